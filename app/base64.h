@@ -1,0 +1,20 @@
+#pragma once
+// Standard Base64 (RFC 4648 alphabet with '+' and '/', '=' padding, no line
+// breaks).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+std::string Base64Encode(const std::uint8_t* data, std::size_t size);
+std::string Base64Encode(const std::vector<std::uint8_t>& bytes);
+std::string Base64Encode(std::string_view bytes);
+
+// The decoded bytes, or nothing when the text is not valid padded Base64.
+// White space between groups is tolerated, as the class library's decoder does.
+std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text);
+
+}  // namespace app
