@@ -1,0 +1,76 @@
+#include "platform/services/notifications.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <stdlib.h>
+
+#include "platform/services/file_util.h"
+
+namespace platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ServicesFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "notify_test_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    NotificationServices::Reset();
+    Analytics::Reset();
+  }
+  void TearDown() override {
+    NotificationServices::Reset();
+    Analytics::Reset();
+    std::filesystem::remove_all(dir_);
+  }
+  std::string dir_;
+};
+
+TEST_F(ServicesFolderTest, NotificationsAreKeptInFireDateOrderAndSurviveARestart) {
+  NotificationServices::UseDataFolder(dir_);
+  const auto now = std::chrono::system_clock::time_point(std::chrono::milliseconds(1'700'000'000'000));
+  NotificationServices::ScheduleLocalNotification({now + 48h, "Later", "Come back\tsoon", 0});
+  NotificationServices::ScheduleLocalNotification({now + 24h, "Daily", "A new challenge\nwaits", 1});
+  NotificationServices::UseDataFolder(dir_);  // reload from the file
+  auto list = NotificationServices::scheduledLocalNotifications();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].alertTitle, "Daily");
+  EXPECT_EQ(list[0].alertBody, "A new challenge\nwaits");
+  EXPECT_EQ(list[0].fireDate, now + 24h);
+  EXPECT_EQ(list[1].alertBody, "Come back\tsoon");
+
+  auto due = NotificationServices::TakeDue(now + 30h);
+  ASSERT_EQ(due.size(), 1u);
+  EXPECT_EQ(due[0].alertTitle, "Daily");
+  EXPECT_EQ(NotificationServices::scheduledLocalNotifications().size(), 1u);
+
+  NotificationServices::CancelAllLocalNotifications();
+  NotificationServices::UseDataFolder(dir_);
+  EXPECT_TRUE(NotificationServices::scheduledLocalNotifications().empty());
+}
+
+TEST_F(ServicesFolderTest, AnalyticsEventsAreAppendedAsJsonLines) {
+  Analytics::UseDataFolder(dir_);
+  EXPECT_EQ(Analytics::CustomEvent("match_start", {{"device", "Test \"Phone\""}, {"players", 2}, {"online", false},
+                                                   {"rating", 1500.5}}),
+            AnalyticsResult::Ok);
+  EXPECT_EQ(Analytics::CustomEvent("quit"), AnalyticsResult::Ok);
+  EXPECT_EQ(Analytics::CustomEvent(""), AnalyticsResult::InvalidData);
+  ASSERT_EQ(Analytics::Events().size(), 2u);
+  EXPECT_EQ(Analytics::Events()[0].values[1].first, "players");
+  auto text = ReadFileIfExists(Analytics::LogPath());
+  ASSERT_TRUE(text);
+  const std::string first = text->substr(0, text->find('\n'));
+  EXPECT_NE(first.find("\"event\":\"match_start\",\"values\":{\"device\":\"Test \\\"Phone\\\"\",\"players\":2,"
+                       "\"online\":false,\"rating\":1500.5}}"),
+            std::string::npos)
+      << first;
+  EXPECT_EQ(std::count(text->begin(), text->end(), '\n'), 2);
+}
+
+}  // namespace
+}  // namespace platform
