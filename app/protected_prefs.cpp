@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <random>
 
 #include "app/md5.h"
+#include "platform/core/math.h"
 
 namespace app {
 
@@ -66,9 +66,7 @@ int ProtectedPrefsStore::DrawSaltIndex() {
   if (random_) {
     r = random_();
   } else {
-    static thread_local std::mt19937 engine{std::random_device{}()};
-    // Both ends included, as the engine's random value.
-    r = static_cast<float>(engine() % 16777217u) / 16777216.0f;
+    r = platform::Random::value();
   }
   const float product = std::floor(r * 5.0f);
   if (!(product >= 0.0f)) return 0;  // also catches NaN

@@ -46,7 +46,8 @@ struct ProtectedPrefsSettings {
 // `ProtectedPrefsCopy` below are the two process-wide instances.
 class ProtectedPrefsStore {
  public:
-  // A uniform number from 0.0 to 1.0, both ends included.
+  // A uniform number from 0.0 to 1.0, both ends included; by default the
+  // engine's random value.
   using RandomSource = std::function<float()>;
 
   explicit ProtectedPrefsStore(ProtectedPrefsSettings settings = {});
