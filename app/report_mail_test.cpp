@@ -1,0 +1,496 @@
+#include "app/report_mail.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/base64.h"
+#include "app/ini_file.h"
+#include "app/protected_prefs.h"
+#include "classlib/errors.h"
+#include "classlib/log.h"
+
+extern char** environ;
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteAll(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+std::string Decode(const std::string& b64) {
+  const auto bytes = Base64Decode(b64);
+  return bytes ? std::string(bytes->begin(), bytes->end()) : "<bad base64>";
+}
+
+// What the test server saw of one mail.
+struct ReceivedMail {
+  std::string from;
+  std::vector<std::string> recipients;
+  std::string login;
+  bool tls = false;
+  std::map<std::string, std::string> headers;
+  std::string body;
+  std::map<std::string, std::string> attachments;
+  std::string raw;
+};
+
+ReceivedMail ParseSummary(const std::string& text) {
+  ReceivedMail mail;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto space = line.find(' ');
+    const std::string kind = line.substr(0, space);
+    const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+    if (kind == "from") mail.from = rest;
+    if (kind == "rcpt") mail.recipients.push_back(rest);
+    if (kind == "login") mail.login = rest;
+    if (kind == "tls") mail.tls = rest == "yes";
+    if (kind == "body") mail.body = Decode(rest);
+    if (kind == "raw") mail.raw = Decode(rest);
+    if (kind == "header" || kind == "attachment") {
+      const auto second = rest.find(' ');
+      (kind == "header" ? mail.headers : mail.attachments)[rest.substr(0, second)] = Decode(rest.substr(second + 1));
+    }
+  }
+  return mail;
+}
+
+constexpr const char* kServerScript = R"PY(
+import base64, email, os, signal, ssl, sys, threading
+from email import policy
+from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import AuthResult, LoginPassword
+
+port = int(sys.argv[1])
+cert, key, outdir, user, password = sys.argv[2:7]
+context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+context.load_cert_chain(cert, key)
+count = [0]
+
+def b64(text):
+    if isinstance(text, str):
+        text = text.encode()
+    return base64.b64encode(text).decode()
+
+class Handler:
+    async def handle_DATA(self, server, session, envelope):
+        count[0] += 1
+        msg = email.message_from_bytes(envelope.content, policy=policy.default)
+        lines = ['from ' + envelope.mail_from]
+        lines += ['rcpt ' + r for r in envelope.rcpt_tos]
+        login = session.auth_data.login.decode() if session.auth_data else ''
+        lines.append('login ' + login)
+        lines.append('tls ' + ('yes' if session.ssl is not None else 'no'))
+        for name in ('From', 'To', 'Cc', 'Subject', 'Bcc'):
+            value = msg.get(name)
+            if value is not None:
+                lines.append('header %s %s' % (name, b64(str(value))))
+        lines.append('body ' + b64(msg.get_body(('plain',)).get_content()))
+        for part in msg.iter_attachments():
+            lines.append('attachment %s %s' % (part.get_filename(), b64(part.get_payload(decode=True))))
+        lines.append('raw ' + b64(envelope.content))
+        tmp = os.path.join(outdir, 'mail-%d.tmp' % count[0])
+        with open(tmp, 'w') as f:
+            f.write('\n'.join(lines) + '\n')
+        os.rename(tmp, os.path.join(outdir, 'mail-%d.txt' % count[0]))
+        return '250 OK'
+
+def authenticate(server, session, envelope, mechanism, auth_data):
+    ok = (isinstance(auth_data, LoginPassword) and auth_data.login.decode() == user
+          and auth_data.password.decode() == password)
+    return AuthResult(success=ok, auth_data=auth_data if ok else None, handled=False)
+
+controller = Controller(Handler(), hostname='127.0.0.1', port=port, tls_context=context,
+                        require_starttls=True, authenticator=authenticate,
+                        auth_required=True, auth_require_tls=True)
+controller.start()
+open(os.path.join(outdir, 'ready'), 'w').close()
+stop = threading.Event()
+signal.signal(signal.SIGTERM, lambda *args: stop.set())
+stop.wait()
+controller.stop()
+)PY";
+
+int FreeLoopbackPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t length = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
+  const int port = ntohs(addr.sin_port);
+  ::close(fd);
+  return port;
+}
+
+// A loopback SMTP server with STARTTLS and login, run as a child process.
+class TestSmtpServer {
+ public:
+  TestSmtpServer(const fs::path& dir, const fs::path& cert, const fs::path& key) : out_(dir) {
+    fs::create_directories(out_);
+    port_ = FreeLoopbackPort();
+    const fs::path script = out_ / "server.py";
+    WriteAll(script, kServerScript);
+    std::vector<std::string> args = {"/usr/bin/python3", script.string(), std::to_string(port_), cert.string(),
+                                     key.string(), out_.string(), kUser, kPassword};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string logPath = (out_ / "server.log").string();
+    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (pid_ > 0 && !fs::exists(out_ / "ready") && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  ~TestSmtpServer() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+    }
+  }
+  bool Ready() const { return fs::exists(out_ / "ready"); }
+  int Port() const { return port_; }
+  std::string Log() const { return ReadAll(out_ / "server.log"); }
+  int MailCount() const {
+    int n = 0;
+    while (fs::exists(out_ / ("mail-" + std::to_string(n + 1) + ".txt"))) ++n;
+    return n;
+  }
+  ReceivedMail Mail(int number) const {
+    return ParseSummary(ReadAll(out_ / ("mail-" + std::to_string(number) + ".txt")));
+  }
+
+  static constexpr const char* kUser = "reporter@towers-game.invalid";
+  static constexpr const char* kPassword = "test-only-password";
+
+ private:
+  fs::path out_;
+  int port_ = 0;
+  pid_t pid_ = -1;
+};
+
+bool RunQuiet(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+
+class ReportMailTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!RunQuiet("/usr/bin/python3 -c 'import aiosmtpd'")) {
+      skipReason_ = "the loopback SMTP server needs /usr/bin/python3 with aiosmtpd";
+      return;
+    }
+    dir_ = fs::temp_directory_path() / ("appcore_mail_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const std::string d = dir_.string();
+    // Two certificate authorities; server certificates for the right and a
+    // wrong host name, both from the first.
+    const std::string ec = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 ";
+    bool ok = RunQuiet(ec + "-keyout " + d + "/ca.key -out " + d + "/ca.pem -subj /CN=TestCA") &&
+              RunQuiet(ec + "-keyout " + d + "/ca2.key -out " + d + "/ca2.pem -subj /CN=OtherCA");
+    for (const char* kind : {"good", "wrong"}) {
+      const std::string k = d + "/" + kind;
+      const std::string san = std::string(kind) == "good" ? "DNS:localhost,IP:127.0.0.1" : "DNS:elsewhere.invalid";
+      WriteAll(k + ".ext", "subjectAltName=" + san + "\nextendedKeyUsage=serverAuth\n");
+      ok = ok &&
+           RunQuiet("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " + k + ".key -out " +
+               k + ".csr -subj /CN=" + (std::string(kind) == "good" ? "localhost" : "elsewhere.invalid")) &&
+           RunQuiet("openssl x509 -req -in " + k + ".csr -CA " + d + "/ca.pem -CAkey " + d +
+               "/ca.key -CAcreateserial -days 2 -out " + k + ".pem -extfile " + k + ".ext");
+    }
+    if (!ok) skipReason_ = "";  // openssl is required; fail in SetUp
+    certsOk_ = ok;
+  }
+  static void TearDownTestSuite() {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  void SetUp() override {
+    if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+    ASSERT_TRUE(certsOk_) << "test certificates could not be made with the openssl tool";
+    ProtectedPrefs::SetBackend(&prefs);
+    ReportMail::SetDeviceFactsSource([] {
+      DeviceFacts f;
+      f.batteryLevel = 0.75f;
+      f.deviceModel = "TestModel";
+      f.deviceUniqueIdentifier = "device-123";
+      f.applicationVersion = "1.2.3";
+      return f;
+    });
+    ReportMail::SetFoldersSource([] { return ApplicationFolders{"1.2.3", "/data", "/persistent", "/assets"}; });
+  }
+  void TearDown() override {
+    ReportMail::Configure(ReportMailSettings{});
+    ReportMail::SetDeviceFactsSource(nullptr);
+    ReportMail::SetFoldersSource(nullptr);
+    ProtectedPrefs::SetBackend(nullptr);
+  }
+
+  ReportMailSettings SettingsFor(const TestSmtpServer& server, const std::string& ca = "ca.pem") {
+    ReportMailSettings s;
+    s.account.host = "localhost";
+    s.account.port = server.Port();
+    s.account.userName = TestSmtpServer::kUser;
+    s.account.password = TestSmtpServer::kPassword;
+    s.account.caBundlePath = (dir_ / ca).string();
+    s.account.timeoutSeconds = 10;
+    return s;
+  }
+  fs::path Dir(const std::string& name) { return dir_ / (name + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name()); }
+
+  static inline std::string skipReason_;
+  static inline bool certsOk_ = false;
+  static inline fs::path dir_;
+  MemoryPrefs prefs;
+  classlib::LogCapture log;
+};
+
+TEST_F(ReportMailTest, SendsOverStartTlsWithLoginCopyAndAttachment) {
+  TestSmtpServer server(Dir("server"), dir_ / "good.pem", dir_ / "good.key");
+  ASSERT_TRUE(server.Ready()) << server.Log();
+  ReportMail::Configure(SettingsFor(server));
+  ProtectedPrefs::SetString("ReportContactAddress", "player@example.org");
+  const fs::path logs = Dir("logs");
+  fs::create_directories(logs);
+  const fs::path source = logs / "matchlog_7.txt";
+  WriteAll(source, "line one\nline two\n");
+  WriteAll(logs / "reportcopy_73.txt", "an older copy");
+  ProtectedPrefs::SetString("ReportAttachmentPath", source.string());
+
+  int count = 2;  // two mails of this run had a log already
+  const MailSendResult result = ReportMail::SendReportMailWithAttachment("Something broke", "Crash", count);
+  ASSERT_TRUE(result.sent) << result.message << "\n" << server.Log();
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(ReadAll(logs / "reportcopy_73.txt"), "line one\nline two\n");  // older copy replaced
+  EXPECT_EQ(ReadAll(source), "line one\nline two\n");
+
+  ASSERT_EQ(server.MailCount(), 1);
+  ReceivedMail mail = server.Mail(1);
+  EXPECT_TRUE(mail.tls);
+  EXPECT_EQ(mail.login, TestSmtpServer::kUser);
+  EXPECT_EQ(mail.from, TestSmtpServer::kUser);
+  EXPECT_EQ(mail.recipients, (std::vector<std::string>{"reports@towers-game.invalid", "support@towers-game.invalid",
+                                                       "developers@towers-game.invalid", "player@example.org"}));
+  EXPECT_EQ(mail.headers["Cc"], "player@example.org");
+  EXPECT_EQ(mail.headers["Subject"], "Crash (with match log)");
+  EXPECT_NE(mail.headers["From"].find("Towers Problem Report"), std::string::npos);
+  EXPECT_EQ(mail.body.rfind("Something broke\n\nApplication version: 1.2.3\nData folder: /data", 0), 0u) << mail.body;
+  EXPECT_NE(mail.body.find("\n\nBattery level: 0.75\nBattery status: Unknown\nDevice model: TestModel"),
+            std::string::npos);
+  EXPECT_NE(mail.body.find("Device identifier: device-123"), std::string::npos);
+  ASSERT_EQ(mail.attachments.size(), 1u);
+  EXPECT_EQ(mail.attachments["reportcopy_73.txt"], "line one\nline two\n");
+  EXPECT_TRUE(log.Contains(ReportMail::kSentText));
+  EXPECT_FALSE(log.Contains(TestSmtpServer::kPassword));
+}
+
+TEST_F(ReportMailTest, PlainFormWithoutContactHasNoCopyAndNoAttachment) {
+  TestSmtpServer server(Dir("server"), dir_ / "good.pem", dir_ / "good.key");
+  ASSERT_TRUE(server.Ready()) << server.Log();
+  ReportMail::Configure(SettingsFor(server));
+  ProtectedPrefs::SetString("ReportContactAddress", "");
+  ProtectedPrefs::SetString("ReportAttachmentPath", "/should/not/be/read.txt");
+  const MailSendResult result = ReportMail::SendReportMail("Start-up failed", "Start-up");
+  ASSERT_TRUE(result.sent) << result.message;
+  ReceivedMail mail = server.Mail(1);
+  EXPECT_EQ(mail.recipients.size(), 3u);
+  EXPECT_EQ(mail.headers.count("Cc"), 0u);
+  EXPECT_EQ(mail.headers["Subject"], "Start-up");
+  EXPECT_TRUE(mail.attachments.empty());
+  EXPECT_EQ(mail.body.find("Data folder"), std::string::npos);
+  EXPECT_NE(mail.body.find("\nApplication version: 1.2.3"), std::string::npos);
+}
+
+TEST_F(ReportMailTest, UserTextsCannotAddHeaders) {
+  TestSmtpServer server(Dir("server"), dir_ / "good.pem", dir_ / "good.key");
+  ASSERT_TRUE(server.Ready()) << server.Log();
+  ReportMail::Configure(SettingsFor(server));
+  ProtectedPrefs::SetString("ReportContactAddress", "player@example.org\r\nBcc: spy@example.net");
+  const MailSendResult result =
+      ReportMail::SendReportMail("body\r\n.\r\nMAIL FROM:<x@y.z>", "Hi\r\nBcc: spy@example.net\r\nX-Evil: 1");
+  ASSERT_TRUE(result.sent) << result.message;
+  ReceivedMail mail = server.Mail(1);
+  EXPECT_EQ(mail.recipients.size(), 3u);  // the bad contact address gets no copy
+  EXPECT_EQ(mail.headers.count("Bcc"), 0u);
+  EXPECT_EQ(mail.headers.count("Cc"), 0u);
+  EXPECT_EQ(mail.raw.find("\r\nX-Evil"), std::string::npos);
+  EXPECT_EQ(mail.raw.find("\r\nBcc"), std::string::npos);
+  EXPECT_EQ(mail.headers["Subject"].find('\n'), std::string::npos);
+  EXPECT_NE(mail.body.find("MAIL FROM:<x@y.z>"), std::string::npos);  // stays body text
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "contact address"));
+}
+
+TEST_F(ReportMailTest, CertificateThatDoesNotVerifyFailsTheSend) {
+  {
+    TestSmtpServer server(Dir("wrongname"), dir_ / "wrong.pem", dir_ / "wrong.key");
+    ASSERT_TRUE(server.Ready()) << server.Log();
+    ReportMail::Configure(SettingsFor(server));
+    const MailSendResult result = ReportMail::SendReportMail("text", "subject");
+    EXPECT_FALSE(result.sent);
+    EXPECT_NE(result.message.find("certificate"), std::string::npos) << result.message;
+    EXPECT_EQ(server.MailCount(), 0);
+  }
+  {
+    TestSmtpServer server(Dir("untrusted"), dir_ / "good.pem", dir_ / "good.key");
+    ASSERT_TRUE(server.Ready()) << server.Log();
+    ReportMail::Configure(SettingsFor(server, "ca2.pem"));
+    const MailSendResult result = ReportMail::SendReportMail("text", "subject");
+    EXPECT_FALSE(result.sent);
+    EXPECT_NE(result.message.find("certificate"), std::string::npos) << result.message;
+    EXPECT_EQ(server.MailCount(), 0);
+    EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "certificate"));
+  }
+}
+
+TEST_F(ReportMailTest, WrongPasswordIsRefused) {
+  TestSmtpServer server(Dir("server"), dir_ / "good.pem", dir_ / "good.key");
+  ASSERT_TRUE(server.Ready()) << server.Log();
+  ReportMailSettings s = SettingsFor(server);
+  s.account.password = "wrong";
+  ReportMail::Configure(s);
+  const MailSendResult result = ReportMail::SendReportMail("text", "subject");
+  EXPECT_FALSE(result.sent);
+  EXPECT_EQ(server.MailCount(), 0);
+}
+
+TEST_F(ReportMailTest, CopyPathThatIsTheLiveLogIsRefused) {
+  TestSmtpServer server(Dir("server"), dir_ / "good.pem", dir_ / "good.key");
+  ASSERT_TRUE(server.Ready()) << server.Log();
+  ReportMail::Configure(SettingsFor(server));
+  const fs::path logs = Dir("logs");
+  fs::create_directories(logs);
+  const fs::path source = logs / "session.log";  // neither fragment nor extension
+  WriteAll(source, "live log");
+  ProtectedPrefs::SetString("ReportAttachmentPath", source.string());
+  int count = 0;
+  const MailSendResult result = ReportMail::SendReportMailWithAttachment("text", "subject", count);
+  ASSERT_TRUE(result.sent) << result.message;
+  EXPECT_EQ(ReadAll(source), "live log");
+  EXPECT_TRUE(server.Mail(1).attachments.empty());
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "gives no separate copy"));
+}
+
+TEST(ReportMailOfflineTest, WithoutAccountNothingIsSentAndTheUserIsTold) {
+  MemoryPrefs prefs;
+  ProtectedPrefs::SetBackend(&prefs);
+  classlib::LogCapture log;
+  ReportMail::Configure(ReportMailSettings{});
+  const fs::path source = fs::temp_directory_path() / ("appcore_unsent_matchlog_" + std::to_string(::getpid()) + ".txt");
+  WriteAll(source, "x");
+  ProtectedPrefs::SetString("ReportAttachmentPath", source.string());
+  int count = 0;
+  MailSendResult result = ReportMail::SendReportMailWithAttachment("text", "subject", count);
+  EXPECT_FALSE(result.sent);
+  EXPECT_NE(result.message.find("no mail account is configured"), std::string::npos);
+  EXPECT_EQ(count, 0);
+  result = ReportMail::SendReportMail("text", "subject");
+  EXPECT_FALSE(result.sent);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "no mail account is configured"));
+  fs::remove(source);
+  ProtectedPrefs::SetBackend(nullptr);
+}
+
+TEST(ReportMailOfflineTest, UnreachableServerFailsAndSays) {
+  MemoryPrefs prefs;
+  ProtectedPrefs::SetBackend(&prefs);
+  ReportMailSettings s;
+  s.account = {"127.0.0.1", FreeLoopbackPort(), "a@b.invalid", "pw", "", 5};
+  ReportMail::Configure(s);
+  const MailSendResult result = ReportMail::SendReportMail("text", "subject");
+  EXPECT_FALSE(result.sent);
+  EXPECT_FALSE(result.message.empty());
+  ReportMail::Configure(ReportMailSettings{});
+  ProtectedPrefs::SetBackend(nullptr);
+}
+
+TEST(ReportMailOfflineTest, CopyPaths) {
+  ReportMailSettings s;
+  EXPECT_EQ(ReportMail::AttachmentCopyPath("/d/matchlog_1.txt", 3, s).value_or(""), "/d/reportcopy_13.txt");
+  EXPECT_EQ(ReportMail::AttachmentCopyPath("/d/a.txt", 2, s).value_or(""), "/d/a2.txt");
+  EXPECT_EQ(ReportMail::AttachmentCopyPath("/d/matchlog", 2, s).value_or(""), "/d/reportcopy");
+  EXPECT_FALSE(ReportMail::AttachmentCopyPath("/d/session.log", 1, s).has_value());
+  EXPECT_FALSE(ReportMail::AttachmentCopyPath("/d/./session.log", 1, s).has_value());
+}
+
+TEST(ReportMailOfflineTest, SettingsFromConfiguration) {
+  IniFile ini;
+  ini.OpenFromString("[report_mail]\nhost=mail.example.org\nport=2587\nuser=me@example.org\npassword=pw\n"
+                     "recipient2=other@example.org\n");
+  ::unsetenv("TOWERS_REPORT_MAIL_PASSWORD");
+  ReportMailSettings s = ReportMailSettings::FromIni(ini);
+  EXPECT_EQ(s.account.host, "mail.example.org");
+  EXPECT_EQ(s.account.port, 2587);
+  EXPECT_EQ(s.account.password, "pw");
+  EXPECT_EQ(s.recipients[0], "reports@towers-game.invalid");
+  EXPECT_EQ(s.recipients[1], "other@example.org");
+  EXPECT_TRUE(s.account.IsConfigured());
+  ::setenv("TOWERS_REPORT_MAIL_PASSWORD", "from-env", 1);
+  EXPECT_EQ(ReportMailSettings::FromIni(ini).account.password, "from-env");
+  ::unsetenv("TOWERS_REPORT_MAIL_PASSWORD");
+  EXPECT_EQ(ReportMailSettings{}.account.port, 587);
+  EXPECT_FALSE(ReportMailSettings{}.account.IsConfigured());
+}
+
+TEST(MimeMessageTest, StructureAndAddressChecks) {
+  MailMessage m;
+  m.fromAddress = "me@example.org";
+  m.fromDisplayName = "Caf\xC3\xA9 \"Team\"";
+  m.to = {"you@example.org"};
+  m.subject = "R\xC3\xA9sum\xC3\xA9";
+  m.body = "hello";
+  m.attachments.push_back({"log\r\n.txt", "text/plain", "data"});
+  const std::string text = BuildMimeMessage(m);
+  EXPECT_NE(text.find("\r\nSubject: =?UTF-8?B?"), std::string::npos);
+  EXPECT_NE(text.find("multipart/mixed; boundary="), std::string::npos);
+  EXPECT_NE(text.find("filename=\"log.txt\""), std::string::npos);
+  EXPECT_NE(text.find(Base64Encode(std::string_view("data"))), std::string::npos);
+
+  for (const char* bad : {"you@example.org\r\nBcc: x@y.z", "a@b@c", "no-at-sign", "a b@c.d", "<a@b.c>",
+                          "a@b.c,d@e.f", "@b.c", "a@"}) {
+    MailMessage copy = m;
+    copy.to = {bad};
+    EXPECT_THROW(BuildMimeMessage(copy), classlib::ArgumentError) << bad;
+    EXPECT_FALSE(IsPlainMailAddress(bad)) << bad;
+  }
+  MailMessage none = m;
+  none.to.clear();
+  EXPECT_THROW(BuildMimeMessage(none), classlib::ArgumentError);
+}
+
+}  // namespace
+}  // namespace app
