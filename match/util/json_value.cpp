@@ -1,0 +1,557 @@
+#include "match/util/json_value.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+
+#include "classlib/formats.h"
+#include "classlib/log.h"
+#include "match/util/json_parser.h"
+
+namespace match {
+namespace {
+
+constexpr const char* kUnsupportedKindLead = "Cannot merge a value of kind ";
+constexpr const char* kUnsupportedKindSeparator = ": ";
+constexpr const char* kOtherKindLead = "Writing a value of kind ";
+constexpr const char* kOtherKindTail = " as compact text by its own text";
+constexpr const char* kNameKey = "name";
+constexpr const char* kTypeKey = "type";
+constexpr const char* kValueKey = "value";
+constexpr const char* kTrueWord = "true";
+constexpr const char* kFalseWord = "false";
+
+void WriteStdout(const std::string& line) {
+  static std::mutex mutex;
+  std::lock_guard<std::mutex> lock(mutex);
+  std::cout << line << std::endl;
+}
+
+const char* FailureKind(const std::exception& e) {
+  if (dynamic_cast<const JsonParseException*>(&e)) return "JsonParseException";
+  if (dynamic_cast<const classlib::OverflowError*>(&e)) return "OverflowError";
+  if (dynamic_cast<const classlib::Error*>(&e)) return "Error";
+  return "Exception";
+}
+
+void ReportParseFailure(const std::exception& e, std::string_view text) {
+  WriteStdout(std::string(FailureKind(e)) + ": " + e.what());
+  classlib::Log::Info(text);
+}
+
+const JsonObject RequireDefaults(const JsonItem& defaults, std::string_view key) {
+  if (defaults.IsNull()) throw classlib::NullReferenceError("No defaults given for key '" + std::string(key) + "'");
+  return defaults.AsObject();
+}
+
+[[noreturn]] void WrongDefaultKind(std::string_view key, const JsonItem& value, const char* wanted) {
+  throw classlib::InvalidCastError("The default for key '" + std::string(key) + "' is " +
+                                   JsonKindName(value.Kind()) + ", not " + wanted);
+}
+
+std::string NumberText(const JsonItem& item) {
+  switch (item.Kind()) {
+    case JsonKind::Int32: return std::to_string(item.AsInt32());
+    case JsonKind::Float: {
+      const float v = item.AsFloat();
+      // JSON has no words for these values.
+      if (!std::isfinite(v)) return "null";
+      return classlib::FormatGeneral(v, 7);
+    }
+    case JsonKind::Double: {
+      const double v = item.AsDouble();
+      if (!std::isfinite(v)) return "null";
+      return classlib::FormatGeneral(v, 15);
+    }
+    case JsonKind::Decimal: return item.AsDecimal().ToString();
+    default: return std::string();
+  }
+}
+
+std::string Quoted(std::string_view text) { return "\"" + JsonValue::EscapeText(text) + "\""; }
+
+void WriteValue(std::string& out, const std::string& prefix, const JsonItem& item) {
+  switch (item.Kind()) {
+    case JsonKind::Null: out += "null"; return;
+    case JsonKind::Object: {
+      out += "\n" + prefix + "{";
+      bool first = true;
+      for (const auto& [key, value] : item.AsObject()) {
+        if (!first) out += ",";
+        first = false;
+        out += "\n" + prefix + "\t" + Quoted(key) + ":";
+        WriteValue(out, prefix + "\t", value);
+      }
+      out += "\n" + prefix + "}";
+      return;
+    }
+    case JsonKind::AnyMap: {
+      out += "\n" + prefix + "{";
+      bool first = true;
+      for (const auto& [key, value] : item.AsAnyMap().Entries()) {
+        if (!first) out += ",";
+        first = false;
+        // JSON keys are texts: other keys are written as their compact text.
+        out += "\n" + prefix + "\t" + Quoted(key.IsText() ? key.AsText() : JsonValue::ToText(key)) + ":";
+        WriteValue(out, prefix + "\t", value);
+      }
+      out += "\n" + prefix + "}";
+      return;
+    }
+    case JsonKind::List: {
+      out += "\n" + prefix + "[";
+      bool first = true;
+      for (const JsonItem& element : item.AsList()) {
+        if (!first) out += ",";
+        first = false;
+        out += "\n" + prefix;
+        WriteValue(out, prefix + "\t", element);
+      }
+      out += "\n" + prefix + "]";
+      return;
+    }
+    case JsonKind::TextList: {
+      out += "\n" + prefix + "[";
+      bool first = true;
+      for (const std::string& element : item.AsTextList()) {
+        if (!first) out += ",";
+        first = false;
+        out += "\n" + prefix + Quoted(element);
+      }
+      out += "\n" + prefix + "]";
+      return;
+    }
+    case JsonKind::Text: out += Quoted(item.AsText()); return;
+    case JsonKind::Bool: out += item.AsBool() ? "true" : "false"; return;
+    case JsonKind::Int32:
+    case JsonKind::Float:
+    case JsonKind::Double:
+    case JsonKind::Decimal: out += NumberText(item); return;
+  }
+}
+
+void WriteCompact(std::string& out, const JsonItem& item) {
+  switch (item.Kind()) {
+    case JsonKind::Null: out += "null"; return;
+    case JsonKind::Object: {
+      out += "{";
+      bool first = true;
+      for (const auto& [key, value] : item.AsObject()) {
+        if (!first) out += ",";
+        first = false;
+        out += Quoted(key) + ":";
+        WriteCompact(out, value);
+      }
+      out += "}";
+      return;
+    }
+    case JsonKind::List: {
+      out += "[";
+      bool first = true;
+      for (const JsonItem& element : item.AsList()) {
+        if (!first) out += ",";
+        first = false;
+        WriteCompact(out, element);
+      }
+      out += "]";
+      return;
+    }
+    case JsonKind::TextList: {
+      out += "[";
+      bool first = true;
+      for (const std::string& element : item.AsTextList()) {
+        if (!first) out += ",";
+        first = false;
+        out += Quoted(element);
+      }
+      out += "]";
+      return;
+    }
+    case JsonKind::Text: out += Quoted(item.AsText()); return;
+    case JsonKind::Bool: out += item.AsBool() ? "true" : "false"; return;
+    case JsonKind::Int32:
+    case JsonKind::Float:
+    case JsonKind::Double:
+    case JsonKind::Decimal: out += NumberText(item); return;
+    case JsonKind::AnyMap: {
+      classlib::Log::Warning(std::string(kOtherKindLead) + JsonKindName(item.Kind()) + kOtherKindTail);
+      out += "{";
+      bool first = true;
+      for (const auto& [key, value] : item.AsAnyMap().Entries()) {
+        if (!first) out += ",";
+        first = false;
+        out += Quoted(key.IsText() ? key.AsText() : JsonValue::ToText(key)) + ":";
+        WriteCompact(out, value);
+      }
+      out += "}";
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Parsing
+
+JsonItem JsonValue::ParseOrThrow(std::string_view text) {
+  JsonParser parser(text);
+  return parser.ParseValue();
+}
+
+JsonItem JsonValue::Parse(std::string_view text) {
+  if (text.empty()) return JsonItem();
+  try {
+    return ParseOrThrow(text);
+  } catch (const std::exception& e) {
+    ReportParseFailure(e, text);
+    return JsonItem();
+  }
+}
+
+std::optional<JsonObject> JsonValue::ParseObject(std::string_view text) {
+  try {
+    JsonItem item = ParseOrThrow(text);
+    if (!item.IsObject()) {
+      throw JsonParseException(std::string("The text holds ") + JsonKindName(item.Kind()) + ", not an object");
+    }
+    return item.AsObject();
+  } catch (const std::exception& e) {
+    ReportParseFailure(e, text);
+    return std::nullopt;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Lookup and getters
+
+JsonItem JsonValue::Get(const JsonItem& node, std::string_view key) {
+  switch (node.Kind()) {
+    case JsonKind::Object: {
+      const JsonObject object = node.AsObject();
+      if (const JsonItem* found = object.Find(key)) return *found;
+      for (const auto& entry : object) {
+        JsonItem result = Get(entry.second, key);
+        if (!result.IsNull()) return result;
+      }
+      return JsonItem();
+    }
+    case JsonKind::List: {
+      for (const JsonItem& element : node.AsList()) {
+        JsonItem result = Get(element, key);
+        if (!result.IsNull()) return result;
+      }
+      return JsonItem();
+    }
+    default: return JsonItem();
+  }
+}
+
+bool JsonValue::HasKey(const JsonItem& node, std::string_view key) { return !Get(node, key).IsNull(); }
+
+bool JsonValue::GetBool(const JsonItem& node, std::string_view key, bool fallback) {
+  const JsonItem found = Get(node, key);
+  return found.IsBool() ? found.AsBool() : fallback;
+}
+
+int32_t JsonValue::GetInt(const JsonItem& node, std::string_view key, int32_t fallback) {
+  return Get(node, key).ReadInt32().value_or(fallback);
+}
+
+int64_t JsonValue::GetLong(const JsonItem& node, std::string_view key, int64_t fallback) {
+  return Get(node, key).ReadInt64().value_or(fallback);
+}
+
+double JsonValue::GetDouble(const JsonItem& node, std::string_view key, double fallback) {
+  return Get(node, key).ReadDouble().value_or(fallback);
+}
+
+std::string JsonValue::GetString(const JsonItem& node, std::string_view key, std::string_view fallback) {
+  const JsonItem found = Get(node, key);
+  return found.IsText() ? found.AsText() : std::string(fallback);
+}
+
+bool JsonValue::GetBoolOr(const JsonItem& node, std::string_view key, const JsonItem& defaults) {
+  const JsonItem found = Get(node, key);
+  if (found.IsBool()) return found.AsBool();
+  const JsonItem& value = RequireDefaults(defaults, key).At(key);
+  if (!value.IsBool()) WrongDefaultKind(key, value, "Boolean");
+  return value.AsBool();
+}
+
+int32_t JsonValue::GetIntOr(const JsonItem& node, std::string_view key, const JsonItem& defaults) {
+  if (auto v = Get(node, key).ReadInt32()) return *v;
+  const JsonItem& value = RequireDefaults(defaults, key).At(key);
+  if (auto v = value.ReadInt32()) return *v;
+  WrongDefaultKind(key, value, "Int32");
+}
+
+int64_t JsonValue::GetLongOr(const JsonItem& node, std::string_view key, const JsonItem& defaults) {
+  if (auto v = Get(node, key).ReadInt64()) return *v;
+  const JsonItem& value = RequireDefaults(defaults, key).At(key);
+  if (auto v = value.ReadInt64()) return *v;
+  WrongDefaultKind(key, value, "Int32");
+}
+
+double JsonValue::GetDoubleOr(const JsonItem& node, std::string_view key, const JsonItem& defaults) {
+  if (auto v = Get(node, key).ReadDouble()) return *v;
+  const JsonItem& value = RequireDefaults(defaults, key).At(key);
+  if (auto v = value.ReadDouble()) return *v;
+  WrongDefaultKind(key, value, "Double");
+}
+
+std::string JsonValue::GetStringOr(const JsonItem& node, std::string_view key, const JsonItem& defaults) {
+  const JsonItem found = Get(node, key);
+  if (found.IsText()) return found.AsText();
+  const JsonItem& value = RequireDefaults(defaults, key).At(key);
+  if (value.IsNull()) return std::string();
+  if (!value.IsText()) WrongDefaultKind(key, value, "String");
+  return value.AsText();
+}
+
+JsonItem JsonValue::StepByKey(const JsonItem& node, std::string_view key) {
+  if (!node.IsObject()) return JsonItem();
+  return node.AsObject().GetOrNull(key);
+}
+
+JsonItem JsonValue::GetByPath(const JsonItem& node, std::string_view path) {
+  if (node.IsNull()) return JsonItem();
+  JsonItem current = node;
+  size_t start = 0;
+  while (true) {
+    const size_t at = path.find_first_of("\\.", start);
+    const std::string_view piece = path.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+    current = StepByKey(current, piece);
+    if (current.IsNull()) return current;
+    if (at == std::string_view::npos) return current;
+    start = at + 1;
+  }
+}
+
+JsonItem JsonValue::GetByPathOr(const JsonItem& node, std::string_view path, const JsonItem& defaults) {
+  const JsonObject map = RequireDefaults(defaults, path);
+  const JsonItem* fallback = map.Find(path);
+  if (fallback == nullptr) throw classlib::NotSupportedError(std::string(path) + std::string(kNoDefaultLiteral));
+  JsonItem found = GetByPath(node, path);
+  return found.IsNull() ? *fallback : found;
+}
+
+// ---------------------------------------------------------------------------
+// Writers
+
+std::string JsonValue::Serialize(const JsonItem& item) {
+  std::string out;
+  WriteValue(out, std::string(), item);
+  return out;
+}
+
+std::string JsonValue::ToText(const JsonItem& item) {
+  std::string out;
+  WriteCompact(out, item);
+  return out;
+}
+
+std::string JsonValue::EscapeText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          char buffer[8];
+          std::snprintf(buffer, sizeof buffer, "\\u%04X", c);
+          out += buffer;
+        } else {
+          out.push_back(ch);
+        }
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Tree operations
+
+bool JsonValue::SetDeep(const JsonItem& node, std::string_view key, const JsonItem& item) {
+  if (node.IsObject()) {
+    JsonObject object = node.AsObject();
+    if (object.Contains(key)) {
+      object.Set(key, item);
+      return true;
+    }
+    for (const auto& entry : object) {
+      if (SetDeep(entry.second, key, item)) return true;
+    }
+    return false;
+  }
+  if (node.IsList()) {
+    for (const JsonItem& element : node.AsList()) {
+      if (SetDeep(element, key, item)) return true;
+    }
+  }
+  return false;
+}
+
+JsonItem JsonValue::Merge(const JsonItem& a, const JsonItem& b) {
+  if (a.IsNull()) return b;
+  if (b.IsNull()) return JsonItem();
+  switch (b.Kind()) {
+    case JsonKind::Text:
+    case JsonKind::Int32:
+    case JsonKind::Bool:
+    // Numbers read from text are decimals; merging a parsed tree must work.
+    case JsonKind::Decimal: return b;
+    case JsonKind::List: {
+      if (a.IsTextList()) throw classlib::InvalidCastError("Cannot merge a list into a text list");
+      if (!a.IsList()) return b;
+      JsonList target = a.AsList();
+      const JsonList source = b.AsList();
+      for (size_t i = 0; i < source.Size(); ++i) {
+        if (i < target.Size()) {
+          target.Set(i, Merge(target[i], source[i]));
+        } else {
+          target.Add(source[i]);
+        }
+      }
+      return a;
+    }
+    case JsonKind::Object: {
+      if (!a.IsObject()) return b;
+      JsonObject target = a.AsObject();
+      const JsonObject source = b.AsObject();
+      // Snapshot the keys first: merging may not add keys to target, but the
+      // entries vector is read while values are replaced.
+      std::vector<std::string> keys;
+      keys.reserve(target.Size());
+      for (const auto& entry : target) keys.push_back(entry.first);
+      for (const std::string& key : keys) {
+        if (const JsonItem* other = source.Find(key)) target.Set(key, Merge(target.At(key), *other));
+      }
+      for (const auto& entry : source) {
+        if (!target.Contains(entry.first)) target.Set(entry.first, entry.second);
+      }
+      return a;
+    }
+    default:
+      throw classlib::NotSupportedError(std::string(kUnsupportedKindLead) + JsonKindName(b.Kind()) +
+                                        kUnsupportedKindSeparator + ToText(b));
+  }
+}
+
+JsonItem JsonValue::MergeObjects(const JsonItem& a, const JsonItem& b) {
+  if (a.IsNull()) return b;
+  if (b.IsNull()) return a;
+  JsonItem result = Merge(a, b);
+  if (!result.IsNull() && !result.IsObject()) {
+    throw classlib::InvalidCastError(std::string("The merge gave ") + JsonKindName(result.Kind()) +
+                                     ", not an object");
+  }
+  return result;
+}
+
+JsonItem JsonValue::DeepCopy(const JsonItem& item) {
+  if (item.IsList()) {
+    JsonList copy;
+    for (const JsonItem& element : item.AsList()) copy.Add(DeepCopy(element));
+    return copy;
+  }
+  if (item.IsObject()) {
+    JsonObject copy;
+    for (const auto& [key, value] : item.AsObject()) copy.Set(key, DeepCopy(value));
+    return copy;
+  }
+  return item;
+}
+
+JsonObject JsonValue::DeepCopyObject(const JsonItem& item) { return DeepCopy(item).AsObject(); }
+
+JsonList JsonValue::DeepCopyList(const JsonItem& item) { return DeepCopy(item).AsList(); }
+
+// ---------------------------------------------------------------------------
+// Describers and builders
+
+std::string JsonValue::DescribeShape(const JsonItem& item) {
+  switch (item.Kind()) {
+    case JsonKind::Null: return "null";
+    case JsonKind::AnyMap: {
+      std::string out = "{";
+      bool first = true;
+      for (const auto& [key, value] : item.AsAnyMap().Entries()) {
+        if (!key.IsText()) {
+          throw classlib::InvalidCastError(std::string("A shape key must be a text, not ") +
+                                           JsonKindName(key.Kind()));
+        }
+        if (!first) out += ",";
+        first = false;
+        out += "{";
+        out += FormatKeyValue(kNameKey, key.AsText());
+        out += ",";
+        out += FormatKeyValue(kTypeKey, value.IsNull() ? std::string(kNoKindWord) : JsonKindName(value.Kind()));
+        out += ",\"";
+        out += kValueKey;
+        out += "\":";
+        out += DescribeShape(value);
+        out += "}";
+      }
+      out += "}";
+      return out;
+    }
+    case JsonKind::List: {
+      std::vector<std::string> parts;
+      for (const JsonItem& element : item.AsList()) parts.push_back(DescribeShape(element));
+      return BracketJoin(parts);
+    }
+    case JsonKind::Text: return "\"" + item.AsText() + "\"";
+    case JsonKind::Int32: return std::to_string(item.AsInt32());
+    case JsonKind::Bool: return item.AsBool() ? kTrueWord : kFalseWord;
+    default: return std::string();
+  }
+}
+
+std::string JsonValue::FormatKeyValue(std::string_view name, std::string_view value) {
+  std::string out;
+  out.reserve(name.size() + value.size() + 6);
+  out += kQuote;
+  out += name;
+  out += kPairSeparator;
+  out += value;
+  out += kQuote;
+  return out;
+}
+
+std::string JsonValue::FormatBoolPair(std::string_view name, bool value) {
+  return std::string(kQuote) + std::string(name) + std::string(kBarePairSeparator) + (value ? "True" : "False");
+}
+
+std::string JsonValue::FormatIntPair(std::string_view name, int32_t value) {
+  return std::string(kQuote) + std::string(name) + std::string(kBarePairSeparator) + std::to_string(value);
+}
+
+std::string JsonValue::BraceJoin(const std::vector<std::string>& texts) {
+  std::string out = "{";
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) out += ",";
+    out += texts[i];
+  }
+  return out + "}";
+}
+
+std::string JsonValue::BracketJoin(const std::vector<std::string>& texts) {
+  std::string out = "[";
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) out += ",";
+    out += texts[i];
+  }
+  return out + "]";
+}
+
+}  // namespace match
