@@ -154,9 +154,8 @@ struct BoardTables {
   static constexpr int CounterCap = 3;
   static constexpr const std::array<int, 8>& DirectionDx = board_detail::kDirectionDx;
   static constexpr const std::array<int, 8>& DirectionDy = board_detail::kDirectionDy;
-  // Cells offered by the special-cell moves: the four cells diagonally next to
-  // the centre.
-  static constexpr std::array<int, 4> SpecialCells = {6, 8, 16, 18};
+  // Cells to which the special-cell moves send an opposing worker: the corners.
+  static constexpr std::array<int, 4> SpecialCells = {0, 4, 20, 24};
 
   static constexpr int EdgeMask = board_detail::kData.EdgeMask;
   static constexpr const CellPairFlags& Adjacent = board_detail::kData.Adjacent;

@@ -12,115 +12,115 @@ namespace rules {
 inline constexpr int kPowerCount = 102;
 
 // Texts shared by several powers.
-inline constexpr const char* kPowerTextSharedA =
-    "Starts with four workers instead of two.";
-inline constexpr const char* kPowerTextSharedB = "Variant rules in trial.";
+inline constexpr const char* kPowerTextSharedA = "Commands a colony of four workers.";
+inline constexpr const char* kPowerTextSharedB = "Trial rules: a variant still being tuned.";
 // Also a filter tag word, so it stays one word.
 inline constexpr const char* kPowerTextSharedC = "Experimental";
 // The text of ABACUS is composed around the digits 3 and 4.
-#define RULES_POWER_TEXT_DEF39_A "Wins by owning "
-#define RULES_POWER_TEXT_DEF39_B " towers of height "
-#define RULES_POWER_TEXT_DEF39_C " or more."
+#define RULES_POWER_TEXT_DEF39_A \
+  "Instead of moving or building may bank a charge; spending "
+#define RULES_POWER_TEXT_DEF39_B " charges gives a turn with its other worker (at most "
+#define RULES_POWER_TEXT_DEF39_C " banked)."
 inline constexpr const char* kPowerTextDef39 =
     RULES_POWER_TEXT_DEF39_A "3" RULES_POWER_TEXT_DEF39_B "4" RULES_POWER_TEXT_DEF39_C;
 
 // X(def, id, RAW_NAME, workerCount, startWorkers, exemptFlags, flags,
 //   gameFlags, secondFlags, text), in definition order.
 #define RULES_POWER_TABLE(X) \
-  X(0, 0, PLAIN, 2, 2, 0, 0, 0, 0, "TODO0") \
-  X(1, 1, HARE, 2, 2, 0, 0, 0, 0, "TODO1") \
-  X(2, 2, BEAVER, 2, 2, 0, 0, 0, 0, "TODO2") \
-  X(3, 3, OTTER, 2, 2, 0, 0, 0, 0, "TODO3") \
-  X(4, 4, BADGER, 2, 2, 0, 0x23, 0, 0, "TODO4") \
-  X(5, 5, HERON, 2, 2, 0, 0x40, 0, 0, "TODO5") \
-  X(6, 6, THORN, 2, 2, 0, 0x20010, 0, 0x1, "TODO6") \
-  X(7, 7, COMPASS, 2, 2, 0, 0x40010, 0, 0x8, "TODO7") \
-  X(8, 8, PLUMB, 2, 2, 0, 0x10, 0, 0x8, "TODO8") \
+  X(0, 0, PLAIN, 2, 2, 0, 0, 0, 0, "No special power.") \
+  X(1, 1, HARE, 2, 2, 0, 0, 0, 0, "Also wins by moving down two or more levels.") \
+  X(2, 2, BEAVER, 2, 2, 0, 0, 0, 0, "May build domes at any level.") \
+  X(3, 3, OTTER, 2, 2, 0, 0, 0, 0, "When it moves up its opponents cannot move up on their next turn.") \
+  X(4, 4, BADGER, 2, 2, 0, 0x23, 0, 0, "Opposing workers that start next to its workers must end their move next to them.") \
+  X(5, 5, HERON, 2, 2, 0, 0x40, 0, 0, "Opposing workers cannot move down.") \
+  X(6, 6, THORN, 2, 2, 0, 0x20010, 0, 0x1, "After building a block places a thorn next to its worker; an opposing worker leaving a thorn may step only straight or only diagonally.") \
+  X(7, 7, COMPASS, 2, 2, 0, 0x40010, 0, 0x8, "Before play sets six marks; an opposing worker leaving a marked cell must step straight or diagonally as the mark says.") \
+  X(8, 8, PLUMB, 2, 2, 0, 0x10, 0, 0x8, "Before play sets four marks; may keep moving from marked cell to marked cell in one move.") \
   X(9, 9, ANT, 4, 4, 0, 0x2, 0, 0, kPowerTextSharedA) \
   X(10, 10, TERMITE, 4, 2, 0, 0x2, 0x80, 0, kPowerTextSharedA) \
-  X(11, 11, CHAIN, 2, 2, 0, 0, 0x100, 0, "TODO11") \
-  X(12, 12, LANTERN, 2, 2, 0, 0x2, 0, 0, "TODO12") \
-  X(13, 13, BEACON, 2, 2, 0, 0x10, 0, 0x8, "TODO13") \
-  X(14, 14, FLARE, 2, 2, 0, 0x10, 0, 0x8, "TODO14") \
-  X(15, 15, UPDRAFT, 2, 2, 0, 0x80, 0, 0, "TODO15") \
-  X(16, 16, TIDE, 2, 2, 0, 0x2000, 0, 0, "TODO16") \
-  X(17, 92, WEDGE, 2, 2, 0, 0, 0, 0, "TODO17") \
-  X(18, 90, LEVER, 2, 2, 0, 0, 0, 0, "TODO18") \
-  X(19, 17, SPIDER, 2, 2, 0, 0x10, 0, 0x1, "TODO19") \
-  X(20, 18, LADDER, 2, 2, 0, 0x400, 0, 0, "TODO20") \
-  X(21, 19, ROPE, 2, 2, 0, 0x800, 0, 0, "TODO21") \
-  X(22, 20, CHISEL, 2, 2, 0, 0, 0, 0, "TODO22") \
-  X(23, 21, TROWEL, 2, 2, 0, 0, 0, 0x4, "TODO23") \
-  X(24, 22, FOG, 2, 2, 0, 0x100, 0, 0, "TODO24") \
-  X(25, 23, HAIL, 2, 2, 0, 0x200, 0, 0, "TODO25") \
-  X(26, 24, MOLE, 2, 2, 0, 0, 0, 0, "TODO26") \
-  X(27, 25, FERRET, 2, 2, 0, 0, 0, 0, "TODO27") \
-  X(28, 26, GULL, 2, 2, 0, 0, 0, 0x2, "TODO28") \
-  X(29, 27, GECKO, 2, 2, 0, 0, 0, 0, "TODO29") \
-  X(30, 28, LYNX, 2, 2, 0, 0x10, 0, 0, "TODO30") \
-  X(31, 91, KESTREL, 2, 2, 0, 0, 0, 0, "TODO31") \
-  X(32, 30, WEAVER, 3, 3, 0, 0x80010, 0, 0, "TODO32") \
-  X(33, 31, OWL, 2, 2, 0, 0x10, 0, 0, "TODO33") \
-  X(34, 32, MAGNET, 2, 2, 0, 0x4010, 0, 0, "TODO34") \
-  X(35, 33, MARTEN, 2, 2, 0, 0x10, 0, 0, "TODO35") \
-  X(36, 34, HOURGLASS, 2, 2, 0, 0x8013, 0, 0, "TODO36") \
-  X(37, 35, RAVEN, 2, 2, 0, 0x10, 0, 0, "TODO37") \
-  X(38, 36, WREN, 2, 2, 0, 0x10, 0, 0, "TODO38") \
+  X(11, 11, CHAIN, 2, 2, 0, 0, 0x100, 0, "After building may set two linked tokens; a worker that steps onto one goes on to the other.") \
+  X(12, 12, LANTERN, 2, 2, 0, 0x2, 0, 0, "Its first three blocks carry its token and opponents may not build on them.") \
+  X(13, 13, BEACON, 2, 2, 0, 0x10, 0, 0x8, "Sets a beacon before play that opponents cannot enter or build on; may shift it straight with its own worker on it.") \
+  X(14, 14, FLARE, 2, 2, 0, 0x10, 0, 0x8, "Sets a flare before play that no one may build on; may shift it after building while no worker stands on it.") \
+  X(15, 15, UPDRAFT, 2, 2, 0, 0x80, 0, 0, "Opposing workers must move up when they can.") \
+  X(16, 16, TIDE, 2, 2, 0, 0x2000, 0, 0, "Once per game may climb two levels in one step.") \
+  X(17, 92, WEDGE, 2, 2, 0, 0, 0, 0, "May climb any number of levels at once but wins only by climbing one level.") \
+  X(18, 90, LEVER, 2, 2, 0, 0, 0, 0, "After moving down may build once more on any cell.") \
+  X(19, 17, SPIDER, 2, 2, 0, 0x10, 0, 0x1, "Instead of building may move its second worker onto a level 1 or 2 cell next to an opponent.") \
+  X(20, 18, LADDER, 2, 2, 0, 0x400, 0, 0, "Opponents cannot win on an edge cell.") \
+  X(21, 19, ROPE, 2, 2, 0, 0x800, 0, 0, "Opponents win only on a cell next to one of its workers.") \
+  X(22, 20, CHISEL, 2, 2, 0, 0, 0, 0, "Wins when five complete towers stand on the board.") \
+  X(23, 21, TROWEL, 2, 2, 0, 0, 0, 0x4, "Places its workers on opposite edges; also wins with both workers side by side on level 1.") \
+  X(24, 22, FOG, 2, 2, 0, 0x100, 0, 0, "Opponents cannot build blocks next to its workers.") \
+  X(25, 23, HAIL, 2, 2, 0, 0x200, 0, 0, "The single highest worker of each opponent cannot move.") \
+  X(26, 24, MOLE, 2, 2, 0, 0, 0, 0, "May raise a ground or level 1 cell by two levels at once.") \
+  X(27, 25, FERRET, 2, 2, 0, 0, 0, 0, "Moves and builds across the board edges as if they joined.") \
+  X(28, 26, GULL, 2, 2, 0, 0, 0, 0x2, "Starts on edge cells and moves first; moving straight at an opposing worker knocks it off the board.") \
+  X(29, 27, GECKO, 2, 2, 0, 0, 0, 0, "After building moves its marker next to its worker; no one may use the marked cell.") \
+  X(30, 28, LYNX, 2, 2, 0, 0x10, 0, 0, "Wins when the four cells of its pattern are all blocked at the end of its turn.") \
+  X(31, 91, KESTREL, 2, 2, 0, 0, 0, 0, "Wins when an opposing worker stands in a line between its two workers.") \
+  X(32, 30, WEAVER, 3, 3, 0, 0x80010, 0, 0, "Plays with three workers; an opposing worker between two of them in a line cannot move.") \
+  X(33, 31, OWL, 2, 2, 0, 0x10, 0, 0, "Leaves a token on each cell it moves from; opponents cannot step there.") \
+  X(34, 32, MAGNET, 2, 2, 0, 0x4010, 0, 0, "Opponents must build next to its workers when they can.") \
+  X(35, 33, MARTEN, 2, 2, 0, 0x10, 0, 0, "After building places a token on a lowest free cell; opponents cannot step there.") \
+  X(36, 34, HOURGLASS, 2, 2, 0, 0x8013, 0, 0, "Each completed tower gives it a charge; while it holds charges opponents cannot win but may pass by spending one.") \
+  X(37, 35, RAVEN, 2, 2, 0, 0x10, 0, 0, "Before moving may step onto a complete tower; the tower drops to level 1 and its old cell gets a dome.") \
+  X(38, 36, WREN, 2, 2, 0, 0x10, 0, 0, "Every fourth turn takes a second turn with its other worker.") \
   X(39, 37, ABACUS, 2, 2, 0, 0x10, 0, 0, kPowerTextDef39) \
-  X(40, 38, NEWT, 2, 2, 0, 0, 0, 0x1, "TODO40") \
-  X(41, 39, SEXTANT, 2, 2, 0, 0x10, 0, 0x8, "TODO41") \
-  X(42, 29, STOAT, 2, 2, 0, 0, 0, 0, "TODO42") \
-  X(43, 40, TORTOISE, 2, 2, 0, 0x10, 0, 0x1, "TODO43") \
-  X(44, 41, IBEX, 2, 2, 0x20, 0x10, 0, 0, "TODO44") \
-  X(45, 42, QUARRY, 2, 2, 0, 0x2010, 0, 0, "TODO45") \
-  X(46, 43, MAGPIE, 2, 2, 0, 0x2000, 0, 0, "TODO46") \
-  X(47, 44, OSPREY, 2, 2, 0, 0x2000, 0, 0, "TODO47") \
-  X(48, 45, PANGOLIN, 2, 2, 0, 0x2000, 0, 0, "TODO48") \
-  X(49, 46, QUAIL, 2, 2, 0, 0x2000, 0, 0, "TODO49") \
-  X(50, 47, SALAMANDER, 2, 2, 0, 0, 0, 0, "TODO50") \
-  X(51, 48, TAPIR, 2, 2, 0, 0x2000, 0, 0x100000, "TODO51") \
-  X(52, 49, VOLE, 2, 2, 0, 0, 0, 0, "TODO52") \
-  X(53, 50, WALRUS, 2, 2, 0, 0, 0, 0, "TODO53") \
-  X(54, 51, YAK, 2, 2, 0, 0x10, 0, 0, "TODO54") \
-  X(55, 52, ZEBU, 2, 2, 0, 0, 0, 0, "TODO55") \
-  X(56, 53, FLOCK, 3, 3, 0, 0, 0, 0, "TODO56") \
-  X(57, 54, SWARM, 4, 4, 0, 0x10, 0, 0x1, "TODO57") \
-  X(58, 55, FROST, 2, 2, 0, 0x10000, 0, 0, "TODO58") \
-  X(59, 56, WEATHERVANE, 2, 2, 0, 0, 0, 0x2000, "TODO59") \
-  X(60, 57, SAPLING, 3, 2, 0, 0x2002, 0, 0x100000, "TODO60") \
-  X(61, 58, MIRROR, 2, 2, 0, 0x2000, 0, 0, "TODO61") \
-  X(62, 59, PRISM, 2, 2, 0, 0x2010, 0, 0, "TODO62") \
-  X(63, 60, ANVIL, 2, 2, 0, 0, 0, 0, "TODO63") \
-  X(64, 61, HAMMER, 2, 2, 0, 0, 0, 0, "TODO64") \
-  X(65, 62, CRANE, 3, 3, 0, 0x12, 0, 0, "TODO65") \
-  X(66, 63, PULLEY, 4, 4, 0, 0x12, 0, 0, "TODO66") \
-  X(67, 64, WINCH, 3, 3, 0, 0x2, 0, 0, "TODO67") \
-  X(68, 65, TRESTLE, 3, 3, 0, 0x12, 0, 0, "TODO68") \
-  X(69, 66, MALLET, 2, 2, 0, 0, 0, 0x1, "TODO69") \
-  X(70, 67, RASP, 2, 2, 0, 0, 0, 0, "TODO70") \
-  X(71, 68, LATHE, 2, 2, 0, 0x10, 0, 0, "TODO71") \
-  X(72, 69, KILN, 2, 2, 0x20, 0, 0, 0, "TODO72") \
-  X(73, 70, FORGE, 2, 2, 0x20, 0x10, 0, 0, "TODO73") \
-  X(74, 71, BELLOWS, 2, 2, 0, 0, 0, 0, "TODO74") \
-  X(75, 72, SAW, 2, 2, 0, 0, 0, 0, "TODO75") \
-  X(76, 73, AWL, 2, 2, 0, 0, 0, 0, "TODO76") \
-  X(77, 74, SCYTHE, 2, 2, 0, 0, 0, 0, "TODO77") \
-  X(78, 75, SICKLE, 2, 2, 0, 0, 0, 0, "TODO78") \
-  X(79, 76, TONGS, 2, 2, 0, 0, 0, 0, "TODO79") \
-  X(80, 77, VISE, 2, 2, 0, 0, 0, 0, "TODO80") \
-  X(81, 78, DRILL, 2, 2, 0, 0, 0, 0, "TODO81") \
-  X(82, 89, LODESTONE, 2, 2, 0, 0x100000, 0, 0, "TODO82") \
-  X(83, 80, BREEZE, 2, 2, 0, 0x10, 0, 0, "TODO83") \
-  X(84, 79, GALE, 2, 2, 0, 0, 0, 0, "TODO84") \
-  X(85, 81, SQUALL, 2, 2, 0, 0x10, 0, 0, "TODO85") \
-  X(86, 82, MONSOON, 2, 2, 0, 0, 0, 0, "TODO86") \
-  X(87, 83, DRIZZLE, 2, 2, 0, 0, 0, 0, "TODO87") \
-  X(88, 84, SLEET, 2, 2, 0, 0x2000, 0, 0, "TODO88") \
-  X(89, 85, THAW, 2, 2, 0, 0x2000, 0, 0, "TODO89") \
-  X(90, 86, THUNDER, 2, 2, 0, 0, 0, 0, "TODO90") \
-  X(91, 87, CYCLONE, 2, 2, 0, 0x10, 0, 0, "TODO91") \
-  X(92, 88, WHIRLWIND, 2, 2, 0, 0x10, 0, 0, "TODO92") \
-  X(93, 93, DROUGHT, 2, 2, 0, 0x2000, 0, 0, "TODO93") \
+  X(40, 38, NEWT, 2, 2, 0, 0, 0, 0x1, "Every worker in play except its first moves only diagonally.") \
+  X(41, 39, SEXTANT, 2, 2, 0, 0x10, 0, 0x8, "After placement tags one worker of each opponent.") \
+  X(42, 29, STOAT, 2, 2, 0, 0, 0, 0, "May jump over a neighbouring worker in a straight line.") \
+  X(43, 40, TORTOISE, 2, 2, 0, 0x10, 0, 0x1, "Each worker leaves a return token where it last moved from; may send workers back or undo its marked block.") \
+  X(44, 41, IBEX, 2, 2, 0x20, 0x10, 0, 0, "After building may move once more instead of ending the turn.") \
+  X(45, 42, QUARRY, 2, 2, 0, 0x2010, 0, 0, "Once per game after building marks a worker that then moves only diagonally.") \
+  X(46, 43, MAGPIE, 2, 2, 0, 0x2000, 0, 0, "Once per game may build a second time on any cell with domes at any level.") \
+  X(47, 44, OSPREY, 2, 2, 0, 0x2000, 0, 0, "Once per game may also build with its other worker with domes at any level.") \
+  X(48, 45, PANGOLIN, 2, 2, 0, 0x2000, 0, 0, "Once per game may take a whole building from under a neighbouring worker.") \
+  X(49, 46, QUAIL, 2, 2, 0, 0x2000, 0, 0, "Once per game may remove an opposing worker standing two levels above one of its own.") \
+  X(50, 47, SALAMANDER, 2, 2, 0, 0, 0, 0, "At the end of its turn removes lower opposing workers next to its workers and raises their cells.") \
+  X(51, 48, TAPIR, 2, 2, 0, 0x2000, 0, 0x100000, "Once per game at the start of a turn may send a neighbouring opposing worker to a free corner.") \
+  X(52, 49, VOLE, 2, 2, 0, 0, 0, 0, "May swap places with a neighbouring opposing worker.") \
+  X(53, 50, WALRUS, 2, 2, 0, 0, 0, 0, "May move into an opposing worker's cell and push it one cell straight on.") \
+  X(54, 51, YAK, 2, 2, 0, 0x10, 0, 0, "May shove a dome one cell on and step into its place.") \
+  X(55, 52, ZEBU, 2, 2, 0, 0, 0, 0, "May make a higher neighbouring opponent leap over its worker to the cell behind.") \
+  X(56, 53, FLOCK, 3, 3, 0, 0, 0, 0, "Plays with three workers; another of its workers may follow into the cell just left.") \
+  X(57, 54, SWARM, 4, 4, 0, 0x10, 0, 0x1, "Plays with four workers in pairs; a worker's partner follows into the cell it left.") \
+  X(58, 55, FROST, 2, 2, 0, 0x10000, 0, 0, "Opposing workers slide on in the direction they move.") \
+  X(59, 56, WEATHERVANE, 2, 2, 0, 0, 0, 0x2000, "Chooses a wind direction before play; may blow each opposing worker one cell that way.") \
+  X(60, 57, SAPLING, 3, 2, 0, 0x2002, 0, 0x100000, "Starts with two workers and may later bring a third onto an empty ground edge cell.") \
+  X(61, 58, MIRROR, 2, 2, 0, 0x2000, 0, 0, "Once per game may build before it moves.") \
+  X(62, 59, PRISM, 2, 2, 0, 0x2010, 0, 0, "Once per game instead of moving lowers every building by one level.") \
+  X(63, 60, ANVIL, 2, 2, 0, 0, 0, 0, "May build before moving as well as after.") \
+  X(64, 61, HAMMER, 2, 2, 0, 0, 0, 0, "After building may trade both its workers for two opposing workers not next to it.") \
+  X(65, 62, CRANE, 3, 3, 0, 0x12, 0, 0, "Plays with three workers.") \
+  X(66, 63, PULLEY, 4, 4, 0, 0x12, 0, 0, "Plays with four workers.") \
+  X(67, 64, WINCH, 3, 3, 0, 0x2, 0, 0, "Plays with three workers; only the workers that did not move build.") \
+  X(68, 65, TRESTLE, 3, 3, 0, 0x12, 0, 0, "Plays with three workers; the workers that did not move may add domes on level 3.") \
+  X(69, 66, MALLET, 2, 2, 0, 0, 0, 0x1, "When another worker moved its first worker may also add a dome at any level.") \
+  X(70, 67, RASP, 2, 2, 0, 0, 0, 0, "May raise the cell under the worker that moved.") \
+  X(71, 68, LATHE, 2, 2, 0, 0x10, 0, 0, "May also build on a cell two steps away in a straight line.") \
+  X(72, 69, KILN, 2, 2, 0x20, 0, 0, 0, "After moving may pull a neighbouring opposing worker into the cell it left.") \
+  X(73, 70, FORGE, 2, 2, 0x20, 0x10, 0, 0, "After moving may pull any neighbouring worker into the cell it left.") \
+  X(74, 71, BELLOWS, 2, 2, 0, 0, 0, 0, "May build a second time but not on the same cell.") \
+  X(75, 72, SAW, 2, 2, 0, 0, 0, 0, "May build a second time but not on an edge cell.") \
+  X(76, 73, AWL, 2, 2, 0, 0, 0, 0, "While its other worker stands on the ground may build up to four times.") \
+  X(77, 74, SCYTHE, 2, 2, 0, 0, 0, 0, "Gains a build charge each turn and may spend charges on extra builds.") \
+  X(78, 75, SICKLE, 2, 2, 0, 0, 0, 0, "After building may lower a block next to its other worker.") \
+  X(79, 76, TONGS, 2, 2, 0, 0, 0, 0, "May move each of its workers once per turn or move one and build.") \
+  X(80, 77, VISE, 2, 2, 0, 0, 0, 0, "Moves both workers each turn; the worker that moved first builds.") \
+  X(81, 78, DRILL, 2, 2, 0, 0, 0, 0, "After building may move an opposing worker one step.") \
+  X(82, 89, LODESTONE, 2, 2, 0, 0x100000, 0, 0, "May move an opposing worker instead of its own but not the one that player moved last.") \
+  X(83, 80, BREEZE, 2, 2, 0, 0x10, 0, 0, "After building may swing the wind token out from the centre or back; no worker may step in its direction.") \
+  X(84, 79, GALE, 2, 2, 0, 0, 0, 0, "After building must turn the wind token to any direction; no worker may step in its direction.") \
+  X(85, 81, SQUALL, 2, 2, 0, 0x10, 0, 0, "After building may turn the wind token one notch; no worker may step in its direction.") \
+  X(86, 82, MONSOON, 2, 2, 0, 0, 0, 0, "Moves up to two steps but never back to its start.") \
+  X(87, 83, DRIZZLE, 2, 2, 0, 0, 0, 0, "Moves any number of steps as long as it keeps to edge cells.") \
+  X(88, 84, SLEET, 2, 2, 0, 0x2000, 0, 0, "Moves any number of steps until the first time it makes more than one.") \
+  X(89, 85, THAW, 2, 2, 0, 0x2000, 0, 0, "Moves on through any chain of occupied cells in one move.") \
+  X(90, 86, THUNDER, 2, 2, 0, 0, 0, 0, "Opens each turn with a step up or down and then moves its other worker.") \
+  X(91, 87, CYCLONE, 2, 2, 0, 0x10, 0, 0, "Moves up to two steps across the ground and may build twice when it ends on the ground.") \
+  X(92, 88, WHIRLWIND, 2, 2, 0, 0x10, 0, 0, "Moves any number of steps but never wins with its first step.") \
+  X(93, 93, DROUGHT, 2, 2, 0, 0x2000, 0, 0, "Once per game chains an opposing worker to one of its own; that opponent must keep them side by side.") \
   X(94, 94, MIST, 2, 2, 0, 0, 0, 0x3620, kPowerTextSharedB) \
   X(95, 95, DEW, 2, 2, 0, 0x3, 0, 0x220, kPowerTextSharedB) \
   X(96, 96, HAZE, 2, 2, 0, 0x2, 0, 0x240, kPowerTextSharedC) \
@@ -201,9 +201,10 @@ constexpr DefIndex DefIndexOf(PowerId id) { return static_cast<DefIndex>(DefInde
 constexpr int ToInt(PowerId id) { return static_cast<int>(id); }
 constexpr int ToInt(DefIndex def) { return static_cast<int>(def); }
 
-// The constant table copied into every definition's CounterTable (read by the
-// phase-after-move rule of power 76: entry = moves that end the turn early).
-inline constexpr std::array<int, 8> kCounterTable = {0, 1, 0, 1, 0, 1, 0, 1};
+// The constant table copied into every definition's CounterTable. Power 76
+// reads it at the mask of its workers already moved this turn (flag bits
+// 0-2), so each entry is the number of workers in that mask.
+inline constexpr std::array<int, 8> kCounterTable = {0, 1, 1, 2, 1, 2, 2, 3};
 // The three token labels of power 40's slot table.
 inline constexpr std::array<int, 3> kPower40SlotLabels = {4, 5, 6};
 
