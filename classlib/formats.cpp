@@ -446,4 +446,91 @@ double ParseDouble(std::string_view text) {
   return v;
 }
 
+namespace {
+
+constexpr const char* kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+constexpr const char* kDayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+std::string Padded(int value, int width) {
+  std::string digits = std::to_string(value < 0 ? -value : value);
+  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
+  return (value < 0 ? "-" : "") + digits;
+}
+
+}  // namespace
+
+std::string FormatDateTime(const std::tm& time, std::string_view pattern, int milliseconds) {
+  std::string out;
+  size_t i = 0;
+  while (i < pattern.size()) {
+    const char c = pattern[i];
+    size_t run = 1;
+    while (i + run < pattern.size() && pattern[i + run] == c) ++run;
+    const int n = static_cast<int>(run);
+    const int year = time.tm_year + 1900;
+    const int month = time.tm_mon;  // 0..11
+    switch (c) {
+      case 'y':
+        if (n <= 2) {
+          out += Padded(year % 100, n);
+        } else {
+          out += Padded(year, n);
+        }
+        break;
+      case 'M':
+        if (n >= 4) {
+          out += kMonthNames[(month % 12 + 12) % 12];
+        } else if (n == 3) {
+          out += std::string(kMonthNames[(month % 12 + 12) % 12]).substr(0, 3);
+        } else {
+          out += Padded(month + 1, n);
+        }
+        break;
+      case 'd':
+        if (n >= 4) {
+          out += kDayNames[(time.tm_wday % 7 + 7) % 7];
+        } else if (n == 3) {
+          out += std::string(kDayNames[(time.tm_wday % 7 + 7) % 7]).substr(0, 3);
+        } else {
+          out += Padded(time.tm_mday, n);
+        }
+        break;
+      case 'H': out += Padded(time.tm_hour, n > 2 ? 2 : n); break;
+      case 'h': {
+        const int hour = time.tm_hour % 12 == 0 ? 12 : time.tm_hour % 12;
+        out += Padded(hour, n > 2 ? 2 : n);
+        break;
+      }
+      case 'm': out += Padded(time.tm_min, n > 2 ? 2 : n); break;
+      case 's': out += Padded(time.tm_sec, n > 2 ? 2 : n); break;
+      case 'f': {
+        const std::string ms = Padded(milliseconds < 0 ? 0 : milliseconds % 1000, 3);
+        out += n >= 3 ? ms + std::string(static_cast<size_t>(n - 3), '0') : ms.substr(0, run);
+        break;
+      }
+      case 't': {
+        const std::string mark = time.tm_hour < 12 ? "AM" : "PM";
+        out += n >= 2 ? mark : mark.substr(0, 1);
+        break;
+      }
+      case '\\':
+        if (i + 1 < pattern.size()) out.push_back(pattern[i + 1]);
+        i += 2;
+        continue;
+      case '\'':
+      case '"': {
+        const size_t close = pattern.find(c, i + 1);
+        const size_t end = close == std::string_view::npos ? pattern.size() : close;
+        out.append(pattern.substr(i + 1, end - i - 1));
+        i = close == std::string_view::npos ? pattern.size() : close + 1;
+        continue;
+      }
+      default: out.append(run, c); break;
+    }
+    i += run;
+  }
+  return out;
+}
+
 }  // namespace classlib

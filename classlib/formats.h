@@ -7,6 +7,7 @@
 // ties to even (as .NET Core 2.1+ does for the standard formats). Callers that
 // want ties away from zero ask for it.
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -60,5 +61,18 @@ double ParseDouble(std::string_view text);
 bool TryParseInt32(std::string_view text, int32_t& out);
 bool TryParseInt64(std::string_view text, int64_t& out);
 bool TryParseDouble(std::string_view text, double& out);
+
+// --- dates and times ---------------------------------------------------------
+// Custom date and time patterns with the .NET letters, English names:
+// yyyy yy y, MMMM MMM MM M, dddd ddd dd d, HH H, hh h, mm m, ss s, fff ff f,
+// tt t; text in single or double quotes and characters after a backslash are
+// copied; every other character is copied as it is ('/' and ':' included).
+// The moment is a broken-down time (std::tm) plus milliseconds 0..999.
+std::string FormatDateTime(const std::tm& time, std::string_view pattern, int milliseconds = 0);
+// The US general pattern ("12/21/2026 4:05:09 PM" style) and the invariant
+// one ("12/21/2026 16:05:09").
+inline constexpr std::string_view kUsGeneralDateTime = "M/d/yyyy h:mm:ss tt";
+inline constexpr std::string_view kInvariantGeneralDateTime = "MM/dd/yyyy HH:mm:ss";
+inline constexpr std::string_view kUsShortDate = "M/d/yyyy";
 
 }  // namespace classlib

@@ -118,5 +118,24 @@ TEST(FormatsTest, ParseDoubles) {
   }
 }
 
+TEST(FormatsTest, DateTimePatterns) {
+  std::tm t{};
+  t.tm_year = 2026 - 1900;
+  t.tm_mon = 11;
+  t.tm_mday = 1;
+  t.tm_wday = 2;
+  t.tm_hour = 16;
+  t.tm_min = 5;
+  t.tm_sec = 9;
+  EXPECT_EQ(FormatDateTime(t, kUsGeneralDateTime), "12/1/2026 4:05:09 PM");
+  EXPECT_EQ(FormatDateTime(t, kInvariantGeneralDateTime), "12/01/2026 16:05:09");
+  EXPECT_EQ(FormatDateTime(t, "yyyy-MM-dd HH:mm:ss.fff", 7), "2026-12-01 16:05:09.007");
+  EXPECT_EQ(FormatDateTime(t, "ddd, d MMM yy"), "Tue, 1 Dec 26");
+  EXPECT_EQ(FormatDateTime(t, "dddd MMMM"), "Tuesday December");
+  EXPECT_EQ(FormatDateTime(t, "'at' h\\h t"), "at 4h P");
+  t.tm_hour = 0;
+  EXPECT_EQ(FormatDateTime(t, "h tt"), "12 AM");
+}
+
 }  // namespace
 }  // namespace classlib
