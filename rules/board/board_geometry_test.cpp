@@ -155,6 +155,16 @@ TEST(GeometrySettingsTest, BoardMapFoundAtDepthOfTheSettings) {
   geometry.Init(nullptr, match::JsonValue::Get(settings, GeometryTexts::kBoardKey));
   EXPECT_EQ(geometry.CellCount(), 25);
   EXPECT_EQ(geometry.BoardSettings().At("rows"), 5);
+
+  // The same from settings text, where numbers arrive as parsed values.
+  const JsonItem parsed = match::JsonValue::Parse(R"({"seed": 7, "board": {"kind": "square", "size": 5, "wrap": false}})");
+  SquareBoardGeometry fromText;
+  fromText.Init(nullptr, match::JsonValue::Get(parsed, GeometryTexts::kBoardKey));
+  EXPECT_EQ(fromText.CellCount(), 25);
+  SquareBoardGeometry eight;
+  EXPECT_THROW(eight.Init(nullptr, match::JsonValue::Get(match::JsonValue::Parse(R"({"board": {"size": 8}})"),
+                                                         GeometryTexts::kBoardKey)),
+               classlib::NotSupportedError);
 }
 
 // The move tables are fixed at 5 by 5, so every other board is refused
