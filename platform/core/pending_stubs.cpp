@@ -1,0 +1,9 @@
+#include "platform/core/world.h"
+namespace platform::detail {
+void InputBeginFrame() {}
+void ResetInput() {}
+void ProcessSceneSwitch() {}
+void ResetScenes() {}
+void ResetPrefs() {}
+Scene SceneByHandle(int handle) { Scene s; s.handle = handle; return s; }
+}

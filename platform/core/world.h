@@ -1,0 +1,140 @@
+#pragma once
+// Internal state of the engine layer, shared by its own source files. Not for
+// the game's code.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+
+namespace platform::detail {
+
+struct Routine {
+  IEnumerator body;
+  MonoBehaviour* host = nullptr;
+  std::string methodName;  // when started by name
+  enum class Wait { None, NextFrame, Seconds, Realtime, EndOfFrame, Until, While, Child, Custom };
+  Wait wait = Wait::None;
+  int waitFrame = 0;
+  double resumeAt = 0;
+  std::function<bool()> predicate;
+  std::weak_ptr<Routine> child;
+  std::shared_ptr<IEnumerator> nestedHolder;  // keeps a yielded IEnumerator until it is adopted
+  std::shared_ptr<CustomYieldInstruction> custom;
+  std::weak_ptr<Routine> waitingParent;
+  bool running = false;
+  bool dead = false;  // finished or stopped; never resumes
+};
+
+class CloneContext {
+ public:
+  std::unordered_map<const Life*, Object*> map;
+  std::unordered_set<RefBase*> refs;
+  void Retarget();
+};
+
+struct PendingDestroy {
+  Ref<Object> object;
+  double due = 0;
+};
+
+struct Hook {
+  int id;
+  FramePhase phase;
+  std::function<void()> fn;
+};
+
+struct SceneRecord {
+  std::string name;
+  std::function<void()> builder;
+};
+
+struct World {
+  // Objects in creation order; destroyed slots are null until compacted.
+  std::vector<GameObject*> objects;
+  std::vector<MonoBehaviour*> behaviours;
+  std::vector<Ref<MonoBehaviour>> pendingAwake;
+  std::vector<Ref<MonoBehaviour>> startQueue;
+  std::vector<std::shared_ptr<Routine>> routines;
+  std::vector<PendingDestroy> pendingDestroy;
+  std::vector<std::unique_ptr<Object>> graveyard;
+  std::vector<std::unique_ptr<Object>> assets;
+  int deferAwake = 0;
+  int buildingAsset = 0;
+  bool inFrame = false;
+  bool compactNeeded = false;
+
+  // Clock.
+  double time = 0, unscaledTime = 0, levelLoadTime = 0;
+  float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
+  int frameCount = 0;
+
+  // Scenes.
+  int activeScene = 1;
+  int nextSceneHandle = 2;
+  std::string activeSceneName;
+  int activeSceneBuildIndex = -1;
+
+  static World& Get();
+
+  // Life cycle.
+  void Register(GameObject* go);
+  void RegisterBehaviour(MonoBehaviour* mb);
+  void OnAttached(MonoBehaviour* mb);
+  void FlushPendingAwake();
+  void RunStarts();
+  void RefreshActive(GameObject* go);
+  void Activate(MonoBehaviour* mb);    // Awake if needed, then OnEnable if enabled
+  void Deactivate(MonoBehaviour* mb);  // OnDisable if delivered
+  void QueueStart(MonoBehaviour* mb);
+  void DestroyNow(Object* object);
+  void DestroyTree(GameObject* go);
+  void DestroyComponent(Component* c);
+  void ProcessDestroys();
+  void Compact();
+  void FreeGraveyard();
+  void ClearAll();
+  static GameObject* CloneTree(GameObject* src, CloneContext& ctx);
+  static void ComputeActiveSilently(GameObject* go);
+
+  // Coroutines.
+  void KillRoutinesOf(MonoBehaviour* host);
+  void ResumeRoutines();
+  void ResumeEndOfFrame();
+};
+
+// Calls a user callback; logs what it throws, as the engine does.
+void LogCallbackError(const char* what, const Object* target, const char* message);
+template <class F>
+void Guarded(const char* what, const Object* target, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    LogCallbackError(what, target, e.what());
+  } catch (...) {
+    LogCallbackError(what, target, "unknown exception");
+  }
+}
+
+// Hooks of the other parts of the layer, called by the frame loop and Reset.
+void InputBeginFrame();
+void ResetInput();
+void ProcessSceneSwitch();
+void ResetScenes();
+void ResetDevice();
+void ResetPrefs();
+void RunHooks(FramePhase phase);
+struct DeferAwakeScope {
+  DeferAwakeScope() { ++World::Get().deferAwake; }
+  ~DeferAwakeScope() {
+    if (--World::Get().deferAwake == 0) World::Get().FlushPendingAwake();
+  }
+  DeferAwakeScope(const DeferAwakeScope&) = delete;
+  DeferAwakeScope& operator=(const DeferAwakeScope&) = delete;
+};
+Scene SceneByHandle(int handle);
+
+}  // namespace platform::detail
