@@ -1,0 +1,63 @@
+#pragma once
+// Selection data of the powers: the tag words a filter can name, the six
+// named groups (three filter texts and three fixed sets), and the sets' members
+// by definition index. Sets are kept by definition index, not by name, so a
+// renamed power stays in its set; the names are looked up in the registry.
+#include <array>
+#include <string_view>
+
+namespace rules {
+
+// Tag words, each given to a definition for one property (see Tags in
+// filters.h). All are single filter words.
+inline constexpr std::string_view kTagTwoPlayerOnly = "Duel";        // Flags 0x2000
+inline constexpr std::string_view kTagTactic = "Tactic";             // Flags 0x10
+inline constexpr std::string_view kTagBlocked = "Blocked";           // Flags 0x4
+inline constexpr std::string_view kTagHidden = "Hidden";             // Flags 0x8
+inline constexpr std::string_view kTagThreePlayerFit = "Trio";       // neither 0x2000 nor 0x1
+inline constexpr std::string_view kTagRegular = "Regular";           // Flags lacks 0x2
+inline constexpr std::string_view kTagExperimental = "Experimental"; // SecondFlags 0x200
+inline constexpr std::string_view kTagDraft = "Draft";               // SecondFlags 0x1000
+inline constexpr std::string_view kTagExtraWorkers = "ExtraWorkers"; // WorkerCount != 2
+
+inline constexpr std::array<std::string_view, 9> kTagWords = {
+    kTagTwoPlayerOnly, kTagTactic, kTagBlocked,      kTagHidden,     kTagThreePlayerFit,
+    kTagRegular,       kTagExperimental, kTagDraft, kTagExtraWorkers};
+
+// Group names, in the order the groups are made.
+inline constexpr std::string_view kGroupDrawable = "Drawable";  // the set-up's random pool
+inline constexpr std::string_view kGroupGentle = "Gentle";
+inline constexpr std::string_view kGroupListed = "Listed";      // the match object's list
+inline constexpr std::string_view kGroupSpecial = "Special";
+inline constexpr std::string_view kGroupBasic = "Basic";
+inline constexpr std::string_view kGroupAdvanced = "Advanced";
+
+inline constexpr std::array<std::string_view, 6> kGroupNames = {
+    kGroupDrawable, kGroupGentle, kGroupListed, kGroupSpecial, kGroupBasic, kGroupAdvanced};
+
+// The filter texts of the first three groups. Each is parsed after the groups
+// before it exist, so a text may name only earlier groups; the name sets come
+// later and cannot be named here.
+inline constexpr std::array<std::string_view, 3> kGroupFilterTexts = {
+    // Every power a game may deal out at random: not the plain rules, nothing
+    // experimental, blocked or hidden.
+    "-Plain -Experimental -Blocked -Hidden",
+    // A calmer pool: no extra set-up, no tactic choices, two-player-only
+    // powers left out.
+    "Drawable Regular -Tactic -Duel",
+    // What the power list shows: the random pool and the plain rules.
+    "Drawable | Plain",
+};
+
+// Members of the three name sets, by definition index (disjoint; every member
+// is in the pairing table).
+inline constexpr std::array<int, 12> kSpecialSetDefs = {17, 18, 31, 40, 42, 56, 72, 82,
+                                                        29, 33, 44, 71};
+inline constexpr std::array<int, 30> kBasicSetDefs = {1,  2,  3,  4,  15, 20, 22, 23, 24, 25,
+                                                      26, 28, 50, 52, 53, 55, 63, 69, 70, 74,
+                                                      75, 76, 77, 78, 81, 86, 87, 90, 21, 30};
+inline constexpr std::array<int, 25> kAdvancedSetDefs = {5,  10, 11, 12, 16, 27, 46, 47, 48,
+                                                         49, 51, 58, 59, 60, 61, 64, 67, 80,
+                                                         84, 88, 93, 35, 37, 54, 79};
+
+}  // namespace rules
