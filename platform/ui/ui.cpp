@@ -1,0 +1,427 @@
+#include "platform/ui/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// Number of UTF-8 characters in the first `bytes` bytes.
+std::size_t Utf8Length(const std::string& s) {
+  std::size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// The first `chars` characters of a UTF-8 text.
+std::string Utf8Prefix(const std::string& s, std::size_t chars) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+      if (count == chars) return s.substr(0, i);
+      ++count;
+    }
+  }
+  return s;
+}
+
+std::string Utf8DropLast(const std::string& s) {
+  if (s.empty()) return s;
+  std::size_t i = s.size() - 1;
+  while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+  return s.substr(0, i);
+}
+
+}  // namespace
+
+// ---- canvas groups ---------------------------------------------------------
+
+namespace {
+template <class F>
+void ForEachGroupAbove(const GameObject* object, F&& visit) {
+  for (const GameObject* go = object; go; go = detail::ParentObject(go)) {
+    for (const Ref<CanvasGroup>& g : go->GetComponents<CanvasGroup>()) {
+      if (!g->enabled()) continue;
+      if (!visit(*g)) return;
+    }
+  }
+}
+}  // namespace
+
+float CanvasGroupAlpha(const GameObject* object) {
+  float alpha = 1.0f;
+  ForEachGroupAbove(object, [&](const CanvasGroup& g) {
+    alpha *= g.alpha();
+    return !g.ignoreParentGroups();
+  });
+  return alpha;
+}
+
+bool CanvasGroupsAllowInteraction(const GameObject* object) {
+  bool allowed = true;
+  ForEachGroupAbove(object, [&](const CanvasGroup& g) {
+    if (!g.interactable()) allowed = false;
+    return allowed && !g.ignoreParentGroups();
+  });
+  return allowed;
+}
+
+bool CanvasGroupsBlockRaycasts(const GameObject* object) {
+  bool blocks = true;
+  ForEachGroupAbove(object, [&](const CanvasGroup& g) {
+    if (!g.blocksRaycasts()) blocks = false;
+    return blocks && !g.ignoreParentGroups();
+  });
+  return blocks;
+}
+
+// ---- Graphic ---------------------------------------------------------------
+
+Ref<CanvasRenderer> Graphic::canvasRenderer() const {
+  GameObject* go = owner();
+  if (!go) return nullptr;
+  if (auto r = go->GetComponent<CanvasRenderer>()) return r;
+  return go->AddComponent<CanvasRenderer>();
+}
+
+void Graphic::CrossFadeAlpha(float alpha, float /*duration*/, bool /*ignoreTimeScale*/) {
+  if (auto r = canvasRenderer()) r->SetAlpha(alpha);
+}
+
+void Graphic::CrossFadeColor(const Color& target, float /*duration*/, bool /*ignoreTimeScale*/, bool useAlpha) {
+  if (auto r = canvasRenderer()) {
+    Color c = target;
+    if (!useAlpha) c.a = r->GetColor().a;
+    r->SetColor(c);
+  }
+}
+
+float Graphic::EffectiveAlpha() const {
+  float alpha = color_.a;
+  if (GameObject* go = owner()) {
+    if (auto r = go->GetComponent<CanvasRenderer>()) alpha *= r->GetAlpha();
+    alpha *= CanvasGroupAlpha(go);
+  }
+  return alpha;
+}
+
+std::string Text::displayedText() const {
+  if (!richText_) return text_;
+  // Drops <b>, </color>, <size=20> and the like; a '<' that starts no tag stays.
+  std::string out;
+  for (std::size_t i = 0; i < text_.size(); ++i) {
+    if (text_[i] == '<') {
+      const std::size_t close = text_.find('>', i);
+      if (close != std::string::npos) {
+        std::string tag = text_.substr(i + 1, close - i - 1);
+        if (!tag.empty() && tag[0] == '/') tag.erase(0, 1);
+        tag = tag.substr(0, tag.find('='));
+        if (tag == "b" || tag == "i" || tag == "color" || tag == "size" || tag == "material" || tag == "quad") {
+          i = close;
+          continue;
+        }
+      }
+    }
+    out += text_[i];
+  }
+  return out;
+}
+
+// ---- Selectable, Button ------------------------------------------------------
+
+bool Selectable::IsInteractable() const {
+  if (!interactable_) return false;
+  GameObject* go = owner();
+  return !go || CanvasGroupsAllowInteraction(go);
+}
+
+Ref<Graphic> Selectable::targetGraphic() const {
+  if (targetGraphic_) return targetGraphic_;
+  return GetComponent<Image>();
+}
+
+void Selectable::Select() {
+  for (const Ref<Selectable>& other : Object::FindObjectsOfType<Selectable>()) {
+    if (other.get() != this) other->selected_ = false;
+  }
+  selected_ = true;
+}
+
+bool Button::Press() {
+  if (!IsActive() || !IsInteractable()) return false;
+  onClick_.Invoke();
+  return true;
+}
+
+// ---- Toggle, ToggleGroup -----------------------------------------------------
+
+void ToggleGroup::RegisterToggle(const Ref<Toggle>& toggle) {
+  if (!toggle) return;
+  if (std::find(toggles_.begin(), toggles_.end(), toggle) == toggles_.end()) toggles_.push_back(toggle);
+}
+
+void ToggleGroup::UnregisterToggle(const Ref<Toggle>& toggle) {
+  toggles_.erase(std::remove_if(toggles_.begin(), toggles_.end(),
+                                [&](const Ref<Toggle>& t) { return t == nullptr || t == toggle; }),
+                 toggles_.end());
+}
+
+void ToggleGroup::NotifyToggleOn(const Ref<Toggle>& toggle, bool sendCallback) {
+  const std::vector<Ref<Toggle>> members = toggles_;
+  for (const Ref<Toggle>& t : members) {
+    if (!t || t == toggle) continue;
+    if (sendCallback) {
+      t->set_isOn(false);
+    } else {
+      t->SetIsOnWithoutNotify(false);
+    }
+  }
+}
+
+bool ToggleGroup::AnyTogglesOn() const {
+  return std::any_of(toggles_.begin(), toggles_.end(), [](const Ref<Toggle>& t) { return t && t->isOn(); });
+}
+
+std::vector<Ref<Toggle>> ToggleGroup::ActiveToggles() const {
+  std::vector<Ref<Toggle>> out;
+  for (const Ref<Toggle>& t : toggles_)
+    if (t && t->isOn()) out.push_back(t);
+  return out;
+}
+
+Ref<Toggle> ToggleGroup::GetFirstActiveToggle() const {
+  for (const Ref<Toggle>& t : toggles_)
+    if (t && t->isOn()) return t;
+  return nullptr;
+}
+
+void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
+  const bool saved = allowSwitchOff_;
+  allowSwitchOff_ = true;
+  const std::vector<Ref<Toggle>> members = toggles_;
+  for (const Ref<Toggle>& t : members) {
+    if (!t) continue;
+    if (sendCallback) {
+      t->set_isOn(false);
+    } else {
+      t->SetIsOnWithoutNotify(false);
+    }
+  }
+  allowSwitchOff_ = saved;
+}
+
+void Toggle::set_group(const Ref<ToggleGroup>& g) {
+  if (group_) group_->UnregisterToggle(Ref<Toggle>(this));
+  group_ = g;
+  if (group_) {
+    group_->RegisterToggle(Ref<Toggle>(this));
+    // A group keeps at most one toggle on.
+    if (isOn_ && group_->isActiveAndEnabled()) group_->NotifyToggleOn(Ref<Toggle>(this));
+  }
+}
+
+void Toggle::set_graphic(const Ref<Graphic>& g) {
+  graphic_ = g;
+  ShowGraphic();
+}
+
+void Toggle::ShowGraphic() {
+  if (graphic_) graphic_->canvasRenderer()->SetAlpha(isOn_ ? 1.0f : 0.0f);
+}
+
+void Toggle::Set(bool value, bool notify) {
+  if (isOn_ == value) return;
+  isOn_ = value;
+  if (group_ && group_->isActiveAndEnabled() && IsActive()) {
+    if (isOn_ || (!group_->AnyTogglesOn() && !group_->allowSwitchOff())) {
+      // The last toggle on in a group that forbids all-off stays on.
+      const bool changed = !isOn_;
+      isOn_ = true;
+      group_->NotifyToggleOn(Ref<Toggle>(this), notify);
+      if (changed) {
+        ShowGraphic();
+        return;  // back to its old value: no change to report
+      }
+    }
+  }
+  ShowGraphic();
+  if (notify) onValueChanged_.Invoke(isOn_);
+}
+
+bool Toggle::Click() {
+  if (!IsActive() || !IsInteractable()) return false;
+  set_isOn(!isOn_);
+  return true;
+}
+
+void Toggle::OnDestroy() {
+  if (group_) group_->UnregisterToggle(Ref<Toggle>(this));
+}
+
+// ---- Slider ------------------------------------------------------------------
+
+void Slider::Set(float v, bool notify) {
+  float lo = std::min(minValue_, maxValue_), hi = std::max(minValue_, maxValue_);
+  float next = std::clamp(v, lo, hi);
+  if (wholeNumbers_) next = std::round(next);
+  if (next == value_) return;
+  value_ = next;
+  if (notify) onValueChanged_.Invoke(value_);
+}
+
+void Slider::set_minValue(float v) {
+  minValue_ = v;
+  Set(value_, true);
+}
+
+void Slider::set_maxValue(float v) {
+  maxValue_ = v;
+  Set(value_, true);
+}
+
+void Slider::set_wholeNumbers(bool v) {
+  wholeNumbers_ = v;
+  Set(value_, true);
+}
+
+float Slider::normalizedValue() const {
+  if (maxValue_ == minValue_) return 0.0f;
+  return Mathf::InverseLerp(minValue_, maxValue_, value_);
+}
+
+void Slider::set_normalizedValue(float v) { set_value(Mathf::Lerp(minValue_, maxValue_, v)); }
+
+// ---- InputField --------------------------------------------------------------
+
+void SetGraphicText(const Ref<Graphic>& graphic, const std::string& text) {
+  if (!graphic) return;
+  if (auto t = graphic.As<Text>()) {
+    t->set_text(text);
+  } else if (auto tmp = graphic.As<TMP_Text>()) {
+    tmp->SetText(text);
+  }
+}
+
+std::string GetGraphicText(const Ref<Graphic>& graphic) {
+  if (auto t = graphic.As<Text>()) return t->text();
+  if (auto tmp = graphic.As<TMP_Text>()) return tmp->text();
+  return {};
+}
+
+void InputField::SetText(std::string t, bool notify) {
+  if (characterLimit_ > 0 && Utf8Length(t) > static_cast<std::size_t>(characterLimit_)) {
+    t = Utf8Prefix(t, static_cast<std::size_t>(characterLimit_));
+  }
+  SetGraphicText(textComponent_, t);
+  if (t == text_) return;
+  text_ = std::move(t);
+  if (notify) onValueChanged_.Invoke(text_);
+}
+
+void InputField::set_characterLimit(int n) {
+  characterLimit_ = std::max(0, n);
+  SetText(text_, true);
+}
+
+void InputField::set_textComponent(const Ref<Graphic>& g) {
+  textComponent_ = g;
+  SetGraphicText(textComponent_, text_);
+}
+
+void InputField::ActivateInputField() {
+  if (!IsActive() || !IsInteractable()) return;
+  focused_ = true;
+}
+
+void InputField::DeactivateInputField() {
+  if (!focused_) return;
+  focused_ = false;
+  onEndEdit_.Invoke(text_);
+}
+
+void InputField::SimulateTyping(const std::string& typed) {
+  if (!focused_ || readOnly_) return;
+  SetText(text_ + typed, true);
+}
+
+void InputField::SimulateBackspace() {
+  if (!focused_ || readOnly_) return;
+  SetText(Utf8DropLast(text_), true);
+}
+
+void InputField::SimulateSubmit() {
+  if (!focused_) return;
+  onSubmit_.Invoke(text_);
+  DeactivateInputField();
+}
+
+// ---- Dropdown ----------------------------------------------------------------
+
+void Dropdown::set_options(std::vector<OptionData> options) {
+  options_ = std::move(options);
+  value_ = options_.empty() ? 0 : std::clamp(value_, 0, static_cast<int>(options_.size()) - 1);
+  RefreshShownValue();
+}
+
+void Dropdown::AddOptions(const std::vector<std::string>& texts) {
+  for (const std::string& t : texts) options_.emplace_back(t);
+  RefreshShownValue();
+}
+
+void Dropdown::AddOptions(const std::vector<OptionData>& options) {
+  options_.insert(options_.end(), options.begin(), options.end());
+  RefreshShownValue();
+}
+
+void Dropdown::ClearOptions() {
+  options_.clear();
+  value_ = 0;
+  RefreshShownValue();
+}
+
+void Dropdown::Set(int v, bool notify) {
+  const int next = options_.empty() ? 0 : std::clamp(v, 0, static_cast<int>(options_.size()) - 1);
+  if (next == value_) {
+    RefreshShownValue();
+    return;
+  }
+  value_ = next;
+  RefreshShownValue();
+  if (notify) onValueChanged_.Invoke(value_);
+}
+
+void Dropdown::RefreshShownValue() {
+  const OptionData* shown = options_.empty() ? nullptr : &options_[static_cast<std::size_t>(value_)];
+  SetGraphicText(captionText_, shown ? shown->text : std::string());
+  if (captionImage_) {
+    captionImage_->set_sprite(shown ? shown->image : Ref<Sprite>());
+    captionImage_->set_enabled(shown && shown->image.object() != nullptr);
+  }
+}
+
+// ---- ScrollRect, Canvas ------------------------------------------------------
+
+void ScrollRect::set_normalizedPosition(Vector2 v) {
+  const Vector2 next{Mathf::Clamp01(v.x), Mathf::Clamp01(v.y)};
+  if (next.x == normalized_.x && next.y == normalized_.y) return;
+  normalized_ = next;
+  onValueChanged_.Invoke(normalized_);
+}
+
+bool Canvas::isRootCanvas() const {
+  const GameObject* go = owner();
+  for (go = go ? detail::ParentObject(go) : nullptr; go; go = detail::ParentObject(go))
+    if (go->GetComponent<Canvas>()) return false;
+  return true;
+}
+
+Ref<Canvas> Canvas::rootCanvas() const {
+  Ref<Canvas> root(const_cast<Canvas*>(this));
+  for (const GameObject* go = owner(); go; go = detail::ParentObject(go))
+    if (auto c = go->GetComponent<Canvas>()) root = c;
+  return root;
+}
+
+}  // namespace platform
