@@ -187,9 +187,13 @@ void SplitFormat(std::string_view format, char& letter, int& precision) {
   }
 }
 
+// Number texts may carry leading and trailing ASCII white space (tab to
+// carriage return, space), as the invariant number styles allow.
+bool IsAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 std::string_view TrimView(std::string_view text) {
-  while (!text.empty() && IsWhiteSpace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && IsWhiteSpace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  while (!text.empty() && IsAsciiSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsAsciiSpace(text.back())) text.remove_suffix(1);
   return text;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "classlib/log.h"
+#include "classlib/system_random.h"
 #include "classlib/text.h"
 #include "match/util/json_parser.h"
 
@@ -164,6 +165,24 @@ TEST(JsonParse, PositionsCountCharactersNotBytes) {
     FAIL();
   } catch (const JsonParseException& e) {
     EXPECT_NE(std::string(e.what()).find("position 5"), std::string::npos) << e.what();
+  }
+}
+
+// Any text either parses or fails with a class-library error, promptly; and
+// whatever parses writes back to text that parses to the same tree.
+TEST(JsonParse, ArbitraryTextNeverHangsOrEscapesTheErrorKinds) {
+  const std::string alphabet = "[]{}\":,\\/ 0123456789-+.eExabtrufalsn\x01\xC3\xA9u";
+  classlib::SystemRandom random(2024);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int length = random.Next(1, 40);
+    for (int i = 0; i < length; ++i) text.push_back(alphabet[static_cast<size_t>(random.Next(static_cast<int>(alphabet.size())))]);
+    try {
+      JsonItem item = JsonValue::ParseOrThrow(text);
+      const std::string written = JsonValue::ToText(item);
+      EXPECT_EQ(JsonValue::ParseOrThrow(written), item) << text << " -> " << written;
+    } catch (const classlib::Error&) {
+    }
   }
 }
 
