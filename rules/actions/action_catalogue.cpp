@@ -1,0 +1,183 @@
+#include "rules/actions/action_catalogue.h"
+
+#include "classlib/errors.h"
+#include "rules/actions/action_pool.h"
+#include "rules/board/board_tables.h"
+#include "rules/game_state.h"
+
+namespace rules {
+
+int MoveAction::Direction() const {
+  return BoardTables::DirectionTo[static_cast<std::size_t>(GetFromCell())]
+                                 [static_cast<std::size_t>(GetToCell())];
+}
+
+std::string MoveAction::Describe(const GameState& state) const {
+  return state.CellName(FromCell) +
+         (ContinuationFlag ? texts::kContinuationSeparator : texts::kStepSeparator) +
+         state.CellName(ToCell);
+}
+
+LineMoveAction::LineMoveAction(std::int64_t key, int from, int to, bool continuation, int via,
+                               int direction, const TurnPhase* nextPhase)
+    : MoveAction(key, from, to, continuation, nextPhase),
+      Via(via),
+      LineDirection(direction),
+      PathCells(via == to ? std::array<int, 3>{from, to, -1} : std::array<int, 3>{from, via, to}),
+      PathLength(via == to ? 2 : 3) {
+  class_ = ActionClass::kLineMove;
+}
+
+std::vector<int> LineMoveAction::AffectedCells(const GameState&) const {
+  return std::vector<int>(PathCells.begin(), PathCells.begin() + PathLength);
+}
+
+std::string CarryMoveAction::Describe(const GameState& state) const {
+  return state.CellName(FromCell) +
+         (ContinuationFlag ? texts::kCarryContinuationSeparator : texts::kCarrySeparator) +
+         state.CellName(ToCell);
+}
+
+namespace {
+std::string BuildText(const GameState& state, const char* prefix, int cell, int secondCell) {
+  std::string text = prefix + state.CellName(cell);
+  if (secondCell >= 0) {
+    text += texts::kSecondCellSeparator;
+    text += state.CellName(secondCell);
+  }
+  return text;
+}
+}  // namespace
+
+std::string BuildBlockAction::Describe(const GameState& state) const {
+  return BuildText(state, texts::kBlockPrefix, Cell, SecondCell);
+}
+
+std::string BuildDomeAction::Describe(const GameState& state) const {
+  return BuildText(state, texts::kDomePrefix, Cell, SecondCell);
+}
+
+PassAction::PassAction(std::int64_t key) : ChoiceAction(key, 11, texts::kPassText) {
+  class_ = ActionClass::kPass;
+}
+
+const std::string& SwitchChoiceAction::OptionText(int option) {
+  static const std::array<std::string, 8> kTexts = [] {
+    std::array<std::string, 8> t;
+    for (int i = 0; i < 8; ++i) t[static_cast<std::size_t>(i)] = texts::kSwitchTexts[i];
+    return t;
+  }();
+  if (option < 0 || option >= 8) {
+    throw classlib::IndexOutOfRangeError("switch option " + std::to_string(option) +
+                                         " is not 0 to 7");
+  }
+  return kTexts[static_cast<std::size_t>(option)];
+}
+
+SwitchChoiceAction::SwitchChoiceAction(std::int64_t key, int option,
+                                       std::array<bool, 2> workerSwitches, bool lowerSwitch)
+    : ChoiceAction(key, option, OptionText(option)),
+      WorkerSwitches(workerSwitches),
+      LowerSwitch(lowerSwitch) {
+  class_ = ActionClass::kSwitchChoice;
+}
+
+SwitchChoiceAction::SwitchChoiceAction(std::int64_t key, std::array<bool, 2> workerSwitches,
+                                       bool lowerSwitch)
+    : SwitchChoiceAction(key,
+                         (workerSwitches[0] ? 1 : 0) + (workerSwitches[1] ? 2 : 0) +
+                             (lowerSwitch ? 4 : 0),
+                         workerSwitches, lowerSwitch) {}
+
+MarkerSetupAction::MarkerSetupAction(std::int64_t key, int oldCell, int newCell, int markerValue,
+                                     std::vector<int> record, const TurnPhase* nextPhase)
+    : ChoiceAction(key, 0, texts::kMarkerSetupText),
+      OldCell(oldCell),
+      NewCell(newCell),
+      MarkerValue(markerValue),
+      Record(std::move(record)),
+      NextPhase(nextPhase) {
+  class_ = ActionClass::kMarkerSetup;
+}
+
+std::string RemovalAction::Describe(const GameState& state) const {
+  return texts::kRemovalPrefix + state.CellName(Cell);
+}
+
+PlaceTokenAction::PlaceTokenAction(std::int64_t key, int cell, int variant,
+                                   const std::string* tokenName, const TurnPhase* nextPhase)
+    : TargetCellAction(key, cell),
+      NextPhase(nextPhase),
+      Variant(variant),
+      Prefix(tokenName != nullptr ? texts::kTokenOpen + *tokenName + texts::kTokenClose
+                                  : std::string(texts::kTokenDefaultPrefix)) {
+  class_ = ActionClass::kPlaceToken;
+}
+
+std::string PlaceTokenAction::Describe(const GameState& state) const {
+  return Prefix + state.CellName(Cell);
+}
+
+std::string PushMoveAction::Describe(const GameState& state) const {
+  return state.CellName(FromCell) + texts::kStepSeparator + state.CellName(ToCell) +
+         texts::kPushSeparator + state.CellName(ToCell) + texts::kContinuationSeparator +
+         state.CellName(PushCell);
+}
+
+std::string DomeShiftAction::Describe(const GameState& state) const {
+  return state.CellName(FromCell) + texts::kStepSeparator + state.CellName(ToCell) +
+         texts::kContinuationSeparator + state.CellName(OtherCell);
+}
+
+std::string RaiseCellAction::Describe(const GameState& state) const {
+  return texts::kRaisePrefix + state.CellName(Cell);
+}
+
+std::string LowerBlockAction::Describe(const GameState& state) const {
+  return texts::kPairSeparator + state.CellName(Cell);
+}
+
+std::string RemoveHighWorkerAction::Describe(const GameState& state) const {
+  return texts::kHighRemovalPrefix + state.CellName(Cell);
+}
+
+namespace {
+int SharedTokenFrom(int direction) {
+  if (direction < 0 || direction > 8) {
+    throw classlib::IndexOutOfRangeError("direction " + std::to_string(direction) +
+                                         " is not 0 to 8");
+  }
+  return BoardTables::DirectionMarkCell[static_cast<std::size_t>(direction)];
+}
+}  // namespace
+
+MoveSharedTokenAction::MoveSharedTokenAction(std::int64_t key, int direction,
+                                             const TurnPhase* nextPhase)
+    : StepAction(key, SharedTokenFrom(direction), BoardTables::CenterCell),
+      NextPhase(nextPhase),
+      Direction(direction) {
+  class_ = ActionClass::kMoveSharedToken;
+}
+
+std::string MoveSharedTokenAction::Describe(const GameState& state) const {
+  if (Direction == 8) return texts::kStayText;
+  return state.DirectionName(Direction);
+}
+
+LowerAllAction::LowerAllAction(std::int64_t key) : ChoiceAction(key, 0, texts::kLowerAllText) {
+  class_ = ActionClass::kLowerAll;
+}
+
+EliminationAction::EliminationAction(std::int64_t key)
+    : ChoiceAction(key, 10, texts::kEliminationText) {
+  class_ = ActionClass::kElimination;
+}
+
+const CompoundAction* CompoundActionBuilder::Build(std::int64_t key, int from, int to,
+                                                   const TurnPhase* nextPhase) {
+  return pool_.Make<CompoundAction>(key, std::move(steps_), std::move(cellList_), hasCellList_,
+                                    from, to, activeCell_, std::move(text_), hasText_,
+                                    std::move(separator_), nextPhase);
+}
+
+}  // namespace rules

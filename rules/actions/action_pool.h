@@ -1,0 +1,70 @@
+#pragma once
+// A per-state arena for actions. Generating a legal list makes many small,
+// short-lived action objects; the pool carves them out of chunks that it keeps
+// across resets, so after warm-up a rebuild allocates nothing. Reset destroys
+// every action made since the last reset; pointers into the pool are valid
+// until then.
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "rules/actions/game_action.h"
+
+namespace rules {
+
+// Action classes whose members need no destruction (cells, keys, phase
+// pointers) set this, so the pool does not have to visit them on reset.
+template <class T>
+inline constexpr bool kPoolSkipsDestructor = false;
+
+class ActionPool {
+ public:
+  ActionPool() = default;
+  ~ActionPool() { Reset(); }
+  ActionPool(const ActionPool&) = delete;
+  ActionPool& operator=(const ActionPool&) = delete;
+
+  template <class T, class... Args>
+  T* Make(Args&&... args) {
+    static_assert(std::is_base_of_v<GameAction, T>);
+    static_assert(alignof(T) <= kAlign);
+    constexpr std::size_t bytes = (sizeof(T) + kAlign - 1) & ~(kAlign - 1);
+    void* place;
+    if (chunk_ < chunks_.size() && used_ + bytes <= chunks_[chunk_].size) {
+      place = chunks_[chunk_].memory.get() + used_;
+      used_ += bytes;
+    } else {
+      place = Allocate(bytes);
+    }
+    T* action = new (place) T(std::forward<Args>(args)...);
+    if constexpr (!kPoolSkipsDestructor<T>) live_.push_back(action);
+    return action;
+  }
+
+  // Destroys every action and keeps the memory for reuse.
+  void Reset() {
+    if (!live_.empty()) DestroyLive();
+    chunk_ = 0;
+    used_ = 0;
+  }
+  std::size_t LiveCount() const { return live_.size(); }
+
+ private:
+  static constexpr std::size_t kAlign = alignof(std::max_align_t);
+  static constexpr std::size_t kChunkSize = 16384;
+  struct Chunk {
+    std::unique_ptr<std::byte[]> memory;
+    std::size_t size;
+  };
+  void* Allocate(std::size_t bytes);
+  void DestroyLive();
+
+  std::vector<Chunk> chunks_;
+  std::size_t chunk_ = 0;  // the chunk being filled
+  std::size_t used_ = 0;   // bytes used in it
+  std::vector<GameAction*> live_;
+};
+
+}  // namespace rules

@@ -1,0 +1,290 @@
+// Changing the rules state by one action: the effect of each action code on
+// the cells, workers, flag words, records, counters and phase.
+#include <typeinfo>
+
+#include "classlib/errors.h"
+#include "rules/game_state.h"
+#include "rules/powers/power_definition.h"
+
+namespace rules {
+
+namespace {
+std::size_t U(int v) { return static_cast<std::size_t>(v); }
+
+constexpr const char* kUnknownBefore = "cannot apply action of class ";
+constexpr const char* kUnknownMiddle = " (\"";
+constexpr const char* kUnknownAfter = "\")";
+
+template <class T>
+const T& As(const GameAction& action, ActionClass expected) {
+  if (action.Class() != expected) {
+    throw classlib::InvalidCastError("the action does not have the class of its code");
+  }
+  return static_cast<const T&>(action);
+}
+}  // namespace
+
+void GameState::ApplyAction(const GameAction& action) {
+  const int c = CurrentPlayer;
+  switch (action.ActionCode()) {
+    case codes::kMove: {
+      if (action.Class() != ActionClass::kMove && action.Class() != ActionClass::kLineMove) {
+        throw classlib::InvalidCastError("the action does not have the class of its code");
+      }
+      const auto& move = static_cast<const MoveAction&>(action);
+      int s = move.FromCell;
+      int t = move.ToCell;
+      ActiveCell = t;
+      int o = Cells[U(s)];
+      ClearWorker(s);
+      MoveWorker(s, o, t, move.Destination(), move.Direction(), move.Continuation());
+      Phase = move.NextPhase;
+      return;
+    }
+    case codes::kBuildBlock: {
+      const auto& build = As<BuildBlockAction>(action, ActionClass::kBuildBlock);
+      int t = build.Cell;
+      int w = Cells[U(t)];
+      int k = (w >> 9) & 0x3E0;
+      if (Holds(c, 12)) {
+        int n = Counter(c);
+        if (n > 0) {
+          SetCounterBits(c, n - 1);
+          k |= c;
+        }
+      }
+      Cells[U(t)] = (w & CellCodec::kWorkerMask) | ((w & 7) + 1) | (k << 9);
+      AfterBuild(build.SecondCell, t, *build.NextPhase);
+      return;
+    }
+    case codes::kBuildDome: {
+      const auto& build = As<BuildDomeAction>(action, ActionClass::kBuildDome);
+      int t = build.Cell;
+      int w = Cells[U(t)];
+      Cells[U(t)] = (w & 0x7C000) | ((w & 7) + 4);
+      if ((w & 7) == 3) {
+        ++CompleteTowers;
+        CountCompletedTower();
+        if (TowerCountWin()) return;
+      }
+      if (Phase->Is(PhaseId::REPEAT_BUILD)) {
+        PlayerFlags[U(c)] |= kPowerFlag;
+        if (Holds(c, 46)) SetCounterBits(c, Counter(c) + 1);
+      }
+      AfterBuild(build.SecondCell, t, *build.AfterBuildPhase);
+      if ((PlayerFlags[0] & 0x80) == 0) return;
+      int r = build.AfterBuildPhase->Code();
+      int d = c - 2;
+      for (int i = 1; i <= PlayerCount; ++i) {
+        int p = ((d + PlayerCount) % PlayerCount + PlayerCount) % PlayerCount + 1;
+        --d;
+        if (Holds(p, 10) && Counter(p) != PowerDefinition::Definition(10).WorkerCount()) {
+          SetRecord(p, {CurrentPlayer, r, t});
+          r = PhaseById(PhaseId::RETURN_PLACEMENT).Code();
+          CurrentPlayer = p;
+        }
+      }
+      Phase = build.InterruptionPhase;
+      return;
+    }
+    case codes::kPlaceWorker: {
+      const auto& place = As<PlaceWorkerAction>(action, ActionClass::kPlaceWorker);
+      const TurnPhase* d = place.NextPhase;
+      const PowerDefinition& def = PowerOf(c);
+      int t = place.Cell;
+      int w = Cells[U(t)];
+      int n;
+      if (Holds(c, 60) && d != nullptr &&
+          (d->Is(PhaseId::MOVE) || d->Is(PhaseId::CHECKED_MOVE))) {
+        n = def.StartWorkers();
+        ActiveCell = t;
+        PlayerFlags[U(c)] |= kPowerFlag;
+        Phase = d;
+      } else if (Holds(c, 10) && PlayerRecords[U(c)] != nullptr) {
+        n = Counter(c);
+        SetCounterBits(c, n + 1);
+        bool open = false;
+        for (int i = 1; i <= PlayerCount; ++i) {
+          if (Holds(i, 10) && Counter(i) != PowerOf(i).WorkerCount()) open = true;
+        }
+        if (!open) PlayerFlags[0] ^= 0x80;
+        Phase = d;
+      } else {
+        n = WorkerCells[U(c)].FirstFree();
+      }
+      WorkerCells[U(c)].Set(n, t);
+      int f = (n & 1) != 0 ? 0 : (def.SecondFlags() & 1) << 4;
+      bool anyForty = false;
+      for (const PowerDefinition* power : Powers) {
+        if (power == &PowerDefinition::Definition(40)) anyForty = true;
+      }
+      if (anyForty && (n != 0 || !Holds(c, 40))) f |= 0x40;
+      Cells[U(t)] = (w & ~0x1FF) | n << 6 | (w & 7) | f << 9 | c << 3;
+      if (n == def.StartWorkers() - 1) {
+        AdvanceTurn();
+        ++TurnCount;
+        TurnFlags = 0;
+        if (WorkerCells[U(CurrentPlayer)][0] != -1) Phase = &NextPhaseOf(*Phase);
+      } else {
+        EndInterruption();
+      }
+      return;
+    }
+    case codes::kSetPhase: {
+      const auto& set = As<SetPhaseAction>(action, ActionClass::kSetPhase);
+      Phase = set.Phase;
+      EndInterruption();
+      return;
+    }
+    case codes::kCompound: {
+      const auto& compound = As<CompoundAction>(action, ActionClass::kCompound);
+      for (const GameAction* step : compound.Steps()) ApplyAction(*step);
+      Phase = compound.NextPhase;
+      if (compound.ActiveCell != -2) ActiveCell = compound.ActiveCell;
+      return;
+    }
+    case codes::kElimination:
+      EliminatePlayer(c);
+      Phase = &PhaseById(PhaseId::END_TURN);
+      return;
+    case codes::kPass:
+    case codes::kSwitchChoice:
+    case codes::kMarkerSetup:
+    case codes::kRemoval:
+    case codes::kPlaceToken:
+    case codes::kSwapMove:
+    case codes::kCounterStep:
+    case codes::kPushMove:
+    case codes::kDomeShift:
+    case codes::kRaiseCell:
+    case codes::kLowerBlock:
+    case codes::kRemoveHighWorker:
+    case codes::kShiftMarker:
+    case codes::kPlaceMarker:
+    case codes::kMoveSharedToken:
+    case codes::kSwapWorkers:
+    case codes::kLowerAll:
+    case codes::kBuildOption:
+    case codes::kCarryMove:
+    case codes::kDirectionChoice:
+      ApplyPowerAction(action);
+      return;
+    default:
+      throw classlib::NotSupportedError(kUnknownBefore + std::string(typeid(action).name()) +
+                                        kUnknownMiddle + action.Describe(*this) + kUnknownAfter);
+  }
+}
+
+void GameState::ApplyPowerAction(const GameAction& action) {
+  throw classlib::NotImplementedError("the action \"" + action.Describe(*this) +
+                                      "\" of a player power is not available yet");
+}
+
+void GameState::AfterBuild(int b, int t, const TurnPhase& q) {
+  const int c = CurrentPlayer;
+  if (b != -1) {
+    if (Holds(c, 61)) PlayerFlags[U(c)] |= kPowerFlag;
+    ActiveCell = b;
+  }
+  Phase = &q;
+  if (q.Is(PhaseId::END_TURN)) {
+    if (Holds(c, 59)) SetRecord(c, std::vector<int>(U(PlayerCount), 0));
+  } else if (q.Is(PhaseId::BUILD)) {
+    switch (PowerIdOf(c)) {
+      case 71:
+      case 72:
+        SetCounterBits(c, t);
+        break;
+      case 73:
+        if (Counter(c) == 4) ActiveCell = OtherWorkerCell(c, ActiveCell);
+        SetCounterBits(c, Counter(c) - 1);
+        break;
+      case 76:
+        PlayerFlags[U(c)] |= (1 << CellCodec::WorkerSlot(Cells[U(b)])) | 0x10;
+        break;
+      case 77:
+        ActiveCell = OtherWorkerCell(c, ActiveCell);
+        SetCounterBits(c, Counter(c) ^ 1);
+        if (ActiveCell == -1) Phase = &PhaseById(PhaseId::END_TURN);
+        break;
+      case 87:
+        PlayerFlags[U(c)] |= 1;
+        break;
+      default:
+        break;
+    }
+  }
+  switch (PowerIdOf(c)) {
+    case 40:
+      if (Phase->Is(PhaseId::TOKEN_RETURN)) {
+        const std::vector<int>& rec = *PlayerRecords[U(c)];
+        SetRecord(c, {rec.at(0), rec.at(1), rec.at(2), t});
+      }
+      break;
+    case 74:
+      SetCounterBits(c, Counter(c) - 1);
+      break;
+    default:
+      break;
+  }
+}
+
+bool GameState::TowerCountWin() {
+  if (CompleteTowers <= 4 || (PlayerFlags[0] & 0x40) == 0) return false;
+  const PowerDefinition* holder = &PowerDefinition::Definition(22);
+  for (int p = 1; p <= PlayerCount; ++p) {
+    if (Powers[U(p)] != holder) continue;
+    if (PassAllowed(p)) return false;
+    Result = p;
+    Phase = &PhaseById(PhaseId::END_TURN);
+    return true;
+  }
+  return false;
+}
+
+void GameState::EndInterruption() {
+  const int c = CurrentPlayer;
+  if (Holds(c, 10) && PlayerRecords[U(c)] != nullptr) {
+    CurrentPlayer = PlayerRecords[U(c)]->at(0);
+    PlayerRecords[U(c)].reset();
+  }
+}
+
+int GameState::PlayerWithDefinition(int excluded, int definitionIndex) const {
+  const PowerDefinition* holder = &PowerDefinition::Definition(definitionIndex);
+  for (int p = 1; p <= PlayerCount; ++p) {
+    if (p != excluded && Powers[U(p)] == holder) return p;
+  }
+  return -1;
+}
+
+void GameState::AddToCounter(int player, int delta) {
+  int v = Counter(player);
+  int n = v + delta;
+  if (n >= 31) n = 31;
+  SetCounterBits(player, n);
+}
+
+void GameState::SetCounterBits(int player, int value) {
+  // The counter stays inside its five bits: a step past 31 or below 0 wraps
+  // within them instead of reaching the flag bits above.
+  int& word = PlayerFlags[U(player)];
+  int v = word & kCounterMask;
+  word ^= v ^ (value & kCounterMask);
+}
+
+void GameState::SpendTowerToken(int player) {
+  int holder = PlayerWithDefinition(player, 36);
+  if (holder > 0) AddToCounter(holder, -1);
+}
+
+void GameState::CountCompletedTower() {
+  int holder = PlayerWithDefinition(0, 36);
+  if (holder > 0) AddToCounter(holder, 1);
+}
+
+void GameState::ClearClimbMark(int player) {
+  if ((PlayerFlags[0] & 3) == player) PlayerFlags[0] ^= player;
+}
+
+}  // namespace rules

@@ -1,0 +1,207 @@
+// Carrying one worker from a cell to another and everything the move itself
+// triggers: the climb bits, the power rules that react to a move or to a
+// displacement, the near-ban test at the arrival cell and the climb win.
+#include "rules/game_state.h"
+#include "rules/player_power.h"
+#include "rules/powers/power_definition.h"
+
+namespace rules {
+
+namespace {
+std::size_t U(int v) { return static_cast<std::size_t>(v); }
+}  // namespace
+
+void GameState::MoveWorker(int f, int o, int t, int d, int e, bool displaced) {
+  const int c = CurrentPlayer;
+  const int L = Cells[U(t)];
+  const int p = CellCodec::WorkerOwner(o);
+  const int j = CellCodec::WorkerSlot(o);
+  const int hf = o & 7;
+  const int ht = L & 7;
+  Cells[U(t)] = (L & ~CellCodec::kWorkerMask) | (o & CellCodec::kWorkerMask) |
+                (o & CellCodec::kTravellingFlags);
+  const int A = CellCodec::TokenField(Cells[U(t)]);
+  WorkerCells[U(p)].Set(j, t);
+
+  bool test = false;
+  if (!displaced) {
+    TurnFlags |= ht > hf ? 3 : 1;
+    const int id = PowerIdOf(c);
+    switch (id) {
+      case 40: {
+        const std::vector<int>& r = *PlayerRecords[U(c)];
+        SetRecord(c, {r.at(0), r.at(1), r.at(2), j, f});
+        break;
+      }
+      case 51:
+        SetCounterBits(c, f);
+        break;
+      case 84:
+        PlayerFlags[U(c)] |= (PlayerFlags[U(c)] & 1) != 0 ? kPowerFlag : 1;
+        break;
+      case 86:
+        if (hf == ht && Counter(c) != BoardTables::CounterCap) SetCounterBits(c, Counter(c) + 1);
+        break;
+      case 90:
+        SetCounterBits(c, hf > ht ? 1 : 0);
+        break;
+      default:
+        break;
+    }
+    if (NearBanAllowsAt(p, t)) {
+      NoBuildMask &= ~(1 << j);
+    } else if (!PlayerPower::MayContinueAfterMove(PowerOf(c), *this, c)) {
+      EliminatePlayer(c);
+      return;
+    } else {
+      NoBuildMask |= 1 << j;
+    }
+    if ((PlayerFlags[U(c)] & 0x100000) != 0 && c == p) {
+      for (int i = 1; i <= PlayerCount; ++i) {
+        if ((PowerOf(i).Flags() & 0x100000) == 0) continue;
+        const std::vector<int>& r = *PlayerRecords[U(i)];
+        if (r.at(U(c - 1)) != j) {
+          std::vector<int> copy = r;
+          copy[U(c - 1)] = j;
+          SetRecord(i, std::move(copy));
+        }
+      }
+    }
+    const bool win = ht == 3 && hf < 3 && p == c;
+    switch (id) {
+      case 1:
+        test = win || hf - ht > 1;
+        break;
+      case 3:
+        ClearClimbMark(c);
+        if (hf < ht) PlayerFlags[0] |= c;
+        test = win;
+        break;
+      case 9:
+        if (win) {
+          int count = 0;
+          for (int w : WorkerCells[U(c)]) count += (w >= 0 && HeightAt(w) == 3) ? 1 : 0;
+          test = count >= 2;
+        }
+        break;
+      case 16:
+        if (HeightAt(d) == hf + 2) PlayerFlags[U(c)] |= kPowerFlag;
+        test = win;
+        break;
+      case 21: {
+        const WorkerRow& row = WorkerCells[U(c)];
+        int q = (j ^ 1) < row.size() ? row[j ^ 1] : -1;
+        test = win || (q != -1 && HeightAt(q) == ht && (ht == 1 || PlayerCount == 3) &&
+                       BoardTables::Adjacent[U(t)][U(q)]);
+        break;
+      }
+      case 26: {
+        int n = e >= 0 ? BoardTables::NeighbourInDirection[U(e)][U(t)] : -1;
+        if (n != -1) {
+          int r = CellCodec::WorkerOwner(Cells[U(n)]);
+          if (r != 0 && r != c && !TokenBlocksFor(c, n, false, true)) {
+            int slot = CellCodec::WorkerSlot(Cells[U(n)]);
+            ClearWorker(n);
+            WorkerCells[U(r)].Set(slot, -1);
+          }
+        }
+        test = win;
+        break;
+      }
+      case 31:
+        if (CellCodec::TokenOwner(Cells[U(f)]) == 0) {
+          Cells[U(f)] = (Cells[U(f)] & ~CellCodec::kWorkerMask) | c << 9;
+        }
+        test = win;
+        break;
+      case 76:
+        PlayerFlags[U(c)] |= 1 << j;
+        test = win;
+        break;
+      case 77: {
+        SetCounterBits(c, Counter(c) ^ 1);
+        const WorkerRow& row = WorkerCells[U(c)];
+        int q = (j ^ 1) < row.size() ? row[j ^ 1] : -1;
+        if (q >= 0) ActiveCell = q;
+        test = win;
+        break;
+      }
+      case 92:
+        test = win && HeightAt(d) == hf + 1;
+        break;
+      default:
+        test = win;
+        break;
+    }
+  } else if (p != c) {
+    switch (PowerIdOf(c)) {
+      case 48: {
+        PlayerFlags[U(c)] |= kPowerFlag;
+        const std::vector<int>* r = Record(c);
+        int r0 = r != nullptr && !r->empty() ? (*r)[0] : 0;
+        SetRecord(c, {r0 | 1 << (5 * (p - 1) + j)});
+        ActiveCell = -1;
+        break;
+      }
+      case 56: {
+        std::vector<int> copy = *PlayerRecords[U(c)];
+        copy.at(U(p - 1)) |= 1 << j;
+        SetRecord(c, std::move(copy));
+        break;
+      }
+      case 52:
+        PlayerFlags[U(c)] |= 1;
+        ActiveCell = BoardTables::CellBetween[U(f)][U(t)];
+        break;
+      default:
+        break;
+    }
+    return;
+  } else {
+    if (PowerIdOf(c) == 77) {
+      const WorkerRow& row = WorkerCells[U(c)];
+      int q = (j ^ 1) < row.size() ? row[j ^ 1] : -1;
+      if (q >= 0) ActiveCell = q;
+    }
+    if (LinkedCell(t, false) != f) return;
+    Result = 0;
+    if (ht == 3) {
+      test = true;
+    } else if (Holds(c, 23)) {
+      const WorkerRow& row = WorkerCells[U(c)];
+      int q = (j ^ 1) < row.size() ? row[j ^ 1] : -1;
+      test = q != -1 && HeightAt(q) == ht && (ht == 1 || PlayerCount == 3) &&
+             BoardTables::Adjacent[U(t)][U(q)];
+    }
+  }
+  if (!test) return;
+  if (!StepWins(p, t, A)) return;
+  if (NoBuildMask != 0 || LinkBroken(c)) {
+    EliminatePlayer(c);
+    PlayerFlags[U(CurrentPlayer)] &= ~kProbePending;
+    return;
+  }
+  Result = p;
+}
+
+void GameState::StepWorker(int f, int o, int t, bool displaced) {
+  MoveWorker(f, o, t, t, BoardTables::DirectionTo[U(f)][U(t)], displaced);
+}
+
+void GameState::StepAnyWorker(int f, int o, int t) {
+  StepWorker(f, o, t, CellCodec::WorkerOwner(o) != CurrentPlayer);
+}
+
+bool GameState::LinkBroken(int a) const {
+  if ((PlayerFlags[U(a)] & kProbePending) == 0) return false;
+  int b = 3 - a;
+  if (b < 1 || b > PlayerCount || PlayerRecords[U(b)] == nullptr) return true;
+  int r = PlayerRecords[U(b)]->at(0);
+  if ((r & 0x80) != 0 && (PlayerFlags[U(a)] & kPowerFlag) == 0) return false;
+  int u = WorkerCells[U(b)][(r >> 3) & 7];
+  int v = WorkerCells[U(a)][r & 7];
+  if (u == -1 || v == -1) return true;
+  return !BoardTables::Adjacent[U(v)][U(u)];
+}
+
+}  // namespace rules

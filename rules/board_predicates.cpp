@@ -1,0 +1,144 @@
+// Small tests on the cell word and the players' powers, shared by the
+// generators, the application and the evaluator, and the generators of the
+// phases whose actions come from a player's token record.
+#include "rules/game_state.h"
+#include "rules/powers/power_definition.h"
+
+namespace rules {
+
+namespace {
+std::size_t U(int v) { return static_cast<std::size_t>(v); }
+}  // namespace
+
+bool GameState::TokenBlocksFor(int player, int cell, bool stepTest, bool actionTest) const {
+  int owner = CellCodec::TokenOwner(Cells[U(cell)]);
+  if (owner == 0) return false;
+  switch (Powers[U(owner)]->Id()) {
+    case 12:
+      return player != owner;
+    case 13:
+      return player != owner || !stepTest;
+    case 14:
+      return actionTest;
+    case 31:
+    case 33:
+      return stepTest && player != owner;
+    case 27:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool GameState::CellIsBlocked(int player, int cell) const {
+  if ((Cells[U(cell)] & CellCodec::kWorkerOwnerMask) != 0) return true;
+  return IsTokenObstacle(player, cell);
+}
+
+int GameState::TokenPairState(int player) const {
+  const std::vector<int>& r = *PlayerRecords[U(player)];
+  if (r.at(0) == r.at(1)) return 1;
+  if (CellCodec::TokenOwner(Cells[U(r[0])]) != player) return 0;
+  if (CellCodec::TokenOwner(Cells[U(r[1])]) == player) return -1;
+  return 1;
+}
+
+std::int64_t GameState::SideToggle() const {
+  return Keys->SideKeys[U(CurrentPlayer)] ^ Keys->SideKeys[U(NextPlayer())];
+}
+
+std::int64_t GameState::PlacementKey(int cell, bool passTurn) const {
+  std::int64_t k = PositionKey ^ Keys->WorkerKeys[U(CurrentPlayer)][U(cell)];
+  if (passTurn) k ^= SideToggle();
+  return k;
+}
+
+void GameState::AddPhaseAction(bool passTurn, const TurnPhase& next) {
+  std::int64_t key = PositionKey;
+  if (passTurn) key ^= SideToggle();
+  LegalActions.push_back(Pool().Make<SetPhaseAction>(key, &next));
+}
+
+void GameState::AddTokenPlacements(int p) {
+  AddEndTurnAction();
+  if (TokenPairState(p) == -1) return;
+  const KeyTables& keys = *Keys;
+  for (int cell = 0; cell < KeyTables::kCells; ++cell) {
+    if (CellCodec::HasToken(Cells[U(cell)]) || CellIsBlocked(p, cell)) continue;
+    // Only the next player's side key enters this key.
+    std::int64_t key = PositionKey ^ keys.SideKeys[U(NextPlayer())] ^
+                       keys.TokenKeys[U(CurrentPlayer)][U(cell)];
+    LegalActions.push_back(
+        Pool().Make<PlaceTokenAction>(key, cell, &PhaseById(PhaseId::END_TURN)));
+  }
+}
+
+void GameState::AddChoicePairActions(int p) {
+  const std::vector<int>& r = *PlayerRecords[U(p)];
+  const KeyTables& keys = *Keys;
+  std::int64_t lowerKey = 0;
+  bool canLower = false;
+  int c2 = r.at(2);
+  if (c2 >= 0) {
+    int w = Cells[U(c2)];
+    int h = CellCodec::Height(w);
+    if (h >= 1 && CellCodec::TokenField(w) == p + 8) {
+      lowerKey = keys.CellKeys[U(h)][U(c2)] ^ keys.CellKeys[U(h - 1)][U(c2)] ^
+                 keys.TokenKeys[U(p + 8)][U(c2)];
+      canLower = true;
+    }
+  }
+  std::int64_t returnKey[2] = {0, 0};
+  for (int k = 0; k < 2; ++k) {
+    int cell = r.at(U(k));
+    int worker = WorkerCells[U(p)][k];
+    if (cell >= 0 && worker >= 0 && (Cells[U(cell)] & 0x38) == 0 &&
+        CellCodec::TokenField(Cells[U(cell)]) == p + 4 * k) {
+      returnKey[k] = keys.WorkerKeys[U(p)][U(cell)] ^ keys.WorkerKeys[U(p)][U(worker)] ^
+                     keys.TokenKeys[U(p + 4 * k)][U(cell)];
+    }
+  }
+  for (bool a : {false, true}) {
+    if (a && returnKey[0] == 0) continue;
+    for (bool b : {false, true}) {
+      if (b && returnKey[1] == 0) continue;
+      for (bool d : {false, true}) {
+        if (d && (!canLower || lowerKey == 0)) continue;
+        std::int64_t key = PositionKey ^ (a ? returnKey[0] : 0) ^ (b ? returnKey[1] : 0) ^
+                           (d ? lowerKey : 0);
+        LegalActions.push_back(Pool().Make<SwitchChoiceAction>(key, std::array<bool, 2>{a, b}, d));
+      }
+    }
+  }
+}
+
+void GameState::AddRecordMoveAction(int p) {
+  AddPhaseAction(false, PhaseById(PhaseId::BUILD));
+  const std::vector<int>& r = *PlayerRecords[U(p)];
+  int k = r.at(3);
+  int target = r.at(4);
+  if (CellCodec::HasToken(Cells[U(target)])) return;
+  int source = r.at(U(k));
+  if (source >= 0 && CellCodec::TokenField(Cells[U(source)]) != p + 4 * k) source = -1;
+  std::int64_t key = PositionKey ^ Keys->TokenKeys[U(p + 4 * k)][U(target)];
+  std::vector<int> record = {k == 0 ? target : r[0], k == 1 ? target : r[1], r.at(2)};
+  LegalActions.push_back(Pool().Make<MarkerSetupAction>(key, source, target, k, std::move(record),
+                                                        &PhaseById(PhaseId::BUILD)));
+}
+
+void GameState::AddRecordReturnAction(int p) {
+  AddEndTurnAction();
+  const std::vector<int>& r = *PlayerRecords[U(p)];
+  int target = r.at(3);
+  if (CellCodec::HasToken(Cells[U(target)])) return;
+  int source = r.at(2);
+  if (source >= 0 && CellCodec::TokenOwner(Cells[U(source)]) != p) source = -1;
+  const KeyTables& keys = *Keys;
+  std::int64_t key = keys.TokenKeys[U(p + 8)][U(target)] ^ PositionKey ^ keys.SideKeys[U(p)] ^
+                     keys.SideKeys[U(NextPlayer())];
+  std::vector<int> record = {r.at(0), r.at(1), target};
+  LegalActions.push_back(Pool().Make<MarkerSetupAction>(key, source, target, 2, std::move(record),
+                                                        &PhaseById(PhaseId::END_TURN)));
+}
+
+}  // namespace rules

@@ -1,0 +1,333 @@
+#include "rules/game_base.h"
+
+#include <chrono>
+#include <exception>
+
+#include "classlib/log.h"
+#include "classlib/text.h"
+#include "match/util/json_value.h"
+#include "rules/actions/move_text_literals.h"
+#include "rules/board/board_geometry.h"
+#include "rules/turn_phase.h"
+
+namespace rules {
+
+namespace {
+
+constexpr const char* kGameName = "Towers";
+constexpr const char* kSeedPrefix = "seed ";
+constexpr const char* kNoActionText = "(none)";
+constexpr const char* kBadIndexBefore = "(no move ";
+constexpr const char* kBadIndexAfter = ")";
+constexpr const char* kNotLegal = " is not a legal move.";
+constexpr const char* kLegalList = " Legal moves: [";
+constexpr const char* kListSeparator = ", ";
+constexpr const char* kListClose = "]";
+constexpr const char* kHistoryList = " History: [";
+constexpr const char* kListingFailed = "(listing failed)";
+constexpr const char* kWinnerSuffix = " wins";
+constexpr const char* kNoResultMessage = "the game is over without a result";
+constexpr const char* kNoMovesMessage = "no legal moves in the playout: ";
+constexpr const char* kFailedAction = "an action failed while it was applied: ";
+constexpr const char* kTypeJsonKey = "kind";
+constexpr const char* kTypeJsonValue = "rules";
+constexpr const char* kClassJsonKey = "class";
+
+// One generator per playout: splitmix64, small and fast.
+struct PlayoutRandom {
+  std::uint64_t state;
+  std::uint64_t Next() {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+  int Below(int bound) {
+    return static_cast<int>(((Next() >> 32) * static_cast<std::uint64_t>(bound)) >> 32);
+  }
+};
+
+}  // namespace
+
+GameRoot::GameRoot() {
+  OutcomeNames = {"unplayable powers", "unplayable powers", "abandoned", "agreed draw",
+                  "ply limit reached",  "timed out",         "no contest"};
+}
+
+GameBase::GameBase() = default;
+
+GameBase::GameBase(const GameBase& other)
+    : GameRoot(other),
+      Keys(other.Keys),
+      CurrentPlayer(other.CurrentPlayer),
+      PlayerCount(other.PlayerCount),
+      History(other.History),
+      PlyCount(other.PlyCount),
+      GameName(other.GameName),
+      Seed(other.Seed),
+      Geometry(other.Geometry),
+      Result(other.Result),
+      PositionKey(other.PositionKey),
+      Settings(other.Settings) {}
+
+GameBase::~GameBase() { ClearLegalActions(); }
+
+void GameBase::ClearLegalActions() {
+  LegalActions.clear();
+  pool_.Reset();
+}
+
+bool GameBase::IsGameOver() {
+  if (Result != kNoResult) return true;
+  // At or past the limit: a state set up or copied beyond it stops too.
+  if (PlyCount >= kPlyLimit) {
+    Result = kPlyLimitReached;
+    return true;
+  }
+  return false;
+}
+
+int GameBase::ResultFor(int player) const {
+  if (Result <= 0) return 0;
+  return Result == player ? 1 : -1;
+}
+
+std::vector<int> GameBase::HistoryCopy() const {
+  return std::vector<int>(History.begin(), History.begin() + PlyCount);
+}
+
+std::string GameBase::StatusText() {
+  if (IsGameOver()) {
+    if (Result == 0) throw classlib::RulesError(kNoResultMessage);
+    if (Result < 0) {
+      int index = -Result;
+      if (index >= static_cast<int>(OutcomeNames.size())) return OutcomeNames[0];
+      return OutcomeNames[static_cast<std::size_t>(index)];
+    }
+    return PlayerName(Result) + kWinnerSuffix;
+  }
+  return CurrentPlayerName() + " " + kPhaseTextMove;
+}
+
+int GameBase::LegalMoveCount() { return static_cast<int>(RebuildLegalActions().size()); }
+
+void GameBase::PlayMoveAt(int index) {
+  const auto& list = RebuildLegalActions();
+  if (index < 0 || index >= static_cast<int>(list.size())) {
+    throw classlib::IndexOutOfRangeError("legal move index " + std::to_string(index) +
+                                         " is outside 0 to " + std::to_string(list.size()));
+  }
+  ApplyGuarded(index, *list[static_cast<std::size_t>(index)]);
+}
+
+void GameBase::PlayAction(int index, const GameAction& action) { ApplyGuarded(index, action); }
+
+void GameBase::ApplyGuarded(int index, const GameAction& action) {
+  SaveForUndo();
+  try {
+    Apply(action);
+  } catch (const std::exception& e) {
+    // Put everything back so the failure is not mistaken for a position.
+    RestoreFromUndo();
+    std::string debug;
+    try {
+      debug = DebugText();
+    } catch (...) {
+      debug = kListingFailed;
+    }
+    classlib::Log::Error(std::string(kFailedAction) + e.what() + "; " + debug);
+    throw ActionFailedError(std::string(kFailedAction) + e.what());
+  }
+  std::int64_t key = action.Key(nullptr);
+  if (key != -1) PositionKey = key;
+  PushHistory(index);
+  ClearLegalActions();
+  KeyCache.clear();
+  HasKeyCache = false;
+}
+
+std::vector<int> GameBase::MoveOrder() {
+  int count = LegalMoveCount();
+  std::vector<int> order(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
+  return order;
+}
+
+std::string GameBase::MoveText(int index) {
+  const auto& list = RebuildLegalActions();
+  if (index >= 0 && index < static_cast<int>(list.size())) {
+    const GameAction* action = list[static_cast<std::size_t>(index)];
+    if (action == nullptr) return kNoActionText;
+    return action->Describe(AsGameState());
+  }
+  return kBadIndexBefore + std::to_string(index) + kBadIndexAfter;
+}
+
+int GameBase::IndexOfMoveText(std::string_view text) {
+  int count = LegalMoveCount();
+  for (int i = 0; i < count; ++i) {
+    if (classlib::EqualsOrdinalIgnoreCase(MoveText(i), text)) return i;
+  }
+  return -1;
+}
+
+bool GameBase::TryPlayMoveText(std::string_view text) {
+  int i = IndexOfMoveText(text);
+  if (i >= 0) PlayMoveAt(i);
+  return i >= 0;
+}
+
+bool GameBase::PlayMoveTextOrThrow(std::string_view text) {
+  if (TryPlayMoveText(text)) return true;
+  std::string message(text);
+  message += kNotLegal;
+  message += DebugText();
+  throw classlib::RulesError(message);
+}
+
+std::string GameBase::DebugText() {
+  std::string out = kLegalList;
+  try {
+    int count = LegalMoveCount();
+    for (int i = 0; i < count; ++i) {
+      out += MoveText(i);
+      out += kListSeparator;
+    }
+  } catch (...) {
+    out += kListingFailed;
+  }
+  out += kListClose;
+  out += kHistoryList;
+  for (int i = 0; i < PlyCount; ++i) {
+    out += std::to_string(History[static_cast<std::size_t>(i)]);
+    out += kListSeparator;
+  }
+  out += kListClose;
+  return out;
+}
+
+std::int64_t GameBase::KeyAfterMove(int index) {
+  const auto& list = RebuildLegalActions();
+  if (index < 0 || index >= static_cast<int>(list.size())) {
+    throw classlib::IndexOutOfRangeError("legal move index " + std::to_string(index) +
+                                         " is outside 0 to " + std::to_string(list.size()));
+  }
+  std::int64_t key = list[static_cast<std::size_t>(index)]->Key(nullptr);
+  if (key != -1) return key;
+  if (!HasKeyCache) {
+    KeyCache.assign(list.size(), 0);
+    HasKeyCache = true;
+  }
+  std::int64_t& entry = KeyCache[static_cast<std::size_t>(index)];
+  if (entry == 0) {
+    std::unique_ptr<GameBase> copy = Clone();
+    copy->PlayMoveAt(index);
+    entry = copy->GetPositionKey();
+  }
+  return entry;
+}
+
+match::JsonObject GameBase::DefaultSettings() const {
+  match::JsonObject defaults;
+  defaults.Set("type", match::JsonItem(SimpleClassName()));
+  defaults.Set("version", match::JsonItem(1));
+  defaults.Set("players", match::JsonItem(2));
+  return defaults;
+}
+
+void GameBase::Init(const match::JsonItem& settings) {
+  match::JsonObject defaults = DefaultSettings();
+  GameName = kGameName;
+  Seed = ResolveSeed(settings, Seed);
+  match::JsonItem board = match::JsonValue::Get(settings, GeometryTexts::kBoardKey);
+  if (board.IsNull()) {
+    match::JsonObject plain;
+    plain.Set(GeometryTexts::kSizeKey, match::JsonItem(BoardGeometry::kSupportedSize));
+    board = match::JsonItem(plain);
+  }
+  auto geometry = std::make_shared<SquareBoardGeometry>();
+  geometry->Init(this, board);
+  Geometry = std::move(geometry);
+  History.assign(100, 0);
+  PlayerCount = match::JsonValue::GetIntOr(settings, "players", match::JsonItem(defaults));
+  CurrentPlayer = 1;
+  Settings = settings;
+  AfterInit();
+}
+
+std::int64_t GameBase::ResolveSeed(const match::JsonItem& settings, std::int64_t given) {
+  if (given != 0 && given != -1) return given;
+  std::int64_t fromSettings = match::JsonValue::GetLong(settings, "seed", -1);
+  if (fromSettings != 0 && fromSettings != -1) return fromSettings;
+  auto now = std::chrono::system_clock::now().time_since_epoch().count();
+  PlayoutRandom random{static_cast<std::uint64_t>(now)};
+  std::int64_t seed = static_cast<std::int64_t>(random.Next());
+  return seed == 0 || seed == -1 ? 1 : seed;
+}
+
+std::string GameBase::GetSeedText() const { return kSeedPrefix + std::to_string(Seed); }
+
+void GameBase::PushHistory(int index) {
+  if (PlyCount >= static_cast<int>(History.size())) {
+    History.resize(static_cast<std::size_t>(PlyCount > 0 ? PlyCount * 2 : 100));
+  }
+  History[static_cast<std::size_t>(PlyCount)] = index;
+  ++PlyCount;
+}
+
+int GameBase::IndexOfActionMatching(int value) {
+  const auto& list = RebuildLegalActions();
+  const GameState& self = AsGameState();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i]->Matches(self, value)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool GameBase::AnyActionFlagged() {
+  for (const GameAction* action : RebuildLegalActions()) {
+    if (action->IsFlagged()) return true;
+  }
+  return false;
+}
+
+bool GameBase::OffersFixedMove() {
+  int count = LegalMoveCount();
+  for (int i = 0; i < count; ++i) {
+    if (classlib::EqualsOrdinalIgnoreCase(MoveText(i), texts::kNoCellText)) return true;
+  }
+  return false;
+}
+
+int GameBase::RandomPlayout(std::uint64_t seed) {
+  int start = CurrentPlayer;
+  PlayoutRandom random{seed};
+  try {
+    int count = LegalMoveCount();
+    int remaining = (PlyCount > kPlyLimit ? PlyCount : kPlyLimit) - PlyCount + 1;
+    while (true) {
+      if (IsGameOver() || remaining == 1) break;
+      if (count == 0) throw classlib::RulesError(kNoMovesMessage + DebugText());
+      PlayMoveAt(random.Below(count));
+      if (IsGameOver()) break;
+      count = LegalMoveCount();
+      --remaining;
+    }
+  } catch (const std::exception& e) {
+    classlib::Log::Error(std::string(e.what()));
+  }
+  return ResultFor(start);
+}
+
+int GameBase::RandomPlayout() {
+  auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  return RandomPlayout(static_cast<std::uint64_t>(now));
+}
+
+std::string GameBase::TypeJson() const {
+  return match::JsonValue::BraceJoin({match::JsonValue::FormatKeyValue(kTypeJsonKey, kTypeJsonValue),
+                                      match::JsonValue::FormatKeyValue(kClassJsonKey,
+                                                                       SimpleClassName())});
+}
+
+}  // namespace rules

@@ -1,0 +1,153 @@
+#pragma once
+// The game frame: players and whose turn it is, the legal list addressed by
+// index and by move text, the history of played indices, the result code, the
+// seed, the board geometry and the incremental position key. The rules come
+// from the game class (GameState) through the virtual operations.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "classlib/errors.h"
+#include "match/util/json_item.h"
+#include "rules/actions/action_pool.h"
+#include "rules/actions/game_action.h"
+#include "rules/key_tables.h"
+
+namespace rules {
+
+class BoardGeometry;
+class GameState;
+
+// An action failed while it was applied. The state was put back as it was
+// before the action, so the caller may go on with it.
+class ActionFailedError : public classlib::Error {
+ public:
+  explicit ActionFailedError(const std::string& message) : classlib::Error(message) {}
+};
+
+class GameRoot {
+ public:
+  GameRoot();
+  virtual ~GameRoot() = default;
+  // Names of the negative result codes, indexed by minus the code.
+  std::array<std::string, 7> OutcomeNames;
+};
+
+class GameBase : public GameRoot {
+ public:
+  // Result codes.
+  static constexpr int kNoResult = 0;
+  static constexpr int kUnplayable = -1;
+  static constexpr int kPlyLimitReached = -4;
+  // Every player eliminated (only reachable with a single player left).
+  static constexpr int kNoPlayerLeft = -6;
+  static constexpr int kPlyLimit = 300;
+
+  GameBase();
+  GameBase(const GameBase& other);
+  GameBase& operator=(const GameBase&) = delete;
+  ~GameBase() override;
+
+  // --- virtual operations ---
+  virtual std::unique_ptr<GameBase> Clone() const = 0;
+  int GetPlayerCount() const { return PlayerCount; }
+  const std::string& GetGameName() const { return GameName; }
+  int GetCurrentPlayer() const { return CurrentPlayer; }
+  virtual std::string PlayerName(int player) const = 0;
+  std::string CurrentPlayerName() const { return PlayerName(CurrentPlayer); }
+  // True when the result is set or the ply limit is reached (which sets -4).
+  bool IsGameOver();
+  // 1 for the winner, -1 for the others, 0 while there is no positive result.
+  int ResultFor(int player) const;
+  std::vector<int> HistoryCopy() const;
+  int GetPlyCount() const { return PlyCount; }
+  virtual std::string StatusText();
+  int LegalMoveCount();
+  // Plays the legal action at the index. An index outside the list raises
+  // IndexOutOfRangeError; a failure inside the action restores the state
+  // and raises ActionFailedError.
+  void PlayMoveAt(int index);
+  virtual std::vector<int> MoveOrder();
+  // The move text of the legal action at the index; a text naming the index
+  // when it is out of range.
+  std::string MoveText(int index);
+  // Plays the legal action whose text matches (ignoring case, lowest index
+  // first); raises classlib::RulesError with the legal texts otherwise and
+  // changes nothing.
+  bool PlayMoveTextOrThrow(std::string_view text);
+  // Plays an action taken from the legal list of this state or of the state
+  // this one was copied from, recording the index.
+  void PlayAction(int index, const GameAction& action);
+  bool TryPlayMoveText(std::string_view text);
+  // The legal list, generated when empty.
+  virtual const std::vector<GameAction*>& RebuildLegalActions() = 0;
+  int IndexOfMoveText(std::string_view text);
+  std::int64_t GetPositionKey() const { return PositionKey; }
+  std::int64_t KeyAfterMove(int index);
+  virtual void LoadSettings(const match::JsonItem& settings) = 0;
+  virtual match::JsonObject DefaultSettings() const;
+  const BoardGeometry& GetGeometry() const { return *Geometry; }
+  virtual void Apply(const GameAction& action) = 0;
+  std::string DebugText();
+  virtual void AfterInit() = 0;
+
+  // --- further frame operations ---
+  void Init(const match::JsonItem& settings);
+  static std::int64_t ResolveSeed(const match::JsonItem& settings, std::int64_t given);
+  std::string GetSeedText() const;
+  void PushHistory(int index);
+  int IndexOfActionMatching(int value);
+  bool AnyActionFlagged();
+  bool OffersFixedMove();
+  // Plays random legal actions to the end (at most to the ply limit) with one
+  // generator seeded from the seed; returns the result for the player who was
+  // to act at the start.
+  int RandomPlayout(std::uint64_t seed);
+  // As above, seeded from the clock.
+  int RandomPlayout();
+  std::string TypeJson() const;
+  std::int64_t GetSeed() const { return Seed; }
+  const match::JsonItem& GetSettings() const { return Settings; }
+  GameBase& Self() { return *this; }
+  virtual std::string SimpleClassName() const = 0;
+  // The game class behind the frame (the actions describe themselves on it).
+  virtual const GameState& AsGameState() const = 0;
+
+  // --- fields ---
+  // Shared, read-only key tables (the cell and side keys of the frame and
+  // the worker, slot, token and counter keys of the rules state).
+  std::shared_ptr<const KeyTables> Keys;
+  int CurrentPlayer = 0;
+  int PlayerCount = 0;
+  // The legal actions of the position; empty means not generated yet. The
+  // actions live in this state's pool until the list is emptied.
+  std::vector<GameAction*> LegalActions;
+  std::vector<int> History;
+  int PlyCount = 0;
+  std::string GameName;
+  std::int64_t Seed = 0;
+  std::shared_ptr<const BoardGeometry> Geometry;
+  int Result = kNoResult;
+  std::int64_t PositionKey = 0;
+  match::JsonItem Settings;
+  // Key after each legal action, filled on demand.
+  std::vector<std::int64_t> KeyCache;
+  bool HasKeyCache = false;
+
+ protected:
+  ActionPool& Pool() { return pool_; }
+  // Empties the legal list and frees its actions.
+  void ClearLegalActions();
+  // Saves the part of the state an action may change, and puts it back.
+  virtual void SaveForUndo() = 0;
+  virtual void RestoreFromUndo() = 0;
+
+ private:
+  void ApplyGuarded(int index, const GameAction& action);
+  ActionPool pool_;
+};
+
+}  // namespace rules

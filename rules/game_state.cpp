@@ -1,0 +1,402 @@
+#include "rules/game_state.h"
+
+#include <atomic>
+
+#include "classlib/errors.h"
+#include "classlib/log.h"
+#include "classlib/text.h"
+#include "match/eval/ai_evaluator.h"
+#include "match/util/json_value.h"
+#include "rules/board/board_geometry.h"
+#include "rules/player_power.h"
+#include "rules/powers/power_definition.h"
+
+namespace rules {
+
+namespace {
+
+std::atomic<bool> g_verbose{true};
+
+constexpr const char* kNameOpen = " (";
+constexpr const char* kNameClose = ")";
+constexpr const char* kStatusSeparator = ": ";
+constexpr const char* kNamesSeparator = " / ";
+constexpr const char* kOptionKeyPrefix = "power";
+constexpr const char* kFlagText15 = "warded";
+constexpr const char* kFlagText16 = "sealed";
+constexpr const char* kFlagText13 = "flagged";
+constexpr const char* kMark1Text = "mark1";
+constexpr const char* kMark2Text = "mark2";
+constexpr const char* kTokenSeparator = "/";
+constexpr const char* kTextSeparator = ",";
+constexpr const char* kSeedLog = "set-up with seed ";
+constexpr const char* kNamesLog = "powers: ";
+constexpr const char* kPowerLog = "power of ";
+constexpr const char* kPowerLogMiddle = ": ";
+
+
+void RecordPowerName(const match::JsonItem& options, int player, const PowerDefinition& d) {
+  if (GameState::Verbose()) {
+    classlib::Log::Debug(std::string(kPowerLog) + GameState::PlayerLabels()[static_cast<std::size_t>(player)] +
+                         kPowerLogMiddle + d.Name());
+  }
+  if (options.IsObject()) {
+    options.AsObject().Set(kOptionKeyPrefix + std::to_string(player), match::JsonItem(d.Name()));
+  }
+}
+
+}  // namespace
+
+PhaseTables PhaseTables::Make() {
+  PhaseTables t{};
+  for (int id = 0; id < kPhaseCount; ++id) {
+    const TurnPhase& phase = TurnPhase::Get(id);
+    t.byId[static_cast<std::size_t>(id)] = &phase;
+    t.next[static_cast<std::size_t>(id)] = &TurnPhase::Next(phase);
+  }
+  return t;
+}
+
+int WorkerRow::At(int slot) const {
+  if (slot < 0 || slot >= count_) {
+    throw classlib::IndexOutOfRangeError("worker slot " + std::to_string(slot) + " is outside 0 to " +
+                                         std::to_string(count_));
+  }
+  return cells_[static_cast<std::size_t>(slot)];
+}
+
+void WorkerRow::Reset(int count) {
+  if (count < 0 || count > kCapacity) {
+    throw classlib::ArgumentOutOfRangeError("worker count " + std::to_string(count));
+  }
+  cells_.fill(-1);
+  count_ = static_cast<std::int8_t>(count);
+}
+
+int WorkerRow::FirstFree() const {
+  for (int i = 0; i < count_; ++i) {
+    if (cells_[static_cast<std::size_t>(i)] == -1) return i;
+  }
+  return count_;
+}
+
+bool GameState::Verbose() { return g_verbose.load(std::memory_order_relaxed); }
+void GameState::SetVerbose(bool verbose) { g_verbose.store(verbose, std::memory_order_relaxed); }
+
+const std::array<std::string, 4>& GameState::PlayerLabels() {
+  static const std::array<std::string, 4> labels = {"", "Player 1", "Player 2", "Player 3"};
+  return labels;
+}
+
+GameState::GameState() {
+  const PowerDefinition* plain = &PowerDefinition::Definition(0);
+  Powers = {nullptr, plain, plain, plain};
+  Phase = &PhaseById(PhaseId::PLACEMENT);
+}
+
+GameState::GameState(const GameState& other)
+    : GameBase(other),
+      RulesStateData(other),
+      PlayerRecords(other.PlayerRecords),
+      Powers(other.Powers),
+      Evaluator(other.Evaluator) {}
+
+GameState::~GameState() = default;
+
+std::unique_ptr<GameBase> GameState::Clone() const { return std::make_unique<GameState>(*this); }
+
+GameState GameState::FromSettingsJson(std::string_view json) {
+  GameState state;
+  state.LoadSettingsJson(json);
+  return state;
+}
+
+void GameState::LoadSettingsJson(std::string_view json) {
+  match::JsonItem settings = match::JsonValue::ParseOrThrow(json);
+  if (!settings.IsObject()) {
+    throw classlib::FormatError("the settings must be a JSON object");
+  }
+  LoadSettings(settings);
+}
+
+match::JsonObject GameState::DefaultSettings() const {
+  match::JsonObject defaults = GameBase::DefaultSettings();
+  defaults.Set(kBoardSizeKey, match::JsonItem(5));
+  defaults.Set(kNamesGivenKey, match::JsonItem(false));
+  return defaults;
+}
+
+void GameState::CheckSettings(const match::JsonItem& settings) const {
+  if (!settings.IsNull() && !settings.IsObject()) {
+    throw classlib::ArgumentError("the settings must be a map");
+  }
+  match::JsonObject defaults = DefaultSettings();
+  int players = match::JsonValue::GetIntOr(settings, kPlayersKey, match::JsonItem(defaults));
+  if (players < 2 || players > kMaxPlayers) {
+    throw classlib::ArgumentOutOfRangeError("a game has 2 or 3 players, not " +
+                                            std::to_string(players));
+  }
+  // The board: the geometry refuses anything but the plain 5 by 5 board.
+  match::JsonItem board = match::JsonValue::Get(settings, GeometryTexts::kBoardKey);
+  if (!board.IsNull()) {
+    SquareBoardGeometry probe;
+    probe.Init(this, board);
+  }
+  if (!match::JsonValue::GetBool(settings, kNamesGivenKey, false)) return;
+  match::JsonItem names = match::JsonValue::Get(settings, kNamesKey);
+  if (!names.IsList()) {
+    throw classlib::NotSupportedError("drawing random powers is not available; give the names as a list");
+  }
+  for (const match::JsonItem& name : names.AsList()) {
+    if (!name.IsText()) {
+      throw classlib::ArgumentError("a power name must be a text");
+    }
+    if (PowerDefinition::FromName(classlib::ToUpperInvariant(name.AsText())) == nullptr) {
+      throw classlib::ArgumentError("unknown power name '" + name.AsText() + "'");
+    }
+  }
+}
+
+void GameState::ResolvePowers(const match::JsonItem& settings, const match::JsonItem& options) {
+  const PowerDefinition* plain = &PowerDefinition::Definition(0);
+  Powers = {nullptr, plain, plain, plain};
+  if (!match::JsonValue::GetBool(settings, kNamesGivenKey, false)) {
+    for (int i = 1; i <= PlayerCount; ++i) RecordPowerName(options, i, *plain);
+    return;
+  }
+  match::JsonList names = match::JsonValue::Get(settings, kNamesKey).AsList();
+  if (Verbose()) {
+    std::vector<std::string> texts;
+    for (const auto& name : names) texts.push_back(name.AsText());
+    classlib::Log::Debug(kNamesLog + classlib::Join(kNamesSeparator, texts));
+  }
+  int i = 1;
+  for (const auto& name : names) {
+    if (i > PlayerCount) break;
+    const PowerDefinition* d = PowerDefinition::FromName(classlib::ToUpperInvariant(name.AsText()));
+    Powers[static_cast<std::size_t>(i)] = d;
+    RecordPowerName(options, i, *d);
+    ++i;
+  }
+}
+
+void GameState::LoadSettings(const match::JsonItem& settings) {
+  // Everything that can be refused is refused before anything changes.
+  CheckSettings(settings);
+
+  Seed = ResolveSeed(settings, Seed);
+  if (Verbose()) classlib::Log::Debug(kSeedLog + std::to_string(Seed));
+  TurnCount = 1;
+  TurnFlags = 0;
+  match::JsonObject defaults = DefaultSettings();
+  PlayerCount = match::JsonValue::GetIntOr(settings, kPlayersKey, match::JsonItem(defaults));
+  match::JsonItem options = match::JsonValue::Get(settings, kOptionsKey);
+  ResolvePowers(settings, options);
+
+  // A state set up again starts from an empty game.
+  ClearLegalActions();
+  PlyCount = 0;
+  Result = kNoResult;
+  PositionKey = 0;
+  CompleteTowers = 0;
+  NoBuildMask = 0;
+  KeyCache.clear();
+  HasKeyCache = false;
+
+  Init(settings);
+
+  Cells.fill(0);
+  ActiveCell = -1;
+  for (auto& row : WorkerCells) row.Reset(0);
+  PlayerFlags.fill(0);
+  for (auto& record : PlayerRecords) record.reset();
+  CurrentPlayer = 0;
+
+  for (int i = 1; i <= PlayerCount; ++i) {
+    const PowerDefinition& d = *Powers[static_cast<std::size_t>(i)];
+    WorkerCells[static_cast<std::size_t>(i)].Reset(d.WorkerCount());
+    PlayerPower::SetUp(d, *this, i);
+    PlayerFlags[0] |= d.GameFlags();
+    for (int j = 1; j <= PlayerCount; ++j) {
+      if (j != i) PlayerFlags[static_cast<std::size_t>(j)] |= d.Flags() & ~0x301F;
+    }
+    if ((d.SecondFlags() & 8) != 0) PlayerFlags[0] |= PlayerCount;
+  }
+  if (CurrentPlayer == 0) CurrentPlayer = 1;
+  PlayerFlags[0] |= 0x40;
+  Evaluator = std::make_shared<match::AIEvaluator>(*this, settings);
+  // The combination check of the chosen powers belongs here; with the plain
+  // rules every combination is playable.
+  Phase = &PhaseById(PhaseId::SETUP_START);
+  AdvancePhase();
+}
+
+void GameState::AfterInit() {
+  if (Keys && Keys->PlayerCount == PlayerCount) return;
+  Keys = Keys ? KeyTables::Make(PlayerCount, Keys.get()) : KeyTables::For(PlayerCount);
+}
+
+std::string GameState::PlayerName(int player) const {
+  return PlayerLabels()[static_cast<std::size_t>(player)] + kNameOpen +
+         PowerOf(player).Name() + kNameClose;
+}
+
+std::string GameState::StatusText() {
+  if (IsGameOver()) return GameBase::StatusText();
+  std::string text = CurrentPlayerName() + kStatusSeparator + Phase->Text();
+  PlayerPower::AdjustStatusText(PowerOf(CurrentPlayer), *this, CurrentPlayer, *Phase, text);
+  return text;
+}
+
+std::string GameState::PowerNamesText() const {
+  std::string out;
+  for (int i = 1; i <= PlayerCount; ++i) {
+    if (i > 1) out += kNamesSeparator;
+    out += PowerOf(i).ToString();
+  }
+  return out;
+}
+
+std::string GameState::CellFlagText(int cell) const {
+  if (cell == -1) return "";
+  int w = Cells[static_cast<std::size_t>(cell)];
+  if ((w & 0x1A000) == 0) return "";
+  std::string out;
+  if ((w & CellCodec::kFlag15) != 0) out += std::string(kFlagText15) + kTextSeparator;
+  if ((w & CellCodec::kFlag16) != 0) out += std::string(kFlagText16) + kTextSeparator;
+  if ((w & CellCodec::kFlagA) != 0) out += std::string(kFlagText13) + kTextSeparator;
+  out.pop_back();
+  return out;
+}
+
+std::string GameState::TokenText(int cell) const {
+  int w = Cells[static_cast<std::size_t>(cell)];
+  if ((w & 0x61E00) == 0) return "";
+  std::string out;
+  if ((w & CellCodec::kMark1) != 0) {
+    out += std::string(kMark1Text) + kTextSeparator;
+  } else if ((w & CellCodec::kMark2) != 0) {
+    out += std::string(kMark2Text) + kTextSeparator;
+  }
+  int owner = CellCodec::TokenOwner(w);
+  if (owner != 0) {
+    const auto& labels = PlayerPower::WorkerSlotTable(PowerOf(owner));
+    int slot = CellCodec::TokenSlot(w);
+    out += std::to_string(owner) + kTokenSeparator;
+    out += slot < static_cast<int>(labels.size()) ? std::to_string(labels[static_cast<std::size_t>(slot)])
+                                                  : std::string();
+    out += kTextSeparator;
+  }
+  if (out.empty()) return "";
+  out.pop_back();
+  return out;
+}
+
+std::string GameState::CellName(int cell) const { return Geometry->CellName(cell); }
+
+std::string GameState::DirectionName(int direction) const {
+  return Geometry->DirectionName(direction);
+}
+
+std::string GameState::BoardText() const {
+  std::string out;
+  for (int row = 4; row >= 0; --row) {
+    out += std::to_string(row + 1) + " ";
+    for (int column = 0; column < 5; ++column) {
+      int w = Cells[static_cast<std::size_t>(row * 5 + column)];
+      int h = CellCodec::Height(w);
+      out += ' ';
+      out += h >= 4 ? 'D' : (h == 0 ? '.' : static_cast<char>('0' + h));
+      int owner = CellCodec::WorkerOwner(w);
+      out += owner == 0 ? ' ' : static_cast<char>('A' + owner - 1);
+    }
+    out += '\n';
+  }
+  out += "   a  b  c  d  e\n";
+  return out;
+}
+
+const PowerDefinition* GameState::RegistryMember(int definitionIndex) {
+  static const std::array<const PowerDefinition*, kPowerCount> members = [] {
+    std::array<const PowerDefinition*, kPowerCount> m{};
+    for (int k = 0; k < kPowerCount; ++k) m[static_cast<std::size_t>(k)] = &PowerDefinition::Definition(k);
+    return m;
+  }();
+  if (definitionIndex < 0 || definitionIndex >= kPowerCount) {
+    return &PowerDefinition::Definition(definitionIndex);  // raises the index error
+  }
+  return members[static_cast<std::size_t>(definitionIndex)];
+}
+
+void GameState::SetRecord(int player, std::vector<int> record) {
+  PlayerRecords[static_cast<std::size_t>(player)] =
+      std::make_shared<const std::vector<int>>(std::move(record));
+}
+
+void GameState::PutWorker(int player, int slot, int cell) {
+  WorkerRow& row = WorkerCells[static_cast<std::size_t>(player)];
+  int old = row.At(slot);
+  if (cell >= 0 && CellCodec::HasWorker(Cells[static_cast<std::size_t>(cell)])) {
+    throw classlib::InvalidOperationError("cell " + CellName(cell) + " already holds a worker");
+  }
+  if (old >= 0) {
+    PositionKey ^= Keys->WorkerKeys[static_cast<std::size_t>(player)][static_cast<std::size_t>(old)];
+    ClearWorker(old);
+  }
+  row.Set(slot, cell);
+  if (cell >= 0) {
+    int& w = Cells[static_cast<std::size_t>(cell)];
+    w = (w & ~CellCodec::kWorkerMask) | slot << 6 | player << 3;
+    PositionKey ^= Keys->WorkerKeys[static_cast<std::size_t>(player)][static_cast<std::size_t>(cell)];
+  }
+  ClearLegalActions();
+}
+
+void GameState::PutHeight(int cell, int heightState) {
+  int& w = Cells[static_cast<std::size_t>(cell)];
+  int old = CellCodec::Height(w);
+  PositionKey ^= Keys->CellKeys[static_cast<std::size_t>(old)][static_cast<std::size_t>(cell)] ^
+                 Keys->CellKeys[static_cast<std::size_t>(heightState & 7)][static_cast<std::size_t>(cell)];
+  w = (w & ~7) | (heightState & 7);
+  ClearLegalActions();
+}
+
+void GameState::SetTurn(int player, const TurnPhase& phase) {
+  CurrentPlayer = player;
+  Phase = &phase;
+  ActiveCell = -1;
+  ClearLegalActions();
+}
+
+std::vector<int> GameState::EvaluateAll() { return Evaluator->Evaluate(*this); }
+std::vector<int> GameState::QuickEvaluate() { return Evaluator->EvaluateShort(*this); }
+void GameState::EndTurnNow() { Evaluator->EndTurnProbe(*this); }
+bool GameState::TurnHasPassed() { return Evaluator->TurnPassed(*this); }
+
+void GameState::SaveForUndo() {
+  undo_ = static_cast<const RulesStateData&>(*this);
+  undoCurrentPlayer_ = CurrentPlayer;
+  undoResult_ = Result;
+  // Records are rare; copy them only when there are any.
+  undoHasRecords_ = PlayerRecords[0] || PlayerRecords[1] || PlayerRecords[2] || PlayerRecords[3];
+  if (undoHasRecords_) undoRecords_ = PlayerRecords;
+}
+
+void GameState::RestoreFromUndo() {
+  static_cast<RulesStateData&>(*this) = undo_;
+  CurrentPlayer = undoCurrentPlayer_;
+  Result = undoResult_;
+  if (undoHasRecords_) {
+    PlayerRecords = undoRecords_;
+    undoRecords_ = {};
+  } else {
+    PlayerRecords = {};
+  }
+}
+
+void GameState::Apply(const GameAction& action) {
+  ApplyAction(action);
+  AdvancePhase();
+}
+
+}  // namespace rules

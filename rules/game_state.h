@@ -1,0 +1,329 @@
+#pragma once
+// The rules state of one game: the packed cell words, the workers of each
+// player, the player flag words, each player's power and record, the phase,
+// the counters of the turn and the key tables behind the position key.
+//
+// A state is set up once from a settings map (LoadSettings), then changed only
+// by played actions. Copies made by the copy constructor are independent but
+// share the immutable parts: power definitions, evaluator, geometry,
+// settings, key tables and the per-player records (replaced, never changed).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "rules/actions/action_catalogue.h"
+#include "rules/board/board_tables.h"
+#include "rules/cell_codec.h"
+#include "rules/game_base.h"
+#include "rules/powers/power_definition.h"
+#include "rules/turn_phase.h"
+
+namespace match {
+class AIEvaluator;
+}
+
+namespace rules {
+
+class PowerDefinition;
+
+// The cell of each worker of one player, in slot order; -1 = not on the board.
+class WorkerRow {
+ public:
+  static constexpr int kCapacity = 8;
+  int size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  int operator[](int slot) const { return cells_[static_cast<std::size_t>(slot)]; }
+  int At(int slot) const;  // IndexOutOfRangeError outside the row
+  void Set(int slot, int cell) { cells_[static_cast<std::size_t>(slot)] = static_cast<std::int8_t>(cell); }
+  const std::int8_t* begin() const { return cells_.data(); }
+  const std::int8_t* end() const { return cells_.data() + count_; }
+  // A row of the given length, every worker off the board.
+  void Reset(int count);
+  // The first slot whose worker is off the board, or the row length.
+  int FirstFree() const;
+
+ private:
+  // Cells fit a byte; kept small so that saving a state for undo is cheap.
+  std::array<std::int8_t, kCapacity> cells_{-1, -1, -1, -1, -1, -1, -1, -1};
+  std::int8_t count_ = 0;
+};
+
+// A per-player record: never changed in place; a change stores a new one.
+using PlayerRecord = std::shared_ptr<const std::vector<int>>;
+
+// The move options prepared before move generation; scratch, not copied.
+struct MoveOptionFlags {
+  bool StepDownCheck = false;
+  bool StepUpCheck = false;
+  bool NearBanCheck = false;
+  bool MustStepUp = false;
+  bool ExtraStepFlag = false;
+  bool DoubleClimb = false;
+  bool WorkerBanCheck = false;
+  bool Spare = false;
+};
+
+// The fields that actions change, kept together so that a failed action can
+// be undone by putting them back.
+struct RulesStateData {
+  std::array<int, KeyTables::kCells> Cells{};
+  std::array<WorkerRow, 4> WorkerCells{};
+  int ActiveCell = -1;
+  int CompleteTowers = 0;
+  // Entry 0 is the game-wide word, entries 1-3 the players' words.
+  std::array<int, 4> PlayerFlags{};
+  const TurnPhase* Phase = nullptr;
+  int NoBuildMask = 0;
+  int TurnCount = 0;
+  int TurnFlags = 0;
+};
+
+static_assert(std::is_trivially_copyable_v<RulesStateData>);
+
+class GameState : public GameBase, public RulesStateData {
+ public:
+  // Player flag bits.
+  static constexpr int kCounterMask = 0x1F;
+  static constexpr int kEliminated = 0x1000;
+  static constexpr int kPowerFlag = 0x2000;
+  static constexpr int kProbePending = 0x200000;
+  static constexpr int kOccupiedOrDomedMask = 0x1C;
+  static constexpr int kWorkerBitsMask = 0x1A0D8;
+  static constexpr int kMaxPlayers = 3;
+
+  // Settings keys.
+  static constexpr const char* kPlayersKey = "players";
+  static constexpr const char* kOptionsKey = "options";
+  static constexpr const char* kNamesGivenKey = "namesGiven";
+  static constexpr const char* kNamesKey = "names";
+  static constexpr const char* kOpenFilterKey = "openFilter";
+  static constexpr const char* kBoardSizeKey = "boardSize";
+  static constexpr const char* kBoardKey = "board";
+  static constexpr const char* kSeedKey = "seed";
+  static constexpr const char* kTypeKey = "type";
+  static constexpr const char* kVersionKey = "version";
+
+  // Gates the progress log; on at start.
+  static bool Verbose();
+  static void SetVerbose(bool verbose);
+  static const std::array<std::string, 4>& PlayerLabels();
+
+  GameState();
+  GameState(const GameState& other);
+  GameState& operator=(const GameState&) = delete;
+  ~GameState() override;
+
+  // A state set up from settings given as JSON text (FormatError on a
+  // malformed text, other errors as LoadSettings).
+  static GameState FromSettingsJson(std::string_view json);
+  void LoadSettingsJson(std::string_view json);
+
+  // --- frame overrides ---
+  std::unique_ptr<GameBase> Clone() const override;
+  std::string PlayerName(int player) const override;
+  std::string StatusText() override;
+  const std::vector<GameAction*>& RebuildLegalActions() override;
+  void LoadSettings(const match::JsonItem& settings) override;
+  match::JsonObject DefaultSettings() const override;
+  void Apply(const GameAction& action) override;
+  void AfterInit() override;
+  std::string SimpleClassName() const override { return "GameState"; }
+  const GameState& AsGameState() const override { return *this; }
+
+  // --- texts and queries ---
+  std::string GetSeedTextOfState() const { return GetSeedText(); }
+  std::string PowerNamesText() const;
+  std::string CellFlagText(int cell) const;
+  std::string TokenText(int cell) const;
+  std::string CellName(int cell) const;
+  std::string DirectionName(int direction) const;
+  // One line per row (row 5 first) of height and worker per cell, for
+  // printing a board: "." empty ground, digits for heights, "D" for a dome,
+  // worker owners as "A".."C" after the height.
+  std::string BoardText() const;
+  int HeightAt(int cell) const { return CellCodec::Height(Cells[static_cast<std::size_t>(cell)]); }
+  int WorkerOwnerAt(int cell) const {
+    return CellCodec::WorkerOwner(Cells[static_cast<std::size_t>(cell)]);
+  }
+  const PowerDefinition& PowerOf(int player) const { return *Powers[static_cast<std::size_t>(player)]; }
+  // Whether the player's power is definition k of the registry. Powers are
+  // always registry members, so comparing power ids is comparing identities.
+  bool Holds(int player, int definitionIndex) const {
+    return Powers[static_cast<std::size_t>(player)]->Id() == rules::PowerIdOf(definitionIndex);
+  }
+  int PowerIdOf(int player) const { return Powers[static_cast<std::size_t>(player)]->Id(); }
+  static const PowerDefinition* RegistryMember(int definitionIndex);
+  int Counter(int player) const { return PlayerFlags[static_cast<std::size_t>(player)] & kCounterMask; }
+  const std::vector<int>* Record(int player) const {
+    return PlayerRecords[static_cast<std::size_t>(player)].get();
+  }
+  void SetRecord(int player, std::vector<int> record);
+
+  // Direct changes for building test positions. Each keeps the position key
+  // in step (the same XOR terms the actions use) and empties the legal list.
+  // PutWorker moves the player's worker of the slot onto the cell (off the
+  // board for -1); PutHeight sets a cell's height state (0-3, 4-7 domed);
+  // SetTurn makes the state wait for the player in the phase.
+  void PutWorker(int player, int slot, int cell);
+  void PutHeight(int cell, int heightState);
+  void SetTurn(int player, const TurnPhase& phase);
+
+  // --- evaluator operations ---
+  std::vector<int> EvaluateAll();
+  std::vector<int> QuickEvaluate();
+  void EndTurnNow();
+  bool TurnHasPassed();
+
+  // --- turn flow ---
+  void AdvancePhase();
+  int NextPlayer() const;
+  void AdvanceTurn() { CurrentPlayer = NextPlayer(); }
+  void EliminatePlayer(int player);
+  void ProbeAfterTurn(int player);
+
+  // --- board predicates and token actions ---
+  bool TokenBlocksFor(int player, int cell, bool stepTest, bool actionTest) const;
+  bool TokenBlocks(int player, int cell) const { return TokenBlocksFor(player, cell, false, true); }
+  bool CellIsBlocked(int player, int cell) const;
+  int TokenPairState(int player) const;
+  std::int64_t PlacementKey(int cell, bool passTurn) const;
+  void AddPhaseAction(bool passTurn, const TurnPhase& next);
+  void AddTokenPlacements(int player);
+  void AddChoicePairActions(int player);
+  void AddRecordMoveAction(int player);
+  void AddRecordReturnAction(int player);
+  void ClearWorker(int cell) { Cells[static_cast<std::size_t>(cell)] &= ~CellCodec::kClearWorkerMask; }
+
+  // --- legal action rebuild ---
+  void GenerateLegalActions(int player);
+  void AddEliminationAction();
+  void AddEndTurnAction() { AddPhaseAction(true, TurnPhase::Get(PhaseId::END_TURN)); }
+  bool PassAllowed(int player) const;
+  void AddPassAction(int player);
+  void RestrictBuildsNearHolder(int player);
+
+  // --- move and build generation ---
+  void AddWorkerMoves(int player, const TurnPhase& phase);
+  void AddWorkerBuilds(int player, int cell, bool unbound, const TurnPhase& phase);
+  void AddMoveAction(int from, int to, bool ends, bool lenient, const TurnPhase* phase);
+  const GameAction* AttachFollowUps(int player, int from, int to, int direction,
+                                    const GameAction* action, const TurnPhase* phase);
+  int OtherWorkerCell(int player, int cell) const;
+  bool IsTokenObstacle(int player, int cell) const;
+  bool ArrivalBlocked(int player, int cell) const;
+  bool NextToDefinition24Holder(int player, int cell) const;
+
+  // --- phase generators ---
+  void AddPlacements(int player);
+
+  // --- worker steps ---
+  void PrepareMoveContext(int player);
+  const CellTargetTable& SelectStepTable(int player, int cell, bool force, int flagWord) const;
+  const TargetList& StepTargetsFrom(int player, int cell) const;
+  int CheckStep(int player, int from, int to, bool a, bool b, bool c, bool d) const;
+  bool StepAllowed(int player, int from, int to, bool a, bool b) const {
+    return CheckStep(player, from, to, a, b, true, false) != -1;
+  }
+  void GenerateWorkerSteps(int player, int cell, const TurnPhase& phase);
+  bool StepWins(int player, int cell, int attributes) const;
+  bool OpponentWorkerAdjacent(int cell, int player, int definitionIndex) const;
+  bool NearBanAllows(int player, int cell, int workerIndex) const;
+  bool NearBanAllowsAt(int player, int cell) const;
+  bool WorkerBanned(int player, int workerIndex) const;
+  int NearBannedWorkerMask(int player) const;
+  bool CellUnavailable(int player, int cell) const;
+  bool PowerMustStepUp(int player);
+  bool IsFlankedByMarkers(int player, int cell) const;
+
+  // --- builds after a move ---
+  void GenerateWorkerBuilds(int player, int cell, bool unbound, const TurnPhase& phase);
+
+  // --- action keys and shared generation operations ---
+  std::int64_t StepKey(int from, int to, bool lenient, bool ends) const;
+  std::int64_t BuildKey(int cell, int newHeight, int builderCell, bool ends) const;
+  std::int64_t LowerKey(int cell, bool ends) const;
+  void AddStepAction(const GameAction* action, int from, int to, int direction, bool lenient,
+                     const TurnPhase* phase);
+  void AddBlockAction(int builderCell, int cell, int newHeight, bool ends, const TurnPhase& phase);
+  void AddDomeAction(int builderCell, int cell, int newHeight, const TurnPhase& afterBuild,
+                     bool ends, const TurnPhase& interruption);
+  int LinkedCell(int cell, bool any) const;
+  bool NextToDefinition4Worker(int cell, int player) const {
+    return OpponentWorkerAdjacent(cell, player, 4);
+  }
+  int InterruptFlags(int a, int b) const;
+  void SetMoveOptions(int player, int flagWord, const TurnPhase& phase);
+  std::int64_t SideToggle() const;
+
+  // --- applying actions ---
+  void ApplyAction(const GameAction& action);
+  void AfterBuild(int builderCell, int builtCell, const TurnPhase& phase);
+  bool TowerCountWin();
+  void EndInterruption();
+  int PlayerWithDefinition(int excluded, int definitionIndex) const;
+  void AddToCounter(int player, int delta);
+  void IncrementCounter(int player) { AddToCounter(player, 1); }
+  void SpendTowerToken(int player);
+  void CountCompletedTower();
+  void ClearClimbMark(int player);
+  // Replaces the five counter bits of a flag word (masked to five bits).
+  void SetCounterBits(int player, int value);
+
+  // --- worker moves and the climb win ---
+  void MoveWorker(int from, int fromWord, int to, int destination, int direction, bool displaced);
+  void StepWorker(int from, int fromWord, int to, bool displaced);
+  void StepAnyWorker(int from, int fromWord, int to);
+  bool LinkBroken(int player) const;
+
+  // --- fields (besides those of RulesStateData) ---
+  // Per-player records, shared with copies until replaced.
+  std::array<PlayerRecord, 4> PlayerRecords{};
+  std::array<const PowerDefinition*, 4> Powers{};
+  std::shared_ptr<match::AIEvaluator> Evaluator;
+  MoveOptionFlags MoveOptions;
+  int ClimbTestPlayer = 0;
+
+ protected:
+  void SaveForUndo() override;
+  void RestoreFromUndo() override;
+
+ private:
+  // The one-step moves of a plain player in a plain position, without the
+  // general step test (the same actions in the same order).
+  bool PlainStepContext(int player) const;
+  void AddPlainSteps(int player, int cell, const TurnPhase& phase);
+  // The builds of a plain player's worker in a plain position.
+  bool PlainBuildContext(int player, int cell) const;
+  void AddPlainBuilds(int cell, bool unbound, const TurnPhase& phase);
+  void CheckSettings(const match::JsonItem& settings) const;
+  void ResolvePowers(const match::JsonItem& settings, const match::JsonItem& options);
+  void ApplyPowerAction(const GameAction& action);
+  RulesStateData undo_;
+  std::array<PlayerRecord, 4> undoRecords_{};
+  bool undoHasRecords_ = false;
+  int undoCurrentPlayer_ = 0;
+  int undoResult_ = 0;
+};
+
+// The phase with an id, and the successor of a phase, from tables made once.
+struct PhaseTables {
+  std::array<const TurnPhase*, kPhaseCount> byId;
+  std::array<const TurnPhase*, kPhaseCount> next;
+  static const PhaseTables& Get() {
+    static const PhaseTables tables = Make();
+    return tables;
+  }
+  static PhaseTables Make();
+};
+inline const TurnPhase& PhaseById(PhaseId id) {
+  return *PhaseTables::Get().byId[static_cast<std::size_t>(id)];
+}
+inline const TurnPhase& NextPhaseOf(const TurnPhase& phase) {
+  return *PhaseTables::Get().next[static_cast<std::size_t>(phase.IdValue())];
+}
+
+}  // namespace rules

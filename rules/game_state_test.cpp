@@ -1,0 +1,396 @@
+#include "rules/game_state.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "classlib/errors.h"
+#include "classlib/log.h"
+#include "match/util/json_value.h"
+#include "rules/powers/power_definition.h"
+
+namespace rules {
+namespace {
+
+class QuietLog : public ::testing::Test {
+ protected:
+  QuietLog() { GameState::SetVerbose(false); }
+  classlib::LogCapture capture_;
+};
+
+GameState NewGame(std::string_view json = R"({"players": 2})") {
+  return GameState::FromSettingsJson(json);
+}
+
+std::vector<std::string> Texts(GameState& s) {
+  std::vector<std::string> out;
+  for (int i = 0; i < s.LegalMoveCount(); ++i) out.push_back(s.MoveText(i));
+  return out;
+}
+
+// Player 1 on c3 and a1, player 2 on e5 and e4.
+GameState Placed() {
+  GameState s = NewGame();
+  for (const char* cell : {"c3", "a1", "e5", "e4"}) s.PlayMoveTextOrThrow(cell);
+  return s;
+}
+
+using SetUpTest = QuietLog;
+
+TEST_F(SetUpTest, PlainPlayersAndPlacementOrder) {
+  GameState s = NewGame();
+  EXPECT_EQ(s.PlayerCount, 2);
+  EXPECT_EQ(&s.PowerOf(1), &PowerDefinition::Definition(0));
+  EXPECT_EQ(&s.PowerOf(2), &PowerDefinition::Definition(0));
+  EXPECT_TRUE(s.Phase->Is(PhaseId::PLACEMENT));
+  EXPECT_EQ(s.CurrentPlayer, 1);
+  std::vector<std::string> texts = Texts(s);
+  ASSERT_EQ(texts.size(), 25u);
+  EXPECT_EQ(texts.front(), "a1");
+  EXPECT_EQ(texts[1], "b1");
+  EXPECT_EQ(texts[5], "a2");
+  EXPECT_EQ(texts.back(), "e5");
+
+  s.PlayMoveTextOrThrow("c3");
+  EXPECT_EQ(s.LegalMoveCount(), 24);
+  EXPECT_EQ(s.CurrentPlayer, 1);
+  s.PlayMoveTextOrThrow("a1");
+  EXPECT_EQ(s.CurrentPlayer, 2);
+  EXPECT_TRUE(s.Phase->Is(PhaseId::PLACEMENT));
+  s.PlayMoveTextOrThrow("e5");
+  s.PlayMoveTextOrThrow("e4");
+  EXPECT_EQ(s.CurrentPlayer, 1);
+  EXPECT_TRUE(s.Phase->Is(PhaseId::MOVE));
+  EXPECT_EQ(s.WorkerOwnerAt(12), 1);
+  EXPECT_EQ(s.WorkerOwnerAt(23), 0);
+  EXPECT_EQ(s.WorkerOwnerAt(24), 2);
+  EXPECT_EQ(s.WorkerOwnerAt(19), 2);
+  EXPECT_EQ(s.PlyCount, 4);
+}
+
+TEST_F(SetUpTest, NamedPowersAreLookedUpByName) {
+  GameState s = NewGame(R"({"players": 2, "namesGiven": true, "names": ["plain", "Plain"]})");
+  EXPECT_EQ(&s.PowerOf(1), &PowerDefinition::Definition(0));
+  EXPECT_EQ(&s.PowerOf(2), &PowerDefinition::Definition(0));
+}
+
+TEST_F(SetUpTest, BadSettingsAreRefusedAndChangeNothing) {
+  GameState s = Placed();
+  const std::int64_t key = s.PositionKey;
+  const std::string board = s.BoardText();
+  const int plies = s.PlyCount;
+  const char* bad[] = {
+      R"({"players": 2, "namesGiven": true, "names": ["NoSuchPower", "Plain"]})",
+      R"({"players": 4})",
+      R"({"players": 2, "board": {"size": 6}})",
+      R"({"players": 2, "board": {"size": 5, "wrap": 1}})",
+      R"({"players": 2, )",
+      R"(not json at all)",
+  };
+  for (const char* json : bad) {
+    SCOPED_TRACE(json);
+    EXPECT_THROW(s.LoadSettingsJson(json), classlib::Error);
+    EXPECT_EQ(s.PositionKey, key);
+    EXPECT_EQ(s.BoardText(), board);
+    EXPECT_EQ(s.PlyCount, plies);
+    EXPECT_EQ(s.CurrentPlayer, 1);
+  }
+  EXPECT_THROW(GameState::FromSettingsJson(R"({"players": 4})"), classlib::ArgumentError);
+}
+
+TEST_F(SetUpTest, KeyTablesAreTheSameForEveryStateOfOneSize) {
+  GameState a = NewGame();
+  GameState b = NewGame();
+  EXPECT_EQ(a.Keys.get(), b.Keys.get());
+  auto fresh = KeyTables::Make(2, nullptr);
+  EXPECT_EQ(fresh->CellKeys, a.Keys->CellKeys);
+  EXPECT_EQ(fresh->SideKeys, a.Keys->SideKeys);
+  EXPECT_EQ(fresh->CounterKeys, a.Keys->CounterKeys);
+  EXPECT_NE(a.Keys->CellKeys[0][0], a.Keys->CellKeys[0][1]);
+}
+
+using PlayTest = QuietLog;
+
+TEST_F(PlayTest, MoveTextsIgnoreCaseAndIllegalTextsChangeNothing) {
+  GameState s = Placed();
+  std::vector<std::string> texts = Texts(s);
+  // Worker 0 (c3) first, targets in direction order.
+  EXPECT_EQ(texts.front(), "c3->b4");
+  EXPECT_EQ(s.IndexOfMoveText("C3->B4"), 0);
+  const std::int64_t key = s.PositionKey;
+  try {
+    s.PlayMoveTextOrThrow("c3->c5");
+    FAIL() << "an illegal text was played";
+  } catch (const classlib::RulesError& e) {
+    std::string message = e.what();
+    EXPECT_NE(message.find("c3->c5"), std::string::npos);
+    EXPECT_NE(message.find("c3->b4"), std::string::npos);
+    EXPECT_NE(message.find("a1->b2"), std::string::npos);
+  }
+  EXPECT_EQ(s.PositionKey, key);
+  EXPECT_EQ(s.PlyCount, 4);
+  EXPECT_EQ(Texts(s), texts);
+  EXPECT_FALSE(s.TryPlayMoveText("zz"));
+
+  s.PlayMoveTextOrThrow("C3->C4");
+  EXPECT_TRUE(s.Phase->Is(PhaseId::BUILD));
+  std::vector<std::string> builds = Texts(s);
+  ASSERT_FALSE(builds.empty());
+  EXPECT_EQ(builds.front().rfind("blok:", 0), 0u);
+  s.PlayMoveTextOrThrow(builds.front());
+  EXPECT_EQ(s.CurrentPlayer, 2);
+  EXPECT_TRUE(s.Phase->Is(PhaseId::MOVE));
+  EXPECT_EQ(s.HistoryCopy().size(), 6u);
+}
+
+TEST_F(PlayTest, PlayedKeyIsTheKeyTheActionCarried) {
+  GameState s = Placed();
+  for (int step = 0; step < 6; ++step) {
+    std::int64_t expected = s.KeyAfterMove(0);
+    EXPECT_EQ(s.LegalActions[0]->KeyField(), expected);
+    s.PlayMoveAt(0);
+    EXPECT_EQ(s.PositionKey, expected);
+  }
+}
+
+TEST_F(PlayTest, ClimbingOntoLevelThreeWins) {
+  GameState s = Placed();
+  s.PutHeight(12, 2);  // c3, under player 1's first worker
+  s.PutHeight(17, 3);  // c4
+  ASSERT_GE(s.IndexOfMoveText("c3->c4"), 0);
+  s.PlayMoveTextOrThrow("c3->c4");
+  EXPECT_EQ(s.Result, 1);
+  EXPECT_TRUE(s.IsGameOver());
+  EXPECT_EQ(s.ResultFor(1), 1);
+  EXPECT_EQ(s.ResultFor(2), -1);
+  EXPECT_EQ(s.StatusText(), "Player 1 (Plain) wins");
+}
+
+TEST_F(PlayTest, LevelThreeToLevelThreeDoesNotWin) {
+  GameState s = Placed();
+  s.PutHeight(12, 3);
+  s.PutHeight(17, 3);
+  s.PlayMoveTextOrThrow("c3->c4");
+  EXPECT_EQ(s.Result, 0);
+  EXPECT_TRUE(s.Phase->Is(PhaseId::BUILD));
+}
+
+TEST_F(PlayTest, ResultForCountsNegativeResultsAsNeither) {
+  GameState s = Placed();
+  s.Result = GameBase::kPlyLimitReached;
+  EXPECT_EQ(s.ResultFor(1), 0);
+  EXPECT_EQ(s.ResultFor(2), 0);
+  EXPECT_EQ(s.StatusText(), "ply limit reached");
+}
+
+TEST_F(PlayTest, PlyLimit) {
+  GameState s = Placed();
+  s.PlyCount = 299;
+  EXPECT_FALSE(s.IsGameOver());
+  s.PlayMoveAt(0);
+  EXPECT_TRUE(s.IsGameOver());
+  EXPECT_EQ(s.Result, GameBase::kPlyLimitReached);
+
+  GameState past = Placed();
+  past.PlyCount = 301;
+  EXPECT_TRUE(past.IsGameOver());
+  EXPECT_EQ(past.Result, GameBase::kPlyLimitReached);
+}
+
+TEST_F(PlayTest, HistoryGrowsWhenFull) {
+  GameState s = Placed();
+  EXPECT_EQ(s.History.size(), 100u);
+  s.PlyCount = 100;
+  s.PlayMoveAt(0);
+  EXPECT_EQ(s.History.size(), 200u);
+  EXPECT_EQ(s.PlyCount, 101);
+}
+
+TEST_F(PlayTest, WithoutLegalMovesTheOnlyActionEliminates) {
+  GameState s = Placed();
+  // Dome every cell around player 1's workers on c3 and a1.
+  for (int cell : {6, 7, 8, 11, 13, 16, 17, 18, 1, 5}) s.PutHeight(cell, 4);
+  ASSERT_EQ(s.LegalMoveCount(), 1);
+  EXPECT_EQ(s.MoveText(0), "resign");
+  EXPECT_EQ(s.LegalActions[0]->ActionCode(), codes::kElimination);
+  s.PlayMoveAt(0);
+  EXPECT_EQ(s.Result, 2);
+  EXPECT_TRUE(s.IsGameOver());
+}
+
+TEST_F(PlayTest, MoveTextOutOfRangeIsAText) {
+  GameState s = Placed();
+  EXPECT_EQ(s.MoveText(-1), "(no move -1)");
+  EXPECT_EQ(s.MoveText(1000), "(no move 1000)");
+  EXPECT_THROW(s.PlayMoveAt(1000), classlib::IndexOutOfRangeError);
+}
+
+// An action of a code outside the table: its application fails.
+class UnknownAction : public FixedTextAction {
+ public:
+  UnknownAction() : FixedTextAction(77) {}
+  int ActionCode() const override { return 1027; }
+};
+
+TEST_F(PlayTest, AFailedActionLeavesTheStateAsItWas) {
+  GameState s = Placed();
+  s.PlayMoveTextOrThrow("c3->c4");  // mid-turn, in the build phase
+  const std::int64_t key = s.PositionKey;
+  const std::string board = s.BoardText();
+  const std::vector<std::string> texts = Texts(s);
+  const int plies = s.PlyCount;
+  const TurnPhase* phase = s.Phase;
+  UnknownAction bad;
+  EXPECT_THROW(s.PlayAction(0, bad), ActionFailedError);
+  EXPECT_EQ(s.Result, 0);
+  EXPECT_FALSE(s.IsGameOver());
+  EXPECT_EQ(s.PositionKey, key);
+  EXPECT_EQ(s.BoardText(), board);
+  EXPECT_EQ(s.PlyCount, plies);
+  EXPECT_EQ(s.Phase, phase);
+  EXPECT_EQ(Texts(s), texts);
+  EXPECT_TRUE(capture_.Contains(classlib::LogLevel::Error, "failed"));
+  // And the game goes on.
+  s.PlayMoveAt(0);
+  EXPECT_EQ(s.CurrentPlayer, 2);
+}
+
+TEST_F(PlayTest, CopiesPlayOnWithoutTouchingTheirSource) {
+  GameState s = Placed();
+  const std::vector<std::string> texts = Texts(s);
+  const std::int64_t key = s.PositionKey;
+  GameState copy(s);
+  EXPECT_TRUE(copy.LegalActions.empty());
+  EXPECT_EQ(copy.Keys.get(), s.Keys.get());
+  EXPECT_EQ(copy.Geometry.get(), s.Geometry.get());
+  EXPECT_EQ(copy.Evaluator.get(), s.Evaluator.get());
+  EXPECT_TRUE(copy.Settings.SameAs(s.Settings));
+  EXPECT_EQ(Texts(copy), texts);
+  for (int i = 0; i < 10 && !copy.IsGameOver(); ++i) copy.PlayMoveAt(copy.LegalMoveCount() - 1);
+  EXPECT_EQ(s.PositionKey, key);
+  EXPECT_EQ(s.PlyCount, 4);
+  EXPECT_EQ(Texts(s), texts);
+  EXPECT_NE(copy.PositionKey, key);
+
+  // An action from the source's list replays on a copy.
+  GameState other(s);
+  other.PlayAction(3, *s.LegalActions[3]);
+  EXPECT_EQ(other.PositionKey, s.LegalActions[3]->KeyField());
+}
+
+TEST_F(PlayTest, CopiesShareRecordsUntilOneIsReplaced) {
+  GameState s = Placed();
+  s.SetRecord(1, {1, 2, 3});
+  GameState copy(s);
+  EXPECT_EQ(copy.Record(1), s.Record(1));
+  copy.SetRecord(1, {4});
+  EXPECT_EQ((*s.Record(1))[0], 1);
+  EXPECT_EQ((*copy.Record(1))[0], 4);
+}
+
+TEST_F(PlayTest, CounterChangesStayInFiveBits) {
+  GameState s = Placed();
+  s.PlayerFlags[1] |= 31;
+  s.SetCounterBits(1, s.Counter(1) + 1);
+  EXPECT_EQ(s.PlayerFlags[1] & ~31, 0);
+  s.SetCounterBits(1, 0);
+  s.SetCounterBits(1, s.Counter(1) - 1);
+  EXPECT_EQ(s.PlayerFlags[1] & GameState::kEliminated, 0);
+  EXPECT_EQ(s.PlayerFlags[1] & ~31, 0);
+  s.SetCounterBits(1, 30);
+  s.AddToCounter(1, 5);
+  EXPECT_EQ(s.Counter(1), 31);
+}
+
+TEST_F(PlayTest, NextPlayerIsBoundedWhenEveryoneIsOut) {
+  GameState s = Placed();
+  s.PlayerFlags[1] |= GameState::kEliminated;
+  s.PlayerFlags[2] |= GameState::kEliminated;
+  EXPECT_EQ(s.NextPlayer(), s.CurrentPlayer);
+}
+
+TEST_F(PlayTest, ThreePlayersTakeTurnsAndSkipTheEliminated) {
+  GameState s = NewGame(R"({"players": 3})");
+  for (const char* cell : {"a1", "b1", "c1", "d1", "e1", "a2"}) s.PlayMoveTextOrThrow(cell);
+  EXPECT_EQ(s.CurrentPlayer, 1);
+  s.PlayerFlags[2] |= GameState::kEliminated;
+  EXPECT_EQ(s.NextPlayer(), 3);
+}
+
+// Random playouts of plain rules with the invariants checked after every
+// action.
+void CheckInvariants(GameState& s) {
+  int workersSeen = 0;
+  for (int cell = 0; cell < 25; ++cell) {
+    int w = s.Cells[static_cast<std::size_t>(cell)];
+    // Heights 0-3, or a dome, which plain rules build on level 3 only.
+    int h = CellCodec::Height(w);
+    ASSERT_TRUE(h <= 3 || h == 7) << "cell " << cell << " height state " << h;
+    int owner = CellCodec::WorkerOwner(w);
+    if (owner == 0) continue;
+    ++workersSeen;
+    ASSERT_LE(owner, s.PlayerCount);
+    ASSERT_FALSE(CellCodec::IsDomed(w));
+    ASSERT_EQ(s.WorkerCells[static_cast<std::size_t>(owner)][CellCodec::WorkerSlot(w)], cell);
+  }
+  int listed = 0;
+  for (int p = 1; p <= s.PlayerCount; ++p) {
+    for (int cell : s.WorkerCells[static_cast<std::size_t>(p)]) {
+      if (cell < 0) continue;
+      ++listed;
+      ASSERT_LT(cell, 25);
+      ASSERT_EQ(s.WorkerOwnerAt(cell), p);
+    }
+  }
+  ASSERT_EQ(listed, workersSeen);  // one worker per cell
+  if (!s.IsGameOver()) {
+    ASSERT_GT(s.LegalMoveCount(), 0);
+  }
+}
+
+TEST_F(PlayTest, SeededRandomPlayoutsKeepTheInvariants) {
+  int finished = 0;
+  std::set<int> results;
+  for (int game = 0; game < 200; ++game) {
+    GameState s = NewGame(game % 5 == 4 ? R"({"players": 3, "seed": 7})" : R"({"players": 2, "seed": 7})");
+    std::mt19937 random(static_cast<unsigned>(game));
+    CheckInvariants(s);
+    while (!s.IsGameOver()) {
+      int n = s.LegalMoveCount();
+      ASSERT_GT(n, 0);
+      int i = static_cast<int>(random() % static_cast<unsigned>(n));
+      std::int64_t key = s.LegalActions[static_cast<std::size_t>(i)]->KeyField();
+      s.PlayMoveAt(i);
+      ASSERT_EQ(s.PositionKey, key);
+      CheckInvariants(s);
+      if (HasFatalFailure()) return;
+    }
+    results.insert(s.Result);
+    ++finished;
+  }
+  EXPECT_EQ(finished, 200);
+  EXPECT_TRUE(results.count(1) && results.count(2));
+}
+
+TEST_F(PlayTest, RandomPlayoutReportsForTheStartingPlayer) {
+  GameState s = Placed();
+  int wins = 0;
+  int losses = 0;
+  for (std::uint64_t seed = 1; seed <= 50; ++seed) {
+    GameState copy(s);
+    int r = copy.RandomPlayout(seed);
+    EXPECT_TRUE(copy.IsGameOver());
+    EXPECT_EQ(r, copy.ResultFor(1));
+    wins += r == 1;
+    losses += r == -1;
+    GameState again(s);
+    EXPECT_EQ(again.RandomPlayout(seed), r);  // one generator per playout
+  }
+  EXPECT_GT(wins, 0);
+  EXPECT_GT(losses, 0);
+  EXPECT_EQ(s.PlyCount, 4);
+}
+
+}  // namespace
+}  // namespace rules

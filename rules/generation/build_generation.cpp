@@ -1,0 +1,245 @@
+// The builds of one worker after its move: a block on each neighbouring cell
+// below level 3 and a dome on each neighbouring level-3 cell, with the phase
+// each build leads to; the power switch at the start changes the parameters.
+#include "classlib/errors.h"
+#include "rules/game_state.h"
+#include "rules/powers/power_definition.h"
+
+namespace rules {
+
+namespace {
+std::size_t U(int v) { return static_cast<std::size_t>(v); }
+
+struct BuildParameters {
+  const TargetList* targets;
+  const TurnPhase* blockPhase;
+  const TurnPhase* domePhase;
+  bool domesAnywhere = false;
+  bool blocksAllowed = true;
+  int neighbourCell = -1;
+  bool neighbourOverride = false;
+  bool exclusion = false;
+  int excludedCell = -1;
+};
+
+void SetBoth(BuildParameters& b, PhaseId id) {
+  b.blockPhase = b.domePhase = &PhaseById(id);
+}
+
+[[noreturn]] void NotYet(int id) {
+  throw classlib::NotImplementedError("the builds of power " + std::to_string(id) +
+                                      " are not available yet");
+}
+}  // namespace
+
+bool GameState::PlainBuildContext(int p, int w) const {
+  int o = CellCodec::WorkerOwner(Cells[U(w)]);
+  return p == CurrentPlayer && PowerIdOf(p) == 0 && PlayerFlags[0] == 0x40 &&
+         (PlayerFlags[U(o)] & 0x100) == 0 && (Cells[U(w)] & CellCodec::kFlag16) == 0;
+}
+
+void GameState::AddPlainBuilds(int w, bool unbound, const TurnPhase& phase) {
+  const KeyTables& keys = *Keys;
+  const int builder = unbound ? -1 : w;
+  const std::int64_t base =
+      PositionKey ^ (phase.Is(PhaseId::END_TURN) ? SideToggle() : 0) ^
+      (builder != -1 ? keys.WorkerKeys[U(CurrentPlayer)][U(builder)] : 0);
+  ActionPool& pool = Pool();
+  for (int c : BoardTables::Neighbours[U(w)]) {
+    const int word = Cells[U(c)];
+    const int h = word & 7;
+    if (h >= 4 || (word & CellCodec::kWorkerOwnerMask) != 0) continue;
+    std::int64_t key = base ^ keys.CellKeys[U(h)][U(c)];
+    if ((word & CellCodec::kTokenOwnerMask) != 0) {
+      if (TokenBlocksFor(CurrentPlayer, c, false, true)) continue;
+    }
+    int token = CellCodec::TokenField(word) & 0xF;
+    if (token != 0) key ^= keys.TokenKeys[U(token)][U(c)];
+    if (h <= 2) {
+      key ^= keys.CellKeys[U(h + 1)][U(c)];
+      LegalActions.push_back(pool.Make<BuildBlockAction>(key, c, builder, &phase));
+    } else {
+      key ^= keys.CellKeys[7][U(c)];
+      LegalActions.push_back(pool.Make<BuildDomeAction>(key, c, builder, &phase, &phase));
+    }
+  }
+}
+
+void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase& phase) {
+  if (PlainBuildContext(p, w)) {
+    AddPlainBuilds(w, unbound, phase);
+    return;
+  }
+  const PowerDefinition& d = PowerOf(p);
+  int flags = PlayerFlags[U(p)];
+  int counter = flags & kCounterMask;
+  BuildParameters b;
+  b.targets = &BoardTables::Neighbours[U(w)];
+  b.blockPhase = b.domePhase = &phase;
+  const int id = d.Id();
+  switch (id) {
+    case 0:
+      break;
+    case 2:
+      b.domesAnywhere = true;
+      break;
+    case 6:
+      b.blockPhase = &PhaseById(PhaseId::PLACE_TOKEN_NEAR);
+      break;
+    case 11:
+      SetBoth(b, PhaseId::PLACE_TOKEN);
+      break;
+    case 13:
+      if (CellCodec::WorkerOwner(Cells[U(counter)]) == p) SetBoth(b, PhaseId::SHIFT_MARKER);
+      break;
+    case 14:
+      if (!CellCodec::HasWorker(Cells[U(counter)])) SetBoth(b, PhaseId::SHIFT_MARKER);
+      break;
+    case 25:
+      b.targets = &BoardTables::WrappedNeighbours[U(w)];
+      break;
+    case 27:
+      SetBoth(b, PhaseId::PLACE_MARKER);
+      break;
+    case 33:
+      SetBoth(b, PhaseId::PLACE_TOKEN_LOW);
+      break;
+    case 36:
+      if (counter == 3 && OtherWorkerCell(CurrentPlayer, ActiveCell) >= 0) {
+        SetBoth(b, PhaseId::SWITCH_AND_RESET);
+      }
+      break;
+    case 37:
+      if (counter >= 3 && Phase->Is(PhaseId::BUILD) &&
+          OtherWorkerCell(CurrentPlayer, ActiveCell) >= 0) {
+        SetBoth(b, PhaseId::SPEND_COUNTER);
+      }
+      break;
+    case 40:
+      b.blockPhase = &PhaseById(PhaseId::TOKEN_RETURN);
+      break;
+    case 41:
+      SetBoth(b, PhaseId::EXTRA_MOVE);
+      break;
+    case 42:
+    case 93:
+      if ((flags & kPowerFlag) == 0) SetBoth(b, PhaseId::REMOVE_ANY_WORKER);
+      break;
+    case 44:
+      if (Phase->Is(PhaseId::REPEAT_BUILD)) {
+        b.domesAnywhere = true;
+        b.domePhase = &PhaseById(PhaseId::REPEAT_BUILD);
+      }
+      break;
+    case 65:
+      b.blocksAllowed = w == ActiveCell;
+      break;
+    case 66:
+      if (w == WorkerCells[U(p)][0]) {
+        b.domesAnywhere = true;
+        b.blocksAllowed = w == ActiveCell;
+      }
+      break;
+    case 78:
+      SetBoth(b, PhaseId::MOVE_OPPONENTS);
+      break;
+    case 79:
+    case 80:
+    case 81:
+      SetBoth(b, PhaseId::MOVE_SHARED_TOKEN);
+      break;
+    case 87:
+      if (ActiveCell >= 0 && HeightAt(ActiveCell) == 0 && counter == 0) SetBoth(b, PhaseId::BUILD);
+      break;
+    case 43:
+    case 45:
+    case 46:
+    case 61:
+    case 71:
+    case 72:
+    case 73:
+    case 74:
+    case 75:
+    case 76:
+    case 77:
+    case 90:
+      NotYet(id);
+    default:
+      break;
+  }
+
+  int builder = unbound ? -1 : w;
+  int o = CellCodec::WorkerOwner(Cells[U(w)]);
+  int g = PlayerFlags[0];
+  bool interruption = (g & 0x80) != 0;
+  bool domeEnds;
+  if (interruption) {
+    b.neighbourOverride = false;
+    domeEnds = Holds(p, 10) ? counter == PowerDefinition::Definition(10).WorkerCount() : true;
+  } else {
+    domeEnds = b.domePhase->Is(PhaseId::END_TURN);
+  }
+  const TurnPhase& interruptionPhase =
+      interruption ? PhaseById(PhaseId::RETURN_PLACEMENT) : *b.domePhase;
+  const bool blockEnds = b.blockPhase->Is(PhaseId::END_TURN);
+  const bool banTest = (PlayerFlags[U(o)] & 0x100) != 0 && b.blocksAllowed;
+  const bool twoLevels = Holds(p, 26);
+  const bool noLevel3Dome = (Cells[U(w)] & CellCodec::kFlag16) != 0;
+
+  // The adders' keys, with the parts shared by every build of this call
+  // worked out once.
+  const KeyTables& keys = *Keys;
+  const std::int64_t toggle = SideToggle();
+  const std::int64_t base =
+      PositionKey ^ (builder != -1 ? keys.WorkerKeys[U(CurrentPlayer)][U(builder)] : 0);
+  auto key = [&](int c, int word, int h2, bool ends) {
+    std::int64_t k = base ^ keys.CellKeys[U(word & 7)][U(c)] ^ keys.CellKeys[U(h2)][U(c)];
+    if (ends) k ^= toggle;
+    int token = CellCodec::TokenField(word) & 0xF;
+    if (token != 0) k ^= keys.TokenKeys[U(token)][U(c)];
+    return k;
+  };
+  ActionPool& pool = Pool();
+  auto block = [&](int c, int word, int h2, const TurnPhase& bp) {
+    LegalActions.push_back(pool.Make<BuildBlockAction>(key(c, word, h2, blockEnds), c, builder, &bp));
+  };
+  auto dome = [&](int c, int word, int h2, const TurnPhase& ip) {
+    LegalActions.push_back(
+        pool.Make<BuildDomeAction>(key(c, word, h2, domeEnds), c, builder, b.domePhase, &ip));
+  };
+
+  for (int c : *b.targets) {
+    int word = Cells[U(c)];
+    int h = word & 7;
+    if (h >= 4 || (word & CellCodec::kWorkerOwnerMask) != 0) continue;
+    if ((word & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, c, false, true)) continue;
+    if (b.exclusion) {
+      if (Holds(p, 74) && c == b.excludedCell) continue;
+      if (Holds(p, 75) && BoardTables::IsEdge[U(c)]) continue;
+    }
+    bool blockHere = b.blocksAllowed && !(banTest && NextToDefinition24Holder(o, c));
+    if (h <= 1) {
+      if (blockHere) {
+        const TurnPhase& bp =
+            b.neighbourOverride && BoardTables::Adjacent[U(c)][U(b.neighbourCell)]
+                ? PhaseById(PhaseId::LOWER_BLOCK)
+                : *b.blockPhase;
+        block(c, word, h + 1, bp);
+        if (twoLevels) {
+          LegalActions.push_back(pool.Make<RaiseCellAction>(key(c, word, h + 2, blockEnds), c, b.blockPhase));
+        }
+      }
+      if (b.domesAnywhere) dome(c, word, h + 4, interruptionPhase);
+    } else if (h == 2) {
+      if (blockHere) block(c, word, 3, *b.blockPhase);
+      if (b.domesAnywhere) dome(c, word, 6, interruptionPhase);
+    } else if (!noLevel3Dome) {
+      const TurnPhase& ip = b.neighbourOverride && BoardTables::Adjacent[U(c)][U(b.neighbourCell)]
+                                ? PhaseById(PhaseId::END_TURN)
+                                : interruptionPhase;
+      dome(c, word, 7, ip);
+    }
+  }
+}
+
+}  // namespace rules

@@ -1,0 +1,169 @@
+// The legal list: built lazily, in a fixed generator order per phase, since
+// the index of an action is what the history, the playouts and the searches
+// store.
+#include <unordered_map>
+
+#include "classlib/errors.h"
+#include "rules/game_state.h"
+#include "rules/player_power.h"
+#include "rules/powers/power_definition.h"
+
+namespace rules {
+
+namespace {
+std::size_t U(int v) { return static_cast<std::size_t>(v); }
+
+bool IsBuildClass(ActionClass c) {
+  return c == ActionClass::kBuildBlock || c == ActionClass::kBuildDome ||
+         c == ActionClass::kRaiseCell;
+}
+
+// Keeps each key at the position of its first occurrence, holding the action
+// of its last occurrence.
+void Deduplicate(std::vector<GameAction*>& list) {
+  std::size_t n = list.size();
+  // Small lists: a quadratic pass avoids a hash map.
+  std::vector<GameAction*> kept;
+  kept.reserve(n);
+  for (GameAction* action : list) {
+    bool replaced = false;
+    for (GameAction*& k : kept) {
+      if (k->KeyField() == action->KeyField()) {
+        k = action;
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) kept.push_back(action);
+  }
+  if (kept.size() < n) list = std::move(kept);
+}
+}  // namespace
+
+const std::vector<GameAction*>& GameState::RebuildLegalActions() {
+  if (!LegalActions.empty()) return LegalActions;
+  // Nothing refers to the actions of an empty list any more.
+  Pool().Reset();
+  if (LegalActions.capacity() == 0) LegalActions.reserve(64);
+  PlayerPower::RebuildAndProbe(PowerOf(CurrentPlayer), *this);
+  if (LegalActions.empty()) AddEliminationAction();
+  return LegalActions;
+}
+
+void GameState::GenerateLegalActions(int p) {
+  const TurnPhase& phase = *Phase;
+  const PowerDefinition& d = PowerOf(p);
+  if (phase.IsPlacement()) AddPlacements(p);
+  if (phase.IsMove()) {
+    AddWorkerMoves(p, NextPhaseOf(phase));
+    PlayerPower::AddExtraMoves(d, *this, p);
+  }
+  if (phase.IsBuild()) {
+    AddWorkerBuilds(p, ActiveCell, true, NextPhaseOf(phase));
+    std::size_t count = LegalActions.size();
+    PlayerPower::AddExtraBuilds(d, *this, p);
+    if (LegalActions.size() != count) Deduplicate(LegalActions);
+  }
+  int flags = PlayerFlags[U(p)];
+  if ((flags & 0x4000) != 0) RestrictBuildsNearHolder(p);
+  if (PassAllowed(p) && &PlayerPower::StartPhase(d, *this, p) == Phase) AddPassAction(p);
+
+  switch (phase.Id()) {
+    case PhaseId::SPEND_COUNTER: {
+      int v = Counter(p);
+      std::int64_t key = PositionKey ^ Keys->CounterKeys[U(p)][U(v)] ^
+                         Keys->CounterKeys[U(p)][U(v - 3)];
+      LegalActions.push_back(Pool().Make<CounterStepAction>(key, -3, texts::kSpendCounterText,
+                                                            &PhaseById(PhaseId::SWITCH_WORKER)));
+      AddEndTurnAction();
+      break;
+    }
+    case PhaseId::OPTIONAL_BUILD:
+      AddEndTurnAction();
+      break;
+    case PhaseId::PLACE_TOKEN:
+      AddTokenPlacements(p);
+      break;
+    case PhaseId::TOKEN_CHOICE:
+      AddChoicePairActions(p);
+      break;
+    case PhaseId::TOKEN_MOVE:
+      AddRecordMoveAction(p);
+      break;
+    case PhaseId::TOKEN_RETURN:
+      AddRecordReturnAction(p);
+      break;
+    case PhaseId::SETUP_CHOICE:
+      if (WorkerCells[1][0] == -1) {
+        PlayerPower::AddFirstPlacementActions(d, *this, p);
+      } else {
+        PlayerPower::AddPlacementActions(d, *this, p);
+      }
+      break;
+    case PhaseId::RETURN_PLACEMENT:
+    case PhaseId::LOWER_BLOCK:
+    case PhaseId::LOWER_UNDER_WORKER:
+    case PhaseId::PLACE_MARKER:
+    case PhaseId::SHIFT_MARKER:
+    case PhaseId::MOVE_SHARED_TOKEN:
+    case PhaseId::MOVE_OPPONENTS:
+    case PhaseId::SWAP_WORKERS:
+    case PhaseId::REMOVE_WORKER:
+    case PhaseId::REMOVE_ANY_WORKER:
+    case PhaseId::PLACE_TOKEN_LOW:
+    case PhaseId::MOVE_DOME:
+    case PhaseId::PLACE_TOKEN_NEAR:
+      throw classlib::NotImplementedError("the actions of phase " + phase.Name() +
+                                          " are not available yet");
+    default:
+      break;
+  }
+}
+
+void GameState::AddEliminationAction() {
+  LegalActions.push_back(Pool().Make<EliminationAction>(PositionKey ^ SideToggle()));
+}
+
+bool GameState::PassAllowed(int p) const {
+  if ((PlayerFlags[U(p)] & 0x8000) == 0) return false;
+  const PowerDefinition* holder = &PowerDefinition::Definition(36);
+  for (int i = 1; i <= PlayerCount; ++i) {
+    if (i == p || Powers[U(i)] != holder) continue;
+    return Counter(i) != 0;
+  }
+  return false;
+}
+
+void GameState::AddPassAction(int p) {
+  std::int64_t key = PositionKey ^ Keys->SideKeys[U(p)] ^ Keys->SideKeys[U(NextPlayer())];
+  LegalActions.push_back(Pool().Make<PassAction>(key));
+}
+
+void GameState::RestrictBuildsNearHolder(int p) {
+  int h = -1;
+  const PowerDefinition* holder = &PowerDefinition::Definition(34);
+  for (int i = 1; i <= PlayerCount; ++i) {
+    if (i != p && Powers[U(i)] == holder) h = i;
+  }
+  if (h < 0) return;
+  std::vector<GameAction*> kept;
+  bool any = false;
+  bool all = true;
+  for (GameAction* action : LegalActions) {
+    if (!IsBuildClass(action->Class())) {
+      kept.push_back(action);
+      continue;
+    }
+    int t = static_cast<const TargetCellAction*>(action)->Cell;
+    bool m = false;
+    for (int w : WorkerCells[U(h)]) {
+      if (w >= 0 && BoardTables::Adjacent[U(w)][U(t)]) m = true;
+    }
+    if (m) kept.push_back(action);
+    any = any || m;
+    all = all && m;
+  }
+  if (any && !all) LegalActions = std::move(kept);
+}
+
+}  // namespace rules

@@ -1,0 +1,266 @@
+// Which workers move or build in a move or build phase, how one worker step
+// becomes a move action, and the follow-up steps a move carries.
+#include "classlib/errors.h"
+#include "rules/game_state.h"
+#include "rules/powers/power_definition.h"
+
+namespace rules {
+
+namespace {
+std::size_t U(int v) { return static_cast<std::size_t>(v); }
+constexpr const char* kNotOnALine = "a move target must be a neighbour or two cells away on a line";
+}  // namespace
+
+void GameState::AddWorkerMoves(int p, const TurnPhase& phase) {
+  const PowerDefinition& d = PowerOf(p);
+  int a = ActiveCell;
+  if (Holds(p, 59) && a >= 0) return;
+  PrepareMoveContext(p);
+  const WorkerRow& row = WorkerCells[U(p)];
+  if (a < 0) {
+    const bool plain = PlainStepContext(p);
+    for (int i = 0; i < row.size(); ++i) {
+      int cell = row[i];
+      if (cell < 0) continue;
+      if (plain) {
+        AddPlainSteps(p, cell, phase);
+      } else {
+        GenerateWorkerSteps(p, cell, phase);
+      }
+    }
+    return;
+  }
+  switch (d.Id()) {
+    case 41:
+      GenerateWorkerSteps(p, a, PhaseById(PhaseId::END_TURN));
+      return;
+    case 59:
+      if (Phase->Is(PhaseId::MOVE)) AddPhaseAction(false, PhaseById(PhaseId::BUILD));
+      GenerateWorkerSteps(p, a, phase);
+      return;
+    case 76: {
+      if (Counter(p) == 0) {
+        GenerateWorkerSteps(p, a, PhaseById(PhaseId::CHECKED_MOVE));
+        return;
+      }
+      int cells[WorkerRow::kCapacity];
+      int n = 0;
+      for (int i = 0; i < row.size(); ++i) {
+        if ((PlayerFlags[U(p)] & (1 << i)) == 0 && row[i] >= 0) cells[n++] = row[i];
+      }
+      for (int i = 0; i < n; ++i) {
+        GenerateWorkerSteps(p, cells[i],
+                            n == 1 ? PhaseById(PhaseId::END_TURN) : PhaseById(PhaseId::MOVE));
+      }
+      return;
+    }
+    case 86: {
+      int o = OtherWorkerCell(p, a);
+      if (o != -1) GenerateWorkerSteps(p, o, phase);
+      return;
+    }
+    default:
+      GenerateWorkerSteps(p, a, phase);
+      return;
+  }
+}
+
+void GameState::AddWorkerBuilds(int p, int c, bool unbound, const TurnPhase& phase) {
+  const PowerDefinition& d = PowerOf(p);
+  const WorkerRow& row = WorkerCells[U(p)];
+  if (c >= 0) {
+    switch (d.Id()) {
+      case 86:
+        if (Counter(p) == 0) {
+          GenerateWorkerBuilds(p, c, unbound, phase);
+          return;
+        }
+        break;
+      case 64:
+        for (int i = 0; i < row.size(); ++i) {
+          if (row[i] != -1 && row[i] != c) GenerateWorkerBuilds(p, row[i], false, phase);
+        }
+        return;
+      case 56:
+        if (CellCodec::WorkerOwner(Cells[U(c)]) == p) {
+          GenerateWorkerBuilds(p, c, unbound, phase);
+          return;
+        }
+        break;
+      default:
+        GenerateWorkerBuilds(p, c, unbound, phase);
+        return;
+    }
+  }
+  for (int i = 0; i < row.size(); ++i) {
+    if (row[i] != -1) GenerateWorkerBuilds(p, row[i], false, phase);
+  }
+}
+
+void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnPhase* phase) {
+  int p = CurrentPlayer;
+  int e = BoardTables::DirectionTo[U(f)][U(t)];
+  std::int64_t k = StepKey(f, t, lenient, ends);
+  const GameAction* move;
+  if (e == -1) {
+    int m = BoardTables::CellBetween[U(f)][U(t)];
+    if (m == -1) {
+      if (!lenient) throw classlib::InvalidOperationError(kNotOnALine);
+    } else {
+      e = BoardTables::DirectionTo[U(f)][U(m)];
+    }
+    move = Pool().Make<LineMoveAction>(k, f, t, lenient, t, e, phase);
+  } else {
+    move = Pool().Make<MoveAction>(k, f, t, lenient, phase);
+  }
+  if (lenient) {
+    AddStepAction(move, f, t, e, true, phase);
+    return;
+  }
+  int id = PowerIdOf(p);
+  switch (id) {
+    case 69:
+    case 70: {
+      bool c = true;
+      if ((PlayerFlags[U(p)] & 0x20) != 0 && OpponentWorkerAdjacent(f, p, 4)) {
+        c = OpponentWorkerAdjacent(t, p, 4);
+      }
+      for (int l : BoardTables::Neighbours[U(f)]) {
+        if (TokenBlocks(p, l)) continue;
+        int o = CellCodec::WorkerOwner(Cells[U(l)]);
+        if (o == 0) continue;
+        if (o == p && !(Holds(p, 73) && c)) continue;
+        CompoundActionBuilder builder(Pool());
+        builder.Add(move);
+        const GameAction* drag = Pool().Make<MoveAction>(0, l, f, true, nullptr);
+        builder.Add(drag);
+        builder.SetActiveCell(t);
+        builder.SetSeparator(texts::kFollowUpSeparator);
+        std::int64_t key = move->KeyField() ^ StepKey(l, f, true, false) ^ PositionKey;
+        AddStepAction(builder.Build(key, f, t, phase), f, t, e, false, phase);
+      }
+      if (!c) return;
+      break;
+    }
+    case 53: {
+      bool any = false;
+      const WorkerRow& row = WorkerCells[U(p)];
+      for (int i = 0; i < row.size(); ++i) {
+        int h = row[i];
+        if (h == -1 || h == f || TokenBlocks(p, h)) continue;
+        CompoundActionBuilder builder(Pool());
+        builder.Add(move);
+        builder.Add(Pool().Make<MoveAction>(0, h, f, true, nullptr));
+        builder.SetActiveCell(t);
+        builder.SetSeparator(texts::kFollowUpSeparator);
+        std::int64_t key = move->KeyField() ^ StepKey(h, f, true, false) ^ PositionKey;
+        AddStepAction(builder.Build(key, f, t, phase), f, t, e, false, phase);
+        any = true;
+      }
+      if (any) return;
+      break;
+    }
+    case 54: {
+      int s = CellCodec::WorkerSlot(Cells[U(f)]);
+      const WorkerRow& row = WorkerCells[U(p)];
+      int partnerSlot = s ^ 2;
+      int l = partnerSlot < row.size() ? row[partnerSlot] : -1;
+      if (l == -1 || TokenBlocks(p, l)) return;
+      CompoundActionBuilder builder(Pool());
+      builder.Add(move);
+      builder.Add(Pool().Make<MoveAction>(0, l, f, true, nullptr));
+      builder.SetActiveCell(t);
+      std::int64_t key = move->KeyField() ^ StepKey(l, f, true, false) ^ PositionKey;
+      move = builder.Build(key, f, t, phase);
+      break;
+    }
+    default:
+      break;
+  }
+  AddStepAction(move, f, t, e, false, phase);
+}
+
+void GameState::AddStepAction(const GameAction* action, int from, int to, int direction,
+                              bool lenient, const TurnPhase* phase) {
+  if (!lenient) action = AttachFollowUps(CurrentPlayer, from, to, direction, action, phase);
+  LegalActions.push_back(const_cast<GameAction*>(action));
+}
+
+const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const GameAction* action,
+                                             const TurnPhase* phase) {
+  int o = CellCodec::WorkerOwner(Cells[U(f)]);
+  if ((PlayerFlags[U(o)] & 0x10000) == 0 && (PlayerFlags[0] & 0x100) == 0) return action;
+  GameState copy(*this);
+  copy.ApplyAction(*action);
+  if ((copy.PlayerFlags[U(p)] & kEliminated) != 0) return action;
+  CompoundActionBuilder builder(Pool());
+  builder.Add(action);
+  int cur = t;
+  bool extended = false;
+  if ((copy.PlayerFlags[0] & 0x100) != 0) {
+    int g = copy.LinkedCell(cur, false);
+    if (g != -1) {
+      const GameAction* step = Pool().Make<MoveAction>(0, cur, g, true, nullptr);
+      copy.ApplyAction(*step);
+      builder.Add(step);
+      cur = g;
+      extended = true;
+    }
+  }
+  if (copy.Result < 1 && (copy.PlayerFlags[U(p)] & kEliminated) == 0 &&
+      (copy.PlayerFlags[U(o)] & 0x10000) != 0 && d >= 0) {
+    const auto& line = BoardTables::NeighbourInDirection[U(d)];
+    int h = CellCodec::Height(copy.Cells[U(cur)]);
+    int x = line[U(cur)];
+    int end = cur;
+    while (x != -1) {
+      int hx = CellCodec::Height(copy.Cells[U(x)]);
+      if (hx > h || copy.CellIsBlocked(p, x)) break;
+      end = x;
+      h = hx;
+      x = line[U(x)];
+    }
+    if (end != cur) {
+      builder.Add(Pool().Make<MoveAction>(0, cur, end, true, nullptr));
+      cur = end;
+      extended = true;
+    }
+  }
+  if (!extended) return action;
+  builder.ClearCells();
+  std::int64_t key = action->KeyField() ^ StepKey(t, cur, true, false) ^ PositionKey;
+  return builder.Build(key, f, t, phase);
+}
+
+int GameState::OtherWorkerCell(int p, int cell) const {
+  const WorkerRow& row = WorkerCells[U(p)];
+  if (row.size() < 2) return row.size() == 1 ? row[0] : -1;
+  return cell == row[0] ? row[1] : row[0];
+}
+
+bool GameState::IsTokenObstacle(int p, int cell) const {
+  int w = Cells[U(cell)];
+  if (CellCodec::IsDomed(w)) return true;
+  int owner = CellCodec::TokenOwner(w);
+  if (owner == 0) return false;
+  int id = Powers[U(owner)]->Id();
+  return id == 27 || (id == 12 && owner != p);
+}
+
+bool GameState::ArrivalBlocked(int p, int cell) const {
+  if ((Cells[U(cell)] & kOccupiedOrDomedMask) != 0) return true;
+  return TokenBlocksFor(p, cell, true, false);
+}
+
+bool GameState::NextToDefinition24Holder(int p, int cell) const {
+  const PowerDefinition* holder = &PowerDefinition::Definition(24);
+  for (int i = 1; i <= PlayerCount; ++i) {
+    if (i == p || Powers[U(i)] != holder) continue;
+    for (int w : WorkerCells[U(i)]) {
+      if (w >= 0 && BoardTables::Adjacent[U(cell)][U(w)]) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace rules

@@ -1,0 +1,229 @@
+// Where a worker may step: the move options prepared for the player, the
+// target lists by step variant, the legality test of one step and the
+// generator of a worker's one-step moves.
+#include "classlib/errors.h"
+#include "rules/game_state.h"
+#include "rules/player_power.h"
+#include "rules/powers/power_definition.h"
+
+namespace rules {
+
+namespace {
+std::size_t U(int v) { return static_cast<std::size_t>(v); }
+}  // namespace
+
+void GameState::PrepareMoveContext(int p) { SetMoveOptions(p, PlayerFlags[U(p)], *Phase); }
+
+void GameState::SetMoveOptions(int p, int f, const TurnPhase& phase) {
+  int g = PlayerFlags[0];
+  MoveOptionFlags& o = MoveOptions;
+  o.StepDownCheck = (f & 0x40) != 0 || phase.Is(PhaseId::REPEAT_MOVE);
+  o.WorkerBanCheck = (f & 0x200) != 0;
+  int mark = g & 3;
+  o.StepUpCheck = (mark != 0 && mark != p) || phase.Is(PhaseId::EXTRA_MOVE) ||
+                  phase.Is(PhaseId::REPEAT_MOVE);
+  o.ExtraStepFlag = false;
+  if (phase.Is(PhaseId::CHECKED_MOVE)) {
+    o.MustStepUp = true;
+  } else if ((f & 0x80) != 0 && !o.StepUpCheck) {
+    o.MustStepUp = false;
+    o.MustStepUp = PowerMustStepUp(p);
+  } else {
+    o.MustStepUp = false;
+  }
+  o.DoubleClimb = PowerIdOf(p) == 16 && (f & kPowerFlag) == 0;
+  o.NearBanCheck = (f & 0x20) != 0;
+}
+
+const CellTargetTable& GameState::SelectStepTable(int p, int cell, bool force, int f) const {
+  int w = Cells[U(cell)];
+  bool diagonal = true;
+  bool orthogonal = true;
+  bool bit15 = (w & CellCodec::kFlag15) != 0;
+  bool bit17 = (w & CellCodec::kMark1) != 0;
+  bool bit18 = (w & CellCodec::kMark2) != 0;
+  if (bit15 || bit17 || bit18 || force) {
+    orthogonal = !(bit15 || force);
+    if ((f & 0x40000) != 0) {
+      diagonal = !bit17;
+      orthogonal = orthogonal && bit17;
+    }
+  }
+  if ((f & 0x20000) != 0) {
+    int owner = CellCodec::TokenOwner(w);
+    if (owner != 0 && PowerIdOf(owner) == 6) {
+      if (CellCodec::TokenSlot(w) == 0) {
+        orthogonal = false;
+      } else {
+        diagonal = false;
+      }
+    }
+  }
+  int variant = (diagonal ? 1 : 0) + (orthogonal ? 2 : 0) + (PowerIdOf(p) == 25 ? 4 : 0);
+  return *StepTables[U(variant)];
+}
+
+const TargetList& GameState::StepTargetsFrom(int p, int cell) const {
+  // Plain cells of a player whose flags change no step direction take the
+  // plain neighbour list directly.
+  int w = Cells[U(cell)];
+  int f = PlayerFlags[U(p)];
+  if ((w & 0x68000) == 0 && (f & 0x60000) == 0 && PowerIdOf(p) != 25) {
+    return BoardTables::Neighbours[U(cell)];
+  }
+  return SelectStepTable(p, cell, false, f)[U(cell)];
+}
+
+int GameState::CheckStep(int p, int a, int b, bool A, bool B, bool C, bool D) const {
+  if (b < 0) return -1;
+  int d = BoardTables::DirectionTo[U(a)][U(b)];
+  if (d == -1) {
+    int m = BoardTables::CellBetween[U(a)][U(b)];
+    if (m != -1) d = BoardTables::DirectionTo[U(a)][U(m)];
+  }
+  if (d != -1 && (PlayerFlags[0] & 0x78) == d << 3) return -1;
+  int f = Cells[U(a)];
+  int t = Cells[U(b)];
+  int hf = f & 7;
+  int ht = t & 7;
+  bool power90 = D && Holds(p, 90);
+  bool down = MoveOptions.StepDownCheck || power90;
+  bool up = MoveOptions.StepUpCheck || power90;
+  if (ht >= 4 && !D) return -1;
+  int F = ht < 4 ? hf : ht;
+  if (A && (t & CellCodec::kWorkerOwnerMask) != 0) return -1;
+  if ((t & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, b, true, false)) return -1;
+  if (ht > F + 1 && !Holds(p, 17) && !B) {
+    if (!(ht == F + 2 && MoveOptions.DoubleClimb && C)) return -1;
+  }
+  if (ht <= F && MoveOptions.MustStepUp && !D) {
+    int id = PowerIdOf(p);
+    if (!((id == 76 || id == 77) && (PlayerFlags[U(p)] & 0x1F) == 0)) return -1;
+  }
+  if (ht > F && up && (PlayerFlags[0] & 3) != p) return -1;
+  if (!D && (PowerOf(p).ExemptFlags() & 0x20) == 0 && (t & CellCodec::kWorkerOwnerMask) == 0 &&
+      MoveOptions.NearBanCheck) {
+    if (!NearBanAllows(p, b, CellCodec::WorkerSlot(f))) return -1;
+  }
+  if (ht < F && down) {
+    if (!(ht < F - 1 && Holds(p, 1)) && StepWins(p, b, CellCodec::TokenField(f))) return -1;
+  }
+  if (D) return b;
+  if (MoveOptions.WorkerBanCheck && WorkerBanned(p, CellCodec::WorkerSlot(f))) return -1;
+  if ((PlayerFlags[U(p)] & 0x80000) != 0 && IsFlankedByMarkers(p, a)) return -1;
+  return b;
+}
+
+bool GameState::PlainStepContext(int p) const {
+  // Plain power, no rule of another power switched on in the player's word,
+  // nothing game-wide (no climb mark, no blocked direction, no links), and
+  // move options that test nothing beyond the ordinary climb.
+  const MoveOptionFlags& o = MoveOptions;
+  return p == CurrentPlayer && PowerIdOf(p) == 0 && (PlayerFlags[U(p)] & ~kCounterMask) == 0 && PlayerFlags[0] == 0x40 &&
+         !o.StepDownCheck && !o.StepUpCheck && !o.MustStepUp && !o.NearBanCheck &&
+         !o.WorkerBanCheck && !o.DoubleClimb;
+}
+
+void GameState::AddPlainSteps(int p, int cell, const TurnPhase& phase) {
+  const KeyTables& keys = *Keys;
+  const int hf = Cells[U(cell)] & 7;
+  const std::int64_t base = PositionKey ^ keys.WorkerKeys[U(p)][U(cell)];
+  const auto& arrival = keys.CellKeys[U(p)];
+  ActionPool& pool = Pool();
+  for (int t : BoardTables::Neighbours[U(cell)]) {
+    const int w = Cells[U(t)];
+    // A dome or a worker on the target, or a climb of more than one level.
+    if ((w & 0x3C) != 0 || (w & 7) > hf + 1) continue;
+    if ((w & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, t, true, false)) continue;
+    LegalActions.push_back(pool.Make<MoveAction>(base ^ arrival[U(t)], cell, t, false, &phase));
+  }
+}
+
+void GameState::GenerateWorkerSteps(int p, int cell, const TurnPhase& phase) {
+  if (PlainStepContext(p)) {
+    AddPlainSteps(p, cell, phase);
+    return;
+  }
+  const PowerDefinition& d = PowerOf(p);
+  if (PlayerPower::ActionAllowance(d, *this, p) >= 2) {
+    throw classlib::NotImplementedError("multi-step moves are not available yet");
+  }
+  bool plainNext = d.Id() != 40 && d.Id() != 51 && d.Id() != 76 && d.Id() != 77;
+  for (int t : StepTargetsFrom(p, cell)) {
+    if (CheckStep(p, cell, t, true, false, true, false) == -1) continue;
+    const TurnPhase& next =
+        plainNext ? phase : PlayerPower::PhaseAfterMove(d, *this, p, cell, t, phase);
+    AddMoveAction(cell, t, false, false, &next);
+  }
+}
+
+bool GameState::StepWins(int p, int b, int v) const {
+  int f = PlayerFlags[U(p)];
+  if ((f & 0x800) != 0 && !OpponentWorkerAdjacent(b, p, 21)) return false;
+  if ((f & 0x400) != 0 && BoardTables::IsEdge[U(b)]) return false;
+  if (PassAllowed(p)) return false;
+  if (Phase->Is(PhaseId::MOVE_OPPONENTS)) return false;
+  return (v & 0x80) == 0;
+}
+
+bool GameState::OpponentWorkerAdjacent(int cell, int p, int k) const {
+  const PowerDefinition* holder = &PowerDefinition::Definition(k);
+  for (int i = 1; i <= PlayerCount; ++i) {
+    if (i == p || Powers[U(i)] != holder) continue;
+    for (int w : WorkerCells[U(i)]) {
+      if (w >= 0 && BoardTables::Adjacent[U(cell)][U(w)]) return true;
+    }
+  }
+  return false;
+}
+
+bool GameState::NearBanAllows(int p, int cell, int v) const {
+  if ((PlayerFlags[U(p)] & 0x20) == 0 || OpponentWorkerAdjacent(cell, p, 4)) return true;
+  const PowerDefinition* holder = &PowerDefinition::Definition(4);
+  for (int i = 1; i <= PlayerCount; ++i) {
+    if (i != p && Powers[U(i)] == holder && (PlayerFlags[U(i)] & (1 << v)) != 0) return false;
+  }
+  return true;
+}
+
+bool GameState::NearBanAllowsAt(int p, int cell) const {
+  return NearBanAllows(p, cell, CellCodec::WorkerSlot(Cells[U(cell)]));
+}
+
+bool GameState::WorkerBanned(int p, int v) const {
+  const PowerDefinition* holder = &PowerDefinition::Definition(25);
+  for (int i = 1; i <= PlayerCount; ++i) {
+    if (i != p && Powers[U(i)] == holder && (PlayerFlags[U(i)] & (1 << v)) != 0) return true;
+  }
+  return false;
+}
+
+int GameState::NearBannedWorkerMask(int p) const {
+  int mask = 0;
+  const WorkerRow& row = WorkerCells[U(p)];
+  for (int i = 0; i < row.size(); ++i) {
+    if (row[i] != -1 && OpponentWorkerAdjacent(row[i], p, 4)) mask |= 1 << i;
+  }
+  return mask;
+}
+
+bool GameState::CellUnavailable(int p, int cell) const {
+  int w = Cells[U(cell)];
+  if ((w & CellCodec::kDomeBit) != 0 || (w & CellCodec::kWorkerOwnerMask) != 0) return true;
+  return TokenBlocksFor(p, cell, false, true);
+}
+
+bool GameState::PowerMustStepUp(int p) { return PlayerPower::CanStepUp(PowerOf(p), *this, p); }
+
+bool GameState::IsFlankedByMarkers(int p, int cell) const {
+  const PowerDefinition* holder = &PowerDefinition::Definition(32);
+  for (int n : BoardTables::Neighbours[U(cell)]) {
+    int o = CellCodec::WorkerOwner(Cells[U(n)]);
+    if (o == 0 || o == p || Powers[U(o)] != holder) continue;
+    int r = BoardTables::CellBeyond[U(n)][U(cell)];
+    if (r != -1 && CellCodec::WorkerOwner(Cells[U(r)]) == o) return true;
+  }
+  return false;
+}
+
+}  // namespace rules

@@ -1,0 +1,212 @@
+#include "rules/player_power.h"
+
+#include <limits>
+
+#include "classlib/errors.h"
+#include "rules/game_state.h"
+#include "rules/powers/power_definition.h"
+
+namespace rules {
+
+namespace {
+
+constexpr int kUnlimited = std::numeric_limits<int>::max();
+
+// Whether some placed worker of the list has a legal single step up.
+bool AnyStepUp(GameState& s, int player, const WorkerRow& cells) {
+  s.MoveOptions.MustStepUp = false;
+  for (int a : cells) {
+    if (a < 0) continue;
+    for (int m : s.StepTargetsFrom(player, a)) {
+      int f = s.CheckStep(player, a, m, true, false, false, false);
+      if (f != -1 && s.HeightAt(a) < s.HeightAt(f)) return true;
+    }
+  }
+  return false;
+}
+
+bool CanStepUpPlain(const PowerDefinition& d, GameState& s, int player) {
+  if (d.Id() == 15 && (s.PlayerFlags[static_cast<std::size_t>(player)] & 0x100000) != 0) {
+    int c = s.CurrentPlayer;
+    const PowerDefinition& current = s.PowerOf(c);
+    if (&current == &PowerDefinition::Definition(82)) {
+      return PlayerPower::CanStepUp(current, s, c);
+    }
+  }
+  return AnyStepUp(s, player, s.WorkerCells[static_cast<std::size_t>(player)]);
+}
+
+}  // namespace
+
+int PlayerPower::ActionAllowance(const PowerDefinition& d, const GameState& s, int player) {
+  switch (d.Id()) {
+    case 82:
+    case 87:
+      return 2;
+    case 84:
+    case 85:
+      return (s.PlayerFlags[static_cast<std::size_t>(player)] & GameState::kPowerFlag) != 0
+                 ? 1
+                 : kUnlimited;
+    case 8:
+    case 83:
+    case 86:
+    case 88:
+      return kUnlimited;
+    default:
+      return 1;
+  }
+}
+
+const TurnPhase& PlayerPower::StartPhase(const PowerDefinition& d, GameState&, int) {
+  switch (d.Id()) {
+    case 86:
+      return PhaseById(PhaseId::OPENING_MOVE);
+    case 40:
+      return PhaseById(PhaseId::TOKEN_CHOICE);
+    default:
+      return PhaseById(PhaseId::MOVE);
+  }
+}
+
+void PlayerPower::SetUp(const PowerDefinition&, GameState&, int) {
+  // The plain rules need no set-up; the powers that do hook in here.
+}
+
+void PlayerPower::EndTurn(const PowerDefinition&, GameState&, int) {}
+
+void PlayerPower::OnEliminated(const PowerDefinition&, GameState&, int) {}
+
+int PlayerPower::EliminationCellMask(const PowerDefinition& d) {
+  switch (d.Id()) {
+    case 39:
+      return -129;
+    case 42:
+      return -65;
+    default:
+      return -1;
+  }
+}
+
+void PlayerPower::AddPlacementActions(const PowerDefinition&, GameState&, int) {}
+
+void PlayerPower::AddFirstPlacementActions(const PowerDefinition&, GameState&, int) {}
+
+void PlayerPower::AddExtraMoves(const PowerDefinition&, GameState&, int) {}
+
+void PlayerPower::AddExtraBuilds(const PowerDefinition&, GameState&, int) {}
+
+const TurnPhase& PlayerPower::PhaseAfterMove(const PowerDefinition& d, GameState& s, int player,
+                                             int from, int to, const TurnPhase& next) {
+  switch (d.Id()) {
+    case 40:
+      return CellCodec::HasToken(s.Cells[static_cast<std::size_t>(from)])
+                 ? next
+                 : PhaseById(PhaseId::TOKEN_MOVE);
+    case 76: {
+      int placed = 0;
+      for (int c : s.WorkerCells[static_cast<std::size_t>(player)]) placed += c != -1 ? 1 : 0;
+      if (placed == 1) return PhaseById(PhaseId::OPTIONAL_BUILD);
+      int e = d.CounterTable()[static_cast<std::size_t>(
+          s.PlayerFlags[static_cast<std::size_t>(player)] & 7)];
+      if (e != 0) return placed == e + 1 ? PhaseById(PhaseId::END_TURN) : PhaseById(PhaseId::MOVE);
+      if (s.MoveOptions.MustStepUp && !(s.HeightAt(from) < s.HeightAt(to))) {
+        return PhaseById(PhaseId::CHECKED_MOVE);
+      }
+      return PhaseById(PhaseId::MOVE_OR_BUILD);
+    }
+    case 77: {
+      const WorkerRow& row = s.WorkerCells[static_cast<std::size_t>(player)];
+      if ((s.PlayerFlags[static_cast<std::size_t>(player)] & 1) != 0 || row.size() < 2 ||
+          row[0] == -1 || row[1] == -1) {
+        return next;
+      }
+      if (s.MoveOptions.MustStepUp && !(s.HeightAt(from) < s.HeightAt(to))) {
+        return PhaseById(PhaseId::CHECKED_MOVE);
+      }
+      return PhaseById(PhaseId::MOVE);
+    }
+    default:
+      return next;
+  }
+}
+
+bool PlayerPower::MayContinueAfterMove(const PowerDefinition& d, const GameState& s, int player) {
+  switch (d.Id()) {
+    case 84:
+    case 85:
+      return true;
+    case 86:
+      return s.Counter(player) != 0;
+    case 41:
+      return s.Phase->Is(PhaseId::MOVE);
+    default:
+      return ActionAllowance(d, s, player) > 1;
+  }
+}
+
+bool PlayerPower::CanStepUp(const PowerDefinition& d, GameState& s, int player) {
+  switch (d.Id()) {
+    case 86:
+      if (s.Counter(player) != 0) return false;
+      return CanStepUpPlain(d, s, player);
+    default:
+      if (StepUpByProbe(d, s, player)) return false;
+      if (ActionAllowance(d, s, player) > 1) {
+        throw classlib::NotImplementedError("the step-up test of multi-step powers");
+      }
+      return CanStepUpPlain(d, s, player);
+  }
+}
+
+bool PlayerPower::StepUpByProbe(const PowerDefinition& d, const GameState& s, int player) {
+  if (d.Id() == 48) return s.Phase->Is(PhaseId::LEAD_MOVE);
+  if ((d.SecondFlags() & 0x100000) == 0) return false;
+  if ((d.Flags() & GameState::kPowerFlag) == 0) return true;
+  return (s.PlayerFlags[static_cast<std::size_t>(player)] & GameState::kPowerFlag) == 0;
+}
+
+bool PlayerPower::ProbeAllowed(const PowerDefinition& d, const GameState& s) {
+  if (d.Id() == 86) return s.Phase->Is(PhaseId::OPENING_MOVE);
+  return true;
+}
+
+void PlayerPower::RebuildAndProbe(const PowerDefinition& d, GameState& s) {
+  s.GenerateLegalActions(s.CurrentPlayer);
+  RunProbes(d, s, s.CurrentPlayer, 0);
+}
+
+void PlayerPower::RunProbes(const PowerDefinition& d, GameState& s, int player, int) {
+  if ((s.TurnFlags & 4) != 0) return;
+  int flags = s.PlayerFlags[static_cast<std::size_t>(player)];
+  // The look-ahead views are not built yet; their probes leave the list as
+  // generated.
+  (void)d;
+  (void)flags;
+}
+
+void PlayerPower::AdjustStatusText(const PowerDefinition&, const GameState&, int,
+                                   const TurnPhase&, std::string&) {}
+
+const std::vector<int>& PlayerPower::WorkerSlotTable(const PowerDefinition& d) {
+  const auto& tables = PowerDefinition::SlotTables();
+  switch (d.Id()) {
+    case 45:
+      return tables[0];
+    case 13:
+    case 14:
+      return tables[2];
+    case 12:
+      return tables[3];
+    case 27:
+      return tables[4];
+    case 40:
+      return tables[5];
+    case 6:
+      return tables[6];
+    default:
+      return tables[1];
+  }
+}
+
+}  // namespace rules

@@ -1,0 +1,44 @@
+#pragma once
+// The per-power rule hooks. Wherever a player's power may change a decision of
+// the rules, the engine calls the hook for the acting player's definition;
+// each hook switches on the power id, and an id it does not list gets the
+// plain rules. The hooks keep no state: everything lives in the GameState.
+#include <string>
+#include <vector>
+
+#include "rules/turn_phase.h"
+
+namespace rules {
+
+class GameState;
+class PowerDefinition;
+
+struct PlayerPower {
+  // Steps one turn may take (more than 1 selects the multi-step generator).
+  static int ActionAllowance(const PowerDefinition& d, const GameState& s, int player);
+  // The phase a turn starts in.
+  static const TurnPhase& StartPhase(const PowerDefinition& d, GameState& s, int player);
+  static void SetUp(const PowerDefinition& d, GameState& s, int player);
+  static void EndTurn(const PowerDefinition& d, GameState& s, int player);
+  static void OnEliminated(const PowerDefinition& d, GameState& s, int player);
+  // Applied to bits 9 and up of every cell when the holder is eliminated.
+  static int EliminationCellMask(const PowerDefinition& d);
+  static void AddPlacementActions(const PowerDefinition& d, GameState& s, int player);
+  static void AddFirstPlacementActions(const PowerDefinition& d, GameState& s, int player);
+  static void AddExtraMoves(const PowerDefinition& d, GameState& s, int player);
+  static void AddExtraBuilds(const PowerDefinition& d, GameState& s, int player);
+  static const TurnPhase& PhaseAfterMove(const PowerDefinition& d, GameState& s, int player,
+                                         int from, int to, const TurnPhase& next);
+  static bool MayContinueAfterMove(const PowerDefinition& d, const GameState& s, int player);
+  static bool CanStepUp(const PowerDefinition& d, GameState& s, int player);
+  static bool StepUpByProbe(const PowerDefinition& d, const GameState& s, int player);
+  static bool ProbeAllowed(const PowerDefinition& d, const GameState& s);
+  // Generates the current player's legal actions, then runs the probes.
+  static void RebuildAndProbe(const PowerDefinition& d, GameState& s);
+  static void RunProbes(const PowerDefinition& d, GameState& s, int player, int mode);
+  static void AdjustStatusText(const PowerDefinition& d, const GameState& s, int player,
+                               const TurnPhase& phase, std::string& text);
+  static const std::vector<int>& WorkerSlotTable(const PowerDefinition& d);
+};
+
+}  // namespace rules

@@ -1,0 +1,184 @@
+// What happens after every action: the end-of-turn hook, elimination, the
+// turn pass, the set-up steps and the phase in which the next turn starts.
+#include "classlib/errors.h"
+#include "rules/game_state.h"
+#include "rules/player_power.h"
+#include "rules/powers/power_definition.h"
+
+namespace rules {
+
+namespace {
+bool IsEliminated(const GameState& s, int player) {
+  return (s.PlayerFlags[static_cast<std::size_t>(player)] & GameState::kEliminated) != 0;
+}
+}  // namespace
+
+int GameState::NextPlayer() const {
+  // Bounded: with every player out the current player is returned.
+  int p = CurrentPlayer;
+  for (int i = 0; i < PlayerCount; ++i) {
+    p = p >= PlayerCount ? 1 : p + 1;
+    if (!IsEliminated(*this, p)) return p;
+  }
+  return CurrentPlayer;
+}
+
+void GameState::AdvancePhase() {
+  const PowerDefinition* def = Powers[static_cast<std::size_t>(CurrentPlayer)];
+  if (Phase->Is(PhaseId::END_TURN)) PlayerPower::EndTurn(*def, *this, CurrentPlayer);
+  if (Phase->Is(PhaseId::QUIET_END)) Phase = &PhaseById(PhaseId::END_TURN);
+
+  bool countTurn = false;
+  switch (Phase->Id()) {
+    case PhaseId::END_TURN:
+      if (NoBuildMask != 0 || LinkBroken(CurrentPlayer)) {
+        EliminatePlayer(CurrentPlayer);
+        return;
+      }
+      PlayerFlags[static_cast<std::size_t>(CurrentPlayer)] &= ~kProbePending;
+      if (Result > 0) return;
+      ActiveCell = -1;
+      Phase = &NextPhaseOf(*Phase);
+      AdvanceTurn();
+      countTurn = true;
+      break;
+    case PhaseId::SWITCH_AND_RESET:
+    case PhaseId::SWITCH_WORKER:
+      ActiveCell = OtherWorkerCell(CurrentPlayer, ActiveCell);
+      if (Phase->Is(PhaseId::SWITCH_AND_RESET)) {
+        PlayerFlags[static_cast<std::size_t>(CurrentPlayer)] &= ~kCounterMask;
+      }
+      Phase = &NextPhaseOf(*Phase);
+      countTurn = true;
+      break;
+    case PhaseId::MOVE_OPPONENTS:
+      countTurn = true;
+      break;
+    default:
+      break;
+  }
+  if (countTurn) {
+    ++TurnCount;
+    if ((TurnFlags & 4) == 0) TurnFlags = 0;
+  }
+
+  if (Phase->Is(PhaseId::SETUP_NEXT)) {
+    int c = PlayerFlags[0] & 7;
+    if (c == 1) {
+      Phase = WorkerCells[1][0] == -1 ? &PhaseById(PhaseId::PLACEMENT) : &PhaseById(PhaseId::START_TURN);
+    } else {
+      Phase = &PhaseById(PhaseId::SETUP_CHOICE);
+    }
+    PlayerFlags[0] = (PlayerFlags[0] & ~7) | ((c - 1) & 7);
+    ++TurnCount;
+    if ((TurnFlags & 4) == 0) TurnFlags = 0;
+    AdvanceTurn();
+  }
+
+  if (Phase->Is(PhaseId::SETUP_START)) {
+    int w = WorkerCells[1][0];
+    int mask = w == -1 ? 0x2000 : 8;
+    int a = 0;
+    for (int i = 1; i <= PlayerCount; ++i) {
+      if ((Powers[static_cast<std::size_t>(i)]->SecondFlags() & mask) != 0) a = PlayerCount;
+    }
+    PlayerFlags[0] |= a;
+    if (a >= 1) {
+      Phase = &PhaseById(PhaseId::SETUP_CHOICE);
+    } else if (w == -1) {
+      Phase = &PhaseById(PhaseId::PLACEMENT);
+    } else {
+      Phase = &PhaseById(PhaseId::START_TURN);
+    }
+  }
+
+  if (Phase->Is(PhaseId::START_TURN)) {
+    int p = CurrentPlayer;
+    def = Powers[static_cast<std::size_t>(p)];
+    int flags = PlayerFlags[static_cast<std::size_t>(p)];
+    if ((flags & 0x20) != 0 && def->Id() != 69 && def->Id() != 70) {
+      const PowerDefinition* four = &PowerDefinition::Definition(4);
+      for (int j = 1; j <= PlayerCount; ++j) {
+        if (j == p || Powers[static_cast<std::size_t>(j)] != four) continue;
+        int& word = PlayerFlags[static_cast<std::size_t>(j)];
+        word = (word & ~kCounterMask) | (NearBannedWorkerMask(p) & kCounterMask);
+      }
+    }
+    if ((flags & 0x200) != 0) {
+      int best = -1;
+      int candidate = -1;
+      const WorkerRow& row = WorkerCells[static_cast<std::size_t>(p)];
+      for (int slot = 0; slot < row.size(); ++slot) {
+        int cell = row[slot];
+        if (cell < 0) continue;
+        int h = HeightAt(cell);
+        if (h > best) {
+          best = h;
+          candidate = slot;
+        } else if (h == best) {
+          candidate = -1;
+        }
+      }
+      const PowerDefinition* twentyFive = &PowerDefinition::Definition(25);
+      for (int i = 1; i <= PlayerCount; ++i) {
+        if (i == p || Powers[static_cast<std::size_t>(i)] != twentyFive) continue;
+        int& word = PlayerFlags[static_cast<std::size_t>(i)];
+        word &= ~kCounterMask;
+        if (candidate >= 0) word |= 1 << candidate;
+      }
+    }
+    Phase = &PlayerPower::StartPhase(*def, *this, p);
+    ProbeAfterTurn(p);
+  }
+}
+
+void GameState::EliminatePlayer(int p) {
+  PlayerFlags[static_cast<std::size_t>(p)] |= kEliminated;
+  const PowerDefinition* d = Powers[static_cast<std::size_t>(p)];
+  int alive = 0;
+  int same = 0;
+  for (int i = 1; i <= PlayerCount; ++i) {
+    if (IsEliminated(*this, i)) continue;
+    ++alive;
+    if (Powers[static_cast<std::size_t>(i)] == d) ++same;
+  }
+  if (alive == 1) {
+    Result = NextPlayer();
+    return;
+  }
+  if (alive == 0) {
+    // Nobody is left (only possible when a single player remained): the game
+    // ends without a winner instead of searching for a next player forever.
+    Result = kNoPlayerLeft;
+    return;
+  }
+  PlayerPower::OnEliminated(*d, *this, p);
+  for (int i = 1; i <= PlayerCount; ++i) {
+    if (same == 0 || (same == 1 && Powers[static_cast<std::size_t>(i)] == d)) {
+      PlayerFlags[static_cast<std::size_t>(i)] &= ~(d->Flags() & ~0x301F);
+    }
+  }
+  if (same == 0) PlayerFlags[0] &= ~d->GameFlags();
+  WorkerRow& row = WorkerCells[static_cast<std::size_t>(p)];
+  for (int slot = 0; slot < row.size(); ++slot) {
+    int cell = row[slot];
+    if (cell == -1) continue;
+    ClearWorker(cell);
+    row.Set(slot, -1);
+  }
+  int mask = PlayerPower::EliminationCellMask(*d);
+  for (int& w : Cells) {
+    int f = CellCodec::TokenField(w) & mask;
+    if ((f & 3) == p) f &= ~0xF;
+    w = f << 9 | (w & 0x1FF);
+  }
+}
+
+void GameState::ProbeAfterTurn(int p) {
+  if ((PlayerFlags[static_cast<std::size_t>(p)] & kProbePending) == 0) return;
+  // The link-claim look-ahead is not built yet: its outcome is "no
+  // information" (0), which leaves the pending bit set.
+}
+
+}  // namespace rules
+
