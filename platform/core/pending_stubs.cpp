@@ -4,6 +4,5 @@ void InputBeginFrame() {}
 void ResetInput() {}
 void ProcessSceneSwitch() {}
 void ResetScenes() {}
-void ResetPrefs() {}
 Scene SceneByHandle(int handle) { Scene s; s.handle = handle; return s; }
 }

@@ -1,0 +1,307 @@
+#include "platform/core/prefs.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <variant>
+#include <vector>
+
+#include "classlib/log.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/world.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kFileName = "prefs.txt";
+constexpr const char* kHeader = "towers-prefs 1";
+
+using Value = std::variant<int, float, std::string>;
+
+struct Store {
+  std::mutex mutex;
+  bool loaded = false;
+  bool dirty = false;
+  bool autoSave = true;
+  bool hooked = false;
+  std::string file;  // where the loaded values came from
+  std::map<std::string, Value> values;
+};
+
+Store& S() {
+  static Store store;
+  return store;
+}
+
+std::string Escape(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+bool Unescape(std::string_view s, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\') {
+      out += s[i];
+      continue;
+    }
+    if (++i >= s.size()) return false;
+    switch (s[i]) {
+      case '\\': out += '\\'; break;
+      case 't': out += '\t'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::string_view> SplitTabs(std::string_view line) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t t = line.find('\t', start);
+    if (t == std::string_view::npos) {
+      parts.push_back(line.substr(start));
+      return parts;
+    }
+    parts.push_back(line.substr(start, t - start));
+    start = t + 1;
+  }
+}
+
+std::string Serialize(const std::map<std::string, Value>& values) {
+  std::string out = std::string(kHeader) + "\n";
+  for (const auto& [key, value] : values) {
+    if (const int* i = std::get_if<int>(&value)) {
+      out += "i\t" + Escape(key) + "\t" + std::to_string(*i) + "\n";
+    } else if (const float* f = std::get_if<float>(&value)) {
+      char buf[64];
+      auto res = std::to_chars(buf, buf + sizeof buf, *f);
+      out += "f\t" + Escape(key) + "\t" + std::string(buf, res.ptr) + "\n";
+    } else {
+      out += "s\t" + Escape(key) + "\t" + Escape(std::get<std::string>(value)) + "\n";
+    }
+  }
+  out += "end\t" + std::to_string(values.size()) + "\n";
+  return out;
+}
+
+// False when the text is not a whole, well-formed store.
+bool Parse(const std::string& text, std::map<std::string, Value>& out) {
+  std::istringstream in(text);
+  std::string line;
+  if (!std::getline(in, line) || line != kHeader) return false;
+  bool ended = false;
+  while (std::getline(in, line)) {
+    if (ended) return !line.empty() ? false : true;
+    auto parts = SplitTabs(line);
+    if (parts.size() == 2 && parts[0] == "end") {
+      size_t count = 0;
+      auto r = std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), count);
+      if (r.ec != std::errc() || r.ptr != parts[1].data() + parts[1].size() || count != out.size()) return false;
+      ended = true;
+      continue;
+    }
+    if (parts.size() != 3 || parts[0].size() != 1) return false;
+    std::string key;
+    if (!Unescape(parts[1], key)) return false;
+    const std::string_view v = parts[2];
+    switch (parts[0][0]) {
+      case 'i': {
+        int i = 0;
+        auto r = std::from_chars(v.data(), v.data() + v.size(), i);
+        if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return false;
+        out[key] = i;
+        break;
+      }
+      case 'f': {
+        float f = 0;
+        auto r = std::from_chars(v.data(), v.data() + v.size(), f);
+        if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return false;
+        out[key] = f;
+        break;
+      }
+      case 's': {
+        std::string s;
+        if (!Unescape(v, s)) return false;
+        out[key] = std::move(s);
+        break;
+      }
+      default:
+        return false;
+    }
+  }
+  return ended;
+}
+
+std::string CurrentFile() { return (std::filesystem::path(DataFolder::path()) / kFileName).string(); }
+
+void SaveLocked(Store& s);
+
+void EnsureLoadedLocked(Store& s) {
+  if (s.loaded) return;
+  s.loaded = true;
+  s.dirty = false;
+  s.values.clear();
+  s.file = CurrentFile();
+  if (!s.hooked) {
+    s.hooked = true;
+    Engine::AddHook(FramePhase::FrameEnd, [] {
+      Store& st = S();
+      std::lock_guard lock(st.mutex);
+      if (!st.autoSave || !st.loaded || !st.dirty) return;
+      try {
+        SaveLocked(st);
+      } catch (const std::exception& e) {
+        classlib::Log::Error(std::string("Preferences not saved: ") + e.what());
+      }
+    });
+  }
+  std::error_code ec;
+  if (!std::filesystem::exists(s.file, ec)) {
+    classlib::Log::Info("No preferences file yet at '" + s.file + "'; starting empty");
+    return;
+  }
+  std::ifstream in(s.file, std::ios::binary);
+  std::stringstream buf;
+  buf << in.rdbuf();
+  std::map<std::string, Value> parsed;
+  if (!in.bad() && Parse(buf.str(), parsed)) {
+    s.values = std::move(parsed);
+    return;
+  }
+  const std::string aside = s.file + ".damaged";
+  std::filesystem::rename(s.file, aside, ec);
+  classlib::Log::Warning("The preferences file '" + s.file + "' is damaged; starting with empty preferences" +
+                         (ec ? std::string() : " (the damaged file is kept as '" + aside + "')"));
+}
+
+void SaveLocked(Store& s) {
+  if (!s.loaded) return;
+  try {
+    DataFolder::WriteFileAtomically(s.file, Serialize(s.values));
+  } catch (const classlib::IoError& e) {
+    throw PlayerPrefsException(std::string("cannot save preferences: ") + e.what());
+  }
+  s.dirty = false;
+}
+
+template <class F>
+auto WithStore(F&& f) {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  EnsureLoadedLocked(s);
+  return f(s);
+}
+
+}  // namespace
+
+namespace detail {
+void ResetPrefs() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  if (s.loaded && s.dirty) {
+    try {
+      SaveLocked(s);
+    } catch (const std::exception& e) {
+      classlib::Log::Error(std::string("Preferences not saved: ") + e.what());
+    }
+  }
+  s.loaded = false;
+  s.dirty = false;
+  s.autoSave = true;
+  s.values.clear();
+}
+}  // namespace detail
+
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+  WithStore([&](Store& s) {
+    s.values[key] = value;
+    s.dirty = true;
+  });
+}
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+  return WithStore([&](Store& s) {
+    auto it = s.values.find(key);
+    const int* v = it == s.values.end() ? nullptr : std::get_if<int>(&it->second);
+    return v ? *v : defaultValue;
+  });
+}
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+  WithStore([&](Store& s) {
+    s.values[key] = value;
+    s.dirty = true;
+  });
+}
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+  return WithStore([&](Store& s) {
+    auto it = s.values.find(key);
+    const float* v = it == s.values.end() ? nullptr : std::get_if<float>(&it->second);
+    return v ? *v : defaultValue;
+  });
+}
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+  WithStore([&](Store& s) {
+    s.values[key] = value;
+    s.dirty = true;
+  });
+}
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+  return WithStore([&](Store& s) {
+    auto it = s.values.find(key);
+    const std::string* v = it == s.values.end() ? nullptr : std::get_if<std::string>(&it->second);
+    return v ? *v : defaultValue;
+  });
+}
+bool PlayerPrefs::HasKey(const std::string& key) {
+  return WithStore([&](Store& s) { return s.values.count(key) > 0; });
+}
+void PlayerPrefs::DeleteKey(const std::string& key) {
+  WithStore([&](Store& s) {
+    if (s.values.erase(key) > 0) s.dirty = true;
+  });
+}
+void PlayerPrefs::DeleteAll() {
+  WithStore([&](Store& s) {
+    s.values.clear();
+    s.dirty = true;
+  });
+}
+void PlayerPrefs::Save() {
+  WithStore([&](Store& s) {
+    if (s.dirty || !std::filesystem::exists(s.file)) SaveLocked(s);
+  });
+}
+void PlayerPrefs::Reload() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  s.loaded = false;
+  EnsureLoadedLocked(s);
+}
+void PlayerPrefs::SetAutoSave(bool on) {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  s.autoSave = on;
+}
+std::string PlayerPrefs::filePath() {
+  return WithStore([&](Store& s) { return s.file; });
+}
+
+}  // namespace platform

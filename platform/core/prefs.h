@@ -1,0 +1,51 @@
+#pragma once
+// PlayerPrefs: int, float and string values by key, kept in one file in the
+// data folder ("prefs.txt").
+//
+// - The file is read on first use. A missing file starts empty (logged as
+//   info); a damaged one starts empty with a logged warning, and is kept
+//   aside as "prefs.txt.damaged" so nothing is silently overwritten.
+// - Changes reach the disk on Save, at the end of every frame that changed
+//   something, on Engine::Reset and on Engine::Shutdown.
+// - Writing is atomic (a temporary is written, flushed and renamed), so a
+//   crash leaves either the old or the new file, never half of one. When two
+//   processes share the folder, each writes its whole set: the last writer
+//   wins, and the file is never torn.
+// - Getting a key stored with another type returns the default, as in the
+//   engine.
+//
+// Safe to call from any thread (one lock guards the store).
+#include <string>
+
+#include "classlib/errors.h"
+
+namespace platform {
+
+// The engine's preference error: raised by Save when the file cannot be written.
+class PlayerPrefsException : public classlib::Error {
+ public:
+  explicit PlayerPrefsException(const std::string& message) : classlib::Error(message) {}
+};
+
+class PlayerPrefs {
+ public:
+  static void SetInt(const std::string& key, int value);
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static void SetFloat(const std::string& key, float value);
+  static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+  static void SetString(const std::string& key, const std::string& value);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+  // Writes the store now (if it changed). Raises PlayerPrefsException on failure.
+  static void Save();
+
+  // Drops unsaved changes and reads the file again.
+  static void Reload();
+  // Saving at the end of each frame that changed something (on by default).
+  static void SetAutoSave(bool on);
+  static std::string filePath();
+};
+
+}  // namespace platform

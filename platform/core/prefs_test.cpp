@@ -1,0 +1,182 @@
+#include "platform/core/prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "classlib/log.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/testing.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  testing::ScopedEngine engine;
+  std::string File() const { return (fs::path(engine.dataFolder()) / "prefs.txt").string(); }
+  void Write(const std::string& text) {
+    std::ofstream(File(), std::ios::binary) << text;
+  }
+};
+
+TEST_F(PrefsTest, TypedValuesDefaultsAndDeletion) {
+  EXPECT_EQ(PlayerPrefs::GetInt("missing"), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("missing", 5), 5);
+  EXPECT_EQ(PlayerPrefs::GetFloat("missing"), 0.0f);
+  EXPECT_EQ(PlayerPrefs::GetString("missing"), "");
+  PlayerPrefs::SetInt("coins", 42);
+  PlayerPrefs::SetFloat("volume", 0.8f);
+  PlayerPrefs::SetString("name", "tab\there\nnew line \\ back");
+  EXPECT_TRUE(PlayerPrefs::HasKey("coins"));
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 42);
+  EXPECT_EQ(PlayerPrefs::GetFloat("coins", -1), -1);  // stored as an int
+  EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.8f);
+  PlayerPrefs::DeleteKey("coins");
+  EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+  PlayerPrefs::DeleteAll();
+  EXPECT_FALSE(PlayerPrefs::HasKey("volume"));
+}
+
+TEST_F(PrefsTest, ValuesSurviveAReload) {
+  PlayerPrefs::SetInt("coins", -7);
+  PlayerPrefs::SetFloat("volume", 0.1f);
+  PlayerPrefs::SetString("name", "tab\there\nnew line \\ back");
+  PlayerPrefs::SetString("", "empty key");
+  PlayerPrefs::Save();
+  PlayerPrefs::SetInt("unsaved", 1);
+  PlayerPrefs::SetAutoSave(false);
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), -7);
+  EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.1f);  // exact
+  EXPECT_EQ(PlayerPrefs::GetString("name"), "tab\there\nnew line \\ back");
+  EXPECT_EQ(PlayerPrefs::GetString(""), "empty key");
+  EXPECT_FALSE(PlayerPrefs::HasKey("unsaved"));
+  // No temporaries are left behind.
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(engine.dataFolder())) files += e.path().filename() != "device-id";
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(PrefsTest, ChangesAreSavedAtTheEndOfTheFrameAndOnReset) {
+  PlayerPrefs::SetInt("a", 1);
+  Engine::Step();
+  EXPECT_TRUE(fs::exists(File()));
+  PlayerPrefs::SetInt("b", 2);
+  Engine::Reset();  // saves, then forgets
+  DataFolder::Set(engine.dataFolder());
+  EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+}
+
+TEST_F(PrefsTest, ADamagedFileStartsEmptyWithAWarning) {
+  const char* damaged[] = {
+      "",                                             // empty
+      "not a prefs file\n",                           // wrong header
+      "towers-prefs 1\ni\tcoins\t12\n",               // cut short: no end line
+      "towers-prefs 1\ni\tcoins\tabc\nend\t1\n",      // bad number
+      "towers-prefs 1\ni\tcoins\t12\nend\t2\n",       // wrong count
+      "towers-prefs 1\nx\tcoins\t12\nend\t1\n",       // unknown type
+      "towers-prefs 1\ns\tname\tbad\\q\nend\t1\n",    // bad escape
+  };
+  for (const char* text : damaged) {
+    SCOPED_TRACE(text);
+    Write(text);
+    classlib::LogCapture log;
+    PlayerPrefs::Reload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+    EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "damaged"));
+    EXPECT_TRUE(fs::exists(File() + ".damaged"));
+    // The store works on, and the next save replaces the bad file.
+    PlayerPrefs::SetInt("coins", 3);
+    PlayerPrefs::Save();
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 3);
+  }
+  fs::remove(File());
+  classlib::LogCapture log;
+  PlayerPrefs::Reload();
+  EXPECT_FALSE(log.Contains(classlib::LogLevel::Warning, "damaged"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+}
+
+TEST_F(PrefsTest, AFailedSaveRaisesThePreferenceError) {
+  PlayerPrefs::SetInt("a", 1);
+  PlayerPrefs::Save();
+  fs::remove(File());
+  fs::create_directory(File());  // a folder where the file should be: rename fails
+  PlayerPrefs::SetInt("a", 2);
+  EXPECT_THROW(PlayerPrefs::Save(), PlayerPrefsException);
+  fs::remove(File());
+}
+
+TEST(DataFolderTest, OptionEnvironmentAndDefault) {
+  DataFolder::Set("");
+  const char* old = std::getenv("TOWERS_DATA_DIR");
+  const std::string saved = old ? old : "";
+  const auto tmp = fs::temp_directory_path() / "towers-datafolder-test";
+  ::setenv("TOWERS_DATA_DIR", tmp.c_str(), 1);
+  EXPECT_EQ(DataFolder::path(), tmp.string());
+  EXPECT_TRUE(fs::is_directory(tmp));
+  std::string a0 = "prog", a1 = "--data-dir=" + (tmp / "x").string(), a2 = "--other";
+  char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
+  int argc = 3;
+  EXPECT_TRUE(DataFolder::ParseCommandLine(argc, argv));
+  EXPECT_EQ(argc, 2);
+  EXPECT_STREQ(argv[1], "--other");
+  EXPECT_EQ(DataFolder::path(), (tmp / "x").string());
+  DataFolder::Set("");
+  ::unsetenv("TOWERS_DATA_DIR");
+  ::setenv("XDG_DATA_HOME", tmp.c_str(), 1);
+  EXPECT_EQ(DataFolder::path(), (tmp / "towers").string());
+  ::unsetenv("XDG_DATA_HOME");
+  if (!saved.empty()) ::setenv("TOWERS_DATA_DIR", saved.c_str(), 1);
+  fs::remove_all(tmp);
+}
+
+TEST(DeviceTest, DeviceIdIsKeptInTheDataFolder) {
+  testing::ScopedEngine engine;
+  const std::string id = SystemInfo::deviceUniqueIdentifier();
+  EXPECT_EQ(id.size(), 40u);
+  Engine::Reset();
+  DataFolder::Set(engine.dataFolder());
+  EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), id);
+  std::ofstream(fs::path(engine.dataFolder()) / "device-id") << "garbage";
+  Engine::Reset();
+  DataFolder::Set(engine.dataFolder());
+  classlib::LogCapture log;
+  const std::string fresh = SystemInfo::deviceUniqueIdentifier();
+  EXPECT_EQ(fresh.size(), 40u);
+  EXPECT_NE(fresh, id);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "device id"));
+
+  EXPECT_EQ(SystemInfo::operatingSystemFamily(), OperatingSystemFamily::Linux);
+  EXPECT_FALSE(SystemInfo::deviceName().empty());
+  SystemInfo::set_deviceModel("Tablet 7");
+  EXPECT_EQ(SystemInfo::deviceModel(), "Tablet 7");
+  Screen::set_orientation(ScreenOrientation::AutoRotation);
+  Screen::set_sleepTimeout(SleepTimeout::NeverSleep);
+  Screen::SetResolution(800, 600);
+  Application::OpenURL("https://example.org/help");
+  Application::set_internetReachability(NetworkReachability::NotReachable);
+  iOS::Device::set_generation(static_cast<iOS::DeviceGeneration>(39));
+  EXPECT_EQ(static_cast<int>(Screen::orientation()), 5);
+  EXPECT_EQ(Screen::sleepTimeout(), -1);
+  EXPECT_EQ(Screen::safeArea(), Rect(0, 0, 800, 600));
+  EXPECT_EQ(Application::openedUrls().size(), 1u);
+  EXPECT_EQ(static_cast<int>(iOS::Device::generation()), 39);
+  EXPECT_EQ(Application::persistentDataPath(), engine.dataFolder());
+  Engine::Reset();
+  EXPECT_EQ(SystemInfo::deviceModel() == "Tablet 7", false);
+  EXPECT_EQ(Screen::width(), 1920);
+  EXPECT_TRUE(Application::openedUrls().empty());
+  EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+  EXPECT_EQ(Application::platform(), RuntimePlatform::LinuxPlayer);
+}
+
+}  // namespace
+}  // namespace platform
