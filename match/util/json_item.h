@@ -162,6 +162,8 @@ class JsonItem {
 };
 
 // Ordered list of items. A default-constructed JsonList is a new empty list.
+// Note: JsonList{other_list} makes a one-element list holding other_list
+// (the braces pick the element-list constructor); copy with = or ().
 class JsonList {
  public:
   JsonList();

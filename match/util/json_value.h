@@ -79,6 +79,13 @@ class JsonValue {
   static std::optional<std::vector<T>> GetList(const JsonItem& node, std::string_view key,
                                                const JsonItem* defaults = nullptr);
 
+  // The same as GetList<T> (the name used elsewhere).
+  template <typename T>
+  static std::optional<std::vector<T>> Get(const JsonItem& node, std::string_view key,
+                                           const JsonItem* defaults = nullptr) {
+    return GetList<T>(node, key, defaults);
+  }
+
   // Path lookup: the path is split at every backslash and full stop; each
   // piece must be a key of the current map.
   static JsonItem GetByPath(const JsonItem& node, std::string_view path);

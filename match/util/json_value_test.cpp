@@ -273,6 +273,8 @@ TEST(JsonGet, GetListConvertsElements) {
   EXPECT_EQ(JsonValue::GetList<int32_t>(map, "ints"), (std::vector<int32_t>{1, 2}));
   EXPECT_THROW(JsonValue::GetList<int32_t>(map, "nums"), classlib::InvalidCastError);
   EXPECT_FALSE(JsonValue::GetList<std::string>(map, "missing").has_value());
+  EXPECT_EQ(JsonValue::Get<std::string>(map, "names"), JsonValue::GetList<std::string>(map, "names"));
+  EXPECT_TRUE(JsonValue::Get(map, "names").IsList());
   JsonItem defaults = JsonObject{{"missing", JsonList{JsonItem("d")}}};
   EXPECT_EQ(JsonValue::GetList<std::string>(map, "missing", &defaults), (std::vector<std::string>{"d"}));
   JsonObject with_text_list{{"moves", TextList{"A1", "B2"}}};
