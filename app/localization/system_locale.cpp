@@ -17,28 +17,6 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-struct LanguageName {
-  const char* code;
-  const char* name;
-};
-
-// ISO 639 codes (two-letter, and the three-letter ones without a two-letter
-// form that matter here) to the system-language names.
-constexpr LanguageName kLanguages[] = {
-    {"af", "Afrikaans"},  {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"},
-    {"bg", "Bulgarian"},  {"ca", "Catalan"},    {"zh", "Chinese"},    {"cs", "Czech"},
-    {"da", "Danish"},     {"nl", "Dutch"},      {"en", "English"},    {"et", "Estonian"},
-    {"fo", "Faroese"},    {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},
-    {"el", "Greek"},      {"he", "Hebrew"},     {"iw", "Hebrew"},     {"hu", "Hungarian"},
-    {"is", "Icelandic"},  {"id", "Indonesian"}, {"in", "Indonesian"}, {"it", "Italian"},
-    {"ja", "Japanese"},   {"ko", "Korean"},     {"lv", "Latvian"},    {"lt", "Lithuanian"},
-    {"no", "Norwegian"},  {"nb", "Norwegian"},  {"nn", "Norwegian"},  {"pl", "Polish"},
-    {"pt", "Portuguese"}, {"ro", "Romanian"},   {"ru", "Russian"},    {"sr", "SerboCroatian"},
-    {"hr", "SerboCroatian"}, {"bs", "SerboCroatian"}, {"sh", "SerboCroatian"},
-    {"sk", "Slovak"},     {"sl", "Slovenian"},  {"es", "Spanish"},    {"sv", "Swedish"},
-    {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"},  {"vi", "Vietnamese"},
-};
-
 std::string FirstLocaleVariable(const SystemLocale::EnvLookup& lookup) {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = lookup ? lookup(name) : std::getenv(name);
@@ -69,27 +47,10 @@ std::string SystemLocale::CultureNameFromPosixLocale(std::string_view locale) {
   return territory.empty() ? language : language + "-" + territory;
 }
 
-std::string SystemLocale::SystemLanguageFromCulture(std::string_view culture) {
-  const std::size_t dash = culture.find('-');
-  const std::string language = Lower(culture.substr(0, dash));
-  const std::string rest =
-      dash == std::string_view::npos ? std::string() : Lower(culture.substr(dash + 1));
-  if (language == "zh") {
-    if (rest == "tw" || rest == "hk" || rest == "mo" || rest.starts_with("hant"))
-      return "ChineseTraditional";
-    if (rest == "cn" || rest == "sg" || rest.starts_with("hans")) return "ChineseSimplified";
-    return "Chinese";
-  }
-  for (const LanguageName& entry : kLanguages)
-    if (language == entry.code) return entry.name;
-  return "Unknown";
-}
-
 SystemLocaleNames SystemLocale::FromEnvironment(const EnvLookup& lookup) {
   SystemLocaleNames names;
   names.CurrentCulture = CultureNameFromPosixLocale(FirstLocaleVariable(lookup));
   names.CurrentUICulture = names.CurrentCulture;
-  names.SystemLanguage = SystemLanguageFromCulture(names.CurrentCulture);
   return names;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// The device's language as the localization manager detects it: the system
-// language name (an English language name such as "German", or "Unknown"),
-// and the culture names ("de-DE") of the formatting and user-interface
-// cultures. On Linux all three come from the POSIX locale variables, taken in
-// the order LC_ALL, LC_MESSAGES, LANG (the first one set and not empty).
+// The culture names ("de-DE") of the formatting and user-interface cultures,
+// as the localization manager's detection reads them. On Linux both come from
+// the POSIX locale variables, taken in the order LC_ALL, LC_MESSAGES, LANG
+// (the first one set and not empty). The system language itself is the
+// engine's (platform::Application::systemLanguage), read from the same
+// variables.
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,8 +13,6 @@
 namespace app {
 
 struct SystemLocaleNames {
-  // Name of the system language, "Unknown" when the locale names none.
-  std::string SystemLanguage = "Unknown";
   // Culture names, empty for the invariant culture ("C", "POSIX", nothing set).
   std::string CurrentCulture;
   std::string CurrentUICulture;
@@ -25,10 +24,6 @@ class SystemLocale {
 
   // "de_DE.UTF-8@euro" -> "de-DE"; "C", "POSIX" or an empty text -> "".
   static std::string CultureNameFromPosixLocale(std::string_view locale);
-  // "de-DE" -> "German", "zh-TW" -> "ChineseTraditional"; anything not
-  // recognised -> "Unknown".
-  static std::string SystemLanguageFromCulture(std::string_view culture);
-
   // Reads the locale variables through `lookup` (getenv by default).
   static SystemLocaleNames FromEnvironment(const EnvLookup& lookup = nullptr);
 

@@ -19,17 +19,6 @@ TEST(SystemLocale, CultureNamesFromPosixLocales) {
     EXPECT_EQ(SystemLocale::CultureNameFromPosixLocale(locale), culture) << locale;
 }
 
-TEST(SystemLocale, SystemLanguageNamesFromCultures) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"en-US", "English"},          {"de", "German"},           {"nb-NO", "Norwegian"},
-      {"hu-HU", "Hungarian"},        {"sr-RS", "SerboCroatian"}, {"zh-CN", "ChineseSimplified"},
-      {"zh-TW", "ChineseTraditional"}, {"zh", "Chinese"},        {"pt-BR", "Portuguese"},
-      {"", "Unknown"},               {"xx-YY", "Unknown"},
-  };
-  for (const auto& [culture, language] : cases)
-    EXPECT_EQ(SystemLocale::SystemLanguageFromCulture(culture), language) << culture;
-}
-
 TEST(SystemLocale, VariablesAreTakenInPrecedenceOrder) {
   std::map<std::string, std::string> env;
   auto lookup = [&env](const char* name) -> const char* {
@@ -37,30 +26,28 @@ TEST(SystemLocale, VariablesAreTakenInPrecedenceOrder) {
     return it == env.end() ? nullptr : it->second.c_str();
   };
   env["LANG"] = "fr_FR.UTF-8";
-  EXPECT_EQ(SystemLocale::FromEnvironment(lookup).SystemLanguage, "French");
+  EXPECT_EQ(SystemLocale::FromEnvironment(lookup).CurrentCulture, "fr-FR");
   env["LC_MESSAGES"] = "it_IT.UTF-8";
   EXPECT_EQ(SystemLocale::FromEnvironment(lookup).CurrentCulture, "it-IT");
   env["LC_ALL"] = "";  // set but empty: skipped
   EXPECT_EQ(SystemLocale::FromEnvironment(lookup).CurrentUICulture, "it-IT");
   env["LC_ALL"] = "es_ES";
   const SystemLocaleNames names = SystemLocale::FromEnvironment(lookup);
-  EXPECT_EQ(names.SystemLanguage, "Spanish");
   EXPECT_EQ(names.CurrentCulture, "es-ES");
   EXPECT_EQ(names.CurrentUICulture, "es-ES");
   env = {{"LANG", "C"}};
   const SystemLocaleNames invariant = SystemLocale::FromEnvironment(lookup);
-  EXPECT_EQ(invariant.SystemLanguage, "Unknown");
   EXPECT_EQ(invariant.CurrentCulture, "");
 }
 
 TEST(SystemLocale, OverrideReplacesTheEnvironment) {
   SystemLocaleNames names;
-  names.SystemLanguage = "Dutch";
   names.CurrentCulture = "nl-NL";
+  names.CurrentUICulture = "nl-BE";
   SystemLocale::SetOverride(names);
-  EXPECT_EQ(SystemLocale::Current().SystemLanguage, "Dutch");
+  EXPECT_EQ(SystemLocale::Current().CurrentUICulture, "nl-BE");
   SystemLocale::SetOverride(std::nullopt);
-  EXPECT_EQ(SystemLocale::Current().SystemLanguage, SystemLocale::FromEnvironment().SystemLanguage);
+  EXPECT_EQ(SystemLocale::Current().CurrentCulture, SystemLocale::FromEnvironment().CurrentCulture);
 }
 
 }  // namespace
