@@ -9,6 +9,7 @@
 #include "match/util/json_value.h"
 #include "rules/board/board_geometry.h"
 #include "rules/player_power.h"
+#include "rules/powers/combinations.h"
 #include "rules/powers/power_definition.h"
 
 namespace rules {
@@ -16,6 +17,7 @@ namespace rules {
 namespace {
 
 std::atomic<bool> g_verbose{true};
+std::atomic<bool> g_plainShortcuts{true};
 
 constexpr const char* kNameOpen = " (";
 constexpr const char* kNameClose = ")";
@@ -82,6 +84,9 @@ int WorkerRow::FirstFree() const {
 
 bool GameState::Verbose() { return g_verbose.load(std::memory_order_relaxed); }
 void GameState::SetVerbose(bool verbose) { g_verbose.store(verbose, std::memory_order_relaxed); }
+
+bool GameState::PlainShortcuts() { return g_plainShortcuts.load(std::memory_order_relaxed); }
+void GameState::SetPlainShortcuts(bool on) { g_plainShortcuts.store(on, std::memory_order_relaxed); }
 
 const std::array<std::string, 4>& GameState::PlayerLabels() {
   static const std::array<std::string, 4> labels = {"", "Player 1", "Player 2", "Player 3"};
@@ -225,8 +230,14 @@ void GameState::LoadSettings(const match::JsonItem& settings) {
   if (CurrentPlayer == 0) CurrentPlayer = 1;
   PlayerFlags[0] |= 0x40;
   Evaluator = std::make_shared<match::AIEvaluator>(*this, settings);
-  // The combination check of the chosen powers belongs here; with the plain
-  // rules every combination is playable.
+  // Objections that make the chosen powers unplayable end the game at once.
+  std::vector<std::string> chosen;
+  for (int i = 1; i <= PlayerCount; ++i) chosen.push_back(PowerOf(i).Name());
+  std::string objection = CheckCombination(chosen);
+  if (objection.find(kObjectionThreePlayers) != std::string::npos ||
+      objection.find(kObjectionBlockedClose) != std::string::npos) {
+    Result = kUnplayable;
+  }
   Phase = &PhaseById(PhaseId::SETUP_START);
   AdvancePhase();
 }

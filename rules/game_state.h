@@ -111,6 +111,10 @@ class GameState : public GameBase, public RulesStateData {
   static bool Verbose();
   static void SetVerbose(bool verbose);
   static const std::array<std::string, 4>& PlayerLabels();
+  // The generators take shortcuts for plain players in plain positions (the
+  // same actions in the same order); switching them off is for comparing.
+  static bool PlainShortcuts();
+  static void SetPlainShortcuts(bool on);
 
   GameState();
   GameState(const GameState& other);

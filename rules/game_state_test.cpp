@@ -394,3 +394,44 @@ TEST_F(PlayTest, RandomPlayoutReportsForTheStartingPlayer) {
 
 }  // namespace
 }  // namespace rules
+
+namespace rules {
+namespace {
+
+using ShortcutTest = QuietLog;
+
+// The plain shortcuts give the same legal lists (texts, keys, order) as the
+// general generators, over many random positions.
+TEST_F(ShortcutTest, PlainShortcutsMatchTheGeneralGenerators) {
+  std::mt19937 random(11);
+  for (int game = 0; game < 60; ++game) {
+    GameState s = Placed();
+    while (!s.IsGameOver()) {
+      GameState general(s);
+      GameState::SetPlainShortcuts(false);
+      std::vector<std::string> expected = Texts(general);
+      std::vector<std::int64_t> expectedKeys;
+      for (const GameAction* a : general.LegalActions) expectedKeys.push_back(a->KeyField());
+      GameState::SetPlainShortcuts(true);
+      ASSERT_EQ(Texts(s), expected);
+      for (std::size_t i = 0; i < expectedKeys.size(); ++i) {
+        ASSERT_EQ(s.LegalActions[i]->KeyField(), expectedKeys[i]);
+      }
+      s.PlayMoveAt(static_cast<int>(random() % static_cast<unsigned>(s.LegalMoveCount())));
+    }
+  }
+  GameState::SetPlainShortcuts(true);
+}
+
+TEST_F(ShortcutTest, BuildsFollowDirectionOrderAroundTheMovedWorker) {
+  GameState s = Placed();
+  s.PutHeight(18, 3);  // d4
+  s.PutHeight(16, 2);  // b4
+  s.PlayMoveTextOrThrow("c3->c4");
+  // From c4 (cell 17), directions 0..7: b5, c5, d5, d4, d3, c3, b3, b4.
+  EXPECT_EQ(Texts(s), (std::vector<std::string>{"blok:b5", "blok:c5", "blok:d5", "dome:d4",
+                                                 "blok:d3", "blok:c3", "blok:b3", "blok:b4"}));
+}
+
+}  // namespace
+}  // namespace rules

@@ -34,7 +34,7 @@ void SetBoth(BuildParameters& b, PhaseId id) {
 
 bool GameState::PlainBuildContext(int p, int w) const {
   int o = CellCodec::WorkerOwner(Cells[U(w)]);
-  return p == CurrentPlayer && PowerIdOf(p) == 0 && PlayerFlags[0] == 0x40 &&
+  return PlainShortcuts() && p == CurrentPlayer && PowerIdOf(p) == 0 && PlayerFlags[0] == 0x40 &&
          (PlayerFlags[U(o)] & 0x100) == 0 && (Cells[U(w)] & CellCodec::kFlag16) == 0;
 }
 

@@ -119,7 +119,7 @@ bool GameState::PlainStepContext(int p) const {
   // nothing game-wide (no climb mark, no blocked direction, no links), and
   // move options that test nothing beyond the ordinary climb.
   const MoveOptionFlags& o = MoveOptions;
-  return p == CurrentPlayer && PowerIdOf(p) == 0 && (PlayerFlags[U(p)] & ~kCounterMask) == 0 && PlayerFlags[0] == 0x40 &&
+  return PlainShortcuts() && p == CurrentPlayer && PowerIdOf(p) == 0 && (PlayerFlags[U(p)] & ~kCounterMask) == 0 && PlayerFlags[0] == 0x40 &&
          !o.StepDownCheck && !o.StepUpCheck && !o.MustStepUp && !o.NearBanCheck &&
          !o.WorkerBanCheck && !o.DoubleClimb;
 }
