@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "classlib/log.h"
+#include "platform/core/engine.h"
 
 namespace platform {
 
@@ -33,6 +34,13 @@ class AudioRuntime {
 
   static AudioRuntime& Get() {
     static AudioRuntime runtime;
+    if (!runtime.hooked) {
+      runtime.hooked = true;
+      // Playback runs on unscaled frame time: sounds go on while the game
+      // is paused with timeScale 0.
+      Engine::AddHook(FramePhase::Input, [] { RuntimeManager::Update(Time::unscaledDeltaTime()); });
+      Engine::AddHook(FramePhase::Reset, [] { RuntimeManager::Reset(); });
+    }
     return runtime;
   }
 
@@ -124,6 +132,7 @@ class AudioRuntime {
   std::string banksFolder;
   std::uint32_t nextId = 1;
   double clock = 0.0;
+  bool hooked = false;
   StudioSystem system;
 };
 

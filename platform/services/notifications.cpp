@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "classlib/log.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
 #include "platform/services/file_util.h"
 
 namespace platform {
@@ -70,7 +72,8 @@ struct NotificationState {
   std::vector<LocalNotification> scheduled;
 
   std::string Path() const {
-    return folder.empty() ? std::string() : (std::filesystem::path(folder) / "notifications.txt").string();
+    const std::string base = folder.empty() ? DataFolder::path() : folder;
+    return base.empty() ? std::string() : (std::filesystem::path(base) / "notifications.txt").string();
   }
 
   void Load() {
@@ -129,8 +132,11 @@ struct NotificationState {
   }
 };
 
+void HookReset();
+
 NotificationState& N() {
   static NotificationState state;
+  HookReset();
   state.Load();
   return state;
 }
@@ -142,7 +148,18 @@ struct AnalyticsState {
 
 AnalyticsState& A() {
   static AnalyticsState state;
+  HookReset();
   return state;
+}
+
+void HookReset() {
+  static bool hooked = false;
+  if (hooked) return;
+  hooked = true;
+  Engine::AddHook(FramePhase::Reset, [] {
+    NotificationServices::Reset();
+    Analytics::Reset();
+  });
 }
 
 }  // namespace
@@ -184,8 +201,7 @@ void NotificationServices::UseDataFolder(const std::string& folder) {
 
 void NotificationServices::Reset() {
   NotificationState& s = N();
-  s = NotificationState{};
-  s.loaded = true;
+  s = NotificationState{};  // read again from the data folder on next use
 }
 
 AnalyticsValue::AnalyticsValue(double v) {
@@ -227,8 +243,8 @@ const std::vector<AnalyticsEvent>& Analytics::Events() { return A().events; }
 void Analytics::UseDataFolder(const std::string& folder) { A().folder = folder; }
 
 std::string Analytics::LogPath() {
-  const std::string& folder = A().folder;
-  return folder.empty() ? std::string() : (std::filesystem::path(folder) / "analytics.log").string();
+  const std::string base = A().folder.empty() ? DataFolder::path() : A().folder;
+  return base.empty() ? std::string() : (std::filesystem::path(base) / "analytics.log").string();
 }
 
 void Analytics::Reset() { A() = AnalyticsState{}; }

@@ -24,8 +24,8 @@ class NotificationServices {
   // and removed from the schedule).
   static std::vector<LocalNotification> TakeDue(std::chrono::system_clock::time_point now);
 
-  // Set-up: the list is reloaded from <folder>/notifications.txt; no folder
-  // keeps it in memory only.
+  // Set-up: the list is reloaded from <folder>/notifications.txt (default:
+  // the engine's data folder). Engine::Reset forgets the list in memory.
   static void UseDataFolder(const std::string& folder);
   static void Reset();
 };

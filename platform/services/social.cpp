@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "classlib/log.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
 #include "platform/services/file_util.h"
 
 namespace platform {
@@ -28,8 +30,9 @@ struct SocialState {
   ILocalUser user;
 
   std::string Path() const {
-    if (folder.empty()) return {};
-    return (std::filesystem::path(folder) / "social.txt").string();
+    const std::string base = folder.empty() ? DataFolder::path() : folder;
+    if (base.empty()) return {};
+    return (std::filesystem::path(base) / "social.txt").string();
   }
 
   // Texts are stored with tabs, newlines and backslashes escaped.
@@ -138,6 +141,14 @@ struct SocialState {
 
 SocialState& S() {
   static SocialState state;
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    // Answers arrive at the start of a frame; a reset forgets the session and
+    // reads the (new) data folder again on next use.
+    Engine::AddHook(FramePhase::Input, [] { Social::Update(); });
+    Engine::AddHook(FramePhase::Reset, [] { Social::Reset(); });
+  }
   return state;
 }
 

@@ -5,8 +5,9 @@
 //
 // Result callbacks are not called inside the request: like the network
 // service this stands in for, they arrive later, when the frame loop calls
-// Social::Update (or a test calls DeliverPending). The stored state changes at
-// once.
+// Social::Update (at the start of every frame, or when a test calls
+// DeliverPending). The stored state changes at once. Engine::Reset signs out
+// and forgets the session; the store is read again on next use.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -83,7 +84,8 @@ class Social {
   static void DeliverPending() { Update(); }
 
   // Set-up and inspection (tests, tools).
-  // The file is <folder>/social.txt (no folder: kept in memory only). Reloads from it, dropping pending
+  // The file is <folder>/social.txt; without a folder set here, the engine's
+  // data folder (DataFolder). Reloads from it, dropping pending
   // callbacks and the signed-in state, as a restart would.
   static void UseDataFolder(const std::string& folder);
   static std::string StorePath();

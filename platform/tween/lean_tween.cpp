@@ -309,16 +309,20 @@ struct TweenEngine {
       Begin(d);
       if (!d.live_ || TargetGone(d)) return;
     }
-    d.passed_ = d.elapsed_ - d.delay_;
-    const float r = d.time_ > 0.0f ? std::min(1.0f, d.passed_ / d.time_) : 1.0f;
-    const float rr = d.reverse_ ? 1.0f - r : r;
-    const float eased = d.curve_ ? d.curve_->Evaluate(rr) : EaseRatio(d.ease_, rr);
-    Apply(d, eased, rr);
-    if (!d.live_ || r < 1.0f) return;
-    EndPass(d);
+    // A long frame can finish a pass and go on into the next one.
+    for (int guard = 0; guard < 64; ++guard) {
+      d.passed_ = d.elapsed_ - d.delay_;
+      const float r = d.time_ > 0.0f ? std::min(1.0f, d.passed_ / d.time_) : 1.0f;
+      const float rr = d.reverse_ ? 1.0f - r : r;
+      const float eased = d.curve_ ? d.curve_->Evaluate(rr) : EaseRatio(d.ease_, rr);
+      Apply(d, eased, rr);
+      if (!d.live_ || r < 1.0f) return;
+      if (!EndPass(d)) return;
+    }
   }
 
-  void EndPass(LTDescr& d) {
+  // Ends a pass; true when another began with time left over from this one.
+  bool EndPass(LTDescr& d) {
     ++d.passesDone_;
     const bool more = d.loopCount_ < 0 || d.passesDone_ < d.loopCount_;
     if (more) {
@@ -335,7 +339,7 @@ struct TweenEngine {
         auto cb = d.onComplete_;
         cb();
       }
-      return;
+      return d.live_ && carry > 0.0f;
     }
     auto complete = std::move(d.onComplete_);
     Ref<GameObject> object = d.object_;
@@ -343,6 +347,7 @@ struct TweenEngine {
     Kill(d);
     if (complete) complete();
     if (destroy && object) Object::Destroy(object);
+    return false;
   }
 
   void Update(float dt, float udt) {
