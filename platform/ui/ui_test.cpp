@@ -1,0 +1,170 @@
+#include "platform/ui/ui.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/testing.h"
+
+namespace platform {
+namespace {
+
+class UiTest : public ::testing::Test {
+ protected:
+  testing::ScopedEngine engine;
+  template <class T>
+  Ref<T> Make(const std::string& name) {
+    return GameObject::NewUI(name)->AddComponent<T>();
+  }
+};
+
+TEST_F(UiTest, ToggleNotifiesOnlyOnAChange) {
+  auto toggle = Make<Toggle>("t");
+  std::vector<bool> seen;
+  toggle->onValueChanged().AddListener([&](bool v) { seen.push_back(v); });
+  toggle->set_isOn(false);  // no change
+  toggle->set_isOn(true);
+  toggle->set_isOn(true);  // no change
+  toggle->SetIsOnWithoutNotify(false);
+  EXPECT_FALSE(toggle->isOn());
+  toggle->set_isOn(true);
+  EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+  EXPECT_TRUE(toggle->Click());
+  EXPECT_FALSE(toggle->isOn());
+  toggle->set_interactable(false);
+  EXPECT_FALSE(toggle->Click());
+  EXPECT_FALSE(toggle->isOn());
+}
+
+TEST_F(UiTest, ToggleGroupKeepsOneOn) {
+  auto group = Make<ToggleGroup>("group");
+  auto a = Make<Toggle>("a");
+  auto b = Make<Toggle>("b");
+  a->set_group(group);
+  b->set_group(group);
+  std::vector<std::string> seen;
+  a->onValueChanged().AddListener([&](bool v) { seen.push_back(std::string("a") + (v ? "1" : "0")); });
+  b->onValueChanged().AddListener([&](bool v) { seen.push_back(std::string("b") + (v ? "1" : "0")); });
+  a->set_isOn(true);
+  b->set_isOn(true);
+  EXPECT_FALSE(a->isOn());
+  EXPECT_EQ(seen, (std::vector<std::string>{"a1", "a0", "b1"}));
+  b->set_isOn(false);  // the last one on stays on while switching off is not allowed
+  EXPECT_TRUE(b->isOn());
+  EXPECT_EQ(group->GetFirstActiveToggle(), b);
+  group->set_allowSwitchOff(true);
+  b->set_isOn(false);
+  EXPECT_FALSE(group->AnyTogglesOn());
+}
+
+TEST_F(UiTest, ButtonPressNeedsAnActiveInteractableButton) {
+  auto button = Make<Button>("b");
+  int clicks = 0;
+  button->onClick().AddListener([&] { ++clicks; });
+  EXPECT_TRUE(button->Press());
+  button->gameObject()->AddComponent<CanvasGroup>()->set_interactable(false);
+  EXPECT_FALSE(button->IsInteractable());
+  EXPECT_FALSE(button->Press());
+  button->GetComponent<CanvasGroup>()->set_interactable(true);
+  button->gameObject()->SetActive(false);
+  EXPECT_FALSE(button->Press());
+  EXPECT_EQ(clicks, 1);
+  // The default target graphic is the Image on the same object.
+  EXPECT_EQ(button->image(), nullptr);
+  auto image = button->gameObject()->AddComponent<Image>();
+  EXPECT_EQ(button->image(), image);
+}
+
+TEST_F(UiTest, SliderClampsRoundsAndNotifiesOnChange) {
+  auto slider = Make<Slider>("s");
+  std::vector<float> seen;
+  slider->onValueChanged().AddListener([&](float v) { seen.push_back(v); });
+  slider->set_maxValue(100.0f);
+  slider->set_value(250.0f);
+  EXPECT_FLOAT_EQ(slider->value(), 100.0f);
+  slider->set_wholeNumbers(true);
+  slider->set_value(42.4f);
+  slider->set_value(42.3f);  // rounds to the same value: no event
+  EXPECT_FLOAT_EQ(slider->normalizedValue(), 0.42f);
+  slider->SetValueWithoutNotify(10.0f);
+  slider->set_maxValue(5.0f);  // clamps, and says so
+  EXPECT_EQ(seen, (std::vector<float>{100.0f, 42.0f, 5.0f}));
+}
+
+TEST_F(UiTest, InputFieldEditsThroughFocus) {
+  auto field = Make<InputField>("field");
+  auto label = GameObject::NewUI("label")->AddComponent<Text>();
+  field->set_textComponent(label);
+  field->set_characterLimit(5);
+  std::vector<std::string> changed, ended, submitted;
+  field->onValueChanged().AddListener([&](std::string s) { changed.push_back(s); });
+  field->onEndEdit().AddListener([&](std::string s) { ended.push_back(s); });
+  field->onSubmit().AddListener([&](std::string s) { submitted.push_back(s); });
+  field->SimulateTyping("x");  // not focused: ignored
+  EXPECT_EQ(field->text(), "");
+  field->ActivateInputField();
+  EXPECT_TRUE(field->isFocused());
+  field->SimulateTyping("héllo wörld");
+  EXPECT_EQ(field->text(), "héllo");  // five characters, not five bytes
+  EXPECT_EQ(label->text(), "héllo");
+  field->SimulateBackspace();
+  field->SimulateSubmit();
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(changed, (std::vector<std::string>{"héllo", "héll"}));
+  EXPECT_EQ(submitted, std::vector<std::string>{"héll"});
+  EXPECT_EQ(ended, std::vector<std::string>{"héll"});
+  field->set_text("abc");
+  EXPECT_EQ(label->text(), "abc");
+}
+
+TEST_F(UiTest, DropdownClampsAndRefreshesItsCaption) {
+  auto dropdown = Make<Dropdown>("d");
+  auto caption = GameObject::NewUI("caption")->AddComponent<Text>();
+  dropdown->set_captionText(caption);
+  dropdown->AddOptions(std::vector<std::string>{"Easy", "Normal", "Hard"});
+  EXPECT_EQ(caption->text(), "Easy");
+  std::vector<int> seen;
+  dropdown->onValueChanged().AddListener([&](int v) { seen.push_back(v); });
+  dropdown->set_value(2);
+  EXPECT_EQ(caption->text(), "Hard");
+  dropdown->set_value(7);  // clamped to 2: no change
+  dropdown->set_options({Dropdown::OptionData("Only")});
+  EXPECT_EQ(dropdown->value(), 0);  // clamped silently
+  EXPECT_EQ(caption->text(), "Only");
+  EXPECT_EQ(seen, std::vector<int>{2});
+}
+
+TEST_F(UiTest, AlphaMultipliesThroughCanvasGroups) {
+  auto root = GameObject::NewUI("root");
+  auto outer = root->AddComponent<CanvasGroup>();
+  auto child = GameObject::NewUI("child");
+  child->transform()->SetParent(root->transform(), false);
+  auto image = child->AddComponent<Image>();
+  outer->set_alpha(0.5f);
+  image->set_color({1, 1, 1, 0.5f});
+  image->canvasRenderer()->SetAlpha(0.5f);
+  EXPECT_FLOAT_EQ(image->EffectiveAlpha(), 0.125f);
+  auto inner = child->AddComponent<CanvasGroup>();
+  inner->set_ignoreParentGroups(true);
+  EXPECT_FLOAT_EQ(image->EffectiveAlpha(), 0.25f);
+  image->set_fillAmount(1.5f);
+  EXPECT_FLOAT_EQ(image->fillAmount(), 1.0f);
+}
+
+TEST_F(UiTest, RichTextTagsAreLeftOutOfTheShownText) {
+  auto text = Make<Text>("t");
+  text->set_text("<b>Bold</b> and <color=#ff0000>red</color> < 3");
+  EXPECT_EQ(text->displayedText(), "Bold and red < 3");
+  text->set_supportRichText(false);
+  EXPECT_EQ(text->displayedText(), text->text());
+}
+
+TEST_F(UiTest, InstantiatedWidgetsKeepTheirState) {
+  auto toggle = Make<Toggle>("proto");
+  toggle->SetIsOnWithoutNotify(true);
+  auto copy = Object::Instantiate(toggle);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, toggle);
+  EXPECT_TRUE(copy->isOn());
+}
+
+}  // namespace
+}  // namespace platform
