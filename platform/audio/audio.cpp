@@ -92,7 +92,7 @@ class AudioRuntime {
       Instance& inst = it->second;
       if (inst.playing && !inst.paused) {
         inst.playedFor += dt;
-        if (!inst.info.loops && inst.playedFor + 1e-9 >= inst.info.length) {
+        if (!inst.info.loops && inst.playedFor + 1e-4 >= inst.info.length) {  // float frame steps add up short
           inst.playing = false;
           Record("finished", inst.path, it->first);
         }
