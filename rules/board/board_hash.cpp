@@ -70,7 +70,8 @@ constexpr std::array<uint64_t, BoardHash::kKeyCount> kKeys = MakeKeys();
 constexpr std::array<int8_t, 128> MakeSymbolTable() {
   std::array<int8_t, 128> table{};
   for (size_t k = 0; k < BoardHash::kSymbols.size(); ++k) {
-    table[static_cast<size_t>(BoardHash::kSymbols[k])] = static_cast<int8_t>(BoardHash::kSymbolStates[k]);
+    table[static_cast<size_t>(BoardHash::kSymbols[k])] =
+        static_cast<int8_t>(BoardHash::kSymbolStates[k]);
   }
   return table;
 }
@@ -133,7 +134,8 @@ uint64_t BoardHash::HashOfBoardText(std::string_view text) {
   }
   uint64_t hash = 0;
   for (int cell = 0; cell < kCells; ++cell) {
-    hash ^= kKeys[static_cast<size_t>(cell * kStates + StateOfSymbol(units[static_cast<size_t>(cell)]))];
+    hash ^= kKeys[static_cast<size_t>(cell * kStates +
+                                      StateOfSymbol(units[static_cast<size_t>(cell)]))];
   }
   return hash;
 }

@@ -54,9 +54,11 @@ TEST(BoardHashTest, IncrementalUpdatesEqualHashingTheNewText) {
   for (int step = 0; step < 500; ++step) {
     const int cell = cellOf(gen);
     const char next = BoardHash::kSymbols[static_cast<size_t>(symbol(gen))];
-    const int before = BoardHash::StateOfSymbol(static_cast<unsigned char>(board[static_cast<size_t>(cell)]));
+    const int before =
+        BoardHash::StateOfSymbol(static_cast<unsigned char>(board[static_cast<size_t>(cell)]));
     board[static_cast<size_t>(cell)] = next;
-    hash = BoardHash::UpdateCell(hash, cell, before, BoardHash::StateOfSymbol(static_cast<unsigned char>(next)));
+    hash = BoardHash::UpdateCell(hash, cell, before,
+                                 BoardHash::StateOfSymbol(static_cast<unsigned char>(next)));
     ASSERT_EQ(hash, BoardHash::HashOfBoardText(board)) << board;
 
     // A move: a worker leaves one cell and arrives on another.
@@ -65,12 +67,15 @@ TEST(BoardHashTest, IncrementalUpdatesEqualHashingTheNewText) {
     if (to == from) to = (from + 1) % 25;
     const char a = BoardHash::kSymbols[static_cast<size_t>(symbol(gen))];
     const char b = BoardHash::kSymbols[static_cast<size_t>(symbol(gen))];
-    const int fromBefore = BoardHash::StateOfSymbol(static_cast<unsigned char>(board[static_cast<size_t>(from)]));
-    const int toBefore = BoardHash::StateOfSymbol(static_cast<unsigned char>(board[static_cast<size_t>(to)]));
+    const int fromBefore =
+        BoardHash::StateOfSymbol(static_cast<unsigned char>(board[static_cast<size_t>(from)]));
+    const int toBefore =
+        BoardHash::StateOfSymbol(static_cast<unsigned char>(board[static_cast<size_t>(to)]));
     board[static_cast<size_t>(from)] = a;
     board[static_cast<size_t>(to)] = b;
-    hash = BoardHash::UpdateTwoCells(hash, from, fromBefore, BoardHash::StateOfSymbol(static_cast<unsigned char>(a)),
-                                     to, toBefore, BoardHash::StateOfSymbol(static_cast<unsigned char>(b)));
+    hash = BoardHash::UpdateTwoCells(
+        hash, from, fromBefore, BoardHash::StateOfSymbol(static_cast<unsigned char>(a)), to,
+        toBefore, BoardHash::StateOfSymbol(static_cast<unsigned char>(b)));
     ASSERT_EQ(hash, BoardHash::HashOfBoardText(board)) << board;
   }
 }
@@ -88,7 +93,8 @@ TEST(BoardHashTest, UpdatesUndoThemselvesAndRefuseKeysOutsideTheTable) {
   EXPECT_THROW(BoardHash::UpdateCell(start, 24, 0, 16), classlib::IndexOutOfRangeError);
   EXPECT_THROW(BoardHash::UpdateCell(start, -1, 15, 0), classlib::IndexOutOfRangeError);
   EXPECT_THROW(BoardHash::UpdateCell(start, 0x10000000, 5, 5), classlib::IndexOutOfRangeError);
-  EXPECT_THROW(BoardHash::UpdateTwoCells(start, 1, 1, 2, 0, 4, -20), classlib::IndexOutOfRangeError);
+  EXPECT_THROW(BoardHash::UpdateTwoCells(start, 1, 1, 2, 0, 4, -20),
+               classlib::IndexOutOfRangeError);
 }
 
 TEST(BoardHashTest, CellNumbering) {

@@ -49,35 +49,35 @@ std::vector<CombinationRule> MakeRules() {
   auto add = [&rules](int def, std::string text, std::initializer_list<int> partners) {
     rules.emplace_back(Def(def), std::move(text), Defs(partners));
   };
-  add(64, CannotMeet(64, {12}), {12});                            // 0
-  add(64, CannotMeet(64, {4}), {4});                              // 1
-  add(76, CannotMeet(76, {50}), {50});                            // 2
-  add(80, CannotMeet(80, {25, 24}), {25, 24});                    // 3
-  add(22, OnePlayerOnly(22), {22});                               // 4
-  add(10, OnePlayerOnly(10), {10});                               // 5
-  add(10, CannotMeet(10, {2, 69}), {2, 69});                      // 6
-  add(43, CannotMeet(43, {15}), {15});                            // 7
-  add(62, CannotMeet(62, {15}), {15});                            // 8
-  add(37, CannotMeet(37, {15}), {15});                            // 9
-  add(7, text11, {7, 8});                                         // 10
-  add(8, text11, {7, 8});                                         // 11
-  add(28, OnePlayerOnly(28), {28});                               // 12
-  add(83, text13, {83, 84, 85});                                  // 13
-  add(85, text13, {83, 84, 85});                                  // 14
-  add(84, text13, {83, 84, 85});                                  // 15
-  add(87, CannotMeet(87, {58}), {58});                            // 16
-  add(58, CannotMeet(58, {31}), {31});                            // 17
-  add(11, CannotMeet(11, {89, 8}), {89, 8});                      // 18
-  add(5, CannotMeet(5, {18}), {18});                              // 19
-  add(94, OnePlayerOnly(94), {94});                               // 20
+  add(64, CannotMeet(64, {12}), {12});          // 0
+  add(64, CannotMeet(64, {4}), {4});            // 1
+  add(76, CannotMeet(76, {50}), {50});          // 2
+  add(80, CannotMeet(80, {25, 24}), {25, 24});  // 3
+  add(22, OnePlayerOnly(22), {22});             // 4
+  add(10, OnePlayerOnly(10), {10});             // 5
+  add(10, CannotMeet(10, {2, 69}), {2, 69});    // 6
+  add(43, CannotMeet(43, {15}), {15});          // 7
+  add(62, CannotMeet(62, {15}), {15});          // 8
+  add(37, CannotMeet(37, {15}), {15});          // 9
+  add(7, text11, {7, 8});                       // 10
+  add(8, text11, {7, 8});                       // 11
+  add(28, OnePlayerOnly(28), {28});             // 12
+  add(83, text13, {83, 84, 85});                // 13
+  add(85, text13, {83, 84, 85});                // 14
+  add(84, text13, {83, 84, 85});                // 15
+  add(87, CannotMeet(87, {58}), {58});          // 16
+  add(58, CannotMeet(58, {31}), {31});          // 17
+  add(11, CannotMeet(11, {89, 8}), {89, 8});    // 18
+  add(5, CannotMeet(5, {18}), {18});            // 19
+  add(94, OnePlayerOnly(94), {94});             // 20
   rules.emplace_back(Def(95), Def(95).Name() + " cannot meet a power with extra workers.",
-                     std::string_view(kTagExtraWorkers));         // 21
-  add(95, CannotMeet(95, {12}), {12});                            // 22
-  add(95, CannotMeet(95, {96, 98, 97}), {96, 98, 97});            // 23
-  add(95, OnePlayerOnly(95), {95});                               // 24
-  add(96, text23, {96, 98, 97});                                  // 25
-  add(98, text23, {98, 97});                                      // 26
-  add(97, text23, {97});                                          // 27
+                     std::string_view(kTagExtraWorkers));  // 21
+  add(95, CannotMeet(95, {12}), {12});                     // 22
+  add(95, CannotMeet(95, {96, 98, 97}), {96, 98, 97});     // 23
+  add(95, OnePlayerOnly(95), {95});                        // 24
+  add(96, text23, {96, 98, 97});                           // 25
+  add(98, text23, {98, 97});                               // 26
+  add(97, text23, {97});                                   // 27
   return rules;
 }
 
@@ -92,7 +92,8 @@ CombinationRule::CombinationRule(const PowerDefinition& definition, std::string 
     : definition_(&definition), objection_(std::move(objection)) {
   for (const std::string& name : NamesMatching(partnerFilter)) {
     // Every matching name is a registry name, so the lookup finds it.
-    if (const PowerDefinition* partner = PowerDefinition::FromName(classlib::ToUpperInvariant(name))) {
+    if (const PowerDefinition* partner =
+            PowerDefinition::FromName(classlib::ToUpperInvariant(name))) {
       partners_.push_back(partner);
     }
   }
@@ -129,9 +130,9 @@ std::string CheckCombination(const std::vector<std::string>& names) {
   }
   std::string objection;
   if (names.size() == 3) {
-    const bool twoPlayerPower = std::any_of(definitions.begin(), definitions.end(), [](const PowerDefinition* d) {
-      return d != nullptr && (d->Flags() & 0x2000) != 0;
-    });
+    const bool twoPlayerPower = std::any_of(
+        definitions.begin(), definitions.end(),
+        [](const PowerDefinition* d) { return d != nullptr && (d->Flags() & 0x2000) != 0; });
     if (twoPlayerPower) objection += kObjectionThreePlayers;
   }
   for (const PowerDefinition* d : definitions) {
@@ -145,8 +146,9 @@ std::string CheckCombination(const std::vector<std::string>& names) {
   std::vector<const std::string*> seen;
   for (const CombinationRule& rule : CombinationRules()) {
     if (!rule.Applies(definitions)) continue;
-    const bool given = std::any_of(seen.begin(), seen.end(),
-                                   [&rule](const std::string* text) { return *text == rule.Objection(); });
+    const bool given = std::any_of(seen.begin(), seen.end(), [&rule](const std::string* text) {
+      return *text == rule.Objection();
+    });
     if (given) continue;
     seen.push_back(&rule.Objection());
     objection += kObjectionSeparator;

@@ -19,8 +19,8 @@ std::string Check(std::initializer_list<int> defs) {
 
 // The objection line of rule k.
 std::string Line(int rule) {
-  return std::string(kObjectionSeparator) + CombinationRules()[static_cast<size_t>(rule)].Objection() +
-         std::string(kObjectionEnd);
+  return std::string(kObjectionSeparator) +
+         CombinationRules()[static_cast<size_t>(rule)].Objection() + std::string(kObjectionEnd);
 }
 
 size_t Occurrences(const std::string& text, const std::string& part) {
@@ -55,8 +55,8 @@ TEST(CheckCombinationTest, OnlyListedPowersMayNotAppearTwice) {
 
 TEST(CheckCombinationTest, RulesApplyInEitherOrderAndNameTheirPowers) {
   // {power, partner, rule}
-  const int cases[][3] = {{64, 12, 0}, {64, 4, 1},  {76, 50, 2},  {80, 24, 3},  {10, 69, 6},
-                          {43, 15, 7}, {62, 15, 8}, {37, 15, 9},  {7, 8, 10},   {87, 58, 16},
+  const int cases[][3] = {{64, 12, 0},  {64, 4, 1},   {76, 50, 2}, {80, 24, 3}, {10, 69, 6},
+                          {43, 15, 7},  {62, 15, 8},  {37, 15, 9}, {7, 8, 10},  {87, 58, 16},
                           {58, 31, 17}, {11, 89, 18}, {11, 8, 18}, {5, 18, 19}, {95, 12, 22}};
   for (const auto& c : cases) {
     const std::string line = Line(c[2]);
@@ -114,7 +114,8 @@ TEST(CheckCombinationTest, NameFormsAndUnknownNames) {
   // An unknown name is an objection, not a crash, and the rest is still checked.
   const std::string objection = CheckCombination({NameOf(7), "No such power", NameOf(8), ""});
   EXPECT_EQ(objection, Line(10) + std::string(kObjectionUnknownLead) + "No such power" +
-                           std::string(kObjectionUnknownClose) + std::string(kObjectionUnknownLead) +
+                           std::string(kObjectionUnknownClose) +
+                           std::string(kObjectionUnknownLead) +
                            std::string(kObjectionUnknownClose));
   EXPECT_FALSE(CheckCombination({"?", "?", "?"}).empty());
   EXPECT_EQ(CheckCombination({}), "");

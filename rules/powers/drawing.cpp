@@ -55,7 +55,8 @@ bool PairBandTest::Test(int i, int j, std::span<const int> rows,
   const size_t r = static_cast<size_t>(rows[static_cast<size_t>(i)]);
   const size_t c = static_cast<size_t>(rows[static_cast<size_t>(j)]);
   const size_t n = table_.Names.size();
-  if (r >= n || c >= n) throw classlib::IndexOutOfRangeError("no pairing table row " + std::to_string(std::max(r, c)));
+  if (r >= n || c >= n)
+    throw classlib::IndexOutOfRangeError("no pairing table row " + std::to_string(std::max(r, c)));
   const float d = table_.WinRates[r * n + c];
   if (std::isnan(d)) return false;
   const float e = d < 0.5f ? 1.0f - d : d;

@@ -39,7 +39,8 @@ class PairingFixture : public ::testing::Test {
     return static_cast<size_t>(row);
   }
   PairingData Table() const { return PairingData{names_, rates_}; }
-  std::vector<std::string> Pick(std::initializer_list<int> defs, int seed, double lo = 0, double hi = 0.15) const {
+  std::vector<std::string> Pick(std::initializer_list<int> defs, int seed, double lo = 0,
+                                double hi = 0.15) const {
     std::vector<std::string> names;
     for (int def : defs) names.push_back(NameOf(def));
     return PickPairAmong(names, Table(), seed, lo, hi);
@@ -60,7 +61,7 @@ TEST_F(PairingFixture, AOneWayPairIsDrawnInItsPassingOrderWithTheFavouredNameThi
 
 TEST_F(PairingFixture, PairsOutsideTheBandOrWithoutValuesAreNeverDrawn) {
   EXPECT_TRUE(Pick({1, 2, 3}, 0).empty());  // no values at all
-  Set(1, 2, 0.3f);                           // favoured side 0.7
+  Set(1, 2, 0.3f);                          // favoured side 0.7
   EXPECT_TRUE(Pick({1, 2}, 0).empty());
   EXPECT_FALSE(Pick({1, 2}, 0, 0, 0.25).empty());
   // Fewer than two names with a table row.
@@ -151,7 +152,8 @@ TEST(DrawNamesTest, EveryDrawIsAnAllowedCombinationFromTheFilter) {
     for (const std::string& name : three) EXPECT_TRUE(HasTag(name, kTagThreePlayerFit)) << name;
   }
   // Two players may draw two-player powers; three may not.
-  for (const std::string& name : PickNames(2, "Duel", 5)) EXPECT_TRUE(HasTag(name, kTagTwoPlayerOnly));
+  for (const std::string& name : PickNames(2, "Duel", 5))
+    EXPECT_TRUE(HasTag(name, kTagTwoPlayerOnly));
   EXPECT_THROW(PickNames(3, "Duel", 5), classlib::RulesError);
   EXPECT_EQ(PickNames(1, NameOf(3), 5), (std::vector<std::string>{NameOf(3)}));
 }

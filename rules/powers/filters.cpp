@@ -174,7 +174,8 @@ FilterNodePtr FilterParser::ParsePrimary() {
     if (position_ >= text_.size()) return nullptr;
     throw FilterParseError(std::string(kFilterUnexpectedInput) + Rest());
   }
-  const std::string word = classlib::EncodeUtf8(std::u32string_view(text_).substr(start, position_ - start));
+  const std::string word =
+      classlib::EncodeUtf8(std::u32string_view(text_).substr(start, position_ - start));
   SkipBlanks();
   if (const FilterNodePtr* group = groups_->Find(word)) return *group;
   return std::make_shared<TagNode>(word);

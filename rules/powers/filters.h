@@ -32,7 +32,8 @@ class FilterParseError : public classlib::FormatError {
 // the rest of the text from the offending character.
 inline constexpr std::string_view kFilterUnexpectedInput = "Unexpected input in power filter: ";
 inline constexpr std::string_view kFilterMissingParenthesis = "Missing ')' in power filter";
-inline constexpr std::string_view kFilterMissingOperand = "Missing operand after '-' in power filter";
+inline constexpr std::string_view kFilterMissingOperand =
+    "Missing operand after '-' in power filter";
 inline constexpr std::string_view kFilterTooDeep = "Power filter nested too deeply";
 
 // Deepest nesting of parentheses and minus signs a filter may have; deeper

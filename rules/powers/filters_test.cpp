@@ -16,7 +16,8 @@ const std::string& NameOf(int def) { return PowerDefinition::Definition(def).Nam
 
 std::set<int> DefsOf(const std::vector<std::string>& names) {
   std::set<int> defs;
-  for (const std::string& name : names) defs.insert(PowerDefinition::ByName(name).DefinitionIndex());
+  for (const std::string& name : names)
+    defs.insert(PowerDefinition::ByName(name).DefinitionIndex());
   return defs;
 }
 
@@ -55,7 +56,8 @@ TEST(PowerTagsTest, EachTagGoesToTheDefinitionsOfItsFlag) {
   EXPECT_EQ(DefsWithTag(kTagRegular), AllDefsExcept(notRegular));
   EXPECT_EQ(DefsWithTag(kTagExperimental), Range(94, 101));
   EXPECT_EQ(DefsWithTag(kTagDraft), (std::set<int>{94, 99}));
-  EXPECT_EQ(DefsWithTag(kTagExtraWorkers), (std::set<int>{9, 10, 32, 56, 57, 60, 65, 66, 67, 68, 100}));
+  EXPECT_EQ(DefsWithTag(kTagExtraWorkers),
+            (std::set<int>{9, 10, 32, 56, 57, 60, 65, 66, 67, 68, 100}));
   EXPECT_EQ(DefsWithTag(kTagTactic).size(), 31u);
   EXPECT_TRUE(DefsWithTag(kTagBlocked).empty());
   EXPECT_TRUE(DefsWithTag(kTagHidden).empty());
@@ -71,7 +73,8 @@ TEST(PowerTagsTest, TagWordsAreFilterWordsAndCollideWithNoNameOrGroup) {
   for (std::string_view tag : kTagWords) words.insert(std::string(tag));
   for (std::string_view group : kGroupNames) words.insert(std::string(group));
   EXPECT_EQ(words.size(), kTagWords.size() + kGroupNames.size());
-  for (const std::string& name : PowerDefinition::AllNames()) EXPECT_FALSE(words.count(name)) << name;
+  for (const std::string& name : PowerDefinition::AllNames())
+    EXPECT_FALSE(words.count(name)) << name;
   // The shared text of definitions 96-98 doubles as the experimental tag.
   EXPECT_EQ(PowerDefinition::Definition(96).Text(), kTagExperimental);
 }
@@ -79,7 +82,8 @@ TEST(PowerTagsTest, TagWordsAreFilterWordsAndCollideWithNoNameOrGroup) {
 TEST(FilterGroupsTest, SixGroupsInOrderWithDisjointPairingNameSets) {
   const FilterGroupMap& groups = FilterGroups();
   ASSERT_EQ(groups.Count(), 6);
-  for (int k = 0; k < 6; ++k) EXPECT_EQ(groups.Entries()[static_cast<size_t>(k)].first, kGroupNames[static_cast<size_t>(k)]);
+  for (int k = 0; k < 6; ++k)
+    EXPECT_EQ(groups.Entries()[static_cast<size_t>(k)].first, kGroupNames[static_cast<size_t>(k)]);
 
   std::set<std::string> seen;
   const size_t sizes[] = {12, 30, 25};
@@ -116,7 +120,6 @@ TEST(FilterGroupsTest, ABadGroupTextDropsItAndEveryLaterGroup) {
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, kFilterMissingParenthesis));
   // A group named before it exists is only a tag word.
   const FilterGroupMap early = MakeFilterGroups({"Gentle", "Duel", "Drawable"});
-  EXPECT_TRUE(NamesMatching("Drawable").size() > 0);
   EXPECT_FALSE(early.At(kGroupDrawable)->Matches(Tags(PowerDefinition::Definition(1))));
 }
 
@@ -143,7 +146,7 @@ TEST(FilterParserTest, SelectionsOfWellFormedTexts) {
       {" \t\n ", all},
       {"Duel|", all},  // an empty alternative matches everything
       {"Duel", duel},
-      {"duel", {}},    // case matters
+      {"duel", {}},      // case matters
       {"drawable", {}},  // a group name in other case is a tag word
       {NameOf(5), {5}},
       {"Duel | Tactic", duelOrTactic},

@@ -10,24 +10,24 @@ namespace rules {
 
 // Tag words, each given to a definition for one property (see Tags in
 // filters.h). All are single filter words.
-inline constexpr std::string_view kTagTwoPlayerOnly = "Duel";        // Flags 0x2000
-inline constexpr std::string_view kTagTactic = "Tactic";             // Flags 0x10
-inline constexpr std::string_view kTagBlocked = "Blocked";           // Flags 0x4
-inline constexpr std::string_view kTagHidden = "Hidden";             // Flags 0x8
-inline constexpr std::string_view kTagThreePlayerFit = "Trio";       // neither 0x2000 nor 0x1
-inline constexpr std::string_view kTagRegular = "Regular";           // Flags lacks 0x2
-inline constexpr std::string_view kTagExperimental = "Experimental"; // SecondFlags 0x200
-inline constexpr std::string_view kTagDraft = "Draft";               // SecondFlags 0x1000
-inline constexpr std::string_view kTagExtraWorkers = "ExtraWorkers"; // WorkerCount != 2
+inline constexpr std::string_view kTagTwoPlayerOnly = "Duel";         // Flags 0x2000
+inline constexpr std::string_view kTagTactic = "Tactic";              // Flags 0x10
+inline constexpr std::string_view kTagBlocked = "Blocked";            // Flags 0x4
+inline constexpr std::string_view kTagHidden = "Hidden";              // Flags 0x8
+inline constexpr std::string_view kTagThreePlayerFit = "Trio";        // neither 0x2000 nor 0x1
+inline constexpr std::string_view kTagRegular = "Regular";            // Flags lacks 0x2
+inline constexpr std::string_view kTagExperimental = "Experimental";  // SecondFlags 0x200
+inline constexpr std::string_view kTagDraft = "Draft";                // SecondFlags 0x1000
+inline constexpr std::string_view kTagExtraWorkers = "ExtraWorkers";  // WorkerCount != 2
 
 inline constexpr std::array<std::string_view, 9> kTagWords = {
-    kTagTwoPlayerOnly, kTagTactic, kTagBlocked,      kTagHidden,     kTagThreePlayerFit,
-    kTagRegular,       kTagExperimental, kTagDraft, kTagExtraWorkers};
+    kTagTwoPlayerOnly, kTagTactic,       kTagBlocked, kTagHidden,      kTagThreePlayerFit,
+    kTagRegular,       kTagExperimental, kTagDraft,   kTagExtraWorkers};
 
 // Group names, in the order the groups are made.
 inline constexpr std::string_view kGroupDrawable = "Drawable";  // the set-up's random pool
 inline constexpr std::string_view kGroupGentle = "Gentle";
-inline constexpr std::string_view kGroupListed = "Listed";      // the match object's list
+inline constexpr std::string_view kGroupListed = "Listed";  // the match object's list
 inline constexpr std::string_view kGroupSpecial = "Special";
 inline constexpr std::string_view kGroupBasic = "Basic";
 inline constexpr std::string_view kGroupAdvanced = "Advanced";
@@ -42,8 +42,8 @@ inline constexpr std::array<std::string_view, 3> kGroupFilterTexts = {
     // Every power a game may deal out at random: not the plain rules, nothing
     // experimental, blocked or hidden.
     "-Plain -Experimental -Blocked -Hidden",
-    // A calmer pool: no extra set-up, no tactic choices, two-player-only
-    // powers left out.
+    // A calmer pool: regular powers of the random pool, without tactic
+    // choices or two-player-only rules.
     "Drawable Regular -Tactic -Duel",
     // What the power list shows: the random pool and the plain rules.
     "Drawable | Plain",
@@ -51,8 +51,8 @@ inline constexpr std::array<std::string_view, 3> kGroupFilterTexts = {
 
 // Members of the three name sets, by definition index (disjoint; every member
 // is in the pairing table).
-inline constexpr std::array<int, 12> kSpecialSetDefs = {17, 18, 31, 40, 42, 56, 72, 82,
-                                                        29, 33, 44, 71};
+inline constexpr std::array<int, 12> kSpecialSetDefs = {17, 18, 31, 40, 42, 56,
+                                                        72, 82, 29, 33, 44, 71};
 inline constexpr std::array<int, 30> kBasicSetDefs = {1,  2,  3,  4,  15, 20, 22, 23, 24, 25,
                                                       26, 28, 50, 52, 53, 55, 63, 69, 70, 74,
                                                       75, 76, 77, 78, 81, 86, 87, 90, 21, 30};
