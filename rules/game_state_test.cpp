@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 #include <set>
 
 #include "classlib/errors.h"
@@ -431,6 +432,48 @@ TEST_F(ShortcutTest, BuildsFollowDirectionOrderAroundTheMovedWorker) {
   // From c4 (cell 17), directions 0..7: b5, c5, d5, d4, d3, c3, b3, b4.
   EXPECT_EQ(Texts(s), (std::vector<std::string>{"blok:b5", "blok:c5", "blok:d5", "dome:d4",
                                                  "blok:d3", "blok:c3", "blok:b3", "blok:b4"}));
+}
+
+}  // namespace
+}  // namespace rules
+
+namespace rules {
+namespace {
+
+using EliminationTest = QuietLog;
+
+TEST_F(EliminationTest, ThreePlayersOneOutThenTheLastStandingWins) {
+  GameState s = NewGame(R"({"players": 3})");
+  for (const char* cell : {"a1", "b1", "c1", "d1", "e1", "a2"}) s.PlayMoveTextOrThrow(cell);
+  s.EliminatePlayer(2);
+  EXPECT_EQ(s.Result, 0);
+  EXPECT_EQ(s.WorkerOwnerAt(2), 0);  // c1 cleared
+  EXPECT_EQ(s.WorkerOwnerAt(3), 0);  // d1 cleared
+  EXPECT_EQ(s.WorkerCells[2][0], -1);
+  EXPECT_EQ(s.NextPlayer(), 3);
+  s.EliminatePlayer(3);
+  EXPECT_EQ(s.Result, 1);
+  EXPECT_EQ(s.WorkerOwnerAt(4), 3);  // the last eliminated keeps its workers
+}
+
+TEST_F(EliminationTest, StatesOnSeveralThreadsPlayIndependently) {
+  GameState start = Placed();
+  std::vector<int> results(4, 99);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&start, &results, t] {
+      int sum = 0;
+      for (int i = 0; i < 50; ++i) {
+        GameState copy(start);
+        sum += copy.RandomPlayout(static_cast<std::uint64_t>(i + 1));
+      }
+      results[static_cast<std::size_t>(t)] = sum;
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  // The same seeds give the same playouts on every thread.
+  for (int t = 1; t < 4; ++t) EXPECT_EQ(results[static_cast<std::size_t>(t)], results[0]);
+  EXPECT_EQ(start.PlyCount, 4);
 }
 
 }  // namespace

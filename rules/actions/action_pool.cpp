@@ -10,28 +10,19 @@ void ActionPool::DestroyLive() {
 }
 
 void* ActionPool::Allocate(std::size_t bytes) {
-  while (true) {
-    if (chunk_ < chunks_.size()) {
-      Chunk& chunk = chunks_[chunk_];
-      if (used_ + bytes <= chunk.size) {
-        void* place = chunk.memory.get() + used_;
-        used_ += bytes;
-        return place;
-      }
-      if (used_ == 0 && bytes > chunk.size) {
-        // Too large for this chunk even when empty: put a fitting one here.
-        chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(chunk_),
-                       Chunk{std::unique_ptr<std::byte[]>(new std::byte[bytes]), bytes});
-        continue;
-      }
-      ++chunk_;
-      used_ = 0;
-      continue;
-    }
+  // The current chunk is full: move on to the next one that fits, or add one.
+  if (cursor_ != nullptr) ++chunk_;
+  while (chunk_ < chunks_.size() && chunks_[chunk_].size < bytes) ++chunk_;
+  if (chunk_ >= chunks_.size()) {
     std::size_t size = bytes > kChunkSize ? bytes : kChunkSize;
     chunks_.push_back(Chunk{std::unique_ptr<std::byte[]>(new std::byte[size]), size});
+    chunk_ = chunks_.size() - 1;
     if (live_.capacity() < 64) live_.reserve(64);
   }
+  Chunk& chunk = chunks_[chunk_];
+  cursor_ = chunk.memory.get() + bytes;
+  end_ = chunk.memory.get() + chunk.size;
+  return chunk.memory.get();
 }
 
 }  // namespace rules

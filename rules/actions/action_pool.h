@@ -32,9 +32,9 @@ class ActionPool {
     static_assert(alignof(T) <= kAlign);
     constexpr std::size_t bytes = (sizeof(T) + kAlign - 1) & ~(kAlign - 1);
     void* place;
-    if (chunk_ < chunks_.size() && used_ + bytes <= chunks_[chunk_].size) {
-      place = chunks_[chunk_].memory.get() + used_;
-      used_ += bytes;
+    if (static_cast<std::size_t>(end_ - cursor_) >= bytes) {
+      place = cursor_;
+      cursor_ += bytes;
     } else {
       place = Allocate(bytes);
     }
@@ -47,7 +47,12 @@ class ActionPool {
   void Reset() {
     if (!live_.empty()) DestroyLive();
     chunk_ = 0;
-    used_ = 0;
+    if (chunks_.empty()) {
+      cursor_ = end_ = nullptr;
+    } else {
+      cursor_ = chunks_[0].memory.get();
+      end_ = cursor_ + chunks_[0].size;
+    }
   }
   std::size_t LiveCount() const { return live_.size(); }
 
@@ -62,8 +67,9 @@ class ActionPool {
   void DestroyLive();
 
   std::vector<Chunk> chunks_;
-  std::size_t chunk_ = 0;  // the chunk being filled
-  std::size_t used_ = 0;   // bytes used in it
+  std::size_t chunk_ = 0;       // the chunk being filled
+  std::byte* cursor_ = nullptr;  // its next free byte
+  std::byte* end_ = nullptr;     // its end
   std::vector<GameAction*> live_;
 };
 
