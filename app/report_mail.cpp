@@ -12,6 +12,8 @@
 #include "classlib/errors.h"
 #include "classlib/log.h"
 #include "classlib/text.h"
+#include "platform/core/device.h"
+#include "platform/services/file_util.h"
 
 namespace app {
 namespace {
@@ -20,6 +22,7 @@ namespace fs = std::filesystem;
 
 struct State {
   std::mutex mutex;
+  bool configured = false;
   ReportMailSettings settings;
   std::function<DeviceFacts()> facts;
   std::function<ApplicationFolders()> folders;
@@ -83,12 +86,86 @@ void ReportMail::Configure(ReportMailSettings settings) {
   State& state = GetState();
   std::lock_guard lock(state.mutex);
   state.settings = std::move(settings);
+  state.configured = true;
+}
+
+void ReportMail::ResetConfiguration() {
+  State& state = GetState();
+  std::lock_guard lock(state.mutex);
+  state.settings = ReportMailSettings{};
+  state.configured = false;
 }
 
 ReportMailSettings ReportMail::Settings() {
   State& state = GetState();
-  std::lock_guard lock(state.mutex);
-  return state.settings;
+  {
+    std::lock_guard lock(state.mutex);
+    if (state.configured) return state.settings;
+  }
+  const std::string path = platform::Application::persistentDataPath() + "/" + kSettingsFileName;
+  if (const std::optional<std::string> text = platform::ReadFileIfExists(path)) {
+    IniFile ini;
+    ini.OpenFromString(*text);
+    return ReportMailSettings::FromIni(ini);
+  }
+  return ReportMailSettings{};
+}
+
+namespace {
+
+const char* BatteryStatusName(platform::BatteryStatus s) {
+  switch (s) {
+    case platform::BatteryStatus::Charging: return "Charging";
+    case platform::BatteryStatus::Discharging: return "Discharging";
+    case platform::BatteryStatus::NotCharging: return "NotCharging";
+    case platform::BatteryStatus::Full: return "Full";
+    default: return "Unknown";
+  }
+}
+
+const char* DeviceTypeName(platform::DeviceType t) {
+  switch (t) {
+    case platform::DeviceType::Handheld: return "Handheld";
+    case platform::DeviceType::Console: return "Console";
+    case platform::DeviceType::Desktop: return "Desktop";
+    default: return "Unknown";
+  }
+}
+
+const char* FamilyName(platform::OperatingSystemFamily f) {
+  switch (f) {
+    case platform::OperatingSystemFamily::MacOSX: return "MacOSX";
+    case platform::OperatingSystemFamily::Windows: return "Windows";
+    case platform::OperatingSystemFamily::Linux: return "Linux";
+    default: return "Other";
+  }
+}
+
+}  // namespace
+
+DeviceFacts DeviceFactsFromEngine() {
+  using platform::SystemInfo;
+  DeviceFacts f;
+  f.batteryLevel = SystemInfo::batteryLevel();
+  f.batteryStatus = BatteryStatusName(SystemInfo::batteryStatus());
+  f.deviceModel = SystemInfo::deviceModel();
+  f.deviceName = SystemInfo::deviceName();
+  f.deviceType = DeviceTypeName(SystemInfo::deviceType());
+  f.deviceUniqueIdentifier = SystemInfo::deviceUniqueIdentifier();
+  f.graphicsMemorySize = SystemInfo::graphicsMemorySize();
+  f.operatingSystem = SystemInfo::operatingSystem();
+  f.operatingSystemFamily = FamilyName(SystemInfo::operatingSystemFamily());
+  f.processorCount = SystemInfo::processorCount();
+  f.processorFrequency = SystemInfo::processorFrequency();
+  f.processorType = SystemInfo::processorType();
+  f.applicationVersion = platform::Application::version();
+  return f;
+}
+
+ApplicationFolders FoldersFromEngine() {
+  using platform::Application;
+  return {Application::version(), Application::dataPath(), Application::persistentDataPath(),
+          Application::streamingAssetsPath()};
 }
 
 void ReportMail::SetDeviceFactsSource(std::function<DeviceFacts()> source) {
@@ -130,16 +207,17 @@ std::string ReportMail::BuildBody(const std::string& reportText, const DeviceFac
 
 MailMessage ReportMail::BuildMessage(const std::string& reportText, const std::string& subject,
                                      bool attachmentForm) {
-  ReportMailSettings settings;
-  DeviceFacts facts;
-  ApplicationFolders folders;
+  const ReportMailSettings settings = Settings();
+  std::function<DeviceFacts()> factsSource;
+  std::function<ApplicationFolders()> foldersSource;
   {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
-    settings = state.settings;
-    if (state.facts) facts = state.facts();
-    if (state.folders) folders = state.folders();
+    factsSource = state.facts;
+    foldersSource = state.folders;
   }
+  const DeviceFacts facts = factsSource ? factsSource() : DeviceFactsFromEngine();
+  const ApplicationFolders folders = foldersSource ? foldersSource() : FoldersFromEngine();
   MailMessage message;
   message.fromAddress = settings.account.userName;
   message.fromDisplayName = settings.senderDisplayName;
@@ -171,9 +249,10 @@ std::optional<std::string> ReportMail::AttachmentCopyPath(const std::string& sou
 
 MailSendResult ReportMail::SendReportMail(const std::string& reportText, const std::string& subject) {
   try {
+    const ReportMailSettings settings = Settings();
     const MailMessage message = BuildMessage(reportText, subject, false);
     classlib::Log::Info(kBuildingText);
-    const SmtpClient client(Settings().account);
+    const SmtpClient client(settings.account);
     classlib::Log::Info(kSendingText);
     const MailSendResult result = client.Send(message);
     if (result.sent) {

@@ -65,12 +65,21 @@ struct ApplicationFolders {
   std::string streamingAssetsPath;
 };
 
+// The engine's device information and folders.
+DeviceFacts DeviceFactsFromEngine();
+ApplicationFolders FoldersFromEngine();
+
 class ReportMail {
  public:
+  // Settings given here win. Until then each send reads the section
+  // "report_mail" of the file "report_mail.ini" in the data folder, when it
+  // exists; without it no account is configured.
   static void Configure(ReportMailSettings settings);
+  static void ResetConfiguration();
   static ReportMailSettings Settings();
+  static constexpr const char* kSettingsFileName = "report_mail.ini";
   // Where the device facts and folders come from (the engine's device
-  // information by default once the application sets it).
+  // information and application folders by default).
   static void SetDeviceFactsSource(std::function<DeviceFacts()> source);
   static void SetFoldersSource(std::function<ApplicationFolders()> source);
 

@@ -23,6 +23,8 @@
 #include "app/protected_prefs.h"
 #include "classlib/errors.h"
 #include "classlib/log.h"
+#include "platform/core/device.h"
+#include "platform/core/testing.h"
 
 extern char** environ;
 
@@ -255,7 +257,7 @@ class ReportMailTest : public ::testing::Test {
     ReportMail::SetFoldersSource([] { return ApplicationFolders{"1.2.3", "/data", "/persistent", "/assets"}; });
   }
   void TearDown() override {
-    ReportMail::Configure(ReportMailSettings{});
+    ReportMail::ResetConfiguration();
     ReportMail::SetDeviceFactsSource(nullptr);
     ReportMail::SetFoldersSource(nullptr);
     ProtectedPrefs::SetBackend(nullptr);
@@ -409,7 +411,7 @@ TEST(ReportMailOfflineTest, WithoutAccountNothingIsSentAndTheUserIsTold) {
   MemoryPrefs prefs;
   ProtectedPrefs::SetBackend(&prefs);
   classlib::LogCapture log;
-  ReportMail::Configure(ReportMailSettings{});
+  ReportMail::ResetConfiguration();
   const fs::path source = fs::temp_directory_path() / ("appcore_unsent_matchlog_" + std::to_string(::getpid()) + ".txt");
   WriteAll(source, "x");
   ProtectedPrefs::SetString("ReportAttachmentPath", source.string());
@@ -434,7 +436,7 @@ TEST(ReportMailOfflineTest, UnreachableServerFailsAndSays) {
   const MailSendResult result = ReportMail::SendReportMail("text", "subject");
   EXPECT_FALSE(result.sent);
   EXPECT_FALSE(result.message.empty());
-  ReportMail::Configure(ReportMailSettings{});
+  ReportMail::ResetConfiguration();
   ProtectedPrefs::SetBackend(nullptr);
 }
 
@@ -464,6 +466,28 @@ TEST(ReportMailOfflineTest, SettingsFromConfiguration) {
   ::unsetenv("TOWERS_REPORT_MAIL_PASSWORD");
   EXPECT_EQ(ReportMailSettings{}.account.port, 587);
   EXPECT_FALSE(ReportMailSettings{}.account.IsConfigured());
+}
+
+TEST(ReportMailEngineTest, AccountFromTheDataFolderAndFactsFromTheEngine) {
+  platform::testing::ScopedEngine engine;
+  ReportMail::ResetConfiguration();
+  EXPECT_FALSE(ReportMail::Settings().account.IsConfigured());
+  WriteAll(fs::path(engine.dataFolder()) / ReportMail::kSettingsFileName,
+           "[report_mail]\nhost=smtp.example.org\nuser=me@example.org\npassword=pw\n");
+  EXPECT_EQ(ReportMail::Settings().account.host, "smtp.example.org");
+  EXPECT_TRUE(ReportMail::Settings().account.IsConfigured());
+
+  platform::SystemInfo::set_deviceModel("Bench Rig");
+  platform::SystemInfo::set_batteryLevel(0.5f);
+  MemoryPrefs prefs;
+  ProtectedPrefs::SetBackend(&prefs);
+  const MailMessage m = ReportMail::BuildMessage("report", "subject", true);
+  ProtectedPrefs::SetBackend(nullptr);
+  EXPECT_EQ(m.fromAddress, "me@example.org");
+  EXPECT_NE(m.body.find("Device model: Bench Rig"), std::string::npos);
+  EXPECT_NE(m.body.find("Battery level: 0.5\n"), std::string::npos);
+  EXPECT_NE(m.body.find("Persistent data folder: " + engine.dataFolder()), std::string::npos);
+  EXPECT_NE(m.body.find("Device identifier: " + platform::SystemInfo::deviceUniqueIdentifier()), std::string::npos);
 }
 
 TEST(MimeMessageTest, StructureAndAddressChecks) {
