@@ -1,5 +1,6 @@
 #include "rules/powers/drawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "classlib/errors.h"
@@ -52,6 +53,9 @@ PairBandTest::PairBandTest(double lo, double hi, PairingData table)
 
 bool PairBandTest::Test(int i, int j, std::span<const int> rows,
                         std::vector<std::vector<std::string>>& pairs) const {
+  if (i < 0 || j < 0 || static_cast<size_t>(std::max(i, j)) >= rows.size()) {
+    throw classlib::IndexOutOfRangeError("no candidate " + std::to_string(std::max(i, j)));
+  }
   const size_t r = static_cast<size_t>(rows[static_cast<size_t>(i)]);
   const size_t c = static_cast<size_t>(rows[static_cast<size_t>(j)]);
   const size_t n = table_.Names.size();

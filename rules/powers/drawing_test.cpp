@@ -91,6 +91,9 @@ TEST_F(PairingFixture, TheBandIsClosedAtBothEndsInSinglePrecision) {
     EXPECT_EQ(test.Test(0, 1, rows, pairs), c.passes) << c.value;
     EXPECT_EQ(pairs.size(), c.passes ? 1u : 0u);
   }
+  std::vector<std::vector<std::string>> pairs;
+  EXPECT_THROW(test.Test(0, 2, rows, pairs), classlib::IndexOutOfRangeError);
+  EXPECT_THROW(test.Test(0, 1, std::vector<int>{0, -1}, pairs), classlib::IndexOutOfRangeError);
 }
 
 TEST_F(PairingFixture, DrawsAreReproducibleAndCoverBothOrders) {
