@@ -2,7 +2,4 @@
 namespace platform::detail {
 void InputBeginFrame() {}
 void ResetInput() {}
-void ProcessSceneSwitch() {}
-void ResetScenes() {}
-Scene SceneByHandle(int handle) { Scene s; s.handle = handle; return s; }
 }
