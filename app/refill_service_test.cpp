@@ -5,6 +5,7 @@
 #include "app/protected_prefs.h"
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
+#include "platform/services/social.h"
 
 namespace app {
 namespace {
@@ -54,6 +55,16 @@ TEST_F(RefillServiceTest, LaterStartsKeepTheTimestampAndReplaceADamagedCounter) 
   EXPECT_EQ(ProtectedPrefs::GetInt(s.counterKey), 100);
 }
 
+TEST_F(RefillServiceTest, FirstLaunchWhileSignedInAsksForASavedGameWrite) {
+  platform::Social::localUser().Authenticate([](bool) {});
+  platform::Engine::RunFrames(3);
+  ASSERT_TRUE(platform::Social::localUser().authenticated());
+  Spawn();
+  EXPECT_EQ(saveRequests, (std::vector<std::string>{RefillService::Settings().savedGameName}));
+  Spawn();  // the counter exists now: no second request
+  EXPECT_EQ(saveRequests.size(), 1u);
+}
+
 TEST_F(RefillServiceTest, SecondServiceDestroysItsOwnObject) {
   auto first = Spawn();
   platform::Engine::Step();
@@ -62,6 +73,28 @@ TEST_F(RefillServiceTest, SecondServiceDestroysItsOwnObject) {
   EXPECT_EQ(second, nullptr);
   EXPECT_EQ(RefillService::instance(), first);
   EXPECT_NE(first, nullptr);
+}
+
+TEST(RefillRestartTest, StateLivesInThePlayerPreferencesAcrossRestarts) {
+  platform::testing::ScopedEngine engine;
+  ProtectedPrefs::SetBackend(nullptr);  // the engine's player preferences
+  const RefillSettings s = RefillService::Settings();
+  const auto firstDay = std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
+  RefillService::SetClock([firstDay] { return firstDay; });
+  GameObject::New("Refill")->AddComponent<RefillService>();
+  platform::Engine::Step();
+  ASSERT_EQ(ProtectedPrefs::GetInt(s.counterKey), 100);
+
+  platform::Engine::Reset();  // the next run reads the saved preferences
+  EXPECT_EQ(RefillService::instance(), nullptr);
+  RefillService::SetClock([firstDay] { return firstDay + std::chrono::hours(30); });
+  EXPECT_EQ(ProtectedPrefs::GetInt(s.counterKey), 100);
+  GameObject::New("Refill")->AddComponent<RefillService>();
+  EXPECT_EQ(ProtectedPrefs::GetInt(s.counterKey), 100);  // not reset to the first-launch 10
+  platform::Engine::Step();
+  EXPECT_EQ(ProtectedPrefs::GetString(s.startTimestampKey), RefillService::FormatTimestamp(firstDay));
+  EXPECT_NE(RefillService::instance(), nullptr);
+  RefillService::SetClock(nullptr);
 }
 
 TEST(RefillTimestampTest, DefaultDateTimeText) {
