@@ -67,7 +67,7 @@ class AudioRuntime {
   }
 
   void Record(std::string op, std::string path, std::uint32_t id = 0, float value = 0.0f, std::string name = {}) {
-    calls.push_back(AudioCall{std::move(op), std::move(path), id, value, std::move(name), clock});
+    calls.push_back(AudioCall{std::move(op), std::move(path), id, value, std::move(name), Time::unscaledTimeAsDouble()});
   }
 
   EventInstance Create(const std::string& path) {

@@ -166,7 +166,7 @@ struct AudioCall {
   std::uint32_t instance;  // 0 when the call is not on an instance
   float value;             // volume, parameter value; 0 when unused
   std::string name;        // parameter name, or "" when unused
-  double time;             // audio clock (unscaled seconds) at the call
+  double time;             // the engine's unscaled time at the call
 };
 
 // The audio integration's static entry points.

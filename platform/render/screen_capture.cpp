@@ -1,0 +1,222 @@
+#include "platform/render/screen_capture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "classlib/log.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/render/camera_view.h"
+#include "platform/render/render.h"
+#include "platform/services/png.h"
+#include "platform/ui/ui.h"
+
+namespace platform {
+
+namespace {
+
+void WriteCapture(const std::string& path, int superSize);
+
+struct CaptureState {
+  std::vector<std::pair<std::string, int>> queued;
+  std::vector<std::string> written;
+  bool hooked = false;
+};
+
+CaptureState& State() {
+  static CaptureState s;
+  if (!s.hooked) {
+    s.hooked = true;
+    Engine::AddHook(FramePhase::FrameEnd, [] {
+      auto queued = std::move(State().queued);
+      State().queued.clear();
+      for (const auto& [path, size] : queued) WriteCapture(path, size);
+    });
+    Engine::AddHook(FramePhase::Reset, [] {
+      State().queued.clear();
+      State().written.clear();
+    });
+  }
+  return s;
+}
+
+class Canvas2D {
+ public:
+  Canvas2D(int w, int h, const Color& bg) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * h * 4) {
+    for (int i = 0; i < w * h; ++i) Put(i, bg, 1.0f);
+  }
+  // Fills the box [x0, x1) x [y0, y1) in screen coordinates (y up).
+  void Fill(float x0, float y0, float x1, float y1, const Color& c) {
+    const float a = Mathf::Clamp01(c.a);
+    if (a <= 0.0f) return;
+    const int ix0 = std::max(0, static_cast<int>(std::floor(std::min(x0, x1))));
+    const int ix1 = std::min(w_, static_cast<int>(std::ceil(std::max(x0, x1))));
+    const int iy0 = std::max(0, static_cast<int>(std::floor(std::min(y0, y1))));
+    const int iy1 = std::min(h_, static_cast<int>(std::ceil(std::max(y0, y1))));
+    for (int y = iy0; y < iy1; ++y) {
+      const int row = h_ - 1 - y;  // PNG rows run top to bottom
+      for (int x = ix0; x < ix1; ++x) Put(row * w_ + x, c, a);
+    }
+  }
+  std::vector<std::uint8_t> Take() { return std::move(px_); }
+
+ private:
+  void Put(int i, const Color& c, float a) {
+    std::uint8_t* p = &px_[static_cast<std::size_t>(i) * 4];
+    auto mix = [a](std::uint8_t old, float v) {
+      const float out = old / 255.0f * (1.0f - a) + Mathf::Clamp01(v) * a;
+      return static_cast<std::uint8_t>(std::lround(out * 255.0f));
+    };
+    p[0] = mix(p[0], c.r);
+    p[1] = mix(p[1], c.g);
+    p[2] = mix(p[2], c.b);
+    p[3] = 255;
+  }
+  int w_, h_;
+  std::vector<std::uint8_t> px_;
+};
+
+void DrawRenderers(Canvas2D& canvas, const CaptureView& view) {
+  if (!view.worldToScreen) return;
+  struct Box {
+    float x0, y0, x1, y1, depth;
+    Color color;
+  };
+  std::vector<Box> boxes;
+  for (const Ref<Renderer>& r : Object::FindObjectsOfType<Renderer>()) {
+    if (!r->isVisible()) continue;
+    const Bounds b = r->bounds();
+    const Vector3 lo = b.min(), hi = b.max();
+    bool any = false;
+    Box box{0, 0, 0, 0, 0, r->drawColor()};
+    for (int i = 0; i < 8; ++i) {
+      const Vector3 corner{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+      const Vector3 s = view.worldToScreen(corner);
+      if (!(s.z > 0.0f) || !std::isfinite(s.x) || !std::isfinite(s.y)) continue;
+      if (!any) {
+        box.x0 = box.x1 = s.x;
+        box.y0 = box.y1 = s.y;
+        any = true;
+      } else {
+        box.x0 = std::min(box.x0, s.x);
+        box.x1 = std::max(box.x1, s.x);
+        box.y0 = std::min(box.y0, s.y);
+        box.y1 = std::max(box.y1, s.y);
+      }
+    }
+    if (!any) continue;
+    box.depth = (b.center - view.eye).sqrMagnitude();
+    boxes.push_back(box);
+  }
+  std::stable_sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.depth > b.depth; });
+  for (const Box& box : boxes) canvas.Fill(box.x0, box.y0, box.x1, box.y1, box.color);
+}
+
+void DrawInterface(Canvas2D& canvas, const CaptureView& view) {
+  std::vector<Ref<Canvas>> roots;
+  for (const Ref<Canvas>& c : Object::FindObjectsOfType<Canvas>()) {
+    if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
+  }
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Ref<Canvas>& a, const Ref<Canvas>& b) { return a->sortingOrder() < b->sortingOrder(); });
+  for (const Ref<Canvas>& root : roots) {
+    const bool overlay = root->renderMode() == RenderMode::ScreenSpaceOverlay;
+    detail::VisitTree(root->owner(), false, [&](const GameObject& go) {
+      Graphic* g = nullptr;
+      for (const auto& c : go.components()) {
+        if (auto* graphic = dynamic_cast<Graphic*>(c.get());
+            graphic && graphic->enabled() && (dynamic_cast<Image*>(graphic) || dynamic_cast<RawImage*>(graphic))) {
+          g = graphic;
+          break;
+        }
+      }
+      auto* rect = dynamic_cast<RectTransform*>(go.transformRaw());
+      if (!g || !rect) return true;
+      Vector3 corners[4];
+      rect->GetWorldCorners(corners);
+      float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      for (int i = 0; i < 4; ++i) {
+        Vector3 s = corners[i];
+        if (!overlay) {
+          if (!view.worldToScreen) return true;
+          s = view.worldToScreen(s);
+          if (!(s.z > 0.0f)) return true;
+        }
+        if (i == 0) {
+          x0 = x1 = s.x;
+          y0 = y1 = s.y;
+        } else {
+          x0 = std::min(x0, s.x);
+          x1 = std::max(x1, s.x);
+          y0 = std::min(y0, s.y);
+          y1 = std::max(y1, s.y);
+        }
+      }
+      Color c = g->color();
+      c.a = g->EffectiveAlpha();
+      if (auto* image = dynamic_cast<Image*>(g); image && image->type() == Image::Type::Filled) {
+        // Show the filled share along x (radial fills too, as a bar).
+        x1 = x0 + (x1 - x0) * image->fillAmount();
+      }
+      canvas.Fill(x0, y0, x1, y1, c);
+      return true;
+    });
+  }
+}
+
+std::string Resolve(const std::string& path) {
+  std::filesystem::path p(path);
+  if (p.is_absolute()) return path;
+  return (std::filesystem::path(DataFolder::path()) / p).string();
+}
+
+void WriteCapture(const std::string& path, int superSize) {
+  try {
+    const CaptureView view = ScreenCapture::MainView(superSize);
+    const std::string target = Resolve(path);
+    WritePng(target, view.width, view.height, ScreenCapture::Render(view));
+    State().written.push_back(target);
+  } catch (const std::exception& e) {
+    classlib::Log::Error("screen capture " + path + " failed: " + e.what());
+  }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ScreenCapture::Render(const CaptureView& view) {
+  Canvas2D canvas(view.width, view.height, view.background);
+  DrawRenderers(canvas, view);
+  DrawInterface(canvas, view);
+  return canvas.Take();
+}
+
+CaptureView ScreenCapture::MainView(int superSize) {
+  superSize = std::clamp(superSize, 1, 4);
+  CaptureView view;
+  view.width = std::max(1, Screen::width() * superSize);
+  view.height = std::max(1, Screen::height() * superSize);
+  MainCameraView(view, static_cast<float>(superSize));
+  return view;
+}
+
+std::vector<std::uint8_t> ScreenCapture::CapturePixels(int& width, int& height) {
+  CaptureView view = MainView(1);
+  width = view.width;
+  height = view.height;
+  return Render(view);
+}
+
+void ScreenCapture::CaptureScreenshot(const std::string& path, int superSize) {
+  CaptureState& s = State();
+  if (Engine::inFrame()) {
+    // The frame is not finished yet: draw it once it is.
+    s.queued.emplace_back(path, superSize);
+    return;
+  }
+  WriteCapture(path, superSize);
+}
+
+const std::vector<std::string>& ScreenCapture::written() { return State().written; }
+
+}  // namespace platform
