@@ -300,6 +300,9 @@ class GameState : public GameBase, public RulesStateData {
   // general step test (the same actions in the same order).
   bool PlainStepContext(int player) const;
   void AddPlainSteps(int player, int cell, const TurnPhase& phase);
+  // The legal list of a plain player in an ordinary move or build phase;
+  // false (and nothing added) when the position needs the general rebuild.
+  bool PlainRebuild();
   // The builds of a plain player's worker in a plain position.
   bool PlainBuildContext(int player, int cell) const;
   void AddPlainBuilds(int cell, bool unbound, const TurnPhase& phase);

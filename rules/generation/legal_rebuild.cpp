@@ -45,9 +45,33 @@ const std::vector<GameAction*>& GameState::RebuildLegalActions() {
   // Nothing refers to the actions of an empty list any more.
   Pool().Reset();
   if (LegalActions.capacity() == 0) LegalActions.reserve(64);
-  PlayerPower::RebuildAndProbe(PowerOf(CurrentPlayer), *this);
+  if (!PlainRebuild()) PlayerPower::RebuildAndProbe(PowerOf(CurrentPlayer), *this);
   if (LegalActions.empty()) AddEliminationAction();
   return LegalActions;
+}
+
+bool GameState::PlainRebuild() {
+  // The ordinary move and build phases of a plain player in a plain
+  // position: no hook adds, restricts or probes anything there, so the
+  // generators run directly.
+  const int p = CurrentPlayer;
+  if (!PlainShortcuts() || PowerIdOf(p) != 0 || (PlayerFlags[U(p)] & ~kCounterMask) != 0 ||
+      PlayerFlags[0] != 0x40) {
+    return false;
+  }
+  if (Phase->Is(PhaseId::MOVE) && ActiveCell < 0) {
+    MoveOptions = MoveOptionFlags{};
+    const TurnPhase& next = PhaseById(PhaseId::BUILD);
+    for (int cell : WorkerCells[U(p)]) {
+      if (cell >= 0) AddPlainSteps(p, cell, next);
+    }
+    return true;
+  }
+  if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && PlainBuildContext(p, ActiveCell)) {
+    AddPlainBuilds(ActiveCell, true, PhaseById(PhaseId::END_TURN));
+    return true;
+  }
+  return false;
 }
 
 void GameState::GenerateLegalActions(int p) {
