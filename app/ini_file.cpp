@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "classlib/errors.h"
+#include "platform/core/device.h"
 #include "platform/services/file_util.h"
 
 namespace app {
@@ -301,6 +302,15 @@ void IniFile::OpenTextAsset(const TextAsset* asset, const std::string& dataFolde
   }
   autoFlush_ = false;
   Parse();
+}
+
+void IniFile::OpenTextAsset(const platform::Ref<platform::TextAsset>& asset) {
+  if (asset == nullptr) {
+    OpenTextAsset(nullptr, platform::Application::persistentDataPath());
+    return;
+  }
+  const TextAsset copy{asset->name(), asset->text()};
+  OpenTextAsset(&copy, platform::Application::persistentDataPath());
 }
 
 void IniFile::OpenFromString(const std::string& text) {

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/scene.h"
+
 namespace app {
 
 class IniFile {
@@ -45,6 +47,9 @@ class IniFile {
     std::string text;
   };
   void OpenTextAsset(const TextAsset* asset, const std::string& dataFolder);
+  // The same for a shipped engine text asset, in the engine's persistent data
+  // folder.
+  void OpenTextAsset(const platform::Ref<platform::TextAsset>& asset);
   // Opens the given text without a file; a flush only replaces the text.
   void OpenFromString(const std::string& text);
   // Replaces the text (and parses it) and the auto-flush switch; the path stays.

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "classlib/errors.h"
+#include "platform/core/device.h"
+#include "platform/core/testing.h"
 
 namespace app {
 namespace {
@@ -264,6 +266,25 @@ TEST_F(IniFileTest, TextAssetCopyInDataFolder) {
   none.OpenTextAsset(nullptr, folder);
   EXPECT_EQ(none.ErrorCode(), 1);
   EXPECT_EQ(none.Text().value_or("x"), "");
+}
+
+TEST(IniEngineTest, ShippedTextAssetInThePersistentDataFolder) {
+  platform::testing::ScopedEngine engine;
+  platform::Resources::RegisterText("aiconfig", "[AI]\ndepth=3\n");
+  const auto asset = platform::Resources::Load<platform::TextAsset>("aiconfig");
+  ASSERT_NE(asset, nullptr);
+  IniFile ini;
+  ini.OpenTextAsset(asset);
+  EXPECT_EQ(ini.ReadInt32("AI", "depth", 0), 3);
+  EXPECT_EQ(ini.Path().value_or(""), platform::Application::persistentDataPath() + asset->name());
+  ini.WriteInt32("AI", "depth", 5);
+  ini.Close();
+  IniFile again;
+  again.OpenTextAsset(asset);
+  EXPECT_EQ(again.ReadInt32("AI", "depth", 0), 5);
+  IniFile none;
+  none.OpenTextAsset(platform::Ref<platform::TextAsset>());
+  EXPECT_EQ(none.ErrorCode(), 1);
 }
 
 TEST(IniConcurrencyTest, OperationsFromSeveralThreads) {
