@@ -86,6 +86,7 @@ void DrawRenderers(Canvas2D& canvas, const CaptureView& view) {
   std::vector<Box> boxes;
   for (const Ref<Renderer>& r : Object::FindObjectsOfType<Renderer>()) {
     if (!r->isVisible()) continue;
+    if (!(view.cullingMask & (1 << (r->owner()->layer() & 31)))) continue;
     const Bounds b = r->bounds();
     const Vector3 lo = b.min(), hi = b.max();
     bool any = false;

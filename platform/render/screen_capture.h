@@ -22,6 +22,7 @@ struct CaptureView {
   Color background = Color::black();
   std::function<Vector3(const Vector3&)> worldToScreen;
   Vector3 eye;  // for far-to-near order
+  int cullingMask = -1;  // layers drawn
 };
 
 class ScreenCapture {

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/audio/audio.h"
+#include "platform/core/camera.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
@@ -59,10 +60,20 @@ TEST(DemoSceneTest, CoroutineTweenSoundAchievementAndCapture) {
   auto banner = GameObject::NewUI("Banner");
   banner->transform()->SetParent(canvasObject->transform(), false);
   auto bannerRect = banner->GetComponent<RectTransform>();
-  bannerRect->set_sizeDelta({200, 50});
+  bannerRect->set_sizeDelta({100, 30});
+  bannerRect->set_anchoredPosition({0, 60});  // above the middle
   banner->AddComponent<Image>()->set_color({0.2f, 0.6f, 1.0f, 1.0f});
 
+  auto cameraObject = GameObject::New("Main Camera");
+  cameraObject->set_tag("MainCamera");
+  auto camera = cameraObject->AddComponent<Camera>();
+  camera->set_orthographic(true);
+  camera->set_orthographicSize(60.0f);  // 120 units high, 213 wide at 16:9
+  camera->set_backgroundColor(Color::gray());
+  cameraObject->transform()->set_position({50, 0, -10});
+
   auto courierObject = GameObject::New("Courier");
+  courierObject->transform()->set_localScale({10, 10, 10});
   auto renderer = courierObject->AddComponent<MeshRenderer>();
   renderer->set_sharedMaterial(Material::New());
   renderer->material()->set_color(Color::red());
@@ -109,12 +120,19 @@ TEST(DemoSceneTest, CoroutineTweenSoundAchievementAndCapture) {
   EXPECT_EQ(be32(16), static_cast<std::uint32_t>(Screen::width()));
   EXPECT_EQ(be32(20), static_cast<std::uint32_t>(Screen::height()));
 
-  // The banner shows in the middle of the picture in its colour.
+  // The banner shows above the middle of the picture in its colour, the
+  // courier as a red box where it stopped (x = 100, right of the centre), on
+  // the camera's grey.
   int w = 0, h = 0;
   const std::vector<std::uint8_t> pixels = ScreenCapture::CapturePixels(w, h);
-  const std::size_t centre = (static_cast<std::size_t>(h / 2) * w + w / 2) * 4;
-  EXPECT_EQ(pixels[centre + 2], 255);  // blue
-  EXPECT_EQ(pixels[0 + 2], 0);         // the corner is background
+  auto at = [&](int x, int y) { return &pixels[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4]; };
+  EXPECT_EQ(at(w / 2, h / 2 + 60)[2], 255);  // blue banner
+  EXPECT_EQ(at(w / 2, h / 2 + 60)[0], 51);
+  const Vector3 courierOnScreen = camera->WorldToScreenPoint({100, 0, 0});
+  const std::uint8_t* red = at(static_cast<int>(courierOnScreen.x), static_cast<int>(courierOnScreen.y));
+  EXPECT_EQ(red[0], 255);
+  EXPECT_EQ(red[1], 0);
+  EXPECT_EQ(at(2, 2)[0], 128);  // grey background
 }
 
 }  // namespace
