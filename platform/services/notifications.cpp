@@ -134,9 +134,14 @@ struct NotificationState {
 
 void HookReset();
 
-NotificationState& N() {
+NotificationState& RawState() {
   static NotificationState state;
   HookReset();
+  return state;
+}
+
+NotificationState& N() {
+  NotificationState& state = RawState();
   state.Load();
   return state;
 }
@@ -193,14 +198,14 @@ std::vector<LocalNotification> NotificationServices::TakeDue(std::chrono::system
 }
 
 void NotificationServices::UseDataFolder(const std::string& folder) {
-  NotificationState& s = N();
+  NotificationState& s = RawState();
   s.folder = folder;
   s.loaded = false;
   s.Load();
 }
 
 void NotificationServices::Reset() {
-  NotificationState& s = N();
+  NotificationState& s = RawState();
   s = NotificationState{};  // read again from the data folder on next use
 }
 

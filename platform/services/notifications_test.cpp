@@ -4,8 +4,7 @@
 
 #include <filesystem>
 
-#include <stdlib.h>
-
+#include "platform/core/testing.h"
 #include "platform/services/file_util.h"
 
 namespace platform {
@@ -15,27 +14,15 @@ using namespace std::chrono_literals;
 
 class ServicesFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "notify_test_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    NotificationServices::Reset();
-    Analytics::Reset();
-  }
-  void TearDown() override {
-    NotificationServices::Reset();
-    Analytics::Reset();
-    std::filesystem::remove_all(dir_);
-  }
-  std::string dir_;
+  testing::ScopedEngine engine;
+  const std::string dir_ = engine.dataFolder();
 };
 
 TEST_F(ServicesFolderTest, NotificationsAreKeptInFireDateOrderAndSurviveARestart) {
-  NotificationServices::UseDataFolder(dir_);
   const auto now = std::chrono::system_clock::time_point(std::chrono::milliseconds(1'700'000'000'000));
   NotificationServices::ScheduleLocalNotification({now + 48h, "Later", "Come back\tsoon", 0});
   NotificationServices::ScheduleLocalNotification({now + 24h, "Daily", "A new challenge\nwaits", 1});
-  NotificationServices::UseDataFolder(dir_);  // reload from the file
+  NotificationServices::Reset();  // as after a restart: read from the file again
   auto list = NotificationServices::scheduledLocalNotifications();
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].alertTitle, "Daily");
@@ -49,12 +36,11 @@ TEST_F(ServicesFolderTest, NotificationsAreKeptInFireDateOrderAndSurviveARestart
   EXPECT_EQ(NotificationServices::scheduledLocalNotifications().size(), 1u);
 
   NotificationServices::CancelAllLocalNotifications();
-  NotificationServices::UseDataFolder(dir_);
+  NotificationServices::Reset();
   EXPECT_TRUE(NotificationServices::scheduledLocalNotifications().empty());
 }
 
 TEST_F(ServicesFolderTest, AnalyticsEventsAreAppendedAsJsonLines) {
-  Analytics::UseDataFolder(dir_);
   EXPECT_EQ(Analytics::CustomEvent("match_start", {{"device", "Test \"Phone\""}, {"players", 2}, {"online", false},
                                                    {"rating", 1500.5}}),
             AnalyticsResult::Ok);
@@ -62,6 +48,7 @@ TEST_F(ServicesFolderTest, AnalyticsEventsAreAppendedAsJsonLines) {
   EXPECT_EQ(Analytics::CustomEvent(""), AnalyticsResult::InvalidData);
   ASSERT_EQ(Analytics::Events().size(), 2u);
   EXPECT_EQ(Analytics::Events()[0].values[1].first, "players");
+  EXPECT_EQ(Analytics::LogPath(), dir_ + "/analytics.log");
   auto text = ReadFileIfExists(Analytics::LogPath());
   ASSERT_TRUE(text);
   const std::string first = text->substr(0, text->find('\n'));

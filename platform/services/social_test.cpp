@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include <stdlib.h>
-
 #include "classlib/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/testing.h"
 #include "platform/services/file_util.h"
 
 namespace platform {
@@ -15,22 +15,12 @@ namespace {
 
 class SocialTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "social_test_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    Social::Reset();
-    Social::UseDataFolder(dir_);
-  }
-  void TearDown() override {
-    Social::Reset();
-    std::filesystem::remove_all(dir_);
-  }
   void SignIn() {
     Social::localUser().Authenticate(nullptr);
     Social::Update();
   }
-  std::string dir_;
+  testing::ScopedEngine engine;  // a private data folder
+  const std::string dir_ = engine.dataFolder();
 };
 
 TEST_F(SocialTest, AuthenticateAnswersOnTheNextUpdate) {
@@ -70,7 +60,8 @@ TEST_F(SocialTest, AchievementsPersistAcrossAReload) {
   EXPECT_EQ(results, (std::vector<bool>{true, true, true}));
   EXPECT_EQ(Social::BannersShown(), std::vector<std::string>{"first_win"});
 
-  Social::UseDataFolder(dir_);  // as after a restart
+  Engine::Reset();  // as after a restart
+  EXPECT_EQ(Social::StorePath(), dir_ + "/social.txt");
   EXPECT_FALSE(Social::localUser().authenticated());
   EXPECT_DOUBLE_EQ(Social::Progress("first_win"), 100.0);
   EXPECT_DOUBLE_EQ(Social::Progress("ten_wins"), 40.0);
@@ -129,7 +120,7 @@ TEST_F(SocialTest, LeaderboardLoadsTheLocalUsersScore) {
 TEST_F(SocialTest, DamagedStoreKeepsTheGoodLinesAndACopy) {
   WriteFileAtomic(Social::StorePath(), "achievement\tok\t50\nachievement\tbad\tfifty\nscore\tboard\t12x\nnonsense\n");
   classlib::LogCapture log;
-  Social::UseDataFolder(dir_);
+  Social::Reset();
   EXPECT_DOUBLE_EQ(Social::Progress("ok"), 50.0);
   EXPECT_DOUBLE_EQ(Social::Progress("bad"), 0.0);
   EXPECT_FALSE(Social::HasScore("board"));
