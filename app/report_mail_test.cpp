@@ -428,6 +428,7 @@ TEST(ReportMailOfflineTest, WithoutAccountNothingIsSentAndTheUserIsTold) {
 }
 
 TEST(ReportMailOfflineTest, UnreachableServerFailsAndSays) {
+  classlib::LogCapture log;
   MemoryPrefs prefs;
   ProtectedPrefs::SetBackend(&prefs);
   ReportMailSettings s;
@@ -436,6 +437,7 @@ TEST(ReportMailOfflineTest, UnreachableServerFailsAndSays) {
   const MailSendResult result = ReportMail::SendReportMail("text", "subject");
   EXPECT_FALSE(result.sent);
   EXPECT_FALSE(result.message.empty());
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, result.message));
   ReportMail::ResetConfiguration();
   ProtectedPrefs::SetBackend(nullptr);
 }

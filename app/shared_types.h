@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +35,16 @@ struct GridPoint {
   constexpr std::int32_t GetHashCode() const {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(y) + (static_cast<std::uint32_t>(x) << 16));
   }
+};
+
+// One player of the heuristic opponent's copy of the search state: the two
+// card names of the source player and simulated copies of its workers (none
+// until the copy is filled). The worker type is the opponent's own.
+template <typename Worker>
+struct AiPlayerRecord {
+  std::optional<std::vector<Worker>> workers;
+  std::string cardName;
+  std::string secondCardName;
 };
 
 // A map in which every element is its own key and value.

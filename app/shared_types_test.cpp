@@ -91,6 +91,13 @@ TEST(ListUtilTest, RemoveAtShifting) {
   EXPECT_THROW(ListUtil::RemoveAtShifting(a, 2), classlib::IndexOutOfRangeError);
 }
 
+TEST(AiPlayerRecordTest, EmptyAfterConstruction) {
+  const AiPlayerRecord<GridPoint> record;
+  EXPECT_FALSE(record.workers.has_value());
+  EXPECT_EQ(record.cardName, "");
+  EXPECT_EQ(record.secondCardName, "");
+}
+
 TEST(IsIndexValueTest, IntegersOnly) {
   EXPECT_FALSE(IsIndexValue(std::any()));
   EXPECT_TRUE(IsIndexValue(std::any(3)));
