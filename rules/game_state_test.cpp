@@ -478,3 +478,37 @@ TEST_F(EliminationTest, StatesOnSeveralThreadsPlayIndependently) {
 
 }  // namespace
 }  // namespace rules
+
+namespace rules {
+namespace {
+
+using MatchTest = QuietLog;
+
+// A whole match by move texts: placement, turns of a move and a build, and
+// the climb onto level 3.
+TEST_F(MatchTest, PlaysByMoveTextsFromPlacementToTheClimbWin) {
+  GameState s = NewGame();
+  const char* script[] = {
+      "c3", "a1", "e5", "e4",                     // placement
+      "c3->c4", "blok:c3", "e4->e3", "blok:e4",  //
+      "c4->c3", "blok:c4", "e3->e2", "blok:e3",  //
+      "c3->c4", "blok:c3", "e2->e1", "blok:e2",  //
+      "c4->c3", "blok:c4", "e1->d1", "blok:e1",  //
+      "c3->c4", "blok:c3", "d1->c1", "blok:d1",  //
+      "C4->C3",                                   // level 2 to level 3
+  };
+  for (const char* text : script) {
+    ASSERT_FALSE(s.IsGameOver()) << text;
+    s.PlayMoveTextOrThrow(text);
+  }
+  EXPECT_EQ(s.Result, 1);
+  EXPECT_EQ(s.HeightAt(12), 3);
+  EXPECT_EQ(s.WorkerOwnerAt(12), 1);
+  EXPECT_EQ(s.PlyCount, 25);
+  EXPECT_EQ(s.TurnCount, 1 + 2 + 10);  // two placement turns, ten full turns
+  EXPECT_EQ(s.ResultFor(1), 1);
+  EXPECT_EQ(s.ResultFor(2), -1);
+}
+
+}  // namespace
+}  // namespace rules
