@@ -1,0 +1,544 @@
+#include "platform/core/input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "classlib/errors.h"
+#include "platform/core/events.h"
+#include "platform/core/world.h"
+
+namespace platform {
+
+namespace {
+
+struct Pending {
+  enum class Kind { Key, Mouse, MouseMove, Scroll, Touch, Axis, Text, Accel } kind = Kind::Key;
+  int code = 0;
+  bool down = false;
+  Vector2 v;
+  Vector3 v3;
+  TouchPhase phase = TouchPhase::Began;
+  std::string text;
+  float value = 0;
+  int delay = 0;  // frames to wait before it applies
+};
+
+struct PointerState {
+  Ref<GameObject> pressHit;     // raw hit at press
+  Ref<GameObject> press;        // object that took pointer down (or click)
+  Ref<GameObject> drag;
+  Vector2 pressPosition;
+  Vector2 lastPosition;
+  bool pressed = false;
+  bool dragging = false;
+  bool eligibleForClick = false;
+};
+
+struct InputState {
+  std::set<int> held, down, up;
+  std::set<int> mouseHeld, mouseDown, mouseUp;
+  Vector2 mouse, mouseDelta, scroll;
+  std::vector<Touch> touches;
+  std::map<std::string, float, std::less<>> axes;
+  std::string text;
+  Vector3 accel{0, 0, -1};
+  bool touchSupported = true;
+  bool multiTouch = true;
+  std::vector<Pending> pending;
+  std::map<int, PointerState> pointers;  // -1 mouse, else finger
+};
+InputState& IS() {
+  static InputState s;
+  return s;
+}
+
+const std::unordered_map<std::string, KeyCode>& KeyNames() {
+  static const std::unordered_map<std::string, KeyCode> names = [] {
+    std::unordered_map<std::string, KeyCode> n = {
+        {"backspace", KeyCode::Backspace}, {"tab", KeyCode::Tab}, {"clear", KeyCode::Clear},
+        {"return", KeyCode::Return}, {"pause", KeyCode::Pause}, {"escape", KeyCode::Escape},
+        {"space", KeyCode::Space}, {"delete", KeyCode::Delete}, {"enter", KeyCode::KeypadEnter},
+        {"up", KeyCode::UpArrow}, {"down", KeyCode::DownArrow}, {"right", KeyCode::RightArrow},
+        {"left", KeyCode::LeftArrow}, {"insert", KeyCode::Insert}, {"home", KeyCode::Home},
+        {"end", KeyCode::End}, {"page up", KeyCode::PageUp}, {"page down", KeyCode::PageDown},
+        {"numlock", KeyCode::Numlock}, {"caps lock", KeyCode::CapsLock}, {"scroll lock", KeyCode::ScrollLock},
+        {"right shift", KeyCode::RightShift}, {"left shift", KeyCode::LeftShift},
+        {"right ctrl", KeyCode::RightControl}, {"left ctrl", KeyCode::LeftControl},
+        {"right alt", KeyCode::RightAlt}, {"left alt", KeyCode::LeftAlt},
+        {"right cmd", KeyCode::RightCommand}, {"left cmd", KeyCode::LeftCommand},
+        {"[.]", KeyCode::KeypadPeriod}, {"[/]", KeyCode::KeypadDivide}, {"[*]", KeyCode::KeypadMultiply},
+        {"[-]", KeyCode::KeypadMinus}, {"[+]", KeyCode::KeypadPlus}, {"equals", KeyCode::KeypadEquals},
+        {"-", KeyCode::Minus}, {"=", KeyCode::Equals}, {",", KeyCode::Comma}, {".", KeyCode::Period},
+        {"/", KeyCode::Slash}, {";", KeyCode::Semicolon}, {"'", KeyCode::Quote}, {"[", KeyCode::LeftBracket},
+        {"]", KeyCode::RightBracket}, {"\\", KeyCode::Backslash}, {"`", KeyCode::BackQuote},
+    };
+    for (int i = 0; i < 26; ++i)
+      n[std::string(1, static_cast<char>('a' + i))] = static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i);
+    for (int i = 0; i < 10; ++i) {
+      n[std::string(1, static_cast<char>('0' + i))] = static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + i);
+      n["[" + std::to_string(i) + "]"] = static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad0) + i);
+      n["mouse " + std::to_string(i)] = static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + i);
+    }
+    for (int i = 1; i <= 15; ++i) n["f" + std::to_string(i)] = static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i - 1);
+    return n;
+  }();
+  return names;
+}
+
+KeyCode RequireKey(std::string_view name) {
+  const KeyCode k = Input::KeyFromName(name);
+  if (k == KeyCode::None) throw classlib::ArgumentError("Input Key named: " + std::string(name) + " is unknown");
+  return k;
+}
+
+Pending Make(Pending::Kind kind, int code = 0, bool down = false) {
+  Pending p;
+  p.kind = kind;
+  p.code = code;
+  p.down = down;
+  return p;
+}
+
+void Queue(Pending p) { IS().pending.push_back(std::move(p)); }
+
+// Mouse buttons also show as keys Mouse0..Mouse6.
+int MouseKey(int button) { return static_cast<int>(KeyCode::Mouse0) + button; }
+
+void ApplyPending() {
+  auto& s = IS();
+  std::vector<Pending> later;
+  std::set<int> touchedThisFrame;
+  for (auto& p : s.pending) {
+    if (p.delay > 0) {
+      --p.delay;
+      later.push_back(std::move(p));
+      continue;
+    }
+    switch (p.kind) {
+      case Pending::Kind::Key:
+        if (p.down) {
+          if (s.held.insert(p.code).second) s.down.insert(p.code);
+        } else if (s.held.erase(p.code)) {
+          s.up.insert(p.code);
+        }
+        break;
+      case Pending::Kind::Mouse:
+        if (p.down) {
+          if (s.mouseHeld.insert(p.code).second) s.mouseDown.insert(p.code);
+          if (s.held.insert(MouseKey(p.code)).second) s.down.insert(MouseKey(p.code));
+        } else {
+          if (s.mouseHeld.erase(p.code)) s.mouseUp.insert(p.code);
+          if (s.held.erase(MouseKey(p.code))) s.up.insert(MouseKey(p.code));
+        }
+        break;
+      case Pending::Kind::MouseMove:
+        s.mouseDelta += p.v - s.mouse;
+        s.mouse = p.v;
+        break;
+      case Pending::Kind::Scroll:
+        s.scroll += p.v;
+        break;
+      case Pending::Kind::Touch: {
+        auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == p.code; });
+        if (touchedThisFrame.count(p.code)) {
+          // A second change for the same finger waits for the next frame.
+          later.push_back(std::move(p));
+          break;
+        }
+        touchedThisFrame.insert(p.code);
+        if (it == s.touches.end()) {
+          Touch t;
+          t.fingerId = p.code;
+          t.position = t.rawPosition = p.v;
+          t.phase = p.phase;
+          s.touches.push_back(t);
+        } else {
+          it->deltaPosition = p.v - it->position;
+          it->position = p.v;
+          it->phase = p.phase;
+        }
+        break;
+      }
+      case Pending::Kind::Axis:
+        s.axes[p.text] = p.value;
+        break;
+      case Pending::Kind::Text:
+        s.text += p.text;
+        break;
+      case Pending::Kind::Accel:
+        s.accel = p.v3;
+        break;
+    }
+  }
+  s.pending = std::move(later);
+}
+
+// ---- pointer events ----
+
+bool HandlerEnabled(Component* c) {
+  if (auto* b = dynamic_cast<Behaviour*>(c)) return b->enabled();
+  return true;
+}
+
+template <class H, class F>
+GameObject* Execute(GameObject* start, F&& call) {
+  GameObject* target = detail::FindHandlerObject(start, [](Component* c) { return dynamic_cast<H*>(c) != nullptr; });
+  if (!target) return nullptr;
+  std::vector<Ref<Component>> comps;
+  for (const auto& c : target->components()) comps.emplace_back(c.get());
+  for (auto& r : comps) {
+    Component* c = r.get();
+    if (!c || !HandlerEnabled(c)) continue;
+    if (auto* h = dynamic_cast<H*>(c)) detail::Guarded("A pointer handler", c, [&] { call(*h); });
+  }
+  return target;
+}
+
+void Collect(GameObject* go, Vector2 point, int& order, std::vector<RaycastResult>& out) {
+  if (!go->activeInHierarchy()) return;
+  ++order;
+  if (auto* rt = dynamic_cast<RectTransform*>(go->transformRaw())) {
+    bool target = false;
+    int sort = 0;
+    for (const auto& c : go->components())
+      if (auto* t = dynamic_cast<IUiRaycastTarget*>(c.get()); t && HandlerEnabled(c.get()) && t->IsRaycastTarget()) {
+        target = true;
+        sort = std::max(sort, t->RaycastSortOrder());
+      }
+    if (target && RectTransformUtility::RectangleContainsScreenPoint(Ref<RectTransform>(rt), point))
+      out.push_back({Ref<GameObject>(go), sort, order, point});
+  }
+  std::vector<Transform*> kids = go->transformRaw()->childrenRaw();
+  for (Transform* k : kids) Collect(k->owner(), point, order, out);
+}
+
+Ref<GameObject> TopHit(Vector2 position) {
+  auto hits = EventSystem::current()->RaycastAll(position);
+  return hits.empty() ? nullptr : hits.front().gameObject;
+}
+
+PointerEventData MakeData(int pointerId, Vector2 position, const PointerState& st) {
+  PointerEventData d;
+  d.pointerId = pointerId;
+  d.position = position;
+  d.pressPosition = st.pressPosition;
+  d.delta = position - st.lastPosition;
+  d.pointerPress = st.press;
+  d.rawPointerPress = st.pressHit;
+  d.pointerDrag = st.drag;
+  d.dragging = st.dragging;
+  d.eligibleForClick = st.eligibleForClick;
+  d.clickCount = 1;
+  return d;
+}
+
+void Press(int pointerId, Vector2 position) {
+  auto& st = IS().pointers[pointerId];
+  st = PointerState{};
+  st.pressed = true;
+  st.pressPosition = st.lastPosition = position;
+  st.eligibleForClick = true;
+  Ref<GameObject> hit = TopHit(position);
+  st.pressHit = hit;
+  if (!hit) return;
+  PointerEventData d = MakeData(pointerId, position, st);
+  d.pointerEnter = hit;
+  GameObject* took = Execute<IPointerDownHandler>(hit.get(), [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+  if (!took) took = detail::FindHandlerObject(hit.get(), [](Component* c) { return dynamic_cast<IPointerClickHandler*>(c) != nullptr; });
+  st.press = Ref<GameObject>(took);
+  st.drag = Ref<GameObject>(
+      detail::FindHandlerObject(hit.get(), [](Component* c) { return dynamic_cast<IDragHandler*>(c) != nullptr; }));
+}
+
+void Move(int pointerId, Vector2 position) {
+  auto& s = IS();
+  auto it = s.pointers.find(pointerId);
+  if (it == s.pointers.end() || !it->second.pressed) return;
+  PointerState& st = it->second;
+  if (position == st.lastPosition) return;
+  if (!st.dragging && st.drag && (position - st.pressPosition).magnitude() >= 10.0f) {
+    st.dragging = true;
+    st.eligibleForClick = false;
+    PointerEventData d = MakeData(pointerId, position, st);
+    Execute<IBeginDragHandler>(st.drag.get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+  }
+  if (st.dragging && st.drag) {
+    PointerEventData d = MakeData(pointerId, position, st);
+    Execute<IDragHandler>(st.drag.get(), [&](IDragHandler& h) { h.OnDrag(d); });
+  }
+  st.lastPosition = position;
+}
+
+void Release(int pointerId, Vector2 position) {
+  auto& s = IS();
+  auto it = s.pointers.find(pointerId);
+  if (it == s.pointers.end() || !it->second.pressed) return;
+  PointerState st = it->second;
+  s.pointers.erase(it);
+  PointerEventData d = MakeData(pointerId, position, st);
+  if (st.press) Execute<IPointerUpHandler>(st.press.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+  Ref<GameObject> now = TopHit(position);
+  GameObject* clickTarget =
+      now ? detail::FindHandlerObject(now.get(), [](Component* c) { return dynamic_cast<IPointerClickHandler*>(c) != nullptr; })
+          : nullptr;
+  if (st.eligibleForClick && st.press && clickTarget == st.press.get())
+    Execute<IPointerClickHandler>(clickTarget, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+  if (st.dragging && st.drag) Execute<IEndDragHandler>(st.drag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+}
+
+void ProcessPointers() {
+  auto& s = IS();
+  if (!EventSystem::current()->enabled()) return;
+  if (s.mouseDown.count(0)) Press(-1, s.mouse);
+  Move(-1, s.mouse);
+  if (s.mouseUp.count(0)) Release(-1, s.mouse);
+  const auto touches = s.touches;
+  for (const Touch& t : touches) {
+    if (t.phase == TouchPhase::Began) Press(t.fingerId, t.position);
+    else if (t.phase == TouchPhase::Moved) Move(t.fingerId, t.position);
+    else if (t.phase == TouchPhase::Ended) {
+      Move(t.fingerId, t.position);
+      Release(t.fingerId, t.position);
+    } else if (t.phase == TouchPhase::Canceled) {
+      s.pointers.erase(t.fingerId);
+    }
+  }
+}
+
+}  // namespace
+
+namespace detail {
+
+GameObject* FindHandlerObject(GameObject* start, bool (*has)(Component*)) {
+  for (GameObject* g = start; g; g = const_cast<GameObject*>(ParentObject(g))) {
+    if (!g->life()->object || !g->activeInHierarchy()) return nullptr;
+    for (const auto& c : g->components())
+      if (has(c.get()) && HandlerEnabled(c.get())) return g;
+  }
+  return nullptr;
+}
+
+void InputBeginFrame() {
+  auto& s = IS();
+  s.down.clear();
+  s.up.clear();
+  s.mouseDown.clear();
+  s.mouseUp.clear();
+  s.mouseDelta = {};
+  s.scroll = {};
+  s.text.clear();
+  // Touches age: ended ones go, the rest hold still unless moved again.
+  std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  for (Touch& t : s.touches) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {};
+  }
+  ApplyPending();
+  const float dt = World::Get().unscaledDeltaTime;
+  for (Touch& t : s.touches) t.deltaTime = dt;
+  ProcessPointers();
+}
+
+void ResetInput() {
+  IS() = InputState{};
+  EventSystem::current()->set_enabled(true);
+  EventSystem::current()->SetSelectedGameObject(nullptr);
+}
+
+}  // namespace detail
+
+// ---- Input ----
+
+bool Input::GetKey(KeyCode key) { return IS().held.count(static_cast<int>(key)) > 0; }
+bool Input::GetKeyDown(KeyCode key) { return IS().down.count(static_cast<int>(key)) > 0; }
+bool Input::GetKeyUp(KeyCode key) { return IS().up.count(static_cast<int>(key)) > 0; }
+bool Input::GetKey(std::string_view name) { return GetKey(RequireKey(name)); }
+bool Input::GetKeyDown(std::string_view name) { return GetKeyDown(RequireKey(name)); }
+bool Input::GetKeyUp(std::string_view name) { return GetKeyUp(RequireKey(name)); }
+KeyCode Input::KeyFromName(std::string_view name) {
+  auto it = KeyNames().find(std::string(name));
+  return it == KeyNames().end() ? KeyCode::None : it->second;
+}
+bool Input::anyKey() { return !IS().held.empty() || !IS().touches.empty(); }
+bool Input::anyKeyDown() { return !IS().down.empty(); }
+std::string Input::inputString() { return IS().text; }
+
+bool Input::GetMouseButton(int button) { return IS().mouseHeld.count(button) > 0; }
+bool Input::GetMouseButtonDown(int button) { return IS().mouseDown.count(button) > 0; }
+bool Input::GetMouseButtonUp(int button) { return IS().mouseUp.count(button) > 0; }
+Vector3 Input::mousePosition() { return {IS().mouse.x, IS().mouse.y, 0}; }
+Vector2 Input::mouseScrollDelta() { return IS().scroll; }
+
+int Input::touchCount() { return static_cast<int>(IS().touches.size()); }
+Touch Input::GetTouch(int index) {
+  if (index < 0 || index >= touchCount()) throw classlib::ArgumentOutOfRangeError("Index out of bounds: no touch " + std::to_string(index));
+  return IS().touches[static_cast<size_t>(index)];
+}
+std::vector<Touch> Input::touches() { return IS().touches; }
+bool Input::touchSupported() { return IS().touchSupported; }
+void Input::set_touchSupported(bool value) { IS().touchSupported = value; }
+bool Input::multiTouchEnabled() { return IS().multiTouch; }
+void Input::set_multiTouchEnabled(bool value) { IS().multiTouch = value; }
+
+float Input::GetAxis(std::string_view name) {
+  auto& s = IS();
+  if (name == "Mouse X") return s.mouseDelta.x;
+  if (name == "Mouse Y") return s.mouseDelta.y;
+  if (name == "Mouse ScrollWheel") return s.scroll.y;
+  auto it = s.axes.find(name);
+  return it == s.axes.end() ? 0.0f : it->second;
+}
+Vector3 Input::acceleration() { return IS().accel; }
+
+void Input::InjectKeyDown(KeyCode key) { Queue(Make(Pending::Kind::Key, static_cast<int>(key), true)); }
+void Input::InjectKeyUp(KeyCode key) { Queue(Make(Pending::Kind::Key, static_cast<int>(key), false)); }
+void Input::InjectKeyPress(KeyCode key) {
+  Queue(Make(Pending::Kind::Key, static_cast<int>(key), true));
+  Pending up = Make(Pending::Kind::Key, static_cast<int>(key), false);
+  up.delay = 1;
+  Queue(up);
+}
+void Input::InjectMousePosition(Vector2 position) {
+  Pending p = Make(Pending::Kind::MouseMove);
+  p.v = position;
+  Queue(p);
+}
+void Input::InjectMouseButton(int button, bool down) { Queue(Make(Pending::Kind::Mouse, button, down)); }
+void Input::InjectClick(Vector2 position) {
+  InjectMousePosition(position);
+  Queue(Make(Pending::Kind::Mouse, 0, true));
+  Pending up = Make(Pending::Kind::Mouse, 0, false);
+  up.delay = 1;
+  Queue(up);
+}
+void Input::InjectScroll(Vector2 delta) {
+  Pending p = Make(Pending::Kind::Scroll);
+  p.v = delta;
+  Queue(p);
+}
+void Input::InjectTouch(int fingerId, TouchPhase phase, Vector2 position) {
+  Pending p = Make(Pending::Kind::Touch, fingerId);
+  p.phase = phase;
+  p.v = position;
+  Queue(p);
+}
+void Input::InjectAxis(std::string name, float value) {
+  Pending p = Make(Pending::Kind::Axis);
+  p.text = std::move(name);
+  p.value = value;
+  Queue(p);
+}
+void Input::InjectText(std::string text) {
+  Pending p = Make(Pending::Kind::Text);
+  p.text = std::move(text);
+  Queue(p);
+}
+void Input::InjectAcceleration(const Vector3& value) {
+  Pending p = Make(Pending::Kind::Accel);
+  p.v3 = value;
+  Queue(p);
+}
+
+// ---- EventSystem ----
+
+EventSystem* EventSystem::current() {
+  static EventSystem system;
+  return &system;
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const {
+  std::vector<RaycastResult> out;
+  int order = 0;
+  std::vector<GameObject*> roots;
+  for (GameObject* go : detail::World::Get().objects)
+    if (go && go->life()->object && !go->isAsset() && !go->transformRaw()->parentRaw()) roots.push_back(go);
+  for (GameObject* r : roots) Collect(r, screenPosition, order, out);
+  std::stable_sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
+    return a.sortOrder != b.sortOrder ? a.sortOrder > b.sortOrder : a.index > b.index;
+  });
+  return out;
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+  if (pointerId < 0) return !RaycastAll({IS().mouse.x, IS().mouse.y}).empty();
+  for (const Touch& t : IS().touches)
+    if (t.fingerId == pointerId) return !RaycastAll(t.position).empty();
+  return false;
+}
+
+bool EventSystem::PointerDown(const Ref<GameObject>& target, Vector2 position) {
+  if (!target) return false;
+  PointerEventData d;
+  d.position = d.pressPosition = position;
+  d.pointerEnter = d.rawPointerPress = target;
+  d.eligibleForClick = true;
+  return Execute<IPointerDownHandler>(target.get(), [&](IPointerDownHandler& h) { h.OnPointerDown(d); }) != nullptr;
+}
+
+bool EventSystem::PointerUp(const Ref<GameObject>& target, Vector2 position) {
+  if (!target) return false;
+  PointerEventData d;
+  d.position = d.pressPosition = position;
+  d.pointerEnter = d.rawPointerPress = target;
+  return Execute<IPointerUpHandler>(target.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); }) != nullptr;
+}
+
+bool EventSystem::Click(const Ref<GameObject>& target, Vector2 position) {
+  if (!target) return false;
+  bool any = PointerDown(target, position);
+  any = PointerUp(target, position) || any;
+  if (!target) return any;
+  PointerEventData d;
+  d.position = d.pressPosition = position;
+  d.pointerEnter = d.rawPointerPress = target;
+  d.eligibleForClick = true;
+  d.clickCount = 1;
+  return Execute<IPointerClickHandler>(target.get(), [&](IPointerClickHandler& h) { h.OnPointerClick(d); }) != nullptr || any;
+}
+
+// ---- RectTransformUtility ----
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const Ref<RectTransform>& rect, Vector2 screenPoint,
+                                                              const Ref<Camera>& camera, Vector3& worldPoint) {
+  if (!rect) return false;
+  if (!camera) {
+    worldPoint = {screenPoint.x, screenPoint.y, rect->position().z};
+    return true;
+  }
+  const Ray ray = camera->ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0));
+  const Vector3 normal = rect->rotation() * Vector3::back();
+  const float denom = Vector3::Dot(normal, ray.direction);
+  if (std::fabs(denom) < 1e-7f) return false;
+  const float t = Vector3::Dot(rect->position() - ray.origin, normal) / denom;
+  if (t < 0) return false;
+  worldPoint = ray.GetPoint(t);
+  return true;
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const Ref<RectTransform>& rect, Vector2 screenPoint,
+                                                              const Ref<Camera>& camera, Vector2& localPoint) {
+  Vector3 world;
+  if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, camera, world)) return false;
+  const Vector3 local = rect->InverseTransformPoint(world);
+  localPoint = {local.x, local.y};
+  return true;
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(const Ref<RectTransform>& rect, Vector2 screenPoint,
+                                                        const Ref<Camera>& camera) {
+  Vector2 local;
+  if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
+  const Rect r = rect->rect();
+  return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+}
+
+Vector2 RectTransformUtility::WorldToScreenPoint(const Ref<Camera>& camera, const Vector3& world) {
+  if (!camera) return {world.x, world.y};
+  const Vector3 s = camera->WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
+
+}  // namespace platform

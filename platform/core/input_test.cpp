@@ -1,0 +1,128 @@
+#include "platform/core/input.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/events.h"
+#include "platform/core/testing.h"
+
+namespace platform {
+namespace {
+
+class InputTest : public ::testing::Test {
+ protected:
+  testing::ScopedEngine engine;
+};
+
+TEST_F(InputTest, KeysGoDownForOneFrame) {
+  Input::InjectKeyDown(KeyCode::Escape);
+  EXPECT_FALSE(Input::GetKey(KeyCode::Escape));  // not before the next frame
+  Engine::Step();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  EXPECT_TRUE(Input::GetKey("escape"));
+  EXPECT_EQ(static_cast<int>(KeyCode::Escape), 27);
+  Engine::Step();
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+  EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+  Input::InjectKeyUp(KeyCode::Escape);
+  Engine::Step();
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+  EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+
+  Input::InjectKeyPress(KeyCode::RightArrow);
+  Engine::Step();
+  EXPECT_TRUE(Input::GetKeyDown("right"));
+  Engine::Step();
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::RightArrow));
+  EXPECT_EQ(Input::KeyFromName("[1]"), KeyCode::Keypad1);
+  EXPECT_EQ(static_cast<int>(Input::KeyFromName("enter")), 271);
+  EXPECT_THROW(Input::GetKey("no such key"), classlib::ArgumentError);
+}
+
+TEST_F(InputTest, TouchesKeepTheirFingerAndAge) {
+  Input::InjectTouch(3, TouchPhase::Began, {100, 200});
+  Engine::Step();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  Engine::Step();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+  Input::InjectTouch(3, TouchPhase::Moved, {110, 200});
+  Engine::Step();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(10, 0));
+  Input::InjectTouch(3, TouchPhase::Ended, {110, 200});
+  Engine::Step();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  Engine::Step();
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_THROW(Input::GetTouch(0), classlib::ArgumentOutOfRangeError);
+
+  Input::InjectMousePosition({5, 6});
+  Input::InjectMouseButton(0, true);
+  Engine::Step();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), Vector3(5, 6, 0));
+  EXPECT_TRUE(Input::GetKey(KeyCode::Mouse0));
+}
+
+class Clickable : public MonoBehaviour, public IUiRaycastTarget, public IPointerClickHandler,
+                  public IPointerDownHandler, public IPointerUpHandler {
+ public:
+  int clicks = 0, downs = 0, ups = 0;
+  bool IsRaycastTarget() const override { return true; }
+  void OnPointerClick(PointerEventData&) override { ++clicks; }
+  void OnPointerDown(PointerEventData&) override { ++downs; }
+  void OnPointerUp(PointerEventData&) override { ++ups; }
+};
+
+class Blocker : public MonoBehaviour, public IUiRaycastTarget {
+ public:
+  bool IsRaycastTarget() const override { return true; }
+};
+
+Ref<RectTransform> Panel(const std::string& name, Rect r) {
+  auto rt = GameObject::NewUI(name)->GetComponent<RectTransform>();
+  rt->set_pivot({0, 0});
+  rt->set_sizeDelta(r.size());
+  rt->set_anchoredPosition(r.position());
+  return rt;
+}
+
+TEST_F(InputTest, PointerEventsReachTheTopmostTarget) {
+  auto button = Panel("Button", {100, 100, 200, 80});
+  auto handler = button->gameObject()->AddComponent<Clickable>();
+  auto label = Panel("Label", {0, 0, 50, 20});  // a child without handlers passes events up
+  label->SetParent(button, false);
+  label->gameObject()->AddComponent<Blocker>();
+
+  EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(button, {150, 150}));
+  EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(button, {50, 150}));
+
+  Input::InjectClick({110, 110});
+  Engine::RunFrames(2);
+  EXPECT_EQ(handler->downs, 1);
+  EXPECT_EQ(handler->ups, 1);
+  EXPECT_EQ(handler->clicks, 1);
+  EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject());
+
+  // Something on top (created later) blocks the button.
+  Panel("Overlay", {0, 0, 1000, 1000})->gameObject()->AddComponent<Blocker>();
+  Input::InjectClick({150, 150});
+  Engine::RunFrames(2);
+  EXPECT_EQ(handler->clicks, 1);
+
+  auto hits = EventSystem::current()->RaycastAll({210, 150});
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(hits[0].gameObject->name(), "Overlay");
+  EXPECT_EQ(hits[1].gameObject->name(), "Label");
+
+  EXPECT_TRUE(EventSystem::Click(button->gameObject()));
+  EXPECT_EQ(handler->clicks, 2);
+  handler->set_enabled(false);
+  EXPECT_FALSE(EventSystem::Click(button->gameObject()));
+  EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject(5));
+}
+
+}  // namespace
+}  // namespace platform

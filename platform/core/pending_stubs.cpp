@@ -1,5 +1,0 @@
-#include "platform/core/world.h"
-namespace platform::detail {
-void InputBeginFrame() {}
-void ResetInput() {}
-}
