@@ -123,12 +123,12 @@ void GameBase::PlayMoveAt(int index) {
 void GameBase::PlayAction(int index, const GameAction& action) { ApplyGuarded(index, action); }
 
 void GameBase::ApplyGuarded(int index, const GameAction& action) {
-  SaveForUndo();
+  const bool saved = SaveForUndo(action);
   try {
     Apply(action);
   } catch (const std::exception& e) {
     // Put everything back so the failure is not mistaken for a position.
-    RestoreFromUndo();
+    if (saved) RestoreFromUndo();
     std::string debug;
     try {
       debug = DebugText();

@@ -141,8 +141,9 @@ class GameBase : public GameRoot {
   ActionPool& Pool() { return pool_; }
   // Empties the legal list and frees its actions.
   void ClearLegalActions();
-  // Saves the part of the state an action may change, and puts it back.
-  virtual void SaveForUndo() = 0;
+  // Saves the part of the state the action may change (false when there is
+  // nothing to put back), and puts it back.
+  virtual bool SaveForUndo(const GameAction& action) = 0;
   virtual void RestoreFromUndo() = 0;
 
  private:

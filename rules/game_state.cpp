@@ -106,6 +106,31 @@ GameState::GameState(const GameState& other)
       Powers(other.Powers),
       Evaluator(other.Evaluator) {}
 
+// Keep in step with the copy constructors of GameBase and GameState.
+void GameState::AssignFrom(const GameState& other) {
+  if (this == &other) return;
+  ClearLegalActions();
+  KeyCache.clear();
+  HasKeyCache = false;
+  if (Keys != other.Keys) Keys = other.Keys;
+  CurrentPlayer = other.CurrentPlayer;
+  PlayerCount = other.PlayerCount;
+  History = other.History;
+  PlyCount = other.PlyCount;
+  GameName = other.GameName;
+  Seed = other.Seed;
+  if (Geometry != other.Geometry) Geometry = other.Geometry;
+  Result = other.Result;
+  PositionKey = other.PositionKey;
+  Settings = other.Settings;
+  static_cast<RulesStateData&>(*this) = other;
+  PlayerRecords = other.PlayerRecords;
+  Powers = other.Powers;
+  if (Evaluator != other.Evaluator) Evaluator = other.Evaluator;
+  MoveOptions = MoveOptionFlags{};
+  ClimbTestPlayer = 0;
+}
+
 GameState::~GameState() = default;
 
 std::unique_ptr<GameBase> GameState::Clone() const { return std::make_unique<GameState>(*this); }
@@ -384,13 +409,14 @@ std::vector<int> GameState::QuickEvaluate() { return Evaluator->EvaluateShort(*t
 void GameState::EndTurnNow() { Evaluator->EndTurnProbe(*this); }
 bool GameState::TurnHasPassed() { return Evaluator->TurnPassed(*this); }
 
-void GameState::SaveForUndo() {
+bool GameState::SaveForUndo(const GameAction&) {
   undo_ = static_cast<const RulesStateData&>(*this);
   undoCurrentPlayer_ = CurrentPlayer;
   undoResult_ = Result;
   // Records are rare; copy them only when there are any.
   undoHasRecords_ = PlayerRecords[0] || PlayerRecords[1] || PlayerRecords[2] || PlayerRecords[3];
   if (undoHasRecords_) undoRecords_ = PlayerRecords;
+  return true;
 }
 
 void GameState::RestoreFromUndo() {

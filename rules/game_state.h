@@ -118,6 +118,9 @@ class GameState : public GameBase, public RulesStateData {
 
   GameState();
   GameState(const GameState& other);
+  // Makes this state equal to the other as the copy constructor would,
+  // reusing this state's buffers (searches refill one state per ply).
+  void AssignFrom(const GameState& other);
   GameState& operator=(const GameState&) = delete;
   ~GameState() override;
 
@@ -292,7 +295,7 @@ class GameState : public GameBase, public RulesStateData {
   int ClimbTestPlayer = 0;
 
  protected:
-  void SaveForUndo() override;
+  bool SaveForUndo(const GameAction& action) override;
   void RestoreFromUndo() override;
 
  private:

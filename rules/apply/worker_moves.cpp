@@ -48,7 +48,7 @@ void GameState::MoveWorker(int f, int o, int t, int d, int e, bool displaced) {
       default:
         break;
     }
-    if (NearBanAllowsAt(p, t)) {
+    if ((PlayerFlags[U(p)] & 0x20) == 0 || NearBanAllowsAt(p, t)) {
       NoBuildMask &= ~(1 << j);
     } else if (!PlayerPower::MayContinueAfterMove(PowerOf(c), *this, c)) {
       EliminatePlayer(c);
