@@ -8,7 +8,11 @@
 
 namespace platform {
 
-bool Physics::queriesHitTriggers = true;
+namespace {
+bool g_queriesHitTriggers = true;
+}
+bool Physics::queriesHitTriggers() { return g_queriesHitTriggers; }
+void Physics::set_queriesHitTriggers(bool value) { g_queriesHitTriggers = value; }
 
 Ref<Camera> Camera::main() {
   for (GameObject* go : detail::World::Get().objects) {
@@ -110,9 +114,9 @@ bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) co
   auto t = transform();
   // In the box's own space distances along the ray keep their world value,
   // because the map is linear.
-  const Vector3 o = t->InverseTransformPoint(ray.origin) - center;
+  const Vector3 o = t->InverseTransformPoint(ray.origin) - center_;
   const Vector3 d = t->InverseTransformVector(ray.direction);
-  const Vector3 half = Vector3::Scale(size, Vector3::one()) * 0.5f;
+  const Vector3 half = size_ * 0.5f;
   float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
   int axis = -1;
   float sign = 1;
@@ -147,9 +151,9 @@ bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) co
 
 bool SphereCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
   auto t = transform();
-  const Vector3 c = t->TransformPoint(center);
+  const Vector3 c = t->TransformPoint(center_);
   const Vector3 s = t->lossyScale();
-  const float r = radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+  const float r = radius_ * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
   const Vector3 oc = ray.origin - c;
   const float b = Vector3::Dot(oc, ray.direction);
   const float cc = oc.sqrMagnitude() - r * r;
@@ -172,7 +176,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     if (((1 << (go->layer() & 31)) & layerMask) == 0) continue;
     for (const auto& c : go->components()) {
       auto* col = dynamic_cast<Collider*>(c.get());
-      if (!col || !col->enabled() || (col->isTrigger && !queriesHitTriggers)) continue;
+      if (!col || !col->enabled() || (col->isTrigger() && !g_queriesHitTriggers)) continue;
       RaycastHit h;
       if (col->Raycast(ray, h, maxDistance)) hits.push_back(std::move(h));
     }

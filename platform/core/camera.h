@@ -104,7 +104,8 @@ class Collider : public Component {
  public:
   bool enabled() const { return enabled_; }
   void set_enabled(bool v) { enabled_ = v; }
-  bool isTrigger = false;
+  bool isTrigger() const { return isTrigger_; }
+  void set_isTrigger(bool v) { isTrigger_ = v; }
   // Hits with distance in (0, maxDistance]; false when the ray misses.
   virtual bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const = 0;
 
@@ -114,29 +115,43 @@ class Collider : public Component {
 
  private:
   bool enabled_ = true;
+  bool isTrigger_ = false;
 };
 
 class BoxCollider : public Collider {
  public:
   BoxCollider() = default;
-  Vector3 center;
-  Vector3 size = Vector3::one();
+  Vector3 center() const { return center_; }
+  void set_center(const Vector3& v) { center_ = v; }
+  Vector3 size() const { return size_; }
+  void set_size(const Vector3& v) { size_ = v; }
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
+
+ private:
+  Vector3 center_;
+  Vector3 size_ = Vector3::one();
 };
 
 class SphereCollider : public Collider {
  public:
   SphereCollider() = default;
-  Vector3 center;
-  float radius = 0.5f;
+  Vector3 center() const { return center_; }
+  void set_center(const Vector3& v) { center_ = v; }
+  float radius() const { return radius_; }
+  void set_radius(float v) { radius_ = v; }
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
+
+ private:
+  Vector3 center_;
+  float radius_ = 0.5f;
 };
 
 class Physics {
  public:
   static constexpr int DefaultRaycastLayers = ~(1 << 2);  // all but "Ignore Raycast"
   static constexpr int AllLayers = -1;
-  static bool queriesHitTriggers;
+  static bool queriesHitTriggers();
+  static void set_queriesHitTriggers(bool value);
 
   // The nearest hit of an enabled collider on an active object whose layer is in the mask.
   static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity(),

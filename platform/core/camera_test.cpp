@@ -46,10 +46,10 @@ TEST_F(CameraTest, MainCameraProjectsBothWays) {
 
 TEST_F(CameraTest, RaycastsHitTheNearestEnabledColliderInTheMask) {
   auto box = GameObject::New("box");
-  box->AddComponent<BoxCollider>()->size = {2, 2, 2};
+  box->AddComponent<BoxCollider>()->set_size({2, 2, 2});
   box->transform()->set_position({0, 0, 10});
   auto ball = GameObject::New("ball");
-  ball->AddComponent<SphereCollider>()->radius = 1;
+  ball->AddComponent<SphereCollider>()->set_radius(1);
   ball->transform()->set_position({0, 0, 5});
   ball->set_layer(9);
 

@@ -33,13 +33,15 @@ class AsyncOperation : public CustomYieldInstruction {
   // While false, the load stops at 0.9 and the scene is not switched.
   bool allowSceneActivation() const { return allow_; }
   void set_allowSceneActivation(bool value) { allow_ = value; }
-  int priority = 0;
+  int priority() const { return priority_; }
+  void set_priority(int v) { priority_ = v; }
   bool keepWaiting() const override { return !done_; }
 
  private:
   float progress_ = 0;
   bool done_ = false;
   bool allow_ = true;
+  int priority_ = 0;
   friend struct SceneLoad;
 };
 
@@ -89,12 +91,16 @@ class Texture : public Asset {
  public:
   int width() const { return width_; }
   int height() const { return height_; }
-  FilterMode filterMode = FilterMode::Bilinear;
-  TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+  FilterMode filterMode() const { return filterMode_; }
+  void set_filterMode(FilterMode m) { filterMode_ = m; }
+  TextureWrapMode wrapMode() const { return wrapMode_; }
+  void set_wrapMode(TextureWrapMode m) { wrapMode_ = m; }
 
  protected:
   Texture(int w, int h) : width_(w), height_(h) {}
   int width_ = 0, height_ = 0;
+  FilterMode filterMode_ = FilterMode::Bilinear;
+  TextureWrapMode wrapMode_ = TextureWrapMode::Repeat;
 };
 
 // A texture as a record with a pixel buffer (row 0 at the bottom).
