@@ -1,0 +1,117 @@
+// Random playouts with plain rules through the rules engine's own legal list
+// and play calls, beside a bare bitboard loop of the same rules (the
+// speed-of-light baseline). Prints plies per second for both, their ratio, and
+// the legal-list rebuild and copy rates.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+#include "bench/bitboard_baseline.h"
+#include "rules/game_state.h"
+
+namespace {
+
+// Player 1 on c3 and a1, player 2 on e5 and e4; player 1 to move.
+const rules::GameState& StartPosition() {
+  static const rules::GameState start = [] {
+    rules::GameState::SetVerbose(false);
+    rules::GameState s = rules::GameState::FromSettingsJson(R"({"players": 2, "seed": 7})");
+    for (const char* cell : {"c3", "a1", "e5", "e4"}) s.PlayMoveTextOrThrow(cell);
+    return s;
+  }();
+  return start;
+}
+
+// One random game from the start position; returns the plies played.
+int EnginePlayout(uint64_t& rng) {
+  rules::GameState s(StartPosition());
+  int plies = 0;
+  while (!s.IsGameOver()) {
+    int count = s.LegalMoveCount();
+    s.PlayMoveAt(static_cast<int>(bench::BitboardBaseline::Next(rng) % static_cast<uint64_t>(count)));
+    ++plies;
+  }
+  return plies;
+}
+
+bench::BitboardBaseline& Baseline() {
+  static bench::BitboardBaseline baseline(12, 0, 24, 19);
+  return baseline;
+}
+
+int BaselinePlayout(uint64_t& rng) {
+  int winner = 0;
+  return Baseline().Playout(rng, &winner);
+}
+
+void BM_EnginePlayout(benchmark::State& state) {
+  uint64_t rng = 0x9E3779B97F4A7C15ull;
+  int64_t plies = 0;
+  for (auto _ : state) plies += EnginePlayout(rng);
+  state.counters["plies/s"] = benchmark::Counter(static_cast<double>(plies), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EnginePlayout);
+
+void BM_BaselinePlayout(benchmark::State& state) {
+  uint64_t rng = 0x9E3779B97F4A7C15ull;
+  int64_t plies = 0;
+  for (auto _ : state) plies += BaselinePlayout(rng);
+  state.counters["plies/s"] = benchmark::Counter(static_cast<double>(plies), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BaselinePlayout);
+
+// Regenerating the legal list of a middle-game position.
+void BM_LegalRebuild(benchmark::State& state) {
+  rules::GameState s(StartPosition());
+  uint64_t rng = 12345;
+  for (int i = 0; i < 12 && !s.IsGameOver(); ++i)
+    s.PlayMoveAt(static_cast<int>(bench::BitboardBaseline::Next(rng) % static_cast<uint64_t>(s.LegalMoveCount())));
+  for (auto _ : state) {
+    rules::GameState copy(s);
+    benchmark::DoNotOptimize(copy.LegalMoveCount());
+  }
+  state.counters["rebuilds/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LegalRebuild);
+
+void BM_Copy(benchmark::State& state) {
+  const rules::GameState& s = StartPosition();
+  for (auto _ : state) {
+    rules::GameState copy(s);
+    benchmark::DoNotOptimize(&copy);
+  }
+  state.counters["copies/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Copy);
+
+// Plies per second of a playout function over about the given time.
+double PliesPerSecond(const std::function<int(uint64_t&)>& playout, double seconds) {
+  uint64_t rng = 0xD1B54A32D192ED03ull;
+  int64_t plies = 0;
+  auto start = std::chrono::steady_clock::now();
+  double elapsed = 0;
+  do {
+    for (int i = 0; i < 50; ++i) plies += playout(rng);
+    elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  } while (elapsed < seconds);
+  return static_cast<double>(plies) / elapsed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  double engine = PliesPerSecond(EnginePlayout, 1.0);
+  double baseline = PliesPerSecond(BaselinePlayout, 1.0);
+  std::printf("\nplain-rules playouts, plies per second\n");
+  std::printf("  rules engine     %12.0f\n", engine);
+  std::printf("  bitboard loop    %12.0f\n", baseline);
+  std::printf("  ratio            %12.2fx (target: within 4x)\n", baseline / engine);
+  return 0;
+}
