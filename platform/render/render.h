@@ -5,6 +5,7 @@
 // roughly by ScreenCapture). Nothing is drawn each frame.
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ class Shader : public Asset {
  public:
   Shader() = default;
   explicit Shader(std::string shaderName) { set_name(std::move(shaderName)); }
+  std::unique_ptr<Object> CloneAsset() const override { return std::make_unique<Shader>(*this); }
   // The shader of that name (one object per name); null for an empty name.
   static Ref<Shader> Find(const std::string& name);
 
@@ -62,6 +64,7 @@ class Material : public Asset {
   Material() = default;
   explicit Material(const Ref<Shader>& shader) : shader_(shader) {}
   Material(const Material& other) = default;
+  std::unique_ptr<Object> CloneAsset() const override { return std::make_unique<Material>(*this); }
 
   // Makes a material owned by the engine.
   static Ref<Material> New(const Ref<Shader>& shader = nullptr);
@@ -117,6 +120,7 @@ class Mesh : public Asset {
  public:
   Mesh() = default;
   Mesh(const Mesh&) = default;
+  std::unique_ptr<Object> CloneAsset() const override { return std::make_unique<Mesh>(*this); }
   static Ref<Mesh> New();
   // An axis-aligned box mesh of the given size, centred at the origin.
   static Ref<Mesh> Box(const Vector3& size);

@@ -79,6 +79,18 @@ bool CanvasGroupsBlockRaycasts(const GameObject* object) {
 
 // ---- Graphic ---------------------------------------------------------------
 
+bool Graphic::IsRaycastTarget() const {
+  GameObject* go = owner();
+  return raycastTarget_ && isActiveAndEnabled() && go && CanvasGroupsBlockRaycasts(go);
+}
+
+int Graphic::RaycastSortOrder() const {
+  int order = 0;
+  for (const GameObject* go = owner(); go; go = detail::ParentObject(go))
+    if (auto c = go->GetComponent<Canvas>()) order = c->sortingOrder();  // the root canvas decides
+  return order;
+}
+
 Ref<CanvasRenderer> Graphic::canvasRenderer() const {
   GameObject* go = owner();
   if (!go) return nullptr;
@@ -147,6 +159,11 @@ void Selectable::Select() {
     if (other.get() != this) other->selected_ = false;
   }
   selected_ = true;
+}
+
+void Button::OnPointerClick(PointerEventData& eventData) {
+  if (eventData.button != PointerEventData::InputButton::Left) return;
+  Press();
 }
 
 bool Button::Press() {
@@ -250,6 +267,11 @@ void Toggle::Set(bool value, bool notify) {
   if (notify) onValueChanged_.Invoke(isOn_);
 }
 
+void Toggle::OnPointerClick(PointerEventData& eventData) {
+  if (eventData.button != PointerEventData::InputButton::Left) return;
+  Click();
+}
+
 bool Toggle::Click() {
   if (!IsActive() || !IsInteractable()) return false;
   set_isOn(!isOn_);
@@ -270,6 +292,23 @@ void Slider::Set(float v, bool notify) {
   value_ = next;
   if (notify) onValueChanged_.Invoke(value_);
 }
+
+void Slider::SetFromPointer(Vector2 position) {
+  if (!IsActive() || !IsInteractable()) return;
+  auto* rect = dynamic_cast<RectTransform*>(owner() ? owner()->transformRaw() : nullptr);
+  if (!rect) return;
+  Vector3 c[4];
+  rect->GetWorldCorners(c);  // bottom-left, top-left, top-right, bottom-right
+  const bool horizontal = direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft;
+  const float lo = horizontal ? c[0].x : c[0].y;
+  const float hi = horizontal ? c[2].x : c[2].y;
+  float t = hi > lo ? Mathf::Clamp01(((horizontal ? position.x : position.y) - lo) / (hi - lo)) : 0.0f;
+  if (direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom) t = 1.0f - t;
+  set_normalizedValue(t);
+}
+
+void Slider::OnPointerDown(PointerEventData& eventData) { SetFromPointer(eventData.position); }
+void Slider::OnDrag(PointerEventData& eventData) { SetFromPointer(eventData.position); }
 
 void Slider::set_minValue(float v) {
   minValue_ = v;
@@ -330,6 +369,8 @@ void InputField::set_textComponent(const Ref<Graphic>& g) {
   SetGraphicText(textComponent_, text_);
 }
 
+void InputField::OnPointerClick(PointerEventData& /*eventData*/) { ActivateInputField(); }
+
 void InputField::ActivateInputField() {
   if (!IsActive() || !IsInteractable()) return;
   focused_ = true;
@@ -358,6 +399,10 @@ void InputField::SimulateSubmit() {
 }
 
 // ---- Dropdown ----------------------------------------------------------------
+
+void Dropdown::OnPointerClick(PointerEventData& /*eventData*/) {
+  if (IsActive() && IsInteractable()) Show();
+}
 
 void Dropdown::set_options(std::vector<OptionData> options) {
   options_ = std::move(options);

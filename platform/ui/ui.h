@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/events.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/ui/ui_event.h"
@@ -53,8 +54,12 @@ class CanvasRenderer : public Component {
   bool cull_ = false;
 };
 
-class Graphic : public MonoBehaviour {
+// Graphics are what the pointer hits: while enabled, marked as a raycast
+// target and not under a canvas group that lets rays through.
+class Graphic : public MonoBehaviour, public IUiRaycastTarget {
  public:
+  bool IsRaycastTarget() const override;
+  int RaycastSortOrder() const override;
   Color color() const { return color_; }
   virtual void set_color(const Color& c) { color_ = c; }
   Ref<Material> material() const { return material_; }
@@ -288,8 +293,9 @@ class Selectable : public MonoBehaviour {
   bool selected_ = false;
 };
 
-class Button : public Selectable {
+class Button : public Selectable, public IPointerClickHandler {
  public:
+  void OnPointerClick(PointerEventData& eventData) override;
   using ButtonClickedEvent = UIEvent<>;
   ButtonClickedEvent& onClick() { return onClick_; }
   // A tap: runs the listeners when the button is active and interactable.
@@ -320,8 +326,9 @@ class ToggleGroup : public MonoBehaviour {
   std::vector<Ref<Toggle>> toggles_;
 };
 
-class Toggle : public Selectable {
+class Toggle : public Selectable, public IPointerClickHandler {
  public:
+  void OnPointerClick(PointerEventData& eventData) override;
   using ToggleEvent = UIEvent<bool>;
   bool isOn() const { return isOn_; }
   // Notifies onValueChanged only when the value changes.
@@ -349,8 +356,12 @@ class Toggle : public Selectable {
   friend class ToggleGroup;
 };
 
-class Slider : public Selectable {
+// Pressing or dragging sets the value from the pointer's place along the
+// slider's rectangle (screen pixels are the interface's world units).
+class Slider : public Selectable, public IPointerDownHandler, public IDragHandler {
  public:
+  void OnPointerDown(PointerEventData& eventData) override;
+  void OnDrag(PointerEventData& eventData) override;
   using SliderEvent = UIEvent<float>;
   enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
   float value() const { return value_; }
@@ -376,6 +387,7 @@ class Slider : public Selectable {
 
  private:
   void Set(float v, bool notify);
+  void SetFromPointer(Vector2 position);
   float value_ = 0.0f;
   float minValue_ = 0.0f;
   float maxValue_ = 1.0f;
@@ -390,8 +402,10 @@ class Slider : public Selectable {
 void SetGraphicText(const Ref<Graphic>& graphic, const std::string& text);
 std::string GetGraphicText(const Ref<Graphic>& graphic);
 
-class InputField : public Selectable {
+class InputField : public Selectable, public IPointerClickHandler {
  public:
+  // A tap focuses the field.
+  void OnPointerClick(PointerEventData& eventData) override;
   using InputEvent = UIEvent<std::string>;
   enum class ContentType { Standard = 0, Autocorrected = 1, IntegerNumber = 2, DecimalNumber = 3, Alphanumeric = 4,
                            Name = 5, EmailAddress = 6, Password = 7, Pin = 8, Custom = 9 };
@@ -443,8 +457,10 @@ class InputField : public Selectable {
 };
 class TMP_InputField : public InputField {};
 
-class Dropdown : public Selectable {
+class Dropdown : public Selectable, public IPointerClickHandler {
  public:
+  // A tap opens the list (Show); choosing is set_value.
+  void OnPointerClick(PointerEventData& eventData) override;
   struct OptionData {
     std::string text;
     Ref<Sprite> image;

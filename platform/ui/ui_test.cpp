@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/events.h"
 #include "platform/core/testing.h"
 
 namespace platform {
@@ -164,6 +165,40 @@ TEST_F(UiTest, InstantiatedWidgetsKeepTheirState) {
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, toggle);
   EXPECT_TRUE(copy->isOn());
+}
+
+TEST_F(UiTest, PointerEventsReachTheWidgets) {
+  auto button = Make<Button>("b");
+  button->gameObject()->AddComponent<Image>();
+  int clicks = 0;
+  button->onClick().AddListener([&] { ++clicks; });
+  EXPECT_TRUE(EventSystem::Click(button->gameObject()));
+  EXPECT_EQ(clicks, 1);
+
+  // A screen point over the button's rectangle hits its image.
+  auto rect = button->gameObject()->GetComponent<RectTransform>();
+  rect->set_position({200, 100, 0});
+  rect->set_sizeDelta({100, 40});
+  auto hits = EventSystem::current()->RaycastAll({210, 110});
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits[0].gameObject, button->gameObject());
+  button->gameObject()->AddComponent<CanvasGroup>()->set_blocksRaycasts(false);
+  EXPECT_TRUE(EventSystem::current()->RaycastAll({210, 110}).empty());
+
+  auto slider = Make<Slider>("s");
+  auto srect = slider->gameObject()->GetComponent<RectTransform>();
+  srect->set_position({100, 50, 0});
+  srect->set_sizeDelta({200, 20});  // x from 0 to 200
+  slider->set_maxValue(10.0f);
+  EventSystem::PointerDown(slider->gameObject(), {150, 50});
+  EXPECT_FLOAT_EQ(slider->value(), 7.5f);
+
+  auto toggle = Make<Toggle>("t");
+  EventSystem::Click(toggle->gameObject());
+  EXPECT_TRUE(toggle->isOn());
+  auto field = Make<InputField>("f");
+  EventSystem::Click(field->gameObject());
+  EXPECT_TRUE(field->isFocused());
 }
 
 }  // namespace
