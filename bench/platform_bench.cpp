@@ -8,6 +8,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/tween/lean_tween.h"
 
 namespace {
 
@@ -41,6 +42,19 @@ std::vector<std::function<void()>>& Extras() {
   return extras;
 }
 
+// 500 running tweens: endless ping-pong moves, each on its own object.
+const bool kTweensAdded = [] {
+  Extras().push_back([] {
+    for (int i = 0; i < 500; ++i) {
+      auto go = GameObject::New("Tweened");
+      LeanTween::moveX(go, 10.0f, 1.0f + 0.001f * static_cast<float>(i))
+          .setEase(LeanTweenType::easeInOutQuad)
+          .setLoopPingPong();
+    }
+  });
+  return true;
+}();
+
 void BuildScene(int components, int coroutines) {
   Engine::Reset();
   const int perObject = 4;
@@ -62,6 +76,7 @@ void BM_Frame(benchmark::State& state) {
   for (auto _ : state) Engine::Step(1.0f / 60);
   state.counters["components"] = static_cast<double>(state.range(0));
   state.counters["coroutines"] = static_cast<double>(state.range(1));
+  state.counters["tweens"] = LeanTween::tweensRunning();
   Engine::Reset();
 }
 BENCHMARK(BM_Frame)->Args({2000, 500})->Unit(benchmark::kMicrosecond);
