@@ -54,3 +54,42 @@ void StudioEventEmitter::OnDestroy() {
 }
 
 }  // namespace platform
+
+#include "platform/core/engine.h"
+
+namespace platform {
+
+void AudioSource::Play() {
+  playing_ = clip_ != nullptr;
+  paused_ = false;
+  time_ = 0.0f;
+  if (clip_) played_.push_back(clip_->name());
+}
+
+void AudioSource::Stop() {
+  playing_ = false;
+  paused_ = false;
+  time_ = 0.0f;
+}
+
+void AudioSource::PlayOneShot(const Ref<AudioClip>& c, float /*volumeScale*/) {
+  if (c) played_.push_back(c->name());
+}
+
+void AudioSource::Awake() {
+  if (playOnAwake_) Play();
+}
+
+void AudioSource::Update() {
+  if (!playing_ || paused_ || !clip_) return;
+  time_ += Time::unscaledDeltaTime();
+  if (time_ >= clip_->length()) {
+    if (loop_) {
+      time_ -= clip_->length();
+    } else {
+      Stop();
+    }
+  }
+}
+
+}  // namespace platform

@@ -63,5 +63,23 @@ TEST_F(EmitterTest, StartEventAndDestroy) {
   EXPECT_THROW(unknown->Play(), EventNotFoundException);
 }
 
+TEST_F(EmitterTest, AudioSourcePlaysItsClipForItsLength) {
+  auto source = GameObject::New("piece")->AddComponent<AudioSource>();
+  source->set_clip(Asset::Create<AudioClip>("knock", 0.5f));
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
+  Engine::RunFrames(4, 0.1f);
+  EXPECT_TRUE(source->isPlaying());
+  Engine::RunFrames(2, 0.1f);
+  EXPECT_FALSE(source->isPlaying());
+  source->set_loop(true);
+  source->Play();
+  Engine::RunFrames(20, 0.1f);
+  EXPECT_TRUE(source->isPlaying());
+  source->Stop();
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_EQ(source->playedClips().size(), 2u);
+}
+
 }  // namespace
 }  // namespace platform

@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ref.h"
+
 namespace platform {
+
+class Texture2D;
 
 using SocialCallback = std::function<void(bool)>;
 
@@ -39,6 +43,8 @@ class ILocalUser {
   const std::string& userName() const;
   const std::string& id() const;
   bool underage() const { return false; }
+  // The player's picture: a local player has none (null).
+  Ref<Texture2D> image() const { return nullptr; }
   // Signs in (a local service: it succeeds unless sign-in is switched off
   // with Social::SetSignInAvailable); the callback gets the result later.
   void Authenticate(SocialCallback callback);

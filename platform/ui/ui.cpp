@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/scene.h"
+
 namespace platform {
 
 namespace {
@@ -117,6 +119,12 @@ float Graphic::EffectiveAlpha() const {
     alpha *= CanvasGroupAlpha(go);
   }
   return alpha;
+}
+
+Ref<Texture> Image::mainTexture() const {
+  Ref<Sprite> shown = overrideSprite();
+  if (!shown) return nullptr;
+  return shown->texture();
 }
 
 std::string Text::displayedText() const {

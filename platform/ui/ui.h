@@ -217,6 +217,8 @@ class Image : public Graphic {
   void set_fillOrigin(int v) { fillOrigin_ = v; }
   bool preserveAspect() const { return preserveAspect_; }
   void set_preserveAspect(bool v) { preserveAspect_ = v; }
+  // The shown sprite's texture.
+  Ref<Texture> mainTexture() const override;
 
  private:
   Ref<Sprite> sprite_;
