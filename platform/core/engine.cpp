@@ -46,6 +46,10 @@ void Engine::Step(float deltaTime) {
   if (w.inFrame) throw classlib::InvalidOperationError("Engine::Step called from inside a frame");
   if (!(deltaTime >= 0)) throw classlib::ArgumentError("Engine::Step needs a deltaTime of zero or more");
   w.inFrame = true;
+  struct FrameGuard {
+    detail::World& w;
+    ~FrameGuard() { w.inFrame = false; }
+  } guard{w};
   // 1. Time.
   ++w.frameCount;
   w.unscaledDeltaTime = deltaTime;
@@ -83,7 +87,6 @@ void Engine::Step(float deltaTime) {
   w.Compact();
   w.FreeGraveyard();
   detail::RunHooks(FramePhase::FrameEnd);
-  w.inFrame = false;
 }
 
 void Engine::RunFrames(int frames, float deltaTime) {

@@ -344,3 +344,52 @@ TEST_F(ObjectTest, ActivationWakesLateAndDeactivationDisables) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+class Counter : public MonoBehaviour {
+ public:
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+
+TEST_F(ObjectTest, DestroyingAComponentLeavesItsObject) {
+  auto go = GameObject::New("go");
+  auto a = go->AddComponent<Counter>();
+  auto b = go->AddComponent<Counter>();
+  Engine::Step();
+  Object::Destroy(a);
+  Object::Destroy(go->transform());  // refused
+  Engine::Step();
+  EXPECT_TRUE(a == nullptr);
+  EXPECT_TRUE(go != nullptr);
+  EXPECT_TRUE(go->GetComponent<Counter>() == b);
+  EXPECT_EQ(go->components().size(), 2u);
+  EXPECT_EQ(b->updates, 2);
+}
+
+TEST_F(ObjectTest, ObjectsMadeDuringUpdateStartNextFrame) {
+  class Spawner : public MonoBehaviour {
+   public:
+    Ref<Counter> spawned;
+    void Update() override {
+      if (!spawned) spawned = GameObject::New("spawned")->AddComponent<Counter>();
+    }
+  };
+  auto s = GameObject::New("spawner")->AddComponent<Spawner>();
+  Engine::Step();
+  ASSERT_TRUE(s->spawned != nullptr);
+  EXPECT_TRUE(s->spawned->awakeCalled());
+  EXPECT_FALSE(s->spawned->startCalled());
+  EXPECT_EQ(s->spawned->updates, 0);
+  Engine::Step();
+  EXPECT_TRUE(s->spawned->startCalled());
+  EXPECT_EQ(s->spawned->updates, 1);
+  EXPECT_EQ(Time::frameCount(), 2);
+  EXPECT_TRUE(Engine::RunUntil([&] { return s->spawned->updates == 5; }, 100));
+  EXPECT_EQ(s->spawned->updates, 5);
+}
+
+}  // namespace
+}  // namespace platform
