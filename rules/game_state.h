@@ -225,7 +225,28 @@ class GameState : public GameBase, public RulesStateData {
   bool NextToDefinition24Holder(int player, int cell) const;
 
   // --- phase generators ---
+  // With a test flag a generator appends nothing and answers whether it
+  // would append an action.
   void AddPlacements(int player);
+  void AddReturnPlacements(int player);
+  void AddLowerNextToOther(int player, int otherCell);
+  bool AddLowerUnderWorkers(int player, bool test);
+  void AddMarkerPlacements(int player, int activeCell);
+  void AddMarkerShifts(int player);
+  void AddSharedTokenMoves(int player);
+  void AddOpposingWorkerMoves(int player);
+  bool AddSwaps(int player, bool test);
+  void AddSwapAction(int player, int partner, int sequence, int a, int b);
+  bool AddRemoveHighNeighbour(int player, bool test);
+  void AddWorkerRemovals(int player);
+  void AddRemoveWorkerAction(int player, int cell, bool toggle, const TurnPhase& phase);
+  void AddLowestTokenPlacements();
+  bool AddDomeMoves(bool test, int cell);
+  void AddNearTokenPlacements(int player);
+  bool AddSpecialCellMoves(int player, bool test);
+  bool CarriedFlagsDiffer(int x, int y) const {
+    return ((Cells[static_cast<std::size_t>(x)] ^ Cells[static_cast<std::size_t>(y)]) & 0x1A000) != 0;
+  }
 
   // --- worker steps ---
   void PrepareMoveContext(int player);
@@ -248,6 +269,10 @@ class GameState : public GameBase, public RulesStateData {
 
   // --- builds after a move ---
   void GenerateWorkerBuilds(int player, int cell, bool unbound, const TurnPhase& phase);
+  // Cells next to the player's workers holding a lower worker of another
+  // player (a cell may appear more than once).
+  std::vector<int> LowerOpponentCells(int player) const;
+  int GenerateForUnusedWorkers(int player);
 
   // --- action keys and shared generation operations ---
   std::int64_t StepKey(int from, int to, bool lenient, bool ends) const;

@@ -58,8 +58,14 @@ int PlayerPower::ActionAllowance(const PowerDefinition& d, const GameState& s, i
   }
 }
 
-const TurnPhase& PlayerPower::StartPhase(const PowerDefinition& d, GameState&, int) {
+const TurnPhase& PlayerPower::StartPhase(const PowerDefinition& d, GameState& s, int player) {
   switch (d.Id()) {
+    case 48:
+      if ((s.PlayerFlags[static_cast<std::size_t>(player)] & GameState::kPowerFlag) == 0 &&
+          s.AddSpecialCellMoves(player, true)) {
+        return PhaseById(PhaseId::LEAD_MOVE);
+      }
+      return PhaseById(PhaseId::MOVE);
     case 86:
       return PhaseById(PhaseId::OPENING_MOVE);
     case 40:
@@ -103,6 +109,8 @@ const TurnPhase& PlayerPower::PhaseAfterMove(const PowerDefinition& d, GameState
       return CellCodec::HasToken(s.Cells[static_cast<std::size_t>(from)])
                  ? next
                  : PhaseById(PhaseId::TOKEN_MOVE);
+    case 51:
+      return s.AddDomeMoves(true, from) ? PhaseById(PhaseId::MOVE_DOME) : next;
     case 76: {
       int placed = 0;
       for (int c : s.WorkerCells[static_cast<std::size_t>(player)]) placed += c != -1 ? 1 : 0;

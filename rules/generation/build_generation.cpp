@@ -11,7 +11,17 @@ namespace {
 std::size_t U(int v) { return static_cast<std::size_t>(v); }
 
 struct BuildParameters {
-  const TargetList* targets;
+  // The cells to build on.
+  const int* targets;
+  int targetCount;
+  void SetTargets(const TargetList& list) {
+    targets = list.begin();
+    targetCount = list.size();
+  }
+  void AllCells() {
+    targets = BoardTables::CellIndices.data();
+    targetCount = KeyTables::kCells;
+  }
   const TurnPhase* blockPhase;
   const TurnPhase* domePhase;
   bool domesAnywhere = false;
@@ -26,10 +36,6 @@ void SetBoth(BuildParameters& b, PhaseId id) {
   b.blockPhase = b.domePhase = &PhaseById(id);
 }
 
-[[noreturn]] void NotYet(int id) {
-  throw classlib::NotImplementedError("the builds of power " + std::to_string(id) +
-                                      " are not available yet");
-}
 }  // namespace
 
 bool GameState::PlainBuildContext(int p, int w) const {
@@ -74,7 +80,7 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
   int flags = PlayerFlags[U(p)];
   int counter = flags & kCounterMask;
   BuildParameters b;
-  b.targets = &BoardTables::Neighbours[U(w)];
+  b.SetTargets(BoardTables::Neighbours[U(w)]);
   b.blockPhase = b.domePhase = &phase;
   const int id = d.Id();
   switch (id) {
@@ -96,7 +102,7 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
       if (!CellCodec::HasWorker(Cells[U(counter)])) SetBoth(b, PhaseId::SHIFT_MARKER);
       break;
     case 25:
-      b.targets = &BoardTables::WrappedNeighbours[U(w)];
+      b.SetTargets(BoardTables::WrappedNeighbours[U(w)]);
       break;
     case 27:
       SetBoth(b, PhaseId::PLACE_MARKER);
@@ -151,23 +157,111 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
     case 87:
       if (ActiveCell >= 0 && HeightAt(ActiveCell) == 0 && counter == 0) SetBoth(b, PhaseId::BUILD);
       break;
-    case 43:
+    case 43: {
+      const TurnPhase* q = (flags & kPowerFlag) == 0 ? &PhaseById(PhaseId::REPEAT_BUILD) : &phase;
+      if (Phase->Is(PhaseId::REPEAT_BUILD)) {
+        AddEndTurnAction();
+        b.AllCells();
+        b.domesAnywhere = true;
+        b.blockPhase = q;
+        b.domePhase = counter == 0 ? q : &PhaseById(PhaseId::END_TURN);
+      } else {
+        b.blockPhase = b.domePhase = q;
+      }
+      break;
+    }
     case 45:
+      if ((flags & kPowerFlag) == 0 && AddLowerUnderWorkers(p, true)) {
+        SetBoth(b, PhaseId::LOWER_UNDER_WORKER);
+      }
+      break;
     case 46:
+      if ((flags & kPowerFlag) == 0 && AddRemoveHighNeighbour(p, true)) {
+        SetBoth(b, PhaseId::REMOVE_WORKER);
+      }
+      break;
     case 61:
+      if (AddSwaps(p, true)) SetBoth(b, PhaseId::SWAP_WORKERS);
+      break;
     case 71:
     case 72:
+      if (counter == 31) {
+        SetBoth(b, PhaseId::BUILD);
+      } else {
+        AddEndTurnAction();
+        b.exclusion = true;
+        b.excludedCell = counter;
+      }
+      break;
     case 73:
+      if (counter != 4) {
+        AddEndTurnAction();
+        if (counter != 1) SetBoth(b, PhaseId::BUILD);
+      } else {
+        int other = OtherWorkerCell(p, w);
+        if (other >= 0 && HeightAt(other) == 0) SetBoth(b, PhaseId::BUILD);
+      }
+      break;
     case 74:
-    case 75:
+      AddEndTurnAction();
+      if ((counter & 0x1E) != 0) SetBoth(b, PhaseId::BUILD);
+      break;
+    case 75: {
+      int other = OtherWorkerCell(p, w);
+      if (other < 0) break;
+      b.neighbourCell = other;
+      int count = 0;
+      int last = -1;
+      for (int n : BoardTables::Neighbours[U(other)]) {
+        int h = HeightAt(n);
+        if (h < 1 || h > 3 || CellCodec::HasWorker(Cells[U(n)]) || TokenBlocksFor(p, n, false, true)) {
+          continue;
+        }
+        ++count;
+        last = n;
+      }
+      if (count >= 2) {
+        SetBoth(b, PhaseId::LOWER_BLOCK);
+      } else if (count == 1) {
+        SetBoth(b, PhaseId::LOWER_BLOCK);
+        if (HeightAt(last) == 3) b.neighbourOverride = true;
+      } else {
+        b.neighbourOverride = true;
+      }
+      break;
+    }
     case 76:
+      if (unbound && (flags & 0x10) != 0) {
+        GenerateForUnusedWorkers(p);
+        return;
+      }
+      break;
     case 77:
-    case 90:
-      NotYet(id);
+      if (unbound && (flags & 0x1) == 0) {
+        for (int cell : WorkerCells[U(p)]) {
+          if (cell >= 0) AddWorkerBuilds(p, cell, false, PhaseById(PhaseId::BUILD));
+        }
+        return;
+      }
+      break;
+    case 90: {
+      const TurnPhase* q = (flags & 0x1) != 0 ? &PhaseById(PhaseId::REPEAT_BUILD) : &phase;
+      if (Phase->Is(PhaseId::REPEAT_BUILD)) {
+        AddEndTurnAction();
+        b.AllCells();
+        b.domesAnywhere = true;
+        b.domePhase = &PhaseById(PhaseId::END_TURN);
+        b.blockPhase = q;
+      } else {
+        b.blockPhase = b.domePhase = q;
+      }
+      break;
+    }
     default:
       break;
   }
 
+  // Unbound builds name no builder cell (76 and 77 reach here only so).
   int builder = unbound ? -1 : w;
   int o = CellCodec::WorkerOwner(Cells[U(w)]);
   int g = PlayerFlags[0];
@@ -208,7 +302,8 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
         pool.Make<BuildDomeAction>(key(c, word, h2, domeEnds), c, builder, b.domePhase, &ip));
   };
 
-  for (int c : *b.targets) {
+  for (int ti = 0; ti < b.targetCount; ++ti) {
+    const int c = b.targets[ti];
     int word = Cells[U(c)];
     int h = word & 7;
     if (h >= 4 || (word & CellCodec::kWorkerOwnerMask) != 0) continue;
@@ -240,6 +335,37 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
       dome(c, word, 7, ip);
     }
   }
+}
+
+std::vector<int> GameState::LowerOpponentCells(int p) const {
+  std::vector<int> cells;
+  for (int a : WorkerCells[U(p)]) {
+    if (a < 0) continue;
+    int ha = HeightAt(a);
+    if (ha <= 0) continue;
+    for (int n : BoardTables::Neighbours[U(a)]) {
+      int o = WorkerOwnerAt(n);
+      if (o == 0 || o == p || HeightAt(n) >= ha) continue;
+      if (TokenBlocksFor(p, n, false, true) || NextToDefinition24Holder(p, n)) continue;
+      cells.push_back(n);
+    }
+  }
+  return cells;
+}
+
+int GameState::GenerateForUnusedWorkers(int p) {
+  int cells[WorkerRow::kCapacity];
+  int n = 0;
+  const WorkerRow& row = WorkerCells[U(p)];
+  for (int i = 0; i < row.size(); ++i) {
+    if (row[i] >= 0 && (PlayerFlags[U(p)] & (1 << i)) == 0) cells[n++] = row[i];
+  }
+  for (int i = 0; i < n; ++i) {
+    AddWorkerBuilds(p, cells[i], false,
+                    n == 1 ? PhaseById(PhaseId::END_TURN) : PhaseById(PhaseId::BUILD));
+  }
+  if (n == 0) AddEndTurnAction();
+  return n;
 }
 
 }  // namespace rules

@@ -125,20 +125,48 @@ void GameState::GenerateLegalActions(int p) {
       }
       break;
     case PhaseId::RETURN_PLACEMENT:
+      AddReturnPlacements(p);
+      break;
     case PhaseId::LOWER_BLOCK:
+      AddLowerNextToOther(p, OtherWorkerCell(p, ActiveCell));
+      break;
     case PhaseId::LOWER_UNDER_WORKER:
+      AddEndTurnAction();
+      AddLowerUnderWorkers(p, false);
+      break;
     case PhaseId::PLACE_MARKER:
+      AddMarkerPlacements(p, ActiveCell);
+      break;
     case PhaseId::SHIFT_MARKER:
+      AddMarkerShifts(p);
+      break;
     case PhaseId::MOVE_SHARED_TOKEN:
+      AddSharedTokenMoves(p);
+      break;
     case PhaseId::MOVE_OPPONENTS:
+      AddOpposingWorkerMoves(p);
+      break;
     case PhaseId::SWAP_WORKERS:
+      AddEndTurnAction();
+      AddSwaps(p, false);
+      break;
     case PhaseId::REMOVE_WORKER:
+      AddEndTurnAction();
+      AddRemoveHighNeighbour(p, false);
+      break;
     case PhaseId::REMOVE_ANY_WORKER:
+      AddWorkerRemovals(p);
+      break;
     case PhaseId::PLACE_TOKEN_LOW:
+      AddLowestTokenPlacements();
+      break;
     case PhaseId::MOVE_DOME:
+      AddPhaseAction(false, PhaseById(PhaseId::BUILD));
+      AddDomeMoves(false, Counter(p));
+      break;
     case PhaseId::PLACE_TOKEN_NEAR:
-      throw classlib::NotImplementedError("the actions of phase " + phase.Name() +
-                                          " are not available yet");
+      AddNearTokenPlacements(p);
+      break;
     default:
       break;
   }

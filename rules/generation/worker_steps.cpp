@@ -148,6 +148,7 @@ void GameState::GenerateWorkerSteps(int p, int cell, const TurnPhase& phase) {
   if (PlayerPower::ActionAllowance(d, *this, p) >= 2) {
     throw classlib::NotImplementedError("multi-step moves are not available yet");
   }
+  // Only these powers change the phase after a step.
   bool plainNext = d.Id() != 40 && d.Id() != 51 && d.Id() != 76 && d.Id() != 77;
   for (int t : StepTargetsFrom(p, cell)) {
     if (CheckStep(p, cell, t, true, false, true, false) == -1) continue;
