@@ -1,40 +1,208 @@
 #include "match/eval/ai_evaluator.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
+#include "classlib/errors.h"
+#include "classlib/log.h"
+#include "match/eval/eval_tables.h"
 #include "match/util/json_value.h"
 #include "rules/game_state.h"
+#include "rules/powers/power_definition.h"
 
 namespace match {
 
 namespace {
-constexpr const char* kTurnSwitchKey = "evaluatorTurnSwitch";
+
+constexpr std::size_t U(int v) { return static_cast<std::size_t>(v); }
+
+// 32-bit arithmetic that wraps, as the scores are defined to.
+int WrapAdd(int a, int b) {
+  return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+int WrapMul(int a, int b) {
+  return static_cast<int>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 
-AIEvaluator::AIEvaluator(const rules::GameState&, const JsonItem& settings)
-    : settings_(settings), turnSwitch_(JsonValue::GetBool(settings, kTurnSwitchKey, true)) {}
+struct WeightSetting {
+  const char* key;
+  int EvalWeights::*field;
+  int factor;
+};
 
-std::vector<int> AIEvaluator::Evaluate(const rules::GameState& state) const {
-  return std::vector<int>(static_cast<std::size_t>(state.PlayerCount + 1), 0);
+// In the order they are read; the factor scales the setting.
+constexpr WeightSetting kWeightSettings[] = {
+    {"evalReach", &EvalWeights::Reach, 1},
+    {"evalOptions", &EvalWeights::Option, 1},
+    {"evalCellValue", &EvalWeights::CellValue, 1},
+    {"evalWorkers", &EvalWeights::Worker, 1},
+    {"evalDeniedCells", &EvalWeights::DeniedCell, 1},
+    {"evalClimb", &EvalWeights::Climb, 1},
+    {"evalTowers", &EvalWeights::Tower, 10},
+    {"evalTowerRing", &EvalWeights::TowerRing, 10},
+    {"evalCounter", &EvalWeights::Counter, 10},
+    {"evalPairCounter", &EvalWeights::PairCounter, 10},
+    {"evalPairClose", &EvalWeights::PairClose, 10},
+    {"evalCappedBlocks", &EvalWeights::CappedBlock, 10},
+    {"evalLevelOne", &EvalWeights::LevelOne, 1},
+    {"evalSharedReach", &EvalWeights::SharedReach, 1},
+    {"evalMarkedNeighbours", &EvalWeights::MarkedNeighbour, 10},
+    {"evalGroup", &EvalWeights::Group, 1},
+    {"evalStepDown", &EvalWeights::StepDown, 1},
+    {"evalThirdWorker", &EvalWeights::ThirdWorker, 1},
+    {"evalBlockPairs", &EvalWeights::BlockPair, 1},
+    {"evalGroundRing", &EvalWeights::GroundRing, 1},
+    {"evalWindow", &EvalWeights::Window, 1},
+    {"evalSpecialReach", &EvalWeights::SpecialReach, 10},
+    {"evalSpecialMiss", &EvalWeights::SpecialMiss, 10},
+    {"evalMarkedCells", &EvalWeights::MarkedCell, 1},
+    {"evalFlank", &EvalWeights::Flank, 10},
+    {"evalClimbStart", &EvalWeights::ClimbStart, 1},
+    {"evalDiminishingCounter", &EvalWeights::DiminishingCounter, 10},
+    {"evalPush", &EvalWeights::Push, 10},
+};
+
+// Powers named by definition index (registry member k is definition k).
+constexpr int kDefFixedBonusLow = 58;
+constexpr int kDefFixedBonusHigh = 47;
+constexpr int kFixedBonusLow = 160;
+constexpr int kFixedBonusHigh = 400;
+
+constexpr std::array<int, 20> kChoiceFiveDefs = {84, 18, 2,  16, 11, 44, 58, 40, 25, 60,
+                                                 50, 53, 15, 46, 76, 63, 56, 80, 49, 27};
+
+constexpr std::array<bool, AIEvaluator::kPowerCount> MakeChoiceFive() {
+  std::array<bool, AIEvaluator::kPowerCount> set{};
+  for (int d : kChoiceFiveDefs) set[U(d)] = true;
+  return set;
+}
+constexpr std::array<bool, AIEvaluator::kPowerCount> kChoiceFive = MakeChoiceFive();
+
+// The value of a step from one level to another: a climb onto level 3 wins,
+// climbing is worth more than staying, stepping down is worth little.
+constexpr AIEvaluator::ClimbTableType kClimbTable = {{
+    {1, 3, 0, 0, 0, 0, 0, 0},
+    {0, 2, 5, 0, 0, 0, 0, 0},
+    {0, 1, 3, 10, 0, 0, 0, 0},
+    {0, 0, 1, 2, 0, 0, 0, 0},
+}};
+// The same while the holder may still climb two levels in one step.
+constexpr AIEvaluator::ClimbTableType kClimbTableAlt = {{
+    {1, 3, 6, 0, 0, 0, 0, 0},
+    {0, 2, 5, 10, 0, 0, 0, 0},
+    {0, 1, 3, 10, 0, 0, 0, 0},
+    {0, 0, 1, 2, 0, 0, 0, 0},
+}};
+
+}  // namespace
+
+AIEvaluator::AIEvaluator(const rules::GameState&, const JsonItem& settings) {
+  for (const WeightSetting& s : kWeightSettings) {
+    weights_.*(s.field) = JsonValue::GetInt(settings, s.key, weights_.*(s.field) / s.factor) * s.factor;
+  }
+  weights_.SmartOrdering = JsonValue::GetBool(settings, kSmartOrderingKey, false);
+  weights_.CheckTurnPassed = JsonValue::GetBool(settings, kCheckTurnPassedKey, false);
+  weights_.UseShortForm = JsonValue::GetBool(settings, kUseShortFormKey, false);
+  weights_.PromoteLimit = JsonValue::GetInt(settings, kPromoteLimitKey, 3);
+
+  std::optional<std::vector<int32_t>> values = JsonValue::GetList<int32_t>(settings, kCellValuesKey);
+  if (values && !values->empty()) {
+    if (values->size() < levelValues_.size()) {
+      // Reachable cells have levels 0 to 3; a shorter list could not value them.
+      throw classlib::ArgumentError("the evaluator's cell values need one entry per level 0 to 3, got " +
+                                    std::to_string(values->size()));
+    }
+    cellValues_.assign(values->begin(), values->end());
+    classlib::Log::Debug("evaluator: cell values from the settings");
+  } else {
+    cellValues_.assign(kDefaultCellValues.begin(), kDefaultCellValues.end());
+  }
+  std::copy_n(cellValues_.begin(), levelValues_.size(), levelValues_.begin());
+
+  const int defaultPowerWeight = JsonValue::GetInt(settings, kDefaultPowerWeightKey, kDefaultPowerWeight);
+  for (int def = 0; def < kPowerCount; ++def) {
+    const rules::PowerDefinition& d = rules::PowerDefinition::Definition(def);
+    if ((d.Flags() & rules::GameState::kPowerFlag) == 0) continue;
+    powerWeights_[U(def)] = WrapMul(16, JsonValue::GetInt(settings, d.ToString() + kPowerWeightSuffix,
+                                                          defaultPowerWeight));
+  }
+  powerWeights_[U(kDefFixedBonusLow)] = kFixedBonusLow;
+  powerWeights_[U(kDefFixedBonusHigh)] = kFixedBonusHigh;
+}
+
+int AIEvaluator::BonusFor(int powerId) const {
+  if (powerId < 0 || powerId >= kPowerCount) return 0;
+  return powerWeights_[U(rules::DefIndexOf(powerId))];
+}
+
+const AIEvaluator::ClimbTableType& AIEvaluator::ClimbTable() { return kClimbTable; }
+const AIEvaluator::ClimbTableType& AIEvaluator::ClimbTableAlt() { return kClimbTableAlt; }
+
+bool AIEvaluator::IsChoiceFivePower(int definitionIndex) {
+  return definitionIndex >= 0 && definitionIndex < kPowerCount && kChoiceFive[U(definitionIndex)];
 }
 
 std::vector<int> AIEvaluator::EvaluateShort(const rules::GameState& state) const {
-  std::vector<int> scores(static_cast<std::size_t>(state.PlayerCount + 1), 0);
-  for (int p = 1; p <= state.PlayerCount; ++p) {
-    int sum = 0;
-    for (int cell : state.WorkerCells[static_cast<std::size_t>(p)]) {
-      if (cell < 0) continue;
-      int h = state.HeightAt(cell);
-      if (h == 3) {
-        sum = std::numeric_limits<int>::max();
-        break;
-      }
-      sum += h;
-    }
-    scores[static_cast<std::size_t>(p)] = sum;
-  }
+  std::vector<int> scores(U(state.PlayerCount + 1), 0);
+  EvaluateShort(state, scores);
   return scores;
 }
+
+void AIEvaluator::EvaluateShort(const rules::GameState& state, std::span<int> scores) const {
+  const int n = state.PlayerCount;
+  std::fill_n(scores.begin(), n + 1, 0);
+  for (int p = 1; p <= n; ++p) {
+    int a = 0;
+    for (int c : state.WorkerCells[U(p)]) {
+      if (c < 0) continue;
+      const int h = state.HeightAt(c);
+      if (h == 3) {
+        a = std::numeric_limits<int>::max();
+        break;
+      }
+      if (h > 3) continue;
+      const int f = std::max(1, NearestOpponentDistance(state, p, c) / 4);
+      const int w = h == 0 ? 1 : h == 1 ? 100 : 10000;
+      for (int m : EvalTables::Neighbours[U(c)]) {
+        const int word = state.Cells[U(m)];
+        int k = 10;
+        if (!rules::CellCodec::HasWorker(word)) {
+          const int hm = rules::CellCodec::Height(word);
+          if (hm == h) {
+            k = 11;
+          } else if (hm == h + 1) {
+            k = 20;
+          }
+        }
+        a = WrapAdd(a, WrapMul(WrapMul(f, w), k));
+      }
+    }
+    scores[U(p)] = a;
+  }
+}
+
+int AIEvaluator::NearestOpponentDistance(const rules::GameState& state, int player, int cell) {
+  int best = 10000;
+  for (int q = 1; q <= state.PlayerCount; ++q) {
+    if (q == player) continue;
+    for (int w : state.WorkerCells[U(q)]) {
+      if (w < 0) continue;
+      best = std::min(best, EvalTables::CellDistance[U(cell)][U(w)]);
+    }
+  }
+  return best;
+}
+
+bool AIEvaluator::AnyAltTablePower(const rules::GameState& state) {
+  for (int p = 1; p <= state.PlayerCount; ++p) {
+    const rules::PowerDefinition* d = state.Powers[U(p)];
+    if (d != nullptr && (d->Id() == 38 || d->Id() == 42)) return true;
+  }
+  return false;
+}
+
+void AIEvaluator::Swap(std::span<int> values, int i, int j) { std::swap(values[U(i)], values[U(j)]); }
 
 void AIEvaluator::EndTurnProbe(rules::GameState& state) const {
   state.Phase = &rules::TurnPhase::Get(rules::PhaseId::END_TURN);
@@ -42,7 +210,7 @@ void AIEvaluator::EndTurnProbe(rules::GameState& state) const {
 }
 
 bool AIEvaluator::TurnPassed(const rules::GameState& state) const {
-  if (!turnSwitch_) return true;
+  if (!weights_.CheckTurnPassed) return true;
   return state.NextPlayer() != state.CurrentPlayer;
 }
 

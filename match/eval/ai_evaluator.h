@@ -1,11 +1,33 @@
 #pragma once
-// The position evaluator a rules state holds (made once at set-up, shared by
-// the state's copies). This is its minimal form: the short evaluation from
-// worker heights, the end-turn probe and the turn-passed test. The weighted
-// full evaluation is not built yet and scores every player 0.
+// The computer opponent's judge of positions. A rules state makes one
+// evaluator when it is set up from its settings and shares it with every copy
+// made of it, so searches on several threads may use one evaluator at once:
+// it is read-only after construction and keeps no generator of its own (the
+// random move order draws from a generator per thread, or from the caller's).
+//
+// What the searches call (all take the state to judge; the state's own
+// forwarding operations EvaluateAll, QuickEvaluate, TurnHasPassed and
+// EndTurnNow call these):
+//   Evaluate(state)            one score per player number, entry 0 unused;
+//                              a higher score is better for that player.
+//   Evaluate(state, scores)    the same into the caller's buffer (at least
+//                              PlayerCount + 1 entries): no allocation.
+//   EvaluateShort(state)       the quick form from the workers' heights.
+//   OrderMoves(state)          legal-move indices in the order to try; one
+//                              entry restricts the search to that move.
+//   OrderMoves(state, random, order)  the same with the caller's generator,
+//                              into a reused vector.
+// Evaluate and OrderMoves set the state's move-generation options (they run
+// the rules' step queries), so the state is passed by non-const reference.
+#include <array>
+#include <span>
 #include <vector>
 
 #include "match/util/json_item.h"
+
+namespace classlib {
+class SystemRandom;
+}
 
 namespace rules {
 class GameState;
@@ -13,27 +35,116 @@ class GameState;
 
 namespace match {
 
+// The weights and switches, read once from the settings.
+struct EvalWeights {
+  int Reach = 27;               // distinct cells a player can step to
+  int Option = 30;              // step candidates plus placed workers
+  int CellValue = 209;          // sum of cell values of the reachable cells
+  int Worker = 93;              // placed workers
+  int DeniedCell = 14;          // cells only the other players reach
+  int Climb = 230;              // best climb value of a safe worker
+  int Tower = 450;              // power 20: complete towers
+  int TowerRing = 500;          // power 35
+  int Counter = 670;            // power 34
+  int PairCounter = 1200;       // power 37
+  int PairClose = 700;          // power 37
+  int CappedBlock = 500;        // power 51
+  int LevelOne = 60;            // power 21
+  int SharedReach = 40;         // power 21
+  int MarkedNeighbour = 270;    // powers 13 and 14
+  int Group = 80;               // power 12
+  int StepDown = 0;             // power 5
+  int ThirdWorker = 70;         // power 40
+  int BlockPair = 0;            // power 59
+  int GroundRing = 90;          // power 1
+  int Window = 20;              // power 28
+  int SpecialReach = 1150;      // linked-token game option
+  int SpecialMiss = 500;        // linked-token game option
+  int MarkedCell = 35;          // power 7
+  int Flank = 0;                // power 30
+  int ClimbStart = 40;          // power 16
+  int DiminishingCounter = 320; // power 74
+  int Push = 200;               // power 91
+  bool SmartOrdering = false;   // sort the random move order by action kind
+  bool CheckTurnPassed = false; // TurnPassed compares players
+  bool UseShortForm = false;    // Evaluate answers the short evaluation
+  int PromoteLimit = 3;         // most actions moved to the front
+};
+
 class AIEvaluator {
  public:
+  static constexpr int kPowerCount = 102;
+  // Climb values [level of the worker's cell 0-3][level of the target 0-7].
+  using ClimbTableType = std::array<std::array<int, 8>, 4>;
+
+  // --- settings keys ---
+  static constexpr const char* kCellValuesKey = "evalCellValues";
+  static constexpr const char* kDefaultPowerWeightKey = "evalPowerBonus";
+  // Per-power bonus key: the power's display name followed by this suffix.
+  static constexpr const char* kPowerWeightSuffix = "Bonus";
+  static constexpr const char* kSmartOrderingKey = "evalSmartOrdering";
+  static constexpr const char* kCheckTurnPassedKey = "evaluatorTurnSwitch";
+  static constexpr const char* kUseShortFormKey = "evalShortForm";
+  static constexpr const char* kPromoteLimitKey = "evalPromoteLimit";
+  static constexpr int kDefaultPowerWeight = 137;
+  static constexpr std::array<int, 4> kDefaultCellValues = {1, 3, 6, 4};
+
+  // Reads the weights (absent or mistyped settings keep their defaults). The
+  // cell-value list must hold 32-bit integers (InvalidCastError) and cover
+  // the four levels (ArgumentError); an empty list counts as absent. The
+  // state is not read.
   AIEvaluator(const rules::GameState& state, const JsonItem& settings);
   virtual ~AIEvaluator() = default;
 
-  // One score per player number (entry 0 belongs to no player).
-  virtual std::vector<int> Evaluate(const rules::GameState& state) const;
-  // Per player the sum of its placed workers' heights; a worker on level 3
-  // gives the largest int.
-  virtual std::vector<int> EvaluateShort(const rules::GameState& state) const;
-  // Ends the current turn: phase 11, then the turn flow.
-  virtual void EndTurnProbe(rules::GameState& state) const;
-  // True when the evaluator's switch is off; otherwise whether the next
-  // player differs from the current one.
-  virtual bool TurnPassed(const rules::GameState& state) const;
+  std::vector<int> Evaluate(rules::GameState& state) const;
+  void Evaluate(rules::GameState& state, std::span<int> scores) const;
+  std::vector<int> EvaluateShort(const rules::GameState& state) const;
+  void EvaluateShort(const rules::GameState& state, std::span<int> scores) const;
+  std::vector<int> ShortEvaluate(const rules::GameState& state) const { return EvaluateShort(state); }
+  // Ends the current turn: the end-of-turn phase, then the turn flow.
+  void EndTurnProbe(rules::GameState& state) const;
+  // True when CheckTurnPassed is off; otherwise whether the next player to
+  // move differs from the current one.
+  bool TurnPassed(const rules::GameState& state) const;
+  // The random order uses a generator of the calling thread.
+  virtual std::vector<int> OrderMoves(rules::GameState& state) const;
+  virtual void OrderMoves(rules::GameState& state, classlib::SystemRandom& random,
+                          std::vector<int>& order) const;
 
-  bool TurnSwitch() const { return turnSwitch_; }
+  // The 25-bit mask of the cells the player's workers can reach, as the
+  // evaluation counts them.
+  int ReachMask(rules::GameState& state, int player) const;
+
+  const EvalWeights& Weights() const { return weights_; }
+  bool TurnSwitch() const { return weights_.CheckTurnPassed; }
+  std::span<const int> CellValues() const { return cellValues_; }
+  // The bonus table, indexed by definition index.
+  std::span<const int> PowerWeights() const { return powerWeights_; }
+  // The bonus of a power id: its own entry of the table; 0 for an id that
+  // names no power.
+  int BonusFor(int powerId) const;
+
+  static const ClimbTableType& ClimbTable();
+  static const ClimbTableType& ClimbTableAlt();
+  // Whether the definition is one of the opponents against which the
+  // direction-choosing power takes its fifth set-up option.
+  static bool IsChoiceFivePower(int definitionIndex);
+
+  // The king-move distance to the nearest placed worker of another player;
+  // 10000 when there is none.
+  static int NearestOpponentDistance(const rules::GameState& state, int player, int cell);
+  // Whether any player holds a power that steps diagonally only (ids 38, 42).
+  static bool AnyAltTablePower(const rules::GameState& state);
+  // Blocks under a cell of the height state: max(0, h - 1), or h - 4 domed.
+  static int BlocksBelow(int height) { return height <= 3 ? (height > 1 ? height - 1 : 0) : height - 4; }
+  static void Swap(std::span<int> values, int i, int j);
 
  private:
-  JsonItem settings_;
-  bool turnSwitch_ = true;
+  EvalWeights weights_;
+  std::vector<int> cellValues_;
+  // The first four cell values, for the hot path.
+  std::array<int, 4> levelValues_{};
+  std::array<int, kPowerCount> powerWeights_{};
 };
 
 }  // namespace match

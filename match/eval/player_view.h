@@ -1,31 +1,67 @@
 #pragma once
 // The view of one player in a rules state, the base of the look-ahead probe
-// views. This is its minimal form: the fields, the virtual operations with
-// their defaults, and a probe that plays no look-ahead yet (it reports no
-// information, outcome 0, and leaves the legal list as it is).
+// views: it plays the player's legal actions on copies of the state, as far
+// as they keep the same turn, and classifies what it finds with the goal
+// test a subclass supplies.
+//
+// Probe results (0-3): 0 a successor met the goal where the probe stops,
+// with the player's power flag (0x2000) clear, or set already when the view
+// was made; 1 the goal was met only where that flag had become set; 2 no
+// explored successor met the goal; 3 as 2, with the flag set in some
+// explored successor.
 #include "rules/game_state.h"
 
 namespace match {
 
 class PlayerView {
  public:
+  // The probe never goes deeper than this many plies below the viewed state
+  // (a turn whose actions keep the same turn could otherwise go on forever).
+  static constexpr int kMaxProbePlies = 24;
+  // The long-move power (definition 90) is cut off earlier.
+  static constexpr int kLongMovePlies = 6;
+  // The probe-in-progress mark in the turn flags.
+  static constexpr int kProbeMark = 4;
+
   // NullReferenceError without a state, IndexOutOfRangeError for a player
   // outside the flag words.
   PlayerView(rules::GameState* state, int player);
   virtual ~PlayerView() = default;
 
+  // Adjusts the probe's copy before a probe starts; the base does nothing.
   virtual void PrepareCopy(rules::GameState& copy);
+  // The continue value of probe modes 5 and 7.
   virtual int GoalValue() const { return 1; }
+  // Whether the detailed probe keeps the actions that met no goal.
   virtual bool KeepOthers() const { return true; }
   virtual bool GoalReached(const rules::GameState& state) const = 0;
+  // 5 while the player's power flag is set, otherwise by the power id.
   virtual int ProbeMode(const rules::PowerDefinition& definition) const;
 
-  // 0 to 3: the player's prospects, classified on a copy of the state.
+  // The player's prospects, probed on a copy of the state marked as a probe
+  // copy. Errors of the rules (applying an action) pass through.
   int ProbeOutcome();
-  void ProbeOutcomeDetailed(int mode);
+  // One probe step on S in mode m: all of S's legal actions, or only the
+  // given one.
+  int ProbeActions(rules::GameState& s, int mode, const rules::GameAction* single);
+  // The probe mode, narrowed by the phase and turn flags of the state.
+  int EffectiveMode(const rules::PowerDefinition& definition) const;
+  // Probes each legal action of the viewed state and rewrites its legal list:
+  // the actions that met the goal, then the elimination actions, then (when
+  // no action met the goal with the flag clear and KeepOthers) the actions
+  // that met nothing. A non-zero keepAll rewrites the list even when no
+  // action met the goal. Does nothing on a probe copy or when the effective
+  // mode is 0. The probe mark is removed again even when a probe fails.
+  void ProbeOutcomeDetailed(int keepAll);
+
+  // The names the probe's description uses for the same operations.
+  bool IsGoal(const rules::GameState& state) const { return GoalReached(state); }
+  int ContinueValue() const { return GoalValue(); }
+  bool KeepDeferred() const { return KeepOthers(); }
 
   rules::GameState* State;
   int Player;
+  // Bit 0x2000 of the player's flag word when the view was made.
   bool PowerFlag;
 };
 

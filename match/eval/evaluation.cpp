@@ -1,0 +1,510 @@
+// The full position evaluation: per player the reach of its workers on cell
+// masks, the term of its power, the linked-token option term and its power
+// bonus; then, with every player's reach known, the climb and denial terms.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "classlib/errors.h"
+#include "match/eval/ai_evaluator.h"
+#include "match/eval/eval_tables.h"
+#include "rules/game_state.h"
+#include "rules/player_power.h"
+#include "rules/powers/power_definition.h"
+
+namespace match {
+
+namespace {
+
+using rules::CellCodec;
+using rules::GameState;
+
+constexpr std::size_t U(int v) { return static_cast<std::size_t>(v); }
+
+int WrapAdd(int a, int b) {
+  return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+int WrapMul(int a, int b) {
+  return static_cast<int>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
+int Bit(int cell) { return 1 << cell; }
+int PopCount(int mask) { return std::popcount(static_cast<std::uint32_t>(mask)); }
+
+// Powers named by definition index (registry member k is definition k).
+constexpr int kDefLinkedTokens = 11;   // the game option 0x100 power
+constexpr int kDefStraightBeacon = 13; // its near cells are the straight ones
+constexpr int kDefDoubleClimb = 16;    // the alternative climb table
+constexpr int kDefReturnTokens = 43;   // return tokens are extra starts
+constexpr int kDefLongMoves = 90;      // multi-step moves plus the table scan
+
+constexpr int kPowerUsed = GameState::kPowerFlag;
+constexpr int kSlideFlag = 0x10000;   // player flag: steps slide on
+constexpr int kNoValueCell = 0x10000; // cell flag: reachable but worth nothing
+constexpr int kNoClimbFlags = 0xC00;
+constexpr int kLinkedTokenOption = 0x100;
+// The four corners of a 3 by 3 window, from its lowest cell.
+constexpr std::array<int, 4> kWindowOffsets = {0, 2, 10, 12};
+constexpr int kMaxStarts = rules::WorkerRow::kCapacity + 2;
+
+struct PlayerScratch {
+  int reach = 0;
+  int startCount = 0;
+  std::array<int, kMaxStarts> starts{};
+  std::array<const rules::CellTargetTable*, kMaxStarts> tables{};
+  std::array<int, kMaxStarts> startReach{};
+};
+
+int Level(const GameState& s, int cell) { return CellCodec::Height(s.Cells[U(cell)]); }
+
+bool IsCell(int c) { return c >= 0 && c < 25; }
+
+// The landing cells of a worker that may take several steps in one move:
+// every cell reached by a chain of up to `allowance` legal steps, each onto a
+// free cell, except the start.
+int MultiStepMask(GameState& s, int p, int start, int allowance) {
+  int seen = Bit(start);
+  int frontier = Bit(start);
+  int landed = 0;
+  for (int step = 0; step < allowance && frontier != 0; ++step) {
+    int next = 0;
+    for (int m = frontier; m != 0; m &= m - 1) {
+      const int from = std::countr_zero(static_cast<std::uint32_t>(m));
+      for (int t : s.StepTargetsFrom(p, from)) {
+        if ((seen & Bit(t)) != 0) continue;
+        if (s.CheckStep(p, from, t, true, false, true, false) == -1) continue;
+        seen |= Bit(t);
+        next |= Bit(t);
+      }
+    }
+    landed |= next;
+    frontier = next;
+  }
+  return landed;
+}
+
+struct ScanCounts {
+  int options;
+  int newCells;
+  int cellValueSum;
+  int workers;
+};
+
+// Step 1 of a player: its starts, their step tables and what they reach.
+ScanCounts ScanPlayer(GameState& s, int p, PlayerScratch& ps, const std::array<int, 4>& levelValues) {
+  s.PrepareMoveContext(p);
+  const int pf = s.PlayerFlags[U(p)];
+  const rules::WorkerRow& row = s.WorkerCells[U(p)];
+  const rules::PowerDefinition& power = s.PowerOf(p);
+  int options = 0;
+  int newCells = 0;
+  int cellValueSum = 0;
+  int workers = 0;
+
+  std::array<const rules::CellTargetTable*, rules::WorkerRow::kCapacity> workerTables{};
+  for (int o = 0; o < row.size(); ++o) {
+    if (row[o] >= 0) workerTables[U(o)] = &s.SelectStepTable(p, row[o], false, pf);
+  }
+  if (s.Holds(p, kDefReturnTokens)) {
+    // The cells its return tokens would send each worker back to count as
+    // further starts of that worker.
+    ps.startCount = 4;
+    for (int k = 0; k < 2; ++k) {
+      ps.starts[U(k)] = k < row.size() ? row[k] : -1;
+      ps.tables[U(k)] = k < row.size() ? workerTables[U(k)] : nullptr;
+      ps.starts[U(k + 2)] = -1;
+      ps.tables[U(k + 2)] = nullptr;
+    }
+    const std::vector<int>* record = s.Record(p);
+    for (int k = 0; k < 2; ++k) {
+      const int c = record != nullptr && static_cast<int>(record->size()) > k ? (*record)[U(k)] : -1;
+      if (!IsCell(c) || ps.starts[U(k)] == -1) continue;
+      const int word = s.Cells[U(c)];
+      if (CellCodec::HasWorker(word) || (CellCodec::TokenField(word) & 0xF) != (p | k << 2)) continue;
+      ps.starts[U(k + 2)] = c;
+      ps.tables[U(k + 2)] = ps.tables[U(k)];
+      workers -= 1;
+    }
+  } else {
+    ps.startCount = row.size();
+    for (int o = 0; o < row.size(); ++o) {
+      ps.starts[U(o)] = row[o];
+      ps.tables[U(o)] = workerTables[U(o)];
+    }
+  }
+
+  const int allowance = rules::PlayerPower::ActionAllowance(power, s, p);
+  const bool longMoves = s.Holds(p, kDefLongMoves);
+  auto addReach = [&](int start, int t, int level) {
+    ps.startReach[U(start)] |= Bit(t);
+    if ((ps.reach & Bit(t)) != 0) return;
+    ps.reach |= Bit(t);
+    newCells += 1;
+    if ((s.Cells[U(t)] & kNoValueCell) == 0 && level <= 3) cellValueSum += levelValues[U(level)];
+  };
+  for (int i = 0; i < ps.startCount; ++i) {
+    const int c = ps.starts[U(i)];
+    if (c < 0) continue;
+    bool scan = true;
+    if (allowance >= 2) {
+      for (int m = MultiStepMask(s, p, c, allowance); m != 0; m &= m - 1) {
+        const int t = std::countr_zero(static_cast<std::uint32_t>(m));
+        options += 1;
+        addReach(i, t, Level(s, t));
+      }
+      scan = longMoves;
+    }
+    if (scan) {
+      for (int t : (*ps.tables[U(i)])[U(c)]) {
+        if (Level(s, t) > 3 || s.TokenBlocksFor(p, t, true, false)) continue;
+        options += 1;
+        int z = s.CheckStep(p, c, t, true, false, false, false);
+        if (z == -1) continue;
+        int hz = Level(s, z);
+        if (hz != 3 && (pf & kSlideFlag) != 0) {
+          int prev = c;
+          int cur = z;
+          int x = EvalTables::Beyond[U(prev)][U(cur)];
+          while (x != -1) {
+            if (Level(s, x) > hz || s.CellIsBlocked(p, x)) break;
+            const int next = EvalTables::Beyond[U(cur)][U(x)];
+            prev = cur;
+            cur = x;
+            hz = Level(s, x);
+            x = next;
+          }
+          z = cur;
+        }
+        addReach(i, z, hz);
+      }
+    }
+    workers += 1;
+    options += 1;
+  }
+  return {options, newCells, cellValueSum, workers};
+}
+
+}  // namespace
+
+std::vector<int> AIEvaluator::Evaluate(rules::GameState& state) const {
+  std::vector<int> scores(U(state.PlayerCount + 1), 0);
+  Evaluate(state, scores);
+  return scores;
+}
+
+void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
+  const int n = s.PlayerCount;
+  if (n < 1 || n > GameState::kMaxPlayers || static_cast<int>(result.size()) < n + 1) {
+    throw classlib::ArgumentError("evaluation needs a set-up state and one score slot per player");
+  }
+  if (weights_.UseShortForm) {
+    EvaluateShort(s, result);
+    return;
+  }
+  const EvalWeights& W = weights_;
+  std::fill_n(result.begin(), n + 1, 0);
+  std::array<PlayerScratch, GameState::kMaxPlayers + 1> scratch{};
+
+  for (int p = 1; p <= n; ++p) {
+    PlayerScratch& ps = scratch[U(p)];
+    const ScanCounts counts = ScanPlayer(s, p, ps, levelValues_);
+    const int pf = s.PlayerFlags[U(p)];
+    const rules::WorkerRow& row = s.WorkerCells[U(p)];
+    const int id = s.PowerIdOf(p);
+    // --- the power's own term ---
+    int term = 0;
+    switch (id) {
+      case 1:
+        if (W.GroundRing >= 1) {
+          int count = 0;
+          for (int c = 0; c < 25; ++c) {
+            if (Level(s, c) != 2) continue;
+            for (int m : EvalTables::Neighbours[U(c)]) count += Level(s, m) == 0 ? 1 : 0;
+          }
+          term = WrapMul(W.GroundRing, count);
+        }
+        break;
+      case 5:
+        if (W.StepDown >= 1) {
+          int count = 0;
+          for (int c = 0; c < 25; ++c) {
+            const int h = Level(s, c);
+            if (h != 1 && h != 2) continue;
+            for (int m : EvalTables::Neighbours[U(c)]) count += Level(s, m) + 1 == h ? 1 : 0;
+          }
+          term = WrapMul(W.StepDown, count);
+        }
+        break;
+      case 7:
+        if (W.MarkedCell >= 1) {
+          const int other = p == 1 ? 2 : 1;
+          const int mask = CellCodec::kMark1 | CellCodec::kMark2;
+          int y = 0;
+          for (int g = 0; g < 25; ++g) {
+            if ((s.Cells[U(g)] & mask) == 0 || Level(s, g) > 2) continue;
+            const rules::TargetList& targets = s.StepTargetsFrom(other, g);
+            int targetMask = 0;
+            for (int t : targets) {
+              if ((s.Cells[U(t)] & mask) != 0) y += 2;
+              targetMask |= Bit(t);
+            }
+            for (int m : EvalTables::Neighbours[U(g)]) {
+              const int owner = CellCodec::WorkerOwner(s.Cells[U(m)]);
+              if (owner != 0 && owner != p) y += 2;
+              if (Level(s, m) == Level(s, g) + 1 && (targetMask & Bit(m)) == 0) y += 2;
+            }
+          }
+          term = WrapMul(W.MarkedCell, y);
+        }
+        break;
+      case 12: {
+        std::array<int, 3> cells{};
+        int count = 0;
+        for (int c = 0; c < 25 && count < 3; ++c) {
+          if (CellCodec::TokenField(s.Cells[U(c)]) == p) cells[U(count++)] = c;
+        }
+        int g = 0;
+        int edges = 0;
+        for (int i = 0; i < count; ++i) {
+          g += 5 * Level(s, cells[U(i)]);
+          edges += EvalTables::CellByte[U(cells[U(i)])];
+        }
+        if (count >= 2) {
+          const rules::CellPairFlags& pairs =
+              AnyAltTablePower(s) ? EvalTables::PairTableA : EvalTables::PairTableB;
+          for (int i = 0; i < count; ++i) {
+            for (int j = i + 1; j < count; ++j) {
+              const int a = cells[U(i)];
+              const int b = cells[U(j)];
+              if (EvalTables::Adjacency[U(a)][U(b)]) g += pairs[U(a)][U(b)] ? 4 : 2;
+            }
+          }
+          if (edges >= 2) g += 2 - 2 * edges;
+        }
+        term = WrapMul(W.Group, g);
+        break;
+      }
+      case 13:
+      case 14: {
+        const int c = s.Counter(p);
+        // The counter holds the marked cell; a value off the board marks none.
+        if (!IsCell(c) || CellCodec::WorkerOwner(s.Cells[U(c)]) != p) break;
+        const int h = Level(s, c);
+        const bool straight = s.Holds(p, kDefStraightBeacon);
+        const rules::TargetList& near = straight ? EvalTables::NearCellsB[U(c)] : EvalTables::NearCellsA[U(c)];
+        int k = 0;
+        for (int m : near) {
+          if (Level(s, m) <= h && CellCodec::HasWorker(s.Cells[U(m)])) k += 1;
+        }
+        term = WrapMul(W.MarkedNeighbour, k) / (straight ? 1 : 2);
+        break;
+      }
+      case 16:
+        if ((pf & kPowerUsed) != 0 && W.ClimbStart >= 1) {
+          int count = 0;
+          for (int i = 0; i < ps.startCount; ++i) {
+            const int c = ps.starts[U(i)];
+            if (c < 0 || Level(s, c) != 1) continue;
+            for (int t : (*ps.tables[U(i)])[U(c)]) {
+              const int h = Level(s, t);
+              if (h == 2 || h == 3) count += 1;
+            }
+          }
+          term = WrapMul(W.ClimbStart, count);
+        }
+        break;
+      case 20: {
+        int count = 0;
+        for (int c = 0; c < 25; ++c) count += Level(s, c) == 7 ? 1 : 0;
+        term = WrapMul(W.Tower, count);
+        break;
+      }
+      case 21: {
+        if (row.size() < 2 || row[0] < 0 || row[1] < 0) break;
+        std::array<int, 8> byLevel{};
+        for (int c : EvalTables::ScanCells) byLevel[U(Level(s, c))] |= Bit(c);
+        int x = ps.startReach[0] & ps.startReach[1];
+        if (x != 0) {
+          x |= Bit(row[0]) | Bit(row[1]);
+          term = WrapMul(W.SharedReach, PopCount(byLevel[0] & x) + 2 * PopCount(byLevel[1] & x));
+        }
+        term = WrapAdd(term, WrapMul(W.LevelOne, PopCount(byLevel[1])));
+        break;
+      }
+      case 28:
+        if (W.Window >= 1) {
+          int d = 0;
+          for (int r = 0; r < 3; ++r) {
+            for (int col = 0; col < 3; ++col) {
+              const int anchor = 5 * r + col;
+              int sum = 0;
+              for (int off : kWindowOffsets) {
+                const int c = anchor + off;
+                sum += s.CellIsBlocked(p, c) ? 4 : Level(s, c);
+              }
+              d += sum * sum;
+            }
+          }
+          term = WrapMul(W.Window, d);
+        }
+        break;
+      case 30:
+        if (W.Flank >= 1) {
+          int count = 0;
+          for (int q = 1; q <= n; ++q) {
+            if (q == p) continue;
+            for (int w : s.WorkerCells[U(q)]) {
+              if (w >= 0 && s.IsFlankedByMarkers(q, w)) count += 1;
+            }
+          }
+          term = WrapMul(W.Flank, count);
+        }
+        break;
+      case 34:
+        term = WrapMul(W.Counter, s.Counter(p));
+        break;
+      case 35: {
+        int a = 0;
+        for (int c : EvalTables::ScanCells) {
+          if (Level(s, c) != 7) continue;
+          a += 2;
+          for (int m : EvalTables::Neighbours[U(c)]) a += Level(s, m) == 2 ? 1 : 0;
+        }
+        term = WrapMul(W.TowerRing, a) / 3;
+        break;
+      }
+      case 37:
+        if (row.size() >= 2 && row[0] >= 0 && row[1] >= 0) {
+          term = WrapMul(W.PairCounter, s.Counter(p)) / 3;
+          if (EvalTables::CellDistanceAlt[U(row[0])][U(row[1])] <= 2) term = WrapAdd(term, W.PairClose);
+        }
+        break;
+      case 40: {
+        // The recorded block: worth its level while the token on it is the
+        // holder's third one.
+        const std::vector<int>* record = s.Record(p);
+        if (record == nullptr || record->size() < 3) break;
+        const int c = (*record)[2];
+        if (IsCell(c) && (CellCodec::TokenField(s.Cells[U(c)]) & 0xF) == (p | 8)) {
+          term = WrapMul(W.ThirdWorker, Level(s, c));
+        }
+        break;
+      }
+      case 51: {
+        int count = 0;
+        for (int c = 0; c < 25; ++c) count += Level(s, c) > 4 ? 1 : 0;
+        term = WrapMul(W.CappedBlock, count);
+        break;
+      }
+      case 59:
+        if ((pf & kPowerUsed) == 0 && W.BlockPair != 0) {
+          const rules::CellTargetTable& near = AnyAltTablePower(s) ? EvalTables::NearCellsA : EvalTables::NearCellsB;
+          int met = 0;
+          int pairs = 0;
+          for (int w : row) {
+            if (w < 0) continue;
+            for (int x : near[U(w)]) {
+              if ((met & Bit(x)) != 0) continue;
+              met |= Bit(x);
+              const int y = BlocksBelow(Level(s, x));
+              if (y <= 0) continue;
+              int sum = 0;
+              for (int k : near[U(x)]) {
+                if (k < x) sum += BlocksBelow(Level(s, k));
+              }
+              pairs += y * sum;
+            }
+          }
+          term = WrapMul(W.BlockPair, pairs);
+        }
+        break;
+      case 74: {
+        const int z = s.Counter(p);
+        const int w = W.DiminishingCounter;
+        term = z <= 2 ? WrapMul(z, w) : WrapAdd(WrapMul(3, w), -(w >> (z - 2)));
+        break;
+      }
+      case 91:
+        if (W.Push >= 1 && s.TurnCount <= 4 * n &&
+            p == (s.TurnCount + n - s.CurrentPlayer) % n + 1 && row.size() >= 2 && row[0] >= 0 &&
+            row[1] >= 0) {
+          for (int q = 1; q <= n; ++q) {
+            if (q == p) continue;
+            for (int o : s.WorkerCells[U(q)]) {
+              if (o < 0) continue;
+              for (int w : row) {
+                if (w < 0 || !EvalTables::Adjacency[U(o)][U(w)]) continue;
+                const int b = EvalTables::Beyond[U(w)][U(o)];
+                if (b != -1 && !s.IsTokenObstacle(p, b)) term = WrapAdd(term, W.Push);
+              }
+            }
+          }
+        }
+        break;
+      default:
+        break;
+    }
+    result[U(p)] = WrapAdd(result[U(p)], term);
+
+    // --- the linked-token game option ---
+    if ((s.PlayerFlags[0] & kLinkedTokenOption) != 0) {
+      for (int q = 1; q <= n; ++q) {
+        if (!s.Holds(q, kDefLinkedTokens)) continue;
+        // The pair state reads the two recorded token cells; without them
+        // there is no pair to judge.
+        const std::vector<int>* record = s.Record(q);
+        if (record == nullptr || record->size() < 2 || !IsCell((*record)[0]) || !IsCell((*record)[1])) continue;
+        const int k = s.TokenPairState(q);
+        if (k == -1) continue;
+        const int c = (*record)[U(1 - k)];
+        const int word = s.Cells[U(c)];
+        if (CellCodec::HasWorker(word) || (CellCodec::TokenField(word) & 3) != q) continue;
+        const int h = Level(s, c);
+        if (h != 3 && (ps.reach & Bit(c)) != 0) result[U(p)] = WrapAdd(result[U(p)], W.SpecialReach);
+        if (h == 3 && p == q && (ps.reach & Bit(c)) == 0) result[U(p)] = WrapAdd(result[U(p)], W.SpecialMiss);
+      }
+    }
+
+    int sum = WrapMul(W.CellValue, counts.cellValueSum);
+    sum = WrapAdd(sum, WrapMul(W.Reach, counts.newCells));
+    sum = WrapAdd(sum, WrapMul(W.Worker, counts.workers));
+    sum = WrapAdd(sum, WrapMul(W.Option, counts.options));
+    result[U(p)] = WrapAdd(result[U(p)], sum);
+
+    if ((pf & kPowerUsed) == 0) result[U(p)] = WrapAdd(result[U(p)], BonusFor(id));
+  }
+
+  // --- climb and denial, with every player's reach known ---
+  for (int p = 1; p <= n; ++p) {
+    const PlayerScratch& ps = scratch[U(p)];
+    const int pf = s.PlayerFlags[U(p)];
+    const ClimbTableType& table =
+        s.Holds(p, kDefDoubleClimb) && (pf & kPowerUsed) != 0 ? ClimbTableAlt() : ClimbTable();
+    int opp = 0;
+    for (int q = 1; q <= n; ++q) {
+      if (q != p) opp |= scratch[U(q)].reach;
+    }
+    int best = 0;
+    if ((pf & kNoClimbFlags) == 0) {
+      for (int i = 0; i < ps.startCount; ++i) {
+        const int c = ps.starts[U(i)];
+        if (c < 0 || (EvalTables::CellMasks[U(c)] & opp) != 0) continue;
+        const int hc = Level(s, c);
+        if (hc > 3) continue;
+        for (int m : EvalTables::Neighbours[U(c)]) {
+          if ((ps.startReach[U(i)] & Bit(m)) != 0) best = std::max(best, table[U(hc)][U(Level(s, m))]);
+        }
+      }
+    }
+    result[U(p)] = WrapAdd(result[U(p)], WrapMul(best, weights_.Climb));
+    result[U(p)] = WrapAdd(result[U(p)], WrapMul(weights_.DeniedCell, PopCount(opp & ~ps.reach)));
+  }
+}
+
+int AIEvaluator::ReachMask(rules::GameState& state, int player) const {
+  PlayerScratch ps;
+  ScanPlayer(state, player, ps, levelValues_);
+  return ps.reach;
+}
+
+}  // namespace match

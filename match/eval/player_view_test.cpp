@@ -1,0 +1,215 @@
+#include "match/eval/player_view.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "classlib/errors.h"
+#include "match/eval/eval_test_support.h"
+
+namespace match {
+namespace {
+
+using eval_test::Position;
+using eval_test::PowerSettings;
+
+// A view with a goal test given by the test, an optional fixed probe mode
+// and a switchable KeepOthers answer.
+class TestView : public PlayerView {
+ public:
+  TestView(rules::GameState* s, int player, std::function<bool(const rules::GameState&)> goal, int mode = -1)
+      : PlayerView(s, player), goal_(std::move(goal)), mode_(mode) {}
+  bool GoalReached(const rules::GameState& s) const override {
+    ++calls;
+    return goal_(s);
+  }
+  int ProbeMode(const rules::PowerDefinition& d) const override {
+    return mode_ >= 0 ? mode_ : PlayerView::ProbeMode(d);
+  }
+  bool KeepOthers() const override { return keepOthers; }
+  void PrepareCopy(rules::GameState& copy) override {
+    if (markCopy) copy.PlayerFlags[static_cast<std::size_t>(Player)] |= rules::GameState::kPowerFlag;
+  }
+  mutable int calls = 0;
+  bool keepOthers = true;
+  bool markCopy = false;
+
+ private:
+  std::function<bool(const rules::GameState&)> goal_;
+  int mode_;
+};
+
+class PlayerViewTest : public eval_test::QuietTest {};
+
+constexpr const char* kPlain = R"({"players": 2})";
+
+// Player 1 on c3 and a1, player 2 on e5 and e4, player 1 to move.
+rules::GameState Start() { return Position(kPlain, {12, 0}, {24, 19}); }
+
+bool WorkerOn(const rules::GameState& s, int cell) { return s.WorkerOwnerAt(cell) == 1; }
+
+std::vector<std::string> Texts(rules::GameState& s) {
+  std::vector<std::string> out;
+  for (int i = 0; i < s.LegalMoveCount(); ++i) out.push_back(s.MoveText(i));
+  return out;
+}
+
+TEST_F(PlayerViewTest, ConstructionChecksStateAndPlayer) {
+  rules::GameState s = Start();
+  auto never = [](const rules::GameState&) { return false; };
+  EXPECT_THROW(TestView(nullptr, 1, never), classlib::NullReferenceError);
+  EXPECT_THROW(TestView(&s, 4, never), classlib::IndexOutOfRangeError);
+  s.PlayerFlags[1] |= rules::GameState::kPowerFlag;
+  TestView v(&s, 1, never);
+  EXPECT_TRUE(v.PowerFlag);
+  // A player whose power flag is set probes in mode 5 whatever its power.
+  EXPECT_EQ(v.ProbeMode(s.PowerOf(1)), 5);
+}
+
+TEST_F(PlayerViewTest, BaseProbeModesByPowerId) {
+  rules::GameState s = Start();
+  TestView v(&s, 1, [](const rules::GameState&) { return false; });
+  for (auto [id, mode] : std::vector<std::pair<int, int>>{
+           {13, 7}, {41, 7}, {46, 6}, {47, 6}, {35, 5}, {59, 5}, {76, 4}, {77, 4}, {86, 2}, {49, 1}, {0, 1}}) {
+    EXPECT_EQ(v.ProbeMode(rules::PowerDefinition::ById(id)), mode) << "power " << id;
+  }
+}
+
+TEST_F(PlayerViewTest, ModeZeroAndNoActionGiveTwoWithoutProbing) {
+  rules::GameState s = Start();
+  TestView zero(&s, 1, [](const rules::GameState&) { return true; }, 0);
+  EXPECT_EQ(zero.ProbeOutcome(), 2);
+  EXPECT_EQ(zero.calls, 0);
+
+  // Boxed in by domes: the only action eliminates, which is never tried.
+  rules::GameState boxed = Position(kPlain, {0}, {24});
+  for (int c : {1, 5, 6}) boxed.PutHeight(c, 4);
+  ASSERT_EQ(boxed.LegalMoveCount(), 1);
+  TestView v(&boxed, 1, [](const rules::GameState&) { return true; }, 1);
+  EXPECT_EQ(v.ProbeOutcome(), 2);
+  EXPECT_EQ(v.calls, 0);
+}
+
+TEST_F(PlayerViewTest, ModeOneLooksOnlyAtDirectSuccessors) {
+  rules::GameState s = Start();
+  const int moves = s.LegalMoveCount();
+  TestView hit(&s, 1, [](const rules::GameState& c) { return WorkerOn(c, 13); }, 1);
+  EXPECT_EQ(hit.ProbeOutcome(), 0);
+  TestView miss(&s, 1, [](const rules::GameState&) { return false; }, 1);
+  EXPECT_EQ(miss.ProbeOutcome(), 2);
+  EXPECT_EQ(miss.calls, moves);  // no deeper probe
+
+  // Mode 2 goes one turn step deeper: the builds after each move.
+  TestView deeper(&s, 1, [](const rules::GameState&) { return false; }, 2);
+  EXPECT_EQ(deeper.ProbeOutcome(), 2);
+  EXPECT_GT(deeper.calls, moves);
+}
+
+TEST_F(PlayerViewTest, PowerFlagDecidesBetweenZeroAndOne) {
+  rules::GameState s = Start();
+  auto onD3 = [](const rules::GameState& c) { return WorkerOn(c, 13); };
+  // The flag becomes set in the probe's successors only: goal met there: 1.
+  TestView later(&s, 1, onD3, 1);
+  later.markCopy = true;
+  EXPECT_EQ(later.ProbeOutcome(), 1);
+  // Without a goal, a flag seen in the successors gives 3.
+  TestView seen(&s, 1, [](const rules::GameState&) { return false; }, 1);
+  seen.markCopy = true;
+  EXPECT_EQ(seen.ProbeOutcome(), 3);
+  // Set already when the view was made: any goal met gives 0.
+  s.PlayerFlags[1] |= rules::GameState::kPowerFlag;
+  TestView early(&s, 1, onD3, 1);
+  EXPECT_EQ(early.ProbeOutcome(), 0);
+}
+
+TEST_F(PlayerViewTest, ProbeOutcomeWorksOnACopy) {
+  rules::GameState s = Start();
+  const std::vector<std::string> before = Texts(s);
+  const auto key = s.PositionKey;
+  const int plies = s.PlyCount;
+  const int flags = s.TurnFlags;
+  TestView v(&s, 1, [](const rules::GameState& c) {
+    // Every probed state carries the probe-copy mark.
+    EXPECT_NE(c.TurnFlags & PlayerView::kProbeMark, 0);
+    return false;
+  }, 3);
+  EXPECT_EQ(v.ProbeOutcome(), 2);
+  EXPECT_EQ(s.PositionKey, key);
+  EXPECT_EQ(s.PlyCount, plies);
+  EXPECT_EQ(s.TurnFlags, flags);
+  EXPECT_EQ(Texts(s), before);
+}
+
+TEST_F(PlayerViewTest, DetailedProbeRewritesTheLegalList) {
+  // With the flag set after the view was made, a goal met gives 1 and the
+  // other moves, whose successors all carry the flag, give 3 and are dropped.
+  // The goal moves keep their order.
+  rules::GameState s = Start();
+  TestView v(&s, 1, [](const rules::GameState& c) { return WorkerOn(c, 13) || WorkerOn(c, 1); }, 1);
+  s.PlayerFlags[1] |= rules::GameState::kPowerFlag;
+  v.ProbeOutcomeDetailed(0);
+  EXPECT_EQ(Texts(s), (std::vector<std::string>{"c3->d3", "a1->b1"}));
+  EXPECT_EQ(s.TurnFlags & PlayerView::kProbeMark, 0);
+
+  // A goal met with the flag clear (result 0) keeps only the goal moves: the
+  // moves that met nothing (2) stay only while no move gave 0.
+  rules::GameState u = Start();
+  TestView clear(&u, 1, [](const rules::GameState& c) { return WorkerOn(c, 13); }, 1);
+  clear.ProbeOutcomeDetailed(0);
+  EXPECT_EQ(Texts(u), std::vector<std::string>{"c3->d3"});
+}
+
+TEST_F(PlayerViewTest, DetailedProbeWithNothingFound) {
+  // Every action probes to 3: the list stays unless keepAll, which empties it
+  // (the next rebuild generates it again).
+  rules::GameState s = Start();
+  const int n = s.LegalMoveCount();
+  TestView v(&s, 1, [](const rules::GameState&) { return false; }, 1);
+  s.PlayerFlags[1] |= rules::GameState::kPowerFlag;
+  v.ProbeOutcomeDetailed(0);
+  EXPECT_EQ(static_cast<int>(s.LegalActions.size()), n);
+  v.ProbeOutcomeDetailed(1);
+  EXPECT_TRUE(s.LegalActions.empty());
+
+  // Nothing happens on a probe copy or outside the power's start phase.
+  rules::GameState t = Start();
+  TestView w(&t, 1, [](const rules::GameState&) { return true; }, 1);
+  t.TurnFlags |= PlayerView::kProbeMark;
+  w.ProbeOutcomeDetailed(1);
+  EXPECT_EQ(w.calls, 0);
+  t.TurnFlags &= ~PlayerView::kProbeMark;
+  t.SetTurn(1, rules::TurnPhase::Get(rules::PhaseId::BUILD));
+  t.ActiveCell = 12;
+  EXPECT_EQ(w.EffectiveMode(t.PowerOf(1)), 0);
+  w.ProbeOutcomeDetailed(1);
+  EXPECT_EQ(w.calls, 0);
+}
+
+TEST_F(PlayerViewTest, AFailingProbeRemovesTheProbeMark) {
+  rules::GameState s = Start();
+  TestView v(&s, 1, [](const rules::GameState&) -> bool { throw std::runtime_error("goal test failed"); }, 1);
+  EXPECT_THROW(v.ProbeOutcomeDetailed(1), std::runtime_error);
+  EXPECT_EQ(s.TurnFlags & PlayerView::kProbeMark, 0);
+  EXPECT_GT(s.LegalMoveCount(), 1);
+}
+
+TEST_F(PlayerViewTest, EffectiveModes) {
+  rules::GameState s = Start();
+  auto never = [](const rules::GameState&) { return false; };
+  auto mode = [&](int base) { return TestView(&s, 1, never, base).EffectiveMode(s.PowerOf(1)); };
+  EXPECT_EQ(mode(1), 1);  // the plain power's turn starts in the move phase
+  EXPECT_EQ(mode(2), 3);
+  EXPECT_EQ(mode(3), 3);
+  EXPECT_EQ(mode(4), 4);
+  EXPECT_EQ(mode(5), 5);
+  EXPECT_EQ(mode(6), 6);
+  s.TurnFlags |= 1;
+  EXPECT_EQ(mode(4), 1);
+  EXPECT_EQ(mode(5), 0);
+}
+
+}  // namespace
+}  // namespace match
