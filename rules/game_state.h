@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -290,6 +291,9 @@ class GameState : public GameBase, public RulesStateData {
   int InterruptFlags(int a, int b) const;
   void SetMoveOptions(int player, int flagWord, const TurnPhase& phase);
   std::int64_t SideToggle() const;
+  // "<player> may move, build or ..." for the kinds of the legal actions;
+  // empty when an action of another kind is legal or none has a word.
+  std::optional<std::string> ActionKindsText(bool suppressPassWord);
 
   // --- applying actions ---
   void ApplyAction(const GameAction& action);

@@ -103,6 +103,72 @@ int GameState::LinkedCell(int x, bool any) const {
   return CellCodec::HasWorker(Cells[U(y)]) ? -1 : y;
 }
 
+std::optional<std::string> GameState::ActionKindsText(bool suppress) {
+  static constexpr const char* kWords[] = {"",       "move",   "slide",  "build", "place",
+                                           "resign", "remove", "lower",  "knock off", "carry on"};
+  static constexpr const char* kLead = " may ";
+  static constexpr const char* kListSeparator = ", ";
+  static constexpr const char* kFinalSeparator = " or ";
+  std::vector<int> words;
+  bool returnSeen = false;
+  auto add = [&](int w) {
+    for (int x : words) {
+      if (x == w) return;
+    }
+    words.push_back(w);
+  };
+  const auto& list = RebuildLegalActions();
+  for (const GameAction* action : list) {
+    switch (action->ActionCode()) {
+      case codes::kMove:
+      case codes::kCompound:
+      case codes::kCarryMove: {
+        std::string text = action->Describe(*this);
+        if (text.find(texts::kStepSeparator) != std::string::npos) {
+          add(1);
+        } else if (text.find(texts::kContinuationSeparator) != std::string::npos) {
+          add(2);
+        }
+        break;
+      }
+      case codes::kBuildBlock:
+      case codes::kBuildDome:
+      case codes::kRaiseCell:
+        add(3);
+        break;
+      case codes::kPlaceWorker:
+        add(4);
+        break;
+      case codes::kElimination:
+        add(5);
+        break;
+      case codes::kRemoval:
+        add(6);
+        break;
+      case codes::kLowerBlock:
+        add(7);
+        break;
+      case codes::kRemoveHighWorker:
+        add(8);
+        break;
+      case codes::kSetPhase:
+        returnSeen = true;
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  if (returnSeen && !suppress) add(9);
+  if (words.empty()) return std::nullopt;
+  std::string text = CurrentPlayerName() + kLead;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    text += kWords[words[i]];
+    if (i + 2 < words.size()) text += kListSeparator;
+    if (i + 2 == words.size()) text += kFinalSeparator;
+  }
+  return text;
+}
+
 int GameState::InterruptFlags(int a, int b) const {
   return (PlayerFlags[U(a)] & 0x80) | PlayerFlags[U(b)] | kPowerFlag;
 }

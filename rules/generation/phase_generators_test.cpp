@@ -80,3 +80,22 @@ TEST_F(PhaseGeneratorTest, PowerActionsNotYetAppliedFailWithoutChangingTheState)
 
 }  // namespace
 }  // namespace rules
+
+namespace rules {
+namespace {
+
+TEST_F(PhaseGeneratorTest, ActionKindsText) {
+  EXPECT_EQ(s_.ActionKindsText(false), "Player 1 (Plain) may move");
+  s_.PlayMoveTextOrThrow("c3->c4");
+  EXPECT_EQ(s_.ActionKindsText(false), "Player 1 (Plain) may build");
+  s_.SetTurn(1, PhaseById(PhaseId::OPTIONAL_BUILD));
+  s_.ActiveCell = 17;
+  EXPECT_EQ(s_.ActionKindsText(false), "Player 1 (Plain) may build or carry on");
+  EXPECT_EQ(s_.ActionKindsText(true), "Player 1 (Plain) may build");
+  s_.SetTurn(1, PhaseById(PhaseId::MOVE_SHARED_TOKEN));
+  s_.Powers[1] = &PowerDefinition::ById(79);
+  EXPECT_EQ(s_.ActionKindsText(false), std::nullopt);
+}
+
+}  // namespace
+}  // namespace rules
