@@ -13,11 +13,14 @@
 //
 // Main-thread only.
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/core/object.h"
 
 namespace platform {
+
+class Texture;
 
 struct Ray {
   Vector3 origin;
@@ -65,6 +68,20 @@ class Camera : public Behaviour {
   void set_backgroundColor(const Color& c) { backgroundColor_ = c; }
   CameraClearFlags clearFlags() const { return clearFlags_; }
   void set_clearFlags(CameraClearFlags f) { clearFlags_ = f; }
+  // Render target (null: the screen); kept as state.
+  Ref<Texture> targetTexture() const { return targetTexture_; }
+  void set_targetTexture(const Ref<Texture>& t) { targetTexture_ = t; }
+  // Kept as state for the rendering code; `shader` is a Shader asset.
+  void SetReplacementShader(const Ref<Object>& shader, const std::string& replacementTag) {
+    replacementShader_ = shader;
+    replacementTag_ = replacementTag;
+  }
+  void ResetReplacementShader() {
+    replacementShader_ = nullptr;
+    replacementTag_.clear();
+  }
+  Ref<Object> replacementShader() const { return replacementShader_; }
+  const std::string& replacementTag() const { return replacementTag_; }
 
   // Viewport: (0, 0) bottom left to (1, 1) top right; z is the distance in
   // front of the camera.
@@ -87,6 +104,9 @@ class Camera : public Behaviour {
   int cullingMask_ = -1;
   Color backgroundColor_{0.19215687f, 0.3019608f, 0.4745098f, 0};
   CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
+  Ref<Texture> targetTexture_;
+  Ref<Object> replacementShader_;
+  std::string replacementTag_;
 };
 
 class Collider;

@@ -2,6 +2,7 @@
 // Everything of the engine layer's core in one include.
 #include "platform/core/camera.h"
 #include "platform/core/coroutine.h"
+#include "platform/core/debug.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/events.h"
