@@ -1,0 +1,239 @@
+#include "match/game_match.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "classlib/errors.h"
+#include "classlib/log.h"
+#include "match/self_play.h"
+#include "rules/game_state.h"
+#include "rules/powers/power_definition.h"
+
+namespace match {
+namespace {
+
+class GameMatchTest : public ::testing::Test {
+ protected:
+  GameMatchTest() { rules::GameState::SetVerbose(false); }
+  GameSnapshot Start(std::optional<std::string> p1 = std::nullopt,
+                     std::optional<std::string> p2 = std::nullopt) {
+    return match_.NewGame(&AgentKind::Kind0(), &AiLevel::Level(3), -1, 0, p1, p2, -1.0, -1.0);
+  }
+  // Plays the first legal move n times.
+  void PlayFirst(int n) {
+    for (int i = 0; i < n; ++i) match_.PlayMove(match_.GetLegalMoveTexts().at(0).Text);
+  }
+  classlib::LogCapture log_;
+  GameMatch match_;
+};
+
+TEST_F(GameMatchTest, NewGameStartsInPlacementWithoutPowers) {
+  GameSnapshot s = Start();
+  EXPECT_TRUE(match_.PowerNames().empty());
+  EXPECT_EQ(s.CurrentPlayer, 1);
+  EXPECT_EQ(s.Winner, 0);
+  EXPECT_EQ(s.Width(), 5);
+  EXPECT_EQ(s.Height(), 5);
+  ASSERT_EQ(s.Workers->size(), 3u);
+  EXPECT_TRUE((*s.Workers)[0].empty());
+  ASSERT_FALSE((*s.Workers)[1].empty());
+  const WorkerView& w = (*s.Workers)[1][0];
+  EXPECT_EQ(w.X, -1);
+  EXPECT_EQ(w.Y, -1);
+  EXPECT_EQ(w.Text, "");
+  EXPECT_TRUE(w.IsFirst);
+  EXPECT_FALSE((*s.Workers)[1][1].IsFirst);
+  EXPECT_EQ(s.PowerNames->size(), 3u);
+  EXPECT_FALSE((*s.PowerNames)[0].has_value());
+  EXPECT_EQ(match_.GetLegalMoveTexts().size(), 25u);
+}
+
+TEST_F(GameMatchTest, OnlyTheSecondPowerEmptyTakesTheFirstRegistryPower) {
+  const std::string first = rules::PowerDefinition::All()[0]->Name();
+  Start(first, "");
+  ASSERT_EQ(match_.PowerNames().size(), 2u);
+  EXPECT_EQ(match_.PowerNames()[1], first);
+}
+
+TEST_F(GameMatchTest, PlayUndoRedoKeepTheInvariant) {
+  Start();
+  PlayFirst(6);
+  GameSnapshot before = match_.GetSnapshot();
+  const std::vector<std::string> history = match_.GetHistoryCopy();
+  match_.Undo();
+  EXPECT_EQ(match_.GetHistoryCopy().size(), 5u);
+  EXPECT_EQ(match_.RedoList().size(), 1u);
+  GameSnapshot redone = match_.Redo();
+  EXPECT_TRUE(redone.SameContent(before));
+  EXPECT_EQ(match_.GetHistoryCopy(), history);
+  EXPECT_TRUE(match_.RedoList().empty());
+}
+
+TEST_F(GameMatchTest, UndoAndRedoOnEmptyListsChangeNothing) {
+  GameSnapshot start = Start();
+  EXPECT_TRUE(match_.Undo().SameContent(start));
+  EXPECT_TRUE(match_.Redo().SameContent(start));
+  EXPECT_TRUE(match_.GetHistoryCopy().empty());
+}
+
+TEST_F(GameMatchTest, RedoOfATextNoLongerLegalRaisesAndDropsIt) {
+  Start();
+  match_.PlayMove("a1");
+  match_.Undo();
+  match_.PlayMove("b1");  // the placement target of the undone move is still free
+  match_.PlayMove("a1");  // now a1 is taken
+  EXPECT_THROW(match_.Redo(), classlib::NotSupportedError);
+  EXPECT_TRUE(match_.RedoList().empty());
+  EXPECT_EQ(match_.GetHistoryCopy().size(), 2u);
+}
+
+TEST_F(GameMatchTest, IllegalMoveMessageAndNothingChanges) {
+  const std::string plain = rules::PowerDefinition::All()[0]->Name();
+  Start(plain, plain);
+  match_.PlayMove("a1");
+  match_.PlayMove("b1");
+  GameSnapshot before = match_.GetSnapshot();
+  try {
+    match_.PlayMove("zz");
+    FAIL() << "no error";
+  } catch (const classlib::NotSupportedError& e) {
+    const std::string m = e.what();
+    EXPECT_EQ(m.rfind(std::string(GameMatch::kIllegalMoveLead), 0), 0u);
+    EXPECT_NE(m.find("zz"), std::string::npos);
+    const std::string tail = std::string(GameMatch::kPowersLead) + " " + plain + " " + plain +
+                             std::string(GameMatch::kHistoryLead) + "a1 b1 ";
+    EXPECT_EQ(m.substr(m.size() - tail.size()), tail);
+  }
+  EXPECT_TRUE(match_.GetSnapshot().SameContent(before));
+  EXPECT_EQ(match_.GetHistoryCopy().size(), 2u);
+}
+
+TEST_F(GameMatchTest, PreviewLeavesTheMatchAlone) {
+  Start();
+  GameSnapshot before = match_.GetSnapshot();
+  GameSnapshot preview = match_.PreviewMove("c3");
+  EXPECT_EQ(preview.CellAt(2, 2).WorkerOwner, 1);
+  EXPECT_THROW(match_.PreviewMove("q9"), classlib::NotSupportedError);
+  EXPECT_TRUE(match_.GetSnapshot().SameContent(before));
+  EXPECT_TRUE(match_.GetHistoryCopy().empty());
+}
+
+TEST_F(GameMatchTest, ReplayStopsAtAnIllegalTextAndPutsTheMatchBack) {
+  Start();
+  PlayFirst(3);
+  GameSnapshot before = match_.GetSnapshot();
+  const auto history = match_.GetHistoryCopy();
+  EXPECT_THROW(match_.ReplayMoves({"e5", "e5"}), classlib::NotSupportedError);
+  EXPECT_EQ(match_.GetHistoryCopy(), history);
+  EXPECT_TRUE(match_.GetSnapshot().SameContent(before));
+  GameSnapshot replayed = match_.ReplayMoves({"e5", "d5"});
+  EXPECT_EQ(match_.GetHistoryCopy(), (std::vector<std::string>{"e5", "d5"}));
+  EXPECT_EQ(replayed.CellAt(4, 4).WorkerOwner, 1);
+}
+
+TEST_F(GameMatchTest, UndoTurnTakesBackTheLastTurn) {
+  Start();
+  PlayFirst(4);  // the four placements
+  const GameSnapshot turnStart = match_.GetSnapshot();
+  const int turn = turnStart.TurnCount;
+  PlayFirst(2);  // a move and a build
+  ASSERT_NE(match_.GetSnapshot().TurnCount, turn);
+  GameSnapshot back = match_.UndoTurn();
+  EXPECT_EQ(back.TurnCount, turn);
+  EXPECT_TRUE(back.SameContent(turnStart));
+  EXPECT_EQ(match_.GetHistoryCopy().size(), 4u);
+}
+
+TEST_F(GameMatchTest, SnapshotsAreIndependentOfLaterMoves) {
+  Start();
+  GameSnapshot s = match_.GetSnapshot();
+  match_.PlayMove("c3");
+  EXPECT_EQ(s.CellAt(2, 2).WorkerOwner, 0);
+  EXPECT_EQ(s.CellAt(2, 2).WorkerSlot, -1);
+  EXPECT_EQ(match_.GetSnapshot().CellAt(2, 2).WorkerOwner, 1);
+  EXPECT_EQ(match_.GetSnapshot().CellAt(2, 2).Name, "c3");
+}
+
+TEST_F(GameMatchTest, SnapshotEqualityIsIdentityButContentCompares) {
+  Start();
+  GameSnapshot a = match_.GetSnapshot();
+  GameSnapshot b = match_.GetSnapshot();
+  GameSnapshot copy = a;
+  EXPECT_TRUE(a.Equals(copy));
+  EXPECT_EQ(a.GetHashCode(), copy.GetHashCode());
+  EXPECT_FALSE(a.Equals(b));
+  EXPECT_TRUE(a.SameContent(b));
+}
+
+TEST_F(GameMatchTest, OperationsBeforeNewGame) {
+  EXPECT_THROW(match_.GetSnapshot(), classlib::NullReferenceError);
+  EXPECT_THROW(match_.PlayMove("a1"), classlib::NullReferenceError);
+  EXPECT_THROW(match_.Undo(), classlib::NullReferenceError);
+  EXPECT_TRUE(match_.GetLegalMoveTexts().empty());
+  EXPECT_FALSE(match_.RequestAgentMove().has_value());
+  EXPECT_TRUE(match_.RequestAgentMoveDetailed().empty());
+  EXPECT_THROW(match_.SetupAgent(nullptr, nullptr, 1, 0, 1.0), classlib::NullReferenceError);
+}
+
+TEST_F(GameMatchTest, LegalMoveKindsNameTheActionTypes) {
+  Start();
+  EXPECT_EQ(match_.GetLegalMoveTexts().front().Kind, "PlaceWorkerAction");
+  PlayFirst(4);
+  bool move = false;
+  for (const auto& m : match_.GetLegalMoveTexts()) move = move || m.Kind == "MoveAction";
+  EXPECT_TRUE(move);
+}
+
+struct SpeedCase {
+  double deviceSpeed;
+  int level;
+  double expectedTime;
+};
+
+class SpeedFactorTest : public GameMatchTest, public ::testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(SpeedFactorTest, LevelTimeIsScaledByTheDeviceSpeed) {
+  const SpeedCase c = GetParam();
+  match_.NewGame(&AgentKind::Kind0(), &AiLevel::Level(c.level), -1, 0, std::nullopt, std::nullopt,
+                 c.deviceSpeed, -1.0);
+  EXPECT_DOUBLE_EQ(match_.AgentTime(), c.expectedTime);
+  EXPECT_TRUE(std::isfinite(match_.SpeedFactor()));
+  EXPECT_GT(match_.SpeedFactor(), 0.0);
+}
+
+const double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Speeds, SpeedFactorTest,
+    ::testing::Values(SpeedCase{600, 7, 1.5}, SpeedCase{-1, 7, 3.0}, SpeedCase{0, 7, 3.0},
+                      SpeedCase{150, 6, 1.0}, SpeedCase{150, 5, -1.0},
+                      // Unmeasured or broken rates keep the level's time.
+                      SpeedCase{kNaN, 7, 3.0}, SpeedCase{-kInf, 6, 0.5},
+                      // A very fast or very slow device stays within the factor bounds.
+                      SpeedCase{kInf, 7, 3.0},
+                      SpeedCase{1e9, 6, 0.5 * GameMatch::kMinSpeedFactor},
+                      SpeedCase{1e-9, 6, 0.5 * GameMatch::kMaxSpeedFactor}));
+
+TEST_F(GameMatchTest, WithoutALevelTheAgentTimeIsUnscaled) {
+  match_.NewGame(&AgentKind::Kind1(), nullptr, 3, 0, std::nullopt, std::nullopt, 150.0, 0.25);
+  EXPECT_DOUBLE_EQ(match_.AgentTime(), 0.25);
+  EXPECT_EQ(match_.MaxDepth(), 3);
+  EXPECT_EQ(match_.Randomness(), 0);
+}
+
+TEST_F(GameMatchTest, PowerHelpers) {
+  const std::vector<std::string> three{"a", "b", "c"};
+  EXPECT_EQ(match_.CheckPowerCombination(&three), std::string(GameMatch::kTooManyPowers));
+  EXPECT_THROW(match_.CheckPowerCombination(nullptr), classlib::NullReferenceError);
+  EXPECT_FALSE(match_.GetPowerInfo("no such power").has_value());
+  const std::string first = rules::PowerDefinition::All()[0]->Name();
+  ASSERT_TRUE(match_.GetPowerInfo(first).has_value());
+  EXPECT_EQ(match_.GetPowerInfo(first)->Name, first);
+  EXPECT_FALSE(match_.ListFilteredPowers().empty());
+}
+
+}  // namespace
+}  // namespace match
