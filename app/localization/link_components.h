@@ -44,6 +44,10 @@ class OpenUrl : public platform::MonoBehaviour {
 
 class SceneMarker : public platform::MonoBehaviour {
  public:
+  SceneMarker() = default;
+  // A copy (Instantiate) registers on its own enable.
+  SceneMarker(const SceneMarker& other) : MonoBehaviour(other), Target(other.Target) {}
+
   // What the users that find the marker read.
   platform::Ref<platform::Object> Target;
 

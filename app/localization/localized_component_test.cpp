@@ -6,6 +6,7 @@
 #include "app/localization/localized_renderer.h"
 #include "app/localization/localized_text.h"
 #include "classlib/log.h"
+#include "platform/core/scene.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 
@@ -199,6 +200,34 @@ TEST_F(LocalizedComponentTest, RendererSetsOneMaterialSlotAndReportsABadIndex) {
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "material index 2"));
   ASSERT_EQ(renderer->sharedMaterials().size(), 2u);
   EXPECT_EQ(renderer->sharedMaterials()[1], second);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST_F(LocalizedComponentTest, PrefabCopiesLocalizeThemselves) {
+  platform::Resources::RegisterPrefab("ui/label", [] {
+    auto root = platform::GameObject::New("label");
+    root->AddComponent<platform::Text>()->set_text("design");
+    root->AddComponent<LocalizedText>()->PhraseName = "score";
+    auto phrase = platform::GameObject::New("prefabPhrase");
+    phrase->transform()->SetParent(root->transform(), false);
+    phrase->AddComponent<LocPhrase>()->AddEntry("English", "from the prefab");
+    return root;
+  });
+  auto prefab = platform::Resources::Load<platform::GameObject>("ui/label");
+  ASSERT_TRUE(prefab);
+  auto copy = platform::Object::Instantiate(prefab);
+  EXPECT_EQ(copy->GetComponent<platform::Text>()->text(), "Score: 3");
+  EXPECT_EQ(copy->GetComponent<LocalizedText>()->FallbackText, "design");
+  points->SetValue("12");
+  EXPECT_EQ(copy->GetComponent<platform::Text>()->text(), "Score: 12");
+  // The copy's phrase attached on enable and joins at the next frame.
+  platform::Engine::Step();
+  EXPECT_EQ(TextOf("prefabPhrase"), "from the prefab");
 }
 
 }  // namespace

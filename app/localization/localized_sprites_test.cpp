@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/localization/localization_test_support.h"
+#include "app/localization/localized_audio_source.h"
 
 namespace app {
 namespace {
@@ -140,6 +141,37 @@ TEST_F(LocalizedDropdownTest, TokensRedrawTheOptionsAndOnlyTheLastChangedKeepsTh
   EXPECT_TRUE(dropdown->TrackedTokens().empty());
   dropdown->set_enabled(true);
   EXPECT_EQ(Shown(dropdown)[0].text, "4 players");
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST_F(LocalizedSpritesTest, AudioSourcesTakeTheLanguagesClip) {
+  auto hello = platform::Asset::Create<platform::AudioClip>("hello", 1.0f);
+  auto hallo = platform::Asset::Create<platform::AudioClip>("hallo", 1.2f);
+  auto own = platform::Asset::Create<platform::AudioClip>("own", 0.5f);
+  auto phrase = MakePhrase("greeting", {});
+  phrase->DataKind = PhraseDataKind::Asset;
+  phrase->AddEntry("German", "", hallo);
+  phrase->AddEntry("English", "", hello);
+  Localization::RebuildTranslations(true);
+
+  auto object = GameObject::New("speaker");
+  object->SetActive(false);
+  auto source = object->AddComponent<platform::AudioSource>();
+  source->set_clip(own);
+  auto localized = object->AddComponent<LocalizedAudioSource>();
+  localized->PhraseName = "greeting";
+  object->SetActive(true);
+  EXPECT_EQ(source->clip(), hello);
+  EXPECT_EQ(localized->FallbackClip, own);
+  Localization::SetCurrentLanguage("German");
+  EXPECT_EQ(source->clip(), hallo);
+  localized->SetPhraseName("flag");  // a sprite: wrong kind
+  EXPECT_EQ(source->clip(), own);
 }
 
 }  // namespace
