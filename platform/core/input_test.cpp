@@ -126,3 +126,52 @@ TEST_F(InputTest, PointerEventsReachTheTopmostTarget) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+class Dragged : public MonoBehaviour, public IUiRaycastTarget, public IPointerClickHandler,
+                public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+ public:
+  int clicks = 0, begins = 0, drags = 0, ends = 0;
+  Vector2 lastDelta;
+  bool IsRaycastTarget() const override { return true; }
+  void OnPointerClick(PointerEventData&) override { ++clicks; }
+  void OnBeginDrag(PointerEventData&) override { ++begins; }
+  void OnDrag(PointerEventData& d) override {
+    ++drags;
+    lastDelta = d.delta;
+  }
+  void OnEndDrag(PointerEventData&) override { ++ends; }
+};
+
+TEST_F(InputTest, ADragCancelsTheClick) {
+  auto list = Panel("List", {0, 0, 500, 500});
+  auto h = list->gameObject()->AddComponent<Dragged>();
+  Input::InjectTouch(0, TouchPhase::Began, {100, 100});
+  Engine::Step();
+  Input::InjectTouch(0, TouchPhase::Moved, {104, 100});  // below the threshold
+  Engine::Step();
+  EXPECT_EQ(h->begins, 0);
+  Input::InjectTouch(0, TouchPhase::Moved, {100, 130});
+  Engine::Step();
+  EXPECT_EQ(h->begins, 1);
+  EXPECT_EQ(h->drags, 1);
+  EXPECT_EQ(h->lastDelta, Vector2(-4, 30));
+  EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject(0));
+  Input::InjectTouch(0, TouchPhase::Ended, {100, 130});
+  Engine::Step();
+  EXPECT_EQ(h->ends, 1);
+  EXPECT_EQ(h->clicks, 0);
+  // A tap without moving is a click.
+  Input::InjectTouch(1, TouchPhase::Began, {50, 50});
+  Input::InjectTouch(2, TouchPhase::Began, {600, 600});  // outside: nothing
+  Engine::Step();
+  Input::InjectTouch(1, TouchPhase::Ended, {50, 50});
+  Engine::Step();
+  EXPECT_EQ(h->clicks, 1);
+  EXPECT_EQ(Input::touchCount(), 2);
+}
+
+}  // namespace
+}  // namespace platform

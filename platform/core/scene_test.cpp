@@ -146,3 +146,28 @@ TEST_F(SceneTest, TextAssetsFromRegistrationsAndShippedFiles) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(SceneTest, AdditiveLoadsKeepTheActiveSceneAndListenersHearLoads) {
+  std::vector<std::string> loaded;
+  const int id = SceneManager::AddSceneLoadedListener(
+      [&](const Scene& s, LoadSceneMode mode) { loaded.push_back(s.name + (mode == LoadSceneMode::Additive ? "+" : "")); });
+  SceneManager::LoadScene("Title");
+  Engine::Step();
+  SceneManager::LoadScene("Game", LoadSceneMode::Additive);
+  Engine::Step();
+  EXPECT_EQ(loaded, (std::vector<std::string>{"Title", "Game+"}));
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Title");
+  EXPECT_TRUE(GameObject::Find("TitleRoot") != nullptr);
+  EXPECT_EQ(GameObject::Find("GameRoot")->scene().name, "Game");
+  SceneManager::RemoveSceneLoadedListener(id);
+  SceneManager::LoadScene("Title");
+  Engine::Step();
+  EXPECT_EQ(loaded.size(), 2u);
+  EXPECT_TRUE(GameObject::Find("GameRoot") != nullptr);  // other scenes stay loaded
+}
+
+}  // namespace
+}  // namespace platform
