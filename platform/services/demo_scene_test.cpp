@@ -39,9 +39,10 @@ class Courier : public MonoBehaviour {
     sound.setVolume(0.8f);
     sound.start();
     sound.release();
-    Social::ReportProgress(kAchievement, 100.0, [this](bool ok) {
-      reported = true;
-      reportResult = ok;
+    Social::ReportProgress(kAchievement, 100.0, [self = Ref<Courier>(this)](bool ok) {
+      if (!self) return;  // the answer may come after the object is gone
+      self->reported = true;
+      self->reportResult = ok;
     });
   }
 };

@@ -7,7 +7,9 @@
 // service this stands in for, they arrive later, when the frame loop calls
 // Social::Update (at the start of every frame, or when a test calls
 // DeliverPending). The stored state changes at once. Engine::Reset signs out
-// and forgets the session; the store is read again on next use.
+// and forgets the session (pending callbacks are dropped); the store is read
+// again on next use. A callback may outlive the object that asked: capture
+// Ref handles and test them, not raw pointers.
 #include <cstdint>
 #include <functional>
 #include <map>
