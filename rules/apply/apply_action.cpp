@@ -175,11 +175,6 @@ void GameState::ApplyAction(const GameAction& action) {
   }
 }
 
-void GameState::ApplyPowerAction(const GameAction& action) {
-  throw classlib::NotImplementedError("the action \"" + action.Describe(*this) +
-                                      "\" of a player power is not available yet");
-}
-
 void GameState::AfterBuild(int b, int t, const TurnPhase& q) {
   const int c = CurrentPlayer;
   if (b != -1) {

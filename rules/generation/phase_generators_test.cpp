@@ -65,17 +65,35 @@ TEST_F(PhaseGeneratorTest, DomeMovesOntoTheMarkedCell) {
   EXPECT_EQ(Texts(), (std::vector<std::string>{"done", "take:d2"}));
 }
 
-TEST_F(PhaseGeneratorTest, PowerActionsNotYetAppliedFailWithoutChangingTheState) {
+TEST_F(PhaseGeneratorTest, APlacedTokenLiesOnItsCellAndTheTurnPasses) {
   for (int c = 0; c < 25; ++c) {
     if (s_.WorkerOwnerAt(c) == 0) s_.PutHeight(c, 1);
   }
   s_.SetTurn(1, PhaseById(PhaseId::PLACE_TOKEN_LOW));
-  std::string board = s_.BoardText();
-  std::int64_t key = s_.PositionKey;
-  EXPECT_THROW(s_.PlayMoveAt(0), ActionFailedError);
-  EXPECT_EQ(s_.BoardText(), board);
+  ASSERT_EQ(s_.MoveText(0), "tokn:b1");
+  std::int64_t key = s_.KeyAfterMove(0);
+  s_.PlayMoveAt(0);
+  EXPECT_EQ(CellCodec::TokenOwner(s_.Cells[1]), 1);
+  EXPECT_EQ(s_.HeightAt(1), 1);
+  EXPECT_EQ(s_.CurrentPlayer, 2);
+  EXPECT_TRUE(s_.Phase->Is(PhaseId::MOVE));
   EXPECT_EQ(s_.PositionKey, key);
-  EXPECT_EQ(s_.Result, 0);
+}
+
+TEST_F(PhaseGeneratorTest, LoweringUnderAWorkerTakesTheWholeBuildingAndKeepsTheWorker) {
+  s_.PutHeight(6, 2);  // b2, next to both of player 1's workers
+  s_.PutWorker(2, 0, 6);
+  s_.Powers[1] = &PowerDefinition::Definition(48);
+  s_.SetTurn(1, PhaseById(PhaseId::LOWER_UNDER_WORKER));
+  std::vector<std::string> texts = Texts();
+  ASSERT_EQ(texts.front(), "done");
+  ASSERT_EQ(texts[1], "<>b2");
+  std::int64_t key = s_.KeyAfterMove(1);
+  s_.PlayMoveAt(1);
+  EXPECT_EQ(s_.HeightAt(6), 0);
+  EXPECT_EQ(s_.PositionKey, key);
+  EXPECT_EQ(s_.WorkerOwnerAt(6), 2);
+  EXPECT_EQ(s_.CurrentPlayer, 2);
 }
 
 }  // namespace
