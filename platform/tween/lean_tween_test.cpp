@@ -208,6 +208,31 @@ TEST_F(LeanTweenTest, SplineFlightEndsAtTheLastPathPoint) {
   EXPECT_NEAR(go->transform()->position().y, 0.0f, 1e-3f);
 }
 
+TEST_F(LeanTweenTest, CustomCurveStartCallbackPauseAndDestroyOnComplete) {
+  // A curve that overshoots to 2 at the middle and comes back to 1.
+  AnimationCurve curve({Keyframe(0, 0), Keyframe(0.5f, 2), Keyframe(1, 1)});
+  int starts = 0;
+  LTDescr& d = LeanTween::moveY(go, 10.0f, 1.0f).setEase(curve).setDelay(0.2f).setOnStart([&] { ++starts; });
+  const int id = d.uniqueId();
+  Engine::Step(0.1f);
+  EXPECT_EQ(starts, 0);
+  Engine::Step(0.6f);  // 0.5 s into the tween
+  EXPECT_EQ(starts, 1);
+  EXPECT_NEAR(go->transform()->position().y, 20.0f, 1e-3f);
+  LeanTween::descr(id)->pause();
+  Engine::Step(1.0f);
+  EXPECT_NEAR(go->transform()->position().y, 20.0f, 1e-3f);
+  LeanTween::resume(go);
+  Engine::Step(0.5f);
+  EXPECT_NEAR(go->transform()->position().y, 10.0f, 1e-3f);
+  EXPECT_EQ(starts, 1);
+
+  Ref<GameObject> spark = GameObject::New("spark");
+  LeanTween::scale(spark, Vector3::zero(), 0.2f).setDestroyOnComplete(true);
+  Engine::RunFrames(3, kFrame);
+  EXPECT_EQ(spark, nullptr);
+}
+
 TEST_F(LeanTweenTest, ACallbackThatFailsEndsOnlyItsTween) {
   classlib::LogCapture log;
   LeanTween::value(go, 0.0f, 1.0f, 1.0f).setOnUpdate([](float) { throw std::runtime_error("boom"); });
