@@ -1,42 +1,24 @@
 #include "platform/services/file_util.h"
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
-#include <unistd.h>
-
 #include "classlib/errors.h"
+#include "platform/core/device.h"
 
 namespace platform {
 
 namespace fs = std::filesystem;
 
 void WriteFileAtomic(const std::string& path, std::string_view contents) {
-  static std::atomic<unsigned> counter{0};
-  const fs::path target(path);
   std::error_code ec;
+  const fs::path target = fs::absolute(fs::path(path), ec);
+  if (ec) throw classlib::IoError("cannot write " + path + ": " + ec.message());
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  const fs::path temp = target.string() + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw classlib::IoError("cannot write " + temp.string());
-    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(temp, ec);
-      throw classlib::IoError("cannot write " + temp.string());
-    }
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    throw classlib::IoError("cannot replace " + path + ": " + ec.message());
-  }
+  // The engine's writer: temporary file, flushed to disk, renamed over.
+  DataFolder::WriteFileAtomically(target.string(), std::string(contents));
 }
 
 std::optional<std::string> ReadFileIfExists(const std::string& path) {
