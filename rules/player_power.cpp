@@ -75,13 +75,193 @@ const TurnPhase& PlayerPower::StartPhase(const PowerDefinition& d, GameState& s,
   }
 }
 
-void PlayerPower::SetUp(const PowerDefinition&, GameState&, int) {
-  // The plain rules need no set-up; the powers that do hook in here.
+void PlayerPower::SetUp(const PowerDefinition& d, GameState& s, int player) {
+  int& flags = s.PlayerFlags[static_cast<std::size_t>(player)];
+  switch (d.Id()) {
+    case 10:
+      flags |= d.StartWorkers();
+      break;
+    case 11:
+      s.SetRecord(player, {0, 0});
+      break;
+    case 12:
+      flags |= 3;
+      break;
+    case 26:
+      if (s.CurrentPlayer == 0) s.CurrentPlayer = player;
+      break;
+    case 27:
+      flags |= 31;
+      break;
+    case 40:
+      s.SetRecord(player, {kPower40Record[0], kPower40Record[1], kPower40Record[2]});
+      break;
+    case 48:
+      s.SetRecord(player, {0});
+      break;
+    case 56:
+      s.SetRecord(player, std::vector<int>(static_cast<std::size_t>(s.PlayerCount), 0));
+      flags |= 31;
+      break;
+    case 71:
+    case 72:
+    case 73:
+    case 74:
+      EndTurn(d, s, player);
+      break;
+    case 79:
+    case 80:
+    case 81: {
+      int& cell = s.Cells[static_cast<std::size_t>(BoardTables::DirectionMarkCell[8])];
+      cell = (cell & ~0x1FF) | CellCodec::kSharedToken;
+      break;
+    }
+    case 89:
+      s.SetRecord(player, std::vector<int>(static_cast<std::size_t>(s.PlayerCount), -1));
+      break;
+    default:
+      break;
+  }
 }
 
-void PlayerPower::EndTurn(const PowerDefinition&, GameState&, int) {}
+namespace {
 
-void PlayerPower::OnEliminated(const PowerDefinition&, GameState&, int) {}
+bool PatternWin(GameState& s, int p) {
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      int k = i + 5 * j;
+      bool all = true;
+      for (int offset : PlayerPower::kPatternOffsets) {
+        if (!s.CellIsBlocked(p, offset + k)) {
+          all = false;
+          break;
+        }
+      }
+      if (all) {
+        s.Result = p;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void CrushBelow(GameState& s, int p) {
+  const WorkerRow& row = s.WorkerCells[static_cast<std::size_t>(p)];
+  for (int slot = 0; slot < row.size(); ++slot) {
+    int w = row[slot];
+    if (w < 0) continue;
+    int h = s.HeightAt(w);
+    if (h == 0) continue;
+    for (int n : BoardTables::Neighbours[static_cast<std::size_t>(w)]) {
+      int v = s.Cells[static_cast<std::size_t>(n)];
+      int o = CellCodec::WorkerOwner(v);
+      if (o == 0 || o == p || CellCodec::Height(v) >= h) continue;
+      if (s.TokenBlocks(p, n) || s.NextToDefinition24Holder(p, n)) continue;
+      s.Cells[static_cast<std::size_t>(n)] = (CellCodec::Height(v) + 1) | (v & 0x64000);
+      s.WorkerCells[static_cast<std::size_t>(o)].Set(CellCodec::WorkerSlot(v), -1);
+    }
+  }
+}
+
+void EnclosureWin(GameState& s, int p) {
+  const WorkerRow& row = s.WorkerCells[static_cast<std::size_t>(p)];
+  if (row.size() < 2) return;
+  int a = row[0];
+  int b = row[1];
+  if (a == -1 || b == -1 || s.PassAllowed(p)) return;
+  for (int m : BoardTables::Neighbours[static_cast<std::size_t>(a)]) {
+    if (BoardTables::CellBeyond[static_cast<std::size_t>(a)][static_cast<std::size_t>(m)] != b) continue;
+    int o = s.WorkerOwnerAt(m);
+    if (o != 0 && o != p && !s.TokenBlocks(p, m)) {
+      s.Result = p;
+      return;
+    }
+  }
+}
+
+void RemoveSharedToken(GameState& s) {
+  int& g = s.PlayerFlags[0];
+  int i = (g >> 3) & 0xF;
+  if (i > 8) i = 8;
+  s.Cells[static_cast<std::size_t>(BoardTables::DirectionMarkCell[static_cast<std::size_t>(i)])] ^=
+      CellCodec::kSharedToken;
+  // The position field keeps a valid index (the centre) once the token is gone.
+  g = (g & ~0x78) | 8 << 3;
+}
+
+bool OtherHolderInPlay(const GameState& s, int e, int definitionIndex) {
+  for (int i = 1; i <= s.PlayerCount; ++i) {
+    if (i == e || (s.PlayerFlags[static_cast<std::size_t>(i)] & GameState::kEliminated) != 0) continue;
+    if (s.Holds(i, definitionIndex)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void PlayerPower::EndTurn(const PowerDefinition& d, GameState& s, int player) {
+  const int counter = s.Counter(player);
+  switch (d.Id()) {
+    case 28:
+      if (!s.PassAllowed(player)) PatternWin(s, player);
+      break;
+    case 36:
+    case 74:
+      s.SetCounterBits(player, counter + 1);
+      break;
+    case 45: {
+      if (s.ActiveCell == -1) break;
+      int other = s.OtherWorkerCell(player, s.ActiveCell);
+      if (other < 0) break;
+      for (int n : BoardTables::Neighbours[static_cast<std::size_t>(other)]) {
+        int& w = s.Cells[static_cast<std::size_t>(n)];
+        if (CellCodec::TokenOwner(w) == player) w &= ~0x1E00;
+      }
+      break;
+    }
+    case 47:
+      CrushBelow(s, player);
+      break;
+    case 52:
+    case 76:
+    case 77:
+    case 84:
+    case 86:
+    case 87:
+      s.SetCounterBits(player, 0);
+      break;
+    case 71:
+    case 72:
+      s.SetCounterBits(player, 31);
+      break;
+    case 73:
+      s.SetCounterBits(player, 4);
+      break;
+    case 91:
+      EnclosureWin(s, player);
+      break;
+    default:
+      break;
+  }
+}
+
+void PlayerPower::OnEliminated(const PowerDefinition& d, GameState& s, int player) {
+  switch (d.Id()) {
+    case 3:
+      s.ClearClimbMark(player);
+      break;
+    case 79:
+    case 81:
+      if (!OtherHolderInPlay(s, player, 83)) RemoveSharedToken(s);
+      break;
+    case 80:
+      if (!OtherHolderInPlay(s, player, 84)) RemoveSharedToken(s);
+      break;
+    default:
+      break;
+  }
+}
 
 int PlayerPower::EliminationCellMask(const PowerDefinition& d) {
   switch (d.Id()) {

@@ -1,0 +1,73 @@
+#include "rules/player_power.h"
+
+#include <gtest/gtest.h>
+
+#include "classlib/log.h"
+#include "rules/game_state.h"
+#include "rules/powers/power_definition.h"
+
+namespace rules {
+namespace {
+
+class PowerHookTest : public ::testing::Test {
+ protected:
+  PowerHookTest() { GameState::SetVerbose(false); }
+
+  // A game with the first player holding the power of the id, then the
+  // placement c3, a1 against e5, e4.
+  static GameState WithPower(int powerId) {
+    std::string json = R"({"players": 2, "namesGiven": true, "names": [")" +
+                       PowerDefinition::ById(powerId).RawName() + R"(", "PLAIN"]})";
+    GameState s = GameState::FromSettingsJson(json);
+    return s;
+  }
+  classlib::LogCapture capture_;
+};
+
+TEST_F(PowerHookTest, CounterSetUpAndEndOfTurn) {
+  GameState s = WithPower(74);
+  EXPECT_EQ(s.Counter(1), 1);
+  s.SetCounterBits(1, 31);
+  PlayerPower::EndTurn(s.PowerOf(1), s, 1);
+  EXPECT_EQ(s.Counter(1), 0);  // 31 wraps to 0 within the five bits
+  EXPECT_EQ(s.PlayerFlags[1] & ~31, 0);
+
+  GameState t = WithPower(73);
+  EXPECT_EQ(t.Counter(1), 4);
+  t.SetCounterBits(1, 9);
+  PlayerPower::EndTurn(t.PowerOf(1), t, 1);
+  EXPECT_EQ(t.Counter(1), 4);
+}
+
+TEST_F(PowerHookTest, EnclosureWinsOnlyWithAnOpponentBetweenOnALine) {
+  GameState s = WithPower(91);
+  for (const char* cell : {"a1", "c3", "e5", "e4"}) s.PlayMoveTextOrThrow(cell);
+  s.PutWorker(2, 0, 7);  // c2: next to both, not between
+  PlayerPower::EndTurn(s.PowerOf(1), s, 1);
+  EXPECT_EQ(s.Result, 0);
+  s.PutWorker(2, 0, 6);  // b2: between a1 and c3 on the diagonal
+  PlayerPower::EndTurn(s.PowerOf(1), s, 1);
+  EXPECT_EQ(s.Result, 1);
+}
+
+TEST_F(PowerHookTest, CrushingTakesLowerOpposingWorkersOnly) {
+  GameState s = WithPower(47);
+  for (const char* cell : {"c3", "a1", "d3", "c4"}) s.PlayMoveTextOrThrow(cell);
+  s.PutHeight(12, 2);  // player 1 on c3 at level 2
+  s.PutHeight(17, 2);  // c4 at the same level: stays
+  s.PutHeight(13, 1);  // d3 lower: crushed
+  PlayerPower::EndTurn(s.PowerOf(1), s, 1);
+  EXPECT_EQ(s.WorkerOwnerAt(13), 0);
+  EXPECT_EQ(s.HeightAt(13), 2);
+  EXPECT_EQ(s.WorkerCells[2][0], -1);
+  EXPECT_EQ(s.WorkerOwnerAt(17), 2);
+}
+
+TEST_F(PowerHookTest, SharedTokenStartsInTheCentre) {
+  GameState s = WithPower(80);
+  EXPECT_NE(s.Cells[12] & CellCodec::kSharedToken, 0);
+  EXPECT_EQ((s.PlayerFlags[0] >> 3) & 0xF, 8);
+}
+
+}  // namespace
+}  // namespace rules
