@@ -1,0 +1,78 @@
+#include "platform/render/screen_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/camera.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/testing.h"
+#include "platform/render/render.h"
+
+namespace platform {
+namespace {
+
+class Snapper : public MonoBehaviour {
+ public:
+  void Update() override {
+    if (Time::frameCount() == 2) ScreenCapture::CaptureScreenshot("shots/frame2.png");
+  }
+};
+
+class ScreenCaptureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Screen::SetResolution(64, 48);
+    auto cam = GameObject::New("Main Camera");
+    cam->set_tag("MainCamera");
+    camera = cam->AddComponent<Camera>();
+    camera->set_clearFlags(CameraClearFlags::SolidColor);
+    camera->set_backgroundColor(Color::black());
+    cam->transform()->set_position({0, 0, -10});
+  }
+  Ref<MeshRenderer> Box(const Vector3& at, const Color& colour) {
+    auto go = GameObject::New("box");
+    go->transform()->set_position(at);
+    auto r = go->AddComponent<MeshRenderer>();
+    r->set_sharedMaterial(Material::New());
+    r->sharedMaterial()->set_color(colour);
+    return r;
+  }
+  const std::uint8_t* At(const std::vector<std::uint8_t>& px, int w, int h, int x, int y) {
+    return &px[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4];
+  }
+  testing::ScopedEngine engine;
+  Ref<Camera> camera;
+};
+
+TEST_F(ScreenCaptureTest, NearBoxesCoverFarOnesAndCulledLayersAreLeftOut) {
+  Box({0, 0, 5}, Color::red())->owner()->transform()->set_localScale({4, 4, 1});  // far and large
+  Box({0, 0, 0}, Color::green());                                                 // near, in front
+  auto hidden = Box({2, 2, 0}, Color::blue());
+  hidden->owner()->set_layer(5);
+  camera->set_cullingMask(~(1 << 5));
+  int w = 0, h = 0;
+  const auto px = ScreenCapture::CapturePixels(w, h);
+  const Vector3 centre = camera->WorldToScreenPoint({0, 0, 0});
+  const std::uint8_t* middle = At(px, w, h, static_cast<int>(centre.x), static_cast<int>(centre.y));
+  EXPECT_EQ(middle[1], 255);  // green in front
+  EXPECT_EQ(middle[0], 0);
+  const Vector3 edge = camera->WorldToScreenPoint({1.5f, 0, 5});
+  EXPECT_EQ(At(px, w, h, static_cast<int>(edge.x), static_cast<int>(edge.y))[0], 255);  // red around it
+  const Vector3 blue = camera->WorldToScreenPoint({2, 2, 0});
+  EXPECT_EQ(At(px, w, h, static_cast<int>(blue.x), static_cast<int>(blue.y))[2], 0);  // culled
+  EXPECT_EQ(At(px, w, h, 0, 0)[0], 0);  // background
+}
+
+TEST_F(ScreenCaptureTest, ACaptureAskedForDuringAFrameIsWrittenAtItsEnd) {
+  GameObject::New("snapper")->AddComponent<Snapper>();
+  Engine::RunFrames(3);
+  const std::string expected = (std::filesystem::path(engine.dataFolder()) / "shots" / "frame2.png").string();
+  ASSERT_EQ(ScreenCapture::written(), std::vector<std::string>{expected});
+  EXPECT_TRUE(std::filesystem::exists(expected));
+  EXPECT_GT(std::filesystem::file_size(expected), 64u * 48u * 4u);
+}
+
+}  // namespace
+}  // namespace platform
