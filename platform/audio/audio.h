@@ -121,6 +121,10 @@ class Bus {
 class StudioSystem {
  public:
   RESULT loadBankFile(const std::string& path, LOAD_BANK_FLAGS flags, Bank& bank);
+  // Flags as a plain number (0 = normal), as scripts pass them.
+  RESULT loadBankFile(const std::string& path, int flags, Bank& bank) {
+    return loadBankFile(path, static_cast<LOAD_BANK_FLAGS>(flags), bank);
+  }
   RESULT getBank(const std::string& path, Bank& bank);
   RESULT getBus(const std::string& path, Bus& bus);
 };

@@ -89,7 +89,7 @@ TEST_F(AudioTest, BanksLoadOnceAndReportLoadedAfterAFrame) {
   EXPECT_EQ(static_cast<int>(RuntimeManager::StudioSystem().loadBankFile(path, fmod::LOAD_BANK_FLAGS::NORMAL, master)), 70);
   EXPECT_FALSE(RuntimeManager::HasBanksLoaded());  // Music is still missing
   fmod::Bank music;
-  RuntimeManager::StudioSystem().loadBankFile(RuntimeManager::GetBankPath("Music"), fmod::LOAD_BANK_FLAGS::NORMAL, music);
+  EXPECT_EQ(RuntimeManager::StudioSystem().loadBankFile(RuntimeManager::GetBankPath("Music"), 0, music), fmod::RESULT::OK);
   RuntimeManager::Update(0.016);
   EXPECT_TRUE(RuntimeManager::HasBanksLoaded());
   fmod::Bank missing;
