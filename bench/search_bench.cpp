@@ -1,0 +1,91 @@
+// Search speed: nodes per second of both engines at fixed depths from fixed
+// middle-game positions, and the depth each reaches in one second.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "classlib/log.h"
+#include "classlib/system_random.h"
+#include "match/search/search_engine_two.h"
+#include "rules/game_state.h"
+
+namespace {
+
+// A position after seeded random play from a plain two-player set-up: the
+// placements and then `plies` more actions, the game still running.
+rules::GameState MiddleGame(int seed, int plies) {
+  for (int attempt = 0;; ++attempt) {
+    rules::GameState s = rules::GameState::FromSettingsJson(
+        R"({"players": 2, "seed": )" + std::to_string(seed * 131 + attempt + 1) + "}");
+    classlib::SystemRandom random(seed * 7919 + attempt);
+    int target = 4 + plies;
+    bool alive = true;
+    while (s.PlyCount < target) {
+      if (s.IsGameOver() || s.LegalMoveCount() == 0) {
+        alive = false;
+        break;
+      }
+      s.PlayMoveAt(random.Next(s.LegalMoveCount()));
+    }
+    if (alive && !s.IsGameOver() && s.LegalMoveCount() > 1) return s;
+  }
+}
+
+const std::vector<rules::GameState>& Positions() {
+  static const std::vector<rules::GameState> positions = [] {
+    rules::GameState::SetVerbose(false);
+    std::vector<rules::GameState> out;
+    for (int seed = 1; seed <= 4; ++seed) out.push_back(MiddleGame(seed, 16));
+    return out;
+  }();
+  return positions;
+}
+
+template <typename Engine>
+void FixedDepth(benchmark::State& bench) {
+  const auto& positions = Positions();
+  Engine engine;
+  engine.Configure(static_cast<int>(bench.range(0)), 0.0);
+  engine.SetSeed(1);
+  std::int64_t nodes = 0;
+  for (auto _ : bench) {
+    for (const rules::GameState& p : positions) {
+      benchmark::DoNotOptimize(engine.ChooseMove(nullptr, p));
+      nodes += engine.NodeCount();
+    }
+  }
+  bench.counters["nodes"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kAvgIterations);
+  bench.counters["nodes_per_s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+}
+
+template <typename Engine>
+void DepthInOneSecond(benchmark::State& bench) {
+  const auto& positions = Positions();
+  Engine engine;
+  engine.Configure(-1, 1.0);
+  engine.SetSeed(1);
+  double depthSum = 0;
+  std::int64_t nodes = 0;
+  int searches = 0;
+  for (auto _ : bench) {
+    for (const rules::GameState& p : positions) {
+      benchmark::DoNotOptimize(engine.ChooseMove(nullptr, p));
+      depthSum += engine.CompletedDepth();
+      nodes += engine.NodeCount();
+      ++searches;
+    }
+  }
+  bench.counters["depth"] = depthSum / searches;
+  bench.counters["nodes_per_s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+}
+
+void BM_EngineTwoFixedDepth(benchmark::State& s) { FixedDepth<match::SearchEngineTwo>(s); }
+void BM_EngineTwoOneSecond(benchmark::State& s) { DepthInOneSecond<match::SearchEngineTwo>(s); }
+
+}  // namespace
+
+BENCHMARK(BM_EngineTwoFixedDepth)->DenseRange(3, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineTwoOneSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,351 @@
+#include "match/search/search_base.h"
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "classlib/log.h"
+#include "match/util/json_value.h"
+#include "match/util/number_formats.h"
+#include "rules/game_state.h"
+
+namespace match {
+
+static_assert(std::string_view(SearchKeys::kRandomness) == TextConstants::kRandomnessKey);
+
+namespace {
+
+constexpr double kLogMax = 9.331929865381182;  // log10 of the largest int
+constexpr const char* kIllegalResult = "search result is not a legal move: ";
+constexpr const char* kStateSeparator = " | ";
+constexpr const char* kSecondTextSeparator = " / ";
+constexpr const char* kListOpen = "[";
+constexpr const char* kListClose = "]";
+constexpr const char* kItemSeparator = ",";
+constexpr const char* kNoMove = "search found no move; playing a random legal move";
+constexpr const char* kSettingsLog = "search settings: ";
+constexpr const char* kNoResult = "no result";
+constexpr const char* kWin = "win";
+constexpr const char* kLoss = "loss";
+constexpr const char* kShared = "shared (";
+constexpr const char* kSharedSeparator = " ";
+constexpr const char* kSharedClose = ")";
+constexpr const char* kPliesOpen = " in ";
+constexpr const char* kPliesClose = " plies";
+
+std::string Decimal(double v, int digits) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", digits, v);
+  return buffer;
+}
+
+std::string SingleText(float v) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(v));
+  return buffer;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// MoveResult
+
+MoveResult MoveResult::FromNode(const SearchNode& node, std::string text) {
+  MoveResult r;
+  r.move = node.Move();
+  r.text = std::move(text);
+  r.firstCount = node.FirstCount();
+  r.logScore = node.LogScore();
+  r.secondCount = node.SecondCount();
+  int s = node.Score();
+  r.decided = IsDecidedScore(s);
+  r.player = node.Player();
+  int bit = (node.Player() >= 0 && node.Player() < 31) ? (1 << node.Player()) : 0;
+  if (s >= kDecidedWin) {
+    r.winners = bit;
+  } else if (s < kDecidedLoss) {
+    r.winners = ~bit & 0x7FFFFFFE;
+  }
+  r.pliesToDecision = r.decided ? INT_MAX : 0;
+  return r;
+}
+
+double MoveResult::ForPlayer(int playerCount, double x) {
+  if (playerCount < 3) return -x;
+  return ((x + 1.0) * -0.5 + 1.0) / (playerCount - 1) * 2.0 - 1.0;
+}
+
+std::string MoveResult::ToText(int viewer, int playerCount) const {
+  if (decided) {
+    int bit = (viewer >= 0 && viewer < 31) ? (1 << viewer) : 0;
+    std::string out;
+    if (winners == 0) {
+      out = kNoResult;
+    } else if (winners == bit) {
+      out = kWin;
+    } else if ((winners & bit) != 0) {
+      out = kShared;
+      for (int p = 1; p <= 31; ++p) {
+        if (p < 31 && (winners & (1 << p)) != 0) {
+          out += kSharedSeparator;
+          out += std::to_string(p);
+        }
+      }
+      out += kSharedClose;
+    } else {
+      out = kLoss;
+    }
+    if (pliesToDecision <= 2147483646) out += kPliesOpen + std::to_string(pliesToDecision) + kPliesClose;
+    return out;
+  }
+  double x = logScore;
+  if (viewer != player) x = ForPlayer(playerCount, x);
+  return SingleText(static_cast<float>((x + 1.0) * 50.0)) + "%";
+}
+
+int MoveResult::Outcome() const {
+  if (!decided || winners == 0) return 0;
+  if (player >= 0 && player < 31 && (winners & (1 << player)) != 0) return 1;
+  return -1;
+}
+
+// ---------------------------------------------------------------------------
+// SearchInfo
+
+std::vector<MoveResult> SearchInfo::MoveResults(rules::GameState& state, SearchNode& root) {
+  std::vector<MoveResult> out;
+  for (const auto& child : root.Children()) {
+    if (child) {
+      out.push_back(MoveResult::FromNode(*child, state.MoveText(child->Move())));
+    } else {
+      MoveResult empty;
+      empty.text = MoveResult::kEmptySlotText;
+      out.push_back(std::move(empty));
+    }
+  }
+  return out;
+}
+
+void SearchInfo::Fill(rules::GameState& state, SearchNode& root, SearchInfo& info, int nodes, double seconds) {
+  info.Clear();
+  info.nodes = nodes;
+  info.seconds = seconds;
+  double rate = seconds != 0.0 ? nodes / seconds : 0.0;
+  info.rate = rate >= 2147483647.0 ? INT_MAX : static_cast<int>(rate);
+  info.moveResults = MoveResults(state, root);
+}
+
+JsonObject SearchInfo::ToJson() const {
+  JsonObject out;
+  out.Set("nodes", JsonItem(nodes));
+  out.Set("seconds", JsonItem(seconds));
+  out.Set("rate", JsonItem(rate));
+  JsonList moves;
+  for (const MoveResult& r : moveResults) {
+    JsonObject m;
+    m.Set("move", JsonItem(r.move));
+    m.Set("text", JsonItem(r.text));
+    m.Set("firstCount", JsonItem(r.firstCount));
+    m.Set("logScore", JsonItem(static_cast<double>(r.logScore)));
+    m.Set("secondCount", JsonItem(r.secondCount));
+    m.Set("decided", JsonItem(r.decided));
+    m.Set("winners", JsonItem(r.winners));
+    m.Set("plies", JsonItem(r.pliesToDecision));
+    m.Set("player", JsonItem(r.player));
+    moves.Add(JsonItem(m));
+  }
+  out.Set("moves", JsonItem(moves));
+  if (lineLength) out.Set("lineLength", JsonItem(*lineLength));
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// SearchText
+
+std::string SearchText::CountText(std::int64_t n) {
+  if (n >= (std::int64_t{1} << 30)) return std::to_string(n >> 30) + "G";
+  if (n >= (std::int64_t{1} << 20)) return std::to_string(n / 1048576) + "M";
+  if (n >= 1024) return std::to_string(n / 1024) + "K";
+  return std::to_string(n);
+}
+
+std::string SearchText::PercentText(int score) {
+  double a;
+  if (score > 0) {
+    a = std::log10(static_cast<double>(score)) / kLogMax;
+  } else if (score == INT_MIN) {
+    a = -1.0;
+  } else if (score < 0) {
+    a = -std::log10(-static_cast<double>(score)) / kLogMax;
+  } else {
+    a = 0.0;
+  }
+  return Decimal((a + 1.0) * 50.0, 1) + "%";
+}
+
+std::string SearchText::StateText(const rules::GameState& source) {
+  // Works on a copy: listing the legal moves builds the legal list.
+  rules::GameState state(source);
+  std::string out = state.DebugText();
+  out += kSecondTextSeparator;
+  out += state.BoardText();
+  out += kStateSeparator;
+  out += kListOpen;
+  for (int index : state.HistoryCopy()) {
+    out += std::to_string(index);
+    out += kItemSeparator;
+  }
+  out += kListClose;
+  out += kListOpen;
+  int count = state.LegalMoveCount();
+  for (int i = 0; i < count; ++i) {
+    out += state.MoveText(i);
+    out += kItemSeparator;
+  }
+  out += kListClose;
+  return out;
+}
+
+void SearchText::LogNoMove(const rules::GameState& state) {
+  classlib::Log::Warning(kNoMove);
+  classlib::Log::Warning(StateText(state));
+}
+
+// ---------------------------------------------------------------------------
+// SearchBase
+
+SearchBase::SearchBase() = default;
+SearchBase::~SearchBase() = default;
+
+std::int64_t SearchBase::NowMillis() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+double SearchBase::ClampTimeLimit(double seconds) {
+  // Through single precision, as stored settings are.
+  double v = static_cast<double>(static_cast<float>(seconds));
+  if (std::isnan(v)) return 0.0;
+  if (v > kMaxTimeLimit) return kMaxTimeLimit;
+  return v;
+}
+
+namespace {
+std::optional<double> AnyNumber(const JsonItem& item) {
+  if (item.Kind() == JsonKind::Float) return static_cast<double>(item.AsFloat());
+  if (auto d = item.ReadDouble()) return d;
+  if (auto i = item.ReadInt64()) return static_cast<double>(*i);
+  return std::nullopt;
+}
+}  // namespace
+
+double SearchBase::ReadSeconds(const JsonItem& settings, const char* key, const JsonItem& defaults) {
+  if (auto v = AnyNumber(JsonValue::Get(settings, key))) return *v;
+  if (defaults.IsObject()) {
+    if (const JsonItem* d = defaults.AsObject().Find(key)) {
+      if (auto v = AnyNumber(*d)) return *v;
+    }
+  }
+  return 0.0;
+}
+
+void SearchBase::StartClock() {
+  start_ = NowMillis();
+  deadline_ = start_ + static_cast<std::int64_t>(timeLimit_ * 1000.0);
+  lastProgress_ = -1;
+  deepestReported_ = 0;
+  abortChecks_ = 0;
+}
+
+void SearchBase::CheckAbortNow() {
+  if (monitor_ != nullptr && monitor_->IsCancelled()) throw SearchAborted();
+  if (timeLimit_ > 0.0 && NowMillis() > deadline_) throw SearchAborted();
+}
+
+std::string SearchBase::ChooseMove(SearchMonitor* monitor, const rules::GameState& state,
+                                   const rules::GameState* /*initial*/) {
+  Init(state);
+  std::string result = Search(monitor, state);
+  predictedReply_ = -1;
+  // The index is looked up on a copy: the caller's state is only read.
+  rules::GameState copy(state);
+  int index = copy.IndexOfMoveText(result);
+  chosenIndex_ = index;
+  if (!root_) return result;
+  if (index >= 0 && index < copy.LegalMoveCount()) {
+    SearchNode* child = index < root_->ChildCount() ? root_->GetChild(index) : nullptr;
+    if (child != nullptr) {
+      const auto& replies = child->Children();
+      if (!replies.empty() && replies[0]) predictedReply_ = replies[0]->Move();
+    }
+    return result;
+  }
+  classlib::Log::Warning(kIllegalResult + result + kStateSeparator + SearchText::StateText(state));
+  return result;
+}
+
+int SearchBase::TerminalScore(rules::GameState& state, int ply) {
+  ++nodes_;
+  int r = state.ResultFor(searchingPlayer_);
+  if (r == -1) return INT_MIN + kPlyStep * ply;
+  if (r == 1) return INT_MAX - kPlyStep * ply;
+  return 0;
+}
+
+int SearchBase::ScoreSum(const std::vector<int>& scores) const {
+  std::uint32_t sum = 0;
+  for (std::size_t i = 0; i < scores.size(); ++i) {
+    std::uint32_t v = static_cast<std::uint32_t>(scores[i]);
+    if (static_cast<int>(i) == searchingPlayer_) {
+      sum += v;
+    } else {
+      sum -= v;
+    }
+  }
+  return static_cast<int>(sum);
+}
+
+int SearchBase::Evaluate(rules::GameState& state, int /*ply*/) {
+  ++nodes_;
+  return ScoreSum(state.EvaluateAll());
+}
+
+void SearchBase::ApplySettings(const JsonItem& settings) {
+  JsonItem defaults(DefaultSettings());
+  quiet_ = JsonValue::GetBoolOr(settings, SearchKeys::kQuiet, defaults);
+  timeLimit_ = ClampTimeLimit(ReadSeconds(settings, SearchKeys::kTimeLimit, defaults));
+  extraFlag_ = JsonValue::GetBoolOr(settings, SearchKeys::kExtraFlag, defaults);
+  maxDepth_ = JsonValue::GetIntOr(settings, SearchKeys::kMaxDepth, defaults);
+  if (!quiet_) Log(kSettingsLog + JsonValue::ToText(settings));
+}
+
+JsonObject SearchBase::DefaultSettings() const {
+  JsonObject d;
+  d.Set(SearchKeys::kTimeLimit, JsonItem(1));
+  d.Set(SearchKeys::kQuiet, JsonItem(true));
+  d.Set(SearchKeys::kMaxDepth, JsonItem(-1));
+  d.Set(SearchKeys::kExtraFlag, JsonItem(false));
+  return d;
+}
+
+void SearchBase::Configure(int maxDepth, double seconds) {
+  timeLimit_ = ClampTimeLimit(seconds);
+  quiet_ = true;
+  maxDepth_ = maxDepth;
+}
+
+void SearchBase::Log(const std::string& text) const {
+  if (!quiet_) classlib::Log::Info(text);
+}
+
+std::string SearchBase::RandomLegalMove(rules::GameState& state) {
+  int count = state.LegalMoveCount();
+  if (count <= 0) return state.MoveText(0);
+  int index = random_.Next(count);
+  return state.MoveText(index);
+}
+
+}  // namespace match

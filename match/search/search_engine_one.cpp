@@ -1,0 +1,513 @@
+#include "match/search/search_engine_one.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "classlib/log.h"
+#include "match/util/json_value.h"
+#include "match/util/random_util.h"
+#include "rules/game_state.h"
+
+namespace match {
+
+namespace {
+
+constexpr const char* kSingleMove = "only one legal move at ply ";
+constexpr const char* kSingleMoveText = ": ";
+constexpr const char* kStopped = "stopped";
+constexpr const char* kGoingOn = "going on";
+constexpr const char* kAtDepth = " at depth ";
+constexpr const char* kAfter = " after ";
+constexpr const char* kMsLoss = " ms: loss ";
+constexpr const char* kMsWin = " ms: win ";
+constexpr const char* kMsOverrun = " ms: the last iteration took ";
+constexpr const char* kMsWindow = " ms, window ";
+constexpr const char* kWindowSeparator = " / ";
+constexpr const char* kFinishPrefix = "chose ";
+constexpr const char* kFinishLine = ", line of ";
+constexpr const char* kFinishRate = " moves, ";
+constexpr const char* kFinishSuffix = " nodes/s";
+constexpr const char* kProgressNodes = "nodes ";
+constexpr const char* kProgressAlpha = ", alpha ";
+constexpr const char* kProgressBeta = ", window top ";
+constexpr const char* kProgressPly = ", ply ";
+constexpr const char* kProgressDeepest = ", deepest ";
+constexpr const char* kBadChild = "root child table of ";
+constexpr const char* kBadChildMove = " slots has no slot for move ";
+constexpr const char* kBadChildSeparator = " | ";
+
+std::string Decimal(double v, int digits) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", digits, v);
+  return buffer;
+}
+
+}  // namespace
+
+SearchEngineOne::SearchEngineOne() { lastProgress_ = -1; }
+SearchEngineOne::~SearchEngineOne() = default;
+
+JsonObject SearchEngineOne::DefaultSettings() const {
+  JsonObject d = SearchBase::DefaultSettings();
+  d.Set(SearchKeys::kStopWhenOverrun, JsonItem(stopWhenOverrun));
+  d.Set(SearchKeys::kStopWhenDecided, JsonItem(stopWhenDecided));
+  d.Set(SearchKeys::kStateOrder, JsonItem(stateOrder));
+  d.Set(SearchKeys::kTableBestInList, JsonItem(tableBestInList));
+  d.Set(SearchKeys::kPlayOn, JsonItem(playOn));
+  d.Set(SearchKeys::kTableBestFirst, JsonItem(tableBestFirst));
+  d.Set(SearchKeys::kCountSort, JsonItem(countSort));
+  d.Set(SearchKeys::kTableSecondFirst, JsonItem(tableSecondFirst));
+  d.Set(SearchKeys::kTableSecondInList, JsonItem(tableSecondInList));
+  d.Set(SearchKeys::kHistory, JsonItem(history));
+  d.Set(SearchKeys::kTableBits, JsonItem(tableBits_));
+  d.Set(SearchKeys::kTableBounds, JsonItem(tableBounds));
+  d.Set(SearchKeys::kAspiration, JsonItem(aspiration));
+  d.Set(SearchKeys::kInertSwitch, JsonItem(inertSwitch));
+  d.Set(SearchKeys::kRestrictToStateOrder, JsonItem(restrictToStateOrder));
+  return d;
+}
+
+void SearchEngineOne::ApplySettings(const JsonItem& settings) {
+  JsonItem defaults(DefaultSettings());
+  SearchBase::ApplySettings(settings);
+  stopWhenOverrun = JsonValue::GetBoolOr(settings, SearchKeys::kStopWhenOverrun, defaults);
+  stopWhenDecided = JsonValue::GetBoolOr(settings, SearchKeys::kStopWhenDecided, defaults);
+  ReadSwitches(settings);
+}
+
+void SearchEngineOne::ReadSwitches(const JsonItem& settings) {
+  stateOrder = JsonValue::GetBool(settings, SearchKeys::kStateOrder, stateOrder);
+  tableBestInList = JsonValue::GetBool(settings, SearchKeys::kTableBestInList, tableBestInList);
+  playOn = JsonValue::GetBool(settings, SearchKeys::kPlayOn, playOn);
+  tableBestFirst = JsonValue::GetBool(settings, SearchKeys::kTableBestFirst, tableBestFirst);
+  tableSecondFirst = JsonValue::GetBool(settings, SearchKeys::kTableSecondFirst, tableSecondFirst);
+  tableSecondInList = JsonValue::GetBool(settings, SearchKeys::kTableSecondInList, tableSecondInList);
+  countSort = JsonValue::GetBool(settings, SearchKeys::kCountSort, countSort);
+  history = JsonValue::GetBool(settings, SearchKeys::kHistory, history);
+  tableBounds = JsonValue::GetBool(settings, SearchKeys::kTableBounds, tableBounds);
+  aspiration = JsonValue::GetBool(settings, SearchKeys::kAspiration, aspiration);
+  inertSwitch = JsonValue::GetBool(settings, SearchKeys::kInertSwitch, inertSwitch);
+  restrictToStateOrder = JsonValue::GetBool(settings, SearchKeys::kRestrictToStateOrder, restrictToStateOrder);
+  SetTableBits(JsonValue::GetIntOr(settings, SearchKeys::kTableBits, JsonItem(DefaultSettings())));
+}
+
+void SearchEngineOne::Init(const rules::GameState& source) {
+  ReadSwitches(source.GetSettings());
+  rules::GameState state(source);
+  root_ = std::make_unique<SearchNode>(state.CurrentPlayer, nullptr, 0, state.LegalMoveCount());
+  nodes_ = 0;
+  searchingPlayer_ = state.CurrentPlayer;
+  historyTable_.Resize(kHistoryBits);
+  table_.Resize(tableBits_);
+  iterationDepth_ = 0;
+  completedDepth_ = 0;
+  principal_.reset();
+  snapshots_.clear();
+  completed_ = false;
+  narrowSearches_ = 0;
+}
+
+rules::GameState& SearchEngineOne::StateAt(int ply, const rules::GameState& from) {
+  std::size_t i = static_cast<std::size_t>(ply);
+  if (i >= states_.size()) states_.resize(i + 1);
+  if (!states_[i]) {
+    states_[i] = std::make_unique<rules::GameState>(from);
+  } else {
+    states_[i]->AssignFrom(from);
+  }
+  return *states_[i];
+}
+
+SearchWindow& SearchEngineOne::WindowAt(int ply, int alpha, int beta) {
+  std::size_t i = static_cast<std::size_t>(ply);
+  if (i >= windows_.size()) windows_.resize(std::max<std::size_t>(2 * i, i + 1));
+  if (!windows_[i]) windows_[i] = std::make_unique<SearchWindow>();
+  windows_[i]->alpha = alpha;
+  windows_[i]->beta = beta;
+  return *windows_[i];
+}
+
+SearchLine& SearchEngineOne::LineAt(int ply, int move, std::int64_t hash, std::int64_t key) {
+  std::size_t i = static_cast<std::size_t>(ply);
+  if (i >= lines_.size()) lines_.resize(std::max<std::size_t>(2 * i, i + 1));
+  if (!lines_[i]) {
+    lines_[i] = std::make_unique<SearchLine>(move, hash, key);
+  } else {
+    lines_[i]->Reset(move, hash, key);
+  }
+  return *lines_[i];
+}
+
+BoundEntry& SearchEngineOne::EntryOf(int ply, int slot) {
+  std::size_t i = static_cast<std::size_t>(ply);
+  BoundEntry* e = table_.At(slot);
+  if (e != nullptr && e->key == entryKeys_[i]) return *e;
+  return entryCopies_[i];
+}
+
+std::string SearchEngineOne::Search(SearchMonitor* monitor, const rules::GameState& state) {
+  rules::GameState copy(state);
+  int n = copy.LegalMoveCount();
+  monitor_ = monitor;
+  completed_ = false;
+  StartClock();
+  info_.Clear();
+  if (n == 1) {
+    monitor_ = nullptr;
+    return SingleMove(copy);
+  }
+  if (monitor_ != nullptr) monitor_->Begin(1000);
+  Run(copy);
+  double seconds = static_cast<double>(NowMillis() - start_) / 1000.0;
+  if (principal_ && principal_->Length() >= 1) {
+    int first = principal_->Moves()[0];
+    SearchNode* child = first >= 0 && first < root_->ChildCount() ? root_->GetChild(first) : nullptr;
+    if (child != nullptr) {
+      std::string text = copy.MoveText(child->Move());
+      if (monitor_ != nullptr) {
+        double rate = seconds > 0.0 ? nodes_ / seconds : 0.0;
+        monitor_->Finish(kFinishPrefix + text + kFinishLine + std::to_string(principal_->Length()) +
+                         kFinishRate + Decimal(rate, 0) + kFinishSuffix);
+      }
+      SearchInfo::Fill(copy, *root_, info_, nodes_, seconds);
+      info_.lineLength = principal_->Length();
+      completed_ = true;
+      monitor_ = nullptr;
+      return text;
+    }
+  }
+  SearchText::LogNoMove(copy);
+  monitor_ = nullptr;
+  return RandomLegalMove(copy);
+}
+
+std::string SearchEngineOne::SingleMove(rules::GameState& state) {
+  std::string text = state.MoveText(0);
+  Log(kSingleMove + std::to_string(state.PlyCount) + kSingleMoveText + text);
+  root_->AddChild(std::make_unique<SearchNode>(searchingPlayer_, root_.get(), 0, 1));
+  SearchInfo::Fill(state, *root_, info_, 1, 0.0);
+  return text;
+}
+
+void SearchEngineOne::Run(rules::GameState& state) {
+  nodes_ = 0;
+  searchingPlayer_ = state.CurrentPlayer;
+  int previous = 0;
+  int& depth = iterationDepth_;
+  try {
+    while (maxDepth_ < 1 || depth <= maxDepth_) {
+      rules::GameState& s = StateAt(0, state);
+      if (lines_.empty()) lines_.resize(20);
+      lines_[0] = std::make_unique<SearchLine>(&snapshots_);
+      std::int64_t t0 = NowMillis();
+      int v;
+      if (aspiration && depth >= 1) {
+        ++narrowSearches_;
+        v = SearchStep(root_.get(), s, 0, previous - 1, previous + 1);
+        if (v != previous) {
+          // A fresh root line: the narrow search's line is not a full one.
+          lines_[0] = std::make_unique<SearchLine>(&snapshots_);
+          v = SearchStep(root_.get(), s, 0, INT_MIN, INT_MAX);
+        }
+      } else {
+        v = SearchStep(root_.get(), s, 0, INT_MIN, INT_MAX);
+      }
+      previous = v;
+      root_->SetResult(v, depth, INT_MIN, INT_MAX);
+      root_->SetNodes(nodes_);
+      root_->SetLine(lines_[0]->Moves(), depth);
+      principal_ = std::move(lines_[0]);
+      completedDepth_ = depth;
+      std::int64_t t1 = NowMillis();
+      if (depth < 1) {
+        ++depth;
+        continue;
+      }
+      if (IsDecidedScore(v)) {
+        if (!quiet_) {
+          Log(std::string(stopWhenDecided ? kStopped : kGoingOn) + kAtDepth + std::to_string(depth) + kAfter +
+              std::to_string(t1 - start_) + (v < 0 ? kMsLoss : kMsWin) + std::to_string(INT_MIN) +
+              kWindowSeparator + std::to_string(v) + kWindowSeparator + std::to_string(INT_MAX));
+        }
+        if (stopWhenDecided) break;
+      }
+      if (timeLimit_ > 0.0 && NowMillis() + (t1 - t0) > deadline_) {
+        if (!quiet_) {
+          Log(std::string(stopWhenOverrun ? kStopped : kGoingOn) + kAtDepth + std::to_string(depth) + kAfter +
+              std::to_string(t1 - start_) + kMsOverrun + std::to_string(t1 - t0) + kMsWindow +
+              std::to_string(INT_MIN) + kWindowSeparator + std::to_string(v) + kWindowSeparator +
+              std::to_string(INT_MAX));
+        }
+        if (stopWhenOverrun) break;
+      }
+      ++depth;
+    }
+  } catch (const SearchAborted&) {
+    // The iteration in progress is dropped; the last completed one stands.
+  }
+}
+
+int SearchEngineOne::SearchStep(SearchNode* node, rules::GameState& state, int ply, int alpha, int beta) {
+  CheckAbort();
+  bool maximising = state.CurrentPlayer == searchingPlayer_;
+  std::size_t p = static_cast<std::size_t>(ply);
+  if (p >= entryKeys_.size()) {
+    entryKeys_.resize(p + 1);
+    entryCopies_.resize(p + 1);
+  }
+  BoundEntry& created = table_.GetOrCreate(state.PositionKey);
+  int slot = table_.SlotIndexOf(created);
+  entryKeys_[p] = created.key;
+  entryCopies_[p] = created;
+  if (state.IsGameOver()) {
+    int v = TerminalScore(state, ply);
+    return EntryOf(ply, slot).Store(iterationDepth_, v, alpha, beta);
+  }
+  if (ply == iterationDepth_) {
+    int v = EvaluateCached(state, EntryOf(ply, slot), ply);
+    return EntryOf(ply, slot).Store(ply, v, alpha, beta);
+  }
+  SearchWindow& window = WindowAt(ply, alpha, beta);
+  if (tableBounds) {
+    BoundEntry& e = EntryOf(ply, slot);
+    if (e.depth == iterationDepth_) {
+      if (e.lowerBound >= beta) return e.lowerBound;
+      if (e.upperBound <= alpha) return e.upperBound;
+      window.alpha = std::max(window.alpha, e.lowerBound);
+      window.beta = std::min(window.beta, e.upperBound);
+    }
+  }
+  int best = maximising ? INT_MIN : INT_MAX;
+  int count = state.LegalMoveCount();
+  if (tableBestFirst) {
+    int b = EntryOf(ply, slot).bestMove;
+    if (b >= 0 && b < count) {
+      best = SearchChild(node, state, slot, ply, maximising, best, b);
+      if (window.beta <= window.alpha) return EntryOf(ply, slot).Store(iterationDepth_, best, alpha, beta);
+    }
+  }
+  if (tableSecondFirst) {
+    const BoundEntry& e = EntryOf(ply, slot);
+    int s2 = e.secondMove;
+    if (s2 >= 0 && s2 != e.bestMove && s2 < count) {
+      best = SearchChild(node, state, slot, ply, maximising, best, s2);
+      if (window.beta <= window.alpha) return EntryOf(ply, slot).Store(iterationDepth_, best, alpha, beta);
+    }
+  }
+  std::span<const int> moves = OrderMoves(node, state, slot, ply);
+  for (std::size_t j = 0; j < moves.size(); ++j) {
+    int m = moves[j];
+    best = SearchChild(node, state, slot, ply, maximising, best, m);
+    if (window.beta <= window.alpha) {
+      BoundEntry& e = EntryOf(ply, slot);
+      if (history) {
+        std::int64_t h = entryKeys_[p];
+        for (std::size_t l = 0; l < j; ++l) historyTable_.GetOrCreate(h ^ state.KeyAfterMove(moves[l])).passes++;
+        historyTable_.GetOrCreate(h ^ state.KeyAfterMove(m)).cutoffs++;
+      }
+      e.secondMove = m;
+      return e.Store(iterationDepth_, best, alpha, beta);
+    }
+  }
+  ReportProgress(window.alpha, window.beta, ply);
+  return EntryOf(ply, slot).Store(iterationDepth_, best, alpha, beta);
+}
+
+int SearchEngineOne::SearchChild(SearchNode* node, rules::GameState& state, int slot, int ply, bool maximising,
+                                 int best, int m) {
+  const rules::GameAction& action = *state.RebuildLegalActions()[static_cast<std::size_t>(m)];
+  rules::GameState& c = StateAt(ply + 1, state);
+  c.PlayAction(m, action);
+  int before = nodes_;
+  SearchLine& childLine = LineAt(ply + 1, m, c.PositionKey, state.PositionKey ^ c.PositionKey);
+  SearchWindow& window = *windows_[static_cast<std::size_t>(ply)];
+  SearchWindow old = window;
+  int v = SearchStep(nullptr, c, ply + 1, window.alpha, window.beta);
+  if (node != nullptr) RecordChild(node, state.CurrentPlayer, c, m, nodes_ - before, v, iterationDepth_, old);
+  bool improved = maximising ? v > best : v < best;
+  if (improved) {
+    EntryOf(ply, slot).bestMove = m;
+    best = v;
+  }
+  if (maximising) {
+    if (best > window.alpha) window.alpha = best;
+  } else {
+    if (best < window.beta) window.beta = best;
+  }
+  if (improved && window.alpha < window.beta) {
+    lines_[static_cast<std::size_t>(ply)]->Extend(childLine);
+  }
+  return best;
+}
+
+void SearchEngineOne::RecordChild(SearchNode* node, int mover, rules::GameState& child, int m, int spent, int v,
+                                  int depth, const SearchWindow& window) {
+  if (m < 0 || m >= node->ChildCount()) {
+    throw classlib::NotSupportedError(kBadChild + std::to_string(node->ChildCount()) + kBadChildMove +
+                                      std::to_string(m) + kBadChildSeparator + SearchText::StateText(child));
+  }
+  SearchNode* c = node->GetChild(m);
+  if (c == nullptr) c = node->AddChild(std::make_unique<SearchNode>(mover, node, m, child.LegalMoveCount()));
+  c->SetResult(v, depth, window.alpha, window.beta);
+  c->SetNodes(c->Nodes() + spent);
+}
+
+std::span<const int> SearchEngineOne::OrderMoves(SearchNode* /*node*/, rules::GameState& state, int slot,
+                                                 int ply) {
+  std::size_t p = static_cast<std::size_t>(ply);
+  if (p >= orders_.size()) {
+    orders_.resize(p + 1);
+    used_.resize(p + 1);
+  }
+  int n = state.LegalMoveCount();
+  std::vector<int> base;
+  if (stateOrder) {
+    base = state.MoveOrder();
+  } else {
+    if (permutation_.size() < static_cast<std::size_t>(n)) permutation_.resize(static_cast<std::size_t>(n));
+    auto perm = RandomUtil::RandomPermutation(random_, n, permutation_);
+    base.assign(perm.begin(), perm.end());
+  }
+  std::vector<int>& order = orders_[p];
+  std::vector<char>& used = used_[p];
+  order.clear();
+  used.assign(static_cast<std::size_t>(n), 0);
+  auto usable = [&](int i) { return i >= 0 && i < n && !used[static_cast<std::size_t>(i)]; };
+  auto take = [&](int i) {
+    used[static_cast<std::size_t>(i)] = 1;
+    order.push_back(i);
+  };
+  if (restrictToStateOrder && static_cast<int>(base.size()) != n) {
+    std::fill(used.begin(), used.end(), 1);
+    for (int i : base) {
+      if (i >= 0 && i < n) used[static_cast<std::size_t>(i)] = 0;
+    }
+  }
+  const BoundEntry& e = EntryOf(ply, slot);
+  if (tableBestFirst && e.bestMove >= 0 && e.bestMove < n) used[static_cast<std::size_t>(e.bestMove)] = 1;
+  if (tableSecondFirst && e.secondMove >= 0 && e.secondMove < n) used[static_cast<std::size_t>(e.secondMove)] = 1;
+  std::int64_t h = state.PositionKey;
+  if (principal_ && ply < principal_->Length()) {
+    std::int64_t lineHash = principal_->Hashes()[p];
+    std::int64_t lineKey = principal_->Keys()[p];
+    for (int i = 0; i < n; ++i) {
+      if (!usable(i)) continue;
+      std::int64_t mk = state.KeyAfterMove(i);
+      if (mk == lineHash || lineKey == (h ^ mk)) take(i);
+    }
+  }
+  if (tableBestInList && usable(e.bestMove)) take(e.bestMove);
+  if (tableSecondInList && usable(e.secondMove)) take(e.secondMove);
+  if (history) {
+    for (int i : base) {
+      if (!usable(i)) continue;
+      const HistoryEntry& he = historyTable_.GetOrCreate(h ^ state.KeyAfterMove(i));
+      if (he.cutoffs > he.passes) take(i);
+    }
+  }
+  if (countSort) {
+    sortKeys_.assign(static_cast<std::size_t>(n), 0);
+    for (int i : base) {
+      if (!usable(i)) continue;
+      if (const BoundEntry* found = table_.Find(state.KeyAfterMove(i))) {
+        sortKeys_[static_cast<std::size_t>(i)] = static_cast<int>(0u - static_cast<std::uint32_t>(found->cachedEvaluation));
+      }
+    }
+    std::vector<int> valid;
+    valid.reserve(base.size());
+    for (int i : base) {
+      if (i >= 0 && i < n) valid.push_back(i);
+    }
+    RandomUtil::SortIndices(sortKeys_, valid);
+    base.swap(valid);
+  }
+  for (int i : base) {
+    if (usable(i)) take(i);
+  }
+  return order;
+}
+
+int SearchEngineOne::EvaluateCached(rules::GameState& state, BoundEntry& entry, int ply) {
+  ++nodes_;
+  if (entry.cachedEvaluation != 0) return entry.cachedEvaluation;
+  rules::GameState* c = &state;
+  if (playOn && !state.TurnHasPassed()) {
+    if (!scratch_) {
+      scratch_ = std::make_unique<rules::GameState>(state);
+    } else {
+      scratch_->AssignFrom(state);
+    }
+    c = scratch_.get();
+    while (!c->TurnHasPassed()) {
+      int move = -1;
+      int count = c->LegalMoveCount();
+      const BoundEntry* known = table_.Find(c->PositionKey);
+      if (known != nullptr && known->bestMove >= 0 && known->bestMove < count) {
+        move = known->bestMove;
+      } else {
+        std::vector<int> o = c->MoveOrder();
+        if (o.empty() || o[0] < 0) break;
+        move = o[0];
+      }
+      ++ply;
+      c->PlayMoveAt(move);
+      if (c->IsGameOver()) return TerminalScore(*c, ply);
+    }
+  }
+  std::vector<int> scores = c->EvaluateAll();
+  int v = ScoreSum(scores);
+  entry.cachedEvaluation = v;
+  if (searchingPlayer_ >= 0 && searchingPlayer_ < static_cast<int>(scores.size())) {
+    entry.ownScore = scores[static_cast<std::size_t>(searchingPlayer_)];
+  }
+  return v;
+}
+
+void SearchEngineOne::ReportProgress(int alpha, int beta, int ply) {
+  if (monitor_ == nullptr) return;
+  std::int64_t now = NowMillis();
+  if (lastProgress_ >= 0 && now - lastProgress_ < 100) return;
+  lastProgress_ = now;
+  if (ply > deepestReported_) deepestReported_ = ply;
+  std::vector<int> lineCopy = principal_ ? principal_->Moves() : std::vector<int>{};
+  std::string text = kProgressNodes + SearchText::CountText(nodes_) + kProgressAlpha + SearchText::PercentText(alpha) +
+                     kProgressBeta + SearchText::PercentText(beta) + kProgressPly + std::to_string(ply) +
+                     kProgressDeepest + std::to_string(deepestReported_);
+  monitor_->ReportLine(text, lineCopy, ply);
+  if (timeLimit_ > 0.0) monitor_->SetProgress(static_cast<int>(static_cast<double>(now - start_) / timeLimit_));
+}
+
+std::string SearchEngineOne::FeatureTags() const {
+  std::string out;
+  if (tableBestFirst) out += " tableBestFirst";
+  if (stateOrder) out += " stateOrder";
+  if (tableBestInList) out += " tableBestInList";
+  if (playOn) out += " playOn";
+  if (history) out += " history";
+  if (tableSecondInList) out += " tableSecondInList";
+  if (tableSecondFirst) out += " tableSecondFirst";
+  if (countSort) out += " countSort";
+  if (tableBounds) out += " tableBounds";
+  if (aspiration) out += " aspiration";
+  if (inertSwitch) out += " inertSwitch";
+  return out;
+}
+
+std::string SearchEngineOne::Describe() const {
+  std::string out = "(table search [";
+  out += FeatureTags();
+  out += " ]";
+  bool depthWritten = false;
+  if (maxDepth_ > 0) {
+    out += " depth " + std::to_string(maxDepth_);
+    depthWritten = true;
+  }
+  if (timeLimit_ > 0.0) {
+    if (depthWritten) out += ",";
+    out += " time " + Decimal(timeLimit_, 3) + " s";
+  }
+  out += ")";
+  return out;
+}
+
+}  // namespace match

@@ -1,0 +1,386 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "classlib/log.h"
+#include "classlib/system_random.h"
+#include "match/search/profiled_engines.h"
+#include "match/search/search_engine_one.h"
+#include "match/search/search_engine_two.h"
+#include "match/util/json_value.h"
+#include "rules/game_state.h"
+
+namespace match {
+namespace {
+
+using rules::GameState;
+
+class SearchTest : public ::testing::Test {
+ protected:
+  SearchTest() { GameState::SetVerbose(false); }
+  classlib::LogCapture capture_;
+};
+
+// Player 1 on c3 (12) and a1 (0), player 2 on e5 (24) and e4 (19); player 1
+// to move.
+GameState Placed() {
+  GameState s = GameState::FromSettingsJson(R"({"players": 2, "seed": 11})");
+  for (const char* cell : {"c3", "a1", "e5", "e4"}) s.PlayMoveTextOrThrow(cell);
+  return s;
+}
+
+// Seeded random play from a plain set-up, the game still running.
+GameState MiddleGame(int seed, int plies) {
+  for (int attempt = 0;; ++attempt) {
+    GameState s = GameState::FromSettingsJson(R"({"players": 2, "seed": )" +
+                                              std::to_string(seed * 97 + attempt + 1) + "}");
+    classlib::SystemRandom random(seed * 31 + attempt);
+    bool alive = true;
+    while (s.PlyCount < 4 + plies) {
+      if (s.IsGameOver() || s.LegalMoveCount() == 0) {
+        alive = false;
+        break;
+      }
+      s.PlayMoveAt(random.Next(s.LegalMoveCount()));
+    }
+    if (alive && !s.IsGameOver() && s.LegalMoveCount() > 1) return s;
+  }
+}
+
+enum class Kind { One, Two };
+
+std::unique_ptr<SearchBase> MakeEngine(Kind kind, int depth, double seconds) {
+  std::unique_ptr<SearchBase> engine;
+  if (kind == Kind::One) {
+    auto one = std::make_unique<SearchEngineOne>();
+    one->SetTableBits(12);
+    engine = std::move(one);
+  } else {
+    engine = std::make_unique<SearchEngineTwo>();
+  }
+  engine->Configure(depth, seconds);
+  engine->SetSeed(5);
+  return engine;
+}
+
+class BothEngines : public SearchTest, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(BothEngines, TakesAOneMoveClimbWin) {
+  GameState s = Placed();
+  s.PutHeight(12, 2);  // c3, under player 1's worker
+  s.PutHeight(17, 3);  // c4
+  auto engine = MakeEngine(GetParam(), 3, 0.0);
+  EXPECT_EQ(engine->ChooseMove(nullptr, s), "c3->c4");
+  EXPECT_TRUE(engine->Completed());
+  EXPECT_EQ(engine->Root()->Score(), INT_MAX - 100000);
+  // A proven win ends the deepening at once.
+  EXPECT_EQ(engine->CompletedDepth(), 1);
+  ASSERT_TRUE(engine->Info().lineLength.has_value());
+  EXPECT_EQ(*engine->Info().lineLength, 1);
+  EXPECT_EQ(engine->ChosenIndex(), s.IndexOfMoveText("c3->c4"));
+}
+
+TEST_P(BothEngines, BlocksTheOpponentsImmediateClimb) {
+  GameState s = Placed();
+  s.PutHeight(19, 2);  // e4, under player 2's worker
+  s.PutHeight(23, 3);  // d5, next to it
+  auto engine = MakeEngine(GetParam(), 3, 0.0);
+  std::string move = engine->ChooseMove(nullptr, s);
+  s.PlayMoveTextOrThrow(move);
+  ASSERT_EQ(s.CurrentPlayer, 1);  // the build of the same turn
+  engine->Configure(2, 0.0);
+  s.PlayMoveTextOrThrow(engine->ChooseMove(nullptr, s));
+  ASSERT_EQ(s.CurrentPlayer, 2);
+  for (int i = 0; i < s.LegalMoveCount(); ++i) {
+    GameState reply(s);
+    reply.PlayMoveAt(i);
+    EXPECT_NE(reply.Result, 2) << "after " << move << " player 2 wins with " << s.MoveText(i);
+  }
+}
+
+TEST_P(BothEngines, ChosenMovesAreLegalAndTheCallersStateIsUntouched) {
+  for (int seed = 1; seed <= 6; ++seed) {
+    GameState s = MiddleGame(seed, 6 + seed * 2);
+    std::int64_t key = s.PositionKey;
+    int plies = s.PlyCount;
+    std::string board = s.BoardText();
+    GameState fresh(s);  // no legal list built yet
+    auto engine = MakeEngine(GetParam(), 2, 0.0);
+    std::string move = engine->ChooseMove(nullptr, fresh);
+    EXPECT_TRUE(fresh.LegalActions.empty());
+    EXPECT_GE(s.IndexOfMoveText(move), 0) << move;
+    EXPECT_EQ(engine->ChosenIndex(), s.IndexOfMoveText(move));
+    EXPECT_EQ(fresh.PositionKey, key);
+    EXPECT_EQ(fresh.PlyCount, plies);
+    EXPECT_EQ(fresh.BoardText(), board);
+    EXPECT_EQ(engine->Info().moveResults.size(), static_cast<std::size_t>(s.LegalMoveCount()));
+  }
+}
+
+TEST_P(BothEngines, TinyDeadlineStillGivesALegalMoveAtOnce) {
+  GameState s = MiddleGame(3, 14);
+  for (double limit : {0.001, 0.05}) {
+    auto engine = MakeEngine(GetParam(), -1, limit);
+    auto t0 = std::chrono::steady_clock::now();
+    std::string move = engine->ChooseMove(nullptr, s);
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_GE(s.IndexOfMoveText(move), 0) << move;
+    // The clock is read every few dozen nodes; allow for slow builds.
+    EXPECT_LT(elapsed, limit + 0.25) << limit;
+  }
+}
+
+TEST_P(BothEngines, DeadlineKeepsTheLastFinishedIteration) {
+  GameState s = MiddleGame(4, 12);
+  auto engine = MakeEngine(GetParam(), -1, 0.2);
+  std::string move = engine->ChooseMove(nullptr, s);
+  ASSERT_GE(engine->CompletedDepth(), 1);
+  const auto& lines = engine->Root()->LinesByDepth();
+  const std::vector<int>& last = lines[static_cast<std::size_t>(engine->CompletedDepth())];
+  ASSERT_FALSE(last.empty());
+  EXPECT_EQ(s.MoveText(last[0]), move);
+}
+
+TEST_P(BothEngines, DepthLimitedSearchesRepeat) {
+  GameState s = MiddleGame(2, 12);
+  auto a = MakeEngine(GetParam(), 3, 0.0);
+  auto b = MakeEngine(GetParam(), 3, 0.0);
+  std::string first = a->ChooseMove(nullptr, s);
+  EXPECT_EQ(b->ChooseMove(nullptr, s), first);
+  EXPECT_EQ(a->NodeCount(), b->NodeCount());
+  EXPECT_EQ(a->ChooseMove(nullptr, s), first);
+}
+
+TEST_P(BothEngines, CancellingMonitorStopsTheSearch) {
+  struct Cancel : SearchMonitor {
+    int begun = 0, finished = 0;
+    void Begin(int maximum) override { begun = maximum; }
+    void SetProgress(int) override {}
+    void ReportLine(const std::string&, const std::vector<int>&, int) override {}
+    void Finish(const std::string&) override { ++finished; }
+    bool IsCancelled() override { return true; }
+  } monitor;
+  GameState s = MiddleGame(5, 10);
+  auto engine = MakeEngine(GetParam(), -1, 0.0);
+  std::string move = engine->ChooseMove(&monitor, s);
+  EXPECT_GE(s.IndexOfMoveText(move), 0);
+  EXPECT_EQ(monitor.begun, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BothEngines, ::testing::Values(Kind::One, Kind::Two),
+                         [](const auto& info) { return info.param == Kind::One ? "One" : "Two"; });
+
+TEST_F(SearchTest, EngineTwoRandomnessIsRepeatableWithASeed) {
+  GameState s = MiddleGame(6, 12);
+  auto run = [&](int seed) {
+    SearchEngineTwo engine;
+    engine.Configure(4, 0.0);
+    engine.SetRandomness(60);
+    engine.SetSeed(seed);
+    std::string move = engine.ChooseMove(nullptr, s);
+    return std::make_pair(move, engine.NodeCount());
+  };
+  EXPECT_EQ(run(9), run(9));
+  SearchEngineTwo plain;
+  plain.Configure(4, 0.0);
+  plain.ChooseMove(nullptr, s);
+  // Overlooked replies make the randomised search smaller.
+  EXPECT_LT(run(9).second, plain.NodeCount());
+}
+
+TEST_F(SearchTest, EngineTwoSettingsAreReadAndClamped) {
+  SearchEngineTwo engine;
+  JsonObject settings = engine.DefaultSettings();
+  EXPECT_EQ(JsonValue::GetInt(JsonItem(settings), SearchKeys::kReserved, 0), 100);
+  settings.Set(SearchKeys::kRandomness, JsonItem(150));
+  settings.Set(SearchKeys::kTimeLimit, JsonItem(0.25));
+  settings.Set(SearchKeys::kMaxDepth, JsonItem(6));
+  settings.Set(SearchKeys::kHistory, JsonItem(false));
+  engine.ApplySettings(JsonItem(settings));
+  EXPECT_EQ(engine.Randomness(), 99);
+  EXPECT_DOUBLE_EQ(engine.TimeLimit(), 0.25);
+  EXPECT_EQ(engine.MaxDepth(), 6);
+  EXPECT_FALSE(engine.HistoryOn());
+  EXPECT_EQ(engine.FeatureTags(), " stateOrder playOn lineAnywhere");
+  settings.Set(SearchKeys::kRandomness, JsonItem(-4));
+  settings.Set(SearchKeys::kTimeLimit, JsonItem(1.0e300));
+  engine.ApplySettings(JsonItem(settings));
+  EXPECT_EQ(engine.Randomness(), 0);
+  EXPECT_DOUBLE_EQ(engine.TimeLimit(), SearchBase::kMaxTimeLimit);
+}
+
+TEST_F(SearchTest, TerminalAndEvaluatedScores) {
+  GameState s = Placed();
+  SearchEngineTwo engine;
+  engine.Init(s);
+  GameState won(s);
+  won.Result = 1;
+  EXPECT_EQ(engine.TerminalScore(won, 1), INT_MAX - 100000);
+  won.Result = 2;
+  EXPECT_EQ(engine.TerminalScore(won, 2), INT_MIN + 200000);
+  GameState limit(s);
+  limit.PlyCount = rules::GameBase::kPlyLimit;
+  EXPECT_TRUE(limit.IsGameOver());
+  EXPECT_EQ(engine.TerminalScore(limit, 3), 0);
+  EXPECT_EQ(engine.NodeCount(), 3);
+}
+
+TEST_F(SearchTest, ProfiledEngineTwoCountsItsCalls) {
+  GameState s = MiddleGame(1, 10);
+  int n = s.LegalMoveCount();
+  bool anyEnds = false;
+  for (int i = 0; i < n; ++i) {
+    GameState c(s);
+    c.PlayMoveAt(i);
+    anyEnds = anyEnds || c.IsGameOver();
+  }
+  ASSERT_FALSE(anyEnds);
+  ProfiledSearchEngineTwo engine;
+  engine.Configure(1, 0.0);
+  engine.ChooseMove(nullptr, s);
+  EXPECT_EQ(engine.alphaBetaCalls.calls, n + 2);
+  EXPECT_EQ(engine.childCalls.calls, n);
+  EXPECT_EQ(engine.orderCalls.calls, 1);
+  EXPECT_GE(engine.alphaBetaCalls.nanoseconds, engine.childCalls.nanoseconds);
+  int nodes = engine.NodeCount();
+  engine.ResetCounters();
+  EXPECT_EQ(engine.alphaBetaCalls.calls, 0);
+  EXPECT_EQ(engine.alphaBetaCalls.nanoseconds, 0);
+  EXPECT_EQ(engine.childCalls.calls + engine.orderCalls.calls, 0);
+  EXPECT_EQ(engine.NodeCount(), nodes);
+
+  ProfiledSearchEngineOne one;
+  one.SetTableBits(10);
+  one.Configure(1, 0.0);
+  one.ChooseMove(nullptr, s);
+  EXPECT_EQ(one.childCalls.calls, n);
+  EXPECT_EQ(one.stepCalls.calls, n + 2);
+  one.ResetCounters();
+  EXPECT_EQ(one.stepCalls.calls, 0);
+}
+
+// Only c3->d4 is left: every other neighbour of both workers is domed.
+GameState OneLegalMove() {
+  GameState s = Placed();
+  for (int cell : {1, 5, 6, 7, 8, 11, 13, 16, 17}) s.PutHeight(cell, 4);
+  return s;
+}
+
+TEST_F(SearchTest, EngineOneAnswersASingleMoveAtOnce) {
+  GameState s = OneLegalMove();
+  ASSERT_EQ(s.LegalMoveCount(), 1);
+  SearchEngineOne engine;
+  engine.SetTableBits(4);
+  engine.Configure(5, 0.0);
+  EXPECT_EQ(engine.ChooseMove(nullptr, s), "c3->d4");
+  EXPECT_EQ(engine.Info().nodes, 1);
+  EXPECT_EQ(engine.Info().seconds, 0.0);
+  EXPECT_EQ(engine.Info().rate, 0);
+  ASSERT_EQ(engine.Info().moveResults.size(), 1u);
+  EXPECT_EQ(engine.Info().moveResults[0].text, "c3->d4");
+  EXPECT_FALSE(engine.Completed());
+
+  // Engine two searches it like any other position.
+  SearchEngineTwo two;
+  two.Configure(2, 0.0);
+  EXPECT_EQ(two.ChooseMove(nullptr, s), "c3->d4");
+  EXPECT_GT(two.NodeCount(), 1);
+}
+
+TEST_F(SearchTest, EngineOneTableSizeIsBounded) {
+  SearchEngineOne engine;
+  JsonObject settings = engine.DefaultSettings();
+  settings.Set(SearchKeys::kTableBits, JsonItem(40));
+  engine.ApplySettings(JsonItem(settings));
+  EXPECT_EQ(engine.TableBits(), SearchEngineOne::kMaxTableBits);
+  settings.Set(SearchKeys::kTableBits, JsonItem(-3));
+  engine.ApplySettings(JsonItem(settings));
+  EXPECT_EQ(engine.TableBits(), 0);
+
+  // One slot: every position replaces the last, and the search still works.
+  GameState s = Placed();
+  s.PutHeight(12, 2);
+  s.PutHeight(17, 3);
+  engine.Configure(3, 0.0);
+  EXPECT_EQ(engine.ChooseMove(nullptr, s), "c3->c4");
+  EXPECT_EQ(engine.Table().Size(), 1);
+}
+
+TEST_F(SearchTest, EngineOneSwitchesComeFromTheStatesSettings) {
+  GameState s = GameState::FromSettingsJson(R"({"players": 2, "seed": 3, "aspiration": true, "tableBits": 6})");
+  for (const char* cell : {"c3", "a1", "e5", "e4"}) s.PlayMoveTextOrThrow(cell);
+  SearchEngineOne engine;
+  engine.Configure(3, 0.0);
+  std::string move = engine.ChooseMove(nullptr, s);
+  EXPECT_GE(s.IndexOfMoveText(move), 0);
+  EXPECT_TRUE(engine.aspiration);
+  EXPECT_EQ(engine.TableBits(), 6);
+  EXPECT_EQ(engine.NarrowSearches(), 3);
+  EXPECT_NE(engine.FeatureTags().find("aspiration"), std::string::npos);
+}
+
+TEST_F(SearchTest, EngineOneSwitchVariantsAgreeOnAProvenWin) {
+  GameState s = Placed();
+  s.PutHeight(12, 2);
+  s.PutHeight(17, 3);
+  const char* switches[] = {SearchKeys::kTableBounds, SearchKeys::kCountSort, SearchKeys::kTableSecondFirst,
+                            SearchKeys::kRestrictToStateOrder, SearchKeys::kAspiration};
+  for (const char* key : switches) {
+    SearchEngineOne engine;
+    JsonObject settings = engine.DefaultSettings();
+    settings.Set(key, JsonItem(true));
+    settings.Set(SearchKeys::kStateOrder, JsonItem(false));
+    settings.Set(SearchKeys::kTableBits, JsonItem(10));
+    settings.Set(SearchKeys::kMaxDepth, JsonItem(3));
+    settings.Set(SearchKeys::kTimeLimit, JsonItem(0));
+    engine.ApplySettings(JsonItem(settings));
+    EXPECT_EQ(engine.ChooseMove(nullptr, s), "c3->c4") << key;
+  }
+}
+
+TEST_F(SearchTest, SearchRunsOnAThreadWhileTheCallerReadsItsState) {
+  GameState s = MiddleGame(2, 14);
+  std::string board = s.BoardText();
+  std::string move;
+  std::thread worker([&] {
+    SearchEngineTwo engine;
+    engine.Configure(-1, 0.1);
+    move = engine.ChooseMove(nullptr, s);
+  });
+  int reads = 0;
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+  while (std::chrono::steady_clock::now() < until) {
+    EXPECT_EQ(s.BoardText(), board);
+    ++reads;
+  }
+  worker.join();
+  EXPECT_GT(reads, 0);
+  EXPECT_GE(GameState(s).IndexOfMoveText(move), 0);
+}
+
+TEST_F(SearchTest, AssignFromMatchesACopy) {
+  GameState a = MiddleGame(3, 9);
+  GameState b = MiddleGame(4, 15);
+  GameState target(b);
+  target.LegalMoveCount();
+  target.AssignFrom(a);
+  GameState copy(a);
+  EXPECT_EQ(target.PositionKey, copy.PositionKey);
+  EXPECT_EQ(target.PlyCount, copy.PlyCount);
+  EXPECT_EQ(target.CurrentPlayer, copy.CurrentPlayer);
+  EXPECT_EQ(target.BoardText(), copy.BoardText());
+  ASSERT_EQ(target.LegalMoveCount(), copy.LegalMoveCount());
+  for (int i = 0; i < copy.LegalMoveCount(); ++i) EXPECT_EQ(target.MoveText(i), copy.MoveText(i));
+  target.PlayMoveAt(0);
+  copy.PlayMoveAt(0);
+  EXPECT_EQ(target.PositionKey, copy.PositionKey);
+  EXPECT_EQ(target.HistoryCopy(), copy.HistoryCopy());
+}
+
+}  // namespace
+}  // namespace match

@@ -1,0 +1,81 @@
+#pragma once
+// The engine the game uses for every computer move: iterative deepening
+// minimax with alpha-beta cut-offs. Moves are ordered by the principal line of
+// the previous iteration, then by a history table of cut-off counts keyed by
+// position and move, then by the rules engine's preferred order. A randomness
+// percentage makes it overlook part of the replies below the root.
+//
+// Each ply searches in a state kept for that ply and refilled from its parent
+// (no state is allocated per node), and the move lists live in per-ply
+// buffers.
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "match/search/search_base.h"
+
+namespace match {
+
+class SearchEngineTwo : public SearchBase {
+ public:
+  static constexpr int kHistoryBits = 10;
+
+  SearchEngineTwo();
+  ~SearchEngineTwo() override;
+
+  void ApplySettings(const JsonItem& settings) override;
+  JsonObject DefaultSettings() const override;
+  void Init(const rules::GameState& state) override;
+  std::string Search(SearchMonitor* monitor, const rules::GameState& state) override;
+  int Evaluate(rules::GameState& state, int ply) override;
+
+  // The iterative-deepening driver.
+  virtual void Run(rules::GameState& state);
+  virtual int AlphaBeta(SearchNode* node, rules::GameState& state, int ply, SearchLine& line, int alpha, int beta);
+  // Legal-move indices in search order; the span stays valid until the next
+  // ordering at the same ply.
+  virtual std::span<const int> OrderMoves(SearchNode* node, rules::GameState& state, int ply, int count);
+  virtual void ReportProgress(int alpha, int beta, int ply);
+  virtual int SearchChild(SearchNode* node, rules::GameState& state, int ply, bool maximising,
+                          SearchWindow& window, SearchLine& line, int best, int move);
+  void RecordChild(SearchNode* node, int mover, rules::GameState& child, int move, int spent, int score,
+                   int depth, const SearchWindow& window);
+
+  std::string FeatureTags() const;
+  std::string Describe() const;
+
+  bool StateOrder() const { return stateOrder_; }
+  bool HistoryOn() const { return history_; }
+  bool PlayOn() const { return playOn_; }
+  bool LineAnywhere() const { return lineAnywhere_; }
+  int Randomness() const { return randomness_; }
+  void SetRandomness(int percent) { randomness_ = percent < 0 ? 0 : (percent > 99 ? 99 : percent); }
+  const SearchTable<HistoryEntry>& HistoryTable() const { return historyTable_; }
+  const SearchLine* PrincipalLine() const { return principal_.get(); }
+
+ protected:
+  // The state of a ply, refilled from the given one.
+  rules::GameState& StateAt(int ply, const rules::GameState& from);
+  SearchLine& ChildLineAt(int ply, int move, std::int64_t hash, std::int64_t key);
+
+  bool stateOrder_ = true;
+  bool history_ = true;
+  bool playOn_ = true;
+  bool lineAnywhere_ = true;
+  int randomness_ = 0;
+  SearchTable<HistoryEntry> historyTable_{kHistoryBits};
+  std::unique_ptr<SearchLine> principal_;
+  bool stopWhenOverrun_ = true;
+  bool stopWhenDecided_ = true;
+
+ private:
+  std::vector<std::unique_ptr<rules::GameState>> states_;
+  std::unique_ptr<rules::GameState> scratch_;
+  std::vector<std::unique_ptr<SearchLine>> childLines_;
+  std::vector<std::vector<int>> orders_;
+  std::vector<std::vector<char>> used_;
+  std::vector<int> permutation_;
+};
+
+}  // namespace match
