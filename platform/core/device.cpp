@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -25,6 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The data folder and the device id may be asked for from any thread.
+std::mutex g_folderMutex;
 std::string g_dataFolderOverride;
 
 std::string Env(const char* name) {
@@ -74,6 +77,7 @@ namespace detail {
 bool IsPlaying();
 void ResetDevice() {
   g_screen = ScreenState{};
+  std::lock_guard lock(g_folderMutex);
   g_system = SystemOverrides{};
   g_app = AppState{};
 }
@@ -82,7 +86,11 @@ void ResetDevice() {
 // ---- DataFolder ----
 
 std::string DataFolder::path() {
-  std::string p = g_dataFolderOverride;
+  std::string p;
+  {
+    std::lock_guard lock(g_folderMutex);
+    p = g_dataFolderOverride;
+  }
   if (p.empty()) p = Env("TOWERS_DATA_DIR");
   if (p.empty()) {
     const std::string xdg = Env("XDG_DATA_HOME");
@@ -101,6 +109,7 @@ std::string DataFolder::path() {
 }
 
 void DataFolder::Set(const std::string& path) {
+  std::lock_guard lock(g_folderMutex);
   g_dataFolderOverride = path;
   g_system.cachedDeviceId.clear();
 }
@@ -230,7 +239,12 @@ std::string ReadFirstLine(const std::string& file) {
 
 std::string SystemInfo::deviceUniqueIdentifier() {
   const std::string folder = DataFolder::path();
-  if (!g_system.cachedDeviceId.empty() && g_system.cachedDeviceIdFolder == folder) return g_system.cachedDeviceId;
+  static std::mutex idMutex;  // one maker of the id at a time
+  std::lock_guard idLock(idMutex);
+  {
+    std::lock_guard lock(g_folderMutex);
+    if (!g_system.cachedDeviceId.empty() && g_system.cachedDeviceIdFolder == folder) return g_system.cachedDeviceId;
+  }
   const std::string file = (fs::path(folder) / "device-id").string();
   std::string id = ReadFirstLine(file);
   if (!ValidDeviceId(id)) {
@@ -242,6 +256,7 @@ std::string SystemInfo::deviceUniqueIdentifier() {
       classlib::Log::Warning(std::string("Cannot keep the device id: ") + e.what());
     }
   }
+  std::lock_guard lock(g_folderMutex);
   g_system.cachedDeviceId = id;
   g_system.cachedDeviceIdFolder = folder;
   return id;

@@ -4,7 +4,8 @@
 // with sensible desktop defaults that tests and the program may set.
 // Engine::Reset restores the defaults (the data folder setting stays).
 //
-// Main-thread only.
+// Main-thread only, except DataFolder::path and SystemInfo::deviceUniqueIdentifier,
+// which any thread may call.
 #include <string>
 #include <vector>
 

@@ -28,7 +28,6 @@ struct Store {
   bool loaded = false;
   bool dirty = false;
   bool autoSave = true;
-  bool hooked = false;
   std::string file;  // where the loaded values came from
   std::map<std::string, Value> values;
 };
@@ -161,19 +160,6 @@ void EnsureLoadedLocked(Store& s) {
   s.dirty = false;
   s.values.clear();
   s.file = CurrentFile();
-  if (!s.hooked) {
-    s.hooked = true;
-    Engine::AddHook(FramePhase::FrameEnd, [] {
-      Store& st = S();
-      std::lock_guard lock(st.mutex);
-      if (!st.autoSave || !st.loaded || !st.dirty) return;
-      try {
-        SaveLocked(st);
-      } catch (const std::exception& e) {
-        classlib::Log::Error(std::string("Preferences not saved: ") + e.what());
-      }
-    });
-  }
   std::error_code ec;
   if (!std::filesystem::exists(s.file, ec)) {
     classlib::Log::Info("No preferences file yet at '" + s.file + "'; starting empty");
@@ -202,6 +188,19 @@ void SaveLocked(Store& s) {
   }
   s.dirty = false;
 }
+
+// Saves at the end of each frame that changed something. Registered at start-up
+// so that no thread ever adds it while a frame runs.
+const int g_autoSaveHook = Engine::AddHook(FramePhase::FrameEnd, [] {
+  Store& st = S();
+  std::lock_guard lock(st.mutex);
+  if (!st.autoSave || !st.loaded || !st.dirty) return;
+  try {
+    SaveLocked(st);
+  } catch (const std::exception& e) {
+    classlib::Log::Error(std::string("Preferences not saved: ") + e.what());
+  }
+});
 
 template <class F>
 auto WithStore(F&& f) {
