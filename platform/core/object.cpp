@@ -35,8 +35,10 @@ void LogCallbackError(const char* what, const Object* target, const char* messag
 }
 
 World& World::Get() {
-  static World world;
-  return world;
+  // Never destroyed: objects still alive at exit stay reachable (and no user
+  // destructor runs during static destruction).
+  static World* world = new World;
+  return *world;
 }
 
 namespace {

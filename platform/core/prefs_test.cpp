@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <atomic>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "classlib/log.h"
 #include "platform/core/device.h"
@@ -176,6 +179,52 @@ TEST(DeviceTest, DeviceIdIsKeptInTheDataFolder) {
   EXPECT_TRUE(Application::openedUrls().empty());
   EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
   EXPECT_EQ(Application::platform(), RuntimePlatform::LinuxPlayer);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(PrefsTest, ConcurrentWritersNeverLeaveATornFile) {
+  // Two writers replace the same file over and over while a reader checks
+  // that it always reads one whole version.
+  const std::string file = File();
+  const std::string a(20000, 'a'), b(30000, 'b');
+  DataFolder::WriteFileAtomically(file, a);
+  std::atomic<bool> stop{false};
+  std::atomic<int> torn{0};
+  std::thread reader([&] {
+    while (!stop) {
+      std::ifstream in(file, std::ios::binary);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (text != a && text != b) ++torn;
+    }
+  });
+  std::thread w1([&] {
+    for (int i = 0; i < 40; ++i) DataFolder::WriteFileAtomically(file, a);
+  });
+  std::thread w2([&] {
+    for (int i = 0; i < 40; ++i) DataFolder::WriteFileAtomically(file, b);
+  });
+  w1.join();
+  w2.join();
+  stop = true;
+  reader.join();
+  EXPECT_EQ(torn.load(), 0);
+
+  // The store itself may be used from several threads.
+  std::vector<std::thread> users;
+  for (int t = 0; t < 4; ++t)
+    users.emplace_back([t] {
+      for (int i = 0; i < 200; ++i) {
+        PlayerPrefs::SetInt("k" + std::to_string(t), i);
+        (void)PlayerPrefs::GetInt("k" + std::to_string((t + 1) % 4));
+      }
+    });
+  for (auto& u : users) u.join();
+  EXPECT_EQ(PlayerPrefs::GetInt("k3"), 199);
 }
 
 }  // namespace
