@@ -196,6 +196,25 @@ TEST_F(PlayerViewTest, AFailingProbeRemovesTheProbeMark) {
   EXPECT_GT(s.LegalMoveCount(), 1);
 }
 
+TEST_F(PlayerViewTest, TheLookAheadIsBoundedInPlies) {
+  rules::GameState s = Start();
+  TestView v(&s, 1, [](const rules::GameState&) { return true; }, 6);
+  rules::GameState deep(s);
+  deep.PlyCount = s.PlyCount + PlayerView::kMaxProbePlies;
+  EXPECT_EQ(v.ProbeActions(deep, 6, nullptr), 2);
+  EXPECT_EQ(v.calls, 0);
+  deep.PlyCount -= 1;
+  EXPECT_EQ(v.ProbeActions(deep, 1, nullptr), 0);
+
+  // The long-move power (definition 90) stops six plies down.
+  rules::GameState t = Position(PowerSettings("Thunder", "Plain"), {12, 0}, {24, 19});
+  TestView w(&t, 1, [](const rules::GameState&) { return true; }, 1);
+  rules::GameState six(t);
+  six.PlyCount = t.PlyCount + PlayerView::kLongMovePlies;
+  EXPECT_EQ(w.ProbeActions(six, 1, nullptr), 2);
+  EXPECT_EQ(w.calls, 0);
+}
+
 TEST_F(PlayerViewTest, EffectiveModes) {
   rules::GameState s = Start();
   auto never = [](const rules::GameState&) { return false; };
