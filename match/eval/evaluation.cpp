@@ -61,7 +61,9 @@ bool IsCell(int c) { return c >= 0 && c < 25; }
 
 // The landing cells of a worker that may take several steps in one move:
 // every cell reached by a chain of up to `allowance` legal steps, each onto a
-// free cell, except the start.
+// free cell, except the start. A breadth-first walk over the rules' step
+// test; it does not apply the per-power path limits of the rules' own
+// multi-step move generator, whose landing mask it stands in for.
 int MultiStepMask(GameState& s, int p, int start, int allowance) {
   int seen = Bit(start);
   int frontier = Bit(start);

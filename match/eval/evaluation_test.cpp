@@ -150,6 +150,31 @@ TEST_F(EvaluationTest, ReturnTokensAddStartsAndMultiStepPowersReachFurther) {
   EXPECT_EQ(m.Evaluator->ReachMask(m, 1), Mask({1, 2, 5, 6, 7, 10, 11, 12}));
 }
 
+TEST_F(EvaluationTest, LinkedTokenOptionRewardsReachingTheFreeToken) {
+  // Power 11 sets the game option 0x100. Its record names its two token
+  // cells; the first holds no token, so the second (b2, with its token) is
+  // the one to reach.
+  auto scores = [](int height, bool record) {
+    rules::GameState s = Position(PowerSettings("Chain", "Plain"), {0, 2}, {20, 22});
+    EXPECT_NE(s.PlayerFlags[0] & 0x100, 0);
+    s.PutHeight(6, height);
+    if (record) {
+      s.SetRecord(1, {5, 6});
+      s.Cells[6] |= 1 << 9;
+    }
+    return s.EvaluateAll();
+  };
+  std::vector<int> without = scores(0, false);
+  std::vector<int> with = scores(0, true);
+  EXPECT_EQ(with[1] - without[1], 1150);  // within player 1's reach
+  EXPECT_EQ(with[2] - without[2], 0);
+  // On level 3 and out of the holder's reach: the miss term, for the holder only.
+  without = scores(3, false);
+  with = scores(3, true);
+  EXPECT_EQ(with[1] - without[1], 500);
+  EXPECT_EQ(with[2] - without[2], 0);
+}
+
 TEST_F(EvaluationTest, GuardedRecordsAndCountersDoNotFail) {
   // Power 13's counter is a cell; a counter off the board marks none.
   rules::GameState beacon = Position(PowerSettings("Beacon", "Plain"), {0, 2}, {20, 22});
