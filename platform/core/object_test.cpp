@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "classlib/log.h"
+#include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
 
@@ -389,6 +390,54 @@ TEST_F(ObjectTest, ObjectsMadeDuringUpdateStartNextFrame) {
   EXPECT_EQ(Time::frameCount(), 2);
   EXPECT_TRUE(Engine::RunUntil([&] { return s->spawned->updates == 5; }, 100));
   EXPECT_EQ(s->spawned->updates, 5);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+class NoCopy : public MonoBehaviour {
+ public:
+  NoCopy() = default;
+  NoCopy(const NoCopy&) = delete;
+};
+
+class AppEvents : public MonoBehaviour {
+ public:
+  static std::vector<std::string> seen;
+  void OnApplicationPause(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
+  void OnApplicationQuit() override { seen.push_back("quit"); }
+  void OnDestroy() override { seen.push_back("destroy"); }
+};
+std::vector<std::string> AppEvents::seen;
+
+TEST_F(ObjectTest, InstantiateRefusesUncopyableComponentsAndLeavesNothingBehind) {
+  auto go = GameObject::New("go");
+  auto child = GameObject::New("child");
+  child->transform()->SetParent(go->transform());
+  child->AddComponent<NoCopy>();
+  const int before = Engine::objectCount();
+  EXPECT_THROW(Object::Instantiate(go), classlib::NotSupportedError);
+  Engine::Step();
+  EXPECT_EQ(Engine::objectCount(), before);
+  EXPECT_THROW(Object::Instantiate(Ref<GameObject>()), classlib::ArgumentError);
+}
+
+TEST_F(ObjectTest, ApplicationPauseAndQuitReachActiveBehaviours) {
+  AppEvents::seen.clear();
+  GameObject::New("a")->AddComponent<AppEvents>();
+  auto hidden = GameObject::New("b");
+  hidden->AddComponent<AppEvents>();
+  hidden->SetActive(false);
+  Engine::SetApplicationPause(true);
+  Engine::SetApplicationPause(false);
+  Engine::Shutdown();
+  // The hidden one woke before it was hidden, so it is told of its destruction too.
+  EXPECT_EQ(AppEvents::seen, (std::vector<std::string>{"pause", "resume", "quit", "destroy", "destroy"}));
+  EXPECT_FALSE(Application::isPlaying());
+  EXPECT_EQ(Engine::objectCount(), 0);
 }
 
 }  // namespace
