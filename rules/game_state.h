@@ -315,6 +315,13 @@ class GameState : public GameBase, public RulesStateData {
   void StepAnyWorker(int from, int fromWord, int to);
   bool LinkBroken(int player) const;
 
+  // Makes an action in this state's pool (valid until the legal list is
+  // emptied); for generators outside the state.
+  template <class T, class... Args>
+  T* MakeAction(Args&&... args) {
+    return Pool().Make<T>(std::forward<Args>(args)...);
+  }
+
   // --- fields (besides those of RulesStateData) ---
   // Per-player records, shared with copies until replaced.
   std::array<PlayerRecord, 4> PlayerRecords{};

@@ -274,13 +274,6 @@ int PlayerPower::EliminationCellMask(const PowerDefinition& d) {
   }
 }
 
-void PlayerPower::AddPlacementActions(const PowerDefinition&, GameState&, int) {}
-
-void PlayerPower::AddFirstPlacementActions(const PowerDefinition&, GameState&, int) {}
-
-void PlayerPower::AddExtraMoves(const PowerDefinition&, GameState&, int) {}
-
-void PlayerPower::AddExtraBuilds(const PowerDefinition&, GameState&, int) {}
 
 const TurnPhase& PlayerPower::PhaseAfterMove(const PowerDefinition& d, GameState& s, int player,
                                              int from, int to, const TurnPhase& next) {
@@ -333,11 +326,84 @@ bool PlayerPower::MayContinueAfterMove(const PowerDefinition& d, const GameState
   }
 }
 
+namespace {
+
+// Power 77: the two workers side by side one level apart, the lower able to
+// climb onto the higher one's cell and the higher one able to step on.
+bool PairStepUp(const PowerDefinition& d, GameState& s, int p) {
+  if (s.Counter(p) != 0) return false;
+  const WorkerRow& row = s.WorkerCells[static_cast<std::size_t>(p)];
+  if (CanStepUpPlain(d, s, p)) return true;
+  if (row.size() < 2) return false;
+  int a = row[0];
+  int b = row[1];
+  if (a == -1 || b == -1 || !BoardTables::Adjacent[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)]) {
+    return false;
+  }
+  int ha = s.HeightAt(a);
+  int hb = s.HeightAt(b);
+  if (ha - hb != 1 && hb - ha != 1) return false;
+  s.MoveOptions.MustStepUp = false;
+  int hi = ha > hb ? a : b;
+  int lo = ha > hb ? b : a;
+  if (!s.StepAllowed(p, lo, hi, false, false)) return false;
+  for (int m : s.StepTargetsFrom(p, hi)) {
+    if (s.StepAllowed(p, hi, m, true, false)) {
+      s.ActiveCell = hi;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool PlainOr(const PowerDefinition& d, GameState& s, int p, bool (*generator)(GameState&, int, bool)) {
+  if (CanStepUpPlain(d, s, p)) return true;
+  s.MoveOptions.MustStepUp = false;
+  return generator(s, p, true);
+}
+
+}  // namespace
+
 bool PlayerPower::CanStepUp(const PowerDefinition& d, GameState& s, int player) {
   switch (d.Id()) {
+    case 29:
+      return PlainOr(d, s, player, &PlayerPower::AddJumpMoves);
+    case 49:
+      return PlainOr(d, s, player, &PlayerPower::AddSwapMoves);
+    case 50:
+      return PlainOr(d, s, player, &PlayerPower::AddPushMoves);
+    case 52:
+      if ((s.PlayerFlags[static_cast<std::size_t>(player)] & 1) != 0) return false;
+      return PlainOr(d, s, player, &PlayerPower::AddForcedLeapMoves);
+    case 76:
+      return PairStepUp(PowerDefinition::Definition(80), s, player);
+    case 77:
+      return PairStepUp(d, s, player);
+    case 78: {
+      int t = s.ClimbTestPlayer != 0 ? s.ClimbTestPlayer : player;
+      const WorkerRow& row = s.WorkerCells[static_cast<std::size_t>(t)];
+      if (!s.Holds(t, 12)) return AnyStepUp(s, player, row);
+      WorkerRow masked = row;
+      for (int i = 0; i < row.size(); ++i) {
+        if (row[i] < 0 || s.TokenBlocksFor(player, row[i], false, false)) masked.Set(i, -1);
+      }
+      return AnyStepUp(s, player, masked);
+    }
     case 86:
       if (s.Counter(player) != 0) return false;
       return CanStepUpPlain(d, s, player);
+    case 89: {
+      if (CanStepUpPlain(d, s, player)) return true;
+      for (int i = 1; i <= s.PlayerCount; ++i) {
+        if (i == player) continue;
+        std::vector<int> cells = OtherWorkersMasked(s, player, i);
+        WorkerRow row;
+        row.Reset(static_cast<int>(cells.size()));
+        for (std::size_t k = 0; k < cells.size(); ++k) row.Set(static_cast<int>(k), cells[k]);
+        if (AnyStepUp(s, player, row)) return true;
+      }
+      return false;
+    }
     default:
       if (StepUpByProbe(d, s, player)) return false;
       if (ActionAllowance(d, s, player) > 1) {

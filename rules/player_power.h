@@ -46,6 +46,16 @@ struct PlayerPower {
   static void AdjustStatusText(const PowerDefinition& d, const GameState& s, int player,
                                const TurnPhase& phase, std::string& text);
   static const std::vector<int>& WorkerSlotTable(const PowerDefinition& d);
+
+  // The move generators of single powers, shared with the step-up test: in
+  // test mode they add nothing and answer whether a move goes up.
+  static bool AddJumpMoves(GameState& s, int player, bool test);
+  static bool AddSwapMoves(GameState& s, int player, bool test);
+  static bool AddPushMoves(GameState& s, int player, bool test);
+  static bool AddForcedLeapMoves(GameState& s, int player, bool test);
+  // A copy of player i's worker cells without the one the player's record
+  // names for i.
+  static std::vector<int> OtherWorkersMasked(const GameState& s, int player, int other);
 };
 
 }  // namespace rules

@@ -71,3 +71,49 @@ TEST_F(PowerHookTest, SharedTokenStartsInTheCentre) {
 
 }  // namespace
 }  // namespace rules
+
+#include <random>
+
+namespace rules {
+namespace {
+
+// Random games of every power against plain rules, with the worker
+// bookkeeping checked after every action. Powers with several steps a turn
+// are left out: their move search is not built yet.
+TEST_F(PowerHookTest, RandomGamesOfEveryPowerPlayToAnEnd) {
+  for (int id = 0; id < kPowerCount; ++id) {
+    const PowerDefinition& d = PowerDefinition::ById(id);
+    GameState probe;
+    if (PlayerPower::ActionAllowance(d, probe, 1) > 1) continue;
+    for (int game = 0; game < 6; ++game) {
+      SCOPED_TRACE(d.Name() + " game " + std::to_string(game));
+      std::string first = game % 2 == 0 ? d.RawName() : "PLAIN";
+      std::string second = game % 2 == 0 ? "PLAIN" : d.RawName();
+      GameState s = GameState::FromSettingsJson(R"({"players": 2, "namesGiven": true, "names": [")" +
+                                                first + R"(", ")" + second + R"("]})");
+      std::mt19937 random(static_cast<unsigned>(game * 131 + id));
+      while (!s.IsGameOver()) {
+        int n = s.LegalMoveCount();
+        ASSERT_GT(n, 0);
+        int pick = static_cast<int>(random() % static_cast<unsigned>(n));
+        std::int64_t key = s.LegalActions[static_cast<std::size_t>(pick)]->KeyField();
+        ASSERT_NO_THROW(s.PlayMoveAt(pick)) << s.DebugText();
+        if (key != -1) {
+          ASSERT_EQ(s.PositionKey, key);
+        }
+        for (int p = 1; p <= 2; ++p) {
+          const WorkerRow& row = s.WorkerCells[static_cast<std::size_t>(p)];
+          for (int slot = 0; slot < row.size(); ++slot) {
+            int cell = row[slot];
+            if (cell < 0) continue;
+            ASSERT_EQ(s.WorkerOwnerAt(cell), p) << "cell " << cell;
+            ASSERT_EQ(CellCodec::WorkerSlot(s.Cells[static_cast<std::size_t>(cell)]), slot);
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rules
