@@ -17,6 +17,12 @@ class CountingObserver : public LocTokenObserver {
   int updates = 0;
   std::vector<LocToken*> tracked;
   std::function<void()> onUpdate;
+  // Outlived by the tokens: lets go of them, as the components do.
+  ~CountingObserver() override { UntrackAllTokens(); }
+  void Observe(LocToken* token) {
+    token->AddObserver(this);
+    TrackToken(token);
+  }
   void UpdateLocalization() override {
     ++updates;
     if (onUpdate) onUpdate();
@@ -103,8 +109,7 @@ TEST_F(TokenTest, OwnerObservesExactlyTheTokensItsTextUses) {
 
 TEST_F(TokenTest, AnUnchangedTextKeepsTheTrackedTokensAndStillObservesItsOwn) {
   CountingObserver display;
-  display.TrackToken(name.get());
-  name->AddObserver(&display);
+  display.Observe(name.get());
   const std::string text = "{x}";
   const std::string current = "5";
   EXPECT_EQ(LocTranslationRecord::ReplaceTokens(&text, &current, &display), "5");
@@ -120,10 +125,10 @@ TEST_F(TokenTest, AnUnchangedTextKeepsTheTrackedTokensAndStillObservesItsOwn) {
 TEST_F(TokenTest, NotifyingSurvivesObserversThatLeaveOrRetrack) {
   CountingObserver first;
   CountingObserver second;
-  x->AddObserver(&first);
-  x->AddObserver(&second);
+  first.Observe(x.get());
+  second.Observe(x.get());
   // The first one's redraw drops the second (as a disabled display would).
-  first.onUpdate = [&] { x->RemoveObserver(&second); };
+  first.onUpdate = [&] { second.UntrackAllTokens(); };
   x->SetValue("8");
   EXPECT_EQ(first.updates, 1);
   EXPECT_EQ(second.updates, 0);

@@ -130,7 +130,13 @@ void Localization::SetCurrentLanguage(const std::string& language) {
                            "\" is offered by no translation source or language list; "
                            "texts fall back to the default language");
   }
-  if (AnySavesLanguage()) ProtectedPrefs::SetString(std::string(LocalizationConfig::LanguageKey), language);
+  if (!AnySavesLanguage()) return;
+  try {
+    ProtectedPrefs::SetString(std::string(LocalizationConfig::LanguageKey), language);
+  } catch (const std::exception& e) {
+    // The switch stands for this run; only the next launch will not know it.
+    classlib::Log::Error("Localization: the language \"" + language + "\" could not be saved: " + e.what());
+  }
 }
 
 void Localization::MarkTranslationsDirty() { S().pending = true; }

@@ -408,3 +408,32 @@ TEST_F(LocalizationTest, ChangedHandlersRemovedDuringTheRaiseAreNotCalled) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// Preferences whose writes fail (a full disk, say).
+class FailingPrefs : public MemoryPrefs {
+ public:
+  void SetString(const std::string&, const std::string&) override { throw classlib::IoError("disk full"); }
+};
+
+using testing::LocalizationTest;
+
+TEST_F(LocalizationTest, AFailedSaveIsLoggedAndTheSwitchStands) {
+  FailingPrefs failing;
+  ProtectedPrefs::SetBackend(&failing);
+  auto manager = MakeManager("L", "English");
+  platform::GameObject::New(std::string(LocalizationConfig::AppManagerObjectName));
+  int refreshes = 0;
+  Localization::SetRefreshLanguageHandler([&](const platform::Ref<platform::GameObject>&) { ++refreshes; });
+  classlib::LogCapture log;
+  manager->SetLanguage("German");
+  EXPECT_EQ(Localization::CurrentLanguage(), "German");
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "could not be saved: disk full"));
+  ProtectedPrefs::SetBackend(&prefs);
+}
+
+}  // namespace
+}  // namespace app
