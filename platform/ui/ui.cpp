@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
 namespace platform {
@@ -461,6 +462,36 @@ void ScrollRect::set_normalizedPosition(Vector2 v) {
   if (next.x == normalized_.x && next.y == normalized_.y) return;
   normalized_ = next;
   onValueChanged_.Invoke(normalized_);
+}
+
+void ScrollRect::OnBeginDrag(PointerEventData& /*eventData*/) {
+  if (!isActiveAndEnabled()) return;
+  dragging_ = true;
+  velocity_ = Vector2::zero();
+}
+
+void ScrollRect::OnDrag(PointerEventData& eventData) {
+  if (!dragging_ || !content_) return;
+  const Vector2 step{horizontal_ ? eventData.delta.x : 0.0f, vertical_ ? eventData.delta.y : 0.0f};
+  content_->set_anchoredPosition(content_->anchoredPosition() + step);
+  const float dt = Time::unscaledDeltaTime();
+  if (dt > 0.0f) velocity_ = step / dt;
+}
+
+void ScrollRect::OnEndDrag(PointerEventData& /*eventData*/) {
+  dragging_ = false;
+  if (!inertia_) velocity_ = Vector2::zero();
+}
+
+void ScrollRect::LateUpdate() {
+  if (dragging_ || !inertia_ || !content_) return;
+  if (velocity_.sqrMagnitude() < 1.0f) {
+    velocity_ = Vector2::zero();
+    return;
+  }
+  const float dt = Time::unscaledDeltaTime();
+  content_->set_anchoredPosition(content_->anchoredPosition() + velocity_ * dt);
+  velocity_ *= std::pow(decelerationRate_, dt);
 }
 
 bool Canvas::isRootCanvas() const {

@@ -505,8 +505,16 @@ class Dropdown : public Selectable, public IPointerClickHandler {
 };
 class TMP_Dropdown : public Dropdown {};
 
-class ScrollRect : public MonoBehaviour {
+// Dragging moves the content's anchored position along the enabled axes;
+// let go with inertia on, it coasts and slows by decelerationRate (the share
+// of speed left after one second). The normalised position is kept as set.
+class ScrollRect : public MonoBehaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
  public:
+  void OnBeginDrag(PointerEventData& eventData) override;
+  void OnDrag(PointerEventData& eventData) override;
+  void OnEndDrag(PointerEventData& eventData) override;
+  void LateUpdate() override;
+  bool dragging() const { return dragging_; }
   using ScrollRectEvent = UIEvent<Vector2>;
   enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
@@ -553,6 +561,7 @@ class ScrollRect : public MonoBehaviour {
   Vector2 velocity_;
   Vector2 normalized_{0.0f, 1.0f};
   ScrollRectEvent onValueChanged_;
+  bool dragging_ = false;
 };
 
 class CanvasGroup : public Behaviour {

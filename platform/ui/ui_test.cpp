@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/engine.h"
 #include "platform/core/events.h"
 #include "platform/core/testing.h"
 
@@ -199,6 +200,34 @@ TEST_F(UiTest, PointerEventsReachTheWidgets) {
   auto field = Make<InputField>("f");
   EventSystem::Click(field->gameObject());
   EXPECT_TRUE(field->isFocused());
+}
+
+TEST_F(UiTest, ScrollRectDragsAndCoasts) {
+  auto scroll = Make<ScrollRect>("scroll");
+  auto content = GameObject::NewUI("content")->GetComponent<RectTransform>();
+  scroll->set_content(content);
+  scroll->set_horizontal(false);
+  PointerEventData drag;
+  drag.delta = {5, 20};
+  Engine::Step(0.1f);
+  scroll->OnBeginDrag(drag);
+  scroll->OnDrag(drag);
+  EXPECT_EQ(content->anchoredPosition(), (Vector2{0, 20}));  // vertical only
+  scroll->OnEndDrag(drag);
+  Engine::Step(0.1f);  // coasting at 200 px/s
+  EXPECT_NEAR(content->anchoredPosition().y, 40.0f, 1e-3f);
+  Engine::RunFrames(100, 0.1f);
+  const float rest = content->anchoredPosition().y;
+  Engine::Step(0.1f);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, rest);  // slowed to a stop
+  scroll->set_inertia(false);
+  scroll->OnBeginDrag(drag);
+  scroll->OnDrag(drag);
+  scroll->OnEndDrag(drag);
+  Engine::Step(0.1f);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, rest + 20.0f);
+  scroll->set_verticalNormalizedPosition(0.0f);
+  EXPECT_FLOAT_EQ(scroll->normalizedPosition().y, 0.0f);
 }
 
 }  // namespace
