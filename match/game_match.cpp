@@ -86,7 +86,7 @@ bool IsEmptyName(const std::optional<std::string>& name) { return !name || name-
 
 }  // namespace
 
-GameMatch::GameMatch() : serial_(g_nextSerial.fetch_add(1)) {}
+GameMatch::GameMatch() : userData_(std::vector<std::string>{}), serial_(g_nextSerial.fetch_add(1)) {}
 
 GameMatch::~GameMatch() = default;
 

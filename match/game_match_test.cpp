@@ -8,6 +8,7 @@
 #include "classlib/errors.h"
 #include "classlib/log.h"
 #include "match/self_play.h"
+#include "match/util/json_value.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
 
@@ -233,6 +234,113 @@ TEST_F(GameMatchTest, PowerHelpers) {
   ASSERT_TRUE(match_.GetPowerInfo(first).has_value());
   EXPECT_EQ(match_.GetPowerInfo(first)->Name, first);
   EXPECT_FALSE(match_.ListFilteredPowers().empty());
+}
+
+}  // namespace
+}  // namespace match
+
+namespace match {
+namespace {
+
+class FakeController : public OutcomeCacheHost {
+ public:
+  std::unordered_map<std::string, bool>* OutcomeCache() override { return &cache; }
+  std::unordered_map<std::string, bool> cache;
+};
+
+class OutcomeCacheTest : public GameMatchTest {
+ protected:
+  OutcomeCacheTest() {
+    GameMatch::SetControllerLookup([this] { return &controller_; });
+  }
+  ~OutcomeCacheTest() override { GameMatch::SetControllerLookup(nullptr); }
+  FakeController controller_;
+};
+
+TEST_F(OutcomeCacheTest, KeyedByMatchAndPosition) {
+  Start();
+  PlayFirst(4);
+  const std::string atFour = match_.OutcomeCacheKey();
+  const bool first = match_.CheckTurnOutcomeCached();
+  ASSERT_EQ(controller_.cache.size(), 1u);
+  EXPECT_EQ(controller_.cache.at(atFour), first);
+
+  // Another match at the same ply count does not read this match's entry.
+  GameMatch other;
+  other.NewGame(&AgentKind::Kind0(), nullptr, 1, 0, std::nullopt, std::nullopt, -1, -1);
+  for (int i = 0; i < 4; ++i) other.PlayMove(other.GetLegalMoveTexts().back().Text);
+  EXPECT_NE(other.OutcomeCacheKey(), atFour);
+  controller_.cache[atFour] = !first;  // a planted value only this position may see
+  other.CheckTurnOutcomeCached();
+  EXPECT_EQ(controller_.cache.size(), 2u);
+
+  // After a move and its undo the same position answers from its entry; the
+  // position after the move has an entry of its own.
+  PlayFirst(1);
+  const std::string atFive = match_.OutcomeCacheKey();
+  match_.CheckTurnOutcomeCached();
+  EXPECT_EQ(controller_.cache.count(atFive), 1u);
+  match_.Undo();
+  EXPECT_EQ(match_.OutcomeCacheKey(), atFour);
+  EXPECT_EQ(match_.CheckTurnOutcomeCached(), !first);
+
+  // A new game of the same match starts a new generation of keys.
+  Start();
+  PlayFirst(4);
+  EXPECT_NE(match_.OutcomeCacheKey(), atFour);
+}
+
+TEST_F(OutcomeCacheTest, AFinishedGameIsFalseAndNotCached) {
+  Start();
+  SelfPlayHarness::PlayOut(match_);
+  controller_.cache.clear();
+  EXPECT_FALSE(match_.CheckTurnOutcomeCached());
+  EXPECT_TRUE(controller_.cache.empty());
+}
+
+TEST_F(GameMatchTest, OutcomeCheckWithoutControllerIsNotCached) {
+  Start();
+  PlayFirst(4);
+  EXPECT_NO_THROW(match_.CheckTurnOutcomeCached());
+}
+
+TEST_F(GameMatchTest, SnapshotOfBuiltCells) {
+  rules::GameState s = rules::GameState::FromSettingsJson(
+      JsonValue::ToText(JsonItem(GameMatch::BuildStateSettings(nullptr))));
+  s.PutHeight(0, 6);   // a dome on level 2
+  s.PutHeight(1, 3);   // plain level 3
+  s.PutWorker(2, 1, 7);
+  GameSnapshot snap(s);
+  EXPECT_EQ(snap.CellAt(0, 0).Height, 6);
+  EXPECT_TRUE(snap.CellAt(0, 0).Domed);
+  EXPECT_EQ(snap.CellAt(1, 0).Height, 3);
+  EXPECT_FALSE(snap.CellAt(1, 0).Domed);
+  const CellView& worker = snap.CellAt(2, 1);
+  EXPECT_EQ(worker.Name, "c2");
+  EXPECT_EQ(worker.WorkerOwner, 2);
+  EXPECT_EQ(worker.WorkerSlot, 1);
+  const WorkerView& w = (*snap.Workers)[2][1];
+  EXPECT_EQ(w.X, 2);
+  EXPECT_EQ(w.Y, 1);
+  EXPECT_EQ(w.Name, "c2");
+  EXPECT_FALSE(w.IsFirst);
+  const JsonItem json = JsonValue::ParseOrThrow(snap.ToJson());
+  EXPECT_EQ(json.AsObject().At("cells").AsList()[0].AsList()[0].AsObject().At("domed").AsBool(), true);
+  EXPECT_EQ(json.AsObject().At("workers").AsList()[2].AsList()[1].AsObject().At("name").AsText(), "c2");
+}
+
+TEST(CellViewTest, ValueEqualityAndHashes) {
+  CellView a(6, true, 1, 2, "t", "a1");
+  CellView b(6, false, 1, 2, "t", "a1");
+  EXPECT_FALSE(a.Equals(b));
+  EXPECT_EQ(a.GetHashCode() - b.GetHashCode(), (1231 - 1237) * 31 * 31);
+  EXPECT_TRUE(a.Equals(CellView(6, true, 1, 2, "t", "a1")));
+  EXPECT_EQ(CellView(0, false, 0, 3, "", "b1").WorkerSlot, -1);
+  WorkerView w(1, 2, "b3", 1, 2, "");
+  EXPECT_TRUE(w.IsFirst);
+  EXPECT_TRUE(w.Equals(WorkerView(1, 2, "b3", 1, 2, "")));
+  EXPECT_FALSE(w.Equals(WorkerView(1, 2, "b3", 1, 3, "")));
+  EXPECT_EQ(w.GetHashCode(), WorkerView(1, 2, "b3", 1, 2, "").GetHashCode());
 }
 
 }  // namespace

@@ -1,5 +1,12 @@
-#include <cstdio>
-int main() {
-  std::puts("towers: the rules engine is being built.");
-  return 0;
+// The command-line game: a person against the computer, JSON commands, or
+// computer against computer (see towers --help).
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "match/towers_cli.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return match::RunTowersCli(args, std::cin, std::cout, std::cerr);
 }
