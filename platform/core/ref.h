@@ -84,6 +84,8 @@ class Ref : public detail::RefBase {
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* object) : RefBase(object ? detail::LifeOf(object) : nullptr) {}
+  // Handles are never const: a const object still names a mutable engine object.
+  Ref(const T* object) : Ref(const_cast<T*>(object)) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : RefBase(other) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
