@@ -185,7 +185,7 @@ TEST_F(EvaluationTest, GuardedRecordsAndCountersDoNotFail) {
   EXPECT_NO_THROW(tortoise.EvaluateAll());
 }
 
-TEST_F(EvaluationTest, CopiesOnSeveralThreadsEvaluateAlike) {
+TEST_F(EvaluationTest, CopiesOnSeveralThreadsEvaluateAndOrderAlike) {
   rules::GameState s = Position(kPlain, {0, 12}, {20, 22});
   s.PutHeight(7, 2);
   s.PutHeight(13, 1);
@@ -196,7 +196,12 @@ TEST_F(EvaluationTest, CopiesOnSeveralThreadsEvaluateAlike) {
     threads.emplace_back([&, t] {
       rules::GameState copy(s);
       bool same = true;
-      for (int i = 0; i < 200; ++i) same = same && copy.EvaluateAll() == expected;
+      const std::size_t moves = static_cast<std::size_t>(copy.LegalMoveCount());
+      for (int i = 0; i < 200; ++i) {
+        same = same && copy.EvaluateAll() == expected;
+        // The random order draws from a generator of this thread.
+        same = same && copy.Evaluator->OrderMoves(copy).size() == moves;
+      }
       ok[static_cast<std::size_t>(t)] = same ? 1 : 0;
     });
   }
