@@ -10,6 +10,7 @@
 #include "platform/render/camera_view.h"
 #include "platform/render/render.h"
 #include "platform/services/png.h"
+#include "platform/ui/imgui.h"
 #include "platform/ui/ui.h"
 
 namespace platform {
@@ -166,6 +167,15 @@ void DrawInterface(Canvas2D& canvas, const CaptureView& view) {
   }
 }
 
+// The immediate-mode GUI's boxes, last (it draws over everything).
+void DrawGui(Canvas2D& canvas, const CaptureView& view, float scale) {
+  for (const GUIDrawCommand& c : GUI::commands()) {
+    if (c.background.a <= 0.0f) continue;
+    const float top = static_cast<float>(view.height) - c.rect.y * scale;
+    canvas.Fill(c.rect.x * scale, top - c.rect.height * scale, (c.rect.x + c.rect.width) * scale, top, c.background);
+  }
+}
+
 std::string Resolve(const std::string& path) {
   std::filesystem::path p(path);
   if (p.is_absolute()) return path;
@@ -189,6 +199,7 @@ std::vector<std::uint8_t> ScreenCapture::Render(const CaptureView& view) {
   Canvas2D canvas(view.width, view.height, view.background);
   DrawRenderers(canvas, view);
   DrawInterface(canvas, view);
+  DrawGui(canvas, view, Screen::width() > 0 ? static_cast<float>(view.width) / static_cast<float>(Screen::width()) : 1.0f);
   return canvas.Take();
 }
 
