@@ -268,6 +268,18 @@ class GameState : public GameBase, public RulesStateData {
   bool PowerMustStepUp(int player);
   bool IsFlankedByMarkers(int player, int cell) const;
 
+  // --- multi-step moves ---
+  // Explores, wave by wave, the paths of up to the power's step allowance
+  // from the worker on the start cell. With testOnly: the step count of the
+  // first upward move, or 0. Otherwise the mask of landing cells that got a
+  // move; moves are appended only when a phase is given. Path lists, when
+  // given, replace the targets of wave l by entry l.
+  int GenerateWorkerMoves(int player, int start, bool testOnly,
+                          const std::vector<std::vector<int>>* paths, const TurnPhase* phase);
+  const GameAction* BuildMoveAction(int start, int from, int target, int reached, int landing,
+                                    int carried, const GameAction* prefix, std::int64_t delta,
+                                    const TurnPhase* phase);
+
   // --- builds after a move ---
   void GenerateWorkerBuilds(int player, int cell, bool unbound, const TurnPhase& phase);
   // Cells next to the player's workers holding a lower worker of another

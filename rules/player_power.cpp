@@ -328,6 +328,20 @@ bool PlayerPower::MayContinueAfterMove(const PowerDefinition& d, const GameState
 
 namespace {
 
+// Powers with several steps a turn: some worker has a path that goes up.
+bool CanStepUpInSeries(const PowerDefinition& d, GameState& s, int p) {
+  s.MoveOptions.MustStepUp = false;
+  for (int a : s.WorkerCells[static_cast<std::size_t>(p)]) {
+    if (a < 0) continue;
+    int n = s.GenerateWorkerMoves(p, a, true, nullptr, nullptr);
+    if (n <= 0) continue;
+    if ((d.Flags() & GameState::kPowerFlag) == 0) return true;
+    s.MoveOptions.ExtraStepFlag = true;
+    if (n < 2) return true;
+  }
+  return false;
+}
+
 // Power 77: the two workers side by side one level apart, the lower able to
 // climb onto the higher one's cell and the higher one able to step on.
 bool PairStepUp(const PowerDefinition& d, GameState& s, int p) {
@@ -406,9 +420,7 @@ bool PlayerPower::CanStepUp(const PowerDefinition& d, GameState& s, int player) 
     }
     default:
       if (StepUpByProbe(d, s, player)) return false;
-      if (ActionAllowance(d, s, player) > 1) {
-        throw classlib::NotImplementedError("the step-up test of multi-step powers");
-      }
+      if (ActionAllowance(d, s, player) > 1) return CanStepUpInSeries(d, s, player);
       return CanStepUpPlain(d, s, player);
   }
 }

@@ -73,18 +73,16 @@ TEST_F(PowerHookTest, SharedTokenStartsInTheCentre) {
 }  // namespace rules
 
 #include <random>
+#include <set>
 
 namespace rules {
 namespace {
 
 // Random games of every power against plain rules, with the worker
-// bookkeeping checked after every action. Powers with several steps a turn
-// are left out: their move search is not built yet.
+// bookkeeping and the carried keys checked after every action.
 TEST_F(PowerHookTest, RandomGamesOfEveryPowerPlayToAnEnd) {
   for (int id = 0; id < kPowerCount; ++id) {
     const PowerDefinition& d = PowerDefinition::ById(id);
-    GameState probe;
-    if (PlayerPower::ActionAllowance(d, probe, 1) > 1) continue;
     for (int game = 0; game < 6; ++game) {
       SCOPED_TRACE(d.Name() + " game " + std::to_string(game));
       std::string first = game % 2 == 0 ? d.RawName() : "PLAIN";
@@ -113,6 +111,34 @@ TEST_F(PowerHookTest, RandomGamesOfEveryPowerPlayToAnEnd) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace rules
+
+namespace rules {
+namespace {
+
+TEST_F(PowerHookTest, TwoStepsReachEveryCellWithinTwoButNotTheStart) {
+  GameState s = WithPower(82);
+  for (const char* cell : {"c3", "a1", "e5", "e4"}) s.PlayMoveTextOrThrow(cell);
+  std::set<std::string> landings;
+  for (int i = 0; i < s.LegalMoveCount(); ++i) {
+    std::string text = s.MoveText(i);
+    if (text.rfind("c3", 0) != 0) continue;
+    std::string landing = text.substr(text.size() - 2);
+    EXPECT_NE(landing, "c3") << text;
+    EXPECT_TRUE(landings.insert(landing).second) << "two moves to " << landing;
+  }
+  // Every other cell is within two steps of c3; a1, e5 and e4 hold workers.
+  EXPECT_EQ(landings.size(), 21u);
+  EXPECT_EQ(s.MoveText(0), "c3->b4");
+  // The first path to a cell gives its move: frontier cells in index order.
+  EXPECT_EQ(s.IndexOfMoveText("c3->c4->c5"), -1);
+  s.PlayMoveTextOrThrow("c3->b4->c5");
+  EXPECT_EQ(s.WorkerOwnerAt(22), 1);
+  EXPECT_EQ(s.WorkerOwnerAt(12), 0);
+  EXPECT_TRUE(s.Phase->Is(PhaseId::BUILD));
 }
 
 }  // namespace

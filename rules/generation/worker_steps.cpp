@@ -146,7 +146,8 @@ void GameState::GenerateWorkerSteps(int p, int cell, const TurnPhase& phase) {
   }
   const PowerDefinition& d = PowerOf(p);
   if (PlayerPower::ActionAllowance(d, *this, p) >= 2) {
-    throw classlib::NotImplementedError("multi-step moves are not available yet");
+    GenerateWorkerMoves(p, cell, false, nullptr, &phase);
+    return;
   }
   // Only these powers change the phase after a step.
   bool plainNext = d.Id() != 40 && d.Id() != 51 && d.Id() != 76 && d.Id() != 77;
