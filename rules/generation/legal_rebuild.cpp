@@ -42,8 +42,8 @@ void Deduplicate(std::vector<GameAction*>& list) {
 
 const std::vector<GameAction*>& GameState::RebuildLegalActions() {
   if (!LegalActions.empty()) return LegalActions;
-  // Nothing refers to the actions of an empty list any more.
-  Pool().Reset();
+  // The pool was emptied with the list after the last play; actions a caller
+  // still holds from a list it emptied itself stay valid until then.
   if (LegalActions.capacity() == 0) LegalActions.reserve(64);
   if (!PlainRebuild()) PlayerPower::RebuildAndProbe(PowerOf(CurrentPlayer), *this);
   if (LegalActions.empty()) AddEliminationAction();
