@@ -7,6 +7,7 @@
 
 #include "classlib/log.h"
 #include "classlib/system_random.h"
+#include "match/search/search_engine_one.h"
 #include "match/search/search_engine_two.h"
 #include "rules/game_state.h"
 
@@ -82,10 +83,14 @@ void DepthInOneSecond(benchmark::State& bench) {
 
 void BM_EngineTwoFixedDepth(benchmark::State& s) { FixedDepth<match::SearchEngineTwo>(s); }
 void BM_EngineTwoOneSecond(benchmark::State& s) { DepthInOneSecond<match::SearchEngineTwo>(s); }
+void BM_EngineOneFixedDepth(benchmark::State& s) { FixedDepth<match::SearchEngineOne>(s); }
+void BM_EngineOneOneSecond(benchmark::State& s) { DepthInOneSecond<match::SearchEngineOne>(s); }
 
 }  // namespace
 
 BENCHMARK(BM_EngineTwoFixedDepth)->DenseRange(3, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineTwoOneSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineOneFixedDepth)->DenseRange(3, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineOneOneSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #include "rules/game_state.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "classlib/errors.h"
@@ -115,7 +116,10 @@ void GameState::AssignFrom(const GameState& other) {
   if (Keys != other.Keys) Keys = other.Keys;
   CurrentPlayer = other.CurrentPlayer;
   PlayerCount = other.PlayerCount;
-  History = other.History;
+  // Only the played part of the history is read; the rest is spare room.
+  History.resize(other.History.size());
+  std::copy_n(other.History.begin(), std::min<std::size_t>(static_cast<std::size_t>(other.PlyCount), other.History.size()),
+              History.begin());
   PlyCount = other.PlyCount;
   GameName = other.GameName;
   Seed = other.Seed;

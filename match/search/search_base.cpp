@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "classlib/log.h"
+#include "match/eval/ai_evaluator.h"
 #include "match/util/json_value.h"
 #include "match/util/number_formats.h"
 #include "rules/game_state.h"
@@ -268,14 +269,21 @@ void SearchBase::CheckAbortNow() {
 std::string SearchBase::ChooseMove(SearchMonitor* monitor, const rules::GameState& state,
                                    const rules::GameState* /*initial*/) {
   Init(state);
+  chosenIndex_ = -1;
   std::string result = Search(monitor, state);
   predictedReply_ = -1;
-  // The index is looked up on a copy: the caller's state is only read.
-  rules::GameState copy(state);
-  int index = copy.IndexOfMoveText(result);
-  chosenIndex_ = index;
+  // An engine that knows the index of its move leaves it; otherwise it is
+  // looked up on a copy (the caller's state is only read).
+  int index = chosenIndex_;
+  int count = root_ ? root_->ChildCount() : 0;
+  if (index < 0) {
+    rules::GameState copy(state);
+    index = copy.IndexOfMoveText(result);
+    count = copy.LegalMoveCount();
+    chosenIndex_ = index;
+  }
   if (!root_) return result;
-  if (index >= 0 && index < copy.LegalMoveCount()) {
+  if (index >= 0 && index < count) {
     SearchNode* child = index < root_->ChildCount() ? root_->GetChild(index) : nullptr;
     if (child != nullptr) {
       const auto& replies = child->Children();
@@ -295,7 +303,26 @@ int SearchBase::TerminalScore(rules::GameState& state, int ply) {
   return 0;
 }
 
-int SearchBase::ScoreSum(const std::vector<int>& scores) const {
+std::span<const int> SearchBase::ScoresOf(rules::GameState& state) {
+  if (!state.Evaluator) {
+    scoreBuffer_ = state.EvaluateAll();
+    return scoreBuffer_;
+  }
+  std::size_t n = static_cast<std::size_t>(state.PlayerCount) + 1;
+  if (scoreBuffer_.size() != n) scoreBuffer_.assign(n, 0);
+  state.Evaluator->Evaluate(state, std::span<int>(scoreBuffer_));
+  return scoreBuffer_;
+}
+
+void SearchBase::PreferredOrder(rules::GameState& state, std::vector<int>& out) {
+  if (!state.Evaluator) {
+    out = state.MoveOrder();
+    return;
+  }
+  state.Evaluator->OrderMoves(state, random_, out);
+}
+
+int SearchBase::ScoreSum(std::span<const int> scores) const {
   std::uint32_t sum = 0;
   for (std::size_t i = 0; i < scores.size(); ++i) {
     std::uint32_t v = static_cast<std::uint32_t>(scores[i]);
@@ -310,7 +337,7 @@ int SearchBase::ScoreSum(const std::vector<int>& scores) const {
 
 int SearchBase::Evaluate(rules::GameState& state, int /*ply*/) {
   ++nodes_;
-  return ScoreSum(state.EvaluateAll());
+  return ScoreSum(ScoresOf(state));
 }
 
 void SearchBase::ApplySettings(const JsonItem& settings) {
@@ -345,6 +372,7 @@ std::string SearchBase::RandomLegalMove(rules::GameState& state) {
   int count = state.LegalMoveCount();
   if (count <= 0) return state.MoveText(0);
   int index = random_.Next(count);
+  chosenIndex_ = index;
   return state.MoveText(index);
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -189,7 +190,13 @@ class SearchBase {
   }
   void CheckAbortNow();
   // Own score minus every other entry's score (wrapping arithmetic).
-  int ScoreSum(const std::vector<int>& scores) const;
+  int ScoreSum(std::span<const int> scores) const;
+  // The position's scores from the state's evaluator (what the state's
+  // EvaluateAll forwards to), into a buffer of the engine: no allocation.
+  std::span<const int> ScoresOf(rules::GameState& state);
+  // The rules engine's preferred move order (the evaluator's ordering, drawn
+  // with this engine's generator), into the given buffer.
+  void PreferredOrder(rules::GameState& state, std::vector<int>& out);
   void Log(const std::string& text) const;
   std::string RandomLegalMove(rules::GameState& state);
 
@@ -217,6 +224,7 @@ class SearchBase {
   std::vector<std::vector<int>> snapshots_;
   int chosenIndex_ = -1;
   std::uint32_t abortChecks_ = 0;
+  std::vector<int> scoreBuffer_;
 };
 
 }  // namespace match

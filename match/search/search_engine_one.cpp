@@ -164,6 +164,7 @@ std::string SearchEngineOne::Search(SearchMonitor* monitor, const rules::GameSta
     SearchNode* child = first >= 0 && first < root_->ChildCount() ? root_->GetChild(first) : nullptr;
     if (child != nullptr) {
       std::string text = copy.MoveText(child->Move());
+      chosenIndex_ = child->Move();
       if (monitor_ != nullptr) {
         double rate = seconds > 0.0 ? nodes_ / seconds : 0.0;
         monitor_->Finish(kFinishPrefix + text + kFinishLine + std::to_string(principal_->Length()) +
@@ -183,6 +184,7 @@ std::string SearchEngineOne::Search(SearchMonitor* monitor, const rules::GameSta
 
 std::string SearchEngineOne::SingleMove(rules::GameState& state) {
   std::string text = state.MoveText(0);
+  chosenIndex_ = 0;
   Log(kSingleMove + std::to_string(state.PlyCount) + kSingleMoveText + text);
   root_->AddChild(std::make_unique<SearchNode>(searchingPlayer_, root_.get(), 0, 1));
   SearchInfo::Fill(state, *root_, info_, 1, 0.0);
@@ -358,11 +360,12 @@ std::span<const int> SearchEngineOne::OrderMoves(SearchNode* /*node*/, rules::Ga
   if (p >= orders_.size()) {
     orders_.resize(p + 1);
     used_.resize(p + 1);
+    bases_.resize(p + 1);
   }
   int n = state.LegalMoveCount();
-  std::vector<int> base;
+  std::vector<int>& base = bases_[p];
   if (stateOrder) {
-    base = state.MoveOrder();
+    PreferredOrder(state, base);
   } else {
     if (permutation_.size() < static_cast<std::size_t>(n)) permutation_.resize(static_cast<std::size_t>(n));
     auto perm = RandomUtil::RandomPermutation(random_, n, permutation_);
@@ -413,13 +416,12 @@ std::span<const int> SearchEngineOne::OrderMoves(SearchNode* /*node*/, rules::Ga
         sortKeys_[static_cast<std::size_t>(i)] = static_cast<int>(0u - static_cast<std::uint32_t>(found->cachedEvaluation));
       }
     }
-    std::vector<int> valid;
-    valid.reserve(base.size());
+    sorted_.clear();
     for (int i : base) {
-      if (i >= 0 && i < n) valid.push_back(i);
+      if (i >= 0 && i < n) sorted_.push_back(i);
     }
-    RandomUtil::SortIndices(sortKeys_, valid);
-    base.swap(valid);
+    RandomUtil::SortIndices(sortKeys_, sorted_);
+    base.assign(sorted_.begin(), sorted_.end());
   }
   for (int i : base) {
     if (usable(i)) take(i);
@@ -445,16 +447,16 @@ int SearchEngineOne::EvaluateCached(rules::GameState& state, BoundEntry& entry, 
       if (known != nullptr && known->bestMove >= 0 && known->bestMove < count) {
         move = known->bestMove;
       } else {
-        std::vector<int> o = c->MoveOrder();
-        if (o.empty() || o[0] < 0) break;
-        move = o[0];
+        PreferredOrder(*c, extensionOrder_);
+        if (extensionOrder_.empty() || extensionOrder_[0] < 0) break;
+        move = extensionOrder_[0];
       }
       ++ply;
       c->PlayMoveAt(move);
       if (c->IsGameOver()) return TerminalScore(*c, ply);
     }
   }
-  std::vector<int> scores = c->EvaluateAll();
+  std::span<const int> scores = ScoresOf(*c);
   int v = ScoreSum(scores);
   entry.cachedEvaluation = v;
   if (searchingPlayer_ >= 0 && searchingPlayer_ < static_cast<int>(scores.size())) {

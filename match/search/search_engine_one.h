@@ -89,6 +89,9 @@ class SearchEngineOne : public SearchBase {
   std::vector<std::vector<char>> used_;
   std::vector<int> permutation_;
   std::vector<int> sortKeys_;
+  std::vector<int> sorted_;
+  std::vector<std::vector<int>> bases_;
+  std::vector<int> extensionOrder_;
   // Per ply: the key the step's record was made for, and its copy.
   std::vector<std::int64_t> entryKeys_;
   std::vector<BoundEntry> entryCopies_;

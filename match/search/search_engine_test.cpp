@@ -153,7 +153,9 @@ TEST_P(BothEngines, DepthLimitedSearchesRepeat) {
   std::string first = a->ChooseMove(nullptr, s);
   EXPECT_EQ(b->ChooseMove(nullptr, s), first);
   EXPECT_EQ(a->NodeCount(), b->NodeCount());
+  a->SetSeed(5);
   EXPECT_EQ(a->ChooseMove(nullptr, s), first);
+  EXPECT_EQ(a->NodeCount(), b->NodeCount());
 }
 
 TEST_P(BothEngines, CancellingMonitorStopsTheSearch) {
@@ -186,11 +188,35 @@ TEST_F(SearchTest, EngineTwoRandomnessIsRepeatableWithASeed) {
     return std::make_pair(move, engine.NodeCount());
   };
   EXPECT_EQ(run(9), run(9));
-  SearchEngineTwo plain;
-  plain.Configure(4, 0.0);
-  plain.ChooseMove(nullptr, s);
-  // Overlooked replies make the randomised search smaller.
-  EXPECT_LT(run(9).second, plain.NodeCount());
+}
+
+TEST_F(SearchTest, EngineTwoRandomnessOverlooksRepliesBelowTheRoot) {
+  GameState s = MiddleGame(7, 12);
+  int n = s.LegalMoveCount();
+  std::vector<int> replies(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    GameState c(s);
+    c.PlayMoveAt(i);
+    ASSERT_FALSE(c.IsGameOver());
+    replies[static_cast<std::size_t>(i)] = c.LegalMoveCount();
+  }
+  SearchEngineTwo engine;
+  engine.Configure(2, 0.0);
+  engine.SetRandomness(50);
+  engine.SetSeed(3);
+  engine.ChooseMove(nullptr, s);
+  // Each root move holds one position from depth 1 and its searched replies
+  // from depth 2: half of them (rounded up) without a cut-off, fewer after
+  // one. The first root move searched cannot be cut off.
+  bool exact = false;
+  for (const auto& child : engine.Root()->Children()) {
+    ASSERT_NE(child, nullptr);
+    int m = replies[static_cast<std::size_t>(child->Move())];
+    int searched = m - 50 * m / 100;
+    EXPECT_LE(child->Nodes(), 1 + searched) << child->Move();
+    exact = exact || child->Nodes() == 1 + searched;
+  }
+  EXPECT_TRUE(exact);
 }
 
 TEST_F(SearchTest, EngineTwoSettingsAreReadAndClamped) {

@@ -119,6 +119,7 @@ std::string SearchEngineTwo::Search(SearchMonitor* monitor, const rules::GameSta
     SearchNode* child = root_ && first >= 0 && first < root_->ChildCount() ? root_->GetChild(first) : nullptr;
     if (child != nullptr) {
       std::string text = copy.MoveText(child->Move());
+      chosenIndex_ = child->Move();
       if (monitor_ != nullptr) {
         double rate = seconds > 0.0 ? nodes_ / seconds : 0.0;
         monitor_->Finish(kFinishPrefix + text + kFinishLine + std::to_string(principal_->Length()) +
@@ -206,9 +207,9 @@ int SearchEngineTwo::AlphaBeta(SearchNode* node, rules::GameState& state, int pl
       if (history_) {
         std::int64_t h = state.PositionKey;
         for (int l = 0; l < j; ++l) {
-          historyTable_.GetOrCreate(h ^ state.KeyAfterMove(moves[static_cast<std::size_t>(l)])).passes++;
+          historyTable_.GetOrCreate(h ^ MoveKeyAt(state, ply, moves[static_cast<std::size_t>(l)])).passes++;
         }
-        historyTable_.GetOrCreate(h ^ state.KeyAfterMove(m)).cutoffs++;
+        historyTable_.GetOrCreate(h ^ MoveKeyAt(state, ply, m)).cutoffs++;
       }
       return best;
     }
@@ -254,12 +255,15 @@ std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::Ga
   if (p >= orders_.size()) {
     orders_.resize(p + 1);
     used_.resize(p + 1);
+    moveKeys_.resize(p + 1);
+    bases_.resize(p + 1);
   }
+  moveKeys_[p].assign(static_cast<std::size_t>(count), 0);
   std::vector<int>& order = orders_[p];
   std::vector<char>& used = used_[p];
-  std::vector<int> base;
+  std::vector<int>& base = bases_[p];
   if (stateOrder_) {
-    base = state.MoveOrder();
+    PreferredOrder(state, base);
   } else {
     if (permutation_.size() < static_cast<std::size_t>(count)) permutation_.resize(static_cast<std::size_t>(count));
     auto perm = RandomUtil::RandomPermutation(random_, count, permutation_);
@@ -283,7 +287,7 @@ std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::Ga
     if (lineAnywhere_) {
       for (int i = 0; i < count; ++i) {
         if (used[static_cast<std::size_t>(i)]) continue;
-        std::int64_t mk = state.KeyAfterMove(i);
+        std::int64_t mk = MoveKeyAt(state, ply, i);
         for (int g = 0; g < length; ++g) {
           if (hashes[static_cast<std::size_t>(g)] == mk || keys[static_cast<std::size_t>(g)] == (h ^ mk)) {
             take(i);
@@ -294,7 +298,7 @@ std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::Ga
     } else if (ply < length) {
       for (int i = 0; i < count; ++i) {
         if (used[static_cast<std::size_t>(i)]) continue;
-        std::int64_t mk = state.KeyAfterMove(i);
+        std::int64_t mk = MoveKeyAt(state, ply, i);
         if (hashes[p] == mk || keys[p] == (h ^ mk)) take(i);
       }
     }
@@ -302,7 +306,7 @@ std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::Ga
   if (history_) {
     for (int i = 0; i < count; ++i) {
       if (used[static_cast<std::size_t>(i)]) continue;
-      const HistoryEntry& e = historyTable_.GetOrCreate(h ^ state.KeyAfterMove(i));
+      const HistoryEntry& e = historyTable_.GetOrCreate(h ^ MoveKeyAt(state, ply, i));
       if (e.cutoffs > e.passes) take(i);
     }
   }
@@ -312,9 +316,19 @@ std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::Ga
   return order;
 }
 
+std::int64_t SearchEngineTwo::MoveKeyAt(rules::GameState& state, int ply, int move) {
+  std::size_t p = static_cast<std::size_t>(ply);
+  if (p < moveKeys_.size() && static_cast<std::size_t>(move) < moveKeys_[p].size()) {
+    std::int64_t& key = moveKeys_[p][static_cast<std::size_t>(move)];
+    if (key == 0) key = state.KeyAfterMove(move);
+    return key;
+  }
+  return state.KeyAfterMove(move);
+}
+
 int SearchEngineTwo::Evaluate(rules::GameState& state, int ply) {
   ++nodes_;
-  if (!playOn_ || state.TurnHasPassed()) return ScoreSum(state.EvaluateAll());
+  if (!playOn_ || state.TurnHasPassed()) return ScoreSum(ScoresOf(state));
   if (!scratch_) {
     scratch_ = std::make_unique<rules::GameState>(state);
   } else {
@@ -322,13 +336,13 @@ int SearchEngineTwo::Evaluate(rules::GameState& state, int ply) {
   }
   rules::GameState& c = *scratch_;
   while (!c.TurnHasPassed()) {
-    std::vector<int> o = c.MoveOrder();
-    if (o.empty()) break;
+    PreferredOrder(c, extensionOrder_);
+    if (extensionOrder_.empty()) break;
     ++ply;
-    c.PlayMoveAt(o[0]);
+    c.PlayMoveAt(extensionOrder_[0]);
     if (c.IsGameOver()) return TerminalScore(c, ply);
   }
-  return ScoreSum(c.EvaluateAll());
+  return ScoreSum(ScoresOf(c));
 }
 
 void SearchEngineTwo::ReportProgress(int alpha, int beta, int ply) {

@@ -75,7 +75,12 @@ class SearchEngineTwo : public SearchBase {
   std::vector<std::unique_ptr<SearchLine>> childLines_;
   std::vector<std::vector<int>> orders_;
   std::vector<std::vector<char>> used_;
+  // Per ply the key after each legal move (0 while not asked).
+  std::vector<std::vector<std::int64_t>> moveKeys_;
   std::vector<int> permutation_;
+  std::vector<std::vector<int>> bases_;
+  std::vector<int> extensionOrder_;
+  std::int64_t MoveKeyAt(rules::GameState& state, int ply, int move);
 };
 
 }  // namespace match
