@@ -289,7 +289,71 @@ void Release(int pointerId, Vector2 position) {
   if (st.dragging && st.drag) Execute<IEndDragHandler>(st.drag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
 }
 
+// ---- pointer on colliders (OnMouseDown and friends) ----
+
+struct ColliderPress {
+  Ref<GameObject> pressed;
+};
+std::map<int, ColliderPress>& ColliderPresses() {
+  static std::map<int, ColliderPress> presses;
+  return presses;
+}
+
+Ref<GameObject> ColliderUnder(Vector2 position) {
+  auto cam = Camera::main();
+  if (!cam) return nullptr;
+  RaycastHit hit;
+  const Ray ray = cam->ScreenPointToRay(Vector3(position.x, position.y, 0));
+  if (!Physics::Raycast(ray, hit, cam->farClipPlane(), Physics::DefaultRaycastLayers & cam->cullingMask()))
+    return nullptr;
+  return hit.gameObject();
+}
+
+template <class F>
+void SendToBehaviours(const Ref<GameObject>& target, const char* what, F&& f) {
+  if (!target) return;
+  std::vector<Ref<MonoBehaviour>> list = target->GetComponents<MonoBehaviour>();
+  for (auto& r : list) {
+    MonoBehaviour* mb = r.get();
+    if (mb && mb->isActiveAndEnabled()) detail::Guarded(what, mb, [&] { f(*mb); });
+  }
+}
+
+void ColliderPointer(int pointerId, bool pressedNow, bool held, bool releasedNow, Vector2 position) {
+  auto& presses = ColliderPresses();
+  if (pressedNow) {
+    Ref<GameObject> hit = ColliderUnder(position);
+    presses[pointerId].pressed = hit;
+    SendToBehaviours(hit, "OnMouseDown", [](MonoBehaviour& mb) { mb.OnMouseDown(); });
+  } else if (held) {
+    auto it = presses.find(pointerId);
+    if (it != presses.end())
+      SendToBehaviours(it->second.pressed, "OnMouseDrag", [](MonoBehaviour& mb) { mb.OnMouseDrag(); });
+  }
+  if (releasedNow) {
+    auto it = presses.find(pointerId);
+    if (it == presses.end()) return;
+    Ref<GameObject> pressed = it->second.pressed;
+    presses.erase(it);
+    SendToBehaviours(pressed, "OnMouseUp", [](MonoBehaviour& mb) { mb.OnMouseUp(); });
+    if (pressed && ColliderUnder(position) == pressed)
+      SendToBehaviours(pressed, "OnMouseUpAsButton", [](MonoBehaviour& mb) { mb.OnMouseUpAsButton(); });
+  }
+}
+
+void ProcessColliderPointers() {
+  auto& s = IS();
+  ColliderPointer(-1, s.mouseDown.count(0) > 0, s.mouseHeld.count(0) > 0, s.mouseUp.count(0) > 0, s.mouse);
+  const auto touches = s.touches;
+  for (const Touch& t : touches) {
+    const bool began = t.phase == TouchPhase::Began;
+    const bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    ColliderPointer(t.fingerId, began, !began && !ended, ended, t.position);
+  }
+}
+
 void ProcessPointers() {
+  ProcessColliderPointers();
   auto& s = IS();
   if (!EventSystem::current()->enabled()) return;
   if (s.mouseDown.count(0)) Press(-1, s.mouse);
@@ -344,6 +408,7 @@ void InputBeginFrame() {
 
 void ResetInput() {
   IS() = InputState{};
+  ColliderPresses().clear();
   EventSystem::current()->set_enabled(true);
   EventSystem::current()->SetSelectedGameObject(nullptr);
 }

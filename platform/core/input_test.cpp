@@ -175,3 +175,43 @@ TEST_F(InputTest, ADragCancelsTheClick) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+class Tappable : public MonoBehaviour {
+ public:
+  std::vector<std::string> seen;
+  void OnMouseDown() override { seen.push_back("down"); }
+  void OnMouseDrag() override { seen.push_back("drag"); }
+  void OnMouseUp() override { seen.push_back("up"); }
+  void OnMouseUpAsButton() override { seen.push_back("button"); }
+};
+
+TEST_F(InputTest, PressesOnCollidersSeenThroughTheMainCamera) {
+  auto cam = GameObject::New("Main Camera");
+  cam->set_tag("MainCamera");
+  cam->AddComponent<Camera>();
+  cam->transform()->set_position({0, 0, -10});
+  auto piece = GameObject::New("piece");
+  piece->AddComponent<BoxCollider>();
+  auto tap = piece->AddComponent<Tappable>();
+  const Vector3 centre = cam->GetComponent<Camera>()->WorldToScreenPoint(Vector3::zero());
+  Input::InjectClick({centre.x, centre.y});
+  Engine::RunFrames(2);
+  EXPECT_EQ(tap->seen, (std::vector<std::string>{"down", "up", "button"}));
+  tap->seen.clear();
+  Input::InjectTouch(0, TouchPhase::Began, {centre.x, centre.y});
+  Engine::Step();
+  Engine::Step();
+  Input::InjectTouch(0, TouchPhase::Ended, {10, 10});  // released off the piece
+  Engine::Step();
+  EXPECT_EQ(tap->seen, (std::vector<std::string>{"down", "drag", "up"}));
+  tap->seen.clear();
+  Input::InjectClick({10, 10});  // misses
+  Engine::RunFrames(2);
+  EXPECT_TRUE(tap->seen.empty());
+}
+
+}  // namespace
+}  // namespace platform

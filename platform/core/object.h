@@ -194,6 +194,13 @@ class MonoBehaviour : public Behaviour {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
   virtual void OnApplicationQuit() {}
+  // Pointer on this object's collider (seen through the main camera): press,
+  // held each frame, release (to the pressed object), release over the same
+  // collider. Sent for mouse button 0 and for touches.
+  virtual void OnMouseDown() {}
+  virtual void OnMouseDrag() {}
+  virtual void OnMouseUp() {}
+  virtual void OnMouseUpAsButton() {}
 
   // Starts a routine on this behaviour and runs its first step before
   // returning. Refused (with a warning, returning an empty handle) when the
