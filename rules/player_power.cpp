@@ -451,8 +451,149 @@ void PlayerPower::RunProbes(const PowerDefinition& d, GameState& s, int player, 
   (void)flags;
 }
 
-void PlayerPower::AdjustStatusText(const PowerDefinition&, const GameState&, int,
-                                   const TurnPhase&, std::string&) {}
+namespace {
+
+namespace power_texts {
+constexpr const char* kEliminated = "out of the game";
+constexpr const char* kPowerFlagLabel = "power ";
+constexpr const char* kPowerFlagStates[2] = {"ready", "used"};
+constexpr const char* kSeparator = ", ";
+constexpr const char* kClimbMark = "climbed last turn";
+constexpr const char* kWorkersLeft = "workers to place: ";
+constexpr const char* kTowerTokens = "tower tokens: ";
+constexpr const char* kSaved = "saved: ";
+constexpr const char* kToward = "toward ";
+constexpr const char* kTokenToward = "token toward ";
+constexpr const char* kLinkHeld = "held ";
+constexpr const char* kLinkFrom = " from ";
+constexpr const char* kPlaceMark = " to place a mark";
+constexpr const char* kPlacePlumb = " to place a plumb mark";
+constexpr const char* kPlaceBeacon = " to place the beacon";
+constexpr const char* kChooseSeal = " to choose a worker to seal";
+constexpr const char* kFirstWorker = " (first worker)";
+constexpr const char* kWorkerOrder[2] = {" (first pair", " (second pair"};
+constexpr const char* kWorkerSide[2] = {", left)", ", right)"};
+constexpr const char* kTurnWords[2] = {" turn", " turns"};
+}  // namespace power_texts
+
+// Keeps the line up to the separator before the phase text, then appends.
+void CutAndAppend(std::string& line, const TurnPhase& phase, const char* literal) {
+  std::size_t k = phase.Text().size() + 1;
+  line = line.substr(0, line.size() >= k ? line.size() - k : 0) + literal;
+}
+
+}  // namespace
+
+void PlayerPower::AdjustStatusText(const PowerDefinition& d, GameState& s, int player,
+                                   const TurnPhase& phase, std::string& line) {
+  namespace t = power_texts;
+  const bool setup = phase.Is(PhaseId::SETUP_CHOICE);
+  const bool placement = phase.Is(PhaseId::PLACEMENT);
+  const WorkerRow& row = s.WorkerCells[static_cast<std::size_t>(player)];
+  switch (d.Id()) {
+    case 7:
+      if (setup) CutAndAppend(line, phase, t::kPlaceMark);
+      break;
+    case 8:
+      if (setup) CutAndAppend(line, phase, t::kPlacePlumb);
+      break;
+    case 13:
+    case 14:
+      if (setup) CutAndAppend(line, phase, t::kPlaceBeacon);
+      break;
+    case 39:
+      if (setup) CutAndAppend(line, phase, t::kChooseSeal);
+      break;
+    case 38:
+    case 66:
+      if (placement && row.size() > 0 && row[0] == -1) line += t::kFirstWorker;
+      break;
+    case 54:
+      if (placement) {
+        int n = row.FirstFree();
+        line += t::kWorkerOrder[n > 1 ? 1 : 0];
+        line += t::kWorkerSide[n % 2 == 1 ? 1 : 0];
+      }
+      break;
+    case 56: {
+      std::optional<std::string> kinds = s.ActionKindsText(false);
+      if (kinds) line = *kinds;
+      break;
+    }
+    case 74:
+      if (!placement) {
+        int c = s.Counter(player);
+        line += t::kWorkerOrder[0];
+        line += std::to_string(c);
+        line += t::kTurnWords[c == 1 ? 0 : 1];
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+std::string PlayerPower::DescribeForPlayer(const PowerDefinition& d, const GameState& s, int player) {
+  namespace t = power_texts;
+  int f = s.PlayerFlags[static_cast<std::size_t>(player)];
+  if ((f & GameState::kEliminated) != 0) return t::kEliminated;
+  std::string r;
+  if ((d.Flags() & GameState::kPowerFlag) != 0) {
+    r = std::string(t::kPowerFlagLabel) + t::kPowerFlagStates[(f & GameState::kPowerFlag) != 0 ? 1 : 0];
+  }
+  std::string state = StateText(d, s, player, f);
+  if (!state.empty()) {
+    if (!r.empty()) r += t::kSeparator;
+    r += state;
+  }
+  return r;
+}
+
+std::string PlayerPower::StateText(const PowerDefinition& d, const GameState& s, int p, int f) {
+  namespace t = power_texts;
+  const int c = f & 31;
+  switch (d.Id()) {
+    case 3:
+      if (p == s.CurrentPlayer) return "";
+      return (s.PlayerFlags[0] & 3) == p ? t::kClimbMark : "";
+    case 10:
+      return t::kWorkersLeft + std::to_string(d.WorkerCount() - c);
+    case 34:
+      return t::kTowerTokens + std::to_string(c);
+    case 37:
+      return t::kSaved + std::to_string(c);
+    case 56:
+      if (c == 31) return "";
+      return t::kToward + s.DirectionName(c);
+    case 74:
+      return t::kSaved + std::to_string(p == s.CurrentPlayer ? c : c - 1);
+    case 79:
+    case 80:
+    case 81: {
+      int i = (s.PlayerFlags[0] >> 3) & 0xF;
+      if (i >= 8) return "";
+      return t::kTokenToward + s.DirectionName(i);
+    }
+    case 93: {
+      int o = 3 - p;
+      if (o < 1 || o > s.PlayerCount) return "";
+      if ((s.PlayerFlags[static_cast<std::size_t>(o)] & GameState::kProbePending) == 0) return "";
+      const std::vector<int>* record = s.Record(p);
+      if (record == nullptr || record->empty()) {
+        throw classlib::IndexOutOfRangeError("the link record of player " + std::to_string(p) + " is empty");
+      }
+      int v = (*record)[0];
+      std::string text = (v & 0x80) != 0 ? t::kLinkHeld : "";
+      text += t::kToward;
+      text += s.CellName(s.WorkerCells[static_cast<std::size_t>(o)].At(v & 7));
+      text += t::kLinkFrom;
+      text += s.CellName(s.WorkerCells[static_cast<std::size_t>(p)].At((v >> 3) & 7));
+      return text;
+    }
+    default:
+      return "";
+  }
+}
 
 const std::vector<int>& PlayerPower::WorkerSlotTable(const PowerDefinition& d) {
   const auto& tables = PowerDefinition::SlotTables();

@@ -143,3 +143,26 @@ TEST_F(PowerHookTest, TwoStepsReachEveryCellWithinTwoButNotTheStart) {
 
 }  // namespace
 }  // namespace rules
+
+namespace rules {
+namespace {
+
+TEST_F(PowerHookTest, PowerLines) {
+  GameState s = WithPower(74);
+  for (const char* cell : {"c3", "a1", "e5", "e4"}) s.PlayMoveTextOrThrow(cell);
+  const PowerDefinition& d = s.PowerOf(1);
+  s.SetCounterBits(1, 3);
+  EXPECT_EQ(PlayerPower::DescribeForPlayer(d, s, 1), "saved: 3");
+  s.SetTurn(2, PhaseById(PhaseId::MOVE));
+  EXPECT_EQ(PlayerPower::DescribeForPlayer(d, s, 1), "saved: 2");
+  EXPECT_EQ(PlayerPower::DescribeForPlayer(s.PowerOf(2), s, 2), "");
+  s.PlayerFlags[1] |= GameState::kEliminated;
+  EXPECT_EQ(PlayerPower::DescribeForPlayer(d, s, 1), "out of the game");
+
+  GameState t = WithPower(56);
+  EXPECT_EQ(PlayerPower::DescribeForPlayer(t.PowerOf(1), t, 1), "");
+  EXPECT_EQ(t.StatusText().find("Player 1"), 0u);
+}
+
+}  // namespace
+}  // namespace rules
