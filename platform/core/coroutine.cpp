@@ -12,7 +12,19 @@ namespace platform {
 
 // ---- IEnumerator ----
 
+void IEnumeratorSource::Reset() { throw classlib::NotSupportedError("an iterator of a coroutine cannot be reset"); }
+
 bool IEnumerator::MoveNext() {
+  if (source_) {
+    if (sourceDone_) return false;
+    try {
+      if (!source_->MoveNext()) sourceDone_ = true;
+    } catch (...) {
+      sourceDone_ = true;
+      throw;
+    }
+    return !sourceDone_;
+  }
   if (!handle_ || handle_.done()) return false;
   handle_.resume();
   if (handle_.promise().error) {
@@ -25,10 +37,18 @@ bool IEnumerator::MoveNext() {
 
 const YieldValue& IEnumerator::Current() const {
   static const YieldValue kNone;
+  if (source_) return source_->Current();
   return handle_ ? handle_.promise().current : kNone;
 }
 
-void IEnumerator::Reset() { throw classlib::NotSupportedError("an iterator of a coroutine cannot be reset"); }
+void IEnumerator::Reset() {
+  if (source_) {
+    source_->Reset();
+    sourceDone_ = false;
+    return;
+  }
+  throw classlib::NotSupportedError("an iterator of a coroutine cannot be reset");
+}
 
 bool Coroutine::running() const {
   auto r = routine_.lock();

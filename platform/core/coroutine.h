@@ -97,6 +97,17 @@ struct YieldValue {
   bool isNull() const { return kind == Kind::Null; }
 };
 
+// A hand-written iterator (a state machine with MoveNext/Current) that can be
+// run as a routine like a C++ coroutine.
+class IEnumeratorSource {
+ public:
+  virtual ~IEnumeratorSource() = default;
+  virtual bool MoveNext() = 0;
+  virtual const YieldValue& Current() const = 0;
+  // The engine's iterators cannot be reset.
+  virtual void Reset();
+};
+
 class IEnumerator {
  public:
   struct promise_type {
@@ -182,12 +193,18 @@ class IEnumerator {
   };
 
   IEnumerator() = default;
-  IEnumerator(IEnumerator&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+  // Runs a hand-written iterator; the caller may keep its own share of it to
+  // inspect its state.
+  explicit IEnumerator(std::shared_ptr<IEnumeratorSource> source) : source_(std::move(source)) {}
+  IEnumerator(IEnumerator&& other) noexcept : handle_(other.handle_), source_(std::move(other.source_)) {
+    other.handle_ = nullptr;
+  }
   IEnumerator& operator=(IEnumerator&& other) noexcept {
     if (this != &other) {
       Destroy();
       handle_ = other.handle_;
       other.handle_ = nullptr;
+      source_ = std::move(other.source_);
     }
     return *this;
   }
@@ -200,13 +217,14 @@ class IEnumerator {
   bool MoveNext();
   // The value of the last yield.
   const YieldValue& Current() const;
-  [[noreturn]] void Reset();
-  bool valid() const { return handle_ != nullptr; }
-  bool done() const { return !handle_ || handle_.done(); }
+  void Reset();
+  bool valid() const { return handle_ != nullptr || source_ != nullptr; }
+  bool done() const { return source_ ? sourceDone_ : (!handle_ || handle_.done()); }
 
  private:
   explicit IEnumerator(std::coroutine_handle<promise_type> h) : handle_(h) {}
   void Destroy() {
+    source_.reset();
     if (handle_) {
       auto h = handle_;
       handle_ = nullptr;
@@ -214,6 +232,8 @@ class IEnumerator {
     }
   }
   std::coroutine_handle<promise_type> handle_ = nullptr;
+  std::shared_ptr<IEnumeratorSource> source_;
+  bool sourceDone_ = false;
 };
 
 }  // namespace platform

@@ -270,3 +270,46 @@ TEST_F(CoroutineTest, DestroyingTheHostFromInsideARoutineIsSafe) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A state machine written by hand: two steps, then done (-1).
+class TwoSteps : public IEnumeratorSource {
+ public:
+  int state = 0;
+  bool MoveNext() override {
+    switch (state) {
+      case 0:
+        state = 1;
+        return true;
+      case 1:
+        state = 2;
+        current_.kind = YieldValue::Kind::Int;
+        return true;
+      default:
+        state = -1;
+        return false;
+    }
+  }
+  const YieldValue& Current() const override { return current_; }
+
+ private:
+  YieldValue current_;
+};
+
+TEST_F(CoroutineTest, HandWrittenIteratorsRunAsRoutines) {
+  auto source = std::make_shared<TwoSteps>();
+  auto c = host->StartCoroutine(IEnumerator(source));
+  EXPECT_EQ(source->state, 1);
+  Engine::Step();
+  EXPECT_EQ(source->state, 2);
+  Engine::Step();
+  EXPECT_EQ(source->state, -1);
+  EXPECT_FALSE(c.running());
+  IEnumerator e(std::make_shared<TwoSteps>());
+  EXPECT_THROW(e.Reset(), classlib::NotSupportedError);
+}
+
+}  // namespace
+}  // namespace platform
