@@ -6,6 +6,7 @@
 #include "classlib/log.h"
 #include "classlib/text.h"
 #include "match/util/json_value.h"
+#include "match/util/random_util.h"
 #include "rules/actions/move_text_literals.h"
 #include "rules/board/board_geometry.h"
 #include "rules/turn_phase.h"
@@ -259,10 +260,7 @@ std::int64_t GameBase::ResolveSeed(const match::JsonItem& settings, std::int64_t
   if (given != 0 && given != -1) return given;
   std::int64_t fromSettings = match::JsonValue::GetLong(settings, "seed", -1);
   if (fromSettings != 0 && fromSettings != -1) return fromSettings;
-  auto now = std::chrono::system_clock::now().time_since_epoch().count();
-  PlayoutRandom random{static_cast<std::uint64_t>(now)};
-  std::int64_t seed = static_cast<std::int64_t>(random.Next());
-  return seed == 0 || seed == -1 ? 1 : seed;
+  return match::FastRandom::NewSeed();
 }
 
 std::string GameBase::GetSeedText() const { return kSeedPrefix + std::to_string(Seed); }

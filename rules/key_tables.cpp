@@ -5,7 +5,7 @@
 
 #include "classlib/errors.h"
 #include "classlib/system_random.h"
-#include "classlib/text.h"
+#include "match/util/random_util.h"
 
 namespace rules {
 
@@ -15,13 +15,7 @@ namespace {
 // are the same in every run.
 constexpr const char* kSeedName = "GameState";
 
-std::int64_t RandomKey(classlib::SystemRandom& random) {
-  std::uint64_t a = static_cast<std::uint64_t>(random.Next(65535));
-  std::uint64_t b = static_cast<std::uint64_t>(random.Next(65535));
-  std::uint64_t c = static_cast<std::uint64_t>(random.Next(65535));
-  std::uint64_t d = static_cast<std::uint64_t>(random.Next(65535));
-  return static_cast<std::int64_t>(a << 48 | b << 32 | c << 16 | d);
-}
+std::int64_t RandomKey(classlib::SystemRandom& random) { return match::RandomUtil::Next64(random); }
 
 template <std::size_t N>
 void FillRow(classlib::SystemRandom& random, std::array<std::int64_t, N>& row, int width) {
@@ -43,7 +37,7 @@ std::shared_ptr<const KeyTables> KeyTables::Make(int playerCount, const KeyTable
   }
   auto tables = std::make_shared<KeyTables>();
   tables->PlayerCount = playerCount;
-  classlib::SystemRandom random(classlib::StableHash(kSeedName));
+  classlib::SystemRandom random = match::RandomUtil::RandomForName(kSeedName);
   const int rows = playerCount + 1;
   // The cell tables do not depend on the player count: always reusable.
   if (previous != nullptr) {
