@@ -162,7 +162,7 @@ void EnsureLoadedLocked(Store& s) {
   s.file = CurrentFile();
   std::error_code ec;
   if (!std::filesystem::exists(s.file, ec)) {
-    classlib::Log::Info("No preferences file yet at '" + s.file + "'; starting empty");
+    classlib::Log::Warning("No preferences file yet at '" + s.file + "'; starting empty");
     return;
   }
   std::ifstream in(s.file, std::ios::binary);

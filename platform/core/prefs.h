@@ -2,9 +2,9 @@
 // PlayerPrefs: int, float and string values by key, kept in one file in the
 // data folder ("prefs.txt").
 //
-// - The file is read on first use. A missing file starts empty (logged as
-//   info); a damaged one starts empty with a logged warning, and is kept
-//   aside as "prefs.txt.damaged" so nothing is silently overwritten.
+// - The file is read on first use. A missing or damaged file starts empty
+//   with a logged warning; a damaged one is kept aside as
+//   "prefs.txt.damaged" so nothing is silently overwritten.
 // - Changes reach the disk on Save, at the end of every frame that changed
 //   something, on Engine::Reset and on Engine::Shutdown.
 // - Writing is atomic (a temporary is written, flushed and renamed), so a

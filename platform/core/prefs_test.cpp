@@ -104,6 +104,7 @@ TEST_F(PrefsTest, ADamagedFileStartsEmptyWithAWarning) {
   classlib::LogCapture log;
   PlayerPrefs::Reload();
   EXPECT_FALSE(log.Contains(classlib::LogLevel::Warning, "damaged"));
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "No preferences file"));
   EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
 }
 
