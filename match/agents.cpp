@@ -3,10 +3,47 @@
 #include "classlib/errors.h"
 #include "classlib/system_random.h"
 #include "match/util/json_value.h"
+#include "match/search/search_engine_one.h"
+#include "match/search/search_engine_two.h"
 #include "match/util/number_formats.h"
 #include "rules/game_state.h"
 
 namespace match {
+
+// --- SearchAgent -------------------------------------------------------------------
+
+SearchAgent::SearchAgent(std::unique_ptr<SearchBase> engine) : engine_(std::move(engine)) {
+  if (!engine_) throw classlib::NullReferenceError("a search agent needs an engine");
+}
+
+JsonObject SearchAgent::DefaultSettings() const { return engine_->DefaultSettings(); }
+
+void SearchAgent::ApplySettings(const JsonObject& settings) {
+  engine_->ApplySettings(JsonItem(settings));
+  const JsonItem* seed = settings.Find(kSeedKey);
+  if (seed != nullptr) {
+    if (auto value = seed->ReadInt32()) engine_->SetSeed(*value);
+  }
+}
+
+std::string SearchAgent::ChooseMove(SearchMonitor* monitor, rules::GameState& state,
+                                    const rules::GameState* initial) {
+  return engine_->ChooseMove(monitor, state, initial);
+}
+
+std::vector<std::optional<RootMoveRecord>> SearchAgent::RootChildren() const {
+  std::vector<std::optional<RootMoveRecord>> out;
+  SearchNode* root = engine_->Root();
+  if (root == nullptr) return out;
+  for (const auto& child : root->Children()) {
+    if (!child) {
+      out.emplace_back();
+    } else {
+      out.push_back(RootMoveRecord{child->Move(), child->SecondCount(), child->LogScore()});
+    }
+  }
+  return out;
+}
 
 // --- RandomAgent ---------------------------------------------------------------
 
@@ -71,8 +108,9 @@ const AgentKind& AgentKind::ByName(std::string_view name) {
 }
 
 std::unique_ptr<MatchAgent> AgentKind::CreateAgent() const {
-  // Both kinds play random legal moves until the search engines serve them.
-  return std::make_unique<RandomAgent>();
+  if (index_ == 0) return std::make_unique<SearchAgent>(std::make_unique<SearchEngineTwo>());
+  if (index_ == 1) return std::make_unique<SearchAgent>(std::make_unique<SearchEngineOne>());
+  return nullptr;
 }
 
 // --- AiLevel -----------------------------------------------------------------------

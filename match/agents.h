@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "match/search/search_base.h"
 #include "match/util/json_item.h"
 
 namespace rules {
@@ -19,13 +20,11 @@ class GameState;
 
 namespace match {
 
-class SearchMonitor;
-
-// Setting keys the match writes into an agent's settings (the engines read
-// the same keys); the randomness key is TextConstants::kRandomnessKey.
+// Setting keys the match writes into an agent's settings: the engines' own
+// keys (the randomness key is TextConstants::kRandomnessKey).
 struct AgentSettingKeys {
-  static constexpr std::string_view kMaxDepth = "maxDepth";
-  static constexpr std::string_view kTimeLimit = "timeLimit";
+  static constexpr std::string_view kMaxDepth = SearchKeys::kMaxDepth;
+  static constexpr std::string_view kTimeLimit = SearchKeys::kTimeLimit;
 };
 
 // One searched root move of the agent's last choice.
@@ -50,8 +49,25 @@ class MatchAgent {
   virtual std::vector<std::optional<RootMoveRecord>> RootChildren() const = 0;
 };
 
-// An agent that plays a uniformly drawn legal move. It stands in while no
-// search engine serves a kind, and serves tests that need fast games.
+// A search engine as an agent. A seed entry in the settings (an integer)
+// seeds the engine's generator, so randomised levels can be repeated.
+class SearchAgent : public MatchAgent {
+ public:
+  static constexpr std::string_view kSeedKey = "seed";
+  explicit SearchAgent(std::unique_ptr<SearchBase> engine);
+  JsonObject DefaultSettings() const override;
+  void ApplySettings(const JsonObject& settings) override;
+  std::string ChooseMove(SearchMonitor* monitor, rules::GameState& state,
+                         const rules::GameState* initial) override;
+  std::vector<std::optional<RootMoveRecord>> RootChildren() const override;
+  SearchBase& Engine() { return *engine_; }
+
+ private:
+  std::unique_ptr<SearchBase> engine_;
+};
+
+// An agent that plays a uniformly drawn legal move, for tests and tools that
+// need fast games.
 class RandomAgent : public MatchAgent {
  public:
   static constexpr std::string_view kSeedKey = "seed";

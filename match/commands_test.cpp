@@ -74,7 +74,10 @@ TEST_F(CommandTest, SaveAndLoadThroughCommands) {
 }
 
 TEST_F(CommandTest, ListsAndPlainAnswers) {
-  NewGame();
+  facade_.Execute(
+      R"({"command":"newGame","agentKind":"aspiration","maxDepth":1,"agentTime":0.01,"powers":[]})");
+  EXPECT_EQ(facade_.GetAiLevel(), nullptr);
+  EXPECT_EQ(facade_.MaxDepth(), 1);
   const JsonItem names = JsonValue::ParseOrThrow(facade_.Execute(R"({"command":"commands"})"));
   std::vector<std::string> listed;
   for (const JsonItem& n : names.AsList()) listed.push_back(n.AsText());

@@ -230,9 +230,13 @@ void GameMatch::ValidateMove(rules::GameState& state, std::string_view text) con
   }
 }
 
-GameSnapshot GameMatch::PlayMove(std::string_view text) {
+void GameMatch::PlayWithoutSnapshot(std::string_view text) {
   ValidateMove(Current(), text);
   history_.emplace_back(text);
+}
+
+GameSnapshot GameMatch::PlayMove(std::string_view text) {
+  PlayWithoutSnapshot(text);
   return GetSnapshot();
 }
 
@@ -281,7 +285,8 @@ GameSnapshot GameMatch::ReplayMoves(const std::vector<std::string>& texts) {
   std::unique_ptr<rules::GameState> oldState = std::move(currentState_);
   Reset();
   try {
-    for (const std::string& text : texts) PlayMove(text);
+    // The same as PlayMove for each text, without the snapshots in between.
+    for (const std::string& text : texts) PlayWithoutSnapshot(text);
   } catch (...) {
     history_ = std::move(oldHistory);
     redoList_ = std::move(oldRedo);

@@ -137,6 +137,9 @@ class GameMatch {
   bool IsLegal(std::string_view text);
 
   // --- the agent ---
+  // Replaces the agent made from the kind (the kind and limits stay), for
+  // tools and tests that need another player, such as a random one.
+  void ReplaceAgent(std::unique_ptr<MatchAgent> agent) { agent_ = std::move(agent); }
   std::optional<std::string> RequestAgentMoveWith(SearchMonitor* monitor);
   std::optional<std::string> RequestAgentMove() { return RequestAgentMoveWith(nullptr); }
   std::vector<RankedMove> RequestAgentMoveRanked(SearchMonitor* monitor);
@@ -184,6 +187,8 @@ class GameMatch {
 
  private:
   rules::GameState& Current();
+  // PlayMove without the snapshot.
+  void PlayWithoutSnapshot(std::string_view text);
   // The current state rebuilt from the initial state and the history.
   void RebuildCurrent();
 

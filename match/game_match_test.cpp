@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <limits>
 
 #include "classlib/errors.h"
@@ -292,6 +293,7 @@ TEST_F(OutcomeCacheTest, KeyedByMatchAndPosition) {
 
 TEST_F(OutcomeCacheTest, AFinishedGameIsFalseAndNotCached) {
   Start();
+  match_.ReplaceAgent(std::make_unique<RandomAgent>());
   SelfPlayHarness::PlayOut(match_);
   controller_.cache.clear();
   EXPECT_FALSE(match_.CheckTurnOutcomeCached());
@@ -327,6 +329,28 @@ TEST_F(GameMatchTest, SnapshotOfBuiltCells) {
   const JsonItem json = JsonValue::ParseOrThrow(snap.ToJson());
   EXPECT_EQ(json.AsObject().At("cells").AsList()[0].AsList()[0].AsObject().At("domed").AsBool(), true);
   EXPECT_EQ(json.AsObject().At("workers").AsList()[2].AsList()[1].AsObject().At("name").AsText(), "c2");
+}
+
+TEST_F(GameMatchTest, RankedMovesPutTheChosenMoveFirst) {
+  for (int k = 0; k < 2; ++k) {
+    match_.NewGame(&AgentKind::Of(k), nullptr, 2, 0, std::nullopt, std::nullopt, -1, -1);
+    PlayFirst(4);
+    const std::vector<RankedMove> ranked = match_.RequestAgentMoveDetailed();
+    ASSERT_FALSE(ranked.empty());
+    auto* agent = dynamic_cast<SearchAgent*>(match_.Agent());
+    ASSERT_NE(agent, nullptr);
+    EXPECT_EQ(ranked.front().Text, match_.CurrentState()->MoveText(agent->Engine().ChosenIndex()));
+    std::set<std::string> seen;
+    for (const RankedMove& r : ranked) {
+      EXPECT_TRUE(match_.IsLegal(r.Text)) << r.Text;
+      EXPECT_TRUE(seen.insert(r.Text).second) << r.Text;
+      EXPECT_GE(r.Score, -1.0);
+      EXPECT_LE(r.Score, 1.0);
+    }
+    const std::optional<std::string> move = match_.RequestAgentMove();
+    ASSERT_TRUE(move.has_value());
+    EXPECT_TRUE(match_.IsLegal(*move));
+  }
 }
 
 TEST(CellViewTest, ValueEqualityAndHashes) {

@@ -72,7 +72,7 @@ GameSnapshot GameMatch::FromJson(std::string_view text) {
   GameMatch loaded;
   loaded.userData_ = JsonValue::GetList<std::string>(tree, MatchKeys::kUserData);
   loaded.NewGame(&kind, level, maxDepth, 0, power1, power2, deviceSpeed, agentTime);
-  for (const std::string& move : *history) loaded.PlayMove(move);
+  for (const std::string& move : *history) loaded.PlayWithoutSnapshot(move);
   TakeOver(std::move(loaded));
   return GetSnapshot();
 }

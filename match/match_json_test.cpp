@@ -38,9 +38,11 @@ bool PowerPlays(const std::string& name) {
         GameMatch m;
         m.NewGame(&AgentKind::Kind0(), nullptr, 1, 0, name, plain, -1.0, -1.0);
         if (m.GetSnapshot().Winner != 0) code = 2;
+        auto agent = std::make_unique<RandomAgent>();
         JsonObject seedSetting;
         seedSetting.Set(RandomAgent::kSeedKey, JsonItem(seed));
-        m.Agent()->ApplySettings(seedSetting);
+        agent->ApplySettings(seedSetting);
+        m.ReplaceAgent(std::move(agent));
         SelfPlayHarness::PlayOut(m);
       }
     } catch (...) {

@@ -9,6 +9,7 @@
 #include "classlib/stopwatch.h"
 #include "classlib/system_random.h"
 #include "match/game_match.h"
+#include "match/search/profiled_engines.h"
 #include "match/util/random_util.h"
 #include "rules/game_state.h"
 
@@ -138,13 +139,70 @@ void SelfPlayHarness::ConsoleMain() {
 const std::vector<std::string>& AIBenchmark::StatisticNames() {
   static const std::vector<std::string> names = {
       "legal list",  "legal count", "copy state", "evaluate",
-      "move order",  "play action", "move key",   "permutation"};
+      "move order",  "play action", "move key",   "permutation",
+      "ordering one", "ordering two"};
   return names;
 }
 
-AIBenchmark::AIBenchmark(int gameCount)
-    : seed_(static_cast<std::uint64_t>(classlib::SystemRandom::TickCount())) {
-  Run(gameCount);
+AIBenchmark::AIBenchmark(int gameCount, int engineGames, double engineTime)
+    : seed_(static_cast<std::uint64_t>(classlib::SystemRandom::TickCount())),
+      engineTime_(engineTime) {
+  Run(gameCount, engineGames);
+}
+
+namespace {
+
+rules::GameState NewBenchmarkState() {
+  rules::GameState s;
+  s.LoadSettings(JsonItem(GameMatch::BuildStateSettings(nullptr)));
+  return s;
+}
+
+// Plays the engine's choice at every ply; after each choice, when given,
+// stores the average move-ordering time of that choice.
+template <typename Engine>
+int PlayEngineGame(Engine& engine, std::vector<std::int64_t>* values) {
+  rules::GameState s = NewBenchmarkState();
+  int ply = 0;
+  while (!s.IsGameOver()) {
+    if (ply >= AIBenchmark::kMaxPlies) throw classlib::IndexOutOfRangeError("a benchmark game ran too long");
+    engine.ResetCounters();
+    s.PlayMoveTextOrThrow(engine.ChooseMove(nullptr, s, nullptr));
+    if (values != nullptr) {
+      const CallCounter& c = engine.orderCalls;
+      (*values)[static_cast<std::size_t>(ply)] = c.calls < 1 ? 0 : c.nanoseconds / c.calls;
+    }
+    ++ply;
+  }
+  return ply;
+}
+
+}  // namespace
+
+void AIBenchmark::ConfigureEngine(SearchBase& engine) const {
+  JsonObject d = engine.DefaultSettings();
+  d.Set(SearchKeys::kMaxDepth, JsonItem(-1));
+  d.Set(SearchKeys::kTimeLimit, JsonItem(engineTime_));
+  engine.ApplySettings(JsonItem(d));
+}
+
+void AIBenchmark::WarmUp() {
+  ProfiledSearchEngineOne one;
+  ConfigureEngine(one);
+  PlayEngineGame(one, nullptr);
+  ProfiledSearchEngineTwo two;
+  ConfigureEngine(two);
+  PlayEngineGame(two, nullptr);
+}
+
+void AIBenchmark::ProfileEngines() {
+  std::vector<std::int64_t> values(kMaxPlies, 0);
+  ProfiledSearchEngineOne one;
+  ConfigureEngine(one);
+  Record(values, PlayEngineGame(one, &values), StatisticNames()[8]);
+  ProfiledSearchEngineTwo two;
+  ConfigureEngine(two);
+  Record(values, PlayEngineGame(two, &values), StatisticNames()[9]);
 }
 
 BenchmarkStatistic& AIBenchmark::Statistic(const std::string& name) {
@@ -164,9 +222,11 @@ void AIBenchmark::Record(const std::vector<std::int64_t>& values, int count,
   for (int i = k; i < count - k; ++i) stat.Add(sorted[static_cast<std::size_t>(i)]);
 }
 
-void AIBenchmark::Run(int gameCount) {
+void AIBenchmark::Run(int gameCount, int engineGames) {
   try {
+    if (engineGames > 0) WarmUp();
     for (int i = 0; i < gameCount; ++i) MeasurePrimitives();
+    for (int i = 0; i < engineGames; ++i) ProfileEngines();
   } catch (const std::exception& e) {
     classlib::Log::Error(std::string("benchmark ended: ") + e.what());
   }
@@ -175,8 +235,7 @@ void AIBenchmark::Run(int gameCount) {
 void AIBenchmark::MeasurePrimitives() {
   classlib::SystemRandom random(static_cast<std::int32_t>(seed_++ & 0x7FFFFFFF));
   std::vector<std::vector<std::int64_t>> values(8, std::vector<std::int64_t>(kMaxPlies, 0));
-  rules::GameState s;
-  s.LoadSettings(JsonItem(GameMatch::BuildStateSettings(nullptr)));
+  rules::GameState s = NewBenchmarkState();
   int ply = 0;
   auto nanos = [](const classlib::Stopwatch& w) { return w.ElapsedMillisecondsExact() * 1e6; };
   while (!s.IsGameOver()) {

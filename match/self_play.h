@@ -84,10 +84,14 @@ struct BenchmarkStatistic {
 class AIBenchmark {
  public:
   static constexpr int kMaxPlies = 1000;
+  // Eight rules-engine operations, then the move ordering of engine one and
+  // of engine two.
   static const std::vector<std::string>& StatisticNames();
 
-  // Runs at once: gameCount random games measured.
-  explicit AIBenchmark(int gameCount = 1000);
+  // Runs at once: a warm-up game per engine (when engineGames > 0), gameCount
+  // random games measured, then engineGames games per engine at engineTime
+  // seconds a move with the engines' move ordering timed.
+  explicit AIBenchmark(int gameCount = 1000, int engineGames = 10, double engineTime = 0.1);
   void Report();
   static void Main();
 
@@ -97,12 +101,16 @@ class AIBenchmark {
   void Record(const std::vector<std::int64_t>& values, int count, const std::string& name);
 
  private:
-  void Run(int gameCount);
+  void Run(int gameCount, int engineGames);
   void MeasurePrimitives();
+  void WarmUp();
+  void ProfileEngines();
+  void ConfigureEngine(SearchBase& engine) const;
   BenchmarkStatistic& Statistic(const std::string& name);
   std::vector<BenchmarkStatistic> statistics_;
   std::string reportText_;
   std::uint64_t seed_;
+  double engineTime_;
 };
 
 }  // namespace match

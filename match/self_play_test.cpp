@@ -22,8 +22,13 @@ TEST_F(SelfPlayTest, EveryLevelFinishesInsideThePlyLimitWithLegalMoves) {
     for (int k = 0; k < 2; ++k) {
       SCOPED_TRACE(level->Name());
       GameMatch m;
-      // A fast device keeps the timed levels short.
-      m.NewGame(&AgentKind::Of(k), level, -1, 0, std::nullopt, std::nullopt, 1.0e6, -1.0);
+      m.NewGame(&AgentKind::Of(k), level, -1, 0, std::nullopt, std::nullopt, -1.0, -1.0);
+      EXPECT_EQ(m.MaxDepth(), level->MaxDepth());
+      EXPECT_EQ(m.Randomness(), level->Randomness());
+      EXPECT_DOUBLE_EQ(m.AgentTime(), level->TimeLimit());
+      // The level's randomness with short limits keeps the games fast.
+      m.SetupAgent(&AgentKind::Of(k), nullptr, level->MaxDepth() > 0 ? 1 : -1, level->Randomness(),
+                   level->TimeLimit() > 0 ? 0.002 : -1.0);
       const SelfPlayGame game = SelfPlayHarness::PlayOut(m);  // checks each move's legality
       EXPECT_NE(game.Winner, 0);
       EXPECT_LE(game.Plies, rules::GameBase::kPlyLimit);
@@ -78,7 +83,7 @@ TEST_F(SelfPlayTest, TimedGameResultsOrderByRate) {
 
 TEST_F(SelfPlayTest, RunAddsTimedGames) {
   SelfPlayHarness h;
-  h.Run(AgentKind::Kind0(), 4, 1, std::nullopt, std::nullopt);
+  h.Run(AgentKind::Kind0(), 4, 1, std::nullopt, std::nullopt);  // depth 1
   EXPECT_GT(h.TotalMoves(), 0);
   EXPECT_LE(h.TotalMoves(), 2 * (SelfPlayHarness::kTimedMoves + 1));
   EXPECT_TRUE(std::isfinite(h.Rate()));
@@ -91,7 +96,7 @@ TEST_F(SelfPlayTest, RunAddsTimedGames) {
 }
 
 TEST_F(SelfPlayTest, BenchmarkRecordsTheMiddleHalf) {
-  AIBenchmark b(0);
+  AIBenchmark b(0, 0);
   std::vector<std::int64_t> values{10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
   b.Record(values, 10, "x");
   ASSERT_EQ(b.Statistics().size(), 1u);
@@ -105,8 +110,8 @@ TEST_F(SelfPlayTest, BenchmarkRecordsTheMiddleHalf) {
   EXPECT_NE(b.ReportText().find("empty: sum 0, count 0"), std::string::npos);
 }
 
-TEST_F(SelfPlayTest, BenchmarkMeasuresRandomGames) {
-  AIBenchmark b(2);
+TEST_F(SelfPlayTest, BenchmarkMeasuresRandomGamesAndTheEnginesOrdering) {
+  AIBenchmark b(2, 1, 0.001);
   ASSERT_EQ(b.Statistics().size(), AIBenchmark::StatisticNames().size());
   for (const BenchmarkStatistic& s : b.Statistics()) EXPECT_GT(s.Count, 0) << s.Name;
 }

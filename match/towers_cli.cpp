@@ -15,6 +15,7 @@
 #include "match/game_match.h"
 #include "match/self_play.h"
 #include "match/util/json_value.h"
+#include "match/util/number_formats.h"
 #include "rules/game_state.h"
 #include "rules/powers/drawing.h"
 #include "rules/powers/power_definition.h"
@@ -40,6 +41,9 @@ struct Options {
   bool randomPowers = true;
   std::vector<std::string> powers;  // empty with randomPowers false: no powers
   std::optional<int> seed;
+  // Replace the level's depth and time limits of the computer's engine.
+  std::optional<int> depth;
+  std::optional<double> time;
 };
 
 struct ArgumentError {
@@ -93,6 +97,16 @@ Options ParseArgs(const std::vector<std::string>& args) {
           throw ArgumentError{"--level is 0 to " + std::to_string(AiLevel::kCount - 1)};
         }
       }
+    } else if (a == "--depth") {
+      o.depth = ParseInt(value(), a);
+    } else if (a == "--time") {
+      const std::string& v = value();
+      char* end = nullptr;
+      const double t = std::strtod(v.c_str(), &end);
+      if (v.empty() || end != v.c_str() + v.size() || !(t > 0.0) || t > 3600.0) {
+        throw ArgumentError{"--time needs seconds between 0 and 3600, not '" + v + "'"};
+      }
+      o.time = t;
     } else if (a == "--seed") {
       o.seed = ParseInt(value(), a);
     } else if (a == "--kind") {
@@ -134,11 +148,17 @@ std::optional<std::string> PowerAt(const std::vector<std::string>& powers, std::
   return std::nullopt;
 }
 
-void SeedAgent(GameMatch& match, const Options& o, int round) {
-  if (!o.seed || match.Agent() == nullptr) return;
-  JsonObject settings;
-  settings.Set(RandomAgent::kSeedKey, JsonItem(*o.seed + round));
-  match.Agent()->ApplySettings(settings);
+// Seeds the computer's engine and applies the limits given on the command
+// line. The match keeps its level, so a saved match names it.
+void ConfigureAgent(GameMatch& match, const Options& o, int round) {
+  MatchAgent* agent = match.Agent();
+  if (agent == nullptr || (!o.seed && !o.depth && !o.time)) return;
+  JsonObject settings = agent->DefaultSettings();
+  settings.Set(AgentSettingKeys::kMaxDepth, JsonItem(o.depth.value_or(match.MaxDepth())));
+  settings.Set(AgentSettingKeys::kTimeLimit, JsonItem(o.time.value_or(match.AgentTime())));
+  settings.Set(TextConstants::kRandomnessKey, JsonItem(match.Randomness()));
+  if (o.seed) settings.Set(SearchAgent::kSeedKey, JsonItem(*o.seed + round));
+  agent->ApplySettings(settings);
 }
 
 std::string ResultText(const GameSnapshot& s) {
@@ -189,7 +209,7 @@ class PlaySession {
     const std::vector<std::string> powers = ChoosePowers(options_, 0);
     match_.NewGame(&AgentKind::Of(options_.kind), &AiLevel::Level(options_.level), -1, 0,
                    PowerAt(powers, 0), PowerAt(powers, 1), -1.0, -1.0);
-    SeedAgent(match_, options_, 0);
+    ConfigureAgent(match_, options_, 0);
     out_ << "A new match at level " << options_.level << " (" << AiLevel::Level(options_.level).Name()
          << "). You are player " << options_.human << ".\n";
     ShowPowers();
@@ -411,7 +431,7 @@ class PlaySession {
            << "); the match goes on unchanged.\n";
       return;
     }
-    SeedAgent(match_, options_, 0);
+    ConfigureAgent(match_, options_, 0);
     out_ << "Loaded '" << path << "' (" << match_.GetHistoryCopy().size() << " moves).\n";
     ShowPowers();
     ComputerTurns();
@@ -488,7 +508,7 @@ int RunSelfPlay(const Options& o, std::ostream& out) {
     const std::vector<std::string> powers = ChoosePowers(o, g);
     match.NewGame(&AgentKind::Of(o.kind), &level, -1, 0, PowerAt(powers, 0), PowerAt(powers, 1),
                   -1.0, -1.0);
-    SeedAgent(match, o, g);
+    ConfigureAgent(match, o, g);
     std::string names = powers.empty() ? "no powers" : powers[0] + " vs " + powers.at(1);
     try {
       const SelfPlayGame game = SelfPlayHarness::PlayOut(match);
@@ -517,11 +537,12 @@ int RunSelfPlay(const Options& o, std::ostream& out) {
 }  // namespace
 
 std::string TowersCliUsage() {
-  return "usage: towers [--level N] [--powers A,B|none|random] [--seed S] [--player 1|2]\n"
-         "              [--kind 0|1] [--json] [--self-play N]\n"
+  return "usage: towers [--level N|NAME] [--powers A,B|none|random] [--seed S] [--player 1|2]\n"
+         "              [--kind 0|1] [--depth D] [--time SECONDS] [--json] [--self-play N]\n"
          "  default: play against the computer (level 3); type 'help' in the game\n"
          "  --json: one JSON command per input line, one JSON answer per output line\n"
-         "  --self-play N: N games of the computer against itself\n";
+         "  --self-play N: N games of the computer against itself\n"
+         "  --depth, --time: the computer's search limits instead of the level's\n";
 }
 
 int RunTowersCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

@@ -67,7 +67,7 @@ TEST_F(TowersCliTest, AScriptedGameWithBadInputGoesOn) {
                              "load " + PathOf("missing.json") + "\n"
                              "load " + saved + "\n"
                              "moves\n";
-  const CliRun r = RunCli({"--powers", "none", "--seed", "7", "--level", "2"}, script);
+  const CliRun r = RunCli({"--powers", "none", "--seed", "7", "--level", "2", "--depth", "1"}, script);
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("level 2 (casual)"), std::string::npos);
   EXPECT_NE(r.out.find("Unknown command 'fly away'"), std::string::npos);
@@ -93,7 +93,7 @@ TEST_F(TowersCliTest, AScriptedGameWithBadInputGoesOn) {
 
 TEST_F(TowersCliTest, TheComputerRepliesAndUndoTakesBackBothTurns) {
   // Player 2: the computer places first.
-  const CliRun r = RunCli({"--powers", "none", "--player", "2", "--seed", "3"}, "a1\nundo\nquit\nc3\n");
+  const CliRun r = RunCli({"--powers", "none", "--player", "2", "--seed", "3", "--depth", "1"}, "a1\nundo\nquit\nc3\n");
   EXPECT_EQ(r.code, 0);
   EXPECT_GE(Count(r.out, "Computer (player 1) plays"), 2u);
   EXPECT_NE(r.out.find("Bye."), std::string::npos);
@@ -103,10 +103,11 @@ TEST_F(TowersCliTest, TheComputerRepliesAndUndoTakesBackBothTurns) {
 TEST_F(TowersCliTest, AFinishedMatchReportsItsResult) {
   GameMatch m;
   m.NewGame(&AgentKind::Kind0(), &AiLevel::Level(4), -1, 0, std::nullopt, std::nullopt, -1, -1);
+  m.ReplaceAgent(std::make_unique<RandomAgent>());
   SelfPlayHarness::PlayOut(m);
   const std::string saved = PathOf("done.json");
   std::ofstream(saved) << m.ToJson();
-  const CliRun r = RunCli({"--powers", "none"}, "load " + saved + "\na1\nundo\n");
+  const CliRun r = RunCli({"--powers", "none", "--depth", "1"}, "load " + saved + "\na1\nundo\n");
   EXPECT_NE(r.out.find("Game over: Player"), std::string::npos);
   EXPECT_NE(r.out.find("The game is over"), std::string::npos);
   EXPECT_NE(r.out.find("Undid"), std::string::npos);
@@ -114,7 +115,7 @@ TEST_F(TowersCliTest, AFinishedMatchReportsItsResult) {
 
 TEST_F(TowersCliTest, JsonModeAnswersOneLinePerCommand) {
   const std::string input =
-      R"({"command":"newGame","agentKind":"aspiration","level":"expert","powers":[]})" "\n"
+      R"({"command":"newGame","agentKind":"aspiration","maxDepth":1,"powers":[]})" "\n"
       R"({"command":"play","move":"b2"})" "\n"
       "\n"
       "{broken\n"
@@ -141,7 +142,7 @@ TEST_F(TowersCliTest, JsonModeAnswersOneLinePerCommand) {
 }
 
 TEST_F(TowersCliTest, SelfPlayPrintsResultsAndTimings) {
-  const CliRun r = RunCli({"--self-play", "2", "--powers", "none", "--level", "1"}, "");
+  const CliRun r = RunCli({"--self-play", "2", "--powers", "none", "--level", "1", "--depth", "1"}, "");
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("game 1 (no powers): "), std::string::npos);
   EXPECT_NE(r.out.find("game 2 (no powers): "), std::string::npos);
@@ -152,7 +153,7 @@ TEST_F(TowersCliTest, SelfPlayPrintsResultsAndTimings) {
 TEST_F(TowersCliTest, BadArgumentsShowTheUsage) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--level", "9"}, {"--powers", "Nobody,Plain"}, {"--seed"},
-        {"--self-play", "0"}, {"--what"}}) {
+        {"--self-play", "0"}, {"--what"}, {"--time", "-1"}, {"--depth", "x"}}) {
     const CliRun r = RunCli(args, "");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("usage: towers"), std::string::npos);
@@ -162,7 +163,7 @@ TEST_F(TowersCliTest, BadArgumentsShowTheUsage) {
 }
 
 TEST_F(TowersCliTest, NamedPowersAndLevels) {
-  const CliRun r = RunCli({"--powers", "Plain,Plain", "--level", "master"}, "quit\n");
+  const CliRun r = RunCli({"--powers", "Plain,Plain", "--level", "master", "--time", "0.01"}, "quit\n");
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("level 7 (master)"), std::string::npos);
   EXPECT_EQ(Count(r.out, "power: Plain"), 2u);
