@@ -11,6 +11,7 @@
 #include "rules/board/board_geometry.h"
 #include "rules/player_power.h"
 #include "rules/powers/combinations.h"
+#include "rules/powers/drawing.h"
 #include "rules/powers/power_definition.h"
 
 namespace rules {
@@ -36,6 +37,27 @@ constexpr const char* kSeedLog = "set-up with seed ";
 constexpr const char* kNamesLog = "powers: ";
 constexpr const char* kPowerLog = "power of ";
 constexpr const char* kPowerLogMiddle = ": ";
+constexpr const char* kPickedLog = "drawn powers: ";
+// A given name with this prefix (any case) is replaced by a power drawn from
+// the filter that the rest of the name gives, e.g. "randomBasic".
+constexpr const char* kRandomNamePrefix = "random";
+constexpr std::size_t kRandomNamePrefixLength = 6;
+// The pool of a fully random draw, and the restriction that keeps powers in
+// trial out of it unless the filter is open.
+constexpr const char* kRandomFilter = "Drawable";
+constexpr const char* kRestrictionFilter = " -Experimental -Draft ";
+constexpr const char* kCountFilterMiddle = "|Trio ";
+constexpr const char* kGroupOpen = "(";
+constexpr const char* kGroupClose = ")";
+// Passes of random draws tried before the set-up gives up.
+constexpr int kMaxDrawPasses = 100;
+constexpr const char* kNoAllowedDraw = "no allowed combination of powers could be drawn for the filters ";
+
+bool HasRandomPrefix(const std::string& name) {
+  return name.size() >= kRandomNamePrefixLength &&
+         classlib::EqualsOrdinalIgnoreCase(std::string_view(name).substr(0, kRandomNamePrefixLength),
+                                           kRandomNamePrefix);
+}
 
 
 void RecordPowerName(const match::JsonItem& options, int player, const PowerDefinition& d) {
@@ -178,54 +200,88 @@ void GameState::CheckSettings(const match::JsonItem& settings) const {
   }
   if (!match::JsonValue::GetBool(settings, kNamesGivenKey, false)) return;
   match::JsonItem names = match::JsonValue::Get(settings, kNamesKey);
-  if (!names.IsList()) {
-    throw classlib::NotSupportedError("drawing random powers is not available; give the names as a list");
-  }
+  if (!names.IsList()) return;  // every power is drawn
   for (const match::JsonItem& name : names.AsList()) {
     if (!name.IsText()) {
       throw classlib::ArgumentError("a power name must be a text");
     }
+    if (HasRandomPrefix(name.AsText())) continue;
     if (PowerDefinition::FromName(classlib::ToUpperInvariant(name.AsText())) == nullptr) {
       throw classlib::ArgumentError("unknown power name '" + name.AsText() + "'");
     }
   }
 }
 
-void GameState::ResolvePowers(const match::JsonItem& settings, const match::JsonItem& options) {
+std::array<const PowerDefinition*, 4> GameState::ChoosePowers(const match::JsonItem& settings,
+                                                              int playerCount, std::int64_t seed) const {
   const PowerDefinition* plain = &PowerDefinition::Definition(0);
-  Powers = {nullptr, plain, plain, plain};
-  if (!match::JsonValue::GetBool(settings, kNamesGivenKey, false)) {
-    for (int i = 1; i <= PlayerCount; ++i) RecordPowerName(options, i, *plain);
-    return;
+  std::array<const PowerDefinition*, 4> powers = {nullptr, plain, plain, plain};
+  if (!match::JsonValue::GetBool(settings, kNamesGivenKey, false)) return powers;
+  match::JsonItem list = match::JsonValue::Get(settings, kNamesKey);
+  const bool open = match::JsonValue::GetBool(settings, kOpenFilterKey, false);
+  const std::string restriction = open ? "" : kRestrictionFilter;
+  std::vector<std::string> names;
+  if (list.IsList()) {
+    for (const auto& name : list.AsList()) names.push_back(name.AsText());
+    if (Verbose()) classlib::Log::Debug(kNamesLog + classlib::Join(kNamesSeparator, names));
+  } else {
+    names = PickNames(playerCount, kRandomFilter + restriction, static_cast<int>(seed));
+    if (Verbose()) classlib::Log::Debug(kPickedLog + classlib::Join(kNamesSeparator, names));
   }
-  match::JsonList names = match::JsonValue::Get(settings, kNamesKey).AsList();
-  if (Verbose()) {
-    std::vector<std::string> texts;
-    for (const auto& name : names) texts.push_back(name.AsText());
-    classlib::Log::Debug(kNamesLog + classlib::Join(kNamesSeparator, texts));
+  // Names with the random prefix are drawn from their filters, pass after
+  // pass, until the whole list is an allowed combination (bounded).
+  std::vector<std::string> chosen = names;
+  bool anyRandom = false;
+  for (const auto& name : names) anyRandom = anyRandom || HasRandomPrefix(name);
+  if (anyRandom) {
+    std::int64_t key = seed;
+    bool allowed = false;
+    std::string filters;
+    for (int pass = 0; pass < kMaxDrawPasses && !allowed; ++pass) {
+      filters.clear();
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!HasRandomPrefix(names[i])) continue;
+        std::string filter = restriction + kGroupOpen +
+                             (playerCount >= 3 ? std::to_string(playerCount) + kCountFilterMiddle : "") +
+                             kGroupOpen + names[i].substr(kRandomNamePrefixLength) + kGroupClose +
+                             kGroupClose;
+        filters += filter + " ";
+        std::vector<std::string> picked = PickNames(1, filter, static_cast<int>(key));
+        if (!picked.empty()) {
+          chosen[i] = picked[0];
+          ++key;
+        }
+      }
+      allowed = CheckCombination(chosen).empty();
+    }
+    if (!allowed) throw classlib::RulesError(kNoAllowedDraw + filters);
   }
-  int i = 1;
-  for (const auto& name : names) {
-    if (i > PlayerCount) break;
-    const PowerDefinition* d = PowerDefinition::FromName(classlib::ToUpperInvariant(name.AsText()));
-    Powers[static_cast<std::size_t>(i)] = d;
-    RecordPowerName(options, i, *d);
-    ++i;
+  for (std::size_t i = 0; i < chosen.size() && static_cast<int>(i) < playerCount; ++i) {
+    const PowerDefinition* d = PowerDefinition::FromName(classlib::ToUpperInvariant(chosen[i]));
+    if (d == nullptr) throw classlib::ArgumentError("unknown power name '" + chosen[i] + "'");
+    powers[i + 1] = d;
   }
+  return powers;
 }
 
 void GameState::LoadSettings(const match::JsonItem& settings) {
   // Everything that can be refused is refused before anything changes.
   CheckSettings(settings);
 
-  Seed = ResolveSeed(settings, Seed);
+  const std::int64_t seed = ResolveSeed(settings, Seed);
+  match::JsonObject defaults = DefaultSettings();
+  const int playerCount = match::JsonValue::GetIntOr(settings, kPlayersKey, match::JsonItem(defaults));
+  // Drawing the powers may fail too; it only reads.
+  const std::array<const PowerDefinition*, 4> powers = ChoosePowers(settings, playerCount, seed);
+
+  Seed = seed;
   if (Verbose()) classlib::Log::Debug(kSeedLog + std::to_string(Seed));
   TurnCount = 1;
   TurnFlags = 0;
-  match::JsonObject defaults = DefaultSettings();
-  PlayerCount = match::JsonValue::GetIntOr(settings, kPlayersKey, match::JsonItem(defaults));
+  PlayerCount = playerCount;
   match::JsonItem options = match::JsonValue::Get(settings, kOptionsKey);
-  ResolvePowers(settings, options);
+  Powers = powers;
+  for (int i = 1; i <= PlayerCount; ++i) RecordPowerName(options, i, *Powers[static_cast<std::size_t>(i)]);
 
   // A state set up again starts from an empty game.
   ClearLegalActions();

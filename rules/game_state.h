@@ -358,7 +358,8 @@ class GameState : public GameBase, public RulesStateData {
   bool PlainBuildContext(int player, int cell) const;
   void AddPlainBuilds(int cell, bool unbound, const TurnPhase& phase);
   void CheckSettings(const match::JsonItem& settings) const;
-  void ResolvePowers(const match::JsonItem& settings, const match::JsonItem& options);
+  std::array<const PowerDefinition*, 4> ChoosePowers(const match::JsonItem& settings, int playerCount,
+                                                     std::int64_t seed) const;
   void ApplyPowerAction(const GameAction& action);
   RulesStateData undo_;
   std::array<PlayerRecord, 4> undoRecords_{};

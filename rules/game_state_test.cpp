@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <thread>
 #include <set>
@@ -9,6 +10,8 @@
 #include "classlib/errors.h"
 #include "classlib/log.h"
 #include "match/util/json_value.h"
+#include "rules/powers/combinations.h"
+#include "rules/powers/filters.h"
 #include "rules/powers/power_definition.h"
 
 namespace rules {
@@ -508,6 +511,36 @@ TEST_F(MatchTest, PlaysByMoveTextsFromPlacementToTheClimbWin) {
   EXPECT_EQ(s.TurnCount, 1 + 2 + 10);  // two placement turns, ten full turns
   EXPECT_EQ(s.ResultFor(1), 1);
   EXPECT_EQ(s.ResultFor(2), -1);
+}
+
+}  // namespace
+}  // namespace rules
+
+namespace rules {
+namespace {
+
+using RandomPowersTest = QuietLog;
+
+TEST_F(RandomPowersTest, DrawnPowersAreTheSameForTheSameSeed) {
+  const char* json = R"({"players": 2, "seed": 12345, "namesGiven": true, "names": "draw"})";
+  GameState a = GameState::FromSettingsJson(json);
+  GameState b = GameState::FromSettingsJson(json);
+  EXPECT_EQ(&a.PowerOf(1), &b.PowerOf(1));
+  EXPECT_EQ(&a.PowerOf(2), &b.PowerOf(2));
+  EXPECT_EQ(a.Result, 0);
+}
+
+TEST_F(RandomPowersTest, ARandomPrefixDrawsFromTheFilterOfTheRest) {
+  for (int seed = 1; seed <= 5; ++seed) {
+    std::string json = R"({"players": 3, "seed": )" + std::to_string(seed) +
+                       R"(, "namesGiven": true, "names": ["randomBasic", "Plain", "RANDOMBasic"]})";
+    GameState s = GameState::FromSettingsJson(json);
+    std::vector<std::string> basic = NamesMatching("Basic");
+    EXPECT_NE(std::find(basic.begin(), basic.end(), s.PowerOf(1).Name()), basic.end());
+    EXPECT_EQ(&s.PowerOf(2), &PowerDefinition::Definition(0));
+    EXPECT_NE(std::find(basic.begin(), basic.end(), s.PowerOf(3).Name()), basic.end());
+    EXPECT_TRUE(CheckCombination({s.PowerOf(1).Name(), s.PowerOf(2).Name(), s.PowerOf(3).Name()}).empty());
+  }
 }
 
 }  // namespace
