@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace match {
@@ -155,7 +156,7 @@ struct BoundEntry {
 template <typename Entry>
 class SearchTable {
  public:
-  static constexpr int kProbeWindow = 16;
+  static constexpr int kProbeWindow = 8;
 
   explicit SearchTable(int bits) { Resize(bits); }
 
@@ -164,8 +165,7 @@ class SearchTable {
     if (bits < 0) bits = 0;
     std::size_t size = std::size_t{1} << bits;
     if (size != slots_.size()) {
-      slots_.assign(size, Entry{});
-      stamps_.assign(size, 0);
+      slots_.assign(size, Slot{});
       stamp_ = 1;
     } else {
       Clear();
@@ -175,23 +175,25 @@ class SearchTable {
   }
   void Clear() {
     if (++stamp_ == 0) {
-      std::fill(stamps_.begin(), stamps_.end(), 0u);
+      for (Slot& slot : slots_) slot.stamp = 0;
       stamp_ = 1;
     }
   }
 
   int Size() const { return static_cast<int>(slots_.size()); }
   int SlotOf(std::int64_t key) const { return static_cast<int>(static_cast<std::uint64_t>(key) & mask_); }
-  bool Occupied(int slot) const { return stamps_[static_cast<std::size_t>(slot)] == stamp_; }
-  Entry* At(int slot) { return Occupied(slot) ? &slots_[static_cast<std::size_t>(slot)] : nullptr; }
+  bool Occupied(int slot) const { return slots_[static_cast<std::size_t>(slot)].stamp == stamp_; }
+  Entry* At(int slot) { return Occupied(slot) ? &slots_[static_cast<std::size_t>(slot)].entry : nullptr; }
 
   // The slot of an entry this table handed out.
-  int SlotIndexOf(const Entry& entry) const { return static_cast<int>(&entry - slots_.data()); }
+  int SlotIndexOf(const Entry& entry) const {
+    return static_cast<int>(reinterpret_cast<const Slot*>(&entry) - slots_.data());
+  }
 
   Entry* Find(std::int64_t key) {
     ++lookups_;
     int found = Probe(key);
-    return found >= 0 ? &slots_[static_cast<std::size_t>(found)] : nullptr;
+    return found >= 0 ? &slots_[static_cast<std::size_t>(found)].entry : nullptr;
   }
 
   Entry& GetOrCreate(std::int64_t key) {
@@ -199,7 +201,7 @@ class SearchTable {
     std::size_t home = static_cast<std::uint64_t>(key) & mask_;
     bool metEmpty = false;
     int found = Probe(key, &metEmpty);
-    if (found >= 0) return slots_[static_cast<std::size_t>(found)];
+    if (found >= 0) return slots_[static_cast<std::size_t>(found)].entry;
     if (metEmpty) return Create(key, home);
     return Create(key, (home + mask_) & mask_);
   }
@@ -211,13 +213,13 @@ class SearchTable {
     std::size_t span = Span();
     for (std::size_t i = 0; i < span; ++i) {
       std::size_t s = (home + i) & mask_;
-      if (!Occupied(static_cast<int>(s)) || slots_[s].key == entry.key) {
+      if (!Occupied(static_cast<int>(s)) || slots_[s].entry.key == entry.key) {
         slot = s;
         break;
       }
     }
-    slots_[slot] = entry;
-    stamps_[slot] = stamp_;
+    slots_[slot].entry = entry;
+    slots_[slot].stamp = stamp_;
   }
 
   std::int64_t Probes() const { return probes_; }
@@ -247,22 +249,27 @@ class SearchTable {
         if (metEmpty) *metEmpty = true;
         return -1;
       }
-      if (slots_[s].key == key) return static_cast<int>(s);
+      if (slots_[s].entry.key == key) return static_cast<int>(s);
       ++probes_;
     }
     if (metEmpty) *metEmpty = slots_.size() > 1 && span < slots_.size() - 1;
     return -1;
   }
   Entry& Create(std::int64_t key, std::size_t slot) {
-    slots_[slot] = Entry{};
-    slots_[slot].key = key;
-    stamps_[slot] = stamp_;
+    slots_[slot].entry = Entry{};
+    slots_[slot].entry.key = key;
+    slots_[slot].stamp = stamp_;
     ++made_;
-    return slots_[slot];
+    return slots_[slot].entry;
   }
 
-  std::vector<Entry> slots_;
-  std::vector<std::uint32_t> stamps_;
+  // The entry first, so an entry's address is its slot's.
+  struct Slot {
+    Entry entry{};
+    std::uint32_t stamp = 0;
+  };
+  static_assert(std::is_standard_layout_v<Slot>);
+  std::vector<Slot> slots_;
   std::uint32_t stamp_ = 1;
   std::size_t mask_ = 0;
   std::int64_t probes_ = 0;
