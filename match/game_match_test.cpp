@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <set>
 #include <limits>
 
@@ -71,6 +72,29 @@ TEST_F(GameMatchTest, PlayUndoRedoKeepTheInvariant) {
   EXPECT_TRUE(redone.SameContent(before));
   EXPECT_EQ(match_.GetHistoryCopy(), history);
   EXPECT_TRUE(match_.RedoList().empty());
+}
+
+TEST_F(GameMatchTest, UndoThenRedoRestoresTheSnapshotAnywhereInAGame) {
+  std::mt19937 random(4242);
+  for (int game = 0; game < 4; ++game) {
+    Start();
+    while (match_.GetSnapshot().Winner == 0) {
+      const auto legal = match_.GetLegalMoveTexts();
+      match_.PlayMove(legal[random() % legal.size()].Text);
+      if (random() % 4 != 0) continue;
+      const GameSnapshot before = match_.GetSnapshot();
+      std::vector<std::string> texts;
+      for (const auto& t : match_.GetLegalMoveTexts()) texts.push_back(t.Text);
+      const int steps = 1 + static_cast<int>(random() % 5);
+      for (int i = 0; i < steps; ++i) match_.Undo();
+      for (int i = 0; i < steps; ++i) match_.Redo();
+      ASSERT_TRUE(match_.GetSnapshot().SameContent(before));
+      EXPECT_EQ(match_.GetSnapshot().TurnCount, before.TurnCount);
+      std::vector<std::string> after;
+      for (const auto& t : match_.GetLegalMoveTexts()) after.push_back(t.Text);
+      EXPECT_EQ(after, texts);
+    }
+  }
 }
 
 TEST_F(GameMatchTest, UndoAndRedoOnEmptyListsChangeNothing) {
