@@ -7,11 +7,6 @@
 
 namespace rules {
 
-int MoveAction::Direction() const {
-  return BoardTables::DirectionTo[static_cast<std::size_t>(GetFromCell())]
-                                 [static_cast<std::size_t>(GetToCell())];
-}
-
 std::string MoveAction::Describe(const GameState& state) const {
   return state.CellName(FromCell) +
          (ContinuationFlag ? texts::kContinuationSeparator : texts::kStepSeparator) +

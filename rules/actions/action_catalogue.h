@@ -9,6 +9,7 @@
 #include "rules/actions/action_pool.h"
 #include "rules/actions/game_action.h"
 #include "rules/actions/move_text_literals.h"
+#include "rules/board/board_tables.h"
 
 namespace rules {
 
@@ -56,7 +57,11 @@ class MoveAction : public StepAction {
   // displacing steps, which the application treats as displacements.
   virtual bool Continuation() const { return ContinuationFlag; }
   virtual int Destination() const { return GetToCell(); }
-  virtual int Direction() const;
+  // The direction from the origin to a (wrapped) neighbouring target, -1
+  // when the target is no neighbour.
+  virtual int Direction() const {
+    return BoardTables::DirectionTo[static_cast<std::size_t>(FromCell)][static_cast<std::size_t>(ToCell)];
+  }
 
   const TurnPhase* const NextPhase;
   const bool ContinuationFlag;
