@@ -256,6 +256,39 @@ TEST_F(SearchTest, TerminalAndEvaluatedScores) {
   EXPECT_EQ(engine.NodeCount(), 3);
 }
 
+TEST_F(SearchTest, ScoreSumIsOwnScoreMinusEveryOtherEntry) {
+  struct Probe : SearchEngineTwo {
+    int Sum(std::vector<int> scores, int player) {
+      searchingPlayer_ = player;
+      return ScoreSum(scores);
+    }
+  } probe;
+  EXPECT_EQ(probe.Sum({0, 5, 3}, 1), 2);
+  EXPECT_EQ(probe.Sum({1, 5, 3}, 2), -3);
+  // Wraps like 32-bit arithmetic instead of overflowing.
+  EXPECT_EQ(probe.Sum({0, INT_MAX, -1}, 1), INT_MIN);
+}
+
+TEST_F(SearchTest, MonitorHearsTheStartProgressAndChoice) {
+  struct Watch : SearchMonitor {
+    int begun = 0, lines = 0;
+    std::vector<std::string> finished;
+    void Begin(int maximum) override { begun = maximum; }
+    void SetProgress(int) override {}
+    void ReportLine(const std::string&, const std::vector<int>&, int) override { ++lines; }
+    void Finish(const std::string& text) override { finished.push_back(text); }
+    bool IsCancelled() override { return false; }
+  } watch;
+  GameState s = MiddleGame(5, 10);
+  SearchEngineTwo engine;
+  engine.Configure(3, 0.0);
+  std::string move = engine.ChooseMove(&watch, s);
+  EXPECT_EQ(watch.begun, 1000);
+  EXPECT_GE(watch.lines, 1);
+  ASSERT_EQ(watch.finished.size(), 1u);
+  EXPECT_NE(watch.finished[0].find(move), std::string::npos);
+}
+
 TEST_F(SearchTest, ProfiledEngineTwoCountsItsCalls) {
   GameState s = MiddleGame(1, 10);
   int n = s.LegalMoveCount();
