@@ -44,7 +44,7 @@ std::string Decimal(double v, int digits) {
 
 }  // namespace
 
-SearchEngineOne::SearchEngineOne() { lastProgress_ = -1; }
+SearchEngineOne::SearchEngineOne() : windows_(20), lines_(20) { lastProgress_ = -1; }
 SearchEngineOne::~SearchEngineOne() = default;
 
 JsonObject SearchEngineOne::DefaultSettings() const {
@@ -199,7 +199,6 @@ void SearchEngineOne::Run(rules::GameState& state) {
   try {
     while (maxDepth_ < 1 || depth <= maxDepth_) {
       rules::GameState& s = StateAt(0, state);
-      if (lines_.empty()) lines_.resize(20);
       lines_[0] = std::make_unique<SearchLine>(&snapshots_);
       std::int64_t t0 = NowMillis();
       int v;
