@@ -123,19 +123,22 @@ GameSnapshot GameMatch::NewGame(const AgentKind* kind, const AiLevel* level, int
                                 int /*reserved*/, std::optional<std::string> power1,
                                 std::optional<std::string> power2, double deviceSpeed,
                                 double agentTime) {
+  if (kind == nullptr) throw classlib::NullReferenceError("the match has no agent kind");
+  std::vector<std::string> names;
+  if (!IsEmptyName(power1) || !IsEmptyName(power2)) {
+    const std::string& first = rules::PowerDefinition::All()[0]->Name();
+    names.push_back(IsEmptyName(power1) ? first : *power1);
+    names.push_back(IsEmptyName(power2) ? first : *power2);
+  }
+  // The state is set up before anything changes, so settings the rules
+  // refuse (an unknown power) leave the match as it was.
+  auto state = std::make_unique<rules::GameState>();
+  state->LoadSettings(JsonItem(BuildStateSettings(&names)));
+
   deviceSpeed_ = deviceSpeed;
   speedFactor_ = SpeedFactorFor(deviceSpeed);
   SetupAgent(kind, level, maxDepth, 0, agentTime);
-
-  powerNames_.clear();
-  if (!IsEmptyName(power1) || !IsEmptyName(power2)) {
-    const std::string& first = rules::PowerDefinition::All()[0]->Name();
-    powerNames_.push_back(IsEmptyName(power1) ? first : *power1);
-    powerNames_.push_back(IsEmptyName(power2) ? first : *power2);
-  }
-  auto state = std::make_unique<rules::GameState>();
-  JsonObject settings = BuildStateSettings(&powerNames_);
-  state->LoadSettings(JsonItem(settings));
+  powerNames_ = std::move(names);
   initialState_ = std::move(state);
   ++generation_;
   Reset();

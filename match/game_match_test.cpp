@@ -60,6 +60,19 @@ TEST_F(GameMatchTest, OnlyTheSecondPowerEmptyTakesTheFirstRegistryPower) {
   EXPECT_EQ(match_.PowerNames()[1], first);
 }
 
+TEST_F(GameMatchTest, ARefusedNewGameLeavesTheMatchAlone) {
+  Start();
+  PlayFirst(2);
+  const std::string saved = match_.ToJson();
+  EXPECT_THROW(match_.NewGame(&AgentKind::Kind1(), nullptr, 2, 0, "No such power", std::nullopt,
+                              150.0, 1.0),
+               classlib::Error);
+  EXPECT_THROW(match_.NewGame(nullptr, nullptr, 2, 0, std::nullopt, std::nullopt, 150.0, 1.0),
+               classlib::NullReferenceError);
+  EXPECT_EQ(match_.ToJson(), saved);
+  EXPECT_EQ(match_.GetHistoryCopy().size(), 2u);
+}
+
 TEST_F(GameMatchTest, PlayUndoRedoKeepTheInvariant) {
   Start();
   PlayFirst(6);
