@@ -442,3 +442,32 @@ TEST_F(ObjectTest, ApplicationPauseAndQuitReachActiveBehaviours) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(ObjectTest, TransformTurnsAndMoves) {
+  auto t = GameObject::New("t")->transform();
+  t->set_position({1, 0, 0});
+  t->RotateAround(Vector3::zero(), Vector3::up(), 90);
+  EXPECT_EQ(t->position(), Vector3(0, 0, -1));
+  EXPECT_NEAR(t->eulerAngles().y, 90, 1e-3);
+  t->Translate(Vector3::forward());  // along its own forward, now +x
+  EXPECT_EQ(t->position(), Vector3(1, 0, -1));
+  t->Translate(Vector3::forward(), Space::World);
+  EXPECT_EQ(t->position(), Vector3(1, 0, 0));
+  t->set_localEulerAngles({0, 0, 30});
+  t->Rotate(0, 0, 15);
+  EXPECT_NEAR(t->localEulerAngles().z, 45, 1e-3);
+  auto parent = GameObject::New("p")->transform();
+  parent->set_rotation(Quaternion::Euler(0, 0, 90));
+  t->SetParent(parent, false);
+  EXPECT_NEAR(t->eulerAngles().z, 135, 1e-3);
+  t->set_rotation(Quaternion::identity());
+  EXPECT_NEAR(t->localEulerAngles().z, 270, 1e-3);
+  EXPECT_EQ(parent->TransformDirection(Vector3::right()), Vector3::up());
+  EXPECT_EQ(parent->InverseTransformDirection(Vector3::up()), Vector3::right());
+}
+
+}  // namespace
+}  // namespace platform
