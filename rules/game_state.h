@@ -7,6 +7,15 @@
 // by played actions. Copies made by the copy constructor are independent but
 // share the immutable parts: power definitions, evaluator, geometry,
 // settings, key tables and the per-player records (replaced, never changed).
+//
+// Playing a match:
+//   GameState s = GameState::FromSettingsJson(R"({"players": 2, "seed": 5})");
+//   s.PlayMoveTextOrThrow("c3");           // placements are cell names; each
+//   ...                                    // player places both its workers
+//   for (int i = 0; i < s.LegalMoveCount(); ++i) s.MoveText(i);
+//   s.PlayMoveAt(i);  s.IsGameOver();  s.Result;  s.ResultFor(player);
+//   GameState copy(s);  copy.RandomPlayout(seed);
+//   s.StatusText();  s.BoardText();  s.HeightAt(cell);  s.WorkerOwnerAt(cell);
 #include <array>
 #include <cstdint>
 #include <memory>
