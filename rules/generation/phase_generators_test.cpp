@@ -54,6 +54,8 @@ TEST_F(PhaseGeneratorTest, HighNeighboursTwoLevelsUpAreRemovable) {
   s_.PutHeight(6, 2);
   s_.SetTurn(1, PhaseById(PhaseId::REMOVE_WORKER));
   EXPECT_EQ(Texts(), (std::vector<std::string>{"done", "kick:b2", "kick:b2"}));
+  // Equal texts: the lowest index is the one a text names.
+  EXPECT_EQ(s_.IndexOfMoveText("KICK:B2"), 1);
   s_.PutHeight(6, 1);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"done"}));
 }
