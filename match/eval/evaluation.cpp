@@ -92,7 +92,7 @@ struct ScanCounts {
   int workers;
 };
 
-// Step 1 of a player: its starts, their step tables and what they reach.
+// A player's own pass: its starts, their step tables and what they reach.
 ScanCounts ScanPlayer(GameState& s, int p, PlayerScratch& ps, const std::array<int, 4>& levelValues) {
   s.PrepareMoveContext(p);
   const int pf = s.PlayerFlags[U(p)];
