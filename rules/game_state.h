@@ -335,6 +335,9 @@ class GameState : public GameBase, public RulesStateData {
   void StepWorker(int from, int fromWord, int to, bool displaced);
   void StepAnyWorker(int from, int fromWord, int to);
   bool LinkBroken(int player) const;
+  // The player whose link claim binds the player: the opponent in a
+  // two-player game, else the other holder of the chaining power; -1 none.
+  int LinkClaimant(int player) const;
 
   // Makes an action in this state's pool (valid until the legal list is
   // emptied); for generators outside the state.

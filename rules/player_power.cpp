@@ -5,6 +5,7 @@
 #include "classlib/errors.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
+#include "rules/views/probe_views.h"
 
 namespace rules {
 
@@ -442,13 +443,20 @@ void PlayerPower::RebuildAndProbe(const PowerDefinition& d, GameState& s) {
   RunProbes(d, s, s.CurrentPlayer, 0);
 }
 
-void PlayerPower::RunProbes(const PowerDefinition& d, GameState& s, int player, int) {
-  if ((s.TurnFlags & 4) != 0) return;
-  int flags = s.PlayerFlags[static_cast<std::size_t>(player)];
-  // The look-ahead views are not built yet; their probes leave the list as
-  // generated.
-  (void)d;
-  (void)flags;
+void PlayerPower::RunProbes(const PowerDefinition& d, GameState& s, int player, int mode) {
+  if ((s.TurnFlags & match::PlayerView::kProbeMark) != 0) return;
+  // An empty list has nothing to probe, and the probe would rebuild it from
+  // the rebuild that called this hook.
+  if (s.LegalActions.empty()) return;
+  const int flags = s.PlayerFlags[static_cast<std::size_t>(player)];
+  if ((flags & GameState::kProbePending) != 0 && ProbeAllowed(d, s)) {
+    LinkClaimView view(&s, player);
+    view.ProbeOutcomeDetailed(mode);
+  }
+  if ((flags & 0x80) != 0 && StepUpByProbe(d, s, player)) {
+    StepUpView view(&s, player);
+    view.ProbeOutcomeDetailed(0);
+  }
 }
 
 namespace {
@@ -575,9 +583,16 @@ std::string PlayerPower::StateText(const PowerDefinition& d, const GameState& s,
       return t::kTokenToward + s.DirectionName(i);
     }
     case 93: {
-      int o = 3 - p;
-      if (o < 1 || o > s.PlayerCount) return "";
-      if ((s.PlayerFlags[static_cast<std::size_t>(o)] & GameState::kProbePending) == 0) return "";
+      // The player bound by this player's claim.
+      int o = -1;
+      for (int i = 1; i <= s.PlayerCount; ++i) {
+        if (i != p && s.LinkClaimant(i) == p &&
+            (s.PlayerFlags[static_cast<std::size_t>(i)] & GameState::kProbePending) != 0) {
+          o = i;
+          break;
+        }
+      }
+      if (o < 1) return "";
       const std::vector<int>* record = s.Record(p);
       if (record == nullptr || record->empty()) {
         throw classlib::IndexOutOfRangeError("the link record of player " + std::to_string(p) + " is empty");

@@ -4,6 +4,7 @@
 #include "rules/game_state.h"
 #include "rules/player_power.h"
 #include "rules/powers/power_definition.h"
+#include "rules/views/probe_views.h"
 
 namespace rules {
 
@@ -176,8 +177,23 @@ void GameState::EliminatePlayer(int p) {
 
 void GameState::ProbeAfterTurn(int p) {
   if ((PlayerFlags[static_cast<std::size_t>(p)] & kProbePending) == 0) return;
-  // The link-claim look-ahead is not built yet: its outcome is "no
-  // information" (0), which leaves the pending bit set.
+  LinkClaimView view(this, p);
+  switch (view.ProbeOutcome()) {
+    case 0:
+      // The link can be kept without the power's second state: the claim
+      // stands as it is.
+      break;
+    case 1: {
+      // Only reachable with the second state: the claim is marked as held.
+      const std::vector<int>& record = *Record(view.Other);
+      SetRecord(view.Other, {record.at(0) | 0x80});
+      break;
+    }
+    default:
+      // The link cannot be kept this turn: the claim lapses.
+      PlayerFlags[static_cast<std::size_t>(p)] &= ~kProbePending;
+      break;
+  }
 }
 
 }  // namespace rules

@@ -192,9 +192,16 @@ void GameState::StepAnyWorker(int f, int o, int t) {
   StepWorker(f, o, t, CellCodec::WorkerOwner(o) != CurrentPlayer);
 }
 
+int GameState::LinkClaimant(int player) const {
+  if (PlayerCount == 2) return 3 - player;
+  // Only the chaining power (definition 93) claims links; it is refused in
+  // three-player games, so this serves hand-built positions only.
+  return PlayerWithDefinition(player, 93);
+}
+
 bool GameState::LinkBroken(int a) const {
   if ((PlayerFlags[U(a)] & kProbePending) == 0) return false;
-  int b = 3 - a;
+  int b = LinkClaimant(a);
   if (b < 1 || b > PlayerCount || PlayerRecords[U(b)] == nullptr) return true;
   int r = PlayerRecords[U(b)]->at(0);
   if ((r & 0x80) != 0 && (PlayerFlags[U(a)] & kPowerFlag) == 0) return false;
