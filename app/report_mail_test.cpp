@@ -85,13 +85,14 @@ ReceivedMail ParseSummary(const std::string& text) {
 }
 
 constexpr const char* kServerScript = R"PY(
-import base64, email, os, signal, ssl, sys, threading
+import base64, email, os, signal, ssl, sys, threading, time
 from email import policy
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult, LoginPassword
 
 port = int(sys.argv[1])
 cert, key, outdir, user, password = sys.argv[2:7]
+parent = int(sys.argv[7])  # the test program
 context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
 context.load_cert_chain(cert, key)
 count = [0]
@@ -136,7 +137,12 @@ controller.start()
 open(os.path.join(outdir, 'ready'), 'w').close()
 stop = threading.Event()
 signal.signal(signal.SIGTERM, lambda *args: stop.set())
-stop.wait()
+# Never outlive the test program (a crashed or killed test leaves no server
+# behind to hold the port or a CI job open), and never run for long.
+deadline = time.monotonic() + 120
+while not stop.wait(0.2):
+    if os.getppid() != parent or time.monotonic() > deadline:
+        os._exit(0)
 controller.stop()
 )PY";
 
@@ -159,33 +165,23 @@ class TestSmtpServer {
  public:
   TestSmtpServer(const fs::path& dir, const fs::path& cert, const fs::path& key) : out_(dir) {
     fs::create_directories(out_);
-    port_ = FreeLoopbackPort();
     const fs::path script = out_ / "server.py";
     WriteAll(script, kServerScript);
-    std::vector<std::string> args = {"/usr/bin/python3", script.string(), std::to_string(port_), cert.string(),
-                                     key.string(), out_.string(), kUser, kPassword};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string logPath = (out_ / "server.log").string();
-    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (pid_ > 0 && !fs::exists(out_ / "ready") && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The port is free when picked but may be taken before the server binds
+    // it: a server that dies before it is ready is retried on another port.
+    for (int attempt = 0; attempt < 5 && !Ready(); ++attempt) {
+      port_ = FreeLoopbackPort();
+      Start(cert, key);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (pid_ > 0 && !Ready() && std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;  // exited: bind failed or no python
+        else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      if (!Ready()) Stop();
     }
   }
-  ~TestSmtpServer() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-    }
-  }
+  ~TestSmtpServer() { Stop(); }
   bool Ready() const { return fs::exists(out_ / "ready"); }
   int Port() const { return port_; }
   std::string Log() const { return ReadAll(out_ / "server.log"); }
@@ -202,6 +198,39 @@ class TestSmtpServer {
   static constexpr const char* kPassword = "test-only-password";
 
  private:
+  void Start(const fs::path& cert, const fs::path& key) {
+    std::vector<std::string> args = {"/usr/bin/python3", (out_ / "server.py").string(), std::to_string(port_),
+                                     cert.string(), key.string(), out_.string(), kUser, kPassword,
+                                     std::to_string(::getpid())};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string logPath = (out_ / "server.log").string();
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  // Asks the server to stop, and kills it when it does not within 5 seconds.
+  void Stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    pid_ = -1;
+  }
+
   fs::path out_;
   int port_ = 0;
   pid_t pid_ = -1;
