@@ -62,6 +62,23 @@ MailSendResult NotSent(const std::string& message) {
   return result;
 }
 
+// The last step of both forms: send, and log how it went.
+MailSendResult SendAndLog(const SmtpClient& client, const MailMessage& message) {
+  classlib::Log::Info(ReportMail::kSendingText);
+  const MailSendResult result = client.Send(message);
+  if (result.sent) {
+    classlib::Log::Info(ReportMail::kSentText);
+  } else {
+    classlib::Log::Warning(result.message);
+  }
+  return result;
+}
+
+MailSendResult FailedWith(const std::exception& e) {
+  classlib::Log::Error(std::string("Problem report mail failed: ") + e.what());
+  return NotSent(std::string("The problem report was not sent: ") + e.what() + ".");
+}
+
 }  // namespace
 
 ReportMailSettings ReportMailSettings::FromIni(const IniFile& ini, const std::string& section) {
@@ -253,17 +270,9 @@ MailSendResult ReportMail::SendReportMail(const std::string& reportText, const s
     const MailMessage message = BuildMessage(reportText, subject, false);
     classlib::Log::Info(kBuildingText);
     const SmtpClient client(settings.account);
-    classlib::Log::Info(kSendingText);
-    const MailSendResult result = client.Send(message);
-    if (result.sent) {
-      classlib::Log::Info(kSentText);
-    } else {
-      classlib::Log::Warning(result.message);
-    }
-    return result;
+    return SendAndLog(client, message);
   } catch (const std::exception& e) {
-    classlib::Log::Error(std::string("Problem report mail failed: ") + e.what());
-    return NotSent(std::string("The problem report was not sent: ") + e.what() + ".");
+    return FailedWith(e);
   }
 }
 
@@ -300,17 +309,9 @@ MailSendResult ReportMail::SendReportMailWithAttachment(const std::string& repor
         message.attachments.push_back(std::move(attachment));
       }
     }
-    classlib::Log::Info(kSendingText);
-    const MailSendResult result = client.Send(message);
-    if (result.sent) {
-      classlib::Log::Info(kSentText);
-    } else {
-      classlib::Log::Warning(result.message);
-    }
-    return result;
+    return SendAndLog(client, message);
   } catch (const std::exception& e) {
-    classlib::Log::Error(std::string("Problem report mail failed: ") + e.what());
-    return NotSent(std::string("The problem report was not sent: ") + e.what() + ".");
+    return FailedWith(e);
   }
 }
 
