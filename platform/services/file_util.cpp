@@ -42,4 +42,38 @@ void AppendLine(const std::string& path, std::string_view line) {
   if (!out) throw classlib::IoError("cannot append to " + path);
 }
 
+std::string EscapeField(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\t') out += "\\t";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
+std::string UnescapeField(std::string_view field) {
+  std::string out;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 1 < field.size()) {
+      const char n = field[++i];
+      out += n == 't' ? '\t' : n == 'n' ? '\n' : n == 'r' ? '\r' : n;
+    } else {
+      out += field[i];
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> SplitFields(std::string_view line) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t tab; (tab = line.find('\t', start)) != std::string_view::npos; start = tab + 1)
+    parts.push_back(UnescapeField(line.substr(start, tab - start)));
+  parts.push_back(UnescapeField(line.substr(start)));
+  return parts;
+}
+
 }  // namespace platform

@@ -15,31 +15,6 @@ namespace platform {
 
 namespace {
 
-std::string Escape(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '\t') out += "\\t";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else out += c;
-  }
-  return out;
-}
-
-std::string Unescape(const std::string& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\\' && i + 1 < s.size()) {
-      const char n = s[++i];
-      out += n == 't' ? '\t' : n == 'n' ? '\n' : n == 'r' ? '\r' : n;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
-
 std::string JsonString(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
@@ -90,12 +65,7 @@ struct NotificationState {
     while (std::getline(in, line)) {
       ++number;
       if (line.empty() || line[0] == '#') continue;
-      std::vector<std::string> f;
-      std::size_t start = 0;
-      for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
-        f.push_back(line.substr(start, tab - start));
-      }
-      f.push_back(line.substr(start));
+      const std::vector<std::string> f = SplitFields(line);
       try {
         if (f.size() == 4) {
           std::size_t used = 0;
@@ -104,8 +74,8 @@ struct NotificationState {
             LocalNotification n;
             n.fireDate = std::chrono::system_clock::time_point(std::chrono::milliseconds(ms));
             n.applicationIconBadgeNumber = std::stoi(f[1]);
-            n.alertTitle = Unescape(f[2]);
-            n.alertBody = Unescape(f[3]);
+            n.alertTitle = f[2];
+            n.alertBody = f[3];
             scheduled.push_back(std::move(n));
             continue;
           }
@@ -121,8 +91,8 @@ struct NotificationState {
     std::ostringstream out;
     out << "# scheduled notifications v1: fire date (ms since 1970 UTC), badge, title, body\n";
     for (const LocalNotification& n : scheduled) {
-      out << ToMs(n.fireDate) << '\t' << n.applicationIconBadgeNumber << '\t' << Escape(n.alertTitle) << '\t'
-          << Escape(n.alertBody) << '\n';
+      out << ToMs(n.fireDate) << '\t' << n.applicationIconBadgeNumber << '\t' << EscapeField(n.alertTitle) << '\t'
+          << EscapeField(n.alertBody) << '\n';
     }
     try {
       WriteFileAtomic(Path(), out.str());

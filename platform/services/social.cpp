@@ -36,44 +36,6 @@ struct SocialState {
   }
 
   // Texts are stored with tabs, newlines and backslashes escaped.
-  static std::string Escape(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-      if (c == '\\') out += "\\\\";
-      else if (c == '\t') out += "\\t";
-      else if (c == '\n') out += "\\n";
-      else if (c == '\r') out += "\\r";
-      else out += c;
-    }
-    return out;
-  }
-  static std::string Unescape(const std::string& s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      if (s[i] == '\\' && i + 1 < s.size()) {
-        const char n = s[++i];
-        out += n == 't' ? '\t' : n == 'n' ? '\n' : n == 'r' ? '\r' : n;
-      } else {
-        out += s[i];
-      }
-    }
-    return out;
-  }
-  static std::vector<std::string> Split(const std::string& line) {
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : line) {
-      if (c == '\t') {
-        parts.push_back(Unescape(cur));
-        cur.clear();
-      } else {
-        cur += c;
-      }
-    }
-    parts.push_back(Unescape(cur));
-    return parts;
-  }
-
   void Load() {
     if (loaded) return;
     loaded = true;
@@ -90,7 +52,7 @@ struct SocialState {
     while (std::getline(in, line)) {
       ++number;
       if (line.empty() || line[0] == '#') continue;
-      const std::vector<std::string> f = Split(line);
+      const std::vector<std::string> f = SplitFields(line);
       try {
         if (f.size() == 3 && f[0] == "achievement" && !f[1].empty()) {
           std::size_t used = 0;
@@ -126,9 +88,9 @@ struct SocialState {
       std::ostringstream num;
       num.precision(17);
       num << p;
-      out << "achievement\t" << Escape(id) << '\t' << num.str() << '\n';
+      out << "achievement\t" << EscapeField(id) << '\t' << num.str() << '\n';
     }
-    for (const auto& [board, v] : scores) out << "score\t" << Escape(board) << '\t' << v << '\n';
+    for (const auto& [board, v] : scores) out << "score\t" << EscapeField(board) << '\t' << v << '\n';
     try {
       WriteFileAtomic(Path(), out.str());
     } catch (const std::exception& e) {
