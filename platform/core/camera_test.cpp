@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
@@ -74,6 +76,52 @@ TEST_F(CameraTest, RaycastsHitTheNearestEnabledColliderInTheMask) {
   box->GetComponent<BoxCollider>()->set_enabled(false);
   ball->SetActive(false);
   EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, Vector3::forward())));
+}
+
+
+TEST_F(CameraTest, PerspectiveFollowsTheFieldOfViewTurnAndViewportRect) {
+  Screen::SetResolution(1920, 1080);
+  auto cam = MakeMain();
+  cam->transform()->set_position({0, 0, -10});
+  // At distance d the view is 2 d tan(fov / 2) high and `aspect` times as wide.
+  cam->set_fieldOfView(90);
+  const float halfWidth = 10 * 1920.0f / 1080.0f;
+  Vector3 s = cam->WorldToScreenPoint({halfWidth, 10, 0});
+  EXPECT_NEAR(s.x, 1920, 1e-2);
+  EXPECT_NEAR(s.y, 1080, 1e-2);
+  EXPECT_NEAR(s.z, 10, 1e-5);
+  s = cam->WorldToScreenPoint({-halfWidth / 2, -5, 10});  // twice as far: a quarter of the way in
+  EXPECT_NEAR(s.x, 960 - 960 * 0.25f, 1e-2);
+  EXPECT_NEAR(s.y, 540 - 540 * 0.25f, 1e-2);
+  cam->set_fieldOfView(60);
+  s = cam->WorldToScreenPoint({0, 10 * std::tan(30 * Mathf::Deg2Rad), 0});
+  EXPECT_NEAR(s.y, 1080, 1e-2);
+  // A ray through a corner passes through the corner of the view at any depth.
+  const Ray corner = cam->ScreenPointToRay({1920, 1080, 0});
+  const Vector3 far = corner.GetPoint(100);
+  const Vector3 back = cam->WorldToScreenPoint(far);
+  EXPECT_NEAR(back.x, 1920, 1e-1);
+  EXPECT_NEAR(back.y, 1080, 1e-1);
+
+  // Looking straight down from above.
+  cam->transform()->set_position({0, 10, 0});
+  cam->transform()->set_rotation(Quaternion::Euler(90, 0, 0));
+  s = cam->WorldToScreenPoint({0, 0, 0});
+  EXPECT_NEAR(s.x, 960, 1e-2);
+  EXPECT_NEAR(s.y, 540, 1e-2);
+  EXPECT_NEAR(s.z, 10, 1e-4);
+  const Ray down = cam->ScreenPointToRay({960, 540, 0});
+  EXPECT_NEAR(down.direction.y, -1, 1e-5);
+  // The camera's up is world forward: a step along z moves up the screen.
+  EXPECT_NEAR(cam->WorldToScreenPoint({0, 0, 1}).y, 540 + 540 / (10 * std::tan(30 * Mathf::Deg2Rad)), 1e-1);
+
+  // A camera on the right half of the screen: its own aspect and pixels.
+  cam->set_rect({0.5f, 0, 0.5f, 1});
+  EXPECT_NEAR(cam->aspect(), 960.0f / 1080.0f, 1e-5);
+  EXPECT_EQ(cam->pixelWidth(), 960);
+  s = cam->WorldToScreenPoint({0, 0, 0});
+  EXPECT_NEAR(s.x, 1440, 1e-2);
+  EXPECT_EQ(cam->ScreenToViewportPoint({1440, 540, 0}), Vector3(0.5f, 0.5f, 0));
 }
 
 }  // namespace

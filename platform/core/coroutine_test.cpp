@@ -313,3 +313,82 @@ TEST_F(CoroutineTest, HandWrittenIteratorsRunAsRoutines) {
 
 }  // namespace
 }  // namespace platform
+
+#include "platform/core/scene.h"
+
+namespace platform {
+namespace {
+
+class Waiter : public MonoBehaviour {
+ public:
+  std::vector<std::string> log;
+  IEnumerator Forever() {
+    for (;;) co_yield nullptr;
+  }
+  IEnumerator WaitFor(Coroutine other) {
+    log.push_back("waiting");
+    co_yield other;
+    log.push_back("went on");
+  }
+  IEnumerator LoadAndGoOn() {
+    auto op = SceneManager::LoadSceneAsync("Loaded");
+    co_yield op;
+    log.push_back(GameObject::Find("LoadedRoot") != nullptr ? "scene there" : "scene missing");
+    log.push_back(op->isDone() ? "done" : "not done");
+  }
+};
+
+TEST_F(CoroutineTest, AStoppedRoutineReleasesTheRoutineWaitingForIt) {
+  auto waiter = host->gameObject()->AddComponent<Waiter>();
+  auto worker = host->StartCoroutine(host->Counter(1000));
+  waiter->StartCoroutine(waiter->WaitFor(worker));
+  Engine::RunFrames(3);
+  EXPECT_EQ(waiter->log, (std::vector<std::string>{"waiting"}));
+  host->StopCoroutine(worker);
+  Engine::Step();
+  EXPECT_EQ(waiter->log, (std::vector<std::string>{"waiting", "went on"}));
+
+  // A routine of another object that dies with its host releases the waiter too.
+  auto other = GameObject::New("other")->AddComponent<Waiter>();
+  waiter->log.clear();
+  waiter->StartCoroutine(waiter->WaitFor(other->StartCoroutine(other->Forever())));
+  Object::Destroy(other->gameObject());
+  Engine::Step();  // the destroy happens at the end of this frame
+  EXPECT_EQ(waiter->log, (std::vector<std::string>{"waiting"}));
+  Engine::Step();
+  EXPECT_EQ(waiter->log, (std::vector<std::string>{"waiting", "went on"}));
+}
+
+TEST_F(CoroutineTest, DestroyingTheComponentEndsOnlyItsOwnRoutines) {
+  auto sibling = host->gameObject()->AddComponent<Host>();
+  int resumed = 0;
+  host->StartCoroutine(Guarded(&resumed));
+  sibling->StartCoroutine(sibling->Counter(100));
+  Object::Destroy(host);
+  Engine::Step();
+  EXPECT_TRUE(host == nullptr);
+  EXPECT_EQ(Guard::alive, 0);
+  const int before = resumed;
+  const int siblingBefore = sibling->steps;
+  Engine::RunFrames(3);
+  EXPECT_EQ(resumed, before);
+  EXPECT_EQ(sibling->steps, siblingBefore + 3);
+}
+
+TEST_F(CoroutineTest, AnAsyncSceneLoadIsAwaitedAcrossTheSwitch) {
+  SceneManager::RegisterScene("Loaded", [] { GameObject::New("LoadedRoot"); });
+  auto keeper = GameObject::New("keeper");
+  Object::DontDestroyOnLoad(keeper);
+  auto waiter = keeper->AddComponent<Waiter>();
+  waiter->StartCoroutine(waiter->LoadAndGoOn());
+  EXPECT_TRUE(waiter->log.empty());
+  EXPECT_TRUE(Engine::RunUntil([&] { return !waiter->log.empty(); }, 20));
+  EXPECT_EQ(waiter->log, (std::vector<std::string>{"scene there", "done"}));
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Loaded");
+  EXPECT_FLOAT_EQ(Time::timeSinceLevelLoad(), Time::deltaTime());  // counted from the switch
+  // The host of the scene that was left is gone, and so are its routines.
+  EXPECT_TRUE(host == nullptr);
+}
+
+}  // namespace
+}  // namespace platform

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "classlib/log.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
@@ -122,7 +124,10 @@ TEST(DataFolderTest, OptionEnvironmentAndDefault) {
   DataFolder::Set("");
   const char* old = std::getenv("TOWERS_DATA_DIR");
   const std::string saved = old ? old : "";
-  const auto tmp = fs::temp_directory_path() / "towers-datafolder-test";
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const std::string savedXdg = oldXdg ? oldXdg : "";
+  // Per process: other test runs may use the temporary folder at the same time.
+  const auto tmp = fs::temp_directory_path() / ("towers-datafolder-test-" + std::to_string(::getpid()));
   ::setenv("TOWERS_DATA_DIR", tmp.c_str(), 1);
   EXPECT_EQ(DataFolder::path(), tmp.string());
   EXPECT_TRUE(fs::is_directory(tmp));
@@ -138,6 +143,7 @@ TEST(DataFolderTest, OptionEnvironmentAndDefault) {
   ::setenv("XDG_DATA_HOME", tmp.c_str(), 1);
   EXPECT_EQ(DataFolder::path(), (tmp / "towers").string());
   ::unsetenv("XDG_DATA_HOME");
+  if (!savedXdg.empty()) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
   if (!saved.empty()) ::setenv("TOWERS_DATA_DIR", saved.c_str(), 1);
   fs::remove_all(tmp);
 }

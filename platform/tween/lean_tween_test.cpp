@@ -242,5 +242,51 @@ TEST_F(LeanTweenTest, ACallbackThatFailsEndsOnlyItsTween) {
   EXPECT_FLOAT_EQ(go->transform()->position().x, 1.0f);
 }
 
+
+TEST_F(LeanTweenTest, ScaledTweensResumeWhereTheyStoppedAndUnscaledOnesFinishOnTime) {
+  Ref<GameObject> other = GameObject::New("unscaled");
+  bool unscaledDone = false, unscaledCall = false, scaledCall = false;
+  LeanTween::moveY(go, 1.0f, 1.0f);
+  LeanTween::moveY(other, 1.0f, 1.0f).setIgnoreTimeScale(true).setOnComplete([&] { unscaledDone = true; });
+  LeanTween::delayedCall(0.3f, [&] { unscaledCall = true; }).setIgnoreTimeScale(true);
+  LeanTween::delayedCall(0.3f, [&] { scaledCall = true; });
+  Engine::Step(0.5f);
+  EXPECT_NEAR(go->transform()->position().y, 0.5f, 1e-4f);
+  Time::set_timeScale(0.0f);
+  Engine::RunFrames(5, kFrame);
+  EXPECT_NEAR(go->transform()->position().y, 0.5f, 1e-4f);  // held
+  EXPECT_TRUE(unscaledDone);
+  EXPECT_FLOAT_EQ(other->transform()->position().y, 1.0f);
+  EXPECT_TRUE(unscaledCall);
+  EXPECT_TRUE(scaledCall);  // due at 0.3 s of game time, before the pause
+
+  // Half speed: the scaled tween needs another second of frame time.
+  Time::set_timeScale(0.5f);
+  Engine::Step(0.5f);
+  EXPECT_NEAR(go->transform()->position().y, 0.75f, 1e-4f);
+  Engine::Step(0.5f);
+  EXPECT_NEAR(go->transform()->position().y, 1.0f, 1e-4f);
+  EXPECT_FALSE(LeanTween::isTweening(go));
+}
+
+TEST_F(LeanTweenTest, ResetEndsEveryTweenSilently) {
+  int completions = 0;
+  LeanTween::moveX(go, 1.0f, 1.0f).setOnComplete([&] { ++completions; });
+  LeanTween::delayedCall(0.1f, [&] { ++completions; });
+  Engine::Step(kFrame / 2);
+  EXPECT_EQ(LeanTween::tweensRunning(), 2);
+  LeanTween::reset();
+  EXPECT_EQ(LeanTween::tweensRunning(), 0);
+  const float x = go->transform()->position().x;
+  Engine::RunFrames(20, kFrame);
+  EXPECT_EQ(completions, 0);
+  EXPECT_FLOAT_EQ(go->transform()->position().x, x);
+  // The engine works on after a reset.
+  LeanTween::moveX(go, 2.0f, 0.5f).setOnComplete([&] { ++completions; });
+  Engine::RunFrames(5, kFrame);
+  EXPECT_EQ(completions, 1);
+  EXPECT_NEAR(go->transform()->position().x, 2.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace platform
