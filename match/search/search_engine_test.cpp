@@ -174,6 +174,52 @@ TEST_P(BothEngines, CancellingMonitorStopsTheSearch) {
   EXPECT_EQ(monitor.begun, 1000);
 }
 
+// The log line that says why the deepening stopped: here a proven win.
+TEST_P(BothEngines, LogsWhyTheDeepeningStopped) {
+  GameState s = Placed();
+  s.PutHeight(12, 2);
+  s.PutHeight(17, 3);
+  auto engine = MakeEngine(GetParam(), 3, 0.0);
+  JsonObject settings = engine->DefaultSettings();
+  settings.Set(SearchKeys::kQuiet, JsonItem(false));
+  settings.Set(SearchKeys::kTimeLimit, JsonItem(0));
+  settings.Set(SearchKeys::kMaxDepth, JsonItem(3));
+  engine->ApplySettings(JsonItem(settings));
+  capture_.Clear();
+  EXPECT_EQ(engine->ChooseMove(nullptr, s), "c3->c4");
+  EXPECT_TRUE(capture_.Contains("stopped at depth 1 after "));
+  EXPECT_TRUE(capture_.Contains(" ms: win -2147483648 / 2147383647 / 2147483647"));
+}
+
+// What a monitor hears, word for word apart from the numbers.
+TEST_P(BothEngines, MonitorTextsNameTheLineAndTheWindow) {
+  struct Watch : SearchMonitor {
+    std::vector<std::string> lines, finished;
+    void Begin(int) override {}
+    void SetProgress(int) override {}
+    void ReportLine(const std::string& text, const std::vector<int>&, int) override { lines.push_back(text); }
+    void Finish(const std::string& text) override { finished.push_back(text); }
+    bool IsCancelled() override { return false; }
+  } watch;
+  GameState s = MiddleGame(5, 10);
+  auto engine = MakeEngine(GetParam(), 3, 0.0);
+  std::string move = engine->ChooseMove(&watch, s);
+  ASSERT_EQ(watch.finished.size(), 1u);
+  const std::string& f = watch.finished[0];
+  EXPECT_EQ(f.rfind("chose " + move + ", line of ", 0), 0u) << f;
+  EXPECT_NE(f.find(" moves, "), std::string::npos) << f;
+  EXPECT_EQ(f.substr(f.size() - 8), " nodes/s") << f;
+  ASSERT_FALSE(watch.lines.empty());
+  const std::string& l = watch.lines[0];
+  const char* top = GetParam() == Kind::One ? ", window top " : ", beta ";
+  EXPECT_EQ(l.rfind("nodes ", 0), 0u) << l;
+  std::size_t alpha = l.find(", alpha ");
+  std::size_t beta = l.find(top);
+  std::size_t ply = l.find(", ply ");
+  std::size_t deepest = l.find(", deepest ");
+  EXPECT_TRUE(alpha < beta && beta < ply && ply < deepest && deepest != std::string::npos) << l;
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BothEngines, ::testing::Values(Kind::One, Kind::Two),
                          [](const auto& info) { return info.param == Kind::One ? "One" : "Two"; });
 
@@ -238,6 +284,22 @@ TEST_F(SearchTest, EngineTwoSettingsAreReadAndClamped) {
   engine.ApplySettings(JsonItem(settings));
   EXPECT_EQ(engine.Randomness(), 0);
   EXPECT_DOUBLE_EQ(engine.TimeLimit(), SearchBase::kMaxTimeLimit);
+}
+
+TEST_F(SearchTest, DescriptionsNameTheFeaturesAndLimits) {
+  SearchEngineOne one;
+  one.Configure(4, 1.5);
+  EXPECT_EQ(one.Describe(),
+            "(table search [ tableBestFirst stateOrder tableBestInList playOn history tableSecondInList ] depth 4, "
+            "time 1.500 s)");
+  one.Configure(-1, 0.0);
+  EXPECT_EQ(one.Describe(),
+            "(table search [ tableBestFirst stateOrder tableBestInList playOn history tableSecondInList ])");
+  SearchEngineTwo two;
+  two.Configure(-1, 0.25);
+  EXPECT_EQ(two.Describe(), "(alpha-beta [ stateOrder playOn history lineAnywhere ] time 0.250 s)");
+  two.Configure(3, 0.0);
+  EXPECT_EQ(two.Describe(), "(alpha-beta [ stateOrder playOn history lineAnywhere ] depth 3)");
 }
 
 TEST_F(SearchTest, TerminalAndEvaluatedScores) {
