@@ -93,8 +93,11 @@ from aiosmtpd.smtp import AuthResult, LoginPassword
 port = int(sys.argv[1])
 cert, key, outdir, user, password = sys.argv[2:7]
 parent = int(sys.argv[7])  # the test program
-context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
-context.load_cert_chain(cert, key)
+# A certificate of "-" makes a server without encryption.
+context = None
+if cert != '-':
+    context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    context.load_cert_chain(cert, key)
 count = [0]
 
 def b64(text):
@@ -126,13 +129,14 @@ class Handler:
         return '250 OK'
 
 def authenticate(server, session, envelope, mechanism, auth_data):
+    open(os.path.join(outdir, 'login-attempt'), 'w').close()
     ok = (isinstance(auth_data, LoginPassword) and auth_data.login.decode() == user
           and auth_data.password.decode() == password)
     return AuthResult(success=ok, auth_data=auth_data if ok else None, handled=False)
 
 controller = Controller(Handler(), hostname='127.0.0.1', port=port, tls_context=context,
-                        require_starttls=True, authenticator=authenticate,
-                        auth_required=True, auth_require_tls=True)
+                        require_starttls=context is not None, authenticator=authenticate,
+                        auth_required=True, auth_require_tls=context is not None)
 controller.start()
 open(os.path.join(outdir, 'ready'), 'w').close()
 stop = threading.Event()
@@ -183,6 +187,7 @@ class TestSmtpServer {
   }
   ~TestSmtpServer() { Stop(); }
   bool Ready() const { return fs::exists(out_ / "ready"); }
+  bool SawLoginAttempt() const { return fs::exists(out_ / "login-attempt"); }
   int Port() const { return port_; }
   std::string Log() const { return ReadAll(out_ / "server.log"); }
   int MailCount() const {
@@ -406,6 +411,17 @@ TEST_F(ReportMailTest, CertificateThatDoesNotVerifyFailsTheSend) {
     EXPECT_EQ(server.MailCount(), 0);
     EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "certificate"));
   }
+}
+
+TEST_F(ReportMailTest, ServerWithoutEncryptionGetsNoLogin) {
+  TestSmtpServer server(Dir("plain"), "-", "-");
+  ASSERT_TRUE(server.Ready()) << server.Log();
+  ReportMail::Configure(SettingsFor(server));
+  const MailSendResult result = ReportMail::SendReportMail("text", "subject");
+  EXPECT_FALSE(result.sent);
+  EXPECT_NE(result.message.find("encrypted connection"), std::string::npos) << result.message;
+  EXPECT_FALSE(server.SawLoginAttempt());
+  EXPECT_EQ(server.MailCount(), 0);
 }
 
 TEST_F(ReportMailTest, WrongPasswordIsRefused) {
