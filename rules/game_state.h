@@ -39,6 +39,7 @@ class AIEvaluator;
 namespace rules {
 
 class PowerDefinition;
+struct MoveHintLists;
 
 // The cell of each worker of one player, in slot order; -1 = not on the board.
 class WorkerRow {
@@ -188,6 +189,16 @@ class GameState : public GameBase, public RulesStateData {
   void PutWorker(int player, int slot, int cell);
   void PutHeight(int cell, int heightState);
   void SetTurn(int player, const TurnPhase& phase);
+
+  // --- move hints ---
+  // The next steps of the player's moves that follow the entered text (cell
+  // names joined by step or carry separators): steps that complete a move
+  // and steps after which it goes on. The legal list and everything else is
+  // left as it was (the move options excepted). ArgumentOutOfRangeError for
+  // a bad player or a piece shorter than a cell name, KeyNotFoundError for a
+  // name that is no cell; nothing is changed then. Include
+  // rules/views/move_hints.h for the result type.
+  MoveHintLists GetMoveHints(int player, std::string_view entered);
 
   // --- evaluator operations ---
   std::vector<int> EvaluateAll();
