@@ -374,6 +374,8 @@ struct TweenEngine {
   static LTDescr& Scalar(TweenAction a, const Ref<GameObject>& go, float to, float time, const char* what);
   static LTDescr& Vector(TweenAction a, const Ref<GameObject>& go, const Vector3& to, float time, const char* what);
   static LTDescr& RectScalar(TweenAction a, const Ref<RectTransform>& rect, float to, float time, const char* what);
+  static LTDescr& RectVector(TweenAction a, const Ref<RectTransform>& rect, const Vector4& to, float time,
+                             const char* what);
 
   template <class Pred>
   void CancelWhere(Pred pred, bool callOnComplete) {
@@ -550,6 +552,13 @@ LTDescr& TweenEngine::RectScalar(TweenAction a, const Ref<RectTransform>& rect, 
   return d;
 }
 
+LTDescr& TweenEngine::RectVector(TweenAction a, const Ref<RectTransform>& rect, const Vector4& to, float time,
+                                 const char* what) {
+  LTDescr& d = E().Create(a, RectOwner(rect, what), rect, time);
+  d.to_ = to;
+  return d;
+}
+
 LTDescr& LeanTween::move(const Ref<GameObject>& go, const Vector3& to, float time) { return TweenEngine::Vector(TweenAction::MOVE, go, to, time, "move"); }
 LTDescr& LeanTween::moveX(const Ref<GameObject>& go, float to, float time) { return TweenEngine::Scalar(TweenAction::MOVE_X, go, to, time, "moveX"); }
 LTDescr& LeanTween::moveY(const Ref<GameObject>& go, float to, float time) { return TweenEngine::Scalar(TweenAction::MOVE_Y, go, to, time, "moveY"); }
@@ -607,42 +616,32 @@ LTDescr& LeanTween::color(const Ref<GameObject>& go, const Color& to, float time
 }
 
 LTDescr& LeanTween::move(const Ref<RectTransform>& rect, const Vector3& to, float time) {
-  LTDescr& d = E().Create(TweenAction::CANVAS_MOVE, RectOwner(rect, "move"), rect, time);
-  d.to_ = V4(to);
-  return d;
+  return TweenEngine::RectVector(TweenAction::CANVAS_MOVE, rect, V4(to), time, "move");
 }
 LTDescr& LeanTween::moveX(const Ref<RectTransform>& rect, float to, float time) { return TweenEngine::RectScalar(TweenAction::CANVAS_MOVE_X, rect, to, time, "moveX"); }
 LTDescr& LeanTween::moveY(const Ref<RectTransform>& rect, float to, float time) { return TweenEngine::RectScalar(TweenAction::CANVAS_MOVE_Y, rect, to, time, "moveY"); }
 LTDescr& LeanTween::moveZ(const Ref<RectTransform>& rect, float to, float time) { return TweenEngine::RectScalar(TweenAction::CANVAS_MOVE_Z, rect, to, time, "moveZ"); }
 
 LTDescr& LeanTween::moveLocal(const Ref<RectTransform>& rect, const Vector3& to, float time) {
-  LTDescr& d = E().Create(TweenAction::MOVE_LOCAL, RectOwner(rect, "moveLocal"), rect, time);
-  d.to_ = V4(to);
-  return d;
+  return TweenEngine::RectVector(TweenAction::MOVE_LOCAL, rect, V4(to), time, "moveLocal");
 }
 
 LTDescr& LeanTween::scale(const Ref<RectTransform>& rect, const Vector3& to, float time) {
-  LTDescr& d = E().Create(TweenAction::SCALE, RectOwner(rect, "scale"), rect, time);
-  d.to_ = V4(to);
-  return d;
+  return TweenEngine::RectVector(TweenAction::SCALE, rect, V4(to), time, "scale");
 }
 
 LTDescr& LeanTween::rotate(const Ref<RectTransform>& rect, float toZ, float time) {
-  LTDescr& d = E().Create(TweenAction::ROTATE_Z, RectOwner(rect, "rotate"), rect, time);
-  d.to_.x = toZ;
-  return d;
+  return TweenEngine::RectScalar(TweenAction::ROTATE_Z, rect, toZ, time, "rotate");
 }
 
 LTDescr& LeanTween::rotateAround(const Ref<RectTransform>& rect, const Vector3& axis, float degrees, float time) {
-  LTDescr& d = E().Create(TweenAction::ROTATE_AROUND, RectOwner(rect, "rotateAround"), rect, time);
-  d.to_.x = degrees;
+  LTDescr& d = TweenEngine::RectScalar(TweenAction::ROTATE_AROUND, rect, degrees, time, "rotateAround");
   d.axis_ = axis;
   return d;
 }
 
 LTDescr& LeanTween::rotateAroundLocal(const Ref<RectTransform>& rect, const Vector3& axis, float degrees, float time) {
-  LTDescr& d = E().Create(TweenAction::ROTATE_AROUND_LOCAL, RectOwner(rect, "rotateAroundLocal"), rect, time);
-  d.to_.x = degrees;
+  LTDescr& d = TweenEngine::RectScalar(TweenAction::ROTATE_AROUND_LOCAL, rect, degrees, time, "rotateAroundLocal");
   d.axis_ = axis;
   return d;
 }
@@ -650,9 +649,7 @@ LTDescr& LeanTween::rotateAroundLocal(const Ref<RectTransform>& rect, const Vect
 LTDescr& LeanTween::alpha(const Ref<RectTransform>& rect, float to, float time) { return TweenEngine::RectScalar(TweenAction::CANVAS_ALPHA, rect, to, time, "alpha"); }
 
 LTDescr& LeanTween::color(const Ref<RectTransform>& rect, const Color& to, float time) {
-  LTDescr& d = E().Create(TweenAction::CANVAS_COLOR, RectOwner(rect, "color"), rect, time);
-  d.to_ = V4(to);
-  return d;
+  return TweenEngine::RectVector(TweenAction::CANVAS_COLOR, rect, V4(to), time, "color");
 }
 
 LTDescr& LeanTween::alphaCanvas(const Ref<CanvasGroup>& group, float to, float time) {
