@@ -558,6 +558,15 @@ TEST(MimeMessageTest, StructureAndAddressChecks) {
     EXPECT_THROW(BuildMimeMessage(copy), classlib::ArgumentError) << bad;
     EXPECT_FALSE(IsPlainMailAddress(bad)) << bad;
   }
+  // A display name or subject with bare or paired line breaks stays one header line.
+  MailMessage broken = m;
+  broken.fromDisplayName = "Ops\r\nBcc: x@y.z";
+  broken.subject = "a\rb\nc\r\nX-Evil: 1";
+  const std::string brokenText = BuildMimeMessage(broken);
+  EXPECT_EQ(brokenText.find("\r\nBcc"), std::string::npos);
+  EXPECT_EQ(brokenText.find("\r\nX-Evil"), std::string::npos);
+  EXPECT_NE(brokenText.find("\r\nSubject: a b c  X-Evil: 1\r\n"), std::string::npos);
+
   MailMessage none = m;
   none.to.clear();
   EXPECT_THROW(BuildMimeMessage(none), classlib::ArgumentError);
