@@ -35,6 +35,15 @@ constexpr const char* kSharedSeparator = " ";
 constexpr const char* kSharedClose = ")";
 constexpr const char* kPliesOpen = " in ";
 constexpr const char* kPliesClose = " plies";
+constexpr const char* kStopped = "stopped";
+constexpr const char* kGoingOn = "going on";
+constexpr const char* kAtDepth = " at depth ";
+constexpr const char* kAfter = " after ";
+constexpr const char* kMsLoss = " ms: loss ";
+constexpr const char* kMsWin = " ms: win ";
+constexpr const char* kMsOverrun = " ms: the last iteration took ";
+constexpr const char* kMsWindow = " ms, window ";
+constexpr const char* kWindowSeparator = " / ";
 
 std::string Decimal(double v, int digits) {
   char buffer[64];
@@ -259,6 +268,28 @@ void SearchBase::StartClock() {
   lastProgress_ = -1;
   deepestReported_ = 0;
   abortChecks_ = 0;
+}
+
+bool SearchBase::StopDeepening(int depth, int score, std::int64_t t0, std::int64_t t1, bool stopWhenDecided,
+                               bool stopWhenOverrun) const {
+  if (IsDecidedScore(score)) {
+    if (!quiet_) {
+      Log(std::string(stopWhenDecided ? kStopped : kGoingOn) + kAtDepth + std::to_string(depth) + kAfter +
+          std::to_string(t1 - start_) + (score < 0 ? kMsLoss : kMsWin) + std::to_string(INT_MIN) +
+          kWindowSeparator + std::to_string(score) + kWindowSeparator + std::to_string(INT_MAX));
+    }
+    if (stopWhenDecided) return true;
+  }
+  if (timeLimit_ > 0.0 && NowMillis() + (t1 - t0) > deadline_) {
+    if (!quiet_) {
+      Log(std::string(stopWhenOverrun ? kStopped : kGoingOn) + kAtDepth + std::to_string(depth) + kAfter +
+          std::to_string(t1 - start_) + kMsOverrun + std::to_string(t1 - t0) + kMsWindow +
+          std::to_string(INT_MIN) + kWindowSeparator + std::to_string(score) + kWindowSeparator +
+          std::to_string(INT_MAX));
+    }
+    if (stopWhenOverrun) return true;
+  }
+  return false;
 }
 
 void SearchBase::CheckAbortNow() {

@@ -182,6 +182,12 @@ class SearchBase {
   static double ReadSeconds(const JsonItem& settings, const char* key, const JsonItem& defaults);
   // Starts the clock of a search: start time and deadline.
   void StartClock();
+  // After a completed iteration of the given depth and score (begun at t0,
+  // ended at t1): logs and tells whether the deepening stops, on a decided
+  // score when stopWhenDecided, or when stopWhenOverrun and an iteration as
+  // long as this one would end past the deadline.
+  bool StopDeepening(int depth, int score, std::int64_t t0, std::int64_t t1, bool stopWhenDecided,
+                     bool stopWhenOverrun) const;
   // Raises SearchAborted when the deadline has passed or the monitor
   // cancels. Reads the clock once every kClockInterval calls only.
   void CheckAbort() {

@@ -14,15 +14,6 @@ namespace {
 
 constexpr const char* kSingleMove = "only one legal move at ply ";
 constexpr const char* kSingleMoveText = ": ";
-constexpr const char* kStopped = "stopped";
-constexpr const char* kGoingOn = "going on";
-constexpr const char* kAtDepth = " at depth ";
-constexpr const char* kAfter = " after ";
-constexpr const char* kMsLoss = " ms: loss ";
-constexpr const char* kMsWin = " ms: win ";
-constexpr const char* kMsOverrun = " ms: the last iteration took ";
-constexpr const char* kMsWindow = " ms, window ";
-constexpr const char* kWindowSeparator = " / ";
 constexpr const char* kFinishPrefix = "chose ";
 constexpr const char* kFinishLine = ", line of ";
 constexpr const char* kFinishRate = " moves, ";
@@ -224,23 +215,7 @@ void SearchEngineOne::Run(rules::GameState& state) {
         ++depth;
         continue;
       }
-      if (IsDecidedScore(v)) {
-        if (!quiet_) {
-          Log(std::string(stopWhenDecided ? kStopped : kGoingOn) + kAtDepth + std::to_string(depth) + kAfter +
-              std::to_string(t1 - start_) + (v < 0 ? kMsLoss : kMsWin) + std::to_string(INT_MIN) +
-              kWindowSeparator + std::to_string(v) + kWindowSeparator + std::to_string(INT_MAX));
-        }
-        if (stopWhenDecided) break;
-      }
-      if (timeLimit_ > 0.0 && NowMillis() + (t1 - t0) > deadline_) {
-        if (!quiet_) {
-          Log(std::string(stopWhenOverrun ? kStopped : kGoingOn) + kAtDepth + std::to_string(depth) + kAfter +
-              std::to_string(t1 - start_) + kMsOverrun + std::to_string(t1 - t0) + kMsWindow +
-              std::to_string(INT_MIN) + kWindowSeparator + std::to_string(v) + kWindowSeparator +
-              std::to_string(INT_MAX));
-        }
-        if (stopWhenOverrun) break;
-      }
+      if (StopDeepening(depth, v, t0, t1, stopWhenDecided, stopWhenOverrun)) break;
       ++depth;
     }
   } catch (const SearchAborted&) {

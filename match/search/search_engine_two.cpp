@@ -13,15 +13,6 @@ namespace match {
 namespace {
 
 constexpr const char* kHistoryStats = "history table: ";
-constexpr const char* kStopped = "stopped";
-constexpr const char* kGoingOn = "going on";
-constexpr const char* kAtDepth = " at depth ";
-constexpr const char* kAfter = " after ";
-constexpr const char* kMsLoss = " ms: loss ";
-constexpr const char* kMsWin = " ms: win ";
-constexpr const char* kMsOverrun = " ms: the last iteration took ";
-constexpr const char* kMsWindow = " ms, window ";
-constexpr const char* kWindowSeparator = " / ";
 constexpr const char* kFinishPrefix = "chose ";
 constexpr const char* kFinishLine = ", line of ";
 constexpr const char* kFinishRate = " moves, ";
@@ -155,23 +146,7 @@ void SearchEngineTwo::Run(rules::GameState& state) {
         ++depth;
         continue;
       }
-      if (IsDecidedScore(score)) {
-        if (!quiet_) {
-          Log(std::string(stopWhenDecided_ ? kStopped : kGoingOn) + kAtDepth + std::to_string(depth) + kAfter +
-              std::to_string(t1 - start_) + (score < 0 ? kMsLoss : kMsWin) + std::to_string(INT_MIN) +
-              kWindowSeparator + std::to_string(score) + kWindowSeparator + std::to_string(INT_MAX));
-        }
-        if (stopWhenDecided_) break;
-      }
-      if (timeLimit_ > 0.0 && NowMillis() + (t1 - t0) > deadline_) {
-        if (!quiet_) {
-          Log(std::string(stopWhenOverrun_ ? kStopped : kGoingOn) + kAtDepth + std::to_string(depth) + kAfter +
-              std::to_string(t1 - start_) + kMsOverrun + std::to_string(t1 - t0) + kMsWindow +
-              std::to_string(INT_MIN) + kWindowSeparator + std::to_string(score) + kWindowSeparator +
-              std::to_string(INT_MAX));
-        }
-        if (stopWhenOverrun_) break;
-      }
+      if (StopDeepening(depth, score, t0, t1, stopWhenDecided_, stopWhenOverrun_)) break;
       ++depth;
     }
   } catch (const SearchAborted&) {
