@@ -471,3 +471,61 @@ TEST_F(ObjectTest, TransformTurnsAndMoves) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// Writes every phase of the frame it sees to Calls().
+class PhaseProbe : public MonoBehaviour {
+ public:
+  Ref<GameObject> victim;
+  void Start() override {
+    Calls().push_back("Start");
+    StartCoroutine(Routine());
+  }
+  void Update() override {
+    Calls().push_back("Update");
+    if (victim) Destroy(victim);
+  }
+  void LateUpdate() override { Calls().push_back("LateUpdate"); }
+  IEnumerator Routine() {
+    co_yield nullptr;
+    Calls().push_back("coroutine");
+    co_yield WaitForEndOfFrame();
+    Calls().push_back("end-of-frame wait");
+  }
+};
+
+class DestroyProbe : public MonoBehaviour {
+ public:
+  void OnDestroy() override { Calls().push_back("deferred destroy"); }
+};
+
+TEST_F(ObjectTest, OneFrameRunsItsPhasesInOrder) {
+  std::vector<int> hooks;
+  const auto hook = [&](FramePhase phase, const char* name) {
+    hooks.push_back(Engine::AddHook(phase, [name] { Calls().push_back(name); }));
+  };
+  hooks.push_back(Engine::AddHook(FramePhase::Input, [] {
+    Calls().push_back("input at frame " + std::to_string(Time::frameCount()) + ", time " +
+                      std::to_string(Time::time()));
+  }));
+  hook(FramePhase::Tweens, "tweens");
+  hook(FramePhase::EndOfFrame, "end-of-frame hooks");
+  hook(FramePhase::FrameEnd, "frame end");
+  auto probe = GameObject::New("probe")->AddComponent<PhaseProbe>();
+  Engine::Step(0.5f);  // Start runs; its routine waits for the next frame
+  auto victim = GameObject::New("victim");
+  victim->AddComponent<DestroyProbe>();
+  probe->victim = victim;
+  Calls().clear();
+  Engine::Step(0.5f);
+  for (int id : hooks) Engine::RemoveHook(id);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"input at frame 2, time 1.000000", "Update", "coroutine", "tweens",
+                                               "LateUpdate", "end-of-frame wait", "end-of-frame hooks",
+                                               "deferred destroy", "frame end"}));
+  EXPECT_TRUE(victim == nullptr);
+}
+
+}  // namespace
+}  // namespace platform
