@@ -77,21 +77,16 @@ std::string LanguageTextProblems::Describe() const {
     if (!out.empty()) out += "; ";
     out += piece;
   };
+  // "2 lines <what>, at line 3, 7"
+  auto lines = [&part](const auto& numbers, const char* what) {
+    if (numbers.empty()) return;
+    std::string piece = std::to_string(numbers.size()) + (numbers.size() == 1 ? " line" : " lines") + what;
+    AppendList(piece, numbers);
+    part(piece);
+  };
   if (EmptySeparator) part("the separator is empty, no line can be read");
-  if (!LinesWithoutSeparator.empty()) {
-    std::string piece = std::to_string(LinesWithoutSeparator.size()) +
-                        (LinesWithoutSeparator.size() == 1 ? " line" : " lines") +
-                        " without separator skipped, at line";
-    AppendList(piece, LinesWithoutSeparator);
-    part(piece);
-  }
-  if (!LinesWithEmptyName.empty()) {
-    std::string piece = std::to_string(LinesWithEmptyName.size()) +
-                        (LinesWithEmptyName.size() == 1 ? " line" : " lines") +
-                        " with an empty name, at line";
-    AppendList(piece, LinesWithEmptyName);
-    part(piece);
-  }
+  lines(LinesWithoutSeparator, " without separator skipped, at line");
+  lines(LinesWithEmptyName, " with an empty name, at line");
   return out;
 }
 
