@@ -44,6 +44,10 @@ constexpr const char* kMsWin = " ms: win ";
 constexpr const char* kMsOverrun = " ms: the last iteration took ";
 constexpr const char* kMsWindow = " ms, window ";
 constexpr const char* kWindowSeparator = " / ";
+constexpr const char* kFinishPrefix = "chose ";
+constexpr const char* kFinishLine = ", line of ";
+constexpr const char* kFinishRate = " moves, ";
+constexpr const char* kFinishSuffix = " nodes/s";
 
 std::string Decimal(double v, int digits) {
   char buffer[64];
@@ -290,6 +294,24 @@ bool SearchBase::StopDeepening(int depth, int score, std::int64_t t0, std::int64
     if (stopWhenOverrun) return true;
   }
   return false;
+}
+
+std::optional<std::string> SearchBase::AnswerFromLine(rules::GameState& state, const SearchLine* line,
+                                                      double seconds) {
+  if (line == nullptr || line->Length() < 1) return std::nullopt;
+  int first = line->Moves()[0];
+  SearchNode* child = root_ && first >= 0 && first < root_->ChildCount() ? root_->GetChild(first) : nullptr;
+  if (child == nullptr) return std::nullopt;
+  std::string text = state.MoveText(child->Move());
+  chosenIndex_ = child->Move();
+  if (monitor_ != nullptr) {
+    double rate = seconds > 0.0 ? nodes_ / seconds : 0.0;
+    monitor_->Finish(kFinishPrefix + text + kFinishLine + std::to_string(line->Length()) + kFinishRate +
+                     Decimal(rate, 0) + kFinishSuffix);
+  }
+  SearchInfo::Fill(state, *root_, info_, nodes_, seconds);
+  info_.lineLength = line->Length();
+  return text;
 }
 
 void SearchBase::CheckAbortNow() {

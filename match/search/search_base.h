@@ -195,6 +195,10 @@ class SearchBase {
     CheckAbortNow();
   }
   void CheckAbortNow();
+  // The search's answer from its principal line: the text of the root move
+  // the line starts with, told to the monitor and recorded in the search
+  // info. None when the line is empty or names no root child.
+  std::optional<std::string> AnswerFromLine(rules::GameState& state, const SearchLine* line, double seconds);
   // Own score minus every other entry's score (wrapping arithmetic).
   int ScoreSum(std::span<const int> scores) const;
   // The position's scores from the state's evaluator (what the state's

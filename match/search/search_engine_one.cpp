@@ -14,10 +14,6 @@ namespace {
 
 constexpr const char* kSingleMove = "only one legal move at ply ";
 constexpr const char* kSingleMoveText = ": ";
-constexpr const char* kFinishPrefix = "chose ";
-constexpr const char* kFinishLine = ", line of ";
-constexpr const char* kFinishRate = " moves, ";
-constexpr const char* kFinishSuffix = " nodes/s";
 constexpr const char* kProgressNodes = "nodes ";
 constexpr const char* kProgressAlpha = ", alpha ";
 constexpr const char* kProgressBeta = ", window top ";
@@ -150,23 +146,10 @@ std::string SearchEngineOne::Search(SearchMonitor* monitor, const rules::GameSta
   if (monitor_ != nullptr) monitor_->Begin(1000);
   Run(copy);
   double seconds = static_cast<double>(NowMillis() - start_) / 1000.0;
-  if (principal_ && principal_->Length() >= 1) {
-    int first = principal_->Moves()[0];
-    SearchNode* child = first >= 0 && first < root_->ChildCount() ? root_->GetChild(first) : nullptr;
-    if (child != nullptr) {
-      std::string text = copy.MoveText(child->Move());
-      chosenIndex_ = child->Move();
-      if (monitor_ != nullptr) {
-        double rate = seconds > 0.0 ? nodes_ / seconds : 0.0;
-        monitor_->Finish(kFinishPrefix + text + kFinishLine + std::to_string(principal_->Length()) +
-                         kFinishRate + Decimal(rate, 0) + kFinishSuffix);
-      }
-      SearchInfo::Fill(copy, *root_, info_, nodes_, seconds);
-      info_.lineLength = principal_->Length();
-      completed_ = true;
-      monitor_ = nullptr;
-      return text;
-    }
+  if (std::optional<std::string> text = AnswerFromLine(copy, principal_.get(), seconds)) {
+    completed_ = true;
+    monitor_ = nullptr;
+    return *text;
   }
   SearchText::LogNoMove(copy);
   monitor_ = nullptr;
