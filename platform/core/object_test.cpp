@@ -529,3 +529,24 @@ TEST_F(ObjectTest, OneFrameRunsItsPhasesInOrder) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(ObjectTest, InstantiateWithAnAllZeroRotationPlacesTheCopyUnturned) {
+  // Game code passes a default-made quaternion (all zero) as "no rotation".
+  auto original = GameObject::New("piece");
+  auto child = GameObject::New("cap");
+  child->transform()->SetParent(original->transform(), false);
+  child->transform()->set_localPosition({0, 1, 0});
+  auto copy = Object::Instantiate(original, Vector3(4, 0, 2), Quaternion(0, 0, 0, 0));
+  EXPECT_EQ(copy->transform()->rotation(), Quaternion::identity());
+  EXPECT_EQ(copy->transform()->position(), Vector3(4, 0, 2));
+  ASSERT_EQ(copy->transform()->childCount(), 1);
+  EXPECT_EQ(copy->transform()->GetChild(0)->position(), Vector3(4, 1, 2));
+  copy->transform()->set_rotation(Quaternion(0, 0, 0, 0));
+  EXPECT_EQ(copy->transform()->forward(), Vector3::forward());
+}
+
+}  // namespace
+}  // namespace platform
