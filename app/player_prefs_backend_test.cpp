@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +49,31 @@ TEST_F(PlayerPrefsStoreTest, ValuesSurviveARestartThroughTheFile) {
   EXPECT_EQ(ProtectedPrefs::GetString("matchCode"), "123456");
   EXPECT_EQ(TypedPrefs::LoadIntArray("slots"), (std::vector<std::int32_t>{3, 1, 4}));
   EXPECT_EQ(TypedPrefs::GetLong("played"), 5000000000LL);
+}
+
+TEST_F(PlayerPrefsStoreTest, AwkwardValuesSurviveARestartExactly) {
+  // Texts with the file's own separators and escapes, non-ASCII text, and
+  // floats at the edges of the check's thousandfold floor.
+  const std::string text = "tab\there\r\nnext line\\n not an escape \xC3\xA9\xE2\x82\xAC end=1\t";
+  const std::vector<std::string> names = {"a\tb", "c\nd", "", "\\", "caf\xC3\xA9"};
+  const float floats[] = {-0.0005f, 0.1234567f, -0.0f, 3.4e38f, 1.17549435e-38f};
+  ProtectedPrefs::SetString("text", text);
+  ProtectedPrefs::SetString("key\twith\nbreaks", "v");
+  TypedPrefs::SaveStringArray("names", names);
+  for (std::size_t i = 0; i < std::size(floats); ++i) ProtectedPrefs::SetFloat("f" + std::to_string(i), floats[i]);
+  TypedPrefs::SetLong("min", INT64_MIN);
+  PlayerPrefs::Save();
+
+  PlayerPrefs::Reload();
+  EXPECT_FALSE(fs::exists(PlayerPrefs::filePath() + ".damaged"));
+  EXPECT_EQ(ProtectedPrefs::GetStringOrDefault("text", "<default>"), text);
+  EXPECT_EQ(ProtectedPrefs::GetStringOrDefault("key\twith\nbreaks", "<default>"), "v");
+  EXPECT_EQ(TypedPrefs::LoadStringArray("names"), names);
+  for (std::size_t i = 0; i < std::size(floats); ++i) {
+    const float back = ProtectedPrefs::GetFloatOrDefault("f" + std::to_string(i), 42.0f);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(floats[i])) << i;
+  }
+  EXPECT_EQ(TypedPrefs::GetLongOrDefault("min", 7), INT64_MIN);
 }
 
 TEST_F(PlayerPrefsStoreTest, ValueChangedInTheFileReadsAsTheDefault) {
