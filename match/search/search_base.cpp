@@ -48,6 +48,10 @@ constexpr const char* kFinishPrefix = "chose ";
 constexpr const char* kFinishLine = ", line of ";
 constexpr const char* kFinishRate = " moves, ";
 constexpr const char* kFinishSuffix = " nodes/s";
+constexpr const char* kProgressNodes = "nodes ";
+constexpr const char* kProgressAlpha = ", alpha ";
+constexpr const char* kProgressPly = ", ply ";
+constexpr const char* kProgressDeepest = ", deepest ";
 
 std::string Decimal(double v, int digits) {
   char buffer[64];
@@ -312,6 +316,20 @@ std::optional<std::string> SearchBase::AnswerFromLine(rules::GameState& state, c
   SearchInfo::Fill(state, *root_, info_, nodes_, seconds);
   info_.lineLength = line->Length();
   return text;
+}
+
+void SearchBase::ReportProgressLine(int alpha, int beta, int ply, const char* betaLabel, const SearchLine* line) {
+  if (monitor_ == nullptr) return;
+  std::int64_t now = NowMillis();
+  if (lastProgress_ >= 0 && now - lastProgress_ < 100) return;
+  lastProgress_ = now;
+  if (ply > deepestReported_) deepestReported_ = ply;
+  std::vector<int> lineCopy = line ? line->Moves() : std::vector<int>{};
+  std::string text = kProgressNodes + SearchText::CountText(nodes_) + kProgressAlpha + SearchText::PercentText(alpha) +
+                     betaLabel + SearchText::PercentText(beta) + kProgressPly + std::to_string(ply) +
+                     kProgressDeepest + std::to_string(deepestReported_);
+  monitor_->ReportLine(text, lineCopy, ply);
+  if (timeLimit_ > 0.0) monitor_->SetProgress(static_cast<int>(static_cast<double>(now - start_) / timeLimit_));
 }
 
 void SearchBase::CheckAbortNow() {

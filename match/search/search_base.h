@@ -199,6 +199,10 @@ class SearchBase {
   // the line starts with, told to the monitor and recorded in the search
   // info. None when the line is empty or names no root child.
   std::optional<std::string> AnswerFromLine(rules::GameState& state, const SearchLine* line, double seconds);
+  // A progress line to the monitor, at most one every 100 ms; betaLabel
+  // names the window's top. Callers test for a monitor first, so a search
+  // without one pays no call per node.
+  void ReportProgressLine(int alpha, int beta, int ply, const char* betaLabel, const SearchLine* line);
   // Own score minus every other entry's score (wrapping arithmetic).
   int ScoreSum(std::span<const int> scores) const;
   // The position's scores from the state's evaluator (what the state's

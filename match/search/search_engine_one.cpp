@@ -14,11 +14,7 @@ namespace {
 
 constexpr const char* kSingleMove = "only one legal move at ply ";
 constexpr const char* kSingleMoveText = ": ";
-constexpr const char* kProgressNodes = "nodes ";
-constexpr const char* kProgressAlpha = ", alpha ";
 constexpr const char* kProgressBeta = ", window top ";
-constexpr const char* kProgressPly = ", ply ";
-constexpr const char* kProgressDeepest = ", deepest ";
 constexpr const char* kBadChild = "root child table of ";
 constexpr const char* kBadChildMove = " slots has no slot for move ";
 constexpr const char* kBadChildSeparator = " | ";
@@ -424,16 +420,7 @@ int SearchEngineOne::EvaluateCached(rules::GameState& state, BoundEntry& entry, 
 
 void SearchEngineOne::ReportProgress(int alpha, int beta, int ply) {
   if (monitor_ == nullptr) return;
-  std::int64_t now = NowMillis();
-  if (lastProgress_ >= 0 && now - lastProgress_ < 100) return;
-  lastProgress_ = now;
-  if (ply > deepestReported_) deepestReported_ = ply;
-  std::vector<int> lineCopy = principal_ ? principal_->Moves() : std::vector<int>{};
-  std::string text = kProgressNodes + SearchText::CountText(nodes_) + kProgressAlpha + SearchText::PercentText(alpha) +
-                     kProgressBeta + SearchText::PercentText(beta) + kProgressPly + std::to_string(ply) +
-                     kProgressDeepest + std::to_string(deepestReported_);
-  monitor_->ReportLine(text, lineCopy, ply);
-  if (timeLimit_ > 0.0) monitor_->SetProgress(static_cast<int>(static_cast<double>(now - start_) / timeLimit_));
+  ReportProgressLine(alpha, beta, ply, kProgressBeta, principal_.get());
 }
 
 std::string SearchEngineOne::FeatureTags() const {

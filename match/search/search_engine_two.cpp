@@ -13,11 +13,7 @@ namespace match {
 namespace {
 
 constexpr const char* kHistoryStats = "history table: ";
-constexpr const char* kProgressNodes = "nodes ";
-constexpr const char* kProgressAlpha = ", alpha ";
 constexpr const char* kProgressBeta = ", beta ";
-constexpr const char* kProgressPly = ", ply ";
-constexpr const char* kProgressDeepest = ", deepest ";
 
 std::string Decimal(double v, int digits) {
   char buffer[64];
@@ -305,16 +301,7 @@ int SearchEngineTwo::Evaluate(rules::GameState& state, int ply) {
 
 void SearchEngineTwo::ReportProgress(int alpha, int beta, int ply) {
   if (monitor_ == nullptr) return;
-  std::int64_t now = NowMillis();
-  if (lastProgress_ >= 0 && now - lastProgress_ < 100) return;
-  lastProgress_ = now;
-  if (ply > deepestReported_) deepestReported_ = ply;
-  std::vector<int> lineCopy = principal_ ? principal_->Moves() : std::vector<int>{};
-  std::string text = kProgressNodes + SearchText::CountText(nodes_) + kProgressAlpha + SearchText::PercentText(alpha) +
-                     kProgressBeta + SearchText::PercentText(beta) + kProgressPly + std::to_string(ply) +
-                     kProgressDeepest + std::to_string(deepestReported_);
-  monitor_->ReportLine(text, lineCopy, ply);
-  if (timeLimit_ > 0.0) monitor_->SetProgress(static_cast<int>(static_cast<double>(now - start_) / timeLimit_));
+  ReportProgressLine(alpha, beta, ply, kProgressBeta, principal_.get());
 }
 
 std::string SearchEngineTwo::FeatureTags() const {
