@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "classlib/log.h"
 #include "platform/core/testing.h"
 #include "platform/services/file_util.h"
 
@@ -57,6 +58,27 @@ TEST_F(ServicesFolderTest, AnalyticsEventsAreAppendedAsJsonLines) {
             std::string::npos)
       << first;
   EXPECT_EQ(std::count(text->begin(), text->end(), '\n'), 2);
+}
+
+
+TEST_F(ServicesFolderTest, DamagedNotificationLinesAreSkippedWithAWarning) {
+  const std::string file = dir_ + "/notifications.txt";
+  WriteFileAtomic(file,
+                  "# scheduled notifications\n"
+                  "1700000000000\t3\tTitle\\twith tab\tBody\\nline\n"
+                  "soon\t1\tBad date\tx\n"
+                  "1700000000000\t1\tToo few fields\n"
+                  "1700000000000\tmany\tBad badge\tx\n"
+                  "\x01\x02 not a record at all\n");
+  NotificationServices::Reset();
+  classlib::LogCapture log;
+  const auto list = NotificationServices::scheduledLocalNotifications();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].alertTitle, "Title\twith tab");
+  EXPECT_EQ(list[0].alertBody, "Body\nline");
+  EXPECT_EQ(list[0].applicationIconBadgeNumber, 3);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "line 3"));
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "line 6"));
 }
 
 }  // namespace
