@@ -439,6 +439,16 @@ void SearchBase::Log(const std::string& text) const {
   if (!quiet_) classlib::Log::Info(text);
 }
 
+std::string SearchBase::LimitsText() const {
+  std::string out;
+  if (maxDepth_ > 0) out += " depth " + std::to_string(maxDepth_);
+  if (timeLimit_ > 0.0) {
+    if (maxDepth_ > 0) out += ",";
+    out += " time " + Decimal(timeLimit_, 3) + " s";
+  }
+  return out;
+}
+
 std::string SearchBase::RandomLegalMove(rules::GameState& state) {
   int count = state.LegalMoveCount();
   if (count <= 0) return state.MoveText(0);

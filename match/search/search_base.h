@@ -212,6 +212,9 @@ class SearchBase {
   // with this engine's generator), into the given buffer.
   void PreferredOrder(rules::GameState& state, std::vector<int>& out);
   void Log(const std::string& text) const;
+  // The limits for a description: " depth 4, time 1.500 s", either part
+  // only when set, empty without limits.
+  std::string LimitsText() const;
   std::string RandomLegalMove(rules::GameState& state);
 
   static constexpr int kClockInterval = 64;

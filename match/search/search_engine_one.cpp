@@ -1,7 +1,6 @@
 #include "match/search/search_engine_one.h"
 
 #include <climits>
-#include <cstdio>
 
 #include "classlib/log.h"
 #include "match/util/json_value.h"
@@ -18,12 +17,6 @@ constexpr const char* kProgressBeta = ", window top ";
 constexpr const char* kBadChild = "root child table of ";
 constexpr const char* kBadChildMove = " slots has no slot for move ";
 constexpr const char* kBadChildSeparator = " | ";
-
-std::string Decimal(double v, int digits) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", digits, v);
-  return buffer;
-}
 
 }  // namespace
 
@@ -443,15 +436,7 @@ std::string SearchEngineOne::Describe() const {
   std::string out = "(table search [";
   out += FeatureTags();
   out += " ]";
-  bool depthWritten = false;
-  if (maxDepth_ > 0) {
-    out += " depth " + std::to_string(maxDepth_);
-    depthWritten = true;
-  }
-  if (timeLimit_ > 0.0) {
-    if (depthWritten) out += ",";
-    out += " time " + Decimal(timeLimit_, 3) + " s";
-  }
+  out += LimitsText();
   out += ")";
   return out;
 }

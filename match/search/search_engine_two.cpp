@@ -1,7 +1,6 @@
 #include "match/search/search_engine_two.h"
 
 #include <climits>
-#include <cstdio>
 
 #include "classlib/log.h"
 #include "match/util/json_value.h"
@@ -14,12 +13,6 @@ namespace {
 
 constexpr const char* kHistoryStats = "history table: ";
 constexpr const char* kProgressBeta = ", beta ";
-
-std::string Decimal(double v, int digits) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", digits, v);
-  return buffer;
-}
 
 }  // namespace
 
@@ -314,20 +307,11 @@ std::string SearchEngineTwo::FeatureTags() const {
 }
 
 std::string SearchEngineTwo::Describe() const {
-  std::string out = "alpha-beta [";
+  std::string out = "(alpha-beta [";
   out += FeatureTags();
   out += " ]";
-  bool depthWritten = false;
-  if (maxDepth_ > 0) {
-    out += " depth " + std::to_string(maxDepth_);
-    depthWritten = true;
-  }
-  if (timeLimit_ > 0.0) {
-    if (depthWritten) out += ",";
-    out += " time " + Decimal(timeLimit_, 3) + " s";
-  }
+  out += LimitsText();
   out += ")";
-  out.insert(0, "(");
   return out;
 }
 
