@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "classlib/errors.h"
 #include "platform/core/device.h"
@@ -247,6 +252,41 @@ TEST_F(IniFileTest, FailedWriteKeepsOldFileAndPendingValues) {
   EXPECT_EQ(ReadAll(p), "[S]\nk=1\n");
   ini.Flush();  // still pending: the retry writes it
   EXPECT_EQ(ReadAll(p), "[S]\nk=2\n");
+}
+
+TEST_F(IniFileTest, DiskFullDuringTheRewriteKeepsTheOldFile) {
+  const fs::path p = dir / "full.ini";
+  { std::ofstream(p) << "[S]\nk=1\n"; }
+  // In a child process, so that the file size limit (which makes writes fail
+  // part-way, as a full disk does) touches nothing else.
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    IniFile ini;
+    ini.Open(p.string());
+    ini.WriteValue("S", "k", std::string(4096, 'x'));
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{512, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    int code = 1;  // no error: wrong
+    try {
+      ini.Flush();
+    } catch (const classlib::IoError&) {
+      code = 0;
+    } catch (...) {
+      code = 2;
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed rewrite must raise an IoError";
+  EXPECT_EQ(ReadAll(p), "[S]\nk=1\n");
+  // No half-written temporary is left behind either.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"full.ini"});
 }
 
 TEST_F(IniFileTest, TextAssetCopyInDataFolder) {
