@@ -228,6 +228,10 @@ void World::ResumeRoutines() {
       LogCallbackError("A coroutine's wait condition", r->host, e.what());
       CoroutineScheduler::Kill(r);
       continue;
+    } catch (...) {
+      LogCallbackError("A coroutine's wait condition", r->host, "unknown exception");
+      CoroutineScheduler::Kill(r);
+      continue;
     }
     if (ready) CoroutineScheduler::Step(r);
   }

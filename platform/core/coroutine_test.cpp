@@ -392,3 +392,32 @@ TEST_F(CoroutineTest, AnAsyncSceneLoadIsAwaitedAcrossTheSwitch) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+IEnumerator WaitsOnAFailingCheck(int* after) {
+  co_yield WaitUntil([] () -> bool { throw 7; });  // not a std::exception
+  ++*after;
+}
+
+TEST_F(CoroutineTest, AnyExceptionFromAWaitCheckOrAFrameHookIsLoggedAndTheFrameGoesOn) {
+  int after = 0;
+  auto c = host->StartCoroutine(WaitsOnAFailingCheck(&after));
+  auto other = host->StartCoroutine(host->Counter(5));
+  const int id = Engine::AddHook(FramePhase::Tweens, [] { throw 42; });
+  classlib::LogCapture log;
+  Engine::Step();
+  Engine::RemoveHook(id);
+  EXPECT_FALSE(c.running());
+  EXPECT_EQ(after, 0);
+  EXPECT_TRUE(other.running());
+  EXPECT_EQ(host->steps, 2);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "wait condition"));
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "frame hook"));
+  Engine::Step();
+  EXPECT_EQ(host->steps, 3);
+}
+
+}  // namespace
+}  // namespace platform

@@ -35,6 +35,8 @@ void RunHooks(FramePhase phase) {
         h.fn();
       } catch (const std::exception& e) {
         LogCallbackError("A frame hook", nullptr, e.what());
+      } catch (...) {
+        LogCallbackError("A frame hook", nullptr, "unknown exception");
       }
     }
 }
