@@ -50,6 +50,17 @@ const JsonObject RequireDefaults(const JsonItem& defaults, std::string_view key)
                                    JsonKindName(value.Kind()) + ", not " + wanted);
 }
 
+// The number the reader finds under the key, else the one it finds in the
+// defaults (read directly, not searched): the number getters with defaults.
+template <typename T>
+T ReadOr(const JsonItem& node, std::string_view key, const JsonItem& defaults,
+         std::optional<T> (JsonItem::*read)() const, const char* wanted) {
+  if (auto v = (JsonValue::Get(node, key).*read)()) return *v;
+  const JsonItem& value = RequireDefaults(defaults, key).At(key);
+  if (auto v = (value.*read)()) return *v;
+  WrongDefaultKind(key, value, wanted);
+}
+
 std::string NumberText(const JsonItem& item) {
   switch (item.Kind()) {
     case JsonKind::Int32: return std::to_string(item.AsInt32());
@@ -281,24 +292,15 @@ bool JsonValue::GetBoolOr(const JsonItem& node, std::string_view key, const Json
 }
 
 int32_t JsonValue::GetIntOr(const JsonItem& node, std::string_view key, const JsonItem& defaults) {
-  if (auto v = Get(node, key).ReadInt32()) return *v;
-  const JsonItem& value = RequireDefaults(defaults, key).At(key);
-  if (auto v = value.ReadInt32()) return *v;
-  WrongDefaultKind(key, value, "Int32");
+  return ReadOr(node, key, defaults, &JsonItem::ReadInt32, "Int32");
 }
 
 int64_t JsonValue::GetLongOr(const JsonItem& node, std::string_view key, const JsonItem& defaults) {
-  if (auto v = Get(node, key).ReadInt64()) return *v;
-  const JsonItem& value = RequireDefaults(defaults, key).At(key);
-  if (auto v = value.ReadInt64()) return *v;
-  WrongDefaultKind(key, value, "Int32");
+  return ReadOr(node, key, defaults, &JsonItem::ReadInt64, "Int32");
 }
 
 double JsonValue::GetDoubleOr(const JsonItem& node, std::string_view key, const JsonItem& defaults) {
-  if (auto v = Get(node, key).ReadDouble()) return *v;
-  const JsonItem& value = RequireDefaults(defaults, key).At(key);
-  if (auto v = value.ReadDouble()) return *v;
-  WrongDefaultKind(key, value, "Double");
+  return ReadOr(node, key, defaults, &JsonItem::ReadDouble, "Double");
 }
 
 std::string JsonValue::GetStringOr(const JsonItem& node, std::string_view key, const JsonItem& defaults) {
