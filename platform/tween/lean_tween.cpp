@@ -363,6 +363,9 @@ struct TweenEngine {
         // A failing callback ends its tween; the others go on.
         classlib::Log::Error(std::string("tween ") + std::to_string(d->uniqueId_) + " failed: " + e.what());
         Kill(*d);
+      } catch (...) {
+        classlib::Log::Error("tween " + std::to_string(d->uniqueId_) + " failed: unknown exception");
+        Kill(*d);
       }
     }
     if (outer) {

@@ -242,6 +242,24 @@ TEST_F(LeanTweenTest, ACallbackThatFailsEndsOnlyItsTween) {
   EXPECT_FLOAT_EQ(go->transform()->position().x, 1.0f);
 }
 
+TEST_F(LeanTweenTest, AnyExceptionFromACallbackEndsOnlyItsTween) {
+  classlib::LogCapture log;
+  LeanTween::moveY(go, 1.0f, 0.5f).setOnComplete([] { throw 3; });  // not a std::exception
+  LeanTween::moveX(go, 1.0f, 1.0f);
+  Engine::Step(0.5f);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "failed: unknown exception"));
+  EXPECT_EQ(LeanTween::tweensRunning(), 1);
+  EXPECT_NEAR(go->transform()->position().x, 0.5f, 1e-4f);  // the later tween still ran this frame
+  Engine::Step(0.5f);
+  EXPECT_FLOAT_EQ(go->transform()->position().x, 1.0f);
+  EXPECT_EQ(LeanTween::tweensRunning(), 0);
+  // The engine goes on taking and finishing new tweens.
+  bool done = false;
+  LeanTween::moveZ(go, 2.0f, 0.2f).setOnComplete([&] { done = true; });
+  Engine::Step(0.2f);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(LeanTween::tweensRunning(), 0);
+}
 
 TEST_F(LeanTweenTest, ScaledTweensResumeWhereTheyStoppedAndUnscaledOnesFinishOnTime) {
   Ref<GameObject> other = GameObject::New("unscaled");
