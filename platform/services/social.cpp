@@ -227,7 +227,16 @@ void Social::Update() {
   // Callbacks may ask for more; those wait for the next frame.
   std::vector<std::function<void()>> now;
   now.swap(s.pending);
-  for (auto& f : now) f();
+  // One failing callback must not swallow the answers after it.
+  for (auto& f : now) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      classlib::Log::Error(std::string("A game service callback threw: ") + e.what());
+    } catch (...) {
+      classlib::Log::Error("A game service callback threw: unknown exception");
+    }
+  }
 }
 
 void Social::UseDataFolder(const std::string& folder) {

@@ -136,5 +136,21 @@ TEST_F(SocialTest, UiCallsAreCounted) {
   EXPECT_EQ(Social::LeaderboardUIShown(), 2);
 }
 
+
+TEST_F(SocialTest, ACallbackThatThrowsDoesNotLoseTheOtherAnswers) {
+  SignIn();
+  std::vector<std::string> answers;
+  Social::ReportProgress("first", 100.0, [](bool) { throw std::runtime_error("callback failed"); });
+  Social::ReportProgress("second", 50.0, [&](bool ok) { answers.push_back(ok ? "second ok" : "second failed"); });
+  Social::ReportScore(42, "board", [](bool) { throw 1; });
+  Social::ReportScore(7, "other", [&](bool ok) { answers.push_back(ok ? "score ok" : "score failed"); });
+  classlib::LogCapture log;
+  Social::Update();
+  EXPECT_EQ(answers, (std::vector<std::string>{"second ok", "score ok"}));
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "callback failed"));
+  EXPECT_EQ(Social::PendingCallbacks(), 0u);
+  EXPECT_DOUBLE_EQ(Social::Progress("first"), 100.0);
+}
+
 }  // namespace
 }  // namespace platform
