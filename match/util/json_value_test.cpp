@@ -352,6 +352,19 @@ TEST(JsonWrite, TextListsAndAnyMaps) {
   EXPECT_TRUE(JsonValue::ParseOrThrow(JsonValue::Serialize(any)).IsObject());
 }
 
+// A map of any keys writes as the object of its keys' texts, in both layouts.
+TEST(JsonWrite, AnyMapsWriteLikeObjects) {
+  JsonAnyMap any;
+  any.Set(JsonItem(3), JsonItem("three"));
+  any.Set(JsonItem("k"), JsonList{JsonItem(1)});
+  JsonObject same{{"3", JsonItem("three")}, {"k", JsonList{JsonItem(1)}}};
+  classlib::LogCapture log;
+  EXPECT_EQ(JsonValue::Serialize(any), "\n{\n\t\"3\":\"three\",\n\t\"k\":\n\t[\n\t1\n\t]\n}");
+  EXPECT_EQ(JsonValue::Serialize(any), JsonValue::Serialize(same));
+  EXPECT_EQ(JsonValue::ToText(any), R"({"3":"three","k":[1]})");
+  EXPECT_EQ(JsonValue::ToText(any), JsonValue::ToText(same));
+}
+
 // --- tree operations --------------------------------------------------------------
 
 TEST(JsonTree, SetDeepReplacesTheFirstOccurrence) {
