@@ -60,7 +60,8 @@ TEST_F(PlayerPrefsStoreTest, AwkwardValuesSurviveARestartExactly) {
   ProtectedPrefs::SetString("text", text);
   ProtectedPrefs::SetString("key\twith\nbreaks", "v");
   TypedPrefs::SaveStringArray("names", names);
-  for (std::size_t i = 0; i < std::size(floats); ++i) ProtectedPrefs::SetFloat("f" + std::to_string(i), floats[i]);
+  const char* const floatKeys[] = {"f0", "f1", "f2", "f3", "f4"};
+  for (std::size_t i = 0; i < std::size(floats); ++i) ProtectedPrefs::SetFloat(floatKeys[i], floats[i]);
   TypedPrefs::SetLong("min", INT64_MIN);
   PlayerPrefs::Save();
 
@@ -70,7 +71,7 @@ TEST_F(PlayerPrefsStoreTest, AwkwardValuesSurviveARestartExactly) {
   EXPECT_EQ(ProtectedPrefs::GetStringOrDefault("key\twith\nbreaks", "<default>"), "v");
   EXPECT_EQ(TypedPrefs::LoadStringArray("names"), names);
   for (std::size_t i = 0; i < std::size(floats); ++i) {
-    const float back = ProtectedPrefs::GetFloatOrDefault("f" + std::to_string(i), 42.0f);
+    const float back = ProtectedPrefs::GetFloatOrDefault(floatKeys[i], 42.0f);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(floats[i])) << i;
   }
   EXPECT_EQ(TypedPrefs::GetLongOrDefault("min", 7), INT64_MIN);

@@ -57,10 +57,8 @@ TEST(LanguageText, EmptyMarkersSwitchTheirFeatureOff) {
 }
 
 TEST(LanguageText, CustomMarkers) {
-  LanguageTextMarkers markers;
-  markers.Separator = "::";
-  markers.CommentMarker = "#";
-  markers.NewLineMarker = "|";
+  // Built whole: assigning the fields one by one trips a false -Wrestrict of GCC 12 at -O2.
+  const LanguageTextMarkers markers{.Separator = "::", .NewLineMarker = "|", .CommentMarker = "#"};
   const auto entries = Parse("greet :: hello|world # a greeting\nplain = text", nullptr, markers);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].Name, "greet");
