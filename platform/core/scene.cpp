@@ -67,14 +67,15 @@ void Activate(const SceneLoad& load) {
   auto& ss = SS();
   const detail::SceneRecord record = ss.build[static_cast<size_t>(load.buildIndex)];
   if (load.mode == LoadSceneMode::Single) {
-    const int old = w.activeScene;
+    // A single load closes every loaded scene (additive ones too); only the
+    // objects kept across loads stay.
     std::vector<GameObject*> roots;
     for (GameObject* go : w.objects)
       if (go && go->life()->object && !go->isAsset() && go->transformRaw()->parentRaw() == nullptr &&
-          go->scene().handle == old)
+          go->scene().handle != -1)
         roots.push_back(go);
     for (GameObject* go : roots) w.DestroyNow(go);
-    ss.loaded.erase(old);
+    ss.loaded.clear();
   }
   const int handle = w.nextSceneHandle++;
   ss.loaded[handle] = {record.name, load.buildIndex};

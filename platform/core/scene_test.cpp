@@ -166,7 +166,10 @@ TEST_F(SceneTest, AdditiveLoadsKeepTheActiveSceneAndListenersHearLoads) {
   SceneManager::LoadScene("Title");
   Engine::Step();
   EXPECT_EQ(loaded.size(), 2u);
-  EXPECT_TRUE(GameObject::Find("GameRoot") != nullptr);  // other scenes stay loaded
+  // A single load closes the additive scene too.
+  EXPECT_TRUE(GameObject::Find("GameRoot") == nullptr);
+  EXPECT_TRUE(GameObject::Find("TitleRoot") != nullptr);
+  EXPECT_EQ(SceneManager::sceneCount(), 1);
 }
 
 }  // namespace
