@@ -82,34 +82,45 @@ std::string NumberText(const JsonItem& item) {
 
 std::string Quoted(std::string_view text) { return "\"" + JsonValue::EscapeText(text) + "\""; }
 
+// JSON keys are texts: a map's other keys are written as their compact text.
+const std::string& KeyText(const std::string& key) { return key; }
+std::string KeyText(const JsonItem& key) { return key.IsText() ? key.AsText() : JsonValue::ToText(key); }
+
+void WriteValue(std::string& out, const std::string& prefix, const JsonItem& item);
+void WriteCompact(std::string& out, const JsonItem& item);
+
+// The members of an object or of a map of any keys, one a line.
+template <typename Entries>
+void WriteMembers(std::string& out, const std::string& prefix, const Entries& entries) {
+  out += "\n" + prefix + "{";
+  bool first = true;
+  for (const auto& [key, value] : entries) {
+    if (!first) out += ",";
+    first = false;
+    out += "\n" + prefix + "\t" + Quoted(KeyText(key)) + ":";
+    WriteValue(out, prefix + "\t", value);
+  }
+  out += "\n" + prefix + "}";
+}
+
+template <typename Entries>
+void WriteCompactMembers(std::string& out, const Entries& entries) {
+  out += "{";
+  bool first = true;
+  for (const auto& [key, value] : entries) {
+    if (!first) out += ",";
+    first = false;
+    out += Quoted(KeyText(key)) + ":";
+    WriteCompact(out, value);
+  }
+  out += "}";
+}
+
 void WriteValue(std::string& out, const std::string& prefix, const JsonItem& item) {
   switch (item.Kind()) {
     case JsonKind::Null: out += "null"; return;
-    case JsonKind::Object: {
-      out += "\n" + prefix + "{";
-      bool first = true;
-      for (const auto& [key, value] : item.AsObject()) {
-        if (!first) out += ",";
-        first = false;
-        out += "\n" + prefix + "\t" + Quoted(key) + ":";
-        WriteValue(out, prefix + "\t", value);
-      }
-      out += "\n" + prefix + "}";
-      return;
-    }
-    case JsonKind::AnyMap: {
-      out += "\n" + prefix + "{";
-      bool first = true;
-      for (const auto& [key, value] : item.AsAnyMap().Entries()) {
-        if (!first) out += ",";
-        first = false;
-        // JSON keys are texts: other keys are written as their compact text.
-        out += "\n" + prefix + "\t" + Quoted(key.IsText() ? key.AsText() : JsonValue::ToText(key)) + ":";
-        WriteValue(out, prefix + "\t", value);
-      }
-      out += "\n" + prefix + "}";
-      return;
-    }
+    case JsonKind::Object: WriteMembers(out, prefix, item.AsObject()); return;
+    case JsonKind::AnyMap: WriteMembers(out, prefix, item.AsAnyMap().Entries()); return;
     case JsonKind::List: {
       out += "\n" + prefix + "[";
       bool first = true;
@@ -145,18 +156,7 @@ void WriteValue(std::string& out, const std::string& prefix, const JsonItem& ite
 void WriteCompact(std::string& out, const JsonItem& item) {
   switch (item.Kind()) {
     case JsonKind::Null: out += "null"; return;
-    case JsonKind::Object: {
-      out += "{";
-      bool first = true;
-      for (const auto& [key, value] : item.AsObject()) {
-        if (!first) out += ",";
-        first = false;
-        out += Quoted(key) + ":";
-        WriteCompact(out, value);
-      }
-      out += "}";
-      return;
-    }
+    case JsonKind::Object: WriteCompactMembers(out, item.AsObject()); return;
     case JsonKind::List: {
       out += "[";
       bool first = true;
@@ -187,15 +187,7 @@ void WriteCompact(std::string& out, const JsonItem& item) {
     case JsonKind::Decimal: out += NumberText(item); return;
     case JsonKind::AnyMap: {
       classlib::Log::Warning(std::string(kOtherKindLead) + JsonKindName(item.Kind()) + kOtherKindTail);
-      out += "{";
-      bool first = true;
-      for (const auto& [key, value] : item.AsAnyMap().Entries()) {
-        if (!first) out += ",";
-        first = false;
-        out += Quoted(key.IsText() ? key.AsText() : JsonValue::ToText(key)) + ":";
-        WriteCompact(out, value);
-      }
-      out += "}";
+      WriteCompactMembers(out, item.AsAnyMap().Entries());
       return;
     }
   }
