@@ -265,7 +265,8 @@ std::optional<double> ParseDoubleAnyStyle(std::string_view text) {
   if (!parts) return std::nullopt;
   std::string normal = parts->negative ? "-0." : "0.";
   normal += parts->digits;
-  normal += "e" + std::to_string(parts->pointPosition);
+  normal += 'e';
+  normal += std::to_string(parts->pointPosition);
   double value = 0;
   const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value);
   if (result.ec != std::errc() && result.ec != std::errc::result_out_of_range) return std::nullopt;

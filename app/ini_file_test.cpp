@@ -330,22 +330,23 @@ TEST(IniEngineTest, ShippedTextAssetInThePersistentDataFolder) {
 TEST(IniConcurrencyTest, OperationsFromSeveralThreads) {
   IniFile ini;
   ini.OpenFromString("[S]\n");
+  static const std::string keys[] = {"k0", "k1", "k2", "k3"};
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&ini, t] {
       for (int i = 0; i < 200; ++i) {
-        ini.WriteInt32("S", "k" + std::to_string(t), i);
-        (void)ini.ReadInt32("S", "k" + std::to_string(t), 0);
+        ini.WriteInt32("S", keys[t], i);
+        (void)ini.ReadInt32("S", keys[t], 0);
         if (i % 50 == 0) ini.Flush();
       }
     });
   }
   for (auto& th : threads) th.join();
   ini.Flush();
-  for (int t = 0; t < 4; ++t) EXPECT_EQ(ini.ReadInt32("S", "k" + std::to_string(t), 0), 199);
+  for (int t = 0; t < 4; ++t) EXPECT_EQ(ini.ReadInt32("S", keys[t], 0), 199);
   IniFile reread;
   reread.OpenFromString(*ini.Text());
-  for (int t = 0; t < 4; ++t) EXPECT_EQ(reread.ReadInt32("S", "k" + std::to_string(t), 0), 199);
+  for (int t = 0; t < 4; ++t) EXPECT_EQ(reread.ReadInt32("S", keys[t], 0), 199);
 }
 
 }  // namespace
