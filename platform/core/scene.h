@@ -3,8 +3,9 @@
 //
 // A scene is a registered builder (a function that makes the scene's objects).
 // The build list is the order of registration. Loading a scene in Single mode
-// happens at the end of the frame: every object of the old scene is destroyed
-// (objects kept with DontDestroyOnLoad stay), the builder runs, and then the
+// happens at the end of the frame: every object of the loaded scenes (the
+// active one and any loaded additively) is destroyed (objects kept with
+// DontDestroyOnLoad stay), the builder runs, and then the
 // new objects get Awake/OnEnable (Start on the next frame).
 //
 // Resources.Load finds, in order: registered prefabs (builders by resource
