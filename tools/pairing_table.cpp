@@ -160,6 +160,12 @@ int Main(int argc, char** argv) {
     return 0;
   }
 
+  // A run can take long: find out before it that its results have a place to go.
+  const std::filesystem::path outDir = std::filesystem::path(s.out).parent_path();
+  if (!outDir.empty() && !std::filesystem::is_directory(outDir)) {
+    throw classlib::IoError("no folder " + outDir.string() + " for " + s.out);
+  }
+
   // The table the run updates: the file's values unless a fresh one is asked for.
   match::PairingBuilder::Names names;
   std::copy(rules::PairingTable::Names().begin(), rules::PairingTable::Names().end(), names.begin());

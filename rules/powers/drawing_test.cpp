@@ -121,11 +121,32 @@ TEST_F(PairingFixture, APairWithAnObjectionEndsEmptyAfterTheLastDraw) {
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Debug, kDrawRejectedSeparator));
 }
 
-TEST(PickPairTest, TheGameTableHasNoValuesYetSoNothingIsDrawn) {
+TEST(PickPairTest, TheGameTableDrawsOnlyAllowedPairsInsideTheBand) {
   EXPECT_EQ(PairIndex().size(), static_cast<size_t>(PairingTable::kSize));
   EXPECT_EQ(PairIndex().at(PairingTable::Names()[5]), 5);
-  EXPECT_TRUE(PickPair("", 0, 0.0, 0.15).empty());
-  EXPECT_TRUE(PickPair("Basic | Advanced", 3, 0.0, 0.5).empty());
+  // Whatever values self-play gave the table, a drawn pair has a value whose
+  // favoured side is inside the band, names the favoured power third and
+  // draws no objection.
+  struct Draw {
+    const char* filter;
+    int seed;
+    double hi;
+  };
+  for (const Draw& d : {Draw{"", 0, 0.15}, Draw{"", 7, 0.15}, Draw{"Basic | Advanced", 3, 0.5}}) {
+    const std::vector<std::string> pair = PickPair(d.filter, d.seed, 0.0, d.hi);
+    if (pair.empty()) continue;
+    ASSERT_EQ(pair.size(), 3u) << d.filter;
+    const int row = PairingTable::IndexOf(pair[0]);
+    const int column = PairingTable::IndexOf(pair[1]);
+    ASSERT_GE(row, 0);
+    ASSERT_GE(column, 0);
+    const float rate = PairingTable::WinRate(row, column);
+    ASSERT_FALSE(std::isnan(rate)) << pair[0] << " v " << pair[1];
+    const float favoured = rate < 0.5f ? 1.0f - rate : rate;
+    EXPECT_LE(favoured, static_cast<float>(d.hi) + 0.5f);
+    EXPECT_EQ(pair[2], rate < 0.5f ? pair[1] : pair[0]);
+    EXPECT_EQ(CheckCombination({pair[0], pair[1]}), "");
+  }
   classlib::LogCapture log;
   EXPECT_TRUE(PickPair("(", 3, 0.0, 0.5).empty());
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, kFilterMissingParenthesis));

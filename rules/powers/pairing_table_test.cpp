@@ -24,9 +24,14 @@ std::string MakeCsv(const std::string& cell) {
   return out.str();
 }
 
-TEST(PairingTableTest, ShippedTableHasNoValuesYet) {
-  for (float rate : PairingTable::WinRates()) EXPECT_TRUE(std::isnan(rate));
-  EXPECT_TRUE(std::isnan(PairingTable::WinRate(0, 91)));
+TEST(PairingTableTest, ShippedTableHoldsChancesOrNoValue) {
+  // The values come from self-play (tools/pairing_table); whatever they are,
+  // each is a chance or no value, and a power never meets itself.
+  const auto& rates = PairingTable::WinRates();
+  for (float rate : rates) EXPECT_TRUE(std::isnan(rate) || (rate >= 0.0f && rate <= 1.0f)) << rate;
+  for (int i = 0; i < PairingTable::kSize; ++i) EXPECT_TRUE(std::isnan(PairingTable::WinRate(i, i))) << i;
+  const float corner = PairingTable::WinRate(0, 91);
+  EXPECT_TRUE(std::isnan(corner) ? std::isnan(rates[91]) : corner == rates[91]);
   EXPECT_THROW(PairingTable::WinRate(92, 0), classlib::IndexOutOfRangeError);
 }
 
