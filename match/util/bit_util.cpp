@@ -39,6 +39,21 @@ const MathTables& Tables() {
   return tables;
 }
 
+// The next larger value with as many bits set, for either width.
+template <typename Signed, typename Unsigned>
+Signed NextBitPermutationOf(Signed v) {
+  const Unsigned uv = static_cast<Unsigned>(v);
+  const Unsigned t = uv | (uv - 1);
+  const Unsigned u = t + 1;
+  const auto numerator = static_cast<Signed>(u & ~t);
+  const auto denominator = static_cast<Signed>(uv & (~uv + 1));
+  if (denominator == 0) return 0;
+  // Signed division: the denominator is a power of two (the most negative
+  // value for the top bit), never -1.
+  const Signed q = numerator / denominator;
+  return static_cast<Signed>(u | ((static_cast<Unsigned>(q) >> 1) - 1));
+}
+
 }  // namespace
 
 const int32_t* BitUtil::FloorLog2Table() {
@@ -72,29 +87,9 @@ int BitUtil::FloorLog2(int32_t x) {
   return FloorLog2Table()[(static_cast<uint32_t>(v) * 0x07C4ACDDu) >> 27];
 }
 
-int32_t BitUtil::NextBitPermutation(int32_t v) {
-  const uint32_t uv = static_cast<uint32_t>(v);
-  const uint32_t t = uv | (uv - 1);
-  const uint32_t u = t + 1;
-  const auto numerator = static_cast<int32_t>(u & ~t);
-  const auto denominator = static_cast<int32_t>(uv & (~uv + 1));
-  if (denominator == 0) return 0;
-  // Signed division: the denominator is a power of two (the most negative
-  // value for the top bit), never -1.
-  const int32_t q = numerator / denominator;
-  return static_cast<int32_t>(u | ((static_cast<uint32_t>(q) >> 1) - 1));
-}
+int32_t BitUtil::NextBitPermutation(int32_t v) { return NextBitPermutationOf<int32_t, uint32_t>(v); }
 
-int64_t BitUtil::NextBitPermutation64(int64_t v) {
-  const uint64_t uv = static_cast<uint64_t>(v);
-  const uint64_t t = uv | (uv - 1);
-  const uint64_t u = t + 1;
-  const auto numerator = static_cast<int64_t>(u & ~t);
-  const auto denominator = static_cast<int64_t>(uv & (~uv + 1));
-  if (denominator == 0) return 0;
-  const int64_t q = numerator / denominator;
-  return static_cast<int64_t>(u | ((static_cast<uint64_t>(q) >> 1) - 1));
-}
+int64_t BitUtil::NextBitPermutation64(int64_t v) { return NextBitPermutationOf<int64_t, uint64_t>(v); }
 
 int BitUtil::NonZero(int32_t x) {
   const uint32_t u = static_cast<uint32_t>(x);
