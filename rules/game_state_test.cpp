@@ -13,6 +13,7 @@
 #include "rules/powers/combinations.h"
 #include "rules/powers/filters.h"
 #include "rules/powers/power_definition.h"
+#include "rules/test_support/state_invariants.h"
 
 namespace rules {
 namespace {
@@ -324,34 +325,7 @@ TEST_F(PlayTest, ThreePlayersTakeTurnsAndSkipTheEliminated) {
 
 // Random playouts of plain rules with the invariants checked after every
 // action.
-void CheckInvariants(GameState& s) {
-  int workersSeen = 0;
-  for (int cell = 0; cell < 25; ++cell) {
-    int w = s.Cells[static_cast<std::size_t>(cell)];
-    // Heights 0-3, or a dome, which plain rules build on level 3 only.
-    int h = CellCodec::Height(w);
-    ASSERT_TRUE(h <= 3 || h == 7) << "cell " << cell << " height state " << h;
-    int owner = CellCodec::WorkerOwner(w);
-    if (owner == 0) continue;
-    ++workersSeen;
-    ASSERT_LE(owner, s.PlayerCount);
-    ASSERT_FALSE(CellCodec::IsDomed(w));
-    ASSERT_EQ(s.WorkerCells[static_cast<std::size_t>(owner)][CellCodec::WorkerSlot(w)], cell);
-  }
-  int listed = 0;
-  for (int p = 1; p <= s.PlayerCount; ++p) {
-    for (int cell : s.WorkerCells[static_cast<std::size_t>(p)]) {
-      if (cell < 0) continue;
-      ++listed;
-      ASSERT_LT(cell, 25);
-      ASSERT_EQ(s.WorkerOwnerAt(cell), p);
-    }
-  }
-  ASSERT_EQ(listed, workersSeen);  // one worker per cell
-  if (!s.IsGameOver()) {
-    ASSERT_GT(s.LegalMoveCount(), 0);
-  }
-}
+void CheckInvariants(GameState& s) { test_support::CheckInvariants(s, true); }
 
 TEST_F(PlayTest, SeededRandomPlayoutsKeepTheInvariants) {
   int finished = 0;

@@ -5,6 +5,7 @@
 #include "classlib/log.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
+#include "rules/test_support/state_invariants.h"
 
 namespace rules {
 namespace {
@@ -99,15 +100,8 @@ TEST_F(PowerHookTest, RandomGamesOfEveryPowerPlayToAnEnd) {
         if (key != -1) {
           ASSERT_EQ(s.PositionKey, key);
         }
-        for (int p = 1; p <= 2; ++p) {
-          const WorkerRow& row = s.WorkerCells[static_cast<std::size_t>(p)];
-          for (int slot = 0; slot < row.size(); ++slot) {
-            int cell = row[slot];
-            if (cell < 0) continue;
-            ASSERT_EQ(s.WorkerOwnerAt(cell), p) << "cell " << cell;
-            ASSERT_EQ(CellCodec::WorkerSlot(s.Cells[static_cast<std::size_t>(cell)]), slot);
-          }
-        }
+        test_support::CheckInvariants(s);
+        if (HasFatalFailure()) return;
       }
     }
   }

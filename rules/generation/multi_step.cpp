@@ -249,7 +249,10 @@ const GameAction* GameState::BuildMoveAction(int s, int m, int t, int t2, int e,
     text += CellName(t2);
   }
   if (e != t2) {
-    builder.Add(pool.Make<MoveAction>(0, t2, e, true, phase));
+    // A slide that starts on a cell the path passed over (a carrying step
+    // onto an occupied cell) must carry the moving worker on, not move the
+    // worker standing there.
+    builder.Add(carried != 0 ? makeStep(0, t2, e, true) : pool.Make<MoveAction>(0, t2, e, true, phase));
     text += texts::kContinuationSeparator;
     text += CellName(e);
   }

@@ -63,7 +63,9 @@ void PlayerPower::AddPlacementActions(const PowerDefinition& d, GameState& s, in
     case 14:
       for (int c = 0; c < KeyTables::kCells; ++c) {
         int w = s.Cells[U(c)];
-        if (CellCodec::HasWorker(w)) continue;
+        // A cell keeps one token: placing a second one there would merge
+        // the two owners into a player number of nobody.
+        if (CellCodec::HasWorker(w) || CellCodec::HasToken(w)) continue;
         std::int64_t key = s.PositionKey ^ s.SideToggle() ^ keys.TokenKeys[U(p)][U(c)] ^
                            keys.CellKeys[U(w & 7)][U(c)] ^ keys.CellKeys[1][U(c)];
         s.LegalActions.push_back(s.MakeAction<PlaceTokenAction>(key, c, &P(PhaseId::SETUP_NEXT)));
