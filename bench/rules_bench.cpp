@@ -7,9 +7,13 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "bench/bitboard_baseline.h"
 #include "rules/game_state.h"
+#include "rules/powers/combinations.h"
+#include "rules/powers/power_definition.h"
 
 namespace {
 
@@ -86,6 +90,73 @@ void BM_Copy(benchmark::State& state) {
 }
 BENCHMARK(BM_Copy);
 
+// A fixed rotation of power pairs (every power first once, against a partner
+// spread over the registry; pairs the combination rules refuse are skipped),
+// each set up fresh from its settings, so the playouts include the set-up
+// choices and the worker placement.
+const std::vector<rules::GameState>& RotationStarts() {
+  static const std::vector<rules::GameState> starts = [] {
+    rules::GameState::SetVerbose(false);
+    std::vector<rules::GameState> out;
+    for (int a = 0; a < rules::kPowerCount; ++a) {
+      const int b = (a * 37 + 11) % rules::kPowerCount;
+      const std::string first = rules::PowerDefinition::ById(a).RawName();
+      const std::string second = rules::PowerDefinition::ById(b).RawName();
+      if (!rules::CheckCombination({first, second}).empty()) continue;
+      rules::GameState s = rules::GameState::FromSettingsJson(
+          R"({"players": 2, "seed": 7, "namesGiven": true, "names": [")" + first + R"(", ")" + second + R"("]})");
+      if (!s.IsGameOver()) out.push_back(std::move(s));
+    }
+    return out;
+  }();
+  return starts;
+}
+
+// One random game of the next pair of the rotation; returns the plies played.
+int RotationPlayout(uint64_t& rng) {
+  static std::size_t next = 0;
+  const std::vector<rules::GameState>& starts = RotationStarts();
+  rules::GameState s(starts[next++ % starts.size()]);
+  int plies = 0;
+  while (!s.IsGameOver()) {
+    int count = s.LegalMoveCount();
+    s.PlayMoveAt(static_cast<int>(bench::BitboardBaseline::Next(rng) % static_cast<uint64_t>(count)));
+    ++plies;
+  }
+  return plies;
+}
+
+void BM_PowerRotationPlayout(benchmark::State& state) {
+  uint64_t rng = 0x9E3779B97F4A7C15ull;
+  int64_t plies = 0;
+  for (auto _ : state) plies += RotationPlayout(rng);
+  state.counters["plies/s"] = benchmark::Counter(static_cast<double>(plies), benchmark::Counter::kIsRate);
+  state.counters["playouts/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PowerRotationPlayout);
+
+struct PlayoutRates {
+  double plies;
+  double playouts;
+};
+
+// Plies and playouts per second of a playout function over about the given
+// time (whole rounds of the power rotation are not needed: 50 games a round).
+PlayoutRates Rates(const std::function<int(uint64_t&)>& playout, double seconds) {
+  uint64_t rng = 0xD1B54A32D192ED03ull;
+  int64_t plies = 0;
+  int64_t games = 0;
+  auto start = std::chrono::steady_clock::now();
+  double elapsed = 0;
+  do {
+    for (int i = 0; i < 50; ++i) plies += playout(rng);
+    games += 50;
+    elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  } while (elapsed < seconds);
+  return {static_cast<double>(plies) / elapsed, static_cast<double>(games) / elapsed};
+}
+
 // Plies per second of a playout function over about the given time.
 double PliesPerSecond(const std::function<int(uint64_t&)>& playout, double seconds) {
   uint64_t rng = 0xD1B54A32D192ED03ull;
@@ -113,5 +184,14 @@ int main(int argc, char** argv) {
   std::printf("  rules engine     %12.0f\n", engine);
   std::printf("  bitboard loop    %12.0f\n", baseline);
   std::printf("  ratio            %12.2fx (target: within 4x)\n", baseline / engine);
+
+  const PlayoutRates plain = Rates(EnginePlayout, 1.0);
+  const PlayoutRates powers = Rates(RotationPlayout, 2.0);
+  std::printf("\nplain rules against a rotation of %zu power pairs (fresh set-ups)\n", RotationStarts().size());
+  std::printf("                       plies/s   playouts/s\n");
+  std::printf("  plain rules      %12.0f %12.0f\n", plain.plies, plain.playouts);
+  std::printf("  power rotation   %12.0f %12.0f\n", powers.plies, powers.playouts);
+  std::printf("  ratio            %11.2fx %11.2fx (target: within 2x)\n", plain.plies / powers.plies,
+              plain.playouts / powers.playouts);
   return 0;
 }
