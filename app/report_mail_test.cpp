@@ -21,6 +21,8 @@
 #include "app/base64.h"
 #include "app/ini_file.h"
 #include "app/protected_prefs.h"
+#include "app/refill_service.h"
+#include "app/report_mail_routine.h"
 #include "classlib/errors.h"
 #include "classlib/log.h"
 #include "platform/core/device.h"
@@ -483,6 +485,42 @@ TEST(ReportMailOfflineTest, UnreachableServerFailsAndSays) {
   EXPECT_FALSE(result.sent);
   EXPECT_FALSE(result.message.empty());
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, result.message));
+  ReportMail::ResetConfiguration();
+  ProtectedPrefs::SetBackend(nullptr);
+}
+
+TEST(ReportMailOfflineTest, RoutinesSendInTheirFirstStepAndEndWithTheNext) {
+  platform::testing::ScopedEngine engine;
+  classlib::LogCapture log;
+  MemoryPrefs prefs;
+  ProtectedPrefs::SetBackend(&prefs);
+  ReportMailSettings s;
+  s.account = {"127.0.0.1", FreeLoopbackPort(), "a@b.invalid", "pw", "", 5};  // nobody listens
+  ReportMail::Configure(s);
+
+  platform::IEnumerator plain = SendReportMailRoutine("text", "subject");
+  EXPECT_FALSE(log.Contains(ReportMail::kBuildingText));  // nothing before the first step
+  ASSERT_TRUE(plain.MoveNext());  // build and send, then one frame
+  EXPECT_TRUE(plain.Current().isNull());
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "not sent"));
+  EXPECT_FALSE(plain.MoveNext());
+
+  // The service numbers its log copies across its routines, also when the
+  // send fails.
+  const fs::path logs = fs::temp_directory_path() / ("appcore_routine_" + std::to_string(::getpid()));
+  fs::create_directories(logs);
+  WriteAll(logs / "matchlog_4.txt", "log");
+  ProtectedPrefs::SetString(s.attachmentPathKey, (logs / "matchlog_4.txt").string());
+  const auto service = platform::GameObject::New("Refill")->AddComponent<RefillService>();
+  for (int round = 0; round < 2; ++round) {
+    platform::IEnumerator routine = service->ReportMailRoutine("text", "subject");
+    ASSERT_TRUE(routine.MoveNext());
+    EXPECT_FALSE(routine.MoveNext());
+  }
+  EXPECT_EQ(service->attachmentCount, 2);
+  EXPECT_EQ(ReadAll(logs / "reportcopy_41.txt"), "log");
+  EXPECT_EQ(ReadAll(logs / "reportcopy_42.txt"), "log");
+  fs::remove_all(logs);
   ReportMail::ResetConfiguration();
   ProtectedPrefs::SetBackend(nullptr);
 }
