@@ -93,6 +93,15 @@ class GameBase : public GameRoot {
   virtual void Apply(const GameAction& action) = 0;
   std::string DebugText();
   virtual void AfterInit() = 0;
+  // Whether the other state is the same position as far as the frame sees
+  // it: player to move, player count, the legal actions (rebuilt on both;
+  // every action of the other, described on this state, is a legal text
+  // here), seed and result. False for no other state.
+  virtual bool EqualsState(GameBase* other);
+  // One line for each of those tests that fails, in the same order, and a
+  // line for each legal text of the other state that this one lacks; empty
+  // when the states are equal.
+  virtual std::string DescribeDifferences(GameBase* other);
 
   // --- further frame operations ---
   void Init(const match::JsonItem& settings);

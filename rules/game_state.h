@@ -150,6 +150,13 @@ class GameState : public GameBase, public RulesStateData {
   void Apply(const GameAction& action) override;
   void AfterInit() override;
   std::string SimpleClassName() const override { return "GameState"; }
+  // The frame's tests, then the rules-state fields compared with the other
+  // state itself: cells, player flags, records (by value), the tower and
+  // turn counters, the phase, the active cell, the no-build mask, the turn
+  // flags and every worker cell. An other state that is no rules state is
+  // unequal.
+  bool EqualsState(GameBase* other) override;
+  std::string DescribeDifferences(GameBase* other) override;
   const GameState& AsGameState() const override { return *this; }
 
   // --- texts and queries ---
