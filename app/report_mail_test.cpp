@@ -184,7 +184,10 @@ class TestSmtpServer {
         if (::waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;  // exited: bind failed or no python
         else std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
-      if (!Ready()) Stop();
+      if (Ready()) break;
+      const bool exited = pid_ <= 0;
+      Stop();
+      if (!exited) break;  // a server that hangs is not retried: the test fails in bounded time
     }
   }
   ~TestSmtpServer() { Stop(); }
