@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "classlib/log.h"
+#include "match/search/state_buffers.h"
 #include "match/util/json_value.h"
 #include "match/util/random_util.h"
 #include "rules/game_state.h"
@@ -84,14 +85,7 @@ void SearchEngineOne::Init(const rules::GameState& source) {
 }
 
 rules::GameState& SearchEngineOne::StateAt(int ply, const rules::GameState& from) {
-  std::size_t i = static_cast<std::size_t>(ply);
-  if (i >= states_.size()) states_.resize(i + 1);
-  if (!states_[i]) {
-    states_[i] = std::make_unique<rules::GameState>(from);
-  } else {
-    states_[i]->AssignFrom(from);
-  }
-  return *states_[i];
+  return RefillPlyState(states_, ply, from);
 }
 
 SearchWindow& SearchEngineOne::WindowAt(int ply, int alpha, int beta) {
@@ -380,12 +374,7 @@ int SearchEngineOne::EvaluateCached(rules::GameState& state, BoundEntry& entry, 
   if (entry.cachedEvaluation != 0) return entry.cachedEvaluation;
   rules::GameState* c = &state;
   if (playOn && !state.TurnHasPassed()) {
-    if (!scratch_) {
-      scratch_ = std::make_unique<rules::GameState>(state);
-    } else {
-      scratch_->AssignFrom(state);
-    }
-    c = scratch_.get();
+    c = &RefillState(scratch_, state);
     while (!c->TurnHasPassed()) {
       int move = -1;
       int count = c->LegalMoveCount();

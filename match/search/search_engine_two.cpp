@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "classlib/log.h"
+#include "match/search/state_buffers.h"
 #include "match/util/json_value.h"
 #include "match/util/random_util.h"
 #include "rules/game_state.h"
@@ -59,14 +60,7 @@ void SearchEngineTwo::Init(const rules::GameState& source) {
 }
 
 rules::GameState& SearchEngineTwo::StateAt(int ply, const rules::GameState& from) {
-  std::size_t i = static_cast<std::size_t>(ply);
-  if (i >= states_.size()) states_.resize(i + 1);
-  if (!states_[i]) {
-    states_[i] = std::make_unique<rules::GameState>(from);
-  } else {
-    states_[i]->AssignFrom(from);
-  }
-  return *states_[i];
+  return RefillPlyState(states_, ply, from);
 }
 
 SearchLine& SearchEngineTwo::ChildLineAt(int ply, int move, std::int64_t hash, std::int64_t key) {
@@ -276,12 +270,7 @@ std::int64_t SearchEngineTwo::MoveKeyAt(rules::GameState& state, int ply, int mo
 int SearchEngineTwo::Evaluate(rules::GameState& state, int ply) {
   ++nodes_;
   if (!playOn_ || state.TurnHasPassed()) return ScoreSum(ScoresOf(state));
-  if (!scratch_) {
-    scratch_ = std::make_unique<rules::GameState>(state);
-  } else {
-    scratch_->AssignFrom(state);
-  }
-  rules::GameState& c = *scratch_;
+  rules::GameState& c = RefillState(scratch_, state);
   while (!c.TurnHasPassed()) {
     PreferredOrder(c, extensionOrder_);
     if (extensionOrder_.empty()) break;
