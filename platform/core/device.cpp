@@ -137,7 +137,7 @@ bool DataFolder::ParseCommandLine(int& argc, char** argv) {
 void DataFolder::WriteFileAtomically(const std::string& file, const std::string& contents) {
   static std::atomic<unsigned> counter{0};
   const fs::path target = fs::path(file).is_absolute() ? fs::path(file) : fs::path(path()) / file;
-  const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".tmp-" +
+  const fs::path temp = target.parent_path() / (std::string(".") + target.filename().string() + ".tmp-" +
                                                 std::to_string(::getpid()) + "-" + std::to_string(++counter));
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) throw classlib::IoError("cannot write '" + temp.string() + "': " + std::strerror(errno));

@@ -79,10 +79,10 @@ const std::unordered_map<std::string, KeyCode>& KeyNames() {
       n[std::string(1, static_cast<char>('a' + i))] = static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i);
     for (int i = 0; i < 10; ++i) {
       n[std::string(1, static_cast<char>('0' + i))] = static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + i);
-      n["[" + std::to_string(i) + "]"] = static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad0) + i);
-      n["mouse " + std::to_string(i)] = static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + i);
+      n[std::string("[") + std::to_string(i) + "]"] = static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad0) + i);
+      n[std::string("mouse ") + std::to_string(i)] = static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + i);
     }
-    for (int i = 1; i <= 15; ++i) n["f" + std::to_string(i)] = static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i - 1);
+    for (int i = 1; i <= 15; ++i) n[std::string("f") + std::to_string(i)] = static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i - 1);
     return n;
   }();
   return names;

@@ -225,9 +225,11 @@ TEST_F(PrefsTest, ConcurrentWritersNeverLeaveATornFile) {
   std::vector<std::thread> users;
   for (int t = 0; t < 4; ++t)
     users.emplace_back([t] {
+      const std::string mine = std::string(1, 'k').append(std::to_string(t));
+      const std::string next = std::string(1, 'k').append(std::to_string((t + 1) % 4));
       for (int i = 0; i < 200; ++i) {
-        PlayerPrefs::SetInt("k" + std::to_string(t), i);
-        (void)PlayerPrefs::GetInt("k" + std::to_string((t + 1) % 4));
+        PlayerPrefs::SetInt(mine, i);
+        (void)PlayerPrefs::GetInt(next);
       }
     });
   for (auto& u : users) u.join();
