@@ -88,8 +88,8 @@ void ForEachLiveObject(bool includeInactive, const std::function<bool(Object*)>&
     for (const auto& c : go->components())
       if (!visit(c.get())) return;
   }
-  for (const auto& a : w.assets)
-    if (!Dead(a.get()) && !visit(a.get())) return;
+  // Assets (textures, materials, texts) are not scene objects: the engine's
+  // lookups do not return them.
 }
 
 // ---- life cycle ----

@@ -550,3 +550,29 @@ TEST_F(ObjectTest, InstantiateWithAnAllZeroRotationPlacesTheCopyUnturned) {
 
 }  // namespace
 }  // namespace platform
+
+#include "platform/core/scene.h"
+
+namespace platform {
+namespace {
+
+TEST_F(ObjectTest, FindObjectsOfTypeReturnsSceneObjectsNotAssetsOrPrefabs) {
+  auto text = Asset::Create<TextAsset>("shipped text");
+  Resources::RegisterPrefab("Pieces/Probe", [] {
+    auto root = GameObject::New("Probe");
+    root->AddComponent<Recorder>();
+    return root;
+  });
+  ASSERT_TRUE(Resources::Load<GameObject>("Pieces/Probe") != nullptr);
+  EXPECT_TRUE(Object::FindObjectOfType<TextAsset>() == nullptr);
+  EXPECT_TRUE(Object::FindObjectsOfType<TextAsset>(true).empty());
+  EXPECT_TRUE(Object::FindObjectsOfType<Recorder>(true).empty());  // the prefab's is no scene object
+  auto live = MakeRecorder("live", "l");
+  const auto found = Object::FindObjectsOfType<Recorder>();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_TRUE(found[0] == live);
+  EXPECT_EQ(text->text(), "shipped text");  // still there, only not found
+}
+
+}  // namespace
+}  // namespace platform
