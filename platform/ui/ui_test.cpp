@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/events.h"
+#include "platform/core/input.h"
 #include "platform/core/testing.h"
 
 namespace platform {
@@ -228,6 +229,50 @@ TEST_F(UiTest, ScrollRectDragsAndCoasts) {
   EXPECT_FLOAT_EQ(content->anchoredPosition().y, rest + 20.0f);
   scroll->set_verticalNormalizedPosition(0.0f);
   EXPECT_FLOAT_EQ(scroll->normalizedPosition().y, 0.0f);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(UiTest, AButtonMayDestroyItselfFromItsOwnClick) {
+  // A dialog's close button destroys the dialog, itself included, while the
+  // click is still being delivered: the other listeners still hear it.
+  auto dialog = GameObject::NewUI("dialog");
+  auto button = Make<Button>("close");
+  button->transform()->SetParent(dialog->transform(), false);
+  button->gameObject()->AddComponent<Image>();
+  auto rect = button->gameObject()->GetComponent<RectTransform>();
+  rect->set_position({50, 50, 0});
+  rect->set_sizeDelta({40, 40});
+  std::vector<std::string> heard;
+  button->onClick().AddListener([&, dialog] {
+    heard.push_back("close");
+    Object::DestroyImmediate(dialog);
+  });
+  button->onClick().AddListener([&] { heard.push_back("after"); });
+  EXPECT_TRUE(EventSystem::Click(button->gameObject()));
+  EXPECT_TRUE(dialog == nullptr);
+  EXPECT_TRUE(button == nullptr);
+  EXPECT_EQ(heard, (std::vector<std::string>{"close", "after"}));
+
+  // The same through an injected tap during a frame, with a deferred destroy.
+  auto again = Make<Button>("again");
+  again->gameObject()->AddComponent<Image>();
+  auto againRect = again->gameObject()->GetComponent<RectTransform>();
+  againRect->set_position({50, 50, 0});
+  againRect->set_sizeDelta({40, 40});
+  int clicks = 0;
+  again->onClick().AddListener([&, self = again] {
+    ++clicks;
+    Object::Destroy(self->gameObject());
+  });
+  Input::InjectClick({50, 50});
+  Engine::RunFrames(3);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(again == nullptr);
 }
 
 }  // namespace
