@@ -1,9 +1,9 @@
 #pragma once
-// The second search engine: iterative deepening alpha-beta like engine two,
-// with a transposition table of position bounds, best moves and cached
-// evaluations, an optional aspiration window around the previous iteration's
-// score, a one-legal-move shortcut and fourteen switches that turn its
-// features on and off. It has no randomness setting.
+// The other search engine (agent kind 1): iterative deepening alpha-beta like
+// the game's engine, with a transposition table of position bounds, best
+// moves and cached evaluations, an optional aspiration window around the
+// previous iteration's score, a one-legal-move shortcut and fourteen switches
+// that turn its features on and off. It has no randomness setting.
 #include <memory>
 #include <span>
 #include <string>
