@@ -2,11 +2,14 @@
 // middle-game positions, and the depth each reaches in one second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "classlib/log.h"
 #include "classlib/system_random.h"
+#include "match/agents.h"
 #include "match/search/search_engine_one.h"
 #include "match/search/search_engine_two.h"
 #include "rules/game_state.h"
@@ -81,6 +84,32 @@ void DepthInOneSecond(benchmark::State& bench) {
   bench.counters["nodes_per_s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
 }
 
+// The time-limited levels: the game's engine with the level's limits from each
+// position once; the depth it reaches and how far past its time it runs.
+void BM_TimeLimitedLevel(benchmark::State& bench) {
+  const match::AiLevel& level = match::AiLevel::Level(static_cast<int>(bench.range(0)));
+  const auto& positions = Positions();
+  match::SearchEngineTwo engine;
+  engine.Configure(level.MaxDepth(), level.TimeLimit());
+  engine.SetRandomness(level.Randomness());
+  engine.SetSeed(1);
+  double depthSum = 0, worstOverrun = 0;
+  int searches = 0;
+  for (auto _ : bench) {
+    for (const rules::GameState& p : positions) {
+      auto start = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(engine.ChooseMove(nullptr, p));
+      double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      worstOverrun = std::max(worstOverrun, (seconds - level.TimeLimit()) / level.TimeLimit());
+      depthSum += engine.CompletedDepth();
+      ++searches;
+    }
+  }
+  bench.counters["limit_s"] = level.TimeLimit();
+  bench.counters["depth"] = depthSum / searches;
+  bench.counters["worst_overrun_pct"] = 100.0 * worstOverrun;
+}
+
 void BM_EngineTwoFixedDepth(benchmark::State& s) { FixedDepth<match::SearchEngineTwo>(s); }
 void BM_EngineTwoOneSecond(benchmark::State& s) { DepthInOneSecond<match::SearchEngineTwo>(s); }
 void BM_EngineOneFixedDepth(benchmark::State& s) { FixedDepth<match::SearchEngineOne>(s); }
@@ -92,5 +121,12 @@ BENCHMARK(BM_EngineTwoFixedDepth)->DenseRange(3, 5)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_EngineTwoOneSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineOneFixedDepth)->DenseRange(3, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineOneOneSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Levels with a time budget (the others are depth-limited).
+void TimeLimitedLevels(benchmark::internal::Benchmark* b) {
+  for (const match::AiLevel* level : match::AiLevel::All())
+    if (level->TimeLimit() > 0) b->Arg(level->Index());
+}
+BENCHMARK(BM_TimeLimitedLevel)->Apply(TimeLimitedLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

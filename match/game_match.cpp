@@ -17,6 +17,7 @@
 #include "rules/powers/drawing.h"
 #include "rules/powers/filters.h"
 #include "rules/powers/power_definition.h"
+#include "rules/views/probe_views.h"
 
 namespace match {
 
@@ -34,16 +35,6 @@ GameMatch::ControllerLookup& LookupSlot() {
   return lookup;
 }
 
-// The goal of the turn-outcome check: the game is still open or won by the
-// viewed player.
-class TurnOutcomeView : public PlayerView {
- public:
-  TurnOutcomeView(rules::GameState* state, int player) : PlayerView(state, player) {}
-  bool GoalReached(const rules::GameState& state) const override {
-    return state.Result == 0 || state.Result == Player;
-  }
-  int ProbeMode(const rules::PowerDefinition& /*definition*/) const override { return 7; }
-};
 
 // The rules engine's names of its action types.
 const char* ActionTypeName(rules::ActionClass c) {
@@ -299,6 +290,10 @@ GameSnapshot GameMatch::ReplayMoves(const std::vector<std::string>& texts) {
   return GetSnapshot();
 }
 
+rules::MoveHintLists GameMatch::GetMoveHints(int player, std::string_view entered) {
+  return Current().GetMoveHints(player, entered);
+}
+
 std::vector<LegalMoveText> GameMatch::GetLegalMoveTexts() {
   std::vector<LegalMoveText> out;
   try {
@@ -392,7 +387,7 @@ bool GameMatch::CheckTurnOutcomeCached() {
   }
   if (s.IsGameOver()) return false;
   const int player = s.GetCurrentPlayer();
-  TurnOutcomeView view(&s, player);
+  rules::OutcomeView view(&s, player);
   const bool result = view.ProbeOutcome() > 1;
   if (cache != nullptr) (*cache)[key] = result;
   return result;

@@ -20,6 +20,7 @@
 #include "match/agents.h"
 #include "match/snapshot.h"
 #include "match/util/json_item.h"
+#include "rules/views/move_hints.h"
 
 namespace rules {
 class GameState;
@@ -131,6 +132,10 @@ class GameMatch {
   GameSnapshot ReplayMoves(const std::vector<std::string>& texts);
   std::vector<LegalMoveText> GetLegalMoveTexts();
   std::vector<std::string> GetHistoryCopy() const { return history_; }
+  // The steps that complete or continue a partly entered move of the player
+  // in the current position; raises the rules engine's errors for a bad text
+  // and leaves the position as it was.
+  rules::MoveHintLists GetMoveHints(int player, std::string_view entered);
   // NullReferenceError when the match has no user-data list.
   void AddUserData(std::string text);
   // Whether the text is a legal move of the current position (ignoring case).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <set>
@@ -51,6 +52,23 @@ TEST_F(GameMatchTest, NewGameStartsInPlacementWithoutPowers) {
   EXPECT_EQ(s.PowerNames->size(), 3u);
   EXPECT_FALSE((*s.PowerNames)[0].has_value());
   EXPECT_EQ(match_.GetLegalMoveTexts().size(), 25u);
+}
+
+TEST_F(GameMatchTest, MoveHintsCompleteTheEnteredMoveAndABadTextChangesNothing) {
+  Start();
+  for (const char* cell : {"c3", "a1", "e5", "e4"}) match_.PlayMove(cell);
+  std::vector<std::string> legal;
+  for (const LegalMoveText& m : match_.GetLegalMoveTexts()) legal.push_back(m.Text);
+  rules::MoveHintLists hints = match_.GetMoveHints(1, "c3");
+  ASSERT_FALSE(hints.Completing.empty());
+  for (const std::string& hint : hints.Completing) {
+    std::string text = "c3" + hint;
+    EXPECT_NE(std::find(legal.begin(), legal.end(), text), legal.end()) << text;
+  }
+  EXPECT_THROW(match_.GetMoveHints(1, "z9"), classlib::KeyNotFoundError);
+  std::vector<std::string> after;
+  for (const LegalMoveText& m : match_.GetLegalMoveTexts()) after.push_back(m.Text);
+  EXPECT_EQ(after, legal);
 }
 
 TEST_F(GameMatchTest, OnlyTheSecondPowerEmptyTakesTheFirstRegistryPower) {

@@ -464,6 +464,11 @@ void GameState::SetTurn(int player, const TurnPhase& phase) {
   ClearLegalActions();
 }
 
+std::vector<int> GameState::MoveOrder() {
+  if (!Evaluator) return GameBase::MoveOrder();
+  return Evaluator->OrderMoves(*this);
+}
+
 std::vector<int> GameState::EvaluateAll() { return Evaluator->Evaluate(*this); }
 std::vector<int> GameState::QuickEvaluate() { return Evaluator->EvaluateShort(*this); }
 void GameState::EndTurnNow() { Evaluator->EndTurnProbe(*this); }

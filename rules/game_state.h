@@ -150,6 +150,9 @@ class GameState : public GameBase, public RulesStateData {
   void Apply(const GameAction& action) override;
   void AfterInit() override;
   std::string SimpleClassName() const override { return "GameState"; }
+  // The legal-move indices in the evaluator's preferred order (the plain
+  // index order without an evaluator).
+  std::vector<int> MoveOrder() override;
   // The frame's tests, then the rules-state fields compared with the other
   // state itself: cells, player flags, records (by value), the tower and
   // turn counters, the phase, the active cell, the no-build mask, the turn

@@ -517,5 +517,14 @@ TEST_F(RandomPowersTest, ARandomPrefixDrawsFromTheFilterOfTheRest) {
   }
 }
 
+TEST_F(PlayTest, MoveOrderIsAPermutationOfTheLegalIndices) {
+  GameState s = Placed();
+  std::vector<int> order = s.MoveOrder();
+  std::vector<int> sorted = order;
+  std::sort(sorted.begin(), sorted.end());
+  ASSERT_EQ(static_cast<int>(sorted.size()), s.LegalMoveCount());
+  for (int i = 0; i < static_cast<int>(sorted.size()); ++i) EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i);
+}
+
 }  // namespace
 }  // namespace rules
