@@ -85,6 +85,30 @@ int MultiStepMask(GameState& s, int p, int start, int allowance) {
   return landed;
 }
 
+// Whether the rules' one-step test, for this player under the move options
+// just prepared, reduces to the direction ban, a free target and the climb
+// limit: none of the options or player flags that add further tests is on.
+bool PlainStepTest(const GameState& s, int p, const rules::PowerDefinition& power) {
+  const rules::MoveOptionFlags& o = s.MoveOptions;
+  return !o.StepDownCheck && !o.StepUpCheck && !o.MustStepUp && !o.WorkerBanCheck &&
+         (!o.NearBanCheck || (power.ExemptFlags() & 0x20) != 0) && (s.PlayerFlags[U(p)] & 0x80000) == 0;
+}
+
+// CheckStep(p, a, b, true, false, false, false) when PlainStepTest holds and
+// the target is known to be no dome and not blocked by a token.
+int PlainStep(const GameState& s, int a, int b, bool climbsAny) {
+  int d = rules::BoardTables::DirectionTo[U(a)][U(b)];
+  if (d == -1) {
+    const int m = rules::BoardTables::CellBetween[U(a)][U(b)];
+    if (m != -1) d = rules::BoardTables::DirectionTo[U(a)][U(m)];
+  }
+  if (d != -1 && (s.PlayerFlags[0] & 0x78) == d << 3) return -1;
+  const int t = s.Cells[U(b)];
+  if ((t & CellCodec::kWorkerOwnerMask) != 0) return -1;
+  if ((t & 7) > (s.Cells[U(a)] & 7) + 1 && !climbsAny) return -1;
+  return b;
+}
+
 struct ScanCounts {
   int options;
   int newCells;
@@ -137,6 +161,8 @@ ScanCounts ScanPlayer(GameState& s, int p, PlayerScratch& ps, const std::array<i
 
   const int allowance = rules::PlayerPower::ActionAllowance(power, s, p);
   const bool longMoves = s.Holds(p, kDefLongMoves);
+  const bool plainStep = PlainStepTest(s, p, power);
+  const bool climbsAny = s.Holds(p, 17);
   auto addReach = [&](int start, int t, int level) {
     ps.startReach[U(start)] |= Bit(t);
     if ((ps.reach & Bit(t)) != 0) return;
@@ -158,9 +184,13 @@ ScanCounts ScanPlayer(GameState& s, int p, PlayerScratch& ps, const std::array<i
     }
     if (scan) {
       for (int t : (*ps.tables[U(i)])[U(c)]) {
-        if (Level(s, t) > 3 || s.TokenBlocksFor(p, t, true, false)) continue;
+        const int word = s.Cells[U(t)];
+        if (CellCodec::Height(word) > 3 ||
+            ((word & CellCodec::kTokenOwnerMask) != 0 && s.TokenBlocksFor(p, t, true, false))) {
+          continue;
+        }
         options += 1;
-        int z = s.CheckStep(p, c, t, true, false, false, false);
+        int z = plainStep ? PlainStep(s, c, t, climbsAny) : s.CheckStep(p, c, t, true, false, false, false);
         if (z == -1) continue;
         int hz = Level(s, z);
         if (hz != 3 && (pf & kSlideFlag) != 0) {
