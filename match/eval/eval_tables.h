@@ -18,6 +18,8 @@ struct Tables {
   std::array<int, 25> EdgeByte{};
   // 25-bit mask of the cell itself.
   std::array<int, 25> CellBit{};
+  // 25-bit mask of the cell's real neighbours.
+  std::array<int, 25> NeighbourBits{};
 };
 
 constexpr Tables Build() {
@@ -26,6 +28,7 @@ constexpr Tables Build() {
     const auto ai = static_cast<std::size_t>(a);
     t.EdgeByte[ai] = rules::BoardTables::IsEdge[ai] ? 1 : 0;
     t.CellBit[ai] = 1 << a;
+    for (int b : rules::BoardTables::Neighbours[ai]) t.NeighbourBits[ai] |= 1 << b;
     for (int b : rules::BoardTables::DiagonalNeighbours[ai]) t.DiagonalPair[ai][static_cast<std::size_t>(b)] = true;
     for (int b : rules::BoardTables::OrthogonalNeighbours[ai]) {
       t.OrthogonalPair[ai][static_cast<std::size_t>(b)] = true;
@@ -48,6 +51,8 @@ constexpr std::array<int, 25> AllCells() {
 struct EvalTables {
   // Per cell its real neighbours (no wrap-around).
   static constexpr const rules::CellTargetTable& Neighbours = rules::BoardTables::Neighbours;
+  // The same as 25-bit masks.
+  static constexpr const std::array<int, 25>& NeighbourMask = eval_detail::kTables.NeighbourBits;
   static constexpr const rules::CellPairFlags& Adjacency = rules::BoardTables::Adjacent;
   // The pair tables of the token-group term: diagonal pairs count as close
   // when a diagonal-stepping power is in play, orthogonal pairs otherwise.

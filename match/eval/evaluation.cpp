@@ -47,12 +47,15 @@ constexpr int kLinkedTokenOption = 0x100;
 constexpr std::array<int, 4> kWindowOffsets = {0, 2, 10, 12};
 constexpr int kMaxStarts = rules::WorkerRow::kCapacity + 2;
 
+// Left uninitialised by its owner: ScanPlayer sets every field it and the
+// evaluation read (the first startCount entries of the arrays), so a call
+// clears no more than it uses.
 struct PlayerScratch {
-  int reach = 0;
-  int startCount = 0;
-  std::array<int, kMaxStarts> starts{};
-  std::array<const rules::CellTargetTable*, kMaxStarts> tables{};
-  std::array<int, kMaxStarts> startReach{};
+  int reach;
+  int startCount;
+  std::array<int, kMaxStarts> starts;
+  std::array<const rules::CellTargetTable*, kMaxStarts> tables;
+  std::array<int, kMaxStarts> startReach;
 };
 
 int Level(const GameState& s, int cell) { return CellCodec::Height(s.Cells[U(cell)]); }
@@ -159,6 +162,8 @@ ScanCounts ScanPlayer(GameState& s, int p, PlayerScratch& ps, const std::array<i
     }
   }
 
+  ps.reach = 0;
+  std::fill_n(ps.startReach.begin(), ps.startCount, 0);
   const int allowance = rules::PlayerPower::ActionAllowance(power, s, p);
   const bool longMoves = s.Holds(p, kDefLongMoves);
   const bool plainStep = PlainStepTest(s, p, power);
@@ -235,7 +240,7 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
   }
   const EvalWeights& W = weights_;
   std::fill_n(result.begin(), n + 1, 0);
-  std::array<PlayerScratch, GameState::kMaxPlayers + 1> scratch{};
+  std::array<PlayerScratch, GameState::kMaxPlayers + 1> scratch;
 
   for (int p = 1; p <= n; ++p) {
     PlayerScratch& ps = scratch[U(p)];
@@ -523,8 +528,9 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
         if (c < 0 || (EvalTables::CellMasks[U(c)] & opp) != 0) continue;
         const int hc = Level(s, c);
         if (hc > 3) continue;
-        for (int m : EvalTables::Neighbours[U(c)]) {
-          if ((ps.startReach[U(i)] & Bit(m)) != 0) best = std::max(best, table[U(hc)][U(Level(s, m))]);
+        for (int m = ps.startReach[U(i)] & EvalTables::NeighbourMask[U(c)]; m != 0; m &= m - 1) {
+          const int t = std::countr_zero(static_cast<std::uint32_t>(m));
+          best = std::max(best, table[U(hc)][U(Level(s, t))]);
         }
       }
     }
@@ -534,7 +540,7 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
 }
 
 int AIEvaluator::ReachMask(rules::GameState& state, int player) const {
-  PlayerScratch ps;
+  PlayerScratch ps;  // ScanPlayer sets what it reads
   ScanPlayer(state, player, ps, levelValues_);
   return ps.reach;
 }
