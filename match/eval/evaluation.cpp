@@ -97,15 +97,21 @@ bool PlainStepTest(const GameState& s, int p, const rules::PowerDefinition& powe
          (!o.NearBanCheck || (power.ExemptFlags() & 0x20) != 0) && (s.PlayerFlags[U(p)] & 0x80000) == 0;
 }
 
+// Whether the game word bans a step direction: its field holds one of the
+// eight directions (0-7); 8 and above ban none.
+bool DirectionBanned(const GameState& s) { return (s.PlayerFlags[0] & 0x78) >> 3 < 8; }
+
 // CheckStep(p, a, b, true, false, false, false) when PlainStepTest holds and
 // the target is known to be no dome and not blocked by a token.
-int PlainStep(const GameState& s, int a, int b, bool climbsAny) {
-  int d = rules::BoardTables::DirectionTo[U(a)][U(b)];
-  if (d == -1) {
-    const int m = rules::BoardTables::CellBetween[U(a)][U(b)];
-    if (m != -1) d = rules::BoardTables::DirectionTo[U(a)][U(m)];
+int PlainStep(const GameState& s, int a, int b, bool directionBan, bool climbsAny) {
+  if (directionBan) {
+    int d = rules::BoardTables::DirectionTo[U(a)][U(b)];
+    if (d == -1) {
+      const int m = rules::BoardTables::CellBetween[U(a)][U(b)];
+      if (m != -1) d = rules::BoardTables::DirectionTo[U(a)][U(m)];
+    }
+    if (d != -1 && (s.PlayerFlags[0] & 0x78) == d << 3) return -1;
   }
-  if (d != -1 && (s.PlayerFlags[0] & 0x78) == d << 3) return -1;
   const int t = s.Cells[U(b)];
   if ((t & CellCodec::kWorkerOwnerMask) != 0) return -1;
   if ((t & 7) > (s.Cells[U(a)] & 7) + 1 && !climbsAny) return -1;
@@ -168,6 +174,7 @@ ScanCounts ScanPlayer(GameState& s, int p, PlayerScratch& ps, const std::array<i
   const bool longMoves = s.Holds(p, kDefLongMoves);
   const bool plainStep = PlainStepTest(s, p, power);
   const bool climbsAny = s.Holds(p, 17);
+  const bool directionBan = DirectionBanned(s);
   auto addReach = [&](int start, int t, int level) {
     ps.startReach[U(start)] |= Bit(t);
     if ((ps.reach & Bit(t)) != 0) return;
@@ -195,7 +202,7 @@ ScanCounts ScanPlayer(GameState& s, int p, PlayerScratch& ps, const std::array<i
           continue;
         }
         options += 1;
-        int z = plainStep ? PlainStep(s, c, t, climbsAny) : s.CheckStep(p, c, t, true, false, false, false);
+        int z = plainStep ? PlainStep(s, c, t, directionBan, climbsAny) : s.CheckStep(p, c, t, true, false, false, false);
         if (z == -1) continue;
         int hz = Level(s, z);
         if (hz != 3 && (pf & kSlideFlag) != 0) {
