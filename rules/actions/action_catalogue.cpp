@@ -172,7 +172,28 @@ const CompoundAction* CompoundActionBuilder::Build(std::int64_t key, int from, i
                                                    const TurnPhase* nextPhase) {
   return pool_.Make<CompoundAction>(key, std::move(steps_), std::move(cellList_), hasCellList_,
                                     from, to, activeCell_, std::move(text_), hasText_,
-                                    std::move(separator_), nextPhase);
+                                    std::move(separator_), nextPhase, moveText_);
+}
+
+std::string CompoundAction::Describe(const GameState& state) const {
+  if (!moveText_.active) return CompositeAction::Describe(state);
+  const MoveTextParts& m = moveText_;
+  std::string text;
+  if (m.prefix != nullptr) {
+    text = m.prefix->Describe(state) + (m.carried ? texts::kCarrySeparator : texts::kStepSeparator) +
+           state.CellName(m.target);
+  } else {
+    text = m.first->Describe(state);
+  }
+  if (m.continuation != m.target) {
+    text += m.carried ? texts::kCarryContinuationSeparator : texts::kContinuationSeparator;
+    text += state.CellName(m.continuation);
+  }
+  if (m.slideEnd != m.continuation) {
+    text += texts::kContinuationSeparator;
+    text += state.CellName(m.slideEnd);
+  }
+  return text;
 }
 
 }  // namespace rules

@@ -195,22 +195,41 @@ class RemovalAction : public TargetCellAction {
   const TurnPhase* const NextPhase;
 };
 
+// The text of a multi-step move, put together only when it is asked for: the
+// prefix's text (or the first step's, without a prefix), then the cells the
+// move reaches after it, each with its separator. Generation builds many
+// such moves that are never shown.
+struct MoveTextParts {
+  bool active = false;
+  const GameAction* prefix = nullptr;
+  const GameAction* first = nullptr;
+  bool carried = false;
+  int target = -1;
+  int continuation = -1;
+  int slideEnd = -1;
+};
+
 // 1009: a composite move made by CompoundActionBuilder.
 class CompoundAction : public CompositeAction {
  public:
   CompoundAction(std::int64_t key, std::vector<const GameAction*> steps, std::vector<int> cellList,
                  bool hasCellList, int from, int to, int activeCell, std::string text, bool hasText,
-                 std::string separator, const TurnPhase* nextPhase)
+                 std::string separator, const TurnPhase* nextPhase, MoveTextParts moveText = {})
       : CompositeAction(key, std::move(steps), std::move(cellList), hasCellList, from, to,
                         std::move(text), hasText, std::move(separator)),
         NextPhase(nextPhase),
-        ActiveCell(activeCell) {
+        ActiveCell(activeCell),
+        moveText_(moveText) {
     class_ = ActionClass::kCompound;
   }
   int ActionCode() const override { return codes::kCompound; }
+  std::string Describe(const GameState& state) const override;
   const TurnPhase* const NextPhase;
   // -2 leaves the active cell as the steps left it.
   const int ActiveCell;
+
+ private:
+  MoveTextParts moveText_;
 };
 
 // 1010: a token placed on a cell.
@@ -439,6 +458,9 @@ class CompoundActionBuilder {
     hasCellList_ = true;
   }
   void SetSeparator(std::string separator) { separator_ = std::move(separator); }
+  // A text made when asked for, in place of SetText.
+  void SetMoveText(const MoveTextParts& parts) { moveText_ = parts; }
+  void Reserve(std::size_t steps) { steps_.reserve(steps); }
 
  private:
   ActionPool& pool_;
@@ -446,6 +468,7 @@ class CompoundActionBuilder {
   int activeCell_ = -2;
   std::string text_;
   bool hasText_ = false;
+  MoveTextParts moveText_;
   std::vector<int> cellList_;
   bool hasCellList_ = false;
   std::string separator_ = texts::kDefaultJoin;

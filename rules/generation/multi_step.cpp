@@ -234,29 +234,25 @@ const GameAction* GameState::BuildMoveAction(int s, int m, int t, int t2, int e,
   const GameAction* step = makeStep(key, m, t, false);
   if (e == t2 && t2 == t && prefix == nullptr) return step;
   CompoundActionBuilder builder(pool);
-  std::string text;
-  if (prefix != nullptr) {
-    builder.Add(prefix);
-    text = prefix->Describe(*this) + (carried != 0 ? texts::kCarrySeparator : texts::kStepSeparator) +
-           CellName(t);
-  } else {
-    text = step->Describe(*this);
-  }
+  builder.Reserve(4);
+  MoveTextParts text;
+  text.active = true;
+  text.prefix = prefix;
+  text.first = step;
+  text.carried = carried != 0;
+  text.target = t;
+  text.continuation = t2;
+  text.slideEnd = e;
+  if (prefix != nullptr) builder.Add(prefix);
   builder.Add(step);
-  if (t2 != t) {
-    builder.Add(makeStep(0, t, t2, true));
-    text += carried != 0 ? texts::kCarryContinuationSeparator : texts::kContinuationSeparator;
-    text += CellName(t2);
-  }
+  if (t2 != t) builder.Add(makeStep(0, t, t2, true));
   if (e != t2) {
     // A slide that starts on a cell the path passed over (a carrying step
     // onto an occupied cell) must carry the moving worker on, not move the
     // worker standing there.
     builder.Add(carried != 0 ? makeStep(0, t2, e, true) : pool.Make<MoveAction>(0, t2, e, true, phase));
-    text += texts::kContinuationSeparator;
-    text += CellName(e);
   }
-  builder.SetText(std::move(text));
+  builder.SetMoveText(text);
   return builder.Build(key, s, e, phase);
 }
 
