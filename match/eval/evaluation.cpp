@@ -136,9 +136,19 @@ ScanCounts ScanPlayer(GameState& s, int p, PlayerScratch& ps, const std::array<i
   int cellValueSum = 0;
   int workers = 0;
 
+  // A worker on a cell without direction marks, of a player whose flags
+  // change no direction, takes the full neighbour table of its power's
+  // board (wrapped for power 25) without the rules' table choice.
+  constexpr int kDirectionMarks = CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2;
+  const bool fullTables = (pf & 0x20000) == 0;
+  const rules::CellTargetTable* fullTable = rules::StepTables[U(s.PowerIdOf(p) == 25 ? 7 : 3)];
   std::array<const rules::CellTargetTable*, rules::WorkerRow::kCapacity> workerTables{};
   for (int o = 0; o < row.size(); ++o) {
-    if (row[o] >= 0) workerTables[U(o)] = &s.SelectStepTable(p, row[o], false, pf);
+    const int c = row[o];
+    if (c < 0) continue;
+    workerTables[U(o)] = fullTables && (s.Cells[U(c)] & kDirectionMarks) == 0
+                             ? fullTable
+                             : &s.SelectStepTable(p, c, false, pf);
   }
   if (s.Holds(p, kDefReturnTokens)) {
     // The cells its return tokens would send each worker back to count as
