@@ -1,5 +1,6 @@
 #include "match/eval/player_view.h"
 
+#include <optional>
 #include <vector>
 
 #include "classlib/errors.h"
@@ -115,10 +116,18 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
 
   bool found = false;
   bool flagSeen = false;
+  // One successor state for the whole loop, reset from S for each action: a
+  // fresh copy per action would allocate its lists again every time.
+  std::optional<rules::GameState> scratch;
   for (const rules::GameAction* const* it = begin; it != end; ++it) {
     const rules::GameAction& a = **it;
     if (a.ActionCode() == rules::codes::kElimination) continue;
-    rules::GameState c(s);
+    if (scratch) {
+      scratch->AssignFrom(s);
+    } else {
+      scratch.emplace(s);
+    }
+    rules::GameState& c = *scratch;
     c.Apply(a);
     c.PlyCount += 1;
     bool same = recurse && c.Result == rules::GameBase::kNoResult && s.TurnCount == c.TurnCount;
