@@ -52,16 +52,16 @@ void ExpectCompletingHintsAreLegal(GameState& s, const std::string& entered, con
   }
 }
 
-// Every completing hint of a multi-step path lands where a legal move of the
-// worker lands (the legal list keeps one path per landing cell, which need
-// not be the entered one).
-void ExpectCompletingHintsLand(GameState& s, const std::string& entered, const MoveHintLists& h) {
+// Every continuing hint appended to the entered text starts a longer legal
+// move text at a step.
+void ExpectContinuingHintsGoOn(GameState& s, const std::string& entered, const MoveHintLists& h) {
   const Texts legal = Legal(s);
-  for (const std::string& hint : h.Completing) {
-    const std::string cell = hint.substr(hint.size() - 2);
+  for (const std::string& hint : h.Continuing) {
+    const std::string start = entered + hint;
     EXPECT_TRUE(std::any_of(legal.begin(), legal.end(), [&](const std::string& t) {
-      return t.starts_with(entered.substr(0, 2)) && t.ends_with(cell);
-    })) << entered + hint;
+      return t.size() > start.size() + 2 && t.starts_with(start) && (t.compare(start.size(), 2, "->") == 0 ||
+                                                                     t.compare(start.size(), 2, "+>") == 0);
+    })) << start;
   }
 }
 
@@ -90,16 +90,26 @@ TEST_F(MoveHintsTest, OneStepMovesCompleteAtEveryFreeNeighbour) {
   }
 }
 
-TEST_F(MoveHintsTest, TwoStepMovesCompleteAndContinue) {
+TEST_F(MoveHintsTest, TwoStepMovesFollowTheLegalTexts) {
   GameState s = Position(82, {12, 0}, {24, 19});  // up to two steps, never back to the start
   const Texts all{"->b4", "->c4", "->d4", "->d3", "->d2", "->c2", "->b2", "->b3"};
   MoveHintLists first = s.GetMoveHints(1, "c3");
   EXPECT_EQ(first.Completing, all);
-  EXPECT_EQ(first.Continuing, all);
+  // The legal list holds one path per landing cell: a first step goes on
+  // only when some cell two steps away is reached through it.
+  EXPECT_EQ(first.Continuing, (Texts{"->b4", "->c4", "->d2", "->c2", "->b2", "->b3"}));
+  ExpectContinuingHintsGoOn(s, "c3", first);
   MoveHintLists second = s.GetMoveHints(1, "c3->b4");
-  EXPECT_EQ(Sorted(second.Completing), (Texts{"->a3", "->a4", "->a5", "->b3", "->b5", "->c4", "->c5"}));
-  EXPECT_TRUE(second.Continuing.empty());  // only the entered step is not longer
-  ExpectCompletingHintsLand(s, "c3->b4", second);
+  // c4 is one step from c3, so no legal text reaches it through b4: the
+  // hints offer no tap the match would then refuse.
+  const Texts legal = Legal(s);
+  ASSERT_EQ(std::find(legal.begin(), legal.end(), "c3->b4->c4"), legal.end());
+  EXPECT_EQ(Sorted(second.Completing), (Texts{"->a5", "->b5", "->c5"}));
+  EXPECT_TRUE(second.Continuing.empty());
+  ExpectCompletingHintsAreLegal(s, "c3->b4", second);
+  // A step the legal texts do not go on from offers nothing.
+  MoveHintLists dead = s.GetMoveHints(1, "c3->d4");
+  EXPECT_TRUE(dead.Completing.empty() && dead.Continuing.empty());
 }
 
 TEST_F(MoveHintsTest, CarryingMovesOfferTheirCarryStep) {
@@ -112,9 +122,11 @@ TEST_F(MoveHintsTest, CarryingMovesOfferTheirCarryStep) {
   EXPECT_NE(std::find(first.Continuing.begin(), first.Continuing.end(), "+>d3"), first.Continuing.end());
   EXPECT_EQ(std::find(first.Completing.begin(), first.Completing.end(), "+>d3"), first.Completing.end());
   MoveHintLists second = s.GetMoveHints(1, "c3+>d3");
-  // Every free cell next to d3, c3 included (the worker has left it).
-  EXPECT_EQ(Sorted(second.Completing), (Texts{"+>c2", "+>c3", "+>c4", "+>d2", "+>d4", "+>e2", "+>e3", "+>e4"}));
-  ExpectCompletingHintsLand(s, "c3+>d3", second);
+  // The free cells next to d3 that the legal texts reach through it, c3
+  // included (the worker has left it).
+  EXPECT_EQ(Sorted(second.Completing), (Texts{"+>c3", "+>e2", "+>e3", "+>e4"}));
+  ExpectCompletingHintsAreLegal(s, "c3+>d3", second);
+  ExpectContinuingHintsGoOn(s, "c3", first);
   for (const char* text : {"c3+>d3+>e2", "c3+>d3+>e3", "c3+>d3+>e4"}) {
     EXPECT_NE(std::find(legal.begin(), legal.end(), text), legal.end()) << text;
   }
@@ -136,6 +148,21 @@ TEST_F(MoveHintsTest, ALinkClaimNarrowsTheHints) {
   s.PlayerFlags[1] |= GameState::kProbePending;
   s.SetTurn(1, TurnPhase::Get(PhaseId::MOVE));
   EXPECT_EQ(s.GetMoveHints(1, "c3").Completing, (Texts{"->c4", "->d4", "->d2", "->c2"}));
+}
+
+TEST_F(MoveHintsTest, OnlyMovesOfTheLegalListAreHinted) {
+  // The player not to move has no legal text to complete.
+  GameState s = Position(82, {12, 0}, {24, 19});
+  ASSERT_FALSE(s.GetMoveHints(1, "c3").Completing.empty());
+  MoveHintLists other = s.GetMoveHints(2, "e5");
+  EXPECT_TRUE(other.Completing.empty() && other.Continuing.empty());
+  // While workers are placed, a placed worker has no move to offer.
+  GameState placing = GameState::FromSettingsJson(
+      R"({"players": 2, "namesGiven": true, "names": [")" + PowerDefinition::ById(82).RawName() +
+      R"(", ")" + PowerDefinition::ById(0).RawName() + R"("]})");
+  placing.PlayMoveTextOrThrow("c3");
+  MoveHintLists placed = placing.GetMoveHints(placing.CurrentPlayer, "c3");
+  EXPECT_TRUE(placed.Completing.empty() && placed.Continuing.empty());
 }
 
 TEST_F(MoveHintsTest, HintsAndBadTextsLeaveTheLegalListAsItWas) {
