@@ -1,9 +1,10 @@
 // Move hints over random positions: for every worker cell and every proper
 // step prefix of every legal text, a completing hint appended to the entered
 // text is a legal text, and a continuing hint appended to it starts a longer
-// legal text at a step; the hints leave the legal list as it was. The games
-// pair powers with moves of several steps (and slides, carries and link
-// claims, which join or cut steps) with a sample of other powers.
+// legal text at a step; every next step of a legal text is offered; the
+// hints leave the legal list as it was. The games pair powers with moves of
+// several steps (and slides, carries and link claims, which join or cut
+// steps) with a sample of other powers.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -99,6 +100,18 @@ void CheckPosition(GameState& s, Counts& counts) {
         }
       }
       EXPECT_TRUE(goesOn) << "continuing hint '" << hint << "' starts no longer legal text\n" << s.DebugText();
+    }
+    // Every step the legal texts take next is offered.
+    const std::string lower = classlib::ToLowerInvariant(e);
+    for (const std::string& text : legal) {
+      if (text.size() <= lower.size() + 2 || !text.starts_with(lower) || !IsSeparatorAt(text, lower.size())) continue;
+      std::size_t stop = lower.size() + 2;
+      while (stop < text.size() && !IsSeparatorAt(text, stop)) ++stop;
+      const std::string hint = text.substr(lower.size(), stop - lower.size());
+      const std::vector<std::string>& list = stop == text.size() ? h.Completing : h.Continuing;
+      bool offered = false;
+      for (const std::string& x : list) offered = offered || classlib::ToLowerInvariant(x) == hint;
+      EXPECT_TRUE(offered) << "'" << text << "' goes on with '" << hint << "', which is not offered\n" << s.DebugText();
     }
     if (::testing::Test::HasFailure()) return;
   }
