@@ -118,10 +118,13 @@ void CheckPosition(GameState& s, Counts& counts) {
 }
 
 TEST_F(MoveHintsPropertyTest, HintsOfRandomPositionsLeadToLegalTexts) {
+  // Under the sanitizers: one seed, every eighth position.
 #if defined(__SANITIZE_ADDRESS__)
   constexpr int kSeeds = 1;
+  constexpr int kEvery = 8;
 #else
   constexpr int kSeeds = 2;
+  constexpr int kEvery = 1;
 #endif
   // Several steps (8, 82-88), forced slides (55), link claims (93), probes
   // skipped on a pending claim (90).
@@ -144,7 +147,7 @@ TEST_F(MoveHintsPropertyTest, HintsOfRandomPositionsLeadToLegalTexts) {
         std::mt19937 random(static_cast<std::uint32_t>(seed));
         ++games;
         for (int ply = 0; ply < 60 && !s.IsGameOver(); ++ply) {
-          CheckPosition(s, counts);
+          if (ply % kEvery == 0) CheckPosition(s, counts);
           if (HasFailure()) return;
           const int n = s.LegalMoveCount();
           s.PlayMoveAt(static_cast<int>(random() % static_cast<unsigned>(n)));
