@@ -19,8 +19,8 @@
 #include "classlib/log.h"
 #include "classlib/text.h"
 #include "rules/game_state.h"
-#include "rules/powers/combinations.h"
 #include "rules/powers/power_definition.h"
+#include "rules/test_support/random_games.h"
 #include "rules/test_support/state_invariants.h"
 
 namespace rules {
@@ -49,25 +49,12 @@ class SoakTest : public ::testing::Test {
   classlib::LogCapture capture_;
 };
 
-std::string Settings(const std::vector<int>& ids, int seed) {
-  std::string names;
-  for (int id : ids) {
-    if (!names.empty()) names += ", ";
-    names += "\"" + PowerDefinition::ById(id).RawName() + "\"";
-  }
-  return R"({"players": )" + std::to_string(ids.size()) + R"(, "seed": )" + std::to_string(seed) +
-         R"(, "namesGiven": true, "names": [)" + names + "]}";
-}
-
-bool Allowed(const std::vector<int>& ids) {
-  std::vector<std::string> names;
-  for (int id : ids) names.push_back(PowerDefinition::ById(id).RawName());
-  return CheckCombination(names).empty();
-}
+using test_support::CombinationAllowed;
+using test_support::GameSettings;
 
 // Plays random legal actions to the end; counts the actions played.
 void PlayOut(const std::vector<int>& ids, int seed, long& plies) {
-  const std::string settings = Settings(ids, seed);
+  const std::string settings = GameSettings(ids, seed);
   SCOPED_TRACE(settings);
   GameState s = GameState::FromSettingsJson(settings);
   std::mt19937 random(static_cast<std::uint32_t>(seed) * 2654435761u + static_cast<std::uint32_t>(ids[0]));
@@ -114,7 +101,7 @@ TEST_F(SoakTest, RandomGamesOfEveryAllowedPairAndASampleOfTriosKeepTheInvariants
   int pairs = 0;
   for (int a = 0; a < kPowerCount; ++a) {
     for (int b = a; b < kPowerCount; ++b) {
-      if (!Allowed({a, b})) continue;
+      if (!CombinationAllowed({a, b})) continue;
       ++pairs;
       for (int k = 0; k < seeds; ++k) {
         // Alternate who moves first.
@@ -130,7 +117,7 @@ TEST_F(SoakTest, RandomGamesOfEveryAllowedPairAndASampleOfTriosKeepTheInvariants
   for (int attempt = 0; attempt < 100 * trioTarget && static_cast<int>(trios.size()) < trioTarget; ++attempt) {
     std::vector<int> ids;
     for (int i = 0; i < 3; ++i) ids.push_back(static_cast<int>(pick() % static_cast<unsigned>(kPowerCount)));
-    if (Allowed(ids)) trios.insert(ids);
+    if (CombinationAllowed(ids)) trios.insert(ids);
   }
   for (const std::vector<int>& ids : trios) {
     for (int k = 0; k < seeds; ++k) {
@@ -151,7 +138,7 @@ TEST_F(SoakTest, RandomGamesOfEveryAllowedPairAndASampleOfTriosKeepTheInvariants
 // Faults the soak found, kept as small cases.
 
 GameState Pair(int first, int second) {
-  return GameState::FromSettingsJson(Settings({first, second}, 1));
+  return GameState::FromSettingsJson(GameSettings({first, second}, 1));
 }
 
 std::vector<std::string> Texts(GameState& s) {
