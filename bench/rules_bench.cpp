@@ -50,20 +50,18 @@ int BaselinePlayout(uint64_t& rng) {
   return Baseline().Playout(rng, &winner);
 }
 
-void BM_EnginePlayout(benchmark::State& state) {
+// Playouts one after another from the same generator, counting plies.
+void PlayoutBenchmark(benchmark::State& state, int (*playout)(uint64_t&)) {
   uint64_t rng = 0x9E3779B97F4A7C15ull;
   int64_t plies = 0;
-  for (auto _ : state) plies += EnginePlayout(rng);
+  for (auto _ : state) plies += playout(rng);
   state.counters["plies/s"] = benchmark::Counter(static_cast<double>(plies), benchmark::Counter::kIsRate);
 }
+
+void BM_EnginePlayout(benchmark::State& state) { PlayoutBenchmark(state, EnginePlayout); }
 BENCHMARK(BM_EnginePlayout);
 
-void BM_BaselinePlayout(benchmark::State& state) {
-  uint64_t rng = 0x9E3779B97F4A7C15ull;
-  int64_t plies = 0;
-  for (auto _ : state) plies += BaselinePlayout(rng);
-  state.counters["plies/s"] = benchmark::Counter(static_cast<double>(plies), benchmark::Counter::kIsRate);
-}
+void BM_BaselinePlayout(benchmark::State& state) { PlayoutBenchmark(state, BaselinePlayout); }
 BENCHMARK(BM_BaselinePlayout);
 
 // Regenerating the legal list of a middle-game position.
