@@ -1,5 +1,7 @@
 // Which workers move or build in a move or build phase, how one worker step
 // becomes a move action, and the follow-up steps a move carries.
+#include <optional>
+
 #include "classlib/errors.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
@@ -190,7 +192,31 @@ const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const G
                                              const TurnPhase* phase) {
   int o = CellCodec::WorkerOwner(Cells[U(f)]);
   if ((PlayerFlags[U(o)] & 0x10000) == 0 && (PlayerFlags[0] & 0x100) == 0) return action;
-  GameState copy(*this);
+  // One trial state per thread, refilled for each move: a fresh copy per move
+  // would allocate its lists again every time. A nested call (the trial
+  // state generating in turn) takes a copy of its own.
+  thread_local std::optional<GameState> scratch;
+  thread_local bool scratchInUse = false;
+  std::optional<GameState> own;
+  GameState* trial;
+  if (!scratchInUse) {
+    if (scratch) {
+      scratch->AssignFrom(*this);
+    } else {
+      scratch.emplace(*this);
+    }
+    trial = &*scratch;
+  } else {
+    own.emplace(*this);
+    trial = &*own;
+  }
+  struct InUse {
+    bool& flag;
+    bool was;
+    ~InUse() { flag = was; }
+  } inUse{scratchInUse, scratchInUse};
+  scratchInUse = true;
+  GameState& copy = *trial;
   copy.ApplyAction(*action);
   if ((copy.PlayerFlags[U(p)] & kEliminated) != 0) return action;
   CompoundActionBuilder builder(Pool());
