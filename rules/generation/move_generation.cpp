@@ -1,5 +1,7 @@
 // Which workers move or build in a move or build phase, how one worker step
 // becomes a move action, and the follow-up steps a move carries.
+#include <array>
+#include <cstddef>
 #include <optional>
 
 #include "classlib/errors.h"
@@ -133,6 +135,7 @@ void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnP
         if (o == 0) continue;
         if (o == p && !(Holds(p, 73) && c)) continue;
         CompoundActionBuilder builder(Pool());
+        builder.Reserve(2);
         builder.Add(move);
         const GameAction* drag = Pool().Make<MoveAction>(0, l, f, true, nullptr);
         builder.Add(drag);
@@ -151,6 +154,7 @@ void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnP
         int h = row[i];
         if (h == -1 || h == f || TokenBlocks(p, h)) continue;
         CompoundActionBuilder builder(Pool());
+        builder.Reserve(2);
         builder.Add(move);
         builder.Add(Pool().Make<MoveAction>(0, h, f, true, nullptr));
         builder.SetActiveCell(t);
@@ -169,6 +173,7 @@ void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnP
       int l = partnerSlot < row.size() ? row[partnerSlot] : -1;
       if (l == -1 || TokenBlocks(p, l)) return;
       CompoundActionBuilder builder(Pool());
+      builder.Reserve(2);
       builder.Add(move);
       builder.Add(Pool().Make<MoveAction>(0, l, f, true, nullptr));
       builder.SetActiveCell(t);
@@ -219,8 +224,10 @@ const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const G
   GameState& copy = *trial;
   copy.ApplyAction(*action);
   if ((copy.PlayerFlags[U(p)] & kEliminated) != 0) return action;
-  CompoundActionBuilder builder(Pool());
-  builder.Add(action);
+  // The steps after the move; the compound is built only when there are any
+  // (most moves have none).
+  std::array<const GameAction*, 2> extra{};
+  std::size_t extraCount = 0;
   int cur = t;
   bool extended = false;
   if ((copy.PlayerFlags[0] & 0x100) != 0) {
@@ -228,7 +235,7 @@ const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const G
     if (g != -1) {
       const GameAction* step = Pool().Make<MoveAction>(0, cur, g, true, nullptr);
       copy.ApplyAction(*step);
-      builder.Add(step);
+      extra[extraCount++] = step;
       cur = g;
       extended = true;
     }
@@ -247,12 +254,16 @@ const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const G
       x = line[U(x)];
     }
     if (end != cur) {
-      builder.Add(Pool().Make<MoveAction>(0, cur, end, true, nullptr));
+      extra[extraCount++] = Pool().Make<MoveAction>(0, cur, end, true, nullptr);
       cur = end;
       extended = true;
     }
   }
   if (!extended) return action;
+  CompoundActionBuilder builder(Pool());
+  builder.Reserve(extraCount + 1);
+  builder.Add(action);
+  for (std::size_t i = 0; i < extraCount; ++i) builder.Add(extra[i]);
   builder.ClearCells();
   std::int64_t key = action->KeyField() ^ StepKey(t, cur, true, false) ^ PositionKey;
   return builder.Build(key, f, t, phase);
