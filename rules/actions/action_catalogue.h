@@ -212,9 +212,10 @@ struct MoveTextParts {
 // 1009: a composite move made by CompoundActionBuilder.
 class CompoundAction : public CompositeAction {
  public:
-  CompoundAction(std::int64_t key, std::vector<const GameAction*> steps, std::vector<int> cellList,
-                 bool hasCellList, int from, int to, int activeCell, std::string text, bool hasText,
-                 std::string separator, const TurnPhase* nextPhase, MoveTextParts moveText = {})
+  // The lists and texts are taken over (moved from).
+  CompoundAction(std::int64_t key, std::vector<const GameAction*>&& steps, std::vector<int>&& cellList,
+                 bool hasCellList, int from, int to, int activeCell, std::string&& text, bool hasText,
+                 std::string&& separator, const TurnPhase* nextPhase, const MoveTextParts& moveText = {})
       : CompositeAction(key, std::move(steps), std::move(cellList), hasCellList, from, to,
                         std::move(text), hasText, std::move(separator)),
         NextPhase(nextPhase),

@@ -80,9 +80,9 @@ std::string PrefixedCellAction::Describe(const GameState& state) const {
   return std::string(texts::kMarkSeparator) + state.CellName(From(state));
 }
 
-CompositeAction::CompositeAction(std::int64_t key, std::vector<const GameAction*> steps,
-                                 std::vector<int> cellList, bool hasCellList, int fromCell,
-                                 int toCell, std::string text, bool hasText, std::string separator)
+CompositeAction::CompositeAction(std::int64_t key, std::vector<const GameAction*>&& steps,
+                                 std::vector<int>&& cellList, bool hasCellList, int fromCell,
+                                 int toCell, std::string&& text, bool hasText, std::string&& separator)
     : GameAction(key),
       FromCell(fromCell),
       ToCell(toCell),

@@ -131,9 +131,10 @@ class PrefixedCellAction : public GameAction {
 // Kind 4: an ordered list of steps applied one after the other.
 class CompositeAction : public GameAction {
  public:
-  CompositeAction(std::int64_t key, std::vector<const GameAction*> steps, std::vector<int> cellList,
-                  bool hasCellList, int fromCell, int toCell, std::string text, bool hasText,
-                  std::string separator);
+  // The lists and texts are taken over (moved from).
+  CompositeAction(std::int64_t key, std::vector<const GameAction*>&& steps, std::vector<int>&& cellList,
+                  bool hasCellList, int fromCell, int toCell, std::string&& text, bool hasText,
+                  std::string&& separator);
   int Group() const override { return 7; }
   int Kind() const override { return 4; }
   int Extra() const override { return 0; }
