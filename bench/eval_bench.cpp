@@ -55,8 +55,8 @@ const std::vector<rules::GameState>& PlainPositions() {
   return positions;
 }
 
-void BM_Evaluate(benchmark::State& state) {
-  std::vector<rules::GameState> positions(PlainPositions());
+// Full evaluations into one buffer, cycling through the positions.
+void TimedEvaluations(benchmark::State& state, std::vector<rules::GameState>& positions) {
   std::vector<int> scores(4);
   std::size_t i = 0;
   for (auto _ : state) {
@@ -65,6 +65,11 @@ void BM_Evaluate(benchmark::State& state) {
     benchmark::DoNotOptimize(scores.data());
   }
   state.counters["evals/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_Evaluate(benchmark::State& state) {
+  std::vector<rules::GameState> positions(PlainPositions());
+  TimedEvaluations(state, positions);
 }
 BENCHMARK(BM_Evaluate);
 
@@ -91,14 +96,7 @@ void BM_EvaluateWithPowerTerms(benchmark::State& state) {
     }
   }
   positions[0].PlayerFlags[1] |= 0x10000;  // slides
-  std::vector<int> scores(4);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    rules::GameState& s = positions[i++ % positions.size()];
-    s.Evaluator->Evaluate(s, scores);
-    benchmark::DoNotOptimize(scores.data());
-  }
-  state.counters["evals/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  TimedEvaluations(state, positions);
 }
 BENCHMARK(BM_EvaluateWithPowerTerms);
 
