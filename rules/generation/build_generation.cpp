@@ -3,6 +3,7 @@
 // each build leads to; the power switch at the start changes the parameters.
 #include "classlib/errors.h"
 #include "rules/game_state.h"
+#include "rules/generation/plain_powers.h"
 #include "rules/powers/power_definition.h"
 
 namespace rules {
@@ -40,7 +41,8 @@ void SetBoth(BuildParameters& b, PhaseId id) {
 
 bool GameState::PlainBuildContext(int p, int w) const {
   int o = CellCodec::WorkerOwner(Cells[U(w)]);
-  return PlainShortcuts() && p == CurrentPlayer && PowerIdOf(p) == 0 && PlayerFlags[0] == 0x40 &&
+  return PlainShortcuts() && p == CurrentPlayer && plain_powers::BuildsLikePlain(PowerIdOf(p)) &&
+         PlayerFlags[0] == 0x40 &&
          (PlayerFlags[U(o)] & 0x100) == 0 && (Cells[U(w)] & CellCodec::kFlag16) == 0;
 }
 

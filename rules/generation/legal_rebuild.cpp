@@ -5,6 +5,7 @@
 
 #include "classlib/errors.h"
 #include "rules/game_state.h"
+#include "rules/generation/plain_powers.h"
 #include "rules/player_power.h"
 #include "rules/powers/power_definition.h"
 
@@ -51,15 +52,17 @@ const std::vector<GameAction*>& GameState::RebuildLegalActions() {
 }
 
 bool GameState::PlainRebuild() {
-  // The ordinary move and build phases of a plain player in a plain
-  // position: no hook adds, restricts or probes anything there, so the
-  // generators run directly.
+  // The ordinary move and build phases of a player whose power acts there
+  // as no power does, in a plain position: no hook adds, restricts or
+  // probes anything there (the flag word holds no restriction, pass or
+  // probe mark), so the generators run directly.
   const int p = CurrentPlayer;
-  if (!PlainShortcuts() || PowerIdOf(p) != 0 || (PlayerFlags[U(p)] & ~kCounterMask) != 0 ||
+  const int id = PowerIdOf(p);
+  if (!PlainShortcuts() || (PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 ||
       PlayerFlags[0] != 0x40) {
     return false;
   }
-  if (Phase->Is(PhaseId::MOVE) && ActiveCell < 0) {
+  if (Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && plain_powers::MovePhaseLikePlain(id)) {
     MoveOptions = MoveOptionFlags{};
     const TurnPhase& next = PhaseById(PhaseId::BUILD);
     for (int cell : WorkerCells[U(p)]) {
@@ -67,7 +70,8 @@ bool GameState::PlainRebuild() {
     }
     return true;
   }
-  if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && PlainBuildContext(p, ActiveCell)) {
+  if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && plain_powers::BuildPhaseLikePlain(id) &&
+      PlainBuildContext(p, ActiveCell)) {
     AddPlainBuilds(ActiveCell, true, PhaseById(PhaseId::END_TURN));
     return true;
   }

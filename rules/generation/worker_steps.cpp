@@ -3,6 +3,7 @@
 // generator of a worker's one-step moves.
 #include "classlib/errors.h"
 #include "rules/game_state.h"
+#include "rules/generation/plain_powers.h"
 #include "rules/player_power.h"
 #include "rules/powers/power_definition.h"
 
@@ -115,11 +116,13 @@ int GameState::CheckStep(int p, int a, int b, bool A, bool B, bool C, bool D) co
 }
 
 bool GameState::PlainStepContext(int p) const {
-  // Plain power, no rule of another power switched on in the player's word,
-  // nothing game-wide (no climb mark, no blocked direction, no links), and
-  // move options that test nothing beyond the ordinary climb.
+  // A power that steps as a plain player does, no rule of another power
+  // switched on in the player's word, nothing game-wide (no climb mark, no
+  // blocked direction, no links), and move options that test nothing beyond
+  // the ordinary climb.
   const MoveOptionFlags& o = MoveOptions;
-  return PlainShortcuts() && p == CurrentPlayer && PowerIdOf(p) == 0 && (PlayerFlags[U(p)] & ~kCounterMask) == 0 && PlayerFlags[0] == 0x40 &&
+  return PlainShortcuts() && p == CurrentPlayer && plain_powers::StepsLikePlain(PowerIdOf(p)) &&
+         (PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) == 0 && PlayerFlags[0] == 0x40 &&
          !o.StepDownCheck && !o.StepUpCheck && !o.MustStepUp && !o.NearBanCheck &&
          !o.WorkerBanCheck && !o.DoubleClimb;
 }
@@ -130,7 +133,11 @@ void GameState::AddPlainSteps(int p, int cell, const TurnPhase& phase) {
   const std::int64_t base = PositionKey ^ keys.WorkerKeys[U(p)][U(cell)];
   const auto& arrival = keys.CellKeys[U(p)];
   ActionPool& pool = Pool();
-  for (int t : BoardTables::Neighbours[U(cell)]) {
+  // A worker whose cell carries a step-direction mark steps by its table.
+  const TargetList& targets = (Cells[U(cell)] & 0x68000) == 0 ? BoardTables::Neighbours[U(cell)]
+                                                                : StepTargetsFrom(p, cell);
+  for (int t : targets) {
+    if (t < 0) continue;
     const int w = Cells[U(t)];
     // A dome or a worker on the target, or a climb of more than one level.
     if ((w & 0x3C) != 0 || (w & 7) > hf + 1) continue;
