@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bitboard_baseline.h"
@@ -135,8 +136,8 @@ void BM_PowerRotationPlayout(benchmark::State& state) {
 BENCHMARK(BM_PowerRotationPlayout);
 
 struct PlayoutRates {
-  double plies;
-  double playouts;
+  double plies = 0;
+  double playouts = 0;
 };
 
 // Plies and playouts per second of a playout function over about the given
@@ -155,17 +156,20 @@ PlayoutRates Rates(const std::function<int(uint64_t&)>& playout, double seconds)
   return {static_cast<double>(plies) / elapsed, static_cast<double>(games) / elapsed};
 }
 
-// Plies per second of a playout function over about the given time.
-double PliesPerSecond(const std::function<int(uint64_t&)>& playout, double seconds) {
-  uint64_t rng = 0xD1B54A32D192ED03ull;
-  int64_t plies = 0;
-  auto start = std::chrono::steady_clock::now();
-  double elapsed = 0;
-  do {
-    for (int i = 0; i < 50; ++i) plies += playout(rng);
-    elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  } while (elapsed < seconds);
-  return static_cast<double>(plies) / elapsed;
+// The two playout kinds measured in turns, several rounds, keeping each
+// one's best round: on a shared machine a slow spell then hits one round of
+// one kind instead of the ratio.
+std::pair<PlayoutRates, PlayoutRates> BestRates(const std::function<int(uint64_t&)>& first,
+                                                const std::function<int(uint64_t&)>& second,
+                                                double seconds, int rounds) {
+  PlayoutRates a, b;
+  for (int r = 0; r < rounds; ++r) {
+    const PlayoutRates x = Rates(first, seconds);
+    const PlayoutRates y = Rates(second, seconds);
+    if (x.plies > a.plies) a = x;
+    if (y.plies > b.plies) b = y;
+  }
+  return {a, b};
 }
 
 }  // namespace
@@ -176,16 +180,15 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  double engine = PliesPerSecond(EnginePlayout, 1.0);
-  double baseline = PliesPerSecond(BaselinePlayout, 1.0);
-  std::printf("\nplain-rules playouts, plies per second\n");
-  std::printf("  rules engine     %12.0f\n", engine);
-  std::printf("  bitboard loop    %12.0f\n", baseline);
-  std::printf("  ratio            %12.2fx (target: within 4x)\n", baseline / engine);
+  const auto [engine, baseline] = BestRates(EnginePlayout, BaselinePlayout, 0.4, 5);
+  std::printf("\nplain-rules playouts, plies per second (best of 5 alternating rounds)\n");
+  std::printf("  rules engine     %12.0f\n", engine.plies);
+  std::printf("  bitboard loop    %12.0f\n", baseline.plies);
+  std::printf("  ratio            %12.2fx (target: within 4x)\n", baseline.plies / engine.plies);
 
-  const PlayoutRates plain = Rates(EnginePlayout, 1.0);
-  const PlayoutRates powers = Rates(RotationPlayout, 2.0);
-  std::printf("\nplain rules against a rotation of %zu power pairs (fresh set-ups)\n", RotationStarts().size());
+  const auto [plain, powers] = BestRates(EnginePlayout, RotationPlayout, 0.5, 5);
+  std::printf("\nplain rules against a rotation of %zu power pairs (fresh set-ups; best of 5 alternating rounds)\n",
+              RotationStarts().size());
   std::printf("                       plies/s   playouts/s\n");
   std::printf("  plain rules      %12.0f %12.0f\n", plain.plies, plain.playouts);
   std::printf("  power rotation   %12.0f %12.0f\n", powers.plies, powers.playouts);
