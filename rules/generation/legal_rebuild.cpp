@@ -52,27 +52,34 @@ const std::vector<GameAction*>& GameState::RebuildLegalActions() {
 }
 
 bool GameState::PlainRebuild() {
-  // The ordinary move and build phases of a player whose power acts there
-  // as no power does, in a plain position: no hook adds, restricts or
-  // probes anything there (the flag word holds no restriction, pass or
-  // probe mark), so the generators run directly.
+  // The ordinary move and build phases of a player whose power steps or
+  // builds there as no power does, in a plain position: no hook restricts
+  // or probes anything there (the flag word holds no restriction, pass or
+  // probe mark), so the generators run directly, followed by the power's
+  // extra moves or builds as the general rebuild appends them.
   const int p = CurrentPlayer;
   const int id = PowerIdOf(p);
   if (!PlainShortcuts() || (PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 ||
       PlayerFlags[0] != 0x40) {
     return false;
   }
-  if (Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && plain_powers::MovePhaseLikePlain(id)) {
+  if (Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && plain_powers::StepsLikePlain(id)) {
     MoveOptions = MoveOptionFlags{};
     const TurnPhase& next = PhaseById(PhaseId::BUILD);
     for (int cell : WorkerCells[U(p)]) {
       if (cell >= 0) AddPlainSteps(p, cell, next);
     }
+    if (id != 0) PlayerPower::AddExtraMoves(PowerOf(p), *this, p);
     return true;
   }
   if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && plain_powers::BuildPhaseLikePlain(id) &&
       PlainBuildContext(p, ActiveCell)) {
     AddPlainBuilds(ActiveCell, true, PhaseById(PhaseId::END_TURN));
+    if (id != 0) {
+      const std::size_t count = LegalActions.size();
+      PlayerPower::AddExtraBuilds(PowerOf(p), *this, p);
+      if (LegalActions.size() != count) Deduplicate(LegalActions);
+    }
     return true;
   }
   return false;

@@ -24,15 +24,10 @@ constexpr std::array<bool, kPowerCount> Except(std::initializer_list<int> ids) {
 // One-step moves of a worker: a double climb (16), climbs of any height
 // (92), wrapped step tables (25), several steps (8, 82-88), a next phase of
 // their own (40, 51, 76, 77), carried or dragged workers (53, 54, 69, 70),
-// key terms of their own (26, 31, 90).
+// key terms of their own (26, 31, 90). Extra moves follow as the power
+// adds them.
 inline constexpr std::array<bool, kPowerCount> kSteps =
     Except({8, 16, 25, 26, 31, 40, 51, 53, 54, 69, 70, 76, 77, 82, 83, 84, 85, 86, 87, 88, 90, 92});
-
-// The whole legal list of an ordinary move phase: the steps above, and no
-// extra moves (29, 35, 37, 49-52, 56-60, 76, 86, 89).
-inline constexpr std::array<bool, kPowerCount> kMovePhase =
-    Except({8, 16, 25, 26, 29, 31, 35, 37, 40, 49, 50, 51, 52, 53, 54, 56, 57, 58, 59, 60, 69, 70,
-            76, 77, 82, 83, 84, 85, 86, 87, 88, 89, 90, 92});
 
 // The builds of one worker: no case of the build generator's own (2-93
 // below) and no two-level raise (24).
@@ -40,16 +35,15 @@ inline constexpr std::array<bool, kPowerCount> kBuilds =
     Except({2, 6, 11, 13, 14, 24, 25, 27, 33, 36, 37, 40, 41, 42, 43, 44, 45, 46, 61, 65, 66, 71,
             72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 87, 90, 93});
 
-// The whole legal list of an ordinary build phase: the builds above, no
-// builder choice of its own (56, 64, 86) and no extra builds (17, 37, 44,
-// 65-68, 87).
+// The builds of an ordinary build phase: the builds above from the moved
+// worker (no builder choice of its own: 56, 64, 86). Extra builds follow as
+// the power adds them.
 inline constexpr std::array<bool, kPowerCount> kBuildPhase =
-    Except({2, 6, 11, 13, 14, 17, 24, 25, 27, 33, 36, 37, 40, 41, 42, 43, 44, 45, 46, 56, 61, 64,
-            65, 66, 67, 68, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 86, 87, 90, 93});
+    Except({2, 6, 11, 13, 14, 24, 25, 27, 33, 36, 37, 40, 41, 42, 43, 44, 45, 46, 56, 61, 64, 65, 66,
+            71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 86, 87, 90, 93});
 }  // namespace detail
 
 inline bool StepsLikePlain(int id) { return detail::kSteps[static_cast<std::size_t>(id)]; }
-inline bool MovePhaseLikePlain(int id) { return detail::kMovePhase[static_cast<std::size_t>(id)]; }
 inline bool BuildsLikePlain(int id) { return detail::kBuilds[static_cast<std::size_t>(id)]; }
 inline bool BuildPhaseLikePlain(int id) { return detail::kBuildPhase[static_cast<std::size_t>(id)]; }
 
