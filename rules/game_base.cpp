@@ -242,13 +242,21 @@ void GameBase::Init(const match::JsonItem& settings) {
   Seed = ResolveSeed(settings, Seed);
   match::JsonItem board = match::JsonValue::Get(settings, GeometryTexts::kBoardKey);
   if (board.IsNull()) {
-    match::JsonObject plain;
-    plain.Set(GeometryTexts::kSizeKey, match::JsonItem(BoardGeometry::kSupportedSize));
-    board = match::JsonItem(plain);
+    // Geometry is immutable once built: every game on the plain board shares
+    // one, built on first use, instead of building its tables again.
+    static const std::shared_ptr<const BoardGeometry> plainBoard = [] {
+      match::JsonObject plain;
+      plain.Set(GeometryTexts::kSizeKey, match::JsonItem(BoardGeometry::kSupportedSize));
+      auto geometry = std::make_shared<SquareBoardGeometry>();
+      geometry->Init(nullptr, match::JsonItem(plain));
+      return std::shared_ptr<const BoardGeometry>(std::move(geometry));
+    }();
+    Geometry = plainBoard;
+  } else {
+    auto geometry = std::make_shared<SquareBoardGeometry>();
+    geometry->Init(this, board);
+    Geometry = std::move(geometry);
   }
-  auto geometry = std::make_shared<SquareBoardGeometry>();
-  geometry->Init(this, board);
-  Geometry = std::move(geometry);
   History.assign(100, 0);
   PlayerCount = match::JsonValue::GetIntOr(settings, "players", match::JsonItem(defaults));
   CurrentPlayer = 1;

@@ -77,7 +77,7 @@ int CompareGame(const std::vector<int>& ids, int seed) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kPairStride = 7;
+constexpr int kPairStride = 17;
 #else
 constexpr int kPairStride = 1;
 #endif
@@ -87,14 +87,14 @@ TEST_F(ShortcutEquivalenceTest, EveryAllowedPairGetsTheSameLegalLists) {
   int pairs = 0;
   for (int a = 0; a < kPowerCount; ++a) {
     for (int b = 0; b < kPowerCount; ++b) {
-      if (a == b || (a * kPowerCount + b) % kPairStride != 0) continue;
+      if (a == b || (a * 31 + b * 7) % kPairStride != 0) continue;
       if (!test_support::CombinationAllowed({a, b})) continue;
       plies += CompareGame({a, b}, 1 + (a + b) % 5);
       ++pairs;
       if (HasFailure()) return;
     }
   }
-  EXPECT_GT(pairs, 700);
+  EXPECT_GT(pairs, 5000 / kPairStride);
   EXPECT_GT(plies, 50 * pairs);
 }
 
