@@ -12,6 +12,58 @@ namespace {
 std::size_t U(int v) { return static_cast<std::size_t>(v); }
 constexpr int kFull = 0x3FFFFFF;
 constexpr bool In(int mask, int cell) { return (mask & (1 << cell)) != 0; }
+int Lowest(int mask) { return __builtin_ctz(static_cast<unsigned>(mask)); }
+
+// The facts CheckStep reads for a path step (its last flag set), read once
+// for a whole search: nothing a search does changes them.
+struct PathStepTest {
+  int bannedDirection = 8;  // 8 and above: no direction is banned
+  bool climbAny = false;
+  bool climbBanned = false;
+  bool descentChecked = false;
+  bool deepDescentFree = false;
+  int tokenBlocked = 0;  // cells whose token bars a step onto them
+};
+
+PathStepTest MakePathStepTest(const GameState& g, int p, int tokenBlocked) {
+  const bool power90 = g.Holds(p, 90);
+  PathStepTest test;
+  test.bannedDirection = (g.PlayerFlags[0] & 0x78) >> 3;
+  test.climbAny = g.Holds(p, 17);
+  test.climbBanned = (g.MoveOptions.StepUpCheck || power90) && (g.PlayerFlags[0] & 3) != p;
+  test.descentChecked = g.MoveOptions.StepDownCheck || power90;
+  test.deepDescentFree = g.Holds(p, 1);
+  test.tokenBlocked = tokenBlocked;
+  return test;
+}
+
+// The answer of CheckStep(p, a, b, false, false, false, true) != -1 from the
+// facts read once; each failing test rejects on its own, so the cheap ones
+// come first.
+inline bool PathStepAllowed(const GameState& g, const PathStepTest& test, int p, int a, int b) {
+  if (test.bannedDirection < 8) {
+    int d = BoardTables::DirectionTo[U(a)][U(b)];
+    if (d == -1) {
+      int m = BoardTables::CellBetween[U(a)][U(b)];
+      if (m != -1) d = BoardTables::DirectionTo[U(a)][U(m)];
+    }
+    if (d == test.bannedDirection) return false;
+  }
+  if (In(test.tokenBlocked, b)) return false;
+  const int f = g.Cells[U(a)];
+  const int ht = g.Cells[U(b)] & 7;
+  // A domed target is taken at its own height: no climb or descent test.
+  if (ht >= 4) return true;
+  const int hf = f & 7;
+  if (ht > hf) {
+    if (ht > hf + 1 && !test.climbAny) return false;
+    return !test.climbBanned;
+  }
+  if (ht < hf && test.descentChecked) {
+    if (!(ht < hf - 1 && test.deepDescentFree) && g.StepWins(p, b, CellCodec::TokenField(f))) return false;
+  }
+  return true;
+}
 }  // namespace
 
 int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
@@ -27,12 +79,27 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   bool restrictUp = MoveOptions.MustStepUp || testOnly;
   auto level = [&](int cell) { return Cells[U(cell)] & 7; };
 
+  // One pass over the board: the cells a step may end on (no worker, no dome,
+  // no token that bars the step; the start is always free), the cells whose
+  // token bars a step, the marked cells and the ground cells.
   int free = kFull;
+  int tokenBlocked = 0;
+  int marked = 0;
+  int ground = 0;
   for (int c = 0; c < KeyTables::kCells; ++c) {
-    if (c != s && ArrivalBlocked(p, c)) free &= ~(1 << c);
+    const int w = Cells[U(c)];
+    const int bit = 1 << c;
+    bool blocked = (w & kOccupiedOrDomedMask) != 0;
+    if ((w & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, c, true, false)) {
+      tokenBlocked |= bit;
+      blocked = true;
+    }
+    if (blocked && c != s) free &= ~bit;
+    if ((w & (CellCodec::kMark1 | CellCodec::kMark2)) != 0) marked |= bit;
+    if ((w & 7) == 0) ground |= bit;
   }
   int linked = 0;
-  std::array<int, 25> partner{};
+  std::array<int, 25> partner;
   if ((PlayerFlags[0] & 0x100) != 0) {
     for (int c = 0; c < KeyTables::kCells; ++c) {
       if (!In(free, c)) continue;
@@ -47,15 +114,10 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   int end = kFull;
   int goal = kFull;
   switch (id) {
-    case 8: {
-      int marked = 0;
-      for (int c = 0; c < KeyTables::kCells; ++c) {
-        if ((Cells[U(c)] & (CellCodec::kMark1 | CellCodec::kMark2)) != 0) marked |= 1 << c;
-      }
+    case 8:
       pass = free | marked;
       end = marked;
       break;
-    }
     case 83:
       goal = BoardTables::EdgeMask;
       break;
@@ -68,14 +130,9 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
       end = standing;
       break;
     }
-    case 87: {
-      int ground = 0;
-      for (int c = 0; c < KeyTables::kCells; ++c) {
-        if (level(c) == 0) ground |= 1 << c;
-      }
+    case 87:
       end = ground;
       break;
-    }
     default:
       break;
   }
@@ -86,14 +143,28 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
     }
   }
 
-  const bool twoLayers = phase != nullptr && (((pf & 0x10000) != 0 && goal != kFull) || restrictUp);
+  const PathStepTest stepTest = MakePathStepTest(*this, p, tokenBlocked);
+  const bool forceTable = (f & CellCodec::kFlag15) != 0;
+  // The table of a cell that carries no flag or mark, while the flag word
+  // changes nothing either (SelectStepTable gives the full neighbour list).
+  const CellTargetTable& plainTable = *StepTables[U(3 + (id == 25 ? 4 : 0))];
+  const bool carrying = id == 8 || id == 85;
+  const bool slides = (pf & 0x10000) != 0;
+  const bool twoLayers = phase != nullptr && ((slides && goal != kFull) || restrictUp);
   std::array<const GameAction*, 25> layer0{};
   std::array<const GameAction*, 25> layer1{};
-  std::array<int, 25> moveIndex{};
+  std::array<int, 25> moveIndex;
   int frontier = 1 << s;
   int next = 0, queued = 0, queuedUp = 0, visited = 0, visitedUp = 0, winMarked = 0, moved = 0;
   int flags = pf;
   const KeyTables& keys = *Keys;
+  std::int64_t counterDelta = 0;
+  if (id == 86) {
+    const int counter = pf & kCounterMask;
+    if (counter != BoardTables::CounterCap) {
+      counterDelta = keys.CounterKeys[U(p)][U(counter)] ^ keys.CounterKeys[U(p)][U(counter + 1)];
+    }
+  }
 
   for (int l = 1;; ++l) {
     if (l == 2) {
@@ -101,10 +172,10 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
       if (MoveOptions.ExtraStepFlag) restrictUp = true;
     }
     next = 0;
-    const int counter = flags & kCounterMask;
+    const bool plainFlags = !forceTable && (flags & 0x20000) == 0;
     int newUp = queuedUp;
-    for (int m = 0; m < KeyTables::kCells; ++m) {
-      if (!In(frontier, m)) continue;
+    for (int rest = frontier; rest != 0; rest &= rest - 1) {
+      const int m = Lowest(rest);
       const int hm = level(m);
       const int* targets;
       int targetCount;
@@ -112,19 +183,22 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
         targets = (*paths)[U(l)].data();
         targetCount = static_cast<int>((*paths)[U(l)].size());
       } else {
-        const TargetList& list =
-            SelectStepTable(p, m, (f & CellCodec::kFlag15) != 0, flags)[U(m)];
+        const TargetList& list = plainFlags && (Cells[U(m)] & 0x68000) == 0
+                                     ? plainTable[U(m)]
+                                     : SelectStepTable(p, m, forceTable, flags)[U(m)];
         targets = list.begin();
         targetCount = list.size();
       }
+      const bool fromQueuedUp = In(queuedUp, m);
       for (int ti = 0; ti < targetCount; ++ti) {
         const int t = targets[ti];
         if (t < 0 || t >= KeyTables::kCells) continue;
-        if (!In(pass, t) || CheckStep(p, m, t, false, false, false, true) == -1) continue;
-        const bool up = hm < level(t);
+        if (!In(pass, t) || !PathStepAllowed(*this, stepTest, p, m, t)) continue;
+        const int ht = level(t);
+        const bool up = hm < ht;
         int t2 = t;
         bool win = false;
-        if (hm < 3 && level(t) == 3) win = StepWins(p, t, f >> 9);
+        if (hm < 3 && ht == 3) win = StepWins(p, t, f >> 9);
         if (In(linked, t)) {
           t2 = partner[U(t)];
           win = level(t2) == 3 && StepWins(p, t2, f >> 9);
@@ -138,9 +212,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
             if (l >= 2) delta = keys.CounterKeys[U(p)][1];
             break;
           case 86:
-            if (counter != BoardTables::CounterCap) {
-              delta = keys.CounterKeys[U(p)][U(counter)] ^ keys.CounterKeys[U(p)][U(counter + 1)];
-            }
+            delta = counterDelta;
             break;
           case 88:
             if (l == 1 && win) {
@@ -153,10 +225,10 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
           default:
             break;
         }
-        const bool pathUp = up || In(queuedUp, m);
+        const bool pathUp = up || fromQueuedUp;
         bool ok = !((!pathUp && restrictUp) || (nearBan && !NearBanAllows(p, t, v)));
         int e = t2;
-        if ((pf & 0x10000) != 0 && !win) {
+        if (slides && !win) {
           int d = BoardTables::DirectionTo[U(m)][U(t)];
           if (d >= 0) {
             const auto& row = BoardTables::NeighbourInDirection[U(d)];
@@ -170,7 +242,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
           }
         }
         bool carry = false;
-        if (id == 8 || id == 85) {
+        if (carrying) {
           carry = !(In(free, m) && In(free, t2));
           ok = ok && In(free, e);
         } else if (id == 86) {
@@ -215,10 +287,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
     if (l == allowance || next == 0) return testOnly ? 0 : moved;
     frontier = next;
     queuedUp = newUp;
-    if (twoLayers) {
-      layer0 = layer1;
-      layer1 = layer0;
-    }
+    if (twoLayers) layer0 = layer1;
   }
 }
 
