@@ -1,6 +1,8 @@
 // Moves of several steps: a wave search over 25-bit cell masks that gives one
 // move per reachable landing cell.
 #include <array>
+#include <string>
+#include <vector>
 
 #include "rules/game_state.h"
 #include "rules/player_power.h"
@@ -294,7 +296,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
 const GameAction* GameState::BuildMoveAction(int s, int m, int t, int t2, int e, int carried,
                                              const GameAction* prefix, std::int64_t delta,
                                              const TurnPhase* phase) {
-  std::int64_t key = StepKey(s, e, false, phase->Is(PhaseId::END_TURN)) ^ delta;
+  const std::int64_t key = StepKey(s, e, false, phase->Is(PhaseId::END_TURN)) ^ delta;
   ActionPool& pool = Pool();
   auto makeStep = [&](std::int64_t k, int from, int to, bool continuation) -> const GameAction* {
     if (carried == 0) return pool.Make<MoveAction>(k, from, to, continuation, phase);
@@ -302,8 +304,17 @@ const GameAction* GameState::BuildMoveAction(int s, int m, int t, int t2, int e,
   };
   const GameAction* step = makeStep(key, m, t, false);
   if (e == t2 && t2 == t && prefix == nullptr) return step;
-  CompoundActionBuilder builder(pool);
-  builder.Reserve(4);
+  std::vector<const GameAction*> steps;
+  steps.reserve(4);
+  if (prefix != nullptr) steps.push_back(prefix);
+  steps.push_back(step);
+  if (t2 != t) steps.push_back(makeStep(0, t, t2, true));
+  if (e != t2) {
+    // A slide that starts on a cell the path passed over (a carrying step
+    // onto an occupied cell) must carry the moving worker on, not move the
+    // worker standing there.
+    steps.push_back(carried != 0 ? makeStep(0, t2, e, true) : pool.Make<MoveAction>(0, t2, e, true, phase));
+  }
   MoveTextParts text;
   text.active = true;
   text.prefix = prefix;
@@ -312,17 +323,11 @@ const GameAction* GameState::BuildMoveAction(int s, int m, int t, int t2, int e,
   text.target = t;
   text.continuation = t2;
   text.slideEnd = e;
-  if (prefix != nullptr) builder.Add(prefix);
-  builder.Add(step);
-  if (t2 != t) builder.Add(makeStep(0, t, t2, true));
-  if (e != t2) {
-    // A slide that starts on a cell the path passed over (a carrying step
-    // onto an occupied cell) must carry the moving worker on, not move the
-    // worker standing there.
-    builder.Add(carried != 0 ? makeStep(0, t2, e, true) : pool.Make<MoveAction>(0, t2, e, true, phase));
-  }
-  builder.SetMoveText(text);
-  return builder.Build(key, s, e, phase);
+  // What CompoundActionBuilder makes of these steps and this text (no cell
+  // list, no text of its own, the default join, the active cell left as the
+  // steps leave it), without the builder's own lists and strings.
+  return pool.Make<CompoundAction>(key, std::move(steps), std::vector<int>{}, false, s, e, -2,
+                                   std::string{}, false, std::string(texts::kDefaultJoin), phase, text);
 }
 
 }  // namespace rules
