@@ -195,9 +195,18 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
       for (int ti = 0; ti < targetCount; ++ti) {
         const int t = targets[ti];
         if (t < 0 || t >= KeyTables::kCells) continue;
-        if (!In(pass, t) || !PathStepAllowed(*this, stepTest, p, m, t)) continue;
+        if (!In(pass, t)) continue;
         const int ht = level(t);
         const bool up = hm < ht;
+        // A step onto a cell this search has queued already, that neither
+        // wins nor goes on past the cell, ends at the visited test below with
+        // nothing changed (queued cells are visited; up-queued ones visited
+        // upward): skip the work on the way there.
+        if (!slides && In(queued, t) && !(hm < 3 && ht == 3) && !In(linked, t) &&
+            (!restrictUp || !(up || fromQueuedUp) || In(newUp, t))) {
+          continue;
+        }
+        if (!PathStepAllowed(*this, stepTest, p, m, t)) continue;
         int t2 = t;
         bool win = false;
         if (hm < 3 && ht == 3) win = StepWins(p, t, f >> 9);
