@@ -88,6 +88,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   int tokenBlocked = 0;
   int marked = 0;
   int ground = 0;
+  int level3 = 0;
   for (int c = 0; c < KeyTables::kCells; ++c) {
     const int w = Cells[U(c)];
     const int bit = 1 << c;
@@ -99,6 +100,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
     if (blocked && c != s) free &= ~bit;
     if ((w & (CellCodec::kMark1 | CellCodec::kMark2)) != 0) marked |= bit;
     if ((w & 7) == 0) ground |= bit;
+    if ((w & 7) == 3) level3 |= bit;
   }
   int linked = 0;
   std::array<int, 25> partner;
@@ -152,6 +154,9 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   const CellTargetTable& plainTable = *StepTables[U(3 + (id == 25 ? 4 : 0))];
   const bool carrying = id == 8 || id == 85;
   const bool slides = (pf & 0x10000) != 0;
+  // Cells a step may go on past (a link or a slide): never skipped as
+  // already queued; climbs onto level 3 may win and are not skipped either.
+  const int neverSkipped = slides ? kFull : linked;
   const bool twoLayers = phase != nullptr && ((slides && goal != kFull) || restrictUp);
   std::array<const GameAction*, 25> layer0{};
   std::array<const GameAction*, 25> layer1{};
@@ -192,6 +197,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
         targetCount = list.size();
       }
       const bool fromQueuedUp = In(queuedUp, m);
+      const int skippable = ~(neverSkipped | (hm < 3 ? level3 : 0));
       for (int ti = 0; ti < targetCount; ++ti) {
         const int t = targets[ti];
         if (t < 0 || t >= KeyTables::kCells) continue;
@@ -202,10 +208,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
         // wins nor goes on past the cell, ends at the visited test below with
         // nothing changed (queued cells are visited; up-queued ones visited
         // upward): skip the work on the way there.
-        if (!slides && In(queued, t) && !(hm < 3 && ht == 3) && !In(linked, t) &&
-            (!restrictUp || !(up || fromQueuedUp) || In(newUp, t))) {
-          continue;
-        }
+        if (In(queued & skippable, t) && (!restrictUp || !(up || fromQueuedUp) || In(newUp, t))) continue;
         if (!PathStepAllowed(*this, stepTest, p, m, t)) continue;
         int t2 = t;
         bool win = false;
