@@ -2,6 +2,7 @@
 // move per reachable landing cell.
 #include <array>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "rules/game_state.h"
@@ -78,7 +79,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   if (MoveOptions.WorkerBanCheck && WorkerBanned(p, v)) return 0;
   const int allowance = PlayerPower::ActionAllowance(def, *this, p);
   const bool nearBan = (pf & 0x20) != 0 && (def.ExemptFlags() & 0x20) == 0 && !Holds(p, 90);
-  bool restrictUp = MoveOptions.MustStepUp || testOnly;
+  const bool restrictUpAtStart = MoveOptions.MustStepUp || testOnly;
   auto level = [&](int cell) { return Cells[U(cell)] & 7; };
 
   // One pass over the board: the cells a step may end on (no worker, no dome,
@@ -154,16 +155,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   const CellTargetTable& plainTable = *StepTables[U(3 + (id == 25 ? 4 : 0))];
   const bool carrying = id == 8 || id == 85;
   const bool slides = (pf & 0x10000) != 0;
-  // Cells a step may go on past (a link or a slide): never skipped as
-  // already queued; climbs onto level 3 may win and are not skipped either.
-  const int neverSkipped = slides ? kFull : linked;
-  const bool twoLayers = phase != nullptr && ((slides && goal != kFull) || restrictUp);
-  std::array<const GameAction*, 25> layer0{};
-  std::array<const GameAction*, 25> layer1{};
-  std::array<int, 25> moveIndex;
-  int frontier = 1 << s;
-  int next = 0, queued = 0, queuedUp = 0, visited = 0, visitedUp = 0, winMarked = 0, moved = 0;
-  int flags = pf;
+  const bool twoLayers = phase != nullptr && ((slides && goal != kFull) || restrictUpAtStart);
   const KeyTables& keys = *Keys;
   std::int64_t counterDelta = 0;
   if (id == 86) {
@@ -172,137 +164,156 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
       counterDelta = keys.CounterKeys[U(p)][U(counter)] ^ keys.CounterKeys[U(p)][U(counter + 1)];
     }
   }
+  // Paths, links, slides and carried workers take the general search; the
+  // other searches run a copy of it with those branches compiled out.
+  auto search = [&](auto generalTag) -> int {
+    constexpr bool kGeneral = decltype(generalTag)::value;
+    // Cells a step may go on past (a link or a slide): never skipped as
+    // already queued; climbs onto level 3 may win and are not skipped either.
+    const int neverSkipped = !kGeneral ? 0 : slides ? kFull : linked;
+    std::array<const GameAction*, 25> layer0{};
+    std::array<const GameAction*, 25> layer1{};
+    std::array<int, 25> moveIndex;
+    int frontier = 1 << s;
+    int next = 0, queued = 0, queuedUp = 0, visited = 0, visitedUp = 0, winMarked = 0, moved = 0;
+    int flags = pf;
+    bool restrictUp = restrictUpAtStart;
 
-  for (int l = 1;; ++l) {
-    if (l == 2) {
-      if (Holds(p, 8)) flags |= 0x40000;
-      if (MoveOptions.ExtraStepFlag) restrictUp = true;
-    }
-    next = 0;
-    const bool plainFlags = !forceTable && (flags & 0x20000) == 0;
-    int newUp = queuedUp;
-    for (int rest = frontier; rest != 0; rest &= rest - 1) {
-      const int m = Lowest(rest);
-      const int hm = level(m);
-      const int* targets;
-      int targetCount;
-      if (paths != nullptr && U(l) < paths->size()) {
-        targets = (*paths)[U(l)].data();
-        targetCount = static_cast<int>((*paths)[U(l)].size());
-      } else {
-        const TargetList& list = plainFlags && (Cells[U(m)] & 0x68000) == 0
-                                     ? plainTable[U(m)]
-                                     : SelectStepTable(p, m, forceTable, flags)[U(m)];
-        targets = list.begin();
-        targetCount = list.size();
+    for (int l = 1;; ++l) {
+      if (l == 2) {
+        if (Holds(p, 8)) flags |= 0x40000;
+        if (MoveOptions.ExtraStepFlag) restrictUp = true;
       }
-      const bool fromQueuedUp = In(queuedUp, m);
-      const int skippable = ~(neverSkipped | (hm < 3 ? level3 : 0));
-      for (int ti = 0; ti < targetCount; ++ti) {
-        const int t = targets[ti];
-        if (t < 0 || t >= KeyTables::kCells) continue;
-        if (!In(pass, t)) continue;
-        const int ht = level(t);
-        const bool up = hm < ht;
-        // A step onto a cell this search has queued already, that neither
-        // wins nor goes on past the cell, ends at the visited test below with
-        // nothing changed (queued cells are visited; up-queued ones visited
-        // upward): skip the work on the way there.
-        if (In(queued & skippable, t) && (!restrictUp || !(up || fromQueuedUp) || In(newUp, t))) continue;
-        if (!PathStepAllowed(*this, stepTest, p, m, t)) continue;
-        int t2 = t;
-        bool win = false;
-        if (hm < 3 && ht == 3) win = StepWins(p, t, f >> 9);
-        if (In(linked, t)) {
-          t2 = partner[U(t)];
-          win = level(t2) == 3 && StepWins(p, t2, f >> 9);
+      next = 0;
+      const bool plainFlags = !forceTable && (flags & 0x20000) == 0;
+      int newUp = queuedUp;
+      for (int rest = frontier; rest != 0; rest &= rest - 1) {
+        const int m = Lowest(rest);
+        const int hm = level(m);
+        const int* targets;
+        int targetCount;
+        if (kGeneral && paths != nullptr && U(l) < paths->size()) {
+          targets = (*paths)[U(l)].data();
+          targetCount = static_cast<int>((*paths)[U(l)].size());
+        } else {
+          const TargetList& list = plainFlags && (Cells[U(m)] & 0x68000) == 0
+                                       ? plainTable[U(m)]
+                                       : SelectStepTable(p, m, forceTable, flags)[U(m)];
+          targets = list.begin();
+          targetCount = list.size();
         }
-        std::int64_t delta = 0;
-        switch (id) {
-          case 82:
-            if (t == s) continue;
-            break;
-          case 84:
-            if (l >= 2) delta = keys.CounterKeys[U(p)][1];
-            break;
-          case 86:
-            delta = counterDelta;
-            break;
-          case 88:
-            if (l == 1 && win) {
-              visited |= 1 << t2;
-              winMarked |= 1 << t2;
-              continue;
-            }
-            if (t == s) continue;
-            break;
-          default:
-            break;
-        }
-        const bool pathUp = up || fromQueuedUp;
-        bool ok = !((!pathUp && restrictUp) || (nearBan && !NearBanAllows(p, t, v)));
-        int e = t2;
-        if (slides && !win) {
-          int d = BoardTables::DirectionTo[U(m)][U(t)];
-          if (d >= 0) {
-            const auto& row = BoardTables::NeighbourInDirection[U(d)];
-            int x = row[U(e)];
-            int reference = (!In(free, e) && x != -1) ? level(x) : level(e);
-            while (x != -1 && In(free, x) && level(x) <= reference) {
-              e = x;
-              reference = level(x);
-              x = row[U(x)];
-            }
-          }
-        }
-        bool carry = false;
-        if (carrying) {
-          carry = !(In(free, m) && In(free, t2));
-          ok = ok && In(free, e);
-        } else if (id == 86) {
-          if (e == s) continue;
-        }
-        if (!win) {
-          if (In(goal, t2) && In(end, e) &&
-              (!In(queued, e) || (restrictUp && pathUp && !In(newUp, e)))) {
-            next |= 1 << e;
-            queued |= 1 << e;
-            if (pathUp) newUp |= 1 << e;
-            ok = ok && !In(moved, e);
-          } else if (In(visited, e) && !(restrictUp && pathUp && !In(visitedUp, e))) {
+        const bool fromQueuedUp = In(queuedUp, m);
+        const int skippable = ~(neverSkipped | (hm < 3 ? level3 : 0));
+        for (int ti = 0; ti < targetCount; ++ti) {
+          const int t = targets[ti];
+          if (kGeneral && (t < 0 || t >= KeyTables::kCells)) continue;
+          if (!In(pass, t)) continue;
+          const int ht = level(t);
+          const bool up = hm < ht;
+          // A step onto a cell this search has queued already, that neither
+          // wins nor goes on past the cell, ends at the visited test below with
+          // nothing changed (queued cells are visited; up-queued ones visited
+          // upward): skip the work on the way there.
+          if (In(queued & skippable, t) && (!restrictUp || !(up || fromQueuedUp) || In(newUp, t))) {
             continue;
           }
-        } else {
-          if (In(winMarked, e) || !ok) continue;
-          winMarked |= 1 << e;
-        }
-        const GameAction* action = nullptr;
-        if (phase != nullptr) {
-          action = BuildMoveAction(s, m, t, t2, e, carry ? (f & kWorkerBitsMask) : 0,
-                                   l >= 2 ? layer0[U(m)] : nullptr, delta, phase);
-          if (!win) (twoLayers ? layer1 : layer0)[U(e)] = action;
-        }
-        visited |= 1 << e;
-        if (pathUp) visitedUp |= 1 << e;
-        if (ok) {
-          if (pathUp && testOnly) return l;
-          if (action != nullptr) {
-            if (In(moved, e) && win) {
-              LegalActions[U(moveIndex[U(e)])] = const_cast<GameAction*>(action);
-            } else {
-              moveIndex[U(e)] = static_cast<int>(LegalActions.size());
-              LegalActions.push_back(const_cast<GameAction*>(action));
+          if (!PathStepAllowed(*this, stepTest, p, m, t)) continue;
+          int t2 = t;
+          bool win = false;
+          if (hm < 3 && ht == 3) win = StepWins(p, t, f >> 9);
+          if (kGeneral && In(linked, t)) {
+            t2 = partner[U(t)];
+            win = level(t2) == 3 && StepWins(p, t2, f >> 9);
+          }
+          std::int64_t delta = 0;
+          switch (id) {
+            case 82:
+              if (t == s) continue;
+              break;
+            case 84:
+              if (l >= 2) delta = keys.CounterKeys[U(p)][1];
+              break;
+            case 86:
+              delta = counterDelta;
+              break;
+            case 88:
+              if (l == 1 && win) {
+                visited |= 1 << t2;
+                winMarked |= 1 << t2;
+                continue;
+              }
+              if (t == s) continue;
+              break;
+            default:
+              break;
+          }
+          const bool pathUp = up || fromQueuedUp;
+          bool ok = !((!pathUp && restrictUp) || (nearBan && !NearBanAllows(p, t, v)));
+          int e = t2;
+          if (kGeneral && slides && !win) {
+            int d = BoardTables::DirectionTo[U(m)][U(t)];
+            if (d >= 0) {
+              const auto& row = BoardTables::NeighbourInDirection[U(d)];
+              int x = row[U(e)];
+              int reference = (!In(free, e) && x != -1) ? level(x) : level(e);
+              while (x != -1 && In(free, x) && level(x) <= reference) {
+                e = x;
+                reference = level(x);
+                x = row[U(x)];
+              }
             }
           }
-          moved |= 1 << e;
+          bool carry = false;
+          if (kGeneral && carrying) {
+            carry = !(In(free, m) && In(free, t2));
+            ok = ok && In(free, e);
+          } else if (id == 86) {
+            if (e == s) continue;
+          }
+          if (!win) {
+            if (In(goal, t2) && In(end, e) &&
+                (!In(queued, e) || (restrictUp && pathUp && !In(newUp, e)))) {
+              next |= 1 << e;
+              queued |= 1 << e;
+              if (pathUp) newUp |= 1 << e;
+              ok = ok && !In(moved, e);
+            } else if (In(visited, e) && !(restrictUp && pathUp && !In(visitedUp, e))) {
+              continue;
+            }
+          } else {
+            if (In(winMarked, e) || !ok) continue;
+            winMarked |= 1 << e;
+          }
+          const GameAction* action = nullptr;
+          if (phase != nullptr) {
+            action = BuildMoveAction(s, m, t, t2, e, carry ? (f & kWorkerBitsMask) : 0,
+                                     l >= 2 ? layer0[U(m)] : nullptr, delta, phase);
+            if (!win) (twoLayers ? layer1 : layer0)[U(e)] = action;
+          }
+          visited |= 1 << e;
+          if (pathUp) visitedUp |= 1 << e;
+          if (ok) {
+            if (pathUp && testOnly) return l;
+            if (action != nullptr) {
+              if (In(moved, e) && win) {
+                LegalActions[U(moveIndex[U(e)])] = const_cast<GameAction*>(action);
+              } else {
+                moveIndex[U(e)] = static_cast<int>(LegalActions.size());
+                LegalActions.push_back(const_cast<GameAction*>(action));
+              }
+            }
+            moved |= 1 << e;
+          }
         }
       }
+      if (l == allowance || next == 0) return testOnly ? 0 : moved;
+      frontier = next;
+      queuedUp = newUp;
+      if (twoLayers) layer0 = layer1;
     }
-    if (l == allowance || next == 0) return testOnly ? 0 : moved;
-    frontier = next;
-    queuedUp = newUp;
-    if (twoLayers) layer0 = layer1;
-  }
+  };
+  if (paths != nullptr || linked != 0 || slides || carrying) return search(std::true_type{});
+  return search(std::false_type{});
 }
 
 const GameAction* GameState::BuildMoveAction(int s, int m, int t, int t2, int e, int carried,
