@@ -1,6 +1,9 @@
 // Where a worker may step: the move options prepared for the player, the
 // target lists by step variant, the legality test of one step and the
 // generator of a worker's one-step moves.
+#include <bit>
+#include <cstdint>
+
 #include "classlib/errors.h"
 #include "rules/game_state.h"
 #include "rules/player_power.h"
@@ -10,6 +13,15 @@ namespace rules {
 
 namespace {
 std::size_t U(int v) { return static_cast<std::size_t>(v); }
+
+// The move options the step test reads after the climb test, as bits of the
+// option bytes taken as one word: any of them set takes the full tests.
+static_assert(sizeof(MoveOptionFlags) == sizeof(std::uint64_t));
+constexpr std::uint64_t kTestedOptions = [] {
+  MoveOptionFlags o;
+  o.StepDownCheck = o.StepUpCheck = o.NearBanCheck = o.MustStepUp = o.WorkerBanCheck = true;
+  return std::bit_cast<std::uint64_t>(o);
+}();
 
 // The tests of CheckStep after the climb test.
 [[gnu::noinline]] int CheckStepTail(const GameState& g, int p, int a, int b, bool D, int f, int t) {
@@ -127,10 +139,8 @@ int GameState::CheckStep(int p, int a, int b, bool A, bool B, bool C, bool D) co
   if (ht > F + 1 && !B && !Holds(p, 17)) {
     if (!(ht == F + 2 && MoveOptions.DoubleClimb && C)) return -1;
   }
-  const MoveOptionFlags& o = MoveOptions;
-  const bool optionTests =
-      o.MustStepUp || o.StepUpCheck || o.NearBanCheck || o.StepDownCheck || o.WorkerBanCheck;
   // Directions are 0-7; a banned-direction field of 8 or more bans none.
+  const bool optionTests = (std::bit_cast<std::uint64_t>(MoveOptions) & kTestedOptions) != 0;
   if (!D && !optionTests && (t & CellCodec::kTokenOwnerMask) == 0 &&
       (PlayerFlags[0] & 0x78) >= 8 << 3 && (PlayerFlags[U(p)] & 0x80000) == 0) {
     return b;
