@@ -82,27 +82,24 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   const bool restrictUpAtStart = MoveOptions.MustStepUp || testOnly;
   auto level = [&](int cell) { return Cells[U(cell)] & 7; };
 
-  // One pass over the board: the cells a step may end on (no worker, no dome,
-  // no token that bars the step; the start is always free), the cells whose
-  // token bars a step, the marked cells and the ground cells.
-  int free = kFull;
-  int tokenBlocked = 0;
-  int marked = 0;
-  int ground = 0;
+  // One pass over the board: the cells with a worker or a dome, with a
+  // token, at level 3. A step may end on a cell with none of these and no
+  // token that bars the step; the start is always free.
+  int occupied = 0;
+  int tokens = 0;
   int level3 = 0;
   for (int c = 0; c < KeyTables::kCells; ++c) {
     const int w = Cells[U(c)];
-    const int bit = 1 << c;
-    bool blocked = (w & kOccupiedOrDomedMask) != 0;
-    if ((w & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, c, true, false)) {
-      tokenBlocked |= bit;
-      blocked = true;
-    }
-    if (blocked && c != s) free &= ~bit;
-    if ((w & (CellCodec::kMark1 | CellCodec::kMark2)) != 0) marked |= bit;
-    if ((w & 7) == 0) ground |= bit;
-    if ((w & 7) == 3) level3 |= bit;
+    occupied |= static_cast<int>((w & kOccupiedOrDomedMask) != 0) << c;
+    tokens |= static_cast<int>((w & CellCodec::kTokenOwnerMask) != 0) << c;
+    level3 |= static_cast<int>((w & 7) == 3) << c;
   }
+  int tokenBlocked = 0;
+  for (int rest = tokens; rest != 0; rest &= rest - 1) {
+    const int c = Lowest(rest);
+    if (TokenBlocksFor(p, c, true, false)) tokenBlocked |= 1 << c;
+  }
+  const int free = kFull & ~((occupied | tokenBlocked) & ~(1 << s));
   int linked = 0;
   std::array<int, 25> partner;
   if ((PlayerFlags[0] & 0x100) != 0) {
@@ -119,10 +116,15 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   int end = kFull;
   int goal = kFull;
   switch (id) {
-    case 8:
+    case 8: {
+      int marked = 0;
+      for (int c = 0; c < KeyTables::kCells; ++c) {
+        if ((Cells[U(c)] & (CellCodec::kMark1 | CellCodec::kMark2)) != 0) marked |= 1 << c;
+      }
       pass = free | marked;
       end = marked;
       break;
+    }
     case 83:
       goal = BoardTables::EdgeMask;
       break;
@@ -135,9 +137,14 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
       end = standing;
       break;
     }
-    case 87:
+    case 87: {
+      int ground = 0;
+      for (int c = 0; c < KeyTables::kCells; ++c) {
+        if (level(c) == 0) ground |= 1 << c;
+      }
       end = ground;
       break;
+    }
     default:
       break;
   }
