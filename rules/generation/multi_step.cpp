@@ -83,17 +83,21 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   auto level = [&](int cell) { return Cells[U(cell)] & 7; };
 
   // One pass over the board: the cells with a worker or a dome, with a
-  // token, at level 3. A step may end on a cell with none of these and no
-  // token that bars the step; the start is always free.
+  // token, at each height state. A step may end on a cell with no worker,
+  // dome or token that bars the step; the start is always free.
   int occupied = 0;
   int tokens = 0;
-  int level3 = 0;
+  std::array<int, 8> atLevel{};
   for (int c = 0; c < KeyTables::kCells; ++c) {
     const int w = Cells[U(c)];
     occupied |= static_cast<int>((w & kOccupiedOrDomedMask) != 0) << c;
     tokens |= static_cast<int>((w & CellCodec::kTokenOwnerMask) != 0) << c;
-    level3 |= static_cast<int>((w & 7) == 3) << c;
+    atLevel[U(w & 7)] |= 1 << c;
   }
+  const int level3 = atLevel[3];
+  // above[h]: the cells higher than height state h.
+  std::array<int, 8> above{};
+  for (int h = 6; h >= 0; --h) above[U(h)] = above[U(h + 1)] | atLevel[U(h + 1)];
   int tokenBlocked = 0;
   for (int rest = tokens; rest != 0; rest &= rest - 1) {
     const int c = Lowest(rest);
@@ -178,8 +182,14 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
     // Cells a step may go on past (a link or a slide): never skipped as
     // already queued; climbs onto level 3 may win and are not skipped either.
     const int neverSkipped = !kGeneral ? 0 : slides ? kFull : linked;
-    std::array<const GameAction*, 25> layer0{};
-    std::array<const GameAction*, 25> layer1{};
+    // The move that reached each queued cell, read only for cells written
+    // before (frontier cells); two layers are copied whole, so are cleared.
+    std::array<const GameAction*, 25> layer0;
+    std::array<const GameAction*, 25> layer1;
+    if (twoLayers) {
+      layer0.fill(nullptr);
+      layer1.fill(nullptr);
+    }
     std::array<int, 25> moveIndex;
     int frontier = 1 << s;
     int next = 0, queued = 0, queuedUp = 0, visited = 0, visitedUp = 0, winMarked = 0, moved = 0;
@@ -210,20 +220,24 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
           targetCount = list.size();
         }
         const bool fromQueuedUp = In(queuedUp, m);
+        // The targets worth a look: cells a step may pass, less those queued
+        // already that a step from here neither wins on nor goes on past,
+        // when it would end at the visited test below with nothing changed
+        // (queued cells are visited; up-queued ones visited upward).
         const int skippable = ~(neverSkipped | (hm < 3 ? level3 : 0));
+        const int notUp = ~above[U(hm)];
+        auto openTargets = [&] {
+          int skip = queued & skippable;
+          if (restrictUp) skip &= fromQueuedUp ? newUp : (notUp | newUp);
+          return pass & ~skip;
+        };
+        int open = openTargets();
         for (int ti = 0; ti < targetCount; ++ti) {
           const int t = targets[ti];
           if (kGeneral && (t < 0 || t >= KeyTables::kCells)) continue;
-          if (!In(pass, t)) continue;
+          if (!In(open, t)) continue;
           const int ht = level(t);
           const bool up = hm < ht;
-          // A step onto a cell this search has queued already, that neither
-          // wins nor goes on past the cell, ends at the visited test below with
-          // nothing changed (queued cells are visited; up-queued ones visited
-          // upward): skip the work on the way there.
-          if (In(queued & skippable, t) && (!restrictUp || !(up || fromQueuedUp) || In(newUp, t))) {
-            continue;
-          }
           if (!PathStepAllowed(*this, stepTest, p, m, t)) continue;
           int t2 = t;
           bool win = false;
@@ -283,6 +297,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
               next |= 1 << e;
               queued |= 1 << e;
               if (pathUp) newUp |= 1 << e;
+              open = openTargets();
               ok = ok && !In(moved, e);
             } else if (In(visited, e) && !(restrictUp && pathUp && !In(visitedUp, e))) {
               continue;
