@@ -63,7 +63,9 @@ inline bool PathStepAllowed(const GameState& g, const PathStepTest& test, int p,
     return !test.climbBanned;
   }
   if (ht < hf && test.descentChecked) {
-    if (!(ht < hf - 1 && test.deepDescentFree) && g.StepWins(p, b, CellCodec::TokenField(f))) return false;
+    if (!(ht < hf - 1 && test.deepDescentFree) && g.StepWins(p, b, CellCodec::TokenField(f))) {
+      return false;
+    }
   }
   return true;
 }
@@ -358,7 +360,8 @@ const GameAction* GameState::BuildMoveAction(int s, int m, int t, int t2, int e,
     // A slide that starts on a cell the path passed over (a carrying step
     // onto an occupied cell) must carry the moving worker on, not move the
     // worker standing there.
-    steps.push_back(carried != 0 ? makeStep(0, t2, e, true) : pool.Make<MoveAction>(0, t2, e, true, phase));
+    steps.push_back(carried != 0 ? makeStep(0, t2, e, true)
+                                 : pool.Make<MoveAction>(0, t2, e, true, phase));
   }
   MoveTextParts text;
   text.active = true;
