@@ -1,6 +1,9 @@
 // Moves of several steps: a wave search over 25-bit cell masks that gives one
 // move per reachable landing cell.
 #include <array>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "rules/game_state.h"
 #include "rules/player_power.h"
@@ -12,6 +15,60 @@ namespace {
 std::size_t U(int v) { return static_cast<std::size_t>(v); }
 constexpr int kFull = 0x3FFFFFF;
 constexpr bool In(int mask, int cell) { return (mask & (1 << cell)) != 0; }
+int Lowest(int mask) { return __builtin_ctz(static_cast<unsigned>(mask)); }
+
+// The facts CheckStep reads for a path step (its last flag set), read once
+// for a whole search: nothing a search does changes them.
+struct PathStepTest {
+  int bannedDirection = 8;  // 8 and above: no direction is banned
+  bool climbAny = false;
+  bool climbBanned = false;
+  bool descentChecked = false;
+  bool deepDescentFree = false;
+  int tokenBlocked = 0;  // cells whose token bars a step onto them
+};
+
+PathStepTest MakePathStepTest(const GameState& g, int p, int tokenBlocked) {
+  const bool power90 = g.Holds(p, 90);
+  PathStepTest test;
+  test.bannedDirection = (g.PlayerFlags[0] & 0x78) >> 3;
+  test.climbAny = g.Holds(p, 17);
+  test.climbBanned = (g.MoveOptions.StepUpCheck || power90) && (g.PlayerFlags[0] & 3) != p;
+  test.descentChecked = g.MoveOptions.StepDownCheck || power90;
+  test.deepDescentFree = g.Holds(p, 1);
+  test.tokenBlocked = tokenBlocked;
+  return test;
+}
+
+// The answer of CheckStep(p, a, b, false, false, false, true) != -1 from the
+// facts read once; each failing test rejects on its own, so the cheap ones
+// come first.
+inline bool PathStepAllowed(const GameState& g, const PathStepTest& test, int p, int a, int b) {
+  if (test.bannedDirection < 8) {
+    int d = BoardTables::DirectionTo[U(a)][U(b)];
+    if (d == -1) {
+      int m = BoardTables::CellBetween[U(a)][U(b)];
+      if (m != -1) d = BoardTables::DirectionTo[U(a)][U(m)];
+    }
+    if (d == test.bannedDirection) return false;
+  }
+  if (In(test.tokenBlocked, b)) return false;
+  const int f = g.Cells[U(a)];
+  const int ht = g.Cells[U(b)] & 7;
+  // A domed target is taken at its own height: no climb or descent test.
+  if (ht >= 4) return true;
+  const int hf = f & 7;
+  if (ht > hf) {
+    if (ht > hf + 1 && !test.climbAny) return false;
+    return !test.climbBanned;
+  }
+  if (ht < hf && test.descentChecked) {
+    if (!(ht < hf - 1 && test.deepDescentFree) && g.StepWins(p, b, CellCodec::TokenField(f))) {
+      return false;
+    }
+  }
+  return true;
+}
 }  // namespace
 
 int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
@@ -24,15 +81,33 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   if (MoveOptions.WorkerBanCheck && WorkerBanned(p, v)) return 0;
   const int allowance = PlayerPower::ActionAllowance(def, *this, p);
   const bool nearBan = (pf & 0x20) != 0 && (def.ExemptFlags() & 0x20) == 0 && !Holds(p, 90);
-  bool restrictUp = MoveOptions.MustStepUp || testOnly;
+  const bool restrictUpAtStart = MoveOptions.MustStepUp || testOnly;
   auto level = [&](int cell) { return Cells[U(cell)] & 7; };
 
-  int free = kFull;
+  // One pass over the board: the cells with a worker or a dome, with a
+  // token, at each height state. A step may end on a cell with no worker,
+  // dome or token that bars the step; the start is always free.
+  int occupied = 0;
+  int tokens = 0;
+  std::array<int, 8> atLevel{};
   for (int c = 0; c < KeyTables::kCells; ++c) {
-    if (c != s && ArrivalBlocked(p, c)) free &= ~(1 << c);
+    const int w = Cells[U(c)];
+    occupied |= static_cast<int>((w & kOccupiedOrDomedMask) != 0) << c;
+    tokens |= static_cast<int>((w & CellCodec::kTokenOwnerMask) != 0) << c;
+    atLevel[U(w & 7)] |= 1 << c;
   }
+  const int level3 = atLevel[3];
+  // above[h]: the cells higher than height state h.
+  std::array<int, 8> above{};
+  for (int h = 6; h >= 0; --h) above[U(h)] = above[U(h + 1)] | atLevel[U(h + 1)];
+  int tokenBlocked = 0;
+  for (int rest = tokens; rest != 0; rest &= rest - 1) {
+    const int c = Lowest(rest);
+    if (TokenBlocksFor(p, c, true, false)) tokenBlocked |= 1 << c;
+  }
+  const int free = kFull & ~((occupied | tokenBlocked) & ~(1 << s));
   int linked = 0;
-  std::array<int, 25> partner{};
+  std::array<int, 25> partner;
   if ((PlayerFlags[0] & 0x100) != 0) {
     for (int c = 0; c < KeyTables::kCells; ++c) {
       if (!In(free, c)) continue;
@@ -86,146 +161,189 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
     }
   }
 
-  const bool twoLayers = phase != nullptr && (((pf & 0x10000) != 0 && goal != kFull) || restrictUp);
-  std::array<const GameAction*, 25> layer0{};
-  std::array<const GameAction*, 25> layer1{};
-  std::array<int, 25> moveIndex{};
-  int frontier = 1 << s;
-  int next = 0, queued = 0, queuedUp = 0, visited = 0, visitedUp = 0, winMarked = 0, moved = 0;
-  int flags = pf;
+  const PathStepTest stepTest = MakePathStepTest(*this, p, tokenBlocked);
+  const bool forceTable = (f & CellCodec::kFlag15) != 0;
+  // The table of a cell that carries no flag or mark, while the flag word
+  // changes nothing either (SelectStepTable gives the full neighbour list).
+  const CellTargetTable& plainTable = *StepTables[U(3 + (id == 25 ? 4 : 0))];
+  const bool carrying = id == 8 || id == 85;
+  const bool slides = (pf & 0x10000) != 0;
+  const bool twoLayers = phase != nullptr && ((slides && goal != kFull) || restrictUpAtStart);
   const KeyTables& keys = *Keys;
-
-  for (int l = 1;; ++l) {
-    if (l == 2) {
-      if (Holds(p, 8)) flags |= 0x40000;
-      if (MoveOptions.ExtraStepFlag) restrictUp = true;
-    }
-    next = 0;
-    const int counter = flags & kCounterMask;
-    int newUp = queuedUp;
-    for (int m = 0; m < KeyTables::kCells; ++m) {
-      if (!In(frontier, m)) continue;
-      const int hm = level(m);
-      const int* targets;
-      int targetCount;
-      if (paths != nullptr && U(l) < paths->size()) {
-        targets = (*paths)[U(l)].data();
-        targetCount = static_cast<int>((*paths)[U(l)].size());
-      } else {
-        const TargetList& list =
-            SelectStepTable(p, m, (f & CellCodec::kFlag15) != 0, flags)[U(m)];
-        targets = list.begin();
-        targetCount = list.size();
-      }
-      for (int ti = 0; ti < targetCount; ++ti) {
-        const int t = targets[ti];
-        if (t < 0 || t >= KeyTables::kCells) continue;
-        if (!In(pass, t) || CheckStep(p, m, t, false, false, false, true) == -1) continue;
-        const bool up = hm < level(t);
-        int t2 = t;
-        bool win = false;
-        if (hm < 3 && level(t) == 3) win = StepWins(p, t, f >> 9);
-        if (In(linked, t)) {
-          t2 = partner[U(t)];
-          win = level(t2) == 3 && StepWins(p, t2, f >> 9);
-        }
-        std::int64_t delta = 0;
-        switch (id) {
-          case 82:
-            if (t == s) continue;
-            break;
-          case 84:
-            if (l >= 2) delta = keys.CounterKeys[U(p)][1];
-            break;
-          case 86:
-            if (counter != BoardTables::CounterCap) {
-              delta = keys.CounterKeys[U(p)][U(counter)] ^ keys.CounterKeys[U(p)][U(counter + 1)];
-            }
-            break;
-          case 88:
-            if (l == 1 && win) {
-              visited |= 1 << t2;
-              winMarked |= 1 << t2;
-              continue;
-            }
-            if (t == s) continue;
-            break;
-          default:
-            break;
-        }
-        const bool pathUp = up || In(queuedUp, m);
-        bool ok = !((!pathUp && restrictUp) || (nearBan && !NearBanAllows(p, t, v)));
-        int e = t2;
-        if ((pf & 0x10000) != 0 && !win) {
-          int d = BoardTables::DirectionTo[U(m)][U(t)];
-          if (d >= 0) {
-            const auto& row = BoardTables::NeighbourInDirection[U(d)];
-            int x = row[U(e)];
-            int reference = (!In(free, e) && x != -1) ? level(x) : level(e);
-            while (x != -1 && In(free, x) && level(x) <= reference) {
-              e = x;
-              reference = level(x);
-              x = row[U(x)];
-            }
-          }
-        }
-        bool carry = false;
-        if (id == 8 || id == 85) {
-          carry = !(In(free, m) && In(free, t2));
-          ok = ok && In(free, e);
-        } else if (id == 86) {
-          if (e == s) continue;
-        }
-        if (!win) {
-          if (In(goal, t2) && In(end, e) &&
-              (!In(queued, e) || (restrictUp && pathUp && !In(newUp, e)))) {
-            next |= 1 << e;
-            queued |= 1 << e;
-            if (pathUp) newUp |= 1 << e;
-            ok = ok && !In(moved, e);
-          } else if (In(visited, e) && !(restrictUp && pathUp && !In(visitedUp, e))) {
-            continue;
-          }
-        } else {
-          if (In(winMarked, e) || !ok) continue;
-          winMarked |= 1 << e;
-        }
-        const GameAction* action = nullptr;
-        if (phase != nullptr) {
-          action = BuildMoveAction(s, m, t, t2, e, carry ? (f & kWorkerBitsMask) : 0,
-                                   l >= 2 ? layer0[U(m)] : nullptr, delta, phase);
-          if (!win) (twoLayers ? layer1 : layer0)[U(e)] = action;
-        }
-        visited |= 1 << e;
-        if (pathUp) visitedUp |= 1 << e;
-        if (ok) {
-          if (pathUp && testOnly) return l;
-          if (action != nullptr) {
-            if (In(moved, e) && win) {
-              LegalActions[U(moveIndex[U(e)])] = const_cast<GameAction*>(action);
-            } else {
-              moveIndex[U(e)] = static_cast<int>(LegalActions.size());
-              LegalActions.push_back(const_cast<GameAction*>(action));
-            }
-          }
-          moved |= 1 << e;
-        }
-      }
-    }
-    if (l == allowance || next == 0) return testOnly ? 0 : moved;
-    frontier = next;
-    queuedUp = newUp;
-    if (twoLayers) {
-      layer0 = layer1;
-      layer1 = layer0;
+  std::int64_t counterDelta = 0;
+  if (id == 86) {
+    const int counter = pf & kCounterMask;
+    if (counter != BoardTables::CounterCap) {
+      counterDelta = keys.CounterKeys[U(p)][U(counter)] ^ keys.CounterKeys[U(p)][U(counter + 1)];
     }
   }
+  // Paths, links, slides and carried workers take the general search; the
+  // other searches run a copy of it with those branches compiled out.
+  auto search = [&](auto generalTag) -> int {
+    constexpr bool kGeneral = decltype(generalTag)::value;
+    // Cells a step may go on past (a link or a slide): never skipped as
+    // already queued; climbs onto level 3 may win and are not skipped either.
+    const int neverSkipped = !kGeneral ? 0 : slides ? kFull : linked;
+    // The move that reached each queued cell, read only for cells written
+    // before (frontier cells); two layers are copied whole, so are cleared.
+    std::array<const GameAction*, 25> layer0;
+    std::array<const GameAction*, 25> layer1;
+    if (twoLayers) {
+      layer0.fill(nullptr);
+      layer1.fill(nullptr);
+    }
+    std::array<int, 25> moveIndex;
+    int frontier = 1 << s;
+    int next = 0, queued = 0, queuedUp = 0, visited = 0, visitedUp = 0, winMarked = 0, moved = 0;
+    int flags = pf;
+    bool restrictUp = restrictUpAtStart;
+
+    for (int l = 1;; ++l) {
+      if (l == 2) {
+        if (Holds(p, 8)) flags |= 0x40000;
+        if (MoveOptions.ExtraStepFlag) restrictUp = true;
+      }
+      next = 0;
+      const bool plainFlags = !forceTable && (flags & 0x20000) == 0;
+      int newUp = queuedUp;
+      for (int rest = frontier; rest != 0; rest &= rest - 1) {
+        const int m = Lowest(rest);
+        const int hm = level(m);
+        const int* targets;
+        int targetCount;
+        if (kGeneral && paths != nullptr && U(l) < paths->size()) {
+          targets = (*paths)[U(l)].data();
+          targetCount = static_cast<int>((*paths)[U(l)].size());
+        } else {
+          const TargetList& list = plainFlags && (Cells[U(m)] & 0x68000) == 0
+                                       ? plainTable[U(m)]
+                                       : SelectStepTable(p, m, forceTable, flags)[U(m)];
+          targets = list.begin();
+          targetCount = list.size();
+        }
+        const bool fromQueuedUp = In(queuedUp, m);
+        // The targets worth a look: cells a step may pass, less those queued
+        // already that a step from here neither wins on nor goes on past,
+        // when it would end at the visited test below with nothing changed
+        // (queued cells are visited; up-queued ones visited upward).
+        const int skippable = ~(neverSkipped | (hm < 3 ? level3 : 0));
+        const int notUp = ~above[U(hm)];
+        auto openTargets = [&] {
+          int skip = queued & skippable;
+          if (restrictUp) skip &= fromQueuedUp ? newUp : (notUp | newUp);
+          return pass & ~skip;
+        };
+        int open = openTargets();
+        for (int ti = 0; ti < targetCount; ++ti) {
+          const int t = targets[ti];
+          if (kGeneral && (t < 0 || t >= KeyTables::kCells)) continue;
+          if (!In(open, t)) continue;
+          const int ht = level(t);
+          const bool up = hm < ht;
+          if (!PathStepAllowed(*this, stepTest, p, m, t)) continue;
+          int t2 = t;
+          bool win = false;
+          if (hm < 3 && ht == 3) win = StepWins(p, t, f >> 9);
+          if (kGeneral && In(linked, t)) {
+            t2 = partner[U(t)];
+            win = level(t2) == 3 && StepWins(p, t2, f >> 9);
+          }
+          std::int64_t delta = 0;
+          switch (id) {
+            case 82:
+              if (t == s) continue;
+              break;
+            case 84:
+              if (l >= 2) delta = keys.CounterKeys[U(p)][1];
+              break;
+            case 86:
+              delta = counterDelta;
+              break;
+            case 88:
+              if (l == 1 && win) {
+                visited |= 1 << t2;
+                winMarked |= 1 << t2;
+                continue;
+              }
+              if (t == s) continue;
+              break;
+            default:
+              break;
+          }
+          const bool pathUp = up || fromQueuedUp;
+          bool ok = !((!pathUp && restrictUp) || (nearBan && !NearBanAllows(p, t, v)));
+          int e = t2;
+          if (kGeneral && slides && !win) {
+            int d = BoardTables::DirectionTo[U(m)][U(t)];
+            if (d >= 0) {
+              const auto& row = BoardTables::NeighbourInDirection[U(d)];
+              int x = row[U(e)];
+              int reference = (!In(free, e) && x != -1) ? level(x) : level(e);
+              while (x != -1 && In(free, x) && level(x) <= reference) {
+                e = x;
+                reference = level(x);
+                x = row[U(x)];
+              }
+            }
+          }
+          bool carry = false;
+          if (kGeneral && carrying) {
+            carry = !(In(free, m) && In(free, t2));
+            ok = ok && In(free, e);
+          } else if (id == 86) {
+            if (e == s) continue;
+          }
+          if (!win) {
+            if (In(goal, t2) && In(end, e) &&
+                (!In(queued, e) || (restrictUp && pathUp && !In(newUp, e)))) {
+              next |= 1 << e;
+              queued |= 1 << e;
+              if (pathUp) newUp |= 1 << e;
+              open = openTargets();
+              ok = ok && !In(moved, e);
+            } else if (In(visited, e) && !(restrictUp && pathUp && !In(visitedUp, e))) {
+              continue;
+            }
+          } else {
+            if (In(winMarked, e) || !ok) continue;
+            winMarked |= 1 << e;
+          }
+          const GameAction* action = nullptr;
+          if (phase != nullptr) {
+            action = BuildMoveAction(s, m, t, t2, e, carry ? (f & kWorkerBitsMask) : 0,
+                                     l >= 2 ? layer0[U(m)] : nullptr, delta, phase);
+            if (!win) (twoLayers ? layer1 : layer0)[U(e)] = action;
+          }
+          visited |= 1 << e;
+          if (pathUp) visitedUp |= 1 << e;
+          if (ok) {
+            if (pathUp && testOnly) return l;
+            if (action != nullptr) {
+              if (In(moved, e) && win) {
+                LegalActions[U(moveIndex[U(e)])] = const_cast<GameAction*>(action);
+              } else {
+                moveIndex[U(e)] = static_cast<int>(LegalActions.size());
+                LegalActions.push_back(const_cast<GameAction*>(action));
+              }
+            }
+            moved |= 1 << e;
+          }
+        }
+      }
+      if (l == allowance || next == 0) return testOnly ? 0 : moved;
+      frontier = next;
+      queuedUp = newUp;
+      if (twoLayers) layer0 = layer1;
+    }
+  };
+  if (paths != nullptr || linked != 0 || slides || carrying) return search(std::true_type{});
+  return search(std::false_type{});
 }
 
 const GameAction* GameState::BuildMoveAction(int s, int m, int t, int t2, int e, int carried,
                                              const GameAction* prefix, std::int64_t delta,
                                              const TurnPhase* phase) {
-  std::int64_t key = StepKey(s, e, false, phase->Is(PhaseId::END_TURN)) ^ delta;
+  const std::int64_t key = StepKey(s, e, false, phase->Is(PhaseId::END_TURN)) ^ delta;
   ActionPool& pool = Pool();
   auto makeStep = [&](std::int64_t k, int from, int to, bool continuation) -> const GameAction* {
     if (carried == 0) return pool.Make<MoveAction>(k, from, to, continuation, phase);
@@ -233,8 +351,18 @@ const GameAction* GameState::BuildMoveAction(int s, int m, int t, int t2, int e,
   };
   const GameAction* step = makeStep(key, m, t, false);
   if (e == t2 && t2 == t && prefix == nullptr) return step;
-  CompoundActionBuilder builder(pool);
-  builder.Reserve(4);
+  std::vector<const GameAction*> steps;
+  steps.reserve(4);
+  if (prefix != nullptr) steps.push_back(prefix);
+  steps.push_back(step);
+  if (t2 != t) steps.push_back(makeStep(0, t, t2, true));
+  if (e != t2) {
+    // A slide that starts on a cell the path passed over (a carrying step
+    // onto an occupied cell) must carry the moving worker on, not move the
+    // worker standing there.
+    steps.push_back(carried != 0 ? makeStep(0, t2, e, true)
+                                 : pool.Make<MoveAction>(0, t2, e, true, phase));
+  }
   MoveTextParts text;
   text.active = true;
   text.prefix = prefix;
@@ -243,17 +371,11 @@ const GameAction* GameState::BuildMoveAction(int s, int m, int t, int t2, int e,
   text.target = t;
   text.continuation = t2;
   text.slideEnd = e;
-  if (prefix != nullptr) builder.Add(prefix);
-  builder.Add(step);
-  if (t2 != t) builder.Add(makeStep(0, t, t2, true));
-  if (e != t2) {
-    // A slide that starts on a cell the path passed over (a carrying step
-    // onto an occupied cell) must carry the moving worker on, not move the
-    // worker standing there.
-    builder.Add(carried != 0 ? makeStep(0, t2, e, true) : pool.Make<MoveAction>(0, t2, e, true, phase));
-  }
-  builder.SetMoveText(text);
-  return builder.Build(key, s, e, phase);
+  // What CompoundActionBuilder makes of these steps and this text (no cell
+  // list, no text of its own, the default join, the active cell left as the
+  // steps leave it), without the builder's own lists and strings.
+  return pool.Make<CompoundAction>(key, std::move(steps), std::vector<int>{}, false, s, e, -2,
+                                   std::string{}, false, std::string(texts::kDefaultJoin), phase, text);
 }
 
 }  // namespace rules

@@ -1,6 +1,9 @@
 // Where a worker may step: the move options prepared for the player, the
 // target lists by step variant, the legality test of one step and the
 // generator of a worker's one-step moves.
+#include <bit>
+#include <cstdint>
+
 #include "classlib/errors.h"
 #include "rules/game_state.h"
 #include "rules/generation/plain_powers.h"
@@ -11,6 +14,52 @@ namespace rules {
 
 namespace {
 std::size_t U(int v) { return static_cast<std::size_t>(v); }
+
+// The move options the step test reads after the climb test, as bits of the
+// option bytes taken as one word: any of them set takes the full tests.
+static_assert(sizeof(MoveOptionFlags) == sizeof(std::uint64_t));
+constexpr std::uint64_t kTestedOptions = [] {
+  MoveOptionFlags o;
+  o.StepDownCheck = o.StepUpCheck = o.NearBanCheck = o.MustStepUp = o.WorkerBanCheck = true;
+  return std::bit_cast<std::uint64_t>(o);
+}();
+
+// The tests of CheckStep after the climb test.
+[[gnu::noinline]] int CheckStepTail(const GameState& g, int p, int a, int b, bool D, int f, int t) {
+  const int hf = f & 7;
+  const int ht = t & 7;
+  const int F = ht < 4 ? hf : ht;
+  const MoveOptionFlags& o = g.MoveOptions;
+  if (ht <= F && o.MustStepUp && !D) {
+    int id = g.PowerIdOf(p);
+    if (!((id == 76 || id == 77) && (g.PlayerFlags[U(p)] & 0x1F) == 0)) return -1;
+  }
+  const int banned = g.PlayerFlags[0] & 0x78;
+  if (banned < 8 << 3) {
+    int d = BoardTables::DirectionTo[U(a)][U(b)];
+    if (d == -1) {
+      int m = BoardTables::CellBetween[U(a)][U(b)];
+      if (m != -1) d = BoardTables::DirectionTo[U(a)][U(m)];
+    }
+    if (d != -1 && banned == d << 3) return -1;
+  }
+  if ((t & CellCodec::kTokenOwnerMask) != 0 && g.TokenBlocksFor(p, b, true, false)) return -1;
+  const bool power90 = D && g.Holds(p, 90);
+  const bool up = o.StepUpCheck || power90;
+  if (ht > F && up && (g.PlayerFlags[0] & 3) != p) return -1;
+  if (!D && (t & CellCodec::kWorkerOwnerMask) == 0 && o.NearBanCheck &&
+      (g.PowerOf(p).ExemptFlags() & 0x20) == 0) {
+    if (!g.NearBanAllows(p, b, CellCodec::WorkerSlot(f))) return -1;
+  }
+  const bool down = o.StepDownCheck || power90;
+  if (ht < F && down) {
+    if (!(ht < F - 1 && g.Holds(p, 1)) && g.StepWins(p, b, CellCodec::TokenField(f))) return -1;
+  }
+  if (D) return b;
+  if (o.WorkerBanCheck && g.WorkerBanned(p, CellCodec::WorkerSlot(f))) return -1;
+  if ((g.PlayerFlags[U(p)] & 0x80000) != 0 && g.IsFlankedByMarkers(p, a)) return -1;
+  return b;
+}
 }  // namespace
 
 void GameState::PrepareMoveContext(int p) { SetMoveOptions(p, PlayerFlags[U(p)], *Phase); }
@@ -77,42 +126,27 @@ const TargetList& GameState::StepTargetsFrom(int p, int cell) const {
 
 int GameState::CheckStep(int p, int a, int b, bool A, bool B, bool C, bool D) const {
   if (b < 0) return -1;
-  int d = BoardTables::DirectionTo[U(a)][U(b)];
-  if (d == -1) {
-    int m = BoardTables::CellBetween[U(a)][U(b)];
-    if (m != -1) d = BoardTables::DirectionTo[U(a)][U(m)];
-  }
-  if (d != -1 && (PlayerFlags[0] & 0x78) == d << 3) return -1;
-  int f = Cells[U(a)];
-  int t = Cells[U(b)];
-  int hf = f & 7;
-  int ht = t & 7;
-  bool power90 = D && Holds(p, 90);
-  bool down = MoveOptions.StepDownCheck || power90;
-  bool up = MoveOptions.StepUpCheck || power90;
+  // Every test below rejects on its own and changes nothing, so the cheap
+  // tests of the two cell words come first, and the common case (no move
+  // option, token, banned direction or marker rule) ends here; the rest of
+  // the tests are out of line.
+  const int t = Cells[U(b)];
+  const int ht = t & 7;
   if (ht >= 4 && !D) return -1;
-  int F = ht < 4 ? hf : ht;
   if (A && (t & CellCodec::kWorkerOwnerMask) != 0) return -1;
-  if ((t & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, b, true, false)) return -1;
-  if (ht > F + 1 && !Holds(p, 17) && !B) {
+  const int f = Cells[U(a)];
+  const int hf = f & 7;
+  const int F = ht < 4 ? hf : ht;
+  if (ht > F + 1 && !B && !Holds(p, 17)) {
     if (!(ht == F + 2 && MoveOptions.DoubleClimb && C)) return -1;
   }
-  if (ht <= F && MoveOptions.MustStepUp && !D) {
-    int id = PowerIdOf(p);
-    if (!((id == 76 || id == 77) && (PlayerFlags[U(p)] & 0x1F) == 0)) return -1;
+  // Directions are 0-7; a banned-direction field of 8 or more bans none.
+  const bool optionTests = (std::bit_cast<std::uint64_t>(MoveOptions) & kTestedOptions) != 0;
+  if (!D && !optionTests && (t & CellCodec::kTokenOwnerMask) == 0 &&
+      (PlayerFlags[0] & 0x78) >= 8 << 3 && (PlayerFlags[U(p)] & 0x80000) == 0) {
+    return b;
   }
-  if (ht > F && up && (PlayerFlags[0] & 3) != p) return -1;
-  if (!D && (PowerOf(p).ExemptFlags() & 0x20) == 0 && (t & CellCodec::kWorkerOwnerMask) == 0 &&
-      MoveOptions.NearBanCheck) {
-    if (!NearBanAllows(p, b, CellCodec::WorkerSlot(f))) return -1;
-  }
-  if (ht < F && down) {
-    if (!(ht < F - 1 && Holds(p, 1)) && StepWins(p, b, CellCodec::TokenField(f))) return -1;
-  }
-  if (D) return b;
-  if (MoveOptions.WorkerBanCheck && WorkerBanned(p, CellCodec::WorkerSlot(f))) return -1;
-  if ((PlayerFlags[U(p)] & 0x80000) != 0 && IsFlankedByMarkers(p, a)) return -1;
-  return b;
+  return CheckStepTail(*this, p, a, b, D, f, t);
 }
 
 bool GameState::PlainStepContext(int p) const {
