@@ -1,5 +1,7 @@
 #include "rules/actions/action_catalogue.h"
 
+#include <algorithm>
+
 #include "classlib/errors.h"
 #include "rules/actions/action_pool.h"
 #include "rules/board/board_tables.h"
@@ -170,9 +172,27 @@ EliminationAction::EliminationAction(std::int64_t key)
 
 const CompoundAction* CompoundActionBuilder::Build(std::int64_t key, int from, int to,
                                                    const TurnPhase* nextPhase) {
-  return pool_.Make<CompoundAction>(key, std::move(steps_), std::move(cellList_), hasCellList_,
-                                    from, to, activeCell_, std::move(text_), hasText_,
-                                    std::move(separator_), nextPhase, moveText_);
+  const GameAction* const* steps = inline_;
+  if (count_ > kInline) {
+    const GameAction** copy = pool_.MakeArray<const GameAction*>(count_);
+    std::copy(more_.begin(), more_.end(), copy);
+    steps = copy;
+  }
+  const int* cells = nullptr;
+  if (!cellList_.empty()) {
+    int* copy = pool_.MakeArray<int>(cellList_.size());
+    std::copy(cellList_.begin(), cellList_.end(), copy);
+    cells = copy;
+  }
+  const char* text = "";
+  if (!text_.empty()) {
+    char* copy = pool_.MakeArray<char>(text_.size());
+    std::copy(text_.begin(), text_.end(), copy);
+    text = copy;
+  }
+  return pool_.Make<CompoundAction>(key, steps, count_, cells, cellList_.size(), hasCellList_, from,
+                                    to, activeCell_, text, text_.size(), hasText_, separator_,
+                                    nextPhase, moveText_);
 }
 
 std::string CompoundAction::Describe(const GameState& state) const {

@@ -13,6 +13,14 @@ namespace rules {
 namespace {
 std::size_t U(int v) { return static_cast<std::size_t>(v); }
 constexpr const char* kNotOnALine = "a move target must be a neighbour or two cells away on a line";
+
+// Whether a move of the worker on the cell can have follow-up steps at all
+// (a slide rule on its owner, or linked cells in the game): most moves have
+// none, and the full test needs a trial state.
+inline bool FollowUpsPossible(const GameState& s, int from) {
+  int o = CellCodec::WorkerOwner(s.Cells[U(from)]);
+  return (s.PlayerFlags[U(o)] & 0x10000) != 0 || (s.PlayerFlags[0] & 0x100) != 0;
+}
 }  // namespace
 
 void GameState::AddWorkerMoves(int p, const TurnPhase& phase) {
@@ -103,8 +111,21 @@ void GameState::AddWorkerBuilds(int p, int c, bool unbound, const TurnPhase& pha
 
 void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnPhase* phase) {
   int p = CurrentPlayer;
+  const int id = PowerIdOf(p);
+  // StepKey, worked out here: this is the hot path of move generation.
+  const KeyTables& keys = *Keys;
+  std::int64_t k = PositionKey ^ keys.WorkerKeys[U(p)][U(f)] ^ keys.CellKeys[U(p)][U(t)];
+  if (ends) k ^= SideToggle();
+  if (StepKeyHasPowerTerm(id)) k ^= StepKeyPowerTerm(f, t, lenient);
   int e = BoardTables::DirectionTo[U(f)][U(t)];
-  std::int64_t k = StepKey(f, t, lenient, ends);
+  // The common case: a chosen step to a neighbour by a power that drags no
+  // other worker along.
+  if (e != -1 && !lenient && id != 69 && id != 70 && id != 53 && id != 54) {
+    const GameAction* move = Pool().Make<MoveAction>(k, f, t, false, phase);
+    if (FollowUpsPossible(*this, f)) move = AttachFollowUps(p, f, t, e, move, phase);
+    LegalActions.push_back(const_cast<GameAction*>(move));
+    return;
+  }
   const GameAction* move;
   if (e == -1) {
     int m = BoardTables::CellBetween[U(f)][U(t)];
@@ -121,7 +142,6 @@ void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnP
     AddStepAction(move, f, t, e, true, phase);
     return;
   }
-  int id = PowerIdOf(p);
   switch (id) {
     case 69:
     case 70: {
@@ -135,7 +155,6 @@ void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnP
         if (o == 0) continue;
         if (o == p && !(Holds(p, 73) && c)) continue;
         CompoundActionBuilder builder(Pool());
-        builder.Reserve(2);
         builder.Add(move);
         const GameAction* drag = Pool().Make<MoveAction>(0, l, f, true, nullptr);
         builder.Add(drag);
@@ -154,7 +173,6 @@ void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnP
         int h = row[i];
         if (h == -1 || h == f || TokenBlocks(p, h)) continue;
         CompoundActionBuilder builder(Pool());
-        builder.Reserve(2);
         builder.Add(move);
         builder.Add(Pool().Make<MoveAction>(0, h, f, true, nullptr));
         builder.SetActiveCell(t);
@@ -173,7 +191,6 @@ void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnP
       int l = partnerSlot < row.size() ? row[partnerSlot] : -1;
       if (l == -1 || TokenBlocks(p, l)) return;
       CompoundActionBuilder builder(Pool());
-      builder.Reserve(2);
       builder.Add(move);
       builder.Add(Pool().Make<MoveAction>(0, l, f, true, nullptr));
       builder.SetActiveCell(t);
@@ -189,7 +206,9 @@ void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnP
 
 void GameState::AddStepAction(const GameAction* action, int from, int to, int direction,
                               bool lenient, const TurnPhase* phase) {
-  if (!lenient) action = AttachFollowUps(CurrentPlayer, from, to, direction, action, phase);
+  if (!lenient && FollowUpsPossible(*this, from)) {
+    action = AttachFollowUps(CurrentPlayer, from, to, direction, action, phase);
+  }
   LegalActions.push_back(const_cast<GameAction*>(action));
 }
 
