@@ -367,6 +367,8 @@ class GameState : public GameBase, public RulesStateData {
   static constexpr bool StepKeyHasPowerTerm(int powerId) {
     return powerId == 26 || powerId == 31 || powerId == 48 || powerId == 56 || powerId == 90;
   }
+  // AddMoveAction for every case but the plain one.
+  void AddMoveActionGeneral(int from, int to, bool ends, bool lenient, const TurnPhase* phase);
 
   // Makes an action in this state's pool (valid until the legal list is
   // emptied); for generators outside the state.

@@ -173,7 +173,7 @@ class CompositeAction : public GameAction {
  private:
   const GameAction* const* steps_;
   std::size_t stepCount_;
-  const GameAction* inlineSteps_[kInlineSteps] = {};
+  const GameAction* inlineSteps_[kInlineSteps];
   const int* cellList_;
   std::size_t cellCount_;
   const char* text_;

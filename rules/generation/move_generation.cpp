@@ -2,6 +2,7 @@
 // becomes a move action, and the follow-up steps a move carries.
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 
 #include "classlib/errors.h"
@@ -20,6 +21,15 @@ constexpr const char* kNotOnALine = "a move target must be a neighbour or two ce
 inline bool FollowUpsPossible(const GameState& s, int from) {
   int o = CellCodec::WorkerOwner(s.Cells[U(from)]);
   return (s.PlayerFlags[U(o)] & 0x10000) != 0 || (s.PlayerFlags[0] & 0x100) != 0;
+}
+
+// Powers whose moves drag another worker along.
+constexpr bool DragsWorkers(int id) { return id == 53 || id == 54 || id == 69 || id == 70; }
+
+// Powers whose chosen steps need more than the plain move action: a key term
+// of their own for such a step (see StepKeyPowerTerm) or workers dragged.
+constexpr bool HasOwnStepRule(int id) {
+  return id == 26 || id == 31 || id == 90 || DragsWorkers(id);
 }
 }  // namespace
 
@@ -110,17 +120,31 @@ void GameState::AddWorkerBuilds(int p, int c, bool unbound, const TurnPhase& pha
 }
 
 void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnPhase* phase) {
+  // The common case, kept lean: a chosen step to a neighbour that does not
+  // end the turn, by a power without a step rule of its own, with no
+  // follow-up steps possible.
+  const int p = CurrentPlayer;
+  const int e = BoardTables::DirectionTo[U(f)][U(t)];
+  if (e == -1 || lenient || ends || HasOwnStepRule(PowerIdOf(p)) || FollowUpsPossible(*this, f)) {
+    AddMoveActionGeneral(f, t, ends, lenient, phase);
+    return;
+  }
+  const KeyTables& keys = *Keys;
+  const std::int64_t k = PositionKey ^ keys.WorkerKeys[U(p)][U(f)] ^ keys.CellKeys[U(p)][U(t)];
+  LegalActions.push_back(Pool().Make<MoveAction>(k, f, t, false, phase));
+}
+
+void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
+                                     const TurnPhase* phase) {
   int p = CurrentPlayer;
   const int id = PowerIdOf(p);
-  // StepKey, worked out here: this is the hot path of move generation.
+  // StepKey, worked out here.
   const KeyTables& keys = *Keys;
   std::int64_t k = PositionKey ^ keys.WorkerKeys[U(p)][U(f)] ^ keys.CellKeys[U(p)][U(t)];
   if (ends) k ^= SideToggle();
   if (StepKeyHasPowerTerm(id)) k ^= StepKeyPowerTerm(f, t, lenient);
   int e = BoardTables::DirectionTo[U(f)][U(t)];
-  // The common case: a chosen step to a neighbour by a power that drags no
-  // other worker along.
-  if (e != -1 && !lenient && id != 69 && id != 70 && id != 53 && id != 54) {
+  if (e != -1 && !lenient && !DragsWorkers(id)) {
     const GameAction* move = Pool().Make<MoveAction>(k, f, t, false, phase);
     if (FollowUpsPossible(*this, f)) move = AttachFollowUps(p, f, t, e, move, phase);
     LegalActions.push_back(const_cast<GameAction*>(move));
@@ -221,7 +245,9 @@ const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const G
   // state generating in turn) takes a copy of its own.
   thread_local std::optional<GameState> scratch;
   thread_local bool scratchInUse = false;
-  std::optional<GameState> own;
+  // (Held by pointer: an empty optional of a state still costs clearing its
+  // storage on every call.)
+  std::unique_ptr<GameState> own;
   GameState* trial;
   if (!scratchInUse) {
     if (scratch) {
@@ -231,8 +257,8 @@ const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const G
     }
     trial = &*scratch;
   } else {
-    own.emplace(*this);
-    trial = &*own;
+    own = std::make_unique<GameState>(*this);
+    trial = own.get();
   }
   struct InUse {
     bool& flag;
