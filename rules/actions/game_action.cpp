@@ -80,28 +80,6 @@ std::string PrefixedCellAction::Describe(const GameState& state) const {
   return std::string(texts::kMarkSeparator) + state.CellName(From(state));
 }
 
-CompositeAction::CompositeAction(std::int64_t key, const GameAction* const* steps,
-                                 std::size_t stepCount, const int* cellList, std::size_t cellCount,
-                                 bool hasCellList, int fromCell, int toCell, const char* text,
-                                 std::size_t textLength, bool hasText, const char* separator)
-    : GameAction(key),
-      FromCell(fromCell),
-      ToCell(toCell),
-      steps_(steps),
-      stepCount_(stepCount),
-      cellList_(cellList),
-      cellCount_(cellCount),
-      text_(text),
-      textLength_(textLength),
-      separator_(separator),
-      hasCellList_(hasCellList),
-      hasText_(hasText) {
-  if (stepCount <= kInlineSteps) {
-    for (std::size_t i = 0; i < stepCount; ++i) inlineSteps_[i] = steps[i];
-    steps_ = inlineSteps_;
-  }
-}
-
 std::vector<int> CompositeAction::AffectedCells(const GameState& state) const {
   if (hasCellList_) return std::vector<int>(cellList_, cellList_ + cellCount_);
   return GameAction::AffectedCells(state);

@@ -23,6 +23,17 @@ inline bool FollowUpsPossible(const GameState& s, int from) {
   return (s.PlayerFlags[U(o)] & 0x10000) != 0 || (s.PlayerFlags[0] & 0x100) != 0;
 }
 
+// A move followed by another worker's step onto its origin: the compound a
+// CompoundActionBuilder makes from the two steps with the active cell set to
+// the move's target (no cell list, no text), made directly.
+const CompoundAction* MakeDragMove(ActionPool& pool, std::int64_t key, const GameAction* move,
+                                   const GameAction* drag, int f, int t, const char* separator,
+                                   const TurnPhase* phase) {
+  const GameAction* const steps[2] = {move, drag};
+  return pool.Make<CompoundAction>(key, steps, 2, nullptr, 0, false, f, t, t, "", 0, false,
+                                   separator, phase);
+}
+
 // Powers whose moves drag another worker along.
 constexpr bool DragsWorkers(int id) { return id == 53 || id == 54 || id == 69 || id == 70; }
 
@@ -166,6 +177,14 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
     AddStepAction(move, f, t, e, true, phase);
     return;
   }
+  // The key of another worker's step back onto the origin f, XOR the
+  // position key (as StepKey(l, f, true, false) ^ PositionKey).
+  auto dragTerm = [&](int l) {
+    std::int64_t d = keys.WorkerKeys[U(p)][U(l)] ^ keys.CellKeys[U(p)][U(f)];
+    if (StepKeyHasPowerTerm(id)) d ^= StepKeyPowerTerm(l, f, true);
+    return d;
+  };
+  ActionPool& pool = Pool();
   switch (id) {
     case 69:
     case 70: {
@@ -178,14 +197,10 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
         int o = CellCodec::WorkerOwner(Cells[U(l)]);
         if (o == 0) continue;
         if (o == p && !(Holds(p, 73) && c)) continue;
-        CompoundActionBuilder builder(Pool());
-        builder.Add(move);
-        const GameAction* drag = Pool().Make<MoveAction>(0, l, f, true, nullptr);
-        builder.Add(drag);
-        builder.SetActiveCell(t);
-        builder.SetSeparator(texts::kFollowUpSeparator);
-        std::int64_t key = move->KeyField() ^ StepKey(l, f, true, false) ^ PositionKey;
-        AddStepAction(builder.Build(key, f, t, phase), f, t, e, false, phase);
+        const GameAction* drag = pool.Make<MoveAction>(0, l, f, true, nullptr);
+        AddStepAction(MakeDragMove(pool, move->KeyField() ^ dragTerm(l), move, drag, f, t,
+                                   texts::kFollowUpSeparator, phase),
+                      f, t, e, false, phase);
       }
       if (!c) return;
       break;
@@ -196,13 +211,10 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
       for (int i = 0; i < row.size(); ++i) {
         int h = row[i];
         if (h == -1 || h == f || TokenBlocks(p, h)) continue;
-        CompoundActionBuilder builder(Pool());
-        builder.Add(move);
-        builder.Add(Pool().Make<MoveAction>(0, h, f, true, nullptr));
-        builder.SetActiveCell(t);
-        builder.SetSeparator(texts::kFollowUpSeparator);
-        std::int64_t key = move->KeyField() ^ StepKey(h, f, true, false) ^ PositionKey;
-        AddStepAction(builder.Build(key, f, t, phase), f, t, e, false, phase);
+        const GameAction* drag = pool.Make<MoveAction>(0, h, f, true, nullptr);
+        AddStepAction(MakeDragMove(pool, move->KeyField() ^ dragTerm(h), move, drag, f, t,
+                                   texts::kFollowUpSeparator, phase),
+                      f, t, e, false, phase);
         any = true;
       }
       if (any) return;
@@ -214,12 +226,9 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
       int partnerSlot = s ^ 2;
       int l = partnerSlot < row.size() ? row[partnerSlot] : -1;
       if (l == -1 || TokenBlocks(p, l)) return;
-      CompoundActionBuilder builder(Pool());
-      builder.Add(move);
-      builder.Add(Pool().Make<MoveAction>(0, l, f, true, nullptr));
-      builder.SetActiveCell(t);
-      std::int64_t key = move->KeyField() ^ StepKey(l, f, true, false) ^ PositionKey;
-      move = builder.Build(key, f, t, phase);
+      const GameAction* drag = pool.Make<MoveAction>(0, l, f, true, nullptr);
+      move = MakeDragMove(pool, move->KeyField() ^ dragTerm(l), move, drag, f, t,
+                          texts::kDefaultJoin, phase);
       break;
     }
     default:
