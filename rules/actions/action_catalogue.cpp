@@ -15,16 +15,6 @@ std::string MoveAction::Describe(const GameState& state) const {
          state.CellName(ToCell);
 }
 
-LineMoveAction::LineMoveAction(std::int64_t key, int from, int to, bool continuation, int via,
-                               int direction, const TurnPhase* nextPhase)
-    : MoveAction(key, from, to, continuation, nextPhase),
-      Via(via),
-      LineDirection(direction),
-      PathCells(via == to ? std::array<int, 3>{from, to, -1} : std::array<int, 3>{from, via, to}),
-      PathLength(via == to ? 2 : 3) {
-  class_ = ActionClass::kLineMove;
-}
-
 std::vector<int> LineMoveAction::AffectedCells(const GameState&) const {
   return std::vector<int>(PathCells.begin(), PathCells.begin() + PathLength);
 }

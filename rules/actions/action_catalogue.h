@@ -71,7 +71,14 @@ class MoveAction : public StepAction {
 class LineMoveAction : public MoveAction {
  public:
   LineMoveAction(std::int64_t key, int from, int to, bool continuation, int via, int direction,
-                 const TurnPhase* nextPhase);
+                 const TurnPhase* nextPhase)
+      : MoveAction(key, from, to, continuation, nextPhase),
+        Via(via),
+        LineDirection(direction),
+        PathCells(via == to ? std::array<int, 3>{from, to, -1} : std::array<int, 3>{from, via, to}),
+        PathLength(via == to ? 2 : 3) {
+    class_ = ActionClass::kLineMove;
+  }
   int Destination() const override { return Via; }
   int Direction() const override { return LineDirection; }
   std::vector<int> AffectedCells(const GameState& state) const override;

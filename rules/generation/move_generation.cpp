@@ -174,7 +174,8 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
     move = Pool().Make<MoveAction>(k, f, t, lenient, phase);
   }
   if (lenient) {
-    AddStepAction(move, f, t, e, true, phase);
+    // As AddStepAction for a lenient step: no follow-ups.
+    LegalActions.push_back(const_cast<GameAction*>(move));
     return;
   }
   // The key of another worker's step back onto the origin f, XOR the
