@@ -44,6 +44,14 @@ class ActionPool {
     return action;
   }
 
+  // Whether an action of the class fits in the current chunk (Make then
+  // allocates nothing).
+  template <class T>
+  bool HasRoomFor() const {
+    constexpr std::size_t bytes = (sizeof(T) + kAlign - 1) & ~(kAlign - 1);
+    return static_cast<std::size_t>(end_ - cursor_) >= bytes;
+  }
+
   // Room for n values of a trivial type (step lists, cell lists, texts of
   // the actions made here), valid as long as the actions.
   template <class T>

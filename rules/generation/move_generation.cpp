@@ -134,9 +134,12 @@ void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnP
   // The common case, kept lean: a chosen step to a neighbour that does not
   // end the turn, by a power without a step rule of its own, with no
   // follow-up steps possible.
+  // (A full pool chunk or a full legal list also takes the general path, so
+  // that this one calls nothing.)
   const int p = CurrentPlayer;
   const int e = BoardTables::DirectionTo[U(f)][U(t)];
-  if (e == -1 || lenient || ends || HasOwnStepRule(PowerIdOf(p)) || FollowUpsPossible(*this, f)) {
+  if (e == -1 || lenient || ends || HasOwnStepRule(PowerIdOf(p)) || FollowUpsPossible(*this, f) ||
+      !Pool().HasRoomFor<MoveAction>() || LegalActions.size() == LegalActions.capacity()) {
     AddMoveActionGeneral(f, t, ends, lenient, phase);
     return;
   }
