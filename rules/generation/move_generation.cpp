@@ -12,7 +12,7 @@
 namespace rules {
 
 namespace {
-std::size_t U(int v) { return static_cast<std::size_t>(v); }
+constexpr std::size_t U(int v) { return static_cast<std::size_t>(v); }
 constexpr const char* kNotOnALine = "a move target must be a neighbour or two cells away on a line";
 
 // Whether a move of the worker on the cell can have follow-up steps at all
@@ -39,9 +39,15 @@ constexpr bool DragsWorkers(int id) { return id == 53 || id == 54 || id == 69 ||
 
 // Powers whose chosen steps need more than the plain move action: a key term
 // of their own for such a step (see StepKeyPowerTerm) or workers dragged.
-constexpr bool HasOwnStepRule(int id) {
-  return id == 26 || id == 31 || id == 90 || DragsWorkers(id);
-}
+constexpr std::array<bool, kPowerCount> kOwnStepRule = [] {
+  std::array<bool, kPowerCount> table{};
+  for (int id = 0; id < kPowerCount; ++id) {
+    table[U(id)] = id == 26 || id == 31 || id == 90 || DragsWorkers(id);
+  }
+  return table;
+}();
+// Power ids are below kPowerCount (checked where the power table is made).
+inline bool HasOwnStepRule(int id) { return kOwnStepRule[U(id)]; }
 }  // namespace
 
 void GameState::AddWorkerMoves(int p, const TurnPhase& phase) {
