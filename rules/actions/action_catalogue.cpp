@@ -160,8 +160,8 @@ EliminationAction::EliminationAction(std::int64_t key)
   class_ = ActionClass::kElimination;
 }
 
-const CompoundAction* CompoundActionBuilder::Build(std::int64_t key, int from, int to,
-                                                   const TurnPhase* nextPhase) {
+const CompoundAction* CompoundActionBuilder::BuildWithLists(std::int64_t key, int from, int to,
+                                                            const TurnPhase* nextPhase) {
   const GameAction* const* steps = inline_;
   if (count_ > kInline) {
     const GameAction** copy = pool_.MakeArray<const GameAction*>(count_);

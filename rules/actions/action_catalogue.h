@@ -473,7 +473,14 @@ class CompoundActionBuilder {
     hasText_ = true;
   }
   // The builder is not used again after Build.
-  const CompoundAction* Build(std::int64_t key, int from, int to, const TurnPhase* nextPhase);
+  const CompoundAction* Build(std::int64_t key, int from, int to, const TurnPhase* nextPhase) {
+    if (count_ > kInline || !cellList_.empty() || !text_.empty()) {
+      return BuildWithLists(key, from, to, nextPhase);
+    }
+    return pool_.Make<CompoundAction>(key, inline_, count_, nullptr, 0, hasCellList_, from, to,
+                                      activeCell_, "", 0, hasText_, separator_, nextPhase,
+                                      moveText_);
+  }
   void SetCells(std::vector<int> cells) {
     cellList_ = std::move(cells);
     hasCellList_ = true;
@@ -489,6 +496,9 @@ class CompoundActionBuilder {
   }
 
  private:
+  // Build for long step lists, a cell list or a text (copied to the pool).
+  const CompoundAction* BuildWithLists(std::int64_t key, int from, int to,
+                                       const TurnPhase* nextPhase);
   static constexpr std::size_t kInline = CompositeAction::kInlineSteps;
   ActionPool& pool_;
   const GameAction* inline_[kInline];
