@@ -48,6 +48,12 @@ struct PlayoutRandom {
   }
 };
 
+// Out of line: the history grows rarely, and keeping the growth out of
+// PushHistory keeps the per-ply path short.
+[[gnu::noinline]] void GrowHistory(std::vector<int>& history, int plyCount) {
+  history.resize(static_cast<std::size_t>(plyCount > 0 ? plyCount * 2 : 100));
+}
+
 }  // namespace
 
 GameRoot::GameRoot() {
@@ -274,9 +280,7 @@ std::int64_t GameBase::ResolveSeed(const match::JsonItem& settings, std::int64_t
 std::string GameBase::GetSeedText() const { return kSeedPrefix + std::to_string(Seed); }
 
 void GameBase::PushHistory(int index) {
-  if (PlyCount >= static_cast<int>(History.size())) {
-    History.resize(static_cast<std::size_t>(PlyCount > 0 ? PlyCount * 2 : 100));
-  }
+  if (PlyCount >= static_cast<int>(History.size())) GrowHistory(History, PlyCount);
   History[static_cast<std::size_t>(PlyCount)] = index;
   ++PlyCount;
 }

@@ -360,6 +360,16 @@ class GameState : public GameBase, public RulesStateData {
   // two-player game, else the other holder of the chaining power; -1 none.
   int LinkClaimant(int player) const;
 
+  // --- cheap general generation and application ---
+  // The term of a step key that the mover's power adds (StepKey is the
+  // common part XOR this); only the powers named here have one.
+  std::int64_t StepKeyPowerTerm(int from, int to, bool lenient) const;
+  static constexpr bool StepKeyHasPowerTerm(int powerId) {
+    return powerId == 26 || powerId == 31 || powerId == 48 || powerId == 56 || powerId == 90;
+  }
+  // AddMoveAction for every case but the plain one.
+  void AddMoveActionGeneral(int from, int to, bool ends, bool lenient, const TurnPhase* phase);
+
   // Makes an action in this state's pool (valid until the legal list is
   // emptied); for generators outside the state.
   template <class T, class... Args>

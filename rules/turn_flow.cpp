@@ -32,7 +32,10 @@ void GameState::AdvancePhase() {
   bool countTurn = false;
   switch (Phase->Id()) {
     case PhaseId::END_TURN:
-      if (NoBuildMask != 0 || LinkBroken(CurrentPlayer)) {
+      // (LinkBroken is false without a pending probe; tested here first.)
+      if (NoBuildMask != 0 ||
+          ((PlayerFlags[static_cast<std::size_t>(CurrentPlayer)] & kProbePending) != 0 &&
+           LinkBroken(CurrentPlayer))) {
         EliminatePlayer(CurrentPlayer);
         return;
       }
@@ -129,7 +132,7 @@ void GameState::AdvancePhase() {
       }
     }
     Phase = &PlayerPower::StartPhase(*def, *this, p);
-    ProbeAfterTurn(p);
+    if ((PlayerFlags[static_cast<std::size_t>(p)] & kProbePending) != 0) ProbeAfterTurn(p);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "rules/actions/action_catalogue.h"
 
+#include <algorithm>
+
 #include "classlib/errors.h"
 #include "rules/actions/action_pool.h"
 #include "rules/board/board_tables.h"
@@ -11,16 +13,6 @@ std::string MoveAction::Describe(const GameState& state) const {
   return state.CellName(FromCell) +
          (ContinuationFlag ? texts::kContinuationSeparator : texts::kStepSeparator) +
          state.CellName(ToCell);
-}
-
-LineMoveAction::LineMoveAction(std::int64_t key, int from, int to, bool continuation, int via,
-                               int direction, const TurnPhase* nextPhase)
-    : MoveAction(key, from, to, continuation, nextPhase),
-      Via(via),
-      LineDirection(direction),
-      PathCells(via == to ? std::array<int, 3>{from, to, -1} : std::array<int, 3>{from, via, to}),
-      PathLength(via == to ? 2 : 3) {
-  class_ = ActionClass::kLineMove;
 }
 
 std::vector<int> LineMoveAction::AffectedCells(const GameState&) const {
@@ -168,11 +160,29 @@ EliminationAction::EliminationAction(std::int64_t key)
   class_ = ActionClass::kElimination;
 }
 
-const CompoundAction* CompoundActionBuilder::Build(std::int64_t key, int from, int to,
-                                                   const TurnPhase* nextPhase) {
-  return pool_.Make<CompoundAction>(key, std::move(steps_), std::move(cellList_), hasCellList_,
-                                    from, to, activeCell_, std::move(text_), hasText_,
-                                    std::move(separator_), nextPhase, moveText_);
+const CompoundAction* CompoundActionBuilder::BuildWithLists(std::int64_t key, int from, int to,
+                                                            const TurnPhase* nextPhase) {
+  const GameAction* const* steps = inline_;
+  if (count_ > kInline) {
+    const GameAction** copy = pool_.MakeArray<const GameAction*>(count_);
+    std::copy(more_.begin(), more_.end(), copy);
+    steps = copy;
+  }
+  const int* cells = nullptr;
+  if (!cellList_.empty()) {
+    int* copy = pool_.MakeArray<int>(cellList_.size());
+    std::copy(cellList_.begin(), cellList_.end(), copy);
+    cells = copy;
+  }
+  const char* text = "";
+  if (!text_.empty()) {
+    char* copy = pool_.MakeArray<char>(text_.size());
+    std::copy(text_.begin(), text_.end(), copy);
+    text = copy;
+  }
+  return pool_.Make<CompoundAction>(key, steps, count_, cells, cellList_.size(), hasCellList_, from,
+                                    to, activeCell_, text, text_.size(), hasText_, separator_,
+                                    nextPhase, moveText_);
 }
 
 std::string CompoundAction::Describe(const GameState& state) const {

@@ -71,7 +71,14 @@ class MoveAction : public StepAction {
 class LineMoveAction : public MoveAction {
  public:
   LineMoveAction(std::int64_t key, int from, int to, bool continuation, int via, int direction,
-                 const TurnPhase* nextPhase);
+                 const TurnPhase* nextPhase)
+      : MoveAction(key, from, to, continuation, nextPhase),
+        Via(via),
+        LineDirection(direction),
+        PathCells(via == to ? std::array<int, 3>{from, to, -1} : std::array<int, 3>{from, via, to}),
+        PathLength(via == to ? 2 : 3) {
+    class_ = ActionClass::kLineMove;
+  }
   int Destination() const override { return Via; }
   int Direction() const override { return LineDirection; }
   std::vector<int> AffectedCells(const GameState& state) const override;
@@ -212,12 +219,14 @@ struct MoveTextParts {
 // 1009: a composite move made by CompoundActionBuilder.
 class CompoundAction : public CompositeAction {
  public:
-  // The lists and texts are taken over (moved from).
-  CompoundAction(std::int64_t key, std::vector<const GameAction*>&& steps, std::vector<int>&& cellList,
-                 bool hasCellList, int from, int to, int activeCell, std::string&& text, bool hasText,
-                 std::string&& separator, const TurnPhase* nextPhase, const MoveTextParts& moveText = {})
-      : CompositeAction(key, std::move(steps), std::move(cellList), hasCellList, from, to,
-                        std::move(text), hasText, std::move(separator)),
+  // The step list, cell list and text as for CompositeAction.
+  CompoundAction(std::int64_t key, const GameAction* const* steps, std::size_t stepCount,
+                 const int* cellList, std::size_t cellCount, bool hasCellList, int from, int to,
+                 int activeCell, const char* text, std::size_t textLength, bool hasText,
+                 const char* separator, const TurnPhase* nextPhase,
+                 const MoveTextParts& moveText = {})
+      : CompositeAction(key, steps, stepCount, cellList, cellCount, hasCellList, from, to, text,
+                        textLength, hasText, separator),
         NextPhase(nextPhase),
         ActiveCell(activeCell),
         moveText_(moveText) {
@@ -436,43 +445,72 @@ inline constexpr bool kPoolSkipsDestructor<RemovalAction> = true;
 template <>
 inline constexpr bool kPoolSkipsDestructor<LowerBlockAction> = true;
 
+template <>
+inline constexpr bool kPoolSkipsDestructor<CompoundAction> = true;
+
 // Collects the steps of a composite move and builds it in an action pool.
+// A builder is a short-lived local: it keeps a few steps inline and touches
+// the heap only for long step lists, a cell list or a text.
 class CompoundActionBuilder {
  public:
   explicit CompoundActionBuilder(ActionPool& pool) : pool_(pool) {}
-  virtual ~CompoundActionBuilder() = default;
-  virtual void Add(const GameAction* action) { steps_.push_back(action); }
-  virtual void SetActiveCell(int cell) { activeCell_ = cell; }
-  virtual void ClearCells() {
+  void Add(const GameAction* action) {
+    if (count_ < kInline) {
+      inline_[count_++] = action;
+      return;
+    }
+    if (more_.empty()) more_.assign(inline_, inline_ + kInline);
+    more_.push_back(action);
+    ++count_;
+  }
+  void SetActiveCell(int cell) { activeCell_ = cell; }
+  void ClearCells() {
     cellList_.clear();
     hasCellList_ = true;
   }
-  virtual void SetText(std::string text) {
+  void SetText(std::string text) {
     text_ = std::move(text);
     hasText_ = true;
   }
   // The builder is not used again after Build.
-  virtual const CompoundAction* Build(std::int64_t key, int from, int to,
-                                      const TurnPhase* nextPhase);
+  const CompoundAction* Build(std::int64_t key, int from, int to, const TurnPhase* nextPhase) {
+    if (count_ > kInline || !cellList_.empty() || !text_.empty()) {
+      return BuildWithLists(key, from, to, nextPhase);
+    }
+    return pool_.Make<CompoundAction>(key, inline_, count_, nullptr, 0, hasCellList_, from, to,
+                                      activeCell_, "", 0, hasText_, separator_, nextPhase,
+                                      moveText_);
+  }
   void SetCells(std::vector<int> cells) {
     cellList_ = std::move(cells);
     hasCellList_ = true;
   }
-  void SetSeparator(std::string separator) { separator_ = std::move(separator); }
+  // The separator must outlive the action (one of the texts:: literals).
+  void SetSeparator(const char* separator) { separator_ = separator; }
   // A text made when asked for, in place of SetText.
   void SetMoveText(const MoveTextParts& parts) { moveText_ = parts; }
-  void Reserve(std::size_t steps) { steps_.reserve(steps); }
+  // Kept for callers that know the step count; the inline room needs no
+  // reservation.
+  void Reserve(std::size_t steps) {
+    if (steps > kInline) more_.reserve(steps);
+  }
 
  private:
+  // Build for long step lists, a cell list or a text (copied to the pool).
+  const CompoundAction* BuildWithLists(std::int64_t key, int from, int to,
+                                       const TurnPhase* nextPhase);
+  static constexpr std::size_t kInline = CompositeAction::kInlineSteps;
   ActionPool& pool_;
-  std::vector<const GameAction*> steps_;
+  const GameAction* inline_[kInline];
+  std::size_t count_ = 0;
+  std::vector<const GameAction*> more_;
   int activeCell_ = -2;
-  std::string text_;
   bool hasText_ = false;
-  MoveTextParts moveText_;
-  std::vector<int> cellList_;
   bool hasCellList_ = false;
-  std::string separator_ = texts::kDefaultJoin;
+  const char* separator_ = texts::kDefaultJoin;
+  MoveTextParts moveText_;
+  std::string text_;
+  std::vector<int> cellList_;
 };
 
 }  // namespace rules

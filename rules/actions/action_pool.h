@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,32 @@ class ActionPool {
     T* action = new (place) T(std::forward<Args>(args)...);
     if constexpr (!kPoolSkipsDestructor<T>) live_.push_back(action);
     return action;
+  }
+
+  // Whether an action of the class fits in the current chunk (Make then
+  // allocates nothing).
+  template <class T>
+  bool HasRoomFor() const {
+    constexpr std::size_t bytes = (sizeof(T) + kAlign - 1) & ~(kAlign - 1);
+    return static_cast<std::size_t>(end_ - cursor_) >= bytes;
+  }
+
+  // Room for n values of a trivial type (step lists, cell lists, texts of
+  // the actions made here), valid as long as the actions.
+  template <class T>
+  T* MakeArray(std::size_t n) {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    static_assert(alignof(T) <= kAlign);
+    const std::size_t bytes = (n * sizeof(T) + kAlign - 1) & ~(kAlign - 1);
+    if (bytes == 0) return nullptr;
+    void* place;
+    if (static_cast<std::size_t>(end_ - cursor_) >= bytes) {
+      place = cursor_;
+      cursor_ += bytes;
+    } else {
+      place = Allocate(bytes);
+    }
+    return static_cast<T*>(place);
   }
 
   // Destroys every action and keeps the memory for reuse.

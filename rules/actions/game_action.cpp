@@ -80,29 +80,16 @@ std::string PrefixedCellAction::Describe(const GameState& state) const {
   return std::string(texts::kMarkSeparator) + state.CellName(From(state));
 }
 
-CompositeAction::CompositeAction(std::int64_t key, std::vector<const GameAction*>&& steps,
-                                 std::vector<int>&& cellList, bool hasCellList, int fromCell,
-                                 int toCell, std::string&& text, bool hasText, std::string&& separator)
-    : GameAction(key),
-      FromCell(fromCell),
-      ToCell(toCell),
-      steps_(std::move(steps)),
-      cellList_(std::move(cellList)),
-      hasCellList_(hasCellList),
-      text_(std::move(text)),
-      hasText_(hasText),
-      separator_(std::move(separator)) {}
-
 std::vector<int> CompositeAction::AffectedCells(const GameState& state) const {
-  if (hasCellList_) return cellList_;
+  if (hasCellList_) return std::vector<int>(cellList_, cellList_ + cellCount_);
   return GameAction::AffectedCells(state);
 }
 
 int CompositeAction::CompareTo(const GameAction* other) const {
   const CompositeAction* o = AsShape<CompositeAction>(other);
   if (o == nullptr) return kMinValue;
-  if (o->steps_.size() != steps_.size()) return kMinValue;
-  for (std::size_t i = 0; i < steps_.size(); ++i) {
+  if (o->stepCount_ != stepCount_) return kMinValue;
+  for (std::size_t i = 0; i < stepCount_; ++i) {
     int r = steps_[i]->CompareTo(o->steps_[i]);
     if (r != 0) return r;
   }
@@ -110,9 +97,9 @@ int CompositeAction::CompareTo(const GameAction* other) const {
 }
 
 std::string CompositeAction::Describe(const GameState& state) const {
-  if (hasText_) return text_;
+  if (hasText_) return std::string(text_, textLength_);
   std::string out;
-  for (std::size_t i = 0; i < steps_.size(); ++i) {
+  for (std::size_t i = 0; i < stepCount_; ++i) {
     if (i > 0) out += separator_;
     out += steps_[i]->Describe(state);
   }

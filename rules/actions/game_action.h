@@ -4,6 +4,7 @@
 // and how two actions compare. Actions are immutable once built. They live in
 // the action pool of the state that generated them (see action_pool.h), so
 // generating a legal list allocates nothing per action.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -128,13 +129,51 @@ class PrefixedCellAction : public GameAction {
   const int Cell;
 };
 
-// Kind 4: an ordered list of steps applied one after the other.
+// The steps of a composite action, in order (a view into the action).
+class StepList {
+ public:
+  StepList(const GameAction* const* steps, std::size_t count) : steps_(steps), count_(count) {}
+  const GameAction* const* begin() const { return steps_; }
+  const GameAction* const* end() const { return steps_ + count_; }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const GameAction* operator[](std::size_t i) const { return steps_[i]; }
+
+ private:
+  const GameAction* const* steps_;
+  std::size_t count_;
+};
+
+// Kind 4: an ordered list of steps applied one after the other. Made in an
+// action pool, it keeps a few steps inline; longer step lists, a cell list
+// and a text live in the same pool (given as pointers that stay valid as long
+// as the action), so the action owns nothing that needs freeing.
 class CompositeAction : public GameAction {
  public:
-  // The lists and texts are taken over (moved from).
-  CompositeAction(std::int64_t key, std::vector<const GameAction*>&& steps, std::vector<int>&& cellList,
-                  bool hasCellList, int fromCell, int toCell, std::string&& text, bool hasText,
-                  std::string&& separator);
+  static constexpr std::size_t kInlineSteps = 4;
+  // Steps beyond kInlineSteps are not copied: the pointer is kept. The
+  // separator is a text that outlives the action (a literal).
+  CompositeAction(std::int64_t key, const GameAction* const* steps, std::size_t stepCount,
+                  const int* cellList, std::size_t cellCount, bool hasCellList, int fromCell,
+                  int toCell, const char* text, std::size_t textLength, bool hasText,
+                  const char* separator)
+      : GameAction(key),
+        FromCell(fromCell),
+        ToCell(toCell),
+        steps_(steps),
+        stepCount_(stepCount),
+        cellList_(cellList),
+        cellCount_(cellCount),
+        text_(text),
+        textLength_(textLength),
+        separator_(separator),
+        hasCellList_(hasCellList),
+        hasText_(hasText) {
+    if (stepCount <= kInlineSteps) {
+      for (std::size_t i = 0; i < stepCount; ++i) inlineSteps_[i] = steps[i];
+      steps_ = inlineSteps_;
+    }
+  }
   int Group() const override { return 7; }
   int Kind() const override { return 4; }
   int Extra() const override { return 0; }
@@ -143,18 +182,22 @@ class CompositeAction : public GameAction {
   std::vector<int> AffectedCells(const GameState& state) const override;
   int CompareTo(const GameAction* other) const override;
   std::string Describe(const GameState& state) const override;
-  virtual const std::vector<const GameAction*>& Steps() const { return steps_; }
+  StepList Steps() const { return StepList(steps_, stepCount_); }
 
   const int FromCell;
   const int ToCell;
 
  private:
-  std::vector<const GameAction*> steps_;
-  std::vector<int> cellList_;
+  const GameAction* const* steps_;
+  std::size_t stepCount_;
+  const GameAction* inlineSteps_[kInlineSteps];
+  const int* cellList_;
+  std::size_t cellCount_;
+  const char* text_;
+  std::size_t textLength_;
+  const char* separator_;
   bool hasCellList_;
-  std::string text_;
   bool hasText_;
-  std::string separator_;
 };
 
 // Kind 5: two cells joined by the pair separator.

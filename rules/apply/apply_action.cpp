@@ -26,18 +26,47 @@ const T& As(const GameAction& action, ActionClass expected) {
 
 void GameState::ApplyAction(const GameAction& action) {
   const int c = CurrentPlayer;
-  switch (action.ActionCode()) {
+  // The classes played most often name their code without the virtual call.
+  const ActionClass cls = action.Class();
+  int code;
+  switch (cls) {
+    case ActionClass::kMove:
+    case ActionClass::kLineMove:
+      code = codes::kMove;
+      break;
+    case ActionClass::kBuildBlock:
+      code = codes::kBuildBlock;
+      break;
+    case ActionClass::kBuildDome:
+      code = codes::kBuildDome;
+      break;
+    default:
+      code = action.ActionCode();
+      break;
+  }
+  switch (code) {
     case codes::kMove: {
-      if (action.Class() != ActionClass::kMove && action.Class() != ActionClass::kLineMove) {
+      if (cls != ActionClass::kMove && cls != ActionClass::kLineMove) {
         throw classlib::InvalidCastError("the action does not have the class of its code");
       }
       const auto& move = static_cast<const MoveAction&>(action);
       int s = move.FromCell;
       int t = move.ToCell;
+      // Destination and Direction of the two classes, read directly.
+      int destination;
+      int direction;
+      if (cls == ActionClass::kLineMove) {
+        const auto& line = static_cast<const LineMoveAction&>(action);
+        destination = line.Via;
+        direction = line.LineDirection;
+      } else {
+        destination = t;
+        direction = BoardTables::DirectionTo[U(s)][U(t)];
+      }
       ActiveCell = t;
       int o = Cells[U(s)];
       ClearWorker(s);
-      MoveWorker(s, o, t, move.Destination(), move.Direction(), move.Continuation());
+      MoveWorker(s, o, t, destination, direction, move.ContinuationFlag);
       Phase = move.NextPhase;
       return;
     }

@@ -17,6 +17,16 @@ std::int64_t GameState::StepKey(int f, int t, bool lenient, bool ends) const {
   // the established key formula, on which stored keys and indices rely.
   std::int64_t k = PositionKey ^ keys.WorkerKeys[U(c)][U(f)] ^ keys.CellKeys[U(c)][U(t)];
   if (ends) k ^= keys.SideKeys[U(c)] ^ keys.SideKeys[U(NextPlayer())];
+  if (StepKeyHasPowerTerm(PowerIdOf(c))) k ^= StepKeyPowerTerm(f, t, lenient);
+  return k;
+}
+
+// Only 26, 31 and 90 add a term to a chosen (not lenient) step: the lean
+// path of AddMoveAction relies on it.
+std::int64_t GameState::StepKeyPowerTerm(int f, int t, bool lenient) const {
+  const KeyTables& keys = *Keys;
+  const int c = CurrentPlayer;
+  std::int64_t k = 0;
   switch (PowerIdOf(c)) {
     case 26:
       if (!lenient) {

@@ -285,9 +285,41 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
   // The adders' keys, with the parts shared by every build of this call
   // worked out once.
   const KeyTables& keys = *Keys;
-  const std::int64_t toggle = SideToggle();
+  const std::int64_t toggle = blockEnds || domeEnds ? SideToggle() : 0;
   const std::int64_t base =
       PositionKey ^ (builder != -1 ? keys.WorkerKeys[U(CurrentPlayer)][U(builder)] : 0);
+  ActionPool& pool = Pool();
+
+  // Most calls need none of the special rules below: a block on each free
+  // cell under level 3, a dome on level 3; the same actions as the full loop.
+  if (b.blocksAllowed && !b.domesAnywhere && !banTest && !b.exclusion && !b.neighbourOverride &&
+      !twoLevels) {
+    const std::int64_t blockBase = blockEnds ? base ^ toggle : base;
+    const std::int64_t domeBase = domeEnds ? base ^ toggle : base;
+    const TurnPhase* const blockPhase = b.blockPhase;
+    const TurnPhase* const domePhase = b.domePhase;
+    const TurnPhase* const domeInterruption = &interruptionPhase;
+    for (int ti = 0; ti < b.targetCount; ++ti) {
+      const int c = b.targets[ti];
+      const int word = Cells[U(c)];
+      const int h = word & 7;
+      if (h >= 4 || (word & CellCodec::kWorkerOwnerMask) != 0) continue;
+      if ((word & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, c, false, true)) continue;
+      std::int64_t cellTerm = keys.CellKeys[U(h)][U(c)];
+      const int token = CellCodec::TokenField(word) & 0xF;
+      if (token != 0) cellTerm ^= keys.TokenKeys[U(token)][U(c)];
+      if (h <= 2) {
+        const std::int64_t k = blockBase ^ cellTerm ^ keys.CellKeys[U(h + 1)][U(c)];
+        LegalActions.push_back(pool.Make<BuildBlockAction>(k, c, builder, blockPhase));
+      } else if (!noLevel3Dome) {
+        const std::int64_t k = domeBase ^ cellTerm ^ keys.CellKeys[7][U(c)];
+        LegalActions.push_back(
+            pool.Make<BuildDomeAction>(k, c, builder, domePhase, domeInterruption));
+      }
+    }
+    return;
+  }
+
   auto key = [&](int c, int word, int h2, bool ends) {
     std::int64_t k = base ^ keys.CellKeys[U(word & 7)][U(c)] ^ keys.CellKeys[U(h2)][U(c)];
     if (ends) k ^= toggle;
@@ -295,7 +327,6 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
     if (token != 0) k ^= keys.TokenKeys[U(token)][U(c)];
     return k;
   };
-  ActionPool& pool = Pool();
   auto block = [&](int c, int word, int h2, const TurnPhase& bp) {
     LegalActions.push_back(pool.Make<BuildBlockAction>(key(c, word, h2, blockEnds), c, builder, &bp));
   };

@@ -2,6 +2,7 @@
 // becomes a move action, and the follow-up steps a move carries.
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 
 #include "classlib/errors.h"
@@ -11,8 +12,42 @@
 namespace rules {
 
 namespace {
-std::size_t U(int v) { return static_cast<std::size_t>(v); }
+constexpr std::size_t U(int v) { return static_cast<std::size_t>(v); }
 constexpr const char* kNotOnALine = "a move target must be a neighbour or two cells away on a line";
+
+// Whether a move of the worker on the cell can have follow-up steps at all
+// (a slide rule on its owner, or linked cells in the game): most moves have
+// none, and the full test needs a trial state.
+inline bool FollowUpsPossible(const GameState& s, int from) {
+  int o = CellCodec::WorkerOwner(s.Cells[U(from)]);
+  return (s.PlayerFlags[U(o)] & 0x10000) != 0 || (s.PlayerFlags[0] & 0x100) != 0;
+}
+
+// A move followed by another worker's step onto its origin: the compound a
+// CompoundActionBuilder makes from the two steps with the active cell set to
+// the move's target (no cell list, no text), made directly.
+const CompoundAction* MakeDragMove(ActionPool& pool, std::int64_t key, const GameAction* move,
+                                   const GameAction* drag, int f, int t, const char* separator,
+                                   const TurnPhase* phase) {
+  const GameAction* const steps[2] = {move, drag};
+  return pool.Make<CompoundAction>(key, steps, 2, nullptr, 0, false, f, t, t, "", 0, false,
+                                   separator, phase);
+}
+
+// Powers whose moves drag another worker along.
+constexpr bool DragsWorkers(int id) { return id == 53 || id == 54 || id == 69 || id == 70; }
+
+// Powers whose chosen steps need more than the plain move action: a key term
+// of their own for such a step (see StepKeyPowerTerm) or workers dragged.
+constexpr std::array<bool, kPowerCount> kOwnStepRule = [] {
+  std::array<bool, kPowerCount> table{};
+  for (int id = 0; id < kPowerCount; ++id) {
+    table[U(id)] = id == 26 || id == 31 || id == 90 || DragsWorkers(id);
+  }
+  return table;
+}();
+// Power ids are below kPowerCount (checked where the power table is made).
+inline bool HasOwnStepRule(int id) { return kOwnStepRule[U(id)]; }
 }  // namespace
 
 void GameState::AddWorkerMoves(int p, const TurnPhase& phase) {
@@ -102,9 +137,39 @@ void GameState::AddWorkerBuilds(int p, int c, bool unbound, const TurnPhase& pha
 }
 
 void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnPhase* phase) {
+  // The common case, kept lean: a chosen step to a neighbour that does not
+  // end the turn, by a power without a step rule of its own, with no
+  // follow-up steps possible.
+  // (A full pool chunk or a full legal list also takes the general path, so
+  // that this one calls nothing.)
+  const int p = CurrentPlayer;
+  const int e = BoardTables::DirectionTo[U(f)][U(t)];
+  if (e == -1 || lenient || ends || HasOwnStepRule(PowerIdOf(p)) || FollowUpsPossible(*this, f) ||
+      !Pool().HasRoomFor<MoveAction>() || LegalActions.size() == LegalActions.capacity()) {
+    AddMoveActionGeneral(f, t, ends, lenient, phase);
+    return;
+  }
+  const KeyTables& keys = *Keys;
+  const std::int64_t k = PositionKey ^ keys.WorkerKeys[U(p)][U(f)] ^ keys.CellKeys[U(p)][U(t)];
+  LegalActions.push_back(Pool().Make<MoveAction>(k, f, t, false, phase));
+}
+
+void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
+                                     const TurnPhase* phase) {
   int p = CurrentPlayer;
+  const int id = PowerIdOf(p);
+  // StepKey, worked out here.
+  const KeyTables& keys = *Keys;
+  std::int64_t k = PositionKey ^ keys.WorkerKeys[U(p)][U(f)] ^ keys.CellKeys[U(p)][U(t)];
+  if (ends) k ^= SideToggle();
+  if (StepKeyHasPowerTerm(id)) k ^= StepKeyPowerTerm(f, t, lenient);
   int e = BoardTables::DirectionTo[U(f)][U(t)];
-  std::int64_t k = StepKey(f, t, lenient, ends);
+  if (e != -1 && !lenient && !DragsWorkers(id)) {
+    const GameAction* move = Pool().Make<MoveAction>(k, f, t, false, phase);
+    if (FollowUpsPossible(*this, f)) move = AttachFollowUps(p, f, t, e, move, phase);
+    LegalActions.push_back(const_cast<GameAction*>(move));
+    return;
+  }
   const GameAction* move;
   if (e == -1) {
     int m = BoardTables::CellBetween[U(f)][U(t)];
@@ -118,10 +183,18 @@ void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnP
     move = Pool().Make<MoveAction>(k, f, t, lenient, phase);
   }
   if (lenient) {
-    AddStepAction(move, f, t, e, true, phase);
+    // As AddStepAction for a lenient step: no follow-ups.
+    LegalActions.push_back(const_cast<GameAction*>(move));
     return;
   }
-  int id = PowerIdOf(p);
+  // The key of another worker's step back onto the origin f, XOR the
+  // position key (as StepKey(l, f, true, false) ^ PositionKey).
+  auto dragTerm = [&](int l) {
+    std::int64_t d = keys.WorkerKeys[U(p)][U(l)] ^ keys.CellKeys[U(p)][U(f)];
+    if (StepKeyHasPowerTerm(id)) d ^= StepKeyPowerTerm(l, f, true);
+    return d;
+  };
+  ActionPool& pool = Pool();
   switch (id) {
     case 69:
     case 70: {
@@ -134,15 +207,10 @@ void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnP
         int o = CellCodec::WorkerOwner(Cells[U(l)]);
         if (o == 0) continue;
         if (o == p && !(Holds(p, 73) && c)) continue;
-        CompoundActionBuilder builder(Pool());
-        builder.Reserve(2);
-        builder.Add(move);
-        const GameAction* drag = Pool().Make<MoveAction>(0, l, f, true, nullptr);
-        builder.Add(drag);
-        builder.SetActiveCell(t);
-        builder.SetSeparator(texts::kFollowUpSeparator);
-        std::int64_t key = move->KeyField() ^ StepKey(l, f, true, false) ^ PositionKey;
-        AddStepAction(builder.Build(key, f, t, phase), f, t, e, false, phase);
+        const GameAction* drag = pool.Make<MoveAction>(0, l, f, true, nullptr);
+        AddStepAction(MakeDragMove(pool, move->KeyField() ^ dragTerm(l), move, drag, f, t,
+                                   texts::kFollowUpSeparator, phase),
+                      f, t, e, false, phase);
       }
       if (!c) return;
       break;
@@ -153,14 +221,10 @@ void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnP
       for (int i = 0; i < row.size(); ++i) {
         int h = row[i];
         if (h == -1 || h == f || TokenBlocks(p, h)) continue;
-        CompoundActionBuilder builder(Pool());
-        builder.Reserve(2);
-        builder.Add(move);
-        builder.Add(Pool().Make<MoveAction>(0, h, f, true, nullptr));
-        builder.SetActiveCell(t);
-        builder.SetSeparator(texts::kFollowUpSeparator);
-        std::int64_t key = move->KeyField() ^ StepKey(h, f, true, false) ^ PositionKey;
-        AddStepAction(builder.Build(key, f, t, phase), f, t, e, false, phase);
+        const GameAction* drag = pool.Make<MoveAction>(0, h, f, true, nullptr);
+        AddStepAction(MakeDragMove(pool, move->KeyField() ^ dragTerm(h), move, drag, f, t,
+                                   texts::kFollowUpSeparator, phase),
+                      f, t, e, false, phase);
         any = true;
       }
       if (any) return;
@@ -172,13 +236,9 @@ void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnP
       int partnerSlot = s ^ 2;
       int l = partnerSlot < row.size() ? row[partnerSlot] : -1;
       if (l == -1 || TokenBlocks(p, l)) return;
-      CompoundActionBuilder builder(Pool());
-      builder.Reserve(2);
-      builder.Add(move);
-      builder.Add(Pool().Make<MoveAction>(0, l, f, true, nullptr));
-      builder.SetActiveCell(t);
-      std::int64_t key = move->KeyField() ^ StepKey(l, f, true, false) ^ PositionKey;
-      move = builder.Build(key, f, t, phase);
+      const GameAction* drag = pool.Make<MoveAction>(0, l, f, true, nullptr);
+      move = MakeDragMove(pool, move->KeyField() ^ dragTerm(l), move, drag, f, t,
+                          texts::kDefaultJoin, phase);
       break;
     }
     default:
@@ -189,7 +249,9 @@ void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnP
 
 void GameState::AddStepAction(const GameAction* action, int from, int to, int direction,
                               bool lenient, const TurnPhase* phase) {
-  if (!lenient) action = AttachFollowUps(CurrentPlayer, from, to, direction, action, phase);
+  if (!lenient && FollowUpsPossible(*this, from)) {
+    action = AttachFollowUps(CurrentPlayer, from, to, direction, action, phase);
+  }
   LegalActions.push_back(const_cast<GameAction*>(action));
 }
 
@@ -202,7 +264,9 @@ const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const G
   // state generating in turn) takes a copy of its own.
   thread_local std::optional<GameState> scratch;
   thread_local bool scratchInUse = false;
-  std::optional<GameState> own;
+  // (Held by pointer: an empty optional of a state still costs clearing its
+  // storage on every call.)
+  std::unique_ptr<GameState> own;
   GameState* trial;
   if (!scratchInUse) {
     if (scratch) {
@@ -212,8 +276,8 @@ const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const G
     }
     trial = &*scratch;
   } else {
-    own.emplace(*this);
-    trial = &*own;
+    own = std::make_unique<GameState>(*this);
+    trial = own.get();
   }
   struct InUse {
     bool& flag;

@@ -91,7 +91,6 @@ void PlayerPower::AddPlacementActions(const PowerDefinition& d, GameState& s, in
 
 void PlayerPower::AddExtraMoves(const PowerDefinition& d, GameState& s, int p) {
   const KeyTables& keys = *s.Keys;
-  const TurnPhase& next = NextPhaseOf(*s.Phase);
   const int v = s.Counter(p);
   const int flags = s.PlayerFlags[U(p)];
   const WorkerRow& row = s.WorkerCells[U(p)];
@@ -132,7 +131,8 @@ void PlayerPower::AddExtraMoves(const PowerDefinition& d, GameState& s, int p) {
     case 50:
       AddPushMoves(s, p, false);
       return;
-    case 51:
+    case 51: {
+      const TurnPhase& next = NextPhaseOf(*s.Phase);
       for (int e : row) {
         if (e < 0) continue;
         for (int m : s.StepTargetsFrom(p, e)) {
@@ -147,6 +147,7 @@ void PlayerPower::AddExtraMoves(const PowerDefinition& d, GameState& s, int p) {
         }
       }
       return;
+    }
     case 52:
       if ((flags & 1) == 0) AddForcedLeapMoves(s, p, false);
       return;
