@@ -1,6 +1,6 @@
 #include "match/eval/player_view.h"
 
-#include <optional>
+#include <memory>
 #include <vector>
 
 #include "classlib/errors.h"
@@ -29,6 +29,45 @@ class ProbeMarkGuard {
 
  private:
   rules::GameState& s_;
+};
+
+// Probe states kept per thread and refilled from probe to probe: a fresh copy
+// per step would allocate its lists again every time. A step takes states
+// from the top of the stack and gives them all back when it ends, however it
+// ends; a probe nested in an applied action (the turn-start probe of the next
+// player) takes the states above.
+class ScratchStates {
+ public:
+  ScratchStates() : base_(Top()) {}
+  ~ScratchStates() { Release(); }
+  ScratchStates(const ScratchStates&) = delete;
+  ScratchStates& operator=(const ScratchStates&) = delete;
+
+  // A state equal to the given one, taken from the stack.
+  rules::GameState& Take(const rules::GameState& from) {
+    std::vector<std::unique_ptr<rules::GameState>>& states = States();
+    std::size_t& top = Top();
+    if (top < states.size()) {
+      states[top]->AssignFrom(from);
+    } else {
+      states.push_back(std::make_unique<rules::GameState>(from));
+    }
+    return *states[top++];
+  }
+  // The k-th state this step took.
+  rules::GameState& At(std::size_t k) { return *States()[base_ + k]; }
+  void Release() { Top() = base_; }
+
+ private:
+  static std::vector<std::unique_ptr<rules::GameState>>& States() {
+    thread_local std::vector<std::unique_ptr<rules::GameState>> states;
+    return states;
+  }
+  static std::size_t& Top() {
+    thread_local std::size_t top = 0;
+    return top;
+  }
+  std::size_t base_;
 };
 
 }  // namespace
@@ -71,40 +110,66 @@ int PlayerView::ProbeMode(const rules::PowerDefinition& definition) const {
 }
 
 int PlayerView::ProbeOutcome() {
-  rules::GameState copy(*State);
+  ScratchStates scratch;
+  rules::GameState& copy = scratch.Take(*State);
   PrepareCopy(copy);
   copy.TurnFlags |= kProbeMark;
   return ProbeActions(copy, ProbeMode(State->PowerOf(Player)), nullptr);
 }
 
-int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction* single) {
-  const int depth = s.PlyCount - State->PlyCount;
-  if (depth >= kLongMovePlies && s.Holds(Player, kDefLongMoves)) return 2;
-  if (depth >= kMaxProbePlies) return 2;
-  if (m == 0) return 2;
-  bool recurse = true;
-  int next = m;
-  int a0 = 0;
-  int a1 = 0;
+PlayerView::StepPlan PlayerView::PlanStep(int m) const {
+  StepPlan plan;
+  plan.Next = m;
   switch (m) {
     case 1:
-      recurse = false;
+      plan.Recurse = false;
       break;
     case 2:
     case 4:
-      next = 1;
+      plan.Next = 1;
       break;
     case 3:
-      next = 2;
+      plan.Next = 2;
       break;
     case 5:
     case 7:
-      a0 = 1;
-      a1 = GoalValue();
+      plan.OnMiss = 1;
+      plan.OnGoal = GoalValue();
       break;
     default:
       break;
   }
+  return plan;
+}
+
+PlayerView::StepOutcome PlayerView::ClassifyStep(const rules::GameState& s, const rules::GameState& c,
+                                                 const rules::GameAction& a, int m,
+                                                 const StepPlan& plan) const {
+  bool same = plan.Recurse && c.Result == rules::GameBase::kNoResult && s.TurnCount == c.TurnCount;
+  if (m == 5 && same && (a.Class() == rules::ActionClass::kMove || a.Class() == rules::ActionClass::kLineMove)) {
+    same = static_cast<const rules::MoveAction&>(a).Continuation();
+  }
+  const bool goal = GoalReached(c);
+  const int value = goal ? plan.OnGoal : plan.OnMiss;
+  if (value != 0 && same) return StepOutcome::kDeeper;
+  if (goal) {
+    if (m == 6 && same) return StepOutcome::kDeeper;
+    if (PowerFlag || !FlagSet(c, Player)) return StepOutcome::kMet;
+    return StepOutcome::kMetFlagged;
+  }
+  if (same && m != 6) return StepOutcome::kDeeper;
+  return StepOutcome::kNothing;
+}
+
+bool PlayerView::BelowReach(const rules::GameState& s) const {
+  const int depth = s.PlyCount - State->PlyCount;
+  if (depth >= kLongMovePlies && s.Holds(Player, kDefLongMoves)) return false;
+  return depth < kMaxProbePlies;
+}
+
+int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction* single) {
+  if (!BelowReach(s) || m == 0) return 2;
+  const StepPlan plan = PlanStep(m);
 
   const rules::GameAction* const* begin = &single;
   const rules::GameAction* const* end = &single + 1;
@@ -114,48 +179,102 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
     end = list.data() + list.size();
   }
 
+  // The value does not depend on the order in which the successors are
+  // looked at: it is 0 as soon as any successor, at any depth, meets the goal
+  // with the flag clear, and otherwise every successor is explored and only
+  // or-ed together. So every direct successor is tested first and the deeper
+  // probes, which rebuild whole legal lists, run only when none of them
+  // settles the value. The successors to explore deeper are kept, in action
+  // order, in the scratch states of this step.
+  ScratchStates scratch;
+  std::size_t pending = 0;
+  rules::GameState* work = nullptr;
   bool found = false;
   bool flagSeen = false;
-  // One successor state for the whole loop, reset from S for each action: a
-  // fresh copy per action would allocate its lists again every time.
-  std::optional<rules::GameState> scratch;
+  try {
+    for (const rules::GameAction* const* it = begin; it != end; ++it) {
+      const rules::GameAction& a = **it;
+      if (a.ActionCode() == rules::codes::kElimination) continue;
+      if (work == nullptr) {
+        work = &scratch.Take(s);
+      } else {
+        work->AssignFrom(s);
+      }
+      rules::GameState& c = *work;
+      c.Apply(a);
+      c.PlyCount += 1;
+      switch (ClassifyStep(s, c, a, m, plan)) {
+        case StepOutcome::kMet:
+          return 0;
+        case StepOutcome::kMetFlagged:
+          found = true;
+          break;
+        case StepOutcome::kDeeper:
+          ++pending;
+          work = nullptr;
+          continue;
+        case StepOutcome::kNothing:
+          break;
+      }
+      if (!PowerFlag && FlagSet(c, Player)) flagSeen = true;
+    }
+  } catch (...) {
+    // A failing action: probe again in action order, so that the same error
+    // comes out, or the value the ordered probe finds before reaching it.
+    scratch.Release();
+    return ProbeActionsInOrder(s, m, single);
+  }
+  for (std::size_t k = 0; k < pending; ++k) {
+    rules::GameState& c = scratch.At(k);
+    const int r = ProbeActions(c, plan.Next, nullptr);
+    if (r == 1) found = true;
+    if (r == 0) return 0;
+    if (!PowerFlag && FlagSet(c, Player)) flagSeen = true;
+  }
+  return found ? 1 : flagSeen ? 3 : 2;
+}
+
+int PlayerView::ProbeActionsInOrder(rules::GameState& s, int m, const rules::GameAction* single) {
+  if (!BelowReach(s) || m == 0) return 2;
+  const StepPlan plan = PlanStep(m);
+
+  const rules::GameAction* const* begin = &single;
+  const rules::GameAction* const* end = &single + 1;
+  if (single == nullptr) {
+    const std::vector<rules::GameAction*>& list = s.RebuildLegalActions();
+    begin = list.data();
+    end = list.data() + list.size();
+  }
+
+  ScratchStates scratch;
+  rules::GameState* work = nullptr;
+  bool found = false;
+  bool flagSeen = false;
   for (const rules::GameAction* const* it = begin; it != end; ++it) {
     const rules::GameAction& a = **it;
     if (a.ActionCode() == rules::codes::kElimination) continue;
-    if (scratch) {
-      scratch->AssignFrom(s);
+    if (work == nullptr) {
+      work = &scratch.Take(s);
     } else {
-      scratch.emplace(s);
+      work->AssignFrom(s);
     }
-    rules::GameState& c = *scratch;
+    rules::GameState& c = *work;
     c.Apply(a);
     c.PlyCount += 1;
-    bool same = recurse && c.Result == rules::GameBase::kNoResult && s.TurnCount == c.TurnCount;
-    if (m == 5 && same && (a.Class() == rules::ActionClass::kMove || a.Class() == rules::ActionClass::kLineMove)) {
-      same = static_cast<const rules::MoveAction&>(a).Continuation();
-    }
-    const bool goal = GoalReached(c);
-    const int value = goal ? a1 : a0;
-    bool deeper = false;
-    if (value != 0 && same) {
-      deeper = true;
-    } else if (goal) {
-      if (m == 6 && same) {
-        deeper = true;
-      } else if (PowerFlag) {
+    switch (ClassifyStep(s, c, a, m, plan)) {
+      case StepOutcome::kMet:
         return 0;
-      } else if (FlagSet(c, Player)) {
+      case StepOutcome::kMetFlagged:
         found = true;
-      } else {
-        return 0;
+        break;
+      case StepOutcome::kDeeper: {
+        const int r = ProbeActionsInOrder(c, plan.Next, nullptr);
+        if (r == 1) found = true;
+        if (r == 0) return 0;
+        break;
       }
-    } else if (same && m != 6) {
-      deeper = true;
-    }
-    if (deeper) {
-      const int r = ProbeActions(c, next, nullptr);
-      if (r == 1) found = true;
-      if (r == 0) return 0;
+      case StepOutcome::kNothing:
+        break;
     }
     if (!PowerFlag && FlagSet(c, Player)) flagSeen = true;
   }

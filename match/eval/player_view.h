@@ -44,6 +44,11 @@ class PlayerView {
   // One probe step on S in mode m: all of S's legal actions, or only the
   // given one.
   int ProbeActions(rules::GameState& s, int mode, const rules::GameAction* single);
+  // ProbeActions exploring the successors strictly in action order, each one
+  // as deep as it goes before the next: the same value, found more slowly.
+  // ProbeActions falls back to it when an action fails, so that the same
+  // error comes out; also the reference for comparing.
+  int ProbeActionsInOrder(rules::GameState& s, int mode, const rules::GameAction* single);
   // The probe mode, narrowed by the phase and turn flags of the state.
   int EffectiveMode(const rules::PowerDefinition& definition) const;
   // Probes each legal action of the viewed state and rewrites its legal list:
@@ -63,6 +68,26 @@ class PlayerView {
   int Player;
   // Bit 0x2000 of the player's flag word when the view was made.
   bool PowerFlag;
+
+ private:
+  // What one probe step in a mode does with its successors: whether it may
+  // go deeper, the mode it goes deeper in, and the continue values of a
+  // successor that missed or met the goal.
+  struct StepPlan {
+    bool Recurse = true;
+    int Next = 0;
+    int OnMiss = 0;
+    int OnGoal = 0;
+  };
+  // What a successor means to the step: met the goal (the flag clear, or set
+  // when the view was made), met it with the flag set since, to be explored
+  // deeper, or nothing.
+  enum class StepOutcome { kMet, kMetFlagged, kDeeper, kNothing };
+  StepPlan PlanStep(int mode) const;
+  StepOutcome ClassifyStep(const rules::GameState& s, const rules::GameState& c, const rules::GameAction& a,
+                           int mode, const StepPlan& plan) const;
+  // Whether the state is within the probe's ply reach below the viewed one.
+  bool BelowReach(const rules::GameState& s) const;
 };
 
 }  // namespace match

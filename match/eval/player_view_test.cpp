@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,8 @@
 
 #include "classlib/errors.h"
 #include "match/eval/eval_test_support.h"
+#include "rules/powers/power_data.h"
+#include "rules/test_support/random_games.h"
 
 namespace match {
 namespace {
@@ -228,6 +231,60 @@ TEST_F(PlayerViewTest, EffectiveModes) {
   s.TurnFlags |= 1;
   EXPECT_EQ(mode(4), 1);
   EXPECT_EQ(mode(5), 0);
+}
+
+// The probe tests the direct successors before it explores deeper; its value
+// must be the one of the probe that explores each action fully, in order.
+// Compared over random games of every power, in every mode, with goals met
+// now and then and with the flag set in the probed copy or not.
+TEST_F(PlayerViewTest, ProbeValuesDoNotDependOnTheExplorationOrder) {
+  using Goal = std::function<bool(const rules::GameState&)>;
+  std::array<int, 4> seen{};
+  for (int id = 0; id < rules::kPowerCount; ++id) {
+    const std::vector<int> ids = {id, (id * 37 + 11) % rules::kPowerCount};
+    if (!rules::test_support::CombinationAllowed(ids)) continue;
+    rules::GameState s = rules::GameState::FromSettingsJson(rules::test_support::GameSettings(ids, id + 3));
+    std::uint64_t rng = 0x2545F4914F6CDD1Dull + static_cast<std::uint64_t>(id);
+    for (int ply = 0; ply < 40 && !s.IsGameOver(); ++ply) {
+      const int n = s.LegalMoveCount();
+      if (ply % 5 == 4 && s.Phase->IsMove()) {
+        const int p = s.CurrentPlayer;
+        const int cell = (ply * 7 + id) % 25;
+        const std::vector<Goal> goals = {
+            [p, cell](const rules::GameState& c) { return c.WorkerOwnerAt(cell) == p; },
+            [p](const rules::GameState& c) {
+              const int a = c.WorkerCells[static_cast<std::size_t>(p)][0];
+              const int b = c.WorkerCells[static_cast<std::size_t>(3 - p)][0];
+              return a >= 0 && b >= 0 && rules::BoardTables::Adjacent[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+            },
+            [](const rules::GameState& c) { return (c.TurnFlags & 2) != 0; },
+        };
+        // The bounded modes for every power; the modes that follow the turn
+        // to its end only where the power probes in them.
+        const int own = TestView(&s, p, goals[0]).ProbeMode(s.PowerOf(p));
+        for (const Goal& goal : goals) {
+          for (int mode : {1, 2, 3, 4, own}) {
+            for (bool flagged : {false, true}) {
+              TestView view(&s, p, goal, mode);
+              rules::GameState a(s);
+              a.TurnFlags |= PlayerView::kProbeMark;
+              if (flagged) a.PlayerFlags[static_cast<std::size_t>(p)] |= rules::GameState::kPowerFlag;
+              rules::GameState b(a);
+              const int fast = view.ProbeActions(a, mode, nullptr);
+              const int ordered = view.ProbeActionsInOrder(b, mode, nullptr);
+              ASSERT_EQ(fast, ordered) << "powers " << ids[0] << "," << ids[1] << " ply " << ply << " mode " << mode;
+              ASSERT_GE(fast, 0);
+              ASSERT_LE(fast, 3);
+              ++seen[static_cast<std::size_t>(fast)];
+            }
+          }
+        }
+      }
+      s.PlayMoveAt(static_cast<int>((rng = rng * 6364136223846793005ull + 1442695040888963407ull) >> 33) % n);
+    }
+  }
+  // The comparison saw every value.
+  for (int v = 0; v < 4; ++v) EXPECT_GT(seen[static_cast<std::size_t>(v)], 0) << "value " << v;
 }
 
 }  // namespace

@@ -35,9 +35,14 @@ void LinkClaimView::PrepareCopy(GameState& copy) {
   copy.PlayerFlags[U(Player)] ^= GameState::kProbePending;
 }
 
+namespace {
+// The worker of the slot; the checked lookup (and its error) only off the row.
+int SlotCell(const WorkerRow& row, int slot) { return slot >= 0 && slot < row.size() ? row[slot] : row.At(slot); }
+}  // namespace
+
 bool LinkClaimView::GoalReached(const GameState& s) const {
-  const int a = s.WorkerCells[U(Other)].At(OtherSlot);
-  const int b = s.WorkerCells[U(Player)].At(OwnSlot);
+  const int a = SlotCell(s.WorkerCells[U(Other)], OtherSlot);
+  const int b = SlotCell(s.WorkerCells[U(Player)], OwnSlot);
   if (a == -1 || b == -1) return false;
   return BoardTables::Adjacent[U(b)][U(a)];
 }
