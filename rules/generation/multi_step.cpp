@@ -351,17 +351,16 @@ const GameAction* GameState::BuildMoveAction(int s, int m, int t, int t2, int e,
   };
   const GameAction* step = makeStep(key, m, t, false);
   if (e == t2 && t2 == t && prefix == nullptr) return step;
-  std::vector<const GameAction*> steps;
-  steps.reserve(4);
-  if (prefix != nullptr) steps.push_back(prefix);
-  steps.push_back(step);
-  if (t2 != t) steps.push_back(makeStep(0, t, t2, true));
+  const GameAction* steps[4];
+  std::size_t count = 0;
+  if (prefix != nullptr) steps[count++] = prefix;
+  steps[count++] = step;
+  if (t2 != t) steps[count++] = makeStep(0, t, t2, true);
   if (e != t2) {
     // A slide that starts on a cell the path passed over (a carrying step
     // onto an occupied cell) must carry the moving worker on, not move the
     // worker standing there.
-    steps.push_back(carried != 0 ? makeStep(0, t2, e, true)
-                                 : pool.Make<MoveAction>(0, t2, e, true, phase));
+    steps[count++] = carried != 0 ? makeStep(0, t2, e, true) : pool.Make<MoveAction>(0, t2, e, true, phase);
   }
   MoveTextParts text;
   text.active = true;
@@ -374,8 +373,8 @@ const GameAction* GameState::BuildMoveAction(int s, int m, int t, int t2, int e,
   // What CompoundActionBuilder makes of these steps and this text (no cell
   // list, no text of its own, the default join, the active cell left as the
   // steps leave it), without the builder's own lists and strings.
-  return pool.Make<CompoundAction>(key, std::move(steps), std::vector<int>{}, false, s, e, -2,
-                                   std::string{}, false, std::string(texts::kDefaultJoin), phase, text);
+  return pool.Make<CompoundAction>(key, steps, count, nullptr, 0, false, s, e, -2, "", 0, false,
+                                   texts::kDefaultJoin, phase, text);
 }
 
 }  // namespace rules
