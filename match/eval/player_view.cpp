@@ -33,12 +33,13 @@ class ProbeMarkGuard {
 
 // Probe states kept per thread and refilled from probe to probe: a fresh copy
 // per step would allocate its lists again every time. A step takes states
-// from the top of the stack and gives them all back when it ends, however it
-// ends; a probe nested in an applied action (the turn-start probe of the next
-// player) takes the states above.
+// (and records the actions it explores deeper) at the top of per-thread
+// stacks and gives them all back when it ends, however it ends; a probe
+// nested in an applied action (the turn-start probe of the next player) or
+// in a deeper step takes the entries above.
 class ScratchStates {
  public:
-  ScratchStates() : base_(Top()) {}
+  ScratchStates() : stateBase_(StateTop()), deferredBase_(Deferred().size()) {}
   ~ScratchStates() { Release(); }
   ScratchStates(const ScratchStates&) = delete;
   ScratchStates& operator=(const ScratchStates&) = delete;
@@ -46,7 +47,7 @@ class ScratchStates {
   // A state equal to the given one, taken from the stack.
   rules::GameState& Take(const rules::GameState& from) {
     std::vector<std::unique_ptr<rules::GameState>>& states = States();
-    std::size_t& top = Top();
+    std::size_t& top = StateTop();
     if (top < states.size()) {
       states[top]->AssignFrom(from);
     } else {
@@ -54,20 +55,29 @@ class ScratchStates {
     }
     return *states[top++];
   }
-  // The k-th state this step took.
-  rules::GameState& At(std::size_t k) { return *States()[base_ + k]; }
-  void Release() { Top() = base_; }
+  void Defer(const rules::GameAction* action) { Deferred().push_back(action); }
+  std::size_t DeferredCount() const { return Deferred().size() - deferredBase_; }
+  const rules::GameAction& DeferredAt(std::size_t k) const { return *Deferred()[deferredBase_ + k]; }
+  void Release() {
+    StateTop() = stateBase_;
+    Deferred().resize(deferredBase_);
+  }
 
  private:
   static std::vector<std::unique_ptr<rules::GameState>>& States() {
     thread_local std::vector<std::unique_ptr<rules::GameState>> states;
     return states;
   }
-  static std::size_t& Top() {
+  static std::size_t& StateTop() {
     thread_local std::size_t top = 0;
     return top;
   }
-  std::size_t base_;
+  static std::vector<const rules::GameAction*>& Deferred() {
+    thread_local std::vector<const rules::GameAction*> deferred;
+    return deferred;
+  }
+  std::size_t stateBase_;
+  std::size_t deferredBase_;
 };
 
 }  // namespace
@@ -182,13 +192,14 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
   // The value does not depend on the order in which the successors are
   // looked at: it is 0 as soon as any successor, at any depth, meets the goal
   // with the flag clear, and otherwise every successor is explored and only
-  // or-ed together. So every direct successor is tested first and the deeper
-  // probes, which rebuild whole legal lists, run only when none of them
-  // settles the value. The successors to explore deeper are kept, in action
-  // order, in the scratch states of this step.
+  // or-ed together. So every direct successor is tested first, and the
+  // deeper probes, which rebuild whole legal lists, run (in action order)
+  // only when none of them settles the value. Their successors are applied
+  // again then, but for the last one applied, which is still at hand: two
+  // states per step, however many actions go deeper.
   ScratchStates scratch;
-  std::size_t pending = 0;
   rules::GameState* work = nullptr;
+  bool workHoldsLastDeferred = false;
   bool found = false;
   bool flagSeen = false;
   try {
@@ -200,6 +211,7 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
       } else {
         work->AssignFrom(s);
       }
+      workHoldsLastDeferred = false;
       rules::GameState& c = *work;
       c.Apply(a);
       c.PlyCount += 1;
@@ -210,8 +222,8 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
           found = true;
           break;
         case StepOutcome::kDeeper:
-          ++pending;
-          work = nullptr;
+          scratch.Defer(&a);
+          workHoldsLastDeferred = true;
           continue;
         case StepOutcome::kNothing:
           break;
@@ -224,12 +236,24 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
     scratch.Release();
     return ProbeActionsInOrder(s, m, single);
   }
-  for (std::size_t k = 0; k < pending; ++k) {
-    rules::GameState& c = scratch.At(k);
-    const int r = ProbeActions(c, plan.Next, nullptr);
+  const std::size_t deferred = scratch.DeferredCount();
+  rules::GameState* again = nullptr;
+  for (std::size_t k = 0; k < deferred; ++k) {
+    rules::GameState* c = work;
+    if (k + 1 < deferred || !workHoldsLastDeferred) {
+      if (again == nullptr) {
+        again = &scratch.Take(s);
+      } else {
+        again->AssignFrom(s);
+      }
+      again->Apply(scratch.DeferredAt(k));
+      again->PlyCount += 1;
+      c = again;
+    }
+    const int r = ProbeActions(*c, plan.Next, nullptr);
     if (r == 1) found = true;
     if (r == 0) return 0;
-    if (!PowerFlag && FlagSet(c, Player)) flagSeen = true;
+    if (!PowerFlag && FlagSet(*c, Player)) flagSeen = true;
   }
   return found ? 1 : flagSeen ? 3 : 2;
 }
