@@ -400,6 +400,11 @@ class GameState : public GameBase, public RulesStateData {
   // The builds of a plain player's worker in a plain position.
   bool PlainBuildContext(int player, int cell) const;
   void AddPlainBuilds(int cell, bool unbound, const TurnPhase& phase);
+  // BuildMoveAction with the step key given (a multi-step search derives
+  // the keys of its landing cells from one key).
+  const GameAction* BuildKeyedMoveAction(std::int64_t key, int start, int from, int target,
+                                         int reached, int landing, int carried,
+                                         const GameAction* prefix, const TurnPhase* phase);
   void CheckSettings(const match::JsonItem& settings) const;
   std::array<const PowerDefinition*, 4> ChoosePowers(const match::JsonItem& settings, int playerCount,
                                                      std::int64_t seed) const;

@@ -177,6 +177,25 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
       counterDelta = keys.CounterKeys[U(p)][U(counter)] ^ keys.CounterKeys[U(p)][U(counter + 1)];
     }
   }
+  const bool ends = phase != nullptr && phase->Is(PhaseId::END_TURN);
+  // The step keys of the moves from the start differ from landing cell to
+  // landing cell only in the arrival term, except for the powers whose key
+  // terms read the landing cell (26 and 90): at the first move one key is
+  // worked out, and the others follow from it.
+  enum class Keying { kUnknown, kDerived, kEach };
+  Keying keying = Keying::kUnknown;
+  std::int64_t keyBase = 0;
+  auto stepKeyTo = [&](int e) {
+    if (keying == Keying::kUnknown) {
+      const int mover = PowerIdOf(CurrentPlayer);
+      keying = mover != 26 && mover != 90 ? Keying::kDerived : Keying::kEach;
+      if (keying == Keying::kDerived) {
+        keyBase = StepKey(s, s, false, ends) ^ keys.CellKeys[U(CurrentPlayer)][U(s)];
+      }
+    }
+    if (keying == Keying::kDerived) return keyBase ^ keys.CellKeys[U(CurrentPlayer)][U(e)];
+    return StepKey(s, e, false, ends);
+  };
   // Paths, links, slides and carried workers take the general search; the
   // other searches run a copy of it with those branches compiled out.
   auto search = [&](auto generalTag) -> int {
@@ -310,8 +329,9 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
           }
           const GameAction* action = nullptr;
           if (phase != nullptr) {
-            action = BuildMoveAction(s, m, t, t2, e, carry ? (f & kWorkerBitsMask) : 0,
-                                     l >= 2 ? layer0[U(m)] : nullptr, delta, phase);
+            action = BuildKeyedMoveAction(stepKeyTo(e) ^ delta, s, m, t, t2, e,
+                                          carry ? (f & kWorkerBitsMask) : 0,
+                                          l >= 2 ? layer0[U(m)] : nullptr, phase);
             if (!win) (twoLayers ? layer1 : layer0)[U(e)] = action;
           }
           visited |= 1 << e;
@@ -344,6 +364,12 @@ const GameAction* GameState::BuildMoveAction(int s, int m, int t, int t2, int e,
                                              const GameAction* prefix, std::int64_t delta,
                                              const TurnPhase* phase) {
   const std::int64_t key = StepKey(s, e, false, phase->Is(PhaseId::END_TURN)) ^ delta;
+  return BuildKeyedMoveAction(key, s, m, t, t2, e, carried, prefix, phase);
+}
+
+const GameAction* GameState::BuildKeyedMoveAction(std::int64_t key, int s, int m, int t, int t2, int e,
+                                                  int carried, const GameAction* prefix,
+                                                  const TurnPhase* phase) {
   ActionPool& pool = Pool();
   auto makeStep = [&](std::int64_t k, int from, int to, bool continuation) -> const GameAction* {
     if (carried == 0) return pool.Make<MoveAction>(k, from, to, continuation, phase);
