@@ -230,13 +230,16 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
         const int hm = level(m);
         const int* targets;
         int targetCount;
+        // The cells of the target list, where known (the plain neighbours).
+        int targetMask = kFull;
         if (kGeneral && paths != nullptr && U(l) < paths->size()) {
           targets = (*paths)[U(l)].data();
           targetCount = static_cast<int>((*paths)[U(l)].size());
         } else {
-          const TargetList& list = plainFlags && (Cells[U(m)] & 0x68000) == 0
-                                       ? plainTable[U(m)]
-                                       : SelectStepTable(p, m, forceTable, flags)[U(m)];
+          const bool plainCell = plainFlags && (Cells[U(m)] & 0x68000) == 0;
+          const TargetList& list =
+              plainCell ? plainTable[U(m)] : SelectStepTable(p, m, forceTable, flags)[U(m)];
+          if (plainCell && id != 25) targetMask = BoardTables::NeighbourMask[U(m)];
           targets = list.begin();
           targetCount = list.size();
         }
@@ -253,6 +256,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
           return pass & ~skip;
         };
         int open = openTargets();
+        if ((open & targetMask) == 0) continue;
         for (int ti = 0; ti < targetCount; ++ti) {
           const int t = targets[ti];
           if (kGeneral && (t < 0 || t >= KeyTables::kCells)) continue;
