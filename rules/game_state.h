@@ -397,6 +397,12 @@ class GameState : public GameBase, public RulesStateData {
   // The legal list of a plain player in an ordinary move or build phase;
   // false (and nothing added) when the position needs the general rebuild.
   bool PlainRebuild();
+  // PlainRebuild for a flag word or climb mark beyond plain rules; out of
+  // line, so that the plain case stays lean.
+  [[gnu::noinline]] bool ServedPlainRebuild();
+  // What the general rebuild appends after the moves or builds of a phase:
+  // the build restriction and the pass.
+  void FinishPlainRebuild(int player);
   // The builds of a plain player's worker in a plain position.
   bool PlainBuildContext(int player, int cell) const;
   void AddPlainBuilds(int cell, bool unbound, const TurnPhase& phase);

@@ -42,7 +42,7 @@ void SetBoth(BuildParameters& b, PhaseId id) {
 bool GameState::PlainBuildContext(int p, int w) const {
   int o = CellCodec::WorkerOwner(Cells[U(w)]);
   return PlainShortcuts() && p == CurrentPlayer && plain_powers::BuildsLikePlain(PowerIdOf(p)) &&
-         PlayerFlags[0] == 0x40 &&
+         (PlayerFlags[0] & ~3) == 0x40 &&
          (PlayerFlags[U(o)] & 0x100) == 0 && (Cells[U(w)] & CellCodec::kFlag16) == 0;
 }
 

@@ -53,15 +53,15 @@ const std::vector<GameAction*>& GameState::RebuildLegalActions() {
 
 bool GameState::PlainRebuild() {
   // The ordinary move and build phases of a player whose power steps or
-  // builds there as no power does, in a plain position: no hook restricts
-  // or probes anything there (the flag word holds no restriction, pass or
-  // probe mark), so the generators run directly, followed by the power's
-  // extra moves or builds as the general rebuild appends them.
+  // builds there as no power does, in a plain position (no blocked
+  // direction, no links, no interruption): the generators run directly,
+  // followed by the power's extra moves or builds as the general rebuild
+  // appends them. No probe runs: the flag word holds no probe mark.
   const int p = CurrentPlayer;
   const int id = PowerIdOf(p);
-  if (!PlainShortcuts() || (PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 ||
-      PlayerFlags[0] != 0x40) {
-    return false;
+  if (!PlainShortcuts()) return false;
+  if ((PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 || PlayerFlags[0] != 0x40) {
+    return ServedPlainRebuild();
   }
   if (Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && plain_powers::StepsLikePlain(id)) {
     MoveOptions = MoveOptionFlags{};
@@ -83,6 +83,48 @@ bool GameState::PlainRebuild() {
     return true;
   }
   return false;
+}
+
+bool GameState::ServedPlainRebuild() {
+  // As PlainRebuild, for the flag bits and the climb mark the shortcuts also
+  // serve: a climb mark only bars the climbs of the others; a worker ban or
+  // the marker rule takes a worker's steps away; the build restriction and
+  // the pass come after the moves or builds, as in the general rebuild.
+  const int p = CurrentPlayer;
+  const int id = PowerIdOf(p);
+  const int f = PlayerFlags[U(p)];
+  if ((PlayerFlags[0] & ~3) != 0x40) return false;
+  if (Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && plain_powers::StepsLikePlain(id) &&
+      (f & ~plain_powers::kMovePhaseFlagBits) == 0) {
+    PrepareMoveContext(p);
+    const TurnPhase& next = PhaseById(PhaseId::BUILD);
+    for (int cell : WorkerCells[U(p)]) {
+      if (cell < 0) continue;
+      if (MoveOptions.WorkerBanCheck && WorkerBanned(p, CellCodec::WorkerSlot(Cells[U(cell)]))) continue;
+      if ((f & 0x80000) != 0 && IsFlankedByMarkers(p, cell)) continue;
+      AddPlainSteps(p, cell, next);
+    }
+    if (id != 0) PlayerPower::AddExtraMoves(PowerOf(p), *this, p);
+    FinishPlainRebuild(p);
+    return true;
+  }
+  if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && plain_powers::BuildPhaseLikePlain(id) &&
+      (f & ~plain_powers::kBuildPhaseFlagBits) == 0 && PlainBuildContext(p, ActiveCell)) {
+    AddPlainBuilds(ActiveCell, true, PhaseById(PhaseId::END_TURN));
+    if (id != 0) {
+      const std::size_t count = LegalActions.size();
+      PlayerPower::AddExtraBuilds(PowerOf(p), *this, p);
+      if (LegalActions.size() != count) Deduplicate(LegalActions);
+    }
+    FinishPlainRebuild(p);
+    return true;
+  }
+  return false;
+}
+
+void GameState::FinishPlainRebuild(int p) {
+  if ((PlayerFlags[U(p)] & 0x4000) != 0) RestrictBuildsNearHolder(p);
+  if (PassAllowed(p) && &PlayerPower::StartPhase(PowerOf(p), *this, p) == Phase) AddPassAction(p);
 }
 
 void GameState::GenerateLegalActions(int p) {

@@ -53,4 +53,17 @@ inline bool BuildPhaseLikePlain(int id) { return detail::kBuildPhase[static_cast
 // player to the general generators.
 inline constexpr int kNeutralFlagBits = 0x1F | 0x2000 | 0x100 | 0x100000;
 
+// The bits a shortcut of a whole move phase also serves: the worker ban and
+// the marker rule (tested per moving worker), the edge and neighbour rules of
+// a winning descent (read only when descents are tested), the build
+// restriction and the pass (applied after the moves, as the general rebuild
+// does), the step tables (taken as the general step does).
+inline constexpr int kMovePhaseFlagBits =
+    kNeutralFlagBits | 0x200 | 0x400 | 0x800 | 0x4000 | 0x8000 | 0x20000 | 0x40000 | 0x80000;
+
+// The bits a shortcut of a whole build phase serves: every bit the builds of
+// these powers do not read, less the step-up choice (0x80, probed), the
+// eliminated mark and the pending link probe.
+inline constexpr int kBuildPhaseFlagBits = 0x1FFFFF & ~(0x80 | 0x1000);
+
 }  // namespace rules::plain_powers

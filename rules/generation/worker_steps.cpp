@@ -164,17 +164,21 @@ bool GameState::PlainStepContext(int p) const {
 void GameState::AddPlainSteps(int p, int cell, const TurnPhase& phase) {
   const KeyTables& keys = *Keys;
   const int hf = Cells[U(cell)] & 7;
+  // One level up at most; none while another player's climb mark bars it.
+  const int highest = MoveOptions.StepUpCheck ? hf : hf + 1;
   const std::int64_t base = PositionKey ^ keys.WorkerKeys[U(p)][U(cell)];
   const auto& arrival = keys.CellKeys[U(p)];
   ActionPool& pool = Pool();
-  // A worker whose cell carries a step-direction mark steps by its table.
-  const TargetList& targets = (Cells[U(cell)] & 0x68000) == 0 ? BoardTables::Neighbours[U(cell)]
-                                                                : StepTargetsFrom(p, cell);
+  // A worker whose cell carries a step-direction mark, or whose flag word
+  // changes the directions, steps by its table.
+  const TargetList& targets = ((Cells[U(cell)] & 0x68000) | (PlayerFlags[U(p)] & 0x60000)) == 0
+                                  ? BoardTables::Neighbours[U(cell)]
+                                  : StepTargetsFrom(p, cell);
   for (int t : targets) {
     if (t < 0) continue;
     const int w = Cells[U(t)];
-    // A dome or a worker on the target, or a climb of more than one level.
-    if ((w & 0x3C) != 0 || (w & 7) > hf + 1) continue;
+    // A dome or a worker on the target, or a climb too high.
+    if ((w & 0x3C) != 0 || (w & 7) > highest) continue;
     if ((w & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, t, true, false)) continue;
     LegalActions.push_back(pool.Make<MoveAction>(base ^ arrival[U(t)], cell, t, false, &phase));
   }
