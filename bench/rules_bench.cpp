@@ -4,6 +4,8 @@
 // the legal-list rebuild and copy rates.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -172,9 +174,53 @@ std::pair<PlayoutRates, PlayoutRates> BestRates(const std::function<int(uint64_t
   return {a, b};
 }
 
+// Where the rotation's time goes: each pair's share of one round, its cost
+// per ply and its plies per game, most expensive first.
+void PrintRotationDetail(int gamesPerPair) {
+  struct Row {
+    double nanos;
+    double plies;
+    std::string name;
+  };
+  std::vector<Row> rows;
+  double total = 0;
+  uint64_t rng = 0xD1B54A32D192ED03ull;
+  for (const rules::GameState& start : RotationStarts()) {
+    int64_t plies = 0;
+    auto begin = std::chrono::steady_clock::now();
+    for (int g = 0; g < gamesPerPair; ++g) {
+      rules::GameState s(start);
+      while (!s.IsGameOver()) {
+        s.PlayMoveAt(static_cast<int>(bench::BitboardBaseline::Next(rng) % static_cast<uint64_t>(s.LegalMoveCount())));
+        ++plies;
+      }
+    }
+    const double nanos =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin).count() / gamesPerPair;
+    rows.push_back({nanos, static_cast<double>(plies) / gamesPerPair, start.PowerNamesText()});
+    total += nanos;
+  }
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.nanos > b.nanos; });
+  std::printf("\nrotation detail (%d games per pair): one round %.0f us\n", gamesPerPair, total / 1000);
+  std::printf("   share    ns/ply  plies/game  pair\n");
+  for (const Row& r : rows) {
+    std::printf("  %5.1f%%  %8.0f  %10.1f  %s\n", 100 * r.nanos / total, r.nanos / r.plies, r.plies, r.name.c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Our own flag, taken out before the benchmark library reads the rest.
+  bool detail = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--rotation-detail") {
+      detail = true;
+      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+      --argc;
+      break;
+    }
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
@@ -194,5 +240,6 @@ int main(int argc, char** argv) {
   std::printf("  power rotation   %12.0f %12.0f\n", powers.plies, powers.playouts);
   std::printf("  ratio            %11.2fx %11.2fx (target: within 2x)\n", plain.plies / powers.plies,
               plain.playouts / powers.playouts);
+  if (detail) PrintRotationDetail(100);
   return 0;
 }
