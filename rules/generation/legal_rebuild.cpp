@@ -1,6 +1,7 @@
 // The legal list: built lazily, in a fixed generator order per phase, since
 // the index of an action is what the history, the playouts and the searches
 // store.
+#include <cstdint>
 #include <unordered_map>
 
 #include "classlib/errors.h"
@@ -22,22 +23,18 @@ bool IsBuildClass(ActionClass c) {
 // Keeps each key at the position of its first occurrence, holding the action
 // of its last occurrence.
 void Deduplicate(std::vector<GameAction*>& list) {
-  std::size_t n = list.size();
+  // In place: the kept prefix never overtakes the element being read.
   // Small lists: a quadratic pass avoids a hash map.
-  std::vector<GameAction*> kept;
-  kept.reserve(n);
-  for (GameAction* action : list) {
-    bool replaced = false;
-    for (GameAction*& k : kept) {
-      if (k->KeyField() == action->KeyField()) {
-        k = action;
-        replaced = true;
-        break;
-      }
-    }
-    if (!replaced) kept.push_back(action);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    GameAction* action = list[i];
+    const std::int64_t key = action->KeyField();
+    std::size_t j = 0;
+    while (j < kept && list[j]->KeyField() != key) ++j;
+    list[j] = action;
+    if (j == kept) ++kept;
   }
-  if (kept.size() < n) list = std::move(kept);
+  list.resize(kept);
 }
 }  // namespace
 
@@ -209,24 +206,33 @@ void GameState::RestrictBuildsNearHolder(int p) {
     if (i != p && Powers[U(i)] == holder) h = i;
   }
   if (h < 0) return;
-  std::vector<GameAction*> kept;
+  // The cells next to the holder's workers, as a bit set.
+  std::uint32_t near = 0;
+  for (int w : WorkerCells[U(h)]) {
+    if (w < 0) continue;
+    for (int t = 0; t < KeyTables::kCells; ++t) {
+      if (BoardTables::Adjacent[U(w)][U(t)]) near |= 1u << t;
+    }
+  }
   bool any = false;
   bool all = true;
   for (GameAction* action : LegalActions) {
-    if (!IsBuildClass(action->Class())) {
-      kept.push_back(action);
-      continue;
-    }
-    int t = static_cast<const TargetCellAction*>(action)->Cell;
-    bool m = false;
-    for (int w : WorkerCells[U(h)]) {
-      if (w >= 0 && BoardTables::Adjacent[U(w)][U(t)]) m = true;
-    }
-    if (m) kept.push_back(action);
+    if (!IsBuildClass(action->Class())) continue;
+    bool m = ((near >> static_cast<const TargetCellAction*>(action)->Cell) & 1u) != 0;
     any = any || m;
     all = all && m;
   }
-  if (any && !all) LegalActions = std::move(kept);
+  if (!any || all) return;
+  // Keep the other actions and the builds next to the holder, in order.
+  std::size_t kept = 0;
+  for (GameAction* action : LegalActions) {
+    if (IsBuildClass(action->Class()) &&
+        ((near >> static_cast<const TargetCellAction*>(action)->Cell) & 1u) == 0) {
+      continue;
+    }
+    LegalActions[kept++] = action;
+  }
+  LegalActions.resize(kept);
 }
 
 }  // namespace rules

@@ -12,6 +12,10 @@ namespace {
 std::size_t U(int v) { return static_cast<std::size_t>(v); }
 
 constexpr const char* kMarkNames[2] = {"ring", "bar"};
+// The placement texts' prefixes of the two marks, made once.
+const std::string kMarkPrefixes[2] = {
+    texts::kTokenOpen + std::string(kMarkNames[0]) + texts::kTokenClose,
+    texts::kTokenOpen + std::string(kMarkNames[1]) + texts::kTokenClose};
 constexpr const char* kCountUpText = "count up";
 constexpr const char* kSaveText = "save one";
 constexpr const char* kSpendTwoText = "spend two";
@@ -52,9 +56,9 @@ void PlayerPower::AddPlacementActions(const PowerDefinition& d, GameState& s, in
         if (d.Id() == 7 && CellCodec::HasWorker(w)) continue;
         if ((w & (CellCodec::kMark1 | CellCodec::kMark2)) != 0) continue;
         for (int variant = 0; variant < 2; ++variant) {
-          std::string name = kMarkNames[variant];
           s.LegalActions.push_back(s.MakeAction<PlaceTokenAction>(
-              base ^ keys.TokenKeys[U(p + 4 * variant)][U(c)], c, variant, &name, next));
+              base ^ keys.TokenKeys[U(p + 4 * variant)][U(c)], c, variant,
+              kMarkPrefixes[variant].c_str(), next));
         }
       }
       return;
