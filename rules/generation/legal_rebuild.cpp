@@ -209,10 +209,7 @@ void GameState::RestrictBuildsNearHolder(int p) {
   // The cells next to the holder's workers, as a bit set.
   std::uint32_t near = 0;
   for (int w : WorkerCells[U(h)]) {
-    if (w < 0) continue;
-    for (int t = 0; t < KeyTables::kCells; ++t) {
-      if (BoardTables::Adjacent[U(w)][U(t)]) near |= 1u << t;
-    }
+    if (w >= 0) near |= static_cast<std::uint32_t>(BoardTables::NeighbourMask[U(w)]);
   }
   bool any = false;
   bool all = true;
