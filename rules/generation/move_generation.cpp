@@ -64,7 +64,7 @@ void GameState::AddWorkerMoves(int p, const TurnPhase& phase) {
       if (plain) {
         AddPlainSteps(p, cell, phase);
       } else {
-        GenerateWorkerSteps(p, cell, phase);
+        GenerateGeneralSteps(p, cell, phase);
       }
     }
     return;
