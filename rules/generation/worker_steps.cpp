@@ -206,12 +206,26 @@ void GameState::GenerateGeneralSteps(int p, int cell, const TurnPhase& phase) {
     return;
   }
   // Only these powers change the phase after a step.
-  bool plainNext = d.Id() != 40 && d.Id() != 51 && d.Id() != 76 && d.Id() != 77;
+  const int id = d.Id();
+  const bool plainNext = id != 40 && id != 51 && id != 76 && id != 77;
+  // For 40 and 51 the phase after a step depends on its origin alone (and
+  // working it out changes nothing): it is worked out once, at the first step.
+  const bool originOnly = id == 40 || id == 51;
+  const TurnPhase* originNext = nullptr;
   for (int t : StepTargetsFrom(p, cell)) {
     if (CheckStep(p, cell, t, true, false, true, false) == -1) continue;
-    const TurnPhase& next =
-        plainNext ? phase : PlayerPower::PhaseAfterMove(d, *this, p, cell, t, phase);
-    AddMoveAction(cell, t, false, false, &next);
+    const TurnPhase* next = &phase;
+    if (!plainNext) {
+      if (!originOnly) {
+        next = &PlayerPower::PhaseAfterMove(d, *this, p, cell, t, phase);
+      } else {
+        if (originNext == nullptr) {
+          originNext = &PlayerPower::PhaseAfterMove(d, *this, p, cell, t, phase);
+        }
+        next = originNext;
+      }
+    }
+    AddMoveAction(cell, t, false, false, next);
   }
 }
 
