@@ -1,6 +1,7 @@
 // The legal list: built lazily, in a fixed generator order per phase, since
 // the index of an action is what the history, the playouts and the searches
 // store.
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 
@@ -23,16 +24,36 @@ bool IsBuildClass(ActionClass c) {
 // Keeps each key at the position of its first occurrence, holding the action
 // of its last occurrence.
 void Deduplicate(std::vector<GameAction*>& list) {
-  // In place: the kept prefix never overtakes the element being read.
-  // Small lists: a quadratic pass avoids a hash map.
+  // In place: the kept prefix never overtakes the element being read. The
+  // kept actions are found by a small open-addressed table of their places
+  // (keys are random words, so their low bits spread well); a long list
+  // takes a quadratic pass.
+  constexpr std::size_t kSlots = 128;
+  const std::size_t n = list.size();
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    GameAction* action = list[i];
-    const std::int64_t key = action->KeyField();
-    std::size_t j = 0;
-    while (j < kept && list[j]->KeyField() != key) ++j;
-    list[j] = action;
-    if (j == kept) ++kept;
+  if (n < kSlots / 2) {
+    std::array<std::uint8_t, kSlots> slots{};  // place + 1, or 0 for none
+    for (std::size_t i = 0; i < n; ++i) {
+      GameAction* action = list[i];
+      const std::int64_t key = action->KeyField();
+      std::size_t h = static_cast<std::size_t>(key) & (kSlots - 1);
+      while (slots[h] != 0 && list[slots[h] - 1u]->KeyField() != key) h = (h + 1) & (kSlots - 1);
+      if (slots[h] != 0) {
+        list[slots[h] - 1u] = action;
+      } else {
+        slots[h] = static_cast<std::uint8_t>(kept + 1);
+        list[kept++] = action;
+      }
+    }
+  } else {
+    for (std::size_t i = 0; i < n; ++i) {
+      GameAction* action = list[i];
+      const std::int64_t key = action->KeyField();
+      std::size_t j = 0;
+      while (j < kept && list[j]->KeyField() != key) ++j;
+      list[j] = action;
+      if (j == kept) ++kept;
+    }
   }
   list.resize(kept);
 }
