@@ -288,6 +288,8 @@ class GameState : public GameBase, public RulesStateData {
     return CheckStep(player, from, to, a, b, true, false) != -1;
   }
   void GenerateWorkerSteps(int player, int cell, const TurnPhase& phase);
+  // GenerateWorkerSteps for a player known not to step by the plain shortcut.
+  void GenerateGeneralSteps(int player, int cell, const TurnPhase& phase);
   bool StepWins(int player, int cell, int attributes) const;
   bool OpponentWorkerAdjacent(int cell, int player, int definitionIndex) const;
   bool NearBanAllows(int player, int cell, int workerIndex) const;

@@ -91,18 +91,17 @@ std::string RemovalAction::Describe(const GameState& state) const {
   return texts::kRemovalPrefix + state.CellName(Cell);
 }
 
-PlaceTokenAction::PlaceTokenAction(std::int64_t key, int cell, int variant,
-                                   const std::string* tokenName, const TurnPhase* nextPhase)
+PlaceTokenAction::PlaceTokenAction(std::int64_t key, int cell, int variant, const char* prefix,
+                                   const TurnPhase* nextPhase)
     : TargetCellAction(key, cell),
       NextPhase(nextPhase),
       Variant(variant),
-      Prefix(tokenName != nullptr ? texts::kTokenOpen + *tokenName + texts::kTokenClose
-                                  : std::string(texts::kTokenDefaultPrefix)) {
+      Prefix(prefix != nullptr ? prefix : texts::kTokenDefaultPrefix) {
   class_ = ActionClass::kPlaceToken;
 }
 
 std::string PlaceTokenAction::Describe(const GameState& state) const {
-  return Prefix + state.CellName(Cell);
+  return std::string(Prefix) + state.CellName(Cell);
 }
 
 std::string PushMoveAction::Describe(const GameState& state) const {

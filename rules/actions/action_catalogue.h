@@ -245,7 +245,9 @@ class CompoundAction : public CompositeAction {
 // 1010: a token placed on a cell.
 class PlaceTokenAction : public TargetCellAction {
  public:
-  PlaceTokenAction(std::int64_t key, int cell, int variant, const std::string* tokenName,
+  // The prefix is a text of static lifetime (nullptr: the default one), so
+  // that making an action allocates nothing.
+  PlaceTokenAction(std::int64_t key, int cell, int variant, const char* prefix,
                    const TurnPhase* nextPhase);
   PlaceTokenAction(std::int64_t key, int cell, const TurnPhase* nextPhase)
       : PlaceTokenAction(key, cell, 0, nullptr, nextPhase) {}
@@ -253,7 +255,7 @@ class PlaceTokenAction : public TargetCellAction {
   std::string Describe(const GameState& state) const override;
   const TurnPhase* const NextPhase;
   const int Variant;
-  const std::string Prefix;
+  const char* const Prefix;
 };
 
 // 1011: two workers change places.

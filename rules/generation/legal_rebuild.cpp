@@ -1,6 +1,8 @@
 // The legal list: built lazily, in a fixed generator order per phase, since
 // the index of an action is what the history, the playouts and the searches
 // store.
+#include <array>
+#include <cstdint>
 #include <unordered_map>
 
 #include "classlib/errors.h"
@@ -22,22 +24,38 @@ bool IsBuildClass(ActionClass c) {
 // Keeps each key at the position of its first occurrence, holding the action
 // of its last occurrence.
 void Deduplicate(std::vector<GameAction*>& list) {
-  std::size_t n = list.size();
-  // Small lists: a quadratic pass avoids a hash map.
-  std::vector<GameAction*> kept;
-  kept.reserve(n);
-  for (GameAction* action : list) {
-    bool replaced = false;
-    for (GameAction*& k : kept) {
-      if (k->KeyField() == action->KeyField()) {
-        k = action;
-        replaced = true;
-        break;
+  // In place: the kept prefix never overtakes the element being read. The
+  // kept actions are found by a small open-addressed table of their places
+  // (keys are random words, so their low bits spread well); a long list
+  // takes a quadratic pass.
+  constexpr std::size_t kSlots = 128;
+  const std::size_t n = list.size();
+  std::size_t kept = 0;
+  if (n < kSlots / 2) {
+    std::array<std::uint8_t, kSlots> slots{};  // place + 1, or 0 for none
+    for (std::size_t i = 0; i < n; ++i) {
+      GameAction* action = list[i];
+      const std::int64_t key = action->KeyField();
+      std::size_t h = static_cast<std::size_t>(key) & (kSlots - 1);
+      while (slots[h] != 0 && list[slots[h] - 1u]->KeyField() != key) h = (h + 1) & (kSlots - 1);
+      if (slots[h] != 0) {
+        list[slots[h] - 1u] = action;
+      } else {
+        slots[h] = static_cast<std::uint8_t>(kept + 1);
+        list[kept++] = action;
       }
     }
-    if (!replaced) kept.push_back(action);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) {
+      GameAction* action = list[i];
+      const std::int64_t key = action->KeyField();
+      std::size_t j = 0;
+      while (j < kept && list[j]->KeyField() != key) ++j;
+      list[j] = action;
+      if (j == kept) ++kept;
+    }
   }
-  if (kept.size() < n) list = std::move(kept);
+  list.resize(kept);
 }
 }  // namespace
 
@@ -251,24 +269,30 @@ void GameState::RestrictBuildsNearHolder(int p) {
     if (i != p && Powers[U(i)] == holder) h = i;
   }
   if (h < 0) return;
-  std::vector<GameAction*> kept;
+  // The cells next to the holder's workers, as a bit set.
+  std::uint32_t near = 0;
+  for (int w : WorkerCells[U(h)]) {
+    if (w >= 0) near |= static_cast<std::uint32_t>(BoardTables::NeighbourMask[U(w)]);
+  }
   bool any = false;
   bool all = true;
   for (GameAction* action : LegalActions) {
-    if (!IsBuildClass(action->Class())) {
-      kept.push_back(action);
-      continue;
-    }
-    int t = static_cast<const TargetCellAction*>(action)->Cell;
-    bool m = false;
-    for (int w : WorkerCells[U(h)]) {
-      if (w >= 0 && BoardTables::Adjacent[U(w)][U(t)]) m = true;
-    }
-    if (m) kept.push_back(action);
+    if (!IsBuildClass(action->Class())) continue;
+    bool m = ((near >> static_cast<const TargetCellAction*>(action)->Cell) & 1u) != 0;
     any = any || m;
     all = all && m;
   }
-  if (any && !all) LegalActions = std::move(kept);
+  if (!any || all) return;
+  // Keep the other actions and the builds next to the holder, in order.
+  std::size_t kept = 0;
+  for (GameAction* action : LegalActions) {
+    if (IsBuildClass(action->Class()) &&
+        ((near >> static_cast<const TargetCellAction*>(action)->Cell) & 1u) == 0) {
+      continue;
+    }
+    LegalActions[kept++] = action;
+  }
+  LegalActions.resize(kept);
 }
 
 }  // namespace rules

@@ -64,7 +64,7 @@ void GameState::AddWorkerMoves(int p, const TurnPhase& phase) {
       if (plain) {
         AddPlainSteps(p, cell, phase);
       } else {
-        GenerateWorkerSteps(p, cell, phase);
+        GenerateGeneralSteps(p, cell, phase);
       }
     }
     return;
@@ -203,10 +203,11 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
         c = OpponentWorkerAdjacent(t, p, 4);
       }
       for (int l : BoardTables::Neighbours[U(f)]) {
-        if (TokenBlocks(p, l)) continue;
+        // (The cheap worker tests first: the token test only rejects too.)
         int o = CellCodec::WorkerOwner(Cells[U(l)]);
         if (o == 0) continue;
         if (o == p && !(Holds(p, 73) && c)) continue;
+        if (TokenBlocks(p, l)) continue;
         const GameAction* drag = pool.Make<MoveAction>(0, l, f, true, nullptr);
         AddStepAction(MakeDragMove(pool, move->KeyField() ^ dragTerm(l), move, drag, f, t,
                                    texts::kFollowUpSeparator, phase),

@@ -1,6 +1,9 @@
 // The actions a power gives its holder on top of the ordinary ones: set-up
 // choices, extra moves after the ordinary moves and extra builds after the
 // ordinary builds.
+#include <array>
+#include <initializer_list>
+
 #include "classlib/errors.h"
 #include "rules/game_state.h"
 #include "rules/player_power.h"
@@ -12,6 +15,10 @@ namespace {
 std::size_t U(int v) { return static_cast<std::size_t>(v); }
 
 constexpr const char* kMarkNames[2] = {"ring", "bar"};
+// The placement texts' prefixes of the two marks, made once.
+const std::string kMarkPrefixes[2] = {
+    texts::kTokenOpen + std::string(kMarkNames[0]) + texts::kTokenClose,
+    texts::kTokenOpen + std::string(kMarkNames[1]) + texts::kTokenClose};
 constexpr const char* kCountUpText = "count up";
 constexpr const char* kSaveText = "save one";
 constexpr const char* kSpendTwoText = "spend two";
@@ -23,6 +30,17 @@ std::int64_t CounterChange(const GameState& s, int p, int from, int to) {
   const auto& row = s.Keys->CounterKeys[U(p)];
   return row[U(from & 31)] ^ row[U(to & 31)];
 }
+
+// The powers with a case in AddExtraMoves / AddExtraBuilds below.
+constexpr std::array<bool, kPowerCount> PowerSet(std::initializer_list<int> ids) {
+  std::array<bool, kPowerCount> table{};
+  for (int id : ids) table[static_cast<std::size_t>(id)] = true;
+  return table;
+}
+constexpr std::array<bool, kPowerCount> kAddsExtraMoves =
+    PowerSet({29, 35, 37, 41, 48, 49, 50, 51, 52, 56, 57, 58, 59, 60, 76, 86, 89});
+constexpr std::array<bool, kPowerCount> kAddsExtraBuilds =
+    PowerSet({17, 37, 44, 65, 66, 67, 68, 87});
 }  // namespace
 
 void PlayerPower::AddFirstPlacementActions(const PowerDefinition& d, GameState& s, int p) {
@@ -52,9 +70,9 @@ void PlayerPower::AddPlacementActions(const PowerDefinition& d, GameState& s, in
         if (d.Id() == 7 && CellCodec::HasWorker(w)) continue;
         if ((w & (CellCodec::kMark1 | CellCodec::kMark2)) != 0) continue;
         for (int variant = 0; variant < 2; ++variant) {
-          std::string name = kMarkNames[variant];
           s.LegalActions.push_back(s.MakeAction<PlaceTokenAction>(
-              base ^ keys.TokenKeys[U(p + 4 * variant)][U(c)], c, variant, &name, next));
+              base ^ keys.TokenKeys[U(p + 4 * variant)][U(c)], c, variant,
+              kMarkPrefixes[variant].c_str(), next));
         }
       }
       return;
@@ -89,14 +107,17 @@ void PlayerPower::AddPlacementActions(const PowerDefinition& d, GameState& s, in
   }
 }
 
-void PlayerPower::AddExtraMoves(const PowerDefinition& d, GameState& s, int p) {
+namespace {
+// The body of PlayerPower::AddExtraMoves, out of line so that the powers that
+// add nothing leave before any set-up.
+[[gnu::noinline]] void ExtraMovesOf(const PowerDefinition& d, GameState& s, int p) {
   const KeyTables& keys = *s.Keys;
   const int v = s.Counter(p);
   const int flags = s.PlayerFlags[U(p)];
   const WorkerRow& row = s.WorkerCells[U(p)];
   switch (d.Id()) {
     case 29:
-      AddJumpMoves(s, p, false);
+      PlayerPower::AddJumpMoves(s, p, false);
       return;
     case 35:
       if (s.ActiveCell != -1) return;
@@ -126,10 +147,10 @@ void PlayerPower::AddExtraMoves(const PowerDefinition& d, GameState& s, int p) {
       if (s.Phase->Is(PhaseId::LEAD_MOVE)) s.AddSpecialCellMoves(p, false);
       return;
     case 49:
-      AddSwapMoves(s, p, false);
+      PlayerPower::AddSwapMoves(s, p, false);
       return;
     case 50:
-      AddPushMoves(s, p, false);
+      PlayerPower::AddPushMoves(s, p, false);
       return;
     case 51: {
       const TurnPhase& next = NextPhaseOf(*s.Phase);
@@ -149,7 +170,7 @@ void PlayerPower::AddExtraMoves(const PowerDefinition& d, GameState& s, int p) {
       return;
     }
     case 52:
-      if ((flags & 1) == 0) AddForcedLeapMoves(s, p, false);
+      if ((flags & 1) == 0) PlayerPower::AddForcedLeapMoves(s, p, false);
       return;
     case 56: {
       if (s.ActiveCell == -1 && s.MoveOptions.MustStepUp) return;
@@ -240,7 +261,7 @@ void PlayerPower::AddExtraMoves(const PowerDefinition& d, GameState& s, int p) {
         if (i == p) continue;
         s.SetMoveOptions(i, s.InterruptFlags(p, i),
                          s.MoveOptions.MustStepUp ? P(PhaseId::CHECKED_MOVE) : P(PhaseId::MOVE));
-        for (int e : OtherWorkersMasked(s, p, i)) {
+        for (int e : PlayerPower::OtherWorkersMasked(s, p, i)) {
           if (e < 0 || s.TokenBlocks(p, e)) continue;
           s.GenerateWorkerSteps(p, e, P(PhaseId::BUILD));
         }
@@ -250,8 +271,16 @@ void PlayerPower::AddExtraMoves(const PowerDefinition& d, GameState& s, int p) {
       return;
   }
 }
+}  // namespace
 
-void PlayerPower::AddExtraBuilds(const PowerDefinition& d, GameState& s, int p) {
+void PlayerPower::AddExtraMoves(const PowerDefinition& d, GameState& s, int p) {
+  if (kAddsExtraMoves[U(d.Id())]) ExtraMovesOf(d, s, p);
+}
+
+namespace {
+// The body of PlayerPower::AddExtraBuilds, out of line so that the powers that
+// add nothing leave before any set-up.
+[[gnu::noinline]] void ExtraBuildsOf(const PowerDefinition& d, GameState& s, int p) {
   const int v = s.Counter(p);
   const WorkerRow& row = s.WorkerCells[U(p)];
   switch (d.Id()) {
@@ -339,6 +368,11 @@ void PlayerPower::AddExtraBuilds(const PowerDefinition& d, GameState& s, int p) 
     default:
       return;
   }
+}
+}  // namespace
+
+void PlayerPower::AddExtraBuilds(const PowerDefinition& d, GameState& s, int p) {
+  if (kAddsExtraBuilds[U(d.Id())]) ExtraBuildsOf(d, s, p);
 }
 
 bool PlayerPower::AddJumpMoves(GameState& s, int p, bool test) {

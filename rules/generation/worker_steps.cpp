@@ -1,6 +1,7 @@
 // Where a worker may step: the move options prepared for the player, the
 // target lists by step variant, the legality test of one step and the
 // generator of a worker's one-step moves.
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -13,7 +14,7 @@
 namespace rules {
 
 namespace {
-std::size_t U(int v) { return static_cast<std::size_t>(v); }
+constexpr std::size_t U(int v) { return static_cast<std::size_t>(v); }
 
 // The move options the step test reads after the climb test, as bits of the
 // option bytes taken as one word: any of them set takes the full tests.
@@ -23,6 +24,16 @@ constexpr std::uint64_t kTestedOptions = [] {
   o.StepDownCheck = o.StepUpCheck = o.NearBanCheck = o.MustStepUp = o.WorkerBanCheck = true;
   return std::bit_cast<std::uint64_t>(o);
 }();
+
+// Powers whose action allowance can exceed one step (see
+// PlayerPower::ActionAllowance); every other power steps once.
+constexpr std::array<bool, kPowerCount> kSeveralSteps = [] {
+  std::array<bool, kPowerCount> table{};
+  for (int id : {8, 82, 83, 84, 85, 86, 87, 88}) table[U(id)] = true;
+  return table;
+}();
+// Power ids are below kPowerCount (checked where the power table is made).
+inline bool MayTakeSeveralSteps(int id) { return kSeveralSteps[U(id)]; }
 
 // The tests of CheckStep after the climb test.
 [[gnu::noinline]] int CheckStepTail(const GameState& g, int p, int a, int b, bool D, int f, int t) {
@@ -189,18 +200,36 @@ void GameState::GenerateWorkerSteps(int p, int cell, const TurnPhase& phase) {
     AddPlainSteps(p, cell, phase);
     return;
   }
+  GenerateGeneralSteps(p, cell, phase);
+}
+
+void GameState::GenerateGeneralSteps(int p, int cell, const TurnPhase& phase) {
   const PowerDefinition& d = PowerOf(p);
-  if (PlayerPower::ActionAllowance(d, *this, p) >= 2) {
+  if (MayTakeSeveralSteps(d.Id()) && PlayerPower::ActionAllowance(d, *this, p) >= 2) {
     GenerateWorkerMoves(p, cell, false, nullptr, &phase);
     return;
   }
   // Only these powers change the phase after a step.
-  bool plainNext = d.Id() != 40 && d.Id() != 51 && d.Id() != 76 && d.Id() != 77;
+  const int id = d.Id();
+  const bool plainNext = id != 40 && id != 51 && id != 76 && id != 77;
+  // For 40 and 51 the phase after a step depends on its origin alone (and
+  // working it out changes nothing): it is worked out once, at the first step.
+  const bool originOnly = id == 40 || id == 51;
+  const TurnPhase* originNext = nullptr;
   for (int t : StepTargetsFrom(p, cell)) {
     if (CheckStep(p, cell, t, true, false, true, false) == -1) continue;
-    const TurnPhase& next =
-        plainNext ? phase : PlayerPower::PhaseAfterMove(d, *this, p, cell, t, phase);
-    AddMoveAction(cell, t, false, false, &next);
+    const TurnPhase* next = &phase;
+    if (!plainNext) {
+      if (!originOnly) {
+        next = &PlayerPower::PhaseAfterMove(d, *this, p, cell, t, phase);
+      } else {
+        if (originNext == nullptr) {
+          originNext = &PlayerPower::PhaseAfterMove(d, *this, p, cell, t, phase);
+        }
+        next = originNext;
+      }
+    }
+    AddMoveAction(cell, t, false, false, next);
   }
 }
 
