@@ -250,6 +250,9 @@ class GameState : public GameBase, public RulesStateData {
   void AddMoveAction(int from, int to, bool ends, bool lenient, const TurnPhase* phase);
   const GameAction* AttachFollowUps(int player, int from, int to, int direction,
                                     const GameAction* action, const TurnPhase* phase);
+  // AttachFollowUps where only applying the move tells (owner: the mover's owner).
+  const GameAction* FollowUpsByTrial(int player, int from, int to, int direction, int owner,
+                                     const GameAction* action, const TurnPhase* phase);
   int OtherWorkerCell(int player, int cell) const;
   bool IsTokenObstacle(int player, int cell) const;
   bool ArrivalBlocked(int player, int cell) const;

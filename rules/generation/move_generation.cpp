@@ -23,6 +23,49 @@ inline bool FollowUpsPossible(const GameState& s, int from) {
   return (s.PlayerFlags[U(o)] & 0x10000) != 0 || (s.PlayerFlags[0] & 0x100) != 0;
 }
 
+// Whether a chosen one-step move of the current player (a move or line move
+// action that is no continuation) from f to t, d its direction, surely has no
+// follow-up steps, judged on the state before the move: the test on the
+// trial state reads only the token at t, the slide bit of the mover's owner,
+// the heights of t and of the cell x beyond it and whether x is blocked.
+// Applying such a move keeps all of these (it rewrites only the worker bits
+// of f and t, the token of f, flag words below the link and slide bits, and
+// records), except that a knocking mover (26) clears the worker ahead of it,
+// and that an elimination ends the test without follow-ups anyway. When it is
+// not sure, the trial decides.
+inline bool PlainMoveHasNoFollowUps(const GameState& s, int f, int t, int d) {
+  if ((s.PlayerFlags[0] & 0x100) != 0) {
+    int k = CellCodec::TokenOwner(s.Cells[U(t)]);
+    if (k != 0 && s.Holds(k, 11)) return false;
+  }
+  int o = CellCodec::WorkerOwner(s.Cells[U(f)]);
+  if ((s.PlayerFlags[U(o)] & 0x10000) == 0 || d < 0) return true;
+  const int c = s.CurrentPlayer;
+  if (s.PowerIdOf(c) == 26) return false;
+  int x = BoardTables::NeighbourInDirection[U(d)][U(t)];
+  if (x == -1) return true;
+  if (x == f) return false;
+  return CellCodec::Height(s.Cells[U(x)]) > CellCodec::Height(s.Cells[U(t)]) ||
+         s.CellIsBlocked(c, x);
+}
+
+// The same test in its most frequent case, for the lean path of
+// AddMoveAction (kept small, so that the path stays cheap): no slide, no
+// linked token at t.
+inline bool PlainMoveHasNoFollowUpsLean(const GameState& s, int f, int t) {
+  if ((s.PlayerFlags[U(CellCodec::WorkerOwner(s.Cells[U(f)]))] & 0x10000) != 0) return false;
+  int k = CellCodec::TokenOwner(s.Cells[U(t)]);
+  return k == 0 || !s.Holds(k, 11);
+}
+
+// Whether the action is such a move from f to t.
+inline bool IsPlainMove(const GameAction& action, int f, int t) {
+  const ActionClass cls = action.Class();
+  if (cls != ActionClass::kMove && cls != ActionClass::kLineMove) return false;
+  const auto& move = static_cast<const MoveAction&>(action);
+  return !move.ContinuationFlag && move.FromCell == f && move.ToCell == t;
+}
+
 // A move followed by another worker's step onto its origin: the compound a
 // CompoundActionBuilder makes from the two steps with the active cell set to
 // the move's target (no cell list, no text), made directly.
@@ -144,7 +187,8 @@ void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnP
   // that this one calls nothing.)
   const int p = CurrentPlayer;
   const int e = BoardTables::DirectionTo[U(f)][U(t)];
-  if (e == -1 || lenient || ends || HasOwnStepRule(PowerIdOf(p)) || FollowUpsPossible(*this, f) ||
+  if (e == -1 || lenient || ends || HasOwnStepRule(PowerIdOf(p)) ||
+      (FollowUpsPossible(*this, f) && !PlainMoveHasNoFollowUpsLean(*this, f, t)) ||
       !Pool().HasRoomFor<MoveAction>() || LegalActions.size() == LegalActions.capacity()) {
     AddMoveActionGeneral(f, t, ends, lenient, phase);
     return;
@@ -166,7 +210,9 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
   int e = BoardTables::DirectionTo[U(f)][U(t)];
   if (e != -1 && !lenient && !DragsWorkers(id)) {
     const GameAction* move = Pool().Make<MoveAction>(k, f, t, false, phase);
-    if (FollowUpsPossible(*this, f)) move = AttachFollowUps(p, f, t, e, move, phase);
+    if (FollowUpsPossible(*this, f) && !PlainMoveHasNoFollowUps(*this, f, t, e)) {
+      move = AttachFollowUps(p, f, t, e, move, phase);
+    }
     LegalActions.push_back(const_cast<GameAction*>(move));
     return;
   }
@@ -259,6 +305,14 @@ const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const G
                                              const TurnPhase* phase) {
   int o = CellCodec::WorkerOwner(Cells[U(f)]);
   if ((PlayerFlags[U(o)] & 0x10000) == 0 && (PlayerFlags[0] & 0x100) == 0) return action;
+  if (IsPlainMove(*action, f, t) && PlainMoveHasNoFollowUps(*this, f, t, d)) return action;
+  return FollowUpsByTrial(p, f, t, d, o, action, phase);
+}
+
+// Kept out of line: most calls of AttachFollowUps end before the trial.
+[[gnu::noinline]] const GameAction* GameState::FollowUpsByTrial(int p, int f, int t, int d, int o,
+                                                                const GameAction* action,
+                                                                const TurnPhase* phase) {
   // One trial state per thread, refilled for each move: a fresh copy per move
   // would allocate its lists again every time. A nested call (the trial
   // state generating in turn) takes a copy of its own.
