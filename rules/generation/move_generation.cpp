@@ -66,6 +66,72 @@ inline bool IsPlainMove(const GameAction& action, int f, int t) {
   return !move.ContinuationFlag && move.FromCell == f && move.ToCell == t;
 }
 
+// The follow-up steps of such a move (action) worked out on the state before
+// it, where the move surely neither wins nor eliminates: then applying it
+// changes no flag, result or token the steps depend on, and of the cells
+// only f (left), t (entered) and, for a knocking mover (26), the worker on the
+// cell ahead (knocked off). link: the linked cell stepped on to, slide: the
+// end of the slide, -1 for none. False (and the trial decides) when that is
+// not sure, or for a link followed by a slide (the link step may win).
+bool PlanFollowUps(const GameState& s, const GameAction& action, int p, int f, int t, int d, int o,
+                   int& link, int& slide) {
+  const int c = s.CurrentPlayer;
+  const int id = s.PowerIdOf(c);
+  // A climb win is tested only on reaching level 3, but these two powers
+  // also win otherwise; an owner under a near ban may be eliminated.
+  if (p != c || s.Result >= 1 || (s.PlayerFlags[U(c)] & GameState::kEliminated) != 0 ||
+      id == 1 || id == 21 || (s.PlayerFlags[U(o)] & 0x20) != 0 ||
+      (s.Cells[U(t)] & 7) == 3) {
+    return false;
+  }
+  // The cell a knocking mover clears, as MoveWorker finds it.
+  int knocked = -1;
+  if (id == 26) {
+    const int e = action.Class() == ActionClass::kLineMove
+                      ? static_cast<const LineMoveAction&>(action).LineDirection
+                      : BoardTables::DirectionTo[U(f)][U(t)];
+    int n = e >= 0 ? BoardTables::NeighbourInDirection[U(e)][U(t)] : -1;
+    if (n != -1) {
+      int r = CellCodec::WorkerOwner(s.Cells[U(n)]);
+      if (r != 0 && r != c && !s.TokenBlocksFor(c, n, false, true)) knocked = n;
+    }
+  }
+  // Whether a worker stands on the cell after the move.
+  auto occupied = [&](int x) {
+    if (x == t) return true;
+    if (x == f || x == knocked) return false;
+    return CellCodec::HasWorker(s.Cells[U(x)]);
+  };
+  link = -1;
+  slide = -1;
+  if ((s.PlayerFlags[0] & 0x100) != 0) {
+    // LinkedCell(t, false) after the move.
+    int k = CellCodec::TokenOwner(s.Cells[U(t)]);
+    if (k != 0 && s.Holds(k, 11) && s.TokenPairState(k) == -1) {
+      const std::vector<int>& r = *s.PlayerRecords[U(k)];
+      int y = t ^ r[0] ^ r[1];
+      if (!occupied(y)) link = y;
+    }
+  }
+  if ((s.PlayerFlags[U(o)] & 0x10000) == 0 || d < 0) return true;
+  if (link != -1) return false;
+  const auto& line = BoardTables::NeighbourInDirection[U(d)];
+  int h = CellCodec::Height(s.Cells[U(t)]);
+  int x = line[U(t)];
+  int end = t;
+  while (x != -1) {
+    if (x == f || x == t) return false;
+    int hx = CellCodec::Height(s.Cells[U(x)]);
+    // CellIsBlocked after the move: the token and dome bits stay.
+    if (hx > h || occupied(x) || s.IsTokenObstacle(p, x)) break;
+    end = x;
+    h = hx;
+    x = line[U(x)];
+  }
+  if (end != t) slide = end;
+  return true;
+}
+
 // A move followed by another worker's step onto its origin: the compound a
 // CompoundActionBuilder makes from the two steps with the active cell set to
 // the move's target (no cell list, no text), made directly.
@@ -309,10 +375,27 @@ const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const G
   return FollowUpsByTrial(p, f, t, d, o, action, phase);
 }
 
-// Kept out of line: most calls of AttachFollowUps end before the trial.
+// Kept out of line: most calls of AttachFollowUps end before it.
 [[gnu::noinline]] const GameAction* GameState::FollowUpsByTrial(int p, int f, int t, int d, int o,
                                                                 const GameAction* action,
                                                                 const TurnPhase* phase) {
+  std::array<const GameAction*, 2> extra{};
+  std::size_t extraCount = 0;
+  int cur = t;
+  int link;
+  int slide;
+  if (IsPlainMove(*action, f, t) && PlanFollowUps(*this, *action, p, f, t, d, o, link, slide)) {
+    if (link != -1) {
+      extra[extraCount++] = Pool().Make<MoveAction>(0, cur, link, true, nullptr);
+      cur = link;
+    }
+    if (slide != -1) {
+      extra[extraCount++] = Pool().Make<MoveAction>(0, cur, slide, true, nullptr);
+      cur = slide;
+    }
+    if (extraCount == 0) return action;
+    return BuildFollowUps(action, extra.data(), extraCount, f, t, cur, phase);
+  }
   // One trial state per thread, refilled for each move: a fresh copy per move
   // would allocate its lists again every time. A nested call (the trial
   // state generating in turn) takes a copy of its own.
@@ -344,9 +427,6 @@ const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const G
   if ((copy.PlayerFlags[U(p)] & kEliminated) != 0) return action;
   // The steps after the move; the compound is built only when there are any
   // (most moves have none).
-  std::array<const GameAction*, 2> extra{};
-  std::size_t extraCount = 0;
-  int cur = t;
   bool extended = false;
   if ((copy.PlayerFlags[0] & 0x100) != 0) {
     int g = copy.LinkedCell(cur, false);
@@ -378,12 +458,18 @@ const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const G
     }
   }
   if (!extended) return action;
+  return BuildFollowUps(action, extra.data(), extraCount, f, t, cur, phase);
+}
+
+const GameAction* GameState::BuildFollowUps(const GameAction* action, const GameAction* const* extra,
+                                            std::size_t count, int f, int t, int end,
+                                            const TurnPhase* phase) {
   CompoundActionBuilder builder(Pool());
-  builder.Reserve(extraCount + 1);
+  builder.Reserve(count + 1);
   builder.Add(action);
-  for (std::size_t i = 0; i < extraCount; ++i) builder.Add(extra[i]);
+  for (std::size_t i = 0; i < count; ++i) builder.Add(extra[i]);
   builder.ClearCells();
-  std::int64_t key = action->KeyField() ^ StepKey(t, cur, true, false) ^ PositionKey;
+  std::int64_t key = action->KeyField() ^ StepKey(t, end, true, false) ^ PositionKey;
   return builder.Build(key, f, t, phase);
 }
 
