@@ -276,7 +276,8 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
   int e = BoardTables::DirectionTo[U(f)][U(t)];
   if (e != -1 && !lenient && !DragsWorkers(id)) {
     const GameAction* move = Pool().Make<MoveAction>(k, f, t, false, phase);
-    if (FollowUpsPossible(*this, f) && !PlainMoveHasNoFollowUps(*this, f, t, e)) {
+    if (FollowUpsPossible(*this, f) &&
+        !(PlainMoveHasNoFollowUps(*this, f, t, e) && PlainShortcuts())) {
       move = AttachFollowUps(p, f, t, e, move, phase);
     }
     LegalActions.push_back(const_cast<GameAction*>(move));
@@ -371,7 +372,11 @@ const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const G
                                              const TurnPhase* phase) {
   int o = CellCodec::WorkerOwner(Cells[U(f)]);
   if ((PlayerFlags[U(o)] & 0x10000) == 0 && (PlayerFlags[0] & 0x100) == 0) return action;
-  if (IsPlainMove(*action, f, t) && PlainMoveHasNoFollowUps(*this, f, t, d)) return action;
+  // (With the plain shortcuts off, every such move takes the trial: the
+  // shortcut equivalence test compares the two.)
+  if (IsPlainMove(*action, f, t) && PlainMoveHasNoFollowUps(*this, f, t, d) && PlainShortcuts()) {
+    return action;
+  }
   return FollowUpsByTrial(p, f, t, d, o, action, phase);
 }
 
@@ -384,7 +389,8 @@ const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const G
   int cur = t;
   int link;
   int slide;
-  if (IsPlainMove(*action, f, t) && PlanFollowUps(*this, *action, p, f, t, d, o, link, slide)) {
+  if (IsPlainMove(*action, f, t) && PlainShortcuts() &&
+      PlanFollowUps(*this, *action, p, f, t, d, o, link, slide)) {
     if (link != -1) {
       extra[extraCount++] = Pool().Make<MoveAction>(0, cur, link, true, nullptr);
       cur = link;
