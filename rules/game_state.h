@@ -250,6 +250,14 @@ class GameState : public GameBase, public RulesStateData {
   void AddMoveAction(int from, int to, bool ends, bool lenient, const TurnPhase* phase);
   const GameAction* AttachFollowUps(int player, int from, int to, int direction,
                                     const GameAction* action, const TurnPhase* phase);
+  // AttachFollowUps past its quick tests (owner: the mover's owner): worked
+  // out directly where that is sure, else by applying the move to a copy.
+  const GameAction* FollowUpsByTrial(int player, int from, int to, int direction, int owner,
+                                     const GameAction* action, const TurnPhase* phase);
+  // The compound of a move and its follow-up steps, ending on end.
+  const GameAction* BuildFollowUps(const GameAction* action, const GameAction* const* extra,
+                                   std::size_t count, int from, int to, int end,
+                                   const TurnPhase* phase);
   int OtherWorkerCell(int player, int cell) const;
   bool IsTokenObstacle(int player, int cell) const;
   bool ArrivalBlocked(int player, int cell) const;

@@ -23,6 +23,115 @@ inline bool FollowUpsPossible(const GameState& s, int from) {
   return (s.PlayerFlags[U(o)] & 0x10000) != 0 || (s.PlayerFlags[0] & 0x100) != 0;
 }
 
+// Whether a chosen one-step move of the current player (a move or line move
+// action that is no continuation) from f to t, d its direction, surely has no
+// follow-up steps, judged on the state before the move: the test on the
+// trial state reads only the token at t, the slide bit of the mover's owner,
+// the heights of t and of the cell x beyond it and whether x is blocked.
+// Applying such a move keeps all of these (it rewrites only the worker bits
+// of f and t, the token of f, flag words below the link and slide bits, and
+// records), except that a knocking mover (26) clears the worker ahead of it,
+// and that an elimination ends the test without follow-ups anyway. When it is
+// not sure, the trial decides.
+inline bool PlainMoveHasNoFollowUps(const GameState& s, int f, int t, int d) {
+  if ((s.PlayerFlags[0] & 0x100) != 0) {
+    int k = CellCodec::TokenOwner(s.Cells[U(t)]);
+    if (k != 0 && s.Holds(k, 11)) return false;
+  }
+  int o = CellCodec::WorkerOwner(s.Cells[U(f)]);
+  if ((s.PlayerFlags[U(o)] & 0x10000) == 0 || d < 0) return true;
+  const int c = s.CurrentPlayer;
+  if (s.PowerIdOf(c) == 26) return false;
+  int x = BoardTables::NeighbourInDirection[U(d)][U(t)];
+  if (x == -1) return true;
+  if (x == f) return false;
+  return CellCodec::Height(s.Cells[U(x)]) > CellCodec::Height(s.Cells[U(t)]) ||
+         s.CellIsBlocked(c, x);
+}
+
+// The same test in its most frequent case, for the lean path of
+// AddMoveAction (kept small, so that the path stays cheap): no slide, no
+// linked token at t.
+inline bool PlainMoveHasNoFollowUpsLean(const GameState& s, int f, int t) {
+  if ((s.PlayerFlags[U(CellCodec::WorkerOwner(s.Cells[U(f)]))] & 0x10000) != 0) return false;
+  int k = CellCodec::TokenOwner(s.Cells[U(t)]);
+  return k == 0 || !s.Holds(k, 11);
+}
+
+// Whether the action is such a move from f to t.
+inline bool IsPlainMove(const GameAction& action, int f, int t) {
+  const ActionClass cls = action.Class();
+  if (cls != ActionClass::kMove && cls != ActionClass::kLineMove) return false;
+  const auto& move = static_cast<const MoveAction&>(action);
+  return !move.ContinuationFlag && move.FromCell == f && move.ToCell == t;
+}
+
+// The follow-up steps of such a move (action) worked out on the state before
+// it, where the move surely neither wins nor eliminates: then applying it
+// changes no flag, result or token the steps depend on, and of the cells
+// only f (left), t (entered) and, for a knocking mover (26), the worker on the
+// cell ahead (knocked off). link: the linked cell stepped on to, slide: the
+// end of the slide, -1 for none. False (and the trial decides) when that is
+// not sure, or for a link followed by a slide (the link step may win).
+bool PlanFollowUps(const GameState& s, const GameAction& action, int p, int f, int t, int d, int o,
+                   int& link, int& slide) {
+  const int c = s.CurrentPlayer;
+  const int id = s.PowerIdOf(c);
+  // A climb win is tested only on reaching level 3, but these two powers
+  // also win otherwise; an owner under a near ban may be eliminated.
+  if (p != c || s.Result >= 1 || (s.PlayerFlags[U(c)] & GameState::kEliminated) != 0 ||
+      id == 1 || id == 21 || (s.PlayerFlags[U(o)] & 0x20) != 0 ||
+      (s.Cells[U(t)] & 7) == 3) {
+    return false;
+  }
+  // The cell a knocking mover clears, as MoveWorker finds it.
+  int knocked = -1;
+  if (id == 26) {
+    const int e = action.Class() == ActionClass::kLineMove
+                      ? static_cast<const LineMoveAction&>(action).LineDirection
+                      : BoardTables::DirectionTo[U(f)][U(t)];
+    int n = e >= 0 ? BoardTables::NeighbourInDirection[U(e)][U(t)] : -1;
+    if (n != -1) {
+      int r = CellCodec::WorkerOwner(s.Cells[U(n)]);
+      if (r != 0 && r != c && !s.TokenBlocksFor(c, n, false, true)) knocked = n;
+    }
+  }
+  // Whether a worker stands on the cell after the move.
+  auto occupied = [&](int x) {
+    if (x == t) return true;
+    if (x == f || x == knocked) return false;
+    return CellCodec::HasWorker(s.Cells[U(x)]);
+  };
+  link = -1;
+  slide = -1;
+  if ((s.PlayerFlags[0] & 0x100) != 0) {
+    // LinkedCell(t, false) after the move.
+    int k = CellCodec::TokenOwner(s.Cells[U(t)]);
+    if (k != 0 && s.Holds(k, 11) && s.TokenPairState(k) == -1) {
+      const std::vector<int>& r = *s.PlayerRecords[U(k)];
+      int y = t ^ r[0] ^ r[1];
+      if (!occupied(y)) link = y;
+    }
+  }
+  if ((s.PlayerFlags[U(o)] & 0x10000) == 0 || d < 0) return true;
+  if (link != -1) return false;
+  const auto& line = BoardTables::NeighbourInDirection[U(d)];
+  int h = CellCodec::Height(s.Cells[U(t)]);
+  int x = line[U(t)];
+  int end = t;
+  while (x != -1) {
+    if (x == f || x == t) return false;
+    int hx = CellCodec::Height(s.Cells[U(x)]);
+    // CellIsBlocked after the move: the token and dome bits stay.
+    if (hx > h || occupied(x) || s.IsTokenObstacle(p, x)) break;
+    end = x;
+    h = hx;
+    x = line[U(x)];
+  }
+  if (end != t) slide = end;
+  return true;
+}
+
 // A move followed by another worker's step onto its origin: the compound a
 // CompoundActionBuilder makes from the two steps with the active cell set to
 // the move's target (no cell list, no text), made directly.
@@ -144,7 +253,8 @@ void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnP
   // that this one calls nothing.)
   const int p = CurrentPlayer;
   const int e = BoardTables::DirectionTo[U(f)][U(t)];
-  if (e == -1 || lenient || ends || HasOwnStepRule(PowerIdOf(p)) || FollowUpsPossible(*this, f) ||
+  if (e == -1 || lenient || ends || HasOwnStepRule(PowerIdOf(p)) ||
+      (FollowUpsPossible(*this, f) && !PlainMoveHasNoFollowUpsLean(*this, f, t)) ||
       !Pool().HasRoomFor<MoveAction>() || LegalActions.size() == LegalActions.capacity()) {
     AddMoveActionGeneral(f, t, ends, lenient, phase);
     return;
@@ -166,7 +276,10 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
   int e = BoardTables::DirectionTo[U(f)][U(t)];
   if (e != -1 && !lenient && !DragsWorkers(id)) {
     const GameAction* move = Pool().Make<MoveAction>(k, f, t, false, phase);
-    if (FollowUpsPossible(*this, f)) move = AttachFollowUps(p, f, t, e, move, phase);
+    if (FollowUpsPossible(*this, f) &&
+        !(PlainMoveHasNoFollowUps(*this, f, t, e) && PlainShortcuts())) {
+      move = AttachFollowUps(p, f, t, e, move, phase);
+    }
     LegalActions.push_back(const_cast<GameAction*>(move));
     return;
   }
@@ -260,6 +373,36 @@ const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const G
                                              const TurnPhase* phase) {
   int o = CellCodec::WorkerOwner(Cells[U(f)]);
   if ((PlayerFlags[U(o)] & 0x10000) == 0 && (PlayerFlags[0] & 0x100) == 0) return action;
+  // (With the plain shortcuts off, every such move takes the trial: the
+  // shortcut equivalence test compares the two.)
+  if (IsPlainMove(*action, f, t) && PlainMoveHasNoFollowUps(*this, f, t, d) && PlainShortcuts()) {
+    return action;
+  }
+  return FollowUpsByTrial(p, f, t, d, o, action, phase);
+}
+
+// Kept out of line: most calls of AttachFollowUps end before it.
+[[gnu::noinline]] const GameAction* GameState::FollowUpsByTrial(int p, int f, int t, int d, int o,
+                                                                const GameAction* action,
+                                                                const TurnPhase* phase) {
+  std::array<const GameAction*, 2> extra{};
+  std::size_t extraCount = 0;
+  int cur = t;
+  int link;
+  int slide;
+  if (IsPlainMove(*action, f, t) && PlainShortcuts() &&
+      PlanFollowUps(*this, *action, p, f, t, d, o, link, slide)) {
+    if (link != -1) {
+      extra[extraCount++] = Pool().Make<MoveAction>(0, cur, link, true, nullptr);
+      cur = link;
+    }
+    if (slide != -1) {
+      extra[extraCount++] = Pool().Make<MoveAction>(0, cur, slide, true, nullptr);
+      cur = slide;
+    }
+    if (extraCount == 0) return action;
+    return BuildFollowUps(action, extra.data(), extraCount, f, t, cur, phase);
+  }
   // One trial state per thread, refilled for each move: a fresh copy per move
   // would allocate its lists again every time. A nested call (the trial
   // state generating in turn) takes a copy of its own.
@@ -291,9 +434,6 @@ const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const G
   if ((copy.PlayerFlags[U(p)] & kEliminated) != 0) return action;
   // The steps after the move; the compound is built only when there are any
   // (most moves have none).
-  std::array<const GameAction*, 2> extra{};
-  std::size_t extraCount = 0;
-  int cur = t;
   bool extended = false;
   if ((copy.PlayerFlags[0] & 0x100) != 0) {
     int g = copy.LinkedCell(cur, false);
@@ -325,12 +465,18 @@ const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const G
     }
   }
   if (!extended) return action;
+  return BuildFollowUps(action, extra.data(), extraCount, f, t, cur, phase);
+}
+
+const GameAction* GameState::BuildFollowUps(const GameAction* action, const GameAction* const* extra,
+                                            std::size_t count, int f, int t, int end,
+                                            const TurnPhase* phase) {
   CompoundActionBuilder builder(Pool());
-  builder.Reserve(extraCount + 1);
+  builder.Reserve(count + 1);
   builder.Add(action);
-  for (std::size_t i = 0; i < extraCount; ++i) builder.Add(extra[i]);
+  for (std::size_t i = 0; i < count; ++i) builder.Add(extra[i]);
   builder.ClearCells();
-  std::int64_t key = action->KeyField() ^ StepKey(t, cur, true, false) ^ PositionKey;
+  std::int64_t key = action->KeyField() ^ StepKey(t, end, true, false) ^ PositionKey;
   return builder.Build(key, f, t, phase);
 }
 
