@@ -232,8 +232,8 @@ int main(int argc, char** argv) {
   std::printf("  bitboard loop    %12.0f\n", baseline.plies);
   std::printf("  ratio            %12.2fx (target: within 4x)\n", baseline.plies / engine.plies);
 
-  const auto [plain, powers] = BestRates(EnginePlayout, RotationPlayout, 0.5, 5);
-  std::printf("\nplain rules against a rotation of %zu power pairs (fresh set-ups; best of 5 alternating rounds)\n",
+  const auto [plain, powers] = BestRates(EnginePlayout, RotationPlayout, 0.3, 9);
+  std::printf("\nplain rules against a rotation of %zu power pairs (fresh set-ups; best of 9 alternating rounds)\n",
               RotationStarts().size());
   std::printf("                       plies/s   playouts/s\n");
   std::printf("  plain rules      %12.0f %12.0f\n", plain.plies, plain.playouts);
