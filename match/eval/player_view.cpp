@@ -1,6 +1,7 @@
 #include "match/eval/player_view.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "classlib/errors.h"
@@ -79,6 +80,15 @@ class ScratchStates {
   std::size_t stateBase_;
   std::size_t deferredBase_;
 };
+
+// The actions one probe step looks at: the given one, or the state's whole
+// legal list.
+std::pair<const rules::GameAction* const*, const rules::GameAction* const*> ActionsToProbe(
+    rules::GameState& s, const rules::GameAction* const& single) {
+  if (single != nullptr) return {&single, &single + 1};
+  const std::vector<rules::GameAction*>& list = s.RebuildLegalActions();
+  return {list.data(), list.data() + list.size()};
+}
 
 }  // namespace
 
@@ -181,13 +191,7 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
   if (!BelowReach(s) || m == 0) return 2;
   const StepPlan plan = PlanStep(m);
 
-  const rules::GameAction* const* begin = &single;
-  const rules::GameAction* const* end = &single + 1;
-  if (single == nullptr) {
-    const std::vector<rules::GameAction*>& list = s.RebuildLegalActions();
-    begin = list.data();
-    end = list.data() + list.size();
-  }
+  const auto [begin, end] = ActionsToProbe(s, single);
 
   // The value does not depend on the order in which the successors are
   // looked at: it is 0 as soon as any successor, at any depth, meets the goal
@@ -262,13 +266,7 @@ int PlayerView::ProbeActionsInOrder(rules::GameState& s, int m, const rules::Gam
   if (!BelowReach(s) || m == 0) return 2;
   const StepPlan plan = PlanStep(m);
 
-  const rules::GameAction* const* begin = &single;
-  const rules::GameAction* const* end = &single + 1;
-  if (single == nullptr) {
-    const std::vector<rules::GameAction*>& list = s.RebuildLegalActions();
-    begin = list.data();
-    end = list.data() + list.size();
-  }
+  const auto [begin, end] = ActionsToProbe(s, single);
 
   ScratchStates scratch;
   rules::GameState* work = nullptr;

@@ -32,14 +32,7 @@ class ActionPool {
     static_assert(std::is_base_of_v<GameAction, T>);
     static_assert(alignof(T) <= kAlign);
     constexpr std::size_t bytes = (sizeof(T) + kAlign - 1) & ~(kAlign - 1);
-    void* place;
-    if (static_cast<std::size_t>(end_ - cursor_) >= bytes) {
-      place = cursor_;
-      cursor_ += bytes;
-    } else {
-      place = Allocate(bytes);
-    }
-    T* action = new (place) T(std::forward<Args>(args)...);
+    T* action = new (Place(bytes)) T(std::forward<Args>(args)...);
     if constexpr (!kPoolSkipsDestructor<T>) live_.push_back(action);
     return action;
   }
@@ -60,14 +53,18 @@ class ActionPool {
     static_assert(alignof(T) <= kAlign);
     const std::size_t bytes = (n * sizeof(T) + kAlign - 1) & ~(kAlign - 1);
     if (bytes == 0) return nullptr;
-    void* place;
+    return static_cast<T*>(Place(bytes));
+  }
+
+  // Room for the given (aligned) number of bytes: from the current chunk
+  // when it fits, else from a new one.
+  void* Place(std::size_t bytes) {
     if (static_cast<std::size_t>(end_ - cursor_) >= bytes) {
-      place = cursor_;
+      void* place = cursor_;
       cursor_ += bytes;
-    } else {
-      place = Allocate(bytes);
+      return place;
     }
-    return static_cast<T*>(place);
+    return Allocate(bytes);
   }
 
   // Destroys every action and keeps the memory for reuse.
