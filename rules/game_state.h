@@ -421,6 +421,10 @@ class GameState : public GameBase, public RulesStateData {
   const GameAction* BuildKeyedMoveAction(std::int64_t key, int start, int from, int target,
                                          int reached, int landing, int carried,
                                          const GameAction* prefix, const TurnPhase* phase);
+  // GenerateWorkerMoves for a search with none of its special rules (its
+  // caller checks the rules; this checks the board): the landing mask, or
+  // -1 with nothing appended when the board needs the general search.
+  int ShortWaveSearch(int player, int start, int allowance, const TurnPhase& phase);
   void CheckSettings(const match::JsonItem& settings) const;
   std::array<const PowerDefinition*, 4> ChoosePowers(const match::JsonItem& settings, int playerCount,
                                                      std::int64_t seed) const;

@@ -1,6 +1,7 @@
 // Moves of several steps: a wave search over 25-bit cell masks that gives one
 // move per reachable landing cell.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -81,6 +82,17 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   if (MoveOptions.WorkerBanCheck && WorkerBanned(p, v)) return 0;
   const int allowance = PlayerPower::ActionAllowance(def, *this, p);
   const bool nearBan = (pf & 0x20) != 0 && (def.ExemptFlags() & 0x20) == 0 && !Holds(p, 90);
+  // The common search: no path lists, links, slides, carried workers, step
+  // marks or forced tables, no up-only rule, no near ban and no banned
+  // direction. It gives the same moves in the same order as the
+  // wave search below, from masks worked out once per frontier cell.
+  if (paths == nullptr && phase != nullptr && !testOnly && !MoveOptions.MustStepUp &&
+      !MoveOptions.ExtraStepFlag && !nearBan && id != 8 && id != 85 && id != 25 &&
+      (pf & 0x30000) == 0 && (PlayerFlags[0] & 0x140) == 0x40 && (f & CellCodec::kFlag15) == 0 &&
+      PlainShortcuts()) {
+    const int moved = ShortWaveSearch(p, s, allowance, *phase);
+    if (moved >= 0) return moved;
+  }
   const bool restrictUpAtStart = MoveOptions.MustStepUp || testOnly;
   auto level = [&](int cell) { return Cells[U(cell)] & 7; };
 
@@ -362,6 +374,185 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   };
   if (paths != nullptr || linked != 0 || slides || carrying) return search(std::true_type{});
   return search(std::false_type{});
+}
+
+int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase& phase) {
+  const int f = Cells[U(s)];
+  const int pf = PlayerFlags[U(p)];
+  const int id = PowerIdOf(p);
+  // One pass over the board: cells with a worker or a dome, with a token,
+  // the two low bits of the height state, and every flag seen.
+  int occupied = 0;
+  int tokens = 0;
+  int bit0 = 0;
+  int bit1 = 0;
+  int seen = 0;
+  for (int c = 0; c < KeyTables::kCells; ++c) {
+    const int w = Cells[U(c)];
+    occupied |= static_cast<int>((w & kOccupiedOrDomedMask) != 0) << c;
+    tokens |= static_cast<int>((w & CellCodec::kTokenOwnerMask) != 0) << c;
+    bit0 |= (w & 1) << c;
+    bit1 |= ((w >> 1) & 1) << c;
+    seen |= w;
+  }
+  // A step mark anywhere: cells may take other step tables.
+  if ((seen & (CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2)) != 0) return -1;
+  int tokenBlocked = 0;
+  for (int rest = tokens; rest != 0; rest &= rest - 1) {
+    const int c = Lowest(rest);
+    if (TokenBlocksFor(p, c, true, false)) tokenBlocked |= 1 << c;
+  }
+  // Domed cells are occupied, so among the cells below the two bits give the
+  // height.
+  const int free = kFull & ~((occupied | tokenBlocked) & ~(1 << s));
+  int landable = free & ~tokenBlocked;
+  if (id == 82 || id == 86 || id == 88) landable &= ~(1 << s);
+  const int level3 = bit0 & bit1;
+  int goal = kFull;
+  int end = kFull;
+  if (id == 83) goal = BoardTables::EdgeMask;
+  if (id == 87) end = ~(bit0 | bit1);
+  if ((pf & 0x80000) != 0) {
+    if (IsFlankedByMarkers(p, s)) return 0;
+    for (int c = 0; c < KeyTables::kCells; ++c) {
+      if (c != s && IsFlankedByMarkers(p, c)) goal &= ~(1 << c);
+    }
+  }
+  const int queueable = goal & end;
+  // reach[h]: the cells a step from height h may go to by height; below[h]:
+  // those a step from there goes down to (onto the lowest of them only, for
+  // a free deep descent).
+  const bool power90 = Holds(p, 90);
+  const bool climbAny = Holds(p, 17);
+  const bool climbBanned = (MoveOptions.StepUpCheck || power90) && (PlayerFlags[0] & 3) != p;
+  const bool descentChecked = MoveOptions.StepDownCheck || power90;
+  const bool deepDescentFree = Holds(p, 1);
+  const std::array<int, 4> atMost = {~(bit0 | bit1), ~bit1, ~level3, kFull};
+  std::array<int, 8> reach;
+  std::array<int, 8> below;
+  reach.fill(kFull);
+  below.fill(0);
+  for (int h = 0; h < 3; ++h) {
+    reach[U(h)] = climbBanned ? atMost[U(h)] : climbAny ? kFull : atMost[U(h + 1)];
+  }
+  if (descentChecked) {
+    for (int h = 1; h < 4; ++h) {
+      below[U(h)] = atMost[U(h - 1)] & ~(deepDescentFree && h >= 2 ? atMost[U(h - 2)] : 0);
+    }
+  }
+  // Whether a step onto a cell wins, but for the mover's cell flag (the one
+  // thing the test reads of the cell left): asked once per cell.
+  int winAsked = 0, wins = 0;
+  auto winsOn = [&](int cells) {
+    for (int ask = cells & ~winAsked; ask != 0; ask &= ask - 1) {
+      const int t = Lowest(ask);
+      if (StepWins(p, t, 0)) wins |= 1 << t;
+    }
+    winAsked |= cells;
+    return cells & wins;
+  };
+  // The start cell's flag bars every climb win.
+  const bool climbsWin = (f & CellCodec::kFlag16) == 0;
+  const KeyTables& keys = *Keys;
+  std::int64_t counterDelta = 0;
+  if (id == 86) {
+    const int counter = pf & kCounterMask;
+    if (counter != BoardTables::CounterCap) {
+      counterDelta = keys.CounterKeys[U(p)][U(counter)] ^ keys.CounterKeys[U(p)][U(counter + 1)];
+    }
+  }
+  const bool ends = phase.Is(PhaseId::END_TURN);
+  // The keys of all landing cells follow from one, except for the movers
+  // whose key terms read the landing cell.
+  const int mover = PowerIdOf(CurrentPlayer);
+  const bool derived = mover != 26 && mover != 90;
+  const auto& arrival = keys.CellKeys[U(CurrentPlayer)];
+  bool haveBase = false;
+  std::int64_t keyBase = 0;
+  auto keyTo = [&](int e) {
+    if (!derived) return StepKey(s, e, false, ends);
+    if (!haveBase) {
+      keyBase = StepKey(s, s, false, ends) ^ arrival[U(s)];
+      haveBase = true;
+    }
+    return keyBase ^ arrival[U(e)];
+  };
+  ActionPool& pool = Pool();
+  auto make = [&](std::int64_t key, int m, int t, const GameAction* prefix) -> const GameAction* {
+    const GameAction* step = pool.Make<MoveAction>(key, m, t, false, &phase);
+    if (prefix == nullptr) return step;
+    const GameAction* steps[2] = {prefix, step};
+    MoveTextParts text;
+    text.active = true;
+    text.prefix = prefix;
+    text.first = step;
+    text.target = t;
+    text.continuation = t;
+    text.slideEnd = t;
+    return pool.Make<CompoundAction>(key, steps, 2, nullptr, 0, false, s, t, -2, "", 0, false,
+                                     texts::kDefaultJoin, &phase, text);
+  };
+
+  // The move that reached each queued cell (read for frontier cells only).
+  std::array<const GameAction*, 25> reached;
+  std::array<int, 25> moveIndex;
+  int frontier = 1 << s;
+  int queued = 0, visited = 0, winMarked = 0, moved = 0;
+  for (int l = 1;; ++l) {
+    int next = 0;
+    const std::int64_t delta = id == 86 ? counterDelta : (id == 84 && l >= 2) ? keys.CounterKeys[U(p)][1] : 0;
+    for (int rest = frontier; rest != 0; rest &= rest - 1) {
+      const int m = Lowest(rest);
+      const int wm = Cells[U(m)];
+      const int hm = wm & 7;
+      int targets = BoardTables::NeighbourMask[U(m)] & landable & reach[U(hm)];
+      // A checked descent may not be a step that would win.
+      const int descents = targets & below[U(hm)];
+      if (descents != 0 && (wm & CellCodec::kFlag16) == 0) targets &= ~winsOn(descents);
+      const int win = hm < 3 && climbsWin ? winsOn(targets & level3) : 0;
+      // A step that does not win lands where no move landed, or goes on from
+      // a cell first reached now.
+      const int plain = targets & ~win & ~(visited & (queued | ~queueable));
+      const int fresh = plain & queueable;
+      int winning = win & ~winMarked;
+      if (id == 88 && l == 1) {
+        visited |= win;
+        winMarked |= win;
+        winning = 0;
+      }
+      const int emit = plain | winning;
+      if (emit == 0) continue;
+      // A cell reached again as a fresh queue entry already has its move.
+      const int pushed = emit & ~(fresh & moved);
+      const int replaced = winning & moved;
+      next |= fresh;
+      queued |= fresh;
+      visited |= emit;
+      winMarked |= winning;
+      moved |= emit;
+      // The emitted cells in direction order (offsets +4 +5 +6 +1 -4 -5 -6 -1),
+      // from a window of the mask around the cell.
+      const unsigned window = static_cast<unsigned>((static_cast<std::uint64_t>(emit) << 6) >> m);
+      unsigned directions = ((window >> 10) & 7u) | ((window >> 4) & 8u) | ((window << 2) & 0x90u) |
+                            ((window << 4) & 0x20u) | ((window << 6) & 0x40u);
+      const GameAction* prefix = l >= 2 ? reached[U(m)] : nullptr;
+      for (; directions != 0; directions &= directions - 1) {
+        static constexpr std::array<int, 8> kOffset = {4, 5, 6, 1, -4, -5, -6, -1};
+        const int t = m + kOffset[U(Lowest(static_cast<int>(directions)))];
+        const GameAction* action = make(keyTo(t) ^ delta, m, t, prefix);
+        if (In(plain, t)) reached[U(t)] = action;
+        if (!In(pushed, t)) continue;
+        if (In(replaced, t)) {
+          LegalActions[U(moveIndex[U(t)])] = const_cast<GameAction*>(action);
+        } else {
+          moveIndex[U(t)] = static_cast<int>(LegalActions.size());
+          LegalActions.push_back(const_cast<GameAction*>(action));
+        }
+      }
+    }
+    if (l == allowance || next == 0) return moved;
+    frontier = next;
+  }
 }
 
 const GameAction* GameState::BuildMoveAction(int s, int m, int t, int t2, int e, int carried,
