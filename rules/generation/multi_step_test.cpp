@@ -1,0 +1,165 @@
+// The multi-step powers' moves come from a mask search in the common case
+// and from the general wave search otherwise (and whenever the shortcuts are
+// off). Random games of every multi-step power against many opponents
+// compare the two lists at every ply: texts, keys, codes and order.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "classlib/log.h"
+#include "rules/game_state.h"
+#include "rules/powers/power_definition.h"
+#include "rules/test_support/random_games.h"
+
+namespace rules {
+namespace {
+
+class MultiStepSearchTest : public ::testing::Test {
+ protected:
+  MultiStepSearchTest() { GameState::SetVerbose(false); }
+  ~MultiStepSearchTest() override { GameState::SetPlainShortcuts(true); }
+  classlib::LogCapture capture_;
+};
+
+constexpr int kMultiStepIds[] = {8, 82, 83, 84, 85, 86, 87, 88};
+
+struct Entry {
+  std::string text;
+  std::int64_t key;
+  int code;
+  int steps;
+  bool operator==(const Entry&) const = default;
+};
+
+std::vector<Entry> Entries(GameState& s) {
+  std::vector<Entry> out;
+  const int n = s.LegalMoveCount();
+  for (int i = 0; i < n; ++i) {
+    const GameAction* a = s.LegalActions[static_cast<std::size_t>(i)];
+    const auto* compound = dynamic_cast<const CompositeAction*>(a);
+    out.push_back({s.MoveText(i), a->KeyField(), a->ActionCode(),
+                   compound != nullptr ? static_cast<int>(compound->Steps().size()) : 0});
+  }
+  return out;
+}
+
+std::string Show(const std::vector<Entry>& list) {
+  std::string out;
+  for (const Entry& e : list) {
+    out += "  " + e.text + " /" + std::to_string(e.code) + "/" + std::to_string(e.steps) + "/" +
+           std::to_string(e.key) + "\n";
+  }
+  return out;
+}
+
+// Plays one random game; before each ply a copy rebuilds its list with the
+// shortcuts off. Returns the plies whose lists held a move of several steps.
+int CompareGame(const std::vector<int>& ids, int seed) {
+  const std::string settings = test_support::GameSettings(ids, seed);
+  SCOPED_TRACE(settings);
+  GameState s = GameState::FromSettingsJson(settings);
+  std::mt19937 random(static_cast<std::uint32_t>(seed * 104729 + ids[0] * 37 + ids[1]));
+  int longMoves = 0;
+  while (!s.IsGameOver()) {
+    GameState general(s);
+    GameState::SetPlainShortcuts(false);
+    const std::vector<Entry> expected = Entries(general);
+    GameState::SetPlainShortcuts(true);
+    const std::vector<Entry> got = Entries(s);
+    if (got != expected) {
+      ADD_FAILURE() << "legal lists differ at ply " << s.PlyCount << "\nmask search:\n"
+                    << Show(got) << "general search:\n"
+                    << Show(expected) << s.DebugText();
+      return longMoves;
+    }
+    for (const Entry& e : got) {
+      if (e.steps >= 2) {
+        ++longMoves;
+        break;
+      }
+    }
+    s.PlayMoveAt(static_cast<int>(random() % got.size()));
+  }
+  return longMoves;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kOpponentStride = 7;
+#else
+constexpr int kOpponentStride = 1;
+#endif
+
+TEST_F(MultiStepSearchTest, EveryMultiStepPowerGetsTheSameListsFromBothSearches) {
+  for (int id : kMultiStepIds) {
+    int games = 0;
+    int longMoves = 0;
+    for (int other = 0; other < kPowerCount; other += kOpponentStride) {
+      if (other == id || !test_support::CombinationAllowed({id, other})) continue;
+      for (int seed = 1; seed <= 2; ++seed) {
+        longMoves += CompareGame(seed == 1 ? std::vector<int>{id, other} : std::vector<int>{other, id},
+                                 seed + other % 3);
+        ++games;
+        if (HasFailure()) return;
+      }
+    }
+    SCOPED_TRACE(id);
+    EXPECT_GT(games, 10);
+    EXPECT_GT(longMoves, games);  // the searches are exercised, not bypassed
+  }
+}
+
+TEST_F(MultiStepSearchTest, TriosWithAMultiStepPowerGetTheSameLists) {
+  int trios = 0;
+  for (int id : kMultiStepIds) {
+    for (int t = 0; t < 40; t += kOpponentStride) {
+      const std::vector<int> ids{id, (t * 13 + id) % kPowerCount, (t * 29 + 3 * id + 5) % kPowerCount};
+      if (ids[0] == ids[1] || ids[1] == ids[2] || ids[0] == ids[2]) continue;
+      if (!test_support::CombinationAllowed(ids)) continue;
+      CompareGame(ids, 3 + t % 4);
+      ++trios;
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_GT(trios, 40 / kOpponentStride);
+}
+
+// Built-up boards: level-3 climbs that win and checked descents that would,
+// on fixed positions reached by playing each power's first moves on a board
+// raised by hand.
+TEST_F(MultiStepSearchTest, RaisedBoardsGetTheSameLists) {
+  std::mt19937 random(5);
+  int positions = 0;
+  for (int id : kMultiStepIds) {
+    // Plain rules, and opponents whose rules bear on climbs and wins.
+    for (int other : {0, PowerIdOf(3), PowerIdOf(4), PowerIdOf(21), PowerIdOf(36)}) {
+      if (other == id || !test_support::CombinationAllowed({id, other})) continue;
+      for (int seed = 1; seed <= 6; ++seed) {
+        GameState s = GameState::FromSettingsJson(test_support::GameSettings({id, other}, seed));
+        while (!s.IsGameOver() && s.PlyCount < 12) {
+          s.PlayMoveAt(static_cast<int>(random() % static_cast<unsigned>(s.LegalMoveCount())));
+        }
+        if (s.IsGameOver()) continue;
+        for (int c = 0; c < 25; ++c) {
+          if (s.WorkerOwnerAt(c) == 0 && (random() % 3) == 0) s.PutHeight(c, static_cast<int>(random() % 4));
+        }
+        s.SetTurn(s.CurrentPlayer, *s.Phase);
+        GameState general(s);
+        GameState::SetPlainShortcuts(false);
+        const std::vector<Entry> expected = Entries(general);
+        GameState::SetPlainShortcuts(true);
+        const std::vector<Entry> got = Entries(s);
+        ASSERT_EQ(got, expected) << "mask search:\n"
+                                 << Show(got) << "general search:\n"
+                                 << Show(expected) << s.DebugText();
+        ++positions;
+      }
+    }
+  }
+  EXPECT_GT(positions, 100);
+}
+
+}  // namespace
+}  // namespace rules
