@@ -10,6 +10,10 @@
 #include "rules/player_power.h"
 #include "rules/powers/power_definition.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rules {
 
 namespace {
@@ -69,6 +73,54 @@ inline bool PathStepAllowed(const GameState& g, const PathStepTest& test, int p,
     }
   }
   return true;
+}
+
+// The masks of one pass over the board: cells with a worker or a dome, with
+// a token, the two low bits of the height state, and every bit seen.
+struct BoardMasks {
+  int occupied = 0;
+  int tokens = 0;
+  int bit0 = 0;
+  int bit1 = 0;
+  int seen = 0;
+};
+
+BoardMasks ReadBoard(const std::array<int, KeyTables::kCells>& cells) {
+  BoardMasks b;
+  int c = 0;
+#if defined(__SSE2__)
+  // Four cells at a time: a sign bit per cell gives a mask bit.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i occupiedBits = _mm_set1_epi32(GameState::kOccupiedOrDomedMask);
+  const __m128i tokenBits = _mm_set1_epi32(CellCodec::kTokenOwnerMask);
+  __m128i seen = zero;
+  int empty = 0;
+  int noToken = 0;
+  auto signs = [](__m128i v) { return _mm_movemask_ps(_mm_castsi128_ps(v)); };
+  for (; c + 4 <= KeyTables::kCells; c += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells.data() + c));
+    seen = _mm_or_si128(seen, v);
+    empty |= signs(_mm_cmpeq_epi32(_mm_and_si128(v, occupiedBits), zero)) << c;
+    noToken |= signs(_mm_cmpeq_epi32(_mm_and_si128(v, tokenBits), zero)) << c;
+    b.bit0 |= signs(_mm_slli_epi32(v, 31)) << c;
+    b.bit1 |= signs(_mm_slli_epi32(v, 30)) << c;
+  }
+  seen = _mm_or_si128(seen, _mm_shuffle_epi32(seen, 0x4E));
+  seen = _mm_or_si128(seen, _mm_shuffle_epi32(seen, 0xB1));
+  b.seen = _mm_cvtsi128_si32(seen);
+  const int done = (1 << c) - 1;
+  b.occupied = ~empty & done;
+  b.tokens = ~noToken & done;
+#endif
+  for (; c < KeyTables::kCells; ++c) {
+    const int w = cells[U(c)];
+    b.occupied |= static_cast<int>((w & GameState::kOccupiedOrDomedMask) != 0) << c;
+    b.tokens |= static_cast<int>((w & CellCodec::kTokenOwnerMask) != 0) << c;
+    b.bit0 |= (w & 1) << c;
+    b.bit1 |= ((w >> 1) & 1) << c;
+    b.seen |= w;
+  }
+  return b;
 }
 }  // namespace
 
@@ -380,23 +432,13 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase& pha
   const int f = Cells[U(s)];
   const int pf = PlayerFlags[U(p)];
   const int id = PowerIdOf(p);
-  // One pass over the board: cells with a worker or a dome, with a token,
-  // the two low bits of the height state, and every flag seen.
-  int occupied = 0;
-  int tokens = 0;
-  int bit0 = 0;
-  int bit1 = 0;
-  int seen = 0;
-  for (int c = 0; c < KeyTables::kCells; ++c) {
-    const int w = Cells[U(c)];
-    occupied |= static_cast<int>((w & kOccupiedOrDomedMask) != 0) << c;
-    tokens |= static_cast<int>((w & CellCodec::kTokenOwnerMask) != 0) << c;
-    bit0 |= (w & 1) << c;
-    bit1 |= ((w >> 1) & 1) << c;
-    seen |= w;
-  }
+  const BoardMasks board = ReadBoard(Cells);
   // A step mark anywhere: cells may take other step tables.
-  if ((seen & (CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2)) != 0) return -1;
+  if ((board.seen & (CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2)) != 0) return -1;
+  const int occupied = board.occupied;
+  const int tokens = board.tokens;
+  const int bit0 = board.bit0;
+  const int bit1 = board.bit1;
   int tokenBlocked = 0;
   for (int rest = tokens; rest != 0; rest &= rest - 1) {
     const int c = Lowest(rest);
