@@ -509,40 +509,20 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase& pha
   const int mover = PowerIdOf(CurrentPlayer);
   const bool derived = mover != 26 && mover != 90;
   const auto& arrival = keys.CellKeys[U(CurrentPlayer)];
-  bool haveBase = false;
-  std::int64_t keyBase = 0;
-  auto keyTo = [&](int e) {
-    if (!derived) return StepKey(s, e, false, ends);
-    if (!haveBase) {
-      keyBase = StepKey(s, s, false, ends) ^ arrival[U(s)];
-      haveBase = true;
-    }
-    return keyBase ^ arrival[U(e)];
-  };
+  const std::int64_t keyBase = derived ? StepKey(s, s, false, ends) ^ arrival[U(s)] : 0;
+  auto keyTo = [&](int e) { return derived ? keyBase ^ arrival[U(e)] : StepKey(s, e, false, ends); };
   ActionPool& pool = Pool();
-  auto make = [&](std::int64_t key, int m, int t, const GameAction* prefix) -> const GameAction* {
-    const GameAction* step = pool.Make<MoveAction>(key, m, t, false, &phase);
-    if (prefix == nullptr) return step;
-    const GameAction* steps[2] = {prefix, step};
-    MoveTextParts text;
-    text.active = true;
-    text.prefix = prefix;
-    text.first = step;
-    text.target = t;
-    text.continuation = t;
-    text.slideEnd = t;
-    return pool.Make<CompoundAction>(key, steps, 2, nullptr, 0, false, s, t, -2, "", 0, false,
-                                     texts::kDefaultJoin, &phase, text);
-  };
 
   // The move that reached each queued cell (read for frontier cells only).
   std::array<const GameAction*, 25> reached;
   std::array<int, 25> moveIndex;
   int frontier = 1 << s;
   int queued = 0, visited = 0, winMarked = 0, moved = 0;
-  for (int l = 1;; ++l) {
+  // One wave: the steps from every frontier cell; the first wave's moves are
+  // single steps, the others a prefix and a step.
+  auto wave = [&](auto firstTag, std::int64_t delta) -> int {
+    constexpr bool kFirst = decltype(firstTag)::value;
     int next = 0;
-    const std::int64_t delta = id == 86 ? counterDelta : (id == 84 && l >= 2) ? keys.CounterKeys[U(p)][1] : 0;
     for (int rest = frontier; rest != 0; rest &= rest - 1) {
       const int m = Lowest(rest);
       const int wm = Cells[U(m)];
@@ -557,7 +537,7 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase& pha
       const int plain = targets & ~win & ~(visited & (queued | ~queueable));
       const int fresh = plain & queueable;
       int winning = win & ~winMarked;
-      if (id == 88 && l == 1) {
+      if (kFirst && id == 88) {
         visited |= win;
         winMarked |= win;
         winning = 0;
@@ -577,11 +557,25 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase& pha
       const unsigned window = static_cast<unsigned>((static_cast<std::uint64_t>(emit) << 6) >> m);
       unsigned directions = ((window >> 10) & 7u) | ((window >> 4) & 8u) | ((window << 2) & 0x90u) |
                             ((window << 4) & 0x20u) | ((window << 6) & 0x40u);
-      const GameAction* prefix = l >= 2 ? reached[U(m)] : nullptr;
+      const GameAction* prefix = kFirst ? nullptr : reached[U(m)];
       for (; directions != 0; directions &= directions - 1) {
         static constexpr std::array<int, 8> kOffset = {4, 5, 6, 1, -4, -5, -6, -1};
         const int t = m + kOffset[U(Lowest(static_cast<int>(directions)))];
-        const GameAction* action = make(keyTo(t) ^ delta, m, t, prefix);
+        const std::int64_t key = keyTo(t) ^ delta;
+        const GameAction* step = pool.Make<MoveAction>(key, m, t, false, &phase);
+        const GameAction* action = step;
+        if constexpr (!kFirst) {
+          const GameAction* steps[2] = {prefix, step};
+          MoveTextParts text;
+          text.active = true;
+          text.prefix = prefix;
+          text.first = step;
+          text.target = t;
+          text.continuation = t;
+          text.slideEnd = t;
+          action = pool.Make<CompoundAction>(key, steps, 2, nullptr, 0, false, s, t, -2, "", 0, false,
+                                             texts::kDefaultJoin, &phase, text);
+        }
         if (In(plain, t)) reached[U(t)] = action;
         if (!In(pushed, t)) continue;
         if (In(replaced, t)) {
@@ -592,9 +586,15 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase& pha
         }
       }
     }
-    if (l == allowance || next == 0) return moved;
+    return next;
+  };
+  const std::int64_t laterDelta = id == 84 ? keys.CounterKeys[U(p)][1] : counterDelta;
+  int next = wave(std::true_type{}, counterDelta);
+  for (int l = 1; l != allowance && next != 0; ++l) {
     frontier = next;
+    next = wave(std::false_type{}, laterDelta);
   }
+  return moved;
 }
 
 const GameAction* GameState::BuildMoveAction(int s, int m, int t, int t2, int e, int carried,
