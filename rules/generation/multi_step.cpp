@@ -482,8 +482,9 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase& pha
       below[U(h)] = atMost[U(h - 1)] & ~(deepDescentFree && h >= 2 ? atMost[U(h - 2)] : 0);
     }
   }
-  // Whether a step onto a cell wins, but for the mover's cell flag (the one
-  // thing the test reads of the cell left): asked once per cell.
+  // Whether a step onto a cell would win, leaving out the flag of the cell
+  // stepped from (the only part of that cell the test reads): asked once per
+  // cell.
   int winAsked = 0, wins = 0;
   auto winsOn = [&](int cells) {
     for (int ask = cells & ~winAsked; ask != 0; ask &= ask - 1) {
