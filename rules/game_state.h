@@ -424,7 +424,8 @@ class GameState : public GameBase, public RulesStateData {
   void CheckSettings(const match::JsonItem& settings) const;
   std::array<const PowerDefinition*, 4> ChoosePowers(const match::JsonItem& settings, int playerCount,
                                                      std::int64_t seed) const;
-  void ApplyPowerAction(const GameAction& action);
+  // The actions of the power codes; code is the action's code.
+  void ApplyPowerAction(const GameAction& action, int code);
   RulesStateData undo_;
   std::array<PlayerRecord, 4> undoRecords_{};
   bool undoHasRecords_ = false;

@@ -1,6 +1,7 @@
 // What happens after every action: the end-of-turn hook, elimination, the
 // turn pass, the set-up steps and the phase in which the next turn starts.
 #include "classlib/errors.h"
+#include "rules/apply/power_hooks.h"
 #include "rules/game_state.h"
 #include "rules/player_power.h"
 #include "rules/powers/power_definition.h"
@@ -26,7 +27,9 @@ int GameState::NextPlayer() const {
 
 void GameState::AdvancePhase() {
   const PowerDefinition* def = Powers[static_cast<std::size_t>(CurrentPlayer)];
-  if (Phase->Is(PhaseId::END_TURN)) PlayerPower::EndTurn(*def, *this, CurrentPlayer);
+  if (Phase->Is(PhaseId::END_TURN) && power_hooks::Has(def->Id(), power_hooks::kEndTurn)) {
+    PlayerPower::EndTurn(*def, *this, CurrentPlayer);
+  }
   if (Phase->Is(PhaseId::QUIET_END)) Phase = &PhaseById(PhaseId::END_TURN);
 
   bool countTurn = false;

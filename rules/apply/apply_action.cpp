@@ -3,6 +3,8 @@
 #include <typeinfo>
 
 #include "classlib/errors.h"
+#include "rules/apply/class_codes.h"
+#include "rules/apply/power_hooks.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
 
@@ -41,7 +43,7 @@ void GameState::ApplyAction(const GameAction& action) {
       code = codes::kBuildDome;
       break;
     default:
-      code = action.ActionCode();
+      code = class_codes::CodeOf(action);
       break;
   }
   switch (code) {
@@ -196,7 +198,7 @@ void GameState::ApplyAction(const GameAction& action) {
     case codes::kBuildOption:
     case codes::kCarryMove:
     case codes::kDirectionChoice:
-      ApplyPowerAction(action);
+      ApplyPowerAction(action, code);
       return;
     default:
       throw classlib::NotSupportedError(kUnknownBefore + std::string(typeid(action).name()) +
@@ -206,6 +208,11 @@ void GameState::ApplyAction(const GameAction& action) {
 
 void GameState::AfterBuild(int b, int t, const TurnPhase& q) {
   const int c = CurrentPlayer;
+  if (!power_hooks::Has(PowerIdOf(c), power_hooks::kAfterBuild)) {
+    if (b != -1) ActiveCell = b;
+    Phase = &q;
+    return;
+  }
   if (b != -1) {
     if (Holds(c, 61)) PlayerFlags[U(c)] |= kPowerFlag;
     ActiveCell = b;
