@@ -427,8 +427,17 @@ class GameState : public GameBase, public RulesStateData {
   // The actions of the power codes; code is the action's code.
   void ApplyPowerAction(const GameAction& action, int code);
   RulesStateData undo_;
+  // Records change rarely: the first change after SaveForUndo keeps the
+  // records as they were, instead of every save copying them.
+  void KeepRecordsForUndo() {
+    if (!undoRecordsArmed_) return;
+    undoRecords_ = PlayerRecords;
+    undoRecordsArmed_ = false;
+    undoRecordsTaken_ = true;
+  }
   std::array<PlayerRecord, 4> undoRecords_{};
-  bool undoHasRecords_ = false;
+  bool undoRecordsArmed_ = false;
+  bool undoRecordsTaken_ = false;
   int undoCurrentPlayer_ = 0;
   int undoResult_ = 0;
 };

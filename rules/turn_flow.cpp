@@ -104,9 +104,8 @@ void GameState::AdvancePhase() {
     def = Powers[static_cast<std::size_t>(p)];
     int flags = PlayerFlags[static_cast<std::size_t>(p)];
     if ((flags & 0x20) != 0 && def->Id() != 69 && def->Id() != 70) {
-      const PowerDefinition* four = &PowerDefinition::Definition(4);
       for (int j = 1; j <= PlayerCount; ++j) {
-        if (j == p || Powers[static_cast<std::size_t>(j)] != four) continue;
+        if (j == p || !Holds(j, 4)) continue;
         int& word = PlayerFlags[static_cast<std::size_t>(j)];
         word = (word & ~kCounterMask) | (NearBannedWorkerMask(p) & kCounterMask);
       }
@@ -126,9 +125,8 @@ void GameState::AdvancePhase() {
           candidate = -1;
         }
       }
-      const PowerDefinition* twentyFive = &PowerDefinition::Definition(25);
       for (int i = 1; i <= PlayerCount; ++i) {
-        if (i == p || Powers[static_cast<std::size_t>(i)] != twentyFive) continue;
+        if (i == p || !Holds(i, 25)) continue;
         int& word = PlayerFlags[static_cast<std::size_t>(i)];
         word &= ~kCounterMask;
         if (candidate >= 0) word |= 1 << candidate;

@@ -109,7 +109,7 @@ void GameState::ApplyAction(const GameAction& action) {
       for (int i = 1; i <= PlayerCount; ++i) {
         int p = ((d + PlayerCount) % PlayerCount + PlayerCount) % PlayerCount + 1;
         --d;
-        if (Holds(p, 10) && Counter(p) != PowerDefinition::Definition(10).WorkerCount()) {
+        if (Holds(p, 10) && Counter(p) != PowerOf(p).WorkerCount()) {
           SetRecord(p, {CurrentPlayer, r, t});
           r = PhaseById(PhaseId::RETURN_PLACEMENT).Code();
           CurrentPlayer = p;
@@ -147,7 +147,7 @@ void GameState::ApplyAction(const GameAction& action) {
       int f = (n & 1) != 0 ? 0 : (def.SecondFlags() & 1) << 4;
       bool anyForty = false;
       for (const PowerDefinition* power : Powers) {
-        if (power == &PowerDefinition::Definition(40)) anyForty = true;
+        if (power != nullptr && power->Id() == rules::PowerIdOf(40)) anyForty = true;
       }
       if (anyForty && (n != 0 || !Holds(c, 40))) f |= 0x40;
       Cells[U(t)] = (w & ~0x1FF) | n << 6 | (w & 7) | f << 9 | c << 3;
@@ -262,9 +262,8 @@ void GameState::AfterBuild(int b, int t, const TurnPhase& q) {
 
 bool GameState::TowerCountWin() {
   if (CompleteTowers <= 4 || (PlayerFlags[0] & 0x40) == 0) return false;
-  const PowerDefinition* holder = &PowerDefinition::Definition(22);
   for (int p = 1; p <= PlayerCount; ++p) {
-    if (Powers[U(p)] != holder) continue;
+    if (!Holds(p, 22)) continue;
     if (PassAllowed(p)) return false;
     Result = p;
     Phase = &PhaseById(PhaseId::END_TURN);
@@ -277,14 +276,19 @@ void GameState::EndInterruption() {
   const int c = CurrentPlayer;
   if (Holds(c, 10) && PlayerRecords[U(c)] != nullptr) {
     CurrentPlayer = PlayerRecords[U(c)]->at(0);
+    KeepRecordsForUndo();
     PlayerRecords[U(c)].reset();
   }
 }
 
 int GameState::PlayerWithDefinition(int excluded, int definitionIndex) const {
-  const PowerDefinition* holder = &PowerDefinition::Definition(definitionIndex);
+  // Powers are registry members: comparing ids compares identities.
+  if (definitionIndex < 0 || definitionIndex >= kPowerCount) {
+    PowerDefinition::Definition(definitionIndex);  // raises the index error
+  }
+  const int id = rules::PowerIdOf(definitionIndex);
   for (int p = 1; p <= PlayerCount; ++p) {
-    if (p != excluded && Powers[U(p)] == holder) return p;
+    if (p != excluded && PowerIdOf(p) == id) return p;
   }
   return -1;
 }

@@ -1,6 +1,7 @@
-// The applier's tables stand in for calls: the code of an action class for the
-// action's own code, and a power's missing end-of-turn hook for the hook call.
-// Random games over every power check both against what they replace.
+// The applier's shortcuts: the code of an action class stands in for the
+// action's own code, a power's missing end-of-turn hook for the hook call
+// (random games over every power check both against what they replace), and
+// the records are kept for undo only when an action changes one.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "classlib/log.h"
+#include "rules/actions/action_catalogue.h"
 #include "rules/apply/class_codes.h"
 #include "rules/apply/power_hooks.h"
 #include "rules/game_state.h"
@@ -19,9 +21,9 @@
 namespace rules {
 namespace {
 
-class ApplyTablesTest : public ::testing::Test {
+class ApplyFastPathsTest : public ::testing::Test {
  protected:
-  ApplyTablesTest() { GameState::SetVerbose(false); }
+  ApplyFastPathsTest() { GameState::SetVerbose(false); }
   classlib::LogCapture capture_;
 };
 
@@ -71,7 +73,7 @@ void ExpectCodesOfClasses(const GameAction& action, const GameState& s, int& che
   }
 }
 
-TEST_F(ApplyTablesTest, EveryActionHasTheCodeOfItsClass) {
+TEST_F(ApplyFastPathsTest, EveryActionHasTheCodeOfItsClass) {
   int checked = 0;
   const int positions = VisitGames(2, [&](GameState& s) {
     for (const GameAction* action : s.LegalActions) ExpectCodesOfClasses(*action, s, checked);
@@ -86,14 +88,14 @@ class UnclassedAction : public FixedTextAction {
   int ActionCode() const override { return 1031; }
 };
 
-TEST_F(ApplyTablesTest, AnActionWithoutClassNamesItsOwnCode) {
+TEST_F(ApplyFastPathsTest, AnActionWithoutClassNamesItsOwnCode) {
   UnclassedAction action;
   EXPECT_EQ(class_codes::CodeOf(action), 1031);
 }
 
 // The end-of-turn hook is skipped for the powers without the table bit; for
 // them it must leave every position as it is.
-TEST_F(ApplyTablesTest, EndTurnOfPowersWithoutTheHookChangesNothing) {
+TEST_F(ApplyFastPathsTest, EndTurnOfPowersWithoutTheHookChangesNothing) {
   int called = 0;
   VisitGames(2, [&](GameState& s) {
     for (int player = 1; player <= s.PlayerCount; ++player) {
@@ -106,6 +108,50 @@ TEST_F(ApplyTablesTest, EndTurnOfPowersWithoutTheHookChangesNothing) {
     }
   });
   EXPECT_GT(called, 1000);
+}
+
+// A failing action after a record change: the failure puts the records back
+// as they were, and an action that changes none leaves them shared.
+TEST_F(ApplyFastPathsTest, AFailedActionPutsBackTheRecordsItChanged) {
+  const int id = 40;  // its move stores the mover in its record
+  const int partner = PartnerOf(id);
+  ASSERT_GE(partner, 0);
+  GameState s = GameState::FromSettingsJson(test_support::GameSettings({id, partner}, 3));
+  int guard = 0;
+  while (!(s.Phase->IsMove() && s.PowerOf(s.CurrentPlayer).Id() == id &&
+           s.LegalMoveCount() > 0 && s.LegalActions[0]->Class() == ActionClass::kMove)) {
+    ASSERT_FALSE(s.IsGameOver());
+    ASSERT_LT(++guard, 40);
+    s.PlayMoveAt(0);
+  }
+  const int c = s.CurrentPlayer;
+  ASSERT_NE(s.Record(c), nullptr);
+  const std::vector<int>* before = s.Record(c);
+  GameState reference(s);
+
+  // The move alone changes the record.
+  GameState moved(s);
+  moved.PlayMoveAt(0);
+  ASSERT_NE(*moved.Record(c), *before);
+
+  class FailingStep : public FixedTextAction {
+   public:
+    FailingStep() : FixedTextAction(5) {}
+    int ActionCode() const override { return 1031; }
+  } bad;
+  const GameAction* steps[2] = {s.LegalActions[0], &bad};
+  CompoundAction both(s.LegalActions[0]->KeyField(), steps, 2, nullptr, 0, false, -1, -1, -2,
+                      nullptr, 0, false, "", &PhaseById(PhaseId::BUILD));
+  EXPECT_THROW(s.PlayAction(0, both), ActionFailedError);
+  EXPECT_EQ(s.Record(c), before);
+  EXPECT_TRUE(s.EqualsState(&reference)) << s.DescribeDifferences(&reference);
+
+  // An action that changes no record, then a failing one: nothing is lost.
+  GameState other(reference);
+  EXPECT_THROW(other.PlayAction(0, bad), ActionFailedError);
+  EXPECT_EQ(other.Record(c), before);
+  other.PlayMoveAt(0);
+  EXPECT_TRUE(other.EqualsState(&moved)) << other.DescribeDifferences(&moved);
 }
 
 }  // namespace
