@@ -24,6 +24,27 @@ const T& As(const GameAction& action, ActionClass expected) {
   }
   return static_cast<const T&>(action);
 }
+// A move of the class kMove or kLineMove (the class given).
+[[gnu::always_inline]] inline void ApplyStepMove(GameState& g, const MoveAction& move, ActionClass cls) {
+  int s = move.FromCell;
+  int t = move.ToCell;
+  // Destination and Direction of the two classes, read directly.
+  int destination;
+  int direction;
+  if (cls == ActionClass::kLineMove) {
+    const auto& line = static_cast<const LineMoveAction&>(move);
+    destination = line.Via;
+    direction = line.LineDirection;
+  } else {
+    destination = t;
+    direction = BoardTables::DirectionTo[U(s)][U(t)];
+  }
+  g.ActiveCell = t;
+  int o = g.Cells[U(s)];
+  g.ClearWorker(s);
+  g.MoveWorker(s, o, t, destination, direction, move.ContinuationFlag);
+  g.Phase = move.NextPhase;
+}
 }  // namespace
 
 void GameState::ApplyAction(const GameAction& action) {
@@ -47,31 +68,12 @@ void GameState::ApplyAction(const GameAction& action) {
       break;
   }
   switch (code) {
-    case codes::kMove: {
+    case codes::kMove:
       if (cls != ActionClass::kMove && cls != ActionClass::kLineMove) {
         throw classlib::InvalidCastError("the action does not have the class of its code");
       }
-      const auto& move = static_cast<const MoveAction&>(action);
-      int s = move.FromCell;
-      int t = move.ToCell;
-      // Destination and Direction of the two classes, read directly.
-      int destination;
-      int direction;
-      if (cls == ActionClass::kLineMove) {
-        const auto& line = static_cast<const LineMoveAction&>(action);
-        destination = line.Via;
-        direction = line.LineDirection;
-      } else {
-        destination = t;
-        direction = BoardTables::DirectionTo[U(s)][U(t)];
-      }
-      ActiveCell = t;
-      int o = Cells[U(s)];
-      ClearWorker(s);
-      MoveWorker(s, o, t, destination, direction, move.ContinuationFlag);
-      Phase = move.NextPhase;
+      ApplyStepMove(*this, static_cast<const MoveAction&>(action), cls);
       return;
-    }
     case codes::kBuildBlock: {
       const auto& build = As<BuildBlockAction>(action, ActionClass::kBuildBlock);
       int t = build.Cell;
@@ -169,7 +171,16 @@ void GameState::ApplyAction(const GameAction& action) {
     }
     case codes::kCompound: {
       const auto& compound = As<CompoundAction>(action, ActionClass::kCompound);
-      for (const GameAction* step : compound.Steps()) ApplyAction(*step);
+      // Most steps are moves: applied here, without a pass through the
+      // dispatch above.
+      for (const GameAction* step : compound.Steps()) {
+        const ActionClass k = step->Class();
+        if (k == ActionClass::kMove || k == ActionClass::kLineMove) {
+          ApplyStepMove(*this, static_cast<const MoveAction&>(*step), k);
+        } else {
+          ApplyAction(*step);
+        }
+      }
       Phase = compound.NextPhase;
       if (compound.ActiveCell != -2) ActiveCell = compound.ActiveCell;
       return;
