@@ -24,6 +24,7 @@ const T& As(const GameAction& action, ActionClass expected) {
   }
   return static_cast<const T&>(action);
 }
+
 // A move of the class kMove or kLineMove (the class given).
 [[gnu::always_inline]] inline void ApplyStepMove(GameState& g, const MoveAction& move, ActionClass cls) {
   int s = move.FromCell;

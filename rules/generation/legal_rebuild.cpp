@@ -181,6 +181,7 @@ void GameState::GenerateLegalActions(int p) {
   if ((flags & 0x4000) != 0) RestrictBuildsNearHolder(p);
   if (PassAllowed(p) && &PlayerPower::StartPhase(d, *this, p) == Phase) AddPassAction(p);
 
+  // A phase given a case here is added to kPhasesWithOwnActions too.
   if ((kPhasesWithOwnActions >> phase.IdValue() & 1) == 0) return;
   switch (phase.Id()) {
     case PhaseId::SPEND_COUNTER: {
