@@ -425,6 +425,7 @@ const PowerDefinition* GameState::RegistryMember(int definitionIndex) {
 }
 
 void GameState::SetRecord(int player, std::vector<int> record) {
+  KeepRecordsForUndo();
   PlayerRecords[static_cast<std::size_t>(player)] =
       std::make_shared<const std::vector<int>>(std::move(record));
 }
@@ -478,9 +479,9 @@ bool GameState::SaveForUndo(const GameAction&) {
   undo_ = static_cast<const RulesStateData&>(*this);
   undoCurrentPlayer_ = CurrentPlayer;
   undoResult_ = Result;
-  // Records are rare; copy them only when there are any.
-  undoHasRecords_ = PlayerRecords[0] || PlayerRecords[1] || PlayerRecords[2] || PlayerRecords[3];
-  if (undoHasRecords_) undoRecords_ = PlayerRecords;
+  // The records are kept by their first change (KeepRecordsForUndo).
+  undoRecordsArmed_ = true;
+  undoRecordsTaken_ = false;
   return true;
 }
 
@@ -488,12 +489,13 @@ void GameState::RestoreFromUndo() {
   static_cast<RulesStateData&>(*this) = undo_;
   CurrentPlayer = undoCurrentPlayer_;
   Result = undoResult_;
-  if (undoHasRecords_) {
+  // Untaken records were not changed since the save.
+  if (undoRecordsTaken_) {
     PlayerRecords = undoRecords_;
     undoRecords_ = {};
-  } else {
-    PlayerRecords = {};
+    undoRecordsTaken_ = false;
   }
+  undoRecordsArmed_ = false;
 }
 
 void GameState::Apply(const GameAction& action) {

@@ -428,10 +428,20 @@ class GameState : public GameBase, public RulesStateData {
   void CheckSettings(const match::JsonItem& settings) const;
   std::array<const PowerDefinition*, 4> ChoosePowers(const match::JsonItem& settings, int playerCount,
                                                      std::int64_t seed) const;
-  void ApplyPowerAction(const GameAction& action);
+  // The actions of the power codes; code is the action's code.
+  void ApplyPowerAction(const GameAction& action, int code);
   RulesStateData undo_;
+  // Records change rarely: the first change after SaveForUndo keeps the
+  // records as they were, instead of every save copying them.
+  void KeepRecordsForUndo() {
+    if (!undoRecordsArmed_) return;
+    undoRecords_ = PlayerRecords;
+    undoRecordsArmed_ = false;
+    undoRecordsTaken_ = true;
+  }
   std::array<PlayerRecord, 4> undoRecords_{};
-  bool undoHasRecords_ = false;
+  bool undoRecordsArmed_ = false;
+  bool undoRecordsTaken_ = false;
   int undoCurrentPlayer_ = 0;
   int undoResult_ = 0;
 };

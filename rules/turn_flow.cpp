@@ -1,6 +1,7 @@
 // What happens after every action: the end-of-turn hook, elimination, the
 // turn pass, the set-up steps and the phase in which the next turn starts.
 #include "classlib/errors.h"
+#include "rules/apply/power_hooks.h"
 #include "rules/game_state.h"
 #include "rules/player_power.h"
 #include "rules/powers/power_definition.h"
@@ -26,7 +27,9 @@ int GameState::NextPlayer() const {
 
 void GameState::AdvancePhase() {
   const PowerDefinition* def = Powers[static_cast<std::size_t>(CurrentPlayer)];
-  if (Phase->Is(PhaseId::END_TURN)) PlayerPower::EndTurn(*def, *this, CurrentPlayer);
+  if (Phase->Is(PhaseId::END_TURN) && power_hooks::Has(def->Id(), power_hooks::kEndTurn)) {
+    PlayerPower::EndTurn(*def, *this, CurrentPlayer);
+  }
   if (Phase->Is(PhaseId::QUIET_END)) Phase = &PhaseById(PhaseId::END_TURN);
 
   bool countTurn = false;
@@ -101,9 +104,8 @@ void GameState::AdvancePhase() {
     def = Powers[static_cast<std::size_t>(p)];
     int flags = PlayerFlags[static_cast<std::size_t>(p)];
     if ((flags & 0x20) != 0 && def->Id() != 69 && def->Id() != 70) {
-      const PowerDefinition* four = &PowerDefinition::Definition(4);
       for (int j = 1; j <= PlayerCount; ++j) {
-        if (j == p || Powers[static_cast<std::size_t>(j)] != four) continue;
+        if (j == p || !Holds(j, 4)) continue;
         int& word = PlayerFlags[static_cast<std::size_t>(j)];
         word = (word & ~kCounterMask) | (NearBannedWorkerMask(p) & kCounterMask);
       }
@@ -123,9 +125,8 @@ void GameState::AdvancePhase() {
           candidate = -1;
         }
       }
-      const PowerDefinition* twentyFive = &PowerDefinition::Definition(25);
       for (int i = 1; i <= PlayerCount; ++i) {
-        if (i == p || Powers[static_cast<std::size_t>(i)] != twentyFive) continue;
+        if (i == p || !Holds(i, 25)) continue;
         int& word = PlayerFlags[static_cast<std::size_t>(i)];
         word &= ~kCounterMask;
         if (candidate >= 0) word |= 1 << candidate;

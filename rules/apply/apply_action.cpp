@@ -3,6 +3,8 @@
 #include <typeinfo>
 
 #include "classlib/errors.h"
+#include "rules/apply/class_codes.h"
+#include "rules/apply/power_hooks.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
 
@@ -21,6 +23,28 @@ const T& As(const GameAction& action, ActionClass expected) {
     throw classlib::InvalidCastError("the action does not have the class of its code");
   }
   return static_cast<const T&>(action);
+}
+
+// A move of the class kMove or kLineMove (the class given).
+[[gnu::always_inline]] inline void ApplyStepMove(GameState& g, const MoveAction& move, ActionClass cls) {
+  int s = move.FromCell;
+  int t = move.ToCell;
+  // Destination and Direction of the two classes, read directly.
+  int destination;
+  int direction;
+  if (cls == ActionClass::kLineMove) {
+    const auto& line = static_cast<const LineMoveAction&>(move);
+    destination = line.Via;
+    direction = line.LineDirection;
+  } else {
+    destination = t;
+    direction = BoardTables::DirectionTo[U(s)][U(t)];
+  }
+  g.ActiveCell = t;
+  int o = g.Cells[U(s)];
+  g.ClearWorker(s);
+  g.MoveWorker(s, o, t, destination, direction, move.ContinuationFlag);
+  g.Phase = move.NextPhase;
 }
 }  // namespace
 
@@ -41,35 +65,16 @@ void GameState::ApplyAction(const GameAction& action) {
       code = codes::kBuildDome;
       break;
     default:
-      code = action.ActionCode();
+      code = class_codes::CodeOf(action);
       break;
   }
   switch (code) {
-    case codes::kMove: {
+    case codes::kMove:
       if (cls != ActionClass::kMove && cls != ActionClass::kLineMove) {
         throw classlib::InvalidCastError("the action does not have the class of its code");
       }
-      const auto& move = static_cast<const MoveAction&>(action);
-      int s = move.FromCell;
-      int t = move.ToCell;
-      // Destination and Direction of the two classes, read directly.
-      int destination;
-      int direction;
-      if (cls == ActionClass::kLineMove) {
-        const auto& line = static_cast<const LineMoveAction&>(action);
-        destination = line.Via;
-        direction = line.LineDirection;
-      } else {
-        destination = t;
-        direction = BoardTables::DirectionTo[U(s)][U(t)];
-      }
-      ActiveCell = t;
-      int o = Cells[U(s)];
-      ClearWorker(s);
-      MoveWorker(s, o, t, destination, direction, move.ContinuationFlag);
-      Phase = move.NextPhase;
+      ApplyStepMove(*this, static_cast<const MoveAction&>(action), cls);
       return;
-    }
     case codes::kBuildBlock: {
       const auto& build = As<BuildBlockAction>(action, ActionClass::kBuildBlock);
       int t = build.Cell;
@@ -107,7 +112,7 @@ void GameState::ApplyAction(const GameAction& action) {
       for (int i = 1; i <= PlayerCount; ++i) {
         int p = ((d + PlayerCount) % PlayerCount + PlayerCount) % PlayerCount + 1;
         --d;
-        if (Holds(p, 10) && Counter(p) != PowerDefinition::Definition(10).WorkerCount()) {
+        if (Holds(p, 10) && Counter(p) != PowerOf(p).WorkerCount()) {
           SetRecord(p, {CurrentPlayer, r, t});
           r = PhaseById(PhaseId::RETURN_PLACEMENT).Code();
           CurrentPlayer = p;
@@ -145,7 +150,7 @@ void GameState::ApplyAction(const GameAction& action) {
       int f = (n & 1) != 0 ? 0 : (def.SecondFlags() & 1) << 4;
       bool anyForty = false;
       for (const PowerDefinition* power : Powers) {
-        if (power == &PowerDefinition::Definition(40)) anyForty = true;
+        if (power != nullptr && power->Id() == rules::PowerIdOf(40)) anyForty = true;
       }
       if (anyForty && (n != 0 || !Holds(c, 40))) f |= 0x40;
       Cells[U(t)] = (w & ~0x1FF) | n << 6 | (w & 7) | f << 9 | c << 3;
@@ -167,7 +172,16 @@ void GameState::ApplyAction(const GameAction& action) {
     }
     case codes::kCompound: {
       const auto& compound = As<CompoundAction>(action, ActionClass::kCompound);
-      for (const GameAction* step : compound.Steps()) ApplyAction(*step);
+      // Most steps are moves: applied here, without a pass through the
+      // dispatch above.
+      for (const GameAction* step : compound.Steps()) {
+        const ActionClass k = step->Class();
+        if (k == ActionClass::kMove || k == ActionClass::kLineMove) {
+          ApplyStepMove(*this, static_cast<const MoveAction&>(*step), k);
+        } else {
+          ApplyAction(*step);
+        }
+      }
       Phase = compound.NextPhase;
       if (compound.ActiveCell != -2) ActiveCell = compound.ActiveCell;
       return;
@@ -196,7 +210,7 @@ void GameState::ApplyAction(const GameAction& action) {
     case codes::kBuildOption:
     case codes::kCarryMove:
     case codes::kDirectionChoice:
-      ApplyPowerAction(action);
+      ApplyPowerAction(action, code);
       return;
     default:
       throw classlib::NotSupportedError(kUnknownBefore + std::string(typeid(action).name()) +
@@ -206,6 +220,11 @@ void GameState::ApplyAction(const GameAction& action) {
 
 void GameState::AfterBuild(int b, int t, const TurnPhase& q) {
   const int c = CurrentPlayer;
+  if (!power_hooks::Has(PowerIdOf(c), power_hooks::kAfterBuild)) {
+    if (b != -1) ActiveCell = b;
+    Phase = &q;
+    return;
+  }
   if (b != -1) {
     if (Holds(c, 61)) PlayerFlags[U(c)] |= kPowerFlag;
     ActiveCell = b;
@@ -255,9 +274,8 @@ void GameState::AfterBuild(int b, int t, const TurnPhase& q) {
 
 bool GameState::TowerCountWin() {
   if (CompleteTowers <= 4 || (PlayerFlags[0] & 0x40) == 0) return false;
-  const PowerDefinition* holder = &PowerDefinition::Definition(22);
   for (int p = 1; p <= PlayerCount; ++p) {
-    if (Powers[U(p)] != holder) continue;
+    if (!Holds(p, 22)) continue;
     if (PassAllowed(p)) return false;
     Result = p;
     Phase = &PhaseById(PhaseId::END_TURN);
@@ -270,14 +288,19 @@ void GameState::EndInterruption() {
   const int c = CurrentPlayer;
   if (Holds(c, 10) && PlayerRecords[U(c)] != nullptr) {
     CurrentPlayer = PlayerRecords[U(c)]->at(0);
+    KeepRecordsForUndo();
     PlayerRecords[U(c)].reset();
   }
 }
 
 int GameState::PlayerWithDefinition(int excluded, int definitionIndex) const {
-  const PowerDefinition* holder = &PowerDefinition::Definition(definitionIndex);
+  // Powers are registry members: comparing ids compares identities.
+  if (definitionIndex < 0 || definitionIndex >= kPowerCount) {
+    PowerDefinition::Definition(definitionIndex);  // raises the index error
+  }
+  const int id = rules::PowerIdOf(definitionIndex);
   for (int p = 1; p <= PlayerCount; ++p) {
-    if (p != excluded && Powers[U(p)] == holder) return p;
+    if (p != excluded && PowerIdOf(p) == id) return p;
   }
   return -1;
 }

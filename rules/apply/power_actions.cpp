@@ -22,10 +22,10 @@ const T& As(const GameAction& action, ActionClass expected) {
 int LoweredHeight(int h) { return h < 5 ? h - 1 : h - 4; }
 }  // namespace
 
-void GameState::ApplyPowerAction(const GameAction& action) {
+void GameState::ApplyPowerAction(const GameAction& action, int code) {
   const int c = CurrentPlayer;
   int& flags = PlayerFlags[U(c)];
-  switch (action.ActionCode()) {
+  switch (code) {
     case codes::kPass:
       As<PassAction>(action, ActionClass::kPass);
       Phase = &PhaseById(PhaseId::QUIET_END);

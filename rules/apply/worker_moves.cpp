@@ -1,6 +1,7 @@
 // Carrying one worker from a cell to another and everything the move itself
 // triggers: the climb bits, the power rules that react to a move or to a
 // displacement, the near-ban test at the arrival cell and the climb win.
+#include "rules/apply/power_hooks.h"
 #include "rules/game_state.h"
 #include "rules/player_power.h"
 #include "rules/powers/power_definition.h"
@@ -24,29 +25,33 @@ void GameState::MoveWorker(int f, int o, int t, int d, int e, bool displaced) {
   WorkerCells[U(p)].Set(j, t);
 
   bool test = false;
+  const int id = PowerIdOf(c);
+  // Most powers have no case below: one table entry tells which switch runs.
+  const std::uint8_t hooks = power_hooks::Of(id);
   if (!displaced) {
     TurnFlags |= ht > hf ? 3 : 1;
-    const int id = PowerIdOf(c);
-    switch (id) {
-      case 40: {
-        const std::vector<int>& r = *PlayerRecords[U(c)];
-        SetRecord(c, {r.at(0), r.at(1), r.at(2), j, f});
-        break;
+    if ((hooks & power_hooks::kMoveBeforeBan) != 0) {
+      switch (id) {
+        case 40: {
+          const std::vector<int>& r = *PlayerRecords[U(c)];
+          SetRecord(c, {r.at(0), r.at(1), r.at(2), j, f});
+          break;
+        }
+        case 51:
+          SetCounterBits(c, f);
+          break;
+        case 84:
+          PlayerFlags[U(c)] |= (PlayerFlags[U(c)] & 1) != 0 ? kPowerFlag : 1;
+          break;
+        case 86:
+          if (hf == ht && Counter(c) != BoardTables::CounterCap) SetCounterBits(c, Counter(c) + 1);
+          break;
+        case 90:
+          SetCounterBits(c, hf > ht ? 1 : 0);
+          break;
+        default:
+          break;
       }
-      case 51:
-        SetCounterBits(c, f);
-        break;
-      case 84:
-        PlayerFlags[U(c)] |= (PlayerFlags[U(c)] & 1) != 0 ? kPowerFlag : 1;
-        break;
-      case 86:
-        if (hf == ht && Counter(c) != BoardTables::CounterCap) SetCounterBits(c, Counter(c) + 1);
-        break;
-      case 90:
-        SetCounterBits(c, hf > ht ? 1 : 0);
-        break;
-      default:
-        break;
     }
     if ((PlayerFlags[U(p)] & 0x20) == 0 || NearBanAllowsAt(p, t)) {
       NoBuildMask &= ~(1 << j);
@@ -68,73 +73,78 @@ void GameState::MoveWorker(int f, int o, int t, int d, int e, bool displaced) {
       }
     }
     const bool win = ht == 3 && hf < 3 && p == c;
-    switch (id) {
-      case 1:
-        test = win || hf - ht > 1;
-        break;
-      case 3:
-        ClearClimbMark(c);
-        if (hf < ht) PlayerFlags[0] |= c;
-        test = win;
-        break;
-      case 9:
-        if (win) {
-          int count = 0;
-          for (int w : WorkerCells[U(c)]) count += (w >= 0 && HeightAt(w) == 3) ? 1 : 0;
-          test = count >= 2;
-        }
-        break;
-      case 16:
-        if (HeightAt(d) == hf + 2) PlayerFlags[U(c)] |= kPowerFlag;
-        test = win;
-        break;
-      case 21: {
-        const WorkerRow& row = WorkerCells[U(c)];
-        int q = (j ^ 1) < row.size() ? row[j ^ 1] : -1;
-        test = win || (q != -1 && HeightAt(q) == ht && (ht == 1 || PlayerCount == 3) &&
-                       BoardTables::Adjacent[U(t)][U(q)]);
-        break;
-      }
-      case 26: {
-        int n = e >= 0 ? BoardTables::NeighbourInDirection[U(e)][U(t)] : -1;
-        if (n != -1) {
-          int r = CellCodec::WorkerOwner(Cells[U(n)]);
-          if (r != 0 && r != c && !TokenBlocksFor(c, n, false, true)) {
-            int slot = CellCodec::WorkerSlot(Cells[U(n)]);
-            ClearWorker(n);
-            WorkerCells[U(r)].Set(slot, -1);
+    if ((hooks & power_hooks::kMoveAfterBan) == 0) {
+      test = win;
+    } else {
+      switch (id) {
+        case 1:
+          test = win || hf - ht > 1;
+          break;
+        case 3:
+          ClearClimbMark(c);
+          if (hf < ht) PlayerFlags[0] |= c;
+          test = win;
+          break;
+        case 9:
+          if (win) {
+            int count = 0;
+            for (int w : WorkerCells[U(c)]) count += (w >= 0 && HeightAt(w) == 3) ? 1 : 0;
+            test = count >= 2;
           }
+          break;
+        case 16:
+          if (HeightAt(d) == hf + 2) PlayerFlags[U(c)] |= kPowerFlag;
+          test = win;
+          break;
+        case 21: {
+          const WorkerRow& row = WorkerCells[U(c)];
+          int q = (j ^ 1) < row.size() ? row[j ^ 1] : -1;
+          test = win || (q != -1 && HeightAt(q) == ht && (ht == 1 || PlayerCount == 3) &&
+                         BoardTables::Adjacent[U(t)][U(q)]);
+          break;
         }
-        test = win;
-        break;
-      }
-      case 31:
-        if (CellCodec::TokenOwner(Cells[U(f)]) == 0) {
-          Cells[U(f)] = (Cells[U(f)] & ~CellCodec::kWorkerMask) | c << 9;
+        case 26: {
+          int n = e >= 0 ? BoardTables::NeighbourInDirection[U(e)][U(t)] : -1;
+          if (n != -1) {
+            int r = CellCodec::WorkerOwner(Cells[U(n)]);
+            if (r != 0 && r != c && !TokenBlocksFor(c, n, false, true)) {
+              int slot = CellCodec::WorkerSlot(Cells[U(n)]);
+              ClearWorker(n);
+              WorkerCells[U(r)].Set(slot, -1);
+            }
+          }
+          test = win;
+          break;
         }
-        test = win;
-        break;
-      case 76:
-        PlayerFlags[U(c)] |= 1 << j;
-        test = win;
-        break;
-      case 77: {
-        SetCounterBits(c, Counter(c) ^ 1);
-        const WorkerRow& row = WorkerCells[U(c)];
-        int q = (j ^ 1) < row.size() ? row[j ^ 1] : -1;
-        if (q >= 0) ActiveCell = q;
-        test = win;
-        break;
+        case 31:
+          if (CellCodec::TokenOwner(Cells[U(f)]) == 0) {
+            Cells[U(f)] = (Cells[U(f)] & ~CellCodec::kWorkerMask) | c << 9;
+          }
+          test = win;
+          break;
+        case 76:
+          PlayerFlags[U(c)] |= 1 << j;
+          test = win;
+          break;
+        case 77: {
+          SetCounterBits(c, Counter(c) ^ 1);
+          const WorkerRow& row = WorkerCells[U(c)];
+          int q = (j ^ 1) < row.size() ? row[j ^ 1] : -1;
+          if (q >= 0) ActiveCell = q;
+          test = win;
+          break;
+        }
+        case 92:
+          test = win && HeightAt(d) == hf + 1;
+          break;
+        default:
+          test = win;
+          break;
       }
-      case 92:
-        test = win && HeightAt(d) == hf + 1;
-        break;
-      default:
-        test = win;
-        break;
     }
   } else if (p != c) {
-    switch (PowerIdOf(c)) {
+    if ((hooks & power_hooks::kDisplacing) == 0) return;
+    switch (id) {
       case 48: {
         PlayerFlags[U(c)] |= kPowerFlag;
         const std::vector<int>* r = Record(c);
@@ -158,7 +168,7 @@ void GameState::MoveWorker(int f, int o, int t, int d, int e, bool displaced) {
     }
     return;
   } else {
-    if (PowerIdOf(c) == 77) {
+    if (id == 77) {
       const WorkerRow& row = WorkerCells[U(c)];
       int q = (j ^ 1) < row.size() ? row[j ^ 1] : -1;
       if (q >= 0) ActiveCell = q;

@@ -3,6 +3,7 @@
 // store.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <unordered_map>
 
 #include "classlib/errors.h"
@@ -15,6 +16,23 @@ namespace rules {
 
 namespace {
 std::size_t U(int v) { return static_cast<std::size_t>(v); }
+
+// The phases that add actions of their own below the moves and builds (the
+// cases of the switch in GenerateLegalActions); the others skip the switch.
+constexpr std::uint64_t PhaseMask(std::initializer_list<PhaseId> ids) {
+  std::uint64_t mask = 0;
+  for (PhaseId id : ids) mask |= std::uint64_t{1} << static_cast<int>(id);
+  return mask;
+}
+constexpr std::uint64_t kPhasesWithOwnActions = PhaseMask({
+    PhaseId::SPEND_COUNTER,     PhaseId::OPTIONAL_BUILD,     PhaseId::PLACE_TOKEN,
+    PhaseId::TOKEN_CHOICE,      PhaseId::TOKEN_MOVE,         PhaseId::TOKEN_RETURN,
+    PhaseId::SETUP_CHOICE,      PhaseId::RETURN_PLACEMENT,   PhaseId::LOWER_BLOCK,
+    PhaseId::LOWER_UNDER_WORKER, PhaseId::PLACE_MARKER,      PhaseId::SHIFT_MARKER,
+    PhaseId::MOVE_SHARED_TOKEN, PhaseId::MOVE_OPPONENTS,     PhaseId::SWAP_WORKERS,
+    PhaseId::REMOVE_WORKER,     PhaseId::REMOVE_ANY_WORKER,  PhaseId::PLACE_TOKEN_LOW,
+    PhaseId::MOVE_DOME,         PhaseId::PLACE_TOKEN_NEAR,
+});
 
 bool IsBuildClass(ActionClass c) {
   return c == ActionClass::kBuildBlock || c == ActionClass::kBuildDome ||
@@ -163,6 +181,8 @@ void GameState::GenerateLegalActions(int p) {
   if ((flags & 0x4000) != 0) RestrictBuildsNearHolder(p);
   if (PassAllowed(p) && &PlayerPower::StartPhase(d, *this, p) == Phase) AddPassAction(p);
 
+  // A phase given a case here is added to kPhasesWithOwnActions too.
+  if ((kPhasesWithOwnActions >> phase.IdValue() & 1) == 0) return;
   switch (phase.Id()) {
     case PhaseId::SPEND_COUNTER: {
       int v = Counter(p);
