@@ -102,6 +102,17 @@ PlayerView::PlayerView(rules::GameState* state, int player) : State(state), Play
 
 void PlayerView::PrepareCopy(rules::GameState&) {}
 
+int PlayerView::LeafValue(const rules::GameState&, const rules::GameAction* const*,
+                          const rules::GameAction* const*) const {
+  return -1;
+}
+
+int PlayerView::UnlistedLeafValue(const rules::GameState&) const { return -1; }
+
+bool PlayerView::PredictStep(const rules::GameState&, const rules::GameAction&, bool&, bool&) const {
+  return false;
+}
+
 int PlayerView::ProbeMode(const rules::PowerDefinition& definition) const {
   if (FlagSet(*State, Player)) return 5;
   switch (definition.Id()) {
@@ -165,16 +176,21 @@ PlayerView::StepPlan PlayerView::PlanStep(int m) const {
 PlayerView::StepOutcome PlayerView::ClassifyStep(const rules::GameState& s, const rules::GameState& c,
                                                  const rules::GameAction& a, int m,
                                                  const StepPlan& plan) const {
-  bool same = plan.Recurse && c.Result == rules::GameBase::kNoResult && s.TurnCount == c.TurnCount;
+  return Classify(c.Result == rules::GameBase::kNoResult && s.TurnCount == c.TurnCount, GoalReached(c),
+                  FlagSet(c, Player), a, m, plan);
+}
+
+PlayerView::StepOutcome PlayerView::Classify(bool open, bool goal, bool flagged, const rules::GameAction& a,
+                                             int m, const StepPlan& plan) const {
+  bool same = plan.Recurse && open;
   if (m == 5 && same && (a.Class() == rules::ActionClass::kMove || a.Class() == rules::ActionClass::kLineMove)) {
     same = static_cast<const rules::MoveAction&>(a).Continuation();
   }
-  const bool goal = GoalReached(c);
   const int value = goal ? plan.OnGoal : plan.OnMiss;
   if (value != 0 && same) return StepOutcome::kDeeper;
   if (goal) {
     if (m == 6 && same) return StepOutcome::kDeeper;
-    if (PowerFlag || !FlagSet(c, Player)) return StepOutcome::kMet;
+    if (PowerFlag || !flagged) return StepOutcome::kMet;
     return StepOutcome::kMetFlagged;
   }
   if (same && m != 6) return StepOutcome::kDeeper;
@@ -190,8 +206,17 @@ bool PlayerView::BelowReach(const rules::GameState& s) const {
 int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction* single) {
   if (!BelowReach(s) || m == 0) return 2;
   const StepPlan plan = PlanStep(m);
+  const bool leafShortcut = !plan.Recurse && single == nullptr && Shortcuts;
+  if (leafShortcut) {
+    const int v = UnlistedLeafValue(s);
+    if (v >= 0) return v;
+  }
 
   const auto [begin, end] = ActionsToProbe(s, single);
+  if (leafShortcut) {
+    const int v = LeafValue(s, begin, end);
+    if (v >= 0) return v;
+  }
 
   // The value does not depend on the order in which the successors are
   // looked at: it is 0 as soon as any successor, at any depth, meets the goal
@@ -210,12 +235,32 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
     for (const rules::GameAction* const* it = begin; it != end; ++it) {
       const rules::GameAction& a = **it;
       if (a.ActionCode() == rules::codes::kElimination) continue;
+      workHoldsLastDeferred = false;
+      bool goal = false;
+      bool flagged = false;
+      if (Shortcuts && PredictStep(s, a, goal, flagged)) {
+        // Known without applying: a successor to go deeper into is applied
+        // with the others below.
+        switch (Classify(true, goal, flagged, a, m, plan)) {
+          case StepOutcome::kMet:
+            return 0;
+          case StepOutcome::kMetFlagged:
+            found = true;
+            break;
+          case StepOutcome::kDeeper:
+            scratch.Defer(&a);
+            continue;
+          case StepOutcome::kNothing:
+            break;
+        }
+        if (!PowerFlag && flagged) flagSeen = true;
+        continue;
+      }
       if (work == nullptr) {
         work = &scratch.Take(s);
       } else {
         work->AssignFrom(s);
       }
-      workHoldsLastDeferred = false;
       rules::GameState& c = *work;
       c.Apply(a);
       c.PlyCount += 1;

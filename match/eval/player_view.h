@@ -37,6 +37,20 @@ class PlayerView {
   virtual bool GoalReached(const rules::GameState& state) const = 0;
   // 5 while the player's power flag is set, otherwise by the power id.
   virtual int ProbeMode(const rules::PowerDefinition& definition) const;
+  // The value of a last-level probe step on S over the given actions, worked
+  // out without applying them, or -1 when the view cannot be sure of it (the
+  // step then applies each action). The base never is.
+  virtual int LeafValue(const rules::GameState& s, const rules::GameAction* const* begin,
+                        const rules::GameAction* const* end) const;
+  // As LeafValue, before S's legal list is built, for a step whose every
+  // possible action is known to leave the goal and the flag as they are;
+  // -1 when the list must be looked at.
+  virtual int UnlistedLeafValue(const rules::GameState& s) const;
+  // Whether the view knows, without applying A to S, that the result leaves
+  // the game open in the same turn; then sets whether it meets the goal and
+  // whether the player's power flag is set in it. The base never does.
+  virtual bool PredictStep(const rules::GameState& s, const rules::GameAction& a, bool& goal,
+                           bool& flagged) const;
 
   // The player's prospects, probed on a copy of the state marked as a probe
   // copy. Errors of the rules (applying an action) pass through.
@@ -66,6 +80,10 @@ class PlayerView {
 
   rules::GameState* State;
   int Player;
+  // Whether ProbeActions may use LeafValue, UnlistedLeafValue and
+  // PredictStep; off, every action is applied (the reference the shortcuts
+  // are compared with).
+  bool Shortcuts = true;
   // Bit 0x2000 of the player's flag word when the view was made.
   bool PowerFlag;
 
@@ -86,6 +104,10 @@ class PlayerView {
   StepPlan PlanStep(int mode) const;
   StepOutcome ClassifyStep(const rules::GameState& s, const rules::GameState& c, const rules::GameAction& a,
                            int mode, const StepPlan& plan) const;
+  // The same from what is known of the successor: whether it is open in the
+  // same turn, meets the goal, and has the flag set.
+  StepOutcome Classify(bool open, bool goal, bool flagged, const rules::GameAction& a, int mode,
+                       const StepPlan& plan) const;
   // Whether the state is within the probe's ply reach below the viewed one.
   bool BelowReach(const rules::GameState& s) const;
 };

@@ -26,6 +26,7 @@ LinkClaimView::LinkClaimView(GameState* state, int player) : PlayerView(state, p
                                          " is empty");
   }
   const int c = (*record)[0];
+  Entry = c;
   OwnSlot = c & 7;
   OtherSlot = (c >> 3) & 7;
   HighEntry = static_cast<unsigned>(c) > 7u;
@@ -45,6 +46,149 @@ bool LinkClaimView::GoalReached(const GameState& s) const {
   const int b = SlotCell(s.WorkerCells[U(Player)], OwnSlot);
   if (a == -1 || b == -1) return false;
   return BoardTables::Adjacent[U(b)][U(a)];
+}
+
+namespace {
+
+constexpr int kUnlimitedMover = 86;
+
+// The phases a path of the unlimited mover may lead to and leave the state
+// in: neither ends the turn nor runs anything on the way into it.
+bool QuietMovePhase(const TurnPhase* phase) {
+  return phase != nullptr && (phase->Is(PhaseId::REPEAT_MOVE) || phase->Is(PhaseId::BUILD));
+}
+
+// Follows a move made of chosen single steps: each step starts where the
+// last one ended and goes to a cell that holds no worker, and no step but the
+// last climbs onto level 3 (a climb there may end the game, and ends the
+// path). The walk starts at `at` (-1: at the first step's origin) and
+// leaves it at the last step's target; false for anything else.
+bool WalkPlainSteps(const GameState& s, const GameAction& a, int& at, bool& climbed) {
+  switch (a.Class()) {
+    case ActionClass::kMove: {
+      const auto& m = static_cast<const MoveAction&>(a);
+      if (m.ContinuationFlag || !QuietMovePhase(m.NextPhase) || climbed) return false;
+      const int f = m.FromCell;
+      const int t = m.ToCell;
+      if (f < 0 || f >= KeyTables::kCells || t < 0 || t >= KeyTables::kCells || f == t) return false;
+      if (at != -1 && f != at) return false;
+      if (CellCodec::HasWorker(s.Cells[U(t)])) return false;
+      climbed = (s.Cells[U(t)] & 7) == 3 && (s.Cells[U(f)] & 7) < 3;
+      at = t;
+      return true;
+    }
+    case ActionClass::kCompound: {
+      const auto& c = static_cast<const CompoundAction&>(a);
+      if (!QuietMovePhase(c.NextPhase) || c.ActiveCell != -2 || c.Steps().empty()) return false;
+      for (const GameAction* step : c.Steps()) {
+        if (step == nullptr || !WalkPlainSteps(s, *step, at, climbed)) return false;
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool LinkClaimView::PlainMoverState(const GameState& s) const {
+  const int p = Player;
+  if (s.CurrentPlayer != p || s.PowerIdOf(p) != kUnlimitedMover || s.Result != GameBase::kNoResult) return false;
+  if (!s.Phase->IsMove() || s.NoBuildMask != 0) return false;
+  // The near ban may eliminate a mover; the worker-order records are
+  // rewritten on each move.
+  if ((s.PlayerFlags[U(p)] & (0x20 | 0x100000)) != 0) return false;
+  // A climb to the top with the link broken eliminates the mover, which the
+  // goal test counts as broken too as long as the claim is the one read.
+  if (Other < 1 || Other > s.PlayerCount || Other == p) return false;
+  const std::vector<int>* record = s.Record(Other);
+  if (record == nullptr || record->empty() || (*record)[0] != Entry) return false;
+  const WorkerRow& own = s.WorkerCells[U(p)];
+  const WorkerRow& other = s.WorkerCells[U(Other)];
+  return OwnSlot >= 0 && OwnSlot < own.size() && OtherSlot >= 0 && OtherSlot < other.size();
+}
+
+int LinkClaimView::UnlistedLeafValue(const GameState& s) const {
+  if (!s.Phase->Is(PhaseId::REPEAT_MOVE) || !PlainMoverState(s)) return -1;
+  const int p = Player;
+  const int flags = s.PlayerFlags[U(p)];
+  // A flag set since the view was made makes the value hang on whether the
+  // list is empty; the build restriction is left to the list.
+  if (!PowerFlag && (flags & GameState::kPowerFlag) != 0) return -1;
+  if ((flags & 0x4000) != 0) return -1;
+  const WorkerRow& own = s.WorkerCells[U(p)];
+  if (own.size() != 2 || s.ActiveCell < 0 || (own[0] != s.ActiveCell && own[1] != s.ActiveCell)) return -1;
+  // The mover's moves there are the paths of its other worker, then the
+  // phase change to building or, with a broken link, the elimination.
+  const int next = s.OtherWorkerCell(p, s.ActiveCell);
+  if (next != -1 && next == own[OwnSlot]) return -1;
+  if (GoalReached(s)) return -1;
+  return 2;
+}
+
+int LinkClaimView::ActionGoal(const GameState& s, const GameAction& a, bool goalNow, bool topClimbs) const {
+  switch (a.Class()) {
+    case ActionClass::kElimination:
+      return kSkipped;
+    case ActionClass::kSetPhase:
+      return QuietMovePhase(static_cast<const SetPhaseAction&>(a).Phase) ? goalNow : kUnknown;
+    case ActionClass::kMove:
+    case ActionClass::kCompound: {
+      // The first plain step of the path names its origin.
+      const GameAction* first = &a;
+      while (first->Class() == ActionClass::kCompound) {
+        const StepList steps = static_cast<const CompoundAction*>(first)->Steps();
+        if (steps.empty() || steps[0] == nullptr) return kUnknown;
+        first = steps[0];
+      }
+      if (first->Class() != ActionClass::kMove) return kUnknown;
+      const int from = static_cast<const MoveAction*>(first)->FromCell;
+      if (from < 0 || from >= KeyTables::kCells) return kUnknown;
+      const int w = s.Cells[U(from)];
+      if (!CellCodec::HasWorker(w) || CellCodec::WorkerOwner(w) != Player) return kUnknown;
+      int at = -1;
+      bool climbed = false;
+      if (!WalkPlainSteps(s, a, at, climbed) || (climbed && !topClimbs)) return kUnknown;
+      if (from != s.WorkerCells[U(Player)][OwnSlot]) return goalNow;
+      const int otherCell = s.WorkerCells[U(Other)][OtherSlot];
+      return otherCell != -1 && BoardTables::Adjacent[U(at)][U(otherCell)];
+    }
+    default:
+      return kUnknown;
+  }
+}
+
+bool LinkClaimView::PredictStep(const GameState& s, const GameAction& a, bool& goal, bool& flagged) const {
+  if (!PlainMoverState(s)) return false;
+  // No climb to the top: the path neither wins nor eliminates, so the game
+  // goes on in the same turn.
+  const int g = ActionGoal(s, a, GoalReached(s), false);
+  if (g < 0) return false;
+  goal = g != 0;
+  flagged = (s.PlayerFlags[U(Player)] & GameState::kPowerFlag) != 0;
+  return true;
+}
+
+int LinkClaimView::LeafValue(const GameState& s, const GameAction* const* begin,
+                             const GameAction* const* end) const {
+  if (!PlainMoverState(s)) return -1;
+  const bool goalNow = GoalReached(s);
+  const bool flag = (s.PlayerFlags[U(Player)] & GameState::kPowerFlag) != 0;
+  bool any = false;
+  bool met = false;
+  for (const GameAction* const* it = begin; it != end; ++it) {
+    const int g = ActionGoal(s, **it, goalNow, true);
+    if (g == kSkipped) continue;
+    if (g == kUnknown) return -1;
+    any = true;
+    if (g != 0) {
+      if (PowerFlag || !flag) return 0;
+      met = true;
+    }
+  }
+  if (met) return 1;
+  return any && !PowerFlag && flag ? 3 : 2;
 }
 
 int StepUpView::ProbeMode(const PowerDefinition& d) const {

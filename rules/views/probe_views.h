@@ -27,6 +27,37 @@ class LinkClaimView : public match::PlayerView {
   // Both named workers on the board and side by side (no wrap-around).
   // IndexOutOfRangeError for a slot outside a player's workers.
   bool GoalReached(const GameState& s) const override;
+  // For the unlimited mover (power 86) between its moves: its plain paths
+  // only carry one of its own workers over free cells, so the link after
+  // each one follows from the cell the path ends on. Any other power,
+  // action or flag that could move, remove or displace a worker, change the
+  // power flag, end the turn or fail gives -1.
+  int LeafValue(const GameState& s, const GameAction* const* begin,
+                const GameAction* const* end) const override;
+  // Between two moves of the unlimited mover, when the worker to move next
+  // is not the linked one: none of its paths, the end of its moves or its
+  // elimination makes a broken link whole.
+  int UnlistedLeafValue(const GameState& s) const override;
+
+  // Plain paths of the mover (and its phase changes) keep the turn open;
+  // the link after them follows from the cell the path ends on.
+  bool PredictStep(const GameState& s, const GameAction& a, bool& goal, bool& flagged) const override;
+
+ private:
+  static constexpr int kUnknown = -1;
+  static constexpr int kSkipped = -2;
+  // Whether the link holds after the action on S (0 or 1), for a plain path
+  // of the mover's own worker over free cells (climbing to the top only
+  // when topClimbs: it may end the game) or a change to a quiet move phase;
+  // kSkipped for an elimination, kUnknown for anything else. S must pass
+  // PlainMoverState.
+  int ActionGoal(const GameState& s, const GameAction& a, bool goalNow, bool topClimbs) const;
+  // The conditions all shortcuts need: the unlimited mover to play, no
+  // near ban, no move-order records, no result, the claim as read and both
+  // slots on the rows.
+  bool PlainMoverState(const GameState& s) const;
+
+ public:
 
   // The claiming player (in a two-player game the opponent).
   int Other;
@@ -35,6 +66,8 @@ class LinkClaimView : public match::PlayerView {
   int OtherSlot;
   // The claim names a second slot or carries the held mark (entry above 7).
   bool HighEntry;
+  // The claim entry itself, as read from the record.
+  int Entry;
 };
 
 class StepUpView : public match::PlayerView {
