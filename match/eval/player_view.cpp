@@ -113,6 +113,8 @@ bool PlayerView::PredictStep(const rules::GameState&, const rules::GameAction&, 
   return false;
 }
 
+bool PlayerView::PrepareStep(const rules::GameState&) { return false; }
+
 int PlayerView::ProbeMode(const rules::PowerDefinition& definition) const {
   if (FlagSet(*State, Player)) return 5;
   switch (definition.Id()) {
@@ -231,6 +233,7 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
   bool workHoldsLastDeferred = false;
   bool found = false;
   bool flagSeen = false;
+  const bool predict = Shortcuts && PrepareStep(s);
   try {
     for (const rules::GameAction* const* it = begin; it != end; ++it) {
       const rules::GameAction& a = **it;
@@ -238,7 +241,7 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
       workHoldsLastDeferred = false;
       bool goal = false;
       bool flagged = false;
-      if (Shortcuts && PredictStep(s, a, goal, flagged)) {
+      if (predict && PredictStep(s, a, goal, flagged)) {
         // Known without applying: a successor to go deeper into is applied
         // with the others below.
         switch (Classify(true, goal, flagged, a, m, plan)) {

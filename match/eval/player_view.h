@@ -51,6 +51,9 @@ class PlayerView {
   // whether the player's power flag is set in it. The base never does.
   virtual bool PredictStep(const rules::GameState& s, const rules::GameAction& a, bool& goal,
                            bool& flagged) const;
+  // Called once before a probe step looks at S's actions: whether
+  // PredictStep may know any of them (the view may note what they share).
+  virtual bool PrepareStep(const rules::GameState& s);
 
   // The player's prospects, probed on a copy of the state marked as a probe
   // copy. Errors of the rules (applying an action) pass through.

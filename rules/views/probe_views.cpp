@@ -127,7 +127,8 @@ int LinkClaimView::UnlistedLeafValue(const GameState& s) const {
   return 2;
 }
 
-int LinkClaimView::ActionGoal(const GameState& s, const GameAction& a, bool goalNow, bool topClimbs) const {
+int LinkClaimView::ActionGoal(const GameState& s, const GameAction& a, bool goalNow, bool topClimbs,
+                              int linkedCell, int otherCell) const {
   switch (a.Class()) {
     case ActionClass::kElimination:
       return kSkipped;
@@ -150,8 +151,7 @@ int LinkClaimView::ActionGoal(const GameState& s, const GameAction& a, bool goal
       int at = -1;
       bool climbed = false;
       if (!WalkPlainSteps(s, a, at, climbed) || (climbed && !topClimbs)) return kUnknown;
-      if (from != s.WorkerCells[U(Player)][OwnSlot]) return goalNow;
-      const int otherCell = s.WorkerCells[U(Other)][OtherSlot];
+      if (from != linkedCell) return goalNow;
       return otherCell != -1 && BoardTables::Adjacent[U(at)][U(otherCell)];
     }
     default:
@@ -159,14 +159,25 @@ int LinkClaimView::ActionGoal(const GameState& s, const GameAction& a, bool goal
   }
 }
 
-bool LinkClaimView::PredictStep(const GameState& s, const GameAction& a, bool& goal, bool& flagged) const {
+bool LinkClaimView::PrepareStep(const GameState& s) {
+  step_.State = nullptr;
   if (!PlainMoverState(s)) return false;
+  step_.State = &s;
+  step_.LinkedCell = s.WorkerCells[U(Player)][OwnSlot];
+  step_.OtherCell = s.WorkerCells[U(Other)][OtherSlot];
+  step_.Goal = GoalReached(s);
+  step_.Flagged = (s.PlayerFlags[U(Player)] & GameState::kPowerFlag) != 0;
+  return true;
+}
+
+bool LinkClaimView::PredictStep(const GameState& s, const GameAction& a, bool& goal, bool& flagged) const {
+  if (step_.State != &s) return false;
   // No climb to the top: the path neither wins nor eliminates, so the game
   // goes on in the same turn.
-  const int g = ActionGoal(s, a, GoalReached(s), false);
+  const int g = ActionGoal(s, a, step_.Goal, false, step_.LinkedCell, step_.OtherCell);
   if (g < 0) return false;
   goal = g != 0;
-  flagged = (s.PlayerFlags[U(Player)] & GameState::kPowerFlag) != 0;
+  flagged = step_.Flagged;
   return true;
 }
 
@@ -175,10 +186,12 @@ int LinkClaimView::LeafValue(const GameState& s, const GameAction* const* begin,
   if (!PlainMoverState(s)) return -1;
   const bool goalNow = GoalReached(s);
   const bool flag = (s.PlayerFlags[U(Player)] & GameState::kPowerFlag) != 0;
+  const int linkedCell = s.WorkerCells[U(Player)][OwnSlot];
+  const int otherCell = s.WorkerCells[U(Other)][OtherSlot];
   bool any = false;
   bool met = false;
   for (const GameAction* const* it = begin; it != end; ++it) {
-    const int g = ActionGoal(s, **it, goalNow, true);
+    const int g = ActionGoal(s, **it, goalNow, true, linkedCell, otherCell);
     if (g == kSkipped) continue;
     if (g == kUnknown) return -1;
     any = true;

@@ -42,8 +42,20 @@ class LinkClaimView : public match::PlayerView {
   // Plain paths of the mover (and its phase changes) keep the turn open;
   // the link after them follows from the cell the path ends on.
   bool PredictStep(const GameState& s, const GameAction& a, bool& goal, bool& flagged) const override;
+  bool PrepareStep(const GameState& s) override;
 
  private:
+  // What the actions of the step being looked at share (set by
+  // PrepareStep): the state, the linked workers' cells, the link and the
+  // flag before the action.
+  struct StepContext {
+    const GameState* State = nullptr;
+    int LinkedCell = -1;
+    int OtherCell = -1;
+    bool Goal = false;
+    bool Flagged = false;
+  };
+  StepContext step_;
   static constexpr int kUnknown = -1;
   static constexpr int kSkipped = -2;
   // Whether the link holds after the action on S (0 or 1), for a plain path
@@ -51,7 +63,8 @@ class LinkClaimView : public match::PlayerView {
   // when topClimbs: it may end the game) or a change to a quiet move phase;
   // kSkipped for an elimination, kUnknown for anything else. S must pass
   // PlainMoverState.
-  int ActionGoal(const GameState& s, const GameAction& a, bool goalNow, bool topClimbs) const;
+  int ActionGoal(const GameState& s, const GameAction& a, bool goalNow, bool topClimbs, int linkedCell,
+                 int otherCell) const;
   // The conditions all shortcuts need: the unlimited mover to play, no
   // near ban, no move-order records, no result, the claim as read and both
   // slots on the rows.
