@@ -1,5 +1,6 @@
 #include "rules/views/probe_views.h"
 
+#include <cstdint>
 #include <string>
 
 #include "classlib/errors.h"
@@ -58,36 +59,21 @@ bool QuietMovePhase(const TurnPhase* phase) {
   return phase != nullptr && (phase->Is(PhaseId::REPEAT_MOVE) || phase->Is(PhaseId::BUILD));
 }
 
-// Follows a move made of chosen single steps: each step starts where the
-// last one ended and goes to a cell that holds no worker, and no step but the
-// last climbs onto level 3 (a climb there may end the game, and ends the
-// path). The walk starts at `at` (-1: at the first step's origin) and
-// leaves it at the last step's target; false for anything else.
-bool WalkPlainSteps(const GameState& s, const GameAction& a, int& at, bool& climbed) {
-  switch (a.Class()) {
-    case ActionClass::kMove: {
-      const auto& m = static_cast<const MoveAction&>(a);
-      if (m.ContinuationFlag || !QuietMovePhase(m.NextPhase) || climbed) return false;
-      const int f = m.FromCell;
-      const int t = m.ToCell;
-      if (f < 0 || f >= KeyTables::kCells || t < 0 || t >= KeyTables::kCells || f == t) return false;
-      if (at != -1 && f != at) return false;
-      if (CellCodec::HasWorker(s.Cells[U(t)])) return false;
-      climbed = (s.Cells[U(t)] & 7) == 3 && (s.Cells[U(f)] & 7) < 3;
-      at = t;
-      return true;
-    }
-    case ActionClass::kCompound: {
-      const auto& c = static_cast<const CompoundAction&>(a);
-      if (!QuietMovePhase(c.NextPhase) || c.ActiveCell != -2 || c.Steps().empty()) return false;
-      for (const GameAction* step : c.Steps()) {
-        if (step == nullptr || !WalkPlainSteps(s, *step, at, climbed)) return false;
-      }
-      return true;
-    }
-    default:
-      return false;
-  }
+// One chosen single step of a path that has reached `at` (-1 before the
+// first step): it starts there, goes to a cell that holds no worker and
+// follows no climb onto level 3 (a climb there may end the game, and ends
+// the path).
+bool PlainStep(const GameState& s, const MoveAction& m, int& at, bool& climbed) {
+  if (m.Class() != ActionClass::kMove || m.ContinuationFlag || !QuietMovePhase(m.NextPhase) || climbed) return false;
+  const int f = m.FromCell;
+  const int t = m.ToCell;
+  if (f < 0 || f >= KeyTables::kCells || t < 0 || t >= KeyTables::kCells || f == t) return false;
+  if (at != -1 && f != at) return false;
+  const int w = s.Cells[U(t)];
+  if (CellCodec::HasWorker(w)) return false;
+  climbed = (w & 7) == 3 && (s.Cells[U(f)] & 7) < 3;
+  at = t;
+  return true;
 }
 
 }  // namespace
@@ -127,6 +113,42 @@ int LinkClaimView::UnlistedLeafValue(const GameState& s) const {
   return 2;
 }
 
+bool LinkClaimView::WalkPath(const GameState& s, const GameAction& a, PathEnd& out) const {
+  if (a.Class() == ActionClass::kMove) {
+    const auto& m = static_cast<const MoveAction&>(a);
+    out.At = -1;
+    out.Climbed = false;
+    out.From = m.FromCell;
+    return PlainStep(s, m, out.At, out.Climbed);
+  }
+  if (a.Class() != ActionClass::kCompound) return false;
+  // A path is its prefix path (or first step) and the steps added to it;
+  // the prefixes are shared by the longer paths of the same list.
+  const std::size_t home = (reinterpret_cast<std::uintptr_t>(&a) >> 4) % kWalkSlots;
+  std::size_t slot = kWalkSlots;
+  for (std::size_t k = 0; k < kWalkSlots; ++k) {
+    WalkEntry& e = walks_[(home + k) % kWalkSlots];
+    if (e.Epoch != walkEpoch_) {
+      slot = (home + k) % kWalkSlots;
+      break;
+    }
+    if (e.Action == &a) {
+      out = e.End;
+      return e.Plain;
+    }
+  }
+  const auto& c = static_cast<const CompoundAction&>(a);
+  const StepList steps = c.Steps();
+  bool plain = QuietMovePhase(c.NextPhase) && c.ActiveCell == -2 && !steps.empty() && steps[0] != nullptr &&
+               WalkPath(s, *steps[0], out);
+  for (std::size_t i = 1; plain && i < steps.size(); ++i) {
+    plain = steps[i] != nullptr && steps[i]->Class() == ActionClass::kMove &&
+            PlainStep(s, static_cast<const MoveAction&>(*steps[i]), out.At, out.Climbed);
+  }
+  if (slot != kWalkSlots) walks_[slot] = WalkEntry{&a, walkEpoch_, out, plain};
+  return plain;
+}
+
 int LinkClaimView::ActionGoal(const GameState& s, const GameAction& a, bool goalNow, bool topClimbs,
                               int linkedCell, int otherCell) const {
   switch (a.Class()) {
@@ -136,23 +158,14 @@ int LinkClaimView::ActionGoal(const GameState& s, const GameAction& a, bool goal
       return QuietMovePhase(static_cast<const SetPhaseAction&>(a).Phase) ? goalNow : kUnknown;
     case ActionClass::kMove:
     case ActionClass::kCompound: {
-      // The first plain step of the path names its origin.
-      const GameAction* first = &a;
-      while (first->Class() == ActionClass::kCompound) {
-        const StepList steps = static_cast<const CompoundAction*>(first)->Steps();
-        if (steps.empty() || steps[0] == nullptr) return kUnknown;
-        first = steps[0];
-      }
-      if (first->Class() != ActionClass::kMove) return kUnknown;
-      const int from = static_cast<const MoveAction*>(first)->FromCell;
+      PathEnd path;
+      if (!WalkPath(s, a, path) || (path.Climbed && !topClimbs)) return kUnknown;
+      const int from = path.From;
       if (from < 0 || from >= KeyTables::kCells) return kUnknown;
       const int w = s.Cells[U(from)];
       if (!CellCodec::HasWorker(w) || CellCodec::WorkerOwner(w) != Player) return kUnknown;
-      int at = -1;
-      bool climbed = false;
-      if (!WalkPlainSteps(s, a, at, climbed) || (climbed && !topClimbs)) return kUnknown;
       if (from != linkedCell) return goalNow;
-      return otherCell != -1 && BoardTables::Adjacent[U(at)][U(otherCell)];
+      return otherCell != -1 && BoardTables::Adjacent[U(path.At)][U(otherCell)];
     }
     default:
       return kUnknown;
@@ -161,6 +174,7 @@ int LinkClaimView::ActionGoal(const GameState& s, const GameAction& a, bool goal
 
 bool LinkClaimView::PrepareStep(const GameState& s) {
   step_.State = nullptr;
+  ++walkEpoch_;
   if (!PlainMoverState(s)) return false;
   step_.State = &s;
   step_.LinkedCell = s.WorkerCells[U(Player)][OwnSlot];
@@ -184,6 +198,7 @@ bool LinkClaimView::PredictStep(const GameState& s, const GameAction& a, bool& g
 int LinkClaimView::LeafValue(const GameState& s, const GameAction* const* begin,
                              const GameAction* const* end) const {
   if (!PlainMoverState(s)) return -1;
+  ++walkEpoch_;
   const bool goalNow = GoalReached(s);
   const bool flag = (s.PlayerFlags[U(Player)] & GameState::kPowerFlag) != 0;
   const int linkedCell = s.WorkerCells[U(Player)][OwnSlot];

@@ -9,6 +9,9 @@
 //
 // A view is made for one probe and dropped after it; it never changes the
 // viewed state (PrepareCopy works on the probe's copy).
+#include <array>
+#include <cstddef>
+
 #include "match/eval/player_view.h"
 
 namespace rules {
@@ -56,6 +59,25 @@ class LinkClaimView : public match::PlayerView {
     bool Flagged = false;
   };
   StepContext step_;
+  // Where a plain path (a single step, or a prefix path and steps on from
+  // it) of S starts and ends, and whether its last step climbs onto level 3;
+  // false for any other action. Paths are kept for the step being looked at
+  // (walkEpoch_ names it), as the longer paths share their prefixes.
+  struct PathEnd {
+    int From = -1;
+    int At = -1;
+    bool Climbed = false;
+  };
+  bool WalkPath(const GameState& s, const GameAction& a, PathEnd& out) const;
+  struct WalkEntry {
+    const GameAction* Action = nullptr;
+    unsigned Epoch = 0;
+    PathEnd End;
+    bool Plain = false;
+  };
+  static constexpr std::size_t kWalkSlots = 64;
+  mutable std::array<WalkEntry, kWalkSlots> walks_{};
+  mutable unsigned walkEpoch_ = 1;
   static constexpr int kUnknown = -1;
   static constexpr int kSkipped = -2;
   // Whether the link holds after the action on S (0 or 1), for a plain path
