@@ -107,7 +107,7 @@ int PlayerView::LeafValue(const rules::GameState&, const rules::GameAction* cons
   return -1;
 }
 
-int PlayerView::UnlistedLeafValue(const rules::GameState&) const { return -1; }
+int PlayerView::UnlistedValue(rules::GameState&, bool, bool) const { return -1; }
 
 bool PlayerView::PredictStep(const rules::GameState&, const rules::GameAction&, bool&, bool&) const {
   return false;
@@ -209,9 +209,11 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
   if (!BelowReach(s) || m == 0) return 2;
   const StepPlan plan = PlanStep(m);
   const bool leafShortcut = !plan.Recurse && single == nullptr && Shortcuts;
-  if (leafShortcut) {
-    const int v = UnlistedLeafValue(s);
-    if (v >= 0) return v;
+  // Modes 5 and 7 go deeper from a goal successor, mode 6 from any.
+  const bool goalEnds = plan.Recurse && plan.OnGoal == 0 && m != 6;
+  if (single == nullptr && Shortcuts && (leafShortcut || goalEnds)) {
+    const int v = UnlistedValue(s, leafShortcut, goalEnds);
+    if (v == 0 || (v > 0 && leafShortcut)) return v;
   }
 
   const auto [begin, end] = ActionsToProbe(s, single);

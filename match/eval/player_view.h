@@ -42,10 +42,12 @@ class PlayerView {
   // step then applies each action). The base never is.
   virtual int LeafValue(const rules::GameState& s, const rules::GameAction* const* begin,
                         const rules::GameAction* const* end) const;
-  // As LeafValue, before S's legal list is built, for a step whose every
-  // possible action is known to leave the goal and the flag as they are;
-  // -1 when the list must be looked at.
-  virtual int UnlistedLeafValue(const rules::GameState& s) const;
+  // The value of a probe step on all of S's actions, worked out before S's
+  // legal list is built, or -1 when the list must be looked at. Asked for a
+  // last-level step (`last`), or for a step that ends with value 0 at a
+  // successor meeting the goal with the flag clear (`goalEnds`; then only 0
+  // may be given). The base never knows.
+  virtual int UnlistedValue(rules::GameState& s, bool last, bool goalEnds) const;
   // Whether the view knows, without applying A to S, that the result leaves
   // the game open in the same turn; then sets whether it meets the goal and
   // whether the player's power flag is set in it. The base never does.
@@ -83,7 +85,7 @@ class PlayerView {
 
   rules::GameState* State;
   int Player;
-  // Whether ProbeActions may use LeafValue, UnlistedLeafValue and
+  // Whether ProbeActions may use LeafValue, UnlistedValue and
   // PredictStep; off, every action is applied (the reference the shortcuts
   // are compared with).
   bool Shortcuts = true;

@@ -5,6 +5,7 @@
 
 #include "classlib/errors.h"
 #include "rules/board/board_tables.h"
+#include "rules/generation/plain_powers.h"
 #include "rules/powers/power_definition.h"
 
 namespace rules {
@@ -95,7 +96,8 @@ bool LinkClaimView::PlainMoverState(const GameState& s) const {
   return OwnSlot >= 0 && OwnSlot < own.size() && OtherSlot >= 0 && OtherSlot < other.size();
 }
 
-int LinkClaimView::UnlistedLeafValue(const GameState& s) const {
+int LinkClaimView::UnlistedValue(GameState& s, bool last, bool goalEnds) const {
+  if (!last && !goalEnds) return -1;
   if (!s.Phase->Is(PhaseId::REPEAT_MOVE) || !PlainMoverState(s)) return -1;
   const int p = Player;
   const int flags = s.PlayerFlags[U(p)];
@@ -105,12 +107,29 @@ int LinkClaimView::UnlistedLeafValue(const GameState& s) const {
   if ((flags & 0x4000) != 0) return -1;
   const WorkerRow& own = s.WorkerCells[U(p)];
   if (own.size() != 2 || s.ActiveCell < 0 || (own[0] != s.ActiveCell && own[1] != s.ActiveCell)) return -1;
+  if (GoalReached(s)) return -1;
   // The mover's moves there are the paths of its other worker, then the
   // phase change to building or, with a broken link, the elimination.
   const int next = s.OtherWorkerCell(p, s.ActiveCell);
-  if (next != -1 && next == own[OwnSlot]) return -1;
-  if (GoalReached(s)) return -1;
-  return 2;
+  const int otherCell = s.WorkerCells[U(Other)][OtherSlot];
+  if (next == -1 || next != own[OwnSlot] || otherCell == -1) return last ? 2 : -1;
+
+  // The linked worker moves next: its landing cells, from the search that
+  // lists its paths, when every path is a plain one that ends no game.
+  if ((s.PlayerFlags[0] & 0x100) != 0 || (flags & 0x10000) != 0) return -1;
+  if (plain_powers::StepsLikePlain(kUnlimitedMover)) return -1;
+  if (!QuietMovePhase(&NextPhaseOf(*s.Phase))) return -1;
+  for (int c = 0; c < KeyTables::kCells; ++c) {
+    const int w = s.Cells[U(c)];
+    if ((w & 7) == 3 && !CellCodec::HasWorker(w)) return -1;
+  }
+  s.PrepareMoveContext(p);
+  const int reach = s.GenerateWorkerMoves(p, next, false, nullptr, nullptr);
+  for (int rest = reach; rest != 0; rest &= rest - 1) {
+    const int e = __builtin_ctz(static_cast<unsigned>(rest));
+    if (BoardTables::Adjacent[U(e)][U(otherCell)]) return 0;
+  }
+  return last ? 2 : -1;
 }
 
 bool LinkClaimView::WalkPath(const GameState& s, const GameAction& a, PathEnd& out) const {

@@ -37,10 +37,13 @@ class LinkClaimView : public match::PlayerView {
   // power flag, end the turn or fail gives -1.
   int LeafValue(const GameState& s, const GameAction* const* begin,
                 const GameAction* const* end) const override;
-  // Between two moves of the unlimited mover, when the worker to move next
-  // is not the linked one: none of its paths, the end of its moves or its
-  // elimination makes a broken link whole.
-  int UnlistedLeafValue(const GameState& s) const override;
+  // Between two moves of the unlimited mover. When the worker to move next
+  // is not the linked one, none of its paths, the end of its moves or its
+  // elimination makes a broken link whole. When it is, on a board with no
+  // free tower to climb to the top, no links and no slides, its paths land
+  // on the cells its path search reaches; the link is whole after one iff
+  // one of them is beside the claimant's worker.
+  int UnlistedValue(GameState& s, bool last, bool goalEnds) const override;
 
   // Plain paths of the mover (and its phase changes) keep the turn open;
   // the link after them follows from the cell the path ends on.

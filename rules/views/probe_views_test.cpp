@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -233,9 +234,9 @@ class CountingLinkView : public LinkClaimView {
     if (v >= 0) ++settled;
     return v;
   }
-  int UnlistedLeafValue(const GameState& s) const override {
-    const int v = LinkClaimView::UnlistedLeafValue(s);
-    if (v >= 0) ++settled;
+  int UnlistedValue(GameState& s, bool last, bool goalEnds) const override {
+    const int v = LinkClaimView::UnlistedValue(s, last, goalEnds);
+    if (v >= 0) ++unlisted;
     return v;
   }
   bool PredictStep(const GameState& s, const GameAction& a, bool& goal, bool& flagged) const override {
@@ -244,6 +245,7 @@ class CountingLinkView : public LinkClaimView {
     return known;
   }
   mutable int settled = 0;
+  mutable int unlisted = 0;
   mutable int predicted = 0;
 };
 
@@ -262,6 +264,7 @@ TEST_F(ProbeViewTest, LinkShortcutsGiveTheValuesOfTheApplyingProbe) {
   constexpr int kUnlimitedMover = 86;
   std::array<int, 4> seen{};
   int settled = 0;
+  int unlisted = 0;
   int predicted = 0;
   std::uint64_t rng = 0x9E3779B97F4A7C15ull;
   for (int bound : {kUnlimitedMover, kUnlimitedMover, kUnlimitedMover, 0, 76, 77, 84}) {
@@ -275,8 +278,10 @@ TEST_F(ProbeViewTest, LinkShortcutsGiveTheValuesOfTheApplyingProbe) {
       for (int c = 0; c < 25; ++c) {
         const bool worker = std::find(cells.begin(), cells.end(), c) != cells.end();
         const int h = static_cast<int>(NextRandom(rng) % 8);
-        // Mostly low ground, some towers to climb, domes only on free cells.
-        s.PutHeight(c, h < 4 ? h % 3 : h == 4 ? 3 : h == 5 && !worker ? 4 : h == 6 ? 2 : 0);
+        // Mostly low ground, towers to climb on every other board, domes only
+        // on free cells.
+        const int tower = round % 2 == 0 ? 3 : 2;
+        s.PutHeight(c, h < 4 ? h % 3 : h == 4 ? tower : h == 5 && !worker ? 4 : h == 6 ? 2 : 0);
       }
       const int own = static_cast<int>(NextRandom(rng) % 2);
       const int other = static_cast<int>(NextRandom(rng) % 2);
@@ -309,9 +314,10 @@ TEST_F(ProbeViewTest, LinkShortcutsGiveTheValuesOfTheApplyingProbe) {
             const int v = fast.ProbeActions(a, mode, nullptr);
             ASSERT_EQ(v, applying.ProbeActions(b, mode, nullptr))
                 << "power " << bound << " round " << round << " ply " << at.PlyCount << " mode " << mode;
-            ASSERT_EQ(applying.settled + applying.predicted, 0);
+            ASSERT_EQ(applying.settled + applying.unlisted + applying.predicted, 0);
             ++seen[static_cast<std::size_t>(v)];
             settled += fast.settled;
+            unlisted += fast.unlisted;
             predicted += fast.predicted;
           }
         }
@@ -333,12 +339,15 @@ TEST_F(ProbeViewTest, LinkShortcutsGiveTheValuesOfTheApplyingProbe) {
         ASSERT_EQ(a.LegalActions[i]->KeyField(), b.LegalActions[i]->KeyField());
       }
       settled += fast.settled;
+      unlisted += fast.unlisted;
       predicted += fast.predicted;
     }
   }
   for (int v = 0; v < 4; ++v) EXPECT_GT(seen[static_cast<std::size_t>(v)], 0) << "value " << v;
   EXPECT_GT(settled, 0);
+  EXPECT_GT(unlisted, 0);
   EXPECT_GT(predicted, 0);
+  std::printf("settled %d unlisted %d predicted %d\n", settled, unlisted, predicted);
 }
 
 }  // namespace
