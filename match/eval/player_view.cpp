@@ -107,7 +107,7 @@ int PlayerView::LeafValue(const rules::GameState&, const rules::GameAction* cons
   return -1;
 }
 
-int PlayerView::UnlistedValue(rules::GameState&, bool, bool) const { return -1; }
+int PlayerView::UnlistedValue(rules::GameState&, bool, bool, bool) const { return -1; }
 
 bool PlayerView::PredictStep(const rules::GameState&, const rules::GameAction&, bool&, bool&) const {
   return false;
@@ -212,8 +212,8 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
   // Modes 5 and 7 go deeper from a goal successor, mode 6 from any.
   const bool goalEnds = plan.Recurse && plan.OnGoal == 0 && m != 6;
   if (single == nullptr && Shortcuts && (leafShortcut || goalEnds)) {
-    const int v = UnlistedValue(s, leafShortcut, goalEnds);
-    if (v == 0 || (v > 0 && leafShortcut)) return v;
+    const int v = UnlistedValue(s, leafShortcut, goalEnds, goalEnds && !PlanStep(plan.Next).Recurse);
+    if (v >= 0) return v;
   }
 
   const auto [begin, end] = ActionsToProbe(s, single);
@@ -235,7 +235,11 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
   bool workHoldsLastDeferred = false;
   bool found = false;
   bool flagSeen = false;
-  const bool predict = Shortcuts && PrepareStep(s);
+  bool predict = Shortcuts && PrepareStep(s);
+  // A known successor whose deeper step is a last-level one is probed at
+  // once: the deeper step is cheap, and often settles the value.
+  const bool descendAtOnce = predict && plan.Recurse && !PlanStep(plan.Next).Recurse;
+  rules::GameState* again = nullptr;
   try {
     for (const rules::GameAction* const* it = begin; it != end; ++it) {
       const rules::GameAction& a = **it;
@@ -245,16 +249,33 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
       bool flagged = false;
       if (predict && PredictStep(s, a, goal, flagged)) {
         // Known without applying: a successor to go deeper into is applied
-        // with the others below.
+        // now or with the others below.
         switch (Classify(true, goal, flagged, a, m, plan)) {
           case StepOutcome::kMet:
             return 0;
           case StepOutcome::kMetFlagged:
             found = true;
             break;
-          case StepOutcome::kDeeper:
-            scratch.Defer(&a);
+          case StepOutcome::kDeeper: {
+            if (!descendAtOnce) {
+              scratch.Defer(&a);
+              continue;
+            }
+            if (again == nullptr) {
+              again = &scratch.Take(s);
+            } else {
+              again->AssignFrom(s);
+            }
+            again->Apply(a);
+            again->PlyCount += 1;
+            const int r = ProbeActions(*again, plan.Next, nullptr);
+            if (r == 0) return 0;
+            if (r == 1) found = true;
+            if (!PowerFlag && FlagSet(*again, Player)) flagSeen = true;
+            // The deeper step noted its own state.
+            predict = PrepareStep(s);
             continue;
+          }
           case StepOutcome::kNothing:
             break;
         }
@@ -291,7 +312,6 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
     return ProbeActionsInOrder(s, m, single);
   }
   const std::size_t deferred = scratch.DeferredCount();
-  rules::GameState* again = nullptr;
   for (std::size_t k = 0; k < deferred; ++k) {
     rules::GameState* c = work;
     if (k + 1 < deferred || !workHoldsLastDeferred) {

@@ -45,9 +45,10 @@ class PlayerView {
   // The value of a probe step on all of S's actions, worked out before S's
   // legal list is built, or -1 when the list must be looked at. Asked for a
   // last-level step (`last`), or for a step that ends with value 0 at a
-  // successor meeting the goal with the flag clear (`goalEnds`; then only 0
-  // may be given). The base never knows.
-  virtual int UnlistedValue(rules::GameState& s, bool last, bool goalEnds) const;
+  // successor meeting the goal with the flag clear and goes deeper from the
+  // others (`goalEnds`), whose deeper steps are last-level ones when
+  // `nextLast`. The base never knows.
+  virtual int UnlistedValue(rules::GameState& s, bool last, bool goalEnds, bool nextLast) const;
   // Whether the view knows, without applying A to S, that the result leaves
   // the game open in the same turn; then sets whether it meets the goal and
   // whether the player's power flag is set in it. The base never does.

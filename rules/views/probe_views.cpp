@@ -96,7 +96,7 @@ bool LinkClaimView::PlainMoverState(const GameState& s) const {
   return OwnSlot >= 0 && OwnSlot < own.size() && OtherSlot >= 0 && OtherSlot < other.size();
 }
 
-int LinkClaimView::UnlistedValue(GameState& s, bool last, bool goalEnds) const {
+int LinkClaimView::UnlistedValue(GameState& s, bool last, bool goalEnds, bool nextLast) const {
   if (!last && !goalEnds) return -1;
   if (!s.Phase->Is(PhaseId::REPEAT_MOVE) || !PlainMoverState(s)) return -1;
   const int p = Player;
@@ -129,7 +129,13 @@ int LinkClaimView::UnlistedValue(GameState& s, bool last, bool goalEnds) const {
     const int e = __builtin_ctz(static_cast<unsigned>(rest));
     if (BoardTables::Adjacent[U(e)][U(otherCell)]) return 0;
   }
-  return last ? 2 : -1;
+  if (last) return 2;
+  // No path mends the link, so each goes deeper, to a state where the other
+  // worker moves next in the same phase (a last-level step worth 2, see
+  // above); with the link broken the phase change is replaced by the
+  // elimination, which is not probed.
+  if (!nextLast || &NextPhaseOf(*s.Phase) != s.Phase || !s.LinkBroken(p)) return -1;
+  return 2;
 }
 
 bool LinkClaimView::WalkPath(const GameState& s, const GameAction& a, PathEnd& out) const {

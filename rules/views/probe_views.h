@@ -43,7 +43,10 @@ class LinkClaimView : public match::PlayerView {
   // free tower to climb to the top, no links and no slides, its paths land
   // on the cells its path search reaches; the link is whole after one iff
   // one of them is beside the claimant's worker.
-  int UnlistedValue(GameState& s, bool last, bool goalEnds) const override;
+  // With none beside it, a step that goes deeper from each path to the
+  // other worker's moves is worth 2 as well, as long as the link is broken
+  // (no phase change to building).
+  int UnlistedValue(GameState& s, bool last, bool goalEnds, bool nextLast) const override;
 
   // Plain paths of the mover (and its phase changes) keep the turn open;
   // the link after them follows from the cell the path ends on.

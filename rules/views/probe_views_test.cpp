@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -234,8 +233,8 @@ class CountingLinkView : public LinkClaimView {
     if (v >= 0) ++settled;
     return v;
   }
-  int UnlistedValue(GameState& s, bool last, bool goalEnds) const override {
-    const int v = LinkClaimView::UnlistedValue(s, last, goalEnds);
+  int UnlistedValue(GameState& s, bool last, bool goalEnds, bool nextLast) const override {
+    const int v = LinkClaimView::UnlistedValue(s, last, goalEnds, nextLast);
     if (v >= 0) ++unlisted;
     return v;
   }
@@ -347,7 +346,6 @@ TEST_F(ProbeViewTest, LinkShortcutsGiveTheValuesOfTheApplyingProbe) {
   EXPECT_GT(settled, 0);
   EXPECT_GT(unlisted, 0);
   EXPECT_GT(predicted, 0);
-  std::printf("settled %d unlisted %d predicted %d\n", settled, unlisted, predicted);
 }
 
 }  // namespace
