@@ -102,6 +102,19 @@ PlayerView::PlayerView(rules::GameState* state, int player) : State(state), Play
 
 void PlayerView::PrepareCopy(rules::GameState&) {}
 
+int PlayerView::LeafValue(const rules::GameState&, const rules::GameAction* const*,
+                          const rules::GameAction* const*) const {
+  return -1;
+}
+
+int PlayerView::UnlistedValue(rules::GameState&, bool, bool, bool) const { return -1; }
+
+bool PlayerView::PredictStep(const rules::GameState&, const rules::GameAction&, bool&, bool&) const {
+  return false;
+}
+
+bool PlayerView::PrepareStep(const rules::GameState&) { return false; }
+
 int PlayerView::ProbeMode(const rules::PowerDefinition& definition) const {
   if (FlagSet(*State, Player)) return 5;
   switch (definition.Id()) {
@@ -165,16 +178,21 @@ PlayerView::StepPlan PlayerView::PlanStep(int m) const {
 PlayerView::StepOutcome PlayerView::ClassifyStep(const rules::GameState& s, const rules::GameState& c,
                                                  const rules::GameAction& a, int m,
                                                  const StepPlan& plan) const {
-  bool same = plan.Recurse && c.Result == rules::GameBase::kNoResult && s.TurnCount == c.TurnCount;
+  return Classify(c.Result == rules::GameBase::kNoResult && s.TurnCount == c.TurnCount, GoalReached(c),
+                  FlagSet(c, Player), a, m, plan);
+}
+
+PlayerView::StepOutcome PlayerView::Classify(bool open, bool goal, bool flagged, const rules::GameAction& a,
+                                             int m, const StepPlan& plan) const {
+  bool same = plan.Recurse && open;
   if (m == 5 && same && (a.Class() == rules::ActionClass::kMove || a.Class() == rules::ActionClass::kLineMove)) {
     same = static_cast<const rules::MoveAction&>(a).Continuation();
   }
-  const bool goal = GoalReached(c);
   const int value = goal ? plan.OnGoal : plan.OnMiss;
   if (value != 0 && same) return StepOutcome::kDeeper;
   if (goal) {
     if (m == 6 && same) return StepOutcome::kDeeper;
-    if (PowerFlag || !FlagSet(c, Player)) return StepOutcome::kMet;
+    if (PowerFlag || !flagged) return StepOutcome::kMet;
     return StepOutcome::kMetFlagged;
   }
   if (same && m != 6) return StepOutcome::kDeeper;
@@ -190,8 +208,19 @@ bool PlayerView::BelowReach(const rules::GameState& s) const {
 int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction* single) {
   if (!BelowReach(s) || m == 0) return 2;
   const StepPlan plan = PlanStep(m);
+  const bool leafShortcut = !plan.Recurse && single == nullptr && Shortcuts;
+  // Modes 5 and 7 go deeper from a goal successor, mode 6 from any.
+  const bool goalEnds = plan.Recurse && plan.OnGoal == 0 && m != 6;
+  if (single == nullptr && Shortcuts && (leafShortcut || goalEnds)) {
+    const int v = UnlistedValue(s, leafShortcut, goalEnds, goalEnds && !PlanStep(plan.Next).Recurse);
+    if (v >= 0) return v;
+  }
 
   const auto [begin, end] = ActionsToProbe(s, single);
+  if (leafShortcut) {
+    const int v = LeafValue(s, begin, end);
+    if (v >= 0) return v;
+  }
 
   // The value does not depend on the order in which the successors are
   // looked at: it is 0 as soon as any successor, at any depth, meets the goal
@@ -206,16 +235,58 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
   bool workHoldsLastDeferred = false;
   bool found = false;
   bool flagSeen = false;
+  bool predict = Shortcuts && PrepareStep(s);
+  // A known successor whose deeper step is a last-level one is probed at
+  // once: the deeper step is cheap, and often settles the value.
+  const bool descendAtOnce = predict && plan.Recurse && !PlanStep(plan.Next).Recurse;
+  rules::GameState* again = nullptr;
   try {
     for (const rules::GameAction* const* it = begin; it != end; ++it) {
       const rules::GameAction& a = **it;
       if (a.ActionCode() == rules::codes::kElimination) continue;
+      workHoldsLastDeferred = false;
+      bool goal = false;
+      bool flagged = false;
+      if (predict && PredictStep(s, a, goal, flagged)) {
+        // Known without applying: a successor to go deeper into is applied
+        // now or with the others below.
+        switch (Classify(true, goal, flagged, a, m, plan)) {
+          case StepOutcome::kMet:
+            return 0;
+          case StepOutcome::kMetFlagged:
+            found = true;
+            break;
+          case StepOutcome::kDeeper: {
+            if (!descendAtOnce) {
+              scratch.Defer(&a);
+              continue;
+            }
+            if (again == nullptr) {
+              again = &scratch.Take(s);
+            } else {
+              again->AssignFrom(s);
+            }
+            again->Apply(a);
+            again->PlyCount += 1;
+            const int r = ProbeActions(*again, plan.Next, nullptr);
+            if (r == 0) return 0;
+            if (r == 1) found = true;
+            if (!PowerFlag && FlagSet(*again, Player)) flagSeen = true;
+            // The deeper step noted its own state.
+            predict = PrepareStep(s);
+            continue;
+          }
+          case StepOutcome::kNothing:
+            break;
+        }
+        if (!PowerFlag && flagged) flagSeen = true;
+        continue;
+      }
       if (work == nullptr) {
         work = &scratch.Take(s);
       } else {
         work->AssignFrom(s);
       }
-      workHoldsLastDeferred = false;
       rules::GameState& c = *work;
       c.Apply(a);
       c.PlyCount += 1;
@@ -241,7 +312,6 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
     return ProbeActionsInOrder(s, m, single);
   }
   const std::size_t deferred = scratch.DeferredCount();
-  rules::GameState* again = nullptr;
   for (std::size_t k = 0; k < deferred; ++k) {
     rules::GameState* c = work;
     if (k + 1 < deferred || !workHoldsLastDeferred) {

@@ -37,6 +37,26 @@ class PlayerView {
   virtual bool GoalReached(const rules::GameState& state) const = 0;
   // 5 while the player's power flag is set, otherwise by the power id.
   virtual int ProbeMode(const rules::PowerDefinition& definition) const;
+  // The value of a last-level probe step on S over the given actions, worked
+  // out without applying them, or -1 when the view cannot be sure of it (the
+  // step then applies each action). The base never is.
+  virtual int LeafValue(const rules::GameState& s, const rules::GameAction* const* begin,
+                        const rules::GameAction* const* end) const;
+  // The value of a probe step on all of S's actions, worked out before S's
+  // legal list is built, or -1 when the list must be looked at. Asked for a
+  // last-level step (`last`), or for a step that ends with value 0 at a
+  // successor meeting the goal with the flag clear and goes deeper from the
+  // others (`goalEnds`), whose deeper steps are last-level ones when
+  // `nextLast`. The base never knows.
+  virtual int UnlistedValue(rules::GameState& s, bool last, bool goalEnds, bool nextLast) const;
+  // Whether the view knows, without applying A to S, that the result leaves
+  // the game open in the same turn; then sets whether it meets the goal and
+  // whether the player's power flag is set in it. The base never does.
+  virtual bool PredictStep(const rules::GameState& s, const rules::GameAction& a, bool& goal,
+                           bool& flagged) const;
+  // Called once before a probe step looks at S's actions: whether
+  // PredictStep may know any of them (the view may note what they share).
+  virtual bool PrepareStep(const rules::GameState& s);
 
   // The player's prospects, probed on a copy of the state marked as a probe
   // copy. Errors of the rules (applying an action) pass through.
@@ -66,6 +86,10 @@ class PlayerView {
 
   rules::GameState* State;
   int Player;
+  // Whether ProbeActions may use LeafValue, UnlistedValue and
+  // PredictStep; off, every action is applied (the reference the shortcuts
+  // are compared with).
+  bool Shortcuts = true;
   // Bit 0x2000 of the player's flag word when the view was made.
   bool PowerFlag;
 
@@ -86,6 +110,10 @@ class PlayerView {
   StepPlan PlanStep(int mode) const;
   StepOutcome ClassifyStep(const rules::GameState& s, const rules::GameState& c, const rules::GameAction& a,
                            int mode, const StepPlan& plan) const;
+  // The same from what is known of the successor: whether it is open in the
+  // same turn, meets the goal, and has the flag set.
+  StepOutcome Classify(bool open, bool goal, bool flagged, const rules::GameAction& a, int mode,
+                       const StepPlan& plan) const;
   // Whether the state is within the probe's ply reach below the viewed one.
   bool BelowReach(const rules::GameState& s) const;
 };

@@ -9,6 +9,9 @@
 //
 // A view is made for one probe and dropped after it; it never changes the
 // viewed state (PrepareCopy works on the probe's copy).
+#include <array>
+#include <cstddef>
+
 #include "match/eval/player_view.h"
 
 namespace rules {
@@ -27,6 +30,75 @@ class LinkClaimView : public match::PlayerView {
   // Both named workers on the board and side by side (no wrap-around).
   // IndexOutOfRangeError for a slot outside a player's workers.
   bool GoalReached(const GameState& s) const override;
+  // For the unlimited mover (power 86) between its moves: its plain paths
+  // only carry one of its own workers over free cells, so the link after
+  // each one follows from the cell the path ends on. Any other power,
+  // action or flag that could move, remove or displace a worker, change the
+  // power flag, end the turn or fail gives -1.
+  int LeafValue(const GameState& s, const GameAction* const* begin,
+                const GameAction* const* end) const override;
+  // Between two moves of the unlimited mover. When the worker to move next
+  // is not the linked one, none of its paths, the end of its moves or its
+  // elimination makes a broken link whole. When it is, on a board with no
+  // free tower to climb to the top, no links and no slides, its paths land
+  // on the cells its path search reaches; the link is whole after one iff
+  // one of them is beside the claimant's worker.
+  // With none beside it, a step that goes deeper from each path to the
+  // other worker's moves is worth 2 as well, as long as the link is broken
+  // (no phase change to building).
+  int UnlistedValue(GameState& s, bool last, bool goalEnds, bool nextLast) const override;
+
+  // Plain paths of the mover (and its phase changes) keep the turn open;
+  // the link after them follows from the cell the path ends on.
+  bool PredictStep(const GameState& s, const GameAction& a, bool& goal, bool& flagged) const override;
+  bool PrepareStep(const GameState& s) override;
+
+ private:
+  // What the actions of the step being looked at share (set by
+  // PrepareStep): the state, the linked workers' cells, the link and the
+  // flag before the action.
+  struct StepContext {
+    const GameState* State = nullptr;
+    int LinkedCell = -1;
+    int OtherCell = -1;
+    bool Goal = false;
+    bool Flagged = false;
+  };
+  StepContext step_;
+  // Where a plain path (a single step, or a prefix path and steps on from
+  // it) of S starts and ends, and whether its last step climbs onto level 3;
+  // false for any other action. Paths are kept for the step being looked at
+  // (walkEpoch_ names it), as the longer paths share their prefixes.
+  struct PathEnd {
+    int From = -1;
+    int At = -1;
+    bool Climbed = false;
+  };
+  bool WalkPath(const GameState& s, const GameAction& a, PathEnd& out) const;
+  struct WalkEntry {
+    const GameAction* Action = nullptr;
+    unsigned Epoch = 0;
+    PathEnd End;
+    bool Plain = false;
+  };
+  static constexpr std::size_t kWalkSlots = 64;
+  mutable std::array<WalkEntry, kWalkSlots> walks_{};
+  mutable unsigned walkEpoch_ = 1;
+  static constexpr int kUnknown = -1;
+  static constexpr int kSkipped = -2;
+  // Whether the link holds after the action on S (0 or 1), for a plain path
+  // of the mover's own worker over free cells (climbing to the top only
+  // when topClimbs: it may end the game) or a change to a quiet move phase;
+  // kSkipped for an elimination, kUnknown for anything else. S must pass
+  // PlainMoverState.
+  int ActionGoal(const GameState& s, const GameAction& a, bool goalNow, bool topClimbs, int linkedCell,
+                 int otherCell) const;
+  // The conditions all shortcuts need: the unlimited mover to play, no
+  // near ban, no move-order records, no result, the claim as read and both
+  // slots on the rows.
+  bool PlainMoverState(const GameState& s) const;
+
+ public:
 
   // The claiming player (in a two-player game the opponent).
   int Other;
@@ -35,6 +107,8 @@ class LinkClaimView : public match::PlayerView {
   int OtherSlot;
   // The claim names a second slot or carries the held mark (entry above 7).
   bool HighEntry;
+  // The claim entry itself, as read from the record.
+  int Entry;
 };
 
 class StepUpView : public match::PlayerView {

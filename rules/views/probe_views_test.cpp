@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -220,6 +222,130 @@ TEST_F(ProbeViewTest, TheChainingPowerIsRefusedWithThreePlayers) {
   EXPECT_EQ(s.LinkClaimant(3), 2);
   EXPECT_EQ(s.LinkClaimant(1), 2);
   EXPECT_EQ(s.LinkClaimant(2), -1);
+}
+
+// Counts the probe steps the link view settles without applying actions.
+class CountingLinkView : public LinkClaimView {
+ public:
+  CountingLinkView(GameState* s, int player, bool shortcuts) : LinkClaimView(s, player) { Shortcuts = shortcuts; }
+  int LeafValue(const GameState& s, const GameAction* const* begin, const GameAction* const* end) const override {
+    const int v = LinkClaimView::LeafValue(s, begin, end);
+    if (v >= 0) ++settled;
+    return v;
+  }
+  int UnlistedValue(GameState& s, bool last, bool goalEnds, bool nextLast) const override {
+    const int v = LinkClaimView::UnlistedValue(s, last, goalEnds, nextLast);
+    if (v >= 0) ++unlisted;
+    return v;
+  }
+  bool PredictStep(const GameState& s, const GameAction& a, bool& goal, bool& flagged) const override {
+    const bool known = LinkClaimView::PredictStep(s, a, goal, flagged);
+    if (known) ++predicted;
+    return known;
+  }
+  mutable int settled = 0;
+  mutable int unlisted = 0;
+  mutable int predicted = 0;
+};
+
+std::uint64_t NextRandom(std::uint64_t& r) {
+  r = r * 6364136223846793005ull + 1442695040888963407ull;
+  return r >> 33;
+}
+
+// The link probe settles some steps of the unlimited mover without applying
+// their actions; every probe value must stay the one of the probe that
+// applies each action. Compared on seeded positions (towers to climb, held
+// and plain claims, the power flag set since the view or not) at the start
+// of the turn and between its moves, in the probe modes that reach them,
+// for the mover and for powers the shortcuts leave alone.
+TEST_F(ProbeViewTest, LinkShortcutsGiveTheValuesOfTheApplyingProbe) {
+  constexpr int kUnlimitedMover = 86;
+  std::array<int, 4> seen{};
+  int settled = 0;
+  int unlisted = 0;
+  int predicted = 0;
+  std::uint64_t rng = 0x9E3779B97F4A7C15ull;
+  for (int bound : {kUnlimitedMover, kUnlimitedMover, kUnlimitedMover, 0, 76, 77, 84}) {
+    for (int round = 0; round < 40; ++round) {
+      std::vector<int> cells;
+      while (cells.size() < 4) {
+        const int c = static_cast<int>(NextRandom(rng) % 25);
+        if (std::find(cells.begin(), cells.end(), c) == cells.end()) cells.push_back(c);
+      }
+      GameState s = Position(bound, kChain, {cells[0], cells[1]}, {cells[2], cells[3]});
+      for (int c = 0; c < 25; ++c) {
+        const bool worker = std::find(cells.begin(), cells.end(), c) != cells.end();
+        const int h = static_cast<int>(NextRandom(rng) % 8);
+        // Mostly low ground, towers to climb on every other board, domes only
+        // on free cells.
+        const int tower = round % 2 == 0 ? 3 : 2;
+        s.PutHeight(c, h < 4 ? h % 3 : h == 4 ? tower : h == 5 && !worker ? 4 : h == 6 ? 2 : 0);
+      }
+      const int own = static_cast<int>(NextRandom(rng) % 2);
+      const int other = static_cast<int>(NextRandom(rng) % 2);
+      Claim(s, own, other);
+      if (NextRandom(rng) % 3 == 0) s.SetRecord(2, {own | other << 3 | 0x80});
+      if (NextRandom(rng) % 4 == 0) s.PlayerFlags[1] |= GameState::kPowerFlag;
+      s.SetTurn(1, PlayerPower::StartPhase(s.PowerOf(1), s, 1));
+
+      // The start of the turn and a few states between moves of the turn.
+      std::vector<GameState> states = {s};
+      for (int k = 0; k < 3; ++k) {
+        GameState next(states.back());
+        const std::vector<GameAction*>& list = next.RebuildLegalActions();
+        if (list.empty() || !next.Phase->IsMove()) break;
+        const GameAction& a = *list[NextRandom(rng) % list.size()];
+        if (a.ActionCode() == codes::kElimination) break;
+        next.Apply(a);
+        if (next.IsGameOver() || next.CurrentPlayer != 1) break;
+        states.push_back(next);
+      }
+      for (const GameState& at : states) {
+        for (int mode : {1, 2, 3}) {
+          for (bool flagged : {false, true}) {
+            GameState a(at);
+            a.TurnFlags |= match::PlayerView::kProbeMark;
+            if (flagged) a.PlayerFlags[1] |= GameState::kPowerFlag;
+            GameState b(a);
+            CountingLinkView fast(&s, 1, true);
+            CountingLinkView applying(&s, 1, false);
+            const int v = fast.ProbeActions(a, mode, nullptr);
+            ASSERT_EQ(v, applying.ProbeActions(b, mode, nullptr))
+                << "power " << bound << " round " << round << " ply " << at.PlyCount << " mode " << mode;
+            ASSERT_EQ(applying.settled + applying.unlisted + applying.predicted, 0);
+            ++seen[static_cast<std::size_t>(v)];
+            settled += fast.settled;
+            unlisted += fast.unlisted;
+            predicted += fast.predicted;
+          }
+        }
+      }
+
+      // The probe the rebuild runs: the same kept actions, in the same order.
+      GameState a(s);
+      GameState b(s);
+      a.LegalActions.clear();
+      b.LegalActions.clear();
+      a.GenerateLegalActions(1);
+      b.GenerateLegalActions(1);
+      CountingLinkView fast(&a, 1, true);
+      CountingLinkView applying(&b, 1, false);
+      fast.ProbeOutcomeDetailed(0);
+      applying.ProbeOutcomeDetailed(0);
+      ASSERT_EQ(a.LegalActions.size(), b.LegalActions.size()) << "power " << bound << " round " << round;
+      for (std::size_t i = 0; i < a.LegalActions.size(); ++i) {
+        ASSERT_EQ(a.LegalActions[i]->KeyField(), b.LegalActions[i]->KeyField());
+      }
+      settled += fast.settled;
+      unlisted += fast.unlisted;
+      predicted += fast.predicted;
+    }
+  }
+  for (int v = 0; v < 4; ++v) EXPECT_GT(seen[static_cast<std::size_t>(v)], 0) << "value " << v;
+  EXPECT_GT(settled, 0);
+  EXPECT_GT(unlisted, 0);
+  EXPECT_GT(predicted, 0);
 }
 
 }  // namespace
