@@ -298,6 +298,12 @@ class GameState : public GameBase, public RulesStateData {
   void GenerateWorkerSteps(int player, int cell, const TurnPhase& phase);
   // GenerateWorkerSteps for a player known not to step by the plain shortcut.
   void GenerateGeneralSteps(int player, int cell, const TurnPhase& phase);
+  // The steps of GenerateGeneralSteps for a power whose phase after a step is
+  // the given one (plainNext) or depends on the origin alone (worked out at
+  // the first step); the cheap tests of all targets are made at once.
+  // The targets are a list of the step tables.
+  void AddOpenSteps(int player, int cell, const TargetList& targets, const TurnPhase& phase,
+                    bool plainNext);
   bool StepWins(int player, int cell, int attributes) const;
   bool OpponentWorkerAdjacent(int cell, int player, int definitionIndex) const;
   bool NearBanAllows(int player, int cell, int workerIndex) const;
