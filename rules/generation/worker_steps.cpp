@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "classlib/errors.h"
 #include "rules/game_state.h"
@@ -292,16 +293,27 @@ void GameState::AddOpenSteps(int p, int cell, const TargetList& targets, const T
   // cells (see TargetListsOnBoard), the unused ones masked off.
   unsigned open = 0;
   unsigned token = 0;
-  for (int i = 0; i < 8; ++i) {
-    const std::size_t t = U(targets.items[U(i)]);
-    const int w = Cells[t];
-    const unsigned ok = static_cast<unsigned>((w & 0x3F) <= highest) &
-                        static_cast<unsigned>(direction[t] != bannedDirection);
-    open |= ok << i;
-    token |= (ok & static_cast<unsigned>((w & CellCodec::kTokenOwnerMask) != 0)) << i;
+  auto scan = [&](auto withBan) {
+    for (int i = 0; i < 8; ++i) {
+      const std::size_t t = U(targets.items[U(i)]);
+      const int w = Cells[t];
+      // (The sign of the difference: below the limit.)
+      unsigned ok = static_cast<unsigned>((w & 0x3F) - (highest + 1)) >> 31;
+      if constexpr (decltype(withBan)::value) {
+        ok &= static_cast<unsigned>(direction[t] != bannedDirection);
+      }
+      open |= ok << i;
+      // (Either token owner bit carries into bit 11.)
+      token |= static_cast<unsigned>(((w & CellCodec::kTokenOwnerMask) + 0x600) >> 11) << i;
+    }
+  };
+  if (bannedDirection >= 0) {
+    scan(std::true_type{});
+  } else {
+    scan(std::false_type{});
   }
   open &= (1u << targets.size()) - 1;
-  if (allTested) token = open;
+  token = allTested ? open : token & open;
   const KeyTables& keys = *Keys;
   const std::int64_t base = PositionKey ^ keys.WorkerKeys[U(c)][U(cell)];
   const auto& arrival = keys.CellKeys[U(c)];
