@@ -36,6 +36,15 @@ constexpr std::array<bool, kPowerCount> kSeveralSteps = [] {
 // Power ids are below kPowerCount (checked where the power table is made).
 inline bool MayTakeSeveralSteps(int id) { return kSeveralSteps[U(id)]; }
 
+// The phase after a step by power (see GenerateGeneralSteps).
+constexpr std::array<int, kPowerCount> kPhaseRule = [] {
+  std::array<int, kPowerCount> table{};
+  for (int& rule : table) rule = GameState::kGivenPhase;
+  table[40] = table[51] = GameState::kOriginPhase;
+  table[76] = table[77] = GameState::kStepPhase;
+  return table;
+}();
+
 // Powers whose chosen steps AddMoveAction does not make as plain move
 // actions (a key term of their own or dragged workers).
 constexpr std::array<bool, kPowerCount> kOwnStepRule = [] {
@@ -245,8 +254,8 @@ void GameState::GenerateGeneralSteps(int p, int cell, const TurnPhase& phase) {
   // working it out changes nothing): it is worked out once, at the first step.
   const bool originOnly = id == 40 || id == 51;
   const TargetList& targets = StepTargetsFrom(p, cell);
-  if ((plainNext || originOnly) && PlainShortcuts()) {
-    AddOpenSteps(p, cell, targets, phase, plainNext);
+  if (PlainShortcuts()) {
+    AddOpenSteps(p, cell, targets, phase, kPhaseRule[U(id)]);
     return;
   }
   const TurnPhase* originNext = nullptr;
@@ -268,7 +277,7 @@ void GameState::GenerateGeneralSteps(int p, int cell, const TurnPhase& phase) {
 }
 
 void GameState::AddOpenSteps(int p, int cell, const TargetList& targets, const TurnPhase& phase,
-                             bool plainNext) {
+                             int phaseRule) {
   // The climb CheckStep allows; a target above level 3 is a dome, so that a
   // cell word whose low bits (height, dome, worker) exceed it is closed.
   const int hf = Cells[U(cell)] & 7;
@@ -317,7 +326,8 @@ void GameState::AddOpenSteps(int p, int cell, const TargetList& targets, const T
   const KeyTables& keys = *Keys;
   const std::int64_t base = PositionKey ^ keys.WorkerKeys[U(c)][U(cell)];
   const auto& arrival = keys.CellKeys[U(c)];
-  const TurnPhase* next = plainNext ? &phase : nullptr;
+  const TurnPhase* next = phaseRule == kGivenPhase ? &phase : nullptr;
+  const PowerDefinition& d = PowerOf(p);
   while (open != 0) {
     const int i = std::countr_zero(open);
     open &= open - 1;
@@ -325,7 +335,9 @@ void GameState::AddOpenSteps(int p, int cell, const TargetList& targets, const T
     // (A target with a token, or any under the full tests.)
     const bool tested = ((token >> i) & 1) != 0;
     if (tested && CheckStep(p, cell, t, true, false, true, false) == -1) continue;
-    if (next == nullptr) next = &PlayerPower::PhaseAfterMove(PowerOf(p), *this, p, cell, t, phase);
+    if (next == nullptr || phaseRule == kStepPhase) {
+      next = &PlayerPower::PhaseAfterMove(d, *this, p, cell, t, phase);
+    }
     if (lean && !tested) {
       LegalActions.push_back(Pool().Make<MoveAction>(base ^ arrival[U(t)], cell, t, false, next));
     } else {
