@@ -297,11 +297,10 @@ void GameState::AddOpenSteps(int p, int cell, const TargetList& targets, const T
   const int banned = PlayerFlags[0] & 0x78;
   const int bannedDirection = banned < 8 << 3 ? banned >> 3 : -2;
   const auto& direction = BoardTables::DirectionTo[U(cell)];
-  // The open targets and those of them with a token, as bits by position in
-  // the list, worked out without branches: all eight places of the list are
-  // cells (see TargetListsOnBoard), the unused ones masked off.
+  // The open targets, as bits by position in the list, worked out without
+  // branches: all eight places of the list are cells (see
+  // TargetListsOnBoard), the unused ones masked off.
   unsigned open = 0;
-  unsigned token = 0;
   auto scan = [&](auto withBan) {
     for (int i = 0; i < 8; ++i) {
       const std::size_t t = U(targets.items[U(i)]);
@@ -312,8 +311,6 @@ void GameState::AddOpenSteps(int p, int cell, const TargetList& targets, const T
         ok &= static_cast<unsigned>(direction[t] != bannedDirection);
       }
       open |= ok << i;
-      // (Either token owner bit carries into bit 11.)
-      token |= static_cast<unsigned>(((w & CellCodec::kTokenOwnerMask) + 0x600) >> 11) << i;
     }
   };
   if (bannedDirection >= 0) {
@@ -322,7 +319,6 @@ void GameState::AddOpenSteps(int p, int cell, const TargetList& targets, const T
     scan(std::false_type{});
   }
   open &= (1u << targets.size()) - 1;
-  token = allTested ? open : token & open;
   const KeyTables& keys = *Keys;
   const std::int64_t base = PositionKey ^ keys.WorkerKeys[U(c)][U(cell)];
   const auto& arrival = keys.CellKeys[U(c)];
@@ -332,8 +328,9 @@ void GameState::AddOpenSteps(int p, int cell, const TargetList& targets, const T
     const int i = std::countr_zero(open);
     open &= open - 1;
     const int t = targets[i];
-    // (A target with a token, or any under the full tests.)
-    const bool tested = ((token >> i) & 1) != 0;
+    // A target with a token (rare) takes the full tests, as any does under a
+    // move option or the marker rule.
+    const bool tested = allTested || (Cells[U(t)] & CellCodec::kTokenOwnerMask) != 0;
     if (tested && CheckStep(p, cell, t, true, false, true, false) == -1) continue;
     if (next == nullptr || phaseRule == kStepPhase) {
       next = &PlayerPower::PhaseAfterMove(d, *this, p, cell, t, phase);
