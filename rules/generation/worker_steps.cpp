@@ -46,7 +46,8 @@ constexpr std::array<int, kPowerCount> kPhaseRule = [] {
 }();
 
 // Powers whose chosen steps AddMoveAction does not make as plain move
-// actions (a key term of their own or dragged workers).
+// actions (a key term of their own or dragged workers), as its lean test
+// reads them; the open-steps test compares the steps made here with its.
 constexpr std::array<bool, kPowerCount> kOwnStepRule = [] {
   std::array<bool, kPowerCount> table{};
   for (int id : {26, 31, 53, 54, 69, 70, 90}) table[U(id)] = true;
