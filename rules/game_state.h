@@ -298,6 +298,15 @@ class GameState : public GameBase, public RulesStateData {
   void GenerateWorkerSteps(int player, int cell, const TurnPhase& phase);
   // GenerateWorkerSteps for a player known not to step by the plain shortcut.
   void GenerateGeneralSteps(int player, int cell, const TurnPhase& phase);
+  // The one-step moves of GenerateGeneralSteps, the cheap tests of all
+  // targets made at once; the targets are a list of the step tables. The
+  // phase after a step is the given one, or worked out once (it depends on
+  // the origin alone), or for each step.
+  static constexpr int kGivenPhase = 0;
+  static constexpr int kOriginPhase = 1;
+  static constexpr int kStepPhase = 2;
+  void AddOpenSteps(int player, int cell, const TargetList& targets, const TurnPhase& phase,
+                    int phaseRule);
   bool StepWins(int player, int cell, int attributes) const;
   bool OpponentWorkerAdjacent(int cell, int player, int definitionIndex) const;
   bool NearBanAllows(int player, int cell, int workerIndex) const;

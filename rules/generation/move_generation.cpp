@@ -1,6 +1,7 @@
 // Which workers move or build in a move or build phase, how one worker step
 // becomes a move action, and the follow-up steps a move carries.
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -315,11 +316,21 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
       if ((PlayerFlags[U(p)] & 0x20) != 0 && OpponentWorkerAdjacent(f, p, 4)) {
         c = OpponentWorkerAdjacent(t, p, 4);
       }
-      for (int l : BoardTables::Neighbours[U(f)]) {
-        // (The cheap worker tests first: the token test only rejects too.)
-        int o = CellCodec::WorkerOwner(Cells[U(l)]);
-        if (o == 0) continue;
-        if (o == p && !(Holds(p, 73) && c)) continue;
+      // The neighbours with a worker that may be dragged, as bits by position
+      // in the list, worked out without branches (all eight places of a
+      // neighbour list are cells, the unused ones masked off); the token test
+      // only rejects too.
+      const TargetList& around = BoardTables::Neighbours[U(f)];
+      const unsigned ownToo = static_cast<unsigned>(Holds(p, 73) && c);
+      unsigned draggable = 0;
+      for (int i = 0; i < 8; ++i) {
+        const int o = CellCodec::WorkerOwner(Cells[U(around.items[U(i)])]);
+        draggable |= (static_cast<unsigned>(o != 0) & (static_cast<unsigned>(o != p) | ownToo)) << i;
+      }
+      draggable &= (1u << around.size()) - 1;
+      while (draggable != 0) {
+        const int l = around.items[U(std::countr_zero(draggable))];
+        draggable &= draggable - 1;
         if (TokenBlocks(p, l)) continue;
         const GameAction* drag = pool.Make<MoveAction>(0, l, f, true, nullptr);
         AddStepAction(MakeDragMove(pool, move->KeyField() ^ dragTerm(l), move, drag, f, t,
@@ -332,9 +343,15 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
     case 53: {
       bool any = false;
       const WorkerRow& row = WorkerCells[U(p)];
+      // The other workers on the board, as bits by slot.
+      unsigned others = 0;
       for (int i = 0; i < row.size(); ++i) {
-        int h = row[i];
-        if (h == -1 || h == f || TokenBlocks(p, h)) continue;
+        others |= (static_cast<unsigned>(row[i] != -1) & static_cast<unsigned>(row[i] != f)) << i;
+      }
+      while (others != 0) {
+        const int h = row[std::countr_zero(others)];
+        others &= others - 1;
+        if (TokenBlocks(p, h)) continue;
         const GameAction* drag = pool.Make<MoveAction>(0, h, f, true, nullptr);
         AddStepAction(MakeDragMove(pool, move->KeyField() ^ dragTerm(h), move, drag, f, t,
                                    texts::kFollowUpSeparator, phase),

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "classlib/errors.h"
 #include "rules/game_state.h"
@@ -34,6 +35,44 @@ constexpr std::array<bool, kPowerCount> kSeveralSteps = [] {
 }();
 // Power ids are below kPowerCount (checked where the power table is made).
 inline bool MayTakeSeveralSteps(int id) { return kSeveralSteps[U(id)]; }
+
+// The phase after a step by power (see GenerateGeneralSteps).
+constexpr std::array<int, kPowerCount> kPhaseRule = [] {
+  std::array<int, kPowerCount> table{};
+  for (int& rule : table) rule = GameState::kGivenPhase;
+  table[40] = table[51] = GameState::kOriginPhase;
+  table[76] = table[77] = GameState::kStepPhase;
+  return table;
+}();
+
+// Powers whose chosen steps AddMoveAction does not make as plain move
+// actions (a key term of their own or dragged workers), as its lean test
+// reads them; the open-steps test compares the steps made here with its.
+constexpr std::array<bool, kPowerCount> kOwnStepRule = [] {
+  std::array<bool, kPowerCount> table{};
+  for (int id : {26, 31, 53, 54, 69, 70, 90}) table[U(id)] = true;
+  return table;
+}();
+inline bool HasOwnStepRule(int id) { return kOwnStepRule[U(id)]; }
+
+// Every place of every step target list, used or not, holds a cell, and every
+// target is in a direction from its cell: the open-step test reads all eight
+// places, and AddMoveAction makes a line move only for a target in no
+// direction.
+constexpr bool TargetListsOnBoard() {
+  for (const CellTargetTable* table : StepTables) {
+    for (int cell = 0; cell < KeyTables::kCells; ++cell) {
+      const TargetList& list = (*table)[U(cell)];
+      for (int i = 0; i < 8; ++i) {
+        const int t = list.items[U(i)];
+        if (t < 0 || t >= KeyTables::kCells) return false;
+        if (i < list.size() && BoardTables::DirectionTo[U(cell)][U(t)] == -1) return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(TargetListsOnBoard());
 
 // The tests of CheckStep after the climb test.
 [[gnu::noinline]] int CheckStepTail(const GameState& g, int p, int a, int b, bool D, int f, int t) {
@@ -215,8 +254,13 @@ void GameState::GenerateGeneralSteps(int p, int cell, const TurnPhase& phase) {
   // For 40 and 51 the phase after a step depends on its origin alone (and
   // working it out changes nothing): it is worked out once, at the first step.
   const bool originOnly = id == 40 || id == 51;
+  const TargetList& targets = StepTargetsFrom(p, cell);
+  if (PlainShortcuts()) {
+    AddOpenSteps(p, cell, targets, phase, kPhaseRule[U(id)]);
+    return;
+  }
   const TurnPhase* originNext = nullptr;
-  for (int t : StepTargetsFrom(p, cell)) {
+  for (int t : targets) {
     if (CheckStep(p, cell, t, true, false, true, false) == -1) continue;
     const TurnPhase* next = &phase;
     if (!plainNext) {
@@ -230,6 +274,73 @@ void GameState::GenerateGeneralSteps(int p, int cell, const TurnPhase& phase) {
       }
     }
     AddMoveAction(cell, t, false, false, next);
+  }
+}
+
+void GameState::AddOpenSteps(int p, int cell, const TargetList& targets, const TurnPhase& phase,
+                             int phaseRule) {
+  // The climb CheckStep allows; a target above level 3 is a dome, so that a
+  // cell word whose low bits (height, dome, worker) exceed it is closed.
+  const int hf = Cells[U(cell)] & 7;
+  const int climb = Holds(p, 17) ? 3 : hf + (MoveOptions.DoubleClimb ? 2 : 1);
+  const int highest = climb < 3 ? climb : 3;
+  const int c = CurrentPlayer;
+  // The steps AddMoveAction makes as plain move actions: no step rule of the
+  // mover's own, no slide of the worker's owner (every step target is in a
+  // direction from the cell); a target with a token takes the full tests.
+  const bool lean = !HasOwnStepRule(PowerIdOf(c)) &&
+                    (PlayerFlags[U(CellCodec::WorkerOwner(Cells[U(cell)]))] & 0x10000) == 0;
+  // With a move option or the marker rule on, every open target takes the
+  // full tests; a banned direction closes its target (fields of 8 or more
+  // ban none).
+  const bool allTested = (std::bit_cast<std::uint64_t>(MoveOptions) & kTestedOptions) != 0 ||
+                         (PlayerFlags[U(p)] & 0x80000) != 0;
+  const int banned = PlayerFlags[0] & 0x78;
+  const int bannedDirection = banned < 8 << 3 ? banned >> 3 : -2;
+  const auto& direction = BoardTables::DirectionTo[U(cell)];
+  // The open targets, as bits by position in the list, worked out without
+  // branches: all eight places of the list are cells (see
+  // TargetListsOnBoard), the unused ones masked off.
+  unsigned open = 0;
+  auto scan = [&](auto withBan) {
+    for (int i = 0; i < 8; ++i) {
+      const std::size_t t = U(targets.items[U(i)]);
+      const int w = Cells[t];
+      // (The sign of the difference: below the limit.)
+      unsigned ok = static_cast<unsigned>((w & 0x3F) - (highest + 1)) >> 31;
+      if constexpr (decltype(withBan)::value) {
+        ok &= static_cast<unsigned>(direction[t] != bannedDirection);
+      }
+      open |= ok << i;
+    }
+  };
+  if (bannedDirection >= 0) {
+    scan(std::true_type{});
+  } else {
+    scan(std::false_type{});
+  }
+  open &= (1u << targets.size()) - 1;
+  const KeyTables& keys = *Keys;
+  const std::int64_t base = PositionKey ^ keys.WorkerKeys[U(c)][U(cell)];
+  const auto& arrival = keys.CellKeys[U(c)];
+  const TurnPhase* next = phaseRule == kGivenPhase ? &phase : nullptr;
+  const PowerDefinition& d = PowerOf(p);
+  while (open != 0) {
+    const int i = std::countr_zero(open);
+    open &= open - 1;
+    const int t = targets[i];
+    // A target with a token (rare) takes the full tests, as any does under a
+    // move option or the marker rule.
+    const bool tested = allTested || (Cells[U(t)] & CellCodec::kTokenOwnerMask) != 0;
+    if (tested && CheckStep(p, cell, t, true, false, true, false) == -1) continue;
+    if (next == nullptr || phaseRule == kStepPhase) {
+      next = &PlayerPower::PhaseAfterMove(d, *this, p, cell, t, phase);
+    }
+    if (lean && !tested) {
+      LegalActions.push_back(Pool().Make<MoveAction>(base ^ arrival[U(t)], cell, t, false, next));
+    } else {
+      AddMoveAction(cell, t, false, false, next);
+    }
   }
 }
 
