@@ -344,6 +344,8 @@ void GameState::AddOpenSteps(int p, int cell, const TargetList& targets, const T
   }
 }
 
+// Of the word v only the bit 0x80 is read: the multi-step mask search asks
+// once per cell with 0 and applies that bit itself.
 bool GameState::StepWins(int p, int b, int v) const {
   int f = PlayerFlags[U(p)];
   if ((f & 0x800) != 0 && !OpponentWorkerAdjacent(b, p, 21)) return false;
