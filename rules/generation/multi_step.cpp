@@ -122,6 +122,35 @@ BoardMasks ReadBoard(const std::array<int, KeyTables::kCells>& cells) {
   }
   return b;
 }
+
+// The cells with each step mark, and the domed cells.
+struct MarkMasks {
+  int first = 0;
+  int second = 0;
+  int domed = 0;
+};
+
+MarkMasks ReadMarks(const std::array<int, KeyTables::kCells>& cells) {
+  static_assert(CellCodec::kMark1 == 1 << 17 && CellCodec::kMark2 == 1 << 18 && CellCodec::kDomeBit == 1 << 2);
+  MarkMasks b;
+  int c = 0;
+#if defined(__SSE2__)
+  auto signs = [](__m128i v) { return _mm_movemask_ps(_mm_castsi128_ps(v)); };
+  for (; c + 4 <= KeyTables::kCells; c += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells.data() + c));
+    b.first |= signs(_mm_slli_epi32(v, 14)) << c;
+    b.second |= signs(_mm_slli_epi32(v, 13)) << c;
+    b.domed |= signs(_mm_slli_epi32(v, 29)) << c;
+  }
+#endif
+  for (; c < KeyTables::kCells; ++c) {
+    const int w = cells[U(c)];
+    b.first |= ((w >> 17) & 1) << c;
+    b.second |= ((w >> 18) & 1) << c;
+    b.domed |= ((w >> 2) & 1) << c;
+  }
+  return b;
+}
 }  // namespace
 
 int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
@@ -134,15 +163,16 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   if (MoveOptions.WorkerBanCheck && WorkerBanned(p, v)) return 0;
   const int allowance = PlayerPower::ActionAllowance(def, *this, p);
   const bool nearBan = (pf & 0x20) != 0 && (def.ExemptFlags() & 0x20) == 0 && !Holds(p, 90);
-  // The common search: no path lists, links, slides, carried workers, step
-  // marks or forced tables, no up-only rule, no near ban and no banned
+  // The common search: no path lists, links, slides, step marks or forced
+  // tables (step marks are taken by the carriers' search), no up-only rule,
+  // no near ban and no banned
   // direction. It gives the same moves in the same order as the
   // wave search below, from masks worked out once per frontier cell.
   if (paths == nullptr && phase != nullptr && !testOnly && !MoveOptions.MustStepUp &&
-      !MoveOptions.ExtraStepFlag && !nearBan && id != 8 && id != 85 && id != 25 &&
-      (pf & 0x30000) == 0 && (PlayerFlags[0] & 0x140) == 0x40 && (f & CellCodec::kFlag15) == 0 &&
-      PlainShortcuts()) {
-    const int moved = ShortWaveSearch(p, s, allowance, *phase);
+      !MoveOptions.ExtraStepFlag && !nearBan && id != 25 && (pf & 0x30000) == 0 &&
+      (PlayerFlags[0] & 0x140) == 0x40 && (f & CellCodec::kFlag15) == 0 && PlainShortcuts()) {
+    const int moved = id == 8 || id == 85 ? CarryWaveSearch(p, s, allowance, *phase)
+                                          : ShortWaveSearch(p, s, allowance, *phase);
     if (moved >= 0) return moved;
   }
   const bool restrictUpAtStart = MoveOptions.MustStepUp || testOnly;
@@ -594,6 +624,170 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase& pha
   for (int l = 1; l != allowance && next != 0; ++l) {
     frontier = next;
     next = wave(std::false_type{}, laterDelta);
+  }
+  return moved;
+}
+
+// The orthogonal neighbours of each cell.
+constexpr std::array<int, 25> kOrthogonalMask = [] {
+  std::array<int, 25> masks{};
+  for (int c = 0; c < 25; ++c) {
+    for (int n = 0; n < 25; ++n) {
+      const auto i = static_cast<std::size_t>(c);
+      if (In(BoardTables::NeighbourMask[i], n) && (n / 5 == c / 5 || n % 5 == c % 5)) masks[i] |= 1 << n;
+    }
+  }
+  return masks;
+}();
+
+int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& phase) {
+  const int f = Cells[U(s)];
+  const int pf = PlayerFlags[U(p)];
+  const int id = PowerIdOf(p);
+  const BoardMasks board = ReadBoard(Cells);
+  if ((board.seen & CellCodec::kFlag15) != 0) return -1;
+  int tokenBlocked = 0;
+  for (int rest = board.tokens; rest != 0; rest &= rest - 1) {
+    const int c = Lowest(rest);
+    if (TokenBlocksFor(p, c, true, false)) tokenBlocked |= 1 << c;
+  }
+  const int free = kFull & ~((board.occupied | tokenBlocked) & ~(1 << s));
+  // Marked cells and those marked first (the marks pick the step tables).
+  MarkMasks marks;
+  if ((board.seen & (CellCodec::kMark1 | CellCodec::kMark2)) != 0) marks = ReadMarks(Cells);
+  const int marked = marks.first | marks.second;
+  const int markedFirst = marks.first;
+  const int domed = marks.domed;
+  // The cells a move goes on from, passed over even when taken: marked cells
+  // for 8, cells of standing workers for 85. A move ends on a free cell only.
+  int end = 0;
+  if (id == 8) {
+    // A domed cell stands above the heights the masks below know.
+    if ((marked & domed) != 0) return -1;
+    end = marked;
+  } else {
+    for (int rest = board.occupied & ~(1 << s); rest != 0; rest &= rest - 1) {
+      const int c = Lowest(rest);
+      if (CellCodec::HasWorker(Cells[U(c)]) && !IsTokenObstacle(p, c)) end |= 1 << c;
+    }
+    // Workers outside the occupied mask are rare: look at every cell then.
+    if ((board.seen & CellCodec::kWorkerOwnerMask & ~kOccupiedOrDomedMask) != 0) {
+      for (int c = 0; c < KeyTables::kCells; ++c) {
+        if (c != s && CellCodec::HasWorker(Cells[U(c)]) && !IsTokenObstacle(p, c)) end |= 1 << c;
+      }
+    }
+  }
+  const int landable = (free | end) & ~tokenBlocked;
+  const int bit0 = board.bit0;
+  const int bit1 = board.bit1;
+  const int level3 = bit0 & bit1;
+  int goal = kFull;
+  if ((pf & 0x80000) != 0) {
+    if (IsFlankedByMarkers(p, s)) return 0;
+    for (int c = 0; c < KeyTables::kCells; ++c) {
+      if (c != s && IsFlankedByMarkers(p, c)) goal &= ~(1 << c);
+    }
+  }
+  const int queueable = goal & end;
+  const bool power90 = Holds(p, 90);
+  const bool climbAny = Holds(p, 17);
+  const bool climbBanned = (MoveOptions.StepUpCheck || power90) && (PlayerFlags[0] & 3) != p;
+  const bool descentChecked = MoveOptions.StepDownCheck || power90;
+  const bool deepDescentFree = Holds(p, 1);
+  const std::array<int, 4> atMost = {~(bit0 | bit1), ~bit1, ~level3, kFull};
+  std::array<int, 8> reach;
+  std::array<int, 8> below;
+  reach.fill(kFull);
+  below.fill(0);
+  for (int h = 0; h < 3; ++h) {
+    reach[U(h)] = climbBanned ? atMost[U(h)] : climbAny ? kFull : atMost[U(h + 1)];
+  }
+  if (descentChecked) {
+    for (int h = 1; h < 4; ++h) {
+      below[U(h)] = atMost[U(h - 1)] & ~(deepDescentFree && h >= 2 ? atMost[U(h - 2)] : 0);
+    }
+  }
+  int winAsked = 0, wins = 0;
+  auto winsOn = [&](int cells) {
+    for (int ask = cells & ~winAsked; ask != 0; ask &= ask - 1) {
+      const int t = Lowest(ask);
+      if (StepWins(p, t, 0)) wins |= 1 << t;
+    }
+    winAsked |= cells;
+    return cells & wins;
+  };
+  const bool climbsWin = (f & CellCodec::kFlag16) == 0;
+  const KeyTables& keys = *Keys;
+  const bool ends = phase.Is(PhaseId::END_TURN);
+  const int mover = PowerIdOf(CurrentPlayer);
+  const bool derived = mover != 26 && mover != 90;
+  const auto& arrival = keys.CellKeys[U(CurrentPlayer)];
+  const std::int64_t keyBase = derived ? StepKey(s, s, false, ends) ^ arrival[U(s)] : 0;
+  auto keyTo = [&](int e) { return derived ? keyBase ^ arrival[U(e)] : StepKey(s, e, false, ends); };
+  const int carried = f & kWorkerBitsMask;
+
+  std::array<const GameAction*, 25> reached;
+  std::array<int, 25> moveIndex;
+  int frontier = 1 << s;
+  int queued = 0, visited = 0, winMarked = 0, moved = 0;
+  auto wave = [&](bool first, int flags) -> int {
+    // With the flag, a cell marked first is left orthogonally, one marked
+    // second only diagonally.
+    const bool marksSteer = (flags & 0x40000) != 0;
+    int next = 0;
+    for (int rest = frontier; rest != 0; rest &= rest - 1) {
+      const int m = Lowest(rest);
+      const int wm = Cells[U(m)];
+      const int hm = wm & 7;
+      int table = BoardTables::NeighbourMask[U(m)];
+      if (marksSteer && In(marked, m)) table &= In(markedFirst, m) ? kOrthogonalMask[U(m)] : ~kOrthogonalMask[U(m)];
+      int targets = table & landable & reach[U(hm)];
+      const int descents = targets & below[U(hm)];
+      if (descents != 0 && (wm & CellCodec::kFlag16) == 0) targets &= ~winsOn(descents);
+      const int win = hm < 3 && climbsWin ? winsOn(targets & level3) : 0;
+      const int plain = targets & ~win & ~(visited & (queued | ~queueable));
+      const int fresh = plain & queueable;
+      // A win on a taken cell is no move and goes on nowhere.
+      const int winning = win & ~winMarked & free;
+      const int emit = plain | winning;
+      if (emit == 0) continue;
+      const int pushed = emit & free & ~(fresh & moved);
+      const int replaced = winning & moved;
+      next |= fresh;
+      queued |= fresh;
+      visited |= emit;
+      winMarked |= winning;
+      moved |= pushed;
+      // Moves are made for the list and for the cells later moves go on from.
+      const int build = pushed | fresh;
+      const unsigned window = static_cast<unsigned>((static_cast<std::uint64_t>(build) << 6) >> m);
+      unsigned directions = ((window >> 10) & 7u) | ((window >> 4) & 8u) | ((window << 2) & 0x90u) |
+                            ((window << 4) & 0x20u) | ((window << 6) & 0x40u);
+      const GameAction* prefix = first ? nullptr : reached[U(m)];
+      const bool fromFree = In(free, m);
+      for (; directions != 0; directions &= directions - 1) {
+        static constexpr std::array<int, 8> kOffset = {4, 5, 6, 1, -4, -5, -6, -1};
+        const int t = m + kOffset[U(Lowest(static_cast<int>(directions)))];
+        const bool carry = !(fromFree && In(free, t));
+        const GameAction* action =
+            BuildKeyedMoveAction(keyTo(t), s, m, t, t, t, carry ? carried : 0, prefix, &phase);
+        if (In(plain, t)) reached[U(t)] = action;
+        if (!In(pushed, t)) continue;
+        if (In(replaced, t)) {
+          LegalActions[U(moveIndex[U(t)])] = const_cast<GameAction*>(action);
+        } else {
+          moveIndex[U(t)] = static_cast<int>(LegalActions.size());
+          LegalActions.push_back(const_cast<GameAction*>(action));
+        }
+      }
+    }
+    return next;
+  };
+  int next = wave(true, pf);
+  const int laterFlags = Holds(p, 8) ? pf | 0x40000 : pf;
+  for (int l = 1; l != allowance && next != 0; ++l) {
+    frontier = next;
+    next = wave(false, laterFlags);
   }
   return moved;
 }
