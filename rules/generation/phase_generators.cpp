@@ -1,15 +1,39 @@
 // The generators of the phases that are not plain move or build phases. The
 // worker placement is the one every game needs.
 #include <algorithm>
+#include <array>
 
 #include "classlib/errors.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rules {
 
 namespace {
 std::size_t U(int v) { return static_cast<std::size_t>(v); }
+
+// The cells no worker stands on, one bit per cell.
+unsigned FreeOfWorkers(const std::array<int, KeyTables::kCells>& cells) {
+  unsigned taken = 0;
+  int c = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i workerBits = _mm_set1_epi32(CellCodec::kWorkerOwnerMask);
+  for (; c + 4 <= KeyTables::kCells; c += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells.data() + c));
+    const __m128i empty = _mm_cmpeq_epi32(_mm_and_si128(v, workerBits), zero);
+    taken |= static_cast<unsigned>(~_mm_movemask_ps(_mm_castsi128_ps(empty)) & 0xF) << c;
+  }
+#endif
+  for (; c < KeyTables::kCells; ++c) {
+    taken |= static_cast<unsigned>(CellCodec::HasWorker(cells[U(c)])) << c;
+  }
+  return ~taken & ((1u << KeyTables::kCells) - 1);
+}
 }  // namespace
 
 void GameState::AddPlacements(int p) {
@@ -41,9 +65,9 @@ void GameState::AddPlacements(int p) {
       return;
     }
   }
-  for (int c = 0; c < KeyTables::kCells; ++c) {
-    if (free(c)) place(c);
-  }
+  // The free cells as a mask first: which cells hold a worker varies from
+  // set-up to set-up, so a test per cell is hard to predict.
+  for (unsigned rest = FreeOfWorkers(Cells); rest != 0; rest &= rest - 1) place(__builtin_ctz(rest));
 }
 
 }  // namespace rules
