@@ -662,8 +662,6 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
   // for 8, cells of standing workers for 85. A move ends on a free cell only.
   int end = 0;
   if (id == 8) {
-    // A domed cell stands above the heights the masks below know.
-    if ((marked & domed) != 0) return -1;
     end = marked;
   } else {
     for (int rest = board.occupied & ~(1 << s); rest != 0; rest &= rest - 1) {
@@ -680,7 +678,10 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
   const int landable = (free | end) & ~tokenBlocked;
   const int bit0 = board.bit0;
   const int bit1 = board.bit1;
-  const int level3 = bit0 & bit1;
+  // A domed cell passed over is taken at its own height: no climb, descent
+  // or win test onto it; from it every other cell is below.
+  const int domedPass = landable & domed;
+  const int level3 = bit0 & bit1 & ~domed;
   int goal = kFull;
   if ((pf & 0x80000) != 0) {
     if (IsFlankedByMarkers(p, s)) return 0;
@@ -706,7 +707,11 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
     for (int h = 1; h < 4; ++h) {
       below[U(h)] = atMost[U(h - 1)] & ~(deepDescentFree && h >= 2 ? atMost[U(h - 2)] : 0);
     }
+    below[4] = ~(deepDescentFree ? atMost[2] : 0);
+    for (int h = 5; h < 8; ++h) below[U(h)] = deepDescentFree ? 0 : kFull;
+    for (int& b : below) b &= ~domed;
   }
+  for (int& r : reach) r |= domedPass;
   int winAsked = 0, wins = 0;
   auto winsOn = [&](int cells) {
     for (int ask = cells & ~winAsked; ask != 0; ask &= ask - 1) {

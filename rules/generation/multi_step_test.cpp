@@ -161,5 +161,53 @@ TEST_F(MultiStepSearchTest, RaisedBoardsGetTheSameLists) {
   EXPECT_GT(positions, 100);
 }
 
+// The carrying powers pass over marked cells (8) or standing workers (85):
+// marks of both kinds, domes on marked cells and raised cells, scattered by
+// hand over positions of their games.
+TEST_F(MultiStepSearchTest, MarkedAndDomedBoardsGetTheSameListsForTheCarriers) {
+  std::mt19937 random(11);
+  int positions = 0;
+  int longLists = 0;
+  for (int id : {8, 85}) {
+    for (int other : {0, PowerIdOf(3), PowerIdOf(17), PowerIdOf(36), PowerIdOf(90)}) {
+      if (other == id || !test_support::CombinationAllowed({id, other})) continue;
+      for (int seed = 1; seed <= 40; ++seed) {
+        GameState s = GameState::FromSettingsJson(test_support::GameSettings({id, other}, seed));
+        while (!s.IsGameOver() && (s.PlyCount < 10 || s.PowerIdOf(s.CurrentPlayer) != id)) {
+          s.PlayMoveAt(static_cast<int>(random() % static_cast<unsigned>(s.LegalMoveCount())));
+        }
+        if (s.IsGameOver()) continue;
+        for (int c = 0; c < 25; ++c) {
+          const unsigned roll = random() % 8;
+          // Workers are raised too (domes only on empty cells).
+          if (roll < 3) s.PutHeight(c, static_cast<int>(random() % (s.WorkerOwnerAt(c) == 0 ? 8 : 4)));
+          if (roll % 3 == 0) s.Cells[static_cast<std::size_t>(c)] |= CellCodec::kMark1;
+          if (roll % 4 == 1) s.Cells[static_cast<std::size_t>(c)] |= CellCodec::kMark2;
+        }
+        // Half of them with the descent check, which tests the steps down.
+        if (seed % 2 == 0) s.PlayerFlags[static_cast<std::size_t>(s.CurrentPlayer)] |= 0x40;
+        s.SetTurn(s.CurrentPlayer, *s.Phase);
+        GameState general(s);
+        GameState::SetPlainShortcuts(false);
+        const std::vector<Entry> expected = Entries(general);
+        GameState::SetPlainShortcuts(true);
+        const std::vector<Entry> got = Entries(s);
+        ASSERT_EQ(got, expected) << "mask search:\n"
+                                 << Show(got) << "general search:\n"
+                                 << Show(expected) << s.DebugText();
+        ++positions;
+        for (const Entry& e : got) {
+          if (e.steps >= 2) {
+            ++longLists;
+            break;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(positions, 60);
+  EXPECT_GT(longLists, positions / 4);
+}
+
 }  // namespace
 }  // namespace rules
