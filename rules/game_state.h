@@ -434,6 +434,8 @@ class GameState : public GameBase, public RulesStateData {
   // caller checks the rules; this checks the board): the landing mask, or
   // -1 with nothing appended when the board needs the general search.
   int ShortWaveSearch(int player, int start, int allowance, const TurnPhase& phase);
+  // The same with no phase: the landing mask only, no move made.
+  int ShortWaveSearch(int player, int start, int allowance, const TurnPhase* phase);
   // The same for the powers that pass over marked cells or standing workers
   // and carry the moving worker over them.
   int CarryWaveSearch(int player, int start, int allowance, const TurnPhase& phase);

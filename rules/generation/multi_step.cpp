@@ -168,11 +168,11 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   // no near ban and no banned
   // direction. It gives the same moves in the same order as the
   // wave search below, from masks worked out once per frontier cell.
-  if (paths == nullptr && phase != nullptr && !testOnly && !MoveOptions.MustStepUp &&
+  if (paths == nullptr && (phase != nullptr || (id != 8 && id != 85)) && !testOnly && !MoveOptions.MustStepUp &&
       !MoveOptions.ExtraStepFlag && !nearBan && id != 25 && (pf & 0x30000) == 0 &&
       (PlayerFlags[0] & 0x140) == 0x40 && (f & CellCodec::kFlag15) == 0 && PlainShortcuts()) {
     const int moved = id == 8 || id == 85 ? CarryWaveSearch(p, s, allowance, *phase)
-                                          : ShortWaveSearch(p, s, allowance, *phase);
+                                          : ShortWaveSearch(p, s, allowance, phase);
     if (moved >= 0) return moved;
   }
   const bool restrictUpAtStart = MoveOptions.MustStepUp || testOnly;
@@ -459,6 +459,10 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
 }
 
 int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase& phase) {
+  return ShortWaveSearch(p, s, allowance, &phase);
+}
+
+int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* phasePtr) {
   const int f = Cells[U(s)];
   const int pf = PlayerFlags[U(p)];
   const int id = PowerIdOf(p);
@@ -534,13 +538,15 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase& pha
       counterDelta = keys.CounterKeys[U(p)][U(counter)] ^ keys.CounterKeys[U(p)][U(counter + 1)];
     }
   }
-  const bool ends = phase.Is(PhaseId::END_TURN);
+  // Without a phase only the landing cells are asked for: no move is made.
+  const bool makesMoves = phasePtr != nullptr;
+  const bool ends = makesMoves && phasePtr->Is(PhaseId::END_TURN);
   // The keys of all landing cells follow from one, except for the movers
   // whose key terms read the landing cell.
   const int mover = PowerIdOf(CurrentPlayer);
   const bool derived = mover != 26 && mover != 90;
   const auto& arrival = keys.CellKeys[U(CurrentPlayer)];
-  const std::int64_t keyBase = derived ? StepKey(s, s, false, ends) ^ arrival[U(s)] : 0;
+  const std::int64_t keyBase = derived && makesMoves ? StepKey(s, s, false, ends) ^ arrival[U(s)] : 0;
   auto keyTo = [&](int e) { return derived ? keyBase ^ arrival[U(e)] : StepKey(s, e, false, ends); };
   ActionPool& pool = Pool();
 
@@ -583,6 +589,7 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase& pha
       visited |= emit;
       winMarked |= winning;
       moved |= emit;
+      if (!makesMoves) continue;
       // The emitted cells in direction order (offsets +4 +5 +6 +1 -4 -5 -6 -1),
       // from a window of the mask around the cell.
       const unsigned window = static_cast<unsigned>((static_cast<std::uint64_t>(emit) << 6) >> m);
@@ -593,7 +600,7 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase& pha
         static constexpr std::array<int, 8> kOffset = {4, 5, 6, 1, -4, -5, -6, -1};
         const int t = m + kOffset[U(Lowest(static_cast<int>(directions)))];
         const std::int64_t key = keyTo(t) ^ delta;
-        const GameAction* step = pool.Make<MoveAction>(key, m, t, false, &phase);
+        const GameAction* step = pool.Make<MoveAction>(key, m, t, false, phasePtr);
         const GameAction* action = step;
         if constexpr (!kFirst) {
           const GameAction* steps[2] = {prefix, step};
@@ -605,7 +612,7 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase& pha
           text.continuation = t;
           text.slideEnd = t;
           action = pool.Make<CompoundAction>(key, steps, 2, nullptr, 0, false, s, t, -2, "", 0, false,
-                                             texts::kDefaultJoin, &phase, text);
+                                             texts::kDefaultJoin, phasePtr, text);
         }
         if (In(plain, t)) reached[U(t)] = action;
         if (!In(pushed, t)) continue;

@@ -81,6 +81,27 @@ int CompareGame(const std::vector<int>& ids, int seed) {
         break;
       }
     }
+    // The landing cells alone (no phase: no move made), as a probe asks.
+    if (s.Phase->IsMove()) {
+      const int p = s.CurrentPlayer;
+      for (int cell : s.WorkerCells[static_cast<std::size_t>(p)]) {
+        if (cell < 0) continue;
+        GameState withShortcuts(s);
+        GameState withoutShortcuts(s);
+        withShortcuts.PrepareMoveContext(p);
+        withoutShortcuts.PrepareMoveContext(p);
+        const int landed = withShortcuts.GenerateWorkerMoves(p, cell, false, nullptr, nullptr);
+        GameState::SetPlainShortcuts(false);
+        const int expectedLanded = withoutShortcuts.GenerateWorkerMoves(p, cell, false, nullptr, nullptr);
+        GameState::SetPlainShortcuts(true);
+        if (landed != expectedLanded) {
+          ADD_FAILURE() << "landing cells differ at ply " << s.PlyCount << " from cell " << cell << ": "
+                        << landed << " against " << expectedLanded << "\n"
+                        << s.DebugText();
+          return longMoves;
+        }
+      }
+    }
     s.PlayMoveAt(static_cast<int>(random() % got.size()));
   }
   return longMoves;
