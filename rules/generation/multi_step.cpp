@@ -22,8 +22,47 @@ constexpr int kFull = 0x3FFFFFF;
 constexpr bool In(int mask, int cell) { return (mask & (1 << cell)) != 0; }
 int Lowest(int mask) { return __builtin_ctz(static_cast<unsigned>(mask)); }
 
-// The facts CheckStep reads for a path step (its last flag set), read once
-// for a whole search: nothing a search does changes them.
+// The player's climb and descent rules, read once for a whole search:
+// nothing a search does changes them.
+struct HeightRules {
+  bool climbAny = false;
+  bool climbBanned = false;
+  bool descentChecked = false;
+  bool deepDescentFree = false;
+};
+
+HeightRules ReadHeightRules(const GameState& g, int p) {
+  const bool power90 = g.Holds(p, 90);
+  HeightRules r;
+  r.climbAny = g.Holds(p, 17);
+  r.climbBanned = (g.MoveOptions.StepUpCheck || power90) && (g.PlayerFlags[0] & 3) != p;
+  r.descentChecked = g.MoveOptions.StepDownCheck || power90;
+  r.deepDescentFree = g.Holds(p, 1);
+  return r;
+}
+
+// The cells among those with a token whose token bars a step onto them.
+int TokenBlockedCells(const GameState& g, int p, int tokens) {
+  int blocked = 0;
+  for (int rest = tokens; rest != 0; rest &= rest - 1) {
+    const int c = Lowest(rest);
+    if (g.TokenBlocksFor(p, c, true, false)) blocked |= 1 << c;
+  }
+  return blocked;
+}
+
+// Under the marker rule a move may not end on a flanked cell, and a flanked
+// worker does not move: false then, with goal left as it was.
+bool ApplyMarkerRule(const GameState& g, int p, int s, int& goal) {
+  if ((g.PlayerFlags[static_cast<std::size_t>(p)] & 0x80000) == 0) return true;
+  if (g.IsFlankedByMarkers(p, s)) return false;
+  for (int c = 0; c < KeyTables::kCells; ++c) {
+    if (c != s && g.IsFlankedByMarkers(p, c)) goal &= ~(1 << c);
+  }
+  return true;
+}
+
+// The facts CheckStep reads for a path step (its last flag set).
 struct PathStepTest {
   int bannedDirection = 8;  // 8 and above: no direction is banned
   bool climbAny = false;
@@ -34,13 +73,13 @@ struct PathStepTest {
 };
 
 PathStepTest MakePathStepTest(const GameState& g, int p, int tokenBlocked) {
-  const bool power90 = g.Holds(p, 90);
+  const HeightRules rules = ReadHeightRules(g, p);
   PathStepTest test;
   test.bannedDirection = (g.PlayerFlags[0] & 0x78) >> 3;
-  test.climbAny = g.Holds(p, 17);
-  test.climbBanned = (g.MoveOptions.StepUpCheck || power90) && (g.PlayerFlags[0] & 3) != p;
-  test.descentChecked = g.MoveOptions.StepDownCheck || power90;
-  test.deepDescentFree = g.Holds(p, 1);
+  test.climbAny = rules.climbAny;
+  test.climbBanned = rules.climbBanned;
+  test.descentChecked = rules.descentChecked;
+  test.deepDescentFree = rules.deepDescentFree;
   test.tokenBlocked = tokenBlocked;
   return test;
 }
@@ -151,6 +190,75 @@ MarkMasks ReadMarks(const std::array<int, KeyTables::kCells>& cells) {
   }
   return b;
 }
+
+// The step masks of the mask searches by height state: reach[h], the cells
+// a step from height h may go to by height; below[h], those a checked
+// descent from there goes down to (leaving out the lowest ones when deep
+// descents are free). atMost[h]: the cells at height h or lower.
+struct HeightSteps {
+  std::array<int, 8> reach;
+  std::array<int, 8> below;
+};
+
+HeightSteps MakeHeightSteps(const HeightRules& r, const std::array<int, 4>& atMost) {
+  HeightSteps st;
+  st.reach.fill(kFull);
+  st.below.fill(0);
+  for (int h = 0; h < 3; ++h) {
+    st.reach[U(h)] = r.climbBanned ? atMost[U(h)] : r.climbAny ? kFull : atMost[U(h + 1)];
+  }
+  if (r.descentChecked) {
+    for (int h = 1; h < 4; ++h) {
+      st.below[U(h)] = atMost[U(h - 1)] & ~(r.deepDescentFree && h >= 2 ? atMost[U(h - 2)] : 0);
+    }
+  }
+  return st;
+}
+
+// Whether a step onto a cell would win, leaving out the flag of the cell
+// stepped from (the only part of that cell the test reads): asked once per
+// cell.
+class WinTest {
+ public:
+  WinTest(const GameState& g, int p) : g_(g), p_(p) {}
+  int operator()(int cells) {
+    for (int ask = cells & ~asked_; ask != 0; ask &= ask - 1) {
+      const int t = Lowest(ask);
+      if (g_.StepWins(p_, t, 0)) wins_ |= 1 << t;
+    }
+    asked_ |= cells;
+    return cells & wins_;
+  }
+
+ private:
+  const GameState& g_;
+  int p_;
+  int asked_ = 0;
+  int wins_ = 0;
+};
+
+// The cells of a mask next to cell m as direction bits, in the order of the
+// neighbour tables (offsets +4 +5 +6 +1 -4 -5 -6 -1), from a window of the
+// mask around the cell.
+unsigned DirectionBits(int cells, int m) {
+  const unsigned window = static_cast<unsigned>((static_cast<std::uint64_t>(cells) << 6) >> m);
+  return ((window >> 10) & 7u) | ((window >> 4) & 8u) | ((window << 2) & 0x90u) | ((window << 4) & 0x20u) |
+         ((window << 6) & 0x40u);
+}
+
+constexpr std::array<int, 8> kDirectionOffset = {4, 5, 6, 1, -4, -5, -6, -1};
+
+// Puts a move in the list, or in the place of the earlier move to the same
+// cell that it replaces.
+void PlaceMove(std::vector<GameAction*>& list, std::array<int, 25>& moveIndex, int t, bool replace,
+               const GameAction* action) {
+  if (replace) {
+    list[U(moveIndex[U(t)])] = const_cast<GameAction*>(action);
+  } else {
+    moveIndex[U(t)] = static_cast<int>(list.size());
+    list.push_back(const_cast<GameAction*>(action));
+  }
+}
 }  // namespace
 
 int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
@@ -194,11 +302,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   // above[h]: the cells higher than height state h.
   std::array<int, 8> above{};
   for (int h = 6; h >= 0; --h) above[U(h)] = above[U(h + 1)] | atLevel[U(h + 1)];
-  int tokenBlocked = 0;
-  for (int rest = tokens; rest != 0; rest &= rest - 1) {
-    const int c = Lowest(rest);
-    if (TokenBlocksFor(p, c, true, false)) tokenBlocked |= 1 << c;
-  }
+  const int tokenBlocked = TokenBlockedCells(*this, p, tokens);
   const int free = kFull & ~((occupied | tokenBlocked) & ~(1 << s));
   int linked = 0;
   std::array<int, 25> partner;
@@ -248,12 +352,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
     default:
       break;
   }
-  if ((pf & 0x80000) != 0) {
-    if (IsFlankedByMarkers(p, s)) return 0;
-    for (int c = 0; c < KeyTables::kCells; ++c) {
-      if (c != s && IsFlankedByMarkers(p, c)) goal &= ~(1 << c);
-    }
-  }
+  if (!ApplyMarkerRule(*this, p, s, goal)) return 0;
 
   const PathStepTest stepTest = MakePathStepTest(*this, p, tokenBlocked);
   const bool forceTable = (f & CellCodec::kFlag15) != 0;
@@ -473,11 +572,7 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
   const int tokens = board.tokens;
   const int bit0 = board.bit0;
   const int bit1 = board.bit1;
-  int tokenBlocked = 0;
-  for (int rest = tokens; rest != 0; rest &= rest - 1) {
-    const int c = Lowest(rest);
-    if (TokenBlocksFor(p, c, true, false)) tokenBlocked |= 1 << c;
-  }
+  const int tokenBlocked = TokenBlockedCells(*this, p, tokens);
   // Domed cells are occupied, so among the cells below the two bits give the
   // height.
   const int free = kFull & ~((occupied | tokenBlocked) & ~(1 << s));
@@ -488,46 +583,12 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
   int end = kFull;
   if (id == 83) goal = BoardTables::EdgeMask;
   if (id == 87) end = ~(bit0 | bit1);
-  if ((pf & 0x80000) != 0) {
-    if (IsFlankedByMarkers(p, s)) return 0;
-    for (int c = 0; c < KeyTables::kCells; ++c) {
-      if (c != s && IsFlankedByMarkers(p, c)) goal &= ~(1 << c);
-    }
-  }
+  if (!ApplyMarkerRule(*this, p, s, goal)) return 0;
   const int queueable = goal & end;
-  // reach[h]: the cells a step from height h may go to by height; below[h]:
-  // those a step from there goes down to (onto the lowest of them only, for
-  // a free deep descent).
-  const bool power90 = Holds(p, 90);
-  const bool climbAny = Holds(p, 17);
-  const bool climbBanned = (MoveOptions.StepUpCheck || power90) && (PlayerFlags[0] & 3) != p;
-  const bool descentChecked = MoveOptions.StepDownCheck || power90;
-  const bool deepDescentFree = Holds(p, 1);
-  const std::array<int, 4> atMost = {~(bit0 | bit1), ~bit1, ~level3, kFull};
-  std::array<int, 8> reach;
-  std::array<int, 8> below;
-  reach.fill(kFull);
-  below.fill(0);
-  for (int h = 0; h < 3; ++h) {
-    reach[U(h)] = climbBanned ? atMost[U(h)] : climbAny ? kFull : atMost[U(h + 1)];
-  }
-  if (descentChecked) {
-    for (int h = 1; h < 4; ++h) {
-      below[U(h)] = atMost[U(h - 1)] & ~(deepDescentFree && h >= 2 ? atMost[U(h - 2)] : 0);
-    }
-  }
-  // Whether a step onto a cell would win, leaving out the flag of the cell
-  // stepped from (the only part of that cell the test reads): asked once per
-  // cell.
-  int winAsked = 0, wins = 0;
-  auto winsOn = [&](int cells) {
-    for (int ask = cells & ~winAsked; ask != 0; ask &= ask - 1) {
-      const int t = Lowest(ask);
-      if (StepWins(p, t, 0)) wins |= 1 << t;
-    }
-    winAsked |= cells;
-    return cells & wins;
-  };
+  const HeightSteps steps = MakeHeightSteps(ReadHeightRules(*this, p), {~(bit0 | bit1), ~bit1, ~level3, kFull});
+  const std::array<int, 8>& reach = steps.reach;
+  const std::array<int, 8>& below = steps.below;
+  WinTest winsOn(*this, p);
   // The start cell's flag bars every climb win.
   const bool climbsWin = (f & CellCodec::kFlag16) == 0;
   const KeyTables& keys = *Keys;
@@ -590,15 +651,10 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
       winMarked |= winning;
       moved |= emit;
       if (!makesMoves) continue;
-      // The emitted cells in direction order (offsets +4 +5 +6 +1 -4 -5 -6 -1),
-      // from a window of the mask around the cell.
-      const unsigned window = static_cast<unsigned>((static_cast<std::uint64_t>(emit) << 6) >> m);
-      unsigned directions = ((window >> 10) & 7u) | ((window >> 4) & 8u) | ((window << 2) & 0x90u) |
-                            ((window << 4) & 0x20u) | ((window << 6) & 0x40u);
+      // The emitted cells in the order of the neighbour tables.
       const GameAction* prefix = kFirst ? nullptr : reached[U(m)];
-      for (; directions != 0; directions &= directions - 1) {
-        static constexpr std::array<int, 8> kOffset = {4, 5, 6, 1, -4, -5, -6, -1};
-        const int t = m + kOffset[U(Lowest(static_cast<int>(directions)))];
+      for (unsigned directions = DirectionBits(emit, m); directions != 0; directions &= directions - 1) {
+        const int t = m + kDirectionOffset[U(Lowest(static_cast<int>(directions)))];
         const std::int64_t key = keyTo(t) ^ delta;
         const GameAction* step = pool.Make<MoveAction>(key, m, t, false, phasePtr);
         const GameAction* action = step;
@@ -615,13 +671,7 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
                                              texts::kDefaultJoin, phasePtr, text);
         }
         if (In(plain, t)) reached[U(t)] = action;
-        if (!In(pushed, t)) continue;
-        if (In(replaced, t)) {
-          LegalActions[U(moveIndex[U(t)])] = const_cast<GameAction*>(action);
-        } else {
-          moveIndex[U(t)] = static_cast<int>(LegalActions.size());
-          LegalActions.push_back(const_cast<GameAction*>(action));
-        }
+        if (In(pushed, t)) PlaceMove(LegalActions, moveIndex, t, In(replaced, t), action);
       }
     }
     return next;
@@ -653,11 +703,7 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
   const int id = PowerIdOf(p);
   const BoardMasks board = ReadBoard(Cells);
   if ((board.seen & CellCodec::kFlag15) != 0) return -1;
-  int tokenBlocked = 0;
-  for (int rest = board.tokens; rest != 0; rest &= rest - 1) {
-    const int c = Lowest(rest);
-    if (TokenBlocksFor(p, c, true, false)) tokenBlocked |= 1 << c;
-  }
+  const int tokenBlocked = TokenBlockedCells(*this, p, board.tokens);
   const int free = kFull & ~((board.occupied | tokenBlocked) & ~(1 << s));
   // Marked cells and those marked first (the marks pick the step tables).
   MarkMasks marks;
@@ -690,44 +736,20 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
   const int domedPass = landable & domed;
   const int level3 = bit0 & bit1 & ~domed;
   int goal = kFull;
-  if ((pf & 0x80000) != 0) {
-    if (IsFlankedByMarkers(p, s)) return 0;
-    for (int c = 0; c < KeyTables::kCells; ++c) {
-      if (c != s && IsFlankedByMarkers(p, c)) goal &= ~(1 << c);
-    }
-  }
+  if (!ApplyMarkerRule(*this, p, s, goal)) return 0;
   const int queueable = goal & end;
-  const bool power90 = Holds(p, 90);
-  const bool climbAny = Holds(p, 17);
-  const bool climbBanned = (MoveOptions.StepUpCheck || power90) && (PlayerFlags[0] & 3) != p;
-  const bool descentChecked = MoveOptions.StepDownCheck || power90;
-  const bool deepDescentFree = Holds(p, 1);
+  const HeightRules rules = ReadHeightRules(*this, p);
   const std::array<int, 4> atMost = {~(bit0 | bit1), ~bit1, ~level3, kFull};
-  std::array<int, 8> reach;
-  std::array<int, 8> below;
-  reach.fill(kFull);
-  below.fill(0);
-  for (int h = 0; h < 3; ++h) {
-    reach[U(h)] = climbBanned ? atMost[U(h)] : climbAny ? kFull : atMost[U(h + 1)];
-  }
-  if (descentChecked) {
-    for (int h = 1; h < 4; ++h) {
-      below[U(h)] = atMost[U(h - 1)] & ~(deepDescentFree && h >= 2 ? atMost[U(h - 2)] : 0);
-    }
-    below[4] = ~(deepDescentFree ? atMost[2] : 0);
-    for (int h = 5; h < 8; ++h) below[U(h)] = deepDescentFree ? 0 : kFull;
+  HeightSteps steps = MakeHeightSteps(rules, atMost);
+  std::array<int, 8>& reach = steps.reach;
+  std::array<int, 8>& below = steps.below;
+  if (rules.descentChecked) {
+    below[4] = ~(rules.deepDescentFree ? atMost[2] : 0);
+    for (int h = 5; h < 8; ++h) below[U(h)] = rules.deepDescentFree ? 0 : kFull;
     for (int& b : below) b &= ~domed;
   }
   for (int& r : reach) r |= domedPass;
-  int winAsked = 0, wins = 0;
-  auto winsOn = [&](int cells) {
-    for (int ask = cells & ~winAsked; ask != 0; ask &= ask - 1) {
-      const int t = Lowest(ask);
-      if (StepWins(p, t, 0)) wins |= 1 << t;
-    }
-    winAsked |= cells;
-    return cells & wins;
-  };
+  WinTest winsOn(*this, p);
   const bool climbsWin = (f & CellCodec::kFlag16) == 0;
   const KeyTables& keys = *Keys;
   const bool ends = phase.Is(PhaseId::END_TURN);
@@ -772,25 +794,15 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
       moved |= pushed;
       // Moves are made for the list and for the cells later moves go on from.
       const int build = pushed | fresh;
-      const unsigned window = static_cast<unsigned>((static_cast<std::uint64_t>(build) << 6) >> m);
-      unsigned directions = ((window >> 10) & 7u) | ((window >> 4) & 8u) | ((window << 2) & 0x90u) |
-                            ((window << 4) & 0x20u) | ((window << 6) & 0x40u);
       const GameAction* prefix = first ? nullptr : reached[U(m)];
       const bool fromFree = In(free, m);
-      for (; directions != 0; directions &= directions - 1) {
-        static constexpr std::array<int, 8> kOffset = {4, 5, 6, 1, -4, -5, -6, -1};
-        const int t = m + kOffset[U(Lowest(static_cast<int>(directions)))];
+      for (unsigned directions = DirectionBits(build, m); directions != 0; directions &= directions - 1) {
+        const int t = m + kDirectionOffset[U(Lowest(static_cast<int>(directions)))];
         const bool carry = !(fromFree && In(free, t));
         const GameAction* action =
             BuildKeyedMoveAction(keyTo(t), s, m, t, t, t, carry ? carried : 0, prefix, &phase);
         if (In(plain, t)) reached[U(t)] = action;
-        if (!In(pushed, t)) continue;
-        if (In(replaced, t)) {
-          LegalActions[U(moveIndex[U(t)])] = const_cast<GameAction*>(action);
-        } else {
-          moveIndex[U(t)] = static_cast<int>(LegalActions.size());
-          LegalActions.push_back(const_cast<GameAction*>(action));
-        }
+        if (In(pushed, t)) PlaceMove(LegalActions, moveIndex, t, In(replaced, t), action);
       }
     }
     return next;
