@@ -14,6 +14,7 @@
 #include "classlib/log.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
+#include "rules/test_support/legal_entries.h"
 #include "rules/test_support/random_games.h"
 
 namespace rules {
@@ -26,23 +27,6 @@ class ShortcutEquivalenceTest : public ::testing::Test {
   classlib::LogCapture capture_;
 };
 
-struct Entry {
-  std::string text;
-  std::int64_t key;
-  int code;
-  bool operator==(const Entry&) const = default;
-};
-
-std::vector<Entry> Entries(GameState& s) {
-  std::vector<Entry> out;
-  const int n = s.LegalMoveCount();
-  for (int i = 0; i < n; ++i) {
-    const GameAction* a = s.LegalActions[static_cast<std::size_t>(i)];
-    out.push_back({s.MoveText(i), a->KeyField(), a->ActionCode()});
-  }
-  return out;
-}
-
 // Plays one random game with the shortcuts on; before each ply a copy
 // rebuilds its list with them off. Returns the plies compared.
 int CompareGame(const std::vector<int>& ids, int seed) {
@@ -52,16 +36,12 @@ int CompareGame(const std::vector<int>& ids, int seed) {
   std::mt19937 random(static_cast<std::uint32_t>(seed * 7919 + ids[0] * 31 + ids[1]));
   int plies = 0;
   while (!s.IsGameOver()) {
-    GameState general(s);
-    GameState::SetPlainShortcuts(false);
-    const std::vector<Entry> expected = Entries(general);
-    GameState::SetPlainShortcuts(true);
-    const std::vector<Entry> got = Entries(s);
+    const auto [expected, got] = test_support::ListsBothWays(s);
     if (got != expected) {
       std::string diff;
       for (std::size_t i = 0; i < std::max(got.size(), expected.size()); ++i) {
-        auto show = [](const std::vector<Entry>& v, std::size_t k) {
-          return k < v.size() ? v[k].text + "/" + std::to_string(v[k].code) + "/" + std::to_string(v[k].key) : std::string("-");
+        auto show = [](const std::vector<test_support::LegalEntry>& v, std::size_t k) {
+          return k < v.size() ? test_support::ShowEntry(v[k]) : std::string("-");
         };
         if (i >= got.size() || i >= expected.size() || !(got[i] == expected[i])) {
           diff += "  #" + std::to_string(i) + " shortcut " + show(got, i) + ", general " + show(expected, i) + "\n";

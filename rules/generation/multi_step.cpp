@@ -41,6 +41,13 @@ HeightRules ReadHeightRules(const GameState& g, int p) {
   return r;
 }
 
+// The key change of a move of the power that counts its moves (86): the
+// counter goes one up, up to its cap.
+std::int64_t CounterStepDelta(const KeyTables& keys, int p, int counter) {
+  if (counter == BoardTables::CounterCap) return 0;
+  return keys.CounterKeys[U(p)][U(counter)] ^ keys.CounterKeys[U(p)][U(counter + 1)];
+}
+
 // The cells among those with a token whose token bars a step onto them.
 int TokenBlockedCells(const GameState& g, int p, int tokens) {
   int blocked = 0;
@@ -363,13 +370,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   const bool slides = (pf & 0x10000) != 0;
   const bool twoLayers = phase != nullptr && ((slides && goal != kFull) || restrictUpAtStart);
   const KeyTables& keys = *Keys;
-  std::int64_t counterDelta = 0;
-  if (id == 86) {
-    const int counter = pf & kCounterMask;
-    if (counter != BoardTables::CounterCap) {
-      counterDelta = keys.CounterKeys[U(p)][U(counter)] ^ keys.CounterKeys[U(p)][U(counter + 1)];
-    }
-  }
+  const std::int64_t counterDelta = id == 86 ? CounterStepDelta(keys, p, pf & GameState::kCounterMask) : 0;
   const bool ends = phase != nullptr && phase->Is(PhaseId::END_TURN);
   // The step keys of the moves from the start differ from landing cell to
   // landing cell only in the arrival term, except for the powers whose key
@@ -592,13 +593,7 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
   // The start cell's flag bars every climb win.
   const bool climbsWin = (f & CellCodec::kFlag16) == 0;
   const KeyTables& keys = *Keys;
-  std::int64_t counterDelta = 0;
-  if (id == 86) {
-    const int counter = pf & kCounterMask;
-    if (counter != BoardTables::CounterCap) {
-      counterDelta = keys.CounterKeys[U(p)][U(counter)] ^ keys.CounterKeys[U(p)][U(counter + 1)];
-    }
-  }
+  const std::int64_t counterDelta = id == 86 ? CounterStepDelta(keys, p, pf & GameState::kCounterMask) : 0;
   // Without a phase only the landing cells are asked for: no move is made.
   const bool makesMoves = phasePtr != nullptr;
   const bool ends = makesMoves && phasePtr->Is(PhaseId::END_TURN);

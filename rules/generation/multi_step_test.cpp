@@ -12,6 +12,7 @@
 #include "classlib/log.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
+#include "rules/test_support/legal_entries.h"
 #include "rules/test_support/random_games.h"
 
 namespace rules {
@@ -26,34 +27,8 @@ class MultiStepSearchTest : public ::testing::Test {
 
 constexpr int kMultiStepIds[] = {8, 82, 83, 84, 85, 86, 87, 88};
 
-struct Entry {
-  std::string text;
-  std::int64_t key;
-  int code;
-  int steps;
-  bool operator==(const Entry&) const = default;
-};
-
-std::vector<Entry> Entries(GameState& s) {
-  std::vector<Entry> out;
-  const int n = s.LegalMoveCount();
-  for (int i = 0; i < n; ++i) {
-    const GameAction* a = s.LegalActions[static_cast<std::size_t>(i)];
-    const auto* compound = dynamic_cast<const CompositeAction*>(a);
-    out.push_back({s.MoveText(i), a->KeyField(), a->ActionCode(),
-                   compound != nullptr ? static_cast<int>(compound->Steps().size()) : 0});
-  }
-  return out;
-}
-
-std::string Show(const std::vector<Entry>& list) {
-  std::string out;
-  for (const Entry& e : list) {
-    out += "  " + e.text + " /" + std::to_string(e.code) + "/" + std::to_string(e.steps) + "/" +
-           std::to_string(e.key) + "\n";
-  }
-  return out;
-}
+using test_support::LegalEntry;
+using test_support::ShowEntries;
 
 // Plays one random game; before each ply a copy rebuilds its list with the
 // shortcuts off. Returns the plies whose lists held a move of several steps.
@@ -64,18 +39,14 @@ int CompareGame(const std::vector<int>& ids, int seed) {
   std::mt19937 random(static_cast<std::uint32_t>(seed * 104729 + ids[0] * 37 + ids[1]));
   int longMoves = 0;
   while (!s.IsGameOver()) {
-    GameState general(s);
-    GameState::SetPlainShortcuts(false);
-    const std::vector<Entry> expected = Entries(general);
-    GameState::SetPlainShortcuts(true);
-    const std::vector<Entry> got = Entries(s);
+    const auto [expected, got] = test_support::ListsBothWays(s);
     if (got != expected) {
       ADD_FAILURE() << "legal lists differ at ply " << s.PlyCount << "\nmask search:\n"
-                    << Show(got) << "general search:\n"
-                    << Show(expected) << s.DebugText();
+                    << ShowEntries(got) << "general search:\n"
+                    << ShowEntries(expected) << s.DebugText();
       return longMoves;
     }
-    for (const Entry& e : got) {
+    for (const LegalEntry& e : got) {
       if (e.steps >= 2) {
         ++longMoves;
         break;
@@ -167,14 +138,10 @@ TEST_F(MultiStepSearchTest, RaisedBoardsGetTheSameLists) {
           if (s.WorkerOwnerAt(c) == 0 && (random() % 3) == 0) s.PutHeight(c, static_cast<int>(random() % 4));
         }
         s.SetTurn(s.CurrentPlayer, *s.Phase);
-        GameState general(s);
-        GameState::SetPlainShortcuts(false);
-        const std::vector<Entry> expected = Entries(general);
-        GameState::SetPlainShortcuts(true);
-        const std::vector<Entry> got = Entries(s);
+        const auto [expected, got] = test_support::ListsBothWays(s);
         ASSERT_EQ(got, expected) << "mask search:\n"
-                                 << Show(got) << "general search:\n"
-                                 << Show(expected) << s.DebugText();
+                                 << ShowEntries(got) << "general search:\n"
+                                 << ShowEntries(expected) << s.DebugText();
         ++positions;
       }
     }
@@ -208,16 +175,12 @@ TEST_F(MultiStepSearchTest, MarkedAndDomedBoardsGetTheSameListsForTheCarriers) {
         // Half of them with the descent check, which tests the steps down.
         if (seed % 2 == 0) s.PlayerFlags[static_cast<std::size_t>(s.CurrentPlayer)] |= 0x40;
         s.SetTurn(s.CurrentPlayer, *s.Phase);
-        GameState general(s);
-        GameState::SetPlainShortcuts(false);
-        const std::vector<Entry> expected = Entries(general);
-        GameState::SetPlainShortcuts(true);
-        const std::vector<Entry> got = Entries(s);
+        const auto [expected, got] = test_support::ListsBothWays(s);
         ASSERT_EQ(got, expected) << "mask search:\n"
-                                 << Show(got) << "general search:\n"
-                                 << Show(expected) << s.DebugText();
+                                 << ShowEntries(got) << "general search:\n"
+                                 << ShowEntries(expected) << s.DebugText();
         ++positions;
-        for (const Entry& e : got) {
+        for (const LegalEntry& e : got) {
           if (e.steps >= 2) {
             ++longLists;
             break;
