@@ -424,10 +424,47 @@ const PowerDefinition* GameState::RegistryMember(int definitionIndex) {
   return members[static_cast<std::size_t>(definitionIndex)];
 }
 
-void GameState::SetRecord(int player, std::vector<int> record) {
+namespace {
+// True when the caller holds the only reference; the fence orders the
+// reads other holders made before they let go.
+bool SoleHolder(const PlayerRecord& record) {
+  if (!record || record.use_count() != 1) return false;
+  std::atomic_thread_fence(std::memory_order_acquire);
+  return true;
+}
+}  // namespace
+
+std::vector<int>& GameState::WritableRecord(int player) {
+  const std::size_t p = static_cast<std::size_t>(player);
+  if (undoRecordsArmed_) {
+    // The save about to be taken drops the previous one's records.
+    for (std::size_t i = 0; i < undoRecords_.size(); ++i) {
+      if (undoRecords_[i] != PlayerRecords[i] && SoleHolder(undoRecords_[i])) {
+        spareRecords_[i] = std::move(undoRecords_[i]);
+      }
+    }
+  }
   KeepRecordsForUndo();
-  PlayerRecords[static_cast<std::size_t>(player)] =
-      std::make_shared<const std::vector<int>>(std::move(record));
+  PlayerRecord& slot = PlayerRecords[p];
+  if (!SoleHolder(slot)) {
+    PlayerRecord& spare = spareRecords_[p];
+    if (SoleHolder(spare)) {
+      slot = std::move(spare);
+    } else {
+      spare.reset();
+      // Made non-const so that a sole holder may write it.
+      slot = std::make_shared<std::vector<int>>();
+    }
+  }
+  return const_cast<std::vector<int>&>(*slot);
+}
+
+void GameState::SetRecord(int player, std::vector<int> record) {
+  WritableRecord(player).assign(record.begin(), record.end());
+}
+
+void GameState::SetRecord(int player, std::initializer_list<int> values) {
+  WritableRecord(player).assign(values);
 }
 
 void GameState::PutWorker(int player, int slot, int cell) {

@@ -18,6 +18,7 @@
 //   s.StatusText();  s.BoardText();  s.HeightAt(cell);  s.WorkerOwnerAt(cell);
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,7 +64,8 @@ class WorkerRow {
   std::int8_t count_ = 0;
 };
 
-// A per-player record: never changed in place; a change stores a new one.
+// A per-player record: shared between copies of a state and its undo save,
+// so it is changed in place only while one holder alone has it.
 using PlayerRecord = std::shared_ptr<const std::vector<int>>;
 
 // The move options prepared before move generation; scratch, not copied.
@@ -190,6 +192,7 @@ class GameState : public GameBase, public RulesStateData {
     return PlayerRecords[static_cast<std::size_t>(player)].get();
   }
   void SetRecord(int player, std::vector<int> record);
+  void SetRecord(int player, std::initializer_list<int> values);
 
   // Direct changes for building test positions. Each keeps the position key
   // in step (the same XOR terms the actions use) and empties the legal list.
@@ -454,6 +457,10 @@ class GameState : public GameBase, public RulesStateData {
     undoRecordsTaken_ = true;
   }
   std::array<PlayerRecord, 4> undoRecords_{};
+  // Records dropped by the undo save, kept to be filled again, so that a
+  // power whose record changes every turn does not allocate every turn.
+  std::array<PlayerRecord, 4> spareRecords_{};
+  std::vector<int>& WritableRecord(int player);
   bool undoRecordsArmed_ = false;
   bool undoRecordsTaken_ = false;
   int undoCurrentPlayer_ = 0;
