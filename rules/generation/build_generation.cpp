@@ -1,6 +1,9 @@
 // The builds of one worker after its move: a block on each neighbouring cell
 // below level 3 and a dome on each neighbouring level-3 cell, with the phase
 // each build leads to; the power switch at the start changes the parameters.
+#include <bit>
+#include <cstdint>
+
 #include "classlib/errors.h"
 #include "rules/game_state.h"
 #include "rules/generation/plain_powers.h"
@@ -299,11 +302,18 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
     const TurnPhase* const blockPhase = b.blockPhase;
     const TurnPhase* const domePhase = b.domePhase;
     const TurnPhase* const domeInterruption = &interruptionPhase;
+    // The targets free of domes and workers, as bits by position, found
+    // without branches: which cells pass is hard to foresee.
+    std::uint32_t open = 0;
     for (int ti = 0; ti < b.targetCount; ++ti) {
-      const int c = b.targets[ti];
+      const int word = Cells[U(b.targets[ti])];
+      open |= static_cast<std::uint32_t>((word & 7) < 4 && (word & CellCodec::kWorkerOwnerMask) == 0) << ti;
+    }
+    while (open != 0) {
+      const int c = b.targets[std::countr_zero(open)];
+      open &= open - 1;
       const int word = Cells[U(c)];
       const int h = word & 7;
-      if (h >= 4 || (word & CellCodec::kWorkerOwnerMask) != 0) continue;
       if ((word & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, c, false, true)) continue;
       std::int64_t cellTerm = keys.CellKeys[U(h)][U(c)];
       const int token = CellCodec::TokenField(word) & 0xF;
