@@ -434,7 +434,7 @@ bool SoleHolder(const PlayerRecord& record) {
 }
 }  // namespace
 
-std::vector<int>& GameState::WritableRecord(int player) {
+std::vector<int>& GameState::WritableRecord(int player, bool keepValues) {
   const std::size_t p = static_cast<std::size_t>(player);
   if (undoRecordsArmed_) {
     // The save about to be taken drops the previous one's records.
@@ -448,23 +448,26 @@ std::vector<int>& GameState::WritableRecord(int player) {
   PlayerRecord& slot = PlayerRecords[p];
   if (!SoleHolder(slot)) {
     PlayerRecord& spare = spareRecords_[p];
+    PlayerRecord fresh;
     if (SoleHolder(spare)) {
-      slot = std::move(spare);
+      fresh = std::move(spare);
     } else {
       spare.reset();
       // Made non-const so that a sole holder may write it.
-      slot = std::make_shared<std::vector<int>>();
+      fresh = std::make_shared<std::vector<int>>();
     }
+    if (keepValues && slot) const_cast<std::vector<int>&>(*fresh) = *slot;
+    slot = std::move(fresh);
   }
   return const_cast<std::vector<int>&>(*slot);
 }
 
 void GameState::SetRecord(int player, std::vector<int> record) {
-  WritableRecord(player).assign(record.begin(), record.end());
+  WritableRecord(player, false).assign(record.begin(), record.end());
 }
 
 void GameState::SetRecord(int player, std::initializer_list<int> values) {
-  WritableRecord(player).assign(values);
+  WritableRecord(player, false).assign(values);
 }
 
 void GameState::PutWorker(int player, int slot, int cell) {

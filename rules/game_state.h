@@ -460,7 +460,9 @@ class GameState : public GameBase, public RulesStateData {
   // Records dropped by the undo save, kept to be filled again, so that a
   // power whose record changes every turn does not allocate every turn.
   std::array<PlayerRecord, 4> spareRecords_{};
-  std::vector<int>& WritableRecord(int player);
+  // The record of the player, made the state's own to change; keepValues
+  // copies the values over when a new one is made.
+  std::vector<int>& WritableRecord(int player, bool keepValues);
   bool undoRecordsArmed_ = false;
   bool undoRecordsTaken_ = false;
   int undoCurrentPlayer_ = 0;

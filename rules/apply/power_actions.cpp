@@ -1,5 +1,6 @@
 // The effects of the action codes that belong to player powers.
 #include <algorithm>
+#include <array>
 
 #include "classlib/errors.h"
 #include "rules/game_state.h"
@@ -36,8 +37,9 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
     case codes::kSwitchChoice: {
       const auto& a = As<SwitchChoiceAction>(action, ActionClass::kSwitchChoice);
       if (a.AnySet()) {
-        const std::vector<int> rec = *PlayerRecords.at(U(c));
-        std::vector<int> n = {rec.at(0), rec.at(1), rec.at(2)};
+        const std::vector<int>& r = *PlayerRecords.at(U(c));
+        const std::array<int, 3> rec = {r.at(0), r.at(1), r.at(2)};
+        std::array<int, 3> n = rec;
         if (a.LowerSwitch) {
           int& cell = Cells.at(U(rec[2]));
           cell = (cell & ~0x1E07) | std::max((cell & 7) - 1, 0);
@@ -51,7 +53,7 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
           Cells.at(U(rec[U(i)])) &= ~0x1E00;
           n[U(i)] = -1;
         }
-        SetRecord(c, std::move(n));
+        SetRecord(c, {n[0], n[1], n[2]});
       }
       Phase = &PhaseById(PhaseId::MOVE);
       return;

@@ -65,11 +65,7 @@ void GameState::MoveWorker(int f, int o, int t, int d, int e, bool displaced) {
       for (int i = 1; i <= PlayerCount; ++i) {
         if ((PowerOf(i).Flags() & 0x100000) == 0) continue;
         const std::vector<int>& r = *PlayerRecords[U(i)];
-        if (r.at(U(c - 1)) != j) {
-          std::vector<int> copy = r;
-          copy[U(c - 1)] = j;
-          SetRecord(i, std::move(copy));
-        }
+        if (r.at(U(c - 1)) != j) WritableRecord(i, true)[U(c - 1)] = j;
       }
     }
     const bool win = ht == 3 && hf < 3 && p == c;
@@ -154,9 +150,7 @@ void GameState::MoveWorker(int f, int o, int t, int d, int e, bool displaced) {
         break;
       }
       case 56: {
-        std::vector<int> copy = *PlayerRecords[U(c)];
-        copy.at(U(p - 1)) |= 1 << j;
-        SetRecord(c, std::move(copy));
+        WritableRecord(c, true).at(U(p - 1)) |= 1 << j;
         break;
       }
       case 52:
