@@ -294,6 +294,43 @@ TEST_F(PlayTest, CopiesShareRecordsUntilOneIsReplaced) {
   EXPECT_EQ((*copy.Record(1))[0], 4);
 }
 
+// Undo's two entry points, open to the test.
+class UndoableState : public GameState {
+ public:
+  explicit UndoableState(const GameState& s) : GameState(s) {}
+  using GameState::RestoreFromUndo;
+  using GameState::SaveForUndo;
+};
+
+TEST_F(PlayTest, RecordsReusedAcrossUndoSavesKeepCopiesAndUndoApart) {
+  UndoableState s(Placed());
+  s.SetRecord(1, {1, 2, 3});
+  const GameState copy(s);
+  const std::vector<int> first = {1, 2, 3};
+  UnknownAction any;
+  for (int round = 0; round < 4; ++round) {
+    s.SaveForUndo(any);
+    s.SetRecord(1, {10 + round, 0, 0});
+    s.SetRecord(1, {20 + round});
+    EXPECT_EQ(*s.Record(1), std::vector<int>{20 + round});
+    s.RestoreFromUndo();
+    EXPECT_EQ(*s.Record(1), round == 0 ? first : (std::vector<int>{30 + round - 1, 5}));
+    // A change that stays: the next save lets the record before it go.
+    s.SaveForUndo(any);
+    s.SetRecord(1, {30 + round, 5});
+    s.SetRecord(2, std::vector<int>(3, round));
+    EXPECT_EQ(*copy.Record(1), first);
+    EXPECT_EQ(copy.Record(2), nullptr);
+  }
+  GameState later(s);
+  s.SaveForUndo(any);
+  s.SetRecord(1, {7});
+  EXPECT_EQ(*later.Record(1), (std::vector<int>{33, 5}));
+  EXPECT_EQ(*later.Record(2), (std::vector<int>{3, 3, 3}));
+  s.RestoreFromUndo();
+  EXPECT_EQ(*s.Record(1), (std::vector<int>{33, 5}));
+}
+
 TEST_F(PlayTest, CounterChangesStayInFiveBits) {
   GameState s = Placed();
   s.PlayerFlags[1] |= 31;
