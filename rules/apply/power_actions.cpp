@@ -62,7 +62,7 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
       const auto& a = As<MarkerSetupAction>(action, ActionClass::kMarkerSetup);
       if (a.OldCell != -1) Cells.at(U(a.OldCell)) &= ~0x1E00;
       Cells.at(U(a.NewCell)) |= c << 9 | a.MarkerValue << 11;
-      SetRecord(c, a.Record);
+      WritableRecord(c, false).assign(a.Record.begin(), a.Record.end());
       Phase = a.NextPhase;
       return;
     }
