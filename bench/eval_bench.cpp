@@ -15,6 +15,9 @@
 
 namespace {
 
+// The states below are set up directly, so the match evaluator goes in first.
+[[maybe_unused]] const bool kEvaluatorInstalled = (match::InstallEvaluator(), true);
+
 uint64_t Next(uint64_t& x) {
   x ^= x << 13;
   x ^= x >> 7;

@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "match/eval/ai_evaluator.h"
 #include "match/game_match.h"
 #include "match/snapshot.h"
 #include "rules/game_state.h"
 
 namespace {
+
+// The states below are set up directly, so the match evaluator goes in first.
+[[maybe_unused]] const bool kEvaluatorInstalled = (match::InstallEvaluator(), true);
 
 using match::GameMatch;
 

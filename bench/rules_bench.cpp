@@ -13,12 +13,16 @@
 #include <utility>
 #include <vector>
 
+#include "match/eval/ai_evaluator.h"
 #include "bench/bitboard_baseline.h"
 #include "rules/game_state.h"
 #include "rules/powers/combinations.h"
 #include "rules/powers/power_definition.h"
 
 namespace {
+
+// The states below are set up directly, so the match evaluator goes in first.
+[[maybe_unused]] const bool kEvaluatorInstalled = (match::InstallEvaluator(), true);
 
 // Player 1 on c3 and a1, player 2 on e5 and e4; player 1 to move.
 const rules::GameState& StartPosition() {

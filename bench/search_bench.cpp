@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "match/eval/ai_evaluator.h"
 #include "classlib/log.h"
 #include "classlib/system_random.h"
 #include "match/agents.h"
@@ -15,6 +16,9 @@
 #include "rules/game_state.h"
 
 namespace {
+
+// The states below are set up directly, so the match evaluator goes in first.
+[[maybe_unused]] const bool kEvaluatorInstalled = (match::InstallEvaluator(), true);
 
 // A position after seeded random play from a plain two-player set-up: the
 // placements and then `plies` more actions, the game still running.

@@ -24,7 +24,7 @@ function(towers_library target)
     target_include_directories(${target} INTERFACE "${CMAKE_SOURCE_DIR}")
     target_link_libraries(${target} INTERFACE ${ARG_DEPS} Threads::Threads)
   endif()
-  if(tests)
+  if(tests AND GTest_FOUND)
     add_executable(${target}_tests ${tests})
     target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${target}_tests

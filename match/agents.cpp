@@ -2,10 +2,10 @@
 
 #include "classlib/errors.h"
 #include "classlib/system_random.h"
-#include "match/util/json_value.h"
+#include "classlib/json_value.h"
 #include "match/search/search_engine_one.h"
 #include "match/search/search_engine_two.h"
-#include "match/util/number_formats.h"
+#include "classlib/number_formats.h"
 #include "rules/game_state.h"
 
 namespace match {
@@ -16,11 +16,11 @@ SearchAgent::SearchAgent(std::unique_ptr<SearchBase> engine) : engine_(std::move
   if (!engine_) throw classlib::NullReferenceError("a search agent needs an engine");
 }
 
-JsonObject SearchAgent::DefaultSettings() const { return engine_->DefaultSettings(); }
+classlib::JsonObject SearchAgent::DefaultSettings() const { return engine_->DefaultSettings(); }
 
-void SearchAgent::ApplySettings(const JsonObject& settings) {
-  engine_->ApplySettings(JsonItem(settings));
-  const JsonItem* seed = settings.Find(kSeedKey);
+void SearchAgent::ApplySettings(const classlib::JsonObject& settings) {
+  engine_->ApplySettings(classlib::JsonItem(settings));
+  const classlib::JsonItem* seed = settings.Find(kSeedKey);
   if (seed != nullptr) {
     if (auto value = seed->ReadInt32()) engine_->SetSeed(*value);
   }
@@ -53,16 +53,16 @@ struct RandomAgent::Generator {
 
 RandomAgent::RandomAgent() : random_(std::make_shared<Generator>()) {}
 
-JsonObject RandomAgent::DefaultSettings() const {
-  JsonObject d;
-  d.Set(AgentSettingKeys::kTimeLimit, JsonItem(1.0));
-  d.Set(AgentSettingKeys::kMaxDepth, JsonItem(-1));
-  d.Set(TextConstants::kRandomnessKey, JsonItem(0));
+classlib::JsonObject RandomAgent::DefaultSettings() const {
+  classlib::JsonObject d;
+  d.Set(AgentSettingKeys::kTimeLimit, classlib::JsonItem(1.0));
+  d.Set(AgentSettingKeys::kMaxDepth, classlib::JsonItem(-1));
+  d.Set(classlib::TextConstants::kRandomnessKey, classlib::JsonItem(0));
   return d;
 }
 
-void RandomAgent::ApplySettings(const JsonObject& settings) {
-  const JsonItem* seed = settings.Find(kSeedKey);
+void RandomAgent::ApplySettings(const classlib::JsonObject& settings) {
+  const classlib::JsonItem* seed = settings.Find(kSeedKey);
   if (seed != nullptr) {
     if (auto value = seed->ReadInt32()) random_->random = classlib::SystemRandom(*value);
   }

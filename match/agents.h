@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "match/search/search_base.h"
-#include "match/util/json_item.h"
+#include "classlib/json_item.h"
 
 namespace rules {
 class GameState;
@@ -21,7 +21,7 @@ class GameState;
 namespace match {
 
 // Setting keys the match writes into an agent's settings: the engines' own
-// keys (the randomness key is TextConstants::kRandomnessKey).
+// keys (the randomness key is classlib::TextConstants::kRandomnessKey).
 struct AgentSettingKeys {
   static constexpr std::string_view kMaxDepth = SearchKeys::kMaxDepth;
   static constexpr std::string_view kTimeLimit = SearchKeys::kTimeLimit;
@@ -39,8 +39,8 @@ struct RootMoveRecord {
 class MatchAgent {
  public:
   virtual ~MatchAgent() = default;
-  virtual JsonObject DefaultSettings() const = 0;
-  virtual void ApplySettings(const JsonObject& settings) = 0;
+  virtual classlib::JsonObject DefaultSettings() const = 0;
+  virtual void ApplySettings(const classlib::JsonObject& settings) = 0;
   // A legal move text of the state; the state itself is not changed.
   virtual std::string ChooseMove(SearchMonitor* monitor, rules::GameState& state,
                                  const rules::GameState* initial) = 0;
@@ -55,8 +55,8 @@ class SearchAgent : public MatchAgent {
  public:
   static constexpr std::string_view kSeedKey = "seed";
   explicit SearchAgent(std::unique_ptr<SearchBase> engine);
-  JsonObject DefaultSettings() const override;
-  void ApplySettings(const JsonObject& settings) override;
+  classlib::JsonObject DefaultSettings() const override;
+  void ApplySettings(const classlib::JsonObject& settings) override;
   std::string ChooseMove(SearchMonitor* monitor, rules::GameState& state,
                          const rules::GameState* initial) override;
   std::vector<std::optional<RootMoveRecord>> RootChildren() const override;
@@ -72,9 +72,9 @@ class RandomAgent : public MatchAgent {
  public:
   static constexpr std::string_view kSeedKey = "seed";
   RandomAgent();
-  JsonObject DefaultSettings() const override;
+  classlib::JsonObject DefaultSettings() const override;
   // A seed entry (an integer) reseeds the generator.
-  void ApplySettings(const JsonObject& settings) override;
+  void ApplySettings(const classlib::JsonObject& settings) override;
   std::string ChooseMove(SearchMonitor* monitor, rules::GameState& state,
                          const rules::GameState* initial) override;
   std::vector<std::optional<RootMoveRecord>> RootChildren() const override { return {}; }

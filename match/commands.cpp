@@ -4,7 +4,7 @@
 
 #include "classlib/errors.h"
 #include "match/match_json.h"
-#include "match/util/json_value.h"
+#include "classlib/json_value.h"
 
 namespace match {
 
@@ -22,15 +22,15 @@ constexpr std::array<std::string_view, CommandNames::kCount> kNames = {
 constexpr std::array<std::string_view, CommandNames::kCount> kCaseTexts = kNames;
 constexpr int kListCase = 13;
 
-JsonItem ParseCommand(std::string_view command) {
-  JsonItem tree = JsonValue::ParseOrThrow(command);
+classlib::JsonItem ParseCommand(std::string_view command) {
+  classlib::JsonItem tree = classlib::JsonValue::ParseOrThrow(command);
   if (!tree.IsObject()) throw classlib::FormatError("a command is a JSON object");
   return tree;
 }
 
-JsonList TextsToList(const std::vector<std::string>& texts) {
-  JsonList list;
-  for (const std::string& t : texts) list.Add(JsonItem(t));
+classlib::JsonList TextsToList(const std::vector<std::string>& texts) {
+  classlib::JsonList list;
+  for (const std::string& t : texts) list.Add(classlib::JsonItem(t));
   return list;
 }
 
@@ -52,8 +52,8 @@ std::vector<std::string> CommandNames::AllNames() {
 }
 
 std::string MatchCommandFacade::Execute(std::string_view command) {
-  const JsonItem tree = ParseCommand(command);
-  const std::string name = JsonValue::GetString(tree, MatchKeys::kCommand, "");
+  const classlib::JsonItem tree = ParseCommand(command);
+  const std::string name = classlib::JsonValue::GetString(tree, MatchKeys::kCommand, "");
   const int member = CommandNames::ByName(name);
   int caseNumber = -1;
   for (std::size_t i = 0; i < kCaseTexts.size(); ++i) {
@@ -73,21 +73,21 @@ std::string MatchCommandFacade::Execute(std::string_view command) {
     case 10: return ReplayCommand(command);
     case 11: return CombinationCommand(command);
     case 12: return RankedAgentMoveCommand(command);
-    case kListCase: return JsonValue::Serialize(JsonItem(TextsToList(CommandNames::AllNames())));
+    case kListCase: return classlib::JsonValue::Serialize(classlib::JsonItem(TextsToList(CommandNames::AllNames())));
     case 14: return AgentMoveCommand(command);
     default: return std::string();
   }
 }
 
 std::string MatchCommandFacade::NewGameCommand(std::string_view command) {
-  const JsonItem tree = ParseCommand(command);
-  const int maxDepth = JsonValue::GetInt(tree, MatchKeys::kMaxDepth, -1);
-  const double agentTime = JsonValue::GetDouble(tree, MatchKeys::kAgentTime, -1.0);
-  const std::string kindWord = JsonValue::GetString(tree, MatchKeys::kAgentKind, "");
+  const classlib::JsonItem tree = ParseCommand(command);
+  const int maxDepth = classlib::JsonValue::GetInt(tree, MatchKeys::kMaxDepth, -1);
+  const double agentTime = classlib::JsonValue::GetDouble(tree, MatchKeys::kAgentTime, -1.0);
+  const std::string kindWord = classlib::JsonValue::GetString(tree, MatchKeys::kAgentKind, "");
   const AgentKind* kind = nullptr;
   if (kindWord == kKindWords[0]) kind = &AgentKind::Kind0();
   else if (kindWord == kKindWords[1]) kind = &AgentKind::Kind1();
-  const std::string levelWord = JsonValue::GetString(tree, MatchKeys::kLevel, "");
+  const std::string levelWord = classlib::JsonValue::GetString(tree, MatchKeys::kLevel, "");
   const AiLevel* level = nullptr;
   for (int i = 0; i < 5; ++i) {
     if (levelWord == kLevelWords[i]) {
@@ -95,7 +95,7 @@ std::string MatchCommandFacade::NewGameCommand(std::string_view command) {
       break;
     }
   }
-  const auto powers = JsonValue::GetList<std::string>(tree, MatchKeys::kPowerNames);
+  const auto powers = classlib::JsonValue::GetList<std::string>(tree, MatchKeys::kPowerNames);
   if (!powers) throw classlib::NullReferenceError("the new-game command has no power-name list");
   if (kind == nullptr) {
     throw classlib::NullReferenceError("the new-game command names no agent kind ('" +
@@ -116,8 +116,8 @@ std::string MatchCommandFacade::LoadCommand(std::string_view command) {
 }
 
 std::string MatchCommandFacade::PlayCommand(std::string_view command) {
-  const JsonItem tree = ParseCommand(command);
-  return Answer(PlayMove(JsonValue::GetString(tree, MatchKeys::kMove, "")));
+  const classlib::JsonItem tree = ParseCommand(command);
+  return Answer(PlayMove(classlib::JsonValue::GetString(tree, MatchKeys::kMove, "")));
 }
 
 std::string MatchCommandFacade::UndoCommand(std::string_view /*command*/) { return Answer(Undo()); }
@@ -129,51 +129,51 @@ std::string MatchCommandFacade::SnapshotCommand(std::string_view /*command*/) {
 }
 
 std::string MatchCommandFacade::PreviewCommand(std::string_view command) {
-  const JsonItem tree = ParseCommand(command);
-  return Answer(PreviewMove(JsonValue::GetString(tree, MatchKeys::kMove, "")));
+  const classlib::JsonItem tree = ParseCommand(command);
+  return Answer(PreviewMove(classlib::JsonValue::GetString(tree, MatchKeys::kMove, "")));
 }
 
 std::string MatchCommandFacade::LegalMovesCommand(std::string_view /*command*/) {
-  JsonList list;
+  classlib::JsonList list;
   for (const LegalMoveText& m : GetLegalMoveTexts()) {
-    JsonObject entry;
-    entry.Set(MatchKeys::kText, JsonItem(m.Text));
-    entry.Set(MatchKeys::kKind, JsonItem(m.Kind));
-    list.Add(JsonItem(entry));
+    classlib::JsonObject entry;
+    entry.Set(MatchKeys::kText, classlib::JsonItem(m.Text));
+    entry.Set(MatchKeys::kKind, classlib::JsonItem(m.Kind));
+    list.Add(classlib::JsonItem(entry));
   }
-  return JsonValue::Serialize(JsonItem(list));
+  return classlib::JsonValue::Serialize(classlib::JsonItem(list));
 }
 
 std::string MatchCommandFacade::HistoryCommand(std::string_view /*command*/) {
-  return JsonValue::Serialize(JsonItem(TextsToList(GetHistoryCopy())));
+  return classlib::JsonValue::Serialize(classlib::JsonItem(TextsToList(GetHistoryCopy())));
 }
 
 std::string MatchCommandFacade::ReplayCommand(std::string_view command) {
-  const JsonItem tree = ParseCommand(command);
-  const auto moves = JsonValue::GetList<std::string>(tree, MatchKeys::kHistory);
+  const classlib::JsonItem tree = ParseCommand(command);
+  const auto moves = classlib::JsonValue::GetList<std::string>(tree, MatchKeys::kHistory);
   if (!moves) throw classlib::NullReferenceError("the replay command has no move history");
   return Answer(ReplayMoves(*moves));
 }
 
 std::string MatchCommandFacade::RegisterCommand(std::string_view command) {
-  const JsonItem tree = ParseCommand(command);
-  if (const auto data = JsonValue::GetList<std::string>(tree, MatchKeys::kUserData)) {
+  const classlib::JsonItem tree = ParseCommand(command);
+  if (const auto data = classlib::JsonValue::GetList<std::string>(tree, MatchKeys::kUserData)) {
     for (const std::string& text : *data) AddUserData(text);
   }
-  return JsonValue::Serialize(JsonItem(TextsToList(ListFilteredPowers())));
+  return classlib::JsonValue::Serialize(classlib::JsonItem(TextsToList(ListFilteredPowers())));
 }
 
 std::string MatchCommandFacade::PowerInfoCommand(std::string_view command) {
-  const JsonItem tree = ParseCommand(command);
-  const std::string name = JsonValue::GetString(tree, MatchKeys::kPowerName, "");
+  const classlib::JsonItem tree = ParseCommand(command);
+  const std::string name = classlib::JsonValue::GetString(tree, MatchKeys::kPowerName, "");
   if (name.empty()) return std::string();
   const std::optional<PowerInfo> info = GetPowerInfo(name);
-  return JsonValue::Serialize(info ? JsonItem(info->ToJson()) : JsonItem());
+  return classlib::JsonValue::Serialize(info ? classlib::JsonItem(info->ToJson()) : classlib::JsonItem());
 }
 
 std::string MatchCommandFacade::CombinationCommand(std::string_view command) {
-  const JsonItem tree = ParseCommand(command);
-  const auto names = JsonValue::GetList<std::string>(tree, MatchKeys::kPowerNames);
+  const classlib::JsonItem tree = ParseCommand(command);
+  const auto names = classlib::JsonValue::GetList<std::string>(tree, MatchKeys::kPowerNames);
   if (!names || names->empty()) return std::string();
   return CheckPowerCombination(&*names);
 }
@@ -184,9 +184,9 @@ std::string MatchCommandFacade::FormatNameCommand(std::string_view /*command*/) 
 
 std::string MatchCommandFacade::RankedAgentMoveCommand(std::string_view /*command*/) {
   const std::vector<RankedMove> records = RequestAgentMoveRanked(nullptr);
-  JsonList list;
-  for (const RankedMove& r : records) list.Add(JsonItem(r.ToJson()));
-  return JsonValue::Serialize(JsonItem(list));
+  classlib::JsonList list;
+  for (const RankedMove& r : records) list.Add(classlib::JsonItem(r.ToJson()));
+  return classlib::JsonValue::Serialize(classlib::JsonItem(list));
 }
 
 std::string MatchCommandFacade::AgentMoveCommand(std::string_view /*command*/) {

@@ -5,7 +5,7 @@
 #include "classlib/errors.h"
 #include "classlib/log.h"
 #include "match/match_json.h"
-#include "match/util/json_value.h"
+#include "classlib/json_value.h"
 #include "rules/game_state.h"
 
 namespace match {
@@ -23,13 +23,13 @@ class CommandTest : public ::testing::Test {
 };
 
 TEST_F(CommandTest, SnapshotAnswersAreJsonAfterTheMatchChanged) {
-  const JsonItem start = JsonValue::ParseOrThrow(NewGame());
-  EXPECT_EQ(JsonValue::GetInt(start, "currentPlayer", 0), 1);
+  const classlib::JsonItem start = classlib::JsonValue::ParseOrThrow(NewGame());
+  EXPECT_EQ(classlib::JsonValue::GetInt(start, "currentPlayer", 0), 1);
   EXPECT_EQ(facade_.GetAiLevel(), &AiLevel::Level(5));
-  const JsonItem after = JsonValue::ParseOrThrow(facade_.Execute(R"({"command":"play","move":"c3"})"));
-  const JsonList columns = after.AsObject().At("cells").AsList();
+  const classlib::JsonItem after = classlib::JsonValue::ParseOrThrow(facade_.Execute(R"({"command":"play","move":"c3"})"));
+  const classlib::JsonList columns = after.AsObject().At("cells").AsList();
   ASSERT_EQ(columns.Size(), 5u);
-  const JsonObject c3 = columns[2].AsList()[2].AsObject();
+  const classlib::JsonObject c3 = columns[2].AsList()[2].AsObject();
   EXPECT_EQ(c3.At("name").AsText(), "c3");
   EXPECT_EQ(c3.At("workerOwner").ReadInt32(), 1);
   EXPECT_EQ(facade_.GetHistoryCopy(), std::vector<std::string>{"c3"});
@@ -37,7 +37,7 @@ TEST_F(CommandTest, SnapshotAnswersAreJsonAfterTheMatchChanged) {
                         R"({"command":"preview","move":"a1"})",
                         R"({"command":"replay","history":["a1","b1"]})"}) {
     SCOPED_TRACE(c);
-    EXPECT_TRUE(JsonValue::ParseOrThrow(facade_.Execute(c)).IsObject());
+    EXPECT_TRUE(classlib::JsonValue::ParseOrThrow(facade_.Execute(c)).IsObject());
   }
   EXPECT_EQ(facade_.GetHistoryCopy(), (std::vector<std::string>{"a1", "b1"}));
 }
@@ -65,10 +65,10 @@ TEST_F(CommandTest, BadCommandsRaiseAndChangeNothing) {
 TEST_F(CommandTest, SaveAndLoadThroughCommands) {
   NewGame();
   facade_.Execute(R"({"command":"play","move":"b2"})");
-  JsonObject saved = JsonValue::ParseOrThrow(facade_.Execute(R"({"command":"save"})")).AsObject();
-  saved.Set(MatchKeys::kCommand, JsonItem("load"));
+  classlib::JsonObject saved = classlib::JsonValue::ParseOrThrow(facade_.Execute(R"({"command":"save"})")).AsObject();
+  saved.Set(MatchKeys::kCommand, classlib::JsonItem("load"));
   MatchCommandFacade other;
-  other.Execute(JsonValue::ToText(JsonItem(saved)));
+  other.Execute(classlib::JsonValue::ToText(classlib::JsonItem(saved)));
   EXPECT_EQ(other.GetHistoryCopy(), std::vector<std::string>{"b2"});
   EXPECT_EQ(other.GetAiLevel(), &AiLevel::Level(5));
 }
@@ -78,13 +78,13 @@ TEST_F(CommandTest, ListsAndPlainAnswers) {
       R"({"command":"newGame","agentKind":"aspiration","maxDepth":1,"agentTime":0.01,"powers":[]})");
   EXPECT_EQ(facade_.GetAiLevel(), nullptr);
   EXPECT_EQ(facade_.MaxDepth(), 1);
-  const JsonItem names = JsonValue::ParseOrThrow(facade_.Execute(R"({"command":"commands"})"));
+  const classlib::JsonItem names = classlib::JsonValue::ParseOrThrow(facade_.Execute(R"({"command":"commands"})"));
   std::vector<std::string> listed;
-  for (const JsonItem& n : names.AsList()) listed.push_back(n.AsText());
+  for (const classlib::JsonItem& n : names.AsList()) listed.push_back(n.AsText());
   EXPECT_EQ(listed, CommandNames::AllNames());
   EXPECT_EQ(listed.size(), 15u);
 
-  const JsonItem legal = JsonValue::ParseOrThrow(facade_.Execute(R"({"command":"legalMoves"})"));
+  const classlib::JsonItem legal = classlib::JsonValue::ParseOrThrow(facade_.Execute(R"({"command":"legalMoves"})"));
   ASSERT_EQ(legal.AsList().Size(), 25u);
   EXPECT_EQ(legal.AsList()[0].AsObject().At("text").AsText(), "a1");
   EXPECT_EQ(legal.AsList()[0].AsObject().At("kind").AsText(), "PlaceWorkerAction");
@@ -95,30 +95,30 @@ TEST_F(CommandTest, ListsAndPlainAnswers) {
   EXPECT_EQ(facade_.Execute(R"({"command":"combination","powers":["Plain","Plain"]})"), "");
   const std::string move = facade_.Execute(R"({"command":"agentMove"})");
   EXPECT_TRUE(facade_.IsLegal(move));
-  EXPECT_TRUE(JsonValue::ParseOrThrow(facade_.Execute(R"({"command":"rankedAgentMove"})")).IsList());
+  EXPECT_TRUE(classlib::JsonValue::ParseOrThrow(facade_.Execute(R"({"command":"rankedAgentMove"})")).IsList());
 }
 
 TEST_F(CommandTest, DirectOnlyHandlers) {
   NewGame();
   EXPECT_EQ(facade_.PowerInfoCommand(R"({"command":"x"})"), "");
   EXPECT_EQ(facade_.PowerInfoCommand(R"({"power":""})"), "");
-  EXPECT_EQ(JsonValue::ParseOrThrow(facade_.PowerInfoCommand(R"({"power":"nobody"})")).IsNull(), true);
-  const JsonItem info = JsonValue::ParseOrThrow(facade_.PowerInfoCommand(R"({"power":"Plain"})"));
+  EXPECT_EQ(classlib::JsonValue::ParseOrThrow(facade_.PowerInfoCommand(R"({"power":"nobody"})")).IsNull(), true);
+  const classlib::JsonItem info = classlib::JsonValue::ParseOrThrow(facade_.PowerInfoCommand(R"({"power":"Plain"})"));
   EXPECT_EQ(info.AsObject().At("name").AsText(), "Plain");
   EXPECT_EQ(facade_.FormatNameCommand("{}"), GameMatch::GetFormatName());
-  const JsonItem powers = JsonValue::ParseOrThrow(facade_.RegisterCommand(R"({"userData":["u1","u2"]})"));
+  const classlib::JsonItem powers = classlib::JsonValue::ParseOrThrow(facade_.RegisterCommand(R"({"userData":["u1","u2"]})"));
   EXPECT_GT(powers.AsList().Size(), 1u);
   EXPECT_EQ(*facade_.UserData(), (std::vector<std::string>{"u1", "u2"}));
 }
 
 TEST_F(CommandTest, RankedMovesOfAMatchWithoutAgentAreAnEmptyList) {
-  EXPECT_EQ(JsonValue::ParseOrThrow(facade_.RankedAgentMoveCommand("{}")).AsList().Size(), 0u);
+  EXPECT_EQ(classlib::JsonValue::ParseOrThrow(facade_.RankedAgentMoveCommand("{}")).AsList().Size(), 0u);
   EXPECT_EQ(facade_.AgentMoveCommand("{}"), "");
 }
 
 TEST(RankedMoveJson, EntriesInOrder) {
   RankedMove m{"a1->b2", 7, 0.5};
-  const JsonObject o = m.ToJson();
+  const classlib::JsonObject o = m.ToJson();
   ASSERT_EQ(o.Size(), 3u);
   EXPECT_EQ(o.Entries()[0].first, MatchKeys::kMove);
   EXPECT_EQ(o.Entries()[1].first, MatchKeys::kCount);

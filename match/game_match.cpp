@@ -5,12 +5,13 @@
 #include <mutex>
 #include <utility>
 
+#include "match/eval/ai_evaluator.h"
 #include "classlib/errors.h"
 #include "classlib/log.h"
 #include "classlib/text.h"
-#include "match/eval/player_view.h"
-#include "match/util/json_value.h"
-#include "match/util/number_formats.h"
+#include "rules/views/player_view.h"
+#include "classlib/json_value.h"
+#include "classlib/number_formats.h"
 #include "rules/board/board_geometry.h"
 #include "rules/game_state.h"
 #include "rules/powers/combinations.h"
@@ -124,7 +125,8 @@ GameSnapshot GameMatch::NewGame(const AgentKind* kind, const AiLevel* level, int
   // The state is set up before anything changes, so settings the rules
   // refuse (an unknown power) leave the match as it was.
   auto state = std::make_unique<rules::GameState>();
-  state->LoadSettings(JsonItem(BuildStateSettings(&names)));
+  InstallEvaluator();
+  state->LoadSettings(classlib::JsonItem(BuildStateSettings(&names)));
 
   deviceSpeed_ = deviceSpeed;
   speedFactor_ = SpeedFactorFor(deviceSpeed);
@@ -160,10 +162,10 @@ void GameMatch::SetupAgent(const AgentKind* kind, const AiLevel* level, int maxD
   agentTime_ = time;
   agent_ = kind->CreateAgent();
   if (!agent_) throw classlib::NullReferenceError("the agent kind made no engine");
-  JsonObject settings = agent_->DefaultSettings();
-  settings.Set(AgentSettingKeys::kMaxDepth, JsonItem(maxDepth_));
-  settings.Set(TextConstants::kRandomnessKey, JsonItem(randomness_));
-  settings.Set(AgentSettingKeys::kTimeLimit, JsonItem(agentTime_));
+  classlib::JsonObject settings = agent_->DefaultSettings();
+  settings.Set(AgentSettingKeys::kMaxDepth, classlib::JsonItem(maxDepth_));
+  settings.Set(classlib::TextConstants::kRandomnessKey, classlib::JsonItem(randomness_));
+  settings.Set(AgentSettingKeys::kTimeLimit, classlib::JsonItem(agentTime_));
   agent_->ApplySettings(settings);
 }
 
@@ -172,19 +174,19 @@ void GameMatch::SetupAgentDefault(const AgentKind* kind, const AiLevel* level, i
   SetupAgent(kind, level, maxDepth, 0, agentTime);
 }
 
-JsonObject GameMatch::BuildStateSettings(const std::vector<std::string>* powerNames) {
-  JsonObject settings;
-  settings.Set(rules::GameState::kPlayersKey, JsonItem(kPlayerCount));
-  JsonObject board;
-  board.Set(kBoardShapeKey, JsonItem(kBoardShapeName));
-  board.Set(rules::GeometryTexts::kSizeKey, JsonItem(kBoardSize));
-  settings.Set(rules::GameState::kBoardKey, JsonItem(board));
+classlib::JsonObject GameMatch::BuildStateSettings(const std::vector<std::string>* powerNames) {
+  classlib::JsonObject settings;
+  settings.Set(rules::GameState::kPlayersKey, classlib::JsonItem(kPlayerCount));
+  classlib::JsonObject board;
+  board.Set(kBoardShapeKey, classlib::JsonItem(kBoardShapeName));
+  board.Set(rules::GeometryTexts::kSizeKey, classlib::JsonItem(kBoardSize));
+  settings.Set(rules::GameState::kBoardKey, classlib::JsonItem(board));
   const bool hasPowers = powerNames != nullptr && !powerNames->empty();
-  settings.Set(rules::GameState::kNamesGivenKey, JsonItem(hasPowers));
+  settings.Set(rules::GameState::kNamesGivenKey, classlib::JsonItem(hasPowers));
   if (hasPowers) {
-    JsonList names;
-    for (const std::string& n : *powerNames) names.Add(JsonItem(n));
-    settings.Set(rules::GameState::kNamesKey, JsonItem(names));
+    classlib::JsonList names;
+    for (const std::string& n : *powerNames) names.Add(classlib::JsonItem(n));
+    settings.Set(rules::GameState::kNamesKey, classlib::JsonItem(names));
   }
   return settings;
 }

@@ -19,7 +19,7 @@
 
 #include "match/agents.h"
 #include "match/snapshot.h"
-#include "match/util/json_item.h"
+#include "classlib/json_item.h"
 #include "rules/views/move_hints.h"
 
 namespace rules {
@@ -41,14 +41,14 @@ struct RankedMove {
   std::string Text;
   int Count = 0;       // positions searched below the move
   double Score = 0.0;  // logarithmic score, -1 .. 1
-  JsonObject ToJson() const;
+  classlib::JsonObject ToJson() const;
 };
 
 // A power's name and its first count.
 struct PowerInfo {
   std::string Name;
   int Count = 0;
-  JsonObject ToJson() const;
+  classlib::JsonObject ToJson() const;
 };
 
 // The match controller of the match on screen, as far as the cached outcome
@@ -113,7 +113,7 @@ class GameMatch {
                          double agentTime);
   // The settings a new rules state is set up from: two players, the 5 by 5
   // board, and the power names when there are any.
-  static JsonObject BuildStateSettings(const std::vector<std::string>* powerNames);
+  static classlib::JsonObject BuildStateSettings(const std::vector<std::string>* powerNames);
   // The device-speed factor of a measured rate: ReferenceSpeed / speed for a
   // finite positive speed, clamped to the factor bounds; 1 otherwise.
   static double SpeedFactorFor(double deviceSpeed);

@@ -11,7 +11,7 @@
 #include "classlib/errors.h"
 #include "classlib/log.h"
 #include "match/self_play.h"
-#include "match/util/json_value.h"
+#include "classlib/json_value.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
 
@@ -363,7 +363,7 @@ TEST_F(GameMatchTest, OutcomeCheckWithoutControllerIsNotCached) {
 
 TEST_F(GameMatchTest, SnapshotOfBuiltCells) {
   rules::GameState s = rules::GameState::FromSettingsJson(
-      JsonValue::ToText(JsonItem(GameMatch::BuildStateSettings(nullptr))));
+      classlib::JsonValue::ToText(classlib::JsonItem(GameMatch::BuildStateSettings(nullptr))));
   s.PutHeight(0, 6);   // a dome on level 2
   s.PutHeight(1, 3);   // plain level 3
   s.PutWorker(2, 1, 7);
@@ -381,7 +381,7 @@ TEST_F(GameMatchTest, SnapshotOfBuiltCells) {
   EXPECT_EQ(w.Y, 1);
   EXPECT_EQ(w.Name, "c2");
   EXPECT_FALSE(w.IsFirst);
-  const JsonItem json = JsonValue::ParseOrThrow(snap.ToJson());
+  const classlib::JsonItem json = classlib::JsonValue::ParseOrThrow(snap.ToJson());
   EXPECT_EQ(json.AsObject().At("cells").AsList()[0].AsList()[0].AsObject().At("domed").AsBool(), true);
   EXPECT_EQ(json.AsObject().At("workers").AsList()[2].AsList()[1].AsObject().At("name").AsText(), "c2");
 }

@@ -3,7 +3,7 @@
 // interface.
 #include <string_view>
 
-#include "match/util/number_formats.h"
+#include "classlib/number_formats.h"
 
 namespace match {
 
@@ -15,7 +15,7 @@ struct MatchKeys {
   static constexpr std::string_view kScore = "score";
   static constexpr std::string_view kAgentTime = "agentTime";
   static constexpr std::string_view kMaxDepth = "maxDepth";
-  static constexpr std::string_view kRandomness = TextConstants::kRandomnessKey;
+  static constexpr std::string_view kRandomness = classlib::TextConstants::kRandomnessKey;
   static constexpr std::string_view kDeviceSpeed = "deviceSpeed";
   static constexpr std::string_view kPowerNames = "powers";
   static constexpr std::string_view kPowerName = "power";

@@ -11,7 +11,7 @@
 #include "match/game_match.h"
 #include "match/match_json.h"
 #include "match/self_play.h"
-#include "match/util/json_value.h"
+#include "classlib/json_value.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
 
@@ -39,8 +39,8 @@ bool PowerPlays(const std::string& name) {
         m.NewGame(&AgentKind::Kind0(), nullptr, 1, 0, name, plain, -1.0, -1.0);
         if (m.GetSnapshot().Winner != 0) code = 2;
         auto agent = std::make_unique<RandomAgent>();
-        JsonObject seedSetting;
-        seedSetting.Set(RandomAgent::kSeedKey, JsonItem(seed));
+        classlib::JsonObject seedSetting;
+        seedSetting.Set(RandomAgent::kSeedKey, classlib::JsonItem(seed));
         agent->ApplySettings(seedSetting);
         m.ReplaceAgent(std::move(agent));
         SelfPlayHarness::PlayOut(m);
@@ -124,17 +124,17 @@ TEST_F(MatchJsonTest, SavedFormHoldsTheSetUpAndTheMoves) {
   GameMatch m;
   m.NewGame(&AgentKind::Kind1(), nullptr, 5, 0, std::nullopt, std::nullopt, 600.0, 0.75);
   m.PlayMove("c3");
-  const JsonItem tree = JsonValue::ParseOrThrow(m.ToJson());
-  const JsonObject o = tree.AsObject();
+  const classlib::JsonItem tree = classlib::JsonValue::ParseOrThrow(m.ToJson());
+  const classlib::JsonObject o = tree.AsObject();
   EXPECT_EQ(o.At(MatchKeys::kAgentKind).AsText(), "aspiration");
   EXPECT_FALSE(o.Contains(MatchKeys::kLevel));
-  EXPECT_EQ(JsonValue::GetInt(tree, MatchKeys::kMaxDepth, 0), 5);
-  EXPECT_DOUBLE_EQ(JsonValue::GetDouble(tree, MatchKeys::kAgentTime, 0), 0.75);
-  EXPECT_DOUBLE_EQ(JsonValue::GetDouble(tree, MatchKeys::kDeviceSpeed, 0), 600.0);
-  EXPECT_EQ(JsonValue::GetString(tree, MatchKeys::kFormat, ""), GameMatch::GetFormatName());
-  EXPECT_EQ(*JsonValue::GetList<std::string>(tree, MatchKeys::kHistory),
+  EXPECT_EQ(classlib::JsonValue::GetInt(tree, MatchKeys::kMaxDepth, 0), 5);
+  EXPECT_DOUBLE_EQ(classlib::JsonValue::GetDouble(tree, MatchKeys::kAgentTime, 0), 0.75);
+  EXPECT_DOUBLE_EQ(classlib::JsonValue::GetDouble(tree, MatchKeys::kDeviceSpeed, 0), 600.0);
+  EXPECT_EQ(classlib::JsonValue::GetString(tree, MatchKeys::kFormat, ""), GameMatch::GetFormatName());
+  EXPECT_EQ(*classlib::JsonValue::GetList<std::string>(tree, MatchKeys::kHistory),
             std::vector<std::string>{"c3"});
-  EXPECT_TRUE(JsonValue::GetList<std::string>(tree, MatchKeys::kPowerNames)->empty());
+  EXPECT_TRUE(classlib::JsonValue::GetList<std::string>(tree, MatchKeys::kPowerNames)->empty());
   // The keys in their fixed order.
   std::vector<std::string> keys;
   for (const auto& [k, v] : o) keys.push_back(k);
@@ -152,10 +152,10 @@ TEST_F(MatchJsonTest, NullUserDataLoadsAsNoList) {
   GameMatch m;
   m.NewGame(&AgentKind::Kind0(), &AiLevel::Level(0), -1, 0, std::nullopt, std::nullopt, -1, -1);
   std::string saved = m.ToJson();
-  JsonObject tree = JsonValue::ParseOrThrow(saved).AsObject();
-  tree.Set(MatchKeys::kUserData, JsonItem());
+  classlib::JsonObject tree = classlib::JsonValue::ParseOrThrow(saved).AsObject();
+  tree.Set(MatchKeys::kUserData, classlib::JsonItem());
   GameMatch loaded;
-  loaded.FromJson(JsonValue::Serialize(JsonItem(tree)));
+  loaded.FromJson(classlib::JsonValue::Serialize(classlib::JsonItem(tree)));
   EXPECT_FALSE(loaded.UserData().has_value());
   EXPECT_THROW(loaded.AddUserData("x"), classlib::NullReferenceError);
   EXPECT_TRUE(loaded.ToJson().find("null") != std::string::npos);

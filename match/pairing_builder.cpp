@@ -9,12 +9,13 @@
 #include <mutex>
 #include <thread>
 
+#include "match/eval/ai_evaluator.h"
 #include "classlib/errors.h"
 #include "classlib/log.h"
 #include "classlib/system_random.h"
 #include "match/agents.h"
 #include "match/game_match.h"
-#include "match/util/number_formats.h"
+#include "classlib/number_formats.h"
 #include "rules/game_state.h"
 #include "rules/powers/combinations.h"
 
@@ -121,10 +122,11 @@ PairingGame PairingBuilder::PlayGame(const PairingPair& pair, int game) const {
     const std::int32_t seed = GameSeed(pair, game);
 
     // The set-up a match makes for the pair, with the seed fixed.
-    JsonObject settings = GameMatch::BuildStateSettings(&powers);
-    settings.Set(kStateSeedKey, JsonItem(seed));
+    classlib::JsonObject settings = GameMatch::BuildStateSettings(&powers);
+    settings.Set(kStateSeedKey, classlib::JsonItem(seed));
     rules::GameState state;
-    state.LoadSettings(JsonItem(settings));
+    InstallEvaluator();
+    state.LoadSettings(classlib::JsonItem(settings));
 
     // The agent as a match sets it up, seeded as well.
     int depth = options_.Depth;
@@ -137,11 +139,11 @@ PairingGame PairingBuilder::PlayGame(const PairingPair& pair, int game) const {
       seconds = level.TimeLimit();
     }
     std::unique_ptr<MatchAgent> agent = AgentKind::Of(options_.AgentKind).CreateAgent();
-    JsonObject agentSettings = agent->DefaultSettings();
-    agentSettings.Set(AgentSettingKeys::kMaxDepth, JsonItem(depth));
-    agentSettings.Set(TextConstants::kRandomnessKey, JsonItem(randomness));
-    agentSettings.Set(AgentSettingKeys::kTimeLimit, JsonItem(seconds));
-    agentSettings.Set(SearchAgent::kSeedKey, JsonItem(PositiveSeed(Mix(static_cast<std::uint64_t>(seed)))));
+    classlib::JsonObject agentSettings = agent->DefaultSettings();
+    agentSettings.Set(AgentSettingKeys::kMaxDepth, classlib::JsonItem(depth));
+    agentSettings.Set(classlib::TextConstants::kRandomnessKey, classlib::JsonItem(randomness));
+    agentSettings.Set(AgentSettingKeys::kTimeLimit, classlib::JsonItem(seconds));
+    agentSettings.Set(SearchAgent::kSeedKey, classlib::JsonItem(PositiveSeed(Mix(static_cast<std::uint64_t>(seed)))));
     agent->ApplySettings(agentSettings);
 
     // The ply limit of the rules ends every game.

@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <limits>
 
+#include "match/eval/ai_evaluator.h"
 #include "classlib/errors.h"
 #include "classlib/log.h"
 #include "classlib/stopwatch.h"
 #include "classlib/system_random.h"
 #include "match/game_match.h"
 #include "match/search/profiled_engines.h"
-#include "match/util/random_util.h"
+#include "classlib/random_util.h"
 #include "rules/game_state.h"
 
 namespace match {
@@ -154,7 +155,8 @@ namespace {
 
 rules::GameState NewBenchmarkState() {
   rules::GameState s;
-  s.LoadSettings(JsonItem(GameMatch::BuildStateSettings(nullptr)));
+  InstallEvaluator();
+  s.LoadSettings(classlib::JsonItem(GameMatch::BuildStateSettings(nullptr)));
   return s;
 }
 
@@ -180,10 +182,10 @@ int PlayEngineGame(Engine& engine, std::vector<std::int64_t>* values) {
 }  // namespace
 
 void AIBenchmark::ConfigureEngine(SearchBase& engine) const {
-  JsonObject d = engine.DefaultSettings();
-  d.Set(SearchKeys::kMaxDepth, JsonItem(-1));
-  d.Set(SearchKeys::kTimeLimit, JsonItem(engineTime_));
-  engine.ApplySettings(JsonItem(d));
+  classlib::JsonObject d = engine.DefaultSettings();
+  d.Set(SearchKeys::kMaxDepth, classlib::JsonItem(-1));
+  d.Set(SearchKeys::kTimeLimit, classlib::JsonItem(engineTime_));
+  engine.ApplySettings(classlib::JsonItem(d));
 }
 
 void AIBenchmark::WarmUp() {
@@ -259,7 +261,7 @@ void AIBenchmark::MeasurePrimitives() {
     after = nanos(w);
     values[4][at] = static_cast<std::int64_t>(after - before);
     before = nanos(w);
-    RandomUtil::Permutation(random, n);
+    classlib::RandomUtil::Permutation(random, n);
     after = nanos(w);
     values[7][at] = static_cast<std::int64_t>(after - before);
     for (int j = 0; j < n; ++j) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "classlib/errors.h"
-#include "match/util/json_value.h"
+#include "classlib/json_value.h"
 #include "rules/board/board_geometry.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
@@ -25,8 +25,8 @@ std::int32_t PointerTerm(const void* p) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits ^ (bits >> 32)));
 }
 
-JsonItem OptionalText(const std::optional<std::string>& text) {
-  return text ? JsonItem(*text) : JsonItem();
+classlib::JsonItem OptionalText(const std::optional<std::string>& text) {
+  return text ? classlib::JsonItem(*text) : classlib::JsonItem();
 }
 
 }  // namespace
@@ -157,54 +157,54 @@ const CellView& GameSnapshot::CellAt(int x, int y) const {
   return Cells->at(static_cast<std::size_t>(x)).at(static_cast<std::size_t>(y));
 }
 
-JsonObject GameSnapshot::ToJsonItem() const {
-  JsonObject out;
-  out.Set(SnapshotJson::kCurrentPlayer, JsonItem(CurrentPlayer));
-  out.Set(SnapshotJson::kTurnCount, JsonItem(TurnCount));
-  out.Set(SnapshotJson::kWinner, JsonItem(Winner));
-  out.Set(SnapshotJson::kStatus, JsonItem(StatusText));
-  JsonList columns;
+classlib::JsonObject GameSnapshot::ToJsonItem() const {
+  classlib::JsonObject out;
+  out.Set(SnapshotJson::kCurrentPlayer, classlib::JsonItem(CurrentPlayer));
+  out.Set(SnapshotJson::kTurnCount, classlib::JsonItem(TurnCount));
+  out.Set(SnapshotJson::kWinner, classlib::JsonItem(Winner));
+  out.Set(SnapshotJson::kStatus, classlib::JsonItem(StatusText));
+  classlib::JsonList columns;
   for (const auto& column : *Cells) {
-    JsonList list;
+    classlib::JsonList list;
     for (const CellView& c : column) {
-      JsonObject cell;
-      cell.Set(SnapshotJson::kName, JsonItem(c.Name));
-      cell.Set(SnapshotJson::kHeight, JsonItem(c.Height));
-      cell.Set(SnapshotJson::kDomed, JsonItem(c.Domed));
-      cell.Set(SnapshotJson::kWorkerOwner, JsonItem(c.WorkerOwner));
-      cell.Set(SnapshotJson::kWorkerSlot, JsonItem(c.WorkerSlot));
-      cell.Set(SnapshotJson::kText, JsonItem(c.Text));
-      list.Add(JsonItem(cell));
+      classlib::JsonObject cell;
+      cell.Set(SnapshotJson::kName, classlib::JsonItem(c.Name));
+      cell.Set(SnapshotJson::kHeight, classlib::JsonItem(c.Height));
+      cell.Set(SnapshotJson::kDomed, classlib::JsonItem(c.Domed));
+      cell.Set(SnapshotJson::kWorkerOwner, classlib::JsonItem(c.WorkerOwner));
+      cell.Set(SnapshotJson::kWorkerSlot, classlib::JsonItem(c.WorkerSlot));
+      cell.Set(SnapshotJson::kText, classlib::JsonItem(c.Text));
+      list.Add(classlib::JsonItem(cell));
     }
-    columns.Add(JsonItem(list));
+    columns.Add(classlib::JsonItem(list));
   }
-  out.Set(SnapshotJson::kCells, JsonItem(columns));
-  JsonList players;
+  out.Set(SnapshotJson::kCells, classlib::JsonItem(columns));
+  classlib::JsonList players;
   for (const auto& row : *Workers) {
-    JsonList list;
+    classlib::JsonList list;
     for (const WorkerView& w : row) {
-      JsonObject worker;
-      worker.Set(SnapshotJson::kX, JsonItem(w.X));
-      worker.Set(SnapshotJson::kY, JsonItem(w.Y));
-      worker.Set(SnapshotJson::kName, JsonItem(w.Name));
-      worker.Set(SnapshotJson::kPlayer, JsonItem(w.Player));
-      worker.Set(SnapshotJson::kIndex, JsonItem(w.Index));
-      worker.Set(SnapshotJson::kText, JsonItem(w.Text));
-      list.Add(JsonItem(worker));
+      classlib::JsonObject worker;
+      worker.Set(SnapshotJson::kX, classlib::JsonItem(w.X));
+      worker.Set(SnapshotJson::kY, classlib::JsonItem(w.Y));
+      worker.Set(SnapshotJson::kName, classlib::JsonItem(w.Name));
+      worker.Set(SnapshotJson::kPlayer, classlib::JsonItem(w.Player));
+      worker.Set(SnapshotJson::kIndex, classlib::JsonItem(w.Index));
+      worker.Set(SnapshotJson::kText, classlib::JsonItem(w.Text));
+      list.Add(classlib::JsonItem(worker));
     }
-    players.Add(JsonItem(list));
+    players.Add(classlib::JsonItem(list));
   }
-  out.Set(SnapshotJson::kWorkers, JsonItem(players));
-  JsonList names;
+  out.Set(SnapshotJson::kWorkers, classlib::JsonItem(players));
+  classlib::JsonList names;
   for (const auto& n : *PowerNames) names.Add(OptionalText(n));
-  out.Set(SnapshotJson::kPowerNames, JsonItem(names));
-  JsonList texts;
+  out.Set(SnapshotJson::kPowerNames, classlib::JsonItem(names));
+  classlib::JsonList texts;
   for (const auto& t : *PowerTexts) texts.Add(OptionalText(t));
-  out.Set(SnapshotJson::kPowerTexts, JsonItem(texts));
+  out.Set(SnapshotJson::kPowerTexts, classlib::JsonItem(texts));
   return out;
 }
 
-std::string GameSnapshot::ToJson() const { return JsonValue::Serialize(JsonItem(ToJsonItem())); }
+std::string GameSnapshot::ToJson() const { return classlib::JsonValue::Serialize(classlib::JsonItem(ToJsonItem())); }
 
 bool GameSnapshot::SameContent(const GameSnapshot& other) const {
   return *Cells == *other.Cells && *Workers == *other.Workers &&

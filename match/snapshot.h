@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "match/util/json_item.h"
+#include "classlib/json_item.h"
 
 namespace rules {
 class GameState;
@@ -82,7 +82,7 @@ class GameSnapshot {
   int Height() const { return Cells->empty() ? 0 : static_cast<int>(Cells->front().size()); }
 
   // The snapshot as a JSON object (see SnapshotJson below for the keys).
-  virtual JsonObject ToJsonItem() const;
+  virtual classlib::JsonObject ToJsonItem() const;
   // The same as indented JSON text.
   virtual std::string ToJson() const;
 

@@ -5,8 +5,8 @@
 
 #include "classlib/log.h"
 #include "classlib/text.h"
-#include "match/util/json_value.h"
-#include "match/util/random_util.h"
+#include "classlib/json_value.h"
+#include "classlib/random_util.h"
 #include "rules/actions/move_text_literals.h"
 #include "rules/board/board_geometry.h"
 #include "rules/turn_phase.h"
@@ -234,27 +234,27 @@ std::int64_t GameBase::KeyAfterMove(int index) {
   return entry;
 }
 
-match::JsonObject GameBase::DefaultSettings() const {
-  match::JsonObject defaults;
-  defaults.Set("type", match::JsonItem(SimpleClassName()));
-  defaults.Set("version", match::JsonItem(1));
-  defaults.Set("players", match::JsonItem(2));
+classlib::JsonObject GameBase::DefaultSettings() const {
+  classlib::JsonObject defaults;
+  defaults.Set("type", classlib::JsonItem(SimpleClassName()));
+  defaults.Set("version", classlib::JsonItem(1));
+  defaults.Set("players", classlib::JsonItem(2));
   return defaults;
 }
 
-void GameBase::Init(const match::JsonItem& settings) {
-  match::JsonObject defaults = DefaultSettings();
+void GameBase::Init(const classlib::JsonItem& settings) {
+  classlib::JsonObject defaults = DefaultSettings();
   GameName = kGameName;
   Seed = ResolveSeed(settings, Seed);
-  match::JsonItem board = match::JsonValue::Get(settings, GeometryTexts::kBoardKey);
+  classlib::JsonItem board = classlib::JsonValue::Get(settings, GeometryTexts::kBoardKey);
   if (board.IsNull()) {
     // Geometry is immutable once built: every game on the plain board shares
     // one, built on first use, instead of building its tables again.
     static const std::shared_ptr<const BoardGeometry> plainBoard = [] {
-      match::JsonObject plain;
-      plain.Set(GeometryTexts::kSizeKey, match::JsonItem(BoardGeometry::kSupportedSize));
+      classlib::JsonObject plain;
+      plain.Set(GeometryTexts::kSizeKey, classlib::JsonItem(BoardGeometry::kSupportedSize));
       auto geometry = std::make_shared<SquareBoardGeometry>();
-      geometry->Init(nullptr, match::JsonItem(plain));
+      geometry->Init(nullptr, classlib::JsonItem(plain));
       return std::shared_ptr<const BoardGeometry>(std::move(geometry));
     }();
     Geometry = plainBoard;
@@ -264,17 +264,17 @@ void GameBase::Init(const match::JsonItem& settings) {
     Geometry = std::move(geometry);
   }
   History.assign(100, 0);
-  PlayerCount = match::JsonValue::GetIntOr(settings, "players", match::JsonItem(defaults));
+  PlayerCount = classlib::JsonValue::GetIntOr(settings, "players", classlib::JsonItem(defaults));
   CurrentPlayer = 1;
   Settings = settings;
   AfterInit();
 }
 
-std::int64_t GameBase::ResolveSeed(const match::JsonItem& settings, std::int64_t given) {
+std::int64_t GameBase::ResolveSeed(const classlib::JsonItem& settings, std::int64_t given) {
   if (given != 0 && given != -1) return given;
-  std::int64_t fromSettings = match::JsonValue::GetLong(settings, "seed", -1);
+  std::int64_t fromSettings = classlib::JsonValue::GetLong(settings, "seed", -1);
   if (fromSettings != 0 && fromSettings != -1) return fromSettings;
-  return match::FastRandom::NewSeed();
+  return classlib::FastRandom::NewSeed();
 }
 
 std::string GameBase::GetSeedText() const { return kSeedPrefix + std::to_string(Seed); }
@@ -335,8 +335,8 @@ int GameBase::RandomPlayout() {
 }
 
 std::string GameBase::TypeJson() const {
-  return match::JsonValue::BraceJoin({match::JsonValue::FormatKeyValue(kTypeJsonKey, kTypeJsonValue),
-                                      match::JsonValue::FormatKeyValue(kClassJsonKey,
+  return classlib::JsonValue::BraceJoin({classlib::JsonValue::FormatKeyValue(kTypeJsonKey, kTypeJsonValue),
+                                      classlib::JsonValue::FormatKeyValue(kClassJsonKey,
                                                                        SimpleClassName())});
 }
 

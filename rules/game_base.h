@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "classlib/errors.h"
-#include "match/util/json_item.h"
+#include "classlib/json_item.h"
 #include "rules/actions/action_pool.h"
 #include "rules/actions/game_action.h"
 #include "rules/key_tables.h"
@@ -87,8 +87,8 @@ class GameBase : public GameRoot {
   int IndexOfMoveText(std::string_view text);
   std::int64_t GetPositionKey() const { return PositionKey; }
   std::int64_t KeyAfterMove(int index);
-  virtual void LoadSettings(const match::JsonItem& settings) = 0;
-  virtual match::JsonObject DefaultSettings() const;
+  virtual void LoadSettings(const classlib::JsonItem& settings) = 0;
+  virtual classlib::JsonObject DefaultSettings() const;
   const BoardGeometry& GetGeometry() const { return *Geometry; }
   virtual void Apply(const GameAction& action) = 0;
   std::string DebugText();
@@ -104,8 +104,8 @@ class GameBase : public GameRoot {
   virtual std::string DescribeDifferences(GameBase* other);
 
   // --- further frame operations ---
-  void Init(const match::JsonItem& settings);
-  static std::int64_t ResolveSeed(const match::JsonItem& settings, std::int64_t given);
+  void Init(const classlib::JsonItem& settings);
+  static std::int64_t ResolveSeed(const classlib::JsonItem& settings, std::int64_t given);
   std::string GetSeedText() const;
   void PushHistory(int index);
   int IndexOfActionMatching(int value);
@@ -119,7 +119,7 @@ class GameBase : public GameRoot {
   int RandomPlayout();
   std::string TypeJson() const;
   std::int64_t GetSeed() const { return Seed; }
-  const match::JsonItem& GetSettings() const { return Settings; }
+  const classlib::JsonItem& GetSettings() const { return Settings; }
   GameBase& Self() { return *this; }
   virtual std::string SimpleClassName() const = 0;
   // The game class behind the frame (the actions describe themselves on it).
@@ -141,7 +141,7 @@ class GameBase : public GameRoot {
   std::shared_ptr<const BoardGeometry> Geometry;
   int Result = kNoResult;
   std::int64_t PositionKey = 0;
-  match::JsonItem Settings;
+  classlib::JsonItem Settings;
   // Key after each legal action, filled on demand.
   std::vector<std::int64_t> KeyCache;
   bool HasKeyCache = false;

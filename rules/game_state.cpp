@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 #include "classlib/errors.h"
 #include "classlib/log.h"
 #include "classlib/text.h"
-#include "match/eval/ai_evaluator.h"
-#include "match/util/json_value.h"
+#include "classlib/json_value.h"
 #include "rules/board/board_geometry.h"
 #include "rules/player_power.h"
 #include "rules/powers/combinations.h"
@@ -17,6 +17,26 @@
 namespace rules {
 
 namespace {
+
+struct MakerSlot {
+  std::mutex lock;
+  EvaluatorMaker maker;
+};
+
+MakerSlot& InstalledMaker() {
+  static MakerSlot slot;
+  return slot;
+}
+
+std::shared_ptr<const StateEvaluator> MakeEvaluator(const GameState& state, const classlib::JsonItem& settings) {
+  EvaluatorMaker maker;
+  {
+    MakerSlot& slot = InstalledMaker();
+    std::lock_guard<std::mutex> hold(slot.lock);
+    maker = slot.maker;
+  }
+  return maker ? maker(state, settings) : nullptr;
+}
 
 std::atomic<bool> g_verbose{true};
 std::atomic<bool> g_plainShortcuts{true};
@@ -60,13 +80,13 @@ bool HasRandomPrefix(const std::string& name) {
 }
 
 
-void RecordPowerName(const match::JsonItem& options, int player, const PowerDefinition& d) {
+void RecordPowerName(const classlib::JsonItem& options, int player, const PowerDefinition& d) {
   if (GameState::Verbose()) {
     classlib::Log::Debug(std::string(kPowerLog) + GameState::PlayerLabels()[static_cast<std::size_t>(player)] +
                          kPowerLogMiddle + d.Name());
   }
   if (options.IsObject()) {
-    options.AsObject().Set(kOptionKeyPrefix + std::to_string(player), match::JsonItem(d.Name()));
+    options.AsObject().Set(kOptionKeyPrefix + std::to_string(player), classlib::JsonItem(d.Name()));
   }
 }
 
@@ -168,40 +188,40 @@ GameState GameState::FromSettingsJson(std::string_view json) {
 }
 
 void GameState::LoadSettingsJson(std::string_view json) {
-  match::JsonItem settings = match::JsonValue::ParseOrThrow(json);
+  classlib::JsonItem settings = classlib::JsonValue::ParseOrThrow(json);
   if (!settings.IsObject()) {
     throw classlib::FormatError("the settings must be a JSON object");
   }
   LoadSettings(settings);
 }
 
-match::JsonObject GameState::DefaultSettings() const {
-  match::JsonObject defaults = GameBase::DefaultSettings();
-  defaults.Set(kBoardSizeKey, match::JsonItem(5));
-  defaults.Set(kNamesGivenKey, match::JsonItem(false));
+classlib::JsonObject GameState::DefaultSettings() const {
+  classlib::JsonObject defaults = GameBase::DefaultSettings();
+  defaults.Set(kBoardSizeKey, classlib::JsonItem(5));
+  defaults.Set(kNamesGivenKey, classlib::JsonItem(false));
   return defaults;
 }
 
-void GameState::CheckSettings(const match::JsonItem& settings) const {
+void GameState::CheckSettings(const classlib::JsonItem& settings) const {
   if (!settings.IsNull() && !settings.IsObject()) {
     throw classlib::ArgumentError("the settings must be a map");
   }
-  match::JsonObject defaults = DefaultSettings();
-  int players = match::JsonValue::GetIntOr(settings, kPlayersKey, match::JsonItem(defaults));
+  classlib::JsonObject defaults = DefaultSettings();
+  int players = classlib::JsonValue::GetIntOr(settings, kPlayersKey, classlib::JsonItem(defaults));
   if (players < 2 || players > kMaxPlayers) {
     throw classlib::ArgumentOutOfRangeError("a game has 2 or 3 players, not " +
                                             std::to_string(players));
   }
   // The board: the geometry refuses anything but the plain 5 by 5 board.
-  match::JsonItem board = match::JsonValue::Get(settings, GeometryTexts::kBoardKey);
+  classlib::JsonItem board = classlib::JsonValue::Get(settings, GeometryTexts::kBoardKey);
   if (!board.IsNull()) {
     SquareBoardGeometry probe;
     probe.Init(this, board);
   }
-  if (!match::JsonValue::GetBool(settings, kNamesGivenKey, false)) return;
-  match::JsonItem names = match::JsonValue::Get(settings, kNamesKey);
+  if (!classlib::JsonValue::GetBool(settings, kNamesGivenKey, false)) return;
+  classlib::JsonItem names = classlib::JsonValue::Get(settings, kNamesKey);
   if (!names.IsList()) return;  // every power is drawn
-  for (const match::JsonItem& name : names.AsList()) {
+  for (const classlib::JsonItem& name : names.AsList()) {
     if (!name.IsText()) {
       throw classlib::ArgumentError("a power name must be a text");
     }
@@ -212,13 +232,13 @@ void GameState::CheckSettings(const match::JsonItem& settings) const {
   }
 }
 
-std::array<const PowerDefinition*, 4> GameState::ChoosePowers(const match::JsonItem& settings,
+std::array<const PowerDefinition*, 4> GameState::ChoosePowers(const classlib::JsonItem& settings,
                                                               int playerCount, std::int64_t seed) const {
   const PowerDefinition* plain = &PowerDefinition::Definition(0);
   std::array<const PowerDefinition*, 4> powers = {nullptr, plain, plain, plain};
-  if (!match::JsonValue::GetBool(settings, kNamesGivenKey, false)) return powers;
-  match::JsonItem list = match::JsonValue::Get(settings, kNamesKey);
-  const bool open = match::JsonValue::GetBool(settings, kOpenFilterKey, false);
+  if (!classlib::JsonValue::GetBool(settings, kNamesGivenKey, false)) return powers;
+  classlib::JsonItem list = classlib::JsonValue::Get(settings, kNamesKey);
+  const bool open = classlib::JsonValue::GetBool(settings, kOpenFilterKey, false);
   const std::string restriction = open ? "" : kRestrictionFilter;
   std::vector<std::string> names;
   if (list.IsList()) {
@@ -264,13 +284,13 @@ std::array<const PowerDefinition*, 4> GameState::ChoosePowers(const match::JsonI
   return powers;
 }
 
-void GameState::LoadSettings(const match::JsonItem& settings) {
+void GameState::LoadSettings(const classlib::JsonItem& settings) {
   // Everything that can be refused is refused before anything changes.
   CheckSettings(settings);
 
   const std::int64_t seed = ResolveSeed(settings, Seed);
-  match::JsonObject defaults = DefaultSettings();
-  const int playerCount = match::JsonValue::GetIntOr(settings, kPlayersKey, match::JsonItem(defaults));
+  classlib::JsonObject defaults = DefaultSettings();
+  const int playerCount = classlib::JsonValue::GetIntOr(settings, kPlayersKey, classlib::JsonItem(defaults));
   // Drawing the powers may fail too; it only reads.
   const std::array<const PowerDefinition*, 4> powers = ChoosePowers(settings, playerCount, seed);
 
@@ -279,7 +299,7 @@ void GameState::LoadSettings(const match::JsonItem& settings) {
   TurnCount = 1;
   TurnFlags = 0;
   PlayerCount = playerCount;
-  match::JsonItem options = match::JsonValue::Get(settings, kOptionsKey);
+  classlib::JsonItem options = classlib::JsonValue::Get(settings, kOptionsKey);
   Powers = powers;
   for (int i = 1; i <= PlayerCount; ++i) RecordPowerName(options, i, *Powers[static_cast<std::size_t>(i)]);
 
@@ -314,7 +334,7 @@ void GameState::LoadSettings(const match::JsonItem& settings) {
   }
   if (CurrentPlayer == 0) CurrentPlayer = 1;
   PlayerFlags[0] |= 0x40;
-  Evaluator = std::make_shared<match::AIEvaluator>(*this, settings);
+  Evaluator = MakeEvaluator(*this, settings);
   // Objections that make the chosen powers unplayable end the game at once.
   std::vector<std::string> chosen;
   for (int i = 1; i <= PlayerCount; ++i) chosen.push_back(PowerOf(i).Name());
@@ -510,10 +530,27 @@ std::vector<int> GameState::MoveOrder() {
   return Evaluator->OrderMoves(*this);
 }
 
-std::vector<int> GameState::EvaluateAll() { return Evaluator->Evaluate(*this); }
-std::vector<int> GameState::QuickEvaluate() { return Evaluator->EvaluateShort(*this); }
-void GameState::EndTurnNow() { Evaluator->EndTurnProbe(*this); }
-bool GameState::TurnHasPassed() { return Evaluator->TurnPassed(*this); }
+void SetEvaluatorMaker(EvaluatorMaker maker) {
+  MakerSlot& slot = InstalledMaker();
+  std::lock_guard<std::mutex> hold(slot.lock);
+  slot.maker = std::move(maker);
+}
+
+bool HasEvaluatorMaker() {
+  MakerSlot& slot = InstalledMaker();
+  std::lock_guard<std::mutex> hold(slot.lock);
+  return static_cast<bool>(slot.maker);
+}
+
+const StateEvaluator& GameState::RequireEvaluator() const {
+  if (!Evaluator) throw classlib::InvalidOperationError("the state has no evaluator: none was registered when it was set up");
+  return *Evaluator;
+}
+
+std::vector<int> GameState::EvaluateAll() { return RequireEvaluator().Evaluate(*this); }
+std::vector<int> GameState::QuickEvaluate() { return RequireEvaluator().EvaluateShort(*this); }
+void GameState::EndTurnNow() { RequireEvaluator().EndTurnProbe(*this); }
+bool GameState::TurnHasPassed() { return RequireEvaluator().TurnPassed(*this); }
 
 bool GameState::SaveForUndo(const GameAction&) {
   undo_ = static_cast<const RulesStateData&>(*this);

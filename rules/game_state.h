@@ -31,11 +31,8 @@
 #include "rules/cell_codec.h"
 #include "rules/game_base.h"
 #include "rules/powers/power_definition.h"
+#include "rules/state_evaluator.h"
 #include "rules/turn_phase.h"
-
-namespace match {
-class AIEvaluator;
-}
 
 namespace rules {
 
@@ -147,8 +144,8 @@ class GameState : public GameBase, public RulesStateData {
   std::string PlayerName(int player) const override;
   std::string StatusText() override;
   const std::vector<GameAction*>& RebuildLegalActions() override;
-  void LoadSettings(const match::JsonItem& settings) override;
-  match::JsonObject DefaultSettings() const override;
+  void LoadSettings(const classlib::JsonItem& settings) override;
+  classlib::JsonObject DefaultSettings() const override;
   void Apply(const GameAction& action) override;
   void AfterInit() override;
   std::string SimpleClassName() const override { return "GameState"; }
@@ -213,7 +210,8 @@ class GameState : public GameBase, public RulesStateData {
   // rules/views/move_hints.h for the result type.
   MoveHintLists GetMoveHints(int player, std::string_view entered);
 
-  // --- evaluator operations ---
+  // --- evaluator operations (InvalidOperationError without an evaluator) ---
+  const StateEvaluator& RequireEvaluator() const;
   std::vector<int> EvaluateAll();
   std::vector<int> QuickEvaluate();
   void EndTurnNow();
@@ -403,7 +401,7 @@ class GameState : public GameBase, public RulesStateData {
   // Per-player records, shared with copies until replaced.
   std::array<PlayerRecord, 4> PlayerRecords{};
   std::array<const PowerDefinition*, 4> Powers{};
-  std::shared_ptr<match::AIEvaluator> Evaluator;
+  std::shared_ptr<const StateEvaluator> Evaluator;
   MoveOptionFlags MoveOptions;
   int ClimbTestPlayer = 0;
 
@@ -442,8 +440,8 @@ class GameState : public GameBase, public RulesStateData {
   // The same for the powers that pass over marked cells or standing workers
   // and carry the moving worker over them.
   int CarryWaveSearch(int player, int start, int allowance, const TurnPhase& phase);
-  void CheckSettings(const match::JsonItem& settings) const;
-  std::array<const PowerDefinition*, 4> ChoosePowers(const match::JsonItem& settings, int playerCount,
+  void CheckSettings(const classlib::JsonItem& settings) const;
+  std::array<const PowerDefinition*, 4> ChoosePowers(const classlib::JsonItem& settings, int playerCount,
                                                      std::int64_t seed) const;
   // The actions of the power codes; code is the action's code.
   void ApplyPowerAction(const GameAction& action, int code);

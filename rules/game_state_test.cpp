@@ -9,7 +9,7 @@
 
 #include "classlib/errors.h"
 #include "classlib/log.h"
-#include "match/util/json_value.h"
+#include "classlib/json_value.h"
 #include "rules/powers/combinations.h"
 #include "rules/powers/filters.h"
 #include "rules/powers/power_definition.h"

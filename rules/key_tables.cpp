@@ -5,7 +5,7 @@
 
 #include "classlib/errors.h"
 #include "classlib/system_random.h"
-#include "match/util/random_util.h"
+#include "classlib/random_util.h"
 
 namespace rules {
 
@@ -15,7 +15,7 @@ namespace {
 // are the same in every run.
 constexpr const char* kSeedName = "GameState";
 
-std::int64_t RandomKey(classlib::SystemRandom& random) { return match::RandomUtil::Next64(random); }
+std::int64_t RandomKey(classlib::SystemRandom& random) { return classlib::RandomUtil::Next64(random); }
 
 template <std::size_t N>
 void FillRow(classlib::SystemRandom& random, std::array<std::int64_t, N>& row, int width) {
@@ -37,7 +37,7 @@ std::shared_ptr<const KeyTables> KeyTables::Make(int playerCount, const KeyTable
   }
   auto tables = std::make_shared<KeyTables>();
   tables->PlayerCount = playerCount;
-  classlib::SystemRandom random = match::RandomUtil::RandomForName(kSeedName);
+  classlib::SystemRandom random = classlib::RandomUtil::RandomForName(kSeedName);
   const int rows = playerCount + 1;
   // The cell tables do not depend on the player count: always reusable.
   if (previous != nullptr) {

@@ -444,7 +444,7 @@ void PlayerPower::RebuildAndProbe(const PowerDefinition& d, GameState& s) {
 }
 
 void PlayerPower::RunProbes(const PowerDefinition& d, GameState& s, int player, int mode) {
-  if ((s.TurnFlags & match::PlayerView::kProbeMark) != 0) return;
+  if ((s.TurnFlags & PlayerView::kProbeMark) != 0) return;
   // An empty list has nothing to probe, and the probe would rebuild it from
   // the rebuild that called this hook.
   if (s.LegalActions.empty()) return;

@@ -30,7 +30,7 @@ class OtherFrame : public GameBase {
   std::unique_ptr<GameBase> Clone() const override { return nullptr; }
   std::string PlayerName(int) const override { return ""; }
   const std::vector<GameAction*>& RebuildLegalActions() override { return LegalActions; }
-  void LoadSettings(const match::JsonItem&) override {}
+  void LoadSettings(const classlib::JsonItem&) override {}
   void Apply(const GameAction&) override {}
   void AfterInit() override {}
   std::string SimpleClassName() const override { return "OtherFrame"; }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "match/towers_cli.h"
+#include "tools/cli/towers_cli.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

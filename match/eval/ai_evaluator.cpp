@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 
 #include "classlib/errors.h"
 #include "classlib/log.h"
 #include "match/eval/eval_tables.h"
-#include "match/util/json_value.h"
+#include "classlib/json_value.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
 
@@ -97,16 +98,16 @@ constexpr AIEvaluator::ClimbTableType kClimbTableAlt = {{
 
 }  // namespace
 
-AIEvaluator::AIEvaluator(const rules::GameState&, const JsonItem& settings) {
+AIEvaluator::AIEvaluator(const rules::GameState&, const classlib::JsonItem& settings) {
   for (const WeightSetting& s : kWeightSettings) {
-    weights_.*(s.field) = JsonValue::GetInt(settings, s.key, weights_.*(s.field) / s.factor) * s.factor;
+    weights_.*(s.field) = classlib::JsonValue::GetInt(settings, s.key, weights_.*(s.field) / s.factor) * s.factor;
   }
-  weights_.SmartOrdering = JsonValue::GetBool(settings, kSmartOrderingKey, false);
-  weights_.CheckTurnPassed = JsonValue::GetBool(settings, kCheckTurnPassedKey, false);
-  weights_.UseShortForm = JsonValue::GetBool(settings, kUseShortFormKey, false);
-  weights_.PromoteLimit = JsonValue::GetInt(settings, kPromoteLimitKey, 3);
+  weights_.SmartOrdering = classlib::JsonValue::GetBool(settings, kSmartOrderingKey, false);
+  weights_.CheckTurnPassed = classlib::JsonValue::GetBool(settings, kCheckTurnPassedKey, false);
+  weights_.UseShortForm = classlib::JsonValue::GetBool(settings, kUseShortFormKey, false);
+  weights_.PromoteLimit = classlib::JsonValue::GetInt(settings, kPromoteLimitKey, 3);
 
-  std::optional<std::vector<int32_t>> values = JsonValue::GetList<int32_t>(settings, kCellValuesKey);
+  std::optional<std::vector<int32_t>> values = classlib::JsonValue::GetList<int32_t>(settings, kCellValuesKey);
   if (values && !values->empty()) {
     if (values->size() < levelValues_.size()) {
       // Reachable cells have levels 0 to 3; a shorter list could not value them.
@@ -120,11 +121,11 @@ AIEvaluator::AIEvaluator(const rules::GameState&, const JsonItem& settings) {
   }
   std::copy_n(cellValues_.begin(), levelValues_.size(), levelValues_.begin());
 
-  const int defaultPowerWeight = JsonValue::GetInt(settings, kDefaultPowerWeightKey, kDefaultPowerWeight);
+  const int defaultPowerWeight = classlib::JsonValue::GetInt(settings, kDefaultPowerWeightKey, kDefaultPowerWeight);
   for (int def = 0; def < kPowerCount; ++def) {
     const rules::PowerDefinition& d = rules::PowerDefinition::Definition(def);
     if ((d.Flags() & rules::GameState::kPowerFlag) == 0) continue;
-    powerWeights_[U(def)] = WrapMul(16, JsonValue::GetInt(settings, d.ToString() + kPowerWeightSuffix,
+    powerWeights_[U(def)] = WrapMul(16, classlib::JsonValue::GetInt(settings, d.ToString() + kPowerWeightSuffix,
                                                           defaultPowerWeight));
   }
   powerWeights_[U(kDefFixedBonusLow)] = kFixedBonusLow;
@@ -212,6 +213,21 @@ void AIEvaluator::EndTurnProbe(rules::GameState& state) const {
 bool AIEvaluator::TurnPassed(const rules::GameState& state) const {
   if (!weights_.CheckTurnPassed) return true;
   return state.NextPlayer() != state.CurrentPlayer;
+}
+
+void InstallEvaluator() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    rules::SetEvaluatorMaker([](const rules::GameState& state, const classlib::JsonItem& settings) {
+      return std::make_shared<const AIEvaluator>(state, settings);
+    });
+  });
+}
+
+const AIEvaluator& EvaluatorOf(const rules::GameState& state) {
+  const auto* evaluator = dynamic_cast<const AIEvaluator*>(state.Evaluator.get());
+  if (evaluator == nullptr) throw classlib::InvalidOperationError("the state has no match evaluator");
+  return *evaluator;
 }
 
 }  // namespace match

@@ -23,7 +23,8 @@
 #include <span>
 #include <vector>
 
-#include "match/util/json_item.h"
+#include "classlib/json_item.h"
+#include "rules/state_evaluator.h"
 
 namespace classlib {
 class SystemRandom;
@@ -71,7 +72,7 @@ struct EvalWeights {
   int PromoteLimit = 3;         // most actions moved to the front
 };
 
-class AIEvaluator {
+class AIEvaluator : public rules::StateEvaluator {
  public:
   static constexpr int kPowerCount = 102;
   // Climb values [level of the worker's cell 0-3][level of the target 0-7].
@@ -93,23 +94,22 @@ class AIEvaluator {
   // cell-value list must hold 32-bit integers (InvalidCastError) and cover
   // the four levels (ArgumentError); an empty list counts as absent. The
   // state is not read.
-  AIEvaluator(const rules::GameState& state, const JsonItem& settings);
-  virtual ~AIEvaluator() = default;
+  AIEvaluator(const rules::GameState& state, const classlib::JsonItem& settings);
 
-  std::vector<int> Evaluate(rules::GameState& state) const;
-  void Evaluate(rules::GameState& state, std::span<int> scores) const;
-  std::vector<int> EvaluateShort(const rules::GameState& state) const;
-  void EvaluateShort(const rules::GameState& state, std::span<int> scores) const;
+  std::vector<int> Evaluate(rules::GameState& state) const override;
+  void Evaluate(rules::GameState& state, std::span<int> scores) const override;
+  std::vector<int> EvaluateShort(const rules::GameState& state) const override;
+  void EvaluateShort(const rules::GameState& state, std::span<int> scores) const override;
   std::vector<int> ShortEvaluate(const rules::GameState& state) const { return EvaluateShort(state); }
   // Ends the current turn: the end-of-turn phase, then the turn flow.
-  void EndTurnProbe(rules::GameState& state) const;
+  void EndTurnProbe(rules::GameState& state) const override;
   // True when CheckTurnPassed is off; otherwise whether the next player to
   // move differs from the current one.
-  bool TurnPassed(const rules::GameState& state) const;
+  bool TurnPassed(const rules::GameState& state) const override;
   // The random order uses a generator of the calling thread.
-  virtual std::vector<int> OrderMoves(rules::GameState& state) const;
-  virtual void OrderMoves(rules::GameState& state, classlib::SystemRandom& random,
-                          std::vector<int>& order) const;
+  std::vector<int> OrderMoves(rules::GameState& state) const override;
+  void OrderMoves(rules::GameState& state, classlib::SystemRandom& random,
+                  std::vector<int>& order) const override;
 
   // The 25-bit mask of the cells the player's workers can reach, as the
   // evaluation counts them.
@@ -146,5 +146,17 @@ class AIEvaluator {
   std::array<int, 4> levelValues_{};
   std::array<int, kPowerCount> powerWeights_{};
 };
+
+// Registers the evaluator above as the maker of every rules state's
+// evaluator. Idempotent; the match layer's entry points (the match object,
+// the searches, the commands, self-play) call it, so a state set up after any
+// of them exists has an evaluator. A program that sets up states directly
+// calls it first.
+void InstallEvaluator();
+
+// The evaluator of a state, for what only this evaluator answers (reach
+// masks, bonuses, weights); InvalidOperationError when the state has none or
+// another kind.
+const AIEvaluator& EvaluatorOf(const rules::GameState& state);
 
 }  // namespace match

@@ -19,7 +19,7 @@ class EvaluatorSetUpTest : public eval_test::QuietTest {};
 
 AIEvaluator Make(const std::string& json) {
   rules::GameState s;
-  return AIEvaluator(s, JsonValue::ParseOrThrow(json));
+  return AIEvaluator(s, classlib::JsonValue::ParseOrThrow(json));
 }
 
 TEST_F(EvaluatorSetUpTest, DefaultsWithoutSettings) {
@@ -85,7 +85,7 @@ TEST_F(EvaluatorSetUpTest, CellValueLists) {
 TEST_F(EvaluatorSetUpTest, TheStateSharesItsEvaluatorWithCopies) {
   rules::GameState s = rules::GameState::FromSettingsJson(R"({"players": 2, "evalClimb": 9})");
   ASSERT_NE(s.Evaluator, nullptr);
-  EXPECT_EQ(s.Evaluator->Weights().Climb, 9);
+  EXPECT_EQ(EvaluatorOf(s).Weights().Climb, 9);
   rules::GameState copy(s);
   EXPECT_EQ(copy.Evaluator, s.Evaluator);
 }

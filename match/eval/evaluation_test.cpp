@@ -63,7 +63,7 @@ TEST_F(EvaluationTest, PlayerWithoutWorkersKeepsOnlyBonusAndDenial) {
 
 TEST_F(EvaluationTest, FlagsSwitchOffBonusAndClimb) {
   rules::GameState s = Position(PowerSettings("Tide", "Plain"), {0, 2}, {20, 22});
-  const int bonus = s.Evaluator->BonusFor(16);
+  const int bonus = EvaluatorOf(s).BonusFor(16);
   ASSERT_EQ(bonus, 16 * 137);
   const int withBonus = s.EvaluateAll()[1];
   s.PlayerFlags[1] |= 0x2000;  // power used: no bonus (and the old climb table)
@@ -94,7 +94,7 @@ TEST_P(PowerTermTest, TermOfThePower) {
   }
   s.SetCounterBits(1, c.counter);
   plain.SetCounterBits(1, c.counter);
-  const int bonus = s.Evaluator->BonusFor(s.PowerIdOf(1));
+  const int bonus = EvaluatorOf(s).BonusFor(s.PowerIdOf(1));
   EXPECT_EQ(s.EvaluateAll()[1] - plain.EvaluateAll()[1] - bonus, c.expected) << c.power;
 }
 
@@ -124,30 +124,30 @@ TEST_F(EvaluationTest, SlidingStepsEndWhereTheLineStops) {
   // higher cell, a worker or the edge stops them.
   rules::GameState s = Position(kPlain, {0}, {18});
   s.PlayerFlags[1] |= 0x10000;
-  EXPECT_EQ(s.Evaluator->ReachMask(s, 1), Mask({4, 20, 12}));  // d4 holds a worker
+  EXPECT_EQ(EvaluatorOf(s).ReachMask(s, 1), Mask({4, 20, 12}));  // d4 holds a worker
   // From level 2: a step onto level 3 never slides; one onto level 2 slides
   // on down to the ground and along it.
   s.PutHeight(0, 2);
   s.PutHeight(1, 3);
   s.PutHeight(5, 2);
-  EXPECT_EQ(s.Evaluator->ReachMask(s, 1), Mask({1, 20, 12}));
+  EXPECT_EQ(EvaluatorOf(s).ReachMask(s, 1), Mask({1, 20, 12}));
 }
 
 TEST_F(EvaluationTest, ReturnTokensAddStartsAndMultiStepPowersReachFurther) {
   // Power 40 holds return tokens: the recorded cell of worker 0 (with its
   // token, slot 0) is a further start of that worker.
   rules::GameState s = Position(PowerSettings("Tortoise", "Plain"), {0, 4}, {24, 23});
-  const int plainReach = s.Evaluator->ReachMask(s, 1);
+  const int plainReach = EvaluatorOf(s).ReachMask(s, 1);
   s.SetRecord(1, {12, -1, -1});
   s.Cells[12] |= 1 << 9;
-  EXPECT_EQ(s.Evaluator->ReachMask(s, 1), plainReach | Mask({6, 7, 8, 11, 13, 16, 17, 18}));
+  EXPECT_EQ(EvaluatorOf(s).ReachMask(s, 1), plainReach | Mask({6, 7, 8, 11, 13, 16, 17, 18}));
   // Without its token the recorded cell is no start.
   s.Cells[12] &= ~(1 << 9);
-  EXPECT_EQ(s.Evaluator->ReachMask(s, 1), plainReach);
+  EXPECT_EQ(EvaluatorOf(s).ReachMask(s, 1), plainReach);
 
   // Power 82 moves up to two steps: every cell within two king steps.
   rules::GameState m = Position(PowerSettings("Monsoon", "Plain"), {0}, {24});
-  EXPECT_EQ(m.Evaluator->ReachMask(m, 1), Mask({1, 2, 5, 6, 7, 10, 11, 12}));
+  EXPECT_EQ(EvaluatorOf(m).ReachMask(m, 1), Mask({1, 2, 5, 6, 7, 10, 11, 12}));
 }
 
 TEST_F(EvaluationTest, LinkedTokenOptionRewardsReachingTheFreeToken) {

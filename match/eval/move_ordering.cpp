@@ -8,7 +8,7 @@
 #include "classlib/system_random.h"
 #include "match/eval/ai_evaluator.h"
 #include "match/eval/eval_tables.h"
-#include "match/util/random_util.h"
+#include "classlib/random_util.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
 
@@ -112,7 +112,7 @@ void AIEvaluator::OrderMoves(rules::GameState& s, classlib::SystemRandom& random
   }
 
   order.resize(U(n));
-  std::span<const int32_t> perm = RandomUtil::RandomPermutation(random, n, std::span<int32_t>(order));
+  std::span<const int32_t> perm = classlib::RandomUtil::RandomPermutation(random, n, std::span<int32_t>(order));
   if (perm.data() != order.data()) std::copy(perm.begin(), perm.end(), order.begin());
   if (!weights_.SmartOrdering || (v != 0 && v != 2 && v != 9)) return;
 

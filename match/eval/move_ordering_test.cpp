@@ -7,7 +7,7 @@
 #include "classlib/system_random.h"
 #include "match/eval/ai_evaluator.h"
 #include "match/eval/eval_test_support.h"
-#include "match/util/random_util.h"
+#include "classlib/random_util.h"
 
 namespace match {
 namespace {
@@ -51,7 +51,7 @@ TEST_F(MoveOrderingTest, WithoutSortingTheRandomPermutationItself) {
   EXPECT_TRUE(IsPermutation(order, n));
   classlib::SystemRandom random(17);
   std::vector<int32_t> buffer(static_cast<std::size_t>(n));
-  std::span<const int32_t> expected = RandomUtil::RandomPermutation(random, n, buffer);
+  std::span<const int32_t> expected = classlib::RandomUtil::RandomPermutation(random, n, buffer);
   EXPECT_TRUE(std::equal(order.begin(), order.end(), expected.begin(), expected.end()));
   EXPECT_TRUE(IsPermutation(s.Evaluator->OrderMoves(s), n));  // the thread's generator
 }

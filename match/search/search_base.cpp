@@ -8,13 +8,13 @@
 
 #include "classlib/log.h"
 #include "match/eval/ai_evaluator.h"
-#include "match/util/json_value.h"
-#include "match/util/number_formats.h"
+#include "classlib/json_value.h"
+#include "classlib/number_formats.h"
 #include "rules/game_state.h"
 
 namespace match {
 
-static_assert(std::string_view(SearchKeys::kRandomness) == TextConstants::kRandomnessKey);
+static_assert(std::string_view(SearchKeys::kRandomness) == classlib::TextConstants::kRandomnessKey);
 
 namespace {
 
@@ -155,27 +155,27 @@ void SearchInfo::Fill(rules::GameState& state, SearchNode& root, SearchInfo& inf
   info.moveResults = MoveResults(state, root);
 }
 
-JsonObject SearchInfo::ToJson() const {
-  JsonObject out;
-  out.Set("nodes", JsonItem(nodes));
-  out.Set("seconds", JsonItem(seconds));
-  out.Set("rate", JsonItem(rate));
-  JsonList moves;
+classlib::JsonObject SearchInfo::ToJson() const {
+  classlib::JsonObject out;
+  out.Set("nodes", classlib::JsonItem(nodes));
+  out.Set("seconds", classlib::JsonItem(seconds));
+  out.Set("rate", classlib::JsonItem(rate));
+  classlib::JsonList moves;
   for (const MoveResult& r : moveResults) {
-    JsonObject m;
-    m.Set("move", JsonItem(r.move));
-    m.Set("text", JsonItem(r.text));
-    m.Set("firstCount", JsonItem(r.firstCount));
-    m.Set("logScore", JsonItem(static_cast<double>(r.logScore)));
-    m.Set("secondCount", JsonItem(r.secondCount));
-    m.Set("decided", JsonItem(r.decided));
-    m.Set("winners", JsonItem(r.winners));
-    m.Set("plies", JsonItem(r.pliesToDecision));
-    m.Set("player", JsonItem(r.player));
-    moves.Add(JsonItem(m));
+    classlib::JsonObject m;
+    m.Set("move", classlib::JsonItem(r.move));
+    m.Set("text", classlib::JsonItem(r.text));
+    m.Set("firstCount", classlib::JsonItem(r.firstCount));
+    m.Set("logScore", classlib::JsonItem(static_cast<double>(r.logScore)));
+    m.Set("secondCount", classlib::JsonItem(r.secondCount));
+    m.Set("decided", classlib::JsonItem(r.decided));
+    m.Set("winners", classlib::JsonItem(r.winners));
+    m.Set("plies", classlib::JsonItem(r.pliesToDecision));
+    m.Set("player", classlib::JsonItem(r.player));
+    moves.Add(classlib::JsonItem(m));
   }
-  out.Set("moves", JsonItem(moves));
-  if (lineLength) out.Set("lineLength", JsonItem(*lineLength));
+  out.Set("moves", classlib::JsonItem(moves));
+  if (lineLength) out.Set("lineLength", classlib::JsonItem(*lineLength));
   return out;
 }
 
@@ -234,7 +234,7 @@ void SearchText::LogNoMove(const rules::GameState& state) {
 // ---------------------------------------------------------------------------
 // SearchBase
 
-SearchBase::SearchBase() = default;
+SearchBase::SearchBase() { InstallEvaluator(); }
 SearchBase::~SearchBase() = default;
 
 std::int64_t SearchBase::NowMillis() {
@@ -252,18 +252,18 @@ double SearchBase::ClampTimeLimit(double seconds) {
 }
 
 namespace {
-std::optional<double> AnyNumber(const JsonItem& item) {
-  if (item.Kind() == JsonKind::Float) return static_cast<double>(item.AsFloat());
+std::optional<double> AnyNumber(const classlib::JsonItem& item) {
+  if (item.Kind() == classlib::JsonKind::Float) return static_cast<double>(item.AsFloat());
   if (auto d = item.ReadDouble()) return d;
   if (auto i = item.ReadInt64()) return static_cast<double>(*i);
   return std::nullopt;
 }
 }  // namespace
 
-double SearchBase::ReadSeconds(const JsonItem& settings, const char* key, const JsonItem& defaults) {
-  if (auto v = AnyNumber(JsonValue::Get(settings, key))) return *v;
+double SearchBase::ReadSeconds(const classlib::JsonItem& settings, const char* key, const classlib::JsonItem& defaults) {
+  if (auto v = AnyNumber(classlib::JsonValue::Get(settings, key))) return *v;
   if (defaults.IsObject()) {
-    if (const JsonItem* d = defaults.AsObject().Find(key)) {
+    if (const classlib::JsonItem* d = defaults.AsObject().Find(key)) {
       if (auto v = AnyNumber(*d)) return *v;
     }
   }
@@ -411,21 +411,21 @@ int SearchBase::Evaluate(rules::GameState& state, int /*ply*/) {
   return ScoreSum(ScoresOf(state));
 }
 
-void SearchBase::ApplySettings(const JsonItem& settings) {
-  JsonItem defaults(DefaultSettings());
-  quiet_ = JsonValue::GetBoolOr(settings, SearchKeys::kQuiet, defaults);
+void SearchBase::ApplySettings(const classlib::JsonItem& settings) {
+  classlib::JsonItem defaults(DefaultSettings());
+  quiet_ = classlib::JsonValue::GetBoolOr(settings, SearchKeys::kQuiet, defaults);
   timeLimit_ = ClampTimeLimit(ReadSeconds(settings, SearchKeys::kTimeLimit, defaults));
-  extraFlag_ = JsonValue::GetBoolOr(settings, SearchKeys::kExtraFlag, defaults);
-  maxDepth_ = JsonValue::GetIntOr(settings, SearchKeys::kMaxDepth, defaults);
-  if (!quiet_) Log(kSettingsLog + JsonValue::ToText(settings));
+  extraFlag_ = classlib::JsonValue::GetBoolOr(settings, SearchKeys::kExtraFlag, defaults);
+  maxDepth_ = classlib::JsonValue::GetIntOr(settings, SearchKeys::kMaxDepth, defaults);
+  if (!quiet_) Log(kSettingsLog + classlib::JsonValue::ToText(settings));
 }
 
-JsonObject SearchBase::DefaultSettings() const {
-  JsonObject d;
-  d.Set(SearchKeys::kTimeLimit, JsonItem(1));
-  d.Set(SearchKeys::kQuiet, JsonItem(true));
-  d.Set(SearchKeys::kMaxDepth, JsonItem(-1));
-  d.Set(SearchKeys::kExtraFlag, JsonItem(false));
+classlib::JsonObject SearchBase::DefaultSettings() const {
+  classlib::JsonObject d;
+  d.Set(SearchKeys::kTimeLimit, classlib::JsonItem(1));
+  d.Set(SearchKeys::kQuiet, classlib::JsonItem(true));
+  d.Set(SearchKeys::kMaxDepth, classlib::JsonItem(-1));
+  d.Set(SearchKeys::kExtraFlag, classlib::JsonItem(false));
   return d;
 }
 

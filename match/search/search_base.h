@@ -21,7 +21,7 @@
 #include "classlib/errors.h"
 #include "classlib/system_random.h"
 #include "match/search/search_types.h"
-#include "match/util/json_item.h"
+#include "classlib/json_item.h"
 
 namespace rules {
 class GameState;
@@ -116,7 +116,7 @@ struct SearchInfo {
   static std::vector<MoveResult> MoveResults(rules::GameState& state, SearchNode& root);
   // The same as a JSON map (keys "nodes", "seconds", "rate", "moves",
   // "lineLength").
-  JsonObject ToJson() const;
+  classlib::JsonObject ToJson() const;
 };
 
 struct SearchText {
@@ -145,8 +145,8 @@ class SearchBase {
                          const rules::GameState* initial = nullptr);
   // The root of the last search (its children are the root moves).
   SearchNode* Root() const { return root_.get(); }
-  virtual void ApplySettings(const JsonItem& settings);
-  virtual JsonObject DefaultSettings() const;
+  virtual void ApplySettings(const classlib::JsonItem& settings);
+  virtual classlib::JsonObject DefaultSettings() const;
   virtual void Init(const rules::GameState& state) = 0;
   virtual std::string Search(SearchMonitor* monitor, const rules::GameState& state) = 0;
   virtual int TerminalScore(rules::GameState& state, int ply);
@@ -179,7 +179,7 @@ class SearchBase {
   static double ClampTimeLimit(double seconds);
   // A number of any kind under the key (whole numbers included), else the
   // defaults' number under it.
-  static double ReadSeconds(const JsonItem& settings, const char* key, const JsonItem& defaults);
+  static double ReadSeconds(const classlib::JsonItem& settings, const char* key, const classlib::JsonItem& defaults);
   // Starts the clock of a search: start time and deadline.
   void StartClock();
   // After a completed iteration of the given depth and score (begun at t0,

@@ -4,8 +4,8 @@
 
 #include "classlib/log.h"
 #include "match/search/state_buffers.h"
-#include "match/util/json_value.h"
-#include "match/util/random_util.h"
+#include "classlib/json_value.h"
+#include "classlib/random_util.h"
 #include "rules/game_state.h"
 
 namespace match {
@@ -24,48 +24,48 @@ constexpr const char* kBadChildSeparator = " | ";
 SearchEngineOne::SearchEngineOne() : windows_(20), lines_(20) { lastProgress_ = -1; }
 SearchEngineOne::~SearchEngineOne() = default;
 
-JsonObject SearchEngineOne::DefaultSettings() const {
-  JsonObject d = SearchBase::DefaultSettings();
-  d.Set(SearchKeys::kStopWhenOverrun, JsonItem(stopWhenOverrun));
-  d.Set(SearchKeys::kStopWhenDecided, JsonItem(stopWhenDecided));
-  d.Set(SearchKeys::kStateOrder, JsonItem(stateOrder));
-  d.Set(SearchKeys::kTableBestInList, JsonItem(tableBestInList));
-  d.Set(SearchKeys::kPlayOn, JsonItem(playOn));
-  d.Set(SearchKeys::kTableBestFirst, JsonItem(tableBestFirst));
-  d.Set(SearchKeys::kCountSort, JsonItem(countSort));
-  d.Set(SearchKeys::kTableSecondFirst, JsonItem(tableSecondFirst));
-  d.Set(SearchKeys::kTableSecondInList, JsonItem(tableSecondInList));
-  d.Set(SearchKeys::kHistory, JsonItem(history));
-  d.Set(SearchKeys::kTableBits, JsonItem(tableBits_));
-  d.Set(SearchKeys::kTableBounds, JsonItem(tableBounds));
-  d.Set(SearchKeys::kAspiration, JsonItem(aspiration));
-  d.Set(SearchKeys::kInertSwitch, JsonItem(inertSwitch));
-  d.Set(SearchKeys::kRestrictToStateOrder, JsonItem(restrictToStateOrder));
+classlib::JsonObject SearchEngineOne::DefaultSettings() const {
+  classlib::JsonObject d = SearchBase::DefaultSettings();
+  d.Set(SearchKeys::kStopWhenOverrun, classlib::JsonItem(stopWhenOverrun));
+  d.Set(SearchKeys::kStopWhenDecided, classlib::JsonItem(stopWhenDecided));
+  d.Set(SearchKeys::kStateOrder, classlib::JsonItem(stateOrder));
+  d.Set(SearchKeys::kTableBestInList, classlib::JsonItem(tableBestInList));
+  d.Set(SearchKeys::kPlayOn, classlib::JsonItem(playOn));
+  d.Set(SearchKeys::kTableBestFirst, classlib::JsonItem(tableBestFirst));
+  d.Set(SearchKeys::kCountSort, classlib::JsonItem(countSort));
+  d.Set(SearchKeys::kTableSecondFirst, classlib::JsonItem(tableSecondFirst));
+  d.Set(SearchKeys::kTableSecondInList, classlib::JsonItem(tableSecondInList));
+  d.Set(SearchKeys::kHistory, classlib::JsonItem(history));
+  d.Set(SearchKeys::kTableBits, classlib::JsonItem(tableBits_));
+  d.Set(SearchKeys::kTableBounds, classlib::JsonItem(tableBounds));
+  d.Set(SearchKeys::kAspiration, classlib::JsonItem(aspiration));
+  d.Set(SearchKeys::kInertSwitch, classlib::JsonItem(inertSwitch));
+  d.Set(SearchKeys::kRestrictToStateOrder, classlib::JsonItem(restrictToStateOrder));
   return d;
 }
 
-void SearchEngineOne::ApplySettings(const JsonItem& settings) {
-  JsonItem defaults(DefaultSettings());
+void SearchEngineOne::ApplySettings(const classlib::JsonItem& settings) {
+  classlib::JsonItem defaults(DefaultSettings());
   SearchBase::ApplySettings(settings);
-  stopWhenOverrun = JsonValue::GetBoolOr(settings, SearchKeys::kStopWhenOverrun, defaults);
-  stopWhenDecided = JsonValue::GetBoolOr(settings, SearchKeys::kStopWhenDecided, defaults);
+  stopWhenOverrun = classlib::JsonValue::GetBoolOr(settings, SearchKeys::kStopWhenOverrun, defaults);
+  stopWhenDecided = classlib::JsonValue::GetBoolOr(settings, SearchKeys::kStopWhenDecided, defaults);
   ReadSwitches(settings);
 }
 
-void SearchEngineOne::ReadSwitches(const JsonItem& settings) {
-  stateOrder = JsonValue::GetBool(settings, SearchKeys::kStateOrder, stateOrder);
-  tableBestInList = JsonValue::GetBool(settings, SearchKeys::kTableBestInList, tableBestInList);
-  playOn = JsonValue::GetBool(settings, SearchKeys::kPlayOn, playOn);
-  tableBestFirst = JsonValue::GetBool(settings, SearchKeys::kTableBestFirst, tableBestFirst);
-  tableSecondFirst = JsonValue::GetBool(settings, SearchKeys::kTableSecondFirst, tableSecondFirst);
-  tableSecondInList = JsonValue::GetBool(settings, SearchKeys::kTableSecondInList, tableSecondInList);
-  countSort = JsonValue::GetBool(settings, SearchKeys::kCountSort, countSort);
-  history = JsonValue::GetBool(settings, SearchKeys::kHistory, history);
-  tableBounds = JsonValue::GetBool(settings, SearchKeys::kTableBounds, tableBounds);
-  aspiration = JsonValue::GetBool(settings, SearchKeys::kAspiration, aspiration);
-  inertSwitch = JsonValue::GetBool(settings, SearchKeys::kInertSwitch, inertSwitch);
-  restrictToStateOrder = JsonValue::GetBool(settings, SearchKeys::kRestrictToStateOrder, restrictToStateOrder);
-  SetTableBits(JsonValue::GetIntOr(settings, SearchKeys::kTableBits, JsonItem(DefaultSettings())));
+void SearchEngineOne::ReadSwitches(const classlib::JsonItem& settings) {
+  stateOrder = classlib::JsonValue::GetBool(settings, SearchKeys::kStateOrder, stateOrder);
+  tableBestInList = classlib::JsonValue::GetBool(settings, SearchKeys::kTableBestInList, tableBestInList);
+  playOn = classlib::JsonValue::GetBool(settings, SearchKeys::kPlayOn, playOn);
+  tableBestFirst = classlib::JsonValue::GetBool(settings, SearchKeys::kTableBestFirst, tableBestFirst);
+  tableSecondFirst = classlib::JsonValue::GetBool(settings, SearchKeys::kTableSecondFirst, tableSecondFirst);
+  tableSecondInList = classlib::JsonValue::GetBool(settings, SearchKeys::kTableSecondInList, tableSecondInList);
+  countSort = classlib::JsonValue::GetBool(settings, SearchKeys::kCountSort, countSort);
+  history = classlib::JsonValue::GetBool(settings, SearchKeys::kHistory, history);
+  tableBounds = classlib::JsonValue::GetBool(settings, SearchKeys::kTableBounds, tableBounds);
+  aspiration = classlib::JsonValue::GetBool(settings, SearchKeys::kAspiration, aspiration);
+  inertSwitch = classlib::JsonValue::GetBool(settings, SearchKeys::kInertSwitch, inertSwitch);
+  restrictToStateOrder = classlib::JsonValue::GetBool(settings, SearchKeys::kRestrictToStateOrder, restrictToStateOrder);
+  SetTableBits(classlib::JsonValue::GetIntOr(settings, SearchKeys::kTableBits, classlib::JsonItem(DefaultSettings())));
 }
 
 void SearchEngineOne::Init(const rules::GameState& source) {
@@ -308,7 +308,7 @@ std::span<const int> SearchEngineOne::OrderMoves(SearchNode* /*node*/, rules::Ga
     PreferredOrder(state, base);
   } else {
     if (permutation_.size() < static_cast<std::size_t>(n)) permutation_.resize(static_cast<std::size_t>(n));
-    auto perm = RandomUtil::RandomPermutation(random_, n, permutation_);
+    auto perm = classlib::RandomUtil::RandomPermutation(random_, n, permutation_);
     base.assign(perm.begin(), perm.end());
   }
   std::vector<int>& order = orders_[p];
@@ -360,7 +360,7 @@ std::span<const int> SearchEngineOne::OrderMoves(SearchNode* /*node*/, rules::Ga
     for (int i : base) {
       if (i >= 0 && i < n) sorted_.push_back(i);
     }
-    RandomUtil::SortIndices(sortKeys_, sorted_);
+    classlib::RandomUtil::SortIndices(sortKeys_, sorted_);
     base.assign(sorted_.begin(), sorted_.end());
   }
   for (int i : base) {

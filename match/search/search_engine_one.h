@@ -23,9 +23,9 @@ class SearchEngineOne : public SearchBase {
   SearchEngineOne();
   ~SearchEngineOne() override;
 
-  void ApplySettings(const JsonItem& settings) override;
-  JsonObject DefaultSettings() const override;
-  void ReadSwitches(const JsonItem& settings);
+  void ApplySettings(const classlib::JsonItem& settings) override;
+  classlib::JsonObject DefaultSettings() const override;
+  void ReadSwitches(const classlib::JsonItem& settings);
   void Init(const rules::GameState& state) override;
   std::string Search(SearchMonitor* monitor, const rules::GameState& state) override;
   std::string SingleMove(rules::GameState& state);

@@ -12,7 +12,7 @@
 #include "match/search/profiled_engines.h"
 #include "match/search/search_engine_one.h"
 #include "match/search/search_engine_two.h"
-#include "match/util/json_value.h"
+#include "classlib/json_value.h"
 #include "rules/game_state.h"
 
 namespace match {
@@ -180,11 +180,11 @@ TEST_P(BothEngines, LogsWhyTheDeepeningStopped) {
   s.PutHeight(12, 2);
   s.PutHeight(17, 3);
   auto engine = MakeEngine(GetParam(), 3, 0.0);
-  JsonObject settings = engine->DefaultSettings();
-  settings.Set(SearchKeys::kQuiet, JsonItem(false));
-  settings.Set(SearchKeys::kTimeLimit, JsonItem(0));
-  settings.Set(SearchKeys::kMaxDepth, JsonItem(3));
-  engine->ApplySettings(JsonItem(settings));
+  classlib::JsonObject settings = engine->DefaultSettings();
+  settings.Set(SearchKeys::kQuiet, classlib::JsonItem(false));
+  settings.Set(SearchKeys::kTimeLimit, classlib::JsonItem(0));
+  settings.Set(SearchKeys::kMaxDepth, classlib::JsonItem(3));
+  engine->ApplySettings(classlib::JsonItem(settings));
   capture_.Clear();
   EXPECT_EQ(engine->ChooseMove(nullptr, s), "c3->c4");
   EXPECT_TRUE(capture_.Contains("stopped at depth 1 after "));
@@ -267,21 +267,21 @@ TEST_F(SearchTest, EngineTwoRandomnessOverlooksRepliesBelowTheRoot) {
 
 TEST_F(SearchTest, EngineTwoSettingsAreReadAndClamped) {
   SearchEngineTwo engine;
-  JsonObject settings = engine.DefaultSettings();
-  EXPECT_EQ(JsonValue::GetInt(JsonItem(settings), SearchKeys::kReserved, 0), 100);
-  settings.Set(SearchKeys::kRandomness, JsonItem(150));
-  settings.Set(SearchKeys::kTimeLimit, JsonItem(0.25));
-  settings.Set(SearchKeys::kMaxDepth, JsonItem(6));
-  settings.Set(SearchKeys::kHistory, JsonItem(false));
-  engine.ApplySettings(JsonItem(settings));
+  classlib::JsonObject settings = engine.DefaultSettings();
+  EXPECT_EQ(classlib::JsonValue::GetInt(classlib::JsonItem(settings), SearchKeys::kReserved, 0), 100);
+  settings.Set(SearchKeys::kRandomness, classlib::JsonItem(150));
+  settings.Set(SearchKeys::kTimeLimit, classlib::JsonItem(0.25));
+  settings.Set(SearchKeys::kMaxDepth, classlib::JsonItem(6));
+  settings.Set(SearchKeys::kHistory, classlib::JsonItem(false));
+  engine.ApplySettings(classlib::JsonItem(settings));
   EXPECT_EQ(engine.Randomness(), 99);
   EXPECT_DOUBLE_EQ(engine.TimeLimit(), 0.25);
   EXPECT_EQ(engine.MaxDepth(), 6);
   EXPECT_FALSE(engine.HistoryOn());
   EXPECT_EQ(engine.FeatureTags(), " stateOrder playOn lineAnywhere");
-  settings.Set(SearchKeys::kRandomness, JsonItem(-4));
-  settings.Set(SearchKeys::kTimeLimit, JsonItem(1.0e300));
-  engine.ApplySettings(JsonItem(settings));
+  settings.Set(SearchKeys::kRandomness, classlib::JsonItem(-4));
+  settings.Set(SearchKeys::kTimeLimit, classlib::JsonItem(1.0e300));
+  engine.ApplySettings(classlib::JsonItem(settings));
   EXPECT_EQ(engine.Randomness(), 0);
   EXPECT_DOUBLE_EQ(engine.TimeLimit(), SearchBase::kMaxTimeLimit);
 }
@@ -415,12 +415,12 @@ TEST_F(SearchTest, EngineOneAnswersASingleMoveAtOnce) {
 
 TEST_F(SearchTest, EngineOneTableSizeIsBounded) {
   SearchEngineOne engine;
-  JsonObject settings = engine.DefaultSettings();
-  settings.Set(SearchKeys::kTableBits, JsonItem(40));
-  engine.ApplySettings(JsonItem(settings));
+  classlib::JsonObject settings = engine.DefaultSettings();
+  settings.Set(SearchKeys::kTableBits, classlib::JsonItem(40));
+  engine.ApplySettings(classlib::JsonItem(settings));
   EXPECT_EQ(engine.TableBits(), SearchEngineOne::kMaxTableBits);
-  settings.Set(SearchKeys::kTableBits, JsonItem(-3));
-  engine.ApplySettings(JsonItem(settings));
+  settings.Set(SearchKeys::kTableBits, classlib::JsonItem(-3));
+  engine.ApplySettings(classlib::JsonItem(settings));
   EXPECT_EQ(engine.TableBits(), 0);
 
   // One slot: every position replaces the last, and the search still works.
@@ -453,13 +453,13 @@ TEST_F(SearchTest, EngineOneSwitchVariantsAgreeOnAProvenWin) {
                             SearchKeys::kRestrictToStateOrder, SearchKeys::kAspiration};
   for (const char* key : switches) {
     SearchEngineOne engine;
-    JsonObject settings = engine.DefaultSettings();
-    settings.Set(key, JsonItem(true));
-    settings.Set(SearchKeys::kStateOrder, JsonItem(false));
-    settings.Set(SearchKeys::kTableBits, JsonItem(10));
-    settings.Set(SearchKeys::kMaxDepth, JsonItem(3));
-    settings.Set(SearchKeys::kTimeLimit, JsonItem(0));
-    engine.ApplySettings(JsonItem(settings));
+    classlib::JsonObject settings = engine.DefaultSettings();
+    settings.Set(key, classlib::JsonItem(true));
+    settings.Set(SearchKeys::kStateOrder, classlib::JsonItem(false));
+    settings.Set(SearchKeys::kTableBits, classlib::JsonItem(10));
+    settings.Set(SearchKeys::kMaxDepth, classlib::JsonItem(3));
+    settings.Set(SearchKeys::kTimeLimit, classlib::JsonItem(0));
+    engine.ApplySettings(classlib::JsonItem(settings));
     EXPECT_EQ(engine.ChooseMove(nullptr, s), "c3->c4") << key;
   }
 }

@@ -4,8 +4,8 @@
 
 #include "classlib/log.h"
 #include "match/search/state_buffers.h"
-#include "match/util/json_value.h"
-#include "match/util/random_util.h"
+#include "classlib/json_value.h"
+#include "classlib/random_util.h"
 #include "rules/game_state.h"
 
 namespace match {
@@ -20,30 +20,30 @@ constexpr const char* kProgressBeta = ", beta ";
 SearchEngineTwo::SearchEngineTwo() { lastProgress_ = -1; }
 SearchEngineTwo::~SearchEngineTwo() = default;
 
-JsonObject SearchEngineTwo::DefaultSettings() const {
-  JsonObject d;
-  d.Set(SearchKeys::kTimeLimit, JsonItem(1));
-  d.Set(SearchKeys::kQuiet, JsonItem(true));
-  d.Set(SearchKeys::kReserved, JsonItem(100));
-  d.Set(SearchKeys::kMaxDepth, JsonItem(-1));
-  d.Set(SearchKeys::kStateOrder, JsonItem(true));
-  d.Set(SearchKeys::kPlayOn, JsonItem(true));
-  d.Set(SearchKeys::kHistory, JsonItem(true));
-  d.Set(SearchKeys::kLineAnywhere, JsonItem(true));
-  d.Set(SearchKeys::kRandomness, JsonItem(0));
+classlib::JsonObject SearchEngineTwo::DefaultSettings() const {
+  classlib::JsonObject d;
+  d.Set(SearchKeys::kTimeLimit, classlib::JsonItem(1));
+  d.Set(SearchKeys::kQuiet, classlib::JsonItem(true));
+  d.Set(SearchKeys::kReserved, classlib::JsonItem(100));
+  d.Set(SearchKeys::kMaxDepth, classlib::JsonItem(-1));
+  d.Set(SearchKeys::kStateOrder, classlib::JsonItem(true));
+  d.Set(SearchKeys::kPlayOn, classlib::JsonItem(true));
+  d.Set(SearchKeys::kHistory, classlib::JsonItem(true));
+  d.Set(SearchKeys::kLineAnywhere, classlib::JsonItem(true));
+  d.Set(SearchKeys::kRandomness, classlib::JsonItem(0));
   return d;
 }
 
-void SearchEngineTwo::ApplySettings(const JsonItem& settings) {
-  JsonItem defaults(DefaultSettings());
+void SearchEngineTwo::ApplySettings(const classlib::JsonItem& settings) {
+  classlib::JsonItem defaults(DefaultSettings());
   timeLimit_ = ClampTimeLimit(ReadSeconds(settings, SearchKeys::kTimeLimit, defaults));
-  quiet_ = JsonValue::GetBoolOr(settings, SearchKeys::kQuiet, defaults);
-  maxDepth_ = JsonValue::GetIntOr(settings, SearchKeys::kMaxDepth, defaults);
-  stateOrder_ = JsonValue::GetBoolOr(settings, SearchKeys::kStateOrder, defaults);
-  playOn_ = JsonValue::GetBoolOr(settings, SearchKeys::kPlayOn, defaults);
-  history_ = JsonValue::GetBoolOr(settings, SearchKeys::kHistory, defaults);
-  SetRandomness(JsonValue::GetIntOr(settings, SearchKeys::kRandomness, defaults));
-  lineAnywhere_ = JsonValue::GetBoolOr(settings, SearchKeys::kLineAnywhere, defaults);
+  quiet_ = classlib::JsonValue::GetBoolOr(settings, SearchKeys::kQuiet, defaults);
+  maxDepth_ = classlib::JsonValue::GetIntOr(settings, SearchKeys::kMaxDepth, defaults);
+  stateOrder_ = classlib::JsonValue::GetBoolOr(settings, SearchKeys::kStateOrder, defaults);
+  playOn_ = classlib::JsonValue::GetBoolOr(settings, SearchKeys::kPlayOn, defaults);
+  history_ = classlib::JsonValue::GetBoolOr(settings, SearchKeys::kHistory, defaults);
+  SetRandomness(classlib::JsonValue::GetIntOr(settings, SearchKeys::kRandomness, defaults));
+  lineAnywhere_ = classlib::JsonValue::GetBoolOr(settings, SearchKeys::kLineAnywhere, defaults);
 }
 
 void SearchEngineTwo::Init(const rules::GameState& source) {
@@ -207,7 +207,7 @@ std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::Ga
     PreferredOrder(state, base);
   } else {
     if (permutation_.size() < static_cast<std::size_t>(count)) permutation_.resize(static_cast<std::size_t>(count));
-    auto perm = RandomUtil::RandomPermutation(random_, count, permutation_);
+    auto perm = classlib::RandomUtil::RandomPermutation(random_, count, permutation_);
     base.assign(perm.begin(), perm.end());
   }
   if (base.size() == 1) {

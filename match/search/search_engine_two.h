@@ -24,8 +24,8 @@ class SearchEngineTwo : public SearchBase {
   SearchEngineTwo();
   ~SearchEngineTwo() override;
 
-  void ApplySettings(const JsonItem& settings) override;
-  JsonObject DefaultSettings() const override;
+  void ApplySettings(const classlib::JsonItem& settings) override;
+  classlib::JsonObject DefaultSettings() const override;
   void Init(const rules::GameState& state) override;
   std::string Search(SearchMonitor* monitor, const rules::GameState& state) override;
   int Evaluate(rules::GameState& state, int ply) override;

@@ -4,16 +4,16 @@
 #include <cctype>
 
 #include "classlib/errors.h"
-#include "match/util/json_item.h"
-#include "match/util/json_value.h"
+#include "classlib/json_item.h"
+#include "classlib/json_value.h"
 
 namespace rules {
 namespace {
 
-using match::DirectionEntry;
-using match::JsonItem;
-using match::JsonObject;
-using match::JsonValue;
+using classlib::DirectionEntry;
+using classlib::JsonItem;
+using classlib::JsonObject;
+using classlib::JsonValue;
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -35,7 +35,7 @@ const std::string& NoCellText() {
 
 BoardGeometry::BoardGeometry() = default;
 
-void BoardGeometry::Init(const void* /*game*/, const JsonItem& board) {
+void BoardGeometry::Init(const void* /*game*/, const classlib::JsonItem& board) {
   ReadSize(board);
   ReadWrap(board);
   CreateRemovedFlags();
@@ -46,28 +46,28 @@ void BoardGeometry::Init(const void* /*game*/, const JsonItem& board) {
   BuildCells();
 }
 
-JsonObject BoardGeometry::DefaultSettings() const {
-  JsonObject defaults;
-  defaults.Set(GeometryTexts::kSizeKey, JsonItem(int32_t{8}));
-  defaults.Set(GeometryTexts::kRowsKey, JsonItem(GeometryTexts::kDefaultRowsText));
-  defaults.Set(GeometryTexts::kColumnsKey, JsonItem(GeometryTexts::kDefaultRowsText));
+classlib::JsonObject BoardGeometry::DefaultSettings() const {
+  classlib::JsonObject defaults;
+  defaults.Set(GeometryTexts::kSizeKey, classlib::JsonItem(int32_t{8}));
+  defaults.Set(GeometryTexts::kRowsKey, classlib::JsonItem(GeometryTexts::kDefaultRowsText));
+  defaults.Set(GeometryTexts::kColumnsKey, classlib::JsonItem(GeometryTexts::kDefaultRowsText));
   return defaults;
 }
 
-void BoardGeometry::ReadSize(const JsonItem& board) {
+void BoardGeometry::ReadSize(const classlib::JsonItem& board) {
   // Without a board map the board would default to 8 by 8, which the fixed
   // 5 by 5 move tables cannot serve; refuse it rather than mis-index them.
   if (board.IsNull()) {
     throw classlib::NotSupportedError(
         "the game settings have no board entry; only a 5 by 5 board is supported");
   }
-  JsonObject defaults = DefaultSettings();
-  const int64_t size = JsonValue::GetLongOr(board, GeometryTexts::kSizeKey, JsonItem(defaults));
-  defaults.Set(GeometryTexts::kRowsKey, JsonItem::Long(size));
-  defaults.Set(GeometryTexts::kColumnsKey, JsonItem::Long(size));
-  const int64_t rows = JsonValue::GetLongOr(board, GeometryTexts::kRowsKey, JsonItem(defaults));
+  classlib::JsonObject defaults = DefaultSettings();
+  const int64_t size = classlib::JsonValue::GetLongOr(board, GeometryTexts::kSizeKey, classlib::JsonItem(defaults));
+  defaults.Set(GeometryTexts::kRowsKey, classlib::JsonItem::Long(size));
+  defaults.Set(GeometryTexts::kColumnsKey, classlib::JsonItem::Long(size));
+  const int64_t rows = classlib::JsonValue::GetLongOr(board, GeometryTexts::kRowsKey, classlib::JsonItem(defaults));
   const int64_t columns =
-      JsonValue::GetLongOr(board, GeometryTexts::kColumnsKey, JsonItem(defaults));
+      classlib::JsonValue::GetLongOr(board, GeometryTexts::kColumnsKey, classlib::JsonItem(defaults));
   if (rows != kSupportedSize || columns != kSupportedSize) {
     throw classlib::NotSupportedError("a board of " + std::to_string(columns) + " by " +
                                       std::to_string(rows) +
@@ -80,14 +80,14 @@ void BoardGeometry::ReadSize(const JsonItem& board) {
   cellCount_ = dimensions_[0] * dimensions_[1];
 }
 
-void BoardGeometry::ReadWrap(const JsonItem& board) {
+void BoardGeometry::ReadWrap(const classlib::JsonItem& board) {
   wrap_.assign(directions_.size(), false);
-  const JsonItem value = JsonValue::GetByPath(board, GeometryTexts::kWrapPath);
+  const classlib::JsonItem value = classlib::JsonValue::GetByPath(board, GeometryTexts::kWrapPath);
   if (value.IsNull()) return;
   if (value.IsList()) {
-    for (const JsonItem& element : value.AsList()) MarkWrap(element);
+    for (const classlib::JsonItem& element : value.AsList()) MarkWrap(element);
   } else if (value.IsTextList()) {
-    for (const std::string& element : value.AsTextList()) MarkWrap(JsonItem(element));
+    for (const std::string& element : value.AsTextList()) MarkWrap(classlib::JsonItem(element));
   } else if (value.IsBool()) {
     wrap_.assign(directions_.size(), value.AsBool());
   } else {
@@ -103,19 +103,19 @@ void BoardGeometry::ReadWrap(const JsonItem& board) {
   }
 }
 
-bool BoardGeometry::IsIndexValue(const JsonItem& value) {
+bool BoardGeometry::IsIndexValue(const classlib::JsonItem& value) {
   switch (value.Kind()) {
-    case match::JsonKind::Int32:
-    case match::JsonKind::Float:
-    case match::JsonKind::Double:
-    case match::JsonKind::Decimal:
+    case classlib::JsonKind::Int32:
+    case classlib::JsonKind::Float:
+    case classlib::JsonKind::Double:
+    case classlib::JsonKind::Decimal:
       return true;
     default:
       return false;
   }
 }
 
-void BoardGeometry::MarkWrap(const JsonItem& value) {
+void BoardGeometry::MarkWrap(const classlib::JsonItem& value) {
   if (IsIndexValue(value)) {
     const std::optional<int32_t> direction = value.ReadInt32();
     if (!direction) {
@@ -168,7 +168,7 @@ bool BoardGeometry::IsOpen(const std::vector<int>& coords) const {
   return IsInside(coords) && !removed_[static_cast<size_t>(CoordsToIndex(coords))];
 }
 
-int BoardGeometry::Step(int cell, const DirectionEntry& entry) const {
+int BoardGeometry::Step(int cell, const classlib::DirectionEntry& entry) const {
   std::vector<int> coords = IndexToCoords(cell);
   for (size_t k = 0; k < coords.size() && k < entry.Delta.size(); ++k) coords[k] += entry.Delta[k];
   if (!IsInside(coords)) return -1;
@@ -185,7 +185,7 @@ void BoardGeometry::BuildNeighbours() {
       int next = Step(i, directions_[static_cast<size_t>(d)]);
       if (next == -1 && wrap_[static_cast<size_t>(d)]) {
         // Unreachable while wrapping is refused; kept bounded all the same.
-        const DirectionEntry& back = directions_[static_cast<size_t>(Opposite(d))];
+        const classlib::DirectionEntry& back = directions_[static_cast<size_t>(Opposite(d))];
         next = i;
         for (int steps = 0; steps < cellCount_; ++steps) {
           const int further = Step(next, back);
@@ -199,13 +199,13 @@ void BoardGeometry::BuildNeighbours() {
   }
 }
 
-std::vector<DirectionEntry> BoardGeometry::AxisDirections() const {
-  return {DirectionEntry("up", {0, 1}), DirectionEntry("down", {0, -1}),
-          DirectionEntry("left", {-1, 0}), DirectionEntry("right", {1, 0})};
+std::vector<classlib::DirectionEntry> BoardGeometry::AxisDirections() const {
+  return {classlib::DirectionEntry("up", {0, 1}), classlib::DirectionEntry("down", {0, -1}),
+          classlib::DirectionEntry("left", {-1, 0}), classlib::DirectionEntry("right", {1, 0})};
 }
 
 void BoardGeometry::AddDirectionSet(std::string_view name, const std::vector<int>& dirs) {
-  directionSets_.Set(name, match::DirectionSet(std::string(name), dirs));
+  directionSets_.Set(name, classlib::DirectionSet(std::string(name), dirs));
 }
 
 int BoardGeometry::FindDirection(const std::vector<int>& delta) const {
@@ -223,7 +223,7 @@ int BoardGeometry::FindDirection(const std::vector<int>& delta) const {
   return -1;
 }
 
-bool BoardGeometry::DirectionMatches(const DirectionEntry& a, const DirectionEntry& b) {
+bool BoardGeometry::DirectionMatches(const classlib::DirectionEntry& a, const classlib::DirectionEntry& b) {
   const size_t n = std::min(a.Delta.size(), b.Delta.size());
   bool shared = false;
   for (size_t k = 0; k < n; ++k) {
@@ -235,7 +235,7 @@ bool BoardGeometry::DirectionMatches(const DirectionEntry& a, const DirectionEnt
   return shared;
 }
 
-void BoardGeometry::AddMatchingSet(const DirectionEntry& entry) {
+void BoardGeometry::AddMatchingSet(const classlib::DirectionEntry& entry) {
   std::vector<int> dirs;
   for (int d = 0; d < DirectionCount(); ++d) {
     if (DirectionMatches(entry, directions_[static_cast<size_t>(d)])) dirs.push_back(d);
@@ -246,20 +246,20 @@ void BoardGeometry::AddMatchingSet(const DirectionEntry& entry) {
 void BoardGeometry::DefineDirectionSets() {
   const int n = DirectionCount();
   for (int d = 0; d < n; ++d) AddDirectionSet(directions_[static_cast<size_t>(d)].Name, {d});
-  const std::vector<DirectionEntry> axes = AxisDirections();
-  for (const DirectionEntry& axis : axes) {
+  const std::vector<classlib::DirectionEntry> axes = AxisDirections();
+  for (const classlib::DirectionEntry& axis : axes) {
     const int d = FindDirection(axis.Delta);
     if (d >= 0) AddDirectionSet(axis.Name, {d});
   }
-  for (const DirectionEntry& direction : directions_) AddMatchingSet(direction);
-  for (const DirectionEntry& axis : axes) AddMatchingSet(axis);
+  for (const classlib::DirectionEntry& direction : directions_) AddMatchingSet(direction);
+  for (const classlib::DirectionEntry& axis : axes) AddMatchingSet(axis);
   std::vector<int> all;
   for (int d = 0; d < n; ++d) all.push_back(d);
   AddDirectionSet(GeometryTexts::kAllDirections, all);
   AddDirectionSet(GeometryTexts::kAllDirectionsAlt, all);
 }
 
-void BoardGeometry::AddEdgeLists(const DirectionEntry& entry) {
+void BoardGeometry::AddEdgeLists(const classlib::DirectionEntry& entry) {
   std::vector<int> edge;
   std::vector<int> best(static_cast<size_t>(cellCount_), 0);
   int longest = -1;
@@ -280,20 +280,20 @@ void BoardGeometry::AddEdgeLists(const DirectionEntry& entry) {
     if (best[static_cast<size_t>(i)] == longest) far.push_back(i);
   }
   const std::string edgeName = entry.Name + std::string(GeometryTexts::kSetSuffix);
-  cellLists_.Set(edgeName, std::make_shared<match::NamedCellList>(edgeName, std::move(edge)));
-  cellLists_.Set(entry.Name, std::make_shared<match::NamedCellList>(entry.Name, std::move(far)));
+  cellLists_.Set(edgeName, std::make_shared<classlib::NamedCellList>(edgeName, std::move(edge)));
+  cellLists_.Set(entry.Name, std::make_shared<classlib::NamedCellList>(entry.Name, std::move(far)));
 }
 
 void BoardGeometry::DefineCellLists() {
-  for (const DirectionEntry& direction : directions_) AddEdgeLists(direction);
-  for (const DirectionEntry& axis : AxisDirections()) AddEdgeLists(axis);
+  for (const classlib::DirectionEntry& direction : directions_) AddEdgeLists(direction);
+  for (const classlib::DirectionEntry& axis : AxisDirections()) AddEdgeLists(axis);
   const int n = DirectionCount();
   const std::string suffix(GeometryTexts::kSetSuffix);
   for (int d = 0; d < n; ++d) {
     const std::string& first = directions_[static_cast<size_t>(d)].Name;
     const std::string& second = directions_[static_cast<size_t>((d + 1) % n)].Name;
-    const match::NamedCellListPtr* a = cellLists_.Find(first + suffix);
-    const match::NamedCellListPtr* b = cellLists_.Find(second + suffix);
+    const classlib::NamedCellListPtr* a = cellLists_.Find(first + suffix);
+    const classlib::NamedCellListPtr* b = cellLists_.Find(second + suffix);
     std::vector<int> both;
     if (a != nullptr && b != nullptr) {
       for (int cell : (*a)->Members) {
@@ -302,7 +302,7 @@ void BoardGeometry::DefineCellLists() {
     }
     const std::string name = first + std::string(GeometryTexts::kPairSeparator) + second +
                              std::string(GeometryTexts::kPairSuffix);
-    cellLists_.Set(name, std::make_shared<match::NamedCellList>(name, std::move(both)));
+    cellLists_.Set(name, std::make_shared<classlib::NamedCellList>(name, std::move(both)));
   }
 }
 
@@ -349,8 +349,8 @@ std::vector<double> BoardGeometry::NormalizeCoords(const std::vector<int>& coord
   return result;
 }
 
-std::vector<match::NamedCellListPtr> BoardGeometry::ListsContaining(int cell) const {
-  std::vector<match::NamedCellListPtr> result;
+std::vector<classlib::NamedCellListPtr> BoardGeometry::ListsContaining(int cell) const {
+  std::vector<classlib::NamedCellListPtr> result;
   for (const auto& [name, list] : cellLists_) {
     if (list->Contains(cell)) result.push_back(list);
   }
@@ -371,13 +371,13 @@ void BoardGeometry::BuildCells() {
   for (int i = 0; i < cellCount_; ++i) {
     cellNames_.push_back(FormatCellName(i));
     const std::vector<int> coords = IndexToCoords(i);
-    cellRecords_.push_back(std::make_shared<match::CellInfo>(
+    cellRecords_.push_back(std::make_shared<classlib::CellInfo>(
         i, cellNames_.back(), directionNeighbours_[static_cast<size_t>(i)], ListsContaining(i),
         std::make_shared<std::vector<int>>(coords),
         std::make_shared<std::vector<double>>(NormalizeCoords(coords)),
         removed_[static_cast<size_t>(i)], std::make_shared<std::vector<int>>(LineLengths(i))));
   }
-  for (const match::CellInfoPtr& record : cellRecords_) cellsByName_.Set(record->Name(), record);
+  for (const classlib::CellInfoPtr& record : cellRecords_) cellsByName_.Set(record->Name(), record);
 }
 
 void BoardGeometry::CheckCell(int cell) const {
@@ -404,32 +404,32 @@ const std::string& BoardGeometry::CellName(int cell) const {
   return cellNames_[static_cast<size_t>(cell)];
 }
 
-const match::CellInfo& BoardGeometry::CellByName(const std::string& name) const {
-  const match::CellInfoPtr* record = cellsByName_.Find(name);
+const classlib::CellInfo& BoardGeometry::CellByName(const std::string& name) const {
+  const classlib::CellInfoPtr* record = cellsByName_.Find(name);
   if (record == nullptr) throw classlib::KeyNotFoundError("no cell named '" + name + "'");
   return **record;
 }
 
 int BoardGeometry::FindCell(std::string_view name) const {
-  const match::CellInfoPtr* record = cellsByName_.Find(name);
+  const classlib::CellInfoPtr* record = cellsByName_.Find(name);
   return record == nullptr ? -1 : (*record)->Index();
 }
 
-const match::CellInfo& BoardGeometry::CellAt(int cell) const {
+const classlib::CellInfo& BoardGeometry::CellAt(int cell) const {
   CheckCell(cell);
   return *cellRecords_[static_cast<size_t>(cell)];
 }
 
-const match::DirectionSet& BoardGeometry::DirectionSetByName(std::string_view name) const {
+const classlib::DirectionSet& BoardGeometry::DirectionSetByName(std::string_view name) const {
   return directionSets_.At(name);
 }
 
-const match::NamedCellList& BoardGeometry::CellListByName(std::string_view name) const {
+const classlib::NamedCellList& BoardGeometry::CellListByName(std::string_view name) const {
   return *cellLists_.At(name);
 }
 
 int BoardGeometry::MaxLineLength(int cell, const std::vector<int>& dirs) const {
-  const match::CellInfo& record = CellAt(cell);
+  const classlib::CellInfo& record = CellAt(cell);
   int best = 0;
   for (int d : dirs) {
     if (d < 0 || d >= DirectionCount()) {
@@ -453,12 +453,12 @@ void BoardGeometry::RemoveCell(int cell) {
 }
 
 std::string BoardGeometry::Describe() const {
-  return JsonValue::BraceJoin({
-      JsonValue::FormatKeyValue("kind", GeometryTexts::kBoardKey),
-      JsonValue::FormatKeyValue("class", "SquareBoardGeometry"),
-      JsonValue::FormatKeyValue("directions", std::to_string(DirectionCount())),
-      JsonValue::FormatKeyValue("defaults", JsonValue::DescribeShape(JsonItem(DefaultSettings()))),
-      JsonValue::FormatKeyValue("options", JsonValue::FormatKeyValue("wrap", "off")),
+  return classlib::JsonValue::BraceJoin({
+      classlib::JsonValue::FormatKeyValue("kind", GeometryTexts::kBoardKey),
+      classlib::JsonValue::FormatKeyValue("class", "SquareBoardGeometry"),
+      classlib::JsonValue::FormatKeyValue("directions", std::to_string(DirectionCount())),
+      classlib::JsonValue::FormatKeyValue("defaults", classlib::JsonValue::DescribeShape(classlib::JsonItem(DefaultSettings()))),
+      classlib::JsonValue::FormatKeyValue("options", classlib::JsonValue::FormatKeyValue("wrap", "off")),
   });
 }
 
@@ -467,10 +467,10 @@ std::string BoardGeometry::Describe() const {
 SquareBoardGeometry::SquareBoardGeometry() {
   // Once around the cell, starting with the step to the lower column and the
   // higher row; the same numbering as BoardTables' direction offsets.
-  directions_ = {DirectionEntry("northwest", {-1, 1}), DirectionEntry("north", {0, 1}),
-                 DirectionEntry("northeast", {1, 1}),  DirectionEntry("east", {1, 0}),
-                 DirectionEntry("southeast", {1, -1}), DirectionEntry("south", {0, -1}),
-                 DirectionEntry("southwest", {-1, -1}), DirectionEntry("west", {-1, 0})};
+  directions_ = {classlib::DirectionEntry("northwest", {-1, 1}), classlib::DirectionEntry("north", {0, 1}),
+                 classlib::DirectionEntry("northeast", {1, 1}),  classlib::DirectionEntry("east", {1, 0}),
+                 classlib::DirectionEntry("southeast", {1, -1}), classlib::DirectionEntry("south", {0, -1}),
+                 classlib::DirectionEntry("southwest", {-1, -1}), classlib::DirectionEntry("west", {-1, 0})};
 }
 
 void SquareBoardGeometry::DefineDirectionSets() {

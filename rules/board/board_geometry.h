@@ -14,13 +14,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "match/util/geometry_records.h"
+#include "classlib/geometry_records.h"
 #include "rules/board/ordered_map.h"
 
-namespace match {
+namespace classlib {
 class JsonItem;
 class JsonObject;
-}  // namespace match
+}  // namespace classlib
 
 namespace rules {
 
@@ -42,7 +42,7 @@ struct GeometryTexts {
   static constexpr std::string_view kDiagonalSet = "diagonal";
 };
 
-class BoardGeometry : public match::GeometryMarker {
+class BoardGeometry : public classlib::GeometryMarker {
  public:
   // The only board size the rules support.
   static constexpr int kSupportedSize = 5;
@@ -54,7 +54,7 @@ class BoardGeometry : public match::GeometryMarker {
   // The game argument is not used. NotSupportedError for a missing board map,
   // a size other than 5 by 5 or any wrap-around; the errors of MarkWrap for a
   // malformed wrap entry.
-  virtual void Init(const void* game, const match::JsonItem& board);
+  virtual void Init(const void* game, const classlib::JsonItem& board);
 
   // --- queries ---
   int DirectionCount() const override { return static_cast<int>(directions_.size()); }
@@ -65,7 +65,7 @@ class BoardGeometry : public match::GeometryMarker {
   // The no-cell text for -1; IndexOutOfRangeError for other indices off the board.
   const std::string& CellName(int cell) const override;
   // KeyNotFoundError for a name that is no cell.
-  const match::CellInfo& CellByName(const std::string& name) const override;
+  const classlib::CellInfo& CellByName(const std::string& name) const override;
   // The index of a cell name, or -1 (no error).
   int FindCell(std::string_view name) const;
   int CoordsToIndex(const std::vector<int>& coords) const override;
@@ -73,30 +73,30 @@ class BoardGeometry : public match::GeometryMarker {
   virtual std::vector<int> IndexToCoords(int cell) const;
   virtual bool IsInside(const std::vector<int>& coords) const;
   bool IsOpen(const std::vector<int>& coords) const;
-  virtual int Step(int cell, const match::DirectionEntry& entry) const;
+  virtual int Step(int cell, const classlib::DirectionEntry& entry) const;
   virtual std::vector<double> NormalizeCoords(const std::vector<int>& coords) const;
   virtual int FindDirection(const std::vector<int>& delta) const;
-  const match::CellInfo& CellAt(int cell) const;
-  const match::DirectionSet& DirectionSetByName(std::string_view name) const;
-  const match::NamedCellList& CellListByName(std::string_view name) const;
+  const classlib::CellInfo& CellAt(int cell) const;
+  const classlib::DirectionSet& DirectionSetByName(std::string_view name) const;
+  const classlib::NamedCellList& CellListByName(std::string_view name) const;
   int MaxLineLength(int cell, const std::vector<int>& dirs) const;
   std::string Describe() const;
   // Size key -> 8, row and column keys -> the default row/column text.
-  virtual match::JsonObject DefaultSettings() const;
+  virtual classlib::JsonObject DefaultSettings() const;
   // A new array of the four axis entries: (0,+1), (0,-1), (-1,0), (+1,0).
-  virtual std::vector<match::DirectionEntry> AxisDirections() const;
+  virtual std::vector<classlib::DirectionEntry> AxisDirections() const;
 
   // Whether a value is of one of the eleven numeric kinds.
   template <typename T>
   static constexpr bool IsIndexValue(const T* value);
-  static bool IsIndexValue(const match::JsonItem& value);
+  static bool IsIndexValue(const classlib::JsonItem& value);
 
   // --- tables (the geometry's own, not copies) ---
-  const std::vector<match::DirectionEntry>& Directions() const { return directions_; }
+  const std::vector<classlib::DirectionEntry>& Directions() const { return directions_; }
   const std::vector<bool>& Wrap() const { return wrap_; }
   const std::vector<int>& Dimensions() const { return dimensions_; }
   // Per cell, per direction: the neighbour or -1.
-  const std::vector<match::IntArray>& DirectionNeighbours() const { return directionNeighbours_; }
+  const std::vector<classlib::IntArray>& DirectionNeighbours() const { return directionNeighbours_; }
   int Neighbour(int cell, int direction) const {
     return (*directionNeighbours_[static_cast<size_t>(cell)])[static_cast<size_t>(direction)];
   }
@@ -105,12 +105,12 @@ class BoardGeometry : public match::GeometryMarker {
   const std::vector<std::vector<int>>& ValidDirections() const { return validDirections_; }
   const std::vector<bool>& Removed() const { return removed_; }
   const std::vector<std::string>& CellNames() const { return cellNames_; }
-  const std::vector<match::CellInfoPtr>& CellRecords() const { return cellRecords_; }
-  const OrderedMap<match::DirectionSet>& DirectionSets() const { return directionSets_; }
-  const OrderedMap<match::NamedCellListPtr>& CellLists() const { return cellLists_; }
+  const std::vector<classlib::CellInfoPtr>& CellRecords() const { return cellRecords_; }
+  const OrderedMap<classlib::DirectionSet>& DirectionSets() const { return directionSets_; }
+  const OrderedMap<classlib::NamedCellListPtr>& CellLists() const { return cellLists_; }
   // Effective settings: rows, columns, size.
   const OrderedMap<int64_t>& BoardSettings() const { return boardSettings_; }
-  const OrderedMap<match::CellInfoPtr>& CellsByName() const { return cellsByName_; }
+  const OrderedMap<classlib::CellInfoPtr>& CellsByName() const { return cellsByName_; }
 
   // --- changing operations (not used after Init) ---
   void AddDirectionSet(std::string_view name, const std::vector<int>& dirs);
@@ -123,34 +123,34 @@ class BoardGeometry : public match::GeometryMarker {
   virtual void BuildCells();
   virtual void CreateRemovedFlags();
   virtual void BuildRayTables();
-  virtual void ReadWrap(const match::JsonItem& board);
-  virtual void ReadSize(const match::JsonItem& board);
-  virtual void MarkWrap(const match::JsonItem& value);
+  virtual void ReadWrap(const classlib::JsonItem& board);
+  virtual void ReadSize(const classlib::JsonItem& board);
+  virtual void MarkWrap(const classlib::JsonItem& value);
   virtual void DefineCellLists();
   virtual void DefineDirectionSets();
   virtual void BuildNeighbours();
 
-  void AddMatchingSet(const match::DirectionEntry& entry);
-  static bool DirectionMatches(const match::DirectionEntry& a, const match::DirectionEntry& b);
-  void AddEdgeLists(const match::DirectionEntry& entry);
-  std::vector<match::NamedCellListPtr> ListsContaining(int cell) const;
+  void AddMatchingSet(const classlib::DirectionEntry& entry);
+  static bool DirectionMatches(const classlib::DirectionEntry& a, const classlib::DirectionEntry& b);
+  void AddEdgeLists(const classlib::DirectionEntry& entry);
+  std::vector<classlib::NamedCellListPtr> ListsContaining(int cell) const;
   void CheckCell(int cell) const;
 
-  std::vector<match::DirectionEntry> directions_;
+  std::vector<classlib::DirectionEntry> directions_;
   std::vector<bool> wrap_;
   std::vector<int> dimensions_;
   int cellCount_ = 0;
-  std::vector<match::IntArray> directionNeighbours_;
+  std::vector<classlib::IntArray> directionNeighbours_;
   std::vector<std::vector<int>> neighbourLists_;
   std::vector<std::vector<std::vector<int>>> rays_;
   std::vector<std::vector<int>> validDirections_;
   std::vector<bool> removed_;
   std::vector<std::string> cellNames_;
-  std::vector<match::CellInfoPtr> cellRecords_;
-  OrderedMap<match::DirectionSet> directionSets_;
-  OrderedMap<match::NamedCellListPtr> cellLists_;
+  std::vector<classlib::CellInfoPtr> cellRecords_;
+  OrderedMap<classlib::DirectionSet> directionSets_;
+  OrderedMap<classlib::NamedCellListPtr> cellLists_;
   OrderedMap<int64_t> boardSettings_;
-  OrderedMap<match::CellInfoPtr> cellsByName_;
+  OrderedMap<classlib::CellInfoPtr> cellsByName_;
 };
 
 // The geometry with eight directions, numbered as BoardTables numbers them.

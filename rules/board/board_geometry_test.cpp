@@ -3,22 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "classlib/errors.h"
-#include "match/util/json_item.h"
-#include "match/util/json_value.h"
+#include "classlib/json_item.h"
+#include "classlib/json_value.h"
 #include "rules/board/board_tables.h"
 
 namespace rules {
 namespace {
 
-using match::JsonItem;
-using match::JsonList;
-using match::JsonObject;
+using classlib::JsonItem;
+using classlib::JsonList;
+using classlib::JsonObject;
 
-JsonItem Board(std::initializer_list<JsonObject::Entry> entries) { return JsonItem(JsonObject(entries)); }
+classlib::JsonItem Board(std::initializer_list<classlib::JsonObject::Entry> entries) { return classlib::JsonItem(classlib::JsonObject(entries)); }
 
 class GeometryTest : public ::testing::Test {
  protected:
-  void SetUp() override { geometry_.Init(nullptr, Board({{"kind", JsonItem("square")}, {"size", JsonItem(5)}})); }
+  void SetUp() override { geometry_.Init(nullptr, Board({{"kind", classlib::JsonItem("square")}, {"size", classlib::JsonItem(5)}})); }
 
   std::vector<int> Neighbours(int cell) const { return *geometry_.DirectionNeighbours()[cell]; }
   std::vector<int> List(const std::string& name) const { return geometry_.CellListByName(name).Members; }
@@ -123,7 +123,7 @@ TEST_F(GeometryTest, ListsOfCornerCellInDefinitionOrder) {
 }
 
 TEST_F(GeometryTest, RecordsShareTheGeometryRows) {
-  const match::CellInfo& record = geometry_.CellAt(12);
+  const classlib::CellInfo& record = geometry_.CellAt(12);
   EXPECT_EQ(record.DirectionNeighbours().get(), geometry_.DirectionNeighbours()[12].get());
   EXPECT_TRUE(record.HasCoords({2, 2}));
   EXPECT_FALSE(record.HasCoords({2, 2, 0}));
@@ -137,12 +137,12 @@ TEST_F(GeometryTest, DescribeNamesTheBoardAndClass) {
 }
 
 TEST(GeometrySettingsTest, HarmlessWrapEntriesBuildThePlainBoard) {
-  const std::vector<JsonItem> entries = {JsonItem(false), JsonItem(JsonList{}), JsonItem("sideways"),
-                                         JsonItem(int32_t{8})};
-  for (const JsonItem& wrap : entries) {
-    SCOPED_TRACE(match::JsonValue::ToText(wrap));
+  const std::vector<classlib::JsonItem> entries = {classlib::JsonItem(false), classlib::JsonItem(classlib::JsonList{}), classlib::JsonItem("sideways"),
+                                         classlib::JsonItem(int32_t{8})};
+  for (const classlib::JsonItem& wrap : entries) {
+    SCOPED_TRACE(classlib::JsonValue::ToText(wrap));
     SquareBoardGeometry geometry;
-    geometry.Init(nullptr, Board({{"size", JsonItem(5)}, {"wrap", wrap}}));
+    geometry.Init(nullptr, Board({{"size", classlib::JsonItem(5)}, {"wrap", wrap}}));
     EXPECT_EQ(geometry.CellCount(), 25);
     for (bool flag : geometry.Wrap()) EXPECT_FALSE(flag);
     EXPECT_EQ(geometry.Neighbour(0, 7), -1);
@@ -150,19 +150,19 @@ TEST(GeometrySettingsTest, HarmlessWrapEntriesBuildThePlainBoard) {
 }
 
 TEST(GeometrySettingsTest, BoardMapFoundAtDepthOfTheSettings) {
-  const JsonItem settings = Board({{"players", JsonItem(2)}, {"options", Board({{"board", Board({{"size", JsonItem(5)}})}})}});
+  const classlib::JsonItem settings = Board({{"players", classlib::JsonItem(2)}, {"options", Board({{"board", Board({{"size", classlib::JsonItem(5)}})}})}});
   SquareBoardGeometry geometry;
-  geometry.Init(nullptr, match::JsonValue::Get(settings, GeometryTexts::kBoardKey));
+  geometry.Init(nullptr, classlib::JsonValue::Get(settings, GeometryTexts::kBoardKey));
   EXPECT_EQ(geometry.CellCount(), 25);
   EXPECT_EQ(geometry.BoardSettings().At("rows"), 5);
 
   // The same from settings text, where numbers arrive as parsed values.
-  const JsonItem parsed = match::JsonValue::Parse(R"({"seed": 7, "board": {"kind": "square", "size": 5, "wrap": false}})");
+  const classlib::JsonItem parsed = classlib::JsonValue::Parse(R"({"seed": 7, "board": {"kind": "square", "size": 5, "wrap": false}})");
   SquareBoardGeometry fromText;
-  fromText.Init(nullptr, match::JsonValue::Get(parsed, GeometryTexts::kBoardKey));
+  fromText.Init(nullptr, classlib::JsonValue::Get(parsed, GeometryTexts::kBoardKey));
   EXPECT_EQ(fromText.CellCount(), 25);
   SquareBoardGeometry eight;
-  EXPECT_THROW(eight.Init(nullptr, match::JsonValue::Get(match::JsonValue::Parse(R"({"board": {"size": 8}})"),
+  EXPECT_THROW(eight.Init(nullptr, classlib::JsonValue::Get(classlib::JsonValue::Parse(R"({"board": {"size": 8}})"),
                                                          GeometryTexts::kBoardKey)),
                classlib::NotSupportedError);
 }
@@ -172,18 +172,18 @@ TEST(GeometrySettingsTest, BoardMapFoundAtDepthOfTheSettings) {
 TEST(GeometrySettingsTest, RefusesBoardsTheRulesCannotPlay) {
   struct Case {
     const char* what;
-    JsonItem board;
+    classlib::JsonItem board;
   };
   const std::vector<Case> cases = {
-      {"no board map", JsonItem()},
-      {"no size (would default to 8 by 8)", Board({{"kind", JsonItem("square")}})},
-      {"size 8", Board({{"size", JsonItem(8)}})},
-      {"rows 3 columns 4", Board({{"size", JsonItem(5)}, {"rows", JsonItem(3)}, {"columns", JsonItem(4)}})},
-      {"columns 6", Board({{"size", JsonItem(5)}, {"columns", JsonItem(6)}})},
-      {"wrap true", Board({{"size", JsonItem(5)}, {"wrap", JsonItem(true)}})},
-      {"wrap by number", Board({{"size", JsonItem(5)}, {"wrap", JsonItem(3)}})},
-      {"wrap by name", Board({{"size", JsonItem(5)}, {"wrap", JsonItem("NORTH")}})},
-      {"wrap list", Board({{"size", JsonItem(5)}, {"wrap", JsonItem(JsonList{JsonItem("x"), JsonItem(1)})}})},
+      {"no board map", classlib::JsonItem()},
+      {"no size (would default to 8 by 8)", Board({{"kind", classlib::JsonItem("square")}})},
+      {"size 8", Board({{"size", classlib::JsonItem(8)}})},
+      {"rows 3 columns 4", Board({{"size", classlib::JsonItem(5)}, {"rows", classlib::JsonItem(3)}, {"columns", classlib::JsonItem(4)}})},
+      {"columns 6", Board({{"size", classlib::JsonItem(5)}, {"columns", classlib::JsonItem(6)}})},
+      {"wrap true", Board({{"size", classlib::JsonItem(5)}, {"wrap", classlib::JsonItem(true)}})},
+      {"wrap by number", Board({{"size", classlib::JsonItem(5)}, {"wrap", classlib::JsonItem(3)}})},
+      {"wrap by name", Board({{"size", classlib::JsonItem(5)}, {"wrap", classlib::JsonItem("NORTH")}})},
+      {"wrap list", Board({{"size", classlib::JsonItem(5)}, {"wrap", classlib::JsonItem(classlib::JsonList{classlib::JsonItem("x"), classlib::JsonItem(1)})}})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -194,10 +194,10 @@ TEST(GeometrySettingsTest, RefusesBoardsTheRulesCannotPlay) {
 
 TEST(GeometrySettingsTest, MalformedWrapNumbers) {
   SquareBoardGeometry negative;
-  EXPECT_THROW(negative.Init(nullptr, Board({{"size", JsonItem(5)}, {"wrap", JsonItem(-1)}})),
+  EXPECT_THROW(negative.Init(nullptr, Board({{"size", classlib::JsonItem(5)}, {"wrap", classlib::JsonItem(-1)}})),
                classlib::IndexOutOfRangeError);
   SquareBoardGeometry fraction;
-  EXPECT_THROW(fraction.Init(nullptr, Board({{"size", JsonItem(5)}, {"wrap", JsonItem(1.5)}})),
+  EXPECT_THROW(fraction.Init(nullptr, Board({{"size", classlib::JsonItem(5)}, {"wrap", classlib::JsonItem(1.5)}})),
                classlib::InvalidCastError);
 }
 
@@ -210,9 +210,9 @@ TEST(GeometrySettingsTest, IndexValueKinds) {
   EXPECT_TRUE(BoardGeometry::IsIndexValue(&d));
   EXPECT_FALSE(BoardGeometry::IsIndexValue(&c));
   EXPECT_FALSE(BoardGeometry::IsIndexValue(none));
-  EXPECT_TRUE(BoardGeometry::IsIndexValue(JsonItem(2)));
-  EXPECT_FALSE(BoardGeometry::IsIndexValue(JsonItem("2")));
-  EXPECT_FALSE(BoardGeometry::IsIndexValue(JsonItem()));
+  EXPECT_TRUE(BoardGeometry::IsIndexValue(classlib::JsonItem(2)));
+  EXPECT_FALSE(BoardGeometry::IsIndexValue(classlib::JsonItem("2")));
+  EXPECT_FALSE(BoardGeometry::IsIndexValue(classlib::JsonItem()));
 }
 
 }  // namespace

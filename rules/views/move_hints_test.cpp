@@ -8,7 +8,7 @@
 
 #include "classlib/errors.h"
 #include "classlib/log.h"
-#include "match/snapshot.h"
+#include "rules/board/board_geometry.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
 
@@ -79,12 +79,8 @@ TEST_F(MoveHintsTest, OneStepMovesCompleteAtEveryFreeNeighbour) {
   MoveHintLists none = s.GetMoveHints(1, "a5");
   EXPECT_TRUE(none.Completing.empty() && none.Continuing.empty());
 
-  // The hint names are the board's cell names, as the snapshot shows them.
-  match::GameSnapshot snap(s);
-  std::vector<std::string> names;
-  for (const auto& column : *snap.Cells) {
-    for (const auto& cell : column) names.push_back(cell.Name);
-  }
+  // The hint names are the board's cell names.
+  const std::vector<std::string>& names = s.Geometry->CellNames();
   for (const std::string& hint : h.Completing) {
     EXPECT_NE(std::find(names.begin(), names.end(), hint.substr(2)), names.end()) << hint;
   }

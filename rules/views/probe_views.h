@@ -12,11 +12,11 @@
 #include <array>
 #include <cstddef>
 
-#include "match/eval/player_view.h"
+#include "rules/views/player_view.h"
 
 namespace rules {
 
-class LinkClaimView : public match::PlayerView {
+class LinkClaimView : public PlayerView {
  public:
   // Reads the claim from the claiming player's record. NullReferenceError
   // when no player claims a link on this one or the claimant has no record,
@@ -111,7 +111,7 @@ class LinkClaimView : public match::PlayerView {
   int Entry;
 };
 
-class StepUpView : public match::PlayerView {
+class StepUpView : public PlayerView {
  public:
   StepUpView(GameState* state, int player) : PlayerView(state, player) {}
   bool KeepOthers() const override { return false; }
@@ -122,7 +122,7 @@ class StepUpView : public match::PlayerView {
   int ProbeMode(const PowerDefinition& d) const override;
 };
 
-class OutcomeView : public match::PlayerView {
+class OutcomeView : public PlayerView {
  public:
   OutcomeView(GameState* state, int player) : PlayerView(state, player) {}
   bool GoalReached(const GameState& s) const override {

@@ -305,7 +305,7 @@ TEST_F(ProbeViewTest, LinkShortcutsGiveTheValuesOfTheApplyingProbe) {
         for (int mode : {1, 2, 3}) {
           for (bool flagged : {false, true}) {
             GameState a(at);
-            a.TurnFlags |= match::PlayerView::kProbeMark;
+            a.TurnFlags |= PlayerView::kProbeMark;
             if (flagged) a.PlayerFlags[1] |= GameState::kPowerFlag;
             GameState b(a);
             CountingLinkView fast(&s, 1, true);

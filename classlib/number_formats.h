@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-namespace match {
+namespace classlib {
 
 // One shared invariant number format.
 class NumberFormat {
@@ -58,4 +58,4 @@ struct TextConstants {
   static constexpr std::string_view kRandomnessKey = "randomness";
 };
 
-}  // namespace match
+}  // namespace classlib

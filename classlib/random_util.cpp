@@ -1,4 +1,4 @@
-#include "match/util/random_util.h"
+#include "classlib/random_util.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,9 +11,9 @@
 #include "classlib/errors.h"
 #include "classlib/stopwatch.h"
 #include "classlib/text.h"
-#include "match/util/bit_util.h"
+#include "classlib/bit_util.h"
 
-namespace match {
+namespace classlib {
 
 // ---------------------------------------------------------------------------
 // FastRandom
@@ -304,4 +304,4 @@ std::vector<int32_t> RandomUtil::SortedOrder(std::span<const int32_t> values) {
   return order;
 }
 
-}  // namespace match
+}  // namespace classlib

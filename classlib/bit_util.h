@@ -4,7 +4,7 @@
 // first use and are read-only afterwards.
 #include <cstdint>
 
-namespace match {
+namespace classlib {
 
 class BitUtil {
  public:
@@ -62,4 +62,4 @@ class MathUtil {
   static int32_t Sign(int32_t a) { return (a >> 31) | 1; }
 };
 
-}  // namespace match
+}  // namespace classlib

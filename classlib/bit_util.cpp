@@ -1,10 +1,10 @@
-#include "match/util/bit_util.h"
+#include "classlib/bit_util.h"
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
-namespace match {
+namespace classlib {
 namespace {
 
 struct Log2Table {
@@ -134,4 +134,4 @@ int32_t MathUtil::Gcd(int32_t a, int32_t b) {
   return a < 0 ? -a : a;
 }
 
-}  // namespace match
+}  // namespace classlib

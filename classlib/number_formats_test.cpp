@@ -1,10 +1,10 @@
-#include "match/util/number_formats.h"
+#include "classlib/number_formats.h"
 
 #include <gtest/gtest.h>
 
 #include "classlib/errors.h"
 
-namespace match {
+namespace classlib {
 namespace {
 
 TEST(NumberFormatsTest, DurationText) {
@@ -31,4 +31,4 @@ TEST(NumberFormatsTest, SharedFormatsAreInvariant) {
 }
 
 }  // namespace
-}  // namespace match
+}  // namespace classlib

@@ -1,8 +1,8 @@
-#include "match/util/geometry_records.h"
+#include "classlib/geometry_records.h"
 
 #include <algorithm>
 
-namespace match {
+namespace classlib {
 
 bool NamedCellList::Contains(int cell) const {
   return std::find(Members.begin(), Members.end(), cell) != Members.end();
@@ -40,4 +40,4 @@ std::shared_ptr<CellInfo> CellInfo::Clone() const {
   return std::make_shared<CellInfo>(*this);
 }
 
-}  // namespace match
+}  // namespace classlib

@@ -1,4 +1,4 @@
-#include "match/util/json_item.h"
+#include "classlib/json_item.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <variant>
 
-namespace match {
+namespace classlib {
 
 using u128 = unsigned __int128;
 
@@ -397,4 +397,4 @@ void JsonAnyMap::Set(JsonItem key, JsonItem value) {
   entries.emplace_back(std::move(key), std::move(value));
 }
 
-}  // namespace match
+}  // namespace classlib

@@ -11,7 +11,7 @@
 // explored successor.
 #include "rules/game_state.h"
 
-namespace match {
+namespace rules {
 
 class PlayerView {
  public:
@@ -118,4 +118,4 @@ class PlayerView {
   bool BelowReach(const rules::GameState& s) const;
 };
 
-}  // namespace match
+}  // namespace rules

@@ -1,4 +1,4 @@
-#include "match/eval/player_view.h"
+#include "rules/views/player_view.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "classlib/errors.h"
-#include "match/eval/eval_test_support.h"
+#include "rules/test_support/positions.h"
 #include "rules/powers/power_data.h"
 #include "rules/test_support/random_games.h"
 
-namespace match {
+namespace rules {
 namespace {
 
-using eval_test::Position;
-using eval_test::PowerSettings;
+using test_support::Position;
+using test_support::PowerSettings;
 
 // A view with a goal test given by the test, an optional fixed probe mode
 // and a switchable KeepOthers answer.
@@ -45,7 +45,7 @@ class TestView : public PlayerView {
   int mode_;
 };
 
-class PlayerViewTest : public eval_test::QuietTest {};
+class PlayerViewTest : public test_support::QuietTest {};
 
 constexpr const char* kPlain = R"({"players": 2})";
 
@@ -288,4 +288,4 @@ TEST_F(PlayerViewTest, ProbeValuesDoNotDependOnTheExplorationOrder) {
 }
 
 }  // namespace
-}  // namespace match
+}  // namespace rules

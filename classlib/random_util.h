@@ -15,7 +15,7 @@
 
 #include "classlib/system_random.h"
 
-namespace match {
+namespace classlib {
 
 // 64-bit xorshift generator (xorshift128+ with shifts 23, 17, 26 and
 // arithmetic right shifts).
@@ -129,4 +129,4 @@ class RandomUtil {
   static std::vector<int32_t> SortedOrder(std::span<const int32_t> values);
 };
 
-}  // namespace match
+}  // namespace classlib

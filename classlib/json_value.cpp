@@ -1,4 +1,4 @@
-#include "match/util/json_value.h"
+#include "classlib/json_value.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,9 +7,9 @@
 
 #include "classlib/formats.h"
 #include "classlib/log.h"
-#include "match/util/json_parser.h"
+#include "classlib/json_parser.h"
 
-namespace match {
+namespace classlib {
 namespace {
 
 constexpr const char* kUnsupportedKindLead = "Cannot merge a value of kind ";
@@ -548,4 +548,4 @@ std::string JsonValue::BracketJoin(const std::vector<std::string>& texts) {
   return out + "]";
 }
 
-}  // namespace match
+}  // namespace classlib

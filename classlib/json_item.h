@@ -18,7 +18,7 @@
 
 #include "classlib/errors.h"
 
-namespace match {
+namespace classlib {
 
 enum class JsonKind {
   Null,
@@ -258,4 +258,4 @@ class JsonAnyMap {
   std::shared_ptr<detail::JsonNode> node_;
 };
 
-}  // namespace match
+}  // namespace classlib

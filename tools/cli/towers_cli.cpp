@@ -1,4 +1,4 @@
-#include "match/towers_cli.h"
+#include "tools/cli/towers_cli.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -14,8 +14,8 @@
 #include "match/commands.h"
 #include "match/game_match.h"
 #include "match/self_play.h"
-#include "match/util/json_value.h"
-#include "match/util/number_formats.h"
+#include "classlib/json_value.h"
+#include "classlib/number_formats.h"
 #include "rules/game_state.h"
 #include "rules/powers/drawing.h"
 #include "rules/powers/power_definition.h"
@@ -153,11 +153,11 @@ std::optional<std::string> PowerAt(const std::vector<std::string>& powers, std::
 void ConfigureAgent(GameMatch& match, const Options& o, int round) {
   MatchAgent* agent = match.Agent();
   if (agent == nullptr || (!o.seed && !o.depth && !o.time)) return;
-  JsonObject settings = agent->DefaultSettings();
-  settings.Set(AgentSettingKeys::kMaxDepth, JsonItem(o.depth.value_or(match.MaxDepth())));
-  settings.Set(AgentSettingKeys::kTimeLimit, JsonItem(o.time.value_or(match.AgentTime())));
-  settings.Set(TextConstants::kRandomnessKey, JsonItem(match.Randomness()));
-  if (o.seed) settings.Set(SearchAgent::kSeedKey, JsonItem(*o.seed + round));
+  classlib::JsonObject settings = agent->DefaultSettings();
+  settings.Set(AgentSettingKeys::kMaxDepth, classlib::JsonItem(o.depth.value_or(match.MaxDepth())));
+  settings.Set(AgentSettingKeys::kTimeLimit, classlib::JsonItem(o.time.value_or(match.AgentTime())));
+  settings.Set(classlib::TextConstants::kRandomnessKey, classlib::JsonItem(match.Randomness()));
+  if (o.seed) settings.Set(SearchAgent::kSeedKey, classlib::JsonItem(*o.seed + round));
   agent->ApplySettings(settings);
 }
 
@@ -455,26 +455,26 @@ class PlaySession {
 // One answer line: {"ok":true,"answer":...} with a JSON answer embedded as
 // JSON and a plain answer as a text; {"ok":false,"error":...} on failure.
 std::string AnswerLine(const std::string& answer) {
-  JsonObject line;
-  line.Set("ok", JsonItem(true));
+  classlib::JsonObject line;
+  line.Set("ok", classlib::JsonItem(true));
   const std::string trimmed = classlib::Trim(answer);
-  JsonItem value(answer);
+  classlib::JsonItem value(answer);
   if (!trimmed.empty() && (trimmed[0] == '{' || trimmed[0] == '[' || trimmed == "null")) {
     try {
-      value = JsonValue::ParseOrThrow(trimmed);
+      value = classlib::JsonValue::ParseOrThrow(trimmed);
     } catch (const std::exception&) {
-      value = JsonItem(answer);
+      value = classlib::JsonItem(answer);
     }
   }
   line.Set("answer", value);
-  return JsonValue::ToText(JsonItem(line));
+  return classlib::JsonValue::ToText(classlib::JsonItem(line));
 }
 
 std::string ErrorLine(const std::string& message) {
-  JsonObject line;
-  line.Set("ok", JsonItem(false));
-  line.Set("error", JsonItem(message));
-  return JsonValue::ToText(JsonItem(line));
+  classlib::JsonObject line;
+  line.Set("ok", classlib::JsonItem(false));
+  line.Set("error", classlib::JsonItem(message));
+  return classlib::JsonValue::ToText(classlib::JsonItem(line));
 }
 
 int RunJson(std::istream& in, std::ostream& out) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "match/util/json_item.h"
+#include "classlib/json_item.h"
 
-namespace match {
+namespace classlib {
 
 class JsonParser {
  public:
@@ -54,4 +54,4 @@ class JsonParser {
   int64_t position_ = 0;
 };
 
-}  // namespace match
+}  // namespace classlib

@@ -1,11 +1,11 @@
-#include "match/util/bit_util.h"
+#include "classlib/bit_util.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 
-namespace match {
+namespace classlib {
 namespace {
 
 TEST(BitUtilTest, Counting) {
@@ -72,4 +72,4 @@ TEST(MathUtilTest, TablesAndArithmetic) {
 }
 
 }  // namespace
-}  // namespace match
+}  // namespace classlib

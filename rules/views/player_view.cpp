@@ -1,4 +1,4 @@
-#include "match/eval/player_view.h"
+#include "rules/views/player_view.h"
 
 #include <memory>
 #include <utility>
@@ -8,7 +8,7 @@
 #include "rules/player_power.h"
 #include "rules/powers/power_definition.h"
 
-namespace match {
+namespace rules {
 
 namespace {
 
@@ -432,4 +432,4 @@ void PlayerView::ProbeOutcomeDetailed(int keepAll) {
   s.HasKeyCache = false;
 }
 
-}  // namespace match
+}  // namespace rules

@@ -1,4 +1,4 @@
-#include "match/util/json_value.h"
+#include "classlib/json_value.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include "classlib/log.h"
 #include "classlib/system_random.h"
 #include "classlib/text.h"
-#include "match/util/json_parser.h"
+#include "classlib/json_parser.h"
 
-namespace match {
+namespace classlib {
 namespace {
 
 JsonObject ParseMap(std::string_view text) {
@@ -459,4 +459,4 @@ TEST(JsonDecimalValues, ConversionsAndLimits) {
 }
 
 }  // namespace
-}  // namespace match
+}  // namespace classlib

@@ -1,4 +1,4 @@
-#include "match/towers_cli.h"
+#include "tools/cli/towers_cli.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "classlib/log.h"
 #include "match/game_match.h"
 #include "match/self_play.h"
-#include "match/util/json_value.h"
+#include "classlib/json_value.h"
 #include "rules/game_state.h"
 
 namespace match {
@@ -126,9 +126,9 @@ TEST_F(TowersCliTest, JsonModeAnswersOneLinePerCommand) {
   const CliRun r = RunCli({"--json"}, input);
   EXPECT_EQ(r.code, 0);
   std::istringstream lines(r.out);
-  std::vector<JsonObject> answers;
+  std::vector<classlib::JsonObject> answers;
   for (std::string line; std::getline(lines, line);) {
-    answers.push_back(JsonValue::ParseOrThrow(line).AsObject());
+    answers.push_back(classlib::JsonValue::ParseOrThrow(line).AsObject());
   }
   ASSERT_EQ(answers.size(), 7u);
   const bool expectedOk[] = {true, true, false, false, false, true, true};

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace match {
+namespace classlib {
 
 using IntArray = std::shared_ptr<std::vector<int>>;
 using DoubleArray = std::shared_ptr<std::vector<double>>;
@@ -120,4 +120,4 @@ class GeometryMarker {
 
 using BoardGeometryBase = GeometryMarker;
 
-}  // namespace match
+}  // namespace classlib

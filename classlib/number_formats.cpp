@@ -1,4 +1,4 @@
-#include "match/util/number_formats.h"
+#include "classlib/number_formats.h"
 
 #include <array>
 
@@ -6,7 +6,7 @@
 #include "classlib/formats.h"
 #include "classlib/text.h"
 
-namespace match {
+namespace classlib {
 namespace {
 
 std::array<NumberFormat, 3>& Shared() {
@@ -51,4 +51,4 @@ std::string NumberFormats::FormatDuration(int64_t ms) {
          std::string(kSecondUnit);
 }
 
-}  // namespace match
+}  // namespace classlib

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "classlib/errors.h"
-#include "match/util/json_item.h"
+#include "classlib/json_item.h"
 
-namespace match {
+namespace classlib {
 
 // Every failure of the JSON parser. It is a format error, so callers that
 // catch bad input in general catch it too.
@@ -203,4 +203,4 @@ std::optional<std::vector<T>> JsonValue::GetList(const JsonItem& node, std::stri
   return result;
 }
 
-}  // namespace match
+}  // namespace classlib

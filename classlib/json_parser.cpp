@@ -1,4 +1,4 @@
-#include "match/util/json_parser.h"
+#include "classlib/json_parser.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,9 +6,9 @@
 
 #include "classlib/errors.h"
 #include "classlib/text.h"
-#include "match/util/json_value.h"
+#include "classlib/json_value.h"
 
-namespace match {
+namespace classlib {
 namespace {
 
 // Literals of the parser's messages.
@@ -361,4 +361,4 @@ void JsonParser::ParseNull() {
   if (!MatchText(U"ull")) throw JsonParseException("Bad literal, null expected" + std::string(kContextLead) + ErrorContext());
 }
 
-}  // namespace match
+}  // namespace classlib

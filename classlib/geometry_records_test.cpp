@@ -1,8 +1,8 @@
-#include "match/util/geometry_records.h"
+#include "classlib/geometry_records.h"
 
 #include <gtest/gtest.h>
 
-namespace match {
+namespace classlib {
 namespace {
 
 TEST(GeometryRecordsTest, NamedCellListAddContainsResize) {
@@ -44,4 +44,4 @@ TEST(GeometryRecordsTest, CellInfoCoordsAndClone) {
 }
 
 }  // namespace
-}  // namespace match
+}  // namespace classlib

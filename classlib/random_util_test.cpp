@@ -1,4 +1,4 @@
-#include "match/util/random_util.h"
+#include "classlib/random_util.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "classlib/errors.h"
 #include "classlib/text.h"
 
-namespace match {
+namespace classlib {
 namespace {
 
 bool IsPermutation(std::span<const int32_t> p, int n) {
@@ -180,4 +180,4 @@ TEST(CountingRandomTest, CountsModuloTheBound) {
 }
 
 }  // namespace
-}  // namespace match
+}  // namespace classlib
