@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/md5.h"
+#include "platform/crypto/digest.h"
 #include "platform/core/math.h"
 
 namespace app {
@@ -47,7 +47,7 @@ std::string ProtectedPrefsStore::CheckText(const std::string& tag, int saltIndex
   return text;
 }
 
-std::string ProtectedPrefsStore::Hash(std::string_view text) { return Md5Hex(text); }
+std::string ProtectedPrefsStore::Hash(std::string_view text) { return platform::Md5Hex(text); }
 
 std::string ProtectedPrefsStore::IntValueText(std::int32_t value) { return std::to_string(value); }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/md5.h"
+#include "platform/crypto/digest.h"
 
 namespace app {
 namespace {
@@ -18,16 +18,6 @@ class ProtectedPrefsTest : public ::testing::Test {
   float nextRandom = 0.5f;
   const ProtectedPrefsSettings& s() const { return store.Settings(); }
 };
-
-TEST(Md5Test, KnownDigests) {
-  EXPECT_EQ(Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
-  EXPECT_EQ(Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
-  EXPECT_EQ(Md5Hex("The quick brown fox jumps over the lazy dog"),
-            "9e107d9d372bb6826bd81d3542a419d6");
-  // 56..64 bytes forces the length into a second padding block.
-  EXPECT_EQ(Md5Hex("12345678901234567890123456789012345678901234567890123456789012345678901234567890"),
-            "57edf4a22be3c955ac49da2e2107b67a");
-}
 
 TEST_F(ProtectedPrefsTest, NeverWrittenKeyGivesDefaults) {
   EXPECT_EQ(store.GetInt("K"), 0);
@@ -45,7 +35,7 @@ TEST_F(ProtectedPrefsTest, StoredEntriesHaveThePublishedLayout) {
   const std::string text = s().intTag + s().separator + s().privateKey + s().separator +
                            s().salts[2] + s().separator + "-3";
   EXPECT_EQ(store.CheckText(s().intTag, 2, "-3"), text);
-  EXPECT_EQ(prefs.GetString("K" + s().hashSuffix), Md5Hex(text));
+  EXPECT_EQ(prefs.GetString("K" + s().hashSuffix), platform::Md5Hex(text));
   EXPECT_EQ(store.GetInt("K"), -3);
 }
 

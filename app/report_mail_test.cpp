@@ -18,7 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/base64.h"
+#include "platform/crypto/base64.h"
 #include "app/ini_file.h"
 #include "app/protected_prefs.h"
 #include "app/refill_service.h"
@@ -48,7 +48,7 @@ void WriteAll(const fs::path& p, const std::string& text) {
 }
 
 std::string Decode(const std::string& b64) {
-  const auto bytes = Base64Decode(b64);
+  const auto bytes = platform::Base64Decode(b64);
   return bytes ? std::string(bytes->begin(), bytes->end()) : "<bad base64>";
 }
 
@@ -590,7 +590,7 @@ TEST(MimeMessageTest, StructureAndAddressChecks) {
   EXPECT_NE(text.find("\r\nSubject: =?UTF-8?B?"), std::string::npos);
   EXPECT_NE(text.find("multipart/mixed; boundary="), std::string::npos);
   EXPECT_NE(text.find("filename=\"log.txt\""), std::string::npos);
-  EXPECT_NE(text.find(Base64Encode(std::string_view("data"))), std::string::npos);
+  EXPECT_NE(text.find(platform::Base64Encode(std::string_view("data"))), std::string::npos);
 
   for (const char* bad : {"you@example.org\r\nBcc: x@y.z", "a@b@c", "no-at-sign", "a b@c.d", "<a@b.c>",
                           "a@b.c,d@e.f", "@b.c", "a@"}) {

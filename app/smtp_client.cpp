@@ -8,7 +8,7 @@
 #include <mutex>
 #include <random>
 
-#include "app/base64.h"
+#include "platform/crypto/base64.h"
 #include "classlib/errors.h"
 
 namespace app {
@@ -25,7 +25,7 @@ bool IsAsciiOnly(const std::string& text) {
 std::string EncodeHeaderWord(const std::string& text) {
   const std::string clean = SanitizeHeaderText(text);
   if (IsAsciiOnly(clean)) return clean;
-  return "=?UTF-8?B?" + Base64Encode(std::string_view(clean)) + "?=";
+  return "=?UTF-8?B?" + platform::Base64Encode(std::string_view(clean)) + "?=";
 }
 
 std::string QuotedDisplayName(const std::string& name) {
@@ -50,7 +50,7 @@ std::string SafeFileName(const std::string& name) {
 }
 
 std::string WrappedBase64(std::string_view data) {
-  const std::string encoded = Base64Encode(data);
+  const std::string encoded = platform::Base64Encode(data);
   std::string out;
   for (std::size_t i = 0; i < encoded.size(); i += 76) {
     out += encoded.substr(i, 76);

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "app/base64.h"
+#include "platform/crypto/base64.h"
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
 #include "classlib/text.h"
@@ -50,7 +50,7 @@ float PrefsBlob::ReadFloat32() { return std::bit_cast<float>(ReadInt32()); }
 
 bool PrefsStore::SaveBlob(const std::string& key, const std::vector<std::uint8_t>& blob) {
   try {
-    ProtectedPrefs::SetString(key, Base64Encode(blob));
+    ProtectedPrefs::SetString(key, platform::Base64Encode(blob));
     return true;
   } catch (const std::exception& e) {
     classlib::Log::Error("Cannot store " + key + ": " + e.what());
@@ -59,7 +59,7 @@ bool PrefsStore::SaveBlob(const std::string& key, const std::vector<std::uint8_t
 }
 
 bool PrefsStore::DecodeStored(const std::string& key, std::vector<std::uint8_t>& bytes) {
-  auto decoded = Base64Decode(ProtectedPrefs::GetString(key));
+  auto decoded = platform::Base64Decode(ProtectedPrefs::GetString(key));
   if (!decoded) return false;
   bytes = std::move(*decoded);
   return true;
@@ -360,7 +360,7 @@ bool TypedPrefs::SaveStringArray(const std::string& key, const std::vector<std::
     joined += array[i];
   }
   try {
-    ProtectedPrefs::SetString(key, Base64Encode(blob) + stringArraySeparator + joined);
+    ProtectedPrefs::SetString(key, platform::Base64Encode(blob) + stringArraySeparator + joined);
     return true;
   } catch (const std::exception& e) {
     classlib::Log::Error("Cannot store " + key + ": " + e.what());
@@ -378,7 +378,7 @@ std::vector<std::string> TypedPrefs::LoadStringArray(const std::string& key) {
     PrefsStore::LogCorrupt(key);
     return {};
   }
-  const auto blob = Base64Decode(classlib::Utf16ToUtf8(text.substr(0, p)));
+  const auto blob = platform::Base64Decode(classlib::Utf16ToUtf8(text.substr(0, p)));
   if (!blob || blob->empty()) {
     PrefsStore::LogCorrupt(key);
     return {};

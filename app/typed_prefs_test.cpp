@@ -4,7 +4,7 @@
 
 #include <bit>
 
-#include "app/base64.h"
+#include "platform/crypto/base64.h"
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
 
@@ -27,25 +27,12 @@ class TypedPrefsTest : public ::testing::Test {
     std::string text = prefs.GetString(key);
     const auto bar = text.find('|');
     if (bar != std::string::npos) text = text.substr(0, bar);
-    return Base64Decode(text).value_or(Bytes{0xEE});
+    return platform::Base64Decode(text).value_or(Bytes{0xEE});
   }
 
   MemoryPrefs prefs;
   classlib::LogCapture log;
 };
-
-TEST(Base64Test, EncodeAndDecode) {
-  EXPECT_EQ(Base64Encode(std::string_view("")), "");
-  EXPECT_EQ(Base64Encode(std::string_view("f")), "Zg==");
-  EXPECT_EQ(Base64Encode(std::string_view("fo")), "Zm8=");
-  EXPECT_EQ(Base64Encode(std::string_view("foo")), "Zm9v");
-  EXPECT_EQ(Base64Encode(Bytes{0xFB, 0xFF}), "+/8=");
-  EXPECT_EQ(Base64Decode("+/8="), (Bytes{0xFB, 0xFF}));
-  EXPECT_EQ(Base64Decode("Zm9v\nYg=="), (Bytes{'f', 'o', 'o', 'b'}));
-  for (const char* bad : {"Zg=", "Z===", "Zg==Zg==", "Zm9*", "=Zg="}) {
-    EXPECT_FALSE(Base64Decode(bad).has_value()) << bad;
-  }
-}
 
 TEST_F(TypedPrefsTest, BlobLayouts) {
   ASSERT_TRUE(TypedPrefs::SaveFloatArray("empty", {}));
@@ -65,7 +52,7 @@ TEST_F(TypedPrefsTest, BlobLayouts) {
   EXPECT_TRUE(TypedPrefs::LoadBoolArray("b0").empty());
 
   ASSERT_TRUE(TypedPrefs::SaveStringArray("s", {"ab", ""}));
-  EXPECT_EQ(prefs.GetString("s"), Base64Encode(Bytes{3, 2, 0}) + "|ab");
+  EXPECT_EQ(prefs.GetString("s"), platform::Base64Encode(Bytes{3, 2, 0}) + "|ab");
 
   ASSERT_TRUE(TypedPrefs::SetVector3("v", Vector3(1, 2, 3)));
   EXPECT_EQ(StoredBlob("v").size(), 13u);
@@ -159,7 +146,7 @@ TEST_F(TypedPrefsTest, DamagedDataReadsAsDefaultWithALogLine) {
       {"int array read as floats",
        [] { TypedPrefs::SaveIntArray("k", {1, 2}); },
        [] { return TypedPrefs::LoadFloatArray("k").empty(); }, " does not hold an array of type Float."},
-      {"length not a multiple", [&] { setProtected("k", Base64Encode(Bytes{5, 1, 2, 3, 4, 5, 6, 7, 8})); },
+      {"length not a multiple", [&] { setProtected("k", platform::Base64Encode(Bytes{5, 1, 2, 3, 4, 5, 6, 7, 8})); },
        [] { return TypedPrefs::LoadVector3Array("k").empty(); }, TypedPrefs::kCorruptText},
       {"empty blob", [&] { setProtected("k", ""); }, [] { return TypedPrefs::LoadIntArray("k").empty(); },
        TypedPrefs::kCorruptText},
@@ -168,22 +155,22 @@ TEST_F(TypedPrefsTest, DamagedDataReadsAsDefaultWithALogLine) {
       {"tampered value fails its check",
        [&] {
          TypedPrefs::SaveFloatArray("k", {1, 2});
-         prefs.SetString("k", Base64Encode(Bytes{0, 0, 0, 0, 0}));
+         prefs.SetString("k", platform::Base64Encode(Bytes{0, 0, 0, 0, 0}));
        },
        [] { return TypedPrefs::LoadFloatArray("k").empty(); }, TypedPrefs::kCorruptText},
-      {"short bool blob", [&] { setProtected("k", Base64Encode(Bytes{2, 1})); },
+      {"short bool blob", [&] { setProtected("k", platform::Base64Encode(Bytes{2, 1})); },
        [] { return TypedPrefs::LoadBoolArray("k").empty(); }, TypedPrefs::kCorruptText},
       {"bool load of a float array", [] { TypedPrefs::SaveFloatArray("k", {1}); },
        [] { return TypedPrefs::LoadBoolArray("k").empty(); }, TypedPrefs::kNotBoolArrayText},
-      {"negative bool count", [&] { setProtected("k", Base64Encode(Bytes{2, 0xFF, 0xFF, 0xFF, 0xFF})); },
+      {"negative bool count", [&] { setProtected("k", platform::Base64Encode(Bytes{2, 0xFF, 0xFF, 0xFF, 0xFF})); },
        [] { return TypedPrefs::LoadBoolArray("k").empty(); }, TypedPrefs::kCorruptText},
       {"string array without separator", [&] { setProtected("k", "AwIA"); },
        [] { return TypedPrefs::LoadStringArray("k").empty(); }, TypedPrefs::kCorruptText},
       {"string array with short head", [&] { setProtected("k", "Aw=|x"); },
        [] { return TypedPrefs::LoadStringArray("k").empty(); }, TypedPrefs::kCorruptText},
-      {"string lengths past the end", [&] { setProtected("k", Base64Encode(Bytes{3, 5}) + "|abc"); },
+      {"string lengths past the end", [&] { setProtected("k", platform::Base64Encode(Bytes{3, 5}) + "|abc"); },
        [] { return TypedPrefs::LoadStringArray("k").empty(); }, TypedPrefs::kCorruptText},
-      {"string load of an int array", [&] { setProtected("k", Base64Encode(Bytes{1, 0, 0, 0, 0}) + "|"); },
+      {"string load of an int array", [&] { setProtected("k", platform::Base64Encode(Bytes{1, 0, 0, 0, 0}) + "|"); },
        [] { return TypedPrefs::LoadStringArray("k").empty(); }, TypedPrefs::kNotStringArrayText},
   };
   for (const auto& c : cases) {
@@ -237,7 +224,7 @@ TEST_F(TypedPrefsTest, ShowArrayTypeNamesTheCode) {
   TypedPrefs::SaveColorArray("c", {});
   TypedPrefs::ShowArrayType("c");
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Info, "c holds an array of type Color."));
-  ProtectedPrefs::SetString("odd", Base64Encode(Bytes{42}));
+  ProtectedPrefs::SetString("odd", platform::Base64Encode(Bytes{42}));
   TypedPrefs::ShowArrayType("odd");
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Info, "odd holds an array of type 42."));
   log.Clear();

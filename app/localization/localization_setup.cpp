@@ -29,7 +29,8 @@ constexpr ShippedLanguage kShipped[] = {
 std::string LocalizationSetup::ShippedFolder() {
   if (const char* env = std::getenv("TOWERS_RESOURCES"); env != nullptr && *env != '\0')
     return (std::filesystem::path(env) / "localization").string();
-  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "resources" / "localization").string();
+  // In the source tree (the build gives its absolute path).
+  return (std::filesystem::path(TOWERS_SOURCE_DIR) / "app" / "resources" / "localization").string();
 }
 
 int LocalizationSetup::RegisterShippedLanguageFiles(const std::string& folder) {

@@ -402,9 +402,9 @@ std::string AudioManifest::DefaultPath() {
   if (const char* env = std::getenv("TOWERS_RESOURCES")) {
     return (std::filesystem::path(env) / "audio" / "events.manifest").string();
   }
-  // Next to the sources: platform/resources/audio/events.manifest.
-  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "resources" / "audio" / "events.manifest")
-      .string();
+  // In the source tree: platform/resources/audio/events.manifest (the build
+  // gives the tree's absolute path).
+  return (std::filesystem::path(TOWERS_SOURCE_DIR) / "platform" / "resources" / "audio" / "events.manifest").string();
 }
 
 // ---- RuntimeManager ----------------------------------------------------------
