@@ -175,7 +175,8 @@ TEST_F(TypedPrefsTest, StringArraysWithInvalidUtf8AreRefusedOnSave) {
     EXPECT_EQ(TypedPrefs::LoadStringArray("s"), kept) << array.back();
   }
   // Valid text of every width loads back as it was.
-  const std::vector<std::string> wide = {"\xEF\xBF\xBD", "\xF4\x8F\xBF\xBF", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x99\x82", ""};
+  const std::vector<std::string> wide = {"\xEF\xBF\xBD", "\xF4\x8F\xBF\xBF",
+                                         "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x99\x82", ""};
   ASSERT_TRUE(TypedPrefs::SaveStringArray("w", wide));
   EXPECT_EQ(TypedPrefs::LoadStringArray("w"), wide);
 }

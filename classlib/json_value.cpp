@@ -81,7 +81,8 @@ std::string FloatingText(Number value, int digits, const char* largest) {
   double back = 0;
   const auto read = std::from_chars(text.data(), text.data() + text.size(), back);
   // Out of the double's range the text is huge or tiny; tiny reads as zero.
-  const bool huge = read.ec == std::errc::result_out_of_range ? std::fabs(value) > 1 : std::fabs(back) >= kDecimalLimit;
+  const bool huge =
+      read.ec == std::errc::result_out_of_range ? std::fabs(value) > 1 : std::fabs(back) >= kDecimalLimit;
   if (!huge) return text;
   return std::string(value < 0 ? "-" : "") + largest;
 }
@@ -104,7 +105,7 @@ size_t SignificantDigits(std::string_view text) {
 // with more digits is written with the 15 that the parser keeps.
 std::string DecimalText(const JsonDecimal& value) {
   if (const auto whole = value.ToInt64()) return std::to_string(*whole);
-  std::string text = value.ToString();
+  const std::string text = value.ToString();
   if (value.Scale() > 0 && SignificantDigits(text) <= 15) return text;
   return classlib::FormatGeneral(value.ToDouble(), 15);
 }
