@@ -1,5 +1,6 @@
 #include "app/ini_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -230,6 +231,47 @@ std::optional<NumberParts> LexAnyStyle(std::string_view text) {
   return parts;
 }
 
+// A name or value for an error message, its line breaks shown as \r and \n.
+std::string Shown(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+// Refuses a write whose line would not read back as the same section, key and
+// value (up to the trimming that reading gives every value).
+void CheckWritable(const std::string& section, const std::string& key, const std::string& value) {
+  auto refuse = [&](const std::string& why) {
+    throw classlib::ArgumentError("cannot write key " + Shown(key) + " in section " + Shown(section) + ": " + why);
+  };
+  // "[]" is not a section line, and a line break would split the header.
+  if (section.empty()) refuse("a section name may not be empty");
+  if (HasLineBreak(section)) refuse("a section name may not hold a line break");
+  if (key.empty()) refuse("a key may not be empty");
+  if (HasLineBreak(key)) refuse("a key may not hold a line break");
+  // The first "=" of a line ends its key.
+  if (key.find('=') != std::string::npos) refuse("a key may not hold \"=\"");
+  // Reading trims the key.
+  if (Trim(key).size() != key.size()) refuse("a key may not start or end with white space");
+  // A line break would start a new line, read as a key of its own.
+  if (HasLineBreak(value)) refuse("a value may not hold a line break");
+  // "[key=value]" would read as a section header.
+  const std::string_view shownValue = Trim(value);
+  if (key.front() == '[' && !shownValue.empty() && shownValue.back() == ']') {
+    refuse("a key that starts with \"[\" may not have a value that ends with \"]\"");
+  }
+}
+
 }  // namespace
 
 std::optional<std::int64_t> ParseIntegerAnyStyle(std::string_view text, std::int64_t min, std::int64_t max) {
@@ -423,6 +465,7 @@ IniFile::DateTime IniFile::ReadDateTime(const std::string& section, const std::s
 }
 
 void IniFile::WriteValue(const std::string& section, const std::string& key, const std::string& value) {
+  CheckWritable(section, key, value);
   std::lock_guard lock(syncRoot_);
   dirty_ = true;
   SetKey(SectionOf(sections_, section), key, value);
@@ -498,12 +541,14 @@ void IniFile::FlushLocked() {
     }
   };
 
+  std::vector<std::string_view> seen;  // the section names of the text
   for (std::string_view raw : SplitLines(*text_)) {
     const std::string_view t = Trim(raw);
     bool ignored = false;
     if (IsSectionLine(t)) {
       endSection();
       const std::string_view name = SectionName(t);
+      seen.push_back(name);
       currentPending = Find(pending, name);
       currentValues = Find(sections_, name);
       drop = currentValues == nullptr;
@@ -525,8 +570,10 @@ void IniFile::FlushLocked() {
     }
   }
   endSection();
+  // New sections, also one whose keys were all deleted again: it still
+  // exists and must read back.
   for (auto& [name, keys] : pending) {
-    if (keys.empty()) continue;
+    if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
     out += "\n[" + name + "]\n";
     for (const auto& [k, v] : keys) out += k + "=" + v + "\n";
     keys.clear();

@@ -74,6 +74,11 @@ class IniFile {
                                       const std::vector<std::uint8_t>& fallback) const;
   DateTime ReadDateTime(const std::string& section, const std::string& key, DateTime fallback) const;
 
+  // Every write is stored so that it reads back the same after a flush (the
+  // value trimmed, as reading gives it). A write that could not raises
+  // classlib::ArgumentError and changes nothing: an empty section name or key,
+  // a line break in any of the three, a key with "=" or with white space at an
+  // end, and a key starting with "[" whose value ends with "]".
   void WriteValue(const std::string& section, const std::string& key, const std::string& value);
   void WriteInt32(const std::string& section, const std::string& key, std::int32_t value);
   void WriteInt64(const std::string& section, const std::string& key, std::int64_t value);
@@ -82,6 +87,7 @@ class IniFile {
   void WriteBytes(const std::string& section, const std::string& key, const std::vector<std::uint8_t>& value);
   void WriteBool(const std::string& section, const std::string& key, bool value);
   void DeleteSection(const std::string& section);
+  // A section whose keys are all deleted stays, written as its header alone.
   void DeleteKey(const std::string& section, const std::string& key);
 
   // Rewrites the text, and the file when there is one, if anything changed.

@@ -183,6 +183,106 @@ TEST(IniFlushTest, RewritesInPlace) {
   }
 }
 
+// What a write stores reads back the same after a flush and a fresh parse
+// (the value trimmed, as reading trims every value); what could not is refused
+// and changes nothing.
+TEST(IniRoundTripTest, AcceptedWritesReadBackAfterAFlush) {
+  struct Write {
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* read;
+  };
+  const Write writes[] = {
+      {"S", "k", "a=b=c", "a=b=c"},
+      {"S", "spaced", "  inner  space\t", "inner  space"},
+      {"S", "empty", "", ""},
+      {"S", "list[0]", "[x]", "[x]"},
+      {"S", "[open", "value", "value"},
+      {"S", "[both]", "", ""},
+      {"S", "; not a comment", "#", "#"},
+      {"S", "tab\tinside", "v", "v"},
+      {" spaced section ", "k", "1", "1"},
+      {"[bracketed]", "k", "2", "2"},
+      {"a]b", "k", "3", "3"},
+      {"S", "\xC3\xA9", "\xE2\x82\xAC", "\xE2\x82\xAC"},
+  };
+  for (const char* start : {"", "[S]\nold=1\n; comment\n"}) {
+    IniFile ini;
+    ini.OpenFromString(start);
+    for (const Write& w : writes) ini.WriteValue(w.section, w.key, w.value);
+    ini.Flush();
+    IniFile again;
+    again.OpenFromString(ini.Text().value());
+    for (const Write& w : writes) {
+      EXPECT_EQ(again.ReadValue(w.section, w.key, "<missing>"), w.read)
+          << "[" << w.section << "] " << w.key << " in:\n" << *ini.Text();
+    }
+  }
+}
+
+TEST(IniRoundTripTest, WritesThatWouldNotReadBackAreRefused) {
+  struct Write {
+    std::string section;
+    std::string key;
+    std::string value;
+    const char* reason;
+  };
+  const Write writes[] = {
+      {"S", "k", "one\nb=2", "a value may not hold a line break"},
+      {"S", "k", "one\r", "a value may not hold a line break"},
+      {"S", "a=b", "v", "a key may not hold \"=\""},
+      {"S", "[k", "v]", "may not have a value that ends with \"]\""},
+      {"S", "[k", "v]  ", "may not have a value that ends with \"]\""},
+      {"S", "", "v", "a key may not be empty"},
+      {"S", " k", "v", "white space"},
+      {"S", "k\t", "v", "white space"},
+      {"S", "k\nl", "v", "a key may not hold a line break"},
+      {"", "k", "v", "a section name may not be empty"},
+      {"S\n[T]", "k", "v", "a section name may not hold a line break"},
+  };
+  for (const Write& w : writes) {
+    IniFile ini;
+    ini.OpenFromString("[S]\nk=old\n");
+    try {
+      ini.WriteValue(w.section, w.key, w.value);
+      ADD_FAILURE() << "accepted: [" << w.section << "] " << w.key << " = " << w.value;
+    } catch (const classlib::ArgumentError& e) {
+      EXPECT_NE(std::string(e.what()).find(w.reason), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << "line break in the message: " << e.what();
+    }
+    EXPECT_EQ(ini.ReadValue("S", "k", ""), "old");
+    EXPECT_FALSE(ini.HasSection(""));
+    ini.Flush();
+    EXPECT_EQ(ini.Text(), "[S]\nk=old\n") << w.key;
+  }
+  // The typed writes go through the same check.
+  IniFile ini;
+  ini.OpenFromString("");
+  EXPECT_THROW(ini.WriteInt32("", "k", 1), classlib::ArgumentError);
+  EXPECT_THROW(ini.WriteBool("S", "a=b", true), classlib::ArgumentError);
+}
+
+TEST(IniRoundTripTest, ASectionEmptiedByDeleteKeyIsKeptOnFlush) {
+  IniFile ini;
+  ini.OpenFromString("[S]\nk=1\n");
+  ini.WriteValue("New", "k", "1");
+  ini.DeleteKey("New", "k");
+  ini.DeleteKey("S", "k");
+  ASSERT_TRUE(ini.HasSection("New"));
+  ini.Flush();
+  EXPECT_EQ(ini.Text(), "[S]\n\n[New]\n");
+  IniFile again;
+  again.OpenFromString(ini.Text().value());
+  EXPECT_TRUE(again.HasSection("S"));
+  EXPECT_TRUE(again.HasSection("New"));
+  EXPECT_FALSE(again.HasKey("New", "k"));
+  // Deleted as a whole, it goes.
+  ini.DeleteSection("New");
+  ini.Flush();
+  EXPECT_EQ(ini.Text(), "[S]\n\n");
+}
+
 TEST_F(IniFileTest, OpenCreatesFileAndCloseWritesIt) {
   const fs::path p = dir / "config.ini";
   IniFile ini;

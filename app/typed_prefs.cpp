@@ -333,24 +333,36 @@ std::vector<bool> TypedPrefs::LoadBoolArray(const std::string& key) {
   }
   blob.cursor = 1;
   const std::int32_t count = blob.ReadInt32();
-  if (count < 0) {
+  // The count must be one the stored bits can hold: a damaged count must not
+  // make up (or allocate) elements the data never had.
+  if (count < 0 || (static_cast<std::size_t>(count) + 7) / 8 > blob.bytes.size() - 5) {
     PrefsStore::LogCorrupt(key);
     return {};
   }
   std::vector<bool> result(static_cast<std::size_t>(count), false);
-  for (std::size_t i = 0; i < result.size(); ++i) {
-    const std::size_t byte = 5 + i / 8;
-    if (byte >= blob.bytes.size()) break;  // missing bits read false
-    result[i] = (blob.bytes[byte] >> (i % 8)) & 1u;
-  }
+  for (std::size_t i = 0; i < result.size(); ++i) result[i] = (blob.bytes[5 + i / 8] >> (i % 8)) & 1u;
   return result;
 }
+
+namespace {
+// Decoding replaces every broken sequence (also an overlong form or an
+// encoded surrogate), so valid text is exactly the text that survives it.
+bool IsValidUtf8(std::string_view text) { return classlib::EncodeUtf8(classlib::DecodeUtf8(text)) == text; }
+}  // namespace
 
 bool TypedPrefs::SaveStringArray(const std::string& key, const std::vector<std::string>& array) {
   std::vector<std::uint8_t> blob(array.size() + 1, 0);
   blob[0] = static_cast<std::uint8_t>(PrefsArrayType::String);
   std::string joined;
   for (std::size_t i = 0; i < array.size(); ++i) {
+    // The lengths count the UTF-16 units of each string, and the load counts
+    // them in the joined text: only valid UTF-8 gives the same count both
+    // ways (a broken sequence may join with its neighbour), and it comes back
+    // unchanged.
+    if (!IsValidUtf8(array[i])) {
+      classlib::Log::Error(std::string(kInvalidTextText) + key);
+      return false;
+    }
     const std::size_t units = classlib::Utf16Length(array[i]);
     if (units >= 256) {
       classlib::Log::Error(std::string(kTooLongText) + key);

@@ -7,9 +7,11 @@
 // Blob layout (all multi-byte numbers little-endian on every processor):
 //   byte 0: the type code (`PrefsArrayType`);
 //   fixed-size kinds: the elements' 4-byte components in order, no count;
-//   booleans: a 32-bit count, then the bits, element i = bit i%8 of byte 5+i/8;
+//   booleans: a 32-bit count, then the bits, element i = bit i%8 of byte 5+i/8
+//   (a count that needs more bytes than follow is damage);
 //   strings: one length byte (UTF-16 code units) per string; the stored text
-//   is Base64(blob) + separator + the strings joined.
+//   is Base64(blob) + separator + the strings joined. Only valid UTF-8 is
+//   saved, so that the lengths agree with the joined text.
 // A damaged or foreign blob reads as the default and writes an error line to
 // the log; a missing key is not logged.
 #include <cstdint>
@@ -87,6 +89,7 @@ class TypedPrefs {
   static constexpr const char* kNotStringArrayText = " does not hold a string array";
   static constexpr const char* kMissingStringText = "Cannot store a missing string under ";
   static constexpr const char* kTooLongText = "Cannot store a string of 256 or more characters under ";
+  static constexpr const char* kInvalidTextText = "Cannot store a string that is not valid UTF-8 under ";
   static constexpr const char* kTypeMismatchText = " does not hold an array of type ";
   static constexpr const char* kTypeReportText = " holds an array of type ";
   static constexpr const char* kClosingText = ".";

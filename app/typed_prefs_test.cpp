@@ -134,6 +134,40 @@ TEST_F(TypedPrefsTest, StringLimits) {
   EXPECT_FALSE(TypedPrefs::SaveStringArray("u", {wide}));
 }
 
+TEST_F(TypedPrefsTest, BoolCountsThatTheDataHoldsLoad) {
+  // Nine elements in two bytes; bits past the count are dropped.
+  ProtectedPrefs::SetString("k", Base64Encode(Bytes{2, 9, 0, 0, 0, 0xFF, 0xFF}));
+  EXPECT_EQ(TypedPrefs::LoadBoolArray("k"), std::vector<bool>(9, true));
+  ProtectedPrefs::SetString("k", Base64Encode(Bytes{2, 3, 0, 0, 0, 0x05, 0x00}));
+  EXPECT_EQ(TypedPrefs::LoadBoolArray("k"), (std::vector<bool>{true, false, true}));
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+// Text that is not valid UTF-8 is refused on save, and the value stored
+// before stays: a saved array loads back exactly.
+TEST_F(TypedPrefsTest, StringArraysWithInvalidUtf8AreRefusedOnSave) {
+  const std::vector<std::string> kept = {"before", "\xC3\xA9"};
+  ASSERT_TRUE(TypedPrefs::SaveStringArray("s", kept));
+  const std::vector<std::vector<std::string>> refused = {
+      {"\xC3", "\xA9"},              // a sequence split over two strings
+      {"ok", "bad \xFF byte"},        // a byte that starts nothing
+      {"\xC0\xAF"},                  // an overlong form
+      {"\xED\xA0\x80"},              // an encoded surrogate
+      {"cut \xF0\x9F\x99"},          // a truncated sequence
+  };
+  for (const auto& array : refused) {
+    log.Clear();
+    EXPECT_FALSE(TypedPrefs::SaveStringArray("s", array)) << array.back();
+    EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, TypedPrefs::kInvalidTextText)) << array.back();
+    EXPECT_EQ(TypedPrefs::LoadStringArray("s"), kept) << array.back();
+  }
+  // Valid text of every width loads back as it was.
+  const std::vector<std::string> wide = {"\xEF\xBF\xBD", "\xF4\x8F\xBF\xBF",
+                                         "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x99\x82", ""};
+  ASSERT_TRUE(TypedPrefs::SaveStringArray("w", wide));
+  EXPECT_EQ(TypedPrefs::LoadStringArray("w"), wide);
+}
+
 TEST_F(TypedPrefsTest, DamagedDataReadsAsDefaultWithALogLine) {
   struct Case {
     const char* name;
@@ -163,6 +197,14 @@ TEST_F(TypedPrefsTest, DamagedDataReadsAsDefaultWithALogLine) {
       {"bool load of a float array", [] { TypedPrefs::SaveFloatArray("k", {1}); },
        [] { return TypedPrefs::LoadBoolArray("k").empty(); }, TypedPrefs::kNotBoolArrayText},
       {"negative bool count", [&] { setProtected("k", platform::Base64Encode(Bytes{2, 0xFF, 0xFF, 0xFF, 0xFF})); },
+       [] { return TypedPrefs::LoadBoolArray("k").empty(); }, TypedPrefs::kCorruptText},
+      // An 8-character entry must not become 2^31 booleans.
+      {"bool count far beyond the data", [&] { setProtected("k", "Av///38A"); },
+       [] { return TypedPrefs::LoadBoolArray("k").empty(); }, TypedPrefs::kCorruptText},
+      {"bool count one byte beyond the data",
+       [&] { setProtected("k", Base64Encode(Bytes{2, 9, 0, 0, 0, 0xFF})); },
+       [] { return TypedPrefs::LoadBoolArray("k").empty(); }, TypedPrefs::kCorruptText},
+      {"bool count without any data", [&] { setProtected("k", Base64Encode(Bytes{2, 1, 0, 0, 0})); },
        [] { return TypedPrefs::LoadBoolArray("k").empty(); }, TypedPrefs::kCorruptText},
       {"string array without separator", [&] { setProtected("k", "AwIA"); },
        [] { return TypedPrefs::LoadStringArray("k").empty(); }, TypedPrefs::kCorruptText},

@@ -1,5 +1,6 @@
 #include "classlib/json_value.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -61,21 +62,60 @@ T ReadOr(const JsonItem& node, std::string_view key, const JsonItem& defaults,
   WrongDefaultKind(key, value, wanted);
 }
 
+// Numbers are written so that the parser reads them back. The parser holds
+// every number as a decimal: integer tokens exactly within the signed 64-bit
+// range, any other token as its double rounded to 15 significant digits, with
+// a magnitude below 2^96 and at most 28 decimal places.
+constexpr double kDecimalLimit = 0x1p96;
+
+// A float or double with the given significant digits. Its magnitude is
+// capped just below the decimal limit (a larger number cannot be read back, and
+// the file around it would be lost), and zero has no sign (neither has a
+// decimal).
+template <typename Number>
+std::string FloatingText(Number value, int digits, const char* largest) {
+  // JSON has no words for these values.
+  if (!std::isfinite(value)) return "null";
+  if (value == 0) return "0";
+  const std::string text = classlib::FormatGeneral(value, digits);
+  double back = 0;
+  const auto read = std::from_chars(text.data(), text.data() + text.size(), back);
+  // Out of the double's range the text is huge or tiny; tiny reads as zero.
+  const bool huge =
+      read.ec == std::errc::result_out_of_range ? std::fabs(value) > 1 : std::fabs(back) >= kDecimalLimit;
+  if (!huge) return text;
+  return std::string(value < 0 ? "-" : "") + largest;
+}
+
+// The significant digits of a decimal's text (without leading and trailing
+// zeros).
+size_t SignificantDigits(std::string_view text) {
+  const size_t first = text.find_first_of("123456789");
+  if (first == std::string_view::npos) return 0;
+  const size_t last = text.find_last_of("123456789");
+  size_t count = 0;
+  for (size_t i = first; i <= last; ++i) count += text[i] != '.';
+  return count;
+}
+
+// A decimal as the parser reads it back: whole numbers of the 64-bit range
+// as integer tokens (exact), others of up to 15 significant digits exactly
+// (the parser makes only these), in the exponent form when they are whole (a
+// plain integer token beyond the 64-bit range is refused). A decimal made
+// with more digits is written with the 15 that the parser keeps.
+std::string DecimalText(const JsonDecimal& value) {
+  if (const auto whole = value.ToInt64()) return std::to_string(*whole);
+  const std::string text = value.ToString();
+  if (value.Scale() > 0 && SignificantDigits(text) <= 15) return text;
+  return classlib::FormatGeneral(value.ToDouble(), 15);
+}
+
 std::string NumberText(const JsonItem& item) {
   switch (item.Kind()) {
     case JsonKind::Int32: return std::to_string(item.AsInt32());
-    case JsonKind::Float: {
-      const float v = item.AsFloat();
-      // JSON has no words for these values.
-      if (!std::isfinite(v)) return "null";
-      return classlib::FormatGeneral(v, 7);
-    }
-    case JsonKind::Double: {
-      const double v = item.AsDouble();
-      if (!std::isfinite(v)) return "null";
-      return classlib::FormatGeneral(v, 15);
-    }
-    case JsonKind::Decimal: return item.AsDecimal().ToString();
+    case JsonKind::Float: return FloatingText(item.AsFloat(), 7, "7.922816E+28");
+    case JsonKind::Double: return FloatingText(item.AsDouble(), 15, "7.92281625142643E+28");
+    case JsonKind::Decimal: return DecimalText(item.AsDecimal());
     default: return std::string();
   }
 }

@@ -95,6 +95,13 @@ class JsonValue {
   static JsonItem StepByKey(const JsonItem& node, std::string_view key);
 
   // --- writers -----------------------------------------------------------
+  // Both writers write numbers that the parser reads back: doubles with 15
+  // and floats with 7 significant digits (capped in magnitude below 2^96, the
+  // parser's limit; not-a-number and the infinities as null), decimals as the
+  // parser made them (whole numbers beyond the 64-bit range in the exponent
+  // form; a decimal with more than 15 significant digits that is not a 64-bit
+  // whole number rounded to 15).
+  //
   // Indented JSON: line feeds and tabs, every container on a line of its own
   // (the text of a container starts with a line feed).
   static std::string Serialize(const JsonItem& item);

@@ -336,6 +336,90 @@ TEST(JsonWrite, ParsedTreesRoundTrip) {
             R"({"depth":6,"time":0.25,"seed":-1234567890123,"names":["x","y"],"ok":false,"none":null})");
 }
 
+// Every number the parser makes is written so that it reads back equal, in
+// both writers; the next write gives the same text again.
+TEST(JsonWrite, ParsedNumbersAtTheEdgesReadBackEqual) {
+  struct Case {
+    const char* text;
+    const char* written;
+  };
+  for (const Case& c : {
+           Case{"2e23", "2E+23"},
+           Case{"9.223372036854775808e18", "9.22337203685478E+18"},  // 2^63
+           Case{"-9.223372036854775809e18", "-9.22337203685478E+18"},  // -2^63-1
+           Case{"7.92281625142643e28", "7.92281625142643E+28"},  // the largest decimal of 15 digits
+           Case{"-7.92281625142643E+28", "-7.92281625142643E+28"},
+           Case{"123456789012345e10", "1.23456789012345E+24"},
+           Case{"9223372036854775807", "9223372036854775807"},
+           Case{"-9223372036854775808", "-9223372036854775808"},
+           Case{"0x8000000000000000", "-9223372036854775808"},
+           Case{"1e-28", "0.0000000000000000000000000001"},
+           Case{"1e-29", "0"},
+           Case{"-0.0", "0"},
+           Case{"-0", "0"},
+           Case{"0.1", "0.1"},
+       }) {
+    const JsonItem first = JsonValue::ParseOrThrow(c.text);
+    for (const std::string& written : {JsonValue::Serialize(first), JsonValue::ToText(first)}) {
+      EXPECT_EQ(written, c.written) << c.text;
+      JsonItem again;
+      ASSERT_NO_THROW(again = JsonValue::ParseOrThrow(written)) << c.text << " written as " << written;
+      EXPECT_EQ(again, first) << c.text << " written as " << written;
+      EXPECT_EQ(JsonValue::Serialize(again), written) << c.text;
+    }
+  }
+  // The same in a tree, as a saved match holds them.
+  const JsonObject tree = ParseMap(R"({"big":2e23,"list":[-9.3e27,1.5e-20,4]})");
+  EXPECT_EQ(JsonItem(ParseMap(JsonValue::Serialize(tree))), JsonItem(tree));
+}
+
+// Decimals made with more digits than the parser keeps, and doubles and
+// floats of any size, are written as text that the parser reads, with the
+// value it keeps: 15 (float: 7) significant digits, a magnitude below 2^96
+// (larger ones are capped there) and 28 decimal places (smaller ones read as
+// zero).
+TEST(JsonWrite, NumbersOfEveryKindAreWrittenAsTextTheParserReads) {
+  struct Case {
+    JsonItem item;
+    double read;
+    bool rewritten_the_same = true;  // not when the parser rounds to zero
+  };
+  const double max = std::numeric_limits<double>::max();
+  const float max_float = std::numeric_limits<float>::max();
+  const uint64_t two_to_63 = uint64_t{1} << 63;
+  for (const Case& c : {
+           Case{JsonDecimal::FromParts(false, two_to_63, 0, 0), 9.22337203685478e18},
+           Case{JsonDecimal::FromParts(true, two_to_63 + 1, 0, 0), -9.22337203685478e18},
+           Case{JsonDecimal::FromParts(false, ~uint64_t{0}, ~uint32_t{0}, 0), 7.92281625142643e28},
+           Case{JsonDecimal::FromParts(true, ~uint64_t{0}, ~uint32_t{0}, 28), -7.92281625142643},
+           Case{JsonDecimal::FromParts(false, 1, 0, 28), 1e-28},
+           Case{JsonItem(9223372036854775808.0), 9.22337203685478e18},
+           Case{JsonItem(-9223372036854775809.0), -9.22337203685478e18},
+           Case{JsonItem(2e23), 2e23},
+           Case{JsonItem(1e300), 7.92281625142643e28},
+           Case{JsonItem(-max), -7.92281625142643e28},
+           Case{JsonItem(7.922816251426434e28), 7.92281625142643e28},
+           Case{JsonItem(1e28), 1e28},
+           Case{JsonItem(1.0 / 3), 0.333333333333333},
+           Case{JsonItem(1e-300), 0.0, false},
+           Case{JsonItem(std::numeric_limits<double>::denorm_min()), 0.0, false},
+           Case{JsonItem(-0.0), 0.0},
+           Case{JsonItem::Float(max_float), 7.922816e28},
+           Case{JsonItem::Float(-1e20f), -1e20},
+           Case{JsonItem::Float(-0.0f), 0.0},
+       }) {
+    for (const std::string& written : {JsonValue::Serialize(c.item), JsonValue::ToText(c.item)}) {
+      JsonItem back;
+      ASSERT_NO_THROW(back = JsonValue::ParseOrThrow(written)) << written;
+      ASSERT_TRUE(back.ReadDouble().has_value()) << written;
+      EXPECT_EQ(*back.ReadDouble(), c.read) << written;
+      if (c.rewritten_the_same) {
+        EXPECT_EQ(JsonValue::Serialize(back), written) << "not stable: " << written;
+      }
+    }
+  }
+}
+
 TEST(JsonWrite, NonFiniteNumbersWriteAsNull) {
   JsonList list{JsonItem(std::numeric_limits<double>::infinity()), JsonItem(std::nan(""))};
   EXPECT_EQ(JsonValue::ToText(list), "[null,null]");

@@ -31,6 +31,27 @@ struct MatchKeys {
 };
 
 // The format name written into every saved match.
+//
+// A saved match (GameMatch::ToJson) is one JSON object written by
+// JsonValue::Serialize, with these keys in this order:
+//   agentKind    text: the agent kind's name
+//   level        text: the level's name; absent for a match without a level
+//   agentTime    number: the computer's time limit in seconds (negative: none)
+//   deviceSpeed  number: the measured device speed (negative: not measured)
+//   maxDepth     whole number: the search depth limit (negative: none)
+//   randomness   whole number
+//   powers       list of texts: no names, or the two players' power names
+//   history      list of texts: the move texts played, in order
+//   format       text: this format's name
+//   userData     list of texts, or null when the match has none
+// Numbers keep 15 significant digits: a double is written rounded to 15
+// and reads back as that rounded value (0.1 + 0.2 is saved as 0.3, and 1/3
+// as 0.333333333333333), so a loaded match may differ from the saved one in
+// the later digits of its time limit and device speed. Magnitudes are kept
+// below 2^96 (about 7.9e28; a larger one is saved as that limit) and to 28
+// decimal places (a smaller one loads as zero). Whole numbers of 32 bits are
+// exact. An absent or unreadable agentTime, deviceSpeed or maxDepth loads as
+// -1; randomness is not read back (the level gives it, 0 without one).
 inline constexpr std::string_view kMatchFormatName = "towers-match-1";
 
 }  // namespace match

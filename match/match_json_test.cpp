@@ -148,6 +148,33 @@ TEST_F(MatchJsonTest, SavedFormHoldsTheSetUpAndTheMoves) {
   EXPECT_TRUE(loaded.PowerNames().empty());
 }
 
+// Time limits and device speeds keep the 15 significant digits the format
+// states, and every value that can be set loads again.
+TEST_F(MatchJsonTest, SavedNumbersKeepFifteenDigitsAndAlwaysLoad) {
+  struct Case {
+    double agentTime;
+    double deviceSpeed;
+    double loadedTime;
+    double loadedSpeed;
+  };
+  for (const Case& c : {
+           Case{1.0 / 3, 5612.123456789012, 0.333333333333333, 5612.12345678901},
+           Case{0.1 + 0.2, 450.0, 0.3, 450.0},
+           Case{1e300, 1e-300, 7.92281625142643e28, 0.0},
+           Case{2e23, -1.0, 2e23, -1.0},
+       }) {
+    GameMatch m;
+    m.NewGame(&AgentKind::Kind1(), nullptr, 3, 0, std::nullopt, std::nullopt, c.deviceSpeed, c.agentTime);
+    m.PlayMove("c3");
+    const std::string saved = m.ToJson();
+    GameMatch loaded;
+    ASSERT_NO_THROW(loaded.FromJson(saved)) << saved;
+    EXPECT_EQ(loaded.AgentTime(), c.loadedTime) << saved;
+    EXPECT_EQ(loaded.DeviceSpeed(), c.loadedSpeed) << saved;
+    EXPECT_EQ(loaded.GetHistoryCopy(), std::vector<std::string>{"c3"});
+  }
+}
+
 TEST_F(MatchJsonTest, NullUserDataLoadsAsNoList) {
   GameMatch m;
   m.NewGame(&AgentKind::Kind0(), &AiLevel::Level(0), -1, 0, std::nullopt, std::nullopt, -1, -1);

@@ -41,6 +41,16 @@ long long ToMs(std::chrono::system_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
 }
 
+// The clock's ticks are finer than milliseconds, so it spans fewer of them
+// than a 64-bit count can hold (about the years 1677 to 2262 here): a stored
+// date outside that span cannot become a time point without overflowing.
+bool FitsTheClock(long long ms) {
+  using Clock = std::chrono::system_clock;
+  const long long lowest = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::duration::min()).count();
+  const long long highest = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::duration::max()).count();
+  return ms >= lowest && ms <= highest;
+}
+
 struct NotificationState {
   std::string folder;
   bool loaded = false;
@@ -70,6 +80,11 @@ struct NotificationState {
         if (f.size() == 4) {
           std::size_t used = 0;
           const long long ms = std::stoll(f[0], &used);
+          if (used == f[0].size() && !FitsTheClock(ms)) {
+            classlib::Log::Warning("notification store " + path + ": line " + std::to_string(number) +
+                                   " ignored: the fire date " + f[0] + " is outside the dates this clock can hold");
+            continue;
+          }
           if (used == f[0].size()) {
             LocalNotification n;
             n.fireDate = std::chrono::system_clock::time_point(std::chrono::milliseconds(ms));

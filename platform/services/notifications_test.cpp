@@ -81,5 +81,29 @@ TEST_F(ServicesFolderTest, DamagedNotificationLinesAreSkippedWithAWarning) {
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "line 6"));
 }
 
+TEST_F(ServicesFolderTest, FireDatesTheClockCannotHoldAreRefusedAndTheLastOneItCanIsKept) {
+  // The clock counts nanoseconds in 64 bits: 9223372036854 ms (April 2262) is
+  // its last whole millisecond, -9223372036854 ms (1677) its first.
+  const std::string file = dir_ + "/notifications.txt";
+  WriteFileAtomic(file,
+                  "9300000000000\t1\tYear 2264\tx\n"
+                  "9223372036855\t1\tOne past the end\tx\n"
+                  "9223372036854775807\t1\tLargest count\tx\n"
+                  "-9300000000000\t1\tYear 1675\tx\n"
+                  "-9223372036854\t2\tFirst\tx\n"
+                  "9223372036854\t3\tLast\tx\n");
+  NotificationServices::Reset();
+  classlib::LogCapture log;
+  const auto list = NotificationServices::scheduledLocalNotifications();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].alertTitle, "First");
+  EXPECT_EQ(list[0].fireDate.time_since_epoch(), std::chrono::milliseconds(-9223372036854));
+  EXPECT_EQ(list[1].alertTitle, "Last");
+  EXPECT_EQ(list[1].fireDate.time_since_epoch(), std::chrono::milliseconds(9223372036854));
+  for (const char* line : {"line 1 ", "line 2 ", "line 3 ", "line 4 "}) {
+    EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, line)) << line;
+  }
+}
+
 }  // namespace
 }  // namespace platform
