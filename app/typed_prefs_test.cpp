@@ -136,9 +136,9 @@ TEST_F(TypedPrefsTest, StringLimits) {
 
 TEST_F(TypedPrefsTest, BoolCountsThatTheDataHoldsLoad) {
   // Nine elements in two bytes; bits past the count are dropped.
-  ProtectedPrefs::SetString("k", Base64Encode(Bytes{2, 9, 0, 0, 0, 0xFF, 0xFF}));
+  ProtectedPrefs::SetString("k", platform::Base64Encode(Bytes{2, 9, 0, 0, 0, 0xFF, 0xFF}));
   EXPECT_EQ(TypedPrefs::LoadBoolArray("k"), std::vector<bool>(9, true));
-  ProtectedPrefs::SetString("k", Base64Encode(Bytes{2, 3, 0, 0, 0, 0x05, 0x00}));
+  ProtectedPrefs::SetString("k", platform::Base64Encode(Bytes{2, 3, 0, 0, 0, 0x05, 0x00}));
   EXPECT_EQ(TypedPrefs::LoadBoolArray("k"), (std::vector<bool>{true, false, true}));
   EXPECT_TRUE(log.Lines().empty());
 }
@@ -202,9 +202,9 @@ TEST_F(TypedPrefsTest, DamagedDataReadsAsDefaultWithALogLine) {
       {"bool count far beyond the data", [&] { setProtected("k", "Av///38A"); },
        [] { return TypedPrefs::LoadBoolArray("k").empty(); }, TypedPrefs::kCorruptText},
       {"bool count one byte beyond the data",
-       [&] { setProtected("k", Base64Encode(Bytes{2, 9, 0, 0, 0, 0xFF})); },
+       [&] { setProtected("k", platform::Base64Encode(Bytes{2, 9, 0, 0, 0, 0xFF})); },
        [] { return TypedPrefs::LoadBoolArray("k").empty(); }, TypedPrefs::kCorruptText},
-      {"bool count without any data", [&] { setProtected("k", Base64Encode(Bytes{2, 1, 0, 0, 0})); },
+      {"bool count without any data", [&] { setProtected("k", platform::Base64Encode(Bytes{2, 1, 0, 0, 0})); },
        [] { return TypedPrefs::LoadBoolArray("k").empty(); }, TypedPrefs::kCorruptText},
       {"string array without separator", [&] { setProtected("k", "AwIA"); },
        [] { return TypedPrefs::LoadStringArray("k").empty(); }, TypedPrefs::kCorruptText},
