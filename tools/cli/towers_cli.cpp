@@ -1,5 +1,6 @@
 #include "tools/cli/towers_cli.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -30,7 +31,27 @@ constexpr std::string_view kDrawFilter = "Drawable";
 constexpr double kPairBandLow = 0.0;
 constexpr double kPairBandHigh = 0.15;
 
-enum class Mode { kPlay, kJson, kSelfPlay };
+// Search limits a person may set. Without a time limit the search time grows
+// about tenfold with each ply, so the depth alone is capped where a move still
+// takes seconds to minutes; under a time limit the deadline ends the search.
+constexpr int kMaxDepthAlone = 8;
+constexpr int kMaxDepthTimed = 64;
+constexpr double kMaxSeconds = 3600.0;
+// The depth the computer searches when a loaded match sets no usable limit.
+constexpr int kFallbackDepth = 4;
+// Searches at most this deep answer within a second, so no notice is shown.
+constexpr int kQuickDepth = 5;
+// A saved match is a few kilobytes; a larger file is not one.
+constexpr std::size_t kMaxSavedMatchBytes = 1 << 20;
+// Echoed input is cut to this many bytes.
+constexpr std::size_t kMaxEchoBytes = 80;
+// Width of the numbered move list and the power-name list.
+constexpr std::size_t kListWidth = 80;
+// Before a line that must be read as a command, also when a move text has
+// the same words.
+constexpr char kCommandMark = '/';
+
+enum class Mode { kPlay, kJson, kSelfPlay, kHelp, kListPowers };
 
 struct Options {
   Mode mode = Mode::kPlay;
@@ -50,6 +71,28 @@ struct ArgumentError {
   std::string message;
 };
 
+// The text with control bytes written as \xNN (so that echoed input cannot
+// move the cursor or change the terminal's colours), cut to a readable length.
+std::string EchoText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (out.size() >= kMaxEchoBytes) {
+      out += "...";
+      break;
+    }
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7F) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else {
+      out += static_cast<char>(byte);
+    }
+  }
+  return out;
+}
+
 int ParseInt(const std::string& text, const std::string& option) {
   try {
     std::size_t used = 0;
@@ -57,20 +100,62 @@ int ParseInt(const std::string& text, const std::string& option) {
     if (used == text.size()) return value;
   } catch (const std::exception&) {
   }
-  throw ArgumentError{option + " needs a whole number, not '" + text + "'"};
+  throw ArgumentError{option + " needs a whole number, not '" + EchoText(text) + "'"};
 }
 
 std::vector<std::string> ParsePowers(const std::string& text) {
   std::vector<std::string> names;
   for (const std::string& piece : classlib::Split(text, ",")) {
     const std::string name = classlib::Trim(piece);
-    if (rules::PowerDefinition::FromName(classlib::ToUpperInvariant(name)) == nullptr) {
-      throw ArgumentError{"unknown power '" + name + "'"};
+    const rules::PowerDefinition* power =
+        rules::PowerDefinition::FromName(classlib::ToUpperInvariant(name));
+    if (power == nullptr) {
+      throw ArgumentError{"unknown power '" + EchoText(name) +
+                          "' (towers --list-powers lists them)"};
     }
-    names.push_back(name);
+    names.push_back(power->Name());
   }
   if (names.size() > 2) throw ArgumentError{"--powers takes at most two names"};
   return names;
+}
+
+std::string FormatSeconds(double seconds) {
+  std::ostringstream s;
+  s.setf(std::ios::fixed);
+  s.precision(3);
+  s << seconds;
+  return s.str();
+}
+
+// Seconds as a person reads them: "3", "0.5", "2.25".
+std::string ShortSeconds(double seconds) {
+  std::string text = FormatSeconds(seconds);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+// The time limit a level gives the computer (none when not positive); the
+// terminal game passes no device speed, so the level's time is used as it is.
+double LevelSeconds(int level) { return AiLevel::Level(level).TimeLimit(); }
+
+// Refuses a depth that would leave the computer searching without end: the
+// depth must be positive and, without a time limit, small enough to finish.
+void CheckDepth(const Options& o) {
+  if (!o.depth) return;
+  const int depth = *o.depth;
+  const bool timed = o.time.has_value() || LevelSeconds(o.level) > 0.0;
+  const std::string range = "--depth is a number of plies from 1 to " +
+                            std::to_string(kMaxDepthAlone) + ", or up to " +
+                            std::to_string(kMaxDepthTimed) + " with a time limit";
+  if (depth < 1) throw ArgumentError{range + ", not " + std::to_string(depth)};
+  if (depth > kMaxDepthAlone && !timed) {
+    throw ArgumentError{"--depth " + std::to_string(depth) +
+                        " without a time limit could keep the computer thinking for hours: "
+                        "give at most " +
+                        std::to_string(kMaxDepthAlone) + ", or add --time SECONDS"};
+  }
+  if (depth > kMaxDepthTimed) throw ArgumentError{range + ", not " + std::to_string(depth)};
 }
 
 Options ParseArgs(const std::vector<std::string>& args) {
@@ -103,8 +188,9 @@ Options ParseArgs(const std::vector<std::string>& args) {
       const std::string& v = value();
       char* end = nullptr;
       const double t = std::strtod(v.c_str(), &end);
-      if (v.empty() || end != v.c_str() + v.size() || !(t > 0.0) || t > 3600.0) {
-        throw ArgumentError{"--time needs seconds between 0 and 3600, not '" + v + "'"};
+      if (v.empty() || end != v.c_str() + v.size() || !(t > 0.0) || t > kMaxSeconds) {
+        throw ArgumentError{"--time needs seconds between 0 and " + ShortSeconds(kMaxSeconds) +
+                            ", not '" + EchoText(v) + "'"};
       }
       o.time = t;
     } else if (a == "--seed") {
@@ -126,12 +212,16 @@ Options ParseArgs(const std::vector<std::string>& args) {
         o.randomPowers = false;
         o.powers = ParsePowers(v);
       }
+    } else if (a == "--list-powers") {
+      o.mode = Mode::kListPowers;
     } else if (a == "--help" || a == "-h") {
-      throw ArgumentError{""};
+      o.mode = Mode::kHelp;
+      return o;
     } else {
-      throw ArgumentError{"unknown option '" + a + "'"};
+      throw ArgumentError{"unknown option '" + EchoText(a) + "'"};
     }
   }
+  CheckDepth(o);
   return o;
 }
 
@@ -148,9 +238,18 @@ std::optional<std::string> PowerAt(const std::vector<std::string>& powers, std::
   return std::nullopt;
 }
 
+// What the computer's engine is set to instead of the match's own limits.
+struct AgentOverrides {
+  std::optional<int> depth;
+  std::optional<double> time;
+  std::optional<int> seed;
+};
+
+AgentOverrides OverridesOf(const Options& o) { return {o.depth, o.time, o.seed}; }
+
 // Seeds the computer's engine and applies the limits given on the command
 // line. The match keeps its level, so a saved match names it.
-void ConfigureAgent(GameMatch& match, const Options& o, int round) {
+void ConfigureAgent(GameMatch& match, const AgentOverrides& o, int round) {
   MatchAgent* agent = match.Agent();
   if (agent == nullptr || (!o.seed && !o.depth && !o.time)) return;
   classlib::JsonObject settings = agent->DefaultSettings();
@@ -161,27 +260,48 @@ void ConfigureAgent(GameMatch& match, const Options& o, int round) {
   agent->ApplySettings(settings);
 }
 
+// The result of a game between two computer players, or with no winner.
 std::string ResultText(const GameSnapshot& s) {
   if (s.Winner > 0) return "Player " + std::to_string(s.Winner) + " wins";
   if (s.Winner == rules::GameBase::kPlyLimitReached) return "No winner: the ply limit was reached";
   return "No winner (result " + std::to_string(s.Winner) + ")";
 }
 
-std::string FormatSeconds(double seconds) {
-  std::ostringstream s;
-  s.setf(std::ios::fixed);
-  s.precision(3);
-  s << seconds;
-  return s.str();
+// Lays the items out in columns of one width, across the lines.
+void PrintColumns(const std::vector<std::string>& items, std::ostream& out) {
+  std::size_t width = 0;
+  for (const std::string& item : items) width = std::max(width, item.size());
+  const std::size_t gap = 3;
+  const std::size_t columns = std::max<std::size_t>(1, (kListWidth + gap) / (width + gap));
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const bool last = (i + 1) % columns == 0 || i + 1 == items.size();
+    out << items[i];
+    if (last) {
+      out << "\n";
+    } else {
+      out << std::string(width + gap - items[i].size(), ' ');
+    }
+  }
+}
+
+void ListPowers(std::ostream& out) {
+  for (const rules::PowerDefinition* power : rules::PowerDefinition::All()) {
+    out << power->Name() << " - " << power->Text() << "\n";
+  }
 }
 
 // --- the board -------------------------------------------------------------------
 
+// Each cell is three characters wide: a space, the height ('.' for the
+// ground) and the mark of a worker or dome. A column's letter stands over
+// the height.
 void DrawBoard(const GameSnapshot& s, std::ostream& out) {
   const int width = s.Width();
   const int height = s.Height();
   out << "   ";
-  for (int x = 0; x < width; ++x) out << "  " << s.CellAt(x, 0).Name.substr(0, 1);
+  for (int x = 0; x < width; ++x) {
+    out << " " << s.CellAt(x, 0).Name.substr(0, 1) << (x + 1 < width ? " " : "");
+  }
   out << "\n";
   for (int y = height - 1; y >= 0; --y) {
     const std::string row = s.CellAt(0, y).Name.substr(1);
@@ -201,15 +321,26 @@ void DrawBoard(const GameSnapshot& s, std::ostream& out) {
 
 // --- the interactive game ----------------------------------------------------------
 
+// A person against the computer. A line that is a legal move text is always
+// played; otherwise it is a command, a move's number in the list, or an
+// error. A command written after '/' is always a command, so a move text with
+// a command's words ("save one") cannot hide it.
+//
+// Undo and redo work a whole turn of the person at a time: undo goes back to
+// the start of the person's latest turn (taking back the computer's reply
+// too), redo plays that turn again. The taken-back turns are kept here, not in
+// the match's redo list, because the match keeps its redo list across new
+// moves and would replay an abandoned line.
 class PlaySession {
  public:
-  PlaySession(const Options& o, std::ostream& out) : options_(o), out_(out) {}
+  PlaySession(const Options& o, std::ostream& out)
+      : options_(o), overrides_(OverridesOf(o)), out_(out) {}
 
   void Start() {
     const std::vector<std::string> powers = ChoosePowers(options_, 0);
     match_.NewGame(&AgentKind::Of(options_.kind), &AiLevel::Level(options_.level), -1, 0,
                    PowerAt(powers, 0), PowerAt(powers, 1), -1.0, -1.0);
-    ConfigureAgent(match_, options_, 0);
+    ConfigureAgent(match_, overrides_, 0);
     out_ << "A new match at level " << options_.level << " (" << AiLevel::Level(options_.level).Name()
          << "). You are player " << options_.human << ".\n";
     ShowPowers();
@@ -221,6 +352,45 @@ class PlaySession {
   bool Handle(const std::string& rawLine) {
     const std::string line = classlib::Trim(rawLine);
     if (line.empty()) return true;
+    if (line.front() == kCommandMark) {
+      const std::string command = classlib::Trim(line.substr(1));
+      std::optional<bool> goOn = RunCommand(command);
+      if (!goOn) {
+        out_ << "Unknown command '" << EchoText(command) << "'. ";
+        Help();
+        return true;
+      }
+      return *goOn;
+    }
+    if (!Over() && TryPlay(line)) return true;
+    if (std::optional<bool> goOn = RunCommand(line)) return *goOn;
+    if (Over()) {
+      out_ << "The game is over; undo, load, save or quit.\n";
+      return true;
+    }
+    if (std::optional<int> number = MoveNumber(line)) {
+      PlayNumber(*number);
+      return true;
+    }
+    if (LooksLikeMove(line)) {
+      out_ << "'" << EchoText(line) << "' is not a legal move here.\n";
+      ShowMoves();
+    } else {
+      out_ << "Unknown command '" << EchoText(line) << "'. ";
+      Help();
+    }
+    return true;
+  }
+
+ private:
+  GameSnapshot Snapshot() { return match_.GetSnapshot(); }
+  bool Over() { return Snapshot().Winner != 0; }
+  int ToMove() { return Snapshot().CurrentPlayer; }
+
+  // Runs the line as a command: nothing when it is none, false when the
+  // session ends.
+  std::optional<bool> RunCommand(const std::string& line) {
+    if (line.empty()) return std::nullopt;
     const std::vector<std::string> words = classlib::SplitAny(line, " \t");
     const std::string command = classlib::ToLowerInvariant(words.front());
     const std::string argument = classlib::Trim(line.substr(words.front().size()));
@@ -244,16 +414,70 @@ class PlaySession {
       Save(argument);
     } else if (command == "load") {
       Load(argument);
+    } else if (command == "powers") {
+      ShowPowerNames();
     } else {
-      PlayerMove(line);
+      return std::nullopt;
     }
     return true;
   }
 
- private:
-  GameSnapshot Snapshot() { return match_.GetSnapshot(); }
-  bool Over() { return Snapshot().Winner != 0; }
-  int ToMove() { return Snapshot().CurrentPlayer; }
+  static bool IsCommandWord(const std::string& line) {
+    const std::string first = classlib::ToLowerInvariant(classlib::SplitAny(line, " \t").front());
+    for (const char* word :
+         {"quit", "exit", "help", "board", "moves", "undo", "redo", "hint", "save", "load", "powers"}) {
+      if (first == word) return true;
+    }
+    return false;
+  }
+
+  // Plays the line when it is a legal move text; the match compares it with
+  // the legal list once, and an illegal text changes nothing.
+  bool TryPlay(const std::string& line) {
+    try {
+      match_.PlayMove(line);
+    } catch (const classlib::NotSupportedError&) {
+      return false;
+    }
+    redo_.clear();
+    out_ << "You play " << line;
+    if (IsCommandWord(line)) {
+      out_ << " (a move here; a command is written with " << kCommandMark << " before it, as "
+           << kCommandMark << line << ")";
+    }
+    out_ << ".\n";
+    ComputerTurns();
+    Show();
+    return true;
+  }
+
+  static std::optional<int> MoveNumber(const std::string& line) {
+    if (line.size() > 4) return std::nullopt;
+    for (char c : line) {
+      if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    }
+    return std::stoi(line);
+  }
+
+  void PlayNumber(int number) {
+    const std::vector<LegalMoveText> moves = match_.GetLegalMoveTexts();
+    if (number < 1 || static_cast<std::size_t>(number) > moves.size()) {
+      out_ << "There is no move " << number << "; the moves are numbered 1 to " << moves.size()
+           << ".\n";
+      return;
+    }
+    if (!TryPlay(moves[static_cast<std::size_t>(number) - 1].Text)) {
+      out_ << "Move " << number << " cannot be played.\n";
+    }
+  }
+
+  static bool LooksLikeMove(const std::string& line) {
+    if (line.size() >= 2 && std::isalpha(static_cast<unsigned char>(line[0])) &&
+        std::isdigit(static_cast<unsigned char>(line[1]))) {
+      return true;
+    }
+    return line.find(':') != std::string::npos || line.find("->") != std::string::npos;
+  }
 
   void ShowPowers() {
     const GameSnapshot s = Snapshot();
@@ -266,118 +490,177 @@ class PlaySession {
     }
   }
 
+  void ShowPowerNames() {
+    out_ << "Powers (towers --powers A,B; towers --list-powers tells what each does):\n";
+    PrintColumns(rules::PowerDefinition::AllNames(), out_);
+    out_ << "In this match:\n";
+    ShowPowers();
+  }
+
+  // The result in the person's terms.
+  std::string PersonResult(const GameSnapshot& s) const {
+    if (s.Winner == options_.human) return "You win";
+    if (s.Winner > 0) return "The computer wins";
+    return ResultText(s);
+  }
+
   void Show() {
     const GameSnapshot s = Snapshot();
     DrawBoard(s, out_);
     if (s.Winner != 0) {
-      out_ << "Game over: " << ResultText(s) << ". (undo, load, save or quit)\n";
+      out_ << "Game over: " << PersonResult(s) << ". (undo, load, save or quit)\n";
       return;
     }
-    out_ << "Turn " << s.TurnCount << ", player " << s.CurrentPlayer << " to move: " << s.StatusText
+    out_ << "Turn " << s.TurnCount << ", player " << s.CurrentPlayer
+         << (s.CurrentPlayer == options_.human ? " (you)" : "") << " to move: " << s.StatusText
          << "\n";
     if (s.CurrentPlayer == options_.human) ShowMoves();
   }
 
   void ShowMoves() {
     const std::vector<LegalMoveText> moves = match_.GetLegalMoveTexts();
-    out_ << "Legal moves (" << moves.size() << "):";
-    for (const LegalMoveText& m : moves) out_ << " " << m.Text;
-    out_ << "\n";
+    out_ << "Legal moves (" << moves.size() << "), type a move or its number:\n";
+    const std::size_t digits = std::to_string(moves.size()).size();
+    std::vector<std::string> items;
+    items.reserve(moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+      const std::string number = std::to_string(i + 1);
+      items.push_back(std::string(digits - number.size() + 2, ' ') + number + ") " + moves[i].Text);
+    }
+    PrintColumns(items, out_);
   }
 
   void Help() {
-    out_ << "Type a legal move text, or: moves, board, undo, redo, hint, save FILE, load FILE, "
-            "help, quit.\n";
+    out_ << "Type a legal move text (c3 to place, c3->c4 to move, blok:d4 to build) or its number\n"
+            "in the list, or a command:\n"
+            "  moves        list the legal moves        board       draw the board\n"
+            "  undo         take back your last turn    redo        play it again\n"
+            "  hint         the computer's suggestion   powers      list the power names\n"
+            "  save FILE    save the match to FILE      load FILE   load a saved match\n"
+            "  help         this text                   quit        end the game\n"
+            "Undo and redo work a whole turn of yours at a time, with the computer's reply.\n"
+            "A legal move text is always played as a move; put / before a command whose words\n"
+            "are also a move here (/save one).\n";
+  }
+
+  // The limits the computer searches with now (not positive: none).
+  int SearchDepth() const { return overrides_.depth.value_or(match_.MaxDepth()); }
+  double SearchSeconds() const { return overrides_.time.value_or(match_.AgentTime()); }
+
+  // A loaded match may carry limits that never end a search (no depth, no
+  // time, or a depth only a deadline could cut short): the computer then
+  // searches a fixed depth, and the person is told.
+  void BoundSearch() {
+    const int depth = SearchDepth();
+    if (SearchSeconds() > 0.0 || (depth >= 1 && depth <= kMaxDepthAlone)) return;
+    overrides_.depth = kFallbackDepth;
+    out_ << "This match sets no limit that would end the computer's search; it searches "
+         << kFallbackDepth << " plies deep (--depth and --time choose other limits).\n";
+  }
+
+  // Says that the computer is thinking when its search may take over a second.
+  void AnnounceThinking() {
+    const double seconds = SearchSeconds();
+    const int depth = SearchDepth();
+    if (seconds >= 1.0 && (depth < 1 || depth > kQuickDepth)) {
+      out_ << "The computer is thinking (up to " << ShortSeconds(seconds) << " s a move)...\n";
+    } else if (seconds <= 0.0 && depth > kQuickDepth) {
+      out_ << "The computer is thinking (" << depth << " plies deep: "
+           << (depth <= kQuickDepth + 1 ? "up to a few seconds" : "this can take minutes")
+           << ", longer with powers that offer many moves)...\n";
+    } else {
+      return;
+    }
+    out_ << std::flush;
   }
 
   // The computer plays until it is the person's turn or the game is over.
   void ComputerTurns() {
+    bool announced = false;
     while (!Over() && ToMove() != options_.human) {
       const int player = ToMove();
+      if (!announced) {
+        AnnounceThinking();
+        announced = true;
+      }
       std::optional<std::string> move = match_.RequestAgentMove();
-      if (!move || !match_.IsLegal(*move)) {
+      if (!move || !TryPlayComputer(*move)) {
         // Never play an illegal text: fall back to the first legal move.
         const auto legal = match_.GetLegalMoveTexts();
-        if (legal.empty()) {
+        if (legal.empty() || !TryPlayComputer(legal.front().Text)) {
           out_ << "The computer has no move.\n";
           return;
         }
         move = legal.front().Text;
       }
-      match_.PlayMove(*move);
-      out_ << "Computer (player " << player << ") plays " << *move << "\n";
+      redo_.clear();
+      out_ << "Computer (player " << player << ") plays " << *move << "\n" << std::flush;
     }
   }
 
-  void PlayerMove(const std::string& line) {
-    if (Over()) {
-      out_ << "The game is over; undo, load, save or quit.\n";
-      return;
-    }
-    if (!match_.IsLegal(line)) {
-      if (LooksLikeMove(line)) {
-        out_ << "'" << line << "' is not a legal move here. ";
-        ShowMoves();
-      } else {
-        out_ << "Unknown command '" << line << "'. ";
-        Help();
-      }
-      return;
-    }
-    match_.PlayMove(line);
-    ComputerTurns();
-    Show();
-  }
-
-  static bool LooksLikeMove(const std::string& line) {
-    if (line.size() >= 2 && std::isalpha(static_cast<unsigned char>(line[0])) &&
-        std::isdigit(static_cast<unsigned char>(line[1]))) {
+  bool TryPlayComputer(const std::string& move) {
+    try {
+      match_.PlayMove(move);
       return true;
+    } catch (const classlib::NotSupportedError&) {
+      return false;
     }
-    return line.find(':') != std::string::npos || line.find("->") != std::string::npos;
   }
 
-  // The player who made the last ply (0 with an empty history).
-  int LastMover() {
-    if (match_.GetHistoryCopy().empty()) return 0;
-    const int mover = match_.Undo().CurrentPlayer;
-    match_.Redo();
-    return mover;
+  // The number of plies to take back to reach the start of the person's
+  // latest turn before the current position; 0 when there is none. A turn of
+  // the person starts where the person is to move and the ply before it was
+  // another player's or ended another turn.
+  std::size_t PliesToTurnStart() {
+    const std::vector<std::string> history = match_.GetHistoryCopy();
+    if (history.empty() || match_.InitialState() == nullptr) return 0;
+    rules::GameState state(*match_.InitialState());
+    std::size_t latestStart = history.size();
+    std::optional<GameSnapshot> before;
+    for (std::size_t k = 0; k < history.size(); ++k) {
+      GameSnapshot at(state);
+      const bool start = at.Winner == 0 && at.CurrentPlayer == options_.human &&
+                         (!before || before->CurrentPlayer != options_.human ||
+                          before->TurnCount != at.TurnCount);
+      if (start) latestStart = k;
+      state.PlayMoveTextOrThrow(history[k]);
+      before = std::move(at);
+    }
+    return latestStart == history.size() ? 0 : history.size() - latestStart;
   }
 
-  // Takes back plies until the person's last turn is undone.
   void UndoTurnOfPlayer() {
-    if (match_.GetHistoryCopy().empty()) {
+    const std::size_t plies = PliesToTurnStart();
+    if (plies == 0) {
       out_ << "Nothing to undo.\n";
       return;
     }
-    bool undonePerson = false;
-    int undone = 0;
-    while (!match_.GetHistoryCopy().empty()) {
-      const int mover = match_.Undo().CurrentPlayer;
-      ++undone;
-      if (mover == options_.human) undonePerson = true;
-      if (undonePerson && LastMover() != options_.human) break;
+    std::vector<std::string> turn;
+    for (std::size_t i = 0; i < plies; ++i) {
+      turn.push_back(match_.GetHistoryCopy().back());
+      match_.Undo();
     }
-    out_ << "Undid " << undone << " move" << (undone == 1 ? "" : "s") << ".\n";
-    ComputerTurns();
+    std::reverse(turn.begin(), turn.end());
+    redo_.push_back(std::move(turn));
+    out_ << "Undid " << plies << " move" << (plies == 1 ? "" : "s") << ".\n";
     Show();
   }
 
-  // Plays the taken-back plies again up to the person's next turn.
   void RedoTurnOfPlayer() {
-    if (match_.RedoList().empty()) {
+    if (redo_.empty()) {
       out_ << "Nothing to redo.\n";
       return;
     }
-    int redone = 0;
-    try {
-      do {
-        match_.Redo();
-        ++redone;
-      } while (!match_.RedoList().empty() && !Over() && ToMove() != options_.human);
-    } catch (const classlib::NotSupportedError&) {
-      out_ << "The rest of the redo list no longer fits the position.\n";
+    const std::vector<std::string> turn = std::move(redo_.back());
+    redo_.pop_back();
+    std::size_t redone = 0;
+    for (const std::string& move : turn) {
+      if (!TryPlayComputer(move)) {
+        out_ << "The rest of the turn no longer fits the position.\n";
+        redo_.clear();
+        break;
+      }
+      ++redone;
     }
     out_ << "Redid " << redone << " move" << (redone == 1 ? "" : "s") << ".\n";
     ComputerTurns();
@@ -389,6 +672,7 @@ class PlaySession {
       out_ << "The game is over.\n";
       return;
     }
+    AnnounceThinking();
     const std::optional<std::string> move = match_.RequestAgentMove();
     if (move && match_.IsLegal(*move)) {
       out_ << "Hint: " << *move << "\n";
@@ -406,10 +690,10 @@ class PlaySession {
     file << match_.ToJson() << "\n";
     file.close();
     if (!file) {
-      out_ << "Cannot write '" << path << "'.\n";
+      out_ << "Cannot write '" << EchoText(path) << "'.\n";
       return;
     }
-    out_ << "Saved the match to '" << path << "'.\n";
+    out_ << "Saved the match to '" << EchoText(path) << "'.\n";
   }
 
   void Load(const std::string& path) {
@@ -419,20 +703,29 @@ class PlaySession {
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-      out_ << "Cannot read '" << path << "'; the match goes on unchanged.\n";
+      out_ << "Cannot read '" << EchoText(path) << "'; the match goes on unchanged.\n";
       return;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
+    std::string text(kMaxSavedMatchBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (text.size() > kMaxSavedMatchBytes) {
+      out_ << "'" << EchoText(path) << "' is too large to be a saved match; the match goes on "
+           << "unchanged.\n";
+      return;
+    }
     try {
-      match_.FromJson(text.str());
+      match_.FromJson(text);
     } catch (const std::exception& e) {
-      out_ << "'" << path << "' is not a saved match (" << FirstLine(e.what())
+      out_ << "'" << EchoText(path) << "' is not a saved match (" << FirstLine(e.what())
            << "); the match goes on unchanged.\n";
       return;
     }
-    ConfigureAgent(match_, options_, 0);
-    out_ << "Loaded '" << path << "' (" << match_.GetHistoryCopy().size() << " moves).\n";
+    redo_.clear();
+    overrides_ = OverridesOf(options_);
+    out_ << "Loaded '" << EchoText(path) << "' (" << match_.GetHistoryCopy().size() << " moves).\n";
+    BoundSearch();
+    ConfigureAgent(match_, overrides_, 0);
     ShowPowers();
     ComputerTurns();
     Show();
@@ -440,14 +733,15 @@ class PlaySession {
 
   static std::string FirstLine(const std::string& text) {
     const std::size_t end = text.find('\n');
-    std::string line = end == std::string::npos ? text : text.substr(0, end);
-    if (line.size() > 160) line = line.substr(0, 160) + "...";
-    return line;
+    return EchoText(end == std::string::npos ? text : text.substr(0, end));
   }
 
   Options options_;
+  AgentOverrides overrides_;
   std::ostream& out_;
   GameMatch match_;
+  // Turns taken back by undo, the most recent last; each in playing order.
+  std::vector<std::vector<std::string>> redo_;
 };
 
 // --- JSON commands ---------------------------------------------------------------------
@@ -508,7 +802,7 @@ int RunSelfPlay(const Options& o, std::ostream& out) {
     const std::vector<std::string> powers = ChoosePowers(o, g);
     match.NewGame(&AgentKind::Of(o.kind), &level, -1, 0, PowerAt(powers, 0), PowerAt(powers, 1),
                   -1.0, -1.0);
-    ConfigureAgent(match, o, g);
+    ConfigureAgent(match, OverridesOf(o), g);
     std::string names = powers.empty() ? "no powers" : powers[0] + " vs " + powers.at(1);
     try {
       const SelfPlayGame game = SelfPlayHarness::PlayOut(match);
@@ -534,15 +828,53 @@ int RunSelfPlay(const Options& o, std::ostream& out) {
   return 0;
 }
 
+// One line per level: its name and the limit that ends its search.
+std::string LevelLines() {
+  std::string out;
+  for (const AiLevel* level : AiLevel::All()) {
+    std::string line = "    " + std::to_string(level->Index()) + " " + level->Name();
+    line.resize(std::max<std::size_t>(line.size() + 1, 16), ' ');
+    if (level->TimeLimit() > 0.0) {
+      line += "up to " + ShortSeconds(level->TimeLimit()) + " s a move";
+    } else {
+      line += std::to_string(level->MaxDepth()) + " plies deep";
+    }
+    if (level->Randomness() > 0) {
+      line += ", skips up to " + std::to_string(level->Randomness()) + "% of the moves it looks ahead at";
+    }
+    if (level->Index() == kDefaultLevel) line += " (the default)";
+    out += line + "\n";
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string TowersCliUsage() {
   return "usage: towers [--level N|NAME] [--powers A,B|none|random] [--seed S] [--player 1|2]\n"
          "              [--kind 0|1] [--depth D] [--time SECONDS] [--json] [--self-play N]\n"
+         "       towers --list-powers | --help\n"
          "  default: play against the computer (level 3); type 'help' in the game\n"
+         "  --level N|NAME: the computer's strength, by number or name:\n" +
+         LevelLines() +
+         "  --powers A,B: the powers of players 1 and 2 (names as --list-powers prints them);\n"
+         "    none: the plain game; random (the default): a drawn pair of about equal strength\n"
+         "  --seed S: draws the same powers and makes the computer choose the same way\n"
+         "  --player 1|2: which player you are (player 1 moves first)\n"
+         "  --kind 0|1: the computer's search engine; both search one ply deeper at a time\n"
+         "    until the level's limit. 0 (\"iterative\", the default) makes the deliberate\n"
+         "    mistakes of the easy levels; 1 (\"aspiration\") also remembers the positions it\n"
+         "    has searched and makes no deliberate mistakes, so levels 0 to 2 play as 3\n"
+         "  --depth, --time: the computer's search limits instead of the level's: D plies\n"
+         "    deep (1 to " +
+         std::to_string(kMaxDepthAlone) + ", or up to " + std::to_string(kMaxDepthTimed) +
+         " with a time limit), at most SECONDS a move\n"
+         "    (up to " +
+         ShortSeconds(kMaxSeconds) +
+         ")\n"
          "  --json: one JSON command per input line, one JSON answer per output line\n"
          "  --self-play N: N games of the computer against itself\n"
-         "  --depth, --time: the computer's search limits instead of the level's\n";
+         "  --list-powers: every power's name and what it does\n";
 }
 
 int RunTowersCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -551,13 +883,18 @@ int RunTowersCli(const std::vector<std::string>& args, std::istream& in, std::os
   try {
     options = ParseArgs(args);
   } catch (const ArgumentError& e) {
-    if (!e.message.empty()) err << "towers: " << e.message << "\n";
-    err << TowersCliUsage();
-    return e.message.empty() ? 0 : 2;
+    err << "towers: " << e.message << "\n" << TowersCliUsage();
+    return 2;
   }
   rules::GameState::SetVerbose(false);
   try {
     switch (options.mode) {
+      case Mode::kHelp:
+        out << TowersCliUsage();
+        return 0;
+      case Mode::kListPowers:
+        ListPowers(out);
+        return 0;
       case Mode::kJson:
         return RunJson(in, out);
       case Mode::kSelfPlay:

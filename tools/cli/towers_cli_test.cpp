@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "classlib/log.h"
+#include "match/agents.h"
 #include "match/game_match.h"
 #include "match/self_play.h"
 #include "classlib/json_value.h"
 #include "rules/game_state.h"
+#include "rules/powers/power_definition.h"
 
 namespace match {
 namespace {
@@ -108,7 +111,12 @@ TEST_F(TowersCliTest, AFinishedMatchReportsItsResult) {
   const std::string saved = PathOf("done.json");
   std::ofstream(saved) << m.ToJson();
   const CliRun r = RunCli({"--powers", "none", "--depth", "1"}, "load " + saved + "\na1\nundo\n");
-  EXPECT_NE(r.out.find("Game over: Player"), std::string::npos);
+  // Said in the person's terms (the person is player 1).
+  const int winner = m.GetSnapshot().Winner;
+  ASSERT_GT(winner, 0);
+  EXPECT_NE(r.out.find(winner == 1 ? "Game over: You win." : "Game over: The computer wins."),
+            std::string::npos);
+  EXPECT_EQ(r.out.find("Game over: Player"), std::string::npos);
   EXPECT_NE(r.out.find("The game is over"), std::string::npos);
   EXPECT_NE(r.out.find("Undid"), std::string::npos);
 }
@@ -167,6 +175,200 @@ TEST_F(TowersCliTest, NamedPowersAndLevels) {
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("level 7 (master)"), std::string::npos);
   EXPECT_EQ(Count(r.out, "power: Plain"), 2u);
+}
+
+// Limits under which the computer would search without end are refused;
+// bounded ones are taken.
+TEST_F(TowersCliTest, SearchLimitsThatNeverEndAreRefused) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--depth", "0"}, {"--depth", "-5"}, {"--depth", "1000"},
+        {"--depth", "9"}, {"--depth", "65", "--time", "1"}, {"--depth", "0", "--time", "1"}}) {
+    const CliRun r = RunCli(args, "quit\n");
+    EXPECT_EQ(r.code, 2) << args[1];
+    EXPECT_NE(r.err.find("towers: --depth"), std::string::npos) << args[1];
+    EXPECT_TRUE(r.out.empty()) << args[1];
+  }
+  const CliRun hours = RunCli({"--depth", "1000"}, "");
+  EXPECT_NE(hours.err.find("without a time limit"), std::string::npos);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--depth", "8"}, {"--depth", "64", "--time", "0.05"},
+        {"--depth", "20", "--level", "expert"}}) {
+    const CliRun r = RunCli({args.begin(), args.end()}, "quit\n");
+    EXPECT_EQ(r.code, 0) << args[1];
+  }
+  // The same bound holds for the computer against itself.
+  EXPECT_EQ(RunCli({"--self-play", "1", "--depth", "0"}, "").code, 2);
+}
+
+// A saved match may carry no limit at all (no level, no depth, no time): the
+// terminal game then searches a fixed depth and says so, and still answers.
+TEST_F(TowersCliTest, ALoadedMatchWithoutLimitsGetsABoundedSearch) {
+  GameMatch m;
+  m.NewGame(&AgentKind::Kind0(), nullptr, -1, 0, std::nullopt, std::nullopt, -1, -1);
+  m.PlayMove("c3");
+  ASSERT_LE(m.MaxDepth(), 0);
+  ASSERT_LE(m.AgentTime(), 0.0);
+  const std::string saved = PathOf("unlimited.json");
+  std::ofstream(saved) << m.ToJson();
+  const CliRun r = RunCli({"--powers", "none"}, "load " + saved + "\nhint\nquit\n");
+  EXPECT_NE(r.out.find("This match sets no limit that would end the computer's search; it "
+                       "searches 4 plies deep"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("Hint: "), std::string::npos);
+}
+
+// A legal move text is played even when its words are a command's; a command
+// after '/' is always a command.
+TEST_F(TowersCliTest, MoveTextsWinOverCommandWords) {
+  // Play the first legal move until player 1 (Abacus) may bank a charge.
+  GameMatch m;
+  m.NewGame(&AgentKind::Kind0(), &AiLevel::Level(1), -1, 0, "Abacus", "Plain", -1, -1);
+  auto legal = [&](const std::string& text) {
+    const auto moves = m.GetLegalMoveTexts();
+    return std::any_of(moves.begin(), moves.end(), [&](const LegalMoveText& t) { return t.Text == text; });
+  };
+  for (int ply = 0; ply < 200 && !(m.GetSnapshot().CurrentPlayer == 1 && legal("save one")); ++ply) {
+    ASSERT_EQ(m.GetSnapshot().Winner, 0);
+    m.PlayMove(m.GetLegalMoveTexts().front().Text);
+  }
+  ASSERT_TRUE(legal("save one"));
+  const std::string saved = PathOf("abacus.json");
+  std::ofstream(saved) << m.ToJson();
+
+  const std::filesystem::path oldDir = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  const CliRun r = RunCli({"--depth", "1"}, "load " + saved + "\nsave one\n/save two\nquit\n");
+  const bool wroteOne = std::filesystem::exists(dir_ / "one");
+  const bool wroteTwo = std::filesystem::exists(dir_ / "two");
+  std::filesystem::current_path(oldDir);
+
+  EXPECT_FALSE(wroteOne);
+  EXPECT_TRUE(wroteTwo);
+  EXPECT_NE(r.out.find("You play save one (a move here; a command is written with / before it"),
+            std::string::npos);
+  std::ifstream file(dir_ / "two");
+  std::stringstream text;
+  text << file.rdbuf();
+  GameMatch check;
+  check.FromJson(text.str());
+  ASSERT_FALSE(check.GetHistoryCopy().empty());
+  const std::vector<std::string> history = check.GetHistoryCopy();
+  EXPECT_TRUE(std::find(history.begin() + static_cast<std::ptrdiff_t>(m.GetHistoryCopy().size()),
+                        history.end(), "save one") != history.end());
+}
+
+// The legal moves are numbered, one column each, and a number plays its move.
+TEST_F(TowersCliTest, MovesAreNumberedAndANumberPlaysOne) {
+  const CliRun r = RunCli({"--powers", "none", "--depth", "1"}, "13\n0\n99\nquit\n");
+  EXPECT_NE(r.out.find("Legal moves (25), type a move or its number:\n   1) a1      2) b1"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("  13) c3 "), std::string::npos);
+  EXPECT_NE(r.out.find("You play c3."), std::string::npos);
+  EXPECT_NE(r.out.find("There is no move 0; the moves are numbered 1 to 24."), std::string::npos);
+  EXPECT_NE(r.out.find("There is no move 99;"), std::string::npos);
+}
+
+// Undo and redo work a whole turn of the person, and a new move drops the
+// turns taken back.
+TEST_F(TowersCliTest, UndoAndRedoWorkWholeTurnsAndANewMoveEndsRedo) {
+  const std::string saved = PathOf("after.json");
+  // Two placements, the computer's two; a move and a build, the computer's reply.
+  const CliRun r = RunCli({"--powers", "none", "--seed", "1", "--depth", "1"},
+                          "a1\nb1\n1\n1\nundo\nredo\nundo\n2\nredo\nsave " + saved + "\n");
+  const std::size_t undid = r.out.find("Undid ");
+  const std::size_t redid = r.out.find("Redid ");
+  ASSERT_NE(undid, std::string::npos);
+  ASSERT_NE(redid, std::string::npos);
+  EXPECT_EQ(r.out.substr(undid + 6, 8), "4 moves.");
+  EXPECT_EQ(r.out.substr(redid + 6, 8), "4 moves.");
+  EXPECT_NE(r.out.find("Nothing to redo."), std::string::npos);
+
+  GameMatch check;
+  std::ifstream file(saved);
+  std::stringstream text;
+  text << file.rdbuf();
+  check.FromJson(text.str());
+  const std::vector<std::string> history = check.GetHistoryCopy();
+  ASSERT_EQ(history.size(), 5u);  // the four placements and the new move only
+  EXPECT_EQ(history[0], "a1");
+  EXPECT_EQ(history[1], "b1");
+  EXPECT_NE(history[4], "a1->a2");  // not the abandoned move
+}
+
+// Searches that may take over a second are announced with their limit.
+TEST_F(TowersCliTest, LongSearchesAreAnnounced) {
+  const CliRun timed = RunCli({"--powers", "none", "--level", "master", "--time", "1"}, "hint\nquit\n");
+  EXPECT_NE(timed.out.find("The computer is thinking (up to 1 s a move)..."), std::string::npos);
+  const CliRun deep = RunCli({"--powers", "none", "--depth", "6"}, "hint\nquit\n");
+  EXPECT_NE(deep.out.find("The computer is thinking (6 plies deep"), std::string::npos);
+  const CliRun quick = RunCli({"--powers", "none", "--depth", "1", "--player", "2"}, "quit\n");
+  EXPECT_EQ(quick.out.find("thinking"), std::string::npos);
+}
+
+TEST_F(TowersCliTest, HelpAndPowerListsGoToStandardOutput) {
+  const CliRun help = RunCli({"--help"}, "");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_TRUE(help.err.empty());
+  EXPECT_EQ(help.out.rfind("usage: towers", 0), 0u);
+  EXPECT_NE(help.out.find("--kind 0|1: the computer's search engine"), std::string::npos);
+  EXPECT_NE(help.out.find("7 master    up to 3 s a move"), std::string::npos);
+
+  const CliRun list = RunCli({"--list-powers"}, "");
+  EXPECT_EQ(list.code, 0);
+  EXPECT_EQ(Count(list.out, "\n"), rules::PowerDefinition::All().size());
+  EXPECT_NE(list.out.find("Plain - No special power.\n"), std::string::npos);
+  EXPECT_NE(list.out.find("\nAbacus - "), std::string::npos);
+
+  const CliRun game = RunCli({"--powers", "abacus,plain", "--depth", "1"}, "powers\nquit\n");
+  EXPECT_NE(game.out.find("Player 1 power: Abacus"), std::string::npos);  // the name as listed
+  EXPECT_NE(game.out.find("Powers (towers --powers A,B"), std::string::npos);
+  EXPECT_NE(game.out.find("Whirlwind"), std::string::npos);
+
+  const CliRun unknown = RunCli({"--powers", "Nobody"}, "");
+  EXPECT_NE(unknown.err.find("unknown power 'Nobody' (towers --list-powers lists them)"),
+            std::string::npos);
+}
+
+// Each column letter stands over the height mark of its cells.
+TEST_F(TowersCliTest, ColumnLettersStandOverTheirCells) {
+  const CliRun r = RunCli({"--powers", "none", "--depth", "1"}, "b3\nquit\n");
+  std::istringstream lines(r.out);
+  std::string header;
+  std::string row3;
+  for (std::string line; std::getline(lines, line);) {
+    if (header.empty() && line.find(" a  b") != std::string::npos) header = line;
+    if (line.rfind(" 3 ", 0) == 0) row3 = line;  // the last board drawn
+  }
+  ASSERT_FALSE(header.empty());
+  ASSERT_FALSE(row3.empty());
+  for (char column = 'a'; column <= 'e'; ++column) {
+    const std::size_t at = header.find(column);
+    ASSERT_LT(at, row3.size()) << column;
+    EXPECT_EQ(row3[at], '.') << column;
+    if (column == 'b') {
+      EXPECT_EQ(row3[at + 1], 'A');
+    }
+  }
+}
+
+// Echoed input shows control bytes escaped, so it cannot drive the terminal.
+TEST_F(TowersCliTest, EchoedControlBytesAreEscaped) {
+  const CliRun r = RunCli({"--powers", "none", "--depth", "1"},
+                          "fly\x1b[31maway\nq7\x07\nload no\x1b]such\nquit\n");
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(r.out.find('\x07'), std::string::npos);
+  EXPECT_NE(r.out.find("Unknown command 'fly\\x1b[31maway'"), std::string::npos);
+  EXPECT_NE(r.out.find("'q7\\x07' is not a legal move here"), std::string::npos);
+  EXPECT_NE(r.out.find("Cannot read 'no\\x1b]such'"), std::string::npos);
+}
+
+// A file far larger than any saved match is refused without reading it all.
+TEST_F(TowersCliTest, AnOversizedFileIsNotLoaded) {
+  const std::string big = PathOf("big.json");
+  std::ofstream(big) << std::string(2 << 20, ' ');
+  const CliRun r = RunCli({"--powers", "none", "--depth", "1"}, "load " + big + "\nquit\n");
+  EXPECT_NE(r.out.find("is too large to be a saved match; the match goes on unchanged."),
+            std::string::npos);
 }
 
 }  // namespace
