@@ -3,10 +3,22 @@
 #include <cmath>
 #include <cstdio>
 
+#include "classlib/error_text.h"
+#include "classlib/log.h"
 #include "platform/crypto/digest.h"
 #include "platform/core/math.h"
 
 namespace app {
+
+namespace {
+
+// A read answers its default when the preference service fails; the log
+// keeps what failed.
+void ReportReadFailure(const std::string& key, const std::exception& e) {
+  classlib::Log::Error("protected preference " + key + " not read: " + classlib::ErrorText(e));
+}
+
+}  // namespace
 
 ProtectedPrefsStore::ProtectedPrefsStore(ProtectedPrefsSettings settings)
     : settings_(std::move(settings)) {}
@@ -92,8 +104,9 @@ bool ProtectedPrefsStore::Check(const std::string& key, const std::string& tag,
     const std::string hashKey = key + settings_.hashSuffix;
     if (!prefs.HasKey(hashKey)) return false;
     return prefs.GetString(hashKey) == Hash(CheckText(tag, index, valueText));
-  } catch (...) {
+  } catch (const std::exception& e) {
     // A stored value never throws; a service that cannot answer fails the check.
+    ReportReadFailure(key, e);
     return false;
   }
 }
@@ -118,7 +131,8 @@ std::int32_t ProtectedPrefsStore::GetIntOrDefault(const std::string& key,
   try {
     const std::int32_t value = Backend().GetInt(key);
     return Check(key, settings_.intTag, IntValueText(value)) ? value : fallback;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    ReportReadFailure(key, e);
     return fallback;
   }
 }
@@ -127,7 +141,8 @@ float ProtectedPrefsStore::GetFloatOrDefault(const std::string& key, float fallb
   try {
     const float value = Backend().GetFloat(key);
     return Check(key, settings_.floatTag, FloatValueText(value)) ? value : fallback;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    ReportReadFailure(key, e);
     return fallback;
   }
 }
@@ -137,7 +152,8 @@ std::string ProtectedPrefsStore::GetStringOrDefault(const std::string& key,
   try {
     std::string value = Backend().GetString(key);
     return Check(key, settings_.stringTag, value) ? value : fallback;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    ReportReadFailure(key, e);
     return fallback;
   }
 }
@@ -145,7 +161,8 @@ std::string ProtectedPrefsStore::GetStringOrDefault(const std::string& key,
 bool ProtectedPrefsStore::HasKey(const std::string& key) const {
   try {
     return Backend().HasKey(key);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    ReportReadFailure(key, e);
     return false;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "classlib/log.h"
 #include "platform/crypto/digest.h"
 
 namespace app {
@@ -165,6 +166,7 @@ class FailingPrefs : public PrefsBackend {
 };
 
 TEST(ProtectedPrefsFailureTest, ReadsNeverThrowWritesReport) {
+  classlib::LogCapture log;
   FailingPrefs failing;
   ProtectedPrefsStore store;
   store.SetBackend(&failing);
@@ -172,6 +174,14 @@ TEST(ProtectedPrefsFailureTest, ReadsNeverThrowWritesReport) {
   EXPECT_EQ(store.GetFloatOrDefault("K", 1.5f), 1.5f);
   EXPECT_EQ(store.GetStringOrDefault("K", "d"), "d");
   EXPECT_FALSE(store.HasKey("K"));
+  // Each read that fell back to its default says what failed.
+  int reported = 0;
+  for (const auto& line : log.Lines()) {
+    if (line.level == classlib::LogLevel::Error && line.text == "protected preference K not read: runtime_error: io") {
+      ++reported;
+    }
+  }
+  EXPECT_EQ(reported, 4);
   EXPECT_THROW(store.SetInt("K", 1), std::runtime_error);
 }
 

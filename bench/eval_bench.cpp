@@ -103,6 +103,22 @@ void BM_EvaluateWithPowerTerms(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateWithPowerTerms);
 
+// Positions where both players hold a power that moves several steps at a
+// time, so that the evaluation asks the rules' multi-step search for the
+// landing cells of every worker.
+void BM_EvaluateMultiStep(benchmark::State& state) {
+  std::vector<rules::GameState> positions;
+  const char* pairs[][2] = {{"Drizzle", "Monsoon"}, {"Sleet", "Cyclone"}, {"Whirlwind", "Thunder"},
+                            {"Plumb", "Thaw"}};
+  for (const auto& pair : pairs) {
+    const std::string settings = std::string(R"({"players": 2, "namesGiven": true, "names": [")") + pair[0] +
+                                 R"(", ")" + pair[1] + R"("]})";
+    for (rules::GameState& s : Positions(settings)) positions.push_back(std::move(s));
+  }
+  TimedEvaluations(state, positions);
+}
+BENCHMARK(BM_EvaluateMultiStep);
+
 void BM_EvaluateShort(benchmark::State& state) {
   std::vector<rules::GameState> positions(PlainPositions());
   std::vector<int> scores(4);

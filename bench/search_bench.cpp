@@ -22,10 +22,11 @@ namespace {
 
 // A position after seeded random play from a plain two-player set-up: the
 // placements and then `plies` more actions, the game still running.
-rules::GameState MiddleGame(int seed, int plies) {
+rules::GameState MiddleGame(int seed, int plies, const std::string& names = "") {
   for (int attempt = 0;; ++attempt) {
     rules::GameState s = rules::GameState::FromSettingsJson(
-        R"({"players": 2, "seed": )" + std::to_string(seed * 131 + attempt + 1) + "}");
+        R"({"players": 2, "seed": )" + std::to_string(seed * 131 + attempt + 1) +
+        (names.empty() ? "" : R"(, "namesGiven": true, "names": )" + names) + "}");
     classlib::SystemRandom random(seed * 7919 + attempt);
     int target = 4 + plies;
     bool alive = true;
@@ -50,9 +51,22 @@ const std::vector<rules::GameState>& Positions() {
   return positions;
 }
 
-template <typename Engine>
+// The same with both players holding powers that move several steps a turn.
+const std::vector<rules::GameState>& MultiStepPositions() {
+  static const std::vector<rules::GameState> positions = [] {
+    rules::GameState::SetVerbose(false);
+    const char* names[] = {R"(["Drizzle", "Monsoon"])", R"(["Sleet", "Cyclone"])", R"(["Whirlwind", "Thunder"])",
+                           R"(["Plumb", "Thaw"])"};
+    std::vector<rules::GameState> out;
+    for (int seed = 1; seed <= 4; ++seed) out.push_back(MiddleGame(seed, 16, names[seed - 1]));
+    return out;
+  }();
+  return positions;
+}
+
+template <typename Engine, bool kMultiStep = false>
 void FixedDepth(benchmark::State& bench) {
-  const auto& positions = Positions();
+  const auto& positions = kMultiStep ? MultiStepPositions() : Positions();
   Engine engine;
   engine.Configure(static_cast<int>(bench.range(0)), 0.0);
   engine.SetSeed(1);
@@ -117,6 +131,7 @@ void BM_TimeLimitedLevel(benchmark::State& bench) {
 void BM_EngineTwoFixedDepth(benchmark::State& s) { FixedDepth<match::SearchEngineTwo>(s); }
 void BM_EngineTwoOneSecond(benchmark::State& s) { DepthInOneSecond<match::SearchEngineTwo>(s); }
 void BM_EngineOneFixedDepth(benchmark::State& s) { FixedDepth<match::SearchEngineOne>(s); }
+void BM_EngineTwoFixedDepthMultiStep(benchmark::State& s) { FixedDepth<match::SearchEngineTwo, true>(s); }
 void BM_EngineOneOneSecond(benchmark::State& s) { DepthInOneSecond<match::SearchEngineOne>(s); }
 
 }  // namespace
@@ -125,6 +140,7 @@ BENCHMARK(BM_EngineTwoFixedDepth)->DenseRange(3, 5)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_EngineTwoOneSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineOneFixedDepth)->DenseRange(3, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineOneOneSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineTwoFixedDepthMultiStep)->DenseRange(3, 4)->Unit(benchmark::kMillisecond);
 
 // Levels with a time budget (the others are depth-limited).
 void TimeLimitedLevels(benchmark::internal::Benchmark* b) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "classlib/error_text.h"
 #include "classlib/errors.h"
 #include "classlib/stopwatch.h"
 #include "classlib/text.h"
@@ -36,7 +37,7 @@ int64_t FastRandom::NewSeed() {
     for (uint8_t b : bytes) seed = (seed << 8) | b;
     return static_cast<int64_t>(seed);
   } catch (const std::exception& e) {
-    std::cout << "Seed generator failed: " << e.what() << std::endl;
+    std::cout << "Seed generator failed: " << ErrorText(e) << std::endl;
     const auto h = static_cast<uint32_t>(TimestampNanoseconds() / 1000000);
     const auto l = static_cast<uint32_t>(ElapsedMilliseconds());
     return static_cast<int64_t>(0x2417C19B30C61DCBull ^ ((static_cast<uint64_t>(h) << 32) | l));

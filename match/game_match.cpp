@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "match/eval/ai_evaluator.h"
+#include "classlib/error_text.h"
 #include "classlib/errors.h"
 #include "classlib/log.h"
 #include "classlib/text.h"
@@ -305,7 +306,9 @@ std::vector<LegalMoveText> GameMatch::GetLegalMoveTexts() {
     for (const rules::GameAction* a : actions) {
       out.push_back({a->Describe(s), ActionTypeName(a->Class())});
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    // The list is empty when it cannot be made; the log says why.
+    classlib::Log::Error("legal move texts failed: " + classlib::ErrorText(e));
     return {};
   }
   return out;
@@ -329,7 +332,7 @@ std::optional<std::string> GameMatch::RequestAgentMoveWith(SearchMonitor* monito
     return agent_->ChooseMove(monitor, Current(), initialState_.get());
   } catch (const std::exception& e) {
     // Logged rather than printed: standard output may carry a protocol.
-    classlib::Log::Error(std::string("agent move failed: ") + e.what());
+    classlib::Log::Error("agent move failed: " + classlib::ErrorText(e));
     return std::nullopt;
   }
 }
@@ -354,7 +357,7 @@ std::vector<RankedMove> GameMatch::RequestAgentMoveRanked(SearchMonitor* monitor
                         static_cast<double>(node->LogScore)});
     }
   } catch (const std::exception& e) {
-    classlib::Log::Error(std::string("ranked agent move failed: ") + e.what());
+    classlib::Log::Error("ranked agent move failed: " + classlib::ErrorText(e));
   }
   return result;
 }

@@ -67,9 +67,12 @@ class GameMatch {
   // Moves per second at which a level's time is used unchanged.
   static constexpr double ReferenceSpeed = 300.0;
   // Bounds of the device-speed factor, so that no measured rate can take a
-  // level's time to nothing or to hours.
-  static constexpr double kMinSpeedFactor = 0.1;
-  static constexpr double kMaxSpeedFactor = 10.0;
+  // level's time to nothing or to hours. They are wide: a real measurement
+  // (thousands of moves per second on a desktop, tens on a slow device) is
+  // used as measured; only rates beyond 300,000 or below 3 moves per second
+  // are taken at the bound.
+  static constexpr double kMinSpeedFactor = 0.001;
+  static constexpr double kMaxSpeedFactor = 100.0;
   // The object name the controller is found by.
   static constexpr std::string_view kControllerObjectName = "GameController";
   // The power filter of ListFilteredPowers (a group of the rules engine).

@@ -12,6 +12,7 @@
 #include "classlib/log.h"
 #include "match/self_play.h"
 #include "classlib/json_value.h"
+#include "rules/actions/game_action.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
 
@@ -52,6 +53,71 @@ TEST_F(GameMatchTest, NewGameStartsInPlacementWithoutPowers) {
   EXPECT_EQ(s.PowerNames->size(), 3u);
   EXPECT_FALSE((*s.PowerNames)[0].has_value());
   EXPECT_EQ(match_.GetLegalMoveTexts().size(), 25u);
+}
+
+// An action of a code the rules do not know: applying it fails.
+class UnknownAction : public rules::FixedTextAction {
+ public:
+  UnknownAction() : FixedTextAction(77) {}
+  int ActionCode() const override { return 1027; }
+};
+
+// An agent whose look-ahead, on its own copy of the position, meets an action
+// that fails while it is applied.
+class FailingSearchAgent : public MatchAgent {
+ public:
+  classlib::JsonObject DefaultSettings() const override { return {}; }
+  void ApplySettings(const classlib::JsonObject&) override {}
+  std::string ChooseMove(SearchMonitor*, rules::GameState& state, const rules::GameState*) override {
+    rules::GameState copy(state);
+    copy.PlayMoveAt(0);
+    const UnknownAction bad;
+    copy.PlayAction(0, bad);
+    return copy.MoveText(0);
+  }
+  std::vector<std::optional<RootMoveRecord>> RootChildren() const override { return {}; }
+};
+
+TEST_F(GameMatchTest, AnActionFailingInTheAgentsSearchIsReportedAndTheMatchStaysAsItWas) {
+  Start();
+  PlayFirst(4);
+  const GameSnapshot before = match_.GetSnapshot();
+  const std::vector<std::string> history = match_.GetHistoryCopy();
+  const std::vector<LegalMoveText> legal = match_.GetLegalMoveTexts();
+  match_.ReplaceAgent(std::make_unique<FailingSearchAgent>());
+
+  // The agent requests answer nothing and log the failure by kind.
+  EXPECT_FALSE(match_.RequestAgentMove().has_value());
+  EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error,
+                            "agent move failed: ActionFailedError: an action failed while it was applied: "));
+  EXPECT_TRUE(match_.RequestAgentMoveDetailed().empty());
+  EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, "ranked agent move failed: ActionFailedError: "));
+  // Self-play stops at the failure without playing anything.
+  EXPECT_THROW(SelfPlayHarness::PlayOut(match_), classlib::InvalidOperationError);
+
+  EXPECT_TRUE(match_.GetSnapshot().SameContent(before));
+  EXPECT_EQ(match_.GetHistoryCopy(), history);
+  ASSERT_EQ(match_.GetLegalMoveTexts().size(), legal.size());
+  // And the match goes on.
+  match_.PlayMove(legal.at(0).Text);
+  EXPECT_EQ(match_.GetHistoryCopy().size(), history.size() + 1);
+}
+
+TEST_F(GameMatchTest, LegalMoveTextsOfNoGameAreEmptyAndTheReasonIsLogged) {
+  GameMatch fresh;
+  EXPECT_TRUE(fresh.GetLegalMoveTexts().empty());
+  EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, "legal move texts failed: NullReferenceError: "));
+}
+
+TEST_F(GameMatchTest, PowerTextsShowEachPlayersPowerState) {
+  // Tide's text says whether its once-per-game power is used; Termite's
+  // counts the workers it may still add. Neither is the fixed description.
+  GameSnapshot s = Start("Tide", "Termite");
+  ASSERT_EQ(s.PowerTexts->size(), 3u);
+  EXPECT_FALSE((*s.PowerTexts)[0].has_value());
+  EXPECT_EQ((*s.PowerTexts)[1], std::optional<std::string>("power ready"));
+  EXPECT_EQ((*s.PowerTexts)[2], std::optional<std::string>("workers to place: 2"));
+  EXPECT_NE((*s.PowerTexts)[1], std::optional<std::string>(rules::PowerDefinition::ByName("Tide").Text()));
 }
 
 TEST_F(GameMatchTest, MoveHintsCompleteTheEnteredMoveAndABadTextChangesNothing) {
@@ -267,6 +333,10 @@ INSTANTIATE_TEST_SUITE_P(
     Speeds, SpeedFactorTest,
     ::testing::Values(SpeedCase{600, 7, 1.5}, SpeedCase{-1, 7, 3.0}, SpeedCase{0, 7, 3.0},
                       SpeedCase{150, 6, 1.0}, SpeedCase{150, 5, -1.0},
+                      // Real measurements are used as measured: a fast desktop
+                      // (5,600 moves per second) and a slow device.
+                      SpeedCase{5600, 7, 3.0 * 300 / 5600}, SpeedCase{30000, 7, 3.0 * 300 / 30000},
+                      SpeedCase{6, 6, 0.5 * 300 / 6},
                       // Unmeasured or broken rates keep the level's time.
                       SpeedCase{kNaN, 7, 3.0}, SpeedCase{-kInf, 6, 0.5},
                       // A very fast or very slow device stays within the factor bounds.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "match/eval/ai_evaluator.h"
+#include "classlib/error_text.h"
 #include "classlib/errors.h"
 #include "classlib/log.h"
 #include "classlib/system_random.h"
@@ -166,7 +167,7 @@ PairingGame PairingBuilder::PlayGame(const PairingPair& pair, int game) const {
     outcome.Played = true;
   } catch (const std::exception& e) {
     outcome = PairingGame{};
-    outcome.Error = e.what();
+    outcome.Error = classlib::ErrorText(e);
   }
   return outcome;
 }

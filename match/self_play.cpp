@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "match/eval/ai_evaluator.h"
+#include "classlib/error_text.h"
 #include "classlib/errors.h"
 #include "classlib/log.h"
 #include "classlib/stopwatch.h"
@@ -230,7 +231,8 @@ void AIBenchmark::Run(int gameCount, int engineGames) {
     for (int i = 0; i < gameCount; ++i) MeasurePrimitives();
     for (int i = 0; i < engineGames; ++i) ProfileEngines();
   } catch (const std::exception& e) {
-    classlib::Log::Error(std::string("benchmark ended: ") + e.what());
+    // The statistics gathered so far stay.
+    classlib::Log::Error("benchmark ended: " + classlib::ErrorText(e));
   }
 }
 

@@ -6,6 +6,7 @@
 #include "classlib/json_value.h"
 #include "rules/board/board_geometry.h"
 #include "rules/game_state.h"
+#include "rules/player_power.h"
 #include "rules/powers/power_definition.h"
 
 namespace match {
@@ -144,7 +145,9 @@ GameSnapshot::GameSnapshot(rules::GameState& s) {
       texts->emplace_back();
     } else {
       names->emplace_back(power->Name());
-      texts->emplace_back(power->Text());
+      // The power's state for this player (its flag, counters, choices),
+      // not the fixed description of the power.
+      texts->emplace_back(rules::PlayerPower::DescribeForPlayer(*power, s, p));
     }
   }
   Workers = workers;

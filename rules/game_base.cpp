@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 
+#include "classlib/error_text.h"
 #include "classlib/log.h"
 #include "classlib/text.h"
 #include "classlib/json_value.h"
@@ -139,11 +140,12 @@ void GameBase::ApplyGuarded(int index, const GameAction& action) {
     std::string debug;
     try {
       debug = DebugText();
-    } catch (...) {
+    } catch (const std::exception& listing) {
+      classlib::Log::Error(std::string(kListingFailed) + " " + classlib::ErrorText(listing));
       debug = kListingFailed;
     }
-    classlib::Log::Error(std::string(kFailedAction) + e.what() + "; " + debug);
-    throw ActionFailedError(std::string(kFailedAction) + e.what());
+    classlib::Log::Error(std::string(kFailedAction) + classlib::ErrorText(e) + "; " + debug);
+    throw ActionFailedError(std::string(kFailedAction) + classlib::ErrorText(e));
   }
   std::int64_t key = action.Key(nullptr);
   if (key != -1) PositionKey = key;
@@ -200,7 +202,9 @@ std::string GameBase::DebugText() {
       out += MoveText(i);
       out += kListSeparator;
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    // A move text that cannot be made ends the list with the marker.
+    classlib::Log::Error(std::string(kListingFailed) + " " + classlib::ErrorText(e));
     out += kListingFailed;
   }
   out += kListClose;
@@ -324,7 +328,8 @@ int GameBase::RandomPlayout(std::uint64_t seed) {
       --remaining;
     }
   } catch (const std::exception& e) {
-    classlib::Log::Error(std::string(e.what()));
+    // The playout ends at the failure; the result is that of the position.
+    classlib::Log::Error(classlib::ErrorText(e));
   }
   return ResultFor(start);
 }

@@ -133,7 +133,8 @@ AIEvaluator::AIEvaluator(const rules::GameState&, const classlib::JsonItem& sett
 }
 
 int AIEvaluator::BonusFor(int powerId) const {
-  if (powerId < 0 || powerId >= kPowerCount) return 0;
+  // Ids 89, 90 and those above 91 have no entry in the bonus map.
+  if (powerId < 0 || powerId == 89 || powerId == 90 || powerId > 91) return 0;
   return powerWeights_[U(rules::DefIndexOf(powerId))];
 }
 

@@ -120,7 +120,8 @@ class AIEvaluator : public rules::StateEvaluator {
   std::span<const int> CellValues() const { return cellValues_; }
   // The bonus table, indexed by definition index.
   std::span<const int> PowerWeights() const { return powerWeights_; }
-  // The bonus of a power id: its own entry of the table; 0 for an id that
+  // The bonus of a power id: its own entry of the table; 0 for the ids the
+  // bonus map leaves out (89, 90 and those above 91) and for an id that
   // names no power.
   int BonusFor(int powerId) const;
 

@@ -62,32 +62,6 @@ int Level(const GameState& s, int cell) { return CellCodec::Height(s.Cells[U(cel
 
 bool IsCell(int c) { return c >= 0 && c < 25; }
 
-// The landing cells of a worker that may take several steps in one move:
-// every cell reached by a chain of up to `allowance` legal steps, each onto a
-// free cell, except the start. A breadth-first walk over the rules' step
-// test; it does not apply the per-power path limits of the rules' own
-// multi-step move generator, whose landing mask it stands in for.
-int MultiStepMask(GameState& s, int p, int start, int allowance) {
-  int seen = Bit(start);
-  int frontier = Bit(start);
-  int landed = 0;
-  for (int step = 0; step < allowance && frontier != 0; ++step) {
-    int next = 0;
-    for (int m = frontier; m != 0; m &= m - 1) {
-      const int from = std::countr_zero(static_cast<std::uint32_t>(m));
-      for (int t : s.StepTargetsFrom(p, from)) {
-        if ((seen & Bit(t)) != 0) continue;
-        if (s.CheckStep(p, from, t, true, false, true, false) == -1) continue;
-        seen |= Bit(t);
-        next |= Bit(t);
-      }
-    }
-    landed |= next;
-    frontier = next;
-  }
-  return landed;
-}
-
 // Whether the rules' one-step test, for this player under the move options
 // just prepared, reduces to the direction ban, a free target and the climb
 // limit: none of the options or player flags that add further tests is on.
@@ -197,7 +171,9 @@ ScanCounts ScanPlayer(GameState& s, int p, PlayerScratch& ps, const std::array<i
     if (c < 0) continue;
     bool scan = true;
     if (allowance >= 2) {
-      for (int m = MultiStepMask(s, p, c, allowance); m != 0; m &= m - 1) {
+      // The landing cells of the rules' own multi-step search (no phase: no
+      // move is made).
+      for (int m = s.GenerateWorkerMoves(p, c, false, nullptr, nullptr); m != 0; m &= m - 1) {
         const int t = std::countr_zero(static_cast<std::uint32_t>(m));
         options += 1;
         addReach(i, t, Level(s, t));

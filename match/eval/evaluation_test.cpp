@@ -73,6 +73,20 @@ TEST_F(EvaluationTest, FlagsSwitchOffBonusAndClimb) {
   EXPECT_EQ(s.EvaluateAll()[1], withBonus - 230);
 }
 
+TEST_F(EvaluationTest, PowersOutsideTheBonusMapGetNoBonus) {
+  // Drought (id 93) is a once-per-game power whose own table entry holds a
+  // weight, but its id is not in the bonus map: whether its power is used
+  // changes nothing, while Tide (id 16) loses its bonus.
+  auto gain = [](const char* power) {
+    rules::GameState s = Position(PowerSettings(power, "Plain"), {0, 2}, {20, 22});
+    const int unused = s.EvaluateAll()[1];
+    s.PlayerFlags[1] |= 0x2000;
+    return unused - s.EvaluateAll()[1];
+  };
+  EXPECT_EQ(gain("Drought"), 0);
+  EXPECT_EQ(gain("Tide"), 16 * 137);
+}
+
 // The power term of a power id: the score with the power minus the score of
 // the same position played without it and minus the power's bonus.
 struct TermCase {

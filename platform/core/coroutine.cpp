@@ -85,7 +85,7 @@ class CoroutineScheduler {
       try {
         more = r->body.MoveNext();
       } catch (const std::exception& e) {
-        detail::LogCallbackError("A coroutine", r->host, e.what());
+        detail::LogCallbackError("A coroutine", r->host, classlib::ErrorText(e).c_str());
       } catch (...) {
         detail::LogCallbackError("A coroutine", r->host, "unknown exception");
       }
@@ -225,7 +225,7 @@ void World::ResumeRoutines() {
     try {
       ready = CoroutineScheduler::Ready(*r);
     } catch (const std::exception& e) {
-      LogCallbackError("A coroutine's wait condition", r->host, e.what());
+      LogCallbackError("A coroutine's wait condition", r->host, classlib::ErrorText(e).c_str());
       CoroutineScheduler::Kill(r);
       continue;
     } catch (...) {

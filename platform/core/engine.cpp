@@ -34,7 +34,7 @@ void RunHooks(FramePhase phase) {
       try {
         h.fn();
       } catch (const std::exception& e) {
-        LogCallbackError("A frame hook", nullptr, e.what());
+        LogCallbackError("A frame hook", nullptr, classlib::ErrorText(e).c_str());
       } catch (...) {
         LogCallbackError("A frame hook", nullptr, "unknown exception");
       }

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "classlib/error_text.h"
 #include "classlib/log.h"
 #include "platform/core/device.h"
 #include "platform/core/world.h"
@@ -91,7 +92,7 @@ void Activate(const SceneLoad& load) {
     try {
       if (record.builder) record.builder();
     } catch (const std::exception& e) {
-      classlib::Log::Error("Building scene '" + record.name + "' failed: " + e.what());
+      classlib::Log::Error("Building scene '" + record.name + "' failed: " + classlib::ErrorText(e));
     }
   }
   if (load.mode == LoadSceneMode::Additive) w.activeScene = previousActive;

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "classlib/error_text.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 
@@ -113,7 +114,7 @@ void Guarded(const char* what, const Object* target, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    LogCallbackError(what, target, e.what());
+    LogCallbackError(what, target, classlib::ErrorText(e).c_str());
   } catch (...) {
     LogCallbackError(what, target, "unknown exception");
   }

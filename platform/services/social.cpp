@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "classlib/error_text.h"
 #include "classlib/log.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
@@ -232,7 +233,7 @@ void Social::Update() {
     try {
       f();
     } catch (const std::exception& e) {
-      classlib::Log::Error(std::string("A game service callback threw: ") + e.what());
+      classlib::Log::Error("A game service callback threw: " + classlib::ErrorText(e));
     } catch (...) {
       classlib::Log::Error("A game service callback threw: unknown exception");
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "classlib/error_text.h"
 #include "classlib/log.h"
 #include "platform/core/engine.h"
 #include "platform/render/render.h"
@@ -361,7 +362,7 @@ struct TweenEngine {
         Step(*d, dt, udt);
       } catch (const std::exception& e) {
         // A failing callback ends its tween; the others go on.
-        classlib::Log::Error(std::string("tween ") + std::to_string(d->uniqueId_) + " failed: " + e.what());
+        classlib::Log::Error(std::string("tween ") + std::to_string(d->uniqueId_) + " failed: " + classlib::ErrorText(e));
         Kill(*d);
       } catch (...) {
         classlib::Log::Error("tween " + std::to_string(d->uniqueId_) + " failed: unknown exception");

@@ -238,7 +238,7 @@ TEST_F(LeanTweenTest, ACallbackThatFailsEndsOnlyItsTween) {
   LeanTween::value(go, 0.0f, 1.0f, 1.0f).setOnUpdate([](float) { throw std::runtime_error("boom"); });
   LeanTween::moveX(go, 1.0f, 1.0f);
   Engine::Step(1.0f);
-  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "boom"));
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "failed: runtime_error: boom"));
   EXPECT_FLOAT_EQ(go->transform()->position().x, 1.0f);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "classlib/error_text.h"
 #include "classlib/log.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
@@ -45,7 +46,7 @@ void RunOnGui() {
     try {
       b->OnGUI();
     } catch (const std::exception& e) {
-      classlib::Log::Error(std::string("OnGUI failed: ") + e.what());
+      classlib::Log::Error("OnGUI failed: " + classlib::ErrorText(e));
     }
     if (!s.groups.empty()) {
       classlib::Log::Warning("OnGUI left a layout group open");

@@ -305,7 +305,7 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
       }
       if (!PowerFlag && FlagSet(c, Player)) flagSeen = true;
     }
-  } catch (...) {
+  } catch (const std::exception&) {
     // A failing action: probe again in action order, so that the same error
     // comes out, or the value the ordered probe finds before reaching it.
     scratch.Release();
