@@ -217,7 +217,10 @@ std::string MatchCommandFacade::NewGameCommand(std::string_view command) {
   return Answer(NewGame(kind, level, maxDepth, 0, power1, power2, -1.0, agentTime));
 }
 
-std::string MatchCommandFacade::SaveCommand(std::string_view /*command*/) { return ToJson(); }
+std::string MatchCommandFacade::SaveCommand(std::string_view /*command*/) {
+  RequireGame(CommandNames::kSave);
+  return ToJson();
+}
 
 std::string MatchCommandFacade::LoadCommand(std::string_view command) {
   CheckSavedMatchTypes(ParseCommand(command));
