@@ -40,8 +40,8 @@ struct MatchKeys {
 // plies deep (the depth of the medium level).
 struct SearchLimits {
   static constexpr int kDefaultDepth = 4;
-  // Deepest search a command may ask for without a time limit (about a
-  // second from the opening of a game without powers).
+  // Deepest search a command may ask for without a time limit (a
+  // few seconds from the opening of a game, with or without powers).
   static constexpr int kMaxDepthWithoutTime = 10;
   // Deepest search a command may ask for with a time limit.
   static constexpr int kMaxDepth = 64;
