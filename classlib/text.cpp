@@ -88,6 +88,66 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+namespace {
+
+// Length of the valid UTF-8 sequence at text[i], or 0 when the byte there
+// starts none.
+size_t ValidSequenceLength(std::string_view text, size_t i) {
+  size_t next = i;
+  const char32_t c = DecodeOne(text, next);
+  if (c == kReplacementChar && text.substr(i, 3) != "\xEF\xBF\xBD") return 0;
+  return next - i;
+}
+
+}  // namespace
+
+size_t FirstInvalidUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t length = ValidSequenceLength(text, i);
+    if (length == 0) return i;
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
+std::string EchoText(std::string_view text, size_t maxChars) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  size_t i = 0;
+  size_t chars = 0;
+  while (i < text.size()) {
+    if (chars == maxChars) {
+      out += "...";
+      break;
+    }
+    const auto b = static_cast<unsigned char>(text[i]);
+    const size_t length = ValidSequenceLength(text, i);
+    if (length == 0) {
+      out += "\\x";
+      out.push_back(kHex[b >> 4]);
+      out.push_back(kHex[b & 0xF]);
+      ++i;
+    } else if (b < 0x20 || b == 0x7F) {
+      switch (b) {
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+          out += "\\u00";
+          out.push_back(kHex[b >> 4]);
+          out.push_back(kHex[b & 0xF]);
+      }
+      ++i;
+    } else {
+      out.append(text.substr(i, length));
+      i += length;
+    }
+    ++chars;
+  }
+  return out;
+}
+
 std::string EncodeUtf8(std::u32string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -25,6 +25,14 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // Number of code points / UTF-16 code units of a UTF-8 text.
 size_t CodePointCount(std::string_view text);
 size_t Utf16Length(std::string_view text);
+// Byte position of the first byte that does not start a valid UTF-8
+// sequence, or npos when the whole text is valid UTF-8.
+size_t FirstInvalidUtf8(std::string_view text);
+// Outside input made fit to quote in a message: at most maxChars code points
+// (then "..."), each control character written as an escape (\n, \t, \u0000)
+// and each byte that is not UTF-8 as \xFF. The result is one line of valid
+// UTF-8 without zero bytes, so no reader cuts or garbles the message.
+std::string EchoText(std::string_view text, size_t maxChars = 60);
 
 // --- character classes (code points) -----------------------------------------
 // Unicode White_Space: U+0009..U+000D, U+0020, U+0085, U+00A0, U+1680,

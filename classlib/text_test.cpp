@@ -75,5 +75,37 @@ TEST(TextTest, StableHashIsFixed) {
   EXPECT_NE(StableHash("ab"), StableHash("ba"));
 }
 
+TEST(TextTest, Utf8CheckAndEchoText) {
+  EXPECT_EQ(FirstInvalidUtf8(""), std::string::npos);
+  EXPECT_EQ(FirstInvalidUtf8("a\xC3\xA9\xEF\xBF\xBD\xF0\x9F\x98\x80"), std::string::npos);  // U+FFFD is valid
+  EXPECT_EQ(FirstInvalidUtf8("ab\xFF"), 2u);
+  EXPECT_EQ(FirstInvalidUtf8("a\xC3"), 1u);            // truncated
+  EXPECT_EQ(FirstInvalidUtf8("\xC0\xAF"), 0u);         // overlong
+  EXPECT_EQ(FirstInvalidUtf8("x\xED\xA0\x80"), 1u);    // surrogate
+  EXPECT_EQ(FirstInvalidUtf8("\xF4\x90\x80\x80"), 0u); // above U+10FFFF
+
+  const struct {
+    std::string in;
+    std::size_t max;
+    std::string out;
+  } cases[] = {
+      {"a1->b2", 60, "a1->b2"},
+      {std::string("a\0b", 3), 60, "a\\u0000b"},
+      {"line\nnext\ttab\r\x7F", 60, "line\\nnext\\ttab\\r\\u007F"},
+      {"\xFFok\xC3", 60, "\\xFFok\\xC3"},
+      {"\xC3\xA9t\xC3\xA9", 60, "\xC3\xA9t\xC3\xA9"},
+      {"abcdef", 3, "abc..."},
+      {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", 2, "\xE2\x82\xAC\xE2\x82\xAC..."},  // cut between characters
+      {"abc", 3, "abc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    const std::string echo = EchoText(c.in, c.max);
+    EXPECT_EQ(echo, c.out);
+    EXPECT_EQ(FirstInvalidUtf8(echo), std::string::npos);
+    EXPECT_EQ(echo.find('\0'), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace classlib

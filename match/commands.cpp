@@ -1,10 +1,14 @@
 #include "match/commands.h"
 
 #include <array>
+#include <iterator>
 
 #include "classlib/errors.h"
-#include "match/match_json.h"
+#include "classlib/formats.h"
 #include "classlib/json_value.h"
+#include "classlib/text.h"
+#include "match/match_json.h"
+#include "rules/game_state.h"
 
 namespace match {
 
@@ -28,6 +32,101 @@ classlib::JsonItem ParseCommand(std::string_view command) {
   return tree;
 }
 
+// The parser would read bytes that are not UTF-8 as replacement characters and
+// so change the texts of a command without a word; such a command is refused,
+// and so is a zero byte, which would cut the error text that quotes it (a text
+// holds the zero character as \u0000).
+void RequireUtf8(std::string_view command) {
+  const std::size_t zero = command.find('\0');
+  if (zero != std::string_view::npos) {
+    throw classlib::FormatError("a command may not hold the byte 0 (byte " + std::to_string(zero + 1) +
+                                "); a text writes the zero character as \\u0000");
+  }
+  const std::size_t bad = classlib::FirstInvalidUtf8(command);
+  if (bad == std::string_view::npos) return;
+  // The quoted piece starts a little before the byte, on a character's start.
+  std::size_t from = bad > 20 ? bad - 20 : 0;
+  while (from > 0 && (static_cast<unsigned char>(command[from]) & 0xC0) == 0x80) --from;
+  throw classlib::FormatError("a command must be UTF-8 text, but byte " + std::to_string(bad + 1) +
+                              " is not: " + (from > 0 ? "..." : "") +
+                              classlib::EchoText(command.substr(from), 40));
+}
+
+std::string LevelNames() {
+  std::string out;
+  for (const AiLevel* l : AiLevel::All()) {
+    if (!out.empty()) out += ", ";
+    out += l->Name();
+  }
+  return out;
+}
+
+// The level of a new-game command: a level word or name, or a level number.
+// Absent, null or the empty text: no level.
+const AiLevel* ReadLevel(const classlib::JsonItem& tree) {
+  const classlib::JsonItem found = classlib::JsonValue::Get(tree, MatchKeys::kLevel);
+  const std::string expected = "a level name (" + LevelNames() + ") or a level number from 0 to " +
+                               std::to_string(AiLevel::kCount - 1);
+  if (found.IsNull()) return nullptr;
+  if (found.IsText()) {
+    const std::string& word = found.AsText();
+    if (word.empty()) return nullptr;
+    for (std::size_t i = 0; i < std::size(MatchCommandFacade::kLevelWords); ++i) {
+      if (word == MatchCommandFacade::kLevelWords[i]) {
+        return &AiLevel::Level(MatchCommandFacade::kLevelOfWord[i]);
+      }
+    }
+    if (const AiLevel* level = AiLevel::Find(word)) return level;
+  } else if (const std::optional<int32_t> number = found.ReadInt32()) {
+    if (*number >= 0 && *number < AiLevel::kCount) return &AiLevel::Level(*number);
+  }
+  throw classlib::ArgumentError(std::string(MatchKeys::kLevel) + " must be " + expected + ", not " +
+                                DescribeJsonValue(found));
+}
+
+// The search limits of a new game. Each given value must lie in its range;
+// without a level the search must end: a depth without a time may not pass
+// kMaxDepthWithoutTime, and no limit at all gives the default depth.
+void CheckLimits(const AiLevel* level, int& maxDepth, double& agentTime, bool depthGiven,
+                 bool timeGiven) {
+  using L = SearchLimits;
+  if (depthGiven && maxDepth != L::kNoDepth && (maxDepth < 1 || maxDepth > L::kMaxDepth)) {
+    throw classlib::ArgumentError(std::string(MatchKeys::kMaxDepth) + " must be a whole number from 1 to " +
+                                  std::to_string(L::kMaxDepth) + ", or -1 for no depth limit, not " +
+                                  std::to_string(maxDepth));
+  }
+  if (timeGiven && agentTime != L::kNoTime && !(agentTime > 0.0 && agentTime <= L::kMaxAgentTime)) {
+    throw classlib::ArgumentError(std::string(MatchKeys::kAgentTime) +
+                                  " must be a number of seconds above 0 and at most " +
+                                  classlib::FormatGeneral(L::kMaxAgentTime, 15) +
+                                  ", or -1 for no time limit, not " + classlib::FormatGeneral(agentTime, 15));
+  }
+  if (level != nullptr || agentTime != L::kNoTime) return;
+  if (!depthGiven) {
+    maxDepth = L::kDefaultDepth;
+    return;
+  }
+  if (maxDepth == L::kNoDepth || maxDepth > L::kMaxDepthWithoutTime) {
+    throw classlib::ArgumentError(
+        "without a level or an agentTime the search needs a depth limit: " +
+        std::string(MatchKeys::kMaxDepth) + " must be from 1 to " +
+        std::to_string(L::kMaxDepthWithoutTime) + " (deeper searches need an agentTime), not " +
+        std::to_string(maxDepth));
+  }
+}
+
+// The type checks of the load command's entries that the lenient reading of
+// a saved match would otherwise pass over.
+void CheckSavedMatchTypes(const classlib::JsonItem& tree) {
+  for (std::string_view key : {MatchKeys::kAgentKind, MatchKeys::kLevel, MatchKeys::kFormat}) {
+    ReadText(tree, key);
+  }
+  ReadWholeNumber(tree, MatchKeys::kMaxDepth);
+  for (std::string_view key : {MatchKeys::kAgentTime, MatchKeys::kDeviceSpeed, MatchKeys::kRandomness}) {
+    ReadNumber(tree, key);
+  }
+}
+
 classlib::JsonList TextsToList(const std::vector<std::string>& texts) {
   classlib::JsonList list;
   for (const std::string& t : texts) list.Add(classlib::JsonItem(t));
@@ -42,7 +141,14 @@ int CommandNames::ByName(std::string_view name) {
   for (std::size_t i = 0; i < kNames.size(); ++i) {
     if (kNames[i] == name) return static_cast<int>(i);
   }
-  throw classlib::KeyNotFoundError("unknown command '" + std::string(name) + "'");
+  std::string known;
+  for (std::string_view n : kNames) known += (known.empty() ? "" : ", ") + std::string(n);
+  if (name.empty()) {
+    throw classlib::KeyNotFoundError("a command object names its command under the key \"" +
+                                     std::string(MatchKeys::kCommand) + "\" (one of " + known + ")");
+  }
+  throw classlib::KeyNotFoundError("unknown command '" + classlib::EchoText(name, 40) + "' (the commands are " +
+                                   known + ")");
 }
 
 std::vector<std::string> CommandNames::AllNames() {
@@ -52,8 +158,9 @@ std::vector<std::string> CommandNames::AllNames() {
 }
 
 std::string MatchCommandFacade::Execute(std::string_view command) {
+  RequireUtf8(command);
   const classlib::JsonItem tree = ParseCommand(command);
-  const std::string name = classlib::JsonValue::GetString(tree, MatchKeys::kCommand, "");
+  const std::string name = ReadText(tree, MatchKeys::kCommand).value_or("");
   const int member = CommandNames::ByName(name);
   int caseNumber = -1;
   for (std::size_t i = 0; i < kCaseTexts.size(); ++i) {
@@ -81,22 +188,23 @@ std::string MatchCommandFacade::Execute(std::string_view command) {
 
 std::string MatchCommandFacade::NewGameCommand(std::string_view command) {
   const classlib::JsonItem tree = ParseCommand(command);
-  const int maxDepth = classlib::JsonValue::GetInt(tree, MatchKeys::kMaxDepth, -1);
-  const double agentTime = classlib::JsonValue::GetDouble(tree, MatchKeys::kAgentTime, -1.0);
-  const std::string kindWord = classlib::JsonValue::GetString(tree, MatchKeys::kAgentKind, "");
+  const std::optional<int> depthEntry = ReadWholeNumber(tree, MatchKeys::kMaxDepth);
+  const std::optional<double> timeEntry = ReadNumber(tree, MatchKeys::kAgentTime);
+  int maxDepth = depthEntry.value_or(SearchLimits::kNoDepth);
+  double agentTime = timeEntry.value_or(SearchLimits::kNoTime);
+  const std::string kindWord = ReadText(tree, MatchKeys::kAgentKind).value_or("");
   const AgentKind* kind = nullptr;
   if (kindWord == kKindWords[0]) kind = &AgentKind::Kind0();
   else if (kindWord == kKindWords[1]) kind = &AgentKind::Kind1();
-  const std::string levelWord = classlib::JsonValue::GetString(tree, MatchKeys::kLevel, "");
-  const AiLevel* level = nullptr;
-  for (int i = 0; i < 5; ++i) {
-    if (levelWord == kLevelWords[i]) {
-      level = &AiLevel::Level(kLevelOfWord[i]);
-      break;
-    }
-  }
-  const auto powers = classlib::JsonValue::GetList<std::string>(tree, MatchKeys::kPowerNames);
+  const AiLevel* level = ReadLevel(tree);
+  CheckLimits(level, maxDepth, agentTime, depthEntry.has_value(), timeEntry.has_value());
+  const auto powers = ReadTextList(tree, MatchKeys::kPowerNames, "power names");
   if (!powers) throw classlib::NullReferenceError("the new-game command has no power-name list");
+  if (powers->size() > 2) {
+    throw classlib::ArgumentError(std::string(MatchKeys::kPowerNames) +
+                                  " takes at most two power names, one for each player, not " +
+                                  std::to_string(powers->size()));
+  }
   if (kind == nullptr) {
     throw classlib::NullReferenceError("the new-game command names no agent kind ('" +
                                        std::string(kKindWords[0]) + "' or '" +
@@ -109,15 +217,19 @@ std::string MatchCommandFacade::NewGameCommand(std::string_view command) {
   return Answer(NewGame(kind, level, maxDepth, 0, power1, power2, -1.0, agentTime));
 }
 
-std::string MatchCommandFacade::SaveCommand(std::string_view /*command*/) { return ToJson(); }
+std::string MatchCommandFacade::SaveCommand(std::string_view /*command*/) {
+  RequireGame(CommandNames::kSave);
+  return ToJson();
+}
 
 std::string MatchCommandFacade::LoadCommand(std::string_view command) {
+  CheckSavedMatchTypes(ParseCommand(command));
   return Answer(FromJson(command));
 }
 
 std::string MatchCommandFacade::PlayCommand(std::string_view command) {
   const classlib::JsonItem tree = ParseCommand(command);
-  return Answer(PlayMove(classlib::JsonValue::GetString(tree, MatchKeys::kMove, "")));
+  return Answer(PlayMove(ReadText(tree, MatchKeys::kMove).value_or("")));
 }
 
 std::string MatchCommandFacade::UndoCommand(std::string_view /*command*/) { return Answer(Undo()); }
@@ -130,10 +242,11 @@ std::string MatchCommandFacade::SnapshotCommand(std::string_view /*command*/) {
 
 std::string MatchCommandFacade::PreviewCommand(std::string_view command) {
   const classlib::JsonItem tree = ParseCommand(command);
-  return Answer(PreviewMove(classlib::JsonValue::GetString(tree, MatchKeys::kMove, "")));
+  return Answer(PreviewMove(ReadText(tree, MatchKeys::kMove).value_or("")));
 }
 
 std::string MatchCommandFacade::LegalMovesCommand(std::string_view /*command*/) {
+  RequireGame(CommandNames::kLegalMoves);
   classlib::JsonList list;
   for (const LegalMoveText& m : GetLegalMoveTexts()) {
     classlib::JsonObject entry;
@@ -150,14 +263,14 @@ std::string MatchCommandFacade::HistoryCommand(std::string_view /*command*/) {
 
 std::string MatchCommandFacade::ReplayCommand(std::string_view command) {
   const classlib::JsonItem tree = ParseCommand(command);
-  const auto moves = classlib::JsonValue::GetList<std::string>(tree, MatchKeys::kHistory);
+  const auto moves = ReadTextList(tree, MatchKeys::kHistory, "move texts");
   if (!moves) throw classlib::NullReferenceError("the replay command has no move history");
   return Answer(ReplayMoves(*moves));
 }
 
 std::string MatchCommandFacade::RegisterCommand(std::string_view command) {
   const classlib::JsonItem tree = ParseCommand(command);
-  if (const auto data = classlib::JsonValue::GetList<std::string>(tree, MatchKeys::kUserData)) {
+  if (const auto data = ReadTextList(tree, MatchKeys::kUserData, "texts")) {
     for (const std::string& text : *data) AddUserData(text);
   }
   return classlib::JsonValue::Serialize(classlib::JsonItem(TextsToList(ListFilteredPowers())));
@@ -165,7 +278,7 @@ std::string MatchCommandFacade::RegisterCommand(std::string_view command) {
 
 std::string MatchCommandFacade::PowerInfoCommand(std::string_view command) {
   const classlib::JsonItem tree = ParseCommand(command);
-  const std::string name = classlib::JsonValue::GetString(tree, MatchKeys::kPowerName, "");
+  const std::string name = ReadText(tree, MatchKeys::kPowerName).value_or("");
   if (name.empty()) return std::string();
   const std::optional<PowerInfo> info = GetPowerInfo(name);
   return classlib::JsonValue::Serialize(info ? classlib::JsonItem(info->ToJson()) : classlib::JsonItem());
@@ -173,7 +286,7 @@ std::string MatchCommandFacade::PowerInfoCommand(std::string_view command) {
 
 std::string MatchCommandFacade::CombinationCommand(std::string_view command) {
   const classlib::JsonItem tree = ParseCommand(command);
-  const auto names = classlib::JsonValue::GetList<std::string>(tree, MatchKeys::kPowerNames);
+  const auto names = ReadTextList(tree, MatchKeys::kPowerNames, "power names");
   if (!names || names->empty()) return std::string();
   return CheckPowerCombination(&*names);
 }
@@ -182,15 +295,37 @@ std::string MatchCommandFacade::FormatNameCommand(std::string_view /*command*/) 
   return GetFormatName();
 }
 
+void MatchCommandFacade::RequireGame(std::string_view commandName) const {
+  if (!IsPlayable()) {
+    throw classlib::InvalidOperationError(std::string(commandName) +
+                                          " needs a game: start one with newGame or load one");
+  }
+}
+
+void MatchCommandFacade::RequireAgentTurn(std::string_view commandName) {
+  RequireGame(commandName);
+  if (Agent() == nullptr) {
+    throw classlib::InvalidOperationError(std::string(commandName) +
+                                          " needs a computer player, and this match has none");
+  }
+  if (CurrentState()->IsGameOver()) {
+    throw classlib::InvalidOperationError("the game is over: there is no move for the computer to choose");
+  }
+}
+
 std::string MatchCommandFacade::RankedAgentMoveCommand(std::string_view /*command*/) {
-  const std::vector<RankedMove> records = RequestAgentMoveRanked(nullptr);
+  RequireAgentTurn(CommandNames::kRankedAgentMove);
+  const std::vector<RankedMove> records = RankAgentMoves(nullptr);
   classlib::JsonList list;
   for (const RankedMove& r : records) list.Add(classlib::JsonItem(r.ToJson()));
   return classlib::JsonValue::Serialize(classlib::JsonItem(list));
 }
 
 std::string MatchCommandFacade::AgentMoveCommand(std::string_view /*command*/) {
-  return RequestAgentMoveWith(nullptr).value_or(std::string());
+  RequireAgentTurn(CommandNames::kAgentMove);
+  std::string move = ChooseAgentMove(nullptr);
+  if (move.empty()) throw classlib::InvalidOperationError("the computer found no move");
+  return move;
 }
 
 }  // namespace match

@@ -38,15 +38,18 @@ class CommandNames {
 class MatchCommandFacade : public GameMatch {
  public:
   // The agent-kind words (kind 0, kind 1) and the level words, tested in
-  // this order, of the new-game command.
+  // this order, of the new-game command; the other level names and the level
+  // numbers are accepted too.
   static constexpr std::string_view kKindWords[2] = {"iterative", "aspiration"};
   static constexpr std::string_view kLevelWords[5] = {"medium", "hard", "master", "expert",
                                                       "steady"};
   static constexpr int kLevelOfWord[5] = {3, 5, 7, 6, 4};
 
   // Parses and runs one command. Errors reach the caller: a text that is not
-  // JSON (FormatError), an unknown command (KeyNotFoundError), the match's
-  // own errors (an illegal move, a broken saved match).
+  // UTF-8 or not JSON (FormatError), an unknown command (KeyNotFoundError), an
+  // entry of the wrong type or out of its range (ArgumentError), the match's
+  // own errors (an illegal move, a broken saved match). The commands, their
+  // entries and answers are described in JSON-COMMANDS.md.
   std::string Execute(std::string_view command);
 
   virtual std::string NewGameCommand(std::string_view command);
@@ -67,8 +70,16 @@ class MatchCommandFacade : public GameMatch {
   virtual std::string CombinationCommand(std::string_view command);
   virtual std::string FormatNameCommand(std::string_view command);
   virtual std::string RankedAgentMoveCommand(std::string_view command);
-  // The move text, or the empty text when the agent found none.
+  // The move text. Without a game, without an agent, after the game's end or
+  // when the agent fails, classlib::InvalidOperationError or the agent's own
+  // error (the ranked command likewise).
   virtual std::string AgentMoveCommand(std::string_view command);
+
+ private:
+  // classlib::InvalidOperationError naming the command when the match has no
+  // game, or (for the agent's commands) no agent or a finished game.
+  void RequireGame(std::string_view commandName) const;
+  void RequireAgentTurn(std::string_view commandName);
 };
 
 }  // namespace match

@@ -4,6 +4,7 @@
 
 #include "classlib/errors.h"
 #include "classlib/log.h"
+#include "classlib/text.h"
 #include "match/match_json.h"
 #include "classlib/json_value.h"
 #include "rules/game_state.h"
@@ -111,9 +112,169 @@ TEST_F(CommandTest, DirectOnlyHandlers) {
   EXPECT_EQ(*facade_.UserData(), (std::vector<std::string>{"u1", "u2"}));
 }
 
-TEST_F(CommandTest, RankedMovesOfAMatchWithoutAgentAreAnEmptyList) {
-  EXPECT_EQ(classlib::JsonValue::ParseOrThrow(facade_.RankedAgentMoveCommand("{}")).AsList().Size(), 0u);
-  EXPECT_EQ(facade_.AgentMoveCommand("{}"), "");
+// The agent's commands fail as failures: before a game, without an agent and
+// after the game's end, with the reason; the match's own requests keep their
+// empty answers and log the error with its kind.
+TEST_F(CommandTest, AgentCommandsWithoutAnAgentFailWithTheReason) {
+  for (const char* c : {R"({"command":"agentMove"})", R"({"command":"rankedAgentMove"})",
+                        R"({"command":"legalMoves"})"}) {
+    SCOPED_TRACE(c);
+    try {
+      facade_.Execute(c);
+      ADD_FAILURE() << "answered without a game";
+    } catch (const classlib::InvalidOperationError& e) {
+      EXPECT_NE(std::string(e.what()).find("needs a game"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(facade_.RequestAgentMove(), std::nullopt);
+  EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, "NullReferenceError: the match has no"));
+  EXPECT_TRUE(facade_.RequestAgentMoveDetailed().empty());
+  log_.Clear();
+  EXPECT_TRUE(facade_.GetLegalMoveTexts().empty());
+  EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, "NullReferenceError: the match has no game"));
+
+  NewGame();
+  facade_.ReplaceAgent(nullptr);
+  EXPECT_THROW(facade_.Execute(R"({"command":"agentMove"})"), classlib::InvalidOperationError);
+  EXPECT_THROW(facade_.Execute(R"({"command":"rankedAgentMove"})"), classlib::InvalidOperationError);
+}
+
+TEST_F(CommandTest, AgentCommandsAfterTheGameEndedFail) {
+  facade_.Execute(R"({"command":"newGame","agentKind":"iterative","maxDepth":1,"powers":[]})");
+  facade_.ReplaceAgent(std::make_unique<RandomAgent>());
+  for (int ply = 0; ply < 400 && !facade_.CurrentState()->IsGameOver(); ++ply) {
+    facade_.PlayMove(*facade_.RequestAgentMove());
+  }
+  ASSERT_TRUE(facade_.CurrentState()->IsGameOver());
+  try {
+    facade_.Execute(R"({"command":"agentMove"})");
+    ADD_FAILURE() << "answered after the game's end";
+  } catch (const classlib::InvalidOperationError& e) {
+    EXPECT_NE(std::string(e.what()).find("the game is over"), std::string::npos) << e.what();
+  }
+}
+
+// Every level name of the level table and every level number is a level; a
+// level-less game without limits searches the default depth, so an agent
+// request always ends.
+TEST_F(CommandTest, LevelsByNameAndNumberAndTheDefaultLimit) {
+  for (const AiLevel* level : AiLevel::All()) {
+    SCOPED_TRACE(level->Name());
+    facade_.Execute(R"({"command":"newGame","agentKind":"iterative","powers":[],"level":")" +
+                    level->Name() + R"("})");
+    EXPECT_EQ(facade_.GetAiLevel(), level);
+    facade_.Execute(R"({"command":"newGame","agentKind":"iterative","powers":[],"level":)" +
+                    std::to_string(level->Index()) + "}");
+    EXPECT_EQ(facade_.GetAiLevel(), level);
+  }
+  for (const char* c : {R"({"command":"newGame","agentKind":"iterative","powers":[]})",
+                        R"({"command":"newGame","agentKind":"aspiration","powers":[],"level":""})",
+                        R"({"command":"newGame","agentKind":"iterative","powers":[],"level":null})"}) {
+    SCOPED_TRACE(c);
+    facade_.Execute(c);
+    EXPECT_EQ(facade_.GetAiLevel(), nullptr);
+    ASSERT_EQ(facade_.MaxDepth(), SearchLimits::kDefaultDepth);
+    EXPECT_EQ(facade_.AgentTime(), SearchLimits::kNoTime);
+    EXPECT_TRUE(facade_.IsLegal(facade_.Execute(R"({"command":"agentMove"})")));
+  }
+  // A time alone limits the search; so does a depth alone within its bound.
+  facade_.Execute(R"({"command":"newGame","agentKind":"iterative","powers":[],"agentTime":0.05})");
+  EXPECT_EQ(facade_.MaxDepth(), SearchLimits::kNoDepth);
+  EXPECT_TRUE(facade_.IsLegal(facade_.Execute(R"({"command":"agentMove"})")));
+  facade_.Execute(
+      R"({"command":"newGame","agentKind":"iterative","powers":[],"maxDepth":64,"agentTime":0.05})");
+  EXPECT_TRUE(facade_.IsLegal(facade_.Execute(R"({"command":"agentMove"})")));
+  facade_.Execute(R"({"command":"newGame","agentKind":"iterative","powers":[],"maxDepth":10})");
+  EXPECT_EQ(facade_.MaxDepth(), 10);
+}
+
+// A wrong type or a value out of range is refused with the key and what it
+// takes, before the match changes; no setting starts a search without end.
+TEST_F(CommandTest, WrongTypesAndEndlessSearchesAreRefused) {
+  NewGame();
+  facade_.Execute(R"({"command":"play","move":"c3"})");
+  const std::string saved = facade_.ToJson();
+  const std::string ng = R"({"command":"newGame","agentKind":"iterative",)";
+  const struct {
+    std::string command;
+    std::string message;
+  } cases[] = {
+      {ng + R"("powers":[],"maxDepth":"4"})", "maxDepth must be a whole number, not the text \"4\""},
+      {ng + R"("powers":[],"maxDepth":4.5})", "maxDepth must be a whole number, not the number 4.5"},
+      {ng + R"("powers":[],"maxDepth":true})", "maxDepth must be a whole number, not true"},
+      {ng + R"("powers":[],"agentTime":"1"})", "agentTime must be a number, not the text \"1\""},
+      {ng + R"("powers":[],"level":"ultra"})", "level must be a level name (novice, easy, casual"},
+      {ng + R"("powers":[],"level":8})", "or a level number from 0 to 7, not the number 8"},
+      {ng + R"("powers":[],"level":[3]})", "level must be a level name"},
+      {ng + R"("powers":"Magnet"})", "powers must be a list of power names, not the text \"Magnet\""},
+      {ng + R"("powers":["Plain",3]})", "powers must be a list of power names, but entry 2 is the number 3"},
+      {ng + R"("powers":["Plain","Plain","Magnet"]})", "powers takes at most two power names"},
+      {R"({"command":"newGame","agentKind":1,"powers":[]})", "agentKind must be a text, not the number 1"},
+      {ng + R"("powers":[],"maxDepth":0})", "maxDepth must be a whole number from 1 to 64"},
+      {ng + R"("powers":[],"maxDepth":-5,"agentTime":1})", "maxDepth must be a whole number from 1 to 64"},
+      {ng + R"("powers":[],"maxDepth":1000})", "maxDepth must be a whole number from 1 to 64"},
+      {ng + R"("powers":[],"maxDepth":-1})", "needs a depth limit: maxDepth must be from 1 to 10"},
+      {ng + R"("powers":[],"maxDepth":11})", "needs a depth limit"},
+      {ng + R"("powers":[],"agentTime":0})", "agentTime must be a number of seconds above 0"},
+      {ng + R"("powers":[],"agentTime":-3})", "agentTime must be a number of seconds above 0"},
+      {ng + R"("powers":[],"agentTime":1e9})", "at most 600"},
+      {R"({"command":"play","move":5})", "move must be a text, not the number 5"},
+      {R"({"command":"preview","move":["a1"]})", "move must be a text, not a list"},
+      {R"({"command":"replay","history":"a1"})", "history must be a list of move texts, not the text"},
+      {R"({"command":"replay","history":[{"m":1}]})", "entry 1 is an object"},
+      {R"({"command":"combination","powers":"Plain"})", "powers must be a list of power names"},
+      {R"({"command":5})", "command must be a text, not the number 5"},
+      {R"({"command":"load","agentKind":"iterative","powers":[],"history":[],"maxDepth":"4"})",
+       "maxDepth must be a whole number"},
+      {R"({"command":"load","agentKind":"iterative","powers":"Plain","history":[]})",
+       "powers must be a list of power names"},
+      {R"({"command":"load","agentKind":"iterative","powers":[],"history":"c3"})",
+       "history must be a list of move texts"},
+      {R"({"command":"load","agentKind":"iterative","powers":[],"history":[],"level":5})",
+       "level must be a text, not the number 5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    try {
+      facade_.Execute(c.command);
+      ADD_FAILURE() << "accepted";
+    } catch (const classlib::ArgumentError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(facade_.ToJson(), saved);
+  }
+  EXPECT_THROW(facade_.RegisterCommand(R"({"userData":"u1"})"), classlib::ArgumentError);
+  EXPECT_THROW(facade_.PowerInfoCommand(R"({"power":7})"), classlib::ArgumentError);
+}
+
+// Echoed input is shortened and escaped, so no zero character cuts an error
+// text; bytes that are not UTF-8 are refused with their place, not replaced.
+TEST_F(CommandTest, EchoedInputIsShortAndEscaped) {
+  NewGame();
+  const auto message = [&](const std::string& command) {
+    try {
+      facade_.Execute(command);
+    } catch (const classlib::Error& e) {
+      return std::string(e.what());
+    }
+    ADD_FAILURE() << "accepted " << command;
+    return std::string();
+  };
+  const std::string zero = message(R"({"command":"play","move":"a\u0000bc"})");
+  EXPECT_NE(zero.find("Illegal move: a\\u0000bc is not a legal move"), std::string::npos) << zero;
+  const std::string longName = message(R"({"command":")" + std::string(300, 'x') + R"("})");
+  EXPECT_NE(longName.find("unknown command '" + std::string(40, 'x') + "...'"), std::string::npos);
+  EXPECT_LT(longName.size(), 300u);
+  const std::string longMove = message(R"({"command":"play","move":")" + std::string(5000, 'q') + R"("})");
+  EXPECT_EQ(longMove.find(std::string(100, 'q')), std::string::npos);
+
+  const std::string bad = message("{\"command\":\"play\",\"move\":\"\xff\xfe\"}");
+  EXPECT_NE(bad.find("must be UTF-8 text, but byte 27 is not"), std::string::npos) << bad;
+  EXPECT_NE(bad.find("\\xFF\\xFE"), std::string::npos) << bad;
+  EXPECT_EQ(classlib::FirstInvalidUtf8(bad), std::string::npos);
+  const std::string nul = message(std::string("{\"command\":\"pl\0ay\"}", 19));
+  EXPECT_NE(nul.find("may not hold the byte 0 (byte 15)"), std::string::npos) << nul;
+  EXPECT_EQ(facade_.GetHistoryCopy(), std::vector<std::string>{});
 }
 
 TEST(RankedMoveJson, EntriesInOrder) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <typeinfo>
 #include <utility>
 
 #include "match/eval/ai_evaluator.h"
@@ -13,6 +14,7 @@
 #include "rules/views/player_view.h"
 #include "classlib/json_value.h"
 #include "classlib/number_formats.h"
+#include "classlib/random_util.h"
 #include "rules/board/board_geometry.h"
 #include "rules/game_state.h"
 #include "rules/powers/combinations.h"
@@ -37,6 +39,12 @@ GameMatch::ControllerLookup& LookupSlot() {
   return lookup;
 }
 
+// A failure that an empty answer stands for, logged with its kind and message
+// (logged rather than printed: standard output may carry a protocol).
+void LogCaught(std::string_view what, const std::exception& e) {
+  // Logged rather than printed: standard output may carry a protocol.
+  classlib::Log::Error(std::string(what) + " failed: " + classlib::ErrorText(e));
+}
 
 // The rules engine's names of its action types.
 const char* ActionTypeName(rules::ActionClass c) {
@@ -307,8 +315,7 @@ std::vector<LegalMoveText> GameMatch::GetLegalMoveTexts() {
       out.push_back({a->Describe(s), ActionTypeName(a->Class())});
     }
   } catch (const std::exception& e) {
-    // The list is empty when it cannot be made; the log says why.
-    classlib::Log::Error("legal move texts failed: " + classlib::ErrorText(e));
+    LogCaught("listing the legal moves", e);
     return {};
   }
   return out;
@@ -326,40 +333,48 @@ bool GameMatch::IsLegal(std::string_view text) {
 
 // --- the agent ---------------------------------------------------------------------
 
+std::string GameMatch::ChooseAgentMove(SearchMonitor* monitor) {
+  if (!agent_) throw classlib::NullReferenceError("the match has no agent");
+  return agent_->ChooseMove(monitor, Current(), initialState_.get());
+}
+
+std::vector<RankedMove> GameMatch::RankAgentMoves(SearchMonitor* monitor) {
+  if (!agent_) throw classlib::NullReferenceError("the match has no agent");
+  rules::GameState& s = Current();
+  const std::string chosen = agent_->ChooseMove(monitor, s, initialState_.get());
+  const int chosenIndex = s.IndexOfMoveText(chosen);
+  std::vector<std::optional<RootMoveRecord>> children = agent_->RootChildren();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (children[i] && children[i]->Move == chosenIndex) {
+      if (i != 0) std::swap(children[0], children[i]);
+      break;
+    }
+  }
+  std::vector<RankedMove> result;
+  for (const auto& node : children) {
+    if (!node) continue;
+    result.push_back({s.MoveText(node->Move), node->SecondCount,
+                      static_cast<double>(node->LogScore)});
+  }
+  return result;
+}
+
 std::optional<std::string> GameMatch::RequestAgentMoveWith(SearchMonitor* monitor) {
   try {
-    if (!agent_) throw classlib::NullReferenceError("the match has no agent");
-    return agent_->ChooseMove(monitor, Current(), initialState_.get());
+    return ChooseAgentMove(monitor);
   } catch (const std::exception& e) {
-    // Logged rather than printed: standard output may carry a protocol.
-    classlib::Log::Error("agent move failed: " + classlib::ErrorText(e));
+    LogCaught("agent move", e);
     return std::nullopt;
   }
 }
 
 std::vector<RankedMove> GameMatch::RequestAgentMoveRanked(SearchMonitor* monitor) {
-  std::vector<RankedMove> result;
   try {
-    if (!agent_) throw classlib::NullReferenceError("the match has no agent");
-    rules::GameState& s = Current();
-    const std::string chosen = agent_->ChooseMove(monitor, s, initialState_.get());
-    const int chosenIndex = s.IndexOfMoveText(chosen);
-    std::vector<std::optional<RootMoveRecord>> children = agent_->RootChildren();
-    for (std::size_t i = 0; i < children.size(); ++i) {
-      if (children[i] && children[i]->Move == chosenIndex) {
-        if (i != 0) std::swap(children[0], children[i]);
-        break;
-      }
-    }
-    for (const auto& node : children) {
-      if (!node) continue;
-      result.push_back({s.MoveText(node->Move), node->SecondCount,
-                        static_cast<double>(node->LogScore)});
-    }
+    return RankAgentMoves(monitor);
   } catch (const std::exception& e) {
-    classlib::Log::Error("ranked agent move failed: " + classlib::ErrorText(e));
+    LogCaught("ranked agent move", e);
+    return {};
   }
-  return result;
 }
 
 void GameMatch::SetControllerLookup(ControllerLookup lookup) {

@@ -148,10 +148,18 @@ class GameMatch {
   // Replaces the agent made from the kind (the kind and limits stay), for
   // tools and tests that need another player, such as a random one.
   void ReplaceAgent(std::unique_ptr<MatchAgent> agent) { agent_ = std::move(agent); }
+  // The agent's move, or nothing when it failed (the failure is logged with
+  // its kind and message).
   std::optional<std::string> RequestAgentMoveWith(SearchMonitor* monitor);
   std::optional<std::string> RequestAgentMove() { return RequestAgentMoveWith(nullptr); }
+  // The searched root moves, the chosen one first; the empty list when the
+  // agent failed (logged as above).
   std::vector<RankedMove> RequestAgentMoveRanked(SearchMonitor* monitor);
   std::vector<RankedMove> RequestAgentMoveDetailed() { return RequestAgentMoveRanked(nullptr); }
+  // The same two requests with their failures raised to the caller (no
+  // game, no agent, the engine's own errors).
+  std::string ChooseAgentMove(SearchMonitor* monitor);
+  std::vector<RankedMove> RankAgentMoves(SearchMonitor* monitor);
 
   // The outcome probe of the player to move: true when the player's
   // prospects are classified 2 or 3. Cached in the controller's cache under

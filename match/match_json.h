@@ -1,8 +1,12 @@
 #pragma once
 // Key texts of saved matches and of the command objects of the command
 // interface.
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "classlib/json_item.h"
 #include "classlib/number_formats.h"
 
 namespace match {
@@ -29,6 +33,47 @@ struct MatchKeys {
   static constexpr std::string_view kKind = "kind";
   static constexpr std::string_view kName = "name";
 };
+
+// The bounds that keep the computer's search finite whatever a command or a
+// saved match asks for. Without a level the search is limited by a depth, a
+// time or both; a match that would have neither searches kDefaultDepth
+// plies deep (the depth of the medium level).
+struct SearchLimits {
+  static constexpr int kDefaultDepth = 4;
+  // Deepest search a command may ask for without a time limit (a
+  // few seconds from the opening of a game, with or without powers).
+  static constexpr int kMaxDepthWithoutTime = 10;
+  // Deepest search a command may ask for with a time limit.
+  static constexpr int kMaxDepth = 64;
+  // Longest time in seconds a command may give the computer for one move.
+  static constexpr double kMaxAgentTime = 600.0;
+  // The value of a depth or a time that stands for "no limit".
+  static constexpr int kNoDepth = -1;
+  static constexpr double kNoTime = -1.0;
+
+  // The limits of a match without a level as a saved match gives them, made
+  // finite: a time that is not a positive number means none and is cut to
+  // kMaxAgentTime; without a time, a depth below 1 or above
+  // kMaxDepthWithoutTime becomes kDefaultDepth.
+  static void Bound(int& maxDepth, double& agentTime);
+};
+
+// Typed reads of one entry of a command or a saved match (found by the deep
+// key search of the JSON getters). An absent entry or the JSON null gives
+// nothing; an entry of another type raises classlib::ArgumentError that names
+// the key and the type it takes, e.g. "maxDepth must be a whole number, not
+// the text "4"".
+std::optional<std::string> ReadText(const classlib::JsonItem& tree, std::string_view key);
+std::optional<int> ReadWholeNumber(const classlib::JsonItem& tree, std::string_view key);
+std::optional<double> ReadNumber(const classlib::JsonItem& tree, std::string_view key);
+// A list whose entries are texts (a null entry reads as the empty text);
+// entryWords says what the texts are ("power names").
+std::optional<std::vector<std::string>> ReadTextList(const classlib::JsonItem& tree,
+                                                     std::string_view key,
+                                                     std::string_view entryWords);
+// How a value is written in those errors: the text "4", the number 4.5, true,
+// a list, an object.
+std::string DescribeJsonValue(const classlib::JsonItem& value);
 
 // The format name written into every saved match.
 //

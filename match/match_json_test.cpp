@@ -188,6 +188,39 @@ TEST_F(MatchJsonTest, NullUserDataLoadsAsNoList) {
   EXPECT_TRUE(loaded.ToJson().find("null") != std::string::npos);
 }
 
+// Numbers stay leniently read, but no saved match loads into a search
+// without an end: without a level, a match that has neither a depth nor a
+// time, or a depth too deep for no time, searches the default depth.
+TEST_F(MatchJsonTest, NoSavedMatchLoadsIntoAnEndlessSearch) {
+  const struct {
+    const char* limits;
+    int depth;
+    double time;
+  } cases[] = {
+      {"", SearchLimits::kDefaultDepth, SearchLimits::kNoTime},
+      {R"("maxDepth":-1,"agentTime":-1,)", SearchLimits::kDefaultDepth, SearchLimits::kNoTime},
+      {R"("maxDepth":0,"agentTime":0,)", SearchLimits::kDefaultDepth, SearchLimits::kNoTime},
+      {R"("maxDepth":1000,)", SearchLimits::kDefaultDepth, SearchLimits::kNoTime},
+      {R"("maxDepth":"7","agentTime":"2",)", SearchLimits::kDefaultDepth, SearchLimits::kNoTime},
+      {R"("maxDepth":7,)", 7, SearchLimits::kNoTime},
+      {R"("maxDepth":-1,"agentTime":0.5,)", SearchLimits::kNoDepth, 0.5},
+      {R"("maxDepth":1000,"agentTime":0.5,)", 1000, 0.5},
+      {R"("agentTime":1e12,)", SearchLimits::kNoDepth, SearchLimits::kMaxAgentTime},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limits);
+    GameMatch m;
+    m.FromJson(std::string(R"({"agentKind":"iterative",)") + c.limits + R"("powers":[],"history":["c3"]})");
+    EXPECT_EQ(m.MaxDepth(), c.depth);
+    EXPECT_DOUBLE_EQ(m.AgentTime(), c.time);
+  }
+  // A level brings its own limits.
+  GameMatch leveled;
+  leveled.FromJson(R"({"agentKind":"iterative","level":"expert","powers":[],"history":[]})");
+  EXPECT_EQ(leveled.MaxDepth(), AiLevel::Level(6).MaxDepth());
+  EXPECT_GT(leveled.AgentTime(), 0.0);
+}
+
 struct BrokenFile {
   const char* name;
   std::string text;
@@ -203,6 +236,11 @@ TEST_F(MatchJsonTest, ABrokenFileLeavesTheMatchUnchanged) {
     s.replace(s.find(from), from.size(), to);
     return s;
   };
+  auto withEntry = [&](std::string_view key, std::string_view json) {
+    classlib::JsonObject tree = classlib::JsonValue::ParseOrThrow(saved).AsObject();
+    tree.Set(key, classlib::JsonValue::ParseOrThrow(json));
+    return classlib::JsonValue::ToText(classlib::JsonItem(tree));
+  };
   const std::vector<BrokenFile> files = {
       {"not json", "this is not a saved match"},
       {"not an object", "[1, 2]"},
@@ -211,6 +249,12 @@ TEST_F(MatchJsonTest, ABrokenFileLeavesTheMatchUnchanged) {
       {"no powers", replaced("\"powers\"", "\"other\"")},
       {"no history", replaced("\"history\"", "\"story\"")},
       {"illegal move", replaced("\"a1\"", "\"a1\", \"a1\"")},
+      // A list in another form would set up another game, so it is refused.
+      {"powers as one text", withEntry(MatchKeys::kPowerNames, R"("Magnet")")},
+      {"three powers", withEntry(MatchKeys::kPowerNames, R"(["Plain","Plain","Magnet"])")},
+      {"history as one text", withEntry(MatchKeys::kHistory, R"("a1")")},
+      {"a number in the history", withEntry(MatchKeys::kHistory, R"(["a1",7])")},
+      {"user data as one text", withEntry(MatchKeys::kUserData, R"("note")")},
   };
   for (const BrokenFile& f : files) {
     SCOPED_TRACE(f.name);

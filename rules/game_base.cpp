@@ -188,7 +188,7 @@ bool GameBase::TryPlayMoveText(std::string_view text) {
 
 bool GameBase::PlayMoveTextOrThrow(std::string_view text) {
   if (TryPlayMoveText(text)) return true;
-  std::string message(text);
+  std::string message = classlib::EchoText(text);
   message += kNotLegal;
   message += DebugText();
   throw classlib::RulesError(message);

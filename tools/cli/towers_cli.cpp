@@ -771,6 +771,27 @@ std::string ErrorLine(const std::string& message) {
   return classlib::JsonValue::ToText(classlib::JsonItem(line));
 }
 
+// The answer line as valid UTF-8 whatever its texts hold: each byte that is
+// not UTF-8 (it can only sit inside a JSON text) becomes the text \xFF.
+std::string Utf8Line(const std::string& line) {
+  std::string out;
+  std::string_view rest(line);
+  for (std::size_t bad = classlib::FirstInvalidUtf8(rest); bad != std::string_view::npos;
+       bad = classlib::FirstInvalidUtf8(rest)) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const auto b = static_cast<unsigned char>(rest[bad]);
+    out.append(rest.substr(0, bad));
+    out += "\\\\x";
+    out.push_back(kHex[b >> 4]);
+    out.push_back(kHex[b & 0xF]);
+    rest.remove_prefix(bad + 1);
+  }
+  out.append(rest);
+  return out;
+}
+
+// Blank lines are skipped without an answer, so a client may send them to
+// keep a connection alive.
 int RunJson(std::istream& in, std::ostream& out) {
   MatchCommandFacade facade;
   std::string line;
@@ -782,7 +803,7 @@ int RunJson(std::istream& in, std::ostream& out) {
     } catch (const std::exception& e) {
       reply = ErrorLine(e.what());
     }
-    out << reply << "\n" << std::flush;
+    out << Utf8Line(reply) << "\n" << std::flush;
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "classlib/log.h"
+#include "classlib/text.h"
 #include "match/agents.h"
 #include "match/game_match.h"
 #include "match/self_play.h"
@@ -147,6 +148,36 @@ TEST_F(TowersCliTest, JsonModeAnswersOneLinePerCommand) {
   EXPECT_NE(answers[3].At("error").AsText().find("b2"), std::string::npos);
   EXPECT_EQ(answers[5].At("answer").AsList()[0].AsText(), "b2");
   EXPECT_TRUE(answers[6].At("answer").IsText());
+}
+
+// Failures answer ok:false with the reason, and every answer line is valid
+// UTF-8 JSON, whatever bytes the command held.
+TEST_F(TowersCliTest, JsonModeReportsFailuresAsFailuresInValidUtf8) {
+  const std::string input =
+      R"({"command":"agentMove"})" "\n"
+      R"({"command":"newGame","agentKind":"iterative","powers":[],"level":"novice"})" "\n"
+      "{\"command\":\"play\",\"move\":\"\xc3\x28\xff\"}\n"
+      R"({"command":"play","move":"a\u0000b"})" "\n"
+      R"({"command":"newGame","agentKind":"iterative","powers":[],"maxDepth":"4"})" "\n"
+      R"({"command":"agentMove"})" "\n";
+  const CliRun r = RunCli({"--json"}, input);
+  EXPECT_EQ(classlib::FirstInvalidUtf8(r.out), std::string::npos);
+  std::istringstream lines(r.out);
+  std::vector<classlib::JsonObject> answers;
+  for (std::string line; std::getline(lines, line);) {
+    answers.push_back(classlib::JsonValue::ParseOrThrow(line).AsObject());
+  }
+  ASSERT_EQ(answers.size(), 6u);
+  const bool expectedOk[] = {false, true, false, false, false, true};
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    EXPECT_EQ(answers[i].At("ok").AsBool(), expectedOk[i]) << i;
+  }
+  EXPECT_EQ(answers[0].At("error").AsText(), "agentMove needs a game: start one with newGame or load one");
+  EXPECT_NE(answers[2].At("error").AsText().find("byte 27 is not"), std::string::npos);
+  EXPECT_NE(answers[2].At("error").AsText().find("\\xC3(\\xFF"), std::string::npos);
+  EXPECT_NE(answers[3].At("error").AsText().find("a\\u0000b is not a legal move"), std::string::npos);
+  EXPECT_EQ(answers[4].At("error").AsText(), "maxDepth must be a whole number, not the text \"4\"");
+  EXPECT_FALSE(answers[5].At("answer").AsText().empty());
 }
 
 TEST_F(TowersCliTest, SelfPlayPrintsResultsAndTimings) {
