@@ -1,0 +1,201 @@
+// Both transports: connect, ordered messages both ways, disconnects,
+// refused connections, and streams that break the framing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "classlib/log.h"
+#include "platform/net/memory_transport.h"
+#include "platform/net/tcp_transport.h"
+
+namespace platform::net {
+namespace {
+
+using Kind = TransportEvent::Kind;
+
+struct Side {
+  std::unique_ptr<Transport> transport;
+  std::vector<TransportEvent> events;
+  void Poll() { transport->Poll(events); }
+  int Count(Kind kind) const {
+    int n = 0;
+    for (auto& e : events) n += e.kind == kind;
+    return n;
+  }
+  const TransportEvent* First(Kind kind) const {
+    for (auto& e : events)
+      if (e.kind == kind) return &e;
+    return nullptr;
+  }
+};
+
+class TransportTest : public ::testing::TestWithParam<bool> {
+ protected:
+  bool tcp() const { return GetParam(); }
+  std::unique_ptr<Transport> Make() {
+    if (tcp()) return std::make_unique<TcpTransport>();
+    return std::make_unique<MemoryTransport>(network_);
+  }
+  // Polls both sides until `done` holds: at most 5 s over TCP, 10 polls in memory.
+  bool PumpUntil(Side& a, Side& b, const std::function<bool()>& done) {
+    const int limit = tcp() ? 5000 : 10;
+    for (int i = 0; i < limit; ++i) {
+      a.Poll();
+      b.Poll();
+      if (done()) return true;
+      if (tcp()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  // A server listening on loopback and a client connected to it.
+  void Connect(Side& server, Side& client, int& clientConn, int& serverConn) {
+    server.transport = Make();
+    client.transport = Make();
+    ASSERT_EQ(server.transport->Listen("127.0.0.1", 0), NetworkError::Ok);
+    ASSERT_NE(server.transport->listenPort(), 0);
+    NetworkError error;
+    clientConn = client.transport->Connect("127.0.0.1", server.transport->listenPort(), error);
+    ASSERT_EQ(error, NetworkError::Ok);
+    ASSERT_GT(clientConn, 0);
+    ASSERT_TRUE(PumpUntil(server, client, [&] {
+      return server.Count(Kind::Connected) == 1 && client.Count(Kind::Connected) == 1;
+    }));
+    serverConn = server.First(Kind::Connected)->connectionId;
+    EXPECT_EQ(client.First(Kind::Connected)->connectionId, clientConn);
+    server.events.clear();
+    client.events.clear();
+  }
+  MemoryNetwork network_;
+};
+
+TEST_P(TransportTest, MessagesArriveWholeAndInOrderBothWays) {
+  Side server, client;
+  int c = 0, s = 0;
+  Connect(server, client, c, s);
+  std::vector<std::vector<uint8_t>> sent;
+  for (int i = 0; i < 200; ++i) {
+    std::vector<uint8_t> m(1 + (i * 97) % 2000, static_cast<uint8_t>(i));
+    sent.push_back(m);
+    ASSERT_EQ(client.transport->Send(c, m), NetworkError::Ok);
+  }
+  sent.push_back(std::vector<uint8_t>(32767, 0xAB));
+  ASSERT_EQ(client.transport->Send(c, sent.back()), NetworkError::Ok);
+  ASSERT_TRUE(PumpUntil(server, client, [&] { return server.Count(Kind::Data) == static_cast<int>(sent.size()); }));
+  for (size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(server.events[i].connectionId, s);
+    EXPECT_EQ(server.events[i].data, sent[i]) << i;
+  }
+  const std::vector<uint8_t> reply = {1, 2, 3};
+  ASSERT_EQ(server.transport->Send(s, reply), NetworkError::Ok);
+  ASSERT_TRUE(PumpUntil(server, client, [&] { return client.Count(Kind::Data) == 1; }));
+  EXPECT_EQ(client.First(Kind::Data)->data, reply);
+}
+
+TEST_P(TransportTest, OverlongMessagesAndWrongChannelsAreRefused) {
+  Side server, client;
+  int c = 0, s = 0;
+  Connect(server, client, c, s);
+  classlib::LogCapture log;
+  EXPECT_EQ(client.transport->Send(c, std::vector<uint8_t>(32768, 1)), NetworkError::MessageToLong);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "32768 bytes"));
+  EXPECT_EQ(client.transport->Send(c, std::vector<uint8_t>{1}, 1), NetworkError::WrongChannel);
+  EXPECT_EQ(client.transport->Send(c + 100, std::vector<uint8_t>{1}), NetworkError::WrongConnection);
+  // The connection goes on.
+  EXPECT_EQ(client.transport->Send(c, std::vector<uint8_t>{5}), NetworkError::Ok);
+  ASSERT_TRUE(PumpUntil(server, client, [&] { return server.Count(Kind::Data) == 1; }));
+}
+
+TEST_P(TransportTest, ADisconnectIsNoticedByThePeer) {
+  Side server, client;
+  int c = 0, s = 0;
+  Connect(server, client, c, s);
+  // What was sent just before the disconnect still arrives first.
+  ASSERT_EQ(client.transport->Send(c, std::vector<uint8_t>{9}), NetworkError::Ok);
+  client.transport->Disconnect(c);
+  ASSERT_TRUE(PumpUntil(server, client, [&] { return server.Count(Kind::Disconnected) == 1; }));
+  EXPECT_EQ(server.Count(Kind::Data), 1);
+  EXPECT_EQ(server.First(Kind::Disconnected)->connectionId, s);
+  EXPECT_EQ(client.Count(Kind::Disconnected), 0);  // no event for the side that ended it
+  EXPECT_EQ(server.transport->Send(s, std::vector<uint8_t>{1}), NetworkError::WrongConnection);
+}
+
+TEST_P(TransportTest, ClosingTheServerDisconnectsItsClients) {
+  Side server, client;
+  int c = 0, s = 0;
+  Connect(server, client, c, s);
+  server.transport->Close();
+  EXPECT_EQ(server.transport->listenPort(), 0);
+  ASSERT_TRUE(PumpUntil(server, client, [&] { return client.Count(Kind::Disconnected) == 1; }));
+  EXPECT_EQ(client.First(Kind::Disconnected)->connectionId, c);
+}
+
+TEST_P(TransportTest, ConnectingWhereNobodyListensEndsWithAnError) {
+  Side server, client;
+  server.transport = Make();
+  client.transport = Make();
+  // Find a free port, then stop listening on it.
+  ASSERT_EQ(server.transport->Listen("127.0.0.1", 0), NetworkError::Ok);
+  const uint16_t port = server.transport->listenPort();
+  server.transport->Close();
+  classlib::LogCapture log;
+  NetworkError error;
+  const int c = client.transport->Connect("127.0.0.1", port, error);
+  ASSERT_GT(c, 0);
+  ASSERT_TRUE(PumpUntil(server, client, [&] { return client.Count(Kind::Disconnected) == 1; }));
+  EXPECT_NE(client.First(Kind::Disconnected)->error, NetworkError::Ok);
+  EXPECT_EQ(client.Count(Kind::Connected), 0);
+  EXPECT_TRUE(log.Contains("cannot connect"));
+}
+
+TEST_P(TransportTest, AStreamThatBreaksTheFramingClosesOnlyThatConnection) {
+  Side server, good;
+  int gc = 0, gs = 0;
+  Connect(server, good, gc, gs);
+  classlib::LogCapture log;
+  // A misbehaving peer: a good frame, then a header announcing 40,000 bytes.
+  const std::vector<uint8_t> raw = {1, 0, 42, 0x40, 0x9C, 1, 2, 3};
+  Side bad;
+  int rawFd = -1;
+  if (tcp()) {
+    rawFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(rawFd, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(server.transport->listenPort());
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(rawFd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    ASSERT_EQ(::send(rawFd, raw.data(), raw.size(), MSG_NOSIGNAL), static_cast<ssize_t>(raw.size()));
+    bad.transport = Make();  // polled, never used
+  } else {
+    bad.transport = Make();
+    NetworkError error;
+    const int bc = bad.transport->Connect("127.0.0.1", server.transport->listenPort(), error);
+    ASSERT_TRUE(static_cast<MemoryTransport*>(bad.transport.get())->SendRaw(bc, raw));
+  }
+  ASSERT_TRUE(PumpUntil(server, bad, [&] { return server.Count(Kind::Disconnected) == 1; }));
+  const int bs = server.First(Kind::Connected)->connectionId;
+  EXPECT_EQ(server.Count(Kind::Data), 1);  // the good frame came through first
+  EXPECT_EQ(server.First(Kind::Disconnected)->connectionId, bs);
+  EXPECT_EQ(server.First(Kind::Disconnected)->error, NetworkError::BadMessage);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "40000 bytes"));
+  if (rawFd >= 0) ::close(rawFd);
+  // The other connection goes on.
+  server.events.clear();
+  ASSERT_EQ(good.transport->Send(gc, std::vector<uint8_t>{8}), NetworkError::Ok);
+  ASSERT_TRUE(PumpUntil(server, good, [&] { return server.Count(Kind::Data) == 1; }));
+  EXPECT_EQ(server.First(Kind::Data)->connectionId, gs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, TransportTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("Tcp") : std::string("Memory"); });
+
+}  // namespace
+}  // namespace platform::net
