@@ -1,0 +1,541 @@
+#include "platform/net/match_service.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "classlib/log.h"
+#include "platform/core/debug.h"
+#include "platform/core/engine.h"
+#include "platform/net/net_state.h"
+#include "platform/net/network_writer.h"
+#include "platform/net/tcp_transport.h"
+
+namespace platform {
+
+// --- the directory -----------------------------------------------------------
+
+namespace {
+MatchAnswer Failure(std::string why) {
+  MatchAnswer a;
+  a.success = false;
+  a.extendedInfo = std::move(why);
+  return a;
+}
+}  // namespace
+
+MatchAnswer MatchDirectory::List(int startPage, int pageSize, const std::string& nameFilter, bool filterOutPrivate,
+                                 int domain) const {
+  if (startPage < 0 || pageSize <= 0) return Failure("the page number or page size is not valid");
+  pageSize = std::min(pageSize, kMaxPageSize);
+  MatchAnswer a;
+  a.success = true;
+  int skipped = 0;
+  const long long skip = static_cast<long long>(startPage) * pageSize;
+  for (const auto& e : matches_) {
+    if (e.domain != domain || !e.advertise) continue;
+    if (e.snapshot.currentSize >= e.snapshot.maxSize) continue;
+    if (filterOutPrivate && e.snapshot.isPrivate) continue;
+    if (!nameFilter.empty() && e.snapshot.name.find(nameFilter) == std::string::npos) continue;
+    if (skipped < skip) {
+      ++skipped;
+      continue;
+    }
+    if (static_cast<int>(a.list.size()) >= pageSize) break;
+    a.list.push_back(e.snapshot);
+  }
+  return a;
+}
+
+MatchAnswer MatchDirectory::Create(int client, const std::string& name, uint32_t size, bool advertise,
+                                   const std::string& password, const std::string& address, int port, int elo,
+                                   int domain) {
+  if (name.empty()) return Failure("a match needs a name");
+  if (name.size() > kMaxNameBytes) return Failure("the match name is too long");
+  if (size < 2 || size > 3) return Failure("a match is for 2 or 3 players");
+  if (port <= 0 || port > 65535) return Failure("the host's port is not valid");
+  if (matches_.size() >= kMaxMatches) return Failure("the directory is full");
+  Entry e;
+  e.snapshot.networkId = nextId_++;
+  e.snapshot.name = name;
+  e.snapshot.maxSize = static_cast<int>(size);
+  e.snapshot.currentSize = 1;
+  e.snapshot.averageEloScore = elo;
+  e.snapshot.isPrivate = !password.empty();
+  e.password = password;
+  e.address = address.empty() ? "127.0.0.1" : address;
+  e.port = port;
+  e.domain = domain;
+  e.owner = client;
+  e.advertise = advertise;
+  matches_.push_back(e);
+  MatchAnswer a;
+  a.success = true;
+  a.info.address = e.address;
+  a.info.port = e.port;
+  a.info.domain = domain;
+  a.info.networkId = e.snapshot.networkId;
+  a.info.nodeId = 1;
+  return a;
+}
+
+MatchAnswer MatchDirectory::Join(NetworkID id, const std::string& password, int domain) {
+  auto it = std::find_if(matches_.begin(), matches_.end(), [&](const Entry& e) { return e.snapshot.networkId == id; });
+  if (it == matches_.end() || it->domain != domain) return Failure("no such match");
+  if (it->password != password) return Failure("the password is wrong");
+  if (it->snapshot.currentSize >= it->snapshot.maxSize) return Failure("the match is full");
+  ++it->snapshot.currentSize;
+  MatchAnswer a;
+  a.success = true;
+  a.info.address = it->address;
+  a.info.port = it->port;
+  a.info.domain = domain;
+  a.info.networkId = id;
+  a.info.nodeId = static_cast<NodeID>(it->snapshot.currentSize);
+  return a;
+}
+
+MatchAnswer MatchDirectory::Destroy(int client, NetworkID id, int domain) {
+  auto it = std::find_if(matches_.begin(), matches_.end(), [&](const Entry& e) { return e.snapshot.networkId == id; });
+  if (it == matches_.end() || it->domain != domain) return Failure("no such match");
+  if (it->owner != client) return Failure("only the match's host can destroy it");
+  matches_.erase(it);
+  MatchAnswer a;
+  a.success = true;
+  return a;
+}
+
+void MatchDirectory::DropClient(int client) {
+  std::erase_if(matches_, [&](const Entry& e) { return e.owner == client; });
+}
+
+namespace {
+MatchAnswer Answer(MatchDirectory& d, int client, const MatchService::Request& q) {
+  switch (q.kind) {
+    case MatchService::Kind::List: return d.List(q.page, q.pageSize, q.name, q.filterOutPrivate, q.domain);
+    case MatchService::Kind::Create:
+      return d.Create(client, q.name, q.size, q.advertise, q.password, q.address, q.port, q.elo, q.domain);
+    case MatchService::Kind::Join: return d.Join(q.networkId, q.password, q.domain);
+    case MatchService::Kind::Destroy: return d.Destroy(client, q.networkId, q.domain);
+  }
+  return Failure("unknown request");
+}
+}  // namespace
+
+// --- the in-process way in ---------------------------------------------------
+
+LocalMatchService::LocalMatchService(std::shared_ptr<MatchDirectory> directory)
+    : directory_(std::move(directory)), client_(directory_->NewClient()) {}
+
+LocalMatchService::~LocalMatchService() { directory_->DropClient(client_); }
+
+uint32_t LocalMatchService::Send(const Request& request) {
+  const uint32_t id = nextId_++;
+  pending_.push_back({id, Time::frameCount(), Answer(*directory_, client_, request)});
+  return id;
+}
+
+void LocalMatchService::Poll(std::vector<std::pair<uint32_t, MatchAnswer>>& answers) {
+  while (!pending_.empty() && pending_.front().frame < Time::frameCount()) {
+    answers.emplace_back(pending_.front().id, std::move(pending_.front().answer));
+    pending_.pop_front();
+  }
+}
+
+// --- the wire form -------------------------------------------------------------
+
+namespace net {
+namespace {
+constexpr int16_t kAnswerBit = 0x10;
+}
+
+std::vector<uint8_t> EncodeMatchRequest(uint32_t id, const MatchService::Request& q) {
+  NetworkWriter w;
+  w.StartMessage(static_cast<int16_t>(q.kind));
+  w.WritePackedUInt32(id);
+  w.WritePackedUInt32(static_cast<uint32_t>(q.domain));
+  switch (q.kind) {
+    case MatchService::Kind::List:
+      w.WritePackedUInt32(static_cast<uint32_t>(q.page));
+      w.WritePackedUInt32(static_cast<uint32_t>(q.pageSize));
+      w.Write(q.name);
+      w.Write(q.filterOutPrivate);
+      break;
+    case MatchService::Kind::Create:
+      w.Write(q.name);
+      w.WritePackedUInt32(q.size);
+      w.Write(q.advertise);
+      w.Write(q.password);
+      w.Write(q.address);
+      w.WritePackedUInt32(static_cast<uint32_t>(q.port));
+      w.WritePackedUInt32(static_cast<uint32_t>(q.elo));
+      break;
+    case MatchService::Kind::Join:
+    case MatchService::Kind::Destroy:
+      w.WritePackedUInt32(static_cast<uint32_t>(q.networkId));
+      w.WritePackedUInt32(static_cast<uint32_t>(q.networkId >> 32));
+      w.Write(q.password);
+      break;
+  }
+  w.FinishMessage();
+  return w.ToArray();
+}
+
+namespace {
+std::span<const uint8_t> Body(std::span<const uint8_t> m, int16_t& type) {
+  NetworkReader r(m);
+  const uint16_t length = r.ReadUInt16();
+  type = r.ReadInt16();
+  if (length != m.size() - 4) throw NetworkReaderError("the body length does not match the message");
+  return m.subspan(4);
+}
+}  // namespace
+
+MatchService::Request DecodeMatchRequest(std::span<const uint8_t> message, uint32_t& id) {
+  int16_t type = 0;
+  NetworkReader r(Body(message, type));
+  MatchService::Request q;
+  if (type < 1 || type > 4) throw NetworkReaderError("unknown request type " + std::to_string(type));
+  q.kind = static_cast<MatchService::Kind>(type);
+  id = r.ReadPackedUInt32();
+  q.domain = static_cast<int>(r.ReadPackedUInt32());
+  switch (q.kind) {
+    case MatchService::Kind::List:
+      q.page = static_cast<int>(r.ReadPackedUInt32());
+      q.pageSize = static_cast<int>(r.ReadPackedUInt32());
+      q.name = r.ReadString();
+      q.filterOutPrivate = r.ReadBoolean();
+      break;
+    case MatchService::Kind::Create:
+      q.name = r.ReadString();
+      q.size = r.ReadPackedUInt32();
+      q.advertise = r.ReadBoolean();
+      q.password = r.ReadString();
+      q.address = r.ReadString();
+      q.port = static_cast<int>(r.ReadPackedUInt32());
+      q.elo = static_cast<int>(r.ReadPackedUInt32());
+      break;
+    case MatchService::Kind::Join:
+    case MatchService::Kind::Destroy: {
+      const uint64_t lo = r.ReadPackedUInt32();
+      const uint64_t hi = r.ReadPackedUInt32();
+      q.networkId = lo | (hi << 32);
+      q.password = r.ReadString();
+      break;
+    }
+  }
+  if (r.Remaining() != 0) throw NetworkReaderError("bytes after the end of the request");
+  return q;
+}
+
+std::vector<uint8_t> EncodeMatchAnswer(uint32_t id, MatchService::Kind kind, const MatchAnswer& a) {
+  NetworkWriter w;
+  w.StartMessage(static_cast<int16_t>(static_cast<int16_t>(kind) | kAnswerBit));
+  w.WritePackedUInt32(id);
+  w.Write(a.success);
+  w.Write(a.extendedInfo);
+  w.Write(a.info.address);
+  w.WritePackedUInt32(static_cast<uint32_t>(a.info.port));
+  w.WritePackedUInt32(static_cast<uint32_t>(a.info.networkId));
+  w.WritePackedUInt32(static_cast<uint32_t>(a.info.networkId >> 32));
+  w.WritePackedUInt32(a.info.nodeId);
+  w.WritePackedUInt32(static_cast<uint32_t>(a.list.size()));
+  for (const auto& m : a.list) {
+    w.WritePackedUInt32(static_cast<uint32_t>(m.networkId));
+    w.WritePackedUInt32(static_cast<uint32_t>(m.networkId >> 32));
+    w.Write(m.name);
+    w.WritePackedUInt32(static_cast<uint32_t>(m.averageEloScore));
+    w.WritePackedUInt32(static_cast<uint32_t>(m.maxSize));
+    w.WritePackedUInt32(static_cast<uint32_t>(m.currentSize));
+    w.Write(m.isPrivate);
+  }
+  w.FinishMessage();
+  return w.ToArray();
+}
+
+MatchAnswer DecodeMatchAnswer(std::span<const uint8_t> message, uint32_t& id) {
+  int16_t type = 0;
+  NetworkReader r(Body(message, type));
+  if (!(type & kAnswerBit)) throw NetworkReaderError("not an answer");
+  MatchAnswer a;
+  id = r.ReadPackedUInt32();
+  a.success = r.ReadBoolean();
+  a.extendedInfo = r.ReadString();
+  a.info.address = r.ReadString();
+  a.info.port = static_cast<int>(r.ReadPackedUInt32());
+  const uint64_t lo = r.ReadPackedUInt32();
+  const uint64_t hi = r.ReadPackedUInt32();
+  a.info.networkId = lo | (hi << 32);
+  a.info.nodeId = static_cast<NodeID>(r.ReadPackedUInt32());
+  const uint32_t count = r.ReadPackedUInt32();
+  if (count > static_cast<uint32_t>(MatchDirectory::kMaxPageSize))
+    throw NetworkReaderError("an answer with more matches than a page holds");
+  for (uint32_t i = 0; i < count; ++i) {
+    MatchInfoSnapshot m;
+    const uint64_t mlo = r.ReadPackedUInt32();
+    const uint64_t mhi = r.ReadPackedUInt32();
+    m.networkId = mlo | (mhi << 32);
+    m.name = r.ReadString();
+    m.averageEloScore = static_cast<int>(r.ReadPackedUInt32());
+    m.maxSize = static_cast<int>(r.ReadPackedUInt32());
+    m.currentSize = static_cast<int>(r.ReadPackedUInt32());
+    m.isPrivate = r.ReadBoolean();
+    a.list.push_back(std::move(m));
+  }
+  if (r.Remaining() != 0) throw NetworkReaderError("bytes after the end of the answer");
+  return a;
+}
+
+}  // namespace net
+
+// --- the TCP way in ----------------------------------------------------------
+
+namespace {
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+RemoteMatchService::RemoteMatchService(std::string address, uint16_t port)
+    : address_(std::move(address)), port_(port) {}
+
+RemoteMatchService::~RemoteMatchService() {
+  if (transport_) transport_->Close();
+}
+
+uint32_t RemoteMatchService::Send(const Request& request) {
+  const uint32_t id = nextId_++;
+  if (!transport_) {
+    auto t = std::make_unique<net::TcpTransport>();
+    t->set_connectTimeoutMs(kTimeoutMs);
+    NetworkError error = NetworkError::Ok;
+    connection_ = t->Connect(address_, port_, error);
+    transport_ = std::move(t);
+    connected_ = false;
+  }
+  auto bytes = net::EncodeMatchRequest(id, request);
+  if (connected_)
+    transport_->Send(connection_, bytes);
+  else
+    queued_.push_back(std::move(bytes));
+  pending_.push_back({id, NowMs() + kTimeoutMs});
+  return id;
+}
+
+void RemoteMatchService::FailAll(const std::string& why, std::vector<std::pair<uint32_t, MatchAnswer>>& answers) {
+  for (auto& p : pending_) answers.emplace_back(p.id, Failure(why));
+  pending_.clear();
+  queued_.clear();
+  if (transport_) transport_->Close();
+  transport_.reset();
+  connected_ = false;
+}
+
+void RemoteMatchService::Poll(std::vector<std::pair<uint32_t, MatchAnswer>>& answers) {
+  if (!transport_) return;
+  if (connection_ == 0) {
+    FailAll("the match directory at " + address_ + " cannot be reached", answers);
+    return;
+  }
+  std::vector<net::TransportEvent> events;
+  transport_->Poll(events);
+  for (auto& ev : events) {
+    switch (ev.kind) {
+      case net::TransportEvent::Kind::Connected:
+        connected_ = true;
+        for (auto& q : queued_) transport_->Send(connection_, q);
+        queued_.clear();
+        break;
+      case net::TransportEvent::Kind::Data:
+        try {
+          uint32_t id = 0;
+          MatchAnswer a = net::DecodeMatchAnswer(ev.data, id);
+          auto it = std::find_if(pending_.begin(), pending_.end(), [&](auto& p) { return p.id == id; });
+          if (it == pending_.end()) {
+            classlib::Log::Warning("Match service: an answer to no request (" + std::to_string(id) + ") is ignored");
+            break;
+          }
+          pending_.erase(it);
+          answers.emplace_back(id, std::move(a));
+        } catch (const NetworkReaderError& e) {
+          classlib::Log::Error(std::string("Match service: refused a malformed answer (") + e.what() + ")");
+        }
+        break;
+      case net::TransportEvent::Kind::Disconnected:
+        FailAll("the match directory at " + address_ + " cannot be reached", answers);
+        return;
+    }
+  }
+  const int64_t now = NowMs();
+  if (std::any_of(pending_.begin(), pending_.end(), [&](auto& p) { return p.deadlineMs < now; }))
+    FailAll("the match directory did not answer in time", answers);
+}
+
+// --- the directory server --------------------------------------------------------
+
+MatchDirectoryServer::MatchDirectoryServer() : transport_(std::make_unique<net::TcpTransport>()) {}
+MatchDirectoryServer::~MatchDirectoryServer() { transport_->Close(); }
+
+NetworkError MatchDirectoryServer::Listen(const std::string& address, uint16_t port) {
+  return transport_->Listen(address, port);
+}
+
+uint16_t MatchDirectoryServer::listenPort() const { return transport_->listenPort(); }
+
+void MatchDirectoryServer::Poll() {
+  std::vector<net::TransportEvent> events;
+  transport_->Poll(events);
+  for (auto& ev : events) {
+    switch (ev.kind) {
+      case net::TransportEvent::Kind::Connected:
+        clients_[ev.connectionId] = directory_.NewClient();
+        break;
+      case net::TransportEvent::Kind::Disconnected:
+        if (auto it = clients_.find(ev.connectionId); it != clients_.end()) {
+          directory_.DropClient(it->second);
+          clients_.erase(it);
+        }
+        break;
+      case net::TransportEvent::Kind::Data: {
+        auto it = clients_.find(ev.connectionId);
+        if (it == clients_.end()) break;
+        try {
+          uint32_t id = 0;
+          const MatchService::Request q = net::DecodeMatchRequest(ev.data, id);
+          const MatchAnswer a = Answer(directory_, it->second, q);
+          transport_->Send(ev.connectionId, net::EncodeMatchAnswer(id, q.kind, a));
+        } catch (const NetworkReaderError& e) {
+          classlib::Log::Error("Match directory: refused a malformed request from " +
+                               transport_->PeerAddress(ev.connectionId) + " (" + e.what() + ")");
+        }
+        break;
+      }
+    }
+  }
+}
+
+// --- NetworkMatch --------------------------------------------------------------
+
+void NetworkMatch::UseDirectory(std::shared_ptr<MatchDirectory> directory) {
+  auto& s = NetState::Current();
+  s.directory = std::move(directory);
+  s.directoryAddress.clear();
+  s.directoryPort = 0;
+}
+
+void NetworkMatch::UseDirectoryServer(const std::string& address, uint16_t port) {
+  auto& s = NetState::Current();
+  s.directory.reset();
+  s.directoryAddress = address;
+  s.directoryPort = port;
+}
+
+MatchService& NetworkMatch::service() {
+  if (!service_) {
+    auto& s = NetState::Current();
+    if (s.directory) {
+      service_ = std::make_unique<LocalMatchService>(s.directory);
+    } else {
+      std::string address = s.directoryAddress;
+      uint16_t port = s.directoryPort;
+      if (address.empty()) {
+        address = "127.0.0.1";
+        port = kDefaultDirectoryPort;
+        if (const char* env = std::getenv("TOWERS_MATCH_DIRECTORY"); env && *env) {
+          const std::string text = env;
+          const size_t colon = text.rfind(':');
+          if (colon != std::string::npos && colon > 0) {
+            address = text.substr(0, colon);
+            const long p = std::strtol(text.c_str() + colon + 1, nullptr, 10);
+            if (p > 0 && p <= 65535) port = static_cast<uint16_t>(p);
+          } else {
+            address = text;
+          }
+        }
+      }
+      service_ = std::make_unique<RemoteMatchService>(address, port);
+    }
+  }
+  return *service_;
+}
+
+void NetworkMatch::ListMatches(int startPageNumber, int resultPageSize, const std::string& matchNameFilter,
+                               bool filterOutPrivateMatchesFromResults, int /*eloScoreTarget*/, int requestDomain,
+                               DataResponseDelegate<std::vector<MatchInfoSnapshot>> callback) {
+  MatchService::Request q;
+  q.kind = MatchService::Kind::List;
+  q.page = startPageNumber;
+  q.pageSize = resultPageSize;
+  q.name = matchNameFilter;
+  q.filterOutPrivate = filterOutPrivateMatchesFromResults;
+  q.domain = requestDomain;
+  const uint32_t id = service().Send(q);
+  callbacks_[id] = [callback](const MatchAnswer& a) {
+    if (callback) callback(a.success, a.extendedInfo, a.list);
+  };
+}
+
+void NetworkMatch::CreateMatch(const std::string& matchName, uint32_t matchSize, bool matchAdvertise,
+                               const std::string& matchPassword, const std::string& publicClientAddress,
+                               const std::string& /*privateClientAddress*/, int eloScoreForMatch, int requestDomain,
+                               DataResponseDelegate<MatchInfo> callback) {
+  MatchService::Request q;
+  q.kind = MatchService::Kind::Create;
+  q.name = matchName;
+  q.size = matchSize;
+  q.advertise = matchAdvertise;
+  q.password = matchPassword;
+  q.address = publicClientAddress;
+  q.port = hostPort;
+  q.elo = eloScoreForMatch;
+  q.domain = requestDomain;
+  const uint32_t id = service().Send(q);
+  callbacks_[id] = [callback](const MatchAnswer& a) {
+    if (callback) callback(a.success, a.extendedInfo, a.info);
+  };
+}
+
+void NetworkMatch::JoinMatch(NetworkID netId, const std::string& matchPassword,
+                             const std::string& /*publicClientAddress*/, const std::string& /*privateClientAddress*/,
+                             int /*eloScoreForClient*/, int requestDomain, DataResponseDelegate<MatchInfo> callback) {
+  MatchService::Request q;
+  q.kind = MatchService::Kind::Join;
+  q.networkId = netId;
+  q.password = matchPassword;
+  q.domain = requestDomain;
+  const uint32_t id = service().Send(q);
+  callbacks_[id] = [callback](const MatchAnswer& a) {
+    if (callback) callback(a.success, a.extendedInfo, a.info);
+  };
+}
+
+void NetworkMatch::DestroyMatch(NetworkID netId, int requestDomain, BasicResponseDelegate callback) {
+  MatchService::Request q;
+  q.kind = MatchService::Kind::Destroy;
+  q.networkId = netId;
+  q.domain = requestDomain;
+  const uint32_t id = service().Send(q);
+  callbacks_[id] = [callback](const MatchAnswer& a) {
+    if (callback) callback(a.success, a.extendedInfo);
+  };
+}
+
+void NetworkMatch::Update() {
+  if (!service_) return;
+  std::vector<std::pair<uint32_t, MatchAnswer>> answers;
+  service_->Poll(answers);
+  for (auto& [id, answer] : answers) {
+    auto it = callbacks_.find(id);
+    if (it == callbacks_.end()) continue;
+    auto callback = std::move(it->second);
+    callbacks_.erase(it);
+    try {
+      callback(answer);
+    } catch (const std::exception& e) {
+      Debug::LogException(e);
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#pragma once
+// The network layer's state of one device. Everything the layer keeps lives
+// here, reached through NetState::Current(); the only process-wide table is
+// the delegate table (network.cpp).
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/net/network.h"
+
+namespace platform {
+
+class NetworkManager;
+class MatchDirectory;
+
+struct NetState {
+  NetState();
+  ~NetState();
+  static NetState& Current();
+
+  // Server side.
+  bool serverActive = false;
+  std::unique_ptr<net::Transport> serverTransport;
+  std::map<int, ConnectionPtr> serverConnections;  // by transport connection id
+  ConnectionPtr localConnection;                   // the host's own client, server side
+  std::map<uint32_t, Ref<NetworkIdentity>> serverObjects;
+  uint32_t nextNetId = 1;
+
+  // Client side.
+  std::unique_ptr<NetworkClient> client;
+  bool clientActive = false;
+  bool clientReady = false;
+  ConnectionPtr readyConnection;
+  std::map<uint32_t, Ref<NetworkIdentity>> clientObjects;
+  std::vector<PlayerController> localPlayers;
+  std::map<std::string, Ref<GameObject>> prefabs;  // by asset id
+
+  // Messages between the host's server and its own client, handled at the
+  // next message processing.
+  std::deque<std::vector<uint8_t>> toLocalClient;
+  std::deque<std::vector<uint8_t>> toLocalServer;
+  bool localConnectPending = false;
+
+  // Scene following.
+  std::string networkSceneName;
+  std::string pendingServerScene;
+  std::string pendingClientScene;
+
+  NetworkManager* manager = nullptr;
+  bool transportStarted = true;
+  net::MemoryNetwork* memoryNetwork = nullptr;
+  int logLevel = 3;  // LogFilter::Warn
+
+  // Match service.
+  std::shared_ptr<MatchDirectory> directory;
+  std::string directoryAddress;
+  uint16_t directoryPort = 0;
+
+  int inputHook = 0;
+  int endHook = 0;
+  int sceneListener = 0;
+};
+
+// The layer's internals; a friend of the classes above.
+struct NetworkLayer {
+  static void ProcessMessages(NetState& s);
+  static void SendDirtyState(NetState& s);
+  static void HandleServerMessage(NetState& s, const ConnectionPtr& conn, std::span<const uint8_t> bytes);
+  static void HandleClientMessage(NetState& s, const ConnectionPtr& conn, std::span<const uint8_t> bytes);
+  static bool ParseHeader(std::span<const uint8_t> bytes, const std::string& from, int16_t& type,
+                          std::span<const uint8_t>& body);
+  static void WriteState(NetworkWriter& w, NetworkIdentity& id, bool initial);
+  static bool ReadState(NetworkReader& r, NetworkIdentity& id, bool initial, const std::string& from);
+  static void SendSpawn(NetState& s, const ConnectionPtr& conn, NetworkIdentity& id);
+  static void SendOwner(const ConnectionPtr& conn, NetworkIdentity& id);
+  static NetworkBehaviour* FindTarget(NetworkIdentity& id, std::type_index type);
+  static void ServerConnectionEnded(NetState& s, const ConnectionPtr& conn);
+  static void ClientConnectionEnded(NetState& s, const ConnectionPtr& conn);
+  static void SceneLoaded(NetState& s, const std::string& name);
+  static void ClientSceneChanged(NetState& s);
+  static void OnReset(NetState& s);
+  static ConnectionPtr MakeConnection(bool serverSide, net::Transport* t, int id, int hostId);
+  static NetworkClient* MakeClient();
+  static void SetLocal(NetworkClient& c, ConnectionPtr conn);
+  static void MarkDisconnected(const ConnectionPtr& c);
+};
+
+}  // namespace platform
