@@ -1,6 +1,7 @@
 # towers_library(<target> DIRS <dir>... [DEPS <target>...])
 # Builds every *.cpp below the given folders (tests excepted) into one static
 # library, and every *_test.cpp into one GoogleTest program registered with CTest.
+# *_fuzz.cpp files (libFuzzer targets) are left out of both.
 function(towers_library target)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS;TEST_DEPS" ${ARGN})
   set(sources)
@@ -10,6 +11,8 @@ function(towers_library target)
     foreach(f IN LISTS found)
       if(f MATCHES "_test\\.cpp$")
         list(APPEND tests "${f}")
+      elseif(f MATCHES "_fuzz\\.cpp$")
+        # libFuzzer targets are built on their own (TOWERS_FUZZ).
       else()
         list(APPEND sources "${f}")
       endif()
