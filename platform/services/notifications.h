@@ -25,7 +25,7 @@ class NotificationServices {
   static std::vector<LocalNotification> TakeDue(std::chrono::system_clock::time_point now);
 
   // Set-up: the list is reloaded from <folder>/notifications.txt (default:
-  // the engine's data folder). Engine::Reset forgets the list in memory.
+  // the engine layer's data folder). Engine::Reset forgets the list in memory.
   static void UseDataFolder(const std::string& folder);
   static void Reset();
 };
