@@ -1,6 +1,13 @@
 # towers_library(<target> DIRS <dir>... [DEPS <target>...])
 # Builds every *.cpp below the given folders (tests excepted) into one static
 # library, and every *_test.cpp into one GoogleTest program registered with CTest.
+# Every test program shares the main in cmake/test_main.cpp, which runs the
+# tests in a private temporary data folder and home.
+if(GTest_FOUND AND NOT TARGET towers_test_main)
+  add_library(towers_test_main OBJECT "${CMAKE_CURRENT_LIST_DIR}/test_main.cpp")
+  target_link_libraries(towers_test_main PUBLIC GTest::gtest GTest::gmock)
+endif()
+
 function(towers_library target)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS;TEST_DEPS" ${ARGN})
   set(sources)
@@ -26,7 +33,7 @@ function(towers_library target)
   endif()
   if(tests AND GTest_FOUND)
     add_executable(${target}_tests ${tests})
-    target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} towers_test_main GTest::gtest GTest::gmock)
     gtest_discover_tests(${target}_tests
       WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
       DISCOVERY_TIMEOUT 60

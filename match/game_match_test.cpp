@@ -106,7 +106,7 @@ TEST_F(GameMatchTest, AnActionFailingInTheAgentsSearchIsReportedAndTheMatchStays
 TEST_F(GameMatchTest, LegalMoveTextsOfNoGameAreEmptyAndTheReasonIsLogged) {
   GameMatch fresh;
   EXPECT_TRUE(fresh.GetLegalMoveTexts().empty());
-  EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, "legal move texts failed: NullReferenceError: "));
+  EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, "listing the legal moves failed: NullReferenceError: "));
 }
 
 TEST_F(GameMatchTest, PowerTextsShowEachPlayersPowerState) {

@@ -13,7 +13,7 @@
 
 namespace platform {
 
-// The folder that holds everything the game writes (the engine's persistent
+// The folder that holds everything the game writes (Application's persistent
 // data path). Chosen, first match wins, by: DataFolder::Set (or the command
 // line option --data-dir), the environment variable TOWERS_DATA_DIR,
 // $XDG_DATA_HOME/towers, ~/.local/share/towers. Created on first use.

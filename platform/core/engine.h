@@ -78,7 +78,7 @@ class Time {
   static float timeScale();
   // Negative values are refused (argument error).
   static void set_timeScale(float scale);
-  // Double-precision clocks for the engine's own waits.
+  // Double-precision clocks for the engine layer's own waits.
   static double timeAsDouble();
   static double unscaledTimeAsDouble();
 };

@@ -629,7 +629,7 @@ int Random::Range(int minInclusive, int maxExclusive) {
     const std::uint32_t span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     return static_cast<int>(static_cast<std::int64_t>(minInclusive) + NextU32() % span);
   }
-  // Reversed bounds: a value in (max, min], as the engine does.
+  // Reversed bounds are no error: a value in (max, min].
   const std::uint32_t span = static_cast<std::uint32_t>(static_cast<std::int64_t>(minInclusive) - maxExclusive);
   return static_cast<int>(static_cast<std::int64_t>(minInclusive) - NextU32() % span);
 }

@@ -88,7 +88,7 @@ void ForEachLiveObject(bool includeInactive, const std::function<bool(Object*)>&
     for (const auto& c : go->components())
       if (!visit(c.get())) return;
   }
-  // Assets (textures, materials, texts) are not scene objects: the engine's
+  // Assets (textures, materials, texts) are not scene objects: the scene
   // lookups do not return them.
 }
 

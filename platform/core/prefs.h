@@ -11,8 +11,8 @@
 //   crash leaves either the old or the new file, never half of one. When two
 //   processes share the folder, each writes its whole set: the last writer
 //   wins, and the file is never torn.
-// - Getting a key stored with another type returns the default, as in the
-//   engine.
+// - Getting a key stored with another type returns the default, never a
+//   converted value.
 //
 // Safe to call from any thread (one lock guards the store).
 #include <string>
@@ -21,7 +21,7 @@
 
 namespace platform {
 
-// The engine's preference error: raised by Save when the file cannot be written.
+// The preference store's error: raised by Save when the file cannot be written.
 class PlayerPrefsException : public classlib::Error {
  public:
   explicit PlayerPrefsException(const std::string& message) : classlib::Error(message) {}

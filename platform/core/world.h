@@ -107,7 +107,7 @@ struct World {
   void ResumeEndOfFrame();
 };
 
-// Calls a user callback; logs what it throws, as the engine does.
+// Calls a user callback; logs what it throws, so that the frame goes on.
 void LogCallbackError(const char* what, const Object* target, const char* message);
 template <class F>
 void Guarded(const char* what, const Object* target, F&& f) {
