@@ -14,16 +14,16 @@ bool GameState::TokenBlocksFor(int player, int cell, bool stepTest, bool actionT
   int owner = CellCodec::TokenOwner(Cells[U(cell)]);
   if (owner == 0) return false;
   switch (Powers[U(owner)]->Id()) {
-    case 12:
+    case PowerId::LANTERN:
       return player != owner;
-    case 13:
+    case PowerId::BEACON:
       return player != owner || !stepTest;
-    case 14:
+    case PowerId::FLARE:
       return actionTest;
-    case 31:
-    case 33:
+    case PowerId::OWL:
+    case PowerId::MARTEN:
       return stepTest && player != owner;
-    case 27:
+    case PowerId::GECKO:
       return true;
     default:
       return false;

@@ -137,7 +137,7 @@ const std::array<std::string, 4>& GameState::PlayerLabels() {
 }
 
 GameState::GameState() {
-  const PowerDefinition* plain = &PowerDefinition::Definition(0);
+  const PowerDefinition* plain = &PowerDefinition::ById(PowerId::PLAIN);
   Powers = {nullptr, plain, plain, plain};
   Phase = &PhaseById(PhaseId::PLACEMENT);
 }
@@ -234,7 +234,7 @@ void GameState::CheckSettings(const classlib::JsonItem& settings) const {
 
 std::array<const PowerDefinition*, 4> GameState::ChoosePowers(const classlib::JsonItem& settings,
                                                               int playerCount, std::int64_t seed) const {
-  const PowerDefinition* plain = &PowerDefinition::Definition(0);
+  const PowerDefinition* plain = &PowerDefinition::ById(PowerId::PLAIN);
   std::array<const PowerDefinition*, 4> powers = {nullptr, plain, plain, plain};
   if (!classlib::JsonValue::GetBool(settings, kNamesGivenKey, false)) return powers;
   classlib::JsonItem list = classlib::JsonValue::Get(settings, kNamesKey);

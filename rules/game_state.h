@@ -177,12 +177,12 @@ class GameState : public GameBase, public RulesStateData {
     return CellCodec::WorkerOwner(Cells[static_cast<std::size_t>(cell)]);
   }
   const PowerDefinition& PowerOf(int player) const { return *Powers[static_cast<std::size_t>(player)]; }
-  // Whether the player's power is definition k of the registry. Powers are
-  // always registry members, so comparing power ids is comparing identities.
-  bool Holds(int player, int definitionIndex) const {
-    return Powers[static_cast<std::size_t>(player)]->Id() == rules::PowerIdOf(definitionIndex);
+  // Whether the player holds the power. Powers are always registry members,
+  // so comparing power ids is comparing identities.
+  bool Holds(int player, PowerId power) const {
+    return Powers[static_cast<std::size_t>(player)]->Id() == power;
   }
-  int PowerIdOf(int player) const { return Powers[static_cast<std::size_t>(player)]->Id(); }
+  PowerId PowerIdOf(int player) const { return Powers[static_cast<std::size_t>(player)]->Id(); }
   static const PowerDefinition* RegistryMember(int definitionIndex);
   int Counter(int player) const { return PlayerFlags[static_cast<std::size_t>(player)] & kCounterMask; }
   const std::vector<int>* Record(int player) const {
@@ -262,7 +262,7 @@ class GameState : public GameBase, public RulesStateData {
   int OtherWorkerCell(int player, int cell) const;
   bool IsTokenObstacle(int player, int cell) const;
   bool ArrivalBlocked(int player, int cell) const;
-  bool NextToDefinition24Holder(int player, int cell) const;
+  bool NextToFogHolder(int player, int cell) const;
 
   // --- phase generators ---
   // With a test flag a generator appends nothing and answers whether it
@@ -309,7 +309,7 @@ class GameState : public GameBase, public RulesStateData {
   void AddOpenSteps(int player, int cell, const TargetList& targets, const TurnPhase& phase,
                     int phaseRule);
   bool StepWins(int player, int cell, int attributes) const;
-  bool OpponentWorkerAdjacent(int cell, int player, int definitionIndex) const;
+  bool OpponentWorkerAdjacent(int cell, int player, PowerId power) const;
   bool NearBanAllows(int player, int cell, int workerIndex) const;
   bool NearBanAllowsAt(int player, int cell) const;
   bool WorkerBanned(int player, int workerIndex) const;
@@ -347,8 +347,8 @@ class GameState : public GameBase, public RulesStateData {
   void AddDomeAction(int builderCell, int cell, int newHeight, const TurnPhase& afterBuild,
                      bool ends, const TurnPhase& interruption);
   int LinkedCell(int cell, bool any) const;
-  bool NextToDefinition4Worker(int cell, int player) const {
-    return OpponentWorkerAdjacent(cell, player, 4);
+  bool NextToBadgerWorker(int cell, int player) const {
+    return OpponentWorkerAdjacent(cell, player, PowerId::BADGER);
   }
   int InterruptFlags(int a, int b) const;
   void SetMoveOptions(int player, int flagWord, const TurnPhase& phase);
@@ -362,7 +362,7 @@ class GameState : public GameBase, public RulesStateData {
   void AfterBuild(int builderCell, int builtCell, const TurnPhase& phase);
   bool TowerCountWin();
   void EndInterruption();
-  int PlayerWithDefinition(int excluded, int definitionIndex) const;
+  int PlayerWithDefinition(int excluded, PowerId power) const;
   void AddToCounter(int player, int delta);
   void IncrementCounter(int player) { AddToCounter(player, 1); }
   void SpendTowerToken(int player);
@@ -384,8 +384,9 @@ class GameState : public GameBase, public RulesStateData {
   // The term of a step key that the mover's power adds (StepKey is the
   // common part XOR this); only the powers named here have one.
   std::int64_t StepKeyPowerTerm(int from, int to, bool lenient) const;
-  static constexpr bool StepKeyHasPowerTerm(int powerId) {
-    return powerId == 26 || powerId == 31 || powerId == 48 || powerId == 56 || powerId == 90;
+  static constexpr bool StepKeyHasPowerTerm(PowerId power) {
+    return power == PowerId::GULL || power == PowerId::OWL || power == PowerId::TAPIR ||
+           power == PowerId::WEATHERVANE || power == PowerId::LEVER;
   }
   // AddMoveAction for every case but the plain one.
   void AddMoveActionGeneral(int from, int to, bool ends, bool lenient, const TurnPhase* phase);

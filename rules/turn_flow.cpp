@@ -103,9 +103,9 @@ void GameState::AdvancePhase() {
     int p = CurrentPlayer;
     def = Powers[static_cast<std::size_t>(p)];
     int flags = PlayerFlags[static_cast<std::size_t>(p)];
-    if ((flags & 0x20) != 0 && def->Id() != 69 && def->Id() != 70) {
+    if ((flags & 0x20) != 0 && def->Id() != PowerId::KILN && def->Id() != PowerId::FORGE) {
       for (int j = 1; j <= PlayerCount; ++j) {
-        if (j == p || !Holds(j, 4)) continue;
+        if (j == p || !Holds(j, PowerId::BADGER)) continue;
         int& word = PlayerFlags[static_cast<std::size_t>(j)];
         word = (word & ~kCounterMask) | (NearBannedWorkerMask(p) & kCounterMask);
       }
@@ -126,7 +126,7 @@ void GameState::AdvancePhase() {
         }
       }
       for (int i = 1; i <= PlayerCount; ++i) {
-        if (i == p || !Holds(i, 25)) continue;
+        if (i == p || !Holds(i, PowerId::HAIL)) continue;
         int& word = PlayerFlags[static_cast<std::size_t>(i)];
         word &= ~kCounterMask;
         if (candidate >= 0) word |= 1 << candidate;

@@ -52,7 +52,9 @@ TEST_F(EvaluatorSetUpTest, PowerWeightsByDefinitionIndex) {
   // A power's bonus is its own entry: power id 29 is definition 42, id 91
   // definition 31, id 55 definition 58.
   for (int id : {0, 16, 29, 43, 55, 91, 93, 101}) {
-    EXPECT_EQ(e.BonusFor(id), e.PowerWeights()[static_cast<std::size_t>(rules::DefIndexOf(id))]) << id;
+    EXPECT_EQ(e.BonusFor(id), e.PowerWeights()[static_cast<std::size_t>(
+                                  rules::DefIndexOf(static_cast<rules::PowerId>(id)))])
+        << id;
   }
   EXPECT_EQ(e.BonusFor(55), 160);
   EXPECT_EQ(e.BonusFor(-1), 0);

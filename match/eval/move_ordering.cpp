@@ -25,12 +25,11 @@ constexpr std::size_t U(int v) { return static_cast<std::size_t>(v); }
 constexpr int kPhaseChoice = 30;
 constexpr int kPhaseRepeatBuild = 10;
 constexpr int kPhaseRepeatMove = 6;
-constexpr int kWindPower = 56;
+constexpr rules::PowerId kWindPower = rules::PowerId::WEATHERVANE;
 constexpr int kChoiceFive = 5;
 constexpr int kChoiceSix = 6;
-// Definition indices (registry member k is definition k).
-constexpr int kDefSecondBuild = 46;
-constexpr int kDefBothWorkers = 80;
+constexpr rules::PowerId kDefSecondBuild = rules::PowerId::MAGPIE;
+constexpr rules::PowerId kDefBothWorkers = rules::PowerId::VISE;
 constexpr int kEarlyPlies = 9;
 
 // A generator for each thread that asks for a random order, so that searches

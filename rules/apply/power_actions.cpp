@@ -32,7 +32,7 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
       Phase = &PhaseById(PhaseId::QUIET_END);
       SpendTowerToken(c);
       TowerCountWin();
-      if (Holds(c, 3)) ClearClimbMark(c);
+      if (Holds(c, PowerId::OTTER)) ClearClimbMark(c);
       return;
     case codes::kSwitchChoice: {
       const auto& a = As<SwitchChoiceAction>(action, ActionClass::kSwitchChoice);
@@ -71,17 +71,17 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
       const int t = a.Cell;
       const int w = Cells.at(U(t));
       switch (PowerIdOf(c)) {
-        case 39: {
+        case PowerId::SEXTANT: {
           Cells[U(t)] |= CellCodec::kFlag16;
           int o = CellCodec::WorkerOwner(w);
           SetCounterBits(c, o + 1 == c ? o + 2 : o + 1);
           break;
         }
-        case 42:
+        case PowerId::QUARRY:
           Cells[U(t)] |= CellCodec::kFlag15;
           flags |= kPowerFlag;
           break;
-        case 51: {
+        case PowerId::YAK: {
           if ((w & 7) == 7) --CompleteTowers;
           Cells[U(t)] ^= 4;
           int m = Counter(c);
@@ -93,7 +93,7 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
           }
           break;
         }
-        case 59:
+        case PowerId::PRISM:
           flags |= kPowerFlag;
           CompleteTowers = 0;
           for (int i = 0; i < KeyTables::kCells; ++i) {
@@ -102,7 +102,7 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
             if (h != 0 && h != 4) Cells[U(i)] = (Cells[U(i)] & ~7) | LoweredHeight(h);
           }
           break;
-        case 93: {
+        case PowerId::DROUGHT: {
           flags |= kPowerFlag;
           int slot = CellCodec::WorkerSlot(w);
           const std::vector<int>* r = Record(c);
@@ -125,20 +125,20 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
       const int t = a.Cell;
       const int w = Cells.at(U(t));
       switch (PowerIdOf(c)) {
-        case 6:
+        case PowerId::THORN:
           Cells[U(t)] = (w & 7) | ((c | ((w >> 9) & 0x3E0) | ((Cells.at(U(ActiveCell)) >> 4) & 0x1C)) << 9);
           break;
-        case 7:
-        case 8:
+        case PowerId::COMPASS:
+        case PowerId::PLUMB:
           Cells[U(t)] |= a.Variant != 0 ? CellCodec::kMark1 : CellCodec::kMark2;
           SetCounterBits(c, Counter(c) + 1);
           break;
-        case 13:
-        case 14:
+        case PowerId::BEACON:
+        case PowerId::FLARE:
           flags |= t;
           Cells[U(t)] = (w & ~0x1FF) | c << 9 | 1;
           break;
-        case 11: {
+        case PowerId::CHAIN: {
           int r = TokenPairState(c);
           const std::vector<int>& rec = *PlayerRecords.at(U(c));
           SetRecord(c, {rec.at(U(1 - r)), t});
@@ -158,7 +158,7 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
       const int t = a.ToCell;
       const int wt = Cells.at(U(t));
       const int ws = Cells.at(U(s));
-      if (PowerIdOf(c) == 35) {
+      if (PowerIdOf(c) == PowerId::RAVEN) {
         int j = CellCodec::WorkerSlot(ws);
         WorkerCells[U(c)].Set(j, t);
         Cells[U(s)] = (ws & ~0x1BFF8) + 4;
@@ -224,7 +224,7 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
       int& cell = Cells.at(U(a.Cell));
       const int w = cell;
       const int k = (w >> 9) & 0x3E0;
-      if (Holds(c, 48)) {
+      if (Holds(c, PowerId::PANGOLIN)) {
         flags |= kPowerFlag;
         cell = (w & 0x1F8) | k << 9;
       } else {
@@ -238,7 +238,7 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
       const int w = Cells.at(U(a.Cell));
       ClearWorker(a.Cell);
       WorkerCells.at(U(CellCodec::WorkerOwner(w))).Set(CellCodec::WorkerSlot(w), -1);
-      if (Holds(c, 49)) flags |= kPowerFlag;
+      if (Holds(c, PowerId::QUAIL)) flags |= kPowerFlag;
       Phase = a.NextPhase;
       return;
     }
@@ -316,7 +316,7 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
     case codes::kBuildOption: {
       const auto& a = As<BuildOptionAction>(action, ActionClass::kBuildOption);
       Phase = a.NextPhase;
-      if (PowerIdOf(c) == 44) flags |= kPowerFlag;
+      if (PowerIdOf(c) == PowerId::OSPREY) flags |= kPowerFlag;
       return;
     }
     case codes::kCarryMove: {
@@ -330,7 +330,7 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
       if (!ArrivalBlocked(c, t)) {
         MoveWorker(s, (ws & ~kWorkerBitsMask) | m, t, a.Destination(), a.Direction(), a.Continuation());
       }
-      if (Holds(c, 89)) flags |= kPowerFlag;
+      if (Holds(c, PowerId::THAW)) flags |= kPowerFlag;
       Phase = a.NextPhase;
       return;
     }

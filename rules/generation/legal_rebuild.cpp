@@ -94,7 +94,7 @@ bool GameState::PlainRebuild() {
   // followed by the power's extra moves or builds as the general rebuild
   // appends them. No probe runs: the flag word holds no probe mark.
   const int p = CurrentPlayer;
-  const int id = PowerIdOf(p);
+  const PowerId id = PowerIdOf(p);
   if (!PlainShortcuts()) return false;
   if ((PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 || PlayerFlags[0] != 0x40) {
     return ServedPlainRebuild();
@@ -105,13 +105,13 @@ bool GameState::PlainRebuild() {
     for (int cell : WorkerCells[U(p)]) {
       if (cell >= 0) AddPlainSteps(p, cell, next);
     }
-    if (id != 0) PlayerPower::AddExtraMoves(PowerOf(p), *this, p);
+    if (id != PowerId::PLAIN) PlayerPower::AddExtraMoves(PowerOf(p), *this, p);
     return true;
   }
   if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && plain_powers::BuildPhaseLikePlain(id) &&
       PlainBuildContext(p, ActiveCell)) {
     AddPlainBuilds(ActiveCell, true, PhaseById(PhaseId::END_TURN));
-    if (id != 0) {
+    if (id != PowerId::PLAIN) {
       const std::size_t count = LegalActions.size();
       PlayerPower::AddExtraBuilds(PowerOf(p), *this, p);
       if (LegalActions.size() != count) Deduplicate(LegalActions);
@@ -127,7 +127,7 @@ bool GameState::ServedPlainRebuild() {
   // the marker rule takes a worker's steps away; the build restriction and
   // the pass come after the moves or builds, as in the general rebuild.
   const int p = CurrentPlayer;
-  const int id = PowerIdOf(p);
+  const PowerId id = PowerIdOf(p);
   const int f = PlayerFlags[U(p)];
   if ((PlayerFlags[0] & ~3) != 0x40) return false;
   if (Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && plain_powers::StepsLikePlain(id) &&
@@ -140,14 +140,14 @@ bool GameState::ServedPlainRebuild() {
       if ((f & 0x80000) != 0 && IsFlankedByMarkers(p, cell)) continue;
       AddPlainSteps(p, cell, next);
     }
-    if (id != 0) PlayerPower::AddExtraMoves(PowerOf(p), *this, p);
+    if (id != PowerId::PLAIN) PlayerPower::AddExtraMoves(PowerOf(p), *this, p);
     FinishPlainRebuild(p);
     return true;
   }
   if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && plain_powers::BuildPhaseLikePlain(id) &&
       (f & ~plain_powers::kBuildPhaseFlagBits) == 0 && PlainBuildContext(p, ActiveCell)) {
     AddPlainBuilds(ActiveCell, true, PhaseById(PhaseId::END_TURN));
-    if (id != 0) {
+    if (id != PowerId::PLAIN) {
       const std::size_t count = LegalActions.size();
       PlayerPower::AddExtraBuilds(PowerOf(p), *this, p);
       if (LegalActions.size() != count) Deduplicate(LegalActions);
@@ -269,7 +269,7 @@ void GameState::AddEliminationAction() {
 
 bool GameState::PassAllowed(int p) const {
   if ((PlayerFlags[U(p)] & 0x8000) == 0) return false;
-  const PowerDefinition* holder = &PowerDefinition::Definition(36);
+  const PowerDefinition* holder = &PowerDefinition::ById(PowerId::HOURGLASS);
   for (int i = 1; i <= PlayerCount; ++i) {
     if (i == p || Powers[U(i)] != holder) continue;
     return Counter(i) != 0;
@@ -284,7 +284,7 @@ void GameState::AddPassAction(int p) {
 
 void GameState::RestrictBuildsNearHolder(int p) {
   int h = -1;
-  const PowerDefinition* holder = &PowerDefinition::Definition(34);
+  const PowerDefinition* holder = &PowerDefinition::ById(PowerId::MAGNET);
   for (int i = 1; i <= PlayerCount; ++i) {
     if (i != p && Powers[U(i)] == holder) h = i;
   }

@@ -37,12 +37,12 @@ inline bool FollowUpsPossible(const GameState& s, int from) {
 inline bool PlainMoveHasNoFollowUps(const GameState& s, int f, int t, int d) {
   if ((s.PlayerFlags[0] & 0x100) != 0) {
     int k = CellCodec::TokenOwner(s.Cells[U(t)]);
-    if (k != 0 && s.Holds(k, 11)) return false;
+    if (k != 0 && s.Holds(k, PowerId::CHAIN)) return false;
   }
   int o = CellCodec::WorkerOwner(s.Cells[U(f)]);
   if ((s.PlayerFlags[U(o)] & 0x10000) == 0 || d < 0) return true;
   const int c = s.CurrentPlayer;
-  if (s.PowerIdOf(c) == 26) return false;
+  if (s.PowerIdOf(c) == PowerId::GULL) return false;
   int x = BoardTables::NeighbourInDirection[U(d)][U(t)];
   if (x == -1) return true;
   if (x == f) return false;
@@ -56,7 +56,7 @@ inline bool PlainMoveHasNoFollowUps(const GameState& s, int f, int t, int d) {
 inline bool PlainMoveHasNoFollowUpsLean(const GameState& s, int f, int t) {
   if ((s.PlayerFlags[U(CellCodec::WorkerOwner(s.Cells[U(f)]))] & 0x10000) != 0) return false;
   int k = CellCodec::TokenOwner(s.Cells[U(t)]);
-  return k == 0 || !s.Holds(k, 11);
+  return k == 0 || !s.Holds(k, PowerId::CHAIN);
 }
 
 // Whether the action is such a move from f to t.
@@ -77,17 +77,17 @@ inline bool IsPlainMove(const GameAction& action, int f, int t) {
 bool PlanFollowUps(const GameState& s, const GameAction& action, int p, int f, int t, int d, int o,
                    int& link, int& slide) {
   const int c = s.CurrentPlayer;
-  const int id = s.PowerIdOf(c);
+  const PowerId id = s.PowerIdOf(c);
   // A climb win is tested only on reaching level 3, but these two powers
   // also win otherwise; an owner under a near ban may be eliminated.
   if (p != c || s.Result >= 1 || (s.PlayerFlags[U(c)] & GameState::kEliminated) != 0 ||
-      id == 1 || id == 21 || (s.PlayerFlags[U(o)] & 0x20) != 0 ||
+      id == PowerId::HARE || id == PowerId::TROWEL || (s.PlayerFlags[U(o)] & 0x20) != 0 ||
       (s.Cells[U(t)] & 7) == 3) {
     return false;
   }
   // The cell a knocking mover clears, as MoveWorker finds it.
   int knocked = -1;
-  if (id == 26) {
+  if (id == PowerId::GULL) {
     const int e = action.Class() == ActionClass::kLineMove
                       ? static_cast<const LineMoveAction&>(action).LineDirection
                       : BoardTables::DirectionTo[U(f)][U(t)];
@@ -108,7 +108,7 @@ bool PlanFollowUps(const GameState& s, const GameAction& action, int p, int f, i
   if ((s.PlayerFlags[0] & 0x100) != 0) {
     // LinkedCell(t, false) after the move.
     int k = CellCodec::TokenOwner(s.Cells[U(t)]);
-    if (k != 0 && s.Holds(k, 11) && s.TokenPairState(k) == -1) {
+    if (k != 0 && s.Holds(k, PowerId::CHAIN) && s.TokenPairState(k) == -1) {
       const std::vector<int>& r = *s.PlayerRecords[U(k)];
       int y = t ^ r[0] ^ r[1];
       if (!occupied(y)) link = y;
@@ -145,25 +145,30 @@ const CompoundAction* MakeDragMove(ActionPool& pool, std::int64_t key, const Gam
 }
 
 // Powers whose moves drag another worker along.
-constexpr bool DragsWorkers(int id) { return id == 53 || id == 54 || id == 69 || id == 70; }
+constexpr bool DragsWorkers(PowerId id) {
+  return id == PowerId::FLOCK || id == PowerId::SWARM || id == PowerId::KILN ||
+         id == PowerId::FORGE;
+}
 
 // Powers whose chosen steps need more than the plain move action: a key term
 // of their own for such a step (see StepKeyPowerTerm) or workers dragged.
 constexpr std::array<bool, kPowerCount> kOwnStepRule = [] {
   std::array<bool, kPowerCount> table{};
-  for (int id = 0; id < kPowerCount; ++id) {
-    table[U(id)] = id == 26 || id == 31 || id == 90 || DragsWorkers(id);
+  for (int k = 0; k < kPowerCount; ++k) {
+    const PowerId id = static_cast<PowerId>(k);
+    table[U(k)] =
+        id == PowerId::GULL || id == PowerId::OWL || id == PowerId::LEVER || DragsWorkers(id);
   }
   return table;
 }();
 // Power ids are below kPowerCount (checked where the power table is made).
-inline bool HasOwnStepRule(int id) { return kOwnStepRule[U(id)]; }
+inline bool HasOwnStepRule(PowerId id) { return kOwnStepRule[IndexOf(id)]; }
 }  // namespace
 
 void GameState::AddWorkerMoves(int p, const TurnPhase& phase) {
   const PowerDefinition& d = PowerOf(p);
   int a = ActiveCell;
-  if (Holds(p, 59) && a >= 0) return;
+  if (Holds(p, PowerId::WEATHERVANE) && a >= 0) return;
   PrepareMoveContext(p);
   const WorkerRow& row = WorkerCells[U(p)];
   if (a < 0) {
@@ -180,14 +185,14 @@ void GameState::AddWorkerMoves(int p, const TurnPhase& phase) {
     return;
   }
   switch (d.Id()) {
-    case 41:
+    case PowerId::IBEX:
       GenerateWorkerSteps(p, a, PhaseById(PhaseId::END_TURN));
       return;
-    case 59:
+    case PowerId::PRISM:
       if (Phase->Is(PhaseId::MOVE)) AddPhaseAction(false, PhaseById(PhaseId::BUILD));
       GenerateWorkerSteps(p, a, phase);
       return;
-    case 76: {
+    case PowerId::TONGS: {
       if (Counter(p) == 0) {
         GenerateWorkerSteps(p, a, PhaseById(PhaseId::CHECKED_MOVE));
         return;
@@ -203,7 +208,7 @@ void GameState::AddWorkerMoves(int p, const TurnPhase& phase) {
       }
       return;
     }
-    case 86: {
+    case PowerId::THUNDER: {
       int o = OtherWorkerCell(p, a);
       if (o != -1) GenerateWorkerSteps(p, o, phase);
       return;
@@ -219,18 +224,18 @@ void GameState::AddWorkerBuilds(int p, int c, bool unbound, const TurnPhase& pha
   const WorkerRow& row = WorkerCells[U(p)];
   if (c >= 0) {
     switch (d.Id()) {
-      case 86:
+      case PowerId::THUNDER:
         if (Counter(p) == 0) {
           GenerateWorkerBuilds(p, c, unbound, phase);
           return;
         }
         break;
-      case 64:
+      case PowerId::WINCH:
         for (int i = 0; i < row.size(); ++i) {
           if (row[i] != -1 && row[i] != c) GenerateWorkerBuilds(p, row[i], false, phase);
         }
         return;
-      case 56:
+      case PowerId::WEATHERVANE:
         if (CellCodec::WorkerOwner(Cells[U(c)]) == p) {
           GenerateWorkerBuilds(p, c, unbound, phase);
           return;
@@ -268,7 +273,7 @@ void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnP
 void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
                                      const TurnPhase* phase) {
   int p = CurrentPlayer;
-  const int id = PowerIdOf(p);
+  const PowerId id = PowerIdOf(p);
   // StepKey, worked out here.
   const KeyTables& keys = *Keys;
   std::int64_t k = PositionKey ^ keys.WorkerKeys[U(p)][U(f)] ^ keys.CellKeys[U(p)][U(t)];
@@ -310,18 +315,18 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
   };
   ActionPool& pool = Pool();
   switch (id) {
-    case 69:
-    case 70: {
+    case PowerId::KILN:
+    case PowerId::FORGE: {
       bool c = true;
-      if ((PlayerFlags[U(p)] & 0x20) != 0 && OpponentWorkerAdjacent(f, p, 4)) {
-        c = OpponentWorkerAdjacent(t, p, 4);
+      if ((PlayerFlags[U(p)] & 0x20) != 0 && OpponentWorkerAdjacent(f, p, PowerId::BADGER)) {
+        c = OpponentWorkerAdjacent(t, p, PowerId::BADGER);
       }
       // The neighbours with a worker that may be dragged, as bits by position
       // in the list, worked out without branches (all eight places of a
       // neighbour list are cells, the unused ones masked off); the token test
       // only rejects too.
       const TargetList& around = BoardTables::Neighbours[U(f)];
-      const unsigned ownToo = static_cast<unsigned>(Holds(p, 73) && c);
+      const unsigned ownToo = static_cast<unsigned>(Holds(p, PowerId::FORGE) && c);
       unsigned draggable = 0;
       for (int i = 0; i < 8; ++i) {
         const int o = CellCodec::WorkerOwner(Cells[U(around.items[U(i)])]);
@@ -340,7 +345,7 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
       if (!c) return;
       break;
     }
-    case 53: {
+    case PowerId::FLOCK: {
       bool any = false;
       const WorkerRow& row = WorkerCells[U(p)];
       // The other workers on the board, as bits by slot.
@@ -361,7 +366,7 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
       if (any) return;
       break;
     }
-    case 54: {
+    case PowerId::SWARM: {
       int s = CellCodec::WorkerSlot(Cells[U(f)]);
       const WorkerRow& row = WorkerCells[U(p)];
       int partnerSlot = s ^ 2;
@@ -508,8 +513,8 @@ bool GameState::IsTokenObstacle(int p, int cell) const {
   if (CellCodec::IsDomed(w)) return true;
   int owner = CellCodec::TokenOwner(w);
   if (owner == 0) return false;
-  int id = Powers[U(owner)]->Id();
-  return id == 27 || (id == 12 && owner != p);
+  PowerId id = Powers[U(owner)]->Id();
+  return id == PowerId::GECKO || (id == PowerId::LANTERN && owner != p);
 }
 
 bool GameState::ArrivalBlocked(int p, int cell) const {
@@ -517,8 +522,8 @@ bool GameState::ArrivalBlocked(int p, int cell) const {
   return TokenBlocksFor(p, cell, true, false);
 }
 
-bool GameState::NextToDefinition24Holder(int p, int cell) const {
-  const PowerDefinition* holder = &PowerDefinition::Definition(24);
+bool GameState::NextToFogHolder(int p, int cell) const {
+  const PowerDefinition* holder = &PowerDefinition::ById(PowerId::FOG);
   for (int i = 1; i <= PlayerCount; ++i) {
     if (i == p || Powers[U(i)] != holder) continue;
     for (int w : WorkerCells[U(i)]) {

@@ -56,7 +56,7 @@ void GameState::AddPlacements(int p) {
     }
     return;
   }
-  if (d.Id() == 54) {
+  if (d.Id() == PowerId::SWARM) {
     int n = row.FirstFree();
     if (n >= 2) {
       for (int c : BoardTables::Neighbours[U(row[n & 1])]) {
@@ -159,8 +159,8 @@ void GameState::AddMarkerShifts(int p) {
   int e = std::min(2, HeightAt(m));
   std::int64_t b = PositionKey ^ SideToggle() ^ keys.TokenKeys[V(p)][V(m)] ^
                    (w != 0 ? keys.WorkerKeys[V(w)][V(m)] : 0);
-  const TargetList& list =
-      Holds(p, 13) ? BoardTables::OrthogonalNeighbours[V(m)] : BoardTables::Neighbours[V(m)];
+  const TargetList& list = Holds(p, PowerId::BEACON) ? BoardTables::OrthogonalNeighbours[V(m)]
+                                                     : BoardTables::Neighbours[V(m)];
   for (int n : list) {
     int word = Cells[V(n)];
     if ((word & 7) > e || CellCodec::HasWorker(word) || CellCodec::HasToken(word)) continue;
@@ -181,11 +181,11 @@ void GameState::AddSharedTokenMoves(int p) {
     LegalActions.push_back(Pool().Make<MoveSharedTokenAction>(b ^ keys.TokenKeys[V(p)][V(x)], x, end));
   };
   switch (PowerIdOf(p)) {
-    case 81:
+    case PowerId::SQUALL:
       AddEndTurnAction();
       for (int x : BoardTables::SideDirections[V(t)]) add(x);
       break;
-    case 80:
+    case PowerId::BREEZE:
       AddEndTurnAction();
       if (t == 8) {
         for (int x = 0; x < 8; ++x) add(x);
@@ -193,7 +193,7 @@ void GameState::AddSharedTokenMoves(int p) {
         add(8);
       }
       break;
-    case 79:
+    case PowerId::GALE:
       for (int x = 0; x < 8; ++x) add(x);
       break;
     default:
@@ -319,11 +319,11 @@ void GameState::AddRemoveWorkerAction(int p, int c, bool toggle, const TurnPhase
 void GameState::AddWorkerRemovals(int p) {
   bool own = PlayerCount == 3;
   for (int i = 1; i <= PlayerCount; ++i) {
-    int id = PowerIdOf(i);
-    if (id == 15 || id == 78 || id == 89) own = true;
+    const PowerId id = PowerIdOf(i);
+    if (id == PowerId::UPDRAFT || id == PowerId::DRILL || id == PowerId::LODESTONE) own = true;
   }
   bool endTurn = true;
-  if (Holds(p, 93)) {
+  if (Holds(p, PowerId::DROUGHT)) {
     const std::vector<int>* r = Record(p);
     if (r == nullptr || r->empty()) {
       AddEndTurnAction();

@@ -29,10 +29,10 @@ class DepthGuard {
 };
 
 template <size_t N>
-FilterNodePtr NameSet(const std::array<int, N>& defs) {
+FilterNodePtr NameSet(const std::array<PowerId, N>& powers) {
   std::vector<std::string> names;
   names.reserve(N);
-  for (int def : defs) names.push_back(PowerDefinition::Definition(def).Name());
+  for (PowerId power : powers) names.push_back(PowerDefinition::ById(power).Name());
   return std::make_shared<NameSetNode>(std::move(names));
 }
 
@@ -194,9 +194,9 @@ FilterGroupMap MakeFilterGroups(const std::array<std::string_view, 3>& filterTex
     classlib::Log::Error(std::string("power filter groups: ") + error.what());
     return groups;
   }
-  groups.Set(kGroupNames[3], NameSet(kSpecialSetDefs));
-  groups.Set(kGroupNames[4], NameSet(kBasicSetDefs));
-  groups.Set(kGroupNames[5], NameSet(kAdvancedSetDefs));
+  groups.Set(kGroupNames[3], NameSet(kSpecialSetPowers));
+  groups.Set(kGroupNames[4], NameSet(kBasicSetPowers));
+  groups.Set(kGroupNames[5], NameSet(kAdvancedSetPowers));
   return groups;
 }
 

@@ -52,7 +52,7 @@ bool LinkClaimView::GoalReached(const GameState& s) const {
 
 namespace {
 
-constexpr int kUnlimitedMover = 86;
+constexpr PowerId kUnlimitedMover = PowerId::THUNDER;
 
 // The phases a path of the unlimited mover may lead to and leave the state
 // in: neither ends the turn nor runs anything on the way into it.
@@ -247,7 +247,7 @@ int LinkClaimView::LeafValue(const GameState& s, const GameAction* const* begin,
 }
 
 int StepUpView::ProbeMode(const PowerDefinition& d) const {
-  if (d.Id() == 60 || d.Id() == 86) return 1;
+  if (d.Id() == PowerId::ANVIL || d.Id() == PowerId::THUNDER) return 1;
   const int m = PlayerView::ProbeMode(d);
   return m == 7 || m == 6 ? 1 : m;
 }
