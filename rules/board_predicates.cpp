@@ -92,7 +92,7 @@ void GameState::AddChoicePairActions(int p) {
   for (int k = 0; k < 2; ++k) {
     int cell = r.at(U(k));
     int worker = WorkerCells[U(p)][k];
-    if (cell >= 0 && worker >= 0 && (Cells[U(cell)] & 0x38) == 0 &&
+    if (cell >= 0 && worker >= 0 && (Cells[U(cell)] & CellCodec::kWorkerOwnerMask) == 0 &&
         CellCodec::TokenField(Cells[U(cell)]) == p + 4 * k) {
       returnKey[k] = keys.WorkerKeys[U(p)][U(cell)] ^ keys.WorkerKeys[U(p)][U(worker)] ^
                      keys.TokenKeys[U(p + 4 * k)][U(cell)];

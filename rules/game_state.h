@@ -97,10 +97,10 @@ static_assert(std::is_trivially_copyable_v<RulesStateData>);
 class GameState : public GameBase, public RulesStateData {
  public:
   // Player flag bits.
-  static constexpr int kCounterMask = 0x1F;
-  static constexpr int kEliminated = 0x1000;
-  static constexpr int kPowerFlag = 0x2000;
-  static constexpr int kProbePending = 0x200000;
+  static constexpr int kCounterMask = player_flags::kCounter;
+  static constexpr int kEliminated = player_flags::kEliminated;
+  static constexpr int kPowerFlag = player_flags::kPowerFlag;
+  static constexpr int kProbePending = player_flags::kProbePending;
   static constexpr int kOccupiedOrDomedMask = 0x1C;
   static constexpr int kWorkerBitsMask = 0x1A0D8;
   static constexpr int kMaxPlayers = 3;
@@ -285,7 +285,8 @@ class GameState : public GameBase, public RulesStateData {
   void AddNearTokenPlacements(int player);
   bool AddSpecialCellMoves(int player, bool test);
   bool CarriedFlagsDiffer(int x, int y) const {
-    return ((Cells[static_cast<std::size_t>(x)] ^ Cells[static_cast<std::size_t>(y)]) & 0x1A000) != 0;
+    return ((Cells[static_cast<std::size_t>(x)] ^ Cells[static_cast<std::size_t>(y)]) &
+            CellCodec::kTravellingFlags) != 0;
   }
 
   // --- worker steps ---

@@ -28,7 +28,7 @@ bool AnyStepUp(GameState& s, int player, const WorkerRow& cells) {
 
 bool CanStepUpPlain(const PowerDefinition& d, GameState& s, int player) {
   if (d.Id() == PowerId::UPDRAFT &&
-      (s.PlayerFlags[static_cast<std::size_t>(player)] & 0x100000) != 0) {
+      (s.PlayerFlags[static_cast<std::size_t>(player)] & player_flags::kStepUpByHolder) != 0) {
     int c = s.CurrentPlayer;
     const PowerDefinition& current = s.PowerOf(c);
     if (&current == &PowerDefinition::ById(PowerId::LODESTONE)) {
@@ -115,7 +115,7 @@ void PlayerPower::SetUp(const PowerDefinition& d, GameState& s, int player) {
     case PowerId::BREEZE:
     case PowerId::SQUALL: {
       int& cell = s.Cells[static_cast<std::size_t>(BoardTables::DirectionMarkCell[8])];
-      cell = (cell & ~0x1FF) | CellCodec::kSharedToken;
+      cell = (cell & ~CellCodec::kHeightAndWorkerMask) | CellCodec::kSharedToken;
       break;
     }
     case PowerId::LODESTONE:
@@ -160,7 +160,9 @@ void CrushBelow(GameState& s, int p) {
       int o = CellCodec::WorkerOwner(v);
       if (o == 0 || o == p || CellCodec::Height(v) >= h) continue;
       if (s.TokenBlocks(p, n) || s.NextToFogHolder(p, n)) continue;
-      s.Cells[static_cast<std::size_t>(n)] = (CellCodec::Height(v) + 1) | (v & 0x64000);
+      s.Cells[static_cast<std::size_t>(n)] =
+          (CellCodec::Height(v) + 1) |
+          (v & (CellCodec::kSharedToken | CellCodec::kMark1 | CellCodec::kMark2));
       s.WorkerCells[static_cast<std::size_t>(o)].Set(CellCodec::WorkerSlot(v), -1);
     }
   }
@@ -184,12 +186,12 @@ void EnclosureWin(GameState& s, int p) {
 
 void RemoveSharedToken(GameState& s) {
   int& g = s.PlayerFlags[0];
-  int i = (g >> 3) & 0xF;
-  if (i > 8) i = 8;
+  int i = (g & game_flags::kSharedTokenField) >> game_flags::kSharedTokenShift;
+  if (i > game_flags::kNoSharedTokenIndex) i = game_flags::kNoSharedTokenIndex;
   s.Cells[static_cast<std::size_t>(BoardTables::DirectionMarkCell[static_cast<std::size_t>(i)])] ^=
       CellCodec::kSharedToken;
   // The position field keeps a valid index (the centre) once the token is gone.
-  g = (g & ~0x78) | 8 << 3;
+  g = (g & ~game_flags::kSharedTokenField) | game_flags::kNoSharedToken;
 }
 
 bool OtherHolderInPlay(const GameState& s, int e, PowerId power) {
@@ -218,7 +220,7 @@ void PlayerPower::EndTurn(const PowerDefinition& d, GameState& s, int player) {
       if (other < 0) break;
       for (int n : BoardTables::Neighbours[static_cast<std::size_t>(other)]) {
         int& w = s.Cells[static_cast<std::size_t>(n)];
-        if (CellCodec::TokenOwner(w) == player) w &= ~0x1E00;
+        if (CellCodec::TokenOwner(w) == player) w &= ~CellCodec::kTokenMask;
       }
       break;
     }
@@ -429,7 +431,7 @@ bool PlayerPower::CanStepUp(const PowerDefinition& d, GameState& s, int player) 
 
 bool PlayerPower::StepUpByProbe(const PowerDefinition& d, const GameState& s, int player) {
   if (d.Id() == PowerId::TAPIR) return s.Phase->Is(PhaseId::LEAD_MOVE);
-  if ((d.SecondFlags() & 0x100000) == 0) return false;
+  if ((d.SecondFlags() & second_flags::kStepUpByProbe) == 0) return false;
   if ((d.Flags() & GameState::kPowerFlag) == 0) return true;
   return (s.PlayerFlags[static_cast<std::size_t>(player)] & GameState::kPowerFlag) == 0;
 }
@@ -454,7 +456,7 @@ void PlayerPower::RunProbes(const PowerDefinition& d, GameState& s, int player, 
     LinkClaimView view(&s, player);
     view.ProbeOutcomeDetailed(mode);
   }
-  if ((flags & 0x80) != 0 && StepUpByProbe(d, s, player)) {
+  if ((flags & player_flags::kMustStepUp) != 0 && StepUpByProbe(d, s, player)) {
     StepUpView view(&s, player);
     view.ProbeOutcomeDetailed(0);
   }
@@ -564,7 +566,7 @@ std::string PlayerPower::StateText(const PowerDefinition& d, const GameState& s,
   switch (d.Id()) {
     case PowerId::OTTER:
       if (p == s.CurrentPlayer) return "";
-      return (s.PlayerFlags[0] & 3) == p ? t::kClimbMark : "";
+      return (s.PlayerFlags[0] & game_flags::kClimbMark) == p ? t::kClimbMark : "";
     case PowerId::TERMITE:
       return t::kWorkersLeft + std::to_string(d.WorkerCount() - c);
     case PowerId::HOURGLASS:
@@ -579,8 +581,8 @@ std::string PlayerPower::StateText(const PowerDefinition& d, const GameState& s,
     case PowerId::GALE:
     case PowerId::BREEZE:
     case PowerId::SQUALL: {
-      int i = (s.PlayerFlags[0] >> 3) & 0xF;
-      if (i >= 8) return "";
+      int i = (s.PlayerFlags[0] & game_flags::kSharedTokenField) >> game_flags::kSharedTokenShift;
+      if (i >= game_flags::kNoSharedTokenIndex) return "";
       return t::kTokenToward + s.DirectionName(i);
     }
     case PowerId::DROUGHT: {

@@ -40,10 +40,11 @@ constexpr PowerId kDefReturnTokens = PowerId::TORTOISE;    // return tokens are 
 constexpr PowerId kDefLongMoves = PowerId::THUNDER;        // multi-step moves plus the table scan
 
 constexpr int kPowerUsed = GameState::kPowerFlag;
-constexpr int kSlideFlag = 0x10000;   // player flag: steps slide on
+constexpr int kSlideFlag = rules::player_flags::kSlide;  // player flag: steps slide on
 constexpr int kNoValueCell = 0x10000; // cell flag: reachable but worth nothing
-constexpr int kNoClimbFlags = 0xC00;
-constexpr int kLinkedTokenOption = 0x100;
+constexpr int kNoClimbFlags =
+    rules::player_flags::kNoEdgeWin | rules::player_flags::kWinNearHolderOnly;
+constexpr int kLinkedTokenOption = rules::game_flags::kLinkedCells;
 // The four corners of a 3 by 3 window, from its lowest cell.
 constexpr std::array<int, 4> kWindowOffsets = {0, 2, 10, 12};
 constexpr int kMaxStarts = rules::WorkerRow::kCapacity + 2;

@@ -101,7 +101,8 @@ void AIEvaluator::OrderMoves(rules::GameState& s, classlib::SystemRandom& random
     const bool placed = row.size() >= 2 && row[0] >= 0 && row[1] >= 0;
     const int flags = s.PlayerFlags[U(c)];
     const int z = flags & GameState::kCounterMask;
-    if (!(placed && (z < 2 || (z == 2 && (flags & 0x100020) != 0)))) {
+    const int holderRules = rules::player_flags::kStepUpByHolder | rules::player_flags::kNearBan;
+    if (!(placed && (z < 2 || (z == 2 && (flags & holderRules) != 0)))) {
       const int k = FirstWithCode(list, codes::kSetPhase, codes::kElimination);
       if (k >= 0) {
         Single(order, k);

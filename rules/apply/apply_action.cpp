@@ -79,7 +79,7 @@ void GameState::ApplyAction(const GameAction& action) {
       const auto& build = As<BuildBlockAction>(action, ActionClass::kBuildBlock);
       int t = build.Cell;
       int w = Cells[U(t)];
-      int k = (w >> 9) & 0x3E0;
+      int k = (w & CellCodec::kUpperMarks) >> 9;
       if (Holds(c, PowerId::LANTERN)) {
         int n = Counter(c);
         if (n > 0) {
@@ -95,7 +95,7 @@ void GameState::ApplyAction(const GameAction& action) {
       const auto& build = As<BuildDomeAction>(action, ActionClass::kBuildDome);
       int t = build.Cell;
       int w = Cells[U(t)];
-      Cells[U(t)] = (w & 0x7C000) | ((w & 7) + 4);
+      Cells[U(t)] = (w & CellCodec::kUpperMarks) | ((w & 7) + 4);
       if ((w & 7) == 3) {
         ++CompleteTowers;
         CountCompletedTower();
@@ -106,7 +106,7 @@ void GameState::ApplyAction(const GameAction& action) {
         if (Holds(c, PowerId::MAGPIE)) SetCounterBits(c, Counter(c) + 1);
       }
       AfterBuild(build.SecondCell, t, *build.AfterBuildPhase);
-      if ((PlayerFlags[0] & 0x80) == 0) return;
+      if ((PlayerFlags[0] & game_flags::kInterruption) == 0) return;
       int r = build.AfterBuildPhase->Code();
       int d = c - 2;
       for (int i = 1; i <= PlayerCount; ++i) {
@@ -141,19 +141,19 @@ void GameState::ApplyAction(const GameAction& action) {
         for (int i = 1; i <= PlayerCount; ++i) {
           if (Holds(i, PowerId::TERMITE) && Counter(i) != PowerOf(i).WorkerCount()) open = true;
         }
-        if (!open) PlayerFlags[0] ^= 0x80;
+        if (!open) PlayerFlags[0] ^= game_flags::kInterruption;
         Phase = d;
       } else {
         n = WorkerCells[U(c)].FirstFree();
       }
       WorkerCells[U(c)].Set(n, t);
-      int f = (n & 1) != 0 ? 0 : (def.SecondFlags() & 1) << 4;
+      int f = (n & 1) != 0 ? 0 : (def.SecondFlags() & second_flags::kFlagEvenWorkers) << 4;
       bool anyNewt = false;
       for (const PowerDefinition* power : Powers) {
         if (power != nullptr && power->Is(PowerId::NEWT)) anyNewt = true;
       }
       if (anyNewt && (n != 0 || !Holds(c, PowerId::NEWT))) f |= 0x40;
-      Cells[U(t)] = (w & ~0x1FF) | n << 6 | (w & 7) | f << 9 | c << 3;
+      Cells[U(t)] = (w & ~CellCodec::kHeightAndWorkerMask) | n << 6 | (w & 7) | f << 9 | c << 3;
       if (n == def.StartWorkers() - 1) {
         AdvanceTurn();
         ++TurnCount;
@@ -273,7 +273,7 @@ void GameState::AfterBuild(int b, int t, const TurnPhase& q) {
 }
 
 bool GameState::TowerCountWin() {
-  if (CompleteTowers <= 4 || (PlayerFlags[0] & 0x40) == 0) return false;
+  if (CompleteTowers <= 4 || (PlayerFlags[0] & game_flags::kNoSharedToken) == 0) return false;
   for (int p = 1; p <= PlayerCount; ++p) {
     if (!Holds(p, PowerId::CHISEL)) continue;
     if (PassAllowed(p)) return false;
@@ -327,7 +327,7 @@ void GameState::CountCompletedTower() {
 }
 
 void GameState::ClearClimbMark(int player) {
-  if ((PlayerFlags[0] & 3) == player) PlayerFlags[0] ^= player;
+  if ((PlayerFlags[0] & game_flags::kClimbMark) == player) PlayerFlags[0] ^= player;
 }
 
 }  // namespace rules

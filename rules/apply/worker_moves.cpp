@@ -53,7 +53,7 @@ void GameState::MoveWorker(int f, int o, int t, int d, int e, bool displaced) {
           break;
       }
     }
-    if ((PlayerFlags[U(p)] & 0x20) == 0 || NearBanAllowsAt(p, t)) {
+    if ((PlayerFlags[U(p)] & player_flags::kNearBan) == 0 || NearBanAllowsAt(p, t)) {
       NoBuildMask &= ~(1 << j);
     } else if (!PlayerPower::MayContinueAfterMove(PowerOf(c), *this, c)) {
       EliminatePlayer(c);
@@ -61,9 +61,9 @@ void GameState::MoveWorker(int f, int o, int t, int d, int e, bool displaced) {
     } else {
       NoBuildMask |= 1 << j;
     }
-    if ((PlayerFlags[U(c)] & 0x100000) != 0 && c == p) {
+    if ((PlayerFlags[U(c)] & player_flags::kStepUpByHolder) != 0 && c == p) {
       for (int i = 1; i <= PlayerCount; ++i) {
-        if ((PowerOf(i).Flags() & 0x100000) == 0) continue;
+        if ((PowerOf(i).Flags() & player_flags::kStepUpByHolder) == 0) continue;
         const std::vector<int>& r = *PlayerRecords[U(i)];
         if (r.at(U(c - 1)) != j) WritableRecord(i, true)[U(c - 1)] = j;
       }

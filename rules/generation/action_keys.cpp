@@ -103,7 +103,7 @@ void GameState::AddDomeAction(int b, int x, int h2, const TurnPhase& afterBuild,
 }
 
 int GameState::LinkedCell(int x, bool any) const {
-  if ((PlayerFlags[0] & 0x100) == 0) return -1;
+  if ((PlayerFlags[0] & game_flags::kLinkedCells) == 0) return -1;
   int d = CellCodec::TokenOwner(Cells[U(x)]);
   if (d == 0) return -1;
   if (!Holds(d, PowerId::CHAIN) || TokenPairState(d) != -1) return -1;
@@ -180,7 +180,7 @@ std::optional<std::string> GameState::ActionKindsText(bool suppress) {
 }
 
 int GameState::InterruptFlags(int a, int b) const {
-  return (PlayerFlags[U(a)] & 0x80) | PlayerFlags[U(b)] | kPowerFlag;
+  return (PlayerFlags[U(a)] & player_flags::kMustStepUp) | PlayerFlags[U(b)] | kPowerFlag;
 }
 
 }  // namespace rules

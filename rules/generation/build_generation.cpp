@@ -45,8 +45,9 @@ void SetBoth(BuildParameters& b, PhaseId id) {
 bool GameState::PlainBuildContext(int p, int w) const {
   int o = CellCodec::WorkerOwner(Cells[U(w)]);
   return PlainShortcuts() && p == CurrentPlayer && plain_powers::BuildsLikePlain(PowerIdOf(p)) &&
-         (PlayerFlags[0] & ~3) == 0x40 &&
-         (PlayerFlags[U(o)] & 0x100) == 0 && (Cells[U(w)] & CellCodec::kFlag16) == 0;
+         (PlayerFlags[0] & ~game_flags::kClimbMark) == game_flags::kNoSharedToken &&
+         (PlayerFlags[U(o)] & player_flags::kNoBlockNearHolder) == 0 &&
+         (Cells[U(w)] & CellCodec::kFlag16) == 0;
 }
 
 void GameState::AddPlainBuilds(int w, bool unbound, const TurnPhase& phase) {
@@ -270,7 +271,7 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
   int builder = unbound ? -1 : w;
   int o = CellCodec::WorkerOwner(Cells[U(w)]);
   int g = PlayerFlags[0];
-  bool interruption = (g & 0x80) != 0;
+  bool interruption = (g & game_flags::kInterruption) != 0;
   bool domeEnds;
   if (interruption) {
     b.neighbourOverride = false;
@@ -283,7 +284,8 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
   const TurnPhase& interruptionPhase =
       interruption ? PhaseById(PhaseId::RETURN_PLACEMENT) : *b.domePhase;
   const bool blockEnds = b.blockPhase->Is(PhaseId::END_TURN);
-  const bool banTest = (PlayerFlags[U(o)] & 0x100) != 0 && b.blocksAllowed;
+  const bool banTest =
+      (PlayerFlags[U(o)] & player_flags::kNoBlockNearHolder) != 0 && b.blocksAllowed;
   const bool twoLevels = Holds(p, PowerId::MOLE);
   const bool noLevel3Dome = (Cells[U(w)] & CellCodec::kFlag16) != 0;
 

@@ -21,7 +21,8 @@ constexpr const char* kNotOnALine = "a move target must be a neighbour or two ce
 // none, and the full test needs a trial state.
 inline bool FollowUpsPossible(const GameState& s, int from) {
   int o = CellCodec::WorkerOwner(s.Cells[U(from)]);
-  return (s.PlayerFlags[U(o)] & 0x10000) != 0 || (s.PlayerFlags[0] & 0x100) != 0;
+  return (s.PlayerFlags[U(o)] & player_flags::kSlide) != 0 ||
+         (s.PlayerFlags[0] & game_flags::kLinkedCells) != 0;
 }
 
 // Whether a chosen one-step move of the current player (a move or line move
@@ -35,12 +36,12 @@ inline bool FollowUpsPossible(const GameState& s, int from) {
 // and that an elimination ends the test without follow-ups anyway. When it is
 // not sure, the trial decides.
 inline bool PlainMoveHasNoFollowUps(const GameState& s, int f, int t, int d) {
-  if ((s.PlayerFlags[0] & 0x100) != 0) {
+  if ((s.PlayerFlags[0] & game_flags::kLinkedCells) != 0) {
     int k = CellCodec::TokenOwner(s.Cells[U(t)]);
     if (k != 0 && s.Holds(k, PowerId::CHAIN)) return false;
   }
   int o = CellCodec::WorkerOwner(s.Cells[U(f)]);
-  if ((s.PlayerFlags[U(o)] & 0x10000) == 0 || d < 0) return true;
+  if ((s.PlayerFlags[U(o)] & player_flags::kSlide) == 0 || d < 0) return true;
   const int c = s.CurrentPlayer;
   if (s.PowerIdOf(c) == PowerId::GULL) return false;
   int x = BoardTables::NeighbourInDirection[U(d)][U(t)];
@@ -54,7 +55,8 @@ inline bool PlainMoveHasNoFollowUps(const GameState& s, int f, int t, int d) {
 // AddMoveAction (kept small, so that the path stays cheap): no slide, no
 // linked token at t.
 inline bool PlainMoveHasNoFollowUpsLean(const GameState& s, int f, int t) {
-  if ((s.PlayerFlags[U(CellCodec::WorkerOwner(s.Cells[U(f)]))] & 0x10000) != 0) return false;
+  if ((s.PlayerFlags[U(CellCodec::WorkerOwner(s.Cells[U(f)]))] & player_flags::kSlide) != 0)
+    return false;
   int k = CellCodec::TokenOwner(s.Cells[U(t)]);
   return k == 0 || !s.Holds(k, PowerId::CHAIN);
 }
@@ -81,8 +83,8 @@ bool PlanFollowUps(const GameState& s, const GameAction& action, int p, int f, i
   // A climb win is tested only on reaching level 3, but these two powers
   // also win otherwise; an owner under a near ban may be eliminated.
   if (p != c || s.Result >= 1 || (s.PlayerFlags[U(c)] & GameState::kEliminated) != 0 ||
-      id == PowerId::HARE || id == PowerId::TROWEL || (s.PlayerFlags[U(o)] & 0x20) != 0 ||
-      (s.Cells[U(t)] & 7) == 3) {
+      id == PowerId::HARE || id == PowerId::TROWEL ||
+      (s.PlayerFlags[U(o)] & player_flags::kNearBan) != 0 || (s.Cells[U(t)] & 7) == 3) {
     return false;
   }
   // The cell a knocking mover clears, as MoveWorker finds it.
@@ -105,7 +107,7 @@ bool PlanFollowUps(const GameState& s, const GameAction& action, int p, int f, i
   };
   link = -1;
   slide = -1;
-  if ((s.PlayerFlags[0] & 0x100) != 0) {
+  if ((s.PlayerFlags[0] & game_flags::kLinkedCells) != 0) {
     // LinkedCell(t, false) after the move.
     int k = CellCodec::TokenOwner(s.Cells[U(t)]);
     if (k != 0 && s.Holds(k, PowerId::CHAIN) && s.TokenPairState(k) == -1) {
@@ -114,7 +116,7 @@ bool PlanFollowUps(const GameState& s, const GameAction& action, int p, int f, i
       if (!occupied(y)) link = y;
     }
   }
-  if ((s.PlayerFlags[U(o)] & 0x10000) == 0 || d < 0) return true;
+  if ((s.PlayerFlags[U(o)] & player_flags::kSlide) == 0 || d < 0) return true;
   if (link != -1) return false;
   const auto& line = BoardTables::NeighbourInDirection[U(d)];
   int h = CellCodec::Height(s.Cells[U(t)]);
@@ -318,7 +320,8 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
     case PowerId::KILN:
     case PowerId::FORGE: {
       bool c = true;
-      if ((PlayerFlags[U(p)] & 0x20) != 0 && OpponentWorkerAdjacent(f, p, PowerId::BADGER)) {
+      if ((PlayerFlags[U(p)] & player_flags::kNearBan) != 0 &&
+          OpponentWorkerAdjacent(f, p, PowerId::BADGER)) {
         c = OpponentWorkerAdjacent(t, p, PowerId::BADGER);
       }
       // The neighbours with a worker that may be dragged, as bits by position
@@ -394,7 +397,8 @@ void GameState::AddStepAction(const GameAction* action, int from, int to, int di
 const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const GameAction* action,
                                              const TurnPhase* phase) {
   int o = CellCodec::WorkerOwner(Cells[U(f)]);
-  if ((PlayerFlags[U(o)] & 0x10000) == 0 && (PlayerFlags[0] & 0x100) == 0) return action;
+  if ((PlayerFlags[U(o)] & player_flags::kSlide) == 0 &&
+      (PlayerFlags[0] & game_flags::kLinkedCells) == 0) return action;
   // (With the plain shortcuts off, every such move takes the trial: the
   // shortcut equivalence test compares the two.)
   if (IsPlainMove(*action, f, t) && PlainMoveHasNoFollowUps(*this, f, t, d) && PlainShortcuts()) {
@@ -457,7 +461,7 @@ const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const G
   // The steps after the move; the compound is built only when there are any
   // (most moves have none).
   bool extended = false;
-  if ((copy.PlayerFlags[0] & 0x100) != 0) {
+  if ((copy.PlayerFlags[0] & game_flags::kLinkedCells) != 0) {
     int g = copy.LinkedCell(cur, false);
     if (g != -1) {
       const GameAction* step = Pool().Make<MoveAction>(0, cur, g, true, nullptr);
@@ -468,7 +472,7 @@ const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const G
     }
   }
   if (copy.Result < 1 && (copy.PlayerFlags[U(p)] & kEliminated) == 0 &&
-      (copy.PlayerFlags[U(o)] & 0x10000) != 0 && d >= 0) {
+      (copy.PlayerFlags[U(o)] & player_flags::kSlide) != 0 && d >= 0) {
     const auto& line = BoardTables::NeighbourInDirection[U(d)];
     int h = CellCodec::Height(copy.Cells[U(cur)]);
     int x = line[U(cur)];

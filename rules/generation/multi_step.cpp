@@ -35,7 +35,8 @@ HeightRules ReadHeightRules(const GameState& g, int p) {
   const bool thunder = g.Holds(p, PowerId::THUNDER);
   HeightRules r;
   r.climbAny = g.Holds(p, PowerId::WEDGE);
-  r.climbBanned = (g.MoveOptions.StepUpCheck || thunder) && (g.PlayerFlags[0] & 3) != p;
+  r.climbBanned =
+      (g.MoveOptions.StepUpCheck || thunder) && (g.PlayerFlags[0] & game_flags::kClimbMark) != p;
   r.descentChecked = g.MoveOptions.StepDownCheck || thunder;
   r.deepDescentFree = g.Holds(p, PowerId::HARE);
   return r;
@@ -61,7 +62,7 @@ int TokenBlockedCells(const GameState& g, int p, int tokens) {
 // Under the marker rule a move may not end on a flanked cell, and a flanked
 // worker does not move: false then, with goal left as it was.
 bool ApplyMarkerRule(const GameState& g, int p, int s, int& goal) {
-  if ((g.PlayerFlags[static_cast<std::size_t>(p)] & 0x80000) == 0) return true;
+  if ((g.PlayerFlags[static_cast<std::size_t>(p)] & player_flags::kFlankBan) == 0) return true;
   if (g.IsFlankedByMarkers(p, s)) return false;
   for (int c = 0; c < KeyTables::kCells; ++c) {
     if (c != s && g.IsFlankedByMarkers(p, c)) goal &= ~(1 << c);
@@ -82,7 +83,8 @@ struct PathStepTest {
 PathStepTest MakePathStepTest(const GameState& g, int p, int tokenBlocked) {
   const HeightRules rules = ReadHeightRules(g, p);
   PathStepTest test;
-  test.bannedDirection = (g.PlayerFlags[0] & 0x78) >> 3;
+  test.bannedDirection =
+      (g.PlayerFlags[0] & game_flags::kSharedTokenField) >> game_flags::kSharedTokenShift;
   test.climbAny = rules.climbAny;
   test.climbBanned = rules.climbBanned;
   test.descentChecked = rules.descentChecked;
@@ -277,8 +279,9 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   const PowerId id = def.Id();
   if (MoveOptions.WorkerBanCheck && WorkerBanned(p, v)) return 0;
   const int allowance = PlayerPower::ActionAllowance(def, *this, p);
-  const bool nearBan =
-      (pf & 0x20) != 0 && (def.ExemptFlags() & 0x20) == 0 && !Holds(p, PowerId::THUNDER);
+  const bool nearBan = (pf & player_flags::kNearBan) != 0 &&
+                       (def.ExemptFlags() & exempt_flags::kNearBan) == 0 &&
+                       !Holds(p, PowerId::THUNDER);
   // The common search: no path lists, links, slides, step marks or forced
   // tables (step marks are taken by the carriers' search), no up-only rule,
   // no near ban and no banned
@@ -286,7 +289,9 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   // wave search below, from masks worked out once per frontier cell.
   if (paths == nullptr && (phase != nullptr || (id != PowerId::PLUMB && id != PowerId::THAW)) &&
       !testOnly && !MoveOptions.MustStepUp && !MoveOptions.ExtraStepFlag && !nearBan &&
-      id != PowerId::FERRET && (pf & 0x30000) == 0 && (PlayerFlags[0] & 0x140) == 0x40 &&
+      id != PowerId::FERRET && (pf & (player_flags::kSlide | player_flags::kThornSteps)) == 0 &&
+      (PlayerFlags[0] & (game_flags::kLinkedCells | game_flags::kNoSharedToken)) ==
+          game_flags::kNoSharedToken &&
       (f & CellCodec::kFlag15) == 0 && PlainShortcuts()) {
     const int moved = id == PowerId::PLUMB || id == PowerId::THAW
                           ? CarryWaveSearch(p, s, allowance, *phase)
@@ -316,7 +321,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   const int free = kFull & ~((occupied | tokenBlocked) & ~(1 << s));
   int linked = 0;
   std::array<int, 25> partner;
-  if ((PlayerFlags[0] & 0x100) != 0) {
+  if ((PlayerFlags[0] & game_flags::kLinkedCells) != 0) {
     for (int c = 0; c < KeyTables::kCells; ++c) {
       if (!In(free, c)) continue;
       int g = LinkedCell(c, true);
@@ -370,7 +375,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   // changes nothing either (SelectStepTable gives the full neighbour list).
   const CellTargetTable& plainTable = *StepTables[U(3 + (id == PowerId::FERRET ? 4 : 0))];
   const bool carrying = id == PowerId::PLUMB || id == PowerId::THAW;
-  const bool slides = (pf & 0x10000) != 0;
+  const bool slides = (pf & player_flags::kSlide) != 0;
   const bool twoLayers = phase != nullptr && ((slides && goal != kFull) || restrictUpAtStart);
   const KeyTables& keys = *Keys;
   const std::int64_t counterDelta =
@@ -417,11 +422,11 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
 
     for (int l = 1;; ++l) {
       if (l == 2) {
-        if (Holds(p, PowerId::PLUMB)) flags |= 0x40000;
+        if (Holds(p, PowerId::PLUMB)) flags |= player_flags::kMarkedSteps;
         if (MoveOptions.ExtraStepFlag) restrictUp = true;
       }
       next = 0;
-      const bool plainFlags = !forceTable && (flags & 0x20000) == 0;
+      const bool plainFlags = !forceTable && (flags & player_flags::kThornSteps) == 0;
       int newUp = queuedUp;
       for (int rest = frontier; rest != 0; rest &= rest - 1) {
         const int m = Lowest(rest);
@@ -434,7 +439,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
           targets = (*paths)[U(l)].data();
           targetCount = static_cast<int>((*paths)[U(l)].size());
         } else {
-          const bool plainCell = plainFlags && (Cells[U(m)] & 0x68000) == 0;
+          const bool plainCell = plainFlags && (Cells[U(m)] & CellCodec::kStepMarks) == 0;
           const TargetList& list =
               plainCell ? plainTable[U(m)] : SelectStepTable(p, m, forceTable, flags)[U(m)];
           if (plainCell && id != PowerId::FERRET) targetMask = BoardTables::NeighbourMask[U(m)];
@@ -768,7 +773,7 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
   auto wave = [&](bool first, int flags) -> int {
     // With the flag, a cell marked first is left orthogonally, one marked
     // second only diagonally.
-    const bool marksSteer = (flags & 0x40000) != 0;
+    const bool marksSteer = (flags & player_flags::kMarkedSteps) != 0;
     int next = 0;
     for (int rest = frontier; rest != 0; rest &= rest - 1) {
       const int m = Lowest(rest);
@@ -809,7 +814,7 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
     return next;
   };
   int next = wave(true, pf);
-  const int laterFlags = Holds(p, PowerId::PLUMB) ? pf | 0x40000 : pf;
+  const int laterFlags = Holds(p, PowerId::PLUMB) ? pf | player_flags::kMarkedSteps : pf;
   for (int l = 1; l != allowance && next != 0; ++l) {
     frontier = next;
     next = wave(false, laterFlags);

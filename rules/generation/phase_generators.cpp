@@ -47,8 +47,8 @@ void GameState::AddPlacements(int p) {
   auto free = [&](int c) { return !CellCodec::HasWorker(Cells[U(c)]); };
   const WorkerRow& row = WorkerCells[U(p)];
   int second = d.SecondFlags();
-  if ((second & 0x6) != 0) {
-    int q = (second & 0x4) != 0 ? row[0] : -1;
+  if ((second & (second_flags::kEdgePlacement | second_flags::kOppositeEdges)) != 0) {
+    int q = (second & second_flags::kOppositeEdges) != 0 ? row[0] : -1;
     for (int c = 0; c < KeyTables::kCells; ++c) {
       if (!free(c) || !BoardTables::IsEdge[U(c)]) continue;
       if (q != -1 && !BoardTables::OppositeEdge[U(q)][U(c)]) continue;
@@ -171,7 +171,7 @@ void GameState::AddMarkerShifts(int p) {
 
 void GameState::AddSharedTokenMoves(int p) {
   const KeyTables& keys = *Keys;
-  int t = (PlayerFlags[0] >> 3) & 0xF;
+  int t = (PlayerFlags[0] & game_flags::kSharedTokenField) >> game_flags::kSharedTokenShift;
   if (t > 8) throw classlib::IndexOutOfRangeError("shared token position " + std::to_string(t));
   // The token position (a direction, 8 the centre) indexes the key rows as
   // a cell, as the established keys do.
@@ -209,7 +209,7 @@ void GameState::AddOpposingWorkerMoves(int p) {
   }
   const TurnPhase* q = &PhaseById(PhaseId::MOVE);
   int first = 1;
-  if ((PlayerFlags[V(p)] & 0x80) != 0) {
+  if ((PlayerFlags[V(p)] & player_flags::kMustStepUp) != 0) {
     int found = -1;
     for (int j = 1; j <= PlayerCount; ++j) {
       if (j == p) continue;
@@ -248,7 +248,8 @@ bool GameState::AddSwaps(int p, bool test) {
       if (!TokenBlocks(p, n)) adjacent |= 1 << CellCodec::WorkerOwner(Cells[V(n)]);
     }
   }
-  bool pair = !CarriedFlagsDiffer(own[0], own[1]) && (PlayerFlags[V(p)] & 0x100000) == 0;
+  bool pair = !CarriedFlagsDiffer(own[0], own[1]) &&
+              (PlayerFlags[V(p)] & player_flags::kStepUpByHolder) == 0;
   int s = 0;
   for (int j = 1; j <= PlayerCount; ++j) {
     if (j == p || (adjacent & (1 << j)) != 0) continue;

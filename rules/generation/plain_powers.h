@@ -9,6 +9,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "rules/flag_words.h"
 #include "rules/powers/power_data.h"
 
 namespace rules::plain_powers {
@@ -61,7 +62,9 @@ inline bool BuildPhaseLikePlain(PowerId power) { return detail::kBuildPhase[Inde
 // the phases above (the counter, the power-used flag, the block-ban mark the
 // build test reads apart, the step-up choice mark). Any other bit sends the
 // player to the general generators.
-inline constexpr int kNeutralFlagBits = 0x1F | 0x2000 | 0x100 | 0x100000;
+inline constexpr int kNeutralFlagBits = player_flags::kCounter | player_flags::kPowerFlag |
+                                        player_flags::kNoBlockNearHolder |
+                                        player_flags::kStepUpByHolder;
 
 // The bits a shortcut of a whole move phase also serves: the worker ban and
 // the marker rule (tested per moving worker), the edge and neighbour rules of
@@ -69,11 +72,15 @@ inline constexpr int kNeutralFlagBits = 0x1F | 0x2000 | 0x100 | 0x100000;
 // restriction and the pass (applied after the moves, as the general rebuild
 // does), the step tables (taken as the general step does).
 inline constexpr int kMovePhaseFlagBits =
-    kNeutralFlagBits | 0x200 | 0x400 | 0x800 | 0x4000 | 0x8000 | 0x20000 | 0x40000 | 0x80000;
+    kNeutralFlagBits | player_flags::kHighestWorkerBan | player_flags::kNoEdgeWin |
+    player_flags::kWinNearHolderOnly | player_flags::kBuildNearHolder |
+    player_flags::kTowerTokenPass | player_flags::kThornSteps | player_flags::kMarkedSteps |
+    player_flags::kFlankBan;
 
 // The bits a shortcut of a whole build phase serves: every bit the builds of
-// these powers do not read, less the step-up choice (0x80, probed), the
+// these powers do not read, less the step-up choice (probed), the
 // eliminated mark and the pending link probe.
-inline constexpr int kBuildPhaseFlagBits = 0x1FFFFF & ~(0x80 | 0x1000);
+inline constexpr int kBuildPhaseFlagBits =
+    (player_flags::kProbePending - 1) & ~(player_flags::kMustStepUp | player_flags::kEliminated);
 
 }  // namespace rules::plain_powers

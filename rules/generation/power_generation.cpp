@@ -205,7 +205,7 @@ namespace {
     case PowerId::MIRROR: {
       if ((flags & GameState::kPowerFlag) != 0) return;
       const TurnPhase* e = s.MoveOptions.MustStepUp ? &P(PhaseId::CHECKED_MOVE) : &P(PhaseId::MOVE);
-      if ((flags & 0x80) != 0 && !s.MoveOptions.MustStepUp) {
+      if ((flags & player_flags::kMustStepUp) != 0 && !s.MoveOptions.MustStepUp) {
         for (int g : row) {
           if (g < 0) continue;
           for (int n : BoardTables::Neighbours[U(g)]) {

@@ -86,11 +86,12 @@ static_assert(TargetListsOnBoard());
   const MoveOptionFlags& o = g.MoveOptions;
   if (ht <= F && o.MustStepUp && !D) {
     PowerId id = g.PowerIdOf(p);
-    if (!((id == PowerId::TONGS || id == PowerId::VISE) && (g.PlayerFlags[U(p)] & 0x1F) == 0))
+    if (!((id == PowerId::TONGS || id == PowerId::VISE) &&
+          (g.PlayerFlags[U(p)] & player_flags::kCounter) == 0))
       return -1;
   }
-  const int banned = g.PlayerFlags[0] & 0x78;
-  if (banned < 8 << 3) {
+  const int banned = g.PlayerFlags[0] & game_flags::kSharedTokenField;
+  if (banned < game_flags::kNoSharedToken) {
     int d = BoardTables::DirectionTo[U(a)][U(b)];
     if (d == -1) {
       int m = BoardTables::CellBetween[U(a)][U(b)];
@@ -101,9 +102,9 @@ static_assert(TargetListsOnBoard());
   if ((t & CellCodec::kTokenOwnerMask) != 0 && g.TokenBlocksFor(p, b, true, false)) return -1;
   const bool thunder = D && g.Holds(p, PowerId::THUNDER);
   const bool up = o.StepUpCheck || thunder;
-  if (ht > F && up && (g.PlayerFlags[0] & 3) != p) return -1;
+  if (ht > F && up && (g.PlayerFlags[0] & game_flags::kClimbMark) != p) return -1;
   if (!D && (t & CellCodec::kWorkerOwnerMask) == 0 && o.NearBanCheck &&
-      (g.PowerOf(p).ExemptFlags() & 0x20) == 0) {
+      (g.PowerOf(p).ExemptFlags() & exempt_flags::kNearBan) == 0) {
     if (!g.NearBanAllows(p, b, CellCodec::WorkerSlot(f))) return -1;
   }
   const bool down = o.StepDownCheck || thunder;
@@ -113,7 +114,7 @@ static_assert(TargetListsOnBoard());
   }
   if (D) return b;
   if (o.WorkerBanCheck && g.WorkerBanned(p, CellCodec::WorkerSlot(f))) return -1;
-  if ((g.PlayerFlags[U(p)] & 0x80000) != 0 && g.IsFlankedByMarkers(p, a)) return -1;
+  if ((g.PlayerFlags[U(p)] & player_flags::kFlankBan) != 0 && g.IsFlankedByMarkers(p, a)) return -1;
   return b;
 }
 }  // namespace
@@ -123,22 +124,22 @@ void GameState::PrepareMoveContext(int p) { SetMoveOptions(p, PlayerFlags[U(p)],
 void GameState::SetMoveOptions(int p, int f, const TurnPhase& phase) {
   int g = PlayerFlags[0];
   MoveOptionFlags& o = MoveOptions;
-  o.StepDownCheck = (f & 0x40) != 0 || phase.Is(PhaseId::REPEAT_MOVE);
-  o.WorkerBanCheck = (f & 0x200) != 0;
-  int mark = g & 3;
+  o.StepDownCheck = (f & player_flags::kNoStepDown) != 0 || phase.Is(PhaseId::REPEAT_MOVE);
+  o.WorkerBanCheck = (f & player_flags::kHighestWorkerBan) != 0;
+  int mark = g & game_flags::kClimbMark;
   o.StepUpCheck = (mark != 0 && mark != p) || phase.Is(PhaseId::EXTRA_MOVE) ||
                   phase.Is(PhaseId::REPEAT_MOVE);
   o.ExtraStepFlag = false;
   if (phase.Is(PhaseId::CHECKED_MOVE)) {
     o.MustStepUp = true;
-  } else if ((f & 0x80) != 0 && !o.StepUpCheck) {
+  } else if ((f & player_flags::kMustStepUp) != 0 && !o.StepUpCheck) {
     o.MustStepUp = false;
     o.MustStepUp = PowerMustStepUp(p);
   } else {
     o.MustStepUp = false;
   }
   o.DoubleClimb = PowerIdOf(p) == PowerId::TIDE && (f & kPowerFlag) == 0;
-  o.NearBanCheck = (f & 0x20) != 0;
+  o.NearBanCheck = (f & player_flags::kNearBan) != 0;
 }
 
 const CellTargetTable& GameState::SelectStepTable(int p, int cell, bool force, int f) const {
@@ -150,12 +151,12 @@ const CellTargetTable& GameState::SelectStepTable(int p, int cell, bool force, i
   bool bit18 = (w & CellCodec::kMark2) != 0;
   if (bit15 || bit17 || bit18 || force) {
     orthogonal = !(bit15 || force);
-    if ((f & 0x40000) != 0) {
+    if ((f & player_flags::kMarkedSteps) != 0) {
       diagonal = !bit17;
       orthogonal = orthogonal && bit17;
     }
   }
-  if ((f & 0x20000) != 0) {
+  if ((f & player_flags::kThornSteps) != 0) {
     int owner = CellCodec::TokenOwner(w);
     if (owner != 0 && PowerIdOf(owner) == PowerId::THORN) {
       if (CellCodec::TokenSlot(w) == 0) {
@@ -175,7 +176,9 @@ const TargetList& GameState::StepTargetsFrom(int p, int cell) const {
   // plain neighbour list directly.
   int w = Cells[U(cell)];
   int f = PlayerFlags[U(p)];
-  if ((w & 0x68000) == 0 && (f & 0x60000) == 0 && PowerIdOf(p) != PowerId::FERRET) {
+  if ((w & CellCodec::kStepMarks) == 0 &&
+      (f & (player_flags::kThornSteps | player_flags::kMarkedSteps)) == 0 &&
+      PowerIdOf(p) != PowerId::FERRET) {
     return BoardTables::Neighbours[U(cell)];
   }
   return SelectStepTable(p, cell, false, f)[U(cell)];
@@ -200,7 +203,8 @@ int GameState::CheckStep(int p, int a, int b, bool A, bool B, bool C, bool D) co
   // Directions are 0-7; a banned-direction field of 8 or more bans none.
   const bool optionTests = (std::bit_cast<std::uint64_t>(MoveOptions) & kTestedOptions) != 0;
   if (!D && !optionTests && (t & CellCodec::kTokenOwnerMask) == 0 &&
-      (PlayerFlags[0] & 0x78) >= 8 << 3 && (PlayerFlags[U(p)] & 0x80000) == 0) {
+      (PlayerFlags[0] & game_flags::kSharedTokenField) >= game_flags::kNoSharedToken &&
+      (PlayerFlags[U(p)] & player_flags::kFlankBan) == 0) {
     return b;
   }
   return CheckStepTail(*this, p, a, b, D, f, t);
@@ -213,9 +217,9 @@ bool GameState::PlainStepContext(int p) const {
   // the ordinary climb.
   const MoveOptionFlags& o = MoveOptions;
   return PlainShortcuts() && p == CurrentPlayer && plain_powers::StepsLikePlain(PowerIdOf(p)) &&
-         (PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) == 0 && PlayerFlags[0] == 0x40 &&
-         !o.StepDownCheck && !o.StepUpCheck && !o.MustStepUp && !o.NearBanCheck &&
-         !o.WorkerBanCheck && !o.DoubleClimb;
+         (PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) == 0 &&
+         PlayerFlags[0] == game_flags::kNoSharedToken && !o.StepDownCheck && !o.StepUpCheck &&
+         !o.MustStepUp && !o.NearBanCheck && !o.WorkerBanCheck && !o.DoubleClimb;
 }
 
 void GameState::AddPlainSteps(int p, int cell, const TurnPhase& phase) {
@@ -228,9 +232,11 @@ void GameState::AddPlainSteps(int p, int cell, const TurnPhase& phase) {
   ActionPool& pool = Pool();
   // A worker whose cell carries a step-direction mark, or whose flag word
   // changes the directions, steps by its table.
-  const TargetList& targets = ((Cells[U(cell)] & 0x68000) | (PlayerFlags[U(p)] & 0x60000)) == 0
-                                  ? BoardTables::Neighbours[U(cell)]
-                                  : StepTargetsFrom(p, cell);
+  const TargetList& targets =
+      ((Cells[U(cell)] & CellCodec::kStepMarks) |
+       (PlayerFlags[U(p)] & (player_flags::kThornSteps | player_flags::kMarkedSteps))) == 0
+          ? BoardTables::Neighbours[U(cell)]
+          : StepTargetsFrom(p, cell);
   for (int t : targets) {
     if (t < 0) continue;
     const int w = Cells[U(t)];
@@ -296,15 +302,17 @@ void GameState::AddOpenSteps(int p, int cell, const TargetList& targets, const T
   // The steps AddMoveAction makes as plain move actions: no step rule of the
   // mover's own, no slide of the worker's owner (every step target is in a
   // direction from the cell); a target with a token takes the full tests.
-  const bool lean = !HasOwnStepRule(PowerIdOf(c)) &&
-                    (PlayerFlags[U(CellCodec::WorkerOwner(Cells[U(cell)]))] & 0x10000) == 0;
+  const bool lean =
+      !HasOwnStepRule(PowerIdOf(c)) &&
+      (PlayerFlags[U(CellCodec::WorkerOwner(Cells[U(cell)]))] & player_flags::kSlide) == 0;
   // With a move option or the marker rule on, every open target takes the
   // full tests; a banned direction closes its target (fields of 8 or more
   // ban none).
   const bool allTested = (std::bit_cast<std::uint64_t>(MoveOptions) & kTestedOptions) != 0 ||
-                         (PlayerFlags[U(p)] & 0x80000) != 0;
-  const int banned = PlayerFlags[0] & 0x78;
-  const int bannedDirection = banned < 8 << 3 ? banned >> 3 : -2;
+                         (PlayerFlags[U(p)] & player_flags::kFlankBan) != 0;
+  const int banned = PlayerFlags[0] & game_flags::kSharedTokenField;
+  const int bannedDirection =
+      banned < game_flags::kNoSharedToken ? banned >> game_flags::kSharedTokenShift : -2;
   const auto& direction = BoardTables::DirectionTo[U(cell)];
   // The open targets, as bits by position in the list, worked out without
   // branches: all eight places of the list are cells (see
@@ -356,8 +364,9 @@ void GameState::AddOpenSteps(int p, int cell, const TargetList& targets, const T
 // once per cell with 0 and applies that bit itself.
 bool GameState::StepWins(int p, int b, int v) const {
   int f = PlayerFlags[U(p)];
-  if ((f & 0x800) != 0 && !OpponentWorkerAdjacent(b, p, PowerId::ROPE)) return false;
-  if ((f & 0x400) != 0 && BoardTables::IsEdge[U(b)]) return false;
+  if ((f & player_flags::kWinNearHolderOnly) != 0 && !OpponentWorkerAdjacent(b, p, PowerId::ROPE))
+    return false;
+  if ((f & player_flags::kNoEdgeWin) != 0 && BoardTables::IsEdge[U(b)]) return false;
   if (PassAllowed(p)) return false;
   if (Phase->Is(PhaseId::MOVE_OPPONENTS)) return false;
   return (v & 0x80) == 0;
@@ -375,7 +384,8 @@ bool GameState::OpponentWorkerAdjacent(int cell, int p, PowerId power) const {
 }
 
 bool GameState::NearBanAllows(int p, int cell, int v) const {
-  if ((PlayerFlags[U(p)] & 0x20) == 0 || OpponentWorkerAdjacent(cell, p, PowerId::BADGER))
+  if ((PlayerFlags[U(p)] & player_flags::kNearBan) == 0 ||
+      OpponentWorkerAdjacent(cell, p, PowerId::BADGER))
     return true;
   const PowerDefinition* holder = &PowerDefinition::ById(PowerId::BADGER);
   for (int i = 1; i <= PlayerCount; ++i) {

@@ -134,13 +134,14 @@ std::string CheckCombination(const std::vector<std::string>& names) {
   }
   std::string objection;
   if (names.size() == 3) {
-    const bool twoPlayerPower = std::any_of(
-        definitions.begin(), definitions.end(),
-        [](const PowerDefinition* d) { return d != nullptr && (d->Flags() & 0x2000) != 0; });
+    const bool twoPlayerPower =
+        std::any_of(definitions.begin(), definitions.end(), [](const PowerDefinition* d) {
+          return d != nullptr && (d->Flags() & power_flags::kHasPowerFlag) != 0;
+        });
     if (twoPlayerPower) objection += kObjectionThreePlayers;
   }
   for (const PowerDefinition* d : definitions) {
-    if (d != nullptr && (d->Flags() & 0x4) != 0) {
+    if (d != nullptr && (d->Flags() & power_flags::kBlocked) != 0) {
       objection += kObjectionBlockedLead;
       objection += d->Name();
       objection += kObjectionBlockedClose;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/flag_words.h"
 #include "rules/powers/power_data.h"
 
 namespace rules {

@@ -13,14 +13,14 @@ namespace rules {
 
 // Tag words, each given to a definition for one property (see Tags in
 // filters.h). All are single filter words.
-inline constexpr std::string_view kTagTwoPlayerOnly = "Duel";         // Flags 0x2000
-inline constexpr std::string_view kTagTactic = "Tactic";              // Flags 0x10
-inline constexpr std::string_view kTagBlocked = "Blocked";            // Flags 0x4
-inline constexpr std::string_view kTagHidden = "Hidden";              // Flags 0x8
-inline constexpr std::string_view kTagThreePlayerFit = "Trio";        // neither 0x2000 nor 0x1
-inline constexpr std::string_view kTagRegular = "Regular";            // Flags lacks 0x2
-inline constexpr std::string_view kTagExperimental = "Experimental";  // SecondFlags 0x200
-inline constexpr std::string_view kTagDraft = "Draft";                // SecondFlags 0x1000
+inline constexpr std::string_view kTagTwoPlayerOnly = "Duel";         // power_flags::kHasPowerFlag
+inline constexpr std::string_view kTagTactic = "Tactic";              // power_flags::kTactic
+inline constexpr std::string_view kTagBlocked = "Blocked";            // power_flags::kBlocked
+inline constexpr std::string_view kTagHidden = "Hidden";              // power_flags::kHidden
+inline constexpr std::string_view kTagThreePlayerFit = "Trio";        // neither kHasPowerFlag nor kNotForThree
+inline constexpr std::string_view kTagRegular = "Regular";            // lacks power_flags::kIrregular
+inline constexpr std::string_view kTagExperimental = "Experimental";  // second_flags::kExperimental
+inline constexpr std::string_view kTagDraft = "Draft";                // second_flags::kDraft
 inline constexpr std::string_view kTagExtraWorkers = "ExtraWorkers";  // WorkerCount != 2
 
 inline constexpr std::array<std::string_view, 9> kTagWords = {

@@ -385,9 +385,9 @@ int PlayerView::EffectiveMode(const rules::PowerDefinition& definition) const {
       return 3;
     case 4:
       if (!s.Phase->IsMove()) return 0;
-      return (s.TurnFlags & 1) != 0 ? 1 : 4;
+      return (s.TurnFlags & turn_flags::kMoved) != 0 ? 1 : 4;
     case 5:
-      return (s.TurnFlags & 1) != 0 ? 0 : 5;
+      return (s.TurnFlags & turn_flags::kMoved) != 0 ? 0 : 5;
     default:
       return m;
   }

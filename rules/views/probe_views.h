@@ -116,7 +116,9 @@ class StepUpView : public PlayerView {
   StepUpView(GameState* state, int player) : PlayerView(state, player) {}
   bool KeepOthers() const override { return false; }
   // A worker of the player moved up during the turn.
-  bool GoalReached(const GameState& s) const override { return (s.TurnFlags & 2) != 0; }
+  bool GoalReached(const GameState& s) const override {
+    return (s.TurnFlags & turn_flags::kMovedUp) != 0;
+  }
   // Only removes modes: ANVIL and THUNDER and the deep modes 6 and 7 probe
   // one action deep.
   int ProbeMode(const PowerDefinition& d) const override;
