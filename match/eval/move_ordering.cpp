@@ -22,9 +22,9 @@ namespace codes = rules::codes;
 
 constexpr std::size_t U(int v) { return static_cast<std::size_t>(v); }
 
-constexpr int kPhaseChoice = 30;
-constexpr int kPhaseRepeatBuild = 10;
-constexpr int kPhaseRepeatMove = 6;
+constexpr rules::PhaseId kPhaseChoice = rules::PhaseId::SETUP_CHOICE;
+constexpr rules::PhaseId kPhaseRepeatBuild = rules::PhaseId::REPEAT_BUILD;
+constexpr rules::PhaseId kPhaseRepeatMove = rules::PhaseId::REPEAT_MOVE;
 constexpr rules::PowerId kWindPower = rules::PowerId::WEATHERVANE;
 constexpr int kChoiceFive = 5;
 constexpr int kChoiceSix = 6;
@@ -76,7 +76,7 @@ void AIEvaluator::OrderMoves(rules::GameState& s, classlib::SystemRandom& random
     return;
   }
   const int c = s.CurrentPlayer;
-  const int v = s.Phase->IdValue();
+  const rules::PhaseId v = s.Phase->Id();
   if (v == kPhaseChoice && s.PowerIdOf(c) == kWindPower) {
     int k = kChoiceSix;
     if (s.PlayerCount == 2 && IsChoiceFivePower(s.PowerOf(3 - c).DefinitionIndex())) k = kChoiceFive;
@@ -114,7 +114,10 @@ void AIEvaluator::OrderMoves(rules::GameState& s, classlib::SystemRandom& random
   order.resize(U(n));
   std::span<const int32_t> perm = classlib::RandomUtil::RandomPermutation(random, n, std::span<int32_t>(order));
   if (perm.data() != order.data()) std::copy(perm.begin(), perm.end(), order.begin());
-  if (!weights_.SmartOrdering || (v != 0 && v != 2 && v != 9)) return;
+  if (!weights_.SmartOrdering ||
+      (v != rules::PhaseId::PLACEMENT && v != rules::PhaseId::MOVE && v != rules::PhaseId::BUILD)) {
+    return;
+  }
 
   int front = 0;
   int back = n - 1;
