@@ -133,7 +133,7 @@ class AIEvaluator : public rules::StateEvaluator {
   // The king-move distance to the nearest placed worker of another player;
   // 10000 when there is none.
   static int NearestOpponentDistance(const rules::GameState& state, int player, int cell);
-  // Whether any player holds a power that steps diagonally only (ids 38, 42).
+  // Whether any player holds a power that steps diagonally only (NEWT, QUARRY).
   static bool AnyAltTablePower(const rules::GameState& state);
   // Blocks under a cell of the height state: max(0, h - 1), or h - 4 domed.
   static int BlocksBelow(int height) { return height <= 3 ? (height > 1 ? height - 1 : 0) : height - 4; }

@@ -21,7 +21,7 @@ std::int64_t GameState::StepKey(int f, int t, bool lenient, bool ends) const {
   return k;
 }
 
-// Only 26, 31 and 90 add a term to a chosen (not lenient) step: the lean
+// Only GULL, OWL and LEVER add a term to a chosen (not lenient) step: the lean
 // path of AddMoveAction relies on it.
 std::int64_t GameState::StepKeyPowerTerm(int f, int t, bool lenient) const {
   const KeyTables& keys = *Keys;

@@ -267,7 +267,7 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
       break;
   }
 
-  // Unbound builds name no builder cell (76 and 77 reach here only so).
+  // Unbound builds name no builder cell (TONGS and VISE reach here only so).
   int builder = unbound ? -1 : w;
   int o = CellCodec::WorkerOwner(Cells[U(w)]);
   int g = PlayerFlags[0];

@@ -383,7 +383,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   const bool ends = phase != nullptr && phase->Is(PhaseId::END_TURN);
   // The step keys of the moves from the start differ from landing cell to
   // landing cell only in the arrival term, except for the powers whose key
-  // terms read the landing cell (26 and 90): at the first move one key is
+  // terms read the landing cell (GULL and LEVER): at the first move one key is
   // worked out, and the others follow from it.
   enum class Keying { kUnknown, kDerived, kEach };
   Keying keying = Keying::kUnknown;
