@@ -14,16 +14,16 @@ bool GameState::TokenBlocksFor(int player, int cell, bool stepTest, bool actionT
   int owner = CellCodec::TokenOwner(Cells[U(cell)]);
   if (owner == 0) return false;
   switch (Powers[U(owner)]->Id()) {
-    case 12:
+    case PowerId::LANTERN:
       return player != owner;
-    case 13:
+    case PowerId::BEACON:
       return player != owner || !stepTest;
-    case 14:
+    case PowerId::FLARE:
       return actionTest;
-    case 31:
-    case 33:
+    case PowerId::OWL:
+    case PowerId::MARTEN:
       return stepTest && player != owner;
-    case 27:
+    case PowerId::GECKO:
       return true;
     default:
       return false;
@@ -92,7 +92,7 @@ void GameState::AddChoicePairActions(int p) {
   for (int k = 0; k < 2; ++k) {
     int cell = r.at(U(k));
     int worker = WorkerCells[U(p)][k];
-    if (cell >= 0 && worker >= 0 && (Cells[U(cell)] & 0x38) == 0 &&
+    if (cell >= 0 && worker >= 0 && (Cells[U(cell)] & CellCodec::kWorkerOwnerMask) == 0 &&
         CellCodec::TokenField(Cells[U(cell)]) == p + 4 * k) {
       returnKey[k] = keys.WorkerKeys[U(p)][U(cell)] ^ keys.WorkerKeys[U(p)][U(worker)] ^
                      keys.TokenKeys[U(p + 4 * k)][U(cell)];

@@ -137,7 +137,7 @@ const std::array<std::string, 4>& GameState::PlayerLabels() {
 }
 
 GameState::GameState() {
-  const PowerDefinition* plain = &PowerDefinition::Definition(0);
+  const PowerDefinition* plain = &PowerDefinition::ById(PowerId::PLAIN);
   Powers = {nullptr, plain, plain, plain};
   Phase = &PhaseById(PhaseId::PLACEMENT);
 }
@@ -234,7 +234,7 @@ void GameState::CheckSettings(const classlib::JsonItem& settings) const {
 
 std::array<const PowerDefinition*, 4> GameState::ChoosePowers(const classlib::JsonItem& settings,
                                                               int playerCount, std::int64_t seed) const {
-  const PowerDefinition* plain = &PowerDefinition::Definition(0);
+  const PowerDefinition* plain = &PowerDefinition::ById(PowerId::PLAIN);
   std::array<const PowerDefinition*, 4> powers = {nullptr, plain, plain, plain};
   if (!classlib::JsonValue::GetBool(settings, kNamesGivenKey, false)) return powers;
   classlib::JsonItem list = classlib::JsonValue::Get(settings, kNamesKey);
@@ -328,12 +328,12 @@ void GameState::LoadSettings(const classlib::JsonItem& settings) {
     PlayerPower::SetUp(d, *this, i);
     PlayerFlags[0] |= d.GameFlags();
     for (int j = 1; j <= PlayerCount; ++j) {
-      if (j != i) PlayerFlags[static_cast<std::size_t>(j)] |= d.Flags() & ~0x301F;
+      if (j != i) PlayerFlags[static_cast<std::size_t>(j)] |= d.Flags() & ~player_flags::kOwnBits;
     }
-    if ((d.SecondFlags() & 8) != 0) PlayerFlags[0] |= PlayerCount;
+    if ((d.SecondFlags() & second_flags::kChoiceAfterPlacement) != 0) PlayerFlags[0] |= PlayerCount;
   }
   if (CurrentPlayer == 0) CurrentPlayer = 1;
-  PlayerFlags[0] |= 0x40;
+  PlayerFlags[0] |= game_flags::kNoSharedToken;
   Evaluator = MakeEvaluator(*this, settings);
   // Objections that make the chosen powers unplayable end the game at once.
   std::vector<std::string> chosen;
@@ -376,7 +376,7 @@ std::string GameState::PowerNamesText() const {
 std::string GameState::CellFlagText(int cell) const {
   if (cell == -1) return "";
   int w = Cells[static_cast<std::size_t>(cell)];
-  if ((w & 0x1A000) == 0) return "";
+  if ((w & CellCodec::kTravellingFlags) == 0) return "";
   std::string out;
   if ((w & CellCodec::kFlag15) != 0) out += std::string(kFlagText15) + kTextSeparator;
   if ((w & CellCodec::kFlag16) != 0) out += std::string(kFlagText16) + kTextSeparator;
@@ -387,7 +387,7 @@ std::string GameState::CellFlagText(int cell) const {
 
 std::string GameState::TokenText(int cell) const {
   int w = Cells[static_cast<std::size_t>(cell)];
-  if ((w & 0x61E00) == 0) return "";
+  if ((w & (CellCodec::kMark1 | CellCodec::kMark2 | CellCodec::kTokenMask)) == 0) return "";
   std::string out;
   if ((w & CellCodec::kMark1) != 0) {
     out += std::string(kMark1Text) + kTextSeparator;

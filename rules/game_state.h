@@ -97,10 +97,10 @@ static_assert(std::is_trivially_copyable_v<RulesStateData>);
 class GameState : public GameBase, public RulesStateData {
  public:
   // Player flag bits.
-  static constexpr int kCounterMask = 0x1F;
-  static constexpr int kEliminated = 0x1000;
-  static constexpr int kPowerFlag = 0x2000;
-  static constexpr int kProbePending = 0x200000;
+  static constexpr int kCounterMask = player_flags::kCounter;
+  static constexpr int kEliminated = player_flags::kEliminated;
+  static constexpr int kPowerFlag = player_flags::kPowerFlag;
+  static constexpr int kProbePending = player_flags::kProbePending;
   static constexpr int kOccupiedOrDomedMask = 0x1C;
   static constexpr int kWorkerBitsMask = 0x1A0D8;
   static constexpr int kMaxPlayers = 3;
@@ -177,12 +177,12 @@ class GameState : public GameBase, public RulesStateData {
     return CellCodec::WorkerOwner(Cells[static_cast<std::size_t>(cell)]);
   }
   const PowerDefinition& PowerOf(int player) const { return *Powers[static_cast<std::size_t>(player)]; }
-  // Whether the player's power is definition k of the registry. Powers are
-  // always registry members, so comparing power ids is comparing identities.
-  bool Holds(int player, int definitionIndex) const {
-    return Powers[static_cast<std::size_t>(player)]->Id() == rules::PowerIdOf(definitionIndex);
+  // Whether the player holds the power. Powers are always registry members,
+  // so comparing power ids is comparing identities.
+  bool Holds(int player, PowerId power) const {
+    return Powers[static_cast<std::size_t>(player)]->Id() == power;
   }
-  int PowerIdOf(int player) const { return Powers[static_cast<std::size_t>(player)]->Id(); }
+  PowerId PowerIdOf(int player) const { return Powers[static_cast<std::size_t>(player)]->Id(); }
   static const PowerDefinition* RegistryMember(int definitionIndex);
   int Counter(int player) const { return PlayerFlags[static_cast<std::size_t>(player)] & kCounterMask; }
   const std::vector<int>* Record(int player) const {
@@ -262,7 +262,7 @@ class GameState : public GameBase, public RulesStateData {
   int OtherWorkerCell(int player, int cell) const;
   bool IsTokenObstacle(int player, int cell) const;
   bool ArrivalBlocked(int player, int cell) const;
-  bool NextToDefinition24Holder(int player, int cell) const;
+  bool NextToFogHolder(int player, int cell) const;
 
   // --- phase generators ---
   // With a test flag a generator appends nothing and answers whether it
@@ -285,7 +285,8 @@ class GameState : public GameBase, public RulesStateData {
   void AddNearTokenPlacements(int player);
   bool AddSpecialCellMoves(int player, bool test);
   bool CarriedFlagsDiffer(int x, int y) const {
-    return ((Cells[static_cast<std::size_t>(x)] ^ Cells[static_cast<std::size_t>(y)]) & 0x1A000) != 0;
+    return ((Cells[static_cast<std::size_t>(x)] ^ Cells[static_cast<std::size_t>(y)]) &
+            CellCodec::kTravellingFlags) != 0;
   }
 
   // --- worker steps ---
@@ -309,7 +310,7 @@ class GameState : public GameBase, public RulesStateData {
   void AddOpenSteps(int player, int cell, const TargetList& targets, const TurnPhase& phase,
                     int phaseRule);
   bool StepWins(int player, int cell, int attributes) const;
-  bool OpponentWorkerAdjacent(int cell, int player, int definitionIndex) const;
+  bool OpponentWorkerAdjacent(int cell, int player, PowerId power) const;
   bool NearBanAllows(int player, int cell, int workerIndex) const;
   bool NearBanAllowsAt(int player, int cell) const;
   bool WorkerBanned(int player, int workerIndex) const;
@@ -347,8 +348,8 @@ class GameState : public GameBase, public RulesStateData {
   void AddDomeAction(int builderCell, int cell, int newHeight, const TurnPhase& afterBuild,
                      bool ends, const TurnPhase& interruption);
   int LinkedCell(int cell, bool any) const;
-  bool NextToDefinition4Worker(int cell, int player) const {
-    return OpponentWorkerAdjacent(cell, player, 4);
+  bool NextToBadgerWorker(int cell, int player) const {
+    return OpponentWorkerAdjacent(cell, player, PowerId::BADGER);
   }
   int InterruptFlags(int a, int b) const;
   void SetMoveOptions(int player, int flagWord, const TurnPhase& phase);
@@ -362,7 +363,7 @@ class GameState : public GameBase, public RulesStateData {
   void AfterBuild(int builderCell, int builtCell, const TurnPhase& phase);
   bool TowerCountWin();
   void EndInterruption();
-  int PlayerWithDefinition(int excluded, int definitionIndex) const;
+  int PlayerWithDefinition(int excluded, PowerId power) const;
   void AddToCounter(int player, int delta);
   void IncrementCounter(int player) { AddToCounter(player, 1); }
   void SpendTowerToken(int player);
@@ -384,8 +385,9 @@ class GameState : public GameBase, public RulesStateData {
   // The term of a step key that the mover's power adds (StepKey is the
   // common part XOR this); only the powers named here have one.
   std::int64_t StepKeyPowerTerm(int from, int to, bool lenient) const;
-  static constexpr bool StepKeyHasPowerTerm(int powerId) {
-    return powerId == 26 || powerId == 31 || powerId == 48 || powerId == 56 || powerId == 90;
+  static constexpr bool StepKeyHasPowerTerm(PowerId power) {
+    return power == PowerId::GULL || power == PowerId::OWL || power == PowerId::TAPIR ||
+           power == PowerId::WEATHERVANE || power == PowerId::LEVER;
   }
   // AddMoveAction for every case but the plain one.
   void AddMoveActionGeneral(int from, int to, bool ends, bool lenient, const TurnPhase* phase);

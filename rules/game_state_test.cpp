@@ -46,8 +46,8 @@ using SetUpTest = QuietLog;
 TEST_F(SetUpTest, PlainPlayersAndPlacementOrder) {
   GameState s = NewGame();
   EXPECT_EQ(s.PlayerCount, 2);
-  EXPECT_EQ(&s.PowerOf(1), &PowerDefinition::Definition(0));
-  EXPECT_EQ(&s.PowerOf(2), &PowerDefinition::Definition(0));
+  EXPECT_EQ(&s.PowerOf(1), &PowerDefinition::ById(PowerId::PLAIN));
+  EXPECT_EQ(&s.PowerOf(2), &PowerDefinition::ById(PowerId::PLAIN));
   EXPECT_TRUE(s.Phase->Is(PhaseId::PLACEMENT));
   EXPECT_EQ(s.CurrentPlayer, 1);
   std::vector<std::string> texts = Texts(s);
@@ -76,8 +76,8 @@ TEST_F(SetUpTest, PlainPlayersAndPlacementOrder) {
 
 TEST_F(SetUpTest, NamedPowersAreLookedUpByName) {
   GameState s = NewGame(R"({"players": 2, "namesGiven": true, "names": ["plain", "Plain"]})");
-  EXPECT_EQ(&s.PowerOf(1), &PowerDefinition::Definition(0));
-  EXPECT_EQ(&s.PowerOf(2), &PowerDefinition::Definition(0));
+  EXPECT_EQ(&s.PowerOf(1), &PowerDefinition::ById(PowerId::PLAIN));
+  EXPECT_EQ(&s.PowerOf(2), &PowerDefinition::ById(PowerId::PLAIN));
 }
 
 TEST_F(SetUpTest, BadSettingsAreRefusedAndChangeNothing) {
@@ -548,7 +548,7 @@ TEST_F(RandomPowersTest, ARandomPrefixDrawsFromTheFilterOfTheRest) {
     GameState s = GameState::FromSettingsJson(json);
     std::vector<std::string> basic = NamesMatching("Basic");
     EXPECT_NE(std::find(basic.begin(), basic.end(), s.PowerOf(1).Name()), basic.end());
-    EXPECT_EQ(&s.PowerOf(2), &PowerDefinition::Definition(0));
+    EXPECT_EQ(&s.PowerOf(2), &PowerDefinition::ById(PowerId::PLAIN));
     EXPECT_NE(std::find(basic.begin(), basic.end(), s.PowerOf(3).Name()), basic.end());
     EXPECT_TRUE(CheckCombination({s.PowerOf(1).Name(), s.PowerOf(2).Name(), s.PowerOf(3).Name()}).empty());
   }

@@ -22,15 +22,14 @@ namespace codes = rules::codes;
 
 constexpr std::size_t U(int v) { return static_cast<std::size_t>(v); }
 
-constexpr int kPhaseChoice = 30;
-constexpr int kPhaseRepeatBuild = 10;
-constexpr int kPhaseRepeatMove = 6;
-constexpr int kWindPower = 56;
+constexpr rules::PhaseId kPhaseChoice = rules::PhaseId::SETUP_CHOICE;
+constexpr rules::PhaseId kPhaseRepeatBuild = rules::PhaseId::REPEAT_BUILD;
+constexpr rules::PhaseId kPhaseRepeatMove = rules::PhaseId::REPEAT_MOVE;
+constexpr rules::PowerId kWindPower = rules::PowerId::WEATHERVANE;
 constexpr int kChoiceFive = 5;
 constexpr int kChoiceSix = 6;
-// Definition indices (registry member k is definition k).
-constexpr int kDefSecondBuild = 46;
-constexpr int kDefBothWorkers = 80;
+constexpr rules::PowerId kDefSecondBuild = rules::PowerId::MAGPIE;
+constexpr rules::PowerId kDefBothWorkers = rules::PowerId::VISE;
 constexpr int kEarlyPlies = 9;
 
 // A generator for each thread that asks for a random order, so that searches
@@ -77,7 +76,7 @@ void AIEvaluator::OrderMoves(rules::GameState& s, classlib::SystemRandom& random
     return;
   }
   const int c = s.CurrentPlayer;
-  const int v = s.Phase->IdValue();
+  const rules::PhaseId v = s.Phase->Id();
   if (v == kPhaseChoice && s.PowerIdOf(c) == kWindPower) {
     int k = kChoiceSix;
     if (s.PlayerCount == 2 && IsChoiceFivePower(s.PowerOf(3 - c).DefinitionIndex())) k = kChoiceFive;
@@ -102,7 +101,8 @@ void AIEvaluator::OrderMoves(rules::GameState& s, classlib::SystemRandom& random
     const bool placed = row.size() >= 2 && row[0] >= 0 && row[1] >= 0;
     const int flags = s.PlayerFlags[U(c)];
     const int z = flags & GameState::kCounterMask;
-    if (!(placed && (z < 2 || (z == 2 && (flags & 0x100020) != 0)))) {
+    const int holderRules = rules::player_flags::kStepUpByHolder | rules::player_flags::kNearBan;
+    if (!(placed && (z < 2 || (z == 2 && (flags & holderRules) != 0)))) {
       const int k = FirstWithCode(list, codes::kSetPhase, codes::kElimination);
       if (k >= 0) {
         Single(order, k);
@@ -114,7 +114,10 @@ void AIEvaluator::OrderMoves(rules::GameState& s, classlib::SystemRandom& random
   order.resize(U(n));
   std::span<const int32_t> perm = classlib::RandomUtil::RandomPermutation(random, n, std::span<int32_t>(order));
   if (perm.data() != order.data()) std::copy(perm.begin(), perm.end(), order.begin());
-  if (!weights_.SmartOrdering || (v != 0 && v != 2 && v != 9)) return;
+  if (!weights_.SmartOrdering ||
+      (v != rules::PhaseId::PLACEMENT && v != rules::PhaseId::MOVE && v != rules::PhaseId::BUILD)) {
+    return;
+  }
 
   int front = 0;
   int back = n - 1;

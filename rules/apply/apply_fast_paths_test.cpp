@@ -113,12 +113,12 @@ TEST_F(ApplyFastPathsTest, EndTurnOfPowersWithoutTheHookChangesNothing) {
 // A failing action after a record change: the failure puts the records back
 // as they were, and an action that changes none leaves them shared.
 TEST_F(ApplyFastPathsTest, AFailedActionPutsBackTheRecordsItChanged) {
-  const int id = 40;  // its move stores the mover in its record
+  const int id = ToInt(PowerId::TORTOISE);  // its move stores the mover in its record
   const int partner = PartnerOf(id);
   ASSERT_GE(partner, 0);
   GameState s = GameState::FromSettingsJson(test_support::GameSettings({id, partner}, 3));
   int guard = 0;
-  while (!(s.Phase->IsMove() && s.PowerOf(s.CurrentPlayer).Id() == id &&
+  while (!(s.Phase->IsMove() && ToInt(s.PowerOf(s.CurrentPlayer).Id()) == id &&
            s.LegalMoveCount() > 0 && s.LegalActions[0]->Class() == ActionClass::kMove)) {
     ASSERT_FALSE(s.IsGameOver());
     ASSERT_LT(++guard, 40);

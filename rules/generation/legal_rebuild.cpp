@@ -94,9 +94,10 @@ bool GameState::PlainRebuild() {
   // followed by the power's extra moves or builds as the general rebuild
   // appends them. No probe runs: the flag word holds no probe mark.
   const int p = CurrentPlayer;
-  const int id = PowerIdOf(p);
+  const PowerId id = PowerIdOf(p);
   if (!PlainShortcuts()) return false;
-  if ((PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 || PlayerFlags[0] != 0x40) {
+  if ((PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 ||
+      PlayerFlags[0] != game_flags::kNoSharedToken) {
     return ServedPlainRebuild();
   }
   if (Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && plain_powers::StepsLikePlain(id)) {
@@ -105,13 +106,13 @@ bool GameState::PlainRebuild() {
     for (int cell : WorkerCells[U(p)]) {
       if (cell >= 0) AddPlainSteps(p, cell, next);
     }
-    if (id != 0) PlayerPower::AddExtraMoves(PowerOf(p), *this, p);
+    if (id != PowerId::PLAIN) PlayerPower::AddExtraMoves(PowerOf(p), *this, p);
     return true;
   }
   if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && plain_powers::BuildPhaseLikePlain(id) &&
       PlainBuildContext(p, ActiveCell)) {
     AddPlainBuilds(ActiveCell, true, PhaseById(PhaseId::END_TURN));
-    if (id != 0) {
+    if (id != PowerId::PLAIN) {
       const std::size_t count = LegalActions.size();
       PlayerPower::AddExtraBuilds(PowerOf(p), *this, p);
       if (LegalActions.size() != count) Deduplicate(LegalActions);
@@ -127,9 +128,9 @@ bool GameState::ServedPlainRebuild() {
   // the marker rule takes a worker's steps away; the build restriction and
   // the pass come after the moves or builds, as in the general rebuild.
   const int p = CurrentPlayer;
-  const int id = PowerIdOf(p);
+  const PowerId id = PowerIdOf(p);
   const int f = PlayerFlags[U(p)];
-  if ((PlayerFlags[0] & ~3) != 0x40) return false;
+  if ((PlayerFlags[0] & ~game_flags::kClimbMark) != game_flags::kNoSharedToken) return false;
   if (Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && plain_powers::StepsLikePlain(id) &&
       (f & ~plain_powers::kMovePhaseFlagBits) == 0) {
     PrepareMoveContext(p);
@@ -137,17 +138,17 @@ bool GameState::ServedPlainRebuild() {
     for (int cell : WorkerCells[U(p)]) {
       if (cell < 0) continue;
       if (MoveOptions.WorkerBanCheck && WorkerBanned(p, CellCodec::WorkerSlot(Cells[U(cell)]))) continue;
-      if ((f & 0x80000) != 0 && IsFlankedByMarkers(p, cell)) continue;
+      if ((f & player_flags::kFlankBan) != 0 && IsFlankedByMarkers(p, cell)) continue;
       AddPlainSteps(p, cell, next);
     }
-    if (id != 0) PlayerPower::AddExtraMoves(PowerOf(p), *this, p);
+    if (id != PowerId::PLAIN) PlayerPower::AddExtraMoves(PowerOf(p), *this, p);
     FinishPlainRebuild(p);
     return true;
   }
   if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && plain_powers::BuildPhaseLikePlain(id) &&
       (f & ~plain_powers::kBuildPhaseFlagBits) == 0 && PlainBuildContext(p, ActiveCell)) {
     AddPlainBuilds(ActiveCell, true, PhaseById(PhaseId::END_TURN));
-    if (id != 0) {
+    if (id != PowerId::PLAIN) {
       const std::size_t count = LegalActions.size();
       PlayerPower::AddExtraBuilds(PowerOf(p), *this, p);
       if (LegalActions.size() != count) Deduplicate(LegalActions);
@@ -159,7 +160,7 @@ bool GameState::ServedPlainRebuild() {
 }
 
 void GameState::FinishPlainRebuild(int p) {
-  if ((PlayerFlags[U(p)] & 0x4000) != 0) RestrictBuildsNearHolder(p);
+  if ((PlayerFlags[U(p)] & player_flags::kBuildNearHolder) != 0) RestrictBuildsNearHolder(p);
   if (PassAllowed(p) && &PlayerPower::StartPhase(PowerOf(p), *this, p) == Phase) AddPassAction(p);
 }
 
@@ -178,7 +179,7 @@ void GameState::GenerateLegalActions(int p) {
     if (LegalActions.size() != count) Deduplicate(LegalActions);
   }
   int flags = PlayerFlags[U(p)];
-  if ((flags & 0x4000) != 0) RestrictBuildsNearHolder(p);
+  if ((flags & player_flags::kBuildNearHolder) != 0) RestrictBuildsNearHolder(p);
   if (PassAllowed(p) && &PlayerPower::StartPhase(d, *this, p) == Phase) AddPassAction(p);
 
   // A phase given a case here is added to kPhasesWithOwnActions too.
@@ -268,8 +269,8 @@ void GameState::AddEliminationAction() {
 }
 
 bool GameState::PassAllowed(int p) const {
-  if ((PlayerFlags[U(p)] & 0x8000) == 0) return false;
-  const PowerDefinition* holder = &PowerDefinition::Definition(36);
+  if ((PlayerFlags[U(p)] & player_flags::kTowerTokenPass) == 0) return false;
+  const PowerDefinition* holder = &PowerDefinition::ById(PowerId::HOURGLASS);
   for (int i = 1; i <= PlayerCount; ++i) {
     if (i == p || Powers[U(i)] != holder) continue;
     return Counter(i) != 0;
@@ -284,7 +285,7 @@ void GameState::AddPassAction(int p) {
 
 void GameState::RestrictBuildsNearHolder(int p) {
   int h = -1;
-  const PowerDefinition* holder = &PowerDefinition::Definition(34);
+  const PowerDefinition* holder = &PowerDefinition::ById(PowerId::MAGNET);
   for (int i = 1; i <= PlayerCount; ++i) {
     if (i != p && Powers[U(i)] == holder) h = i;
   }

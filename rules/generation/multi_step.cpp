@@ -32,12 +32,13 @@ struct HeightRules {
 };
 
 HeightRules ReadHeightRules(const GameState& g, int p) {
-  const bool power90 = g.Holds(p, 90);
+  const bool thunder = g.Holds(p, PowerId::THUNDER);
   HeightRules r;
-  r.climbAny = g.Holds(p, 17);
-  r.climbBanned = (g.MoveOptions.StepUpCheck || power90) && (g.PlayerFlags[0] & 3) != p;
-  r.descentChecked = g.MoveOptions.StepDownCheck || power90;
-  r.deepDescentFree = g.Holds(p, 1);
+  r.climbAny = g.Holds(p, PowerId::WEDGE);
+  r.climbBanned =
+      (g.MoveOptions.StepUpCheck || thunder) && (g.PlayerFlags[0] & game_flags::kClimbMark) != p;
+  r.descentChecked = g.MoveOptions.StepDownCheck || thunder;
+  r.deepDescentFree = g.Holds(p, PowerId::HARE);
   return r;
 }
 
@@ -61,7 +62,7 @@ int TokenBlockedCells(const GameState& g, int p, int tokens) {
 // Under the marker rule a move may not end on a flanked cell, and a flanked
 // worker does not move: false then, with goal left as it was.
 bool ApplyMarkerRule(const GameState& g, int p, int s, int& goal) {
-  if ((g.PlayerFlags[static_cast<std::size_t>(p)] & 0x80000) == 0) return true;
+  if ((g.PlayerFlags[static_cast<std::size_t>(p)] & player_flags::kFlankBan) == 0) return true;
   if (g.IsFlankedByMarkers(p, s)) return false;
   for (int c = 0; c < KeyTables::kCells; ++c) {
     if (c != s && g.IsFlankedByMarkers(p, c)) goal &= ~(1 << c);
@@ -82,7 +83,8 @@ struct PathStepTest {
 PathStepTest MakePathStepTest(const GameState& g, int p, int tokenBlocked) {
   const HeightRules rules = ReadHeightRules(g, p);
   PathStepTest test;
-  test.bannedDirection = (g.PlayerFlags[0] & 0x78) >> 3;
+  test.bannedDirection =
+      (g.PlayerFlags[0] & game_flags::kSharedTokenField) >> game_flags::kSharedTokenShift;
   test.climbAny = rules.climbAny;
   test.climbBanned = rules.climbBanned;
   test.descentChecked = rules.descentChecked;
@@ -274,20 +276,26 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   const int v = CellCodec::WorkerSlot(f);
   const int pf = PlayerFlags[U(p)];
   const PowerDefinition& def = PowerOf(p);
-  const int id = def.Id();
+  const PowerId id = def.Id();
   if (MoveOptions.WorkerBanCheck && WorkerBanned(p, v)) return 0;
   const int allowance = PlayerPower::ActionAllowance(def, *this, p);
-  const bool nearBan = (pf & 0x20) != 0 && (def.ExemptFlags() & 0x20) == 0 && !Holds(p, 90);
+  const bool nearBan = (pf & player_flags::kNearBan) != 0 &&
+                       (def.ExemptFlags() & exempt_flags::kNearBan) == 0 &&
+                       !Holds(p, PowerId::THUNDER);
   // The common search: no path lists, links, slides, step marks or forced
   // tables (step marks are taken by the carriers' search), no up-only rule,
   // no near ban and no banned
   // direction. It gives the same moves in the same order as the
   // wave search below, from masks worked out once per frontier cell.
-  if (paths == nullptr && (phase != nullptr || (id != 8 && id != 85)) && !testOnly && !MoveOptions.MustStepUp &&
-      !MoveOptions.ExtraStepFlag && !nearBan && id != 25 && (pf & 0x30000) == 0 &&
-      (PlayerFlags[0] & 0x140) == 0x40 && (f & CellCodec::kFlag15) == 0 && PlainShortcuts()) {
-    const int moved = id == 8 || id == 85 ? CarryWaveSearch(p, s, allowance, *phase)
-                                          : ShortWaveSearch(p, s, allowance, phase);
+  if (paths == nullptr && (phase != nullptr || (id != PowerId::PLUMB && id != PowerId::THAW)) &&
+      !testOnly && !MoveOptions.MustStepUp && !MoveOptions.ExtraStepFlag && !nearBan &&
+      id != PowerId::FERRET && (pf & (player_flags::kSlide | player_flags::kThornSteps)) == 0 &&
+      (PlayerFlags[0] & (game_flags::kLinkedCells | game_flags::kNoSharedToken)) ==
+          game_flags::kNoSharedToken &&
+      (f & CellCodec::kFlag15) == 0 && PlainShortcuts()) {
+    const int moved = id == PowerId::PLUMB || id == PowerId::THAW
+                          ? CarryWaveSearch(p, s, allowance, *phase)
+                          : ShortWaveSearch(p, s, allowance, phase);
     if (moved >= 0) return moved;
   }
   const bool restrictUpAtStart = MoveOptions.MustStepUp || testOnly;
@@ -313,7 +321,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   const int free = kFull & ~((occupied | tokenBlocked) & ~(1 << s));
   int linked = 0;
   std::array<int, 25> partner;
-  if ((PlayerFlags[0] & 0x100) != 0) {
+  if ((PlayerFlags[0] & game_flags::kLinkedCells) != 0) {
     for (int c = 0; c < KeyTables::kCells; ++c) {
       if (!In(free, c)) continue;
       int g = LinkedCell(c, true);
@@ -327,7 +335,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   int end = kFull;
   int goal = kFull;
   switch (id) {
-    case 8: {
+    case PowerId::PLUMB: {
       int marked = 0;
       for (int c = 0; c < KeyTables::kCells; ++c) {
         if ((Cells[U(c)] & (CellCodec::kMark1 | CellCodec::kMark2)) != 0) marked |= 1 << c;
@@ -336,10 +344,10 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
       end = marked;
       break;
     }
-    case 83:
+    case PowerId::DRIZZLE:
       goal = BoardTables::EdgeMask;
       break;
-    case 85: {
+    case PowerId::THAW: {
       int standing = 0;
       for (int c = 0; c < KeyTables::kCells; ++c) {
         if (c != s && CellCodec::HasWorker(Cells[U(c)]) && !IsTokenObstacle(p, c)) standing |= 1 << c;
@@ -348,7 +356,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
       end = standing;
       break;
     }
-    case 87: {
+    case PowerId::CYCLONE: {
       int ground = 0;
       for (int c = 0; c < KeyTables::kCells; ++c) {
         if (level(c) == 0) ground |= 1 << c;
@@ -365,24 +373,25 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   const bool forceTable = (f & CellCodec::kFlag15) != 0;
   // The table of a cell that carries no flag or mark, while the flag word
   // changes nothing either (SelectStepTable gives the full neighbour list).
-  const CellTargetTable& plainTable = *StepTables[U(3 + (id == 25 ? 4 : 0))];
-  const bool carrying = id == 8 || id == 85;
-  const bool slides = (pf & 0x10000) != 0;
+  const CellTargetTable& plainTable = *StepTables[U(3 + (id == PowerId::FERRET ? 4 : 0))];
+  const bool carrying = id == PowerId::PLUMB || id == PowerId::THAW;
+  const bool slides = (pf & player_flags::kSlide) != 0;
   const bool twoLayers = phase != nullptr && ((slides && goal != kFull) || restrictUpAtStart);
   const KeyTables& keys = *Keys;
-  const std::int64_t counterDelta = id == 86 ? CounterStepDelta(keys, p, pf & GameState::kCounterMask) : 0;
+  const std::int64_t counterDelta =
+      id == PowerId::THUNDER ? CounterStepDelta(keys, p, pf & GameState::kCounterMask) : 0;
   const bool ends = phase != nullptr && phase->Is(PhaseId::END_TURN);
   // The step keys of the moves from the start differ from landing cell to
   // landing cell only in the arrival term, except for the powers whose key
-  // terms read the landing cell (26 and 90): at the first move one key is
+  // terms read the landing cell (GULL and LEVER): at the first move one key is
   // worked out, and the others follow from it.
   enum class Keying { kUnknown, kDerived, kEach };
   Keying keying = Keying::kUnknown;
   std::int64_t keyBase = 0;
   auto stepKeyTo = [&](int e) {
     if (keying == Keying::kUnknown) {
-      const int mover = PowerIdOf(CurrentPlayer);
-      keying = mover != 26 && mover != 90 ? Keying::kDerived : Keying::kEach;
+      const PowerId mover = PowerIdOf(CurrentPlayer);
+      keying = mover != PowerId::GULL && mover != PowerId::LEVER ? Keying::kDerived : Keying::kEach;
       if (keying == Keying::kDerived) {
         keyBase = StepKey(s, s, false, ends) ^ keys.CellKeys[U(CurrentPlayer)][U(s)];
       }
@@ -413,11 +422,11 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
 
     for (int l = 1;; ++l) {
       if (l == 2) {
-        if (Holds(p, 8)) flags |= 0x40000;
+        if (Holds(p, PowerId::PLUMB)) flags |= player_flags::kMarkedSteps;
         if (MoveOptions.ExtraStepFlag) restrictUp = true;
       }
       next = 0;
-      const bool plainFlags = !forceTable && (flags & 0x20000) == 0;
+      const bool plainFlags = !forceTable && (flags & player_flags::kThornSteps) == 0;
       int newUp = queuedUp;
       for (int rest = frontier; rest != 0; rest &= rest - 1) {
         const int m = Lowest(rest);
@@ -430,10 +439,10 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
           targets = (*paths)[U(l)].data();
           targetCount = static_cast<int>((*paths)[U(l)].size());
         } else {
-          const bool plainCell = plainFlags && (Cells[U(m)] & 0x68000) == 0;
+          const bool plainCell = plainFlags && (Cells[U(m)] & CellCodec::kStepMarks) == 0;
           const TargetList& list =
               plainCell ? plainTable[U(m)] : SelectStepTable(p, m, forceTable, flags)[U(m)];
-          if (plainCell && id != 25) targetMask = BoardTables::NeighbourMask[U(m)];
+          if (plainCell && id != PowerId::FERRET) targetMask = BoardTables::NeighbourMask[U(m)];
           targets = list.begin();
           targetCount = list.size();
         }
@@ -467,16 +476,16 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
           }
           std::int64_t delta = 0;
           switch (id) {
-            case 82:
+            case PowerId::MONSOON:
               if (t == s) continue;
               break;
-            case 84:
+            case PowerId::SLEET:
               if (l >= 2) delta = keys.CounterKeys[U(p)][1];
               break;
-            case 86:
+            case PowerId::THUNDER:
               delta = counterDelta;
               break;
-            case 88:
+            case PowerId::WHIRLWIND:
               if (l == 1 && win) {
                 visited |= 1 << t2;
                 winMarked |= 1 << t2;
@@ -507,7 +516,7 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
           if (kGeneral && carrying) {
             carry = !(In(free, m) && In(free, t2));
             ok = ok && In(free, e);
-          } else if (id == 86) {
+          } else if (id == PowerId::THUNDER) {
             if (e == s) continue;
           }
           if (!win) {
@@ -565,7 +574,7 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase& pha
 int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* phasePtr) {
   const int f = Cells[U(s)];
   const int pf = PlayerFlags[U(p)];
-  const int id = PowerIdOf(p);
+  const PowerId id = PowerIdOf(p);
   const BoardMasks board = ReadBoard(Cells);
   // A step mark anywhere: cells may take other step tables.
   if ((board.seen & (CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2)) != 0) return -1;
@@ -578,12 +587,13 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
   // height.
   const int free = kFull & ~((occupied | tokenBlocked) & ~(1 << s));
   int landable = free & ~tokenBlocked;
-  if (id == 82 || id == 86 || id == 88) landable &= ~(1 << s);
+  if (id == PowerId::MONSOON || id == PowerId::THUNDER || id == PowerId::WHIRLWIND)
+    landable &= ~(1 << s);
   const int level3 = bit0 & bit1;
   int goal = kFull;
   int end = kFull;
-  if (id == 83) goal = BoardTables::EdgeMask;
-  if (id == 87) end = ~(bit0 | bit1);
+  if (id == PowerId::DRIZZLE) goal = BoardTables::EdgeMask;
+  if (id == PowerId::CYCLONE) end = ~(bit0 | bit1);
   if (!ApplyMarkerRule(*this, p, s, goal)) return 0;
   const int queueable = goal & end;
   const HeightSteps steps = MakeHeightSteps(ReadHeightRules(*this, p), {~(bit0 | bit1), ~bit1, ~level3, kFull});
@@ -593,14 +603,15 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
   // The start cell's flag bars every climb win.
   const bool climbsWin = (f & CellCodec::kFlag16) == 0;
   const KeyTables& keys = *Keys;
-  const std::int64_t counterDelta = id == 86 ? CounterStepDelta(keys, p, pf & GameState::kCounterMask) : 0;
+  const std::int64_t counterDelta =
+      id == PowerId::THUNDER ? CounterStepDelta(keys, p, pf & GameState::kCounterMask) : 0;
   // Without a phase only the landing cells are asked for: no move is made.
   const bool makesMoves = phasePtr != nullptr;
   const bool ends = makesMoves && phasePtr->Is(PhaseId::END_TURN);
   // The keys of all landing cells follow from one, except for the movers
   // whose key terms read the landing cell.
-  const int mover = PowerIdOf(CurrentPlayer);
-  const bool derived = mover != 26 && mover != 90;
+  const PowerId mover = PowerIdOf(CurrentPlayer);
+  const bool derived = mover != PowerId::GULL && mover != PowerId::LEVER;
   const auto& arrival = keys.CellKeys[U(CurrentPlayer)];
   const std::int64_t keyBase = derived && makesMoves ? StepKey(s, s, false, ends) ^ arrival[U(s)] : 0;
   auto keyTo = [&](int e) { return derived ? keyBase ^ arrival[U(e)] : StepKey(s, e, false, ends); };
@@ -630,7 +641,7 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
       const int plain = targets & ~win & ~(visited & (queued | ~queueable));
       const int fresh = plain & queueable;
       int winning = win & ~winMarked;
-      if (kFirst && id == 88) {
+      if (kFirst && id == PowerId::WHIRLWIND) {
         visited |= win;
         winMarked |= win;
         winning = 0;
@@ -671,7 +682,7 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
     }
     return next;
   };
-  const std::int64_t laterDelta = id == 84 ? keys.CounterKeys[U(p)][1] : counterDelta;
+  const std::int64_t laterDelta = id == PowerId::SLEET ? keys.CounterKeys[U(p)][1] : counterDelta;
   int next = wave(std::true_type{}, counterDelta);
   for (int l = 1; l != allowance && next != 0; ++l) {
     frontier = next;
@@ -695,7 +706,7 @@ constexpr std::array<int, 25> kOrthogonalMask = [] {
 int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& phase) {
   const int f = Cells[U(s)];
   const int pf = PlayerFlags[U(p)];
-  const int id = PowerIdOf(p);
+  const PowerId id = PowerIdOf(p);
   const BoardMasks board = ReadBoard(Cells);
   if ((board.seen & CellCodec::kFlag15) != 0) return -1;
   const int tokenBlocked = TokenBlockedCells(*this, p, board.tokens);
@@ -709,7 +720,7 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
   // The cells a move goes on from, passed over even when taken: marked cells
   // for 8, cells of standing workers for 85. A move ends on a free cell only.
   int end = 0;
-  if (id == 8) {
+  if (id == PowerId::PLUMB) {
     end = marked;
   } else {
     for (int rest = board.occupied & ~(1 << s); rest != 0; rest &= rest - 1) {
@@ -748,8 +759,8 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
   const bool climbsWin = (f & CellCodec::kFlag16) == 0;
   const KeyTables& keys = *Keys;
   const bool ends = phase.Is(PhaseId::END_TURN);
-  const int mover = PowerIdOf(CurrentPlayer);
-  const bool derived = mover != 26 && mover != 90;
+  const PowerId mover = PowerIdOf(CurrentPlayer);
+  const bool derived = mover != PowerId::GULL && mover != PowerId::LEVER;
   const auto& arrival = keys.CellKeys[U(CurrentPlayer)];
   const std::int64_t keyBase = derived ? StepKey(s, s, false, ends) ^ arrival[U(s)] : 0;
   auto keyTo = [&](int e) { return derived ? keyBase ^ arrival[U(e)] : StepKey(s, e, false, ends); };
@@ -762,7 +773,7 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
   auto wave = [&](bool first, int flags) -> int {
     // With the flag, a cell marked first is left orthogonally, one marked
     // second only diagonally.
-    const bool marksSteer = (flags & 0x40000) != 0;
+    const bool marksSteer = (flags & player_flags::kMarkedSteps) != 0;
     int next = 0;
     for (int rest = frontier; rest != 0; rest &= rest - 1) {
       const int m = Lowest(rest);
@@ -803,7 +814,7 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
     return next;
   };
   int next = wave(true, pf);
-  const int laterFlags = Holds(p, 8) ? pf | 0x40000 : pf;
+  const int laterFlags = Holds(p, PowerId::PLUMB) ? pf | player_flags::kMarkedSteps : pf;
   for (int l = 1; l != allowance && next != 0; ++l) {
     frontier = next;
     next = wave(false, laterFlags);

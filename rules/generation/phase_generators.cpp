@@ -47,8 +47,8 @@ void GameState::AddPlacements(int p) {
   auto free = [&](int c) { return !CellCodec::HasWorker(Cells[U(c)]); };
   const WorkerRow& row = WorkerCells[U(p)];
   int second = d.SecondFlags();
-  if ((second & 0x6) != 0) {
-    int q = (second & 0x4) != 0 ? row[0] : -1;
+  if ((second & (second_flags::kEdgePlacement | second_flags::kOppositeEdges)) != 0) {
+    int q = (second & second_flags::kOppositeEdges) != 0 ? row[0] : -1;
     for (int c = 0; c < KeyTables::kCells; ++c) {
       if (!free(c) || !BoardTables::IsEdge[U(c)]) continue;
       if (q != -1 && !BoardTables::OppositeEdge[U(q)][U(c)]) continue;
@@ -56,7 +56,7 @@ void GameState::AddPlacements(int p) {
     }
     return;
   }
-  if (d.Id() == 54) {
+  if (d.Id() == PowerId::SWARM) {
     int n = row.FirstFree();
     if (n >= 2) {
       for (int c : BoardTables::Neighbours[U(row[n & 1])]) {
@@ -159,8 +159,8 @@ void GameState::AddMarkerShifts(int p) {
   int e = std::min(2, HeightAt(m));
   std::int64_t b = PositionKey ^ SideToggle() ^ keys.TokenKeys[V(p)][V(m)] ^
                    (w != 0 ? keys.WorkerKeys[V(w)][V(m)] : 0);
-  const TargetList& list =
-      Holds(p, 13) ? BoardTables::OrthogonalNeighbours[V(m)] : BoardTables::Neighbours[V(m)];
+  const TargetList& list = Holds(p, PowerId::BEACON) ? BoardTables::OrthogonalNeighbours[V(m)]
+                                                     : BoardTables::Neighbours[V(m)];
   for (int n : list) {
     int word = Cells[V(n)];
     if ((word & 7) > e || CellCodec::HasWorker(word) || CellCodec::HasToken(word)) continue;
@@ -171,7 +171,7 @@ void GameState::AddMarkerShifts(int p) {
 
 void GameState::AddSharedTokenMoves(int p) {
   const KeyTables& keys = *Keys;
-  int t = (PlayerFlags[0] >> 3) & 0xF;
+  int t = (PlayerFlags[0] & game_flags::kSharedTokenField) >> game_flags::kSharedTokenShift;
   if (t > 8) throw classlib::IndexOutOfRangeError("shared token position " + std::to_string(t));
   // The token position (a direction, 8 the centre) indexes the key rows as
   // a cell, as the established keys do.
@@ -181,11 +181,11 @@ void GameState::AddSharedTokenMoves(int p) {
     LegalActions.push_back(Pool().Make<MoveSharedTokenAction>(b ^ keys.TokenKeys[V(p)][V(x)], x, end));
   };
   switch (PowerIdOf(p)) {
-    case 81:
+    case PowerId::SQUALL:
       AddEndTurnAction();
       for (int x : BoardTables::SideDirections[V(t)]) add(x);
       break;
-    case 80:
+    case PowerId::BREEZE:
       AddEndTurnAction();
       if (t == 8) {
         for (int x = 0; x < 8; ++x) add(x);
@@ -193,7 +193,7 @@ void GameState::AddSharedTokenMoves(int p) {
         add(8);
       }
       break;
-    case 79:
+    case PowerId::GALE:
       for (int x = 0; x < 8; ++x) add(x);
       break;
     default:
@@ -209,7 +209,7 @@ void GameState::AddOpposingWorkerMoves(int p) {
   }
   const TurnPhase* q = &PhaseById(PhaseId::MOVE);
   int first = 1;
-  if ((PlayerFlags[V(p)] & 0x80) != 0) {
+  if ((PlayerFlags[V(p)] & player_flags::kMustStepUp) != 0) {
     int found = -1;
     for (int j = 1; j <= PlayerCount; ++j) {
       if (j == p) continue;
@@ -248,7 +248,8 @@ bool GameState::AddSwaps(int p, bool test) {
       if (!TokenBlocks(p, n)) adjacent |= 1 << CellCodec::WorkerOwner(Cells[V(n)]);
     }
   }
-  bool pair = !CarriedFlagsDiffer(own[0], own[1]) && (PlayerFlags[V(p)] & 0x100000) == 0;
+  bool pair = !CarriedFlagsDiffer(own[0], own[1]) &&
+              (PlayerFlags[V(p)] & player_flags::kStepUpByHolder) == 0;
   int s = 0;
   for (int j = 1; j <= PlayerCount; ++j) {
     if (j == p || (adjacent & (1 << j)) != 0) continue;
@@ -319,11 +320,11 @@ void GameState::AddRemoveWorkerAction(int p, int c, bool toggle, const TurnPhase
 void GameState::AddWorkerRemovals(int p) {
   bool own = PlayerCount == 3;
   for (int i = 1; i <= PlayerCount; ++i) {
-    int id = PowerIdOf(i);
-    if (id == 15 || id == 78 || id == 89) own = true;
+    const PowerId id = PowerIdOf(i);
+    if (id == PowerId::UPDRAFT || id == PowerId::DRILL || id == PowerId::LODESTONE) own = true;
   }
   bool endTurn = true;
-  if (Holds(p, 93)) {
+  if (Holds(p, PowerId::DROUGHT)) {
     const std::vector<int>* r = Record(p);
     if (r == nullptr || r->empty()) {
       AddEndTurnAction();

@@ -137,7 +137,7 @@ MoveHintLists GameState::GetMoveHints(int p, std::string_view entered) {
   if (!CellCodec::HasWorker(w) || p != CurrentPlayer) return result;
 
   int flags = PlayerFlags[U(p)];
-  if (Holds(p, 8) && count >= 2) flags |= 0x40000;
+  if (Holds(p, PowerId::PLUMB) && count >= 2) flags |= player_flags::kMarkedSteps;
 
   LegalListGuard guard(*this);
   const std::string step = texts::kStepSeparator;

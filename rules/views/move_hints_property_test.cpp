@@ -126,9 +126,12 @@ TEST_F(MoveHintsPropertyTest, HintsOfRandomPositionsLeadToLegalTexts) {
   constexpr int kSeeds = 2;
   constexpr int kEvery = 1;
 #endif
-  // Several steps (8, 82-88), forced slides (55), link claims (93), probes
-  // skipped on a pending claim (90).
-  const std::vector<int> movers{8, 55, 82, 83, 84, 85, 86, 87, 88, 90, 93};
+  // Several steps (PLUMB, MONSOON to WHIRLWIND), forced slides (FROST), link
+  // claims (DROUGHT), probes skipped on a pending claim (LEVER).
+  using P = PowerId;
+  const std::vector<int> movers = test_support::PowerIds(
+      {P::PLUMB, P::FROST, P::MONSOON, P::DRIZZLE, P::SLEET, P::THAW,
+       P::THUNDER, P::CYCLONE, P::WHIRLWIND, P::LEVER, P::DROUGHT});
   std::vector<int> opponents{0};
   for (int id = 1; id < kPowerCount; id += 9) opponents.push_back(id);
   opponents.insert(opponents.end(), movers.begin(), movers.end());

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::size_t U(int v) { return static_cast<std::size_t>(v); }
 
-constexpr int kDefLongMoves = 90;
+constexpr PowerId kLongMover = PowerId::THUNDER;
 
 bool FlagSet(const rules::GameState& s, int player) {
   return (s.PlayerFlags[U(player)] & rules::GameState::kPowerFlag) != 0;
@@ -118,24 +118,24 @@ bool PlayerView::PrepareStep(const rules::GameState&) { return false; }
 int PlayerView::ProbeMode(const rules::PowerDefinition& definition) const {
   if (FlagSet(*State, Player)) return 5;
   switch (definition.Id()) {
-    case 13:
-    case 41:
+    case PowerId::BEACON:
+    case PowerId::IBEX:
       return 7;
-    case 46:
-    case 47:
+    case PowerId::QUAIL:
+    case PowerId::SALAMANDER:
       return 6;
-    case 35:
-    case 48:
-    case 52:
-    case 56:
-    case 57:
-    case 58:
-    case 59:
+    case PowerId::RAVEN:
+    case PowerId::TAPIR:
+    case PowerId::ZEBU:
+    case PowerId::WEATHERVANE:
+    case PowerId::SAPLING:
+    case PowerId::MIRROR:
+    case PowerId::PRISM:
       return 5;
-    case 76:
-    case 77:
+    case PowerId::TONGS:
+    case PowerId::VISE:
       return 4;
-    case 86:
+    case PowerId::THUNDER:
       return 2;
     default:
       return 1;
@@ -201,7 +201,7 @@ PlayerView::StepOutcome PlayerView::Classify(bool open, bool goal, bool flagged,
 
 bool PlayerView::BelowReach(const rules::GameState& s) const {
   const int depth = s.PlyCount - State->PlyCount;
-  if (depth >= kLongMovePlies && s.Holds(Player, kDefLongMoves)) return false;
+  if (depth >= kLongMovePlies && s.Holds(Player, kLongMover)) return false;
   return depth < kMaxProbePlies;
 }
 
@@ -385,9 +385,9 @@ int PlayerView::EffectiveMode(const rules::PowerDefinition& definition) const {
       return 3;
     case 4:
       if (!s.Phase->IsMove()) return 0;
-      return (s.TurnFlags & 1) != 0 ? 1 : 4;
+      return (s.TurnFlags & turn_flags::kMoved) != 0 ? 1 : 4;
     case 5:
-      return (s.TurnFlags & 1) != 0 ? 0 : 5;
+      return (s.TurnFlags & turn_flags::kMoved) != 0 ? 0 : 5;
     default:
       return m;
   }
