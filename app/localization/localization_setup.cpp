@@ -29,7 +29,14 @@ constexpr ShippedLanguage kShipped[] = {
 std::string LocalizationSetup::ShippedFolder() {
   if (const char* env = std::getenv("TOWERS_RESOURCES"); env != nullptr && *env != '\0')
     return (std::filesystem::path(env) / "localization").string();
-  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "resources" / "localization").string();
+  // Next to the sources; see AudioManifest::DefaultPath for why the build names
+  // the folder.
+#ifdef TOWERS_APP_DIR
+  const std::filesystem::path appDir = TOWERS_APP_DIR;
+#else
+  const std::filesystem::path appDir = std::filesystem::path(__FILE__).parent_path().parent_path();
+#endif
+  return (appDir / "resources" / "localization").string();
 }
 
 int LocalizationSetup::RegisterShippedLanguageFiles(const std::string& folder) {

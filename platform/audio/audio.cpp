@@ -402,9 +402,15 @@ std::string AudioManifest::DefaultPath() {
   if (const char* env = std::getenv("TOWERS_RESOURCES")) {
     return (std::filesystem::path(env) / "audio" / "events.manifest").string();
   }
-  // Next to the sources: platform/resources/audio/events.manifest.
-  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "resources" / "audio" / "events.manifest")
-      .string();
+  // Next to the sources: platform/resources/audio/events.manifest. The build
+  // names the folder; __FILE__ may be relative to the build folder (a compiler
+  // cache rewrites it so), which is not where the program runs.
+#ifdef TOWERS_PLATFORM_DIR
+  const std::filesystem::path platformDir = TOWERS_PLATFORM_DIR;
+#else
+  const std::filesystem::path platformDir = std::filesystem::path(__FILE__).parent_path().parent_path();
+#endif
+  return (platformDir / "resources" / "audio" / "events.manifest").string();
 }
 
 // ---- RuntimeManager ----------------------------------------------------------
