@@ -36,6 +36,7 @@ const rules::GameState* Start(const uint8_t* data, size_t size) {
   if (size >= 2 && data[0] != 0) pair = {data[0] % all.size(), data[1] % all.size()};
   auto found = starts.find(pair);
   if (found != starts.end()) return found->second.get();
+  if (starts.size() >= 256) starts.clear();  // a bounded cache
   std::vector<std::string> names;
   if (pair.first >= 0) names = {all[pair.first]->Name(), all[pair.second]->Name()};
   auto state = std::make_unique<rules::GameState>();
