@@ -1,6 +1,7 @@
 #include "platform/audio/audio.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -371,7 +372,9 @@ AudioManifest AudioManifest::Parse(std::string_view text) {
         try {
           std::size_t used = 0;
           info.length = std::stod(length, &used);
-          if (used != length.size() || !(info.length >= 0)) fail("bad length '" + length + "'");
+          if (used != length.size() || !(info.length >= 0) || std::isinf(info.length)) {
+            fail("bad length '" + length + "'");  // "loop" is the word for an endless event
+          }
         } catch (const std::logic_error&) {
           fail("bad length '" + length + "'");
         }

@@ -99,7 +99,10 @@ void Activate(const SceneLoad& load) {
   if (load.op) SceneLoad::SetDone(*load.op);
   const Scene scene = detail::SceneByHandle(handle);
   auto listeners = ss.listeners;
-  for (auto& [id, fn] : listeners) detail::Guarded("A scene-loaded listener", nullptr, [&] { fn(scene, load.mode); });
+  for (auto& entry : listeners) {
+    auto& fn = entry.second;
+    detail::Guarded("A scene-loaded listener", nullptr, [&] { fn(scene, load.mode); });
+  }
 }
 
 bool SafeResourcePath(const std::string& path) {

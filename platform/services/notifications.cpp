@@ -99,6 +99,10 @@ struct NotificationState {
       }
       classlib::Log::Warning("notification store " + path + ": line " + std::to_string(number) + " ignored");
     }
+    // The list is kept in fire-date order (scheduling and TakeDue rely on it);
+    // a file written elsewhere may list its dates in any order.
+    std::stable_sort(scheduled.begin(), scheduled.end(),
+                     [](const LocalNotification& a, const LocalNotification& b) { return a.fireDate < b.fireDate; });
   }
 
   void Save() {
