@@ -6,16 +6,20 @@
 #          and GoogleMock, Google Benchmark, the OpenSSL headers (digests and
 #          Base64 of the engine layer), the libcurl headers (problem-report
 #          mail), and Python's aiosmtpd and the openssl tool (the mail tests
-#          run a local mail server with their own certificates).
+#          run a local mail server with their own certificates);
+#   fuzz   clang's run-time for the fuzz targets (clang itself is optional).
 # Runs apt-get through sudo only when not run as root.
 set -eu
 
 game="g++ cmake ninja-build"
 tests="$game libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libcurl4-openssl-dev python3-aiosmtpd openssl"
+# The fuzz targets need clang's run-time (libFuzzer and the sanitizers).
+fuzz="libclang-rt-dev"
 case "${1:-}" in
   game) packages=$game ;;
   tests) packages=$tests ;;
-  *) echo "usage: $0 game|tests" >&2; exit 2 ;;
+  fuzz) packages=$fuzz ;;
+  *) echo "usage: $0 game|tests|fuzz" >&2; exit 2 ;;
 esac
 
 missing=""
