@@ -300,7 +300,7 @@ std::vector<LegalMoveText> GameMatch::GetLegalMoveTexts() {
   std::vector<LegalMoveText> out;
   try {
     rules::GameState& s = Current();
-    const std::vector<rules::GameAction*>& actions = s.RebuildLegalActions();
+    const std::vector<const rules::GameAction*>& actions = s.LegalActions();
     out.reserve(actions.size());
     for (const rules::GameAction* a : actions) {
       out.push_back({a->Describe(s), ActionTypeName(a->Class())});

@@ -245,7 +245,7 @@ void AIBenchmark::MeasurePrimitives() {
     const auto at = static_cast<std::size_t>(ply);
     classlib::Stopwatch w = classlib::Stopwatch::StartNew();
     double before = nanos(w);
-    s.RebuildLegalActions();
+    s.LegalActions();
     double after = nanos(w);
     values[0][at] = static_cast<std::int64_t>(after - before);
     before = nanos(w);
@@ -269,7 +269,7 @@ void AIBenchmark::MeasurePrimitives() {
       rules::GameState copy(s);
       after = nanos(w);
       values[2][at] += static_cast<std::int64_t>(after - before);
-      const rules::GameAction* action = s.RebuildLegalActions()[static_cast<std::size_t>(j)];
+      const rules::GameAction* action = s.LegalActions()[static_cast<std::size_t>(j)];
       before = nanos(w);
       copy.PlayAction(j, *action);
       after = nanos(w);

@@ -357,7 +357,7 @@ std::string GameState::PlayerName(int player) const {
          PowerOf(player).Name() + kNameClose;
 }
 
-std::string GameState::StatusText() {
+std::string GameState::StatusText() const {
   if (IsGameOver()) return GameBase::StatusText();
   std::string text = CurrentPlayerName() + kStatusSeparator + Phase->Text();
   PlayerPower::AdjustStatusText(PowerOf(CurrentPlayer), *this, CurrentPlayer, *Phase, text);

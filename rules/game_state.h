@@ -142,8 +142,8 @@ class GameState : public GameBase, public RulesStateData {
   // --- frame overrides ---
   std::unique_ptr<GameBase> Clone() const override;
   std::string PlayerName(int player) const override;
-  std::string StatusText() override;
-  const std::vector<GameAction*>& RebuildLegalActions() override;
+  std::string StatusText() const override;
+  const std::vector<const GameAction*>& RebuildLegalActions() override;
   void LoadSettings(const classlib::JsonItem& settings) override;
   classlib::JsonObject DefaultSettings() const override;
   void Apply(const GameAction& action) override;
@@ -355,7 +355,7 @@ class GameState : public GameBase, public RulesStateData {
   std::int64_t SideToggle() const;
   // "<player> may move, build or ..." for the kinds of the legal actions;
   // empty when an action of another kind is legal or none has a word.
-  std::optional<std::string> ActionKindsText(bool suppressPassWord);
+  std::optional<std::string> ActionKindsText(bool suppressPassWord) const;
 
   // --- applying actions ---
   void ApplyAction(const GameAction& action);
@@ -391,11 +391,13 @@ class GameState : public GameBase, public RulesStateData {
   void AddMoveActionGeneral(int from, int to, bool ends, bool lenient, const TurnPhase* phase);
 
   // Makes an action in this state's pool (valid until the legal list is
-  // emptied); for generators outside the state.
+  // emptied), and appends one to the legal list; for the generators of the
+  // power hooks.
   template <class T, class... Args>
   T* MakeAction(Args&&... args) {
     return Pool().Make<T>(std::forward<Args>(args)...);
   }
+  void AddLegalAction(const GameAction* action) { legalActions_.push_back(action); }
 
   // --- fields (besides those of RulesStateData) ---
   // Per-player records, shared with copies until replaced.

@@ -447,7 +447,7 @@ void PlayerPower::RunProbes(const PowerDefinition& d, GameState& s, int player, 
   if ((s.TurnFlags & PlayerView::kProbeMark) != 0) return;
   // An empty list has nothing to probe, and the probe would rebuild it from
   // the rebuild that called this hook.
-  if (s.LegalActions.empty()) return;
+  if (!s.LegalListBuilt()) return;
   const int flags = s.PlayerFlags[static_cast<std::size_t>(player)];
   if ((flags & GameState::kProbePending) != 0 && ProbeAllowed(d, s)) {
     LinkClaimView view(&s, player);
@@ -492,7 +492,7 @@ void CutAndAppend(std::string& line, const TurnPhase& phase, const char* literal
 
 }  // namespace
 
-void PlayerPower::AdjustStatusText(const PowerDefinition& d, GameState& s, int player,
+void PlayerPower::AdjustStatusText(const PowerDefinition& d, const GameState& s, int player,
                                    const TurnPhase& phase, std::string& line) {
   namespace t = power_texts;
   const bool setup = phase.Is(PhaseId::SETUP_CHOICE);

@@ -257,7 +257,7 @@ int SearchEngineOne::SearchStep(SearchNode* node, rules::GameState& state, int p
 
 int SearchEngineOne::SearchChild(SearchNode* node, rules::GameState& state, int slot, int ply, bool maximising,
                                  int best, int m) {
-  const rules::GameAction& action = *state.RebuildLegalActions()[static_cast<std::size_t>(m)];
+  const rules::GameAction& action = *state.LegalActions()[static_cast<std::size_t>(m)];
   rules::GameState& c = StateAt(ply + 1, state);
   c.PlayAction(m, action);
   int before = nodes_;

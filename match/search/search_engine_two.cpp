@@ -161,7 +161,7 @@ int SearchEngineTwo::AlphaBeta(SearchNode* node, rules::GameState& state, int pl
 
 int SearchEngineTwo::SearchChild(SearchNode* node, rules::GameState& state, int ply, bool maximising,
                                  SearchWindow& window, SearchLine& line, int best, int m) {
-  const rules::GameAction& action = *state.RebuildLegalActions()[static_cast<std::size_t>(m)];
+  const rules::GameAction& action = *state.LegalActions()[static_cast<std::size_t>(m)];
   rules::GameState& c = StateAt(ply + 1, state);
   c.PlayAction(m, action);
   int before = nodes_;

@@ -257,13 +257,13 @@ constexpr std::array<int, 8> kDirectionOffset = {4, 5, 6, 1, -4, -5, -6, -1};
 
 // Puts a move in the list, or in the place of the earlier move to the same
 // cell that it replaces.
-void PlaceMove(std::vector<GameAction*>& list, std::array<int, 25>& moveIndex, int t, bool replace,
+void PlaceMove(std::vector<const GameAction*>& list, std::array<int, 25>& moveIndex, int t, bool replace,
                const GameAction* action) {
   if (replace) {
-    list[U(moveIndex[U(t)])] = const_cast<GameAction*>(action);
+    list[U(moveIndex[U(t)])] = action;
   } else {
     moveIndex[U(t)] = static_cast<int>(list.size());
-    list.push_back(const_cast<GameAction*>(action));
+    list.push_back(action);
   }
 }
 }  // namespace
@@ -538,10 +538,10 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
             if (pathUp && testOnly) return l;
             if (action != nullptr) {
               if (In(moved, e) && win) {
-                LegalActions[U(moveIndex[U(e)])] = const_cast<GameAction*>(action);
+                legalActions_[U(moveIndex[U(e)])] = action;
               } else {
-                moveIndex[U(e)] = static_cast<int>(LegalActions.size());
-                LegalActions.push_back(const_cast<GameAction*>(action));
+                moveIndex[U(e)] = static_cast<int>(legalActions_.size());
+                legalActions_.push_back(action);
               }
             }
             moved |= 1 << e;
@@ -666,7 +666,7 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
                                              texts::kDefaultJoin, phasePtr, text);
         }
         if (In(plain, t)) reached[U(t)] = action;
-        if (In(pushed, t)) PlaceMove(LegalActions, moveIndex, t, In(replaced, t), action);
+        if (In(pushed, t)) PlaceMove(legalActions_, moveIndex, t, In(replaced, t), action);
       }
     }
     return next;
@@ -797,7 +797,7 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
         const GameAction* action =
             BuildKeyedMoveAction(keyTo(t), s, m, t, t, t, carry ? carried : 0, prefix, &phase);
         if (In(plain, t)) reached[U(t)] = action;
-        if (In(pushed, t)) PlaceMove(LegalActions, moveIndex, t, In(replaced, t), action);
+        if (In(pushed, t)) PlaceMove(legalActions_, moveIndex, t, In(replaced, t), action);
       }
     }
     return next;

@@ -230,7 +230,7 @@ void GameState::AddPlainSteps(int p, int cell, const TurnPhase& phase) {
     // A dome or a worker on the target, or a climb too high.
     if ((w & 0x3C) != 0 || (w & 7) > highest) continue;
     if ((w & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, t, true, false)) continue;
-    LegalActions.push_back(pool.Make<MoveAction>(base ^ arrival[U(t)], cell, t, false, &phase));
+    legalActions_.push_back(pool.Make<MoveAction>(base ^ arrival[U(t)], cell, t, false, &phase));
   }
 }
 
@@ -337,7 +337,7 @@ void GameState::AddOpenSteps(int p, int cell, const TargetList& targets, const T
       next = &PlayerPower::PhaseAfterMove(d, *this, p, cell, t, phase);
     }
     if (lean && !tested) {
-      LegalActions.push_back(Pool().Make<MoveAction>(base ^ arrival[U(t)], cell, t, false, next));
+      legalActions_.push_back(Pool().Make<MoveAction>(base ^ arrival[U(t)], cell, t, false, next));
     } else {
       AddMoveAction(cell, t, false, false, next);
     }
