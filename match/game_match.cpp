@@ -198,13 +198,18 @@ rules::GameState& GameMatch::Current() {
   return *currentState_;
 }
 
+const rules::GameState& GameMatch::Current() const {
+  if (!currentState_) throw classlib::NullReferenceError("the match has no game yet");
+  return *currentState_;
+}
+
 void GameMatch::Reset() {
   if (initialState_) currentState_ = std::make_unique<rules::GameState>(*initialState_);
   history_.clear();
   redoList_.clear();
 }
 
-GameSnapshot GameMatch::GetSnapshot() { return GameSnapshot(Current()); }
+GameSnapshot GameMatch::GetSnapshot() const { return GameSnapshot(Current()); }
 
 void GameMatch::ValidateMove(rules::GameState& state, std::string_view text) const {
   try {
@@ -316,7 +321,7 @@ void GameMatch::AddUserData(std::string text) {
   userData_->push_back(std::move(text));
 }
 
-bool GameMatch::IsLegal(std::string_view text) {
+bool GameMatch::IsLegal(std::string_view text) const {
   if (!currentState_) return false;
   return currentState_->IndexOfMoveText(text) >= 0;
 }

@@ -120,7 +120,7 @@ class GameMatch {
 
   // --- playing ---
   void Reset();
-  GameSnapshot GetSnapshot();
+  GameSnapshot GetSnapshot() const;
   GameSnapshot PlayMove(std::string_view text);
   void ValidateMove(rules::GameState& state, std::string_view text) const;
   GameSnapshot Undo();
@@ -139,7 +139,7 @@ class GameMatch {
   // NullReferenceError when the match has no user-data list.
   void AddUserData(std::string text);
   // Whether the text is a legal move of the current position (ignoring case).
-  bool IsLegal(std::string_view text);
+  bool IsLegal(std::string_view text) const;
 
   // --- the agent ---
   // Replaces the agent made from the kind (the kind and limits stay), for
@@ -192,6 +192,7 @@ class GameMatch {
 
  private:
   rules::GameState& Current();
+  const rules::GameState& Current() const;
   // PlayMove without the snapshot.
   void PlayWithoutSnapshot(std::string_view text);
   // The current state rebuilt from the initial state and the history.

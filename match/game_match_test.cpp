@@ -54,6 +54,20 @@ TEST_F(GameMatchTest, NewGameStartsInPlacementWithoutPowers) {
   EXPECT_EQ(match_.GetLegalMoveTexts().size(), 25u);
 }
 
+TEST_F(GameMatchTest, TheMoveThatReachesThePlyLimitShowsTheResultAtOnce) {
+  // The snapshot of the play that reaches the limit carries the result; it
+  // once showed no result until one more move had been played.
+  Start();
+  for (const char* cell : {"c3", "a1", "e5", "e4"}) match_.PlayMove(cell);
+  match_.CurrentState()->SetPlyCount(rules::GameBase::kPlyLimit - 1);
+  const GameSnapshot before = match_.GetSnapshot();
+  EXPECT_EQ(before.Winner, 0);
+  const GameSnapshot after = match_.PlayMove(match_.GetLegalMoveTexts().at(0).Text);
+  EXPECT_EQ(after.Winner, rules::GameBase::kPlyLimitReached);
+  EXPECT_EQ(after.StatusText, "ply limit reached");
+  EXPECT_TRUE(match_.CurrentState()->IsGameOver());
+}
+
 TEST_F(GameMatchTest, MoveHintsCompleteTheEnteredMoveAndABadTextChangesNothing) {
   Start();
   for (const char* cell : {"c3", "a1", "e5", "e4"}) match_.PlayMove(cell);

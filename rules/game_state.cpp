@@ -525,6 +525,16 @@ void GameState::SetTurn(int player, const TurnPhase& phase) {
   ClearLegalActions();
 }
 
+void GameState::SetPower(int player, const PowerDefinition& power) {
+  Powers.at(static_cast<std::size_t>(player)) = &power;
+  ClearLegalActions();
+}
+
+void GameState::SetFlagBits(int player, int bits) {
+  PlayerFlags.at(static_cast<std::size_t>(player)) |= bits;
+  ClearLegalActions();
+}
+
 std::vector<int> GameState::MoveOrder() {
   if (!Evaluator) return GameBase::MoveOrder();
   return Evaluator->OrderMoves(*this);
@@ -550,6 +560,11 @@ const StateEvaluator& GameState::RequireEvaluator() const {
 std::vector<int> GameState::EvaluateAll() { return RequireEvaluator().Evaluate(*this); }
 std::vector<int> GameState::QuickEvaluate() { return RequireEvaluator().EvaluateShort(*this); }
 void GameState::EndTurnNow() { RequireEvaluator().EndTurnProbe(*this); }
+
+void GameState::RunEndOfTurn() {
+  Phase = &PhaseById(PhaseId::END_TURN);
+  AdvancePhase();
+}
 bool GameState::TurnHasPassed() { return RequireEvaluator().TurnPassed(*this); }
 
 bool GameState::SaveForUndo(const GameAction&) {

@@ -199,6 +199,11 @@ class GameState : public GameBase, public RulesStateData {
   void PutWorker(int player, int slot, int cell);
   void PutHeight(int cell, int heightState);
   void SetTurn(int player, const TurnPhase& phase);
+  // Gives the player the power without the power's set-up (flags, records
+  // and workers stay as they are), and sets bits of a flag word (entry 0 is
+  // the game-wide word); neither is part of the position key.
+  void SetPower(int player, const PowerDefinition& power);
+  void SetFlagBits(int player, int bits);
 
   // --- move hints ---
   // The next steps of the player's moves that follow the entered text (cell
@@ -212,6 +217,11 @@ class GameState : public GameBase, public RulesStateData {
 
   // --- evaluator operations (InvalidOperationError without an evaluator) ---
   const StateEvaluator& RequireEvaluator() const;
+  // Replaces the evaluator made at set-up (tests compare settings).
+  void UseEvaluator(std::shared_ptr<const StateEvaluator> evaluator) { Evaluator = std::move(evaluator); }
+  // Puts the state into the end-of-turn phase and runs the turn flow from
+  // there: the evaluator's way of ending the turn (EndTurnNow).
+  void RunEndOfTurn();
   std::vector<int> EvaluateAll();
   std::vector<int> QuickEvaluate();
   void EndTurnNow();
@@ -406,6 +416,8 @@ class GameState : public GameBase, public RulesStateData {
   std::shared_ptr<const StateEvaluator> Evaluator;
   MoveOptionFlags MoveOptions;
   int ClimbTestPlayer = 0;
+  // The move options as the last PrepareMoveContext left them.
+  const MoveOptionFlags& GetMoveOptions() const { return MoveOptions; }
 
  protected:
   bool SaveForUndo(const GameAction& action) override;

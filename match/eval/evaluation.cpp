@@ -92,7 +92,7 @@ int MultiStepMask(GameState& s, int p, int start, int allowance) {
 // just prepared, reduces to the direction ban, a free target and the climb
 // limit: none of the options or player flags that add further tests is on.
 bool PlainStepTest(const GameState& s, int p, const rules::PowerDefinition& power) {
-  const rules::MoveOptionFlags& o = s.MoveOptions;
+  const rules::MoveOptionFlags& o = s.GetMoveOptions();
   return !o.StepDownCheck && !o.StepUpCheck && !o.MustStepUp && !o.WorkerBanCheck &&
          (!o.NearBanCheck || (power.ExemptFlags() & 0x20) != 0) && (s.PlayerFlags[U(p)] & 0x80000) == 0;
 }
