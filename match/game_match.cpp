@@ -125,8 +125,7 @@ GameSnapshot GameMatch::NewGame(const AgentKind* kind, const AiLevel* level, int
   // The state is set up before anything changes, so settings the rules
   // refuse (an unknown power) leave the match as it was.
   auto state = std::make_unique<rules::GameState>();
-  InstallEvaluator();
-  state->LoadSettings(classlib::JsonItem(BuildStateSettings(&names)));
+  SetUpState(*state, StateSetup{names, std::nullopt});
 
   deviceSpeed_ = deviceSpeed;
   speedFactor_ = SpeedFactorFor(deviceSpeed);
@@ -174,21 +173,27 @@ void GameMatch::SetupAgentDefault(const AgentKind* kind, const AiLevel* level, i
   SetupAgent(kind, level, maxDepth, 0, agentTime);
 }
 
-classlib::JsonObject GameMatch::BuildStateSettings(const std::vector<std::string>* powerNames) {
+classlib::JsonObject GameMatch::BuildStateSettings(const StateSetup& setup) {
   classlib::JsonObject settings;
   settings.Set(rules::GameState::kPlayersKey, classlib::JsonItem(kPlayerCount));
   classlib::JsonObject board;
   board.Set(kBoardShapeKey, classlib::JsonItem(kBoardShapeName));
   board.Set(rules::GeometryTexts::kSizeKey, classlib::JsonItem(kBoardSize));
   settings.Set(rules::GameState::kBoardKey, classlib::JsonItem(board));
-  const bool hasPowers = powerNames != nullptr && !powerNames->empty();
+  const bool hasPowers = !setup.PowerNames.empty();
   settings.Set(rules::GameState::kNamesGivenKey, classlib::JsonItem(hasPowers));
   if (hasPowers) {
     classlib::JsonList names;
-    for (const std::string& n : *powerNames) names.Add(classlib::JsonItem(n));
+    for (const std::string& n : setup.PowerNames) names.Add(classlib::JsonItem(n));
     settings.Set(rules::GameState::kNamesKey, classlib::JsonItem(names));
   }
+  if (setup.Seed) settings.Set(rules::GameState::kSeedKey, classlib::JsonItem(*setup.Seed));
   return settings;
+}
+
+void GameMatch::SetUpState(rules::GameState& state, const StateSetup& setup) {
+  InstallEvaluator();
+  state.LoadSettings(classlib::JsonItem(BuildStateSettings(setup)));
 }
 
 // --- playing ---------------------------------------------------------------------

@@ -62,6 +62,15 @@ class OutcomeCacheHost {
   virtual std::unordered_map<std::string, bool>* OutcomeCache() = 0;
 };
 
+// The set-up of a new rules state as a match makes it, in typed values:
+// the power names (none: every player plays without a power) and a fixed
+// seed (none: the rules draw one). The players and the board are the
+// match's own.
+struct StateSetup {
+  std::vector<std::string> PowerNames;
+  std::optional<std::int32_t> Seed;
+};
+
 class GameMatch {
  public:
   // Moves per second at which a level's time is used unchanged.
@@ -111,9 +120,12 @@ class GameMatch {
                   double agentTime);
   void SetupAgentDefault(const AgentKind* kind, const AiLevel* level, int maxDepth,
                          double agentTime);
-  // The settings a new rules state is set up from: two players, the 5 by 5
-  // board, and the power names when there are any.
-  static classlib::JsonObject BuildStateSettings(const std::vector<std::string>* powerNames);
+  // The settings tree a new rules state is set up from: two players, the 5
+  // by 5 board, the power names when there are any, the seed when one is
+  // fixed. Built here alone, from the typed set-up.
+  static classlib::JsonObject BuildStateSettings(const StateSetup& setup);
+  // Sets the state up from those settings, with the match layer's evaluator.
+  static void SetUpState(rules::GameState& state, const StateSetup& setup);
   // The device-speed factor of a measured rate: ReferenceSpeed / speed for a
   // finite positive speed, clamped to the factor bounds; 1 otherwise.
   static double SpeedFactorFor(double deviceSpeed);

@@ -155,8 +155,7 @@ namespace {
 
 rules::GameState NewBenchmarkState() {
   rules::GameState s;
-  InstallEvaluator();
-  s.LoadSettings(classlib::JsonItem(GameMatch::BuildStateSettings(nullptr)));
+  GameMatch::SetUpState(s, StateSetup{});
   return s;
 }
 

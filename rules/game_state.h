@@ -454,8 +454,19 @@ class GameState : public GameBase, public RulesStateData {
   // The same for the powers that pass over marked cells or standing workers
   // and carry the moving worker over them.
   int CarryWaveSearch(int player, int start, int allowance, const TurnPhase& phase);
-  void CheckSettings(const classlib::JsonItem& settings) const;
-  std::array<const PowerDefinition*, 4> ChoosePowers(const classlib::JsonItem& settings, int playerCount,
+  // One entry of the power names of the settings, resolved once: the named
+  // power, or none for a name with the random prefix (drawn later) or a
+  // drawn name that is no power; the text is the name as given or drawn.
+  struct PowerChoice {
+    const PowerDefinition* power = nullptr;
+    std::string text;
+    bool random = false;
+  };
+  // Refuses what the set-up cannot take; the power names given, resolved
+  // (empty without a name list).
+  std::vector<PowerChoice> CheckSettings(const classlib::JsonItem& settings) const;
+  std::array<const PowerDefinition*, 4> ChoosePowers(const classlib::JsonItem& settings,
+                                                     std::vector<PowerChoice> given, int playerCount,
                                                      std::int64_t seed) const;
   // The actions of the power codes; code is the action's code.
   void ApplyPowerAction(const GameAction& action, int code);

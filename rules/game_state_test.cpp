@@ -80,6 +80,23 @@ TEST_F(SetUpTest, NamedPowersAreLookedUpByName) {
   EXPECT_EQ(&s.PowerOf(2), &PowerDefinition::Definition(0));
 }
 
+TEST_F(SetUpTest, OnlyTheThreePlayerObjectionMakesAGameUnplayable) {
+  auto names = [](std::initializer_list<int> defs) {
+    std::string list;
+    for (int def : defs) list += (list.empty() ? "\"" : ", \"") + PowerDefinition::Definition(def).RawName() + "\"";
+    return list;
+  };
+  // A combination rule objects to these two, but the game is played.
+  GameState pair = NewGame(R"({"players": 2, "namesGiven": true, "names": [)" + names({7, 8}) + "]}");
+  ASSERT_FALSE(CheckCombination({PowerDefinition::Definition(7).Name(), PowerDefinition::Definition(8).Name()}).empty());
+  EXPECT_EQ(pair.Result, GameBase::kNoResult);
+  EXPECT_FALSE(pair.IsGameOver());
+  // A power for two players among three ends the game at once.
+  GameState trio = NewGame(R"({"players": 3, "namesGiven": true, "names": [)" + names({1, 16, 2}) + "]}");
+  EXPECT_EQ(trio.Result, GameBase::kUnplayable);
+  EXPECT_TRUE(trio.IsGameOver());
+}
+
 TEST_F(SetUpTest, BadSettingsAreRefusedAndChangeNothing) {
   GameState s = Placed();
   const std::int64_t key = s.PositionKey;

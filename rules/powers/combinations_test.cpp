@@ -121,5 +121,48 @@ TEST(CheckCombinationTest, NameFormsAndUnknownNames) {
   EXPECT_EQ(CheckCombination({}), "");
 }
 
+TEST(JudgeCombinationTest, ObjectionsCarryTheirCodeAndLine) {
+  auto codes = [](const CombinationVerdict& v) {
+    std::vector<ObjectionCode> out;
+    for (const Objection& o : v.Objections) out.push_back(o.Code);
+    return out;
+  };
+  const std::vector<std::string> three = {NameOf(16), NameOf(7), NameOf(8)};
+  const CombinationVerdict verdict = JudgeCombination(three);
+  EXPECT_EQ(codes(verdict), (std::vector<ObjectionCode>{ObjectionCode::kThreePlayers, ObjectionCode::kRule}));
+  EXPECT_EQ(verdict.Objections[0].Text, kObjectionThreePlayers);
+  EXPECT_EQ(verdict.Objections[1].Text, Line(10));
+  EXPECT_EQ(verdict.Text(), CheckCombination(three));
+  EXPECT_TRUE(verdict.Has(ObjectionCode::kThreePlayers));
+  EXPECT_FALSE(verdict.Has(ObjectionCode::kBarredPower));
+
+  // Unknown names come last, one objection each.
+  const CombinationVerdict unknown = JudgeCombination({NameOf(7), "No such power", NameOf(8)});
+  EXPECT_EQ(codes(unknown), (std::vector<ObjectionCode>{ObjectionCode::kRule, ObjectionCode::kUnknownName}));
+  EXPECT_EQ(unknown.Text(), CheckCombination({NameOf(7), "No such power", NameOf(8)}));
+  EXPECT_TRUE(JudgeCombination({NameOf(1), NameOf(2)}).Allowed());
+}
+
+TEST(JudgeCombinationTest, ResolvedPowersAreJudgedAsTheirNames) {
+  const std::vector<std::vector<int>> sets = {{1, 2}, {7, 8}, {16, 7, 8}, {95, 12, 96}, {83, 84, 85}, {64, 12}};
+  for (const std::vector<int>& set : sets) {
+    std::vector<std::string> names;
+    std::vector<const PowerDefinition*> powers;
+    for (int def : set) {
+      names.push_back(NameOf(def));
+      powers.push_back(&PowerDefinition::Definition(def));
+    }
+    EXPECT_EQ(JudgeCombination(std::span<const PowerDefinition* const>(powers)).Text(), CheckCombination(names))
+        << names[0];
+  }
+  // A missing power counts towards the three-name rule, as an unknown name
+  // does, without an objection of its own.
+  const std::vector<const PowerDefinition*> gap = {&PowerDefinition::Definition(1), nullptr,
+                                                   &PowerDefinition::Definition(16)};
+  const CombinationVerdict verdict = JudgeCombination(std::span<const PowerDefinition* const>(gap));
+  ASSERT_EQ(verdict.Objections.size(), 1u);
+  EXPECT_EQ(verdict.Objections[0].Code, ObjectionCode::kThreePlayers);
+}
+
 }  // namespace
 }  // namespace rules
