@@ -77,6 +77,30 @@ struct MoveOptionFlags {
   bool Spare = false;
 };
 
+// How CheckStep tests one step. Its callers use the combinations named
+// below.
+struct StepTest {
+  // A worker on the target cell bars the step.
+  bool targetMustBeFree = false;
+  // A climb of any height (else one level, or what the power allows).
+  bool anyClimb = false;
+  // The double climb that the move options may grant applies.
+  bool doubleClimb = false;
+  // A step inside a multi-step path: a dome is passed over, the climb and
+  // descent rules of the path's power apply, and the up-only rule, the near
+  // ban, the worker ban and the marker rule are left to the path search.
+  bool pathStep = false;
+};
+// The one-step moves of a worker.
+inline constexpr StepTest kOrdinaryStep{.targetMustBeFree = true, .doubleClimb = true};
+// A step of a multi-step path.
+inline constexpr StepTest kPathStep{.pathStep = true};
+// A single step onto a free cell, without the double climb (the step-up
+// tests of the powers, the evaluator).
+inline constexpr StepTest kFreeTargetStep{.targetMustBeFree = true};
+// A step onto a free cell at any height (the jump over a worker).
+inline constexpr StepTest kAnyHeightStep{.targetMustBeFree = true, .anyClimb = true};
+
 // The fields that actions change, kept together so that a failed action can
 // be undone by putting them back.
 struct RulesStateData {
@@ -302,9 +326,13 @@ class GameState : public GameBase, public RulesStateData {
   void PrepareMoveContext(int player);
   const CellTargetTable& SelectStepTable(int player, int cell, bool force, int flagWord) const;
   const TargetList& StepTargetsFrom(int player, int cell) const;
-  int CheckStep(int player, int from, int to, bool a, bool b, bool c, bool d) const;
-  bool StepAllowed(int player, int from, int to, bool a, bool b) const {
-    return CheckStep(player, from, to, a, b, true, false) != -1;
+  // The cell the worker on from ends on when the player's step to the cell
+  // to is legal under the test, -1 when it is not (or to is -1). Reads the
+  // move options that PrepareMoveContext set for the player.
+  int CheckStep(int player, int from, int to, StepTest test) const;
+  bool StepAllowed(int player, int from, int to, bool targetMustBeFree, bool anyClimb) const {
+    return CheckStep(player, from, to,
+                     {.targetMustBeFree = targetMustBeFree, .anyClimb = anyClimb, .doubleClimb = true}) != -1;
   }
   void GenerateWorkerSteps(int player, int cell, const TurnPhase& phase);
   // GenerateWorkerSteps for a player known not to step by the plain shortcut.

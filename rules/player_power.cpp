@@ -19,7 +19,7 @@ bool AnyStepUp(GameState& s, int player, const WorkerRow& cells) {
   for (int a : cells) {
     if (a < 0) continue;
     for (int m : s.StepTargetsFrom(player, a)) {
-      int f = s.CheckStep(player, a, m, true, false, false, false);
+      int f = s.CheckStep(player, a, m, kFreeTargetStep);
       if (f != -1 && s.HeightAt(a) < s.HeightAt(f)) return true;
     }
   }

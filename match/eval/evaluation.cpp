@@ -77,7 +77,7 @@ int MultiStepMask(GameState& s, int p, int start, int allowance) {
       const int from = std::countr_zero(static_cast<std::uint32_t>(m));
       for (int t : s.StepTargetsFrom(p, from)) {
         if ((seen & Bit(t)) != 0) continue;
-        if (s.CheckStep(p, from, t, true, false, true, false) == -1) continue;
+        if (s.CheckStep(p, from, t, rules::kOrdinaryStep) == -1) continue;
         seen |= Bit(t);
         next |= Bit(t);
       }
@@ -101,7 +101,7 @@ bool PlainStepTest(const GameState& s, int p, const rules::PowerDefinition& powe
 // eight directions (0-7); 8 and above ban none.
 bool DirectionBanned(const GameState& s) { return (s.PlayerFlags[0] & 0x78) >> 3 < 8; }
 
-// CheckStep(p, a, b, true, false, false, false) when PlainStepTest holds and
+// CheckStep(p, a, b, kFreeTargetStep) when PlainStepTest holds and
 // the target is known to be no dome and not blocked by a token.
 int PlainStep(const GameState& s, int a, int b, bool directionBan, bool climbsAny) {
   if (directionBan) {
@@ -212,7 +212,7 @@ ScanCounts ScanPlayer(GameState& s, int p, PlayerScratch& ps, const std::array<i
           continue;
         }
         options += 1;
-        int z = plainStep ? PlainStep(s, c, t, directionBan, climbsAny) : s.CheckStep(p, c, t, true, false, false, false);
+        int z = plainStep ? PlainStep(s, c, t, directionBan, climbsAny) : s.CheckStep(p, c, t, rules::kFreeTargetStep);
         if (z == -1) continue;
         int hz = Level(s, z);
         if (hz != 3 && (pf & kSlideFlag) != 0) {

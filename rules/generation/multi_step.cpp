@@ -69,7 +69,7 @@ bool ApplyMarkerRule(const GameState& g, int p, int s, int& goal) {
   return true;
 }
 
-// The facts CheckStep reads for a path step (its last flag set).
+// The facts CheckStep reads for a path step (kPathStep).
 struct PathStepTest {
   int bannedDirection = 8;  // 8 and above: no direction is banned
   bool climbAny = false;
@@ -91,7 +91,7 @@ PathStepTest MakePathStepTest(const GameState& g, int p, int tokenBlocked) {
   return test;
 }
 
-// The answer of CheckStep(p, a, b, false, false, false, true) != -1 from the
+// The answer of CheckStep(p, a, b, kPathStep) != -1 from the
 // facts read once; each failing test rejects on its own, so the cheap ones
 // come first.
 inline bool PathStepAllowed(const GameState& g, const PathStepTest& test, int p, int a, int b) {

@@ -381,7 +381,7 @@ bool PlayerPower::AddJumpMoves(GameState& s, int p, bool test) {
     for (int m : s.StepTargetsFrom(p, c)) {
       if (!CellCodec::HasWorker(s.Cells[U(m)]) || s.TokenBlocks(p, m)) continue;
       int l = BoardTables::CellBeyond[U(c)][U(m)];
-      int f = s.CheckStep(p, c, l, true, true, false, false);
+      int f = s.CheckStep(p, c, l, kAnyHeightStep);
       if (f == -1) continue;
       if (test) {
         if (s.HeightAt(c) < s.HeightAt(f)) return true;
