@@ -67,14 +67,14 @@ GameBase::GameBase(const GameBase& other)
       Keys(other.Keys),
       CurrentPlayer(other.CurrentPlayer),
       PlayerCount(other.PlayerCount),
-      History(other.History),
       PlyCount(other.PlyCount),
       GameName(other.GameName),
       Seed(other.Seed),
       Geometry(other.Geometry),
       Result(other.Result),
       PositionKey(other.PositionKey),
-      Settings(other.Settings) {}
+      Settings(other.Settings),
+      History(other.History) {}
 
 GameBase::~GameBase() { ClearLegalActions(); }
 

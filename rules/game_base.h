@@ -71,6 +71,8 @@ class GameBase : public GameRoot {
     return {History.data(), static_cast<std::size_t>(PlyCount)};
   }
   int GetPlyCount() const { return PlyCount; }
+  // The room for played indices, which grows ahead of the plies.
+  std::size_t HistoryCapacity() const { return History.size(); }
   virtual std::string StatusText() const;
   // The legal list of the position, built on first use and kept until an
   // action is played or the list is cleared. Indexed by legal-move index.
@@ -173,7 +175,6 @@ class GameBase : public GameRoot {
   std::shared_ptr<const KeyTables> Keys;
   int CurrentPlayer = 0;
   int PlayerCount = 0;
-  std::vector<int> History;
   int PlyCount = 0;
   std::string GameName;
   std::int64_t Seed = 0;
@@ -187,6 +188,9 @@ class GameBase : public GameRoot {
 
  protected:
   ActionPool& Pool() { return pool_; }
+  // The played legal-move indices, entries 0 .. PlyCount - 1 (read through
+  // PlayedIndices and HistoryCopy).
+  std::vector<int> History;
   // The legal actions of the position; empty means not built yet. The
   // actions live in this state's pool until the list is emptied. A cache
   // behind the const queries, hence mutable.

@@ -442,6 +442,8 @@ class GameState : public GameBase, public RulesStateData {
   std::array<PlayerRecord, 4> PlayerRecords{};
   std::array<const PowerDefinition*, 4> Powers{};
   std::shared_ptr<const StateEvaluator> Evaluator;
+  // Written by PrepareMoveContext and the power hooks; other subsystems read
+  // them through GetMoveOptions.
   MoveOptionFlags MoveOptions;
   int ClimbTestPlayer = 0;
   // The move options as the last PrepareMoveContext left them.

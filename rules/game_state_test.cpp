@@ -222,10 +222,10 @@ TEST_F(PlayTest, PlyLimit) {
 
 TEST_F(PlayTest, HistoryGrowsWhenFull) {
   GameState s = Placed();
-  EXPECT_EQ(s.History.size(), 100u);
+  EXPECT_EQ(s.HistoryCapacity(), 100u);
   s.SetPlyCount(100);
   s.PlayMoveAt(0);
-  EXPECT_EQ(s.History.size(), 200u);
+  EXPECT_EQ(s.HistoryCapacity(), 200u);
   EXPECT_EQ(s.PlyCount, 101);
 }
 
