@@ -310,7 +310,9 @@ class GameState : public GameBase, public RulesStateData {
   void AddSharedTokenMoves(int player);
   void AddOpposingWorkerMoves(int player);
   bool AddSwaps(int player, bool test);
-  void AddSwapAction(int player, int partner, int sequence, int a, int b);
+  // The swap of the player's two workers with the partner's, the player's
+  // first worker going to firstTarget and its second to secondTarget.
+  void AddSwapAction(int player, int partner, int sequence, int firstTarget, int secondTarget);
   bool AddRemoveHighNeighbour(int player, bool test);
   void AddWorkerRemovals(int player);
   void AddRemoveWorkerAction(int player, int cell, bool toggle, const TurnPhase& phase);
@@ -318,8 +320,8 @@ class GameState : public GameBase, public RulesStateData {
   bool AddDomeMoves(bool test, int cell);
   void AddNearTokenPlacements(int player);
   bool AddSpecialCellMoves(int player, bool test);
-  bool CarriedFlagsDiffer(int x, int y) const {
-    return ((Cells[static_cast<std::size_t>(x)] ^ Cells[static_cast<std::size_t>(y)]) & 0x1A000) != 0;
+  bool CarriedFlagsDiffer(int cell, int otherCell) const {
+    return ((Cells[static_cast<std::size_t>(cell)] ^ Cells[static_cast<std::size_t>(otherCell)]) & 0x1A000) != 0;
   }
 
   // --- worker steps ---
@@ -388,7 +390,9 @@ class GameState : public GameBase, public RulesStateData {
   bool NextToDefinition4Worker(int cell, int player) const {
     return OpponentWorkerAdjacent(cell, player, 4);
   }
-  int InterruptFlags(int a, int b) const;
+  // The flag word the mover moves under during the interrupter's turn: its
+  // own, with the interrupter's up-only bit and the power flag.
+  int InterruptFlags(int interrupter, int mover) const;
   void SetMoveOptions(int player, int flagWord, const TurnPhase& phase);
   std::int64_t SideToggle() const;
   // "<player> may move, build or ..." for the kinds of the legal actions;

@@ -179,8 +179,8 @@ std::optional<std::string> GameState::ActionKindsText(bool suppress) const {
   return text;
 }
 
-int GameState::InterruptFlags(int a, int b) const {
-  return (PlayerFlags[U(a)] & 0x80) | PlayerFlags[U(b)] | kPowerFlag;
+int GameState::InterruptFlags(int interrupter, int mover) const {
+  return (PlayerFlags[U(interrupter)] & 0x80) | PlayerFlags[U(mover)] | kPowerFlag;
 }
 
 }  // namespace rules

@@ -270,19 +270,21 @@ bool GameState::AddSwaps(int p, bool test) {
   return false;
 }
 
-void GameState::AddSwapAction(int p, int j, int s, int a, int b) {
+void GameState::AddSwapAction(int player, int partner, int sequence, int firstTarget, int secondTarget) {
   const KeyTables& keys = *Keys;
-  int w0 = WorkerCells[V(p)][0];
-  int w1 = WorkerCells[V(p)][1];
-  std::string text = kSwapPrefix + CellName(w0) + texts::kStepSeparator + CellName(w1) + kSwapMiddle +
-                     CellName(a) + texts::kStepSeparator + CellName(b) + kSwapClose;
+  int first = WorkerCells[V(player)][0];
+  int second = WorkerCells[V(player)][1];
+  std::string text = kSwapPrefix + CellName(first) + texts::kStepSeparator + CellName(second) + kSwapMiddle +
+                     CellName(firstTarget) + texts::kStepSeparator + CellName(secondTarget) + kSwapClose;
   // The arrival terms use the cell-key rows of the player numbers, as the
   // established keys do.
-  std::int64_t key = PositionKey ^ keys.WorkerKeys[V(p)][V(w0)] ^ keys.CellKeys[V(p)][V(a)] ^
-                     keys.WorkerKeys[V(p)][V(w1)] ^ keys.CellKeys[V(p)][V(b)] ^
-                     keys.WorkerKeys[V(j)][V(a)] ^ keys.CellKeys[V(j)][V(w0)] ^
-                     keys.WorkerKeys[V(j)][V(b)] ^ keys.CellKeys[V(j)][V(w1)] ^ SideToggle();
-  legalActions_.push_back(Pool().Make<SwapWorkersAction>(key, s, std::move(text), a, b));
+  std::int64_t key = PositionKey ^ keys.WorkerKeys[V(player)][V(first)] ^ keys.CellKeys[V(player)][V(firstTarget)] ^
+                     keys.WorkerKeys[V(player)][V(second)] ^ keys.CellKeys[V(player)][V(secondTarget)] ^
+                     keys.WorkerKeys[V(partner)][V(firstTarget)] ^ keys.CellKeys[V(partner)][V(first)] ^
+                     keys.WorkerKeys[V(partner)][V(secondTarget)] ^ keys.CellKeys[V(partner)][V(second)] ^
+                     SideToggle();
+  legalActions_.push_back(
+      Pool().Make<SwapWorkersAction>(key, sequence, std::move(text), firstTarget, secondTarget));
 }
 
 bool GameState::AddRemoveHighNeighbour(int p, bool test) {
