@@ -278,8 +278,9 @@ void GameState::AddSwapAction(int player, int partner, int sequence, int firstTa
                      CellName(firstTarget) + texts::kStepSeparator + CellName(secondTarget) + kSwapClose;
   // The arrival terms use the cell-key rows of the player numbers, as the
   // established keys do.
-  std::int64_t key = PositionKey ^ keys.WorkerKeys[V(player)][V(first)] ^ keys.CellKeys[V(player)][V(firstTarget)] ^
-                     keys.WorkerKeys[V(player)][V(second)] ^ keys.CellKeys[V(player)][V(secondTarget)] ^
+  std::int64_t key = PositionKey ^ keys.WorkerKeys[V(player)][V(first)] ^
+                     keys.CellKeys[V(player)][V(firstTarget)] ^ keys.WorkerKeys[V(player)][V(second)] ^
+                     keys.CellKeys[V(player)][V(secondTarget)] ^
                      keys.WorkerKeys[V(partner)][V(firstTarget)] ^ keys.CellKeys[V(partner)][V(first)] ^
                      keys.WorkerKeys[V(partner)][V(secondTarget)] ^ keys.CellKeys[V(partner)][V(second)] ^
                      SideToggle();
