@@ -77,6 +77,30 @@ struct MoveOptionFlags {
   bool Spare = false;
 };
 
+// How CheckStep tests one step. Its callers use the combinations named
+// below.
+struct StepTest {
+  // A worker on the target cell bars the step.
+  bool targetMustBeFree = false;
+  // A climb of any height (else one level, or what the power allows).
+  bool anyClimb = false;
+  // The double climb that the move options may grant applies.
+  bool doubleClimb = false;
+  // A step inside a multi-step path: a dome is passed over, the climb and
+  // descent rules of the path's power apply, and the up-only rule, the near
+  // ban, the worker ban and the marker rule are left to the path search.
+  bool pathStep = false;
+};
+// The one-step moves of a worker.
+inline constexpr StepTest kOrdinaryStep{.targetMustBeFree = true, .doubleClimb = true};
+// A step of a multi-step path.
+inline constexpr StepTest kPathStep{.pathStep = true};
+// A single step onto a free cell, without the double climb (the step-up
+// tests of the powers, the evaluator).
+inline constexpr StepTest kFreeTargetStep{.targetMustBeFree = true};
+// A step onto a free cell at any height (the jump over a worker).
+inline constexpr StepTest kAnyHeightStep{.targetMustBeFree = true, .anyClimb = true};
+
 // The fields that actions change, kept together so that a failed action can
 // be undone by putting them back.
 struct RulesStateData {
@@ -142,8 +166,8 @@ class GameState : public GameBase, public RulesStateData {
   // --- frame overrides ---
   std::unique_ptr<GameBase> Clone() const override;
   std::string PlayerName(int player) const override;
-  std::string StatusText() override;
-  const std::vector<GameAction*>& RebuildLegalActions() override;
+  std::string StatusText() const override;
+  const std::vector<const GameAction*>& RebuildLegalActions() override;
   void LoadSettings(const classlib::JsonItem& settings) override;
   classlib::JsonObject DefaultSettings() const override;
   void Apply(const GameAction& action) override;
@@ -199,6 +223,11 @@ class GameState : public GameBase, public RulesStateData {
   void PutWorker(int player, int slot, int cell);
   void PutHeight(int cell, int heightState);
   void SetTurn(int player, const TurnPhase& phase);
+  // Gives the player the power without the power's set-up (flags, records
+  // and workers stay as they are), and sets bits of a flag word (entry 0 is
+  // the game-wide word); neither is part of the position key.
+  void SetPower(int player, const PowerDefinition& power);
+  void SetFlagBits(int player, int bits);
 
   // --- move hints ---
   // The next steps of the player's moves that follow the entered text (cell
@@ -212,6 +241,11 @@ class GameState : public GameBase, public RulesStateData {
 
   // --- evaluator operations (InvalidOperationError without an evaluator) ---
   const StateEvaluator& RequireEvaluator() const;
+  // Replaces the evaluator made at set-up (tests compare settings).
+  void UseEvaluator(std::shared_ptr<const StateEvaluator> evaluator) { Evaluator = std::move(evaluator); }
+  // Puts the state into the end-of-turn phase and runs the turn flow from
+  // there: the evaluator's way of ending the turn (EndTurnNow).
+  void RunEndOfTurn();
   std::vector<int> EvaluateAll();
   std::vector<int> QuickEvaluate();
   void EndTurnNow();
@@ -276,7 +310,9 @@ class GameState : public GameBase, public RulesStateData {
   void AddSharedTokenMoves(int player);
   void AddOpposingWorkerMoves(int player);
   bool AddSwaps(int player, bool test);
-  void AddSwapAction(int player, int partner, int sequence, int a, int b);
+  // The swap of the player's two workers with the partner's, the player's
+  // first worker going to firstTarget and its second to secondTarget.
+  void AddSwapAction(int player, int partner, int sequence, int firstTarget, int secondTarget);
   bool AddRemoveHighNeighbour(int player, bool test);
   void AddWorkerRemovals(int player);
   void AddRemoveWorkerAction(int player, int cell, bool toggle, const TurnPhase& phase);
@@ -284,8 +320,8 @@ class GameState : public GameBase, public RulesStateData {
   bool AddDomeMoves(bool test, int cell);
   void AddNearTokenPlacements(int player);
   bool AddSpecialCellMoves(int player, bool test);
-  bool CarriedFlagsDiffer(int x, int y) const {
-    return ((Cells[static_cast<std::size_t>(x)] ^ Cells[static_cast<std::size_t>(y)]) &
+  bool CarriedFlagsDiffer(int cell, int otherCell) const {
+    return ((Cells[static_cast<std::size_t>(cell)] ^ Cells[static_cast<std::size_t>(otherCell)]) &
             CellCodec::kTravellingFlags) != 0;
   }
 
@@ -293,9 +329,13 @@ class GameState : public GameBase, public RulesStateData {
   void PrepareMoveContext(int player);
   const CellTargetTable& SelectStepTable(int player, int cell, bool force, int flagWord) const;
   const TargetList& StepTargetsFrom(int player, int cell) const;
-  int CheckStep(int player, int from, int to, bool a, bool b, bool c, bool d) const;
-  bool StepAllowed(int player, int from, int to, bool a, bool b) const {
-    return CheckStep(player, from, to, a, b, true, false) != -1;
+  // The cell the worker on from ends on when the player's step to the cell
+  // to is legal under the test, -1 when it is not (or to is -1). Reads the
+  // move options that PrepareMoveContext set for the player.
+  int CheckStep(int player, int from, int to, StepTest test) const;
+  bool StepAllowed(int player, int from, int to, bool targetMustBeFree, bool anyClimb) const {
+    return CheckStep(player, from, to,
+                     {.targetMustBeFree = targetMustBeFree, .anyClimb = anyClimb, .doubleClimb = true}) != -1;
   }
   void GenerateWorkerSteps(int player, int cell, const TurnPhase& phase);
   // GenerateWorkerSteps for a player known not to step by the plain shortcut.
@@ -351,12 +391,14 @@ class GameState : public GameBase, public RulesStateData {
   bool NextToBadgerWorker(int cell, int player) const {
     return OpponentWorkerAdjacent(cell, player, PowerId::BADGER);
   }
-  int InterruptFlags(int a, int b) const;
+  // The flag word the mover moves under during the interrupter's turn: its
+  // own, with the interrupter's up-only bit and the power flag.
+  int InterruptFlags(int interrupter, int mover) const;
   void SetMoveOptions(int player, int flagWord, const TurnPhase& phase);
   std::int64_t SideToggle() const;
   // "<player> may move, build or ..." for the kinds of the legal actions;
   // empty when an action of another kind is legal or none has a word.
-  std::optional<std::string> ActionKindsText(bool suppressPassWord);
+  std::optional<std::string> ActionKindsText(bool suppressPassWord) const;
 
   // --- applying actions ---
   void ApplyAction(const GameAction& action);
@@ -393,19 +435,25 @@ class GameState : public GameBase, public RulesStateData {
   void AddMoveActionGeneral(int from, int to, bool ends, bool lenient, const TurnPhase* phase);
 
   // Makes an action in this state's pool (valid until the legal list is
-  // emptied); for generators outside the state.
+  // emptied), and appends one to the legal list; for the generators of the
+  // power hooks.
   template <class T, class... Args>
   T* MakeAction(Args&&... args) {
     return Pool().Make<T>(std::forward<Args>(args)...);
   }
+  void AddLegalAction(const GameAction* action) { legalActions_.push_back(action); }
 
   // --- fields (besides those of RulesStateData) ---
   // Per-player records, shared with copies until replaced.
   std::array<PlayerRecord, 4> PlayerRecords{};
   std::array<const PowerDefinition*, 4> Powers{};
   std::shared_ptr<const StateEvaluator> Evaluator;
+  // Written by PrepareMoveContext and the power hooks; other subsystems read
+  // them through GetMoveOptions.
   MoveOptionFlags MoveOptions;
   int ClimbTestPlayer = 0;
+  // The move options as the last PrepareMoveContext left them.
+  const MoveOptionFlags& GetMoveOptions() const { return MoveOptions; }
 
  protected:
   bool SaveForUndo(const GameAction& action) override;
@@ -442,8 +490,19 @@ class GameState : public GameBase, public RulesStateData {
   // The same for the powers that pass over marked cells or standing workers
   // and carry the moving worker over them.
   int CarryWaveSearch(int player, int start, int allowance, const TurnPhase& phase);
-  void CheckSettings(const classlib::JsonItem& settings) const;
-  std::array<const PowerDefinition*, 4> ChoosePowers(const classlib::JsonItem& settings, int playerCount,
+  // One entry of the power names of the settings, resolved once: the named
+  // power, or none for a name with the random prefix (drawn later) or a
+  // drawn name that is no power; the text is the name as given or drawn.
+  struct PowerChoice {
+    const PowerDefinition* power = nullptr;
+    std::string text;
+    bool random = false;
+  };
+  // Refuses what the set-up cannot take; the power names given, resolved
+  // (empty without a name list).
+  std::vector<PowerChoice> CheckSettings(const classlib::JsonItem& settings) const;
+  std::array<const PowerDefinition*, 4> ChoosePowers(const classlib::JsonItem& settings,
+                                                     std::vector<PowerChoice> given, int playerCount,
                                                      std::int64_t seed) const;
   // The actions of the power codes; code is the action's code.
   void ApplyPowerAction(const GameAction& action, int code);

@@ -19,7 +19,7 @@ bool AnyStepUp(GameState& s, int player, const WorkerRow& cells) {
   for (int a : cells) {
     if (a < 0) continue;
     for (int m : s.StepTargetsFrom(player, a)) {
-      int f = s.CheckStep(player, a, m, true, false, false, false);
+      int f = s.CheckStep(player, a, m, kFreeTargetStep);
       if (f != -1 && s.HeightAt(a) < s.HeightAt(f)) return true;
     }
   }
@@ -450,7 +450,7 @@ void PlayerPower::RunProbes(const PowerDefinition& d, GameState& s, int player, 
   if ((s.TurnFlags & PlayerView::kProbeMark) != 0) return;
   // An empty list has nothing to probe, and the probe would rebuild it from
   // the rebuild that called this hook.
-  if (s.LegalActions.empty()) return;
+  if (!s.LegalListBuilt()) return;
   const int flags = s.PlayerFlags[static_cast<std::size_t>(player)];
   if ((flags & GameState::kProbePending) != 0 && ProbeAllowed(d, s)) {
     LinkClaimView view(&s, player);
@@ -495,7 +495,7 @@ void CutAndAppend(std::string& line, const TurnPhase& phase, const char* literal
 
 }  // namespace
 
-void PlayerPower::AdjustStatusText(const PowerDefinition& d, GameState& s, int player,
+void PlayerPower::AdjustStatusText(const PowerDefinition& d, const GameState& s, int player,
                                    const TurnPhase& phase, std::string& line) {
   namespace t = power_texts;
   const bool setup = phase.Is(PhaseId::SETUP_CHOICE);

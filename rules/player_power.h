@@ -43,7 +43,7 @@ struct PlayerPower {
   // Generates the current player's legal actions, then runs the probes.
   static void RebuildAndProbe(const PowerDefinition& d, GameState& s);
   static void RunProbes(const PowerDefinition& d, GameState& s, int player, int mode);
-  static void AdjustStatusText(const PowerDefinition& d, GameState& s, int player,
+  static void AdjustStatusText(const PowerDefinition& d, const GameState& s, int player,
                                const TurnPhase& phase, std::string& text);
   // The per-player power line of the match snapshot, and its variable part.
   static std::string DescribeForPlayer(const PowerDefinition& d, const GameState& s, int player);

@@ -216,8 +216,7 @@ bool AIEvaluator::AnyAltTablePower(const rules::GameState& state) {
 void AIEvaluator::Swap(std::span<int> values, int i, int j) { std::swap(values[U(i)], values[U(j)]); }
 
 void AIEvaluator::EndTurnProbe(rules::GameState& state) const {
-  state.Phase = &rules::TurnPhase::Get(rules::PhaseId::END_TURN);
-  state.AdvancePhase();
+  state.RunEndOfTurn();
 }
 
 bool AIEvaluator::TurnPassed(const rules::GameState& state) const {

@@ -69,7 +69,7 @@ bool IsCell(int c) { return c >= 0 && c < 25; }
 // just prepared, reduces to the direction ban, a free target and the climb
 // limit: none of the options or player flags that add further tests is on.
 bool PlainStepTest(const GameState& s, int p, const rules::PowerDefinition& power) {
-  const rules::MoveOptionFlags& o = s.MoveOptions;
+  const rules::MoveOptionFlags& o = s.GetMoveOptions();
   return !o.StepDownCheck && !o.StepUpCheck && !o.MustStepUp && !o.WorkerBanCheck &&
          (!o.NearBanCheck || (power.ExemptFlags() & rules::exempt_flags::kNearBan) != 0) && (s.PlayerFlags[U(p)] & rules::player_flags::kFlankBan) == 0;
 }
@@ -79,7 +79,7 @@ bool PlainStepTest(const GameState& s, int p, const rules::PowerDefinition& powe
 bool DirectionBanned(const GameState& s) { return (s.PlayerFlags[0] & rules::game_flags::kSharedTokenField) >> rules::game_flags::kSharedTokenShift <
                                                            rules::game_flags::kNoSharedTokenIndex; }
 
-// CheckStep(p, a, b, true, false, false, false) when PlainStepTest holds and
+// CheckStep(p, a, b, kFreeTargetStep) when PlainStepTest holds and
 // the target is known to be no dome and not blocked by a token.
 int PlainStep(const GameState& s, int a, int b, bool directionBan, bool climbsAny) {
   if (directionBan) {
@@ -193,7 +193,7 @@ ScanCounts ScanPlayer(GameState& s, int p, PlayerScratch& ps, const std::array<i
           continue;
         }
         options += 1;
-        int z = plainStep ? PlainStep(s, c, t, directionBan, climbsAny) : s.CheckStep(p, c, t, true, false, false, false);
+        int z = plainStep ? PlainStep(s, c, t, directionBan, climbsAny) : s.CheckStep(p, c, t, rules::kFreeTargetStep);
         if (z == -1) continue;
         int hz = Level(s, z);
         if (hz != 3 && (pf & kSlideFlag) != 0) {

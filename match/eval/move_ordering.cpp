@@ -47,7 +47,7 @@ int Level(const GameState& s, int cell) { return CellCodec::Height(s.Cells[U(cel
 int Owner(const GameState& s, int cell) { return CellCodec::WorkerOwner(s.Cells[U(cell)]); }
 
 // The index of the first legal action with one of the codes, or -1.
-int FirstWithCode(const std::vector<rules::GameAction*>& list, int a, int b) {
+int FirstWithCode(const std::vector<const rules::GameAction*>& list, int a, int b) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     const int code = list[i]->ActionCode();
     if (code == a || code == b) return static_cast<int>(i);
@@ -69,7 +69,7 @@ std::vector<int> AIEvaluator::OrderMoves(rules::GameState& state) const {
 }
 
 void AIEvaluator::OrderMoves(rules::GameState& s, classlib::SystemRandom& random, std::vector<int>& order) const {
-  const std::vector<rules::GameAction*>& list = s.RebuildLegalActions();
+  const std::vector<const rules::GameAction*>& list = s.LegalActions();
   const int n = static_cast<int>(list.size());
   if (n == 1) {
     Single(order, 0);

@@ -37,7 +37,7 @@ int OneStepCells(rules::GameState& s, int p, int c) {
     const int word = s.Cells[static_cast<std::size_t>(t)];
     if (rules::CellCodec::Height(word) > 3) continue;
     if ((word & rules::CellCodec::kTokenOwnerMask) != 0 && s.TokenBlocksFor(p, t, true, false)) continue;
-    int z = s.CheckStep(p, c, t, true, false, false, false);
+    int z = s.CheckStep(p, c, t, rules::kFreeTargetStep);
     if (z == -1) continue;
     int hz = s.HeightAt(z);
     if (hz != 3 && (s.PlayerFlags[static_cast<std::size_t>(p)] & rules::player_flags::kSlide) != 0) {

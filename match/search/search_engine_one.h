@@ -13,6 +13,7 @@
 
 namespace match {
 
+// Search: iterative-deepening alpha-beta minimax with a transposition table.
 class SearchEngineOne : public SearchBase {
  public:
   static constexpr int kHistoryBits = 16;

@@ -76,7 +76,7 @@ void ExpectCodesOfClasses(const GameAction& action, const GameState& s, int& che
 TEST_F(ApplyFastPathsTest, EveryActionHasTheCodeOfItsClass) {
   int checked = 0;
   const int positions = VisitGames(2, [&](GameState& s) {
-    for (const GameAction* action : s.LegalActions) ExpectCodesOfClasses(*action, s, checked);
+    for (const GameAction* action : s.LegalActions()) ExpectCodesOfClasses(*action, s, checked);
   });
   EXPECT_GT(positions, 1000);
   EXPECT_GT(checked, positions);
@@ -119,7 +119,7 @@ TEST_F(ApplyFastPathsTest, AFailedActionPutsBackTheRecordsItChanged) {
   GameState s = GameState::FromSettingsJson(test_support::GameSettings({id, partner}, 3));
   int guard = 0;
   while (!(s.Phase->IsMove() && ToInt(s.PowerOf(s.CurrentPlayer).Id()) == id &&
-           s.LegalMoveCount() > 0 && s.LegalActions[0]->Class() == ActionClass::kMove)) {
+           s.LegalMoveCount() > 0 && s.LegalActions()[0]->Class() == ActionClass::kMove)) {
     ASSERT_FALSE(s.IsGameOver());
     ASSERT_LT(++guard, 40);
     s.PlayMoveAt(0);
@@ -139,8 +139,8 @@ TEST_F(ApplyFastPathsTest, AFailedActionPutsBackTheRecordsItChanged) {
     FailingStep() : FixedTextAction(5) {}
     int ActionCode() const override { return 1031; }
   } bad;
-  const GameAction* steps[2] = {s.LegalActions[0], &bad};
-  CompoundAction both(s.LegalActions[0]->KeyField(), steps, 2, nullptr, 0, false, -1, -1, -2,
+  const GameAction* steps[2] = {s.LegalActions()[0], &bad};
+  CompoundAction both(s.LegalActions()[0]->KeyField(), steps, 2, nullptr, 0, false, -1, -1, -2,
                       nullptr, 0, false, "", &PhaseById(PhaseId::BUILD));
   EXPECT_THROW(s.PlayAction(0, both), ActionFailedError);
   EXPECT_EQ(s.Record(c), before);

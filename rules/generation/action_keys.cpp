@@ -93,13 +93,13 @@ std::int64_t GameState::LowerKey(int x, bool ends) const {
 
 void GameState::AddBlockAction(int b, int x, int h2, bool ends, const TurnPhase& phase) {
   std::int64_t key = BuildKey(x, h2, b, ends);
-  LegalActions.push_back(Pool().Make<BuildBlockAction>(key, x, b, &phase));
+  legalActions_.push_back(Pool().Make<BuildBlockAction>(key, x, b, &phase));
 }
 
 void GameState::AddDomeAction(int b, int x, int h2, const TurnPhase& afterBuild, bool ends,
                               const TurnPhase& interruption) {
   std::int64_t key = BuildKey(x, h2, b, ends);
-  LegalActions.push_back(Pool().Make<BuildDomeAction>(key, x, b, &afterBuild, &interruption));
+  legalActions_.push_back(Pool().Make<BuildDomeAction>(key, x, b, &afterBuild, &interruption));
 }
 
 int GameState::LinkedCell(int x, bool any) const {
@@ -113,7 +113,7 @@ int GameState::LinkedCell(int x, bool any) const {
   return CellCodec::HasWorker(Cells[U(y)]) ? -1 : y;
 }
 
-std::optional<std::string> GameState::ActionKindsText(bool suppress) {
+std::optional<std::string> GameState::ActionKindsText(bool suppress) const {
   static constexpr const char* kWords[] = {"",       "move",   "slide",  "build", "place",
                                            "resign", "remove", "lower",  "knock off", "carry on"};
   static constexpr const char* kLead = " may ";
@@ -127,7 +127,7 @@ std::optional<std::string> GameState::ActionKindsText(bool suppress) {
     }
     words.push_back(w);
   };
-  const auto& list = RebuildLegalActions();
+  const auto& list = LegalActions();
   for (const GameAction* action : list) {
     switch (action->ActionCode()) {
       case codes::kMove:
@@ -179,8 +179,8 @@ std::optional<std::string> GameState::ActionKindsText(bool suppress) {
   return text;
 }
 
-int GameState::InterruptFlags(int a, int b) const {
-  return (PlayerFlags[U(a)] & player_flags::kMustStepUp) | PlayerFlags[U(b)] | kPowerFlag;
+int GameState::InterruptFlags(int interrupter, int mover) const {
+  return (PlayerFlags[U(interrupter)] & player_flags::kMustStepUp) | PlayerFlags[U(mover)] | kPowerFlag;
 }
 
 }  // namespace rules

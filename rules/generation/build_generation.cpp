@@ -69,10 +69,10 @@ void GameState::AddPlainBuilds(int w, bool unbound, const TurnPhase& phase) {
     if (token != 0) key ^= keys.TokenKeys[U(token)][U(c)];
     if (h <= 2) {
       key ^= keys.CellKeys[U(h + 1)][U(c)];
-      LegalActions.push_back(pool.Make<BuildBlockAction>(key, c, builder, &phase));
+      legalActions_.push_back(pool.Make<BuildBlockAction>(key, c, builder, &phase));
     } else {
       key ^= keys.CellKeys[7][U(c)];
-      LegalActions.push_back(pool.Make<BuildDomeAction>(key, c, builder, &phase, &phase));
+      legalActions_.push_back(pool.Make<BuildDomeAction>(key, c, builder, &phase, &phase));
     }
   }
 }
@@ -324,10 +324,10 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
       if (token != 0) cellTerm ^= keys.TokenKeys[U(token)][U(c)];
       if (h <= 2) {
         const std::int64_t k = blockBase ^ cellTerm ^ keys.CellKeys[U(h + 1)][U(c)];
-        LegalActions.push_back(pool.Make<BuildBlockAction>(k, c, builder, blockPhase));
+        legalActions_.push_back(pool.Make<BuildBlockAction>(k, c, builder, blockPhase));
       } else if (!noLevel3Dome) {
         const std::int64_t k = domeBase ^ cellTerm ^ keys.CellKeys[7][U(c)];
-        LegalActions.push_back(
+        legalActions_.push_back(
             pool.Make<BuildDomeAction>(k, c, builder, domePhase, domeInterruption));
       }
     }
@@ -342,10 +342,10 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
     return k;
   };
   auto block = [&](int c, int word, int h2, const TurnPhase& bp) {
-    LegalActions.push_back(pool.Make<BuildBlockAction>(key(c, word, h2, blockEnds), c, builder, &bp));
+    legalActions_.push_back(pool.Make<BuildBlockAction>(key(c, word, h2, blockEnds), c, builder, &bp));
   };
   auto dome = [&](int c, int word, int h2, const TurnPhase& ip) {
-    LegalActions.push_back(
+    legalActions_.push_back(
         pool.Make<BuildDomeAction>(key(c, word, h2, domeEnds), c, builder, b.domePhase, &ip));
   };
 
@@ -368,7 +368,7 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
                 : *b.blockPhase;
         block(c, word, h + 1, bp);
         if (twoLevels) {
-          LegalActions.push_back(pool.Make<RaiseCellAction>(key(c, word, h + 2, blockEnds), c, b.blockPhase));
+          legalActions_.push_back(pool.Make<RaiseCellAction>(key(c, word, h + 2, blockEnds), c, b.blockPhase));
         }
       }
       if (b.domesAnywhere) dome(c, word, h + 4, interruptionPhase);

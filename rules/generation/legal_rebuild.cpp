@@ -41,7 +41,7 @@ bool IsBuildClass(ActionClass c) {
 
 // Keeps each key at the position of its first occurrence, holding the action
 // of its last occurrence.
-void Deduplicate(std::vector<GameAction*>& list) {
+void Deduplicate(std::vector<const GameAction*>& list) {
   // In place: the kept prefix never overtakes the element being read. The
   // kept actions are found by a small open-addressed table of their places
   // (keys are random words, so their low bits spread well); a long list
@@ -52,7 +52,7 @@ void Deduplicate(std::vector<GameAction*>& list) {
   if (n < kSlots / 2) {
     std::array<std::uint8_t, kSlots> slots{};  // place + 1, or 0 for none
     for (std::size_t i = 0; i < n; ++i) {
-      GameAction* action = list[i];
+      const GameAction* action = list[i];
       const std::int64_t key = action->KeyField();
       std::size_t h = static_cast<std::size_t>(key) & (kSlots - 1);
       while (slots[h] != 0 && list[slots[h] - 1u]->KeyField() != key) h = (h + 1) & (kSlots - 1);
@@ -65,7 +65,7 @@ void Deduplicate(std::vector<GameAction*>& list) {
     }
   } else {
     for (std::size_t i = 0; i < n; ++i) {
-      GameAction* action = list[i];
+      const GameAction* action = list[i];
       const std::int64_t key = action->KeyField();
       std::size_t j = 0;
       while (j < kept && list[j]->KeyField() != key) ++j;
@@ -77,14 +77,14 @@ void Deduplicate(std::vector<GameAction*>& list) {
 }
 }  // namespace
 
-const std::vector<GameAction*>& GameState::RebuildLegalActions() {
-  if (!LegalActions.empty()) return LegalActions;
+const std::vector<const GameAction*>& GameState::RebuildLegalActions() {
+  if (!legalActions_.empty()) return legalActions_;
   // The pool was emptied with the list after the last play; actions a caller
   // still holds from a list it emptied itself stay valid until then.
-  if (LegalActions.capacity() == 0) LegalActions.reserve(64);
+  if (legalActions_.capacity() == 0) legalActions_.reserve(64);
   if (!PlainRebuild()) PlayerPower::RebuildAndProbe(PowerOf(CurrentPlayer), *this);
-  if (LegalActions.empty()) AddEliminationAction();
-  return LegalActions;
+  if (legalActions_.empty()) AddEliminationAction();
+  return legalActions_;
 }
 
 bool GameState::PlainRebuild() {
@@ -113,9 +113,9 @@ bool GameState::PlainRebuild() {
       PlainBuildContext(p, ActiveCell)) {
     AddPlainBuilds(ActiveCell, true, PhaseById(PhaseId::END_TURN));
     if (id != PowerId::PLAIN) {
-      const std::size_t count = LegalActions.size();
+      const std::size_t count = legalActions_.size();
       PlayerPower::AddExtraBuilds(PowerOf(p), *this, p);
-      if (LegalActions.size() != count) Deduplicate(LegalActions);
+      if (legalActions_.size() != count) Deduplicate(legalActions_);
     }
     return true;
   }
@@ -149,9 +149,9 @@ bool GameState::ServedPlainRebuild() {
       (f & ~plain_powers::kBuildPhaseFlagBits) == 0 && PlainBuildContext(p, ActiveCell)) {
     AddPlainBuilds(ActiveCell, true, PhaseById(PhaseId::END_TURN));
     if (id != PowerId::PLAIN) {
-      const std::size_t count = LegalActions.size();
+      const std::size_t count = legalActions_.size();
       PlayerPower::AddExtraBuilds(PowerOf(p), *this, p);
-      if (LegalActions.size() != count) Deduplicate(LegalActions);
+      if (legalActions_.size() != count) Deduplicate(legalActions_);
     }
     FinishPlainRebuild(p);
     return true;
@@ -174,9 +174,9 @@ void GameState::GenerateLegalActions(int p) {
   }
   if (phase.IsBuild()) {
     AddWorkerBuilds(p, ActiveCell, true, NextPhaseOf(phase));
-    std::size_t count = LegalActions.size();
+    std::size_t count = legalActions_.size();
     PlayerPower::AddExtraBuilds(d, *this, p);
-    if (LegalActions.size() != count) Deduplicate(LegalActions);
+    if (legalActions_.size() != count) Deduplicate(legalActions_);
   }
   int flags = PlayerFlags[U(p)];
   if ((flags & player_flags::kBuildNearHolder) != 0) RestrictBuildsNearHolder(p);
@@ -189,7 +189,7 @@ void GameState::GenerateLegalActions(int p) {
       int v = Counter(p);
       std::int64_t key = PositionKey ^ Keys->CounterKeys[U(p)][U(v)] ^
                          Keys->CounterKeys[U(p)][U(v - 3)];
-      LegalActions.push_back(Pool().Make<CounterStepAction>(key, -3, texts::kSpendCounterText,
+      legalActions_.push_back(Pool().Make<CounterStepAction>(key, -3, texts::kSpendCounterText,
                                                             &PhaseById(PhaseId::SWITCH_WORKER)));
       AddEndTurnAction();
       break;
@@ -265,7 +265,7 @@ void GameState::GenerateLegalActions(int p) {
 }
 
 void GameState::AddEliminationAction() {
-  LegalActions.push_back(Pool().Make<EliminationAction>(PositionKey ^ SideToggle()));
+  legalActions_.push_back(Pool().Make<EliminationAction>(PositionKey ^ SideToggle()));
 }
 
 bool GameState::PassAllowed(int p) const {
@@ -280,7 +280,7 @@ bool GameState::PassAllowed(int p) const {
 
 void GameState::AddPassAction(int p) {
   std::int64_t key = PositionKey ^ Keys->SideKeys[U(p)] ^ Keys->SideKeys[U(NextPlayer())];
-  LegalActions.push_back(Pool().Make<PassAction>(key));
+  legalActions_.push_back(Pool().Make<PassAction>(key));
 }
 
 void GameState::RestrictBuildsNearHolder(int p) {
@@ -297,7 +297,7 @@ void GameState::RestrictBuildsNearHolder(int p) {
   }
   bool any = false;
   bool all = true;
-  for (GameAction* action : LegalActions) {
+  for (const GameAction* action : legalActions_) {
     if (!IsBuildClass(action->Class())) continue;
     bool m = ((near >> static_cast<const TargetCellAction*>(action)->Cell) & 1u) != 0;
     any = any || m;
@@ -306,14 +306,14 @@ void GameState::RestrictBuildsNearHolder(int p) {
   if (!any || all) return;
   // Keep the other actions and the builds next to the holder, in order.
   std::size_t kept = 0;
-  for (GameAction* action : LegalActions) {
+  for (const GameAction* action : legalActions_) {
     if (IsBuildClass(action->Class()) &&
         ((near >> static_cast<const TargetCellAction*>(action)->Cell) & 1u) == 0) {
       continue;
     }
-    LegalActions[kept++] = action;
+    legalActions_[kept++] = action;
   }
-  LegalActions.resize(kept);
+  legalActions_.resize(kept);
 }
 
 }  // namespace rules

@@ -263,13 +263,13 @@ void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnP
   const int e = BoardTables::DirectionTo[U(f)][U(t)];
   if (e == -1 || lenient || ends || HasOwnStepRule(PowerIdOf(p)) ||
       (FollowUpsPossible(*this, f) && !PlainMoveHasNoFollowUpsLean(*this, f, t)) ||
-      !Pool().HasRoomFor<MoveAction>() || LegalActions.size() == LegalActions.capacity()) {
+      !Pool().HasRoomFor<MoveAction>() || legalActions_.size() == legalActions_.capacity()) {
     AddMoveActionGeneral(f, t, ends, lenient, phase);
     return;
   }
   const KeyTables& keys = *Keys;
   const std::int64_t k = PositionKey ^ keys.WorkerKeys[U(p)][U(f)] ^ keys.CellKeys[U(p)][U(t)];
-  LegalActions.push_back(Pool().Make<MoveAction>(k, f, t, false, phase));
+  legalActions_.push_back(Pool().Make<MoveAction>(k, f, t, false, phase));
 }
 
 void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
@@ -288,7 +288,7 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
         !(PlainMoveHasNoFollowUps(*this, f, t, e) && PlainShortcuts())) {
       move = AttachFollowUps(p, f, t, e, move, phase);
     }
-    LegalActions.push_back(const_cast<GameAction*>(move));
+    legalActions_.push_back(move);
     return;
   }
   const GameAction* move;
@@ -305,7 +305,7 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
   }
   if (lenient) {
     // As AddStepAction for a lenient step: no follow-ups.
-    LegalActions.push_back(const_cast<GameAction*>(move));
+    legalActions_.push_back(move);
     return;
   }
   // The key of another worker's step back onto the origin f, XOR the
@@ -391,7 +391,7 @@ void GameState::AddStepAction(const GameAction* action, int from, int to, int di
   if (!lenient && FollowUpsPossible(*this, from)) {
     action = AttachFollowUps(CurrentPlayer, from, to, direction, action, phase);
   }
-  LegalActions.push_back(const_cast<GameAction*>(action));
+  legalActions_.push_back(action);
 }
 
 const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const GameAction* action,

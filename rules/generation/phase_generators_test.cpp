@@ -31,7 +31,7 @@ TEST_F(PhaseGeneratorTest, LowestTokenPlacementsTakeTheLowestFreeLevel) {
   std::vector<std::string> texts = Texts();
   ASSERT_EQ(texts.size(), 20u);  // 25 - 4 workers - 1 dome
   EXPECT_EQ(texts.front(), "tokn:b1");
-  EXPECT_EQ(s_.LegalActions.front()->ActionCode(), codes::kPlaceToken);
+  EXPECT_EQ(s_.LegalActions().front()->ActionCode(), codes::kPlaceToken);
   s_.PutHeight(3, 0);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"tokn:d1"}));
 }

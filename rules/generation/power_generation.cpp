@@ -55,7 +55,7 @@ void PlayerPower::AddFirstPlacementActions(const PowerDefinition& d, GameState& 
   const int v = s.Counter(p);
   for (int dir = 0; dir < 8; ++dir) {
     std::int64_t key = s.PositionKey ^ s.SideToggle() ^ CounterChange(s, p, v, v ^ dir ^ 31);
-    s.LegalActions.push_back(s.MakeAction<DirectionChoiceAction>(key, dir, s.DirectionName(dir),
+    s.AddLegalAction(s.MakeAction<DirectionChoiceAction>(key, dir, s.DirectionName(dir),
                                                                  &P(PhaseId::SETUP_NEXT)));
   }
 }
@@ -74,7 +74,7 @@ void PlayerPower::AddPlacementActions(const PowerDefinition& d, GameState& s, in
         if (d.Id() == PowerId::COMPASS && CellCodec::HasWorker(w)) continue;
         if ((w & (CellCodec::kMark1 | CellCodec::kMark2)) != 0) continue;
         for (int variant = 0; variant < 2; ++variant) {
-          s.LegalActions.push_back(s.MakeAction<PlaceTokenAction>(
+          s.AddLegalAction(s.MakeAction<PlaceTokenAction>(
               base ^ keys.TokenKeys[U(p + 4 * variant)][U(c)], c, variant,
               kMarkPrefixes[variant].c_str(), next));
         }
@@ -90,7 +90,7 @@ void PlayerPower::AddPlacementActions(const PowerDefinition& d, GameState& s, in
         if (CellCodec::HasWorker(w) || CellCodec::HasToken(w)) continue;
         std::int64_t key = s.PositionKey ^ s.SideToggle() ^ keys.TokenKeys[U(p)][U(c)] ^
                            keys.CellKeys[U(w & 7)][U(c)] ^ keys.CellKeys[1][U(c)];
-        s.LegalActions.push_back(s.MakeAction<PlaceTokenAction>(key, c, &P(PhaseId::SETUP_NEXT)));
+        s.AddLegalAction(s.MakeAction<PlaceTokenAction>(key, c, &P(PhaseId::SETUP_NEXT)));
       }
       return;
     case PowerId::SEXTANT: {
@@ -133,14 +133,14 @@ namespace {
           std::int64_t key = s.PositionKey ^ keys.WorkerKeys[U(p)][U(w)] ^ keys.WorkerKeys[U(p)][U(t)] ^
                              keys.CellKeys[U(hw)][U(w)] ^ keys.CellKeys[U(hw + 4)][U(w)] ^
                              keys.CellKeys[7][U(t)] ^ keys.CellKeys[1][U(t)];
-          s.LegalActions.push_back(s.MakeAction<SwapMoveAction>(
+          s.AddLegalAction(s.MakeAction<SwapMoveAction>(
               key, w, t, s.MoveOptions.MustStepUp ? &P(PhaseId::CHECKED_MOVE) : &P(PhaseId::MOVE)));
         }
       }
       return;
     case PowerId::ABACUS:
       if (!s.MoveOptions.MustStepUp && v <= 3) {
-        s.LegalActions.push_back(s.MakeAction<CounterStepAction>(
+        s.AddLegalAction(s.MakeAction<CounterStepAction>(
             s.PositionKey ^ CounterChange(s, p, v, v + 1), 1, kCountUpText, &P(PhaseId::LAST_BUILD)));
       }
       return;
@@ -168,7 +168,7 @@ namespace {
           std::int64_t key = s.PositionKey ^ keys.WorkerKeys[U(p)][U(e)] ^ keys.WorkerKeys[U(p)][U(m)] ^
                              keys.CellKeys[U(hm)][U(m)] ^ keys.CellKeys[U(hm - 4)][U(m)] ^
                              keys.CellKeys[U(hl)][U(l)] ^ keys.CellKeys[U(hl + 4)][U(l)];
-          s.LegalActions.push_back(s.MakeAction<DomeShiftAction>(key, e, m, l, &next));
+          s.AddLegalAction(s.MakeAction<DomeShiftAction>(key, e, m, l, &next));
         }
       }
       return;
@@ -199,7 +199,7 @@ namespace {
       for (int f : BoardTables::EdgeCells) {
         int w = s.Cells[U(f)];
         if (CellCodec::HasWorker(w) || (w & 7) != 0 || s.TokenBlocksFor(p, f, true, false)) continue;
-        s.LegalActions.push_back(s.MakeAction<PlaceWorkerAction>(s.PlacementKey(f, true), f, &P(PhaseId::MOVE)));
+        s.AddLegalAction(s.MakeAction<PlaceWorkerAction>(s.PlacementKey(f, true), f, &P(PhaseId::MOVE)));
       }
       return;
     case PowerId::MIRROR: {
@@ -228,7 +228,7 @@ namespace {
         int lowered = h < 5 ? h - 1 : h - 4;
         key ^= keys.CellKeys[U(h)][U(c)] ^ keys.CellKeys[U(lowered)][U(c)];
       }
-      s.LegalActions.push_back(s.MakeAction<LowerAllAction>(key));
+      s.AddLegalAction(s.MakeAction<LowerAllAction>(key));
       return;
     }
     case PowerId::ANVIL:
@@ -310,11 +310,11 @@ namespace {
     }
     case PowerId::ABACUS:
       if (v <= 3) {
-        s.LegalActions.push_back(s.MakeAction<CounterStepAction>(
+        s.AddLegalAction(s.MakeAction<CounterStepAction>(
             s.PositionKey ^ s.SideToggle() ^ CounterChange(s, p, v, v + 1), 1, kSaveText,
             &P(PhaseId::END_TURN)));
         if (v >= 2 && !s.Phase->Is(PhaseId::LAST_BUILD) && s.OtherWorkerCell(p, s.ActiveCell) >= 0) {
-          s.LegalActions.push_back(s.MakeAction<CounterStepAction>(
+          s.AddLegalAction(s.MakeAction<CounterStepAction>(
               s.PositionKey ^ CounterChange(s, p, v, v - 2), -2, kSpendTwoText,
               &P(PhaseId::SWITCH_WORKER)));
         }
@@ -323,7 +323,7 @@ namespace {
     case PowerId::OSPREY:
       if (s.Phase->Is(PhaseId::BUILD)) {
         if ((s.PlayerFlags[U(p)] & GameState::kPowerFlag) == 0) {
-          s.LegalActions.push_back(
+          s.AddLegalAction(
               s.MakeAction<BuildOptionAction>(s.PositionKey, kBuildAgainText, &P(PhaseId::REPEAT_BUILD)));
         }
       } else if (s.Phase->Is(PhaseId::REPEAT_BUILD)) {
@@ -346,7 +346,7 @@ namespace {
       int c = s.ActiveCell;
       if (c < 0 || s.HeightAt(c) > 2 || s.NextToFogHolder(p, c)) return;
       std::int64_t key = s.BuildKey(c, s.HeightAt(c) + 1, -1, true);
-      s.LegalActions.push_back(s.MakeAction<BuildBlockAction>(key, c, -1, &P(PhaseId::END_TURN)));
+      s.AddLegalAction(s.MakeAction<BuildBlockAction>(key, c, -1, &P(PhaseId::END_TURN)));
       return;
     }
     case PowerId::LATHE: {
@@ -385,7 +385,7 @@ bool PlayerPower::AddJumpMoves(GameState& s, int p, bool test) {
     for (int m : s.StepTargetsFrom(p, c)) {
       if (!CellCodec::HasWorker(s.Cells[U(m)]) || s.TokenBlocks(p, m)) continue;
       int l = BoardTables::CellBeyond[U(c)][U(m)];
-      int f = s.CheckStep(p, c, l, true, true, false, false);
+      int f = s.CheckStep(p, c, l, kAnyHeightStep);
       if (f == -1) continue;
       if (test) {
         if (s.HeightAt(c) < s.HeightAt(f)) return true;
@@ -438,7 +438,7 @@ bool PlayerPower::AddPushMoves(GameState& s, int p, bool test) { return SwapOrPu
 bool PlayerPower::AddForcedLeapMoves(GameState& s, int p, bool test) {
   const TurnPhase* phase = s.MoveOptions.MustStepUp ? &P(PhaseId::CHECKED_MOVE) : &P(PhaseId::MOVE);
   bool free = false;
-  if (!test) free = !s.MoveOptions.MustStepUp || !s.LegalActions.empty();
+  if (!test) free = !s.MoveOptions.MustStepUp || s.LegalListBuilt();
   for (int g : s.WorkerCells[U(p)]) {
     if (g < 0) continue;
     int t = s.HeightAt(g);

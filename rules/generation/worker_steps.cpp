@@ -78,44 +78,49 @@ constexpr bool TargetListsOnBoard() {
 }
 static_assert(TargetListsOnBoard());
 
-// The tests of CheckStep after the climb test.
-[[gnu::noinline]] int CheckStepTail(const GameState& g, int p, int a, int b, bool D, int f, int t) {
-  const int hf = f & 7;
-  const int ht = t & 7;
-  const int F = ht < 4 ? hf : ht;
-  const MoveOptionFlags& o = g.MoveOptions;
-  if (ht <= F && o.MustStepUp && !D) {
-    PowerId id = g.PowerIdOf(p);
+// The tests of CheckStep after the climb test. The base level is the level
+// a climb or descent is measured from: the origin's, or the target's own
+// for a dome.
+[[gnu::noinline]] int CheckStepTail(const GameState& state, int player, int from, int to, bool pathStep,
+                                    int fromWord, int toWord) {
+  const int fromLevel = fromWord & 7;
+  const int toLevel = toWord & 7;
+  const int baseLevel = toLevel < 4 ? fromLevel : toLevel;
+  const MoveOptionFlags& options = state.MoveOptions;
+  if (toLevel <= baseLevel && options.MustStepUp && !pathStep) {
+    PowerId id = state.PowerIdOf(player);
     if (!((id == PowerId::TONGS || id == PowerId::VISE) &&
-          (g.PlayerFlags[U(p)] & player_flags::kCounter) == 0))
+          (state.PlayerFlags[U(player)] & player_flags::kCounter) == 0))
       return -1;
   }
-  const int banned = g.PlayerFlags[0] & game_flags::kSharedTokenField;
+  const int banned = state.PlayerFlags[0] & game_flags::kSharedTokenField;
   if (banned < game_flags::kNoSharedToken) {
-    int d = BoardTables::DirectionTo[U(a)][U(b)];
-    if (d == -1) {
-      int m = BoardTables::CellBetween[U(a)][U(b)];
-      if (m != -1) d = BoardTables::DirectionTo[U(a)][U(m)];
+    int direction = BoardTables::DirectionTo[U(from)][U(to)];
+    if (direction == -1) {
+      int between = BoardTables::CellBetween[U(from)][U(to)];
+      if (between != -1) direction = BoardTables::DirectionTo[U(from)][U(between)];
     }
-    if (d != -1 && banned == d << 3) return -1;
+    if (direction != -1 && banned == direction << 3) return -1;
   }
-  if ((t & CellCodec::kTokenOwnerMask) != 0 && g.TokenBlocksFor(p, b, true, false)) return -1;
-  const bool thunder = D && g.Holds(p, PowerId::THUNDER);
-  const bool up = o.StepUpCheck || thunder;
-  if (ht > F && up && (g.PlayerFlags[0] & game_flags::kClimbMark) != p) return -1;
-  if (!D && (t & CellCodec::kWorkerOwnerMask) == 0 && o.NearBanCheck &&
-      (g.PowerOf(p).ExemptFlags() & exempt_flags::kNearBan) == 0) {
-    if (!g.NearBanAllows(p, b, CellCodec::WorkerSlot(f))) return -1;
+  if ((toWord & CellCodec::kTokenOwnerMask) != 0 && state.TokenBlocksFor(player, to, true, false)) return -1;
+  const bool thunder = pathStep && state.Holds(player, PowerId::THUNDER);
+  const bool upChecked = options.StepUpCheck || thunder;
+  if (toLevel > baseLevel && upChecked && (state.PlayerFlags[0] & game_flags::kClimbMark) != player) return -1;
+  if (!pathStep && (toWord & CellCodec::kWorkerOwnerMask) == 0 && options.NearBanCheck &&
+      (state.PowerOf(player).ExemptFlags() & exempt_flags::kNearBan) == 0) {
+    if (!state.NearBanAllows(player, to, CellCodec::WorkerSlot(fromWord))) return -1;
   }
-  const bool down = o.StepDownCheck || thunder;
-  if (ht < F && down) {
-    if (!(ht < F - 1 && g.Holds(p, PowerId::HARE)) && g.StepWins(p, b, CellCodec::TokenField(f)))
+  const bool downChecked = options.StepDownCheck || thunder;
+  if (toLevel < baseLevel && downChecked) {
+    if (!(toLevel < baseLevel - 1 && state.Holds(player, PowerId::HARE)) &&
+        state.StepWins(player, to, CellCodec::TokenField(fromWord))) {
       return -1;
+    }
   }
-  if (D) return b;
-  if (o.WorkerBanCheck && g.WorkerBanned(p, CellCodec::WorkerSlot(f))) return -1;
-  if ((g.PlayerFlags[U(p)] & player_flags::kFlankBan) != 0 && g.IsFlankedByMarkers(p, a)) return -1;
-  return b;
+  if (pathStep) return to;
+  if (options.WorkerBanCheck && state.WorkerBanned(player, CellCodec::WorkerSlot(fromWord))) return -1;
+  if ((state.PlayerFlags[U(player)] & player_flags::kFlankBan) != 0 && state.IsFlankedByMarkers(player, from)) return -1;
+  return to;
 }
 }  // namespace
 
@@ -184,30 +189,31 @@ const TargetList& GameState::StepTargetsFrom(int p, int cell) const {
   return SelectStepTable(p, cell, false, f)[U(cell)];
 }
 
-int GameState::CheckStep(int p, int a, int b, bool A, bool B, bool C, bool D) const {
-  if (b < 0) return -1;
+int GameState::CheckStep(int player, int from, int to, StepTest test) const {
+  if (to < 0) return -1;
   // Every test below rejects on its own and changes nothing, so the cheap
   // tests of the two cell words come first, and the common case (no move
   // option, token, banned direction or marker rule) ends here; the rest of
   // the tests are out of line.
-  const int t = Cells[U(b)];
-  const int ht = t & 7;
-  if (ht >= 4 && !D) return -1;
-  if (A && (t & CellCodec::kWorkerOwnerMask) != 0) return -1;
-  const int f = Cells[U(a)];
-  const int hf = f & 7;
-  const int F = ht < 4 ? hf : ht;
-  if (ht > F + 1 && !B && !Holds(p, PowerId::WEDGE)) {
-    if (!(ht == F + 2 && MoveOptions.DoubleClimb && C)) return -1;
+  const int toWord = Cells[U(to)];
+  const int toLevel = toWord & 7;
+  if (toLevel >= 4 && !test.pathStep) return -1;
+  if (test.targetMustBeFree && (toWord & CellCodec::kWorkerOwnerMask) != 0) return -1;
+  const int fromWord = Cells[U(from)];
+  const int fromLevel = fromWord & 7;
+  // The level a climb is measured from: the origin's, or a dome's own.
+  const int baseLevel = toLevel < 4 ? fromLevel : toLevel;
+  if (toLevel > baseLevel + 1 && !test.anyClimb && !Holds(player, PowerId::WEDGE)) {
+    if (!(toLevel == baseLevel + 2 && MoveOptions.DoubleClimb && test.doubleClimb)) return -1;
   }
   // Directions are 0-7; a banned-direction field of 8 or more bans none.
   const bool optionTests = (std::bit_cast<std::uint64_t>(MoveOptions) & kTestedOptions) != 0;
-  if (!D && !optionTests && (t & CellCodec::kTokenOwnerMask) == 0 &&
+  if (!test.pathStep && !optionTests && (toWord & CellCodec::kTokenOwnerMask) == 0 &&
       (PlayerFlags[0] & game_flags::kSharedTokenField) >= game_flags::kNoSharedToken &&
-      (PlayerFlags[U(p)] & player_flags::kFlankBan) == 0) {
-    return b;
+      (PlayerFlags[U(player)] & player_flags::kFlankBan) == 0) {
+    return to;
   }
-  return CheckStepTail(*this, p, a, b, D, f, t);
+  return CheckStepTail(*this, player, from, to, test.pathStep, fromWord, toWord);
 }
 
 bool GameState::PlainStepContext(int p) const {
@@ -243,7 +249,7 @@ void GameState::AddPlainSteps(int p, int cell, const TurnPhase& phase) {
     // A dome or a worker on the target, or a climb too high.
     if ((w & 0x3C) != 0 || (w & 7) > highest) continue;
     if ((w & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, t, true, false)) continue;
-    LegalActions.push_back(pool.Make<MoveAction>(base ^ arrival[U(t)], cell, t, false, &phase));
+    legalActions_.push_back(pool.Make<MoveAction>(base ^ arrival[U(t)], cell, t, false, &phase));
   }
 }
 
@@ -275,7 +281,7 @@ void GameState::GenerateGeneralSteps(int p, int cell, const TurnPhase& phase) {
   }
   const TurnPhase* originNext = nullptr;
   for (int t : targets) {
-    if (CheckStep(p, cell, t, true, false, true, false) == -1) continue;
+    if (CheckStep(p, cell, t, kOrdinaryStep) == -1) continue;
     const TurnPhase* next = &phase;
     if (!plainNext) {
       if (!originOnly) {
@@ -348,12 +354,12 @@ void GameState::AddOpenSteps(int p, int cell, const TargetList& targets, const T
     // A target with a token (rare) takes the full tests, as any does under a
     // move option or the marker rule.
     const bool tested = allTested || (Cells[U(t)] & CellCodec::kTokenOwnerMask) != 0;
-    if (tested && CheckStep(p, cell, t, true, false, true, false) == -1) continue;
+    if (tested && CheckStep(p, cell, t, kOrdinaryStep) == -1) continue;
     if (next == nullptr || phaseRule == kStepPhase) {
       next = &PlayerPower::PhaseAfterMove(d, *this, p, cell, t, phase);
     }
     if (lean && !tested) {
-      LegalActions.push_back(Pool().Make<MoveAction>(base ^ arrival[U(t)], cell, t, false, next));
+      legalActions_.push_back(Pool().Make<MoveAction>(base ^ arrival[U(t)], cell, t, false, next));
     } else {
       AddMoveAction(cell, t, false, false, next);
     }

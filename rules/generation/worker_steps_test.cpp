@@ -69,12 +69,12 @@ std::vector<Entry> Steps(const GameState& from, const Variant& v, int p, int cel
     if (v.bannedDirection >= 0) s.PlayerFlags[0] = (s.PlayerFlags[0] & ~0x78) | v.bannedDirection << 3;
   }
   GameState::SetPlainShortcuts(shortcuts);
-  const std::size_t before = s.LegalActions.size();
+  const std::size_t before = s.LegalListSoFar().size();
   s.GenerateGeneralSteps(p, cell, *s.Phase);
   GameState::SetPlainShortcuts(true);
   std::vector<Entry> out;
-  for (std::size_t i = before; i < s.LegalActions.size(); ++i) {
-    const GameAction* a = s.LegalActions[i];
+  for (std::size_t i = before; i < s.LegalListSoFar().size(); ++i) {
+    const GameAction* a = s.LegalListSoFar()[i];
     out.push_back({a->Describe(s), a->KeyField(), a->ActionCode()});
   }
   return out;

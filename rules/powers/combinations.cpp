@@ -118,49 +118,69 @@ const std::vector<CombinationRule>& CombinationRules() {
   return rules;
 }
 
-std::string CheckCombination(const std::vector<std::string>& names) {
-  std::vector<const PowerDefinition*> definitions;
-  definitions.reserve(names.size());
-  // Unknown names are reported last, after the objections of the known ones.
-  std::string unknown;
-  for (const std::string& name : names) {
-    const PowerDefinition* definition = PowerDefinition::FromName(classlib::ToUpperInvariant(name));
-    if (definition == nullptr) {
-      unknown += kObjectionUnknownLead;
-      unknown += name;
-      unknown += kObjectionUnknownClose;
+bool CombinationVerdict::Has(ObjectionCode code) const {
+  return std::any_of(Objections.begin(), Objections.end(),
+                     [code](const Objection& o) { return o.Code == code; });
+}
+
+std::string CombinationVerdict::Text() const {
+  std::string text;
+  for (const Objection& o : Objections) text += o.Text;
+  return text;
+}
+
+CombinationVerdict JudgeCombination(std::span<const PowerDefinition* const> powers) {
+  CombinationVerdict verdict;
+  if (powers.size() == 3) {
+    const bool twoPlayerPower = std::any_of(
+        powers.begin(), powers.end(),
+        [](const PowerDefinition* d) { return d != nullptr && (d->Flags() & power_flags::kHasPowerFlag) != 0; });
+    if (twoPlayerPower) {
+      verdict.Objections.push_back({ObjectionCode::kThreePlayers, std::string(kObjectionThreePlayers)});
     }
-    definitions.push_back(definition);
   }
-  std::string objection;
-  if (names.size() == 3) {
-    const bool twoPlayerPower =
-        std::any_of(definitions.begin(), definitions.end(), [](const PowerDefinition* d) {
-          return d != nullptr && (d->Flags() & power_flags::kHasPowerFlag) != 0;
-        });
-    if (twoPlayerPower) objection += kObjectionThreePlayers;
-  }
-  for (const PowerDefinition* d : definitions) {
+  for (const PowerDefinition* d : powers) {
     if (d != nullptr && (d->Flags() & power_flags::kBlocked) != 0) {
-      objection += kObjectionBlockedLead;
-      objection += d->Name();
-      objection += kObjectionBlockedClose;
+      verdict.Objections.push_back({ObjectionCode::kBarredPower, std::string(kObjectionBlockedLead) +
+                                                                     d->Name() +
+                                                                     std::string(kObjectionBlockedClose)});
       break;
     }
   }
   std::vector<const std::string*> seen;
   for (const CombinationRule& rule : CombinationRules()) {
-    if (!rule.Applies(definitions)) continue;
+    if (!rule.Applies(powers)) continue;
     const bool given = std::any_of(seen.begin(), seen.end(), [&rule](const std::string* text) {
       return *text == rule.Objection();
     });
     if (given) continue;
     seen.push_back(&rule.Objection());
-    objection += kObjectionSeparator;
-    objection += rule.Objection();
-    objection += kObjectionEnd;
+    verdict.Objections.push_back({ObjectionCode::kRule, std::string(kObjectionSeparator) +
+                                                            rule.Objection() +
+                                                            std::string(kObjectionEnd)});
   }
-  return objection + unknown;
+  return verdict;
+}
+
+CombinationVerdict JudgeCombination(const std::vector<std::string>& names) {
+  std::vector<const PowerDefinition*> powers;
+  powers.reserve(names.size());
+  for (const std::string& name : names) {
+    powers.push_back(PowerDefinition::FromName(classlib::ToUpperInvariant(name)));
+  }
+  CombinationVerdict verdict = JudgeCombination(std::span<const PowerDefinition* const>(powers));
+  // Unknown names are reported last, after the objections of the known ones.
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (powers[i] != nullptr) continue;
+    verdict.Objections.push_back({ObjectionCode::kUnknownName, std::string(kObjectionUnknownLead) +
+                                                                   names[i] +
+                                                                   std::string(kObjectionUnknownClose)});
+  }
+  return verdict;
+}
+
+std::string CheckCombination(const std::vector<std::string>& names) {
+  return JudgeCombination(names).Text();
 }
 
 }  // namespace rules

@@ -151,5 +151,48 @@ TEST(CheckCombinationTest, NameFormsAndUnknownNames) {
   EXPECT_EQ(CheckCombination({}), "");
 }
 
+TEST(JudgeCombinationTest, ObjectionsCarryTheirCodeAndLine) {
+  auto codes = [](const CombinationVerdict& v) {
+    std::vector<ObjectionCode> out;
+    for (const Objection& o : v.Objections) out.push_back(o.Code);
+    return out;
+  };
+  const std::vector<std::string> three = {NameOf(P::TIDE), NameOf(P::COMPASS), NameOf(P::PLUMB)};
+  const CombinationVerdict verdict = JudgeCombination(three);
+  EXPECT_EQ(codes(verdict), (std::vector<ObjectionCode>{ObjectionCode::kThreePlayers, ObjectionCode::kRule}));
+  EXPECT_EQ(verdict.Objections[0].Text, kObjectionThreePlayers);
+  EXPECT_EQ(verdict.Objections[1].Text, Line(10));
+  EXPECT_EQ(verdict.Text(), CheckCombination(three));
+  EXPECT_TRUE(verdict.Has(ObjectionCode::kThreePlayers));
+  EXPECT_FALSE(verdict.Has(ObjectionCode::kBarredPower));
+
+  // Unknown names come last, one objection each.
+  const CombinationVerdict unknown = JudgeCombination({NameOf(P::COMPASS), "No such power", NameOf(P::PLUMB)});
+  EXPECT_EQ(codes(unknown), (std::vector<ObjectionCode>{ObjectionCode::kRule, ObjectionCode::kUnknownName}));
+  EXPECT_EQ(unknown.Text(), CheckCombination({NameOf(P::COMPASS), "No such power", NameOf(P::PLUMB)}));
+  EXPECT_TRUE(JudgeCombination({NameOf(P::HARE), NameOf(P::BEAVER)}).Allowed());
+}
+
+TEST(JudgeCombinationTest, ResolvedPowersAreJudgedAsTheirNames) {
+  const std::vector<std::vector<PowerId>> sets = {{P::HARE, P::BEAVER}, {P::COMPASS, P::PLUMB}, {P::TIDE, P::COMPASS, P::PLUMB}, {P::DEW, P::LANTERN, P::HAZE}, {P::BREEZE, P::GALE, P::SQUALL}, {P::HAMMER, P::LANTERN}};
+  for (const std::vector<PowerId>& set : sets) {
+    std::vector<std::string> names;
+    std::vector<const PowerDefinition*> powers;
+    for (PowerId power : set) {
+      names.push_back(NameOf(power));
+      powers.push_back(&PowerDefinition::ById(power));
+    }
+    EXPECT_EQ(JudgeCombination(std::span<const PowerDefinition* const>(powers)).Text(), CheckCombination(names))
+        << names[0];
+  }
+  // A missing power counts towards the three-name rule, as an unknown name
+  // does, without an objection of its own.
+  const std::vector<const PowerDefinition*> gap = {&PowerDefinition::ById(P::HARE), nullptr,
+                                                   &PowerDefinition::ById(P::TIDE)};
+  const CombinationVerdict verdict = JudgeCombination(std::span<const PowerDefinition* const>(gap));
+  ASSERT_EQ(verdict.Objections.size(), 1u);
+  EXPECT_EQ(verdict.Objections[0].Code, ObjectionCode::kThreePlayers);
+}
+
 }  // namespace
 }  // namespace rules

@@ -61,7 +61,7 @@ void CheckPosition(GameState& s, Counts& counts) {
   std::vector<std::string> legal;
   for (int i = 0; i < s.LegalMoveCount(); ++i) legal.push_back(classlib::ToLowerInvariant(s.MoveText(i)));
   const std::set<std::string> texts(legal.begin(), legal.end());
-  const std::vector<GameAction*> actions = s.LegalActions;
+  const std::vector<const GameAction*> actions = s.LegalListSoFar();
 
   std::set<std::string> entered = StepPrefixes(legal);
   for (int player = 1; player <= s.PlayerCount; ++player) {
@@ -78,11 +78,11 @@ void CheckPosition(GameState& s, Counts& counts) {
     } catch (const classlib::KeyNotFoundError&) {
       // A prefix whose pieces are not cell names (an action that only
       // contains a separator) is refused like any bad text.
-      ASSERT_EQ(s.LegalActions, actions);
+      ASSERT_EQ(s.LegalListSoFar(), actions);
       continue;
     }
     ++counts.requests;
-    ASSERT_EQ(s.LegalActions, actions) << "the hints changed the legal list";
+    ASSERT_EQ(s.LegalListSoFar(), actions) << "the hints changed the legal list";
     for (const std::string& hint : h.Completing) {
       ++counts.completing;
       EXPECT_EQ(texts.count(classlib::ToLowerInvariant(e + hint)), 1u)

@@ -165,14 +165,14 @@ TEST_F(MoveHintsTest, OnlyMovesOfTheLegalListAreHinted) {
 TEST_F(MoveHintsTest, HintsAndBadTextsLeaveTheLegalListAsItWas) {
   GameState s = Position(PowerId::MONSOON, {12, 0}, {24, 19});
   const Texts before = Legal(s);
-  const std::vector<GameAction*> actions = s.LegalActions;
+  const std::vector<const GameAction*> actions = s.LegalListSoFar();
   s.KeyCache.assign(actions.size(), 0);
   s.KeyCache[0] = 42;
   s.HasKeyCache = true;
   const std::int64_t key = s.PositionKey;
 
   s.GetMoveHints(1, "c3->b4");
-  EXPECT_EQ(s.LegalActions, actions);
+  EXPECT_EQ(s.LegalListSoFar(), actions);
   EXPECT_TRUE(s.HasKeyCache);
   EXPECT_EQ(s.KeyCache.at(0), 42);
 
@@ -188,7 +188,7 @@ TEST_F(MoveHintsTest, HintsAndBadTextsLeaveTheLegalListAsItWas) {
     } else {
       EXPECT_THROW(s.GetMoveHints(1, bad.text), classlib::ArgumentOutOfRangeError);
     }
-    EXPECT_EQ(s.LegalActions, actions);
+    EXPECT_EQ(s.LegalListSoFar(), actions);
     EXPECT_EQ(Legal(s), before);
   }
   EXPECT_THROW(s.GetMoveHints(0, "c3"), classlib::ArgumentOutOfRangeError);

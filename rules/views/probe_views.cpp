@@ -100,7 +100,7 @@ bool LinkClaimView::PlainMoverState(const GameState& s) const {
 int LinkClaimView::UnlistedValue(GameState& s, bool last, bool goalEnds, bool nextLast) const {
   if (!last && !goalEnds) return -1;
   // A list at hand (perhaps one a probe rewrote) is the one the step reads.
-  if (!s.LegalActions.empty()) return -1;
+  if (s.LegalListBuilt()) return -1;
   if (!s.Phase->Is(PhaseId::REPEAT_MOVE) || !PlainMoverState(s)) return -1;
   const int p = Player;
   const int flags = s.PlayerFlags[U(p)];

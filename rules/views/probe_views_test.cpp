@@ -298,7 +298,7 @@ TEST_F(ProbeViewTest, LinkShortcutsGiveTheValuesOfTheApplyingProbe) {
       std::vector<GameState> states = {s};
       for (int k = 0; k < 3; ++k) {
         GameState next(states.back());
-        const std::vector<GameAction*>& list = next.RebuildLegalActions();
+        const std::vector<const GameAction*>& list = next.LegalActions();
         if (list.empty() || !next.Phase->IsMove()) break;
         const GameAction& a = *list[NextRandom(rng) % list.size()];
         if (a.ActionCode() == codes::kElimination) break;
@@ -330,17 +330,17 @@ TEST_F(ProbeViewTest, LinkShortcutsGiveTheValuesOfTheApplyingProbe) {
       // The probe the rebuild runs: the same kept actions, in the same order.
       GameState a(s);
       GameState b(s);
-      a.LegalActions.clear();
-      b.LegalActions.clear();
+      a.ClearLegalActions();
+      b.ClearLegalActions();
       a.GenerateLegalActions(1);
       b.GenerateLegalActions(1);
       CountingLinkView fast(&a, 1, true);
       CountingLinkView applying(&b, 1, false);
       fast.ProbeOutcomeDetailed(0);
       applying.ProbeOutcomeDetailed(0);
-      ASSERT_EQ(a.LegalActions.size(), b.LegalActions.size()) << "power " << PowerDefinition::ById(bound).Name() << " round " << round;
-      for (std::size_t i = 0; i < a.LegalActions.size(); ++i) {
-        ASSERT_EQ(a.LegalActions[i]->KeyField(), b.LegalActions[i]->KeyField());
+      ASSERT_EQ(a.LegalListSoFar().size(), b.LegalListSoFar().size()) << "power " << PowerDefinition::ById(bound).Name() << " round " << round;
+      for (std::size_t i = 0; i < a.LegalListSoFar().size(); ++i) {
+        ASSERT_EQ(a.LegalListSoFar()[i]->KeyField(), b.LegalListSoFar()[i]->KeyField());
       }
       settled += fast.settled;
       unlisted += fast.unlisted;
