@@ -41,7 +41,7 @@ const rules::GameState* Start(const uint8_t* data, size_t size) {
   if (pair.first >= 0) names = {all[pair.first]->Name(), all[pair.second]->Name()};
   auto state = std::make_unique<rules::GameState>();
   try {
-    state->LoadSettings(classlib::JsonItem(match::GameMatch::BuildStateSettings(&names)));
+    match::GameMatch::SetUpState(*state, match::StateSetup{names, std::nullopt});
   } catch (const classlib::Error&) {
     state.reset();
   }

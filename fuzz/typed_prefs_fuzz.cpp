@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base64.h"
+#include "platform/crypto/base64.h"
 #include "app/prefs_backend.h"
 #include "app/protected_prefs.h"
 #include "app/typed_prefs.h"
@@ -24,7 +24,7 @@ app::MemoryPrefs& Backend() {
 }
 
 bool BoolCountBeyondData(std::string_view text) {
-  const auto blob = app::Base64Decode(text);
+  const auto blob = platform::Base64Decode(text);
   if (!blob || blob->size() < 5 || (*blob)[0] != static_cast<uint8_t>(app::PrefsArrayType::Bool)) return false;
   const uint64_t count = static_cast<uint64_t>((*blob)[1]) | static_cast<uint64_t>((*blob)[2]) << 8 |
                          static_cast<uint64_t>((*blob)[3]) << 16 | static_cast<uint64_t>((*blob)[4]) << 24;
