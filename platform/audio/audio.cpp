@@ -1,3 +1,4 @@
+#include "platform/core/device_context.h"
 #include "platform/audio/audio.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ class AudioRuntime {
   };
 
   static AudioRuntime& Get() {
-    static AudioRuntime runtime;
+    AudioRuntime& runtime = Device::Current().State<AudioRuntime>();
     if (!runtime.hooked) {
       runtime.hooked = true;
       // Playback runs on unscaled frame time: sounds go on while the game

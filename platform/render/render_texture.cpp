@@ -1,3 +1,4 @@
+#include "platform/core/device_context.h"
 #include "platform/render/render_texture.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ struct TextureState {
   bool hooked = false;
 };
 TextureState& TS() {
-  static TextureState s;
+  TextureState& s = Device::Current().State<TextureState>();
   if (!s.hooked) {
     s.hooked = true;
     Engine::AddHook(FramePhase::Reset, [] {

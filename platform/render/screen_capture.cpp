@@ -1,3 +1,4 @@
+#include "platform/core/device_context.h"
 #include "platform/render/screen_capture.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ struct CaptureState {
 };
 
 CaptureState& State() {
-  static CaptureState s;
+  CaptureState& s = Device::Current().State<CaptureState>();
   if (!s.hooked) {
     s.hooked = true;
     Engine::AddHook(FramePhase::FrameEnd, [] {

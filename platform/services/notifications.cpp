@@ -1,3 +1,4 @@
+#include "platform/core/device_context.h"
 #include "platform/services/notifications.h"
 
 #include <algorithm>
@@ -120,9 +121,8 @@ struct NotificationState {
 void HookReset();
 
 NotificationState& RawState() {
-  static NotificationState state;
   HookReset();
-  return state;
+  return Device::Current().State<NotificationState>();
 }
 
 NotificationState& N() {
@@ -137,13 +137,17 @@ struct AnalyticsState {
 };
 
 AnalyticsState& A() {
-  static AnalyticsState state;
   HookReset();
-  return state;
+  return Device::Current().State<AnalyticsState>();
 }
 
+// Once per device.
+struct ResetHooked {
+  bool hooked = false;
+};
+
 void HookReset() {
-  static bool hooked = false;
+  bool& hooked = Device::Current().State<ResetHooked>().hooked;
   if (hooked) return;
   hooked = true;
   Engine::AddHook(FramePhase::Reset, [] {

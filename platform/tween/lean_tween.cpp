@@ -1,3 +1,4 @@
+#include "platform/core/device_context.h"
 #include "platform/tween/lean_tween.h"
 
 #include <algorithm>
@@ -96,10 +97,7 @@ struct TweenEngine {
   bool dirty = false;
   bool hooked = false;
 
-  static TweenEngine& Get() {
-    static TweenEngine engine;
-    return engine;
-  }
+  static TweenEngine& Get() { return Device::Current().State<TweenEngine>(); }
 
   void EnsureHooked() {
     if (hooked) return;

@@ -1,3 +1,4 @@
+#include "platform/core/device_context.h"
 #include "platform/ui/imgui.h"
 
 #include <algorithm>
@@ -31,10 +32,7 @@ struct GuiState {
   bool hooked = false;
 };
 
-GuiState& G() {
-  static GuiState s;
-  return s;
-}
+GuiState& G() { return Device::Current().State<GuiState>(); }
 
 void RunOnGui() {
   GuiState& s = G();
