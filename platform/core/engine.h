@@ -30,6 +30,22 @@ enum class FramePhase {
   Reset,       // inside Engine::Reset, after the objects are gone
 };
 
+// How Engine::Run paces its frames and when it stops.
+struct RunOptions {
+  // Real time: frames are paced at this rate and each frame's deltaTime is
+  // the wall-clock time since the last one (at most maxDeltaTime). 0: as fast
+  // as possible, each frame with fixedDeltaTime.
+  float framesPerSecond = 60;
+  float fixedDeltaTime = 1.0f / 60.0f;
+  float maxDeltaTime = 1.0f / 3.0f;  // a long stall counts as this much
+  int maxFrames = -1;                // stop after this many frames; -1: no limit
+  std::function<bool()> stop;        // checked before each frame
+  // SIGINT and SIGTERM end the loop after the current frame (the handler only
+  // sets a flag). A second signal while shutting down acts as usual. The
+  // earlier handlers are put back when Run returns.
+  bool handleStopSignals = true;
+};
+
 class Engine {
  public:
   static constexpr float kDefaultDeltaTime = 1.0f / 60.0f;
@@ -56,7 +72,18 @@ class Engine {
   static void SetApplicationFocus(bool focused);
   // OnApplicationQuit to every active behaviour, then every object is
   // destroyed and preferences are saved. Application::isPlaying turns false.
+  // A program that ends normally without it (leaves main or calls exit)
+  // gets it from an exit hook, for every live device.
   static void Shutdown();
+
+  // The program's main loop, on the current device: runs frames until
+  // Application::Quit, options.stop, options.maxFrames or a stop signal,
+  // then Shutdown. Returns the exit code for main: Application::quitExitCode
+  // after Quit, 128 + the signal number after a signal, else 0. Bad options
+  // raise classlib::ArgumentError.
+  static int Run(const RunOptions& options = {});
+  // The stop signal Run caught (0 while none).
+  static int stopSignal();
 
   static bool inFrame();
   // Number of live GameObjects in the scene (assets excluded), for tests.
