@@ -14,8 +14,10 @@
 //   8. end-of-frame waits resume, then the EndOfFrame hooks run;
 //   9. deferred destroys happen, then a pending scene switch; the FrameEnd
 //      hooks run last (screen capture, saving preferences).
-// Tests drive frames with a fixed deltaTime; the clock never reads the wall.
+// Tests drive frames with a fixed deltaTime; the clock never reads the wall
+// (Engine::Run, the program's main loop, paces frames by it).
 //
+// Everything here acts on the current device (device_context.h).
 // Main-thread only.
 #include <functional>
 #include <string>
@@ -62,8 +64,9 @@ class Engine {
   // registry survive.
   static void Reset();
 
-  // Adds code that runs at a point of every frame; returns an id for
-  // RemoveHook. Hooks survive Reset; they run in the order added.
+  // Adds code that runs at a point of every frame of the current device;
+  // returns an id for RemoveHook. Hooks survive Reset; they run in the order
+  // added.
   static int AddHook(FramePhase phase, std::function<void()> hook);
   static void RemoveHook(int id);
 
