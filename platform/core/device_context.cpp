@@ -111,12 +111,17 @@ Device::~Device() {
     } catch (const std::exception& e) {
       classlib::Log::Error("Shutting down device '" + name_ + "' failed: " + e.what());
     }
+    // Last made first. A destructor that reaches a state already freed makes
+    // it again; a few passes free those too.
     std::lock_guard lock(stateMutex_);
-    for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
-      void* p = states_[*it].exchange(nullptr);
-      if (p) destroyers_[*it](p);
+    for (int pass = 0; pass < 4 && !made_.empty(); ++pass) {
+      std::vector<int> list = std::move(made_);
+      made_.clear();
+      for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        void* p = states_[*it].exchange(nullptr);
+        if (p) destroyers_[*it](p);
+      }
     }
-    made_.clear();
   }
   delete world_;
   world_ = nullptr;
