@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,8 @@
 
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
+#include "platform/audio/audio.h"
+#include "platform/services/notifications.h"
 #include "platform/tween/lean_tween.h"
 
 namespace platform {
@@ -221,6 +224,32 @@ TEST_F(DeviceContextTest, ScenesAndResourcesBelongToOneDevice) {
     EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 0);
     EXPECT_EQ(Resources::Load<TextAsset>("greeting"), nullptr);
   });
+}
+
+TEST_F(DeviceContextTest, ServicesKeepTheirStatePerDevice) {
+  testing::ScopedDevice a("a"), b("b");
+  a->Run([] {
+    RuntimeManager::PlayOneShot("event:/UI/Click");
+    LocalNotification n;
+    n.fireDate = std::chrono::system_clock::now() + std::chrono::hours(1);
+    n.alertTitle = "Your turn";
+    NotificationServices::ScheduleLocalNotification(n);
+    Analytics::CustomEvent("match_start");
+  });
+  a->Step();
+  b->Step();
+  a->Run([] {
+    EXPECT_FALSE(RuntimeManager::Calls().empty());
+    EXPECT_EQ(NotificationServices::scheduledLocalNotifications().size(), 1u);
+    EXPECT_EQ(Analytics::Events().size(), 1u);
+  });
+  b->Run([] {
+    EXPECT_TRUE(RuntimeManager::Calls().empty());
+    EXPECT_TRUE(NotificationServices::scheduledLocalNotifications().empty());
+    EXPECT_TRUE(Analytics::Events().empty());
+  });
+  EXPECT_TRUE(std::filesystem::exists(a.dataFolder() + "/notifications.txt"));
+  EXPECT_FALSE(std::filesystem::exists(b.dataFolder() + "/notifications.txt"));
 }
 
 TEST_F(DeviceContextTest, RandomNumbersAreThePerDeviceSequence) {
