@@ -1,4 +1,3 @@
-#include "platform/core/device_context.h"
 #include "platform/audio/audio.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <unordered_map>
 
 #include "classlib/log.h"
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 
 namespace platform {

@@ -1,10 +1,10 @@
-#include "platform/core/device_context.h"
 #include "platform/render/render.h"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 
 namespace platform {

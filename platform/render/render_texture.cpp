@@ -1,8 +1,8 @@
-#include "platform/core/device_context.h"
 #include "platform/render/render_texture.h"
 
 #include <algorithm>
 
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 #include "platform/render/screen_capture.h"
 

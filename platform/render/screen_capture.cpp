@@ -1,4 +1,3 @@
-#include "platform/core/device_context.h"
 #include "platform/render/screen_capture.h"
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 
 #include "classlib/log.h"
 #include "platform/core/device.h"
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera_view.h"
 #include "platform/render/render.h"

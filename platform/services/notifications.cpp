@@ -1,4 +1,3 @@
-#include "platform/core/device_context.h"
 #include "platform/services/notifications.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "classlib/log.h"
 #include "platform/core/device.h"
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 #include "platform/services/file_util.h"
 

@@ -1,4 +1,3 @@
-#include "platform/core/device_context.h"
 #include "platform/services/social.h"
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 
 #include "classlib/log.h"
 #include "platform/core/device.h"
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 #include "platform/services/file_util.h"
 

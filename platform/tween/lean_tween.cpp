@@ -1,10 +1,10 @@
-#include "platform/core/device_context.h"
 #include "platform/tween/lean_tween.h"
 
 #include <algorithm>
 #include <unordered_map>
 
 #include "classlib/log.h"
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"

@@ -1,10 +1,10 @@
-#include "platform/core/device_context.h"
 #include "platform/ui/imgui.h"
 
 #include <algorithm>
 
 #include "classlib/log.h"
 #include "platform/core/device.h"
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 
 namespace platform {
