@@ -108,7 +108,8 @@ class Device {
   std::recursive_mutex stateMutex_;
 };
 
-// Makes a device current for this thread until the scope ends.
+// Makes a device current for this thread until the scope ends (the one
+// current before comes back). The device must outlive the scope.
 class DeviceScope {
  public:
   explicit DeviceScope(Device& device) : previous_(detail::t_currentDevice) { detail::t_currentDevice = &device; }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -251,6 +252,26 @@ TEST_F(RunTest, ASignalDuringRunStopsItAndThePreviousHandlerComesBack) {
   EXPECT_EQ(after.sa_handler, before.sa_handler);
   PlayerPrefs::Reload();
   EXPECT_EQ(PlayerPrefs::GetString("name"), "kept");
+}
+
+TEST_F(RunTest, ASlowFrameRateStillStopsSoonOnASignal) {
+  std::atomic<bool> firstFrame{false};
+  const int hook = Engine::AddHook(FramePhase::FrameEnd, [&] { firstFrame = true; });
+  std::thread sender([&] {
+    for (int i = 0; i < 500 && !firstFrame; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (firstFrame) ::kill(::getpid(), SIGTERM);
+  });
+  RunOptions slow;
+  slow.framesPerSecond = 0.1f;  // ten seconds a frame
+  slow.maxFrames = 3;
+  const auto start = std::chrono::steady_clock::now();
+  const int code = Engine::Run(slow);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  sender.join();
+  Engine::RemoveHook(hook);
+  EXPECT_EQ(code, 128 + SIGTERM);
+  EXPECT_EQ(frames, 1);
+  EXPECT_LT(seconds, 5.0);
 }
 
 TEST_F(RunTest, BadOptionsAreRefused) {

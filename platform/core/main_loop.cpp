@@ -80,10 +80,12 @@ int Engine::Run(const RunOptions& options) {
       if (options.stop && options.stop()) break;
       float dt = options.fixedDeltaTime;
       if (realTime) {
-        // Sleeps at most one frame interval; a late frame does not make
-        // the following ones hurry to catch up.
-        const auto now = Clock::now();
-        if (next > now) std::this_thread::sleep_until(next);
+        // Waits for the frame in short naps, so that a stop signal is seen
+        // soon at any frame rate; a late frame does not make the following
+        // ones hurry to catch up.
+        for (auto now = Clock::now(); now < next && g_stopSignal == 0; now = Clock::now())
+          std::this_thread::sleep_for(std::min<Clock::duration>(next - now, std::chrono::milliseconds(20)));
+        if (g_stopSignal != 0) break;
         const auto start = Clock::now();
         next = (start - next > interval ? start : next) + interval;
         dt = std::min(options.maxDeltaTime, std::chrono::duration<float>(start - last).count());
