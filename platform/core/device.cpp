@@ -81,10 +81,11 @@ DeviceFacts& F() { return Device::Current().State<DeviceFacts>(); }
 namespace detail {
 bool IsPlaying();
 void ResetDevice() {
-  F().screen = ScreenState{};
-  std::lock_guard lock(F().folderMutex);
-  F().system = SystemOverrides{};
-  F().app = AppState{};
+  DeviceFacts& f = F();
+  f.screen = ScreenState{};
+  std::lock_guard lock(f.folderMutex);
+  f.system = SystemOverrides{};
+  f.app = AppState{};
 }
 }  // namespace detail
 
@@ -114,9 +115,10 @@ std::string DataFolder::path() {
 }
 
 void DataFolder::Set(const std::string& path) {
-  std::lock_guard lock(F().folderMutex);
-  F().folderOverride = path;
-  F().system.cachedDeviceId.clear();
+  DeviceFacts& f = F();
+  std::lock_guard lock(f.folderMutex);
+  f.folderOverride = path;
+  f.system.cachedDeviceId.clear();
 }
 
 bool DataFolder::ParseCommandLine(int& argc, char** argv) {
@@ -246,9 +248,10 @@ std::string SystemInfo::deviceUniqueIdentifier() {
   const std::string folder = DataFolder::path();
   static std::mutex idMutex;  // one maker of the id at a time
   std::lock_guard idLock(idMutex);
+  DeviceFacts& f = F();
   {
-    std::lock_guard lock(F().folderMutex);
-    if (!F().system.cachedDeviceId.empty() && F().system.cachedDeviceIdFolder == folder) return F().system.cachedDeviceId;
+    std::lock_guard lock(f.folderMutex);
+    if (!f.system.cachedDeviceId.empty() && f.system.cachedDeviceIdFolder == folder) return f.system.cachedDeviceId;
   }
   const std::string file = (fs::path(folder) / "device-id").string();
   std::string id = ReadFirstLine(file);
@@ -261,9 +264,9 @@ std::string SystemInfo::deviceUniqueIdentifier() {
       classlib::Log::Warning(std::string("Cannot keep the device id: ") + e.what());
     }
   }
-  std::lock_guard lock(F().folderMutex);
-  F().system.cachedDeviceId = id;
-  F().system.cachedDeviceIdFolder = folder;
+  std::lock_guard lock(f.folderMutex);
+  f.system.cachedDeviceId = id;
+  f.system.cachedDeviceIdFolder = folder;
   return id;
 }
 
