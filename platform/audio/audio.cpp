@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "classlib/log.h"
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 
 namespace platform {
@@ -34,7 +35,7 @@ class AudioRuntime {
   };
 
   static AudioRuntime& Get() {
-    static AudioRuntime runtime;
+    AudioRuntime& runtime = Device::Current().State<AudioRuntime>();
     if (!runtime.hooked) {
       runtime.hooked = true;
       // Playback runs on unscaled frame time: sounds go on while the game

@@ -2,10 +2,12 @@
 // The device the game runs on: the data folder, Screen, SystemInfo,
 // Application and the device generation. Headless: the values are plain state
 // with sensible desktop defaults that tests and the program may set.
-// Engine::Reset restores the defaults (the data folder setting stays).
+// Engine::Reset restores the defaults (the data folder setting stays). Each
+// device (device_context.h) has its own values and its own data folder.
 //
 // Main-thread only, except DataFolder::path and SystemInfo::deviceUniqueIdentifier,
-// which any thread may call.
+// which any thread may call (for the thread's current device: the default
+// one unless the thread opens a DeviceScope).
 #include <string>
 #include <vector>
 

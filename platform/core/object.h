@@ -325,6 +325,7 @@ class GameObject final : public Object {
   bool destroyQueued_ = false;
   int slot_ = -1;        // index in the world's object list
   int sceneHandle_ = 0;  // roots only
+  detail::World* world_ = nullptr;  // the device's world it was made in
   friend struct detail::World;
   friend class Transform;
   friend class Object;

@@ -39,10 +39,7 @@ struct SceneState {
   std::vector<std::pair<int, std::function<void(const Scene&, LoadSceneMode)>>> listeners;
   int nextListener = 0;
 };
-SceneState& SS() {
-  static SceneState s;
-  return s;
-}
+SceneState& SS() { return Device::Current().State<SceneState>(); }
 
 struct ResourceState {
   std::map<std::string, std::function<Ref<GameObject>()>> prefabs;
@@ -51,10 +48,7 @@ struct ResourceState {
   std::map<std::string, Ref<Object>> cache;
   std::string root;
 };
-ResourceState& RS() {
-  static ResourceState s;
-  return s;
-}
+ResourceState& RS() { return Device::Current().State<ResourceState>(); }
 
 int FindBuildIndex(const std::string& name) {
   const auto& b = SS().build;

@@ -8,6 +8,7 @@
 
 #include "classlib/log.h"
 #include "platform/core/device.h"
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 #include "platform/services/file_util.h"
 
@@ -124,9 +125,8 @@ struct NotificationState {
 void HookReset();
 
 NotificationState& RawState() {
-  static NotificationState state;
   HookReset();
-  return state;
+  return Device::Current().State<NotificationState>();
 }
 
 NotificationState& N() {
@@ -141,13 +141,17 @@ struct AnalyticsState {
 };
 
 AnalyticsState& A() {
-  static AnalyticsState state;
   HookReset();
-  return state;
+  return Device::Current().State<AnalyticsState>();
 }
 
+// Once per device.
+struct ResetHooked {
+  bool hooked = false;
+};
+
 void HookReset() {
-  static bool hooked = false;
+  bool& hooked = Device::Current().State<ResetHooked>().hooked;
   if (hooked) return;
   hooked = true;
   Engine::AddHook(FramePhase::Reset, [] {
