@@ -8,6 +8,8 @@
 namespace platform {
 namespace {
 
+constexpr std::size_t kMaxReasonLength = 100;
+
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 const char* UsualReason(int status) {
@@ -95,12 +97,17 @@ const char* HttpFailureText(HttpFailure failure) {
 }
 
 std::string HttpStatusLine(int status, std::string_view reason) {
-  std::string line = std::to_string(status);
-  const std::string_view phrase = reason.empty() ? std::string_view(UsualReason(status)) : reason;
-  if (!phrase.empty()) {
-    line += ' ';
-    line += phrase;
+  // The phrase comes from the server: only printable ASCII of it is kept, and
+  // not much of it, so the text is safe to show and to log.
+  std::string phrase;
+  for (char c : reason) {
+    if (phrase.size() >= kMaxReasonLength) break;
+    if (c >= 0x20 && c < 0x7F) phrase.push_back(c);
   }
+  while (!phrase.empty() && phrase.back() == ' ') phrase.pop_back();
+  if (phrase.empty()) phrase = UsualReason(status);
+  std::string line = std::to_string(status);
+  if (!phrase.empty()) line += ' ' + phrase;
   return line;
 }
 

@@ -120,7 +120,8 @@ class HttpClient {
   // Checks the address, then hands the transfer to the installed test
   // transport or else to libcurl. A bad address finishes it at once.
   void Start(const std::shared_ptr<HttpTransfer>& transfer);
-  void Cancel(HttpTransfer& transfer);
+  // Drops a transfer quietly, on whichever transport moves it.
+  static void Cancel(HttpTransfer& transfer);
   // Moves every transfer on without blocking; done ones are marked done.
   void Update();
   // Aborts every transfer in flight and restores the default settings.

@@ -82,7 +82,8 @@ WWW& WWW::operator=(WWW&& other) noexcept {
 
 void WWW::Dispose() {
   if (!transfer_ || transfer_->done) return;
-  HttpClient::Current().Cancel(*transfer_);
+  // Through the transfer's own transport, whichever client is current now.
+  if (transfer_->transport) transfer_->transport->Cancel(*transfer_);
   transfer_->Finish(HttpFailure::Aborted, 0, {});
 }
 

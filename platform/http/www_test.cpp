@@ -102,6 +102,8 @@ TEST_F(WwwTest, ErrorTextsForFailuresAndStatuses) {
       {{.status = 404}, "404 Not Found"},
       {{.status = 500, .reason = "Broken Today"}, "500 Broken Today"},
       {{.status = 599}, "599"},
+      {{.status = 502, .reason = "Bad\r\nX-Injected: 1\x01\xFF"}, "502 BadX-Injected: 1"},
+      {{.status = 503, .reason = std::string(300, 'z')}, "503 " + std::string(100, 'z')},
       {{.status = 302, .headers = {{"Location", "http://elsewhere.test/"}}}, "302 Found"},
       {{.failure = HttpFailure::NameNotResolved}, "Cannot resolve destination host"},
       {{.failure = HttpFailure::NoConnection}, "Cannot connect to destination host"},
