@@ -77,6 +77,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.reply(200, b"late")
             except OSError:
                 pass
+        elif path == "/stall":
+            self.send_response(200)
+            self.send_header("X-Started", "yes")
+            self.send_header("Content-Length", "10")
+            self.end_headers()
+            self.wfile.write(b"half")
+            self.wfile.flush()
+            time.sleep(5)
         elif path == "/redirect":
             self.reply(302, b"", [("Location", "/echo")])
         elif path == "/big":
@@ -354,6 +362,15 @@ TEST_F(WwwLoopbackTest, ASlowAnswerTimesOut) {
   ASSERT_TRUE(Await(request, 5));
   EXPECT_EQ(request.error(), "Request timeout");
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+}
+
+TEST_F(WwwLoopbackTest, AnAnswerThatStallsTimesOutWithItsHeadersKept) {
+  HttpClient::Current().settings().totalTimeoutMs = 400;
+  WWW request(servers_->http("/stall"), Bytes("b"));
+  ASSERT_TRUE(Await(request, 5));
+  EXPECT_EQ(request.error(), "Request timeout");
+  EXPECT_EQ(request.responseHeaders().at("x-started"), "yes");
+  EXPECT_EQ(request.text(), "half");
 }
 
 TEST_F(WwwLoopbackTest, ARefusedConnection) {
