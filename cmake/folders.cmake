@@ -1,6 +1,7 @@
-# towers_library(<target> DIRS <dir>... [DEPS <target>...])
+# towers_library(<target> DIRS <dir>... [EXCLUDE <dir>...] [DEPS <target>...])
 # Builds every *.cpp below the given folders (tests excepted) into one static
 # library, and every *_test.cpp into one GoogleTest program registered with CTest.
+# Files below an EXCLUDE folder are left out of both.
 # Every test program shares the main in cmake/test_main.cpp, which runs the
 # tests in a private temporary data folder and home.
 if(GTest_FOUND AND NOT TARGET towers_test_main)
@@ -9,12 +10,22 @@ if(GTest_FOUND AND NOT TARGET towers_test_main)
 endif()
 
 function(towers_library target)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
   set(sources)
   set(tests)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
     foreach(f IN LISTS found)
+      set(excluded FALSE)
+      foreach(ex IN LISTS ARG_EXCLUDE)
+        string(FIND "${f}" "${CMAKE_SOURCE_DIR}/${ex}/" at)
+        if(at EQUAL 0)
+          set(excluded TRUE)
+        endif()
+      endforeach()
+      if(excluded)
+        continue()
+      endif()
       if(f MATCHES "_test\\.cpp$")
         list(APPEND tests "${f}")
       else()
