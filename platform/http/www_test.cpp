@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,49 @@ TEST(HttpFailureTest, LibcurlResultsMapToTheFixedTexts) {
   };
   for (const Case& c : cases) EXPECT_EQ(detail::FailureFromCurlCode(c.code), c.failure) << c.code;
   EXPECT_STREQ(HttpFailureText(HttpFailure::Other), "Request failed");
+}
+
+// Each device has its own requests, moved on by its own frames: a request
+// made on a second device is answered when that device steps, and stepping
+// the first device does nothing for it.
+TEST(WwwDevicesTest, ARequestOnASecondDeviceIsPumpedByThatDevicesFrames) {
+  platform::testing::ScopedDevice first("first");
+  platform::testing::ScopedDevice second("second");
+  std::unique_ptr<FakeHttp> secondHttp;
+  std::unique_ptr<WWW> request;
+  second->Run([&] {
+    secondHttp = std::make_unique<FakeHttp>();
+    secondHttp->Enqueue({.body = "from the second", .frames = 1});
+    request = std::make_unique<WWW>("https://scores.example/submit", Bytes("{}"));
+  });
+  EXPECT_FALSE(request->isDone());
+  first->RunFrames(3);
+  EXPECT_FALSE(request->isDone());
+  second->Step();
+  ASSERT_TRUE(request->isDone());
+  EXPECT_EQ(request->text(), "from the second");
+  // The first device, whose client the second's use did not hook, pumps its
+  // own request.
+  std::unique_ptr<FakeHttp> firstHttp;
+  std::unique_ptr<WWW> firstRequest;
+  first->Run([&] {
+    firstHttp = std::make_unique<FakeHttp>();
+    firstHttp->Enqueue({.body = "from the first", .frames = 2});
+    firstRequest = std::make_unique<WWW>("https://scores.example/submit", Bytes("{}"));
+  });
+  second->RunFrames(3);
+  EXPECT_FALSE(firstRequest->isDone());
+  first->RunFrames(2);
+  ASSERT_TRUE(firstRequest->isDone());
+  EXPECT_EQ(firstRequest->text(), "from the first");
+  first->Run([&] {
+    firstRequest.reset();
+    firstHttp.reset();
+  });
+  second->Run([&] {
+    request.reset();
+    secondHttp.reset();
+  });
 }
 
 }  // namespace
