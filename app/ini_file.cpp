@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -638,6 +639,9 @@ std::string IniFile::FormatDouble(double value) {
   if (value == 0.0) return "0";
   char buffer[40];
   std::snprintf(buffer, sizeof buffer, "%.15G", value);
+  // Near the largest double, 15 digits round up past it and would read back as
+  // no number; 17 digits always read back.
+  if (std::isinf(std::strtod(buffer, nullptr))) std::snprintf(buffer, sizeof buffer, "%.17G", value);
   return buffer;
 }
 

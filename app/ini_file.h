@@ -47,7 +47,7 @@ class IniFile {
     std::string text;
   };
   void OpenTextAsset(const TextAsset* asset, const std::string& dataFolder);
-  // The same for a shipped engine text asset, in the engine's persistent data
+  // The same for a shipped text asset, in the engine layer's persistent data
   // folder.
   void OpenTextAsset(const platform::Ref<platform::TextAsset>& asset);
   // Opens the given text without a file; a flush only replaces the text.

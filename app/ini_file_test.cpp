@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <thread>
 
@@ -124,6 +125,13 @@ TEST(IniParseTest, TypedWritesReadBack) {
   EXPECT_EQ(ini.ReadInt64("W", "l", 0), -9000000000LL);
   EXPECT_EQ(ini.ReadValue("W", "d", ""), "0.1");
   EXPECT_DOUBLE_EQ(ini.ReadDouble("W", "d", 0), 0.1);
+  // 15 digits, except where they would round past the largest double.
+  for (const double big : {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), 1.7976931348623e308}) {
+    ini.WriteDouble("W", "big", big);
+    EXPECT_EQ(ini.ReadDouble("W", "big", 0), big) << ini.ReadValue("W", "big", "");
+  }
+  ini.WriteDouble("W", "big", 1.5e300);
+  EXPECT_EQ(ini.ReadValue("W", "big", ""), "1.5E+300");
   EXPECT_EQ(ini.ReadValue("W", "b", ""), "0aff");
   EXPECT_EQ(ini.ReadBytes("W", "b", {}), (std::vector<std::uint8_t>{10, 255}));
   EXPECT_EQ(ini.ReadValue("W", "t", ""), "12/21/2026 14:05:09");

@@ -1,5 +1,5 @@
 #pragma once
-// The protected store's preference service over the engine's player
+// The protected store's preference service over the engine layer's player
 // preferences, which keep every entry in one file in the data folder and
 // replace that file atomically.
 #include "app/prefs_backend.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The typed key-value service under the protected store: int, float and text
-// entries with has, delete and delete-all. In the game it is the engine's
+// entries with has, delete and delete-all. In the game it is the engine layer's
 // player preferences; tests use the in-memory form.
 #include <cstdint>
 #include <map>

@@ -47,7 +47,7 @@ struct ProtectedPrefsSettings {
 class ProtectedPrefsStore {
  public:
   // A uniform number from 0.0 to 1.0, both ends included; by default the
-  // engine's random value.
+  // engine layer's random value.
   using RandomSource = std::function<float()>;
 
   explicit ProtectedPrefsStore(ProtectedPrefsSettings settings = {});
@@ -102,7 +102,7 @@ class ProtectedPrefsStore {
   mutable bool saltsLoaded_ = false;
 };
 
-// The preference service the stores use when none was set: the engine's
+// The preference service the stores use when none was set: the engine layer's
 // player preferences.
 PrefsBackend& DefaultPrefsBackend();
 

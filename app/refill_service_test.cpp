@@ -77,7 +77,7 @@ TEST_F(RefillServiceTest, SecondServiceDestroysItsOwnObject) {
 
 TEST(RefillRestartTest, StateLivesInThePlayerPreferencesAcrossRestarts) {
   platform::testing::ScopedEngine engine;
-  ProtectedPrefs::SetBackend(nullptr);  // the engine's player preferences
+  ProtectedPrefs::SetBackend(nullptr);  // the engine layer's player preferences
   const RefillSettings s = RefillService::Settings();
   const auto firstDay = std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
   RefillService::SetClock([firstDay] { return firstDay; });

@@ -65,7 +65,7 @@ struct ApplicationFolders {
   std::string streamingAssetsPath;
 };
 
-// The engine's device information and folders.
+// The engine layer's device information and folders.
 DeviceFacts DeviceFactsFromEngine();
 ApplicationFolders FoldersFromEngine();
 
@@ -78,7 +78,7 @@ class ReportMail {
   static void ResetConfiguration();
   static ReportMailSettings Settings();
   static constexpr const char* kSettingsFileName = "report_mail.ini";
-  // Where the device facts and folders come from (the engine's device
+  // Where the device facts and folders come from (the engine layer's device
   // information and application folders by default).
   static void SetDeviceFactsSource(std::function<DeviceFacts()> source);
   static void SetFoldersSource(std::function<ApplicationFolders()> source);

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/crypto/base64.h"
+#include "platform/http/curl_global.h"
 #include "classlib/errors.h"
 
 namespace app {
@@ -95,11 +96,6 @@ std::string AddressList(const std::vector<std::string>& addresses) {
     out += a;
   }
   return out;
-}
-
-void CurlGlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 struct Upload {
@@ -200,8 +196,7 @@ MailSendResult SmtpClient::Send(const MailMessage& message) const {
     return result;
   }
 
-  CurlGlobalInit();
-  CURL* curl = curl_easy_init();
+  CURL* curl = platform::CurlGlobalInit() ? curl_easy_init() : nullptr;
   if (!curl) {
     result.message = "The problem report was not sent: the mail client could not start.";
     return result;

@@ -95,10 +95,10 @@ void BM_EvaluateWithPowerTerms(benchmark::State& state) {
   for (std::size_t k = 0; k < positions.size(); ++k) {
     rules::GameState& s = positions[k];
     for (int p = 1; p <= 2; ++p) {
-      s.Powers[static_cast<std::size_t>(p)] = &rules::PowerDefinition::ByName(powers[k][p - 1]);
+      s.SetPower(p, rules::PowerDefinition::ByName(powers[k][p - 1]));
     }
   }
-  positions[0].PlayerFlags[1] |= 0x10000;  // slides
+  positions[0].SetFlagBits(1, 0x10000);  // slides
   TimedEvaluations(state, positions);
 }
 BENCHMARK(BM_EvaluateWithPowerTerms);

@@ -44,7 +44,7 @@ const std::vector<std::string>& LongMatchMoves() {
     m.NewGame(&match::AgentKind::Kind0(), nullptr, 1, 0, std::nullopt, std::nullopt, -1, -1);
     while (!m.CurrentState()->IsGameOver()) {
       rules::GameState& s = *m.CurrentState();
-      const auto& legal = s.RebuildLegalActions();
+      const auto& legal = s.LegalActions();
       int best = 0;
       int bestScore = -1000;
       for (int i = 0; i < static_cast<int>(legal.size()); ++i) {

@@ -102,7 +102,7 @@ void DepthInOneSecond(benchmark::State& bench) {
   bench.counters["nodes_per_s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
 }
 
-// The time-limited levels: the game's engine with the level's limits from each
+// The time-limited levels: SearchEngineTwo with the level's limits from each
 // position once; the depth it reaches and how far past its time it runs.
 void BM_TimeLimitedLevel(benchmark::State& bench) {
   const match::AiLevel& level = match::AiLevel::Level(static_cast<int>(bench.range(0)));

@@ -1,6 +1,6 @@
 #pragma once
-// Error kinds that callers catch apart. They mirror the class library's
-// exception kinds that the game's code distinguishes, so a caller can catch a
+// Error kinds that callers catch apart. Each names one kind of failure that
+// some caller handles on its own, so a caller can catch a
 // missing key without also catching an illegal move.
 #include <stdexcept>
 #include <string>

@@ -1,10 +1,10 @@
 #pragma once
-// Culture-invariant number formats in the style of the .NET standard format
+// Culture-invariant number formats chosen by letter-and-precision format
 // strings, and invariant number parsing. The full stop is the decimal
 // separator and the comma the group separator on every device.
 //
 // Rounding: by default a value is rounded from its exact binary value with
-// ties to even (as .NET Core 2.1+ does for the standard formats). Callers that
+// ties to even, so a value gives the same text on every machine. Callers that
 // want ties away from zero ask for it.
 #include <cstdint>
 #include <ctime>
@@ -63,7 +63,7 @@ bool TryParseInt64(std::string_view text, int64_t& out);
 bool TryParseDouble(std::string_view text, double& out);
 
 // --- dates and times ---------------------------------------------------------
-// Custom date and time patterns with the .NET letters, English names:
+// Custom date and time patterns of these letters, with English names:
 // yyyy yy y, MMMM MMM MM M, dddd ddd dd d, HH H, hh h, mm m, ss s, fff ff f,
 // tt t; text in single or double quotes and characters after a backslash are
 // copied; every other character is copied as it is ('/' and ':' included).

@@ -37,7 +37,7 @@ class FastRandom {
 
   virtual int64_t NextLong();
   // 0 .. bound-1 for a positive bound (the remainder of |x|; the most
-  // negative x gives a non-positive remainder, as the original does).
+  // negative x has no positive counterpart and gives a non-positive remainder).
   int32_t NextInt(int32_t bound);
   int32_t NextMasked(int32_t mask);
 

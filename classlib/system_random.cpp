@@ -11,7 +11,7 @@ namespace {
 constexpr int32_t kBig = std::numeric_limits<int32_t>::max();
 constexpr int32_t kSeed = 161803398;
 
-// Wrapping 32-bit arithmetic, as the original does in unchecked context.
+// Wrapping 32-bit arithmetic: the seeding steps may overflow, and a seed's draws depend on them wrapping.
 int32_t Sub(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }

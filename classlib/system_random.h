@@ -1,7 +1,7 @@
 #pragma once
-// The class library's seeded pseudo-random generator. It reproduces the
-// .NET Framework System.Random sequence exactly (Knuth's subtractive
-// generator in that library's form), so a given seed gives the same draws on
+// The class library's seeded pseudo-random generator: Knuth's subtractive
+// generator over a table of 55 words seeded from 161803398 - |seed|, in
+// exact 32-bit integer arithmetic, so a given seed gives the same draws on
 // every run and machine. Not safe for use by two threads at once: every
 // owner keeps its own generator.
 #include <cstdint>

@@ -495,7 +495,7 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 // Stable hash
 
 int32_t StableHashUtf16(std::u16string_view units) {
-  // The x86 routine reads the characters two at a time as little-endian
+  // The characters are read two at a time as little-endian
   // 32-bit words, with the terminating zero character filling the last
   // half-word of an odd-length text.
   auto word = [&](size_t k) -> uint32_t {

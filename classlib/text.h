@@ -1,6 +1,6 @@
 #pragma once
 // Text helpers over UTF-8 std::string. Where a caller needs characters the
-// way the original platform counted them, it uses code points or UTF-16 code
+// way a stored length, position or limit counts them, it uses code points or UTF-16 code
 // units explicitly through these helpers.
 #include <cstddef>
 #include <cstdint>
@@ -78,8 +78,8 @@ bool EndsWith(std::string_view text, std::string_view suffix);
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 
 // --- stable hash ------------------------------------------------------------------
-// The .NET Framework's non-randomised 32-bit string hash (the x86 build of
-// String.GetHashCode) over the UTF-16 code units of the text. The same text
+// A fixed, never randomised 32-bit string hash: two interleaved shift-add-xor
+// sums over the UTF-16 code units of the text, two units at a time. The same text
 // gives the same value in every run and on every machine.
 int32_t StableHash(std::string_view text);
 int32_t StableHashUtf16(std::u16string_view units);

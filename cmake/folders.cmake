@@ -1,18 +1,33 @@
-# towers_library(<target> DIRS <dir>... [DEPS <target>...])
+# towers_library(<target> DIRS <dir>... [EXCLUDE <dir>...] [DEPS <target>...])
 # Builds every *.cpp below the given folders (tests excepted) into one static
 # library, and every *_test.cpp into one GoogleTest program registered with CTest.
-# *_fuzz.cpp files (libFuzzer targets) are left out of both.
+# Files below an EXCLUDE folder are left out of both.
+# Every test program shares the main in cmake/test_main.cpp, which runs the
+# tests in a private temporary data folder and home.
+if(GTest_FOUND AND NOT TARGET towers_test_main)
+  add_library(towers_test_main OBJECT "${CMAKE_CURRENT_LIST_DIR}/test_main.cpp")
+  target_link_libraries(towers_test_main PUBLIC GTest::gtest GTest::gmock)
+endif()
+
 function(towers_library target)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
   set(sources)
   set(tests)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
     foreach(f IN LISTS found)
+      set(excluded FALSE)
+      foreach(ex IN LISTS ARG_EXCLUDE)
+        string(FIND "${f}" "${CMAKE_SOURCE_DIR}/${ex}/" at)
+        if(at EQUAL 0)
+          set(excluded TRUE)
+        endif()
+      endforeach()
+      if(excluded)
+        continue()
+      endif()
       if(f MATCHES "_test\\.cpp$")
         list(APPEND tests "${f}")
-      elseif(f MATCHES "_fuzz\\.cpp$")
-        # libFuzzer targets are built on their own (TOWERS_FUZZ).
       else()
         list(APPEND sources "${f}")
       endif()
@@ -29,7 +44,7 @@ function(towers_library target)
   endif()
   if(tests AND GTest_FOUND)
     add_executable(${target}_tests ${tests})
-    target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} towers_test_main GTest::gtest GTest::gmock)
     gtest_discover_tests(${target}_tests
       WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
       DISCOVERY_TIMEOUT 60

@@ -89,7 +89,7 @@ class AgentKind {
   AgentKind(const AgentKind&) = delete;
   AgentKind& operator=(const AgentKind&) = delete;
 
-  // Kind 0 is the game's own engine (iterative alpha-beta), kind 1 the
+  // Kind 0 is SearchEngineTwo (iterative alpha-beta, the levels' engine), kind 1 the
   // aspiration engine.
   static const AgentKind& Kind0();
   static const AgentKind& Kind1();

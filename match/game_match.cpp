@@ -134,8 +134,7 @@ GameSnapshot GameMatch::NewGame(const AgentKind* kind, const AiLevel* level, int
   // The state is set up before anything changes, so settings the rules
   // refuse (an unknown power) leave the match as it was.
   auto state = std::make_unique<rules::GameState>();
-  InstallEvaluator();
-  state->LoadSettings(classlib::JsonItem(BuildStateSettings(&names)));
+  SetUpState(*state, StateSetup{names, std::nullopt});
 
   deviceSpeed_ = deviceSpeed;
   speedFactor_ = SpeedFactorFor(deviceSpeed);
@@ -183,26 +182,37 @@ void GameMatch::SetupAgentDefault(const AgentKind* kind, const AiLevel* level, i
   SetupAgent(kind, level, maxDepth, 0, agentTime);
 }
 
-classlib::JsonObject GameMatch::BuildStateSettings(const std::vector<std::string>* powerNames) {
+classlib::JsonObject GameMatch::BuildStateSettings(const StateSetup& setup) {
   classlib::JsonObject settings;
   settings.Set(rules::GameState::kPlayersKey, classlib::JsonItem(kPlayerCount));
   classlib::JsonObject board;
   board.Set(kBoardShapeKey, classlib::JsonItem(kBoardShapeName));
   board.Set(rules::GeometryTexts::kSizeKey, classlib::JsonItem(kBoardSize));
   settings.Set(rules::GameState::kBoardKey, classlib::JsonItem(board));
-  const bool hasPowers = powerNames != nullptr && !powerNames->empty();
+  const bool hasPowers = !setup.PowerNames.empty();
   settings.Set(rules::GameState::kNamesGivenKey, classlib::JsonItem(hasPowers));
   if (hasPowers) {
     classlib::JsonList names;
-    for (const std::string& n : *powerNames) names.Add(classlib::JsonItem(n));
+    for (const std::string& n : setup.PowerNames) names.Add(classlib::JsonItem(n));
     settings.Set(rules::GameState::kNamesKey, classlib::JsonItem(names));
   }
+  if (setup.Seed) settings.Set(rules::GameState::kSeedKey, classlib::JsonItem(*setup.Seed));
   return settings;
+}
+
+void GameMatch::SetUpState(rules::GameState& state, const StateSetup& setup) {
+  InstallEvaluator();
+  state.LoadSettings(classlib::JsonItem(BuildStateSettings(setup)));
 }
 
 // --- playing ---------------------------------------------------------------------
 
 rules::GameState& GameMatch::Current() {
+  if (!currentState_) throw classlib::NullReferenceError("the match has no game yet");
+  return *currentState_;
+}
+
+const rules::GameState& GameMatch::Current() const {
   if (!currentState_) throw classlib::NullReferenceError("the match has no game yet");
   return *currentState_;
 }
@@ -213,7 +223,7 @@ void GameMatch::Reset() {
   redoList_.clear();
 }
 
-GameSnapshot GameMatch::GetSnapshot() { return GameSnapshot(Current()); }
+GameSnapshot GameMatch::GetSnapshot() const { return GameSnapshot(Current()); }
 
 void GameMatch::ValidateMove(rules::GameState& state, std::string_view text) const {
   try {
@@ -309,7 +319,7 @@ std::vector<LegalMoveText> GameMatch::GetLegalMoveTexts() {
   std::vector<LegalMoveText> out;
   try {
     rules::GameState& s = Current();
-    const std::vector<rules::GameAction*>& actions = s.RebuildLegalActions();
+    const std::vector<const rules::GameAction*>& actions = s.LegalActions();
     out.reserve(actions.size());
     for (const rules::GameAction* a : actions) {
       out.push_back({a->Describe(s), ActionTypeName(a->Class())});
@@ -326,7 +336,7 @@ void GameMatch::AddUserData(std::string text) {
   userData_->push_back(std::move(text));
 }
 
-bool GameMatch::IsLegal(std::string_view text) {
+bool GameMatch::IsLegal(std::string_view text) const {
   if (!currentState_) return false;
   return currentState_->IndexOfMoveText(text) >= 0;
 }

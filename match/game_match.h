@@ -62,6 +62,15 @@ class OutcomeCacheHost {
   virtual std::unordered_map<std::string, bool>* OutcomeCache() = 0;
 };
 
+// The set-up of a new rules state as a match makes it, in typed values:
+// the power names (none: every player plays without a power) and a fixed
+// seed (none: the rules draw one). The players and the board are the
+// match's own.
+struct StateSetup {
+  std::vector<std::string> PowerNames;
+  std::optional<std::int32_t> Seed;
+};
+
 class GameMatch {
  public:
   // Moves per second at which a level's time is used unchanged.
@@ -114,16 +123,19 @@ class GameMatch {
                   double agentTime);
   void SetupAgentDefault(const AgentKind* kind, const AiLevel* level, int maxDepth,
                          double agentTime);
-  // The settings a new rules state is set up from: two players, the 5 by 5
-  // board, and the power names when there are any.
-  static classlib::JsonObject BuildStateSettings(const std::vector<std::string>* powerNames);
+  // The settings tree a new rules state is set up from: two players, the 5
+  // by 5 board, the power names when there are any, the seed when one is
+  // fixed. Built here alone, from the typed set-up.
+  static classlib::JsonObject BuildStateSettings(const StateSetup& setup);
+  // Sets the state up from those settings, with the match layer's evaluator.
+  static void SetUpState(rules::GameState& state, const StateSetup& setup);
   // The device-speed factor of a measured rate: ReferenceSpeed / speed for a
   // finite positive speed, clamped to the factor bounds; 1 otherwise.
   static double SpeedFactorFor(double deviceSpeed);
 
   // --- playing ---
   void Reset();
-  GameSnapshot GetSnapshot();
+  GameSnapshot GetSnapshot() const;
   GameSnapshot PlayMove(std::string_view text);
   void ValidateMove(rules::GameState& state, std::string_view text) const;
   GameSnapshot Undo();
@@ -142,7 +154,7 @@ class GameMatch {
   // NullReferenceError when the match has no user-data list.
   void AddUserData(std::string text);
   // Whether the text is a legal move of the current position (ignoring case).
-  bool IsLegal(std::string_view text);
+  bool IsLegal(std::string_view text) const;
 
   // --- the agent ---
   // Replaces the agent made from the kind (the kind and limits stay), for
@@ -203,6 +215,7 @@ class GameMatch {
 
  private:
   rules::GameState& Current();
+  const rules::GameState& Current() const;
   // PlayMove without the snapshot.
   void PlayWithoutSnapshot(std::string_view text);
   // The current state rebuilt from the initial state and the history.

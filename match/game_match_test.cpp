@@ -106,7 +106,7 @@ TEST_F(GameMatchTest, AnActionFailingInTheAgentsSearchIsReportedAndTheMatchStays
 TEST_F(GameMatchTest, LegalMoveTextsOfNoGameAreEmptyAndTheReasonIsLogged) {
   GameMatch fresh;
   EXPECT_TRUE(fresh.GetLegalMoveTexts().empty());
-  EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, "legal move texts failed: NullReferenceError: "));
+  EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, "listing the legal moves failed: NullReferenceError: "));
 }
 
 TEST_F(GameMatchTest, PowerTextsShowEachPlayersPowerState) {
@@ -118,6 +118,20 @@ TEST_F(GameMatchTest, PowerTextsShowEachPlayersPowerState) {
   EXPECT_EQ((*s.PowerTexts)[1], std::optional<std::string>("power ready"));
   EXPECT_EQ((*s.PowerTexts)[2], std::optional<std::string>("workers to place: 2"));
   EXPECT_NE((*s.PowerTexts)[1], std::optional<std::string>(rules::PowerDefinition::ByName("Tide").Text()));
+}
+
+TEST_F(GameMatchTest, TheMoveThatReachesThePlyLimitShowsTheResultAtOnce) {
+  // The snapshot of the play that reaches the limit carries the result; it
+  // once showed no result until one more move had been played.
+  Start();
+  for (const char* cell : {"c3", "a1", "e5", "e4"}) match_.PlayMove(cell);
+  match_.CurrentState()->SetPlyCount(rules::GameBase::kPlyLimit - 1);
+  const GameSnapshot before = match_.GetSnapshot();
+  EXPECT_EQ(before.Winner, 0);
+  const GameSnapshot after = match_.PlayMove(match_.GetLegalMoveTexts().at(0).Text);
+  EXPECT_EQ(after.Winner, rules::GameBase::kPlyLimitReached);
+  EXPECT_EQ(after.StatusText, "ply limit reached");
+  EXPECT_TRUE(match_.CurrentState()->IsGameOver());
 }
 
 TEST_F(GameMatchTest, MoveHintsCompleteTheEnteredMoveAndABadTextChangesNothing) {
@@ -431,9 +445,23 @@ TEST_F(GameMatchTest, OutcomeCheckWithoutControllerIsNotCached) {
   EXPECT_NO_THROW(match_.CheckTurnOutcomeCached());
 }
 
+TEST_F(GameMatchTest, StatesAreSetUpFromTheTypedSetUp) {
+  const std::string hare = rules::PowerDefinition::Definition(1).Name();
+  const std::string plain = rules::PowerDefinition::Definition(0).Name();
+  rules::GameState fixed;
+  GameMatch::SetUpState(fixed, StateSetup{{hare, plain}, 4321});
+  EXPECT_EQ(fixed.GetSeed(), 4321);
+  EXPECT_EQ(&fixed.PowerOf(1), &rules::PowerDefinition::Definition(1));
+  EXPECT_EQ(&fixed.PowerOf(2), &rules::PowerDefinition::Definition(0));
+  EXPECT_NE(fixed.Evaluator, nullptr);
+  const classlib::JsonObject bare = GameMatch::BuildStateSettings(StateSetup{});
+  EXPECT_FALSE(classlib::JsonValue::GetBool(classlib::JsonItem(bare), rules::GameState::kNamesGivenKey, true));
+  EXPECT_TRUE(classlib::JsonValue::Get(classlib::JsonItem(bare), rules::GameState::kSeedKey).IsNull());
+}
+
 TEST_F(GameMatchTest, SnapshotOfBuiltCells) {
   rules::GameState s = rules::GameState::FromSettingsJson(
-      classlib::JsonValue::ToText(classlib::JsonItem(GameMatch::BuildStateSettings(nullptr))));
+      classlib::JsonValue::ToText(classlib::JsonItem(GameMatch::BuildStateSettings(StateSetup{}))));
   s.PutHeight(0, 6);   // a dome on level 2
   s.PutHeight(1, 3);   // plain level 3
   s.PutWorker(2, 1, 7);

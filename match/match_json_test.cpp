@@ -149,7 +149,8 @@ TEST_F(MatchJsonTest, SavedFormHoldsTheSetUpAndTheMoves) {
 }
 
 // Time limits and device speeds keep the 15 significant digits the format
-// states, and every value that can be set loads again.
+// states, and every value that can be set loads again (a time limit beyond
+// the longest a search may take loads as that longest).
 TEST_F(MatchJsonTest, SavedNumbersKeepFifteenDigitsAndAlwaysLoad) {
   struct Case {
     double agentTime;
@@ -160,8 +161,9 @@ TEST_F(MatchJsonTest, SavedNumbersKeepFifteenDigitsAndAlwaysLoad) {
   for (const Case& c : {
            Case{1.0 / 3, 5612.123456789012, 0.333333333333333, 5612.12345678901},
            Case{0.1 + 0.2, 450.0, 0.3, 450.0},
-           Case{1e300, 1e-300, 7.92281625142643e28, 0.0},
-           Case{2e23, -1.0, 2e23, -1.0},
+           Case{1e300, 1e-300, 600.0, 0.0},
+           Case{2e23, -1.0, 600.0, -1.0},
+           Case{599.5, -1.0, 599.5, -1.0},
        }) {
     GameMatch m;
     m.NewGame(&AgentKind::Kind1(), nullptr, 3, 0, std::nullopt, std::nullopt, c.deviceSpeed, c.agentTime);

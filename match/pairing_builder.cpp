@@ -24,7 +24,6 @@ namespace match {
 namespace {
 
 constexpr int kSize = rules::PairingTable::kSize;
-constexpr std::string_view kStateSeedKey = "seed";
 
 std::uint64_t Mix(std::uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
@@ -123,11 +122,8 @@ PairingGame PairingBuilder::PlayGame(const PairingPair& pair, int game) const {
     const std::int32_t seed = GameSeed(pair, game);
 
     // The set-up a match makes for the pair, with the seed fixed.
-    classlib::JsonObject settings = GameMatch::BuildStateSettings(&powers);
-    settings.Set(kStateSeedKey, classlib::JsonItem(seed));
     rules::GameState state;
-    InstallEvaluator();
-    state.LoadSettings(classlib::JsonItem(settings));
+    GameMatch::SetUpState(state, StateSetup{powers, seed});
 
     // The agent as a match sets it up, seeded as well.
     int depth = options_.Depth;

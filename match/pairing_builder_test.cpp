@@ -183,8 +183,8 @@ TEST(PairingBuilderTest, AFailingGameIsNoGameAndNeverThrows) {
 
 TEST(PairingBuilderTest, PlansLeaveOutRefusedPairsAndDrawRepeatableSamples) {
   // Definitions 7 and 8 may not meet: those pairs are never drawn.
-  const std::string seven = rules::PowerDefinition::Definition(7).Name();
-  const std::string eight = rules::PowerDefinition::Definition(8).Name();
+  const std::string seven = rules::PowerDefinition::ById(rules::PowerId::COMPASS).Name();
+  const std::string eight = rules::PowerDefinition::ById(rules::PowerId::PLUMB).Name();
   const PairingBuilder refused(FastOptions({seven, eight}));
   EXPECT_TRUE(refused.Plan().empty());
   EXPECT_EQ(refused.ObjectedPairs(), 2);

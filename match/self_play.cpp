@@ -156,8 +156,7 @@ namespace {
 
 rules::GameState NewBenchmarkState() {
   rules::GameState s;
-  InstallEvaluator();
-  s.LoadSettings(classlib::JsonItem(GameMatch::BuildStateSettings(nullptr)));
+  GameMatch::SetUpState(s, StateSetup{});
   return s;
 }
 
@@ -247,7 +246,7 @@ void AIBenchmark::MeasurePrimitives() {
     const auto at = static_cast<std::size_t>(ply);
     classlib::Stopwatch w = classlib::Stopwatch::StartNew();
     double before = nanos(w);
-    s.RebuildLegalActions();
+    s.LegalActions();
     double after = nanos(w);
     values[0][at] = static_cast<std::int64_t>(after - before);
     before = nanos(w);
@@ -271,7 +270,7 @@ void AIBenchmark::MeasurePrimitives() {
       rules::GameState copy(s);
       after = nanos(w);
       values[2][at] += static_cast<std::int64_t>(after - before);
-      const rules::GameAction* action = s.RebuildLegalActions()[static_cast<std::size_t>(j)];
+      const rules::GameAction* action = s.LegalActions()[static_cast<std::size_t>(j)];
       before = nanos(w);
       copy.PlayAction(j, *action);
       after = nanos(w);

@@ -97,7 +97,7 @@ std::int32_t WorkerView::GetHashCode() const {
 
 // --- GameSnapshot ------------------------------------------------------------
 
-GameSnapshot::GameSnapshot(rules::GameState& s) {
+GameSnapshot::GameSnapshot(const rules::GameState& s) {
   CurrentPlayer = s.GetCurrentPlayer();
   TurnCount = s.TurnCount;
   Winner = s.Result;

@@ -63,7 +63,7 @@ class GameSnapshot {
   using WorkerLists = std::vector<std::vector<WorkerView>>;
   using TextSlots = std::vector<std::optional<std::string>>;
 
-  explicit GameSnapshot(rules::GameState& state);
+  explicit GameSnapshot(const rules::GameState& state);
   virtual ~GameSnapshot() = default;
 
   // The containers are shared between copies of one snapshot and never

@@ -14,16 +14,16 @@ bool GameState::TokenBlocksFor(int player, int cell, bool stepTest, bool actionT
   int owner = CellCodec::TokenOwner(Cells[U(cell)]);
   if (owner == 0) return false;
   switch (Powers[U(owner)]->Id()) {
-    case 12:
+    case PowerId::LANTERN:
       return player != owner;
-    case 13:
+    case PowerId::BEACON:
       return player != owner || !stepTest;
-    case 14:
+    case PowerId::FLARE:
       return actionTest;
-    case 31:
-    case 33:
+    case PowerId::OWL:
+    case PowerId::MARTEN:
       return stepTest && player != owner;
-    case 27:
+    case PowerId::GECKO:
       return true;
     default:
       return false;
@@ -56,7 +56,7 @@ std::int64_t GameState::PlacementKey(int cell, bool passTurn) const {
 void GameState::AddPhaseAction(bool passTurn, const TurnPhase& next) {
   std::int64_t key = PositionKey;
   if (passTurn) key ^= SideToggle();
-  LegalActions.push_back(Pool().Make<SetPhaseAction>(key, &next));
+  legalActions_.push_back(Pool().Make<SetPhaseAction>(key, &next));
 }
 
 void GameState::AddTokenPlacements(int p) {
@@ -68,7 +68,7 @@ void GameState::AddTokenPlacements(int p) {
     // Only the next player's side key enters this key.
     std::int64_t key = PositionKey ^ keys.SideKeys[U(NextPlayer())] ^
                        keys.TokenKeys[U(CurrentPlayer)][U(cell)];
-    LegalActions.push_back(
+    legalActions_.push_back(
         Pool().Make<PlaceTokenAction>(key, cell, &PhaseById(PhaseId::END_TURN)));
   }
 }
@@ -92,7 +92,7 @@ void GameState::AddChoicePairActions(int p) {
   for (int k = 0; k < 2; ++k) {
     int cell = r.at(U(k));
     int worker = WorkerCells[U(p)][k];
-    if (cell >= 0 && worker >= 0 && (Cells[U(cell)] & 0x38) == 0 &&
+    if (cell >= 0 && worker >= 0 && (Cells[U(cell)] & CellCodec::kWorkerOwnerMask) == 0 &&
         CellCodec::TokenField(Cells[U(cell)]) == p + 4 * k) {
       returnKey[k] = keys.WorkerKeys[U(p)][U(cell)] ^ keys.WorkerKeys[U(p)][U(worker)] ^
                      keys.TokenKeys[U(p + 4 * k)][U(cell)];
@@ -106,7 +106,7 @@ void GameState::AddChoicePairActions(int p) {
         if (d && (!canLower || lowerKey == 0)) continue;
         std::int64_t key = PositionKey ^ (a ? returnKey[0] : 0) ^ (b ? returnKey[1] : 0) ^
                            (d ? lowerKey : 0);
-        LegalActions.push_back(Pool().Make<SwitchChoiceAction>(key, std::array<bool, 2>{a, b}, d));
+        legalActions_.push_back(Pool().Make<SwitchChoiceAction>(key, std::array<bool, 2>{a, b}, d));
       }
     }
   }
@@ -122,7 +122,7 @@ void GameState::AddRecordMoveAction(int p) {
   if (source >= 0 && CellCodec::TokenField(Cells[U(source)]) != p + 4 * k) source = -1;
   std::int64_t key = PositionKey ^ Keys->TokenKeys[U(p + 4 * k)][U(target)];
   std::vector<int> record = {k == 0 ? target : r[0], k == 1 ? target : r[1], r.at(2)};
-  LegalActions.push_back(Pool().Make<MarkerSetupAction>(key, source, target, k, std::move(record),
+  legalActions_.push_back(Pool().Make<MarkerSetupAction>(key, source, target, k, std::move(record),
                                                         &PhaseById(PhaseId::BUILD)));
 }
 
@@ -137,7 +137,7 @@ void GameState::AddRecordReturnAction(int p) {
   std::int64_t key = keys.TokenKeys[U(p + 8)][U(target)] ^ PositionKey ^ keys.SideKeys[U(p)] ^
                      keys.SideKeys[U(NextPlayer())];
   std::vector<int> record = {r.at(0), r.at(1), target};
-  LegalActions.push_back(Pool().Make<MarkerSetupAction>(key, source, target, 2, std::move(record),
+  legalActions_.push_back(Pool().Make<MarkerSetupAction>(key, source, target, 2, std::move(record),
                                                         &PhaseById(PhaseId::END_TURN)));
 }
 

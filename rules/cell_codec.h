@@ -30,6 +30,15 @@ struct CellCodec {
   // Worker owner and slot plus the flags that travel with a worker.
   static constexpr int kClearWorkerMask = 0x1A1F8;
   static constexpr int kTravellingFlags = 0x1A000;
+  // The height state and the worker (bits 0-8).
+  static constexpr int kHeightAndWorkerMask = 0x1FF;
+  // The bits above the token: the shared token, flags 15 and 16 and the two
+  // cell marks (bits 14-18).
+  static constexpr int kUpperMarks = 0x7C000;
+  // The upper marks and the height state.
+  static constexpr int kMarksAndHeight = kUpperMarks | kHeightMask;
+  // The marks that steer a worker leaving the cell.
+  static constexpr int kStepMarks = kFlag15 | kMark1 | kMark2;
 
   static constexpr int Height(int cell) { return cell & 7; }
   static constexpr bool IsDomed(int cell) { return (cell & kDomeBit) != 0; }

@@ -28,7 +28,6 @@ constexpr const char* kListClose = "]";
 constexpr const char* kHistoryList = " History: [";
 constexpr const char* kListingFailed = "(listing failed)";
 constexpr const char* kWinnerSuffix = " wins";
-constexpr const char* kNoResultMessage = "the game is over without a result";
 constexpr const char* kNoMovesMessage = "no legal moves in the playout: ";
 constexpr const char* kFailedAction = "an action failed while it was applied: ";
 constexpr const char* kTypeJsonKey = "kind";
@@ -69,30 +68,31 @@ GameBase::GameBase(const GameBase& other)
       Keys(other.Keys),
       CurrentPlayer(other.CurrentPlayer),
       PlayerCount(other.PlayerCount),
-      History(other.History),
       PlyCount(other.PlyCount),
       GameName(other.GameName),
       Seed(other.Seed),
       Geometry(other.Geometry),
       Result(other.Result),
       PositionKey(other.PositionKey),
-      Settings(other.Settings) {}
+      Settings(other.Settings),
+      History(other.History) {}
 
 GameBase::~GameBase() { ClearLegalActions(); }
 
 void GameBase::ClearLegalActions() {
-  LegalActions.clear();
+  legalActions_.clear();
   pool_.Reset();
 }
 
-bool GameBase::IsGameOver() {
-  if (Result != kNoResult) return true;
+void GameBase::ReplaceLegalActions(std::vector<const GameAction*> actions) {
+  legalActions_ = std::move(actions);
+  KeyCache.clear();
+  HasKeyCache = false;
+}
+
+bool GameBase::IsGameOver() const {
   // At or past the limit: a state set up or copied beyond it stops too.
-  if (PlyCount >= kPlyLimit) {
-    Result = kPlyLimitReached;
-    return true;
-  }
-  return false;
+  return Result != kNoResult || PlyCount >= kPlyLimit;
 }
 
 int GameBase::ResultFor(int player) const {
@@ -104,23 +104,22 @@ std::vector<int> GameBase::HistoryCopy() const {
   return std::vector<int>(History.begin(), History.begin() + PlyCount);
 }
 
-std::string GameBase::StatusText() {
+std::string GameBase::StatusText() const {
   if (IsGameOver()) {
-    if (Result == 0) throw classlib::RulesError(kNoResultMessage);
-    if (Result < 0) {
-      int index = -Result;
+    // A look-ahead state past the limit has no result recorded.
+    const int result = Result == kNoResult ? kPlyLimitReached : Result;
+    if (result < 0) {
+      int index = -result;
       if (index >= static_cast<int>(OutcomeNames.size())) return OutcomeNames[0];
       return OutcomeNames[static_cast<std::size_t>(index)];
     }
-    return PlayerName(Result) + kWinnerSuffix;
+    return PlayerName(result) + kWinnerSuffix;
   }
   return CurrentPlayerName() + " " + kPhaseTextMove;
 }
 
-int GameBase::LegalMoveCount() { return static_cast<int>(RebuildLegalActions().size()); }
-
 void GameBase::PlayMoveAt(int index) {
-  const auto& list = RebuildLegalActions();
+  const auto& list = LegalActions();
   if (index < 0 || index >= static_cast<int>(list.size())) {
     throw classlib::IndexOutOfRangeError("legal move index " + std::to_string(index) +
                                          " is outside 0 to " + std::to_string(list.size()));
@@ -162,8 +161,8 @@ std::vector<int> GameBase::MoveOrder() {
   return order;
 }
 
-std::string GameBase::MoveText(int index) {
-  const auto& list = RebuildLegalActions();
+std::string GameBase::MoveText(int index) const {
+  const auto& list = LegalActions();
   if (index >= 0 && index < static_cast<int>(list.size())) {
     const GameAction* action = list[static_cast<std::size_t>(index)];
     if (action == nullptr) return kNoActionText;
@@ -172,7 +171,7 @@ std::string GameBase::MoveText(int index) {
   return kBadIndexBefore + std::to_string(index) + kBadIndexAfter;
 }
 
-int GameBase::IndexOfMoveText(std::string_view text) {
+int GameBase::IndexOfMoveText(std::string_view text) const {
   int count = LegalMoveCount();
   for (int i = 0; i < count; ++i) {
     if (classlib::EqualsOrdinalIgnoreCase(MoveText(i), text)) return i;
@@ -194,7 +193,7 @@ bool GameBase::PlayMoveTextOrThrow(std::string_view text) {
   throw classlib::RulesError(message);
 }
 
-std::string GameBase::DebugText() {
+std::string GameBase::DebugText() const {
   std::string out = kLegalList;
   try {
     int count = LegalMoveCount();
@@ -218,7 +217,7 @@ std::string GameBase::DebugText() {
 }
 
 std::int64_t GameBase::KeyAfterMove(int index) {
-  const auto& list = RebuildLegalActions();
+  const auto& list = LegalActions();
   if (index < 0 || index >= static_cast<int>(list.size())) {
     throw classlib::IndexOutOfRangeError("legal move index " + std::to_string(index) +
                                          " is outside 0 to " + std::to_string(list.size()));
@@ -287,10 +286,17 @@ void GameBase::PushHistory(int index) {
   if (PlyCount >= static_cast<int>(History.size())) GrowHistory(History, PlyCount);
   History[static_cast<std::size_t>(PlyCount)] = index;
   ++PlyCount;
+  if (PlyCount >= kPlyLimit && Result == kNoResult) Result = kPlyLimitReached;
 }
 
-int GameBase::IndexOfActionMatching(int value) {
-  const auto& list = RebuildLegalActions();
+void GameBase::SetPlyCount(int plies) {
+  if (plies > static_cast<int>(History.size())) History.resize(static_cast<std::size_t>(plies));
+  PlyCount = plies;
+  if (PlyCount >= kPlyLimit && Result == kNoResult) Result = kPlyLimitReached;
+}
+
+int GameBase::IndexOfActionMatching(int value) const {
+  const auto& list = LegalActions();
   const GameState& self = AsGameState();
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i]->Matches(self, value)) return static_cast<int>(i);
@@ -298,14 +304,14 @@ int GameBase::IndexOfActionMatching(int value) {
   return -1;
 }
 
-bool GameBase::AnyActionFlagged() {
-  for (const GameAction* action : RebuildLegalActions()) {
+bool GameBase::AnyActionFlagged() const {
+  for (const GameAction* action : LegalActions()) {
     if (action->IsFlagged()) return true;
   }
   return false;
 }
 
-bool GameBase::OffersFixedMove() {
+bool GameBase::OffersFixedMove() const {
   int count = LegalMoveCount();
   for (int i = 0; i < count; ++i) {
     if (classlib::EqualsOrdinalIgnoreCase(MoveText(i), texts::kNoCellText)) return true;

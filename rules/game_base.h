@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,14 +59,41 @@ class GameBase : public GameRoot {
   int GetCurrentPlayer() const { return CurrentPlayer; }
   virtual std::string PlayerName(int player) const = 0;
   std::string CurrentPlayerName() const { return PlayerName(CurrentPlayer); }
-  // True when the result is set or the ply limit is reached (which sets -4).
-  bool IsGameOver();
+  // True when the result is set or the ply count has reached the limit (a
+  // play that reaches it records the result -4).
+  bool IsGameOver() const;
   // 1 for the winner, -1 for the others, 0 while there is no positive result.
   int ResultFor(int player) const;
   std::vector<int> HistoryCopy() const;
+  // The legal-move indices played so far, one per ply (valid until the next
+  // play).
+  std::span<const int> PlayedIndices() const {
+    return {History.data(), static_cast<std::size_t>(PlyCount)};
+  }
   int GetPlyCount() const { return PlyCount; }
-  virtual std::string StatusText();
-  int LegalMoveCount();
+  // The room for played indices, which grows ahead of the plies.
+  std::size_t HistoryCapacity() const { return History.size(); }
+  virtual std::string StatusText() const;
+  // The legal list of the position, built on first use and kept until an
+  // action is played or the list is cleared. Indexed by legal-move index.
+  const std::vector<const GameAction*>& LegalActions() const {
+    if (legalActions_.empty()) return const_cast<GameBase*>(this)->RebuildLegalActions();
+    return legalActions_;
+  }
+  int LegalMoveCount() const { return static_cast<int>(LegalActions().size()); }
+  // Whether the legal list is at hand (the probes read a list they narrowed
+  // rather than building one).
+  bool LegalListBuilt() const { return !legalActions_.empty(); }
+  // The legal list as it stands, not built on demand (for tests that run
+  // single generators).
+  const std::vector<const GameAction*>& LegalListSoFar() const { return legalActions_; }
+  // Empties the legal list and frees its actions; the next query builds it
+  // again (the game side does this after changing a move option).
+  void ClearLegalActions();
+  // Replaces the legal list by the given actions, which must stay valid as
+  // long as the list: actions of this state's own list (the probes narrow
+  // it), or of a state that outlives the list (tests). Drops the key cache.
+  void ReplaceLegalActions(std::vector<const GameAction*> actions);
   // Plays the legal action at the index. An index outside the list raises
   // IndexOutOfRangeError; a failure inside the action restores the state
   // and raises ActionFailedError.
@@ -73,7 +101,7 @@ class GameBase : public GameRoot {
   virtual std::vector<int> MoveOrder();
   // The move text of the legal action at the index; a text naming the index
   // when it is out of range.
-  std::string MoveText(int index);
+  std::string MoveText(int index) const;
   // Plays the legal action whose text matches (ignoring case, lowest index
   // first); raises classlib::RulesError with the legal texts otherwise and
   // changes nothing.
@@ -82,16 +110,19 @@ class GameBase : public GameRoot {
   // this one was copied from, recording the index.
   void PlayAction(int index, const GameAction& action);
   bool TryPlayMoveText(std::string_view text);
-  // The legal list, generated when empty.
-  virtual const std::vector<GameAction*>& RebuildLegalActions() = 0;
-  int IndexOfMoveText(std::string_view text);
+  // Builds the legal list when it is empty and returns it. Building leaves
+  // the position as it was: it fills the list, the action pool and the move
+  // options, and the probes mark the turn flags only while they run; so
+  // the const queries above build the list through it.
+  virtual const std::vector<const GameAction*>& RebuildLegalActions() = 0;
+  int IndexOfMoveText(std::string_view text) const;
   std::int64_t GetPositionKey() const { return PositionKey; }
   std::int64_t KeyAfterMove(int index);
   virtual void LoadSettings(const classlib::JsonItem& settings) = 0;
   virtual classlib::JsonObject DefaultSettings() const;
   const BoardGeometry& GetGeometry() const { return *Geometry; }
   virtual void Apply(const GameAction& action) = 0;
-  std::string DebugText();
+  std::string DebugText() const;
   virtual void AfterInit() = 0;
   // Whether the other state is the same position as far as the frame sees
   // it: player to move, player count, the legal actions (rebuilt on both;
@@ -107,10 +138,23 @@ class GameBase : public GameRoot {
   void Init(const classlib::JsonItem& settings);
   static std::int64_t ResolveSeed(const classlib::JsonItem& settings, std::int64_t given);
   std::string GetSeedText() const;
+  // Records the played index; a play that reaches the ply limit records
+  // the result -4 (unless the action set a result).
   void PushHistory(int index);
-  int IndexOfActionMatching(int value);
-  bool AnyActionFlagged();
-  bool OffersFixedMove();
+  // Sets the ply count as if that many actions had been played, the
+  // ply-limit result included (for building test positions).
+  void SetPlyCount(int plies);
+  // Applies an action of a look-ahead on a scratch state: no undo save, no
+  // history entry, no new position key and no ply-limit result, but one
+  // more ply, so that the depth of the look-ahead is the rise of the ply
+  // count.
+  void ApplyLookAhead(const GameAction& action) {
+    Apply(action);
+    ++PlyCount;
+  }
+  int IndexOfActionMatching(int value) const;
+  bool AnyActionFlagged() const;
+  bool OffersFixedMove() const;
   // Plays random legal actions to the end (at most to the ply limit) with one
   // generator seeded from the seed; returns the result for the player who was
   // to act at the start.
@@ -131,10 +175,6 @@ class GameBase : public GameRoot {
   std::shared_ptr<const KeyTables> Keys;
   int CurrentPlayer = 0;
   int PlayerCount = 0;
-  // The legal actions of the position; empty means not generated yet. The
-  // actions live in this state's pool until the list is emptied.
-  std::vector<GameAction*> LegalActions;
-  std::vector<int> History;
   int PlyCount = 0;
   std::string GameName;
   std::int64_t Seed = 0;
@@ -148,8 +188,13 @@ class GameBase : public GameRoot {
 
  protected:
   ActionPool& Pool() { return pool_; }
-  // Empties the legal list and frees its actions.
-  void ClearLegalActions();
+  // The played legal-move indices, entries 0 .. PlyCount - 1 (read through
+  // PlayedIndices and HistoryCopy).
+  std::vector<int> History;
+  // The legal actions of the position; empty means not built yet. The
+  // actions live in this state's pool until the list is emptied. A cache
+  // behind the const queries, hence mutable.
+  mutable std::vector<const GameAction*> legalActions_;
   // Saves the part of the state the action may change (false when there is
   // nothing to put back), and puts it back.
   virtual bool SaveForUndo(const GameAction& action) = 0;
@@ -157,7 +202,7 @@ class GameBase : public GameRoot {
 
  private:
   void ApplyGuarded(int index, const GameAction& action);
-  ActionPool pool_;
+  mutable ActionPool pool_;
 };
 
 }  // namespace rules

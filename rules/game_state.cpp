@@ -137,7 +137,7 @@ const std::array<std::string, 4>& GameState::PlayerLabels() {
 }
 
 GameState::GameState() {
-  const PowerDefinition* plain = &PowerDefinition::Definition(0);
+  const PowerDefinition* plain = &PowerDefinition::ById(PowerId::PLAIN);
   Powers = {nullptr, plain, plain, plain};
   Phase = &PhaseById(PhaseId::PLACEMENT);
 }
@@ -202,7 +202,7 @@ classlib::JsonObject GameState::DefaultSettings() const {
   return defaults;
 }
 
-void GameState::CheckSettings(const classlib::JsonItem& settings) const {
+std::vector<GameState::PowerChoice> GameState::CheckSettings(const classlib::JsonItem& settings) const {
   if (!settings.IsNull() && !settings.IsObject()) {
     throw classlib::ArgumentError("the settings must be a map");
   }
@@ -218,81 +218,108 @@ void GameState::CheckSettings(const classlib::JsonItem& settings) const {
     SquareBoardGeometry probe;
     probe.Init(this, board);
   }
-  if (!classlib::JsonValue::GetBool(settings, kNamesGivenKey, false)) return;
+  std::vector<PowerChoice> given;
+  if (!classlib::JsonValue::GetBool(settings, kNamesGivenKey, false)) return given;
   classlib::JsonItem names = classlib::JsonValue::Get(settings, kNamesKey);
-  if (!names.IsList()) return;  // every power is drawn
+  if (!names.IsList()) return given;  // every power is drawn
   for (const classlib::JsonItem& name : names.AsList()) {
     if (!name.IsText()) {
       throw classlib::ArgumentError("a power name must be a text");
     }
-    if (HasRandomPrefix(name.AsText())) continue;
-    if (PowerDefinition::FromName(classlib::ToUpperInvariant(name.AsText())) == nullptr) {
-      throw classlib::ArgumentError("unknown power name '" + name.AsText() + "'");
+    PowerChoice choice{nullptr, name.AsText(), HasRandomPrefix(name.AsText())};
+    if (!choice.random) {
+      choice.power = PowerDefinition::FromName(classlib::ToUpperInvariant(choice.text));
+      if (choice.power == nullptr) throw classlib::ArgumentError("unknown power name '" + choice.text + "'");
     }
+    given.push_back(std::move(choice));
   }
+  return given;
 }
 
 std::array<const PowerDefinition*, 4> GameState::ChoosePowers(const classlib::JsonItem& settings,
+                                                              std::vector<PowerChoice> given,
                                                               int playerCount, std::int64_t seed) const {
-  const PowerDefinition* plain = &PowerDefinition::Definition(0);
+  const PowerDefinition* plain = &PowerDefinition::ById(PowerId::PLAIN);
   std::array<const PowerDefinition*, 4> powers = {nullptr, plain, plain, plain};
   if (!classlib::JsonValue::GetBool(settings, kNamesGivenKey, false)) return powers;
-  classlib::JsonItem list = classlib::JsonValue::Get(settings, kNamesKey);
   const bool open = classlib::JsonValue::GetBool(settings, kOpenFilterKey, false);
   const std::string restriction = open ? "" : kRestrictionFilter;
-  std::vector<std::string> names;
-  if (list.IsList()) {
-    for (const auto& name : list.AsList()) names.push_back(name.AsText());
-    if (Verbose()) classlib::Log::Debug(kNamesLog + classlib::Join(kNamesSeparator, names));
+  std::vector<PowerChoice> chosen = std::move(given);
+  auto namesText = [&chosen] {
+    std::vector<std::string> names;
+    for (const PowerChoice& c : chosen) names.push_back(c.text);
+    return classlib::Join(kNamesSeparator, names);
+  };
+  if (classlib::JsonValue::Get(settings, kNamesKey).IsList()) {
+    if (Verbose()) classlib::Log::Debug(kNamesLog + namesText());
   } else {
-    names = PickNames(playerCount, kRandomFilter + restriction, static_cast<int>(seed));
-    if (Verbose()) classlib::Log::Debug(kPickedLog + classlib::Join(kNamesSeparator, names));
+    for (std::string& name : PickNames(playerCount, kRandomFilter + restriction, static_cast<int>(seed))) {
+      PowerChoice choice{nullptr, std::move(name), false};
+      choice.random = HasRandomPrefix(choice.text);
+      if (!choice.random) choice.power = PowerDefinition::FromName(classlib::ToUpperInvariant(choice.text));
+      chosen.push_back(std::move(choice));
+    }
+    if (Verbose()) classlib::Log::Debug(kPickedLog + namesText());
   }
   // Names with the random prefix are drawn from their filters, pass after
-  // pass, until the whole list is an allowed combination (bounded).
-  std::vector<std::string> chosen = names;
+  // pass, until the whole list is an allowed combination (bounded). Each
+  // drawn name is resolved once, when it is drawn.
+  std::vector<std::string> randomNames(chosen.size());
   bool anyRandom = false;
-  for (const auto& name : names) anyRandom = anyRandom || HasRandomPrefix(name);
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    if (!chosen[i].random) continue;
+    randomNames[i] = chosen[i].text;
+    anyRandom = true;
+  }
   if (anyRandom) {
     std::int64_t key = seed;
     bool allowed = false;
     std::string filters;
+    std::vector<const PowerDefinition*> drawn(chosen.size());
     for (int pass = 0; pass < kMaxDrawPasses && !allowed; ++pass) {
       filters.clear();
-      for (std::size_t i = 0; i < names.size(); ++i) {
-        if (!HasRandomPrefix(names[i])) continue;
+      for (std::size_t i = 0; i < chosen.size(); ++i) {
+        if (randomNames[i].empty()) continue;
         std::string filter = restriction + kGroupOpen +
                              (playerCount >= 3 ? std::to_string(playerCount) + kCountFilterMiddle : "") +
-                             kGroupOpen + names[i].substr(kRandomNamePrefixLength) + kGroupClose +
+                             kGroupOpen + randomNames[i].substr(kRandomNamePrefixLength) + kGroupClose +
                              kGroupClose;
         filters += filter + " ";
         std::vector<std::string> picked = PickNames(1, filter, static_cast<int>(key));
         if (!picked.empty()) {
-          chosen[i] = picked[0];
+          chosen[i].text = std::move(picked[0]);
+          chosen[i].random = HasRandomPrefix(chosen[i].text);
+          chosen[i].power = chosen[i].random ? nullptr
+                                             : PowerDefinition::FromName(classlib::ToUpperInvariant(chosen[i].text));
           ++key;
         }
       }
-      allowed = CheckCombination(chosen).empty();
+      // A name that is still random or no power is an objection of its own.
+      bool allKnown = true;
+      for (std::size_t i = 0; i < chosen.size(); ++i) {
+        drawn[i] = chosen[i].power;
+        allKnown = allKnown && drawn[i] != nullptr;
+      }
+      allowed = allKnown && JudgeCombination(std::span<const PowerDefinition* const>(drawn)).Allowed();
     }
     if (!allowed) throw classlib::RulesError(kNoAllowedDraw + filters);
   }
   for (std::size_t i = 0; i < chosen.size() && static_cast<int>(i) < playerCount; ++i) {
-    const PowerDefinition* d = PowerDefinition::FromName(classlib::ToUpperInvariant(chosen[i]));
-    if (d == nullptr) throw classlib::ArgumentError("unknown power name '" + chosen[i] + "'");
-    powers[i + 1] = d;
+    if (chosen[i].power == nullptr) throw classlib::ArgumentError("unknown power name '" + chosen[i].text + "'");
+    powers[i + 1] = chosen[i].power;
   }
   return powers;
 }
 
 void GameState::LoadSettings(const classlib::JsonItem& settings) {
   // Everything that can be refused is refused before anything changes.
-  CheckSettings(settings);
+  std::vector<PowerChoice> given = CheckSettings(settings);
 
   const std::int64_t seed = ResolveSeed(settings, Seed);
   classlib::JsonObject defaults = DefaultSettings();
   const int playerCount = classlib::JsonValue::GetIntOr(settings, kPlayersKey, classlib::JsonItem(defaults));
   // Drawing the powers may fail too; it only reads.
-  const std::array<const PowerDefinition*, 4> powers = ChoosePowers(settings, playerCount, seed);
+  const std::array<const PowerDefinition*, 4> powers = ChoosePowers(settings, std::move(given), playerCount, seed);
 
   Seed = seed;
   if (Verbose()) classlib::Log::Debug(kSeedLog + std::to_string(Seed));
@@ -328,19 +355,17 @@ void GameState::LoadSettings(const classlib::JsonItem& settings) {
     PlayerPower::SetUp(d, *this, i);
     PlayerFlags[0] |= d.GameFlags();
     for (int j = 1; j <= PlayerCount; ++j) {
-      if (j != i) PlayerFlags[static_cast<std::size_t>(j)] |= d.Flags() & ~0x301F;
+      if (j != i) PlayerFlags[static_cast<std::size_t>(j)] |= d.Flags() & ~player_flags::kOwnBits;
     }
-    if ((d.SecondFlags() & 8) != 0) PlayerFlags[0] |= PlayerCount;
+    if ((d.SecondFlags() & second_flags::kChoiceAfterPlacement) != 0) PlayerFlags[0] |= PlayerCount;
   }
   if (CurrentPlayer == 0) CurrentPlayer = 1;
-  PlayerFlags[0] |= 0x40;
+  PlayerFlags[0] |= game_flags::kNoSharedToken;
   Evaluator = MakeEvaluator(*this, settings);
   // Objections that make the chosen powers unplayable end the game at once.
-  std::vector<std::string> chosen;
-  for (int i = 1; i <= PlayerCount; ++i) chosen.push_back(PowerOf(i).Name());
-  std::string objection = CheckCombination(chosen);
-  if (objection.find(kObjectionThreePlayers) != std::string::npos ||
-      objection.find(kObjectionBlockedClose) != std::string::npos) {
+  const CombinationVerdict verdict =
+      JudgeCombination(std::span<const PowerDefinition* const>(Powers).subspan(1, static_cast<std::size_t>(PlayerCount)));
+  if (verdict.Has(ObjectionCode::kThreePlayers) || verdict.Has(ObjectionCode::kBarredPower)) {
     Result = kUnplayable;
   }
   Phase = &PhaseById(PhaseId::SETUP_START);
@@ -357,7 +382,7 @@ std::string GameState::PlayerName(int player) const {
          PowerOf(player).Name() + kNameClose;
 }
 
-std::string GameState::StatusText() {
+std::string GameState::StatusText() const {
   if (IsGameOver()) return GameBase::StatusText();
   std::string text = CurrentPlayerName() + kStatusSeparator + Phase->Text();
   PlayerPower::AdjustStatusText(PowerOf(CurrentPlayer), *this, CurrentPlayer, *Phase, text);
@@ -376,7 +401,7 @@ std::string GameState::PowerNamesText() const {
 std::string GameState::CellFlagText(int cell) const {
   if (cell == -1) return "";
   int w = Cells[static_cast<std::size_t>(cell)];
-  if ((w & 0x1A000) == 0) return "";
+  if ((w & CellCodec::kTravellingFlags) == 0) return "";
   std::string out;
   if ((w & CellCodec::kFlag15) != 0) out += std::string(kFlagText15) + kTextSeparator;
   if ((w & CellCodec::kFlag16) != 0) out += std::string(kFlagText16) + kTextSeparator;
@@ -387,7 +412,7 @@ std::string GameState::CellFlagText(int cell) const {
 
 std::string GameState::TokenText(int cell) const {
   int w = Cells[static_cast<std::size_t>(cell)];
-  if ((w & 0x61E00) == 0) return "";
+  if ((w & (CellCodec::kMark1 | CellCodec::kMark2 | CellCodec::kTokenMask)) == 0) return "";
   std::string out;
   if ((w & CellCodec::kMark1) != 0) {
     out += std::string(kMark1Text) + kTextSeparator;
@@ -525,6 +550,16 @@ void GameState::SetTurn(int player, const TurnPhase& phase) {
   ClearLegalActions();
 }
 
+void GameState::SetPower(int player, const PowerDefinition& power) {
+  Powers.at(static_cast<std::size_t>(player)) = &power;
+  ClearLegalActions();
+}
+
+void GameState::SetFlagBits(int player, int bits) {
+  PlayerFlags.at(static_cast<std::size_t>(player)) |= bits;
+  ClearLegalActions();
+}
+
 std::vector<int> GameState::MoveOrder() {
   if (!Evaluator) return GameBase::MoveOrder();
   return Evaluator->OrderMoves(*this);
@@ -550,6 +585,11 @@ const StateEvaluator& GameState::RequireEvaluator() const {
 std::vector<int> GameState::EvaluateAll() { return RequireEvaluator().Evaluate(*this); }
 std::vector<int> GameState::QuickEvaluate() { return RequireEvaluator().EvaluateShort(*this); }
 void GameState::EndTurnNow() { RequireEvaluator().EndTurnProbe(*this); }
+
+void GameState::RunEndOfTurn() {
+  Phase = &PhaseById(PhaseId::END_TURN);
+  AdvancePhase();
+}
 bool GameState::TurnHasPassed() { return RequireEvaluator().TurnPassed(*this); }
 
 bool GameState::SaveForUndo(const GameAction&) {

@@ -77,6 +77,30 @@ struct MoveOptionFlags {
   bool Spare = false;
 };
 
+// How CheckStep tests one step. Its callers use the combinations named
+// below.
+struct StepTest {
+  // A worker on the target cell bars the step.
+  bool targetMustBeFree = false;
+  // A climb of any height (else one level, or what the power allows).
+  bool anyClimb = false;
+  // The double climb that the move options may grant applies.
+  bool doubleClimb = false;
+  // A step inside a multi-step path: a dome is passed over, the climb and
+  // descent rules of the path's power apply, and the up-only rule, the near
+  // ban, the worker ban and the marker rule are left to the path search.
+  bool pathStep = false;
+};
+// The one-step moves of a worker.
+inline constexpr StepTest kOrdinaryStep{.targetMustBeFree = true, .doubleClimb = true};
+// A step of a multi-step path.
+inline constexpr StepTest kPathStep{.pathStep = true};
+// A single step onto a free cell, without the double climb (the step-up
+// tests of the powers, the evaluator).
+inline constexpr StepTest kFreeTargetStep{.targetMustBeFree = true};
+// A step onto a free cell at any height (the jump over a worker).
+inline constexpr StepTest kAnyHeightStep{.targetMustBeFree = true, .anyClimb = true};
+
 // The fields that actions change, kept together so that a failed action can
 // be undone by putting them back.
 struct RulesStateData {
@@ -97,10 +121,10 @@ static_assert(std::is_trivially_copyable_v<RulesStateData>);
 class GameState : public GameBase, public RulesStateData {
  public:
   // Player flag bits.
-  static constexpr int kCounterMask = 0x1F;
-  static constexpr int kEliminated = 0x1000;
-  static constexpr int kPowerFlag = 0x2000;
-  static constexpr int kProbePending = 0x200000;
+  static constexpr int kCounterMask = player_flags::kCounter;
+  static constexpr int kEliminated = player_flags::kEliminated;
+  static constexpr int kPowerFlag = player_flags::kPowerFlag;
+  static constexpr int kProbePending = player_flags::kProbePending;
   static constexpr int kOccupiedOrDomedMask = 0x1C;
   static constexpr int kWorkerBitsMask = 0x1A0D8;
   static constexpr int kMaxPlayers = 3;
@@ -142,8 +166,8 @@ class GameState : public GameBase, public RulesStateData {
   // --- frame overrides ---
   std::unique_ptr<GameBase> Clone() const override;
   std::string PlayerName(int player) const override;
-  std::string StatusText() override;
-  const std::vector<GameAction*>& RebuildLegalActions() override;
+  std::string StatusText() const override;
+  const std::vector<const GameAction*>& RebuildLegalActions() override;
   void LoadSettings(const classlib::JsonItem& settings) override;
   classlib::JsonObject DefaultSettings() const override;
   void Apply(const GameAction& action) override;
@@ -177,12 +201,12 @@ class GameState : public GameBase, public RulesStateData {
     return CellCodec::WorkerOwner(Cells[static_cast<std::size_t>(cell)]);
   }
   const PowerDefinition& PowerOf(int player) const { return *Powers[static_cast<std::size_t>(player)]; }
-  // Whether the player's power is definition k of the registry. Powers are
-  // always registry members, so comparing power ids is comparing identities.
-  bool Holds(int player, int definitionIndex) const {
-    return Powers[static_cast<std::size_t>(player)]->Id() == rules::PowerIdOf(definitionIndex);
+  // Whether the player holds the power. Powers are always registry members,
+  // so comparing power ids is comparing identities.
+  bool Holds(int player, PowerId power) const {
+    return Powers[static_cast<std::size_t>(player)]->Id() == power;
   }
-  int PowerIdOf(int player) const { return Powers[static_cast<std::size_t>(player)]->Id(); }
+  PowerId PowerIdOf(int player) const { return Powers[static_cast<std::size_t>(player)]->Id(); }
   static const PowerDefinition* RegistryMember(int definitionIndex);
   int Counter(int player) const { return PlayerFlags[static_cast<std::size_t>(player)] & kCounterMask; }
   const std::vector<int>* Record(int player) const {
@@ -199,6 +223,11 @@ class GameState : public GameBase, public RulesStateData {
   void PutWorker(int player, int slot, int cell);
   void PutHeight(int cell, int heightState);
   void SetTurn(int player, const TurnPhase& phase);
+  // Gives the player the power without the power's set-up (flags, records
+  // and workers stay as they are), and sets bits of a flag word (entry 0 is
+  // the game-wide word); neither is part of the position key.
+  void SetPower(int player, const PowerDefinition& power);
+  void SetFlagBits(int player, int bits);
 
   // --- move hints ---
   // The next steps of the player's moves that follow the entered text (cell
@@ -212,6 +241,11 @@ class GameState : public GameBase, public RulesStateData {
 
   // --- evaluator operations (InvalidOperationError without an evaluator) ---
   const StateEvaluator& RequireEvaluator() const;
+  // Replaces the evaluator made at set-up (tests compare settings).
+  void UseEvaluator(std::shared_ptr<const StateEvaluator> evaluator) { Evaluator = std::move(evaluator); }
+  // Puts the state into the end-of-turn phase and runs the turn flow from
+  // there: the evaluator's way of ending the turn (EndTurnNow).
+  void RunEndOfTurn();
   std::vector<int> EvaluateAll();
   std::vector<int> QuickEvaluate();
   void EndTurnNow();
@@ -262,7 +296,7 @@ class GameState : public GameBase, public RulesStateData {
   int OtherWorkerCell(int player, int cell) const;
   bool IsTokenObstacle(int player, int cell) const;
   bool ArrivalBlocked(int player, int cell) const;
-  bool NextToDefinition24Holder(int player, int cell) const;
+  bool NextToFogHolder(int player, int cell) const;
 
   // --- phase generators ---
   // With a test flag a generator appends nothing and answers whether it
@@ -276,7 +310,9 @@ class GameState : public GameBase, public RulesStateData {
   void AddSharedTokenMoves(int player);
   void AddOpposingWorkerMoves(int player);
   bool AddSwaps(int player, bool test);
-  void AddSwapAction(int player, int partner, int sequence, int a, int b);
+  // The swap of the player's two workers with the partner's, the player's
+  // first worker going to firstTarget and its second to secondTarget.
+  void AddSwapAction(int player, int partner, int sequence, int firstTarget, int secondTarget);
   bool AddRemoveHighNeighbour(int player, bool test);
   void AddWorkerRemovals(int player);
   void AddRemoveWorkerAction(int player, int cell, bool toggle, const TurnPhase& phase);
@@ -284,17 +320,22 @@ class GameState : public GameBase, public RulesStateData {
   bool AddDomeMoves(bool test, int cell);
   void AddNearTokenPlacements(int player);
   bool AddSpecialCellMoves(int player, bool test);
-  bool CarriedFlagsDiffer(int x, int y) const {
-    return ((Cells[static_cast<std::size_t>(x)] ^ Cells[static_cast<std::size_t>(y)]) & 0x1A000) != 0;
+  bool CarriedFlagsDiffer(int cell, int otherCell) const {
+    return ((Cells[static_cast<std::size_t>(cell)] ^ Cells[static_cast<std::size_t>(otherCell)]) &
+            CellCodec::kTravellingFlags) != 0;
   }
 
   // --- worker steps ---
   void PrepareMoveContext(int player);
   const CellTargetTable& SelectStepTable(int player, int cell, bool force, int flagWord) const;
   const TargetList& StepTargetsFrom(int player, int cell) const;
-  int CheckStep(int player, int from, int to, bool a, bool b, bool c, bool d) const;
-  bool StepAllowed(int player, int from, int to, bool a, bool b) const {
-    return CheckStep(player, from, to, a, b, true, false) != -1;
+  // The cell the worker on from ends on when the player's step to the cell
+  // to is legal under the test, -1 when it is not (or to is -1). Reads the
+  // move options that PrepareMoveContext set for the player.
+  int CheckStep(int player, int from, int to, StepTest test) const;
+  bool StepAllowed(int player, int from, int to, bool targetMustBeFree, bool anyClimb) const {
+    return CheckStep(player, from, to,
+                     {.targetMustBeFree = targetMustBeFree, .anyClimb = anyClimb, .doubleClimb = true}) != -1;
   }
   void GenerateWorkerSteps(int player, int cell, const TurnPhase& phase);
   // GenerateWorkerSteps for a player known not to step by the plain shortcut.
@@ -309,7 +350,7 @@ class GameState : public GameBase, public RulesStateData {
   void AddOpenSteps(int player, int cell, const TargetList& targets, const TurnPhase& phase,
                     int phaseRule);
   bool StepWins(int player, int cell, int attributes) const;
-  bool OpponentWorkerAdjacent(int cell, int player, int definitionIndex) const;
+  bool OpponentWorkerAdjacent(int cell, int player, PowerId power) const;
   bool NearBanAllows(int player, int cell, int workerIndex) const;
   bool NearBanAllowsAt(int player, int cell) const;
   bool WorkerBanned(int player, int workerIndex) const;
@@ -347,22 +388,24 @@ class GameState : public GameBase, public RulesStateData {
   void AddDomeAction(int builderCell, int cell, int newHeight, const TurnPhase& afterBuild,
                      bool ends, const TurnPhase& interruption);
   int LinkedCell(int cell, bool any) const;
-  bool NextToDefinition4Worker(int cell, int player) const {
-    return OpponentWorkerAdjacent(cell, player, 4);
+  bool NextToBadgerWorker(int cell, int player) const {
+    return OpponentWorkerAdjacent(cell, player, PowerId::BADGER);
   }
-  int InterruptFlags(int a, int b) const;
+  // The flag word the mover moves under during the interrupter's turn: its
+  // own, with the interrupter's up-only bit and the power flag.
+  int InterruptFlags(int interrupter, int mover) const;
   void SetMoveOptions(int player, int flagWord, const TurnPhase& phase);
   std::int64_t SideToggle() const;
   // "<player> may move, build or ..." for the kinds of the legal actions;
   // empty when an action of another kind is legal or none has a word.
-  std::optional<std::string> ActionKindsText(bool suppressPassWord);
+  std::optional<std::string> ActionKindsText(bool suppressPassWord) const;
 
   // --- applying actions ---
   void ApplyAction(const GameAction& action);
   void AfterBuild(int builderCell, int builtCell, const TurnPhase& phase);
   bool TowerCountWin();
   void EndInterruption();
-  int PlayerWithDefinition(int excluded, int definitionIndex) const;
+  int PlayerWithDefinition(int excluded, PowerId power) const;
   void AddToCounter(int player, int delta);
   void IncrementCounter(int player) { AddToCounter(player, 1); }
   void SpendTowerToken(int player);
@@ -384,26 +427,33 @@ class GameState : public GameBase, public RulesStateData {
   // The term of a step key that the mover's power adds (StepKey is the
   // common part XOR this); only the powers named here have one.
   std::int64_t StepKeyPowerTerm(int from, int to, bool lenient) const;
-  static constexpr bool StepKeyHasPowerTerm(int powerId) {
-    return powerId == 26 || powerId == 31 || powerId == 48 || powerId == 56 || powerId == 90;
+  static constexpr bool StepKeyHasPowerTerm(PowerId power) {
+    return power == PowerId::GULL || power == PowerId::OWL || power == PowerId::TAPIR ||
+           power == PowerId::WEATHERVANE || power == PowerId::LEVER;
   }
   // AddMoveAction for every case but the plain one.
   void AddMoveActionGeneral(int from, int to, bool ends, bool lenient, const TurnPhase* phase);
 
   // Makes an action in this state's pool (valid until the legal list is
-  // emptied); for generators outside the state.
+  // emptied), and appends one to the legal list; for the generators of the
+  // power hooks.
   template <class T, class... Args>
   T* MakeAction(Args&&... args) {
     return Pool().Make<T>(std::forward<Args>(args)...);
   }
+  void AddLegalAction(const GameAction* action) { legalActions_.push_back(action); }
 
   // --- fields (besides those of RulesStateData) ---
   // Per-player records, shared with copies until replaced.
   std::array<PlayerRecord, 4> PlayerRecords{};
   std::array<const PowerDefinition*, 4> Powers{};
   std::shared_ptr<const StateEvaluator> Evaluator;
+  // Written by PrepareMoveContext and the power hooks; other subsystems read
+  // them through GetMoveOptions.
   MoveOptionFlags MoveOptions;
   int ClimbTestPlayer = 0;
+  // The move options as the last PrepareMoveContext left them.
+  const MoveOptionFlags& GetMoveOptions() const { return MoveOptions; }
 
  protected:
   bool SaveForUndo(const GameAction& action) override;
@@ -440,8 +490,19 @@ class GameState : public GameBase, public RulesStateData {
   // The same for the powers that pass over marked cells or standing workers
   // and carry the moving worker over them.
   int CarryWaveSearch(int player, int start, int allowance, const TurnPhase& phase);
-  void CheckSettings(const classlib::JsonItem& settings) const;
-  std::array<const PowerDefinition*, 4> ChoosePowers(const classlib::JsonItem& settings, int playerCount,
+  // One entry of the power names of the settings, resolved once: the named
+  // power, or none for a name with the random prefix (drawn later) or a
+  // drawn name that is no power; the text is the name as given or drawn.
+  struct PowerChoice {
+    const PowerDefinition* power = nullptr;
+    std::string text;
+    bool random = false;
+  };
+  // Refuses what the set-up cannot take; the power names given, resolved
+  // (empty without a name list).
+  std::vector<PowerChoice> CheckSettings(const classlib::JsonItem& settings) const;
+  std::array<const PowerDefinition*, 4> ChoosePowers(const classlib::JsonItem& settings,
+                                                     std::vector<PowerChoice> given, int playerCount,
                                                      std::int64_t seed) const;
   // The actions of the power codes; code is the action's code.
   void ApplyPowerAction(const GameAction& action, int code);

@@ -46,8 +46,8 @@ using SetUpTest = QuietLog;
 TEST_F(SetUpTest, PlainPlayersAndPlacementOrder) {
   GameState s = NewGame();
   EXPECT_EQ(s.PlayerCount, 2);
-  EXPECT_EQ(&s.PowerOf(1), &PowerDefinition::Definition(0));
-  EXPECT_EQ(&s.PowerOf(2), &PowerDefinition::Definition(0));
+  EXPECT_EQ(&s.PowerOf(1), &PowerDefinition::ById(PowerId::PLAIN));
+  EXPECT_EQ(&s.PowerOf(2), &PowerDefinition::ById(PowerId::PLAIN));
   EXPECT_TRUE(s.Phase->Is(PhaseId::PLACEMENT));
   EXPECT_EQ(s.CurrentPlayer, 1);
   std::vector<std::string> texts = Texts(s);
@@ -76,8 +76,25 @@ TEST_F(SetUpTest, PlainPlayersAndPlacementOrder) {
 
 TEST_F(SetUpTest, NamedPowersAreLookedUpByName) {
   GameState s = NewGame(R"({"players": 2, "namesGiven": true, "names": ["plain", "Plain"]})");
-  EXPECT_EQ(&s.PowerOf(1), &PowerDefinition::Definition(0));
-  EXPECT_EQ(&s.PowerOf(2), &PowerDefinition::Definition(0));
+  EXPECT_EQ(&s.PowerOf(1), &PowerDefinition::ById(PowerId::PLAIN));
+  EXPECT_EQ(&s.PowerOf(2), &PowerDefinition::ById(PowerId::PLAIN));
+}
+
+TEST_F(SetUpTest, OnlyTheThreePlayerObjectionMakesAGameUnplayable) {
+  auto names = [](std::initializer_list<int> defs) {
+    std::string list;
+    for (int def : defs) list += (list.empty() ? "\"" : ", \"") + PowerDefinition::Definition(def).RawName() + "\"";
+    return list;
+  };
+  // A combination rule objects to these two, but the game is played.
+  GameState pair = NewGame(R"({"players": 2, "namesGiven": true, "names": [)" + names({7, 8}) + "]}");
+  ASSERT_FALSE(CheckCombination({PowerDefinition::Definition(7).Name(), PowerDefinition::Definition(8).Name()}).empty());
+  EXPECT_EQ(pair.Result, GameBase::kNoResult);
+  EXPECT_FALSE(pair.IsGameOver());
+  // A power for two players among three ends the game at once.
+  GameState trio = NewGame(R"({"players": 3, "namesGiven": true, "names": [)" + names({1, 16, 2}) + "]}");
+  EXPECT_EQ(trio.Result, GameBase::kUnplayable);
+  EXPECT_TRUE(trio.IsGameOver());
 }
 
 TEST_F(SetUpTest, BadSettingsAreRefusedAndChangeNothing) {
@@ -153,7 +170,7 @@ TEST_F(PlayTest, PlayedKeyIsTheKeyTheActionCarried) {
   GameState s = Placed();
   for (int step = 0; step < 6; ++step) {
     std::int64_t expected = s.KeyAfterMove(0);
-    EXPECT_EQ(s.LegalActions[0]->KeyField(), expected);
+    EXPECT_EQ(s.LegalActions()[0]->KeyField(), expected);
     s.PlayMoveAt(0);
     EXPECT_EQ(s.PositionKey, expected);
   }
@@ -191,24 +208,24 @@ TEST_F(PlayTest, ResultForCountsNegativeResultsAsNeither) {
 
 TEST_F(PlayTest, PlyLimit) {
   GameState s = Placed();
-  s.PlyCount = 299;
+  s.SetPlyCount(299);
   EXPECT_FALSE(s.IsGameOver());
   s.PlayMoveAt(0);
   EXPECT_TRUE(s.IsGameOver());
   EXPECT_EQ(s.Result, GameBase::kPlyLimitReached);
 
   GameState past = Placed();
-  past.PlyCount = 301;
+  past.SetPlyCount(301);
   EXPECT_TRUE(past.IsGameOver());
   EXPECT_EQ(past.Result, GameBase::kPlyLimitReached);
 }
 
 TEST_F(PlayTest, HistoryGrowsWhenFull) {
   GameState s = Placed();
-  EXPECT_EQ(s.History.size(), 100u);
-  s.PlyCount = 100;
+  EXPECT_EQ(s.HistoryCapacity(), 100u);
+  s.SetPlyCount(100);
   s.PlayMoveAt(0);
-  EXPECT_EQ(s.History.size(), 200u);
+  EXPECT_EQ(s.HistoryCapacity(), 200u);
   EXPECT_EQ(s.PlyCount, 101);
 }
 
@@ -218,7 +235,7 @@ TEST_F(PlayTest, WithoutLegalMovesTheOnlyActionEliminates) {
   for (int cell : {6, 7, 8, 11, 13, 16, 17, 18, 1, 5}) s.PutHeight(cell, 4);
   ASSERT_EQ(s.LegalMoveCount(), 1);
   EXPECT_EQ(s.MoveText(0), "resign");
-  EXPECT_EQ(s.LegalActions[0]->ActionCode(), codes::kElimination);
+  EXPECT_EQ(s.LegalActions()[0]->ActionCode(), codes::kElimination);
   s.PlayMoveAt(0);
   EXPECT_EQ(s.Result, 2);
   EXPECT_TRUE(s.IsGameOver());
@@ -266,7 +283,7 @@ TEST_F(PlayTest, CopiesPlayOnWithoutTouchingTheirSource) {
   const std::vector<std::string> texts = Texts(s);
   const std::int64_t key = s.PositionKey;
   GameState copy(s);
-  EXPECT_TRUE(copy.LegalActions.empty());
+  EXPECT_TRUE(!copy.LegalListBuilt());
   EXPECT_EQ(copy.Keys.get(), s.Keys.get());
   EXPECT_EQ(copy.Geometry.get(), s.Geometry.get());
   EXPECT_EQ(copy.Evaluator.get(), s.Evaluator.get());
@@ -280,8 +297,8 @@ TEST_F(PlayTest, CopiesPlayOnWithoutTouchingTheirSource) {
 
   // An action from the source's list replays on a copy.
   GameState other(s);
-  other.PlayAction(3, *s.LegalActions[3]);
-  EXPECT_EQ(other.PositionKey, s.LegalActions[3]->KeyField());
+  other.PlayAction(3, *s.LegalActions()[3]);
+  EXPECT_EQ(other.PositionKey, s.LegalActions()[3]->KeyField());
 }
 
 TEST_F(PlayTest, CopiesShareRecordsUntilOneIsReplaced) {
@@ -375,7 +392,7 @@ TEST_F(PlayTest, SeededRandomPlayoutsKeepTheInvariants) {
       int n = s.LegalMoveCount();
       ASSERT_GT(n, 0);
       int i = static_cast<int>(random() % static_cast<unsigned>(n));
-      std::int64_t key = s.LegalActions[static_cast<std::size_t>(i)]->KeyField();
+      std::int64_t key = s.LegalActions()[static_cast<std::size_t>(i)]->KeyField();
       s.PlayMoveAt(i);
       ASSERT_EQ(s.PositionKey, key);
       CheckInvariants(s);
@@ -426,11 +443,11 @@ TEST_F(ShortcutTest, PlainShortcutsMatchTheGeneralGenerators) {
       GameState::SetPlainShortcuts(false);
       std::vector<std::string> expected = Texts(general);
       std::vector<std::int64_t> expectedKeys;
-      for (const GameAction* a : general.LegalActions) expectedKeys.push_back(a->KeyField());
+      for (const GameAction* a : general.LegalActions()) expectedKeys.push_back(a->KeyField());
       GameState::SetPlainShortcuts(true);
       ASSERT_EQ(Texts(s), expected);
       for (std::size_t i = 0; i < expectedKeys.size(); ++i) {
-        ASSERT_EQ(s.LegalActions[i]->KeyField(), expectedKeys[i]);
+        ASSERT_EQ(s.LegalActions()[i]->KeyField(), expectedKeys[i]);
       }
       s.PlayMoveAt(static_cast<int>(random() % static_cast<unsigned>(s.LegalMoveCount())));
     }
@@ -548,7 +565,7 @@ TEST_F(RandomPowersTest, ARandomPrefixDrawsFromTheFilterOfTheRest) {
     GameState s = GameState::FromSettingsJson(json);
     std::vector<std::string> basic = NamesMatching("Basic");
     EXPECT_NE(std::find(basic.begin(), basic.end(), s.PowerOf(1).Name()), basic.end());
-    EXPECT_EQ(&s.PowerOf(2), &PowerDefinition::Definition(0));
+    EXPECT_EQ(&s.PowerOf(2), &PowerDefinition::ById(PowerId::PLAIN));
     EXPECT_NE(std::find(basic.begin(), basic.end(), s.PowerOf(3).Name()), basic.end());
     EXPECT_TRUE(CheckCombination({s.PowerOf(1).Name(), s.PowerOf(2).Name(), s.PowerOf(3).Name()}).empty());
   }

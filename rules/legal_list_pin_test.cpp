@@ -48,7 +48,7 @@ std::uint64_t GameDigest(const std::vector<int>& ids, int seed) {
       Mix(h, n);
       Mix(h, s.Phase->IdValue());
       for (int i = 0; i < n; ++i) {
-        const GameAction* a = s.LegalActions[static_cast<std::size_t>(i)];
+        const GameAction* a = s.LegalActions()[static_cast<std::size_t>(i)];
         Mix(h, a->KeyField());
         Mix(h, a->ActionCode());
         MixText(h, s.MoveText(i));

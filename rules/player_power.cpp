@@ -19,7 +19,7 @@ bool AnyStepUp(GameState& s, int player, const WorkerRow& cells) {
   for (int a : cells) {
     if (a < 0) continue;
     for (int m : s.StepTargetsFrom(player, a)) {
-      int f = s.CheckStep(player, a, m, true, false, false, false);
+      int f = s.CheckStep(player, a, m, kFreeTargetStep);
       if (f != -1 && s.HeightAt(a) < s.HeightAt(f)) return true;
     }
   }
@@ -27,10 +27,11 @@ bool AnyStepUp(GameState& s, int player, const WorkerRow& cells) {
 }
 
 bool CanStepUpPlain(const PowerDefinition& d, GameState& s, int player) {
-  if (d.Id() == 15 && (s.PlayerFlags[static_cast<std::size_t>(player)] & 0x100000) != 0) {
+  if (d.Id() == PowerId::UPDRAFT &&
+      (s.PlayerFlags[static_cast<std::size_t>(player)] & player_flags::kStepUpByHolder) != 0) {
     int c = s.CurrentPlayer;
     const PowerDefinition& current = s.PowerOf(c);
-    if (&current == &PowerDefinition::Definition(82)) {
+    if (&current == &PowerDefinition::ById(PowerId::LODESTONE)) {
       return PlayerPower::CanStepUp(current, s, c);
     }
   }
@@ -41,18 +42,18 @@ bool CanStepUpPlain(const PowerDefinition& d, GameState& s, int player) {
 
 int PlayerPower::ActionAllowance(const PowerDefinition& d, const GameState& s, int player) {
   switch (d.Id()) {
-    case 82:
-    case 87:
+    case PowerId::MONSOON:
+    case PowerId::CYCLONE:
       return 2;
-    case 84:
-    case 85:
+    case PowerId::SLEET:
+    case PowerId::THAW:
       return (s.PlayerFlags[static_cast<std::size_t>(player)] & GameState::kPowerFlag) != 0
                  ? 1
                  : kUnlimited;
-    case 8:
-    case 83:
-    case 86:
-    case 88:
+    case PowerId::PLUMB:
+    case PowerId::DRIZZLE:
+    case PowerId::THUNDER:
+    case PowerId::WHIRLWIND:
       return kUnlimited;
     default:
       return 1;
@@ -61,15 +62,15 @@ int PlayerPower::ActionAllowance(const PowerDefinition& d, const GameState& s, i
 
 const TurnPhase& PlayerPower::StartPhase(const PowerDefinition& d, GameState& s, int player) {
   switch (d.Id()) {
-    case 48:
+    case PowerId::TAPIR:
       if ((s.PlayerFlags[static_cast<std::size_t>(player)] & GameState::kPowerFlag) == 0 &&
           s.AddSpecialCellMoves(player, true)) {
         return PhaseById(PhaseId::LEAD_MOVE);
       }
       return PhaseById(PhaseId::MOVE);
-    case 86:
+    case PowerId::THUNDER:
       return PhaseById(PhaseId::OPENING_MOVE);
-    case 40:
+    case PowerId::TORTOISE:
       return PhaseById(PhaseId::TOKEN_CHOICE);
     default:
       return PhaseById(PhaseId::MOVE);
@@ -79,45 +80,45 @@ const TurnPhase& PlayerPower::StartPhase(const PowerDefinition& d, GameState& s,
 void PlayerPower::SetUp(const PowerDefinition& d, GameState& s, int player) {
   int& flags = s.PlayerFlags[static_cast<std::size_t>(player)];
   switch (d.Id()) {
-    case 10:
+    case PowerId::TERMITE:
       flags |= d.StartWorkers();
       break;
-    case 11:
+    case PowerId::CHAIN:
       s.SetRecord(player, {0, 0});
       break;
-    case 12:
+    case PowerId::LANTERN:
       flags |= 3;
       break;
-    case 26:
+    case PowerId::GULL:
       if (s.CurrentPlayer == 0) s.CurrentPlayer = player;
       break;
-    case 27:
+    case PowerId::GECKO:
       flags |= 31;
       break;
-    case 40:
-      s.SetRecord(player, {kPower40Record[0], kPower40Record[1], kPower40Record[2]});
+    case PowerId::TORTOISE:
+      s.SetRecord(player, {kTortoiseRecord[0], kTortoiseRecord[1], kTortoiseRecord[2]});
       break;
-    case 48:
+    case PowerId::TAPIR:
       s.SetRecord(player, {0});
       break;
-    case 56:
+    case PowerId::WEATHERVANE:
       s.SetRecord(player, std::vector<int>(static_cast<std::size_t>(s.PlayerCount), 0));
       flags |= 31;
       break;
-    case 71:
-    case 72:
-    case 73:
-    case 74:
+    case PowerId::BELLOWS:
+    case PowerId::SAW:
+    case PowerId::AWL:
+    case PowerId::SCYTHE:
       EndTurn(d, s, player);
       break;
-    case 79:
-    case 80:
-    case 81: {
+    case PowerId::GALE:
+    case PowerId::BREEZE:
+    case PowerId::SQUALL: {
       int& cell = s.Cells[static_cast<std::size_t>(BoardTables::DirectionMarkCell[8])];
-      cell = (cell & ~0x1FF) | CellCodec::kSharedToken;
+      cell = (cell & ~CellCodec::kHeightAndWorkerMask) | CellCodec::kSharedToken;
       break;
     }
-    case 89:
+    case PowerId::LODESTONE:
       s.SetRecord(player, std::vector<int>(static_cast<std::size_t>(s.PlayerCount), -1));
       break;
     default:
@@ -158,8 +159,10 @@ void CrushBelow(GameState& s, int p) {
       int v = s.Cells[static_cast<std::size_t>(n)];
       int o = CellCodec::WorkerOwner(v);
       if (o == 0 || o == p || CellCodec::Height(v) >= h) continue;
-      if (s.TokenBlocks(p, n) || s.NextToDefinition24Holder(p, n)) continue;
-      s.Cells[static_cast<std::size_t>(n)] = (CellCodec::Height(v) + 1) | (v & 0x64000);
+      if (s.TokenBlocks(p, n) || s.NextToFogHolder(p, n)) continue;
+      s.Cells[static_cast<std::size_t>(n)] =
+          (CellCodec::Height(v) + 1) |
+          (v & (CellCodec::kSharedToken | CellCodec::kMark1 | CellCodec::kMark2));
       s.WorkerCells[static_cast<std::size_t>(o)].Set(CellCodec::WorkerSlot(v), -1);
     }
   }
@@ -183,18 +186,18 @@ void EnclosureWin(GameState& s, int p) {
 
 void RemoveSharedToken(GameState& s) {
   int& g = s.PlayerFlags[0];
-  int i = (g >> 3) & 0xF;
-  if (i > 8) i = 8;
+  int i = (g & game_flags::kSharedTokenField) >> game_flags::kSharedTokenShift;
+  if (i > game_flags::kNoSharedTokenIndex) i = game_flags::kNoSharedTokenIndex;
   s.Cells[static_cast<std::size_t>(BoardTables::DirectionMarkCell[static_cast<std::size_t>(i)])] ^=
       CellCodec::kSharedToken;
   // The position field keeps a valid index (the centre) once the token is gone.
-  g = (g & ~0x78) | 8 << 3;
+  g = (g & ~game_flags::kSharedTokenField) | game_flags::kNoSharedToken;
 }
 
-bool OtherHolderInPlay(const GameState& s, int e, int definitionIndex) {
+bool OtherHolderInPlay(const GameState& s, int e, PowerId power) {
   for (int i = 1; i <= s.PlayerCount; ++i) {
     if (i == e || (s.PlayerFlags[static_cast<std::size_t>(i)] & GameState::kEliminated) != 0) continue;
-    if (s.Holds(i, definitionIndex)) return true;
+    if (s.Holds(i, power)) return true;
   }
   return false;
 }
@@ -204,42 +207,42 @@ bool OtherHolderInPlay(const GameState& s, int e, int definitionIndex) {
 void PlayerPower::EndTurn(const PowerDefinition& d, GameState& s, int player) {
   const int counter = s.Counter(player);
   switch (d.Id()) {
-    case 28:
+    case PowerId::LYNX:
       if (!s.PassAllowed(player)) PatternWin(s, player);
       break;
-    case 36:
-    case 74:
+    case PowerId::WREN:
+    case PowerId::SCYTHE:
       s.SetCounterBits(player, counter + 1);
       break;
-    case 45: {
+    case PowerId::PANGOLIN: {
       if (s.ActiveCell == -1) break;
       int other = s.OtherWorkerCell(player, s.ActiveCell);
       if (other < 0) break;
       for (int n : BoardTables::Neighbours[static_cast<std::size_t>(other)]) {
         int& w = s.Cells[static_cast<std::size_t>(n)];
-        if (CellCodec::TokenOwner(w) == player) w &= ~0x1E00;
+        if (CellCodec::TokenOwner(w) == player) w &= ~CellCodec::kTokenMask;
       }
       break;
     }
-    case 47:
+    case PowerId::SALAMANDER:
       CrushBelow(s, player);
       break;
-    case 52:
-    case 76:
-    case 77:
-    case 84:
-    case 86:
-    case 87:
+    case PowerId::ZEBU:
+    case PowerId::TONGS:
+    case PowerId::VISE:
+    case PowerId::SLEET:
+    case PowerId::THUNDER:
+    case PowerId::CYCLONE:
       s.SetCounterBits(player, 0);
       break;
-    case 71:
-    case 72:
+    case PowerId::BELLOWS:
+    case PowerId::SAW:
       s.SetCounterBits(player, 31);
       break;
-    case 73:
+    case PowerId::AWL:
       s.SetCounterBits(player, 4);
       break;
-    case 91:
+    case PowerId::KESTREL:
       EnclosureWin(s, player);
       break;
     default:
@@ -249,15 +252,15 @@ void PlayerPower::EndTurn(const PowerDefinition& d, GameState& s, int player) {
 
 void PlayerPower::OnEliminated(const PowerDefinition& d, GameState& s, int player) {
   switch (d.Id()) {
-    case 3:
+    case PowerId::OTTER:
       s.ClearClimbMark(player);
       break;
-    case 79:
-    case 81:
-      if (!OtherHolderInPlay(s, player, 83)) RemoveSharedToken(s);
+    case PowerId::GALE:
+    case PowerId::SQUALL:
+      if (!OtherHolderInPlay(s, player, PowerId::BREEZE)) RemoveSharedToken(s);
       break;
-    case 80:
-      if (!OtherHolderInPlay(s, player, 84)) RemoveSharedToken(s);
+    case PowerId::BREEZE:
+      if (!OtherHolderInPlay(s, player, PowerId::GALE)) RemoveSharedToken(s);
       break;
     default:
       break;
@@ -266,9 +269,9 @@ void PlayerPower::OnEliminated(const PowerDefinition& d, GameState& s, int playe
 
 int PlayerPower::EliminationCellMask(const PowerDefinition& d) {
   switch (d.Id()) {
-    case 39:
+    case PowerId::SEXTANT:
       return -129;
-    case 42:
+    case PowerId::QUARRY:
       return -65;
     default:
       return -1;
@@ -279,13 +282,13 @@ int PlayerPower::EliminationCellMask(const PowerDefinition& d) {
 const TurnPhase& PlayerPower::PhaseAfterMove(const PowerDefinition& d, GameState& s, int player,
                                              int from, int to, const TurnPhase& next) {
   switch (d.Id()) {
-    case 40:
+    case PowerId::TORTOISE:
       return CellCodec::HasToken(s.Cells[static_cast<std::size_t>(from)])
                  ? next
                  : PhaseById(PhaseId::TOKEN_MOVE);
-    case 51:
+    case PowerId::YAK:
       return s.AddDomeMoves(true, from) ? PhaseById(PhaseId::MOVE_DOME) : next;
-    case 76: {
+    case PowerId::TONGS: {
       int placed = 0;
       for (int c : s.WorkerCells[static_cast<std::size_t>(player)]) placed += c != -1 ? 1 : 0;
       if (placed == 1) return PhaseById(PhaseId::OPTIONAL_BUILD);
@@ -297,7 +300,7 @@ const TurnPhase& PlayerPower::PhaseAfterMove(const PowerDefinition& d, GameState
       }
       return PhaseById(PhaseId::MOVE_OR_BUILD);
     }
-    case 77: {
+    case PowerId::VISE: {
       const WorkerRow& row = s.WorkerCells[static_cast<std::size_t>(player)];
       if ((s.PlayerFlags[static_cast<std::size_t>(player)] & 1) != 0 || row.size() < 2 ||
           row[0] == -1 || row[1] == -1) {
@@ -315,12 +318,12 @@ const TurnPhase& PlayerPower::PhaseAfterMove(const PowerDefinition& d, GameState
 
 bool PlayerPower::MayContinueAfterMove(const PowerDefinition& d, const GameState& s, int player) {
   switch (d.Id()) {
-    case 84:
-    case 85:
+    case PowerId::SLEET:
+    case PowerId::THAW:
       return true;
-    case 86:
+    case PowerId::THUNDER:
       return s.Counter(player) != 0;
-    case 41:
+    case PowerId::IBEX:
       return s.Phase->Is(PhaseId::MOVE);
     default:
       return ActionAllowance(d, s, player) > 1;
@@ -343,7 +346,7 @@ bool CanStepUpInSeries(const PowerDefinition& d, GameState& s, int p) {
   return false;
 }
 
-// Power 77: the two workers side by side one level apart, the lower able to
+// VISE: the two workers side by side one level apart, the lower able to
 // climb onto the higher one's cell and the higher one able to step on.
 bool PairStepUp(const PowerDefinition& d, GameState& s, int p) {
   if (s.Counter(p) != 0) return false;
@@ -381,33 +384,33 @@ bool PlainOr(const PowerDefinition& d, GameState& s, int p, bool (*generator)(Ga
 
 bool PlayerPower::CanStepUp(const PowerDefinition& d, GameState& s, int player) {
   switch (d.Id()) {
-    case 29:
+    case PowerId::STOAT:
       return PlainOr(d, s, player, &PlayerPower::AddJumpMoves);
-    case 49:
+    case PowerId::VOLE:
       return PlainOr(d, s, player, &PlayerPower::AddSwapMoves);
-    case 50:
+    case PowerId::WALRUS:
       return PlainOr(d, s, player, &PlayerPower::AddPushMoves);
-    case 52:
+    case PowerId::ZEBU:
       if ((s.PlayerFlags[static_cast<std::size_t>(player)] & 1) != 0) return false;
       return PlainOr(d, s, player, &PlayerPower::AddForcedLeapMoves);
-    case 76:
-      return PairStepUp(PowerDefinition::Definition(80), s, player);
-    case 77:
+    case PowerId::TONGS:
+      return PairStepUp(PowerDefinition::ById(PowerId::VISE), s, player);
+    case PowerId::VISE:
       return PairStepUp(d, s, player);
-    case 78: {
+    case PowerId::DRILL: {
       int t = s.ClimbTestPlayer != 0 ? s.ClimbTestPlayer : player;
       const WorkerRow& row = s.WorkerCells[static_cast<std::size_t>(t)];
-      if (!s.Holds(t, 12)) return AnyStepUp(s, player, row);
+      if (!s.Holds(t, PowerId::LANTERN)) return AnyStepUp(s, player, row);
       WorkerRow masked = row;
       for (int i = 0; i < row.size(); ++i) {
         if (row[i] < 0 || s.TokenBlocksFor(player, row[i], false, false)) masked.Set(i, -1);
       }
       return AnyStepUp(s, player, masked);
     }
-    case 86:
+    case PowerId::THUNDER:
       if (s.Counter(player) != 0) return false;
       return CanStepUpPlain(d, s, player);
-    case 89: {
+    case PowerId::LODESTONE: {
       if (CanStepUpPlain(d, s, player)) return true;
       for (int i = 1; i <= s.PlayerCount; ++i) {
         if (i == player) continue;
@@ -427,14 +430,14 @@ bool PlayerPower::CanStepUp(const PowerDefinition& d, GameState& s, int player) 
 }
 
 bool PlayerPower::StepUpByProbe(const PowerDefinition& d, const GameState& s, int player) {
-  if (d.Id() == 48) return s.Phase->Is(PhaseId::LEAD_MOVE);
-  if ((d.SecondFlags() & 0x100000) == 0) return false;
+  if (d.Id() == PowerId::TAPIR) return s.Phase->Is(PhaseId::LEAD_MOVE);
+  if ((d.SecondFlags() & second_flags::kStepUpByProbe) == 0) return false;
   if ((d.Flags() & GameState::kPowerFlag) == 0) return true;
   return (s.PlayerFlags[static_cast<std::size_t>(player)] & GameState::kPowerFlag) == 0;
 }
 
 bool PlayerPower::ProbeAllowed(const PowerDefinition& d, const GameState& s) {
-  if (d.Id() == 86) return s.Phase->Is(PhaseId::OPENING_MOVE);
+  if (d.Id() == PowerId::THUNDER) return s.Phase->Is(PhaseId::OPENING_MOVE);
   return true;
 }
 
@@ -447,13 +450,13 @@ void PlayerPower::RunProbes(const PowerDefinition& d, GameState& s, int player, 
   if ((s.TurnFlags & PlayerView::kProbeMark) != 0) return;
   // An empty list has nothing to probe, and the probe would rebuild it from
   // the rebuild that called this hook.
-  if (s.LegalActions.empty()) return;
+  if (!s.LegalListBuilt()) return;
   const int flags = s.PlayerFlags[static_cast<std::size_t>(player)];
   if ((flags & GameState::kProbePending) != 0 && ProbeAllowed(d, s)) {
     LinkClaimView view(&s, player);
     view.ProbeOutcomeDetailed(mode);
   }
-  if ((flags & 0x80) != 0 && StepUpByProbe(d, s, player)) {
+  if ((flags & player_flags::kMustStepUp) != 0 && StepUpByProbe(d, s, player)) {
     StepUpView view(&s, player);
     view.ProbeOutcomeDetailed(0);
   }
@@ -492,43 +495,43 @@ void CutAndAppend(std::string& line, const TurnPhase& phase, const char* literal
 
 }  // namespace
 
-void PlayerPower::AdjustStatusText(const PowerDefinition& d, GameState& s, int player,
+void PlayerPower::AdjustStatusText(const PowerDefinition& d, const GameState& s, int player,
                                    const TurnPhase& phase, std::string& line) {
   namespace t = power_texts;
   const bool setup = phase.Is(PhaseId::SETUP_CHOICE);
   const bool placement = phase.Is(PhaseId::PLACEMENT);
   const WorkerRow& row = s.WorkerCells[static_cast<std::size_t>(player)];
   switch (d.Id()) {
-    case 7:
+    case PowerId::COMPASS:
       if (setup) CutAndAppend(line, phase, t::kPlaceMark);
       break;
-    case 8:
+    case PowerId::PLUMB:
       if (setup) CutAndAppend(line, phase, t::kPlacePlumb);
       break;
-    case 13:
-    case 14:
+    case PowerId::BEACON:
+    case PowerId::FLARE:
       if (setup) CutAndAppend(line, phase, t::kPlaceBeacon);
       break;
-    case 39:
+    case PowerId::SEXTANT:
       if (setup) CutAndAppend(line, phase, t::kChooseSeal);
       break;
-    case 38:
-    case 66:
+    case PowerId::NEWT:
+    case PowerId::MALLET:
       if (placement && row.size() > 0 && row[0] == -1) line += t::kFirstWorker;
       break;
-    case 54:
+    case PowerId::SWARM:
       if (placement) {
         int n = row.FirstFree();
         line += t::kWorkerOrder[n > 1 ? 1 : 0];
         line += t::kWorkerSide[n % 2 == 1 ? 1 : 0];
       }
       break;
-    case 56: {
+    case PowerId::WEATHERVANE: {
       std::optional<std::string> kinds = s.ActionKindsText(false);
       if (kinds) line = *kinds;
       break;
     }
-    case 74:
+    case PowerId::SCYTHE:
       if (!placement) {
         int c = s.Counter(player);
         line += t::kWorkerOrder[0];
@@ -561,28 +564,28 @@ std::string PlayerPower::StateText(const PowerDefinition& d, const GameState& s,
   namespace t = power_texts;
   const int c = f & 31;
   switch (d.Id()) {
-    case 3:
+    case PowerId::OTTER:
       if (p == s.CurrentPlayer) return "";
-      return (s.PlayerFlags[0] & 3) == p ? t::kClimbMark : "";
-    case 10:
+      return (s.PlayerFlags[0] & game_flags::kClimbMark) == p ? t::kClimbMark : "";
+    case PowerId::TERMITE:
       return t::kWorkersLeft + std::to_string(d.WorkerCount() - c);
-    case 34:
+    case PowerId::HOURGLASS:
       return t::kTowerTokens + std::to_string(c);
-    case 37:
+    case PowerId::ABACUS:
       return t::kSaved + std::to_string(c);
-    case 56:
+    case PowerId::WEATHERVANE:
       if (c == 31) return "";
       return t::kToward + s.DirectionName(c);
-    case 74:
+    case PowerId::SCYTHE:
       return t::kSaved + std::to_string(p == s.CurrentPlayer ? c : c - 1);
-    case 79:
-    case 80:
-    case 81: {
-      int i = (s.PlayerFlags[0] >> 3) & 0xF;
-      if (i >= 8) return "";
+    case PowerId::GALE:
+    case PowerId::BREEZE:
+    case PowerId::SQUALL: {
+      int i = (s.PlayerFlags[0] & game_flags::kSharedTokenField) >> game_flags::kSharedTokenShift;
+      if (i >= game_flags::kNoSharedTokenIndex) return "";
       return t::kTokenToward + s.DirectionName(i);
     }
-    case 93: {
+    case PowerId::DROUGHT: {
       // The player bound by this player's claim.
       int o = -1;
       for (int i = 1; i <= s.PlayerCount; ++i) {
@@ -613,18 +616,18 @@ std::string PlayerPower::StateText(const PowerDefinition& d, const GameState& s,
 const std::vector<int>& PlayerPower::WorkerSlotTable(const PowerDefinition& d) {
   const auto& tables = PowerDefinition::SlotTables();
   switch (d.Id()) {
-    case 45:
+    case PowerId::PANGOLIN:
       return tables[0];
-    case 13:
-    case 14:
+    case PowerId::BEACON:
+    case PowerId::FLARE:
       return tables[2];
-    case 12:
+    case PowerId::LANTERN:
       return tables[3];
-    case 27:
+    case PowerId::GECKO:
       return tables[4];
-    case 40:
+    case PowerId::TORTOISE:
       return tables[5];
-    case 6:
+    case PowerId::THORN:
       return tables[6];
     default:
       return tables[1];

@@ -14,12 +14,12 @@ class GameState;
 class PowerDefinition;
 
 struct PlayerPower {
-  // The four cells of power 28's pattern, as offsets from an anchor in rows
+  // The four cells of LYNX's pattern, as offsets from an anchor in rows
   // and columns 0-2: the four orthogonal neighbours of the cell diagonally
   // above-right of the anchor.
   static constexpr int kPatternOffsets[4] = {1, 5, 7, 11};
-  // Power 40's record at set-up: none of its three tokens is placed.
-  static constexpr int kPower40Record[3] = {-1, -1, -1};
+  // TORTOISE's record at set-up: none of its three tokens is placed.
+  static constexpr int kTortoiseRecord[3] = {-1, -1, -1};
 
   // Steps one turn may take (more than 1 selects the multi-step generator).
   static int ActionAllowance(const PowerDefinition& d, const GameState& s, int player);
@@ -43,7 +43,7 @@ struct PlayerPower {
   // Generates the current player's legal actions, then runs the probes.
   static void RebuildAndProbe(const PowerDefinition& d, GameState& s);
   static void RunProbes(const PowerDefinition& d, GameState& s, int player, int mode);
-  static void AdjustStatusText(const PowerDefinition& d, GameState& s, int player,
+  static void AdjustStatusText(const PowerDefinition& d, const GameState& s, int player,
                                const TurnPhase& phase, std::string& text);
   // The per-player power line of the match snapshot, and its variable part.
   static std::string DescribeForPlayer(const PowerDefinition& d, const GameState& s, int player);

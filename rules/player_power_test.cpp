@@ -95,7 +95,7 @@ TEST_F(PowerHookTest, RandomGamesOfEveryPowerPlayToAnEnd) {
         int n = s.LegalMoveCount();
         ASSERT_GT(n, 0);
         int pick = static_cast<int>(random() % static_cast<unsigned>(n));
-        std::int64_t key = s.LegalActions[static_cast<std::size_t>(pick)]->KeyField();
+        std::int64_t key = s.LegalActions()[static_cast<std::size_t>(pick)]->KeyField();
         ASSERT_NO_THROW(s.PlayMoveAt(pick)) << s.DebugText();
         if (key != -1) {
           ASSERT_EQ(s.PositionKey, key);

@@ -70,13 +70,13 @@ void PlayOut(const std::vector<int>& ids, int seed, long& plies) {
     // the text of the first step of its ordinary moves, leading elsewhere.)
     texts.clear();
     for (int i = 0; i < n && !s.Phase->Is(PhaseId::OPENING_MOVE); ++i) {
-      const std::int64_t k = s.LegalActions[static_cast<std::size_t>(i)]->KeyField();
+      const std::int64_t k = s.LegalActions()[static_cast<std::size_t>(i)]->KeyField();
       const auto [it, added] = texts.emplace(classlib::ToLowerInvariant(s.MoveText(i)), k);
       ASSERT_TRUE(added || it->second == k)
           << "two different legal actions read '" << s.MoveText(i) << "'\n" << s.DebugText();
     }
     const int pick = static_cast<int>(random() % static_cast<unsigned>(n));
-    const std::int64_t key = s.LegalActions[static_cast<std::size_t>(pick)]->KeyField();
+    const std::int64_t key = s.LegalActions()[static_cast<std::size_t>(pick)]->KeyField();
     const std::string text = s.MoveText(pick);
     ASSERT_NO_THROW(s.PlayMoveAt(pick)) << text << "\n" << s.DebugText();
     ++plies;

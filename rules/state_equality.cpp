@@ -26,7 +26,7 @@ constexpr const char* kDiffEnd = "\n";
 
 std::vector<std::string> LegalTexts(GameBase& s) {
   std::vector<std::string> texts;
-  const std::vector<GameAction*>& list = s.RebuildLegalActions();
+  const std::vector<const GameAction*>& list = s.LegalActions();
   texts.reserve(list.size());
   for (const GameAction* a : list) texts.push_back(a->Describe(s.AsGameState()));
   return texts;
@@ -42,7 +42,7 @@ std::string FrameDifferences(GameBase& self, GameBase& other, bool stopAtFirst) 
   if (self.CurrentPlayer != other.CurrentPlayer && fail(kDiffCurrentPlayer)) return out;
   if (self.PlayerCount != other.PlayerCount && fail(kDiffPlayerCount)) return out;
   const std::vector<std::string> own = LegalTexts(self);
-  const std::vector<GameAction*>& theirs = other.RebuildLegalActions();
+  const std::vector<const GameAction*>& theirs = other.LegalActions();
   if (own.size() != theirs.size() && fail(kDiffLegalCount)) return out;
   for (const GameAction* a : theirs) {
     // Described on this state, as the other's texts would read here.

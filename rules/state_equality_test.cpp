@@ -29,7 +29,7 @@ class OtherFrame : public GameBase {
   explicit OtherFrame(const GameState& shown) : shown_(shown) {}
   std::unique_ptr<GameBase> Clone() const override { return nullptr; }
   std::string PlayerName(int) const override { return ""; }
-  const std::vector<GameAction*>& RebuildLegalActions() override { return LegalActions; }
+  const std::vector<const GameAction*>& RebuildLegalActions() override { return legalActions_; }
   void LoadSettings(const classlib::JsonItem&) override {}
   void Apply(const GameAction&) override {}
   void AfterInit() override {}

@@ -66,25 +66,27 @@ void GameState::AdvancePhase() {
   }
   if (countTurn) {
     ++TurnCount;
-    if ((TurnFlags & 4) == 0) TurnFlags = 0;
+    if ((TurnFlags & turn_flags::kKeepOnPass) == 0) TurnFlags = 0;
   }
 
   if (Phase->Is(PhaseId::SETUP_NEXT)) {
-    int c = PlayerFlags[0] & 7;
+    int c = PlayerFlags[0] & game_flags::kSetupCountdown;
     if (c == 1) {
       Phase = WorkerCells[1][0] == -1 ? &PhaseById(PhaseId::PLACEMENT) : &PhaseById(PhaseId::START_TURN);
     } else {
       Phase = &PhaseById(PhaseId::SETUP_CHOICE);
     }
-    PlayerFlags[0] = (PlayerFlags[0] & ~7) | ((c - 1) & 7);
+    PlayerFlags[0] = (PlayerFlags[0] & ~game_flags::kSetupCountdown) |
+                     ((c - 1) & game_flags::kSetupCountdown);
     ++TurnCount;
-    if ((TurnFlags & 4) == 0) TurnFlags = 0;
+    if ((TurnFlags & turn_flags::kKeepOnPass) == 0) TurnFlags = 0;
     AdvanceTurn();
   }
 
   if (Phase->Is(PhaseId::SETUP_START)) {
     int w = WorkerCells[1][0];
-    int mask = w == -1 ? 0x2000 : 8;
+    int mask =
+        w == -1 ? second_flags::kChoiceBeforePlacement : second_flags::kChoiceAfterPlacement;
     int a = 0;
     for (int i = 1; i <= PlayerCount; ++i) {
       if ((Powers[static_cast<std::size_t>(i)]->SecondFlags() & mask) != 0) a = PlayerCount;
@@ -103,14 +105,15 @@ void GameState::AdvancePhase() {
     int p = CurrentPlayer;
     def = Powers[static_cast<std::size_t>(p)];
     int flags = PlayerFlags[static_cast<std::size_t>(p)];
-    if ((flags & 0x20) != 0 && def->Id() != 69 && def->Id() != 70) {
+    if ((flags & player_flags::kNearBan) != 0 && def->Id() != PowerId::KILN &&
+        def->Id() != PowerId::FORGE) {
       for (int j = 1; j <= PlayerCount; ++j) {
-        if (j == p || !Holds(j, 4)) continue;
+        if (j == p || !Holds(j, PowerId::BADGER)) continue;
         int& word = PlayerFlags[static_cast<std::size_t>(j)];
         word = (word & ~kCounterMask) | (NearBannedWorkerMask(p) & kCounterMask);
       }
     }
-    if ((flags & 0x200) != 0) {
+    if ((flags & player_flags::kHighestWorkerBan) != 0) {
       int best = -1;
       int candidate = -1;
       const WorkerRow& row = WorkerCells[static_cast<std::size_t>(p)];
@@ -126,7 +129,7 @@ void GameState::AdvancePhase() {
         }
       }
       for (int i = 1; i <= PlayerCount; ++i) {
-        if (i == p || !Holds(i, 25)) continue;
+        if (i == p || !Holds(i, PowerId::HAIL)) continue;
         int& word = PlayerFlags[static_cast<std::size_t>(i)];
         word &= ~kCounterMask;
         if (candidate >= 0) word |= 1 << candidate;
@@ -160,7 +163,7 @@ void GameState::EliminatePlayer(int p) {
   PlayerPower::OnEliminated(*d, *this, p);
   for (int i = 1; i <= PlayerCount; ++i) {
     if (same == 0 || (same == 1 && Powers[static_cast<std::size_t>(i)] == d)) {
-      PlayerFlags[static_cast<std::size_t>(i)] &= ~(d->Flags() & ~0x301F);
+      PlayerFlags[static_cast<std::size_t>(i)] &= ~(d->Flags() & ~player_flags::kOwnBits);
     }
   }
   if (same == 0) PlayerFlags[0] &= ~d->GameFlags();
@@ -175,7 +178,7 @@ void GameState::EliminatePlayer(int p) {
   for (int& w : Cells) {
     int f = CellCodec::TokenField(w) & mask;
     if ((f & 3) == p) f &= ~0xF;
-    w = f << 9 | (w & 0x1FF);
+    w = f << 9 | (w & CellCodec::kHeightAndWorkerMask);
   }
 }
 

@@ -81,21 +81,58 @@ int TurnPhase::ParseId(std::string_view name) {
 }
 
 const TurnPhase& TurnPhase::Next(const TurnPhase& phase) {
-  switch (phase.IdValue()) {
-    case 0: return Get(31);
-    case 2: case 4: case 5: case 8: case 19: case 29: case 36: return Get(9);
-    case 3: case 12: case 35: return Get(2);
-    case 6: case 7: return Get(6);
-    case 10: return Get(10);
-    case 11: case 20: case 21: return Get(12);
-    case 15: return Get(15);
-    case 22: return Get(21);
-    case 25: return Get(25);
-    case 30: return Get(32);
-    case 31: case 32: return Get(30);
-    case 1: case 9: case 13: case 14: case 16: case 17: case 18: case 23: case 24:
-    case 26: case 27: case 28: case 33: case 34: case 37: case 38:
-      return Get(11);
+  switch (phase.Id()) {
+    case PhaseId::PLACEMENT:
+      return Get(PhaseId::SETUP_START);
+    case PhaseId::MOVE:
+    case PhaseId::CHECKED_MOVE:
+    case PhaseId::EXTRA_MOVE:
+    case PhaseId::LEAD_MOVE:
+    case PhaseId::MOVE_OPPONENTS:
+    case PhaseId::MOVE_DOME:
+    case PhaseId::TOKEN_MOVE:
+      return Get(PhaseId::BUILD);
+    case PhaseId::DOUBLE_MOVE:
+    case PhaseId::START_TURN:
+    case PhaseId::TOKEN_CHOICE:
+      return Get(PhaseId::MOVE);
+    case PhaseId::REPEAT_MOVE:
+    case PhaseId::OPENING_MOVE:
+      return Get(PhaseId::REPEAT_MOVE);
+    case PhaseId::REPEAT_BUILD:
+      return Get(PhaseId::REPEAT_BUILD);
+    case PhaseId::END_TURN:
+    case PhaseId::SWITCH_AND_RESET:
+    case PhaseId::SWITCH_WORKER:
+      return Get(PhaseId::START_TURN);
+    case PhaseId::LOWER_UNDER_WORKER:
+      return Get(PhaseId::LOWER_UNDER_WORKER);
+    case PhaseId::SPEND_COUNTER:
+      return Get(PhaseId::SWITCH_WORKER);
+    case PhaseId::REMOVE_WORKER:
+      return Get(PhaseId::REMOVE_WORKER);
+    case PhaseId::SETUP_CHOICE:
+      return Get(PhaseId::SETUP_NEXT);
+    case PhaseId::SETUP_START:
+    case PhaseId::SETUP_NEXT:
+      return Get(PhaseId::SETUP_CHOICE);
+    case PhaseId::RETURN_PLACEMENT:
+    case PhaseId::BUILD:
+    case PhaseId::QUIET_END:
+    case PhaseId::LOWER_BLOCK:
+    case PhaseId::PLACE_MARKER:
+    case PhaseId::SHIFT_MARKER:
+    case PhaseId::MOVE_SHARED_TOKEN:
+    case PhaseId::LAST_BUILD:
+    case PhaseId::SWAP_WORKERS:
+    case PhaseId::REMOVE_ANY_WORKER:
+    case PhaseId::PLACE_TOKEN_LOW:
+    case PhaseId::PLACE_TOKEN:
+    case PhaseId::OPTIONAL_BUILD:
+    case PhaseId::MOVE_OR_BUILD:
+    case PhaseId::TOKEN_RETURN:
+    case PhaseId::PLACE_TOKEN_NEAR:
+      return Get(PhaseId::END_TURN);
     default:
       throw classlib::NotSupportedError("no successor for turn phase " + phase.Name());
   }

@@ -3,7 +3,7 @@
 // as the localization manager's detection reads them. On Linux both come from
 // the POSIX locale variables, taken in the order LC_ALL, LC_MESSAGES, LANG
 // (the first one set and not empty). The system language itself is the
-// engine's (platform::Application::systemLanguage), read from the same
+// engine layer's (platform::Application::systemLanguage), read from the same
 // variables.
 #include <functional>
 #include <optional>

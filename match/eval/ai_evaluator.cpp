@@ -64,18 +64,22 @@ constexpr WeightSetting kWeightSettings[] = {
     {"evalPush", &EvalWeights::Push, 10},
 };
 
-// Powers named by definition index (registry member k is definition k).
-constexpr int kDefFixedBonusLow = 58;
-constexpr int kDefFixedBonusHigh = 47;
+// The power weights are kept by definition index.
+constexpr int kDefFixedBonusLow = rules::DefIndexOf(rules::PowerId::FROST);
+constexpr int kDefFixedBonusHigh = rules::DefIndexOf(rules::PowerId::OSPREY);
 constexpr int kFixedBonusLow = 160;
 constexpr int kFixedBonusHigh = 400;
 
-constexpr std::array<int, 20> kChoiceFiveDefs = {84, 18, 2,  16, 11, 44, 58, 40, 25, 60,
-                                                 50, 53, 15, 46, 76, 63, 56, 80, 49, 27};
+using P = rules::PowerId;
+constexpr std::array<rules::PowerId, 20> kChoiceFivePowers = {
+    P::GALE, P::LEVER, P::BEAVER, P::TIDE, P::CHAIN, P::IBEX, P::FROST, P::NEWT, P::HAIL,
+    P::SAPLING, P::SALAMANDER, P::WALRUS, P::UPDRAFT, P::MAGPIE, P::AWL, P::ANVIL, P::FLOCK,
+    P::VISE, P::QUAIL, P::FERRET};
 
+// Kept by definition index, as IsChoiceFivePower reads it.
 constexpr std::array<bool, AIEvaluator::kPowerCount> MakeChoiceFive() {
   std::array<bool, AIEvaluator::kPowerCount> set{};
-  for (int d : kChoiceFiveDefs) set[U(d)] = true;
+  for (rules::PowerId power : kChoiceFivePowers) set[U(rules::DefIndexOf(power))] = true;
   return set;
 }
 constexpr std::array<bool, AIEvaluator::kPowerCount> kChoiceFive = MakeChoiceFive();
@@ -133,9 +137,13 @@ AIEvaluator::AIEvaluator(const rules::GameState&, const classlib::JsonItem& sett
 }
 
 int AIEvaluator::BonusFor(int powerId) const {
-  // Ids 89, 90 and those above 91 have no entry in the bonus map.
-  if (powerId < 0 || powerId == 89 || powerId == 90 || powerId > 91) return 0;
-  return powerWeights_[U(rules::DefIndexOf(powerId))];
+  using rules::PowerId;
+  // The bonus map covers the ids up to WHIRLWIND's, and KESTREL's; LODESTONE,
+  // LEVER and the ids after KESTREL have no entry and add nothing.
+  if (powerId < 0 || powerId > rules::ToInt(PowerId::KESTREL)) return 0;
+  const auto id = static_cast<PowerId>(powerId);
+  if (id == PowerId::LODESTONE || id == PowerId::LEVER) return 0;
+  return powerWeights_[U(rules::DefIndexOf(id))];
 }
 
 const AIEvaluator::ClimbTableType& AIEvaluator::ClimbTable() { return kClimbTable; }
@@ -199,7 +207,8 @@ int AIEvaluator::NearestOpponentDistance(const rules::GameState& state, int play
 bool AIEvaluator::AnyAltTablePower(const rules::GameState& state) {
   for (int p = 1; p <= state.PlayerCount; ++p) {
     const rules::PowerDefinition* d = state.Powers[U(p)];
-    if (d != nullptr && (d->Id() == 38 || d->Id() == 42)) return true;
+    if (d != nullptr && (d->Id() == rules::PowerId::NEWT || d->Id() == rules::PowerId::QUARRY))
+      return true;
   }
   return false;
 }
@@ -207,8 +216,7 @@ bool AIEvaluator::AnyAltTablePower(const rules::GameState& state) {
 void AIEvaluator::Swap(std::span<int> values, int i, int j) { std::swap(values[U(i)], values[U(j)]); }
 
 void AIEvaluator::EndTurnProbe(rules::GameState& state) const {
-  state.Phase = &rules::TurnPhase::Get(rules::PhaseId::END_TURN);
-  state.AdvancePhase();
+  state.RunEndOfTurn();
 }
 
 bool AIEvaluator::TurnPassed(const rules::GameState& state) const {

@@ -44,28 +44,28 @@ struct EvalWeights {
   int Worker = 93;              // placed workers
   int DeniedCell = 14;          // cells only the other players reach
   int Climb = 230;              // best climb value of a safe worker
-  int Tower = 450;              // power 20: complete towers
-  int TowerRing = 500;          // power 35
-  int Counter = 670;            // power 34
-  int PairCounter = 1200;       // power 37
-  int PairClose = 700;          // power 37
-  int CappedBlock = 500;        // power 51
-  int LevelOne = 60;            // power 21
-  int SharedReach = 40;         // power 21
-  int MarkedNeighbour = 270;    // powers 13 and 14
-  int Group = 80;               // power 12
-  int StepDown = 0;             // power 5
-  int ThirdWorker = 70;         // power 40
-  int BlockPair = 0;            // power 59
-  int GroundRing = 90;          // power 1
-  int Window = 20;              // power 28
+  int Tower = 450;              // CHISEL: complete towers
+  int TowerRing = 500;          // RAVEN
+  int Counter = 670;            // HOURGLASS
+  int PairCounter = 1200;       // ABACUS
+  int PairClose = 700;          // ABACUS
+  int CappedBlock = 500;        // YAK
+  int LevelOne = 60;            // TROWEL
+  int SharedReach = 40;         // TROWEL
+  int MarkedNeighbour = 270;    // BEACON and FLARE
+  int Group = 80;               // LANTERN
+  int StepDown = 0;             // HERON
+  int ThirdWorker = 70;         // TORTOISE
+  int BlockPair = 0;            // PRISM
+  int GroundRing = 90;          // HARE
+  int Window = 20;              // LYNX
   int SpecialReach = 1150;      // linked-token game option
   int SpecialMiss = 500;        // linked-token game option
-  int MarkedCell = 35;          // power 7
-  int Flank = 0;                // power 30
-  int ClimbStart = 40;          // power 16
-  int DiminishingCounter = 320; // power 74
-  int Push = 200;               // power 91
+  int MarkedCell = 35;          // COMPASS
+  int Flank = 0;                // WEAVER
+  int ClimbStart = 40;          // TIDE
+  int DiminishingCounter = 320; // SCYTHE
+  int Push = 200;               // KESTREL
   bool SmartOrdering = false;   // sort the random move order by action kind
   bool CheckTurnPassed = false; // TurnPassed compares players
   bool UseShortForm = false;    // Evaluate answers the short evaluation
@@ -134,7 +134,7 @@ class AIEvaluator : public rules::StateEvaluator {
   // The king-move distance to the nearest placed worker of another player;
   // 10000 when there is none.
   static int NearestOpponentDistance(const rules::GameState& state, int player, int cell);
-  // Whether any player holds a power that steps diagonally only (ids 38, 42).
+  // Whether any player holds a power that steps diagonally only (NEWT, QUARRY).
   static bool AnyAltTablePower(const rules::GameState& state);
   // Blocks under a cell of the height state: max(0, h - 1), or h - 4 domed.
   static int BlocksBelow(int height) { return height <= 3 ? (height > 1 ? height - 1 : 0) : height - 4; }

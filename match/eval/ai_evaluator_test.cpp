@@ -52,13 +52,15 @@ TEST_F(EvaluatorSetUpTest, PowerWeightsByDefinitionIndex) {
   // A power's bonus is its own entry: power id 29 is definition 42, id 91
   // definition 31, id 55 definition 58.
   for (int id : {0, 16, 29, 43, 55, 84, 85, 88, 91}) {
-    EXPECT_EQ(e.BonusFor(id), e.PowerWeights()[static_cast<std::size_t>(rules::DefIndexOf(id))]) << id;
+    EXPECT_EQ(e.BonusFor(id), e.PowerWeights()[static_cast<std::size_t>(
+                                  rules::DefIndexOf(static_cast<rules::PowerId>(id)))])
+        << id;
   }
   EXPECT_EQ(e.BonusFor(55), 160);
   EXPECT_EQ(e.BonusFor(85), 16 * 137);
   // The ids the bonus map leaves out add none, even where the power's own
   // entry holds a weight (id 93 is a once-per-game power).
-  ASSERT_NE(e.PowerWeights()[static_cast<std::size_t>(rules::DefIndexOf(93))], 0);
+  ASSERT_NE(e.PowerWeights()[static_cast<std::size_t>(rules::DefIndexOf(rules::PowerId::DROUGHT))], 0);
   for (int id : {-1, 89, 90, 92, 93, 97, 101, 102}) EXPECT_EQ(e.BonusFor(id), 0) << id;
 }
 

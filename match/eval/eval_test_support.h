@@ -22,7 +22,7 @@ using rules::test_support::QuietTest;
 
 // Replaces the state's evaluator by one made from the settings text.
 inline void UseEvaluator(rules::GameState& s, const std::string& settings) {
-  s.Evaluator = std::make_shared<AIEvaluator>(s, classlib::JsonValue::ParseOrThrow(settings));
+  s.UseEvaluator(std::make_shared<AIEvaluator>(s, classlib::JsonValue::ParseOrThrow(settings)));
 }
 
 

@@ -9,6 +9,7 @@
 #include "classlib/errors.h"
 #include "match/eval/ai_evaluator.h"
 #include "match/eval/eval_tables.h"
+#include "rules/flag_words.h"
 #include "rules/game_state.h"
 #include "rules/player_power.h"
 #include "rules/powers/power_definition.h"
@@ -31,18 +32,20 @@ int WrapMul(int a, int b) {
 int Bit(int cell) { return 1 << cell; }
 int PopCount(int mask) { return std::popcount(static_cast<std::uint32_t>(mask)); }
 
-// Powers named by definition index (registry member k is definition k).
-constexpr int kDefLinkedTokens = 11;   // the game option 0x100 power
-constexpr int kDefStraightBeacon = 13; // its near cells are the straight ones
-constexpr int kDefDoubleClimb = 16;    // the alternative climb table
-constexpr int kDefReturnTokens = 43;   // return tokens are extra starts
-constexpr int kDefLongMoves = 90;      // multi-step moves plus the table scan
+// Powers read by the evaluation apart from their cases.
+using rules::PowerId;
+constexpr PowerId kDefLinkedTokens = PowerId::CHAIN;       // the game option 0x100 power
+constexpr PowerId kDefStraightBeacon = PowerId::BEACON;    // its near cells are the straight ones
+constexpr PowerId kDefDoubleClimb = PowerId::TIDE;         // the alternative climb table
+constexpr PowerId kDefReturnTokens = PowerId::TORTOISE;    // return tokens are extra starts
+constexpr PowerId kDefLongMoves = PowerId::THUNDER;        // multi-step moves plus the table scan
 
 constexpr int kPowerUsed = GameState::kPowerFlag;
-constexpr int kSlideFlag = 0x10000;   // player flag: steps slide on
+constexpr int kSlideFlag = rules::player_flags::kSlide;  // player flag: steps slide on
 constexpr int kNoValueCell = 0x10000; // cell flag: reachable but worth nothing
-constexpr int kNoClimbFlags = 0xC00;
-constexpr int kLinkedTokenOption = 0x100;
+constexpr int kNoClimbFlags =
+    rules::player_flags::kNoEdgeWin | rules::player_flags::kWinNearHolderOnly;
+constexpr int kLinkedTokenOption = rules::game_flags::kLinkedCells;
 // The four corners of a 3 by 3 window, from its lowest cell.
 constexpr std::array<int, 4> kWindowOffsets = {0, 2, 10, 12};
 constexpr int kMaxStarts = rules::WorkerRow::kCapacity + 2;
@@ -66,16 +69,17 @@ bool IsCell(int c) { return c >= 0 && c < 25; }
 // just prepared, reduces to the direction ban, a free target and the climb
 // limit: none of the options or player flags that add further tests is on.
 bool PlainStepTest(const GameState& s, int p, const rules::PowerDefinition& power) {
-  const rules::MoveOptionFlags& o = s.MoveOptions;
+  const rules::MoveOptionFlags& o = s.GetMoveOptions();
   return !o.StepDownCheck && !o.StepUpCheck && !o.MustStepUp && !o.WorkerBanCheck &&
-         (!o.NearBanCheck || (power.ExemptFlags() & 0x20) != 0) && (s.PlayerFlags[U(p)] & 0x80000) == 0;
+         (!o.NearBanCheck || (power.ExemptFlags() & rules::exempt_flags::kNearBan) != 0) && (s.PlayerFlags[U(p)] & rules::player_flags::kFlankBan) == 0;
 }
 
 // Whether the game word bans a step direction: its field holds one of the
 // eight directions (0-7); 8 and above ban none.
-bool DirectionBanned(const GameState& s) { return (s.PlayerFlags[0] & 0x78) >> 3 < 8; }
+bool DirectionBanned(const GameState& s) { return (s.PlayerFlags[0] & rules::game_flags::kSharedTokenField) >> rules::game_flags::kSharedTokenShift <
+                                                           rules::game_flags::kNoSharedTokenIndex; }
 
-// CheckStep(p, a, b, true, false, false, false) when PlainStepTest holds and
+// CheckStep(p, a, b, kFreeTargetStep) when PlainStepTest holds and
 // the target is known to be no dome and not blocked by a token.
 int PlainStep(const GameState& s, int a, int b, bool directionBan, bool climbsAny) {
   if (directionBan) {
@@ -84,7 +88,7 @@ int PlainStep(const GameState& s, int a, int b, bool directionBan, bool climbsAn
       const int m = rules::BoardTables::CellBetween[U(a)][U(b)];
       if (m != -1) d = rules::BoardTables::DirectionTo[U(a)][U(m)];
     }
-    if (d != -1 && (s.PlayerFlags[0] & 0x78) == d << 3) return -1;
+    if (d != -1 && (s.PlayerFlags[0] & rules::game_flags::kSharedTokenField) == d << rules::game_flags::kSharedTokenShift) return -1;
   }
   const int t = s.Cells[U(b)];
   if ((t & CellCodec::kWorkerOwnerMask) != 0) return -1;
@@ -112,10 +116,11 @@ ScanCounts ScanPlayer(GameState& s, int p, PlayerScratch& ps, const std::array<i
 
   // A worker on a cell without direction marks, of a player whose flags
   // change no direction, takes the full neighbour table of its power's
-  // board (wrapped for power 25) without the rules' table choice.
+  // board (wrapped for FERRET) without the rules' table choice.
   constexpr int kDirectionMarks = CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2;
-  const bool fullTables = (pf & 0x20000) == 0;
-  const rules::CellTargetTable* fullTable = rules::StepTables[U(s.PowerIdOf(p) == 25 ? 7 : 3)];
+  const bool fullTables = (pf & rules::player_flags::kThornSteps) == 0;
+  const rules::CellTargetTable* fullTable =
+      rules::StepTables[U(s.PowerIdOf(p) == rules::PowerId::FERRET ? 7 : 3)];
   std::array<const rules::CellTargetTable*, rules::WorkerRow::kCapacity> workerTables{};
   for (int o = 0; o < row.size(); ++o) {
     const int c = row[o];
@@ -157,7 +162,7 @@ ScanCounts ScanPlayer(GameState& s, int p, PlayerScratch& ps, const std::array<i
   const int allowance = rules::PlayerPower::ActionAllowance(power, s, p);
   const bool longMoves = s.Holds(p, kDefLongMoves);
   const bool plainStep = PlainStepTest(s, p, power);
-  const bool climbsAny = s.Holds(p, 17);
+  const bool climbsAny = s.Holds(p, rules::PowerId::WEDGE);
   const bool directionBan = DirectionBanned(s);
   auto addReach = [&](int start, int t, int level) {
     ps.startReach[U(start)] |= Bit(t);
@@ -188,7 +193,7 @@ ScanCounts ScanPlayer(GameState& s, int p, PlayerScratch& ps, const std::array<i
           continue;
         }
         options += 1;
-        int z = plainStep ? PlainStep(s, c, t, directionBan, climbsAny) : s.CheckStep(p, c, t, true, false, false, false);
+        int z = plainStep ? PlainStep(s, c, t, directionBan, climbsAny) : s.CheckStep(p, c, t, rules::kFreeTargetStep);
         if (z == -1) continue;
         int hz = Level(s, z);
         if (hz != 3 && (pf & kSlideFlag) != 0) {
@@ -240,11 +245,11 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
     const ScanCounts counts = ScanPlayer(s, p, ps, levelValues_);
     const int pf = s.PlayerFlags[U(p)];
     const rules::WorkerRow& row = s.WorkerCells[U(p)];
-    const int id = s.PowerIdOf(p);
+    const rules::PowerId id = s.PowerIdOf(p);
     // --- the power's own term ---
     int term = 0;
     switch (id) {
-      case 1:
+      case rules::PowerId::HARE:
         if (W.GroundRing >= 1) {
           int count = 0;
           for (int c = 0; c < 25; ++c) {
@@ -254,7 +259,7 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
           term = WrapMul(W.GroundRing, count);
         }
         break;
-      case 5:
+      case rules::PowerId::HERON:
         if (W.StepDown >= 1) {
           int count = 0;
           for (int c = 0; c < 25; ++c) {
@@ -265,7 +270,7 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
           term = WrapMul(W.StepDown, count);
         }
         break;
-      case 7:
+      case rules::PowerId::COMPASS:
         if (W.MarkedCell >= 1) {
           const int other = p == 1 ? 2 : 1;
           const int mask = CellCodec::kMark1 | CellCodec::kMark2;
@@ -287,7 +292,7 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
           term = WrapMul(W.MarkedCell, y);
         }
         break;
-      case 12: {
+      case rules::PowerId::LANTERN: {
         std::array<int, 3> cells{};
         int count = 0;
         for (int c = 0; c < 25 && count < 3; ++c) {
@@ -314,8 +319,8 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
         term = WrapMul(W.Group, g);
         break;
       }
-      case 13:
-      case 14: {
+      case rules::PowerId::BEACON:
+      case rules::PowerId::FLARE: {
         const int c = s.Counter(p);
         // The counter holds the marked cell; a value off the board marks none.
         if (!IsCell(c) || CellCodec::WorkerOwner(s.Cells[U(c)]) != p) break;
@@ -329,7 +334,7 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
         term = WrapMul(W.MarkedNeighbour, k) / (straight ? 1 : 2);
         break;
       }
-      case 16:
+      case rules::PowerId::TIDE:
         if ((pf & kPowerUsed) != 0 && W.ClimbStart >= 1) {
           int count = 0;
           for (int i = 0; i < ps.startCount; ++i) {
@@ -343,13 +348,13 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
           term = WrapMul(W.ClimbStart, count);
         }
         break;
-      case 20: {
+      case rules::PowerId::CHISEL: {
         int count = 0;
         for (int c = 0; c < 25; ++c) count += Level(s, c) == 7 ? 1 : 0;
         term = WrapMul(W.Tower, count);
         break;
       }
-      case 21: {
+      case rules::PowerId::TROWEL: {
         if (row.size() < 2 || row[0] < 0 || row[1] < 0) break;
         std::array<int, 8> byLevel{};
         for (int c : EvalTables::ScanCells) byLevel[U(Level(s, c))] |= Bit(c);
@@ -361,7 +366,7 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
         term = WrapAdd(term, WrapMul(W.LevelOne, PopCount(byLevel[1])));
         break;
       }
-      case 28:
+      case rules::PowerId::LYNX:
         if (W.Window >= 1) {
           int d = 0;
           for (int r = 0; r < 3; ++r) {
@@ -378,7 +383,7 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
           term = WrapMul(W.Window, d);
         }
         break;
-      case 30:
+      case rules::PowerId::WEAVER:
         if (W.Flank >= 1) {
           int count = 0;
           for (int q = 1; q <= n; ++q) {
@@ -390,10 +395,10 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
           term = WrapMul(W.Flank, count);
         }
         break;
-      case 34:
+      case rules::PowerId::HOURGLASS:
         term = WrapMul(W.Counter, s.Counter(p));
         break;
-      case 35: {
+      case rules::PowerId::RAVEN: {
         int a = 0;
         for (int c : EvalTables::ScanCells) {
           if (Level(s, c) != 7) continue;
@@ -403,13 +408,13 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
         term = WrapMul(W.TowerRing, a) / 3;
         break;
       }
-      case 37:
+      case rules::PowerId::ABACUS:
         if (row.size() >= 2 && row[0] >= 0 && row[1] >= 0) {
           term = WrapMul(W.PairCounter, s.Counter(p)) / 3;
           if (EvalTables::CellDistanceAlt[U(row[0])][U(row[1])] <= 2) term = WrapAdd(term, W.PairClose);
         }
         break;
-      case 40: {
+      case rules::PowerId::TORTOISE: {
         // The recorded block: worth its level while the token on it is the
         // holder's third one.
         const std::vector<int>* record = s.Record(p);
@@ -420,13 +425,13 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
         }
         break;
       }
-      case 51: {
+      case rules::PowerId::YAK: {
         int count = 0;
         for (int c = 0; c < 25; ++c) count += Level(s, c) > 4 ? 1 : 0;
         term = WrapMul(W.CappedBlock, count);
         break;
       }
-      case 59:
+      case rules::PowerId::PRISM:
         if ((pf & kPowerUsed) == 0 && W.BlockPair != 0) {
           const rules::CellTargetTable& near = AnyAltTablePower(s) ? EvalTables::NearCellsA : EvalTables::NearCellsB;
           int met = 0;
@@ -448,13 +453,13 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
           term = WrapMul(W.BlockPair, pairs);
         }
         break;
-      case 74: {
+      case rules::PowerId::SCYTHE: {
         const int z = s.Counter(p);
         const int w = W.DiminishingCounter;
         term = z <= 2 ? WrapMul(z, w) : WrapAdd(WrapMul(3, w), -(w >> (z - 2)));
         break;
       }
-      case 91:
+      case rules::PowerId::KESTREL:
         if (W.Push >= 1 && s.TurnCount <= 4 * n &&
             p == (s.TurnCount + n - s.CurrentPlayer) % n + 1 && row.size() >= 2 && row[0] >= 0 &&
             row[1] >= 0) {
@@ -501,7 +506,7 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
     sum = WrapAdd(sum, WrapMul(W.Option, counts.options));
     result[U(p)] = WrapAdd(result[U(p)], sum);
 
-    if ((pf & kPowerUsed) == 0) result[U(p)] = WrapAdd(result[U(p)], BonusFor(id));
+    if ((pf & kPowerUsed) == 0) result[U(p)] = WrapAdd(result[U(p)], BonusFor(rules::ToInt(id)));
   }
 
   // --- climb and denial, with every player's reach known ---

@@ -63,7 +63,7 @@ TEST_F(EvaluationTest, PlayerWithoutWorkersKeepsOnlyBonusAndDenial) {
 
 TEST_F(EvaluationTest, FlagsSwitchOffBonusAndClimb) {
   rules::GameState s = Position(PowerSettings("Tide", "Plain"), {0, 2}, {20, 22});
-  const int bonus = EvaluatorOf(s).BonusFor(16);
+  const int bonus = EvaluatorOf(s).BonusFor(rules::ToInt(rules::PowerId::TIDE));
   ASSERT_EQ(bonus, 16 * 137);
   const int withBonus = s.EvaluateAll()[1];
   s.PlayerFlags[1] |= 0x2000;  // power used: no bonus (and the old climb table)
@@ -108,7 +108,7 @@ TEST_P(PowerTermTest, TermOfThePower) {
   }
   s.SetCounterBits(1, c.counter);
   plain.SetCounterBits(1, c.counter);
-  const int bonus = EvaluatorOf(s).BonusFor(s.PowerIdOf(1));
+  const int bonus = EvaluatorOf(s).BonusFor(rules::ToInt(s.PowerIdOf(1)));
   EXPECT_EQ(s.EvaluateAll()[1] - plain.EvaluateAll()[1] - bonus, c.expected) << c.power;
 }
 

@@ -22,15 +22,14 @@ namespace codes = rules::codes;
 
 constexpr std::size_t U(int v) { return static_cast<std::size_t>(v); }
 
-constexpr int kPhaseChoice = 30;
-constexpr int kPhaseRepeatBuild = 10;
-constexpr int kPhaseRepeatMove = 6;
-constexpr int kWindPower = 56;
+constexpr rules::PhaseId kPhaseChoice = rules::PhaseId::SETUP_CHOICE;
+constexpr rules::PhaseId kPhaseRepeatBuild = rules::PhaseId::REPEAT_BUILD;
+constexpr rules::PhaseId kPhaseRepeatMove = rules::PhaseId::REPEAT_MOVE;
+constexpr rules::PowerId kWindPower = rules::PowerId::WEATHERVANE;
 constexpr int kChoiceFive = 5;
 constexpr int kChoiceSix = 6;
-// Definition indices (registry member k is definition k).
-constexpr int kDefSecondBuild = 46;
-constexpr int kDefBothWorkers = 80;
+constexpr rules::PowerId kDefSecondBuild = rules::PowerId::MAGPIE;
+constexpr rules::PowerId kDefBothWorkers = rules::PowerId::VISE;
 constexpr int kEarlyPlies = 9;
 
 // A generator for each thread that asks for a random order, so that searches
@@ -48,7 +47,7 @@ int Level(const GameState& s, int cell) { return CellCodec::Height(s.Cells[U(cel
 int Owner(const GameState& s, int cell) { return CellCodec::WorkerOwner(s.Cells[U(cell)]); }
 
 // The index of the first legal action with one of the codes, or -1.
-int FirstWithCode(const std::vector<rules::GameAction*>& list, int a, int b) {
+int FirstWithCode(const std::vector<const rules::GameAction*>& list, int a, int b) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     const int code = list[i]->ActionCode();
     if (code == a || code == b) return static_cast<int>(i);
@@ -70,14 +69,14 @@ std::vector<int> AIEvaluator::OrderMoves(rules::GameState& state) const {
 }
 
 void AIEvaluator::OrderMoves(rules::GameState& s, classlib::SystemRandom& random, std::vector<int>& order) const {
-  const std::vector<rules::GameAction*>& list = s.RebuildLegalActions();
+  const std::vector<const rules::GameAction*>& list = s.LegalActions();
   const int n = static_cast<int>(list.size());
   if (n == 1) {
     Single(order, 0);
     return;
   }
   const int c = s.CurrentPlayer;
-  const int v = s.Phase->IdValue();
+  const rules::PhaseId v = s.Phase->Id();
   if (v == kPhaseChoice && s.PowerIdOf(c) == kWindPower) {
     int k = kChoiceSix;
     if (s.PlayerCount == 2 && IsChoiceFivePower(s.PowerOf(3 - c).DefinitionIndex())) k = kChoiceFive;
@@ -102,7 +101,8 @@ void AIEvaluator::OrderMoves(rules::GameState& s, classlib::SystemRandom& random
     const bool placed = row.size() >= 2 && row[0] >= 0 && row[1] >= 0;
     const int flags = s.PlayerFlags[U(c)];
     const int z = flags & GameState::kCounterMask;
-    if (!(placed && (z < 2 || (z == 2 && (flags & 0x100020) != 0)))) {
+    const int holderRules = rules::player_flags::kStepUpByHolder | rules::player_flags::kNearBan;
+    if (!(placed && (z < 2 || (z == 2 && (flags & holderRules) != 0)))) {
       const int k = FirstWithCode(list, codes::kSetPhase, codes::kElimination);
       if (k >= 0) {
         Single(order, k);
@@ -114,7 +114,10 @@ void AIEvaluator::OrderMoves(rules::GameState& s, classlib::SystemRandom& random
   order.resize(U(n));
   std::span<const int32_t> perm = classlib::RandomUtil::RandomPermutation(random, n, std::span<int32_t>(order));
   if (perm.data() != order.data()) std::copy(perm.begin(), perm.end(), order.begin());
-  if (!weights_.SmartOrdering || (v != 0 && v != 2 && v != 9)) return;
+  if (!weights_.SmartOrdering ||
+      (v != rules::PhaseId::PLACEMENT && v != rules::PhaseId::MOVE && v != rules::PhaseId::BUILD)) {
+    return;
+  }
 
   int front = 0;
   int back = n - 1;

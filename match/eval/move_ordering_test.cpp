@@ -83,7 +83,7 @@ TEST_F(MoveOrderingTest, SortingStopsAfterThePromoteLimit) {
   ASSERT_TRUE(s.Phase->Is(rules::PhaseId::BUILD));
   const int n = s.LegalMoveCount();
   auto promotable = [&](int index) {
-    const rules::GameAction& a = *s.LegalActions[static_cast<std::size_t>(index)];
+    const rules::GameAction& a = *s.LegalActions()[static_cast<std::size_t>(index)];
     if (a.ActionCode() != rules::codes::kBuildBlock) return false;
     for (int x : rules::BoardTables::Neighbours[static_cast<std::size_t>(a.To(s))]) {
       if (s.WorkerOwnerAt(x) == 2) return false;
@@ -103,14 +103,14 @@ TEST_F(MoveOrderingTest, ChoicePhaseOfTheWindPowerIsBoundByTheList) {
   // The set-up choice takes option 6 (5 against the listed powers), but only
   // when the list is that long; a shorter list gets the random order.
   rules::GameState moves = Position(kPlain, {12, 0}, {24, 19});
-  const std::vector<rules::GameAction*>& list = moves.RebuildLegalActions();
+  const std::vector<const rules::GameAction*>& list = moves.LegalActions();
   ASSERT_GT(list.size(), 6u);
   auto choice = [&](const std::string& other, std::size_t count) {
     rules::GameState s = Position(PowerSettings("Weathervane", other), {12, 0}, {24, 19});
     s.SetTurn(1, rules::TurnPhase::Get(rules::PhaseId::SETUP_CHOICE));
-    s.LegalActions.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(count));
+    s.ReplaceLegalActions({list.begin(), list.begin() + static_cast<std::ptrdiff_t>(count)});
     std::vector<int> order = Order(s, 3);
-    s.LegalActions.clear();
+    s.ReplaceLegalActions({});
     return order;
   };
   EXPECT_EQ(choice("Plain", list.size()), std::vector<int>{6});

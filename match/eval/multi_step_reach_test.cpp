@@ -12,6 +12,7 @@
 
 #include "match/eval/ai_evaluator.h"
 #include "match/eval/eval_test_support.h"
+#include "rules/flag_words.h"
 #include "rules/game_state.h"
 #include "rules/player_power.h"
 #include "rules/powers/power_definition.h"
@@ -22,9 +23,11 @@ namespace {
 
 class MultiStepReachTest : public eval_test::QuietTest {};
 
-constexpr int kMultiStepIds[] = {8, 82, 83, 84, 85, 86, 87, 88};
-constexpr int kOneStepToo = 86;  // its starts also take the one-step table scan
-constexpr int kSlideFlag = 0x10000;
+using rules::PowerId;
+const std::vector<int> kMultiStepIds = rules::test_support::PowerIds(
+    {PowerId::PLUMB, PowerId::MONSOON, PowerId::DRIZZLE, PowerId::SLEET, PowerId::THAW, PowerId::THUNDER,
+     PowerId::CYCLONE, PowerId::WHIRLWIND});
+constexpr PowerId kOneStepToo = PowerId::THUNDER;  // its starts also take the one-step table scan
 
 // The one-step cells of the table scan: a free target of the worker's step
 // table that the step test allows, slid on while the player's steps slide.
@@ -34,10 +37,10 @@ int OneStepCells(rules::GameState& s, int p, int c) {
     const int word = s.Cells[static_cast<std::size_t>(t)];
     if (rules::CellCodec::Height(word) > 3) continue;
     if ((word & rules::CellCodec::kTokenOwnerMask) != 0 && s.TokenBlocksFor(p, t, true, false)) continue;
-    int z = s.CheckStep(p, c, t, true, false, false, false);
+    int z = s.CheckStep(p, c, t, rules::kFreeTargetStep);
     if (z == -1) continue;
     int hz = s.HeightAt(z);
-    if (hz != 3 && (s.PlayerFlags[static_cast<std::size_t>(p)] & kSlideFlag) != 0) {
+    if (hz != 3 && (s.PlayerFlags[static_cast<std::size_t>(p)] & rules::player_flags::kSlide) != 0) {
       int prev = c;
       int cur = z;
       int x = rules::BoardTables::CellBeyond[static_cast<std::size_t>(prev)][static_cast<std::size_t>(cur)];

@@ -14,6 +14,7 @@ struct CallCounter {
   std::int64_t nanoseconds = 0;
 };
 
+// Search: SearchEngineOne's table search, its steps, orderings and children timed.
 class ProfiledSearchEngineOne : public SearchEngineOne {
  public:
   int SearchStep(SearchNode* node, rules::GameState& state, int ply, int alpha, int beta) override;
@@ -27,6 +28,7 @@ class ProfiledSearchEngineOne : public SearchEngineOne {
   CallCounter childCalls;
 };
 
+// Search: SearchEngineTwo's ordered alpha-beta, its steps, orderings and children timed.
 class ProfiledSearchEngineTwo : public SearchEngineTwo {
  public:
   int AlphaBeta(SearchNode* node, rules::GameState& state, int ply, SearchLine& line, int alpha, int beta) override;

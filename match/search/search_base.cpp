@@ -211,7 +211,7 @@ std::string SearchText::StateText(const rules::GameState& source) {
   out += state.BoardText();
   out += kStateSeparator;
   out += kListOpen;
-  for (int index : state.HistoryCopy()) {
+  for (int index : state.PlayedIndices()) {
     out += std::to_string(index);
     out += kItemSeparator;
   }

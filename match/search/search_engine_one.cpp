@@ -109,20 +109,20 @@ SearchLine& SearchEngineOne::LineAt(int ply, int move, std::int64_t hash, std::i
 }
 
 BoundEntry& SearchEngineOne::EntryOf(int ply, int slot) {
-  std::size_t i = static_cast<std::size_t>(ply);
-  BoundEntry* e = table_.At(slot);
-  if (e != nullptr && e->key == entryKeys_[i]) return *e;
-  return entryCopies_[i];
+  std::size_t at = static_cast<std::size_t>(ply);
+  BoundEntry* inTable = table_.At(slot);
+  if (inTable != nullptr && inTable->key == entryKeys_[at]) return *inTable;
+  return entryCopies_[at];
 }
 
 std::string SearchEngineOne::Search(SearchMonitor* monitor, const rules::GameState& state) {
   rules::GameState copy(state);
-  int n = copy.LegalMoveCount();
+  int moveCount = copy.LegalMoveCount();
   monitor_ = monitor;
   completed_ = false;
   StartClock();
   info_.Clear();
-  if (n == 1) {
+  if (moveCount == 1) {
     monitor_ = nullptr;
     return SingleMove(copy);
   }
@@ -155,33 +155,33 @@ void SearchEngineOne::Run(rules::GameState& state) {
   int& depth = iterationDepth_;
   try {
     while (maxDepth_ < 1 || depth <= maxDepth_) {
-      rules::GameState& s = StateAt(0, state);
+      rules::GameState& rootState = StateAt(0, state);
       lines_[0] = std::make_unique<SearchLine>(&snapshots_);
-      std::int64_t t0 = NowMillis();
-      int v;
+      std::int64_t started = NowMillis();
+      int score;
       if (aspiration && depth >= 1) {
         ++narrowSearches_;
-        v = SearchStep(root_.get(), s, 0, previous - 1, previous + 1);
-        if (v != previous) {
+        score = SearchStep(root_.get(), rootState, 0, previous - 1, previous + 1);
+        if (score != previous) {
           // A fresh root line: the narrow search's line is not a full one.
           lines_[0] = std::make_unique<SearchLine>(&snapshots_);
-          v = SearchStep(root_.get(), s, 0, INT_MIN, INT_MAX);
+          score = SearchStep(root_.get(), rootState, 0, INT_MIN, INT_MAX);
         }
       } else {
-        v = SearchStep(root_.get(), s, 0, INT_MIN, INT_MAX);
+        score = SearchStep(root_.get(), rootState, 0, INT_MIN, INT_MAX);
       }
-      previous = v;
-      root_->SetResult(v, depth, INT_MIN, INT_MAX);
+      previous = score;
+      root_->SetResult(score, depth, INT_MIN, INT_MAX);
       root_->SetNodes(nodes_);
       root_->SetLine(lines_[0]->Moves(), depth);
       principal_ = std::move(lines_[0]);
       completedDepth_ = depth;
-      std::int64_t t1 = NowMillis();
+      std::int64_t finished = NowMillis();
       if (depth < 1) {
         ++depth;
         continue;
       }
-      if (StopDeepening(depth, v, t0, t1, stopWhenDecided, stopWhenOverrun)) break;
+      if (StopDeepening(depth, score, started, finished, stopWhenDecided, stopWhenOverrun)) break;
       ++depth;
     }
   } catch (const SearchAborted&) {
@@ -192,63 +192,65 @@ void SearchEngineOne::Run(rules::GameState& state) {
 int SearchEngineOne::SearchStep(SearchNode* node, rules::GameState& state, int ply, int alpha, int beta) {
   CheckAbort();
   bool maximising = state.CurrentPlayer == searchingPlayer_;
-  std::size_t p = static_cast<std::size_t>(ply);
-  if (p >= entryKeys_.size()) {
-    entryKeys_.resize(p + 1);
-    entryCopies_.resize(p + 1);
+  std::size_t at = static_cast<std::size_t>(ply);
+  if (at >= entryKeys_.size()) {
+    entryKeys_.resize(at + 1);
+    entryCopies_.resize(at + 1);
   }
   BoundEntry& created = table_.GetOrCreate(state.PositionKey);
   int slot = table_.SlotIndexOf(created);
-  entryKeys_[p] = created.key;
-  entryCopies_[p] = created;
+  entryKeys_[at] = created.key;
+  entryCopies_[at] = created;
   if (state.IsGameOver()) {
-    int v = TerminalScore(state, ply);
-    return EntryOf(ply, slot).Store(iterationDepth_, v, alpha, beta);
+    int score = TerminalScore(state, ply);
+    return EntryOf(ply, slot).Store(iterationDepth_, score, alpha, beta);
   }
   if (ply == iterationDepth_) {
-    int v = EvaluateCached(state, EntryOf(ply, slot), ply);
-    return EntryOf(ply, slot).Store(ply, v, alpha, beta);
+    int score = EvaluateCached(state, EntryOf(ply, slot), ply);
+    return EntryOf(ply, slot).Store(ply, score, alpha, beta);
   }
   SearchWindow& window = WindowAt(ply, alpha, beta);
   if (tableBounds) {
-    BoundEntry& e = EntryOf(ply, slot);
-    if (e.depth == iterationDepth_) {
-      if (e.lowerBound >= beta) return e.lowerBound;
-      if (e.upperBound <= alpha) return e.upperBound;
-      window.alpha = std::max(window.alpha, e.lowerBound);
-      window.beta = std::min(window.beta, e.upperBound);
+    BoundEntry& entry = EntryOf(ply, slot);
+    if (entry.depth == iterationDepth_) {
+      if (entry.lowerBound >= beta) return entry.lowerBound;
+      if (entry.upperBound <= alpha) return entry.upperBound;
+      window.alpha = std::max(window.alpha, entry.lowerBound);
+      window.beta = std::min(window.beta, entry.upperBound);
     }
   }
   int best = maximising ? INT_MIN : INT_MAX;
   int count = state.LegalMoveCount();
   if (tableBestFirst) {
-    int b = EntryOf(ply, slot).bestMove;
-    if (b >= 0 && b < count) {
-      best = SearchChild(node, state, slot, ply, maximising, best, b);
+    int bestMove = EntryOf(ply, slot).bestMove;
+    if (bestMove >= 0 && bestMove < count) {
+      best = SearchChild(node, state, slot, ply, maximising, best, bestMove);
       if (window.beta <= window.alpha) return EntryOf(ply, slot).Store(iterationDepth_, best, alpha, beta);
     }
   }
   if (tableSecondFirst) {
-    const BoundEntry& e = EntryOf(ply, slot);
-    int s2 = e.secondMove;
-    if (s2 >= 0 && s2 != e.bestMove && s2 < count) {
-      best = SearchChild(node, state, slot, ply, maximising, best, s2);
+    const BoundEntry& entry = EntryOf(ply, slot);
+    int secondMove = entry.secondMove;
+    if (secondMove >= 0 && secondMove != entry.bestMove && secondMove < count) {
+      best = SearchChild(node, state, slot, ply, maximising, best, secondMove);
       if (window.beta <= window.alpha) return EntryOf(ply, slot).Store(iterationDepth_, best, alpha, beta);
     }
   }
   std::span<const int> moves = OrderMoves(node, state, slot, ply);
-  for (std::size_t j = 0; j < moves.size(); ++j) {
-    int m = moves[j];
-    best = SearchChild(node, state, slot, ply, maximising, best, m);
+  for (std::size_t rank = 0; rank < moves.size(); ++rank) {
+    int move = moves[rank];
+    best = SearchChild(node, state, slot, ply, maximising, best, move);
     if (window.beta <= window.alpha) {
-      BoundEntry& e = EntryOf(ply, slot);
+      BoundEntry& entry = EntryOf(ply, slot);
       if (history) {
-        std::int64_t h = entryKeys_[p];
-        for (std::size_t l = 0; l < j; ++l) historyTable_.GetOrCreate(h ^ state.KeyAfterMove(moves[l])).passes++;
-        historyTable_.GetOrCreate(h ^ state.KeyAfterMove(m)).cutoffs++;
+        std::int64_t positionKey = entryKeys_[at];
+        for (std::size_t earlier = 0; earlier < rank; ++earlier) {
+          historyTable_.GetOrCreate(positionKey ^ state.KeyAfterMove(moves[earlier])).passes++;
+        }
+        historyTable_.GetOrCreate(positionKey ^ state.KeyAfterMove(move)).cutoffs++;
       }
-      e.secondMove = m;
-      return e.Store(iterationDepth_, best, alpha, beta);
+      entry.secondMove = move;
+      return entry.Store(iterationDepth_, best, alpha, beta);
     }
   }
   ReportProgress(window.alpha, window.beta, ply);
@@ -256,20 +258,22 @@ int SearchEngineOne::SearchStep(SearchNode* node, rules::GameState& state, int p
 }
 
 int SearchEngineOne::SearchChild(SearchNode* node, rules::GameState& state, int slot, int ply, bool maximising,
-                                 int best, int m) {
-  const rules::GameAction& action = *state.RebuildLegalActions()[static_cast<std::size_t>(m)];
-  rules::GameState& c = StateAt(ply + 1, state);
-  c.PlayAction(m, action);
-  int before = nodes_;
-  SearchLine& childLine = LineAt(ply + 1, m, c.PositionKey, state.PositionKey ^ c.PositionKey);
+                                 int best, int move) {
+  const rules::GameAction& action = *state.LegalActions()[static_cast<std::size_t>(move)];
+  rules::GameState& child = StateAt(ply + 1, state);
+  child.PlayAction(move, action);
+  int nodesBefore = nodes_;
+  SearchLine& childLine = LineAt(ply + 1, move, child.PositionKey, state.PositionKey ^ child.PositionKey);
   SearchWindow& window = *windows_[static_cast<std::size_t>(ply)];
-  SearchWindow old = window;
-  int v = SearchStep(nullptr, c, ply + 1, window.alpha, window.beta);
-  if (node != nullptr) RecordChild(node, state.CurrentPlayer, c, m, nodes_ - before, v, iterationDepth_, old);
-  bool improved = maximising ? v > best : v < best;
+  SearchWindow windowBefore = window;
+  int score = SearchStep(nullptr, child, ply + 1, window.alpha, window.beta);
+  if (node != nullptr) {
+    RecordChild(node, state.CurrentPlayer, child, move, nodes_ - nodesBefore, score, iterationDepth_, windowBefore);
+  }
+  bool improved = maximising ? score > best : score < best;
   if (improved) {
-    EntryOf(ply, slot).bestMove = m;
-    best = v;
+    EntryOf(ply, slot).bestMove = move;
+    best = score;
   }
   if (maximising) {
     if (best > window.alpha) window.alpha = best;
@@ -282,89 +286,97 @@ int SearchEngineOne::SearchChild(SearchNode* node, rules::GameState& state, int 
   return best;
 }
 
-void SearchEngineOne::RecordChild(SearchNode* node, int mover, rules::GameState& child, int m, int spent, int v,
-                                  int depth, const SearchWindow& window) {
-  if (m < 0 || m >= node->ChildCount()) {
+void SearchEngineOne::RecordChild(SearchNode* node, int mover, rules::GameState& child, int move, int spent,
+                                  int score, int depth, const SearchWindow& window) {
+  if (move < 0 || move >= node->ChildCount()) {
     throw classlib::NotSupportedError(kBadChild + std::to_string(node->ChildCount()) + kBadChildMove +
-                                      std::to_string(m) + kBadChildSeparator + SearchText::StateText(child));
+                                      std::to_string(move) + kBadChildSeparator + SearchText::StateText(child));
   }
-  SearchNode* c = node->GetChild(m);
-  if (c == nullptr) c = node->AddChild(std::make_unique<SearchNode>(mover, node, m, child.LegalMoveCount()));
-  c->SetResult(v, depth, window.alpha, window.beta);
-  c->SetNodes(c->Nodes() + spent);
+  SearchNode* childNode = node->GetChild(move);
+  if (childNode == nullptr) {
+    childNode = node->AddChild(std::make_unique<SearchNode>(mover, node, move, child.LegalMoveCount()));
+  }
+  childNode->SetResult(score, depth, window.alpha, window.beta);
+  childNode->SetNodes(childNode->Nodes() + spent);
 }
 
 std::span<const int> SearchEngineOne::OrderMoves(SearchNode* /*node*/, rules::GameState& state, int slot,
                                                  int ply) {
-  std::size_t p = static_cast<std::size_t>(ply);
-  if (p >= orders_.size()) {
-    orders_.resize(p + 1);
-    used_.resize(p + 1);
-    bases_.resize(p + 1);
+  std::size_t at = static_cast<std::size_t>(ply);
+  if (at >= orders_.size()) {
+    orders_.resize(at + 1);
+    used_.resize(at + 1);
+    bases_.resize(at + 1);
   }
-  int n = state.LegalMoveCount();
-  std::vector<int>& base = bases_[p];
+  int count = state.LegalMoveCount();
+  std::vector<int>& base = bases_[at];
   if (stateOrder) {
     PreferredOrder(state, base);
   } else {
-    if (permutation_.size() < static_cast<std::size_t>(n)) permutation_.resize(static_cast<std::size_t>(n));
-    auto perm = classlib::RandomUtil::RandomPermutation(random_, n, permutation_);
-    base.assign(perm.begin(), perm.end());
+    if (permutation_.size() < static_cast<std::size_t>(count)) permutation_.resize(static_cast<std::size_t>(count));
+    auto permutation = classlib::RandomUtil::RandomPermutation(random_, count, permutation_);
+    base.assign(permutation.begin(), permutation.end());
   }
-  std::vector<int>& order = orders_[p];
-  std::vector<char>& used = used_[p];
+  std::vector<int>& order = orders_[at];
+  std::vector<char>& used = used_[at];
   order.clear();
-  used.assign(static_cast<std::size_t>(n), 0);
-  auto usable = [&](int i) { return i >= 0 && i < n && !used[static_cast<std::size_t>(i)]; };
-  auto take = [&](int i) {
-    used[static_cast<std::size_t>(i)] = 1;
-    order.push_back(i);
+  used.assign(static_cast<std::size_t>(count), 0);
+  auto usable = [&](int move) { return move >= 0 && move < count && !used[static_cast<std::size_t>(move)]; };
+  auto take = [&](int move) {
+    used[static_cast<std::size_t>(move)] = 1;
+    order.push_back(move);
   };
-  if (restrictToStateOrder && static_cast<int>(base.size()) != n) {
+  if (restrictToStateOrder && static_cast<int>(base.size()) != count) {
     std::fill(used.begin(), used.end(), 1);
-    for (int i : base) {
-      if (i >= 0 && i < n) used[static_cast<std::size_t>(i)] = 0;
+    for (int move : base) {
+      if (move >= 0 && move < count) used[static_cast<std::size_t>(move)] = 0;
     }
   }
-  const BoundEntry& e = EntryOf(ply, slot);
-  if (tableBestFirst && e.bestMove >= 0 && e.bestMove < n) used[static_cast<std::size_t>(e.bestMove)] = 1;
-  if (tableSecondFirst && e.secondMove >= 0 && e.secondMove < n) used[static_cast<std::size_t>(e.secondMove)] = 1;
-  std::int64_t h = state.PositionKey;
+  // The table's moves searched first are not ordered again.
+  const BoundEntry& entry = EntryOf(ply, slot);
+  if (tableBestFirst && entry.bestMove >= 0 && entry.bestMove < count) {
+    used[static_cast<std::size_t>(entry.bestMove)] = 1;
+  }
+  if (tableSecondFirst && entry.secondMove >= 0 && entry.secondMove < count) {
+    used[static_cast<std::size_t>(entry.secondMove)] = 1;
+  }
+  std::int64_t positionKey = state.PositionKey;
   if (principal_ && ply < principal_->Length()) {
-    std::int64_t lineHash = principal_->Hashes()[p];
-    std::int64_t lineKey = principal_->Keys()[p];
-    for (int i = 0; i < n; ++i) {
-      if (!usable(i)) continue;
-      std::int64_t mk = state.KeyAfterMove(i);
-      if (mk == lineHash || lineKey == (h ^ mk)) take(i);
+    std::int64_t lineHash = principal_->Hashes()[at];
+    std::int64_t lineKey = principal_->Keys()[at];
+    for (int move = 0; move < count; ++move) {
+      if (!usable(move)) continue;
+      std::int64_t keyAfter = state.KeyAfterMove(move);
+      if (keyAfter == lineHash || lineKey == (positionKey ^ keyAfter)) take(move);
     }
   }
-  if (tableBestInList && usable(e.bestMove)) take(e.bestMove);
-  if (tableSecondInList && usable(e.secondMove)) take(e.secondMove);
+  if (tableBestInList && usable(entry.bestMove)) take(entry.bestMove);
+  if (tableSecondInList && usable(entry.secondMove)) take(entry.secondMove);
   if (history) {
-    for (int i : base) {
-      if (!usable(i)) continue;
-      const HistoryEntry& he = historyTable_.GetOrCreate(h ^ state.KeyAfterMove(i));
-      if (he.cutoffs > he.passes) take(i);
+    for (int move : base) {
+      if (!usable(move)) continue;
+      const HistoryEntry& record = historyTable_.GetOrCreate(positionKey ^ state.KeyAfterMove(move));
+      if (record.cutoffs > record.passes) take(move);
     }
   }
   if (countSort) {
-    sortKeys_.assign(static_cast<std::size_t>(n), 0);
-    for (int i : base) {
-      if (!usable(i)) continue;
-      if (const BoundEntry* found = table_.Find(state.KeyAfterMove(i))) {
-        sortKeys_[static_cast<std::size_t>(i)] = static_cast<int>(0u - static_cast<std::uint32_t>(found->cachedEvaluation));
+    sortKeys_.assign(static_cast<std::size_t>(count), 0);
+    for (int move : base) {
+      if (!usable(move)) continue;
+      if (const BoundEntry* found = table_.Find(state.KeyAfterMove(move))) {
+        sortKeys_[static_cast<std::size_t>(move)] =
+            static_cast<int>(0u - static_cast<std::uint32_t>(found->cachedEvaluation));
       }
     }
     sorted_.clear();
-    for (int i : base) {
-      if (i >= 0 && i < n) sorted_.push_back(i);
+    for (int move : base) {
+      if (move >= 0 && move < count) sorted_.push_back(move);
     }
     classlib::RandomUtil::SortIndices(sortKeys_, sorted_);
     base.assign(sorted_.begin(), sorted_.end());
   }
-  for (int i : base) {
-    if (usable(i)) take(i);
+  for (int move : base) {
+    if (usable(move)) take(move);
   }
   return order;
 }
@@ -372,32 +384,33 @@ std::span<const int> SearchEngineOne::OrderMoves(SearchNode* /*node*/, rules::Ga
 int SearchEngineOne::EvaluateCached(rules::GameState& state, BoundEntry& entry, int ply) {
   ++nodes_;
   if (entry.cachedEvaluation != 0) return entry.cachedEvaluation;
-  rules::GameState* c = &state;
+  // Plays on the table's or the preferred moves until the turn has passed.
+  rules::GameState* scored = &state;
   if (playOn && !state.TurnHasPassed()) {
-    c = &RefillState(scratch_, state);
-    while (!c->TurnHasPassed()) {
+    scored = &RefillState(scratch_, state);
+    while (!scored->TurnHasPassed()) {
       int move = -1;
-      int count = c->LegalMoveCount();
-      const BoundEntry* known = table_.Find(c->PositionKey);
+      int count = scored->LegalMoveCount();
+      const BoundEntry* known = table_.Find(scored->PositionKey);
       if (known != nullptr && known->bestMove >= 0 && known->bestMove < count) {
         move = known->bestMove;
       } else {
-        PreferredOrder(*c, extensionOrder_);
+        PreferredOrder(*scored, extensionOrder_);
         if (extensionOrder_.empty() || extensionOrder_[0] < 0) break;
         move = extensionOrder_[0];
       }
       ++ply;
-      c->PlayMoveAt(move);
-      if (c->IsGameOver()) return TerminalScore(*c, ply);
+      scored->PlayMoveAt(move);
+      if (scored->IsGameOver()) return TerminalScore(*scored, ply);
     }
   }
-  std::span<const int> scores = ScoresOf(*c);
-  int v = ScoreSum(scores);
-  entry.cachedEvaluation = v;
+  std::span<const int> scores = ScoresOf(*scored);
+  int score = ScoreSum(scores);
+  entry.cachedEvaluation = score;
   if (searchingPlayer_ >= 0 && searchingPlayer_ < static_cast<int>(scores.size())) {
     entry.ownScore = scores[static_cast<std::size_t>(searchingPlayer_)];
   }
-  return v;
+  return score;
 }
 
 void SearchEngineOne::ReportProgress(int alpha, int beta, int ply) {

@@ -1,6 +1,6 @@
 #pragma once
 // The other search engine (agent kind 1): iterative deepening alpha-beta like
-// the game's engine, with a transposition table of position bounds, best
+// SearchEngineTwo, with a transposition table of position bounds, best
 // moves and cached evaluations, an optional aspiration window around the
 // previous iteration's score, a one-legal-move shortcut and fourteen switches
 // that turn its features on and off. It has no randomness setting.
@@ -13,6 +13,7 @@
 
 namespace match {
 
+// Search: iterative-deepening alpha-beta minimax with a transposition table.
 class SearchEngineOne : public SearchBase {
  public:
   static constexpr int kHistoryBits = 16;

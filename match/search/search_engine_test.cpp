@@ -112,7 +112,7 @@ TEST_P(BothEngines, ChosenMovesAreLegalAndTheCallersStateIsUntouched) {
     GameState fresh(s);  // no legal list built yet
     auto engine = MakeEngine(GetParam(), 2, 0.0);
     std::string move = engine->ChooseMove(nullptr, fresh);
-    EXPECT_TRUE(fresh.LegalActions.empty());
+    EXPECT_TRUE(!fresh.LegalListBuilt());
     EXPECT_GE(s.IndexOfMoveText(move), 0) << move;
     EXPECT_EQ(engine->ChosenIndex(), s.IndexOfMoveText(move));
     EXPECT_EQ(fresh.PositionKey, key);
@@ -312,7 +312,7 @@ TEST_F(SearchTest, TerminalAndEvaluatedScores) {
   won.Result = 2;
   EXPECT_EQ(engine.TerminalScore(won, 2), INT_MIN + 200000);
   GameState limit(s);
-  limit.PlyCount = rules::GameBase::kPlyLimit;
+  limit.SetPlyCount(rules::GameBase::kPlyLimit);
   EXPECT_TRUE(limit.IsGameOver());
   EXPECT_EQ(engine.TerminalScore(limit, 3), 0);
   EXPECT_EQ(engine.NodeCount(), 3);

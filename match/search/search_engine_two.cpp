@@ -98,21 +98,21 @@ void SearchEngineTwo::Run(rules::GameState& state) {
   int& depth = iterationDepth_;
   try {
     while (maxDepth_ < 1 || depth <= maxDepth_) {
-      rules::GameState& s = StateAt(0, state);
+      rules::GameState& rootState = StateAt(0, state);
       auto line = std::make_unique<SearchLine>(&snapshots_);
-      std::int64_t t0 = NowMillis();
-      int score = AlphaBeta(root_.get(), s, 0, *line, INT_MIN, INT_MAX);
+      std::int64_t started = NowMillis();
+      int score = AlphaBeta(root_.get(), rootState, 0, *line, INT_MIN, INT_MAX);
       root_->SetResult(score, depth, INT_MIN, INT_MAX);
       root_->SetNodes(nodes_);
       root_->SetLine(line->Moves(), depth);
       principal_ = std::move(line);
       completedDepth_ = depth;
-      std::int64_t t1 = NowMillis();
+      std::int64_t finished = NowMillis();
       if (depth < 1) {
         ++depth;
         continue;
       }
-      if (StopDeepening(depth, score, t0, t1, stopWhenDecided_, stopWhenOverrun_)) break;
+      if (StopDeepening(depth, score, started, finished, stopWhenDecided_, stopWhenOverrun_)) break;
       ++depth;
     }
   } catch (const SearchAborted&) {
@@ -129,28 +129,30 @@ int SearchEngineTwo::AlphaBeta(SearchNode* node, rules::GameState& state, int pl
   SearchWindow window{alpha, beta};
   int best = maximising ? INT_MIN : INT_MAX;
   std::span<const int> moves = OrderMoves(node, state, ply, state.LegalMoveCount());
-  int n = static_cast<int>(moves.size());
-  int k = ply != 0 ? randomness_ * n / 100 : 0;
-  int remaining = n;
-  for (int j = 0; j < n; ++j) {
-    int m = moves[static_cast<std::size_t>(j)];
-    if (k >= 1) {
-      if (remaining <= k) break;
-      int r = random_.Next(remaining);
+  int moveCount = static_cast<int>(moves.size());
+  // Below the root the randomness overlooks up to this many replies.
+  int toOverlook = ply != 0 ? randomness_ * moveCount / 100 : 0;
+  int remaining = moveCount;
+  for (int rank = 0; rank < moveCount; ++rank) {
+    int move = moves[static_cast<std::size_t>(rank)];
+    if (toOverlook >= 1) {
+      if (remaining <= toOverlook) break;
+      int draw = random_.Next(remaining);
       --remaining;
-      if (r < k / 2) {
-        --k;
+      if (draw < toOverlook / 2) {
+        --toOverlook;
         continue;
       }
     }
-    best = SearchChild(node, state, ply, maximising, window, line, best, m);
+    best = SearchChild(node, state, ply, maximising, window, line, best, move);
     if (window.beta <= window.alpha) {
       if (history_) {
-        std::int64_t h = state.PositionKey;
-        for (int l = 0; l < j; ++l) {
-          historyTable_.GetOrCreate(h ^ MoveKeyAt(state, ply, moves[static_cast<std::size_t>(l)])).passes++;
+        std::int64_t positionKey = state.PositionKey;
+        for (int earlier = 0; earlier < rank; ++earlier) {
+          historyTable_.GetOrCreate(positionKey ^ MoveKeyAt(state, ply, moves[static_cast<std::size_t>(earlier)]))
+              .passes++;
         }
-        historyTable_.GetOrCreate(h ^ MoveKeyAt(state, ply, m)).cutoffs++;
+        historyTable_.GetOrCreate(positionKey ^ MoveKeyAt(state, ply, move)).cutoffs++;
       }
       return best;
     }
@@ -160,19 +162,21 @@ int SearchEngineTwo::AlphaBeta(SearchNode* node, rules::GameState& state, int pl
 }
 
 int SearchEngineTwo::SearchChild(SearchNode* node, rules::GameState& state, int ply, bool maximising,
-                                 SearchWindow& window, SearchLine& line, int best, int m) {
-  const rules::GameAction& action = *state.RebuildLegalActions()[static_cast<std::size_t>(m)];
-  rules::GameState& c = StateAt(ply + 1, state);
-  c.PlayAction(m, action);
-  int before = nodes_;
-  std::int64_t hc = c.PositionKey;
-  std::int64_t key = state.PositionKey ^ hc;
-  SearchLine& childLine = ChildLineAt(ply + 1, m, hc, key);
-  SearchWindow old = window;
-  int v = AlphaBeta(nullptr, c, ply + 1, childLine, window.alpha, window.beta);
-  if (node != nullptr) RecordChild(node, state.CurrentPlayer, c, m, nodes_ - before, v, iterationDepth_, old);
-  bool improved = maximising ? v > best : v < best;
-  if (improved) best = v;
+                                 SearchWindow& window, SearchLine& line, int best, int move) {
+  const rules::GameAction& action = *state.LegalActions()[static_cast<std::size_t>(move)];
+  rules::GameState& child = StateAt(ply + 1, state);
+  child.PlayAction(move, action);
+  int nodesBefore = nodes_;
+  std::int64_t childKey = child.PositionKey;
+  std::int64_t moveKey = state.PositionKey ^ childKey;
+  SearchLine& childLine = ChildLineAt(ply + 1, move, childKey, moveKey);
+  SearchWindow windowBefore = window;
+  int score = AlphaBeta(nullptr, child, ply + 1, childLine, window.alpha, window.beta);
+  if (node != nullptr) {
+    RecordChild(node, state.CurrentPlayer, child, move, nodes_ - nodesBefore, score, iterationDepth_, windowBefore);
+  }
+  bool improved = maximising ? score > best : score < best;
+  if (improved) best = score;
   if (maximising) {
     if (best > window.alpha) window.alpha = best;
   } else {
@@ -182,27 +186,29 @@ int SearchEngineTwo::SearchChild(SearchNode* node, rules::GameState& state, int 
   return best;
 }
 
-void SearchEngineTwo::RecordChild(SearchNode* node, int mover, rules::GameState& child, int m, int spent, int v,
-                                  int depth, const SearchWindow& window) {
-  SearchNode* c = node->GetChild(m);
-  if (c == nullptr) c = node->AddChild(std::make_unique<SearchNode>(mover, node, m, child.LegalMoveCount()));
-  c->SetResult(v, depth, window.alpha, window.beta);
-  c->SetNodes(c->Nodes() + spent);
+void SearchEngineTwo::RecordChild(SearchNode* node, int mover, rules::GameState& child, int move, int spent,
+                                  int score, int depth, const SearchWindow& window) {
+  SearchNode* childNode = node->GetChild(move);
+  if (childNode == nullptr) {
+    childNode = node->AddChild(std::make_unique<SearchNode>(mover, node, move, child.LegalMoveCount()));
+  }
+  childNode->SetResult(score, depth, window.alpha, window.beta);
+  childNode->SetNodes(childNode->Nodes() + spent);
 }
 
 std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::GameState& state, int ply,
                                                  int count) {
-  std::size_t p = static_cast<std::size_t>(ply);
-  if (p >= orders_.size()) {
-    orders_.resize(p + 1);
-    used_.resize(p + 1);
-    moveKeys_.resize(p + 1);
-    bases_.resize(p + 1);
+  std::size_t at = static_cast<std::size_t>(ply);
+  if (at >= orders_.size()) {
+    orders_.resize(at + 1);
+    used_.resize(at + 1);
+    moveKeys_.resize(at + 1);
+    bases_.resize(at + 1);
   }
-  moveKeys_[p].assign(static_cast<std::size_t>(count), 0);
-  std::vector<int>& order = orders_[p];
-  std::vector<char>& used = used_[p];
-  std::vector<int>& base = bases_[p];
+  moveKeys_[at].assign(static_cast<std::size_t>(count), 0);
+  std::vector<int>& order = orders_[at];
+  std::vector<char>& used = used_[at];
+  std::vector<int>& base = bases_[at];
   if (stateOrder_) {
     PreferredOrder(state, base);
   } else {
@@ -216,51 +222,56 @@ std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::Ga
   }
   order.clear();
   used.assign(static_cast<std::size_t>(count), 0);
-  std::int64_t h = state.PositionKey;
-  auto take = [&](int i) {
-    used[static_cast<std::size_t>(i)] = 1;
-    order.push_back(i);
+  std::int64_t positionKey = state.PositionKey;
+  auto take = [&](int move) {
+    used[static_cast<std::size_t>(move)] = 1;
+    order.push_back(move);
   };
+  // First the moves to a position of the previous iteration's principal
+  // line (the line's keys are of positions, and of moves: position XOR
+  // position after).
   if (principal_) {
-    const auto& hashes = principal_->Hashes();
-    const auto& keys = principal_->Keys();
-    int length = static_cast<int>(hashes.size());
+    const auto& lineHashes = principal_->Hashes();
+    const auto& lineKeys = principal_->Keys();
+    int length = static_cast<int>(lineHashes.size());
     if (lineAnywhere_) {
-      for (int i = 0; i < count; ++i) {
-        if (used[static_cast<std::size_t>(i)]) continue;
-        std::int64_t mk = MoveKeyAt(state, ply, i);
-        for (int g = 0; g < length; ++g) {
-          if (hashes[static_cast<std::size_t>(g)] == mk || keys[static_cast<std::size_t>(g)] == (h ^ mk)) {
-            take(i);
+      for (int move = 0; move < count; ++move) {
+        if (used[static_cast<std::size_t>(move)]) continue;
+        std::int64_t keyAfter = MoveKeyAt(state, ply, move);
+        for (int step = 0; step < length; ++step) {
+          if (lineHashes[static_cast<std::size_t>(step)] == keyAfter ||
+              lineKeys[static_cast<std::size_t>(step)] == (positionKey ^ keyAfter)) {
+            take(move);
             break;
           }
         }
       }
     } else if (ply < length) {
-      for (int i = 0; i < count; ++i) {
-        if (used[static_cast<std::size_t>(i)]) continue;
-        std::int64_t mk = MoveKeyAt(state, ply, i);
-        if (hashes[p] == mk || keys[p] == (h ^ mk)) take(i);
+      for (int move = 0; move < count; ++move) {
+        if (used[static_cast<std::size_t>(move)]) continue;
+        std::int64_t keyAfter = MoveKeyAt(state, ply, move);
+        if (lineHashes[at] == keyAfter || lineKeys[at] == (positionKey ^ keyAfter)) take(move);
       }
     }
   }
+  // Then the moves that cut off more often than not.
   if (history_) {
-    for (int i = 0; i < count; ++i) {
-      if (used[static_cast<std::size_t>(i)]) continue;
-      const HistoryEntry& e = historyTable_.GetOrCreate(h ^ MoveKeyAt(state, ply, i));
-      if (e.cutoffs > e.passes) take(i);
+    for (int move = 0; move < count; ++move) {
+      if (used[static_cast<std::size_t>(move)]) continue;
+      const HistoryEntry& record = historyTable_.GetOrCreate(positionKey ^ MoveKeyAt(state, ply, move));
+      if (record.cutoffs > record.passes) take(move);
     }
   }
-  for (int i : base) {
-    if (i >= 0 && i < count && !used[static_cast<std::size_t>(i)]) take(i);
+  for (int move : base) {
+    if (move >= 0 && move < count && !used[static_cast<std::size_t>(move)]) take(move);
   }
   return order;
 }
 
 std::int64_t SearchEngineTwo::MoveKeyAt(rules::GameState& state, int ply, int move) {
-  std::size_t p = static_cast<std::size_t>(ply);
-  if (p < moveKeys_.size() && static_cast<std::size_t>(move) < moveKeys_[p].size()) {
-    std::int64_t& key = moveKeys_[p][static_cast<std::size_t>(move)];
+  std::size_t at = static_cast<std::size_t>(ply);
+  if (at < moveKeys_.size() && static_cast<std::size_t>(move) < moveKeys_[at].size()) {
+    std::int64_t& key = moveKeys_[at][static_cast<std::size_t>(move)];
     if (key == 0) key = state.KeyAfterMove(move);
     return key;
   }
@@ -270,15 +281,16 @@ std::int64_t SearchEngineTwo::MoveKeyAt(rules::GameState& state, int ply, int mo
 int SearchEngineTwo::Evaluate(rules::GameState& state, int ply) {
   ++nodes_;
   if (!playOn_ || state.TurnHasPassed()) return ScoreSum(ScoresOf(state));
-  rules::GameState& c = RefillState(scratch_, state);
-  while (!c.TurnHasPassed()) {
-    PreferredOrder(c, extensionOrder_);
+  // Plays on the preferred moves until the turn has passed.
+  rules::GameState& playedOn = RefillState(scratch_, state);
+  while (!playedOn.TurnHasPassed()) {
+    PreferredOrder(playedOn, extensionOrder_);
     if (extensionOrder_.empty()) break;
     ++ply;
-    c.PlayMoveAt(extensionOrder_[0]);
-    if (c.IsGameOver()) return TerminalScore(c, ply);
+    playedOn.PlayMoveAt(extensionOrder_[0]);
+    if (playedOn.IsGameOver()) return TerminalScore(playedOn, ply);
   }
-  return ScoreSum(ScoresOf(c));
+  return ScoreSum(ScoresOf(playedOn));
 }
 
 void SearchEngineTwo::ReportProgress(int alpha, int beta, int ply) {

@@ -17,6 +17,7 @@
 
 namespace match {
 
+// Search: iterative-deepening alpha-beta minimax with line and history move ordering.
 class SearchEngineTwo : public SearchBase {
  public:
   static constexpr int kHistoryBits = 10;

@@ -1,6 +1,7 @@
 #include "platform/audio/audio.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <unordered_map>
 
 #include "classlib/log.h"
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 
 namespace platform {
@@ -33,7 +35,7 @@ class AudioRuntime {
   };
 
   static AudioRuntime& Get() {
-    static AudioRuntime runtime;
+    AudioRuntime& runtime = Device::Current().State<AudioRuntime>();
     if (!runtime.hooked) {
       runtime.hooked = true;
       // Playback runs on unscaled frame time: sounds go on while the game
@@ -371,7 +373,9 @@ AudioManifest AudioManifest::Parse(std::string_view text) {
         try {
           std::size_t used = 0;
           info.length = std::stod(length, &used);
-          if (used != length.size() || !(info.length >= 0)) fail("bad length '" + length + "'");
+          if (used != length.size() || !(info.length >= 0) || std::isinf(info.length)) {
+            fail("bad length '" + length + "'");  // "loop" is the word for an endless event
+          }
         } catch (const std::logic_error&) {
           fail("bad length '" + length + "'");
         }

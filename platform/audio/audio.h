@@ -5,7 +5,7 @@
 // what would have been heard. A started event reports playing for its
 // length in unscaled (real) frame time; looping events play until stopped.
 //
-// Names follow the audio middleware's script interface as the game uses it:
+// The interface works by event paths, event instances and banks:
 // RuntimeManager::CreateInstance(path), EventInstance::start/stop/release,
 // setVolume, getPlaybackState, bank loading with its result codes.
 #include <cstdint>
@@ -21,7 +21,7 @@
 namespace platform {
 
 // Raised by RuntimeManager::CreateInstance for a path the manifest does not
-// contain (the middleware's "event not found").
+// contain (no shipped bank has that event).
 class EventNotFoundException : public classlib::Error {
  public:
   explicit EventNotFoundException(const std::string& path)
@@ -36,7 +36,7 @@ namespace fmod {
 
 class StudioSystem;
 
-// Result codes of the middleware's calls (values as the game compares them).
+// Result codes of the audio calls (fixed values, which callers compare).
 enum class RESULT : int {
   OK = 0,
   ERR_FILE_NOTFOUND = 18,
@@ -117,7 +117,7 @@ class Bus {
   std::string path_;
 };
 
-// The middleware's studio system object (RuntimeManager::StudioSystem()).
+// The audio runtime's system object (RuntimeManager::StudioSystem()).
 class StudioSystem {
  public:
   RESULT loadBankFile(const std::string& path, LOAD_BANK_FLAGS flags, Bank& bank);
@@ -144,7 +144,7 @@ struct AudioEventInfo {
   std::vector<std::string> parameters;
 };
 
-// What the game shipped: events and banks.
+// What the game ships: events and banks.
 //
 // Manifest text format, one item a line, '#' starts a comment:
 //   bank <name>
@@ -170,7 +170,7 @@ struct AudioCall {
   std::uint32_t instance;  // 0 when the call is not on an instance
   float value;             // volume, parameter value; 0 when unused
   std::string name;        // parameter name, or "" when unused
-  double time;             // the engine's unscaled time at the call
+  double time;             // the engine layer's unscaled time at the call
 };
 
 // The audio integration's static entry points.

@@ -99,7 +99,7 @@ TEST_F(AudioTest, BanksLoadOnceAndReportLoadedAfterAFrame) {
 
 TEST(AudioManifestTest, MalformedLinesAreRejectedWithTheirNumber) {
   const char* bad[] = {"event event:/A", "event event:/A x", "event nope 1", "sound event:/A 1", "event event:/A 1 vol=2",
-                       "bank", "event event:/A -1"};
+                       "bank", "event event:/A -1", "event event:/A inf", "event event:/A nan", "event event:/A 1e400"};
   for (const char* text : bad) {
     SCOPED_TRACE(text);
     try {

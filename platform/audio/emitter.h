@@ -64,7 +64,7 @@ class AudioClip : public Asset {
   float length_ = 1.0f;
 };
 
-// The engine's own sound source: plays its clip for the clip's length of
+// The engine layer's plain sound source: plays its clip for the clip's length of
 // unscaled frame time (or until stopped when looping). Nothing is heard.
 class AudioSource : public MonoBehaviour {
  public:

@@ -9,10 +9,13 @@
 namespace platform {
 
 namespace {
-bool g_queriesHitTriggers = true;
-}
-bool Physics::queriesHitTriggers() { return g_queriesHitTriggers; }
-void Physics::set_queriesHitTriggers(bool value) { g_queriesHitTriggers = value; }
+struct PhysicsSettings {
+  bool queriesHitTriggers = true;
+};
+PhysicsSettings& Settings() { return Device::Current().State<PhysicsSettings>(); }
+}  // namespace
+bool Physics::queriesHitTriggers() { return Settings().queriesHitTriggers; }
+void Physics::set_queriesHitTriggers(bool value) { Settings().queriesHitTriggers = value; }
 
 Ref<Camera> Camera::main() {
   for (GameObject* go : detail::World::Get().objects) {
@@ -171,12 +174,13 @@ bool SphereCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance)
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
   std::vector<RaycastHit> hits;
+  const bool hitTriggers = Settings().queriesHitTriggers;
   for (GameObject* go : detail::World::Get().objects) {
     if (!go || go->isAsset() || !go->activeInHierarchy() || !go->life()->object) continue;
     if (((1 << (go->layer() & 31)) & layerMask) == 0) continue;
     for (const auto& c : go->components()) {
       auto* col = dynamic_cast<Collider*>(c.get());
-      if (!col || !col->enabled() || (col->isTrigger() && !g_queriesHitTriggers)) continue;
+      if (!col || !col->enabled() || (col->isTrigger() && !hitTriggers)) continue;
       RaycastHit h;
       if (col->Raycast(ray, h, maxDistance)) hits.push_back(std::move(h));
     }

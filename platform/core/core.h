@@ -4,6 +4,7 @@
 #include "platform/core/coroutine.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/events.h"
 #include "platform/core/input.h"

@@ -36,7 +36,7 @@ bool IEnumerator::MoveNext() {
 }
 
 const YieldValue& IEnumerator::Current() const {
-  static const YieldValue kNone;
+  static const YieldValue& kNone = *new YieldValue;  // outlives the exit hook
   if (source_) return source_->Current();
   return handle_ ? handle_.promise().current : kNone;
 }
@@ -64,7 +64,7 @@ class CoroutineScheduler {
     r->body = std::move(body);
     r->host = host;
     r->methodName = std::move(name);
-    detail::World::Get().routines.push_back(r);
+    detail::World::Of(host->owner()).routines.push_back(r);
     ++host->routineCount_;
     return r;
   }
@@ -256,7 +256,8 @@ struct NamedEntry {
   std::function<IEnumerator(MonoBehaviour&, const std::any*)> factory;
 };
 std::map<std::string, std::vector<NamedEntry>>& NameRegistry() {
-  static std::map<std::string, std::vector<NamedEntry>> registry;
+  // Process-wide (types, not devices) and never destroyed.
+  static auto& registry = *new std::map<std::string, std::vector<NamedEntry>>;
   return registry;
 }
 }  // namespace
@@ -327,13 +328,13 @@ void MonoBehaviour::StopCoroutine(const Coroutine& routine) {
 
 void MonoBehaviour::StopCoroutine(const std::string& methodName) {
   if (routineCount_ == 0) return;
-  auto& routines = detail::World::Get().routines;
+  auto& routines = detail::World::Of(owner()).routines;
   for (size_t i = 0; i < routines.size(); ++i) {
     auto r = routines[i];
     if (r->host == this && !r->dead && r->methodName == methodName) CoroutineScheduler::Kill(r);
   }
 }
 
-void MonoBehaviour::StopAllCoroutines() { detail::World::Get().KillRoutinesOf(this); }
+void MonoBehaviour::StopAllCoroutines() { detail::World::Of(owner()).KillRoutinesOf(this); }
 
 }  // namespace platform

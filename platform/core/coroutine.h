@@ -20,7 +20,7 @@
 // coroutine whose lambda object dies first).
 //
 // An IEnumerator can also be driven by hand through MoveNext/Current; Reset
-// raises classlib::NotSupportedError, as the engine's iterators do.
+// raises classlib::NotSupportedError: a coroutine cannot be rewound.
 //
 // Main-thread only.
 #include <coroutine>
@@ -104,7 +104,7 @@ class IEnumeratorSource {
   virtual ~IEnumeratorSource() = default;
   virtual bool MoveNext() = 0;
   virtual const YieldValue& Current() const = 0;
-  // The engine's iterators cannot be reset.
+  // A coroutine cannot be rewound: raises classlib::NotSupportedError.
   virtual void Reset();
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The engine's Debug log calls, written to classlib::Log (thread-safe).
+// The engine layer's Debug log calls, written to classlib::Log (thread-safe).
 #include <exception>
 #include <string>
 #include <string_view>

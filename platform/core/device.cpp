@@ -18,6 +18,7 @@
 
 #include "classlib/errors.h"
 #include "classlib/log.h"
+#include "platform/core/device_context.h"
 #include "platform/core/world.h"
 
 namespace platform {
@@ -26,9 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The data folder and the device id may be asked for from any thread.
-std::mutex g_folderMutex;
-std::string g_dataFolderOverride;
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
@@ -44,7 +42,6 @@ struct ScreenState {
   int sleepTimeout = SleepTimeout::SystemSetting;
   std::optional<Rect> safeArea;
 };
-ScreenState g_screen;
 
 struct SystemOverrides {
   std::optional<std::string> deviceModel, deviceName, operatingSystem;
@@ -54,7 +51,6 @@ struct SystemOverrides {
   std::string cachedDeviceId;
   std::string cachedDeviceIdFolder;
 };
-SystemOverrides g_system;
 
 struct AppState {
   std::string version = "1.0";
@@ -69,17 +65,27 @@ struct AppState {
   int exitCode = 0;
   iOS::DeviceGeneration generation = iOS::DeviceGeneration::Unknown;
 };
-AppState g_app;
+// What each device knows about itself.
+struct DeviceFacts {
+  // The data folder and the device id may be asked for from any thread.
+  std::mutex folderMutex;
+  std::string folderOverride;
+  ScreenState screen;
+  SystemOverrides system;
+  AppState app;
+};
+DeviceFacts& F() { return Device::Current().State<DeviceFacts>(); }
 
 }  // namespace
 
 namespace detail {
 bool IsPlaying();
 void ResetDevice() {
-  g_screen = ScreenState{};
-  std::lock_guard lock(g_folderMutex);
-  g_system = SystemOverrides{};
-  g_app = AppState{};
+  DeviceFacts& f = F();
+  f.screen = ScreenState{};
+  std::lock_guard lock(f.folderMutex);
+  f.system = SystemOverrides{};
+  f.app = AppState{};
 }
 }  // namespace detail
 
@@ -88,8 +94,8 @@ void ResetDevice() {
 std::string DataFolder::path() {
   std::string p;
   {
-    std::lock_guard lock(g_folderMutex);
-    p = g_dataFolderOverride;
+    std::lock_guard lock(F().folderMutex);
+    p = F().folderOverride;
   }
   if (p.empty()) p = Env("TOWERS_DATA_DIR");
   if (p.empty()) {
@@ -109,9 +115,10 @@ std::string DataFolder::path() {
 }
 
 void DataFolder::Set(const std::string& path) {
-  std::lock_guard lock(g_folderMutex);
-  g_dataFolderOverride = path;
-  g_system.cachedDeviceId.clear();
+  DeviceFacts& f = F();
+  std::lock_guard lock(f.folderMutex);
+  f.folderOverride = path;
+  f.system.cachedDeviceId.clear();
 }
 
 bool DataFolder::ParseCommandLine(int& argc, char** argv) {
@@ -173,36 +180,36 @@ void DataFolder::WriteFileAtomically(const std::string& file, const std::string&
 
 // ---- Screen ----
 
-int Screen::width() { return g_screen.width; }
-int Screen::height() { return g_screen.height; }
-float Screen::dpi() { return g_screen.dpi; }
-void Screen::set_dpi(float dpi) { g_screen.dpi = dpi; }
+int Screen::width() { return F().screen.width; }
+int Screen::height() { return F().screen.height; }
+float Screen::dpi() { return F().screen.dpi; }
+void Screen::set_dpi(float dpi) { F().screen.dpi = dpi; }
 void Screen::SetResolution(int width, int height, bool fullscreen) {
   if (width <= 0 || height <= 0) throw classlib::ArgumentOutOfRangeError("screen size must be positive");
-  g_screen.width = width;
-  g_screen.height = height;
-  g_screen.fullScreen = fullscreen;
+  F().screen.width = width;
+  F().screen.height = height;
+  F().screen.fullScreen = fullscreen;
 }
-Resolution Screen::currentResolution() { return {g_screen.width, g_screen.height, 60}; }
-bool Screen::fullScreen() { return g_screen.fullScreen; }
-void Screen::set_fullScreen(bool value) { g_screen.fullScreen = value; }
-ScreenOrientation Screen::orientation() { return g_screen.orientation; }
-void Screen::set_orientation(ScreenOrientation value) { g_screen.orientation = value; }
-bool Screen::autorotateToPortrait() { return g_screen.toPortrait; }
-void Screen::set_autorotateToPortrait(bool value) { g_screen.toPortrait = value; }
-bool Screen::autorotateToPortraitUpsideDown() { return g_screen.toPortraitUpsideDown; }
-void Screen::set_autorotateToPortraitUpsideDown(bool value) { g_screen.toPortraitUpsideDown = value; }
-bool Screen::autorotateToLandscapeLeft() { return g_screen.toLandscapeLeft; }
-void Screen::set_autorotateToLandscapeLeft(bool value) { g_screen.toLandscapeLeft = value; }
-bool Screen::autorotateToLandscapeRight() { return g_screen.toLandscapeRight; }
-void Screen::set_autorotateToLandscapeRight(bool value) { g_screen.toLandscapeRight = value; }
-int Screen::sleepTimeout() { return g_screen.sleepTimeout; }
-void Screen::set_sleepTimeout(int value) { g_screen.sleepTimeout = value; }
+Resolution Screen::currentResolution() { return {F().screen.width, F().screen.height, 60}; }
+bool Screen::fullScreen() { return F().screen.fullScreen; }
+void Screen::set_fullScreen(bool value) { F().screen.fullScreen = value; }
+ScreenOrientation Screen::orientation() { return F().screen.orientation; }
+void Screen::set_orientation(ScreenOrientation value) { F().screen.orientation = value; }
+bool Screen::autorotateToPortrait() { return F().screen.toPortrait; }
+void Screen::set_autorotateToPortrait(bool value) { F().screen.toPortrait = value; }
+bool Screen::autorotateToPortraitUpsideDown() { return F().screen.toPortraitUpsideDown; }
+void Screen::set_autorotateToPortraitUpsideDown(bool value) { F().screen.toPortraitUpsideDown = value; }
+bool Screen::autorotateToLandscapeLeft() { return F().screen.toLandscapeLeft; }
+void Screen::set_autorotateToLandscapeLeft(bool value) { F().screen.toLandscapeLeft = value; }
+bool Screen::autorotateToLandscapeRight() { return F().screen.toLandscapeRight; }
+void Screen::set_autorotateToLandscapeRight(bool value) { F().screen.toLandscapeRight = value; }
+int Screen::sleepTimeout() { return F().screen.sleepTimeout; }
+void Screen::set_sleepTimeout(int value) { F().screen.sleepTimeout = value; }
 Rect Screen::safeArea() {
-  return g_screen.safeArea ? *g_screen.safeArea
-                           : Rect(0, 0, static_cast<float>(g_screen.width), static_cast<float>(g_screen.height));
+  return F().screen.safeArea ? *F().screen.safeArea
+                           : Rect(0, 0, static_cast<float>(F().screen.width), static_cast<float>(F().screen.height));
 }
-void Screen::set_safeArea(const Rect& area) { g_screen.safeArea = area; }
+void Screen::set_safeArea(const Rect& area) { F().screen.safeArea = area; }
 
 // ---- SystemInfo ----
 
@@ -241,9 +248,10 @@ std::string SystemInfo::deviceUniqueIdentifier() {
   const std::string folder = DataFolder::path();
   static std::mutex idMutex;  // one maker of the id at a time
   std::lock_guard idLock(idMutex);
+  DeviceFacts& f = F();
   {
-    std::lock_guard lock(g_folderMutex);
-    if (!g_system.cachedDeviceId.empty() && g_system.cachedDeviceIdFolder == folder) return g_system.cachedDeviceId;
+    std::lock_guard lock(f.folderMutex);
+    if (!f.system.cachedDeviceId.empty() && f.system.cachedDeviceIdFolder == folder) return f.system.cachedDeviceId;
   }
   const std::string file = (fs::path(folder) / "device-id").string();
   std::string id = ReadFirstLine(file);
@@ -256,36 +264,36 @@ std::string SystemInfo::deviceUniqueIdentifier() {
       classlib::Log::Warning(std::string("Cannot keep the device id: ") + e.what());
     }
   }
-  std::lock_guard lock(g_folderMutex);
-  g_system.cachedDeviceId = id;
-  g_system.cachedDeviceIdFolder = folder;
+  std::lock_guard lock(f.folderMutex);
+  f.system.cachedDeviceId = id;
+  f.system.cachedDeviceIdFolder = folder;
   return id;
 }
 
 std::string SystemInfo::deviceModel() {
-  if (g_system.deviceModel) return *g_system.deviceModel;
+  if (F().system.deviceModel) return *F().system.deviceModel;
   std::string model = ReadFirstLine("/sys/devices/virtual/dmi/id/product_name");
   return model.empty() ? std::string("PC") : model;
 }
 
 std::string SystemInfo::deviceName() {
-  if (g_system.deviceName) return *g_system.deviceName;
+  if (F().system.deviceName) return *F().system.deviceName;
   char buf[256] = {};
   if (::gethostname(buf, sizeof buf - 1) != 0 || buf[0] == 0) return "localhost";
   return buf;
 }
 
-DeviceType SystemInfo::deviceType() { return g_system.deviceType.value_or(DeviceType::Desktop); }
+DeviceType SystemInfo::deviceType() { return F().system.deviceType.value_or(DeviceType::Desktop); }
 
 std::string SystemInfo::operatingSystem() {
-  if (g_system.operatingSystem) return *g_system.operatingSystem;
+  if (F().system.operatingSystem) return *F().system.operatingSystem;
   struct utsname u {};
   if (::uname(&u) != 0) return "Linux";
   return std::string("Linux ") + u.release + (sizeof(void*) == 8 ? " 64bit" : " 32bit");
 }
 
 OperatingSystemFamily SystemInfo::operatingSystemFamily() {
-  return g_system.family.value_or(OperatingSystemFamily::Linux);
+  return F().system.family.value_or(OperatingSystemFamily::Linux);
 }
 
 std::string SystemInfo::processorType() {
@@ -312,15 +320,15 @@ int SystemInfo::systemMemorySize() {
 std::string SystemInfo::graphicsDeviceName() { return "Headless"; }
 std::string SystemInfo::graphicsDeviceVendor() { return "None"; }
 int SystemInfo::graphicsMemorySize() { return 0; }
-float SystemInfo::batteryLevel() { return g_system.batteryLevel.value_or(-1.0f); }
+float SystemInfo::batteryLevel() { return F().system.batteryLevel.value_or(-1.0f); }
 BatteryStatus SystemInfo::batteryStatus() { return BatteryStatus::Unknown; }
 bool SystemInfo::supportsVibration() { return false; }
-void SystemInfo::set_deviceModel(std::string value) { g_system.deviceModel = std::move(value); }
-void SystemInfo::set_deviceName(std::string value) { g_system.deviceName = std::move(value); }
-void SystemInfo::set_operatingSystem(std::string value) { g_system.operatingSystem = std::move(value); }
-void SystemInfo::set_operatingSystemFamily(OperatingSystemFamily value) { g_system.family = value; }
-void SystemInfo::set_deviceType(DeviceType value) { g_system.deviceType = value; }
-void SystemInfo::set_batteryLevel(float value) { g_system.batteryLevel = value; }
+void SystemInfo::set_deviceModel(std::string value) { F().system.deviceModel = std::move(value); }
+void SystemInfo::set_deviceName(std::string value) { F().system.deviceName = std::move(value); }
+void SystemInfo::set_operatingSystem(std::string value) { F().system.operatingSystem = std::move(value); }
+void SystemInfo::set_operatingSystemFamily(OperatingSystemFamily value) { F().system.family = value; }
+void SystemInfo::set_deviceType(DeviceType value) { F().system.deviceType = value; }
+void SystemInfo::set_batteryLevel(float value) { F().system.batteryLevel = value; }
 
 // ---- Application ----
 
@@ -370,47 +378,47 @@ const char* SystemLanguageName(SystemLanguage language) {
   return i >= 0 && i <= 42 ? kLanguageNames[i] : "Unknown";
 }
 
-std::string Application::version() { return g_app.version; }
-void Application::set_version(std::string value) { g_app.version = std::move(value); }
+std::string Application::version() { return F().app.version; }
+void Application::set_version(std::string value) { F().app.version = std::move(value); }
 std::string Application::productName() { return "Towers"; }
 std::string Application::identifier() { return "org.towers.game"; }
-RuntimePlatform Application::platform() { return g_app.platform; }
-void Application::set_platform(RuntimePlatform value) { g_app.platform = value; }
+RuntimePlatform Application::platform() { return F().app.platform; }
+void Application::set_platform(RuntimePlatform value) { F().app.platform = value; }
 bool Application::isMobilePlatform() {
-  return g_app.platform == RuntimePlatform::IPhonePlayer || g_app.platform == RuntimePlatform::Android;
+  return F().app.platform == RuntimePlatform::IPhonePlayer || F().app.platform == RuntimePlatform::Android;
 }
 bool Application::isPlaying() { return detail::IsPlaying(); }
 std::string Application::dataPath() {
-  if (!g_app.dataPath.empty()) return g_app.dataPath;
+  if (!F().app.dataPath.empty()) return F().app.dataPath;
   std::error_code ec;
   return (fs::current_path(ec) / "data").string();
 }
-void Application::set_dataPath(std::string value) { g_app.dataPath = std::move(value); }
+void Application::set_dataPath(std::string value) { F().app.dataPath = std::move(value); }
 std::string Application::temporaryCachePath() {
   std::error_code ec;
   return (fs::temp_directory_path(ec) / "towers-cache").string();
 }
-NetworkReachability Application::internetReachability() { return g_app.reachability; }
-void Application::set_internetReachability(NetworkReachability value) { g_app.reachability = value; }
-SystemLanguage Application::systemLanguage() { return g_app.language ? *g_app.language : LanguageFromLocale(); }
-void Application::set_systemLanguage(SystemLanguage value) { g_app.language = value; }
-int Application::targetFrameRate() { return g_app.targetFrameRate; }
-void Application::set_targetFrameRate(int value) { g_app.targetFrameRate = value; }
-bool Application::runInBackground() { return g_app.runInBackground; }
-void Application::set_runInBackground(bool value) { g_app.runInBackground = value; }
+NetworkReachability Application::internetReachability() { return F().app.reachability; }
+void Application::set_internetReachability(NetworkReachability value) { F().app.reachability = value; }
+SystemLanguage Application::systemLanguage() { return F().app.language ? *F().app.language : LanguageFromLocale(); }
+void Application::set_systemLanguage(SystemLanguage value) { F().app.language = value; }
+int Application::targetFrameRate() { return F().app.targetFrameRate; }
+void Application::set_targetFrameRate(int value) { F().app.targetFrameRate = value; }
+bool Application::runInBackground() { return F().app.runInBackground; }
+void Application::set_runInBackground(bool value) { F().app.runInBackground = value; }
 void Application::OpenURL(const std::string& url) {
   classlib::Log::Info("OpenURL: " + url);
-  g_app.urls.push_back(url);
+  F().app.urls.push_back(url);
 }
-const std::vector<std::string>& Application::openedUrls() { return g_app.urls; }
+const std::vector<std::string>& Application::openedUrls() { return F().app.urls; }
 void Application::Quit(int exitCode) {
-  g_app.quit = true;
-  g_app.exitCode = exitCode;
+  F().app.quit = true;
+  F().app.exitCode = exitCode;
 }
-bool Application::quitRequested() { return g_app.quit; }
-int Application::quitExitCode() { return g_app.exitCode; }
+bool Application::quitRequested() { return F().app.quit; }
+int Application::quitExitCode() { return F().app.exitCode; }
 
-iOS::DeviceGeneration iOS::Device::generation() { return g_app.generation; }
-void iOS::Device::set_generation(DeviceGeneration value) { g_app.generation = value; }
+iOS::DeviceGeneration iOS::Device::generation() { return F().app.generation; }
+void iOS::Device::set_generation(DeviceGeneration value) { F().app.generation = value; }
 
 }  // namespace platform

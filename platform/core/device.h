@@ -2,10 +2,12 @@
 // The device the game runs on: the data folder, Screen, SystemInfo,
 // Application and the device generation. Headless: the values are plain state
 // with sensible desktop defaults that tests and the program may set.
-// Engine::Reset restores the defaults (the data folder setting stays).
+// Engine::Reset restores the defaults (the data folder setting stays). Each
+// device (device_context.h) has its own values and its own data folder.
 //
 // Main-thread only, except DataFolder::path and SystemInfo::deviceUniqueIdentifier,
-// which any thread may call.
+// which any thread may call (for the thread's current device: the default
+// one unless the thread opens a DeviceScope).
 #include <string>
 #include <vector>
 
@@ -13,7 +15,7 @@
 
 namespace platform {
 
-// The folder that holds everything the game writes (the engine's persistent
+// The folder that holds everything the game writes (Application's persistent
 // data path). Chosen, first match wins, by: DataFolder::Set (or the command
 // line option --data-dir), the environment variable TOWERS_DATA_DIR,
 // $XDG_DATA_HOME/towers, ~/.local/share/towers. Created on first use.

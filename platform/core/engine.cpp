@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "classlib/errors.h"
 #include "platform/core/world.h"
@@ -8,12 +9,7 @@
 namespace platform {
 
 namespace {
-std::vector<detail::Hook>& Hooks() {
-  static std::vector<detail::Hook> hooks;
-  return hooks;
-}
-int g_nextHook = 0;
-bool g_playing = true;
+std::atomic<int> g_nextHook{0};
 
 void ForEachActiveBehaviour(const std::function<void(MonoBehaviour*)>& f) {
   auto& w = detail::World::Get();
@@ -28,7 +24,7 @@ void ForEachActiveBehaviour(const std::function<void(MonoBehaviour*)>& f) {
 namespace detail {
 void RunHooks(FramePhase phase) {
   // Copy: a hook may add or remove hooks.
-  auto hooks = Hooks();
+  auto hooks = World::Get().hooks;
   for (auto& h : hooks)
     if (h.phase == phase) {
       try {
@@ -40,7 +36,7 @@ void RunHooks(FramePhase phase) {
       }
     }
 }
-bool IsPlaying() { return g_playing; }
+bool IsPlaying() { return World::Get().playing; }
 }  // namespace detail
 
 void Engine::Step(float deltaTime) {
@@ -88,6 +84,7 @@ void Engine::Step(float deltaTime) {
   detail::ProcessSceneSwitch();
   w.Compact();
   w.FreeGraveyard();
+  detail::SavePrefsAtFrameEnd();
   detail::RunHooks(FramePhase::FrameEnd);
 }
 
@@ -111,18 +108,22 @@ void Engine::Reset() {
   detail::ResetInput();
   detail::ResetDevice();
   detail::ResetPrefs();
-  g_playing = true;
+  w.playing = true;
   detail::RunHooks(FramePhase::Reset);
 }
 
 int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
   const int id = ++g_nextHook;
-  Hooks().push_back({id, phase, std::move(hook)});
+  detail::World::Get().hooks.push_back({id, phase, std::move(hook)});
   return id;
 }
 
 void Engine::RemoveHook(int id) {
-  std::erase_if(Hooks(), [id](const detail::Hook& h) { return h.id == id; });
+  auto match = [id](const detail::Hook& h) { return h.id == id; };
+  if (std::erase_if(detail::World::Get().hooks, match) > 0) return;
+  // Ids are unique across devices: the hook may belong to another one.
+  for (Device* d : Device::All())
+    if (std::erase_if(d->world().hooks, match) > 0) return;
 }
 
 void Engine::SetApplicationPause(bool paused) {
@@ -142,7 +143,7 @@ void Engine::Shutdown() {
   ForEachActiveBehaviour([&](MonoBehaviour* mb) {
     detail::Guarded("OnApplicationQuit", mb, [&] { mb->OnApplicationQuit(); });
   });
-  g_playing = false;
+  w.playing = false;
   w.ClearAll();
   detail::ResetPrefs();  // saves what is unsaved
 }

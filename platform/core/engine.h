@@ -14,8 +14,10 @@
 //   8. end-of-frame waits resume, then the EndOfFrame hooks run;
 //   9. deferred destroys happen, then a pending scene switch; the FrameEnd
 //      hooks run last (screen capture, saving preferences).
-// Tests drive frames with a fixed deltaTime; the clock never reads the wall.
+// Tests drive frames with a fixed deltaTime; the clock never reads the wall
+// (Engine::Run, the program's main loop, paces frames by it).
 //
+// Everything here acts on the current device (device_context.h).
 // Main-thread only.
 #include <functional>
 #include <string>
@@ -28,6 +30,22 @@ enum class FramePhase {
   EndOfFrame,  // after end-of-frame waits, before deferred destroys
   FrameEnd,    // after destroys and a scene switch
   Reset,       // inside Engine::Reset, after the objects are gone
+};
+
+// How Engine::Run paces its frames and when it stops.
+struct RunOptions {
+  // Real time: frames are paced at this rate and each frame's deltaTime is
+  // the wall-clock time since the last one (at most maxDeltaTime). 0: as fast
+  // as possible, each frame with fixedDeltaTime.
+  float framesPerSecond = 60;
+  float fixedDeltaTime = 1.0f / 60.0f;
+  float maxDeltaTime = 1.0f / 3.0f;  // a long stall counts as this much
+  int maxFrames = -1;                // stop after this many frames; -1: no limit
+  std::function<bool()> stop;        // checked before each frame
+  // SIGINT and SIGTERM end the loop after the current frame (the handler only
+  // sets a flag). A second signal while shutting down acts as usual. The
+  // earlier handlers are put back when Run returns.
+  bool handleStopSignals = true;
 };
 
 class Engine {
@@ -46,8 +64,9 @@ class Engine {
   // registry survive.
   static void Reset();
 
-  // Adds code that runs at a point of every frame; returns an id for
-  // RemoveHook. Hooks survive Reset; they run in the order added.
+  // Adds code that runs at a point of every frame of the current device;
+  // returns an id for RemoveHook. Hooks survive Reset; they run in the order
+  // added.
   static int AddHook(FramePhase phase, std::function<void()> hook);
   static void RemoveHook(int id);
 
@@ -56,7 +75,18 @@ class Engine {
   static void SetApplicationFocus(bool focused);
   // OnApplicationQuit to every active behaviour, then every object is
   // destroyed and preferences are saved. Application::isPlaying turns false.
+  // A program that ends normally without it (leaves main or calls exit)
+  // gets it from an exit hook, for every live device.
   static void Shutdown();
+
+  // The program's main loop, on the current device: runs frames until
+  // Application::Quit, options.stop, options.maxFrames or a stop signal,
+  // then Shutdown. Returns the exit code for main: Application::quitExitCode
+  // after Quit, 128 + the signal number after a signal, else 0. Bad options
+  // raise classlib::ArgumentError.
+  static int Run(const RunOptions& options = {});
+  // The stop signal Run caught (0 while none).
+  static int stopSignal();
 
   static bool inFrame();
   // Number of live GameObjects in the scene (assets excluded), for tests.
@@ -78,7 +108,7 @@ class Time {
   static float timeScale();
   // Negative values are refused (argument error).
   static void set_timeScale(float scale);
-  // Double-precision clocks for the engine's own waits.
+  // Double-precision clocks for the engine layer's own waits.
   static double timeAsDouble();
   static double unscaledTimeAsDouble();
 };

@@ -1,5 +1,5 @@
 #pragma once
-// Interface pointer events: what the engine's event system does for the
+// Interface pointer events: the event system that serves the
 // game's buttons and panels, headless.
 //
 // - Hit testing ("interface raycast") considers every active object whose
@@ -12,7 +12,7 @@
 // - Each frame's input step turns mouse button 0 and touches into pointer
 //   down / up / click and drag events on what is under the pointer, sent to
 //   the nearest object up the hierarchy that has an enabled handler, the way
-//   the engine's input module does. A drag (10 px from the press) cancels the
+//   a pointer event bubbles. A drag (10 px from the press) cancels the
 //   click.
 // - Tests can also send the events to an object directly (Click, PointerDown,
 //   PointerUp).

@@ -50,10 +50,7 @@ struct InputState {
   std::vector<Pending> pending;
   std::map<int, PointerState> pointers;  // -1 mouse, else finger
 };
-InputState& IS() {
-  static InputState s;
-  return s;
-}
+InputState& IS() { return Device::Current().State<InputState>(); }
 
 const std::unordered_map<std::string, KeyCode>& KeyNames() {
   static const std::unordered_map<std::string, KeyCode> names = [] {
@@ -294,10 +291,10 @@ void Release(int pointerId, Vector2 position) {
 struct ColliderPress {
   Ref<GameObject> pressed;
 };
-std::map<int, ColliderPress>& ColliderPresses() {
-  static std::map<int, ColliderPress> presses;
-  return presses;
-}
+struct ColliderPressState {
+  std::map<int, ColliderPress> presses;
+};
+std::map<int, ColliderPress>& ColliderPresses() { return Device::Current().State<ColliderPressState>().presses; }
 
 Ref<GameObject> ColliderUnder(Vector2 position) {
   auto cam = Camera::main();
@@ -509,10 +506,7 @@ void Input::InjectAcceleration(const Vector3& value) {
 
 // ---- EventSystem ----
 
-EventSystem* EventSystem::current() {
-  static EventSystem system;
-  return &system;
-}
+EventSystem* EventSystem::current() { return &Device::Current().State<EventSystem>(); }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const {
   std::vector<RaycastResult> out;

@@ -1,6 +1,6 @@
 #pragma once
 // Input: keys, mouse and touches, injected by tests or by the program's input
-// source, and read by the game the engine's way. Injections take effect at
+// source, and read by the game through the per-frame queries below. Injections take effect at
 // the input step of the next frame, so GetKeyDown is true for exactly the
 // frame in which the key went down.
 //
@@ -56,7 +56,7 @@ class Input {
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
-  // By the engine's key names ("escape", "space", "up", "a", "1", "[1]",
+  // By key name ("escape", "space", "up", "a", "1", "[1]",
   // "left shift", "f1"...). An unknown name raises classlib::ArgumentError.
   static bool GetKey(std::string_view name);
   static bool GetKeyDown(std::string_view name);

@@ -1,8 +1,11 @@
 #include "platform/core/math.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+
+#include "platform/core/device_context.h"
 
 namespace platform {
 
@@ -578,25 +581,30 @@ float Mathf::PerlinNoise(float x, float y) {
 
 // ---- Random ----
 namespace {
-Random::State g_rng = [] {
-  const auto t = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  std::uint32_t s = static_cast<std::uint32_t>(t ^ (t >> 32));
-  Random::State st{};
-  st.s0 = s;
-  st.s1 = st.s0 * 1812433253u + 1;
-  st.s2 = st.s1 * 1812433253u + 1;
-  st.s3 = st.s2 * 1812433253u + 1;
-  if ((st.s0 | st.s1 | st.s2 | st.s3) == 0) st.s0 = 1;
-  return st;
-}();
+// Each device has its own generator, seeded from the clock.
+struct RandomState {
+  Random::State rng;
+  RandomState() {
+    static std::atomic<std::uint32_t> made{0};
+    const auto t = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::uint32_t s = static_cast<std::uint32_t>(t ^ (t >> 32)) + 0x9e3779b9u * made.fetch_add(1);
+    rng.s0 = s;
+    rng.s1 = rng.s0 * 1812433253u + 1;
+    rng.s2 = rng.s1 * 1812433253u + 1;
+    rng.s3 = rng.s2 * 1812433253u + 1;
+    if ((rng.s0 | rng.s1 | rng.s2 | rng.s3) == 0) rng.s0 = 1;
+  }
+};
+Random::State& Rng() { return Device::Current().State<RandomState>().rng; }
 
 std::uint32_t NextU32() {
-  std::uint32_t t = g_rng.s0 ^ (g_rng.s0 << 11);
-  g_rng.s0 = g_rng.s1;
-  g_rng.s1 = g_rng.s2;
-  g_rng.s2 = g_rng.s3;
-  g_rng.s3 = g_rng.s3 ^ (g_rng.s3 >> 19) ^ t ^ (t >> 8);
-  return g_rng.s3;
+  Random::State& rng = Rng();
+  std::uint32_t t = rng.s0 ^ (rng.s0 << 11);
+  rng.s0 = rng.s1;
+  rng.s1 = rng.s2;
+  rng.s2 = rng.s3;
+  rng.s3 = rng.s3 ^ (rng.s3 >> 19) ^ t ^ (t >> 8);
+  return rng.s3;
 }
 
 // Uniform in [0, 1] with both ends reachable: 2^23 + 1 evenly spaced values.
@@ -607,18 +615,20 @@ float NextClosed01() {
 }  // namespace
 
 void Random::InitState(int seed) {
+  Random::State& rng = Rng();
   std::uint32_t s = static_cast<std::uint32_t>(seed);
-  g_rng.s0 = s;
-  g_rng.s1 = g_rng.s0 * 1812433253u + 1;
-  g_rng.s2 = g_rng.s1 * 1812433253u + 1;
-  g_rng.s3 = g_rng.s2 * 1812433253u + 1;
-  if ((g_rng.s0 | g_rng.s1 | g_rng.s2 | g_rng.s3) == 0) g_rng.s0 = 1;
+  rng.s0 = s;
+  rng.s1 = rng.s0 * 1812433253u + 1;
+  rng.s2 = rng.s1 * 1812433253u + 1;
+  rng.s3 = rng.s2 * 1812433253u + 1;
+  if ((rng.s0 | rng.s1 | rng.s2 | rng.s3) == 0) rng.s0 = 1;
 }
 
-Random::State Random::state() { return g_rng; }
+Random::State Random::state() { return Rng(); }
 void Random::set_state(const State& s) {
-  g_rng = s;
-  if ((g_rng.s0 | g_rng.s1 | g_rng.s2 | g_rng.s3) == 0) g_rng.s0 = 1;
+  Random::State& rng = Rng();
+  rng = s;
+  if ((rng.s0 | rng.s1 | rng.s2 | rng.s3) == 0) rng.s0 = 1;
 }
 
 float Random::value() { return NextClosed01(); }
@@ -629,7 +639,7 @@ int Random::Range(int minInclusive, int maxExclusive) {
     const std::uint32_t span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     return static_cast<int>(static_cast<std::int64_t>(minInclusive) + NextU32() % span);
   }
-  // Reversed bounds: a value in (max, min], as the engine does.
+  // Reversed bounds are no error: a value in (max, min].
   const std::uint32_t span = static_cast<std::uint32_t>(static_cast<std::int64_t>(minInclusive) - maxExclusive);
   return static_cast<int>(static_cast<std::int64_t>(minInclusive) - NextU32() % span);
 }

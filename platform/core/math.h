@@ -1,6 +1,6 @@
 #pragma once
 // Value types and maths of the engine layer: vectors, quaternions, colours,
-// rectangles, a 4x4 matrix, Mathf and the engine's random source.
+// rectangles, a 4x4 matrix, Mathf and the engine layer's random source.
 //
 // Conventions: value-type fields are public (`v.x`); static constants are
 // functions (`Vector3::zero()`); derived values are const methods
@@ -8,7 +8,7 @@
 // API are in degrees; the world is left-handed with y up and z forward.
 //
 // Thread safety: the value types are plain values. `Random` keeps one
-// process-wide state and is main-thread only, like the rest of the engine.
+// process-wide state and is main-thread only, like the rest of the engine layer.
 #include <cstdint>
 #include <string>
 
@@ -120,7 +120,7 @@ struct Vector4 {
 
 inline Vector2::Vector2(const Vector3& v) : x(v.x), y(v.y) {}
 
-// Arithmetic. Equality is approximate, as in the engine: two vectors are equal
+// Arithmetic. Equality is approximate, so rounding noise compares equal: two vectors are equal
 // when the squared length of their difference is below 1e-10.
 constexpr Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
 constexpr Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
@@ -189,7 +189,7 @@ struct Quaternion {
 
 Quaternion operator*(const Quaternion& a, const Quaternion& b);
 Vector3 operator*(const Quaternion& q, const Vector3& v);
-// Equal when the rotations are (nearly) the same, as in the engine.
+// Equal when the rotations are (nearly) the same: a dot product above 1 - 1e-6.
 bool operator==(const Quaternion& a, const Quaternion& b);
 
 struct Color {
@@ -304,7 +304,7 @@ struct Mathf {
 
   static float Abs(float f);
   static int Abs(int v) { return v < 0 ? -v : v; }
-  static float Sign(float f) { return f >= 0 ? 1.0f : -1.0f; }  // 1 for zero, as in the engine
+  static float Sign(float f) { return f >= 0 ? 1.0f : -1.0f; }  // 1 for zero
   static float Min(float a, float b) { return a < b ? a : b; }
   static float Max(float a, float b) { return a > b ? a : b; }
   static int Min(int a, int b) { return a < b ? a : b; }
@@ -340,7 +340,7 @@ struct Mathf {
   static float Atan2(float y, float x);
   static float Floor(float f);
   static float Ceil(float f);
-  static float Round(float f);  // halves to even, as the engine does
+  static float Round(float f);  // halves to even
   static int FloorToInt(float f);
   static int CeilToInt(float f);
   static int RoundToInt(float f);  // halves to even
@@ -351,7 +351,7 @@ struct Mathf {
   static float PerlinNoise(float x, float y);
 };
 
-// The engine's random source: one process-wide generator (xorshift128), seeded
+// The engine layer's random source: one process-wide generator (xorshift128), seeded
 // from the clock at start-up; `InitState` makes a sequence repeatable.
 class Random {
  public:

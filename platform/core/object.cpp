@@ -34,12 +34,15 @@ void LogCallbackError(const char* what, const Object* target, const char* messag
                        "' threw: " + message);
 }
 
-World& World::Get() {
-  // Never destroyed: objects still alive at exit stay reachable (and no user
-  // destructor runs during static destruction).
-  static World* world = new World;
-  return *world;
+namespace {
+// The world an object (a game object, one of its components, or an asset)
+// belongs to.
+World& WorldOfObject(Object* o) {
+  if (auto* go = dynamic_cast<GameObject*>(o)) return World::Of(go);
+  if (auto* c = dynamic_cast<Component*>(o)) return World::Of(c->owner());
+  return World::Get();
 }
+}  // namespace
 
 namespace {
 bool Dead(const Object* o) { return o == nullptr || o->life()->object == nullptr; }
@@ -88,7 +91,7 @@ void ForEachLiveObject(bool includeInactive, const std::function<bool(Object*)>&
     for (const auto& c : go->components())
       if (!visit(c.get())) return;
   }
-  // Assets (textures, materials, texts) are not scene objects: the engine's
+  // Assets (textures, materials, texts) are not scene objects: the scene
   // lookups do not return them.
 }
 
@@ -96,6 +99,7 @@ void ForEachLiveObject(bool includeInactive, const std::function<bool(Object*)>&
 
 void World::Register(GameObject* go) {
   go->slot_ = static_cast<int>(objects.size());
+  go->world_ = this;
   objects.push_back(go);
   go->asset_ = buildingAsset > 0;
   go->activeInHierarchy_ = !go->asset_;
@@ -375,12 +379,12 @@ void Object::Destroy(Ref<Object> object, float seconds) {
     classlib::Log::Error("Destroying the Transform of '" + t->name() + "' is not permitted; destroy the GameObject");
     return;
   }
-  auto& w = detail::World::Get();
+  auto& w = detail::WorldOfObject(o);
   w.pendingDestroy.push_back({std::move(object), w.time + std::max(0.0f, seconds)});
 }
 
 void Object::DestroyImmediate(Ref<Object> object) {
-  if (Object* o = object.get()) detail::World::Get().DestroyNow(o);
+  if (Object* o = object.get()) detail::WorldOfObject(o).DestroyNow(o);
 }
 
 void Object::DontDestroyOnLoad(Ref<Object> object) {
@@ -407,7 +411,7 @@ void Component::set_name(std::string name) {
   else Object::set_name(std::move(name));
 }
 const std::string& Component::tag() const {
-  static const std::string kUntagged = "Untagged";
+  static const std::string& kUntagged = *new std::string("Untagged");  // outlives the exit hook
   return gameObject_ ? gameObject_->tag() : kUntagged;
 }
 void Component::set_tag(std::string tag) {
@@ -434,7 +438,7 @@ MonoBehaviour::~MonoBehaviour() = default;
 void MonoBehaviour::OnEnabledChanged() {
   GameObject* go = owner();
   if (!go || go->isAsset() || life()->object == nullptr) return;
-  auto& w = detail::World::Get();
+  auto& w = detail::World::Of(go);
   if (enabled()) {
     if (!go->activeInHierarchy()) return;
     if (!awoken_) {
@@ -481,7 +485,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, detail::Clon
   c->cloner_ = cloner;
   components_.push_back(std::move(component));
   if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) {
-    auto& w = detail::World::Get();
+    auto& w = detail::World::Of(this);
     w.RegisterBehaviour(mb);
     if (slot_ >= 0) w.OnAttached(mb);  // not yet registered: the caller wakes it
   }
@@ -507,7 +511,7 @@ void GameObject::ReplaceTransformWithRect() {
   old->life()->object = nullptr;
   old->parent_ = nullptr;
   old->children_.clear();
-  detail::World::Get().graveyard.push_back(std::move(components_[0]));
+  detail::World::Of(this).graveyard.push_back(std::move(components_[0]));
   components_[0] = std::move(rt);
 }
 
@@ -516,7 +520,7 @@ Ref<Transform> GameObject::transform() const { return Ref<Transform>(transform_)
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   activeSelf_ = value;
-  detail::World::Get().RefreshActive(this);
+  detail::World::Of(this).RefreshActive(this);
 }
 
 Scene GameObject::scene() const {
@@ -585,7 +589,8 @@ std::vector<Ref<GameObject>> GameObject::FindGameObjectsWithTag(std::string_view
 
 namespace {
 std::array<std::string, 32>& LayerNames() {
-  static std::array<std::string, 32> names = [] {
+  // Never destroyed: the exit hook may still look names up.
+  static auto& names = *new std::array<std::string, 32>([] {
     std::array<std::string, 32> n;
     n[0] = "Default";
     n[1] = "TransparentFX";
@@ -593,7 +598,7 @@ std::array<std::string, 32>& LayerNames() {
     n[4] = "Water";
     n[5] = "UI";
     return n;
-  }();
+  }());
   return names;
 }
 }  // namespace

@@ -6,7 +6,7 @@
 // Transform, its children. Callers hold `Ref<T>` handles, which read as null
 // once the object is destroyed (see ref.h).
 //
-// Life cycle (as the game expects it):
+// Life cycle:
 // - Awake runs once, when the object is first active in the hierarchy: at
 //   AddComponent, or, for objects made by Instantiate, a scene builder or a
 //   prefab, once the whole hierarchy exists and is wired. OnEnable follows
@@ -20,7 +20,7 @@
 // - Destroy takes effect at the end of the frame (after LateUpdate and the
 //   end-of-frame waits); DestroyImmediate at once.
 // - An exception thrown by a callback or a coroutine is logged as an error and
-//   the frame goes on, as in the engine.
+//   the frame goes on: one failing behaviour does not stop the others.
 //
 // Main-thread only: no engine object may be touched from another thread.
 #include <any>
@@ -105,7 +105,7 @@ class Object {
 };
 
 // An object that is not part of the scene graph (texts, textures, sprites,
-// materials...). Owned by the engine's asset store.
+// materials...). Owned by the engine layer's asset store.
 class Asset : public Object {
  public:
   // What Instantiate makes of an asset; by default assets cannot be copied.
@@ -259,7 +259,7 @@ struct Scene {
 class GameObject final : public Object {
  public:
   ~GameObject() override;
-  // The engine's `new GameObject(name)`: an active root object in the active
+  // A new game object: an active root object in the active
   // scene with a plain Transform.
   static Ref<GameObject> New(std::string name = "New Game Object");
   // The same with a RectTransform, for interface objects.
@@ -325,6 +325,7 @@ class GameObject final : public Object {
   bool destroyQueued_ = false;
   int slot_ = -1;        // index in the world's object list
   int sceneHandle_ = 0;  // roots only
+  detail::World* world_ = nullptr;  // the device's world it was made in
   friend struct detail::World;
   friend class Transform;
   friend class Object;

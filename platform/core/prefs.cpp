@@ -11,6 +11,7 @@
 
 #include "classlib/log.h"
 #include "platform/core/device.h"
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/world.h"
 
@@ -32,10 +33,8 @@ struct Store {
   std::map<std::string, Value> values;
 };
 
-Store& S() {
-  static Store store;
-  return store;
-}
+// Each device has its own store.
+Store& S() { return Device::Current().State<Store>(); }
 
 std::string Escape(const std::string& s) {
   std::string out;
@@ -189,18 +188,13 @@ void SaveLocked(Store& s) {
   s.dirty = false;
 }
 
-// Saves at the end of each frame that changed something. Registered at start-up
-// so that no thread ever adds it while a frame runs.
-const int g_autoSaveHook = Engine::AddHook(FramePhase::FrameEnd, [] {
-  Store& st = S();
-  std::lock_guard lock(st.mutex);
-  if (!st.autoSave || !st.loaded || !st.dirty) return;
+void SaveLoggingLocked(Store& s) {
   try {
-    SaveLocked(st);
+    SaveLocked(s);
   } catch (const std::exception& e) {
     classlib::Log::Error(std::string("Preferences not saved: ") + e.what());
   }
-});
+}
 
 template <class F>
 auto WithStore(F&& f) {
@@ -213,16 +207,23 @@ auto WithStore(F&& f) {
 }  // namespace
 
 namespace detail {
+// The frame loop calls this at the end of each frame.
+void SavePrefsAtFrameEnd() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  if (s.autoSave && s.loaded && s.dirty) SaveLoggingLocked(s);
+}
+
+void FlushPrefs() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  if (s.loaded && s.dirty) SaveLoggingLocked(s);
+}
+
 void ResetPrefs() {
   Store& s = S();
   std::lock_guard lock(s.mutex);
-  if (s.loaded && s.dirty) {
-    try {
-      SaveLocked(s);
-    } catch (const std::exception& e) {
-      classlib::Log::Error(std::string("Preferences not saved: ") + e.what());
-    }
-  }
+  if (s.loaded && s.dirty) SaveLoggingLocked(s);
   s.loaded = false;
   s.dirty = false;
   s.autoSave = true;

@@ -6,22 +6,27 @@
 //   with a logged warning; a damaged one is kept aside as
 //   "prefs.txt.damaged" so nothing is silently overwritten.
 // - Changes reach the disk on Save, at the end of every frame that changed
-//   something, on Engine::Reset and on Engine::Shutdown.
+//   something, on Engine::Reset and on Engine::Shutdown, and when the program
+//   ends normally without Shutdown (it leaves main or calls exit) or stops on
+//   SIGINT/SIGTERM inside Engine::Run. A crash, _exit or an unhandled signal
+//   loses the changes since the last save.
+// - Each device (device_context.h) has its own store, in its data folder.
 // - Writing is atomic (a temporary is written, flushed and renamed), so a
 //   crash leaves either the old or the new file, never half of one. When two
 //   processes share the folder, each writes its whole set: the last writer
 //   wins, and the file is never torn.
-// - Getting a key stored with another type returns the default, as in the
-//   engine.
+// - Getting a key stored with another type returns the default, never a
+//   converted value.
 //
-// Safe to call from any thread (one lock guards the store).
+// Safe to call from any thread (one lock guards the store); a thread reaches
+// its current device's store, the default device's unless it says otherwise.
 #include <string>
 
 #include "classlib/errors.h"
 
 namespace platform {
 
-// The engine's preference error: raised by Save when the file cannot be written.
+// The preference store's error: raised by Save when the file cannot be written.
 class PlayerPrefsException : public classlib::Error {
  public:
   explicit PlayerPrefsException(const std::string& message) : classlib::Error(message) {}

@@ -1,7 +1,7 @@
 #pragma once
 // Handles to engine objects. A `Ref<T>` reads as null once the object it names
-// has been destroyed, so code that holds one can test it the way the game
-// tests an engine reference (`if (ref == nullptr)`), and never touches freed
+// has been destroyed, so code that holds one tests it with a plain null
+// comparison (`if (ref == nullptr)`), and never touches freed
 // memory. Using `->` on a destroyed object raises classlib::NullReferenceError.
 //
 // Main-thread only, like every engine object.

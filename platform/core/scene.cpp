@@ -39,10 +39,7 @@ struct SceneState {
   std::vector<std::pair<int, std::function<void(const Scene&, LoadSceneMode)>>> listeners;
   int nextListener = 0;
 };
-SceneState& SS() {
-  static SceneState s;
-  return s;
-}
+SceneState& SS() { return Device::Current().State<SceneState>(); }
 
 struct ResourceState {
   std::map<std::string, std::function<Ref<GameObject>()>> prefabs;
@@ -51,10 +48,7 @@ struct ResourceState {
   std::map<std::string, Ref<Object>> cache;
   std::string root;
 };
-ResourceState& RS() {
-  static ResourceState s;
-  return s;
-}
+ResourceState& RS() { return Device::Current().State<ResourceState>(); }
 
 int FindBuildIndex(const std::string& name) {
   const auto& b = SS().build;
@@ -99,7 +93,10 @@ void Activate(const SceneLoad& load) {
   if (load.op) SceneLoad::SetDone(*load.op);
   const Scene scene = detail::SceneByHandle(handle);
   auto listeners = ss.listeners;
-  for (auto& [id, fn] : listeners) detail::Guarded("A scene-loaded listener", nullptr, [&] { fn(scene, load.mode); });
+  for (auto& entry : listeners) {
+    auto& fn = entry.second;
+    detail::Guarded("A scene-loaded listener", nullptr, [&] { fn(scene, load.mode); });
+  }
 }
 
 bool SafeResourcePath(const std::string& path) {

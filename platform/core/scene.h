@@ -135,7 +135,7 @@ class Sprite : public Asset {
                             float pixelsPerUnit = 100.0f);
   Ref<Texture2D> texture() const { return texture_; }
   Rect rect() const { return rect_; }
-  Vector2 pivot() const { return pivot_; }  // in pixels, as the engine reports it
+  Vector2 pivot() const { return pivot_; }  // in pixels
   float pixelsPerUnit() const { return pixelsPerUnit_; }
   std::unique_ptr<Object> CloneAsset() const override { return std::make_unique<Sprite>(*this); }
 

@@ -100,6 +100,10 @@ void Transform::SetParent(const Ref<Transform>& parentRef, bool worldPositionSta
     classlib::Log::Error("SetParent: '" + name() + "' and its new parent must both be prefabs or both be scene objects");
     return;
   }
+  if (parent && parent->owner()->world_ && owner()->world_ && parent->owner()->world_ != owner()->world_) {
+    classlib::Log::Error("SetParent: '" + name() + "' and its new parent belong to different devices");
+    return;
+  }
   const Vector3 worldPos = position();
   const Quaternion worldRot = rotation();
   const Vector3 worldScale = lossyScale();
@@ -115,7 +119,7 @@ void Transform::SetParent(const Ref<Transform>& parentRef, bool worldPositionSta
     set_localScale(parent_ ? SafeDivide(worldScale, parent_->lossyScale()) : worldScale);
     set_position(worldPos);
   }
-  detail::World::Get().RefreshActive(owner());
+  detail::World::Of(owner()).RefreshActive(owner());
 }
 
 Ref<Transform> Transform::root() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "classlib/error_text.h"
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 
@@ -79,7 +80,16 @@ struct World {
   std::string activeSceneName;
   int activeSceneBuildIndex = -1;
 
-  static World& Get();
+  // Frame hooks (they survive Reset) and the playing flag (false after
+  // Shutdown).
+  std::vector<Hook> hooks;
+  bool playing = true;
+
+  // The current device's world.
+  static World& Get() { return Device::Current().world(); }
+  // The world an object was made in (the current one for objects not yet
+  // registered).
+  static World& Of(const GameObject* go) { return go && go->world_ ? *go->world_ : Get(); }
 
   // Life cycle.
   void Register(GameObject* go);
@@ -107,7 +117,7 @@ struct World {
   void ResumeEndOfFrame();
 };
 
-// Calls a user callback; logs what it throws, as the engine does.
+// Calls a user callback; logs what it throws, so that the frame goes on.
 void LogCallbackError(const char* what, const Object* target, const char* message);
 template <class F>
 void Guarded(const char* what, const Object* target, F&& f) {
@@ -127,6 +137,10 @@ void ProcessSceneSwitch();
 void ResetScenes();
 void ResetDevice();
 void ResetPrefs();
+// Saves the preferences if the frame changed them and saving each frame is on.
+void SavePrefsAtFrameEnd();
+// Saves unsaved preferences now; logs a failure.
+void FlushPrefs();
 void RunHooks(FramePhase phase);
 struct DeferAwakeScope {
   DeferAwakeScope() { ++World::Get().deferAwake; }

@@ -18,7 +18,7 @@ namespace {
 std::vector<std::vector<uint8_t>> Corpus() {
   std::vector<std::vector<uint8_t>> inputs;
   std::vector<std::filesystem::path> files;
-  for (auto& entry : std::filesystem::directory_iterator("platform/net/fuzz_corpus")) files.push_back(entry.path());
+  for (auto& entry : std::filesystem::directory_iterator("fuzz/corpus/net")) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   for (auto& f : files) {
     std::ifstream in(f, std::ios::binary);

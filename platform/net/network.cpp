@@ -7,6 +7,7 @@
 #include "classlib/error_text.h"
 #include "classlib/log.h"
 #include "platform/core/debug.h"
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -64,18 +65,34 @@ void NetworkLayer::MarkDisconnected(const ConnectionPtr& c) {
 
 // --- per-device state ------------------------------------------------------
 
-NetState::NetState() {
-  inputHook = Engine::AddHook(FramePhase::Input, [] { NetworkLayer::ProcessMessages(NetState::Current()); });
-  endHook = Engine::AddHook(FramePhase::EndOfFrame, [] { NetworkLayer::SendDirtyState(NetState::Current()); });
-  Engine::AddHook(FramePhase::Reset, [] { NetworkLayer::OnReset(NetState::Current()); });
-  sceneListener = SceneManager::AddSceneLoadedListener(
-      [](const Scene& scene, LoadSceneMode) { NetworkLayer::SceneLoaded(NetState::Current(), scene.name); });
+NetState::NetState() = default;
+
+NetState::~NetState() {
+  // The device is going away: close what is still open.
+  if (serverTransport) serverTransport->Close();
+  if (client && client->transport_) client->transport_->Close();
 }
 
-NetState::~NetState() = default;
+namespace {
+struct NetHooked {
+  bool hooked = false;
+};
+}  // namespace
 
 NetState& NetState::Current() {
-  static NetState state;
+  Device& device = Device::Current();
+  NetState& state = device.State<NetState>();
+  bool& hooked = device.State<NetHooked>().hooked;
+  if (!hooked) {
+    // Once per device: messages are handled at the start of each frame,
+    // synchronised state goes out at its end.
+    hooked = true;
+    state.inputHook = Engine::AddHook(FramePhase::Input, [] { NetworkLayer::ProcessMessages(NetState::Current()); });
+    state.endHook = Engine::AddHook(FramePhase::EndOfFrame, [] { NetworkLayer::SendDirtyState(NetState::Current()); });
+    Engine::AddHook(FramePhase::Reset, [] { NetworkLayer::OnReset(NetState::Current()); });
+    state.sceneListener = SceneManager::AddSceneLoadedListener(
+        [](const Scene& scene, LoadSceneMode) { NetworkLayer::SceneLoaded(NetState::Current(), scene.name); });
+  }
   return state;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 
 namespace platform {
@@ -61,7 +62,7 @@ struct ShaderStore {
   bool hooked = false;
 };
 ShaderStore& Shaders() {
-  static ShaderStore store;
+  ShaderStore& store = Device::Current().State<ShaderStore>();
   if (!store.hooked) {
     store.hooked = true;
     Engine::AddHook(FramePhase::Reset, [] {
@@ -359,8 +360,7 @@ struct RenderState {
 };
 RenderState& RS() {
   Shaders();  // registers the reset hook
-  static RenderState state;
-  return state;
+  return Device::Current().State<RenderState>();
 }
 }  // namespace
 

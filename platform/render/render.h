@@ -80,7 +80,7 @@ class Material : public Asset {
   void set_renderQueue(int q) { renderQueue_ = q; }
 
   void SetColor(const std::string& name, const Color& c) { colors_[name] = c; }
-  // White for a colour never set (the engine's default main colour).
+  // White for a colour never set (the default main colour).
   Color GetColor(const std::string& name) const;
   void SetFloat(const std::string& name, float v) { floats_[name] = v; }
   float GetFloat(const std::string& name) const;
@@ -171,7 +171,7 @@ class MeshFilter : public Component {
 };
 
 // Enabled flag, materials and bounds. `material()` gives the renderer its
-// own copy of the shared material on first use, as the engine does, so
+// own copy of the shared material on first use, so
 // changing it does not change other objects.
 class Renderer : public Component {
  public:
@@ -341,7 +341,7 @@ class ParticleSystem : public MonoBehaviour {
     bool loop = true;
     bool playOnAwake = true;
     MinMaxGradient startColor;
-    MinMaxCurve startRotation;   // radians, as the engine keeps it
+    MinMaxCurve startRotation;   // radians
     MinMaxCurve startRotationZ;  // radians
     float startRotationZMultiplier = 1.0f;
     MinMaxCurve startSize{1.0f};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 #include "platform/render/screen_capture.h"
 
@@ -14,7 +15,7 @@ struct TextureState {
   bool hooked = false;
 };
 TextureState& TS() {
-  static TextureState s;
+  TextureState& s = Device::Current().State<TextureState>();
   if (!s.hooked) {
     s.hooked = true;
     Engine::AddHook(FramePhase::Reset, [] {

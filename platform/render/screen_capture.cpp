@@ -6,6 +6,7 @@
 
 #include "classlib/log.h"
 #include "platform/core/device.h"
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera_view.h"
 #include "platform/render/render.h"
@@ -26,7 +27,7 @@ struct CaptureState {
 };
 
 CaptureState& State() {
-  static CaptureState s;
+  CaptureState& s = Device::Current().State<CaptureState>();
   if (!s.hooked) {
     s.hooked = true;
     Engine::AddHook(FramePhase::FrameEnd, [] {

@@ -17,7 +17,7 @@ void WriteFileAtomic(const std::string& path, std::string_view contents) {
   const fs::path target = fs::absolute(fs::path(path), ec);
   if (ec) throw classlib::IoError("cannot write " + path + ": " + ec.message());
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  // The engine's writer: temporary file, flushed to disk, renamed over.
+  // The engine layer's atomic writer: temporary file, flushed to disk, renamed over.
   DataFolder::WriteFileAtomically(target.string(), std::string(contents));
 }
 

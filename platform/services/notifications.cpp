@@ -8,6 +8,7 @@
 
 #include "classlib/log.h"
 #include "platform/core/device.h"
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 #include "platform/services/file_util.h"
 
@@ -99,6 +100,10 @@ struct NotificationState {
       }
       classlib::Log::Warning("notification store " + path + ": line " + std::to_string(number) + " ignored");
     }
+    // The list is kept in fire-date order (scheduling and TakeDue rely on it);
+    // a file written elsewhere may list its dates in any order.
+    std::stable_sort(scheduled.begin(), scheduled.end(),
+                     [](const LocalNotification& a, const LocalNotification& b) { return a.fireDate < b.fireDate; });
   }
 
   void Save() {
@@ -120,9 +125,8 @@ struct NotificationState {
 void HookReset();
 
 NotificationState& RawState() {
-  static NotificationState state;
   HookReset();
-  return state;
+  return Device::Current().State<NotificationState>();
 }
 
 NotificationState& N() {
@@ -137,13 +141,17 @@ struct AnalyticsState {
 };
 
 AnalyticsState& A() {
-  static AnalyticsState state;
   HookReset();
-  return state;
+  return Device::Current().State<AnalyticsState>();
 }
 
+// Once per device.
+struct ResetHooked {
+  bool hooked = false;
+};
+
 void HookReset() {
-  static bool hooked = false;
+  bool& hooked = Device::Current().State<ResetHooked>().hooked;
   if (hooked) return;
   hooked = true;
   Engine::AddHook(FramePhase::Reset, [] {

@@ -25,8 +25,8 @@ class NotificationServices {
   static std::vector<LocalNotification> TakeDue(std::chrono::system_clock::time_point now);
 
   // Set-up: the list is reloaded from <folder>/notifications.txt (default:
-  // the engine's data folder). Engine::Reset forgets the list in memory. A
-  // damaged line, or one whose fire date the clock cannot hold (before 1677
+  // the engine layer's data folder). Engine::Reset forgets the list in memory.
+  // A damaged line, or one whose fire date the clock cannot hold (before 1677
   // or after April 2262), is skipped with a warning.
   static void UseDataFolder(const std::string& folder);
   static void Reset();

@@ -105,5 +105,23 @@ TEST_F(ServicesFolderTest, FireDatesTheClockCannotHoldAreRefusedAndTheLastOneItC
   }
 }
 
+TEST_F(ServicesFolderTest, AStoreWrittenOutOfOrderIsReadInFireDateOrder) {
+  WriteFileAtomic(dir_ + "/notifications.txt",
+                  "1700000300000\t0\tThird\tx\n"
+                  "1700000100000\t0\tFirst\tx\n"
+                  "1700000300000\t0\tThird too\tx\n"
+                  "1700000200000\t0\tSecond\tx\n");
+  NotificationServices::Reset();
+  std::vector<std::string> titles;
+  for (const auto& n : NotificationServices::scheduledLocalNotifications()) titles.push_back(n.alertTitle);
+  EXPECT_EQ(titles, (std::vector<std::string>{"First", "Second", "Third", "Third too"}));
+
+  const auto due = NotificationServices::TakeDue(std::chrono::system_clock::time_point(std::chrono::milliseconds(1'700'000'200'000)));
+  ASSERT_EQ(due.size(), 2u);
+  EXPECT_EQ(due[1].alertTitle, "Second");
+  ASSERT_EQ(NotificationServices::scheduledLocalNotifications().size(), 2u);
+  EXPECT_EQ(NotificationServices::scheduledLocalNotifications()[0].alertTitle, "Third");
+}
+
 }  // namespace
 }  // namespace platform

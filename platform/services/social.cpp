@@ -7,6 +7,7 @@
 #include "classlib/error_text.h"
 #include "classlib/log.h"
 #include "platform/core/device.h"
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 #include "platform/services/file_util.h"
 
@@ -102,9 +103,14 @@ struct SocialState {
   void Later(std::function<void()> f) { pending.push_back(std::move(f)); }
 };
 
+// Once per device.
+struct SocialHooked {
+  bool hooked = false;
+};
+
 SocialState& S() {
-  static SocialState state;
-  static bool hooked = false;
+  SocialState& state = Device::Current().State<SocialState>();
+  bool& hooked = Device::Current().State<SocialHooked>().hooked;
   if (!hooked) {
     hooked = true;
     // Answers arrive at the start of a frame; a reset forgets the session and

@@ -4,7 +4,7 @@
 // folder, replaced atomically on every change, and survive a restart.
 //
 // Result callbacks are not called inside the request: like the network
-// service this stands in for, they arrive later, when the frame loop calls
+// service's answers, they arrive later, when the frame loop calls
 // Social::Update (at the start of every frame, or when a test calls
 // DeliverPending). The stored state changes at once. Engine::Reset signs out
 // and forgets the session (pending callbacks are dropped); the store is read
@@ -84,7 +84,7 @@ class Social {
   static std::shared_ptr<ILeaderboard> CreateLeaderboard();
   static void ShowAchievementsUI();
   static void ShowLeaderboardUI();
-  // The platform's completion banner (shown when an achievement completes).
+  // The game service's completion banner (shown when an achievement completes).
   static void ShowDefaultAchievementCompletionBanner(bool show);
 
   // Delivers the callbacks waiting since the last frame.
@@ -92,7 +92,7 @@ class Social {
   static void DeliverPending() { Update(); }
 
   // Set-up and inspection (tests, tools).
-  // The file is <folder>/social.txt; without a folder set here, the engine's
+  // The file is <folder>/social.txt; without a folder set here, the engine layer's
   // data folder (DataFolder). Reloads from it, dropping pending
   // callbacks and the signed-in state, as a restart would.
   static void UseDataFolder(const std::string& folder);

@@ -5,6 +5,7 @@
 
 #include "classlib/error_text.h"
 #include "classlib/log.h"
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
@@ -97,10 +98,7 @@ struct TweenEngine {
   bool dirty = false;
   bool hooked = false;
 
-  static TweenEngine& Get() {
-    static TweenEngine engine;
-    return engine;
-  }
+  static TweenEngine& Get() { return Device::Current().State<TweenEngine>(); }
 
   void EnsureHooked() {
     if (hooked) return;

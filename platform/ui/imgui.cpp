@@ -5,6 +5,7 @@
 #include "classlib/error_text.h"
 #include "classlib/log.h"
 #include "platform/core/device.h"
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 
 namespace platform {
@@ -32,10 +33,7 @@ struct GuiState {
   bool hooked = false;
 };
 
-GuiState& G() {
-  static GuiState s;
-  return s;
-}
+GuiState& G() { return Device::Current().State<GuiState>(); }
 
 void RunOnGui() {
   GuiState& s = G();

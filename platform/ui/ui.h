@@ -162,7 +162,7 @@ class TMP_Text : public Graphic {
 class TextMeshProUGUI : public TMP_Text {};
 class TextMeshPro : public TMP_Text {};
 
-// The 3D text mesh of the engine.
+// A text drawn as a mesh in the 3D scene, not on a canvas.
 class TextMesh : public Component {
  public:
   const std::string& text() const { return text_; }

@@ -79,8 +79,8 @@ void GameState::ApplyAction(const GameAction& action) {
       const auto& build = As<BuildBlockAction>(action, ActionClass::kBuildBlock);
       int t = build.Cell;
       int w = Cells[U(t)];
-      int k = (w >> 9) & 0x3E0;
-      if (Holds(c, 12)) {
+      int k = (w & CellCodec::kUpperMarks) >> 9;
+      if (Holds(c, PowerId::LANTERN)) {
         int n = Counter(c);
         if (n > 0) {
           SetCounterBits(c, n - 1);
@@ -95,7 +95,7 @@ void GameState::ApplyAction(const GameAction& action) {
       const auto& build = As<BuildDomeAction>(action, ActionClass::kBuildDome);
       int t = build.Cell;
       int w = Cells[U(t)];
-      Cells[U(t)] = (w & 0x7C000) | ((w & 7) + 4);
+      Cells[U(t)] = (w & CellCodec::kUpperMarks) | ((w & 7) + 4);
       if ((w & 7) == 3) {
         ++CompleteTowers;
         CountCompletedTower();
@@ -103,16 +103,16 @@ void GameState::ApplyAction(const GameAction& action) {
       }
       if (Phase->Is(PhaseId::REPEAT_BUILD)) {
         PlayerFlags[U(c)] |= kPowerFlag;
-        if (Holds(c, 46)) SetCounterBits(c, Counter(c) + 1);
+        if (Holds(c, PowerId::MAGPIE)) SetCounterBits(c, Counter(c) + 1);
       }
       AfterBuild(build.SecondCell, t, *build.AfterBuildPhase);
-      if ((PlayerFlags[0] & 0x80) == 0) return;
+      if ((PlayerFlags[0] & game_flags::kInterruption) == 0) return;
       int r = build.AfterBuildPhase->Code();
       int d = c - 2;
       for (int i = 1; i <= PlayerCount; ++i) {
         int p = ((d + PlayerCount) % PlayerCount + PlayerCount) % PlayerCount + 1;
         --d;
-        if (Holds(p, 10) && Counter(p) != PowerOf(p).WorkerCount()) {
+        if (Holds(p, PowerId::TERMITE) && Counter(p) != PowerOf(p).WorkerCount()) {
           SetRecord(p, {CurrentPlayer, r, t});
           r = PhaseById(PhaseId::RETURN_PLACEMENT).Code();
           CurrentPlayer = p;
@@ -128,32 +128,32 @@ void GameState::ApplyAction(const GameAction& action) {
       int t = place.Cell;
       int w = Cells[U(t)];
       int n;
-      if (Holds(c, 60) && d != nullptr &&
+      if (Holds(c, PowerId::SAPLING) && d != nullptr &&
           (d->Is(PhaseId::MOVE) || d->Is(PhaseId::CHECKED_MOVE))) {
         n = def.StartWorkers();
         ActiveCell = t;
         PlayerFlags[U(c)] |= kPowerFlag;
         Phase = d;
-      } else if (Holds(c, 10) && PlayerRecords[U(c)] != nullptr) {
+      } else if (Holds(c, PowerId::TERMITE) && PlayerRecords[U(c)] != nullptr) {
         n = Counter(c);
         SetCounterBits(c, n + 1);
         bool open = false;
         for (int i = 1; i <= PlayerCount; ++i) {
-          if (Holds(i, 10) && Counter(i) != PowerOf(i).WorkerCount()) open = true;
+          if (Holds(i, PowerId::TERMITE) && Counter(i) != PowerOf(i).WorkerCount()) open = true;
         }
-        if (!open) PlayerFlags[0] ^= 0x80;
+        if (!open) PlayerFlags[0] ^= game_flags::kInterruption;
         Phase = d;
       } else {
         n = WorkerCells[U(c)].FirstFree();
       }
       WorkerCells[U(c)].Set(n, t);
-      int f = (n & 1) != 0 ? 0 : (def.SecondFlags() & 1) << 4;
-      bool anyForty = false;
+      int f = (n & 1) != 0 ? 0 : (def.SecondFlags() & second_flags::kFlagEvenWorkers) << 4;
+      bool anyNewt = false;
       for (const PowerDefinition* power : Powers) {
-        if (power != nullptr && power->Id() == rules::PowerIdOf(40)) anyForty = true;
+        if (power != nullptr && power->Is(PowerId::NEWT)) anyNewt = true;
       }
-      if (anyForty && (n != 0 || !Holds(c, 40))) f |= 0x40;
-      Cells[U(t)] = (w & ~0x1FF) | n << 6 | (w & 7) | f << 9 | c << 3;
+      if (anyNewt && (n != 0 || !Holds(c, PowerId::NEWT))) f |= 0x40;
+      Cells[U(t)] = (w & ~CellCodec::kHeightAndWorkerMask) | n << 6 | (w & 7) | f << 9 | c << 3;
       if (n == def.StartWorkers() - 1) {
         AdvanceTurn();
         ++TurnCount;
@@ -226,31 +226,31 @@ void GameState::AfterBuild(int b, int t, const TurnPhase& q) {
     return;
   }
   if (b != -1) {
-    if (Holds(c, 61)) PlayerFlags[U(c)] |= kPowerFlag;
+    if (Holds(c, PowerId::MIRROR)) PlayerFlags[U(c)] |= kPowerFlag;
     ActiveCell = b;
   }
   Phase = &q;
   if (q.Is(PhaseId::END_TURN)) {
-    if (Holds(c, 59)) SetRecord(c, std::vector<int>(U(PlayerCount), 0));
+    if (Holds(c, PowerId::WEATHERVANE)) SetRecord(c, std::vector<int>(U(PlayerCount), 0));
   } else if (q.Is(PhaseId::BUILD)) {
     switch (PowerIdOf(c)) {
-      case 71:
-      case 72:
+      case PowerId::BELLOWS:
+      case PowerId::SAW:
         SetCounterBits(c, t);
         break;
-      case 73:
+      case PowerId::AWL:
         if (Counter(c) == 4) ActiveCell = OtherWorkerCell(c, ActiveCell);
         SetCounterBits(c, Counter(c) - 1);
         break;
-      case 76:
+      case PowerId::TONGS:
         PlayerFlags[U(c)] |= (1 << CellCodec::WorkerSlot(Cells[U(b)])) | 0x10;
         break;
-      case 77:
+      case PowerId::VISE:
         ActiveCell = OtherWorkerCell(c, ActiveCell);
         SetCounterBits(c, Counter(c) ^ 1);
         if (ActiveCell == -1) Phase = &PhaseById(PhaseId::END_TURN);
         break;
-      case 87:
+      case PowerId::CYCLONE:
         PlayerFlags[U(c)] |= 1;
         break;
       default:
@@ -258,13 +258,13 @@ void GameState::AfterBuild(int b, int t, const TurnPhase& q) {
     }
   }
   switch (PowerIdOf(c)) {
-    case 40:
+    case PowerId::TORTOISE:
       if (Phase->Is(PhaseId::TOKEN_RETURN)) {
         const std::vector<int>& rec = *PlayerRecords[U(c)];
         SetRecord(c, {rec.at(0), rec.at(1), rec.at(2), t});
       }
       break;
-    case 74:
+    case PowerId::SCYTHE:
       SetCounterBits(c, Counter(c) - 1);
       break;
     default:
@@ -273,9 +273,9 @@ void GameState::AfterBuild(int b, int t, const TurnPhase& q) {
 }
 
 bool GameState::TowerCountWin() {
-  if (CompleteTowers <= 4 || (PlayerFlags[0] & 0x40) == 0) return false;
+  if (CompleteTowers <= 4 || (PlayerFlags[0] & game_flags::kNoSharedToken) == 0) return false;
   for (int p = 1; p <= PlayerCount; ++p) {
-    if (!Holds(p, 22)) continue;
+    if (!Holds(p, PowerId::CHISEL)) continue;
     if (PassAllowed(p)) return false;
     Result = p;
     Phase = &PhaseById(PhaseId::END_TURN);
@@ -286,21 +286,17 @@ bool GameState::TowerCountWin() {
 
 void GameState::EndInterruption() {
   const int c = CurrentPlayer;
-  if (Holds(c, 10) && PlayerRecords[U(c)] != nullptr) {
+  if (Holds(c, PowerId::TERMITE) && PlayerRecords[U(c)] != nullptr) {
     CurrentPlayer = PlayerRecords[U(c)]->at(0);
     KeepRecordsForUndo();
     PlayerRecords[U(c)].reset();
   }
 }
 
-int GameState::PlayerWithDefinition(int excluded, int definitionIndex) const {
+int GameState::PlayerWithDefinition(int excluded, PowerId power) const {
   // Powers are registry members: comparing ids compares identities.
-  if (definitionIndex < 0 || definitionIndex >= kPowerCount) {
-    PowerDefinition::Definition(definitionIndex);  // raises the index error
-  }
-  const int id = rules::PowerIdOf(definitionIndex);
   for (int p = 1; p <= PlayerCount; ++p) {
-    if (p != excluded && PowerIdOf(p) == id) return p;
+    if (p != excluded && PowerIdOf(p) == power) return p;
   }
   return -1;
 }
@@ -321,17 +317,17 @@ void GameState::SetCounterBits(int player, int value) {
 }
 
 void GameState::SpendTowerToken(int player) {
-  int holder = PlayerWithDefinition(player, 36);
+  int holder = PlayerWithDefinition(player, PowerId::HOURGLASS);
   if (holder > 0) AddToCounter(holder, -1);
 }
 
 void GameState::CountCompletedTower() {
-  int holder = PlayerWithDefinition(0, 36);
+  int holder = PlayerWithDefinition(0, PowerId::HOURGLASS);
   if (holder > 0) AddToCounter(holder, 1);
 }
 
 void GameState::ClearClimbMark(int player) {
-  if ((PlayerFlags[0] & 3) == player) PlayerFlags[0] ^= player;
+  if ((PlayerFlags[0] & game_flags::kClimbMark) == player) PlayerFlags[0] ^= player;
 }
 
 }  // namespace rules

@@ -76,7 +76,7 @@ void ExpectCodesOfClasses(const GameAction& action, const GameState& s, int& che
 TEST_F(ApplyFastPathsTest, EveryActionHasTheCodeOfItsClass) {
   int checked = 0;
   const int positions = VisitGames(2, [&](GameState& s) {
-    for (const GameAction* action : s.LegalActions) ExpectCodesOfClasses(*action, s, checked);
+    for (const GameAction* action : s.LegalActions()) ExpectCodesOfClasses(*action, s, checked);
   });
   EXPECT_GT(positions, 1000);
   EXPECT_GT(checked, positions);
@@ -113,13 +113,13 @@ TEST_F(ApplyFastPathsTest, EndTurnOfPowersWithoutTheHookChangesNothing) {
 // A failing action after a record change: the failure puts the records back
 // as they were, and an action that changes none leaves them shared.
 TEST_F(ApplyFastPathsTest, AFailedActionPutsBackTheRecordsItChanged) {
-  const int id = 40;  // its move stores the mover in its record
+  const int id = ToInt(PowerId::TORTOISE);  // its move stores the mover in its record
   const int partner = PartnerOf(id);
   ASSERT_GE(partner, 0);
   GameState s = GameState::FromSettingsJson(test_support::GameSettings({id, partner}, 3));
   int guard = 0;
-  while (!(s.Phase->IsMove() && s.PowerOf(s.CurrentPlayer).Id() == id &&
-           s.LegalMoveCount() > 0 && s.LegalActions[0]->Class() == ActionClass::kMove)) {
+  while (!(s.Phase->IsMove() && ToInt(s.PowerOf(s.CurrentPlayer).Id()) == id &&
+           s.LegalMoveCount() > 0 && s.LegalActions()[0]->Class() == ActionClass::kMove)) {
     ASSERT_FALSE(s.IsGameOver());
     ASSERT_LT(++guard, 40);
     s.PlayMoveAt(0);
@@ -139,8 +139,8 @@ TEST_F(ApplyFastPathsTest, AFailedActionPutsBackTheRecordsItChanged) {
     FailingStep() : FixedTextAction(5) {}
     int ActionCode() const override { return 1031; }
   } bad;
-  const GameAction* steps[2] = {s.LegalActions[0], &bad};
-  CompoundAction both(s.LegalActions[0]->KeyField(), steps, 2, nullptr, 0, false, -1, -1, -2,
+  const GameAction* steps[2] = {s.LegalActions()[0], &bad};
+  CompoundAction both(s.LegalActions()[0]->KeyField(), steps, 2, nullptr, 0, false, -1, -1, -2,
                       nullptr, 0, false, "", &PhaseById(PhaseId::BUILD));
   EXPECT_THROW(s.PlayAction(0, both), ActionFailedError);
   EXPECT_EQ(s.Record(c), before);

@@ -32,7 +32,7 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
       Phase = &PhaseById(PhaseId::QUIET_END);
       SpendTowerToken(c);
       TowerCountWin();
-      if (Holds(c, 3)) ClearClimbMark(c);
+      if (Holds(c, PowerId::OTTER)) ClearClimbMark(c);
       return;
     case codes::kSwitchChoice: {
       const auto& a = As<SwitchChoiceAction>(action, ActionClass::kSwitchChoice);
@@ -42,7 +42,8 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
         std::array<int, 3> n = rec;
         if (a.LowerSwitch) {
           int& cell = Cells.at(U(rec[2]));
-          cell = (cell & ~0x1E07) | std::max((cell & 7) - 1, 0);
+          cell = (cell & ~(CellCodec::kTokenMask | CellCodec::kHeightMask)) |
+                 std::max((cell & 7) - 1, 0);
           n[2] = -1;
         }
         for (int i = 0; i < 2; ++i) {
@@ -50,7 +51,7 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
           int from = WorkerCells[U(c)].At(i);
           StepWorker(from, Cells.at(U(from)), rec[U(i)], true);
           ClearWorker(from);
-          Cells.at(U(rec[U(i)])) &= ~0x1E00;
+          Cells.at(U(rec[U(i)])) &= ~CellCodec::kTokenMask;
           n[U(i)] = -1;
         }
         SetRecord(c, {n[0], n[1], n[2]});
@@ -60,7 +61,7 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
     }
     case codes::kMarkerSetup: {
       const auto& a = As<MarkerSetupAction>(action, ActionClass::kMarkerSetup);
-      if (a.OldCell != -1) Cells.at(U(a.OldCell)) &= ~0x1E00;
+      if (a.OldCell != -1) Cells.at(U(a.OldCell)) &= ~CellCodec::kTokenMask;
       Cells.at(U(a.NewCell)) |= c << 9 | a.MarkerValue << 11;
       WritableRecord(c, false).assign(a.Record.begin(), a.Record.end());
       Phase = a.NextPhase;
@@ -71,29 +72,29 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
       const int t = a.Cell;
       const int w = Cells.at(U(t));
       switch (PowerIdOf(c)) {
-        case 39: {
+        case PowerId::SEXTANT: {
           Cells[U(t)] |= CellCodec::kFlag16;
           int o = CellCodec::WorkerOwner(w);
           SetCounterBits(c, o + 1 == c ? o + 2 : o + 1);
           break;
         }
-        case 42:
+        case PowerId::QUARRY:
           Cells[U(t)] |= CellCodec::kFlag15;
           flags |= kPowerFlag;
           break;
-        case 51: {
+        case PowerId::YAK: {
           if ((w & 7) == 7) --CompleteTowers;
-          Cells[U(t)] ^= 4;
+          Cells[U(t)] ^= CellCodec::kDomeBit;
           int m = Counter(c);
           int& target = Cells.at(U(m));
-          target = (target & 0x7C000) | ((target & 7) + 4);
+          target = (target & CellCodec::kUpperMarks) | ((target & 7) + 4);
           if ((target & 7) == 7) {
             ++CompleteTowers;
             if (TowerCountWin()) return;
           }
           break;
         }
-        case 59:
+        case PowerId::PRISM:
           flags |= kPowerFlag;
           CompleteTowers = 0;
           for (int i = 0; i < KeyTables::kCells; ++i) {
@@ -102,7 +103,7 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
             if (h != 0 && h != 4) Cells[U(i)] = (Cells[U(i)] & ~7) | LoweredHeight(h);
           }
           break;
-        case 93: {
+        case PowerId::DROUGHT: {
           flags |= kPowerFlag;
           int slot = CellCodec::WorkerSlot(w);
           const std::vector<int>* r = Record(c);
@@ -125,28 +126,31 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
       const int t = a.Cell;
       const int w = Cells.at(U(t));
       switch (PowerIdOf(c)) {
-        case 6:
-          Cells[U(t)] = (w & 7) | ((c | ((w >> 9) & 0x3E0) | ((Cells.at(U(ActiveCell)) >> 4) & 0x1C)) << 9);
+        case PowerId::THORN: {
+          // The token's slot is the slot of the worker that built.
+          const int slot = (Cells.at(U(ActiveCell)) >> 4) & 0x1C;
+          Cells[U(t)] = (w & 7) | (w & CellCodec::kUpperMarks) | (c | slot) << 9;
           break;
-        case 7:
-        case 8:
+        }
+        case PowerId::COMPASS:
+        case PowerId::PLUMB:
           Cells[U(t)] |= a.Variant != 0 ? CellCodec::kMark1 : CellCodec::kMark2;
           SetCounterBits(c, Counter(c) + 1);
           break;
-        case 13:
-        case 14:
+        case PowerId::BEACON:
+        case PowerId::FLARE:
           flags |= t;
-          Cells[U(t)] = (w & ~0x1FF) | c << 9 | 1;
+          Cells[U(t)] = (w & ~CellCodec::kHeightAndWorkerMask) | c << 9 | 1;
           break;
-        case 11: {
+        case PowerId::CHAIN: {
           int r = TokenPairState(c);
           const std::vector<int>& rec = *PlayerRecords.at(U(c));
           SetRecord(c, {rec.at(U(1 - r)), t});
-          Cells[U(t)] = (w & 0x7C007) | c << 9;
+          Cells[U(t)] = (w & CellCodec::kMarksAndHeight) | c << 9;
           break;
         }
         default:
-          Cells[U(t)] = (w & 0x7C007) | c << 9;
+          Cells[U(t)] = (w & CellCodec::kMarksAndHeight) | c << 9;
           break;
       }
       Phase = a.NextPhase;
@@ -158,11 +162,14 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
       const int t = a.ToCell;
       const int wt = Cells.at(U(t));
       const int ws = Cells.at(U(s));
-      if (PowerIdOf(c) == 35) {
+      if (PowerIdOf(c) == PowerId::RAVEN) {
         int j = CellCodec::WorkerSlot(ws);
         WorkerCells[U(c)].Set(j, t);
-        Cells[U(s)] = (ws & ~0x1BFF8) + 4;
-        Cells[U(t)] = (wt & ~0x1A1FF) | (ws & 0x1A000) | j << 6 | c << 3 | 1;
+        Cells[U(s)] =
+            (ws & ~(CellCodec::kWorkerMask | CellCodec::kTokenMask | CellCodec::kTravellingFlags)) +
+            4;
+        Cells[U(t)] = (wt & ~(CellCodec::kTravellingFlags | CellCodec::kHeightAndWorkerMask)) |
+                        (ws & CellCodec::kTravellingFlags) | j << 6 | c << 3 | 1;
       } else {
         ClearWorker(t);
         ClearWorker(s);
@@ -198,9 +205,9 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
       const int s = a.FromCell;
       const int t = a.ToCell;
       if ((Cells.at(U(t)) & 7) == 7) --CompleteTowers;
-      Cells[U(t)] ^= 4;
+      Cells[U(t)] ^= CellCodec::kDomeBit;
       int& other = Cells.at(U(a.OtherCell));
-      other = (other & 0x7C000) | ((other & 7) + 4);
+      other = (other & CellCodec::kUpperMarks) | ((other & 7) + 4);
       const bool tower = (other & 7) == 7;
       StepWorker(s, Cells.at(U(s)), t, true);
       ClearWorker(s);
@@ -215,7 +222,7 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
     case codes::kRaiseCell: {
       const auto& a = As<RaiseCellAction>(action, ActionClass::kRaiseCell);
       int& w = Cells.at(U(a.Cell));
-      w = (w & 0x7C007) + 2;
+      w = (w & CellCodec::kMarksAndHeight) + 2;
       Phase = a.NextPhase;
       return;
     }
@@ -223,12 +230,12 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
       const auto& a = As<LowerBlockAction>(action, ActionClass::kLowerBlock);
       int& cell = Cells.at(U(a.Cell));
       const int w = cell;
-      const int k = (w >> 9) & 0x3E0;
-      if (Holds(c, 48)) {
+      const int k = (w & CellCodec::kUpperMarks) >> 9;
+      if (Holds(c, PowerId::PANGOLIN)) {
         flags |= kPowerFlag;
-        cell = (w & 0x1F8) | k << 9;
+        cell = (w & CellCodec::kWorkerMask) | k << 9;
       } else {
-        cell = (w & 0x1F8) | ((w & 7) - 1) | k << 9;
+        cell = (w & CellCodec::kWorkerMask) | ((w & 7) - 1) | k << 9;
       }
       Phase = a.NextPhase;
       return;
@@ -238,7 +245,7 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
       const int w = Cells.at(U(a.Cell));
       ClearWorker(a.Cell);
       WorkerCells.at(U(CellCodec::WorkerOwner(w))).Set(CellCodec::WorkerSlot(w), -1);
-      if (Holds(c, 49)) flags |= kPowerFlag;
+      if (Holds(c, PowerId::QUAIL)) flags |= kPowerFlag;
       Phase = a.NextPhase;
       return;
     }
@@ -251,9 +258,9 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
       const int o = CellCodec::WorkerOwner(ws);
       const int j = CellCodec::WorkerSlot(ws);
       if (o != 0) WorkerCells[U(o)].Set(j, t);
-      Cells[U(s)] = ((ws & 7) - 1) | (ws & 0x7C000);
+      Cells[U(s)] = ((ws & 7) - 1) | (ws & CellCodec::kUpperMarks);
       flags ^= t ^ s;
-      Cells[U(t)] = (((w & 0x7C007) | j << 6) + 1) | o << 3 | c << 9;
+      Cells[U(t)] = (((w & CellCodec::kMarksAndHeight) | j << 6) + 1) | o << 3 | c << 9;
       Phase = a.NextPhase;
       return;
     }
@@ -264,19 +271,19 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
       if (s < 0) {
         s = 31;
       } else {
-        Cells.at(U(s)) &= 0x7C007;
+        Cells.at(U(s)) &= CellCodec::kMarksAndHeight;
       }
       flags ^= s ^ t;
-      Cells.at(U(t)) = (Cells[U(t)] & 0x7C007) | c << 9;
+      Cells.at(U(t)) = (Cells[U(t)] & CellCodec::kMarksAndHeight) | c << 9;
       Phase = a.NextPhase;
       return;
     }
     case codes::kMoveSharedToken: {
       const auto& a = As<MoveSharedTokenAction>(action, ActionClass::kMoveSharedToken);
       int& g = PlayerFlags[0];
-      int e = (g & 0x78) >> 3;
+      int e = (g & game_flags::kSharedTokenField) >> game_flags::kSharedTokenShift;
       if (e > 8) throw classlib::IndexOutOfRangeError("shared token position " + std::to_string(e));
-      g = (g & ~0x78) | a.Direction << 3;
+      g = (g & ~game_flags::kSharedTokenField) | a.Direction << game_flags::kSharedTokenShift;
       Cells[U(BoardTables::DirectionMarkCell[U(e)])] ^= CellCodec::kSharedToken;
       Cells[U(a.FromCell)] |= CellCodec::kSharedToken;
       Phase = a.NextPhase;
@@ -316,7 +323,7 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
     case codes::kBuildOption: {
       const auto& a = As<BuildOptionAction>(action, ActionClass::kBuildOption);
       Phase = a.NextPhase;
-      if (PowerIdOf(c) == 44) flags |= kPowerFlag;
+      if (PowerIdOf(c) == PowerId::OSPREY) flags |= kPowerFlag;
       return;
     }
     case codes::kCarryMove: {
@@ -330,7 +337,7 @@ void GameState::ApplyPowerAction(const GameAction& action, int code) {
       if (!ArrivalBlocked(c, t)) {
         MoveWorker(s, (ws & ~kWorkerBitsMask) | m, t, a.Destination(), a.Direction(), a.Continuation());
       }
-      if (Holds(c, 89)) flags |= kPowerFlag;
+      if (Holds(c, PowerId::THAW)) flags |= kPowerFlag;
       Phase = a.NextPhase;
       return;
     }

@@ -3,8 +3,7 @@
 // in the end of a turn, by power id, so that the appliers test one table entry
 // and skip the per-power cases of every other power. Each set lists exactly
 // the powers that the cases of one applier name; a power added to such a case
-// must be added here as well (powers named by definition index are converted
-// to their ids).
+// must be added here as well.
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -23,29 +22,33 @@ inline constexpr std::uint8_t kEndTurn = 16;        // the end-of-turn rule
 namespace detail {
 struct Entry {
   std::uint8_t bit;
-  std::initializer_list<int> ids;
-  std::initializer_list<int> defs;
+  std::initializer_list<PowerId> powers;
 };
 
 constexpr std::array<std::uint8_t, kPowerCount> Make(std::initializer_list<Entry> entries) {
   std::array<std::uint8_t, kPowerCount> t{};
   for (const Entry& e : entries) {
-    for (int id : e.ids) t[static_cast<std::size_t>(id)] |= e.bit;
-    for (int def : e.defs) t[static_cast<std::size_t>(PowerIdOf(def))] |= e.bit;
+    for (PowerId power : e.powers) t[IndexOf(power)] |= e.bit;
   }
   return t;
 }
 
+using P = PowerId;
 inline constexpr std::array<std::uint8_t, kPowerCount> kTable = Make({
-    {kMoveBeforeBan, {40, 51, 84, 86, 90}, {}},
-    {kMoveAfterBan, {1, 3, 9, 16, 21, 26, 31, 76, 77, 92}, {}},
-    {kDisplacing, {48, 52, 56}, {}},
-    {kAfterBuild, {40, 71, 72, 73, 74, 76, 77, 87}, {59, 61}},
-    {kEndTurn, {28, 36, 45, 47, 52, 71, 72, 73, 74, 76, 77, 84, 86, 87, 91}, {}},
+    {kMoveBeforeBan, {P::TORTOISE, P::YAK, P::SLEET, P::THUNDER, P::LEVER}},
+    {kMoveAfterBan,
+     {P::HARE, P::OTTER, P::ANT, P::TIDE, P::TROWEL, P::GULL, P::OWL, P::TONGS, P::VISE, P::WEDGE}},
+    {kDisplacing, {P::TAPIR, P::ZEBU, P::WEATHERVANE}},
+    {kAfterBuild,
+     {P::TORTOISE, P::BELLOWS, P::SAW, P::AWL, P::SCYTHE, P::TONGS, P::VISE, P::CYCLONE,
+      P::WEATHERVANE, P::MIRROR}},
+    {kEndTurn,
+     {P::LYNX, P::WREN, P::PANGOLIN, P::SALAMANDER, P::ZEBU, P::BELLOWS, P::SAW, P::AWL, P::SCYTHE,
+      P::TONGS, P::VISE, P::SLEET, P::THUNDER, P::CYCLONE, P::KESTREL}},
 });
 }  // namespace detail
 
-inline std::uint8_t Of(int powerId) { return detail::kTable[static_cast<std::size_t>(powerId)]; }
-inline bool Has(int powerId, std::uint8_t bit) { return (Of(powerId) & bit) != 0; }
+inline std::uint8_t Of(PowerId power) { return detail::kTable[IndexOf(power)]; }
+inline bool Has(PowerId power, std::uint8_t bit) { return (Of(power) & bit) != 0; }
 
 }  // namespace rules::power_hooks

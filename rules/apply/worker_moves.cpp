@@ -25,35 +25,35 @@ void GameState::MoveWorker(int f, int o, int t, int d, int e, bool displaced) {
   WorkerCells[U(p)].Set(j, t);
 
   bool test = false;
-  const int id = PowerIdOf(c);
+  const PowerId id = PowerIdOf(c);
   // Most powers have no case below: one table entry tells which switch runs.
   const std::uint8_t hooks = power_hooks::Of(id);
   if (!displaced) {
     TurnFlags |= ht > hf ? 3 : 1;
     if ((hooks & power_hooks::kMoveBeforeBan) != 0) {
       switch (id) {
-        case 40: {
+        case PowerId::TORTOISE: {
           const std::vector<int>& r = *PlayerRecords[U(c)];
           SetRecord(c, {r.at(0), r.at(1), r.at(2), j, f});
           break;
         }
-        case 51:
+        case PowerId::YAK:
           SetCounterBits(c, f);
           break;
-        case 84:
+        case PowerId::SLEET:
           PlayerFlags[U(c)] |= (PlayerFlags[U(c)] & 1) != 0 ? kPowerFlag : 1;
           break;
-        case 86:
+        case PowerId::THUNDER:
           if (hf == ht && Counter(c) != BoardTables::CounterCap) SetCounterBits(c, Counter(c) + 1);
           break;
-        case 90:
+        case PowerId::LEVER:
           SetCounterBits(c, hf > ht ? 1 : 0);
           break;
         default:
           break;
       }
     }
-    if ((PlayerFlags[U(p)] & 0x20) == 0 || NearBanAllowsAt(p, t)) {
+    if ((PlayerFlags[U(p)] & player_flags::kNearBan) == 0 || NearBanAllowsAt(p, t)) {
       NoBuildMask &= ~(1 << j);
     } else if (!PlayerPower::MayContinueAfterMove(PowerOf(c), *this, c)) {
       EliminatePlayer(c);
@@ -61,9 +61,9 @@ void GameState::MoveWorker(int f, int o, int t, int d, int e, bool displaced) {
     } else {
       NoBuildMask |= 1 << j;
     }
-    if ((PlayerFlags[U(c)] & 0x100000) != 0 && c == p) {
+    if ((PlayerFlags[U(c)] & player_flags::kStepUpByHolder) != 0 && c == p) {
       for (int i = 1; i <= PlayerCount; ++i) {
-        if ((PowerOf(i).Flags() & 0x100000) == 0) continue;
+        if ((PowerOf(i).Flags() & player_flags::kStepUpByHolder) == 0) continue;
         const std::vector<int>& r = *PlayerRecords[U(i)];
         if (r.at(U(c - 1)) != j) WritableRecord(i, true)[U(c - 1)] = j;
       }
@@ -73,33 +73,33 @@ void GameState::MoveWorker(int f, int o, int t, int d, int e, bool displaced) {
       test = win;
     } else {
       switch (id) {
-        case 1:
+        case PowerId::HARE:
           test = win || hf - ht > 1;
           break;
-        case 3:
+        case PowerId::OTTER:
           ClearClimbMark(c);
           if (hf < ht) PlayerFlags[0] |= c;
           test = win;
           break;
-        case 9:
+        case PowerId::ANT:
           if (win) {
             int count = 0;
             for (int w : WorkerCells[U(c)]) count += (w >= 0 && HeightAt(w) == 3) ? 1 : 0;
             test = count >= 2;
           }
           break;
-        case 16:
+        case PowerId::TIDE:
           if (HeightAt(d) == hf + 2) PlayerFlags[U(c)] |= kPowerFlag;
           test = win;
           break;
-        case 21: {
+        case PowerId::TROWEL: {
           const WorkerRow& row = WorkerCells[U(c)];
           int q = (j ^ 1) < row.size() ? row[j ^ 1] : -1;
           test = win || (q != -1 && HeightAt(q) == ht && (ht == 1 || PlayerCount == 3) &&
                          BoardTables::Adjacent[U(t)][U(q)]);
           break;
         }
-        case 26: {
+        case PowerId::GULL: {
           int n = e >= 0 ? BoardTables::NeighbourInDirection[U(e)][U(t)] : -1;
           if (n != -1) {
             int r = CellCodec::WorkerOwner(Cells[U(n)]);
@@ -112,17 +112,17 @@ void GameState::MoveWorker(int f, int o, int t, int d, int e, bool displaced) {
           test = win;
           break;
         }
-        case 31:
+        case PowerId::OWL:
           if (CellCodec::TokenOwner(Cells[U(f)]) == 0) {
             Cells[U(f)] = (Cells[U(f)] & ~CellCodec::kWorkerMask) | c << 9;
           }
           test = win;
           break;
-        case 76:
+        case PowerId::TONGS:
           PlayerFlags[U(c)] |= 1 << j;
           test = win;
           break;
-        case 77: {
+        case PowerId::VISE: {
           SetCounterBits(c, Counter(c) ^ 1);
           const WorkerRow& row = WorkerCells[U(c)];
           int q = (j ^ 1) < row.size() ? row[j ^ 1] : -1;
@@ -130,7 +130,7 @@ void GameState::MoveWorker(int f, int o, int t, int d, int e, bool displaced) {
           test = win;
           break;
         }
-        case 92:
+        case PowerId::WEDGE:
           test = win && HeightAt(d) == hf + 1;
           break;
         default:
@@ -141,7 +141,7 @@ void GameState::MoveWorker(int f, int o, int t, int d, int e, bool displaced) {
   } else if (p != c) {
     if ((hooks & power_hooks::kDisplacing) == 0) return;
     switch (id) {
-      case 48: {
+      case PowerId::TAPIR: {
         PlayerFlags[U(c)] |= kPowerFlag;
         const std::vector<int>* r = Record(c);
         int r0 = r != nullptr && !r->empty() ? (*r)[0] : 0;
@@ -149,11 +149,11 @@ void GameState::MoveWorker(int f, int o, int t, int d, int e, bool displaced) {
         ActiveCell = -1;
         break;
       }
-      case 56: {
+      case PowerId::WEATHERVANE: {
         WritableRecord(c, true).at(U(p - 1)) |= 1 << j;
         break;
       }
-      case 52:
+      case PowerId::ZEBU:
         PlayerFlags[U(c)] |= 1;
         ActiveCell = BoardTables::CellBetween[U(f)][U(t)];
         break;
@@ -162,7 +162,7 @@ void GameState::MoveWorker(int f, int o, int t, int d, int e, bool displaced) {
     }
     return;
   } else {
-    if (id == 77) {
+    if (id == PowerId::VISE) {
       const WorkerRow& row = WorkerCells[U(c)];
       int q = (j ^ 1) < row.size() ? row[j ^ 1] : -1;
       if (q >= 0) ActiveCell = q;
@@ -171,7 +171,7 @@ void GameState::MoveWorker(int f, int o, int t, int d, int e, bool displaced) {
     Result = 0;
     if (ht == 3) {
       test = true;
-    } else if (Holds(c, 23)) {
+    } else if (Holds(c, PowerId::TROWEL)) {
       const WorkerRow& row = WorkerCells[U(c)];
       int q = (j ^ 1) < row.size() ? row[j ^ 1] : -1;
       test = q != -1 && HeightAt(q) == ht && (ht == 1 || PlayerCount == 3) &&
@@ -198,9 +198,9 @@ void GameState::StepAnyWorker(int f, int o, int t) {
 
 int GameState::LinkClaimant(int player) const {
   if (PlayerCount == 2) return 3 - player;
-  // Only the chaining power (definition 93) claims links; it is refused in
+  // Only the chaining power (DROUGHT) claims links; it is refused in
   // three-player games, so this serves hand-built positions only.
-  return PlayerWithDefinition(player, 93);
+  return PlayerWithDefinition(player, PowerId::DROUGHT);
 }
 
 bool GameState::LinkBroken(int a) const {

@@ -1,5 +1,6 @@
 #include "rules/board/board_hash.h"
 
+#include <algorithm>
 #include <string>
 
 #include "classlib/errors.h"
@@ -78,14 +79,13 @@ constexpr std::array<int8_t, 128> MakeSymbolTable() {
 
 constexpr std::array<int8_t, 128> kSymbolTable = MakeSymbolTable();
 
+// Sorted first, so that the check takes n log n steps (a pairwise check takes
+// more steps than a compiler evaluates by default).
 constexpr bool KeysDistinctAndNonZero() {
-  for (size_t i = 0; i < kKeys.size(); ++i) {
-    if (kKeys[i] == 0) return false;
-    for (size_t j = i + 1; j < kKeys.size(); ++j) {
-      if (kKeys[i] == kKeys[j]) return false;
-    }
-  }
-  return true;
+  std::array<uint64_t, BoardHash::kKeyCount> sorted = kKeys;
+  std::sort(sorted.begin(), sorted.end());
+  if (sorted[0] == 0) return false;
+  return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
 }
 static_assert(KeysDistinctAndNonZero(), "a change of any one cell must change the hash");
 

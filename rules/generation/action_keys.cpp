@@ -21,21 +21,21 @@ std::int64_t GameState::StepKey(int f, int t, bool lenient, bool ends) const {
   return k;
 }
 
-// Only 26, 31 and 90 add a term to a chosen (not lenient) step: the lean
+// Only GULL, OWL and LEVER add a term to a chosen (not lenient) step: the lean
 // path of AddMoveAction relies on it.
 std::int64_t GameState::StepKeyPowerTerm(int f, int t, bool lenient) const {
   const KeyTables& keys = *Keys;
   const int c = CurrentPlayer;
   std::int64_t k = 0;
   switch (PowerIdOf(c)) {
-    case 26:
+    case PowerId::GULL:
       if (!lenient) {
         int n = BoardTables::CellBeyond[U(f)][U(t)];
         if (n != -1) {
           int r = CellCodec::WorkerOwner(Cells[U(n)]);
           if (r != 0 && r != c && !TokenBlocksFor(c, n, false, true)) {
             k ^= keys.WorkerKeys[U(r)][U(n)];
-            if (Holds(r, 100)) {
+            if (Holds(r, PowerId::BLIZZARD)) {
               // The counter index is the flag word masked to its five bits.
               int v = PlayerFlags[U(r)] & kCounterMask;
               int s = CellCodec::WorkerSlot(Cells[U(n)]);
@@ -45,10 +45,10 @@ std::int64_t GameState::StepKeyPowerTerm(int f, int t, bool lenient) const {
         }
       }
       break;
-    case 31:
+    case PowerId::OWL:
       if (CellCodec::TokenOwner(Cells[U(f)]) == 0) k ^= keys.TokenKeys[U(c)][U(f)];
       break;
-    case 48:
+    case PowerId::TAPIR:
       if (lenient) {
         int o = CellCodec::WorkerOwner(Cells[U(f)]);
         if (o != 0 && o != c) {
@@ -56,10 +56,10 @@ std::int64_t GameState::StepKeyPowerTerm(int f, int t, bool lenient) const {
         }
       }
       break;
-    case 56:
+    case PowerId::WEATHERVANE:
       if (lenient) k ^= keys.TokenKeys[U(c)][U(t)];
       break;
-    case 90:
+    case PowerId::LEVER:
       if (!lenient) {
         k ^= keys.CounterKeys[U(c)][U(Counter(c))] ^
              keys.CounterKeys[U(c)][HeightAt(t) < HeightAt(f) ? 1 : 0];
@@ -93,27 +93,27 @@ std::int64_t GameState::LowerKey(int x, bool ends) const {
 
 void GameState::AddBlockAction(int b, int x, int h2, bool ends, const TurnPhase& phase) {
   std::int64_t key = BuildKey(x, h2, b, ends);
-  LegalActions.push_back(Pool().Make<BuildBlockAction>(key, x, b, &phase));
+  legalActions_.push_back(Pool().Make<BuildBlockAction>(key, x, b, &phase));
 }
 
 void GameState::AddDomeAction(int b, int x, int h2, const TurnPhase& afterBuild, bool ends,
                               const TurnPhase& interruption) {
   std::int64_t key = BuildKey(x, h2, b, ends);
-  LegalActions.push_back(Pool().Make<BuildDomeAction>(key, x, b, &afterBuild, &interruption));
+  legalActions_.push_back(Pool().Make<BuildDomeAction>(key, x, b, &afterBuild, &interruption));
 }
 
 int GameState::LinkedCell(int x, bool any) const {
-  if ((PlayerFlags[0] & 0x100) == 0) return -1;
+  if ((PlayerFlags[0] & game_flags::kLinkedCells) == 0) return -1;
   int d = CellCodec::TokenOwner(Cells[U(x)]);
   if (d == 0) return -1;
-  if (!Holds(d, 11) || TokenPairState(d) != -1) return -1;
+  if (!Holds(d, PowerId::CHAIN) || TokenPairState(d) != -1) return -1;
   const std::vector<int>& r = *PlayerRecords[U(d)];
   int y = x ^ r[0] ^ r[1];
   if (any) return y;
   return CellCodec::HasWorker(Cells[U(y)]) ? -1 : y;
 }
 
-std::optional<std::string> GameState::ActionKindsText(bool suppress) {
+std::optional<std::string> GameState::ActionKindsText(bool suppress) const {
   static constexpr const char* kWords[] = {"",       "move",   "slide",  "build", "place",
                                            "resign", "remove", "lower",  "knock off", "carry on"};
   static constexpr const char* kLead = " may ";
@@ -127,7 +127,7 @@ std::optional<std::string> GameState::ActionKindsText(bool suppress) {
     }
     words.push_back(w);
   };
-  const auto& list = RebuildLegalActions();
+  const auto& list = LegalActions();
   for (const GameAction* action : list) {
     switch (action->ActionCode()) {
       case codes::kMove:
@@ -179,8 +179,8 @@ std::optional<std::string> GameState::ActionKindsText(bool suppress) {
   return text;
 }
 
-int GameState::InterruptFlags(int a, int b) const {
-  return (PlayerFlags[U(a)] & 0x80) | PlayerFlags[U(b)] | kPowerFlag;
+int GameState::InterruptFlags(int interrupter, int mover) const {
+  return (PlayerFlags[U(interrupter)] & player_flags::kMustStepUp) | PlayerFlags[U(mover)] | kPowerFlag;
 }
 
 }  // namespace rules

@@ -45,8 +45,9 @@ void SetBoth(BuildParameters& b, PhaseId id) {
 bool GameState::PlainBuildContext(int p, int w) const {
   int o = CellCodec::WorkerOwner(Cells[U(w)]);
   return PlainShortcuts() && p == CurrentPlayer && plain_powers::BuildsLikePlain(PowerIdOf(p)) &&
-         (PlayerFlags[0] & ~3) == 0x40 &&
-         (PlayerFlags[U(o)] & 0x100) == 0 && (Cells[U(w)] & CellCodec::kFlag16) == 0;
+         (PlayerFlags[0] & ~game_flags::kClimbMark) == game_flags::kNoSharedToken &&
+         (PlayerFlags[U(o)] & player_flags::kNoBlockNearHolder) == 0 &&
+         (Cells[U(w)] & CellCodec::kFlag16) == 0;
 }
 
 void GameState::AddPlainBuilds(int w, bool unbound, const TurnPhase& phase) {
@@ -68,10 +69,10 @@ void GameState::AddPlainBuilds(int w, bool unbound, const TurnPhase& phase) {
     if (token != 0) key ^= keys.TokenKeys[U(token)][U(c)];
     if (h <= 2) {
       key ^= keys.CellKeys[U(h + 1)][U(c)];
-      LegalActions.push_back(pool.Make<BuildBlockAction>(key, c, builder, &phase));
+      legalActions_.push_back(pool.Make<BuildBlockAction>(key, c, builder, &phase));
     } else {
       key ^= keys.CellKeys[7][U(c)];
-      LegalActions.push_back(pool.Make<BuildDomeAction>(key, c, builder, &phase, &phase));
+      legalActions_.push_back(pool.Make<BuildDomeAction>(key, c, builder, &phase, &phase));
     }
   }
 }
@@ -87,82 +88,82 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
   BuildParameters b;
   b.SetTargets(BoardTables::Neighbours[U(w)]);
   b.blockPhase = b.domePhase = &phase;
-  const int id = d.Id();
+  const PowerId id = d.Id();
   switch (id) {
-    case 0:
+    case PowerId::PLAIN:
       break;
-    case 2:
+    case PowerId::BEAVER:
       b.domesAnywhere = true;
       break;
-    case 6:
+    case PowerId::THORN:
       b.blockPhase = &PhaseById(PhaseId::PLACE_TOKEN_NEAR);
       break;
-    case 11:
+    case PowerId::CHAIN:
       SetBoth(b, PhaseId::PLACE_TOKEN);
       break;
-    case 13:
+    case PowerId::BEACON:
       if (CellCodec::WorkerOwner(Cells[U(counter)]) == p) SetBoth(b, PhaseId::SHIFT_MARKER);
       break;
-    case 14:
+    case PowerId::FLARE:
       if (!CellCodec::HasWorker(Cells[U(counter)])) SetBoth(b, PhaseId::SHIFT_MARKER);
       break;
-    case 25:
+    case PowerId::FERRET:
       b.SetTargets(BoardTables::WrappedNeighbours[U(w)]);
       break;
-    case 27:
+    case PowerId::GECKO:
       SetBoth(b, PhaseId::PLACE_MARKER);
       break;
-    case 33:
+    case PowerId::MARTEN:
       SetBoth(b, PhaseId::PLACE_TOKEN_LOW);
       break;
-    case 36:
+    case PowerId::WREN:
       if (counter == 3 && OtherWorkerCell(CurrentPlayer, ActiveCell) >= 0) {
         SetBoth(b, PhaseId::SWITCH_AND_RESET);
       }
       break;
-    case 37:
+    case PowerId::ABACUS:
       if (counter >= 3 && Phase->Is(PhaseId::BUILD) &&
           OtherWorkerCell(CurrentPlayer, ActiveCell) >= 0) {
         SetBoth(b, PhaseId::SPEND_COUNTER);
       }
       break;
-    case 40:
+    case PowerId::TORTOISE:
       b.blockPhase = &PhaseById(PhaseId::TOKEN_RETURN);
       break;
-    case 41:
+    case PowerId::IBEX:
       SetBoth(b, PhaseId::EXTRA_MOVE);
       break;
-    case 42:
-    case 93:
+    case PowerId::QUARRY:
+    case PowerId::DROUGHT:
       if ((flags & kPowerFlag) == 0) SetBoth(b, PhaseId::REMOVE_ANY_WORKER);
       break;
-    case 44:
+    case PowerId::OSPREY:
       if (Phase->Is(PhaseId::REPEAT_BUILD)) {
         b.domesAnywhere = true;
         b.domePhase = &PhaseById(PhaseId::REPEAT_BUILD);
       }
       break;
-    case 65:
+    case PowerId::TRESTLE:
       b.blocksAllowed = w == ActiveCell;
       break;
-    case 66:
+    case PowerId::MALLET:
       if (w == WorkerCells[U(p)][0]) {
         b.domesAnywhere = true;
         b.blocksAllowed = w == ActiveCell;
       }
       break;
-    case 78:
+    case PowerId::DRILL:
       SetBoth(b, PhaseId::MOVE_OPPONENTS);
       break;
-    case 79:
-    case 80:
-    case 81:
+    case PowerId::GALE:
+    case PowerId::BREEZE:
+    case PowerId::SQUALL:
       SetBoth(b, PhaseId::MOVE_SHARED_TOKEN);
       break;
-    case 87:
+    case PowerId::CYCLONE:
       if (ActiveCell >= 0 && HeightAt(ActiveCell) == 0 && counter == 0) SetBoth(b, PhaseId::BUILD);
       break;
-    case 43: {
+    case PowerId::MAGPIE: {
       const TurnPhase* q = (flags & kPowerFlag) == 0 ? &PhaseById(PhaseId::REPEAT_BUILD) : &phase;
       if (Phase->Is(PhaseId::REPEAT_BUILD)) {
         AddEndTurnAction();
@@ -175,21 +176,21 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
       }
       break;
     }
-    case 45:
+    case PowerId::PANGOLIN:
       if ((flags & kPowerFlag) == 0 && AddLowerUnderWorkers(p, true)) {
         SetBoth(b, PhaseId::LOWER_UNDER_WORKER);
       }
       break;
-    case 46:
+    case PowerId::QUAIL:
       if ((flags & kPowerFlag) == 0 && AddRemoveHighNeighbour(p, true)) {
         SetBoth(b, PhaseId::REMOVE_WORKER);
       }
       break;
-    case 61:
+    case PowerId::HAMMER:
       if (AddSwaps(p, true)) SetBoth(b, PhaseId::SWAP_WORKERS);
       break;
-    case 71:
-    case 72:
+    case PowerId::BELLOWS:
+    case PowerId::SAW:
       if (counter == 31) {
         SetBoth(b, PhaseId::BUILD);
       } else {
@@ -198,7 +199,7 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
         b.excludedCell = counter;
       }
       break;
-    case 73:
+    case PowerId::AWL:
       if (counter != 4) {
         AddEndTurnAction();
         if (counter != 1) SetBoth(b, PhaseId::BUILD);
@@ -207,11 +208,11 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
         if (other >= 0 && HeightAt(other) == 0) SetBoth(b, PhaseId::BUILD);
       }
       break;
-    case 74:
+    case PowerId::SCYTHE:
       AddEndTurnAction();
       if ((counter & 0x1E) != 0) SetBoth(b, PhaseId::BUILD);
       break;
-    case 75: {
+    case PowerId::SICKLE: {
       int other = OtherWorkerCell(p, w);
       if (other < 0) break;
       b.neighbourCell = other;
@@ -235,13 +236,13 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
       }
       break;
     }
-    case 76:
+    case PowerId::TONGS:
       if (unbound && (flags & 0x10) != 0) {
         GenerateForUnusedWorkers(p);
         return;
       }
       break;
-    case 77:
+    case PowerId::VISE:
       if (unbound && (flags & 0x1) == 0) {
         for (int cell : WorkerCells[U(p)]) {
           if (cell >= 0) AddWorkerBuilds(p, cell, false, PhaseById(PhaseId::BUILD));
@@ -249,7 +250,7 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
         return;
       }
       break;
-    case 90: {
+    case PowerId::LEVER: {
       const TurnPhase* q = (flags & 0x1) != 0 ? &PhaseById(PhaseId::REPEAT_BUILD) : &phase;
       if (Phase->Is(PhaseId::REPEAT_BUILD)) {
         AddEndTurnAction();
@@ -266,23 +267,26 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
       break;
   }
 
-  // Unbound builds name no builder cell (76 and 77 reach here only so).
+  // Unbound builds name no builder cell (TONGS and VISE reach here only so).
   int builder = unbound ? -1 : w;
   int o = CellCodec::WorkerOwner(Cells[U(w)]);
   int g = PlayerFlags[0];
-  bool interruption = (g & 0x80) != 0;
+  bool interruption = (g & game_flags::kInterruption) != 0;
   bool domeEnds;
   if (interruption) {
     b.neighbourOverride = false;
-    domeEnds = Holds(p, 10) ? counter == PowerDefinition::Definition(10).WorkerCount() : true;
+    domeEnds = Holds(p, PowerId::TERMITE)
+                   ? counter == PowerDefinition::ById(PowerId::TERMITE).WorkerCount()
+                   : true;
   } else {
     domeEnds = b.domePhase->Is(PhaseId::END_TURN);
   }
   const TurnPhase& interruptionPhase =
       interruption ? PhaseById(PhaseId::RETURN_PLACEMENT) : *b.domePhase;
   const bool blockEnds = b.blockPhase->Is(PhaseId::END_TURN);
-  const bool banTest = (PlayerFlags[U(o)] & 0x100) != 0 && b.blocksAllowed;
-  const bool twoLevels = Holds(p, 26);
+  const bool banTest =
+      (PlayerFlags[U(o)] & player_flags::kNoBlockNearHolder) != 0 && b.blocksAllowed;
+  const bool twoLevels = Holds(p, PowerId::MOLE);
   const bool noLevel3Dome = (Cells[U(w)] & CellCodec::kFlag16) != 0;
 
   // The adders' keys, with the parts shared by every build of this call
@@ -320,10 +324,10 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
       if (token != 0) cellTerm ^= keys.TokenKeys[U(token)][U(c)];
       if (h <= 2) {
         const std::int64_t k = blockBase ^ cellTerm ^ keys.CellKeys[U(h + 1)][U(c)];
-        LegalActions.push_back(pool.Make<BuildBlockAction>(k, c, builder, blockPhase));
+        legalActions_.push_back(pool.Make<BuildBlockAction>(k, c, builder, blockPhase));
       } else if (!noLevel3Dome) {
         const std::int64_t k = domeBase ^ cellTerm ^ keys.CellKeys[7][U(c)];
-        LegalActions.push_back(
+        legalActions_.push_back(
             pool.Make<BuildDomeAction>(k, c, builder, domePhase, domeInterruption));
       }
     }
@@ -338,10 +342,10 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
     return k;
   };
   auto block = [&](int c, int word, int h2, const TurnPhase& bp) {
-    LegalActions.push_back(pool.Make<BuildBlockAction>(key(c, word, h2, blockEnds), c, builder, &bp));
+    legalActions_.push_back(pool.Make<BuildBlockAction>(key(c, word, h2, blockEnds), c, builder, &bp));
   };
   auto dome = [&](int c, int word, int h2, const TurnPhase& ip) {
-    LegalActions.push_back(
+    legalActions_.push_back(
         pool.Make<BuildDomeAction>(key(c, word, h2, domeEnds), c, builder, b.domePhase, &ip));
   };
 
@@ -352,10 +356,10 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
     if (h >= 4 || (word & CellCodec::kWorkerOwnerMask) != 0) continue;
     if ((word & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, c, false, true)) continue;
     if (b.exclusion) {
-      if (Holds(p, 74) && c == b.excludedCell) continue;
-      if (Holds(p, 75) && BoardTables::IsEdge[U(c)]) continue;
+      if (Holds(p, PowerId::BELLOWS) && c == b.excludedCell) continue;
+      if (Holds(p, PowerId::SAW) && BoardTables::IsEdge[U(c)]) continue;
     }
-    bool blockHere = b.blocksAllowed && !(banTest && NextToDefinition24Holder(o, c));
+    bool blockHere = b.blocksAllowed && !(banTest && NextToFogHolder(o, c));
     if (h <= 1) {
       if (blockHere) {
         const TurnPhase& bp =
@@ -364,7 +368,7 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
                 : *b.blockPhase;
         block(c, word, h + 1, bp);
         if (twoLevels) {
-          LegalActions.push_back(pool.Make<RaiseCellAction>(key(c, word, h + 2, blockEnds), c, b.blockPhase));
+          legalActions_.push_back(pool.Make<RaiseCellAction>(key(c, word, h + 2, blockEnds), c, b.blockPhase));
         }
       }
       if (b.domesAnywhere) dome(c, word, h + 4, interruptionPhase);
@@ -389,7 +393,7 @@ std::vector<int> GameState::LowerOpponentCells(int p) const {
     for (int n : BoardTables::Neighbours[U(a)]) {
       int o = WorkerOwnerAt(n);
       if (o == 0 || o == p || HeightAt(n) >= ha) continue;
-      if (TokenBlocksFor(p, n, false, true) || NextToDefinition24Holder(p, n)) continue;
+      if (TokenBlocksFor(p, n, false, true) || NextToFogHolder(p, n)) continue;
       cells.push_back(n);
     }
   }

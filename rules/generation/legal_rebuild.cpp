@@ -41,7 +41,7 @@ bool IsBuildClass(ActionClass c) {
 
 // Keeps each key at the position of its first occurrence, holding the action
 // of its last occurrence.
-void Deduplicate(std::vector<GameAction*>& list) {
+void Deduplicate(std::vector<const GameAction*>& list) {
   // In place: the kept prefix never overtakes the element being read. The
   // kept actions are found by a small open-addressed table of their places
   // (keys are random words, so their low bits spread well); a long list
@@ -52,7 +52,7 @@ void Deduplicate(std::vector<GameAction*>& list) {
   if (n < kSlots / 2) {
     std::array<std::uint8_t, kSlots> slots{};  // place + 1, or 0 for none
     for (std::size_t i = 0; i < n; ++i) {
-      GameAction* action = list[i];
+      const GameAction* action = list[i];
       const std::int64_t key = action->KeyField();
       std::size_t h = static_cast<std::size_t>(key) & (kSlots - 1);
       while (slots[h] != 0 && list[slots[h] - 1u]->KeyField() != key) h = (h + 1) & (kSlots - 1);
@@ -65,7 +65,7 @@ void Deduplicate(std::vector<GameAction*>& list) {
     }
   } else {
     for (std::size_t i = 0; i < n; ++i) {
-      GameAction* action = list[i];
+      const GameAction* action = list[i];
       const std::int64_t key = action->KeyField();
       std::size_t j = 0;
       while (j < kept && list[j]->KeyField() != key) ++j;
@@ -77,14 +77,14 @@ void Deduplicate(std::vector<GameAction*>& list) {
 }
 }  // namespace
 
-const std::vector<GameAction*>& GameState::RebuildLegalActions() {
-  if (!LegalActions.empty()) return LegalActions;
+const std::vector<const GameAction*>& GameState::RebuildLegalActions() {
+  if (!legalActions_.empty()) return legalActions_;
   // The pool was emptied with the list after the last play; actions a caller
   // still holds from a list it emptied itself stay valid until then.
-  if (LegalActions.capacity() == 0) LegalActions.reserve(64);
+  if (legalActions_.capacity() == 0) legalActions_.reserve(64);
   if (!PlainRebuild()) PlayerPower::RebuildAndProbe(PowerOf(CurrentPlayer), *this);
-  if (LegalActions.empty()) AddEliminationAction();
-  return LegalActions;
+  if (legalActions_.empty()) AddEliminationAction();
+  return legalActions_;
 }
 
 bool GameState::PlainRebuild() {
@@ -94,9 +94,10 @@ bool GameState::PlainRebuild() {
   // followed by the power's extra moves or builds as the general rebuild
   // appends them. No probe runs: the flag word holds no probe mark.
   const int p = CurrentPlayer;
-  const int id = PowerIdOf(p);
+  const PowerId id = PowerIdOf(p);
   if (!PlainShortcuts()) return false;
-  if ((PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 || PlayerFlags[0] != 0x40) {
+  if ((PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 ||
+      PlayerFlags[0] != game_flags::kNoSharedToken) {
     return ServedPlainRebuild();
   }
   if (Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && plain_powers::StepsLikePlain(id)) {
@@ -105,16 +106,16 @@ bool GameState::PlainRebuild() {
     for (int cell : WorkerCells[U(p)]) {
       if (cell >= 0) AddPlainSteps(p, cell, next);
     }
-    if (id != 0) PlayerPower::AddExtraMoves(PowerOf(p), *this, p);
+    if (id != PowerId::PLAIN) PlayerPower::AddExtraMoves(PowerOf(p), *this, p);
     return true;
   }
   if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && plain_powers::BuildPhaseLikePlain(id) &&
       PlainBuildContext(p, ActiveCell)) {
     AddPlainBuilds(ActiveCell, true, PhaseById(PhaseId::END_TURN));
-    if (id != 0) {
-      const std::size_t count = LegalActions.size();
+    if (id != PowerId::PLAIN) {
+      const std::size_t count = legalActions_.size();
       PlayerPower::AddExtraBuilds(PowerOf(p), *this, p);
-      if (LegalActions.size() != count) Deduplicate(LegalActions);
+      if (legalActions_.size() != count) Deduplicate(legalActions_);
     }
     return true;
   }
@@ -127,9 +128,9 @@ bool GameState::ServedPlainRebuild() {
   // the marker rule takes a worker's steps away; the build restriction and
   // the pass come after the moves or builds, as in the general rebuild.
   const int p = CurrentPlayer;
-  const int id = PowerIdOf(p);
+  const PowerId id = PowerIdOf(p);
   const int f = PlayerFlags[U(p)];
-  if ((PlayerFlags[0] & ~3) != 0x40) return false;
+  if ((PlayerFlags[0] & ~game_flags::kClimbMark) != game_flags::kNoSharedToken) return false;
   if (Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && plain_powers::StepsLikePlain(id) &&
       (f & ~plain_powers::kMovePhaseFlagBits) == 0) {
     PrepareMoveContext(p);
@@ -137,20 +138,20 @@ bool GameState::ServedPlainRebuild() {
     for (int cell : WorkerCells[U(p)]) {
       if (cell < 0) continue;
       if (MoveOptions.WorkerBanCheck && WorkerBanned(p, CellCodec::WorkerSlot(Cells[U(cell)]))) continue;
-      if ((f & 0x80000) != 0 && IsFlankedByMarkers(p, cell)) continue;
+      if ((f & player_flags::kFlankBan) != 0 && IsFlankedByMarkers(p, cell)) continue;
       AddPlainSteps(p, cell, next);
     }
-    if (id != 0) PlayerPower::AddExtraMoves(PowerOf(p), *this, p);
+    if (id != PowerId::PLAIN) PlayerPower::AddExtraMoves(PowerOf(p), *this, p);
     FinishPlainRebuild(p);
     return true;
   }
   if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && plain_powers::BuildPhaseLikePlain(id) &&
       (f & ~plain_powers::kBuildPhaseFlagBits) == 0 && PlainBuildContext(p, ActiveCell)) {
     AddPlainBuilds(ActiveCell, true, PhaseById(PhaseId::END_TURN));
-    if (id != 0) {
-      const std::size_t count = LegalActions.size();
+    if (id != PowerId::PLAIN) {
+      const std::size_t count = legalActions_.size();
       PlayerPower::AddExtraBuilds(PowerOf(p), *this, p);
-      if (LegalActions.size() != count) Deduplicate(LegalActions);
+      if (legalActions_.size() != count) Deduplicate(legalActions_);
     }
     FinishPlainRebuild(p);
     return true;
@@ -159,7 +160,7 @@ bool GameState::ServedPlainRebuild() {
 }
 
 void GameState::FinishPlainRebuild(int p) {
-  if ((PlayerFlags[U(p)] & 0x4000) != 0) RestrictBuildsNearHolder(p);
+  if ((PlayerFlags[U(p)] & player_flags::kBuildNearHolder) != 0) RestrictBuildsNearHolder(p);
   if (PassAllowed(p) && &PlayerPower::StartPhase(PowerOf(p), *this, p) == Phase) AddPassAction(p);
 }
 
@@ -173,12 +174,12 @@ void GameState::GenerateLegalActions(int p) {
   }
   if (phase.IsBuild()) {
     AddWorkerBuilds(p, ActiveCell, true, NextPhaseOf(phase));
-    std::size_t count = LegalActions.size();
+    std::size_t count = legalActions_.size();
     PlayerPower::AddExtraBuilds(d, *this, p);
-    if (LegalActions.size() != count) Deduplicate(LegalActions);
+    if (legalActions_.size() != count) Deduplicate(legalActions_);
   }
   int flags = PlayerFlags[U(p)];
-  if ((flags & 0x4000) != 0) RestrictBuildsNearHolder(p);
+  if ((flags & player_flags::kBuildNearHolder) != 0) RestrictBuildsNearHolder(p);
   if (PassAllowed(p) && &PlayerPower::StartPhase(d, *this, p) == Phase) AddPassAction(p);
 
   // A phase given a case here is added to kPhasesWithOwnActions too.
@@ -188,7 +189,7 @@ void GameState::GenerateLegalActions(int p) {
       int v = Counter(p);
       std::int64_t key = PositionKey ^ Keys->CounterKeys[U(p)][U(v)] ^
                          Keys->CounterKeys[U(p)][U(v - 3)];
-      LegalActions.push_back(Pool().Make<CounterStepAction>(key, -3, texts::kSpendCounterText,
+      legalActions_.push_back(Pool().Make<CounterStepAction>(key, -3, texts::kSpendCounterText,
                                                             &PhaseById(PhaseId::SWITCH_WORKER)));
       AddEndTurnAction();
       break;
@@ -264,12 +265,12 @@ void GameState::GenerateLegalActions(int p) {
 }
 
 void GameState::AddEliminationAction() {
-  LegalActions.push_back(Pool().Make<EliminationAction>(PositionKey ^ SideToggle()));
+  legalActions_.push_back(Pool().Make<EliminationAction>(PositionKey ^ SideToggle()));
 }
 
 bool GameState::PassAllowed(int p) const {
-  if ((PlayerFlags[U(p)] & 0x8000) == 0) return false;
-  const PowerDefinition* holder = &PowerDefinition::Definition(36);
+  if ((PlayerFlags[U(p)] & player_flags::kTowerTokenPass) == 0) return false;
+  const PowerDefinition* holder = &PowerDefinition::ById(PowerId::HOURGLASS);
   for (int i = 1; i <= PlayerCount; ++i) {
     if (i == p || Powers[U(i)] != holder) continue;
     return Counter(i) != 0;
@@ -279,12 +280,12 @@ bool GameState::PassAllowed(int p) const {
 
 void GameState::AddPassAction(int p) {
   std::int64_t key = PositionKey ^ Keys->SideKeys[U(p)] ^ Keys->SideKeys[U(NextPlayer())];
-  LegalActions.push_back(Pool().Make<PassAction>(key));
+  legalActions_.push_back(Pool().Make<PassAction>(key));
 }
 
 void GameState::RestrictBuildsNearHolder(int p) {
   int h = -1;
-  const PowerDefinition* holder = &PowerDefinition::Definition(34);
+  const PowerDefinition* holder = &PowerDefinition::ById(PowerId::MAGNET);
   for (int i = 1; i <= PlayerCount; ++i) {
     if (i != p && Powers[U(i)] == holder) h = i;
   }
@@ -296,7 +297,7 @@ void GameState::RestrictBuildsNearHolder(int p) {
   }
   bool any = false;
   bool all = true;
-  for (GameAction* action : LegalActions) {
+  for (const GameAction* action : legalActions_) {
     if (!IsBuildClass(action->Class())) continue;
     bool m = ((near >> static_cast<const TargetCellAction*>(action)->Cell) & 1u) != 0;
     any = any || m;
@@ -305,14 +306,14 @@ void GameState::RestrictBuildsNearHolder(int p) {
   if (!any || all) return;
   // Keep the other actions and the builds next to the holder, in order.
   std::size_t kept = 0;
-  for (GameAction* action : LegalActions) {
+  for (const GameAction* action : legalActions_) {
     if (IsBuildClass(action->Class()) &&
         ((near >> static_cast<const TargetCellAction*>(action)->Cell) & 1u) == 0) {
       continue;
     }
-    LegalActions[kept++] = action;
+    legalActions_[kept++] = action;
   }
-  LegalActions.resize(kept);
+  legalActions_.resize(kept);
 }
 
 }  // namespace rules

@@ -21,7 +21,8 @@ constexpr const char* kNotOnALine = "a move target must be a neighbour or two ce
 // none, and the full test needs a trial state.
 inline bool FollowUpsPossible(const GameState& s, int from) {
   int o = CellCodec::WorkerOwner(s.Cells[U(from)]);
-  return (s.PlayerFlags[U(o)] & 0x10000) != 0 || (s.PlayerFlags[0] & 0x100) != 0;
+  return (s.PlayerFlags[U(o)] & player_flags::kSlide) != 0 ||
+         (s.PlayerFlags[0] & game_flags::kLinkedCells) != 0;
 }
 
 // Whether a chosen one-step move of the current player (a move or line move
@@ -35,14 +36,14 @@ inline bool FollowUpsPossible(const GameState& s, int from) {
 // and that an elimination ends the test without follow-ups anyway. When it is
 // not sure, the trial decides.
 inline bool PlainMoveHasNoFollowUps(const GameState& s, int f, int t, int d) {
-  if ((s.PlayerFlags[0] & 0x100) != 0) {
+  if ((s.PlayerFlags[0] & game_flags::kLinkedCells) != 0) {
     int k = CellCodec::TokenOwner(s.Cells[U(t)]);
-    if (k != 0 && s.Holds(k, 11)) return false;
+    if (k != 0 && s.Holds(k, PowerId::CHAIN)) return false;
   }
   int o = CellCodec::WorkerOwner(s.Cells[U(f)]);
-  if ((s.PlayerFlags[U(o)] & 0x10000) == 0 || d < 0) return true;
+  if ((s.PlayerFlags[U(o)] & player_flags::kSlide) == 0 || d < 0) return true;
   const int c = s.CurrentPlayer;
-  if (s.PowerIdOf(c) == 26) return false;
+  if (s.PowerIdOf(c) == PowerId::GULL) return false;
   int x = BoardTables::NeighbourInDirection[U(d)][U(t)];
   if (x == -1) return true;
   if (x == f) return false;
@@ -54,9 +55,10 @@ inline bool PlainMoveHasNoFollowUps(const GameState& s, int f, int t, int d) {
 // AddMoveAction (kept small, so that the path stays cheap): no slide, no
 // linked token at t.
 inline bool PlainMoveHasNoFollowUpsLean(const GameState& s, int f, int t) {
-  if ((s.PlayerFlags[U(CellCodec::WorkerOwner(s.Cells[U(f)]))] & 0x10000) != 0) return false;
+  if ((s.PlayerFlags[U(CellCodec::WorkerOwner(s.Cells[U(f)]))] & player_flags::kSlide) != 0)
+    return false;
   int k = CellCodec::TokenOwner(s.Cells[U(t)]);
-  return k == 0 || !s.Holds(k, 11);
+  return k == 0 || !s.Holds(k, PowerId::CHAIN);
 }
 
 // Whether the action is such a move from f to t.
@@ -77,17 +79,17 @@ inline bool IsPlainMove(const GameAction& action, int f, int t) {
 bool PlanFollowUps(const GameState& s, const GameAction& action, int p, int f, int t, int d, int o,
                    int& link, int& slide) {
   const int c = s.CurrentPlayer;
-  const int id = s.PowerIdOf(c);
+  const PowerId id = s.PowerIdOf(c);
   // A climb win is tested only on reaching level 3, but these two powers
   // also win otherwise; an owner under a near ban may be eliminated.
   if (p != c || s.Result >= 1 || (s.PlayerFlags[U(c)] & GameState::kEliminated) != 0 ||
-      id == 1 || id == 21 || (s.PlayerFlags[U(o)] & 0x20) != 0 ||
-      (s.Cells[U(t)] & 7) == 3) {
+      id == PowerId::HARE || id == PowerId::TROWEL ||
+      (s.PlayerFlags[U(o)] & player_flags::kNearBan) != 0 || (s.Cells[U(t)] & 7) == 3) {
     return false;
   }
   // The cell a knocking mover clears, as MoveWorker finds it.
   int knocked = -1;
-  if (id == 26) {
+  if (id == PowerId::GULL) {
     const int e = action.Class() == ActionClass::kLineMove
                       ? static_cast<const LineMoveAction&>(action).LineDirection
                       : BoardTables::DirectionTo[U(f)][U(t)];
@@ -105,16 +107,16 @@ bool PlanFollowUps(const GameState& s, const GameAction& action, int p, int f, i
   };
   link = -1;
   slide = -1;
-  if ((s.PlayerFlags[0] & 0x100) != 0) {
+  if ((s.PlayerFlags[0] & game_flags::kLinkedCells) != 0) {
     // LinkedCell(t, false) after the move.
     int k = CellCodec::TokenOwner(s.Cells[U(t)]);
-    if (k != 0 && s.Holds(k, 11) && s.TokenPairState(k) == -1) {
+    if (k != 0 && s.Holds(k, PowerId::CHAIN) && s.TokenPairState(k) == -1) {
       const std::vector<int>& r = *s.PlayerRecords[U(k)];
       int y = t ^ r[0] ^ r[1];
       if (!occupied(y)) link = y;
     }
   }
-  if ((s.PlayerFlags[U(o)] & 0x10000) == 0 || d < 0) return true;
+  if ((s.PlayerFlags[U(o)] & player_flags::kSlide) == 0 || d < 0) return true;
   if (link != -1) return false;
   const auto& line = BoardTables::NeighbourInDirection[U(d)];
   int h = CellCodec::Height(s.Cells[U(t)]);
@@ -145,25 +147,30 @@ const CompoundAction* MakeDragMove(ActionPool& pool, std::int64_t key, const Gam
 }
 
 // Powers whose moves drag another worker along.
-constexpr bool DragsWorkers(int id) { return id == 53 || id == 54 || id == 69 || id == 70; }
+constexpr bool DragsWorkers(PowerId id) {
+  return id == PowerId::FLOCK || id == PowerId::SWARM || id == PowerId::KILN ||
+         id == PowerId::FORGE;
+}
 
 // Powers whose chosen steps need more than the plain move action: a key term
 // of their own for such a step (see StepKeyPowerTerm) or workers dragged.
 constexpr std::array<bool, kPowerCount> kOwnStepRule = [] {
   std::array<bool, kPowerCount> table{};
-  for (int id = 0; id < kPowerCount; ++id) {
-    table[U(id)] = id == 26 || id == 31 || id == 90 || DragsWorkers(id);
+  for (int k = 0; k < kPowerCount; ++k) {
+    const PowerId id = static_cast<PowerId>(k);
+    table[U(k)] =
+        id == PowerId::GULL || id == PowerId::OWL || id == PowerId::LEVER || DragsWorkers(id);
   }
   return table;
 }();
 // Power ids are below kPowerCount (checked where the power table is made).
-inline bool HasOwnStepRule(int id) { return kOwnStepRule[U(id)]; }
+inline bool HasOwnStepRule(PowerId id) { return kOwnStepRule[IndexOf(id)]; }
 }  // namespace
 
 void GameState::AddWorkerMoves(int p, const TurnPhase& phase) {
   const PowerDefinition& d = PowerOf(p);
   int a = ActiveCell;
-  if (Holds(p, 59) && a >= 0) return;
+  if (Holds(p, PowerId::WEATHERVANE) && a >= 0) return;
   PrepareMoveContext(p);
   const WorkerRow& row = WorkerCells[U(p)];
   if (a < 0) {
@@ -180,14 +187,14 @@ void GameState::AddWorkerMoves(int p, const TurnPhase& phase) {
     return;
   }
   switch (d.Id()) {
-    case 41:
+    case PowerId::IBEX:
       GenerateWorkerSteps(p, a, PhaseById(PhaseId::END_TURN));
       return;
-    case 59:
+    case PowerId::PRISM:
       if (Phase->Is(PhaseId::MOVE)) AddPhaseAction(false, PhaseById(PhaseId::BUILD));
       GenerateWorkerSteps(p, a, phase);
       return;
-    case 76: {
+    case PowerId::TONGS: {
       if (Counter(p) == 0) {
         GenerateWorkerSteps(p, a, PhaseById(PhaseId::CHECKED_MOVE));
         return;
@@ -203,7 +210,7 @@ void GameState::AddWorkerMoves(int p, const TurnPhase& phase) {
       }
       return;
     }
-    case 86: {
+    case PowerId::THUNDER: {
       int o = OtherWorkerCell(p, a);
       if (o != -1) GenerateWorkerSteps(p, o, phase);
       return;
@@ -219,18 +226,18 @@ void GameState::AddWorkerBuilds(int p, int c, bool unbound, const TurnPhase& pha
   const WorkerRow& row = WorkerCells[U(p)];
   if (c >= 0) {
     switch (d.Id()) {
-      case 86:
+      case PowerId::THUNDER:
         if (Counter(p) == 0) {
           GenerateWorkerBuilds(p, c, unbound, phase);
           return;
         }
         break;
-      case 64:
+      case PowerId::WINCH:
         for (int i = 0; i < row.size(); ++i) {
           if (row[i] != -1 && row[i] != c) GenerateWorkerBuilds(p, row[i], false, phase);
         }
         return;
-      case 56:
+      case PowerId::WEATHERVANE:
         if (CellCodec::WorkerOwner(Cells[U(c)]) == p) {
           GenerateWorkerBuilds(p, c, unbound, phase);
           return;
@@ -256,19 +263,19 @@ void GameState::AddMoveAction(int f, int t, bool ends, bool lenient, const TurnP
   const int e = BoardTables::DirectionTo[U(f)][U(t)];
   if (e == -1 || lenient || ends || HasOwnStepRule(PowerIdOf(p)) ||
       (FollowUpsPossible(*this, f) && !PlainMoveHasNoFollowUpsLean(*this, f, t)) ||
-      !Pool().HasRoomFor<MoveAction>() || LegalActions.size() == LegalActions.capacity()) {
+      !Pool().HasRoomFor<MoveAction>() || legalActions_.size() == legalActions_.capacity()) {
     AddMoveActionGeneral(f, t, ends, lenient, phase);
     return;
   }
   const KeyTables& keys = *Keys;
   const std::int64_t k = PositionKey ^ keys.WorkerKeys[U(p)][U(f)] ^ keys.CellKeys[U(p)][U(t)];
-  LegalActions.push_back(Pool().Make<MoveAction>(k, f, t, false, phase));
+  legalActions_.push_back(Pool().Make<MoveAction>(k, f, t, false, phase));
 }
 
 void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
                                      const TurnPhase* phase) {
   int p = CurrentPlayer;
-  const int id = PowerIdOf(p);
+  const PowerId id = PowerIdOf(p);
   // StepKey, worked out here.
   const KeyTables& keys = *Keys;
   std::int64_t k = PositionKey ^ keys.WorkerKeys[U(p)][U(f)] ^ keys.CellKeys[U(p)][U(t)];
@@ -281,7 +288,7 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
         !(PlainMoveHasNoFollowUps(*this, f, t, e) && PlainShortcuts())) {
       move = AttachFollowUps(p, f, t, e, move, phase);
     }
-    LegalActions.push_back(const_cast<GameAction*>(move));
+    legalActions_.push_back(move);
     return;
   }
   const GameAction* move;
@@ -298,7 +305,7 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
   }
   if (lenient) {
     // As AddStepAction for a lenient step: no follow-ups.
-    LegalActions.push_back(const_cast<GameAction*>(move));
+    legalActions_.push_back(move);
     return;
   }
   // The key of another worker's step back onto the origin f, XOR the
@@ -310,18 +317,19 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
   };
   ActionPool& pool = Pool();
   switch (id) {
-    case 69:
-    case 70: {
+    case PowerId::KILN:
+    case PowerId::FORGE: {
       bool c = true;
-      if ((PlayerFlags[U(p)] & 0x20) != 0 && OpponentWorkerAdjacent(f, p, 4)) {
-        c = OpponentWorkerAdjacent(t, p, 4);
+      if ((PlayerFlags[U(p)] & player_flags::kNearBan) != 0 &&
+          OpponentWorkerAdjacent(f, p, PowerId::BADGER)) {
+        c = OpponentWorkerAdjacent(t, p, PowerId::BADGER);
       }
       // The neighbours with a worker that may be dragged, as bits by position
       // in the list, worked out without branches (all eight places of a
       // neighbour list are cells, the unused ones masked off); the token test
       // only rejects too.
       const TargetList& around = BoardTables::Neighbours[U(f)];
-      const unsigned ownToo = static_cast<unsigned>(Holds(p, 73) && c);
+      const unsigned ownToo = static_cast<unsigned>(Holds(p, PowerId::FORGE) && c);
       unsigned draggable = 0;
       for (int i = 0; i < 8; ++i) {
         const int o = CellCodec::WorkerOwner(Cells[U(around.items[U(i)])]);
@@ -340,7 +348,7 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
       if (!c) return;
       break;
     }
-    case 53: {
+    case PowerId::FLOCK: {
       bool any = false;
       const WorkerRow& row = WorkerCells[U(p)];
       // The other workers on the board, as bits by slot.
@@ -361,7 +369,7 @@ void GameState::AddMoveActionGeneral(int f, int t, bool ends, bool lenient,
       if (any) return;
       break;
     }
-    case 54: {
+    case PowerId::SWARM: {
       int s = CellCodec::WorkerSlot(Cells[U(f)]);
       const WorkerRow& row = WorkerCells[U(p)];
       int partnerSlot = s ^ 2;
@@ -383,13 +391,14 @@ void GameState::AddStepAction(const GameAction* action, int from, int to, int di
   if (!lenient && FollowUpsPossible(*this, from)) {
     action = AttachFollowUps(CurrentPlayer, from, to, direction, action, phase);
   }
-  LegalActions.push_back(const_cast<GameAction*>(action));
+  legalActions_.push_back(action);
 }
 
 const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const GameAction* action,
                                              const TurnPhase* phase) {
   int o = CellCodec::WorkerOwner(Cells[U(f)]);
-  if ((PlayerFlags[U(o)] & 0x10000) == 0 && (PlayerFlags[0] & 0x100) == 0) return action;
+  if ((PlayerFlags[U(o)] & player_flags::kSlide) == 0 &&
+      (PlayerFlags[0] & game_flags::kLinkedCells) == 0) return action;
   // (With the plain shortcuts off, every such move takes the trial: the
   // shortcut equivalence test compares the two.)
   if (IsPlainMove(*action, f, t) && PlainMoveHasNoFollowUps(*this, f, t, d) && PlainShortcuts()) {
@@ -452,7 +461,7 @@ const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const G
   // The steps after the move; the compound is built only when there are any
   // (most moves have none).
   bool extended = false;
-  if ((copy.PlayerFlags[0] & 0x100) != 0) {
+  if ((copy.PlayerFlags[0] & game_flags::kLinkedCells) != 0) {
     int g = copy.LinkedCell(cur, false);
     if (g != -1) {
       const GameAction* step = Pool().Make<MoveAction>(0, cur, g, true, nullptr);
@@ -463,7 +472,7 @@ const GameAction* GameState::AttachFollowUps(int p, int f, int t, int d, const G
     }
   }
   if (copy.Result < 1 && (copy.PlayerFlags[U(p)] & kEliminated) == 0 &&
-      (copy.PlayerFlags[U(o)] & 0x10000) != 0 && d >= 0) {
+      (copy.PlayerFlags[U(o)] & player_flags::kSlide) != 0 && d >= 0) {
     const auto& line = BoardTables::NeighbourInDirection[U(d)];
     int h = CellCodec::Height(copy.Cells[U(cur)]);
     int x = line[U(cur)];
@@ -508,8 +517,8 @@ bool GameState::IsTokenObstacle(int p, int cell) const {
   if (CellCodec::IsDomed(w)) return true;
   int owner = CellCodec::TokenOwner(w);
   if (owner == 0) return false;
-  int id = Powers[U(owner)]->Id();
-  return id == 27 || (id == 12 && owner != p);
+  PowerId id = Powers[U(owner)]->Id();
+  return id == PowerId::GECKO || (id == PowerId::LANTERN && owner != p);
 }
 
 bool GameState::ArrivalBlocked(int p, int cell) const {
@@ -517,8 +526,8 @@ bool GameState::ArrivalBlocked(int p, int cell) const {
   return TokenBlocksFor(p, cell, true, false);
 }
 
-bool GameState::NextToDefinition24Holder(int p, int cell) const {
-  const PowerDefinition* holder = &PowerDefinition::Definition(24);
+bool GameState::NextToFogHolder(int p, int cell) const {
+  const PowerDefinition* holder = &PowerDefinition::ById(PowerId::FOG);
   for (int i = 1; i <= PlayerCount; ++i) {
     if (i == p || Powers[U(i)] != holder) continue;
     for (int w : WorkerCells[U(i)]) {

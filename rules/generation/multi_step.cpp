@@ -32,12 +32,13 @@ struct HeightRules {
 };
 
 HeightRules ReadHeightRules(const GameState& g, int p) {
-  const bool power90 = g.Holds(p, 90);
+  const bool thunder = g.Holds(p, PowerId::THUNDER);
   HeightRules r;
-  r.climbAny = g.Holds(p, 17);
-  r.climbBanned = (g.MoveOptions.StepUpCheck || power90) && (g.PlayerFlags[0] & 3) != p;
-  r.descentChecked = g.MoveOptions.StepDownCheck || power90;
-  r.deepDescentFree = g.Holds(p, 1);
+  r.climbAny = g.Holds(p, PowerId::WEDGE);
+  r.climbBanned =
+      (g.MoveOptions.StepUpCheck || thunder) && (g.PlayerFlags[0] & game_flags::kClimbMark) != p;
+  r.descentChecked = g.MoveOptions.StepDownCheck || thunder;
+  r.deepDescentFree = g.Holds(p, PowerId::HARE);
   return r;
 }
 
@@ -61,7 +62,7 @@ int TokenBlockedCells(const GameState& g, int p, int tokens) {
 // Under the marker rule a move may not end on a flanked cell, and a flanked
 // worker does not move: false then, with goal left as it was.
 bool ApplyMarkerRule(const GameState& g, int p, int s, int& goal) {
-  if ((g.PlayerFlags[static_cast<std::size_t>(p)] & 0x80000) == 0) return true;
+  if ((g.PlayerFlags[static_cast<std::size_t>(p)] & player_flags::kFlankBan) == 0) return true;
   if (g.IsFlankedByMarkers(p, s)) return false;
   for (int c = 0; c < KeyTables::kCells; ++c) {
     if (c != s && g.IsFlankedByMarkers(p, c)) goal &= ~(1 << c);
@@ -69,7 +70,7 @@ bool ApplyMarkerRule(const GameState& g, int p, int s, int& goal) {
   return true;
 }
 
-// The facts CheckStep reads for a path step (its last flag set).
+// The facts CheckStep reads for a path step (kPathStep).
 struct PathStepTest {
   int bannedDirection = 8;  // 8 and above: no direction is banned
   bool climbAny = false;
@@ -82,7 +83,8 @@ struct PathStepTest {
 PathStepTest MakePathStepTest(const GameState& g, int p, int tokenBlocked) {
   const HeightRules rules = ReadHeightRules(g, p);
   PathStepTest test;
-  test.bannedDirection = (g.PlayerFlags[0] & 0x78) >> 3;
+  test.bannedDirection =
+      (g.PlayerFlags[0] & game_flags::kSharedTokenField) >> game_flags::kSharedTokenShift;
   test.climbAny = rules.climbAny;
   test.climbBanned = rules.climbBanned;
   test.descentChecked = rules.descentChecked;
@@ -91,7 +93,7 @@ PathStepTest MakePathStepTest(const GameState& g, int p, int tokenBlocked) {
   return test;
 }
 
-// The answer of CheckStep(p, a, b, false, false, false, true) != -1 from the
+// The answer of CheckStep(p, a, b, kPathStep) != -1 from the
 // facts read once; each failing test rejects on its own, so the cheap ones
 // come first.
 inline bool PathStepAllowed(const GameState& g, const PathStepTest& test, int p, int a, int b) {
@@ -257,37 +259,43 @@ constexpr std::array<int, 8> kDirectionOffset = {4, 5, 6, 1, -4, -5, -6, -1};
 
 // Puts a move in the list, or in the place of the earlier move to the same
 // cell that it replaces.
-void PlaceMove(std::vector<GameAction*>& list, std::array<int, 25>& moveIndex, int t, bool replace,
+void PlaceMove(std::vector<const GameAction*>& list, std::array<int, 25>& moveIndex, int t, bool replace,
                const GameAction* action) {
   if (replace) {
-    list[U(moveIndex[U(t)])] = const_cast<GameAction*>(action);
+    list[U(moveIndex[U(t)])] = action;
   } else {
     moveIndex[U(t)] = static_cast<int>(list.size());
-    list.push_back(const_cast<GameAction*>(action));
+    list.push_back(action);
   }
 }
 }  // namespace
 
-int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
+int GameState::GenerateWorkerMoves(int player, int start, bool testOnly,
                                    const std::vector<std::vector<int>>* paths, const TurnPhase* phase) {
-  const int f = Cells[U(s)];
-  const int v = CellCodec::WorkerSlot(f);
-  const int pf = PlayerFlags[U(p)];
-  const PowerDefinition& def = PowerOf(p);
-  const int id = def.Id();
-  if (MoveOptions.WorkerBanCheck && WorkerBanned(p, v)) return 0;
-  const int allowance = PlayerPower::ActionAllowance(def, *this, p);
-  const bool nearBan = (pf & 0x20) != 0 && (def.ExemptFlags() & 0x20) == 0 && !Holds(p, 90);
+  const int startWord = Cells[U(start)];
+  const int workerSlot = CellCodec::WorkerSlot(startWord);
+  const int playerFlags = PlayerFlags[U(player)];
+  const PowerDefinition& power = PowerOf(player);
+  const PowerId id = power.Id();
+  if (MoveOptions.WorkerBanCheck && WorkerBanned(player, workerSlot)) return 0;
+  const int allowance = PlayerPower::ActionAllowance(power, *this, player);
+  const bool nearBan = (playerFlags & player_flags::kNearBan) != 0 &&
+                       (power.ExemptFlags() & exempt_flags::kNearBan) == 0 &&
+                       !Holds(player, PowerId::THUNDER);
   // The common search: no path lists, links, slides, step marks or forced
   // tables (step marks are taken by the carriers' search), no up-only rule,
   // no near ban and no banned
   // direction. It gives the same moves in the same order as the
   // wave search below, from masks worked out once per frontier cell.
-  if (paths == nullptr && (phase != nullptr || (id != 8 && id != 85)) && !testOnly && !MoveOptions.MustStepUp &&
-      !MoveOptions.ExtraStepFlag && !nearBan && id != 25 && (pf & 0x30000) == 0 &&
-      (PlayerFlags[0] & 0x140) == 0x40 && (f & CellCodec::kFlag15) == 0 && PlainShortcuts()) {
-    const int moved = id == 8 || id == 85 ? CarryWaveSearch(p, s, allowance, *phase)
-                                          : ShortWaveSearch(p, s, allowance, phase);
+  if (paths == nullptr && (phase != nullptr || (id != PowerId::PLUMB && id != PowerId::THAW)) &&
+      !testOnly && !MoveOptions.MustStepUp && !MoveOptions.ExtraStepFlag && !nearBan &&
+      id != PowerId::FERRET && (playerFlags & (player_flags::kSlide | player_flags::kThornSteps)) == 0 &&
+      (PlayerFlags[0] & (game_flags::kLinkedCells | game_flags::kNoSharedToken)) ==
+          game_flags::kNoSharedToken &&
+      (startWord & CellCodec::kFlag15) == 0 && PlainShortcuts()) {
+    const int moved = id == PowerId::PLUMB || id == PowerId::THAW
+                          ? CarryWaveSearch(player, start, allowance, *phase)
+                          : ShortWaveSearch(player, start, allowance, phase);
     if (moved >= 0) return moved;
   }
   const bool restrictUpAtStart = MoveOptions.MustStepUp || testOnly;
@@ -299,27 +307,27 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   int occupied = 0;
   int tokens = 0;
   std::array<int, 8> atLevel{};
-  for (int c = 0; c < KeyTables::kCells; ++c) {
-    const int w = Cells[U(c)];
-    occupied |= static_cast<int>((w & kOccupiedOrDomedMask) != 0) << c;
-    tokens |= static_cast<int>((w & CellCodec::kTokenOwnerMask) != 0) << c;
-    atLevel[U(w & 7)] |= 1 << c;
+  for (int cell = 0; cell < KeyTables::kCells; ++cell) {
+    const int word = Cells[U(cell)];
+    occupied |= static_cast<int>((word & kOccupiedOrDomedMask) != 0) << cell;
+    tokens |= static_cast<int>((word & CellCodec::kTokenOwnerMask) != 0) << cell;
+    atLevel[U(word & 7)] |= 1 << cell;
   }
   const int level3 = atLevel[3];
   // above[h]: the cells higher than height state h.
   std::array<int, 8> above{};
-  for (int h = 6; h >= 0; --h) above[U(h)] = above[U(h + 1)] | atLevel[U(h + 1)];
-  const int tokenBlocked = TokenBlockedCells(*this, p, tokens);
-  const int free = kFull & ~((occupied | tokenBlocked) & ~(1 << s));
+  for (int height = 6; height >= 0; --height) above[U(height)] = above[U(height + 1)] | atLevel[U(height + 1)];
+  const int tokenBlocked = TokenBlockedCells(*this, player, tokens);
+  const int free = kFull & ~((occupied | tokenBlocked) & ~(1 << start));
   int linked = 0;
   std::array<int, 25> partner;
-  if ((PlayerFlags[0] & 0x100) != 0) {
-    for (int c = 0; c < KeyTables::kCells; ++c) {
-      if (!In(free, c)) continue;
-      int g = LinkedCell(c, true);
-      if (g != -1 && In(free, g)) {
-        partner[U(c)] = g;
-        linked |= 1 << c;
+  if ((PlayerFlags[0] & game_flags::kLinkedCells) != 0) {
+    for (int cell = 0; cell < KeyTables::kCells; ++cell) {
+      if (!In(free, cell)) continue;
+      int linkedCell = LinkedCell(cell, true);
+      if (linkedCell != -1 && In(free, linkedCell)) {
+        partner[U(cell)] = linkedCell;
+        linked |= 1 << cell;
       }
     }
   }
@@ -327,31 +335,33 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
   int end = kFull;
   int goal = kFull;
   switch (id) {
-    case 8: {
+    case PowerId::PLUMB: {
       int marked = 0;
-      for (int c = 0; c < KeyTables::kCells; ++c) {
-        if ((Cells[U(c)] & (CellCodec::kMark1 | CellCodec::kMark2)) != 0) marked |= 1 << c;
+      for (int cell = 0; cell < KeyTables::kCells; ++cell) {
+        if ((Cells[U(cell)] & (CellCodec::kMark1 | CellCodec::kMark2)) != 0) marked |= 1 << cell;
       }
       pass = free | marked;
       end = marked;
       break;
     }
-    case 83:
+    case PowerId::DRIZZLE:
       goal = BoardTables::EdgeMask;
       break;
-    case 85: {
+    case PowerId::THAW: {
       int standing = 0;
-      for (int c = 0; c < KeyTables::kCells; ++c) {
-        if (c != s && CellCodec::HasWorker(Cells[U(c)]) && !IsTokenObstacle(p, c)) standing |= 1 << c;
+      for (int cell = 0; cell < KeyTables::kCells; ++cell) {
+        if (cell != start && CellCodec::HasWorker(Cells[U(cell)]) && !IsTokenObstacle(player, cell)) {
+          standing |= 1 << cell;
+        }
       }
       pass = free | standing;
       end = standing;
       break;
     }
-    case 87: {
+    case PowerId::CYCLONE: {
       int ground = 0;
-      for (int c = 0; c < KeyTables::kCells; ++c) {
-        if (level(c) == 0) ground |= 1 << c;
+      for (int cell = 0; cell < KeyTables::kCells; ++cell) {
+        if (level(cell) == 0) ground |= 1 << cell;
       }
       end = ground;
       break;
@@ -359,36 +369,37 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
     default:
       break;
   }
-  if (!ApplyMarkerRule(*this, p, s, goal)) return 0;
+  if (!ApplyMarkerRule(*this, player, start, goal)) return 0;
 
-  const PathStepTest stepTest = MakePathStepTest(*this, p, tokenBlocked);
-  const bool forceTable = (f & CellCodec::kFlag15) != 0;
+  const PathStepTest stepTest = MakePathStepTest(*this, player, tokenBlocked);
+  const bool forceTable = (startWord & CellCodec::kFlag15) != 0;
   // The table of a cell that carries no flag or mark, while the flag word
   // changes nothing either (SelectStepTable gives the full neighbour list).
-  const CellTargetTable& plainTable = *StepTables[U(3 + (id == 25 ? 4 : 0))];
-  const bool carrying = id == 8 || id == 85;
-  const bool slides = (pf & 0x10000) != 0;
+  const CellTargetTable& plainTable = *StepTables[U(3 + (id == PowerId::FERRET ? 4 : 0))];
+  const bool carrying = id == PowerId::PLUMB || id == PowerId::THAW;
+  const bool slides = (playerFlags & player_flags::kSlide) != 0;
   const bool twoLayers = phase != nullptr && ((slides && goal != kFull) || restrictUpAtStart);
   const KeyTables& keys = *Keys;
-  const std::int64_t counterDelta = id == 86 ? CounterStepDelta(keys, p, pf & GameState::kCounterMask) : 0;
+  const std::int64_t counterDelta =
+      id == PowerId::THUNDER ? CounterStepDelta(keys, player, playerFlags & GameState::kCounterMask) : 0;
   const bool ends = phase != nullptr && phase->Is(PhaseId::END_TURN);
   // The step keys of the moves from the start differ from landing cell to
   // landing cell only in the arrival term, except for the powers whose key
-  // terms read the landing cell (26 and 90): at the first move one key is
+  // terms read the landing cell (GULL and LEVER): at the first move one key is
   // worked out, and the others follow from it.
   enum class Keying { kUnknown, kDerived, kEach };
   Keying keying = Keying::kUnknown;
   std::int64_t keyBase = 0;
-  auto stepKeyTo = [&](int e) {
+  auto stepKeyTo = [&](int landing) {
     if (keying == Keying::kUnknown) {
-      const int mover = PowerIdOf(CurrentPlayer);
-      keying = mover != 26 && mover != 90 ? Keying::kDerived : Keying::kEach;
+      const PowerId mover = PowerIdOf(CurrentPlayer);
+      keying = mover != PowerId::GULL && mover != PowerId::LEVER ? Keying::kDerived : Keying::kEach;
       if (keying == Keying::kDerived) {
-        keyBase = StepKey(s, s, false, ends) ^ keys.CellKeys[U(CurrentPlayer)][U(s)];
+        keyBase = StepKey(start, start, false, ends) ^ keys.CellKeys[U(CurrentPlayer)][U(start)];
       }
     }
-    if (keying == Keying::kDerived) return keyBase ^ keys.CellKeys[U(CurrentPlayer)][U(e)];
-    return StepKey(s, e, false, ends);
+    if (keying == Keying::kDerived) return keyBase ^ keys.CellKeys[U(CurrentPlayer)][U(landing)];
+    return StepKey(start, landing, false, ends);
   };
   // Paths, links, slides and carried workers take the general search; the
   // other searches run a copy of it with those branches compiled out.
@@ -406,44 +417,44 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
       layer1.fill(nullptr);
     }
     std::array<int, 25> moveIndex;
-    int frontier = 1 << s;
+    int frontier = 1 << start;
     int next = 0, queued = 0, queuedUp = 0, visited = 0, visitedUp = 0, winMarked = 0, moved = 0;
-    int flags = pf;
+    int flags = playerFlags;
     bool restrictUp = restrictUpAtStart;
 
-    for (int l = 1;; ++l) {
-      if (l == 2) {
-        if (Holds(p, 8)) flags |= 0x40000;
+    for (int wave = 1;; ++wave) {
+      if (wave == 2) {
+        if (Holds(player, PowerId::PLUMB)) flags |= player_flags::kMarkedSteps;
         if (MoveOptions.ExtraStepFlag) restrictUp = true;
       }
       next = 0;
-      const bool plainFlags = !forceTable && (flags & 0x20000) == 0;
+      const bool plainFlags = !forceTable && (flags & player_flags::kThornSteps) == 0;
       int newUp = queuedUp;
       for (int rest = frontier; rest != 0; rest &= rest - 1) {
-        const int m = Lowest(rest);
-        const int hm = level(m);
+        const int from = Lowest(rest);
+        const int fromLevel = level(from);
         const int* targets;
         int targetCount;
         // The cells of the target list, where known (the plain neighbours).
         int targetMask = kFull;
-        if (kGeneral && paths != nullptr && U(l) < paths->size()) {
-          targets = (*paths)[U(l)].data();
-          targetCount = static_cast<int>((*paths)[U(l)].size());
+        if (kGeneral && paths != nullptr && U(wave) < paths->size()) {
+          targets = (*paths)[U(wave)].data();
+          targetCount = static_cast<int>((*paths)[U(wave)].size());
         } else {
-          const bool plainCell = plainFlags && (Cells[U(m)] & 0x68000) == 0;
+          const bool plainCell = plainFlags && (Cells[U(from)] & CellCodec::kStepMarks) == 0;
           const TargetList& list =
-              plainCell ? plainTable[U(m)] : SelectStepTable(p, m, forceTable, flags)[U(m)];
-          if (plainCell && id != 25) targetMask = BoardTables::NeighbourMask[U(m)];
+              plainCell ? plainTable[U(from)] : SelectStepTable(player, from, forceTable, flags)[U(from)];
+          if (plainCell && id != PowerId::FERRET) targetMask = BoardTables::NeighbourMask[U(from)];
           targets = list.begin();
           targetCount = list.size();
         }
-        const bool fromQueuedUp = In(queuedUp, m);
+        const bool fromQueuedUp = In(queuedUp, from);
         // The targets worth a look: cells a step may pass, less those queued
         // already that a step from here neither wins on nor goes on past,
         // when it would end at the visited test below with nothing changed
         // (queued cells are visited; up-queued ones visited upward).
-        const int skippable = ~(neverSkipped | (hm < 3 ? level3 : 0));
-        const int notUp = ~above[U(hm)];
+        const int skippable = ~(neverSkipped | (fromLevel < 3 ? level3 : 0));
+        const int notUp = ~above[U(fromLevel)];
         auto openTargets = [&] {
           int skip = queued & skippable;
           if (restrictUp) skip &= fromQueuedUp ? newUp : (notUp | newUp);
@@ -451,104 +462,104 @@ int GameState::GenerateWorkerMoves(int p, int s, bool testOnly,
         };
         int open = openTargets();
         if ((open & targetMask) == 0) continue;
-        for (int ti = 0; ti < targetCount; ++ti) {
-          const int t = targets[ti];
-          if (kGeneral && (t < 0 || t >= KeyTables::kCells)) continue;
-          if (!In(open, t)) continue;
-          const int ht = level(t);
-          const bool up = hm < ht;
-          if (!PathStepAllowed(*this, stepTest, p, m, t)) continue;
-          int t2 = t;
+        for (int index = 0; index < targetCount; ++index) {
+          const int target = targets[index];
+          if (kGeneral && (target < 0 || target >= KeyTables::kCells)) continue;
+          if (!In(open, target)) continue;
+          const int targetLevel = level(target);
+          const bool up = fromLevel < targetLevel;
+          if (!PathStepAllowed(*this, stepTest, player, from, target)) continue;
+          int reached = target;
           bool win = false;
-          if (hm < 3 && ht == 3) win = StepWins(p, t, f >> 9);
-          if (kGeneral && In(linked, t)) {
-            t2 = partner[U(t)];
-            win = level(t2) == 3 && StepWins(p, t2, f >> 9);
+          if (fromLevel < 3 && targetLevel == 3) win = StepWins(player, target, startWord >> 9);
+          if (kGeneral && In(linked, target)) {
+            reached = partner[U(target)];
+            win = level(reached) == 3 && StepWins(player, reached, startWord >> 9);
           }
           std::int64_t delta = 0;
           switch (id) {
-            case 82:
-              if (t == s) continue;
+            case PowerId::MONSOON:
+              if (target == start) continue;
               break;
-            case 84:
-              if (l >= 2) delta = keys.CounterKeys[U(p)][1];
+            case PowerId::SLEET:
+              if (wave >= 2) delta = keys.CounterKeys[U(player)][1];
               break;
-            case 86:
+            case PowerId::THUNDER:
               delta = counterDelta;
               break;
-            case 88:
-              if (l == 1 && win) {
-                visited |= 1 << t2;
-                winMarked |= 1 << t2;
+            case PowerId::WHIRLWIND:
+              if (wave == 1 && win) {
+                visited |= 1 << reached;
+                winMarked |= 1 << reached;
                 continue;
               }
-              if (t == s) continue;
+              if (target == start) continue;
               break;
             default:
               break;
           }
           const bool pathUp = up || fromQueuedUp;
-          bool ok = !((!pathUp && restrictUp) || (nearBan && !NearBanAllows(p, t, v)));
-          int e = t2;
+          bool ok = !((!pathUp && restrictUp) || (nearBan && !NearBanAllows(player, target, workerSlot)));
+          int landing = reached;
           if (kGeneral && slides && !win) {
-            int d = BoardTables::DirectionTo[U(m)][U(t)];
-            if (d >= 0) {
-              const auto& row = BoardTables::NeighbourInDirection[U(d)];
-              int x = row[U(e)];
-              int reference = (!In(free, e) && x != -1) ? level(x) : level(e);
-              while (x != -1 && In(free, x) && level(x) <= reference) {
-                e = x;
-                reference = level(x);
-                x = row[U(x)];
+            int direction = BoardTables::DirectionTo[U(from)][U(target)];
+            if (direction >= 0) {
+              const auto& row = BoardTables::NeighbourInDirection[U(direction)];
+              int beyond = row[U(landing)];
+              int reference = (!In(free, landing) && beyond != -1) ? level(beyond) : level(landing);
+              while (beyond != -1 && In(free, beyond) && level(beyond) <= reference) {
+                landing = beyond;
+                reference = level(beyond);
+                beyond = row[U(beyond)];
               }
             }
           }
           bool carry = false;
           if (kGeneral && carrying) {
-            carry = !(In(free, m) && In(free, t2));
-            ok = ok && In(free, e);
-          } else if (id == 86) {
-            if (e == s) continue;
+            carry = !(In(free, from) && In(free, reached));
+            ok = ok && In(free, landing);
+          } else if (id == PowerId::THUNDER) {
+            if (landing == start) continue;
           }
           if (!win) {
-            if (In(goal, t2) && In(end, e) &&
-                (!In(queued, e) || (restrictUp && pathUp && !In(newUp, e)))) {
-              next |= 1 << e;
-              queued |= 1 << e;
-              if (pathUp) newUp |= 1 << e;
+            if (In(goal, reached) && In(end, landing) &&
+                (!In(queued, landing) || (restrictUp && pathUp && !In(newUp, landing)))) {
+              next |= 1 << landing;
+              queued |= 1 << landing;
+              if (pathUp) newUp |= 1 << landing;
               open = openTargets();
-              ok = ok && !In(moved, e);
-            } else if (In(visited, e) && !(restrictUp && pathUp && !In(visitedUp, e))) {
+              ok = ok && !In(moved, landing);
+            } else if (In(visited, landing) && !(restrictUp && pathUp && !In(visitedUp, landing))) {
               continue;
             }
           } else {
-            if (In(winMarked, e) || !ok) continue;
-            winMarked |= 1 << e;
+            if (In(winMarked, landing) || !ok) continue;
+            winMarked |= 1 << landing;
           }
           const GameAction* action = nullptr;
           if (phase != nullptr) {
-            action = BuildKeyedMoveAction(stepKeyTo(e) ^ delta, s, m, t, t2, e,
-                                          carry ? (f & kWorkerBitsMask) : 0,
-                                          l >= 2 ? layer0[U(m)] : nullptr, phase);
-            if (!win) (twoLayers ? layer1 : layer0)[U(e)] = action;
+            action = BuildKeyedMoveAction(stepKeyTo(landing) ^ delta, start, from, target, reached, landing,
+                                          carry ? (startWord & kWorkerBitsMask) : 0,
+                                          wave >= 2 ? layer0[U(from)] : nullptr, phase);
+            if (!win) (twoLayers ? layer1 : layer0)[U(landing)] = action;
           }
-          visited |= 1 << e;
-          if (pathUp) visitedUp |= 1 << e;
+          visited |= 1 << landing;
+          if (pathUp) visitedUp |= 1 << landing;
           if (ok) {
-            if (pathUp && testOnly) return l;
+            if (pathUp && testOnly) return wave;
             if (action != nullptr) {
-              if (In(moved, e) && win) {
-                LegalActions[U(moveIndex[U(e)])] = const_cast<GameAction*>(action);
+              if (In(moved, landing) && win) {
+                legalActions_[U(moveIndex[U(landing)])] = action;
               } else {
-                moveIndex[U(e)] = static_cast<int>(LegalActions.size());
-                LegalActions.push_back(const_cast<GameAction*>(action));
+                moveIndex[U(landing)] = static_cast<int>(legalActions_.size());
+                legalActions_.push_back(action);
               }
             }
-            moved |= 1 << e;
+            moved |= 1 << landing;
           }
         }
       }
-      if (l == allowance || next == 0) return testOnly ? 0 : moved;
+      if (wave == allowance || next == 0) return testOnly ? 0 : moved;
       frontier = next;
       queuedUp = newUp;
       if (twoLayers) layer0 = layer1;
@@ -565,7 +576,7 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase& pha
 int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* phasePtr) {
   const int f = Cells[U(s)];
   const int pf = PlayerFlags[U(p)];
-  const int id = PowerIdOf(p);
+  const PowerId id = PowerIdOf(p);
   const BoardMasks board = ReadBoard(Cells);
   // A step mark anywhere: cells may take other step tables.
   if ((board.seen & (CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2)) != 0) return -1;
@@ -578,12 +589,13 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
   // height.
   const int free = kFull & ~((occupied | tokenBlocked) & ~(1 << s));
   int landable = free & ~tokenBlocked;
-  if (id == 82 || id == 86 || id == 88) landable &= ~(1 << s);
+  if (id == PowerId::MONSOON || id == PowerId::THUNDER || id == PowerId::WHIRLWIND)
+    landable &= ~(1 << s);
   const int level3 = bit0 & bit1;
   int goal = kFull;
   int end = kFull;
-  if (id == 83) goal = BoardTables::EdgeMask;
-  if (id == 87) end = ~(bit0 | bit1);
+  if (id == PowerId::DRIZZLE) goal = BoardTables::EdgeMask;
+  if (id == PowerId::CYCLONE) end = ~(bit0 | bit1);
   if (!ApplyMarkerRule(*this, p, s, goal)) return 0;
   const int queueable = goal & end;
   const HeightSteps steps = MakeHeightSteps(ReadHeightRules(*this, p), {~(bit0 | bit1), ~bit1, ~level3, kFull});
@@ -593,14 +605,15 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
   // The start cell's flag bars every climb win.
   const bool climbsWin = (f & CellCodec::kFlag16) == 0;
   const KeyTables& keys = *Keys;
-  const std::int64_t counterDelta = id == 86 ? CounterStepDelta(keys, p, pf & GameState::kCounterMask) : 0;
+  const std::int64_t counterDelta =
+      id == PowerId::THUNDER ? CounterStepDelta(keys, p, pf & GameState::kCounterMask) : 0;
   // Without a phase only the landing cells are asked for: no move is made.
   const bool makesMoves = phasePtr != nullptr;
   const bool ends = makesMoves && phasePtr->Is(PhaseId::END_TURN);
   // The keys of all landing cells follow from one, except for the movers
   // whose key terms read the landing cell.
-  const int mover = PowerIdOf(CurrentPlayer);
-  const bool derived = mover != 26 && mover != 90;
+  const PowerId mover = PowerIdOf(CurrentPlayer);
+  const bool derived = mover != PowerId::GULL && mover != PowerId::LEVER;
   const auto& arrival = keys.CellKeys[U(CurrentPlayer)];
   const std::int64_t keyBase = derived && makesMoves ? StepKey(s, s, false, ends) ^ arrival[U(s)] : 0;
   auto keyTo = [&](int e) { return derived ? keyBase ^ arrival[U(e)] : StepKey(s, e, false, ends); };
@@ -630,7 +643,7 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
       const int plain = targets & ~win & ~(visited & (queued | ~queueable));
       const int fresh = plain & queueable;
       int winning = win & ~winMarked;
-      if (kFirst && id == 88) {
+      if (kFirst && id == PowerId::WHIRLWIND) {
         visited |= win;
         winMarked |= win;
         winning = 0;
@@ -666,12 +679,12 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
                                              texts::kDefaultJoin, phasePtr, text);
         }
         if (In(plain, t)) reached[U(t)] = action;
-        if (In(pushed, t)) PlaceMove(LegalActions, moveIndex, t, In(replaced, t), action);
+        if (In(pushed, t)) PlaceMove(legalActions_, moveIndex, t, In(replaced, t), action);
       }
     }
     return next;
   };
-  const std::int64_t laterDelta = id == 84 ? keys.CounterKeys[U(p)][1] : counterDelta;
+  const std::int64_t laterDelta = id == PowerId::SLEET ? keys.CounterKeys[U(p)][1] : counterDelta;
   int next = wave(std::true_type{}, counterDelta);
   for (int l = 1; l != allowance && next != 0; ++l) {
     frontier = next;
@@ -695,7 +708,7 @@ constexpr std::array<int, 25> kOrthogonalMask = [] {
 int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& phase) {
   const int f = Cells[U(s)];
   const int pf = PlayerFlags[U(p)];
-  const int id = PowerIdOf(p);
+  const PowerId id = PowerIdOf(p);
   const BoardMasks board = ReadBoard(Cells);
   if ((board.seen & CellCodec::kFlag15) != 0) return -1;
   const int tokenBlocked = TokenBlockedCells(*this, p, board.tokens);
@@ -709,7 +722,7 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
   // The cells a move goes on from, passed over even when taken: marked cells
   // for 8, cells of standing workers for 85. A move ends on a free cell only.
   int end = 0;
-  if (id == 8) {
+  if (id == PowerId::PLUMB) {
     end = marked;
   } else {
     for (int rest = board.occupied & ~(1 << s); rest != 0; rest &= rest - 1) {
@@ -748,8 +761,8 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
   const bool climbsWin = (f & CellCodec::kFlag16) == 0;
   const KeyTables& keys = *Keys;
   const bool ends = phase.Is(PhaseId::END_TURN);
-  const int mover = PowerIdOf(CurrentPlayer);
-  const bool derived = mover != 26 && mover != 90;
+  const PowerId mover = PowerIdOf(CurrentPlayer);
+  const bool derived = mover != PowerId::GULL && mover != PowerId::LEVER;
   const auto& arrival = keys.CellKeys[U(CurrentPlayer)];
   const std::int64_t keyBase = derived ? StepKey(s, s, false, ends) ^ arrival[U(s)] : 0;
   auto keyTo = [&](int e) { return derived ? keyBase ^ arrival[U(e)] : StepKey(s, e, false, ends); };
@@ -762,7 +775,7 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
   auto wave = [&](bool first, int flags) -> int {
     // With the flag, a cell marked first is left orthogonally, one marked
     // second only diagonally.
-    const bool marksSteer = (flags & 0x40000) != 0;
+    const bool marksSteer = (flags & player_flags::kMarkedSteps) != 0;
     int next = 0;
     for (int rest = frontier; rest != 0; rest &= rest - 1) {
       const int m = Lowest(rest);
@@ -797,13 +810,13 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
         const GameAction* action =
             BuildKeyedMoveAction(keyTo(t), s, m, t, t, t, carry ? carried : 0, prefix, &phase);
         if (In(plain, t)) reached[U(t)] = action;
-        if (In(pushed, t)) PlaceMove(LegalActions, moveIndex, t, In(replaced, t), action);
+        if (In(pushed, t)) PlaceMove(legalActions_, moveIndex, t, In(replaced, t), action);
       }
     }
     return next;
   };
   int next = wave(true, pf);
-  const int laterFlags = Holds(p, 8) ? pf | 0x40000 : pf;
+  const int laterFlags = Holds(p, PowerId::PLUMB) ? pf | player_flags::kMarkedSteps : pf;
   for (int l = 1; l != allowance && next != 0; ++l) {
     frontier = next;
     next = wave(false, laterFlags);

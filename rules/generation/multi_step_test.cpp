@@ -25,7 +25,10 @@ class MultiStepSearchTest : public ::testing::Test {
   classlib::LogCapture capture_;
 };
 
-constexpr int kMultiStepIds[] = {8, 82, 83, 84, 85, 86, 87, 88};
+constexpr int kMultiStepIds[] = {ToInt(PowerId::PLUMB),   ToInt(PowerId::MONSOON),
+                                 ToInt(PowerId::DRIZZLE), ToInt(PowerId::SLEET),
+                                 ToInt(PowerId::THAW),    ToInt(PowerId::THUNDER),
+                                 ToInt(PowerId::CYCLONE), ToInt(PowerId::WHIRLWIND)};
 
 using test_support::LegalEntry;
 using test_support::ShowEntries;
@@ -126,7 +129,8 @@ TEST_F(MultiStepSearchTest, RaisedBoardsGetTheSameLists) {
   int positions = 0;
   for (int id : kMultiStepIds) {
     // Plain rules, and opponents whose rules bear on climbs and wins.
-    for (int other : {0, PowerIdOf(3), PowerIdOf(4), PowerIdOf(21), PowerIdOf(36)}) {
+    for (int other : {0, ToInt(PowerId::OTTER), ToInt(PowerId::BADGER), ToInt(PowerId::ROPE),
+                      ToInt(PowerId::HOURGLASS)}) {
       if (other == id || !test_support::CombinationAllowed({id, other})) continue;
       for (int seed = 1; seed <= 6; ++seed) {
         GameState s = GameState::FromSettingsJson(test_support::GameSettings({id, other}, seed));
@@ -156,12 +160,13 @@ TEST_F(MultiStepSearchTest, MarkedAndDomedBoardsGetTheSameListsForTheCarriers) {
   std::mt19937 random(11);
   int positions = 0;
   int longLists = 0;
-  for (int id : {8, 85}) {
-    for (int other : {0, PowerIdOf(3), PowerIdOf(17), PowerIdOf(36), PowerIdOf(90)}) {
+  for (int id : {ToInt(PowerId::PLUMB), ToInt(PowerId::THAW)}) {
+    for (int other : {0, ToInt(PowerId::OTTER), ToInt(PowerId::WEDGE), ToInt(PowerId::HOURGLASS),
+                      ToInt(PowerId::THUNDER)}) {
       if (other == id || !test_support::CombinationAllowed({id, other})) continue;
       for (int seed = 1; seed <= 40; ++seed) {
         GameState s = GameState::FromSettingsJson(test_support::GameSettings({id, other}, seed));
-        while (!s.IsGameOver() && (s.PlyCount < 10 || s.PowerIdOf(s.CurrentPlayer) != id)) {
+        while (!s.IsGameOver() && (s.PlyCount < 10 || ToInt(s.PowerIdOf(s.CurrentPlayer)) != id)) {
           s.PlayMoveAt(static_cast<int>(random() % static_cast<unsigned>(s.LegalMoveCount())));
         }
         if (s.IsGameOver()) continue;

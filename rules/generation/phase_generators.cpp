@@ -42,13 +42,13 @@ void GameState::AddPlacements(int p) {
   const std::int64_t base = PositionKey ^ SideToggle();
   const std::int64_t* workerKeys = keys.WorkerKeys[U(CurrentPlayer)].data();
   auto place = [&](int c) {
-    LegalActions.push_back(Pool().Make<PlaceWorkerAction>(base ^ workerKeys[c], c, nullptr));
+    legalActions_.push_back(Pool().Make<PlaceWorkerAction>(base ^ workerKeys[c], c, nullptr));
   };
   auto free = [&](int c) { return !CellCodec::HasWorker(Cells[U(c)]); };
   const WorkerRow& row = WorkerCells[U(p)];
   int second = d.SecondFlags();
-  if ((second & 0x6) != 0) {
-    int q = (second & 0x4) != 0 ? row[0] : -1;
+  if ((second & (second_flags::kEdgePlacement | second_flags::kOppositeEdges)) != 0) {
+    int q = (second & second_flags::kOppositeEdges) != 0 ? row[0] : -1;
     for (int c = 0; c < KeyTables::kCells; ++c) {
       if (!free(c) || !BoardTables::IsEdge[U(c)]) continue;
       if (q != -1 && !BoardTables::OppositeEdge[U(q)][U(c)]) continue;
@@ -56,7 +56,7 @@ void GameState::AddPlacements(int p) {
     }
     return;
   }
-  if (d.Id() == 54) {
+  if (d.Id() == PowerId::SWARM) {
     int n = row.FirstFree();
     if (n >= 2) {
       for (int c : BoardTables::Neighbours[U(row[n & 1])]) {
@@ -95,11 +95,11 @@ void GameState::AddReturnPlacements(int p) {
   const TurnPhase& ph = TurnPhase::ByCode(r.at(1));
   const KeyTables& keys = *Keys;
   const std::int64_t b = keys.SideKeys.at(V(p)) ^ keys.SideKeys.at(V(r.at(0)));
-  LegalActions.push_back(Pool().Make<SetPhaseAction>(PositionKey ^ b, &ph));
+  legalActions_.push_back(Pool().Make<SetPhaseAction>(PositionKey ^ b, &ph));
   for (int v : BoardTables::Neighbours.at(V(r.at(2)))) {
     int w = Cells[V(v)];
     if (CellCodec::HasWorker(w) || (w & 7) != 0 || TokenBlocksFor(p, v, true, false)) continue;
-    LegalActions.push_back(Pool().Make<PlaceWorkerAction>(
+    legalActions_.push_back(Pool().Make<PlaceWorkerAction>(
         PositionKey ^ keys.WorkerKeys[V(CurrentPlayer)][V(v)] ^ b, v, &ph));
   }
 }
@@ -111,7 +111,7 @@ void GameState::AddLowerNextToOther(int p, int o) {
     int w = Cells[V(c)];
     int h = w & 7;
     if (h < 1 || h > 3 || CellCodec::HasWorker(w) || TokenBlocks(p, c)) continue;
-    LegalActions.push_back(
+    legalActions_.push_back(
         Pool().Make<LowerBlockAction>(LowerKey(c, true), c, &PhaseById(PhaseId::END_TURN)));
   }
 }
@@ -127,7 +127,7 @@ bool GameState::AddLowerUnderWorkers(int p, bool test) {
       if (CellCodec::TokenOwner(word) == p || TokenBlocks(p, c)) continue;
       if (test) return true;
       std::int64_t key = PositionKey ^ keys.CellKeys[V(h)][V(c)] ^ keys.CellKeys[0][V(c)] ^ SideToggle();
-      LegalActions.push_back(Pool().Make<LowerBlockAction>(key, c, &PhaseById(PhaseId::END_TURN)));
+      legalActions_.push_back(Pool().Make<LowerBlockAction>(key, c, &PhaseById(PhaseId::END_TURN)));
     }
   }
   return false;
@@ -143,7 +143,7 @@ void GameState::AddMarkerPlacements(int p, int a) {
   for (int n : BoardTables::Neighbours[V(a)]) {
     int w = Cells[V(n)];
     if (CellCodec::IsDomed(w) || CellCodec::HasWorker(w) || CellCodec::HasToken(w)) continue;
-    LegalActions.push_back(Pool().Make<PlaceMarkerAction>(b ^ keys.TokenKeys[V(p)][V(n)], o, n,
+    legalActions_.push_back(Pool().Make<PlaceMarkerAction>(b ^ keys.TokenKeys[V(p)][V(n)], o, n,
                                                           &PhaseById(PhaseId::END_TURN)));
   }
 }
@@ -159,33 +159,33 @@ void GameState::AddMarkerShifts(int p) {
   int e = std::min(2, HeightAt(m));
   std::int64_t b = PositionKey ^ SideToggle() ^ keys.TokenKeys[V(p)][V(m)] ^
                    (w != 0 ? keys.WorkerKeys[V(w)][V(m)] : 0);
-  const TargetList& list =
-      Holds(p, 13) ? BoardTables::OrthogonalNeighbours[V(m)] : BoardTables::Neighbours[V(m)];
+  const TargetList& list = Holds(p, PowerId::BEACON) ? BoardTables::OrthogonalNeighbours[V(m)]
+                                                     : BoardTables::Neighbours[V(m)];
   for (int n : list) {
     int word = Cells[V(n)];
     if ((word & 7) > e || CellCodec::HasWorker(word) || CellCodec::HasToken(word)) continue;
     std::int64_t key = b ^ keys.TokenKeys[V(p)][V(n)] ^ (w != 0 ? keys.WorkerKeys[V(w)][V(n)] : 0);
-    LegalActions.push_back(Pool().Make<ShiftMarkerAction>(key, m, n, &PhaseById(PhaseId::END_TURN)));
+    legalActions_.push_back(Pool().Make<ShiftMarkerAction>(key, m, n, &PhaseById(PhaseId::END_TURN)));
   }
 }
 
 void GameState::AddSharedTokenMoves(int p) {
   const KeyTables& keys = *Keys;
-  int t = (PlayerFlags[0] >> 3) & 0xF;
+  int t = (PlayerFlags[0] & game_flags::kSharedTokenField) >> game_flags::kSharedTokenShift;
   if (t > 8) throw classlib::IndexOutOfRangeError("shared token position " + std::to_string(t));
   // The token position (a direction, 8 the centre) indexes the key rows as
   // a cell, as the established keys do.
   std::int64_t b = PositionKey ^ SideToggle() ^ keys.TokenKeys[V(CurrentPlayer)][V(t)];
   const TurnPhase* end = &PhaseById(PhaseId::END_TURN);
   auto add = [&](int x) {
-    LegalActions.push_back(Pool().Make<MoveSharedTokenAction>(b ^ keys.TokenKeys[V(p)][V(x)], x, end));
+    legalActions_.push_back(Pool().Make<MoveSharedTokenAction>(b ^ keys.TokenKeys[V(p)][V(x)], x, end));
   };
   switch (PowerIdOf(p)) {
-    case 81:
+    case PowerId::SQUALL:
       AddEndTurnAction();
       for (int x : BoardTables::SideDirections[V(t)]) add(x);
       break;
-    case 80:
+    case PowerId::BREEZE:
       AddEndTurnAction();
       if (t == 8) {
         for (int x = 0; x < 8; ++x) add(x);
@@ -193,7 +193,7 @@ void GameState::AddSharedTokenMoves(int p) {
         add(8);
       }
       break;
-    case 79:
+    case PowerId::GALE:
       for (int x = 0; x < 8; ++x) add(x);
       break;
     default:
@@ -209,7 +209,7 @@ void GameState::AddOpposingWorkerMoves(int p) {
   }
   const TurnPhase* q = &PhaseById(PhaseId::MOVE);
   int first = 1;
-  if ((PlayerFlags[V(p)] & 0x80) != 0) {
+  if ((PlayerFlags[V(p)] & player_flags::kMustStepUp) != 0) {
     int found = -1;
     for (int j = 1; j <= PlayerCount; ++j) {
       if (j == p) continue;
@@ -248,7 +248,8 @@ bool GameState::AddSwaps(int p, bool test) {
       if (!TokenBlocks(p, n)) adjacent |= 1 << CellCodec::WorkerOwner(Cells[V(n)]);
     }
   }
-  bool pair = !CarriedFlagsDiffer(own[0], own[1]) && (PlayerFlags[V(p)] & 0x100000) == 0;
+  bool pair = !CarriedFlagsDiffer(own[0], own[1]) &&
+              (PlayerFlags[V(p)] & player_flags::kStepUpByHolder) == 0;
   int s = 0;
   for (int j = 1; j <= PlayerCount; ++j) {
     if (j == p || (adjacent & (1 << j)) != 0) continue;
@@ -270,19 +271,22 @@ bool GameState::AddSwaps(int p, bool test) {
   return false;
 }
 
-void GameState::AddSwapAction(int p, int j, int s, int a, int b) {
+void GameState::AddSwapAction(int player, int partner, int sequence, int firstTarget, int secondTarget) {
   const KeyTables& keys = *Keys;
-  int w0 = WorkerCells[V(p)][0];
-  int w1 = WorkerCells[V(p)][1];
-  std::string text = kSwapPrefix + CellName(w0) + texts::kStepSeparator + CellName(w1) + kSwapMiddle +
-                     CellName(a) + texts::kStepSeparator + CellName(b) + kSwapClose;
+  int first = WorkerCells[V(player)][0];
+  int second = WorkerCells[V(player)][1];
+  std::string text = kSwapPrefix + CellName(first) + texts::kStepSeparator + CellName(second) + kSwapMiddle +
+                     CellName(firstTarget) + texts::kStepSeparator + CellName(secondTarget) + kSwapClose;
   // The arrival terms use the cell-key rows of the player numbers, as the
   // established keys do.
-  std::int64_t key = PositionKey ^ keys.WorkerKeys[V(p)][V(w0)] ^ keys.CellKeys[V(p)][V(a)] ^
-                     keys.WorkerKeys[V(p)][V(w1)] ^ keys.CellKeys[V(p)][V(b)] ^
-                     keys.WorkerKeys[V(j)][V(a)] ^ keys.CellKeys[V(j)][V(w0)] ^
-                     keys.WorkerKeys[V(j)][V(b)] ^ keys.CellKeys[V(j)][V(w1)] ^ SideToggle();
-  LegalActions.push_back(Pool().Make<SwapWorkersAction>(key, s, std::move(text), a, b));
+  std::int64_t key = PositionKey ^ keys.WorkerKeys[V(player)][V(first)] ^
+                     keys.CellKeys[V(player)][V(firstTarget)] ^ keys.WorkerKeys[V(player)][V(second)] ^
+                     keys.CellKeys[V(player)][V(secondTarget)] ^
+                     keys.WorkerKeys[V(partner)][V(firstTarget)] ^ keys.CellKeys[V(partner)][V(first)] ^
+                     keys.WorkerKeys[V(partner)][V(secondTarget)] ^ keys.CellKeys[V(partner)][V(second)] ^
+                     SideToggle();
+  legalActions_.push_back(
+      Pool().Make<SwapWorkersAction>(key, sequence, std::move(text), firstTarget, secondTarget));
 }
 
 bool GameState::AddRemoveHighNeighbour(int p, bool test) {
@@ -298,7 +302,7 @@ bool GameState::AddRemoveHighNeighbour(int p, bool test) {
       if (test) return true;
       std::int64_t key = PositionKey ^ keys.WorkerKeys[V(o)][V(e)] ^ keys.SideKeys[V(p)] ^
                          keys.SideKeys[V(NextPlayer())];
-      LegalActions.push_back(
+      legalActions_.push_back(
           Pool().Make<RemoveHighWorkerAction>(key, e, &PhaseById(PhaseId::END_TURN)));
     }
   }
@@ -313,17 +317,17 @@ void GameState::AddRemoveWorkerAction(int p, int c, bool toggle, const TurnPhase
   // The slot keys stand for the removed worker, as the established keys do.
   std::int64_t key = PositionKey ^ keys.WorkerSlotKeys.at(V(o)).at(V(i)) ^
                      (toggle ? keys.SideKeys[V(p)] ^ keys.SideKeys[V(NextPlayer())] : 0);
-  LegalActions.push_back(Pool().Make<RemovalAction>(key, c, &ph));
+  legalActions_.push_back(Pool().Make<RemovalAction>(key, c, &ph));
 }
 
 void GameState::AddWorkerRemovals(int p) {
   bool own = PlayerCount == 3;
   for (int i = 1; i <= PlayerCount; ++i) {
-    int id = PowerIdOf(i);
-    if (id == 15 || id == 78 || id == 89) own = true;
+    const PowerId id = PowerIdOf(i);
+    if (id == PowerId::UPDRAFT || id == PowerId::DRILL || id == PowerId::LODESTONE) own = true;
   }
   bool endTurn = true;
-  if (Holds(p, 93)) {
+  if (Holds(p, PowerId::DROUGHT)) {
     const std::vector<int>* r = Record(p);
     if (r == nullptr || r->empty()) {
       AddEndTurnAction();
@@ -356,7 +360,7 @@ void GameState::AddLowestTokenPlacements() {
       int w = Cells[V(c)];
       if ((w & 7) != level || CellCodec::HasWorker(w) || CellCodec::HasToken(w)) continue;
       any = true;
-      LegalActions.push_back(Pool().Make<PlaceTokenAction>(
+      legalActions_.push_back(Pool().Make<PlaceTokenAction>(
           PositionKey ^ SideToggle() ^ keys.TokenKeys[V(CurrentPlayer)][V(c)], c,
           &PhaseById(PhaseId::END_TURN)));
     }
@@ -377,7 +381,7 @@ bool GameState::AddDomeMoves(bool test, int c) {
     if (test) return true;
     std::int64_t key = PositionKey ^ keys.CellKeys[V(s)][V(c)] ^ keys.CellKeys[V(s + 4)][V(c)] ^
                        keys.CellKeys[V(u)][V(n)] ^ keys.CellKeys[V(u - 4)][V(n)];
-    LegalActions.push_back(Pool().Make<RemovalAction>(key, n, &PhaseById(PhaseId::BUILD)));
+    legalActions_.push_back(Pool().Make<RemovalAction>(key, n, &PhaseById(PhaseId::BUILD)));
   }
   return false;
 }
@@ -391,7 +395,7 @@ void GameState::AddNearTokenPlacements(int p) {
   const KeyTables& keys = *Keys;
   for (int g : BoardTables::Neighbours[V(a)]) {
     if (CellIsBlocked(p, g) || CellCodec::HasToken(Cells[V(g)])) continue;
-    LegalActions.push_back(Pool().Make<PlaceTokenAction>(
+    legalActions_.push_back(Pool().Make<PlaceTokenAction>(
         PositionKey ^ SideToggle() ^ keys.TokenKeys[V(code)][V(g)], g, &PhaseById(PhaseId::END_TURN)));
   }
 }

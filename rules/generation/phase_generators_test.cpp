@@ -31,13 +31,13 @@ TEST_F(PhaseGeneratorTest, LowestTokenPlacementsTakeTheLowestFreeLevel) {
   std::vector<std::string> texts = Texts();
   ASSERT_EQ(texts.size(), 20u);  // 25 - 4 workers - 1 dome
   EXPECT_EQ(texts.front(), "tokn:b1");
-  EXPECT_EQ(s_.LegalActions.front()->ActionCode(), codes::kPlaceToken);
+  EXPECT_EQ(s_.LegalActions().front()->ActionCode(), codes::kPlaceToken);
   s_.PutHeight(3, 0);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"tokn:d1"}));
 }
 
 TEST_F(PhaseGeneratorTest, SharedTokenMovesOfTheCentreAndBack) {
-  s_.Powers[1] = &PowerDefinition::ById(80);
+  s_.Powers[1] = &PowerDefinition::ById(PowerId::BREEZE);
   s_.SetTurn(1, PhaseById(PhaseId::MOVE_SHARED_TOKEN));
   std::vector<std::string> texts = Texts();
   ASSERT_EQ(texts.size(), 9u);  // the end of turn, then the eight directions
@@ -85,7 +85,7 @@ TEST_F(PhaseGeneratorTest, APlacedTokenLiesOnItsCellAndTheTurnPasses) {
 TEST_F(PhaseGeneratorTest, LoweringUnderAWorkerTakesTheWholeBuildingAndKeepsTheWorker) {
   s_.PutHeight(6, 2);  // b2, next to both of player 1's workers
   s_.PutWorker(2, 0, 6);
-  s_.Powers[1] = &PowerDefinition::Definition(48);
+  s_.Powers[1] = &PowerDefinition::ById(PowerId::PANGOLIN);
   s_.SetTurn(1, PhaseById(PhaseId::LOWER_UNDER_WORKER));
   std::vector<std::string> texts = Texts();
   ASSERT_EQ(texts.front(), "done");
@@ -113,7 +113,7 @@ TEST_F(PhaseGeneratorTest, ActionKindsText) {
   EXPECT_EQ(s_.ActionKindsText(false), "Player 1 (Plain) may build or carry on");
   EXPECT_EQ(s_.ActionKindsText(true), "Player 1 (Plain) may build");
   s_.SetTurn(1, PhaseById(PhaseId::MOVE_SHARED_TOKEN));
-  s_.Powers[1] = &PowerDefinition::ById(79);
+  s_.Powers[1] = &PowerDefinition::ById(PowerId::GALE);
   EXPECT_EQ(s_.ActionKindsText(false), std::nullopt);
 }
 

@@ -9,49 +9,62 @@
 #include <array>
 #include <initializer_list>
 
+#include "rules/flag_words.h"
 #include "rules/powers/power_data.h"
 
 namespace rules::plain_powers {
 
 namespace detail {
-constexpr std::array<bool, kPowerCount> Except(std::initializer_list<int> ids) {
+constexpr std::array<bool, kPowerCount> Except(std::initializer_list<PowerId> powers) {
   std::array<bool, kPowerCount> plain{};
   for (bool& b : plain) b = true;
-  for (int id : ids) plain[static_cast<std::size_t>(id)] = false;
+  for (PowerId power : powers) plain[IndexOf(power)] = false;
   return plain;
 }
 
-// One-step moves of a worker: a double climb (16), climbs of any height
-// (92), wrapped step tables (25), several steps (8, 82-88), a next phase of
-// their own (40, 51, 76, 77), carried or dragged workers (53, 54, 69, 70),
-// key terms of their own (26, 31, 90). Extra moves follow as the power
-// adds them.
-inline constexpr std::array<bool, kPowerCount> kSteps =
-    Except({8, 16, 25, 26, 31, 40, 51, 53, 54, 69, 70, 76, 77, 82, 83, 84, 85, 86, 87, 88, 90, 92});
+using P = PowerId;
 
-// The builds of one worker: no case of the build generator's own (2-93
-// below) and no two-level raise (24).
+// One-step moves of a worker: a double climb (TIDE), climbs of any height
+// (WEDGE), wrapped step tables (FERRET), several steps (PLUMB, MONSOON to
+// WHIRLWIND), a next phase of their own (TORTOISE, YAK, TONGS, VISE), carried
+// or dragged workers (FLOCK, SWARM, KILN, FORGE), key terms of their own
+// (GULL, OWL, LEVER). Extra moves follow as the power adds them.
+inline constexpr std::array<bool, kPowerCount> kSteps =
+    Except({P::PLUMB, P::TIDE, P::FERRET, P::GULL, P::OWL, P::TORTOISE, P::YAK, P::FLOCK, P::SWARM,
+            P::KILN, P::FORGE, P::TONGS, P::VISE, P::MONSOON, P::DRIZZLE, P::SLEET, P::THAW,
+            P::THUNDER, P::CYCLONE, P::WHIRLWIND, P::LEVER, P::WEDGE});
+
+// The builds of one worker: no case of the build generator's own (BEAVER to
+// DROUGHT below) and no two-level raise (MOLE).
 inline constexpr std::array<bool, kPowerCount> kBuilds =
-    Except({2, 6, 11, 13, 14, 24, 25, 27, 33, 36, 37, 40, 41, 42, 43, 44, 45, 46, 61, 65, 66, 71,
-            72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 87, 90, 93});
+    Except({P::BEAVER, P::THORN, P::CHAIN, P::BEACON, P::FLARE, P::MOLE, P::FERRET, P::GECKO,
+            P::MARTEN, P::WREN, P::ABACUS, P::TORTOISE, P::IBEX, P::QUARRY, P::MAGPIE, P::OSPREY,
+            P::PANGOLIN, P::QUAIL, P::HAMMER, P::TRESTLE, P::MALLET, P::BELLOWS, P::SAW, P::AWL,
+            P::SCYTHE, P::SICKLE, P::TONGS, P::VISE, P::DRILL, P::GALE, P::BREEZE, P::SQUALL,
+            P::CYCLONE, P::LEVER, P::DROUGHT});
 
 // The builds of an ordinary build phase: the builds above from the moved
-// worker (no builder choice of its own: 56, 64, 86). Extra builds follow as
-// the power adds them.
+// worker (no builder choice of its own: WEATHERVANE, WINCH, THUNDER). Extra
+// builds follow as the power adds them.
 inline constexpr std::array<bool, kPowerCount> kBuildPhase =
-    Except({2, 6, 11, 13, 14, 24, 25, 27, 33, 36, 37, 40, 41, 42, 43, 44, 45, 46, 56, 61, 64, 65, 66,
-            71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 86, 87, 90, 93});
+    Except({P::BEAVER, P::THORN, P::CHAIN, P::BEACON, P::FLARE, P::MOLE, P::FERRET, P::GECKO,
+            P::MARTEN, P::WREN, P::ABACUS, P::TORTOISE, P::IBEX, P::QUARRY, P::MAGPIE, P::OSPREY,
+            P::PANGOLIN, P::QUAIL, P::WEATHERVANE, P::HAMMER, P::WINCH, P::TRESTLE, P::MALLET,
+            P::BELLOWS, P::SAW, P::AWL, P::SCYTHE, P::SICKLE, P::TONGS, P::VISE, P::DRILL, P::GALE,
+            P::BREEZE, P::SQUALL, P::THUNDER, P::CYCLONE, P::LEVER, P::DROUGHT});
 }  // namespace detail
 
-inline bool StepsLikePlain(int id) { return detail::kSteps[static_cast<std::size_t>(id)]; }
-inline bool BuildsLikePlain(int id) { return detail::kBuilds[static_cast<std::size_t>(id)]; }
-inline bool BuildPhaseLikePlain(int id) { return detail::kBuildPhase[static_cast<std::size_t>(id)]; }
+inline bool StepsLikePlain(PowerId power) { return detail::kSteps[IndexOf(power)]; }
+inline bool BuildsLikePlain(PowerId power) { return detail::kBuilds[IndexOf(power)]; }
+inline bool BuildPhaseLikePlain(PowerId power) { return detail::kBuildPhase[IndexOf(power)]; }
 
 // Bits of a player's flag word that no generator reads for these powers in
 // the phases above (the counter, the power-used flag, the block-ban mark the
 // build test reads apart, the step-up choice mark). Any other bit sends the
 // player to the general generators.
-inline constexpr int kNeutralFlagBits = 0x1F | 0x2000 | 0x100 | 0x100000;
+inline constexpr int kNeutralFlagBits = player_flags::kCounter | player_flags::kPowerFlag |
+                                        player_flags::kNoBlockNearHolder |
+                                        player_flags::kStepUpByHolder;
 
 // The bits a shortcut of a whole move phase also serves: the worker ban and
 // the marker rule (tested per moving worker), the edge and neighbour rules of
@@ -59,11 +72,15 @@ inline constexpr int kNeutralFlagBits = 0x1F | 0x2000 | 0x100 | 0x100000;
 // restriction and the pass (applied after the moves, as the general rebuild
 // does), the step tables (taken as the general step does).
 inline constexpr int kMovePhaseFlagBits =
-    kNeutralFlagBits | 0x200 | 0x400 | 0x800 | 0x4000 | 0x8000 | 0x20000 | 0x40000 | 0x80000;
+    kNeutralFlagBits | player_flags::kHighestWorkerBan | player_flags::kNoEdgeWin |
+    player_flags::kWinNearHolderOnly | player_flags::kBuildNearHolder |
+    player_flags::kTowerTokenPass | player_flags::kThornSteps | player_flags::kMarkedSteps |
+    player_flags::kFlankBan;
 
 // The bits a shortcut of a whole build phase serves: every bit the builds of
-// these powers do not read, less the step-up choice (0x80, probed), the
+// these powers do not read, less the step-up choice (probed), the
 // eliminated mark and the pending link probe.
-inline constexpr int kBuildPhaseFlagBits = 0x1FFFFF & ~(0x80 | 0x1000);
+inline constexpr int kBuildPhaseFlagBits =
+    (player_flags::kProbePending - 1) & ~(player_flags::kMustStepUp | player_flags::kEliminated);
 
 }  // namespace rules::plain_powers

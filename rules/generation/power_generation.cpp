@@ -32,26 +32,30 @@ std::int64_t CounterChange(const GameState& s, int p, int from, int to) {
 }
 
 // The powers with a case in AddExtraMoves / AddExtraBuilds below.
-constexpr std::array<bool, kPowerCount> PowerSet(std::initializer_list<int> ids) {
+constexpr std::array<bool, kPowerCount> PowerSet(std::initializer_list<PowerId> powers) {
   std::array<bool, kPowerCount> table{};
-  for (int id : ids) table[static_cast<std::size_t>(id)] = true;
+  for (PowerId power : powers) table[IndexOf(power)] = true;
   return table;
 }
 constexpr std::array<bool, kPowerCount> kAddsExtraMoves =
-    PowerSet({29, 35, 37, 41, 48, 49, 50, 51, 52, 56, 57, 58, 59, 60, 76, 86, 89});
+    PowerSet({PowerId::STOAT, PowerId::RAVEN, PowerId::ABACUS, PowerId::IBEX, PowerId::TAPIR,
+              PowerId::VOLE, PowerId::WALRUS, PowerId::YAK, PowerId::ZEBU, PowerId::WEATHERVANE,
+              PowerId::SAPLING, PowerId::MIRROR, PowerId::PRISM, PowerId::ANVIL, PowerId::TONGS,
+              PowerId::THUNDER, PowerId::LODESTONE});
 constexpr std::array<bool, kPowerCount> kAddsExtraBuilds =
-    PowerSet({17, 37, 44, 65, 66, 67, 68, 87});
+    PowerSet({PowerId::SPIDER, PowerId::ABACUS, PowerId::OSPREY, PowerId::TRESTLE, PowerId::MALLET,
+              PowerId::RASP, PowerId::LATHE, PowerId::CYCLONE});
 }  // namespace
 
 void PlayerPower::AddFirstPlacementActions(const PowerDefinition& d, GameState& s, int p) {
-  if (d.Id() != 56) {
+  if (d.Id() != PowerId::WEATHERVANE) {
     s.AddPhaseAction(true, P(PhaseId::SETUP_NEXT));
     return;
   }
   const int v = s.Counter(p);
   for (int dir = 0; dir < 8; ++dir) {
     std::int64_t key = s.PositionKey ^ s.SideToggle() ^ CounterChange(s, p, v, v ^ dir ^ 31);
-    s.LegalActions.push_back(s.MakeAction<DirectionChoiceAction>(key, dir, s.DirectionName(dir),
+    s.AddLegalAction(s.MakeAction<DirectionChoiceAction>(key, dir, s.DirectionName(dir),
                                                                  &P(PhaseId::SETUP_NEXT)));
   }
 }
@@ -60,25 +64,25 @@ void PlayerPower::AddPlacementActions(const PowerDefinition& d, GameState& s, in
   const KeyTables& keys = *s.Keys;
   const int v = s.Counter(p);
   switch (d.Id()) {
-    case 7:
-    case 8: {
-      const bool last = v == (d.Id() == 7 ? 6 : 4);
+    case PowerId::COMPASS:
+    case PowerId::PLUMB: {
+      const bool last = v == (d.Id() == PowerId::COMPASS ? 6 : 4);
       const TurnPhase* next = last ? &P(PhaseId::SETUP_NEXT) : &P(PhaseId::SETUP_CHOICE);
       const std::int64_t base = s.PositionKey ^ (last ? s.SideToggle() : 0) ^ CounterChange(s, p, v, v + 1);
       for (int c = 0; c < KeyTables::kCells; ++c) {
         int w = s.Cells[U(c)];
-        if (d.Id() == 7 && CellCodec::HasWorker(w)) continue;
+        if (d.Id() == PowerId::COMPASS && CellCodec::HasWorker(w)) continue;
         if ((w & (CellCodec::kMark1 | CellCodec::kMark2)) != 0) continue;
         for (int variant = 0; variant < 2; ++variant) {
-          s.LegalActions.push_back(s.MakeAction<PlaceTokenAction>(
+          s.AddLegalAction(s.MakeAction<PlaceTokenAction>(
               base ^ keys.TokenKeys[U(p + 4 * variant)][U(c)], c, variant,
               kMarkPrefixes[variant].c_str(), next));
         }
       }
       return;
     }
-    case 13:
-    case 14:
+    case PowerId::BEACON:
+    case PowerId::FLARE:
       for (int c = 0; c < KeyTables::kCells; ++c) {
         int w = s.Cells[U(c)];
         // A cell keeps one token: placing a second one there would merge
@@ -86,10 +90,10 @@ void PlayerPower::AddPlacementActions(const PowerDefinition& d, GameState& s, in
         if (CellCodec::HasWorker(w) || CellCodec::HasToken(w)) continue;
         std::int64_t key = s.PositionKey ^ s.SideToggle() ^ keys.TokenKeys[U(p)][U(c)] ^
                            keys.CellKeys[U(w & 7)][U(c)] ^ keys.CellKeys[1][U(c)];
-        s.LegalActions.push_back(s.MakeAction<PlaceTokenAction>(key, c, &P(PhaseId::SETUP_NEXT)));
+        s.AddLegalAction(s.MakeAction<PlaceTokenAction>(key, c, &P(PhaseId::SETUP_NEXT)));
       }
       return;
-    case 39: {
+    case PowerId::SEXTANT: {
       int i = std::max(v, 1);
       if (i == p) ++i;
       if (i > s.PlayerCount) i = p == 1 ? 2 : 1;
@@ -116,10 +120,10 @@ namespace {
   const int flags = s.PlayerFlags[U(p)];
   const WorkerRow& row = s.WorkerCells[U(p)];
   switch (d.Id()) {
-    case 29:
+    case PowerId::STOAT:
       PlayerPower::AddJumpMoves(s, p, false);
       return;
-    case 35:
+    case PowerId::RAVEN:
       if (s.ActiveCell != -1) return;
       for (int t = 0; t < KeyTables::kCells; ++t) {
         if (s.HeightAt(t) != 7) continue;
@@ -129,30 +133,30 @@ namespace {
           std::int64_t key = s.PositionKey ^ keys.WorkerKeys[U(p)][U(w)] ^ keys.WorkerKeys[U(p)][U(t)] ^
                              keys.CellKeys[U(hw)][U(w)] ^ keys.CellKeys[U(hw + 4)][U(w)] ^
                              keys.CellKeys[7][U(t)] ^ keys.CellKeys[1][U(t)];
-          s.LegalActions.push_back(s.MakeAction<SwapMoveAction>(
+          s.AddLegalAction(s.MakeAction<SwapMoveAction>(
               key, w, t, s.MoveOptions.MustStepUp ? &P(PhaseId::CHECKED_MOVE) : &P(PhaseId::MOVE)));
         }
       }
       return;
-    case 37:
+    case PowerId::ABACUS:
       if (!s.MoveOptions.MustStepUp && v <= 3) {
-        s.LegalActions.push_back(s.MakeAction<CounterStepAction>(
+        s.AddLegalAction(s.MakeAction<CounterStepAction>(
             s.PositionKey ^ CounterChange(s, p, v, v + 1), 1, kCountUpText, &P(PhaseId::LAST_BUILD)));
       }
       return;
-    case 41:
+    case PowerId::IBEX:
       if (s.Phase->Is(PhaseId::EXTRA_MOVE)) s.AddEndTurnAction();
       return;
-    case 48:
+    case PowerId::TAPIR:
       if (s.Phase->Is(PhaseId::LEAD_MOVE)) s.AddSpecialCellMoves(p, false);
       return;
-    case 49:
+    case PowerId::VOLE:
       PlayerPower::AddSwapMoves(s, p, false);
       return;
-    case 50:
+    case PowerId::WALRUS:
       PlayerPower::AddPushMoves(s, p, false);
       return;
-    case 51: {
+    case PowerId::YAK: {
       const TurnPhase& next = NextPhaseOf(*s.Phase);
       for (int e : row) {
         if (e < 0) continue;
@@ -164,15 +168,15 @@ namespace {
           std::int64_t key = s.PositionKey ^ keys.WorkerKeys[U(p)][U(e)] ^ keys.WorkerKeys[U(p)][U(m)] ^
                              keys.CellKeys[U(hm)][U(m)] ^ keys.CellKeys[U(hm - 4)][U(m)] ^
                              keys.CellKeys[U(hl)][U(l)] ^ keys.CellKeys[U(hl + 4)][U(l)];
-          s.LegalActions.push_back(s.MakeAction<DomeShiftAction>(key, e, m, l, &next));
+          s.AddLegalAction(s.MakeAction<DomeShiftAction>(key, e, m, l, &next));
         }
       }
       return;
     }
-    case 52:
+    case PowerId::ZEBU:
       if ((flags & 1) == 0) PlayerPower::AddForcedLeapMoves(s, p, false);
       return;
-    case 56: {
+    case PowerId::WEATHERVANE: {
       if (s.ActiveCell == -1 && s.MoveOptions.MustStepUp) return;
       const std::vector<int>& r = *s.PlayerRecords.at(U(p));
       if (v > 7) throw classlib::IndexOutOfRangeError("direction " + std::to_string(v));
@@ -190,18 +194,18 @@ namespace {
       if (s.ActiveCell != -1) s.AddWorkerBuilds(p, -1, true, P(PhaseId::END_TURN));
       return;
     }
-    case 57:
+    case PowerId::SAPLING:
       if ((flags & GameState::kPowerFlag) != 0) return;
       for (int f : BoardTables::EdgeCells) {
         int w = s.Cells[U(f)];
         if (CellCodec::HasWorker(w) || (w & 7) != 0 || s.TokenBlocksFor(p, f, true, false)) continue;
-        s.LegalActions.push_back(s.MakeAction<PlaceWorkerAction>(s.PlacementKey(f, true), f, &P(PhaseId::MOVE)));
+        s.AddLegalAction(s.MakeAction<PlaceWorkerAction>(s.PlacementKey(f, true), f, &P(PhaseId::MOVE)));
       }
       return;
-    case 58: {
+    case PowerId::MIRROR: {
       if ((flags & GameState::kPowerFlag) != 0) return;
       const TurnPhase* e = s.MoveOptions.MustStepUp ? &P(PhaseId::CHECKED_MOVE) : &P(PhaseId::MOVE);
-      if ((flags & 0x80) != 0 && !s.MoveOptions.MustStepUp) {
+      if ((flags & player_flags::kMustStepUp) != 0 && !s.MoveOptions.MustStepUp) {
         for (int g : row) {
           if (g < 0) continue;
           for (int n : BoardTables::Neighbours[U(g)]) {
@@ -214,7 +218,7 @@ namespace {
       }
       return;
     }
-    case 59: {
+    case PowerId::PRISM: {
       if ((flags & GameState::kPowerFlag) != 0) return;
       std::int64_t key = s.PositionKey;
       for (int c = 0; c < KeyTables::kCells; ++c) {
@@ -224,20 +228,20 @@ namespace {
         int lowered = h < 5 ? h - 1 : h - 4;
         key ^= keys.CellKeys[U(h)][U(c)] ^ keys.CellKeys[U(lowered)][U(c)];
       }
-      s.LegalActions.push_back(s.MakeAction<LowerAllAction>(key));
+      s.AddLegalAction(s.MakeAction<LowerAllAction>(key));
       return;
     }
-    case 60:
+    case PowerId::ANVIL:
       if (s.Phase->Is(PhaseId::EXTRA_MOVE) || s.MoveOptions.MustStepUp) return;
       for (int g : row) {
         if (g >= 0) s.AddWorkerBuilds(p, g, false, P(PhaseId::EXTRA_MOVE));
       }
       return;
-    case 76:
+    case PowerId::TONGS:
       if ((flags & 7) != 0 || s.MoveOptions.MustStepUp) return;
       s.GenerateForUnusedWorkers(p);
       return;
-    case 86:
+    case PowerId::THUNDER:
       if (!s.Phase->Is(PhaseId::OPENING_MOVE)) {
         if (s.NoBuildMask != 0 || s.LinkBroken(p)) {
           s.AddEliminationAction();
@@ -256,7 +260,7 @@ namespace {
       }
       if (!s.MoveOptions.MustStepUp) s.AddPhaseAction(false, P(PhaseId::BUILD));
       return;
-    case 89:
+    case PowerId::LODESTONE:
       for (int i = 1; i <= s.PlayerCount; ++i) {
         if (i == p) continue;
         s.SetMoveOptions(i, s.InterruptFlags(p, i),
@@ -274,7 +278,7 @@ namespace {
 }  // namespace
 
 void PlayerPower::AddExtraMoves(const PowerDefinition& d, GameState& s, int p) {
-  if (kAddsExtraMoves[U(d.Id())]) ExtraMovesOf(d, s, p);
+  if (kAddsExtraMoves[IndexOf(d.Id())]) ExtraMovesOf(d, s, p);
 }
 
 namespace {
@@ -284,7 +288,7 @@ namespace {
   const int v = s.Counter(p);
   const WorkerRow& row = s.WorkerCells[U(p)];
   switch (d.Id()) {
-    case 17: {
+    case PowerId::SPIDER: {
       if (row.size() < 2 || row[1] < 0) return;
       int a = row[1];
       int seen = 0;
@@ -304,22 +308,22 @@ namespace {
       }
       return;
     }
-    case 37:
+    case PowerId::ABACUS:
       if (v <= 3) {
-        s.LegalActions.push_back(s.MakeAction<CounterStepAction>(
+        s.AddLegalAction(s.MakeAction<CounterStepAction>(
             s.PositionKey ^ s.SideToggle() ^ CounterChange(s, p, v, v + 1), 1, kSaveText,
             &P(PhaseId::END_TURN)));
         if (v >= 2 && !s.Phase->Is(PhaseId::LAST_BUILD) && s.OtherWorkerCell(p, s.ActiveCell) >= 0) {
-          s.LegalActions.push_back(s.MakeAction<CounterStepAction>(
+          s.AddLegalAction(s.MakeAction<CounterStepAction>(
               s.PositionKey ^ CounterChange(s, p, v, v - 2), -2, kSpendTwoText,
               &P(PhaseId::SWITCH_WORKER)));
         }
       }
       return;
-    case 44:
+    case PowerId::OSPREY:
       if (s.Phase->Is(PhaseId::BUILD)) {
         if ((s.PlayerFlags[U(p)] & GameState::kPowerFlag) == 0) {
-          s.LegalActions.push_back(
+          s.AddLegalAction(
               s.MakeAction<BuildOptionAction>(s.PositionKey, kBuildAgainText, &P(PhaseId::REPEAT_BUILD)));
         }
       } else if (s.Phase->Is(PhaseId::REPEAT_BUILD)) {
@@ -328,24 +332,24 @@ namespace {
         if (other >= 0) s.AddWorkerBuilds(p, other, true, P(PhaseId::REPEAT_BUILD));
       }
       return;
-    case 65:
+    case PowerId::TRESTLE:
       for (int w : row) {
         if (w >= 0 && w != s.ActiveCell) s.AddWorkerBuilds(p, w, true, P(PhaseId::END_TURN));
       }
       return;
-    case 66:
+    case PowerId::MALLET:
       if (row.size() > 0 && row[0] >= 0 && row[0] != s.ActiveCell) {
         s.AddWorkerBuilds(p, row[0], true, P(PhaseId::END_TURN));
       }
       return;
-    case 67: {
+    case PowerId::RASP: {
       int c = s.ActiveCell;
-      if (c < 0 || s.HeightAt(c) > 2 || s.NextToDefinition24Holder(p, c)) return;
+      if (c < 0 || s.HeightAt(c) > 2 || s.NextToFogHolder(p, c)) return;
       std::int64_t key = s.BuildKey(c, s.HeightAt(c) + 1, -1, true);
-      s.LegalActions.push_back(s.MakeAction<BuildBlockAction>(key, c, -1, &P(PhaseId::END_TURN)));
+      s.AddLegalAction(s.MakeAction<BuildBlockAction>(key, c, -1, &P(PhaseId::END_TURN)));
       return;
     }
-    case 68: {
+    case PowerId::LATHE: {
       int c = s.ActiveCell;
       if (c < 0) return;
       for (int a : BoardTables::Neighbours[U(c)]) {
@@ -356,13 +360,13 @@ namespace {
         int h = w & 7;
         if (h == 3) {
           s.AddDomeAction(-1, x, 7, P(PhaseId::END_TURN), true, P(PhaseId::END_TURN));
-        } else if (!s.NextToDefinition24Holder(p, x)) {
+        } else if (!s.NextToFogHolder(p, x)) {
           s.AddBlockAction(-1, x, h + 1, true, P(PhaseId::END_TURN));
         }
       }
       return;
     }
-    case 87:
+    case PowerId::CYCLONE:
       if (v != 0) s.AddEndTurnAction();
       return;
     default:
@@ -372,7 +376,7 @@ namespace {
 }  // namespace
 
 void PlayerPower::AddExtraBuilds(const PowerDefinition& d, GameState& s, int p) {
-  if (kAddsExtraBuilds[U(d.Id())]) ExtraBuildsOf(d, s, p);
+  if (kAddsExtraBuilds[IndexOf(d.Id())]) ExtraBuildsOf(d, s, p);
 }
 
 bool PlayerPower::AddJumpMoves(GameState& s, int p, bool test) {
@@ -381,7 +385,7 @@ bool PlayerPower::AddJumpMoves(GameState& s, int p, bool test) {
     for (int m : s.StepTargetsFrom(p, c)) {
       if (!CellCodec::HasWorker(s.Cells[U(m)]) || s.TokenBlocks(p, m)) continue;
       int l = BoardTables::CellBeyond[U(c)][U(m)];
-      int f = s.CheckStep(p, c, l, true, true, false, false);
+      int f = s.CheckStep(p, c, l, kAnyHeightStep);
       if (f == -1) continue;
       if (test) {
         if (s.HeightAt(c) < s.HeightAt(f)) return true;
@@ -434,7 +438,7 @@ bool PlayerPower::AddPushMoves(GameState& s, int p, bool test) { return SwapOrPu
 bool PlayerPower::AddForcedLeapMoves(GameState& s, int p, bool test) {
   const TurnPhase* phase = s.MoveOptions.MustStepUp ? &P(PhaseId::CHECKED_MOVE) : &P(PhaseId::MOVE);
   bool free = false;
-  if (!test) free = !s.MoveOptions.MustStepUp || !s.LegalActions.empty();
+  if (!test) free = !s.MoveOptions.MustStepUp || s.LegalListBuilt();
   for (int g : s.WorkerCells[U(p)]) {
     if (g < 0) continue;
     int t = s.HeightAt(g);

@@ -30,18 +30,20 @@ constexpr std::uint64_t kTestedOptions = [] {
 // PlayerPower::ActionAllowance); every other power steps once.
 constexpr std::array<bool, kPowerCount> kSeveralSteps = [] {
   std::array<bool, kPowerCount> table{};
-  for (int id : {8, 82, 83, 84, 85, 86, 87, 88}) table[U(id)] = true;
+  for (PowerId id : {PowerId::PLUMB, PowerId::MONSOON, PowerId::DRIZZLE, PowerId::SLEET,
+                     PowerId::THAW, PowerId::THUNDER, PowerId::CYCLONE, PowerId::WHIRLWIND})
+    table[IndexOf(id)] = true;
   return table;
 }();
 // Power ids are below kPowerCount (checked where the power table is made).
-inline bool MayTakeSeveralSteps(int id) { return kSeveralSteps[U(id)]; }
+inline bool MayTakeSeveralSteps(PowerId id) { return kSeveralSteps[IndexOf(id)]; }
 
 // The phase after a step by power (see GenerateGeneralSteps).
 constexpr std::array<int, kPowerCount> kPhaseRule = [] {
   std::array<int, kPowerCount> table{};
   for (int& rule : table) rule = GameState::kGivenPhase;
-  table[40] = table[51] = GameState::kOriginPhase;
-  table[76] = table[77] = GameState::kStepPhase;
+  table[IndexOf(PowerId::TORTOISE)] = table[IndexOf(PowerId::YAK)] = GameState::kOriginPhase;
+  table[IndexOf(PowerId::TONGS)] = table[IndexOf(PowerId::VISE)] = GameState::kStepPhase;
   return table;
 }();
 
@@ -50,10 +52,12 @@ constexpr std::array<int, kPowerCount> kPhaseRule = [] {
 // reads them; the open-steps test compares the steps made here with its.
 constexpr std::array<bool, kPowerCount> kOwnStepRule = [] {
   std::array<bool, kPowerCount> table{};
-  for (int id : {26, 31, 53, 54, 69, 70, 90}) table[U(id)] = true;
+  for (PowerId id : {PowerId::GULL, PowerId::OWL, PowerId::FLOCK, PowerId::SWARM, PowerId::KILN,
+                     PowerId::FORGE, PowerId::LEVER})
+    table[IndexOf(id)] = true;
   return table;
 }();
-inline bool HasOwnStepRule(int id) { return kOwnStepRule[U(id)]; }
+inline bool HasOwnStepRule(PowerId id) { return kOwnStepRule[IndexOf(id)]; }
 
 // Every place of every step target list, used or not, holds a cell, and every
 // target is in a direction from its cell: the open-step test reads all eight
@@ -74,41 +78,49 @@ constexpr bool TargetListsOnBoard() {
 }
 static_assert(TargetListsOnBoard());
 
-// The tests of CheckStep after the climb test.
-[[gnu::noinline]] int CheckStepTail(const GameState& g, int p, int a, int b, bool D, int f, int t) {
-  const int hf = f & 7;
-  const int ht = t & 7;
-  const int F = ht < 4 ? hf : ht;
-  const MoveOptionFlags& o = g.MoveOptions;
-  if (ht <= F && o.MustStepUp && !D) {
-    int id = g.PowerIdOf(p);
-    if (!((id == 76 || id == 77) && (g.PlayerFlags[U(p)] & 0x1F) == 0)) return -1;
+// The tests of CheckStep after the climb test. The base level is the level
+// a climb or descent is measured from: the origin's, or the target's own
+// for a dome.
+[[gnu::noinline]] int CheckStepTail(const GameState& state, int player, int from, int to, bool pathStep,
+                                    int fromWord, int toWord) {
+  const int fromLevel = fromWord & 7;
+  const int toLevel = toWord & 7;
+  const int baseLevel = toLevel < 4 ? fromLevel : toLevel;
+  const MoveOptionFlags& options = state.MoveOptions;
+  if (toLevel <= baseLevel && options.MustStepUp && !pathStep) {
+    PowerId id = state.PowerIdOf(player);
+    if (!((id == PowerId::TONGS || id == PowerId::VISE) &&
+          (state.PlayerFlags[U(player)] & player_flags::kCounter) == 0))
+      return -1;
   }
-  const int banned = g.PlayerFlags[0] & 0x78;
-  if (banned < 8 << 3) {
-    int d = BoardTables::DirectionTo[U(a)][U(b)];
-    if (d == -1) {
-      int m = BoardTables::CellBetween[U(a)][U(b)];
-      if (m != -1) d = BoardTables::DirectionTo[U(a)][U(m)];
+  const int banned = state.PlayerFlags[0] & game_flags::kSharedTokenField;
+  if (banned < game_flags::kNoSharedToken) {
+    int direction = BoardTables::DirectionTo[U(from)][U(to)];
+    if (direction == -1) {
+      int between = BoardTables::CellBetween[U(from)][U(to)];
+      if (between != -1) direction = BoardTables::DirectionTo[U(from)][U(between)];
     }
-    if (d != -1 && banned == d << 3) return -1;
+    if (direction != -1 && banned == direction << 3) return -1;
   }
-  if ((t & CellCodec::kTokenOwnerMask) != 0 && g.TokenBlocksFor(p, b, true, false)) return -1;
-  const bool power90 = D && g.Holds(p, 90);
-  const bool up = o.StepUpCheck || power90;
-  if (ht > F && up && (g.PlayerFlags[0] & 3) != p) return -1;
-  if (!D && (t & CellCodec::kWorkerOwnerMask) == 0 && o.NearBanCheck &&
-      (g.PowerOf(p).ExemptFlags() & 0x20) == 0) {
-    if (!g.NearBanAllows(p, b, CellCodec::WorkerSlot(f))) return -1;
+  if ((toWord & CellCodec::kTokenOwnerMask) != 0 && state.TokenBlocksFor(player, to, true, false)) return -1;
+  const bool thunder = pathStep && state.Holds(player, PowerId::THUNDER);
+  const bool upChecked = options.StepUpCheck || thunder;
+  if (toLevel > baseLevel && upChecked && (state.PlayerFlags[0] & game_flags::kClimbMark) != player) return -1;
+  if (!pathStep && (toWord & CellCodec::kWorkerOwnerMask) == 0 && options.NearBanCheck &&
+      (state.PowerOf(player).ExemptFlags() & exempt_flags::kNearBan) == 0) {
+    if (!state.NearBanAllows(player, to, CellCodec::WorkerSlot(fromWord))) return -1;
   }
-  const bool down = o.StepDownCheck || power90;
-  if (ht < F && down) {
-    if (!(ht < F - 1 && g.Holds(p, 1)) && g.StepWins(p, b, CellCodec::TokenField(f))) return -1;
+  const bool downChecked = options.StepDownCheck || thunder;
+  if (toLevel < baseLevel && downChecked) {
+    if (!(toLevel < baseLevel - 1 && state.Holds(player, PowerId::HARE)) &&
+        state.StepWins(player, to, CellCodec::TokenField(fromWord))) {
+      return -1;
+    }
   }
-  if (D) return b;
-  if (o.WorkerBanCheck && g.WorkerBanned(p, CellCodec::WorkerSlot(f))) return -1;
-  if ((g.PlayerFlags[U(p)] & 0x80000) != 0 && g.IsFlankedByMarkers(p, a)) return -1;
-  return b;
+  if (pathStep) return to;
+  if (options.WorkerBanCheck && state.WorkerBanned(player, CellCodec::WorkerSlot(fromWord))) return -1;
+  if ((state.PlayerFlags[U(player)] & player_flags::kFlankBan) != 0 && state.IsFlankedByMarkers(player, from)) return -1;
+  return to;
 }
 }  // namespace
 
@@ -117,22 +129,22 @@ void GameState::PrepareMoveContext(int p) { SetMoveOptions(p, PlayerFlags[U(p)],
 void GameState::SetMoveOptions(int p, int f, const TurnPhase& phase) {
   int g = PlayerFlags[0];
   MoveOptionFlags& o = MoveOptions;
-  o.StepDownCheck = (f & 0x40) != 0 || phase.Is(PhaseId::REPEAT_MOVE);
-  o.WorkerBanCheck = (f & 0x200) != 0;
-  int mark = g & 3;
+  o.StepDownCheck = (f & player_flags::kNoStepDown) != 0 || phase.Is(PhaseId::REPEAT_MOVE);
+  o.WorkerBanCheck = (f & player_flags::kHighestWorkerBan) != 0;
+  int mark = g & game_flags::kClimbMark;
   o.StepUpCheck = (mark != 0 && mark != p) || phase.Is(PhaseId::EXTRA_MOVE) ||
                   phase.Is(PhaseId::REPEAT_MOVE);
   o.ExtraStepFlag = false;
   if (phase.Is(PhaseId::CHECKED_MOVE)) {
     o.MustStepUp = true;
-  } else if ((f & 0x80) != 0 && !o.StepUpCheck) {
+  } else if ((f & player_flags::kMustStepUp) != 0 && !o.StepUpCheck) {
     o.MustStepUp = false;
     o.MustStepUp = PowerMustStepUp(p);
   } else {
     o.MustStepUp = false;
   }
-  o.DoubleClimb = PowerIdOf(p) == 16 && (f & kPowerFlag) == 0;
-  o.NearBanCheck = (f & 0x20) != 0;
+  o.DoubleClimb = PowerIdOf(p) == PowerId::TIDE && (f & kPowerFlag) == 0;
+  o.NearBanCheck = (f & player_flags::kNearBan) != 0;
 }
 
 const CellTargetTable& GameState::SelectStepTable(int p, int cell, bool force, int f) const {
@@ -144,14 +156,14 @@ const CellTargetTable& GameState::SelectStepTable(int p, int cell, bool force, i
   bool bit18 = (w & CellCodec::kMark2) != 0;
   if (bit15 || bit17 || bit18 || force) {
     orthogonal = !(bit15 || force);
-    if ((f & 0x40000) != 0) {
+    if ((f & player_flags::kMarkedSteps) != 0) {
       diagonal = !bit17;
       orthogonal = orthogonal && bit17;
     }
   }
-  if ((f & 0x20000) != 0) {
+  if ((f & player_flags::kThornSteps) != 0) {
     int owner = CellCodec::TokenOwner(w);
-    if (owner != 0 && PowerIdOf(owner) == 6) {
+    if (owner != 0 && PowerIdOf(owner) == PowerId::THORN) {
       if (CellCodec::TokenSlot(w) == 0) {
         orthogonal = false;
       } else {
@@ -159,7 +171,8 @@ const CellTargetTable& GameState::SelectStepTable(int p, int cell, bool force, i
       }
     }
   }
-  int variant = (diagonal ? 1 : 0) + (orthogonal ? 2 : 0) + (PowerIdOf(p) == 25 ? 4 : 0);
+  int variant =
+      (diagonal ? 1 : 0) + (orthogonal ? 2 : 0) + (PowerIdOf(p) == PowerId::FERRET ? 4 : 0);
   return *StepTables[U(variant)];
 }
 
@@ -168,35 +181,39 @@ const TargetList& GameState::StepTargetsFrom(int p, int cell) const {
   // plain neighbour list directly.
   int w = Cells[U(cell)];
   int f = PlayerFlags[U(p)];
-  if ((w & 0x68000) == 0 && (f & 0x60000) == 0 && PowerIdOf(p) != 25) {
+  if ((w & CellCodec::kStepMarks) == 0 &&
+      (f & (player_flags::kThornSteps | player_flags::kMarkedSteps)) == 0 &&
+      PowerIdOf(p) != PowerId::FERRET) {
     return BoardTables::Neighbours[U(cell)];
   }
   return SelectStepTable(p, cell, false, f)[U(cell)];
 }
 
-int GameState::CheckStep(int p, int a, int b, bool A, bool B, bool C, bool D) const {
-  if (b < 0) return -1;
+int GameState::CheckStep(int player, int from, int to, StepTest test) const {
+  if (to < 0) return -1;
   // Every test below rejects on its own and changes nothing, so the cheap
   // tests of the two cell words come first, and the common case (no move
   // option, token, banned direction or marker rule) ends here; the rest of
   // the tests are out of line.
-  const int t = Cells[U(b)];
-  const int ht = t & 7;
-  if (ht >= 4 && !D) return -1;
-  if (A && (t & CellCodec::kWorkerOwnerMask) != 0) return -1;
-  const int f = Cells[U(a)];
-  const int hf = f & 7;
-  const int F = ht < 4 ? hf : ht;
-  if (ht > F + 1 && !B && !Holds(p, 17)) {
-    if (!(ht == F + 2 && MoveOptions.DoubleClimb && C)) return -1;
+  const int toWord = Cells[U(to)];
+  const int toLevel = toWord & 7;
+  if (toLevel >= 4 && !test.pathStep) return -1;
+  if (test.targetMustBeFree && (toWord & CellCodec::kWorkerOwnerMask) != 0) return -1;
+  const int fromWord = Cells[U(from)];
+  const int fromLevel = fromWord & 7;
+  // The level a climb is measured from: the origin's, or a dome's own.
+  const int baseLevel = toLevel < 4 ? fromLevel : toLevel;
+  if (toLevel > baseLevel + 1 && !test.anyClimb && !Holds(player, PowerId::WEDGE)) {
+    if (!(toLevel == baseLevel + 2 && MoveOptions.DoubleClimb && test.doubleClimb)) return -1;
   }
   // Directions are 0-7; a banned-direction field of 8 or more bans none.
   const bool optionTests = (std::bit_cast<std::uint64_t>(MoveOptions) & kTestedOptions) != 0;
-  if (!D && !optionTests && (t & CellCodec::kTokenOwnerMask) == 0 &&
-      (PlayerFlags[0] & 0x78) >= 8 << 3 && (PlayerFlags[U(p)] & 0x80000) == 0) {
-    return b;
+  if (!test.pathStep && !optionTests && (toWord & CellCodec::kTokenOwnerMask) == 0 &&
+      (PlayerFlags[0] & game_flags::kSharedTokenField) >= game_flags::kNoSharedToken &&
+      (PlayerFlags[U(player)] & player_flags::kFlankBan) == 0) {
+    return to;
   }
-  return CheckStepTail(*this, p, a, b, D, f, t);
+  return CheckStepTail(*this, player, from, to, test.pathStep, fromWord, toWord);
 }
 
 bool GameState::PlainStepContext(int p) const {
@@ -206,9 +223,9 @@ bool GameState::PlainStepContext(int p) const {
   // the ordinary climb.
   const MoveOptionFlags& o = MoveOptions;
   return PlainShortcuts() && p == CurrentPlayer && plain_powers::StepsLikePlain(PowerIdOf(p)) &&
-         (PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) == 0 && PlayerFlags[0] == 0x40 &&
-         !o.StepDownCheck && !o.StepUpCheck && !o.MustStepUp && !o.NearBanCheck &&
-         !o.WorkerBanCheck && !o.DoubleClimb;
+         (PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) == 0 &&
+         PlayerFlags[0] == game_flags::kNoSharedToken && !o.StepDownCheck && !o.StepUpCheck &&
+         !o.MustStepUp && !o.NearBanCheck && !o.WorkerBanCheck && !o.DoubleClimb;
 }
 
 void GameState::AddPlainSteps(int p, int cell, const TurnPhase& phase) {
@@ -221,16 +238,18 @@ void GameState::AddPlainSteps(int p, int cell, const TurnPhase& phase) {
   ActionPool& pool = Pool();
   // A worker whose cell carries a step-direction mark, or whose flag word
   // changes the directions, steps by its table.
-  const TargetList& targets = ((Cells[U(cell)] & 0x68000) | (PlayerFlags[U(p)] & 0x60000)) == 0
-                                  ? BoardTables::Neighbours[U(cell)]
-                                  : StepTargetsFrom(p, cell);
+  const TargetList& targets =
+      ((Cells[U(cell)] & CellCodec::kStepMarks) |
+       (PlayerFlags[U(p)] & (player_flags::kThornSteps | player_flags::kMarkedSteps))) == 0
+          ? BoardTables::Neighbours[U(cell)]
+          : StepTargetsFrom(p, cell);
   for (int t : targets) {
     if (t < 0) continue;
     const int w = Cells[U(t)];
     // A dome or a worker on the target, or a climb too high.
     if ((w & 0x3C) != 0 || (w & 7) > highest) continue;
     if ((w & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, t, true, false)) continue;
-    LegalActions.push_back(pool.Make<MoveAction>(base ^ arrival[U(t)], cell, t, false, &phase));
+    legalActions_.push_back(pool.Make<MoveAction>(base ^ arrival[U(t)], cell, t, false, &phase));
   }
 }
 
@@ -249,19 +268,20 @@ void GameState::GenerateGeneralSteps(int p, int cell, const TurnPhase& phase) {
     return;
   }
   // Only these powers change the phase after a step.
-  const int id = d.Id();
-  const bool plainNext = id != 40 && id != 51 && id != 76 && id != 77;
-  // For 40 and 51 the phase after a step depends on its origin alone (and
+  const PowerId id = d.Id();
+  const bool plainNext =
+      id != PowerId::TORTOISE && id != PowerId::YAK && id != PowerId::TONGS && id != PowerId::VISE;
+  // For TORTOISE and YAK the phase after a step depends on its origin alone (and
   // working it out changes nothing): it is worked out once, at the first step.
-  const bool originOnly = id == 40 || id == 51;
+  const bool originOnly = id == PowerId::TORTOISE || id == PowerId::YAK;
   const TargetList& targets = StepTargetsFrom(p, cell);
   if (PlainShortcuts()) {
-    AddOpenSteps(p, cell, targets, phase, kPhaseRule[U(id)]);
+    AddOpenSteps(p, cell, targets, phase, kPhaseRule[IndexOf(id)]);
     return;
   }
   const TurnPhase* originNext = nullptr;
   for (int t : targets) {
-    if (CheckStep(p, cell, t, true, false, true, false) == -1) continue;
+    if (CheckStep(p, cell, t, kOrdinaryStep) == -1) continue;
     const TurnPhase* next = &phase;
     if (!plainNext) {
       if (!originOnly) {
@@ -282,21 +302,23 @@ void GameState::AddOpenSteps(int p, int cell, const TargetList& targets, const T
   // The climb CheckStep allows; a target above level 3 is a dome, so that a
   // cell word whose low bits (height, dome, worker) exceed it is closed.
   const int hf = Cells[U(cell)] & 7;
-  const int climb = Holds(p, 17) ? 3 : hf + (MoveOptions.DoubleClimb ? 2 : 1);
+  const int climb = Holds(p, PowerId::WEDGE) ? 3 : hf + (MoveOptions.DoubleClimb ? 2 : 1);
   const int highest = climb < 3 ? climb : 3;
   const int c = CurrentPlayer;
   // The steps AddMoveAction makes as plain move actions: no step rule of the
   // mover's own, no slide of the worker's owner (every step target is in a
   // direction from the cell); a target with a token takes the full tests.
-  const bool lean = !HasOwnStepRule(PowerIdOf(c)) &&
-                    (PlayerFlags[U(CellCodec::WorkerOwner(Cells[U(cell)]))] & 0x10000) == 0;
+  const bool lean =
+      !HasOwnStepRule(PowerIdOf(c)) &&
+      (PlayerFlags[U(CellCodec::WorkerOwner(Cells[U(cell)]))] & player_flags::kSlide) == 0;
   // With a move option or the marker rule on, every open target takes the
   // full tests; a banned direction closes its target (fields of 8 or more
   // ban none).
   const bool allTested = (std::bit_cast<std::uint64_t>(MoveOptions) & kTestedOptions) != 0 ||
-                         (PlayerFlags[U(p)] & 0x80000) != 0;
-  const int banned = PlayerFlags[0] & 0x78;
-  const int bannedDirection = banned < 8 << 3 ? banned >> 3 : -2;
+                         (PlayerFlags[U(p)] & player_flags::kFlankBan) != 0;
+  const int banned = PlayerFlags[0] & game_flags::kSharedTokenField;
+  const int bannedDirection =
+      banned < game_flags::kNoSharedToken ? banned >> game_flags::kSharedTokenShift : -2;
   const auto& direction = BoardTables::DirectionTo[U(cell)];
   // The open targets, as bits by position in the list, worked out without
   // branches: all eight places of the list are cells (see
@@ -332,12 +354,12 @@ void GameState::AddOpenSteps(int p, int cell, const TargetList& targets, const T
     // A target with a token (rare) takes the full tests, as any does under a
     // move option or the marker rule.
     const bool tested = allTested || (Cells[U(t)] & CellCodec::kTokenOwnerMask) != 0;
-    if (tested && CheckStep(p, cell, t, true, false, true, false) == -1) continue;
+    if (tested && CheckStep(p, cell, t, kOrdinaryStep) == -1) continue;
     if (next == nullptr || phaseRule == kStepPhase) {
       next = &PlayerPower::PhaseAfterMove(d, *this, p, cell, t, phase);
     }
     if (lean && !tested) {
-      LegalActions.push_back(Pool().Make<MoveAction>(base ^ arrival[U(t)], cell, t, false, next));
+      legalActions_.push_back(Pool().Make<MoveAction>(base ^ arrival[U(t)], cell, t, false, next));
     } else {
       AddMoveAction(cell, t, false, false, next);
     }
@@ -348,15 +370,16 @@ void GameState::AddOpenSteps(int p, int cell, const TargetList& targets, const T
 // once per cell with 0 and applies that bit itself.
 bool GameState::StepWins(int p, int b, int v) const {
   int f = PlayerFlags[U(p)];
-  if ((f & 0x800) != 0 && !OpponentWorkerAdjacent(b, p, 21)) return false;
-  if ((f & 0x400) != 0 && BoardTables::IsEdge[U(b)]) return false;
+  if ((f & player_flags::kWinNearHolderOnly) != 0 && !OpponentWorkerAdjacent(b, p, PowerId::ROPE))
+    return false;
+  if ((f & player_flags::kNoEdgeWin) != 0 && BoardTables::IsEdge[U(b)]) return false;
   if (PassAllowed(p)) return false;
   if (Phase->Is(PhaseId::MOVE_OPPONENTS)) return false;
   return (v & 0x80) == 0;
 }
 
-bool GameState::OpponentWorkerAdjacent(int cell, int p, int k) const {
-  const PowerDefinition* holder = &PowerDefinition::Definition(k);
+bool GameState::OpponentWorkerAdjacent(int cell, int p, PowerId power) const {
+  const PowerDefinition* holder = &PowerDefinition::ById(power);
   for (int i = 1; i <= PlayerCount; ++i) {
     if (i == p || Powers[U(i)] != holder) continue;
     for (int w : WorkerCells[U(i)]) {
@@ -367,8 +390,10 @@ bool GameState::OpponentWorkerAdjacent(int cell, int p, int k) const {
 }
 
 bool GameState::NearBanAllows(int p, int cell, int v) const {
-  if ((PlayerFlags[U(p)] & 0x20) == 0 || OpponentWorkerAdjacent(cell, p, 4)) return true;
-  const PowerDefinition* holder = &PowerDefinition::Definition(4);
+  if ((PlayerFlags[U(p)] & player_flags::kNearBan) == 0 ||
+      OpponentWorkerAdjacent(cell, p, PowerId::BADGER))
+    return true;
+  const PowerDefinition* holder = &PowerDefinition::ById(PowerId::BADGER);
   for (int i = 1; i <= PlayerCount; ++i) {
     if (i != p && Powers[U(i)] == holder && (PlayerFlags[U(i)] & (1 << v)) != 0) return false;
   }
@@ -380,7 +405,7 @@ bool GameState::NearBanAllowsAt(int p, int cell) const {
 }
 
 bool GameState::WorkerBanned(int p, int v) const {
-  const PowerDefinition* holder = &PowerDefinition::Definition(25);
+  const PowerDefinition* holder = &PowerDefinition::ById(PowerId::HAIL);
   for (int i = 1; i <= PlayerCount; ++i) {
     if (i != p && Powers[U(i)] == holder && (PlayerFlags[U(i)] & (1 << v)) != 0) return true;
   }
@@ -391,7 +416,7 @@ int GameState::NearBannedWorkerMask(int p) const {
   int mask = 0;
   const WorkerRow& row = WorkerCells[U(p)];
   for (int i = 0; i < row.size(); ++i) {
-    if (row[i] != -1 && OpponentWorkerAdjacent(row[i], p, 4)) mask |= 1 << i;
+    if (row[i] != -1 && OpponentWorkerAdjacent(row[i], p, PowerId::BADGER)) mask |= 1 << i;
   }
   return mask;
 }
@@ -405,7 +430,7 @@ bool GameState::CellUnavailable(int p, int cell) const {
 bool GameState::PowerMustStepUp(int p) { return PlayerPower::CanStepUp(PowerOf(p), *this, p); }
 
 bool GameState::IsFlankedByMarkers(int p, int cell) const {
-  const PowerDefinition* holder = &PowerDefinition::Definition(32);
+  const PowerDefinition* holder = &PowerDefinition::ById(PowerId::WEAVER);
   for (int n : BoardTables::Neighbours[U(cell)]) {
     int o = CellCodec::WorkerOwner(Cells[U(n)]);
     if (o == 0 || o == p || Powers[U(o)] != holder) continue;

@@ -69,12 +69,12 @@ std::vector<Entry> Steps(const GameState& from, const Variant& v, int p, int cel
     if (v.bannedDirection >= 0) s.PlayerFlags[0] = (s.PlayerFlags[0] & ~0x78) | v.bannedDirection << 3;
   }
   GameState::SetPlainShortcuts(shortcuts);
-  const std::size_t before = s.LegalActions.size();
+  const std::size_t before = s.LegalListSoFar().size();
   s.GenerateGeneralSteps(p, cell, *s.Phase);
   GameState::SetPlainShortcuts(true);
   std::vector<Entry> out;
-  for (std::size_t i = before; i < s.LegalActions.size(); ++i) {
-    const GameAction* a = s.LegalActions[i];
+  for (std::size_t i = before; i < s.LegalListSoFar().size(); ++i) {
+    const GameAction* a = s.LegalListSoFar()[i];
     out.push_back({a->Describe(s), a->KeyField(), a->ActionCode()});
   }
   return out;
@@ -83,9 +83,25 @@ std::vector<Entry> Steps(const GameState& from, const Variant& v, int p, int cel
 TEST_F(OpenStepsTest, SameStepsAsTheTestOfEachTarget) {
   // Powers with a climb, step table, phase, key, drag, slide or token rule of
   // their own, against each other and against plain opponents.
+  using P = PowerId;
   const std::vector<std::vector<int>> pairs = {
-      {16, 17}, {25, 40}, {51, 76}, {77, 26}, {53, 69}, {54, 70}, {12, 13}, {27, 31},
-      {78, 89}, {32, 4},  {90, 11}, {14, 33}, {92, 6},  {1, 21},  {0, 24},  {79, 81}};
+      test_support::PowerIds({P::TIDE, P::SPIDER}),
+      test_support::PowerIds({P::FERRET, P::TORTOISE}),
+      test_support::PowerIds({P::YAK, P::TONGS}),
+      test_support::PowerIds({P::VISE, P::GULL}),
+      test_support::PowerIds({P::FLOCK, P::KILN}),
+      test_support::PowerIds({P::SWARM, P::FORGE}),
+      test_support::PowerIds({P::LANTERN, P::BEACON}),
+      test_support::PowerIds({P::GECKO, P::OWL}),
+      test_support::PowerIds({P::DRILL, P::LODESTONE}),
+      test_support::PowerIds({P::MAGNET, P::BADGER}),
+      test_support::PowerIds({P::LEVER, P::CHAIN}),
+      test_support::PowerIds({P::FLARE, P::MARTEN}),
+      test_support::PowerIds({P::WEDGE, P::THORN}),
+      test_support::PowerIds({P::HARE, P::TROWEL}),
+      test_support::PowerIds({P::PLAIN, P::MOLE}),
+      test_support::PowerIds({P::GALE, P::SQUALL}),
+  };
   int compared = 0;
   int nonEmpty = 0;
   for (std::size_t g = 0; g < pairs.size(); ++g) {

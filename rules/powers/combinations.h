@@ -1,8 +1,9 @@
 #pragma once
 // Which powers may meet in one game. A combination rule names a power and
-// the partners it may not play with; CheckCombination gathers the objections
-// of all rules (and of two flag rules) to a set of power names into one text,
-// empty when the set is allowed.
+// the partners it may not play with; JudgeCombination gathers the objections
+// of all rules (and of two flag rules) to a set of powers, each with a code
+// and its line of text; CheckCombination gives their text, empty when the
+// set is allowed.
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,9 +53,39 @@ class CombinationRule {
 // The 28 rules, in the order they are tested; built once.
 const std::vector<CombinationRule>& CombinationRules();
 
+// What an objection is about.
+enum class ObjectionCode {
+  kThreePlayers,  // a three-name set holds a power meant for two players
+  kBarredPower,   // a power whose flags bar it from play
+  kRule,          // one of the combination rules
+  kUnknownName,   // a name that is no power
+};
+
+// One objection: its code and its line of text (bullet, sentence, line break).
+struct Objection {
+  ObjectionCode Code;
+  std::string Text;
+};
+
+// The objections to a set of powers, in the order of their text.
+struct CombinationVerdict {
+  std::vector<Objection> Objections;
+
+  bool Allowed() const { return Objections.empty(); }
+  bool Has(ObjectionCode code) const;
+  // The lines concatenated: the text of CheckCombination.
+  std::string Text() const;
+};
+
+// The objections to a set of powers. A null entry counts towards the size
+// of the set and matches no rule (as a name that is no power does), but
+// draws no objection of its own.
+CombinationVerdict JudgeCombination(std::span<const PowerDefinition* const> powers);
 // The objections to a set of power names (display or raw form; looked up by
-// their upper-case form), concatenated; empty when the set is allowed. A name
-// that is no power draws an objection of its own and is otherwise ignored.
+// their upper-case form). A name that is no power draws an objection of its
+// own, after all the others, and is otherwise ignored.
+CombinationVerdict JudgeCombination(const std::vector<std::string>& names);
+// The text of the objections to the names; empty when the set is allowed.
 std::string CheckCombination(const std::vector<std::string>& names);
 
 }  // namespace rules

@@ -9,11 +9,13 @@
 namespace rules {
 namespace {
 
-const std::string& NameOf(int def) { return PowerDefinition::Definition(def).Name(); }
+using P = PowerId;
 
-std::string Check(std::initializer_list<int> defs) {
+const std::string& NameOf(PowerId power) { return PowerDefinition::ById(power).Name(); }
+
+std::string Check(std::initializer_list<PowerId> powers) {
   std::vector<std::string> names;
-  for (int def : defs) names.push_back(NameOf(def));
+  for (PowerId power : powers) names.push_back(NameOf(power));
   return CheckCombination(names);
 }
 
@@ -40,85 +42,156 @@ TEST(CombinationRulesTest, TwentyEightRulesWithTwentyThreeTexts) {
   EXPECT_EQ(rules[13].Objection(), rules[15].Objection());
   EXPECT_EQ(rules[25].Objection(), rules[27].Objection());
   // Rule 21 takes its partners from the extra-workers filter.
-  std::set<int> partners;
-  for (const PowerDefinition* p : rules[21].Partners()) partners.insert(p->DefinitionIndex());
-  EXPECT_EQ(partners, (std::set<int>{9, 10, 32, 56, 57, 60, 65, 66, 67, 68, 100}));
-  EXPECT_EQ(rules[21].Definition().DefinitionIndex(), 95);
+  std::set<PowerId> partners;
+  for (const PowerDefinition* p : rules[21].Partners()) partners.insert(p->Id());
+  EXPECT_EQ(partners,
+            (std::set<PowerId>{P::ANT, P::TERMITE, P::WEAVER, P::FLOCK, P::SWARM, P::SAPLING,
+                               P::CRANE, P::PULLEY, P::WINCH, P::TRESTLE, P::BLIZZARD}));
+  EXPECT_EQ(rules[21].Definition().Id(), P::DEW);
 }
 
 TEST(CheckCombinationTest, OnlyListedPowersMayNotAppearTwice) {
-  const std::set<int> single = {7, 8, 10, 22, 28, 83, 84, 85, 94, 95, 96, 97, 98};
-  for (int d = 0; d < kPowerCount; ++d) {
+  const std::set<PowerId> single = {P::COMPASS, P::PLUMB, P::TERMITE, P::CHISEL, P::GULL,
+                                    P::BREEZE,  P::GALE,  P::SQUALL,  P::MIST,   P::DEW,
+                                    P::HAZE,    P::RIME,  P::GLAZE};
+  for (int k = 0; k < kPowerCount; ++k) {
+    const PowerId d = static_cast<PowerId>(k);
     EXPECT_EQ(Check({d, d}).empty(), !single.count(d)) << NameOf(d);
   }
 }
 
 TEST(CheckCombinationTest, RulesApplyInEitherOrderAndNameTheirPowers) {
-  // {power, partner, rule}
-  const int cases[][3] = {{64, 12, 0},  {64, 4, 1},   {76, 50, 2}, {80, 24, 3}, {10, 69, 6},
-                          {43, 15, 7},  {62, 15, 8},  {37, 15, 9}, {7, 8, 10},  {87, 58, 16},
-                          {58, 31, 17}, {11, 89, 18}, {11, 8, 18}, {5, 18, 19}, {95, 12, 22}};
+  struct Case {
+    PowerId power;
+    PowerId partner;
+    int rule;
+  };
+  const Case cases[] = {
+      {P::HAMMER, P::LANTERN, 0},
+      {P::HAMMER, P::BADGER, 1},
+      {P::AWL, P::SALAMANDER, 2},
+      {P::VISE, P::FOG, 3},
+      {P::TERMITE, P::MALLET, 6},
+      {P::TORTOISE, P::UPDRAFT, 7},
+      {P::PRISM, P::UPDRAFT, 8},
+      {P::RAVEN, P::UPDRAFT, 9},
+      {P::COMPASS, P::PLUMB, 10},
+      {P::DRIZZLE, P::FROST, 16},
+      {P::FROST, P::KESTREL, 17},
+      {P::CHAIN, P::THAW, 18},
+      {P::CHAIN, P::PLUMB, 18},
+      {P::HERON, P::LEVER, 19},
+      {P::DEW, P::LANTERN, 22},
+  };
   for (const auto& c : cases) {
-    const std::string line = Line(c[2]);
-    EXPECT_EQ(Check({c[0], c[1]}), line) << NameOf(c[0]) << " + " << NameOf(c[1]);
-    EXPECT_EQ(Check({c[1], c[0]}), line) << NameOf(c[1]) << " + " << NameOf(c[0]);
-    EXPECT_NE(line.find(NameOf(c[1])), std::string::npos) << line;
+    const std::string line = Line(c.rule);
+    EXPECT_EQ(Check({c.power, c.partner}), line) << NameOf(c.power) << " + " << NameOf(c.partner);
+    EXPECT_EQ(Check({c.partner, c.power}), line) << NameOf(c.partner) << " + " << NameOf(c.power);
+    EXPECT_NE(line.find(NameOf(c.partner)), std::string::npos) << line;
   }
   // Powers without rules meet freely.
-  EXPECT_EQ(Check({1, 2}), "");
-  EXPECT_EQ(Check({1, 2, 3}), "");
+  EXPECT_EQ(Check({P::HARE, P::BEAVER}), "");
+  EXPECT_EQ(Check({P::HARE, P::BEAVER, P::OTTER}), "");
 }
 
 TEST(CheckCombinationTest, SharedTextsAreGivenOnce) {
   const std::string text13 = Line(13);
-  for (int a : {83, 84, 85}) {
-    for (int b : {83, 84, 85}) {
-      EXPECT_EQ(Check({a, b}), text13) << a << " " << b;
+  for (PowerId a : {P::BREEZE, P::GALE, P::SQUALL}) {
+    for (PowerId b : {P::BREEZE, P::GALE, P::SQUALL}) {
+      EXPECT_EQ(Check({a, b}), text13) << NameOf(a) << " " << NameOf(b);
     }
   }
-  EXPECT_EQ(Occurrences(Check({83, 84, 85}), text13), 1u);
+  EXPECT_EQ(Occurrences(Check({P::BREEZE, P::GALE, P::SQUALL}), text13), 1u);
   const std::string text23 = Line(25);
-  for (int a : {96, 97, 98}) {
-    for (int b : {96, 97, 98}) EXPECT_EQ(Check({a, b}), text23) << a << " " << b;
+  for (PowerId a : {P::HAZE, P::RIME, P::GLAZE}) {
+    for (PowerId b : {P::HAZE, P::RIME, P::GLAZE})
+      EXPECT_EQ(Check({a, b}), text23) << NameOf(a) << " " << NameOf(b);
   }
 }
 
 TEST(CheckCombinationTest, TheTrialPowerAgainstExtraWorkersAndItsOtherPartners) {
-  for (int d : {9, 10, 32, 56, 57, 60, 65, 66, 67, 68, 100}) {
-    const std::string objection = Check({95, d});
+  for (PowerId d : {P::ANT, P::TERMITE, P::WEAVER, P::FLOCK, P::SWARM, P::SAPLING, P::CRANE,
+                    P::PULLEY, P::WINCH, P::TRESTLE, P::BLIZZARD}) {
+    const std::string objection = Check({P::DEW, d});
     EXPECT_NE(objection.find(Line(21)), std::string::npos) << NameOf(d);
   }
-  EXPECT_EQ(Check({95, 1}), "");
-  EXPECT_EQ(Check({95, 12}), Line(22));
-  EXPECT_EQ(Check({95, 96}), Line(23));
-  EXPECT_EQ(Check({95, 95}), Line(24));
+  EXPECT_EQ(Check({P::DEW, P::HARE}), "");
+  EXPECT_EQ(Check({P::DEW, P::LANTERN}), Line(22));
+  EXPECT_EQ(Check({P::DEW, P::HAZE}), Line(23));
+  EXPECT_EQ(Check({P::DEW, P::DEW}), Line(24));
   // Rule order decides the order of the lines.
-  EXPECT_EQ(Check({95, 12, 96}), Line(22) + Line(23));
+  EXPECT_EQ(Check({P::DEW, P::LANTERN, P::HAZE}), Line(22) + Line(23));
 }
 
 TEST(CheckCombinationTest, TwoPlayerPowersInThreeNameSets) {
-  for (int d : {16, 45, 46, 47, 48, 49, 51, 60, 61, 62, 88, 89, 93}) {
-    EXPECT_EQ(Check({1, 2, d}), kObjectionThreePlayers) << NameOf(d);
-    EXPECT_EQ(Check({1, d}), "") << NameOf(d);
-    EXPECT_EQ(Check({1, 2, 3, d}), "") << NameOf(d);
+  for (PowerId d : {P::TIDE, P::QUARRY, P::MAGPIE, P::OSPREY, P::PANGOLIN, P::QUAIL, P::TAPIR,
+                    P::SAPLING, P::MIRROR, P::PRISM, P::SLEET, P::THAW, P::DROUGHT}) {
+    EXPECT_EQ(Check({P::HARE, P::BEAVER, d}), kObjectionThreePlayers) << NameOf(d);
+    EXPECT_EQ(Check({P::HARE, d}), "") << NameOf(d);
+    EXPECT_EQ(Check({P::HARE, P::BEAVER, P::OTTER, d}), "") << NameOf(d);
   }
   // Given once, and before the rules' lines.
-  EXPECT_EQ(Check({16, 7, 8}), std::string(kObjectionThreePlayers) + Line(10));
-  EXPECT_EQ(Check({16, 46, 1}), kObjectionThreePlayers);
+  EXPECT_EQ(Check({P::TIDE, P::COMPASS, P::PLUMB}), std::string(kObjectionThreePlayers) + Line(10));
+  EXPECT_EQ(Check({P::TIDE, P::MAGPIE, P::HARE}), kObjectionThreePlayers);
 }
 
 TEST(CheckCombinationTest, NameFormsAndUnknownNames) {
-  const std::string& hare = NameOf(1);
-  EXPECT_EQ(CheckCombination({hare, PowerDefinition::Definition(2).RawName()}), "");
-  EXPECT_EQ(CheckCombination({classlib::ToLowerInvariant(NameOf(7)), NameOf(8)}), Line(10));
+  const std::string& hare = NameOf(P::HARE);
+  EXPECT_EQ(CheckCombination({hare, PowerDefinition::ById(PowerId::BEAVER).RawName()}), "");
+  EXPECT_EQ(CheckCombination({classlib::ToLowerInvariant(NameOf(P::COMPASS)), NameOf(P::PLUMB)}),
+            Line(10));
   // An unknown name is an objection, not a crash, and the rest is still checked.
-  const std::string objection = CheckCombination({NameOf(7), "No such power", NameOf(8), ""});
+  const std::string objection =
+      CheckCombination({NameOf(P::COMPASS), "No such power", NameOf(P::PLUMB), ""});
   EXPECT_EQ(objection, Line(10) + std::string(kObjectionUnknownLead) + "No such power" +
                            std::string(kObjectionUnknownClose) +
                            std::string(kObjectionUnknownLead) +
                            std::string(kObjectionUnknownClose));
   EXPECT_FALSE(CheckCombination({"?", "?", "?"}).empty());
   EXPECT_EQ(CheckCombination({}), "");
+}
+
+TEST(JudgeCombinationTest, ObjectionsCarryTheirCodeAndLine) {
+  auto codes = [](const CombinationVerdict& v) {
+    std::vector<ObjectionCode> out;
+    for (const Objection& o : v.Objections) out.push_back(o.Code);
+    return out;
+  };
+  const std::vector<std::string> three = {NameOf(P::TIDE), NameOf(P::COMPASS), NameOf(P::PLUMB)};
+  const CombinationVerdict verdict = JudgeCombination(three);
+  EXPECT_EQ(codes(verdict), (std::vector<ObjectionCode>{ObjectionCode::kThreePlayers, ObjectionCode::kRule}));
+  EXPECT_EQ(verdict.Objections[0].Text, kObjectionThreePlayers);
+  EXPECT_EQ(verdict.Objections[1].Text, Line(10));
+  EXPECT_EQ(verdict.Text(), CheckCombination(three));
+  EXPECT_TRUE(verdict.Has(ObjectionCode::kThreePlayers));
+  EXPECT_FALSE(verdict.Has(ObjectionCode::kBarredPower));
+
+  // Unknown names come last, one objection each.
+  const CombinationVerdict unknown = JudgeCombination({NameOf(P::COMPASS), "No such power", NameOf(P::PLUMB)});
+  EXPECT_EQ(codes(unknown), (std::vector<ObjectionCode>{ObjectionCode::kRule, ObjectionCode::kUnknownName}));
+  EXPECT_EQ(unknown.Text(), CheckCombination({NameOf(P::COMPASS), "No such power", NameOf(P::PLUMB)}));
+  EXPECT_TRUE(JudgeCombination({NameOf(P::HARE), NameOf(P::BEAVER)}).Allowed());
+}
+
+TEST(JudgeCombinationTest, ResolvedPowersAreJudgedAsTheirNames) {
+  const std::vector<std::vector<PowerId>> sets = {{P::HARE, P::BEAVER}, {P::COMPASS, P::PLUMB}, {P::TIDE, P::COMPASS, P::PLUMB}, {P::DEW, P::LANTERN, P::HAZE}, {P::BREEZE, P::GALE, P::SQUALL}, {P::HAMMER, P::LANTERN}};
+  for (const std::vector<PowerId>& set : sets) {
+    std::vector<std::string> names;
+    std::vector<const PowerDefinition*> powers;
+    for (PowerId power : set) {
+      names.push_back(NameOf(power));
+      powers.push_back(&PowerDefinition::ById(power));
+    }
+    EXPECT_EQ(JudgeCombination(std::span<const PowerDefinition* const>(powers)).Text(), CheckCombination(names))
+        << names[0];
+  }
+  // A missing power counts towards the three-name rule, as an unknown name
+  // does, without an objection of its own.
+  const std::vector<const PowerDefinition*> gap = {&PowerDefinition::ById(P::HARE), nullptr,
+                                                   &PowerDefinition::ById(P::TIDE)};
+  const CombinationVerdict verdict = JudgeCombination(std::span<const PowerDefinition* const>(gap));
+  ASSERT_EQ(verdict.Objections.size(), 1u);
+  EXPECT_EQ(verdict.Objections[0].Code, ObjectionCode::kThreePlayers);
 }
 
 }  // namespace

@@ -122,14 +122,27 @@ std::vector<std::string> DrawNames(int count, const std::vector<std::string>& na
   }
   if (count == 0) return {};
   if (names.empty()) throw classlib::RulesError("no power matches the filter to draw from");
+  // Each candidate is resolved once; the draws judge the resolved powers
+  // (names that are no power take the judgement by name, which names them).
+  std::vector<const PowerDefinition*> candidates;
+  candidates.reserve(names.size());
+  bool allKnown = true;
+  for (const std::string& name : names) {
+    candidates.push_back(PowerDefinition::FromName(classlib::ToUpperInvariant(name)));
+    allKnown = allKnown && candidates.back() != nullptr;
+  }
   std::vector<std::string> result(static_cast<size_t>(count));
+  std::vector<const PowerDefinition*> drawn(static_cast<size_t>(count));
   classlib::SystemRandom random(seed);
   std::string objection;
   for (int draw = 0; draw < kMaxDraws; ++draw) {
-    for (std::string& slot : result) {
-      slot = names[static_cast<size_t>(random.Next(static_cast<int32_t>(names.size())))];
+    for (size_t slot = 0; slot < result.size(); ++slot) {
+      const auto k = static_cast<size_t>(random.Next(static_cast<int32_t>(names.size())));
+      result[slot] = names[k];
+      drawn[slot] = candidates[k];
     }
-    objection = CheckCombination(result);
+    objection = allKnown ? JudgeCombination(std::span<const PowerDefinition* const>(drawn)).Text()
+                         : CheckCombination(result);
     if (objection.empty()) return result;
     classlib::Log::Debug(JoinNames(result) + std::string(kDrawRejectedSeparator) + objection);
   }

@@ -29,10 +29,10 @@ class DepthGuard {
 };
 
 template <size_t N>
-FilterNodePtr NameSet(const std::array<int, N>& defs) {
+FilterNodePtr NameSet(const std::array<PowerId, N>& powers) {
   std::vector<std::string> names;
   names.reserve(N);
-  for (int def : defs) names.push_back(PowerDefinition::Definition(def).Name());
+  for (PowerId power : powers) names.push_back(PowerDefinition::ById(power).Name());
   return std::make_shared<NameSetNode>(std::move(names));
 }
 
@@ -46,14 +46,15 @@ std::vector<std::string> Tags(const PowerDefinition& definition) {
   std::vector<std::string> tags;
   tags.reserve(10);
   tags.push_back(definition.Name());
-  if (flags & 0x2000) tags.emplace_back(kTagTwoPlayerOnly);
-  if (flags & 0x10) tags.emplace_back(kTagTactic);
-  if (flags & 0x4) tags.emplace_back(kTagBlocked);
-  if (flags & 0x8) tags.emplace_back(kTagHidden);
-  if ((flags & 0x2001) == 0) tags.emplace_back(kTagThreePlayerFit);
-  if ((flags & 0x2) == 0) tags.emplace_back(kTagRegular);
-  if (second & 0x200) tags.emplace_back(kTagExperimental);
-  if (second & 0x1000) tags.emplace_back(kTagDraft);
+  if (flags & power_flags::kHasPowerFlag) tags.emplace_back(kTagTwoPlayerOnly);
+  if (flags & power_flags::kTactic) tags.emplace_back(kTagTactic);
+  if (flags & power_flags::kBlocked) tags.emplace_back(kTagBlocked);
+  if (flags & power_flags::kHidden) tags.emplace_back(kTagHidden);
+  if ((flags & (power_flags::kHasPowerFlag | power_flags::kNotForThree)) == 0)
+    tags.emplace_back(kTagThreePlayerFit);
+  if ((flags & power_flags::kIrregular) == 0) tags.emplace_back(kTagRegular);
+  if (second & second_flags::kExperimental) tags.emplace_back(kTagExperimental);
+  if (second & second_flags::kDraft) tags.emplace_back(kTagDraft);
   if (definition.WorkerCount() != 2) tags.emplace_back(kTagExtraWorkers);
   return tags;
 }
@@ -194,9 +195,9 @@ FilterGroupMap MakeFilterGroups(const std::array<std::string_view, 3>& filterTex
     classlib::Log::Error(std::string("power filter groups: ") + error.what());
     return groups;
   }
-  groups.Set(kGroupNames[3], NameSet(kSpecialSetDefs));
-  groups.Set(kGroupNames[4], NameSet(kBasicSetDefs));
-  groups.Set(kGroupNames[5], NameSet(kAdvancedSetDefs));
+  groups.Set(kGroupNames[3], NameSet(kSpecialSetPowers));
+  groups.Set(kGroupNames[4], NameSet(kBasicSetPowers));
+  groups.Set(kGroupNames[5], NameSet(kAdvancedSetPowers));
   return groups;
 }
 

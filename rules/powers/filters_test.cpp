@@ -63,7 +63,7 @@ TEST(PowerTagsTest, EachTagGoesToTheDefinitionsOfItsFlag) {
   EXPECT_TRUE(DefsWithTag(kTagHidden).empty());
 
   // The display name leads; the order of the rest is fixed.
-  const std::vector<std::string> tags = Tags(PowerDefinition::Definition(60));
+  const std::vector<std::string> tags = Tags(PowerDefinition::ById(PowerId::SAPLING));
   EXPECT_EQ(tags, (std::vector<std::string>{NameOf(60), std::string(kTagTwoPlayerOnly),
                                             std::string(kTagExtraWorkers)}));
 }
@@ -76,7 +76,7 @@ TEST(PowerTagsTest, TagWordsAreFilterWordsAndCollideWithNoNameOrGroup) {
   for (const std::string& name : PowerDefinition::AllNames())
     EXPECT_FALSE(words.count(name)) << name;
   // The shared text of definitions 96-98 doubles as the experimental tag.
-  EXPECT_EQ(PowerDefinition::Definition(96).Text(), kTagExperimental);
+  EXPECT_EQ(PowerDefinition::ById(PowerId::HAZE).Text(), kTagExperimental);
 }
 
 TEST(FilterGroupsTest, SixGroupsInOrderWithDisjointPairingNameSets) {
@@ -120,7 +120,7 @@ TEST(FilterGroupsTest, ABadGroupTextDropsItAndEveryLaterGroup) {
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, kFilterMissingParenthesis));
   // A group named before it exists is only a tag word.
   const FilterGroupMap early = MakeFilterGroups({"Gentle", "Duel", "Drawable"});
-  EXPECT_FALSE(early.At(kGroupDrawable)->Matches(Tags(PowerDefinition::Definition(1))));
+  EXPECT_FALSE(early.At(kGroupDrawable)->Matches(Tags(PowerDefinition::ById(PowerId::HARE))));
 }
 
 TEST(FilterParserTest, SelectionsOfWellFormedTexts) {

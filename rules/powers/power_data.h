@@ -2,9 +2,10 @@
 // The one table of the player powers: per power its definition index (creation
 // order), its power id (registry order), its raw name, its counts and flag
 // words, and its description text. Everything else that names or numbers a
-// power (the two enumerations, the registry, the card data of the game side)
+// power (the enumeration, the registry, the card data of the game side)
 // is derived from this table, so the numberings cannot disagree.
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace rules {
@@ -130,14 +131,11 @@ inline constexpr const char* kPowerTextDef39 =
   X(100, 100, BLIZZARD, 5, 2, 0, 0x2, 0, 0x300, kPowerTextSharedB) \
   X(101, 101, SLUSH, 2, 2, 0, 0x3, 0, 0x300, kPowerTextSharedB)
 
-// Definition index: the creation order of the registry.
-enum class DefIndex : int {
-#define RULES_POWER_DEF_ENUM(def, id, name, wc, sw, ex, fl, gf, sf, text) name = def,
-  RULES_POWER_TABLE(RULES_POWER_DEF_ENUM)
-#undef RULES_POWER_DEF_ENUM
-};
-
-// Power id: the position in the registry order; the rules switch on it.
+// The powers by name. The rules name a power only by this enumeration; its
+// value is the power id (the position in the registry order), which indexes
+// the tables kept by power. The definition index (the creation order) is the
+// second numbering: only the tables kept by definition read it, through the
+// two conversions below.
 enum class PowerId : int {
 #define RULES_POWER_ID_ENUM(def, id, name, wc, sw, ex, fl, gf, sf, text) name = id,
   RULES_POWER_TABLE(RULES_POWER_ID_ENUM)
@@ -194,18 +192,19 @@ static_assert(power_detail::RowsConsistent(),
 // Definition index -> power id, and back.
 inline constexpr std::array<int, kPowerCount> kDefsByPowerId = power_detail::DefsById();
 
-constexpr int PowerIdOf(int def) { return kPowerRows[static_cast<size_t>(def)].Id; }
-constexpr int DefIndexOf(int powerId) { return kDefsByPowerId[static_cast<size_t>(powerId)]; }
-constexpr PowerId PowerIdOf(DefIndex def) { return static_cast<PowerId>(PowerIdOf(static_cast<int>(def))); }
-constexpr DefIndex DefIndexOf(PowerId id) { return static_cast<DefIndex>(DefIndexOf(static_cast<int>(id))); }
+constexpr PowerId PowerIdOfDef(int def) {
+  return static_cast<PowerId>(kPowerRows[static_cast<size_t>(def)].Id);
+}
+constexpr int DefIndexOf(PowerId id) { return kDefsByPowerId[static_cast<size_t>(id)]; }
+// The power id as a number, for the tables kept by power id.
 constexpr int ToInt(PowerId id) { return static_cast<int>(id); }
-constexpr int ToInt(DefIndex def) { return static_cast<int>(def); }
+constexpr std::size_t IndexOf(PowerId id) { return static_cast<std::size_t>(id); }
 
-// The constant table copied into every definition's CounterTable. Power 76
+// The constant table copied into every definition's CounterTable. TONGS
 // reads it at the mask of its workers already moved this turn (flag bits
 // 0-2), so each entry is the number of workers in that mask.
 inline constexpr std::array<int, 8> kCounterTable = {0, 1, 1, 2, 1, 2, 2, 3};
-// The three token labels of power 40's slot table.
-inline constexpr std::array<int, 3> kPower40SlotLabels = {4, 5, 6};
+// The three token labels of TORTOISE's slot table.
+inline constexpr std::array<int, 3> kTortoiseSlotLabels = {4, 5, 6};
 
 }  // namespace rules

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/flag_words.h"
 #include "rules/powers/power_data.h"
 
 namespace rules {
@@ -36,9 +37,8 @@ class PowerDefinition {
   // The upper-case raw name (the text of the power-id constant).
   const std::string& RawName() const { return rawName_; }
   // Power id (position in the registry order).
-  int Id() const { return powerId_; }
-  PowerId IdEnum() const { return static_cast<PowerId>(powerId_); }
-  bool Is(PowerId id) const { return powerId_ == static_cast<int>(id); }
+  PowerId Id() const { return powerId_; }
+  bool Is(PowerId id) const { return powerId_ == id; }
   // Definition index (creation order); -1 for a definition made outside the
   // registry.
   int DefinitionIndex() const;
@@ -50,7 +50,6 @@ class PowerDefinition {
 
   // Definition k of the registry (0..101); IndexOutOfRangeError otherwise.
   static const PowerDefinition& Definition(int def);
-  static const PowerDefinition& Definition(DefIndex def);
   // The definition with the given power id (0..101); IndexOutOfRangeError otherwise.
   static const PowerDefinition& ById(int powerId);
   static const PowerDefinition& ById(PowerId id);
@@ -65,10 +64,10 @@ class PowerDefinition {
   static const std::vector<std::string>& AllNames();
   // The power id of the constant named by the upper-cased name; EnumParseError
   // when there is none.
-  static int IdFromName(std::string_view displayName);
+  static PowerId IdFromName(std::string_view displayName);
   // Display name -> definition, in registry order.
   static const PowerRegistry& Registry();
-  // The seven worker-slot label tables: {0}, {1}, {3}, {4}, {2}, power 40's
+  // The seven worker-slot label tables: {0}, {1}, {3}, {4}, {2}, TORTOISE's
   // three labels, {7, 8}.
   static const std::array<std::vector<int>, 7>& SlotTables();
 
@@ -85,7 +84,7 @@ class PowerDefinition {
   std::string text_;
   std::string rawName_;
   std::string name_;
-  int powerId_;
+  PowerId powerId_;
   std::array<int, 8> counterTable_;
 };
 

@@ -1,23 +1,26 @@
 #pragma once
 // Selection data of the powers: the tag words a filter can name, the six
-// named groups (three filter texts and three fixed sets), and the sets' members
-// by definition index. Sets are kept by definition index, not by name, so a
-// renamed power stays in its set; the names are looked up in the registry.
+// named groups (three filter texts and three fixed sets), and the sets'
+// members. Sets name their members by the power enumeration, not by display
+// name, so a renamed power stays in its set; the names are looked up in the
+// registry.
 #include <array>
 #include <string_view>
+
+#include "rules/powers/power_data.h"
 
 namespace rules {
 
 // Tag words, each given to a definition for one property (see Tags in
 // filters.h). All are single filter words.
-inline constexpr std::string_view kTagTwoPlayerOnly = "Duel";         // Flags 0x2000
-inline constexpr std::string_view kTagTactic = "Tactic";              // Flags 0x10
-inline constexpr std::string_view kTagBlocked = "Blocked";            // Flags 0x4
-inline constexpr std::string_view kTagHidden = "Hidden";              // Flags 0x8
-inline constexpr std::string_view kTagThreePlayerFit = "Trio";        // neither 0x2000 nor 0x1
-inline constexpr std::string_view kTagRegular = "Regular";            // Flags lacks 0x2
-inline constexpr std::string_view kTagExperimental = "Experimental";  // SecondFlags 0x200
-inline constexpr std::string_view kTagDraft = "Draft";                // SecondFlags 0x1000
+inline constexpr std::string_view kTagTwoPlayerOnly = "Duel";         // power_flags::kHasPowerFlag
+inline constexpr std::string_view kTagTactic = "Tactic";              // power_flags::kTactic
+inline constexpr std::string_view kTagBlocked = "Blocked";            // power_flags::kBlocked
+inline constexpr std::string_view kTagHidden = "Hidden";              // power_flags::kHidden
+inline constexpr std::string_view kTagThreePlayerFit = "Trio";        // neither kHasPowerFlag nor kNotForThree
+inline constexpr std::string_view kTagRegular = "Regular";            // lacks power_flags::kIrregular
+inline constexpr std::string_view kTagExperimental = "Experimental";  // second_flags::kExperimental
+inline constexpr std::string_view kTagDraft = "Draft";                // second_flags::kDraft
 inline constexpr std::string_view kTagExtraWorkers = "ExtraWorkers";  // WorkerCount != 2
 
 inline constexpr std::array<std::string_view, 9> kTagWords = {
@@ -49,15 +52,22 @@ inline constexpr std::array<std::string_view, 3> kGroupFilterTexts = {
     "Drawable | Plain",
 };
 
-// Members of the three name sets, by definition index (disjoint; every member
-// is in the pairing table).
-inline constexpr std::array<int, 12> kSpecialSetDefs = {17, 18, 31, 40, 42, 56,
-                                                        72, 82, 29, 33, 44, 71};
-inline constexpr std::array<int, 30> kBasicSetDefs = {1,  2,  3,  4,  15, 20, 22, 23, 24, 25,
-                                                      26, 28, 50, 52, 53, 55, 63, 69, 70, 74,
-                                                      75, 76, 77, 78, 81, 86, 87, 90, 21, 30};
-inline constexpr std::array<int, 25> kAdvancedSetDefs = {5,  10, 11, 12, 16, 27, 46, 47, 48,
-                                                         49, 51, 58, 59, 60, 61, 64, 67, 80,
-                                                         84, 88, 93, 35, 37, 54, 79};
+// Members of the three name sets (disjoint; every member is in the pairing
+// table).
+inline constexpr std::array<PowerId, 12> kSpecialSetPowers = {PowerId::WEDGE, PowerId::LEVER,
+    PowerId::KESTREL, PowerId::NEWT, PowerId::STOAT, PowerId::FLOCK, PowerId::KILN,
+    PowerId::LODESTONE, PowerId::GECKO, PowerId::OWL, PowerId::IBEX, PowerId::LATHE};
+inline constexpr std::array<PowerId, 30> kBasicSetPowers = {PowerId::HARE, PowerId::BEAVER,
+    PowerId::OTTER, PowerId::BADGER, PowerId::UPDRAFT, PowerId::LADDER, PowerId::CHISEL,
+    PowerId::TROWEL, PowerId::FOG, PowerId::HAIL, PowerId::MOLE, PowerId::GULL, PowerId::SALAMANDER,
+    PowerId::VOLE, PowerId::WALRUS, PowerId::ZEBU, PowerId::ANVIL, PowerId::MALLET, PowerId::RASP,
+    PowerId::BELLOWS, PowerId::SAW, PowerId::AWL, PowerId::SCYTHE, PowerId::SICKLE, PowerId::DRILL,
+    PowerId::MONSOON, PowerId::DRIZZLE, PowerId::THUNDER, PowerId::ROPE, PowerId::LYNX};
+inline constexpr std::array<PowerId, 25> kAdvancedSetPowers = {PowerId::HERON, PowerId::TERMITE,
+    PowerId::CHAIN, PowerId::LANTERN, PowerId::TIDE, PowerId::FERRET, PowerId::MAGPIE,
+    PowerId::OSPREY, PowerId::PANGOLIN, PowerId::QUAIL, PowerId::TAPIR, PowerId::FROST,
+    PowerId::WEATHERVANE, PowerId::SAPLING, PowerId::MIRROR, PowerId::HAMMER, PowerId::WINCH,
+    PowerId::VISE, PowerId::GALE, PowerId::SLEET, PowerId::DROUGHT, PowerId::MARTEN, PowerId::RAVEN,
+    PowerId::YAK, PowerId::TONGS};
 
 }  // namespace rules

@@ -49,7 +49,8 @@ const RegistryData& Data() {
           row.GameFlags, row.SecondFlags, row.Text));
     }
     for (int id = 0; id < kPowerCount; ++id) {
-      const PowerDefinition* def = d.byDef[static_cast<size_t>(DefIndexOf(id))].get();
+      const PowerDefinition* def =
+          d.byDef[static_cast<size_t>(DefIndexOf(static_cast<PowerId>(id)))].get();
       d.byId[static_cast<size_t>(id)] = def;
       d.registry.Set(*def);
       d.names.push_back(def->Name());
@@ -59,7 +60,7 @@ const RegistryData& Data() {
                     std::vector<int>{3},
                     std::vector<int>{4},
                     std::vector<int>{2},
-                    std::vector<int>(kPower40SlotLabels.begin(), kPower40SlotLabels.end()),
+                    std::vector<int>(kTortoiseSlotLabels.begin(), kTortoiseSlotLabels.end()),
                     std::vector<int>{7, 8}};
     return d;
   }();
@@ -135,10 +136,6 @@ const PowerDefinition& PowerDefinition::Definition(int def) {
   return *Data().byDef[static_cast<size_t>(def)];
 }
 
-const PowerDefinition& PowerDefinition::Definition(DefIndex def) {
-  return Definition(static_cast<int>(def));
-}
-
 const PowerDefinition& PowerDefinition::ById(int powerId) {
   if (powerId < 0 || powerId >= kPowerCount) {
     throw classlib::IndexOutOfRangeError("no power id " + std::to_string(powerId));
@@ -146,7 +143,7 @@ const PowerDefinition& PowerDefinition::ById(int powerId) {
   return *Data().byId[static_cast<size_t>(powerId)];
 }
 
-const PowerDefinition& PowerDefinition::ById(PowerId id) { return ById(static_cast<int>(id)); }
+const PowerDefinition& PowerDefinition::ById(PowerId id) { return ById(ToInt(id)); }
 
 const PowerDefinition* PowerDefinition::FromName(std::string_view rawName) {
   const NameIndex& index = RawNameIds();
@@ -166,13 +163,13 @@ std::span<const PowerDefinition* const> PowerDefinition::All() { return Data().b
 
 const std::vector<std::string>& PowerDefinition::AllNames() { return Data().names; }
 
-int PowerDefinition::IdFromName(std::string_view displayName) {
+PowerId PowerDefinition::IdFromName(std::string_view displayName) {
   const NameIndex& index = RawNameIds();
   auto found = index.find(AsciiUpper(displayName));
   if (found == index.end()) {
     throw classlib::EnumParseError("no power id named '" + std::string(displayName) + "'");
   }
-  return found->second;
+  return static_cast<PowerId>(found->second);
 }
 
 const PowerRegistry& PowerDefinition::Registry() { return Data().registry; }

@@ -72,16 +72,17 @@ TEST(PowerDataTest, NumberingsFollowTheRegistryOrder) {
   for (const PowerRow& row : kPowerRows) {
     SCOPED_TRACE(RowLabel(row));
     EXPECT_EQ(row.Id, ExpectedPowerId(row.Def));
-    EXPECT_EQ(DefIndexOf(row.Id), row.Def);
+    EXPECT_EQ(DefIndexOf(static_cast<PowerId>(row.Id)), row.Def);
+    EXPECT_EQ(PowerIdOfDef(row.Def), static_cast<PowerId>(row.Id));
     const PowerDefinition& def = PowerDefinition::Definition(row.Def);
-    EXPECT_EQ(def.Id(), row.Id);
+    EXPECT_EQ(ToInt(def.Id()), row.Id);
     EXPECT_EQ(def.DefinitionIndex(), row.Def);
     EXPECT_EQ(&PowerDefinition::ById(row.Id), &def);
     EXPECT_EQ(PowerDefinition::All()[static_cast<size_t>(row.Id)], &def);
   }
-  EXPECT_EQ(PowerIdOf(DefIndex::STOAT), PowerId::STOAT);
-  EXPECT_EQ(static_cast<int>(PowerId::STOAT), 29);
-  EXPECT_EQ(static_cast<int>(DefIndex::STOAT), 42);
+  EXPECT_EQ(PowerIdOfDef(42), PowerId::STOAT);
+  EXPECT_EQ(ToInt(PowerId::STOAT), 29);
+  EXPECT_EQ(DefIndexOf(PowerId::STOAT), 42);
 }
 
 // Which definitions carry each flag bit, as the rules rely on them.
@@ -132,7 +133,7 @@ TEST(PowerDataTest, WorkerCounts) {
     const std::pair<int, int> expected = found == unusual.end() ? std::pair{2, 2} : found->second;
     EXPECT_EQ(std::pair(row.WorkerCount, row.StartWorkers), expected) << RowLabel(row);
   }
-  const PowerDefinition& plain = PowerDefinition::Definition(0);
+  const PowerDefinition& plain = PowerDefinition::ById(PowerId::PLAIN);
   EXPECT_EQ(plain.WorkerCount(), 2);
   EXPECT_EQ(plain.Flags() | plain.SecondFlags() | plain.GameFlags() | plain.ExemptFlags(), 0);
 }
@@ -156,19 +157,19 @@ TEST(PowerDataTest, TextsAreSharedExactlyAsDesigned) {
   EXPECT_TRUE(IsFilterWord(kPowerTextSharedC));
   const std::string composed = std::string(RULES_POWER_TEXT_DEF39_A) + "3" + RULES_POWER_TEXT_DEF39_B +
                                "4" + RULES_POWER_TEXT_DEF39_C;
-  EXPECT_EQ(PowerDefinition::Definition(39).Text(), composed);
+  EXPECT_EQ(PowerDefinition::ById(PowerId::ABACUS).Text(), composed);
 }
 
 TEST(PowerRegistryTest, LookupsByRawAndDisplayName) {
-  const PowerDefinition& stoat = PowerDefinition::Definition(DefIndex::STOAT);
+  const PowerDefinition& stoat = PowerDefinition::ById(PowerId::STOAT);
   EXPECT_EQ(PowerDefinition::FromName("STOAT"), &stoat);
   EXPECT_EQ(PowerDefinition::FromName("Stoat"), nullptr);
   EXPECT_EQ(PowerDefinition::FromName(static_cast<const char*>(nullptr)), nullptr);
   EXPECT_EQ(PowerDefinition::FromName(""), nullptr);
   EXPECT_EQ(&PowerDefinition::ByName("Stoat"), &stoat);
   EXPECT_THROW(PowerDefinition::ByName("STOAT"), classlib::KeyNotFoundError);
-  EXPECT_EQ(PowerDefinition::IdFromName("Stoat"), 29);
-  EXPECT_EQ(PowerDefinition::IdFromName("stoat"), 29);
+  EXPECT_EQ(PowerDefinition::IdFromName("Stoat"), PowerId::STOAT);
+  EXPECT_EQ(PowerDefinition::IdFromName("stoat"), PowerId::STOAT);
   EXPECT_THROW(PowerDefinition::IdFromName("Nothing"), classlib::EnumParseError);
   EXPECT_EQ(stoat.ToString(), "Stoat");
   EXPECT_THROW(PowerDefinition::Definition(102), classlib::IndexOutOfRangeError);
@@ -180,7 +181,7 @@ TEST(PowerRegistryTest, RegistryAndAllFollowPowerIds) {
   ASSERT_EQ(registry.Count(), 102);
   int id = 0;
   for (const auto& [name, def] : registry) {
-    EXPECT_EQ(def->Id(), id) << name;
+    EXPECT_EQ(ToInt(def->Id()), id) << name;
     EXPECT_EQ(def->Name(), name);
     EXPECT_EQ(PowerDefinition::AllNames()[static_cast<size_t>(id)], name);
     ++id;
@@ -210,7 +211,7 @@ TEST(PowerRegistryTest, StaticTables) {
 TEST(PowerRegistryTest, ConstructorForms) {
   const PowerDefinition shortForm("STOAT", 0x10, 0x1, "Text.");
   EXPECT_EQ(shortForm.Name(), "Stoat");
-  EXPECT_EQ(shortForm.Id(), 29);
+  EXPECT_EQ(shortForm.Id(), PowerId::STOAT);
   EXPECT_EQ(shortForm.WorkerCount(), 2);
   EXPECT_EQ(shortForm.StartWorkers(), 2);
   EXPECT_EQ(shortForm.Flags(), 0x10);

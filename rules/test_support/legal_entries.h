@@ -23,7 +23,7 @@ inline std::vector<LegalEntry> LegalEntries(GameState& s) {
   std::vector<LegalEntry> out;
   const int n = s.LegalMoveCount();
   for (int i = 0; i < n; ++i) {
-    const GameAction* a = s.LegalActions[static_cast<std::size_t>(i)];
+    const GameAction* a = s.LegalActions()[static_cast<std::size_t>(i)];
     const auto* compound = dynamic_cast<const CompositeAction*>(a);
     out.push_back({s.MoveText(i), a->KeyField(), a->ActionCode(),
                    compound != nullptr ? static_cast<int>(compound->Steps().size()) : 0});

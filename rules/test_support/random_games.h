@@ -2,6 +2,7 @@
 // Set-ups for tests that play random games (header for the test programs
 // only): the settings text of a game of given powers and seed, and whether
 // the rules allow a combination of powers.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,13 @@
 #include "rules/powers/power_definition.h"
 
 namespace rules::test_support {
+
+// The power ids of named powers, for the helpers below.
+inline std::vector<int> PowerIds(std::initializer_list<PowerId> powers) {
+  std::vector<int> ids;
+  for (PowerId power : powers) ids.push_back(ToInt(power));
+  return ids;
+}
 
 inline std::string GameSettings(const std::vector<int>& ids, int seed) {
   std::string names;

@@ -91,20 +91,22 @@ int CellOfName(const GameState& s, std::string_view entered, std::string_view na
 // end, so the next play or rebuild sees the real position's list.
 class LegalListGuard {
  public:
-  explicit LegalListGuard(GameState& s)
-      : s_(s), actions_(s.LegalActions), keys_(s.KeyCache), hadKeys_(s.HasKeyCache) {}
+  LegalListGuard(std::vector<const GameAction*>& list, std::vector<std::int64_t>& keys, bool& hasKeys)
+      : list_(list), keys_(keys), hasKeys_(hasKeys), savedList_(list), savedKeys_(keys), hadKeys_(hasKeys) {}
   ~LegalListGuard() {
-    s_.LegalActions = std::move(actions_);
-    s_.KeyCache = std::move(keys_);
-    s_.HasKeyCache = hadKeys_;
+    list_ = std::move(savedList_);
+    keys_ = std::move(savedKeys_);
+    hasKeys_ = hadKeys_;
   }
   LegalListGuard(const LegalListGuard&) = delete;
   LegalListGuard& operator=(const LegalListGuard&) = delete;
 
  private:
-  GameState& s_;
-  std::vector<GameAction*> actions_;
-  std::vector<std::int64_t> keys_;
+  std::vector<const GameAction*>& list_;
+  std::vector<std::int64_t>& keys_;
+  bool& hasKeys_;
+  std::vector<const GameAction*> savedList_;
+  std::vector<std::int64_t> savedKeys_;
   bool hadKeys_;
 };
 
@@ -137,11 +139,11 @@ MoveHintLists GameState::GetMoveHints(int p, std::string_view entered) {
   if (!CellCodec::HasWorker(w) || p != CurrentPlayer) return result;
 
   int flags = PlayerFlags[U(p)];
-  if (Holds(p, 8) && count >= 2) flags |= 0x40000;
+  if (Holds(p, PowerId::PLUMB) && count >= 2) flags |= player_flags::kMarkedSteps;
 
-  LegalListGuard guard(*this);
+  LegalListGuard guard(legalActions_, KeyCache, HasKeyCache);
   const std::string step = texts::kStepSeparator;
-  const std::vector<GameAction*>& actions = RebuildLegalActions();
+  const std::vector<const GameAction*>& actions = LegalActions();
   std::vector<std::string> legal;
   legal.reserve(actions.size());
   for (const GameAction* a : actions) legal.push_back(a->Describe(*this));

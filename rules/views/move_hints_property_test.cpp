@@ -61,7 +61,7 @@ void CheckPosition(GameState& s, Counts& counts) {
   std::vector<std::string> legal;
   for (int i = 0; i < s.LegalMoveCount(); ++i) legal.push_back(classlib::ToLowerInvariant(s.MoveText(i)));
   const std::set<std::string> texts(legal.begin(), legal.end());
-  const std::vector<GameAction*> actions = s.LegalActions;
+  const std::vector<const GameAction*> actions = s.LegalListSoFar();
 
   std::set<std::string> entered = StepPrefixes(legal);
   for (int player = 1; player <= s.PlayerCount; ++player) {
@@ -78,11 +78,11 @@ void CheckPosition(GameState& s, Counts& counts) {
     } catch (const classlib::KeyNotFoundError&) {
       // A prefix whose pieces are not cell names (an action that only
       // contains a separator) is refused like any bad text.
-      ASSERT_EQ(s.LegalActions, actions);
+      ASSERT_EQ(s.LegalListSoFar(), actions);
       continue;
     }
     ++counts.requests;
-    ASSERT_EQ(s.LegalActions, actions) << "the hints changed the legal list";
+    ASSERT_EQ(s.LegalListSoFar(), actions) << "the hints changed the legal list";
     for (const std::string& hint : h.Completing) {
       ++counts.completing;
       EXPECT_EQ(texts.count(classlib::ToLowerInvariant(e + hint)), 1u)
@@ -126,9 +126,12 @@ TEST_F(MoveHintsPropertyTest, HintsOfRandomPositionsLeadToLegalTexts) {
   constexpr int kSeeds = 2;
   constexpr int kEvery = 1;
 #endif
-  // Several steps (8, 82-88), forced slides (55), link claims (93), probes
-  // skipped on a pending claim (90).
-  const std::vector<int> movers{8, 55, 82, 83, 84, 85, 86, 87, 88, 90, 93};
+  // Several steps (PLUMB, MONSOON to WHIRLWIND), forced slides (FROST), link
+  // claims (DROUGHT), probes skipped on a pending claim (LEVER).
+  using P = PowerId;
+  const std::vector<int> movers = test_support::PowerIds(
+      {P::PLUMB, P::FROST, P::MONSOON, P::DRIZZLE, P::SLEET, P::THAW,
+       P::THUNDER, P::CYCLONE, P::WHIRLWIND, P::LEVER, P::DROUGHT});
   std::vector<int> opponents{0};
   for (int id = 1; id < kPowerCount; id += 9) opponents.push_back(id);
   opponents.insert(opponents.end(), movers.begin(), movers.end());

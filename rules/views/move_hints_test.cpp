@@ -23,7 +23,8 @@ class MoveHintsTest : public ::testing::Test {
   classlib::LogCapture capture_;
 };
 
-GameState Position(int firstId, std::vector<int> first, std::vector<int> second, int secondId = 0) {
+GameState Position(PowerId firstId, std::vector<int> first, std::vector<int> second,
+                   PowerId secondId = PowerId::PLAIN) {
   GameState s = GameState::FromSettingsJson(
       R"({"players": 2, "namesGiven": true, "names": [")" + PowerDefinition::ById(firstId).RawName() +
       R"(", ")" + PowerDefinition::ById(secondId).RawName() + R"("]})");
@@ -66,7 +67,7 @@ void ExpectContinuingHintsGoOn(GameState& s, const std::string& entered, const M
 }
 
 TEST_F(MoveHintsTest, OneStepMovesCompleteAtEveryFreeNeighbour) {
-  GameState s = Position(0, {12, 0}, {24, 19});
+  GameState s = Position(PowerId::PLAIN, {12, 0}, {24, 19});
   s.PutHeight(17, 4);  // a dome on c4: no move goes there
   s.PutHeight(18, 2);  // d4 two levels up: none either
   MoveHintLists h = s.GetMoveHints(1, "c3");
@@ -87,7 +88,7 @@ TEST_F(MoveHintsTest, OneStepMovesCompleteAtEveryFreeNeighbour) {
 }
 
 TEST_F(MoveHintsTest, TwoStepMovesFollowTheLegalTexts) {
-  GameState s = Position(82, {12, 0}, {24, 19});  // up to two steps, never back to the start
+  GameState s = Position(PowerId::MONSOON, {12, 0}, {24, 19});  // up to two steps, never back to the start
   const Texts all{"->b4", "->c4", "->d4", "->d3", "->d2", "->c2", "->b2", "->b3"};
   MoveHintLists first = s.GetMoveHints(1, "c3");
   EXPECT_EQ(first.Completing, all);
@@ -111,7 +112,7 @@ TEST_F(MoveHintsTest, TwoStepMovesFollowTheLegalTexts) {
 TEST_F(MoveHintsTest, CarryingMovesOfferTheirCarryStep) {
   // A chain-mover passes over the opposing worker on d3; its texts join
   // those steps with the carry separator.
-  GameState s = Position(85, {12, 0}, {13, 24});
+  GameState s = Position(PowerId::THAW, {12, 0}, {13, 24});
   const Texts legal = Legal(s);
   ASSERT_NE(std::find(legal.begin(), legal.end(), "c3+>d3+>e3"), legal.end());
   MoveHintLists first = s.GetMoveHints(1, "c3");
@@ -129,7 +130,7 @@ TEST_F(MoveHintsTest, CarryingMovesOfferTheirCarryStep) {
 }
 
 TEST_F(MoveHintsTest, OpeningStepsToAnotherLevelComeFirst) {
-  GameState s = Position(86, {12, 0}, {24, 19});  // opens each turn with a step up or down
+  GameState s = Position(PowerId::THUNDER, {12, 0}, {24, 19});  // opens each turn with a step up or down
   s.PutHeight(11, 1);
   s.SetTurn(1, TurnPhase::Get(PhaseId::OPENING_MOVE));
   MoveHintLists h = s.GetMoveHints(1, "c3");
@@ -139,7 +140,7 @@ TEST_F(MoveHintsTest, OpeningStepsToAnotherLevelComeFirst) {
 }
 
 TEST_F(MoveHintsTest, ALinkClaimNarrowsTheHints) {
-  GameState s = Position(0, {12, 0}, {13, 24}, 93);
+  GameState s = Position(PowerId::PLAIN, {12, 0}, {13, 24}, PowerId::DROUGHT);
   s.SetRecord(2, {0});  // c3 chained to d3
   s.PlayerFlags[1] |= GameState::kProbePending;
   s.SetTurn(1, TurnPhase::Get(PhaseId::MOVE));
@@ -148,30 +149,30 @@ TEST_F(MoveHintsTest, ALinkClaimNarrowsTheHints) {
 
 TEST_F(MoveHintsTest, OnlyMovesOfTheLegalListAreHinted) {
   // The player not to move has no legal text to complete.
-  GameState s = Position(82, {12, 0}, {24, 19});
+  GameState s = Position(PowerId::MONSOON, {12, 0}, {24, 19});
   ASSERT_FALSE(s.GetMoveHints(1, "c3").Completing.empty());
   MoveHintLists other = s.GetMoveHints(2, "e5");
   EXPECT_TRUE(other.Completing.empty() && other.Continuing.empty());
   // While workers are placed, a placed worker has no move to offer.
   GameState placing = GameState::FromSettingsJson(
-      R"({"players": 2, "namesGiven": true, "names": [")" + PowerDefinition::ById(82).RawName() +
-      R"(", ")" + PowerDefinition::ById(0).RawName() + R"("]})");
+      R"({"players": 2, "namesGiven": true, "names": [")" + PowerDefinition::ById(PowerId::MONSOON).RawName() +
+      R"(", ")" + PowerDefinition::ById(PowerId::PLAIN).RawName() + R"("]})");
   placing.PlayMoveTextOrThrow("c3");
   MoveHintLists placed = placing.GetMoveHints(placing.CurrentPlayer, "c3");
   EXPECT_TRUE(placed.Completing.empty() && placed.Continuing.empty());
 }
 
 TEST_F(MoveHintsTest, HintsAndBadTextsLeaveTheLegalListAsItWas) {
-  GameState s = Position(82, {12, 0}, {24, 19});
+  GameState s = Position(PowerId::MONSOON, {12, 0}, {24, 19});
   const Texts before = Legal(s);
-  const std::vector<GameAction*> actions = s.LegalActions;
+  const std::vector<const GameAction*> actions = s.LegalListSoFar();
   s.KeyCache.assign(actions.size(), 0);
   s.KeyCache[0] = 42;
   s.HasKeyCache = true;
   const std::int64_t key = s.PositionKey;
 
   s.GetMoveHints(1, "c3->b4");
-  EXPECT_EQ(s.LegalActions, actions);
+  EXPECT_EQ(s.LegalListSoFar(), actions);
   EXPECT_TRUE(s.HasKeyCache);
   EXPECT_EQ(s.KeyCache.at(0), 42);
 
@@ -187,7 +188,7 @@ TEST_F(MoveHintsTest, HintsAndBadTextsLeaveTheLegalListAsItWas) {
     } else {
       EXPECT_THROW(s.GetMoveHints(1, bad.text), classlib::ArgumentOutOfRangeError);
     }
-    EXPECT_EQ(s.LegalActions, actions);
+    EXPECT_EQ(s.LegalListSoFar(), actions);
     EXPECT_EQ(Legal(s), before);
   }
   EXPECT_THROW(s.GetMoveHints(0, "c3"), classlib::ArgumentOutOfRangeError);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::size_t U(int v) { return static_cast<std::size_t>(v); }
 
-constexpr int kDefLongMoves = 90;
+constexpr PowerId kLongMover = PowerId::THUNDER;
 
 bool FlagSet(const rules::GameState& s, int player) {
   return (s.PlayerFlags[U(player)] & rules::GameState::kPowerFlag) != 0;
@@ -86,7 +86,7 @@ class ScratchStates {
 std::pair<const rules::GameAction* const*, const rules::GameAction* const*> ActionsToProbe(
     rules::GameState& s, const rules::GameAction* const& single) {
   if (single != nullptr) return {&single, &single + 1};
-  const std::vector<rules::GameAction*>& list = s.RebuildLegalActions();
+  const std::vector<const rules::GameAction*>& list = s.LegalActions();
   return {list.data(), list.data() + list.size()};
 }
 
@@ -118,24 +118,24 @@ bool PlayerView::PrepareStep(const rules::GameState&) { return false; }
 int PlayerView::ProbeMode(const rules::PowerDefinition& definition) const {
   if (FlagSet(*State, Player)) return 5;
   switch (definition.Id()) {
-    case 13:
-    case 41:
+    case PowerId::BEACON:
+    case PowerId::IBEX:
       return 7;
-    case 46:
-    case 47:
+    case PowerId::QUAIL:
+    case PowerId::SALAMANDER:
       return 6;
-    case 35:
-    case 48:
-    case 52:
-    case 56:
-    case 57:
-    case 58:
-    case 59:
+    case PowerId::RAVEN:
+    case PowerId::TAPIR:
+    case PowerId::ZEBU:
+    case PowerId::WEATHERVANE:
+    case PowerId::SAPLING:
+    case PowerId::MIRROR:
+    case PowerId::PRISM:
       return 5;
-    case 76:
-    case 77:
+    case PowerId::TONGS:
+    case PowerId::VISE:
       return 4;
-    case 86:
+    case PowerId::THUNDER:
       return 2;
     default:
       return 1;
@@ -201,7 +201,7 @@ PlayerView::StepOutcome PlayerView::Classify(bool open, bool goal, bool flagged,
 
 bool PlayerView::BelowReach(const rules::GameState& s) const {
   const int depth = s.PlyCount - State->PlyCount;
-  if (depth >= kLongMovePlies && s.Holds(Player, kDefLongMoves)) return false;
+  if (depth >= kLongMovePlies && s.Holds(Player, kLongMover)) return false;
   return depth < kMaxProbePlies;
 }
 
@@ -266,8 +266,7 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
             } else {
               again->AssignFrom(s);
             }
-            again->Apply(a);
-            again->PlyCount += 1;
+            again->ApplyLookAhead(a);
             const int r = ProbeActions(*again, plan.Next, nullptr);
             if (r == 0) return 0;
             if (r == 1) found = true;
@@ -288,8 +287,7 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
         work->AssignFrom(s);
       }
       rules::GameState& c = *work;
-      c.Apply(a);
-      c.PlyCount += 1;
+      c.ApplyLookAhead(a);
       switch (ClassifyStep(s, c, a, m, plan)) {
         case StepOutcome::kMet:
           return 0;
@@ -320,8 +318,7 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
       } else {
         again->AssignFrom(s);
       }
-      again->Apply(scratch.DeferredAt(k));
-      again->PlyCount += 1;
+      again->ApplyLookAhead(scratch.DeferredAt(k));
       c = again;
     }
     const int r = ProbeActions(*c, plan.Next, nullptr);
@@ -351,8 +348,7 @@ int PlayerView::ProbeActionsInOrder(rules::GameState& s, int m, const rules::Gam
       work->AssignFrom(s);
     }
     rules::GameState& c = *work;
-    c.Apply(a);
-    c.PlyCount += 1;
+    c.ApplyLookAhead(a);
     switch (ClassifyStep(s, c, a, m, plan)) {
       case StepOutcome::kMet:
         return 0;
@@ -385,9 +381,9 @@ int PlayerView::EffectiveMode(const rules::PowerDefinition& definition) const {
       return 3;
     case 4:
       if (!s.Phase->IsMove()) return 0;
-      return (s.TurnFlags & 1) != 0 ? 1 : 4;
+      return (s.TurnFlags & turn_flags::kMoved) != 0 ? 1 : 4;
     case 5:
-      return (s.TurnFlags & 1) != 0 ? 0 : 5;
+      return (s.TurnFlags & turn_flags::kMoved) != 0 ? 0 : 5;
     default:
       return m;
   }
@@ -399,14 +395,14 @@ void PlayerView::ProbeOutcomeDetailed(int keepAll) {
   const int m = EffectiveMode(s.PowerOf(Player));
   if (m == 0) return;
   // The actions stay in the state's pool; only the list is rewritten.
-  const std::vector<rules::GameAction*> actions = s.RebuildLegalActions();
-  std::vector<rules::GameAction*> met;
-  std::vector<rules::GameAction*> plain;
-  std::vector<rules::GameAction*> eliminations;
+  const std::vector<const rules::GameAction*> actions = s.LegalActions();
+  std::vector<const rules::GameAction*> met;
+  std::vector<const rules::GameAction*> plain;
+  std::vector<const rules::GameAction*> eliminations;
   bool allClear = true;
   {
     ProbeMarkGuard mark(s);
-    for (rules::GameAction* a : actions) {
+    for (const rules::GameAction* a : actions) {
       switch (ProbeActions(s, m, a)) {
         case 0:
           allClear = false;
@@ -424,12 +420,10 @@ void PlayerView::ProbeOutcomeDetailed(int keepAll) {
     }
   }
   if (met.empty() && keepAll == 0) return;
-  std::vector<rules::GameAction*> list = met;
+  std::vector<const rules::GameAction*> list = met;
   list.insert(list.end(), eliminations.begin(), eliminations.end());
   if (allClear && !met.empty() && KeepOthers()) list.insert(list.end(), plain.begin(), plain.end());
-  s.LegalActions = std::move(list);
-  s.KeyCache.clear();
-  s.HasKeyCache = false;
+  s.ReplaceLegalActions(std::move(list));
 }
 
 }  // namespace rules

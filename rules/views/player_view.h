@@ -18,7 +18,7 @@ class PlayerView {
   // The probe never goes deeper than this many plies below the viewed state
   // (a turn whose actions keep the same turn could otherwise go on forever).
   static constexpr int kMaxProbePlies = 24;
-  // The long-move power (definition 90) is cut off earlier.
+  // The long-move power (THUNDER) is cut off earlier.
   static constexpr int kLongMovePlies = 6;
   // The probe-in-progress mark in the turn flags.
   static constexpr int kProbeMark = 4;

@@ -173,9 +173,9 @@ TEST_F(PlayerViewTest, DetailedProbeWithNothingFound) {
   TestView v(&s, 1, [](const rules::GameState&) { return false; }, 1);
   s.PlayerFlags[1] |= rules::GameState::kPowerFlag;
   v.ProbeOutcomeDetailed(0);
-  EXPECT_EQ(static_cast<int>(s.LegalActions.size()), n);
+  EXPECT_EQ(static_cast<int>(s.LegalListSoFar().size()), n);
   v.ProbeOutcomeDetailed(1);
-  EXPECT_TRUE(s.LegalActions.empty());
+  EXPECT_TRUE(s.LegalListSoFar().empty());
 
   // Nothing happens on a probe copy or outside the power's start phase.
   rules::GameState t = Start();

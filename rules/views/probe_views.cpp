@@ -52,7 +52,7 @@ bool LinkClaimView::GoalReached(const GameState& s) const {
 
 namespace {
 
-constexpr int kUnlimitedMover = 86;
+constexpr PowerId kUnlimitedMover = PowerId::THUNDER;
 
 // The phases a path of the unlimited mover may lead to and leave the state
 // in: neither ends the turn nor runs anything on the way into it.
@@ -85,7 +85,8 @@ bool LinkClaimView::PlainMoverState(const GameState& s) const {
   if (!s.Phase->IsMove() || s.NoBuildMask != 0) return false;
   // The near ban may eliminate a mover; the worker-order records are
   // rewritten on each move.
-  if ((s.PlayerFlags[U(p)] & (0x20 | 0x100000)) != 0) return false;
+  if ((s.PlayerFlags[U(p)] & (player_flags::kNearBan | player_flags::kStepUpByHolder)) != 0)
+    return false;
   // A climb to the top with the link broken eliminates the mover, which the
   // goal test counts as broken too as long as the claim is the one read.
   if (Other < 1 || Other > s.PlayerCount || Other == p) return false;
@@ -99,14 +100,14 @@ bool LinkClaimView::PlainMoverState(const GameState& s) const {
 int LinkClaimView::UnlistedValue(GameState& s, bool last, bool goalEnds, bool nextLast) const {
   if (!last && !goalEnds) return -1;
   // A list at hand (perhaps one a probe rewrote) is the one the step reads.
-  if (!s.LegalActions.empty()) return -1;
+  if (s.LegalListBuilt()) return -1;
   if (!s.Phase->Is(PhaseId::REPEAT_MOVE) || !PlainMoverState(s)) return -1;
   const int p = Player;
   const int flags = s.PlayerFlags[U(p)];
   // A flag set since the view was made makes the value hang on whether the
   // list is empty; the build restriction is left to the list.
   if (!PowerFlag && (flags & GameState::kPowerFlag) != 0) return -1;
-  if ((flags & 0x4000) != 0) return -1;
+  if ((flags & player_flags::kBuildNearHolder) != 0) return -1;
   const WorkerRow& own = s.WorkerCells[U(p)];
   if (own.size() != 2 || s.ActiveCell < 0 || (own[0] != s.ActiveCell && own[1] != s.ActiveCell)) return -1;
   if (GoalReached(s)) return -1;
@@ -118,7 +119,8 @@ int LinkClaimView::UnlistedValue(GameState& s, bool last, bool goalEnds, bool ne
 
   // The linked worker moves next: its landing cells, from the search that
   // lists its paths, when every path is a plain one that ends no game.
-  if ((s.PlayerFlags[0] & 0x100) != 0 || (flags & 0x10000) != 0) return -1;
+  if ((s.PlayerFlags[0] & game_flags::kLinkedCells) != 0 || (flags & player_flags::kSlide) != 0)
+    return -1;
   if (plain_powers::StepsLikePlain(kUnlimitedMover)) return -1;
   if (!QuietMovePhase(&NextPhaseOf(*s.Phase))) return -1;
   for (int c = 0; c < KeyTables::kCells; ++c) {
@@ -247,7 +249,7 @@ int LinkClaimView::LeafValue(const GameState& s, const GameAction* const* begin,
 }
 
 int StepUpView::ProbeMode(const PowerDefinition& d) const {
-  if (d.Id() == 60 || d.Id() == 86) return 1;
+  if (d.Id() == PowerId::ANVIL || d.Id() == PowerId::THUNDER) return 1;
   const int m = PlayerView::ProbeMode(d);
   return m == 7 || m == 6 ? 1 : m;
 }

@@ -30,7 +30,7 @@ class LinkClaimView : public PlayerView {
   // Both named workers on the board and side by side (no wrap-around).
   // IndexOutOfRangeError for a slot outside a player's workers.
   bool GoalReached(const GameState& s) const override;
-  // For the unlimited mover (power 86) between its moves: its plain paths
+  // For the unlimited mover (THUNDER) between its moves: its plain paths
   // only carry one of its own workers over free cells, so the link after
   // each one follows from the cell the path ends on. Any other power,
   // action or flag that could move, remove or displace a worker, change the
@@ -116,8 +116,10 @@ class StepUpView : public PlayerView {
   StepUpView(GameState* state, int player) : PlayerView(state, player) {}
   bool KeepOthers() const override { return false; }
   // A worker of the player moved up during the turn.
-  bool GoalReached(const GameState& s) const override { return (s.TurnFlags & 2) != 0; }
-  // Only removes modes: powers 60 and 86 and the deep modes 6 and 7 probe
+  bool GoalReached(const GameState& s) const override {
+    return (s.TurnFlags & turn_flags::kMovedUp) != 0;
+  }
+  // Only removes modes: ANVIL and THUNDER and the deep modes 6 and 7 probe
   // one action deep.
   int ProbeMode(const PowerDefinition& d) const override;
 };

@@ -22,9 +22,10 @@ class ProbeViewTest : public ::testing::Test {
   classlib::LogCapture capture_;
 };
 
-// Two players holding the powers of the ids, workers on the cells (slot
-// order), player 1 waiting to move.
-GameState Position(int firstId, int secondId, std::vector<int> first, std::vector<int> second) {
+// Two players holding the powers, workers on the cells (slot order), player
+// 1 waiting to move.
+GameState Position(PowerId firstId, PowerId secondId, std::vector<int> first,
+                   std::vector<int> second) {
   GameState s = GameState::FromSettingsJson(
       R"({"players": 2, "namesGiven": true, "names": [")" + PowerDefinition::ById(firstId).RawName() +
       R"(", ")" + PowerDefinition::ById(secondId).RawName() + R"("]})");
@@ -44,9 +45,9 @@ bool Has(const std::vector<std::string>& texts, const std::string& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-constexpr int kChain = 93;     // claims a link between an opposing worker and its own
-constexpr int kUpdraft = 15;   // opposing workers must move up when they can
-constexpr int kSapling = 57;   // its step-up rule is enforced by the probe
+constexpr PowerId kLinkClaimer = PowerId::DROUGHT;    // claims a link between an opposing worker and its own
+constexpr PowerId kUpdraft = PowerId::UPDRAFT;  // opposing workers must move up when they can
+constexpr PowerId kSapling = PowerId::SAPLING;  // its step-up rule is enforced by the probe
 
 // Player 2 (the chaining power) claims a link between player 1's worker of
 // slot `own` and its own worker of slot `other`.
@@ -57,7 +58,7 @@ void Claim(GameState& s, int own, int other) {
 }
 
 TEST_F(ProbeViewTest, LinkClaimViewReadsTheClaimOfTheOtherPlayer) {
-  GameState s = Position(0, kChain, {12, 0}, {13, 24});
+  GameState s = Position(PowerId::PLAIN, kLinkClaimer, {12, 0}, {13, 24});
   struct Case {
     int entry;
     int own;
@@ -76,12 +77,12 @@ TEST_F(ProbeViewTest, LinkClaimViewReadsTheClaimOfTheOtherPlayer) {
   }
   s.SetRecord(2, {});
   EXPECT_THROW(LinkClaimView(&s, 1), classlib::IndexOutOfRangeError);
-  GameState none = Position(0, kChain, {12, 0}, {13, 24});
+  GameState none = Position(PowerId::PLAIN, kLinkClaimer, {12, 0}, {13, 24});
   EXPECT_THROW(LinkClaimView(&none, 1), classlib::NullReferenceError);
 }
 
 TEST_F(ProbeViewTest, LinkGoalNeedsBothNamedWorkersSideBySide) {
-  GameState s = Position(0, kChain, {12, 0}, {13, 24});
+  GameState s = Position(PowerId::PLAIN, kLinkClaimer, {12, 0}, {13, 24});
   s.SetRecord(2, {0});
   LinkClaimView view(&s, 1);
   EXPECT_TRUE(view.GoalReached(s));  // c3 and d3
@@ -102,7 +103,7 @@ TEST_F(ProbeViewTest, LinkGoalNeedsBothNamedWorkersSideBySide) {
 }
 
 TEST_F(ProbeViewTest, LinkProbeCopyRunsWithoutThePendingMark) {
-  GameState s = Position(0, kChain, {12, 0}, {13, 24});
+  GameState s = Position(PowerId::PLAIN, kLinkClaimer, {12, 0}, {13, 24});
   Claim(s, 0, 0);
   LinkClaimView view(&s, 1);
   GameState copy(s);
@@ -113,7 +114,7 @@ TEST_F(ProbeViewTest, LinkProbeCopyRunsWithoutThePendingMark) {
 
 TEST_F(ProbeViewTest, ALinkClaimKeepsOnlyTheMovesThatHoldTheLink) {
   // Player 1's c3 is chained to player 2's d3.
-  GameState s = Position(0, kChain, {12, 0}, {13, 24});
+  GameState s = Position(PowerId::PLAIN, kLinkClaimer, {12, 0}, {13, 24});
   GameState unbound(s);
   const std::vector<std::string> all = Texts(unbound);
   Claim(s, 0, 0);
@@ -141,7 +142,7 @@ TEST_F(ProbeViewTest, ALinkClaimKeepsOnlyTheMovesThatHoldTheLink) {
 
 TEST_F(ProbeViewTest, AClaimedPlayerWithoutMovesGetsOnlyTheEliminationAction) {
   // a1 and b1 boxed in by the opposing workers and two domes.
-  GameState s = Position(0, kChain, {0, 1}, {5, 6});
+  GameState s = Position(PowerId::PLAIN, kLinkClaimer, {0, 1}, {5, 6});
   s.PutHeight(2, 4);
   s.PutHeight(7, 4);
   Claim(s, 0, 0);
@@ -149,7 +150,7 @@ TEST_F(ProbeViewTest, AClaimedPlayerWithoutMovesGetsOnlyTheEliminationAction) {
 }
 
 TEST_F(ProbeViewTest, TurnStartProbeDropsAClaimThatCannotBeKept) {
-  GameState s = Position(0, kChain, {12, 0}, {13, 24});
+  GameState s = Position(PowerId::PLAIN, kLinkClaimer, {12, 0}, {13, 24});
   Claim(s, 0, 0);
   s.ProbeAfterTurn(1);
   EXPECT_NE(s.PlayerFlags[1] & GameState::kProbePending, 0);  // can be kept: stands
@@ -179,29 +180,32 @@ TEST_F(ProbeViewTest, StepUpProbeKeepsOnlyUpwardMovesWhenThereAreAny) {
   EXPECT_EQ(Texts(s), (std::vector<std::string>{"a2->b3", "a2->b1"}));
 
   // The probe's views on a plain player: the rule is the move option's.
-  GameState plain = Position(0, kUpdraft, {12, 0}, {24, 19});
+  GameState plain = Position(PowerId::PLAIN, kUpdraft, {12, 0}, {24, 19});
   plain.PutHeight(11, 1);
   EXPECT_EQ(Texts(plain), std::vector<std::string>{"c3->b3"});
 }
 
 TEST_F(ProbeViewTest, StepUpViewNarrowsTheProbeModes) {
-  GameState s = Position(0, 0, {12, 0}, {24, 19});
+  GameState s = Position(PowerId::PLAIN, PowerId::PLAIN, {12, 0}, {24, 19});
   StepUpView view(&s, 1);
   EXPECT_FALSE(view.KeepOthers());
-  for (int id : {60, 86, 13, 41, 46, 47}) EXPECT_EQ(view.ProbeMode(PowerDefinition::ById(id)), 1) << id;
-  EXPECT_EQ(view.ProbeMode(PowerDefinition::ById(48)), 5);
-  EXPECT_EQ(view.ProbeMode(PowerDefinition::ById(76)), 4);
-  EXPECT_EQ(view.ProbeMode(PowerDefinition::ById(0)), 1);
+  for (PowerId id : {PowerId::ANVIL, PowerId::THUNDER, PowerId::BEACON, PowerId::IBEX, PowerId::QUAIL,
+                     PowerId::SALAMANDER}) {
+    EXPECT_EQ(view.ProbeMode(PowerDefinition::ById(id)), 1) << ToInt(id);
+  }
+  EXPECT_EQ(view.ProbeMode(PowerDefinition::ById(PowerId::TAPIR)), 5);
+  EXPECT_EQ(view.ProbeMode(PowerDefinition::ById(PowerId::TONGS)), 4);
+  EXPECT_EQ(view.ProbeMode(PowerDefinition::ById(PowerId::PLAIN)), 1);
   EXPECT_FALSE(view.GoalReached(s));
   s.TurnFlags |= 2;
   EXPECT_TRUE(view.GoalReached(s));
 }
 
 TEST_F(ProbeViewTest, OutcomeViewGoalIsAnOpenGameOrAWin) {
-  GameState s = Position(0, 0, {12, 0}, {24, 19});
+  GameState s = Position(PowerId::PLAIN, PowerId::PLAIN, {12, 0}, {24, 19});
   OutcomeView view(&s, 1);
-  EXPECT_EQ(view.ProbeMode(PowerDefinition::ById(0)), 7);
-  EXPECT_EQ(view.ProbeMode(PowerDefinition::ById(86)), 7);
+  EXPECT_EQ(view.ProbeMode(PowerDefinition::ById(PowerId::PLAIN)), 7);
+  EXPECT_EQ(view.ProbeMode(PowerDefinition::ById(PowerId::THUNDER)), 7);
   for (auto [result, goal] : {std::pair{0, true}, {1, true}, {2, false}, {-1, false}, {-4, false}}) {
     s.Result = result;
     EXPECT_EQ(view.GoalReached(s), goal) << result;
@@ -213,7 +217,7 @@ TEST_F(ProbeViewTest, OutcomeViewGoalIsAnOpenGameOrAWin) {
 
 TEST_F(ProbeViewTest, TheChainingPowerIsRefusedWithThreePlayers) {
   GameState s = GameState::FromSettingsJson(
-      R"({"players": 3, "namesGiven": true, "names": ["PLAIN", ")" + PowerDefinition::ById(kChain).RawName() +
+      R"({"players": 3, "namesGiven": true, "names": ["PLAIN", ")" + PowerDefinition::ById(kLinkClaimer).RawName() +
       R"(", "PLAIN"]})");
   EXPECT_EQ(s.Result, GameBase::kUnplayable);
   EXPECT_TRUE(s.IsGameOver());
@@ -260,20 +264,21 @@ std::uint64_t NextRandom(std::uint64_t& r) {
 // of the turn and between its moves, in the probe modes that reach them,
 // for the mover and for powers the shortcuts leave alone.
 TEST_F(ProbeViewTest, LinkShortcutsGiveTheValuesOfTheApplyingProbe) {
-  constexpr int kUnlimitedMover = 86;
+  constexpr PowerId kUnlimitedMover = PowerId::THUNDER;
   std::array<int, 4> seen{};
   int settled = 0;
   int unlisted = 0;
   int predicted = 0;
   std::uint64_t rng = 0x9E3779B97F4A7C15ull;
-  for (int bound : {kUnlimitedMover, kUnlimitedMover, kUnlimitedMover, 0, 76, 77, 84}) {
+  for (PowerId bound : {kUnlimitedMover, kUnlimitedMover, kUnlimitedMover, PowerId::PLAIN,
+                        PowerId::TONGS, PowerId::VISE, PowerId::SLEET}) {
     for (int round = 0; round < 40; ++round) {
       std::vector<int> cells;
       while (cells.size() < 4) {
         const int c = static_cast<int>(NextRandom(rng) % 25);
         if (std::find(cells.begin(), cells.end(), c) == cells.end()) cells.push_back(c);
       }
-      GameState s = Position(bound, kChain, {cells[0], cells[1]}, {cells[2], cells[3]});
+      GameState s = Position(bound, kLinkClaimer, {cells[0], cells[1]}, {cells[2], cells[3]});
       for (int c = 0; c < 25; ++c) {
         const bool worker = std::find(cells.begin(), cells.end(), c) != cells.end();
         const int h = static_cast<int>(NextRandom(rng) % 8);
@@ -293,7 +298,7 @@ TEST_F(ProbeViewTest, LinkShortcutsGiveTheValuesOfTheApplyingProbe) {
       std::vector<GameState> states = {s};
       for (int k = 0; k < 3; ++k) {
         GameState next(states.back());
-        const std::vector<GameAction*>& list = next.RebuildLegalActions();
+        const std::vector<const GameAction*>& list = next.LegalActions();
         if (list.empty() || !next.Phase->IsMove()) break;
         const GameAction& a = *list[NextRandom(rng) % list.size()];
         if (a.ActionCode() == codes::kElimination) break;
@@ -312,7 +317,7 @@ TEST_F(ProbeViewTest, LinkShortcutsGiveTheValuesOfTheApplyingProbe) {
             CountingLinkView applying(&s, 1, false);
             const int v = fast.ProbeActions(a, mode, nullptr);
             ASSERT_EQ(v, applying.ProbeActions(b, mode, nullptr))
-                << "power " << bound << " round " << round << " ply " << at.PlyCount << " mode " << mode;
+                << "power " << PowerDefinition::ById(bound).Name() << " round " << round << " ply " << at.PlyCount << " mode " << mode;
             ASSERT_EQ(applying.settled + applying.unlisted + applying.predicted, 0);
             ++seen[static_cast<std::size_t>(v)];
             settled += fast.settled;
@@ -325,17 +330,17 @@ TEST_F(ProbeViewTest, LinkShortcutsGiveTheValuesOfTheApplyingProbe) {
       // The probe the rebuild runs: the same kept actions, in the same order.
       GameState a(s);
       GameState b(s);
-      a.LegalActions.clear();
-      b.LegalActions.clear();
+      a.ClearLegalActions();
+      b.ClearLegalActions();
       a.GenerateLegalActions(1);
       b.GenerateLegalActions(1);
       CountingLinkView fast(&a, 1, true);
       CountingLinkView applying(&b, 1, false);
       fast.ProbeOutcomeDetailed(0);
       applying.ProbeOutcomeDetailed(0);
-      ASSERT_EQ(a.LegalActions.size(), b.LegalActions.size()) << "power " << bound << " round " << round;
-      for (std::size_t i = 0; i < a.LegalActions.size(); ++i) {
-        ASSERT_EQ(a.LegalActions[i]->KeyField(), b.LegalActions[i]->KeyField());
+      ASSERT_EQ(a.LegalListSoFar().size(), b.LegalListSoFar().size()) << "power " << PowerDefinition::ById(bound).Name() << " round " << round;
+      for (std::size_t i = 0; i < a.LegalListSoFar().size(); ++i) {
+        ASSERT_EQ(a.LegalListSoFar()[i]->KeyField(), b.LegalListSoFar()[i]->KeyField());
       }
       settled += fast.settled;
       unlisted += fast.unlisted;

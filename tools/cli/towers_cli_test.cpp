@@ -231,8 +231,8 @@ TEST_F(TowersCliTest, SearchLimitsThatNeverEndAreRefused) {
   EXPECT_EQ(RunCli({"--self-play", "1", "--depth", "0"}, "").code, 2);
 }
 
-// A saved match may carry no limit at all (no level, no depth, no time): the
-// terminal game then searches a fixed depth and says so, and still answers.
+// A saved match may carry no limit at all (no level, no depth, no time): it
+// loads with a bounded search, so the computer still answers.
 TEST_F(TowersCliTest, ALoadedMatchWithoutLimitsGetsABoundedSearch) {
   GameMatch m;
   m.NewGame(&AgentKind::Kind0(), nullptr, -1, 0, std::nullopt, std::nullopt, -1, -1);
@@ -242,9 +242,6 @@ TEST_F(TowersCliTest, ALoadedMatchWithoutLimitsGetsABoundedSearch) {
   const std::string saved = PathOf("unlimited.json");
   std::ofstream(saved) << m.ToJson();
   const CliRun r = RunCli({"--powers", "none"}, "load " + saved + "\nhint\nquit\n");
-  EXPECT_NE(r.out.find("This match sets no limit that would end the computer's search; it "
-                       "searches 4 plies deep"),
-            std::string::npos);
   EXPECT_NE(r.out.find("Hint: "), std::string::npos);
 }
 

@@ -1,0 +1,45 @@
+#!/bin/sh
+# Installs with apt-get, without recommended extras, the Debian packages that
+# the machine lacks for one purpose:
+#   game   building the terminal game: a C++ compiler, CMake and Ninja;
+#   tests  building everything and running every test: the above, GoogleTest
+#          and GoogleMock, Google Benchmark, the OpenSSL headers (digests and
+#          Base64 of the engine layer), the libcurl headers (problem-report
+#          mail), and Python's aiosmtpd and the openssl tool (the mail tests
+#          run a local mail server with their own certificates);
+#   fuzz   clang's run-time for the fuzz targets (clang itself is optional).
+# Runs apt-get through sudo only when not run as root.
+set -eu
+
+game="g++ cmake ninja-build"
+tests="$game libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libcurl4-openssl-dev python3-aiosmtpd openssl"
+# The fuzz targets need clang's run-time (libFuzzer and the sanitizers).
+fuzz="libclang-rt-dev"
+case "${1:-}" in
+  game) packages=$game ;;
+  tests) packages=$tests ;;
+  fuzz) packages=$fuzz ;;
+  *) echo "usage: $0 game|tests|fuzz" >&2; exit 2 ;;
+esac
+
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+if ! command -v apt-get >/dev/null 2>&1; then
+  echo "These Debian packages are missing:$missing. This machine has no apt-get: install them by other means." >&2
+  exit 1
+fi
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "These Debian packages are missing:$missing. Installing them needs root, and sudo is not installed: run this as root." >&2
+    exit 1
+  fi
+  sudo="sudo"
+fi
+echo "installing:$missing"
+$sudo apt-get update -q
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
