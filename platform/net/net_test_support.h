@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/device_context.h"
 #include "platform/core/scene.h"
 #include "platform/net/memory_transport.h"
 #include "platform/net/network.h"
@@ -26,10 +27,14 @@ inline std::vector<EchoRecord>& Echoes() {
   static std::vector<EchoRecord> echoes;
   return echoes;
 }
-// The name of the device whose frame is running, set by the tests.
+// The name the default device goes by in the records (tests with one
+// device per process set it); other devices give their own names.
 inline std::string& CurrentDeviceName() {
   static std::string name = "host";
   return name;
+}
+inline std::string DeviceName() {
+  return Device::Current().isDefault() ? CurrentDeviceName() : Device::Current().name();
 }
 
 class TestRelay : public NetworkBehaviour {
@@ -74,7 +79,7 @@ class TestRelay : public NetworkBehaviour {
     SendRPCInternal(w, 0, "RpcEcho");
   }
   void RpcEcho(int value, const std::string& text) {
-    Echoes().push_back({CurrentDeviceName(), value, text, netId().value});
+    Echoes().push_back({DeviceName(), value, text, netId().value});
   }
   void SetSyncedInt(int v) { SetSyncVar(v, syncedInt, 1u); }
 

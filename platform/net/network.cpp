@@ -70,7 +70,6 @@ NetState::NetState() = default;
 NetState::~NetState() {
   // The device is going away: close what is still open.
   if (serverTransport) serverTransport->Close();
-  if (client && client->transport_) client->transport_->Close();
 }
 
 namespace {
