@@ -664,6 +664,9 @@ void NetworkLayer::HandleClientMessage(NetState& s, const ConnectionPtr& conn, s
 void NetworkLayer::ServerConnectionEnded(NetState& s, const ConnectionPtr& conn) {
   MarkDisconnected(conn);
   conn->isReady = false;
+  // A connection that ended through an error reports it first.
+  if (s.manager && conn->lastError != NetworkError::Ok)
+    s.manager->OnServerError(conn, static_cast<int>(conn->lastError));
   if (s.manager)
     s.manager->OnServerDisconnect(conn);
   else
@@ -673,6 +676,8 @@ void NetworkLayer::ServerConnectionEnded(NetState& s, const ConnectionPtr& conn)
 void NetworkLayer::ClientConnectionEnded(NetState& s, const ConnectionPtr& conn) {
   MarkDisconnected(conn);
   s.clientReady = false;
+  if (s.manager && conn->lastError != NetworkError::Ok)
+    s.manager->OnClientError(conn, static_cast<int>(conn->lastError));
   if (s.manager) {
     s.manager->OnClientDisconnect(conn);
   } else if (s.client) {

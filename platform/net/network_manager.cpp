@@ -7,10 +7,7 @@
 
 namespace platform {
 
-NetworkManager::~NetworkManager() {
-  auto& s = NetState::Current();
-  if (s.manager == this) s.manager = nullptr;
-}
+NetworkManager::~NetworkManager() = default;
 
 NetworkManager* NetworkManager::singleton() { return NetState::Current().manager; }
 

@@ -71,7 +71,9 @@ class NetworkManager : public MonoBehaviour {
   void StartMatchMaker();
   void StopMatchMaker();
 
-  // Server callbacks.
+  // Server callbacks. A connection that ends through an error gets
+  // OnServerError (OnClientError on the client) with its NetworkError code
+  // first, then the disconnect callback.
   virtual void OnServerConnect(ConnectionPtr conn);
   virtual void OnServerDisconnect(ConnectionPtr conn);
   virtual void OnServerReady(ConnectionPtr conn);

@@ -541,5 +541,39 @@ TEST_F(NetworkClientTest, ConnectingWhereNobodyListensEndsTheClient) {
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "ClientDisconnected due to error: Timeout"));
 }
 
+// The callbacks in the order the layer makes them, for a failed connect.
+class RecordingManager : public NetworkManager {
+ public:
+  std::vector<std::string> calls;
+  void OnClientError(ConnectionPtr conn, int code) override {
+    calls.push_back("error " + std::to_string(code));
+    NetworkManager::OnClientError(conn, code);
+  }
+  void OnClientDisconnect(ConnectionPtr conn) override {
+    calls.push_back("disconnect");
+    NetworkManager::OnClientDisconnect(conn);
+  }
+  void OnStopClient() override { calls.push_back("stop client"); }
+};
+
+TEST(NetworkManagerCallbackTest, AFailedConnectReportsItsErrorThenTheDisconnectWhoseBaseStopsTheClient) {
+  testing::ScopedEngine engine;
+  net::MemoryNetwork network;
+  NetworkTransport::UseMemoryNetwork(&network);
+  auto manager = GameObject::New("NetworkManager")->AddComponent<RecordingManager>();
+  manager->networkPort = 7299;
+  classlib::LogCapture log;
+  manager->StartClient();
+  Engine::RunFrames(2);
+  EXPECT_EQ(manager->calls, (std::vector<std::string>{"error 6", "disconnect", "stop client"}));
+  EXPECT_FALSE(NetworkClient::active());
+  // With error logging off, only the layer's own warning remains.
+  log.Clear();
+  LogFilter::set_currentLogLevel(LogFilter::Fatal);
+  manager->StartClient();
+  Engine::RunFrames(2);
+  EXPECT_FALSE(log.Contains(classlib::LogLevel::Error, "ClientDisconnected"));
+}
+
 }  // namespace
 }  // namespace platform
