@@ -182,6 +182,31 @@ TEST_P(TwoDeviceTest, ScenesChangeOnBothDevicesAndThePlayersComeBack) {
   ASSERT_TRUE(StepUntil([] { return Echoes().size() == 2; }));
 }
 
+// The match finder loads the next scene on both devices itself and asks
+// both network managers to change the scene, in the same frame.
+TEST_P(TwoDeviceTest, BothDevicesChangingTheSceneAtOnceEndWithBothPlayersOnBoth) {
+  for (Device* d : {&host.device(), &guest.device()})
+    d->Run([] { SceneManager::RegisterScene("PreMatch", [] { GameObject::New("PreMatchPanel"); }); });
+  Connect();
+  for (auto* pair : {&host, &guest}) {  // the other order settles the same way
+    (*pair)->Run([&] {
+      SceneManager::LoadScene("PreMatch");
+      NetworkManager::singleton()->ServerChangeScene("PreMatch");
+    });
+  }
+  ASSERT_TRUE(StepUntil([&] {
+    return PlayersOn(*host) == 2 && PlayersOn(*guest) == 2 && LocalPlayerOn(*guest) && LocalPlayerOn(*host) &&
+           guest->Run([] { return static_cast<bool>(GameObject::Find("PreMatchPanel")); });
+  }));
+  // Settled: a few more frames change nothing, and messages flow.
+  for (int i = 0; i < 20; ++i) StepAll();
+  EXPECT_EQ(PlayersOn(*host), 2u);
+  EXPECT_EQ(PlayersOn(*guest), 2u);
+  auto mine = LocalPlayerOn(*guest);
+  guest->Run([&] { mine->CallCmdEcho(4, "settled"); });
+  ASSERT_TRUE(StepUntil([] { return Echoes().size() == 2; }));
+}
+
 TEST_P(TwoDeviceTest, AGuestThatLeavesIsNoticedByTheHost) {
   Connect();
   guest->Run([&] { guestManager->StopClient(); });
