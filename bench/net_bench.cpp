@@ -6,7 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/core.h"
+#include "platform/core/testing.h"
 #include "platform/net/memory_transport.h"
+#include "platform/net/net_test_support.h"
+#include "platform/net/network_manager.h"
 #include "platform/net/tcp_transport.h"
 
 namespace {
@@ -103,6 +107,59 @@ void BM_TcpThroughput(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBatch);
 }
 BENCHMARK(BM_TcpThroughput)->Arg(64)->Arg(1024)->Arg(32767);
+
+// The whole layer: a guest's command to the host and the remote call back to
+// both devices, two devices in this process over loopback TCP, each stepped
+// in turn with no pause. Reports frames per echo as well.
+void BM_TwoDeviceEchoOverTcp(benchmark::State& state) {
+  using namespace platform;
+  testing::ScopedDevice host("host"), guest("guest");
+  const uint16_t port = [] {
+    TcpTransport probe;
+    probe.Listen("127.0.0.1", 0);
+    return probe.listenPort();
+  }();
+  auto make = [&](Device& d) {
+    return d.Run([&] {
+      auto m = GameObject::New("NetworkManager")->AddComponent<NetworkManager>();
+      m->playerPrefab = nettest::PlayerPrefab();
+      m->networkAddress = "127.0.0.1";
+      m->serverBindAddress = "127.0.0.1";
+      m->networkPort = port;
+      return m;
+    });
+  };
+  auto hostManager = make(*host);
+  auto guestManager = make(*guest);
+  host->Run([&] { hostManager->StartHost(); });
+  guest->Run([&] { guestManager->StartClient(); });
+  Ref<nettest::TestRelay> mine;
+  for (int i = 0; i < 100000 && !mine; ++i) {
+    host->Step();
+    guest->Step();
+    mine = guest->Run([] {
+      for (auto& p : nettest::Players())
+        if (p->GetComponent<nettest::TestRelay>()->isLocalPlayer()) return p->GetComponent<nettest::TestRelay>();
+      return Ref<nettest::TestRelay>();
+    });
+  }
+  if (!mine) {
+    state.SkipWithError("the guest did not get its player");
+    return;
+  }
+  long frames = 0;
+  for (auto _ : state) {
+    nettest::Echoes().clear();
+    guest->Run([&] { mine->CallCmdEcho(1, "ping"); });
+    for (int i = 0; i < 100000 && nettest::Echoes().size() < 2; ++i) {
+      host->Step();
+      guest->Step();
+      ++frames;
+    }
+  }
+  state.counters["frames_per_echo"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TwoDeviceEchoOverTcp);
 
 }  // namespace
 
