@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
+#include <unicode/usearch.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <stdexcept>
 
 #include "classlib/errors.h"
+#include "classlib/text.h"
 
 namespace platform {
 
@@ -38,19 +40,31 @@ UCollator* Collator(const std::string& locale, CompareOptions options) {
   return raw;
 }
 
-// Boundaries between UTF-8 characters (0 and size included).
-std::vector<std::size_t> Boundaries(std::string_view text) {
-  std::vector<std::size_t> out{0};
-  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto n = static_cast<std::int32_t>(text.size());
-  std::int32_t i = 0;
-  while (i < n) {
-    UChar32 c;
-    U8_NEXT(s, i, n, c);
-    (void)c;
-    out.push_back(static_cast<std::size_t>(i));
-  }
-  return out;
+struct SearchClose {
+  void operator()(UStringSearch* s) const { usearch_close(s); }
+};
+
+// Where `part` first (or last) matches in `text` under the collator, as
+// UTF-16 offsets [start, end); false when it does not match anywhere.
+bool FindMatch(UCollator* collator, const std::u16string& text, const std::u16string& part, bool last,
+               std::int32_t& start, std::int32_t& end) {
+  if (text.empty()) return false;  // the part is not ignorable: nothing holds it
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UStringSearch, SearchClose> search(
+      usearch_openFromCollator(part.data(), static_cast<std::int32_t>(part.size()), text.data(),
+                               static_cast<std::int32_t>(text.size()), collator, nullptr, &status));
+  if (U_FAILURE(status)) throw classlib::InvalidOperationError(std::string("text search failed: ") + u_errorName(status));
+  start = last ? usearch_last(search.get(), &status) : usearch_first(search.get(), &status);
+  if (U_FAILURE(status)) throw classlib::InvalidOperationError(std::string("text search failed: ") + u_errorName(status));
+  if (start == USEARCH_DONE) return false;
+  end = start + usearch_getMatchedLength(search.get());
+  return true;
+}
+
+// Whether the UTF-16 text collates as nothing at all (only ignorable
+// characters, or empty).
+bool Ignorable(UCollator* collator, const char16_t* text, std::int32_t length) {
+  return length == 0 || ucol_strcoll(collator, text, length, nullptr, 0) == UCOL_EQUAL;
 }
 
 template <class Map>
@@ -100,17 +114,24 @@ int CultureInfo::Compare(std::string_view a, std::string_view b, CompareOptions 
 }
 
 bool CultureInfo::IsPrefix(std::string_view text, std::string_view part, CompareOptions options) const {
-  if (part.empty()) return true;
-  for (std::size_t end : Boundaries(text))
-    if (Compare(text.substr(0, end), part, options) == 0) return true;
-  return false;
+  const std::u16string p = classlib::Utf8ToUtf16(part);
+  UCollator* collator = Collator(icuLocale_, options);
+  if (Ignorable(collator, p.data(), static_cast<std::int32_t>(p.size()))) return true;
+  const std::u16string t = classlib::Utf8ToUtf16(text);
+  if (t.size() > INT32_MAX) throw classlib::ArgumentError("text too long to search");
+  std::int32_t start = 0, end = 0;
+  return FindMatch(collator, t, p, false, start, end) && Ignorable(collator, t.data(), start);
 }
 
 bool CultureInfo::IsSuffix(std::string_view text, std::string_view part, CompareOptions options) const {
-  if (part.empty()) return true;
-  for (std::size_t start : Boundaries(text))
-    if (Compare(text.substr(start), part, options) == 0) return true;
-  return false;
+  const std::u16string p = classlib::Utf8ToUtf16(part);
+  UCollator* collator = Collator(icuLocale_, options);
+  if (Ignorable(collator, p.data(), static_cast<std::int32_t>(p.size()))) return true;
+  const std::u16string t = classlib::Utf8ToUtf16(text);
+  if (t.size() > INT32_MAX) throw classlib::ArgumentError("text too long to search");
+  std::int32_t start = 0, end = 0;
+  return FindMatch(collator, t, p, true, start, end) &&
+         Ignorable(collator, t.data() + end, static_cast<std::int32_t>(t.size()) - end);
 }
 
 std::string CultureInfo::ToUpper(std::string_view text) const {

@@ -33,7 +33,9 @@ class CultureInfo {
     return Compare(a, b, options) == 0;
   }
   // Whether the text starts (ends) with something that compares equal to
-  // `part`; an empty part is always found.
+  // `part`, ignorable characters (such as a zero-width space) before (after)
+  // it allowed; an empty or ignorable part is always found. Searched in
+  // linear time, so long texts are fine.
   bool IsPrefix(std::string_view text, std::string_view part, CompareOptions options = CompareOptions::None) const;
   bool IsSuffix(std::string_view text, std::string_view part, CompareOptions options = CompareOptions::None) const;
 

@@ -72,6 +72,14 @@ TEST(CultureTest, PrefixAndSuffixCompareLinguistically) {
   EXPECT_FALSE(Us().IsPrefix("Hello", "he"));
   EXPECT_TRUE(Us().IsSuffix("x", ""));
   EXPECT_FALSE(Us().IsSuffix("", "x"));
+  EXPECT_TRUE(Us().IsPrefix("\xE2\x80\x8B{}", "{"));  // a leading zero-width space is ignorable
+  EXPECT_FALSE(Us().IsPrefix("a{", "{"));
+  EXPECT_FALSE(Us().IsSuffix("}a", "}"));
+  // Long texts are searched, not cut at every position.
+  const std::string big = "{" + std::string(2'000'000, 'x') + "}";
+  EXPECT_TRUE(Us().IsPrefix(big, "{"));
+  EXPECT_TRUE(Us().IsSuffix(big, "}"));
+  EXPECT_FALSE(Us().IsSuffix(big, "]"));
 }
 
 TEST(CultureTest, ThreadsCompareAtTheSameTime) {

@@ -3,6 +3,9 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -139,6 +142,7 @@ void XmlWriter::BeginContent(bool isText) {
   CloseStartTag();
   if (stack_.empty()) {
     if (isText) throw XmlException("text outside the document element");
+    if (rootDone_) throw XmlException("a document has one document element");
     return;
   }
   Open& top = stack_.back();
@@ -220,6 +224,7 @@ void XmlWriter::End(bool full) {
   if (stack_.empty()) throw XmlException("no element is open");
   const Open top = stack_.back();
   stack_.pop_back();
+  if (stack_.empty()) rootDone_ = true;
   if (startTagOpen_ && !full) {
     out_ += " />";
     startTagOpen_ = false;

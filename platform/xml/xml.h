@@ -61,7 +61,7 @@ class XmlWriter {
 
   // Raise XmlException: a name that is not an XML name, text that is not
   // UTF-8 or holds a character XML does not allow, an attribute after
-  // content, an end with no open element.
+  // content, an end with no open element, a second document element.
 
  private:
   struct Open {
@@ -79,6 +79,7 @@ class XmlWriter {
   std::vector<Open> stack_;
   bool startTagOpen_ = false;
   bool anything_ = false;
+  bool rootDone_ = false;
 };
 
 // The serializer's document element: the declaration, then the element with

@@ -89,6 +89,8 @@ TEST(XmlWriterTest, WhatXmlCannotCarryIsRefused) {
   EXPECT_THROW(w.WriteAttributeString("late", "1"), XmlException);
   EXPECT_THROW(w.WriteComment("a--b"), XmlException);
   EXPECT_THROW(w.WriteCData("]]>"), XmlException);
+  w.WriteEndElement();
+  EXPECT_THROW(w.WriteStartElement("second"), XmlException);
 }
 
 TEST(XmlDocumentTest, ReadsWhatTheWriterWrote) {
