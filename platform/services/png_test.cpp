@@ -179,3 +179,32 @@ TEST(PngTest, WritePngReplacesTheFileWhole) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// Random damage to a good file: every result is a clean refusal or an image
+// of the promised size, never a crash (the sanitizer build checks reads).
+TEST(PngTest, RandomlyDamagedFilesFailCleanly) {
+  std::vector<std::uint8_t> rgba(16 * 8 * 4);
+  for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 13);
+  const std::vector<std::uint8_t> good = EncodePng(16, 8, rgba);
+  std::uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  int decoded = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::uint8_t> bytes = good;
+    const int edits = 1 + static_cast<int>(next() % 4);
+    for (int e = 0; e < edits; ++e) bytes[next() % bytes.size()] = static_cast<std::uint8_t>(next() >> 24);
+    if (next() % 4 == 0) bytes.resize(next() % bytes.size());
+    DecodedImage out;
+    if (TryDecodePng(bytes, out)) {
+      ++decoded;
+      EXPECT_EQ(out.rgba.size(), static_cast<std::size_t>(out.width) * out.height * 4);
+    }
+  }
+  EXPECT_LT(decoded, 3000);
+}
+
+}  // namespace
+}  // namespace platform

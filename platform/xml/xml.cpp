@@ -415,8 +415,9 @@ std::unique_ptr<XmlNode> Convert(const xmlNode* n, bool preserve) {
         if (name == "xml:space") keep = v == "preserve";
         e->SetAttribute(name, v);
       }
-      // libxml2 gives <a/> and <a></a> alike no children: both read as empty.
-      e->set_IsEmpty(n->children == nullptr);
+      // <a/>, <a></a> and <a> </a> all read as an element without content
+      // (libxml2 does not tell the first two apart), written <a />.
+      e->set_IsEmpty(true);
       ConvertChildren(*e, n, keep);
       return e;
     }

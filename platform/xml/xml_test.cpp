@@ -189,3 +189,45 @@ TEST(XmlDocumentTest, ADocumentBuiltInCode) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// Random damage to a good document: a clean XmlException or a document,
+// never a crash (the sanitizer build checks reads).
+TEST(XmlDocumentTest, RandomlyDamagedTextFailsCleanly) {
+  const std::string good = WriteList({{0, "APOLLO", "a & b"}, {1, "ZEUS", "<c>"}});
+  const std::string alphabet = "<>/&;!?-[]\"'= \n\xC3\xA9\x01\xFFxa";
+  std::uint32_t seed = 777;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  int read = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = good;
+    const int edits = 1 + static_cast<int>(next() % 5);
+    for (int e = 0; e < edits; ++e) {
+      const std::size_t at = next() % text.size();
+      const char c = alphabet[next() % alphabet.size()];
+      switch (next() % 3) {
+        case 0: text[at] = c; break;
+        case 1: text.insert(at, 1, c); break;
+        default: text.erase(at, 1 + next() % 8); break;
+      }
+      if (text.empty()) text = "<";
+    }
+    XmlDocument doc;
+    try {
+      doc.LoadXml(text);
+      ++read;
+      // What was read writes out and reads back the same.
+      XmlDocument again;
+      again.LoadXml(doc.OuterXml());
+      EXPECT_EQ(again.OuterXml(), doc.OuterXml());
+    } catch (const XmlException&) {
+    }
+  }
+  EXPECT_GT(read, 0);
+  EXPECT_LT(read, 3000);
+}
+
+}  // namespace
+}  // namespace platform
