@@ -8,6 +8,7 @@
 // want ties away from zero ask for it.
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -74,5 +75,57 @@ std::string FormatDateTime(const std::tm& time, std::string_view pattern, int mi
 inline constexpr std::string_view kUsGeneralDateTime = "M/d/yyyy h:mm:ss tt";
 inline constexpr std::string_view kInvariantGeneralDateTime = "MM/dd/yyyy HH:mm:ss";
 inline constexpr std::string_view kUsShortDate = "M/d/yyyy";
+
+// A calendar date and time read from text. Finer parts of a second than
+// milliseconds are dropped.
+struct DateTimeValue {
+  int year = 1, month = 1, day = 1;  // 1..9999, 1..12, 1..31
+  int hour = 0, minute = 0, second = 0, millisecond = 0;
+  // Set when the text named its zone ("Z", "GMT", "UTC", "+02:00", "-0500"):
+  // the minutes east of UTC. Unset: a time without zone (taken as local).
+  std::optional<int> utcOffsetMinutes;
+  // Broken down, with the day of the week and of the year filled in (no
+  // zone conversion).
+  std::tm ToTm() const;
+  int DayOfWeek() const;  // 0 = Sunday
+  friend bool operator==(const DateTimeValue&, const DateTimeValue&) = default;
+};
+
+struct DateTimeParseOptions {
+  // A text with a time and no date gets this date; when unset, today's
+  // local date (or 1 January of year 1 with noCurrentDateDefault).
+  std::optional<DateTimeValue> today;
+  bool noCurrentDateDefault = false;
+};
+
+// Date-time parsing with the US and invariant rules (the forms the general
+// .NET parse reads in those cultures), white space allowed anywhere between
+// the parts:
+//   dates   M/d/yyyy, M/d/yy (00..29 is 20xx, 30..99 19xx), M/d, M-d-yyyy, M.d.yyyy,
+//           yyyy-M-d, yyyy/M/d, yyyy-M; with month names or their three-
+//           letter forms (any case): "December 27, 2026", "Dec 27 2026",
+//           "27 Dec 2026", "27-Dec-2026", "December 2026"; a leading day
+//           name ("Sunday, ...", "Sun, ...") must name the right day
+//   times   H:mm, H:mm:ss, H:mm:ss.fffffff, each with AM/PM (any case),
+//           before or after the date, 'T' between an ISO date and time
+//   zones   Z, GMT, UTC, +hh, +hhmm, +hh:mm (and '-'), after the time
+// so the US general form ("12/21/2026 4:05:09 PM"), the invariant one
+// ("12/21/2026 16:05:09"), ISO 8601 ("2026-12-21T16:05:09.5Z") and the
+// HTTP date ("Mon, 21 Dec 2026 16:05:09 GMT") all read. Numbers out of range
+// and days past the month's end fail. A text with only a date is midnight.
+bool TryParseDateTime(std::string_view text, DateTimeValue& out, const DateTimeParseOptions& options = {});
+// Raises FormatError ("String '...' was not recognized as a valid DateTime.").
+DateTimeValue ParseDateTime(std::string_view text, const DateTimeParseOptions& options = {});
+// Exactly the pattern, with the letters FormatDateTime writes: one-letter
+// numbers take one or two digits, two-letter ones exactly two, yyyy four,
+// f..fffffff that many fraction digits, MMM/MMMM and ddd/dddd English
+// names (any case), tt AM/PM, t A/P; quoted text and escaped characters
+// must stand as written; other pattern characters must match themselves.
+// Without a date in the pattern the date is 1 January of year 1.
+bool TryParseDateTimeExact(std::string_view text, std::string_view pattern, DateTimeValue& out);
+DateTimeValue ParseDateTimeExact(std::string_view text, std::string_view pattern);
+// A value with a zone moved to the machine's local time (the zone is then
+// unset); a value without zone is returned as it is.
+DateTimeValue ToLocalTime(const DateTimeValue& value);
 
 }  // namespace classlib

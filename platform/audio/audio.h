@@ -67,6 +67,14 @@ class EventInstance {
   RESULT getPlaybackState(PLAYBACK_STATE& state) const;
   RESULT setParameterByName(std::string_view name, float value);
   RESULT getParameterByName(std::string_view name, float& value) const;
+  // The older names of the two above; the final value is the value (no
+  // modulation runs headless).
+  RESULT setParameterValue(std::string_view name, float value) { return setParameterByName(name, value); }
+  RESULT getParameterValue(std::string_view name, float& value, float& finalValue) const {
+    const RESULT r = getParameterByName(name, value);
+    if (r == RESULT::OK) finalValue = value;
+    return r;
+  }
   RESULT setPaused(bool paused);
   RESULT getPaused(bool& paused) const;
   // The path it was made from ("" for an invalid handle).

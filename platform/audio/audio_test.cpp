@@ -60,6 +60,21 @@ TEST_F(AudioTest, LoopingEventPlaysUntilStopped) {
   EXPECT_EQ(music.playbackState(), PLAYBACK_STATE::STOPPED);
 }
 
+TEST_F(AudioTest, TheOlderParameterNamesSetAndReadTheSameValues) {
+  EventInstance music = RuntimeManager::CreateInstance("event:/Music/Menu");
+  EXPECT_EQ(music.setParameterValue("Stage", 3.0f), fmod::RESULT::OK);
+  float value = 0, finalValue = 0;
+  EXPECT_EQ(music.getParameterValue("Stage", value, finalValue), fmod::RESULT::OK);
+  EXPECT_EQ(value, 3.0f);
+  EXPECT_EQ(finalValue, 3.0f);
+  EXPECT_EQ(music.getParameterByName("Stage", value), fmod::RESULT::OK);
+  EXPECT_EQ(value, 3.0f);
+  EXPECT_EQ(music.setParameterValue("Other", 1.0f), fmod::RESULT::ERR_EVENT_NOTFOUND);
+  EventInstance none;
+  EXPECT_EQ(none.setParameterValue("Stage", 1.0f), fmod::RESULT::ERR_INVALID_HANDLE);
+  EXPECT_EQ(none.getParameterValue("Stage", value, finalValue), fmod::RESULT::ERR_INVALID_HANDLE);
+}
+
 TEST_F(AudioTest, ReleasedInstancePlaysOutThenItsHandleIsInvalid) {
   EventInstance click = RuntimeManager::CreateInstance("event:/UI/Click");
   click.start();

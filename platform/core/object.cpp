@@ -394,9 +394,12 @@ void Object::DontDestroyOnLoad(Ref<Object> object) {
   if (!go)
     if (auto* c = dynamic_cast<Component*>(o)) go = c->owner();
   if (!go) return;  // assets are never unloaded anyway
-  Transform* t = go->transformRaw();
-  while (t->parentRaw()) t = t->parentRaw();
-  t->owner()->sceneHandle_ = -1;
+  // Only a whole hierarchy can leave its scene: a child stays where it is.
+  if (go->transformRaw()->parentRaw()) {
+    classlib::Log::Warning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+    return;
+  }
+  go->sceneHandle_ = -1;
 }
 
 void Asset::Adopt(std::unique_ptr<Object> asset) { detail::World::Get().assets.push_back(std::move(asset)); }

@@ -71,7 +71,8 @@ class Object {
   // a Transform is refused (destroy its GameObject).
   static void Destroy(Ref<Object> object, float seconds = 0.0f);
   static void DestroyImmediate(Ref<Object> object);
-  // Keeps the object's root across scene loads.
+  // Keeps a root object (with everything below it) across scene loads. On
+  // a child object it logs a warning and does nothing.
   static void DontDestroyOnLoad(Ref<Object> object);
 
   // Copies a GameObject (with its components and children) or the GameObject

@@ -71,6 +71,35 @@ TEST_F(SceneTest, LoadSceneSwitchesAtTheEndOfTheFrame) {
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Game");
 }
 
+TEST_F(SceneTest, DontDestroyOnLoadOnAChildWarnsAndKeepsNothing) {
+  SceneManager::LoadScene("Title");
+  Engine::Step();
+  auto root = GameObject::New("Music");
+  auto child = GameObject::New("Emitter");
+  child->transform()->SetParent(root->transform());
+  auto childMarker = child->AddComponent<Marker>();
+  classlib::LogCapture log;
+  Object::DontDestroyOnLoad(child);
+  Object::DontDestroyOnLoad(childMarker);  // a component on a child: the same
+  EXPECT_EQ(log.Lines().size(), 2u);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning,
+                           "DontDestroyOnLoad only works for root GameObjects or components on root GameObjects."));
+  EXPECT_EQ(child->scene().name, "Title");
+  EXPECT_EQ(root->scene().name, "Title");
+  // A root (reached through one of its components) leaves with its children.
+  auto keeper = GameObject::New("Keeper");
+  auto kept = GameObject::New("KeptChild");
+  kept->transform()->SetParent(keeper->transform());
+  Object::DontDestroyOnLoad(keeper->AddComponent<Marker>());
+  EXPECT_EQ(log.Lines().size(), 2u);
+  SceneManager::LoadScene("Game");
+  Engine::Step();
+  EXPECT_TRUE(root == nullptr);
+  EXPECT_TRUE(child == nullptr);
+  ASSERT_TRUE(kept != nullptr);
+  EXPECT_EQ(kept->scene().name, "DontDestroyOnLoad");
+}
+
 TEST_F(SceneTest, AsyncLoadWaitsForActivation) {
   auto op = SceneManager::LoadSceneAsync("Game");
   ASSERT_TRUE(op != nullptr);

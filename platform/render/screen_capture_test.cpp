@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
 #include "platform/render/render.h"
+#include "platform/services/png.h"
 
 namespace platform {
 namespace {
@@ -67,11 +70,23 @@ TEST_F(ScreenCaptureTest, NearBoxesCoverFarOnesAndCulledLayersAreLeftOut) {
 
 TEST_F(ScreenCaptureTest, ACaptureAskedForDuringAFrameIsWrittenAtItsEnd) {
   GameObject::New("snapper")->AddComponent<Snapper>();
+  Box({0, 0, 0}, Color::green());
   Engine::RunFrames(3);
   const std::string expected = (std::filesystem::path(engine.dataFolder()) / "shots" / "frame2.png").string();
   ASSERT_EQ(ScreenCapture::written(), std::vector<std::string>{expected});
   EXPECT_TRUE(std::filesystem::exists(expected));
-  EXPECT_GT(std::filesystem::file_size(expected), 64u * 48u * 4u);
+  // The file is compressed and holds the picture the frame showed.
+  EXPECT_LT(std::filesystem::file_size(expected), 64u * 48u * 4u / 4);
+  std::ifstream in(expected, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const DecodedImage image = DecodePng(bytes);
+  int w = 0, h = 0;
+  const std::vector<std::uint8_t> shown = ScreenCapture::CapturePixels(w, h);
+  EXPECT_EQ(image.width, w);
+  EXPECT_EQ(image.height, h);
+  EXPECT_EQ(image.rgba, shown);
+  const Vector3 centre = camera->WorldToScreenPoint({0, 0, 0});
+  EXPECT_EQ(At(image.rgba, w, h, static_cast<int>(centre.x), static_cast<int>(centre.y))[1], 255);
 }
 
 }  // namespace

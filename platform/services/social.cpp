@@ -24,7 +24,14 @@ struct SocialState {
   std::string userName = "Player";
   std::map<std::string, double> achievements;
   std::map<std::string, std::int64_t> scores;
-  std::vector<std::function<void()>> pending;
+  // Answers waiting, each with the frames left until it arrives.
+  struct Pending {
+    int framesLeft;
+    std::function<void()> run;
+  };
+  std::vector<Pending> pending;
+  int answerDelay = 1;
+  bool answersHeld = false;
   bool bannerEnabled = false;
   std::vector<std::string> banners;
   int achievementsUI = 0;
@@ -100,7 +107,7 @@ struct SocialState {
     }
   }
 
-  void Later(std::function<void()> f) { pending.push_back(std::move(f)); }
+  void Later(std::function<void()> f) { pending.push_back({answerDelay, std::move(f)}); }
 };
 
 // Once per device.
@@ -229,12 +236,10 @@ void Social::ShowAchievementsUI() { ++Loaded().achievementsUI; }
 void Social::ShowLeaderboardUI() { ++Loaded().leaderboardUI; }
 void Social::ShowDefaultAchievementCompletionBanner(bool show) { S().bannerEnabled = show; }
 
-void Social::Update() {
-  SocialState& s = S();
-  // Callbacks may ask for more; those wait for the next frame.
-  std::vector<std::function<void()>> now;
-  now.swap(s.pending);
-  // One failing callback must not swallow the answers after it.
+namespace {
+
+// One failing callback must not swallow the answers after it.
+void Deliver(std::vector<std::function<void()>>& now) {
   for (auto& f : now) {
     try {
       f();
@@ -245,6 +250,33 @@ void Social::Update() {
     }
   }
 }
+
+}  // namespace
+
+void Social::Update() {
+  SocialState& s = S();
+  if (s.answersHeld) return;
+  // Callbacks may ask for more; those wait for a later frame.
+  std::vector<std::function<void()>> now;
+  std::vector<SocialState::Pending> later;
+  for (auto& p : s.pending) {
+    if (--p.framesLeft <= 0) now.push_back(std::move(p.run));
+    else later.push_back(std::move(p));
+  }
+  s.pending.swap(later);
+  Deliver(now);
+}
+
+void Social::DeliverPending() {
+  SocialState& s = S();
+  std::vector<std::function<void()>> now;
+  for (auto& p : s.pending) now.push_back(std::move(p.run));
+  s.pending.clear();
+  Deliver(now);
+}
+
+void Social::SetAnswerDelayFrames(int frames) { S().answerDelay = std::clamp(frames, 1, 1000000); }
+void Social::HoldAnswers(bool hold) { S().answersHeld = hold; }
 
 void Social::UseDataFolder(const std::string& folder) {
   SocialState& s = S();

@@ -87,9 +87,16 @@ class Social {
   // The game service's completion banner (shown when an achievement completes).
   static void ShowDefaultAchievementCompletionBanner(bool show);
 
-  // Delivers the callbacks waiting since the last frame.
+  // The frame's step: delivers the answers whose time has come.
   static void Update();
-  static void DeliverPending() { Update(); }
+  // Delivers every answer waiting now, whatever its delay or a hold.
+  static void DeliverPending();
+  // Test seams. Answers arrive `frames` frames after the request (1, the
+  // default: at the start of the next frame). While held, no answer arrives
+  // and the frames do not count, until released (or DeliverPending). Both
+  // go back to their defaults on Reset.
+  static void SetAnswerDelayFrames(int frames);
+  static void HoldAnswers(bool hold);
 
   // Set-up and inspection (tests, tools).
   // The file is <folder>/social.txt; without a folder set here, the engine layer's

@@ -39,6 +39,41 @@ TEST_F(SocialTest, AuthenticateAnswersOnTheNextUpdate) {
   EXPECT_FALSE(Social::localUser().id().empty());
 }
 
+TEST_F(SocialTest, ATestChoosesTheFrameAnAnswerArrivesIn) {
+  SignIn();
+  Social::SetAnswerDelayFrames(3);
+  int answeredAt = -1;
+  Social::ReportScore(120, "board", [&](bool) { answeredAt = Time::frameCount(); });
+  const int asked = Time::frameCount();
+  EXPECT_EQ(Social::Score("board"), 120);  // stored at once
+  Engine::RunFrames(2);
+  EXPECT_EQ(answeredAt, -1);
+  Engine::RunFrames(1);
+  EXPECT_EQ(answeredAt, asked + 3);
+  // Held, nothing arrives however many frames pass; released, it goes on.
+  Social::SetAnswerDelayFrames(1);
+  Social::HoldAnswers(true);
+  bool signedIn = false;
+  Social::localUser().Authenticate([&](bool ok) { signedIn = ok; });
+  Engine::RunFrames(20);
+  EXPECT_FALSE(signedIn);
+  EXPECT_EQ(Social::PendingCallbacks(), 1u);
+  Social::HoldAnswers(false);
+  Engine::RunFrames(1);
+  EXPECT_TRUE(signedIn);
+  // DeliverPending does not wait, and a reset goes back to the next frame.
+  Social::SetAnswerDelayFrames(50);
+  bool progress = false;
+  Social::ReportProgress("ach", 10, [&](bool) { progress = true; });
+  Social::DeliverPending();
+  EXPECT_TRUE(progress);
+  Social::Reset();
+  bool again = false;
+  Social::localUser().Authenticate([&](bool) { again = true; });
+  Engine::RunFrames(1);
+  EXPECT_TRUE(again);
+}
+
 TEST_F(SocialTest, SignInCanFail) {
   Social::SetSignInAvailable(false);
   bool result = true;
