@@ -638,6 +638,13 @@ void NetworkLayer::HandleClientMessage(NetState& s, const ConnectionPtr& conn, s
       case MsgType::Scene: {
         const std::string name = r.ReadString();
         if (local) return;  // the host loads it itself
+        bool known = false;
+        for (int i = 0; i < SceneManager::sceneCountInBuildSettings() && !known; ++i)
+          known = SceneManager::GetSceneNameByBuildIndex(i) == name;
+        if (!known) {
+          Refuse(from, "a change to the scene \"" + name + "\", which this device does not have");
+          return;
+        }
         s.clientReady = false;
         if (name == s.networkSceneName && s.pendingClientScene.empty()) {
           // Already there (loaded locally first): become ready again.

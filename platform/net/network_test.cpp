@@ -509,6 +509,11 @@ TEST_F(NetworkClientTest, BadMessagesFromTheServerAreRefusedAndLogged) {
     cases.push_back({"ownership of no object", MsgType::Owner, [] { NetworkWriter o; o.WritePackedUInt32(99); o.Write(static_cast<int16_t>(0)); return o; }(), "does not exist"});
   }
   cases.push_back({"an unknown type", 300, NetworkWriter(), "unknown message type 300"});
+  {
+    NetworkWriter w;
+    w.Write("NoSuchScene");
+    cases.push_back({"a scene this device lacks", MsgType::Scene, w, "which this device does not have"});
+  }
   for (auto& c : cases) {
     classlib::LogCapture log;
     SendToClient(c.type, c.body);
@@ -517,6 +522,7 @@ TEST_F(NetworkClientTest, BadMessagesFromTheServerAreRefusedAndLogged) {
     EXPECT_TRUE(NetworkClient::active()) << c.what;
   }
   EXPECT_EQ(Players().size(), 1u);  // nothing half-made stays behind
+  EXPECT_TRUE(ClientScene::ready());
 }
 
 TEST_F(NetworkClientTest, AServerThatGoesAwayIsNoticedAndTheClientsObjectsGo) {
