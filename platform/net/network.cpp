@@ -32,6 +32,9 @@ std::map<int, Invoker>& Delegates() {
   return table;
 }
 
+// A host cannot make a client hold more spawned objects than this.
+constexpr size_t kMaxClientObjects = 4096;
+
 void Refuse(const std::string& from, const std::string& why) {
   classlib::Log::Error("Network: refused a message from " + from + ": " + why);
 }
@@ -559,6 +562,10 @@ void NetworkLayer::HandleClientMessage(NetState& s, const ConnectionPtr& conn, s
         if (auto it = s.clientObjects.find(netId.value); it != s.clientObjects.end() && it->second) {
           // Spawned again after this client became ready again: only the state.
           ReadState(r, *it->second, true, from);
+          return;
+        }
+        if (s.clientObjects.size() >= kMaxClientObjects) {
+          Refuse(from, "a spawn beyond " + std::to_string(kMaxClientObjects) + " objects");
           return;
         }
         auto prefab = s.prefabs.find(assetId);

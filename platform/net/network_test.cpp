@@ -525,6 +525,17 @@ TEST_F(NetworkClientTest, BadMessagesFromTheServerAreRefusedAndLogged) {
   EXPECT_TRUE(ClientScene::ready());
 }
 
+TEST_F(NetworkClientTest, AServerCannotFloodTheClientWithObjects) {
+  manager->StartClient();
+  Pump(2);
+  for (uint32_t id = 1; id <= 4100; ++id) SendToClient(MsgType::ObjectSpawn, Spawn(id, "Player", 0));
+  classlib::LogCapture log;
+  Pump();
+  EXPECT_EQ(Players().size(), 4096u);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "a spawn beyond 4096 objects"));
+  EXPECT_TRUE(NetworkClient::active());
+}
+
 TEST_F(NetworkClientTest, AServerThatGoesAwayIsNoticedAndTheClientsObjectsGo) {
   manager->StartClient();
   Pump(2);
