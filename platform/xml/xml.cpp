@@ -57,7 +57,7 @@ void CheckText(std::string_view text, const char* what) {
     const long c = NextCodePoint(text, i);
     if (c < 0) throw XmlException(std::string(what) + " is not valid UTF-8 at byte " + std::to_string(at));
     if (!IsXmlChar(static_cast<char32_t>(c))) {
-      char hex[16];
+      char hex[24];
       std::snprintf(hex, sizeof hex, "0x%lX", c);
       throw XmlException(std::string(what) + " holds the character " + hex + ", which XML does not allow");
     }
