@@ -19,8 +19,10 @@ struct ExtraCardFlags {
 
   // The climb-blocker achievement was reported for the player in this match.
   PerPair<bool>& trapAchievementDone() { return extraCardFlags[kTrapAchievementDone]; }
+  const PerPair<bool>& trapAchievementDone() const { return extraCardFlags[kTrapAchievementDone]; }
   // The corner pair-win achievement was reported for the player in this match.
   PerPair<bool>& cornerAchievementDone() { return extraCardFlags[kCornerAchievementDone]; }
+  const PerPair<bool>& cornerAchievementDone() const { return extraCardFlags[kCornerAchievementDone]; }
 };
 
 }  // namespace game
