@@ -1,5 +1,7 @@
 // Board, cell and player queries: the small questions the rest of the game
 // asks the controller many times a turn.
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "app/protected_prefs.h"
@@ -76,7 +78,7 @@ std::string GameManager::CellToNotation(float column, float row) {
   }
   // The row as the default float format writes it: whole numbers as digits.
   const float shown = row + 1.0f;
-  if (shown == static_cast<float>(static_cast<long long>(shown))) {
+  if (std::isfinite(shown) && std::fabs(shown) < 1e9f && shown == std::trunc(shown)) {
     name += std::to_string(static_cast<long long>(shown));
   } else {
     char buffer[32];

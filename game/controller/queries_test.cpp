@@ -90,6 +90,7 @@ TEST(CellToNotationTest, ColumnTokenAndOneBasedRow) {
   };
   const Case cases[] = {
       {0, 0, "a1"}, {4, 4, "e5"}, {2, 1, "c2"}, {5, 0, "1"}, {-1, 2, "3"}, {1, 1.5f, "b2.5"},
+      {0.5f, 0, "1"}, {3, -1, "d0"},
   };
   for (const Case& c : cases) EXPECT_EQ(GameManager::CellToNotation(c.column, c.row), c.name);
 }

@@ -53,18 +53,20 @@ inline constexpr std::string_view kOptionCardText =
 
 namespace card_detail {
 
-constexpr const rules::PowerRow* FindPower(std::string_view raw) {
+// The definition index of the power with this raw name, or -1. (An index,
+// not a pointer: comparing addresses is not a constant expression everywhere.)
+constexpr int FindPower(std::string_view raw) {
   for (const rules::PowerRow& row : rules::kPowerRows) {
-    if (std::string_view(row.RawName) == raw) return &row;
+    if (std::string_view(row.RawName) == raw) return row.Def;
   }
-  return nullptr;
+  return -1;
 }
 
 constexpr bool TableConsistent() {
   for (std::size_t i = 0; i < kCatalogCardCount; ++i) {
     const CardRow& row = kCardRows[i];
     if (row.index != static_cast<int>(i) || row.name.empty()) return false;
-    if (!row.powerRawName.empty() && FindPower(row.powerRawName) == nullptr) return false;
+    if (!row.powerRawName.empty() && FindPower(row.powerRawName) < 0) return false;
     for (std::size_t k = 0; k < i; ++k) {
       if (kCardRows[k].name == row.name) return false;
     }
@@ -88,7 +90,7 @@ constexpr std::string_view CatalogCardText(int index) {
   if (index < 0 || index >= static_cast<int>(kCatalogCardCount)) return {};
   const CardRow& row = kCardRows[static_cast<std::size_t>(index)];
   if (row.powerRawName.empty()) return kOptionCardText;
-  return card_detail::FindPower(row.powerRawName)->Text;
+  return rules::kPowerRows[static_cast<std::size_t>(card_detail::FindPower(row.powerRawName))].Text;
 }
 
 // The catalogue index of a card name (exact text), or -1.
