@@ -1,0 +1,103 @@
+// Cost of the match controller's achievement board predicates, which the
+// per-frame update evaluates every frame while their cards are in play. Each
+// benchmark also reports the heap allocations per call (expected: none).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "game/controller/game_manager.h"
+#include "game/testing/controller_fixture.h"
+
+// The replacement below pairs malloc with free; GCC's check cannot see that.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+}  // namespace
+
+// Counting allocator for this program only.
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// A mid-game board: four workers placed through the match, a built-up
+// presented board, and a path list of five points.
+class Board {
+ public:
+  Board() {
+    fx_.StartMatch("Hare", "Vole");
+    fx_.PlaceAll({"a1", "b2", "e5", "d4"});
+    game::GameManager& gm = fx_.gm();
+    for (int x = 0; x < game::kBoardSize; ++x) {
+      for (int y = 0; y < game::kBoardSize; ++y) gm.board.heights[x][y] = (x * 3 + y) % 4;
+    }
+    gm.board.heights[3][3] = 2;  // player 1's worker on level 2
+    gm.secondKind.pathLists[0] = {{-2, -2}, {0, 1}, {1, -1}, {2, 2}, {-1, 0}};
+  }
+  game::GameManager& gm() { return fx_.gm(); }
+
+ private:
+  game::testing::ControllerFixture fx_;
+};
+
+Board& TheBoard() {
+  static Board board;
+  return board;
+}
+
+template <typename Predicate>
+void Run(benchmark::State& state, Predicate predicate) {
+  game::GameManager& gm = TheBoard().gm();
+  const long before = g_allocations.load();
+  for (auto _ : state) benchmark::DoNotOptimize(predicate(gm));
+  state.counters["allocs/call"] = benchmark::Counter(
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+
+void BM_HasUniformHeightLine(benchmark::State& s) { Run(s, [](game::GameManager& g) { return g.HasUniformHeightLine(); }); }
+void BM_IsCentreFullyDomed(benchmark::State& s) { Run(s, [](game::GameManager& g) { return g.IsCentreFullyDomed(); }); }
+void BM_IsWholeBoardBuilt(benchmark::State& s) { Run(s, [](game::GameManager& g) { return g.IsWholeBoardBuilt(); }); }
+void BM_CheckWorkerSurroundings(benchmark::State& s) { Run(s, [](game::GameManager& g) { return g.CheckWorkerSurroundings(0); }); }
+void BM_AnyWorkerNotFlagged(benchmark::State& s) { Run(s, [](game::GameManager& g) { return g.AnyWorkerNotFlagged(0); }); }
+void BM_CheckWorkerPairHeights(benchmark::State& s) { Run(s, [](game::GameManager& g) { return g.CheckWorkerPairHeights(1); }); }
+void BM_HasCrowdedLevelTwo(benchmark::State& s) { Run(s, [](game::GameManager& g) { return g.HasCrowdedLevelTwo(1); }); }
+void BM_AnyWorkerOnGround(benchmark::State& s) { Run(s, [](game::GameManager& g) { return g.AnyWorkerOnGround(1); }); }
+void BM_CheckPathCondition(benchmark::State& s) { Run(s, [](game::GameManager& g) { return g.CheckPathCondition(0); }); }
+void BM_OtherPlayerHasCard(benchmark::State& s) { Run(s, [](game::GameManager& g) { return g.OtherPlayerHasCard(0); }); }
+// All ten in one frame, as the update would call them at most.
+void BM_AllPredicatesOneFrame(benchmark::State& s) {
+  Run(s, [](game::GameManager& g) {
+    return g.HasUniformHeightLine() + g.IsCentreFullyDomed() + g.IsWholeBoardBuilt() +
+           g.CheckWorkerSurroundings(0) + g.AnyWorkerNotFlagged(0) + g.CheckWorkerPairHeights(1) +
+           g.HasCrowdedLevelTwo(1) + g.AnyWorkerOnGround(1) + g.CheckPathCondition(0) + g.OtherPlayerHasCard(0);
+  });
+}
+
+BENCHMARK(BM_HasUniformHeightLine);
+BENCHMARK(BM_IsCentreFullyDomed);
+BENCHMARK(BM_IsWholeBoardBuilt);
+BENCHMARK(BM_CheckWorkerSurroundings);
+BENCHMARK(BM_AnyWorkerNotFlagged);
+BENCHMARK(BM_CheckWorkerPairHeights);
+BENCHMARK(BM_HasCrowdedLevelTwo);
+BENCHMARK(BM_AnyWorkerOnGround);
+BENCHMARK(BM_CheckPathCondition);
+BENCHMARK(BM_OtherPlayerHasCard);
+BENCHMARK(BM_AllPredicatesOneFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();

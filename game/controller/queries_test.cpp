@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "platform/services/social.h"
+#include "game/controller/card_names.h"
+#include "game/controller/controller_config.h"
+#include "game/controller/game_manager.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/controller_fixture.h"
+
+namespace game {
+namespace {
+
+class QueriesTest : public ::testing::Test {
+ protected:
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+};
+
+// --- the input gate ---
+
+TEST_F(QueriesTest, InputIsFreeWhenEverythingIsIdleAndThePendingTurnSwitchCanBeIgnored) {
+  EXPECT_FALSE(gm.IsInputBlocked(false));
+  gm.busy[BusyFlag::turnSwitchPending] = true;
+  EXPECT_TRUE(gm.IsInputBlocked(false));
+  EXPECT_FALSE(gm.IsInputBlocked(true));
+}
+
+TEST_F(QueriesTest, EveryBusyFlagBlocksInputButThePassStepFlags) {
+  for (std::size_t i = 0; i < kBusyFlagCount; ++i) {
+    const BusyFlag flag = static_cast<BusyFlag>(i);
+    if (flag == BusyFlag::boardReady || flag == BusyFlag::turnSwitchPending) continue;
+    BusyFlags saved = gm.busy;
+    gm.busy[flag] = true;
+    const bool pass = flag == BusyFlag::passStepFFlag || flag == BusyFlag::passStepGFlag;
+    EXPECT_EQ(gm.IsInputBlocked(true), !pass) << kBusyFlagNames[i];
+    gm.busy = saved;
+  }
+  gm.busy[BusyFlag::boardReady] = false;
+  EXPECT_TRUE(gm.IsInputBlocked(true));
+}
+
+TEST_F(QueriesTest, InputWaitsForTheCardPanelAndTheEffects) {
+  fx.cardPanel().isHidden = false;
+  EXPECT_TRUE(gm.IsInputBlocked(true));
+  fx.cardPanel().isHidden = true;
+  BoardEffects::set_effectsReady(false);
+  EXPECT_TRUE(gm.IsInputBlocked(true));
+  BoardEffects::set_effectsReady(true);
+  EXPECT_FALSE(gm.IsInputBlocked(true));
+  // A scene without the card panel never lets input through.
+  platform::Object::DestroyImmediate(platform::GameObject::Find(config::kCardPanelObjectName));
+  EXPECT_TRUE(gm.IsInputBlocked(true));
+}
+
+// --- reports ---
+
+TEST_F(QueriesTest, ReportsNeedASignedInUserAndAHumanOrTheLocalSeatOfAPublicMatch) {
+  gm.board.players.assign(2, PlayerState{});
+  gm.board.players[1].isComputer = true;
+  gm.seats.isOnline = false;
+  EXPECT_FALSE(gm.ShouldReportForPlayer(0));  // not signed in
+  platform::Social::localUser().Authenticate(nullptr);
+  platform::Social::Update();
+  ASSERT_TRUE(platform::Social::localUser().authenticated());
+  EXPECT_TRUE(gm.ShouldReportForPlayer(0));
+  EXPECT_FALSE(gm.ShouldReportForPlayer(1));  // the computer
+  EXPECT_FALSE(gm.ShouldReportForPlayer(-1));
+  EXPECT_FALSE(gm.ShouldReportForPlayer(5));
+  // Online, not eligible: only the local seat, and only in a public match.
+  gm.seats.reportEligible = false;
+  gm.seats.isOnline = true;
+  gm.seats.localPlayer = 1;
+  EXPECT_TRUE(gm.ShouldReportForPlayer(1));
+  EXPECT_FALSE(gm.ShouldReportForPlayer(0));
+  EXPECT_FALSE(gm.ShouldReportForPlayer(-1));
+  app::ProtectedPrefs::SetString(std::string(config::kPrivateMatchKey), std::string(config::kPrivateMatchOn));
+  EXPECT_FALSE(gm.ShouldReportForPlayer(1));
+}
+
+// --- cell names ---
+
+TEST(CellToNotationTest, ColumnTokenAndOneBasedRow) {
+  struct Case {
+    float column, row;
+    const char* name;
+  };
+  const Case cases[] = {
+      {0, 0, "a1"}, {4, 4, "e5"}, {2, 1, "c2"}, {5, 0, "1"}, {-1, 2, "3"}, {1, 1.5f, "b2.5"},
+      {0.5f, 0, "1"}, {3, -1, "d0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GameManager::CellToNotation(c.column, c.row), c.name);
+}
+
+TEST_F(QueriesTest, CellNamesAreTheRulesEnginesOwn) {
+  fx.StartMatch();
+  const std::vector<std::string> legal = fx.LegalTexts();
+  ASSERT_EQ(legal.size(), 25u);  // every cell is a placement
+  for (int x = -2; x <= 2; ++x) {
+    for (int y = -2; y <= 2; ++y) {
+      EXPECT_NE(std::find(legal.begin(), legal.end(), testing::ControllerFixture::Cell(x, y)), legal.end());
+    }
+  }
+  fx.Play(testing::ControllerFixture::Cell(-2, 1));
+  const Worker& w = *gm.board.players[0].workers[0];
+  EXPECT_EQ(w.cellX, -2);
+  EXPECT_EQ(w.cellY, 1);
+}
+
+// --- card holders ---
+
+TEST_F(QueriesTest, TheSecondCardIsTestedBeforeTheFirstPlayerByPlayer) {
+  EXPECT_EQ(gm.GetPlayerIndexWithCard("Hare"), -1);  // no players yet
+  gm.board.players.assign(2, PlayerState{});
+  gm.board.players[0].cardName = "Vole";
+  gm.board.players[1].cardName = "Hare";
+  gm.board.players[1].secondCardName = "Vole";
+  EXPECT_EQ(gm.GetPlayerIndexWithCard("Vole"), 0);
+  gm.board.players[0].secondCardName = "Hare";
+  EXPECT_EQ(gm.GetPlayerIndexWithCard("Hare"), 0);
+  // One player holding two cards holds both.
+  gm.board.players[0] = PlayerState{};
+  EXPECT_EQ(gm.GetPlayerIndexWithCard("Hare"), 1);
+  EXPECT_EQ(gm.GetPlayerIndexWithCard("Vole"), 1);
+  EXPECT_EQ(gm.GetPlayerIndexWithCard("Tide"), -1);
+  EXPECT_EQ(gm.GetPlayerIndexWithCard("hare"), -1);
+}
+
+// --- linked cells ---
+
+TEST_F(QueriesTest, LinkedCellListsAnswerTheFirstListAndThePartnerInTheLast) {
+  gm.markers.markerListsA[1] = {{0, 0}, {1, 1}};
+  gm.markers.markerListsA[3] = {{-2, 2}, {0, 0}};
+  EXPECT_TRUE(gm.IsCellMarkedA(0, 0));
+  EXPECT_EQ(gm.IndexOfCellInMarkerListsA(0, 0), 1);
+  EXPECT_EQ(gm.FindCellInMarkerListsA(0, 0), (Vector2{-2, 2}));
+  EXPECT_EQ(gm.FindCellInMarkerListsA(1, 1), (Vector2{0, 0}));
+  EXPECT_FALSE(gm.IsCellMarkedA(2, 2));
+  EXPECT_EQ(gm.IndexOfCellInMarkerListsA(2, 2), -1);
+  EXPECT_EQ(gm.FindCellInMarkerListsA(2, 2), kNoCellPoint);
+  // A list holding only the cell itself, once or more, has no partner.
+  gm.markers.markerListsA[2] = {{2, 2}, {2, 2}};
+  EXPECT_EQ(gm.FindCellInMarkerListsA(2, 2), kNoCellPoint);
+}
+
+// --- occupancy on a board set up through the match ---
+
+class OccupancyTest : public QueriesTest {
+ protected:
+  void SetUp() override {
+    fx.StartMatch("Hare", "");
+    // Player 0 on (-2,-2) and (-1,-1); player 1, without a card, on (2,2) and (1,1).
+    fx.PlaceAll({"a1", "b2", "e5", "d4"});
+  }
+};
+
+TEST_F(OccupancyTest, TheOccupantIsThePlayersCardNameAndAnEmptyNameStillOccupies) {
+  EXPECT_EQ(gm.GetOccupantAt(gm.board.players, -2, -2), "Hare");
+  EXPECT_EQ(gm.GetOccupantAt(gm.board.players, 2, 2), "");
+  EXPECT_FALSE(gm.IsCellFree(gm.board.players, 2, 2));
+  EXPECT_TRUE(gm.IsCellFree(gm.board.players, 0, 0));
+  EXPECT_EQ(GameManager::GetPlayerIndexAt(gm.board.players, 1, 1), 1);
+  EXPECT_EQ(GameManager::GetWorkerIndexAt(gm.board.players, 1, 1), 1);
+  EXPECT_EQ(GameManager::GetPlayerIndexAt(gm.board.players, -1, -1), 0);
+  EXPECT_EQ(GameManager::GetWorkerIndexAt(gm.board.players, -2, -2), 0);
+  EXPECT_EQ(GameManager::GetPlayerIndexAt(gm.board.players, 0, 0), -1);
+  EXPECT_EQ(GameManager::GetWorkerIndexAt(gm.board.players, 0, 0), -1);
+  // A move of the match moves the occupant.
+  fx.Play("a1->a2");
+  EXPECT_TRUE(gm.IsCellFree(gm.board.players, -2, -2));
+  EXPECT_EQ(gm.GetOccupantAt(gm.board.players, -2, -1), "Hare");
+}
+
+TEST_F(OccupancyTest, ACopyOfThePlayersIsAskedOnlyForTheSlotsTheControllerHasFilled) {
+  std::vector<PlayerState> copy = gm.board.players;  // the heuristic opponent's trial position
+  gm.board.players[1].workers[0] = nullptr;          // not placed on the presented board
+  EXPECT_EQ(gm.GetOccupantAt(copy, 2, 2), "");
+  EXPECT_TRUE(gm.IsCellFree(copy, 2, 2));
+  EXPECT_FALSE(gm.IsCellFree(copy, 1, 1));
+}
+
+TEST_F(OccupancyTest, ALinkedCellMayBeNamedWhenItAndItsPartnerAreFreeOrThePartnerHoldsTheSelectedWorker) {
+  gm.markers.markerListsA[0] = {{0, 0}, {-1, -1}};  // partner: player 0's worker 1
+  gm.markers.markerListsA[1] = {{0, 1}, {0, 2}};    // partner free
+  gm.markers.markerListsA[2] = {{-2, 0}, {1, 1}};   // partner: player 1's worker 1
+  gm.markers.markerListsA[3] = {{2, 2}, {0, -2}};   // the cell itself occupied (no card)
+  gm.turn.currentPlayer = 0;
+  gm.turn.selectedWorker = 1;
+  EXPECT_TRUE(gm.IsCellActionAllowed(0, 1, "", false));
+  EXPECT_TRUE(gm.IsCellActionAllowed(0, 0, "", false));
+  gm.turn.selectedWorker = 0;
+  EXPECT_FALSE(gm.IsCellActionAllowed(0, 0, "", false));  // another worker of the mover
+  EXPECT_FALSE(gm.IsCellActionAllowed(-2, 0, "", false));  // another player's worker
+  // An occupied cell is never free, whatever its player's card name.
+  EXPECT_FALSE(gm.IsCellActionAllowed(2, 2, "", false));
+  // A closed list and an unmarked cell.
+  gm.cardRules.cardPlayerCountsE[1] = 1;
+  EXPECT_FALSE(gm.IsCellActionAllowed(0, 1, "", false));
+  EXPECT_FALSE(gm.IsCellActionAllowed(2, -2, "", true));
+}
+
+TEST_F(OccupancyTest, ACellNamedByNoLegalMoveAndNoLinkIsRefusedWithCardChecksToo) {
+  gm.board.players[0].cardName = std::string(cards::ChosenWorkerCard.name());
+  gm.board.players[1].secondCardName = std::string(cards::SelfBuildHintCardA.name());
+  for (int x = -2; x <= 2; ++x) {
+    for (int y = -2; y <= 2; ++y) EXPECT_FALSE(gm.IsCellActionAllowed(x, y, "blok", true)) << x << "," << y;
+  }
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,93 @@
+// The controller's state: the match reset, the second-kind card reset and the
+// synchronised integer.
+#include <string>
+
+#include "app/protected_prefs.h"
+#include "game/controller/card_names.h"
+#include "game/controller/controller_config.h"
+#include "game/controller/game_manager.h"
+
+namespace game {
+
+namespace {
+
+void JoinIfRunning(std::thread& thread) {
+  if (thread.joinable()) thread.join();
+}
+
+}  // namespace
+
+GameManager::~GameManager() {
+  JoinIfRunning(links.aiThread);
+  JoinIfRunning(links.agentThread);
+  JoinIfRunning(links.evalThread);
+}
+
+void GameManager::SetSyncedInt(int value) {
+  if (switches.syncedInt != value) switches.syncVarDirtyBits |= 1u;
+  switches.syncedInt = value;
+}
+
+void GameManager::ResetMatchState() {
+  // Left alone: the players, cellFlags, the marker objects and outcome cache
+  // (emptied when the match begins), taggedObjectCounts, cardTarget,
+  // cardPlayerCountsF, cardPlayerFlagsN, cardPoints, the option lists, the
+  // backup's computer flags and local seat, the second-kind card state, the
+  // further card flags, the busy flags but the two pass-step flags, the
+  // display texts, the match object, the threads, the mode and the references.
+  scene.ResetForMatch();
+  markers.ResetForMatch();
+  presentation.ResetForMatch();
+  board.ResetForMatch();
+  turn.ResetForMatch();
+  geometry.ResetForMatch();
+  switches.ResetForMatch();
+  SetSyncedInt(0);
+  seats.ResetForMatch();
+  seats.isOnline = app::ProtectedPrefs::GetString(std::string(config::kPlayModeKey)) !=
+                   config::kOfflinePlayMode;
+  cardRules.ResetForMatch();
+  busy.ResetForMatch();
+  turnBackup.ResetForMatch();
+  timers.ResetForMatch();
+}
+
+void GameManager::ResetCardTurnState(bool all) {
+  // The five cards that own one entry each of the second-kind state.
+  auto resetOwned = [this](SecondKindSaved& state) {
+    state.levelAtTurnStart = kNone;
+    state.levelAfterStep = kNone;
+    const int p = turn.currentPlayer;
+    if (p < 0 || p >= kPairPlayers || static_cast<std::size_t>(p) >= board.players.size()) return;
+    const std::string& card = board.players[static_cast<std::size_t>(p)].cardName;
+    if (cards::Is(card, cards::SwapIntoCard)) state.cardStateInts[p] = kNone;
+    if (cards::Is(card, cards::TurnFlagCard)) state.cardStateFlagsC[p] = false;
+    if (cards::Is(card, cards::PushThroughCard)) state.cardStateIntsB[p] = kNone;
+    if (cards::Is(card, cards::PassStepCard)) state.cardStateIntsC[p] = kNone;
+    if (cards::Is(card, cards::TurnValueCard)) state.cardStateIntsD[p] = kNone;
+  };
+  resetOwned(secondKind);
+  resetOwned(turnBackup.secondKind);
+  if (all) {
+    static_cast<SecondKindSaved&>(secondKind).ResetAll();
+    turnBackup.secondKind.ResetAll();
+  }
+}
+
+std::optional<platform::Color> PlayerState::ParseColour(std::string_view text) {
+  if (text.size() != 9) return std::nullopt;
+  float parts[3];
+  for (int k = 0; k < 3; ++k) {
+    int value = 0;
+    for (int d = 0; d < 3; ++d) {
+      const char c = text[static_cast<std::size_t>(k * 3 + d)];
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + (c - '0');
+    }
+    if (value > 255) return std::nullopt;
+    parts[k] = static_cast<float>(value) / 255.0f;
+  }
+  return platform::Color(parts[0], parts[1], parts[2], 1.0f);
+}
+
+}  // namespace game

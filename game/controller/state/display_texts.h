@@ -1,0 +1,72 @@
+#pragma once
+// Group 12: the 44 display texts of the match. The controller starts with the
+// first language's texts; the presentation set-up rewrites them for the
+// current language. Known readers: entries 1 and 2 frame the one-based number
+// of the current player; 9 to 12 the problem report, 13 its failure; 16 and
+// 17 the turn preview; 23 the card hint; 42 is the log's line-end text.
+#include <array>
+#include <cstddef>
+#include <string>
+
+namespace game {
+
+inline constexpr std::size_t kDisplayTextCount = 44;
+
+inline constexpr std::array<const char*, kDisplayTextCount> kFirstLanguageTexts = {
+    "Your move",                      // 0
+    "Player ",                        // 1
+    " to move",                       // 2
+    "Place a worker",                 // 3
+    "Choose a worker",                // 4
+    "Move the worker",                // 5
+    "Build next to the worker",       // 6
+    "Waiting for the other player",   // 7
+    "The other player left",          // 8
+    "Sending the report...",          // 9
+    "Report sent. Thank you!",        // 10
+    "Report attached: match log",     // 11
+    "Report details",                 // 12
+    "The report could not be sent",   // 13
+    "Undo",                           // 14
+    "Pass",                           // 15
+    "No move left: the turn passes",  // 16
+    "Only one move is left",          // 17
+    "Time is up",                     // 18
+    "Computer thinking",              // 19
+    "Winner: player ",                // 20
+    "Draw",                           // 21
+    "Card power ready",               // 22
+    "Tap to use the card",            // 23
+    "Card used",                      // 24
+    "Choose a card",                  // 25
+    "Choose a direction",             // 26
+    "Choose a cell",                  // 27
+    "Finish the turn",                // 28
+    "Resign",                         // 29
+    "Resigned",                       // 30
+    "Connecting",                     // 31
+    "No connection",                  // 32
+    "Match found",                    // 33
+    "Rating",                         // 34
+    "Wins",                           // 35
+    "Losses",                         // 36
+    "Level",                          // 37
+    "seconds",                        // 38
+    "minutes",                        // 39
+    "No move left: the turn passes",  // 40
+    "Only one move is left",          // 41
+    "\n",                             // 42
+    "Tap the board to go on",         // 43
+};
+
+struct DisplayTexts {
+  std::array<std::string, kDisplayTextCount> textTable = MakeFirstLanguage();
+
+  static std::array<std::string, kDisplayTextCount> MakeFirstLanguage() {
+    std::array<std::string, kDisplayTextCount> t;
+    for (std::size_t i = 0; i < kDisplayTextCount; ++i) t[i] = kFirstLanguageTexts[i];
+    return t;
+  }
+};
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+// Group 3: presentation objects of the match.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/ui/ui.h"
+
+namespace game {
+
+struct PresentationState {
+  bool cardActionSwitch = false;
+  std::vector<platform::Ref<platform::GameObject>> markerObjects;
+  // Turn-outcome cache of the match object, keyed by the history length.
+  std::unordered_map<std::string, bool> outcomeCache;
+  platform::Ref<platform::GameObject> directionIndicatorPrefab;
+  platform::Ref<platform::GameObject> pointMarkerPrefabA;
+  platform::Ref<platform::GameObject> pointMarkerA;
+  platform::Ref<platform::GameObject> pointMarkerPrefabB;
+  platform::Ref<platform::GameObject> pointMarkerB;
+  int auxValueB = 0;       // match reset: 0
+  bool auxSwitchB = false;  // match reset: false
+  platform::Ref<platform::Text> playerInfoLabel;
+  platform::Ref<platform::Text> statusLabel;
+  bool sequenceSwitchA = false;
+  bool sequenceSwitchB = false;
+  int sequenceStep = 0;
+
+  void ResetForMatch() {
+    auxValueB = 0;
+    auxSwitchB = false;
+  }
+};
+
+}  // namespace game

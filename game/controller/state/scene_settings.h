@@ -1,0 +1,30 @@
+#pragma once
+// Group 1: scene settings and references of the match controller.
+#include <string>
+
+#include "platform/core/object.h"
+
+namespace game {
+
+struct SceneSettings {
+  platform::Ref<platform::Object> cardCatalog;
+  std::string logFilePath;
+  int reportValue = 0;
+  platform::Ref<platform::GameObject> reportPanel;
+  int playerCount = 2;
+  bool evaluationEnabled = false;
+  bool evaluationReady = false;
+  bool evaluationShown = false;
+  std::string musicModeText;
+  int workersPerPlayer = 2;  // match reset: 2
+  platform::Ref<platform::GameObject> blockPrefabLevel1;
+  platform::Ref<platform::GameObject> blockPrefabLevel2;
+  platform::Ref<platform::GameObject> blockPrefabLevel3;
+  platform::Ref<platform::GameObject> domePrefab;
+  platform::Ref<platform::GameObject> cellPrefab;
+  platform::Ref<platform::Object> cellInputTarget;
+
+  void ResetForMatch() { workersPerPlayer = 2; }
+};
+
+}  // namespace game

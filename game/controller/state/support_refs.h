@@ -1,0 +1,29 @@
+#pragma once
+// Group 14: support objects and component references. The AI, bridge,
+// analyser and HUD components come with their subsystems; until then they are
+// held as plain behaviours.
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+
+namespace game {
+
+struct SupportRefs {
+  std::vector<std::string> sequenceList;
+  platform::Ref<platform::Sprite> directionSprite;
+  platform::Ref<platform::Sprite> cornerIconSprite;
+  platform::Ref<platform::Sprite> counterIconSprite;
+  platform::Ref<platform::Sprite> cardHintSprite;
+  platform::Ref<platform::Sprite> finishHintSprite;
+  platform::Ref<platform::Object> cardObjectA;
+  platform::Ref<platform::Object> cardObjectB;
+  platform::Ref<platform::MonoBehaviour> aiController;
+  platform::Ref<platform::MonoBehaviour> searchAnalyzer;
+  platform::Ref<platform::MonoBehaviour> aiBridge;
+  platform::Ref<platform::MonoBehaviour> hud;
+  bool listSwitch = false;
+};
+
+}  // namespace game

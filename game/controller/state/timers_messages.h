@@ -1,0 +1,38 @@
+#pragma once
+// Group 11: timers, settings status and messages.
+#include <chrono>
+#include <string>
+
+namespace game {
+
+struct TimersMessages {
+  // settingsStatus values: 2 idle, 0 while the AI settings file is read,
+  // 1 after it, 3 once a player has left.
+  static constexpr int kSettingsIdle = 2;
+
+  float turnTimeLimit = 45.0f;
+  int settingsStatus = kSettingsIdle;
+  float settingsCount = 3.0f;
+  float turnTimeLeftA = 0.0f;
+  float turnTimeLeftB = 0.0f;
+  float turnTimeShown = 0.0f;
+  std::chrono::system_clock::time_point turnClockReference{};
+  bool messageShown = false;
+  std::string messageText;
+  bool messagePending = false;
+  bool messageSwitch = false;
+  std::string messageDetail;
+  bool messageSwitchB = false;
+
+  void ResetForMatch() {
+    turnTimeLimit = 45.0f;
+    settingsStatus = kSettingsIdle;
+    settingsCount = 3.0f;
+    messageText.clear();
+    messagePending = false;
+    messageSwitch = false;
+    messageDetail.clear();
+  }
+};
+
+}  // namespace game

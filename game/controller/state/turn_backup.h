@@ -1,0 +1,42 @@
+#pragma once
+// Group 10 with the backups of groups 2, 7 and 8 and of the card state: the
+// state at the start of the current turn, taken by SaveTurnState and put back
+// by RestoreTurnState. Each member is the saved part of its live group, so a
+// save and a restore are plain struct copies.
+#include <vector>
+
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/marker_lists.h"
+#include "game/controller/state/second_kind_card_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_switches.h"
+
+namespace game {
+
+struct TurnBackup {
+  // One entry per player, whatever the number of players.
+  std::vector<bool> computerFlags;
+  MarkerLists markers;
+  TurnSwitchesSaved turnSwitches;
+  SeatsSaved seats = {kNone, false, false};  // backupLocalPlayer starts at -1
+  bool passStepFFlag = false;
+  bool passStepGFlag = false;
+  CardRuleSaved cardRules;
+  SecondKindSaved secondKind;
+  // Set by the first save of a match; a restore before it changes nothing.
+  bool taken = false;
+
+  // The match reset resets each backup with its live field; the backup's
+  // local seat and the computer flags are left alone.
+  void ResetForMatch() {
+    markers.ResetForMatch();
+    turnSwitches.ResetForMatch();
+    seats.ResetSwitchesForMatch();
+    passStepFFlag = false;
+    passStepGFlag = false;
+    cardRules.ResetForMatch();
+    taken = false;
+  }
+};
+
+}  // namespace game

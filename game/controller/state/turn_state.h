@@ -1,0 +1,44 @@
+#pragma once
+// Group 5: turn and selection state.
+#include "game/controller/state/board_types.h"
+
+namespace game {
+
+struct TurnState {
+  int currentPlayer = kNone;
+  int placingPlayer = kNone;
+  bool placementActive = false;
+  int firstPlacingPlayer = kNone;
+  int previousWorker = kNone;
+  int selectedWorker = kNone;
+  int actionWorker = kNone;
+  int effectWorker = kNone;
+  int cardActionWorker = kNone;
+  int placedWorkers = 0;
+  int tappedCellX = kNoCell;
+  int tappedCellY = kNoCell;
+  bool inputLock = false;
+  bool awaitingNetwork = false;
+  bool cellTapped = false;
+  bool seatStepDone = false;
+  bool stepSwitch = false;
+  Vector2 targetPosition{0.0f, 0.0f};
+  Vector3 moveFrom;
+  Vector3 moveTo;
+  float moveTime = 0.0f;
+
+  void ResetForMatch() {
+    currentPlayer = kNone;
+    firstPlacingPlayer = kNone;
+    previousWorker = selectedWorker;  // the worker selected when the last match ended
+    selectedWorker = kNone;
+    placedWorkers = 0;
+    tappedCellX = kNoCell;
+    tappedCellY = kNoCell;
+    cellTapped = false;
+    seatStepDone = false;
+    stepSwitch = false;
+  }
+};
+
+}  // namespace game

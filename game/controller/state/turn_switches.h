@@ -1,0 +1,38 @@
+#pragma once
+// Group 7: turn switches and network values.
+#include <cstdint>
+
+#include "platform/core/object.h"
+
+namespace game {
+
+// The part of group 7 that the turn backup copies.
+struct TurnSwitchesSaved {
+  bool cardPanelOpen = false;
+  bool cardTurnSwitchB = false;
+
+  void ResetForMatch() { *this = TurnSwitchesSaved{}; }
+  friend bool operator==(const TurnSwitchesSaved&, const TurnSwitchesSaved&) = default;
+};
+
+struct TurnSwitches : TurnSwitchesSaved {
+  platform::Ref<platform::Object> effectObject;
+  float highlightTime = 0.0f;
+  bool frameSwitch = false;  // match reset: false
+  // The synchronised integer and its dirty mask (mask value 1), written only
+  // through GameManager::SetSyncedInt.
+  int syncedInt = 0;
+  std::uint32_t syncVarDirtyBits = 0;
+  float turnTimer = 45.0f;
+  bool networkFlagA = false;
+  bool networkFlagB = false;
+  int networkValueA = 0;
+  int networkValueB = 0;
+
+  void ResetForMatch() {
+    TurnSwitchesSaved::ResetForMatch();
+    frameSwitch = false;
+  }
+};
+
+}  // namespace game

@@ -1,0 +1,420 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/protected_prefs.h"
+#include "game/controller/card_names.h"
+#include "game/controller/controller_config.h"
+#include "game/controller/game_manager.h"
+#include "game/testing/controller_fixture.h"
+
+namespace game {
+namespace {
+
+class ControllerStateTest : public ::testing::Test {
+ protected:
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+};
+
+TEST_F(ControllerStateTest, AFreshControllerHoldsTheInitialValuesOfEveryGroup) {
+  // 1. scene settings
+  EXPECT_EQ(gm.scene.playerCount, 2);
+  EXPECT_EQ(gm.scene.workersPerPlayer, 2);
+  EXPECT_FALSE(gm.scene.evaluationEnabled || gm.scene.evaluationReady || gm.scene.evaluationShown);
+  // 2. marker lists: all empty
+  EXPECT_EQ(gm.markers, MarkerLists{});
+  // 3. presentation
+  EXPECT_TRUE(gm.presentation.markerObjects.empty());
+  EXPECT_TRUE(gm.presentation.outcomeCache.empty());
+  EXPECT_EQ(gm.presentation.auxValueB, 0);
+  // 4. board
+  EXPECT_TRUE(gm.board.players.empty());
+  for (int x = 0; x < kBoardSize; ++x) {
+    for (int y = 0; y < kBoardSize; ++y) {
+      EXPECT_EQ(gm.board.heights[x][y], 0);
+      EXPECT_EQ(gm.board.cellRotations[x][y], 0.0f);
+      EXPECT_FALSE(gm.board.cellFlags[x][y]);
+    }
+  }
+  // 5. turn and selection
+  EXPECT_EQ(gm.turn.currentPlayer, -1);
+  EXPECT_EQ(gm.turn.placingPlayer, -1);
+  EXPECT_EQ(gm.turn.selectedWorker, -1);
+  EXPECT_EQ(gm.turn.previousWorker, -1);
+  EXPECT_EQ(gm.turn.tappedCellX, -10);
+  EXPECT_EQ(gm.turn.tappedCellY, -10);
+  EXPECT_EQ(gm.turn.placedWorkers, 0);
+  // 6. geometry
+  EXPECT_EQ(gm.geometry.placementScale, 1.0f);
+  // 7. turn switches
+  EXPECT_EQ(gm.switches.turnTimer, 45.0f);
+  EXPECT_EQ(gm.SyncedInt(), 0);
+  EXPECT_FALSE(gm.switches.cardPanelOpen);
+  // 8. seats
+  EXPECT_TRUE(gm.seats.isOnline);
+  EXPECT_TRUE(gm.seats.reportEligible);
+  EXPECT_EQ(gm.seats.localPlayer, 0);
+  EXPECT_EQ(gm.seats.handOverTarget, -1);
+  EXPECT_EQ(gm.seats.savedLocalPlayer, -1);
+  EXPECT_EQ(gm.seats.totalWorkers, 0);
+  // card rule state of the turn
+  EXPECT_EQ(gm.cardRules.bannedCellX, -10);
+  EXPECT_EQ(gm.cardRules.climbBlockedBy, (PerPair<int>{-1, -1}));
+  EXPECT_EQ(gm.cardRules.cardPlayerCountsC, kSlotStartCounts);
+  EXPECT_EQ(gm.cardRules.taggedObjectCounts, kSlotStartCounts);
+  EXPECT_EQ(gm.cardRules.trackedPointSingle, kNoCellPoint);
+  EXPECT_EQ(gm.cardRules.buildCellA, (CellPair{-10, -10}));
+  EXPECT_EQ(gm.cardRules.scriptStep, -1);
+  EXPECT_EQ(gm.cardRules.stepStartLevel, -10);
+  EXPECT_EQ(gm.cardRules.slotEntries, nullptr);
+  // 9. busy flags: only the ready flag is set
+  for (std::size_t i = 0; i < kBusyFlagCount; ++i) {
+    EXPECT_EQ(gm.busy.values[i], static_cast<BusyFlag>(i) == BusyFlag::boardReady) << kBusyFlagNames[i];
+  }
+  // 10. backup: the local seat starts at -1, no computer flags yet
+  EXPECT_EQ(gm.turnBackup.seats.localPlayer, -1);
+  EXPECT_TRUE(gm.turnBackup.computerFlags.empty());
+  EXPECT_FALSE(gm.turnBackup.taken);
+  // 11. timers and messages
+  EXPECT_EQ(gm.timers.turnTimeLimit, 45.0f);
+  EXPECT_EQ(gm.timers.settingsStatus, 2);
+  EXPECT_EQ(gm.timers.settingsCount, 3.0f);
+  // 12. display texts in the first language
+  EXPECT_EQ(gm.texts.textTable[1], "Player ");
+  EXPECT_EQ(gm.texts.textTable[42], "\n");
+  // 13. match, threads, mode
+  EXPECT_EQ(gm.links.match, nullptr);
+  EXPECT_TRUE(gm.links.turnUntouched);
+  EXPECT_TRUE(gm.links.turnChangeSwitch);
+  EXPECT_EQ(gm.links.mode, 1);
+  EXPECT_FALSE(gm.links.pendingMoveText.has_value());
+  // second-kind card state and the further flags
+  EXPECT_EQ(static_cast<const SecondKindSaved&>(gm.secondKind), SecondKindSaved{});
+  EXPECT_EQ(gm.secondKind.cardStateInts, (PerPair<int>{-1, -1}));
+  EXPECT_EQ(gm.secondKind.previewPoint, kNoCellPoint);
+  for (const PerPair<bool>& f : gm.extraFlags.extraCardFlags) EXPECT_EQ(f, (PerPair<bool>{false, false}));
+  // 14. support
+  EXPECT_TRUE(gm.support.sequenceList.empty());
+  EXPECT_FALSE(gm.support.listSwitch);
+}
+
+TEST(BusyFlagsTest, OneEntryPerFlagInDeclarationOrder) {
+  EXPECT_EQ(kBusyFlagCount, 24u);
+  EXPECT_EQ(kBusyFlagNames[static_cast<std::size_t>(BusyFlag::passStepFFlag)], "passStepFFlag");
+  EXPECT_EQ(kBusyFlagNames[static_cast<std::size_t>(BusyFlag::boardReady)], "boardReady");
+  EXPECT_EQ(kBusyFlagNames[static_cast<std::size_t>(BusyFlag::undoBusy)], "undoBusy");
+  EXPECT_EQ(kBusyFlagNames[static_cast<std::size_t>(BusyFlag::shortActionABusy)], "shortActionABusy");
+  EXPECT_EQ(kBusyFlagNames[static_cast<std::size_t>(BusyFlag::turnSwitchPending)], "turnSwitchPending");
+  // The input gate's step flags are the 18 flags between undoBusy's
+  // neighbours, without the ready, undo, presentation and pass flags.
+  for (BusyFlag f : kStepBusyFlags) {
+    EXPECT_NE(f, BusyFlag::boardReady);
+    EXPECT_NE(f, BusyFlag::undoBusy);
+    EXPECT_NE(f, BusyFlag::presentationBusy);
+    EXPECT_NE(f, BusyFlag::turnSwitchPending);
+    EXPECT_GT(static_cast<int>(f), static_cast<int>(BusyFlag::presentationBusy));
+  }
+}
+
+// Gives every field of the controller a value other than its initial and
+// match reset value.
+void Scramble(GameManager& gm) {
+  gm.scene.workersPerPlayer = 3;
+  gm.scene.reportValue = 7;
+  for (auto& list : gm.markers.markerListsB) list = {{1, 1}};
+  gm.markers.markedCells = {{0, 1, 2}};
+  for (auto& list : gm.markers.markerListsA) list = {{2, 2}, {-2, -2}};
+  gm.markers.markerPoints = {{0, 0}};
+  gm.turnBackup.markers = gm.markers;
+  gm.presentation.auxValueB = 5;
+  gm.presentation.auxSwitchB = true;
+  gm.presentation.outcomeCache["3"] = true;
+  gm.presentation.sequenceStep = 4;
+  gm.board.players.assign(2, PlayerState{});
+  gm.board.players[0].cardName = "Hare";
+  gm.board.heights[1][2] = 3;
+  gm.board.cellRotations[1][2] = 90.0f;
+  gm.board.cellFlags[4][4] = true;
+  gm.turn.currentPlayer = 1;
+  gm.turn.firstPlacingPlayer = 0;
+  gm.turn.selectedWorker = 1;
+  gm.turn.placedWorkers = 4;
+  gm.turn.tappedCellX = 2;
+  gm.turn.tappedCellY = -1;
+  gm.turn.cellTapped = gm.turn.seatStepDone = gm.turn.stepSwitch = true;
+  gm.turn.placingPlayer = 1;
+  gm.geometry.placementScale = 0.5f;
+  gm.geometry.cellSize = 2.0f;
+  gm.switches.cardPanelOpen = gm.switches.cardTurnSwitchB = gm.switches.frameSwitch = true;
+  gm.switches.turnTimer = 12.0f;
+  gm.SetSyncedInt(2);
+  gm.switches.syncVarDirtyBits = 0;
+  gm.turnBackup.turnSwitches = {true, true};
+  gm.seats.localPlayer = gm.seats.localPlayerCopy = 1;
+  gm.seats.turnSwitchC = gm.seats.turnSwitchD = true;
+  gm.turnBackup.seats = {1, true, true};
+  gm.seats.handOverTarget = 1;
+  gm.seats.savedPlayerName = "Ann";
+  gm.seats.handOverValue = gm.seats.evaluationPlayer = 1;
+  gm.seats.savedLocalPlayer = gm.seats.savedCurrentPlayer = gm.seats.panelPlayer = 1;
+  gm.seats.isOnline = false;
+  gm.seats.reportEligible = false;
+  gm.seats.syncLogToNetwork = gm.seats.randomSeat = gm.seats.stepFlag = gm.seats.waitDone = true;
+  gm.seats.auxSwitchC = gm.seats.isGameOver = gm.seats.auxSwitchD = gm.seats.auxSwitchE = true;
+  gm.seats.totalWorkers = 4;
+  CardRuleState& c = gm.cardRules;
+  c.extraWorkerPlayers = {1, 0};
+  c.cardStepCounter = 2;
+  c.bannedCellX = c.bannedCellY = 1;
+  c.climbBlocked = {true, true};
+  c.cardTurnSwitchE = c.cardTurnSwitchF = c.cardTurnSwitchG = true;
+  c.cardTarget = {3, 3, 3, 3};
+  c.cardPlayerCountsC = {5, 5, 5, 5};
+  c.cardPlayerCountsF = {6, 6, 6, 6};
+  c.cardPlayerFlagsN = {true, true, true, true};
+  c.taggedObjectCounts = {0, 0, 0, 0};
+  c.cardPoints = {Vector2{1, 1}, Vector2{2, 2}};
+  c.slotEntries = std::make_shared<std::vector<CardOption>>(1, CardOption{"Vole", 13});
+  c.slotEntriesB = std::make_shared<std::vector<CardOption>>();
+  c.trackedPoint3 = {1, 0};
+  c.cardText = "Tide";
+  c.bannerSwitch = c.cardTurnSwitchAA = true;
+  c.pickedPlayer = 1;
+  c.statisticsSwitch = c.cellEffectSwitch = c.directionSwitch = c.matchBegun = true;
+  c.frameSwitchB = c.frameSwitchC = c.previewSwitchB = true;
+  c.actionText = "a1->b2";
+  c.moveTextA = "a1";
+  c.scriptStep = 3;
+  gm.turnBackup.cardRules = c;
+  gm.turnBackup.computerFlags = {true, false};
+  gm.turnBackup.taken = true;
+  gm.busy.values.fill(true);
+  gm.turnBackup.passStepFFlag = gm.turnBackup.passStepGFlag = true;
+  gm.timers.turnTimeLimit = 30.0f;
+  gm.timers.settingsStatus = 3;
+  gm.timers.settingsCount = 0.0f;
+  gm.timers.messageText = gm.timers.messageDetail = "x";
+  gm.timers.messagePending = gm.timers.messageSwitch = gm.timers.messageShown = true;
+  gm.timers.turnTimeLeftA = 4.0f;
+  gm.texts.textTable[0] = "changed";
+  gm.links.mode = 2;
+  gm.secondKind.cardStateInts = {4, 4};
+  gm.secondKind.levelAtTurnStart = 2;
+  gm.turnBackup.secondKind = gm.secondKind;
+  gm.extraFlags.trapAchievementDone() = {true, true};
+}
+
+TEST_F(ControllerStateTest, TheMatchResetWritesItsValuesGroupByGroupAndLeavesTheRestAlone) {
+  Scramble(gm);
+  gm.ResetMatchState();
+
+  // 1
+  EXPECT_EQ(gm.scene.workersPerPlayer, 2);
+  EXPECT_EQ(gm.scene.reportValue, 7);
+  // 2: every list new and empty, the backups too
+  EXPECT_EQ(gm.markers, MarkerLists{});
+  EXPECT_EQ(gm.turnBackup.markers, MarkerLists{});
+  // 3
+  EXPECT_EQ(gm.presentation.auxValueB, 0);
+  EXPECT_FALSE(gm.presentation.auxSwitchB);
+  EXPECT_EQ(gm.presentation.outcomeCache.size(), 1u);  // emptied when the match begins
+  EXPECT_EQ(gm.presentation.sequenceStep, 4);
+  // 4: heights and rotations new; players and cell flags kept
+  EXPECT_EQ(gm.board.heights[1][2], 0);
+  EXPECT_EQ(gm.board.cellRotations[1][2], 0.0f);
+  EXPECT_TRUE(gm.board.cellFlags[4][4]);
+  ASSERT_EQ(gm.board.players.size(), 2u);
+  EXPECT_EQ(gm.board.players[0].cardName, "Hare");
+  // 5: previousWorker keeps the worker selected when the match ended
+  EXPECT_EQ(gm.turn.previousWorker, 1);
+  EXPECT_EQ(gm.turn.selectedWorker, -1);
+  EXPECT_EQ(gm.turn.currentPlayer, -1);
+  EXPECT_EQ(gm.turn.firstPlacingPlayer, -1);
+  EXPECT_EQ(gm.turn.placedWorkers, 0);
+  EXPECT_EQ(gm.turn.tappedCellX, -10);
+  EXPECT_EQ(gm.turn.tappedCellY, -10);
+  EXPECT_FALSE(gm.turn.cellTapped || gm.turn.seatStepDone || gm.turn.stepSwitch);
+  EXPECT_EQ(gm.turn.placingPlayer, 1);
+  // 6
+  EXPECT_EQ(gm.geometry.placementScale, 1.0f);
+  EXPECT_EQ(gm.geometry.cellSize, 2.0f);
+  // 7: the synchronised value goes back to 0 and is marked dirty
+  EXPECT_FALSE(gm.switches.cardPanelOpen || gm.switches.cardTurnSwitchB || gm.switches.frameSwitch);
+  EXPECT_EQ(gm.turnBackup.turnSwitches, TurnSwitchesSaved{});
+  EXPECT_EQ(gm.SyncedInt(), 0);
+  EXPECT_EQ(gm.switches.syncVarDirtyBits, 1u);
+  EXPECT_EQ(gm.switches.turnTimer, 12.0f);
+  // 8: the backup's local seat is not reset
+  EXPECT_EQ(gm.seats.localPlayer, 0);
+  EXPECT_EQ(gm.seats.localPlayerCopy, 0);
+  EXPECT_FALSE(gm.seats.turnSwitchC || gm.seats.turnSwitchD);
+  EXPECT_EQ(gm.turnBackup.seats, (SeatsSaved{1, false, false}));
+  EXPECT_EQ(gm.seats.handOverTarget, -1);
+  EXPECT_EQ(gm.seats.savedPlayerName, "");
+  EXPECT_EQ(gm.seats.handOverValue, 0);
+  EXPECT_EQ(gm.seats.savedLocalPlayer, -1);
+  EXPECT_EQ(gm.seats.evaluationPlayer, 0);
+  EXPECT_EQ(gm.seats.savedCurrentPlayer, -1);
+  EXPECT_EQ(gm.seats.panelPlayer, -1);
+  EXPECT_TRUE(gm.seats.isOnline);  // no stored play mode
+  EXPECT_FALSE(gm.seats.reportEligible);
+  EXPECT_FALSE(gm.seats.syncLogToNetwork || gm.seats.randomSeat || gm.seats.stepFlag || gm.seats.waitDone);
+  EXPECT_FALSE(gm.seats.auxSwitchC || gm.seats.isGameOver || gm.seats.auxSwitchE);
+  EXPECT_TRUE(gm.seats.auxSwitchD);
+  EXPECT_EQ(gm.seats.totalWorkers, 0);
+  // card rule state: reset values, with the fields that have none kept
+  CardRuleSaved expected;
+  expected.cardTarget = {3, 3, 3, 3};
+  expected.cardPlayerCountsC = {-1, -1, -1, -1};
+  expected.slotEntries = gm.turnBackup.cardRules.slotEntries;
+  expected.slotEntriesB = gm.turnBackup.cardRules.slotEntriesB;
+  EXPECT_EQ(static_cast<const CardRuleSaved&>(gm.cardRules), expected);
+  EXPECT_EQ(gm.turnBackup.cardRules, expected);
+  ASSERT_NE(gm.cardRules.slotEntries, nullptr);
+  EXPECT_EQ(gm.cardRules.slotEntries->at(0).cardName, "Vole");
+  EXPECT_TRUE(gm.cardRules.cardTurnSwitchF);
+  EXPECT_EQ(gm.cardRules.cardPlayerCountsF, (PerPlayer<int>{6, 6, 6, 6}));
+  EXPECT_EQ(gm.cardRules.cardPlayerFlagsN, (PerPlayer<bool>{true, true, true, true}));
+  EXPECT_EQ(gm.cardRules.taggedObjectCounts, (PerPlayer<int>{0, 0, 0, 0}));
+  EXPECT_EQ(gm.cardRules.cardPoints[1], (Vector2{2, 2}));
+  EXPECT_FALSE(gm.cardRules.statisticsSwitch || gm.cardRules.cellEffectSwitch || gm.cardRules.directionSwitch);
+  EXPECT_FALSE(gm.cardRules.matchBegun || gm.cardRules.frameSwitchB || gm.cardRules.frameSwitchC);
+  EXPECT_FALSE(gm.cardRules.previewSwitchB);
+  EXPECT_EQ(gm.cardRules.actionText, "");
+  EXPECT_EQ(gm.cardRules.moveTextA, "a1");
+  EXPECT_EQ(gm.cardRules.scriptStep, -1);
+  // 9: only the two pass-step flags are cleared
+  for (std::size_t i = 0; i < kBusyFlagCount; ++i) {
+    const bool pass = i <= static_cast<std::size_t>(BusyFlag::passStepGFlag);
+    EXPECT_EQ(gm.busy.values[i], !pass) << kBusyFlagNames[i];
+  }
+  // 10: computer flags never reset; the next restore waits for a save
+  EXPECT_EQ(gm.turnBackup.computerFlags, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(gm.turnBackup.passStepFFlag || gm.turnBackup.passStepGFlag);
+  EXPECT_FALSE(gm.turnBackup.taken);
+  // 11
+  EXPECT_EQ(gm.timers.turnTimeLimit, 45.0f);
+  EXPECT_EQ(gm.timers.settingsStatus, 2);
+  EXPECT_EQ(gm.timers.settingsCount, 3.0f);
+  EXPECT_EQ(gm.timers.messageText, "");
+  EXPECT_EQ(gm.timers.messageDetail, "");
+  EXPECT_FALSE(gm.timers.messagePending || gm.timers.messageSwitch);
+  EXPECT_TRUE(gm.timers.messageShown);
+  EXPECT_EQ(gm.timers.turnTimeLeftA, 4.0f);
+  // 12, 13: texts and mode kept
+  EXPECT_EQ(gm.texts.textTable[0], "changed");
+  EXPECT_EQ(gm.links.mode, 2);
+  // second-kind state and the further flags are not the match reset's
+  EXPECT_EQ(gm.secondKind.cardStateInts, (PerPair<int>{4, 4}));
+  EXPECT_EQ(gm.turnBackup.secondKind.levelAtTurnStart, 2);
+  EXPECT_EQ(gm.extraFlags.trapAchievementDone(), (PerPair<bool>{true, true}));
+}
+
+TEST_F(ControllerStateTest, TheStoredOfflinePlayModeMakesTheNextMatchOffline) {
+  app::ProtectedPrefs::SetString(std::string(config::kPlayModeKey), std::string(config::kOfflinePlayMode));
+  gm.ResetMatchState();
+  EXPECT_FALSE(gm.seats.isOnline);
+  app::ProtectedPrefs::SetString(std::string(config::kPlayModeKey), "online");
+  gm.ResetMatchState();
+  EXPECT_TRUE(gm.seats.isOnline);
+}
+
+TEST_F(ControllerStateTest, SettingTheSameSyncedValueDoesNotMarkItDirty) {
+  gm.SetSyncedInt(0);
+  EXPECT_EQ(gm.switches.syncVarDirtyBits, 0u);
+  gm.SetSyncedInt(2);
+  EXPECT_EQ(gm.SyncedInt(), 2);
+  EXPECT_EQ(gm.switches.syncVarDirtyBits, 1u);
+}
+
+class CardTurnResetTest : public ControllerStateTest {
+ protected:
+  void SetUp() override {
+    gm.board.players.assign(2, PlayerState{});
+    SecondKindSaved filled;
+    filled.levelAtTurnStart = 1;
+    filled.levelAfterStep = 2;
+    filled.cardStateInts = filled.cardStateIntsB = filled.cardStateIntsC = filled.cardStateIntsD = {5, 6};
+    filled.cardState = filled.cardStateCounts = {7, 8};
+    filled.cardStateFlagsA = filled.cardStateFlagsB = filled.cardStateFlagsC = {true, true};
+    filled.cardStateFlagsD = filled.cardStateFlagsE = filled.cardStateFlagsF = filled.cardStateFlagsG = {true, true};
+    for (auto& row : filled.cardStateTableA) row.fill(true);
+    for (auto& row : filled.cardStateTableB) row.fill(true);
+    for (auto& row : filled.cardStateTableC) row.fill(true);
+    filled_ = filled;
+    static_cast<SecondKindSaved&>(gm.secondKind) = filled;
+    gm.turnBackup.secondKind = filled;
+  }
+  SecondKindSaved Live() const { return gm.secondKind; }
+  SecondKindSaved filled_;
+};
+
+TEST_F(CardTurnResetTest, WithoutACurrentPlayerOnlyTheLevelsAreReset) {
+  gm.turn.currentPlayer = -1;
+  gm.ResetCardTurnState(false);
+  SecondKindSaved expected = filled_;
+  expected.levelAtTurnStart = expected.levelAfterStep = -1;
+  EXPECT_EQ(Live(), expected);
+  EXPECT_EQ(gm.turnBackup.secondKind, expected);
+}
+
+TEST_F(CardTurnResetTest, EachOwningCardResetsOnlyTheCurrentPlayersOwnEntry) {
+  struct Case {
+    cards::CardId card;
+    void (*apply)(SecondKindSaved&);
+  };
+  const Case cases[] = {
+      {cards::SwapIntoCard, [](SecondKindSaved& s) { s.cardStateInts[1] = -1; }},
+      {cards::TurnFlagCard, [](SecondKindSaved& s) { s.cardStateFlagsC[1] = false; }},
+      {cards::PushThroughCard, [](SecondKindSaved& s) { s.cardStateIntsB[1] = -1; }},
+      {cards::PassStepCard, [](SecondKindSaved& s) { s.cardStateIntsC[1] = -1; }},
+      {cards::TurnValueCard, [](SecondKindSaved& s) { s.cardStateIntsD[1] = -1; }},
+      {cards::DeepDropCard, [](SecondKindSaved&) {}},  // owns nothing
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    gm.turn.currentPlayer = 1;
+    gm.board.players[1].cardName = std::string(c.card.name());
+    gm.board.players[0].cardName = std::string(cards::SwapIntoCard.name());
+    gm.ResetCardTurnState(false);
+    SecondKindSaved expected = filled_;
+    expected.levelAtTurnStart = expected.levelAfterStep = -1;
+    c.apply(expected);
+    EXPECT_EQ(Live(), expected) << c.card.name();
+    EXPECT_EQ(gm.turnBackup.secondKind, expected) << c.card.name();
+  }
+}
+
+TEST_F(CardTurnResetTest, AllResetsEveryEntryOfBothPlayersLiveAndBackup) {
+  gm.turn.currentPlayer = 0;
+  gm.ResetCardTurnState(true);
+  EXPECT_EQ(Live(), SecondKindSaved{});
+  EXPECT_EQ(gm.turnBackup.secondKind, SecondKindSaved{});
+  EXPECT_EQ(gm.secondKind.cardStateInts, (PerPair<int>{-1, -1}));
+}
+
+TEST_F(CardTurnResetTest, ACurrentPlayerBeyondTheTwoPlayerTablesTouchesOnlyTheLevels) {
+  gm.board.players.assign(3, PlayerState{});
+  gm.board.players[2].cardName = std::string(cards::SwapIntoCard.name());
+  gm.turn.currentPlayer = 2;
+  gm.ResetCardTurnState(false);
+  SecondKindSaved expected = filled_;
+  expected.levelAtTurnStart = expected.levelAfterStep = -1;
+  EXPECT_EQ(Live(), expected);
+}
+
+TEST(PlayerStateTest, ColourTextsOfNineDigits) {
+  const auto c = PlayerState::ParseColour("255000051");
+  ASSERT_TRUE(c.has_value());
+  EXPECT_EQ(c->r, 1.0f);
+  EXPECT_EQ(c->g, 0.0f);
+  EXPECT_FLOAT_EQ(c->b, 51.0f / 255.0f);
+  EXPECT_EQ(c->a, 1.0f);
+  for (const char* bad : {"", "25500005", "2550000510", "256000000", "25500005x", "-55000000"}) {
+    EXPECT_FALSE(PlayerState::ParseColour(bad).has_value()) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace game

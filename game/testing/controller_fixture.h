@@ -1,0 +1,60 @@
+#pragma once
+// A match controller on a fresh engine, with a real rules-engine match behind
+// it: tests start a match, play move texts on the match and see the presented
+// board (players, workers, heights) follow it, as the turn advance keeps it
+// in step in the game. Until the match scene and its builder exist, this
+// stands in for the scene fixture; it drives the controller through the
+// members the other subsystems call.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/testing.h"
+#include "game/controller/game_manager.h"
+#include "game/testing/panel_fader_stand_in.h"
+
+namespace game::testing {
+
+class ControllerFixture {
+ public:
+  ControllerFixture();
+  ~ControllerFixture();
+  ControllerFixture(const ControllerFixture&) = delete;
+  ControllerFixture& operator=(const ControllerFixture&) = delete;
+
+  GameManager& gm() { return *manager_; }
+  match::GameMatch& match() { return *gm().links.match; }
+  PanelFader& cardPanel() { return *cardPanel_; }
+
+  // A new two-player match with the players' cards (catalogue names; an empty
+  // text plays without a card): the rules match is set up with the cards'
+  // powers and the controller gets its players, as the match start-up gives
+  // them, and the current player of the match.
+  void StartMatch(const std::string& card0 = "", const std::string& card1 = "");
+  // Plays a legal move text on the match and brings the presented board in
+  // step with it. A text that is not legal raises the match's error.
+  void Play(std::string_view text);
+  // Plays the cell names as placements, in order.
+  void PlaceAll(const std::vector<std::string>& cells);
+  // The presented board from the match's current position: heights (domed
+  // cells are height 4), every placed worker on its cell, and the player to
+  // move as the current player (-1 while none).
+  void Mirror();
+  // The legal move texts of the current position.
+  std::vector<std::string> LegalTexts();
+
+  // The name of board cell (x, y), as the controller writes it.
+  static std::string Cell(int x, int y) {
+    return GameManager::CellToNotation(static_cast<float>(x + 2), static_cast<float>(y + 2));
+  }
+
+ private:
+  platform::testing::ScopedEngine engine_;
+  platform::Ref<platform::GameObject> object_;
+  platform::Ref<GameManager> manager_;
+  platform::Ref<PanelFader> cardPanel_;
+};
+
+}  // namespace game::testing

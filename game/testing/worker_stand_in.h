@@ -1,0 +1,24 @@
+#pragma once
+// Stand-in for the board piece `Worker` until the board pieces are built:
+// only the fields the controller reads and writes, with no behaviour. The
+// real component replaces this header; the name and fields stay.
+#include <string>
+
+#include "platform/core/object.h"
+
+namespace game {
+
+class Worker : public platform::MonoBehaviour {
+ public:
+  int cellX = 0;  // board cell, -2..2
+  int cellY = 0;
+  int cellLevel = 0;
+  int slotIndex = 0;  // index within its player
+  bool isSelected = false;
+  bool isActing = false;
+  bool isTapTarget = false;
+  std::string stateTag;
+  bool actionFlag = false;
+};
+
+}  // namespace game
