@@ -16,6 +16,7 @@
 
 #include "app/manager/app_links.h"
 #include "app/manager/card_texts.h"
+#include "classlib/formats.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/object.h"
@@ -43,6 +44,9 @@ class AppManager : public platform::MonoBehaviour {
   platform::Ref<platform::Sprite> fadeSprite;
   std::string quitPanelChildName;
   std::string EscapeMessageText;
+  // The date of the web date answer, valid once ServerDateReceived is set.
+  classlib::DateTimeValue ServerDate;
+  bool ServerDateReceived = false;
 
   // The benchmark figure in moves per second; -1 means no result. Written
   // once by the benchmark thread, polled by Update.
@@ -129,6 +133,10 @@ class AppManager : public platform::MonoBehaviour {
 
   // ---- fields, self-tests and settings handlers ----
   const std::string& Version();
+  // A new, unstarted web date fetch bound to this manager: a GET of the
+  // date address over HTTPS whose Date header becomes ServerDate. The
+  // start-up does not start it.
+  platform::IEnumerator FetchServerDateRoutine();
   static void LogException(const std::exception& error);
   static std::unique_ptr<MatchHandle> PlayRecord(const std::string& power1, const std::string& power2,
                                                  const std::vector<std::string>* moveTexts);
@@ -170,6 +178,8 @@ class AppManager : public platform::MonoBehaviour {
   void StoreBenchmarkIfNew();
   bool BenchmarkStoredForThisDevice() const;
   void PlayClickSound();
+
+  platform::IEnumerator FetchServerDate();
 
   std::shared_ptr<std::atomic<double>> benchmark_;
   std::optional<std::string> version_;

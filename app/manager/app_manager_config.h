@@ -124,6 +124,8 @@ struct AppManagerConfig {
   static constexpr std::string_view OptionKey = "SetupConfirmCards";
   static constexpr std::string_view OptionOnText = "yes";
   static constexpr std::string_view OptionOffText = "no";
+  static constexpr std::string_view ServerDateAddress = "https://towers-game.invalid/time";
+  static constexpr int ServerDateMaxFrames = 60 * 120;  // gives up after about two minutes of frames
   static constexpr std::string_view LinkAddress = "https://towers-game.invalid/help";
   static constexpr std::string_view HintSeparator = ", ";
   static constexpr std::string_view PairFilterA = "Drawable";

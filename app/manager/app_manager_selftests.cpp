@@ -6,6 +6,7 @@
 #include "app/protected_prefs.h"
 #include "classlib/errors.h"
 #include "platform/core/core.h"
+#include "platform/http/www.h"
 
 #ifndef TOWERS_VERSION_TEXT
 #define TOWERS_VERSION_TEXT "0.0.0.0"
@@ -47,6 +48,26 @@ void RunScenario(const Scenario& scenario, const std::vector<std::string>& moves
 const std::string& AppManager::Version() {
   if (!version_) version_ = TOWERS_VERSION_TEXT;
   return *version_;
+}
+
+platform::IEnumerator AppManager::FetchServerDateRoutine() { return FetchServerDate(); }
+
+platform::IEnumerator AppManager::FetchServerDate() {
+  platform::WWW request(S(C::ServerDateAddress));
+  for (int frame = 0; !request.isDone(); ++frame) {
+    if (frame >= C::ServerDateMaxFrames) {
+      request.Dispose();
+      throw classlib::InvalidOperationError("The web date did not arrive in time");
+    }
+    co_yield nullptr;
+  }
+  const auto& headers = request.responseHeaders();
+  const auto date = headers.find("Date");
+  if (date == headers.end()) throw classlib::FormatError("The web date answer has no Date header");
+  ServerDate = classlib::ParseDateTime(date->second);
+  Debug::Log("Web date: " + std::to_string(ServerDate.day) + "/" + std::to_string(ServerDate.month) + "/" +
+             std::to_string(ServerDate.year));
+  ServerDateReceived = true;
 }
 
 void AppManager::LogException(const std::exception& error) { Debug::LogException(error); }

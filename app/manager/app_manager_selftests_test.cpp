@@ -11,6 +11,7 @@
 #include "classlib/log.h"
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
+#include "platform/http/fake_http.h"
 
 namespace app {
 namespace {
@@ -192,6 +193,29 @@ TEST_F(AppManagerSelfTestsTest, OpenLinkIsRecordedByTheEngine) {
   manager.OpenLink();
   ASSERT_EQ(platform::Application::openedUrls().size(), 1u);
   EXPECT_EQ(platform::Application::openedUrls()[0], C::LinkAddress);
+}
+
+TEST_F(AppManagerSelfTestsTest, WebDateComesFromTheDateHeaderOverHttps) {
+  platform::testing::FakeHttp http;
+  http.Enqueue({.status = 200, .headers = {{"date", "Mon, 21 Dec 2026 16:05:09 GMT"}}, .frames = 2});
+  http.Enqueue({.status = 200, .frames = 1});  // no Date header
+  platform::Ref<AppManager> manager = platform::GameObject::New("AppManager")->AddComponent<AppManager>();
+  classlib::LogCapture log;
+  manager->StartCoroutine(manager->FetchServerDateRoutine());
+  ASSERT_EQ(http.requests().size(), 1u);
+  EXPECT_EQ(http.requests()[0].url.rfind("https://", 0), 0u);
+  EXPECT_FALSE(manager->ServerDateReceived);
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return manager->ServerDateReceived; }, 10));
+  EXPECT_EQ(manager->ServerDate.year, 2026);
+  EXPECT_EQ(manager->ServerDate.month, 12);
+  EXPECT_EQ(manager->ServerDate.day, 21);
+  EXPECT_TRUE(log.Contains("Web date: 21/12/2026"));
+
+  manager->ServerDateReceived = false;
+  manager->StartCoroutine(manager->FetchServerDateRoutine());
+  platform::Engine::RunFrames(3);
+  EXPECT_FALSE(manager->ServerDateReceived);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "no Date header"));
 }
 
 #ifdef TOWERS_DEVELOPER_BUILD
