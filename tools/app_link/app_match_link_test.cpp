@@ -8,6 +8,10 @@
 #include <cmath>
 
 #include "app/manager/app_manager.h"
+#include "app/manager/app_manager_config.h"
+#include "app/protected_prefs.h"
+#include "platform/core/core.h"
+#include "platform/core/testing.h"
 #include "classlib/errors.h"
 #include "classlib/log.h"
 
@@ -59,6 +63,25 @@ TEST_F(AppMatchLinkTest, BenchmarkLinkGivesAFiniteFigure) {
   const double rate = app::GetMatchLayerLink().runBenchmark(0, 1, 1, "Plain");
   EXPECT_TRUE(std::isfinite(rate));
   EXPECT_GT(rate, 0.0);
+}
+
+// The start-up in the menu scene measures this device with the real agent on
+// its thread; the main loop stores the figure once it arrives.
+TEST_F(AppMatchLinkTest, StartupMeasuresTheDeviceWithTheRealAgent) {
+  using C = app::AppManagerConfig;
+  platform::testing::ScopedEngine engine;
+  platform::SceneManager::RegisterScene(std::string(C::MenuScene), [] {
+    platform::GameObject::New("AppManager")->AddComponent<app::AppManager>()->CardTexts =
+        std::make_shared<app::CardTextTable>();
+  });
+  platform::SceneManager::LoadScene(std::string(C::MenuScene));
+  const std::string key(C::BenchmarkResultKey);
+  // Bounded by frames, not by time: a frame is a few microseconds here.
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return app::ProtectedPrefs::HasKey(key); }, 20000000));
+  const float figure = app::ProtectedPrefs::GetFloat(key);
+  EXPECT_GT(figure, 0.0f);
+  app::AppManager::JoinBenchmarkThreads();
+  RecordProperty("moves_per_second", std::to_string(figure));
 }
 
 }  // namespace
