@@ -8,6 +8,8 @@
 #include "app/protected_prefs.h"
 #include "classlib/errors.h"
 #include "classlib/log.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/emitter.h"
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
 #include "platform/services/social.h"
@@ -271,6 +273,33 @@ TEST_F(AppManagerActionsTest, MenuFadeHidesTheMenuThenOpensSceneB) {
   EXPECT_FLOAT_EQ(buttonsGroup->alpha(), 0.0f);
   EXPECT_FLOAT_EQ(titleGroup->alpha(), 0.0f);
   EXPECT_GE(platform::Time::time(), 0.5f);
+}
+
+TEST_F(AppManagerActionsTest, ClickSoundPlaysOnlyWithTheSoundSwitchOn) {
+  platform::RuntimeManager::Reset();
+  platform::RuntimeManager::RegisterEvent({S(C::ClickEventPath), 0.1, false, {}});
+  manager->PlayClick();
+  EXPECT_TRUE(platform::RuntimeManager::StartedPaths().empty());
+  platform::PlayerPrefs::SetString(S(C::SoundSwitchKey), S(C::BoolTrueText));
+  manager->PlayClick();
+  manager->GoBack();
+  EXPECT_EQ(platform::RuntimeManager::StartedPaths(),
+            (std::vector<std::string>{S(C::ClickEventPath), S(C::ClickEventPath)}));
+  platform::RuntimeManager::Reset();
+}
+
+TEST_F(AppManagerActionsTest, ReplayEmitterRestartsOnlyAnEmitterThatIsNotPlaying) {
+  platform::RuntimeManager::Reset();
+  platform::RuntimeManager::RegisterEvent({"event:/Music/Menu", 0.5, false, {}});
+  Ref<platform::StudioEventEmitter> emitter = GameObject::New("Music")->AddComponent<platform::StudioEventEmitter>();
+  emitter->set_eventPath("event:/Music/Menu");
+  emitter->Play();
+  AppManager::ReplayEmitter(*emitter);  // still playing: left alone
+  EXPECT_EQ(platform::RuntimeManager::StartedPaths().size(), 1u);
+  ASSERT_TRUE(Engine::RunUntil([&] { return !emitter->IsPlaying(); }, 120));
+  AppManager::ReplayEmitter(*emitter);
+  EXPECT_EQ(platform::RuntimeManager::StartedPaths().size(), 2u);
+  platform::RuntimeManager::Reset();
 }
 
 TEST(AppManagerCodeTrialTest, CodesFromTheClockDigits) {
