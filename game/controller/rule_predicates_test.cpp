@@ -91,6 +91,7 @@ const std::vector<MoveCase>& MoveCases() {
       // Edge wrap: (2, 0) by (1, 0) is a move to (-2, 0).
       {"edge wrap across the edge", {.card0 = EdgeWrapCard, .cells = {Cell{2, 0}, Cell{0, 2}, Cell{1, 1}, Cell{-1, -2}}}, 0, 0, 1, 0, kPlain, true},
       {"edge wrap onto a domed far cell", {.card0 = EdgeWrapCard, .cells = {Cell{2, 0}, Cell{0, 2}, Cell{1, 1}, Cell{-1, -2}}, .heights = {{-2, 0, 4}}}, 0, 0, 1, 0, kPlain, false},
+      {"edge wrap on one axis only", {.card0 = EdgeWrapCard, .cells = {Cell{2, 1}, Cell{0, 2}, Cell{1, 1}, Cell{-1, -2}}}, 0, 0, 1, 1, kPlain, true},
       {"no wrap without the card", {.cells = {Cell{2, 0}, Cell{0, 2}, Cell{1, 1}, Cell{-1, -2}}}, 0, 0, 1, 0, kPlain, false},
       // Swap into a neighbouring opponent.
       {"swap into an opponent", {.card0 = SwapIntoCard}, 0, 0, 1, 0, kPlain, true},
@@ -99,6 +100,13 @@ const std::vector<MoveCase>& MoveCases() {
       {"swap holder in the blocked direction onto an opponent", {.card0 = SwapIntoCard, .setup = [](GameManager& g) { g.cardRules.directionX = 1; g.cardRules.directionY = 0; }}, 0, 0, 1, 0, kPlain, true},
       {"swap holder in the blocked direction onto a free cell", {.card0 = SwapIntoCard, .setup = [](GameManager& g) { g.cardRules.directionX = 0; g.cardRules.directionY = 1; }}, 0, 0, 0, 1, kPlain, false},
       {"plain step in the blocked direction", {.setup = [](GameManager& g) { g.cardRules.directionX = 0; g.cardRules.directionY = 1; }}, 0, 0, 0, 1, kPlain, false},
+      // Special entry: while the match offers a move onto one of the fixed cells
+      // (here b2->a1), the holder may enter another player's cell.
+      {"special entry into an opponent", {.card0 = SpecialEntryCard, .cells = {Cell{0, 0}, Cell{-1, -1}, Cell{1, 0}, Cell{2, 2}}}, 0, 0, 1, 0, kSpecial, true},
+      {"special entry two levels up", {.card0 = SpecialEntryCard, .cells = {Cell{0, 0}, Cell{-1, -1}, Cell{1, 0}, Cell{2, 2}}, .heights = {{1, 0, 2}}}, 0, 0, 1, 0, kSpecial, true},
+      {"special entry not allowed by the caller", {.card0 = SpecialEntryCard, .cells = {Cell{0, 0}, Cell{-1, -1}, Cell{1, 0}, Cell{2, 2}}}, 0, 0, 1, 0, kPlain, false},
+      {"special entry already used", {.card0 = SpecialEntryCard, .cells = {Cell{0, 0}, Cell{-1, -1}, Cell{1, 0}, Cell{2, 2}}, .setup = [](GameManager& g) { g.cardRules.specialEntryUsed[0] = true; }}, 0, 0, 1, 0, kSpecial, false},
+      {"special entry without a move onto a fixed cell", {.card0 = SpecialEntryCard, .cells = {Cell{0, 0}, Cell{1, 1}, Cell{1, 0}, Cell{2, 2}}}, 0, 0, 1, 0, kSpecial, false},
       // Transparent workers: the holder's workers do not block others.
       {"into a transparent holder's worker", {.card1 = TransparentWorkersCard}, 0, 0, 1, 0, kPlain, true},
       {"transparent holder into an opponent", {.card1 = TransparentWorkersCard}, 1, 0, -1, 0, kPlain, false},
@@ -135,6 +143,8 @@ const std::vector<MoveCase>& MoveCases() {
       {"forced approach: designated worker moves away", {.card1 = ForcedApproachCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{2, 0}, Cell{-2, -2}}, .setup = [](GameManager& g) { g.cardRules.forcedPlayer = 0; g.cardRules.forcedWorker = 0; }}, 0, 0, -1, 0, kPlain, false},
       {"forced approach: nobody designated", {.card1 = ForcedApproachCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{2, 0}, Cell{-2, -2}}}, 0, 0, -1, 0, kPlain, true},
       {"forced approach: nested checks stop at the forcing rules", {.card1 = ForcedApproachCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{2, 0}, Cell{-2, -2}}, .setup = [](GameManager& g) { g.cardRules.forcedPlayer = 0; g.cardRules.forcedWorker = 0; }}, 0, 0, -1, 0, kNested, true},
+      {"forced approach: another worker is designated, this one cannot approach", {.card1 = ForcedApproachCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{2, 0}, Cell{-2, -2}}, .setup = [](GameManager& g) { g.cardRules.forcedPlayer = 0; g.cardRules.forcedWorker = 0; }}, 0, 1, 1, 0, kPlain, true},
+      {"forced approach: another worker is designated, this one could approach", {.card1 = ForcedApproachCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{2, 0}, Cell{-2, -2}}, .setup = [](GameManager& g) { g.cardRules.forcedPlayer = 0; g.cardRules.forcedWorker = 1; }}, 0, 0, 1, 0, kPlain, false},
       // Return ban.
       {"return ban onto the banned cell", {.card0 = ReturnBanCard, .setup = [](GameManager& g) { g.cardRules.bannedCellX = 0; g.cardRules.bannedCellY = 1; }}, 0, 0, 0, 1, kPlain, false},
       {"return ban onto another cell", {.card0 = ReturnBanCard, .setup = [](GameManager& g) { g.cardRules.bannedCellX = 0; g.cardRules.bannedCellY = 1; }}, 0, 0, -1, 1, kPlain, true},
