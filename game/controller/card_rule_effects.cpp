@@ -17,13 +17,13 @@ namespace game {
 
 namespace {
 
-// The opponent powers whose effect on the current player lives in the state's
-// flag words or phase, and what lifting them means.
-constexpr int kWindTokenPowerId = 80;     // shared word: wind bits 0x78 -> 0x40 (no direction)
-constexpr int kWindBits = 0x78;
-constexpr int kWindCleared = 0x40;
-constexpr int kForcedClimbPowerId = 15;   // a checked move becomes a plain move
-constexpr int kClimbBlockPowerId = 3;     // shared word bits 0-1: climbing blocked
+// Opponent powers whose effect on the current player lives in the state's
+// flag words or phase rather than in the power itself, and the bits that
+// lifting them clears: the direction token's bits of the shared word (0x40
+// is the token back in the centre, no direction), and the shared word's
+// climb-blocked bits.
+constexpr int kDirectionTokenBits = 0x78;
+constexpr int kDirectionTokenCentred = 0x40;
 constexpr int kClimbBlockBits = 3;
 // The current player's own flag bits that stay when the opponent's power is
 // lifted (counter and own-power bits).
@@ -114,16 +114,16 @@ std::vector<std::string> GameManager::GetMovesDeniedByOpponentPower(match::GameM
   const int opp = 3 - cp;
   if (cp < 1 || opp < 1 || opp > rules::GameState::kMaxPlayers) return {};
   auto& flags = state->PlayerFlags;
-  switch (rules::ToInt(state->PowerIdOf(opp))) {
-    case kWindTokenPowerId:
-      flags[0] = (flags[0] & ~kWindBits) | kWindCleared;
+  switch (state->PowerIdOf(opp)) {
+    case rules::PowerId::BREEZE:
+      flags[0] = (flags[0] & ~kDirectionTokenBits) | kDirectionTokenCentred;
       break;
-    case kForcedClimbPowerId:
+    case rules::PowerId::UPDRAFT:  // the checked move becomes a plain move
       if (state->Phase != nullptr && state->Phase->IdValue() == static_cast<int>(rules::PhaseId::CHECKED_MOVE)) {
         state->Phase = &rules::PhaseById(rules::PhaseId::MOVE);
       }
       break;
-    case kClimbBlockPowerId:
+    case rules::PowerId::OTTER:
       flags[0] &= ~kClimbBlockBits;
       break;
     default:
