@@ -234,7 +234,10 @@ TEST_F(RulePredicatesTest, AWorkerOfAPlayerWithoutACardBlocksItsCell) {
   gm.board.players[1].cardName.clear();
   EXPECT_FALSE(gm.CheckCardMoveRules(gm.board.players, H, 0, 0, 0, 0, 1, 0, false, false, false, true));
   EXPECT_FALSE(gm.CheckCardBuildRules(gm.board.players, H, 0, 0, 0, 0, 1, 0));
-  EXPECT_TRUE(gm.CheckCardSpecialRule(gm.board.players, [&] { auto h = H; h[2][2] = 1; return h; }(), 0, 0, 0, 1, 0) == false);
+  EXPECT_TRUE(gm.CanMoveInDirection(gm.board.players, H, 0, 0, 1, 0, true, true)) << "an occupied cell";
+  gm.board.players[0].cardName = cards::LowerTargetCard.name();
+  H[2][2] = 1;
+  EXPECT_TRUE(gm.CheckCardSpecialRule(gm.board.players, H, 0, 0, 0, 1, 0)) << "a target worker";
 }
 
 TEST_F(RulePredicatesTest, OneLevelClimbAndMovingNextToAHolder) {
