@@ -110,6 +110,61 @@ class GameManager : public platform::MonoBehaviour {
   bool CheckPathCondition(int player) const;
   bool OtherPlayerHasCard(int player) const;
 
+  // --- rule predicates on an explicit board, card rule effects ---
+  // P is a players array, H a height board [x + 2][y + 2] (4 = dome); the
+  // card holders are always looked up in the controller's own players. None
+  // of them changes state, except that ChoosePlacementNextTo clears stepFlag.
+  using Heights = BoardTable<int>;
+  using Players = std::vector<PlayerState>;
+  bool CanMoveInDirection(const Players& P, const Heights& H, int x, int y, int dx, int dy,
+                          bool limitClimb, bool singleStep) const;
+  bool CheckCardMoveRules(const Players& P, const Heights& H, int p, int w, int x, int y, int dx,
+                          int dy, bool nested, bool ignoreClimbLimit, bool excludeTarget,
+                          bool allowSpecialEntry);
+  bool CanMoveNextToCardHolder(const Players& P, const Heights& H, std::string_view card, int p,
+                               int w, int x, int y);
+  bool HasOneLevelClimb(const Players& P, const Heights& H, int p, int w, int x, int y);
+  bool CheckCardBuildRules(const Players& P, const Heights& H, int p, int unused, int x, int y,
+                           int dx, int dy) const;
+  bool CheckCardSpecialRule(const Players& P, const Heights& H, int p, int x, int y, int dx,
+                            int dy) const;
+  bool CheckCardAdjacencyRule(const Players& P, std::string_view card, int x, int y) const;
+  bool CheckCardDiagonalRule(const Players& P, std::string_view card, int x, int y) const;
+  bool IsCardRuleApplicable(const Players& P, int p, int x, int y) const;
+  bool IsCardRuleApplicableB(const Players& P, int p, int x, int y) const;
+  static bool CheckDistanceRuleA(const Players& P, int p, int x, int y, bool own);
+  static bool CheckDistanceRuleB(const Players& P, int p, int x, int y, bool own);
+  static bool IsNextToOpponentWorker(const Players& P, int p);
+  static bool AreWorkersChained(const Players& P, int p);
+  bool AreOtherPlayersOut(int p) const;
+  bool ContainsMarkedCell(int x, int y) const;
+  bool IsMarkerPoint(int x, int y) const;
+  bool HasFreeNeighbourCell(int x, int y) const;
+  bool AnyNeighbourHasLegalMove(const Players& P, const Heights& H, int x, int y);
+  Vector2 ChoosePlacementNextTo(const Players& P, const Heights& H, int x, int y);
+  // The player's card, with the edge wrap applied to the step when the card
+  // is EdgeWrapCard and the target lies off the board.
+  static void ApplyEdgeWrap(std::string_view card, int x, int y, int& dx, int& dy);
+
+  void ApplyCardRuleEffects();
+  bool CardRuleCheckA(int player) const;
+  bool CardRuleCheckB(int player) const;
+  bool CardRuleCheckC(int player) const;
+  // The moves that would be legal for the current player if the opponent had
+  // no power and are not legal now; `match` is left as it is.
+  std::vector<std::string> GetMovesDeniedByOpponentPower(match::GameMatch& match) const;
+
+  // Player-action members the predicates call (defined by the player
+  // actions; until they are built, game/testing/player_actions_stand_in.cpp).
+  bool CheckMoveRules(const Players& P, const Heights& H, int p, int w, int x, int y, int dx,
+                      int dy, bool nested, bool ignoreClimbLimit, bool excludeTarget,
+                      bool allowSpecialEntry);
+  bool CheckCardMoveRule(const Players& P, const Heights& H, int p, int w) const;
+  bool IsCellMarkedB(int x, int y) const;
+  bool LegalMoveQueryF(const Players& P, int unused, int x, int y, int dx, int dy) const;
+  bool LegalMoveQueryG() const;
+  bool LegalMoveQueryH(const Players& P, int a, int b, int c, int x, int y) const;
+
  private:
   const PlayerState* PlayerAt(int player) const;
   bool SlotPresent(std::size_t player, std::size_t slot) const;
