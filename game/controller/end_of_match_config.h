@@ -12,7 +12,8 @@ namespace game::config {
 // --- per-match log ---
 // File names: <data folder>/<kLogNamePrefix><local start time><kLogExtension>.
 inline constexpr std::string_view kLogNamePrefix = "match-log-";
-// Sortable, with milliseconds, so that names follow the start order.
+// Sortable, so that names follow the start order; the milliseconds are
+// added after it.
 inline constexpr std::string_view kLogTimePattern = "%Y%m%d-%H%M%S";
 inline constexpr std::string_view kLogExtension = ".txt";
 // The protected-store key of the current log's path.

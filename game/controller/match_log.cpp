@@ -76,19 +76,23 @@ bool EndsWith(std::string_view text, std::string_view end) {
 }
 
 // Deletes the oldest files of the folder whose names start with `prefix` and
-// end with the log extension, keeping `keep` of them. Failures to delete are
-// logged and skipped: they never stop a match from starting.
-void PruneFiles(const fs::path& folder, std::string_view prefix, std::size_t keep) {
+// end with the log extension, keeping `keep` of them; `current` (the open
+// log) is always kept, whatever its time says. Failures to delete are logged
+// and skipped: they never stop a match from starting.
+void PruneFiles(const fs::path& folder, std::string_view prefix, std::size_t keep, const fs::path& current) {
   std::error_code ec;
   std::vector<std::pair<fs::file_time_type, fs::path>> files;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.rfind(prefix, 0) != 0 || !EndsWith(name, config::kLogExtension)) continue;
+    if (it->path() == current) continue;
     std::error_code timeError;
     if (!it->is_regular_file(timeError)) continue;
     const fs::file_time_type written = fs::last_write_time(it->path(), timeError);
     files.emplace_back(written, it->path());
   }
+  // The current log takes one of the kept places.
+  if (!current.empty() && keep > 0) --keep;
   if (files.size() <= keep) return;
   // Oldest first; names carry the start time, so they break equal times.
   std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
@@ -136,8 +140,8 @@ void GameManager::OpenMatchLog() {
   header.append(config::kLogHeader1).append(config::kLogHeader2).append(config::kLogHeader1);
   logWriter().Write(header);
   // The new log counts among the kept ones.
-  PruneFiles(folder, config::kLogNamePrefix, config::kKeptLogFiles);
-  PruneFiles(folder, config::kReportCopyTo, config::kKeptLogFiles);
+  PruneFiles(folder, config::kLogNamePrefix, config::kKeptLogFiles, path);
+  PruneFiles(folder, config::kReportCopyTo, config::kKeptLogFiles, fs::path());
 }
 
 void GameManager::AddLogLine(std::string_view text) {

@@ -92,6 +92,23 @@ TEST_F(MatchLogTest, OldLogsAreKeptToABoundedNumber) {
   EXPECT_TRUE(fs::exists(Folder() / (std::string(config::kLogNamePrefix) + "20200104-24.txt")));
 }
 
+TEST_F(MatchLogTest, TheNewLogIsKeptWhateverTheTimesOfTheOthers) {
+  // Logs that claim to be newer (a clock set back since) do not push the
+  // open log out.
+  const auto future = fs::file_time_type::clock::now() + std::chrono::hours(24);
+  for (int i = 0; i < 30; ++i) {
+    const fs::path other = Folder() / (std::string(config::kLogNamePrefix) + "x" + std::to_string(i) +
+                                       std::string(config::kLogExtension));
+    std::ofstream(other) << i;
+    fs::last_write_time(other, future);
+  }
+  gm.OpenMatchLog();
+  EXPECT_TRUE(fs::exists(gm.scene.logFilePath));
+  EXPECT_EQ(CountFiles(Folder(), config::kLogNamePrefix), config::kKeptLogFiles);
+  gm.AddLogLine("still here");
+  EXPECT_NE(ReadFile(gm.scene.logFilePath).find("still here"), std::string::npos);
+}
+
 TEST_F(MatchLogTest, OnlineLinesTellThePeersTheHistoryLength) {
   fx.StartMatch();
   fx.PlaceAll({testing::ControllerFixture::Cell(0, 0), testing::ControllerFixture::Cell(1, 1)});

@@ -197,8 +197,8 @@ void GameManager::OnApplicationPause(bool paused) {
   const platform::Ref<NetworkRelay> relay = FindLocalRelay();
   if (relay == nullptr) return;
   relay->CallCmdHandlePlayerLeft(seats.localPlayer);
-  // The network layer sends every message when it is written, so the
-  // player objects' connections hold nothing to flush here.
+  // The network layer hands every message to its transport when it is
+  // written; its connections keep no queue of their own to flush here.
   HandlePlayerLeft(seats.localPlayer, false);
   app::ProtectedPrefsCopy::SetString(Key(config::kOnlineMatchStateKey), std::string(config::kMatchStateEnded));
 
