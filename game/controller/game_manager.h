@@ -9,11 +9,15 @@
 // file per group of operations.
 //
 // Main thread only, except the three background threads of MatchLinks.
+#include <chrono>
+#include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/object.h"
+#include "game/controller/match_log.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/board_state.h"
 #include "game/controller/state/busy_flags.h"
@@ -32,6 +36,7 @@
 #include "game/controller/state/turn_backup.h"
 #include "game/controller/state/turn_state.h"
 #include "game/controller/state/turn_switches.h"
+#include "game/testing/network_relay_stand_in.h"
 
 namespace game {
 
@@ -164,6 +169,52 @@ class GameManager : public platform::MonoBehaviour {
   bool LegalMoveQueryF(const Players& P, int unused, int x, int y, int dx, int dy) const;
   bool LegalMoveQueryG() const;
   bool LegalMoveQueryH(const Players& P, int a, int b, int c, int x, int y) const;
+
+  // --- per-match log, statistics, leaving, turn clock ---
+  // The per-match log file's writer (process-wide: it outlives the scene).
+  static MatchLogWriter& logWriter();
+  // Match start-up: a new log file of its own in the data folder, named by
+  // the start time (a counter is added when that name is taken), its path
+  // stored; the oldest logs beyond the kept number are deleted.
+  void OpenMatchLog();
+  // Logs one line; in an online match with the history sync on, also tells
+  // the peers how far the local match history has got.
+  void AddLogLine(std::string_view text);
+  // Logs an exception block (any thread).
+  static void LogException(const std::exception& error);
+  // Flushes the log and copies it for a problem report, numbered by
+  // `reportValue`; returns the copy's path. Raises classlib::IoError when the
+  // copy cannot be made (an existing copy is never overwritten, and the live
+  // log is never the target).
+  std::string CopyLogForReport();
+  // The new online rating (single precision, as stored): the local rating R,
+  // the K factor, the score S and the opponents' ratings that count.
+  static float RatingAfterMatch(float rating, float kFactor, float score, const std::vector<int>& opponents);
+  static int KFactor(int ratedMatches, int oldRating);
+  // End of an online match: the local player's rating, counters, meter and
+  // result notice, at most once per match. `winnerText` is empty or the
+  // decimal seat of the winner.
+  void UpdateStatistics(bool draw, const std::string& winnerText);
+  // A player left: the other seat wins. From this device (pause) or from the
+  // host's relay after its seat check.
+  void HandlePlayerLeft(int leaver, bool endWhenAlone);
+  // The host's entry for a peer's leave message: accepted only when the seat
+  // named is the seat of the connection that sent it. Returns whether it was
+  // accepted; a refused message changes nothing and is logged.
+  bool HandlePlayerLeftFromPeer(int leaver, int connectionSeat);
+  void OnApplicationPause(bool paused) override;
+  // The relay of this device, or null (offline, or no qualifying relay).
+  static platform::Ref<NetworkRelay> FindLocalRelay();
+  // Takes the player's workers off the board and marks it out.
+  void RemovePlayerWorkers(int player);
+  int GetPlacementPlayerIndex();
+  // Every frame of a public online match: the turn clock of the mover, its
+  // display and synchronisation, and the loss on time-out.
+  void RefreshTurnUi();
+  // The turn clock's time source: the system clock, or a test's (null puts
+  // the system clock back).
+  using ClockSource = std::function<std::chrono::system_clock::time_point()>;
+  static void SetTurnClockSource(ClockSource source);
 
  private:
   const PlayerState* PlayerAt(int player) const;

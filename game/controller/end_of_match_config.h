@@ -1,0 +1,82 @@
+#pragma once
+// Configuration texts of the per-match log, the end-of-match statistics, the
+// leave handling and the turn clock: stored-value keys and values, object
+// names, file name parts and display texts.
+#include <cstddef>
+#include <string_view>
+
+#include "game/controller/controller_config.h"
+
+namespace game::config {
+
+// --- per-match log ---
+// File names: <data folder>/<kLogNamePrefix><local start time><kLogExtension>.
+inline constexpr std::string_view kLogNamePrefix = "match-log-";
+// Sortable, so that names follow the start order; the milliseconds are
+// added after it.
+inline constexpr std::string_view kLogTimePattern = "%Y%m%d-%H%M%S";
+inline constexpr std::string_view kLogExtension = ".txt";
+// The protected-store key of the current log's path.
+inline constexpr std::string_view kLogPathKey = "match.logPath";
+inline constexpr std::string_view kLogHeader1 = "==============================";
+inline constexpr std::string_view kLogHeader2 = "Towers match log";
+inline constexpr std::string_view kLogLineEnd = "\n";
+inline constexpr std::string_view kExceptionLabel1 = "Exception: ";
+inline constexpr std::string_view kExceptionLabel2 = "Kind: ";
+inline constexpr std::string_view kExceptionLabel3 = "Trace: ";
+// A report copy: the name prefix replaced, the report number before the
+// extension (match-log-X.txt -> report-log-X1.txt).
+inline constexpr std::string_view kReportCopyFrom = "match-log-";
+inline constexpr std::string_view kReportCopyTo = "report-log-";
+// Old logs and report copies are deleted beyond this many of each.
+inline constexpr std::size_t kKeptLogFiles = 20;
+
+// --- statistics ---
+inline constexpr std::string_view kSwitchOn = kPrivateMatchOn;
+inline constexpr std::string_view kWinNoticeKey = "online.winNotice";
+inline constexpr std::string_view kLossNoticeKey = "online.lossNotice";
+inline constexpr std::string_view kNoticeFlag = "shown";
+inline constexpr std::string_view kBalanceKey = "online.balance";
+inline constexpr std::string_view kMeterKey = "online.meter";
+// The progress achievement: its flag key is also its platform identifier.
+inline constexpr std::string_view kProgressAchievement = "online.meterFull";
+inline constexpr std::string_view kAchievedValue = "achieved";
+inline constexpr std::string_view kRatedCountKey = "online.ratedCount";
+inline constexpr std::string_view kRatingKey = "online.rating";
+inline constexpr std::string_view kRatingLeaderboard = "towers.rating";
+inline constexpr std::string_view kSavedGameName = "towers-save";
+inline constexpr float kMeterStep = 0.125f;
+
+// --- leaving ---
+inline constexpr std::string_view kOpponentLeftKey = "online.opponentLeft";
+inline constexpr std::string_view kOnlineMatchStateKey = "online.matchState";
+inline constexpr std::string_view kMatchStateEndNow = "endNow";
+inline constexpr std::string_view kMatchStateEndWhenAlone = "endWhenAlone";
+inline constexpr std::string_view kMatchStateEnded = "ended";
+inline constexpr std::string_view kNetworkRoleKey = "online.role";
+inline constexpr std::string_view kHostRole = "host";
+inline constexpr std::string_view kClientRole = "client";
+inline constexpr std::string_view kReturnDestinationKey = "online.returnTo";
+// The first known destination value and the scene it stands for; the second
+// value is itself a scene name.
+inline constexpr std::string_view kReturnToSetup = "setup";
+inline constexpr std::string_view kSetupScene = "MatchSetup";
+inline constexpr std::string_view kReturnToCards = "CardGallery";
+inline constexpr std::string_view kReopenOnlineMenuKey = "online.reopenMenu";
+inline constexpr std::string_view kMainMenuScene = "MainMenu";
+inline constexpr std::string_view kPlayerTag = "Player";
+
+// --- turn clock ---
+// Part of the status text while a player other than the current one acts.
+inline constexpr std::string_view kOutOfTurnMarker = "waiting";
+inline constexpr std::string_view kTimeUnitSingular = " second";
+inline constexpr std::string_view kTimeUnitPlural = " seconds";
+inline constexpr std::string_view kWinPrefix = "Winner: player ";
+inline constexpr std::string_view kWinSuffix = "!";
+// The state tag of a worker that has finished (also the winning worker).
+inline constexpr std::string_view kDoneTag = "WorkerDone";
+// Font sizes and colours of the turn bubble's count-down.
+inline constexpr float kClockWarnFrom = 10.0f;
+inline constexpr int kClockFontSize = 70;
+
+}  // namespace game::config

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "classlib/errors.h"
+#include "platform/core/device.h"
+#include "game/controller/end_of_match_config.h"
+#include "game/controller/game_manager.h"
+#include "game/testing/controller_fixture.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream s(text);
+  for (std::string line; std::getline(s, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string Header() {
+  return std::string(config::kLogHeader1) + std::string(config::kLogHeader2) + std::string(config::kLogHeader1);
+}
+
+std::size_t CountFiles(const fs::path& folder, std::string_view prefix) {
+  std::size_t n = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) ++n;
+  }
+  return n;
+}
+
+class MatchLogTest : public ::testing::Test {
+ protected:
+  void TearDown() override { GameManager::logWriter().Close(); }
+  fs::path Folder() const { return fs::path(platform::DataFolder::path()); }
+
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+};
+
+TEST_F(MatchLogTest, EachMatchHasAFileOfItsOwnEvenWithinTheSameSecond) {
+  gm.OpenMatchLog();
+  const std::string first = gm.scene.logFilePath;
+  EXPECT_EQ(fs::path(first).parent_path(), Folder());
+  EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(config::kLogPathKey)), first);
+  gm.AddLogLine("first match");
+  gm.OpenMatchLog();
+  gm.OpenMatchLog();
+  const std::string third = gm.scene.logFilePath;
+  gm.AddLogLine("third match");
+  EXPECT_NE(first, third);
+  EXPECT_EQ(CountFiles(Folder(), config::kLogNamePrefix), 3u);
+  EXPECT_EQ(ReadFile(first), Header() + "first match" + std::string(config::kLogLineEnd));
+  EXPECT_EQ(ReadFile(third), Header() + "third match" + std::string(config::kLogLineEnd));
+  EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(config::kLogPathKey)), third);
+}
+
+TEST_F(MatchLogTest, OldLogsAreKeptToABoundedNumber) {
+  // 25 logs of earlier runs, oldest first, and a file of someone else.
+  const auto past = fs::file_time_type::clock::now() - std::chrono::hours(24 * 30);
+  for (int i = 0; i < 25; ++i) {
+    const fs::path old = Folder() / (std::string(config::kLogNamePrefix) + "2020010" + std::to_string(i % 10) + "-" +
+                                     std::to_string(i) + std::string(config::kLogExtension));
+    std::ofstream(old) << "old " << i;
+    fs::last_write_time(old, past + std::chrono::hours(i));
+  }
+  const fs::path other = Folder() / "notes.txt";
+  std::ofstream(other) << "keep me";
+  gm.OpenMatchLog();
+  EXPECT_EQ(CountFiles(Folder(), config::kLogNamePrefix), config::kKeptLogFiles);
+  EXPECT_TRUE(fs::exists(gm.scene.logFilePath));
+  EXPECT_TRUE(fs::exists(other));
+  // The oldest went, the newest old one stayed.
+  EXPECT_FALSE(fs::exists(Folder() / (std::string(config::kLogNamePrefix) + "20200100-0.txt")));
+  EXPECT_TRUE(fs::exists(Folder() / (std::string(config::kLogNamePrefix) + "20200104-24.txt")));
+}
+
+TEST_F(MatchLogTest, TheNewLogIsKeptWhateverTheTimesOfTheOthers) {
+  // Logs that claim to be newer (a clock set back since) do not push the
+  // open log out.
+  const auto future = fs::file_time_type::clock::now() + std::chrono::hours(24);
+  for (int i = 0; i < 30; ++i) {
+    const fs::path other = Folder() / (std::string(config::kLogNamePrefix) + "x" + std::to_string(i) +
+                                       std::string(config::kLogExtension));
+    std::ofstream(other) << i;
+    fs::last_write_time(other, future);
+  }
+  gm.OpenMatchLog();
+  EXPECT_TRUE(fs::exists(gm.scene.logFilePath));
+  EXPECT_EQ(CountFiles(Folder(), config::kLogNamePrefix), config::kKeptLogFiles);
+  gm.AddLogLine("still here");
+  EXPECT_NE(ReadFile(gm.scene.logFilePath).find("still here"), std::string::npos);
+}
+
+TEST_F(MatchLogTest, OnlineLinesTellThePeersTheHistoryLength) {
+  fx.StartMatch();
+  fx.PlaceAll({testing::ControllerFixture::Cell(0, 0), testing::ControllerFixture::Cell(1, 1)});
+  gm.OpenMatchLog();
+  auto object = platform::GameObject::New("Relay");
+  object->set_tag(std::string(config::kPlayerTag));
+  auto relay = object->AddComponent<NetworkRelay>();
+  relay->isServer = true;
+  relay->hasConnectionToClient = true;
+  app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
+  gm.seats.isOnline = true;
+  gm.seats.localPlayer = 1;
+  gm.seats.localPlayerCopy = 0;
+
+  gm.seats.syncLogToNetwork = false;
+  gm.AddLogLine("local only");
+  EXPECT_TRUE(relay->sent.empty());
+
+  gm.seats.syncLogToNetwork = true;
+  gm.AddLogLine("synced");
+  gm.seats.localPlayer = kNone;
+  gm.AddLogLine("no local seat");
+  gm.seats.localPlayer = 1;
+  gm.cardRules.cardSwapActive = true;
+  gm.AddLogLine("seats swapped");
+  ASSERT_EQ(relay->sent.size(), 3u);
+  EXPECT_EQ(relay->sent[0].name, "SyncHistoryCount");
+  EXPECT_EQ(relay->sent[0].seat, 1);
+  EXPECT_EQ(relay->sent[0].count, 2);
+  EXPECT_EQ(relay->sent[1].seat, 0);
+  EXPECT_EQ(relay->sent[2].seat, 0);
+  // Every line reached the file, in order.
+  const std::vector<std::string> lines = Lines(ReadFile(gm.scene.logFilePath));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], Header() + "local only");
+  EXPECT_EQ(lines[3], "seats swapped");
+}
+
+TEST_F(MatchLogTest, ExceptionBlocksFromThreadsNeverInterleaveWithLines) {
+  gm.OpenMatchLog();
+  constexpr int kThreads = 3;
+  constexpr int kPerThread = 60;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t] {
+      for (int i = 0; i < kPerThread; ++i) {
+        GameManager::LogException(classlib::InvalidOperationError("thread " + std::to_string(t)));
+      }
+    });
+  }
+  for (int i = 0; i < 200; ++i) gm.AddLogLine("line " + std::to_string(i));
+  for (std::thread& t : threads) t.join();
+
+  const std::vector<std::string> lines = Lines(ReadFile(gm.scene.logFilePath));
+  int blocks = 0;
+  int plain = 0;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].rfind(config::kExceptionLabel1, 0) == 0) {
+      ASSERT_LT(i + 2, lines.size());
+      EXPECT_EQ(lines[i + 1], std::string(config::kExceptionLabel2) + "InvalidOperationError");
+      EXPECT_EQ(lines[i + 2].rfind(config::kExceptionLabel3, 0), 0u);
+      ++blocks;
+      i += 2;
+    } else {
+      EXPECT_EQ(lines[i].rfind("line ", 0), 0u) << lines[i];
+      ++plain;
+    }
+  }
+  EXPECT_EQ(blocks, kThreads * kPerThread);
+  EXPECT_EQ(plain, 199);  // the first line shares the header's line
+}
+
+TEST_F(MatchLogTest, ReportCopiesAreNumberedAndNeverReplaceAFile) {
+  gm.OpenMatchLog();
+  gm.AddLogLine("before the reports");
+  const std::string first = gm.CopyLogForReport();
+  const std::string second = gm.CopyLogForReport();
+  EXPECT_NE(first, gm.scene.logFilePath);
+  EXPECT_EQ(fs::path(first).filename().string().rfind(config::kReportCopyTo, 0), 0u);
+  EXPECT_NE(first.find("1" + std::string(config::kLogExtension)), std::string::npos);
+  EXPECT_NE(second.find("2" + std::string(config::kLogExtension)), std::string::npos);
+  EXPECT_TRUE(fs::exists(first));
+  EXPECT_EQ(ReadFile(first), ReadFile(gm.scene.logFilePath));
+  // The log stays open for writing.
+  gm.AddLogLine("after the reports");
+  EXPECT_NE(ReadFile(gm.scene.logFilePath).find("after the reports"), std::string::npos);
+  EXPECT_EQ(ReadFile(second).find("after the reports"), std::string::npos);
+
+  // A copy already there is not overwritten.
+  std::string third = second;
+  third.replace(third.rfind("2" + std::string(config::kLogExtension)), 1, "3");
+  std::ofstream(third) << "someone else's";
+  EXPECT_THROW(gm.CopyLogForReport(), classlib::IoError);
+  EXPECT_EQ(ReadFile(third), "someone else's");
+}
+
+TEST_F(MatchLogTest, ACopyThatWouldBeTheLogItselfIsRefused) {
+  const fs::path plain = Folder() / "plainlog";
+  std::ofstream(plain) << "live log";
+  gm.scene.logFilePath = plain.string();
+  EXPECT_THROW(gm.CopyLogForReport(), classlib::IoError);
+  EXPECT_EQ(ReadFile(plain.string()), "live log");
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,388 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/services/social.h"
+#include "game/controller/end_of_match_config.h"
+#include "game/controller/game_manager.h"
+#include "game/testing/controller_fixture.h"
+#include "game/testing/online_matchmaker_stand_in.h"
+
+namespace game {
+namespace {
+
+std::string K(std::string_view key) { return std::string(key); }
+std::string Stored(std::string_view key) { return app::ProtectedPrefs::GetString(K(key)); }
+std::string StoredCopy(std::string_view key) { return app::ProtectedPrefsCopy::GetString(K(key)); }
+
+// The rating rule written out in single precision, one operation at a time,
+// for the table below. It is the formula of the stored rating, not the code
+// under test: a double anywhere in the code shows up as a different result
+// in the rows built to tell the two apart.
+float SingleElo(float r, float k, float s, const std::vector<int>& opponents) {
+  const float e = std::pow(10.0f, r / 400.0f);
+  float out = r;
+  for (int o : opponents) {
+    const float eo = std::pow(10.0f, static_cast<float>(o) / 400.0f);
+    const float share = e / (e + eo);
+    const float term = k * (s - share);
+    out = out + term;
+  }
+  return out;
+}
+
+double DoubleElo(double r, double k, double s, const std::vector<int>& opponents) {
+  const double e = std::pow(10.0, r / 400.0);
+  double out = r;
+  for (int o : opponents) out += k * (s - e / (e + std::pow(10.0, o / 400.0)));
+  return out;
+}
+
+TEST(RatingArithmetic, SinglePrecisionOnATableOfCases) {
+  struct Case {
+    int rating;
+    int k;
+    float score;
+    std::vector<int> opponents;
+  };
+  const std::vector<Case> cases = {
+      {1500, 40, 1.0f, {1500}},        // 1520
+      {1500, 40, 0.0f, {1500}},        // 1480
+      {1500, 40, 0.5f, {1500}},        // unchanged
+      {1733, 20, 1.0f, {1388}},
+      {2400, 10, 0.0f, {2650}},
+      {301, 40, 0.5f, {2999}},
+      {1800, 20, 1.0f, {}},            // nobody counts: unchanged
+      {2014, 40, 1.0f, {2324, 2324}},  // single precision lands on a half
+      {1950, 40, 0.0f, {1200, 2100, 1700}},
+  };
+  for (const Case& c : cases) {
+    const float got = GameManager::RatingAfterMatch(static_cast<float>(c.rating), static_cast<float>(c.k), c.score,
+                                                    c.opponents);
+    EXPECT_EQ(got, SingleElo(static_cast<float>(c.rating), static_cast<float>(c.k), c.score, c.opponents))
+        << c.rating;
+  }
+  EXPECT_EQ(GameManager::RatingAfterMatch(1500.0f, 40.0f, 1.0f, {1500}), 1520.0f);
+  EXPECT_EQ(GameManager::RatingAfterMatch(1500.0f, 40.0f, 0.0f, {1500}), 1480.0f);
+  // The row where the precision matters: single precision gives exactly
+  // 2082.5 (stored as 2082, the even neighbour); double precision gives a
+  // little more and would store 2083.
+  const float half = GameManager::RatingAfterMatch(2014.0f, 40.0f, 1.0f, {2324, 2324});
+  EXPECT_EQ(half, 2082.5f);
+  EXPECT_GT(DoubleElo(2014, 40, 1, {2324, 2324}), 2082.5);
+}
+
+TEST(RatingArithmetic, KFactorBounds) {
+  EXPECT_EQ(GameManager::KFactor(1, 2600), 40);
+  EXPECT_EQ(GameManager::KFactor(30, 2600), 40);
+  EXPECT_EQ(GameManager::KFactor(31, 2399), 20);
+  EXPECT_EQ(GameManager::KFactor(31, 2400), 10);
+}
+
+class StatisticsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fx.StartMatch();
+    gm.seats.isOnline = true;
+    gm.seats.localPlayer = 0;
+    gm.board.players[0].rating = 1500;
+    gm.board.players[1].rating = 1500;
+    SignIn();
+  }
+  static void SignIn() {
+    platform::Social::localUser().Authenticate(nullptr);
+    platform::Social::Update();
+    ASSERT_TRUE(platform::Social::localUser().authenticated());
+  }
+  static int Balance() { return app::ProtectedPrefs::GetInt(K(config::kBalanceKey)); }
+  static float Meter() { return app::ProtectedPrefs::GetFloat(K(config::kMeterKey)); }
+
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+};
+
+TEST_F(StatisticsTest, AFirstWinAndASecondCallInTheSameMatch) {
+  gm.board.players[0].won = true;
+  const int savesBefore = SaveDataSync::openRequests();
+  gm.UpdateStatistics(false, "");
+  EXPECT_EQ(Stored(config::kRatingKey), "1520");
+  EXPECT_EQ(gm.board.players[0].rating, 1520);
+  EXPECT_EQ(Stored(config::kRatedCountKey), "1");
+  EXPECT_EQ(Balance(), 1);
+  EXPECT_EQ(Meter(), 0.125f);
+  EXPECT_EQ(Stored(config::kWinNoticeKey), config::kNoticeFlag);
+  EXPECT_EQ(Stored(config::kLossNoticeKey), "");
+  EXPECT_TRUE(gm.cardRules.statisticsSwitch);
+  EXPECT_EQ(platform::Social::Score(K(config::kRatingLeaderboard)), 1520);
+  EXPECT_TRUE(SaveDataSync::saving());
+  EXPECT_EQ(SaveDataSync::openRequests(), savesBefore + 1);
+
+  // A second end path: the notice is written again, nothing else moves.
+  app::ProtectedPrefs::SetString(K(config::kWinNoticeKey), "");
+  gm.UpdateStatistics(false, "");
+  EXPECT_EQ(Stored(config::kWinNoticeKey), config::kNoticeFlag);
+  EXPECT_EQ(Stored(config::kRatingKey), "1520");
+  EXPECT_EQ(Stored(config::kRatedCountKey), "1");
+  EXPECT_EQ(Balance(), 1);
+  EXPECT_EQ(Meter(), 0.125f);
+}
+
+TEST_F(StatisticsTest, ALossADrawAndNobodyWinning) {
+  gm.board.players[1].won = true;
+  gm.UpdateStatistics(false, "");
+  EXPECT_EQ(Stored(config::kRatingKey), "1480");
+  EXPECT_EQ(Stored(config::kLossNoticeKey), config::kNoticeFlag);
+  EXPECT_EQ(Balance(), -1);
+  EXPECT_EQ(Meter(), 0.0f);  // stays at the bottom
+  EXPECT_EQ(Stored(config::kRatedCountKey), "1");
+
+  // A draw: score 0.5 (equal ratings keep theirs), meter and balance as a loss.
+  gm.cardRules.statisticsSwitch = false;
+  gm.board.players[1].won = false;
+  gm.board.players[0].rating = 1480;
+  gm.board.players[1].rating = 1480;
+  app::ProtectedPrefs::SetFloat(K(config::kMeterKey), 0.5f);
+  app::ProtectedPrefs::SetString(K(config::kLossNoticeKey), "");
+  gm.UpdateStatistics(true, "");
+  EXPECT_EQ(Stored(config::kRatingKey), "1480");
+  EXPECT_EQ(Stored(config::kLossNoticeKey), config::kNoticeFlag);
+  EXPECT_EQ(Meter(), 0.375f);
+  EXPECT_EQ(Balance(), -2);
+  EXPECT_EQ(Stored(config::kRatedCountKey), "2");
+
+  // Nobody won and no draw: no opponent counts, the rating stays, the
+  // counters still move.
+  gm.cardRules.statisticsSwitch = false;
+  gm.board.players[1].rating = 1000;
+  gm.UpdateStatistics(false, "");
+  EXPECT_EQ(Stored(config::kRatingKey), "1480");
+  EXPECT_EQ(Balance(), -3);
+  EXPECT_EQ(Meter(), 0.25f);
+  EXPECT_EQ(Stored(config::kRatedCountKey), "3");
+}
+
+TEST_F(StatisticsTest, TheMeterAtTheTopStaysAndReportsTheAchievementAgain) {
+  app::ProtectedPrefs::SetFloat(K(config::kMeterKey), 0.875f);
+  gm.board.players[0].won = true;
+  gm.UpdateStatistics(false, "");
+  EXPECT_EQ(Meter(), 1.0f);
+  EXPECT_EQ(Stored(config::kProgressAchievement), config::kAchievedValue);
+  EXPECT_EQ(platform::Social::Progress(K(config::kProgressAchievement)), 100.0);
+
+  app::ProtectedPrefs::SetString(K(config::kProgressAchievement), "");
+  gm.cardRules.statisticsSwitch = false;
+  gm.UpdateStatistics(false, "");
+  EXPECT_EQ(Meter(), 1.0f);
+  EXPECT_EQ(Stored(config::kProgressAchievement), config::kAchievedValue);
+  EXPECT_EQ(Balance(), 2);
+}
+
+TEST_F(StatisticsTest, ThreePlayersStoreTheSinglePrecisionHalfAsItsEvenNeighbour) {
+  gm.board.players.resize(3);
+  gm.board.players[0].rating = 2014;
+  gm.board.players[1].rating = 2324;
+  gm.board.players[2].rating = 2324;
+  gm.board.players[0].won = true;
+  gm.UpdateStatistics(false, "");
+  EXPECT_EQ(Stored(config::kRatingKey), "2082");
+}
+
+TEST_F(StatisticsTest, KFactorFollowsTheStoredCount) {
+  // 30 recorded before: this is the 31st, so K is 20 below 2400, 10 from it.
+  app::ProtectedPrefs::SetString(K(config::kRatedCountKey), "30");
+  gm.board.players[0].rating = 2400;
+  gm.board.players[1].rating = 2400;
+  gm.board.players[0].won = true;
+  gm.UpdateStatistics(false, "");
+  EXPECT_EQ(Stored(config::kRatingKey), "2405");
+  EXPECT_EQ(Stored(config::kRatedCountKey), "31");
+
+  gm.cardRules.statisticsSwitch = false;
+  gm.board.players[0].rating = 2399;
+  gm.board.players[1].rating = 2399;
+  gm.UpdateStatistics(false, "");
+  EXPECT_EQ(Stored(config::kRatingKey), "2409");
+
+  // A count that fails its check starts again at 1 (K 40).
+  app::ProtectedPrefs::SetString(K(config::kRatedCountKey), "40");
+  app::ProtectedPrefs::Store().Backend().SetString(K(config::kRatedCountKey), "41");  // changed outside the store
+  gm.cardRules.statisticsSwitch = false;
+  gm.board.players[0].rating = 1500;
+  gm.board.players[1].rating = 1500;
+  gm.UpdateStatistics(false, "");
+  EXPECT_EQ(Stored(config::kRatedCountKey), "1");
+  EXPECT_EQ(Stored(config::kRatingKey), "1520");
+}
+
+TEST_F(StatisticsTest, SignedOutWritesOnlyTheNoticeAndAPrivateMatchNothing) {
+  platform::Social::Reset();
+  ASSERT_FALSE(platform::Social::localUser().authenticated());
+  gm.board.players[0].won = true;
+  gm.UpdateStatistics(false, "");
+  EXPECT_EQ(Stored(config::kWinNoticeKey), config::kNoticeFlag);
+  EXPECT_EQ(Stored(config::kRatingKey), "");
+  EXPECT_FALSE(app::ProtectedPrefs::HasKey(K(config::kBalanceKey)));
+  EXPECT_FALSE(gm.cardRules.statisticsSwitch);  // a later end path may still record
+
+  SignIn();
+  app::ProtectedPrefs::SetString(K(config::kWinNoticeKey), "");
+  app::ProtectedPrefsCopy::SetString(K(config::kPrivateMatchKey), K(config::kSwitchOn));
+  gm.UpdateStatistics(false, "");
+  EXPECT_EQ(Stored(config::kWinNoticeKey), "");
+  EXPECT_EQ(Stored(config::kRatingKey), "");
+}
+
+// --- leaving ---
+
+TEST_F(StatisticsTest, TheOtherSeatLeaving) {
+  gm.HandlePlayerLeft(1, false);
+  EXPECT_EQ(StoredCopy(config::kOpponentLeftKey), config::kSwitchOn);
+  EXPECT_EQ(Stored(config::kWinNoticeKey), config::kNoticeFlag);
+  EXPECT_EQ(Stored(config::kRatingKey), "1520");
+  EXPECT_EQ(gm.timers.settingsStatus, 3);
+  EXPECT_EQ(Stored(config::kOnlineMatchStateKey), config::kMatchStateEndNow);
+}
+
+TEST_F(StatisticsTest, TheLocalSeatLeaving) {
+  gm.seats.localPlayer = 1;
+  gm.HandlePlayerLeft(1, true);
+  EXPECT_EQ(StoredCopy(config::kOpponentLeftKey), "");
+  EXPECT_EQ(Stored(config::kWinNoticeKey), "");
+  EXPECT_EQ(Stored(config::kLossNoticeKey), "");  // the winner text names the other seat
+  EXPECT_EQ(Stored(config::kRatingKey), "1480");
+  EXPECT_EQ(Stored(config::kOnlineMatchStateKey), config::kMatchStateEndWhenAlone);
+}
+
+TEST_F(StatisticsTest, LeavesThatRecordNothing) {
+  struct Case {
+    const char* what;
+    int leaver;
+    bool online;
+    bool over;
+  };
+  const Case cases[] = {
+      {"no seat", -1, true, false},
+      {"not a seat of the match", 2, true, false},
+      {"a seat far out", 1000, true, false},
+      {"offline", 1, false, false},
+      {"after the end", 1, true, true},
+  };
+  for (const Case& c : cases) {
+    gm.seats.isOnline = c.online;
+    gm.seats.isGameOver = c.over;
+    app::ProtectedPrefs::SetString(K(config::kOnlineMatchStateKey), "");
+    gm.HandlePlayerLeft(c.leaver, false);
+    EXPECT_EQ(Stored(config::kRatingKey), "") << c.what;
+    EXPECT_EQ(StoredCopy(config::kOpponentLeftKey), "") << c.what;
+    EXPECT_EQ(gm.timers.settingsStatus, TimersMessages::kSettingsIdle) << c.what;
+    EXPECT_EQ(Stored(config::kOnlineMatchStateKey), config::kMatchStateEndNow) << c.what;
+  }
+}
+
+TEST_F(StatisticsTest, APeersLeaveMustNameTheSeatOfItsConnection) {
+  // Seat 0 cannot make seat 1 leave (which would hand seat 0 the win).
+  gm.seats.localPlayer = 0;
+  EXPECT_FALSE(gm.HandlePlayerLeftFromPeer(1, 0));
+  EXPECT_FALSE(gm.HandlePlayerLeftFromPeer(7, 7));
+  EXPECT_FALSE(gm.HandlePlayerLeftFromPeer(-1, -1));
+  EXPECT_EQ(Stored(config::kRatingKey), "");
+  EXPECT_EQ(Stored(config::kOnlineMatchStateKey), "");
+  EXPECT_EQ(gm.timers.settingsStatus, TimersMessages::kSettingsIdle);
+
+  EXPECT_TRUE(gm.HandlePlayerLeftFromPeer(1, 1));
+  EXPECT_EQ(Stored(config::kRatingKey), "1520");
+  EXPECT_EQ(Stored(config::kOnlineMatchStateKey), config::kMatchStateEndNow);
+}
+
+// --- the pause handler ---
+
+class PauseTest : public StatisticsTest {
+ protected:
+  void SetUp() override {
+    StatisticsTest::SetUp();
+    gm.cardRules.scriptFlag = true;
+    app::ProtectedPrefs::SetString(K(config::kNetworkRoleKey), K(config::kHostRole));
+    auto object = platform::GameObject::New("Relay");
+    object->set_tag(std::string(config::kPlayerTag));
+    relay = object->AddComponent<NetworkRelay>();
+    relay->isServer = true;
+    relay->hasConnectionToClient = true;
+  }
+  void TearDown() override { OnlineMatchmaker::networkManager() = nullptr; }
+
+  platform::Ref<NetworkRelay> relay;
+};
+
+TEST_F(PauseTest, GatesLeaveEverythingAsItWas) {
+  gm.OnApplicationPause(false);
+  gm.seats.isOnline = false;
+  gm.OnApplicationPause(true);
+  gm.seats.isOnline = true;
+  gm.cardRules.scriptFlag = false;
+  gm.OnApplicationPause(true);
+  gm.cardRules.scriptFlag = true;
+  gm.seats.isGameOver = true;
+  gm.OnApplicationPause(true);
+  gm.seats.isGameOver = false;
+  app::ProtectedPrefsCopy::SetString(K(config::kPrivateMatchKey), K(config::kSwitchOn));
+  gm.OnApplicationPause(true);
+  app::ProtectedPrefsCopy::SetString(K(config::kPrivateMatchKey), "off");
+  // No relay of this device: the stored role is neither value.
+  app::ProtectedPrefs::SetString(K(config::kNetworkRoleKey), "none");
+  gm.OnApplicationPause(true);
+  EXPECT_TRUE(relay->sent.empty());
+  EXPECT_EQ(Stored(config::kRatingKey), "");
+  EXPECT_EQ(Stored(config::kOnlineMatchStateKey), "");
+}
+
+TEST_F(PauseTest, AForfeitSendsTheLeaveRecordsTheLossAndLeavesTheScene) {
+  auto managerObject = platform::GameObject::New("Finder");
+  OnlineMatchmaker::networkManager() = managerObject->AddComponent<platform::NetworkManager>();
+  OnlineMatchmaker::stateValue() = 5;
+  OnlineMatchmaker::oneShotA() = true;
+  std::vector<std::string> loaded;
+  platform::SceneManager::RegisterScene(std::string(config::kMainMenuScene),
+                                        [&loaded] { loaded.push_back(std::string(config::kMainMenuScene)); });
+  gm.OnApplicationPause(true);
+  ASSERT_EQ(relay->sent.size(), 1u);
+  EXPECT_EQ(relay->sent[0].name, "HandlePlayerLeft");
+  EXPECT_EQ(relay->sent[0].seat, 0);
+  EXPECT_EQ(Stored(config::kRatingKey), "1480");  // the other seat won
+  EXPECT_EQ(StoredCopy(config::kOnlineMatchStateKey), config::kMatchStateEnded);
+  EXPECT_EQ(OnlineMatchmaker::stateValue(), 0);
+  EXPECT_FALSE(OnlineMatchmaker::oneShotA());
+  EXPECT_EQ(StoredCopy(config::kReopenOnlineMenuKey), config::kSwitchOn);
+  // The player objects go, and the main menu is loaded (the match scene,
+  // controller included, goes with it).
+  platform::Engine::Step();
+  EXPECT_EQ(relay, nullptr);
+  EXPECT_EQ(loaded, std::vector<std::string>{std::string(config::kMainMenuScene)});
+}
+
+TEST_F(PauseTest, WithoutANetworkManagerTheHostStopsBeforeStoppingAnything) {
+  gm.OnApplicationPause(true);
+  EXPECT_EQ(relay->sent.size(), 1u);
+  EXPECT_EQ(StoredCopy(config::kOnlineMatchStateKey), config::kMatchStateEnded);
+  EXPECT_EQ(StoredCopy(config::kReopenOnlineMenuKey), "");
+  EXPECT_NE(relay, nullptr);  // the player objects are still there
+}
+
+TEST_F(PauseTest, FindLocalRelayNeedsTheRoleAndTheMatchingConnection) {
+  EXPECT_EQ(GameManager::FindLocalRelay(), relay);
+  app::ProtectedPrefs::SetString(K(config::kNetworkRoleKey), K(config::kClientRole));
+  EXPECT_EQ(GameManager::FindLocalRelay(), nullptr);  // a server relay, no client side
+  relay->isClient = true;
+  EXPECT_EQ(GameManager::FindLocalRelay(), nullptr);  // no connection to the server
+  relay->hasConnectionToServer = true;
+  EXPECT_EQ(GameManager::FindLocalRelay(), relay);
+  relay->gameObject()->set_tag("Untagged");
+  EXPECT_EQ(GameManager::FindLocalRelay(), nullptr);
+}
+
+}  // namespace
+}  // namespace game

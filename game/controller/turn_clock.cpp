@@ -1,0 +1,171 @@
+// The placement order and the turn clock of an online match: which player
+// places the next worker, and the per-frame count-down of the mover's time
+// with its display, its synchronisation to the peer and the loss on time-out.
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <string>
+
+#include "platform/core/debug.h"
+#include "game/controller/card_names.h"
+#include "game/controller/end_of_match_config.h"
+#include "game/controller/game_manager.h"
+#include "game/testing/panel_fader_stand_in.h"
+#include "game/testing/player_hud_stand_in.h"
+
+namespace game {
+
+namespace {
+
+std::mutex g_clockMutex;
+GameManager::ClockSource g_clockSource;
+
+std::chrono::system_clock::time_point Now() {
+  std::lock_guard<std::mutex> lock(g_clockMutex);
+  return g_clockSource ? g_clockSource() : std::chrono::system_clock::now();
+}
+
+bool IsPlacementCard(const std::string& card) {
+  return card == cards::PlacementSpacingCard.name() || card == cards::PlaceNextCard.name() ||
+         card == cards::TransparentWorkersCard.name();
+}
+
+}  // namespace
+
+void GameManager::SetTurnClockSource(ClockSource source) {
+  std::lock_guard<std::mutex> lock(g_clockMutex);
+  g_clockSource = std::move(source);
+}
+
+void GameManager::RemovePlayerWorkers(int player) {
+  if (player < 0 || static_cast<std::size_t>(player) >= board.players.size()) return;
+  PlayerState& p = board.players[static_cast<std::size_t>(player)];
+  for (const platform::Ref<Worker>& worker : p.workers) {
+    if (worker == nullptr) continue;
+    worker->cellX = kNoCell;
+    worker->cellY = kNoCell;
+  }
+  p.workers.clear();
+  p.outFlag = true;
+}
+
+int GameManager::GetPlacementPlayerIndex() {
+  const int n = turn.placedWorkers;
+  const int first = GetPlayerIndexWithCard(cards::PlacementSpacingCard);
+  int firstHolders = 0;
+  for (const PlayerState& p : board.players) {
+    if (p.cardName == cards::PlacementSpacingCard.name()) ++firstHolders;
+  }
+  const int next = GetPlayerIndexWithCard(cards::PlaceNextCard);
+  const int last = GetPlayerIndexWithCard(cards::TransparentWorkersCard);
+
+  if (first != kNone && n < 2 * firstHolders) {
+    if (n == 0) turn.firstPlacingPlayer = first - 1;
+    if (firstHolders == 1) return first;
+    const int seat = n < 2 ? 0 : (n < 4 ? 1 : 2);
+    const bool holds = static_cast<std::size_t>(seat) < board.players.size() &&
+                       board.players[static_cast<std::size_t>(seat)].cardName == cards::PlacementSpacingCard.name();
+    return holds ? seat : kNone;
+  }
+  const int a = first != kNone ? n - 2 * firstHolders : n;
+  if (next != kNone && (a == 0 || a == 1)) {
+    if (n == 0) turn.firstPlacingPlayer = next - 1;
+    return next;
+  }
+  if (last != kNone && n >= seats.totalWorkers - 2) {
+    if (last == 0 && turn.firstPlacingPlayer == kNone) turn.firstPlacingPlayer = 0;
+    return last;
+  }
+  int d = next != kNone ? a - 2 : a;
+  for (std::size_t i = 0; i < board.players.size(); ++i) {
+    const PlayerState& p = board.players[i];
+    if (IsPlacementCard(p.cardName)) continue;
+    const int slots = static_cast<int>(p.workers.size());
+    if (d < slots) return static_cast<int>(i);
+    d -= slots;
+  }
+  return kNone;
+}
+
+void GameManager::RefreshTurnUi() {
+  if (timers.settingsStatus != TimersMessages::kSettingsIdle || IsInputBlocked(false) || seats.isGameOver) return;
+  // IsInputBlocked has checked the card panel's fader; nothing more to wait for.
+  const platform::Ref<PlayerHud> hud = support.hud.As<PlayerHud>();
+  if (hud == nullptr || hud->activePanelPlayer < 0 || hud->activePanelPlayer > 1) return;
+  TurnBubble& bubble = hud->bubbles[static_cast<std::size_t>(hud->activePanelPlayer)];
+  if (bubble.shown || bubble.panelInBubbleState) return;
+
+  // The clock.
+  const std::string status = links.match != nullptr ? links.match->GetSnapshot().StatusText : std::string();
+  const bool outOfTurn = status.find(config::kOutOfTurnMarker) != std::string::npos;
+  float& clock = outOfTurn ? timers.turnTimeLeftB : timers.turnTimeLeftA;
+  const auto now = Now();
+  if (clock == timers.turnTimeLimit) timers.turnClockReference = now + std::chrono::milliseconds(1);
+  const auto elapsed = now - timers.turnClockReference;
+  timers.turnClockReference = now;
+  // The whole elapsed time counts, minutes included.
+  clock -= std::chrono::duration<float>(elapsed).count();
+  timers.turnTimeShown = clock;
+
+  // The mover and the synchronisation.
+  int mover = turn.currentPlayer != kNone ? turn.currentPlayer : GetPlacementPlayerIndex();
+  if (outOfTurn && !cardRules.extraWorkerPlayers.empty()) mover = cardRules.extraWorkerPlayers.front();
+  if (mover == seats.localPlayer) {
+    switches.turnTimer = timers.turnTimeShown;
+    const platform::Ref<NetworkRelay> relay = FindLocalRelay();
+    if (relay != nullptr) relay->CallCmdSyncRemainingTime(switches.turnTimer);
+  } else {
+    timers.turnTimeShown = switches.turnTimer;
+  }
+
+  // The display.
+  const float shown = timers.turnTimeShown;
+  const int whole = static_cast<int>(std::nearbyint(shown));
+  const std::string wholeText = std::to_string(whole);
+  const bool calm = shown > config::kClockWarnFrom;
+  const int fontSize = calm ? config::kClockFontSize : 140 - 7 * static_cast<int>(std::trunc(shown));
+  bubble.parentAlpha = 1.0f;
+  bubble.childText = wholeText;
+  bubble.childFontSize = fontSize;
+  bubble.childColour = calm ? platform::Color::white() : platform::Color::red();
+  bubble.text = wholeText;
+  bubble.fontSize = fontSize;
+  if (presentation.statusLabel != nullptr) {
+    presentation.statusLabel->set_text(wholeText +
+                                       std::string(whole == 1 ? config::kTimeUnitSingular : config::kTimeUnitPlural));
+  }
+  if (shown > 0.0f) return;
+
+  // Time-out: the mover loses.
+  const std::string& timeOutText = texts.textTable[0];
+  bubble.parentAlpha = 1.0f;
+  bubble.childText = timeOutText;
+  if (mover >= 0 && static_cast<std::size_t>(mover) < board.players.size()) {
+    for (const platform::Ref<Worker>& worker : board.players[static_cast<std::size_t>(mover)].workers) {
+      if (presentation.statusLabel != nullptr) presentation.statusLabel->set_text(kFirstLanguageTexts[0]);
+      if (worker != nullptr) {
+        worker->stateTag = config::kDoneTag;
+        worker->isSelected = true;
+      }
+    }
+  }
+  timers.messagePending = true;
+  timers.messageSwitch = false;
+  timers.messageDetail.clear();
+  timers.messageText = timeOutText;
+  RemovePlayerWorkers(mover);
+  const int winner = mover != 1 ? 1 : 0;
+  if (static_cast<std::size_t>(winner) < board.players.size()) {
+    board.players[static_cast<std::size_t>(winner)].won = true;
+  }
+  // The winner's number is its index + 1, as in every other win message.
+  if (presentation.playerInfoLabel != nullptr) {
+    presentation.playerInfoLabel->set_text(std::string(config::kWinPrefix) + std::to_string(winner + 1) +
+                                           std::string(config::kWinSuffix));
+  }
+  seats.isGameOver = true;
+  platform::Debug::Log("Time-out of player " + std::to_string(mover));
+  if (seats.isOnline) UpdateStatistics(false, "");
+}
+
+}  // namespace game

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "platform/ui/ui.h"
+#include "game/controller/card_names.h"
+#include "game/controller/end_of_match_config.h"
+#include "game/controller/game_manager.h"
+#include "game/testing/controller_fixture.h"
+#include "game/testing/player_hud_stand_in.h"
+
+namespace game {
+namespace {
+
+using namespace std::chrono_literals;
+
+// --- placement order ---
+
+class PlacementOrderTest : public ::testing::Test {
+ protected:
+  // Two players with two worker slots each, holding the given cards.
+  void Seat(const std::string& card0, const std::string& card1) {
+    gm.board.players.assign(2, PlayerState{});
+    gm.board.players[0].cardName = card0;
+    gm.board.players[1].cardName = card1;
+    for (PlayerState& p : gm.board.players) p.workers.assign(2, nullptr);
+    gm.seats.totalWorkers = 4;
+    gm.turn.firstPlacingPlayer = kNone;
+  }
+  std::vector<int> Order() {
+    std::vector<int> seats;
+    for (int n = 0; n <= 4; ++n) {
+      gm.turn.placedWorkers = n;
+      seats.push_back(gm.GetPlacementPlayerIndex());
+    }
+    return seats;
+  }
+
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+};
+
+TEST_F(PlacementOrderTest, TheCardsThatChangeTheOrder) {
+  struct Case {
+    const char* what;
+    std::string card0;
+    std::string card1;
+    std::vector<int> order;  // placing seat for n = 0..4
+    int firstPlacing;
+  };
+  const std::string first(cards::PlacementSpacingCard.name());
+  const std::string next(cards::PlaceNextCard.name());
+  const std::string last(cards::TransparentWorkersCard.name());
+  const std::vector<Case> cases = {
+      {"no placement card", "", "", {0, 0, 1, 1, -1}, kNone},
+      {"player 1 places first", "", first, {1, 1, 0, 0, -1}, 0},
+      {"player 0 places first", first, "", {0, 0, 1, 1, -1}, -1},
+      {"player 1 places next", "", next, {1, 1, 0, 0, -1}, 0},
+      {"player 0 places last", last, "", {1, 1, 0, 0, 0}, 0},
+      {"player 1 places last", "", last, {0, 0, 1, 1, 1}, kNone},
+  };
+  for (const Case& c : cases) {
+    Seat(c.card0, c.card1);
+    EXPECT_EQ(Order(), c.order) << c.what;
+    EXPECT_EQ(gm.turn.firstPlacingPlayer, c.firstPlacing) << c.what;
+  }
+}
+
+TEST_F(PlacementOrderTest, BothHoldingThePlaceFirstCard) {
+  Seat(std::string(cards::PlacementSpacingCard.name()), std::string(cards::PlacementSpacingCard.name()));
+  EXPECT_EQ(Order(), (std::vector<int>{0, 0, 1, 1, -1}));
+}
+
+// --- the turn clock ---
+
+class TurnClockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fx.StartMatch();
+    GameManager::SetTurnClockSource([this] { return now; });
+    gm.seats.isOnline = true;
+    gm.seats.localPlayer = 0;
+    gm.turn.currentPlayer = 0;
+    gm.timers.turnTimeLimit = 45.0f;
+    gm.timers.turnTimeLeftA = 45.0f;
+    gm.timers.turnTimeLeftB = 45.0f;
+    gm.switches.turnTimer = 45.0f;
+    auto hudObject = platform::GameObject::New("Hud");
+    hud = hudObject->AddComponent<PlayerHud>();
+    gm.support.hud = hud;
+    gm.presentation.statusLabel = platform::GameObject::New("Status")->AddComponent<platform::Text>();
+    gm.presentation.playerInfoLabel = platform::GameObject::New("Info")->AddComponent<platform::Text>();
+    fx.PlaceAll({testing::ControllerFixture::Cell(-2, -2), testing::ControllerFixture::Cell(2, 2),
+                 testing::ControllerFixture::Cell(-2, 2), testing::ControllerFixture::Cell(2, -2)});
+    gm.turn.currentPlayer = 0;
+  }
+  void TearDown() override { GameManager::SetTurnClockSource(nullptr); }
+
+  // One frame, `step` after the previous one.
+  void Frame(std::chrono::milliseconds step) {
+    now += step;
+    gm.RefreshTurnUi();
+  }
+  const TurnBubble& Bubble() const { return hud->bubbles[static_cast<std::size_t>(hud->activePanelPlayer)]; }
+
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+  platform::Ref<PlayerHud> hud;
+  std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point{} + 1000h;
+};
+
+TEST_F(TurnClockTest, TheMoversClockCountsDownAndIsSentToThePeer) {
+  auto relayObject = platform::GameObject::New("Relay");
+  relayObject->set_tag(std::string(config::kPlayerTag));
+  auto relay = relayObject->AddComponent<NetworkRelay>();
+  relay->isClient = true;
+  relay->hasConnectionToServer = true;
+  app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kClientRole));
+
+  Frame(0ms);  // the turn has just started: nothing measurable is taken
+  EXPECT_NEAR(gm.timers.turnTimeShown, 45.0f, 0.01f);
+  Frame(2500ms);
+  EXPECT_NEAR(gm.timers.turnTimeShown, 42.5f, 0.01f);
+  EXPECT_EQ(gm.switches.turnTimer, gm.timers.turnTimeShown);
+  EXPECT_EQ(Bubble().childText, "43");  // 42.501: the nearest whole number
+  EXPECT_EQ(Bubble().parentAlpha, 1.0f);
+  EXPECT_EQ(gm.presentation.statusLabel->text(), "43" + std::string(config::kTimeUnitPlural));
+  ASSERT_EQ(relay->sent.size(), 2u);
+  EXPECT_EQ(relay->sent[1].name, "SyncRemainingTime");
+  EXPECT_EQ(relay->sent[1].time, gm.switches.turnTimer);
+  EXPECT_FALSE(gm.seats.isGameOver);
+}
+
+TEST_F(TurnClockTest, AFrameLongerThanAMinuteCountsInFullAndTimesOut) {
+  Frame(0ms);
+  Frame(30s);
+  EXPECT_NEAR(gm.timers.turnTimeShown, 15.0f, 0.01f);
+  gm.timers.turnTimeLeftA = 45.0f;  // a new turn
+  gm.cardRules.statisticsSwitch = false;
+  Frame(0ms);
+  Frame(61s);  // a minute and a second: 45 s are gone
+  EXPECT_LE(gm.timers.turnTimeShown, 0.0f);
+  EXPECT_TRUE(gm.seats.isGameOver);
+}
+
+TEST_F(TurnClockTest, TimeOutLosesTheMatchForTheMover) {
+  const platform::Ref<Worker> worker = gm.board.players[0].workers[0];
+  Frame(0ms);
+  Frame(46s);
+  EXPECT_TRUE(gm.seats.isGameOver);
+  EXPECT_TRUE(gm.board.players[1].won);
+  EXPECT_FALSE(gm.board.players[0].won);
+  EXPECT_TRUE(gm.board.players[0].workers.empty());
+  EXPECT_TRUE(gm.board.players[0].outFlag);
+  EXPECT_EQ(worker->cellX, kNoCell);
+  EXPECT_EQ(worker->stateTag, config::kDoneTag);
+  // The winner is named by its index + 1.
+  EXPECT_EQ(gm.presentation.playerInfoLabel->text(),
+            std::string(config::kWinPrefix) + "2" + std::string(config::kWinSuffix));
+  EXPECT_EQ(Bubble().childText, gm.texts.textTable[0]);
+  EXPECT_EQ(gm.presentation.statusLabel->text(), kFirstLanguageTexts[0]);
+  EXPECT_TRUE(gm.timers.messagePending);
+  EXPECT_FALSE(gm.timers.messageSwitch);
+  EXPECT_EQ(gm.timers.messageText, gm.texts.textTable[0]);
+  // Online: the statistics ran (signed out, so only the loss notice).
+  EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(config::kLossNoticeKey)), config::kNoticeFlag);
+  // Nothing refreshes once the match is over.
+  hud->bubbles[0].childText.clear();
+  Frame(1s);
+  EXPECT_EQ(Bubble().childText, "");
+}
+
+TEST_F(TurnClockTest, TheSideNotMovingShowsThePeersValue) {
+  gm.seats.localPlayer = 1;
+  struct Case {
+    float peerTime;
+    std::string text;
+    int fontSize;
+    bool red;
+    std::string unit;
+  };
+  const std::vector<Case> cases = {
+      {10.4f, "10", 70, false, std::string(config::kTimeUnitPlural)},
+      {10.0f, "10", 70, true, std::string(config::kTimeUnitPlural)},
+      {3.6f, "4", 119, true, std::string(config::kTimeUnitPlural)},
+      {1.0f, "1", 133, true, std::string(config::kTimeUnitSingular)},
+      {0.5f, "0", 140, true, std::string(config::kTimeUnitPlural)},
+      {2.5f, "2", 126, true, std::string(config::kTimeUnitPlural)},  // halves to even
+  };
+  Frame(0ms);
+  for (const Case& c : cases) {
+    gm.switches.turnTimer = c.peerTime;
+    Frame(100s);  // its own clock runs out, but it is not shown here
+    EXPECT_EQ(Bubble().childText, c.text) << c.peerTime;
+    EXPECT_EQ(Bubble().text, c.text) << c.peerTime;
+    EXPECT_EQ(Bubble().childFontSize, c.fontSize) << c.peerTime;
+    EXPECT_EQ(Bubble().fontSize, c.fontSize) << c.peerTime;
+    EXPECT_EQ(Bubble().childColour == platform::Color::red(), c.red) << c.peerTime;
+    EXPECT_EQ(gm.presentation.statusLabel->text(), c.text + c.unit) << c.peerTime;
+    EXPECT_FALSE(gm.seats.isGameOver) << c.peerTime;
+  }
+  // The peer's value reaching 0 ends it: the mover (seat 0) loses.
+  gm.switches.turnTimer = 0.0f;
+  Frame(16ms);
+  EXPECT_TRUE(gm.seats.isGameOver);
+  EXPECT_TRUE(gm.board.players[1].won);
+}
+
+TEST_F(TurnClockTest, GatesStopTheRefresh) {
+  struct Gate {
+    const char* what;
+    std::function<void()> close;
+    std::function<void()> open;
+  };
+  const std::vector<Gate> gates = {
+      {"settings being read", [&] { gm.timers.settingsStatus = 0; }, [&] { gm.timers.settingsStatus = 2; }},
+      {"input blocked", [&] { gm.busy[BusyFlag::undoBusy] = true; }, [&] { gm.busy[BusyFlag::undoBusy] = false; }},
+      {"card panel shown", [&] { fx.cardPanel().isHidden = false; }, [&] { fx.cardPanel().isHidden = true; }},
+      {"bubble shown", [&] { hud->bubbles[0].shown = true; }, [&] { hud->bubbles[0].shown = false; }},
+      {"bubble state", [&] { hud->bubbles[0].panelInBubbleState = true; },
+       [&] { hud->bubbles[0].panelInBubbleState = false; }},
+  };
+  for (const Gate& g : gates) {
+    g.close();
+    gm.timers.turnTimeShown = -7.0f;
+    Frame(1s);
+    EXPECT_EQ(gm.timers.turnTimeShown, -7.0f) << g.what;
+    EXPECT_EQ(Bubble().childText, "") << g.what;
+    g.open();
+  }
+  Frame(1s);
+  EXPECT_NE(Bubble().childText, "");
+}
+
+TEST_F(TurnClockTest, DuringPlacementTheMoverIsThePlacingPlayer) {
+  gm.turn.currentPlayer = kNone;
+  gm.turn.placedWorkers = 2;  // seat 1 places: the peer's value is shown
+  gm.switches.turnTimer = 33.0f;
+  Frame(0ms);
+  Frame(5s);
+  EXPECT_EQ(gm.timers.turnTimeShown, 33.0f);
+  EXPECT_NEAR(gm.timers.turnTimeLeftA, 40.0f, 0.01f);  // the own clock still runs
+  gm.turn.placedWorkers = 0;  // seat 0, this side, places
+  Frame(1s);
+  EXPECT_NEAR(gm.timers.turnTimeShown, 39.0f, 0.01f);
+  EXPECT_EQ(gm.switches.turnTimer, gm.timers.turnTimeShown);
+}
+
+}  // namespace
+}  // namespace game
