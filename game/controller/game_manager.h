@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/coroutine.h"
 #include "platform/core/object.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/board_state.h"
@@ -146,6 +147,13 @@ class GameManager : public platform::MonoBehaviour {
   // defines what the undo relies on.
   void AdvanceTurn(int nextPlayer, bool flagA, bool flagB, bool keepClocks, bool flagD);
   void BeginMatch(bool animate);
+  // Coroutine factories (not started): the removal of a player's worker
+  // (its first step, run at once when started, takes the worker out of the
+  // array), the card-panel wrappers, and a wait of some milliseconds.
+  platform::IEnumerator ReparentTaggedObjectsRoutine(int player, int worker, bool animate, bool keepObjects);
+  platform::IEnumerator EffectWrapperRoutineA(int player, bool show);
+  platform::IEnumerator EffectWrapperRoutineB(int player, bool show);
+  static platform::IEnumerator WaitMillisecondsRoutine(float milliseconds);
   // Steps of the undo.
   float BuildingHeightOf(int level) const;
   int UndoTurnOwner() const;
@@ -155,7 +163,8 @@ class GameManager : public platform::MonoBehaviour {
   void UndoPlacement();
   void RestoreBoardFromReference();
   void RestoreBuildings(const BoardTable<int>& reference);
-  void RemoveWorkerSlot(int player, int worker);
+  void RebuildMarkers();
+  void RemoveWorkerSlot(int player, int worker, bool keepObjects = false);
   void ReturnWorkerPiece(int player, int index, int x, int y);
   void SetThreeWorkerSlots(int player, bool fromNetwork);
   void AddOneWorkerSlot(int player, bool fromNetwork);

@@ -88,14 +88,16 @@ void GameManager::FollowHandOverSeat() {
   }
 }
 
-void GameManager::RemoveWorkerSlot(int player, int worker) {
+void GameManager::RemoveWorkerSlot(int player, int worker, bool keepObjects) {
   PlayerState& p = board.players[static_cast<std::size_t>(player)];
   if (worker < 0 || static_cast<std::size_t>(worker) >= p.workers.size()) return;
   if (static_cast<std::size_t>(worker) < cardRules.taggedObjectCounts.size()) {
     cardRules.taggedObjectCounts[static_cast<std::size_t>(worker)] = 0;
   }
-  for (const Ref<GameObject>& tagged : GameObject::FindGameObjectsWithTag(config::WorkerName(player, worker))) {
-    Object::DestroyImmediate(tagged);
+  if (!keepObjects) {
+    for (const Ref<GameObject>& tagged : GameObject::FindGameObjectsWithTag(config::WorkerName(player, worker))) {
+      Object::DestroyImmediate(tagged);
+    }
   }
   p.workers.erase(p.workers.begin() + worker);
   for (std::size_t k = static_cast<std::size_t>(worker); k < p.workers.size(); ++k) {
@@ -103,6 +105,29 @@ void GameManager::RemoveWorkerSlot(int player, int worker) {
   }
   p.workerCount = static_cast<int>(p.workers.size());
   RecountTotalWorkers();
+}
+
+platform::IEnumerator GameManager::ReparentTaggedObjectsRoutine(int player, int worker, bool /*animate*/,
+                                                               bool keepObjects) {
+  // How the removal is shown is left to the effects; the state changes in the
+  // first step, so that a caller sees the shorter array at once.
+  busy[BusyFlag::boardReady] = false;
+  if (IsValidPlayer(player)) RemoveWorkerSlot(player, worker, keepObjects);
+  busy[BusyFlag::boardReady] = true;
+  co_yield nullptr;
+}
+
+// The fades of the other player's card panel details come with the panels;
+// the wrappers keep the state part.
+platform::IEnumerator GameManager::EffectWrapperRoutineA(int /*player*/, bool show) {
+  switches.cardPanelOpen = show;
+  co_yield nullptr;
+}
+
+platform::IEnumerator GameManager::EffectWrapperRoutineB(int /*player*/, bool /*show*/) { co_yield nullptr; }
+
+platform::IEnumerator GameManager::WaitMillisecondsRoutine(float milliseconds) {
+  co_yield platform::WaitForSeconds(milliseconds / 1000.0f);
 }
 
 void GameManager::ReturnWorkerPiece(int player, int index, int x, int y) {
@@ -242,6 +267,13 @@ void GameManager::UndoTurnBody() {
     RestoreBoardFromReference();
   }
 
+  if (GetPlayerIndexWithCard(cards::SelfBuildHintCardB) != kNone) {
+    StartCoroutine(EffectWrapperRoutineA(turn.currentPlayer, false));
+  }
+  if (GetPlayerIndexWithCard(cards::PerimeterGuardCard) != kNone) {
+    StartCoroutine(EffectWrapperRoutineB(turn.currentPlayer, false));
+  }
+
   if (turn.currentPlayer != kNone && IsValidPlayer(turn.currentPlayer)) {
     const PlayerState& current = board.players[static_cast<std::size_t>(turn.currentPlayer)];
     if (cards::Is(current.cardName, cards::HandOverCard) && !cardRules.cardSwapActive) seats.savedCurrentPlayer = kNone;
@@ -269,7 +301,12 @@ void GameManager::RestoreBoardFromReference() {
     // Workers added during the turn go.
     for (std::size_t c = 0; c < players; ++c) {
       const std::size_t n = ref.players[c].workers.size();
-      while (board.players[c].workers.size() > n) RemoveWorkerSlot(static_cast<int>(c), static_cast<int>(n));
+      // The removal routine's first step shortens the array inside the start.
+      while (board.players[c].workers.size() > n) {
+        const std::size_t had = board.players[c].workers.size();
+        StartCoroutine(ReparentTaggedObjectsRoutine(static_cast<int>(c), static_cast<int>(n), false, false));
+        if (board.players[c].workers.size() >= had) break;
+      }
     }
     // Workers removed during the turn come back: at the slot their removal
     // marked, else at the end.
@@ -339,14 +376,41 @@ void GameManager::RestoreBoardFromReference() {
   RestoreTurnState(true);
   turn.stepSwitch = false;
 
-  // The marker objects follow the restored lists: the old ones go; the
-  // effects library draws the lists again.
-  for (std::string_view tag : {config::kDroppedMarkerTag, config::kNamedMarkerTag, config::kRaisedMarkerTag}) {
-    for (const Ref<GameObject>& marker : GameObject::FindGameObjectsWithTag(tag)) Object::DestroyImmediate(marker);
-  }
+  RebuildMarkers();
 
   platform::Debug::Log("undo: the turn starts again");
   AdvanceTurn(turn.currentPlayer, true, false, true, true);
+}
+
+void GameManager::RebuildMarkers() {
+  auto at = [this](float x, float y) {
+    const int ix = static_cast<int>(x);
+    const int iy = static_cast<int>(y);
+    const int level = IsOnBoard(ix, iy) ? board.HeightAt(ix, iy) : 0;
+    return Vector3{geometry.cellSize * x, BuildingHeightOf(level), geometry.cellSize * y};
+  };
+  auto clear = [](std::string_view tag) {
+    for (const Ref<GameObject>& marker : GameObject::FindGameObjectsWithTag(tag)) Object::DestroyImmediate(marker);
+  };
+  clear(config::kDroppedMarkerTag);
+  for (std::size_t k = 0; k < markers.markerListsB.size(); ++k) {
+    for (const Vector2& p : markers.markerListsB[k]) BoardEffects::DropObjectOntoCell(static_cast<int>(k), false, at(p.x, p.y));
+  }
+  clear(config::kNamedMarkerTag);
+  for (const Vector3& c : markers.markedCells) {
+    const int p = static_cast<int>(c.z);
+    BoardEffects::DropNamedObjectWithShake(p, std::string(config::kNamedMarkerPrefix) + std::to_string(p + 1), false,
+                                           at(c.x, c.y));
+  }
+  clear(config::kRaisedMarkerTag);
+  for (std::size_t l = 0; l < markers.markerListsA.size(); ++l) {
+    for (const Vector2& p : markers.markerListsA[l]) {
+      const std::string name = std::string(config::kRaisedMarkerPrefix) + std::to_string(static_cast<int>(p.x)) +
+                               std::string(config::kCellSeparator) + std::to_string(static_cast<int>(p.y)) +
+                               std::string(config::kCellSuffix);
+      BoardEffects::RaiseNamedObjectFromCell(static_cast<int>(l), name, false, at(p.x, p.y));
+    }
+  }
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "platform/core/transform.h"
 #include "game/controller/board_object_names.h"
+#include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/ai_stand_ins.h"
 #include "game/testing/board_cell_input_stand_in.h"
@@ -125,6 +126,7 @@ TEST_F(UndoTest, UndoAfterAMoveRestoresEveryGroupAndTheMatch) {
   gm().cardRules.cardCounter[1] = 4;
   gm().cardRules.cardStepCounter = 7;
   gm().switches.cardPanelOpen = true;
+  BoardEffects::RaiseNamedObjectFromCell(0, "RaisedMarker0_0", true, {0, 0, 0});
   ASSERT_NE(Take(), before);
 
   gm().UndoLastTurn();
@@ -144,8 +146,13 @@ TEST_F(UndoTest, UndoAfterAMoveRestoresEveryGroupAndTheMatch) {
   EXPECT_FALSE(gm().busy[BusyFlag::undoBusy]);
   EXPECT_TRUE(gm().links.turnUntouched);
   EXPECT_TRUE(gm().links.turnChangeSwitch);
+  // The marker objects follow the restored lists.
+  const auto raised = GameObject::FindGameObjectsWithTag(config::kRaisedMarkerTag);
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_EQ(raised[0]->name(), "RaisedMarker1_1");
+  EXPECT_TRUE(GameObject::FindGameObjectsWithTag(config::kNamedMarkerTag).empty());
   // The same player moves again: the move is legal once more.
-  EXPECT_NO_THROW(PlayBoth(before.history.empty() ? AMove() : AMove()));
+  EXPECT_NO_THROW(PlayBoth(AMove()));
 }
 
 TEST_F(UndoTest, UndoWithNothingPlayedRewindsNothing) {
@@ -266,6 +273,62 @@ TEST_F(UndoTest, AnOnlineUndoComesOnlyFromThePlayerWhoseTurnItIs) {
   // Offline there is no remote undo.
   gm().seats.isOnline = false;
   EXPECT_FALSE(gm().ApplyRemoteUndo(owner));
+}
+
+TEST_F(UndoTest, ThirdAndLaterWorkersStayInsideTheirArrays) {
+  Begin();
+  PlayerState& p0 = gm().board.players[0];
+  gm().AddWorkerSlotA(0, false);
+  gm().AddWorkerSlotA(0, false);
+  gm().AddWorkerSlotA(0, false);  // five slots, more than the four slot counters
+  auto piece = GameObject::New(config::WorkerName(0, 4));
+  Ref<Worker> fifth = piece->AddComponent<Worker>();
+  fifth->cellX = 2;
+  fifth->cellY = 2;
+  fifth->slotIndex = 4;
+  p0.workers[4] = fifth;
+  auto third = GameObject::New(config::WorkerName(0, 2))->AddComponent<Worker>();
+  third->cellX = 0;
+  third->cellY = 2;
+  third->slotIndex = 2;
+  p0.workers[2] = third;
+  TurnStart();
+  const Picture before = Take();
+
+  gm().RemoveWorkerSlot(0, 4);  // beyond the counters: nothing is marked
+  gm().RemoveWorkerSlot(0, 2);  // marks slot 2
+  ASSERT_EQ(p0.workers.size(), 3u);
+  gm().UndoLastTurn();
+  EXPECT_EQ(Take().workers, before.workers);
+  EXPECT_EQ(p0.workerCount, 5);
+  EXPECT_EQ(gm().seats.totalWorkers, 7);
+  ASSERT_NE(p0.workers[2], nullptr);
+  EXPECT_EQ(p0.workers[2]->slotIndex, 2);
+  EXPECT_EQ(p0.workers[2]->gameObject()->name(), config::WorkerName(0, 2));
+  ASSERT_NE(p0.workers[4], nullptr);
+  EXPECT_EQ(p0.workers[4]->slotIndex, 4);
+}
+
+TEST_F(UndoTest, APassStepTakesTheMatchesBackTwoTurns) {
+  Begin();
+  for (int i = 0; i < 3; ++i) PlayBoth(AMove());
+  TurnStart();
+  PlayBoth(AMove());
+  match::GameMatch once;
+  once.FromJson(match().ToJson());
+  once.UndoTurn();
+  match::GameMatch expected;
+  expected.FromJson(once.ToJson());
+  expected.UndoTurn();
+  ASSERT_NE(once.GetHistoryCopy(), expected.GetHistoryCopy());
+  const int player = gm().turn.currentPlayer;
+  gm().board.players[static_cast<std::size_t>(player)].cardName = std::string(cards::PassStepCard.name());
+  ai_->searchState.players[static_cast<std::size_t>(player)].cardName = std::string(cards::PassStepCard.name());
+  gm().cardRules.passSwitch = true;
+
+  gm().UndoLastTurn();
+  EXPECT_EQ(match().GetHistoryCopy(), expected.GetHistoryCopy());
+  EXPECT_EQ(bridge_->match->GetHistoryCopy(), expected.GetHistoryCopy());
 }
 
 TEST_F(UndoTest, ClearBusyFlagsKeepsThePassStepFlags) {
