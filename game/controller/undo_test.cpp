@@ -57,6 +57,7 @@ class UndoTest : public ::testing::Test, public testing::ControllerFixture {
     int currentPlayer;
     std::vector<std::string> history;
     std::vector<std::string> bridgeHistory;
+    std::string status;
     bool operator==(const Picture&) const = default;
   };
   Picture Take() {
@@ -78,6 +79,7 @@ class UndoTest : public ::testing::Test, public testing::ControllerFixture {
     p.currentPlayer = gm().turn.currentPlayer;
     p.history = match().GetHistoryCopy();
     p.bridgeHistory = bridge_->match->GetHistoryCopy();
+    p.status = match().GetSnapshot().StatusText;
     return p;
   }
   // The presented board agrees with the rules match's own position.
@@ -141,6 +143,7 @@ TEST_F(UndoTest, UndoAfterAMoveRestoresEveryGroupAndTheMatch) {
   EXPECT_EQ(after.secondKind, before.secondKind);
   EXPECT_EQ(after.history, before.history);
   EXPECT_EQ(after.bridgeHistory, before.bridgeHistory);
+  EXPECT_EQ(after.status, before.status);
   EXPECT_EQ(after.currentPlayer, before.currentPlayer);
   ExpectBoardMatchesGameMatch();
   EXPECT_FALSE(gm().busy[BusyFlag::undoBusy]);
@@ -329,6 +332,20 @@ TEST_F(UndoTest, APassStepTakesTheMatchesBackTwoTurns) {
   gm().UndoLastTurn();
   EXPECT_EQ(match().GetHistoryCopy(), expected.GetHistoryCopy());
   EXPECT_EQ(bridge_->match->GetHistoryCopy(), expected.GetHistoryCopy());
+}
+
+TEST_F(UndoTest, AnUntouchedHandOverTurnFollowsTheMatchsPlayer) {
+  Begin();
+  TurnStart();
+  const int mover = gm().turn.currentPlayer;
+  gm().board.players[static_cast<std::size_t>(mover)].cardName = std::string(cards::HandOverCard.name());
+  ai_->searchState.players[static_cast<std::size_t>(mover)].cardName = std::string(cards::HandOverCard.name());
+  gm().cardRules.cardSwapActive = true;
+  gm().turn.currentPlayer = 1 - mover;  // the turn was handed over
+  const auto history = match().GetHistoryCopy();
+  gm().UndoLastTurn();
+  EXPECT_EQ(gm().turn.currentPlayer, mover);
+  EXPECT_EQ(match().GetHistoryCopy(), history);
 }
 
 TEST_F(UndoTest, ClearBusyFlagsKeepsThePassStepFlags) {
