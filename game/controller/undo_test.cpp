@@ -220,14 +220,15 @@ TEST_F(UndoTest, AWorkerAddedDuringTheTurnIsRemoved) {
 }
 
 TEST_F(UndoTest, PlacementUndoRemovesThePlacersWorkersAndGivesBackTheirCells) {
-  Begin({"b2", "d4"});
+  Begin({});
+  PlayBoth("b2");
+  PlayBoth("d4");
   auto prefab = GameObject::New("cell prefab");
   prefab->AddComponent<BoardCellInput>();
   gm().scene.cellPrefab = prefab;
   gm().turn.currentPlayer = kNone;
   gm().turn.placingPlayer = 0;
   gm().turn.placedWorkers = 2;
-  gm().links.turnUntouched = true;
 
   gm().UndoLastTurn();
   EXPECT_EQ(gm().board.players[0].workers[0], nullptr);
@@ -239,6 +240,10 @@ TEST_F(UndoTest, PlacementUndoRemovesThePlacersWorkersAndGivesBackTheirCells) {
   EXPECT_NE(gm().board.cellMarkers[2][2], nullptr);
   EXPECT_NE(gm().board.cellMarkers[4][4], nullptr);
   EXPECT_EQ(gm().board.cellMarkers[2][2]->name(), config::CellObjectName(2, 2));
+  // Both matches are back before the placements, as the board is.
+  EXPECT_TRUE(match().GetHistoryCopy().empty());
+  EXPECT_TRUE(bridge_->match->GetHistoryCopy().empty());
+  EXPECT_TRUE(gm().links.turnUntouched);
 }
 
 TEST_F(UndoTest, BeforeTheMatchBeginsOrAfterItEndsNothingIsTakenBack) {
