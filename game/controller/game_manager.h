@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/coroutine.h"
 #include "platform/core/object.h"
 #include "game/controller/match_log.h"
 #include "game/controller/state/board_geometry_state.h"
@@ -215,6 +216,64 @@ class GameManager : public platform::MonoBehaviour {
   // the system clock back).
   using ClockSource = std::function<std::chrono::system_clock::time_point()>;
   static void SetTurnClockSource(ClockSource source);
+
+  // --- undo, worker slots, cell objects and markers ---
+  // Takes back what has been played in the current turn (the placed workers
+  // during placement) and starts the same player's turn again.
+  void UndoLastTurn();
+  // The relay's undo call: runs the undo only in an online match and only
+  // for the player whose turn it takes back. False (logged) when refused.
+  bool ApplyRemoteUndo(int seat);
+  // Clears the undo's busy flag and every later one, and sets the ready flags.
+  void ClearBusyFlags();
+  // Marker removal by cell: dropped markers (lists B), raised markers (lists
+  // A; the last player list that lost an entry, -1 when none), named markers.
+  void DestroyTaggedObjectsNear(int x, int y, bool destroyObjects);
+  int DestroyTaggedObjectsAt(int x, int y, bool destroyObjects);
+  void DestroyTaggedObjectsAtCell(int x, int y);
+  void FindTaggedObjectAtCell(std::string_view objectName);
+  // Three empty worker slots / one more empty slot for a player; online only
+  // from the relay (fromNetwork). `totalWorkers` stays the sum of the slots.
+  void SetWorkerCountA(int player, bool fromNetwork);
+  void SetWorkerCountB(int player, bool fromNetwork);
+  void SetWorkerCountC(int player, bool fromNetwork);
+  void AddWorkerSlotA(int player, bool fromNetwork);
+  void AddWorkerSlotB(int player, bool fromNetwork);
+  void RecountTotalWorkers();
+  bool IsValidPlayer(int player) const;
+  // The cell object of grid entry (gridX, gridY), 0..6, created again.
+  void CreateCellObject(int gridX, int gridY);
+  // Removes every existing cell object.
+  void RefreshCellMarkers();
+  int PlacementCountA() const;
+  int PlacementCountB(int player) const;
+  bool IsWorkerAtPosition(float x, float y, float z) const;
+  // The turn advance and the match begin belong to other parts of the
+  // controller; until they are built, game/testing/turn_stand_ins.cpp
+  // defines what the undo relies on.
+  void AdvanceTurn(int nextPlayer, bool flagA, bool flagB, bool keepClocks, bool flagD);
+  void BeginMatch(bool animate);
+  // Coroutine factories (not started): the removal of a player's worker
+  // (its first step, run at once when started, takes the worker out of the
+  // array), the card-panel wrappers, and a wait of some milliseconds.
+  platform::IEnumerator ReparentTaggedObjectsRoutine(int player, int worker, bool animate, bool keepObjects);
+  platform::IEnumerator EffectWrapperRoutineA(int player, bool show);
+  platform::IEnumerator EffectWrapperRoutineB(int player, bool show);
+  static platform::IEnumerator WaitMillisecondsRoutine(float milliseconds);
+  // Steps of the undo.
+  float BuildingHeightOf(int level) const;
+  int UndoTurnOwner() const;
+  void UndoTurnBody();
+  void RewindMatches();
+  void FollowHandOverSeat();
+  void UndoPlacement();
+  void RestoreBoardFromReference();
+  void RestoreBuildings(const BoardTable<int>& reference);
+  void RebuildMarkers();
+  void RemoveWorkerSlot(int player, int worker, bool keepObjects = false);
+  void ReturnWorkerPiece(int player, int index, int x, int y);
+  void SetThreeWorkerSlots(int player, bool fromNetwork);
+  void AddOneWorkerSlot(int player, bool fromNetwork);
 
  private:
   const PlayerState* PlayerAt(int player) const;

@@ -3,10 +3,13 @@
 // effects are built. All eight start set; the third is the ready flag that
 // input waits for. The real library replaces this header.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/core/coroutine.h"
 #include "platform/core/object.h"
+#include "platform/core/transform.h"
+#include "game/controller/board_object_names.h"
 
 namespace game {
 
@@ -19,6 +22,24 @@ struct BoardEffects {
   }
   static bool effectsReady() { return sharedFlags()[kReadyFlag]; }
   static void set_effectsReady(bool ready) { sharedFlags()[kReadyFlag] = ready; }
+  // The three marker drops, without their animation: a tagged marker object
+  // at the position.
+  static void DropObjectOntoCell(int player, bool animate, const platform::Vector3& position) {
+    MakeMarker(config::kDroppedMarkerTag, "DroppedMarker" + std::to_string(player), animate, position);
+  }
+  static void DropNamedObjectWithShake(int /*player*/, const std::string& name, bool animate,
+                                       const platform::Vector3& position) {
+    MakeMarker(config::kNamedMarkerTag, name, animate, position);
+  }
+  static void RaiseNamedObjectFromCell(int /*player*/, const std::string& name, bool animate,
+                                       const platform::Vector3& position) {
+    MakeMarker(config::kRaisedMarkerTag, name, animate, position);
+  }
+  static void MakeMarker(std::string_view tag, std::string name, bool /*animate*/, const platform::Vector3& position) {
+    auto marker = platform::GameObject::New(std::move(name));
+    marker->set_tag(std::string(tag));
+    marker->transform()->set_position(position);
+  }
   // Back to the start values (all set), for a fresh match scene.
   static void ResetSharedFlags() {
     sharedFlags().fill(true);

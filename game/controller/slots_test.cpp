@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/transform.h"
+#include "game/controller/board_object_names.h"
+#include "game/controller/card_names.h"
+#include "game/controller/game_manager.h"
+#include "game/testing/board_cell_input_stand_in.h"
+#include "game/testing/controller_fixture.h"
+
+namespace game {
+namespace {
+
+using platform::GameObject;
+using platform::Ref;
+
+class SlotsTest : public ::testing::Test, public testing::ControllerFixture {
+ protected:
+  void SetUp() override {
+    StartMatch();
+    gm().seats.isOnline = false;
+    gm().geometry.cellSize = 2.0f;
+  }
+  Ref<GameObject> Marker(std::string_view tag, float x, float z, const std::string& name = "marker") {
+    auto m = GameObject::New(name);
+    m->set_tag(std::string(tag));
+    m->transform()->set_position({x, 0.0f, z});
+    return m;
+  }
+  static void EndFrame() { platform::Engine::Step(); }
+};
+
+TEST_F(SlotsTest, MarkerListsLoseEveryEntryOfTheCellAndKeepTheOrderOfTheRest) {
+  gm().markers.markerListsB[1] = {{1, 1}, {1, 1}, {0, 2}, {1, 1}, {-2, 0}};
+  gm().markers.markerListsB[3] = {{1, 1}};
+  gm().DestroyTaggedObjectsNear(1, 1, false);
+  EXPECT_EQ(gm().markers.markerListsB[1], (std::vector<Vector2>{{0, 2}, {-2, 0}}));
+  EXPECT_TRUE(gm().markers.markerListsB[3].empty());
+
+  gm().markers.markedCells = {{0, 0, 1}, {0, 1, 0}, {0, 0, 0}};
+  gm().DestroyTaggedObjectsAtCell(0, 0);
+  EXPECT_EQ(gm().markers.markedCells, (std::vector<Vector3>{{0, 1, 0}}));
+}
+
+TEST_F(SlotsTest, RaisedMarkersReportTheLastPlayerListThatLostAnEntry) {
+  gm().markers.markerListsA[0] = {{2, -1}, {0, 0}};
+  gm().markers.markerListsA[2] = {{2, -1}};
+  auto on = Marker(config::kRaisedMarkerTag, 4.0f, -2.0f);
+  auto between = Marker(config::kRaisedMarkerTag, 4.5f, -2.0f);
+  EXPECT_EQ(gm().DestroyTaggedObjectsAt(2, -1, true), 2);
+  EXPECT_EQ(gm().markers.markerListsA[0], (std::vector<Vector2>{{0, 0}}));
+  EXPECT_TRUE(gm().markers.markerListsA[2].empty());
+  // No list holds the cell any more; a marker standing there still goes.
+  auto again = Marker(config::kRaisedMarkerTag, 4.0f, -2.0f);
+  EXPECT_EQ(gm().DestroyTaggedObjectsAt(2, -1, true), -1);
+  EndFrame();
+  EXPECT_EQ(on, nullptr);
+  EXPECT_EQ(again, nullptr);
+  EXPECT_NE(between, nullptr);  // between cells: never matched
+}
+
+TEST_F(SlotsTest, FindTaggedObjectAtCellRemovesTheCellOfTheNamedMarker) {
+  gm().markers.markedCells = {{1, -1, 0}, {2, 2, 1}};
+  Marker(config::kNamedMarkerTag, 2.0f, -2.0f, "NamedMarker1");
+  gm().FindTaggedObjectAtCell("NamedMarker1");
+  EXPECT_EQ(gm().markers.markedCells, (std::vector<Vector3>{{2, 2, 1}}));
+  gm().FindTaggedObjectAtCell("nothing of that name");
+  EXPECT_EQ(gm().markers.markedCells.size(), 1u);
+}
+
+TEST_F(SlotsTest, ThreeWorkerSlotsAddToTheTotalOnlyOnce) {
+  ASSERT_EQ(gm().seats.totalWorkers, 4);
+  gm().SetWorkerCountA(0, false);
+  EXPECT_EQ(gm().seats.totalWorkers, 5);
+  // The card resolution and the relay can both reach the same player.
+  gm().SetWorkerCountB(0, true);
+  gm().SetWorkerCountC(0, false);
+  EXPECT_EQ(gm().seats.totalWorkers, 5);
+  EXPECT_EQ(gm().board.players[0].workerCount, 3);
+  EXPECT_EQ(gm().board.players[0].workers.size(), 3u);
+  gm().SetWorkerCountC(1, false);
+  EXPECT_EQ(gm().seats.totalWorkers, 6);
+}
+
+TEST_F(SlotsTest, OnlineOnlyTheRelayChangesSlotsAndAnUnknownPlayerChangesNothing) {
+  gm().seats.isOnline = true;
+  gm().SetWorkerCountA(0, false);
+  gm().AddWorkerSlotA(0, false);
+  EXPECT_EQ(gm().board.players[0].workerCount, 2);
+  gm().AddWorkerSlotB(0, true);
+  EXPECT_EQ(gm().board.players[0].workerCount, 3);
+  for (int player : {-1, 2, 1000}) {
+    gm().SetWorkerCountA(player, true);
+    gm().AddWorkerSlotA(player, true);
+  }
+  EXPECT_EQ(gm().seats.totalWorkers, 5);
+}
+
+TEST_F(SlotsTest, AnExtraSlotKeepsTheWorkersAtTheirIndexes) {
+  PlaceAll({"b2", "d4", "b4", "d2"});
+  Worker* first = gm().board.players[0].workers[0].get();
+  Worker* second = gm().board.players[0].workers[1].get();
+  gm().AddWorkerSlotA(0, false);
+  const auto& workers = gm().board.players[0].workers;
+  ASSERT_EQ(workers.size(), 3u);
+  EXPECT_EQ(workers[0].get(), first);
+  EXPECT_EQ(workers[1].get(), second);
+  EXPECT_EQ(workers[2], nullptr);
+  EXPECT_EQ(gm().seats.totalWorkers, 5);
+}
+
+TEST_F(SlotsTest, ACellObjectIsCreatedOnItsCellWithItsInputAndLayer) {
+  auto prefab = GameObject::New("cell prefab");
+  prefab->AddComponent<BoardCellInput>();
+  auto child = GameObject::New("indicator");
+  child->transform()->SetParent(prefab->transform(), false);
+  auto container = GameObject::New(std::string(config::kCellsContainerName));
+  auto target = GameObject::New("tap target");
+  gm().scene.cellPrefab = prefab;
+  gm().scene.cellInputTarget = target;
+  gm().geometry.groundHeight = 0.5f;
+  gm().board.heights[3][1] = 2;
+
+  gm().CreateCellObject(4, 2);  // board cell (1, -1)
+  const Ref<GameObject> cell = gm().board.cellMarkers[4][2];
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(gm().board.heights[3][1], 0);
+  EXPECT_EQ(cell->name(), config::CellObjectName(4, 2));
+  EXPECT_EQ(cell->transform()->position(), (Vector3{2.0f, 0.6f, -2.0f}));
+  EXPECT_TRUE(cell->transform()->IsChildOf(container->transform()));
+  const Ref<BoardCellInput> input = cell->GetComponent<BoardCellInput>();
+  EXPECT_EQ(input->cellSize, 2.0f);
+  EXPECT_EQ(input->target.get(), target.get());
+  const int layer = platform::LayerMask::NameToLayer(config::kBoardCellLayerName);
+  EXPECT_EQ(cell->layer(), layer);
+  EXPECT_EQ(cell->transform()->GetChild(0)->gameObject()->layer(), layer);
+
+  // The outer ring has no height entry; outside the grid nothing happens.
+  const BoardTable<int> heights = gm().board.heights;
+  gm().CreateCellObject(0, 6);
+  gm().CreateCellObject(7, 0);
+  gm().CreateCellObject(-1, 3);
+  EXPECT_EQ(gm().board.heights, heights);
+  EXPECT_NE(gm().board.cellMarkers[0][6], nullptr);
+
+  gm().RefreshCellMarkers();
+  EndFrame();
+  EXPECT_EQ(gm().board.cellMarkers[4][2], nullptr);
+  EXPECT_EQ(gm().board.cellMarkers[0][6], nullptr);
+}
+
+TEST_F(SlotsTest, PlacementCountsAndWorkerPositions) {
+  gm().board.players[1].cardName = std::string(cards::PlacementSpacingCard.name());
+  EXPECT_EQ(gm().PlacementCountA(), 1);
+  EXPECT_EQ(gm().PlacementCountB(1), 1);
+  EXPECT_EQ(gm().PlacementCountB(0), -1);
+  EXPECT_EQ(gm().PlacementCountB(5), -1);
+  PlaceAll({"b2"});
+  gm().board.players[0].workers[0]->transform()->set_position({-2.0f, 1.0f, -2.0f});
+  EXPECT_TRUE(gm().IsWorkerAtPosition(-2.0f, 99.0f, -2.0f));
+  EXPECT_FALSE(gm().IsWorkerAtPosition(-2.0f, 1.0f, -2.5f));
+}
+
+}  // namespace
+}  // namespace game

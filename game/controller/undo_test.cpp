@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/transform.h"
+#include "game/controller/board_object_names.h"
+#include "game/controller/card_names.h"
+#include "game/controller/game_manager.h"
+#include "game/testing/ai_stand_ins.h"
+#include "game/testing/board_cell_input_stand_in.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/controller_fixture.h"
+
+namespace game {
+namespace {
+
+using platform::GameObject;
+using platform::Ref;
+
+class UndoTest : public ::testing::Test, public testing::ControllerFixture {
+ protected:
+  // An offline match with the opponent's board copy and the bridge's match,
+  // at the start of the first turn after both placements.
+  void Begin(const std::vector<std::string>& placements = {"b2", "d4", "b4", "d2"}, const std::string& card0 = "",
+             const std::string& card1 = "") {
+    StartMatch(card0, card1);
+    PlaceAll(placements);
+    gm().seats.isOnline = false;
+    gm().cardRules.matchBegun = true;
+    ai_ = gm().gameObject()->AddComponent<AIController>();
+    bridge_ = gm().gameObject()->AddComponent<AIEngineBridge>();
+    bridge_->match = std::make_unique<match::GameMatch>();
+    bridge_->match->FromJson(match().ToJson());
+    gm().support.aiController = ai_;
+    gm().support.aiBridge = bridge_;
+  }
+  // Plays on both matches, as the controller does, and marks the turn touched.
+  void PlayBoth(const std::string& text) {
+    Play(text);
+    bridge_->match->PlayMove(text);
+    gm().links.turnUntouched = false;
+  }
+  void TurnStart() { gm().AdvanceTurn(gm().turn.currentPlayer, false, false, false, false); }
+
+  // Everything the undo promises to put back, as one comparable picture.
+  struct Picture {
+    BoardTable<int> heights;
+    std::vector<std::vector<std::tuple<bool, int, int, int>>> workers;
+    std::vector<std::string> cards;
+    MarkerLists markers;
+    CardRuleSaved cardRules;
+    TurnSwitchesSaved switches;
+    SeatsSaved seats;
+    SecondKindSaved secondKind;
+    int currentPlayer;
+    std::vector<std::string> history;
+    std::vector<std::string> bridgeHistory;
+    std::string status;
+    bool operator==(const Picture&) const = default;
+  };
+  Picture Take() {
+    Picture p;
+    p.heights = gm().board.heights;
+    for (const PlayerState& player : gm().board.players) {
+      std::vector<std::tuple<bool, int, int, int>> ws;
+      for (const Ref<Worker>& w : player.workers) {
+        ws.emplace_back(w != nullptr, w ? w->cellX : 0, w ? w->cellY : 0, w ? w->cellLevel : 0);
+      }
+      p.workers.push_back(ws);
+      p.cards.push_back(player.cardName + "|" + player.secondCardName);
+    }
+    p.markers = gm().markers;
+    p.cardRules = gm().cardRules;
+    p.switches = gm().switches;
+    p.seats = gm().seats;
+    p.secondKind = gm().secondKind;
+    p.currentPlayer = gm().turn.currentPlayer;
+    p.history = match().GetHistoryCopy();
+    p.bridgeHistory = bridge_->match->GetHistoryCopy();
+    p.status = match().GetSnapshot().StatusText;
+    return p;
+  }
+  // The presented board agrees with the rules match's own position.
+  void ExpectBoardMatchesGameMatch() {
+    const match::GameSnapshot s = match().GetSnapshot();
+    for (int col = 0; col < kBoardSize; ++col) {
+      for (int row = 0; row < kBoardSize; ++row) {
+        const match::CellView& cell = s.CellAt(col, row);
+        EXPECT_EQ(gm().board.heights[col][row], cell.Domed ? 4 : cell.Height) << col << "," << row;
+      }
+    }
+    for (std::size_t p = 0; p < 2; ++p) {
+      const auto& views = (*s.Workers)[p + 1];
+      for (std::size_t k = 0; k < views.size(); ++k) {
+        const Ref<Worker>& w = gm().board.players[p].workers[k];
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->cellX, views[k].X - 2);
+        EXPECT_EQ(w->cellY, views[k].Y - 2);
+      }
+    }
+    EXPECT_EQ(gm().turn.currentPlayer, s.CurrentPlayer - 1);
+  }
+  // A legal move of the current position that is not a pass or resignation.
+  std::string AMove() {
+    for (const std::string& t : LegalTexts()) {
+      if (t.size() > 5) return t;
+    }
+    return LegalTexts().front();
+  }
+
+  Ref<AIController> ai_;
+  Ref<AIEngineBridge> bridge_;
+};
+
+TEST_F(UndoTest, UndoAfterAMoveRestoresEveryGroupAndTheMatch) {
+  Begin();
+  TurnStart();
+  gm().markers.markerListsA[0] = {{1, 1}};
+  gm().cardRules.cardCounter[1] = 3;
+  TurnStart();  // the backup holds the lists and counters of the turn start
+  const Picture before = Take();
+
+  PlayBoth(AMove());
+  gm().markers.markerListsA[0].push_back({0, 0});
+  gm().markers.markedCells.push_back({1, 2, 0});
+  gm().cardRules.cardCounter[1] = 4;
+  gm().cardRules.cardStepCounter = 7;
+  gm().switches.cardPanelOpen = true;
+  BoardEffects::RaiseNamedObjectFromCell(0, "RaisedMarker0_0", true, {0, 0, 0});
+  ASSERT_NE(Take(), before);
+
+  gm().UndoLastTurn();
+  const Picture after = Take();
+  EXPECT_EQ(after.heights, before.heights);
+  EXPECT_EQ(after.workers, before.workers);
+  EXPECT_EQ(after.cards, before.cards);
+  EXPECT_EQ(after.markers, before.markers);
+  EXPECT_EQ(after.cardRules, before.cardRules);
+  EXPECT_EQ(after.switches, before.switches);
+  EXPECT_EQ(after.seats, before.seats);
+  EXPECT_EQ(after.secondKind, before.secondKind);
+  EXPECT_EQ(after.history, before.history);
+  EXPECT_EQ(after.bridgeHistory, before.bridgeHistory);
+  EXPECT_EQ(after.status, before.status);
+  EXPECT_EQ(after.currentPlayer, before.currentPlayer);
+  ExpectBoardMatchesGameMatch();
+  EXPECT_FALSE(gm().busy[BusyFlag::undoBusy]);
+  EXPECT_TRUE(gm().links.turnUntouched);
+  EXPECT_TRUE(gm().links.turnChangeSwitch);
+  // The marker objects follow the restored lists.
+  const auto raised = GameObject::FindGameObjectsWithTag(config::kRaisedMarkerTag);
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_EQ(raised[0]->name(), "RaisedMarker1_1");
+  EXPECT_TRUE(GameObject::FindGameObjectsWithTag(config::kNamedMarkerTag).empty());
+  // The same player moves again: the move is legal once more.
+  EXPECT_NO_THROW(PlayBoth(AMove()));
+}
+
+TEST_F(UndoTest, UndoWithNothingPlayedRewindsNothing) {
+  Begin();
+  TurnStart();
+  const Picture before = Take();
+  gm().UndoLastTurn();
+  EXPECT_EQ(Take(), before);
+  ExpectBoardMatchesGameMatch();
+}
+
+TEST_F(UndoTest, RebuildsLostLevelsAndRemovesNewPiecesByName) {
+  Begin();
+  auto container = GameObject::New(std::string(config::kPiecesContainerName));
+  auto prefab = GameObject::New("piece prefab");
+  gm().scene.blockPrefabLevel1 = prefab;
+  gm().scene.blockPrefabLevel2 = prefab;
+  gm().board.heights[2][2] = 2;  // the reference: two levels on the centre
+  TurnStart();
+  // During the turn the centre lost both levels and a corner gained one.
+  gm().board.heights[2][2] = 0;
+  gm().board.heights[0][0] = 1;
+  auto corner = GameObject::New(config::PieceName(1, -2, -2));
+  corner->transform()->SetParent(container->transform(), true);
+  gm().links.turnUntouched = true;  // nothing played on the matches
+
+  gm().UndoLastTurn();
+  EXPECT_EQ(gm().board.heights[2][2], 2);
+  EXPECT_EQ(gm().board.heights[0][0], 0);
+  EXPECT_EQ(container->transform()->Find(config::PieceName(1, -2, -2)), nullptr);
+  EXPECT_NE(container->transform()->Find(config::PieceName(1, 0, 0)), nullptr);
+  EXPECT_NE(container->transform()->Find(config::PieceName(2, 0, 0)), nullptr);
+}
+
+TEST_F(UndoTest, AWorkerRemovedDuringTheTurnReturnsAtItsSlot) {
+  Begin();
+  TurnStart();
+  const Picture before = Take();
+  Worker* second = gm().board.players[1].workers[1].get();
+  gm().RemoveWorkerSlot(1, 0);
+  ASSERT_EQ(gm().board.players[1].workers.size(), 1u);
+  EXPECT_EQ(second->slotIndex, 0);
+  EXPECT_EQ(gm().seats.totalWorkers, 3);
+
+  gm().UndoLastTurn();
+  EXPECT_EQ(Take().workers, before.workers);
+  EXPECT_EQ(gm().board.players[1].workers[1].get(), second);
+  EXPECT_EQ(second->slotIndex, 1);
+  EXPECT_EQ(gm().seats.totalWorkers, 4);
+}
+
+TEST_F(UndoTest, AWorkerAddedDuringTheTurnIsRemoved) {
+  Begin();
+  TurnStart();
+  const Picture before = Take();
+  gm().AddWorkerSlotA(0, false);
+  EXPECT_EQ(gm().seats.totalWorkers, 5);
+  gm().UndoLastTurn();
+  EXPECT_EQ(Take().workers, before.workers);
+  EXPECT_EQ(gm().board.players[0].workerCount, 2);
+  EXPECT_EQ(gm().seats.totalWorkers, 4);
+}
+
+TEST_F(UndoTest, PlacementUndoRemovesThePlacersWorkersAndGivesBackTheirCells) {
+  Begin({});
+  PlayBoth("b2");
+  PlayBoth("d4");
+  auto prefab = GameObject::New("cell prefab");
+  prefab->AddComponent<BoardCellInput>();
+  gm().scene.cellPrefab = prefab;
+  gm().turn.currentPlayer = kNone;
+  gm().turn.placingPlayer = 0;
+  gm().turn.placedWorkers = 2;
+
+  gm().UndoLastTurn();
+  EXPECT_EQ(gm().board.players[0].workers[0], nullptr);
+  EXPECT_EQ(gm().board.players[0].workers[1], nullptr);
+  EXPECT_EQ(gm().turn.placedWorkers, 0);
+  EXPECT_TRUE(gm().turn.placementActive);
+  EXPECT_EQ(gm().turn.placingPlayer, kNone);
+  // b2 is (-1, -1) and d4 is (1, 1) on the board.
+  EXPECT_NE(gm().board.cellMarkers[2][2], nullptr);
+  EXPECT_NE(gm().board.cellMarkers[4][4], nullptr);
+  EXPECT_EQ(gm().board.cellMarkers[2][2]->name(), config::CellObjectName(2, 2));
+  // Both matches are back before the placements, as the board is.
+  EXPECT_TRUE(match().GetHistoryCopy().empty());
+  EXPECT_TRUE(bridge_->match->GetHistoryCopy().empty());
+  EXPECT_TRUE(gm().links.turnUntouched);
+}
+
+TEST_F(UndoTest, BeforeTheMatchBeginsOrAfterItEndsNothingIsTakenBack) {
+  Begin();
+  TurnStart();
+  PlayBoth(AMove());
+  const Picture played = Take();
+  gm().seats.isGameOver = true;
+  gm().links.turnChangeSwitch = false;
+  gm().UndoLastTurn();
+  EXPECT_EQ(Take(), played);
+  EXPECT_TRUE(gm().links.turnChangeSwitch);
+
+  gm().seats.isGameOver = false;
+  gm().cardRules.matchBegun = false;
+  gm().UndoLastTurn();
+  EXPECT_EQ(Take().history, played.history);
+  EXPECT_TRUE(gm().cardRules.matchBegun);
+}
+
+TEST_F(UndoTest, AnOnlineUndoComesOnlyFromThePlayerWhoseTurnItIs) {
+  Begin();
+  TurnStart();
+  const int owner = gm().turn.currentPlayer;
+  const Picture before = Take();
+  PlayBoth(AMove());
+  const Picture played = Take();
+  gm().seats.isOnline = true;
+  for (int seat : {1 - owner, -1, 2, 99}) {
+    EXPECT_FALSE(gm().ApplyRemoteUndo(seat)) << seat;
+    EXPECT_EQ(Take(), played) << seat;
+  }
+  EXPECT_TRUE(gm().ApplyRemoteUndo(owner));
+  EXPECT_EQ(Take().history, before.history);
+  // Offline there is no remote undo.
+  gm().seats.isOnline = false;
+  EXPECT_FALSE(gm().ApplyRemoteUndo(owner));
+}
+
+TEST_F(UndoTest, ThirdAndLaterWorkersStayInsideTheirArrays) {
+  Begin();
+  PlayerState& p0 = gm().board.players[0];
+  gm().AddWorkerSlotA(0, false);
+  gm().AddWorkerSlotA(0, false);
+  gm().AddWorkerSlotA(0, false);  // five slots, more than the four slot counters
+  auto piece = GameObject::New(config::WorkerName(0, 4));
+  Ref<Worker> fifth = piece->AddComponent<Worker>();
+  fifth->cellX = 2;
+  fifth->cellY = 2;
+  fifth->slotIndex = 4;
+  p0.workers[4] = fifth;
+  auto third = GameObject::New(config::WorkerName(0, 2))->AddComponent<Worker>();
+  third->cellX = 0;
+  third->cellY = 2;
+  third->slotIndex = 2;
+  p0.workers[2] = third;
+  TurnStart();
+  const Picture before = Take();
+
+  gm().RemoveWorkerSlot(0, 4);  // beyond the counters: nothing is marked
+  gm().RemoveWorkerSlot(0, 2);  // marks slot 2
+  ASSERT_EQ(p0.workers.size(), 3u);
+  gm().UndoLastTurn();
+  EXPECT_EQ(Take().workers, before.workers);
+  EXPECT_EQ(p0.workerCount, 5);
+  EXPECT_EQ(gm().seats.totalWorkers, 7);
+  ASSERT_NE(p0.workers[2], nullptr);
+  EXPECT_EQ(p0.workers[2]->slotIndex, 2);
+  EXPECT_EQ(p0.workers[2]->gameObject()->name(), config::WorkerName(0, 2));
+  ASSERT_NE(p0.workers[4], nullptr);
+  EXPECT_EQ(p0.workers[4]->slotIndex, 4);
+}
+
+TEST_F(UndoTest, APassStepTakesTheMatchesBackTwoTurns) {
+  Begin();
+  for (int i = 0; i < 3; ++i) PlayBoth(AMove());
+  TurnStart();
+  PlayBoth(AMove());
+  match::GameMatch once;
+  once.FromJson(match().ToJson());
+  once.UndoTurn();
+  match::GameMatch expected;
+  expected.FromJson(once.ToJson());
+  expected.UndoTurn();
+  ASSERT_NE(once.GetHistoryCopy(), expected.GetHistoryCopy());
+  const int player = gm().turn.currentPlayer;
+  gm().board.players[static_cast<std::size_t>(player)].cardName = std::string(cards::PassStepCard.name());
+  ai_->searchState.players[static_cast<std::size_t>(player)].cardName = std::string(cards::PassStepCard.name());
+  gm().cardRules.passSwitch = true;
+
+  gm().UndoLastTurn();
+  EXPECT_EQ(match().GetHistoryCopy(), expected.GetHistoryCopy());
+  EXPECT_EQ(bridge_->match->GetHistoryCopy(), expected.GetHistoryCopy());
+}
+
+TEST_F(UndoTest, AnUntouchedHandOverTurnFollowsTheMatchsPlayer) {
+  Begin();
+  TurnStart();
+  const int mover = gm().turn.currentPlayer;
+  gm().board.players[static_cast<std::size_t>(mover)].cardName = std::string(cards::HandOverCard.name());
+  ai_->searchState.players[static_cast<std::size_t>(mover)].cardName = std::string(cards::HandOverCard.name());
+  gm().cardRules.cardSwapActive = true;
+  gm().turn.currentPlayer = 1 - mover;  // the turn was handed over
+  const auto history = match().GetHistoryCopy();
+  gm().UndoLastTurn();
+  EXPECT_EQ(gm().turn.currentPlayer, mover);
+  EXPECT_EQ(match().GetHistoryCopy(), history);
+}
+
+TEST_F(UndoTest, ClearBusyFlagsKeepsThePassStepFlags) {
+  Begin();
+  for (bool& v : gm().busy.values) v = true;
+  gm().busy[BusyFlag::boardReady] = false;
+  BoardEffects::set_effectsReady(false);
+  gm().ClearBusyFlags();
+  EXPECT_TRUE(gm().busy[BusyFlag::passStepFFlag]);
+  EXPECT_TRUE(gm().busy[BusyFlag::passStepGFlag]);
+  EXPECT_TRUE(gm().busy[BusyFlag::boardReady]);
+  for (std::size_t i = static_cast<std::size_t>(BusyFlag::undoBusy); i < kBusyFlagCount; ++i) {
+    EXPECT_FALSE(gm().busy.values[i]) << kBusyFlagNames[i];
+  }
+  EXPECT_TRUE(BoardEffects::effectsReady());
+}
+
+}  // namespace
+}  // namespace game
