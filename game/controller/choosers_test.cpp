@@ -94,6 +94,15 @@ TEST_F(ChoosersTest, LaterPlacementsAreGoodFreeCells) {
   }
 }
 
+TEST_F(ChoosersTest, AdjacentPlacementCardKeepsOthersLaterWorkersTogether) {
+  fx.StartMatch();
+  fx.PlaceAll({"c3", "d4", "a1"});  // player 1's first worker on (-2, -2)
+  fx.gm().board.players[0].secondCardName = std::string(cards::AdjacentPlacementCard.name());
+  ASSERT_EQ(Neighbours().IsPlacementTurnReady(fx.gm()), 1);
+  const std::set<Cell> seen = Repeat(fx.gm(), 200, &GameManager::ChoosePlacementCell);
+  EXPECT_EQ(seen, (std::set<Cell>{{-2, -1}, {-1, -2}, {-1, -1}}));
+}
+
 TEST_F(ChoosersTest, GoodPlacementCells) {
   fx.StartMatch();
   fx.PlaceAll({ControllerFixture::Cell(0, 0), ControllerFixture::Cell(-2, -2)});
@@ -129,6 +138,9 @@ TEST_F(ChoosersTest, OneCellActionDrawsALegalCellOrReportsThatThereIsNone) {
   // After the placements no one-cell action is offered: the draw ends.
   fx.PlaceAll({"a1", "b2", "e5", "d4"});
   EXPECT_FALSE(fx.gm().ChooseLegalOneCellAction());
+  EXPECT_EQ(Tapped(fx.gm()), kNoChoice);
+  // Nobody is left to place.
+  fx.gm().ChoosePlacementCell();
   EXPECT_EQ(Tapped(fx.gm()), kNoChoice);
 }
 
@@ -170,6 +182,20 @@ TEST_F(ChoosersTest, LegalStepTargetPrefersAnInnerLevelTwoCell) {
   };
   gm.ChooseBuildTarget(0, 0);
   EXPECT_EQ(Tapped(gm), (Cell{-2, 0}));
+}
+
+TEST_F(ChoosersTest, BuildTargetIsABuildTheMatchOffers) {
+  fx.StartMatch();
+  fx.PlaceAll({"a1", "c3", "e5", "d4"});
+  fx.Play("c3->c4");  // worker 1 of player 0 now on (0, 1), to build
+  GameManager& gm = fx.gm();
+  std::set<Cell> seen;
+  for (int i = 0; i < 100; ++i) {
+    gm.ChooseBuildTarget(0, 1);
+    seen.insert(Tapped(gm));
+  }
+  // Of the offered builds, the four off the edges score best (2 each).
+  EXPECT_EQ(seen, (std::set<Cell>{{1, 0}, {0, 0}, {-1, 0}, {-1, 1}}));
 }
 
 TEST_F(ChoosersTest, WorkerToMoveByScore) {

@@ -6,6 +6,7 @@
 #include "game/controller/controller_config.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
+#include "rules/actions/move_text_literals.h"
 
 namespace game {
 
@@ -60,7 +61,19 @@ void InstallDefaults(ControllerNeighbours& n) {
     return ListsStep(gm, x, y, dx, dy);
   };
   n.CheckBuildRules = [](GameManager& gm, const ControllerNeighbours::Players&, const ControllerNeighbours::Heights&,
-                         int, int, int x, int y, int dx, int dy) { return ListsStep(gm, x, y, dx, dy); };
+                         int, int, int x, int y, int dx, int dy) {
+    // A block or dome build on the target, by this worker when the text names it.
+    if (!IsOnBoard(x + dx, y + dy)) return false;
+    const std::string target = CellName(x + dx, y + dy);
+    const std::string by = std::string(rules::texts::kSecondCellSeparator) + CellName(x, y);
+    for (const std::string& t : Legal(gm)) {
+      for (const char* prefix : {rules::texts::kBlockPrefix, rules::texts::kDomePrefix}) {
+        const std::string build = prefix + target;
+        if (t == build || t == build + by) return true;
+      }
+    }
+    return false;
+  };
   n.CheckNeighbourRule = [](GameManager& gm, const ControllerNeighbours::Players& players,
                             const ControllerNeighbours::Heights& h, int p, int x, int y, int dx, int dy) {
     const int tx = x + dx, ty = y + dy;
