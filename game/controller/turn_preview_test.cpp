@@ -2,6 +2,7 @@
 // the controller fixture.
 #include <gtest/gtest.h>
 
+#include "platform/core/math.h"
 #include "platform/ui/ui.h"
 #include "game/controller/card_names.h"
 #include "game/controller/turn_flow_config.h"
@@ -193,6 +194,40 @@ TEST_F(ResignTest, TheGameEndsAtOnceWithTheOtherPlayerAsWinner) {
   // A second resignation after the end changes nothing.
   gm().Resign(false);
   EXPECT_EQ(Neighbours().removedWorkersOf.size(), 1u);
+}
+
+// Plays random legal moves on fresh matches until the player to move is left
+// with the resign text alone; false when no match of the bounded search gets
+// there.
+bool PlayUntilOnlyResignIsLegal(ControllerFixture& fx) {
+  platform::Random::InitState(7);
+  for (int game = 0; game < 300; ++game) {
+    fx.StartMatch();
+    for (int ply = 0; ply < 200; ++ply) {
+      const std::vector<std::string> legal = fx.LegalTexts();
+      if (legal.size() == 1 && legal[0] == config::kResignText) return true;
+      if (legal.empty() || fx.match().GetSnapshot().Winner != 0) break;
+      fx.Play(legal[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(legal.size())))]);
+    }
+  }
+  return false;
+}
+
+TEST_F(ResignTest, APlayerLeftOnlyWithTheResignTextResignsOnTheMatchToo) {
+  ASSERT_TRUE(PlayUntilOnlyResignIsLegal(fx));
+  gm().seats.isOnline = false;
+  const int cur = gm().turn.currentPlayer;
+  // The computer bridge's match follows the controller's.
+  match::GameMatch bridge;
+  bridge.FromJson(fx.match().ToJson());
+  Neighbours().BridgeMatch = [&bridge](GameManager&) { return &bridge; };
+  const std::size_t before = fx.match().GetHistoryCopy().size();
+  gm().Resign(false);
+  EXPECT_EQ(fx.match().GetHistoryCopy().size(), before + 1);
+  EXPECT_EQ(fx.match().GetHistoryCopy().back(), config::kResignText);
+  EXPECT_EQ(bridge.GetHistoryCopy(), fx.match().GetHistoryCopy());
+  EXPECT_TRUE(gm().board.players[static_cast<std::size_t>(cur == 0 ? 1 : 0)].won);
+  EXPECT_TRUE(gm().seats.isGameOver);
 }
 
 TEST_F(ResignTest, AWinnerWithTheNoMessageCardGetsNoMessageButStillWins) {
