@@ -69,7 +69,13 @@ void GameManager::PreviewSecondWorkerHints(const PlayerState& player, const std:
     if (!(canStart[0] && canStart[1]) && links.match != nullptr) {
       for (const std::string& t : legal) {
         links.match->PlayMove(t);
-        const std::vector<std::string> next = LegalTexts();
+        std::vector<std::string> next;
+        try {
+          next = LegalTexts();
+        } catch (...) {
+          links.match->Undo();  // the probed move never stays on the match
+          throw;
+        }
         links.match->Undo();
         for (std::size_t k = 0; k < 2; ++k) {
           if (!cells[k].empty() && !canStart[k]) canStart[k] = AnyStartsOn(next, cells[k]);
