@@ -275,9 +275,71 @@ class GameManager : public platform::MonoBehaviour {
   void SetThreeWorkerSlots(int player, bool fromNetwork);
   void AddOneWorkerSlot(int player, bool fromNetwork);
 
+  // --- computer choosers, card options and hand-over, turn preview and resignation ---
+  // The choosers write their cell into the tapped cell, (-10, -10) when no
+  // cell passes. Random draws stop after kMaxRandomDraws, then the cells are
+  // tried in grid order.
+  static constexpr int kMaxRandomDraws = 1000;
+  void ChoosePlacementCell();
+  bool IsGoodPlacementCell(int p, int x, int y) const;
+  // False when the match offers no one-cell action (the tapped cell is then
+  // (-10, -10)).
+  bool ChooseLegalOneCellAction();
+  int ChooseWorkerToMove(int p);
+  int ScoreClimbSteps(int p, int w);
+  int CountLegalSteps(int p, int w);
+  // Empty when nothing is listed. `kind` is config::kWorkerCellKind or
+  // config::kTargetCellKind.
+  std::vector<Vector2> ListClimbCells(const std::vector<PlayerState>& players, const BoardTable<int>& heights,
+                                      int p, std::string_view kind, int level, bool own) const;
+  std::vector<Vector2> ListWorkerCellsAtLevel(const std::vector<PlayerState>& players,
+                                              const BoardTable<int>& heights, int p, int level, bool own) const;
+  int ScoreBuildTarget(const std::vector<PlayerState>& players, const BoardTable<int>& heights, int p, int w,
+                       int dx, int dy) const;
+  int ScoreDomeStep(int p, int w, int dx, int dy) const;
+  int ScoreEdgeDistanceA(int p, int w, int dx, int dy) const;
+  int ScoreEdgeDistanceB(int p, int w, int dx, int dy) const;
+  int ScoreBuildStep(int p, int w, int dx, int dy) const;
+  int ScoreCellA(int unusedA, int unusedB, int x, int y) const;
+  int ScoreCellB(int unusedA, int unusedB, int x, int y) const;
+  void ChooseAiMove(int p, int w);
+  void ChooseInnerStep(int p, int w);
+  void ChooseBuildTarget(int p, int w);
+  void ChooseOpponentWorkerCell(int p);
+  void ChooseLegalStepTarget(int p, int w);
+  void ChooseRandomSpecialAction();
+
+  static constexpr int kOptionListBSize = 8;
+  void PickRandomOptionA();
+  void PickRandomOptionB();
+  static bool IsOptionIndexUsed(const std::vector<CardOption>& options, int catalogIndex);
+  void SelectCardOption(int index, bool fromNetwork);
+  void HandOverTurn(int player);
+  void ShowCellEffectAtHeight(int player, int worker);
+
+  void PreviewTurnOptions();
+  // Offline (or from the relay): the current player resigns. Online and
+  // local: only sends the local seat's resignation to the host.
+  void Resign(bool fromNetwork);
+  // The host's check of a resign command: the seat is a player of the match,
+  // it is the sender's own seat and the match is not over.
+  bool AcceptResignCommand(int seat, int senderSeat) const;
+  // The relay's resign call on every device: the seat resigns.
+  void ResignFromNetwork(int seat);
+
  private:
   const PlayerState* PlayerAt(int player) const;
   bool SlotPresent(std::size_t player, std::size_t slot) const;
+  // computer choosers, turn preview
+  void SetTappedCell(CellPair cell);
+  int CountStepsOf(int p, int w, bool climbScore);
+  int ScoreStep(int p, int w, int dx, int dy, int heightBonusAt, int bonus) const;
+  void ChooseAroundWorker(int p, int w, int radius, const std::function<bool(int, int)>& filter,
+                          const std::function<int(int, int)>& score);
+  std::vector<std::string> LegalTexts() const;
+  void PreviewSecondWorkerHints(const PlayerState& player, const std::vector<std::string>& legal);
+  // The game ends with the seat's resignation (no forced moves).
+  void ResignSeat(int seat);
 };
 
 }  // namespace game

@@ -7,12 +7,14 @@
 #include "game/controller/controller_config.h"
 #include "game/records/card_table.h"
 #include "game/testing/board_effects_stand_in.h"
+#include "game/testing/controller_neighbours_stand_in.h"
 
 namespace game::testing {
 
 ControllerFixture::ControllerFixture() {
   rules::GameState::SetVerbose(false);
   BoardEffects::ResetSharedFlags();
+  ResetNeighbours();
   object_ = platform::GameObject::New(std::string(match::GameMatch::kControllerObjectName));
   manager_ = object_->AddComponent<GameManager>();
   auto panel = platform::GameObject::New(std::string(config::kCardPanelObjectName));
@@ -21,7 +23,10 @@ ControllerFixture::ControllerFixture() {
   cardPanel_->isHidden = true;
 }
 
-ControllerFixture::~ControllerFixture() { BoardEffects::ResetSharedFlags(); }
+ControllerFixture::~ControllerFixture() {
+  BoardEffects::ResetSharedFlags();
+  ResetNeighbours();
+}
 
 void ControllerFixture::StartMatch(const std::string& card0, const std::string& card1) {
   GameManager& g = gm();
@@ -75,6 +80,7 @@ void ControllerFixture::Mirror() {
       g.board.heights[col][row] = cell.Domed ? 4 : cell.Height;
     }
   }
+  int placed = 0;
   for (std::size_t p = 0; p < g.board.players.size(); ++p) {
     PlayerState& player = g.board.players[p];
     const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
@@ -95,8 +101,10 @@ void ControllerFixture::Mirror() {
       slot->cellX = view.X - 2;
       slot->cellY = view.Y - 2;
       slot->cellLevel = g.board.heights[view.X][view.Y];
+      ++placed;
     }
   }
+  g.turn.placedWorkers = placed;
   g.turn.currentPlayer = s.CurrentPlayer > 0 ? s.CurrentPlayer - 1 : kNone;
 }
 

@@ -42,6 +42,7 @@ class ControllerFixture {
   // cells are height 4), every placed worker on its cell, and the player to
   // move as the current player (-1 while none).
   void Mirror();
+  // Mirror also sets the controller's count of placed workers.
   // The legal move texts of the current position.
   std::vector<std::string> LegalTexts();
 

@@ -30,6 +30,12 @@ class NetworkRelay : public platform::MonoBehaviour {
   void CallCmdSyncHistoryCount(int seat, int count) { sent.push_back({"SyncHistoryCount", seat, count, 0.0f}); }
   void CallCmdHandlePlayerLeft(int seat) { sent.push_back({"HandlePlayerLeft", seat, 0, 0.0f}); }
   void CallCmdSyncRemainingTime(float time) { sent.push_back({"SyncRemainingTime", -1, 0, time}); }
+  // The option and resign commands a device sends; the host's checks and the
+  // remote calls that come back are run by tests through the controller.
+  std::vector<int> selectOptionCommands;  // CallCmdSelectCardOption(index)
+  std::vector<int> resignCommands;        // CallCmdResign(seat)
+  void CallCmdSelectCardOption(int index) { selectOptionCommands.push_back(index); }
+  void CallCmdResign(int seat) { resignCommands.push_back(seat); }
 };
 
 }  // namespace game

@@ -1,0 +1,230 @@
+// Card option lists, the choice of an option and the hand-over of the turn,
+// on matches played through the controller fixture.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/core/math.h"
+#include "game/controller/card_names.h"
+#include "game/controller/turn_flow_config.h"
+#include "game/testing/controller_fixture.h"
+#include "game/testing/controller_neighbours_stand_in.h"
+
+namespace game {
+namespace {
+
+using testing::ControllerFixture;
+
+class CardOptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Random::InitState(99);
+    auto object = platform::GameObject::New(std::string(config::kCardCatalogObjectName));
+    catalog = object->AddComponent<CardCatalog>();
+    catalog->FillFromCardTable();
+  }
+  std::vector<CardOption>& ListA() { return *fx.gm().cardRules.slotEntries; }
+  std::vector<CardOption>& ListB() { return *fx.gm().cardRules.slotEntriesB; }
+
+  ControllerFixture fx;
+  platform::Ref<CardCatalog> catalog;
+};
+
+TEST_F(CardOptionsTest, ListAHoldsEachUnheldPoolCardOnce) {
+  const std::string held0 = catalog->optionPool[0];
+  const std::string held1 = catalog->optionPool[3];
+  fx.StartMatch(held0, "");
+  fx.gm().board.players[1].secondCardName = held1;
+  for (int round = 0; round < 20; ++round) {
+    fx.gm().PickRandomOptionA();
+    std::set<std::string> names;
+    for (const CardOption& o : ListA()) {
+      EXPECT_TRUE(catalog->IsOptionPoolCard(o.cardName));
+      EXPECT_EQ(catalog->cardNames[static_cast<std::size_t>(o.catalogIndex)], o.cardName);
+      names.insert(o.cardName);
+    }
+    EXPECT_EQ(ListA().size(), catalog->optionPool.size() - 2);
+    EXPECT_EQ(names.size(), ListA().size());
+    EXPECT_FALSE(names.count(held0) || names.count(held1));
+  }
+}
+
+TEST_F(CardOptionsTest, EveryPoolCardHeldGivesAnEmptyListAndASelectionOnlyClearsTheWait) {
+  catalog->optionPool = {std::string(cards::LowerTargetCard.name()), std::string(cards::HigherTargetCard.name())};
+  fx.StartMatch(std::string(cards::LowerTargetCard.name()), std::string(cards::HigherTargetCard.name()));
+  GameManager& gm = fx.gm();
+  gm.board.players[0].secondCardName = std::string(cards::OptionSelectCard.name());
+  gm.PickRandomOptionA();
+  EXPECT_TRUE(ListA().empty());
+  gm.turn.awaitingNetwork = true;
+  gm.SelectCardOption(-1, true);
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_EQ(gm.board.players[0].cardName, cards::LowerTargetCard.name());
+  EXPECT_EQ(gm.cardRules.optionIndex, kNone);
+}
+
+TEST_F(CardOptionsTest, ListBHasOneSpecialEntryAndSevenDistinctCards) {
+  fx.StartMatch();
+  std::set<int> specialSlots;
+  for (int round = 0; round < 60; ++round) {
+    fx.gm().PickRandomOptionB();
+    ASSERT_EQ(ListB().size(), 8u);
+    std::set<int> indices;
+    for (std::size_t slot = 0; slot < 8; ++slot) {
+      const CardOption& o = ListB()[slot];
+      if (o.catalogIndex == kNone) {
+        specialSlots.insert(static_cast<int>(slot));
+        EXPECT_TRUE(o.cardName.empty());
+      } else {
+        indices.insert(o.catalogIndex);
+        EXPECT_EQ(catalog->cardNames[static_cast<std::size_t>(o.catalogIndex)], o.cardName);
+      }
+    }
+    EXPECT_EQ(indices.size(), 7u);
+  }
+  EXPECT_GT(specialSlots.size(), 4u);  // the special slot moves
+}
+
+TEST_F(CardOptionsTest, ListBEndsWithASmallCatalogue) {
+  fx.StartMatch();
+  catalog->cardNames.resize(3);
+  fx.gm().PickRandomOptionB();
+  ASSERT_EQ(ListB().size(), 4u);
+  std::set<int> indices;
+  for (const CardOption& o : ListB()) indices.insert(o.catalogIndex);
+  EXPECT_EQ(indices, (std::set<int>{kNone, 0, 1, 2}));
+  // No catalogue at all: the special entry alone.
+  catalog->gameObject()->set_name("Elsewhere");
+  fx.gm().PickRandomOptionB();
+  ASSERT_EQ(ListB().size(), 1u);
+  EXPECT_EQ(ListB()[0].catalogIndex, kNone);
+}
+
+TEST_F(CardOptionsTest, SelectionsWalkThroughListA) {
+  fx.StartMatch();
+  GameManager& gm = fx.gm();
+  gm.board.players[1].secondCardName = std::string(cards::OptionSelectCard.name());
+  gm.PickRandomOptionA();
+  ASSERT_GE(ListA().size(), 2u);
+  gm.SelectCardOption(-1, true);
+  EXPECT_EQ(gm.board.players[1].cardName, ListA()[0].cardName);
+  gm.SelectCardOption(-1, true);
+  EXPECT_EQ(gm.board.players[1].cardName, ListA()[1].cardName);
+  EXPECT_EQ(gm.cardRules.optionIndex, 1);
+  // A peer's index outside the list, at either end, changes nothing.
+  for (int bad : {static_cast<int>(ListA().size()), 1000, -2, -1000}) {
+    gm.turn.awaitingNetwork = true;
+    gm.SelectCardOption(bad, true);
+    EXPECT_FALSE(gm.turn.awaitingNetwork);
+    EXPECT_EQ(gm.cardRules.optionIndex, 1);
+    EXPECT_EQ(gm.board.players[1].cardName, ListA()[1].cardName);
+  }
+}
+
+TEST_F(CardOptionsTest, OnlineSelectionIsSentAndWaitsForTheRelay) {
+  fx.StartMatch();
+  GameManager& gm = fx.gm();
+  gm.seats.isOnline = true;
+  gm.board.players[0].secondCardName = std::string(cards::OptionSelectCard.name());
+  gm.PickRandomOptionA();
+  // Without a relay nothing is sent and nothing changes.
+  gm.SelectCardOption(3, false);
+  EXPECT_EQ(gm.cardRules.optionIndex, kNone);
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  auto relayObject = platform::GameObject::New("Relay");
+  Neighbours().relay = relayObject->AddComponent<NetworkRelay>();
+  gm.SelectCardOption(3, false);
+  EXPECT_EQ(Neighbours().relay->selectOptionCommands, (std::vector<int>{0}));
+  EXPECT_TRUE(gm.turn.awaitingNetwork);
+  EXPECT_TRUE(gm.board.players[0].cardName.empty());
+  // The relay's call comes back with the sent index.
+  gm.SelectCardOption(0, true);
+  EXPECT_EQ(gm.board.players[0].cardName, ListA()[0].cardName);
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+}
+
+class HandOverTest : public CardOptionsTest {
+ protected:
+  void SetUp() override {
+    CardOptionsTest::SetUp();
+    fx.StartMatch(std::string(cards::HandOverCard.name()), "");
+    fx.PlaceAll({"a1", "b2", "e5", "d4"});
+    ASSERT_EQ(fx.gm().turn.currentPlayer, 0);
+    fx.gm().board.players[0].displayName = "Ann";
+    fx.gm().board.players[0].rating = 1600;
+  }
+};
+
+TEST_F(HandOverTest, TheLocalSeatFollowsTheTurn) {
+  GameManager& gm = fx.gm();
+  gm.seats.localPlayer = 0;
+  gm.turn.awaitingNetwork = true;
+  gm.HandOverTurn(1);
+  for (const auto& w : gm.board.players[0].workers) EXPECT_EQ(w->stateTag, config::kDoneTag);
+  EXPECT_EQ(gm.seats.localPlayer, 1);
+  EXPECT_EQ(gm.seats.handOverTarget, 1);
+  EXPECT_EQ(gm.seats.savedCurrentPlayer, 0);
+  EXPECT_EQ(gm.seats.savedPlayerName, "Ann");
+  EXPECT_EQ(gm.seats.handOverValue, 1600);
+  EXPECT_TRUE(gm.cardRules.handOverSwitch);
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  ASSERT_EQ(Neighbours().advanceCalls.size(), 1u);
+  const AdvanceTurnCall call = Neighbours().advanceCalls[0];
+  EXPECT_EQ(call.nextPlayer, 1);
+  // The player other than 1 (player 0) holds the hand-over card.
+  EXPECT_TRUE(!call.a && call.b && !call.c && !call.d);
+  ASSERT_EQ(Neighbours().logLines.size(), 1u);
+  EXPECT_EQ(Neighbours().logLines[0].rfind(std::string(config::kHandOverLogPrefix) + "2", 0), 0u);
+  EXPECT_EQ(Neighbours().effects, (std::vector<std::string>{"DestroyCellIndicatorsC"}));
+}
+
+TEST_F(HandOverTest, APeerWhoseSeatIsNotToMoveWaitsWithoutASeat) {
+  GameManager& gm = fx.gm();
+  gm.seats.localPlayer = 1;
+  gm.HandOverTurn(0);
+  EXPECT_EQ(gm.seats.localPlayer, kNone);
+  EXPECT_EQ(gm.seats.savedLocalPlayer, 1);
+  // The other player than 0 (player 1) does not hold the hand-over card.
+  EXPECT_TRUE(Neighbours().advanceCalls.at(0).d);
+}
+
+TEST_F(HandOverTest, RandomSeatMakesTheReceivingPlayerHumanForTheTurn) {
+  GameManager& gm = fx.gm();
+  gm.seats.randomSeat = true;
+  gm.board.players[1].isComputer = true;
+  gm.HandOverTurn(1);
+  EXPECT_FALSE(gm.board.players[1].isComputer);
+  EXPECT_TRUE(gm.cardRules.handOverSwitchB);
+}
+
+TEST_F(HandOverTest, APendingPassKeepsTheEarlierTargetAndAnUnknownPlayerIsRefused) {
+  GameManager& gm = fx.gm();
+  gm.HandOverTurn(7);
+  EXPECT_TRUE(Neighbours().advanceCalls.empty());
+  EXPECT_FALSE(gm.cardRules.handOverSwitch);
+  gm.cardRules.passPending = true;
+  gm.seats.handOverTarget = 1;
+  gm.HandOverTurn(0);
+  EXPECT_EQ(Neighbours().advanceCalls.at(0).nextPlayer, 1);
+  EXPECT_EQ(gm.seats.savedCurrentPlayer, kNone);  // nothing saved
+}
+
+TEST_F(HandOverTest, CellEffectOverAWorkerAtItsBuildingHeight) {
+  GameManager& gm = fx.gm();
+  gm.geometry.cellSize = 2.0f;
+  Neighbours().GetBuildingHeight = [](GameManager&, int level) { return 10.0f * static_cast<float>(level); };
+  gm.board.heights[-1 + 2][-1 + 2] = 1;  // under the worker on b2 = (-1, -1)
+  gm.ShowCellEffectAtHeight(0, 1);
+  EXPECT_EQ(gm.cardRules.cellEffectPlayer, 0);
+  EXPECT_EQ(gm.cardRules.cellEffectWorker, 1);
+  ASSERT_EQ(Neighbours().effects,
+            (std::vector<std::string>{"DestroyTaggedE", "DestroyTaggedH", "SpawnWorkerCellEffectB"}));
+  EXPECT_EQ(Neighbours().effectArguments[2], (std::vector<float>{1.0f, -2.0f, 10.0f + 5.0f + 0.2f, -2.0f}));
+  // No such worker: nothing happens.
+  gm.ShowCellEffectAtHeight(0, 5);
+  gm.ShowCellEffectAtHeight(3, 0);
+  EXPECT_EQ(Neighbours().effects.size(), 3u);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,266 @@
+// The preparation of a step and the resignation, on matches played through
+// the controller fixture.
+#include <gtest/gtest.h>
+
+#include "platform/core/math.h"
+#include "platform/ui/ui.h"
+#include "game/controller/card_names.h"
+#include "game/controller/turn_flow_config.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/controller_fixture.h"
+#include "game/testing/controller_neighbours_stand_in.h"
+
+namespace game {
+namespace {
+
+using testing::ControllerFixture;
+
+std::string Name(cards::CardId card) { return std::string(card.name()); }
+
+class TurnPreviewTest : public ::testing::Test {
+ protected:
+  // A match in its first move, player 0 to move, with the given cards.
+  void Start(const std::string& card0 = "", const std::string& card1 = "") {
+    fx.StartMatch(card0, card1);
+    fx.PlaceAll({"a1", "c3", "e5", "d4"});
+    ASSERT_EQ(fx.gm().turn.currentPlayer, 0);
+    for (PlayerState& p : fx.gm().board.players) p.secondCardName = p.cardName;
+    fx.gm().seats.isOnline = false;
+  }
+  GameManager& gm() { return fx.gm(); }
+  bool Shown(std::string_view hint) const { return Neighbours().HintShown(hint); }
+
+  ControllerFixture fx;
+};
+
+TEST_F(TurnPreviewTest, SecondWorkerHintsLookOneMoveAheadAndLeaveTheMatchAsItWas) {
+  Start();
+  gm().board.players[0].secondCardName = Name(cards::SecondWorkerCard);
+  const std::vector<std::string> history = fx.match().GetHistoryCopy();
+  const std::vector<std::string> legal = fx.LegalTexts();
+  gm().PreviewTurnOptions();
+  EXPECT_TRUE(Shown(config::kStartCellHint));  // both workers can move
+  EXPECT_EQ(Neighbours().hintLabels[std::string(config::kStartCellHint)], gm().texts.textTable[16]);
+  EXPECT_FALSE(Shown(config::kEndCellHint));  // no move ends on a worker
+  EXPECT_EQ(fx.match().GetHistoryCopy(), history);
+  EXPECT_EQ(fx.LegalTexts(), legal);
+  // With the card swap active both hints stay hidden.
+  gm().cardRules.cardSwapActive = true;
+  gm().PreviewTurnOptions();
+  EXPECT_FALSE(Shown(config::kStartCellHint));
+  EXPECT_FALSE(Shown(config::kEndCellHint));
+}
+
+TEST_F(TurnPreviewTest, AWorkerThatCannotStartEvenAfterOneMoveHidesTheStartHint) {
+  Start();
+  gm().board.players[0].secondCardName = Name(cards::SecondWorkerCard);
+  // Worker 0 of the presented board moved to a cell no move starts from.
+  gm().board.players[0].workers[0]->cellX = 2;
+  gm().board.players[0].workers[0]->cellY = -2;
+  gm().PreviewTurnOptions();
+  EXPECT_FALSE(Shown(config::kStartCellHint));
+}
+
+TEST_F(TurnPreviewTest, SecondWorkerHintsBeforeAnyWorker) {
+  Start();
+  gm().board.players[0].workers.clear();
+  gm().board.players[0].secondCardName = "Storm" + Name(cards::SecondWorkerCard);
+  gm().PreviewTurnOptions();
+  EXPECT_TRUE(Shown(config::kStartCellHint));
+  EXPECT_TRUE(Shown(config::kEndCellHint));
+  EXPECT_EQ(Neighbours().hintLabels[std::string(config::kEndCellHint)], gm().texts.textTable[17]);
+}
+
+TEST_F(TurnPreviewTest, TheSecondCardComesBackUnlessTheSwapKeepsTheFirst) {
+  Start();
+  PlayerState& p = gm().board.players[0];
+  p.cardName = Name(cards::LowerTargetCard);
+  p.secondCardName = Name(cards::HigherTargetCard);
+  gm().cardRules.cardSwapActive = true;
+  gm().PreviewTurnOptions();
+  EXPECT_EQ(p.cardName, Name(cards::LowerTargetCard));
+  gm().cardRules.cardSwapActive = false;
+  gm().PreviewTurnOptions();
+  EXPECT_EQ(p.cardName, Name(cards::HigherTargetCard));
+  EXPECT_EQ(Neighbours().cardIndicatorUpdates, 2);
+  // The option card's holder plays the chosen option.
+  p.secondCardName = Name(cards::OptionSelectCard);
+  gm().cardRules.slotEntries = std::make_shared<std::vector<CardOption>>(
+      std::vector<CardOption>{{Name(cards::DomeOnlyNearCard), 35}, {Name(cards::EdgeWrapCard), 39}});
+  gm().cardRules.optionIndex = 1;
+  gm().PreviewTurnOptions();
+  EXPECT_EQ(p.cardName, Name(cards::EdgeWrapCard));
+}
+
+TEST_F(TurnPreviewTest, ForcedApproachKeepsOnlyItsOwnRecord) {
+  Start(Name(cards::ForcedApproachCard), "");
+  gm().cardRules.forcedPlayer = 0;
+  gm().cardRules.forcedWorker = 1;
+  gm().PreviewTurnOptions();
+  EXPECT_EQ(gm().cardRules.forcedPlayer, 0);
+  EXPECT_EQ(gm().cardRules.forcedWorker, 1);
+  gm().cardRules.forcedPlayer = 1;
+  gm().PreviewTurnOptions();
+  EXPECT_EQ(gm().cardRules.forcedPlayer, kNone);
+  EXPECT_EQ(gm().cardRules.forcedWorker, kNone);
+  EXPECT_EQ(std::count(Neighbours().effects.begin(), Neighbours().effects.end(), "FadeOutTaggedParticlesE"), 1);
+}
+
+TEST_F(TurnPreviewTest, TheStepStartsCleanAndOnlyTheCurrentPlayersWorkersAct) {
+  Start();
+  gm().turn.inputLock = true;
+  gm().cardRules.cardStepCounter = 5;
+  gm().cardRules.bannedCellX = 1;
+  gm().cardRules.extraWorkerPlayers = {0, 1};
+  gm().busy[BusyFlag::passStepFFlag] = true;
+  gm().switches.cardPanelOpen = true;
+  gm().secondKind.previewPoint = {1.0f, 1.0f};
+  gm().board.players[1].workers[0]->stateTag = std::string(config::kReadyTag);
+  gm().PreviewTurnOptions();
+  EXPECT_FALSE(gm().turn.inputLock);
+  EXPECT_EQ(gm().cardRules.cardStepCounter, 0);
+  EXPECT_EQ(gm().cardRules.bannedCellX, kNoCell);
+  EXPECT_TRUE(gm().cardRules.extraWorkerPlayers.empty());
+  EXPECT_FALSE(gm().busy[BusyFlag::passStepFFlag]);
+  EXPECT_FALSE(gm().switches.cardPanelOpen);
+  EXPECT_TRUE(gm().secondKind.previewPoint == kNoCellPoint);
+  for (std::string_view hint : config::kStepHintSet) EXPECT_FALSE(Shown(hint));
+  EXPECT_TRUE(gm().board.players[0].isTurnPlayer);
+  EXPECT_FALSE(gm().board.players[1].isTurnPlayer);
+  for (const auto& w : gm().board.players[0].workers) {
+    EXPECT_TRUE(w->isActing);
+    EXPECT_EQ(w->stateTag, config::kReadyTag);
+  }
+  for (const auto& w : gm().board.players[1].workers) {
+    EXPECT_FALSE(w->isActing);
+    EXPECT_TRUE(w->stateTag.empty());
+  }
+  EXPECT_EQ(Neighbours().selectWorkerCalls, 2);
+  // The no-reselect card keeps its holder's workers as they are.
+  gm().board.players[1].cardName = gm().board.players[1].secondCardName = Name(cards::NoReselectCard);
+  gm().PreviewTurnOptions();
+  EXPECT_EQ(Neighbours().selectWorkerCalls, 2);
+}
+
+TEST_F(TurnPreviewTest, OneCellActionHintWhileTheMatchOffersOne) {
+  fx.StartMatch();
+  PlayerState& p = gm().board.players[0];
+  p.cardName = p.secondCardName = Name(cards::OneCellActionCard);
+  gm().PreviewTurnOptions();  // placements are one-cell actions
+  EXPECT_TRUE(Shown(config::kOneCellActionHint));
+  gm().cardRules.cardPlayerFlagsM[0] = true;
+  gm().PreviewTurnOptions();
+  EXPECT_FALSE(Shown(config::kOneCellActionHint));
+}
+
+TEST_F(TurnPreviewTest, CounterCardCountsItsHoldersSteps) {
+  Start(Name(cards::CounterHintCard), "");
+  gm().PreviewTurnOptions();
+  gm().PreviewTurnOptions();
+  EXPECT_EQ(gm().cardRules.cardCounter[0], 2);
+  gm().cardRules.cardSwapActive = true;
+  gm().PreviewTurnOptions();
+  EXPECT_EQ(gm().cardRules.cardCounter[0], 2);
+}
+
+class ResignTest : public TurnPreviewTest {
+ protected:
+  void SetUp() override {
+    auto labelObject = platform::GameObject::New("PlayerInfo");
+    label = labelObject->AddComponent<platform::Text>();
+  }
+  platform::Ref<platform::Text> label;
+};
+
+TEST_F(ResignTest, TheGameEndsAtOnceWithTheOtherPlayerAsWinner) {
+  Start();
+  gm().presentation.playerInfoLabel = label;
+  const std::vector<std::string> history = fx.match().GetHistoryCopy();
+  gm().Resign(false);
+  // No move is forced onto the match before the game ends.
+  EXPECT_EQ(fx.match().GetHistoryCopy(), history);
+  EXPECT_TRUE(gm().seats.isGameOver);
+  EXPECT_TRUE(gm().board.players[1].won);
+  EXPECT_FALSE(gm().board.players[0].won);
+  EXPECT_EQ(label->text(), std::string(config::kWinnerLabelPrefix) + "2");  // the winner's index + 1
+  EXPECT_TRUE(gm().timers.messagePending);
+  EXPECT_EQ(gm().timers.messageText, gm().texts.textTable[1] + "1" + gm().texts.textTable[2]);
+  EXPECT_EQ(Neighbours().removedWorkersOf, (std::vector<int>{0}));
+  EXPECT_EQ(std::count(Neighbours().effects.begin(), Neighbours().effects.end(), "FocusCameraOnWorker"), 2);
+  EXPECT_FALSE(BoardEffects::sharedFlags()[0]);
+  EXPECT_EQ(Neighbours().logLines.size(), 1u);
+  EXPECT_EQ(Neighbours().logLines[0].rfind(Name(cards::DefaultCard), 0), 0u);
+  EXPECT_TRUE(Neighbours().statisticsCalls.empty());  // offline
+  // A second resignation after the end changes nothing.
+  gm().Resign(false);
+  EXPECT_EQ(Neighbours().removedWorkersOf.size(), 1u);
+}
+
+// Plays random legal moves on fresh matches until the player to move is left
+// with the resign text alone; false when no match of the bounded search gets
+// there.
+bool PlayUntilOnlyResignIsLegal(ControllerFixture& fx) {
+  platform::Random::InitState(7);
+  for (int game = 0; game < 300; ++game) {
+    fx.StartMatch();
+    for (int ply = 0; ply < 200; ++ply) {
+      const std::vector<std::string> legal = fx.LegalTexts();
+      if (legal.size() == 1 && legal[0] == config::kResignText) return true;
+      if (legal.empty() || fx.match().GetSnapshot().Winner != 0) break;
+      fx.Play(legal[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(legal.size())))]);
+    }
+  }
+  return false;
+}
+
+TEST_F(ResignTest, APlayerLeftOnlyWithTheResignTextResignsOnTheMatchToo) {
+  ASSERT_TRUE(PlayUntilOnlyResignIsLegal(fx));
+  gm().seats.isOnline = false;
+  const int cur = gm().turn.currentPlayer;
+  // The computer bridge's match follows the controller's.
+  match::GameMatch bridge;
+  bridge.FromJson(fx.match().ToJson());
+  Neighbours().BridgeMatch = [&bridge](GameManager&) { return &bridge; };
+  const std::size_t before = fx.match().GetHistoryCopy().size();
+  gm().Resign(false);
+  EXPECT_EQ(fx.match().GetHistoryCopy().size(), before + 1);
+  EXPECT_EQ(fx.match().GetHistoryCopy().back(), config::kResignText);
+  EXPECT_EQ(bridge.GetHistoryCopy(), fx.match().GetHistoryCopy());
+  EXPECT_TRUE(gm().board.players[static_cast<std::size_t>(cur == 0 ? 1 : 0)].won);
+  EXPECT_TRUE(gm().seats.isGameOver);
+}
+
+TEST_F(ResignTest, AWinnerWithTheNoMessageCardGetsNoMessageButStillWins) {
+  Start("", Name(cards::NoResignMessageCard));
+  gm().Resign(false);
+  EXPECT_FALSE(gm().timers.messagePending);
+  EXPECT_TRUE(gm().board.players[1].won);
+  EXPECT_TRUE(gm().seats.isGameOver);
+  EXPECT_EQ(std::count(Neighbours().effects.begin(), Neighbours().effects.end(), "FocusCameraOnWorker"), 2);
+}
+
+TEST_F(ResignTest, OnlineTheSeatIsSentCheckedByTheHostAndResignedOnEveryDevice) {
+  Start();
+  gm().seats.isOnline = true;
+  gm().seats.localPlayer = 1;
+  auto relayObject = platform::GameObject::New("Relay");
+  Neighbours().relay = relayObject->AddComponent<NetworkRelay>();
+  gm().Resign(false);
+  EXPECT_EQ(Neighbours().relay->resignCommands, (std::vector<int>{1}));
+  EXPECT_FALSE(gm().seats.isGameOver);  // nothing until the relay's call
+  EXPECT_FALSE(gm().board.players[0].won);
+  // The host accepts a seat only from its own device.
+  EXPECT_FALSE(gm().AcceptResignCommand(0, 1));
+  EXPECT_FALSE(gm().AcceptResignCommand(2, 2));
+  EXPECT_TRUE(gm().AcceptResignCommand(1, 1));
+  gm().ResignFromNetwork(1);  // seat 1 resigns while player 0 is to move
+  EXPECT_TRUE(gm().board.players[0].won);
+  EXPECT_TRUE(gm().seats.isGameOver);
+  EXPECT_EQ(Neighbours().statisticsCalls, (std::vector<int>{0}));
+  EXPECT_FALSE(gm().AcceptResignCommand(0, 0));  // over
+  gm().ResignFromNetwork(0);
+  EXPECT_FALSE(gm().board.players[1].won);
+}
+
+}  // namespace
+}  // namespace game
