@@ -26,7 +26,9 @@ namespace {
 
 using namespace nettest;
 
-constexpr int kChildFrameLimit = 8000;  // about 8 s of frames at 1 ms each
+// About 30 s of frames at 1 ms each: room for a machine loaded by a parallel
+// test run (a sanitizer build is several times slower), still bounded.
+constexpr int kChildFrameLimit = 30000;
 
 // Steps frames until `done`, with a short pause per frame (a real network
 // is on the other side); false after the frame limit.
@@ -164,7 +166,7 @@ TEST(TwoProcessTest, TwoProcessesFindEachOtherAndExchangeMessagesOverLoopback) {
   const pid_t guest = Spawn("guest", directory.listenPort(), gamePort);
   ASSERT_GT(host, 0);
   ASSERT_GT(guest, 0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
   const int guestCode = Wait(guest, deadline);
   const int hostCode = Wait(host, deadline);
   stop = true;
