@@ -219,7 +219,8 @@ void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel
       PlayerActions::ShowHint(config::kFinishHint, false);
       PlayerActions::ShowHint(config::kExtraHintA, false);
     }
-    if (stepper != nullptr) stepper->stateTag = std::string(config::kReadyTag);
+    // A winning worker keeps its finished tag.
+    if (stepper != nullptr && !gm.seats.isGameOver) stepper->stateTag = std::string(config::kReadyTag);
     if ((acting == cards::PerimeterStepCard || flagged) &&
         (!gm.seats.isOnline || gm.seats.localPlayer == gm.turn.currentPlayer)) {
       PlayerActions::AddLogLine(std::string(config::kCommitLogAuto));
