@@ -9,6 +9,7 @@
 #include "game/testing/controller_fixture.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 #include "match/agents.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 namespace {
@@ -193,6 +194,57 @@ TEST_F(StepContinuationTest, WorkerSequenceStagesHandTheActionOverWithTheirTags)
   EXPECT_TRUE(W(0, 1).isActing);  // stage B leaves the finished worker acting
   EXPECT_FALSE(gm.timers.messagePending);  // moves are left: no resignation
   EXPECT_FALSE(gm.seats.isGameOver);
+}
+
+// Player 1's workers on a1 and b1 boxed in by towers of two: it can only
+// resign.
+const std::vector<std::string> kBoxPlacements = {"a1", "b1", "b3", "d2"};
+const std::vector<std::string> kBoxTurns = {"b1->c1", "blok:b2", "b3->a3", "blok:a2", "c1->b1", "blok:c1",
+                                            "a3->b3", "blok:b2", "b1->c1", "blok:c2", "b3->a3", "blok:a2",
+                                            "c1->b1", "blok:c1", "d2->d3", "blok:c2"};
+
+TEST_F(StepContinuationTest, WorkerSequenceStageBResignsForAPlayerThatCannotMove) {
+  Start("", kBoxPlacements);
+  for (const std::string& t : kBoxTurns) fx.Play(t);
+  ASSERT_EQ(fx.LegalTexts(), std::vector<std::string>{std::string(config::kResignText)});
+  gm.board.players[0].cardName = std::string(cards::WorkerSequenceCard.name());
+  auto label = platform::GameObject::New("PlayerInfo")->AddComponent<platform::Text>();
+  gm.presentation.playerInfoLabel = label;
+  NeighbourCalls::Reset();
+  // Stage A only tells the player, with a button.
+  gm.turn.selectedWorker = 1;
+  gm.HandleTurnOutcome(0, 1, 0, 0, 0, 0, X("c1"), Y("c1"));
+  EXPECT_TRUE(gm.timers.messagePending);
+  EXPECT_TRUE(gm.timers.messageSwitch);
+  EXPECT_FALSE(gm.seats.isGameOver);
+  EXPECT_EQ(fx.LegalTexts().size(), 1u);
+  gm.timers.messagePending = false;
+  // Stage B plays the resignation: the other player wins.
+  gm.HandleTurnOutcome(0, 0, 0, 0, 0, 0, X("a1"), Y("a1"));
+  EXPECT_TRUE(gm.timers.messagePending);
+  EXPECT_FALSE(gm.timers.messageSwitch);
+  EXPECT_EQ(gm.timers.messageText, gm.texts.textTable[0] + "1" + gm.texts.textTable[1]);  // the resigning player
+  EXPECT_TRUE(gm.seats.isGameOver);
+  EXPECT_TRUE(gm.board.players[1].won);
+  EXPECT_FALSE(gm.board.players[0].won);
+  EXPECT_EQ(label->text(), "Player 2 wins!");  // the winner, index + 1
+  EXPECT_EQ(fx.match().GetHistoryCopy().back(), config::kResignText);
+  EXPECT_EQ(NeighbourCalls::Count("RemovePlayerWorkers"), 1);
+  EXPECT_EQ(NeighbourCalls::Count("UpdateStatistics"), 0);  // offline
+}
+
+TEST_F(StepContinuationTest, NoResignMessageCardSilencesTheMessageButNotTheResignation) {
+  Start("", kBoxPlacements);
+  for (const std::string& t : kBoxTurns) fx.Play(t);
+  gm.board.players[0].cardName = std::string(cards::WorkerSequenceCard.name());
+  gm.board.players[1].cardName = std::string(cards::NoResignMessageCard.name());
+  gm.seats.isOnline = true;
+  gm.cardRules.sequenceStageA = true;
+  gm.turn.selectedWorker = 0;
+  gm.HandleTurnOutcome(0, 0, 0, 0, 0, 0, X("a1"), Y("a1"));
+  EXPECT_FALSE(gm.timers.messagePending);
+  EXPECT_TRUE(gm.board.players[1].won);
+  EXPECT_EQ(NeighbourCalls::Count("UpdateStatistics"), 1);  // online
 }
 
 // --- hints ---

@@ -193,7 +193,7 @@ int MarkTargetedWorkers(GameManager& gm, int player, int worker) {
 
 void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int toLevel, int targetLevel,
                                     int targetLevelAtStart, int fromX, int fromY) {
-  if (player < 0 || static_cast<std::size_t>(player) >= board.players.size() || player >= kPairPlayers ||
+  if (player < 0 || static_cast<std::size_t>(player) >= board.players.size() || player >= kMaxPlayers ||
       WorkerOf(*this, player, worker) == nullptr) {
     busy[BusyFlag::resolveActionBusy] = false;
     cardRules.stepHandled = true;
@@ -278,7 +278,8 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
   RunStepContinuation(*this, player, worker, fromLevel, toLevel, fromX, fromY);
 
   // 8. Climb-blocker record and the trap achievement.
-  if (toLevel == fromLevel + 1 && acting == cards::ClimbBlockerCard) {
+  // The climb records are kept for two players.
+  if (toLevel == fromLevel + 1 && acting == cards::ClimbBlockerCard && player < kPairPlayers) {
     cardRules.climbBlocked[p] = true;
     cardRules.climbBlockedBy[p] = player;
     const int cp = turn.currentPlayer;
