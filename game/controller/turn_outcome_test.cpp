@@ -148,7 +148,8 @@ const std::vector<Turn> kPairWalk = {{"c1->c2", "blok:b2"}, {"c5->c4", "blok:c3"
 const std::vector<std::string> kCornerPlacements = {"a2", "e2", "e5", "a5"};
 const std::vector<Turn> kCornerWalk = {
     {"a2->b1", "blok:a1"}, {"e2->d2", "blok:c1"}, {"b1->a1", "blok:b2"}, {"d2->c2", "blok:d1"}};
-const std::vector<Turn> kNoTurns = {};
+// The inner climb up to worker 0 standing on b3 (level 1).
+const std::vector<Turn> kInnerClimbToB3(kInnerClimb.begin(), kInnerClimb.end() - 1);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WinRules,
@@ -160,10 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
         WinCase{"InnerClimbPastTheOthersGuard", "", "Ladder", kPlacements, &kInnerClimb, 0, "c2", "c3", true, 0},
         WinCase{"SoleGuardWinsOnTheEdge", "Ladder", "", kPlacements, &kEdgeClimb, 0, "c2", "b1", true, 1},
         WinCase{"LevelTwoCardClimbsFromTwo", "Wedge", "", kPlacements, &kInnerClimb, 0, "c2", "c3", true, 0},
-        WinCase{"LevelTwoCardJumpsFromOne", "Wedge", "", kPlacements,
-                new std::vector<Turn>(kInnerClimb.begin(), kInnerClimb.end() - 1), 0, "b3", "c3", false, 0},
+        WinCase{"LevelTwoCardJumpsFromOne", "Wedge", "", kPlacements, &kInnerClimbToB3, 0, "b3", "c3", false, 0},
         WinCase{"DeepDropOfTwoLevels", "Hare", "", kPlacements, &kInnerClimb, 0, "c2", "b1", true, 0},
         WinCase{"DropOfOneLevel", "Hare", "", kPlacements, &kInnerClimb, 0, "c2", "b3", false, 0},
+        WinCase{"DeepDropOntoTheEdge", "Hare", "", kPlacements, &kEdgeClimb, 0, "c2", "c1", true, 0},
+        // The rules refuse the drop win on the edge, so no result: no win and
+        // no blocked-win effect.
+        WinCase{"DeepDropOntoTheEdgeUnderTheOthersGuard", "Hare", "Ladder", kPlacements, &kEdgeClimb, 0, "c2",
+                "c1", false, 0},
         WinCase{"DeepDropWithoutTheCard", "", "", kPlacements, &kInnerClimb, 0, "c2", "b1", false, 0},
         WinCase{"PairSideBySideOnLevelOne", "Trowel", "", kPairPlacements, &kPairWalk, 1, "c4", "c3", true, 0},
         WinCase{"PairNotSideBySide", "Trowel", "", kPairPlacements, &kPairWalk, 1, "c4", "d3", false, 0},
