@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "game/controller/shared_texts.h"
+
 #include "game/controller/controller_config.h"
 
 namespace game::config {
@@ -44,7 +46,6 @@ inline constexpr std::string_view kAchievedValue = "achieved";
 inline constexpr std::string_view kRatedCountKey = "online.ratedCount";
 inline constexpr std::string_view kRatingKey = "online.rating";
 inline constexpr std::string_view kRatingLeaderboard = "towers.rating";
-inline constexpr std::string_view kSavedGameName = "towers-save";
 inline constexpr float kMeterStep = 0.125f;
 
 // --- leaving ---
@@ -71,10 +72,6 @@ inline constexpr std::string_view kPlayerTag = "Player";
 inline constexpr std::string_view kOutOfTurnMarker = "waiting";
 inline constexpr std::string_view kTimeUnitSingular = " second";
 inline constexpr std::string_view kTimeUnitPlural = " seconds";
-inline constexpr std::string_view kWinPrefix = "Winner: player ";
-inline constexpr std::string_view kWinSuffix = "!";
-// The state tag of a worker that has finished (also the winning worker).
-inline constexpr std::string_view kDoneTag = "WorkerDone";
 // Font sizes and colours of the turn bubble's count-down.
 inline constexpr float kClockWarnFrom = 10.0f;
 inline constexpr int kClockFontSize = 70;

@@ -327,6 +327,32 @@ class GameManager : public platform::MonoBehaviour {
   // The relay's resign call on every device: the seat resigns.
   void ResignFromNetwork(int seat);
 
+  // --- turn outcome, step continuation and pass steps ---
+  // Ends every worker step: level records, worker marks, blocked-win
+  // effects, the win checks and the winner announcement, the step
+  // continuation (turn end, hand-over to the other worker, finish hint,
+  // commit, forced resignation), the climb-blocker record and achievement,
+  // reselection, and the end of the step's busy state. A player or worker
+  // index outside the players only ends the busy state.
+  void HandleTurnOutcome(int player, int worker, int fromLevel, int toLevel, int targetLevel,
+                         int targetLevelAtStart, int fromX, int fromY);
+  // Players whose first card is `card`.
+  int CountPlayersWithCard(std::string_view card) const;
+  // The steps entered so far (`partial`) already complete a legal move that
+  // ends on cell `target`; asked on a fresh copy of the match.
+  bool FinishProbe(const std::string& partial, const std::string& target);
+  void ShowFinishHint(bool positive);
+  // Card decision points: online from the local interface only the command
+  // goes out; otherwise the card panel shows, and a player without workers
+  // passes and the turn advances.
+  void PassStepF(bool fromNetwork);
+  void PassStepG(bool fromNetwork);
+  bool CanAnyPlayerAddWorker() const;
+  void CollectExtraWorkerPlayers();
+  // The legal move text made of the two five-character step texts, plain or
+  // with both swapped before either half swapped; empty when none.
+  std::string FindMatchingMoveText(std::string_view first, std::string_view second);
+
  private:
   const PlayerState* PlayerAt(int player) const;
   bool SlotPresent(std::size_t player, std::size_t slot) const;

@@ -5,15 +5,11 @@
 #include <array>
 #include <string_view>
 
+#include "game/controller/shared_texts.h"
+
 #include "rules/actions/move_text_literals.h"
 
 namespace game::config {
-
-// Worker state tags: a worker that may be chosen, the worker acting in the
-// current step, a worker that has finished (and the winning worker).
-inline constexpr std::string_view kReadyTag = "WorkerReady";
-inline constexpr std::string_view kActiveTag = "WorkerActive";
-inline constexpr std::string_view kDoneTag = "WorkerDone";
 
 // The two kinds of ListClimbCells: the climbing worker's cell or the cell it
 // climbs to.
@@ -45,9 +41,6 @@ inline constexpr std::string_view kHandOverHintB = "ReceiveTurnHint";
 inline constexpr std::string_view kSecondCardObjectName = "ClaimedCellMarker";
 inline constexpr std::string_view kCounterObjectTag = "CounterLabel";
 inline constexpr std::string_view kStepObjectTag = "StepMarker";
-
-// The rules engine's resign text.
-inline constexpr std::string_view kResignText = rules::texts::kEliminationText;
 
 // Log texts.
 inline constexpr std::string_view kHandOverLogPrefix = "Turn handed to player ";

@@ -1,0 +1,178 @@
+// Card pass steps, the extra-worker tests and move-text matching.
+#include <algorithm>
+
+#include "game/controller/card_names.h"
+#include "game/controller/outcome_config.h"
+#include "game/controller/turn_outcome_internal.h"
+#include "game/testing/neighbour_calls_stand_in.h"
+#include "platform/core/debug.h"
+
+namespace game {
+
+using namespace outcome;
+
+namespace {
+
+// The current player of the rules state, 1-based; 0 without a match.
+int RulesCurrentPlayer(const GameManager& gm) {
+  return gm.links.match == nullptr ? 0 : gm.links.match->GetSnapshot().CurrentPlayer;
+}
+
+void ShowCardPanel(GameManager& gm, std::string_view text) {
+  const int n = RulesCurrentPlayer(gm);
+  BoardEffectCalls::PlayerCardPanel("SlideInPlayerCardPanel", n - 1);
+  BoardEffectCalls::PlayerCardPanel("SetPlayerCardPanelText", n - 1, std::string(text));
+  BoardEffectCalls::PlayerCardPanel("HidePlayerCardPanel", n == 1 ? 1 : 0);
+}
+
+void HidePassHints() {
+  PlayerActions::ShowHint(config::kPassHintA, false);
+  PlayerActions::ShowHint(config::kPassHintB, false);
+}
+
+// A player without workers passes: the pass text is played and the turn
+// advances.
+void PassWithoutWorkers(GameManager& gm, std::string_view logPrefix, std::string_view debugLine) {
+  HidePassHints();
+  gm.links.turnUntouched = false;
+  PlayerActions::RefreshTurnIndicator();
+  if (gm.links.match != nullptr && gm.links.match->IsLegal(config::kPassText)) {
+    gm.links.match->PlayMove(config::kPassText);
+    PlayerActions::RefreshWorkerAnimations();
+    PlayerActions::AddLogLine(std::string(logPrefix) + std::string(config::kPassText) +
+                              std::string(config::kPassStepLogSeparator) + gm.links.match->GetSnapshot().StatusText +
+                              std::string(config::kPassLogEnd));
+  }
+  gm.turn.stepSwitch = false;
+  gm.turn.targetPosition = {static_cast<float>(kNoCell), static_cast<float>(kNoCell)};
+  gm.seats.stepFlag = false;
+  platform::Debug::Log(std::string(debugLine));
+  PlayerActions::AdvanceTurn(-1, false, true, false, true);
+  gm.turn.awaitingNetwork = false;
+}
+
+bool HasWorkers(const GameManager& gm) { return WorkerCount(gm, gm.turn.currentPlayer) > 0; }
+
+bool Own(const PlayerState& p) { return std::string_view(p.cardName) == cards::ExtraWorkerCard; }
+
+bool Swap(const GameManager& gm, const PlayerState& p) {
+  if (!gm.cardRules.cardSwapActive || std::string_view(p.secondCardName) != cards::ExtraWorkerCard) return false;
+  return InPlay(gm, cards::HandOverCard) || InPlay(gm, cards::PassStepCard);
+}
+
+constexpr std::size_t kWorkerLimit = 4;
+
+}  // namespace
+
+void GameManager::PassStepF(bool fromNetwork) {
+  if (seats.isOnline && !fromNetwork) {
+    turn.awaitingNetwork = true;
+    PlayerActions::CallCmdPassStep("F");
+    return;
+  }
+  ShowCardPanel(*this, config::kPassStepFText);
+  if (!HasWorkers(*this)) {
+    PassWithoutWorkers(*this, config::kPassStepLogF, "pass step F: no worker, the turn passes");
+    return;
+  }
+  HidePassHints();
+  busy[BusyFlag::passStepFFlag] = true;
+  PlayerActions::RefreshTurnIndicator();
+  if (InPlay(*this, cards::ForcedClimbCard) && turn.selectedWorker != kNone) {
+    if (Worker* w = WorkerOf(*this, turn.currentPlayer, turn.selectedWorker)) WorkerCalls::SelectWorker(*w, true);
+  }
+  turn.awaitingNetwork = false;
+}
+
+void GameManager::PassStepG(bool fromNetwork) {
+  if (seats.isOnline && !fromNetwork) {
+    turn.awaitingNetwork = true;
+    PlayerActions::CallCmdPassStep("G");
+    return;
+  }
+  const int n = RulesCurrentPlayer(*this);
+  BoardEffectCalls::PlayerCardPanel("SlideInPlayerCardPanel", n - 1);
+  bool a = false;
+  bool b = false;
+  if (links.match != nullptr) {
+    const std::string_view prefixA = config::kPassStepGPrefixA.substr(0, 4);
+    const std::string_view prefixB = config::kPassStepGPrefixB.substr(0, 4);
+    for (const match::LegalMoveText& legal : links.match->GetLegalMoveTexts()) {
+      if (legal.Text.size() >= 4 && legal.Text.starts_with(prefixA)) a = true;
+      if (legal.Text.size() >= 4 && legal.Text.starts_with(prefixB)) b = true;
+    }
+  }
+  const std::string_view text = !b ? config::kPassStepGTexts[0] : a ? config::kPassStepGTexts[1] : config::kPassStepGTexts[2];
+  BoardEffectCalls::PlayerCardPanel("SetPlayerCardPanelText", n - 1, std::string(text));
+  BoardEffectCalls::PlayerCardPanel("HidePlayerCardPanel", n == 1 ? 1 : 0);
+  if (!HasWorkers(*this)) {
+    PassWithoutWorkers(*this, config::kPassStepLogG, "pass step G: no worker, the turn passes");
+    return;
+  }
+  HidePassHints();
+  NeighbourCalls::Record("DestroyCellIndicatorsA");
+  NeighbourCalls::Record("FadeOutTaggedParticlesD");
+  PlayerActions::RefreshTurnIndicator();
+  busy[BusyFlag::passStepGFlag] = true;
+  const int cp = turn.currentPlayer;
+  for (int w = 0; w < WorkerCount(*this, cp); ++w) {
+    if (Worker* piece = WorkerOf(*this, cp, w)) {
+      piece->stateTag = std::string(config::kReadyTag);
+      piece->isTapTarget = false;
+    }
+  }
+  if (Worker* selected = WorkerOf(*this, cp, turn.selectedWorker)) {
+    WorkerCalls::StopAndHide(*selected);
+    selected->stateTag = std::string(config::kReadyTag);
+    WorkerCalls::SelectWorker(*selected, true);
+  }
+  turn.awaitingNetwork = false;
+}
+
+bool GameManager::CanAnyPlayerAddWorker() const {
+  for (const PlayerState& p : board.players) {
+    if ((Own(p) || Swap(*this, p)) && p.workers.size() < kWorkerLimit) return true;
+  }
+  return false;
+}
+
+void GameManager::CollectExtraWorkerPlayers() {
+  auto consider = [&](int index) {
+    const PlayerState& p = board.players[static_cast<std::size_t>(index)];
+    if ((Own(p) && p.workers.size() < kWorkerLimit) || Swap(*this, p)) {
+      cardRules.extraWorkerPlayers.push_back(index);
+    }
+  };
+  const int count = static_cast<int>(board.players.size());
+  const int cp = turn.currentPlayer;
+  if (cp >= 0 && cp < count) consider(cp);
+  for (int i = 0; i < count; ++i) {
+    if (i != cp) consider(i);
+  }
+}
+
+std::string GameManager::FindMatchingMoveText(std::string_view first, std::string_view second) {
+  if (links.match == nullptr) return {};
+  auto swapped = [](std::string_view t) {
+    if (t.size() < 4) return std::string(t);
+    return std::string(t.substr(t.size() - 2)) + std::string(config::kMatchCellJoiner) + std::string(t.substr(0, 2));
+  };
+  auto form = [](std::string_view a, std::string_view b) {
+    return std::string(config::kMatchPrefix) + std::string(a) + std::string(config::kMatchStepJoiner) +
+           std::string(b) + std::string(config::kMatchEnd);
+  };
+  const std::string firstSwapped = swapped(first);
+  const std::string secondSwapped = swapped(second);
+  const std::vector<match::LegalMoveText> legal = links.match->GetLegalMoveTexts();
+  const std::string whole[2] = {form(first, second), form(firstSwapped, secondSwapped)};
+  for (const match::LegalMoveText& l : legal) {
+    if (l.Text == whole[0] || l.Text == whole[1]) return l.Text;
+  }
+  const std::string half[2] = {form(first, secondSwapped), form(firstSwapped, second)};
+  for (const match::LegalMoveText& l : legal) {
+    if (l.Text == half[0] || l.Text == half[1]) return l.Text;
+  }
+  return {};
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+// Configuration texts that several parts of the controller use: the worker
+// state tags, the winner message, the resign text and the saved game's name.
+// One definition each, so that every part writes and reads the same text.
+#include <string_view>
+
+#include "rules/actions/move_text_literals.h"
+
+namespace game::config {
+
+// Worker state tags: a worker that may be chosen, the worker acting in the
+// current step, a worker that has finished (and the winning worker).
+inline constexpr std::string_view kReadyTag = "WorkerReady";
+inline constexpr std::string_view kActiveTag = "WorkerActive";
+inline constexpr std::string_view kDoneTag = "WorkerDone";
+
+// The winner message of the player information label: prefix + the winner's
+// index + 1 + suffix.
+inline constexpr std::string_view kWinPrefix = "Player ";
+inline constexpr std::string_view kWinSuffix = " wins!";
+
+// The rules engine's resign text.
+inline constexpr std::string_view kResignText = rules::texts::kEliminationText;
+
+// The saved game's name.
+inline constexpr std::string_view kSavedGameName = "towers-save";
+
+}  // namespace game::config

@@ -1,0 +1,311 @@
+// The step continuation: how a turn goes on after a worker's step has been
+// through the win rules. It counts the turn's steps, offers the finish hint
+// (end the move with the steps taken so far), hands the action to the other
+// worker, commits a move that must end, and resigns for a player whose only
+// legal text is the resignation.
+#include <memory>
+
+#include "app/protected_prefs.h"
+#include "game/controller/card_names.h"
+#include "game/controller/outcome_config.h"
+#include "game/controller/turn_outcome_internal.h"
+#include "game/testing/neighbour_calls_stand_in.h"
+#include "match/agents.h"
+#include "platform/core/debug.h"
+#include "rules/game_state.h"
+
+namespace game {
+
+using namespace outcome;
+
+namespace {
+
+std::vector<std::string> LegalTexts(GameManager& gm) {
+  std::vector<std::string> texts;
+  if (gm.links.match == nullptr) return texts;
+  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) texts.push_back(legal.Text);
+  return texts;
+}
+
+bool OnlyResignIsLegal(GameManager& gm) {
+  const std::vector<std::string> texts = LegalTexts(gm);
+  return texts.size() == 1 && texts[0] == config::kResignText;
+}
+
+bool IsComputer(const GameManager& gm, int player) {
+  return player >= 0 && static_cast<std::size_t>(player) < gm.board.players.size() &&
+         gm.board.players[static_cast<std::size_t>(player)].isComputer;
+}
+
+// The cell name of the current player's selected worker, or empty.
+std::string SelectedCell(const GameManager& gm) {
+  const Worker* w = WorkerOf(gm, gm.turn.currentPlayer, gm.turn.selectedWorker);
+  return w == nullptr ? std::string() : CellNameOf(*w);
+}
+
+// The action text up to its last move separator.
+std::string ActionPrefix(const GameManager& gm) {
+  const std::string& text = gm.cardRules.actionText;
+  const std::size_t at = text.rfind(config::kMoveSeparator);
+  return at == std::string::npos ? text : text.substr(0, at);
+}
+
+// Further steps of `player`'s selected worker from its cell.
+int FurtherSteps(GameManager& gm, int player) {
+  const Worker* w = WorkerOf(gm, player, gm.turn.selectedWorker);
+  if (w == nullptr) return 0;
+  return PlayerActions::ComputeMoveHints(gm.turn.currentPlayer, config::kActiveTag, w->cellX, w->cellY);
+}
+
+// Plays a special text on the match (the search bridge's match follows it
+// when that subsystem lands).
+void PlaySpecial(GameManager& gm, std::string_view text) {
+  gm.links.match->PlayMove(text);
+  PlayerActions::RefreshWorkerAnimations();
+}
+
+void Finish(Worker& w, bool acting) {
+  w.isSelected = false;
+  w.stateTag = std::string(config::kDoneTag);
+  w.isActing = acting;
+}
+
+void TakeOver(GameManager& gm, int player, int other, std::string_view tag) {
+  Worker* o = WorkerOf(gm, player, other);
+  if (o == nullptr) return;
+  gm.turn.selectedWorker = other;
+  o->isActing = true;
+  o->isSelected = true;
+  o->stateTag = std::string(tag);
+  WorkerCalls::SelectWorker(*o, true);
+}
+
+// The forced-resign message names the resigning player (index + 1).
+void PostResignMessage(GameManager& gm, bool withButton) {
+  gm.timers.messagePending = true;
+  gm.timers.messageSwitch = withButton;
+  gm.timers.messageDetail.clear();
+  gm.timers.messageText = gm.texts.textTable[0] + std::to_string(gm.turn.currentPlayer + 1) + gm.texts.textTable[1];
+}
+
+// Sequence stage B with only the resignation legal: the current player
+// resigns and the other player wins.
+void ForcedResign(GameManager& gm) {
+  const int cp = gm.turn.currentPlayer;
+  const std::string prefix = IsComputer(gm, cp)
+                                 ? std::string(config::kResignLogComputer) + gm.links.modeText.value_or("")
+                                 : std::string(CatalogCardName(0));
+  PlaySpecial(gm, config::kResignText);
+  PlayerActions::AddLogLine(prefix + std::string(config::kResignLogMiddle) + gm.links.match->GetSnapshot().StatusText);
+  if (!Holds(gm, Other(cp), cards::NoResignMessageCard)) {
+    platform::Debug::Log("forced resignation: only the resign text is legal");
+    PostResignMessage(gm, false);
+  }
+  PlayerActions::RemovePlayerWorkers(cp);
+  const int winner = cp != 1 ? 1 : 0;
+  if (static_cast<std::size_t>(winner) < gm.board.players.size()) {
+    gm.board.players[static_cast<std::size_t>(winner)].won = true;
+  }
+  SetInfoLabel(gm, WinMessage(winner));
+  FocusOnAllWorkers(gm, winner);
+  gm.seats.isGameOver = true;
+  if (gm.seats.isOnline) gm.UpdateStatistics(false, "");
+}
+
+// The hub (C5). False when the stage goes on with the step end.
+bool Hub(GameManager& gm, int player, int worker) {
+  const std::string_view acting = CardOf(gm, player);
+  const int cp = gm.turn.currentPlayer;
+  Worker* stepper = WorkerOf(gm, player, worker);
+  // 1. No further step: the step ends the move.
+  if (acting != cards::WorkerSequenceCard && acting != cards::SecondWorkerCard && gm.turn.selectedWorker != kNone &&
+      FurtherSteps(gm, player) == 0) {
+    return false;
+  }
+  // 2. Second worker.
+  if (gm.busy[BusyFlag::passStepFFlag] && acting == cards::SecondWorkerCard) {
+    if (gm.cardRules.cardStepCounter == 1 && WorkerCount(gm, cp) == 2) {
+      if (stepper != nullptr) {
+        Finish(*stepper, false);
+        WorkerCalls::StopAndHide(*stepper);
+      }
+      TakeOver(gm, player, Other(worker), config::kActiveTag);
+    } else {
+      if (stepper != nullptr) {
+        Finish(*stepper, false);
+        WorkerCalls::StopAndHide(*stepper);
+      }
+      if (WorkerCount(gm, cp) == 1) {
+        const std::vector<std::string> texts = LegalTexts(gm);
+        if (std::find(texts.begin(), texts.end(), config::kPassText) != texts.end()) {
+          PlaySpecial(gm, config::kPassText);
+          PlayerActions::AddLogLine(std::string(config::kPassLogPrefix) + gm.links.match->GetSnapshot().StatusText +
+                                    std::string(config::kPassLogEnd));
+        }
+      }
+      gm.turn.previousWorker = gm.turn.selectedWorker;
+      gm.turn.selectedWorker = kNone;
+      platform::Debug::Log("second worker done: the turn advances");
+      PlayerActions::AdvanceTurn(-1, false, true, false, true);
+    }
+    return true;
+  }
+  // 3. and 4. Worker sequence.
+  if (acting == cards::WorkerSequenceCard && WorkerCount(gm, player) == 2) {
+    CardRuleState& r = gm.cardRules;
+    if (!r.sequenceStageA) {
+      r.sequenceStageA = true;
+      if (stepper != nullptr) Finish(*stepper, false);
+      TakeOver(gm, player, Other(worker), config::kActiveTag);
+      if (OnlyResignIsLegal(gm) && !Holds(gm, Other(cp), cards::NoResignMessageCard)) {
+        platform::Debug::Log("sequence: only the resign text is legal");
+        PostResignMessage(gm, true);
+      }
+      return true;
+    }
+    if (!r.sequenceStageB) {
+      r.sequenceStageB = true;
+      if (stepper != nullptr) Finish(*stepper, true);
+      TakeOver(gm, player, Other(worker), config::kReadyTag);
+      if (OnlyResignIsLegal(gm)) ForcedResign(gm);
+      return true;
+    }
+  }
+  // 5. Finish offer.
+  if (acting == cards::ReturnBanCard && gm.cardRules.cardStepCounter == 1) {
+    const std::string start = GameManager::CellToNotation(static_cast<float>(gm.cardRules.bannedCellX + 2),
+                                                          static_cast<float>(gm.cardRules.bannedCellY + 2));
+    gm.ShowFinishHint(gm.FinishProbe(start, SelectedCell(gm)));
+  } else if (acting == cards::PerimeterStepCard) {
+    const bool positive = gm.FinishProbe(ActionPrefix(gm), SelectedCell(gm));
+    PlayerActions::RefreshTurnIndicator();
+    gm.ShowFinishHint(positive);
+  }
+  return true;
+}
+
+// The step end (C6).
+void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel) {
+  const std::string_view acting = CardOf(gm, player);
+  CardRuleState& r = gm.cardRules;
+  const std::size_t p = static_cast<std::size_t>(player);
+  const bool human = !IsComputer(gm, player);
+  const bool keepsLevel = r.levelMoveFlagA && r.stepStartLevel == r.stepTargetLevel;
+  // 1. Auto-commit when no further step is left.
+  const bool returnBan = acting == cards::ReturnBanCard && r.cardStepCounter == 1 && human;
+  const bool levelMove = acting == cards::LevelMoveCardA && keepsLevel && human;
+  const bool perimeter = acting == cards::PerimeterStepCard && human;
+  if ((returnBan || levelMove || perimeter) && gm.turn.selectedWorker != kNone && FurtherSteps(gm, player) == 0) {
+    const std::string& text = r.actionText;
+    if (perimeter && text.size() > config::kPerimeterLoopLimit && text.compare(0, 2, text, text.size() - 2, 2) == 0) {
+      r.actionText.clear();
+      return;
+    }
+    PlayerActions::AddLogLine(std::string(returnBan ? config::kCommitLogReturnBan : config::kCommitLogPerimeter));
+    PlayerActions::CommitSelectedMove(true);
+    return;
+  }
+  // 2. Bonus.
+  if (r.bonusPending[p] && acting == cards::BonusClearCard) r.bonusPending[p] = false;
+  // 3. Worker tag and automatic commit.
+  Worker* stepper = WorkerOf(gm, player, worker);
+  const bool flagged = acting == cards::FlaggedStepCard && r.playerFlagsQ[p] && !r.flaggedStepUsed[p];
+  if (acting == cards::LevelMoveCardA && toLevel == fromLevel && r.levelMoveFlagA && !human) {
+    if (stepper != nullptr) stepper->stateTag = std::string(config::kActiveTag);
+  } else if ((acting == cards::PerimeterStepCard || flagged) && !human) {
+    if (stepper != nullptr) stepper->stateTag = std::string(config::kActiveTag);
+  } else {
+    if (acting == cards::FlaggedStepCard) {
+      PlayerActions::ShowHint(config::kFinishHint, false);
+      PlayerActions::ShowHint(config::kExtraHintA, false);
+    }
+    // A winning worker keeps its finished tag.
+    if (stepper != nullptr && !gm.seats.isGameOver) stepper->stateTag = std::string(config::kReadyTag);
+    if ((acting == cards::PerimeterStepCard || flagged) &&
+        (!gm.seats.isOnline || gm.seats.localPlayer == gm.turn.currentPlayer)) {
+      PlayerActions::AddLogLine(std::string(config::kCommitLogAuto));
+      PlayerActions::CommitSelectedMove(false);
+    }
+  }
+  // 4. Hints after the step.
+  PlayerActions::ShowHint(config::kFinishHint, false);
+  PlayerActions::ShowHint(config::kExtraHintB, false);
+  if (acting == cards::ToggleHintCard) PlayerActions::ShowHint(config::kToggleHint, true);
+  if (acting == cards::CounterHintCard && r.cardCounter[p] > 0 && !gm.seats.isGameOver && human) {
+    PlayerActions::ShowHint(config::kPowerHint, true);
+  }
+}
+
+}  // namespace
+
+bool GameManager::FinishProbe(const std::string& partial, const std::string& target) {
+  if (links.match == nullptr || board.players.size() < 2 || target.empty()) return false;
+  const bool verbose = rules::GameState::Verbose();
+  rules::GameState::SetVerbose(false);
+  auto probe = std::make_unique<match::GameMatch>();
+  const std::string key(config::kTimePerMoveKey);
+  const double timePerMove = app::ProtectedPrefs::HasKey(key) ? app::ProtectedPrefs::GetFloat(key) : -1.0;
+  probe->NewGame(&match::AgentKind::Kind0(), nullptr, 2, 0, PlayerActions::MapCardName(board.players[0].cardName),
+                 PlayerActions::MapCardName(board.players[1].cardName), timePerMove, 0.1);
+  probe->ReplayMoves(links.match->GetHistoryCopy());
+  // The caller's logging setting comes back, whatever it was.
+  rules::GameState::SetVerbose(verbose);
+  const rules::MoveHintLists hints = probe->GetMoveHints(turn.currentPlayer + 1, partial);
+  const std::string buildEnd = std::string(config::kBuildSeparator) + target;
+  const bool selfBuild = GetPlayerIndexWithCard(cards::SelfBuildHintCardA) != kNone ||
+                         GetPlayerIndexWithCard(cards::SelfBuildHintCardB) != kNone;
+  for (const std::string& h : hints.Completing) {
+    if (h.size() > 1 && h.ends_with(target) && h.find(config::kBuildSeparator) == std::string::npos) return true;
+    if (selfBuild && h.size() > 5 && h.ends_with(buildEnd)) return true;
+  }
+  return false;
+}
+
+void GameManager::ShowFinishHint(bool positive) {
+  // The hint panel's layout refresh comes with the hint panel itself; here
+  // the hint is shown with its label text, or hidden.
+  PlayerActions::ShowHint(config::kFinishHint, positive);
+}
+
+namespace outcome {
+
+void RunStepContinuation(GameManager& gm, int player, int worker, int fromLevel, int toLevel, int fromX, int fromY) {
+  const std::string_view acting = CardOf(gm, player);
+  CardRuleState& r = gm.cardRules;
+  const std::size_t p = static_cast<std::size_t>(player);
+  // C1. Hints.
+  if (r.powerHintWanted[p] && !IsComputer(gm, player)) PlayerActions::ShowHint(config::kPowerHint, true);
+  if (acting == cards::TargetHintCard && r.cardTarget[p] != kNone) PlayerActions::ShowHint(config::kCardHint, true);
+  // C2. Step count and the start cell of the turn.
+  ++r.cardStepCounter;
+  if (Worker* stepper = WorkerOf(gm, player, worker)) WorkerCalls::RefreshIndicators(*stepper);
+  if (r.cardStepCounter == 1) {
+    r.bannedCellX = fromX;
+    r.bannedCellY = fromY;
+  }
+  // C3. The flagged extra step.
+  const bool flagged = acting == cards::FlaggedStepCard && r.playerFlagsQ[p] && !r.flaggedStepUsed[p];
+  if (flagged) {
+    const bool positive = gm.FinishProbe(ActionPrefix(gm), SelectedCell(gm));
+    PlayerActions::RefreshTurnIndicator();
+    gm.ShowFinishHint(positive);
+  }
+  // C4. Route.
+  bool toHub = (r.cardStepCounter != 2 && acting == cards::ReturnBanCard) ||
+               (gm.busy[BusyFlag::passStepFFlag] && acting == cards::SecondWorkerCard) ||
+               (r.levelMoveFlagA && acting == cards::LevelMoveCardA && r.stepStartLevel == r.stepTargetLevel) ||
+               flagged;
+  if (!toHub && acting == cards::PerimeterStepCard) {
+    const Worker* selected = WorkerOf(gm, player, gm.turn.selectedWorker);
+    toHub = gm.turn.selectedWorker == kNone || (selected != nullptr && OnPerimeter(selected->cellX, selected->cellY));
+  }
+  if (!toHub && acting == cards::WorkerSequenceCard) {
+    toHub = !(r.sequenceStageA && r.sequenceStageB) && WorkerCount(gm, player) == 2;
+  }
+  if (toHub && Hub(gm, player, worker)) return;
+  StepEnd(gm, player, worker, fromLevel, toLevel);
+}
+
+}  // namespace outcome
+
+}  // namespace game

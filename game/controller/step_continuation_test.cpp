@@ -1,0 +1,388 @@
+#include <gtest/gtest.h>
+
+#include "classlib/log.h"
+
+#include <string>
+#include <vector>
+
+#include "game/controller/card_names.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/outcome_config.h"
+#include "game/testing/controller_fixture.h"
+#include "game/testing/neighbour_calls_stand_in.h"
+#include "match/agents.h"
+#include "platform/ui/ui.h"
+
+namespace game {
+namespace {
+
+// How often the end-of-match statistics ran: each run logs its winner line.
+int StatisticsRuns(const classlib::LogCapture& log) {
+  int runs = 0;
+  for (const auto& line : log.Lines()) {
+    if (line.text.find("Statistics, winner: ") != std::string::npos) ++runs;
+  }
+  return runs;
+}
+
+class StepContinuationTest : public ::testing::Test {
+ protected:
+  classlib::LogCapture log_;
+  void SetUp() override { NeighbourCalls::Reset(); }
+  void TearDown() override { NeighbourCalls::Reset(); }
+
+  void Start(const std::string& card0, const std::vector<std::string>& placements) {
+    fx.StartMatch(card0, "");
+    gm.seats.isOnline = false;
+    fx.PlaceAll(placements);
+    NeighbourCalls::Reset();
+  }
+  static int X(const std::string& cell) { return cell[0] - 'a' - 2; }
+  static int Y(const std::string& cell) { return cell[1] - '1' - 2; }
+  Worker& W(int player, int worker) { return *gm.board.players[static_cast<std::size_t>(player)].workers[static_cast<std::size_t>(worker)]; }
+
+  // One step of a move being entered: the presented worker moves (the match
+  // gets the move only when it is committed) and the step ends in the outcome.
+  void Step(int worker, const std::string& from, const std::string& to) {
+    Worker& w = W(0, worker);
+    w.cellX = X(to);
+    w.cellY = Y(to);
+    if (gm.cardRules.actionText.empty()) gm.cardRules.actionText = from;
+    gm.cardRules.actionText += "->" + to;
+    gm.HandleTurnOutcome(0, worker, 0, 0, 0, 0, X(from), Y(from));
+  }
+  int Hint(std::string_view name, bool shown) { return NeighbourCalls::Count("ShowHint", name) - (shown ? HiddenCount(name) : ShownCount(name)); }
+  int ShownCount(std::string_view name) {
+    int n = 0;
+    for (const NeighbourCall& c : NeighbourCalls::log()) n += c.name == "ShowHint" && c.text == name && c.values[0] == 1;
+    return n;
+  }
+  int HiddenCount(std::string_view name) { return NeighbourCalls::Count("ShowHint", name) - ShownCount(name); }
+  std::vector<int> Commits() {
+    std::vector<int> out;
+    for (const NeighbourCall& c : NeighbourCalls::log()) {
+      if (c.name == "CommitSelectedMove") out.push_back(c.values[0]);
+    }
+    return out;
+  }
+
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+};
+
+// --- the finish probe on a copy of the match ---
+
+TEST_F(StepContinuationTest, FinishProbeAsksACopyOfTheMatchForACompletingStep) {
+  Start("Drizzle", {"a1", "c3", "e5", "e1"});
+  const std::size_t history = fx.match().GetHistoryCopy().size();
+  EXPECT_TRUE(gm.FinishProbe("a1", "a2"));
+  EXPECT_TRUE(gm.FinishProbe("a1->a2", "a3"));
+  EXPECT_FALSE(gm.FinishProbe("a1", "c3"));  // no edge walk ends there
+  EXPECT_FALSE(gm.FinishProbe("a1", ""));
+  EXPECT_EQ(fx.match().GetHistoryCopy().size(), history);  // the match itself is untouched
+}
+
+// --- the edge-walking card ---
+
+TEST_F(StepContinuationTest, EdgeWalkOntoAnInnerCellCommitsAtOnce) {
+  Start("Drizzle", {"a1", "c3", "e5", "e1"});
+  gm.turn.selectedWorker = 0;
+  Step(0, "a1", "b2");
+  EXPECT_EQ(Commits(), std::vector<int>{1});  // no further step: committed on this device
+  EXPECT_EQ(gm.cardRules.cardStepCounter, 1);
+}
+
+TEST_F(StepContinuationTest, EdgeWalkOntoAnEdgeCellOffersTheFinishHint) {
+  Start("Drizzle", {"a1", "c3", "e5", "e1"});
+  gm.turn.selectedWorker = 0;
+  NeighbourCalls::moveHintCount() = 2;
+  Step(0, "a1", "a2");
+  EXPECT_TRUE(Commits().empty());
+  EXPECT_EQ(ShownCount(config::kFinishHint), 1);
+  EXPECT_EQ(NeighbourCalls::Count("RefreshTurnIndicator"), 1);
+}
+
+TEST_F(StepContinuationTest, EdgeWalkWithNoFurtherStepCommits) {
+  Start("Drizzle", {"a1", "c3", "e5", "e1"});
+  gm.turn.selectedWorker = 0;
+  Step(0, "a1", "a2");
+  EXPECT_EQ(Commits(), std::vector<int>{1});
+}
+
+TEST_F(StepContinuationTest, EdgeWalkBackOnItsStartCellIsClearedPastTheLimit) {
+  Start("Drizzle", {"a1", "c3", "e5", "e1"});
+  gm.turn.selectedWorker = 0;
+  for (std::size_t length : {config::kPerimeterLoopLimit, config::kPerimeterLoopLimit + 1}) {
+    NeighbourCalls::Reset();
+    // A text of `length` characters that starts and ends on a1.
+    std::string text = "a1";
+    while (text.size() + 4 < length) text += "->a2";
+    text += std::string(length - text.size() - 2, '-') + "a1";
+    ASSERT_EQ(text.size(), length);
+    gm.cardRules.actionText = text;
+    W(0, 0).cellX = X("a1");
+    W(0, 0).cellY = Y("a1");
+    gm.HandleTurnOutcome(0, 0, 0, 0, 0, 0, X("a2"), Y("a2"));
+    if (length > config::kPerimeterLoopLimit) {
+      EXPECT_TRUE(Commits().empty()) << length;
+      EXPECT_TRUE(gm.cardRules.actionText.empty());
+    } else {
+      EXPECT_EQ(Commits(), std::vector<int>{1}) << length;
+    }
+  }
+}
+
+TEST_F(StepContinuationTest, ComputerEdgeWalkerGoesOn) {
+  Start("Drizzle", {"a1", "c3", "e5", "e1"});
+  gm.board.players[0].isComputer = true;
+  gm.turn.selectedWorker = 0;
+  NeighbourCalls::moveHintCount() = 2;
+  Step(0, "a1", "b2");
+  EXPECT_TRUE(Commits().empty());
+  EXPECT_EQ(W(0, 0).stateTag, config::kActiveTag);
+}
+
+// --- two steps, never back to the start ---
+
+TEST_F(StepContinuationTest, ReturnBanFirstStepOffersTheFinishAndTheSecondEndsTheStep) {
+  Start("Monsoon", {"b2", "a5", "e5", "e1"});
+  gm.turn.selectedWorker = 0;
+  NeighbourCalls::moveHintCount() = 2;
+  Step(0, "b2", "b3");
+  EXPECT_EQ(gm.cardRules.bannedCellX, X("b2"));
+  EXPECT_EQ(gm.cardRules.bannedCellY, Y("b2"));
+  EXPECT_EQ(gm.secondKind.levelAtTurnStart, 0);
+  EXPECT_EQ(ShownCount(config::kFinishHint), 1);  // b2->b3 is a complete move
+  EXPECT_TRUE(Commits().empty());
+  NeighbourCalls::Reset();
+  Step(0, "b3", "c4");
+  EXPECT_EQ(gm.cardRules.cardStepCounter, 2);
+  EXPECT_TRUE(Commits().empty());
+  EXPECT_EQ(W(0, 0).stateTag, config::kReadyTag);
+}
+
+TEST_F(StepContinuationTest, ReturnBanFirstStepWithoutFurtherStepCommits) {
+  Start("Monsoon", {"b2", "a5", "e5", "e1"});
+  gm.turn.selectedWorker = 0;
+  Step(0, "b2", "b3");
+  EXPECT_EQ(Commits(), std::vector<int>{1});
+  EXPECT_EQ(NeighbourCalls::Count("AddLogLine", config::kCommitLogReturnBan), 1);
+}
+
+// --- hand-over to the other worker ---
+
+TEST_F(StepContinuationTest, SecondWorkerTakesOverAfterThePassChoiceThenTheTurnAdvances) {
+  Start("Thunder", {"b2", "c4", "e5", "e1"});
+  gm.busy[BusyFlag::passStepFFlag] = true;
+  gm.turn.selectedWorker = 0;
+  Step(0, "b2", "b3");
+  EXPECT_EQ(W(0, 0).stateTag, config::kDoneTag);
+  EXPECT_FALSE(W(0, 0).isActing);
+  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_EQ(W(0, 1).stateTag, config::kActiveTag);
+  EXPECT_TRUE(W(0, 1).isSelected);
+  EXPECT_EQ(NeighbourCalls::Count("AdvanceTurn"), 0);
+  Step(1, "c4", "d4");
+  EXPECT_EQ(W(0, 1).stateTag, config::kDoneTag);
+  // The selection was given up before the turn advance (the reselection at
+  // the end of the step picks the stepping worker again while the turn
+  // advance stands in).
+  EXPECT_EQ(gm.turn.previousWorker, 1);
+  EXPECT_EQ(NeighbourCalls::Count("AdvanceTurn"), 1);
+}
+
+TEST_F(StepContinuationTest, WorkerSequenceStagesHandTheActionOverWithTheirTags) {
+  Start("Vise", {"b2", "c4", "e5", "e1"});
+  gm.turn.selectedWorker = 0;
+  Step(0, "b2", "b3");
+  EXPECT_TRUE(gm.cardRules.sequenceStageA);
+  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_EQ(W(0, 1).stateTag, config::kActiveTag);
+  EXPECT_FALSE(W(0, 0).isActing);
+  Step(1, "c4", "d4");
+  EXPECT_TRUE(gm.cardRules.sequenceStageB);
+  EXPECT_EQ(gm.turn.selectedWorker, 0);
+  EXPECT_EQ(W(0, 0).stateTag, config::kReadyTag);
+  EXPECT_TRUE(W(0, 1).isActing);  // stage B leaves the finished worker acting
+  EXPECT_FALSE(gm.timers.messagePending);  // moves are left: no resignation
+  EXPECT_FALSE(gm.seats.isGameOver);
+}
+
+// Player 1's workers on a1 and b1 boxed in by towers of two: it can only
+// resign.
+const std::vector<std::string> kBoxPlacements = {"a1", "b1", "b3", "d2"};
+const std::vector<std::string> kBoxTurns = {"b1->c1", "blok:b2", "b3->a3", "blok:a2", "c1->b1", "blok:c1",
+                                            "a3->b3", "blok:b2", "b1->c1", "blok:c2", "b3->a3", "blok:a2",
+                                            "c1->b1", "blok:c1", "d2->d3", "blok:c2"};
+
+TEST_F(StepContinuationTest, WorkerSequenceStageBResignsForAPlayerThatCannotMove) {
+  Start("", kBoxPlacements);
+  for (const std::string& t : kBoxTurns) fx.Play(t);
+  ASSERT_EQ(fx.LegalTexts(), std::vector<std::string>{std::string(config::kResignText)});
+  gm.board.players[0].cardName = std::string(cards::WorkerSequenceCard.name());
+  auto label = platform::GameObject::New("PlayerInfo")->AddComponent<platform::Text>();
+  gm.presentation.playerInfoLabel = label;
+  NeighbourCalls::Reset();
+  // Stage A only tells the player, with a button.
+  gm.turn.selectedWorker = 1;
+  gm.HandleTurnOutcome(0, 1, 0, 0, 0, 0, X("c1"), Y("c1"));
+  EXPECT_TRUE(gm.timers.messagePending);
+  EXPECT_TRUE(gm.timers.messageSwitch);
+  EXPECT_FALSE(gm.seats.isGameOver);
+  EXPECT_EQ(fx.LegalTexts().size(), 1u);
+  gm.timers.messagePending = false;
+  // Stage B plays the resignation: the other player wins.
+  gm.HandleTurnOutcome(0, 0, 0, 0, 0, 0, X("a1"), Y("a1"));
+  EXPECT_TRUE(gm.timers.messagePending);
+  EXPECT_FALSE(gm.timers.messageSwitch);
+  EXPECT_EQ(gm.timers.messageText, gm.texts.textTable[0] + "1" + gm.texts.textTable[1]);  // the resigning player
+  EXPECT_TRUE(gm.seats.isGameOver);
+  EXPECT_TRUE(gm.board.players[1].won);
+  EXPECT_FALSE(gm.board.players[0].won);
+  EXPECT_EQ(label->text(), "Player 2 wins!");  // the winner, index + 1
+  EXPECT_EQ(fx.match().GetHistoryCopy().back(), config::kResignText);
+  EXPECT_EQ(NeighbourCalls::Count("RemovePlayerWorkers"), 1);
+  EXPECT_EQ(StatisticsRuns(log_), 0);  // offline
+}
+
+TEST_F(StepContinuationTest, NoResignMessageCardSilencesTheMessageButNotTheResignation) {
+  Start("", kBoxPlacements);
+  for (const std::string& t : kBoxTurns) fx.Play(t);
+  gm.board.players[0].cardName = std::string(cards::WorkerSequenceCard.name());
+  gm.board.players[1].cardName = std::string(cards::NoResignMessageCard.name());
+  gm.seats.isOnline = true;
+  gm.cardRules.sequenceStageA = true;
+  gm.turn.selectedWorker = 0;
+  gm.HandleTurnOutcome(0, 0, 0, 0, 0, 0, X("a1"), Y("a1"));
+  EXPECT_FALSE(gm.timers.messagePending);
+  EXPECT_TRUE(gm.board.players[1].won);
+  EXPECT_EQ(StatisticsRuns(log_), 1);  // online
+}
+
+// --- hints ---
+
+TEST_F(StepContinuationTest, CounterHintIsShownOnlyWhileTheMatchGoesOn) {
+  Start("Scythe", {"b2", "a5", "e5", "e1"});
+  gm.cardRules.cardCounter[0] = 1;
+  gm.turn.selectedWorker = 0;
+  Step(0, "b2", "b3");
+  EXPECT_EQ(ShownCount(config::kPowerHint), 1);
+  NeighbourCalls::Reset();
+  gm.seats.isGameOver = true;
+  Step(0, "b3", "b2");
+  EXPECT_EQ(ShownCount(config::kPowerHint), 0);
+}
+
+TEST_F(StepContinuationTest, BonusIsClearedAtTheStepEnd) {
+  Start("Mirror", {"b2", "a5", "e5", "e1"});
+  gm.cardRules.bonusPending[0] = true;
+  gm.turn.selectedWorker = 0;
+  Step(0, "b2", "b3");
+  EXPECT_FALSE(gm.cardRules.bonusPending[0]);
+}
+
+// --- pass steps ---
+
+TEST_F(StepContinuationTest, PassStepOnlineFromTheLocalInterfaceOnlySendsTheCommand) {
+  Start("", {"b2", "a5", "e5", "e1"});
+  gm.seats.isOnline = true;
+  gm.PassStepF(false);
+  gm.PassStepG(false);
+  EXPECT_TRUE(gm.turn.awaitingNetwork);
+  EXPECT_EQ(NeighbourCalls::Count("CallCmdPassStep"), 2);
+  EXPECT_EQ(NeighbourCalls::Count("SlideInPlayerCardPanel"), 0);
+  EXPECT_FALSE(gm.busy[BusyFlag::passStepFFlag]);
+  // The echo runs the action.
+  gm.PassStepF(true);
+  EXPECT_TRUE(gm.busy[BusyFlag::passStepFFlag]);
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+}
+
+TEST_F(StepContinuationTest, PassStepWithWorkersShowsThePanelAndPlaysNothing) {
+  Start("", {"b2", "a5", "e5", "e1"});
+  const std::size_t history = fx.match().GetHistoryCopy().size();
+  gm.turn.awaitingNetwork = true;
+  gm.PassStepF(true);
+  EXPECT_TRUE(gm.busy[BusyFlag::passStepFFlag]);
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_EQ(NeighbourCalls::Count("SetPlayerCardPanelText", config::kPassStepFText), 1);
+  EXPECT_EQ(NeighbourCalls::log().front().values[0], 0);  // player 1's panel slides in
+  EXPECT_EQ(NeighbourCalls::Count("AdvanceTurn"), 0);
+  gm.PassStepG(true);
+  EXPECT_TRUE(gm.busy[BusyFlag::passStepGFlag]);
+  EXPECT_EQ(W(0, 0).stateTag, config::kReadyTag);
+  EXPECT_EQ(fx.match().GetHistoryCopy().size(), history);
+}
+
+TEST_F(StepContinuationTest, PassStepWithoutWorkersPassesTheTurn) {
+  Start("", {"b2", "a5", "e5", "e1"});
+  gm.board.players[0].workers.clear();
+  gm.turn.targetPosition = {1.0f, 1.0f};
+  gm.PassStepF(true);
+  EXPECT_EQ(NeighbourCalls::Count("AdvanceTurn"), 1);
+  EXPECT_FALSE(gm.links.turnUntouched);
+  EXPECT_EQ(gm.turn.targetPosition.x, static_cast<float>(kNoCell));
+  EXPECT_FALSE(gm.busy[BusyFlag::passStepFFlag]);
+}
+
+TEST_F(StepContinuationTest, PassStepGChoosesItsTextFromTheBuildsOnOffer) {
+  Start("", {"b2", "a5", "e5", "e1"});
+  gm.PassStepG(true);  // moves only: no build text
+  EXPECT_EQ(NeighbourCalls::Count("SetPlayerCardPanelText", config::kPassStepGTexts[0]), 1);
+  fx.Play("b2->b3");
+  NeighbourCalls::Reset();
+  gm.PassStepG(true);  // blocks but no dome
+  EXPECT_EQ(NeighbourCalls::Count("SetPlayerCardPanelText", config::kPassStepGTexts[0]), 1);
+  // A level-3 neighbour offers the dome too.
+  fx.Play("blok:c3");
+  for (const char* t : {"e5->e4", "blok:d5", "b3->b2", "blok:c3", "e4->e5", "blok:d4", "b2->b3", "blok:c3",
+                        "e5->e4", "blok:d3", "b3->b2"}) {
+    fx.Play(t);
+  }
+  NeighbourCalls::Reset();
+  gm.PassStepG(true);
+  EXPECT_EQ(NeighbourCalls::Count("SetPlayerCardPanelText", config::kPassStepGTexts[1]), 1);
+}
+
+// --- extra workers ---
+
+TEST_F(StepContinuationTest, ExtraWorkerTestsCountWorkersOnlyForTheOwnCard) {
+  Start("", {"b2", "a5", "e5", "e1"});
+  const std::string termite(cards::ExtraWorkerCard.name());
+  EXPECT_FALSE(gm.CanAnyPlayerAddWorker());
+  gm.board.players[1].cardName = termite;
+  EXPECT_TRUE(gm.CanAnyPlayerAddWorker());
+  gm.board.players[1].workers.resize(4);
+  EXPECT_FALSE(gm.CanAnyPlayerAddWorker());
+  gm.CollectExtraWorkerPlayers();
+  EXPECT_TRUE(gm.cardRules.extraWorkerPlayers.empty());
+  // Through a card swap the four-worker limit does not apply to the list.
+  gm.board.players[1].cardName.clear();
+  gm.board.players[1].secondCardName = termite;
+  gm.board.players[0].cardName = std::string(cards::HandOverCard.name());
+  gm.cardRules.cardSwapActive = true;
+  EXPECT_FALSE(gm.CanAnyPlayerAddWorker());
+  gm.board.players[0].secondCardName = termite;  // player 1 qualifies too, and goes first
+  gm.turn.currentPlayer = 1;
+  gm.CollectExtraWorkerPlayers();
+  gm.CollectExtraWorkerPlayers();
+  EXPECT_EQ(gm.cardRules.extraWorkerPlayers, (std::vector<int>{1, 0, 1, 0}));
+  gm.cardRules.cardSwapActive = false;
+  EXPECT_FALSE(gm.CanAnyPlayerAddWorker());
+}
+
+// --- move-text matching ---
+
+TEST_F(StepContinuationTest, FindMatchingMoveTextTriesThePlainFormsFirst) {
+  fx.StartMatch("", "");
+  fx.match().NewGame(&match::AgentKind::Kind0(), &match::AiLevel::Level(0), -1, 0, std::string("Kiln"),
+                     std::nullopt, -1.0, -1.0);
+  fx.PlaceAll({"b2", "a5", "c3", "e1"});
+  EXPECT_EQ(gm.FindMatchingMoveText("b2->b3", "c3=>b2"), "b2->b3&c3=>b2");
+  EXPECT_EQ(gm.FindMatchingMoveText("b3->b2", "c3=>b2"), "b2->b3&c3=>b2");  // first half swapped
+  EXPECT_EQ(gm.FindMatchingMoveText("b2->b3", "a5=>b2"), "");
+  EXPECT_EQ(gm.FindMatchingMoveText("", ""), "");
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,331 @@
+// The turn outcome: what every worker step ends in. It reads the presented
+// board for its own win rules (climb, drop, pair) and asks the rules-engine
+// match only for its result and status text.
+#include <functional>
+#include <map>
+
+#include "app/protected_prefs.h"
+#include "game/controller/card_names.h"
+#include "game/controller/outcome_config.h"
+#include "game/controller/turn_outcome_internal.h"
+#include "game/testing/neighbour_calls_stand_in.h"
+#include "platform/core/debug.h"
+#include "platform/services/social.h"
+#include "rules/game_state.h"
+
+namespace game {
+
+using namespace outcome;
+
+namespace outcome {
+
+std::string WinMessage(int winner) {
+  return std::string(config::kWinPrefix) + std::to_string(winner + 1) + std::string(config::kWinSuffix);
+}
+
+void SetInfoLabel(GameManager& gm, const std::string& text) {
+  if (gm.presentation.playerInfoLabel != nullptr) gm.presentation.playerInfoLabel->set_text(text);
+}
+
+void FocusOnAllWorkers(GameManager& gm, int player) {
+  for (int w = 0; w < WorkerCount(gm, player); ++w) {
+    Worker* piece = WorkerOf(gm, player, w);
+    if (piece == nullptr) continue;
+    BoardEffectCalls::focusDone() = false;
+    BoardEffectCalls::FocusCameraOnWorker(*piece, 0);
+  }
+}
+
+}  // namespace outcome
+
+namespace {
+
+bool IsLevelRecordCard(std::string_view card) {
+  return card == cards::ReturnBanCard || card == cards::FlaggedStepCard || card == cards::PerimeterStepCard ||
+         card == cards::DoubleClimbCard;
+}
+
+int MatchResult(const GameManager& gm) {
+  if (gm.links.match == nullptr || gm.links.match->CurrentState() == nullptr) return 0;
+  return gm.links.match->CurrentState()->Result;
+}
+
+bool StatusShowsWin(const GameManager& gm) {
+  if (gm.links.match == nullptr) return false;
+  return gm.links.match->GetSnapshot().StatusText.ends_with(config::kWinStatusSuffix);
+}
+
+// A worker's level on the presented board.
+int LevelOf(const GameManager& gm, const Worker& w) {
+  if (!IsOnBoard(w.cellX, w.cellY)) return kNone;
+  return gm.board.heights[w.cellX + 2][w.cellY + 2];
+}
+
+// The player's two workers stand side by side on the levels the pair win
+// asks for: both on level 1 with two players, both on one level with three.
+bool PairCondition(const GameManager& gm, int player) {
+  if (!Holds(gm, player, cards::PairWinCard) || WorkerCount(gm, player) != 2) return false;
+  const Worker* a = WorkerOf(gm, player, 0);
+  const Worker* b = WorkerOf(gm, player, 1);
+  if (a == nullptr || b == nullptr) return false;
+  if (std::abs(a->cellX - b->cellX) >= 2 || std::abs(a->cellY - b->cellY) >= 2) return false;
+  const int la = LevelOf(gm, *a);
+  const int lb = LevelOf(gm, *b);
+  if (gm.scene.playerCount == 2) return la == 1 && lb == 1;
+  if (gm.scene.playerCount == 3) return la == lb;
+  return false;
+}
+
+void AnnounceWin(GameManager& gm, int player, bool pair);
+
+}  // namespace
+
+int GameManager::CountPlayersWithCard(std::string_view card) const {
+  int count = 0;
+  for (const PlayerState& p : board.players) count += p.cardName == card ? 1 : 0;
+  return count;
+}
+
+namespace {
+
+// Reports an achievement for the current player, once per match.
+void ReportAchievement(GameManager& gm, PerPair<bool>& done, std::string_view id, std::string_view logLine) {
+  const int cp = gm.turn.currentPlayer;
+  if (cp < 0 || cp >= kPairPlayers) return;
+  if (done[static_cast<std::size_t>(cp)] || !gm.ShouldReportForPlayer(cp)) return;
+  done[static_cast<std::size_t>(cp)] = true;
+  platform::Debug::Log(std::string(logLine));
+  app::ProtectedPrefs::SetString(std::string(id), std::string(config::kAchievementDoneMarker));
+  if (platform::Social::localUser().authenticated()) {
+    SaveDataSync::saving() = true;
+    SaveDataSync::OpenSavedGame(std::string(config::kSavedGameName));
+  }
+  // One callback per achievement, made on first use and kept; its answer is
+  // not used.
+  static std::map<std::string, platform::SocialCallback, std::less<>> callbacks;
+  auto found = callbacks.find(id);
+  if (found == callbacks.end()) found = callbacks.emplace(std::string(id), [](bool) {}).first;
+  platform::Social::ReportProgress(std::string(id), 100.0, found->second);
+}
+
+void AnnounceWin(GameManager& gm, int player, bool pair) {
+  if (gm.turn.selectedWorker == kNone) gm.turn.selectedWorker = gm.turn.previousWorker;
+  Worker* winning = WorkerOf(gm, player, gm.turn.selectedWorker);
+  const int claimHolder = gm.GetPlayerIndexWithCard(cards::WinCellClaimCard);
+  bool onClaimedCell = false;
+  if (claimHolder != kNone && winning != nullptr) {
+    const Vector2 cell{static_cast<float>(winning->cellX), static_cast<float>(winning->cellY)};
+    const CardRuleState& r = gm.cardRules;
+    for (const Vector2& point : {r.trackedPoint1, r.trackedPoint2, r.trackedPoint3, r.trackedPoint4}) {
+      if (point.x == cell.x && point.y == cell.y) onClaimedCell = true;
+    }
+  }
+  const int winner = onClaimedCell ? claimHolder : player;
+  gm.board.players[static_cast<std::size_t>(winner)].won = true;
+  if (winning != nullptr) winning->stateTag = std::string(config::kDoneTag);
+  SetInfoLabel(gm, WinMessage(winner));
+  if (claimHolder != kNone) {
+    PlayerActions::UpdateCardIndicators();
+    FocusOnAllWorkers(gm, winner);
+  } else if (pair) {
+    FocusOnAllWorkers(gm, player);
+    for (int w = 0; w < 2; ++w) {
+      const Worker* piece = WorkerOf(gm, player, w);
+      if (piece != nullptr && IsCorner(piece->cellX, piece->cellY)) {
+        ReportAchievement(gm, gm.extraFlags.cornerAchievementDone(), config::kCornerAchievementId,
+                          config::kCornerAchievementLog);
+        break;
+      }
+    }
+  } else if (winning != nullptr) {
+    BoardEffectCalls::focusDone() = false;
+    BoardEffectCalls::FocusCameraOnWorker(*winning, 0);
+  }
+  gm.seats.isGameOver = true;
+  if (gm.seats.isOnline) gm.UpdateStatistics(false, "");
+}
+
+// Step 3 for the marked-target card: the first worker that some legal move
+// text targets becomes the step's worker (two workers) or gets a marker.
+int MarkTargetedWorkers(GameManager& gm, int player, int worker) {
+  for (int w = 0; w < WorkerCount(gm, player); ++w) {
+    Worker* piece = WorkerOf(gm, player, w);
+    if (piece == nullptr) continue;
+    piece->stateTag = std::string(config::kReadyTag);
+    piece->isTapTarget = false;
+    const int cp = gm.turn.currentPlayer;
+    if (cp == kNone || gm.links.match == nullptr) continue;
+    Worker* target = WorkerOf(gm, cp, w);
+    if (target == nullptr) continue;
+    const std::string cell = CellNameOf(*target);
+    bool marked = false;
+    for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+      const std::string& t = legal.Text;
+      if (t.size() == config::kMarkedTargetTextLength &&
+          t.compare(config::kMarkedTargetTokenAt, config::kMarkedTargetToken.size(), config::kMarkedTargetToken) == 0 &&
+          t.ends_with(cell)) {
+        marked = true;
+        break;
+      }
+    }
+    if (!marked) continue;
+    if (gm.seats.isOnline && gm.seats.localPlayer != cp) continue;
+    if (WorkerCount(gm, cp) == 2) {
+      if (Worker* other = WorkerOf(gm, cp, Other(w))) {
+        other->isSelected = false;
+        other->isActing = false;
+        other->stateTag = std::string(config::kDoneTag);
+      }
+      gm.turn.selectedWorker = w;
+      target->isSelected = true;
+      target->isActing = true;
+      target->stateTag = std::string(config::kReadyTag);
+      WorkerCalls::SelectWorker(*target, true);
+      worker = w;
+    } else {
+      BoardEffectCalls::SpawnMarkerAboveWorker(*target, false);
+    }
+  }
+  return worker;
+}
+
+}  // namespace
+
+void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int toLevel, int targetLevel,
+                                    int targetLevelAtStart, int fromX, int fromY) {
+  if (player < 0 || static_cast<std::size_t>(player) >= board.players.size() || player >= kMaxPlayers ||
+      WorkerOf(*this, player, worker) == nullptr) {
+    busy[BusyFlag::resolveActionBusy] = false;
+    cardRules.stepHandled = true;
+    return;
+  }
+  const std::size_t p = static_cast<std::size_t>(player);
+  const std::string_view acting = CardOf(*this, player);
+  const bool doubleClimb = acting == cards::DoubleClimbCard && targetLevelAtStart - fromLevel == 2;
+
+  // 1. Level records.
+  if (IsLevelRecordCard(acting)) {
+    if (cardRules.cardStepCounter == 0) {
+      secondKind.levelAtTurnStart = fromLevel;
+    } else if (cardRules.cardStepCounter > 0) {
+      secondKind.levelAfterStep = toLevel;
+    }
+  }
+  if (doubleClimb) secondKind.levelAfterStep = toLevel;
+
+  // 2. Hints and flags.
+  if (!cardRules.powerSpent[p] && acting == cards::SpendHintCard) PlayerActions::ShowHint(config::kCardHint, true);
+  if (cardRules.specialEntryPending[p]) cardRules.specialEntryUsed[p] = true;
+
+  // 3. Worker marks.
+  if (acting != cards::MarkedTargetCard) {
+    for (int w = 0; w < WorkerCount(*this, player); ++w) {
+      if (Worker* piece = WorkerOf(*this, player, w)) piece->isActing = false;
+    }
+  } else {
+    worker = MarkTargetedWorkers(*this, player, worker);
+  }
+
+  // 4. The step's worker.
+  Worker* stepper = WorkerOf(*this, player, worker);
+  if (stepper != nullptr) {
+    stepper->isSelected = true;
+    stepper->stateTag = std::string(config::kActiveTag);
+    stepper->isActing = true;
+  }
+  if (doubleClimb) {
+    cardRules.doubleClimbUsed[p] = true;
+    PlayerActions::SetIndicator(player, false, true);
+  }
+  cardRules.levelMoveFlagB = false;
+  PlayerActions::ShowHint(config::kStepHint, false);
+
+  // 5. Blocked-win effects; 6. win checks.
+  const bool guardInPlay = InPlay(*this, cards::PerimeterGuardCard);
+  const bool soleGuard = acting == cards::PerimeterGuardCard && CountPlayersWithCard(cards::PerimeterGuardCard) == 1;
+  auto onPerimeter = [&](int w) {
+    const Worker* piece = WorkerOf(*this, player, w);
+    return piece != nullptr && OnPerimeter(piece->cellX, piece->cellY);
+  };
+  // The guard refuses the win (or would, were it not the sole holder's).
+  auto guardedCell = [&](int w) { return onPerimeter(w) || soleGuard; };
+  // The win may stand on this cell.
+  auto winCell = [&](int w) { return !guardInPlay || soleGuard || !onPerimeter(w); };
+  // The pair checks test the selected worker; with none selected, the
+  // stepping worker.
+  const int pairWorker = turn.selectedWorker != kNone ? turn.selectedWorker : worker;
+
+  const bool climb = fromLevel != 3 && toLevel == 3;
+  const bool drop = fromLevel - targetLevel >= 2 && acting == cards::DeepDropCard;
+  const bool pair = PairCondition(*this, player);
+  const int result = (drop ? MatchResult(*this) : 0);
+  const bool statusWin = pair && StatusShowsWin(*this);
+  if (!cardRules.cardSwapActive && guardInPlay) {
+    // Each check that passes starts the effect.
+    const bool checks[] = {climb && guardedCell(worker), drop && guardedCell(worker) && result != 0,
+                           pair && guardedCell(pairWorker) && !statusWin};
+    for (bool passed : checks) {
+      if (passed) PlayerActions::EffectWrapperRoutineB(turn.currentPlayer, true);
+    }
+  }
+  if (!cardRules.cardSwapActive) {
+    if (climb && winCell(worker) && (fromLevel == 2 || acting != cards::LevelTwoWinCard)) AnnounceWin(*this, player, false);
+    if (drop && winCell(worker) && result != 0) AnnounceWin(*this, player, false);
+    if (pair && winCell(pairWorker) && statusWin) AnnounceWin(*this, player, true);
+  }
+
+  // 7. Continuation.
+  RunStepContinuation(*this, player, worker, fromLevel, toLevel, fromX, fromY);
+
+  // 8. Climb-blocker record and the trap achievement.
+  // The climb records are kept for two players.
+  if (toLevel == fromLevel + 1 && acting == cards::ClimbBlockerCard && player < kPairPlayers) {
+    cardRules.climbBlocked[p] = true;
+    cardRules.climbBlockedBy[p] = player;
+    const int cp = turn.currentPlayer;
+    if (cp != kNone && Holds(*this, cp, cards::ClimbBlockerCard)) {
+      const int o = Other(player);
+      bool threat = false;
+      for (int w = 0; w < WorkerCount(*this, o) && !threat; ++w) {
+        const Worker* piece = WorkerOf(*this, o, w);
+        if (piece == nullptr || !IsOnBoard(piece->cellX, piece->cellY)) continue;
+        if (board.heights[piece->cellX + 2][piece->cellY + 2] != 2) continue;
+        for (int dx = -1; dx <= 1 && !threat; ++dx) {
+          for (int dy = -1; dy <= 1 && !threat; ++dy) {
+            const int nx = piece->cellX + dx;
+            const int ny = piece->cellY + dy;
+            if ((dx == 0 && dy == 0) || std::abs(nx) >= 3 || std::abs(ny) >= 3) continue;
+            threat = board.heights[nx + 2][ny + 2] == 3 && IsCellFree(board.players, nx, ny);
+          }
+        }
+      }
+      if (threat && Holds(*this, cp, cards::ClimbBlockerCard)) {
+        ReportAchievement(*this, extraFlags.trapAchievementDone(), config::kTrapAchievementId,
+                          config::kTrapAchievementLog);
+      }
+    }
+  }
+
+  // 9. Reselection and the other player's card panel.
+  if (!PlayerActions::AnyPlayerFlagSet(board.players)) {
+    if (turn.selectedWorker == kNone) turn.selectedWorker = worker;
+    if (Worker* piece = WorkerOf(*this, player, worker)) WorkerCalls::SelectWorker(*piece, true);
+  }
+  if (switches.cardPanelOpen) {
+    PlayerActions::EffectWrapperRoutineA(turn.currentPlayer, false);
+    switches.cardPanelOpen = false;
+  }
+
+  // 10. No-move effect and the end of the step.
+  if (InPlay(*this, cards::ClimbBlockerCard) && links.match != nullptr) {
+    bool anyMove = false;
+    for (const match::LegalMoveText& legal : links.match->GetLegalMoveTexts()) {
+      if (legal.Text.find(config::kMoveSeparator) != std::string::npos) anyMove = true;
+    }
+    if (!anyMove) BoardEffectCalls::ReplaceTaggedWithEffectB(false);
+  }
+  busy[BusyFlag::resolveActionBusy] = false;
+  cardRules.stepHandled = true;
+}
+
+}  // namespace game

@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include "classlib/log.h"
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "game/controller/card_names.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/outcome_config.h"
+#include "game/testing/controller_fixture.h"
+#include "game/testing/neighbour_calls_stand_in.h"
+#include "platform/services/social.h"
+#include "platform/ui/ui.h"
+
+namespace game {
+namespace {
+
+// How often the end-of-match statistics ran: each run logs its winner line.
+int StatisticsRuns(const classlib::LogCapture& log) {
+  int runs = 0;
+  for (const auto& line : log.Lines()) {
+    if (line.text.find("Statistics, winner: ") != std::string::npos) ++runs;
+  }
+  return runs;
+}
+
+using Turn = std::pair<std::string, std::string>;  // move text, build text ("" for none)
+
+// Player 1's worker 0 starts on b2 and its worker 1 on a5; player 2 keeps
+// to e1 and e5, shuffling e5 <-> e4 and building on the far column.
+const std::vector<std::string> kPlacements = {"b2", "a5", "e5", "e1"};
+
+// Worker 0 builds c3 to 3, c2 to 2 and b3 to 1, climbs b3, c2 and stands on
+// c2 (level 2) next to c3 (level 3), all away from the edge cells.
+const std::vector<Turn> kInnerClimb = {
+    {"b2->b1", "blok:c2"}, {"b1->b2", "blok:c2"}, {"b2->b3", "blok:c3"}, {"b3->b2", "blok:c3"},
+    {"b2->b3", "blok:c3"}, {"b3->b2", "blok:b3"}, {"b2->b3", "blok:b4"}, {"b3->c2", "blok:b2"},
+};
+// The same with the level-3 cell on the edge: b1 at 3, c2 at 2, b3 at 1.
+const std::vector<Turn> kEdgeClimb = {
+    {"b2->b3", "blok:c2"}, {"b3->b2", "blok:c2"}, {"b2->a2", "blok:b1"}, {"a2->a1", "blok:b1"},
+    {"a1->a2", "blok:b1"}, {"a2->b2", "blok:b3"}, {"b2->b3", "blok:b4"}, {"b3->c2", "blok:c3"},
+};
+
+class TurnOutcomeTest : public ::testing::Test {
+ protected:
+  classlib::LogCapture log_;
+  void SetUp() override {
+    NeighbourCalls::Reset();
+    auto labelObject = platform::GameObject::New("PlayerInfo");
+    label = labelObject->AddComponent<platform::Text>();
+  }
+  void TearDown() override { NeighbourCalls::Reset(); }
+
+  void Start(const std::string& card0, const std::string& card1, const std::vector<std::string>& placements) {
+    fx.StartMatch(card0, card1);
+    gm.seats.isOnline = false;
+    gm.presentation.playerInfoLabel = label;
+    fx.PlaceAll(placements);
+  }
+
+  // Player 1 plays its turns; player 2 answers each with a harmless turn.
+  void PlayTurns(const std::vector<Turn>& turns) {
+    for (std::size_t k = 0; k < turns.size(); ++k) {
+      fx.Play(turns[k].first);
+      if (!turns[k].second.empty()) fx.Play(turns[k].second);
+      const bool out = k % 2 == 0;
+      fx.Play(out ? "e5->e4" : "e4->e5");
+      static const char* kOut[] = {"blok:d3", "blok:e3"};
+      static const char* kBack[] = {"blok:d5", "blok:d4"};
+      fx.Play(out ? kOut[(k / 2) % 2] : kBack[(k / 2) % 2]);
+    }
+    NeighbourCalls::Reset();
+  }
+
+  int Height(const std::string& cell) {
+    const int x = cell[0] - 'a';
+    const int y = cell[1] - '1';
+    return gm.board.heights[x][y];
+  }
+  static int X(const std::string& cell) { return cell[0] - 'a' - 2; }
+  static int Y(const std::string& cell) { return cell[1] - '1' - 2; }
+
+  // Worker `worker` of the player to move steps `from` -> `to` on the match;
+  // then the step ends in the outcome, as the action resolution calls it.
+  void Step(int worker, const std::string& from, const std::string& to) {
+    const int player = gm.turn.currentPlayer;
+    const int fromLevel = Height(from);
+    const int target = Height(to);
+    gm.turn.selectedWorker = worker;
+    gm.busy[BusyFlag::resolveActionBusy] = true;
+    fx.Play(from + "->" + to);
+    if (beforeOutcome) beforeOutcome();
+    gm.HandleTurnOutcome(player, worker, fromLevel, Height(to), target, target, X(from), Y(from));
+  }
+
+  bool Won(int p) const { return fx_gm().board.players[static_cast<std::size_t>(p)].won; }
+  const GameManager& fx_gm() const { return const_cast<testing::ControllerFixture&>(fx).gm(); }
+
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+  platform::Ref<platform::Text> label;
+  // Runs between the move on the match and the outcome (a presented-board
+  // change the match does not know of).
+  std::function<void()> beforeOutcome;
+};
+
+// --- every way to win or lose a step ---
+
+struct WinCase {
+  const char* name;
+  const char* card0;
+  const char* card1;
+  std::vector<std::string> placements;
+  const std::vector<Turn>* turns;
+  int worker;
+  const char* from;
+  const char* to;
+  bool wins;           // player 1 (index 0) wins
+  int blockedEffects;  // starts of the other player's card panel (blocked win)
+};
+
+void PrintTo(const WinCase& c, std::ostream* os) { *os << c.name; }
+
+class WinRules : public TurnOutcomeTest, public ::testing::WithParamInterface<WinCase> {};
+
+TEST_P(WinRules, StepDecidesTheMatchAsTheCardsSay) {
+  const WinCase& c = GetParam();
+  Start(c.card0, c.card1, c.placements);
+  PlayTurns(*c.turns);
+  Step(c.worker, c.from, c.to);
+  EXPECT_EQ(Won(0), c.wins);
+  EXPECT_FALSE(Won(1));
+  EXPECT_EQ(gm.seats.isGameOver, c.wins);
+  EXPECT_EQ(label->text(), c.wins ? "Player 1 wins!" : "");
+  EXPECT_EQ(NeighbourCalls::Count("EffectWrapperRoutineB"), c.blockedEffects);
+  // Offline: no statistics.
+  EXPECT_EQ(StatisticsRuns(log_), 0);
+  if (c.wins) {
+    EXPECT_EQ(gm.board.players[0].workers[static_cast<std::size_t>(c.worker)]->stateTag, config::kDoneTag);
+    EXPECT_GE(NeighbourCalls::Count("FocusCameraOnWorker"), 1);
+    EXPECT_EQ(NeighbourCalls::Count("SelectWorker"), 0);  // no reselection after a win
+  } else {
+    EXPECT_EQ(gm.board.players[0].workers[static_cast<std::size_t>(c.worker)]->stateTag, config::kReadyTag);
+    EXPECT_EQ(NeighbourCalls::Count("SelectWorker"), 1);
+  }
+  EXPECT_FALSE(gm.busy[BusyFlag::resolveActionBusy]);
+  EXPECT_TRUE(gm.cardRules.stepHandled);
+}
+
+const std::vector<std::string> kPairPlacements = {"c1", "c5", "e5", "a5"};
+// Trowel: worker 0 on b2 (level 1) and worker 1 on c4 next to c3 (level 1).
+const std::vector<Turn> kPairWalk = {{"c1->c2", "blok:b2"}, {"c5->c4", "blok:c3"}, {"c2->b2", "blok:a1"}};
+// The same, with worker 0 on the corner a1 (level 1) and b2 at level 1.
+const std::vector<std::string> kCornerPlacements = {"a2", "e2", "e5", "a5"};
+const std::vector<Turn> kCornerWalk = {
+    {"a2->b1", "blok:a1"}, {"e2->d2", "blok:c1"}, {"b1->a1", "blok:b2"}, {"d2->c2", "blok:d1"}};
+// The inner climb up to worker 0 standing on b3 (level 1).
+const std::vector<Turn> kInnerClimbToB3(kInnerClimb.begin(), kInnerClimb.end() - 1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WinRules,
+    ::testing::Values(
+        WinCase{"ClimbOntoLevelThree", "", "", kPlacements, &kInnerClimb, 0, "c2", "c3", true, 0},
+        WinCase{"ClimbOntoLevelTwoDoesNotWin", "", "", kPlacements, &kInnerClimb, 0, "c2", "b1", false, 0},
+        WinCase{"EdgeClimbWithoutTheGuard", "", "", kPlacements, &kEdgeClimb, 0, "c2", "b1", true, 0},
+        WinCase{"EdgeClimbRefusedByTheOthersGuard", "", "Ladder", kPlacements, &kEdgeClimb, 0, "c2", "b1", false, 1},
+        WinCase{"InnerClimbPastTheOthersGuard", "", "Ladder", kPlacements, &kInnerClimb, 0, "c2", "c3", true, 0},
+        WinCase{"SoleGuardWinsOnTheEdge", "Ladder", "", kPlacements, &kEdgeClimb, 0, "c2", "b1", true, 1},
+        WinCase{"LevelTwoCardClimbsFromTwo", "Wedge", "", kPlacements, &kInnerClimb, 0, "c2", "c3", true, 0},
+        WinCase{"LevelTwoCardJumpsFromOne", "Wedge", "", kPlacements, &kInnerClimbToB3, 0, "b3", "c3", false, 0},
+        WinCase{"DeepDropOfTwoLevels", "Hare", "", kPlacements, &kInnerClimb, 0, "c2", "b1", true, 0},
+        WinCase{"DropOfOneLevel", "Hare", "", kPlacements, &kInnerClimb, 0, "c2", "b3", false, 0},
+        WinCase{"DeepDropOntoTheEdge", "Hare", "", kPlacements, &kEdgeClimb, 0, "c2", "c1", true, 0},
+        // The rules refuse the drop win on the edge, so no result: no win and
+        // no blocked-win effect.
+        WinCase{"DeepDropOntoTheEdgeUnderTheOthersGuard", "Hare", "Ladder", kPlacements, &kEdgeClimb, 0, "c2",
+                "c1", false, 0},
+        WinCase{"DeepDropWithoutTheCard", "", "", kPlacements, &kInnerClimb, 0, "c2", "b1", false, 0},
+        WinCase{"PairSideBySideOnLevelOne", "Trowel", "", kPairPlacements, &kPairWalk, 1, "c4", "c3", true, 0},
+        WinCase{"PairNotSideBySide", "Trowel", "", kPairPlacements, &kPairWalk, 1, "c4", "d3", false, 0},
+        WinCase{"PairOnTheCorner", "Trowel", "", kCornerPlacements, &kCornerWalk, 1, "c2", "b2", true, 0}),
+    [](const ::testing::TestParamInfo<WinCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TurnOutcomeTest, OnlineWinUpdatesTheStatistics) {
+  Start("", "", kPlacements);
+  PlayTurns(kInnerClimb);
+  gm.seats.isOnline = true;
+  Step(0, "c2", "c3");
+  EXPECT_TRUE(Won(0));
+  ASSERT_EQ(StatisticsRuns(log_), 1);
+}
+
+TEST_F(TurnOutcomeTest, SecondPlayersWinNamesPlayerTwo) {
+  // Player 2 climbs the tower that player 1 built; the label shows index + 1.
+  Start("", "", kPlacements);
+  PlayTurns(kInnerClimb);
+  gm.board.players[1].workers[0]->cellX = X("c2");
+  gm.board.players[1].workers[0]->cellY = Y("c2");
+  gm.turn.currentPlayer = 1;
+  gm.turn.selectedWorker = 0;
+  gm.board.players[1].workers[0]->cellX = X("c3");
+  gm.board.players[1].workers[0]->cellY = Y("c3");
+  gm.HandleTurnOutcome(1, 0, 2, 3, 3, 3, X("c2"), Y("c2"));
+  EXPECT_TRUE(Won(1));
+  EXPECT_EQ(label->text(), "Player 2 wins!");
+}
+
+TEST_F(TurnOutcomeTest, WinOnAClaimedCellGoesToTheClaimHolder) {
+  Start("", "", kPlacements);
+  PlayTurns(kInnerClimb);
+  gm.board.players[1].cardName = std::string(cards::WinCellClaimCard.name());
+  gm.cardRules.trackedPoint3 = {static_cast<float>(X("c3")), static_cast<float>(Y("c3"))};
+  Step(0, "c2", "c3");
+  EXPECT_FALSE(Won(0));
+  EXPECT_TRUE(Won(1));
+  EXPECT_TRUE(gm.seats.isGameOver);
+  EXPECT_EQ(label->text(), "Player 2 wins!");
+  EXPECT_EQ(gm.board.players[0].workers[0]->stateTag, config::kDoneTag);  // the mover's worker
+  EXPECT_EQ(NeighbourCalls::Count("UpdateCardIndicators"), 1);
+  EXPECT_EQ(NeighbourCalls::Count("FocusCameraOnWorker"), 2);  // every worker of the holder
+}
+
+TEST_F(TurnOutcomeTest, WinOffTheClaimedCellsStaysWithTheMover) {
+  Start("", "", kPlacements);
+  PlayTurns(kInnerClimb);
+  gm.board.players[1].cardName = std::string(cards::WinCellClaimCard.name());
+  gm.cardRules.trackedPoint1 = {static_cast<float>(X("b3")), static_cast<float>(Y("b3"))};
+  Step(0, "c2", "c3");
+  EXPECT_TRUE(Won(0));
+  EXPECT_FALSE(Won(1));
+  EXPECT_EQ(NeighbourCalls::Count("UpdateCardIndicators"), 1);
+  EXPECT_EQ(NeighbourCalls::Count("FocusCameraOnWorker"), 2);
+}
+
+TEST_F(TurnOutcomeTest, DuringACardSwapNoWinIsAnnouncedButTheStepStillEnds) {
+  Start("", "Ladder", kPlacements);
+  PlayTurns(kEdgeClimb);
+  gm.cardRules.cardSwapActive = true;
+  Step(0, "c2", "b1");
+  EXPECT_FALSE(Won(0));
+  EXPECT_FALSE(gm.seats.isGameOver);
+  EXPECT_EQ(NeighbourCalls::Count("EffectWrapperRoutineB"), 0);
+  EXPECT_EQ(gm.cardRules.cardStepCounter, 1);
+  EXPECT_TRUE(gm.cardRules.stepHandled);
+}
+
+TEST_F(TurnOutcomeTest, PlainStepCountsAndRecordsTheStartCell) {
+  Start("", "", kPlacements);
+  gm.turn.selectedWorker = kNone;
+  gm.busy[BusyFlag::resolveActionBusy] = true;
+  fx.Play("b2->c3");
+  gm.HandleTurnOutcome(0, 0, 0, 0, 0, 0, X("b2"), Y("b2"));
+  EXPECT_EQ(gm.cardRules.cardStepCounter, 1);
+  EXPECT_EQ(gm.cardRules.bannedCellX, X("b2"));
+  EXPECT_EQ(gm.cardRules.bannedCellY, Y("b2"));
+  EXPECT_EQ(gm.turn.selectedWorker, 0);  // reselected
+  EXPECT_TRUE(gm.board.players[0].workers[0]->isActing);
+  EXPECT_FALSE(gm.board.players[0].workers[1]->isActing);
+  EXPECT_FALSE(gm.busy[BusyFlag::resolveActionBusy]);
+}
+
+TEST_F(TurnOutcomeTest, BadIndicesOnlyEndTheStep) {
+  Start("", "", kPlacements);
+  gm.busy[BusyFlag::resolveActionBusy] = true;
+  for (auto [player, worker] : {std::pair{-1, 0}, {2, 0}, {0, 2}, {0, -1}}) {
+    gm.HandleTurnOutcome(player, worker, 2, 3, 3, 3, 0, 0);
+    EXPECT_FALSE(gm.busy[BusyFlag::resolveActionBusy]);
+    gm.busy[BusyFlag::resolveActionBusy] = true;
+  }
+  EXPECT_FALSE(Won(0));
+  EXPECT_EQ(gm.cardRules.cardStepCounter, 0);
+}
+
+TEST_F(TurnOutcomeTest, LevelRecordsAndTheDoubleClimbMark) {
+  Start("Tide", "", kPlacements);
+  gm.turn.selectedWorker = 0;
+  fx.Play("b2->c3");
+  gm.HandleTurnOutcome(0, 0, 0, 2, 2, 2, X("b2"), Y("b2"));
+  EXPECT_EQ(gm.secondKind.levelAtTurnStart, 0);
+  EXPECT_EQ(gm.secondKind.levelAfterStep, 2);
+  EXPECT_TRUE(gm.cardRules.doubleClimbUsed[0]);
+  EXPECT_EQ(NeighbourCalls::Count("SetIndicator"), 1);
+}
+
+// --- achievements ---
+
+class AchievementTest : public TurnOutcomeTest {
+ protected:
+  void SetUp() override {
+    TurnOutcomeTest::SetUp();
+    platform::Social::Reset();
+    platform::Social::localUser().Authenticate(nullptr);
+    platform::Social::Update();
+  }
+  void TearDown() override {
+    platform::Social::Reset();
+    TurnOutcomeTest::TearDown();
+  }
+};
+
+TEST_F(AchievementTest, CornerPairWinIsReportedOnce) {
+  Start("Trowel", "", kCornerPlacements);
+  PlayTurns(kCornerWalk);
+  Step(1, "c2", "b2");
+  ASSERT_TRUE(Won(0));
+  EXPECT_TRUE(gm.extraFlags.cornerAchievementDone()[0]);
+  EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(config::kCornerAchievementId)), config::kAchievementDoneMarker);
+  EXPECT_DOUBLE_EQ(platform::Social::Progress(std::string(config::kCornerAchievementId)), 100.0);
+  EXPECT_TRUE(SaveDataSync::saving());
+  EXPECT_EQ(NeighbourCalls::Count("OpenSavedGame"), 1);
+  // A second pair win in the same match reports nothing more.
+  gm.HandleTurnOutcome(0, 1, 0, 1, 1, 1, X("c2"), Y("c2"));
+  EXPECT_EQ(NeighbourCalls::Count("OpenSavedGame"), 1);
+}
+
+TEST_F(AchievementTest, PairWinAwayFromTheCornersReportsNothing) {
+  Start("Trowel", "", kPairPlacements);
+  PlayTurns(kPairWalk);
+  Step(1, "c4", "c3");
+  ASSERT_TRUE(Won(0));
+  EXPECT_FALSE(gm.extraFlags.cornerAchievementDone()[0]);
+}
+
+TEST_F(AchievementTest, ClimbBlockerRecordsTheClimbAndReportsATrapOnce) {
+  Start("Otter", "", kPlacements);
+  PlayTurns({{"b2->b1", "blok:c2"}});
+  // The other player's worker on e4 stands on level 2 next to a free
+  // level-3 cell (set on the presented board).
+  beforeOutcome = [&] {
+    gm.board.heights[X("e4") + 2][Y("e4") + 2] = 2;
+    gm.board.heights[X("d4") + 2][Y("d4") + 2] = 3;
+  };
+  Step(0, "b1", "c2");
+  EXPECT_TRUE(gm.cardRules.climbBlocked[0]);
+  EXPECT_EQ(gm.cardRules.climbBlockedBy[0], 0);
+  EXPECT_TRUE(gm.extraFlags.trapAchievementDone()[0]);
+  EXPECT_DOUBLE_EQ(platform::Social::Progress(std::string(config::kTrapAchievementId)), 100.0);
+  EXPECT_EQ(NeighbourCalls::Count("OpenSavedGame"), 1);
+  gm.HandleTurnOutcome(0, 0, 0, 1, 1, 1, X("b1"), Y("b1"));
+  EXPECT_EQ(NeighbourCalls::Count("OpenSavedGame"), 1);
+}
+
+TEST_F(AchievementTest, NoTrapWhenTheTowerIsOccupiedOrTheUserCannotReport) {
+  Start("Otter", "", kPlacements);
+  PlayTurns({{"b2->b1", "blok:c2"}});
+  beforeOutcome = [&] {
+    gm.board.heights[X("e4") + 2][Y("e4") + 2] = 2;
+    gm.board.heights[X("d4") + 2][Y("d4") + 2] = 3;
+    gm.board.players[0].workers[1]->cellX = X("d4");  // a worker stands on the tower
+    gm.board.players[0].workers[1]->cellY = Y("d4");
+  };
+  Step(0, "b1", "c2");
+  EXPECT_TRUE(gm.cardRules.climbBlocked[0]);
+  EXPECT_FALSE(gm.extraFlags.trapAchievementDone()[0]);
+  // A computer player is not reported for.
+  gm.board.players[0].workers[1]->cellX = X("a5");
+  gm.board.players[0].workers[1]->cellY = Y("a5");
+  gm.board.players[0].isComputer = true;
+  gm.HandleTurnOutcome(0, 0, 0, 1, 1, 1, X("b1"), Y("b1"));
+  EXPECT_FALSE(gm.extraFlags.trapAchievementDone()[0]);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,145 @@
+#pragma once
+// Stand-ins for what the turn outcome calls in subsystems that are not built
+// yet: the player actions and turn advance of the controller (ShowHint,
+// AdvanceTurn, CommitSelectedMove, ComputeMoveHints, UpdateCardIndicators,
+// AnyPlayerFlagSet, MapCardName), the worker piece's behaviour (SelectWorker,
+// RefreshIndicators, HideIndicatorSet1), the HUD's turn indicator, the effect
+// coroutines (EffectWrapperRoutineA/B), the board effects, the card panel
+// indicator, the per-match log (AddLogLine), the worker removal and
+// animations, the end-of-match statistics (UpdateStatistics), the saved-game
+// sync and the local relay's commands. Each records its call, so tests can
+// see what the outcome asked for; each is replaced by the real member or
+// component when its subsystem lands, with the same name and arguments.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/controller/state/player_state.h"
+#include "game/records/card_table.h"
+#include "game/testing/worker_stand_in.h"
+
+namespace game {
+
+class GameManager;
+
+struct NeighbourCall {
+  std::string name;
+  std::string text;
+  std::vector<int> values;
+};
+
+struct NeighbourCalls {
+  static std::vector<NeighbourCall>& log() {
+    static std::vector<NeighbourCall> calls;
+    return calls;
+  }
+  // The answer of ComputeMoveHints (number of further steps); 0 when unset.
+  static std::optional<int>& moveHintCount() {
+    static std::optional<int> count;
+    return count;
+  }
+  static void Record(std::string name, std::string text = {}, std::vector<int> values = {}) {
+    log().push_back({std::move(name), std::move(text), std::move(values)});
+  }
+  static int Count(std::string_view name) {
+    return static_cast<int>(std::count_if(log().begin(), log().end(),
+                                          [&](const NeighbourCall& c) { return c.name == name; }));
+  }
+  static int Count(std::string_view name, std::string_view text) {
+    return static_cast<int>(std::count_if(log().begin(), log().end(), [&](const NeighbourCall& c) {
+      return c.name == name && c.text == text;
+    }));
+  }
+  static void Reset() {
+    log().clear();
+    moveHintCount().reset();
+  }
+};
+
+// The controller's player actions and turn advance.
+struct PlayerActions {
+  static void ShowHint(std::string_view name, bool show) {
+    NeighbourCalls::Record("ShowHint", std::string(name), {show ? 1 : 0});
+  }
+  static void AdvanceTurn(int next, bool a, bool b, bool c, bool d) {
+    NeighbourCalls::Record("AdvanceTurn", {}, {next, a, b, c, d});
+  }
+  static void CommitSelectedMove(bool fromNetwork) {
+    NeighbourCalls::Record("CommitSelectedMove", {}, {fromNetwork ? 1 : 0});
+  }
+  static int ComputeMoveHints(int player, std::string_view mode, int x, int y) {
+    NeighbourCalls::Record("ComputeMoveHints", std::string(mode), {player, x, y});
+    return NeighbourCalls::moveHintCount().value_or(0);
+  }
+  static void UpdateCardIndicators() { NeighbourCalls::Record("UpdateCardIndicators"); }
+  // Some player has won.
+  static bool AnyPlayerFlagSet(const std::vector<PlayerState>& players) {
+    return std::any_of(players.begin(), players.end(), [](const PlayerState& p) { return p.won; });
+  }
+  // The rules engine's power for a catalogue card name; none for no card or
+  // the option card.
+  static std::optional<std::string> MapCardName(const std::string& card) {
+    const int index = CatalogIndexOf(card);
+    if (index < 0 || kCardRows[static_cast<std::size_t>(index)].powerRawName.empty()) return std::nullopt;
+    return card;
+  }
+  static void RefreshTurnIndicator() { NeighbourCalls::Record("RefreshTurnIndicator"); }
+  // The effect coroutines that fade the other player's card panel in (B) or
+  // out (A).
+  static void EffectWrapperRoutineB(int player, bool show) {
+    NeighbourCalls::Record("EffectWrapperRoutineB", {}, {player, show ? 1 : 0});
+  }
+  static void EffectWrapperRoutineA(int player, bool show) {
+    NeighbourCalls::Record("EffectWrapperRoutineA", {}, {player, show ? 1 : 0});
+  }
+  static void AddLogLine(std::string line) { NeighbourCalls::Record("AddLogLine", std::move(line)); }
+  static void RemovePlayerWorkers(int player) { NeighbourCalls::Record("RemovePlayerWorkers", {}, {player}); }
+  static void RefreshWorkerAnimations() { NeighbourCalls::Record("RefreshWorkerAnimations"); }
+  static void UpdateStatistics(bool draw, std::string winnerText) {
+    NeighbourCalls::Record("UpdateStatistics", std::move(winnerText), {draw ? 1 : 0});
+  }
+  static void SetIndicator(int index, bool flag, bool enabled) {
+    NeighbourCalls::Record("SetIndicator", {}, {index, flag, enabled});
+  }
+  static void CallCmdPassStep(std::string_view which) { NeighbourCalls::Record("CallCmdPassStep", std::string(which)); }
+};
+
+// The worker piece's behaviour.
+struct WorkerCalls {
+  static void SelectWorker(Worker& w, bool on) {
+    NeighbourCalls::Record("SelectWorker", w.gameObject()->name(), {w.slotIndex, on ? 1 : 0});
+  }
+  static void RefreshIndicators(Worker& w) { NeighbourCalls::Record("RefreshIndicators", {}, {w.slotIndex}); }
+  static void StopAndHide(Worker& w) { NeighbourCalls::Record("StopAndHide", {}, {w.slotIndex}); }
+};
+
+// The board effects started by the outcome.
+struct BoardEffectCalls {
+  static bool& focusDone() {
+    static bool done = true;
+    return done;
+  }
+  static void FocusCameraOnWorker(Worker& w, int) {
+    NeighbourCalls::Record("FocusCameraOnWorker", w.gameObject()->name(), {w.slotIndex});
+  }
+  static void SpawnMarkerAboveWorker(Worker& w, bool) {
+    NeighbourCalls::Record("SpawnMarkerAboveWorker", {}, {w.slotIndex});
+  }
+  static void ReplaceTaggedWithEffectB(bool) { NeighbourCalls::Record("ReplaceTaggedWithEffectB"); }
+  static void PlayerCardPanel(std::string_view what, int player, std::string text = {}) {
+    NeighbourCalls::Record(std::string(what), std::move(text), {player});
+  }
+};
+
+// The saved-game sync.
+struct SaveDataSync {
+  static bool& saving() {
+    static bool flag = false;
+    return flag;
+  }
+  static void OpenSavedGame(const std::string& name) { NeighbourCalls::Record("OpenSavedGame", name); }
+};
+
+}  // namespace game
