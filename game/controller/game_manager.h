@@ -9,11 +9,14 @@
 // file per group of operations.
 //
 // Main thread only, except the three background threads of MatchLinks.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/coroutine.h"
 #include "platform/core/object.h"
+#include "platform/net/network.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/board_state.h"
 #include "game/controller/state/busy_flags.h"
@@ -35,7 +38,11 @@
 
 namespace game {
 
-class GameManager : public platform::MonoBehaviour {
+class NetworkRelay;
+
+// A networked behaviour: its one synchronised integer travels from the host
+// to every device.
+class GameManager : public platform::NetworkBehaviour {
  public:
   GameManager() = default;
   // Waits for any background thread still running.
@@ -109,6 +116,56 @@ class GameManager : public platform::MonoBehaviour {
   bool AnyWorkerOnGround(int player) const;
   bool CheckPathCondition(int player) const;
   bool OtherPlayerHasCard(int player) const;
+
+  // --- relay, sound, match begin; start-up and network entries ---
+  // The local player's relay: the first tagged player object whose relay
+  // runs on the server with a client connection (stored role host) or on a
+  // client with a server connection (stored role client); null otherwise.
+  static platform::Ref<NetworkRelay> FindLocalRelay();
+  // Ask every device to clear the cell highlights / play a sound, through the
+  // local relay. Without a relay nothing is sent and a warning is logged.
+  static void SendClearCellHighlights();
+  static void SendPlaySound(const std::string& path);
+  // Plays the event once here when the sound switch is on, at the stored
+  // sound volume. An event the audio project lacks is refused and logged
+  // (the path may come from a peer).
+  static void PlaySoundOneShot(const std::string& path);
+  // Clears what the previous match left on the board and starts the match
+  // introduction.
+  void BeginMatch(bool swapSeats);
+  void BeginMatchForwarder() { BeginMatch(true); }
+  // The match introduction, not started.
+  platform::IEnumerator MatchIntroRoutine(bool swapSeats);
+  // The end of the online connection: a diagnostic line, then the menu.
+  void OnNetworkSessionEnded(const platform::ConnectionPtr& connection);
+  void OnNetworkSessionEndedB(const platform::ConnectionPtr& connection);
+  void OnNetworkSessionEndedC();
+  // Shows the value slider's value in its label.
+  void SetupValuePanel();
+
+  // The engine's start callback: without internet reachability an online
+  // match shows the no-connection popup and stops; otherwise the start-up
+  // panels begin.
+  void Start() override;
+  platform::IEnumerator StartupPanelsRoutine();
+  // A tap on a worker, as every device applies it. A worker index or cell
+  // out of range is refused and logged, and nothing changes.
+  void ApplyCellActionFromNetwork(int worker, const std::string& tag, int x, int y);
+  // A move text another device played. Played here only when it came from
+  // another device, and then only when `player` is a seat, that seat is to
+  // move and the text is legal; otherwise refused and logged, nothing changed.
+  void ApplyRemoteMoveText(const std::string& move, const std::string& logText, int player,
+                           bool showPlacementHints, bool useSecondLocal);
+  void SetNetworkFlagPair(bool value);
+  void SetOwnHistoryCount(int count);
+  bool OnSerialize(platform::NetworkWriter& writer, bool initialState) override;
+  void OnDeserialize(platform::NetworkReader& reader, bool initialState) override;
+  void ReportLeaderboardScore(std::int64_t score, const std::string& leaderboardId);
+  static void LogBoolResult(bool ok);
+  static std::string MakeScreenshotName(int width, int height);
+  // The other worker of a two-worker player; -1 otherwise.
+  static int CheckSelectionState(const std::vector<PlayerState>& players, int player, int worker);
+  void SetBoardCollidersEnabled();
 
  private:
   const PlayerState* PlayerAt(int player) const;
