@@ -117,6 +117,10 @@ void GameManager::ApplyCellActionFromNetwork(int worker, const std::string& tag,
 
 void GameManager::ApplyRemoteMoveText(const std::string& move, const std::string& logText, int player,
                                       bool showPlacementHints, bool useSecondLocal) {
+  if (!links.match) {
+    platform::Debug::LogError("The move \"" + move + "\" arrived while no match is being played: refused");
+    return;
+  }
   const bool fromOtherDevice = player == kNone || (useSecondLocal && player != seats.localPlayerCopy) ||
                                (!useSecondLocal && player != seats.localPlayer);
   if (fromOtherDevice) {
@@ -126,7 +130,6 @@ void GameManager::ApplyRemoteMoveText(const std::string& move, const std::string
       platform::Debug::LogError("The move \"" + move + "\" from seat " + std::to_string(player) +
                                 " is refused: " + why);
     };
-    if (!links.match) return refuse("no match is being played");
     if (player < 0 || player >= scene.playerCount) return refuse("that is not a seat of this match");
     const int mover = links.match->GetSnapshot().CurrentPlayer - 1;
     if (mover != player) return refuse("it is not that seat's move");

@@ -122,6 +122,15 @@ TEST_F(RemoteMoveTest, PlacementHintsMarkEveryFreeCellForAPersonButNotForTheComp
   EXPECT_EQ(Started("SpawnCellIndicatorB"), 0u);
 }
 
+TEST(RemoteMoveWithoutMatchTest, IsRefusedWithoutTouchingTheController) {
+  testing::ControllerFixture fx;
+  classlib::LogCapture log;
+  fx.gm().ApplyRemoteMoveText("a1", "Placed", 0, false, false);  // this device's own seat
+  fx.gm().ApplyRemoteMoveText("a1", "Placed", 1, false, false);
+  EXPECT_TRUE(fx.gm().links.turnUntouched);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "no match is being played"));
+}
+
 // --- remote worker taps -------------------------------------------------------
 
 class RemoteTapTest : public ::testing::Test {
