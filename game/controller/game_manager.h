@@ -12,6 +12,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/core/coroutine.h"
 #include "platform/core/object.h"
 #include "game/controller/match_log.h"
+#include "platform/net/network.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/board_state.h"
 #include "game/controller/state/busy_flags.h"
@@ -41,7 +43,11 @@
 
 namespace game {
 
-class GameManager : public platform::MonoBehaviour {
+class NetworkRelay;
+
+// A networked behaviour: its one synchronised integer travels from the host
+// to every device.
+class GameManager : public platform::NetworkBehaviour {
  public:
   GameManager() = default;
   // Waits for any background thread still running.
@@ -204,8 +210,6 @@ class GameManager : public platform::MonoBehaviour {
   // accepted; a refused message changes nothing and is logged.
   bool HandlePlayerLeftFromPeer(int leaver, int connectionSeat);
   void OnApplicationPause(bool paused) override;
-  // The relay of this device, or null (offline, or no qualifying relay).
-  static platform::Ref<NetworkRelay> FindLocalRelay();
   // Takes the player's workers off the board and marks it out.
   void RemovePlayerWorkers(int player);
   int GetPlacementPlayerIndex();
@@ -248,11 +252,9 @@ class GameManager : public platform::MonoBehaviour {
   int PlacementCountA() const;
   int PlacementCountB(int player) const;
   bool IsWorkerAtPosition(float x, float y, float z) const;
-  // The turn advance and the match begin belong to other parts of the
-  // controller; until they are built, game/testing/turn_stand_ins.cpp
-  // defines what the undo relies on.
+  // The turn advance belongs to the player actions; until they are built,
+  // game/testing/turn_stand_ins.cpp defines what the undo relies on.
   void AdvanceTurn(int nextPlayer, bool flagA, bool flagB, bool keepClocks, bool flagD);
-  void BeginMatch(bool animate);
   // Coroutine factories (not started): the removal of a player's worker
   // (its first step, run at once when started, takes the worker out of the
   // array), the card-panel wrappers, and a wait of some milliseconds.
@@ -352,6 +354,55 @@ class GameManager : public platform::MonoBehaviour {
   // The legal move text made of the two five-character step texts, plain or
   // with both swapped before either half swapped; empty when none.
   std::string FindMatchingMoveText(std::string_view first, std::string_view second);
+  // --- relay, sound, match begin; start-up and network entries ---
+  // The local player's relay: the first tagged player object whose relay
+  // runs on the server with a client connection (stored role host) or on a
+  // client with a server connection (stored role client); null otherwise.
+  static platform::Ref<NetworkRelay> FindLocalRelay();
+  // Ask every device to clear the cell highlights / play a sound, through the
+  // local relay. Without a relay nothing is sent and a warning is logged.
+  static void SendClearCellHighlights();
+  static void SendPlaySound(const std::string& path);
+  // Plays the event once here when the sound switch is on, at the stored
+  // sound volume. An event the audio project lacks is refused and logged
+  // (the path may come from a peer).
+  static void PlaySoundOneShot(const std::string& path);
+  // Clears what the previous match left on the board and starts the match
+  // introduction.
+  void BeginMatch(bool swapSeats);
+  void BeginMatchForwarder() { BeginMatch(true); }
+  // The match introduction, not started.
+  platform::IEnumerator MatchIntroRoutine(bool swapSeats);
+  // The end of the online connection: a diagnostic line, then the menu.
+  void OnNetworkSessionEnded(const platform::ConnectionPtr& connection);
+  void OnNetworkSessionEndedB(const platform::ConnectionPtr& connection);
+  void OnNetworkSessionEndedC();
+  // Shows the value slider's value in its label.
+  void SetupValuePanel();
+
+  // The engine's start callback: without internet reachability an online
+  // match shows the no-connection popup and stops; otherwise the start-up
+  // panels begin.
+  void Start() override;
+  platform::IEnumerator StartupPanelsRoutine();
+  // A tap on a worker, as every device applies it. A worker index or cell
+  // out of range is refused and logged, and nothing changes.
+  void ApplyCellActionFromNetwork(int worker, const std::string& tag, int x, int y);
+  // A move text another device played. Played here only when it came from
+  // another device, and then only when `player` is a seat, that seat is to
+  // move and the text is legal; otherwise refused and logged, nothing changed.
+  void ApplyRemoteMoveText(const std::string& move, const std::string& logText, int player,
+                           bool showPlacementHints, bool useSecondLocal);
+  void SetNetworkFlagPair(bool value);
+  void SetOwnHistoryCount(int count);
+  bool OnSerialize(platform::NetworkWriter& writer, bool initialState) override;
+  void OnDeserialize(platform::NetworkReader& reader, bool initialState) override;
+  void ReportLeaderboardScore(std::int64_t score, const std::string& leaderboardId);
+  static void LogBoolResult(bool ok);
+  static std::string MakeScreenshotName(int width, int height);
+  // The other worker of a two-worker player; -1 otherwise.
+  static int CheckSelectionState(const std::vector<PlayerState>& players, int player, int worker);
+  void SetBoardCollidersEnabled();
 
  private:
   const PlayerState* PlayerAt(int player) const;

@@ -113,11 +113,8 @@ TEST_F(MatchLogTest, OnlineLinesTellThePeersTheHistoryLength) {
   fx.StartMatch();
   fx.PlaceAll({testing::ControllerFixture::Cell(0, 0), testing::ControllerFixture::Cell(1, 1)});
   gm.OpenMatchLog();
-  auto object = platform::GameObject::New("Relay");
-  object->set_tag(std::string(config::kPlayerTag));
-  auto relay = object->AddComponent<NetworkRelay>();
-  relay->isServer = true;
-  relay->hasConnectionToClient = true;
+  auto relay = StartLocalHostRelay();
+  ASSERT_NE(relay, nullptr);
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
   gm.seats.isOnline = true;
   gm.seats.localPlayer = 1;
@@ -149,6 +146,9 @@ TEST_F(MatchLogTest, OnlineLinesTellThePeersTheHistoryLength) {
 
 TEST_F(MatchLogTest, ExceptionBlocksFromThreadsNeverInterleaveWithLines) {
   gm.OpenMatchLog();
+  // The header ends without a line break: the first entry shares its line,
+  // so one plain entry goes first, before any thread can write.
+  gm.AddLogLine("start");
   constexpr int kThreads = 3;
   constexpr int kPerThread = 60;
   std::vector<std::thread> threads;
@@ -178,7 +178,7 @@ TEST_F(MatchLogTest, ExceptionBlocksFromThreadsNeverInterleaveWithLines) {
     }
   }
   EXPECT_EQ(blocks, kThreads * kPerThread);
-  EXPECT_EQ(plain, 199);  // the first line shares the header's line
+  EXPECT_EQ(plain, 200);  // the 200 lines; "start" shares the header's line
 }
 
 TEST_F(MatchLogTest, ReportCopiesAreNumberedAndNeverReplaceAFile) {

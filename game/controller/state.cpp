@@ -23,11 +23,6 @@ GameManager::~GameManager() {
   JoinIfRunning(links.evalThread);
 }
 
-void GameManager::SetSyncedInt(int value) {
-  if (switches.syncedInt != value) switches.syncVarDirtyBits |= 1u;
-  switches.syncedInt = value;
-}
-
 void GameManager::ResetMatchState() {
   // Left alone: the players, cellFlags, the marker objects and outcome cache
   // (emptied when the match begins), taggedObjectCounts, cardTarget,

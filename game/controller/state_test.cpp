@@ -149,7 +149,7 @@ void Scramble(GameManager& gm) {
   gm.switches.cardPanelOpen = gm.switches.cardTurnSwitchB = gm.switches.frameSwitch = true;
   gm.switches.turnTimer = 12.0f;
   gm.SetSyncedInt(2);
-  gm.switches.syncVarDirtyBits = 0;
+  gm.ClearAllDirtyBits();
   gm.turnBackup.turnSwitches = {true, true};
   gm.seats.localPlayer = gm.seats.localPlayerCopy = 1;
   gm.seats.turnSwitchC = gm.seats.turnSwitchD = true;
@@ -243,7 +243,7 @@ TEST_F(ControllerStateTest, TheMatchResetWritesItsValuesGroupByGroupAndLeavesThe
   EXPECT_FALSE(gm.switches.cardPanelOpen || gm.switches.cardTurnSwitchB || gm.switches.frameSwitch);
   EXPECT_EQ(gm.turnBackup.turnSwitches, TurnSwitchesSaved{});
   EXPECT_EQ(gm.SyncedInt(), 0);
-  EXPECT_EQ(gm.switches.syncVarDirtyBits, 1u);
+  EXPECT_EQ(gm.syncVarDirtyBits(), 1u);
   EXPECT_EQ(gm.switches.turnTimer, 12.0f);
   // 8: the backup's local seat is not reset
   EXPECT_EQ(gm.seats.localPlayer, 0);
@@ -322,10 +322,10 @@ TEST_F(ControllerStateTest, TheStoredOfflinePlayModeMakesTheNextMatchOffline) {
 
 TEST_F(ControllerStateTest, SettingTheSameSyncedValueDoesNotMarkItDirty) {
   gm.SetSyncedInt(0);
-  EXPECT_EQ(gm.switches.syncVarDirtyBits, 0u);
+  EXPECT_EQ(gm.syncVarDirtyBits(), 0u);
   gm.SetSyncedInt(2);
   EXPECT_EQ(gm.SyncedInt(), 2);
-  EXPECT_EQ(gm.switches.syncVarDirtyBits, 1u);
+  EXPECT_EQ(gm.syncVarDirtyBits(), 1u);
 }
 
 class CardTurnResetTest : public ControllerStateTest {

@@ -172,24 +172,6 @@ bool GameManager::HandlePlayerLeftFromPeer(int leaver, int connectionSeat) {
   return true;
 }
 
-platform::Ref<NetworkRelay> GameManager::FindLocalRelay() {
-  for (const platform::Ref<platform::GameObject>& object :
-       platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
-    const platform::Ref<NetworkRelay> relay = object->GetComponent<NetworkRelay>();
-    if (relay == nullptr) continue;
-    // The stored role is read afresh for each test.
-    if (app::ProtectedPrefs::GetString(Key(config::kNetworkRoleKey)) == config::kHostRole && relay->isServer &&
-        relay->hasConnectionToClient) {
-      return relay;
-    }
-    if (app::ProtectedPrefs::GetString(Key(config::kNetworkRoleKey)) == config::kClientRole && relay->isClient &&
-        relay->hasConnectionToServer) {
-      return relay;
-    }
-  }
-  return nullptr;
-}
-
 void GameManager::OnApplicationPause(bool paused) {
   if (!paused) return;
   platform::Debug::Log("Application paused");

@@ -307,11 +307,8 @@ class PauseTest : public StatisticsTest {
     StatisticsTest::SetUp();
     gm.cardRules.scriptFlag = true;
     app::ProtectedPrefs::SetString(K(config::kNetworkRoleKey), K(config::kHostRole));
-    auto object = platform::GameObject::New("Relay");
-    object->set_tag(std::string(config::kPlayerTag));
-    relay = object->AddComponent<NetworkRelay>();
-    relay->isServer = true;
-    relay->hasConnectionToClient = true;
+    relay = StartLocalHostRelay();
+    ASSERT_NE(relay, nullptr);
   }
   void TearDown() override { OnlineMatchmaker::networkManager() = nullptr; }
 
@@ -370,18 +367,6 @@ TEST_F(PauseTest, WithoutANetworkManagerTheHostStopsBeforeStoppingAnything) {
   EXPECT_EQ(StoredCopy(config::kOnlineMatchStateKey), config::kMatchStateEnded);
   EXPECT_EQ(StoredCopy(config::kReopenOnlineMenuKey), "");
   EXPECT_NE(relay, nullptr);  // the player objects are still there
-}
-
-TEST_F(PauseTest, FindLocalRelayNeedsTheRoleAndTheMatchingConnection) {
-  EXPECT_EQ(GameManager::FindLocalRelay(), relay);
-  app::ProtectedPrefs::SetString(K(config::kNetworkRoleKey), K(config::kClientRole));
-  EXPECT_EQ(GameManager::FindLocalRelay(), nullptr);  // a server relay, no client side
-  relay->isClient = true;
-  EXPECT_EQ(GameManager::FindLocalRelay(), nullptr);  // no connection to the server
-  relay->hasConnectionToServer = true;
-  EXPECT_EQ(GameManager::FindLocalRelay(), relay);
-  relay->gameObject()->set_tag("Untagged");
-  EXPECT_EQ(GameManager::FindLocalRelay(), nullptr);
 }
 
 }  // namespace

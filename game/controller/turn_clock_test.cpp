@@ -114,11 +114,8 @@ class TurnClockTest : public ::testing::Test {
 };
 
 TEST_F(TurnClockTest, TheMoversClockCountsDownAndIsSentToThePeer) {
-  auto relayObject = platform::GameObject::New("Relay");
-  relayObject->set_tag(std::string(config::kPlayerTag));
-  auto relay = relayObject->AddComponent<NetworkRelay>();
-  relay->isClient = true;
-  relay->hasConnectionToServer = true;
+  auto relay = StartLocalHostRelay();
+  ASSERT_NE(relay, nullptr);
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kClientRole));
 
   Frame(0ms);  // the turn has just started: nothing measurable is taken

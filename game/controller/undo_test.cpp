@@ -257,11 +257,15 @@ TEST_F(UndoTest, BeforeTheMatchBeginsOrAfterItEndsNothingIsTakenBack) {
   EXPECT_EQ(Take(), played);
   EXPECT_TRUE(gm().links.turnChangeSwitch);
 
+  // Before the match has begun the undo restarts the match presentation.
   gm().seats.isGameOver = false;
   gm().cardRules.matchBegun = false;
+  StartedEffectRoutines().clear();
   gm().UndoLastTurn();
   EXPECT_EQ(Take().history, played.history);
-  EXPECT_TRUE(gm().cardRules.matchBegun);
+  bool introStarted = false;
+  for (const auto& routine : StartedEffectRoutines()) introStarted = introStarted || routine.name == "MatchIntroRoutine";
+  EXPECT_TRUE(introStarted);
 }
 
 TEST_F(UndoTest, AnOnlineUndoComesOnlyFromThePlayerWhoseTurnItIs) {

@@ -2,6 +2,10 @@
 // Stand-in for the shared state flags of the board effects library until the
 // effects are built. All eight start set; the third is the ready flag that
 // input waits for. The real library replaces this header.
+//
+// The coroutine factories the controller starts are stand-ins as well: each
+// records that it started (with its arguments) and finishes one frame later,
+// doing nothing to the board.
 #include <array>
 #include <string>
 #include <vector>
@@ -10,8 +14,34 @@
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "game/controller/board_object_names.h"
+#include "platform/core/math.h"
 
 namespace game {
+
+// One started stand-in routine of the effects library.
+struct StartedEffectRoutine {
+  std::string name;
+  bool flag = false;
+  int player = -1;
+  platform::Vector3 point;
+};
+
+inline std::vector<StartedEffectRoutine>& StartedEffectRoutines() {
+  static std::vector<StartedEffectRoutine> started;
+  return started;
+}
+
+inline platform::IEnumerator EffectRoutineStandIn(std::string name, bool flag = false, int player = -1,
+                                                  platform::Vector3 point = {}) {
+  StartedEffectRoutines().push_back({std::move(name), flag, player, point});
+  co_yield nullptr;
+}
+
+struct EffectAnimations {
+  static platform::IEnumerator StopAllEffectParticleLoops() {
+    return EffectRoutineStandIn("StopAllEffectParticleLoops");
+  }
+};
 
 struct BoardEffects {
   static constexpr int kSharedFlagCount = 8;
@@ -44,6 +74,7 @@ struct BoardEffects {
   static void ResetSharedFlags() {
     sharedFlags().fill(true);
     startedEffects().clear();
+    StartedEffectRoutines().clear();
   }
 
   // The pair effects of the hold-near card: a fade of the tagged particles
@@ -67,6 +98,43 @@ struct BoardEffects {
                                                    platform::Ref<platform::GameObject> second) {
     startedEffects().push_back({StartedEffect::kAttachPairD, false, first, second});
     co_return;
+  }
+
+  // Clean-up routines of a match begin; `now` destroys at once.
+  static platform::IEnumerator DestroyCellIndicatorsA() { return EffectRoutineStandIn("DestroyCellIndicatorsA"); }
+  static platform::IEnumerator DestroyCellIndicatorsB() { return EffectRoutineStandIn("DestroyCellIndicatorsB"); }
+  static platform::IEnumerator DestroyCellIndicatorsC() { return EffectRoutineStandIn("DestroyCellIndicatorsC"); }
+  static platform::IEnumerator DestroyTaggedA() { return EffectRoutineStandIn("DestroyTaggedA"); }
+  static platform::IEnumerator DestroyTaggedB() { return EffectRoutineStandIn("DestroyTaggedB"); }
+  static platform::IEnumerator DestroyTaggedC() { return EffectRoutineStandIn("DestroyTaggedC"); }
+  static platform::IEnumerator DestroyTaggedD() { return EffectRoutineStandIn("DestroyTaggedD"); }
+  static platform::IEnumerator DestroyTaggedE() { return EffectRoutineStandIn("DestroyTaggedE"); }
+  static platform::IEnumerator DestroyTaggedF() { return EffectRoutineStandIn("DestroyTaggedF"); }
+  static platform::IEnumerator DestroyTaggedG() { return EffectRoutineStandIn("DestroyTaggedG"); }
+  static platform::IEnumerator DestroyTaggedH() { return EffectRoutineStandIn("DestroyTaggedH"); }
+  static platform::IEnumerator FadeOutTaggedParticlesB(bool now) {
+    return EffectRoutineStandIn("FadeOutTaggedParticlesB", now);
+  }
+  static platform::IEnumerator FadeOutTaggedParticlesC(bool now) {
+    return EffectRoutineStandIn("FadeOutTaggedParticlesC", now);
+  }
+  static platform::IEnumerator FadeOutTaggedParticlesD(bool now) {
+    return EffectRoutineStandIn("FadeOutTaggedParticlesD", now);
+  }
+  static platform::IEnumerator ReplaceTaggedWithEffectA(bool now) {
+    return EffectRoutineStandIn("ReplaceTaggedWithEffectA", now);
+  }
+  static platform::IEnumerator ReplaceTaggedWithEffectB(bool now) {
+    return EffectRoutineStandIn("ReplaceTaggedWithEffectB", now);
+  }
+  static platform::IEnumerator DismissAllFloatingLabels() { return EffectRoutineStandIn("DismissAllFloatingLabels"); }
+  static platform::IEnumerator DestroyAllOfTypeB() { return EffectRoutineStandIn("DestroyAllOfTypeB"); }
+  static platform::IEnumerator DestroyAllScreenFollowers() {
+    return EffectRoutineStandIn("DestroyAllScreenFollowers");
+  }
+  // A cell indicator of `player` at `point`.
+  static platform::IEnumerator SpawnCellIndicatorB(int player, bool flag, platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnCellIndicatorB", flag, player, point);
   }
 };
 

@@ -24,10 +24,4 @@ void GameManager::AdvanceTurn(int nextPlayer, bool /*flagA*/, bool /*flagB*/, bo
   links.turnChangeSwitch = true;
 }
 
-void GameManager::BeginMatch(bool /*animate*/) {
-  presentation.markerObjects.clear();
-  presentation.outcomeCache.clear();
-  cardRules.matchBegun = true;
-}
-
 }  // namespace game

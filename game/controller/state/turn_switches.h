@@ -19,10 +19,9 @@ struct TurnSwitches : TurnSwitchesSaved {
   platform::Ref<platform::Object> effectObject;
   float highlightTime = 0.0f;
   bool frameSwitch = false;  // match reset: false
-  // The synchronised integer and its dirty mask (mask value 1), written only
-  // through GameManager::SetSyncedInt.
+  // The synchronised integer, written only through GameManager::SetSyncedInt
+  // (its dirty bit, mask 1, is the networked behaviour's).
   int syncedInt = 0;
-  std::uint32_t syncVarDirtyBits = 0;
   float turnTimer = 45.0f;
   bool networkFlagA = false;
   bool networkFlagB = false;

@@ -1,0 +1,153 @@
+// The controller's ways out to the online relay and the sound system, the
+// synchronised integer, and the begin of a match.
+#include <string>
+
+#include "classlib/formats.h"
+#include "app/manager/app_manager_config.h"
+#include "app/protected_prefs.h"
+#include "platform/audio/audio.h"
+#include "platform/core/debug.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
+#include "game/controller/card_names.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/network_config.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/network_relay_stand_in.h"
+
+namespace game {
+
+namespace {
+
+std::string S(std::string_view text) { return std::string(text); }
+
+std::string StoredRole() { return app::ProtectedPrefs::GetString(S(config::kNetworkRoleKey)); }
+
+}  // namespace
+
+platform::Ref<NetworkRelay> GameManager::FindLocalRelay() {
+  for (const auto& object : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
+    platform::Ref<NetworkRelay> relay = object->GetComponent<NetworkRelay>();
+    if (!relay) continue;
+    // The role is read afresh for each test.
+    if (StoredRole() == config::kHostRole && relay->isServer() && relay->connectionToClient() != nullptr)
+      return relay;
+    if (StoredRole() == config::kClientRole && relay->isClient() && relay->connectionToServer() != nullptr)
+      return relay;
+  }
+  return nullptr;
+}
+
+void GameManager::SendClearCellHighlights() {
+  platform::Ref<NetworkRelay> relay = FindLocalRelay();
+  if (!relay) {
+    platform::Debug::LogWarning("Clearing the cell highlights on every device: no local relay, nothing sent");
+    return;
+  }
+  relay->CallCmdClearCellHighlights();
+}
+
+void GameManager::SendPlaySound(const std::string& path) {
+  platform::Ref<NetworkRelay> relay = FindLocalRelay();
+  if (!relay) {
+    platform::Debug::LogWarning("Playing \"" + path + "\" on every device: no local relay, nothing sent");
+    return;
+  }
+  relay->CallCmdPlaySoundOneShot(path);
+}
+
+void GameManager::PlaySoundOneShot(const std::string& path) {
+  using C = app::AppManagerConfig;
+  if (app::ProtectedPrefs::Store().Backend().GetString(S(C::SoundSwitchKey)) != C::BoolTrueText) return;
+  // The path may come from another device: an event the audio project does
+  // not have is refused here rather than failing inside the message handler.
+  if (!platform::RuntimeManager::HasEvent(path)) {
+    platform::Debug::LogError("No sound event \"" + path + "\": nothing played");
+    return;
+  }
+  platform::EventInstance sound = platform::RuntimeManager::CreateInstance(path);
+  sound.setVolume(app::ProtectedPrefs::GetFloat(S(C::SoundVolumeKey)));
+  sound.start();
+  // Released at once: the audio system lets a started event play to its end.
+  sound.release();
+}
+
+void GameManager::SetSyncedInt(int value) { SetSyncVar(value, switches.syncedInt, 1u); }
+
+void GameManager::BeginMatch(bool swapSeats) {
+  presentation.markerObjects.clear();
+  presentation.outcomeCache.clear();
+  StartCoroutine(EffectAnimations::StopAllEffectParticleLoops());
+  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+  StartCoroutine(BoardEffects::DestroyTaggedE());
+  StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  StartCoroutine(BoardEffects::DestroyTaggedF());
+  StartCoroutine(BoardEffects::DestroyTaggedG());
+  StartCoroutine(BoardEffects::DestroyTaggedC());
+  StartCoroutine(BoardEffects::DestroyTaggedG());
+  StartCoroutine(BoardEffects::DestroyTaggedH());
+  StartCoroutine(BoardEffects::DestroyTaggedA());
+  StartCoroutine(BoardEffects::DestroyTaggedB());
+  StartCoroutine(BoardEffects::ReplaceTaggedWithEffectB(true));
+  StartCoroutine(BoardEffects::DestroyTaggedD());
+  StartCoroutine(BoardEffects::DismissAllFloatingLabels());
+  StartCoroutine(BoardEffects::DestroyAllOfTypeB());
+  StartCoroutine(BoardEffects::DestroyAllScreenFollowers());
+  StartCoroutine(BoardEffects::FadeOutTaggedParticlesC(true));
+  StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(true));
+  StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(true));
+
+  if (auto leftover = platform::GameObject::Find(config::kLeftoverObjectName))
+    platform::Object::Destroy(leftover);
+
+  const std::string_view noDescent = cards::NoDescentCard;
+  const bool noDescentInPlay = GetPlayerIndexWithCard(noDescent) != kNone ||
+                               app::ProtectedPrefs::GetString(S(config::kFirstCardKey)) == noDescent ||
+                               app::ProtectedPrefs::GetString(S(config::kSecondCardKey)) == noDescent;
+  if (noDescentInPlay) {
+    if (auto marker = platform::GameObject::Find(config::kNoDescentObjectName)) marker->SetActive(false);
+  }
+
+  StartCoroutine(MatchIntroRoutine(swapSeats));
+}
+
+platform::IEnumerator GameManager::MatchIntroRoutine(bool swapSeats) {
+  // The introduction's body belongs to the effect and replay routines, which
+  // are not built yet: this stand-in only records that it ran.
+  return EffectRoutineStandIn("MatchIntroRoutine", swapSeats);
+}
+
+void GameManager::OnNetworkSessionEnded(const platform::ConnectionPtr& connection) {
+  platform::Debug::Log(S(config::kSessionEndedText) + (connection ? connection->ToString() : "none"));
+  platform::SceneManager::LoadScene(S(config::kMenuSceneName));
+}
+
+void GameManager::OnNetworkSessionEndedB(const platform::ConnectionPtr& connection) {
+  platform::Debug::Log(S(config::kSessionEndedTextB) + (connection ? connection->ToString() : "none"));
+  platform::SceneManager::LoadScene(S(config::kMenuSceneName));
+}
+
+void GameManager::OnNetworkSessionEndedC() {
+  platform::Debug::Log(config::kSessionEndedTextC);
+  platform::SceneManager::LoadScene(S(config::kMenuSceneName));
+}
+
+void GameManager::SetupValuePanel() {
+  auto root = platform::GameObject::Find(config::kInterfaceRootName);
+  if (!root) {
+    platform::Debug::LogWarning("No " + S(config::kInterfaceRootName) + ": the value label stays as it is");
+    return;
+  }
+  auto labelAt = root->transform()->Find(config::kValueLabelName);
+  auto sliderAt = root->transform()->Find(config::kValueSliderName);
+  auto label = labelAt ? labelAt->gameObject()->GetComponent<platform::Text>() : nullptr;
+  auto slider = sliderAt ? sliderAt->gameObject()->GetComponent<platform::Slider>() : nullptr;
+  if (!label || !slider) {
+    platform::Debug::LogWarning("The value label or slider is missing: the label stays as it is");
+    return;
+  }
+  label->set_text(classlib::FormatGeneral(slider->value()));
+}
+
+}  // namespace game

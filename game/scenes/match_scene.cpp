@@ -1,0 +1,101 @@
+#include "game/scenes/match_scene.h"
+
+#include <string>
+
+#include "match/game_match.h"
+#include "platform/core/camera.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
+#include "game/controller/controller_config.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/network_config.h"
+#include "game/testing/panel_fader_stand_in.h"
+
+namespace game::scenes {
+
+namespace {
+
+using platform::GameObject;
+using platform::Ref;
+
+std::string S(std::string_view text) { return std::string(text); }
+
+Ref<GameObject> Child(const Ref<GameObject>& parent, std::string_view name) {
+  auto child = GameObject::New(S(name));
+  child->transform()->SetParent(parent->transform(), false);
+  return child;
+}
+
+Ref<GameObject> Prefab(std::string_view path) { return platform::Resources::Load<GameObject>(S(path)); }
+
+void RegisterPiecePrefab(std::string_view path, std::string_view name, bool collider) {
+  platform::Resources::RegisterPrefab(S(path), [name = S(name), collider] {
+    auto piece = GameObject::New(name);
+    if (collider) piece->AddComponent<platform::BoxCollider>();
+    return piece;
+  });
+}
+
+}  // namespace
+
+void RegisterMatchScene() {
+  RegisterPiecePrefab(kBlockLevel1Prefab, "BlockLevel1", false);
+  RegisterPiecePrefab(kBlockLevel2Prefab, "BlockLevel2", false);
+  RegisterPiecePrefab(kBlockLevel3Prefab, "BlockLevel3", false);
+  RegisterPiecePrefab(kDomePrefab, "Dome", false);
+  RegisterPiecePrefab(kCellPrefab, "Cell", true);  // taps reach a cell through its collider
+  RegisterPiecePrefab(kDirectionIndicatorPrefab, "DirectionIndicator", false);
+  RegisterPiecePrefab(kPointMarkerPrefabA, "PointMarkerA", false);
+  RegisterPiecePrefab(kPointMarkerPrefabB, "PointMarkerB", false);
+  platform::Resources::RegisterPrefab(S(config::kNoConnectionPopupPath),
+                                      [] { return GameObject::New("NoConnectionPopup"); });
+  platform::SceneManager::RegisterScene(S(kMatchSceneName), [] { BuildMatchScene(); });
+}
+
+void BuildMatchScene() {
+  // The controller, found by its object name. It carries no network identity
+  // yet: the engine layer spawns only prefab objects, not scene objects.
+  auto controllerObject = GameObject::New(S(match::GameMatch::kControllerObjectName));
+  Ref<GameManager> gm = controllerObject->AddComponent<GameManager>();
+
+  auto board = GameObject::New(S(kBoardObjectName));
+  auto pointMarkerA = GameObject::New("PointMarkerA");
+  pointMarkerA->SetActive(false);
+  auto pointMarkerB = GameObject::New("PointMarkerB");
+  pointMarkerB->SetActive(false);
+  auto noDescent = GameObject::New(S(config::kNoDescentObjectName));
+  noDescent->transform()->SetParent(board->transform(), false);
+
+  // The interface.
+  auto canvas = GameObject::New(S(config::kInterfaceRootName));
+  auto valueLabel = Child(canvas, config::kValueLabelName)->AddComponent<platform::Text>();
+  auto valueSlider = Child(canvas, config::kValueSliderName)->AddComponent<platform::Slider>();
+  (void)valueLabel;
+  (void)valueSlider;
+  auto playerInfo = Child(canvas, kPlayerInfoLabelName)->AddComponent<platform::Text>();
+  auto status = Child(canvas, kStatusLabelName)->AddComponent<platform::Text>();
+  Child(canvas, config::kPanelRootName);
+  Child(canvas, config::kStartButtonName)->AddComponent<platform::Button>();
+  auto reportPanel = Child(canvas, kReportPanelName);
+  reportPanel->SetActive(false);
+  Child(canvas, config::kCardPanelObjectName)->AddComponent<PanelFader>();
+
+  // The controller's scene settings and references. The card catalogue
+  // comes with the save data and records; until then it stays unset.
+  gm->scene.reportPanel = reportPanel;
+  gm->scene.blockPrefabLevel1 = Prefab(kBlockLevel1Prefab);
+  gm->scene.blockPrefabLevel2 = Prefab(kBlockLevel2Prefab);
+  gm->scene.blockPrefabLevel3 = Prefab(kBlockLevel3Prefab);
+  gm->scene.domePrefab = Prefab(kDomePrefab);
+  gm->scene.cellPrefab = Prefab(kCellPrefab);
+  gm->scene.cellInputTarget = board;
+  gm->presentation.directionIndicatorPrefab = Prefab(kDirectionIndicatorPrefab);
+  gm->presentation.pointMarkerPrefabA = Prefab(kPointMarkerPrefabA);
+  gm->presentation.pointMarkerA = pointMarkerA;
+  gm->presentation.pointMarkerPrefabB = Prefab(kPointMarkerPrefabB);
+  gm->presentation.pointMarkerB = pointMarkerB;
+  gm->presentation.playerInfoLabel = playerInfo;
+  gm->presentation.statusLabel = status;
+}
+
+}  // namespace game::scenes
