@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/coroutine.h"
 #include "platform/core/object.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/board_state.h"
@@ -34,6 +35,8 @@
 #include "game/controller/state/turn_switches.h"
 
 namespace game {
+
+class NetworkRelay;
 
 class GameManager : public platform::MonoBehaviour {
  public:
@@ -109,6 +112,67 @@ class GameManager : public platform::MonoBehaviour {
   bool AnyWorkerOnGround(int player) const;
   bool CheckPathCondition(int player) const;
   bool OtherPlayerHasCard(int player) const;
+
+  // --- presentation, hint layout and the match set-up ---
+  // Per match: display texts of the current language, hint labels, the
+  // scripted moves, then the match start-up routine.
+  void PrepareMatchPresentation();
+  // World height of the top of a stack of `level` (0 ground .. 4 dome).
+  float GetBuildingHeight(float level) const;
+  void ClearCellHighlights();
+  void RefreshWorkerAnimations();
+  void PlayBoardEffects(bool keepModels, bool keepIndicators);
+  // Takes the player's workers off the board and marks the player out.
+  void RemovePlayerWorkers(int player);
+  void ToggleClaimedCellsMarker();
+  // Music parameters of the end panel of a won (A) or lost (B) match.
+  void ApplyMusicParameterA();
+  void ApplyMusicParameterB();
+  // The placement prompt: who places (and of what kind) and which worker.
+  std::string BuildMoveLogText(int player, int number);
+  std::string PlayerLabelText(int player);
+  std::string PlayerKindText(int player);
+  // Coroutine factories; the bodies are the step coroutines.
+  platform::IEnumerator MatchStartupRoutine();
+  platform::IEnumerator AiTurnRoutine();
+  platform::IEnumerator OpenMenuPanelRoutine(std::string panelName, bool flag);
+  platform::IEnumerator IdleAnimationLoopRoutine();
+  platform::IEnumerator ScriptedSequenceRoutine();
+
+  // Places every visible hint label of the panel in one column.
+  void LayoutHintPanel();
+  std::vector<Vector2>& AppendMarkerPoint(int x, int y);
+  static std::vector<Vector2> ResizeVector2Array(const std::vector<Vector2>& points, int length);
+  static std::vector<Vector3> ResizeCellArray(const std::vector<Vector3>& cells, int length);
+  // A copy without the element at `index`; an index outside the array
+  // raises classlib::ArgumentOutOfRangeError.
+  static std::vector<Vector2> RemoveVector2At(const std::vector<Vector2>& points, int index);
+  static std::vector<Vector3> RemoveCellAt(const std::vector<Vector3>& cells, int index);
+  // The match offers a prefixed one-cell action.
+  bool LegalMoveQueryJ() const;
+  void SetChildActive(const std::string& childName, bool active);
+  platform::Ref<platform::GameObject> CreateCornerIcon();
+  platform::Ref<platform::GameObject> CreatePlayerCounterIcon(int player, bool fromNetwork);
+  void OnHintToggleChanged();
+
+  // Start of a match: hint panels hidden, card state to its start values.
+  void SetupMatchPanels();
+  // The relay's card choice: stores the value only under one of the two
+  // card keys and gives that player the card. Returns false (logged, nothing
+  // stored) for any other key: a peer may not write other stored values.
+  bool StoreCardChoice(const std::string& key, const std::string& value);
+  void PresentTurnStart();
+  // Every frame of the match scene: the pending message and the countdown.
+  void RefreshTurnCountdown();
+  // Members of other parts of the controller that the presentation calls;
+  // until they land, game/testing/presentation_stand_ins.cpp defines them.
+  void ShowHint(std::string_view name, bool show);
+  void RefreshTurnStart();
+  std::string GetMoveDisplayText();
+  void SendSyncValueToNetwork(bool value);
+  static Vector2 NotationToCell(std::string_view cellName);
+  int GetPlacementPlayerIndex();
+  static platform::Ref<NetworkRelay> FindLocalRelay();
 
  private:
   const PlayerState* PlayerAt(int player) const;

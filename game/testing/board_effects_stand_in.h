@@ -2,9 +2,44 @@
 // Stand-in for the shared state flags of the board effects library until the
 // effects are built. All eight start set; the third is the ready flag that
 // input waits for. The real library replaces this header.
+//
+// The coroutine factories the controller starts are stand-ins as well: each
+// records that it started (with its arguments) and finishes one frame later,
+// doing nothing to the board.
 #include <array>
+#include <string>
+#include <vector>
+
+#include "platform/core/coroutine.h"
+#include "platform/core/math.h"
 
 namespace game {
+
+// One started stand-in routine of the effects library.
+struct StartedEffectRoutine {
+  std::string name;
+  bool flag = false;
+  int player = -1;
+  platform::Vector3 point;
+  std::string text;  // a text argument, or the name of the object acted on
+};
+
+inline std::vector<StartedEffectRoutine>& StartedEffectRoutines() {
+  static std::vector<StartedEffectRoutine> started;
+  return started;
+}
+
+inline platform::IEnumerator EffectRoutineStandIn(std::string name, bool flag = false, int player = -1,
+                                                  platform::Vector3 point = {}, std::string text = {}) {
+  StartedEffectRoutines().push_back({std::move(name), flag, player, point, std::move(text)});
+  co_yield nullptr;
+}
+
+struct EffectAnimations {
+  static platform::IEnumerator StopAllEffectParticleLoops() {
+    return EffectRoutineStandIn("StopAllEffectParticleLoops");
+  }
+};
 
 struct BoardEffects {
   static constexpr int kSharedFlagCount = 8;
@@ -16,7 +51,80 @@ struct BoardEffects {
   static bool effectsReady() { return sharedFlags()[kReadyFlag]; }
   static void set_effectsReady(bool ready) { sharedFlags()[kReadyFlag] = ready; }
   // Back to the start values (all set), for a fresh match scene.
-  static void ResetSharedFlags() { sharedFlags().fill(true); }
+  static void ResetSharedFlags() {
+    sharedFlags().fill(true);
+    StartedEffectRoutines().clear();
+  }
+
+  // Clean-up routines of a match begin; `now` destroys at once.
+  static platform::IEnumerator DestroyCellIndicatorsA() { return EffectRoutineStandIn("DestroyCellIndicatorsA"); }
+  static platform::IEnumerator DestroyCellIndicatorsB() { return EffectRoutineStandIn("DestroyCellIndicatorsB"); }
+  static platform::IEnumerator DestroyCellIndicatorsC() { return EffectRoutineStandIn("DestroyCellIndicatorsC"); }
+  static platform::IEnumerator DestroyTaggedA() { return EffectRoutineStandIn("DestroyTaggedA"); }
+  static platform::IEnumerator DestroyTaggedB() { return EffectRoutineStandIn("DestroyTaggedB"); }
+  static platform::IEnumerator DestroyTaggedC() { return EffectRoutineStandIn("DestroyTaggedC"); }
+  static platform::IEnumerator DestroyTaggedD() { return EffectRoutineStandIn("DestroyTaggedD"); }
+  static platform::IEnumerator DestroyTaggedE() { return EffectRoutineStandIn("DestroyTaggedE"); }
+  static platform::IEnumerator DestroyTaggedF() { return EffectRoutineStandIn("DestroyTaggedF"); }
+  static platform::IEnumerator DestroyTaggedG() { return EffectRoutineStandIn("DestroyTaggedG"); }
+  static platform::IEnumerator DestroyTaggedH() { return EffectRoutineStandIn("DestroyTaggedH"); }
+  static platform::IEnumerator FadeOutTaggedParticlesB(bool now) {
+    return EffectRoutineStandIn("FadeOutTaggedParticlesB", now);
+  }
+  static platform::IEnumerator FadeOutTaggedParticlesC(bool now) {
+    return EffectRoutineStandIn("FadeOutTaggedParticlesC", now);
+  }
+  static platform::IEnumerator FadeOutTaggedParticlesD(bool now) {
+    return EffectRoutineStandIn("FadeOutTaggedParticlesD", now);
+  }
+  static platform::IEnumerator ReplaceTaggedWithEffectA(bool now) {
+    return EffectRoutineStandIn("ReplaceTaggedWithEffectA", now);
+  }
+  static platform::IEnumerator ReplaceTaggedWithEffectB(bool now) {
+    return EffectRoutineStandIn("ReplaceTaggedWithEffectB", now);
+  }
+  static platform::IEnumerator DismissAllFloatingLabels() { return EffectRoutineStandIn("DismissAllFloatingLabels"); }
+  static platform::IEnumerator DestroyAllOfTypeB() { return EffectRoutineStandIn("DestroyAllOfTypeB"); }
+  static platform::IEnumerator DestroyAllScreenFollowers() {
+    return EffectRoutineStandIn("DestroyAllScreenFollowers");
+  }
+  // A cell indicator of `player` at `point`.
+  static platform::IEnumerator SpawnCellIndicatorB(int player, bool flag, platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnCellIndicatorB", flag, player, point);
+  }
+  // Worker models and the controller's own model component.
+  static platform::IEnumerator SetModelComponentFlag(const platform::Ref<platform::GameObject>& object) {
+    return EffectRoutineStandIn("SetModelComponentFlag", false, -1, {}, NameOf(object));
+  }
+  static platform::IEnumerator ShakeWorkerModel(const platform::Ref<platform::GameObject>& object) {
+    return EffectRoutineStandIn("ShakeWorkerModel", false, -1, {}, NameOf(object));
+  }
+  static bool ModelHasComponent(const platform::Ref<platform::GameObject>& object) {
+    for (const StartedEffectRoutine& r : StartedEffectRoutines()) {
+      if (r.name == "AddComponentToModel" && r.text == NameOf(object)) return true;
+    }
+    return false;
+  }
+  static platform::IEnumerator AddComponentToModel(const platform::Ref<platform::GameObject>& object) {
+    return EffectRoutineStandIn("AddComponentToModel", false, -1, {}, NameOf(object));
+  }
+  // The players' card panels and the message popup.
+  static platform::IEnumerator SlideInPlayerCardPanel(int player) {
+    return EffectRoutineStandIn("SlideInPlayerCardPanel", false, player);
+  }
+  static platform::IEnumerator SetPlayerCardPanelText(int player, std::string text) {
+    return EffectRoutineStandIn("SetPlayerCardPanelText", false, player, {}, std::move(text));
+  }
+  static platform::IEnumerator HidePlayerCardPanel(int player) {
+    return EffectRoutineStandIn("HidePlayerCardPanel", false, player);
+  }
+  static platform::IEnumerator ShowMessagePopup(std::string text, int kind, bool withButton, std::string detail) {
+    (void)detail;
+    return EffectRoutineStandIn("ShowMessagePopup", withButton, kind, {}, std::move(text));
+  }
+  static std::string NameOf(const platform::Ref<platform::GameObject>& object) {
+    return object != nullptr ? object->name() : std::string();
+  }
 };
 
 }  // namespace game
