@@ -54,6 +54,7 @@ struct BoardEffects {
   static void ResetSharedFlags() {
     sharedFlags().fill(true);
     StartedEffectRoutines().clear();
+    ModelsWithComponent().clear();
   }
 
   // Clean-up routines of a match begin; `now` destroys at once.
@@ -99,13 +100,19 @@ struct BoardEffects {
   static platform::IEnumerator ShakeWorkerModel(const platform::Ref<platform::GameObject>& object) {
     return EffectRoutineStandIn("ShakeWorkerModel", false, -1, {}, NameOf(object));
   }
+  // The objects whose model got the second model component, by name.
+  static std::vector<std::string>& ModelsWithComponent() {
+    static std::vector<std::string> names;
+    return names;
+  }
   static bool ModelHasComponent(const platform::Ref<platform::GameObject>& object) {
-    for (const StartedEffectRoutine& r : StartedEffectRoutines()) {
-      if (r.name == "AddComponentToModel" && r.text == NameOf(object)) return true;
+    for (const std::string& name : ModelsWithComponent()) {
+      if (name == NameOf(object)) return true;
     }
     return false;
   }
   static platform::IEnumerator AddComponentToModel(const platform::Ref<platform::GameObject>& object) {
+    ModelsWithComponent().push_back(NameOf(object));
     return EffectRoutineStandIn("AddComponentToModel", false, -1, {}, NameOf(object));
   }
   // The players' card panels and the message popup.
