@@ -164,6 +164,8 @@ class GameManager : public platform::MonoBehaviour {
   void PresentTurnStart();
   // Every frame of the match scene: the pending message and the countdown.
   void RefreshTurnCountdown();
+  // The frame callback that runs RefreshTurnCountdown.
+  void LateUpdate() override { RefreshTurnCountdown(); }
   // Members of other parts of the controller that the presentation calls;
   // until they land, game/testing/presentation_stand_ins.cpp defines them.
   void ShowHint(std::string_view name, bool show);

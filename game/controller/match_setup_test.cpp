@@ -5,6 +5,7 @@
 
 #include "app/protected_prefs.h"
 #include "platform/core/device.h"
+#include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 #include "game/controller/card_names.h"
 #include "game/controller/controller_config.h"
@@ -204,6 +205,17 @@ TEST_F(MatchSetupTest, CountdownShowsTheNumberWithTheRightSuffix) {
     EXPECT_EQ(label->text(), c.text);
   }
   EXPECT_EQ(gm.timers.settingsStatus, 0);
+}
+
+TEST_F(MatchSetupTest, TheCountdownRunsEveryFrameOfTheScene) {
+  Ref<platform::Text> label = MakeStatusLabel();
+  gm.timers.settingsStatus = 0;
+  gm.timers.settingsCount = 2.0f;
+  platform::Engine::Step();
+  EXPECT_EQ(label->text(), "2" + S(config::kCountdownPlural));
+  gm.timers.settingsCount = 1.0f;
+  platform::Engine::Step();
+  EXPECT_EQ(label->text(), "1" + S(config::kCountdownSingular));
 }
 
 TEST_F(MatchSetupTest, CountdownEndPresentsTheRightTurnStart) {
