@@ -36,6 +36,7 @@
 
 namespace game {
 
+class AIEngineBridge;
 class NetworkRelay;
 
 class GameManager : public platform::MonoBehaviour {
@@ -132,6 +133,8 @@ class GameManager : public platform::MonoBehaviour {
   std::string BuildMoveLogText(int player, int number);
   std::string PlayerLabelText(int player);
   std::string PlayerKindText(int player);
+  // The computer-move bridge on the controller's object, or null.
+  static platform::Ref<AIEngineBridge> FindAiBridge();
   // Coroutine factories; the bodies are the step coroutines.
   platform::IEnumerator MatchStartupRoutine();
   platform::IEnumerator AiTurnRoutine();

@@ -18,6 +18,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/presentation_texts.h"
+#include "game/testing/ai_stand_ins.h"
 #include "game/testing/board_effects_stand_in.h"
 
 namespace game {
@@ -258,6 +259,12 @@ std::string GameManager::PlayerKindText(int player) {
     if (level == config::kLevelTexts[i]) return S(config::kLevelDisplayTexts[i]);
   }
   return S(config::kLevelDisplayTexts.back());
+}
+
+platform::Ref<AIEngineBridge> GameManager::FindAiBridge() {
+  const platform::Ref<platform::GameObject> controller =
+      platform::GameObject::Find(match::GameMatch::kControllerObjectName);
+  return controller != nullptr ? controller->GetComponent<AIEngineBridge>() : nullptr;
 }
 
 }  // namespace game

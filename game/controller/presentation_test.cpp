@@ -14,6 +14,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/presentation_texts.h"
+#include "game/testing/ai_stand_ins.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/presentation_stand_ins.h"
@@ -310,6 +311,14 @@ TEST_F(PresentationTest, AnExtraWorkerTurnNamesTheFirstListedPlayer) {
   EXPECT_EQ(gm.PlayerKindText(1), "Ann");
   gm.cardRules.extraWorkerPlayers.clear();
   EXPECT_EQ(gm.PlayerLabelText(1), "Bot");
+}
+
+TEST_F(PresentationTest, TheAiBridgeIsFoundOnTheControllerObjectOnly) {
+  EXPECT_EQ(GameManager::FindAiBridge(), nullptr);
+  GameObject::New("other")->AddComponent<AIEngineBridge>();
+  EXPECT_EQ(GameManager::FindAiBridge(), nullptr);
+  Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
+  EXPECT_EQ(GameManager::FindAiBridge(), bridge);
 }
 
 }  // namespace
