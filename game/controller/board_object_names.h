@@ -6,11 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "game/controller/shared_texts.h"
+
 namespace game::config {
 
 inline constexpr std::string_view kPiecesContainerName = "BoardPieces";
 inline constexpr std::string_view kCellsContainerName = "BoardCells";
-inline constexpr std::string_view kMessagePopupName = "MessagePopup";
 
 // Building pieces: level name, x, separator, y, suffix.
 inline constexpr std::array<std::string_view, 4> kLevelNames = {"Level1", "Level2", "Level3", "Dome"};

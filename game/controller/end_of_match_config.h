@@ -54,9 +54,6 @@ inline constexpr std::string_view kOnlineMatchStateKey = "online.matchState";
 inline constexpr std::string_view kMatchStateEndNow = "endNow";
 inline constexpr std::string_view kMatchStateEndWhenAlone = "endWhenAlone";
 inline constexpr std::string_view kMatchStateEnded = "ended";
-inline constexpr std::string_view kNetworkRoleKey = "online.role";
-inline constexpr std::string_view kHostRole = "host";
-inline constexpr std::string_view kClientRole = "client";
 inline constexpr std::string_view kReturnDestinationKey = "online.returnTo";
 // The first known destination value and the scene it stands for; the second
 // value is itself a scene name.
@@ -65,7 +62,6 @@ inline constexpr std::string_view kSetupScene = "MatchSetup";
 inline constexpr std::string_view kReturnToCards = "CardGallery";
 inline constexpr std::string_view kReopenOnlineMenuKey = "online.reopenMenu";
 inline constexpr std::string_view kMainMenuScene = "MainMenu";
-inline constexpr std::string_view kPlayerTag = "Player";
 
 // --- turn clock ---
 // Part of the status text while a player other than the current one acts.

@@ -43,6 +43,7 @@
 
 namespace game {
 
+class AIEngineBridge;
 class NetworkRelay;
 
 // A networked behaviour: its one synchronised integer travels from the host
@@ -210,8 +211,6 @@ class GameManager : public platform::NetworkBehaviour {
   // accepted; a refused message changes nothing and is logged.
   bool HandlePlayerLeftFromPeer(int leaver, int connectionSeat);
   void OnApplicationPause(bool paused) override;
-  // Takes the player's workers off the board and marks it out.
-  void RemovePlayerWorkers(int player);
   int GetPlacementPlayerIndex();
   // Every frame of a public online match: the turn clock of the mover, its
   // display and synchronisation, and the loss on time-out.
@@ -403,6 +402,68 @@ class GameManager : public platform::NetworkBehaviour {
   // The other worker of a two-worker player; -1 otherwise.
   static int CheckSelectionState(const std::vector<PlayerState>& players, int player, int worker);
   void SetBoardCollidersEnabled();
+  // --- presentation, hint layout and the match set-up ---
+  // Per match: display texts of the current language, hint labels, the
+  // scripted moves, then the match start-up routine.
+  void PrepareMatchPresentation();
+  // World height of the top of a stack of `level` (0 ground .. 4 dome).
+  float GetBuildingHeight(float level) const;
+  void ClearCellHighlights();
+  void RefreshWorkerAnimations();
+  void PlayBoardEffects(bool keepModels, bool keepIndicators);
+  // Takes the player's workers off the board and marks the player out.
+  void RemovePlayerWorkers(int player);
+  void ToggleClaimedCellsMarker();
+  // Music parameters of the end panel of a won (A) or lost (B) match.
+  void ApplyMusicParameterA();
+  void ApplyMusicParameterB();
+  // The placement prompt: who places (and of what kind) and which worker.
+  std::string BuildMoveLogText(int player, int number);
+  std::string PlayerLabelText(int player);
+  std::string PlayerKindText(int player);
+  // The computer-move bridge on the controller's object, or null.
+  static platform::Ref<AIEngineBridge> FindAiBridge();
+  // Coroutine factories; the bodies are the step coroutines.
+  platform::IEnumerator MatchStartupRoutine();
+  platform::IEnumerator AiTurnRoutine();
+  platform::IEnumerator OpenMenuPanelRoutine(std::string panelName, bool flag);
+  platform::IEnumerator IdleAnimationLoopRoutine();
+  platform::IEnumerator ScriptedSequenceRoutine();
+
+  // Places every visible hint label of the panel in one column.
+  void LayoutHintPanel();
+  std::vector<Vector2>& AppendMarkerPoint(int x, int y);
+  static std::vector<Vector2> ResizeVector2Array(const std::vector<Vector2>& points, int length);
+  static std::vector<Vector3> ResizeCellArray(const std::vector<Vector3>& cells, int length);
+  // A copy without the element at `index`; an index outside the array
+  // raises classlib::ArgumentOutOfRangeError.
+  static std::vector<Vector2> RemoveVector2At(const std::vector<Vector2>& points, int index);
+  static std::vector<Vector3> RemoveCellAt(const std::vector<Vector3>& cells, int index);
+  // The match offers a prefixed one-cell action.
+  bool LegalMoveQueryJ() const;
+  void SetChildActive(const std::string& childName, bool active);
+  platform::Ref<platform::GameObject> CreateCornerIcon();
+  platform::Ref<platform::GameObject> CreatePlayerCounterIcon(int player, bool fromNetwork);
+  void OnHintToggleChanged();
+
+  // Start of a match: hint panels hidden, card state to its start values.
+  void SetupMatchPanels();
+  // The relay's card choice: stores the value only under one of the two
+  // card keys and gives that player the card. Returns false (logged, nothing
+  // stored) for any other key: a peer may not write other stored values.
+  bool StoreCardChoice(const std::string& key, const std::string& value);
+  void PresentTurnStart();
+  // Every frame of the match scene: the pending message and the countdown.
+  void RefreshTurnCountdown();
+  // The frame callback that runs RefreshTurnCountdown.
+  void LateUpdate() override { RefreshTurnCountdown(); }
+  // Members of other parts of the controller that the presentation calls;
+  // until they land, game/testing/presentation_stand_ins.cpp defines them.
+  void ShowHint(std::string_view name, bool show);
+  void RefreshTurnStart();
+  std::string GetMoveDisplayText();
+  void SendSyncValueToNetwork(bool value);
+  static Vector2 NotationToCell(std::string_view cellName);
 
  private:
   const PlayerState* PlayerAt(int player) const;

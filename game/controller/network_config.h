@@ -4,14 +4,9 @@
 // fixed texts of their log lines.
 #include <string_view>
 
-namespace game::config {
+#include "game/controller/shared_texts.h"
 
-// The tag of every player's network object (each carries a NetworkRelay).
-inline constexpr std::string_view kPlayerTag = "Player";
-// Stored network role (protected store) and its two values.
-inline constexpr std::string_view kNetworkRoleKey = "online.role";
-inline constexpr std::string_view kHostRole = "host";
-inline constexpr std::string_view kClientRole = "client";
+namespace game::config {
 
 // The two stored card choices (protected store), first and second seat.
 inline constexpr std::string_view kFirstCardKey = "match.card.first";
@@ -21,8 +16,6 @@ inline constexpr std::string_view kSecondCardKey = "match.card.second";
 inline constexpr std::string_view kLeftoverObjectName = "PreviousMatchLeftovers";
 inline constexpr std::string_view kNoDescentObjectName = "NoDescentMarker";
 
-// The value label of the match interface.
-inline constexpr std::string_view kInterfaceRootName = "MatchCanvas";
 inline constexpr std::string_view kValueLabelName = "ValueLabel";
 inline constexpr std::string_view kValueSliderName = "ValueSlider";
 

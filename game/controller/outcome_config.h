@@ -16,14 +16,12 @@ inline constexpr std::string_view kStepHint = "StepHint";
 inline constexpr std::string_view kCardHint = "CardHint";
 inline constexpr std::string_view kPowerHint = "PowerHint";
 inline constexpr std::string_view kFinishHint = "FinishHint";
-inline constexpr std::string_view kToggleHint = "ToggleHint";
 inline constexpr std::string_view kExtraHintA = "ExtraHintA";
 inline constexpr std::string_view kExtraHintB = "ExtraHintB";
 inline constexpr std::string_view kPassHintA = "PassHintA";
 inline constexpr std::string_view kPassHintB = "PassHintB";
 // The object holding the hint panel and the card indicators.
 inline constexpr std::string_view kHintRootObjectName = "HintRoot";
-inline constexpr std::string_view kHintPanelName = "HintPanel";
 inline constexpr std::string_view kCardIndicatorObjectName = "CardIndicators";
 
 // The end of the rules engine's status text once a player has won ("... wins").

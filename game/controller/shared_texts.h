@@ -1,6 +1,7 @@
 #pragma once
 // Configuration texts that several parts of the controller use: the worker
-// state tags, the winner message, the resign text and the saved game's name.
+// state tags, the winner message, the resign text, the saved game's name,
+// the network role, the player tag and shared scene-object names.
 // One definition each, so that every part writes and reads the same text.
 #include <string_view>
 
@@ -24,5 +25,19 @@ inline constexpr std::string_view kResignText = rules::texts::kEliminationText;
 
 // The saved game's name.
 inline constexpr std::string_view kSavedGameName = "towers-save";
+
+// The stored network role of this device and its values.
+inline constexpr std::string_view kNetworkRoleKey = "online.role";
+inline constexpr std::string_view kHostRole = "host";
+inline constexpr std::string_view kClientRole = "client";
+
+// The tag of every player's network object.
+inline constexpr std::string_view kPlayerTag = "Player";
+
+// Scene objects several parts look up by name.
+inline constexpr std::string_view kInterfaceRootName = "MatchCanvas";
+inline constexpr std::string_view kHintPanelName = "HintPanel";
+inline constexpr std::string_view kMessagePopupName = "MessagePopup";
+inline constexpr std::string_view kToggleHint = "HintTapBoard";
 
 }  // namespace game::config

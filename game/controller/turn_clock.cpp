@@ -37,18 +37,6 @@ void GameManager::SetTurnClockSource(ClockSource source) {
   g_clockSource = std::move(source);
 }
 
-void GameManager::RemovePlayerWorkers(int player) {
-  if (player < 0 || static_cast<std::size_t>(player) >= board.players.size()) return;
-  PlayerState& p = board.players[static_cast<std::size_t>(player)];
-  for (const platform::Ref<Worker>& worker : p.workers) {
-    if (worker == nullptr) continue;
-    worker->cellX = kNoCell;
-    worker->cellY = kNoCell;
-  }
-  p.workers.clear();
-  p.outFlag = true;
-}
-
 int GameManager::GetPlacementPlayerIndex() {
   const int n = turn.placedWorkers;
   const int first = GetPlayerIndexWithCard(cards::PlacementSpacingCard);

@@ -24,6 +24,7 @@ struct StartedEffectRoutine {
   bool flag = false;
   int player = -1;
   platform::Vector3 point;
+  std::string text;  // a text argument, or the name of the object acted on
 };
 
 inline std::vector<StartedEffectRoutine>& StartedEffectRoutines() {
@@ -32,8 +33,8 @@ inline std::vector<StartedEffectRoutine>& StartedEffectRoutines() {
 }
 
 inline platform::IEnumerator EffectRoutineStandIn(std::string name, bool flag = false, int player = -1,
-                                                  platform::Vector3 point = {}) {
-  StartedEffectRoutines().push_back({std::move(name), flag, player, point});
+                                                  platform::Vector3 point = {}, std::string text = {}) {
+  StartedEffectRoutines().push_back({std::move(name), flag, player, point, std::move(text)});
   co_yield nullptr;
 }
 
@@ -75,6 +76,7 @@ struct BoardEffects {
     sharedFlags().fill(true);
     startedEffects().clear();
     StartedEffectRoutines().clear();
+    ModelsWithComponent().clear();
   }
 
   // The pair effects of the hold-near card: a fade of the tagged particles
@@ -135,6 +137,45 @@ struct BoardEffects {
   // A cell indicator of `player` at `point`.
   static platform::IEnumerator SpawnCellIndicatorB(int player, bool flag, platform::Vector3 point) {
     return EffectRoutineStandIn("SpawnCellIndicatorB", flag, player, point);
+  }
+  // Worker models and the controller's own model component.
+  static platform::IEnumerator SetModelComponentFlag(const platform::Ref<platform::GameObject>& object) {
+    return EffectRoutineStandIn("SetModelComponentFlag", false, -1, {}, NameOf(object));
+  }
+  static platform::IEnumerator ShakeWorkerModel(const platform::Ref<platform::GameObject>& object) {
+    return EffectRoutineStandIn("ShakeWorkerModel", false, -1, {}, NameOf(object));
+  }
+  // The objects whose model got the second model component, by name.
+  static std::vector<std::string>& ModelsWithComponent() {
+    static std::vector<std::string> names;
+    return names;
+  }
+  static bool ModelHasComponent(const platform::Ref<platform::GameObject>& object) {
+    for (const std::string& name : ModelsWithComponent()) {
+      if (name == NameOf(object)) return true;
+    }
+    return false;
+  }
+  static platform::IEnumerator AddComponentToModel(const platform::Ref<platform::GameObject>& object) {
+    ModelsWithComponent().push_back(NameOf(object));
+    return EffectRoutineStandIn("AddComponentToModel", false, -1, {}, NameOf(object));
+  }
+  // The players' card panels and the message popup.
+  static platform::IEnumerator SlideInPlayerCardPanel(int player) {
+    return EffectRoutineStandIn("SlideInPlayerCardPanel", false, player);
+  }
+  static platform::IEnumerator SetPlayerCardPanelText(int player, std::string text) {
+    return EffectRoutineStandIn("SetPlayerCardPanelText", false, player, {}, std::move(text));
+  }
+  static platform::IEnumerator HidePlayerCardPanel(int player) {
+    return EffectRoutineStandIn("HidePlayerCardPanel", false, player);
+  }
+  static platform::IEnumerator ShowMessagePopup(std::string text, int kind, bool withButton, std::string detail) {
+    (void)detail;
+    return EffectRoutineStandIn("ShowMessagePopup", withButton, kind, {}, std::move(text));
+  }
+  static std::string NameOf(const platform::Ref<platform::GameObject>& object) {
+    return object != nullptr ? object->name() : std::string();
   }
 };
 

@@ -45,6 +45,7 @@ class NetworkRelay : public platform::NetworkBehaviour {
   void CallCmdSyncHistoryCount(int seat, int count) { sent.push_back({"SyncHistoryCount", seat, count, 0.0f}); }
   void CallCmdHandlePlayerLeft(int seat) { sent.push_back({"HandlePlayerLeft", seat, 0, 0.0f}); }
   void CallCmdSyncRemainingTime(float time) { sent.push_back({"SyncRemainingTime", -1, 0, time}); }
+  void CallCmdSwitchPlayerPanelB() { sent.push_back({"SwitchPlayerPanelB", -1, 0, 0.0f}); }
   std::vector<int> selectOptionCommands;  // CallCmdSelectCardOption(index)
   std::vector<int> resignCommands;        // CallCmdResign(seat)
   void CallCmdSelectCardOption(int index) { selectOptionCommands.push_back(index); }

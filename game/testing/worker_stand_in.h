@@ -19,6 +19,14 @@ class Worker : public platform::MonoBehaviour {
   bool isTapTarget = false;
   std::string stateTag;
   bool actionFlag = false;
+
+  // Selection: counted only (the real piece marks its targets).
+  int selectCalls = 0;
+  void SelectWorker(bool clearOthers) {
+    (void)clearOthers;
+    isSelected = true;
+    ++selectCalls;
+  }
 };
 
 }  // namespace game

@@ -1,0 +1,193 @@
+// The hint panel's layout and the controller's small utilities: growing and
+// shrinking its cell arrays, one legal-move query, and interface operations
+// reached through scene wiring only.
+#include <string>
+
+#include "classlib/errors.h"
+#include "platform/core/device.h"
+#include "platform/ui/ui.h"
+#include "rules/game_state.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/presentation_config.h"
+#include "game/records/card_table.h"
+#include "game/testing/worker_stand_in.h"
+
+namespace game {
+
+namespace {
+
+std::string S(std::string_view text) { return std::string(text); }
+
+platform::Ref<platform::GameObject> InterfaceRoot() {
+  return platform::GameObject::Find(config::kInterfaceRootName);
+}
+
+platform::Ref<platform::Transform> HintContainer() {
+  const platform::Ref<platform::GameObject> root = InterfaceRoot();
+  return root != nullptr ? root->transform()->Find(config::kHintContainerName) : nullptr;
+}
+
+template <typename T>
+std::vector<T> Resized(const std::vector<T>& items, int length) {
+  if (length < 0) throw classlib::ArgumentOutOfRangeError("array length " + std::to_string(length) + " is negative");
+  std::vector<T> out(static_cast<std::size_t>(length));
+  const std::size_t kept = std::min(items.size(), out.size());
+  std::copy(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(kept), out.begin());
+  return out;
+}
+
+template <typename T>
+std::vector<T> Removed(const std::vector<T>& items, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= items.size())
+    throw classlib::ArgumentOutOfRangeError("index " + std::to_string(index) + " is outside an array of " +
+                                            std::to_string(items.size()));
+  std::vector<T> out;
+  out.reserve(items.size() - 1);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i != static_cast<std::size_t>(index)) out.push_back(items[i]);
+  }
+  return out;
+}
+
+platform::Ref<platform::GameObject> NewIcon(const std::string& name, const platform::Ref<platform::Sprite>& sprite,
+                                            Vector2 position) {
+  platform::Ref<platform::GameObject> icon = platform::GameObject::NewUI(name);
+  icon->AddComponent<platform::Image>()->set_sprite(sprite);
+  if (platform::Ref<platform::GameObject> root = InterfaceRoot()) icon->transform()->SetParent(root->transform(), false);
+  const platform::Ref<platform::RectTransform> rect = icon->GetComponent<platform::RectTransform>();
+  rect->set_anchorMin({0.0f, 1.0f});
+  rect->set_anchorMax({0.0f, 1.0f});
+  rect->set_pivot({0.0f, 1.0f});
+  rect->set_anchoredPosition(position);
+  rect->set_sizeDelta({30.0f, 30.0f});
+  return icon;
+}
+
+}  // namespace
+
+void GameManager::LayoutHintPanel() {
+  const platform::Ref<platform::Transform> container = HintContainer();
+  if (container == nullptr) return;
+  std::vector<platform::Ref<platform::RectTransform>> shown;
+  for (std::string_view name : config::kHintPanelOrder) {
+    const platform::Ref<platform::Transform> hint = container->Find(name);
+    if (hint != nullptr && hint->gameObject()->activeSelf())
+      shown.push_back(hint->gameObject()->GetComponent<platform::RectTransform>());
+  }
+  if (shown.empty()) return;
+  int side = turn.currentPlayer;
+  const bool followRules =
+      (links.match != nullptr && links.match->GetSnapshot().StatusText.find(config::kHintSideMarker) != std::string::npos) ||
+      cardRules.cardSwapActive;
+  if (followRules && links.match != nullptr && links.match->CurrentState() != nullptr)
+    side = links.match->CurrentState()->GetCurrentPlayer() - 1;
+  const float column =
+      static_cast<int>(platform::iOS::Device::generation()) == config::kNarrowDeviceGeneration ? 700.0f : 800.0f;
+  const float x = side != 0 ? column : -column;
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    if (shown[k] == nullptr) continue;
+    shown[k]->set_anchoredPosition({x, -325.0f - 125.0f * static_cast<float>(k)});
+  }
+}
+
+std::vector<Vector2>& GameManager::AppendMarkerPoint(int x, int y) {
+  std::vector<Vector2>& points = markers.markerPoints;
+  points = ResizeVector2Array(points, static_cast<int>(points.size()) + 1);
+  points.back() = {static_cast<float>(x), static_cast<float>(y)};
+  return points;
+}
+
+std::vector<Vector2> GameManager::ResizeVector2Array(const std::vector<Vector2>& points, int length) {
+  return Resized(points, length);
+}
+
+std::vector<Vector3> GameManager::ResizeCellArray(const std::vector<Vector3>& cells, int length) {
+  return Resized(cells, length);
+}
+
+std::vector<Vector2> GameManager::RemoveVector2At(const std::vector<Vector2>& points, int index) {
+  return Removed(points, index);
+}
+
+std::vector<Vector3> GameManager::RemoveCellAt(const std::vector<Vector3>& cells, int index) {
+  return Removed(cells, index);
+}
+
+bool GameManager::LegalMoveQueryJ() const {
+  if (links.match == nullptr) return false;
+  for (const match::LegalMoveText& legal : links.match->GetLegalMoveTexts()) {
+    if (legal.Text.size() == 3 && legal.Text.compare(0, config::kOneCellActionPrefix.size(),
+                                                      config::kOneCellActionPrefix) == 0)
+      return true;
+  }
+  return false;
+}
+
+void GameManager::SetChildActive(const std::string& childName, bool active) {
+  const platform::Ref<platform::GameObject> root = InterfaceRoot();
+  if (root == nullptr) return;
+  if (platform::Ref<platform::Transform> child = root->transform()->Find(childName)) child->gameObject()->SetActive(active);
+}
+
+platform::Ref<platform::GameObject> GameManager::CreateCornerIcon() {
+  platform::Ref<platform::GameObject> icon = NewIcon(S(config::kCornerIconName), support.cornerIconSprite, {45.0f, -280.0f});
+  icon->set_tag(S(config::kCornerIconTag));
+  icon->SetActive(false);
+  return icon;
+}
+
+platform::Ref<platform::GameObject> GameManager::CreatePlayerCounterIcon(int player, bool fromNetwork) {
+  if (seats.isOnline && !fromNetwork) return nullptr;
+  if (player < 0 || player >= kMaxPlayers) return nullptr;
+  const int v = cardRules.cardPlayerCountsE[static_cast<std::size_t>(player)];
+  const float w = static_cast<float>(platform::Screen::width());
+  const float h = static_cast<float>(platform::Screen::height());
+  const float u = static_cast<float>(platform::Mathf::RoundToInt(w / 7.0f));
+  float sy = 1.0f;
+  if (platform::Ref<platform::GameObject> card = platform::GameObject::Find(CatalogCardName(config::kCounterScaleCard)))
+    sy = card->transform()->localScale().y;
+  const Vector2 position{w / 12.0f + static_cast<float>((v - 1) % 5) * 35.0f,
+                         -h / 20.0f - 1.7140266f * u * sy - 35.0f * static_cast<float>((v - 1) / 5)};
+  const std::string name =
+      S(config::kCounterIconPrefix) + std::to_string(player + 1) + S(config::kCounterIconMiddle) + std::to_string(v);
+  platform::Ref<platform::GameObject> icon = NewIcon(name, support.counterIconSprite, position);
+  icon->set_tag(S(config::kCounterIconTag));
+  // The first object of that name under the interface is put away: an icon
+  // made before for the same count, or this one when it is the first.
+  if (platform::Ref<platform::GameObject> root = InterfaceRoot()) {
+    if (platform::Ref<platform::Transform> first = root->transform()->Find(name)) first->gameObject()->SetActive(false);
+  }
+  return icon;
+}
+
+void GameManager::OnHintToggleChanged() {
+  if (const PlayerState* p = PlayerAt(turn.currentPlayer)) {
+    if (turn.selectedWorker >= 0 && p->HasWorkerInSlot(static_cast<std::size_t>(turn.selectedWorker))) {
+      const platform::Ref<Worker>& worker = p->workers[static_cast<std::size_t>(turn.selectedWorker)];
+      worker->StopAllCoroutines();
+      ClearCellHighlights();
+      worker->SelectWorker(true);
+    }
+  }
+  const platform::Ref<platform::Transform> container = HintContainer();
+  if (container == nullptr) return;
+  const platform::Ref<platform::Transform> hint = container->Find(config::kToggleHint);
+  if (hint == nullptr) return;
+  const platform::Ref<platform::Transform> labelObject = hint->Find(config::kHintLabelChild);
+  if (labelObject == nullptr) return;
+  const platform::Ref<platform::Toggle> toggle = hint->GetComponentInChildren<platform::Toggle>(true);
+  if (toggle == nullptr) return;
+  const bool on = toggle->isOn();
+  if (platform::Ref<platform::Text> label = labelObject->GetComponent<platform::Text>())
+    label->set_text(texts.textTable[on ? 14 : 18]);
+  if (platform::Ref<platform::Transform> mark = labelObject->Find(config::kToggleHintMark)) {
+    if (platform::Ref<platform::Behaviour> b = mark->GetComponent<platform::Behaviour>()) b->set_enabled(on);
+  }
+  platform::ColorBlock colours = toggle->colors();
+  const platform::Color c = on ? platform::Color::grey() : platform::Color::white();
+  colours.normalColor = c;
+  colours.highlightedColor = c;
+  toggle->set_colors(colours);
+}
+
+}  // namespace game

@@ -1,0 +1,201 @@
+// The match set-up reset, the card choice from the relay, the start of a
+// placement turn and the per-frame countdown and pending message.
+#include <cmath>
+#include <string>
+
+#include "app/protected_prefs.h"
+#include "classlib/log.h"
+#include "platform/core/debug.h"
+#include "platform/ui/ui.h"
+#include "rules/game_state.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/presentation_config.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/card_catalog_stand_in.h"
+#include "game/testing/network_relay_stand_in.h"
+
+namespace game {
+
+namespace {
+
+std::string S(std::string_view text) { return std::string(text); }
+
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+  if (from.empty()) return text;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// The count as the default number format writes it (whole numbers as digits).
+std::string CountText(float count) {
+  if (count == std::floor(count) && std::fabs(count) < 1e7f) return std::to_string(static_cast<long long>(count));
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(count));
+  return buffer;
+}
+
+}  // namespace
+
+void GameManager::SetupMatchPanels() {
+  std::size_t hidden = 0;
+  auto hideSome = [&](std::size_t n) {
+    for (; n > 0 && hidden < config::kSetupHiddenHints.size(); --n, ++hidden)
+      ShowHint(config::kSetupHiddenHints[hidden], false);
+  };
+  hideSome(5);
+  CardRuleState& c = cardRules;
+  c.cardStepCounter = 0;
+  c.cardValueC = 0;
+  c.cardValueD = 0;
+  c.cardCountB = 0;
+  c.buildCountB = 0;
+  c.buildCountC = 0;
+  c.bannedCellX = kNoCell;
+  c.bannedCellY = kNoCell;
+  c.cardCellE = CellPair{};
+  c.buildCellB = CellPair{};
+  c.selectionCellX = kNoCell;
+  c.selectionCellY = kNoCell;
+  hideSome(5);
+  c.forcedPlayer = kNone;
+  c.forcedWorker = kNone;
+  seats.handOverTarget = kNone;
+  seats.savedLocalPlayer = kNone;
+  seats.savedCurrentPlayer = kNone;
+  turnBackup.cardRules.cardIndexA = kNone;
+  c.flaggedStepUsed.fill(false);
+  c.playerFlagsQ.fill(false);
+  c.cardPlayerFlagsK.fill(false);
+  c.cardPlayerFlagsL.fill(false);
+  c.cardPlayerFlagsM.fill(false);
+  c.specialEntryUsed.fill(false);
+  c.specialEntryPending.fill(false);
+  c.cardPlayerFlagsQ.fill(false);
+  c.cardPlayerCountsF.fill(0);
+  c.cardPlayerCountsE.fill(0);
+  hideSome(5);
+  switches.cardPanelOpen = false;
+  turnBackup.turnSwitches.cardPanelOpen = false;
+  switches.cardTurnSwitchB = false;
+  turnBackup.turnSwitches.cardTurnSwitchB = false;
+  for (bool* flag : {&c.cardTurnSwitchE, &c.passPending, &c.buildSwitchA, &c.handOverSwitch, &c.cardSwapActive,
+                     &c.handOverSwitchB, &c.levelMoveFlagA, &c.cardTurnSwitchN, &c.cardTurnSwitchO,
+                     &c.cardTurnSwitchP, &c.cardTurnSwitchS, &c.cardTurnSwitchT, &c.scriptFlag, &c.cardTurnSwitchU,
+                     &c.sequenceStageA, &c.sequenceStageB, &c.cardTurnSwitchY, &c.cardTurnSwitchZ,
+                     &c.cardTurnSwitchAA, &c.optionSwitch})
+    *flag = false;
+  hideSome(5);
+  seats.savedPlayerName.clear();
+  c.cardText.clear();
+  c.extraWorkerPlayers.clear();
+  hideSome(config::kSetupHiddenHints.size());
+
+  // Online: the synchronised toggle reports only to the network.
+  if (!seats.isOnline) return;
+  const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kSyncToggleRoot);
+  if (root == nullptr) return;
+  const platform::Ref<platform::Transform> t = root->transform()->Find(config::kSyncTogglePath);
+  if (t == nullptr) return;
+  if (platform::Ref<platform::Toggle> toggle = t->GetComponent<platform::Toggle>()) {
+    toggle->onValueChanged().RemoveAllListeners();
+    toggle->onValueChanged().AddListener(this, &GameManager::SendSyncValueToNetwork);
+  }
+}
+
+bool GameManager::StoreCardChoice(const std::string& key, const std::string& value) {
+  // The relay runs this for a peer's message: only the two card keys may be
+  // written, so a peer cannot overwrite any other stored value.
+  int target = kNone;
+  if (key == config::kCardKeyFirst) target = 0;
+  else if (key == config::kCardKeySecond) target = 1;
+  if (target == kNone) {
+    platform::Debug::LogWarning("Card choice refused: \"" + key + "\" is not a card key");
+    return false;
+  }
+  app::ProtectedPrefs::SetString(key, value);
+  const std::string stored = app::ProtectedPrefs::GetString(key);
+  if (stored.empty()) return true;
+  if (static_cast<std::size_t>(target) >= board.players.size()) return true;
+  const std::string card = CardCatalog::FindCardName(ReplaceAll(stored, config::kCardChoiceFrom, config::kCardChoiceTo));
+  board.players[static_cast<std::size_t>(target)].cardName = card;
+  return true;
+}
+
+void GameManager::PresentTurnStart() {
+  // 1.
+  turn.tappedCellX = kNoCell;
+  turn.tappedCellY = kNoCell;
+  timers.settingsStatus = TimersMessages::kSettingsIdle;
+  if (presentation.statusLabel != nullptr) presentation.statusLabel->set_text("");
+  // 2.
+  turn.placementActive = true;
+  timers.messageShown = false;
+  links.turnUntouched = true;
+  busy[BusyFlag::presentationBusy] = false;
+  turn.placingPlayer = GetPlacementPlayerIndex();
+  // 3.
+  timers.turnTimeLeftA = timers.turnTimeLimit;
+  timers.turnTimeLeftB = timers.turnTimeLimit;
+  switches.turnTimer = timers.turnTimeLimit;
+  // 4.
+  if (links.match == nullptr || links.match->CurrentState() == nullptr) return;
+  const int n = links.match->CurrentState()->GetCurrentPlayer();
+  StartCoroutine(BoardEffects::SlideInPlayerCardPanel(n - 1));
+  StartCoroutine(BoardEffects::SetPlayerCardPanelText(n - 1, GetMoveDisplayText()));
+  StartCoroutine(BoardEffects::HidePlayerCardPanel(n == 1 ? 1 : 0));
+  // 5. Placement indicators for a human placer.
+  if (n < 1) return;
+  const PlayerState* placer = PlayerAt(n - 1);
+  if (placer == nullptr || placer->isComputer) return;
+  for (const match::LegalMoveText& legal : links.match->GetLegalMoveTexts()) {
+    if (legal.Text.size() != 2) continue;
+    const Vector2 cell = NotationToCell(legal.Text);
+    const int col = static_cast<int>(cell.x);
+    const int row = static_cast<int>(cell.y);
+    if (col < 0 || col >= kBoardSize || row < 0 || row >= kBoardSize) continue;
+    const Vector3 at{geometry.cellSize * static_cast<float>(col - 2),
+                     GetBuildingHeight(static_cast<float>(board.heights[col][row])) + 0.2f,
+                     geometry.cellSize * static_cast<float>(row - 2)};
+    StartCoroutine(BoardEffects::SpawnCellIndicatorB(n - 1, false, at));
+  }
+}
+
+void GameManager::RefreshTurnCountdown() {
+  // 1. The pending message waits while input is blocked; a popup already
+  // shown drops it.
+  if (timers.messagePending && !IsInputBlocked(false)) {
+    if (platform::GameObject::Find(config::kMessagePopupName) == nullptr)
+      StartCoroutine(BoardEffects::ShowMessagePopup(timers.messageText, 0, timers.messageSwitch, timers.messageDetail));
+    timers.messagePending = false;
+    timers.messageSwitch = false;
+    timers.messageDetail.clear();
+  }
+  // 2.
+  switch (timers.settingsStatus) {
+    case 0:
+      if (presentation.statusLabel != nullptr)
+        presentation.statusLabel->set_text(
+            CountText(timers.settingsCount) +
+            S(timers.settingsCount == 1.0f ? config::kCountdownSingular : config::kCountdownPlural));
+      break;
+    case 1:
+      if (presentation.statusLabel != nullptr) presentation.statusLabel->set_text("");
+      if (turn.currentPlayer != kNone) {
+        RefreshTurnStart();
+      } else if (!seats.isOnline || !seats.syncLogToNetwork) {
+        PresentTurnStart();
+      } else {
+        busy[BusyFlag::presentationBusy] = false;
+        if ((turn.placingPlayer == 0 || turn.placingPlayer == 1) && turn.placingPlayer == seats.localPlayer) {
+          if (platform::Ref<NetworkRelay> relay = FindLocalRelay()) relay->CallCmdSwitchPlayerPanelB();
+        }
+      }
+      timers.settingsStatus = TimersMessages::kSettingsIdle;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace game

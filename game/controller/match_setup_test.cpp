@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
+#include "game/controller/card_names.h"
+#include "game/controller/controller_config.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/presentation_config.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/controller_fixture.h"
+#include "game/testing/network_relay_stand_in.h"
+#include "game/testing/presentation_stand_ins.h"
+
+namespace game {
+namespace {
+
+using platform::GameObject;
+using platform::Ref;
+
+std::string S(std::string_view t) { return std::string(t); }
+
+class MatchSetupTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::PresentationCalls::Get().calls.clear(); }
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+  std::vector<const StartedEffectRoutine*> Effects(std::string_view name) const {
+    std::vector<const StartedEffectRoutine*> out;
+    for (const StartedEffectRoutine& r : StartedEffectRoutines()) {
+      if (r.name == name) out.push_back(&r);
+    }
+    return out;
+  }
+  // The hint panel with every hint shown, and a status label.
+  Ref<platform::Transform> MakeHints() {
+    Ref<GameObject> root = GameObject::NewUI(S(config::kInterfaceRootName));
+    Ref<GameObject> panel = GameObject::NewUI(S(config::kHintContainerName));
+    panel->transform()->SetParent(root->transform(), false);
+    for (std::string_view name : config::kHintPanelOrder) GameObject::NewUI(S(name))->transform()->SetParent(panel->transform(), false);
+    return panel->transform();
+  }
+  Ref<platform::Text> MakeStatusLabel() {
+    Ref<platform::Text> label = GameObject::NewUI("Status")->AddComponent<platform::Text>();
+    gm.presentation.statusLabel = label;
+    return label;
+  }
+};
+
+// --- set-up reset ---
+
+TEST_F(MatchSetupTest, SetupHidesTheHintsAndPutsTheCardStateToItsStartValues) {
+  Ref<platform::Transform> panel = MakeHints();
+  CardRuleState& c = gm.cardRules;
+  c.cardStepCounter = 3;
+  c.bannedCellX = 1;
+  c.cardCellE = {1, 1};
+  c.forcedPlayer = 1;
+  c.flaggedStepUsed[3] = true;
+  c.cardPlayerFlagsQ[1] = true;
+  c.cardPlayerCountsE[2] = 4;
+  c.cardSwapActive = c.cardTurnSwitchAA = c.optionSwitch = c.scriptFlag = true;
+  c.cardText = "x";
+  c.extraWorkerPlayers = {0, 1};
+  gm.switches.cardPanelOpen = gm.turnBackup.turnSwitches.cardPanelOpen = true;
+  gm.turnBackup.cardRules.cardIndexA = 4;
+  gm.seats.savedPlayerName = "Ann";
+  gm.seats.savedCurrentPlayer = 1;
+  gm.seats.isOnline = false;
+  gm.SetupMatchPanels();
+  EXPECT_EQ(c.cardStepCounter, 0);
+  EXPECT_EQ(c.bannedCellX, kNoCell);
+  EXPECT_EQ(c.cardCellE, CellPair{});
+  EXPECT_EQ(c.forcedPlayer, kNone);
+  EXPECT_FALSE(c.flaggedStepUsed[3]);
+  EXPECT_FALSE(c.cardPlayerFlagsQ[1]);
+  EXPECT_EQ(c.cardPlayerCountsE[2], 0);
+  EXPECT_FALSE(c.cardSwapActive || c.cardTurnSwitchAA || c.optionSwitch || c.scriptFlag);
+  EXPECT_TRUE(c.cardText.empty());
+  EXPECT_TRUE(c.extraWorkerPlayers.empty());
+  EXPECT_FALSE(gm.switches.cardPanelOpen || gm.turnBackup.turnSwitches.cardPanelOpen);
+  EXPECT_EQ(gm.turnBackup.cardRules.cardIndexA, kNone);
+  EXPECT_TRUE(gm.seats.savedPlayerName.empty());
+  EXPECT_EQ(gm.seats.savedCurrentPlayer, kNone);
+  int hidden = 0;
+  for (const std::string& call : testing::PresentationCalls::Get().calls) hidden += call.ends_with(":0") ? 1 : 0;
+  EXPECT_EQ(hidden, 25);
+  for (std::string_view name : config::kSetupHiddenHints) EXPECT_FALSE(panel->Find(name)->gameObject()->activeSelf()) << name;
+}
+
+TEST_F(MatchSetupTest, OnlineTheSyncToggleHasOnlyTheNetworkSenderAsListener) {
+  MakeHints();
+  Ref<GameObject> toggleObject = GameObject::NewUI("Toggle");
+  Ref<platform::Transform> holder = GameObject::Find(S(config::kInterfaceRootName))
+                                        ->transform()
+                                        ->Find(S(config::kHintContainerName) + "/" + S(config::kToggleHint));
+  toggleObject->transform()->SetParent(holder, false);
+  Ref<platform::Toggle> toggle = toggleObject->AddComponent<platform::Toggle>();
+  int old = 0;
+  toggle->onValueChanged().AddListener([&old](bool) { ++old; });
+  gm.seats.isOnline = true;
+  gm.SetupMatchPanels();
+  toggle->set_isOn(true);
+  EXPECT_EQ(old, 0);
+  EXPECT_EQ(testing::PresentationCalls::Get().Count("SendSyncValueToNetwork:1"), 1);
+}
+
+// --- the card choice from a peer ---
+
+TEST_F(MatchSetupTest, CardChoiceUnderACardKeyStoresItAndGivesThePlayerTheCard) {
+  fx.StartMatch();
+  const std::string card = S(cards::ExtraWorkerCard.name());
+  EXPECT_TRUE(gm.StoreCardChoice(S(config::kCardKeySecond), card));
+  EXPECT_EQ(app::ProtectedPrefs::GetString(S(config::kCardKeySecond)), card);
+  EXPECT_EQ(gm.board.players[1].cardName, card);
+  EXPECT_EQ(gm.board.players[0].cardName, "");
+  // The replaced text pair and the catalogue lookup (case, spaces).
+  std::string lower;
+  for (char ch : card) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+  EXPECT_TRUE(gm.StoreCardChoice(S(config::kCardKeyFirst), S(config::kCardChoiceFrom) + lower));
+  EXPECT_EQ(gm.board.players[0].cardName, card);
+  // An empty choice leaves the card.
+  EXPECT_TRUE(gm.StoreCardChoice(S(config::kCardKeyFirst), ""));
+  EXPECT_EQ(gm.board.players[0].cardName, card);
+}
+
+TEST_F(MatchSetupTest, CardChoiceUnderAnyOtherKeyIsRefusedAndStoresNothing) {
+  fx.StartMatch();
+  app::ProtectedPrefs::SetString(S(config::kPrivateMatchKey), "kept");
+  for (const std::string& key : {S(config::kPrivateMatchKey), std::string("rating"), std::string(""),
+                                S(config::kCardKeyFirst) + " "}) {
+    EXPECT_FALSE(gm.StoreCardChoice(key, S(cards::ExtraWorkerCard.name()))) << key;
+  }
+  EXPECT_EQ(app::ProtectedPrefs::GetString(S(config::kPrivateMatchKey)), "kept");
+  EXPECT_FALSE(app::ProtectedPrefs::HasKey("rating"));
+  EXPECT_EQ(gm.board.players[0].cardName, "");
+  EXPECT_EQ(gm.board.players[1].cardName, "");
+}
+
+// --- the placement turn start ---
+
+TEST_F(MatchSetupTest, HumanPlacementTurnShowsAnIndicatorOnEveryFreeCellAtItsHeight) {
+  fx.StartMatch();
+  fx.PlaceAll({"b2", "d4"});  // player 0 has placed both workers; player 1 places
+  MakeStatusLabel()->set_text("3 seconds");
+  gm.geometry.cellSize = 2.0f;
+  gm.geometry.levelHeight1 = 1.0f;
+  gm.timers.turnTimeLimit = 30.0f;
+  gm.timers.settingsStatus = 0;
+  gm.turn.tappedCellX = 1;
+  gm.busy[BusyFlag::presentationBusy] = true;
+  StartedEffectRoutines().clear();
+  gm.PresentTurnStart();
+  EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
+  EXPECT_EQ(gm.timers.settingsStatus, TimersMessages::kSettingsIdle);
+  EXPECT_EQ(gm.presentation.statusLabel->text(), "");
+  EXPECT_TRUE(gm.turn.placementActive);
+  EXPECT_TRUE(gm.links.turnUntouched);
+  EXPECT_FALSE(gm.busy[BusyFlag::presentationBusy]);
+  EXPECT_EQ(gm.turn.placingPlayer, 1);
+  EXPECT_FLOAT_EQ(gm.switches.turnTimer, 30.0f);
+  EXPECT_FLOAT_EQ(gm.timers.turnTimeLeftA, 30.0f);
+  ASSERT_EQ(Effects("SlideInPlayerCardPanel").size(), 1u);
+  EXPECT_EQ(Effects("SlideInPlayerCardPanel")[0]->player, 1);
+  EXPECT_EQ(Effects("SetPlayerCardPanelText")[0]->player, 1);
+  EXPECT_EQ(Effects("HidePlayerCardPanel")[0]->player, 0);
+  std::size_t placements = 0;
+  for (const std::string& t : fx.LegalTexts()) placements += t.size() == 2 ? 1 : 0;
+  const auto indicators = Effects("SpawnCellIndicatorB");
+  EXPECT_EQ(placements, 23u);
+  ASSERT_EQ(indicators.size(), placements);
+  for (const StartedEffectRoutine* r : indicators) {
+    EXPECT_EQ(r->player, 1);
+    const int x = static_cast<int>(r->point.x / 2.0f);
+    const int y = static_cast<int>(r->point.z / 2.0f);
+    EXPECT_TRUE(gm.IsCellFree(gm.board.players, x, y)) << x << "," << y;
+    EXPECT_FLOAT_EQ(r->point.y, gm.GetBuildingHeight(static_cast<float>(gm.board.HeightAt(x, y))) + 0.2f);
+  }
+}
+
+TEST_F(MatchSetupTest, ComputerPlacementTurnSlidesThePanelsButShowsNoIndicators) {
+  fx.StartMatch();
+  gm.board.players[0].isComputer = true;
+  StartedEffectRoutines().clear();
+  gm.PresentTurnStart();  // no status label: skipped
+  EXPECT_EQ(Effects("SlideInPlayerCardPanel").size(), 1u);
+  EXPECT_EQ(Effects("HidePlayerCardPanel")[0]->player, 1);
+  EXPECT_TRUE(Effects("SpawnCellIndicatorB").empty());
+}
+
+// --- countdown and pending message ---
+
+TEST_F(MatchSetupTest, CountdownShowsTheNumberWithTheRightSuffix) {
+  Ref<platform::Text> label = MakeStatusLabel();
+  gm.timers.settingsStatus = 0;
+  struct Case { float count; std::string text; };
+  for (const Case& c : {Case{1.0f, "1" + S(config::kCountdownSingular)}, Case{2.0f, "2" + S(config::kCountdownPlural)},
+                        Case{3.0f, "3" + S(config::kCountdownPlural)}, Case{0.0f, "0" + S(config::kCountdownPlural)}}) {
+    gm.timers.settingsCount = c.count;
+    gm.RefreshTurnCountdown();
+    EXPECT_EQ(label->text(), c.text);
+  }
+  EXPECT_EQ(gm.timers.settingsStatus, 0);
+}
+
+TEST_F(MatchSetupTest, TheCountdownRunsEveryFrameOfTheScene) {
+  Ref<platform::Text> label = MakeStatusLabel();
+  gm.timers.settingsStatus = 0;
+  gm.timers.settingsCount = 2.0f;
+  platform::Engine::Step();
+  EXPECT_EQ(label->text(), "2" + S(config::kCountdownPlural));
+  gm.timers.settingsCount = 1.0f;
+  platform::Engine::Step();
+  EXPECT_EQ(label->text(), "1" + S(config::kCountdownSingular));
+}
+
+TEST_F(MatchSetupTest, CountdownEndPresentsTheRightTurnStart) {
+  fx.StartMatch();
+  Ref<platform::Text> label = MakeStatusLabel();
+  app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
+  Ref<NetworkRelay> relay = StartLocalHostRelay();
+  ASSERT_NE(relay, nullptr);
+  struct Case {
+    int currentPlayer;
+    bool online, syncLog;
+    int placing, local;
+    const char* expect;  // "RefreshTurnStart", "PresentTurnStart", "command", "none"
+  };
+  const Case cases[] = {
+      {0, false, false, 0, 0, "RefreshTurnStart"},  {kNone, false, true, 0, 0, "PresentTurnStart"},
+      {kNone, true, false, 0, 0, "PresentTurnStart"}, {kNone, true, true, 0, 0, "command"},
+      {kNone, true, true, 1, 0, "none"},             {kNone, true, true, kNone, kNone, "none"},
+  };
+  for (const Case& c : cases) {
+    testing::PresentationCalls::Get().calls.clear();
+    relay->sent.clear();
+    gm.turn.placementActive = false;
+    label->set_text("1 second");
+    gm.timers.settingsStatus = 1;
+    gm.turn.currentPlayer = c.currentPlayer;
+    gm.seats.isOnline = c.online;
+    gm.seats.syncLogToNetwork = c.syncLog;
+    gm.turn.placingPlayer = c.placing;
+    gm.seats.localPlayer = c.local;
+    gm.busy[BusyFlag::presentationBusy] = true;
+    gm.RefreshTurnCountdown();
+    const std::string expect = c.expect;
+    EXPECT_EQ(label->text(), "") << expect;
+    EXPECT_EQ(gm.timers.settingsStatus, TimersMessages::kSettingsIdle) << expect;
+    EXPECT_EQ(testing::PresentationCalls::Get().Count("RefreshTurnStart"), expect == "RefreshTurnStart" ? 1 : 0);
+    EXPECT_EQ(gm.turn.placementActive, expect == "PresentTurnStart") << expect;
+    EXPECT_EQ(relay->sent.size(), expect == "command" ? 1u : 0u) << expect;
+    if (expect == "command" || expect == "none") {
+      EXPECT_FALSE(gm.busy[BusyFlag::presentationBusy]);
+    }
+  }
+  // Without a relay no command goes out and the status still ends idle.
+  platform::Object::DestroyImmediate(relay->gameObject());
+  gm.timers.settingsStatus = 1;
+  gm.turn.placingPlayer = 0;
+  gm.RefreshTurnCountdown();
+  EXPECT_EQ(gm.timers.settingsStatus, TimersMessages::kSettingsIdle);
+}
+
+TEST_F(MatchSetupTest, PendingMessageWaitsForInputThenShowsOnceOrIsDroppedByAShownPopup) {
+  gm.timers.messagePending = true;
+  gm.timers.messageText = "Hello";
+  gm.timers.messageSwitch = true;
+  gm.timers.messageDetail = "d";
+  gm.busy[BusyFlag::resolveActionBusy] = true;
+  gm.RefreshTurnCountdown();
+  EXPECT_TRUE(gm.timers.messagePending);
+  EXPECT_TRUE(Effects("ShowMessagePopup").empty());
+  gm.busy[BusyFlag::resolveActionBusy] = false;
+  gm.RefreshTurnCountdown();
+  ASSERT_EQ(Effects("ShowMessagePopup").size(), 1u);
+  EXPECT_EQ(Effects("ShowMessagePopup")[0]->text, "Hello");
+  EXPECT_TRUE(Effects("ShowMessagePopup")[0]->flag);
+  EXPECT_FALSE(gm.timers.messagePending || gm.timers.messageSwitch);
+  EXPECT_TRUE(gm.timers.messageDetail.empty());
+  gm.RefreshTurnCountdown();
+  EXPECT_EQ(Effects("ShowMessagePopup").size(), 1u);
+
+  GameObject::New(S(config::kMessagePopupName));
+  gm.timers.messagePending = true;
+  gm.RefreshTurnCountdown();
+  EXPECT_EQ(Effects("ShowMessagePopup").size(), 1u);
+  EXPECT_FALSE(gm.timers.messagePending);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,270 @@
+// Match presentation: the per-match display texts and hint labels, building
+// heights, highlights and worker effects, taking a player's workers off the
+// board, the claimed-cells marker, the end-of-match music and the placement
+// prompt.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/localization/localization.h"
+#include "app/localization/localization_config.h"
+#include "app/protected_prefs.h"
+#include "platform/audio/emitter.h"
+#include "platform/core/debug.h"
+#include "platform/core/prefs.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
+#include "game/controller/card_names.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/presentation_config.h"
+#include "game/controller/presentation_texts.h"
+#include "game/testing/ai_stand_ins.h"
+#include "game/testing/board_effects_stand_in.h"
+
+namespace game {
+
+namespace {
+
+std::string S(std::string_view text) { return std::string(text); }
+
+platform::Ref<platform::Transform> HintPanel() {
+  const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kInterfaceRootName);
+  if (root == nullptr) return nullptr;
+  return root->transform()->Find(config::kHintContainerName);
+}
+
+platform::Ref<platform::Text> HintLabel(const platform::Ref<platform::Transform>& panel, std::string_view hint,
+                                        std::string_view child) {
+  if (panel == nullptr) return nullptr;
+  const platform::Ref<platform::Transform> h = panel->Find(hint);
+  if (h == nullptr) return nullptr;
+  const platform::Ref<platform::Transform> label = h->Find(child);
+  return label != nullptr ? label->GetComponent<platform::Text>() : nullptr;
+}
+
+bool SoundOn() {
+  return platform::PlayerPrefs::GetString(S(config::kSoundSwitchKey)) == config::kSoundOnValue;
+}
+
+platform::Ref<platform::StudioEventEmitter> MusicEmitter() {
+  const platform::Ref<platform::GameObject> board = platform::GameObject::Find(config::kBoardRootName);
+  return board != nullptr ? board->GetComponent<platform::StudioEventEmitter>() : nullptr;
+}
+
+}  // namespace
+
+void GameManager::PrepareMatchPresentation() {
+  // 1.
+  presentation.sequenceSwitchA = false;
+  presentation.sequenceSwitchB = false;
+  presentation.sequenceStep = 0;
+  // 2. Texts of the current language; any other language keeps the table.
+  const std::string& language = app::Localization::CurrentLanguage();
+  if (language == app::LocalizationConfig::BaseLanguage) {
+    texts.textTable = DisplayTexts::MakeFirstLanguage();
+  } else if (language == app::LocalizationConfig::AlternateLanguage) {
+    for (std::size_t i = 0; i < kDisplayTextCount; ++i) texts.textTable[i] = kSecondLanguageTexts[i];
+  }
+  // 3. Hint labels (a hint missing from the scene is skipped).
+  const platform::Ref<platform::Transform> panel = HintPanel();
+  for (std::size_t i = 0; i < config::kHintLabels.size(); ++i) {
+    const config::HintLabel& h = config::kHintLabels[i];
+    const std::string_view child = i == config::kSecondChildHint ? config::kHintLabelChildB : config::kHintLabelChild;
+    if (platform::Ref<platform::Text> label = HintLabel(panel, h.hint, child))
+      label->set_text(texts.textTable[static_cast<std::size_t>(h.entry)]);
+  }
+  // 4.
+  if (platform::Ref<platform::GameObject> effect = platform::GameObject::Find(config::kParticleEffectName)) {
+    if (platform::Ref<platform::ParticleSystem> ps = effect->GetComponent<platform::ParticleSystem>()) ps->Stop();
+  }
+  // 5.
+  if (app::ProtectedPrefs::GetString(S(config::kScriptedSequenceKey)) == config::kScriptedSequenceOn) {
+    for (int index : config::kScriptedSequence)
+      support.sequenceList.emplace_back(config::kScriptedMoves[static_cast<std::size_t>(index)]);
+  }
+  // 6.
+  StartCoroutine(MatchStartupRoutine());
+}
+
+float GameManager::GetBuildingHeight(float level) const {
+  float h = geometry.groundHeight;
+  if (level >= 1.0f) h += 0.95f * geometry.levelHeight1;
+  if (level >= 2.0f) h += 0.95f * geometry.levelHeight2;
+  if (level >= 3.0f) h += 0.95f * geometry.levelHeight3;
+  if (level >= 4.0f) h += 0.95f * geometry.domeHeight;
+  return h;
+}
+
+void GameManager::ClearCellHighlights() {
+  for (auto& column : board.cellMarkers) {
+    for (const platform::Ref<platform::GameObject>& marker : column) {
+      if (marker == nullptr) continue;
+      const platform::Ref<platform::ParticleSystem> ps = marker->GetComponent<platform::ParticleSystem>();
+      if (ps == nullptr) continue;
+      ps->Clear();
+      ps->Stop();
+    }
+  }
+}
+
+void GameManager::RefreshWorkerAnimations() {
+  for (const PlayerState& p : board.players) {
+    for (const platform::Ref<Worker>& worker : p.workers) {
+      if (worker != nullptr) StartCoroutine(BoardEffects::SetModelComponentFlag(worker->gameObject()));
+    }
+  }
+}
+
+void GameManager::PlayBoardEffects(bool keepModels, bool keepIndicators) {
+  StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(true));
+  StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(true));
+  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+  StartCoroutine(BoardEffects::DestroyTaggedE());
+  StartCoroutine(BoardEffects::DestroyTaggedD());
+  if (!keepIndicators) StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  RefreshWorkerAnimations();
+  if (!keepModels && !BoardEffects::ModelHasComponent(gameObject()))
+    StartCoroutine(BoardEffects::AddComponentToModel(gameObject()));
+}
+
+void GameManager::RemovePlayerWorkers(int player) {
+  // A seat outside the players changes nothing (the callers pass seats of
+  // the match, but a time-out or a peer may name a player that never joined).
+  if (player < 0 || static_cast<std::size_t>(player) >= board.players.size()) return;
+  PlayerState& p = board.players[static_cast<std::size_t>(player)];
+  const platform::Ref<platform::GameObject> boardRoot = platform::GameObject::Find(config::kBoardRootName);
+  for (std::size_t k = 0; k < p.workers.size(); ++k) {
+    const platform::Ref<Worker>& worker = p.workers[k];
+    if (worker == nullptr) continue;
+    worker->cellX = kNoCell;
+    worker->cellY = kNoCell;
+    platform::Ref<platform::GameObject> model;
+    if (boardRoot != nullptr) {
+      const std::string name = S(config::kWorkerModelPrefix) + std::to_string(player) +
+                               S(config::kWorkerModelSeparator) + std::to_string(k);
+      if (platform::Ref<platform::Transform> t = boardRoot->transform()->Find(name)) model = t->gameObject();
+    }
+    StartCoroutine(BoardEffects::ShakeWorkerModel(model));
+  }
+  p.workers.clear();
+  p.outFlag = true;
+}
+
+void GameManager::ToggleClaimedCellsMarker() {
+  const platform::Ref<platform::GameObject>& marker = presentation.pointMarkerA;
+  if (marker == nullptr) return;
+  const platform::Ref<platform::Text> label = HintLabel(HintPanel(), config::kClaimedCellsHint, config::kHintLabelChild);
+  if (marker->activeSelf()) {
+    marker->SetActive(false);
+    if (label != nullptr) label->set_text(S(config::kClaimedHiddenText));
+    return;
+  }
+  marker->SetActive(true);
+  if (label != nullptr) label->set_text(S(config::kClaimedShownText));
+  int highest = 0;
+  for (const Vector2* point : {&cardRules.trackedPoint1, &cardRules.trackedPoint2, &cardRules.trackedPoint3,
+                               &cardRules.trackedPoint4}) {
+    const int x = static_cast<int>(point->x);
+    const int y = static_cast<int>(point->y);
+    // A point not on the board (no cell yet) adds no height.
+    if (!IsOnBoard(x, y)) continue;
+    highest = std::max(highest, board.HeightAt(x, y));
+  }
+  const Vector3 at = marker->transform()->position();
+  marker->transform()->set_position({at.x, GetBuildingHeight(static_cast<float>(highest)) + 0.1f, at.z});
+}
+
+namespace {
+
+void ApplyMusicMode(GameManager& gm) {
+  int& mode = gm.links.mode;
+  if (mode != 1 && mode != 2) return;
+  const std::string_view text = mode == 2 ? config::kMusicModeTextTwo : config::kMusicModeTextOne;
+  platform::Debug::Log(text);
+  gm.scene.musicModeText = S(text);
+  if (SoundOn()) {
+    if (platform::Ref<platform::StudioEventEmitter> emitter = MusicEmitter()) {
+      emitter->SetParameter(S(config::kMusicParameterOne), mode == 2 ? 0.8f : 1.0f);
+      emitter->SetParameter(S(config::kMusicParameterTwo), 0.0f);
+      emitter->EventInstance().setVolume(app::ProtectedPrefs::GetFloatOrDefault(S(config::kMusicVolumeKey), 1.0f));
+    }
+  }
+  mode = 3;
+}
+
+void CloseMusic(std::string_view line, std::string_view parameter) {
+  platform::Debug::Log(line);
+  if (!SoundOn()) return;
+  if (platform::Ref<platform::StudioEventEmitter> emitter = MusicEmitter()) emitter->SetParameter(S(parameter), 1.0f);
+}
+
+}  // namespace
+
+void GameManager::ApplyMusicParameterA() {
+  ApplyMusicMode(*this);
+  CloseMusic(config::kMusicWonLine, config::kMusicParameterThree);
+}
+
+void GameManager::ApplyMusicParameterB() {
+  ApplyMusicMode(*this);
+  CloseMusic(config::kMusicLostLine, config::kMusicParameterFour);
+}
+
+std::string GameManager::BuildMoveLogText(int player, int number) {
+  std::string text = S(config::kPromptSeparator);
+  text += PlayerLabelText(player);
+  text += config::kPromptSeparator;
+  text += PlayerKindText(player);
+  text += config::kPromptMiddle;
+  text += std::to_string(number == -1 ? player + 1 : number + 1);
+  text += config::kPromptClosing;
+  return text;
+}
+
+namespace {
+
+bool ExtraWorkerTurn(const GameManager& gm) {
+  return gm.cardRules.cardTurnSwitchAA && gm.GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone &&
+         !gm.cardRules.extraWorkerPlayers.empty();
+}
+
+}  // namespace
+
+std::string GameManager::PlayerLabelText(int player) {
+  if (!seats.savedPlayerName.empty()) {
+    if (!seats.isOnline) return seats.savedPlayerName + S(config::kHandOverOffline);
+    return seats.savedPlayerName + S(config::kHandOverOnline) + std::to_string(seats.handOverValue) +
+           S(config::kPromptClosing);
+  }
+  if (ExtraWorkerTurn(*this)) player = cardRules.extraWorkerPlayers.front();
+  const PlayerState* p = PlayerAt(player);
+  if (p == nullptr) return {};
+  if (!seats.isOnline) return p->displayName;
+  return p->displayName + S(config::kRatingOpening) + std::to_string(p->rating) + S(config::kPromptClosing);
+}
+
+std::string GameManager::PlayerKindText(int player) {
+  const int seat = seats.savedCurrentPlayer != kNone ? seats.savedCurrentPlayer : player;
+  const PlayerState* p = PlayerAt(seat);
+  if (p == nullptr) return {};
+  if (ExtraWorkerTurn(*this) && p->isComputer) {
+    const PlayerState* first = PlayerAt(cardRules.extraWorkerPlayers.front());
+    return first != nullptr ? first->displayName : std::string();
+  }
+  if (!p->isComputer) return {};
+  const std::string level =
+      app::ProtectedPrefs::GetString(S(config::kPlayerTag) + std::to_string(seat + 1) + S(config::kLevelKeySuffix));
+  for (std::size_t i = 0; i < config::kLevelTexts.size(); ++i) {
+    if (level == config::kLevelTexts[i]) return S(config::kLevelDisplayTexts[i]);
+  }
+  return S(config::kLevelDisplayTexts.back());
+}
+
+platform::Ref<AIEngineBridge> GameManager::FindAiBridge() {
+  const platform::Ref<platform::GameObject> controller =
+      platform::GameObject::Find(match::GameMatch::kControllerObjectName);
+  return controller != nullptr ? controller->GetComponent<AIEngineBridge>() : nullptr;
+}
+
+}  // namespace game

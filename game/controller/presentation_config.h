@@ -1,0 +1,138 @@
+#pragma once
+// Configuration of the match presentation: object names, hint names, the
+// texts of the prompts and labels, the music parameters and the stored keys
+// the presentation reads or writes.
+#include <array>
+#include <string_view>
+
+#include "game/controller/shared_texts.h"
+
+#include "rules/actions/move_text_literals.h"
+
+namespace game::config {
+
+inline constexpr std::string_view kHintContainerName = "HintPanel";
+inline constexpr std::string_view kBoardRootName = "Board";
+inline constexpr std::string_view kParticleEffectName = "MatchParticles";
+// The label child of a hint, and the second child name of the one hint whose
+// label sits deeper.
+inline constexpr std::string_view kHintLabelChild = "Label";
+inline constexpr std::string_view kHintLabelChildB = "Caption";
+
+// The hints of the panel, in layout order.
+inline constexpr std::array<std::string_view, 27> kHintPanelOrder = {
+    "HintUndo",     "HintPass",      "HintCard",      "HintDirection", "HintCell",     "HintFinish",
+    "HintResign",   "HintResigned",  "HintTimeUp",    "HintConnect",   "HintOffline",  "HintFound",
+    "HintRating",   "HintWins",      "HintLosses",    "HintLevel",     "HintDraw",     "HintLossesB",
+    "HintSeconds",  "HintOfflineB",  "HintMinutes",   "HintNoMove",    "HintOneMove",  "HintLineEnd",
+    "HintThinking", "HintTapBoard",  "HintClaimed",
+};
+
+// The 26 hints labelled by the presentation set-up and the text entry each
+// receives, in order. The second entry's label is under kHintLabelChildB.
+struct HintLabel {
+  std::string_view hint;
+  int entry;
+};
+inline constexpr std::array<HintLabel, 26> kHintLabels = {{
+    {"HintCard", 24},    {"HintTimeUp", 18},   {"HintDirection", 25}, {"HintCell", 26},     {"HintFinish", 27},
+    {"HintResign", 28},  {"HintResigned", 29}, {"HintConnect", 30},   {"HintUndo", 18},     {"HintOffline", 31},
+    {"HintFound", 32},   {"HintRating", 33},   {"HintWins", 34},      {"HintLosses", 35},   {"HintLevel", 36},
+    {"HintSeconds", 37}, {"HintDraw", 21},     {"HintLossesB", 36},   {"HintMinutes", 38},  {"HintOfflineB", 32},
+    {"HintClaimed", 39}, {"HintNoMove", 40},   {"HintOneMove", 41},   {"HintLineEnd", 42},  {"HintThinking", 19},
+    {"HintTapBoard", 43},
+}};
+inline constexpr std::size_t kSecondChildHint = 1;
+// The hint whose label the claimed-cells toggle rewrites (the one given
+// entry 39), and its two texts.
+inline constexpr std::string_view kClaimedCellsHint = "HintClaimed";
+inline constexpr std::string_view kClaimedHiddenText = "Show claimed cells";
+inline constexpr std::string_view kClaimedShownText = "Hide claimed cells";
+
+// The hints the match set-up hides (25 of them).
+inline constexpr std::array<std::string_view, 25> kSetupHiddenHints = {
+    "HintUndo",    "HintPass",    "HintCard",     "HintDirection", "HintCell",    "HintFinish",  "HintResign",
+    "HintResigned", "HintTimeUp", "HintConnect",  "HintOffline",   "HintFound",   "HintRating",  "HintWins",
+    "HintLosses",  "HintLevel",   "HintDraw",     "HintLossesB",   "HintSeconds", "HintOfflineB", "HintMinutes",
+    "HintNoMove",  "HintOneMove", "HintThinking", "HintClaimed",
+};
+// The synchronised toggle: its path under the named object.
+inline constexpr std::string_view kSyncToggleRoot = kInterfaceRootName;
+inline constexpr std::string_view kSyncTogglePath = "HintPanel/HintTapBoard/Toggle";
+
+inline constexpr std::string_view kToggleHintMark = "Mark";
+
+// The status-text marker that makes the hint column follow the rules state.
+inline constexpr std::string_view kHintSideMarker = "[swap]";
+// The device generation with the narrower column.
+inline constexpr int kNarrowDeviceGeneration = 39;
+
+// Icon operations.
+inline constexpr std::string_view kCornerIconTag = "CornerIcon";
+inline constexpr std::string_view kCornerIconName = "CornerIcon";
+inline constexpr std::string_view kCounterIconTag = "CounterIcon";
+inline constexpr std::string_view kCounterIconPrefix = "Counter";
+inline constexpr std::string_view kCounterIconMiddle = "_";
+inline constexpr int kCounterScaleCard = 26;
+
+// Worker models under the board root: prefix, player, separator, slot.
+inline constexpr std::string_view kWorkerModelPrefix = "Worker";
+inline constexpr std::string_view kWorkerModelSeparator = "_";
+
+// Music: the sound switch and volume, the four parameters and the mode texts.
+inline constexpr std::string_view kSoundSwitchKey = "Sound";
+inline constexpr std::string_view kSoundOnValue = "True";
+inline constexpr std::string_view kMusicVolumeKey = "MusicVolume";
+inline constexpr std::string_view kMusicParameterOne = "Stage";
+inline constexpr std::string_view kMusicParameterTwo = "Intensity";
+inline constexpr std::string_view kMusicParameterThree = "Victory";
+inline constexpr std::string_view kMusicParameterFour = "Defeat";
+inline constexpr std::string_view kMusicModeTextOne = "music: calm ending";
+inline constexpr std::string_view kMusicModeTextTwo = "music: tense ending";
+inline constexpr std::string_view kMusicWonLine = "music: match won";
+inline constexpr std::string_view kMusicLostLine = "music: match lost";
+
+// The stored scripted-sequence switch (protected store) and its flag value.
+inline constexpr std::string_view kScriptedSequenceKey = "match.tutorial";
+inline constexpr std::string_view kScriptedSequenceOn = "on";
+// The scripted moves: 23 distinct texts in order of first use.
+inline constexpr std::array<std::string_view, 23> kScriptedMoves = {
+    "c3", "c2", "b2", "d4", "c3-c4,c5", "b2-b3,a3", "c4-d5,d4", "c2-b1,c1", "b3-a4,a5", "d5-e4,e5",
+    "b1-c2,c1", "a4-b4,b5", "e4-d3,e3", "c2-c3,c4", "b4-b3,a2", "d3-e2,e1", "c3-c2,b1", "b3-a3,a4",
+    "e2-d1,e1", "c2-b2,c2", "a3-a2,b1", "d1-c1,d2", "b2-c3,d3",
+};
+// The sequence, as indices into kScriptedMoves (33 moves).
+inline constexpr std::array<int, 33> kScriptedSequence = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
+                                                          11, 4,  9,  6,  11, 8,  12, 10, 13, 14, 9,
+                                                          15, 13, 16, 12, 17, 13, 18, 19, 20, 21, 22};
+
+// The placement prompt.
+inline constexpr std::string_view kPromptSeparator = " ";
+inline constexpr std::string_view kPromptMiddle = " places worker ";
+inline constexpr std::string_view kPromptClosing = ")";
+inline constexpr std::string_view kHandOverOffline = " (handed over)";
+inline constexpr std::string_view kHandOverOnline = " (handed over, ";
+inline constexpr std::string_view kRatingOpening = " (";
+inline constexpr std::string_view kLevelKeySuffix = ".level";
+inline constexpr std::array<std::string_view, 5> kLevelTexts = {"0", "1", "2", "3", "4"};
+inline constexpr std::array<std::string_view, 6> kLevelDisplayTexts = {
+    "[computer, easy]", "[computer, fair]", "[computer, good]", "[computer, strong]", "[computer, expert]",
+    "[computer]",
+};
+
+// The two card keys of the card choice (protected store), and the text pair
+// replaced in a stored choice before the card is looked up.
+inline constexpr std::string_view kCardKeyFirst = "match.card1";
+inline constexpr std::string_view kCardKeySecond = "match.card2";
+inline constexpr std::string_view kCardChoiceFrom = "_";
+inline constexpr std::string_view kCardChoiceTo = " ";
+
+// The countdown suffixes.
+inline constexpr std::string_view kCountdownSingular = " second";
+inline constexpr std::string_view kCountdownPlural = " seconds";
+
+// The one-character prefix of a prefixed one-cell action (shared with the
+// player actions' query).
+inline constexpr std::string_view kOneCellActionPrefix = rules::texts::kMarkSeparator;
+
+}  // namespace game::config

@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/localization/localization.h"
+#include "app/localization/localization_config.h"
+#include "app/protected_prefs.h"
+#include "platform/audio/emitter.h"
+#include "platform/core/prefs.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
+#include "game/controller/card_names.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/presentation_config.h"
+#include "game/controller/presentation_texts.h"
+#include "game/testing/ai_stand_ins.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/controller_fixture.h"
+#include "game/testing/presentation_stand_ins.h"
+
+namespace game {
+namespace {
+
+using platform::GameObject;
+using platform::Ref;
+
+std::string S(std::string_view t) { return std::string(t); }
+
+// The interface root with its hint panel: every hint of the layout order,
+// each with a text label (the second labelled hint's under its own name).
+struct HintScene {
+  Ref<GameObject> root;
+  Ref<platform::Transform> panel;
+  HintScene() {
+    root = GameObject::NewUI(S(config::kInterfaceRootName));
+    Ref<GameObject> p = GameObject::NewUI(S(config::kHintContainerName));
+    p->transform()->SetParent(root->transform(), false);
+    panel = p->transform();
+    for (std::string_view name : config::kHintPanelOrder) {
+      Ref<GameObject> hint = GameObject::NewUI(S(name));
+      hint->transform()->SetParent(panel, false);
+      const bool deeper = name == config::kHintLabels[config::kSecondChildHint].hint;
+      Ref<GameObject> label = GameObject::NewUI(S(deeper ? config::kHintLabelChildB : config::kHintLabelChild));
+      label->AddComponent<platform::Text>();
+      label->transform()->SetParent(hint->transform(), false);
+    }
+  }
+  Ref<GameObject> Hint(std::string_view name) const { return panel->Find(name)->gameObject(); }
+  std::string Label(std::string_view name, std::string_view child = config::kHintLabelChild) const {
+    return panel->Find(name)->Find(child)->GetComponent<platform::Text>()->text();
+  }
+};
+
+class PresentationTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::PresentationCalls::Get().calls.clear(); }
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+  std::vector<StartedEffectRoutine>& effects = StartedEffectRoutines();
+  int CountEffect(std::string_view name) const {
+    int n = 0;
+    for (const StartedEffectRoutine& r : StartedEffectRoutines()) n += r.name == name ? 1 : 0;
+    return n;
+  }
+};
+
+// --- the presentation set-up ---
+
+TEST_F(PresentationTest, PreparationWritesTheLanguageTextsIntoTheHintLabelsAndStartsTheStartUp) {
+  HintScene scene;
+  app::Localization::SetCurrentLanguage(S(app::LocalizationConfig::AlternateLanguage));
+  gm.presentation.sequenceSwitchA = gm.presentation.sequenceSwitchB = true;
+  gm.presentation.sequenceStep = 7;
+  gm.PrepareMatchPresentation();
+  EXPECT_FALSE(gm.presentation.sequenceSwitchA);
+  EXPECT_FALSE(gm.presentation.sequenceSwitchB);
+  EXPECT_EQ(gm.presentation.sequenceStep, 0);
+  EXPECT_EQ(gm.texts.textTable[0], kSecondLanguageTexts[0]);
+  EXPECT_EQ(gm.texts.textTable[40], gm.texts.textTable[16]);
+  EXPECT_EQ(gm.texts.textTable[41], gm.texts.textTable[17]);
+  for (std::size_t i = 0; i < config::kHintLabels.size(); ++i) {
+    const config::HintLabel& h = config::kHintLabels[i];
+    const std::string_view child = i == config::kSecondChildHint ? config::kHintLabelChildB : config::kHintLabelChild;
+    EXPECT_EQ(scene.Label(h.hint, child), kSecondLanguageTexts[static_cast<std::size_t>(h.entry)]) << h.hint;
+  }
+  EXPECT_EQ(testing::PresentationCalls::Get().Count("MatchStartupRoutine"), 1);
+  EXPECT_TRUE(gm.support.sequenceList.empty());
+
+  app::Localization::SetCurrentLanguage(S(app::LocalizationConfig::BaseLanguage));
+  gm.PrepareMatchPresentation();
+  EXPECT_EQ(gm.texts.textTable, DisplayTexts::MakeFirstLanguage());
+  EXPECT_EQ(scene.Label("HintCard"), kFirstLanguageTexts[24]);
+}
+
+TEST_F(PresentationTest, AnUnsupportedLanguageKeepsTheTextsAndAMissingSceneIsSkipped) {
+  gm.texts.textTable[5] = "kept";
+  app::Localization::SetCurrentLanguage("Klingon");
+  gm.PrepareMatchPresentation();  // no interface, no particle object
+  EXPECT_EQ(gm.texts.textTable[5], "kept");
+  EXPECT_EQ(gm.texts.textTable[0], kFirstLanguageTexts[0]);
+  app::Localization::SetCurrentLanguage(S(app::LocalizationConfig::BaseLanguage));
+}
+
+TEST_F(PresentationTest, TheScriptedSwitchAppendsTheThirtyThreeMovesAndTheParticlesStop) {
+  Ref<GameObject> fx0 = GameObject::New(S(config::kParticleEffectName));
+  Ref<platform::ParticleSystem> ps = fx0->AddComponent<platform::ParticleSystem>();
+  ps->Play();
+  app::ProtectedPrefs::SetString(S(config::kScriptedSequenceKey), S(config::kScriptedSequenceOn));
+  gm.PrepareMatchPresentation();
+  ASSERT_EQ(gm.support.sequenceList.size(), 33u);
+  EXPECT_EQ(gm.support.sequenceList[12], gm.support.sequenceList[4]);   // E again
+  EXPECT_EQ(gm.support.sequenceList[32], config::kScriptedMoves[22]);   // W last
+  EXPECT_FALSE(ps->isPlaying());
+  app::ProtectedPrefs::DeleteKey(S(config::kScriptedSequenceKey));
+}
+
+// --- heights, highlights, effects ---
+
+TEST_F(PresentationTest, BuildingHeightAddsEachReachedLevelScaled) {
+  gm.geometry.groundHeight = 0.5f;
+  gm.geometry.levelHeight1 = 1.0f;
+  gm.geometry.levelHeight2 = 2.0f;
+  gm.geometry.levelHeight3 = 4.0f;
+  gm.geometry.domeHeight = 8.0f;
+  struct Case { float level; float height; };
+  for (const Case c : {Case{0.0f, 0.5f}, Case{0.99f, 0.5f}, Case{1.0f, 0.5f + 0.95f},
+                       Case{2.5f, 0.5f + 0.95f * 1.0f + 0.95f * 2.0f},
+                       Case{4.0f, 0.5f + 0.95f * 1.0f + 0.95f * 2.0f + 0.95f * 4.0f + 0.95f * 8.0f}})
+    EXPECT_FLOAT_EQ(gm.GetBuildingHeight(c.level), c.height) << c.level;
+}
+
+TEST_F(PresentationTest, ClearCellHighlightsStopsEveryMarkerAndAnEmptyGridIsFine) {
+  gm.ClearCellHighlights();
+  Ref<GameObject> m = GameObject::New("marker");
+  Ref<platform::ParticleSystem> ps = m->AddComponent<platform::ParticleSystem>();
+  ps->Play();
+  gm.board.cellMarkers[6][0] = m;
+  gm.ClearCellHighlights();
+  EXPECT_FALSE(ps->isPlaying());
+}
+
+TEST_F(PresentationTest, BoardEffectsRunInOrderRefreshTheWorkersAndAddTheModelComponentOnce) {
+  fx.StartMatch();
+  fx.PlaceAll({"b2", "d4"});
+  effects.clear();
+  gm.PlayBoardEffects(false, false);
+  std::vector<std::string> names;
+  for (const StartedEffectRoutine& r : effects) names.push_back(r.name);
+  const std::vector<std::string> expected = {"FadeOutTaggedParticlesB", "ReplaceTaggedWithEffectA",
+                                             "DestroyCellIndicatorsA",  "FadeOutTaggedParticlesD",
+                                             "DestroyTaggedE",          "DestroyTaggedD",
+                                             "DestroyCellIndicatorsC",  "SetModelComponentFlag",
+                                             "SetModelComponentFlag",   "AddComponentToModel"};
+  EXPECT_EQ(names, expected);
+  effects.clear();
+  gm.PlayBoardEffects(false, true);
+  EXPECT_EQ(CountEffect("DestroyCellIndicatorsC"), 0);
+  EXPECT_EQ(CountEffect("AddComponentToModel"), 0);  // the controller's model has it already
+}
+
+// --- taking a player off the board ---
+
+TEST_F(PresentationTest, RemovePlayerWorkersShakesEachModelAndMarksThePlayerOut) {
+  fx.StartMatch();
+  fx.PlaceAll({"b2", "d4", "c3"});
+  Ref<GameObject> boardRoot = GameObject::New(S(config::kBoardRootName));
+  for (int k = 0; k < 2; ++k) {
+    Ref<GameObject> model = GameObject::New(S(config::kWorkerModelPrefix) + "0" + S(config::kWorkerModelSeparator) +
+                                            std::to_string(k));
+    model->transform()->SetParent(boardRoot->transform(), false);
+  }
+  Ref<Worker> first = gm.board.players[0].workers[0];
+  effects.clear();
+  gm.RemovePlayerWorkers(0);
+  EXPECT_EQ(first->cellX, kNoCell);
+  EXPECT_EQ(first->cellY, kNoCell);
+  EXPECT_TRUE(gm.board.players[0].workers.empty());
+  EXPECT_TRUE(gm.board.players[0].outFlag);
+  ASSERT_EQ(effects.size(), 2u);
+  EXPECT_EQ(effects[0].text, "Worker0_0");
+  EXPECT_EQ(effects[1].text, "Worker0_1");
+  EXPECT_FALSE(gm.board.players[1].outFlag);
+
+  // No workers at all: still emptied and out. A seat not in the match: nothing.
+  gm.board.players[1].workers.assign(2, nullptr);
+  gm.RemovePlayerWorkers(1);
+  EXPECT_TRUE(gm.board.players[1].workers.empty());
+  EXPECT_TRUE(gm.board.players[1].outFlag);
+  gm.RemovePlayerWorkers(5);
+  gm.RemovePlayerWorkers(-1);
+}
+
+TEST_F(PresentationTest, ClaimedCellsMarkerTogglesAndSitsAboveTheHighestTrackedCell) {
+  HintScene scene;
+  gm.geometry.levelHeight1 = gm.geometry.levelHeight2 = gm.geometry.levelHeight3 = 1.0f;
+  Ref<GameObject> marker = GameObject::New("claimed");
+  marker->transform()->set_position({3.0f, 0.0f, -1.0f});
+  gm.presentation.pointMarkerA = marker;
+  gm.cardRules.trackedPoint1 = {0.0f, 0.0f};
+  gm.cardRules.trackedPoint2 = {1.0f, -1.0f};
+  gm.board.heights[3][1] = 2;
+  marker->SetActive(false);
+  gm.ToggleClaimedCellsMarker();
+  EXPECT_TRUE(marker->activeSelf());
+  EXPECT_EQ(scene.Label(config::kClaimedCellsHint), config::kClaimedShownText);
+  EXPECT_FLOAT_EQ(marker->transform()->position().y, 0.95f * 2.0f + 0.1f);
+  EXPECT_FLOAT_EQ(marker->transform()->position().x, 3.0f);
+  gm.ToggleClaimedCellsMarker();
+  EXPECT_FALSE(marker->activeSelf());
+  EXPECT_EQ(scene.Label(config::kClaimedCellsHint), config::kClaimedHiddenText);
+}
+
+// --- music ---
+
+class MusicTest : public PresentationTest {
+ protected:
+  Ref<platform::StudioEventEmitter> emitter;
+  void SetUp() override {
+    PresentationTest::SetUp();
+    platform::RuntimeManager::RegisterEvent(
+        {"event:/Test/MatchMusic", 0.0, true,
+         {S(config::kMusicParameterOne), S(config::kMusicParameterTwo), S(config::kMusicParameterThree),
+          S(config::kMusicParameterFour)}});
+    emitter = GameObject::New(S(config::kBoardRootName))->AddComponent<platform::StudioEventEmitter>();
+    emitter->set_eventPath("event:/Test/MatchMusic");
+    emitter->Play();
+  }
+  float Param(std::string_view name) {
+    float v = -1.0f;
+    emitter->EventInstance().getParameterByName(name, v);
+    return v;
+  }
+};
+
+TEST_F(MusicTest, WonMatchInModeTwoSetsTheEndingOnceThenTheWinParameter) {
+  platform::PlayerPrefs::SetString(S(config::kSoundSwitchKey), S(config::kSoundOnValue));
+  app::ProtectedPrefs::SetFloat(S(config::kMusicVolumeKey), 0.25f);
+  gm.links.mode = 2;
+  gm.ApplyMusicParameterA();
+  EXPECT_FLOAT_EQ(Param(config::kMusicParameterOne), 0.8f);
+  EXPECT_FLOAT_EQ(Param(config::kMusicParameterTwo), 0.0f);
+  EXPECT_FLOAT_EQ(Param(config::kMusicParameterThree), 1.0f);
+  EXPECT_FLOAT_EQ(emitter->EventInstance().volume(), 0.25f);
+  EXPECT_EQ(gm.scene.musicModeText, config::kMusicModeTextTwo);
+  EXPECT_EQ(gm.links.mode, 3);
+  // Later calls only close: the ending parameters are not written again.
+  emitter->SetParameter(S(config::kMusicParameterOne), 0.3f);
+  gm.ApplyMusicParameterB();
+  EXPECT_FLOAT_EQ(Param(config::kMusicParameterOne), 0.3f);
+  EXPECT_FLOAT_EQ(Param(config::kMusicParameterFour), 1.0f);
+}
+
+TEST_F(MusicTest, WithTheSoundOffOnlyTheModeTextChanges) {
+  platform::PlayerPrefs::SetString(S(config::kSoundSwitchKey), "False");
+  emitter->SetParameter(S(config::kMusicParameterOne), 0.5f);
+  emitter->SetParameter(S(config::kMusicParameterFour), 0.5f);
+  gm.links.mode = 1;
+  gm.ApplyMusicParameterB();
+  EXPECT_EQ(gm.scene.musicModeText, config::kMusicModeTextOne);
+  EXPECT_EQ(gm.links.mode, 3);
+  EXPECT_FLOAT_EQ(Param(config::kMusicParameterFour), 0.5f);
+  EXPECT_FLOAT_EQ(Param(config::kMusicParameterOne), 0.5f);
+}
+
+// --- the placement prompt ---
+
+TEST_F(PresentationTest, PromptNamesThePlayerItsKindAndTheWorkerNumber) {
+  fx.StartMatch();
+  gm.seats.isOnline = false;
+  gm.board.players[0].displayName = "Ann";
+  gm.board.players[1].displayName = "Bot";
+  gm.board.players[1].isComputer = true;
+  const std::string sep = S(config::kPromptSeparator);
+  EXPECT_EQ(gm.BuildMoveLogText(0, 1), sep + "Ann" + sep + S(config::kPromptMiddle) + "2" + S(config::kPromptClosing));
+  EXPECT_EQ(gm.BuildMoveLogText(0, -1), sep + "Ann" + sep + S(config::kPromptMiddle) + "1" + S(config::kPromptClosing));
+
+  // Computer levels: each known level text, and an unknown one.
+  const std::string key = S(config::kPlayerTag) + "2" + S(config::kLevelKeySuffix);
+  for (std::size_t i = 0; i < config::kLevelTexts.size(); ++i) {
+    app::ProtectedPrefs::SetString(key, S(config::kLevelTexts[i]));
+    EXPECT_EQ(gm.PlayerKindText(1), config::kLevelDisplayTexts[i]);
+  }
+  app::ProtectedPrefs::SetString(key, "nine");
+  EXPECT_EQ(gm.PlayerKindText(1), config::kLevelDisplayTexts[5]);
+  EXPECT_EQ(gm.PlayerKindText(0), "");
+  EXPECT_EQ(gm.PlayerKindText(-1), "");
+  EXPECT_EQ(gm.PlayerLabelText(-1), "");
+
+  // Online: the rating; a handed-over turn names the saved name.
+  gm.seats.isOnline = true;
+  gm.board.players[0].rating = 1512;
+  EXPECT_EQ(gm.PlayerLabelText(0), "Ann" + S(config::kRatingOpening) + "1512" + S(config::kPromptClosing));
+  gm.seats.savedPlayerName = "Cy";
+  gm.seats.handOverValue = 3;
+  EXPECT_EQ(gm.PlayerLabelText(0), "Cy" + S(config::kHandOverOnline) + "3" + S(config::kPromptClosing));
+  gm.seats.isOnline = false;
+  EXPECT_EQ(gm.PlayerLabelText(0), "Cy" + S(config::kHandOverOffline));
+  app::ProtectedPrefs::DeleteKey(key);
+}
+
+TEST_F(PresentationTest, AnExtraWorkerTurnNamesTheFirstListedPlayer) {
+  fx.StartMatch(S(cards::ExtraWorkerCard.name()), "");
+  gm.seats.isOnline = false;
+  gm.board.players[0].displayName = "Ann";
+  gm.board.players[1].displayName = "Bot";
+  gm.board.players[1].isComputer = true;
+  gm.cardRules.cardTurnSwitchAA = true;
+  gm.cardRules.extraWorkerPlayers = {0};
+  EXPECT_EQ(gm.PlayerLabelText(1), "Ann");
+  EXPECT_EQ(gm.PlayerKindText(1), "Ann");
+  gm.cardRules.extraWorkerPlayers.clear();
+  EXPECT_EQ(gm.PlayerLabelText(1), "Bot");
+}
+
+TEST_F(PresentationTest, TheAiBridgeIsFoundOnTheControllerObjectOnly) {
+  EXPECT_EQ(GameManager::FindAiBridge(), nullptr);
+  GameObject::New("other")->AddComponent<AIEngineBridge>();
+  EXPECT_EQ(GameManager::FindAiBridge(), nullptr);
+  Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
+  EXPECT_EQ(GameManager::FindAiBridge(), bridge);
+}
+
+}  // namespace
+}  // namespace game

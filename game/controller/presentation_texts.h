@@ -1,0 +1,57 @@
+#pragma once
+// The display texts of the second language. Entries 40 and 41 repeat
+// entries 16 and 17.
+#include <array>
+
+#include "game/controller/state/display_texts.h"
+
+namespace game {
+
+inline constexpr std::array<const char*, kDisplayTextCount> kSecondLanguageTexts = {
+    "Du bist dran",                        // 0
+    "Spieler ",                            // 1
+    " ist dran",                           // 2
+    "Setze einen Arbeiter",                // 3
+    "Wähle einen Arbeiter",                // 4
+    "Bewege den Arbeiter",                 // 5
+    "Baue neben dem Arbeiter",             // 6
+    "Warte auf den anderen Spieler",       // 7
+    "Der andere Spieler ist gegangen",     // 8
+    "Der Bericht wird gesendet...",        // 9
+    "Bericht gesendet. Danke!",            // 10
+    "Angehängt: Spielprotokoll",           // 11
+    "Berichtdetails",                      // 12
+    "Der Bericht konnte nicht gesendet werden",  // 13
+    "Zurück",                              // 14
+    "Passen",                              // 15
+    "Kein Zug möglich: der Zug geht weiter",  // 16
+    "Nur noch ein Zug möglich",            // 17
+    "Die Zeit ist um",                     // 18
+    "Der Computer denkt",                  // 19
+    "Sieger: Spieler ",                    // 20
+    "Unentschieden",                       // 21
+    "Kartenkraft bereit",                  // 22
+    "Tippe, um die Karte zu nutzen",       // 23
+    "Karte genutzt",                       // 24
+    "Wähle eine Karte",                    // 25
+    "Wähle eine Richtung",                 // 26
+    "Wähle ein Feld",                      // 27
+    "Beende den Zug",                      // 28
+    "Aufgeben",                            // 29
+    "Aufgegeben",                          // 30
+    "Verbinde",                            // 31
+    "Keine Verbindung",                    // 32
+    "Gegner gefunden",                     // 33
+    "Wertung",                             // 34
+    "Siege",                               // 35
+    "Niederlagen",                         // 36
+    "Stufe",                               // 37
+    "Sekunden",                            // 38
+    "Minuten",                             // 39
+    "Kein Zug möglich: der Zug geht weiter",  // 40 (as 16)
+    "Nur noch ein Zug möglich",            // 41 (as 17)
+    "\n",                                  // 42
+    "Tippe auf das Brett, um weiterzuspielen",  // 43
+};
+
+}  // namespace game
