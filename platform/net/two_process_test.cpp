@@ -68,6 +68,8 @@ int GuestMain(uint16_t directoryPort) {
   manager->playerPrefab = PlayerPrefab();
   manager->StartMatchMaker();
   // List until the host's match shows (the host may not have created it yet).
+  // The directory may list the match a moment before the host listens on its
+  // game port; a refused connection ends the client, so it joins again.
   bool joined = false;
   for (int attempt = 0; attempt < 200 && !joined; ++attempt) {
     manager->matches.reset();
@@ -84,11 +86,19 @@ int GuestMain(uint16_t directoryPort) {
                                    [&](bool ok, const std::string& why, const MatchInfo& info) {
                                      manager->OnMatchJoined(ok, why, info);
                                    });
-    joined = true;
+    // Both players exist here once the host has spawned them.
+    // A refused connection stops the client (the manager's disconnect
+    // callback); then list and join again.
+    // The join's answer starts the client a frame or more later.
+    if (!Run([] { return Players().size() == 2 || NetworkClient::active(); })) return 22;
+    if (!Run([] { return Players().size() == 2 || !NetworkClient::active(); })) return 22;
+    if (Players().size() == 2) {
+      joined = true;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   }
   if (!joined) return 21;
-  // Both players exist here once the host has spawned them.
-  if (!Run([] { return Players().size() == 2; })) return 22;
   Ref<TestRelay> mine;
   if (!Run([&] {
         for (auto& p : Players())
