@@ -86,7 +86,7 @@ bool GameManager::IsOptionIndexUsed(const std::vector<CardOption>& options, int 
 
 void GameManager::SelectCardOption(int index, bool fromNetwork) {
   if (seats.isOnline && !fromNetwork) {
-    const platform::Ref<NetworkRelay> relay = Neighbours().FindLocalRelay(*this);
+    const platform::Ref<NetworkRelay> relay = FindLocalRelay();
     if (relay == nullptr) {
       platform::Debug::LogWarning("Card options: no local relay; the choice is not sent");
       return;
@@ -128,7 +128,7 @@ void GameManager::HandOverTurn(int a) {
       line += config::kHandOverLogMiddle;
       if (links.match != nullptr) line += links.match->GetSnapshot().StatusText;
       line += config::kHandOverLogSuffix;
-      n.AddLogLine(*this, line);
+      AddLogLine(line);
     }
     if (cards::Is(current->cardName, cards::HandOverCard)) n.StartEffect(*this, "DestroyCellIndicatorsC", {});
     for (const platform::Ref<Worker>& w : current->workers) {
@@ -185,7 +185,7 @@ void GameManager::ShowCellEffectAtHeight(int p, int w) {
   const Worker& worker = *player->workers[static_cast<std::size_t>(w)];
   const int level = IsOnBoard(worker.cellX, worker.cellY) ? board.HeightAt(worker.cellX, worker.cellY) : 0;
   const float x = geometry.cellSize * static_cast<float>(worker.cellX);
-  const float y = n.GetBuildingHeight(*this, level) + 5.0f + 0.2f;
+  const float y = GetBuildingHeight(static_cast<float>(level)) + 5.0f + 0.2f;
   const float z = geometry.cellSize * static_cast<float>(worker.cellY);
   n.StartEffect(*this, "SpawnWorkerCellEffectB", {1.0f, x, y, z});
 }

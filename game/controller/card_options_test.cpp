@@ -4,8 +4,10 @@
 
 #include <set>
 
+#include "app/protected_prefs.h"
 #include "platform/core/math.h"
 #include "game/controller/card_names.h"
+#include "game/controller/shared_texts.h"
 #include "game/controller/turn_flow_config.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/controller_neighbours_stand_in.h"
@@ -131,10 +133,11 @@ TEST_F(CardOptionsTest, OnlineSelectionIsSentAndWaitsForTheRelay) {
   gm.SelectCardOption(3, false);
   EXPECT_EQ(gm.cardRules.optionIndex, kNone);
   EXPECT_FALSE(gm.turn.awaitingNetwork);
-  auto relayObject = platform::GameObject::New("Relay");
-  Neighbours().relay = relayObject->AddComponent<NetworkRelay>();
+  const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
+  ASSERT_NE(relay, nullptr);
+  app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
   gm.SelectCardOption(3, false);
-  EXPECT_EQ(Neighbours().relay->selectOptionCommands, (std::vector<int>{0}));
+  EXPECT_EQ(relay->selectOptionCommands, (std::vector<int>{0}));
   EXPECT_TRUE(gm.turn.awaitingNetwork);
   EXPECT_TRUE(gm.board.players[0].cardName.empty());
   // The relay's call comes back with the sent index.
@@ -159,6 +162,7 @@ TEST_F(HandOverTest, TheLocalSeatFollowsTheTurn) {
   GameManager& gm = fx.gm();
   gm.seats.localPlayer = 0;
   gm.turn.awaitingNetwork = true;
+  fx.OpenLog();
   gm.HandOverTurn(1);
   for (const auto& w : gm.board.players[0].workers) EXPECT_EQ(w->stateTag, config::kDoneTag);
   EXPECT_EQ(gm.seats.localPlayer, 1);
@@ -173,8 +177,9 @@ TEST_F(HandOverTest, TheLocalSeatFollowsTheTurn) {
   EXPECT_EQ(call.nextPlayer, 1);
   // The player other than 1 (player 0) holds the hand-over card.
   EXPECT_TRUE(!call.a && call.b && !call.c && !call.d);
-  ASSERT_EQ(Neighbours().logLines.size(), 1u);
-  EXPECT_EQ(Neighbours().logLines[0].rfind(std::string(config::kHandOverLogPrefix) + "2", 0), 0u);
+  const std::vector<std::string> lines = fx.LogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind(std::string(config::kHandOverLogPrefix) + "2", 0), 0u);
   EXPECT_EQ(Neighbours().effects, (std::vector<std::string>{"DestroyCellIndicatorsC"}));
 }
 
@@ -212,14 +217,15 @@ TEST_F(HandOverTest, APendingPassKeepsTheEarlierTargetAndAnUnknownPlayerIsRefuse
 TEST_F(HandOverTest, CellEffectOverAWorkerAtItsBuildingHeight) {
   GameManager& gm = fx.gm();
   gm.geometry.cellSize = 2.0f;
-  Neighbours().GetBuildingHeight = [](GameManager&, int level) { return 10.0f * static_cast<float>(level); };
+  gm.geometry.groundHeight = 1.5f;
+  gm.geometry.levelHeight1 = 10.0f;
   gm.board.heights[-1 + 2][-1 + 2] = 1;  // under the worker on b2 = (-1, -1)
   gm.ShowCellEffectAtHeight(0, 1);
   EXPECT_EQ(gm.cardRules.cellEffectPlayer, 0);
   EXPECT_EQ(gm.cardRules.cellEffectWorker, 1);
   ASSERT_EQ(Neighbours().effects,
             (std::vector<std::string>{"DestroyTaggedE", "DestroyTaggedH", "SpawnWorkerCellEffectB"}));
-  EXPECT_EQ(Neighbours().effectArguments[2], (std::vector<float>{1.0f, -2.0f, 10.0f + 5.0f + 0.2f, -2.0f}));
+  EXPECT_EQ(Neighbours().effectArguments[2], (std::vector<float>{1.0f, -2.0f, 1.5f + 0.95f * 10.0f + 5.0f + 0.2f, -2.0f}));
   // No such worker: nothing happens.
   gm.ShowCellEffectAtHeight(0, 5);
   gm.ShowCellEffectAtHeight(3, 0);

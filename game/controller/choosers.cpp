@@ -83,7 +83,7 @@ void GameManager::SetTappedCell(CellPair cell) {
 
 void GameManager::ChoosePlacementCell() {
   ControllerNeighbours& n = Neighbours();
-  const int p = n.GetPlacementPlayerIndex(*this);
+  const int p = GetPlacementPlayerIndex();
   const PlayerState* player = PlayerAt(p);
   CellPair choice;
   auto freeCell = [this](int x, int y) { return IsCellFree(board.players, x, y); };

@@ -38,8 +38,8 @@ void PassWithoutWorkers(GameManager& gm, std::string_view logPrefix, std::string
   PlayerActions::RefreshTurnIndicator();
   if (gm.links.match != nullptr && gm.links.match->IsLegal(config::kPassText)) {
     gm.links.match->PlayMove(config::kPassText);
-    PlayerActions::RefreshWorkerAnimations();
-    PlayerActions::AddLogLine(std::string(logPrefix) + std::string(config::kPassText) +
+    gm.RefreshWorkerAnimations();
+    gm.AddLogLine(std::string(logPrefix) + std::string(config::kPassText) +
                               std::string(config::kPassStepLogSeparator) + gm.links.match->GetSnapshot().StatusText +
                               std::string(config::kPassLogEnd));
   }

@@ -61,7 +61,7 @@ int FurtherSteps(GameManager& gm, int player) {
 // when that subsystem lands).
 void PlaySpecial(GameManager& gm, std::string_view text) {
   gm.links.match->PlayMove(text);
-  PlayerActions::RefreshWorkerAnimations();
+  gm.RefreshWorkerAnimations();
 }
 
 void Finish(Worker& w, bool acting) {
@@ -96,12 +96,12 @@ void ForcedResign(GameManager& gm) {
                                  ? std::string(config::kResignLogComputer) + gm.links.modeText.value_or("")
                                  : std::string(CatalogCardName(0));
   PlaySpecial(gm, config::kResignText);
-  PlayerActions::AddLogLine(prefix + std::string(config::kResignLogMiddle) + gm.links.match->GetSnapshot().StatusText);
+  gm.AddLogLine(prefix + std::string(config::kResignLogMiddle) + gm.links.match->GetSnapshot().StatusText);
   if (!Holds(gm, Other(cp), cards::NoResignMessageCard)) {
     platform::Debug::Log("forced resignation: only the resign text is legal");
     PostResignMessage(gm, false);
   }
-  PlayerActions::RemovePlayerWorkers(cp);
+  gm.RemovePlayerWorkers(cp);
   const int winner = cp != 1 ? 1 : 0;
   if (static_cast<std::size_t>(winner) < gm.board.players.size()) {
     gm.board.players[static_cast<std::size_t>(winner)].won = true;
@@ -139,7 +139,7 @@ bool Hub(GameManager& gm, int player, int worker) {
         const std::vector<std::string> texts = LegalTexts(gm);
         if (std::find(texts.begin(), texts.end(), config::kPassText) != texts.end()) {
           PlaySpecial(gm, config::kPassText);
-          PlayerActions::AddLogLine(std::string(config::kPassLogPrefix) + gm.links.match->GetSnapshot().StatusText +
+          gm.AddLogLine(std::string(config::kPassLogPrefix) + gm.links.match->GetSnapshot().StatusText +
                                     std::string(config::kPassLogEnd));
         }
       }
@@ -201,7 +201,7 @@ void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel
       r.actionText.clear();
       return;
     }
-    PlayerActions::AddLogLine(std::string(returnBan ? config::kCommitLogReturnBan : config::kCommitLogPerimeter));
+    gm.AddLogLine(std::string(returnBan ? config::kCommitLogReturnBan : config::kCommitLogPerimeter));
     PlayerActions::CommitSelectedMove(true);
     return;
   }
@@ -223,7 +223,7 @@ void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel
     if (stepper != nullptr && !gm.seats.isGameOver) stepper->stateTag = std::string(config::kReadyTag);
     if ((acting == cards::PerimeterStepCard || flagged) &&
         (!gm.seats.isOnline || gm.seats.localPlayer == gm.turn.currentPlayer)) {
-      PlayerActions::AddLogLine(std::string(config::kCommitLogAuto));
+      gm.AddLogLine(std::string(config::kCommitLogAuto));
       PlayerActions::CommitSelectedMove(false);
     }
   }

@@ -164,9 +164,10 @@ TEST_F(StepContinuationTest, ReturnBanFirstStepOffersTheFinishAndTheSecondEndsTh
 TEST_F(StepContinuationTest, ReturnBanFirstStepWithoutFurtherStepCommits) {
   Start("Monsoon", {"b2", "a5", "e5", "e1"});
   gm.turn.selectedWorker = 0;
+  fx.OpenLog();
   Step(0, "b2", "b3");
   EXPECT_EQ(Commits(), std::vector<int>{1});
-  EXPECT_EQ(NeighbourCalls::Count("AddLogLine", config::kCommitLogReturnBan), 1);
+  EXPECT_EQ(fx.LogLines(), std::vector<std::string>{std::string(config::kCommitLogReturnBan)});
 }
 
 // --- hand-over to the other worker ---
@@ -241,7 +242,9 @@ TEST_F(StepContinuationTest, WorkerSequenceStageBResignsForAPlayerThatCannotMove
   EXPECT_FALSE(gm.board.players[0].won);
   EXPECT_EQ(label->text(), "Player 2 wins!");  // the winner, index + 1
   EXPECT_EQ(fx.match().GetHistoryCopy().back(), config::kResignText);
-  EXPECT_EQ(NeighbourCalls::Count("RemovePlayerWorkers"), 1);
+  // The resigning player's workers are off the board, the winner's stay.
+  for (const auto& w : gm.board.players[0].workers) EXPECT_EQ(w->cellX, kNoCell);
+  for (const auto& w : gm.board.players[1].workers) EXPECT_NE(w->cellX, kNoCell);
   EXPECT_EQ(StatisticsRuns(log_), 0);  // offline
 }
 

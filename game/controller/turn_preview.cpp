@@ -279,7 +279,7 @@ void GameManager::PreviewTurnOptions() {
         w->isActing = false;
         w->stateTag.clear();
         if (!cards::Is(p.cardName, cards::NoReselectCard)) n.SelectWorker(*this, *w, true);
-        n.ClearCellHighlights(*this);
+        ClearCellHighlights();
       }
     }
   }
@@ -290,7 +290,7 @@ void GameManager::Resign(bool fromNetwork) {
     // Online the resignation goes to the host with the seat that resigns; the
     // host checks it against the sender (AcceptResignCommand) and every
     // device then runs ResignFromNetwork.
-    const platform::Ref<NetworkRelay> relay = Neighbours().FindLocalRelay(*this);
+    const platform::Ref<NetworkRelay> relay = FindLocalRelay();
     if (relay == nullptr) {
       platform::Debug::LogWarning("Resign: no local relay; nothing is sent");
       return;
@@ -339,10 +339,10 @@ void GameManager::ResignSeat(int seat) {
       links.match->PlayMove(config::kResignText);
       if (bridge != nullptr && bridge->IsLegal(config::kResignText)) bridge->PlayMove(config::kResignText);
     }
-    n.AddLogLine(*this, label + std::string(config::kResignLogText) + links.match->GetSnapshot().StatusText +
+    AddLogLine(label + std::string(config::kResignLogText) + links.match->GetSnapshot().StatusText +
                             std::string(config::kLogClosing));
   }
-  n.RefreshWorkerAnimations(*this);
+  RefreshWorkerAnimations();
   const int o = seat == 0 ? 1 : 0;
   if (o >= count) return;
   PlayerState& winner = board.players[static_cast<std::size_t>(o)];
@@ -353,7 +353,7 @@ void GameManager::ResignSeat(int seat) {
     timers.messageDetail.clear();
     timers.messageText = texts.textTable[1] + std::to_string(seat + 1) + texts.textTable[2];
   }
-  n.RemovePlayerWorkers(*this, seat);
+  RemovePlayerWorkers(seat);
   winner.won = true;
   const std::string result =
       std::string(config::kWinnerLabelPrefix) + std::to_string(o + 1) + std::string(config::kWinnerLabelSuffix);
@@ -364,7 +364,7 @@ void GameManager::ResignSeat(int seat) {
     n.StartEffect(*this, "FocusCameraOnWorker", {static_cast<float>(w->slotIndex), 0.0f});
   }
   seats.isGameOver = true;
-  if (seats.isOnline) n.UpdateStatistics(*this, 0, std::string());
+  if (seats.isOnline) UpdateStatistics(false, std::string());
 }
 
 }  // namespace game

@@ -1,10 +1,14 @@
 #include "game/testing/controller_fixture.h"
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "match/agents.h"
 #include "rules/game_state.h"
 #include "game/controller/controller_config.h"
+#include "game/controller/end_of_match_config.h"
+#include "game/controller/match_log.h"
 #include "game/records/card_table.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_neighbours_stand_in.h"
@@ -24,6 +28,7 @@ ControllerFixture::ControllerFixture() {
 }
 
 ControllerFixture::~ControllerFixture() {
+  GameManager::logWriter().Close();
   BoardEffects::ResetSharedFlags();
   ResetNeighbours();
 }
@@ -106,6 +111,26 @@ void ControllerFixture::Mirror() {
   }
   g.turn.placedWorkers = placed;
   g.turn.currentPlayer = s.CurrentPlayer > 0 ? s.CurrentPlayer - 1 : kNone;
+}
+
+void ControllerFixture::OpenLog() { gm().OpenMatchLog(); }
+
+std::vector<std::string> ControllerFixture::LogLines() {
+  GameManager::logWriter().Flush();
+  std::ifstream in(gm().scene.logFilePath, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  std::string text = s.str();
+  std::string header;
+  header.append(config::kLogHeader1).append(config::kLogHeader2).append(config::kLogHeader1);
+  if (text.rfind(header, 0) == 0) text.erase(0, header.size());
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find(config::kLogLineEnd, start)) != std::string::npos;
+       start = end + config::kLogLineEnd.size()) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
 }
 
 }  // namespace game::testing

@@ -106,14 +106,8 @@ void InstallDefaults(ControllerNeighbours& n) {
     const int owner = GameManager::GetPlayerIndexAt(gm.board.players, x, y);
     return owner != kNone && owner != p;
   };
-  n.GetPlacementPlayerIndex = [](GameManager& gm) {
-    // Placement follows the rules match: its player to move places.
-    if (gm.turn.placedWorkers >= gm.seats.totalWorkers || gm.links.match == nullptr) return kNone;
-    const int current = gm.links.match->GetSnapshot().CurrentPlayer;
-    return current > 0 ? current - 1 : kNone;
-  };
   n.IsPlacementTurnReady = [](GameManager& gm) {
-    const int p = Neighbours().GetPlacementPlayerIndex(gm);
+    const int p = gm.GetPlacementPlayerIndex();
     if (p < 0 || static_cast<std::size_t>(p) >= gm.board.players.size()) return kNone;
     const PlayerState& player = gm.board.players[static_cast<std::size_t>(p)];
     for (std::size_t k = 0; k < player.workers.size(); ++k) {
@@ -123,15 +117,6 @@ void InstallDefaults(ControllerNeighbours& n) {
   };
   n.PlayerActionD = [](GameManager&, bool) { ++Neighbours().playerActionDCalls; };
   n.PlaySpecialMoveB = [](GameManager&, bool) { ++Neighbours().specialMoveBCalls; };
-  n.AddLogLine = [](GameManager&, const std::string& line) { Neighbours().logLines.push_back(line); };
-  n.GetBuildingHeight = [](GameManager&, int level) { return static_cast<float>(level); };
-  n.RemovePlayerWorkers = [](GameManager&, int p) { Neighbours().removedWorkersOf.push_back(p); };
-  n.ClearCellHighlights = [](GameManager&) { ++Neighbours().highlightClears; };
-  n.RefreshWorkerAnimations = [](GameManager&) { ++Neighbours().workerAnimationRefreshes; };
-  n.UpdateStatistics = [](GameManager&, int value, const std::string&) {
-    Neighbours().statisticsCalls.push_back(value);
-  };
-  n.FindLocalRelay = [](GameManager&) { return Neighbours().relay; };
   n.StartEffect = [](GameManager&, std::string_view name, std::vector<float> args) {
     Neighbours().effects.emplace_back(name);
     Neighbours().effectArguments.push_back(std::move(args));

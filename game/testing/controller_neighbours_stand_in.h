@@ -4,15 +4,14 @@
 // other parts of the game provide and that are not built yet: the player
 // actions and turn advance (AdvanceTurn, ShowHint, UpdateCardIndicators, the
 // move and build rules on an explicit board, the legal-move queries, the two
-// card player actions), the placement order, the per-match log line, the
-// presentation helpers, the end-of-match statistics, the local relay lookup,
-// the board effects the controller starts and the worker's own selection.
+// card player actions), the board effects the controller starts, the
+// worker's own selection and the computer-move bridge's match.
 //
 // Each entry is named as the operation it stands in for; when that operation
 // lands on GameManager, the call `Neighbours().X(gm, ...)` becomes `X(...)`
 // and the entry goes. The defaults answer from the controller's own match the
 // way the operation is described, or record the call, so that tests can read
-// what was asked for (hints shown, log lines, effects started).
+// what was asked for (hints shown, effects started).
 #include <functional>
 #include <map>
 #include <string>
@@ -75,14 +74,6 @@ struct ControllerNeighbours {
   std::function<void(GameManager&, bool)> PlayerActionD;
   std::function<void(GameManager&, bool)> PlaySpecialMoveB;
   // --- other parts of the controller ---
-  std::function<int(GameManager&)> GetPlacementPlayerIndex;
-  std::function<void(GameManager&, const std::string&)> AddLogLine;
-  std::function<float(GameManager&, int)> GetBuildingHeight;
-  std::function<void(GameManager&, int)> RemovePlayerWorkers;
-  std::function<void(GameManager&)> ClearCellHighlights;
-  std::function<void(GameManager&)> RefreshWorkerAnimations;
-  std::function<void(GameManager&, int, const std::string&)> UpdateStatistics;
-  std::function<platform::Ref<NetworkRelay>(GameManager&)> FindLocalRelay;
   // --- board effects (a coroutine factory by name, started on the controller) ---
   std::function<void(GameManager&, std::string_view, std::vector<float>)> StartEffect;
   // --- the worker piece's own selection ---
@@ -94,18 +85,12 @@ struct ControllerNeighbours {
   std::map<std::string, bool, std::less<>> hints;  // last shown state per hint name
   std::map<std::string, std::string, std::less<>> hintLabels;
   std::vector<AdvanceTurnCall> advanceCalls;
-  std::vector<std::string> logLines;
   std::vector<std::string> effects;  // names of the effects started, in order
   std::vector<std::vector<float>> effectArguments;
   int cardIndicatorUpdates = 0;
   int playerActionDCalls = 0;
   int specialMoveBCalls = 0;
-  std::vector<int> removedWorkersOf;
-  std::vector<int> statisticsCalls;
-  int highlightClears = 0;
   int selectWorkerCalls = 0;
-  int workerAnimationRefreshes = 0;
-  platform::Ref<NetworkRelay> relay;  // what FindLocalRelay finds by default
 
   bool HintShown(std::string_view name) const {
     auto it = hints.find(name);

@@ -5,9 +5,7 @@
 // AnyPlayerFlagSet, MapCardName), the worker piece's behaviour (SelectWorker,
 // RefreshIndicators, HideIndicatorSet1), the HUD's turn indicator, the effect
 // coroutines (EffectWrapperRoutineA/B), the board effects, the card panel
-// indicator, the per-match log (AddLogLine), the worker removal and
-// animations, the end-of-match statistics (UpdateStatistics), the saved-game
-// sync and the local relay's commands. Each records its call, so tests can
+// indicator, the saved-game sync and the local relay's commands. Each records its call, so tests can
 // see what the outcome asked for; each is replaced by the real member or
 // component when its subsystem lands, with the same name and arguments.
 #include <algorithm>
@@ -93,12 +91,6 @@ struct PlayerActions {
   }
   static void EffectWrapperRoutineA(int player, bool show) {
     NeighbourCalls::Record("EffectWrapperRoutineA", {}, {player, show ? 1 : 0});
-  }
-  static void AddLogLine(std::string line) { NeighbourCalls::Record("AddLogLine", std::move(line)); }
-  static void RemovePlayerWorkers(int player) { NeighbourCalls::Record("RemovePlayerWorkers", {}, {player}); }
-  static void RefreshWorkerAnimations() { NeighbourCalls::Record("RefreshWorkerAnimations"); }
-  static void UpdateStatistics(bool draw, std::string winnerText) {
-    NeighbourCalls::Record("UpdateStatistics", std::move(winnerText), {draw ? 1 : 0});
   }
   static void SetIndicator(int index, bool flag, bool enabled) {
     NeighbourCalls::Record("SetIndicator", {}, {index, flag, enabled});
