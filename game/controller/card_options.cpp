@@ -121,8 +121,8 @@ void GameManager::HandOverTurn(int a) {
   PlayerState* current = cur >= 0 && cur < count ? &board.players[static_cast<std::size_t>(cur)] : nullptr;
   if (current != nullptr) {
     if (!current->isComputer) {
-      n.ShowHint(*this, config::kHandOverHintA, false);
-      n.ShowHint(*this, config::kHandOverHintB, false);
+      ShowHint(config::kHandOverHintA, false);
+      ShowHint(config::kHandOverHintB, false);
       std::string line(config::kHandOverLogPrefix);
       line += std::to_string(a + 1);
       line += config::kHandOverLogMiddle;
@@ -142,8 +142,8 @@ void GameManager::HandOverTurn(int a) {
     seats.savedCurrentPlayer = cur;
     seats.handOverTarget = a;
   }
-  n.ShowHint(*this, config::kHandOverHintA, false);
-  n.ShowHint(*this, config::kHandOverHintB, false);
+  ShowHint(config::kHandOverHintA, false);
+  ShowHint(config::kHandOverHintB, false);
   cardRules.cardTurnSwitchE = false;
   cardRules.handOverSwitch = true;
   const int target = seats.handOverTarget;

@@ -25,15 +25,15 @@ void ShowCardPanel(GameManager& gm, std::string_view text) {
   BoardEffectCalls::PlayerCardPanel("HidePlayerCardPanel", n == 1 ? 1 : 0);
 }
 
-void HidePassHints() {
-  PlayerActions::ShowHint(config::kPassHintA, false);
-  PlayerActions::ShowHint(config::kPassHintB, false);
+void HidePassHints(GameManager& gm) {
+  gm.ShowHint(config::kPassHintA, false);
+  gm.ShowHint(config::kPassHintB, false);
 }
 
 // A player without workers passes: the pass text is played and the turn
 // advances.
 void PassWithoutWorkers(GameManager& gm, std::string_view logPrefix, std::string_view debugLine) {
-  HidePassHints();
+  HidePassHints(gm);
   gm.links.turnUntouched = false;
   PlayerActions::RefreshTurnIndicator();
   if (gm.links.match != nullptr && gm.links.match->IsLegal(config::kPassText)) {
@@ -75,7 +75,7 @@ void GameManager::PassStepF(bool fromNetwork) {
     PassWithoutWorkers(*this, config::kPassStepLogF, "pass step F: no worker, the turn passes");
     return;
   }
-  HidePassHints();
+  HidePassHints(*this);
   busy[BusyFlag::passStepFFlag] = true;
   PlayerActions::RefreshTurnIndicator();
   if (InPlay(*this, cards::ForcedClimbCard) && turn.selectedWorker != kNone) {
@@ -109,7 +109,7 @@ void GameManager::PassStepG(bool fromNetwork) {
     PassWithoutWorkers(*this, config::kPassStepLogG, "pass step G: no worker, the turn passes");
     return;
   }
-  HidePassHints();
+  HidePassHints(*this);
   NeighbourCalls::Record("DestroyCellIndicatorsA");
   NeighbourCalls::Record("FadeOutTaggedParticlesD");
   PlayerActions::RefreshTurnIndicator();

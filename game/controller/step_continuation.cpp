@@ -216,8 +216,8 @@ void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel
     if (stepper != nullptr) stepper->stateTag = std::string(config::kActiveTag);
   } else {
     if (acting == cards::FlaggedStepCard) {
-      PlayerActions::ShowHint(config::kFinishHint, false);
-      PlayerActions::ShowHint(config::kExtraHintA, false);
+      gm.ShowHint(config::kFinishHint, false);
+      gm.ShowHint(config::kExtraHintA, false);
     }
     // A winning worker keeps its finished tag.
     if (stepper != nullptr && !gm.seats.isGameOver) stepper->stateTag = std::string(config::kReadyTag);
@@ -228,11 +228,11 @@ void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel
     }
   }
   // 4. Hints after the step.
-  PlayerActions::ShowHint(config::kFinishHint, false);
-  PlayerActions::ShowHint(config::kExtraHintB, false);
-  if (acting == cards::ToggleHintCard) PlayerActions::ShowHint(config::kToggleHint, true);
+  gm.ShowHint(config::kFinishHint, false);
+  gm.ShowHint(config::kExtraHintB, false);
+  if (acting == cards::ToggleHintCard) gm.ShowHint(config::kToggleHint, true);
   if (acting == cards::CounterHintCard && r.cardCounter[p] > 0 && !gm.seats.isGameOver && human) {
-    PlayerActions::ShowHint(config::kPowerHint, true);
+    gm.ShowHint(config::kPowerHint, true);
   }
 }
 
@@ -264,7 +264,7 @@ bool GameManager::FinishProbe(const std::string& partial, const std::string& tar
 void GameManager::ShowFinishHint(bool positive) {
   // The hint panel's layout refresh comes with the hint panel itself; here
   // the hint is shown with its label text, or hidden.
-  PlayerActions::ShowHint(config::kFinishHint, positive);
+  ShowHint(config::kFinishHint, positive);
 }
 
 namespace outcome {
@@ -274,8 +274,8 @@ void RunStepContinuation(GameManager& gm, int player, int worker, int fromLevel,
   CardRuleState& r = gm.cardRules;
   const std::size_t p = static_cast<std::size_t>(player);
   // C1. Hints.
-  if (r.powerHintWanted[p] && !IsComputer(gm, player)) PlayerActions::ShowHint(config::kPowerHint, true);
-  if (acting == cards::TargetHintCard && r.cardTarget[p] != kNone) PlayerActions::ShowHint(config::kCardHint, true);
+  if (r.powerHintWanted[p] && !IsComputer(gm, player)) gm.ShowHint(config::kPowerHint, true);
+  if (acting == cards::TargetHintCard && r.cardTarget[p] != kNone) gm.ShowHint(config::kCardHint, true);
   // C2. Step count and the start cell of the turn.
   ++r.cardStepCounter;
   if (Worker* stepper = WorkerOf(gm, player, worker)) WorkerCalls::RefreshIndicators(*stepper);

@@ -214,7 +214,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
   if (doubleClimb) secondKind.levelAfterStep = toLevel;
 
   // 2. Hints and flags.
-  if (!cardRules.powerSpent[p] && acting == cards::SpendHintCard) PlayerActions::ShowHint(config::kCardHint, true);
+  if (!cardRules.powerSpent[p] && acting == cards::SpendHintCard) ShowHint(config::kCardHint, true);
   if (cardRules.specialEntryPending[p]) cardRules.specialEntryUsed[p] = true;
 
   // 3. Worker marks.
@@ -238,7 +238,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
     PlayerActions::SetIndicator(player, false, true);
   }
   cardRules.levelMoveFlagB = false;
-  PlayerActions::ShowHint(config::kStepHint, false);
+  ShowHint(config::kStepHint, false);
 
   // 5. Blocked-win effects; 6. win checks.
   const bool guardInPlay = InPlay(*this, cards::PerimeterGuardCard);

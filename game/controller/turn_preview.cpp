@@ -50,7 +50,7 @@ void GameManager::PreviewSecondWorkerHints(const PlayerState& player, const std:
   const bool swap = cardRules.cardSwapActive;
   const std::size_t count = player.workers.size();
   auto show = [&](std::string_view hint, bool on, std::size_t label) {
-    n.ShowHint(*this, hint, on);
+    ShowHint(hint, on);
     if (on) n.SetHintLabel(*this, hint, texts.textTable[label]);
   };
   if (cards::Is(player.secondCardName, cards::SecondWorkerCard) && count == 2) {
@@ -95,8 +95,8 @@ void GameManager::PreviewSecondWorkerHints(const PlayerState& player, const std:
     show(config::kStartCellHint, true, 16);
     show(config::kEndCellHint, true, 17);
   } else {
-    n.ShowHint(*this, config::kStartCellHint, false);
-    n.ShowHint(*this, config::kEndCellHint, false);
+    ShowHint(config::kStartCellHint, false);
+    ShowHint(config::kEndCellHint, false);
   }
 }
 
@@ -133,7 +133,7 @@ void GameManager::PreviewTurnOptions() {
   cardRules.moveTextB.clear();
   // 4.
   const std::vector<std::string> legal = LegalTexts();
-  n.ShowHint(*this, config::kCardHintA,
+  ShowHint(config::kCardHintA,
              cards::Is(board.players[c].cardName, cards::FlaggedStepCard) && !cardRules.flaggedStepUsed[c]);
   // 5.
   PreviewSecondWorkerHints(board.players[c], legal);
@@ -149,7 +149,7 @@ void GameManager::PreviewTurnOptions() {
         }
       }
     }
-    n.ShowHint(*this, config::kOpponentStartHint, onOther);
+    ShowHint(config::kOpponentStartHint, onOther);
   }
   // 7. The card restore.
   {
@@ -191,12 +191,12 @@ void GameManager::PreviewTurnOptions() {
   cardRules.cardStepCounter = 0;
   cardRules.bannedCellX = cardRules.bannedCellY = kNoCell;
   cardRules.cardTurnSwitchG = false;
-  for (std::string_view hint : config::kStepHintSet) n.ShowHint(*this, hint, false);
+  for (std::string_view hint : config::kStepHintSet) ShowHint(hint, false);
   // 10.
   {
     bool oneCell = false;
     for (const std::string& t : legal) oneCell = oneCell || t.size() == 2;
-    n.ShowHint(*this, config::kOneCellActionHint,
+    ShowHint(config::kOneCellActionHint,
                cards::Is(board.players[c].cardName, cards::OneCellActionCard) && !cardRules.cardPlayerFlagsM[c] &&
                    oneCell);
   }
@@ -242,10 +242,10 @@ void GameManager::PreviewTurnOptions() {
         (seats.isOnline && r != kNone && r == seats.localPlayer)) {
       if (marker != nullptr) marker->SetActive(false);
       n.SetHintLabel(*this, config::kSecondCardHint, std::string(config::kSecondCardHintLabel));
-      n.ShowHint(*this, config::kSecondCardHint, true);
+      ShowHint(config::kSecondCardHint, true);
     } else if (r != kNone) {
       if (marker != nullptr) marker->SetActive(false);
-      n.ShowHint(*this, config::kSecondCardHint, false);
+      ShowHint(config::kSecondCardHint, false);
     }
   }
   // 14.

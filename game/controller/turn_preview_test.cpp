@@ -12,6 +12,7 @@
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/controller_neighbours_stand_in.h"
+#include "game/testing/presentation_stand_ins.h"
 
 namespace game {
 namespace {
@@ -40,7 +41,7 @@ class TurnPreviewTest : public ::testing::Test {
     fx.gm().seats.isOnline = false;
   }
   GameManager& gm() { return fx.gm(); }
-  bool Shown(std::string_view hint) const { return Neighbours().HintShown(hint); }
+  bool Shown(std::string_view hint) const { return testing::PresentationCalls::Get().HintShown(hint); }
 
   ControllerFixture fx;
 };

@@ -49,9 +49,6 @@ void InstallDefaults(ControllerNeighbours& n) {
     if (next == kNone && count > 0) next = (gm.turn.currentPlayer + 1) % count;
     gm.turn.currentPlayer = next;
   };
-  n.ShowHint = [](GameManager&, std::string_view hint, bool show) {
-    Neighbours().hints[std::string(hint)] = show;
-  };
   n.SetHintLabel = [](GameManager&, std::string_view hint, const std::string& text) {
     Neighbours().hintLabels[std::string(hint)] = text;
   };

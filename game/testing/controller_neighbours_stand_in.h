@@ -2,7 +2,7 @@
 // Stand-ins for the controller operations that the choosers, the card
 // options, the hand-over, the turn preview and the resignation call but that
 // other parts of the game provide and that are not built yet: the player
-// actions and turn advance (AdvanceTurn, ShowHint, UpdateCardIndicators, the
+// actions and turn advance (AdvanceTurn, UpdateCardIndicators, the
 // move and build rules on an explicit board, the legal-move queries, the two
 // card player actions), the board effects the controller starts, the
 // worker's own selection and the computer-move bridge's match.
@@ -11,7 +11,8 @@
 // lands on GameManager, the call `Neighbours().X(gm, ...)` becomes `X(...)`
 // and the entry goes. The defaults answer from the controller's own match the
 // way the operation is described, or record the call, so that tests can read
-// what was asked for (hints shown, effects started).
+// what was asked for (hint labels, effects started). The hint show and hide
+// is the GameManager member of presentation_stand_ins.cpp.
 #include <functional>
 #include <map>
 #include <string>
@@ -56,7 +57,6 @@ struct ControllerNeighbours {
 
   // --- player actions and turn advance ---
   std::function<void(GameManager&, int, bool, bool, bool, bool)> AdvanceTurn;
-  std::function<void(GameManager&, std::string_view, bool)> ShowHint;
   // The text of a hint's label (the hint panel's label child).
   std::function<void(GameManager&, std::string_view, const std::string&)> SetHintLabel;
   std::function<void(GameManager&)> UpdateCardIndicators;
@@ -82,7 +82,6 @@ struct ControllerNeighbours {
   std::function<match::GameMatch*(GameManager&)> BridgeMatch;
 
   // What the defaults record.
-  std::map<std::string, bool, std::less<>> hints;  // last shown state per hint name
   std::map<std::string, std::string, std::less<>> hintLabels;
   std::vector<AdvanceTurnCall> advanceCalls;
   std::vector<std::string> effects;  // names of the effects started, in order
@@ -91,11 +90,6 @@ struct ControllerNeighbours {
   int playerActionDCalls = 0;
   int specialMoveBCalls = 0;
   int selectWorkerCalls = 0;
-
-  bool HintShown(std::string_view name) const {
-    auto it = hints.find(name);
-    return it != hints.end() && it->second;
-  }
 };
 
 // The process-wide stand-ins (main thread only), with their defaults.

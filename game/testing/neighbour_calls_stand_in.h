@@ -1,7 +1,6 @@
 #pragma once
 // Stand-ins for what the turn outcome calls in subsystems that are not built
-// yet: the player actions and turn advance of the controller (ShowHint,
-// AdvanceTurn, CommitSelectedMove, ComputeMoveHints, UpdateCardIndicators,
+// yet: the player actions and turn advance of the controller (AdvanceTurn, CommitSelectedMove, ComputeMoveHints, UpdateCardIndicators,
 // AnyPlayerFlagSet, MapCardName), the worker piece's behaviour (SelectWorker,
 // RefreshIndicators, HideIndicatorSet1), the HUD's turn indicator, the effect
 // coroutines (EffectWrapperRoutineA/B), the board effects, the card panel
@@ -58,9 +57,6 @@ struct NeighbourCalls {
 
 // The controller's player actions and turn advance.
 struct PlayerActions {
-  static void ShowHint(std::string_view name, bool show) {
-    NeighbourCalls::Record("ShowHint", std::string(name), {show ? 1 : 0});
-  }
   static void AdvanceTurn(int next, bool a, bool b, bool c, bool d) {
     NeighbourCalls::Record("AdvanceTurn", {}, {next, a, b, c, d});
   }
