@@ -166,7 +166,7 @@ void GameManager::HandOverTurn(int a) {
   const int other = a == 0 ? 1 : 0;
   const bool otherLacksCard =
       other >= count || !cards::Is(board.players[static_cast<std::size_t>(other)].cardName, cards::HandOverCard);
-  n.AdvanceTurn(*this, target, false, true, false, otherLacksCard);
+  AdvanceTurn(target, false, true, false, otherLacksCard);
   turn.awaitingNetwork = false;
 }
 

@@ -11,11 +11,21 @@
 #include "game/controller/turn_flow_config.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/controller_neighbours_stand_in.h"
+#include "game/testing/neighbour_calls_stand_in.h"
 
 namespace game {
 namespace {
 
 using testing::ControllerFixture;
+
+// The turn advances asked for: the next player and the four flags of each.
+std::vector<std::vector<int>> AdvanceCalls() {
+  std::vector<std::vector<int>> calls;
+  for (const NeighbourCall& c : NeighbourCalls::log()) {
+    if (c.name == "AdvanceTurn") calls.push_back(c.values);
+  }
+  return calls;
+}
 
 class CardOptionsTest : public ::testing::Test {
  protected:
@@ -172,11 +182,9 @@ TEST_F(HandOverTest, TheLocalSeatFollowsTheTurn) {
   EXPECT_EQ(gm.seats.handOverValue, 1600);
   EXPECT_TRUE(gm.cardRules.handOverSwitch);
   EXPECT_FALSE(gm.turn.awaitingNetwork);
-  ASSERT_EQ(Neighbours().advanceCalls.size(), 1u);
-  const AdvanceTurnCall call = Neighbours().advanceCalls[0];
-  EXPECT_EQ(call.nextPlayer, 1);
-  // The player other than 1 (player 0) holds the hand-over card.
-  EXPECT_TRUE(!call.a && call.b && !call.c && !call.d);
+  // To player 1, flags (a, b, keep clocks, d); the player other than 1
+  // (player 0) holds the hand-over card, so d is off.
+  EXPECT_EQ(AdvanceCalls(), (std::vector<std::vector<int>>{{1, 0, 1, 0, 0}}));
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind(std::string(config::kHandOverLogPrefix) + "2", 0), 0u);
@@ -190,7 +198,7 @@ TEST_F(HandOverTest, APeerWhoseSeatIsNotToMoveWaitsWithoutASeat) {
   EXPECT_EQ(gm.seats.localPlayer, kNone);
   EXPECT_EQ(gm.seats.savedLocalPlayer, 1);
   // The other player than 0 (player 1) does not hold the hand-over card.
-  EXPECT_TRUE(Neighbours().advanceCalls.at(0).d);
+  EXPECT_EQ(AdvanceCalls().at(0).at(4), 1);
 }
 
 TEST_F(HandOverTest, RandomSeatMakesTheReceivingPlayerHumanForTheTurn) {
@@ -205,12 +213,12 @@ TEST_F(HandOverTest, RandomSeatMakesTheReceivingPlayerHumanForTheTurn) {
 TEST_F(HandOverTest, APendingPassKeepsTheEarlierTargetAndAnUnknownPlayerIsRefused) {
   GameManager& gm = fx.gm();
   gm.HandOverTurn(7);
-  EXPECT_TRUE(Neighbours().advanceCalls.empty());
+  EXPECT_TRUE(AdvanceCalls().empty());
   EXPECT_FALSE(gm.cardRules.handOverSwitch);
   gm.cardRules.passPending = true;
   gm.seats.handOverTarget = 1;
   gm.HandOverTurn(0);
-  EXPECT_EQ(Neighbours().advanceCalls.at(0).nextPlayer, 1);
+  EXPECT_EQ(AdvanceCalls().at(0).at(0), 1);
   EXPECT_EQ(gm.seats.savedCurrentPlayer, kNone);  // nothing saved
 }
 

@@ -47,7 +47,7 @@ void PassWithoutWorkers(GameManager& gm, std::string_view logPrefix, std::string
   gm.turn.targetPosition = {static_cast<float>(kNoCell), static_cast<float>(kNoCell)};
   gm.seats.stepFlag = false;
   platform::Debug::Log(std::string(debugLine));
-  PlayerActions::AdvanceTurn(-1, false, true, false, true);
+  gm.AdvanceTurn(kNone, false, true, false, true);
   gm.turn.awaitingNetwork = false;
 }
 

@@ -146,7 +146,7 @@ bool Hub(GameManager& gm, int player, int worker) {
       gm.turn.previousWorker = gm.turn.selectedWorker;
       gm.turn.selectedWorker = kNone;
       platform::Debug::Log("second worker done: the turn advances");
-      PlayerActions::AdvanceTurn(-1, false, true, false, true);
+      gm.AdvanceTurn(kNone, false, true, false, true);
     }
     return true;
   }

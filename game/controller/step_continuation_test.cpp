@@ -325,7 +325,7 @@ TEST_F(StepContinuationTest, PassStepWithoutWorkersPassesTheTurn) {
   gm.turn.targetPosition = {1.0f, 1.0f};
   gm.PassStepF(true);
   EXPECT_EQ(NeighbourCalls::Count("AdvanceTurn"), 1);
-  EXPECT_FALSE(gm.links.turnUntouched);
+  EXPECT_EQ(gm.turn.currentPlayer, 1);  // the turn passed to the other player
   EXPECT_EQ(gm.turn.targetPosition.x, static_cast<float>(kNoCell));
   EXPECT_FALSE(gm.busy[BusyFlag::passStepFFlag]);
 }

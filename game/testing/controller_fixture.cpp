@@ -12,6 +12,7 @@
 #include "game/records/card_table.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_neighbours_stand_in.h"
+#include "game/testing/neighbour_calls_stand_in.h"
 #include "game/testing/presentation_stand_ins.h"
 
 namespace game::testing {
@@ -21,6 +22,7 @@ ControllerFixture::ControllerFixture() {
   BoardEffects::ResetSharedFlags();
   ResetNeighbours();
   PresentationCalls::Reset();
+  NeighbourCalls::Reset();
   object_ = platform::GameObject::New(std::string(match::GameMatch::kControllerObjectName));
   manager_ = object_->AddComponent<GameManager>();
   auto panel = platform::GameObject::New(std::string(config::kCardPanelObjectName));
@@ -32,6 +34,7 @@ ControllerFixture::ControllerFixture() {
 ControllerFixture::~ControllerFixture() {
   GameManager::logWriter().Close();
   PresentationCalls::Reset();
+  NeighbourCalls::Reset();
   BoardEffects::ResetSharedFlags();
   ResetNeighbours();
 }

@@ -43,12 +43,6 @@ bool MarkedB(const GameManager& gm, int x, int y) {
 }
 
 void InstallDefaults(ControllerNeighbours& n) {
-  n.AdvanceTurn = [](GameManager& gm, int next, bool a, bool b, bool c, bool d) {
-    Neighbours().advanceCalls.push_back({next, a, b, c, d});
-    const int count = static_cast<int>(gm.board.players.size());
-    if (next == kNone && count > 0) next = (gm.turn.currentPlayer + 1) % count;
-    gm.turn.currentPlayer = next;
-  };
   n.SetHintLabel = [](GameManager&, std::string_view hint, const std::string& text) {
     Neighbours().hintLabels[std::string(hint)] = text;
   };

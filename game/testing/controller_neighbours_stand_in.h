@@ -2,7 +2,7 @@
 // Stand-ins for the controller operations that the choosers, the card
 // options, the hand-over, the turn preview and the resignation call but that
 // other parts of the game provide and that are not built yet: the player
-// actions and turn advance (AdvanceTurn, UpdateCardIndicators, the
+// actions (UpdateCardIndicators, the
 // move and build rules on an explicit board, the legal-move queries, the two
 // card player actions), the board effects the controller starts, the
 // worker's own selection and the computer-move bridge's match.
@@ -12,7 +12,8 @@
 // and the entry goes. The defaults answer from the controller's own match the
 // way the operation is described, or record the call, so that tests can read
 // what was asked for (hint labels, effects started). The hint show and hide
-// is the GameManager member of presentation_stand_ins.cpp.
+// is the GameManager member of presentation_stand_ins.cpp, the turn advance
+// that of turn_stand_ins.cpp.
 #include <functional>
 #include <map>
 #include <string>
@@ -46,17 +47,11 @@ class CardCatalog : public platform::MonoBehaviour {
   void FillFromCardTable();
 };
 
-struct AdvanceTurnCall {
-  int nextPlayer;
-  bool a, b, c, d;
-};
-
 struct ControllerNeighbours {
   using Players = std::vector<PlayerState>;
   using Heights = BoardTable<int>;
 
   // --- player actions and turn advance ---
-  std::function<void(GameManager&, int, bool, bool, bool, bool)> AdvanceTurn;
   // The text of a hint's label (the hint panel's label child).
   std::function<void(GameManager&, std::string_view, const std::string&)> SetHintLabel;
   std::function<void(GameManager&)> UpdateCardIndicators;
@@ -83,7 +78,6 @@ struct ControllerNeighbours {
 
   // What the defaults record.
   std::map<std::string, std::string, std::less<>> hintLabels;
-  std::vector<AdvanceTurnCall> advanceCalls;
   std::vector<std::string> effects;  // names of the effects started, in order
   std::vector<std::vector<float>> effectArguments;
   int cardIndicatorUpdates = 0;

@@ -1,12 +1,15 @@
 #pragma once
 // Stand-ins for what the turn outcome calls in subsystems that are not built
-// yet: the player actions and turn advance of the controller (AdvanceTurn, CommitSelectedMove, ComputeMoveHints, UpdateCardIndicators,
-// AnyPlayerFlagSet, MapCardName), the worker piece's behaviour (SelectWorker,
-// RefreshIndicators, HideIndicatorSet1), the HUD's turn indicator, the effect
-// coroutines (EffectWrapperRoutineA/B), the board effects, the card panel
-// indicator, the saved-game sync and the local relay's commands. Each records its call, so tests can
-// see what the outcome asked for; each is replaced by the real member or
-// component when its subsystem lands, with the same name and arguments.
+// yet: the player actions of the controller (CommitSelectedMove,
+// ComputeMoveHints, UpdateCardIndicators, AnyPlayerFlagSet, MapCardName), the
+// worker piece's behaviour (SelectWorker, RefreshIndicators,
+// HideIndicatorSet1), the HUD's turn indicator, the effect coroutines
+// (EffectWrapperRoutineA/B), the board effects, the card panel indicator, the
+// saved-game sync and the local relay's commands. Each records its call, so
+// tests can see what the outcome asked for; each is replaced by the real
+// member or component when its subsystem lands, with the same name and
+// arguments. The turn advance's stand-in (GameManager::AdvanceTurn in
+// turn_stand_ins.cpp) records its calls here too.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -57,9 +60,6 @@ struct NeighbourCalls {
 
 // The controller's player actions and turn advance.
 struct PlayerActions {
-  static void AdvanceTurn(int next, bool a, bool b, bool c, bool d) {
-    NeighbourCalls::Record("AdvanceTurn", {}, {next, a, b, c, d});
-  }
   static void CommitSelectedMove(bool fromNetwork) {
     NeighbourCalls::Record("CommitSelectedMove", {}, {fromNetwork ? 1 : 0});
   }
