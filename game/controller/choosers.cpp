@@ -206,8 +206,8 @@ int GameManager::CountStepsOf(int p, int w, bool climbScore) {
   for (int dx = -1; dx <= 1; ++dx) {
     for (int dy = -1; dy <= 1; ++dy) {
       if (dx == 0 && dy == 0) continue;
-      if (!Neighbours().CheckMoveRules(*this, board.players, board.heights, turn.currentPlayer, turn.selectedWorker,
-                                       worker->cellX, worker->cellY, dx, dy, false, false, false, true)) {
+      if (!CheckMoveRules(board.players, board.heights, turn.currentPlayer, turn.selectedWorker, worker->cellX,
+                          worker->cellY, dx, dy, false, false, false, true)) {
         continue;
       }
       if (!climbScore) {

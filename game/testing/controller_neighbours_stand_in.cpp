@@ -23,16 +23,6 @@ std::vector<std::string> Legal(GameManager& gm) {
   return texts;
 }
 
-// A legal text that is the step from (x, y) to (x + dx, y + dy).
-bool ListsStep(GameManager& gm, int x, int y, int dx, int dy) {
-  if (!IsOnBoard(x + dx, y + dy)) return false;
-  const std::string step = CellName(x, y) + config::kStepSeparator.data() + CellName(x + dx, y + dy);
-  for (const std::string& t : Legal(gm)) {
-    if (t.rfind(step, 0) == 0) return true;
-  }
-  return false;
-}
-
 bool MarkedB(const GameManager& gm, int x, int y) {
   for (const auto& list : gm.markers.markerListsB) {
     for (const Vector2& p : list) {
@@ -47,10 +37,6 @@ void InstallDefaults(ControllerNeighbours& n) {
     Neighbours().hintLabels[std::string(hint)] = text;
   };
   n.UpdateCardIndicators = [](GameManager&) { ++Neighbours().cardIndicatorUpdates; };
-  n.CheckMoveRules = [](GameManager& gm, const ControllerNeighbours::Players&, const ControllerNeighbours::Heights&,
-                        int, int, int x, int y, int dx, int dy, bool, bool, bool, bool) {
-    return ListsStep(gm, x, y, dx, dy);
-  };
   n.CheckBuildRules = [](GameManager& gm, const ControllerNeighbours::Players&, const ControllerNeighbours::Heights&,
                          int, int, int x, int y, int dx, int dy) {
     // A block or dome build on the target, by this worker when the text names it.

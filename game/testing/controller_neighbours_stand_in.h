@@ -2,9 +2,8 @@
 // Stand-ins for the controller operations that the choosers, the card
 // options, the hand-over, the turn preview and the resignation call but that
 // other parts of the game provide and that are not built yet: the player
-// actions (UpdateCardIndicators, the
-// move and build rules on an explicit board, the legal-move queries, the two
-// card player actions), the board effects the controller starts, the
+// actions (UpdateCardIndicators, the build and neighbour rules on an
+// explicit board, the legal-move queries, the two card player actions), the board effects the controller starts, the
 // worker's own selection and the computer-move bridge's match.
 //
 // Each entry is named as the operation it stands in for; when that operation
@@ -13,7 +12,8 @@
 // way the operation is described, or record the call, so that tests can read
 // what was asked for (hint labels, effects started). The hint show and hide
 // is the GameManager member of presentation_stand_ins.cpp, the turn advance
-// that of turn_stand_ins.cpp.
+// that of turn_stand_ins.cpp and the move check that of
+// player_actions_stand_in.cpp.
 #include <functional>
 #include <map>
 #include <string>
@@ -55,9 +55,6 @@ struct ControllerNeighbours {
   // The text of a hint's label (the hint panel's label child).
   std::function<void(GameManager&, std::string_view, const std::string&)> SetHintLabel;
   std::function<void(GameManager&)> UpdateCardIndicators;
-  std::function<bool(GameManager&, const Players&, const Heights&, int p, int w, int x, int y, int dx, int dy,
-                     bool nested, bool ignoreClimbLimit, bool excludeTarget, bool allowSpecialEntry)>
-      CheckMoveRules;
   std::function<bool(GameManager&, const Players&, const Heights&, int p, int w, int x, int y, int dx, int dy)>
       CheckBuildRules;
   std::function<bool(GameManager&, const Players&, const Heights&, int p, int x, int y, int dx, int dy)>
