@@ -7,6 +7,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/turn_flow_config.h"
+#include "game/testing/ai_stand_ins.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_neighbours_stand_in.h"
 
@@ -332,7 +333,8 @@ void GameManager::ResignSeat(int seat) {
   }
   // The game ends here. The rules match records the resignation when it
   // offers the resign text to this seat; otherwise it is left as it stands.
-  match::GameMatch* bridge = n.BridgeMatch(*this);
+  const platform::Ref<AIEngineBridge> aiBridge = FindAiBridge();
+  match::GameMatch* bridge = aiBridge != nullptr ? aiBridge->match.get() : nullptr;
   if (links.match != nullptr) {
     const bool seatToMove = links.match->GetSnapshot().CurrentPlayer == seat + 1;
     if (seatToMove && links.match->IsLegal(config::kResignText)) {

@@ -2,6 +2,8 @@
 // the controller fixture.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
 #include "platform/core/math.h"
@@ -9,6 +11,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/shared_texts.h"
 #include "game/controller/turn_flow_config.h"
+#include "game/testing/ai_stand_ins.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/controller_neighbours_stand_in.h"
@@ -237,9 +240,10 @@ TEST_F(ResignTest, APlayerLeftOnlyWithTheResignTextResignsOnTheMatchToo) {
   gm().seats.isOnline = false;
   const int cur = gm().turn.currentPlayer;
   // The computer bridge's match follows the controller's.
-  match::GameMatch bridge;
+  const platform::Ref<AIEngineBridge> aiBridge = gm().gameObject()->AddComponent<AIEngineBridge>();
+  aiBridge->match = std::make_unique<match::GameMatch>();
+  match::GameMatch& bridge = *aiBridge->match;
   bridge.FromJson(fx.match().ToJson());
-  Neighbours().BridgeMatch = [&bridge](GameManager&) { return &bridge; };
   const std::size_t before = fx.match().GetHistoryCopy().size();
   gm().Resign(false);
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), before + 1);

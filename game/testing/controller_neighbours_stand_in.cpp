@@ -99,7 +99,6 @@ void InstallDefaults(ControllerNeighbours& n) {
     Neighbours().effectArguments.push_back(std::move(args));
   };
   n.SelectWorker = [](GameManager&, Worker&, bool) { ++Neighbours().selectWorkerCalls; };
-  n.BridgeMatch = [](GameManager&) -> match::GameMatch* { return nullptr; };
 }
 
 }  // namespace

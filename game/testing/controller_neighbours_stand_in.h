@@ -4,7 +4,7 @@
 // other parts of the game provide and that are not built yet: the player
 // actions (UpdateCardIndicators, the build and neighbour rules on an
 // explicit board, the legal-move queries, the two card player actions), the board effects the controller starts, the
-// worker's own selection and the computer-move bridge's match.
+// worker's own selection.
 //
 // Each entry is named as the operation it stands in for; when that operation
 // lands on GameManager, the call `Neighbours().X(gm, ...)` becomes `X(...)`
@@ -70,8 +70,6 @@ struct ControllerNeighbours {
   std::function<void(GameManager&, std::string_view, std::vector<float>)> StartEffect;
   // --- the worker piece's own selection ---
   std::function<void(GameManager&, Worker&, bool)> SelectWorker;
-  // --- the computer-move bridge's first match (none until the bridge exists) ---
-  std::function<match::GameMatch*(GameManager&)> BridgeMatch;
 
   // What the defaults record.
   std::map<std::string, std::string, std::less<>> hintLabels;
