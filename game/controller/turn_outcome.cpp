@@ -312,7 +312,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
     if (Worker* piece = WorkerOf(*this, player, worker)) WorkerCalls::SelectWorker(*piece, true);
   }
   if (switches.cardPanelOpen) {
-    PlayerActions::EffectWrapperRoutineA(turn.currentPlayer, false);
+    StartCoroutine(EffectWrapperRoutineA(turn.currentPlayer, false));
     switches.cardPanelOpen = false;
   }
 

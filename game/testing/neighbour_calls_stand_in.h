@@ -3,8 +3,8 @@
 // yet: the player actions of the controller (CommitSelectedMove,
 // ComputeMoveHints, UpdateCardIndicators, AnyPlayerFlagSet, MapCardName), the
 // worker piece's behaviour (SelectWorker, RefreshIndicators,
-// HideIndicatorSet1), the HUD's turn indicator, the effect coroutines
-// (EffectWrapperRoutineA/B), the board effects, the card panel indicator, the
+// HideIndicatorSet1), the HUD's turn indicator, the effect coroutine
+// EffectWrapperRoutineB, the board effects, the card panel indicator, the
 // saved-game sync and the local relay's commands. Each records its call, so
 // tests can see what the outcome asked for; each is replaced by the real
 // member or component when its subsystem lands, with the same name and
@@ -80,13 +80,11 @@ struct PlayerActions {
     return card;
   }
   static void RefreshTurnIndicator() { NeighbourCalls::Record("RefreshTurnIndicator"); }
-  // The effect coroutines that fade the other player's card panel in (B) or
-  // out (A).
+  // The effect coroutine that fades the other player's card panel in; the
+  // controller's own EffectWrapperRoutineB has no effect yet that a test
+  // could see, so the outcome records its starts here.
   static void EffectWrapperRoutineB(int player, bool show) {
     NeighbourCalls::Record("EffectWrapperRoutineB", {}, {player, show ? 1 : 0});
-  }
-  static void EffectWrapperRoutineA(int player, bool show) {
-    NeighbourCalls::Record("EffectWrapperRoutineA", {}, {player, show ? 1 : 0});
   }
   static void SetIndicator(int index, bool flag, bool enabled) {
     NeighbourCalls::Record("SetIndicator", {}, {index, flag, enabled});
