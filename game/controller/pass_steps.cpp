@@ -79,7 +79,7 @@ void GameManager::PassStepF(bool fromNetwork) {
   busy[BusyFlag::passStepFFlag] = true;
   PlayerActions::RefreshTurnIndicator();
   if (InPlay(*this, cards::ForcedClimbCard) && turn.selectedWorker != kNone) {
-    if (Worker* w = WorkerOf(*this, turn.currentPlayer, turn.selectedWorker)) WorkerCalls::SelectWorker(*w, true);
+    if (Worker* w = WorkerOf(*this, turn.currentPlayer, turn.selectedWorker)) w->SelectWorker(true);
   }
   turn.awaitingNetwork = false;
 }
@@ -124,7 +124,7 @@ void GameManager::PassStepG(bool fromNetwork) {
   if (Worker* selected = WorkerOf(*this, cp, turn.selectedWorker)) {
     WorkerCalls::StopAndHide(*selected);
     selected->stateTag = std::string(config::kReadyTag);
-    WorkerCalls::SelectWorker(*selected, true);
+    selected->SelectWorker(true);
   }
   turn.awaitingNetwork = false;
 }

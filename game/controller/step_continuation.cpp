@@ -77,7 +77,7 @@ void TakeOver(GameManager& gm, int player, int other, std::string_view tag) {
   o->isActing = true;
   o->isSelected = true;
   o->stateTag = std::string(tag);
-  WorkerCalls::SelectWorker(*o, true);
+  o->SelectWorker(true);
 }
 
 // The forced-resign message names the resigning player (index + 1).

@@ -180,7 +180,7 @@ int MarkTargetedWorkers(GameManager& gm, int player, int worker) {
       target->isSelected = true;
       target->isActing = true;
       target->stateTag = std::string(config::kReadyTag);
-      WorkerCalls::SelectWorker(*target, true);
+      target->SelectWorker(true);
       worker = w;
     } else {
       BoardEffectCalls::SpawnMarkerAboveWorker(*target, false);
@@ -309,7 +309,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
   // 9. Reselection and the other player's card panel.
   if (!PlayerActions::AnyPlayerFlagSet(board.players)) {
     if (turn.selectedWorker == kNone) turn.selectedWorker = worker;
-    if (Worker* piece = WorkerOf(*this, player, worker)) WorkerCalls::SelectWorker(*piece, true);
+    if (Worker* piece = WorkerOf(*this, player, worker)) piece->SelectWorker(true);
   }
   if (switches.cardPanelOpen) {
     StartCoroutine(EffectWrapperRoutineA(turn.currentPlayer, false));

@@ -144,10 +144,10 @@ TEST_P(WinRules, StepDecidesTheMatchAsTheCardsSay) {
   if (c.wins) {
     EXPECT_EQ(gm.board.players[0].workers[static_cast<std::size_t>(c.worker)]->stateTag, config::kDoneTag);
     EXPECT_GE(NeighbourCalls::Count("FocusCameraOnWorker"), 1);
-    EXPECT_EQ(NeighbourCalls::Count("SelectWorker"), 0);  // no reselection after a win
+    EXPECT_EQ(fx.WorkerSelections(), 0);  // no reselection after a win
   } else {
     EXPECT_EQ(gm.board.players[0].workers[static_cast<std::size_t>(c.worker)]->stateTag, config::kReadyTag);
-    EXPECT_EQ(NeighbourCalls::Count("SelectWorker"), 1);
+    EXPECT_EQ(fx.WorkerSelections(), 1);
   }
   EXPECT_FALSE(gm.busy[BusyFlag::resolveActionBusy]);
   EXPECT_TRUE(gm.cardRules.stepHandled);

@@ -279,7 +279,7 @@ void GameManager::PreviewTurnOptions() {
       } else {
         w->isActing = false;
         w->stateTag.clear();
-        if (!cards::Is(p.cardName, cards::NoReselectCard)) n.SelectWorker(*this, *w, true);
+        if (!cards::Is(p.cardName, cards::NoReselectCard)) w->SelectWorker(true);
         ClearCellHighlights();
       }
     }

@@ -151,11 +151,11 @@ TEST_F(TurnPreviewTest, TheStepStartsCleanAndOnlyTheCurrentPlayersWorkersAct) {
     EXPECT_FALSE(w->isActing);
     EXPECT_TRUE(w->stateTag.empty());
   }
-  EXPECT_EQ(Neighbours().selectWorkerCalls, 2);
+  EXPECT_EQ(fx.WorkerSelections(), 2);
   // The no-reselect card keeps its holder's workers as they are.
   gm().board.players[1].cardName = gm().board.players[1].secondCardName = Name(cards::NoReselectCard);
   gm().PreviewTurnOptions();
-  EXPECT_EQ(Neighbours().selectWorkerCalls, 2);
+  EXPECT_EQ(fx.WorkerSelections(), 2);
 }
 
 TEST_F(TurnPreviewTest, OneCellActionHintWhileTheMatchOffersOne) {

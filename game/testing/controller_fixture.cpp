@@ -139,4 +139,12 @@ std::vector<std::string> ControllerFixture::LogLines() {
   return lines;
 }
 
+int ControllerFixture::WorkerSelections() {
+  int n = 0;
+  for (const PlayerState& p : gm().board.players) {
+    for (const platform::Ref<Worker>& w : p.workers) n += w != nullptr ? w->selectCalls : 0;
+  }
+  return n;
+}
+
 }  // namespace game::testing

@@ -48,6 +48,8 @@ class ControllerFixture {
   // Opens a fresh per-match log file (closed again with the fixture), and
   // the lines written to it since, without its header.
   void OpenLog();
+  // How often the workers of all players were selected (Worker::SelectWorker).
+  int WorkerSelections();
   std::vector<std::string> LogLines();
 
   // The name of board cell (x, y), as the controller writes it.

@@ -98,7 +98,6 @@ void InstallDefaults(ControllerNeighbours& n) {
     Neighbours().effects.emplace_back(name);
     Neighbours().effectArguments.push_back(std::move(args));
   };
-  n.SelectWorker = [](GameManager&, Worker&, bool) { ++Neighbours().selectWorkerCalls; };
 }
 
 }  // namespace

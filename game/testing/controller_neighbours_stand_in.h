@@ -3,8 +3,8 @@
 // options, the hand-over, the turn preview and the resignation call but that
 // other parts of the game provide and that are not built yet: the player
 // actions (UpdateCardIndicators, the build and neighbour rules on an
-// explicit board, the legal-move queries, the two card player actions), the board effects the controller starts, the
-// worker's own selection.
+// explicit board, the legal-move queries, the two card player actions) and
+// the board effects the controller starts.
 //
 // Each entry is named as the operation it stands in for; when that operation
 // lands on GameManager, the call `Neighbours().X(gm, ...)` becomes `X(...)`
@@ -12,8 +12,9 @@
 // way the operation is described, or record the call, so that tests can read
 // what was asked for (hint labels, effects started). The hint show and hide
 // is the GameManager member of presentation_stand_ins.cpp, the turn advance
-// that of turn_stand_ins.cpp and the move check that of
-// player_actions_stand_in.cpp.
+// that of turn_stand_ins.cpp, the move check that of
+// player_actions_stand_in.cpp; the worker's selection is the Worker
+// stand-in's own SelectWorker.
 #include <functional>
 #include <map>
 #include <string>
@@ -68,8 +69,6 @@ struct ControllerNeighbours {
   // --- other parts of the controller ---
   // --- board effects (a coroutine factory by name, started on the controller) ---
   std::function<void(GameManager&, std::string_view, std::vector<float>)> StartEffect;
-  // --- the worker piece's own selection ---
-  std::function<void(GameManager&, Worker&, bool)> SelectWorker;
 
   // What the defaults record.
   std::map<std::string, std::string, std::less<>> hintLabels;
@@ -78,7 +77,6 @@ struct ControllerNeighbours {
   int cardIndicatorUpdates = 0;
   int playerActionDCalls = 0;
   int specialMoveBCalls = 0;
-  int selectWorkerCalls = 0;
 };
 
 // The process-wide stand-ins (main thread only), with their defaults.

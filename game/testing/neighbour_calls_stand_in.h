@@ -2,8 +2,8 @@
 // Stand-ins for what the turn outcome calls in subsystems that are not built
 // yet: the player actions of the controller (CommitSelectedMove,
 // ComputeMoveHints, UpdateCardIndicators, AnyPlayerFlagSet, MapCardName), the
-// worker piece's behaviour (SelectWorker, RefreshIndicators,
-// HideIndicatorSet1), the HUD's turn indicator, the effect coroutine
+// worker piece's behaviour (RefreshIndicators, HideIndicatorSet1; its
+// selection is the Worker stand-in's own SelectWorker), the HUD's turn indicator, the effect coroutine
 // EffectWrapperRoutineB, the board effects, the card panel indicator, the
 // saved-game sync and the local relay's commands. Each records its call, so
 // tests can see what the outcome asked for; each is replaced by the real
@@ -94,9 +94,6 @@ struct PlayerActions {
 
 // The worker piece's behaviour.
 struct WorkerCalls {
-  static void SelectWorker(Worker& w, bool on) {
-    NeighbourCalls::Record("SelectWorker", w.gameObject()->name(), {w.slotIndex, on ? 1 : 0});
-  }
   static void RefreshIndicators(Worker& w) { NeighbourCalls::Record("RefreshIndicators", {}, {w.slotIndex}); }
   static void StopAndHide(Worker& w) { NeighbourCalls::Record("StopAndHide", {}, {w.slotIndex}); }
 };
