@@ -125,7 +125,7 @@ void AnnounceWin(GameManager& gm, int player, bool pair) {
   if (winning != nullptr) winning->stateTag = std::string(config::kDoneTag);
   SetInfoLabel(gm, WinMessage(winner));
   if (claimHolder != kNone) {
-    PlayerActions::UpdateCardIndicators();
+    gm.UpdateCardIndicators();
     FocusOnAllWorkers(gm, winner);
   } else if (pair) {
     FocusOnAllWorkers(gm, player);

@@ -170,8 +170,8 @@ void GameManager::PreviewTurnOptions() {
     } else if (!cardRules.cardSwapActive) {
       p.cardName = second;
     }
-    n.UpdateCardIndicators(*this);
-    if (cards::Is(second, cards::OptionSelectCard)) n.UpdateCardIndicators(*this);
+    UpdateCardIndicators();
+    if (cards::Is(second, cards::OptionSelectCard)) UpdateCardIndicators();
   }
   // 8.
   if (cards::Is(board.players[c].cardName, cards::ForcedApproachCard) && cardRules.forcedPlayer != cur) {

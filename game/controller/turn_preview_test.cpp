@@ -15,6 +15,7 @@
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/controller_neighbours_stand_in.h"
+#include "game/testing/neighbour_calls_stand_in.h"
 #include "game/testing/presentation_stand_ins.h"
 
 namespace game {
@@ -98,7 +99,7 @@ TEST_F(TurnPreviewTest, TheSecondCardComesBackUnlessTheSwapKeepsTheFirst) {
   gm().cardRules.cardSwapActive = false;
   gm().PreviewTurnOptions();
   EXPECT_EQ(p.cardName, Name(cards::HigherTargetCard));
-  EXPECT_EQ(Neighbours().cardIndicatorUpdates, 2);
+  EXPECT_EQ(NeighbourCalls::Count("UpdateCardIndicators"), 2);
   // The option card's holder plays the chosen option.
   p.secondCardName = Name(cards::OptionSelectCard);
   gm().cardRules.slotEntries = std::make_shared<std::vector<CardOption>>(

@@ -36,7 +36,6 @@ void InstallDefaults(ControllerNeighbours& n) {
   n.SetHintLabel = [](GameManager&, std::string_view hint, const std::string& text) {
     Neighbours().hintLabels[std::string(hint)] = text;
   };
-  n.UpdateCardIndicators = [](GameManager&) { ++Neighbours().cardIndicatorUpdates; };
   n.CheckBuildRules = [](GameManager& gm, const ControllerNeighbours::Players&, const ControllerNeighbours::Heights&,
                          int, int, int x, int y, int dx, int dy) {
     // A block or dome build on the target, by this worker when the text names it.

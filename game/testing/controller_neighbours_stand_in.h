@@ -2,7 +2,7 @@
 // Stand-ins for the controller operations that the choosers, the card
 // options, the hand-over, the turn preview and the resignation call but that
 // other parts of the game provide and that are not built yet: the player
-// actions (UpdateCardIndicators, the build and neighbour rules on an
+// actions (the build and neighbour rules on an
 // explicit board, the legal-move queries, the two card player actions) and
 // the board effects the controller starts.
 //
@@ -13,7 +13,7 @@
 // what was asked for (hint labels, effects started). The hint show and hide
 // is the GameManager member of presentation_stand_ins.cpp, the turn advance
 // that of turn_stand_ins.cpp, the move check that of
-// player_actions_stand_in.cpp; the worker's selection is the Worker
+// player_actions_stand_in.cpp with the card indicators; the worker's selection is the Worker
 // stand-in's own SelectWorker.
 #include <functional>
 #include <map>
@@ -55,7 +55,6 @@ struct ControllerNeighbours {
   // --- player actions and turn advance ---
   // The text of a hint's label (the hint panel's label child).
   std::function<void(GameManager&, std::string_view, const std::string&)> SetHintLabel;
-  std::function<void(GameManager&)> UpdateCardIndicators;
   std::function<bool(GameManager&, const Players&, const Heights&, int p, int w, int x, int y, int dx, int dy)>
       CheckBuildRules;
   std::function<bool(GameManager&, const Players&, const Heights&, int p, int x, int y, int dx, int dy)>
@@ -74,7 +73,6 @@ struct ControllerNeighbours {
   std::map<std::string, std::string, std::less<>> hintLabels;
   std::vector<std::string> effects;  // names of the effects started, in order
   std::vector<std::vector<float>> effectArguments;
-  int cardIndicatorUpdates = 0;
   int playerActionDCalls = 0;
   int specialMoveBCalls = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for what the turn outcome calls in subsystems that are not built
 // yet: the player actions of the controller (CommitSelectedMove,
-// ComputeMoveHints, UpdateCardIndicators, AnyPlayerFlagSet, MapCardName), the
+// ComputeMoveHints, AnyPlayerFlagSet, MapCardName), the
 // worker piece's behaviour (RefreshIndicators, HideIndicatorSet1; its
 // selection is the Worker stand-in's own SelectWorker), the HUD's turn indicator, the effect coroutine
 // EffectWrapperRoutineB, the board effects, the card panel indicator, the
@@ -67,7 +67,6 @@ struct PlayerActions {
     NeighbourCalls::Record("ComputeMoveHints", std::string(mode), {player, x, y});
     return NeighbourCalls::moveHintCount().value_or(0);
   }
-  static void UpdateCardIndicators() { NeighbourCalls::Record("UpdateCardIndicators"); }
   // Some player has won.
   static bool AnyPlayerFlagSet(const std::vector<PlayerState>& players) {
     return std::any_of(players.begin(), players.end(), [](const PlayerState& p) { return p.won; });
