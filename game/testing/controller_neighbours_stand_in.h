@@ -25,28 +25,12 @@
 #include "platform/core/object.h"
 #include "game/controller/state/board_types.h"
 #include "game/controller/state/player_state.h"
+#include "game/testing/card_catalog_stand_in.h"
 #include "game/testing/network_relay_stand_in.h"
 
 namespace game {
 
 class GameManager;
-
-// Stand-in for the card catalogue component (save data and records): the
-// names of its card objects in catalogue order and the option pool.
-class CardCatalog : public platform::MonoBehaviour {
- public:
-  std::vector<std::string> cardNames;
-  std::vector<std::string> optionPool;
-  int CardCount() const { return static_cast<int>(cardNames.size()); }
-  bool IsOptionPoolCard(std::string_view name) const {
-    for (const std::string& n : optionPool) {
-      if (n == name) return true;
-    }
-    return false;
-  }
-  // The full catalogue (all 66 cards) with a neutral pool of ten cards.
-  void FillFromCardTable();
-};
 
 struct ControllerNeighbours {
   using Players = std::vector<PlayerState>;
