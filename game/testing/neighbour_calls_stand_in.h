@@ -5,7 +5,8 @@
 // worker piece's behaviour (RefreshIndicators, HideIndicatorSet1; its
 // selection is the Worker stand-in's own SelectWorker), the HUD's turn indicator, the effect coroutine
 // EffectWrapperRoutineB, the board effects, the card panel indicator, the
-// saved-game sync and the local relay's commands. Each records its call, so
+// local relay's commands (the saved-game sync is SaveDataSync of
+// online_matchmaker_stand_in.h). Each records its call, so
 // tests can see what the outcome asked for; each is replaced by the real
 // member or component when its subsystem lands, with the same name and
 // arguments. The turn advance's stand-in (GameManager::AdvanceTurn in
@@ -18,6 +19,7 @@
 
 #include "game/controller/state/player_state.h"
 #include "game/records/card_table.h"
+#include "game/testing/online_matchmaker_stand_in.h"
 #include "game/testing/worker_stand_in.h"
 
 namespace game {
@@ -113,15 +115,6 @@ struct BoardEffectCalls {
   static void PlayerCardPanel(std::string_view what, int player, std::string text = {}) {
     NeighbourCalls::Record(std::string(what), std::move(text), {player});
   }
-};
-
-// The saved-game sync.
-struct SaveDataSync {
-  static bool& saving() {
-    static bool flag = false;
-    return flag;
-  }
-  static void OpenSavedGame(const std::string& name) { NeighbourCalls::Record("OpenSavedGame", name); }
 };
 
 }  // namespace game

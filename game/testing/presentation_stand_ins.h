@@ -1,8 +1,9 @@
 #pragma once
 // Record of the stand-ins in presentation_stand_ins.cpp: members of other
-// parts of the controller (player actions and turn advance, the network
-// entries, the placement order, the relay lookup) and the step coroutines
-// that the presentation starts. Each real member replaces its stand-in.
+// parts of the controller (the hint show and hide, the turn-start
+// presentation, the network sender, the cell name reader) and the step
+// coroutines that the presentation starts. Each real member replaces its
+// stand-in.
 #include <string>
 #include <string_view>
 #include <vector>
