@@ -8,6 +8,7 @@
 #include "platform/core/math.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
+#include "game/testing/board_effects_stand_in.h"
 #include "game/controller/turn_flow_config.h"
 #include "game/testing/controller_neighbours_stand_in.h"
 
@@ -111,7 +112,6 @@ void GameManager::SelectCardOption(int index, bool fromNetwork) {
 }
 
 void GameManager::HandOverTurn(int a) {
-  ControllerNeighbours& n = Neighbours();
   const int count = static_cast<int>(board.players.size());
   if (a < 0 || a >= count) {
     platform::Debug::LogWarning("Hand-over: no such player " + std::to_string(a));
@@ -130,7 +130,7 @@ void GameManager::HandOverTurn(int a) {
       line += config::kHandOverLogSuffix;
       AddLogLine(line);
     }
-    if (cards::Is(current->cardName, cards::HandOverCard)) n.StartEffect(*this, "DestroyCellIndicatorsC", {});
+    if (cards::Is(current->cardName, cards::HandOverCard)) StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
     for (const platform::Ref<Worker>& w : current->workers) {
       if (w != nullptr) w->stateTag = config::kDoneTag;
     }
@@ -178,8 +178,8 @@ void GameManager::ShowCellEffectAtHeight(int p, int w) {
     return;
   }
   ControllerNeighbours& n = Neighbours();
-  n.StartEffect(*this, "DestroyTaggedE", {});
-  n.StartEffect(*this, "DestroyTaggedH", {});
+  StartCoroutine(BoardEffects::DestroyTaggedE());
+  StartCoroutine(BoardEffects::DestroyTaggedH());
   cardRules.cellEffectPlayer = p;
   cardRules.cellEffectWorker = w;
   const Worker& worker = *player->workers[static_cast<std::size_t>(w)];

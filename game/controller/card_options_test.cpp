@@ -9,6 +9,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/shared_texts.h"
 #include "game/controller/turn_flow_config.h"
+#include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/controller_neighbours_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
@@ -17,6 +18,13 @@ namespace game {
 namespace {
 
 using testing::ControllerFixture;
+
+// The names of the effect routines started, in order.
+std::vector<std::string> EffectRoutines() {
+  std::vector<std::string> names;
+  for (const StartedEffectRoutine& r : StartedEffectRoutines()) names.push_back(r.name);
+  return names;
+}
 
 // The turn advances asked for: the next player and the four flags of each.
 std::vector<std::vector<int>> AdvanceCalls() {
@@ -188,7 +196,8 @@ TEST_F(HandOverTest, TheLocalSeatFollowsTheTurn) {
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind(std::string(config::kHandOverLogPrefix) + "2", 0), 0u);
-  EXPECT_EQ(Neighbours().effects, (std::vector<std::string>{"DestroyCellIndicatorsC"}));
+  EXPECT_EQ(EffectRoutines(), (std::vector<std::string>{"DestroyCellIndicatorsC"}));
+  EXPECT_TRUE(Neighbours().effects.empty());
 }
 
 TEST_F(HandOverTest, APeerWhoseSeatIsNotToMoveWaitsWithoutASeat) {
@@ -231,13 +240,14 @@ TEST_F(HandOverTest, CellEffectOverAWorkerAtItsBuildingHeight) {
   gm.ShowCellEffectAtHeight(0, 1);
   EXPECT_EQ(gm.cardRules.cellEffectPlayer, 0);
   EXPECT_EQ(gm.cardRules.cellEffectWorker, 1);
-  ASSERT_EQ(Neighbours().effects,
-            (std::vector<std::string>{"DestroyTaggedE", "DestroyTaggedH", "SpawnWorkerCellEffectB"}));
-  EXPECT_EQ(Neighbours().effectArguments[2], (std::vector<float>{1.0f, -2.0f, 1.5f + 0.95f * 10.0f + 5.0f + 0.2f, -2.0f}));
+  EXPECT_EQ(EffectRoutines(), (std::vector<std::string>{"DestroyTaggedE", "DestroyTaggedH"}));
+  ASSERT_EQ(Neighbours().effects, (std::vector<std::string>{"SpawnWorkerCellEffectB"}));
+  EXPECT_EQ(Neighbours().effectArguments[0], (std::vector<float>{1.0f, -2.0f, 1.5f + 0.95f * 10.0f + 5.0f + 0.2f, -2.0f}));
   // No such worker: nothing happens.
   gm.ShowCellEffectAtHeight(0, 5);
   gm.ShowCellEffectAtHeight(3, 0);
-  EXPECT_EQ(Neighbours().effects.size(), 3u);
+  EXPECT_EQ(Neighbours().effects.size(), 1u);
+  EXPECT_EQ(EffectRoutines().size(), 2u);
 }
 
 }  // namespace

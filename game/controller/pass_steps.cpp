@@ -4,6 +4,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"
+#include "game/testing/board_effects_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 #include "platform/core/debug.h"
 
@@ -110,8 +111,8 @@ void GameManager::PassStepG(bool fromNetwork) {
     return;
   }
   HidePassHints(*this);
-  NeighbourCalls::Record("DestroyCellIndicatorsA");
-  NeighbourCalls::Record("FadeOutTaggedParticlesD");
+  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
   PlayerActions::RefreshTurnIndicator();
   busy[BusyFlag::passStepGFlag] = true;
   const int cp = turn.currentPlayer;

@@ -8,6 +8,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"
+#include "game/testing/board_effects_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 #include "platform/core/debug.h"
 #include "platform/services/social.h"
@@ -322,7 +323,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
     for (const match::LegalMoveText& legal : links.match->GetLegalMoveTexts()) {
       if (legal.Text.find(config::kMoveSeparator) != std::string::npos) anyMove = true;
     }
-    if (!anyMove) BoardEffectCalls::ReplaceTaggedWithEffectB(false);
+    if (!anyMove) StartCoroutine(BoardEffects::ReplaceTaggedWithEffectB(false));
   }
   busy[BusyFlag::resolveActionBusy] = false;
   cardRules.stepHandled = true;

@@ -111,7 +111,6 @@ struct BoardEffectCalls {
   static void SpawnMarkerAboveWorker(Worker& w, bool) {
     NeighbourCalls::Record("SpawnMarkerAboveWorker", {}, {w.slotIndex});
   }
-  static void ReplaceTaggedWithEffectB(bool) { NeighbourCalls::Record("ReplaceTaggedWithEffectB"); }
   static void PlayerCardPanel(std::string_view what, int player, std::string text = {}) {
     NeighbourCalls::Record(std::string(what), std::move(text), {player});
   }
