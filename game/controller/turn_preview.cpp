@@ -10,6 +10,7 @@
 #include "game/testing/ai_stand_ins.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_neighbours_stand_in.h"
+#include "game/testing/neighbour_calls_stand_in.h"
 
 namespace game {
 
@@ -321,7 +322,6 @@ void GameManager::ResignFromNetwork(int seat) {
 }
 
 void GameManager::ResignSeat(int seat) {
-  ControllerNeighbours& n = Neighbours();
   const int count = static_cast<int>(board.players.size());
   if (seats.isGameOver || seat < 0 || seat >= count) return;
   const PlayerState& resigning = board.players[static_cast<std::size_t>(seat)];
@@ -363,7 +363,7 @@ void GameManager::ResignSeat(int seat) {
   for (const platform::Ref<Worker>& w : winner.workers) {
     if (w == nullptr) continue;
     BoardEffects::sharedFlags()[0] = false;
-    n.StartEffect(*this, "FocusCameraOnWorker", {static_cast<float>(w->slotIndex), 0.0f});
+    BoardEffectCalls::FocusCameraOnWorker(*w, 0);
   }
   seats.isGameOver = true;
   if (seats.isOnline) UpdateStatistics(false, std::string());

@@ -207,7 +207,7 @@ TEST_F(ResignTest, TheGameEndsAtOnceWithTheOtherPlayerAsWinner) {
   // The resigning player's workers are off the board, the winner's stay.
   for (const auto& w : gm().board.players[0].workers) EXPECT_EQ(w->cellX, kNoCell);
   for (const auto& w : gm().board.players[1].workers) EXPECT_NE(w->cellX, kNoCell);
-  EXPECT_EQ(std::count(Neighbours().effects.begin(), Neighbours().effects.end(), "FocusCameraOnWorker"), 2);
+  EXPECT_EQ(NeighbourCalls::Count("FocusCameraOnWorker"), 2);
   EXPECT_FALSE(BoardEffects::sharedFlags()[0]);
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_EQ(lines.size(), 1u);
@@ -260,7 +260,7 @@ TEST_F(ResignTest, AWinnerWithTheNoMessageCardGetsNoMessageButStillWins) {
   EXPECT_FALSE(gm().timers.messagePending);
   EXPECT_TRUE(gm().board.players[1].won);
   EXPECT_TRUE(gm().seats.isGameOver);
-  EXPECT_EQ(std::count(Neighbours().effects.begin(), Neighbours().effects.end(), "FocusCameraOnWorker"), 2);
+  EXPECT_EQ(NeighbourCalls::Count("FocusCameraOnWorker"), 2);
 }
 
 TEST_F(ResignTest, OnlineTheSeatIsSentCheckedByTheHostAndResignedOnEveryDevice) {
