@@ -8,6 +8,7 @@
 #include "platform/core/math.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
+#include "game/testing/board_effects_stand_in.h"
 #include "game/controller/turn_flow_config.h"
 #include "game/testing/controller_neighbours_stand_in.h"
 
@@ -86,7 +87,7 @@ bool GameManager::IsOptionIndexUsed(const std::vector<CardOption>& options, int 
 
 void GameManager::SelectCardOption(int index, bool fromNetwork) {
   if (seats.isOnline && !fromNetwork) {
-    const platform::Ref<NetworkRelay> relay = Neighbours().FindLocalRelay(*this);
+    const platform::Ref<NetworkRelay> relay = FindLocalRelay();
     if (relay == nullptr) {
       platform::Debug::LogWarning("Card options: no local relay; the choice is not sent");
       return;
@@ -111,7 +112,6 @@ void GameManager::SelectCardOption(int index, bool fromNetwork) {
 }
 
 void GameManager::HandOverTurn(int a) {
-  ControllerNeighbours& n = Neighbours();
   const int count = static_cast<int>(board.players.size());
   if (a < 0 || a >= count) {
     platform::Debug::LogWarning("Hand-over: no such player " + std::to_string(a));
@@ -121,16 +121,16 @@ void GameManager::HandOverTurn(int a) {
   PlayerState* current = cur >= 0 && cur < count ? &board.players[static_cast<std::size_t>(cur)] : nullptr;
   if (current != nullptr) {
     if (!current->isComputer) {
-      n.ShowHint(*this, config::kHandOverHintA, false);
-      n.ShowHint(*this, config::kHandOverHintB, false);
+      ShowHint(config::kHandOverHintA, false);
+      ShowHint(config::kHandOverHintB, false);
       std::string line(config::kHandOverLogPrefix);
       line += std::to_string(a + 1);
       line += config::kHandOverLogMiddle;
       if (links.match != nullptr) line += links.match->GetSnapshot().StatusText;
       line += config::kHandOverLogSuffix;
-      n.AddLogLine(*this, line);
+      AddLogLine(line);
     }
-    if (cards::Is(current->cardName, cards::HandOverCard)) n.StartEffect(*this, "DestroyCellIndicatorsC", {});
+    if (cards::Is(current->cardName, cards::HandOverCard)) StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
     for (const platform::Ref<Worker>& w : current->workers) {
       if (w != nullptr) w->stateTag = config::kDoneTag;
     }
@@ -142,8 +142,8 @@ void GameManager::HandOverTurn(int a) {
     seats.savedCurrentPlayer = cur;
     seats.handOverTarget = a;
   }
-  n.ShowHint(*this, config::kHandOverHintA, false);
-  n.ShowHint(*this, config::kHandOverHintB, false);
+  ShowHint(config::kHandOverHintA, false);
+  ShowHint(config::kHandOverHintB, false);
   cardRules.cardTurnSwitchE = false;
   cardRules.handOverSwitch = true;
   const int target = seats.handOverTarget;
@@ -166,7 +166,7 @@ void GameManager::HandOverTurn(int a) {
   const int other = a == 0 ? 1 : 0;
   const bool otherLacksCard =
       other >= count || !cards::Is(board.players[static_cast<std::size_t>(other)].cardName, cards::HandOverCard);
-  n.AdvanceTurn(*this, target, false, true, false, otherLacksCard);
+  AdvanceTurn(target, false, true, false, otherLacksCard);
   turn.awaitingNetwork = false;
 }
 
@@ -178,14 +178,14 @@ void GameManager::ShowCellEffectAtHeight(int p, int w) {
     return;
   }
   ControllerNeighbours& n = Neighbours();
-  n.StartEffect(*this, "DestroyTaggedE", {});
-  n.StartEffect(*this, "DestroyTaggedH", {});
+  StartCoroutine(BoardEffects::DestroyTaggedE());
+  StartCoroutine(BoardEffects::DestroyTaggedH());
   cardRules.cellEffectPlayer = p;
   cardRules.cellEffectWorker = w;
   const Worker& worker = *player->workers[static_cast<std::size_t>(w)];
   const int level = IsOnBoard(worker.cellX, worker.cellY) ? board.HeightAt(worker.cellX, worker.cellY) : 0;
   const float x = geometry.cellSize * static_cast<float>(worker.cellX);
-  const float y = n.GetBuildingHeight(*this, level) + 5.0f + 0.2f;
+  const float y = GetBuildingHeight(static_cast<float>(level)) + 5.0f + 0.2f;
   const float z = geometry.cellSize * static_cast<float>(worker.cellY);
   n.StartEffect(*this, "SpawnWorkerCellEffectB", {1.0f, x, y, z});
 }

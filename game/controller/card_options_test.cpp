@@ -4,16 +4,36 @@
 
 #include <set>
 
+#include "app/protected_prefs.h"
 #include "platform/core/math.h"
 #include "game/controller/card_names.h"
+#include "game/controller/shared_texts.h"
 #include "game/controller/turn_flow_config.h"
+#include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/controller_neighbours_stand_in.h"
+#include "game/testing/neighbour_calls_stand_in.h"
 
 namespace game {
 namespace {
 
 using testing::ControllerFixture;
+
+// The names of the effect routines started, in order.
+std::vector<std::string> EffectRoutines() {
+  std::vector<std::string> names;
+  for (const StartedEffectRoutine& r : StartedEffectRoutines()) names.push_back(r.name);
+  return names;
+}
+
+// The turn advances asked for: the next player and the four flags of each.
+std::vector<std::vector<int>> AdvanceCalls() {
+  std::vector<std::vector<int>> calls;
+  for (const NeighbourCall& c : NeighbourCalls::log()) {
+    if (c.name == "AdvanceTurn") calls.push_back(c.values);
+  }
+  return calls;
+}
 
 class CardOptionsTest : public ::testing::Test {
  protected:
@@ -131,10 +151,11 @@ TEST_F(CardOptionsTest, OnlineSelectionIsSentAndWaitsForTheRelay) {
   gm.SelectCardOption(3, false);
   EXPECT_EQ(gm.cardRules.optionIndex, kNone);
   EXPECT_FALSE(gm.turn.awaitingNetwork);
-  auto relayObject = platform::GameObject::New("Relay");
-  Neighbours().relay = relayObject->AddComponent<NetworkRelay>();
+  const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
+  ASSERT_NE(relay, nullptr);
+  app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
   gm.SelectCardOption(3, false);
-  EXPECT_EQ(Neighbours().relay->selectOptionCommands, (std::vector<int>{0}));
+  EXPECT_EQ(relay->selectOptionCommands, (std::vector<int>{0}));
   EXPECT_TRUE(gm.turn.awaitingNetwork);
   EXPECT_TRUE(gm.board.players[0].cardName.empty());
   // The relay's call comes back with the sent index.
@@ -159,6 +180,7 @@ TEST_F(HandOverTest, TheLocalSeatFollowsTheTurn) {
   GameManager& gm = fx.gm();
   gm.seats.localPlayer = 0;
   gm.turn.awaitingNetwork = true;
+  fx.OpenLog();
   gm.HandOverTurn(1);
   for (const auto& w : gm.board.players[0].workers) EXPECT_EQ(w->stateTag, config::kDoneTag);
   EXPECT_EQ(gm.seats.localPlayer, 1);
@@ -168,14 +190,14 @@ TEST_F(HandOverTest, TheLocalSeatFollowsTheTurn) {
   EXPECT_EQ(gm.seats.handOverValue, 1600);
   EXPECT_TRUE(gm.cardRules.handOverSwitch);
   EXPECT_FALSE(gm.turn.awaitingNetwork);
-  ASSERT_EQ(Neighbours().advanceCalls.size(), 1u);
-  const AdvanceTurnCall call = Neighbours().advanceCalls[0];
-  EXPECT_EQ(call.nextPlayer, 1);
-  // The player other than 1 (player 0) holds the hand-over card.
-  EXPECT_TRUE(!call.a && call.b && !call.c && !call.d);
-  ASSERT_EQ(Neighbours().logLines.size(), 1u);
-  EXPECT_EQ(Neighbours().logLines[0].rfind(std::string(config::kHandOverLogPrefix) + "2", 0), 0u);
-  EXPECT_EQ(Neighbours().effects, (std::vector<std::string>{"DestroyCellIndicatorsC"}));
+  // To player 1, flags (a, b, keep clocks, d); the player other than 1
+  // (player 0) holds the hand-over card, so d is off.
+  EXPECT_EQ(AdvanceCalls(), (std::vector<std::vector<int>>{{1, 0, 1, 0, 0}}));
+  const std::vector<std::string> lines = fx.LogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind(std::string(config::kHandOverLogPrefix) + "2", 0), 0u);
+  EXPECT_EQ(EffectRoutines(), (std::vector<std::string>{"DestroyCellIndicatorsC"}));
+  EXPECT_TRUE(Neighbours().effects.empty());
 }
 
 TEST_F(HandOverTest, APeerWhoseSeatIsNotToMoveWaitsWithoutASeat) {
@@ -185,7 +207,7 @@ TEST_F(HandOverTest, APeerWhoseSeatIsNotToMoveWaitsWithoutASeat) {
   EXPECT_EQ(gm.seats.localPlayer, kNone);
   EXPECT_EQ(gm.seats.savedLocalPlayer, 1);
   // The other player than 0 (player 1) does not hold the hand-over card.
-  EXPECT_TRUE(Neighbours().advanceCalls.at(0).d);
+  EXPECT_EQ(AdvanceCalls().at(0).at(4), 1);
 }
 
 TEST_F(HandOverTest, RandomSeatMakesTheReceivingPlayerHumanForTheTurn) {
@@ -200,30 +222,32 @@ TEST_F(HandOverTest, RandomSeatMakesTheReceivingPlayerHumanForTheTurn) {
 TEST_F(HandOverTest, APendingPassKeepsTheEarlierTargetAndAnUnknownPlayerIsRefused) {
   GameManager& gm = fx.gm();
   gm.HandOverTurn(7);
-  EXPECT_TRUE(Neighbours().advanceCalls.empty());
+  EXPECT_TRUE(AdvanceCalls().empty());
   EXPECT_FALSE(gm.cardRules.handOverSwitch);
   gm.cardRules.passPending = true;
   gm.seats.handOverTarget = 1;
   gm.HandOverTurn(0);
-  EXPECT_EQ(Neighbours().advanceCalls.at(0).nextPlayer, 1);
+  EXPECT_EQ(AdvanceCalls().at(0).at(0), 1);
   EXPECT_EQ(gm.seats.savedCurrentPlayer, kNone);  // nothing saved
 }
 
 TEST_F(HandOverTest, CellEffectOverAWorkerAtItsBuildingHeight) {
   GameManager& gm = fx.gm();
   gm.geometry.cellSize = 2.0f;
-  Neighbours().GetBuildingHeight = [](GameManager&, int level) { return 10.0f * static_cast<float>(level); };
+  gm.geometry.groundHeight = 1.5f;
+  gm.geometry.levelHeight1 = 10.0f;
   gm.board.heights[-1 + 2][-1 + 2] = 1;  // under the worker on b2 = (-1, -1)
   gm.ShowCellEffectAtHeight(0, 1);
   EXPECT_EQ(gm.cardRules.cellEffectPlayer, 0);
   EXPECT_EQ(gm.cardRules.cellEffectWorker, 1);
-  ASSERT_EQ(Neighbours().effects,
-            (std::vector<std::string>{"DestroyTaggedE", "DestroyTaggedH", "SpawnWorkerCellEffectB"}));
-  EXPECT_EQ(Neighbours().effectArguments[2], (std::vector<float>{1.0f, -2.0f, 10.0f + 5.0f + 0.2f, -2.0f}));
+  EXPECT_EQ(EffectRoutines(), (std::vector<std::string>{"DestroyTaggedE", "DestroyTaggedH"}));
+  ASSERT_EQ(Neighbours().effects, (std::vector<std::string>{"SpawnWorkerCellEffectB"}));
+  EXPECT_EQ(Neighbours().effectArguments[0], (std::vector<float>{1.0f, -2.0f, 1.5f + 0.95f * 10.0f + 5.0f + 0.2f, -2.0f}));
   // No such worker: nothing happens.
   gm.ShowCellEffectAtHeight(0, 5);
   gm.ShowCellEffectAtHeight(3, 0);
-  EXPECT_EQ(Neighbours().effects.size(), 3u);
+  EXPECT_EQ(Neighbours().effects.size(), 1u);
+  EXPECT_EQ(EffectRoutines().size(), 2u);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ void GameManager::SetTappedCell(CellPair cell) {
 
 void GameManager::ChoosePlacementCell() {
   ControllerNeighbours& n = Neighbours();
-  const int p = n.GetPlacementPlayerIndex(*this);
+  const int p = GetPlacementPlayerIndex();
   const PlayerState* player = PlayerAt(p);
   CellPair choice;
   auto freeCell = [this](int x, int y) { return IsCellFree(board.players, x, y); };
@@ -206,8 +206,8 @@ int GameManager::CountStepsOf(int p, int w, bool climbScore) {
   for (int dx = -1; dx <= 1; ++dx) {
     for (int dy = -1; dy <= 1; ++dy) {
       if (dx == 0 && dy == 0) continue;
-      if (!Neighbours().CheckMoveRules(*this, board.players, board.heights, turn.currentPlayer, turn.selectedWorker,
-                                       worker->cellX, worker->cellY, dx, dy, false, false, false, true)) {
+      if (!CheckMoveRules(board.players, board.heights, turn.currentPlayer, turn.selectedWorker, worker->cellX,
+                          worker->cellY, dx, dy, false, false, false, true)) {
         continue;
       }
       if (!climbScore) {

@@ -202,9 +202,8 @@ TEST_F(ChoosersTest, WorkerToMoveByScore) {
   fx.StartMatch();
   fx.PlaceAll({"b2", "d4", "a5", "e1"});
   GameManager& gm = fx.gm();
-  // Every step allowed: both workers score the same, and either is drawn.
-  Neighbours().CheckMoveRules = [](GameManager&, const auto&, const auto&, int, int, int, int, int, int, bool, bool,
-                                   bool, bool) { return true; };
+  // Both workers have all eight steps free: they score the same, and either
+  // is drawn.
   std::set<int> drawn;
   for (int i = 0; i < 100; ++i) drawn.insert(gm.ChooseWorkerToMove(0));
   EXPECT_EQ(drawn, (std::set<int>{0, 1}));

@@ -177,6 +177,8 @@ class GameManager : public platform::NetworkBehaviour {
   bool LegalMoveQueryF(const Players& P, int unused, int x, int y, int dx, int dy) const;
   bool LegalMoveQueryG() const;
   bool LegalMoveQueryH(const Players& P, int a, int b, int c, int x, int y) const;
+  // The card indicators of the player panels.
+  void UpdateCardIndicators();
 
   // --- per-match log, statistics, leaving, turn clock ---
   // The per-match log file's writer (process-wide: it outlives the scene).
@@ -252,7 +254,8 @@ class GameManager : public platform::NetworkBehaviour {
   int PlacementCountB(int player) const;
   bool IsWorkerAtPosition(float x, float y, float z) const;
   // The turn advance belongs to the player actions; until they are built,
-  // game/testing/turn_stand_ins.cpp defines what the undo relies on.
+  // game/testing/turn_stand_ins.cpp defines it as far as the callers rely on
+  // it.
   void AdvanceTurn(int nextPlayer, bool flagA, bool flagB, bool keepClocks, bool flagD);
   // Coroutine factories (not started): the removal of a player's worker
   // (its first step, run at once when started, takes the worker out of the

@@ -4,6 +4,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"
+#include "game/testing/board_effects_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 #include "platform/core/debug.h"
 
@@ -25,21 +26,21 @@ void ShowCardPanel(GameManager& gm, std::string_view text) {
   BoardEffectCalls::PlayerCardPanel("HidePlayerCardPanel", n == 1 ? 1 : 0);
 }
 
-void HidePassHints() {
-  PlayerActions::ShowHint(config::kPassHintA, false);
-  PlayerActions::ShowHint(config::kPassHintB, false);
+void HidePassHints(GameManager& gm) {
+  gm.ShowHint(config::kPassHintA, false);
+  gm.ShowHint(config::kPassHintB, false);
 }
 
 // A player without workers passes: the pass text is played and the turn
 // advances.
 void PassWithoutWorkers(GameManager& gm, std::string_view logPrefix, std::string_view debugLine) {
-  HidePassHints();
+  HidePassHints(gm);
   gm.links.turnUntouched = false;
   PlayerActions::RefreshTurnIndicator();
   if (gm.links.match != nullptr && gm.links.match->IsLegal(config::kPassText)) {
     gm.links.match->PlayMove(config::kPassText);
-    PlayerActions::RefreshWorkerAnimations();
-    PlayerActions::AddLogLine(std::string(logPrefix) + std::string(config::kPassText) +
+    gm.RefreshWorkerAnimations();
+    gm.AddLogLine(std::string(logPrefix) + std::string(config::kPassText) +
                               std::string(config::kPassStepLogSeparator) + gm.links.match->GetSnapshot().StatusText +
                               std::string(config::kPassLogEnd));
   }
@@ -47,7 +48,7 @@ void PassWithoutWorkers(GameManager& gm, std::string_view logPrefix, std::string
   gm.turn.targetPosition = {static_cast<float>(kNoCell), static_cast<float>(kNoCell)};
   gm.seats.stepFlag = false;
   platform::Debug::Log(std::string(debugLine));
-  PlayerActions::AdvanceTurn(-1, false, true, false, true);
+  gm.AdvanceTurn(kNone, false, true, false, true);
   gm.turn.awaitingNetwork = false;
 }
 
@@ -75,11 +76,11 @@ void GameManager::PassStepF(bool fromNetwork) {
     PassWithoutWorkers(*this, config::kPassStepLogF, "pass step F: no worker, the turn passes");
     return;
   }
-  HidePassHints();
+  HidePassHints(*this);
   busy[BusyFlag::passStepFFlag] = true;
   PlayerActions::RefreshTurnIndicator();
   if (InPlay(*this, cards::ForcedClimbCard) && turn.selectedWorker != kNone) {
-    if (Worker* w = WorkerOf(*this, turn.currentPlayer, turn.selectedWorker)) WorkerCalls::SelectWorker(*w, true);
+    if (Worker* w = WorkerOf(*this, turn.currentPlayer, turn.selectedWorker)) w->SelectWorker(true);
   }
   turn.awaitingNetwork = false;
 }
@@ -109,9 +110,9 @@ void GameManager::PassStepG(bool fromNetwork) {
     PassWithoutWorkers(*this, config::kPassStepLogG, "pass step G: no worker, the turn passes");
     return;
   }
-  HidePassHints();
-  NeighbourCalls::Record("DestroyCellIndicatorsA");
-  NeighbourCalls::Record("FadeOutTaggedParticlesD");
+  HidePassHints(*this);
+  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
   PlayerActions::RefreshTurnIndicator();
   busy[BusyFlag::passStepGFlag] = true;
   const int cp = turn.currentPlayer;
@@ -124,7 +125,7 @@ void GameManager::PassStepG(bool fromNetwork) {
   if (Worker* selected = WorkerOf(*this, cp, turn.selectedWorker)) {
     WorkerCalls::StopAndHide(*selected);
     selected->stateTag = std::string(config::kReadyTag);
-    WorkerCalls::SelectWorker(*selected, true);
+    selected->SelectWorker(true);
   }
   turn.awaitingNetwork = false;
 }

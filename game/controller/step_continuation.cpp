@@ -61,7 +61,7 @@ int FurtherSteps(GameManager& gm, int player) {
 // when that subsystem lands).
 void PlaySpecial(GameManager& gm, std::string_view text) {
   gm.links.match->PlayMove(text);
-  PlayerActions::RefreshWorkerAnimations();
+  gm.RefreshWorkerAnimations();
 }
 
 void Finish(Worker& w, bool acting) {
@@ -77,7 +77,7 @@ void TakeOver(GameManager& gm, int player, int other, std::string_view tag) {
   o->isActing = true;
   o->isSelected = true;
   o->stateTag = std::string(tag);
-  WorkerCalls::SelectWorker(*o, true);
+  o->SelectWorker(true);
 }
 
 // The forced-resign message names the resigning player (index + 1).
@@ -96,12 +96,12 @@ void ForcedResign(GameManager& gm) {
                                  ? std::string(config::kResignLogComputer) + gm.links.modeText.value_or("")
                                  : std::string(CatalogCardName(0));
   PlaySpecial(gm, config::kResignText);
-  PlayerActions::AddLogLine(prefix + std::string(config::kResignLogMiddle) + gm.links.match->GetSnapshot().StatusText);
+  gm.AddLogLine(prefix + std::string(config::kResignLogMiddle) + gm.links.match->GetSnapshot().StatusText);
   if (!Holds(gm, Other(cp), cards::NoResignMessageCard)) {
     platform::Debug::Log("forced resignation: only the resign text is legal");
     PostResignMessage(gm, false);
   }
-  PlayerActions::RemovePlayerWorkers(cp);
+  gm.RemovePlayerWorkers(cp);
   const int winner = cp != 1 ? 1 : 0;
   if (static_cast<std::size_t>(winner) < gm.board.players.size()) {
     gm.board.players[static_cast<std::size_t>(winner)].won = true;
@@ -139,14 +139,14 @@ bool Hub(GameManager& gm, int player, int worker) {
         const std::vector<std::string> texts = LegalTexts(gm);
         if (std::find(texts.begin(), texts.end(), config::kPassText) != texts.end()) {
           PlaySpecial(gm, config::kPassText);
-          PlayerActions::AddLogLine(std::string(config::kPassLogPrefix) + gm.links.match->GetSnapshot().StatusText +
+          gm.AddLogLine(std::string(config::kPassLogPrefix) + gm.links.match->GetSnapshot().StatusText +
                                     std::string(config::kPassLogEnd));
         }
       }
       gm.turn.previousWorker = gm.turn.selectedWorker;
       gm.turn.selectedWorker = kNone;
       platform::Debug::Log("second worker done: the turn advances");
-      PlayerActions::AdvanceTurn(-1, false, true, false, true);
+      gm.AdvanceTurn(kNone, false, true, false, true);
     }
     return true;
   }
@@ -201,7 +201,7 @@ void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel
       r.actionText.clear();
       return;
     }
-    PlayerActions::AddLogLine(std::string(returnBan ? config::kCommitLogReturnBan : config::kCommitLogPerimeter));
+    gm.AddLogLine(std::string(returnBan ? config::kCommitLogReturnBan : config::kCommitLogPerimeter));
     PlayerActions::CommitSelectedMove(true);
     return;
   }
@@ -216,23 +216,23 @@ void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel
     if (stepper != nullptr) stepper->stateTag = std::string(config::kActiveTag);
   } else {
     if (acting == cards::FlaggedStepCard) {
-      PlayerActions::ShowHint(config::kFinishHint, false);
-      PlayerActions::ShowHint(config::kExtraHintA, false);
+      gm.ShowHint(config::kFinishHint, false);
+      gm.ShowHint(config::kExtraHintA, false);
     }
     // A winning worker keeps its finished tag.
     if (stepper != nullptr && !gm.seats.isGameOver) stepper->stateTag = std::string(config::kReadyTag);
     if ((acting == cards::PerimeterStepCard || flagged) &&
         (!gm.seats.isOnline || gm.seats.localPlayer == gm.turn.currentPlayer)) {
-      PlayerActions::AddLogLine(std::string(config::kCommitLogAuto));
+      gm.AddLogLine(std::string(config::kCommitLogAuto));
       PlayerActions::CommitSelectedMove(false);
     }
   }
   // 4. Hints after the step.
-  PlayerActions::ShowHint(config::kFinishHint, false);
-  PlayerActions::ShowHint(config::kExtraHintB, false);
-  if (acting == cards::ToggleHintCard) PlayerActions::ShowHint(config::kToggleHint, true);
+  gm.ShowHint(config::kFinishHint, false);
+  gm.ShowHint(config::kExtraHintB, false);
+  if (acting == cards::ToggleHintCard) gm.ShowHint(config::kToggleHint, true);
   if (acting == cards::CounterHintCard && r.cardCounter[p] > 0 && !gm.seats.isGameOver && human) {
-    PlayerActions::ShowHint(config::kPowerHint, true);
+    gm.ShowHint(config::kPowerHint, true);
   }
 }
 
@@ -264,7 +264,7 @@ bool GameManager::FinishProbe(const std::string& partial, const std::string& tar
 void GameManager::ShowFinishHint(bool positive) {
   // The hint panel's layout refresh comes with the hint panel itself; here
   // the hint is shown with its label text, or hidden.
-  PlayerActions::ShowHint(config::kFinishHint, positive);
+  ShowHint(config::kFinishHint, positive);
 }
 
 namespace outcome {
@@ -274,8 +274,8 @@ void RunStepContinuation(GameManager& gm, int player, int worker, int fromLevel,
   CardRuleState& r = gm.cardRules;
   const std::size_t p = static_cast<std::size_t>(player);
   // C1. Hints.
-  if (r.powerHintWanted[p] && !IsComputer(gm, player)) PlayerActions::ShowHint(config::kPowerHint, true);
-  if (acting == cards::TargetHintCard && r.cardTarget[p] != kNone) PlayerActions::ShowHint(config::kCardHint, true);
+  if (r.powerHintWanted[p] && !IsComputer(gm, player)) gm.ShowHint(config::kPowerHint, true);
+  if (acting == cards::TargetHintCard && r.cardTarget[p] != kNone) gm.ShowHint(config::kCardHint, true);
   // C2. Step count and the start cell of the turn.
   ++r.cardStepCounter;
   if (Worker* stepper = WorkerOf(gm, player, worker)) WorkerCalls::RefreshIndicators(*stepper);

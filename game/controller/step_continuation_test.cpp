@@ -10,6 +10,7 @@
 #include "game/controller/outcome_config.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/neighbour_calls_stand_in.h"
+#include "game/testing/presentation_stand_ins.h"
 #include "match/agents.h"
 #include "platform/ui/ui.h"
 
@@ -25,17 +26,22 @@ int StatisticsRuns(const classlib::LogCapture& log) {
   return runs;
 }
 
+void ResetCalls() {
+  NeighbourCalls::Reset();
+  testing::PresentationCalls::Reset();
+}
+
 class StepContinuationTest : public ::testing::Test {
  protected:
   classlib::LogCapture log_;
-  void SetUp() override { NeighbourCalls::Reset(); }
-  void TearDown() override { NeighbourCalls::Reset(); }
+  void SetUp() override { ResetCalls(); }
+  void TearDown() override { ResetCalls(); }
 
   void Start(const std::string& card0, const std::vector<std::string>& placements) {
     fx.StartMatch(card0, "");
     gm.seats.isOnline = false;
     fx.PlaceAll(placements);
-    NeighbourCalls::Reset();
+    ResetCalls();
   }
   static int X(const std::string& cell) { return cell[0] - 'a' - 2; }
   static int Y(const std::string& cell) { return cell[1] - '1' - 2; }
@@ -51,13 +57,9 @@ class StepContinuationTest : public ::testing::Test {
     gm.cardRules.actionText += "->" + to;
     gm.HandleTurnOutcome(0, worker, 0, 0, 0, 0, X(from), Y(from));
   }
-  int Hint(std::string_view name, bool shown) { return NeighbourCalls::Count("ShowHint", name) - (shown ? HiddenCount(name) : ShownCount(name)); }
-  int ShownCount(std::string_view name) {
-    int n = 0;
-    for (const NeighbourCall& c : NeighbourCalls::log()) n += c.name == "ShowHint" && c.text == name && c.values[0] == 1;
-    return n;
-  }
-  int HiddenCount(std::string_view name) { return NeighbourCalls::Count("ShowHint", name) - ShownCount(name); }
+  static int Hint(std::string_view name, bool shown) { return testing::PresentationCalls::Get().HintCount(name, shown); }
+  static int ShownCount(std::string_view name) { return Hint(name, true); }
+  static int HiddenCount(std::string_view name) { return Hint(name, false); }
   std::vector<int> Commits() {
     std::vector<int> out;
     for (const NeighbourCall& c : NeighbourCalls::log()) {
@@ -113,7 +115,7 @@ TEST_F(StepContinuationTest, EdgeWalkBackOnItsStartCellIsClearedPastTheLimit) {
   Start("Drizzle", {"a1", "c3", "e5", "e1"});
   gm.turn.selectedWorker = 0;
   for (std::size_t length : {config::kPerimeterLoopLimit, config::kPerimeterLoopLimit + 1}) {
-    NeighbourCalls::Reset();
+    ResetCalls();
     // A text of `length` characters that starts and ends on a1.
     std::string text = "a1";
     while (text.size() + 4 < length) text += "->a2";
@@ -154,7 +156,7 @@ TEST_F(StepContinuationTest, ReturnBanFirstStepOffersTheFinishAndTheSecondEndsTh
   EXPECT_EQ(gm.secondKind.levelAtTurnStart, 0);
   EXPECT_EQ(ShownCount(config::kFinishHint), 1);  // b2->b3 is a complete move
   EXPECT_TRUE(Commits().empty());
-  NeighbourCalls::Reset();
+  ResetCalls();
   Step(0, "b3", "c4");
   EXPECT_EQ(gm.cardRules.cardStepCounter, 2);
   EXPECT_TRUE(Commits().empty());
@@ -164,9 +166,10 @@ TEST_F(StepContinuationTest, ReturnBanFirstStepOffersTheFinishAndTheSecondEndsTh
 TEST_F(StepContinuationTest, ReturnBanFirstStepWithoutFurtherStepCommits) {
   Start("Monsoon", {"b2", "a5", "e5", "e1"});
   gm.turn.selectedWorker = 0;
+  fx.OpenLog();
   Step(0, "b2", "b3");
   EXPECT_EQ(Commits(), std::vector<int>{1});
-  EXPECT_EQ(NeighbourCalls::Count("AddLogLine", config::kCommitLogReturnBan), 1);
+  EXPECT_EQ(fx.LogLines(), std::vector<std::string>{std::string(config::kCommitLogReturnBan)});
 }
 
 // --- hand-over to the other worker ---
@@ -222,7 +225,7 @@ TEST_F(StepContinuationTest, WorkerSequenceStageBResignsForAPlayerThatCannotMove
   gm.board.players[0].cardName = std::string(cards::WorkerSequenceCard.name());
   auto label = platform::GameObject::New("PlayerInfo")->AddComponent<platform::Text>();
   gm.presentation.playerInfoLabel = label;
-  NeighbourCalls::Reset();
+  ResetCalls();
   // Stage A only tells the player, with a button.
   gm.turn.selectedWorker = 1;
   gm.HandleTurnOutcome(0, 1, 0, 0, 0, 0, X("c1"), Y("c1"));
@@ -241,7 +244,9 @@ TEST_F(StepContinuationTest, WorkerSequenceStageBResignsForAPlayerThatCannotMove
   EXPECT_FALSE(gm.board.players[0].won);
   EXPECT_EQ(label->text(), "Player 2 wins!");  // the winner, index + 1
   EXPECT_EQ(fx.match().GetHistoryCopy().back(), config::kResignText);
-  EXPECT_EQ(NeighbourCalls::Count("RemovePlayerWorkers"), 1);
+  // The resigning player's workers are off the board, the winner's stay.
+  for (const auto& w : gm.board.players[0].workers) EXPECT_EQ(w->cellX, kNoCell);
+  for (const auto& w : gm.board.players[1].workers) EXPECT_NE(w->cellX, kNoCell);
   EXPECT_EQ(StatisticsRuns(log_), 0);  // offline
 }
 
@@ -267,7 +272,7 @@ TEST_F(StepContinuationTest, CounterHintIsShownOnlyWhileTheMatchGoesOn) {
   gm.turn.selectedWorker = 0;
   Step(0, "b2", "b3");
   EXPECT_EQ(ShownCount(config::kPowerHint), 1);
-  NeighbourCalls::Reset();
+  ResetCalls();
   gm.seats.isGameOver = true;
   Step(0, "b3", "b2");
   EXPECT_EQ(ShownCount(config::kPowerHint), 0);
@@ -320,7 +325,7 @@ TEST_F(StepContinuationTest, PassStepWithoutWorkersPassesTheTurn) {
   gm.turn.targetPosition = {1.0f, 1.0f};
   gm.PassStepF(true);
   EXPECT_EQ(NeighbourCalls::Count("AdvanceTurn"), 1);
-  EXPECT_FALSE(gm.links.turnUntouched);
+  EXPECT_EQ(gm.turn.currentPlayer, 1);  // the turn passed to the other player
   EXPECT_EQ(gm.turn.targetPosition.x, static_cast<float>(kNoCell));
   EXPECT_FALSE(gm.busy[BusyFlag::passStepFFlag]);
 }
@@ -330,7 +335,7 @@ TEST_F(StepContinuationTest, PassStepGChoosesItsTextFromTheBuildsOnOffer) {
   gm.PassStepG(true);  // moves only: no build text
   EXPECT_EQ(NeighbourCalls::Count("SetPlayerCardPanelText", config::kPassStepGTexts[0]), 1);
   fx.Play("b2->b3");
-  NeighbourCalls::Reset();
+  ResetCalls();
   gm.PassStepG(true);  // blocks but no dome
   EXPECT_EQ(NeighbourCalls::Count("SetPlayerCardPanelText", config::kPassStepGTexts[0]), 1);
   // A level-3 neighbour offers the dome too.
@@ -339,7 +344,7 @@ TEST_F(StepContinuationTest, PassStepGChoosesItsTextFromTheBuildsOnOffer) {
                         "e5->e4", "blok:d3", "b3->b2"}) {
     fx.Play(t);
   }
-  NeighbourCalls::Reset();
+  ResetCalls();
   gm.PassStepG(true);
   EXPECT_EQ(NeighbourCalls::Count("SetPlayerCardPanelText", config::kPassStepGTexts[1]), 1);
 }

@@ -8,6 +8,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"
+#include "game/testing/board_effects_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 #include "platform/core/debug.h"
 #include "platform/services/social.h"
@@ -125,7 +126,7 @@ void AnnounceWin(GameManager& gm, int player, bool pair) {
   if (winning != nullptr) winning->stateTag = std::string(config::kDoneTag);
   SetInfoLabel(gm, WinMessage(winner));
   if (claimHolder != kNone) {
-    PlayerActions::UpdateCardIndicators();
+    gm.UpdateCardIndicators();
     FocusOnAllWorkers(gm, winner);
   } else if (pair) {
     FocusOnAllWorkers(gm, player);
@@ -180,7 +181,7 @@ int MarkTargetedWorkers(GameManager& gm, int player, int worker) {
       target->isSelected = true;
       target->isActing = true;
       target->stateTag = std::string(config::kReadyTag);
-      WorkerCalls::SelectWorker(*target, true);
+      target->SelectWorker(true);
       worker = w;
     } else {
       BoardEffectCalls::SpawnMarkerAboveWorker(*target, false);
@@ -214,7 +215,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
   if (doubleClimb) secondKind.levelAfterStep = toLevel;
 
   // 2. Hints and flags.
-  if (!cardRules.powerSpent[p] && acting == cards::SpendHintCard) PlayerActions::ShowHint(config::kCardHint, true);
+  if (!cardRules.powerSpent[p] && acting == cards::SpendHintCard) ShowHint(config::kCardHint, true);
   if (cardRules.specialEntryPending[p]) cardRules.specialEntryUsed[p] = true;
 
   // 3. Worker marks.
@@ -238,7 +239,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
     PlayerActions::SetIndicator(player, false, true);
   }
   cardRules.levelMoveFlagB = false;
-  PlayerActions::ShowHint(config::kStepHint, false);
+  ShowHint(config::kStepHint, false);
 
   // 5. Blocked-win effects; 6. win checks.
   const bool guardInPlay = InPlay(*this, cards::PerimeterGuardCard);
@@ -309,10 +310,10 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
   // 9. Reselection and the other player's card panel.
   if (!PlayerActions::AnyPlayerFlagSet(board.players)) {
     if (turn.selectedWorker == kNone) turn.selectedWorker = worker;
-    if (Worker* piece = WorkerOf(*this, player, worker)) WorkerCalls::SelectWorker(*piece, true);
+    if (Worker* piece = WorkerOf(*this, player, worker)) piece->SelectWorker(true);
   }
   if (switches.cardPanelOpen) {
-    PlayerActions::EffectWrapperRoutineA(turn.currentPlayer, false);
+    StartCoroutine(EffectWrapperRoutineA(turn.currentPlayer, false));
     switches.cardPanelOpen = false;
   }
 
@@ -322,7 +323,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
     for (const match::LegalMoveText& legal : links.match->GetLegalMoveTexts()) {
       if (legal.Text.find(config::kMoveSeparator) != std::string::npos) anyMove = true;
     }
-    if (!anyMove) BoardEffectCalls::ReplaceTaggedWithEffectB(false);
+    if (!anyMove) StartCoroutine(BoardEffects::ReplaceTaggedWithEffectB(false));
   }
   busy[BusyFlag::resolveActionBusy] = false;
   cardRules.stepHandled = true;

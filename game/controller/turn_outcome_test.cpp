@@ -144,10 +144,10 @@ TEST_P(WinRules, StepDecidesTheMatchAsTheCardsSay) {
   if (c.wins) {
     EXPECT_EQ(gm.board.players[0].workers[static_cast<std::size_t>(c.worker)]->stateTag, config::kDoneTag);
     EXPECT_GE(NeighbourCalls::Count("FocusCameraOnWorker"), 1);
-    EXPECT_EQ(NeighbourCalls::Count("SelectWorker"), 0);  // no reselection after a win
+    EXPECT_EQ(fx.WorkerSelections(), 0);  // no reselection after a win
   } else {
     EXPECT_EQ(gm.board.players[0].workers[static_cast<std::size_t>(c.worker)]->stateTag, config::kReadyTag);
-    EXPECT_EQ(NeighbourCalls::Count("SelectWorker"), 1);
+    EXPECT_EQ(fx.WorkerSelections(), 1);
   }
   EXPECT_FALSE(gm.busy[BusyFlag::resolveActionBusy]);
   EXPECT_TRUE(gm.cardRules.stepHandled);
@@ -292,6 +292,9 @@ TEST_F(TurnOutcomeTest, LevelRecordsAndTheDoubleClimbMark) {
 
 class AchievementTest : public TurnOutcomeTest {
  protected:
+  // Saved-game writes asked for during the test.
+  int Saves() const { return SaveDataSync::openRequests() - savesAtStart; }
+  const int savesAtStart = SaveDataSync::openRequests();
   void SetUp() override {
     TurnOutcomeTest::SetUp();
     platform::Social::Reset();
@@ -313,10 +316,10 @@ TEST_F(AchievementTest, CornerPairWinIsReportedOnce) {
   EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(config::kCornerAchievementId)), config::kAchievementDoneMarker);
   EXPECT_DOUBLE_EQ(platform::Social::Progress(std::string(config::kCornerAchievementId)), 100.0);
   EXPECT_TRUE(SaveDataSync::saving());
-  EXPECT_EQ(NeighbourCalls::Count("OpenSavedGame"), 1);
+  EXPECT_EQ(Saves(), 1);
   // A second pair win in the same match reports nothing more.
   gm.HandleTurnOutcome(0, 1, 0, 1, 1, 1, X("c2"), Y("c2"));
-  EXPECT_EQ(NeighbourCalls::Count("OpenSavedGame"), 1);
+  EXPECT_EQ(Saves(), 1);
 }
 
 TEST_F(AchievementTest, PairWinAwayFromTheCornersReportsNothing) {
@@ -341,9 +344,9 @@ TEST_F(AchievementTest, ClimbBlockerRecordsTheClimbAndReportsATrapOnce) {
   EXPECT_EQ(gm.cardRules.climbBlockedBy[0], 0);
   EXPECT_TRUE(gm.extraFlags.trapAchievementDone()[0]);
   EXPECT_DOUBLE_EQ(platform::Social::Progress(std::string(config::kTrapAchievementId)), 100.0);
-  EXPECT_EQ(NeighbourCalls::Count("OpenSavedGame"), 1);
+  EXPECT_EQ(Saves(), 1);
   gm.HandleTurnOutcome(0, 0, 0, 1, 1, 1, X("b1"), Y("b1"));
-  EXPECT_EQ(NeighbourCalls::Count("OpenSavedGame"), 1);
+  EXPECT_EQ(Saves(), 1);
 }
 
 TEST_F(AchievementTest, NoTrapWhenTheTowerIsOccupiedOrTheUserCannotReport) {

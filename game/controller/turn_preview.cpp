@@ -7,8 +7,10 @@
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/turn_flow_config.h"
+#include "game/testing/ai_stand_ins.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_neighbours_stand_in.h"
+#include "game/testing/neighbour_calls_stand_in.h"
 
 namespace game {
 
@@ -50,7 +52,7 @@ void GameManager::PreviewSecondWorkerHints(const PlayerState& player, const std:
   const bool swap = cardRules.cardSwapActive;
   const std::size_t count = player.workers.size();
   auto show = [&](std::string_view hint, bool on, std::size_t label) {
-    n.ShowHint(*this, hint, on);
+    ShowHint(hint, on);
     if (on) n.SetHintLabel(*this, hint, texts.textTable[label]);
   };
   if (cards::Is(player.secondCardName, cards::SecondWorkerCard) && count == 2) {
@@ -95,8 +97,8 @@ void GameManager::PreviewSecondWorkerHints(const PlayerState& player, const std:
     show(config::kStartCellHint, true, 16);
     show(config::kEndCellHint, true, 17);
   } else {
-    n.ShowHint(*this, config::kStartCellHint, false);
-    n.ShowHint(*this, config::kEndCellHint, false);
+    ShowHint(config::kStartCellHint, false);
+    ShowHint(config::kEndCellHint, false);
   }
 }
 
@@ -133,7 +135,7 @@ void GameManager::PreviewTurnOptions() {
   cardRules.moveTextB.clear();
   // 4.
   const std::vector<std::string> legal = LegalTexts();
-  n.ShowHint(*this, config::kCardHintA,
+  ShowHint(config::kCardHintA,
              cards::Is(board.players[c].cardName, cards::FlaggedStepCard) && !cardRules.flaggedStepUsed[c]);
   // 5.
   PreviewSecondWorkerHints(board.players[c], legal);
@@ -149,7 +151,7 @@ void GameManager::PreviewTurnOptions() {
         }
       }
     }
-    n.ShowHint(*this, config::kOpponentStartHint, onOther);
+    ShowHint(config::kOpponentStartHint, onOther);
   }
   // 7. The card restore.
   {
@@ -169,8 +171,8 @@ void GameManager::PreviewTurnOptions() {
     } else if (!cardRules.cardSwapActive) {
       p.cardName = second;
     }
-    n.UpdateCardIndicators(*this);
-    if (cards::Is(second, cards::OptionSelectCard)) n.UpdateCardIndicators(*this);
+    UpdateCardIndicators();
+    if (cards::Is(second, cards::OptionSelectCard)) UpdateCardIndicators();
   }
   // 8.
   if (cards::Is(board.players[c].cardName, cards::ForcedApproachCard) && cardRules.forcedPlayer != cur) {
@@ -191,12 +193,12 @@ void GameManager::PreviewTurnOptions() {
   cardRules.cardStepCounter = 0;
   cardRules.bannedCellX = cardRules.bannedCellY = kNoCell;
   cardRules.cardTurnSwitchG = false;
-  for (std::string_view hint : config::kStepHintSet) n.ShowHint(*this, hint, false);
+  for (std::string_view hint : config::kStepHintSet) ShowHint(hint, false);
   // 10.
   {
     bool oneCell = false;
     for (const std::string& t : legal) oneCell = oneCell || t.size() == 2;
-    n.ShowHint(*this, config::kOneCellActionHint,
+    ShowHint(config::kOneCellActionHint,
                cards::Is(board.players[c].cardName, cards::OneCellActionCard) && !cardRules.cardPlayerFlagsM[c] &&
                    oneCell);
   }
@@ -242,10 +244,10 @@ void GameManager::PreviewTurnOptions() {
         (seats.isOnline && r != kNone && r == seats.localPlayer)) {
       if (marker != nullptr) marker->SetActive(false);
       n.SetHintLabel(*this, config::kSecondCardHint, std::string(config::kSecondCardHintLabel));
-      n.ShowHint(*this, config::kSecondCardHint, true);
+      ShowHint(config::kSecondCardHint, true);
     } else if (r != kNone) {
       if (marker != nullptr) marker->SetActive(false);
-      n.ShowHint(*this, config::kSecondCardHint, false);
+      ShowHint(config::kSecondCardHint, false);
     }
   }
   // 14.
@@ -278,8 +280,8 @@ void GameManager::PreviewTurnOptions() {
       } else {
         w->isActing = false;
         w->stateTag.clear();
-        if (!cards::Is(p.cardName, cards::NoReselectCard)) n.SelectWorker(*this, *w, true);
-        n.ClearCellHighlights(*this);
+        if (!cards::Is(p.cardName, cards::NoReselectCard)) w->SelectWorker(true);
+        ClearCellHighlights();
       }
     }
   }
@@ -290,7 +292,7 @@ void GameManager::Resign(bool fromNetwork) {
     // Online the resignation goes to the host with the seat that resigns; the
     // host checks it against the sender (AcceptResignCommand) and every
     // device then runs ResignFromNetwork.
-    const platform::Ref<NetworkRelay> relay = Neighbours().FindLocalRelay(*this);
+    const platform::Ref<NetworkRelay> relay = FindLocalRelay();
     if (relay == nullptr) {
       platform::Debug::LogWarning("Resign: no local relay; nothing is sent");
       return;
@@ -320,7 +322,6 @@ void GameManager::ResignFromNetwork(int seat) {
 }
 
 void GameManager::ResignSeat(int seat) {
-  ControllerNeighbours& n = Neighbours();
   const int count = static_cast<int>(board.players.size());
   if (seats.isGameOver || seat < 0 || seat >= count) return;
   const PlayerState& resigning = board.players[static_cast<std::size_t>(seat)];
@@ -332,17 +333,18 @@ void GameManager::ResignSeat(int seat) {
   }
   // The game ends here. The rules match records the resignation when it
   // offers the resign text to this seat; otherwise it is left as it stands.
-  match::GameMatch* bridge = n.BridgeMatch(*this);
+  const platform::Ref<AIEngineBridge> aiBridge = FindAiBridge();
+  match::GameMatch* bridge = aiBridge != nullptr ? aiBridge->match.get() : nullptr;
   if (links.match != nullptr) {
     const bool seatToMove = links.match->GetSnapshot().CurrentPlayer == seat + 1;
     if (seatToMove && links.match->IsLegal(config::kResignText)) {
       links.match->PlayMove(config::kResignText);
       if (bridge != nullptr && bridge->IsLegal(config::kResignText)) bridge->PlayMove(config::kResignText);
     }
-    n.AddLogLine(*this, label + std::string(config::kResignLogText) + links.match->GetSnapshot().StatusText +
+    AddLogLine(label + std::string(config::kResignLogText) + links.match->GetSnapshot().StatusText +
                             std::string(config::kLogClosing));
   }
-  n.RefreshWorkerAnimations(*this);
+  RefreshWorkerAnimations();
   const int o = seat == 0 ? 1 : 0;
   if (o >= count) return;
   PlayerState& winner = board.players[static_cast<std::size_t>(o)];
@@ -353,7 +355,7 @@ void GameManager::ResignSeat(int seat) {
     timers.messageDetail.clear();
     timers.messageText = texts.textTable[1] + std::to_string(seat + 1) + texts.textTable[2];
   }
-  n.RemovePlayerWorkers(*this, seat);
+  RemovePlayerWorkers(seat);
   winner.won = true;
   const std::string result =
       std::string(config::kWinnerLabelPrefix) + std::to_string(o + 1) + std::string(config::kWinnerLabelSuffix);
@@ -361,10 +363,10 @@ void GameManager::ResignSeat(int seat) {
   for (const platform::Ref<Worker>& w : winner.workers) {
     if (w == nullptr) continue;
     BoardEffects::sharedFlags()[0] = false;
-    n.StartEffect(*this, "FocusCameraOnWorker", {static_cast<float>(w->slotIndex), 0.0f});
+    BoardEffectCalls::FocusCameraOnWorker(*w, 0);
   }
   seats.isGameOver = true;
-  if (seats.isOnline) n.UpdateStatistics(*this, 0, std::string());
+  if (seats.isOnline) UpdateStatistics(false, std::string());
 }
 
 }  // namespace game

@@ -2,13 +2,21 @@
 // the controller fixture.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "app/protected_prefs.h"
+#include "classlib/log.h"
 #include "platform/core/math.h"
 #include "platform/ui/ui.h"
 #include "game/controller/card_names.h"
+#include "game/controller/shared_texts.h"
 #include "game/controller/turn_flow_config.h"
+#include "game/testing/ai_stand_ins.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/controller_neighbours_stand_in.h"
+#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/testing/presentation_stand_ins.h"
 
 namespace game {
 namespace {
@@ -16,6 +24,15 @@ namespace {
 using testing::ControllerFixture;
 
 std::string Name(cards::CardId card) { return std::string(card.name()); }
+
+// How often the end-of-match statistics ran: each run logs its winner line.
+int StatisticsRuns(const classlib::LogCapture& log) {
+  int runs = 0;
+  for (const auto& line : log.Lines()) {
+    if (line.text.find("Statistics, winner: ") != std::string::npos) ++runs;
+  }
+  return runs;
+}
 
 class TurnPreviewTest : public ::testing::Test {
  protected:
@@ -28,7 +45,7 @@ class TurnPreviewTest : public ::testing::Test {
     fx.gm().seats.isOnline = false;
   }
   GameManager& gm() { return fx.gm(); }
-  bool Shown(std::string_view hint) const { return Neighbours().HintShown(hint); }
+  bool Shown(std::string_view hint) const { return testing::PresentationCalls::Get().HintShown(hint); }
 
   ControllerFixture fx;
 };
@@ -82,7 +99,7 @@ TEST_F(TurnPreviewTest, TheSecondCardComesBackUnlessTheSwapKeepsTheFirst) {
   gm().cardRules.cardSwapActive = false;
   gm().PreviewTurnOptions();
   EXPECT_EQ(p.cardName, Name(cards::HigherTargetCard));
-  EXPECT_EQ(Neighbours().cardIndicatorUpdates, 2);
+  EXPECT_EQ(NeighbourCalls::Count("UpdateCardIndicators"), 2);
   // The option card's holder plays the chosen option.
   p.secondCardName = Name(cards::OptionSelectCard);
   gm().cardRules.slotEntries = std::make_shared<std::vector<CardOption>>(
@@ -135,11 +152,11 @@ TEST_F(TurnPreviewTest, TheStepStartsCleanAndOnlyTheCurrentPlayersWorkersAct) {
     EXPECT_FALSE(w->isActing);
     EXPECT_TRUE(w->stateTag.empty());
   }
-  EXPECT_EQ(Neighbours().selectWorkerCalls, 2);
+  EXPECT_EQ(fx.WorkerSelections(), 2);
   // The no-reselect card keeps its holder's workers as they are.
   gm().board.players[1].cardName = gm().board.players[1].secondCardName = Name(cards::NoReselectCard);
   gm().PreviewTurnOptions();
-  EXPECT_EQ(Neighbours().selectWorkerCalls, 2);
+  EXPECT_EQ(fx.WorkerSelections(), 2);
 }
 
 TEST_F(TurnPreviewTest, OneCellActionHintWhileTheMatchOffersOne) {
@@ -176,6 +193,8 @@ TEST_F(ResignTest, TheGameEndsAtOnceWithTheOtherPlayerAsWinner) {
   Start();
   gm().presentation.playerInfoLabel = label;
   const std::vector<std::string> history = fx.match().GetHistoryCopy();
+  fx.OpenLog();
+  classlib::LogCapture log;
   gm().Resign(false);
   // No move is forced onto the match before the game ends.
   EXPECT_EQ(fx.match().GetHistoryCopy(), history);
@@ -185,15 +204,19 @@ TEST_F(ResignTest, TheGameEndsAtOnceWithTheOtherPlayerAsWinner) {
   EXPECT_EQ(label->text(), std::string(config::kWinnerLabelPrefix) + "2");  // the winner's index + 1
   EXPECT_TRUE(gm().timers.messagePending);
   EXPECT_EQ(gm().timers.messageText, gm().texts.textTable[1] + "1" + gm().texts.textTable[2]);
-  EXPECT_EQ(Neighbours().removedWorkersOf, (std::vector<int>{0}));
-  EXPECT_EQ(std::count(Neighbours().effects.begin(), Neighbours().effects.end(), "FocusCameraOnWorker"), 2);
+  // The resigning player's workers are off the board, the winner's stay.
+  for (const auto& w : gm().board.players[0].workers) EXPECT_EQ(w->cellX, kNoCell);
+  for (const auto& w : gm().board.players[1].workers) EXPECT_NE(w->cellX, kNoCell);
+  EXPECT_EQ(NeighbourCalls::Count("FocusCameraOnWorker"), 2);
   EXPECT_FALSE(BoardEffects::sharedFlags()[0]);
-  EXPECT_EQ(Neighbours().logLines.size(), 1u);
-  EXPECT_EQ(Neighbours().logLines[0].rfind(Name(cards::DefaultCard), 0), 0u);
-  EXPECT_TRUE(Neighbours().statisticsCalls.empty());  // offline
+  const std::vector<std::string> lines = fx.LogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind(Name(cards::DefaultCard), 0), 0u);
+  EXPECT_EQ(StatisticsRuns(log), 0);  // offline
   // A second resignation after the end changes nothing.
   gm().Resign(false);
-  EXPECT_EQ(Neighbours().removedWorkersOf.size(), 1u);
+  EXPECT_EQ(fx.LogLines().size(), 1u);
+  EXPECT_EQ(StatisticsRuns(log), 0);
 }
 
 // Plays random legal moves on fresh matches until the player to move is left
@@ -218,9 +241,10 @@ TEST_F(ResignTest, APlayerLeftOnlyWithTheResignTextResignsOnTheMatchToo) {
   gm().seats.isOnline = false;
   const int cur = gm().turn.currentPlayer;
   // The computer bridge's match follows the controller's.
-  match::GameMatch bridge;
+  const platform::Ref<AIEngineBridge> aiBridge = gm().gameObject()->AddComponent<AIEngineBridge>();
+  aiBridge->match = std::make_unique<match::GameMatch>();
+  match::GameMatch& bridge = *aiBridge->match;
   bridge.FromJson(fx.match().ToJson());
-  Neighbours().BridgeMatch = [&bridge](GameManager&) { return &bridge; };
   const std::size_t before = fx.match().GetHistoryCopy().size();
   gm().Resign(false);
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), before + 1);
@@ -236,17 +260,19 @@ TEST_F(ResignTest, AWinnerWithTheNoMessageCardGetsNoMessageButStillWins) {
   EXPECT_FALSE(gm().timers.messagePending);
   EXPECT_TRUE(gm().board.players[1].won);
   EXPECT_TRUE(gm().seats.isGameOver);
-  EXPECT_EQ(std::count(Neighbours().effects.begin(), Neighbours().effects.end(), "FocusCameraOnWorker"), 2);
+  EXPECT_EQ(NeighbourCalls::Count("FocusCameraOnWorker"), 2);
 }
 
 TEST_F(ResignTest, OnlineTheSeatIsSentCheckedByTheHostAndResignedOnEveryDevice) {
   Start();
   gm().seats.isOnline = true;
   gm().seats.localPlayer = 1;
-  auto relayObject = platform::GameObject::New("Relay");
-  Neighbours().relay = relayObject->AddComponent<NetworkRelay>();
+  const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
+  ASSERT_NE(relay, nullptr);
+  app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
+  classlib::LogCapture log;
   gm().Resign(false);
-  EXPECT_EQ(Neighbours().relay->resignCommands, (std::vector<int>{1}));
+  EXPECT_EQ(relay->resignCommands, (std::vector<int>{1}));
   EXPECT_FALSE(gm().seats.isGameOver);  // nothing until the relay's call
   EXPECT_FALSE(gm().board.players[0].won);
   // The host accepts a seat only from its own device.
@@ -256,7 +282,7 @@ TEST_F(ResignTest, OnlineTheSeatIsSentCheckedByTheHostAndResignedOnEveryDevice) 
   gm().ResignFromNetwork(1);  // seat 1 resigns while player 0 is to move
   EXPECT_TRUE(gm().board.players[0].won);
   EXPECT_TRUE(gm().seats.isGameOver);
-  EXPECT_EQ(Neighbours().statisticsCalls, (std::vector<int>{0}));
+  EXPECT_EQ(StatisticsRuns(log), 1);
   EXPECT_FALSE(gm().AcceptResignCommand(0, 0));  // over
   gm().ResignFromNetwork(0);
   EXPECT_FALSE(gm().board.players[1].won);

@@ -1,10 +1,12 @@
 #pragma once
 // Stand-in for the card catalogue component of the save data and records
-// until they are built: the name lookup the controller uses, over the card
-// table. The real component replaces this header.
+// until they are built: the names of its card objects in catalogue order, the
+// option pool, and the name lookup the controller uses, over the card table.
+// The real component replaces this header.
 #include <cctype>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/object.h"
 #include "game/records/card_table.h"
@@ -13,6 +15,18 @@ namespace game {
 
 class CardCatalog : public platform::MonoBehaviour {
  public:
+  std::vector<std::string> cardNames;
+  std::vector<std::string> optionPool;
+  int CardCount() const { return static_cast<int>(cardNames.size()); }
+  bool IsOptionPoolCard(std::string_view name) const {
+    for (const std::string& n : optionPool) {
+      if (n == name) return true;
+    }
+    return false;
+  }
+  // The full catalogue (all 66 cards) with a neutral pool of ten cards.
+  void FillFromCardTable();
+
   // The card whose lower-case name equals the query lower-cased with its
   // spaces removed; the empty text when none.
   static std::string FindCardName(std::string_view query) {

@@ -1,13 +1,19 @@
 #include "game/testing/controller_fixture.h"
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "match/agents.h"
 #include "rules/game_state.h"
 #include "game/controller/controller_config.h"
+#include "game/controller/end_of_match_config.h"
+#include "game/controller/match_log.h"
 #include "game/records/card_table.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_neighbours_stand_in.h"
+#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/testing/presentation_stand_ins.h"
 
 namespace game::testing {
 
@@ -15,6 +21,8 @@ ControllerFixture::ControllerFixture() {
   rules::GameState::SetVerbose(false);
   BoardEffects::ResetSharedFlags();
   ResetNeighbours();
+  PresentationCalls::Reset();
+  NeighbourCalls::Reset();
   object_ = platform::GameObject::New(std::string(match::GameMatch::kControllerObjectName));
   manager_ = object_->AddComponent<GameManager>();
   auto panel = platform::GameObject::New(std::string(config::kCardPanelObjectName));
@@ -24,6 +32,9 @@ ControllerFixture::ControllerFixture() {
 }
 
 ControllerFixture::~ControllerFixture() {
+  GameManager::logWriter().Close();
+  PresentationCalls::Reset();
+  NeighbourCalls::Reset();
   BoardEffects::ResetSharedFlags();
   ResetNeighbours();
 }
@@ -106,6 +117,34 @@ void ControllerFixture::Mirror() {
   }
   g.turn.placedWorkers = placed;
   g.turn.currentPlayer = s.CurrentPlayer > 0 ? s.CurrentPlayer - 1 : kNone;
+}
+
+void ControllerFixture::OpenLog() { gm().OpenMatchLog(); }
+
+std::vector<std::string> ControllerFixture::LogLines() {
+  GameManager::logWriter().Flush();
+  std::ifstream in(gm().scene.logFilePath, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  std::string text = s.str();
+  std::string header;
+  header.append(config::kLogHeader1).append(config::kLogHeader2).append(config::kLogHeader1);
+  if (text.rfind(header, 0) == 0) text.erase(0, header.size());
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find(config::kLogLineEnd, start)) != std::string::npos;
+       start = end + config::kLogLineEnd.size()) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+int ControllerFixture::WorkerSelections() {
+  int n = 0;
+  for (const PlayerState& p : gm().board.players) {
+    for (const platform::Ref<Worker>& w : p.workers) n += w != nullptr ? w->selectCalls : 0;
+  }
+  return n;
 }
 
 }  // namespace game::testing

@@ -45,6 +45,12 @@ class ControllerFixture {
   // Mirror also sets the controller's count of placed workers.
   // The legal move texts of the current position.
   std::vector<std::string> LegalTexts();
+  // Opens a fresh per-match log file (closed again with the fixture), and
+  // the lines written to it since, without its header.
+  void OpenLog();
+  // How often the workers of all players were selected (Worker::SelectWorker).
+  int WorkerSelections();
+  std::vector<std::string> LogLines();
 
   // The name of board cell (x, y), as the controller writes it.
   static std::string Cell(int x, int y) {

@@ -23,16 +23,6 @@ std::vector<std::string> Legal(GameManager& gm) {
   return texts;
 }
 
-// A legal text that is the step from (x, y) to (x + dx, y + dy).
-bool ListsStep(GameManager& gm, int x, int y, int dx, int dy) {
-  if (!IsOnBoard(x + dx, y + dy)) return false;
-  const std::string step = CellName(x, y) + config::kStepSeparator.data() + CellName(x + dx, y + dy);
-  for (const std::string& t : Legal(gm)) {
-    if (t.rfind(step, 0) == 0) return true;
-  }
-  return false;
-}
-
 bool MarkedB(const GameManager& gm, int x, int y) {
   for (const auto& list : gm.markers.markerListsB) {
     for (const Vector2& p : list) {
@@ -43,22 +33,8 @@ bool MarkedB(const GameManager& gm, int x, int y) {
 }
 
 void InstallDefaults(ControllerNeighbours& n) {
-  n.AdvanceTurn = [](GameManager& gm, int next, bool a, bool b, bool c, bool d) {
-    Neighbours().advanceCalls.push_back({next, a, b, c, d});
-    const int count = static_cast<int>(gm.board.players.size());
-    if (next == kNone && count > 0) next = (gm.turn.currentPlayer + 1) % count;
-    gm.turn.currentPlayer = next;
-  };
-  n.ShowHint = [](GameManager&, std::string_view hint, bool show) {
-    Neighbours().hints[std::string(hint)] = show;
-  };
   n.SetHintLabel = [](GameManager&, std::string_view hint, const std::string& text) {
     Neighbours().hintLabels[std::string(hint)] = text;
-  };
-  n.UpdateCardIndicators = [](GameManager&) { ++Neighbours().cardIndicatorUpdates; };
-  n.CheckMoveRules = [](GameManager& gm, const ControllerNeighbours::Players&, const ControllerNeighbours::Heights&,
-                        int, int, int x, int y, int dx, int dy, bool, bool, bool, bool) {
-    return ListsStep(gm, x, y, dx, dy);
   };
   n.CheckBuildRules = [](GameManager& gm, const ControllerNeighbours::Players&, const ControllerNeighbours::Heights&,
                          int, int, int x, int y, int dx, int dy) {
@@ -106,14 +82,8 @@ void InstallDefaults(ControllerNeighbours& n) {
     const int owner = GameManager::GetPlayerIndexAt(gm.board.players, x, y);
     return owner != kNone && owner != p;
   };
-  n.GetPlacementPlayerIndex = [](GameManager& gm) {
-    // Placement follows the rules match: its player to move places.
-    if (gm.turn.placedWorkers >= gm.seats.totalWorkers || gm.links.match == nullptr) return kNone;
-    const int current = gm.links.match->GetSnapshot().CurrentPlayer;
-    return current > 0 ? current - 1 : kNone;
-  };
   n.IsPlacementTurnReady = [](GameManager& gm) {
-    const int p = Neighbours().GetPlacementPlayerIndex(gm);
+    const int p = gm.GetPlacementPlayerIndex();
     if (p < 0 || static_cast<std::size_t>(p) >= gm.board.players.size()) return kNone;
     const PlayerState& player = gm.board.players[static_cast<std::size_t>(p)];
     for (std::size_t k = 0; k < player.workers.size(); ++k) {
@@ -123,21 +93,10 @@ void InstallDefaults(ControllerNeighbours& n) {
   };
   n.PlayerActionD = [](GameManager&, bool) { ++Neighbours().playerActionDCalls; };
   n.PlaySpecialMoveB = [](GameManager&, bool) { ++Neighbours().specialMoveBCalls; };
-  n.AddLogLine = [](GameManager&, const std::string& line) { Neighbours().logLines.push_back(line); };
-  n.GetBuildingHeight = [](GameManager&, int level) { return static_cast<float>(level); };
-  n.RemovePlayerWorkers = [](GameManager&, int p) { Neighbours().removedWorkersOf.push_back(p); };
-  n.ClearCellHighlights = [](GameManager&) { ++Neighbours().highlightClears; };
-  n.RefreshWorkerAnimations = [](GameManager&) { ++Neighbours().workerAnimationRefreshes; };
-  n.UpdateStatistics = [](GameManager&, int value, const std::string&) {
-    Neighbours().statisticsCalls.push_back(value);
-  };
-  n.FindLocalRelay = [](GameManager&) { return Neighbours().relay; };
   n.StartEffect = [](GameManager&, std::string_view name, std::vector<float> args) {
     Neighbours().effects.emplace_back(name);
     Neighbours().effectArguments.push_back(std::move(args));
   };
-  n.SelectWorker = [](GameManager&, Worker&, bool) { ++Neighbours().selectWorkerCalls; };
-  n.BridgeMatch = [](GameManager&) -> match::GameMatch* { return nullptr; };
 }
 
 }  // namespace

@@ -2,17 +2,19 @@
 // Stand-ins for the controller operations that the choosers, the card
 // options, the hand-over, the turn preview and the resignation call but that
 // other parts of the game provide and that are not built yet: the player
-// actions and turn advance (AdvanceTurn, ShowHint, UpdateCardIndicators, the
-// move and build rules on an explicit board, the legal-move queries, the two
-// card player actions), the placement order, the per-match log line, the
-// presentation helpers, the end-of-match statistics, the local relay lookup,
-// the board effects the controller starts and the worker's own selection.
+// actions (the build and neighbour rules on an
+// explicit board, the legal-move queries, the two card player actions) and
+// the board effects the controller starts.
 //
 // Each entry is named as the operation it stands in for; when that operation
 // lands on GameManager, the call `Neighbours().X(gm, ...)` becomes `X(...)`
 // and the entry goes. The defaults answer from the controller's own match the
 // way the operation is described, or record the call, so that tests can read
-// what was asked for (hints shown, log lines, effects started).
+// what was asked for (hint labels, effects started). The hint show and hide
+// is the GameManager member of presentation_stand_ins.cpp, the turn advance
+// that of turn_stand_ins.cpp, the move check that of
+// player_actions_stand_in.cpp with the card indicators; the worker's selection is the Worker
+// stand-in's own SelectWorker.
 #include <functional>
 #include <map>
 #include <string>
@@ -23,47 +25,20 @@
 #include "platform/core/object.h"
 #include "game/controller/state/board_types.h"
 #include "game/controller/state/player_state.h"
+#include "game/testing/card_catalog_stand_in.h"
 #include "game/testing/network_relay_stand_in.h"
 
 namespace game {
 
 class GameManager;
 
-// Stand-in for the card catalogue component (save data and records): the
-// names of its card objects in catalogue order and the option pool.
-class CardCatalog : public platform::MonoBehaviour {
- public:
-  std::vector<std::string> cardNames;
-  std::vector<std::string> optionPool;
-  int CardCount() const { return static_cast<int>(cardNames.size()); }
-  bool IsOptionPoolCard(std::string_view name) const {
-    for (const std::string& n : optionPool) {
-      if (n == name) return true;
-    }
-    return false;
-  }
-  // The full catalogue (all 66 cards) with a neutral pool of ten cards.
-  void FillFromCardTable();
-};
-
-struct AdvanceTurnCall {
-  int nextPlayer;
-  bool a, b, c, d;
-};
-
 struct ControllerNeighbours {
   using Players = std::vector<PlayerState>;
   using Heights = BoardTable<int>;
 
   // --- player actions and turn advance ---
-  std::function<void(GameManager&, int, bool, bool, bool, bool)> AdvanceTurn;
-  std::function<void(GameManager&, std::string_view, bool)> ShowHint;
   // The text of a hint's label (the hint panel's label child).
   std::function<void(GameManager&, std::string_view, const std::string&)> SetHintLabel;
-  std::function<void(GameManager&)> UpdateCardIndicators;
-  std::function<bool(GameManager&, const Players&, const Heights&, int p, int w, int x, int y, int dx, int dy,
-                     bool nested, bool ignoreClimbLimit, bool excludeTarget, bool allowSpecialEntry)>
-      CheckMoveRules;
   std::function<bool(GameManager&, const Players&, const Heights&, int p, int w, int x, int y, int dx, int dy)>
       CheckBuildRules;
   std::function<bool(GameManager&, const Players&, const Heights&, int p, int x, int y, int dx, int dy)>
@@ -75,42 +50,15 @@ struct ControllerNeighbours {
   std::function<void(GameManager&, bool)> PlayerActionD;
   std::function<void(GameManager&, bool)> PlaySpecialMoveB;
   // --- other parts of the controller ---
-  std::function<int(GameManager&)> GetPlacementPlayerIndex;
-  std::function<void(GameManager&, const std::string&)> AddLogLine;
-  std::function<float(GameManager&, int)> GetBuildingHeight;
-  std::function<void(GameManager&, int)> RemovePlayerWorkers;
-  std::function<void(GameManager&)> ClearCellHighlights;
-  std::function<void(GameManager&)> RefreshWorkerAnimations;
-  std::function<void(GameManager&, int, const std::string&)> UpdateStatistics;
-  std::function<platform::Ref<NetworkRelay>(GameManager&)> FindLocalRelay;
   // --- board effects (a coroutine factory by name, started on the controller) ---
   std::function<void(GameManager&, std::string_view, std::vector<float>)> StartEffect;
-  // --- the worker piece's own selection ---
-  std::function<void(GameManager&, Worker&, bool)> SelectWorker;
-  // --- the computer-move bridge's first match (none until the bridge exists) ---
-  std::function<match::GameMatch*(GameManager&)> BridgeMatch;
 
   // What the defaults record.
-  std::map<std::string, bool, std::less<>> hints;  // last shown state per hint name
   std::map<std::string, std::string, std::less<>> hintLabels;
-  std::vector<AdvanceTurnCall> advanceCalls;
-  std::vector<std::string> logLines;
   std::vector<std::string> effects;  // names of the effects started, in order
   std::vector<std::vector<float>> effectArguments;
-  int cardIndicatorUpdates = 0;
   int playerActionDCalls = 0;
   int specialMoveBCalls = 0;
-  std::vector<int> removedWorkersOf;
-  std::vector<int> statisticsCalls;
-  int highlightClears = 0;
-  int selectWorkerCalls = 0;
-  int workerAnimationRefreshes = 0;
-  platform::Ref<NetworkRelay> relay;  // what FindLocalRelay finds by default
-
-  bool HintShown(std::string_view name) const {
-    auto it = hints.find(name);
-    return it != hints.end() && it->second;
-  }
 };
 
 // The process-wide stand-ins (main thread only), with their defaults.

@@ -1,15 +1,16 @@
 #pragma once
 // Stand-ins for what the turn outcome calls in subsystems that are not built
-// yet: the player actions and turn advance of the controller (ShowHint,
-// AdvanceTurn, CommitSelectedMove, ComputeMoveHints, UpdateCardIndicators,
-// AnyPlayerFlagSet, MapCardName), the worker piece's behaviour (SelectWorker,
-// RefreshIndicators, HideIndicatorSet1), the HUD's turn indicator, the effect
-// coroutines (EffectWrapperRoutineA/B), the board effects, the card panel
-// indicator, the per-match log (AddLogLine), the worker removal and
-// animations, the end-of-match statistics (UpdateStatistics), the saved-game
-// sync and the local relay's commands. Each records its call, so tests can
-// see what the outcome asked for; each is replaced by the real member or
-// component when its subsystem lands, with the same name and arguments.
+// yet: the player actions of the controller (CommitSelectedMove,
+// ComputeMoveHints, AnyPlayerFlagSet, MapCardName), the
+// worker piece's behaviour (RefreshIndicators, HideIndicatorSet1; its
+// selection is the Worker stand-in's own SelectWorker), the HUD's turn indicator, the effect coroutine
+// EffectWrapperRoutineB, the board effects, the card panel indicator, the
+// local relay's commands (the saved-game sync is SaveDataSync of
+// online_matchmaker_stand_in.h). Each records its call, so
+// tests can see what the outcome asked for; each is replaced by the real
+// member or component when its subsystem lands, with the same name and
+// arguments. The turn advance's stand-in (GameManager::AdvanceTurn in
+// turn_stand_ins.cpp) records its calls here too.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "game/controller/state/player_state.h"
 #include "game/records/card_table.h"
+#include "game/testing/online_matchmaker_stand_in.h"
 #include "game/testing/worker_stand_in.h"
 
 namespace game {
@@ -60,12 +62,6 @@ struct NeighbourCalls {
 
 // The controller's player actions and turn advance.
 struct PlayerActions {
-  static void ShowHint(std::string_view name, bool show) {
-    NeighbourCalls::Record("ShowHint", std::string(name), {show ? 1 : 0});
-  }
-  static void AdvanceTurn(int next, bool a, bool b, bool c, bool d) {
-    NeighbourCalls::Record("AdvanceTurn", {}, {next, a, b, c, d});
-  }
   static void CommitSelectedMove(bool fromNetwork) {
     NeighbourCalls::Record("CommitSelectedMove", {}, {fromNetwork ? 1 : 0});
   }
@@ -73,7 +69,6 @@ struct PlayerActions {
     NeighbourCalls::Record("ComputeMoveHints", std::string(mode), {player, x, y});
     return NeighbourCalls::moveHintCount().value_or(0);
   }
-  static void UpdateCardIndicators() { NeighbourCalls::Record("UpdateCardIndicators"); }
   // Some player has won.
   static bool AnyPlayerFlagSet(const std::vector<PlayerState>& players) {
     return std::any_of(players.begin(), players.end(), [](const PlayerState& p) { return p.won; });
@@ -86,19 +81,11 @@ struct PlayerActions {
     return card;
   }
   static void RefreshTurnIndicator() { NeighbourCalls::Record("RefreshTurnIndicator"); }
-  // The effect coroutines that fade the other player's card panel in (B) or
-  // out (A).
+  // The effect coroutine that fades the other player's card panel in; the
+  // controller's own EffectWrapperRoutineB has no effect yet that a test
+  // could see, so the outcome records its starts here.
   static void EffectWrapperRoutineB(int player, bool show) {
     NeighbourCalls::Record("EffectWrapperRoutineB", {}, {player, show ? 1 : 0});
-  }
-  static void EffectWrapperRoutineA(int player, bool show) {
-    NeighbourCalls::Record("EffectWrapperRoutineA", {}, {player, show ? 1 : 0});
-  }
-  static void AddLogLine(std::string line) { NeighbourCalls::Record("AddLogLine", std::move(line)); }
-  static void RemovePlayerWorkers(int player) { NeighbourCalls::Record("RemovePlayerWorkers", {}, {player}); }
-  static void RefreshWorkerAnimations() { NeighbourCalls::Record("RefreshWorkerAnimations"); }
-  static void UpdateStatistics(bool draw, std::string winnerText) {
-    NeighbourCalls::Record("UpdateStatistics", std::move(winnerText), {draw ? 1 : 0});
   }
   static void SetIndicator(int index, bool flag, bool enabled) {
     NeighbourCalls::Record("SetIndicator", {}, {index, flag, enabled});
@@ -108,9 +95,6 @@ struct PlayerActions {
 
 // The worker piece's behaviour.
 struct WorkerCalls {
-  static void SelectWorker(Worker& w, bool on) {
-    NeighbourCalls::Record("SelectWorker", w.gameObject()->name(), {w.slotIndex, on ? 1 : 0});
-  }
   static void RefreshIndicators(Worker& w) { NeighbourCalls::Record("RefreshIndicators", {}, {w.slotIndex}); }
   static void StopAndHide(Worker& w) { NeighbourCalls::Record("StopAndHide", {}, {w.slotIndex}); }
 };
@@ -127,19 +111,9 @@ struct BoardEffectCalls {
   static void SpawnMarkerAboveWorker(Worker& w, bool) {
     NeighbourCalls::Record("SpawnMarkerAboveWorker", {}, {w.slotIndex});
   }
-  static void ReplaceTaggedWithEffectB(bool) { NeighbourCalls::Record("ReplaceTaggedWithEffectB"); }
   static void PlayerCardPanel(std::string_view what, int player, std::string text = {}) {
     NeighbourCalls::Record(std::string(what), std::move(text), {player});
   }
-};
-
-// The saved-game sync.
-struct SaveDataSync {
-  static bool& saving() {
-    static bool flag = false;
-    return flag;
-  }
-  static void OpenSavedGame(const std::string& name) { NeighbourCalls::Record("OpenSavedGame", name); }
 };
 
 }  // namespace game

@@ -1,7 +1,8 @@
 // Stand-in for the player-action members of GameManager that the rule
-// predicates call, until the player actions and turn advance are built: the
-// move check, the highest-worker rule, the list-B mark test and three queries
-// of the match's legal-move texts. The move check here is the card rule check
+// predicates and the turn steps call, until the player actions and turn
+// advance are built: the move check, the highest-worker rule, the list-B mark
+// test, three queries of the match's legal-move texts and the card indicator
+// refresh (recorded in NeighbourCalls as "UpdateCardIndicators"). The move check here is the card rule check
 // alone (the real one consults the legal-move texts for ordinary moves
 // first); the others answer as the real ones will. The real definitions
 // replace this file.
@@ -13,6 +14,7 @@
 #include "rules/actions/move_text_literals.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
+#include "game/testing/neighbour_calls_stand_in.h"
 
 namespace game {
 
@@ -51,6 +53,8 @@ bool GameManager::CheckCardMoveRule(const Players& P, const Heights& H, int p, i
   }
   return !hasOther;
 }
+
+void GameManager::UpdateCardIndicators() { NeighbourCalls::Record("UpdateCardIndicators"); }
 
 bool GameManager::IsCellMarkedB(int x, int y) const {
   for (const std::vector<Vector2>& list : markers.markerListsB) {

@@ -1,9 +1,9 @@
-// Stand-ins for what the presentation calls and other parts build: the
-// hint show and hide, the turn-start presentation of a turn with a player,
-// the move prompt, the synchronised toggle's sender, the cell name reader,
-// the placement order, the relay lookup, and the step coroutines' bodies.
-// Each records its call (PresentationCalls) and does the least the tests
-// need.
+// Stand-ins for members that the presentation and the turn steps call and
+// other parts build: the hint show and hide (the one stand-in for every
+// caller), the turn-start presentation of a turn with a player, the move
+// prompt, the synchronised toggle's sender, the cell name reader and the step
+// coroutines' bodies. Each records its call (PresentationCalls) and does the
+// least the tests need.
 #include <string>
 
 #include "platform/core/coroutine.h"
