@@ -57,23 +57,23 @@ class GameManager : public platform::NetworkBehaviour {
   GameManager& operator=(const GameManager&) = delete;
 
   // --- the field groups, in declaration order ---
-  SceneSettings scene;               // 1
-  MarkerLists markers;               // 2 (the backups are in turnBackup)
-  PresentationState presentation;    // 3
-  BoardState board;                  // 4
-  TurnState turn;                    // 5
-  BoardGeometryState geometry;       // 6
-  TurnSwitches switches;             // 7
-  SeatState seats;                   // 8
+  SceneSettings scene;
+  MarkerLists markers;  // the backups are in turnBackup
+  PresentationState presentation;
+  BoardState board;
+  TurnState turn;
+  BoardGeometryState geometry;
+  TurnSwitches switches;
+  SeatState seats;
   CardRuleState cardRules;           // card rule state of the turn
-  BusyFlags busy;                    // 9
-  TurnBackup turnBackup;             // 10
-  TimersMessages timers;             // 11
-  DisplayTexts texts;                // 12
-  MatchLinks links;                  // 13
+  BusyFlags busy;
+  TurnBackup turnBackup;
+  TimersMessages timers;
+  DisplayTexts texts;
+  MatchLinks links;
   SecondKindCardState secondKind;    // per-player card state of the second kind
   ExtraCardFlags extraFlags;         // further per-player flags
-  SupportRefs support;               // 14
+  SupportRefs support;
 
   // --- state (controller state, card rule state) ---
   // Puts the per-match fields back to their match reset values; run once per

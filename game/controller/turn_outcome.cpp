@@ -146,7 +146,7 @@ void AnnounceWin(GameManager& gm, int player, bool pair) {
   if (gm.seats.isOnline) gm.UpdateStatistics(false, "");
 }
 
-// Step 3 for the marked-target card: the first worker that some legal move
+// For the marked-target card: the first worker that some legal move
 // text targets becomes the step's worker (two workers) or gets a marker.
 int MarkTargetedWorkers(GameManager& gm, int player, int worker) {
   for (int w = 0; w < WorkerCount(gm, player); ++w) {

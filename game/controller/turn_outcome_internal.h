@@ -54,7 +54,7 @@ void FocusOnAllWorkers(GameManager& gm, int player);
 }  // namespace game::outcome
 
 namespace game::outcome {
-// Step 7 of the turn outcome: the step continuation.
+// The turn outcome's step continuation.
 void RunStepContinuation(GameManager& gm, int player, int worker, int fromLevel, int toLevel, int fromX,
                          int fromY);
 }  // namespace game::outcome

@@ -1,5 +1,5 @@
 #pragma once
-// Group 6: board geometry of the presented pieces.
+// Board geometry of the presented pieces.
 
 namespace game {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Group 4: the presented board and the players.
+// The presented board and the players.
 #include <array>
 #include <vector>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Group 9: the busy and ready flags of the step coroutines, one entry per
+// The busy and ready flags of the step coroutines, one entry per
 // flag in declaration order. Each step coroutine sets its own flag while it
 // runs; `boardReady` is a ready flag (input waits while it is clear).
 #include <array>

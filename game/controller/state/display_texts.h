@@ -1,5 +1,5 @@
 #pragma once
-// Group 12: the 44 display texts of the match. The controller starts with the
+// The 44 display texts of the match. The controller starts with the
 // first language's texts; the presentation set-up rewrites them for the
 // current language. Known readers: entries 1 and 2 frame the one-based number
 // of the current player; 9 to 12 the problem report, 13 its failure; 16 and

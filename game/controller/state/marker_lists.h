@@ -1,5 +1,5 @@
 #pragma once
-// Group 2: the marker lists and marked cells. A list that no one has filled
+// The marker lists and marked cells. A list that no one has filled
 // yet is an empty list (there is no separate "no list" state), and a match
 // reset replaces every list by a new empty one.
 #include <array>

@@ -1,5 +1,5 @@
 #pragma once
-// Group 13: the rules-engine match, the background threads and the mode.
+// The rules-engine match, the background threads and the mode.
 #include <memory>
 #include <optional>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-// Group 3: presentation objects of the match.
+// Presentation objects of the match.
 #include <string>
 #include <unordered_map>
 #include <vector>

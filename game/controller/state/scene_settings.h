@@ -1,5 +1,5 @@
 #pragma once
-// Group 1: scene settings and references of the match controller.
+// Scene settings and references of the match controller.
 #include <string>
 
 #include "platform/core/object.h"

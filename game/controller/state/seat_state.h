@@ -1,5 +1,5 @@
 #pragma once
-// Group 8: seats, hand-over and mode switches.
+// Seats, hand-over and mode switches.
 #include <array>
 #include <string>
 
@@ -7,7 +7,7 @@
 
 namespace game {
 
-// The part of group 8 that the turn backup copies. The backup's own copy of
+// The part of this group that the turn backup copies. The backup's own copy of
 // `localPlayer` starts at -1 and the match reset leaves it alone.
 struct SeatsSaved {
   int localPlayer = 0;

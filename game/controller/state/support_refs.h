@@ -1,5 +1,5 @@
 #pragma once
-// Group 14: support objects and component references. The AI, bridge,
+// Support objects and component references. The AI, bridge,
 // analyser and HUD components come with their subsystems; until then they are
 // held as plain behaviours.
 #include <string>

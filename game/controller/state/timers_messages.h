@@ -1,5 +1,5 @@
 #pragma once
-// Group 11: timers, settings status and messages.
+// Timers, settings status and messages.
 #include <chrono>
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
-// Group 10 with the backups of groups 2, 7 and 8 and of the card state: the
-// state at the start of the current turn, taken by SaveTurnState and put back
+// The turn backup, with the backups of the marker lists, the turn switches,
+// the seats and the card state: the state at the start of the current turn, taken by SaveTurnState and put back
 // by RestoreTurnState. Each member is the saved part of its live group, so a
 // save and a restore are plain struct copies.
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-// Group 5: turn and selection state.
+// Turn and selection state.
 #include "game/controller/state/board_types.h"
 
 namespace game {

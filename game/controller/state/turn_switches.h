@@ -1,12 +1,12 @@
 #pragma once
-// Group 7: turn switches and network values.
+// Turn switches and network values.
 #include <cstdint>
 
 #include "platform/core/object.h"
 
 namespace game {
 
-// The part of group 7 that the turn backup copies.
+// The part of this group that the turn backup copies.
 struct TurnSwitchesSaved {
   bool cardPanelOpen = false;
   bool cardTurnSwitchB = false;
