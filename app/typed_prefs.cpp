@@ -344,11 +344,6 @@ std::vector<bool> TypedPrefs::LoadBoolArray(const std::string& key) {
   return result;
 }
 
-namespace {
-// Decoding replaces every broken sequence (also an overlong form or an
-// encoded surrogate), so valid text is exactly the text that survives it.
-bool IsValidUtf8(std::string_view text) { return classlib::EncodeUtf8(classlib::DecodeUtf8(text)) == text; }
-}  // namespace
 
 bool TypedPrefs::SaveStringArray(const std::string& key, const std::vector<std::string>& array) {
   std::vector<std::uint8_t> blob(array.size() + 1, 0);
@@ -359,7 +354,7 @@ bool TypedPrefs::SaveStringArray(const std::string& key, const std::vector<std::
     // them in the joined text: only valid UTF-8 gives the same count both
     // ways (a broken sequence may join with its neighbour), and it comes back
     // unchanged.
-    if (!IsValidUtf8(array[i])) {
+    if (classlib::FirstInvalidUtf8(array[i]) != std::string_view::npos) {
       classlib::Log::Error(std::string(kInvalidTextText) + key);
       return false;
     }

@@ -111,6 +111,11 @@ size_t FirstInvalidUtf8(std::string_view text) {
   return std::string_view::npos;
 }
 
+std::string ToValidUtf8(std::string_view text) {
+  if (FirstInvalidUtf8(text) == std::string_view::npos) return std::string(text);
+  return EncodeUtf8(DecodeUtf8(text));
+}
+
 std::string EchoText(std::string_view text, size_t maxChars) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;

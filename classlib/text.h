@@ -28,6 +28,9 @@ size_t Utf16Length(std::string_view text);
 // Byte position of the first byte that does not start a valid UTF-8
 // sequence, or npos when the whole text is valid UTF-8.
 size_t FirstInvalidUtf8(std::string_view text);
+// The text as valid UTF-8: unchanged when it is, otherwise with each invalid
+// or truncated sequence replaced by U+FFFD.
+std::string ToValidUtf8(std::string_view text);
 // Outside input made fit to quote in a message: at most maxChars code points
 // (then "..."), each control character written as an escape (\n, \t, \u0000)
 // and each byte that is not UTF-8 as \xFF. The result is one line of valid

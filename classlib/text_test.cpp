@@ -83,6 +83,8 @@ TEST(TextTest, Utf8CheckAndEchoText) {
   EXPECT_EQ(FirstInvalidUtf8("\xC0\xAF"), 0u);         // overlong
   EXPECT_EQ(FirstInvalidUtf8("x\xED\xA0\x80"), 1u);    // surrogate
   EXPECT_EQ(FirstInvalidUtf8("\xF4\x90\x80\x80"), 0u); // above U+10FFFF
+  EXPECT_EQ(ToValidUtf8("a\xC3\xA9"), "a\xC3\xA9");           // valid text is kept
+  EXPECT_EQ(ToValidUtf8("a\xFF" "b\xC3"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");  // each broken sequence: U+FFFD
 
   const struct {
     std::string in;

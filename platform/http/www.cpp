@@ -97,8 +97,7 @@ std::string WWW::text() const {
   const auto& bytes = state().body;
   std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (raw.starts_with("\xEF\xBB\xBF")) raw.remove_prefix(3);
-  if (classlib::FirstInvalidUtf8(raw) == std::string_view::npos) return std::string(raw);
-  return classlib::EncodeUtf8(classlib::DecodeUtf8(raw));
+  return classlib::ToValidUtf8(raw);
 }
 
 const std::vector<std::uint8_t>& WWW::bytes() const { return state().body; }

@@ -145,8 +145,7 @@ std::string NetworkReader::ReadString() {
   auto raw = ReadBytes(count);
   std::string text(reinterpret_cast<const char*>(raw.data()), raw.size());
   // Bytes that are not UTF-8 become U+FFFD, so the text is always valid.
-  if (classlib::FirstInvalidUtf8(text) != std::string::npos) text = classlib::EncodeUtf8(classlib::DecodeUtf8(text));
-  return text;
+  return classlib::ToValidUtf8(text);
 }
 
 Vector2 NetworkReader::ReadVector2() {

@@ -8,9 +8,7 @@ namespace platform {
 const std::string& GUIUtility::systemCopyBuffer() { return Facilities().clipboard; }
 
 void GUIUtility::set_systemCopyBuffer(std::string_view text) {
-  Facilities().clipboard =
-      classlib::FirstInvalidUtf8(text) == std::string_view::npos ? std::string(text)
-                                                                  : classlib::EncodeUtf8(classlib::DecodeUtf8(text));
+  Facilities().clipboard = classlib::ToValidUtf8(text);
 }
 
 }  // namespace platform

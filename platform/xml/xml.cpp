@@ -17,48 +17,14 @@ namespace platform {
 
 namespace {
 
-// Decodes one UTF-8 sequence at `i` (advancing it); -1 for bytes that are
-// not UTF-8.
-long NextCodePoint(std::string_view s, std::size_t& i) {
-  const unsigned char b = static_cast<unsigned char>(s[i]);
-  int extra = 0;
-  long c = 0;
-  if (b < 0x80) {
-    ++i;
-    return b;
-  } else if ((b & 0xE0) == 0xC0) {
-    extra = 1;
-    c = b & 0x1F;
-  } else if ((b & 0xF0) == 0xE0) {
-    extra = 2;
-    c = b & 0x0F;
-  } else if ((b & 0xF8) == 0xF0) {
-    extra = 3;
-    c = b & 0x07;
-  } else {
-    return -1;
-  }
-  if (i + extra >= s.size()) return -1;
-  for (int k = 1; k <= extra; ++k) {
-    const unsigned char n = static_cast<unsigned char>(s[i + k]);
-    if ((n & 0xC0) != 0x80) return -1;
-    c = (c << 6) | (n & 0x3F);
-  }
-  static const long kMin[] = {0, 0x80, 0x800, 0x10000};
-  if (c < kMin[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return -1;
-  i += static_cast<std::size_t>(extra) + 1;
-  return c;
-}
-
 void CheckText(std::string_view text, const char* what) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t at = i;
-    const long c = NextCodePoint(text, i);
-    if (c < 0) throw XmlException(std::string(what) + " is not valid UTF-8 at byte " + std::to_string(at));
-    if (!IsXmlChar(static_cast<char32_t>(c))) {
+  if (const std::size_t bad = classlib::FirstInvalidUtf8(text); bad != std::string_view::npos) {
+    throw XmlException(std::string(what) + " is not valid UTF-8 at byte " + std::to_string(bad));
+  }
+  for (const char32_t c : classlib::DecodeUtf8(text)) {
+    if (!IsXmlChar(c)) {
       char hex[24];
-      std::snprintf(hex, sizeof hex, "0x%lX", c);
+      std::snprintf(hex, sizeof hex, "0x%lX", static_cast<unsigned long>(c));
       throw XmlException(std::string(what) + " holds the character " + hex + ", which XML does not allow");
     }
   }
