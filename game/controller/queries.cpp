@@ -9,6 +9,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/game_manager.h"
+#include "game/ai/search_analyzer.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/panel_fader_stand_in.h"
 
@@ -69,23 +70,7 @@ bool GameManager::ShouldReportForPlayer(int player) const {
 }
 
 std::string GameManager::CellToNotation(float column, float row) {
-  std::string name;
-  for (int k = 0; k < static_cast<int>(config::kColumnTokens.size()); ++k) {
-    if (column == static_cast<float>(k)) {
-      name = config::kColumnTokens[static_cast<std::size_t>(k)];
-      break;
-    }
-  }
-  // The row as the default float format writes it: whole numbers as digits.
-  const float shown = row + 1.0f;
-  if (std::isfinite(shown) && std::fabs(shown) < 1e9f && shown == std::trunc(shown)) {
-    name += std::to_string(static_cast<long long>(shown));
-  } else {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(shown));
-    name += buffer;
-  }
-  return name;
+  return SearchAnalyzer::CellToNotation(column, row);
 }
 
 int GameManager::GetPlayerIndexWithCard(std::string_view card) const {

@@ -8,6 +8,9 @@
 #include "platform/ui/ui.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/game_manager.h"
+#include "game/ai/analyzer_config.h"
+#include "game/ai/search_analyzer.h"
+#include "game/testing/progress_bar_stand_in.h"
 #include "game/controller/network_config.h"
 #include "game/testing/panel_fader_stand_in.h"
 
@@ -57,6 +60,10 @@ void BuildMatchScene() {
   // yet: the engine layer spawns only prefab objects, not scene objects.
   auto controllerObject = GameObject::New(S(match::GameMatch::kControllerObjectName));
   Ref<GameManager> gm = controllerObject->AddComponent<GameManager>();
+  // The move-search analyser rides on the controller object; its progress
+  // bar is a scene object of its own.
+  controllerObject->AddComponent<SearchAnalyzer>();
+  GameObject::New(S(analyzer::kProgressBarObjectName))->AddComponent<ProgressBar>();
 
   auto board = GameObject::New(S(kBoardObjectName));
   auto pointMarkerA = GameObject::New("PointMarkerA");

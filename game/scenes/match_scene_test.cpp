@@ -9,6 +9,8 @@
 #include "platform/ui/ui.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
+#include "game/ai/analyzer_config.h"
+#include "game/ai/search_analyzer.h"
 #include "game/controller/network_config.h"
 #include "game/scenes/match_scene.h"
 #include "game/testing/board_effects_stand_in.h"
@@ -44,6 +46,10 @@ TEST_F(MatchSceneTest, HoldsTheControllerWithItsSceneSettingsWired) {
               gm->presentation.pointMarkerPrefabB);
   EXPECT_TRUE(gm->presentation.pointMarkerA && gm->presentation.pointMarkerB);
   EXPECT_TRUE(gm->presentation.playerInfoLabel && gm->presentation.statusLabel);
+  // The analyser on the controller object finds its controller and progress bar.
+  auto analyzer = gm->gameObject()->GetComponent<SearchAnalyzer>();
+  ASSERT_TRUE(analyzer);
+  EXPECT_EQ(analyzer->searchKind, analyzer::kKindB);
   // The cell prefab makes tappable cells.
   auto cell = platform::Object::Instantiate(gm->scene.cellPrefab);
   EXPECT_TRUE(cell->GetComponent<platform::Collider>());

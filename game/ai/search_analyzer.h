@@ -1,0 +1,189 @@
+#pragma once
+// The move-search analyser behind the heuristic opponent's analysis panel.
+// It searches its own 5 by 5 board copy (heights, occupancy, workers with
+// their turn phase) by make and take-back with an incremental position hash,
+// with a transposition table and a cutoff table that live as long as the
+// component; or, in the computer-move bridge's agent modes, it lets the
+// match agent choose a move and a build and plays both on the controller's
+// match. Its cell notation is the one every move text uses.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "classlib/int_pair.h"
+#include "platform/core/object.h"
+
+namespace game {
+
+class GameManager;
+class ProgressBar;
+
+struct SearchWorker {
+  int x = 0;
+  int y = 0;
+  // 0 idle, 1 to move, 2 to build, 3 done.
+  int phase = 0;
+  std::string cardName;
+  void AdvancePhase();
+};
+
+struct SearchPlayer {
+  std::string cardName;
+  std::vector<SearchWorker> workers;
+};
+
+struct AiSearchContext {
+  // [x][y], x and y 0..4; levels 0-3, 4 a dome.
+  std::array<std::array<int, 5>, 5> heights{};
+  std::array<std::array<bool, 5>, 5> occupancy{};
+  int playerCount = 0;
+  int currentPlayer = 0;
+  std::vector<SearchPlayer> players;
+};
+
+struct StepRecord {
+  int kind = 0;  // 1 move, 2 build
+  int fromX = 0;
+  int fromY = 0;
+  int toX = 0;
+  int toY = 0;
+  int player = 0;
+  int worker = 0;
+  int mover = 0;  // the board's current player when generated
+  int score = 0;
+  bool priority = false;
+
+  StepRecord() = default;
+  StepRecord(int kind, int player, int worker, int fromX, int fromY, int toX, int toY, int mover,
+             int score)
+      : kind(kind), fromX(fromX), fromY(fromY), toX(toX), toY(toY), player(player), worker(worker),
+        mover(mover), score(score) {}
+  static StepRecord CopyFrom(const StepRecord& s) { return s; }
+};
+
+struct TranspositionEntry {
+  int score = 0;
+  int depth = 0;
+  int bound = 0;  // 0 exact, 1 lower bound, 2 upper bound
+};
+
+class SearchAnalyzer : public platform::MonoBehaviour {
+ public:
+  // --- settings ---
+  std::string analysisMode;
+  std::string searchKind;  // kind B by default
+  int searchDepth = 8;
+  bool orderingEnabled = true;
+  int orderingPlies = 4;
+  bool cutoffTableEnabled = true;
+  bool hashingEnabled = true;
+  int timeLimit = 10;
+
+  // --- references and run state ---
+  platform::Ref<GameManager> gameManager;
+  platform::Ref<ProgressBar> progressBar;
+  std::array<std::array<std::vector<classlib::IntPair>, 5>, 5> neighbours;
+  AiSearchContext board;
+  AiSearchContext driverBoard;
+  std::unordered_map<int64_t, TranspositionEntry> transpositionTable;
+  std::unordered_map<std::string, StepRecord> cutoffTable;
+  std::optional<StepRecord> bestStep;
+  std::optional<StepRecord> firstStep;
+  std::optional<StepRecord> secondStep;
+  bool firstStepReady = false;
+  bool secondStepReady = false;
+  int64_t currentHash = 0;
+  int64_t rootHash = 0;
+  std::chrono::steady_clock::time_point searchStart{};
+  float progress = 0.0f;
+
+  // --- statistics (never reset, except the two hit counters) ---
+  int tableHits = 0;
+  int cutoffHits = 0;
+  int evaluationCount = 0;
+  int generationCount = 0;
+  int makeCount = 0;
+  int unmakeCount = 0;
+  float evaluationSeconds = 0.0f;
+  float generationSeconds = 0.0f;
+  float makeSeconds = 0.0f;
+  float unmakeSeconds = 0.0f;
+  std::array<int, 8> depthNodeCounts{};
+  std::array<float, 8> depthSeconds{};
+
+  SearchAnalyzer();
+
+  // --- set-up, runs and board copies ---
+  void Setup();
+  void BuildNeighbourLists();
+  void ReadDepthSetting();
+  void ReadOrderingSwitch();
+  void ReadTimeLimit();
+  void ReadOrderingPlies();
+  void ReadCutoffTableSwitch();
+  void ReadHashingSwitch();
+  void Analyze();
+  void ClearTables();
+  void BuildBoard();
+  static AiSearchContext CopyBoard(const AiSearchContext& source);
+  std::optional<StepRecord> ParseAgentStep(std::string_view kind,
+                                           const std::optional<std::string>& text);
+  static int NextCycleIndex(std::string_view cardName, int phase);
+
+  // --- cell notation (board-copy coordinates, 0..4) ---
+  // (x, y) of a cell name: x -1 for an unknown column token. Throws
+  // ArgumentOutOfRangeError for a text under two characters and FormatError
+  // for a row that is not a digit.
+  static std::pair<float, float> NotationToCell(std::string_view text);
+  static std::string CellToNotation(float x, float y);
+
+  // --- steps, hash and tables ---
+  // Nothing when a candidate worker is in a phase outside 0 to 2.
+  std::optional<std::vector<StepRecord>> GenerateSteps(AiSearchContext& b, int player, int depth);
+  void MakeMove(AiSearchContext& b, const StepRecord& s);
+  void UnmakeMove(AiSearchContext& b, const StepRecord& s);
+  static void NextPlayer(AiSearchContext& b);
+  static std::string BoardToText(const AiSearchContext& b);
+  static int FindPlayerAt(const std::vector<SearchPlayer>& players, int x, int y);
+  void StoreTableEntry(int64_t hash, int score, int bound, int depth);
+  static bool StepsEqual(const StepRecord& a, const StepRecord& b);
+  static int CellState(int level, int player);
+  static std::string CutoffKey(int kind, int64_t hash);
+
+  // --- evaluation and searches ---
+  int Evaluate(const AiSearchContext& b, int player);
+  static int MinSquaredDistance(const AiSearchContext& b, int a, int bPlayer, int c, int skip);
+  static int EvaluateMobility(const AiSearchContext& b, int player);
+  static int PopCount(uint32_t mask);
+  int SearchA(AiSearchContext& b, int root, int depth, int alpha, int beta);
+  int SearchB(AiSearchContext& b, int root, int depth, int alpha, int beta, int sign);
+  int SearchC(AiSearchContext& b, int root, int depth, int alpha, int beta, int sign);
+  int RunDescendingSearch(int depth);
+  int Mtdf(int guess, int depth);
+  int RunIterativeMtdf();
+  int RunIterativeDeepening();
+
+ private:
+  int ControllerPlayer() const;
+  void StartSearch();
+  void RunSearchOfKind();
+  void SetProgress(float percent);
+  double SecondsSince(std::chrono::steady_clock::time_point start) const;
+  void InsertStep(std::vector<StepRecord>& list, StepRecord s, AiSearchContext& b, int depth);
+  // Table probe on entering a node; true with `value` set when the node returns at once.
+  bool Probe(int depth, int& alpha, int& beta, int& value);
+  // Leaf, decided-position and no-step rules; true with `value` set when the node ends there.
+  bool EarlyEnd(AiSearchContext& b, int depth, int alpha, int beta, int sign, int& value,
+                std::vector<StepRecord>& steps);
+  void Store(int value, int alpha, int beta, int depth);
+  void RecordCutoff(const StepRecord& s);
+  int RunIterative(bool mtdf);
+};
+
+}  // namespace game
