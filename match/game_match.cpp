@@ -287,6 +287,10 @@ GameSnapshot GameMatch::Redo() {
   return PlayMove(text);
 }
 
+void GameMatch::SetCurrentStateCopy(const rules::GameState& source) {
+  currentState_ = std::make_unique<rules::GameState>(source);
+}
+
 GameSnapshot GameMatch::PreviewMove(std::string_view text) {
   rules::GameState copy(Current());
   ValidateMove(copy, text);

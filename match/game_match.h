@@ -196,6 +196,11 @@ class GameMatch {
   GameSnapshot FromJson(std::string_view text);
   static std::string GetFormatName();
 
+  // Puts a copy of the state in place of the current one; the history, the
+  // redo list and the initial state stay. Companion matches use it to stand
+  // on one and the same start position.
+  void SetCurrentStateCopy(const rules::GameState& source);
+
   // --- fields, read-only ---
   const rules::GameState* InitialState() const { return initialState_.get(); }
   rules::GameState* CurrentState() { return currentState_.get(); }

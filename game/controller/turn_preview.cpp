@@ -334,7 +334,7 @@ void GameManager::ResignSeat(int seat) {
   // The game ends here. The rules match records the resignation when it
   // offers the resign text to this seat; otherwise it is left as it stands.
   const platform::Ref<AIEngineBridge> aiBridge = FindAiBridge();
-  match::GameMatch* bridge = aiBridge != nullptr ? aiBridge->match.get() : nullptr;
+  match::GameMatch* bridge = aiBridge != nullptr ? aiBridge->match1.get() : nullptr;
   if (links.match != nullptr) {
     const bool seatToMove = links.match->GetSnapshot().CurrentPlayer == seat + 1;
     if (seatToMove && links.match->IsLegal(config::kResignText)) {

@@ -242,8 +242,8 @@ TEST_F(ResignTest, APlayerLeftOnlyWithTheResignTextResignsOnTheMatchToo) {
   const int cur = gm().turn.currentPlayer;
   // The computer bridge's match follows the controller's.
   const platform::Ref<AIEngineBridge> aiBridge = gm().gameObject()->AddComponent<AIEngineBridge>();
-  aiBridge->match = std::make_unique<match::GameMatch>();
-  match::GameMatch& bridge = *aiBridge->match;
+  aiBridge->match1 = std::make_unique<match::GameMatch>();
+  match::GameMatch& bridge = *aiBridge->match1;
   bridge.FromJson(fx.match().ToJson());
   const std::size_t before = fx.match().GetHistoryCopy().size();
   gm().Resign(false);

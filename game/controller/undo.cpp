@@ -73,8 +73,8 @@ bool GameManager::ApplyRemoteUndo(int seat) {
 void GameManager::RewindMatches() {
   if (links.match != nullptr) links.match->UndoTurn();
   if (AIEngineBridge* bridge = dynamic_cast<AIEngineBridge*>(support.aiBridge.get());
-      bridge != nullptr && bridge->match != nullptr) {
-    bridge->match->UndoTurn();
+      bridge != nullptr && bridge->match1 != nullptr) {
+    bridge->match1->UndoTurn();
   }
 }
 

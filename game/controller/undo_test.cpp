@@ -31,15 +31,15 @@ class UndoTest : public ::testing::Test, public testing::ControllerFixture {
     gm().cardRules.matchBegun = true;
     ai_ = gm().gameObject()->AddComponent<AIController>();
     bridge_ = gm().gameObject()->AddComponent<AIEngineBridge>();
-    bridge_->match = std::make_unique<match::GameMatch>();
-    bridge_->match->FromJson(match().ToJson());
+    bridge_->match1 = std::make_unique<match::GameMatch>();
+    bridge_->match1->FromJson(match().ToJson());
     gm().support.aiController = ai_;
     gm().support.aiBridge = bridge_;
   }
   // Plays on both matches, as the controller does, and marks the turn touched.
   void PlayBoth(const std::string& text) {
     Play(text);
-    bridge_->match->PlayMove(text);
+    bridge_->match1->PlayMove(text);
     gm().links.turnUntouched = false;
   }
   void TurnStart() { gm().AdvanceTurn(gm().turn.currentPlayer, false, false, false, false); }
@@ -78,7 +78,7 @@ class UndoTest : public ::testing::Test, public testing::ControllerFixture {
     p.secondKind = gm().secondKind;
     p.currentPlayer = gm().turn.currentPlayer;
     p.history = match().GetHistoryCopy();
-    p.bridgeHistory = bridge_->match->GetHistoryCopy();
+    p.bridgeHistory = bridge_->match1->GetHistoryCopy();
     p.status = match().GetSnapshot().StatusText;
     return p;
   }
@@ -242,7 +242,7 @@ TEST_F(UndoTest, PlacementUndoRemovesThePlacersWorkersAndGivesBackTheirCells) {
   EXPECT_EQ(gm().board.cellMarkers[2][2]->name(), config::CellObjectName(2, 2));
   // Both matches are back before the placements, as the board is.
   EXPECT_TRUE(match().GetHistoryCopy().empty());
-  EXPECT_TRUE(bridge_->match->GetHistoryCopy().empty());
+  EXPECT_TRUE(bridge_->match1->GetHistoryCopy().empty());
   EXPECT_TRUE(gm().links.turnUntouched);
 }
 
@@ -340,7 +340,7 @@ TEST_F(UndoTest, APassStepTakesTheMatchesBackTwoTurns) {
 
   gm().UndoLastTurn();
   EXPECT_EQ(match().GetHistoryCopy(), expected.GetHistoryCopy());
-  EXPECT_EQ(bridge_->match->GetHistoryCopy(), expected.GetHistoryCopy());
+  EXPECT_EQ(bridge_->match1->GetHistoryCopy(), expected.GetHistoryCopy());
 }
 
 TEST_F(UndoTest, AnUntouchedHandOverTurnFollowsTheMatchsPlayer) {

@@ -1,11 +1,9 @@
 #pragma once
-// Stand-ins for the two computer-opponent components the undo reads, until
-// the heuristic opponent and the computer-move bridge are built:
-// - `AIController` with its board copy `searchState`, refreshed at every turn
-//   start (`SyncFromGame`);
-// - `AIEngineBridge` with its first rules-engine match, which is played and
-//   undone with the controller's own.
-// The real components replace this header; names and fields stay.
+// Stand-in for the heuristic opponent's component that the undo reads, until
+// it is built: `AIController` with its board copy `searchState`, refreshed at
+// every turn start (`SyncFromGame`). The computer-move bridge is real
+// (game/ai/ai_engine_bridge.h) and included from here for the callers.
+// The real component replaces this header; names and fields stay.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "platform/core/object.h"
 #include "game/controller/state/board_types.h"
 #include "game/controller/state/player_state.h"
+#include "game/ai/ai_engine_bridge.h"
 
 namespace game {
 
@@ -53,9 +52,6 @@ class AIController : public platform::MonoBehaviour {
   }
 };
 
-class AIEngineBridge : public platform::MonoBehaviour {
- public:
-  std::unique_ptr<match::GameMatch> match;
-};
+
 
 }  // namespace game

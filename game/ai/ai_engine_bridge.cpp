@@ -1,0 +1,305 @@
+// The computer-move bridge: mode levels, the level adapted to the position,
+// the agent's choice with its probe of marked powers, the safety check of a
+// random move, the search depth by the powers in play, and the rebuild of
+// the matches from the controller's history.
+#include "game/ai/ai_engine_bridge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "app/protected_prefs.h"
+#include "app/manager/app_manager_config.h"
+#include "classlib/log.h"
+#include "game/ai/bridge_config.h"
+#include "game/controller/game_manager.h"
+#include "game/records/card_table.h"
+#include "game/testing/neighbour_calls_stand_in.h"
+#include "match/search/search_base.h"
+#include "platform/core/debug.h"
+#include "rules/game_state.h"
+
+namespace game {
+
+namespace cfg = bridge;
+using match::AgentKind;
+using match::AiLevel;
+using match::GameMatch;
+using match::GameSnapshot;
+
+namespace {
+
+constexpr double kDecidedWin = 1073741823.0;    // a score above is a decided win
+constexpr double kDecidedLoss = -1073741824.0;  // a score below is a decided loss
+
+double PliesToWin(double x) { return (2147483647.0 - x) / 100000.0; }
+double PliesToLoss(double x) { return (x + 2147483648.0) / 100000.0; }
+
+// Takes back the moves a check has played when it ends, also when the match
+// or the agent raises, so the choice match stays in step with the controller.
+class PlayedMoves {
+ public:
+  explicit PlayedMoves(GameMatch& m) : match_(m) {}
+  ~PlayedMoves() {
+    for (; count_ > 0; --count_) {
+      try {
+        match_.Undo();
+      } catch (const std::exception& e) {
+        classlib::Log::Error(std::string("AI bridge: cannot take back a tried move: ") + e.what());
+        return;
+      }
+    }
+  }
+  PlayedMoves(const PlayedMoves&) = delete;
+  PlayedMoves& operator=(const PlayedMoves&) = delete;
+  GameSnapshot Play(std::string_view text) {
+    GameSnapshot s = match_.PlayMove(text);
+    ++count_;
+    return s;
+  }
+
+ private:
+  GameMatch& match_;
+  int count_ = 0;
+};
+
+int MoverOf(GameMatch& m) {
+  const rules::GameState* state = m.CurrentState();
+  return state != nullptr ? state->GetCurrentPlayer() : 0;
+}
+
+// The base set-up of the agent for one request, always of kind 0.
+void SetUpAgentFor(GameMatch& m, const GameSnapshot& s0, const AiLevel& level, int depth) {
+  if (level.MaxDepth() != -1 && s0.TurnCount <= 6) {
+    m.SetupAgentDefault(&AgentKind::Kind0(), nullptr, 8, 0.5);
+  } else if (depth == -1) {
+    m.SetupAgentDefault(&AgentKind::Kind0(), &level, -1, -1.0);
+  } else {
+    m.SetupAgent(&AgentKind::Kind0(), nullptr, depth, level.Randomness(), -1.0);
+  }
+}
+
+}  // namespace
+
+AIEngineBridge::AIEngineBridge()
+    : match1(std::make_unique<GameMatch>()), match2(std::make_unique<GameMatch>()),
+      match3(std::make_unique<GameMatch>()), match4(std::make_unique<GameMatch>()),
+      match5(std::make_unique<GameMatch>()), match6(std::make_unique<GameMatch>()) {}
+
+void AIEngineBridge::Initialize() {
+  platform::Ref<platform::GameObject> controller = platform::GameObject::Find(GameMatch::kControllerObjectName);
+  gameManager = controller != nullptr ? controller->GetComponent<GameManager>() : nullptr;
+  state.store(kBridgeIdle);
+}
+
+const AiLevel* AIEngineBridge::LevelOfMode(std::string_view mode) {
+  static constexpr std::array<int, 5> kLevels = {1, 4, 5, 6, 7};
+  for (std::size_t k = 0; k < cfg::kModes.size(); ++k) {
+    if (mode == cfg::kModes[k]) return &AiLevel::Level(kLevels[k]);
+  }
+  return nullptr;
+}
+
+const std::array<const AiLevel*, 3>& AIEngineBridge::SubLevelsA() {
+  static const std::array<const AiLevel*, 3> levels = {&AiLevel::Level(4), &AiLevel::Level(1), &AiLevel::Level(0)};
+  return levels;
+}
+
+const std::array<const AiLevel*, 3>& AIEngineBridge::SubLevelsB() {
+  static const std::array<const AiLevel*, 3> levels = {&AiLevel::Level(4), &AiLevel::Level(2), &AiLevel::Level(1)};
+  return levels;
+}
+
+const std::unordered_map<std::string, int>& AIEngineBridge::CardWeights() {
+  static const std::unordered_map<std::string, int> weights = [] {
+    std::unordered_map<std::string, int> w;
+    for (int position : cfg::kHeavyCardPositions) w[std::string(kCardRows[static_cast<std::size_t>(position)].name)] = 2;
+    for (int position : cfg::kWeightedCardPositions) w[std::string(kCardRows[static_cast<std::size_t>(position)].name)] = 1;
+    w[std::string(cfg::kWeightedPowerWithoutCard)] = 1;
+    return w;
+  }();
+  return weights;
+}
+
+void AIEngineBridge::ComputeMove() {
+  state.store(kBridgeRunning);
+  const AiLevel* level = LevelOfMode(modeName);
+  if (level == nullptr) level = &AiLevel::Level(1);
+  std::optional<std::string> move = ChooseMoveForLevel(*match1, *level);
+  chosenMove = move.value_or(std::string());
+  state.store(kBridgeFinished, std::memory_order_release);
+}
+
+std::optional<std::string> AIEngineBridge::ChooseMoveForLevel(GameMatch& m, const AiLevel& level) {
+  const bool levelA = &level == &AiLevel::Level(1);
+  const bool levelB = &level == &AiLevel::Level(4);
+  if (!levelA && !levelB) return AskAgent(m, level);
+  const GameSnapshot s0 = m.GetSnapshot();
+  const int ai = s0.CurrentPlayer;
+  const int height = HighestWorkerLevel(s0, ai);
+  const AiLevel& sub = *(levelA ? SubLevelsA() : SubLevelsB())[static_cast<std::size_t>(height)];
+  std::optional<std::string> move = AskAgent(m, sub);
+  if (sub.Randomness() < 1 || !move) return move;
+
+  bool reject = false;
+  {
+    PlayedMoves tried(m);
+    const GameSnapshot s = tried.Play(*move);
+    if (s.Winner != 0) {
+      reject = s.Winner != ai;
+    } else {
+      AskAgent(m, AiLevel::Level(3));
+      const double x = LastSearchScore(m);
+      const int p = MoverOf(m);
+      reject = (x < kDecidedLoss && p == ai && PliesToLoss(x) < 5.0) ||
+               (x > kDecidedWin && p != ai && PliesToWin(x) < 3.0);
+    }
+  }
+  return reject ? AskAgent(m, AiLevel::Level(3)) : move;
+}
+
+std::optional<std::string> AIEngineBridge::AskAgent(GameMatch& m, const AiLevel& level) {
+  const GameSnapshot s0 = m.GetSnapshot();
+  const int mover = s0.CurrentPlayer;
+  const int depth = level.MaxDepth() == 4 ? ComputeDepth(s0) : -1;
+  SetUpAgentFor(m, s0, level, depth);
+  if (!PowerTextHas(s0, mover, cfg::kProbeMarker)) return m.RequestAgentMove();
+
+  const std::vector<match::RankedMove> ranked = m.RequestAgentMoveDetailed();
+  for (const match::RankedMove& c : ranked) {
+    if (PowerTextHas(m.PreviewMove(c.Text), mover, cfg::kProbeMarker)) return c.Text;
+    bool reject = false;
+    {
+      PlayedMoves tried(m);
+      GameSnapshot s = tried.Play(c.Text);
+      m.SetupAgentDefault(&AgentKind::Kind0(), &AiLevel::Level(3), -1, -1.0);
+      // The mover's turn goes on for at most as many steps as a turn can
+      // hold; a turn that never passes counts as a rejection.
+      reject = true;
+      for (int step = 0; step < cfg::kMaxTurnSteps; ++step) {
+        if (s.Winner != 0) {
+          reject = s.Winner != mover;
+          break;
+        }
+        if (s.TurnCount == s0.TurnCount) {
+          const std::optional<std::string> next = m.RequestAgentMove();
+          if (!next) break;
+          s = tried.Play(*next);
+          continue;
+        }
+        SetUpAgentFor(m, s0, level, depth);
+        m.RequestAgentMove();
+        const double x = LastSearchScore(m);
+        const int p = MoverOf(m);
+        reject = (x > kDecidedWin && p != mover) || (p == mover && x < kDecidedLoss);
+        break;
+      }
+    }
+    if (!reject) return c.Text;
+  }
+  if (!ranked.empty()) return ranked.front().Text;
+  return std::string(cfg::kFallbackText);
+}
+
+int AIEngineBridge::ComputeDepth(const GameSnapshot& s) {
+  int sum = 0;
+  for (int p = 1; p <= 2; ++p) {
+    if (s.PowerNames == nullptr || p >= static_cast<int>(s.PowerNames->size())) continue;
+    const std::optional<std::string>& name = (*s.PowerNames)[static_cast<std::size_t>(p)];
+    if (!name) continue;
+    const auto weight = CardWeights().find(*name);
+    if (weight != CardWeights().end() && !PowerTextHas(s, p, cfg::kWeightExemptMarker)) sum += weight->second;
+  }
+  if (s.TurnCount <= 3 && s.PowerNames != nullptr && s.PowerNames->size() > 2 && (*s.PowerNames)[2] &&
+      *(*s.PowerNames)[2] == kCardRows[cfg::kOpeningBonusCardPosition].name) {
+    sum += 2;
+  }
+  return 4 + std::min(sum, 2);
+}
+
+int AIEngineBridge::HighestWorkerLevel(const GameSnapshot& s, int player) {
+  int best = 0;
+  if (s.Workers == nullptr || player < 0 || player >= static_cast<int>(s.Workers->size())) return 0;
+  for (const match::WorkerView& w : (*s.Workers)[static_cast<std::size_t>(player)]) best = std::max(best, WorkerLevel(s, w));
+  return best;
+}
+
+int AIEngineBridge::WorkerLevel(const GameSnapshot& s, const match::WorkerView& w) {
+  // A worker off the board stands nowhere (no cell name, -1 on both axes).
+  if (w.X < 0 || w.Y < 0) return 0;
+  const int h = s.CellAt(w.X, w.Y).Height;
+  return h <= 2 ? h : 1;
+}
+
+bool AIEngineBridge::PowerTextHas(const GameSnapshot& s, int player, std::string_view marker) {
+  if (s.PowerTexts == nullptr || player < 0 || player >= static_cast<int>(s.PowerTexts->size())) return false;
+  const std::optional<std::string>& text = (*s.PowerTexts)[static_cast<std::size_t>(player)];
+  if (!text) return false;
+  std::string_view rest = *text;
+  while (true) {
+    const std::size_t comma = rest.find(',');
+    if (rest.substr(0, comma) == marker) return true;
+    if (comma == std::string_view::npos) return false;
+    rest.remove_prefix(comma + 1);
+  }
+}
+
+double AIEngineBridge::LastSearchScore(GameMatch& m) {
+  auto* agent = dynamic_cast<match::SearchAgent*>(m.Agent());
+  if (agent == nullptr) return 0.0;
+  const match::SearchNode* root = agent->Engine().Root();
+  return root != nullptr ? static_cast<double>(root->Score()) : 0.0;
+}
+
+std::array<GameMatch*, 6> AIEngineBridge::RebuildOrder() {
+  return {gameManager != nullptr ? gameManager->links.match.get() : nullptr,
+          match1.get(), match2.get(), match3.get(), match4.get(), match5.get()};
+}
+
+bool AIEngineBridge::ResyncMatches(std::string_view modeText) {
+  const std::string name = modeText.empty() ? modeName : std::string(modeText);
+  const AiLevel* level = LevelOfMode(name);
+  if (gameManager == nullptr || gameManager->links.match == nullptr) {
+    platform::Debug::LogError(cfg::kResyncWithoutMatch);
+    return false;
+  }
+  GameManager& gm = *gameManager;
+  // The rules engine is quiet during the rebuild and verbose after it,
+  // whatever happens.
+  struct QuietRules {
+    QuietRules() { rules::GameState::SetVerbose(false); }
+    ~QuietRules() { rules::GameState::SetVerbose(true); }
+  } quiet;
+  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  for (int attempt = 0; attempt < cfg::kResyncTries; ++attempt) {
+    try {
+      // An absent or empty mode text has no first character: kind 0.
+      const std::string& mode = gm.links.modeText.value_or(std::string());
+      const AgentKind& kind =
+          !mode.empty() && std::string_view(mode).substr(0, 1) == cfg::kKindOneCharacter ? AgentKind::Kind1()
+                                                                                         : AgentKind::Kind0();
+      const std::array<GameMatch*, 6> matches = RebuildOrder();
+      for (GameMatch* m : matches) {
+        auto power = [&](std::size_t p) -> std::optional<std::string> {
+          if (p >= gm.board.players.size()) throw classlib::IndexOutOfRangeError("the match has no player " + std::to_string(p + 1));
+          return PlayerActions::MapCardName(gm.board.players[p].cardName);
+        };
+        const std::string speedKey(app::AppManagerConfig::BenchmarkResultKey);
+        const double speed = app::ProtectedPrefs::HasKey(speedKey) ? app::ProtectedPrefs::GetFloat(speedKey) : -1.0;
+        m->NewGame(&kind, level, -1, 0, power(0), power(1), speed, -1.0);
+      }
+      const rules::GameState& start = *gm.links.match->InitialState();
+      const rules::GameState startCopy(start);
+      for (GameMatch* m : matches) m->SetCurrentStateCopy(startCopy);
+      for (const std::string& text : history)
+        for (GameMatch* m : matches) m->PlayMove(text);
+      return true;
+    } catch (const std::exception& e) {
+      gm.AddLogLine(std::string(cfg::kResyncLogPrefix) + e.what() + std::string(cfg::kResyncLogSuffix));
+    }
+  }
+  platform::Debug::LogError(cfg::kResyncFailed);
+  return false;
+}
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#pragma once
+// The computer opponent's move choice in a match scene. The bridge sits on
+// the controller's object and owns six matches: the first stays move for
+// move in step with the controller's own and is the one every choice is made
+// on; the second to fifth are rebuilt alongside it; the sixth is the
+// position-evaluation match. A choice turns the computer's mode into a
+// strength, adapts it to the position, asks the first match's agent and
+// double-checks a move picked with randomness so that the computer does not
+// throw the game away by a random blunder.
+//
+// A choice runs on a background thread: it publishes its text in
+// `chosenMove` and then sets `state` to 3 (release); the main thread reads the
+// text only after it has seen state 3 (acquire).
+#include <array>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "match/agents.h"
+#include "match/game_match.h"
+#include "platform/core/object.h"
+
+namespace game {
+
+class GameManager;
+
+enum AiBridgeState : int {
+  kBridgeIdle = 0,
+  kBridgeRunning = 1,
+  kBridgeAccepted = 2,
+  kBridgeFinished = 3,
+};
+
+class AIEngineBridge : public platform::MonoBehaviour {
+ public:
+  platform::Ref<GameManager> gameManager;
+  std::atomic<int> state{kBridgeIdle};
+  std::string chosenMove;
+  std::string modeName;
+  std::unique_ptr<match::GameMatch> match1;
+  std::unique_ptr<match::GameMatch> match2;
+  std::unique_ptr<match::GameMatch> match3;
+  std::unique_ptr<match::GameMatch> match4;
+  std::unique_ptr<match::GameMatch> match5;
+  std::unique_ptr<match::GameMatch> match6;
+
+  AIEngineBridge();
+
+  // Finds the controller; the bridge is idle.
+  void Initialize();
+  void Awake() override { Initialize(); }
+
+  // On the background thread: the choice of the mode's level on the first match.
+  void ComputeMove();
+  // Rebuilds the controller's match and the first five from the controller's
+  // history. False (and an error in the log) when every try failed.
+  bool ResyncMatches(std::string_view modeText);
+
+  // The level a mode text selects, or none for a text outside the five modes.
+  static const match::AiLevel* LevelOfMode(std::string_view mode);
+  static const std::array<const match::AiLevel*, 3>& SubLevelsA();
+  static const std::array<const match::AiLevel*, 3>& SubLevelsB();
+  static const std::unordered_map<std::string, int>& CardWeights();
+
+  static std::optional<std::string> ChooseMoveForLevel(match::GameMatch& m, const match::AiLevel& level);
+  static std::optional<std::string> AskAgent(match::GameMatch& m, const match::AiLevel& level);
+  static int ComputeDepth(const match::GameSnapshot& s);
+  static int HighestWorkerLevel(const match::GameSnapshot& s, int player);
+  static int WorkerLevel(const match::GameSnapshot& s, const match::WorkerView& w);
+  static bool PowerTextHas(const match::GameSnapshot& s, int player, std::string_view marker);
+  // The score of the agent's last search root (0 without one).
+  static double LastSearchScore(match::GameMatch& m);
+
+ private:
+  // The five rebuilt matches after the controller's own, in rebuild order.
+  std::array<match::GameMatch*, 6> RebuildOrder();
+};
+
+}  // namespace game

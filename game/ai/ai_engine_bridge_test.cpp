@@ -1,0 +1,230 @@
+#include "game/ai/ai_engine_bridge.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "classlib/log.h"
+#include "game/ai/bridge_config.h"
+#include "game/controller/game_manager.h"
+#include "game/records/card_table.h"
+#include "game/testing/controller_fixture.h"
+#include "rules/game_state.h"
+
+namespace game {
+namespace {
+
+namespace cfg = bridge;
+using match::AiLevel;
+using match::GameSnapshot;
+using platform::Ref;
+
+// A snapshot of the fixture's match with the given power texts, or workers
+// standing on the given heights.
+GameSnapshot WithPowerTexts(GameSnapshot s, std::optional<std::string> first, std::optional<std::string> second) {
+  s.PowerTexts = std::make_shared<const GameSnapshot::TextSlots>(GameSnapshot::TextSlots{std::nullopt, first, second});
+  return s;
+}
+
+class BridgeTest : public ::testing::Test {
+ protected:
+  testing::ControllerFixture fx;
+  Ref<AIEngineBridge> bridge;
+
+  void SetUp() override {
+    bridge = fx.gm().gameObject()->AddComponent<AIEngineBridge>();
+    fx.gm().support.aiBridge = bridge;
+  }
+
+  // Starts the controller's match and copies it onto the choice match.
+  void Start(const std::string& card0 = "", const std::string& card1 = "") {
+    fx.StartMatch(card0, card1);
+    fx.gm().links.modeText = "0";
+    ASSERT_TRUE(bridge->ResyncMatches(""));
+  }
+  void Play(std::string_view text) {
+    fx.Play(text);
+    bridge->match1->PlayMove(text);
+  }
+};
+
+TEST_F(BridgeTest, InitializeFindsTheControllerAndIdles) {
+  EXPECT_EQ(bridge->gameManager.get(), &fx.gm());
+  EXPECT_EQ(bridge->state.load(), kBridgeIdle);
+}
+
+TEST(BridgeLevels, ModesSelectTheirLevels) {
+  const std::pair<std::string_view, int> cases[] = {
+      {cfg::kModes[0], 1}, {cfg::kModes[1], 4}, {cfg::kModes[2], 5}, {cfg::kModes[3], 6}, {cfg::kModes[4], 7}};
+  for (auto [mode, level] : cases) EXPECT_EQ(AIEngineBridge::LevelOfMode(mode), &AiLevel::Level(level)) << mode;
+  EXPECT_EQ(AIEngineBridge::LevelOfMode("Sleepy"), nullptr);
+  EXPECT_EQ(AIEngineBridge::LevelOfMode(""), nullptr);
+  EXPECT_EQ(AIEngineBridge::SubLevelsA()[2], &AiLevel::Level(0));
+  EXPECT_EQ(AIEngineBridge::SubLevelsB()[1], &AiLevel::Level(2));
+}
+
+TEST_F(BridgeTest, PowerTextPartsAreSplitAtCommasWithoutTrimming) {
+  Start();
+  const GameSnapshot s0 = fx.match().GetSnapshot();
+  EXPECT_TRUE(AIEngineBridge::PowerTextHas(WithPowerTexts(s0, "power ready", ""), 1, "power ready"));
+  EXPECT_TRUE(AIEngineBridge::PowerTextHas(WithPowerTexts(s0, "a,b,,power ready", ""), 1, "power ready"));
+  EXPECT_FALSE(AIEngineBridge::PowerTextHas(WithPowerTexts(s0, "a, power ready", ""), 1, "power ready"));
+  EXPECT_FALSE(AIEngineBridge::PowerTextHas(WithPowerTexts(s0, "Power ready", ""), 1, "power ready"));
+  EXPECT_FALSE(AIEngineBridge::PowerTextHas(WithPowerTexts(s0, std::nullopt, ""), 1, "power ready"));
+  EXPECT_FALSE(AIEngineBridge::PowerTextHas(s0, 7, "power ready"));
+}
+
+TEST_F(BridgeTest, TheDepthFollowsThePowersInPlay) {
+  const std::string heavy(kCardRows[10].name);
+  const std::string weighted(kCardRows[11].name);
+  const std::string light(kCardRows[12].name);
+  struct Case {
+    std::string first, second;
+    int depth;
+  } cases[] = {{heavy, weighted, 6}, {weighted, light, 5}, {light, light, 4}, {"", "", 4}, {heavy, heavy, 6}};
+  for (const Case& c : cases) {
+    Start(c.first, c.second);
+    EXPECT_EQ(AIEngineBridge::ComputeDepth(fx.match().GetSnapshot()), c.depth) << c.first << " " << c.second;
+  }
+  // A used power adds nothing.
+  Start(heavy, light);
+  EXPECT_EQ(AIEngineBridge::ComputeDepth(WithPowerTexts(fx.match().GetSnapshot(), "power used", "")), 4);
+  // The second player's opening card deepens the first turns only.
+  const std::string bonus(kCardRows[cfg::kOpeningBonusCardPosition].name);
+  Start(light, bonus);
+  GameSnapshot s = fx.match().GetSnapshot();
+  s.TurnCount = 3;
+  EXPECT_EQ(AIEngineBridge::ComputeDepth(s), 6);
+  s.TurnCount = 4;
+  EXPECT_EQ(AIEngineBridge::ComputeDepth(s), 4);
+  EXPECT_EQ(AIEngineBridge::CardWeights().size(), 22u);
+}
+
+TEST_F(BridgeTest, WorkerLevelsCountTheGroundTheFirstAndTheSecondLevel) {
+  Start();
+  const GameSnapshot unplaced = fx.match().GetSnapshot();
+  EXPECT_EQ(AIEngineBridge::HighestWorkerLevel(unplaced, unplaced.CurrentPlayer), 0);
+  EXPECT_EQ(AIEngineBridge::HighestWorkerLevel(unplaced, 9), 0);
+  // Heights 0-3 of the cells under a worker give 0, 1, 2 and 1.
+  fx.PlaceAll({"b2", "d4", "b4", "d2"});
+  GameSnapshot s = fx.match().GetSnapshot();
+  auto cells = std::make_shared<GameSnapshot::CellGrid>(*s.Cells);
+  const match::WorkerView& w = (*s.Workers)[1][0];
+  const int expected[] = {0, 1, 2, 1};
+  for (int h = 0; h <= 3; ++h) {
+    match::CellView& cell = (*cells)[static_cast<std::size_t>(w.X)][static_cast<std::size_t>(w.Y)];
+    cell = match::CellView(h, false, cell.WorkerOwner, cell.WorkerSlot, cell.Text, cell.Name);
+    s.Cells = cells;
+    EXPECT_EQ(AIEngineBridge::WorkerLevel(s, w), expected[h]) << h;
+    EXPECT_EQ(AIEngineBridge::HighestWorkerLevel(s, 1), expected[h]) << h;
+  }
+}
+
+TEST_F(BridgeTest, AChoiceLeavesTheChoiceMatchAsItWasAndPublishesALegalText) {
+  Start();
+  fx.PlaceAll({"b2", "d4", "b4", "d2"});
+  ASSERT_EQ(bridge->match1->ReplayMoves(fx.match().GetHistoryCopy()).CurrentPlayer, fx.match().GetSnapshot().CurrentPlayer);
+  const std::vector<std::string> before = bridge->match1->GetHistoryCopy();
+  for (std::string_view mode : {cfg::kModes[0], cfg::kModes[2], std::string_view("Sleepy")}) {
+    bridge->modeName = std::string(mode);
+    bridge->state.store(kBridgeRunning);
+    bridge->ComputeMove();
+    EXPECT_EQ(bridge->state.load(), kBridgeFinished);
+    EXPECT_TRUE(bridge->match1->IsLegal(bridge->chosenMove)) << mode << ": " << bridge->chosenMove;
+    EXPECT_EQ(bridge->match1->GetHistoryCopy(), before) << mode;
+  }
+}
+
+TEST_F(BridgeTest, ARandomMoveIsCheckedAndTheMatchComesBack) {
+  Start();
+  // The first player climbs onto level 1, so mode 1 plays at 40 % randomness
+  // and every choice is safety-checked.
+  for (std::string_view text : {"b2", "d4", "b4", "d2", "b2->b3", "blok:b2", "b4->a5", "blok:b4", "b3->b2"}) {
+    Play(text);
+  }
+  const std::vector<std::string> legal = fx.LegalTexts();
+  ASSERT_FALSE(legal.empty());
+  const std::vector<std::string> before = bridge->match1->GetHistoryCopy();
+  for (int k = 0; k < 3; ++k) {
+    const std::optional<std::string> move = AIEngineBridge::ChooseMoveForLevel(*bridge->match1, AiLevel::Level(1));
+    ASSERT_TRUE(move.has_value());
+    EXPECT_TRUE(bridge->match1->IsLegal(*move)) << *move;
+    EXPECT_EQ(bridge->match1->GetHistoryCopy(), before);
+  }
+}
+
+TEST_F(BridgeTest, ProbedCandidatesComeBackOffTheMatch) {
+  // A card whose once-a-game power is ready on the first turn.
+  std::string card;
+  for (const CardRow& row : kCardRows) {
+    if (row.powerRawName.empty()) continue;
+    Start(std::string(row.name), "");
+    if (AIEngineBridge::PowerTextHas(fx.match().GetSnapshot(), 1, cfg::kProbeMarker)) {
+      card = std::string(row.name);
+      break;
+    }
+  }
+  if (card.empty()) GTEST_SKIP() << "no catalogue power shows a ready once-a-game power";
+  fx.PlaceAll({"b2", "d4", "b4", "d2"});
+  bridge->match1->ReplayMoves(fx.match().GetHistoryCopy());
+  const std::vector<std::string> before = bridge->match1->GetHistoryCopy();
+  const std::optional<std::string> move = AIEngineBridge::AskAgent(*bridge->match1, AiLevel::Level(0));
+  ASSERT_TRUE(move.has_value());
+  EXPECT_TRUE(bridge->match1->IsLegal(*move)) << card << ": " << *move;
+  EXPECT_EQ(bridge->match1->GetHistoryCopy(), before);
+}
+
+TEST_F(BridgeTest, ResyncRebuildsEverySixMatchesFromTheHistory) {
+  Start(std::string(kCardRows[10].name), std::string(kCardRows[11].name));
+  fx.PlaceAll({"b2", "d4", "b4", "d2", "b2->b3", "blok:b2"});
+  bridge->match3->Reset();
+  bridge->modeName = std::string(cfg::kModes[4]);
+  rules::GameState::SetVerbose(false);
+  ASSERT_TRUE(bridge->ResyncMatches(cfg::kModes[1]));
+  EXPECT_TRUE(rules::GameState::Verbose());
+  rules::GameState::SetVerbose(false);
+  const std::vector<std::string> history = fx.match().GetHistoryCopy();
+  for (match::GameMatch* m : {bridge->match1.get(), bridge->match2.get(), bridge->match3.get(), bridge->match4.get(),
+                              bridge->match5.get()}) {
+    EXPECT_EQ(m->GetHistoryCopy(), history);
+    EXPECT_TRUE(m->RedoList().empty());
+    // The mode argument holds over the stored mode.
+    EXPECT_EQ(m->GetAiLevel(), &AiLevel::Level(4));
+    EXPECT_EQ(m->GetSnapshot().StatusText, fx.match().GetSnapshot().StatusText);
+  }
+  EXPECT_EQ(fx.match().GetHistoryCopy(), history);
+  // A mode outside the five starts the games without a level; the kind
+  // follows the controller's mode text.
+  bridge->modeName = "Sleepy";
+  fx.gm().links.modeText = std::string(cfg::kKindOneCharacter) + "x";
+  ASSERT_TRUE(bridge->ResyncMatches(""));
+  EXPECT_EQ(bridge->match1->GetAiLevel(), nullptr);
+  EXPECT_EQ(bridge->match1->GetAgentKind(), &match::AgentKind::Kind1());
+  EXPECT_TRUE(bridge->match6->GetHistoryCopy().empty());
+}
+
+TEST_F(BridgeTest, AResyncThatCannotSucceedSaysSoAndLogsEveryTry) {
+  Start();
+  fx.OpenLog();
+  fx.gm().board.players.clear();  // an absent player fails every try
+  classlib::LogCapture log;
+  EXPECT_FALSE(bridge->ResyncMatches(""));
+  EXPECT_TRUE(rules::GameState::Verbose());
+  rules::GameState::SetVerbose(false);
+  int tries = 0;
+  for (const std::string& line : fx.LogLines())
+    if (line.find(cfg::kResyncLogPrefix) != std::string::npos) ++tries;
+  EXPECT_EQ(tries, cfg::kResyncTries);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, std::string(cfg::kResyncFailed)));
+}
+
+TEST_F(BridgeTest, AnEmptyControllerModeTextPlaysWithTheFirstKind) {
+  Start();
+  fx.gm().links.modeText = std::string();
+  EXPECT_TRUE(bridge->ResyncMatches(""));
+  EXPECT_EQ(bridge->match1->GetAgentKind(), &match::AgentKind::Kind0());
+  rules::GameState::SetVerbose(false);
+}
+
+}  // namespace
+}  // namespace game
