@@ -8,6 +8,7 @@
 #include "platform/ui/ui.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/game_manager.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/ai/analyzer_config.h"
 #include "game/ai/search_analyzer.h"
 #include "game/testing/progress_bar_stand_in.h"
@@ -63,6 +64,8 @@ void BuildMatchScene() {
   // The move-search analyser rides on the controller object; its progress
   // bar is a scene object of its own.
   controllerObject->AddComponent<SearchAnalyzer>();
+  // The computer-move bridge too; it finds the controller when it wakes.
+  gm->support.aiBridge = controllerObject->AddComponent<AIEngineBridge>();
   GameObject::New(S(analyzer::kProgressBarObjectName))->AddComponent<ProgressBar>();
 
   auto board = GameObject::New(S(kBoardObjectName));

@@ -9,6 +9,7 @@
 #include "platform/ui/ui.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/ai/analyzer_config.h"
 #include "game/ai/search_analyzer.h"
 #include "game/controller/network_config.h"
@@ -50,6 +51,10 @@ TEST_F(MatchSceneTest, HoldsTheControllerWithItsSceneSettingsWired) {
   auto analyzer = gm->gameObject()->GetComponent<SearchAnalyzer>();
   ASSERT_TRUE(analyzer);
   EXPECT_EQ(analyzer->searchKind, analyzer::kKindB);
+  auto bridge = gm->gameObject()->GetComponent<AIEngineBridge>();
+  ASSERT_TRUE(bridge);
+  EXPECT_EQ(bridge->gameManager, gm);
+  EXPECT_EQ(gm->FindAiBridge(), bridge);
   // The cell prefab makes tappable cells.
   auto cell = platform::Object::Instantiate(gm->scene.cellPrefab);
   EXPECT_TRUE(cell->GetComponent<platform::Collider>());
