@@ -12,7 +12,7 @@
 #include "game/ai/analyzer_config.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/game_manager.h"
-#include "game/testing/progress_bar_stand_in.h"
+#include "game/panels/progress_bar.h"
 #include "match/game_match.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"

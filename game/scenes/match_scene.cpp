@@ -11,7 +11,7 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/ai/analyzer_config.h"
 #include "game/ai/search_analyzer.h"
-#include "game/testing/progress_bar_stand_in.h"
+#include "game/panels/progress_bar.h"
 #include "game/controller/network_config.h"
 #include "game/testing/panel_fader_stand_in.h"
 
