@@ -64,7 +64,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
     def reply(self, status, body, headers=()):
-        data = body if isinstance(body, bytes) else json.dumps(body).encode("utf-8")
+        data = body if isinstance(body, bytes) else json.dumps(body, separators=(",", ":")).encode("utf-8")
         self.send_response(status)
         for name, value in headers:
             self.send_header(name, value)
@@ -74,7 +74,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def refuse(self, status, code, kind, text):
         error = {"error": {"code": code, "status": status, "kind": kind, "message": text}}
-        self.reply(status, error, [("X-Score-Error", json.dumps(error))])
+        self.reply(status, error, [("X-Score-Error", json.dumps(error, separators=(",", ":")))])
 
     def do_GET(self):
         self.reply(405, b"")
@@ -122,7 +122,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 with lock, open(os.path.join(folder, "received.jsonl"), "a") as f:
                     f.write(json.dumps({"board": board, "body": body, "id": request_id,
                                         "replay": self.headers.get("X-Score-Replay", ""),
-                                        "user": self.headers.get("X-Score-User", "")}) + "\n")
+                                        "user": self.headers.get("X-Score-User", "")}, separators=(",", ":")) + "\n")
             return self.reply(200, envelope("board", {"board": board, "duplicate": duplicate}))
         if kind == "board":
             count = int(parts[3]) if len(parts) > 3 else 0
@@ -133,7 +133,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if kind == "account":
             return self.reply(200, envelope("account", {"token": "tok-" + board, "user": board}))
         return self.reply(404, {"error": {"code": 3013, "status": 404, "kind": "service"}},
-                          [("X-Score-Error", json.dumps({"error": {"code": 3013, "status": 404}}))])
+                          [("X-Score-Error", json.dumps({"error": {"code": 3013, "status": 404, "kind": "service"}}, separators=(",", ":")))])
 
 
 class Server(http.server.ThreadingHTTPServer):
