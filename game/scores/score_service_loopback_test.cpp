@@ -364,5 +364,23 @@ TEST_F(ScoreServiceLoopbackTest, RequestsKeptWhileTheServiceIsDownReachItOnceAft
   EXPECT_EQ(back.received().size(), 3u);
 }
 
+TEST_F(ScoreServiceLoopbackTest, ARequestWhoseAnswerWasLostIsNotCountedTwice) {
+  // The service gets the submission but answers after the client gave up.
+  auto cb = std::make_shared<RecordingCallback>();
+  const std::size_t before = server_->received().size();
+  TestBoardService().Submit("delay-1", 5, cb);
+  ASSERT_TRUE(RunUntil([&] { return cb->reports() > 0; }, 10, 1.0f));
+  ASSERT_NE(dynamic_cast<SubstituteResult*>(cb->record().get()), nullptr);
+  ASSERT_EQ(OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter), 1);
+  ASSERT_TRUE(RunUntil([&] { return server_->received().size() == before + 1; }, 5));
+  // The resend carries the same request id: the service takes it as delivered
+  // and does not count it again.
+  auto fetched = std::make_shared<RecordingCallback>();
+  TestBoardService().Fetch("week", 1, fetched);
+  ASSERT_TRUE(Reported(fetched));
+  ASSERT_TRUE(RunUntil([] { return OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter) == 0; }, 20, 0.05f));
+  EXPECT_EQ(server_->received().size(), before + 1);
+}
+
 }  // namespace
 }  // namespace game::scores
