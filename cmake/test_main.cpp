@@ -39,6 +39,7 @@ class PrivateHome {
     Point("XDG_STATE_HOME", home / ".local" / "state");
     Point("TOWERS_DATA_DIR", root_ / "data");
     ::unsetenv("TOWERS_REPORT_MAIL_PASSWORD");
+    for (const char* v : {"TOWERS_SCORES_KEY", "TOWERS_SCORES_SECRET", "TOWERS_SCORES_URL"}) ::unsetenv(v);
   }
   ~PrivateHome() {
     std::error_code ec;

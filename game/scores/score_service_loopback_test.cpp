@@ -1,0 +1,386 @@
+// The client against a real score service on loopback: a small server of our
+// own (testdata/score_server.py, standard library only) that checks every
+// signature the way the service does, answers, fails, waits or refuses; over
+// HTTP and over HTTPS with a certificate authority made by openssl for the
+// test. Skipped when python3 or openssl is missing.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "game/scores/offline_queue.h"
+#include "game/scores/response_parser.h"
+#include "game/testing/score_service_doubles.h"
+#include "platform/core/engine.h"
+#include "platform/core/prefs.h"
+#include "platform/core/testing.h"
+#include "platform/http/http_client.h"
+
+extern char** environ;
+
+namespace game::scores {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using game::testing::RecordingCallback;
+using game::testing::TestBoardService;
+
+constexpr char kSecret[] = "loopback-secret-\xC3\xA9";
+
+pid_t Spawn(const std::vector<std::string>& args, const std::string& logFile,
+            const std::vector<std::string>& extraEnv = {}) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (char** e = environ; *e; ++e) envp.push_back(*e);
+  for (const auto& e : extraEnv) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+int WaitFor(pid_t pid, double seconds) {
+  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+  int status = 0;
+  while (Clock::now() < deadline) {
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (r < 0) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return -1;
+}
+
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+int FreePort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t n = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+fs::path ServerScript() {
+  for (fs::path dir = fs::current_path(); !dir.empty(); dir = dir.parent_path()) {
+    const fs::path script = dir / "game/scores/testdata/score_server.py";
+    if (fs::exists(script)) return script;
+    if (dir == dir.parent_path()) break;
+  }
+  return {};
+}
+
+// One server process in a folder of its own.
+class ScoreServer {
+ public:
+  ScoreServer(const fs::path& folder, int port) : folder_(folder) {
+    fs::create_directories(folder_);
+    pid_ = Spawn({"python3", ServerScript().string(), folder_.string(), std::to_string(port)},
+                 (folder_ / "log.txt").string(), {std::string("SCORE_TEST_SECRET=") + kSecret});
+    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    while (pid_ > 0 && Clock::now() < deadline) {
+      std::ifstream ports(folder_ / "ports");
+      if (ports >> httpPort_ >> httpsPort_) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  ~ScoreServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      WaitFor(pid_, 5);
+    }
+  }
+  bool running() const { return httpPort_ > 0; }
+  std::string http() const { return "http://127.0.0.1:" + std::to_string(httpPort_) + "/"; }
+  std::string https() const { return "https://127.0.0.1:" + std::to_string(httpsPort_) + "/"; }
+  // The submissions the service accepted, one JSON line each.
+  std::vector<std::string> received() const {
+    std::ifstream in(folder_ / "received.jsonl");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  std::string log() const {
+    std::ifstream in(folder_ / "log.txt");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  fs::path folder_;
+  pid_t pid_ = -1;
+  int httpPort_ = 0, httpsPort_ = 0;
+};
+
+bool Openssl(const fs::path& folder, std::vector<std::string> args) {
+  args.insert(args.begin(), "openssl");
+  const pid_t pid = Spawn(args, (folder / "openssl.txt").string());
+  return pid > 0 && WaitFor(pid, 30) == 0;
+}
+
+// A test certificate authority, a second one, and a server certificate for
+// 127.0.0.1 signed by the first.
+bool MakeCertificates(const fs::path& folder) {
+  const auto ca = [&](const std::string& name) {
+    return Openssl(folder, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                            "-keyout", (folder / (name + ".key")).string(), "-out", (folder / (name + ".pem")).string(),
+                            "-days", "2", "-subj", "/CN=Towers Score Test " + name, "-addext",
+                            "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"});
+  };
+  std::ofstream(folder / "server.ext") << "basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\n"
+                                          "extendedKeyUsage=serverAuth\nsubjectAltName=IP:127.0.0.1\n";
+  return ca("ca") && ca("other-ca") &&
+         Openssl(folder, {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                          (folder / "server.key").string(), "-out", (folder / "server.csr").string(), "-subj",
+                          "/CN=127.0.0.1"}) &&
+         Openssl(folder, {"x509", "-req", "-in", (folder / "server.csr").string(), "-CA", (folder / "ca.pem").string(),
+                          "-CAkey", (folder / "ca.key").string(), "-CAcreateserial", "-out",
+                          (folder / "server.pem").string(), "-days", "2", "-extfile",
+                          (folder / "server.ext").string()});
+}
+
+// A parser of the board kind for these tests: success and count.
+std::shared_ptr<ServiceResult> ParseBoard(const std::string& text, const std::string&) {
+  const ResponseParser p;
+  auto r = std::make_shared<ServiceResult>();
+  r->SetResponseText(text);
+  r->SetSuccess(p.IsSuccess(text));
+  r->SetCount(p.GetCount(text));
+  return r;
+}
+
+class ScoreServiceLoopbackTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!OnPath("python3") || !OnPath("openssl") || ServerScript().empty()) return;
+    folder_ = platform::testing::MakeTemporaryFolder();
+    if (!MakeCertificates(folder_)) return;
+    server_ = new ScoreServer(folder_, 0);
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+    std::error_code ignored;
+    if (!folder_.empty()) fs::remove_all(folder_, ignored);
+  }
+
+  void SetUp() override {
+    if (!server_ || !server_->running()) GTEST_SKIP() << "python3 or openssl is missing, or the server did not start";
+    Start(server_->http());
+    ResponseParsers::Register(5, ParseBoard);
+  }
+  void TearDown() override {
+    ResponseParsers::Unregister(5);
+    game::testing::RestartScoreClient();
+  }
+  void Start(const std::string& base, const std::string& secret = kSecret) {
+    game::testing::RestartScoreClient();
+    ServiceApi::Initialize("loopback-app", secret);
+    ServiceApi::SetOptions(true, 20);
+    ClientSettings::Instance().SetBaseAddresses(base, base, base);
+    auto& s = platform::HttpClient::Current().settings();
+    s.caFile = (fs::path(folder_) / "ca.pem").string();
+    s.noProxy = "*";
+    s.connectTimeoutMs = 5000;
+    s.totalTimeoutMs = 20000;
+  }
+  // Runs frames of `dt` game seconds, waiting for the network between them,
+  // until `done` or `seconds` of wall time.
+  static bool RunUntil(const std::function<bool()>& done, double seconds = 20, float dt = 1.0f / 60) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && Clock::now() < deadline) {
+      platform::HttpClient::Current().Wait(5);
+      platform::Engine::Step(dt);
+    }
+    return done();
+  }
+  static bool Reported(const std::shared_ptr<RecordingCallback>& cb) {
+    return RunUntil([&] { return cb->reports() > 0; });
+  }
+
+  platform::testing::ScopedEngine engine;
+  static inline std::string folder_;
+  static inline ScoreServer* server_ = nullptr;
+};
+
+TEST_F(ScoreServiceLoopbackTest, SubmitAndFetchOverHttpAndHttps) {
+  for (const std::string& base : {server_->http(), server_->https()}) {
+    SCOPED_TRACE(base);
+    Start(base);
+    ServiceApi::SetSessionUser("ann \"the\" first");
+    const std::size_t before = server_->received().size();
+    auto submitted = std::make_shared<RecordingCallback>();
+    TestBoardService().Submit("week one", 42, submitted);
+    ASSERT_TRUE(Reported(submitted)) << server_->log();
+    ASSERT_EQ(submitted->errors.size(), 0u) << submitted->errors[0].message;
+    ASSERT_NE(submitted->record(), nullptr);
+    EXPECT_TRUE(submitted->record()->success);
+    const auto received = server_->received();
+    ASSERT_EQ(received.size(), before + 1);
+    EXPECT_NE(received.back().find("\"board\":\"week one\""), std::string::npos) << received.back();
+    EXPECT_NE(received.back().find("{\\\"value\\\":42}"), std::string::npos);
+
+    auto fetched = std::make_shared<RecordingCallback>();
+    TestBoardService().Fetch("week one", 3, fetched);
+    ASSERT_TRUE(Reported(fetched));
+    ASSERT_NE(fetched->record(), nullptr);
+    EXPECT_EQ(fetched->record()->count, 3);
+    EXPECT_NE(fetched->record()->responseText->find("player 3"), std::string::npos);
+  }
+}
+
+TEST_F(ScoreServiceLoopbackTest, TheServiceRefusesAWrongSignature) {
+  Start(server_->http(), "not-the-secret");
+  auto cb = std::make_shared<RecordingCallback>();
+  TestBoardService().Submit("week", 1, cb);
+  ASSERT_TRUE(Reported(cb));
+  ASSERT_EQ(cb->errors.size(), 1u);
+  EXPECT_EQ(cb->errors[0].type, 1);
+  EXPECT_EQ(cb->errors[0].code, 1401);
+  EXPECT_EQ(cb->errors[0].status, 401);
+  EXPECT_EQ(OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter), 0);  // a refusal is not kept
+}
+
+TEST_F(ScoreServiceLoopbackTest, EveryKindOfFailureReportsOnce) {
+  struct Case {
+    const char* board;
+    const char* operation;
+    int type;
+    int code;
+    std::string message;  // a part of it
+  };
+  const std::vector<Case> cases = {
+      {"auth", KindText(5), 1, 1401, "unknown key"},
+      {"missing", KindText(5), 3, 3002, "\"code\":\"3002\""},
+      {"x", "no_such_kind", 0, 3013, "\"code\":\"3013\""},
+      {"garbage", KindText(5), 0, 0, RequestRunner::kUnreadableAnswerText},
+      {"emptyheader", KindText(5), 0, 0, "503 Service Unavailable"},
+      {"fail-500", KindText(5), 0, 0, "500 Internal Server Error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.board);
+    auto cb = std::make_shared<RecordingCallback>();
+    TestBoardService(c.operation).Fetch(c.board, 2, cb);
+    ASSERT_TRUE(Reported(cb));
+    RunUntil([] { return false; }, 0.2);
+    ASSERT_EQ(cb->reports(), 1);
+    ASSERT_EQ(cb->errors.size(), 1u);
+    EXPECT_EQ(cb->errors[0].type, c.type);
+    EXPECT_EQ(cb->errors[0].code, c.code);
+    EXPECT_NE(cb->errors[0].message.find(c.message), std::string::npos) << cb->errors[0].message;
+  }
+}
+
+TEST_F(ScoreServiceLoopbackTest, AServiceThatTakesTooLongTimesOutInGameTime) {
+  auto cb = std::make_shared<RecordingCallback>();
+  TestBoardService().Fetch("delay-3", 2, cb);
+  // Frames of one game second each: the 100 s limit passes before the answer.
+  ASSERT_TRUE(RunUntil([&] { return cb->reports() > 0; }, 10, 1.0f));
+  ASSERT_EQ(cb->errors.size(), 1u);
+  EXPECT_EQ(cb->errors[0].message, RequestRunner::kTimeOutText);
+}
+
+TEST_F(ScoreServiceLoopbackTest, ACertificateFromAnotherAuthorityIsRefused) {
+  Start(server_->https());
+  platform::HttpClient::Current().settings().caFile = (fs::path(folder_) / "other-ca.pem").string();
+  auto cb = std::make_shared<RecordingCallback>();
+  TestBoardService().Fetch("week", 2, cb);
+  ASSERT_TRUE(Reported(cb));
+  ASSERT_EQ(cb->errors.size(), 1u);
+  EXPECT_NE(cb->errors[0].message.find("Secure connection failed"), std::string::npos) << cb->errors[0].message;
+}
+
+TEST_F(ScoreServiceLoopbackTest, RequestsKeptWhileTheServiceIsDownReachItOnceAfterARestart) {
+  const int port = FreePort();
+  const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/";
+  Start(base);
+  for (int v = 1; v <= 3; ++v) {
+    auto cb = std::make_shared<RecordingCallback>();
+    TestBoardService().Submit("offline", v, cb);
+    ASSERT_TRUE(Reported(cb));
+    ASSERT_NE(dynamic_cast<SubstituteResult*>(cb->record().get()), nullptr);
+  }
+  ASSERT_EQ(OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter), 3);
+
+  // The program restarts; the service comes up on the same port.
+  platform::PlayerPrefs::Save();
+  platform::Engine::Reset();
+  Start(base);
+  ScoreServer back(fs::path(folder_) / "back", port);
+  ASSERT_TRUE(back.running()) << back.log();
+  auto fetched = std::make_shared<RecordingCallback>();
+  TestBoardService().Fetch("offline", 1, fetched);
+  ASSERT_TRUE(Reported(fetched));
+  ASSERT_TRUE(RunUntil([&] {
+    return back.received().size() == 3 && OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter) == 0;
+  }, 30, 0.5f)) << back.log();
+  const auto received = back.received();
+  for (int v = 1; v <= 3; ++v) {
+    int found = 0;
+    for (const auto& line : received) {
+      if (line.find("{\\\"value\\\":" + std::to_string(v) + "}") != std::string::npos) ++found;
+      EXPECT_NE(line.find("\"replay\":\"true\""), std::string::npos) << line;
+    }
+    EXPECT_EQ(found, 1) << v;
+  }
+  // Later exchanges send nothing again.
+  auto again = std::make_shared<RecordingCallback>();
+  TestBoardService().Fetch("offline", 1, again);
+  ASSERT_TRUE(Reported(again));
+  RunUntil([] { return false; }, 1.5, 0.5f);
+  EXPECT_EQ(back.received().size(), 3u);
+}
+
+TEST_F(ScoreServiceLoopbackTest, ARequestWhoseAnswerWasLostIsNotCountedTwice) {
+  // The service gets the submission but answers after the client gave up.
+  auto cb = std::make_shared<RecordingCallback>();
+  const std::size_t before = server_->received().size();
+  TestBoardService().Submit("delay-1", 5, cb);
+  ASSERT_TRUE(RunUntil([&] { return cb->reports() > 0; }, 10, 1.0f));
+  ASSERT_NE(dynamic_cast<SubstituteResult*>(cb->record().get()), nullptr);
+  ASSERT_EQ(OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter), 1);
+  ASSERT_TRUE(RunUntil([&] { return server_->received().size() == before + 1; }, 5));
+  // The resend carries the same request id: the service takes it as delivered
+  // and does not count it again.
+  auto fetched = std::make_shared<RecordingCallback>();
+  TestBoardService().Fetch("week", 1, fetched);
+  ASSERT_TRUE(Reported(fetched));
+  ASSERT_TRUE(RunUntil([] { return OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter) == 0; }, 20, 0.05f));
+  EXPECT_EQ(server_->received().size(), before + 1);
+}
+
+}  // namespace
+}  // namespace game::scores

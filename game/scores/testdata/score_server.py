@@ -1,0 +1,164 @@
+"""A small score service for the client's loopback tests (standard library only).
+
+It checks every request the way the service does: the method header, the
+timestamp, and the HMAC-SHA1 signature over the canonical request text
+(method, path with query, the parameter text sorted by bytes and
+percent-encoded; see game/scores/request_signer.h). A request id is accepted
+once: a second delivery is answered as a duplicate and not recorded again.
+
+Usage: score_server.py FOLDER [PORT]
+  The signing secret comes from the environment (SCORE_TEST_SECRET). With
+  FOLDER/server.pem and server.key present, a second, HTTPS listener runs.
+  The ports are written to FOLDER/ports ("http https", https 0 when none);
+  every accepted submission is appended to FOLDER/received.jsonl.
+
+Board names choose what the service does with a request:
+  fail-500     answers 500 without an error object (a failure in transport)
+  delay-N      waits N seconds first
+  auth         refuses as if the key were unknown (error header, status 401)
+  missing      answers 200 with an error member in the body
+  garbage      answers 200 with a text that is not JSON
+  emptyheader  answers 503 with an empty error header
+"""
+import base64, hashlib, hmac, http.server, json, os, ssl, sys, threading, time
+from datetime import datetime, timezone
+from urllib.parse import quote, unquote
+
+folder = sys.argv[1]
+port = int(sys.argv[2]) if len(sys.argv) > 2 else 0
+secret = os.environ.get("SCORE_TEST_SECRET", "").encode("utf-8")
+parent = os.getppid()
+
+SIGNED = ["X-Score-App-Key", "X-Score-Version", "X-Score-Alt-Token", "X-Score-Session-Token",
+          "X-Score-Timestamp", "X-Score-Client", "X-Score-Device", "X-Score-User", "X-Score-Request-Id"]
+seen_ids = set()
+lock = threading.Lock()
+
+
+def encode(text):
+    return quote(text.encode("utf-8"), safe="-._~")
+
+
+def canonical(method, path, params):
+    items = sorted(params.items(), key=lambda kv: kv[0].encode("utf-8"))
+    text = "&".join(encode(k) + "=" + encode(v) for k, v in items)
+    return method + "\n" + path + "\n" + text
+
+
+def signature(text):
+    digest = base64.b64encode(hmac.new(secret, text.encode("utf-8"), hashlib.sha1).digest()).decode()
+    return digest  # the client's case pattern (%xx) never matches Base64
+
+
+def envelope(kind, payload, count=None):
+    response = {"success": "true", kind: payload}
+    if count is not None:
+        response["count"] = count
+    return {"result": {"response": response}}
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def reply(self, status, body, headers=()):
+        data = body if isinstance(body, bytes) else json.dumps(body, separators=(",", ":")).encode("utf-8")
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+    def refuse(self, status, code, kind, text):
+        error = {"error": {"code": code, "status": status, "kind": kind, "message": text}}
+        self.reply(status, error, [("X-Score-Error", json.dumps(error, separators=(",", ":")))])
+
+    def do_GET(self):
+        self.reply(405, b"")
+
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length", "0"))).decode("utf-8")
+        method = self.headers.get("X-Score-Method", "")
+        if method not in ("GET", "POST", "PUT", "DELETE"):
+            return self.refuse(400, 1400, "argument", "no method")
+        params = {name: self.headers[name] for name in SIGNED if name in self.headers}
+        if method in ("POST", "PUT"):
+            params["body"] = body
+        expected = signature(canonical(method, self.path[1:], params))
+        if not hmac.compare_digest(expected, self.headers.get("X-Score-Signature", "")):
+            return self.refuse(401, 1401, "auth", "bad signature")
+        try:
+            stamp = datetime.strptime(self.headers.get("X-Score-Timestamp", ""), "%Y-%m-%dT%H:%M:%S.%fZ")
+            age = abs((datetime.now(timezone.utc).replace(tzinfo=None) - stamp).total_seconds())
+        except ValueError:
+            age = 1e9
+        if age > 600:
+            return self.refuse(401, 1401, "auth", "stale timestamp")
+        parts = [unquote(p) for p in self.path.split("?")[0].split("/")[1:]]
+        # v1 / <kind> / <board> [/ <count>]
+        kind = parts[1] if len(parts) > 1 else ""
+        board = parts[2] if len(parts) > 2 else ""
+        if board.startswith("delay-"):
+            time.sleep(float(board[6:]))
+        if board == "fail-500":
+            return self.reply(500, b"")
+        if board == "emptyheader":
+            return self.reply(503, b"", [("X-Score-Error", "")])
+        if board == "auth":
+            return self.refuse(401, 1401, "auth", "unknown key")
+        if board == "missing":
+            return self.reply(200, {"error": {"code": 3002, "status": 404, "kind": "missing"}})
+        if board == "garbage":
+            return self.reply(200, b"<html>not json</html>")
+        request_id = self.headers.get("X-Score-Request-Id", "")
+        with lock:
+            duplicate = request_id in seen_ids
+            seen_ids.add(request_id)
+        if kind == "board" and method == "POST":
+            if not duplicate:
+                with lock, open(os.path.join(folder, "received.jsonl"), "a") as f:
+                    f.write(json.dumps({"board": board, "body": body, "id": request_id,
+                                        "replay": self.headers.get("X-Score-Replay", ""),
+                                        "user": self.headers.get("X-Score-User", "")}, separators=(",", ":")) + "\n")
+            return self.reply(200, envelope("board", {"board": board, "duplicate": duplicate}))
+        if kind == "board":
+            count = int(parts[3]) if len(parts) > 3 else 0
+            entries = [{"rank": i + 1, "value": 100 - i, "name": "player %d" % (i + 1)} for i in range(count)]
+            return self.reply(200, envelope("boards", entries, count))
+        if kind == "raw":
+            return self.reply(200, envelope("raw", {"board": board, "method": method}))
+        if kind == "account":
+            return self.reply(200, envelope("account", {"token": "tok-" + board, "user": board}))
+        return self.reply(404, {"error": {"code": 3013, "status": 404, "kind": "service"}},
+                          [("X-Score-Error", json.dumps({"error": {"code": 3013, "status": 404, "kind": "service"}}, separators=(",", ":")))])
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+
+def start(listen_port, certificate=None):
+    server = Server(("127.0.0.1", listen_port), Handler)
+    if certificate:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(os.path.join(folder, certificate + ".pem"), os.path.join(folder, certificate + ".key"))
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+servers = [start(port)]
+if os.path.exists(os.path.join(folder, "server.pem")):
+    servers.append(start(0, "server"))
+ports = [s.server_address[1] for s in servers] + ([0] if len(servers) == 1 else [])
+with open(os.path.join(folder, "ports.tmp"), "w") as f:
+    f.write(" ".join(str(p) for p in ports))
+os.rename(os.path.join(folder, "ports.tmp"), os.path.join(folder, "ports"))
+# Ends by itself when the test is gone, or after two minutes at most.
+deadline = time.time() + 120
+while time.time() < deadline and os.getppid() == parent:
+    time.sleep(0.2)
+os._exit(0)

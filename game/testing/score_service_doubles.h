@@ -1,0 +1,85 @@
+#pragma once
+// Test doubles of the score-service client: a callback that records what a
+// request reported, and a small board service (submit a value, fetch
+// entries) assembled the way every operation of the client is.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/scores/protocol.h"
+#include "game/scores/request_base.h"
+#include "game/scores/request_runner.h"
+#include "game/scores/request_signer.h"
+#include "game/scores/response_kinds.h"
+#include "game/scores/service_api.h"
+
+namespace game::testing {
+
+class RecordingCallback : public scores::ServiceCallback {
+ public:
+  struct Error {
+    std::string message;
+    int status = 0;
+    int code = 0;
+    int type = 0;  // 0: ServiceException, 1..4: ServiceException1..4
+  };
+  void OnSuccess(const scores::ServiceResponse& response) override { successes.push_back(response); }
+  void OnException(const scores::ServiceException& e) override {
+    Error error{e.what(), e.status, e.errorCode, 0};
+    if (dynamic_cast<const scores::ServiceException1*>(&e)) error.type = 1;
+    if (dynamic_cast<const scores::ServiceException2*>(&e)) error.type = 2;
+    if (dynamic_cast<const scores::ServiceException3*>(&e)) error.type = 3;
+    if (dynamic_cast<const scores::ServiceException4*>(&e)) error.type = 4;
+    errors.push_back(error);
+  }
+  int reports() const { return static_cast<int>(successes.size() + errors.size()); }
+  // The record of the first success (null when it is something else).
+  std::shared_ptr<scores::ServiceResult> record(std::size_t i = 0) const {
+    if (i >= successes.size()) return nullptr;
+    const auto* r = std::any_cast<std::shared_ptr<scores::ServiceResult>>(&successes[i]);
+    return r ? *r : nullptr;
+  }
+
+  std::vector<scores::ServiceResponse> successes;
+  std::vector<Error> errors;
+};
+
+// Submits values to and fetches entries from a named board, with the
+// operation path of the score board kind.
+class TestBoardService : public scores::ServiceRequestBase {
+ public:
+  explicit TestBoardService(const char* operation = scores::KindText(5))
+      : ServiceRequestBase(scores::ServiceApi::GetApplicationKey(), scores::protocol::kVersion, operation,
+                           scores::ServiceApi::GetSigningSecret()) {}
+
+  void Submit(const std::string& board, long long value, std::shared_ptr<scores::ServiceCallback> callback) {
+    scores::RequestSigner::CheckPresent(board, "board name");
+    auto a = Assemble({board}, "{\"value\":" + std::to_string(value) + "}", "submitting ");
+    scores::RequestRunner::Instance()->Post(a.path, a.query, *a.body, a.signedParameters, a.headers,
+                                            std::move(callback));
+  }
+  void Fetch(const std::string& board, int count, std::shared_ptr<scores::ServiceCallback> callback,
+             const std::optional<std::string>& form = std::nullopt) {
+    scores::RequestSigner::CheckPresent(board, "board name");
+    scores::RequestSigner::CheckPositiveCount(count);
+    auto a = Assemble({board, std::to_string(count)}, std::nullopt, "");
+    if (form) a.headers.Add(scores::protocol::kFormHeader, form);
+    scores::RequestRunner::Instance()->Get(a.path, a.query, a.signedParameters, a.headers, std::move(callback));
+  }
+};
+
+}  // namespace game::testing
+
+#include "game/scores/offline_queue.h"
+
+namespace game::testing {
+
+// Forgets what the client holds in memory, as a new start of the program
+// would; the stored preferences stay.
+inline void RestartScoreClient() {
+  scores::ServiceApi::ResetForRestart();
+  scores::RequestRunner::ResetForRestart();
+  scores::OfflineRequestQueue::ResetForRestart();
+}
+
+}  // namespace game::testing
