@@ -39,6 +39,7 @@
 #include "game/controller/state/turn_backup.h"
 #include "game/controller/state/turn_state.h"
 #include "game/controller/state/turn_switches.h"
+#include "game/records/card_catalog.h"
 #include "game/testing/network_relay_stand_in.h"
 
 namespace game {
@@ -74,6 +75,9 @@ class GameManager : public platform::NetworkBehaviour {
   SecondKindCardState secondKind;    // per-player card state of the second kind
   ExtraCardFlags extraFlags;         // further per-player flags
   SupportRefs support;
+  // The card definitions of the scene (names and exclusions), which the
+  // card catalogue's compatibility test reads.
+  CardDefinitionSet cardDefinitions;
 
   // --- state (controller state, card rule state) ---
   // Puts the per-match fields back to their match reset values; run once per

@@ -101,13 +101,6 @@ void InstallDefaults(ControllerNeighbours& n) {
 
 }  // namespace
 
-void CardCatalog::FillFromCardTable() {
-  cardNames.clear();
-  for (const CardRow& row : kCardRows) cardNames.emplace_back(row.name);
-  optionPool.clear();
-  for (int index : {2, 4, 9, 10, 13, 18, 20, 26, 33, 36}) optionPool.emplace_back(CatalogCardName(index));
-}
-
 ControllerNeighbours& Neighbours() {
   static ControllerNeighbours n = [] {
     ControllerNeighbours fresh;

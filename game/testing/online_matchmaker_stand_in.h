@@ -1,12 +1,14 @@
 #pragma once
-// Stand-ins for the public match finder's static connection state
-// (`OnlineMatchmaker`) and the saved-games glue (`SaveDataSync`) until online
-// play and the save data are built: the fields the controller's leave
-// handling and statistics touch. The real classes replace this header.
+// Stand-in for the public match finder's static connection state
+// (`OnlineMatchmaker`) until online play is built: the fields the
+// controller's leave handling touches. The real class replaces this header.
+// The saved-games glue is the real `SaveDataSync` (records/save_data_sync.h),
+// included here for the callers that still reach it through this header.
 #include <string>
 
 #include "platform/core/ref.h"
 #include "platform/net/network_manager.h"
+#include "game/records/save_data_sync.h"
 
 namespace game {
 
@@ -27,20 +29,6 @@ struct OnlineMatchmaker {
     static bool flag = false;
     return flag;
   }
-};
-
-struct SaveDataSync {
-  static bool& saving() {
-    static bool flag = false;
-    return flag;
-  }
-  static int& openRequests() {
-    static int count = 0;
-    return count;
-  }
-  // The platform's saved-games service is not connected: the request is
-  // counted and does nothing else.
-  static void OpenSavedGame(const std::string& /*name*/) { ++openRequests(); }
 };
 
 }  // namespace game
