@@ -86,6 +86,27 @@ AIEngineBridge::AIEngineBridge()
       match3(std::make_unique<GameMatch>()), match4(std::make_unique<GameMatch>()),
       match5(std::make_unique<GameMatch>()), match6(std::make_unique<GameMatch>()) {}
 
+AIEngineBridge::~AIEngineBridge() {
+  for (Background& b : background_)
+    if (b.thread.joinable()) b.thread.join();
+}
+
+void AIEngineBridge::RunInBackground(std::function<void()> work, std::shared_ptr<std::atomic<bool>> finished) {
+  // Threads that have ended are joined and dropped.
+  std::erase_if(background_, [](Background& b) {
+    if (!b.finished->load(std::memory_order_acquire)) return false;
+    if (b.thread.joinable()) b.thread.join();
+    return true;
+  });
+  Background b;
+  b.finished = finished;
+  b.thread = std::thread([work = std::move(work), finished] {
+    work();
+    finished->store(true, std::memory_order_release);
+  });
+  background_.push_back(std::move(b));
+}
+
 void AIEngineBridge::Initialize() {
   platform::Ref<platform::GameObject> controller = platform::GameObject::Find(GameMatch::kControllerObjectName);
   gameManager = controller != nullptr ? controller->GetComponent<GameManager>() : nullptr;

@@ -12,12 +12,15 @@
 // `chosenMove` and then sets `state` to 3 (release); the main thread reads the
 // text only after it has seen state 3 (acquire).
 #include <array>
+#include <functional>
 #include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "match/agents.h"
 #include "match/game_match.h"
@@ -48,6 +51,12 @@ class AIEngineBridge : public platform::MonoBehaviour {
   std::unique_ptr<match::GameMatch> match6;
 
   AIEngineBridge();
+  // Waits for the background work still running on the bridge's matches.
+  ~AIEngineBridge() override;
+
+  // Runs work that uses the bridge's matches on a thread the bridge owns, so
+  // that the matches outlive it. `finished` is set (release) when it ends.
+  void RunInBackground(std::function<void()> work, std::shared_ptr<std::atomic<bool>> finished);
 
   // Finds the controller; the bridge is idle.
   void Initialize();
@@ -77,6 +86,12 @@ class AIEngineBridge : public platform::MonoBehaviour {
  private:
   // The five rebuilt matches after the controller's own, in rebuild order.
   std::array<match::GameMatch*, 6> RebuildOrder();
+
+  struct Background {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> finished;
+  };
+  std::vector<Background> background_;
 };
 
 }  // namespace game

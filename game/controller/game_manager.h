@@ -472,6 +472,11 @@ class GameManager : public platform::NetworkBehaviour {
   void SendSyncValueToNetwork(bool value);
   static Vector2 NotationToCell(std::string_view cellName);
 
+  // --- computer turn and position evaluation ---
+  // The music state the evaluation's value and a worker on level 2 call for.
+  void ApplyEvaluationMusic(float value, bool levelTwoWorker);
+  platform::IEnumerator PositionEvaluationRoutine();
+
  private:
   const PlayerState* PlayerAt(int player) const;
   bool SlotPresent(std::size_t player, std::size_t slot) const;

@@ -54,7 +54,6 @@ Vector2 GameManager::NotationToCell(std::string_view cellName) {
 }
 
 platform::IEnumerator GameManager::MatchStartupRoutine() { return RecordedRoutine("MatchStartupRoutine"); }
-platform::IEnumerator GameManager::AiTurnRoutine() { return RecordedRoutine("AiTurnRoutine"); }
 platform::IEnumerator GameManager::OpenMenuPanelRoutine(std::string panelName, bool flag) {
   return RecordedRoutine("OpenMenuPanelRoutine:" + panelName + (flag ? ":1" : ":0"));
 }

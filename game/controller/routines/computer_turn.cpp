@@ -1,0 +1,269 @@
+// The computer's turn and the position evaluation: both hand their search to
+// a background thread, poll it once a frame and pass the result back on the
+// main thread. A thread touches only its own match and a shared result whose
+// finished flag it sets last (release); the coroutine reads the result after
+// it has seen the flag (acquire) and does every log write itself, so nothing
+// but the search runs off the main thread.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "app/manager/app_manager_config.h"
+#include "app/protected_prefs.h"
+#include "classlib/text.h"
+#include "game/ai/ai_engine_bridge.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/presentation_config.h"
+#include "game/controller/routines/routines_config.h"
+#include "game/testing/neighbour_calls_stand_in.h"
+#include "match/agents.h"
+#include "match/search/search_base.h"
+#include "platform/audio/emitter.h"
+#include "platform/core/coroutine.h"
+#include "platform/core/debug.h"
+#include "platform/core/prefs.h"
+#include "rules/game_state.h"
+
+namespace game {
+
+namespace {
+
+namespace rc = routines;
+using platform::IEnumerator;
+using platform::Ref;
+
+std::string S(std::string_view text) { return std::string(text); }
+
+// What one background computation leaves for the coroutine; the error is
+// written before the finished flag is set.
+struct ThreadOutcome {
+  std::shared_ptr<std::atomic<bool>> finished = std::make_shared<std::atomic<bool>>(false);
+  std::exception_ptr error;
+  bool Done() const { return finished->load(std::memory_order_acquire); }
+};
+
+void LogThreadError(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    GameManager::LogException(e);
+  } catch (...) {
+    platform::Debug::LogError(rc::kUnknownThreadError);
+  }
+}
+
+bool Trimmed(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+// The evaluation thread's result.
+struct EvaluationResult {
+  std::string moveText;
+  std::vector<int> evaluation;
+  bool hasEvaluation = false;
+  float value = 0.0f;
+  int score = -1;
+  int pliesToWin = -1;
+  int pliesToLoss = -1;
+};
+
+}  // namespace
+
+IEnumerator GameManager::AiTurnRoutine() {
+  // Claim the bridge: wait while another computer turn holds it.
+  Ref<AIEngineBridge> bridge = FindAiBridge();
+  while (bridge == nullptr || bridge->state.load(std::memory_order_acquire) != kBridgeIdle) {
+    co_yield nullptr;
+    bridge = FindAiBridge();
+  }
+  bridge->state.store(kBridgeRunning);
+  while (IsInputBlocked(false)) co_yield nullptr;
+
+  while (true) {
+    bridge->chosenMove.clear();
+    co_yield platform::WaitForSeconds(0.3f);
+    bridge = FindAiBridge();
+    if (bridge == nullptr) {
+      platform::Debug::LogError(rc::kBridgeGone);
+      co_return;
+    }
+    support.aiBridge = bridge;
+    // The thread belongs to the bridge, whose matches it searches: the
+    // bridge waits for it when it is destroyed.
+    auto outcome = std::make_shared<ThreadOutcome>();
+    AIEngineBridge* computing = bridge.get();
+    computing->RunInBackground(
+        [computing, outcome] {
+          try {
+            computing->ComputeMove();
+          } catch (...) {
+            outcome->error = std::current_exception();
+          }
+        },
+        outcome->finished);
+    while (!outcome->Done()) co_yield nullptr;
+    if (outcome->error) LogThreadError(outcome->error);
+
+    std::string text = bridge->chosenMove;
+    if (bridge->state.load(std::memory_order_acquire) != kBridgeFinished || Trimmed(text)) {
+      co_yield nullptr;
+      AddLogLine(S(rc::kThreadStatePrefix) + (outcome->error ? S(rc::kThreadFailed) : S(rc::kThreadEnded)) +
+                 S(rc::kThreadStateSuffix));
+      continue;
+    }
+    // The tutorial plays its scripted move at this ply instead.
+    if (app::ProtectedPrefs::GetString(S(app::AppManagerConfig::GameModeKey)) == rc::kTutorialModeValue &&
+        cardRules.scriptFlag && links.match != nullptr && links.match->CurrentState() != nullptr) {
+      const int ply = links.match->CurrentState()->GetPlyCount();
+      if (ply >= 0 && static_cast<int>(links.scriptMoves.size()) > ply) {
+        text = links.scriptMoves[static_cast<std::size_t>(ply)];
+        bridge->chosenMove = text;
+      }
+    }
+    AddLogLine(S(rc::kComputerMovePrefix) + text + S(rc::kComputerMoveSuffix));
+    bool legal = false;
+    if (links.match != nullptr) {
+      for (const match::LegalMoveText& candidate : links.match->GetLegalMoveTexts()) {
+        if (candidate.Text == text) legal = true;
+      }
+    }
+    if (legal) {
+      co_yield platform::WaitForSeconds(0.3f);
+      bridge->state.store(kBridgeAccepted, std::memory_order_release);
+      co_yield nullptr;
+      co_return;
+    }
+    AddLogLine(S(rc::kIllegalComputerMove) + text);
+  }
+}
+
+IEnumerator GameManager::PositionEvaluationRoutine() {
+  if (seats.isGameOver) {
+    co_yield nullptr;
+    co_return;
+  }
+  auto result = std::make_shared<EvaluationResult>();
+  bool levelTwoWorker = false;
+  for (const PlayerState& p : board.players) {
+    for (const Ref<Worker>& w : p.workers) {
+      if (w != nullptr && w->cellX >= -2 && w->cellX <= 2 && w->cellY >= -2 && w->cellY <= 2 &&
+          board.heights[w->cellX + 2][w->cellY + 2] == 2) {
+        levelTwoWorker = true;
+      }
+    }
+  }
+  co_yield nullptr;
+
+  // An earlier evaluation's thread may still search on the evaluation match:
+  // it is waited for, frame by frame, before the match is reset.
+  if (links.evalFinished != nullptr) {
+    const std::shared_ptr<std::atomic<bool>> earlier = links.evalFinished;
+    while (!earlier->load(std::memory_order_acquire)) co_yield nullptr;
+  }
+
+  Ref<AIEngineBridge> bridge = FindAiBridge();
+  if (bridge == nullptr || links.match == nullptr || links.match->InitialState() == nullptr) co_return;
+  match::GameMatch* evaluation = bridge->match6.get();
+  try {
+    struct QuietRules {
+      QuietRules() { rules::GameState::SetVerbose(false); }
+      ~QuietRules() { rules::GameState::SetVerbose(true); }
+    } quiet;
+    const std::string& mode = links.modeText.value_or(std::string());
+    const match::AgentKind& kind = !mode.empty() && std::string_view(mode).substr(0, 1) == rc::kEvaluationAgentSelector
+                                       ? match::AgentKind::Kind1()
+                                       : match::AgentKind::Kind0();
+    const std::string timeKey(rc::kMoveTimeKey);
+    const double time = app::ProtectedPrefs::HasKey(timeKey) ? app::ProtectedPrefs::GetFloat(timeKey) : -1.0;
+    auto power = [&](std::size_t p) -> std::optional<std::string> {
+      return p < board.players.size() ? PlayerActions::MapCardName(board.players[p].cardName) : std::nullopt;
+    };
+    evaluation->NewGame(&kind, &match::AiLevel::Level(5), -1, 0, power(0), power(1), time, -1.0);
+    const std::vector<std::string> history = links.match->GetHistoryCopy();
+    evaluation->SetCurrentStateCopy(*links.match->InitialState());
+    for (const std::string& text : history) evaluation->PlayMove(text);
+  } catch (const std::exception& e) {
+    // The copied history does not play here: no evaluation this turn.
+    LogException(e);
+    co_return;
+  }
+
+  auto outcome = std::make_shared<ThreadOutcome>();
+  links.evalFinished = outcome->finished;
+  bridge->RunInBackground([evaluation, result, outcome] {
+    try {
+      result->moveText = evaluation->RequestAgentMove().value_or(std::string());
+      if (rules::GameState* state = evaluation->CurrentState()) {
+        result->evaluation = state->QuickEvaluate();
+        result->hasEvaluation = true;
+      }
+      if (auto* agent = dynamic_cast<match::SearchAgent*>(evaluation->Agent())) {
+        if (const match::SearchNode* root = agent->Engine().Root()) {
+          result->value = root->LogScore();
+          result->score = root->Score();
+        }
+      }
+      const long long score = result->score;
+      if (score >= 1073741824LL) result->pliesToWin = static_cast<int>((2147483647LL - score) / 100000);
+      if (score < -1073741824LL) result->pliesToLoss = static_cast<int>((score + 2147483648LL) / 100000);
+    } catch (...) {
+      outcome->error = std::current_exception();
+    }
+  }, outcome->finished);
+  while (!outcome->Done()) co_yield nullptr;
+  if (outcome->error) {
+    // A failed search changes nothing.
+    LogThreadError(outcome->error);
+    co_return;
+  }
+
+  if (result->hasEvaluation && result->evaluation.size() >= 3) {
+    std::string line = S(rc::kEvalPlyLabel) + std::to_string(evaluation->CurrentState()->GetPlyCount()) + S(rc::kEvalMoveLabel) +
+                       result->moveText + S(rc::kEvalPlayerOneLabel) + std::to_string(result->evaluation[1]) +
+                       S(rc::kEvalPlayerTwoLabel) + std::to_string(result->evaluation[2]) + S(rc::kEvalValueLabel) +
+                       std::to_string(result->value);
+    if (result->pliesToWin != -1) line += S(rc::kEvalWinLabel) + std::to_string(result->pliesToWin);
+    if (result->pliesToLoss != -1) line += S(rc::kEvalLossLabel) + std::to_string(result->pliesToLoss);
+    platform::Debug::Log(line);
+  }
+  ApplyEvaluationMusic(result->value, levelTwoWorker);
+  co_yield nullptr;
+}
+
+void GameManager::ApplyEvaluationMusic(float value, bool levelTwoWorker) {
+  struct Row {
+    std::string_view text;
+    float b;
+    float e;
+    int mode;
+  };
+  const int mode = links.mode;
+  std::optional<Row> row;
+  if (std::fabs(value) >= 0.8f) {
+    if (mode == 1) row = Row{rc::kMusicAdvantageFromCalm, 1.0f, 0.0f, 3};
+    if (mode == 2) row = Row{rc::kMusicAdvantageFromTension, 0.8f, 0.0f, 3};
+  } else if (levelTwoWorker) {
+    if (mode == 1) row = Row{rc::kMusicTensionFromCalm, 0.4f, 0.0f, 2};
+    if (mode == 3) row = Row{rc::kMusicTensionFromAdvantage, 0.0f, 0.8f, 2};
+  } else if (mode == 2 || mode == 3) {
+    row = Row{rc::kMusicCalm, 0.0f, 0.5f, 1};
+  }
+  if (!row) return;
+  platform::Debug::Log(row->text);
+  scene.musicModeText = S(row->text);
+  if (platform::PlayerPrefs::GetString(S(config::kSoundSwitchKey)) == config::kSoundOnValue) {
+    const Ref<platform::GameObject> boardObject = platform::GameObject::Find(config::kBoardRootName);
+    if (const Ref<platform::StudioEventEmitter> emitter =
+            boardObject != nullptr ? boardObject->GetComponent<platform::StudioEventEmitter>() : nullptr) {
+      emitter->SetParameter(S(config::kMusicParameterOne), row->b);
+      emitter->SetParameter(S(config::kMusicParameterTwo), row->e);
+      emitter->EventInstance().setVolume(app::ProtectedPrefs::GetFloatOrDefault(S(config::kMusicVolumeKey), 1.0f));
+    }
+  }
+  links.mode = row->mode;
+}
+
+}  // namespace game

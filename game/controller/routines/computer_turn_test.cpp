@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/manager/app_manager_config.h"
+#include "app/protected_prefs.h"
+#include "classlib/log.h"
+#include "game/ai/ai_engine_bridge.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/presentation_config.h"
+#include "game/controller/routines/routines_config.h"
+#include "game/testing/controller_fixture.h"
+#include "platform/audio/emitter.h"
+#include "platform/core/engine.h"
+#include "platform/core/prefs.h"
+#include "rules/game_state.h"
+
+namespace game {
+namespace {
+
+namespace rc = routines;
+using platform::Ref;
+
+class ComputerTurnTest : public ::testing::Test {
+ protected:
+  testing::ControllerFixture fx;
+  Ref<AIEngineBridge> bridge;
+
+  void SetUp() override {
+    bridge = fx.gm().gameObject()->AddComponent<AIEngineBridge>();
+    fx.gm().support.aiBridge = bridge;
+    fx.StartMatch();
+    fx.gm().links.modeText = "0";
+    fx.PlaceAll({"b2", "d4", "b4", "d2"});
+    ASSERT_TRUE(bridge->ResyncMatches(""));
+    rules::GameState::SetVerbose(false);
+    fx.OpenLog();
+    fx.gm().busy[BusyFlag::boardReady] = true;  // the board is set up: input may flow
+  }
+
+  // Frames until the condition holds, at most the limit; false when it never
+  // did. The searches run on threads in real time, so each frame also gives
+  // them a millisecond.
+  template <class Condition>
+  bool StepUntil(Condition condition, int limit = 30000) {
+    for (int frame = 0; frame < limit; ++frame) {
+      if (condition()) return true;
+      platform::Engine::Step(0.05f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+  }
+};
+
+TEST_F(ComputerTurnTest, TheComputersLegalMoveIsReadyForTheFrameLoop) {
+  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  EXPECT_EQ(bridge->state.load(), kBridgeRunning);
+  ASSERT_TRUE(StepUntil([&] { return bridge->state.load() == kBridgeAccepted; }));
+  EXPECT_TRUE(fx.match().IsLegal(bridge->chosenMove));
+  bool logged = false;
+  for (const std::string& line : fx.LogLines())
+    logged = logged || line.find(std::string(rc::kComputerMovePrefix) + bridge->chosenMove) != std::string::npos;
+  EXPECT_TRUE(logged);
+  // The choice match is where it was.
+  EXPECT_EQ(bridge->match1->GetHistoryCopy(), fx.match().GetHistoryCopy());
+}
+
+TEST_F(ComputerTurnTest, ASecondTurnWaitsWhileTheBridgeIsHeld) {
+  bridge->state.store(kBridgeAccepted);
+  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  platform::Engine::RunFrames(20, 0.05f);
+  EXPECT_EQ(bridge->state.load(), kBridgeAccepted);
+  EXPECT_TRUE(bridge->chosenMove.empty());
+  bridge->state.store(kBridgeIdle);
+  ASSERT_TRUE(StepUntil([&] { return bridge->state.load() == kBridgeAccepted; }));
+}
+
+TEST_F(ComputerTurnTest, AnIllegalScriptedMoveIsLoggedAndChosenAgain) {
+  app::ProtectedPrefs::SetString(std::string(app::AppManagerConfig::GameModeKey), std::string(rc::kTutorialModeValue));
+  fx.gm().cardRules.scriptFlag = true;
+  const int ply = fx.match().CurrentState()->GetPlyCount();
+  fx.gm().links.scriptMoves.assign(static_cast<std::size_t>(ply + 1), "a1->a2");
+  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  auto illegalLines = [&] {
+    int count = 0;
+    for (const std::string& line : fx.LogLines())
+      if (line.find(rc::kIllegalComputerMove) != std::string::npos) ++count;
+    return count;
+  };
+  ASSERT_TRUE(StepUntil([&] { return illegalLines() >= 2; }));
+  EXPECT_EQ(bridge->state.load() == kBridgeAccepted, false);
+  // A legal scripted move is taken in place of the computed one.
+  const std::string scripted = fx.LegalTexts().back();
+  fx.gm().links.scriptMoves.back() = scripted;
+  ASSERT_TRUE(StepUntil([&] { return bridge->state.load() == kBridgeAccepted; }));
+  EXPECT_EQ(bridge->chosenMove, scripted);
+  app::ProtectedPrefs::SetString(std::string(app::AppManagerConfig::GameModeKey), "");
+}
+
+TEST_F(ComputerTurnTest, TheEvaluationMovesTheMusicByTheValueAndALevelTwoWorker) {
+  platform::PlayerPrefs::SetString(std::string(config::kSoundSwitchKey), std::string(config::kSoundOnValue));
+  auto board = platform::GameObject::New(std::string(config::kBoardRootName));
+  auto emitter = board->AddComponent<platform::StudioEventEmitter>();
+  GameManager& gm = fx.gm();
+  struct Case {
+    int mode;
+    float value;
+    bool levelTwo;
+    int newMode;
+    std::string_view text;
+  } cases[] = {
+      {1, -0.85f, false, 3, rc::kMusicAdvantageFromCalm},  {2, 0.9f, false, 3, rc::kMusicAdvantageFromTension},
+      {3, 0.5f, true, 2, rc::kMusicTensionFromAdvantage}, {3, 0.5f, false, 1, rc::kMusicCalm},
+      {1, 0.2f, true, 2, rc::kMusicTensionFromCalm},      {1, 0.2f, false, 1, ""},
+      {3, 0.95f, true, 3, ""},
+  };
+  for (const Case& c : cases) {
+    gm.links.mode = c.mode;
+    gm.scene.musicModeText = "before";
+    gm.ApplyEvaluationMusic(c.value, c.levelTwo);
+    EXPECT_EQ(gm.links.mode, c.newMode) << c.mode << " " << c.value;
+    EXPECT_EQ(gm.scene.musicModeText, c.text.empty() ? std::string("before") : std::string(c.text));
+  }
+  (void)emitter;
+}
+
+TEST_F(ComputerTurnTest, TheEvaluationSearchesACopyAndLeavesTheGameAlone) {
+  const std::vector<std::string> before = fx.match().GetHistoryCopy();
+  fx.gm().links.mode = 1;
+  fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());
+  fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());  // waits for the first one's thread
+  ASSERT_TRUE(StepUntil([&] { return fx.gm().links.evalFinished != nullptr && fx.gm().links.evalFinished->load() &&
+                                     bridge->match6->GetHistoryCopy() == before; }));
+  platform::Engine::RunFrames(5);
+  EXPECT_EQ(fx.match().GetHistoryCopy(), before);
+  EXPECT_EQ(bridge->match6->GetHistoryCopy(), before);
+
+  // Over: nothing starts.
+  fx.gm().seats.isGameOver = true;
+  fx.gm().links.evalFinished.reset();
+  fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());
+  platform::Engine::RunFrames(3);
+  EXPECT_EQ(fx.gm().links.evalFinished, nullptr);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+// Texts and keys of the controller's step coroutines.
+#include <string_view>
+
+namespace game::routines {
+
+// The computer's turn.
+inline constexpr std::string_view kComputerMovePrefix = "Computer plays: ";
+inline constexpr std::string_view kComputerMoveSuffix = "";
+inline constexpr std::string_view kIllegalComputerMove = "The computer's move is not legal here, choosing again: ";
+inline constexpr std::string_view kThreadStatePrefix = "The computer's search ended without a move (";
+inline constexpr std::string_view kThreadStateSuffix = "), choosing again";
+inline constexpr std::string_view kThreadEnded = "ended";
+inline constexpr std::string_view kThreadFailed = "failed";
+inline constexpr std::string_view kBridgeGone = "The computer-move bridge is gone; the computer's turn stops";
+inline constexpr std::string_view kUnknownThreadError = "A background search failed with an unknown error";
+// The game-mode value of the tutorial, whose computer moves are scripted.
+inline constexpr std::string_view kTutorialModeValue = "Tutorial";
+
+// The position evaluation.
+inline constexpr std::string_view kEvaluationAgentSelector = "1";
+inline constexpr std::string_view kMoveTimeKey = "MoveTime";
+inline constexpr std::string_view kEvalPlyLabel = "evaluation at ply ";
+inline constexpr std::string_view kEvalMoveLabel = ", best move ";
+inline constexpr std::string_view kEvalPlayerOneLabel = ", player 1: ";
+inline constexpr std::string_view kEvalPlayerTwoLabel = ", player 2: ";
+inline constexpr std::string_view kEvalValueLabel = ", value ";
+inline constexpr std::string_view kEvalWinLabel = ", win in ";
+inline constexpr std::string_view kEvalLossLabel = ", loss in ";
+inline constexpr std::string_view kMusicAdvantageFromCalm = "music: advantage after calm";
+inline constexpr std::string_view kMusicAdvantageFromTension = "music: advantage after tension";
+inline constexpr std::string_view kMusicTensionFromCalm = "music: tension after calm";
+inline constexpr std::string_view kMusicTensionFromAdvantage = "music: tension after advantage";
+inline constexpr std::string_view kMusicCalm = "music: calm";
+
+}  // namespace game::routines
