@@ -86,7 +86,8 @@ inline constexpr std::string_view kPassStepEHint = "HintPassStepE";
 inline constexpr std::string_view kCellSelectionHint = "HintCellChoice";
 
 // --- the rules engine's texts ---
-inline constexpr std::string_view kPassMoveText = config::kPassText;
+// Declines a card's optional step: the rules engine's go-on text.
+inline constexpr std::string_view kPassMoveText = rules::texts::kNoCellText;
 inline constexpr std::string_view kResignMoveText = config::kResignText;
 inline constexpr std::string_view kShortSeparator = rules::texts::kMarkSeparator;
 inline constexpr std::string_view kBuildBlockPrefix = rules::texts::kBlockPrefix;

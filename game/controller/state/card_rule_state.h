@@ -226,6 +226,21 @@ struct CardRuleState : CardRuleSaved {
     frameSwitchB = false;
     frameSwitchC = false;
     previewSwitchB = false;
+    ResetAfterStepState();
+  }
+  // The after-step handler's card state of the turn back to its start values.
+  void ResetAfterStepState() {
+    cardCountA = cardCountC = cardCountD = 0;
+    specialBuildCount = {};
+    cardCounts20 = {};
+    tokenCounts = {};
+    cardFlags22B = cardFlags25 = cardFlags40 = cardFlags62 = {};
+    domeBuildArmed = secondMoveArmed = moveListMade = handOverArmed = false;
+    card54StepActive = cardArmed44 = cardStage44A = cardStage44B = false;
+    workerSlotAdded = cardAltText51 = false;
+    cardTargetCell50 = kNoCellPoint;
+    stepTargetPoint = {};
+    firstTargetX = firstTargetY = firstBuildX = firstBuildY = kNoCell;
   }
 };
 

@@ -51,6 +51,10 @@ struct TurnState {
     cellTapped = false;
     seatStepDone = false;
     stepSwitch = false;
+    stepSettled = false;
+    deferredStepX = deferredStepY = deferredStepDx = deferredStepDy = kNoCell;
+    pendingTargetX = pendingTargetY = kNoCell;
+    resumeWorker = kNone;
   }
 };
 
