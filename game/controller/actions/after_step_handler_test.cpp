@@ -16,6 +16,7 @@
 #include "game/testing/controller_fixture.h"
 #include "game/testing/game_record_replayer_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
+#include "game/testing/panel_indicator_stand_in.h"
 #include "game/testing/player_hud_stand_in.h"
 #include "game/testing/presentation_stand_ins.h"
 #include "platform/ui/ui.h"
@@ -598,6 +599,125 @@ TEST_F(AfterStepTest, TheStepChoiceCardShowsOneOrTwoHintsByItsArmedStep) {
   EXPECT_EQ(a.image->sprite(), gm.cardRules.cardSpriteA);
   EXPECT_EQ(b.label->text(), "pass");
   EXPECT_EQ(Shown(kCardStepHintB), 1);
+}
+
+// --- the pass that closes a card step ---
+
+TEST_F(AfterStepTest, OnlineALocalPassIsOnlySentAndWithoutARelayThePlayerIsTold) {
+  Start(kChargeStepCard);
+  PlaySteps({"a1->a2"});
+  gm.seats.isOnline = true;
+  const std::size_t history = fx.match().GetHistoryCopy().size();
+  gm.PlayerActionCLocal();  // no relay on this device
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_TRUE(gm.timers.messagePending);
+  EXPECT_EQ(gm.timers.messageText, kNoRelayMessage);
+  EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, kNoRelayLog));
+
+  const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
+  ASSERT_NE(relay, nullptr);
+  app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
+  gm.PlayerActionCLocal();
+  EXPECT_TRUE(gm.turn.awaitingNetwork);
+  ASSERT_EQ(relay->sent.size(), 1u);
+  EXPECT_EQ(relay->sent[0].name, "PlayerActionC");
+  EXPECT_EQ(fx.match().GetHistoryCopy().size(), history);
+  EXPECT_EQ(Advances(), 0);
+}
+
+TEST_F(AfterStepTest, TheChargeCardDeclinesItsExtraBuildAndTheTurnEnds) {
+  Start(kChargeStepCard);
+  fx.OpenLog();
+  PlaySteps({"a1->a2"});
+  ASSERT_TRUE(fx.match().IsLegal(kPassMoveText));
+  gm.turn.targetPosition = {1.0f, 1.0f};
+  gm.PlayerActionCLocal();
+  EXPECT_EQ(fx.match().GetHistoryCopy().back(), kPassMoveText);
+  const std::vector<std::string> lines = fx.LogLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind(std::string(kLogPrefixActionD) + std::string(kPassMoveText), 0), 0u);
+  EXPECT_EQ(Advances(), 1);
+  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.turn.previousWorker, 0);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateIdle);
+  EXPECT_TRUE(PointIsCell(gm.turn.targetPosition, kNoCell, kNoCell));
+  EXPECT_EQ(NeighbourCalls::Count("RunCardStepFollowUp"), 1);
+}
+
+TEST_F(AfterStepTest, ARefusedSecondBuildTextChangesNothingAndTheTurnStillEnds) {
+  Start(kStackBuildCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  gm.cardRules.firstBuildX = X("a3");
+  gm.cardRules.firstBuildY = Y("a3");
+  const std::vector<std::string> history = fx.match().GetHistoryCopy();
+  ASSERT_FALSE(fx.match().IsLegal("blok:a3"));
+  EXPECT_NO_THROW(gm.PlayerActionCLocal());
+  EXPECT_EQ(fx.match().GetHistoryCopy(), history);
+  EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, "blok:a3"));
+  EXPECT_EQ(Advances(), 1);
+}
+
+TEST_F(AfterStepTest, WhileTheSamePlayerIsToMoveThePassDoesNotAdvanceTheTurn) {
+  Start(cards::DefaultCard);
+  PlaySteps({"a1->a2"});
+  gm.turn.awaitingNetwork = true;
+  gm.seats.stepFlag = true;
+  gm.PlayerActionCLocal();
+  EXPECT_EQ(Advances(), 0);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateIdle);
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_FALSE(gm.seats.stepFlag);
+  EXPECT_EQ(gm.turn.selectedWorker, 0);
+}
+
+TEST_F(AfterStepTest, AnEmptiedQueueGivesTheTurnBackAndResumesTheDeferredStep) {
+  Start(cards::DefaultCard, {"a1", "c3", "e5", "e1"}, kQueuedStepCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  gm.cardRules.extraWorkerPlayers = {1};
+  gm.cardRules.actingOverride = true;
+  gm.turn.pendingTargetX = 0;
+  gm.turn.pendingTargetY = 0;
+  W(0, 0).stateTag = std::string(kWorkerStateCardStep);
+  W(1, 0).stateTag = std::string(kWorkerStateCardStep);
+  W(1, 0).isActing = true;
+  gm.turn.deferredStepX = X("a2");
+  gm.turn.deferredStepY = Y("a2");
+  gm.turn.deferredStepDx = 0;
+  gm.turn.deferredStepDy = 1;
+  const std::size_t history = fx.match().GetHistoryCopy().size();
+  gm.PlayerActionCLocal();
+  // Neither queued pass applies (the acting player has moves): nothing played.
+  EXPECT_EQ(fx.match().GetHistoryCopy().size(), history);
+  EXPECT_TRUE(gm.cardRules.extraWorkerPlayers.empty());
+  EXPECT_FALSE(gm.cardRules.actingOverride);
+  EXPECT_EQ(gm.turn.pendingTargetX, kNoCell);
+  EXPECT_EQ(W(1, 0).stateTag, kWorkerStateIdle);
+  EXPECT_FALSE(W(1, 0).isActing);
+  // The deferred step resumed through the handler, which ended the turn once.
+  EXPECT_TRUE(gm.turn.stepSettled);
+  EXPECT_EQ(Advances(), 1);
+  EXPECT_EQ(Hidden(kCardActionHint), 1);
+}
+
+TEST_F(AfterStepTest, TheSpecialBuildSeriesEndsWithItsPassAndMarksThePanel) {
+  Start(kSpecialBuildCard);
+  PlaySteps({"a1->a2"});
+  auto indicatorObject = platform::GameObject::New(std::string(kPanelIndicatorObjectName));
+  const platform::Ref<PanelIndicator> indicator = indicatorObject->AddComponent<PanelIndicator>();
+  gm.cardRules.specialUsedC[0] = true;
+  gm.PlayerActionCLocal();
+  EXPECT_TRUE(gm.cardRules.specialUsedD[0]);
+  ASSERT_EQ(indicator->calls.size(), 1u);
+  EXPECT_EQ(indicator->calls[0].index, 0);
+  EXPECT_FALSE(indicator->calls[0].active);
+  EXPECT_TRUE(indicator->calls[0].shown);
+  EXPECT_EQ(Hidden(kSpecialMoveHint), 2);  // before the pass and after it
+
+  Start(kSpendStepCard);
+  PlaySteps({"a1->a2"});
+  gm.cardRules.specialUsedB[0] = true;
+  gm.PlayerActionCLocal();
+  EXPECT_FALSE(gm.cardRules.specialUsedB[0]);
 }
 
 }  // namespace
