@@ -12,6 +12,7 @@
 #include "game/controller/actions/handler_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
+#include "game/controller/turn_flow_config.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/game_record_replayer_stand_in.h"
@@ -599,6 +600,88 @@ TEST_F(AfterStepTest, TheStepChoiceCardShowsOneOrTwoHintsByItsArmedStep) {
   EXPECT_EQ(a.image->sprite(), gm.cardRules.cardSpriteA);
   EXPECT_EQ(b.label->text(), "pass");
   EXPECT_EQ(Shown(kCardStepHintB), 1);
+}
+
+// --- the resign check of the after-turn step ---
+
+// Two finished Plain games whose last build leaves the player to move only
+// the resignation: in the first another build would have avoided it, in the
+// second none would.
+const std::vector<std::string> kAvoidableLoss = {
+    "a1", "c3", "e5", "e1", "c3->b3", "blok:b2", "e1->d1", "blok:c1", "b3->b2", "blok:c3", "d1->c2",
+    "blok:c3", "b2->b1", "blok:b2", "e5->d5", "blok:c4", "b1->a2", "blok:b1", "d5->c4", "blok:c5",
+    "a1->b1", "blok:b2", "c2->b3", "blok:b4", "a2->a1", "dome:b2", "c4->c5", "blok:c4", "a1->a2",
+    "blok:a3", "c5->b5", "blok:c5", "b1->a1", "blok:b1", "b5->a4", "blok:a3"};
+const std::vector<std::string> kForcedLoss = {
+    "a1", "c3", "e5", "e1", "c3->b4", "blok:b3", "e5->d4", "blok:c4", "a1->a2", "blok:b2", "d4->e4",
+    "blok:e3", "a2->b3", "blok:a2", "e4->d4", "blok:e5", "b3->a3", "blok:b2", "e1->d1", "blok:c1",
+    "a3->b3", "blok:c3", "d4->c3", "blok:d4", "b4->c5", "blok:b5", "d1->d2", "blok:c2", "b3->c4",
+    "blok:b4", "d2->d3", "blok:e3", "c4->b5", "blok:a5", "c3->b3", "blok:b2", "b5->b4", "blok:a5",
+    "d3->c4", "blok:b5", "c5->d5", "blok:c5", "b3->c2", "blok:d1", "b4->b3", "blok:a2", "c2->b1",
+    "blok:c1", "b3->c2", "dome:b2", "c4->c5", "blok:d4", "c2->d3", "blok:e3", "b1->a1", "blok:a2",
+    "d3->e2", "blok:d3", "c5->c4", "blok:b4", "e2->e1", "blok:d2", "a1->b1", "blok:c1", "d5->c5",
+    "blok:d4", "c4->b3", "blok:a3", "c5->c4", "blok:c3", "b1->a1", "blok:b1", "e1->d2", "dome:c1",
+    "b3->c2", "blok:c3", "d2->d1", "blok:e1", "c2->d3", "blok:e4", "d1->e2", "blok:d1", "d3->d2",
+    "blok:c2", "c4->d3", "blok:e4", "d2->c2", "blok:b1", "d3->d2", "blok:d3", "c2->d3", "blok:c2",
+    "d2->e1", "blok:d1", "d3->d2", "dome:d1"};
+
+class ResignCheckTest : public AfterStepTest {
+ protected:
+  // Replays the game; the player left with only the resignation holds the
+  // after-turn build card with its step open and is the controller's
+  // current player. Returns that player.
+  int Replay(const std::vector<std::string>& history, cards::CardId otherCard) {
+    fx.StartMatch("Plain", "Plain");
+    gm.seats.isOnline = false;
+    for (const std::string& t : history) fx.Play(t);
+    EXPECT_EQ(fx.LegalTexts(), (std::vector<std::string>{std::string(kResignMoveText)}));
+    const int stuck = fx.match().GetSnapshot().CurrentPlayer - 1;
+    gm.board.players[static_cast<std::size_t>(stuck)].cardName = Name(kAfterTurnBuildCard);
+    gm.board.players[static_cast<std::size_t>(1 - stuck)].cardName = Name(otherCard);
+    gm.cardRules.cardFlags22B[static_cast<std::size_t>(stuck)] = true;
+    gm.turn.currentPlayer = stuck;
+    gm.turn.selectedWorker = 0;
+    auto labelObject = platform::GameObject::New("ResultLabel");
+    gm.presentation.playerInfoLabel = labelObject->AddComponent<platform::Text>();
+    Reset();
+    return stuck;
+  }
+  void RunHandler(int player) {
+    const Worker& w = W(player, 0);
+    gm.HandleCellSelection(player, 0, w.cellX, w.cellY, 0, 0, false);
+  }
+};
+
+TEST_F(ResignCheckTest, AnAvoidableLossKeepsTheStepAndTellsThePlayer) {
+  const int stuck = Replay(kAvoidableLoss, cards::DefaultCard);
+  RunHandler(stuck);
+  EXPECT_EQ(fx.match().GetHistoryCopy(), kAvoidableLoss);  // the trials were all taken back
+  EXPECT_TRUE(gm.timers.messagePending);
+  EXPECT_TRUE(gm.timers.messageSwitch);
+  EXPECT_EQ(gm.timers.messageDetail, kMessageActionAlternative);
+  EXPECT_NE(gm.timers.messageText.find(std::to_string(stuck + 1)), std::string::npos);
+  EXPECT_FALSE(gm.seats.isGameOver);
+  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(Advances(), 0);
+  EXPECT_TRUE(gm.turn.stepSettled);
+}
+
+TEST_F(ResignCheckTest, AForcedLossEndsTheMatchForTheOtherPlayer) {
+  for (const cards::CardId other : {cards::DefaultCard, kNoResignMessageCard}) {
+    const int stuck = Replay(kForcedLoss, other);
+    RunHandler(stuck);
+    std::vector<std::string> expected = kForcedLoss;
+    expected.push_back(std::string(kResignMoveText));
+    EXPECT_EQ(fx.match().GetHistoryCopy(), expected);
+    EXPECT_TRUE(gm.seats.isGameOver);
+    EXPECT_TRUE(gm.board.players[static_cast<std::size_t>(1 - stuck)].won);
+    EXPECT_EQ(gm.presentation.playerInfoLabel->text(),
+              std::string(config::kWinnerLabelPrefix) + std::to_string(2 - stuck) + std::string(config::kWinnerLabelSuffix));
+    // The winner's own card may keep the message back.
+    EXPECT_EQ(gm.timers.messagePending, other.index != kNoResignMessageCard.index);
+    EXPECT_EQ(NeighbourCalls::Count("FocusCameraOnWorker"), 2);
+    EXPECT_EQ(Advances(), 0);
+  }
 }
 
 // --- the pass that closes a card step ---
