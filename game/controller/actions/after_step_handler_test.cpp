@@ -381,16 +381,22 @@ TEST_F(AfterStepTest, ThePushCardListsEachOpposingWorkerOnce) {
   EXPECT_EQ(Advances(), 0);
 }
 
-TEST_F(AfterStepTest, AnEmptyPushListEndsTheTurnInsideTheEffectsAndTheRoadStillRuns) {
+TEST_F(AfterStepTest, AnEmptyPushListEndsTheTurnAndNothingMoreOfTheStepRuns) {
   Start(kPushDownCard);
   PlaySteps({"a1->a2", "blok:a3"});
+  // A domed target under a hand-over would prompt for the pass if the old
+  // step went on after the turn had passed.
+  gm.cardRules.cardSwapActive = true;
+  SetHeight("a3", 4);
   After(0, "a2", 0, 1);
   EXPECT_TRUE(gm.cardRules.moveListMade);
   EXPECT_EQ(Advances(), 1);
   EXPECT_EQ(gm.turn.selectedWorker, kNone);
   EXPECT_EQ(gm.turn.previousWorker, 0);
   EXPECT_EQ(Hidden(kPassStepEHint), 1);
-  EXPECT_TRUE(gm.turn.stepSettled);  // the push card's rule continues: the road settles
+  EXPECT_EQ(Shown(kPassPromptHintB), 0);
+  EXPECT_FALSE(gm.cardRules.passPromptShown);
+  EXPECT_TRUE(gm.turn.stepSettled);
 }
 
 TEST_F(AfterStepTest, OnlineOnlyTheDeviceOnTurnSendsThePushList) {

@@ -277,7 +277,10 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     return;
   }
   const Step s{player, worker, x, y, dx, dy};
-  if (afterStep) ApplyPostStepEffects(*this, s);
+  if (afterStep && ApplyPostStepEffects(*this, s)) {
+    Settle(*this);
+    return;
+  }
   if (DomePrompt(*this, s)) return;
   StepChoiceHints(*this, s);
   if (Pending(*this)) {

@@ -98,8 +98,9 @@ inline void DropSelection(GameManager& gm) {
 // when the rules state's current player is human.
 bool ThisDevicePrompts(const GameManager& gm);
 
-// The three roads and the effects that precede them.
-void ApplyPostStepEffects(GameManager& gm, const Step& s);
+// The three roads and the effects that precede them. The effects return true
+// when they ended the turn themselves (the push card with nothing to push).
+bool ApplyPostStepEffects(GameManager& gm, const Step& s);
 void TakeTurnEndRoad(GameManager& gm, const Step& s);
 void TakeContinueTurnRoad(GameManager& gm, const Step& s);
 // The match ends with the current player's resignation.

@@ -127,13 +127,14 @@ void WorkerHandOvers(GameManager& gm, const Step& s, const std::string& card) {
 }
 
 // The push card's move list: one entry per opposing worker that a worker of
-// the step player may push down.
-void PushMoveList(GameManager& gm, const Step& s) {
+// the step player may push down. True when no push was possible and the turn
+// ended here.
+bool PushMoveList(GameManager& gm, const Step& s) {
   CardRuleState& c = gm.cardRules;
   const PlayerState* holder = PlayerOf(gm, s.player);
   if (holder == nullptr || !Is(holder->cardName, kPushDownCard) || s.player != gm.turn.currentPlayer ||
       holder->won || c.moveListMade || Pending(gm)) {
-    return;
+    return false;
   }
   c.moveListMade = true;
   std::vector<int> workers;
@@ -168,7 +169,7 @@ void PushMoveList(GameManager& gm, const Step& s) {
     } else {
       gm.StartCoroutine(gm.ApplyMoveListRoutine(gm.turn.currentPlayer, workers, xs, ys));
     }
-    return;
+    return false;
   }
   Worker* w = WorkerOf(gm, s.player, s.worker);
   if (w != nullptr) {
@@ -179,6 +180,7 @@ void PushMoveList(GameManager& gm, const Step& s) {
   DropSelection(gm);
   platform::Debug::Log(std::string(kDebugMoveListEmptyB));
   TurnEndAdvance(gm);
+  return true;
 }
 
 void Tokens(GameManager& gm, const Step& s, const std::string& card) {
@@ -254,13 +256,16 @@ void SeriesAndCounterSteps(GameManager& gm, const Step& s, const std::string& ca
 
 }  // namespace
 
-void ApplyPostStepEffects(GameManager& gm, const Step& s) {
+bool ApplyPostStepEffects(GameManager& gm, const Step& s) {
   const std::string card = CardOf(gm, s.player);
   MarkedCellAndCounters(gm, s, card);
   WorkerHandOvers(gm, s, card);
-  PushMoveList(gm, s);
+  // Once the turn has passed on, nothing more of the old step is applied:
+  // the rest would act on the next player's turn.
+  if (PushMoveList(gm, s)) return true;
   Tokens(gm, s, card);
   SeriesAndCounterSteps(gm, s, card);
+  return false;
 }
 
 }  // namespace game::handler
