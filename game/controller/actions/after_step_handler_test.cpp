@@ -469,6 +469,50 @@ TEST_F(AfterStepTest, ASpentLinkedTokenCounterPlaysTheAutomaticPassForAHuman) {
   EXPECT_EQ(Advances(), 0);
 }
 
+TEST_F(AfterStepTest, WorkerCardsSetUpTheNextStepOfTheirWorkers) {
+  auto step = [&](cards::CardId card) {
+    Start(card);
+    fx.Play("a1->a2");
+    if (fx.match().IsLegal("blok:a3")) fx.Play("blok:a3");
+    PlaySteps({});
+  };
+  // The other worker steps next.
+  step(kOtherWorkerStepCard);
+  After(0, "a2", 0, 1);
+  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_EQ(W(0, 1).stateTag, kWorkerStateStepB);
+  EXPECT_TRUE(W(0, 1).isActing);
+  EXPECT_FALSE(W(0, 0).isActing);
+  // The remove card offers its step to both workers, the step worker selected.
+  step(kRemoveHigherCard);
+  After(0, "a2", 0, 1);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepC);
+  EXPECT_EQ(W(0, 1).stateTag, kWorkerStateStepC);
+  EXPECT_TRUE(W(0, 0).isSelected);
+  EXPECT_FALSE(W(0, 1).isSelected);
+  // The special build series: its first step is offered to the step worker.
+  step(kSpecialBuildCard);
+  After(0, "a2", 0, 1);
+  EXPECT_EQ(Shown(kSpecialMoveHint), 1);
+  EXPECT_EQ(Shown(kSpecialMoveOfferHint), 1);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepF);
+  EXPECT_EQ(gm.turn.resumeWorker, 0);
+  // The group step: both workers, no opponent next to them.
+  step(kGroupStepCard);
+  After(0, "a2", 0, 1);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepG);
+  EXPECT_EQ(W(0, 1).stateTag, kWorkerStateStepG);
+  EXPECT_TRUE(W(0, 1).isActing);
+  EXPECT_EQ(Shown(kPassStepDHintA), 1);
+  // The relay card hands its second step to the other worker once.
+  step(kWorkerRelayCard);
+  After(0, "a2", 0, 1, false);
+  EXPECT_TRUE(gm.cardRules.cardArmed44);
+  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_EQ(W(0, 1).stateTag, kWorkerStateActive);
+  EXPECT_EQ(Advances(), 0);
+}
+
 // --- the turn-end road ---
 
 TEST_F(AfterStepTest, TheOptionListBDrawIsMadeOnceAndTheSamePlayerGoesOn) {
