@@ -513,6 +513,45 @@ TEST_F(AfterStepTest, WorkerCardsSetUpTheNextStepOfTheirWorkers) {
   EXPECT_EQ(Advances(), 0);
 }
 
+TEST_F(AfterStepTest, TheSecondBuildCardCountsItsBuildsAndEndsTheTurnAfterTheSecond) {
+  Start(kSecondBuildCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  After(0, "a2", 0, 1);
+  EXPECT_EQ(gm.cardRules.cardCountC, 1);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateActive);
+  EXPECT_EQ(Advances(), 0);
+  // The rules engine offers the second build; after it the turn ends.
+  ASSERT_TRUE(fx.match().IsLegal("blok:b3"));
+  PlaySteps({"blok:b3"});
+  After(0, "a2", 1, 1);
+  EXPECT_EQ(gm.cardRules.cardCountC, 2);
+  EXPECT_EQ(Advances(), 1);
+}
+
+TEST_F(AfterStepTest, TheTwoStepCardRemembersItsFirstTargetAndWaitsForTheNextStep) {
+  Start(kTwoStepCard);
+  PlaySteps({"a1->a2"});
+  After(0, "a1", 0, 1);
+  EXPECT_EQ(gm.cardRules.cardCountA, 1);
+  EXPECT_EQ(gm.cardRules.firstTargetX, X("a2"));
+  EXPECT_EQ(gm.cardRules.firstTargetY, Y("a2"));
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateActive);
+  EXPECT_EQ(Shown(kSpecialMoveOfferHint), 0);  // the status names no further step
+  EXPECT_EQ(Advances(), 0);
+}
+
+TEST_F(AfterStepTest, TheSpendCardOffersItsSpecialStepToEveryWorker) {
+  Start(kSpendStepCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  gm.cardRules.specialUsedA[0] = true;
+  gm.cardRules.specialUsedB[0] = true;
+  After(0, "a2", 0, 1, false);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateActive);
+  EXPECT_EQ(W(0, 1).stateTag, kWorkerStateActive);
+  EXPECT_EQ(Shown(kSpecialMoveOfferHint), 1);
+  EXPECT_EQ(Advances(), 0);
+}
+
 // --- the turn-end road ---
 
 TEST_F(AfterStepTest, TheOptionListBDrawIsMadeOnceAndTheSamePlayerGoesOn) {
