@@ -10,6 +10,7 @@
 
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
+#include "game/testing/neighbour_calls_stand_in.h"
 
 // The replacement below pairs malloc with free; GCC's check cannot see that.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -86,6 +87,43 @@ void BM_AllPredicatesOneFrame(benchmark::State& s) {
   });
 }
 
+// The after-step handler in a middle-game position with powers: a step that
+// ends the turn (the turn advance is the test stand-in's), and a step of a
+// two-step card that sets up its further step.
+class Midgame {
+ public:
+  Midgame(const char* card0, const char* card1) {
+    fx_.StartMatch(card0, card1);
+    fx_.gm().seats.isOnline = false;
+    fx_.PlaceAll({"a1", "c3", "e5", "e1"});
+    for (const char* t : {"c3->b3", "blok:b2", "e1->d1", "blok:c1", "b3->b2", "blok:c3", "d1->c2", "blok:c3"}) {
+      fx_.Play(t);
+    }
+    fx_.Play("b2->b1");
+  }
+  void Step() {
+    game::GameManager& gm = fx_.gm();
+    gm.turn.currentPlayer = 0;
+    gm.turn.selectedWorker = 0;
+    gm.HandleCellSelection(0, 0, -1, -1, 0, -1, true);
+    game::NeighbourCalls::Reset();
+  }
+
+ private:
+  game::testing::ControllerFixture fx_;
+};
+
+void BM_CellSelectionTurnEnd(benchmark::State& state) {
+  static Midgame position("Hare", "Vole");
+  for (auto _ : state) position.Step();
+}
+void BM_CellSelectionFurtherStep(benchmark::State& state) {
+  static Midgame position("Monsoon", "Vole");
+  for (auto _ : state) position.Step();
+}
+
+BENCHMARK(BM_CellSelectionTurnEnd);
+BENCHMARK(BM_CellSelectionFurtherStep);
 BENCHMARK(BM_HasUniformHeightLine);
 BENCHMARK(BM_IsCentreFullyDomed);
 BENCHMARK(BM_IsWholeBoardBuilt);

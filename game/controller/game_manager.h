@@ -477,6 +477,33 @@ class GameManager : public platform::NetworkBehaviour {
   void ApplyEvaluationMusic(float value, bool levelTwoWorker);
   platform::IEnumerator PositionEvaluationRoutine();
 
+  // --- the after-step handler and the pass that resumes a queued card step ---
+  // Runs once a step of the current turn has been played and animated
+  // (afterStep: the post-step card effects first), or to resume a step it
+  // deferred: the dome prompt, the card step hints, the deferral while a
+  // queued card step runs, then a further step of the same player or the
+  // turn end. (x, y) is the step worker's start cell, (dx, dy) the step.
+  // A player or worker index outside the players changes nothing but
+  // settles the step.
+  void HandleCellSelection(int player, int worker, int x, int y, int dx, int dy, bool afterStep);
+  // Closes a card step with the pass (a queued step, or a card's optional
+  // extra step), resumes the deferred step when the queue is empty, sets up
+  // the next card step or ends the turn. Online and local: only forwarded.
+  void PlayerActionC(bool fromNetwork);
+  void PlayerActionCLocal() { PlayerActionC(false); }
+  // Coroutine factories of the step coroutines (not started): the match
+  // agent's move for the current player, and the push move list of a card.
+  platform::IEnumerator AgentMoveRoutine();
+  platform::IEnumerator ApplyMoveListRoutine(int player, std::vector<int> workers, std::vector<int> dx,
+                                             std::vector<int> dy);
+  // from group A (stand-in until it lands)
+  // Plays a move text on the match and on the bridge's first match and logs
+  // it: prefix + text + status lead + status text + tail.
+  void PlayAndLog(std::string_view text, std::string_view logPrefix);
+  // from group C (stand-in until it lands)
+  // The card follow-up after the queued-step pass; false when none applies.
+  bool RunCardStepFollowUp();
+
  private:
   const PlayerState* PlayerAt(int player) const;
   bool SlotPresent(std::size_t player, std::size_t slot) const;

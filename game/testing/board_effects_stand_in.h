@@ -174,6 +174,22 @@ struct BoardEffects {
     (void)detail;
     return EffectRoutineStandIn("ShowMessagePopup", withButton, kind, {}, std::move(text));
   }
+  // The after-step handler's effects: counter labels, tokens, cell markers.
+  static platform::IEnumerator UpdatePlayerCounterLabels(int value, int player) {
+    return EffectRoutineStandIn("UpdatePlayerCounterLabels", false, player, {}, std::to_string(value));
+  }
+  static platform::IEnumerator DestroyDroppedObjectAtPoint(float x, float y, float z) {
+    return EffectRoutineStandIn("DestroyDroppedObjectAtPoint", false, -1, {x, y, z});
+  }
+  static platform::IEnumerator SpawnCardCellEffectF(int variant, float x, float y, float z) {
+    return EffectRoutineStandIn("SpawnCardCellEffectF", false, variant, {x, y, z});
+  }
+  static platform::IEnumerator SpawnEffectAtPointScaled(bool whiteStart, int variant, bool large,
+                                                        const platform::Ref<platform::GameObject>& parent, float x,
+                                                        float y, float z) {
+    (void)large;
+    return EffectRoutineStandIn("SpawnEffectAtPointScaled", whiteStart, variant, {x, y, z}, NameOf(parent));
+  }
   static std::string NameOf(const platform::Ref<platform::GameObject>& object) {
     return object != nullptr ? object->name() : std::string();
   }

@@ -46,6 +46,15 @@ class NetworkRelay : public platform::NetworkBehaviour {
   void CallCmdHandlePlayerLeft(int seat) { sent.push_back({"HandlePlayerLeft", seat, 0, 0.0f}); }
   void CallCmdSyncRemainingTime(float time) { sent.push_back({"SyncRemainingTime", -1, 0, time}); }
   void CallCmdSwitchPlayerPanelB() { sent.push_back({"SwitchPlayerPanelB", -1, 0, 0.0f}); }
+  void CallCmdPlayerActionC() { sent.push_back({"PlayerActionC", -1, 0, 0.0f}); }
+  void CallCmdPickRandomOptionB() { sent.push_back({"PickRandomOptionB", -1, 0, 0.0f}); }
+  // The move list's player and its length.
+  void CallCmdApplyMoveList(int player, const std::vector<int>& workers, const std::vector<int>& dx,
+                            const std::vector<int>& dy) {
+    (void)dx;
+    (void)dy;
+    sent.push_back({"ApplyMoveList", player, static_cast<int>(workers.size()), 0.0f});
+  }
   std::vector<int> selectOptionCommands;  // CallCmdSelectCardOption(index)
   std::vector<int> resignCommands;        // CallCmdResign(seat)
   void CallCmdSelectCardOption(int index) { selectOptionCommands.push_back(index); }

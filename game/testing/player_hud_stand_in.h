@@ -26,6 +26,13 @@ class PlayerHud : public platform::MonoBehaviour {
  public:
   int activePanelPlayer = 0;  // the highlighted panel, 0 or 1
   std::array<TurnBubble, 2> bubbles;
+  // The player panels re-shown (dimmed, the side panel slid in): counted.
+  int showPanelCalls = 0;
+  void ShowPlayerPanel(bool dim, bool slideIn) {
+    (void)dim;
+    (void)slideIn;
+    ++showPanelCalls;
+  }
 };
 
 }  // namespace game

@@ -2,7 +2,7 @@
 // other parts build: the hint show and hide (the one stand-in for every
 // caller), the turn-start presentation of a turn with a player, the move
 // prompt, the synchronised toggle's sender, the cell name reader and the step
-// coroutines' bodies. Each records its call (PresentationCalls) and does the
+// coroutines' bodies (the match agent's move and the push move list among them). Each records its call (PresentationCalls) and does the
 // least the tests need.
 #include <string>
 
@@ -59,5 +59,14 @@ platform::IEnumerator GameManager::OpenMenuPanelRoutine(std::string panelName, b
 }
 platform::IEnumerator GameManager::IdleAnimationLoopRoutine() { return RecordedRoutine("IdleAnimationLoopRoutine"); }
 platform::IEnumerator GameManager::ScriptedSequenceRoutine() { return RecordedRoutine("ScriptedSequenceRoutine"); }
+platform::IEnumerator GameManager::AgentMoveRoutine() { return RecordedRoutine("AgentMoveRoutine"); }
+platform::IEnumerator GameManager::ApplyMoveListRoutine(int player, std::vector<int> workers, std::vector<int> dx,
+                                                        std::vector<int> dy) {
+  std::string call = "ApplyMoveListRoutine:" + std::to_string(player);
+  for (std::size_t k = 0; k < workers.size() && k < dx.size() && k < dy.size(); ++k) {
+    call += ":" + std::to_string(workers[k]) + "," + std::to_string(dx[k]) + "," + std::to_string(dy[k]);
+  }
+  return RecordedRoutine(std::move(call));
+}
 
 }  // namespace game

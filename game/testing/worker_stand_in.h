@@ -19,6 +19,7 @@ class Worker : public platform::MonoBehaviour {
   bool isTapTarget = false;
   std::string stateTag;
   bool actionFlag = false;
+  bool groupStepTaken = false;  // the piece's part of a group step is taken
 
   // Selection: counted only (the real piece marks its targets).
   int selectCalls = 0;

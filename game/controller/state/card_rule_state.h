@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/core/scene.h"
 #include "game/controller/state/board_types.h"
 #include "game/testing/card_option_stand_in.h"
 
@@ -113,6 +114,18 @@ struct CardRuleSaved {
   int pickedWorker = kNone;
   int cellEffectPlayer = kNone;
   int cellEffectWorker = kNone;
+  // The after-step handler's backed-up card state: the once-per-match special
+  // step (A, B) and the special build series (C, D) per player, the special
+  // move in progress, the pass prompt shown, the queued card step running
+  // and the armed after-turn step.
+  PerPlayer<bool> specialUsedA{};
+  PerPlayer<bool> specialUsedB{};
+  PerPlayer<bool> specialUsedC{};
+  PerPlayer<bool> specialUsedD{};
+  bool specialMoveActive = false;
+  bool passPromptShown = false;
+  bool actingOverride = false;
+  bool cardArmed50 = false;
 
   // Every field gets its match reset value; `cardTarget` and the two option
   // lists have none and keep theirs.
@@ -166,6 +179,41 @@ struct CardRuleState : CardRuleSaved {
   bool frameSwitchC = false;
   PerPlayer<bool> cardPlayerFlagsN{};
   bool previewSwitchB = false;
+  // The after-step handler's card state of the turn: step counters, per-player
+  // counters and spent flags, the armed steps, the hint texts and images of
+  // the card steps, and the cells a card remembers (-10: none).
+  int cardCountA = 0;
+  int cardCountC = 0;
+  int cardCountD = 0;
+  PerPlayer<int> specialBuildCount{};
+  PerPlayer<int> cardCounts20{};
+  PerPlayer<int> tokenCounts{};
+  PerPlayer<bool> cardFlags22B{};
+  PerPlayer<bool> cardFlags25{};
+  PerPlayer<bool> cardFlags40{};
+  PerPlayer<bool> cardFlags62{};
+  bool domeBuildArmed = false;
+  bool secondMoveArmed = false;
+  bool moveListMade = false;
+  bool handOverArmed = false;
+  bool card54StepActive = false;
+  bool cardArmed44 = false;
+  bool cardStage44A = false;
+  bool cardStage44B = false;
+  bool workerSlotAdded = false;
+  bool cardAltText51 = false;
+  Vector2 cardTargetCell50 = kNoCellPoint;
+  Vector3 stepTargetPoint;
+  std::string cardTextA;
+  std::string cardTextB;
+  std::string cardTextC;
+  std::string cardTextD;
+  platform::Ref<platform::Sprite> cardSpriteA;
+  platform::Ref<platform::Sprite> cardSpriteB;
+  int firstTargetX = kNoCell;
+  int firstTargetY = kNoCell;
+  int firstBuildX = kNoCell;
+  int firstBuildY = kNoCell;
 
   void ResetForMatch() {
     CardRuleSaved::ResetForMatch();
@@ -178,6 +226,21 @@ struct CardRuleState : CardRuleSaved {
     frameSwitchB = false;
     frameSwitchC = false;
     previewSwitchB = false;
+    ResetAfterStepState();
+  }
+  // The after-step handler's card state of the turn back to its start values.
+  void ResetAfterStepState() {
+    cardCountA = cardCountC = cardCountD = 0;
+    specialBuildCount = {};
+    cardCounts20 = {};
+    tokenCounts = {};
+    cardFlags22B = cardFlags25 = cardFlags40 = cardFlags62 = {};
+    domeBuildArmed = secondMoveArmed = moveListMade = handOverArmed = false;
+    card54StepActive = cardArmed44 = cardStage44A = cardStage44B = false;
+    workerSlotAdded = cardAltText51 = false;
+    cardTargetCell50 = kNoCellPoint;
+    stepTargetPoint = {};
+    firstTargetX = firstTargetY = firstBuildX = firstBuildY = kNoCell;
   }
 };
 

@@ -26,6 +26,19 @@ struct TurnState {
   Vector3 moveFrom;
   Vector3 moveTo;
   float moveTime = 0.0f;
+  // The after-step handler: its exits settle the step (the per-frame update
+  // clears this when it plays the next text), and the step it deferred while
+  // a queued card step runs (-10 each: none).
+  bool stepSettled = false;
+  int deferredStepX = kNoCell;
+  int deferredStepY = kNoCell;
+  int deferredStepDx = kNoCell;
+  int deferredStepDy = kNoCell;
+  // Target cell of a step recorded by the card-power effects (-10: none).
+  int pendingTargetX = kNoCell;
+  int pendingTargetY = kNoCell;
+  // Worker that a special build series selects again (-1: none).
+  int resumeWorker = kNone;
 
   void ResetForMatch() {
     currentPlayer = kNone;
@@ -38,6 +51,10 @@ struct TurnState {
     cellTapped = false;
     seatStepDone = false;
     stepSwitch = false;
+    stepSettled = false;
+    deferredStepX = deferredStepY = deferredStepDx = deferredStepDy = kNoCell;
+    pendingTargetX = pendingTargetY = kNoCell;
+    resumeWorker = kNone;
   }
 };
 

@@ -1,0 +1,896 @@
+// The after-step handler played on real positions: a step is played on the
+// rules match, then the handler runs as the step coroutine ends it, and the
+// controller's selection, hints, counters, board and the turn advance are
+// checked against the match.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "classlib/log.h"
+#include "game/controller/actions/handler_config.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/presentation_config.h"
+#include "game/controller/turn_flow_config.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/controller_fixture.h"
+#include "game/testing/game_record_replayer_stand_in.h"
+#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/testing/panel_indicator_stand_in.h"
+#include "game/testing/player_hud_stand_in.h"
+#include "game/testing/presentation_stand_ins.h"
+#include "platform/ui/ui.h"
+
+namespace game {
+namespace {
+
+using namespace handler;
+
+std::string Name(cards::CardId card) { return std::string(card.name()); }
+
+class AfterStepTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Reset(); }
+  void TearDown() override { Reset(); }
+  static void Reset() {
+    NeighbourCalls::Reset();
+    testing::PresentationCalls::Reset();
+    StartedEffectRoutines().clear();
+  }
+
+  // A match after placement: player 0 on a1 and c3, player 1 on e5 and e1
+  // (or the given cells), offline, with a HUD whose highlighted panel is 0.
+  void Start(cards::CardId card0, std::vector<std::string> cells = {"a1", "c3", "e5", "e1"},
+             cards::CardId card1 = cards::DefaultCard) {
+    fx.StartMatch(Name(card0), Name(card1));
+    gm.seats.isOnline = false;
+    fx.PlaceAll(cells);
+    auto hudObject = platform::GameObject::New("Hud");
+    hud = hudObject->AddComponent<PlayerHud>();
+    gm.support.hud = hud;
+    Reset();
+  }
+  // Plays texts on the match as the step coroutines do; the turn stays with
+  // player 0 until the handler advances it.
+  void PlaySteps(const std::vector<std::string>& texts, int worker = 0) {
+    for (const std::string& t : texts) fx.Play(t);
+    gm.turn.currentPlayer = 0;
+    gm.turn.selectedWorker = worker;
+  }
+  static int X(const std::string& cell) { return cell[0] - 'a' - 2; }
+  static int Y(const std::string& cell) { return cell[1] - '1' - 2; }
+  Worker& W(int player, int worker) {
+    return *gm.board.players[static_cast<std::size_t>(player)].workers[static_cast<std::size_t>(worker)];
+  }
+  // The handler after player 0's worker stepped from `from` in direction (dx, dy).
+  void After(int worker, const std::string& from, int dx, int dy, bool afterStep = true) {
+    gm.HandleCellSelection(0, worker, X(from), Y(from), dx, dy, afterStep);
+  }
+  void SetHeight(const std::string& cell, int level) {
+    gm.board.heights[static_cast<std::size_t>(X(cell) + 2)][static_cast<std::size_t>(Y(cell) + 2)] = level;
+  }
+  static int Advances() { return NeighbourCalls::Count("AdvanceTurn"); }
+  static std::vector<int> LastAdvance() {
+    std::vector<int> v;
+    for (const NeighbourCall& c : NeighbourCalls::log()) {
+      if (c.name == "AdvanceTurn") v = c.values;
+    }
+    return v;
+  }
+  static int Shown(std::string_view hint) { return testing::PresentationCalls::Get().HintCount(hint, true); }
+  static int Hidden(std::string_view hint) { return testing::PresentationCalls::Get().HintCount(hint, false); }
+  static int Calls(const std::string& name) { return testing::PresentationCalls::Get().Count(name); }
+  static int Started(const std::string& name) {
+    int n = 0;
+    for (const StartedEffectRoutine& r : StartedEffectRoutines()) n += r.name == name ? 1 : 0;
+    return n;
+  }
+  // A hint of the panel with a label and an image, as the scene has it.
+  struct HintParts {
+    platform::Ref<platform::GameObject> object;
+    platform::Ref<platform::Text> label;
+    platform::Ref<platform::Image> image;
+  };
+  HintParts MakeHint(std::string_view name) {
+    if (root_ == nullptr) {
+      root_ = platform::GameObject::New(std::string(config::kInterfaceRootName));
+      auto panel = platform::GameObject::New(std::string(config::kHintContainerName));
+      panel->transform()->SetParent(root_->transform());
+      panel_ = panel;
+    }
+    HintParts parts;
+    parts.object = platform::GameObject::New(std::string(name));
+    parts.object->transform()->SetParent(panel_->transform());
+    parts.image = parts.object->AddComponent<platform::Image>();
+    auto label = platform::GameObject::New(std::string(config::kHintLabelChild));
+    label->transform()->SetParent(parts.object->transform());
+    parts.label = label->AddComponent<platform::Text>();
+    return parts;
+  }
+
+  classlib::LogCapture log_;
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+  platform::Ref<PlayerHud> hud;
+  platform::Ref<platform::GameObject> root_;
+  platform::Ref<platform::GameObject> panel_;
+};
+
+// --- the ordinary road ---
+
+TEST_F(AfterStepTest, AnOrdinaryStepEndsTheTurnAndHandsItOn) {
+  Start(cards::DefaultCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  After(0, "a2", 0, 1);
+  EXPECT_EQ(Advances(), 1);
+  EXPECT_EQ(LastAdvance(), (std::vector<int>{kNone, 0, 1, 0, 1}));
+  EXPECT_EQ(gm.turn.currentPlayer, 1);
+  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.turn.previousWorker, 0);
+  EXPECT_TRUE(gm.turn.stepSettled);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateIdle);
+  EXPECT_FALSE(W(0, 0).isSelected);
+  EXPECT_EQ(hud->showPanelCalls, 0);  // the highlighted panel is the player's own
+  EXPECT_EQ(Hidden(kSpecialMoveHint), 1);
+}
+
+TEST_F(AfterStepTest, TheTurnEndReshowsThePlayerPanelOnlyUnderItsTwoConditions) {
+  struct Case {
+    int panel;
+    bool handOver;
+    cards::CardId otherCard;
+    int shows;
+  };
+  const Case cases[] = {
+      {0, false, cards::DefaultCard, 0},
+      {1, false, cards::DefaultCard, 1},
+      {0, true, kHandOverCard, 1},
+      {1, true, kHandOverCard, 0},
+      {1, true, cards::DefaultCard, 0},
+  };
+  for (const Case& c : cases) {
+    Start(cards::DefaultCard, {"a1", "c3", "e5", "e1"}, c.otherCard);
+    PlaySteps({"a1->a2", "blok:a3"});
+    hud->activePanelPlayer = c.panel;
+    gm.cardRules.cardSwapActive = c.handOver;
+    After(0, "a2", 0, 1);
+    EXPECT_EQ(hud->showPanelCalls, c.shows) << "panel " << c.panel << " hand-over " << c.handOver;
+    EXPECT_EQ(Advances(), 1);
+  }
+}
+
+TEST_F(AfterStepTest, AStepOfAPlayerOrWorkerThatDoesNotExistIsSettledWithoutChange) {
+  Start(cards::DefaultCard);
+  gm.HandleCellSelection(5, 0, 0, 0, 0, 0, true);
+  gm.HandleCellSelection(0, 7, 0, 0, 0, 0, true);
+  gm.HandleCellSelection(-1, 0, 0, 0, 0, 0, true);
+  EXPECT_TRUE(gm.turn.stepSettled);
+  EXPECT_EQ(Advances(), 0);
+  EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, "after-step: no worker"));
+}
+
+// --- the dome prompt ---
+
+TEST_F(AfterStepTest, ADomedTargetOfTheDomePassCardOffersThePassAndTheTurnWaits) {
+  Start(kDomePassCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  SetHeight("a3", 4);
+  After(0, "a2", 0, 1);
+  EXPECT_EQ(Shown(kPassPromptHintA), 1);  // the next player has several texts
+  EXPECT_EQ(Shown(kPassPromptHintB), 1);
+  EXPECT_TRUE(gm.cardRules.passPromptShown);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStatePassPrompt);
+  EXPECT_FALSE(W(0, 0).isActing);
+  EXPECT_EQ(Advances(), 0);  // the shown prompt continues the turn
+  EXPECT_TRUE(gm.turn.stepSettled);
+}
+
+TEST_F(AfterStepTest, WithARandomSeatTheComputerTakesThePromptedStepAndNothingSettles) {
+  Start(kDomePassCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  SetHeight("a3", 4);
+  gm.seats.randomSeat = true;
+  gm.board.players[0].isComputer = true;
+  After(0, "a2", 0, 1);
+  EXPECT_EQ(Calls("AgentMoveRoutine"), 1);
+  EXPECT_FALSE(gm.turn.stepSettled);
+  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.turn.previousWorker, 0);
+  EXPECT_EQ(Advances(), 0);
+}
+
+TEST_F(AfterStepTest, AnUndomedTargetClearsThePendingPass) {
+  Start(cards::DefaultCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  gm.cardRules.passPending = true;
+  After(0, "a2", 0, 1);
+  EXPECT_FALSE(gm.cardRules.passPending);
+  EXPECT_EQ(Shown(kPassPromptHintB), 0);
+}
+
+// --- the deferral while a queued card step runs ---
+
+TEST_F(AfterStepTest, APendingStepIsDeferredAndItsResumeDoesNotRepeatTheEffects) {
+  // The rules state waits for a worker to be placed: the step waits.
+  fx.StartMatch(Name(kChargeStepCard), "Plain");
+  gm.seats.isOnline = false;
+  fx.PlaceAll({"a1"});
+  Reset();
+  gm.turn.currentPlayer = 0;
+  gm.turn.selectedWorker = 0;
+  gm.cardRules.cardCounts20[0] = 2;
+  gm.HandleCellSelection(0, 0, -2, -2, 1, 0, true);
+  EXPECT_EQ(gm.cardRules.cardCounts20[0], 1);
+  EXPECT_EQ(Started("UpdatePlayerCounterLabels"), 1);
+  EXPECT_EQ(gm.turn.deferredStepX, -2);  // the start cell and direction, not the target
+  EXPECT_EQ(gm.turn.deferredStepY, -2);
+  EXPECT_EQ(gm.turn.deferredStepDx, 1);
+  EXPECT_EQ(gm.turn.deferredStepDy, 0);
+  EXPECT_TRUE(gm.turn.stepSettled);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateCardStep);
+  EXPECT_EQ(Shown(kCardActionHint), 1);
+  EXPECT_EQ(Hidden(kSpecialMoveOfferHint), 1);
+  EXPECT_EQ(Advances(), 0);
+
+  // Resumed once the queued step is done: no second count, and the charge
+  // card's further step is set up.
+  fx.PlaceAll({"c3", "e5", "e1"});
+  gm.turn.currentPlayer = 0;
+  Reset();
+  gm.HandleCellSelection(0, 0, gm.turn.deferredStepX, gm.turn.deferredStepY, gm.turn.deferredStepDx,
+                         gm.turn.deferredStepDy, false);
+  EXPECT_EQ(gm.cardRules.cardCounts20[0], 1);
+  EXPECT_EQ(Started("UpdatePlayerCounterLabels"), 0);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateActive);
+  EXPECT_EQ(Shown(kSpecialMoveOfferHint), 1);
+  EXPECT_EQ(Advances(), 0);
+}
+
+TEST_F(AfterStepTest, ADeviceThatDoesNotPlayTheActingSeatDefersWithoutTheHint) {
+  fx.StartMatch("Plain", "Plain");
+  fx.PlaceAll({"a1"});
+  Reset();
+  gm.seats.isOnline = true;
+  gm.seats.localPlayerCopy = 1;  // the acting seat is player 1's number 1: not this device
+  gm.turn.currentPlayer = 0;
+  gm.turn.selectedWorker = 0;
+  gm.HandleCellSelection(0, 0, -2, -2, 0, 1, true);
+  EXPECT_EQ(Shown(kCardActionHint), 0);
+  EXPECT_EQ(gm.turn.deferredStepDy, 1);
+}
+
+// --- the counters, the decided match and the rule chain ---
+
+TEST_F(AfterStepTest, ExhaustedCountersEndTheTurnAndADecidedMatchOnlyContinues) {
+  Start(kTwoStepCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  gm.cardRules.cardCountB = 4;
+  After(0, "a2", 0, 1, false);
+  EXPECT_EQ(Advances(), 1);
+
+  Start(cards::DefaultCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  gm.seats.isGameOver = true;
+  After(0, "a2", 0, 1, false);
+  EXPECT_EQ(Advances(), 0);
+  EXPECT_TRUE(gm.turn.stepSettled);
+}
+
+TEST_F(AfterStepTest, TheRuleChainChoosesAFurtherStepOrTheTurnEnd) {
+  struct Case {
+    const char* what;
+    cards::CardId card;
+    void (*setup)(GameManager&);
+    bool continues;
+  };
+  const Case cases[] = {
+      {"plain", cards::DefaultCard, [](GameManager&) {}, false},
+      {"two-step card", kTwoStepCard, [](GameManager&) {}, true},
+      {"second build card", kSecondBuildCard, [](GameManager&) {}, true},
+      {"push card", kPushDownCard, [](GameManager&) {}, true},
+      {"step-choice card", kStepChoiceCard, [](GameManager&) {}, true},
+      {"other-worker card, two workers", kOtherWorkerStepCard, [](GameManager&) {}, true},
+      {"after-build card, two workers", kAfterBuildStepCard, [](GameManager&) {}, true},
+      {"stack build, first build", kStackBuildCard, [](GameManager&) {}, true},
+      {"stack build, second build", kStackBuildCard, [](GameManager& g) { g.cardRules.cardCountD = 1; }, false},
+      {"charge card, charges left", kChargeStepCard, [](GameManager& g) { g.cardRules.cardCounts20[0] = 2; }, true},
+      {"charge card, none left", kChargeStepCard, [](GameManager&) {}, false},
+      {"linked tokens, counter spent", kLinkedTokensCard, [](GameManager&) {}, false},
+      {"linked tokens, counter left", kLinkedTokensCard, [](GameManager& g) { g.cardRules.cardCounter[0] = 1; }, true},
+      {"linked tokens, computer", kLinkedTokensCard, [](GameManager& g) { g.board.players[0].isComputer = true; },
+       true},
+      {"remove card unused", kRemoveHigherCard, [](GameManager&) {}, true},
+      {"remove card used", kRemoveHigherCard, [](GameManager& g) { g.cardRules.cardFlags25[0] = true; }, false},
+      {"spend card, special step", kSpendStepCard, [](GameManager& g) { g.cardRules.specialUsedB[0] = true; }, true},
+      {"spend card, no special step", kSpendStepCard, [](GameManager&) {}, false},
+      {"prompt shown", cards::DefaultCard, [](GameManager& g) { g.cardRules.passPromptShown = true; }, true},
+      {"cell-choice card", kCellChoiceCard, [](GameManager&) {}, true},
+      {"target-list card unused", kTargetListCard, [](GameManager&) {}, true},
+  };
+  for (const Case& c : cases) {
+    Start(c.card);
+    fx.Play("a1->a2");
+    if (fx.match().IsLegal("blok:a3")) fx.Play("blok:a3");
+    PlaySteps({});
+    c.setup(gm);
+    After(0, "a2", 0, 1, false);
+    EXPECT_EQ(Advances() == 0, c.continues) << c.what;
+    EXPECT_TRUE(gm.turn.stepSettled) << c.what;
+  }
+}
+
+TEST_F(AfterStepTest, ADomedPlainTargetSkipsTheShownPromptRule) {
+  Start(cards::DefaultCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  SetHeight("a3", 4);
+  gm.cardRules.passPromptShown = true;
+  After(0, "a2", 0, 1, false);
+  EXPECT_EQ(Advances(), 1);
+}
+
+// --- the post-step card effects ---
+
+TEST_F(AfterStepTest, TheCommitToggleDomesTheTargetOfARealStepOnly) {
+  for (const bool moved : {true, false}) {
+    Start(kDomeToggleCard);
+    PlaySteps({"a1->a2", "blok:a3"});
+    HintParts commit = MakeHint(kCommitHint);
+    auto toggle = commit.object->AddComponent<platform::Toggle>();
+    toggle->set_isOn(true);
+    After(0, "a2", 0, moved ? 1 : 0);
+    EXPECT_EQ(gm.board.HeightAt(X(moved ? "a3" : "a2"), Y(moved ? "a3" : "a2")), moved ? 4 : 0);
+    EXPECT_EQ(Hidden(kCommitHint), 1);
+    platform::Object::DestroyImmediate(root_);
+    root_ = nullptr;
+  }
+}
+
+TEST_F(AfterStepTest, TheAfterBuildCardHandsTheNextStepToTheOtherWorkerOnTheGroundOnly) {
+  Start(kAfterBuildStepCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  After(0, "a2", 0, 1);
+  EXPECT_EQ(gm.cardRules.cardCountB, 1);
+  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_EQ(W(0, 1).stateTag, kWorkerStateActive);
+  EXPECT_TRUE(W(0, 1).isActing);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateIdle);
+  EXPECT_FALSE(W(0, 0).isActing);
+  EXPECT_EQ(Advances(), 0);
+
+  // The other worker stands on a block: no more builds, the turn ends.
+  Start(kAfterBuildStepCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  SetHeight("c3", 1);
+  After(0, "a2", 0, 1);
+  EXPECT_EQ(gm.cardRules.cardCountB, 4);
+  EXPECT_EQ(Advances(), 1);
+}
+
+TEST_F(AfterStepTest, ThePushCardListsEachOpposingWorkerOnce) {
+  // Both of player 0's workers stand above player 1's worker on c2.
+  Start(kPushDownCard, {"b2", "d2", "c2", "e5"});
+  PlaySteps({"b2->b1"});
+  W(0, 0).cellX = X("b2");
+  W(0, 0).cellY = Y("b2");
+  SetHeight("b2", 1);
+  SetHeight("d2", 1);
+  After(0, "b1", 0, 1);
+  EXPECT_TRUE(gm.cardRules.moveListMade);
+  EXPECT_EQ(Calls("ApplyMoveListRoutine:0:0,1,0"), 1);
+  EXPECT_EQ(Advances(), 0);
+}
+
+TEST_F(AfterStepTest, AnEmptyPushListEndsTheTurnAndNothingMoreOfTheStepRuns) {
+  Start(kPushDownCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  // A domed target under a hand-over would prompt for the pass if the old
+  // step went on after the turn had passed.
+  gm.cardRules.cardSwapActive = true;
+  SetHeight("a3", 4);
+  After(0, "a2", 0, 1);
+  EXPECT_TRUE(gm.cardRules.moveListMade);
+  EXPECT_EQ(Advances(), 1);
+  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.turn.previousWorker, 0);
+  EXPECT_EQ(Hidden(kPassStepEHint), 1);
+  EXPECT_EQ(Shown(kPassPromptHintB), 0);
+  EXPECT_FALSE(gm.cardRules.passPromptShown);
+  EXPECT_TRUE(gm.turn.stepSettled);
+}
+
+TEST_F(AfterStepTest, OnlineOnlyTheDeviceOnTurnSendsThePushList) {
+  Start(kPushDownCard, {"b2", "d4", "c2", "e5"});
+  PlaySteps({"b2->b1"});
+  W(0, 0).cellX = X("b2");
+  W(0, 0).cellY = Y("b2");
+  SetHeight("b2", 1);
+  const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
+  ASSERT_NE(relay, nullptr);
+  app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
+  gm.seats.isOnline = true;
+  gm.seats.localPlayer = 1;
+  After(0, "b1", 0, 1);
+  EXPECT_TRUE(relay->sent.empty());
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+
+  gm.cardRules.moveListMade = false;
+  gm.seats.localPlayer = 0;
+  After(0, "b1", 0, 1);
+  ASSERT_EQ(relay->sent.size(), 1u);
+  EXPECT_EQ(relay->sent[0].name, "ApplyMoveList");
+  EXPECT_EQ(relay->sent[0].count, 1);
+  EXPECT_TRUE(gm.turn.awaitingNetwork);
+  EXPECT_EQ(Calls("ApplyMoveListRoutine:0:0,1,0"), 0);
+}
+
+TEST_F(AfterStepTest, TheTokenCardDropsAtMostThreeTokens) {
+  Start(kTokenDropCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  After(0, "a2", 0, 1);
+  EXPECT_EQ(gm.cardRules.tokenCounts[0], 1);
+  ASSERT_EQ(gm.markers.markerListsB[0].size(), 1u);
+  EXPECT_TRUE(PointIsCell(gm.markers.markerListsB[0][0], X("a2"), Y("a2") + 1));
+  EXPECT_NE(platform::GameObject::Find("DroppedMarker0"), nullptr);
+  EXPECT_EQ(Started("DestroyDroppedObjectAtPoint"), 1);
+
+  // A fourth step: the dropped tokens there go, no new token.
+  gm.cardRules.tokenCounts[0] = 3;
+  Reset();
+  After(0, "a2", 1, 1);
+  EXPECT_EQ(gm.cardRules.tokenCounts[0], 3);
+  EXPECT_EQ(gm.markers.markerListsB[0].size(), 1u);
+  EXPECT_EQ(Started("DestroyDroppedObjectAtPoint"), 1);
+}
+
+TEST_F(AfterStepTest, ASpentLinkedTokenCounterPlaysTheAutomaticPassForAHuman) {
+  Start(kLinkedTokensCard);
+  fx.OpenLog();
+  PlaySteps({"a1->a2", "blok:a3"});
+  ASSERT_TRUE(fx.match().IsLegal(kPassMoveText));
+  const int replayed = GameRecordReplayer::replayedCount();
+  After(0, "a2", 0, 1);
+  EXPECT_EQ(fx.match().GetHistoryCopy().back(), kPassMoveText);
+  EXPECT_EQ(GameRecordReplayer::replayedCount(), replayed + 1);
+  const std::vector<std::string> lines = fx.LogLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind(std::string(kLogPrefixPassA) + std::string(kPassMoveText), 0), 0u);
+  EXPECT_EQ(Advances(), 1);  // no counter left: the turn ends
+
+  // A computer holder is offered the step instead.
+  Start(kLinkedTokensCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  gm.board.players[0].isComputer = true;
+  const std::size_t history = fx.match().GetHistoryCopy().size();
+  After(0, "a2", 0, 1);
+  EXPECT_EQ(fx.match().GetHistoryCopy().size(), history);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepH);
+  EXPECT_EQ(Shown(kPassStepAHint), 1);
+  EXPECT_EQ(Advances(), 0);
+}
+
+TEST_F(AfterStepTest, WorkerCardsSetUpTheNextStepOfTheirWorkers) {
+  auto step = [&](cards::CardId card) {
+    Start(card);
+    fx.Play("a1->a2");
+    if (fx.match().IsLegal("blok:a3")) fx.Play("blok:a3");
+    PlaySteps({});
+  };
+  // The other worker steps next.
+  step(kOtherWorkerStepCard);
+  After(0, "a2", 0, 1);
+  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_EQ(W(0, 1).stateTag, kWorkerStateStepB);
+  EXPECT_TRUE(W(0, 1).isActing);
+  EXPECT_FALSE(W(0, 0).isActing);
+  // The remove card offers its step to both workers, the step worker selected.
+  step(kRemoveHigherCard);
+  After(0, "a2", 0, 1);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepC);
+  EXPECT_EQ(W(0, 1).stateTag, kWorkerStateStepC);
+  EXPECT_TRUE(W(0, 0).isSelected);
+  EXPECT_FALSE(W(0, 1).isSelected);
+  // The special build series: its first step is offered to the step worker.
+  step(kSpecialBuildCard);
+  After(0, "a2", 0, 1);
+  EXPECT_EQ(Shown(kSpecialMoveHint), 1);
+  EXPECT_EQ(Shown(kSpecialMoveOfferHint), 1);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepF);
+  EXPECT_EQ(gm.turn.resumeWorker, 0);
+  // The group step: both workers, no opponent next to them.
+  step(kGroupStepCard);
+  After(0, "a2", 0, 1);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepG);
+  EXPECT_EQ(W(0, 1).stateTag, kWorkerStateStepG);
+  EXPECT_TRUE(W(0, 1).isActing);
+  EXPECT_EQ(Shown(kPassStepDHintA), 1);
+  // The relay card hands its second step to the other worker once.
+  step(kWorkerRelayCard);
+  After(0, "a2", 0, 1, false);
+  EXPECT_TRUE(gm.cardRules.cardArmed44);
+  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_EQ(W(0, 1).stateTag, kWorkerStateActive);
+  EXPECT_EQ(Advances(), 0);
+}
+
+TEST_F(AfterStepTest, TheSecondBuildCardCountsItsBuildsAndEndsTheTurnAfterTheSecond) {
+  Start(kSecondBuildCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  After(0, "a2", 0, 1);
+  EXPECT_EQ(gm.cardRules.cardCountC, 1);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateActive);
+  EXPECT_EQ(Advances(), 0);
+  // The rules engine offers the second build; after it the turn ends.
+  ASSERT_TRUE(fx.match().IsLegal("blok:b3"));
+  PlaySteps({"blok:b3"});
+  After(0, "a2", 1, 1);
+  EXPECT_EQ(gm.cardRules.cardCountC, 2);
+  EXPECT_EQ(Advances(), 1);
+}
+
+TEST_F(AfterStepTest, TheTwoStepCardRemembersItsFirstTargetAndWaitsForTheNextStep) {
+  Start(kTwoStepCard);
+  PlaySteps({"a1->a2"});
+  After(0, "a1", 0, 1);
+  EXPECT_EQ(gm.cardRules.cardCountA, 1);
+  EXPECT_EQ(gm.cardRules.firstTargetX, X("a2"));
+  EXPECT_EQ(gm.cardRules.firstTargetY, Y("a2"));
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateActive);
+  EXPECT_EQ(Shown(kSpecialMoveOfferHint), 0);  // the status names no further step
+  EXPECT_EQ(Advances(), 0);
+}
+
+TEST_F(AfterStepTest, TheSpendCardOffersItsSpecialStepToEveryWorker) {
+  Start(kSpendStepCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  gm.cardRules.specialUsedA[0] = true;
+  gm.cardRules.specialUsedB[0] = true;
+  After(0, "a2", 0, 1, false);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateActive);
+  EXPECT_EQ(W(0, 1).stateTag, kWorkerStateActive);
+  EXPECT_EQ(Shown(kSpecialMoveOfferHint), 1);
+  EXPECT_EQ(Advances(), 0);
+}
+
+// --- the turn-end road ---
+
+TEST_F(AfterStepTest, TheOptionListBDrawIsMadeOnceAndTheSamePlayerGoesOn) {
+  Start(cards::DefaultCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  gm.board.players[0].secondCardName = Name(kOptionListBCard);
+  gm.cardRules.slotEntriesB = std::make_shared<std::vector<CardOption>>(
+      std::vector<CardOption>{{Name(kOptionListBCard), kOptionListBCard.index}});
+  gm.cardRules.optionIndexB = 0;
+  After(0, "a2", 0, 1);
+  ASSERT_NE(gm.cardRules.slotEntriesB, nullptr);
+  ASSERT_FALSE(gm.cardRules.slotEntriesB->empty());  // a new list with the special entry
+  EXPECT_EQ(gm.cardRules.slotEntriesB->front().catalogIndex, kNone);
+  EXPECT_EQ(gm.cardRules.optionIndexB, kNone);
+  EXPECT_EQ(LastAdvance(), (std::vector<int>{0, 0, 1, 0, 1}));
+  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+}
+
+TEST_F(AfterStepTest, OnlineOnlyTheDeviceOnTurnAsksForTheOptionDraw) {
+  Start(cards::DefaultCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
+  ASSERT_NE(relay, nullptr);
+  app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
+  gm.seats.isOnline = true;
+  gm.board.players[0].secondCardName = Name(kOptionListBCard);
+  auto list = std::make_shared<std::vector<CardOption>>(
+      std::vector<CardOption>{{Name(kOptionListBCard), kOptionListBCard.index}});
+  for (const int local : {1, 0}) {
+    gm.cardRules.slotEntriesB = list;
+    gm.cardRules.optionIndexB = 0;
+    gm.turn.currentPlayer = 0;
+    gm.turn.selectedWorker = 0;
+    gm.seats.localPlayer = local;
+    After(0, "a2", 0, 1);
+  }
+  ASSERT_EQ(relay->sent.size(), 1u);
+  EXPECT_EQ(relay->sent[0].name, "PickRandomOptionB");
+  EXPECT_EQ(gm.cardRules.slotEntriesB, list);  // the host draws; nothing is drawn here
+}
+
+TEST_F(AfterStepTest, TheTargetMarkCardRecordsOnlyALevelTwoTarget) {
+  for (const int level : {2, 1}) {
+    Start(kTargetMarkCard);
+    PlaySteps({"a1->a2", "blok:a3"});
+    gm.cardRules.cardArmed50 = true;
+    SetHeight("a3", level);
+    After(0, "a2", 0, 1);
+    EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepA);
+    EXPECT_EQ(Advances(), 0);
+    EXPECT_EQ(PointIsCell(gm.cardRules.cardTargetCell50, X("a3"), Y("a3")), level == 2);
+  }
+}
+
+// --- the continue-turn road ---
+
+TEST_F(AfterStepTest, TheStackBuildCardRefusesASecondBuildOnATallCell) {
+  Start(kStackBuildCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  SetHeight("a3", 3);
+  After(0, "a2", 0, 1);
+  EXPECT_EQ(Advances(), 1);
+  EXPECT_EQ(gm.cardRules.cardCountD, 0);
+  EXPECT_EQ(gm.cardRules.firstBuildX, X("a3"));
+  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+
+  Start(kStackBuildCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  After(0, "a2", 0, 1);
+  EXPECT_EQ(Advances(), 0);
+  EXPECT_EQ(gm.cardRules.cardCountD, 1);
+  EXPECT_EQ(Shown(kSpecialMoveOfferHint), 1);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateActive);
+}
+
+TEST_F(AfterStepTest, TheSwitchCardHandsTheStepToTheOtherIndexOrEndsTheTurn) {
+  Start(kSwitchStepCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  gm.cardRules.card54StepActive = true;
+  After(0, "a2", 0, 1, false);
+  EXPECT_EQ(Advances(), 1);  // no counted step yet: no switch
+  EXPECT_EQ(gm.turn.selectedWorker, 0);
+  EXPECT_FALSE(W(0, 0).isActing);
+
+  Start(kSwitchStepCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  gm.cardRules.card54StepActive = true;
+  gm.cardRules.cardCountA = 1;
+  After(0, "a2", 0, 1, false);
+  EXPECT_EQ(Advances(), 0);
+  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_EQ(W(0, 1).stateTag, kWorkerStateActive);
+  EXPECT_EQ(Started("SlideInPlayerCardPanel"), 1);
+  EXPECT_EQ(Started("HidePlayerCardPanel"), 1);
+}
+
+TEST_F(AfterStepTest, TheCellChoiceCardLabelsItsHint) {
+  for (const bool alternative : {false, true}) {
+    Start(kCellChoiceCard);
+    PlaySteps({"a1->a2", "blok:a3"});
+    HintParts hint = MakeHint(kCellSelectionHint);
+    gm.cardRules.cardTextC = "first text";
+    gm.cardRules.cardTextD = "second text";
+    gm.cardRules.cardAltText51 = alternative;
+    After(0, "a2", 0, 1, false);
+    EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepJ);
+    EXPECT_EQ(Shown(kCellSelectionHint), 1);
+    EXPECT_EQ(hint.label->text(), alternative ? "second text" : "first text");
+    platform::Object::DestroyImmediate(root_);
+    root_ = nullptr;
+  }
+}
+
+TEST_F(AfterStepTest, TheStepChoiceCardShowsOneOrTwoHintsByItsArmedStep) {
+  Start(kStepChoiceCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  HintParts a = MakeHint(kCardStepHintA);
+  HintParts b = MakeHint(kCardStepHintB);
+  gm.cardRules.cardTextA = "pass";
+  gm.cardRules.cardTextB = "special";
+  const auto texture = platform::Texture2D::New(2, 2);
+  gm.cardRules.cardSpriteA = platform::Sprite::Create(texture, platform::Rect(0, 0, 1, 1), {0.5f, 0.5f});
+  gm.cardRules.cardSpriteB = platform::Sprite::Create(texture, platform::Rect(1, 1, 1, 1), {0.5f, 0.5f});
+  After(0, "a2", 0, 1, false);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepD);
+  EXPECT_EQ(a.label->text(), "pass");
+  EXPECT_EQ(a.image->sprite(), gm.cardRules.cardSpriteB);
+  EXPECT_EQ(Shown(kCardStepHintB), 0);
+
+  gm.cardRules.cardTurnSwitchJ = true;
+  Reset();
+  After(0, "a2", 0, 1, false);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepE);
+  EXPECT_EQ(a.label->text(), "special");
+  EXPECT_EQ(a.image->sprite(), gm.cardRules.cardSpriteA);
+  EXPECT_EQ(b.label->text(), "pass");
+  EXPECT_EQ(Shown(kCardStepHintB), 1);
+}
+
+// --- the resign check of the after-turn step ---
+
+// Two finished Plain games whose last build leaves the player to move only
+// the resignation: in the first another build would have avoided it, in the
+// second none would.
+const std::vector<std::string> kAvoidableLoss = {
+    "a1", "c3", "e5", "e1", "c3->b3", "blok:b2", "e1->d1", "blok:c1", "b3->b2", "blok:c3", "d1->c2",
+    "blok:c3", "b2->b1", "blok:b2", "e5->d5", "blok:c4", "b1->a2", "blok:b1", "d5->c4", "blok:c5",
+    "a1->b1", "blok:b2", "c2->b3", "blok:b4", "a2->a1", "dome:b2", "c4->c5", "blok:c4", "a1->a2",
+    "blok:a3", "c5->b5", "blok:c5", "b1->a1", "blok:b1", "b5->a4", "blok:a3"};
+const std::vector<std::string> kForcedLoss = {
+    "a1", "c3", "e5", "e1", "c3->b4", "blok:b3", "e5->d4", "blok:c4", "a1->a2", "blok:b2", "d4->e4",
+    "blok:e3", "a2->b3", "blok:a2", "e4->d4", "blok:e5", "b3->a3", "blok:b2", "e1->d1", "blok:c1",
+    "a3->b3", "blok:c3", "d4->c3", "blok:d4", "b4->c5", "blok:b5", "d1->d2", "blok:c2", "b3->c4",
+    "blok:b4", "d2->d3", "blok:e3", "c4->b5", "blok:a5", "c3->b3", "blok:b2", "b5->b4", "blok:a5",
+    "d3->c4", "blok:b5", "c5->d5", "blok:c5", "b3->c2", "blok:d1", "b4->b3", "blok:a2", "c2->b1",
+    "blok:c1", "b3->c2", "dome:b2", "c4->c5", "blok:d4", "c2->d3", "blok:e3", "b1->a1", "blok:a2",
+    "d3->e2", "blok:d3", "c5->c4", "blok:b4", "e2->e1", "blok:d2", "a1->b1", "blok:c1", "d5->c5",
+    "blok:d4", "c4->b3", "blok:a3", "c5->c4", "blok:c3", "b1->a1", "blok:b1", "e1->d2", "dome:c1",
+    "b3->c2", "blok:c3", "d2->d1", "blok:e1", "c2->d3", "blok:e4", "d1->e2", "blok:d1", "d3->d2",
+    "blok:c2", "c4->d3", "blok:e4", "d2->c2", "blok:b1", "d3->d2", "blok:d3", "c2->d3", "blok:c2",
+    "d2->e1", "blok:d1", "d3->d2", "dome:d1"};
+
+class ResignCheckTest : public AfterStepTest {
+ protected:
+  // Replays the game; the player left with only the resignation holds the
+  // after-turn build card with its step open and is the controller's
+  // current player. Returns that player.
+  int Replay(const std::vector<std::string>& history, cards::CardId otherCard) {
+    fx.StartMatch("Plain", "Plain");
+    gm.seats.isOnline = false;
+    for (const std::string& t : history) fx.Play(t);
+    EXPECT_EQ(fx.LegalTexts(), (std::vector<std::string>{std::string(kResignMoveText)}));
+    const int stuck = fx.match().GetSnapshot().CurrentPlayer - 1;
+    gm.board.players[static_cast<std::size_t>(stuck)].cardName = Name(kAfterTurnBuildCard);
+    gm.board.players[static_cast<std::size_t>(1 - stuck)].cardName = Name(otherCard);
+    gm.cardRules.cardFlags22B[static_cast<std::size_t>(stuck)] = true;
+    gm.turn.currentPlayer = stuck;
+    gm.turn.selectedWorker = 0;
+    auto labelObject = platform::GameObject::New("ResultLabel");
+    gm.presentation.playerInfoLabel = labelObject->AddComponent<platform::Text>();
+    Reset();
+    return stuck;
+  }
+  void RunHandler(int player) {
+    const Worker& w = W(player, 0);
+    gm.HandleCellSelection(player, 0, w.cellX, w.cellY, 0, 0, false);
+  }
+};
+
+TEST_F(ResignCheckTest, AnAvoidableLossKeepsTheStepAndTellsThePlayer) {
+  const int stuck = Replay(kAvoidableLoss, cards::DefaultCard);
+  RunHandler(stuck);
+  EXPECT_EQ(fx.match().GetHistoryCopy(), kAvoidableLoss);  // the trials were all taken back
+  EXPECT_TRUE(gm.timers.messagePending);
+  EXPECT_TRUE(gm.timers.messageSwitch);
+  EXPECT_EQ(gm.timers.messageDetail, kMessageActionAlternative);
+  EXPECT_NE(gm.timers.messageText.find(std::to_string(stuck + 1)), std::string::npos);
+  EXPECT_FALSE(gm.seats.isGameOver);
+  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(Advances(), 0);
+  EXPECT_TRUE(gm.turn.stepSettled);
+}
+
+TEST_F(ResignCheckTest, AForcedLossEndsTheMatchForTheOtherPlayer) {
+  for (const cards::CardId other : {cards::DefaultCard, kNoResignMessageCard}) {
+    const int stuck = Replay(kForcedLoss, other);
+    RunHandler(stuck);
+    std::vector<std::string> expected = kForcedLoss;
+    expected.push_back(std::string(kResignMoveText));
+    EXPECT_EQ(fx.match().GetHistoryCopy(), expected);
+    EXPECT_TRUE(gm.seats.isGameOver);
+    EXPECT_TRUE(gm.board.players[static_cast<std::size_t>(1 - stuck)].won);
+    EXPECT_EQ(gm.presentation.playerInfoLabel->text(),
+              std::string(config::kWinnerLabelPrefix) + std::to_string(2 - stuck) + std::string(config::kWinnerLabelSuffix));
+    // The winner's own card may keep the message back.
+    EXPECT_EQ(gm.timers.messagePending, other.index != kNoResignMessageCard.index);
+    EXPECT_EQ(NeighbourCalls::Count("FocusCameraOnWorker"), 2);
+    EXPECT_EQ(Advances(), 0);
+  }
+}
+
+// --- the pass that closes a card step ---
+
+TEST_F(AfterStepTest, OnlineALocalPassIsOnlySentAndWithoutARelayThePlayerIsTold) {
+  Start(kChargeStepCard);
+  PlaySteps({"a1->a2"});
+  gm.seats.isOnline = true;
+  const std::size_t history = fx.match().GetHistoryCopy().size();
+  gm.PlayerActionCLocal();  // no relay on this device
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_TRUE(gm.timers.messagePending);
+  EXPECT_EQ(gm.timers.messageText, kNoRelayMessage);
+  EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, kNoRelayLog));
+
+  const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
+  ASSERT_NE(relay, nullptr);
+  app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
+  gm.PlayerActionCLocal();
+  EXPECT_TRUE(gm.turn.awaitingNetwork);
+  ASSERT_EQ(relay->sent.size(), 1u);
+  EXPECT_EQ(relay->sent[0].name, "PlayerActionC");
+  EXPECT_EQ(fx.match().GetHistoryCopy().size(), history);
+  EXPECT_EQ(Advances(), 0);
+}
+
+TEST_F(AfterStepTest, TheChargeCardDeclinesItsExtraBuildAndTheTurnEnds) {
+  Start(kChargeStepCard);
+  fx.OpenLog();
+  PlaySteps({"a1->a2"});
+  ASSERT_TRUE(fx.match().IsLegal(kPassMoveText));
+  gm.turn.targetPosition = {1.0f, 1.0f};
+  gm.PlayerActionCLocal();
+  EXPECT_EQ(fx.match().GetHistoryCopy().back(), kPassMoveText);
+  const std::vector<std::string> lines = fx.LogLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind(std::string(kLogPrefixActionD) + std::string(kPassMoveText), 0), 0u);
+  EXPECT_EQ(Advances(), 1);
+  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.turn.previousWorker, 0);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateIdle);
+  EXPECT_TRUE(PointIsCell(gm.turn.targetPosition, kNoCell, kNoCell));
+  EXPECT_EQ(NeighbourCalls::Count("RunCardStepFollowUp"), 1);
+}
+
+TEST_F(AfterStepTest, ARefusedSecondBuildTextChangesNothingAndTheTurnStillEnds) {
+  Start(kStackBuildCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  gm.cardRules.firstBuildX = X("a3");
+  gm.cardRules.firstBuildY = Y("a3");
+  const std::vector<std::string> history = fx.match().GetHistoryCopy();
+  ASSERT_FALSE(fx.match().IsLegal("blok:a3"));
+  EXPECT_NO_THROW(gm.PlayerActionCLocal());
+  EXPECT_EQ(fx.match().GetHistoryCopy(), history);
+  EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, "blok:a3"));
+  EXPECT_EQ(Advances(), 1);
+}
+
+TEST_F(AfterStepTest, WhileTheSamePlayerIsToMoveThePassDoesNotAdvanceTheTurn) {
+  Start(cards::DefaultCard);
+  PlaySteps({"a1->a2"});
+  gm.turn.awaitingNetwork = true;
+  gm.seats.stepFlag = true;
+  gm.PlayerActionCLocal();
+  EXPECT_EQ(Advances(), 0);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateIdle);
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_FALSE(gm.seats.stepFlag);
+  EXPECT_EQ(gm.turn.selectedWorker, 0);
+}
+
+TEST_F(AfterStepTest, AnEmptiedQueueGivesTheTurnBackAndResumesTheDeferredStep) {
+  Start(cards::DefaultCard, {"a1", "c3", "e5", "e1"}, kQueuedStepCard);
+  PlaySteps({"a1->a2", "blok:a3"});
+  gm.cardRules.extraWorkerPlayers = {1};
+  gm.cardRules.actingOverride = true;
+  gm.turn.pendingTargetX = 0;
+  gm.turn.pendingTargetY = 0;
+  W(0, 0).stateTag = std::string(kWorkerStateCardStep);
+  W(1, 0).stateTag = std::string(kWorkerStateCardStep);
+  W(1, 0).isActing = true;
+  gm.turn.deferredStepX = X("a2");
+  gm.turn.deferredStepY = Y("a2");
+  gm.turn.deferredStepDx = 0;
+  gm.turn.deferredStepDy = 1;
+  const std::size_t history = fx.match().GetHistoryCopy().size();
+  gm.PlayerActionCLocal();
+  // Neither queued pass applies (the acting player has moves): nothing played.
+  EXPECT_EQ(fx.match().GetHistoryCopy().size(), history);
+  EXPECT_TRUE(gm.cardRules.extraWorkerPlayers.empty());
+  EXPECT_FALSE(gm.cardRules.actingOverride);
+  EXPECT_EQ(gm.turn.pendingTargetX, kNoCell);
+  EXPECT_EQ(W(1, 0).stateTag, kWorkerStateIdle);
+  EXPECT_FALSE(W(1, 0).isActing);
+  // The deferred step resumed through the handler, which ended the turn once.
+  EXPECT_TRUE(gm.turn.stepSettled);
+  EXPECT_EQ(Advances(), 1);
+  EXPECT_EQ(Hidden(kCardActionHint), 1);
+}
+
+TEST_F(AfterStepTest, TheSpecialBuildSeriesEndsWithItsPassAndMarksThePanel) {
+  Start(kSpecialBuildCard);
+  PlaySteps({"a1->a2"});
+  auto indicatorObject = platform::GameObject::New(std::string(kPanelIndicatorObjectName));
+  const platform::Ref<PanelIndicator> indicator = indicatorObject->AddComponent<PanelIndicator>();
+  gm.cardRules.specialUsedC[0] = true;
+  gm.PlayerActionCLocal();
+  EXPECT_TRUE(gm.cardRules.specialUsedD[0]);
+  ASSERT_EQ(indicator->calls.size(), 1u);
+  EXPECT_EQ(indicator->calls[0].index, 0);
+  EXPECT_FALSE(indicator->calls[0].active);
+  EXPECT_TRUE(indicator->calls[0].shown);
+  EXPECT_EQ(Hidden(kSpecialMoveHint), 2);  // before the pass and after it
+
+  Start(kSpendStepCard);
+  PlaySteps({"a1->a2"});
+  gm.cardRules.specialUsedB[0] = true;
+  gm.PlayerActionCLocal();
+  EXPECT_FALSE(gm.cardRules.specialUsedB[0]);
+}
+
+}  // namespace
+}  // namespace game

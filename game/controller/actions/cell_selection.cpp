@@ -1,0 +1,305 @@
+// The after-step handler: the entry with the dome prompt, the card step hints
+// and the deferral of a step while a queued card step runs, then the chain of
+// card rules that chooses between a further step and the turn end. Also the
+// helpers its roads share.
+#include <algorithm>
+#include <string>
+
+#include "game/controller/actions/handler_internal.h"
+#include "game/controller/presentation_config.h"
+#include "game/testing/ai_stand_ins.h"
+#include "game/testing/neighbour_calls_stand_in.h"
+#include "platform/core/debug.h"
+#include "platform/ui/ui.h"
+
+namespace game::handler {
+
+std::string StatusText(const GameManager& gm) {
+  return gm.links.match == nullptr ? std::string() : gm.links.match->GetSnapshot().StatusText;
+}
+
+int RulesPlayer(const GameManager& gm) {
+  return gm.links.match == nullptr ? 0 : gm.links.match->GetSnapshot().CurrentPlayer;
+}
+
+bool Pending(const GameManager& gm) {
+  return StatusText(gm).find(kStatusMarkerCardStep) != std::string::npos;
+}
+
+std::vector<std::string> Legal(const GameManager& gm) {
+  std::vector<std::string> texts;
+  if (gm.links.match == nullptr) return texts;
+  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) texts.push_back(legal.Text);
+  return texts;
+}
+
+bool SoleText(const GameManager& gm, std::string_view text) {
+  const std::vector<std::string> texts = Legal(gm);
+  return texts.size() == 1 && texts[0] == text;
+}
+
+bool AnyLegalStartingWith(const GameManager& gm, std::string_view prefix, std::size_t minLength) {
+  const std::vector<std::string> texts = Legal(gm);
+  return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+    return t.size() >= minLength && std::string_view(t).starts_with(prefix);
+  });
+}
+
+bool BuildTextOffered(const GameManager& gm) {
+  return AnyLegalStartingWith(gm, kBuildBlockPrefix.substr(0, 5), 5) ||
+         AnyLegalStartingWith(gm, kBuildDomePrefix.substr(0, 5), 5);
+}
+
+void Select(Worker* w, std::string_view state) {
+  if (w == nullptr) return;
+  w->stateTag = std::string(state);
+  w->SelectWorker(true);
+}
+
+void Deselect(Worker* w, bool alsoSelectable) {
+  if (w == nullptr) return;
+  w->isSelected = false;
+  w->stateTag = std::string(kWorkerStateIdle);
+  if (alsoSelectable) w->isActing = false;
+}
+
+PlayerHud* Hud(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.support.hud.get()); }
+
+void ShowPanel(GameManager& gm, std::string_view debugLine) {
+  platform::Debug::Log(std::string(debugLine));
+  if (PlayerHud* hud = Hud(gm)) hud->ShowPlayerPanel(true, false);
+}
+
+namespace {
+
+platform::Ref<platform::Transform> HintObject(std::string_view hint) {
+  const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kInterfaceRootName);
+  if (root == nullptr) return nullptr;
+  const platform::Ref<platform::Transform> panel = root->transform()->Find(config::kHintContainerName);
+  return panel != nullptr ? panel->Find(hint) : nullptr;
+}
+
+}  // namespace
+
+void SetHintLabel(std::string_view hint, const std::string& text) {
+  const platform::Ref<platform::Transform> h = HintObject(hint);
+  if (h == nullptr) return;
+  const platform::Ref<platform::Transform> label = h->Find(config::kHintLabelChild);
+  if (label == nullptr) return;
+  if (const platform::Ref<platform::Text> t = label->GetComponent<platform::Text>()) t->set_text(text);
+}
+
+void SetHintImage(std::string_view hint, const platform::Ref<platform::Sprite>& sprite) {
+  const platform::Ref<platform::Transform> h = HintObject(hint);
+  if (h == nullptr) return;
+  if (const platform::Ref<platform::Image> image = h->GetComponent<platform::Image>()) image->set_sprite(sprite);
+}
+
+bool CommitToggleOn() {
+  const platform::Ref<platform::Transform> h = HintObject(kCommitHint);
+  if (h == nullptr) return false;
+  platform::Ref<platform::Toggle> toggle = h->GetComponent<platform::Toggle>();
+  if (toggle == nullptr) {
+    if (const platform::Ref<platform::Transform> child = h->Find(kCommitToggleName)) {
+      toggle = child->GetComponent<platform::Toggle>();
+    }
+  }
+  return toggle != nullptr && toggle->isOn();
+}
+
+bool PlayOnBoth(GameManager& gm, std::string_view text) {
+  if (gm.links.match == nullptr) return false;
+  if (!gm.links.match->IsLegal(text)) {
+    platform::Debug::LogError("after-step: the rules refuse the text '" + std::string(text) + "'; nothing played");
+    return false;
+  }
+  gm.links.match->PlayMove(text);
+  if (const platform::Ref<AIEngineBridge> bridge = GameManager::FindAiBridge()) {
+    if (bridge->match1 != nullptr && bridge->match1->IsLegal(text)) bridge->match1->PlayMove(text);
+  }
+  return true;
+}
+
+void UndoOnBoth(GameManager& gm) {
+  if (gm.links.match != nullptr) gm.links.match->Undo();
+  if (const platform::Ref<AIEngineBridge> bridge = GameManager::FindAiBridge()) {
+    if (bridge->match1 != nullptr && !bridge->match1->GetHistoryCopy().empty()) bridge->match1->Undo();
+  }
+}
+
+void TurnEndAdvance(GameManager& gm) { gm.AdvanceTurn(kNone, false, true, false, true); }
+void CurrentPlayerAdvance(GameManager& gm) { gm.AdvanceTurn(gm.turn.currentPlayer, false, true, false, true); }
+
+bool ThisDevicePrompts(const GameManager& gm) {
+  const int number = RulesPlayer(gm);
+  if (gm.seats.isOnline) return number == gm.seats.localPlayerCopy + 1;
+  return Human(gm, number - 1);
+}
+
+namespace {
+
+// Algorithm 2: the pass prompt on a domed target. True when the step went to
+// the match agent (the only exit that does not settle).
+bool DomePrompt(GameManager& gm, const Step& s) {
+  const std::string card = CardOf(gm, s.player);
+  const std::string otherCard = CardOf(gm, Other(s.player));
+  const bool handOver = gm.cardRules.cardSwapActive;
+  const bool promptCase = !Is(card, kHandOverCard) && (Is(card, kDomePassCard) || (handOver && !Is(otherCard, kHandOverCard)));
+  const int height = HeightAt(gm, s.tx(), s.ty());
+  if (promptCase && height == 4 && !Pending(gm)) {
+    gm.cardRules.passPending = handOver;
+    gm.ShowHint(kPassPromptHintA, Legal(gm).size() > 1);
+    gm.ShowHint(kPassPromptHintB, true);
+    gm.cardRules.passPromptShown = true;
+    if (Worker* w = WorkerOf(gm, s.player, s.worker)) {
+      w->isSelected = false;
+      w->isActing = false;
+      w->stateTag = std::string(kWorkerStatePassPrompt);
+    }
+    if (gm.seats.randomSeat && Computer(gm, gm.turn.currentPlayer)) {
+      gm.StartCoroutine(gm.AgentMoveRoutine());
+      DropSelection(gm);
+      return true;
+    }
+    return false;
+  }
+  if (Is(card, kDomePassCard) && height == 4) {
+    gm.cardRules.handOverArmed = true;
+  } else if (!Is(card, kHandOverCard) && !Is(otherCard, kHandOverCard)) {
+    gm.cardRules.passPending = false;
+  }
+  return false;
+}
+
+// Algorithm 3: the step-choice card's two hints.
+void StepChoiceHints(GameManager& gm, const Step& s) {
+  if (!Is(CardOf(gm, s.player), kStepChoiceCard) || Pending(gm)) return;
+  Worker* w = WorkerOf(gm, s.player, s.worker);
+  CardRuleState& c = gm.cardRules;
+  if (!c.cardTurnSwitchJ) {
+    Select(w, kWorkerStateStepD);
+    gm.ShowHint(kCardStepHintA, true);
+    SetHintLabel(kCardStepHintA, c.cardTextA);
+    SetHintImage(kCardStepHintA, c.cardSpriteB);
+  } else {
+    Select(w, kWorkerStateStepE);
+    gm.ShowHint(kCardStepHintA, true);
+    gm.ShowHint(kCardStepHintB, true);
+    SetHintLabel(kCardStepHintA, c.cardTextB);
+    SetHintImage(kCardStepHintA, c.cardSpriteA);
+    SetHintLabel(kCardStepHintB, c.cardTextA);
+    SetHintImage(kCardStepHintB, c.cardSpriteB);
+  }
+}
+
+// Algorithm 4: the step waits for the queued card step.
+void Defer(GameManager& gm, const Step& s) {
+  if (gm.turn.selectedWorker != kNone) {
+    Select(WorkerOf(gm, gm.turn.currentPlayer, gm.turn.selectedWorker), kWorkerStateCardStep);
+  }
+  gm.ClearCellHighlights();
+  if (ThisDevicePrompts(gm) && !SoleText(gm, kPassMoveText)) {
+    gm.ShowHint(kCardActionHint, true);
+    PlayerHud* hud = Hud(gm);
+    if (hud != nullptr && hud->activePanelPlayer + 1 != RulesPlayer(gm)) {
+      platform::Debug::Log(std::string(kDebugDeferPanel));
+      hud->ShowPlayerPanel(true, true);
+    }
+  }
+  gm.ShowHint(kSpecialMoveOfferHint, false);
+  gm.ShowHint(kSpecialMoveHint, false);
+  gm.turn.deferredStepX = s.x;
+  gm.turn.deferredStepY = s.y;
+  gm.turn.deferredStepDx = s.dx;
+  gm.turn.deferredStepDy = s.dy;
+  Settle(gm);
+}
+
+bool FreeNeighbourOf(GameManager& gm, const Worker* w) { return w != nullptr && gm.HasFreeNeighbourCell(w->cellX, w->cellY); }
+
+// Algorithm 5: true when the step player takes a further step.
+bool Continues(GameManager& gm, const Step& s) {
+  const std::string card = CardOf(gm, s.player);
+  const CardRuleState& c = gm.cardRules;
+  const auto p = static_cast<std::size_t>(s.player);
+  const bool two = TwoWorkers(gm, s.player);
+  if (Is(card, kTwoStepCard) || Is(card, kSecondBuildCard)) return true;
+  if (c.card54StepActive && Is(CardOf(gm, gm.turn.currentPlayer), kSwitchStepCard)) return true;
+  if (Is(card, kWorkerRelayCard) && !(c.cardStage44A && c.cardStage44B && c.cardArmed44) && two) return true;
+  if (c.actingOverride && c.specialUsedB[p] && (!c.specialUsedC[p] || !c.specialUsedD[p])) return true;
+  if (Is(card, kAfterBuildStepCard) && two) return true;
+  if (Is(card, kOtherWorkerStepCard) && two) return true;
+  if (Is(card, kStackBuildCard) && c.cardCountD == 0) return true;
+  // A domed target of a card other than the dome-pass card, with no
+  // hand-over, skips the shown prompt's rule.
+  const bool domedPlain = !Is(card, kDomePassCard) && !c.cardSwapActive && HeightAt(gm, s.tx(), s.ty()) == 4;
+  if (!domedPlain && c.passPromptShown) return true;
+  if (Is(card, kPushDownCard)) return true;
+  if (Is(card, kChargeStepCard) && c.cardCounts20[p] != 0) return true;
+  if (Is(card, kDomeBuildCard) && StatusText(gm).find(kStatusMarkerCard58) != std::string::npos) return true;
+  if (Is(card, kStepChoiceCard)) return true;
+  const Worker* stepWorker = WorkerOf(gm, s.player, s.worker);
+  if (Is(card, kSpendStepCard) && c.specialUsedB[p] &&
+      (FreeNeighbourOf(gm, stepWorker) ||
+       (two && TwoWorkers(gm, gm.turn.currentPlayer) && FreeNeighbourOf(gm, WorkerOf(gm, s.player, 0))))) {
+    return true;
+  }
+  if (Is(card, kSpecialBuildCard) && !(c.specialUsedC[p] && c.specialUsedD[p]) && c.specialBuildCount[p] <= 1 &&
+      FreeNeighbourOf(gm, stepWorker)) {
+    return true;
+  }
+  if (Is(card, kRemoveHigherCard) && !c.cardFlags25[p]) return true;
+  if (Is(card, kLinkedTokensCard) && (c.cardCounter[p] != 0 || Computer(gm, s.player))) return true;
+  if (Is(card, kWorkerHandOverCard) && two && c.secondMoveArmed) return true;
+  if (Is(card, kGroupStepCard) && !GameManager::IsNextToOpponentWorker(gm.board.players, s.player) && two) return true;
+  if (Is(card, kFlaggedStepCard) && !c.cardFlags40[p]) {
+    (void)GameManager::CheckSelectionState(gm.board.players, s.player, s.worker);
+    if (gm.LegalMoveQueryJ()) return true;
+  }
+  if (Is(card, kTargetListCard) && !c.cardFlags62[p]) return true;
+  if (Is(card, kCellChoiceCard)) return true;
+  return false;
+}
+
+}  // namespace
+
+}  // namespace game::handler
+
+namespace game {
+
+using namespace handler;
+
+void GameManager::HandleCellSelection(int player, int worker, int x, int y, int dx, int dy, bool afterStep) {
+  if (player < 0 || player >= kMaxPlayers || WorkerOf(*this, player, worker) == nullptr) {
+    platform::Debug::LogError("after-step: no worker " + std::to_string(worker) + " of player " +
+                              std::to_string(player) + "; the step is settled as it stands");
+    Settle(*this);
+    return;
+  }
+  const Step s{player, worker, x, y, dx, dy};
+  if (afterStep && ApplyPostStepEffects(*this, s)) {
+    Settle(*this);
+    return;
+  }
+  if (DomePrompt(*this, s)) return;
+  StepChoiceHints(*this, s);
+  if (Pending(*this)) {
+    Defer(*this, s);
+    return;
+  }
+  if (seats.isGameOver) {
+    TakeContinueTurnRoad(*this, s);
+    return;
+  }
+  if (cardRules.cardCountA == 2 || cardRules.cardCountB == 4 || cardRules.cardCountC == 2) {
+    TakeTurnEndRoad(*this, s);
+    return;
+  }
+  if (Continues(*this, s)) {
+    TakeContinueTurnRoad(*this, s);
+  } else {
+    TakeTurnEndRoad(*this, s);
+  }
+}
+
+}  // namespace game

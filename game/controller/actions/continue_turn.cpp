@@ -1,0 +1,231 @@
+// The continue-turn road of the after-step handler: for each card that grants
+// a further step in the same turn, the worker and state of the next step, the
+// hint that offers it and what the card remembers. A few cases find that the
+// step cannot be taken and end the turn themselves.
+#include <string>
+#include <vector>
+
+#include "game/controller/actions/handler_internal.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "platform/core/debug.h"
+
+namespace game::handler {
+
+namespace {
+
+void Offer(GameManager& gm, int player) {
+  if (Human(gm, player)) gm.ShowHint(kSpecialMoveOfferHint, true);
+}
+
+void KeepGoing(GameManager& gm, const Step& s) {
+  Select(WorkerOf(gm, s.player, s.worker), kWorkerStateActive);
+  Settle(gm);
+}
+
+void EndNow(GameManager& gm) {
+  TurnEndAdvance(gm);
+  DropSelection(gm);
+  Settle(gm);
+}
+
+void StopWorker(Worker* w) {
+  if (w == nullptr) return;
+  Deselect(w, true);
+  w->StopAllCoroutines();
+}
+
+bool HasStatus(const GameManager& gm, std::string_view marker) {
+  return StatusText(gm).find(marker) != std::string::npos;
+}
+
+// The switch to the other worker.
+void SwitchStep(GameManager& gm, const Step& s) {
+  const int cp = gm.turn.currentPlayer;
+  Worker* selected = WorkerOf(gm, s.player, gm.turn.selectedWorker);
+  if (gm.cardRules.cardCountA != 1 || !TwoWorkers(gm, cp)) {
+    StopWorker(selected);
+    gm.ClearCellHighlights();
+    platform::Debug::Log(std::string(kDebugSwitchUnavailable));
+    TurnEndAdvance(gm);
+    Settle(gm);
+    return;
+  }
+  const int n = RulesPlayer(gm);
+  gm.StartCoroutine(BoardEffects::SlideInPlayerCardPanel(n - 1));
+  std::string_view text = kPromptWordA;
+  if (AnyLegalStartingWith(gm, kPanelPrefixB.substr(0, 4), 4)) {
+    text = AnyLegalStartingWith(gm, kPanelPrefixA.substr(0, 4), 4) ? kPromptPlaceholder : kSpecialMovePanelText;
+  }
+  gm.StartCoroutine(BoardEffects::SetPlayerCardPanelText(n - 1, std::string(text)));
+  gm.StartCoroutine(BoardEffects::HidePlayerCardPanel(n == 1 ? 1 : 0));
+  StopWorker(selected);
+  gm.ClearCellHighlights();
+  gm.turn.selectedWorker = gm.turn.selectedWorker == 0 ? 1 : 0;
+  Worker* next = WorkerOf(gm, s.player, gm.turn.selectedWorker);
+  if (next != nullptr) {
+    next->isActing = true;
+    next->isSelected = true;
+  }
+  Select(next, kWorkerStateActive);
+  Settle(gm);
+}
+
+// The marker above a worker whose cell a target-list text names.
+void MarkNamedWorker(GameManager& gm, const Step& s, int workerIndex, const std::vector<std::string>& texts) {
+  const Worker* w = WorkerOf(gm, s.player, workerIndex);
+  if (w == nullptr || !Human(gm, s.player)) return;
+  for (const std::string& t : texts) {
+    if (t.find(kTargetListToken) == std::string::npos || t.size() < 9) continue;
+    const Vector2 cell = GameManager::NotationToCell(std::string_view(t).substr(7, 2));
+    if (static_cast<int>(cell.x) - 2 != w->cellX || static_cast<int>(cell.y) - 2 != w->cellY) continue;
+    const float spacing = gm.geometry.cellSize;
+    gm.StartCoroutine(BoardEffects::SpawnEffectAtPointScaled(
+        false, 0, false, nullptr, spacing * static_cast<float>(w->cellX),
+        gm.GetBuildingHeight(static_cast<float>(HeightAt(gm, w->cellX, w->cellY))) + 5.2f,
+        spacing * static_cast<float>(w->cellY)));
+  }
+}
+
+}  // namespace
+
+void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
+  CardRuleState& c = gm.cardRules;
+  const auto p = static_cast<std::size_t>(s.player);
+  const std::string card = CardOf(gm, s.player);
+  const bool two = TwoWorkers(gm, s.player);
+  Worker* w = WorkerOf(gm, s.player, s.worker);
+  if (Is(card, kDomeBuildCard) && HasStatus(gm, kStatusMarkerCard58)) {
+    c.domeBuildArmed = true;
+    Offer(gm, s.player);
+    KeepGoing(gm, s);
+    return;
+  }
+  if (c.card54StepActive && Is(CardOf(gm, gm.turn.currentPlayer), kSwitchStepCard)) {
+    SwitchStep(gm, s);
+    return;
+  }
+  if (Is(card, kChargeStepCard) && c.cardCounts20[p] > 0) {
+    Select(w, kWorkerStateActive);
+    Offer(gm, s.player);
+    Settle(gm);
+    return;
+  }
+  if (Is(card, kSpendStepCard) && c.specialUsedA[p] && c.specialUsedB[p]) {
+    for (int k = 0; k < WorkerCount(gm, s.player); ++k) Select(WorkerOf(gm, s.player, k), kWorkerStateActive);
+    Offer(gm, s.player);
+    Settle(gm);
+    return;
+  }
+  if (Is(card, kSecondBuildCard) && c.cardCountC == 1) {
+    Select(WorkerOf(gm, s.player, gm.turn.selectedWorker), kWorkerStateActive);
+    if (Human(gm, s.player) && BuildTextOffered(gm)) gm.ShowHint(kSpecialMoveOfferHint, true);
+    Settle(gm);
+    return;
+  }
+  // The after-build card's further step tests the two-step card's counter,
+  // which it never raises: it always has a further step here.
+  if ((Is(card, kTwoStepCard) && c.cardCountA == 1) || (Is(card, kAfterBuildStepCard) && c.cardCountA <= 3)) {
+    if ((s.dx != 0 || s.dy != 0) && Is(card, kTwoStepCard)) {
+      c.firstTargetX = s.tx();
+      c.firstTargetY = s.ty();
+      if (c.cardCountA <= 1 && gm.turn.selectedWorker != kNone) {
+        Select(WorkerOf(gm, s.player, gm.turn.selectedWorker), kWorkerStateActive);
+      }
+    }
+    if (!HasStatus(gm, kStatusMarkerContinueA) && !HasStatus(gm, kStatusMarkerContinueB)) {
+      Settle(gm);
+      return;
+    }
+    if (!SoleText(gm, kPassMoveText)) Offer(gm, s.player);
+    Settle(gm);
+    return;
+  }
+  if (Is(card, kStackBuildCard) && c.cardCountD == 0) {
+    c.firstBuildX = s.tx();
+    c.firstBuildY = s.ty();
+    const int height = HeightAt(gm, s.tx(), s.ty());
+    if (height != 3 && height != 4) {
+      Offer(gm, s.player);
+      ++c.cardCountD;
+      KeepGoing(gm, s);
+    } else {
+      Deselect(w, false);
+      platform::Debug::Log(std::string(kDebugSecondBuildRefused));
+      EndNow(gm);
+    }
+    return;
+  }
+  if (Is(card, kFlaggedStepCard) && !c.cardFlags40[p]) {
+    (void)GameManager::CheckSelectionState(gm.board.players, s.player, s.worker);
+    if (gm.LegalMoveQueryJ() && !Pending(gm)) {
+      gm.StartCoroutine(BoardEffects::DestroyTaggedE());
+      if (SoleText(gm, kPassMoveText) && Human(gm, gm.turn.currentPlayer)) {
+        Deselect(w, false);
+        platform::Debug::Log(std::string(kDebugOnlyPassAdvance));
+        EndNow(gm);
+        return;
+      }
+      if (w != nullptr) {
+        w->isSelected = true;
+        w->isActing = true;
+      }
+      Select(w, kWorkerStateStepK);
+      gm.ShowHint(kPassStepDHintB, true);
+      if (two) {
+        if (Worker* o = WorkerOf(gm, s.player, GameManager::CheckSelectionState(gm.board.players, s.player, s.worker))) {
+          o->isSelected = true;
+          o->isActing = true;
+          o->stateTag = std::string(kWorkerStateStepK);
+        }
+      }
+      Settle(gm);
+      return;
+    }
+  }
+  if (Is(card, kWorkerRelayCard) && !c.cardArmed44 && two) {
+    c.cardArmed44 = true;
+    const int other = GameManager::CheckSelectionState(gm.board.players, s.player, s.worker);
+    Deselect(w, true);
+    if (other != kNone) {
+      gm.turn.selectedWorker = other;
+      Worker* o = WorkerOf(gm, s.player, other);
+      if (o != nullptr) {
+        o->isActing = true;
+        o->isSelected = true;
+      }
+      Select(o, kWorkerStateActive);
+    }
+    if (SoleText(gm, kResignMoveText)) {
+      ResignResult(gm, kDebugResignAfterHandover);
+      return;
+    }
+    Settle(gm);
+    return;
+  }
+  if (Is(card, kTargetListCard) && !c.cardFlags62[p]) {
+    gm.StartCoroutine(BoardEffects::DestroyTaggedE());
+    for (int k = 0; k < WorkerCount(gm, s.player); ++k) {
+      gm.turn.selectedWorker = k;
+      if (Worker* piece = WorkerOf(gm, s.player, k)) {
+        piece->isSelected = true;
+        piece->stateTag = std::string(kWorkerStateStepI);
+      }
+    }
+    gm.ShowHint(kPassPromptHintB, true);
+    const std::vector<std::string> texts = Legal(gm);
+    MarkNamedWorker(gm, s, gm.turn.selectedWorker, texts);
+    if (two) MarkNamedWorker(gm, s, gm.turn.selectedWorker == 0 ? 1 : 0, texts);
+    Settle(gm);
+    return;
+  }
+  if (Is(card, kCellChoiceCard)) {
+    Select(w, kWorkerStateStepJ);
+    gm.ShowHint(kCellSelectionHint, true);
+    SetHintLabel(kCellSelectionHint, c.cardAltText51 ? c.cardTextD : c.cardTextC);
+    Settle(gm);
+    return;
+  }
+  Settle(gm);
+}
+
+}  // namespace game::handler

@@ -1,0 +1,157 @@
+#pragma once
+// Configuration of the after-step handler (the cell selection handler and its
+// three roads) and of the pass that resumes a queued card step: the cards
+// whose rules it follows, the worker states it gives, the hints it shows, the
+// status-text markers it looks for in the rules engine's status line, and its
+// log and debug texts.
+#include <string_view>
+
+#include "game/controller/card_names.h"
+#include "game/controller/outcome_config.h"
+#include "game/controller/shared_texts.h"
+#include "game/controller/turn_flow_config.h"
+#include "rules/actions/move_text_literals.h"
+
+namespace game::handler {
+
+// --- the cards, by the part each plays in the handler ---
+// Existing controller cards where the role is the same card.
+inline constexpr cards::CardId kHumanTypeCard = cards::DefaultCard;          // also the human log prefix
+inline constexpr cards::CardId kOtherWorkerStepCard = cards::SecondWorkerCard;  // the other worker steps next
+inline constexpr cards::CardId kStepChoiceCard = cards::ToggleHintCard;      // pass or special step after a step
+inline constexpr cards::CardId kExtraTargetsCard = cards::HoldNearCard;      // opens extra after-turn targets
+inline constexpr cards::CardId kTwoStepCard = cards::ReturnBanCard;          // a second step, not back
+inline constexpr cards::CardId kDomePassCard = cards::PassStepCard;          // dome target offers the pass
+inline constexpr cards::CardId kQueuedStepCard = cards::ExtraWorkerCard;     // queued card steps
+inline constexpr cards::CardId kPushDownCard = cards::LowerTargetCard;       // the move list of pushes
+inline constexpr cards::CardId kChargeStepCard = cards::CounterHintCard;     // counted extra steps
+inline constexpr cards::CardId kRemoveHigherCard = cards::HigherTargetCard;  // removes a higher worker
+inline constexpr cards::CardId kStackBuildCard = cards::StackSecondBuildCard;  // second build on the first cell
+inline constexpr cards::CardId kSecondBuildCard = cards::OtherSecondBuildCard;  // one more build
+inline constexpr cards::CardId kFlaggedStepCard = cards::TurnValueCard;      // one-cell step of both workers
+inline constexpr cards::CardId kWorkerRelayCard = cards::WorkerSequenceCard;  // the other worker goes on
+inline constexpr cards::CardId kOneCellCard = cards::OneCellActionCard;
+inline constexpr cards::CardId kCellChoiceCard = cards::SelfBuildHintCardB;  // a chosen cell step
+inline constexpr cards::CardId kHandOverCard = cards::HandOverCard;
+inline constexpr cards::CardId kNoResignMessageCard = cards::NoResignMessageCard;
+inline constexpr cards::CardId kTargetMarkCard = cards::TargetHintCard;      // after-turn step on a level 2 cell
+inline constexpr cards::CardId kSpendStepCard = cards::SpendHintCard;        // once-per-match special step
+inline constexpr cards::CardId kSpecialBuildCard = cards::SelfBuildHintCardA;  // special build series
+inline constexpr cards::CardId kGroupStepCard = cards::TransparentWorkersCard;  // both workers step together
+inline constexpr cards::CardId kSpecialMoveCard = cards::BonusClearCard;     // special move with a dome
+inline constexpr cards::CardId kSwitchStepCard = cards::LevelMoveCardB;      // switch to the other worker
+inline constexpr cards::CardId kAfterBuildStepCard = cards::LevelMoveCardA;  // up to four counted steps
+inline constexpr cards::CardId kTargetListCard = cards::SpecialEntryCard;    // targets named in the texts
+inline constexpr cards::CardId kWorkerHandOverCard = cards::NoReselectCard;  // second move armed
+// Catalogue cards that the controller's other rules do not name.
+inline constexpr cards::CardId kDomeToggleCard{11};     // a build may be a dome (the commit toggle)
+inline constexpr cards::CardId kLinkedTokensCard{62};   // collects linked cells, counter of steps
+inline constexpr cards::CardId kDomeBuildCard{56};      // a further build that counts as a dome
+inline constexpr cards::CardId kAfterTurnBuildCard{54};  // an after-turn step
+inline constexpr cards::CardId kTokenDropCard{63};      // drops up to three tokens
+inline constexpr cards::CardId kOptionListBCard{29};    // draws from option list B
+
+// --- worker states (the listed states of the piece's selection, and idle) ---
+inline constexpr std::string_view kWorkerStateIdle = config::kDoneTag;
+inline constexpr std::string_view kWorkerStateActive = config::kActiveTag;
+inline constexpr std::string_view kWorkerStateCardStep = "WorkerCardStep";
+inline constexpr std::string_view kWorkerStatePassPrompt = "WorkerPassPrompt";
+inline constexpr std::string_view kWorkerStateStepA = "WorkerStepA";
+inline constexpr std::string_view kWorkerStateStepB = "WorkerStepB";
+inline constexpr std::string_view kWorkerStateStepC = "WorkerStepC";
+inline constexpr std::string_view kWorkerStateStepD = "WorkerStepD";
+inline constexpr std::string_view kWorkerStateStepE = "WorkerStepE";
+inline constexpr std::string_view kWorkerStateStepF = "WorkerStepF";
+inline constexpr std::string_view kWorkerStateStepG = "WorkerStepG";
+inline constexpr std::string_view kWorkerStateStepH = "WorkerStepH";
+inline constexpr std::string_view kWorkerStateStepI = "WorkerStepI";
+inline constexpr std::string_view kWorkerStateStepJ = "WorkerStepJ";
+inline constexpr std::string_view kWorkerStateStepK = "WorkerStepK";
+
+// --- hints of the hint panel ---
+inline constexpr std::string_view kPassPromptHintA = config::kPassHintA;
+inline constexpr std::string_view kPassPromptHintB = config::kPassHintB;
+inline constexpr std::string_view kCardStepHintA = "HintCardStepA";
+inline constexpr std::string_view kCardStepHintB = "HintCardStepB";
+inline constexpr std::string_view kCardActionHint = "HintCardAction";
+inline constexpr std::string_view kSpecialMoveHint = "HintSpecialMove";
+inline constexpr std::string_view kSpecialMoveOfferHint = "HintSpecialOffer";
+inline constexpr std::string_view kCommitHint = "HintCommit";
+inline constexpr std::string_view kCommitToggleName = "Toggle";
+inline constexpr std::string_view kPassStepAHint = "HintPassStepA";
+inline constexpr std::string_view kPassHintB = "HintPassStepB";
+inline constexpr std::string_view kPassStepDHintA = "HintPassStepDA";
+inline constexpr std::string_view kPassStepDHintB = "HintPassStepDB";
+inline constexpr std::string_view kPassStepEHint = "HintPassStepE";
+inline constexpr std::string_view kCellSelectionHint = "HintCellChoice";
+
+// --- the rules engine's texts ---
+// Declines a card's optional step: the rules engine's go-on text.
+inline constexpr std::string_view kPassMoveText = rules::texts::kNoCellText;
+inline constexpr std::string_view kResignMoveText = config::kResignText;
+inline constexpr std::string_view kShortSeparator = rules::texts::kMarkSeparator;
+inline constexpr std::string_view kBuildBlockPrefix = rules::texts::kBlockPrefix;
+inline constexpr std::string_view kBuildDomePrefix = rules::texts::kDomePrefix;
+inline constexpr std::string_view kExtraStepPrefix = rules::texts::kHighRemovalPrefix;
+inline constexpr std::string_view kMoveSeparator = rules::texts::kStepSeparator;
+inline constexpr std::string_view kPanelPrefixA = rules::texts::kBlockPrefix;
+inline constexpr std::string_view kPanelPrefixB = rules::texts::kDomePrefix;
+inline constexpr std::string_view kTargetListToken = rules::texts::kPushSeparator;
+// Status-line markers (phase texts of the rules engine's status line).
+inline constexpr std::string_view kStatusMarkerCardStep = "to place a worker";
+inline constexpr std::string_view kStatusMarkerCard58 = "may build";
+inline constexpr std::string_view kStatusMarkerContinueA = "to move again";
+inline constexpr std::string_view kStatusMarkerContinueB = "to build again";
+inline constexpr std::string_view kStatusMarkerD = "to make an extra move";
+
+// --- panel texts of the switch step ---
+inline constexpr std::string_view kPromptPlaceholder = "Build or add a dome";
+inline constexpr std::string_view kSpecialMovePanelText = "Special move";
+inline constexpr std::string_view kPromptWordA = "Build";
+
+// --- log lines: prefix + text + status lead + status + tail ---
+inline constexpr std::string_view kLogStatusLead = config::kPassStepLogSeparator;
+inline constexpr std::string_view kLogLineTail = config::kPassLogEnd;
+inline constexpr std::string_view kComputerLogPrefix = config::kComputerLabel;
+inline constexpr std::string_view kComputerLogMoveLead = ": ";
+inline constexpr std::string_view kResignLogText = config::kResignLogText;
+inline constexpr std::string_view kLogPrefixPassA = "pass (counter): ";
+inline constexpr std::string_view kLogPrefixAutoPass = "pass (only move): ";
+inline constexpr std::string_view kLogPrefixQueuedPass = "pass (queued step): ";
+inline constexpr std::string_view kLogPrefixActionD = "pass (extra step): ";
+inline constexpr std::string_view kLogPrefixActionDB = "pass (cell step): ";
+inline constexpr std::string_view kLogPrefixSpecialB = "pass (special step): ";
+
+// The token drop sound.
+inline constexpr std::string_view kTokenDropSound = "event:/board/token_drop";
+// The message action of the "another step would not lose" message.
+inline constexpr std::string_view kMessageActionAlternative = "alternative";
+
+// --- debug-log lines ---
+inline constexpr std::string_view kDebugDeferPanel = "after-step: deferred, the acting player's panel is shown";
+inline constexpr std::string_view kDebugMoveListEmptyB = "after-step: no push to make, the turn ends";
+inline constexpr std::string_view kDebugOptionDrawAdvance = "after-step: option drawn, the same player goes on";
+inline constexpr std::string_view kDebugActingPanel = "after-step: queued step, the acting player's panel is shown";
+inline constexpr std::string_view kDebugTurnEndPanel = "after-step: turn end, the player panel is shown";
+inline constexpr std::string_view kDebugTurnEndAdvance = "after-step: the turn ends";
+inline constexpr std::string_view kDebugForcedResign = "after-step: only the resignation is left";
+inline constexpr std::string_view kDebugResignNoAlternative = "after-step: no other step avoids the resignation";
+inline constexpr std::string_view kDebugResignAlternative = "after-step: another step would not have lost";
+inline constexpr std::string_view kDebugResignAfterHandover = "after-step: the other worker cannot move";
+inline constexpr std::string_view kDebugSwitchUnavailable = "after-step: no switch to the other worker";
+inline constexpr std::string_view kDebugSecondBuildRefused = "after-step: no second build on that cell";
+inline constexpr std::string_view kDebugOnlyPassAdvance = "after-step: only the pass is left, the turn ends";
+inline constexpr std::string_view kDebugActionCPanelA = "queued pass: the acting player's panel is shown";
+inline constexpr std::string_view kDebugActionCPanelB = "queued pass: the next acting player's panel is shown";
+inline constexpr std::string_view kDebugActionCPanelD = "queued pass: turn end, the player panel is shown";
+inline constexpr std::string_view kDebugActionCTurnEnd = "queued pass: the turn ends";
+inline constexpr std::string_view kNoRelayLog = "No local relay: the action is not sent and nothing waits for it";
+// What the player is told when an online action cannot be sent.
+inline constexpr std::string_view kNoRelayMessage = "Not connected: the move could not be sent. Please try again.";
+
+}  // namespace game::handler
+
+namespace game::handler {
+// The object that carries the panels' card-step indicator.
+inline constexpr std::string_view kPanelIndicatorObjectName = "PanelIndicator";
+}  // namespace game::handler

@@ -1,0 +1,273 @@
+// The pass that closes a card step: a queued card step (while a player holds
+// the queued-step card) or a card's optional extra step. When the queue is
+// empty the interrupted player's selection comes back and the deferred step
+// is resumed through the after-step handler; then the card follow-up sets up
+// the next step, or the turn ends.
+#include <string>
+
+#include "game/controller/actions/handler_internal.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/testing/panel_indicator_stand_in.h"
+#include "platform/core/debug.h"
+
+namespace game::handler {
+
+namespace {
+
+void StepReset(GameManager& gm) {
+  gm.turn.stepSwitch = false;
+  gm.turn.targetPosition = kNoCellPoint;
+  gm.seats.stepFlag = false;
+  gm.turn.awaitingNetwork = false;
+}
+
+void PanelCheck(GameManager& gm, std::string_view debugLine) {
+  PlayerHud* hud = Hud(gm);
+  if (hud != nullptr && RulesPlayer(gm) != hud->activePanelPlayer + 1) ShowPanel(gm, debugLine);
+}
+
+// Play and log of a card step's text, only when the rules engine offers it:
+// a refused text changes nothing.
+bool PlayIfLegal(GameManager& gm, std::string_view text, std::string_view prefix) {
+  if (gm.links.match == nullptr || !gm.links.match->IsLegal(text)) {
+    platform::Debug::LogError("queued pass: the rules refuse the text '" + std::string(text) + "'; nothing played");
+    return false;
+  }
+  gm.PlayAndLog(text, prefix);
+  return true;
+}
+
+void ComputerQueuedPass(GameManager& gm) {
+  if (gm.links.match == nullptr || !gm.links.match->IsLegal(kPassMoveText)) return;
+  gm.links.turnUntouched = false;
+  PlayerActions::RefreshTurnIndicator();
+  PlayOnBoth(gm, kPassMoveText);
+  gm.RefreshWorkerAnimations();
+  gm.AddLogLine(std::string(kComputerLogPrefix) + gm.links.modeText.value_or("") + std::string(kComputerLogMoveLead) +
+                std::string(kPassMoveText) + std::string(kLogStatusLead) + StatusText(gm) +
+                std::string(kLogLineTail));
+  gm.ShowHint(kCardActionHint, false);
+}
+
+// The pass of a queued card step (algorithm 2's first case).
+void QueuedPass(GameManager& gm) {
+  const CardRuleState& c = gm.cardRules;
+  const std::vector<int>& acting = c.extraWorkerPlayers;
+  if (!acting.empty() && c.actingOverride && Human(gm, acting[0])) {
+    if (PlayIfLegal(gm, kPassMoveText, kLogPrefixQueuedPass)) gm.ShowHint(kCardActionHint, false);
+    return;
+  }
+  if (!SoleText(gm, kPassMoveText)) return;
+  const int r = RulesPlayer(gm) - 1;
+  const PlayerState* rules = PlayerOf(gm, r);
+  if (rules == nullptr || !Is(rules->cardName, kQueuedStepCard)) return;
+  if (!rules->isComputer) {
+    if (PlayIfLegal(gm, kPassMoveText, kLogPrefixQueuedPass)) gm.ShowHint(kCardActionHint, false);
+  } else {
+    ComputerQueuedPass(gm);
+  }
+}
+
+// The pass of a card's optional extra step (algorithm 2's card-step cases).
+void CardStepPass(GameManager& gm, const PlayerState& P) {
+  if (P.isComputer) return;
+  const CardRuleState& c = gm.cardRules;
+  const auto cp = static_cast<std::size_t>(gm.turn.currentPlayer);
+  const std::string& card = P.cardName;
+  if ((Is(card, kTwoStepCard) && c.cardCountA == 1) || Is(card, kChargeStepCard) ||
+      (Is(card, kAfterBuildStepCard) && c.cardCountB >= 1)) {
+    PlayIfLegal(gm, kPassMoveText, kLogPrefixActionD);
+  } else if ((Is(card, kSpendStepCard) && (!c.specialUsedA[cp] || c.specialUsedB[cp])) ||
+             (Is(card, kSpecialBuildCard) && (!c.specialUsedC[cp] || !c.specialUsedD[cp]))) {
+    gm.ShowHint(kSpecialMoveHint, false);
+    PlayIfLegal(gm, kPassMoveText, kLogPrefixSpecialB);
+  } else if (Is(card, kSecondBuildCard)) {
+    PlayIfLegal(gm, kPassMoveText, kLogPrefixActionD);
+  } else if (Is(card, kStackBuildCard)) {
+    const std::string text = std::string(kBuildBlockPrefix) +
+                             GameManager::CellToNotation(static_cast<float>(c.firstBuildX + 2),
+                                                         static_cast<float>(c.firstBuildY + 2));
+    PlayIfLegal(gm, text, kLogPrefixActionD);
+  } else if (Is(card, kCellChoiceCard)) {
+    PlayIfLegal(gm, kPassMoveText, kLogPrefixActionDB);
+  }
+}
+
+// Algorithm 4: opens the next queued step. True when it ran (the queue
+// advance is then skipped).
+bool OpenNextQueuedStep(GameManager& gm, Worker* selected) {
+  CardRuleState& c = gm.cardRules;
+  const std::vector<int>& acting = c.extraWorkerPlayers;
+  if (gm.turn.pendingTargetX == kNoCell || gm.turn.pendingTargetY == kNoCell || selected == nullptr ||
+      acting.empty() || Is(CardOf(gm, gm.turn.currentPlayer), kQueuedStepCard)) {
+    return false;
+  }
+  const PlayerState* first = PlayerOf(gm, acting[0]);
+  if (first == nullptr || first->workers.size() > 3) return false;
+  if (selected->stateTag == kWorkerStateCardStep) return false;
+  c.actingOverride = true;
+  gm.UpdateCardIndicators();
+  selected->stateTag = std::string(kWorkerStateCardStep);
+  selected->SelectWorker(true);
+  if (ThisDevicePrompts(gm) && !SoleText(gm, kPassMoveText)) {
+    gm.ShowHint(kCardActionHint, true);
+    PanelCheck(gm, kDebugActionCPanelB);
+  }
+  gm.ShowHint(kSpecialMoveOfferHint, false);
+  gm.ShowHint(kSpecialMoveHint, false);
+  return true;
+}
+
+// Algorithm 5: the queue moves on; an empty queue gives the turn back.
+void AdvanceQueue(GameManager& gm, bool onlyPass) {
+  CardRuleState& c = gm.cardRules;
+  std::vector<int>& acting = c.extraWorkerPlayers;
+  if (!onlyPass && !acting.empty()) acting.erase(acting.begin());
+  if (!acting.empty()) {
+    gm.UpdateCardIndicators();
+  } else {
+    for (PlayerState& player : gm.board.players) {
+      for (const platform::Ref<Worker>& w : player.workers) {
+        if (w == nullptr) continue;
+        w->isSelected = false;
+        w->stateTag = std::string(kWorkerStateIdle);
+        w->isActing = false;
+        w->SelectWorker(true);
+      }
+    }
+    const int cp = gm.turn.currentPlayer;
+    const auto p = static_cast<std::size_t>(cp);
+    if (Worker* selected = WorkerOf(gm, cp, gm.turn.selectedWorker)) {
+      selected->stateTag = std::string(kWorkerStateActive);
+      if (!(Is(CardOf(gm, cp), kSpecialBuildCard) && !c.specialUsedC[p])) selected->SelectWorker(true);
+      selected->isSelected = true;
+      selected->isActing = true;
+    }
+    gm.turn.pendingTargetX = kNoCell;
+    gm.turn.pendingTargetY = kNoCell;
+    c.actingOverride = false;
+    gm.UpdateCardIndicators();
+    gm.HandleCellSelection(cp, gm.turn.selectedWorker, gm.turn.deferredStepX, gm.turn.deferredStepY,
+                           gm.turn.deferredStepDx, gm.turn.deferredStepDy, false);
+    // The player, its card and selection as the handler left them.
+    const int now = gm.turn.currentPlayer;
+    const std::string card = CardOf(gm, now);
+    if (now >= 0 && now < kMaxPlayers && Human(gm, now) &&
+        (Is(card, kSpendStepCard) ||
+         (Is(card, kSpecialBuildCard) && c.specialBuildCount[static_cast<std::size_t>(now)] <= 1))) {
+      const bool extra = StatusText(gm).find(kStatusMarkerD) != std::string::npos && Legal(gm).size() > 1;
+      if (extra || Is(card, kSpecialBuildCard)) gm.ShowHint(kSpecialMoveOfferHint, true);
+      if (!c.specialUsedC[static_cast<std::size_t>(now)] && Is(card, kSpecialBuildCard)) {
+        gm.ShowHint(kSpecialMoveHint, true);
+        if (Worker* selected = WorkerOf(gm, now, gm.turn.selectedWorker)) {
+          selected->stateTag = std::string(kWorkerStateStepF);
+          gm.turn.resumeWorker = gm.turn.selectedWorker;
+          selected->SelectWorker(true);
+        }
+        gm.turn.stepSwitch = false;
+      }
+    }
+  }
+  if (acting.empty() || Is(CardOf(gm, gm.turn.currentPlayer), kOneCellCard)) gm.ShowHint(kCardActionHint, false);
+}
+
+void TurnEnd(GameManager& gm) {
+  const int cp = gm.turn.currentPlayer;
+  if (Worker* selected = WorkerOf(gm, cp, gm.turn.selectedWorker)) {
+    selected->isSelected = false;
+    selected->stateTag = std::string(kWorkerStateIdle);
+  }
+  if (RulesPlayer(gm) == cp + 1) {
+    StepReset(gm);
+    return;
+  }
+  PlayerHud* hud = Hud(gm);
+  const bool handOver = gm.cardRules.cardSwapActive;
+  if (hud != nullptr &&
+      ((!handOver && hud->activePanelPlayer != cp) ||
+       (handOver && Is(CardOf(gm, Other(cp)), kHandOverCard) && hud->activePanelPlayer == cp))) {
+    ShowPanel(gm, kDebugActionCPanelD);
+  }
+  platform::Debug::Log(std::string(kDebugActionCTurnEnd));
+  TurnEndAdvance(gm);
+  DropSelection(gm);
+  StepReset(gm);
+}
+
+}  // namespace
+
+}  // namespace game::handler
+
+namespace game {
+
+using namespace handler;
+
+void GameManager::PlayerActionC(bool fromNetwork) {
+  if (seats.isOnline && !fromNetwork) {
+    if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) {
+      turn.awaitingNetwork = true;
+      relay->CallCmdPlayerActionC();
+    } else {
+      // Nothing can be sent: nothing waits for an echo, and the player is told.
+      platform::Debug::LogError(std::string(kNoRelayLog));
+      turn.awaitingNetwork = false;
+      timers.messageText = std::string(kNoRelayMessage);
+      timers.messagePending = true;
+      timers.messageSwitch = false;
+      timers.messageDetail.clear();
+    }
+    return;
+  }
+  PlayerState* P = PlayerOf(*this, turn.currentPlayer);
+  if (P == nullptr || turn.currentPlayer >= kMaxPlayers) {
+    platform::Debug::LogError("queued pass: no player on turn; nothing to pass");
+    StepReset(*this);
+    return;
+  }
+  PanelCheck(*this, kDebugActionCPanelA);
+  if (Is(P->secondCardName, kCellChoiceCard)) {
+    ShowHint(kCellSelectionHint, false);
+    StartCoroutine(BoardEffects::DestroyTaggedE());
+  }
+  if (Is(P->secondCardName, kOneCellCard)) ShowHint(kCardActionHint, false);
+  const bool onlyPass = SoleText(*this, kPassMoveText);
+
+  // The pass.
+  const std::vector<int>& acting = cardRules.extraWorkerPlayers;
+  Worker* selected = WorkerOf(*this, turn.currentPlayer, turn.selectedWorker);
+  const bool queued = GetPlayerIndexWithCard(kQueuedStepCard) != kNone &&
+                      (acting.empty() ? onlyPass : (cardRules.actingOverride || onlyPass)) && selected != nullptr &&
+                      selected->stateTag == kWorkerStateCardStep;
+  if (queued) {
+    QueuedPass(*this);
+  } else {
+    CardStepPass(*this, *P);
+  }
+
+  // After the pass.
+  const int cp = turn.currentPlayer;
+  const auto p = static_cast<std::size_t>(cp);
+  ClearCellHighlights();
+  ShowHint(kSpecialMoveOfferHint, false);
+  ShowHint(kCellSelectionHint, false);
+  const std::string card = CardOf(*this, cp);
+  if (Is(card, kSpendStepCard) && !queued) cardRules.specialUsedB[p] = false;
+  if (!queued && Is(card, kSpecialBuildCard)) ShowHint(kSpecialMoveHint, false);
+  if (Is(card, kSpecialBuildCard) && !queued && cardRules.specialUsedC[p]) {
+    cardRules.specialUsedD[p] = true;
+    if (const platform::Ref<platform::GameObject> object = platform::GameObject::Find(kPanelIndicatorObjectName)) {
+      if (const platform::Ref<PanelIndicator> indicator = object->GetComponent<PanelIndicator>()) {
+        indicator->SetIndicator(cp, false, true);
+      }
+    }
+  }
+
+  if (!OpenNextQueuedStep(*this, WorkerOf(*this, turn.currentPlayer, turn.selectedWorker)) && queued) {
+    AdvanceQueue(*this, onlyPass);
+  }
+  if (RunCardStepFollowUp()) return;
+  TurnEnd(*this);
+}
+
+}  // namespace game

@@ -1,0 +1,271 @@
+// The card effects that follow a played step, before the after-step handler
+// decides how the turn goes on: collected cells, counters, domes on the
+// presented board, the hand-over to the other worker, the offered extra steps,
+// the push move list, the dropped tokens and the automatic pass. None of them
+// returns early.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/controller/actions/handler_internal.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/game_record_replayer_stand_in.h"
+#include "platform/core/debug.h"
+
+namespace game::handler {
+
+namespace {
+
+bool AnyLegal(const GameManager& gm, std::size_t length, std::string_view prefix) {
+  const std::vector<std::string> texts = Legal(gm);
+  return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+    return t.size() == length && std::string_view(t).starts_with(prefix);
+  });
+}
+
+void Offer(GameManager& gm, int player) {
+  if (Human(gm, player)) gm.ShowHint(kSpecialMoveOfferHint, true);
+}
+
+// The step worker hands the next step to the other worker.
+void HandToOther(GameManager& gm, const Step& s, int other, std::string_view state) {
+  Worker* w = WorkerOf(gm, s.player, s.worker);
+  Worker* o = WorkerOf(gm, s.player, other);
+  Deselect(w, true);
+  gm.turn.selectedWorker = other;
+  if (o != nullptr) {
+    o->isActing = true;
+    o->isSelected = true;
+  }
+  Select(o, state);
+}
+
+void MarkedCellAndCounters(GameManager& gm, const Step& s, const std::string& card) {
+  CardRuleState& c = gm.cardRules;
+  const auto p = static_cast<std::size_t>(s.player);
+  gm.ShowHint(kSpecialMoveHint, false);
+  if (gm.IsCellMarkedA(s.tx(), s.ty())) {
+    const int owner = gm.DestroyTaggedObjectsAt(s.tx(), s.ty(), true);
+    if (owner >= 0 && owner < kMaxPlayers) ++c.cardCounter[static_cast<std::size_t>(owner)];
+  }
+  if (Is(card, kChargeStepCard)) {
+    --c.cardCounts20[p];
+    gm.StartCoroutine(BoardEffects::UpdatePlayerCounterLabels(c.cardCounts20[p], s.player));
+  }
+  if (Is(card, kDomeToggleCard)) {
+    if ((s.dx != 0 || s.dy != 0) && CommitToggleOn()) SetHeight(gm, s.tx(), s.ty(), 4);
+    gm.ShowHint(kCommitHint, false);
+  }
+  // Only the presented board changes: the rules engine has already applied the step.
+  const bool spendDome = Is(card, kSpendStepCard) && c.specialUsedB[p];
+  const bool seriesDome = Is(card, kSpecialBuildCard) && c.specialUsedC[p] && !c.specialUsedD[p];
+  if (spendDome || seriesDome) {
+    SetHeight(gm, s.tx(), s.ty(), 4);
+    if (Is(card, kSpecialBuildCard)) ++c.specialBuildCount[p];
+    Offer(gm, s.player);
+  }
+  if ((Is(card, kSpecialMoveCard) && c.specialMoveActive) || (Is(card, kDomeBuildCard) && c.domeBuildArmed)) {
+    SetHeight(gm, s.tx(), s.ty(), 4);
+  }
+  if (Is(card, kTwoStepCard) || Is(card, kSwitchStepCard)) ++c.cardCountA;
+  if (Is(card, kSecondBuildCard)) {
+    ++c.cardCountC;
+    if (Human(gm, s.player) && BuildTextOffered(gm)) gm.ShowHint(kSpecialMoveOfferHint, true);
+  }
+}
+
+void WorkerHandOvers(GameManager& gm, const Step& s, const std::string& card) {
+  CardRuleState& c = gm.cardRules;
+  const bool two = TwoWorkers(gm, s.player);
+  const int other = GameManager::CheckSelectionState(gm.board.players, s.player, s.worker);
+  if (Is(card, kAfterBuildStepCard)) {
+    ++c.cardCountB;
+    if (c.cardCountB >= 4) {
+      gm.StartCoroutine(EffectAnimations::StopAllEffectParticleLoops());
+    } else if (c.cardCountB == 1 && two) {
+      const Worker* o = WorkerOf(gm, s.player, other);
+      if (o != nullptr && HeightAt(gm, o->cellX, o->cellY) != 0) {
+        c.cardCountB = 4;
+      } else {
+        HandToOther(gm, s, other, kWorkerStateActive);
+      }
+    } else if ((c.cardCountB == 2 || c.cardCountB == 3) && two) {
+      Select(WorkerOf(gm, s.player, gm.turn.selectedWorker), kWorkerStateActive);
+    }
+  }
+  if (Is(card, kOtherWorkerStepCard) && two) {
+    if (!Pending(gm)) {
+      HandToOther(gm, s, other, kWorkerStateStepB);
+      if (AnyLegal(gm, 3, kShortSeparator)) gm.ShowHint(kPassHintB, true);
+    } else {
+      gm.turn.cardActionWorker = gm.turn.selectedWorker;
+    }
+  }
+  if (Is(card, kWorkerHandOverCard) && two && c.secondMoveArmed) {
+    for (Worker* w : {WorkerOf(gm, s.player, other), WorkerOf(gm, s.player, s.worker)}) {
+      Deselect(w, true);
+      if (w != nullptr) w->SelectWorker(true);
+    }
+    gm.ClearCellHighlights();
+    c.secondMoveArmed = false;
+  }
+  if (Is(card, kRemoveHigherCard) && !c.cardFlags25[static_cast<std::size_t>(s.player)]) {
+    if (!Pending(gm)) {
+      Worker* w = WorkerOf(gm, s.player, s.worker);
+      Select(w, kWorkerStateStepC);
+      if (two) {
+        Worker* o = WorkerOf(gm, s.player, other);
+        Select(o, kWorkerStateStepC);
+        if (o != nullptr) o->isSelected = false;
+      }
+      if (w != nullptr) w->isSelected = true;
+      if (AnyLegal(gm, 7, kExtraStepPrefix.substr(0, 5))) gm.ShowHint(kPassStepEHint, true);
+    } else {
+      gm.turn.cardActionWorker = s.worker;
+    }
+  }
+}
+
+// The push card's move list: one entry per opposing worker that a worker of
+// the step player may push down. True when no push was possible and the turn
+// ended here.
+bool PushMoveList(GameManager& gm, const Step& s) {
+  CardRuleState& c = gm.cardRules;
+  const PlayerState* holder = PlayerOf(gm, s.player);
+  if (holder == nullptr || !Is(holder->cardName, kPushDownCard) || s.player != gm.turn.currentPlayer ||
+      holder->won || c.moveListMade || Pending(gm)) {
+    return false;
+  }
+  c.moveListMade = true;
+  std::vector<int> workers;
+  std::vector<int> xs;
+  std::vector<int> ys;
+  std::vector<int> found;
+  for (int k = 0; k < WorkerCount(gm, s.player); ++k) {
+    const Worker* w = WorkerOf(gm, s.player, k);
+    if (w == nullptr) continue;
+    for (int ox = -1; ox <= 1; ++ox) {
+      for (int oy = -1; oy <= 1; ++oy) {
+        if (!gm.CheckCardSpecialRule(gm.board.players, gm.board.heights, s.player, w->cellX, w->cellY, ox, oy)) continue;
+        const int target = GameManager::GetWorkerIndexAt(gm.board.players, w->cellX + ox, w->cellY + oy);
+        if (std::find(found.begin(), found.end(), target) != found.end()) continue;
+        workers.push_back(k);
+        xs.push_back(ox);
+        ys.push_back(oy);
+        found.push_back(target);
+      }
+    }
+  }
+  if (!workers.empty()) {
+    if (gm.seats.isOnline) {
+      if (gm.seats.localPlayer == gm.turn.currentPlayer) {
+        if (const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay()) {
+          gm.turn.awaitingNetwork = true;
+          relay->CallCmdApplyMoveList(gm.turn.currentPlayer, workers, xs, ys);
+        } else {
+          platform::Debug::LogError(std::string(kNoRelayLog));
+        }
+      }
+    } else {
+      gm.StartCoroutine(gm.ApplyMoveListRoutine(gm.turn.currentPlayer, workers, xs, ys));
+    }
+    return false;
+  }
+  Worker* w = WorkerOf(gm, s.player, s.worker);
+  if (w != nullptr) {
+    w->stateTag = std::string(kWorkerStateIdle);
+    w->SelectWorker(true);
+  }
+  gm.ShowHint(kPassStepEHint, false);
+  DropSelection(gm);
+  platform::Debug::Log(std::string(kDebugMoveListEmptyB));
+  TurnEndAdvance(gm);
+  return true;
+}
+
+void Tokens(GameManager& gm, const Step& s, const std::string& card) {
+  if (!Is(card, kTokenDropCard) || (s.dx == 0 && s.dy == 0)) return;
+  CardRuleState& c = gm.cardRules;
+  const int tx = s.tx();
+  const int ty = s.ty();
+  if (gm.IsCellMarkedB(tx, ty)) gm.DestroyTaggedObjectsNear(tx, ty, true);
+  const float spacing = gm.geometry.cellSize;
+  gm.StartCoroutine(BoardEffects::DestroyDroppedObjectAtPoint(spacing * static_cast<float>(tx), 0.0f,
+                                                              spacing * static_cast<float>(ty)));
+  const auto p = static_cast<std::size_t>(s.player);
+  const int height = HeightAt(gm, tx, ty);
+  if (c.tokenCounts[p] <= 2 && height >= 0 && height <= 3) {
+    ++c.tokenCounts[p];
+    const Vector3 point{c.stepTargetPoint.x, gm.GetBuildingHeight(static_cast<float>(height)), c.stepTargetPoint.z};
+    BoardEffects::DropObjectOntoCell(gm.turn.currentPlayer, true, point);
+    GameManager::PlaySoundOneShot(std::string(kTokenDropSound));
+    const int owner = gm.turn.currentPlayer;
+    if (owner >= 0 && owner < kMaxPlayers) {
+      gm.markers.markerListsB[static_cast<std::size_t>(owner)].push_back(
+          {static_cast<float>(tx), static_cast<float>(ty)});
+    }
+  }
+}
+
+void SeriesAndCounterSteps(GameManager& gm, const Step& s, const std::string& card) {
+  CardRuleState& c = gm.cardRules;
+  const auto p = static_cast<std::size_t>(s.player);
+  Worker* w = WorkerOf(gm, s.player, s.worker);
+  if (Is(card, kSpecialBuildCard) && !c.specialUsedC[p]) {
+    gm.ShowHint(kSpecialMoveHint, true);
+    Offer(gm, s.player);
+    if (w != nullptr) w->stateTag = std::string(kWorkerStateStepF);
+    gm.turn.resumeWorker = s.worker;
+    if (w != nullptr) w->SelectWorker(true);
+  } else if (Is(card, kSpecialBuildCard) && c.specialUsedC[p] && !c.specialUsedD[p]) {
+    Offer(gm, s.player);
+    Select(w, kWorkerStateActive);
+  }
+  if (Is(card, kLinkedTokensCard)) {
+    const bool pending = Pending(gm);
+    if ((c.cardCounter[p] >= 1 || Computer(gm, s.player)) && !pending) {
+      Select(w, kWorkerStateStepH);
+      gm.ShowHint(kPassStepAHint, true);
+    } else if (c.cardCounter[p] < 1 && Human(gm, s.player) && !pending) {
+      // The automatic pass: played only when the rules engine offers it.
+      if (gm.links.match != nullptr && gm.links.match->IsLegal(kPassMoveText)) {
+        gm.PlayAndLog(kPassMoveText, kLogPrefixPassA);
+        ++GameRecordReplayer::replayedCount();
+      } else {
+        platform::Debug::LogWarning("after-step: the counter is spent but the pass is not legal; nothing played");
+      }
+    } else if (pending) {
+      gm.turn.cardActionWorker = gm.turn.selectedWorker;
+    }
+  }
+  if (Is(card, kGroupStepCard) && !GameManager::IsNextToOpponentWorker(gm.board.players, s.player) &&
+      TwoWorkers(gm, s.player) && !Pending(gm)) {
+    gm.SetBoardCollidersEnabled();
+    for (int k = 0; k < WorkerCount(gm, s.player); ++k) {
+      Worker* piece = WorkerOf(gm, s.player, k);
+      if (piece == nullptr) continue;
+      piece->isActing = true;
+      piece->stateTag = std::string(kWorkerStateStepG);
+      piece->groupStepTaken = false;
+      piece->isSelected = k == s.worker;
+      piece->SelectWorker(true);
+    }
+    gm.ShowHint(kPassStepDHintA, true);
+  }
+}
+
+}  // namespace
+
+bool ApplyPostStepEffects(GameManager& gm, const Step& s) {
+  const std::string card = CardOf(gm, s.player);
+  MarkedCellAndCounters(gm, s, card);
+  WorkerHandOvers(gm, s, card);
+  // Once the turn has passed on, nothing more of the old step is applied:
+  // the rest would act on the next player's turn.
+  if (PushMoveList(gm, s)) return true;
+  Tokens(gm, s, card);
+  SeriesAndCounterSteps(gm, s, card);
+  return false;
+}
+
+}  // namespace game::handler

@@ -1,0 +1,250 @@
+// The turn-end road of the after-step handler: the end of a special build
+// series, the after-turn steps of two cards, the option list B draw, the
+// queued card step's resumption, the ordinary turn end with the automatic
+// pass, and the check for a position that leaves only the resignation.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/controller/actions/handler_internal.h"
+#include "game/controller/turn_flow_config.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/testing/panel_indicator_stand_in.h"
+#include "platform/core/debug.h"
+#include "platform/ui/ui.h"
+#include "rules/game_state.h"
+
+namespace game::handler {
+
+namespace {
+
+void Leave(GameManager& gm) {
+  gm.ShowHint(kSpecialMoveOfferHint, false);
+  Settle(gm);
+}
+
+void SetPanelIndicator(int index, bool active, bool shown) {
+  const platform::Ref<platform::GameObject> object = platform::GameObject::Find(kPanelIndicatorObjectName);
+  if (object == nullptr) return;
+  if (const platform::Ref<PanelIndicator> indicator = object->GetComponent<PanelIndicator>()) {
+    indicator->SetIndicator(index, active, shown);
+  }
+}
+
+// The message that frames the current player's number.
+std::string PlayerMessage(const GameManager& gm) {
+  return gm.texts.textTable[1] + std::to_string(gm.turn.currentPlayer + 1) + gm.texts.textTable[2];
+}
+
+// The after-turn step's extra targets that the extra-targets card opens: the
+// moves legal only with the near-ban option on, from the step worker's cell.
+void ShowExtraTargets(GameManager& gm, const Step& s) {
+  gm.StartCoroutine(BoardEffects::ReplaceTaggedWithEffectB(true));
+  rules::GameState* state = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  const Worker* w = WorkerOf(gm, s.player, s.worker);
+  if (state == nullptr || w == nullptr) return;
+  const bool saved = state->MoveOptions.NearBanCheck;
+  state->ClearLegalActions();
+  state->MoveOptions.NearBanCheck = true;
+  std::vector<std::string> a = Legal(gm);
+  state->ClearLegalActions();
+  state->MoveOptions.NearBanCheck = false;
+  const std::vector<std::string> b = Legal(gm);
+  state->MoveOptions.NearBanCheck = saved;
+  state->ClearLegalActions();  // later queries see the position's own list
+  std::erase_if(a, [&](const std::string& t) { return std::find(b.begin(), b.end(), t) != b.end(); });
+  const std::string sep(kMoveSeparator);
+  for (const std::string& text : a) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+      const std::size_t at = text.find(sep, start);
+      parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+      if (at == std::string::npos) break;
+      start = at + sep.size();
+    }
+    const Vector2 from = GameManager::NotationToCell(parts[0]);
+    if (static_cast<int>(from.x) - 2 != w->cellX || static_cast<int>(from.y) - 2 != w->cellY) continue;
+    for (std::size_t k = 1; k < parts.size(); ++k) {
+      const std::string& part = parts[k];
+      if (part.size() < 2) continue;
+      const bool inB = std::any_of(b.begin(), b.end(), [&](const std::string& t) {
+        return t.compare(0, 2, parts[0]) == 0 && t.find(part) != std::string::npos;
+      });
+      if (inB) continue;
+      const Vector2 cell = GameManager::NotationToCell(part.substr(0, 2));
+      const int c = static_cast<int>(cell.x);
+      const int r = static_cast<int>(cell.y);
+      if (c < 0 || c >= kBoardSize || r < 0 || r >= kBoardSize) continue;
+      const float spacing = gm.geometry.cellSize;
+      gm.StartCoroutine(BoardEffects::SpawnCardCellEffectF(
+          1, spacing * static_cast<float>(c - 2),
+          gm.GetBuildingHeight(static_cast<float>(HeightAt(gm, c - 2, r - 2))) + 0.2f,
+          spacing * static_cast<float>(r - 2)));
+    }
+  }
+}
+
+// Algorithm 3: only the resignation is left. Leaves when it finds nothing.
+void ResignCheck(GameManager& gm) {
+  if (!SoleText(gm, kResignMoveText)) {
+    Leave(gm);
+    return;
+  }
+  const std::vector<std::string> history =
+      gm.links.match != nullptr ? gm.links.match->GetHistoryCopy() : std::vector<std::string>();
+  if (gm.cardRules.workerSlotAdded || history.empty()) {
+    ResignResult(gm, kDebugForcedResign);
+    return;
+  }
+  const std::string last = history.back();
+  UndoOnBoth(gm);
+  bool avoided = false;
+  for (const std::string& t : Legal(gm)) {
+    if (!PlayOnBoth(gm, t)) continue;
+    const bool loses = SoleText(gm, kResignMoveText);
+    UndoOnBoth(gm);
+    if (!loses) {
+      avoided = true;
+      break;
+    }
+  }
+  PlayOnBoth(gm, last);
+  if (!avoided) {
+    ResignResult(gm, kDebugResignNoAlternative);
+    return;
+  }
+  platform::Debug::Log(std::string(kDebugResignAlternative));
+  gm.timers.messagePending = true;
+  gm.timers.messageSwitch = true;
+  gm.timers.messageDetail = std::string(kMessageActionAlternative);
+  gm.timers.messageText = PlayerMessage(gm);
+  DropSelection(gm);
+  Leave(gm);
+}
+
+bool OptionDrawDue(const GameManager& gm) {
+  const int cp = gm.turn.currentPlayer;
+  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size()) return false;
+  if (!Is(gm.board.players[static_cast<std::size_t>(cp)].secondCardName, kOptionListBCard)) return false;
+  const CardOptionList& list = gm.cardRules.slotEntriesB;
+  const int index = gm.cardRules.optionIndexB;
+  return list != nullptr && index >= 0 && static_cast<std::size_t>(index) < list->size() &&
+         Is((*list)[static_cast<std::size_t>(index)].cardName, kOptionListBCard);
+}
+
+}  // namespace
+
+void ResignResult(GameManager& gm, std::string_view debugLine) {
+  const int cp = gm.turn.currentPlayer;
+  PlayerState* current = PlayerOf(gm, cp);
+  PlayerState* other = PlayerOf(gm, Other(cp));
+  if (current == nullptr || other == nullptr) {
+    Leave(gm);
+    return;
+  }
+  const std::string prefix = current->isComputer ? std::string(kComputerLogPrefix) + gm.links.modeText.value_or("")
+                                                 : std::string(kHumanTypeCard.name());
+  PlayOnBoth(gm, kResignMoveText);
+  gm.RefreshWorkerAnimations();
+  gm.AddLogLine(prefix + std::string(kResignLogText) + StatusText(gm) + std::string(kLogLineTail));
+  if (!Is(other->cardName, kNoResignMessageCard)) {
+    platform::Debug::Log(std::string(debugLine));
+    gm.timers.messagePending = true;
+    gm.timers.messageSwitch = false;
+    gm.timers.messageDetail.clear();
+    gm.timers.messageText = PlayerMessage(gm);
+  }
+  gm.RemovePlayerWorkers(cp);
+  other->won = true;
+  if (gm.presentation.playerInfoLabel != nullptr) {
+    gm.presentation.playerInfoLabel->set_text(std::string(config::kWinnerLabelPrefix) + std::to_string(Other(cp) + 1) +
+                                              std::string(config::kWinnerLabelSuffix));
+  }
+  outcome::FocusOnAllWorkers(gm, Other(cp));
+  gm.seats.isGameOver = true;
+  if (gm.seats.isOnline) gm.UpdateStatistics(false, std::string());
+  Leave(gm);
+}
+
+void TakeTurnEndRoad(GameManager& gm, const Step& s) {
+  CardRuleState& c = gm.cardRules;
+  const auto p = static_cast<std::size_t>(s.player);
+  const std::string card = CardOf(gm, s.player);
+  Worker* w = WorkerOf(gm, s.player, s.worker);
+  if (c.specialUsedC[p] && c.specialBuildCount[p] > 1) {
+    gm.ClearCellHighlights();
+    c.specialUsedD[p] = true;
+    SetPanelIndicator(s.player, false, true);
+  }
+  if (c.cardFlags22B[p] && Is(card, kAfterTurnBuildCard)) {
+    Select(w, kWorkerStateStepA);
+    if (gm.GetPlayerIndexWithCard(kExtraTargetsCard) != kNone) ShowExtraTargets(gm, s);
+    ResignCheck(gm);
+    return;
+  }
+  if (c.cardArmed50 && Is(card, kTargetMarkCard)) {
+    Select(w, kWorkerStateStepA);
+    if (HeightAt(gm, s.tx(), s.ty()) == 2) {
+      c.cardTargetCell50 = {static_cast<float>(s.tx()), static_cast<float>(s.ty())};
+    }
+    Leave(gm);
+    return;
+  }
+  if (OptionDrawDue(gm)) {
+    if (gm.seats.isOnline) {
+      // Only the device on turn asks the host for the draw, so it is drawn once.
+      if (gm.seats.localPlayer == gm.turn.currentPlayer) {
+        if (const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay()) {
+          gm.turn.awaitingNetwork = true;
+          relay->CallCmdPickRandomOptionB();
+        } else {
+          platform::Debug::LogError(std::string(kNoRelayLog));
+        }
+      }
+    } else {
+      gm.PickRandomOptionB();
+      c.optionIndexB = kNone;
+    }
+    Deselect(w, false);
+    platform::Debug::Log(std::string(kDebugOptionDrawAdvance));
+    CurrentPlayerAdvance(gm);
+    DropSelection(gm);
+    Leave(gm);
+    return;
+  }
+  if (gm.turn.pendingTargetX != kNoCell && gm.turn.pendingTargetY != kNoCell && c.actingOverride &&
+      gm.turn.currentPlayer != kNone && gm.turn.selectedWorker != kNone && gm.CanAnyPlayerAddWorker() &&
+      !c.extraWorkerPlayers.empty() && Pending(gm)) {
+    gm.UpdateCardIndicators();
+    Select(WorkerOf(gm, gm.turn.currentPlayer, gm.turn.selectedWorker), kWorkerStateCardStep);
+    if (ThisDevicePrompts(gm) && !SoleText(gm, kPassMoveText)) {
+      gm.ShowHint(kCardActionHint, true);
+      PlayerHud* hud = Hud(gm);
+      if (hud != nullptr && hud->activePanelPlayer + 1 != RulesPlayer(gm)) ShowPanel(gm, kDebugActingPanel);
+    }
+    Leave(gm);
+    return;
+  }
+  // The ordinary turn end.
+  Deselect(w, false);
+  PlayerHud* hud = Hud(gm);
+  const bool handOver = c.cardSwapActive;
+  const int cp = gm.turn.currentPlayer;
+  if (hud != nullptr &&
+      ((hud->activePanelPlayer != cp && !handOver) ||
+       (handOver && Is(CardOf(gm, Other(cp)), kHandOverCard) && hud->activePanelPlayer == cp))) {
+    ShowPanel(gm, kDebugTurnEndPanel);
+  }
+  if (Human(gm, cp) && Is(CardOf(gm, cp), kSpendStepCard) && SoleText(gm, kPassMoveText) &&
+      PlayOnBoth(gm, kPassMoveText)) {
+    gm.RefreshWorkerAnimations();
+    gm.AddLogLine(std::string(kLogPrefixAutoPass) + StatusText(gm) + std::string(kLogLineTail));
+  }
+  platform::Debug::Log(std::string(kDebugTurnEndAdvance));
+  TurnEndAdvance(gm);
+  DropSelection(gm);
+  Leave(gm);
+}
+
+}  // namespace game::handler
