@@ -17,7 +17,9 @@
 #include "game/testing/controller_fixture.h"
 #include "game/testing/game_record_replayer_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
-#include "game/testing/panel_indicator_stand_in.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
+#include "game/panels/panel_indicator.h"
 #include "game/testing/player_hud_stand_in.h"
 #include "game/testing/presentation_stand_ins.h"
 #include "platform/ui/ui.h"
@@ -876,13 +878,17 @@ TEST_F(AfterStepTest, TheSpecialBuildSeriesEndsWithItsPassAndMarksThePanel) {
   PlaySteps({"a1->a2"});
   auto indicatorObject = platform::GameObject::New(std::string(kPanelIndicatorObjectName));
   const platform::Ref<PanelIndicator> indicator = indicatorObject->AddComponent<PanelIndicator>();
+  indicator->firstSprite = platform::Sprite::Create(nullptr, {0, 0, 1, 1}, {0, 0});
+  indicator->secondSprite = platform::Sprite::Create(nullptr, {0, 0, 1, 1}, {0, 0});
+  const platform::Ref<platform::Image> image =
+      platform::GameObject::NewUI(PanelIndicator::IndicatorName(0))->AddComponent<platform::Image>();
+  image->set_enabled(false);
   gm.cardRules.specialUsedC[0] = true;
   gm.PlayerActionCLocal();
   EXPECT_TRUE(gm.cardRules.specialUsedD[0]);
-  ASSERT_EQ(indicator->calls.size(), 1u);
-  EXPECT_EQ(indicator->calls[0].index, 0);
-  EXPECT_FALSE(indicator->calls[0].active);
-  EXPECT_TRUE(indicator->calls[0].shown);
+  // The first player's indicator shows the second sprite.
+  EXPECT_TRUE(image->enabled());
+  EXPECT_EQ(image->sprite(), indicator->secondSprite);
   EXPECT_EQ(Hidden(kSpecialMoveHint), 2);  // before the pass and after it
 
   Start(kSpendStepCard);

@@ -8,7 +8,7 @@
 #include "game/controller/actions/handler_internal.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
-#include "game/testing/panel_indicator_stand_in.h"
+#include "game/panels/panel_indicator.h"
 #include "platform/core/debug.h"
 
 namespace game::handler {

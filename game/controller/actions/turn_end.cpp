@@ -10,7 +10,7 @@
 #include "game/controller/turn_flow_config.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
-#include "game/testing/panel_indicator_stand_in.h"
+#include "game/panels/panel_indicator.h"
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
