@@ -56,6 +56,14 @@ class AIController : public platform::MonoBehaviour {
 class AIEngineBridge : public platform::MonoBehaviour {
  public:
   std::unique_ptr<match::GameMatch> match;
+  // 0 idle, 1 a choice runs, 3 the thread left a move, 2 the move is ready.
+  int state = 0;
+  std::string chosenMove;
+  std::string modeName;
+  // The rebuilds asked for, by mode name (the real bridge rebuilds its
+  // matches from the game's history).
+  std::vector<std::string> resyncs;
+  void ResyncMatches(const std::string& mode) { resyncs.push_back(mode); }
 };
 
 }  // namespace game

@@ -26,6 +26,9 @@ class PlayerHud : public platform::MonoBehaviour {
  public:
   int activePanelPlayer = 0;  // the highlighted panel, 0 or 1
   std::array<TurnBubble, 2> bubbles;
+  // The player panels shown again (dimmed, side panel in): counted only.
+  int showPanelCalls = 0;
+  void ShowPlayerPanel(bool /*dim*/, bool /*slide*/) { ++showPanelCalls; }
 };
 
 }  // namespace game

@@ -19,6 +19,7 @@ class Worker : public platform::MonoBehaviour {
   bool isTapTarget = false;
   std::string stateTag;
   bool actionFlag = false;
+  bool groupStepTaken = false;  // the group step of both workers was taken
 
   // Selection: counted only (the real piece marks its targets).
   int selectCalls = 0;
@@ -27,6 +28,11 @@ class Worker : public platform::MonoBehaviour {
     isSelected = true;
     ++selectCalls;
   }
+  // Materials by state and the tap handler: counted only.
+  int materialCalls = 0;
+  void ApplyStateMaterials() { ++materialCalls; }
+  int tapCalls = 0;
+  void OnTapped() { ++tapCalls; }
 };
 
 }  // namespace game

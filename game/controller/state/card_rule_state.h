@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/core/scene.h"
 #include "game/controller/state/board_types.h"
 #include "game/testing/card_option_stand_in.h"
 
@@ -113,6 +114,24 @@ struct CardRuleSaved {
   int pickedWorker = kNone;
   int cellEffectPlayer = kNone;
   int cellEffectWorker = kNone;
+  // Card actions: special steps (A, B of the special-move card; C, D of the
+  // recorded-build card), builds counted for the latter, the target of a
+  // queued card step (-10 none), the first build cell of the same-cell build
+  // card, the declined optional step, the one-time panel card's flags, the
+  // armed step.
+  PerPlayer<bool> specialUsedA{};
+  PerPlayer<bool> specialUsedB{};
+  PerPlayer<bool> specialUsedC{};
+  PerPlayer<bool> specialUsedD{};
+  PerPlayer<int> specialBuildCount{};
+  int pendingTargetX = kNoCell;
+  int pendingTargetY = kNoCell;
+  int firstBuildX = kNoCell;
+  int firstBuildY = kNoCell;
+  PerPair<bool> optionalStepDeclined{};
+  PerPlayer<bool> cardFlags22{};
+  PerPlayer<bool> cardFlags22B{};
+  bool cardArmed50 = false;
 
   // Every field gets its match reset value; `cardTarget` and the two option
   // lists have none and keep theirs.
@@ -166,6 +185,48 @@ struct CardRuleState : CardRuleSaved {
   bool frameSwitchC = false;
   PerPlayer<bool> cardPlayerFlagsN{};
   bool previewSwitchB = false;
+  // Card actions (not backed up): the queued card step under way and the
+  // step it interrupted (cell and direction, -10 none), the card counters,
+  // the per-card spent flags, the steps armed this turn, the pass prompt,
+  // the hint texts and images of the card steps, the set-up objects.
+  bool actingOverride = false;
+  int deferredStepX = kNoCell;
+  int deferredStepY = kNoCell;
+  int deferredStepDx = kNoCell;
+  int deferredStepDy = kNoCell;
+  int cardCountA = 0;
+  int cardCountC = 0;
+  PerPlayer<int> cardCounts20{};
+  PerPlayer<bool> cardFlags25{};
+  PerPlayer<bool> cardFlags40{};
+  PerPair<bool> cardFlags62{};
+  bool cardArmed44 = false;
+  bool moveListMade = false;
+  bool card54StepActive = false;
+  bool cardAltText51 = false;
+  bool secondMoveArmed = false;
+  bool workerChoiceFlagA = false;
+  bool workerChoiceFlagB = false;
+  bool handOverArmed = false;
+  bool handOverActive = false;
+  bool passPromptShown = false;
+  bool domeBuildArmed = false;
+  int resumeWorker = kNone;
+  std::string cardTextA;
+  std::string cardTextB;
+  std::string cardTextC;
+  std::string cardTextD;
+  std::string passHintLabelText;
+  platform::Ref<platform::Sprite> cardSpriteA;
+  platform::Ref<platform::Sprite> cardSpriteB;
+  platform::Ref<platform::Sprite> passHintSprite;
+  // Per player the cells recorded by the recorded-build card; a single
+  // (-10, -10) entry means none.
+  std::array<std::vector<Vector2>, kPairPlayers> recordedCells;
+  platform::Ref<platform::GameObject> zoneObject;
+  platform::Ref<platform::GameObject> cellMarkerObject;
+  bool zonePlaced = false;
+  bool cellMarkerPlaced = false;
 
   void ResetForMatch() {
     CardRuleSaved::ResetForMatch();
@@ -178,6 +239,8 @@ struct CardRuleState : CardRuleSaved {
     frameSwitchB = false;
     frameSwitchC = false;
     previewSwitchB = false;
+    zonePlaced = false;
+    cellMarkerPlaced = false;
   }
 };
 
