@@ -24,7 +24,7 @@ inline constexpr cards::CardId kOtherWorkerStepCard = cards::SecondWorkerCard;
 inline constexpr cards::CardId kSpecialStepCard = cards::BonusClearCard;
 // Optional second build (counter A), counter-B build charges, counter C.
 inline constexpr cards::CardId kSecondBuildCard = cards::OtherSecondBuildCard;
-inline constexpr cards::CardId kBuildChargeCard = cards::InnerSecondBuildCard;
+inline constexpr cards::CardId kBuildChargeCard = cards::StackSecondBuildCard;
 inline constexpr cards::CardId kCounterCStepCard{11};
 // Passes by spending; the hand-over card.
 inline constexpr cards::CardId kPassCard = cards::PassStepCard;
@@ -46,7 +46,7 @@ inline constexpr cards::CardId kSecondMoveCard = cards::LevelMoveCardA;
 inline constexpr cards::CardId kGroupStepCard = cards::PushThroughCard;
 inline constexpr cards::CardId kEitherWorkerCard = cards::NoReselectCard;
 // Optional second build on the first build's cell.
-inline constexpr cards::CardId kSameCellBuildCard = cards::StackSecondBuildCard;
+inline constexpr cards::CardId kSameCellBuildCard = cards::InnerSecondBuildCard;
 // Extra move after building (armed twice).
 inline constexpr cards::CardId kExtraMoveCard = cards::ToggleHintCard;
 // Places a worker on an edge cell later.
