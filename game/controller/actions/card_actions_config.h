@@ -111,12 +111,13 @@ inline constexpr std::size_t kCardMoveTokenAt = 8;
 // Between x and y of a cell key.
 inline constexpr std::string_view kCoordSeparator = ",";
 
-// --- status markers looked for in the match's status text ---
-inline constexpr std::string_view kStatusMarkerCardStep = "to take a card step";
-inline constexpr std::string_view kStatusMarkerCard03 = "to move its other worker";
-inline constexpr std::string_view kStatusMarkerCard28 = "to spend a charge";
-inline constexpr std::string_view kStatusMarkerCard58 = "to build a dome";
-inline constexpr std::string_view kStatusMarkerD = "to make a special move";
+// --- status markers looked for in the match's status text (phase texts of
+// the rules engine) ---
+inline constexpr std::string_view kStatusMarkerCardStep = "to make an extra move";
+inline constexpr std::string_view kStatusMarkerCard03 = "to make a leading move";
+inline constexpr std::string_view kStatusMarkerCard28 = "to move an opposing worker";
+inline constexpr std::string_view kStatusMarkerCard58 = "to build again";
+inline constexpr std::string_view kStatusMarkerD = "to move or build";
 
 // --- hints (children of the hint container) ---
 inline constexpr std::string_view kPassPromptHintA = config::kHandOverHintA;

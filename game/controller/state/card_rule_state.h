@@ -239,6 +239,23 @@ struct CardRuleState : CardRuleSaved {
     frameSwitchB = false;
     frameSwitchC = false;
     previewSwitchB = false;
+    // The card actions' state starts afresh (the scene's texts and images
+    // stay).
+    actingOverride = false;
+    deferredStepX = deferredStepY = deferredStepDx = deferredStepDy = kNoCell;
+    cardCountA = 0;
+    cardCountC = 0;
+    cardCounts20 = {};
+    cardFlags25 = {};
+    cardFlags40 = {};
+    cardFlags62 = {};
+    cardArmed44 = moveListMade = card54StepActive = cardAltText51 = secondMoveArmed = false;
+    workerChoiceFlagA = workerChoiceFlagB = false;
+    handOverArmed = handOverActive = passPromptShown = domeBuildArmed = false;
+    resumeWorker = kNone;
+    recordedCells = {};
+    zoneObject = nullptr;
+    cellMarkerObject = nullptr;
     zonePlaced = false;
     cellMarkerPlaced = false;
   }
