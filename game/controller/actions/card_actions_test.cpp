@@ -93,6 +93,12 @@ TEST_F(CardActionsTest, WhoseCardPassesDecidesWhetherTheLegalPassIsPlayed) {
       {"the special-move card with A clear", CA::kSpecialMoveCard, false, nullptr, CA::kLogPrefixSpecialB},
       {"the dome-offer card", CA::kDomeOfferCard, false, nullptr, CA::kLogPrefixSpecialB},
       {"the cell-step card", CA::kCellStepCard, false, nullptr, CA::kLogPrefixActionDB},
+      {"the build-charge card with a charge", CA::kBuildChargeCard, false, [](GameManager& g) { g.cardRules.cardCountB = 1; }, CA::kLogPrefixActionD},
+      {"the build-charge card without", CA::kBuildChargeCard, false, nullptr, {}},
+      {"the recorded-build card with C clear", CA::kRecordedBuildCard, false, nullptr, CA::kLogPrefixSpecialB},
+      {"the recorded-build card with C and D set", CA::kRecordedBuildCard, false,
+       [](GameManager& g) { g.cardRules.specialUsedC[0] = g.cardRules.specialUsedD[0] = true; g.cardRules.recordedCells[0] = {{1, 1}}; }, {}},
+      {"the counter-C card's own text", CA::kCounterCStepCard, false, nullptr, CA::kLogPrefixActionD},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
