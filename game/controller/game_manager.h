@@ -529,6 +529,15 @@ class GameManager : public platform::NetworkBehaviour {
   // (the caller then ends the turn).
   bool RunCardStepFollowUp();
 
+  // Checks for the relay's bodies of a card action from another device: the
+  // sending seat holds the turn (the head of the acting queue while a queued
+  // card step is armed, else the current player); a move list names the
+  // player on turn, its existing workers, one-cell directions of equal count,
+  // each a step the card allows. False (logged) otherwise.
+  bool AcceptCardActionFrom(int seat) const;
+  bool AcceptMoveListFromNetwork(int player, const std::vector<int>& workers, const std::vector<int>& dx,
+                                 const std::vector<int>& dy) const;
+
   // Candidate-cell markers of four cards for the current turn.
   void ShowCandidateMarkersA(int player);
   void ShowCandidateMarkersB();

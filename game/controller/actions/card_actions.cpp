@@ -53,6 +53,14 @@ PlayerState* QueueHead(GameManager& gm) {
 
 }  // namespace
 
+bool GameManager::AcceptCardActionFrom(int seat) const {
+  const std::vector<int>& queue = cardRules.extraWorkerPlayers;
+  const int onTurn = cardRules.actingOverride && !queue.empty() ? queue.front() : turn.currentPlayer;
+  const bool ok = seat != kNone && seat == onTurn && IsValidPlayer(seat);
+  if (!ok) platform::Debug::LogError(S(C::kRefusedLog) + "a card action of seat " + std::to_string(seat));
+  return ok;
+}
+
 void GameManager::PlayerActionD(bool fromNetwork) {
   if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionD", [](NetworkRelay& r) { r.CallCmdPlayerActionD(); })) {
     return;

@@ -424,4 +424,22 @@ bool GameManager::RunCardStepFollowUp() {
   return false;
 }
 
+bool GameManager::AcceptMoveListFromNetwork(int player, const std::vector<int>& workers, const std::vector<int>& dx,
+                                            const std::vector<int>& dy) const {
+  bool ok = player == turn.currentPlayer && IsValidPlayer(player) && workers.size() == dx.size() &&
+            workers.size() == dy.size();
+  for (std::size_t k = 0; ok && k < workers.size(); ++k) {
+    const PlayerState& p = board.players[static_cast<std::size_t>(player)];
+    const int w = workers[k];
+    ok = w >= 0 && static_cast<std::size_t>(w) < p.workers.size() && p.workers[static_cast<std::size_t>(w)] != nullptr &&
+         dx[k] >= -1 && dx[k] <= 1 && dy[k] >= -1 && dy[k] <= 1 && (dx[k] != 0 || dy[k] != 0);
+    if (ok) {
+      const Worker& mover = *p.workers[static_cast<std::size_t>(w)];
+      ok = CheckCardSpecialRule(board.players, board.heights, player, mover.cellX, mover.cellY, dx[k], dy[k]);
+    }
+  }
+  if (!ok) platform::Debug::LogError(S(C::kRefusedLog) + "ApplyMoveList");
+  return ok;
+}
+
 }  // namespace game

@@ -369,3 +369,42 @@ TEST_F(CardStepSetupTest, TheDomeOfferIsArmedInTheRepeatBuildPhase) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+class PeerChecksTest : public testing::CardActionsTest {};
+
+TEST_F(PeerChecksTest, OnlyTheSeatOnTurnMaySendACardAction) {
+  Start("", "");
+  GameManager& g = gm();
+  g.turn.currentPlayer = 0;
+  EXPECT_TRUE(g.AcceptCardActionFrom(0));
+  for (int seat : {1, -1, 2, 7}) EXPECT_FALSE(g.AcceptCardActionFrom(seat));
+  // While a queued card step is armed, its head acts.
+  g.cardRules.extraWorkerPlayers = {1};
+  g.cardRules.actingOverride = true;
+  EXPECT_TRUE(g.AcceptCardActionFrom(1));
+  EXPECT_FALSE(g.AcceptCardActionFrom(0));
+}
+
+TEST_F(PeerChecksTest, AMoveListFromAPeerMustNameStepsTheCardAllows) {
+  fx.StartMatch("", "");
+  gm().seats.isOnline = true;
+  fx.PlaceAll({"c3", "a1", "b3", "e5"});
+  gm().board.players[0].cardName = std::string(config::card_actions::kMoveListCard.name());
+  gm().turn.currentPlayer = 0;
+  gm().board.heights[2][2] = 1;  // c3 above b3
+  GameManager& g = gm();
+  EXPECT_TRUE(g.AcceptMoveListFromNetwork(0, {0}, {-1}, {0}));
+  EXPECT_TRUE(g.AcceptMoveListFromNetwork(0, {}, {}, {}));
+  EXPECT_FALSE(g.AcceptMoveListFromNetwork(1, {0}, {-1}, {0}));      // not on turn
+  EXPECT_FALSE(g.AcceptMoveListFromNetwork(0, {0, 1}, {-1}, {0}));   // lengths differ
+  EXPECT_FALSE(g.AcceptMoveListFromNetwork(0, {5}, {-1}, {0}));      // no such worker
+  EXPECT_FALSE(g.AcceptMoveListFromNetwork(0, {0}, {-3}, {0}));      // not one cell
+  EXPECT_FALSE(g.AcceptMoveListFromNetwork(0, {0}, {1}, {0}));       // nobody on d3
+  EXPECT_FALSE(g.AcceptMoveListFromNetwork(0, {1}, {1}, {1}));       // a1 is not above b2
+}
+
+}  // namespace
+}  // namespace game
