@@ -320,6 +320,17 @@ TEST_F(CardActionsTest, TheOneTimePanelCardNamesTheBuildsTheMatchOffersAndKeepsO
   }
 }
 
+TEST_F(CardActionsTest, TheWorkerChoiceOfTheTurnIsForgottenWhenTheTurnIsTakenBack) {
+  Start("", "");
+  gm().SaveTurnState();
+  Select(0);
+  gm().PlayerActionF(false);
+  ASSERT_TRUE(gm().cardRules.workerChoiceFlagA);
+  gm().RestoreTurnState(true);
+  EXPECT_FALSE(gm().cardRules.workerChoiceFlagA);
+  EXPECT_FALSE(gm().cardRules.workerChoiceFlagB);
+}
+
 TEST_F(CardActionsTest, TheArmedStepCardArmsWithItsSoundAndLocksTheOtherWorker) {
   SoundOn({CA::kActionFSound});
   Start(Name(CA::kArmedStepCard), "");
