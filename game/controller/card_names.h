@@ -2,7 +2,8 @@
 // The card names the controller's rules compare a player's cards with. Each
 // is the catalogue's name at its index, so the two agree by construction. The
 // catalogue entries 11, 29, 31, 54, 56, 62 and 63 play no part in the
-// controller's own rules.
+// controller's own rules; the card actions bind 11, 54 and 62 to roles of
+// their own (actions/card_actions_config.h).
 #include <string_view>
 
 #include "game/records/card_table.h"

@@ -401,7 +401,7 @@ void GameManager::ChooseOpponentWorkerCell(int p) {
 
 void GameManager::ChooseRandomSpecialAction() {
   if (R(0, 2) == 1) {
-    Neighbours().PlayerActionD(*this, false);
+    PlayerActionD(false);
   } else {
     Neighbours().PlaySpecialMoveB(*this, false);
   }

@@ -10,6 +10,7 @@
 #include "game/controller/turn_flow_config.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/controller_neighbours_stand_in.h"
+#include "game/testing/neighbour_calls_stand_in.h"
 
 namespace game {
 namespace {
@@ -244,10 +245,13 @@ TEST_F(ChoosersTest, BuildTargetScores) {
 
 TEST_F(ChoosersTest, RandomSpecialActionRunsOneOfTheTwoActions) {
   fx.StartMatch();
+  fx.gm().seats.isOnline = false;
   for (int i = 0; i < 40; ++i) fx.gm().ChooseRandomSpecialAction();
-  EXPECT_GT(Neighbours().playerActionDCalls, 0);
+  // The card step's end, with nothing of a card to finish, hands the turn on.
+  const int stepEnds = NeighbourCalls::Count("AdvanceTurn");
+  EXPECT_GT(stepEnds, 0);
   EXPECT_GT(Neighbours().specialMoveBCalls, 0);
-  EXPECT_EQ(Neighbours().playerActionDCalls + Neighbours().specialMoveBCalls, 40);
+  EXPECT_EQ(stepEnds + Neighbours().specialMoveBCalls, 40);
 }
 
 }  // namespace

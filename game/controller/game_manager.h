@@ -9,6 +9,7 @@
 // file per group of operations.
 //
 // Main thread only, except the three background threads of MatchLinks.
+#include <array>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -500,9 +501,91 @@ class GameManager : public platform::NetworkBehaviour {
   // Plays a move text on the match and on the bridge's first match and logs
   // it: prefix + text + status lead + status text + tail.
   void PlayAndLog(std::string_view text, std::string_view logPrefix);
-  // from group C (stand-in until it lands)
-  // The card follow-up after the queued-step pass; false when none applies.
+
+  // --- card actions: step starters, card actions, set-up markers, card-step set-up, candidate markers ---
+  // Step coroutine starters: each returns its step's coroutine with the
+  // arguments and the controller in it, not started; the caller starts it
+  // (on the controller, or on the relay object for a remote call). Nothing
+  // is tested here: the body sees the arguments as given.
+  platform::IEnumerator ResolveActionRoutine(int player, int worker, float x, float y);
+  platform::IEnumerator CardPowerEffectsRoutine(int player, int worker, float x, float y, bool flag);
+  platform::IEnumerator CardActionRoutine(int player, int worker, float x, float y, bool flag);
+  platform::IEnumerator ApplyChosenMoveRoutine(int player, int worker, float x, float y);
+  platform::IEnumerator MoveAndBuildRoutine(int player, int worker, float x, float y, bool flag);
+  platform::IEnumerator ApplyMoveWithSoundRoutine(int player, int worker, float x, float y);
+  platform::IEnumerator ShortActionRoutineA(int player, int worker, float x, float y);
+  platform::IEnumerator ShortActionRoutineB(int player, int worker, float x, float y);
+  platform::IEnumerator ShortActionRoutineC(int player, int worker, float x, float y);
+  platform::IEnumerator RemoveTaggedAtCellsRoutine(int player, int worker, float x, float y);
+  platform::IEnumerator WorkerActionRoutine(int player, int worker, float x, float y, bool flag);
+  platform::IEnumerator WorkerMoveRoutine(int player, int worker, float x, float y);
+  platform::IEnumerator WorkerTurnRoutine(int player, int worker, float x, float y);
+  platform::IEnumerator FinishActionRoutine(int player, int worker);
+  platform::IEnumerator ClearHighlightsRoutine(int player, int worker);
+  platform::IEnumerator PlacePieceRoutine(int player, int piece, int x, int y, bool consumeCell, int pieceOverride,
+                                          bool optionA, bool optionB);
+  platform::IEnumerator CellEffectRoutine(int player, float dx, float dy);
+
+  // Card-specific player actions. Online, a local call only sends the
+  // relay command (without a relay: logged, the waiting flag cleared and the
+  // player told); the step is applied when the remote call comes back with
+  // fromNetwork true. A move text is played only when it is legal.
+  void PlayerActionD(bool fromNetwork);
+  void PlayerActionE(bool fromNetwork);
+  void PlayerActionF(bool fromNetwork);
+  void PlayerActionP(bool fromNetwork);
+  void PlayerActionQ(bool fromNetwork);
+  // A worker and a cell chosen for a card step; the workers of the other
+  // players that may be acted on become targets. Out-of-range values, and
+  // from the network a player not on turn, are refused (logged).
+  void PlayerActionS(int player, int worker, int x, int y, bool fromNetwork);
+
+  // Confirmation of the set-up objects: the zone over four cells and the
+  // marker on one cell.
+  void SyncFourPoints(bool fromNetwork);
+  void SyncOnePoint(bool fromNetwork);
+  // The remote-call bodies: the cells another device confirmed are stored
+  // after the confirmation only when they lie on the board (and the zone's
+  // form a square of four neighbouring cells); false (logged, nothing
+  // changed) otherwise.
+  bool SyncFourPointsFromNetwork(const std::array<Vector2, 4>& cells);
+  bool SyncOnePointFromNetwork(Vector2 cell);
+  // The cell coordinate under world coordinate v shifted by `offset`:
+  // the nearest whole number of (v + offset) / spacing, halves to even.
+  static int CellUnderWorldPoint(float v, float offset, float spacing);
+  // Gives the turn to the other player in the middle of a turn (to the
+  // current one while a pass is pending), through the relay online.
+  void HandOverTurnAction();
+
+  // After a card step ended with the pass: sets up the current player's
+  // next card step when its card asks for one. False when no set-up applies
+  // (the caller then ends the turn).
   bool RunCardStepFollowUp();
+
+  // Checks for the relay's bodies of a card action from another device: the
+  // sending seat holds the turn (the head of the acting queue while a queued
+  // card step is armed, else the current player); a move list names the
+  // player on turn, its existing workers, one-cell directions of equal count,
+  // each a step the card allows. False (logged) otherwise.
+  bool AcceptCardActionFrom(int seat) const;
+  bool AcceptMoveListFromNetwork(int player, const std::vector<int>& workers, const std::vector<int>& dx,
+                                 const std::vector<int>& dy) const;
+
+  // Candidate-cell markers of four cards for the current turn.
+  void ShowCandidateMarkersA(int player);
+  void ShowCandidateMarkersB();
+  void ShowCandidateMarkersC(int player);
+  void ShowCandidateMarkersD(int player);
+
+  // from group D (stand-in until it lands)
+  bool LegalMoveQueryA(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
+  bool LegalMoveQueryB(const Players& P, const Heights& H, int x, int y) const;
+
+  // Routines of the rule checks and of the effect coroutines that are not
+  // built yet (game/testing/step_bodies_stand_in.cpp), and the bodies of the
+  // step coroutines that the starters above return.
+  platform::IEnumerator WorkerHighlightRoutine(int player, int worker);
+  platform::IEnumerator StepRoutineBody(BusyFlag flag, std::string name, std::vector<float> values);
 
  private:
   const PlayerState* PlayerAt(int player) const;

@@ -35,6 +35,9 @@ void GameManager::RestoreTurnState(bool isUndo) {
   }
   cardRules.cardTurnSwitchK = false;
   cardRules.cardTurnSwitchL = false;
+  // A worker chosen for a card step is chosen again after a restore.
+  cardRules.workerChoiceFlagA = false;
+  cardRules.workerChoiceFlagB = false;
   static_cast<TurnSwitchesSaved&>(switches) = b.turnSwitches;
   static_cast<SeatsSaved&>(seats) = b.seats;
   busy[BusyFlag::passStepFFlag] = b.passStepFFlag;

@@ -23,10 +23,4 @@ void GameManager::PlayAndLog(std::string_view text, std::string_view logPrefix) 
              links.match->GetSnapshot().StatusText + std::string(handler::kLogLineTail));
 }
 
-// stand-in: built by group C
-bool GameManager::RunCardStepFollowUp() {
-  NeighbourCalls::Record("RunCardStepFollowUp");
-  return false;
-}
-
 }  // namespace game

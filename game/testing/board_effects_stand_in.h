@@ -190,6 +190,19 @@ struct BoardEffects {
     (void)large;
     return EffectRoutineStandIn("SpawnEffectAtPointScaled", whiteStart, variant, {x, y, z}, NameOf(parent));
   }
+  // The candidate-cell markers at a world point.
+  static platform::IEnumerator SpawnCardCellEffectA(float x, float y, float z) {
+    return EffectRoutineStandIn("SpawnCardCellEffectA", false, -1, {x, y, z});
+  }
+  static platform::IEnumerator SpawnCardCellEffectB(int variant, float x, float y, float z) {
+    return EffectRoutineStandIn("SpawnCardCellEffectB", false, variant, {x, y, z});
+  }
+  static platform::IEnumerator SpawnCardCellEffectC(float x, float y, float z) {
+    return EffectRoutineStandIn("SpawnCardCellEffectC", false, -1, {x, y, z});
+  }
+  static platform::IEnumerator SpawnCardCellEffectD(float x, float y, float z) {
+    return EffectRoutineStandIn("SpawnCardCellEffectD", false, -1, {x, y, z});
+  }
   static std::string NameOf(const platform::Ref<platform::GameObject>& object) {
     return object != nullptr ? object->name() : std::string();
   }

@@ -91,7 +91,6 @@ void InstallDefaults(ControllerNeighbours& n) {
     }
     return kNone;
   };
-  n.PlayerActionD = [](GameManager&, bool) { ++Neighbours().playerActionDCalls; };
   n.PlaySpecialMoveB = [](GameManager&, bool) { ++Neighbours().specialMoveBCalls; };
   n.StartEffect = [](GameManager&, std::string_view name, std::vector<float> args) {
     Neighbours().effects.emplace_back(name);

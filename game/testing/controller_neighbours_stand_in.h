@@ -47,7 +47,6 @@ struct ControllerNeighbours {
   std::function<bool(GameManager&, int x, int y)> LegalMoveQueryC;
   std::function<bool(GameManager&, int p, int x, int y)> AiCandidateTest;
   std::function<int(GameManager&)> IsPlacementTurnReady;
-  std::function<void(GameManager&, bool)> PlayerActionD;
   std::function<void(GameManager&, bool)> PlaySpecialMoveB;
   // --- other parts of the controller ---
   // --- board effects (a coroutine factory by name, started on the controller) ---
@@ -57,7 +56,6 @@ struct ControllerNeighbours {
   std::map<std::string, std::string, std::less<>> hintLabels;
   std::vector<std::string> effects;  // names of the effects started, in order
   std::vector<std::vector<float>> effectArguments;
-  int playerActionDCalls = 0;
   int specialMoveBCalls = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/math.h"
 #include "platform/net/network.h"
 
 namespace game {
@@ -48,17 +49,42 @@ class NetworkRelay : public platform::NetworkBehaviour {
   void CallCmdSwitchPlayerPanelB() { sent.push_back({"SwitchPlayerPanelB", -1, 0, 0.0f}); }
   void CallCmdPlayerActionC() { sent.push_back({"PlayerActionC", -1, 0, 0.0f}); }
   void CallCmdPickRandomOptionB() { sent.push_back({"PickRandomOptionB", -1, 0, 0.0f}); }
-  // The move list's player and its length.
-  void CallCmdApplyMoveList(int player, const std::vector<int>& workers, const std::vector<int>& dx,
-                            const std::vector<int>& dy) {
-    (void)dx;
-    (void)dy;
-    sent.push_back({"ApplyMoveList", player, static_cast<int>(workers.size()), 0.0f});
-  }
   std::vector<int> selectOptionCommands;  // CallCmdSelectCardOption(index)
   std::vector<int> resignCommands;        // CallCmdResign(seat)
   void CallCmdSelectCardOption(int index) { selectOptionCommands.push_back(index); }
   void CallCmdResign(int seat) { resignCommands.push_back(seat); }
+  // Commands of the card actions, by name with their values in order.
+  struct ValueCommand {
+    std::string name;
+    std::vector<float> values;
+  };
+  std::vector<ValueCommand> valueCommands;
+  void Record(std::string name, std::vector<float> values = {}) {
+    valueCommands.push_back({std::move(name), std::move(values)});
+  }
+  void CallCmdPlayerActionD() { Record("PlayerActionD"); }
+  void CallCmdPlayerActionE() { Record("PlayerActionE"); }
+  void CallCmdPlayerActionF() { Record("PlayerActionF"); }
+  void CallCmdPlayerActionP() { Record("PlayerActionP"); }
+  void CallCmdPlayerActionQ() { Record("PlayerActionQ"); }
+  void CallCmdPlayerActionS(int p, int w, int x, int y) {
+    Record("PlayerActionS", {float(p), float(w), float(x), float(y)});
+  }
+  void CallCmdHandOverTurn(int target) { Record("HandOverTurn", {float(target)}); }
+  void CallCmdSyncFourPoints(platform::Vector2 a, platform::Vector2 b, platform::Vector2 c, platform::Vector2 d) {
+    Record("SyncFourPoints", {a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y});
+  }
+  void CallCmdSyncOnePoint(platform::Vector2 a) { Record("SyncOnePoint", {a.x, a.y}); }
+  void CallCmdApplyMoveList(int player, const std::vector<int>& workers, const std::vector<int>& dx,
+                            const std::vector<int>& dy) {
+    std::vector<float> values{float(player)};
+    for (std::size_t k = 0; k < workers.size(); ++k) {
+      values.insert(values.end(), {float(workers[k]), float(dx[k]), float(dy[k])});
+    }
+    Record("ApplyMoveList", std::move(values));
+    // Also in the sent list: the move list's player and its length.
+    sent.push_back({"ApplyMoveList", player, static_cast<int>(workers.size()), 0.0f});
+  }
 };
 
 // Test support: a network manager on this device that hosts a match over the

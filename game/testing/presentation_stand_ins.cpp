@@ -59,14 +59,5 @@ platform::IEnumerator GameManager::OpenMenuPanelRoutine(std::string panelName, b
 }
 platform::IEnumerator GameManager::IdleAnimationLoopRoutine() { return RecordedRoutine("IdleAnimationLoopRoutine"); }
 platform::IEnumerator GameManager::ScriptedSequenceRoutine() { return RecordedRoutine("ScriptedSequenceRoutine"); }
-platform::IEnumerator GameManager::AgentMoveRoutine() { return RecordedRoutine("AgentMoveRoutine"); }
-platform::IEnumerator GameManager::ApplyMoveListRoutine(int player, std::vector<int> workers, std::vector<int> dx,
-                                                        std::vector<int> dy) {
-  std::string call = "ApplyMoveListRoutine:" + std::to_string(player);
-  for (std::size_t k = 0; k < workers.size() && k < dx.size() && k < dy.size(); ++k) {
-    call += ":" + std::to_string(workers[k]) + "," + std::to_string(dx[k]) + "," + std::to_string(dy[k]);
-  }
-  return RecordedRoutine(std::move(call));
-}
 
 }  // namespace game

@@ -28,6 +28,11 @@ class Worker : public platform::MonoBehaviour {
     isSelected = true;
     ++selectCalls;
   }
+  // Materials by state and the tap handler: counted only.
+  int materialCalls = 0;
+  void ApplyStateMaterials() { ++materialCalls; }
+  int tapCalls = 0;
+  void OnTapped() { ++tapCalls; }
 };
 
 }  // namespace game

@@ -225,10 +225,10 @@ TEST_F(AfterStepTest, APendingStepIsDeferredAndItsResumeDoesNotRepeatTheEffects)
   gm.HandleCellSelection(0, 0, -2, -2, 1, 0, true);
   EXPECT_EQ(gm.cardRules.cardCounts20[0], 1);
   EXPECT_EQ(Started("UpdatePlayerCounterLabels"), 1);
-  EXPECT_EQ(gm.turn.deferredStepX, -2);  // the start cell and direction, not the target
-  EXPECT_EQ(gm.turn.deferredStepY, -2);
-  EXPECT_EQ(gm.turn.deferredStepDx, 1);
-  EXPECT_EQ(gm.turn.deferredStepDy, 0);
+  EXPECT_EQ(gm.cardRules.deferredStepX, -2);  // the start cell and direction, not the target
+  EXPECT_EQ(gm.cardRules.deferredStepY, -2);
+  EXPECT_EQ(gm.cardRules.deferredStepDx, 1);
+  EXPECT_EQ(gm.cardRules.deferredStepDy, 0);
   EXPECT_TRUE(gm.turn.stepSettled);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateCardStep);
   EXPECT_EQ(Shown(kCardActionHint), 1);
@@ -240,8 +240,8 @@ TEST_F(AfterStepTest, APendingStepIsDeferredAndItsResumeDoesNotRepeatTheEffects)
   fx.PlaceAll({"c3", "e5", "e1"});
   gm.turn.currentPlayer = 0;
   Reset();
-  gm.HandleCellSelection(0, 0, gm.turn.deferredStepX, gm.turn.deferredStepY, gm.turn.deferredStepDx,
-                         gm.turn.deferredStepDy, false);
+  gm.HandleCellSelection(0, 0, gm.cardRules.deferredStepX, gm.cardRules.deferredStepY, gm.cardRules.deferredStepDx,
+                         gm.cardRules.deferredStepDy, false);
   EXPECT_EQ(gm.cardRules.cardCounts20[0], 1);
   EXPECT_EQ(Started("UpdatePlayerCounterLabels"), 0);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateActive);
@@ -259,7 +259,7 @@ TEST_F(AfterStepTest, ADeviceThatDoesNotPlayTheActingSeatDefersWithoutTheHint) {
   gm.turn.selectedWorker = 0;
   gm.HandleCellSelection(0, 0, -2, -2, 0, 1, true);
   EXPECT_EQ(Shown(kCardActionHint), 0);
-  EXPECT_EQ(gm.turn.deferredStepDy, 1);
+  EXPECT_EQ(gm.cardRules.deferredStepDy, 1);
 }
 
 // --- the counters, the decided match and the rule chain ---
@@ -498,7 +498,7 @@ TEST_F(AfterStepTest, WorkerCardsSetUpTheNextStepOfTheirWorkers) {
   EXPECT_EQ(Shown(kSpecialMoveHint), 1);
   EXPECT_EQ(Shown(kSpecialMoveOfferHint), 1);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepF);
-  EXPECT_EQ(gm.turn.resumeWorker, 0);
+  EXPECT_EQ(gm.cardRules.resumeWorker, 0);
   // The group step: both workers, no opponent next to them.
   step(kGroupStepCard);
   After(0, "a2", 0, 1);
@@ -815,7 +815,6 @@ TEST_F(AfterStepTest, TheChargeCardDeclinesItsExtraBuildAndTheTurnEnds) {
   EXPECT_EQ(gm.turn.previousWorker, 0);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateIdle);
   EXPECT_TRUE(PointIsCell(gm.turn.targetPosition, kNoCell, kNoCell));
-  EXPECT_EQ(NeighbourCalls::Count("RunCardStepFollowUp"), 1);
 }
 
 TEST_F(AfterStepTest, ARefusedSecondBuildTextChangesNothingAndTheTurnStillEnds) {
@@ -849,22 +848,22 @@ TEST_F(AfterStepTest, AnEmptiedQueueGivesTheTurnBackAndResumesTheDeferredStep) {
   PlaySteps({"a1->a2", "blok:a3"});
   gm.cardRules.extraWorkerPlayers = {1};
   gm.cardRules.actingOverride = true;
-  gm.turn.pendingTargetX = 0;
-  gm.turn.pendingTargetY = 0;
+  gm.cardRules.pendingTargetX = 0;
+  gm.cardRules.pendingTargetY = 0;
   W(0, 0).stateTag = std::string(kWorkerStateCardStep);
   W(1, 0).stateTag = std::string(kWorkerStateCardStep);
   W(1, 0).isActing = true;
-  gm.turn.deferredStepX = X("a2");
-  gm.turn.deferredStepY = Y("a2");
-  gm.turn.deferredStepDx = 0;
-  gm.turn.deferredStepDy = 1;
+  gm.cardRules.deferredStepX = X("a2");
+  gm.cardRules.deferredStepY = Y("a2");
+  gm.cardRules.deferredStepDx = 0;
+  gm.cardRules.deferredStepDy = 1;
   const std::size_t history = fx.match().GetHistoryCopy().size();
   gm.PlayerActionCLocal();
   // Neither queued pass applies (the acting player has moves): nothing played.
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), history);
   EXPECT_TRUE(gm.cardRules.extraWorkerPlayers.empty());
   EXPECT_FALSE(gm.cardRules.actingOverride);
-  EXPECT_EQ(gm.turn.pendingTargetX, kNoCell);
+  EXPECT_EQ(gm.cardRules.pendingTargetX, kNoCell);
   EXPECT_EQ(W(1, 0).stateTag, kWorkerStateIdle);
   EXPECT_FALSE(W(1, 0).isActing);
   // The deferred step resumed through the handler, which ended the turn once.

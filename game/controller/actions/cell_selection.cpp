@@ -208,10 +208,10 @@ void Defer(GameManager& gm, const Step& s) {
   }
   gm.ShowHint(kSpecialMoveOfferHint, false);
   gm.ShowHint(kSpecialMoveHint, false);
-  gm.turn.deferredStepX = s.x;
-  gm.turn.deferredStepY = s.y;
-  gm.turn.deferredStepDx = s.dx;
-  gm.turn.deferredStepDy = s.dy;
+  gm.cardRules.deferredStepX = s.x;
+  gm.cardRules.deferredStepY = s.y;
+  gm.cardRules.deferredStepDx = s.dx;
+  gm.cardRules.deferredStepDy = s.dy;
   Settle(gm);
 }
 

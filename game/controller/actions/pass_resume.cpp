@@ -99,7 +99,7 @@ void CardStepPass(GameManager& gm, const PlayerState& P) {
 bool OpenNextQueuedStep(GameManager& gm, Worker* selected) {
   CardRuleState& c = gm.cardRules;
   const std::vector<int>& acting = c.extraWorkerPlayers;
-  if (gm.turn.pendingTargetX == kNoCell || gm.turn.pendingTargetY == kNoCell || selected == nullptr ||
+  if (gm.cardRules.pendingTargetX == kNoCell || gm.cardRules.pendingTargetY == kNoCell || selected == nullptr ||
       acting.empty() || Is(CardOf(gm, gm.turn.currentPlayer), kQueuedStepCard)) {
     return false;
   }
@@ -144,12 +144,12 @@ void AdvanceQueue(GameManager& gm, bool onlyPass) {
       selected->isSelected = true;
       selected->isActing = true;
     }
-    gm.turn.pendingTargetX = kNoCell;
-    gm.turn.pendingTargetY = kNoCell;
+    gm.cardRules.pendingTargetX = kNoCell;
+    gm.cardRules.pendingTargetY = kNoCell;
     c.actingOverride = false;
     gm.UpdateCardIndicators();
-    gm.HandleCellSelection(cp, gm.turn.selectedWorker, gm.turn.deferredStepX, gm.turn.deferredStepY,
-                           gm.turn.deferredStepDx, gm.turn.deferredStepDy, false);
+    gm.HandleCellSelection(cp, gm.turn.selectedWorker, gm.cardRules.deferredStepX, gm.cardRules.deferredStepY,
+                           gm.cardRules.deferredStepDx, gm.cardRules.deferredStepDy, false);
     // The player, its card and selection as the handler left them.
     const int now = gm.turn.currentPlayer;
     const std::string card = CardOf(gm, now);
@@ -162,7 +162,7 @@ void AdvanceQueue(GameManager& gm, bool onlyPass) {
         gm.ShowHint(kSpecialMoveHint, true);
         if (Worker* selected = WorkerOf(gm, now, gm.turn.selectedWorker)) {
           selected->stateTag = std::string(kWorkerStateStepF);
-          gm.turn.resumeWorker = gm.turn.selectedWorker;
+          gm.cardRules.resumeWorker = gm.turn.selectedWorker;
           selected->SelectWorker(true);
         }
         gm.turn.stepSwitch = false;

@@ -215,7 +215,7 @@ void SeriesAndCounterSteps(GameManager& gm, const Step& s, const std::string& ca
     gm.ShowHint(kSpecialMoveHint, true);
     Offer(gm, s.player);
     if (w != nullptr) w->stateTag = std::string(kWorkerStateStepF);
-    gm.turn.resumeWorker = s.worker;
+    gm.cardRules.resumeWorker = s.worker;
     if (w != nullptr) w->SelectWorker(true);
   } else if (Is(card, kSpecialBuildCard) && c.specialUsedC[p] && !c.specialUsedD[p]) {
     Offer(gm, s.player);

@@ -213,7 +213,7 @@ void TakeTurnEndRoad(GameManager& gm, const Step& s) {
     Leave(gm);
     return;
   }
-  if (gm.turn.pendingTargetX != kNoCell && gm.turn.pendingTargetY != kNoCell && c.actingOverride &&
+  if (gm.cardRules.pendingTargetX != kNoCell && gm.cardRules.pendingTargetY != kNoCell && c.actingOverride &&
       gm.turn.currentPlayer != kNone && gm.turn.selectedWorker != kNone && gm.CanAnyPlayerAddWorker() &&
       !c.extraWorkerPlayers.empty() && Pending(gm)) {
     gm.UpdateCardIndicators();

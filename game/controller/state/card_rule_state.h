@@ -114,10 +114,13 @@ struct CardRuleSaved {
   int pickedWorker = kNone;
   int cellEffectPlayer = kNone;
   int cellEffectWorker = kNone;
-  // The after-step handler's backed-up card state: the once-per-match special
-  // step (A, B) and the special build series (C, D) per player, the special
-  // move in progress, the pass prompt shown, the queued card step running
-  // and the armed after-turn step.
+  // The turn's card steps that are backed up: the once-per-match special
+  // step (A, B of the special-move card; C, D of the recorded-build card),
+  // the special move in progress, the pass prompt shown, the queued card step
+  // running, builds counted for the recorded-build card, the target of a
+  // queued card step (-10 none), the first build cell of the same-cell build
+  // card, the declined optional step, the one-time panel card's flags and the
+  // armed after-turn step.
   PerPlayer<bool> specialUsedA{};
   PerPlayer<bool> specialUsedB{};
   PerPlayer<bool> specialUsedC{};
@@ -125,6 +128,14 @@ struct CardRuleSaved {
   bool specialMoveActive = false;
   bool passPromptShown = false;
   bool actingOverride = false;
+  PerPlayer<int> specialBuildCount{};
+  int pendingTargetX = kNoCell;
+  int pendingTargetY = kNoCell;
+  int firstBuildX = kNoCell;
+  int firstBuildY = kNoCell;
+  PerPair<bool> optionalStepDeclined{};
+  PerPlayer<bool> cardFlags22{};
+  PerPlayer<bool> cardFlags22B{};
   bool cardArmed50 = false;
 
   // Every field gets its match reset value; `cardTarget` and the two option
@@ -179,41 +190,56 @@ struct CardRuleState : CardRuleSaved {
   bool frameSwitchC = false;
   PerPlayer<bool> cardPlayerFlagsN{};
   bool previewSwitchB = false;
-  // The after-step handler's card state of the turn: step counters, per-player
-  // counters and spent flags, the armed steps, the hint texts and images of
-  // the card steps, and the cells a card remembers (-10: none).
+  // The card state of the turn that is not backed up: the step interrupted
+  // by a queued card step (cell and direction, -10 none) and the worker to
+  // select again, step counters, per-player counters and spent flags, the
+  // armed steps, the hint texts and images of the card steps, the cells a
+  // card remembers (-10: none) and the set-up objects.
+  int deferredStepX = kNoCell;
+  int deferredStepY = kNoCell;
+  int deferredStepDx = kNoCell;
+  int deferredStepDy = kNoCell;
+  int resumeWorker = kNone;
   int cardCountA = 0;
   int cardCountC = 0;
   int cardCountD = 0;
-  PerPlayer<int> specialBuildCount{};
   PerPlayer<int> cardCounts20{};
   PerPlayer<int> tokenCounts{};
-  PerPlayer<bool> cardFlags22B{};
   PerPlayer<bool> cardFlags25{};
   PerPlayer<bool> cardFlags40{};
-  PerPlayer<bool> cardFlags62{};
+  PerPair<bool> cardFlags62{};
   bool domeBuildArmed = false;
   bool secondMoveArmed = false;
   bool moveListMade = false;
   bool handOverArmed = false;
+  bool handOverActive = false;
   bool card54StepActive = false;
   bool cardArmed44 = false;
   bool cardStage44A = false;
   bool cardStage44B = false;
   bool workerSlotAdded = false;
   bool cardAltText51 = false;
+  bool workerChoiceFlagA = false;
+  bool workerChoiceFlagB = false;
   Vector2 cardTargetCell50 = kNoCellPoint;
   Vector3 stepTargetPoint;
   std::string cardTextA;
   std::string cardTextB;
   std::string cardTextC;
   std::string cardTextD;
+  std::string passHintLabelText;
   platform::Ref<platform::Sprite> cardSpriteA;
   platform::Ref<platform::Sprite> cardSpriteB;
+  platform::Ref<platform::Sprite> passHintSprite;
   int firstTargetX = kNoCell;
   int firstTargetY = kNoCell;
-  int firstBuildX = kNoCell;
-  int firstBuildY = kNoCell;
+  // Per player the cells recorded by the recorded-build card; a single
+  // (-10, -10) entry means none.
+  std::array<std::vector<Vector2>, kPairPlayers> recordedCells;
+  platform::Ref<platform::GameObject> zoneObject;
+  platform::Ref<platform::GameObject> cellMarkerObject;
+  bool zonePlaced = false;
+  bool cellMarkerPlaced = false;
 
   void ResetForMatch() {
     CardRuleSaved::ResetForMatch();
@@ -226,6 +252,17 @@ struct CardRuleState : CardRuleSaved {
     frameSwitchB = false;
     frameSwitchC = false;
     previewSwitchB = false;
+    // The card actions' state starts afresh (the scene's texts and images
+    // stay).
+    deferredStepX = deferredStepY = deferredStepDx = deferredStepDy = kNoCell;
+    resumeWorker = kNone;
+    workerChoiceFlagA = workerChoiceFlagB = false;
+    handOverActive = false;
+    recordedCells = {};
+    zoneObject = nullptr;
+    cellMarkerObject = nullptr;
+    zonePlaced = false;
+    cellMarkerPlaced = false;
     ResetAfterStepState();
   }
   // The after-step handler's card state of the turn back to its start values.
@@ -234,7 +271,8 @@ struct CardRuleState : CardRuleSaved {
     specialBuildCount = {};
     cardCounts20 = {};
     tokenCounts = {};
-    cardFlags22B = cardFlags25 = cardFlags40 = cardFlags62 = {};
+    cardFlags22B = cardFlags25 = cardFlags40 = {};
+    cardFlags62 = {};
     domeBuildArmed = secondMoveArmed = moveListMade = handOverArmed = false;
     card54StepActive = cardArmed44 = cardStage44A = cardStage44B = false;
     workerSlotAdded = cardAltText51 = false;

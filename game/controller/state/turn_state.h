@@ -26,19 +26,11 @@ struct TurnState {
   Vector3 moveFrom;
   Vector3 moveTo;
   float moveTime = 0.0f;
-  // The after-step handler: its exits settle the step (the per-frame update
-  // clears this when it plays the next text), and the step it deferred while
-  // a queued card step runs (-10 each: none).
+  // The after-step handler's exits settle the step (the per-frame update
+  // clears this when it plays the next text). The step it defers while a
+  // queued card step runs, and the worker a special build series selects
+  // again, are card state (`cardRules`).
   bool stepSettled = false;
-  int deferredStepX = kNoCell;
-  int deferredStepY = kNoCell;
-  int deferredStepDx = kNoCell;
-  int deferredStepDy = kNoCell;
-  // Target cell of a step recorded by the card-power effects (-10: none).
-  int pendingTargetX = kNoCell;
-  int pendingTargetY = kNoCell;
-  // Worker that a special build series selects again (-1: none).
-  int resumeWorker = kNone;
 
   void ResetForMatch() {
     currentPlayer = kNone;
@@ -52,9 +44,6 @@ struct TurnState {
     seatStepDone = false;
     stepSwitch = false;
     stepSettled = false;
-    deferredStepX = deferredStepY = deferredStepDx = deferredStepDy = kNoCell;
-    pendingTargetX = pendingTargetY = kNoCell;
-    resumeWorker = kNone;
   }
 };
 

@@ -1,0 +1,188 @@
+// The candidate-cell markers of four cards: a marker effect on each cell the
+// card makes special in this turn (the neighbours of some workers, or the
+// edge ring), at most one per cell, and one sound per call when any was
+// placed. Nothing is kept between calls; the effect library's sweeps remove
+// the markers.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/controller/actions/card_actions_config.h"
+#include "game/controller/actions/card_actions_internal.h"
+#include "game/testing/board_effects_stand_in.h"
+
+namespace game {
+
+namespace {
+
+namespace C = config::card_actions;
+using namespace card_actions;
+
+// One call's markers: a cell key is placed once.
+class MarkerRun {
+ public:
+  explicit MarkerRun(GameManager& gm) : gm_(gm) {}
+  // True when the cell had no marker yet in this call.
+  bool Claim(int x, int y) {
+    const std::string key = std::to_string(x) + std::string(C::kCoordSeparator) + std::to_string(y);
+    for (const std::string& k : keys_) {
+      if (k == key) return false;
+    }
+    keys_.push_back(key);
+    placed_ = true;
+    return true;
+  }
+  Vector3 Point(int x, int y, float lift) const {
+    return {gm_.geometry.cellSize * static_cast<float>(x),
+            gm_.GetBuildingHeight(static_cast<float>(gm_.board.HeightAt(x, y))) + lift,
+            gm_.geometry.cellSize * static_cast<float>(y)};
+  }
+  void SoundWhenPlaced(std::string_view path) const {
+    if (placed_) PlaySound(path);
+  }
+
+ private:
+  GameManager& gm_;
+  std::vector<std::string> keys_;
+  bool placed_ = false;
+};
+
+// The workers standing on (x, y): any (the default) or only those whose
+// owner's card lets them block.
+bool Occupied(const GameManager& gm, int x, int y, const std::function<bool(const PlayerState&)>& blocks = nullptr) {
+  bool hit = false;
+  for (const PlayerState& p : gm.board.players) {
+    for (const platform::Ref<Worker>& w : p.workers) {
+      if (w != nullptr && w->cellX == x && w->cellY == y && (blocks == nullptr || blocks(p))) hit = true;
+    }
+  }
+  return hit;
+}
+
+// The on-board neighbours of a worker, dx outer and dy inner.
+template <typename F>
+void ForEachNeighbour(const Worker& w, F&& f) {
+  for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      if (dx == 0 && dy == 0) continue;
+      const int x = w.cellX + dx;
+      const int y = w.cellY + dy;
+      if (IsOnBoard(x, y)) f(x, y, dx, dy);
+    }
+  }
+}
+
+const PlayerState* PlayerOf(const GameManager& gm, int player) {
+  return player >= 0 && static_cast<std::size_t>(player) < gm.board.players.size()
+             ? &gm.board.players[static_cast<std::size_t>(player)]
+             : nullptr;
+}
+
+// A legal move text ends on the cell.
+bool MoveEndsOn(GameManager& gm, int x, int y) {
+  const std::string name = GameManager::CellToNotation(static_cast<float>(x + 2), static_cast<float>(y + 2));
+  bool found = false;
+  for (const std::string& t : LegalMoveTexts(gm)) {
+    if (t.size() > 5 && t.find(C::kMoveSeparator) != std::string::npos && t.compare(t.size() - 2, 2, name) == 0) {
+      found = true;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+void GameManager::ShowCandidateMarkersA(int player) {
+  StartCoroutine(BoardEffects::FadeOutTaggedParticlesC(true));
+  const int other = player == 0 ? 1 : 0;
+  const PlayerState* source = PlayerOf(*this, other);
+  if (GetPlayerIndexWithCard(C::kMarkerCardA) == kNone || source == nullptr ||
+      !cards::Is(source->cardName, C::kMarkerCardA)) {
+    return;
+  }
+  MarkerRun run(*this);
+  for (const platform::Ref<Worker>& w : source->workers) {
+    if (w == nullptr) continue;
+    ForEachNeighbour(*w, [&](int x, int y, int, int) {
+      if (board.HeightAt(x, y) >= 3 || ContainsMarkedCell(x, y)) return;
+      // Workers of the transparent card leave the cell open.
+      if (Occupied(*this, x, y, [](const PlayerState& p) { return !cards::Is(p.cardName, C::kTransparentCard); })) {
+        return;
+      }
+      if (!run.Claim(x, y)) return;
+      const Vector3 at = run.Point(x, y, 0.3f);
+      StartCoroutine(BoardEffects::SpawnCardCellEffectD(at.x, at.y, at.z));
+    });
+  }
+}
+
+void GameManager::ShowCandidateMarkersB() {
+  if (GetPlayerIndexWithCard(C::kMarkerCardB) == kNone) return;
+  MarkerRun run(*this);
+  for (int x = kBoardMin; x <= kBoardMax; ++x) {
+    for (int y = kBoardMin; y <= kBoardMax; ++y) {
+      if (std::abs(x) != kBoardMax && std::abs(y) != kBoardMax) continue;
+      if (board.HeightAt(x, y) != 3 || IsCellMarkedB(x, y) || ContainsMarkedCell(x, y)) continue;
+      const bool free = !Occupied(*this, x, y);
+      const bool reached = MoveEndsOn(*this, x, y);
+      if (!free || !reached || !run.Claim(x, y)) continue;
+      const Vector3 at = run.Point(x, y, 0.0f);
+      StartCoroutine(BoardEffects::SpawnCardCellEffectA(at.x, at.y, at.z));
+    }
+  }
+  run.SoundWhenPlaced(C::kMarkerSoundB);
+}
+
+void GameManager::ShowCandidateMarkersC(int player) {
+  const PlayerState* source = PlayerOf(*this, player);
+  if (GetPlayerIndexWithCard(C::kMarkerCardC) == kNone || source == nullptr ||
+      !cards::Is(source->cardName, C::kMarkerCardC)) {
+    return;
+  }
+  const int counter = player < kMaxPlayers ? cardRules.cardCounter[static_cast<std::size_t>(player)] : 0;
+  MarkerRun run(*this);
+  for (const platform::Ref<Worker>& w : source->workers) {
+    if (w == nullptr || !IsOnBoard(w->cellX, w->cellY)) continue;
+    const int sourceLevel = board.HeightAt(w->cellX, w->cellY);
+    ForEachNeighbour(*w, [&](int x, int y, int, int) {
+      if (board.HeightAt(x, y) != 0 || sourceLevel != 2) return;
+      if (IsCellMarkedB(x, y) || ContainsMarkedCell(x, y)) return;
+      // A linked cell counts only while a worker stands on its partner.
+      if (IsCellMarkedA(x, y) && counter == 0) {
+        const Vector2 partner = FindCellInMarkerListsA(x, y);
+        if (IsCellFree(board.players, static_cast<int>(partner.x), static_cast<int>(partner.y))) return;
+      }
+      if (Occupied(*this, x, y) || !run.Claim(x, y)) return;
+      const Vector3 at = run.Point(x, y, 0.3f);
+      StartCoroutine(BoardEffects::SpawnCardCellEffectC(at.x, at.y, at.z));
+    });
+  }
+  run.SoundWhenPlaced(C::kMarkerSoundC);
+}
+
+void GameManager::ShowCandidateMarkersD(int player) {
+  StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(true));
+  const PlayerState* source = PlayerOf(*this, player);
+  if (GetPlayerIndexWithCard(C::kMarkerCardD) == kNone || source == nullptr) return;
+  const int index = turn.selectedWorker;
+  if (index < 0 || static_cast<std::size_t>(index) >= source->workers.size()) return;
+  const platform::Ref<Worker>& w = source->workers[static_cast<std::size_t>(index)];
+  if (w == nullptr || !IsOnBoard(w->cellX, w->cellY)) return;
+  const int sourceLevel = board.HeightAt(w->cellX, w->cellY);
+  MarkerRun run(*this);
+  ForEachNeighbour(*w, [&](int x, int y, int dx, int dy) {
+    const int level = board.HeightAt(x, y);
+    if (level >= 4 || level > sourceLevel + 1) return;
+    if (IsCellMarkedB(x, y) || ContainsMarkedCell(x, y)) return;
+    // The reachable neighbours that the rules refuse.
+    const bool free = !Occupied(*this, x, y);
+    const bool allowed = CheckMoveRules(board.players, board.heights, turn.currentPlayer, turn.selectedWorker,
+                                        w->cellX, w->cellY, dx, dy, false, false, false, true);
+    if (!free || allowed || !run.Claim(x, y)) return;
+    const Vector3 at = run.Point(x, y, 0.0f);
+    StartCoroutine(BoardEffects::SpawnCardCellEffectB(1, at.x, at.y, at.z));
+  });
+  run.SoundWhenPlaced(C::kMarkerSoundD);
+}
+
+}  // namespace game

@@ -1,0 +1,156 @@
+// The candidate-cell markers of the four cards, on positions of the rules
+// engine: which cells get a marker, where it stands, and the sound.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/controller/actions/card_actions_test_fixture.h"
+
+namespace game {
+namespace {
+
+namespace CA = config::card_actions;
+using testing::ControllerFixture;
+
+std::string Name(cards::CardId c) { return std::string(c.name()); }
+
+class CandidateMarkersTest : public testing::CardActionsTest {
+ protected:
+  // The cells of the markers of one factory, sorted, and their points.
+  std::vector<std::string> Marked(std::string_view factory) {
+    std::vector<std::string> cells;
+    for (const StartedEffectRoutine& e : StartedEffectRoutines()) {
+      if (e.name != factory) continue;
+      const int x = static_cast<int>(std::lround(e.point.x / gm().geometry.cellSize));
+      const int y = static_cast<int>(std::lround(e.point.z / gm().geometry.cellSize));
+      cells.push_back(ControllerFixture::Cell(x, y));
+    }
+    std::sort(cells.begin(), cells.end());
+    return cells;
+  }
+  void SetHeight(std::string_view cell, int level) {
+    const Vector2 c = GameManager::NotationToCell(cell);
+    gm().board.heights[static_cast<std::size_t>(c.x)][static_cast<std::size_t>(c.y)] = level;
+  }
+  std::vector<std::string> Sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+};
+
+TEST_F(CandidateMarkersTest, MarkersAStandAroundTheOtherPlayersWorkersOncePerCell) {
+  // Player 1 holds the card; player 0's call looks at player 1's workers on
+  // b4 and c4, which share their neighbours.
+  Start("", "", {"a1", "e1", "b4", "c4"});
+  gm().board.players[1].cardName = Name(CA::kMarkerCardA);
+  gm().geometry.cellSize = 2.0f;
+  SetHeight("a5", 3);  // too high
+  gm().markers.markedCells.push_back({2.0f, 2.0f, 0.0f});  // e5... not a neighbour
+  gm().markers.markedCells.push_back({-1.0f, -1.0f, 0.0f});  // b2 is no neighbour either
+  gm().markers.markedCells.push_back({0.0f, 1.0f, 0.0f});  // c4 itself holds a worker
+  gm().markers.markedCells.push_back({-1.0f, 0.0f, 0.0f});  // b3: marked
+  gm().ShowCandidateMarkersA(0);
+  EXPECT_EQ(Marked("SpawnCardCellEffectD"),
+            Sorted({"a3", "a4", "b5", "c3", "c5", "d3", "d4", "d5"}));
+  EXPECT_EQ(EffectCount("FadeOutTaggedParticlesC"), 1);
+  for (const StartedEffectRoutine& e : StartedEffectRoutines()) {
+    if (e.name == "SpawnCardCellEffectD") {
+      EXPECT_FLOAT_EQ(e.point.y, gm().GetBuildingHeight(0.0f) + 0.3f);
+    }
+  }
+}
+
+TEST_F(CandidateMarkersTest, MarkersAPassCellsHeldByTransparentWorkersOnlyAndTheSweepAlwaysRuns) {
+  Start("", "", {"a1", "b5", "b4", "e1"});
+  gm().board.players[1].cardName = Name(CA::kMarkerCardA);
+  // Player 0's worker on b5 blocks its cell, unless player 0's card is the
+  // transparent one.
+  gm().ShowCandidateMarkersA(0);
+  std::vector<std::string> marked = Marked("SpawnCardCellEffectD");
+  EXPECT_EQ(std::count(marked.begin(), marked.end(), "b5"), 0);
+  StartedEffectRoutines().clear();
+  gm().board.players[0].cardName = Name(CA::kTransparentCard);
+  gm().ShowCandidateMarkersA(0);
+  marked = Marked("SpawnCardCellEffectD");
+  EXPECT_EQ(std::count(marked.begin(), marked.end(), "b5"), 1);
+  // A call for player 1 looks at player 0, whose card is not the marker card.
+  StartedEffectRoutines().clear();
+  gm().ShowCandidateMarkersA(1);
+  EXPECT_TRUE(Marked("SpawnCardCellEffectD").empty());
+  EXPECT_EQ(EffectCount("FadeOutTaggedParticlesC"), 1);
+}
+
+TEST_F(CandidateMarkersTest, MarkersBStandOnLevelThreeEdgeCellsThatALegalMoveReachesWithOneSound) {
+  SoundOn({CA::kMarkerSoundB});
+  Start(Name(CA::kMarkerCardB), "");
+  // Player 0's workers on b2 and d2 may step onto a1, a3, e1 ... this move.
+  for (const char* cell : {"a1", "a3", "c3", "e5", "c1"}) SetHeight(cell, 3);
+  gm().board.players[1].workers[0]->cellX = 0;  // a worker on c1
+  gm().board.players[1].workers[0]->cellY = -2;
+  gm().ShowCandidateMarkersB();
+  // c3 is inner, e5 is reached by no move, c1 is taken.
+  EXPECT_EQ(Marked("SpawnCardCellEffectA"), Sorted({"a1", "a3"}));
+  EXPECT_EQ(SoundCount(CA::kMarkerSoundB), 1u);
+  // Nothing to mark: no sound.
+  StartedEffectRoutines().clear();
+  SetHeight("a1", 0);
+  SetHeight("a3", 0);
+  gm().ShowCandidateMarkersB();
+  EXPECT_TRUE(Marked("SpawnCardCellEffectA").empty());
+  EXPECT_EQ(SoundCount(CA::kMarkerSoundB), 1u);
+}
+
+TEST_F(CandidateMarkersTest, MarkersCStandOnGroundCellsNextToALevelTwoWorkerAndFollowTheLinkedCells) {
+  SoundOn({CA::kMarkerSoundC});
+  Start("", "", {"a1", "e5", "c3", "e1"});
+  gm().board.players[0].cardName = Name(CA::kMarkerCardC);
+  SetHeight("a1", 2);
+  SetHeight("b1", 1);
+  // a2 is linked to c3 (a worker stands there): kept; b2 is linked to d5
+  // (free): dropped.
+  gm().markers.markerListsA[0] = {{-2.0f, -1.0f}, {0.0f, 0.0f}};
+  gm().markers.markerListsA[1] = {{-1.0f, -1.0f}, {1.0f, 2.0f}};
+  gm().ShowCandidateMarkersC(0);
+  EXPECT_EQ(Marked("SpawnCardCellEffectC"), Sorted({"a2"}));
+  EXPECT_EQ(SoundCount(CA::kMarkerSoundC), 1u);
+  // With the player's counter above 0 the links do not matter.
+  StartedEffectRoutines().clear();
+  gm().cardRules.cardCounter[0] = 1;
+  gm().ShowCandidateMarkersC(0);
+  EXPECT_EQ(Marked("SpawnCardCellEffectC"), Sorted({"a2", "b2"}));
+  // A worker not on level 2 gets none.
+  StartedEffectRoutines().clear();
+  SetHeight("a1", 1);
+  gm().ShowCandidateMarkersC(0);
+  EXPECT_TRUE(Marked("SpawnCardCellEffectC").empty());
+}
+
+TEST_F(CandidateMarkersTest, MarkersDStandOnReachableNeighboursThatTheRulesRefuse) {
+  SoundOn({CA::kMarkerSoundD});
+  // Player 1's card forbids moving down; player 0's worker on b2 stands on
+  // level 1.
+  Start("", "");
+  gm().board.players[1].cardName = Name(cards::NoDescentCard);
+  gm().board.players[0].cardName = Name(CA::kMarkerCardD);
+  SetHeight("b2", 1);
+  SetHeight("a1", 2);  // a climb of one: allowed
+  SetHeight("a2", 3);  // too high to reach
+  SetHeight("a3", 4);  // a dome
+  gm().turn.selectedWorker = kNone;
+  gm().ShowCandidateMarkersD(0);
+  EXPECT_EQ(EffectCount("ReplaceTaggedWithEffectA"), 1);
+  EXPECT_TRUE(Marked("SpawnCardCellEffectB").empty());
+  gm().turn.selectedWorker = 0;
+  gm().ShowCandidateMarkersD(0);
+  EXPECT_EQ(Marked("SpawnCardCellEffectB"), Sorted({"b1", "b3", "c1", "c2", "c3"}));
+  EXPECT_EQ(SoundCount(CA::kMarkerSoundD), 1u);
+  for (const StartedEffectRoutine& e : StartedEffectRoutines()) {
+    if (e.name == "SpawnCardCellEffectB") EXPECT_EQ(e.player, 1);  // the marker variant
+  }
+}
+
+}  // namespace
+}  // namespace game

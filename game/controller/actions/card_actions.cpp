@@ -1,0 +1,391 @@
+// The card-specific player actions: the end of a card's optional step or of
+// a queued card step (D), the armed second move (E), the choice of the one
+// active worker (F), the edge placement or card step of a worker (P), the
+// per-player flag step (Q) and the choice of a worker and a cell with its
+// targets (S).
+#include <array>
+#include <string>
+
+#include "platform/core/debug.h"
+#include "game/controller/actions/card_actions_config.h"
+#include "game/controller/actions/card_actions_internal.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/neighbour_calls_stand_in.h"
+
+namespace game {
+
+namespace {
+
+namespace C = config::card_actions;
+using namespace card_actions;
+
+template <typename T, std::size_t N>
+T* Entry(std::array<T, N>& table, int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < N ? &table[static_cast<std::size_t>(index)] : nullptr;
+}
+
+bool Flag(const bool* entry) { return entry != nullptr && *entry; }
+void SetFlag(bool* entry, bool value) {
+  if (entry != nullptr) *entry = value;
+}
+
+// The panel text of a one-time block-or-dome build: which of the two builds
+// the legal texts offer.
+std::string_view PanelPowerText(GameManager& gm) {
+  bool a = false;
+  bool b = false;
+  for (const std::string& t : LegalMoveTexts(gm)) {
+    if (t.size() >= 4 && t.rfind(C::kPanelPrefixA, 0) == 0) a = true;
+    if (t.size() >= 4 && t.rfind(C::kPanelPrefixB, 0) == 0) b = true;
+  }
+  if (!b) return C::kActionFPanelTextA;
+  return a ? C::kActionFPanelTextC : C::kActionFPanelTextB;
+}
+
+// The head of the queue of players taking a queued card step, or null.
+PlayerState* QueueHead(GameManager& gm) {
+  const std::vector<int>& queue = gm.cardRules.extraWorkerPlayers;
+  if (queue.empty()) return nullptr;
+  const int head = queue.front();
+  if (head < 0 || static_cast<std::size_t>(head) >= gm.board.players.size()) return nullptr;
+  return &gm.board.players[static_cast<std::size_t>(head)];
+}
+
+}  // namespace
+
+bool GameManager::AcceptCardActionFrom(int seat) const {
+  const std::vector<int>& queue = cardRules.extraWorkerPlayers;
+  const int onTurn = cardRules.actingOverride && !queue.empty() ? queue.front() : turn.currentPlayer;
+  const bool ok = seat != kNone && seat == onTurn && IsValidPlayer(seat);
+  if (!ok) platform::Debug::LogError(S(C::kRefusedLog) + "a card action of seat " + std::to_string(seat));
+  return ok;
+}
+
+void GameManager::PlayerActionD(bool fromNetwork) {
+  if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionD", [](NetworkRelay& r) { r.CallCmdPlayerActionD(); })) {
+    return;
+  }
+  CardRuleState& r = cardRules;
+  const int cur = turn.currentPlayer;
+  PlayerState* player = Current(*this);
+  const std::string card(CurrentCard(*this));
+  auto is = [&card](cards::CardId c) { return cards::Is(card, c); };
+  bool queuedPass = false;
+
+  // 1. Card preliminaries.
+  if (player != nullptr) {
+    if (cards::Is(player->secondCardName, C::kCellStepCard)) {
+      ShowHint(C::kCellSelectionHint, false);
+      StartCoroutine(BoardEffects::DestroyTaggedE());
+    }
+    if (is(C::kBuildChargeCard)) StartCoroutine(EffectAnimations::StopAllEffectParticleLoops());
+    if (is(C::kSameCellBuildCard)) {
+      SetFlag(Entry(r.optionalStepDeclined, cur), true);
+      platform::Debug::Log(C::kDebugOptionalStepDeclined);
+    }
+  }
+
+  // 2. The pass of a queued card step.
+  Worker* selected = SelectedWorker(*this);
+  const PlayerState* head = QueueHead(*this);
+  const bool queuedStep = GetPlayerIndexWithCard(C::kQueuedStepCard) != kNone && head != nullptr &&
+                          !head->isComputer && r.actingOverride && selected != nullptr &&
+                          selected->stateTag == C::kWorkerStateCardStep;
+  if (queuedStep) {
+    card_actions::PlayAndLog(*this, C::kPassMoveText, C::kLogPrefixQueuedPass);
+    ShowHint(C::kCardActionHint, false);
+    queuedPass = true;
+  } else if (player != nullptr && !player->isComputer) {
+    // 3. The pass that ends a card's optional step: the first card that
+    // applies.
+    struct Case {
+      bool applies;
+      std::string_view hideFirst;
+      std::string_view prefix;
+    };
+    const std::array<Case, 6> passCases = {{
+        {is(C::kSecondBuildCard) && r.cardCountA == 1, {}, C::kLogPrefixActionD},
+        {is(C::kCounterStepCard), {}, C::kLogPrefixActionD},
+        {is(C::kBuildChargeCard) && r.cardCountB >= 1, {}, C::kLogPrefixActionD},
+        {is(C::kSpecialMoveCard) && (!Flag(Entry(r.specialUsedA, cur)) || Flag(Entry(r.specialUsedB, cur))),
+         C::kSpecialMoveHint, C::kLogPrefixSpecialB},
+        {is(C::kRecordedBuildCard) && (!Flag(Entry(r.specialUsedC, cur)) || !Flag(Entry(r.specialUsedD, cur))),
+         C::kSpecialMoveHint, C::kLogPrefixSpecialB},
+        {is(C::kDomeOfferCard), C::kSpecialMoveOfferHint, C::kLogPrefixSpecialB},
+    }};
+    for (const Case& c : passCases) {
+      if (!c.applies) continue;
+      if (!c.hideFirst.empty()) ShowHint(c.hideFirst, false);
+      card_actions::PlayAndLog(*this, C::kPassMoveText, c.prefix);
+      break;
+    }
+  }
+
+  // 4. The card texts of a human player.
+  if (player != nullptr && !player->isComputer) {
+    if (is(C::kCounterCStepCard)) card_actions::PlayAndLog(*this, C::kPassMoveText, C::kLogPrefixActionD);
+    if (is(C::kSameCellBuildCard)) {
+      const std::string text = S(C::kBuildBlockPrefix) + CellToNotation(static_cast<float>(r.firstBuildX + 2),
+                                                                          static_cast<float>(r.firstBuildY + 2));
+      if (IsLegalText(*this, text)) card_actions::PlayAndLog(*this, text, C::kLogPrefixActionD);
+    }
+    if (is(C::kCellStepCard)) card_actions::PlayAndLog(*this, C::kPassMoveText, C::kLogPrefixActionDB);
+  }
+
+  // 5. Clean-up.
+  ClearCellHighlights();
+  ShowHint(C::kSpecialMoveOfferHint, false);
+  ShowHint(C::kCellSelectionHint, false);
+  if (player != nullptr) {
+    if (is(C::kSpecialMoveCard) && !queuedPass) SetFlag(Entry(r.specialUsedB, cur), false);
+    if (is(C::kRecordedBuildCard) && !queuedPass) ShowHint(C::kSpecialMoveHint, false);
+    if (is(C::kRecordedBuildCard) && !queuedPass && Flag(Entry(r.specialUsedC, cur))) {
+      const std::vector<Vector2>* cells = cur < kPairPlayers ? &r.recordedCells[static_cast<std::size_t>(cur)] : nullptr;
+      const bool none = cells == nullptr || cells->empty() ||
+                        (cells->size() == 1 && PointIsCell(cells->front(), kNoCell, kNoCell));
+      if (none) {
+        SetFlag(Entry(r.specialUsedC, cur), false);
+        Indicator(*this, true, true);
+      } else {
+        SetFlag(Entry(r.specialUsedD, cur), true);
+        Indicator(*this, false, true);
+      }
+    }
+  }
+
+  // 6. Arming a queued card step: the turn waits for it.
+  selected = SelectedWorker(*this);
+  head = QueueHead(*this);
+  if (r.pendingTargetX != kNoCell && r.pendingTargetY != kNoCell && selected != nullptr && head != nullptr &&
+      head->workers.size() <= 3 && !is(C::kQueuedStepCard) && selected->stateTag != C::kWorkerStateCardStep) {
+    r.actingOverride = true;
+    UpdateCardIndicators();
+    Mark(*selected, C::kWorkerStateCardStep);
+    if (LocalHumanToMove(*this) && !SinglePass(*this)) {
+      ShowHint(C::kCardActionHint, true);
+      PanelResync(*this, C::kDebugActionDPanel);
+    }
+    ShowHint(C::kSpecialMoveOfferHint, false);
+    ShowHint(C::kSpecialMoveHint, false);
+    Close(*this);
+    return;
+  }
+
+  // 7. After a queued pass: the next player of the queue, or back to the
+  // interrupted turn and its deferred step.
+  if (queuedPass) {
+    if (!r.extraWorkerPlayers.empty()) r.extraWorkerPlayers.erase(r.extraWorkerPlayers.begin());
+    if (!r.extraWorkerPlayers.empty()) {
+      UpdateCardIndicators();
+    } else {
+      for (PlayerState& p : board.players) {
+        for (const platform::Ref<Worker>& w : p.workers) {
+          if (w == nullptr) continue;
+          w->isSelected = false;
+          w->stateTag = S(C::kWorkerStateIdle);
+          w->isActing = false;
+        }
+      }
+      if (Worker* back = SelectedWorker(*this)) {
+        back->stateTag = S(C::kWorkerStateActive);
+        if (!(is(C::kRecordedBuildCard) && !Flag(Entry(r.specialUsedC, cur)))) Select(*back);
+        back->isSelected = true;
+        back->isActing = true;
+      }
+      r.pendingTargetX = kNoCell;
+      r.pendingTargetY = kNoCell;
+      r.actingOverride = false;
+      UpdateCardIndicators();
+      HandleCellSelection(turn.currentPlayer, turn.selectedWorker, r.deferredStepX, r.deferredStepY,
+                          r.deferredStepDx, r.deferredStepDy, false);
+      // The call may have moved the turn on: read the player again.
+      PlayerState* now = Current(*this);
+      const std::string nowCard = now != nullptr ? now->cardName : std::string();
+      const int nowPlayer = turn.currentPlayer;
+      const bool recorded = cards::Is(nowCard, C::kRecordedBuildCard);
+      const int* builds = Entry(r.specialBuildCount, nowPlayer);
+      if (now != nullptr && !now->isComputer &&
+          (cards::Is(nowCard, C::kSpecialMoveCard) || (recorded && builds != nullptr && *builds <= 1))) {
+        const std::vector<std::string> texts = LegalMoveTexts(*this);
+        if ((StatusText(*this).find(C::kStatusMarkerD) != std::string::npos && texts.size() > 1) || recorded) {
+          ShowHint(C::kSpecialMoveOfferHint, true);
+        }
+        if (!Flag(Entry(r.specialUsedC, nowPlayer)) && recorded) ShowHint(C::kSpecialMoveHint, true);
+      }
+    }
+    if (r.extraWorkerPlayers.empty() || is(C::kEdgePlacementCard)) ShowHint(C::kCardActionHint, false);
+    Close(*this);
+    return;
+  }
+
+  // 8. Nothing left to do: the turn goes on.
+  if (Worker* w = SelectedWorker(*this)) Deselect(*w);
+  StepEnd(*this, C::kDebugActionDAdvance);
+}
+
+void GameManager::PlayerActionE(bool fromNetwork) {
+  if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionE", [](NetworkRelay& r) { r.CallCmdPlayerActionE(); })) {
+    return;
+  }
+  PlayerState* player = Current(*this);
+  if (player == nullptr) {
+    platform::Debug::LogWarning("card actions: the second move is armed only during a turn");
+    turn.awaitingNetwork = false;
+    return;
+  }
+  // 1. The worker cells at the time the second move is armed.
+  for (std::size_t k = 0; k < cardRules.cardPoints.size() && k < player->workers.size(); ++k) {
+    if (const Worker* w = player->workers[k].get()) {
+      cardRules.cardPoints[k] = {static_cast<float>(w->cellX), static_cast<float>(w->cellY)};
+    }
+  }
+  ShowHint(C::kTapHintB, false);
+  // 3. The pass offer, when the pass is legal; the hint object is switched
+  // off and on again so that what it plays when shown starts again.
+  if (IsLegalText(*this, C::kPassMoveText)) {
+    ShowHint(C::kPassHint, true);
+    SetHintImage(C::kPassHint, cardRules.passHintSprite);
+    if (const platform::Ref<platform::Transform> hint = HintObject(C::kPassHint)) {
+      const bool active = hint->gameObject()->activeSelf();
+      hint->gameObject()->SetActive(!active);
+      hint->gameObject()->SetActive(active);
+    }
+    SetHintLabel(C::kPassHint, cardRules.passHintLabelText);
+  } else {
+    ShowHint(C::kPassHint, false);
+  }
+  cardRules.secondMoveArmed = true;
+  if (Worker* w = SelectedWorker(*this)) {
+    w->stateTag = S(C::kWorkerStateHandover);
+    StartCoroutine(WorkerHighlightRoutine(turn.currentPlayer, turn.selectedWorker));
+  }
+  PlaySound(C::kWorkerSwitchSound);
+  turn.awaitingNetwork = false;
+}
+
+void GameManager::PlayerActionF(bool fromNetwork) {
+  if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionF", [](NetworkRelay& r) { r.CallCmdPlayerActionF(); })) {
+    return;
+  }
+  CardRuleState& r = cardRules;
+  const int cur = turn.currentPlayer;
+  PlayerState* player = Current(*this);
+  r.workerChoiceFlagA = true;
+  r.workerChoiceFlagB = true;
+  if (player != nullptr && HoldsCard(*this, C::kArmedStepCard)) PlaySound(C::kActionFSound);
+  ShowHint(C::kTapHintA, false);
+  if (HoldsCard(*this, C::kPanelPowerCard)) {
+    CardPanelUpdate(*this, PanelPowerText(*this));
+    SetFlag(Entry(r.cardFlags22, cur), true);
+    SetFlag(Entry(r.cardFlags22B, cur), true);
+  }
+  Worker* selected = SelectedWorker(*this);
+  const int count = WorkerCount(*this, cur);
+  if (HoldsCard(*this, C::kArmedStepCard) && selected != nullptr) {
+    PlayerActions::RefreshTurnIndicator();
+    r.cardArmed50 = true;
+    CardPanelUpdate(*this, PanelPowerText(*this));
+    if (count > 1) {
+      if (Worker* other = WorkerOf(*this, cur, Other(turn.selectedWorker))) other->isActing = false;
+    }
+  }
+  if (selected != nullptr) {
+    Mark(*selected, C::kWorkerStateActive);
+    if (count == 2) {
+      if (Worker* other = WorkerOf(*this, cur, Other(turn.selectedWorker))) {
+        other->isSelected = false;
+        other->stateTag = S(C::kWorkerStateIdle);
+        other->isActing = false;
+      }
+    }
+  }
+  if (HoldsCard(*this, C::kPanelPowerCard)) Indicator(*this, false, true);
+  turn.awaitingNetwork = false;
+}
+
+void GameManager::PlayerActionP(bool fromNetwork) {
+  if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionP", [](NetworkRelay& r) { r.CallCmdPlayerActionP(); })) {
+    return;
+  }
+  PlayerState* player = Current(*this);
+  if (player == nullptr) {
+    platform::Debug::LogWarning("card actions: the edge placement needs a player on turn");
+    turn.awaitingNetwork = false;
+    return;
+  }
+  if (turn.selectedWorker == kNone) turn.selectedWorker = 0;
+  ShowHint(C::kEdgePlacementHint, false);
+  StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  const bool edgeCard = HoldsCard(*this, C::kEdgePlacementCard);
+  if (player->workers.empty()) {
+    // One effect on every edge cell where the card's placement is legal.
+    for (int x = kBoardMin; x <= kBoardMax; ++x) {
+      for (int y = kBoardMin; y <= kBoardMax; ++y) {
+        if (std::abs(x) != kBoardMax && std::abs(y) != kBoardMax) continue;
+        if (!edgeCard || !LegalMoveQueryB(board.players, board.heights, x, y)) continue;
+        const float height = GetBuildingHeight(static_cast<float>(board.HeightAt(x, y))) + 2.0f + 0.2f;
+        StartCoroutine(BoardEffects::SpawnEffectAtPointScaled(false, 0, false, nullptr,
+                                                              geometry.cellSize * static_cast<float>(x), height,
+                                                              geometry.cellSize * static_cast<float>(y)));
+      }
+    }
+    Close(*this);
+    return;
+  }
+  if (Worker* selected = SelectedWorker(*this)) Mark(*selected, C::kWorkerStateCardStep);
+  if (edgeCard) CardPanelUpdate(*this, C::kActionPPanelText);
+  if (LocalHumanToMove(*this) && !SinglePass(*this)) {
+    if (!edgeCard) ShowHint(C::kCardActionHint, true);
+    PanelResync(*this, C::kDebugActionPPanel);
+  }
+  Close(*this);
+}
+
+void GameManager::PlayerActionQ(bool fromNetwork) {
+  if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionQ", [](NetworkRelay& r) { r.CallCmdPlayerActionQ(); })) {
+    return;
+  }
+  ShowHint(C::kFlagStepHint, false);
+  ShowHint(C::kPassHint, false);
+  if (bool* flag = Entry(cardRules.playerFlagsQ, turn.currentPlayer)) *flag = true;
+  if (Worker* selected = SelectedWorker(*this)) Select(*selected);
+  turn.awaitingNetwork = false;
+}
+
+void GameManager::PlayerActionS(int p, int w, int x, int y, bool fromNetwork) {
+  // The values name a player, one of its workers and a board cell; from
+  // another device the player must be the one on turn.
+  Worker* chosen = WorkerOf(*this, p, w);
+  if (chosen == nullptr || !IsOnBoard(x, y) || (fromNetwork && p != turn.currentPlayer)) {
+    platform::Debug::LogError(S(C::kRefusedLog) + "PlayerActionS " + std::to_string(p) + " " + std::to_string(w) +
+                              " " + std::to_string(x) + " " + std::to_string(y));
+    if (fromNetwork) turn.awaitingNetwork = false;
+    return;
+  }
+  if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionS",
+                        [=](NetworkRelay& r) { r.CallCmdPlayerActionS(p, w, x, y); })) {
+    return;
+  }
+  cardRules.selectionCellX = x;
+  cardRules.selectionCellY = y;
+  chosen->stateTag = S(C::kWorkerStateChosen);
+  if (WorkerCount(*this, p) == 2) {
+    if (Worker* other = WorkerOf(*this, p, Other(w))) other->isSelected = false;
+  }
+  for (std::size_t i = 0; i < board.players.size(); ++i) {
+    if (static_cast<int>(i) == p) continue;
+    for (const platform::Ref<Worker>& v : board.players[i].workers) {
+      if (v == nullptr) continue;
+      if (!LegalMoveQueryA(board.players, board.heights, v->cellX, v->cellY, 0, 0)) continue;
+      if (v->cellX == x && v->cellY == y) continue;
+      if (v->stateTag == C::kWorkerStateExempt) continue;
+      v->stateTag = S(C::kWorkerStateTarget);
+    }
+  }
+  Select(*chosen);
+  turn.stepSwitch = false;
+  seats.stepFlag = false;
+  turn.awaitingNetwork = false;
+}
+
+}  // namespace game

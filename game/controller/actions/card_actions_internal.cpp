@@ -1,0 +1,187 @@
+// Helpers shared by the card actions (see card_actions_internal.h).
+#include "game/controller/actions/card_actions_internal.h"
+
+#include <algorithm>
+
+#include "platform/core/debug.h"
+#include "platform/ui/ui.h"
+#include "game/controller/actions/card_actions_config.h"
+#include "game/testing/ai_stand_ins.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/testing/player_hud_stand_in.h"
+
+namespace game::card_actions {
+
+namespace C = config::card_actions;
+
+std::string S(std::string_view text) { return std::string(text); }
+
+bool ForwardWhenOnline(GameManager& gm, bool fromNetwork, std::string_view action,
+                       const std::function<void(NetworkRelay&)>& send) {
+  if (!gm.seats.isOnline || fromNetwork) return false;
+  gm.turn.awaitingNetwork = true;
+  if (const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay()) {
+    send(*relay);
+    return true;
+  }
+  // Nothing can be sent, and the step waits for the echo: do not leave the
+  // input stalled on the waiting flag.
+  platform::Debug::LogError(S(C::kNoRelayLog) + S(action));
+  gm.turn.awaitingNetwork = false;
+  gm.timers.messageText = S(C::kNoRelayText);
+  gm.timers.messagePending = true;
+  return true;
+}
+
+bool PlayAndLog(GameManager& gm, std::string_view text, std::string_view prefix) {
+  match::GameMatch* match = gm.links.match.get();
+  if (match == nullptr || !match->IsLegal(text)) {
+    platform::Debug::LogWarning("card actions: \"" + S(text) + "\" is not legal here; nothing played");
+    return false;
+  }
+  gm.links.turnUntouched = false;
+  PlayerActions::RefreshTurnIndicator();
+  match->PlayMove(text);
+  if (const platform::Ref<AIEngineBridge> bridge = GameManager::FindAiBridge()) {
+    if (bridge->match1 != nullptr && bridge->match1->IsLegal(text)) bridge->match1->PlayMove(text);
+  }
+  gm.RefreshWorkerAnimations();
+  gm.AddLogLine(S(prefix) + S(text) + S(C::kLogStatusLead) + match->GetSnapshot().StatusText + S(C::kLogLineTail));
+  return true;
+}
+
+void Close(GameManager& gm) {
+  gm.turn.stepSwitch = false;
+  gm.turn.targetPosition = kNoCellPoint;
+  gm.seats.stepFlag = false;
+  gm.turn.awaitingNetwork = false;
+}
+
+void StepEnd(GameManager& gm, std::string_view debugText) {
+  platform::Debug::Log(debugText);
+  gm.AdvanceTurn(kNone, false, true, false, true);
+  gm.turn.previousWorker = gm.turn.selectedWorker;
+  gm.turn.selectedWorker = kNone;
+  Close(gm);
+}
+
+PlayerState* Current(GameManager& gm) {
+  const int p = gm.turn.currentPlayer;
+  if (p < 0 || static_cast<std::size_t>(p) >= gm.board.players.size()) return nullptr;
+  return &gm.board.players[static_cast<std::size_t>(p)];
+}
+
+Worker* WorkerOf(GameManager& gm, int player, int worker) {
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size() || worker < 0) return nullptr;
+  const std::vector<platform::Ref<Worker>>& workers = gm.board.players[static_cast<std::size_t>(player)].workers;
+  if (static_cast<std::size_t>(worker) >= workers.size()) return nullptr;
+  return workers[static_cast<std::size_t>(worker)].get();
+}
+
+Worker* SelectedWorker(GameManager& gm) { return WorkerOf(gm, gm.turn.currentPlayer, gm.turn.selectedWorker); }
+
+int WorkerCount(GameManager& gm, int player) {
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return 0;
+  return static_cast<int>(gm.board.players[static_cast<std::size_t>(player)].workers.size());
+}
+
+std::string_view CurrentCard(GameManager& gm) {
+  const PlayerState* p = Current(gm);
+  return p != nullptr ? std::string_view(p->cardName) : std::string_view();
+}
+
+bool CurrentIsHuman(GameManager& gm) {
+  const PlayerState* p = Current(gm);
+  return p != nullptr && !p->isComputer;
+}
+
+bool HoldsCard(GameManager& gm, cards::CardId card) { return cards::Is(CurrentCard(gm), card); }
+
+std::vector<std::string> LegalMoveTexts(GameManager& gm) {
+  std::vector<std::string> texts;
+  if (gm.links.match == nullptr) return texts;
+  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) texts.push_back(legal.Text);
+  return texts;
+}
+
+bool IsLegalText(GameManager& gm, std::string_view text) {
+  const std::vector<std::string> texts = LegalMoveTexts(gm);
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+bool SinglePass(GameManager& gm) {
+  const std::vector<std::string> texts = LegalMoveTexts(gm);
+  return texts.size() == 1 && texts[0] == C::kPassMoveText;
+}
+
+std::string StatusText(GameManager& gm) {
+  return gm.links.match != nullptr ? gm.links.match->GetSnapshot().StatusText : std::string();
+}
+
+int RulesPlayer(GameManager& gm) {
+  return gm.links.match != nullptr ? gm.links.match->GetSnapshot().CurrentPlayer : 0;
+}
+
+bool LocalHumanToMove(GameManager& gm) {
+  const int s = RulesPlayer(gm);
+  if (gm.seats.isOnline) return s == gm.seats.localPlayerCopy + 1;
+  if (s < 1 || static_cast<std::size_t>(s) > gm.board.players.size()) return false;
+  return !gm.board.players[static_cast<std::size_t>(s - 1)].isComputer;
+}
+
+void Deselect(Worker& w) {
+  w.isSelected = false;
+  w.stateTag = S(C::kWorkerStateIdle);
+}
+
+void Select(Worker& w) { w.SelectWorker(true); }
+
+void Mark(Worker& w, std::string_view state) {
+  w.stateTag = S(state);
+  Select(w);
+}
+
+void PanelResync(GameManager& gm, std::string_view debugText) {
+  const platform::Ref<PlayerHud> hud = gm.support.hud.As<PlayerHud>();
+  if (hud == nullptr) return;
+  if (hud->activePanelPlayer != RulesPlayer(gm) - 1) {
+    platform::Debug::Log(debugText);
+    hud->ShowPlayerPanel(true, false);
+  }
+}
+
+void CardPanelUpdate(GameManager& gm, std::string_view text) {
+  const int p = RulesPlayer(gm);
+  gm.StartCoroutine(BoardEffects::SlideInPlayerCardPanel(p - 1));
+  gm.StartCoroutine(BoardEffects::SetPlayerCardPanelText(p - 1, S(text)));
+  gm.StartCoroutine(BoardEffects::HidePlayerCardPanel(p == 1 ? 1 : 0));
+}
+
+void Indicator(GameManager& gm, bool active, bool shown) {
+  PlayerActions::SetIndicator(gm.turn.currentPlayer, active, shown);
+}
+
+void PlaySound(std::string_view path) { GameManager::PlaySoundOneShot(S(path)); }
+
+platform::Ref<platform::Transform> HintObject(std::string_view hint) {
+  const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kInterfaceRootName);
+  if (root == nullptr) return nullptr;
+  const platform::Ref<platform::Transform> container = root->transform()->Find(config::kHintContainerName);
+  return container != nullptr ? container->Find(hint) : nullptr;
+}
+
+void SetHintLabel(std::string_view hint, const std::string& text) {
+  const platform::Ref<platform::Transform> h = HintObject(hint);
+  const platform::Ref<platform::Transform> label = h != nullptr ? h->Find(config::kHintLabelChild) : nullptr;
+  if (label == nullptr) return;
+  if (const platform::Ref<platform::Text> t = label->GetComponent<platform::Text>()) t->set_text(text);
+}
+
+void SetHintImage(std::string_view hint, const platform::Ref<platform::Sprite>& sprite) {
+  const platform::Ref<platform::Transform> h = HintObject(hint);
+  if (h == nullptr) return;
+  if (const platform::Ref<platform::Image> image = h->GetComponent<platform::Image>()) image->set_sprite(sprite);
+}
+
+}  // namespace game::card_actions

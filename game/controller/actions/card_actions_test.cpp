@@ -1,0 +1,480 @@
+// The card-specific player actions on matches of the rules engine: what each
+// plays on the match (only legal texts), logs, shows and hands on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "match/agents.h"
+#include "game/controller/actions/card_actions_test_fixture.h"
+#include "game/testing/ai_stand_ins.h"
+#include "game/testing/network_relay_stand_in.h"
+#include "game/testing/player_hud_stand_in.h"
+
+namespace game {
+namespace {
+
+using testing::CountStarted;
+using testing::StartedRoutines;
+namespace CA = config::card_actions;
+
+std::string Name(cards::CardId c) { return std::string(c.name()); }
+
+class CardActionsTest : public testing::CardActionsTest {
+ protected:
+  // The computer bridge on the controller's object, its first match in step
+  // with the controller's.
+  AIEngineBridge& AddBridge(const std::string& card0, const std::string& card1) {
+    bridge = gm().gameObject()->AddComponent<AIEngineBridge>();
+    bridge->match1 = std::make_unique<match::GameMatch>();
+    bridge->match1->NewGame(&match::AgentKind::Kind0(), &match::AiLevel::Level(0), -1, 0, card0, card1, -1.0, -1.0);
+    bridge->match1->ReplayMoves(fx.match().GetHistoryCopy());
+    return *bridge;
+  }
+  std::vector<std::string> History() { return fx.match().GetHistoryCopy(); }
+  std::string LogLineFor(std::string_view prefix, std::string_view text) {
+    return std::string(prefix) + std::string(text) + std::string(CA::kLogStatusLead) +
+           fx.match().GetSnapshot().StatusText + std::string(CA::kLogLineTail);
+  }
+  void Select(int worker) {
+    gm().turn.selectedWorker = worker;
+    W(gm().turn.currentPlayer, worker).stateTag = std::string(CA::kWorkerStateActive);
+    W(gm().turn.currentPlayer, worker).isSelected = true;
+  }
+  platform::Ref<AIEngineBridge> bridge;
+};
+
+// --- PlayerActionD ---------------------------------------------------------
+
+TEST_F(CardActionsTest, EndOfTheOptionalSecondBuildPlaysThePassOnBothMatchesLogsItAndHandsTheTurnOn) {
+  const std::string card = Name(CA::kSecondBuildCard);
+  Start(card, "");
+  fx.Play("b2->c3");
+  fx.Play("blok:c4");
+  AddBridge(card, "");
+  ASSERT_TRUE(fx.match().IsLegal(CA::kPassMoveText));
+  Select(0);
+  gm().cardRules.cardCountA = 1;
+  gm().links.turnUntouched = true;
+  gm().PlayerActionD(false);
+  EXPECT_EQ(History().back(), CA::kPassMoveText);
+  EXPECT_EQ(bridge->match1->GetHistoryCopy(), History());
+  EXPECT_EQ(fx.LogLines(), std::vector<std::string>{LogLineFor(CA::kLogPrefixActionD, CA::kPassMoveText)});
+  EXPECT_EQ(AdvanceCount(), 1);
+  EXPECT_EQ(W(0, 0).stateTag, CA::kWorkerStateIdle);
+  EXPECT_FALSE(W(0, 0).isSelected);
+  EXPECT_EQ(gm().turn.selectedWorker, kNone);
+  EXPECT_EQ(gm().turn.previousWorker, 0);
+  EXPECT_EQ(gm().turn.targetPosition, kNoCellPoint);
+  EXPECT_FALSE(gm().turn.awaitingNetwork);
+}
+
+TEST_F(CardActionsTest, WhoseCardPassesDecidesWhetherTheLegalPassIsPlayed) {
+  // Every case stands after a first build of the second-build power, where
+  // the match offers the pass; the controller's card and state decide.
+  struct Case {
+    const char* what;
+    cards::CardId card;
+    bool computer;
+    std::function<void(GameManager&)> setup;
+    std::string_view prefix;  // empty: nothing played
+  };
+  const std::vector<Case> cases = {
+      {"second build with its counter at 1", CA::kSecondBuildCard, false, [](GameManager& g) { g.cardRules.cardCountA = 1; }, CA::kLogPrefixActionD},
+      {"second build with its counter at 2", CA::kSecondBuildCard, false, [](GameManager& g) { g.cardRules.cardCountA = 2; }, {}},
+      {"a computer holder: its text was played by the update", CA::kSecondBuildCard, true, [](GameManager& g) { g.cardRules.cardCountA = 1; }, {}},
+      {"the counter-step card always passes", CA::kCounterStepCard, false, nullptr, CA::kLogPrefixActionD},
+      {"the special-move card with A set and B clear", CA::kSpecialMoveCard, false,
+       [](GameManager& g) { g.cardRules.specialUsedA[0] = true; }, {}},
+      {"the special-move card with A clear", CA::kSpecialMoveCard, false, nullptr, CA::kLogPrefixSpecialB},
+      {"the dome-offer card", CA::kDomeOfferCard, false, nullptr, CA::kLogPrefixSpecialB},
+      {"the cell-step card", CA::kCellStepCard, false, nullptr, CA::kLogPrefixActionDB},
+      {"the build-charge card with a charge", CA::kBuildChargeCard, false, [](GameManager& g) { g.cardRules.cardCountB = 1; }, CA::kLogPrefixActionD},
+      {"the build-charge card without", CA::kBuildChargeCard, false, nullptr, {}},
+      {"the recorded-build card with C clear", CA::kRecordedBuildCard, false, nullptr, CA::kLogPrefixSpecialB},
+      {"the recorded-build card with C and D set", CA::kRecordedBuildCard, false,
+       [](GameManager& g) { g.cardRules.specialUsedC[0] = g.cardRules.specialUsedD[0] = true; g.cardRules.recordedCells[0] = {{1, 1}}; }, {}},
+      {"the counter-C card's own text", CA::kCounterCStepCard, false, nullptr, CA::kLogPrefixActionD},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NeighbourCalls::Reset();
+    testing::PresentationCalls::Reset();
+    Start(Name(CA::kSecondBuildCard), "");
+    fx.Play("b2->c3");
+    fx.Play("blok:c4");
+    ASSERT_TRUE(fx.match().IsLegal(CA::kPassMoveText));
+    gm().board.players[0].cardName = Name(c.card);
+    gm().board.players[0].isComputer = c.computer;
+    Select(0);
+    if (c.setup) c.setup(gm());
+    const std::vector<std::string> before = History();
+    gm().PlayerActionD(false);
+    if (c.prefix.empty()) {
+      EXPECT_EQ(History(), before);
+      EXPECT_TRUE(fx.LogLines().empty());
+    } else {
+      EXPECT_EQ(History().back(), CA::kPassMoveText);
+      EXPECT_EQ(fx.LogLines(), std::vector<std::string>{LogLineFor(c.prefix, CA::kPassMoveText)});
+    }
+    EXPECT_EQ(AdvanceCount(), 1);
+    EXPECT_EQ(W(0, 0).stateTag, CA::kWorkerStateIdle);
+    EXPECT_FALSE(gm().cardRules.specialUsedB[0]);
+  }
+}
+
+TEST_F(CardActionsTest, APassThatIsNotLegalIsNotPlayedAndNothingIsLeftHalfDone) {
+  // The special-move card with its step unused plays the pass; here the match
+  // offers no pass (the move is still to come).
+  Start(Name(CA::kSpecialMoveCard), "");
+  Select(0);
+  ASSERT_FALSE(fx.match().IsLegal(CA::kPassMoveText));
+  const std::vector<std::string> before = History();
+  EXPECT_NO_THROW(gm().PlayerActionD(false));
+  EXPECT_EQ(History(), before);
+  EXPECT_TRUE(fx.LogLines().empty());
+  EXPECT_TRUE(gm().links.turnUntouched);
+  EXPECT_EQ(testing::PresentationCalls::Get().HintCount(CA::kSpecialMoveHint, false), 1);
+  EXPECT_EQ(AdvanceCount(), 1);  // the step still ends
+}
+
+TEST_F(CardActionsTest, WithoutAPlayerOnTurnOnlyTheCleanUpAndTheStepEndRun) {
+  Start(Name(CA::kSecondBuildCard), "");
+  gm().turn.currentPlayer = kNone;
+  gm().PlayerActionD(false);
+  const testing::PresentationCalls& hints = testing::PresentationCalls::Get();
+  EXPECT_EQ(hints.HintCount(CA::kSpecialMoveOfferHint, false), 1);
+  EXPECT_EQ(hints.HintCount(CA::kCellSelectionHint, false), 1);
+  EXPECT_EQ(AdvanceCount(), 1);
+  EXPECT_TRUE(fx.LogLines().empty());
+}
+
+TEST_F(CardActionsTest, TheSameCellBuildIsPlayedOnlyWhenTheMatchOffersIt) {
+  const std::string card = Name(CA::kSameCellBuildCard);
+  // An inner first build may be built on again; an edge cell may not.
+  for (const auto& [move, build, legalAgain] :
+       std::vector<std::tuple<const char*, const char*, bool>>{{"b2->c3", "blok:c4", true}, {"b2->b1", "blok:a1", false}}) {
+    SCOPED_TRACE(build);
+    Start(card, "");
+    fx.Play(move);
+    fx.Play(build);
+    const Vector2 cell = GameManager::NotationToCell(std::string_view(build).substr(5));
+    gm().cardRules.firstBuildX = static_cast<int>(cell.x) - 2;
+    gm().cardRules.firstBuildY = static_cast<int>(cell.y) - 2;
+    Select(0);
+    const std::vector<std::string> before = History();
+    gm().PlayerActionD(false);
+    EXPECT_TRUE(gm().cardRules.optionalStepDeclined[0]);
+    if (legalAgain) {
+      EXPECT_EQ(History().back(), build);
+    } else {
+      EXPECT_EQ(History(), before);
+    }
+  }
+}
+
+TEST_F(CardActionsTest, TheRecordedBuildCardResetsOrSpendsItsSpecialBuild) {
+  const std::string card = Name(CA::kRecordedBuildCard);
+  for (bool recorded : {false, true}) {
+    SCOPED_TRACE(recorded);
+    NeighbourCalls::Reset();
+    Start(card, "");
+    Select(0);
+    CardRuleState& r = gm().cardRules;
+    r.specialUsedC[0] = true;
+    r.specialUsedD[0] = true;  // no pass to play
+    r.recordedCells[0] = {recorded ? Vector2{1.0f, 0.0f} : kNoCellPoint};
+    gm().PlayerActionD(false);
+    EXPECT_EQ(r.specialUsedC[0], recorded);
+    EXPECT_TRUE(r.specialUsedD[0]);
+    ASSERT_EQ(NeighbourCalls::Count("SetIndicator"), 1);
+    for (const NeighbourCall& c : NeighbourCalls::log()) {
+      if (c.name == "SetIndicator") {
+        EXPECT_EQ(c.values, (std::vector<int>{0, recorded ? 0 : 1, 1}));
+      }
+    }
+  }
+}
+
+TEST_F(CardActionsTest, TheQueuedCardStepIsArmedThenPassedByEachQueuedPlayerAndTheDeferredStepResumes) {
+  // The queued-step card is held by player 1; player 0 is interrupted.
+  Start(Name(CA::kSecondBuildCard), Name(CA::kQueuedStepCard));
+  fx.Play("b2->c3");
+  fx.Play("blok:c4");
+  CardRuleState& r = gm().cardRules;
+  Select(0);
+  r.pendingTargetX = 1;
+  r.pendingTargetY = 0;
+  r.extraWorkerPlayers = {0, 0};
+  r.deferredStepX = 0;
+  r.deferredStepY = 1;
+  r.deferredStepDx = 1;
+  r.deferredStepDy = -1;
+  gm().cardRules.cardCountA = 2;  // the card itself passes nothing
+
+  // Arming: the step waits, the worker takes the card step.
+  gm().PlayerActionD(false);
+  EXPECT_TRUE(r.actingOverride);
+  EXPECT_EQ(W(0, 0).stateTag, CA::kWorkerStateCardStep);
+  EXPECT_TRUE(HintActive(CA::kCardActionHint));  // a local human to move, more than the pass offered
+  EXPECT_EQ(AdvanceCount(), 0);
+  EXPECT_EQ(NeighbourCalls::Count("UpdateCardIndicators"), 1);
+
+  // The first queued player passes: the pass is played, the queue moves on.
+  const std::size_t played = History().size();
+  gm().PlayerActionD(false);
+  EXPECT_EQ(History().size(), played + 1);
+  EXPECT_EQ(History().back(), CA::kPassMoveText);
+  EXPECT_EQ(fx.LogLines().back(), LogLineFor(CA::kLogPrefixQueuedPass, CA::kPassMoveText));
+  EXPECT_EQ(r.extraWorkerPlayers, std::vector<int>{0});
+  EXPECT_EQ(NeighbourCalls::Count("UpdateCardIndicators"), 2);
+  EXPECT_EQ(CountStarted("HandleCellSelection"), 0);
+  EXPECT_FALSE(HintActive(CA::kCardActionHint) && r.extraWorkerPlayers.empty());
+  EXPECT_EQ(AdvanceCount(), 0);
+
+  // The last one: the pass is no longer legal (nothing played), the queue
+  // empties, the workers are reset and the deferred step resumes.
+  gm().PlayerActionD(false);
+  EXPECT_EQ(History().size(), played + 1);
+  EXPECT_TRUE(r.extraWorkerPlayers.empty());
+  EXPECT_FALSE(r.actingOverride);
+  EXPECT_EQ(r.pendingTargetX, kNoCell);
+  // The deferred step went back to the after-step handler, which settled it
+  // and, the step being the turn's last, ended the turn.
+  EXPECT_TRUE(gm().turn.stepSettled);
+  for (int k = 0; k < 2; ++k) EXPECT_EQ(W(1, k).stateTag, CA::kWorkerStateIdle);
+  EXPECT_FALSE(HintActive(CA::kCardActionHint));
+  EXPECT_EQ(AdvanceCount(), 1);
+}
+
+// --- PlayerActionE, F, P, Q, S ---------------------------------------------
+
+TEST_F(CardActionsTest, TheSecondMoveIsArmedWithThePassOfferedOnlyWhenLegal) {
+  SoundOn({CA::kWorkerSwitchSound});
+  for (bool passLegal : {false, true}) {
+    SCOPED_TRACE(passLegal);
+    StartedRoutines().clear();
+    Start(Name(CA::kSecondBuildCard), "");
+    fx.Play("b2->c3");
+    if (passLegal) fx.Play("blok:c4");
+    Select(0);
+    const auto sprite = platform::Sprite::Create(platform::Texture2D::New(4, 4), platform::Rect(0, 0, 4, 4), {0.5f, 0.5f});
+    gm().cardRules.passHintSprite = sprite;
+    gm().cardRules.passHintLabelText = "Pass the second build";
+    const std::size_t sounds = SoundCount(CA::kWorkerSwitchSound);
+    gm().PlayerActionE(false);
+    EXPECT_TRUE(gm().cardRules.secondMoveArmed);
+    EXPECT_EQ(gm().cardRules.cardPoints[0], (Vector2{0.0f, 0.0f}));   // c3
+    EXPECT_EQ(gm().cardRules.cardPoints[1], (Vector2{1.0f, -1.0f}));  // d2
+    EXPECT_EQ(HintActive(CA::kPassHint), passLegal);
+    if (passLegal) {
+      EXPECT_EQ(HintImage(CA::kPassHint), sprite);
+      EXPECT_EQ(HintLabel(CA::kPassHint), "Pass the second build");
+    }
+    EXPECT_EQ(W(0, 0).stateTag, CA::kWorkerStateHandover);
+    EXPECT_EQ(CountStarted("WorkerHighlightRoutine"), 1);
+    EXPECT_EQ(SoundCount(CA::kWorkerSwitchSound), sounds + 1);
+    EXPECT_EQ(AdvanceCount(), 0);
+  }
+}
+
+TEST_F(CardActionsTest, TheOneTimePanelCardNamesTheBuildsTheMatchOffersAndKeepsOneWorkerActive) {
+  const std::string card = Name(CA::kPanelPowerCard);
+  struct Case {
+    bool built;
+    std::string_view text;
+  };
+  // Before the move no build is offered; after the first build both kinds.
+  for (const Case& c : {Case{false, CA::kActionFPanelTextA}, Case{true, CA::kActionFPanelTextC}}) {
+    SCOPED_TRACE(c.text);
+    StartedEffectRoutines().clear();
+    NeighbourCalls::Reset();
+    Start(card, "");
+    if (c.built) {
+      fx.Play("b2->c3");
+      fx.Play("blok:c4");
+    }
+    Select(0);
+    gm().PlayerActionF(false);
+    std::vector<std::string> panel;
+    for (const StartedEffectRoutine& e : StartedEffectRoutines()) {
+      if (e.name == "SetPlayerCardPanelText") panel.push_back(e.text);
+    }
+    EXPECT_EQ(panel, std::vector<std::string>{std::string(c.text)});
+    EXPECT_TRUE(gm().cardRules.cardFlags22[0]);
+    EXPECT_TRUE(gm().cardRules.cardFlags22B[0]);
+    EXPECT_EQ(W(0, 0).stateTag, CA::kWorkerStateActive);
+    EXPECT_EQ(W(0, 1).stateTag, CA::kWorkerStateIdle);
+    EXPECT_FALSE(W(0, 1).isActing);
+    EXPECT_EQ(NeighbourCalls::Count("SetIndicator"), 1);
+    EXPECT_TRUE(gm().cardRules.workerChoiceFlagA && gm().cardRules.workerChoiceFlagB);
+  }
+}
+
+TEST_F(CardActionsTest, TheWorkerChoiceOfTheTurnIsForgottenWhenTheTurnIsTakenBack) {
+  Start("", "");
+  gm().SaveTurnState();
+  Select(0);
+  gm().PlayerActionF(false);
+  ASSERT_TRUE(gm().cardRules.workerChoiceFlagA);
+  gm().RestoreTurnState(true);
+  EXPECT_FALSE(gm().cardRules.workerChoiceFlagA);
+  EXPECT_FALSE(gm().cardRules.workerChoiceFlagB);
+}
+
+TEST_F(CardActionsTest, TheArmedStepCardArmsWithItsSoundAndLocksTheOtherWorker) {
+  SoundOn({CA::kActionFSound});
+  Start(Name(CA::kArmedStepCard), "");
+  Select(1);
+  W(0, 0).isActing = true;
+  gm().PlayerActionF(false);
+  EXPECT_TRUE(gm().cardRules.cardArmed50);
+  EXPECT_EQ(SoundCount(CA::kActionFSound), 1u);
+  EXPECT_EQ(NeighbourCalls::Count("RefreshTurnIndicator"), 1);
+  EXPECT_FALSE(W(0, 0).isActing);
+  EXPECT_EQ(W(0, 1).stateTag, CA::kWorkerStateActive);
+}
+
+TEST_F(CardActionsTest, TheEdgePlacementCardMarksEveryLegalEdgeCellWhenItHasNoWorkers) {
+  Start(Name(CA::kEdgePlacementCard), "");
+  gm().board.players[0].workers.clear();
+  gm().turn.selectedWorker = kNone;
+  gm().geometry.cellSize = 2.0f;
+  gm().PlayerActionP(false);
+  EXPECT_EQ(gm().turn.selectedWorker, 0);
+  EXPECT_EQ(EffectCount("DestroyCellIndicatorsC"), 1);
+  std::vector<std::string> marked;
+  for (const StartedEffectRoutine& e : StartedEffectRoutines()) {
+    if (e.name != "SpawnEffectAtPointScaled") continue;
+    const int x = static_cast<int>(e.point.x / 2.0f);
+    const int y = static_cast<int>(e.point.z / 2.0f);
+    EXPECT_TRUE(std::abs(x) == 2 || std::abs(y) == 2);
+    EXPECT_FLOAT_EQ(e.point.y, gm().GetBuildingHeight(0.0f) + 2.2f);
+    marked.push_back(testing::ControllerFixture::Cell(x, y));
+  }
+  std::vector<std::string> legalEdge;
+  for (const std::string& t : fx.LegalTexts()) {
+    if (t.size() == 2) legalEdge.push_back(t);
+  }
+  std::sort(marked.begin(), marked.end());
+  std::sort(legalEdge.begin(), legalEdge.end());
+  EXPECT_EQ(marked, legalEdge);
+  EXPECT_FALSE(legalEdge.empty());
+}
+
+TEST_F(CardActionsTest, TheCardStepOfAWorkerShowsTheActionHintExceptForTheEdgePlacementCard) {
+  for (cards::CardId card : {CA::kEdgePlacementCard, CA::kSecondBuildCard}) {
+    SCOPED_TRACE(card.name());
+    StartedEffectRoutines().clear();
+    Start(Name(card), "");
+    Select(1);
+    gm().PlayerActionP(false);
+    EXPECT_EQ(W(0, 1).stateTag, CA::kWorkerStateCardStep);
+    const bool edge = card.index == CA::kEdgePlacementCard.index;
+    EXPECT_EQ(HintActive(CA::kCardActionHint), !edge);
+    EXPECT_EQ(EffectCount("SetPlayerCardPanelText"), edge ? 1 : 0);
+  }
+}
+
+TEST_F(CardActionsTest, TheFlagStepMarksThePlayerAndSelectsItsWorker) {
+  Start("", "");
+  Select(1);
+  const int selections = W(0, 1).selectCalls;
+  gm().PlayerActionQ(false);
+  EXPECT_TRUE(gm().cardRules.playerFlagsQ[0]);
+  EXPECT_FALSE(gm().cardRules.playerFlagsQ[1]);
+  EXPECT_EQ(W(0, 1).selectCalls, selections + 1);
+  EXPECT_EQ(testing::PresentationCalls::Get().HintCount(CA::kFlagStepHint, false), 1);
+}
+
+TEST_F(CardActionsTest, AChosenWorkerAndCellAreKeptAndTheOtherWorkerLetGo) {
+  Start("", "");
+  GameManager& g = gm();
+  W(0, 0).isSelected = true;
+  W(1, 0).stateTag = std::string(CA::kWorkerStateExempt);
+  g.seats.stepFlag = true;
+  g.PlayerActionS(0, 1, 1, 0, false);
+  EXPECT_EQ(g.cardRules.selectionCellX, 1);
+  EXPECT_EQ(g.cardRules.selectionCellY, 0);
+  EXPECT_EQ(W(0, 1).stateTag, CA::kWorkerStateChosen);
+  EXPECT_EQ(W(0, 1).selectCalls, 1);
+  EXPECT_FALSE(W(0, 0).isSelected);
+  EXPECT_EQ(W(1, 0).stateTag, CA::kWorkerStateExempt);
+  EXPECT_FALSE(g.seats.stepFlag);
+}
+
+TEST_F(CardActionsTest, ValuesOutOfRangeOrFromAPlayerNotOnTurnChangeNothing) {
+  Start("", "");
+  GameManager& g = gm();
+  struct Case {
+    int p, w, x, y;
+    bool fromNetwork;
+  };
+  for (const Case& c : {Case{2, 0, 0, 0, true}, Case{0, 5, 0, 0, true}, Case{0, -1, 0, 0, false},
+                        Case{0, 0, 3, 0, true}, Case{0, 0, 0, -9, false}, Case{1, 0, 0, 0, true}}) {
+    SCOPED_TRACE(std::to_string(c.p) + " " + std::to_string(c.w) + " " + std::to_string(c.x) + " " + std::to_string(c.y));
+    g.cardRules.selectionCellX = kNoCell;
+    g.turn.awaitingNetwork = true;
+    EXPECT_NO_THROW(g.PlayerActionS(c.p, c.w, c.x, c.y, c.fromNetwork));
+    EXPECT_EQ(g.cardRules.selectionCellX, kNoCell);
+    for (int p = 0; p < 2; ++p) EXPECT_NE(W(p, 0).stateTag, CA::kWorkerStateChosen);
+  }
+}
+
+// --- online ----------------------------------------------------------------
+
+TEST_F(CardActionsTest, OnlineALocalCallOnlySendsItsCommandAndTheEchoAppliesIt) {
+  Start(Name(CA::kSecondBuildCard), "");
+  fx.Play("b2->c3");
+  fx.Play("blok:c4");
+  Select(0);
+  gm().cardRules.cardCountA = 1;
+  gm().seats.isOnline = true;
+  app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
+  const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
+  ASSERT_NE(relay, nullptr);
+  const std::vector<std::string> before = History();
+  gm().PlayerActionD(false);
+  gm().PlayerActionE(false);
+  gm().PlayerActionF(false);
+  gm().PlayerActionP(false);
+  gm().PlayerActionQ(false);
+  gm().PlayerActionS(0, 1, 1, 1, false);
+  std::vector<std::string> sent;
+  for (const auto& c : relay->valueCommands) sent.push_back(c.name);
+  EXPECT_EQ(sent, (std::vector<std::string>{"PlayerActionD", "PlayerActionE", "PlayerActionF", "PlayerActionP",
+                                            "PlayerActionQ", "PlayerActionS"}));
+  EXPECT_EQ(relay->valueCommands.back().values, (std::vector<float>{0, 1, 1, 1}));
+  EXPECT_TRUE(gm().turn.awaitingNetwork);
+  EXPECT_EQ(History(), before);
+  EXPECT_FALSE(gm().cardRules.secondMoveArmed);
+  EXPECT_EQ(AdvanceCount(), 0);
+  // The echo: applied with fromNetwork true, nothing sent again.
+  gm().PlayerActionD(true);
+  EXPECT_EQ(History().back(), CA::kPassMoveText);
+  EXPECT_EQ(relay->valueCommands.size(), 6u);
+  EXPECT_FALSE(gm().turn.awaitingNetwork);
+}
+
+TEST_F(CardActionsTest, OnlineWithoutARelayTheStepIsNotAppliedAndInputIsNotLeftWaiting) {
+  Start(Name(CA::kSecondBuildCard), "");
+  fx.Play("b2->c3");
+  fx.Play("blok:c4");
+  Select(0);
+  gm().cardRules.cardCountA = 1;
+  gm().seats.isOnline = true;
+  const std::vector<std::string> before = History();
+  gm().PlayerActionD(false);
+  EXPECT_EQ(History(), before);
+  EXPECT_FALSE(gm().turn.awaitingNetwork);
+  EXPECT_TRUE(gm().timers.messagePending);
+  EXPECT_EQ(gm().timers.messageText, CA::kNoRelayText);
+  EXPECT_EQ(AdvanceCount(), 0);
+}
+
+}  // namespace
+}  // namespace game

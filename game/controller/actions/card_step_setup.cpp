@@ -1,0 +1,445 @@
+// The set-up of the current player's next card step after a card step ended
+// with the pass: the workers that may act next get their state and
+// selection, the step's hints show, and for some cards a list of worker
+// actions is started, the computer's choice begins or the turn ends. The
+// first set-up whose card and condition hold runs; most apply only while a
+// player holds the queued-step card.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "platform/core/debug.h"
+#include "game/controller/actions/card_actions_config.h"
+#include "game/controller/actions/card_actions_internal.h"
+#include "game/testing/ai_stand_ins.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/game_record_replayer_stand_in.h"
+
+namespace game {
+
+namespace {
+
+namespace C = config::card_actions;
+using namespace card_actions;
+
+template <typename T, std::size_t N>
+T At(const std::array<T, N>& table, int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < N ? table[static_cast<std::size_t>(index)] : T{};
+}
+
+bool StatusHas(GameManager& gm, std::string_view marker) { return StatusText(gm).find(marker) != std::string::npos; }
+
+bool HasShortStep(GameManager& gm) {
+  for (const std::string& t : LegalMoveTexts(gm)) {
+    if (t.size() == 3 && t.rfind(C::kShortSeparator, 0) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool GameManager::RunCardStepFollowUp() {
+  PlayerState* P = Current(*this);
+  if (P == nullptr) return false;
+  CardRuleState& r = cardRules;
+  const int cur = turn.currentPlayer;
+  const std::string card = P->cardName;
+  auto is = [&card](cards::CardId c) { return cards::Is(card, c); };
+  const bool human = !P->isComputer;
+  const int count = static_cast<int>(P->workers.size());
+  auto worker = [&](int k) { return WorkerOf(*this, cur, k); };
+  auto selected = [&] { return worker(turn.selectedWorker); };
+  auto reset = [&] {
+    Close(*this);
+    return true;
+  };
+  auto activate = [&] {
+    if (Worker* w = selected()) Mark(*w, C::kWorkerStateActive);
+    return reset();
+  };
+  auto sweep = [&] {
+    StartCoroutine(BoardEffects::DestroyTaggedE());
+    return reset();
+  };
+  // The computer's choice of its next step, unless one is under way.
+  auto computerStart = [&] {
+    if (P->isComputer) {
+      const platform::Ref<AIEngineBridge> bridge = FindAiBridge();
+      if (bridge != nullptr && (bridge->state == 0 || bridge->state == 2)) {
+        bridge->chosenMove.clear();
+        bridge->state = 0;
+        bridge->modeName = app::ProtectedPrefs::GetString(S(config::kPlayerTag) + std::to_string(cur + 1) +
+                                                          S(C::kComputerModeKeySuffix));
+        bridge->ResyncMatches("");
+        StartCoroutine(AiTurnRoutine());
+      }
+    }
+    return reset();
+  };
+  // The prompt that offers the pass (or the hand-over).
+  auto passPrompt = [&](bool pending) {
+    ShowHint(C::kPassPromptHintA, LegalMoveTexts(*this).size() > 1);
+    ShowHint(C::kPassPromptHintB, true);
+    r.passPromptShown = true;
+    if (pending) {
+      r.passPending = true;
+      P->cardName = P->secondCardName;
+    }
+    if (Worker* w = selected()) {
+      w->isSelected = false;
+      w->stateTag = S(C::kWorkerStatePassPrompt);
+      w->isActing = false;
+    }
+    if (seats.randomSeat && P->isComputer) {
+      StartCoroutine(AgentMoveRoutine());
+      turn.previousWorker = turn.selectedWorker;
+      turn.selectedWorker = kNone;
+    }
+  };
+  auto queuedCardHeld = [&] { return GetPlayerIndexWithCard(C::kQueuedStepCard) != kNone; };
+
+  // 1. The edge-placement card: its last worker takes the card step.
+  if (is(C::kEdgePlacementCard)) {
+    turn.selectedWorker = count - 1;
+    if (Worker* w = selected()) {
+      w->isActing = false;
+      w->isSelected = true;
+      w->stateTag = S(C::kWorkerStateStepA);
+      w->ApplyStateMaterials();
+      Select(*w);
+    }
+    return reset();
+  }
+  // 2. The recorded-build card's special build again, with its worker.
+  if (is(C::kRecordedBuildCard) && At(r.specialBuildCount, cur) <= 1 && At(r.specialUsedC, cur) &&
+      !At(r.specialUsedD, cur)) {
+    if (r.resumeWorker != kNone) {
+      turn.selectedWorker = r.resumeWorker;
+    } else if (turn.selectedWorker == kNone) {
+      return reset();
+    }
+    if (Worker* w = selected()) {
+      w->isActing = false;
+      w->isSelected = true;
+      w->stateTag = S(C::kWorkerStateActive);
+      w->ApplyStateMaterials();
+      Select(*w);
+    }
+    return computerStart();
+  }
+  if (!queuedCardHeld()) return false;
+
+  // 3. The queue of card steps is done.
+  if (r.actingOverride && r.extraWorkerPlayers.empty()) {
+    if (r.handOverArmed) {
+      UpdateCardIndicators();
+      passPrompt(false);
+    }
+    r.actingOverride = false;
+    return reset();
+  }
+  // 4. The other worker takes the second step.
+  if (is(C::kOtherWorkerStepCard) && count == 2 && StatusHas(*this, C::kStatusMarkerCard03)) {
+    const int first = turn.cardActionWorker;
+    const int o = Other(first);
+    if (Worker* w = worker(first)) {
+      w->isSelected = false;
+      w->stateTag = S(C::kWorkerStateIdle);
+      w->isActing = false;
+    }
+    turn.selectedWorker = o;
+    if (Worker* w = worker(o)) {
+      w->isActing = true;
+      w->isSelected = true;
+      Mark(*w, C::kWorkerStateStepB);
+    }
+    if (HasShortStep(*this)) ShowHint(C::kPassHintB, true);
+    return reset();
+  }
+  // 5. The extra move is armed for the other worker.
+  if (is(C::kExtraMoveCard) && !r.cardArmed44 && count == 2) {
+    r.cardArmed44 = true;
+    const int o = Other(turn.selectedWorker);
+    if (Worker* w = selected()) {
+      w->isSelected = false;
+      w->stateTag = S(C::kWorkerStateIdle);
+      w->isActing = false;
+    }
+    turn.selectedWorker = o;
+    if (Worker* w = worker(o)) {
+      w->isActing = true;
+      w->isSelected = true;
+      Mark(*w, C::kWorkerStateActive);
+    }
+    return computerStart();
+  }
+  // 6. The armed step.
+  if (is(C::kArmedStepCard) && r.cardArmed50) {
+    if (Worker* w = selected()) Mark(*w, C::kWorkerStateStepA);
+    return computerStart();
+  }
+  // 7. The second step of the both-workers card.
+  if (is(C::kBothWorkersCard) && !At(r.cardFlags25, cur)) {
+    const int first = turn.cardActionWorker;
+    if (Worker* w = worker(first)) Mark(*w, C::kWorkerStateStepC);
+    if (count == 2) {
+      if (Worker* w = worker(Other(first))) {
+        Mark(*w, C::kWorkerStateStepC);
+        w->isSelected = false;
+      }
+    }
+    if (Worker* w = worker(first)) w->isSelected = true;
+    ShowHint(C::kPassStepEHint, true);
+    return sweep();
+  }
+  // 8. The list of worker actions on the opposing workers next to P's.
+  if (is(C::kMoveListCard) && !P->won && !r.moveListMade) {
+    r.moveListMade = true;
+    std::vector<int> workers, dxs, dys, occupants;
+    for (int k = 0; k < count; ++k) {
+      const Worker* w = worker(k);
+      if (w == nullptr) continue;
+      for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+          if (!CheckCardSpecialRule(board.players, board.heights, cur, w->cellX, w->cellY, dx, dy)) continue;
+          const int o = GetWorkerIndexAt(board.players, w->cellX + dx, w->cellY + dy);
+          if (std::find(occupants.begin(), occupants.end(), o) != occupants.end()) continue;
+          workers.push_back(k);
+          dxs.push_back(dx);
+          dys.push_back(dy);
+          occupants.push_back(o);
+        }
+      }
+    }
+    if (!workers.empty()) {
+      if (!seats.isOnline) {
+        StartCoroutine(ApplyMoveListRoutine(cur, workers, dxs, dys));
+      } else if (seats.localPlayer == cur) {
+        if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) {
+          relay->CallCmdApplyMoveList(cur, workers, dxs, dys);
+        } else {
+          platform::Debug::LogError(S(C::kNoRelayLog) + "ApplyMoveList");
+          timers.messageText = S(C::kNoRelayText);
+          timers.messagePending = true;
+        }
+      }
+      return reset();
+    }
+    if (Worker* w = selected()) {
+      w->stateTag = S(C::kWorkerStateIdle);
+      Select(*w);
+    }
+    ShowHint(C::kPassStepEHint, false);
+    turn.previousWorker = turn.selectedWorker;
+    turn.selectedWorker = kNone;
+    platform::Debug::Log(C::kDebugMoveListEmpty);
+    AdvanceTurn(kNone, false, true, false, true);
+    return reset();
+  }
+  // 9. The counter card's charge step, or its pass when no charge is left.
+  if (is(C::kCounterCard) && StatusHas(*this, C::kStatusMarkerCard28)) {
+    if (At(r.cardCounter, cur) >= 1 || P->isComputer) {
+      StartCoroutine(BoardEffects::DestroyTaggedE());
+      if (Worker* w = worker(turn.cardActionWorker)) Mark(*w, C::kWorkerStateStepH);
+      ShowHint(C::kPassStepAHint, true);
+      return reset();
+    }
+    if (card_actions::PlayAndLog(*this, C::kPassMoveText, C::kLogPrefixPassA)) ++GameRecordReplayer::replayedCount();
+    return sweep();
+  }
+  // 10. The either-worker card: both workers offered, or the turn ends when
+  // only the pass is left to a human.
+  if (is(C::kEitherWorkerCard) && !At(r.cardFlags40, cur) && LegalMoveQueryJ()) {
+    if (SinglePass(*this) && human) {
+      if (Worker* w = selected()) {
+        w->isSelected = false;
+        w->stateTag = S(C::kWorkerStateIdle);
+      }
+      platform::Debug::Log(C::kDebugActionCCard40End);
+      AdvanceTurn(kNone, false, true, false, true);
+      turn.previousWorker = turn.selectedWorker;
+      turn.selectedWorker = kNone;
+      return reset();
+    }
+    if (Worker* w = selected()) {
+      w->isSelected = true;
+      w->stateTag = S(C::kWorkerStateStepK);
+      w->isActing = true;
+      Select(*w);
+    }
+    ShowHint(C::kPassStepDHintB, true);
+    if (count == 2) {
+      if (Worker* w = worker(Other(turn.selectedWorker))) {
+        w->isSelected = true;
+        w->stateTag = S(C::kWorkerStateStepK);
+        w->isActing = true;
+      }
+    }
+    return reset();
+  }
+  // 11-14. Counter and special-move cards.
+  if (is(C::kBuildChargeCard) && r.cardCountB < 4) return reset();
+  if (is(C::kSecondBuildCard) && r.cardCountA == 1) return activate();
+  if (is(C::kCounterStepCard) && At(r.cardCounts20, cur) > 0) return activate();
+  if (is(C::kSpecialMoveCard) && (!At(r.specialUsedA, cur) || At(r.specialUsedB, cur))) {
+    if (turn.selectedWorker == kNone) turn.selectedWorker = 0;
+    return activate();
+  }
+  // 15. The special-step card, in its two hint layouts.
+  if (is(C::kSpecialStepCard)) {
+    StartCoroutine(BoardEffects::DestroyTaggedE());
+    Worker* w = selected();
+    if (!r.cardTurnSwitchJ) {
+      if (w != nullptr) Mark(*w, C::kWorkerStateStepD);
+      ShowHint(C::kCardStepHintA, true);
+      SetHintLabel(C::kCardStepHintA, r.cardTextA);
+      SetHintImage(C::kCardStepHintA, r.cardSpriteB);
+    } else {
+      if (w != nullptr) Mark(*w, C::kWorkerStateStepE);
+      ShowHint(C::kCardStepHintA, true);
+      ShowHint(C::kCardStepHintB, true);
+      SetHintLabel(C::kCardStepHintA, r.cardTextB);
+      SetHintImage(C::kCardStepHintA, r.cardSpriteA);
+      SetHintLabel(C::kCardStepHintB, r.cardTextA);
+      SetHintImage(C::kCardStepHintB, r.cardSpriteB);
+    }
+    return reset();
+  }
+  // 16. A handed-over turn of the queued-step card's own holder: the pass
+  // prompt, with the player's own card back in force.
+  if (GetPlayerIndexWithCard(C::kPassCard) != kNone && cards::Is(P->secondCardName, C::kQueuedStepCard) &&
+      r.handOverActive && !P->won) {
+    ShowHint(C::kCardActionHint, false);
+    StartCoroutine(BoardEffects::DestroyTaggedE());
+    passPrompt(true);
+    return reset();
+  }
+  // 17. Both players hold the queued-step card and a card step is due.
+  const int other = cur == 0 ? 1 : 0;
+  const PlayerState* otherPlayer =
+      static_cast<std::size_t>(other) < board.players.size() ? &board.players[static_cast<std::size_t>(other)] : nullptr;
+  if (cards::Is(P->secondCardName, C::kQueuedStepCard) && otherPlayer != nullptr &&
+      cards::Is(otherPlayer->secondCardName, C::kQueuedStepCard) && !P->won &&
+      StatusHas(*this, C::kStatusMarkerCardStep)) {
+    StartCoroutine(BoardEffects::DestroyTaggedE());
+    if (Worker* w = selected()) Mark(*w, C::kWorkerStateCardStep);
+    if (LocalHumanToMove(*this) && !SinglePass(*this)) {
+      ShowHint(C::kCardActionHint, true);
+      PanelResync(*this, C::kDebugActionCPanelC);
+    }
+    ShowHint(C::kSpecialMoveOfferHint, false);
+    return reset();
+  }
+  // 18. The group step of both workers, when no opposing worker stands next
+  // to them: both workers offered, each with an effect above its cell.
+  if (is(C::kGroupStepCard) && !IsNextToOpponentWorker(board.players, cur) && count == 2) {
+    StartCoroutine(BoardEffects::DestroyTaggedE());
+    SetBoardCollidersEnabled();
+    for (int k = 0; k < count; ++k) {
+      Worker* w = worker(k);
+      if (w == nullptr) continue;
+      w->isActing = true;
+      w->stateTag = S(C::kWorkerStateStepG);
+      w->groupStepTaken = false;
+      w->isSelected = k == turn.selectedWorker;
+      const int level = IsOnBoard(w->cellX, w->cellY) ? board.HeightAt(w->cellX, w->cellY) : 0;
+      StartCoroutine(BoardEffects::SpawnEffectAtPointScaled(
+          false, 0, false, nullptr, geometry.cellSize * static_cast<float>(w->cellX),
+          GetBuildingHeight(static_cast<float>(level)) + 5.0f + 0.2f, geometry.cellSize * static_cast<float>(w->cellY)));
+    }
+    ShowHint(C::kPassStepDHintA, true);
+    return reset();
+  }
+  // 19. The extra move, once armed.
+  if (is(C::kExtraMoveCard) && r.cardArmed44 && count == 2 && turn.selectedWorker != kNone) {
+    if (Worker* w = selected()) {
+      w->isActing = true;
+      w->isSelected = true;
+    }
+    return activate();
+  }
+  // 20. The dome build offer.
+  if (is(C::kDomeOfferCard) && StatusHas(*this, C::kStatusMarkerCard58)) {
+    r.domeBuildArmed = true;
+    if (human) ShowHint(C::kSpecialMoveOfferHint, true);
+    return activate();
+  }
+  // 21. The card move step: the worker a card move text names, else the
+  // other worker, is tapped.
+  if (r.card54StepActive && is(C::kCardMoveCard) && r.cardCountA == 1 && count == 2) {
+    r.actingOverride = false;
+    ShowHint(C::kCardActionHint, false);
+    StartCoroutine(BoardEffects::DestroyTaggedE());
+    int found = kNone;
+    const Worker* w0 = worker(0);
+    const Worker* w1 = worker(1);
+    for (const std::string& t : LegalMoveTexts(*this)) {
+      if (t.size() != C::kCardMoveTextLength || t.compare(C::kCardMoveTokenAt, C::kCardMoveToken.size(), C::kCardMoveToken) != 0) {
+        continue;
+      }
+      const Vector2 cell = NotationToCell(std::string_view(t).substr(t.size() - 2));
+      const int c = static_cast<int>(cell.x);
+      const int rr = static_cast<int>(cell.y);
+      if (w0 != nullptr && c == w0->cellX + 2 && rr == w0->cellY + 2) found = 0;
+      if (w1 != nullptr && c == w1->cellX + 2 && rr == w1->cellY + 2) found = 1;
+    }
+    const int i = found != kNone ? found : Other(turn.selectedWorker);
+    if (Worker* w = worker(i)) {
+      w->isActing = true;
+      w->isSelected = true;
+      Mark(*w, C::kWorkerStateActive);
+      w->OnTapped();
+    }
+    return reset();
+  }
+  // 22-25.
+  if (is(C::kCounterCStepCard) && r.cardCountC == 1) {
+    StartCoroutine(BoardEffects::DestroyTaggedE());
+    return activate();
+  }
+  if (At(r.cardFlags22B, cur) && is(C::kPanelPowerCard)) {
+    StartCoroutine(BoardEffects::DestroyTaggedE());
+    if (Worker* w = selected()) Mark(*w, C::kWorkerStateStepA);
+    return reset();
+  }
+  if (is(C::kAllWorkersCard) && !At(r.cardFlags62, cur)) {
+    for (int k = 0; k < count; ++k) {
+      turn.selectedWorker = k;
+      if (Worker* w = worker(k)) {
+        w->isSelected = true;
+        w->stateTag = S(C::kWorkerStateStepI);
+      }
+    }
+    return reset();
+  }
+  if (is(C::kCellStepCard)) {
+    StartCoroutine(BoardEffects::DestroyTaggedE());
+    if (Worker* w = selected()) Mark(*w, C::kWorkerStateStepJ);
+    ShowHint(C::kCellSelectionHint, true);
+    SetHintLabel(C::kCellSelectionHint, r.cardAltText51 ? r.cardTextD : r.cardTextC);
+    return reset();
+  }
+  return false;
+}
+
+bool GameManager::AcceptMoveListFromNetwork(int player, const std::vector<int>& workers, const std::vector<int>& dx,
+                                            const std::vector<int>& dy) const {
+  bool ok = player == turn.currentPlayer && IsValidPlayer(player) && workers.size() == dx.size() &&
+            workers.size() == dy.size();
+  for (std::size_t k = 0; ok && k < workers.size(); ++k) {
+    const PlayerState& p = board.players[static_cast<std::size_t>(player)];
+    const int w = workers[k];
+    ok = w >= 0 && static_cast<std::size_t>(w) < p.workers.size() && p.workers[static_cast<std::size_t>(w)] != nullptr &&
+         dx[k] >= -1 && dx[k] <= 1 && dy[k] >= -1 && dy[k] <= 1 && (dx[k] != 0 || dy[k] != 0);
+    if (ok) {
+      const Worker& mover = *p.workers[static_cast<std::size_t>(w)];
+      ok = CheckCardSpecialRule(board.players, board.heights, player, mover.cellX, mover.cellY, dx[k], dy[k]);
+    }
+  }
+  if (!ok) platform::Debug::LogError(S(C::kRefusedLog) + "ApplyMoveList");
+  return ok;
+}
+
+}  // namespace game

@@ -1,0 +1,415 @@
+// The set-up of the next card step after a pass, card by card, on matches of
+// the rules engine.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "match/agents.h"
+#include "game/controller/actions/card_actions_test_fixture.h"
+#include "game/testing/ai_stand_ins.h"
+#include "game/testing/game_record_replayer_stand_in.h"
+
+namespace game {
+namespace {
+
+using testing::CountStarted;
+using testing::StartedRoutines;
+namespace CA = config::card_actions;
+
+std::string Name(cards::CardId c) { return std::string(c.name()); }
+
+class CardStepSetupTest : public testing::CardActionsTest {
+ protected:
+  // Player 0 on turn holds `card`; player 1 holds the queued-step card
+  // (unless told otherwise), so that the set-ups that need it apply.
+  void StartWith(cards::CardId card, bool queuedCardHeld = true, const std::string& power = "",
+                 const std::vector<std::string>& moves = {}) {
+    Start(power, "");
+    for (const std::string& m : moves) fx.Play(m);
+    gm().board.players[0].cardName = Name(card);
+    if (queuedCardHeld) gm().board.players[1].secondCardName = Name(CA::kQueuedStepCard);
+    gm().turn.currentPlayer = 0;
+    gm().turn.selectedWorker = 0;
+  }
+  const std::string& State(int p, int w) { return W(p, w).stateTag; }
+};
+
+TEST_F(CardStepSetupTest, SimpleSetUpsGiveTheSelectedWorkerItsStepState) {
+  struct Case {
+    const char* what;
+    cards::CardId card;
+    std::function<void(GameManager&)> setup;
+    std::string_view state;  // of the selected worker afterwards
+    int selected;            // the selected worker afterwards
+    const char* effect;      // an effect started, or null
+  };
+  const std::vector<Case> cases = {
+      {"armed step", CA::kArmedStepCard, [](GameManager& g) { g.cardRules.cardArmed50 = true; }, CA::kWorkerStateStepA, 0, nullptr},
+      {"second build, counter 1", CA::kSecondBuildCard, [](GameManager& g) { g.cardRules.cardCountA = 1; }, CA::kWorkerStateActive, 0, nullptr},
+      {"counter step with counts", CA::kCounterStepCard, [](GameManager& g) { g.cardRules.cardCounts20[0] = 2; }, CA::kWorkerStateActive, 0, nullptr},
+      {"special move, none selected", CA::kSpecialMoveCard, [](GameManager& g) { g.turn.selectedWorker = kNone; }, CA::kWorkerStateActive, 0, nullptr},
+      {"extra move armed", CA::kExtraMoveCard, [](GameManager& g) { g.cardRules.cardArmed44 = true; g.turn.selectedWorker = 1; }, CA::kWorkerStateActive, 1, nullptr},
+      {"counter C at 1", CA::kCounterCStepCard, [](GameManager& g) { g.cardRules.cardCountC = 1; }, CA::kWorkerStateActive, 0, "DestroyTaggedE"},
+      {"panel card spent", CA::kPanelPowerCard, [](GameManager& g) { g.cardRules.cardFlags22B[0] = true; }, CA::kWorkerStateStepA, 0, "DestroyTaggedE"},
+      {"build charges below 4", CA::kBuildChargeCard, [](GameManager& g) { g.cardRules.cardCountB = 2; }, "", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartedEffectRoutines().clear();
+    StartWith(c.card);
+    c.setup(gm());
+    gm().seats.stepFlag = true;
+    EXPECT_TRUE(gm().RunCardStepFollowUp());
+    EXPECT_EQ(gm().turn.selectedWorker, c.selected);
+    EXPECT_EQ(State(0, c.selected), c.state);
+    if (!c.state.empty()) {
+      EXPECT_GE(W(0, c.selected).selectCalls, 1);
+    }
+    if (c.effect != nullptr) {
+      EXPECT_EQ(EffectCount(c.effect), 1);
+    }
+    EXPECT_FALSE(gm().seats.stepFlag);  // the step is reset
+    EXPECT_EQ(AdvanceCount(), 0);
+  }
+}
+
+TEST_F(CardStepSetupTest, WithoutTheQueuedStepCardOnlyTheEdgeAndRecordedBuildSetUpsApply) {
+  StartWith(CA::kSecondBuildCard, false);
+  gm().cardRules.cardCountA = 1;
+  EXPECT_FALSE(gm().RunCardStepFollowUp());
+  StartWith(CA::kSecondBuildCard, true);
+  gm().cardRules.cardCountA = 2;
+  EXPECT_FALSE(gm().RunCardStepFollowUp());
+
+  // The edge-placement card: its last worker takes the step.
+  StartWith(CA::kEdgePlacementCard, false);
+  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_EQ(gm().turn.selectedWorker, 1);
+  EXPECT_EQ(State(0, 1), CA::kWorkerStateStepA);
+  EXPECT_TRUE(W(0, 1).isSelected);
+  EXPECT_FALSE(W(0, 1).isActing);
+  EXPECT_EQ(W(0, 1).materialCalls, 1);
+
+  // The recorded-build card goes on with the worker to resume.
+  StartWith(CA::kRecordedBuildCard, false);
+  gm().cardRules.specialUsedC[0] = true;
+  gm().cardRules.resumeWorker = 1;
+  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_EQ(gm().turn.selectedWorker, 1);
+  EXPECT_EQ(State(0, 1), CA::kWorkerStateActive);
+  gm().cardRules.specialUsedD[0] = true;
+  EXPECT_FALSE(gm().RunCardStepFollowUp());
+}
+
+TEST_F(CardStepSetupTest, TheEmptyQueueClosesTheQueuedStepWithThePassPromptWhenAHandOverIsArmed) {
+  StartWith(CA::kSecondBuildCard);
+  gm().cardRules.actingOverride = true;
+  gm().cardRules.handOverArmed = true;
+  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_FALSE(gm().cardRules.actingOverride);
+  EXPECT_EQ(NeighbourCalls::Count("UpdateCardIndicators"), 1);
+  EXPECT_TRUE(HintActive(CA::kPassPromptHintA));  // more than one legal text
+  EXPECT_TRUE(HintActive(CA::kPassPromptHintB));
+  EXPECT_TRUE(gm().cardRules.passPromptShown);
+  EXPECT_EQ(State(0, 0), CA::kWorkerStatePassPrompt);
+  EXPECT_FALSE(W(0, 0).isSelected);
+}
+
+TEST_F(CardStepSetupTest, TheExtraMoveGoesToTheOtherWorkerAndAComputerStartsItsChoiceUnlessOneRuns) {
+  for (int bridgeState : {0, 2, 1, 3}) {
+    SCOPED_TRACE(bridgeState);
+    testing::PresentationCalls::Reset();
+    StartWith(CA::kExtraMoveCard);
+    gm().board.players[0].isComputer = true;
+    const platform::Ref<AIEngineBridge> bridge = gm().gameObject()->GetComponent<AIEngineBridge>()
+                                                     ? gm().gameObject()->GetComponent<AIEngineBridge>()
+                                                     : gm().gameObject()->AddComponent<AIEngineBridge>();
+    bridge->state = bridgeState;
+    bridge->chosenMove = "b2->c3";
+    if (bridge->match1 != nullptr) bridge->match1->Reset();
+    app::ProtectedPrefs::SetString("Player1.mode", "strong");
+    EXPECT_TRUE(gm().RunCardStepFollowUp());
+    EXPECT_TRUE(gm().cardRules.cardArmed44);
+    EXPECT_EQ(gm().turn.selectedWorker, 1);
+    EXPECT_EQ(State(0, 0), CA::kWorkerStateIdle);
+    EXPECT_EQ(State(0, 1), CA::kWorkerStateActive);
+    EXPECT_TRUE(W(0, 1).isActing);
+    const bool starts = bridgeState == 0 || bridgeState == 2;
+    if (starts) {
+      // The matches were rebuilt from the controller's history and the
+      // computer's turn has claimed the bridge in its first step.
+      EXPECT_EQ(bridge->match1->GetHistoryCopy(), fx.match().GetHistoryCopy());
+      EXPECT_EQ(bridge->state, kBridgeRunning);
+      EXPECT_TRUE(bridge->chosenMove.empty());
+      EXPECT_EQ(bridge->modeName, "strong");
+    }
+  }
+}
+
+TEST_F(CardStepSetupTest, TheBothWorkersCardOffersBothWorkersTheSecondStep) {
+  StartWith(CA::kBothWorkersCard);
+  gm().turn.cardActionWorker = 1;
+  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_EQ(State(0, 1), CA::kWorkerStateStepC);
+  EXPECT_EQ(State(0, 0), CA::kWorkerStateStepC);
+  EXPECT_TRUE(W(0, 1).isSelected);
+  EXPECT_FALSE(W(0, 0).isSelected);
+  EXPECT_TRUE(HintActive(CA::kPassStepEHint));
+  EXPECT_EQ(EffectCount("DestroyTaggedE"), 1);
+}
+
+TEST_F(CardStepSetupTest, TheMoveListHoldsOneEntryPerOpposingWorkerInDirectionOrder) {
+  // Player 0 on c3 and a3 (level 1), player 1 on b3 and d3 (ground).
+  fx.StartMatch("", "");
+  gm().seats.isOnline = false;
+  fx.PlaceAll({"c3", "a3", "b3", "d3"});
+  gm().board.players[0].cardName = Name(CA::kMoveListCard);
+  gm().board.players[1].secondCardName = Name(CA::kQueuedStepCard);
+  gm().turn.currentPlayer = 0;
+  gm().turn.selectedWorker = 0;
+  gm().board.heights[2][2] = 1;  // c3
+  gm().board.heights[0][2] = 1;  // a3
+  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_TRUE(gm().cardRules.moveListMade);
+  ASSERT_EQ(CountStarted("ApplyMoveListRoutine"), 1);
+  // Worker 0 acts on b3 (dx -1) and d3 (dx 1); worker 1 next to b3 adds nothing.
+  EXPECT_EQ(StartedRoutines().back().values, (std::vector<float>{0, 0, -1, 0, 0, 1, 0}));
+  // Made once per turn: the next call does not build it again.
+  EXPECT_FALSE(gm().RunCardStepFollowUp());
+  EXPECT_EQ(CountStarted("ApplyMoveListRoutine"), 1);
+}
+
+TEST_F(CardStepSetupTest, AnEmptyMoveListEndsTheTurnAndOnlineOnlyThePlayerOnTurnSendsIt) {
+  StartWith(CA::kMoveListCard);
+  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_EQ(CountStarted("ApplyMoveListRoutine"), 0);
+  EXPECT_EQ(State(0, 0), CA::kWorkerStateIdle);
+  EXPECT_EQ(testing::PresentationCalls::Get().HintCount(CA::kPassStepEHint, false), 1);
+  EXPECT_EQ(gm().turn.selectedWorker, kNone);
+  ASSERT_EQ(AdvanceCount(), 1);
+  EXPECT_EQ(NeighbourCalls::log().back().values, (std::vector<int>{-1, 0, 1, 0, 1}));
+
+  // Online, a list on the peer that is not on turn is built but not sent.
+  fx.StartMatch("", "");
+  fx.PlaceAll({"c3", "a1", "b3", "e5"});
+  gm().board.players[0].cardName = Name(CA::kMoveListCard);
+  gm().board.players[1].secondCardName = Name(CA::kQueuedStepCard);
+  gm().turn.currentPlayer = 0;
+  gm().turn.selectedWorker = 0;
+  gm().board.heights[2][2] = 1;
+  gm().seats.isOnline = true;
+  gm().seats.localPlayer = 1;
+  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_TRUE(gm().cardRules.moveListMade);
+  EXPECT_EQ(CountStarted("ApplyMoveListRoutine"), 0);
+  EXPECT_EQ(AdvanceCount(), 1);
+}
+
+TEST_F(CardStepSetupTest, TheCounterCardOffersItsChargeStepOrPassesWhenNoChargeIsLeft) {
+  // The match stands in the phase the counter card's step is marked by, with
+  // the pass offered.
+  const std::string power = "Drill";
+  for (int charges : {1, 0}) {
+    SCOPED_TRACE(charges);
+    StartedEffectRoutines().clear();
+    StartWith(CA::kCounterCard, true, power, {"b2->c3", "blok:c4"});
+    ASSERT_NE(fx.match().GetSnapshot().StatusText.find(CA::kStatusMarkerCard28), std::string::npos);
+    gm().cardRules.cardCounter[0] = charges;
+    gm().turn.cardActionWorker = 0;
+    const int replayed = GameRecordReplayer::replayedCount();
+    const std::size_t played = fx.match().GetHistoryCopy().size();
+    EXPECT_TRUE(gm().RunCardStepFollowUp());
+    EXPECT_EQ(EffectCount("DestroyTaggedE"), 1);
+    if (charges > 0) {
+      EXPECT_EQ(State(0, 0), CA::kWorkerStateStepH);
+      EXPECT_TRUE(HintActive(CA::kPassStepAHint));
+      EXPECT_EQ(fx.match().GetHistoryCopy().size(), played);
+    } else {
+      EXPECT_EQ(fx.match().GetHistoryCopy().back(), CA::kPassMoveText);
+      EXPECT_EQ(GameRecordReplayer::replayedCount(), replayed + 1);
+      EXPECT_EQ(fx.LogLines().size(), 1u);
+    }
+  }
+}
+
+TEST_F(CardStepSetupTest, TheSpecialStepCardShowsOneOfItsTwoHintLayouts) {
+  const auto sprite = [](int n) {
+    return platform::Sprite::Create(platform::Texture2D::New(n, n), platform::Rect(0, 0, n, n), {0.5f, 0.5f});
+  };
+  for (bool armed : {false, true}) {
+    SCOPED_TRACE(armed);
+    StartWith(CA::kSpecialStepCard);
+    CardRuleState& r = gm().cardRules;
+    r.cardTurnSwitchJ = armed;
+    r.cardTextA = "first";
+    r.cardTextB = "second";
+    r.cardSpriteA = sprite(2);
+    r.cardSpriteB = sprite(3);
+    EXPECT_TRUE(gm().RunCardStepFollowUp());
+    EXPECT_EQ(State(0, 0), armed ? CA::kWorkerStateStepE : CA::kWorkerStateStepD);
+    EXPECT_TRUE(HintActive(CA::kCardStepHintA));
+    EXPECT_EQ(HintLabel(CA::kCardStepHintA), armed ? "second" : "first");
+    EXPECT_EQ(HintImage(CA::kCardStepHintA), armed ? r.cardSpriteA : r.cardSpriteB);
+    if (armed) {
+      EXPECT_TRUE(HintActive(CA::kCardStepHintB));
+      EXPECT_EQ(HintLabel(CA::kCardStepHintB), "first");
+      EXPECT_EQ(HintImage(CA::kCardStepHintB), r.cardSpriteB);
+    }
+  }
+}
+
+TEST_F(CardStepSetupTest, AHandedOverTurnOfTheQueuedCardsHolderOpensThePassPromptWithItsOwnCard) {
+  StartWith(CA::kSecondBuildCard);
+  gm().board.players[0].secondCardName = Name(CA::kQueuedStepCard);
+  gm().board.players[1].cardName = Name(CA::kPassCard);
+  gm().cardRules.handOverActive = true;
+  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_EQ(gm().board.players[0].cardName, Name(CA::kQueuedStepCard));
+  EXPECT_TRUE(gm().cardRules.passPending);
+  EXPECT_TRUE(gm().cardRules.passPromptShown);
+  EXPECT_EQ(State(0, 0), CA::kWorkerStatePassPrompt);
+  EXPECT_TRUE(HintActive(CA::kPassPromptHintB));
+}
+
+TEST_F(CardStepSetupTest, ADueCardStepOfBothQueuedCardHoldersOffersTheCardAction) {
+  // The rules engine's extra-move phase marks the due card step.
+  StartWith(CA::kSecondBuildCard, true, "Ibex", {"b2->c3", "blok:c4"});
+  ASSERT_NE(fx.match().GetSnapshot().StatusText.find(CA::kStatusMarkerCardStep), std::string::npos);
+  gm().board.players[0].secondCardName = Name(CA::kQueuedStepCard);
+  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_EQ(State(0, 0), CA::kWorkerStateCardStep);
+  EXPECT_TRUE(HintActive(CA::kCardActionHint));
+  EXPECT_EQ(testing::PresentationCalls::Get().HintCount(CA::kSpecialMoveOfferHint, false), 1);
+}
+
+TEST_F(CardStepSetupTest, TheGroupStepOffersBothWorkersWithAnEffectAboveEachWhenNoOpponentIsNear) {
+  StartWith(CA::kGroupStepCard);
+  gm().geometry.cellSize = 2.0f;
+  gm().board.heights[1][1] = 2;  // b2, under worker 0
+  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(State(0, k), CA::kWorkerStateStepG);
+    EXPECT_TRUE(W(0, k).isActing);
+    EXPECT_FALSE(W(0, k).groupStepTaken);
+    EXPECT_EQ(W(0, k).isSelected, k == 0);
+  }
+  std::vector<Vector3> points;
+  for (const StartedEffectRoutine& e : StartedEffectRoutines()) {
+    if (e.name == "SpawnEffectAtPointScaled") points.push_back(e.point);
+  }
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0], (Vector3{-2.0f, gm().GetBuildingHeight(2.0f) + 5.2f, -2.0f}));  // b2
+  EXPECT_EQ(points[1], (Vector3{2.0f, gm().GetBuildingHeight(0.0f) + 5.2f, -2.0f}));   // d2
+  EXPECT_TRUE(HintActive(CA::kPassStepDHintA));
+
+  // An opposing worker next to one of them: no group step.
+  fx.StartMatch("", "");
+  fx.PlaceAll({"b2", "d2", "c2", "a5"});
+  gm().board.players[0].cardName = Name(CA::kGroupStepCard);
+  gm().board.players[1].secondCardName = Name(CA::kQueuedStepCard);
+  gm().turn.currentPlayer = 0;
+  EXPECT_FALSE(gm().RunCardStepFollowUp());
+}
+
+TEST_F(CardStepSetupTest, TheCardMoveStepTapsTheWorkerTheLastCardMoveTextNamesElseTheOtherWorker) {
+  // The build-with-worker texts of this power are 16 characters long and
+  // name the building worker's cell last.
+  for (const std::string power : {"Tongs", ""}) {
+    SCOPED_TRACE(power);
+    StartWith(CA::kCardMoveCard, true, power);
+    gm().cardRules.card54StepActive = true;
+    gm().cardRules.cardCountA = 1;
+    EXPECT_TRUE(gm().RunCardStepFollowUp());
+    EXPECT_FALSE(HintActive(CA::kCardActionHint));
+    // With the texts: the last one names d2 (worker 1); without: the other
+    // worker than the selected one (also worker 1).
+    EXPECT_EQ(W(0, 1).tapCalls, 1);
+    EXPECT_EQ(W(0, 0).tapCalls, 0);
+    EXPECT_EQ(State(0, 1), CA::kWorkerStateActive);
+  }
+  StartWith(CA::kCardMoveCard, true, "Tongs");
+  gm().turn.selectedWorker = 1;
+  gm().cardRules.card54StepActive = true;
+  gm().cardRules.cardCountA = 1;
+  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_EQ(W(0, 1).tapCalls, 1);  // named by the texts, though it is the selected one
+}
+
+TEST_F(CardStepSetupTest, TheAllWorkersCardSelectsEveryWorkerWithoutTheSelectionCall) {
+  StartWith(CA::kAllWorkersCard);
+  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_EQ(gm().turn.selectedWorker, 1);
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(State(0, k), CA::kWorkerStateStepI);
+    EXPECT_TRUE(W(0, k).isSelected);
+    EXPECT_EQ(W(0, k).selectCalls, 0);
+  }
+}
+
+TEST_F(CardStepSetupTest, TheCellStepCardLabelsItsHintWithOneOfTwoTexts) {
+  for (bool alt : {false, true}) {
+    StartWith(CA::kCellStepCard);
+    gm().cardRules.cardTextC = "text C";
+    gm().cardRules.cardTextD = "text D";
+    gm().cardRules.cardAltText51 = alt;
+    EXPECT_TRUE(gm().RunCardStepFollowUp());
+    EXPECT_EQ(State(0, 0), CA::kWorkerStateStepJ);
+    EXPECT_TRUE(HintActive(CA::kCellSelectionHint));
+    EXPECT_EQ(HintLabel(CA::kCellSelectionHint), alt ? "text D" : "text C");
+  }
+}
+
+TEST_F(CardStepSetupTest, TheDomeOfferIsArmedInTheRepeatBuildPhase) {
+  StartWith(CA::kDomeOfferCard, true, "Magpie", {"b2->c3", "blok:c4"});
+  ASSERT_NE(fx.match().GetSnapshot().StatusText.find(CA::kStatusMarkerCard58), std::string::npos);
+  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_TRUE(gm().cardRules.domeBuildArmed);
+  EXPECT_TRUE(HintActive(CA::kSpecialMoveOfferHint));
+  EXPECT_EQ(State(0, 0), CA::kWorkerStateActive);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class PeerChecksTest : public testing::CardActionsTest {};
+
+TEST_F(PeerChecksTest, OnlyTheSeatOnTurnMaySendACardAction) {
+  Start("", "");
+  GameManager& g = gm();
+  g.turn.currentPlayer = 0;
+  EXPECT_TRUE(g.AcceptCardActionFrom(0));
+  for (int seat : {1, -1, 2, 7}) EXPECT_FALSE(g.AcceptCardActionFrom(seat));
+  // While a queued card step is armed, its head acts.
+  g.cardRules.extraWorkerPlayers = {1};
+  g.cardRules.actingOverride = true;
+  EXPECT_TRUE(g.AcceptCardActionFrom(1));
+  EXPECT_FALSE(g.AcceptCardActionFrom(0));
+}
+
+TEST_F(PeerChecksTest, AMoveListFromAPeerMustNameStepsTheCardAllows) {
+  fx.StartMatch("", "");
+  gm().seats.isOnline = true;
+  fx.PlaceAll({"c3", "a1", "b3", "e5"});
+  gm().board.players[0].cardName = std::string(config::card_actions::kMoveListCard.name());
+  gm().turn.currentPlayer = 0;
+  gm().board.heights[2][2] = 1;  // c3 above b3
+  GameManager& g = gm();
+  EXPECT_TRUE(g.AcceptMoveListFromNetwork(0, {0}, {-1}, {0}));
+  EXPECT_TRUE(g.AcceptMoveListFromNetwork(0, {}, {}, {}));
+  EXPECT_FALSE(g.AcceptMoveListFromNetwork(1, {0}, {-1}, {0}));      // not on turn
+  EXPECT_FALSE(g.AcceptMoveListFromNetwork(0, {0, 1}, {-1}, {0}));   // lengths differ
+  EXPECT_FALSE(g.AcceptMoveListFromNetwork(0, {5}, {-1}, {0}));      // no such worker
+  EXPECT_FALSE(g.AcceptMoveListFromNetwork(0, {0}, {-3}, {0}));      // not one cell
+  EXPECT_FALSE(g.AcceptMoveListFromNetwork(0, {0}, {1}, {0}));       // nobody on d3
+  EXPECT_FALSE(g.AcceptMoveListFromNetwork(0, {1}, {1}, {1}));       // a1 is not above b2
+}
+
+}  // namespace
+}  // namespace game

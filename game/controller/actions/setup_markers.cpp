@@ -1,0 +1,174 @@
+// The confirmation of the two set-up objects (the zone over the four cells
+// where its corner meets them, the marker over one cell) and the hand-over
+// of the turn in the middle of a turn.
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "platform/core/debug.h"
+#include "game/controller/actions/card_actions_config.h"
+#include "game/controller/actions/card_actions_internal.h"
+#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/testing/ui_panel_stand_ins.h"
+
+namespace game {
+
+namespace {
+
+namespace C = config::card_actions;
+using namespace card_actions;
+
+// The four cells under the zone object, in the order A, B, C, D.
+std::array<Vector2, 4> ZoneCells(const GameManager& gm) {
+  const Vector3 at = gm.cardRules.zoneObject != nullptr ? gm.cardRules.zoneObject->transform()->position() : Vector3{};
+  const float s = gm.geometry.cellSize;
+  auto cell = [&](float dx, float dz) {
+    return Vector2{static_cast<float>(GameManager::CellUnderWorldPoint(at.x, dx, s)),
+                   static_cast<float>(GameManager::CellUnderWorldPoint(at.z, dz, s))};
+  };
+  return {cell(0.5f, 0.5f), cell(0.5f, -0.5f), cell(-0.5f, 0.5f), cell(-0.5f, -0.5f)};
+}
+
+Vector2 MarkerCell(const GameManager& gm) {
+  const Vector3 at =
+      gm.cardRules.cellMarkerObject != nullptr ? gm.cardRules.cellMarkerObject->transform()->position() : Vector3{};
+  const float s = gm.geometry.cellSize;
+  return {static_cast<float>(GameManager::CellUnderWorldPoint(at.x, 0.0f, s)),
+          static_cast<float>(GameManager::CellUnderWorldPoint(at.z, 0.0f, s))};
+}
+
+void StoreZoneCells(GameManager& gm, const std::array<Vector2, 4>& cells) {
+  gm.cardRules.trackedPoint1 = cells[0];
+  gm.cardRules.trackedPoint2 = cells[1];
+  gm.cardRules.trackedPoint3 = cells[2];
+  gm.cardRules.trackedPoint4 = cells[3];
+}
+
+// The prompt hint is switched off directly, without the column's re-layout.
+void HidePromptHint(std::string_view hint) {
+  if (const platform::Ref<platform::Transform> h = HintObject(hint)) h->gameObject()->SetActive(false);
+}
+
+// The object named `name` under the board root goes inactive.
+void HideUnderBoardRoot(std::string_view name) {
+  const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kBoardRootName);
+  if (root == nullptr) return;
+  if (const platform::Ref<platform::Transform> child = root->transform()->Find(name)) {
+    child->gameObject()->SetActive(false);
+  }
+}
+
+bool IsWholeCell(const Vector2& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && p.x == std::floor(p.x) && p.y == std::floor(p.y) &&
+         IsOnBoard(static_cast<int>(p.x), static_cast<int>(p.y));
+}
+
+}  // namespace
+
+int GameManager::CellUnderWorldPoint(float v, float offset, float spacing) {
+  if (spacing == 0.0f) return 0;
+  // Halves go to the even neighbour (the default rounding mode).
+  return static_cast<int>(std::nearbyint((v + offset) / spacing));
+}
+
+void GameManager::SyncFourPoints(bool fromNetwork) {
+  if (seats.isOnline && !fromNetwork) {
+    const std::array<Vector2, 4> cells = ZoneCells(*this);
+    StoreZoneCells(*this, cells);
+    if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) {
+      relay->CallCmdSyncFourPoints(cells[0], cells[1], cells[2], cells[3]);
+    } else {
+      // Nothing is sent: the set-up keeps waiting, and the player is told.
+      platform::Debug::LogError(S(C::kNoRelayLog) + "SyncFourPoints");
+      timers.messageText = S(C::kNoRelayText);
+      timers.messagePending = true;
+    }
+    return;
+  }
+  HidePromptHint(C::kZonePromptHint);
+  cardRules.zonePlaced = true;
+  if (cardRules.zoneObject != nullptr) {
+    if (const platform::Ref<TransformTracker> tracker = cardRules.zoneObject->GetComponent<TransformTracker>()) {
+      tracker->modeText = S(C::kWorkerStateIdle);
+      tracker->HideAll();
+    }
+  }
+  HideUnderBoardRoot(C::kZoneObjectName);
+  if (seats.isOnline) return;  // the remote-call body stores the sender's cells
+  StoreZoneCells(*this, ZoneCells(*this));
+}
+
+void GameManager::SyncOnePoint(bool fromNetwork) {
+  if (seats.isOnline && !fromNetwork) {
+    cardRules.trackedPointSingle = MarkerCell(*this);
+    if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) {
+      relay->CallCmdSyncOnePoint(cardRules.trackedPointSingle);
+    } else {
+      platform::Debug::LogError(S(C::kNoRelayLog) + "SyncOnePoint");
+      timers.messageText = S(C::kNoRelayText);
+      timers.messagePending = true;
+    }
+    return;
+  }
+  HidePromptHint(C::kMarkerPromptHint);
+  UpdateCardIndicators();
+  cardRules.cellMarkerPlaced = true;
+  if (cardRules.cellMarkerObject != nullptr) {
+    if (const platform::Ref<MarkerGroup> group = cardRules.cellMarkerObject->GetComponent<MarkerGroup>()) {
+      group->modeText = S(C::kWorkerStateIdle);
+      group->HideAll();
+    }
+  }
+  HideUnderBoardRoot(C::kCellMarkerObjectName);
+  if (seats.isOnline) return;
+  cardRules.trackedPointSingle = MarkerCell(*this);
+}
+
+bool GameManager::SyncFourPointsFromNetwork(const std::array<Vector2, 4>& cells) {
+  // Four board cells around one corner: A (x, y), B (x, y - 1), C (x - 1, y),
+  // D (x - 1, y - 1), as the confirming device computes them.
+  bool ok = true;
+  for (const Vector2& c : cells) ok = ok && IsWholeCell(c);
+  ok = ok && cells[1].x == cells[0].x && cells[1].y == cells[0].y - 1.0f && cells[2].x == cells[0].x - 1.0f &&
+       cells[2].y == cells[0].y && cells[3].x == cells[0].x - 1.0f && cells[3].y == cells[0].y - 1.0f;
+  if (!ok || !seats.isOnline) {
+    platform::Debug::LogError(S(C::kRefusedLog) + "SyncFourPoints");
+    return false;
+  }
+  SyncFourPoints(true);
+  StoreZoneCells(*this, cells);
+  return true;
+}
+
+bool GameManager::SyncOnePointFromNetwork(Vector2 cell) {
+  if (!IsWholeCell(cell) || !seats.isOnline) {
+    platform::Debug::LogError(S(C::kRefusedLog) + "SyncOnePoint");
+    return false;
+  }
+  SyncOnePoint(true);
+  cardRules.trackedPointSingle = cell;
+  return true;
+}
+
+void GameManager::HandOverTurnAction() {
+  ShowHint(C::kPassPromptHintA, false);
+  ShowHint(C::kPassPromptHintB, false);
+  const int target = cardRules.passPending ? turn.currentPlayer : (turn.currentPlayer == 0 ? 1 : 0);
+  if (seats.isOnline) {
+    turn.awaitingNetwork = true;
+    if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) {
+      relay->CallCmdHandOverTurn(target);
+    } else {
+      platform::Debug::LogError(S(C::kNoRelayLog) + "HandOverTurn");
+      turn.awaitingNetwork = false;
+      timers.messageText = S(C::kNoRelayText);
+      timers.messagePending = true;
+    }
+    return;
+  }
+  if (HoldsCard(*this, C::kHandOverCard)) PlayerActions::RefreshTurnIndicator();
+  HandOverTurn(target);
+}
+
+}  // namespace game

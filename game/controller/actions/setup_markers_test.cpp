@@ -1,0 +1,201 @@
+// The confirmation of the zone and the marker, and the hand-over of the turn.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "app/protected_prefs.h"
+#include "game/controller/actions/card_actions_test_fixture.h"
+#include "game/testing/network_relay_stand_in.h"
+#include "game/testing/ui_panel_stand_ins.h"
+
+namespace game {
+namespace {
+
+namespace CA = config::card_actions;
+
+class SetupMarkersTest : public testing::CardActionsTest {
+ protected:
+  void SetUp() override {
+    testing::CardActionsTest::SetUp();
+    boardRoot = platform::GameObject::New(std::string(config::kBoardRootName));
+    zone = platform::GameObject::New(std::string(CA::kZoneObjectName));
+    zone->transform()->SetParent(boardRoot->transform(), false);
+    tracker = zone->AddComponent<TransformTracker>();
+    marker = platform::GameObject::New(std::string(CA::kCellMarkerObjectName));
+    marker->transform()->SetParent(boardRoot->transform(), false);
+    group = marker->AddComponent<MarkerGroup>();
+    Start(std::string(CA::kZoneCard.name()), std::string(CA::kMarkedCellCard.name()), {});
+    gm().cardRules.zoneObject = zone;
+    gm().cardRules.cellMarkerObject = marker;
+    gm().geometry.cellSize = 1.0f;
+    Hint(CA::kZonePromptHint)->SetActive(true);
+    Hint(CA::kMarkerPromptHint)->SetActive(true);
+  }
+  std::array<Vector2, 4> ZoneCells() {
+    const CardRuleState& r = gm().cardRules;
+    return {r.trackedPoint1, r.trackedPoint2, r.trackedPoint3, r.trackedPoint4};
+  }
+  platform::Ref<NetworkRelay> Relay() {
+    app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
+    return StartLocalHostRelay();
+  }
+
+  platform::Ref<platform::GameObject> boardRoot, zone, marker;
+  platform::Ref<TransformTracker> tracker;
+  platform::Ref<MarkerGroup> group;
+};
+
+TEST_F(SetupMarkersTest, CellsUnderAWorldPointRoundHalvesToEven) {
+  EXPECT_EQ(GameManager::CellUnderWorldPoint(2.0f, 0.5f, 1.0f), 2);   // 2.5
+  EXPECT_EQ(GameManager::CellUnderWorldPoint(3.0f, 0.5f, 1.0f), 4);   // 3.5
+  EXPECT_EQ(GameManager::CellUnderWorldPoint(-3.0f, 0.5f, 1.0f), -2); // -2.5
+  EXPECT_EQ(GameManager::CellUnderWorldPoint(1.2f, 0.0f, 1.0f), 1);
+  EXPECT_EQ(GameManager::CellUnderWorldPoint(3.0f, 0.0f, 2.0f), 2);   // 1.5 cells
+}
+
+TEST_F(SetupMarkersTest, TheConfirmedZoneRecordsItsFourCellsAndHidesItsControls) {
+  struct Case {
+    Vector3 at;
+    std::array<Vector2, 4> cells;
+  };
+  for (const Case& c : {Case{{0.5f, 0.0f, 0.5f}, {{{1, 1}, {1, 0}, {0, 1}, {0, 0}}}},
+                        Case{{1.5f, 0.0f, -0.5f}, {{{2, 0}, {2, -1}, {1, 0}, {1, -1}}}}}) {
+    zone->SetActive(true);
+    gm().cardRules.zonePlaced = false;
+    zone->transform()->set_position(c.at);
+    gm().SyncFourPoints(false);
+    EXPECT_EQ(ZoneCells(), c.cells);
+    EXPECT_TRUE(gm().cardRules.zonePlaced);
+    EXPECT_FALSE(zone->activeSelf());
+    EXPECT_FALSE(HintActive(CA::kZonePromptHint));
+    EXPECT_EQ(tracker->modeText, CA::kWorkerStateIdle);
+  }
+  EXPECT_EQ(tracker->hideAllCalls, 2);
+  // The prompt is switched off directly: no re-layout through the hint call.
+  EXPECT_EQ(testing::PresentationCalls::Get().HintCount(CA::kZonePromptHint, false), 0);
+}
+
+TEST_F(SetupMarkersTest, TheConfirmedMarkerRecordsItsCell) {
+  marker->transform()->set_position({2.5f, 0.0f, -1.5f});
+  gm().SyncOnePoint(false);
+  EXPECT_EQ(gm().cardRules.trackedPointSingle, (Vector2{2.0f, -2.0f}));
+  EXPECT_TRUE(gm().cardRules.cellMarkerPlaced);
+  EXPECT_FALSE(marker->activeSelf());
+  EXPECT_FALSE(HintActive(CA::kMarkerPromptHint));
+  EXPECT_EQ(group->modeText, CA::kWorkerStateIdle);
+  EXPECT_EQ(group->hideAllCalls, 1);
+  EXPECT_EQ(NeighbourCalls::Count("UpdateCardIndicators"), 1);
+}
+
+TEST_F(SetupMarkersTest, OnlineTheSenderSendsItsCellsAndEveryPeerAppliesTheEchoWithTheSendersCells) {
+  gm().seats.isOnline = true;
+  const platform::Ref<NetworkRelay> relay = Relay();
+  ASSERT_NE(relay, nullptr);
+  zone->transform()->set_position({0.5f, 0.0f, 0.5f});
+  gm().SyncFourPoints(false);
+  ASSERT_EQ(relay->valueCommands.size(), 1u);
+  EXPECT_EQ(relay->valueCommands[0].name, "SyncFourPoints");
+  EXPECT_EQ(relay->valueCommands[0].values, (std::vector<float>{1, 1, 1, 0, 0, 1, 0, 0}));
+  EXPECT_FALSE(gm().cardRules.zonePlaced);  // nothing applied before the echo
+  EXPECT_TRUE(zone->activeSelf());
+  EXPECT_TRUE(HintActive(CA::kZonePromptHint));
+  EXPECT_FALSE(gm().turn.awaitingNetwork);
+
+  // The echo carries the sender's cells, stored after the confirmation.
+  const std::array<Vector2, 4> sent = {{{-1, 2}, {-1, 1}, {-2, 2}, {-2, 1}}};
+  EXPECT_TRUE(gm().SyncFourPointsFromNetwork(sent));
+  EXPECT_TRUE(gm().cardRules.zonePlaced);
+  EXPECT_FALSE(zone->activeSelf());
+  EXPECT_EQ(ZoneCells(), sent);
+
+  marker->transform()->set_position({0.0f, 0.0f, 1.0f});
+  gm().SyncOnePoint(false);
+  EXPECT_EQ(relay->valueCommands.back().values, (std::vector<float>{0, 1}));
+  EXPECT_FALSE(gm().cardRules.cellMarkerPlaced);
+  EXPECT_TRUE(gm().SyncOnePointFromNetwork({-2.0f, 0.0f}));
+  EXPECT_TRUE(gm().cardRules.cellMarkerPlaced);
+  EXPECT_EQ(gm().cardRules.trackedPointSingle, (Vector2{-2.0f, 0.0f}));
+}
+
+TEST_F(SetupMarkersTest, CellsFromAPeerOffTheBoardOrNotASquareAreRefused) {
+  gm().seats.isOnline = true;
+  const std::array<Vector2, 4> zoneBefore = ZoneCells();
+  for (const std::array<Vector2, 4>& cells :
+       {std::array<Vector2, 4>{{{3, 1}, {3, 0}, {2, 1}, {2, 0}}},      // off the board
+        std::array<Vector2, 4>{{{1, 1}, {1, 1}, {1, 1}, {1, 1}}},      // not four cells
+        std::array<Vector2, 4>{{{1.5f, 1}, {1.5f, 0}, {0.5f, 1}, {0.5f, 0}}}}) {
+    EXPECT_FALSE(gm().SyncFourPointsFromNetwork(cells));
+  }
+  EXPECT_EQ(ZoneCells(), zoneBefore);
+  EXPECT_FALSE(gm().cardRules.zonePlaced);
+  EXPECT_TRUE(zone->activeSelf());
+  EXPECT_FALSE(gm().SyncOnePointFromNetwork({0.0f, -7.0f}));
+  EXPECT_FALSE(gm().cardRules.cellMarkerPlaced);
+  EXPECT_EQ(gm().cardRules.trackedPointSingle, kNoCellPoint);
+}
+
+TEST_F(SetupMarkersTest, OnlineWithoutARelayTheConfirmationWaitsAndThePlayerIsTold) {
+  gm().seats.isOnline = true;
+  zone->transform()->set_position({0.5f, 0.0f, 0.5f});
+  gm().SyncFourPoints(false);
+  EXPECT_FALSE(gm().cardRules.zonePlaced);
+  EXPECT_TRUE(gm().timers.messagePending);
+  EXPECT_EQ(gm().timers.messageText, CA::kNoRelayText);
+}
+
+TEST_F(SetupMarkersTest, TheHandOverGoesToTheOtherPlayerOrBackWhileAPassIsPending) {
+  fx.PlaceAll({"b2", "d2", "b4", "d4"});
+  gm().seats.isOnline = true;
+  const platform::Ref<NetworkRelay> relay = Relay();
+  ASSERT_NE(relay, nullptr);
+  struct Case {
+    int current;
+    bool pending;
+    int target;
+  };
+  for (const Case& c : {Case{0, false, 1}, Case{1, false, 0}, Case{1, true, 1}, Case{0, true, 0}}) {
+    SCOPED_TRACE(std::to_string(c.current) + (c.pending ? " pending" : ""));
+    testing::PresentationCalls::Reset();
+    gm().turn.currentPlayer = c.current;
+    gm().cardRules.passPending = c.pending;
+    gm().HandOverTurnAction();
+    const testing::PresentationCalls& hints = testing::PresentationCalls::Get();
+    EXPECT_EQ(hints.HintCount(CA::kPassPromptHintA, false), 1);
+    EXPECT_EQ(hints.HintCount(CA::kPassPromptHintB, false), 1);
+    ASSERT_FALSE(relay->valueCommands.empty());
+    EXPECT_EQ(relay->valueCommands.back().values, std::vector<float>{static_cast<float>(c.target)});
+  }
+  // Offline the hand-over itself runs: from player 0 to player 1.
+  gm().seats.isOnline = false;
+  gm().turn.currentPlayer = 0;
+  gm().cardRules.passPending = false;
+  gm().HandOverTurnAction();
+  EXPECT_EQ(gm().turn.currentPlayer, 1);
+  EXPECT_EQ(gm().seats.handOverTarget, 1);
+}
+
+TEST_F(SetupMarkersTest, TheHandOverCardRefreshesTheTurnIndicatorOfflineOnlyAndOnlineOnlySends) {
+  fx.PlaceAll({"b2", "d2", "b4", "d4"});
+  gm().board.players[0].cardName = std::string(CA::kHandOverCard.name());
+  gm().turn.currentPlayer = 0;
+  gm().seats.isOnline = true;
+  const platform::Ref<NetworkRelay> relay = Relay();
+  ASSERT_NE(relay, nullptr);
+  gm().HandOverTurnAction();
+  ASSERT_EQ(relay->valueCommands.size(), 1u);
+  EXPECT_EQ(relay->valueCommands[0].name, "HandOverTurn");
+  EXPECT_EQ(relay->valueCommands[0].values, std::vector<float>{1});
+  EXPECT_TRUE(gm().turn.awaitingNetwork);
+  EXPECT_EQ(NeighbourCalls::Count("RefreshTurnIndicator"), 0);
+  EXPECT_EQ(NeighbourCalls::Count("AdvanceTurn"), 0);
+  EXPECT_EQ(gm().turn.currentPlayer, 0);
+
+  gm().seats.isOnline = false;
+  gm().HandOverTurnAction();
+  EXPECT_EQ(NeighbourCalls::Count("RefreshTurnIndicator"), 1);
+  EXPECT_EQ(gm().turn.currentPlayer, 1);
+}
+
+}  // namespace
+}  // namespace game
