@@ -184,14 +184,13 @@ TEST_F(StepContinuationTest, SecondWorkerTakesOverAfterThePassChoiceThenTheTurnA
   EXPECT_EQ(gm.turn.selectedWorker, 1);
   EXPECT_EQ(W(0, 1).stateTag, config::kActiveTag);
   EXPECT_TRUE(W(0, 1).isSelected);
-  EXPECT_EQ(NeighbourCalls::Count("AdvanceTurn"), 0);
+  EXPECT_EQ(gm.turn.turnCounter, 0);
   Step(1, "c4", "d4");
-  EXPECT_EQ(W(0, 1).stateTag, config::kDoneTag);
-  // The selection was given up before the turn advance (the reselection at
-  // the end of the step picks the stepping worker again while the turn
-  // advance stands in).
-  EXPECT_EQ(gm.turn.previousWorker, 1);
-  EXPECT_EQ(NeighbourCalls::Count("AdvanceTurn"), 1);
+  // The turn advanced once, to the other player; the selection was given
+  // up before it.
+  EXPECT_EQ(gm.turn.turnCounter, 1);
+  EXPECT_EQ(gm.turn.currentPlayer, 1);
+  EXPECT_EQ(gm.turn.previousWorker, kNone);
 }
 
 TEST_F(StepContinuationTest, WorkerSequenceStagesHandTheActionOverWithTheirTags) {
@@ -312,7 +311,7 @@ TEST_F(StepContinuationTest, PassStepWithWorkersShowsThePanelAndPlaysNothing) {
   EXPECT_FALSE(gm.turn.awaitingNetwork);
   EXPECT_EQ(NeighbourCalls::Count("SetPlayerCardPanelText", config::kPassStepFText), 1);
   EXPECT_EQ(NeighbourCalls::log().front().values[0], 0);  // player 1's panel slides in
-  EXPECT_EQ(NeighbourCalls::Count("AdvanceTurn"), 0);
+  EXPECT_EQ(gm.turn.turnCounter, 0);
   gm.PassStepG(true);
   EXPECT_TRUE(gm.busy[BusyFlag::passStepGFlag]);
   EXPECT_EQ(W(0, 0).stateTag, config::kReadyTag);
@@ -324,7 +323,7 @@ TEST_F(StepContinuationTest, PassStepWithoutWorkersPassesTheTurn) {
   gm.board.players[0].workers.clear();
   gm.turn.targetPosition = {1.0f, 1.0f};
   gm.PassStepF(true);
-  EXPECT_EQ(NeighbourCalls::Count("AdvanceTurn"), 1);
+  EXPECT_EQ(gm.turn.turnCounter, 1);
   EXPECT_EQ(gm.turn.currentPlayer, 1);  // the turn passed to the other player
   EXPECT_EQ(gm.turn.targetPosition.x, static_cast<float>(kNoCell));
   EXPECT_FALSE(gm.busy[BusyFlag::passStepFFlag]);

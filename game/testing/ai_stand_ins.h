@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ini_file.h"
 #include "match/game_match.h"
 #include "platform/core/object.h"
 #include "game/controller/state/board_types.h"
@@ -36,6 +37,11 @@ struct AiSearchState {
 class AIController : public platform::MonoBehaviour {
  public:
   AiSearchState searchState;
+  // Its settings file (empty path: none) and the set-ups asked for.
+  app::IniFile settings;
+  std::string settingsPath;
+  int setupCalls = 0;
+  void Setup() { ++setupCalls; }
 
   // Copies the presented board (heights, cards, worker cells).
   void SyncFromGame(const BoardTable<int>& heights, const std::vector<PlayerState>& players) {
@@ -56,6 +62,9 @@ class AIController : public platform::MonoBehaviour {
 class AIEngineBridge : public platform::MonoBehaviour {
  public:
   std::unique_ptr<match::GameMatch> match;
+  // 0 idle, 1 choosing, 3 chosen by the thread, 2 checked and ready.
+  int state = 0;
+  std::string chosenMove;
 };
 
 }  // namespace game

@@ -26,6 +26,16 @@ class PlayerHud : public platform::MonoBehaviour {
  public:
   int activePanelPlayer = 0;  // the highlighted panel, 0 or 1
   std::array<TurnBubble, 2> bubbles;
+  // The panel animation of the highlighted player and the dimmed panels:
+  // counted only.
+  int markActiveCalls = 0;
+  int showPanelCalls = 0;
+  void MarkActivePanel() { ++markActiveCalls; }
+  void ShowPlayerPanel(bool dim, bool slide) {
+    (void)dim;
+    (void)slide;
+    ++showPanelCalls;
+  }
 };
 
 }  // namespace game

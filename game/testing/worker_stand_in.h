@@ -27,6 +27,11 @@ class Worker : public platform::MonoBehaviour {
     isSelected = true;
     ++selectCalls;
   }
+  // No legal move this turn (set by the turn start's scan).
+  bool stuck = false;
+  // The piece's tap handler: counted only.
+  int tapCalls = 0;
+  void OnTapped() { ++tapCalls; }
 };
 
 }  // namespace game

@@ -113,6 +113,13 @@ struct CardRuleSaved {
   int pickedWorker = kNone;
   int cellEffectPlayer = kNone;
   int cellEffectWorker = kNone;
+  // Special moves: the spend card's two marks, the reselect card's two, and
+  // the switch card's step under way.
+  PerPlayer<bool> specialUsedA{};
+  PerPlayer<bool> specialUsedB{};
+  PerPlayer<bool> specialUsedC{};
+  PerPlayer<bool> specialUsedD{};
+  bool specialMoveActive = false;
 
   // Every field gets its match reset value; `cardTarget` and the two option
   // lists have none and keep theirs.
@@ -166,6 +173,26 @@ struct CardRuleState : CardRuleSaved {
   bool frameSwitchC = false;
   PerPlayer<bool> cardPlayerFlagsN{};
   bool previewSwitchB = false;
+  // The second-move card: the second move is armed and the three stages of
+  // its worker hand-over.
+  bool secondMoveArmed = false;
+  bool handoverStageA = false;
+  bool handoverStageB = false;
+  bool handoverStageC = false;
+  // Turns with more than one step of the multi-step card.
+  PerPlayer<bool> multiStepMarks{};
+  // Step counters of the counted-step cards (B is backed up with the turn).
+  int cardCountA = 0;
+  int cardCountC = 0;
+  int cardCountD = 0;
+  // A hand-over asked for by a dome target while a step is deferred.
+  bool handOverArmed = false;
+  // Column of a cell marked by a card step, -1 none.
+  int cardMarkX = kNone;
+  // The build-any card's one-time flag.
+  PerPlayer<bool> cardFlags48{};
+  // Complete towers on the board (the tower rule).
+  int completeTowers = 0;
 
   void ResetForMatch() {
     CardRuleSaved::ResetForMatch();
