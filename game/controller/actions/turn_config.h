@@ -36,7 +36,7 @@ inline constexpr cards::CardId kTwoWorkerPassCard = cards::PathAchievementCard;
 // The optional step PassStepA ends, and the counter card.
 inline constexpr cards::CardId kCounterCard = cards::CounterHintCard;
 // The optional step PassStepB ends.
-inline constexpr cards::CardId kReturnStepCard = cards::ReturnBanCard;
+inline constexpr cards::CardId kReturnStepCard{29};
 // The group step and the recorded-worker step that PassStepD ends.
 inline constexpr cards::CardId kGroupStepCard = cards::TargetHintCard;
 inline constexpr cards::CardId kRecordedWorkerCardD = cards::TurnValueCard;
@@ -50,12 +50,12 @@ inline constexpr cards::CardId kHandOverCard = cards::HandOverCard;
 inline constexpr cards::CardId kKnockOffCard = cards::NoResignMessageCard;
 // The card copy of the turn preview.
 inline constexpr cards::CardId kCardCopyCard = cards::AdjacentPlacementCard;
-// A two-step move committed from the first step's cell.
-inline constexpr cards::CardId kTwoStepCard = cards::MarkImmuneCard;
+// A two-step move committed from the first step's cell to the worker's.
+inline constexpr cards::CardId kTwoStepCard = cards::ReturnBanCard;
 inline constexpr cards::CardId kLongMoveCardA = cards::SpecialEntryCard;
-// A move committed as selected; a multi-step card with its marks.
-inline constexpr cards::CardId kCommitCard{29};
-inline constexpr cards::CardId kMultiStepCard = cards::PairWinCard;
+// A walk committed as selected; the flagged extra step with its marks.
+inline constexpr cards::CardId kCommitCard = cards::PerimeterStepCard;
+inline constexpr cards::CardId kMultiStepCard = cards::FlaggedStepCard;
 // Cards whose worker keeps stepping while its counter is not used up.
 inline constexpr cards::CardId kCountedStepCardA = cards::DeepDropCard;
 inline constexpr cards::CardId kCountedStepCardB = cards::LowerTargetCard;
