@@ -488,6 +488,8 @@ class GameManager : public platform::NetworkBehaviour {
   void RefreshTurnStart();
   // The card panel's text for the step to take; empty when there is none.
   std::string GetMoveDisplayText();
+  // The prompt made of a rules status text and the legal move texts.
+  static std::string FormatMoveDisplayText(const std::string& status, const std::vector<std::string>& legal);
   void AdvanceTurnFor(int player, int worker);
   void RebuildBoardAndAdvance();
   // The worker slot the next placement fills, -1 none.

@@ -156,7 +156,7 @@ inline constexpr std::string_view kMessageActionNoContinuation = "noContinuation
 
 // --- log lines (per-match log: prefix + text + lead + status + tail) ---
 inline constexpr std::string_view kLogStatusLead = " | ";
-inline constexpr std::string_view kLogLineTail = " |";
+inline constexpr std::string_view kLogLineTail = ";";
 inline constexpr std::string_view kLogPrefixPassA = "pass (counter step): ";
 inline constexpr std::string_view kLogPrefixPassB = "pass (return step): ";
 inline constexpr std::string_view kLogPrefixPassC = "special step: ";

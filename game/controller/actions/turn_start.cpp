@@ -3,7 +3,9 @@
 // worker's turn, the board rebuild before the first turn and the slot the
 // next placement fills.
 #include <cctype>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/core/debug.h"
 #include "game/controller/actions/turn_config.h"
@@ -110,7 +112,12 @@ void GameManager::RefreshTurnStart() {
 
 std::string GameManager::GetMoveDisplayText() {
   if (links.match == nullptr || links.match->CurrentState() == nullptr) return {};
-  const std::string status = links.match->GetSnapshot().StatusText;
+  std::vector<std::string> legal;
+  for (const match::LegalMoveText& t : links.match->GetLegalMoveTexts()) legal.push_back(t.Text);
+  return FormatMoveDisplayText(links.match->GetSnapshot().StatusText, legal);
+}
+
+std::string GameManager::FormatMoveDisplayText(const std::string& status, const std::vector<std::string>& legal) {
   if (status.empty()) return {};
   const std::size_t tail = status.find(config::kLogLineTail);
   std::string text = tail == std::string::npos ? status : status.substr(std::min(status.size(), tail + 1));
@@ -122,10 +129,10 @@ std::string GameManager::GetMoveDisplayText() {
   if (text.find(config::kPromptPlaceholder) == std::string::npos) return text;
   bool a = false;
   bool b = false;
-  for (const match::LegalMoveText& t : links.match->GetLegalMoveTexts()) {
-    if (t.Text.size() <= 3) continue;
-    a = a || t.Text.compare(0, 4, config::kPanelPrefixA) == 0;
-    b = b || t.Text.compare(0, 4, config::kPanelPrefixB) == 0;
+  for (const std::string& t : legal) {
+    if (t.size() <= 3) continue;
+    a = a || t.compare(0, 4, config::kPanelPrefixA) == 0;
+    b = b || t.compare(0, 4, config::kPanelPrefixB) == 0;
   }
   if (a && b) return text;
   ReplaceAll(text, config::kPromptPlaceholder, b ? config::kSpecialMovePanelText : config::kPromptWordA);
