@@ -27,7 +27,7 @@ int GameManager::ComputeMoveHints(int player, std::string_view state, int x, int
   return NeighbourCalls::moveHintCount().value_or(0);
 }
 
-// stand-in: built by group D (some six-character build text names the cell)
+// stand-in: built by group D (some legal text begins with the cell name)
 bool GameManager::HasLegalMoveAt(const Players&, const Heights&, int x, int y) const {
   if (links.match == nullptr) return false;
   const std::string name = CellToNotation(static_cast<float>(x + 2), static_cast<float>(y + 2));

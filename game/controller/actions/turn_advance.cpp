@@ -250,7 +250,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
     }
   };
   if (handOverStarted && current != nullptr) {
-    current->cardName = S(cards::DefaultCard.name());
+    current->cardName = S(config::kHandOverPlayCard.name());
     if (CardOf(*this, other, config::kPassPromptCard)) {
       shakeCurrentWorkers();
     } else if (CardOf(*this, other, config::kHandOverCard) && links.match != nullptr) {
@@ -272,7 +272,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
     cardRules.handOverArmed = false;
     cardRules.handOverSwitch = false;
     cardRules.cardSwapActive = true;
-    current->cardName = S(cards::DefaultCard.name());
+    current->cardName = S(config::kHandOverPlayCard.name());
     PlaySoundOneShot(S(config::kHandOverSound));
     if (CardOf(*this, other, config::kPassPromptCard)) shakeCurrentWorkers();
   } else if (undoMode && cardRules.cardSwapActive && current != nullptr) {
@@ -304,7 +304,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
         if (w != nullptr) StartCoroutine(BoardEffects::StartModelShake(w->gameObject()));
       }
     }
-    if (target != nullptr) target->cardName = S(cards::DefaultCard.name());
+    if (target != nullptr) target->cardName = S(config::kHandOverPlayCard.name());
   }
   if (current != nullptr && cards::Is(current->cardName, config::kSecondMoveCard)) PlayerActionE(false);
   if (current != nullptr && cards::Is(current->cardName, config::kSelectAllCard)) {

@@ -66,6 +66,8 @@ class TurnAdvanceTest : public ::testing::Test {
   }
   void Start(const std::string& card0, const std::string& card1, const std::vector<std::string>& moves) {
     fx.StartMatch(card0, card1);
+    // Each player's own card, as the match set-up gives it.
+    for (PlayerState& p : gm.board.players) p.secondCardName = p.cardName;
     gm.seats.isOnline = false;
     for (const std::string& m : moves) fx.Play(m);
   }
@@ -367,6 +369,25 @@ TEST_F(TurnAdvanceTest, TheOtherPlayersCardEarnsItsAchievementOnceAtTheChangeOfT
   EXPECT_TRUE(gm.extraFlags.extraCardFlags[config::kAchievementClimbBlocker.flag][0]);
   EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(config::kAchievementClimbBlocker.id)),
             config::kAchievementDoneMarker);
+}
+
+TEST_F(TurnAdvanceTest, CardHooksAtTheStartOfTheTurn) {
+  // The second-move card arms its second move; every worker of its holder
+  // may end the turn with the card's own text, so none is stuck.
+  Start(std::string(config::kSecondMoveCard.name()), "", {"b2", "c4", "e5", "e1"});
+  ASSERT_TRUE(fx.match().IsLegal(config::kSpecialMoveTextC));
+  gm.turn.currentPlayer = 1;
+  Advance();
+  EXPECT_EQ(NeighbourCalls::Count("PlayerActionE"), 1);
+  EXPECT_TRUE(gm.cardRules.secondMoveArmed);
+  EXPECT_EQ(Started("SpawnMarkerAboveWorker"), 2);
+  EXPECT_EQ(Started("ShowLabelOverModel"), 0);
+  // The select-all card selects its holder's first worker.
+  Start(std::string(config::kSelectAllCard.name()), "", {"a1", "b2", "e5", "e4"});
+  gm.turn.currentPlayer = 1;
+  Advance();
+  EXPECT_TRUE(gm.board.players[0].workers[0]->isSelected);
+  EXPECT_FALSE(gm.board.players[0].workers[1]->isSelected);
 }
 
 // --- the turn-start entry points ---

@@ -44,8 +44,10 @@ inline constexpr cards::CardId kRecordedWorkerCardD = cards::TurnValueCard;
 inline constexpr cards::CardId kSelectAllCard{11};
 // Worker hand-over between the holder's two workers, with a second move.
 inline constexpr cards::CardId kSecondMoveCard = cards::SecondWorkerCard;
-// The turn hand-over to the other player, and the card that keeps it going.
+// The turn hand-over to the other player; the player who receives the turn
+// plays it with the plain card.
 inline constexpr cards::CardId kHandOverCard = cards::HandOverCard;
+inline constexpr cards::CardId kHandOverPlayCard = cards::DefaultCard;
 // No winner message after a resignation; the knock-off of a resigning player.
 inline constexpr cards::CardId kKnockOffCard = cards::NoResignMessageCard;
 // The card copy of the turn preview.
@@ -113,8 +115,9 @@ inline constexpr std::string_view kMoveIndexSeparator = ",";
 // --- objects, hints and texts ---
 inline constexpr std::string_view kGameManagerObjectName = match::GameMatch::kControllerObjectName;
 inline constexpr std::string_view kPanelIndicatorObjectName = kCardIndicatorObjectName;
-// The child of the hint panel that must be active for a turn to change.
-inline constexpr std::string_view kTurnGateChildName = "HintTapBoard";
+// The child of the hint panel that must be active for a turn to change (a
+// scene without it never holds a turn change).
+inline constexpr std::string_view kTurnGateChildName = "HintTurnGate";
 inline constexpr std::string_view kPassStepAHint = "HintPassA";
 inline constexpr std::string_view kPassHintBName = "HintPassB";
 inline constexpr std::string_view kCardStepHintA = "HintCardStepA";
