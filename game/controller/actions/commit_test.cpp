@@ -173,6 +173,22 @@ TEST_F(CommitTest, TheSecondMoveCardsRealMoveHandsTheSelectionToTheOtherWorker) 
   EXPECT_FALSE(W(0, 0).isActing);
 }
 
+TEST_F(CommitTest, TheSecondMoveCardWithOneWorkerPlaysTheSelectionAndEndsTheHandOver) {
+  Start(S(config::kSecondMoveCard.name()), {"b2", "c4", "e5", "e1"});
+  gm.board.players[0].workers.resize(1);
+  gm.cardRules.secondMoveArmed = true;
+  gm.turn.selectedWorker = kNone;
+  gm.cardRules.actionText = "b2->b3";
+  NeighbourCalls::moveHintCount() = 2;
+  gm.CommitSelectedMove(false);
+  // The selection is played; the pass after it is not a legal move here and
+  // is refused.
+  EXPECT_EQ(History().back(), "b2->b3");
+  EXPECT_TRUE(gm.cardRules.handoverStageA && gm.cardRules.handoverStageB && gm.cardRules.handoverStageC);
+  EXPECT_EQ(gm.turn.selectedWorker, 0);
+  EXPECT_EQ(W(0, 0).stateTag, config::kActiveTag);
+}
+
 TEST_F(CommitTest, AWorkerWithNoStepLeftGetsTheMessageWhenAnotherStepWouldHaveKeptTheMatchGoing) {
   Start("", {"a1", "b2", "e5", "e4", "a1->a2"});
   gm.turn.selectedWorker = 0;

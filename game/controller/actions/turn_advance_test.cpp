@@ -274,11 +274,10 @@ TEST_F(TurnAdvanceTest, AResignationThatIsTheOnlyMoveIsPlayedAndTheOtherPlayerWi
   EXPECT_EQ(Started("SpawnMarkerAboveWorker"), 0);
 }
 
-TEST_F(TurnAdvanceTest, TheKnockOffCardTakesTheResigningWorkersOffAndKeepsTheMessage) {
+TEST_F(TurnAdvanceTest, TheKnockOffCardTakesTheResigningWorkersOffWithoutAMessage) {
   Start("", "", kOnlyResignLeft);
-  // Player 0 holds the knock-off card: its workers are on d3 and e4, whose
-  // middle (truncated toward zero) is (1, 1) = d4... no worker there; the
-  // midpoint of (-2, x) and (1, x) is 0.
+  // Player 0 holds the knock-off card with its workers at x = -2 and x = 1:
+  // their middle, truncated toward zero, is x = 0, where the victim stands.
   gm.board.players[0].cardName = std::string(config::kKnockOffCard.name());
   Worker& a = *gm.board.players[0].workers[0];
   Worker& b = *gm.board.players[0].workers[1];
