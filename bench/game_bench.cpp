@@ -1,6 +1,8 @@
 // Cost of the match controller's achievement board predicates, which the
-// per-frame update evaluates every frame while their cards are in play. Each
-// benchmark also reports the heap allocations per call (expected: none).
+// per-frame update evaluates every frame while their cards are in play, and
+// of one turn advance in a middle-game position with powers. Each benchmark
+// also reports the heap allocations per call (expected: none for the
+// predicates).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "game/controller/game_manager.h"
+#include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 
@@ -49,6 +52,7 @@ class Board {
     gm.secondKind.pathLists[0] = {{-2, -2}, {0, 1}, {1, -1}, {2, 2}, {-1, 0}};
   }
   game::GameManager& gm() { return fx_.gm(); }
+  game::testing::ControllerFixture& fixture() { return fx_; }
 
  private:
   game::testing::ControllerFixture fx_;
@@ -124,6 +128,31 @@ void BM_CellSelectionFurtherStep(benchmark::State& state) {
 
 BENCHMARK(BM_CellSelectionTurnEnd);
 BENCHMARK(BM_CellSelectionFurtherStep);
+
+// One turn advance (the turn-start checks, the card hooks, the movable
+// worker scan) after twenty plies of the two powers, the opponent's move next.
+void BM_AdvanceTurn(benchmark::State& state) {
+  game::testing::ControllerFixture& fx = TheBoard().fixture();
+  game::GameManager& gm = fx.gm();
+  gm.seats.isOnline = false;
+  if (fx.match().GetHistoryCopy().size() < 20) {
+    for (std::size_t ply = 0; ply < 16; ++ply) {
+      const std::vector<std::string> legal = fx.LegalTexts();
+      if (legal.empty()) break;
+      fx.Play(legal[(ply * 7) % legal.size()]);
+    }
+  }
+  const int mover = fx.match().GetSnapshot().CurrentPlayer - 1;
+  const long before = g_allocations.load();
+  for (auto _ : state) {
+    gm.turn.currentPlayer = 1 - mover;
+    gm.AdvanceTurn(game::kNone, false, true, false, true);
+    game::StartedEffectRoutines().clear();
+  }
+  state.counters["allocs/call"] = benchmark::Counter(
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+
 BENCHMARK(BM_HasUniformHeightLine);
 BENCHMARK(BM_IsCentreFullyDomed);
 BENCHMARK(BM_IsWholeBoardBuilt);
@@ -135,6 +164,7 @@ BENCHMARK(BM_AnyWorkerOnGround);
 BENCHMARK(BM_CheckPathCondition);
 BENCHMARK(BM_OtherPlayerHasCard);
 BENCHMARK(BM_AllPredicatesOneFrame);
+BENCHMARK(BM_AdvanceTurn);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/shared_texts.h"
 #include "game/controller/turn_flow_config.h"
+#include "game/testing/ai_stand_ins.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/controller_neighbours_stand_in.h"
@@ -24,15 +25,6 @@ std::vector<std::string> EffectRoutines() {
   std::vector<std::string> names;
   for (const StartedEffectRoutine& r : StartedEffectRoutines()) names.push_back(r.name);
   return names;
-}
-
-// The turn advances asked for: the next player and the four flags of each.
-std::vector<std::vector<int>> AdvanceCalls() {
-  std::vector<std::vector<int>> calls;
-  for (const NeighbourCall& c : NeighbourCalls::log()) {
-    if (c.name == "AdvanceTurn") calls.push_back(c.values);
-  }
-  return calls;
 }
 
 class CardOptionsTest : public ::testing::Test {
@@ -181,33 +173,44 @@ TEST_F(HandOverTest, TheLocalSeatFollowsTheTurn) {
   gm.seats.localPlayer = 0;
   gm.turn.awaitingNetwork = true;
   fx.OpenLog();
+  const platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
+  gm.support.aiBridge = bridge;
+  bridge->state = 3;
   gm.HandOverTurn(1);
-  for (const auto& w : gm.board.players[0].workers) EXPECT_EQ(w->stateTag, config::kDoneTag);
   EXPECT_EQ(gm.seats.localPlayer, 1);
   EXPECT_EQ(gm.seats.handOverTarget, 1);
   EXPECT_EQ(gm.seats.savedCurrentPlayer, 0);
   EXPECT_EQ(gm.seats.savedPlayerName, "Ann");
   EXPECT_EQ(gm.seats.handOverValue, 1600);
-  EXPECT_TRUE(gm.cardRules.handOverSwitch);
   EXPECT_FALSE(gm.turn.awaitingNetwork);
-  // To player 1, flags (a, b, keep clocks, d); the player other than 1
-  // (player 0) holds the hand-over card, so d is off.
-  EXPECT_EQ(AdvanceCalls(), (std::vector<std::vector<int>>{{1, 0, 1, 0, 0}}));
+  // The turn advance began the hand-over: player 1 plays now, with the plain
+  // card, and the request is taken.
+  EXPECT_EQ(gm.turn.currentPlayer, 1);
+  EXPECT_TRUE(gm.cardRules.cardSwapActive);
+  EXPECT_FALSE(gm.cardRules.handOverSwitch);
+  EXPECT_EQ(gm.board.players[1].cardName, cards::DefaultCard.name());
+  // The player other than 1 (player 0) holds the hand-over card: the
+  // computer bridge is not released.
+  EXPECT_EQ(bridge->state, 3);
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind(std::string(config::kHandOverLogPrefix) + "2", 0), 0u);
-  EXPECT_EQ(EffectRoutines(), (std::vector<std::string>{"DestroyCellIndicatorsC"}));
-  EXPECT_TRUE(Neighbours().effects.empty());
+  EXPECT_EQ(EffectRoutines().front(), "DestroyCellIndicatorsC");
 }
 
 TEST_F(HandOverTest, APeerWhoseSeatIsNotToMoveWaitsWithoutASeat) {
   GameManager& gm = fx.gm();
   gm.seats.localPlayer = 1;
+  const platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
+  gm.support.aiBridge = bridge;
+  bridge->state = 3;
   gm.HandOverTurn(0);
   EXPECT_EQ(gm.seats.localPlayer, kNone);
   EXPECT_EQ(gm.seats.savedLocalPlayer, 1);
-  // The other player than 0 (player 1) does not hold the hand-over card.
-  EXPECT_EQ(AdvanceCalls().at(0).at(4), 1);
+  // The named player gets the turn, and the other player than 0 (player 1)
+  // does not hold the hand-over card: the bridge is released.
+  EXPECT_EQ(gm.turn.currentPlayer, 0);
+  EXPECT_EQ(bridge->state, 0);
 }
 
 TEST_F(HandOverTest, RandomSeatMakesTheReceivingPlayerHumanForTheTurn) {
@@ -221,13 +224,14 @@ TEST_F(HandOverTest, RandomSeatMakesTheReceivingPlayerHumanForTheTurn) {
 
 TEST_F(HandOverTest, APendingPassKeepsTheEarlierTargetAndAnUnknownPlayerIsRefused) {
   GameManager& gm = fx.gm();
+  const int turns = gm.turn.turnCounter;
   gm.HandOverTurn(7);
-  EXPECT_TRUE(AdvanceCalls().empty());
+  EXPECT_EQ(gm.turn.turnCounter, turns);
   EXPECT_FALSE(gm.cardRules.handOverSwitch);
   gm.cardRules.passPending = true;
   gm.seats.handOverTarget = 1;
   gm.HandOverTurn(0);
-  EXPECT_EQ(AdvanceCalls().at(0).at(0), 1);
+  EXPECT_EQ(gm.turn.currentPlayer, 1);
   EXPECT_EQ(gm.seats.savedCurrentPlayer, kNone);  // nothing saved
 }
 

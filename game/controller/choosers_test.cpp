@@ -247,8 +247,9 @@ TEST_F(ChoosersTest, RandomSpecialActionRunsOneOfTheTwoActions) {
   fx.StartMatch();
   fx.gm().seats.isOnline = false;
   for (int i = 0; i < 40; ++i) fx.gm().ChooseRandomSpecialAction();
-  // The card step's end, with nothing of a card to finish, hands the turn on.
-  const int stepEnds = NeighbourCalls::Count("AdvanceTurn");
+  // The card step's end, with nothing of a card to finish, hands the turn on:
+  // each of those advances counts a turn.
+  const int stepEnds = fx.gm().turn.turnCounter;
   EXPECT_GT(stepEnds, 0);
   EXPECT_GT(Neighbours().specialMoveBCalls, 0);
   EXPECT_EQ(stepEnds + Neighbours().specialMoveBCalls, 40);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -258,10 +259,6 @@ class GameManager : public platform::NetworkBehaviour {
   int PlacementCountA() const;
   int PlacementCountB(int player) const;
   bool IsWorkerAtPosition(float x, float y, float z) const;
-  // The turn advance belongs to the player actions; until they are built,
-  // game/testing/turn_stand_ins.cpp defines it as far as the callers rely on
-  // it.
-  void AdvanceTurn(int nextPlayer, bool flagA, bool flagB, bool keepClocks, bool flagD);
   // Coroutine factories (not started): the removal of a player's worker
   // (its first step, run at once when started, takes the worker out of the
   // array), the card-panel wrappers, and a wait of some milliseconds.
@@ -468,8 +465,6 @@ class GameManager : public platform::NetworkBehaviour {
   // Members of other parts of the controller that the presentation calls;
   // until they land, game/testing/presentation_stand_ins.cpp defines them.
   void ShowHint(std::string_view name, bool show);
-  void RefreshTurnStart();
-  std::string GetMoveDisplayText();
   void SendSyncValueToNetwork(bool value);
   static Vector2 NotationToCell(std::string_view cellName);
 
@@ -497,10 +492,6 @@ class GameManager : public platform::NetworkBehaviour {
   platform::IEnumerator AgentMoveRoutine();
   platform::IEnumerator ApplyMoveListRoutine(int player, std::vector<int> workers, std::vector<int> dx,
                                              std::vector<int> dy);
-  // from group A (stand-in until it lands)
-  // Plays a move text on the match and on the bridge's first match and logs
-  // it: prefix + text + status lead + status text + tail.
-  void PlayAndLog(std::string_view text, std::string_view logPrefix);
 
   // --- card actions: step starters, card actions, set-up markers, card-step set-up, candidate markers ---
   // Step coroutine starters: each returns its step's coroutine with the
@@ -587,7 +578,65 @@ class GameManager : public platform::NetworkBehaviour {
   platform::IEnumerator WorkerHighlightRoutine(int player, int worker);
   platform::IEnumerator StepRoutineBody(BusyFlag flag, std::string name, std::vector<float> values);
 
+  // --- pass moves, commit, turn advance and turn start ---
+  // Player actions: online and local, only the relay command goes out (and
+  // awaitingNetwork is set); otherwise, or from the relay, the step is
+  // applied. A move text is played only when the match lists it as legal.
+  void PlayPassMove(bool fromNetwork);
+  void PassStepA(bool fromNetwork);
+  void PassStepB(bool fromNetwork);
+  void PassStepC(bool fromNetwork);
+  void PassStepD(bool fromNetwork);
+  void PassStepE(bool fromNetwork);
+  void PlaySpecialMoveA(bool fromNetwork);
+  void PlaySpecialMoveB(bool fromNetwork);
+  void HighlightAllWorkers(bool fromNetwork);
+  // Commits the move the player put together (actionText) for the cards
+  // whose steps are not played cell by cell, and re-selects the worker or
+  // decides the match when it has no step left.
+  void CommitSelectedMove(bool fromNetwork);
+  // The end of every step: hands the turn to nextPlayer (-1: the player
+  // after the current one) and prepares that player's turn. Held at the turn
+  // gate unless `resume`; `undoMode` for the undo.
+  void AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, bool undoMode, bool releaseBridge);
+  // Shows the start of the match or resumes a held turn change.
+  void RefreshTurnStart();
+  // The card panel's text for the step to take; empty when there is none.
+  std::string GetMoveDisplayText();
+  // The prompt made of a rules status text and the legal move texts.
+  static std::string FormatMoveDisplayText(const std::string& status, const std::vector<std::string>& legal);
+  void AdvanceTurnFor(int player, int worker);
+  void RebuildBoardAndAdvance();
+  // The worker slot the next placement fills, -1 none.
+  int GetPlacementWorkerSlot();
+  // Plays a legal move text on both matches and refreshes the pieces; false
+  // (logged, nothing played) when the match does not list it.
+  bool PlayOnBothMatches(std::string_view text);
+  // The match lists the text as legal now.
+  bool IsLegalText(std::string_view text) const;
+  // from group D (stand-in until it lands)
+  int ComputeMoveHints(int player, std::string_view state, int x, int y);
+  bool HasLegalMoveAt(const Players& P, const Heights& H, int x, int y) const;
+  void RebuildBoardObjects();
+  // coroutine factories of the step coroutines (stand-ins until they land)
+  platform::IEnumerator CardRuleMarkersRoutine();
+  // Plays a move text on the match and on the bridge's first match and logs
+  // it: prefix + text + status lead + status text + tail.
+  void PlayAndLog(std::string_view text, std::string_view prefix);
+
  private:
+  // Turn advance and turn start helpers.
+  bool ForwardToRelay(void (NetworkRelay::*command)());
+  void StepEnd(std::string_view debugText);
+  void DeselectWorker(int worker);
+  void DeselectAll();
+  void TimingPoint(int label) const;
+  void RunTurnStartChecks();
+  void ScanMovableWorkers();
+  void EarnTurnAchievement(int player, std::size_t flag, std::string_view id, std::string_view logLine);
+  std::string PlayerLogLabel() const;
+  void RequestMessage(std::string text);
+  void AnnounceWinner(int winner, int focusMode);
   const PlayerState* PlayerAt(int player) const;
   bool SlotPresent(std::size_t player, std::size_t slot) const;
   // computer choosers, turn preview

@@ -247,11 +247,14 @@ TEST_F(MatchSetupTest, CountdownEndPresentsTheRightTurnStart) {
     gm.turn.placingPlayer = c.placing;
     gm.seats.localPlayer = c.local;
     gm.busy[BusyFlag::presentationBusy] = true;
+    gm.cardRules.matchBegun = false;
     gm.RefreshTurnCountdown();
     const std::string expect = c.expect;
     EXPECT_EQ(label->text(), "") << expect;
     EXPECT_EQ(gm.timers.settingsStatus, TimersMessages::kSettingsIdle) << expect;
-    EXPECT_EQ(testing::PresentationCalls::Get().Count("RefreshTurnStart"), expect == "RefreshTurnStart" ? 1 : 0);
+    // The turn start ran: before the match has begun, a legal placement
+    // begins it.
+    EXPECT_EQ(gm.cardRules.matchBegun, expect == "RefreshTurnStart") << expect;
     EXPECT_EQ(gm.turn.placementActive, expect == "PresentTurnStart") << expect;
     EXPECT_EQ(relay->sent.size(), expect == "command" ? 1u : 0u) << expect;
     if (expect == "command" || expect == "none") {

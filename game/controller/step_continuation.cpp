@@ -202,7 +202,7 @@ void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel
       return;
     }
     gm.AddLogLine(std::string(returnBan ? config::kCommitLogReturnBan : config::kCommitLogPerimeter));
-    PlayerActions::CommitSelectedMove(true);
+    gm.CommitSelectedMove(true);
     return;
   }
   // 2. Bonus.
@@ -224,7 +224,7 @@ void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel
     if ((acting == cards::PerimeterStepCard || flagged) &&
         (!gm.seats.isOnline || gm.seats.localPlayer == gm.turn.currentPlayer)) {
       gm.AddLogLine(std::string(config::kCommitLogAuto));
-      PlayerActions::CommitSelectedMove(false);
+      gm.CommitSelectedMove(false);
     }
   }
   // 4. Hints after the step.

@@ -8,6 +8,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/outcome_config.h"
+#include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 #include "game/testing/presentation_stand_ins.h"
@@ -29,6 +30,7 @@ int StatisticsRuns(const classlib::LogCapture& log) {
 void ResetCalls() {
   NeighbourCalls::Reset();
   testing::PresentationCalls::Reset();
+  StartedEffectRoutines().clear();
 }
 
 class StepContinuationTest : public ::testing::Test {
@@ -60,12 +62,12 @@ class StepContinuationTest : public ::testing::Test {
   static int Hint(std::string_view name, bool shown) { return testing::PresentationCalls::Get().HintCount(name, shown); }
   static int ShownCount(std::string_view name) { return Hint(name, true); }
   static int HiddenCount(std::string_view name) { return Hint(name, false); }
-  std::vector<int> Commits() {
-    std::vector<int> out;
-    for (const NeighbourCall& c : NeighbourCalls::log()) {
-      if (c.name == "CommitSelectedMove") out.push_back(c.values[0]);
-    }
-    return out;
+  // Commits run: each starts the commit's clean-up of the board, whose
+  // tagged-object sweep G no step starts otherwise.
+  static int CommitCount() {
+    int n = 0;
+    for (const StartedEffectRoutine& r : StartedEffectRoutines()) n += r.name == "DestroyTaggedG" ? 1 : 0;
+    return n;
   }
 
   testing::ControllerFixture fx;
@@ -90,8 +92,11 @@ TEST_F(StepContinuationTest, EdgeWalkOntoAnInnerCellCommitsAtOnce) {
   Start("Drizzle", {"a1", "c3", "e5", "e1"});
   gm.turn.selectedWorker = 0;
   Step(0, "a1", "b2");
-  EXPECT_EQ(Commits(), std::vector<int>{1});  // no further step: committed on this device
+  EXPECT_EQ(CommitCount(), 1);  // no further step: committed on this device
   EXPECT_EQ(gm.cardRules.cardStepCounter, 1);
+  // The walk is the legal text that begins and ends as the steps did.
+  EXPECT_EQ(fx.match().GetHistoryCopy().back(), "a1->b2");
+  EXPECT_TRUE(gm.cardRules.actionText.empty());
 }
 
 TEST_F(StepContinuationTest, EdgeWalkOntoAnEdgeCellOffersTheFinishHint) {
@@ -99,7 +104,7 @@ TEST_F(StepContinuationTest, EdgeWalkOntoAnEdgeCellOffersTheFinishHint) {
   gm.turn.selectedWorker = 0;
   NeighbourCalls::moveHintCount() = 2;
   Step(0, "a1", "a2");
-  EXPECT_TRUE(Commits().empty());
+  EXPECT_EQ(CommitCount(), 0);
   EXPECT_EQ(ShownCount(config::kFinishHint), 1);
   EXPECT_EQ(NeighbourCalls::Count("RefreshTurnIndicator"), 1);
 }
@@ -108,7 +113,7 @@ TEST_F(StepContinuationTest, EdgeWalkWithNoFurtherStepCommits) {
   Start("Drizzle", {"a1", "c3", "e5", "e1"});
   gm.turn.selectedWorker = 0;
   Step(0, "a1", "a2");
-  EXPECT_EQ(Commits(), std::vector<int>{1});
+  EXPECT_EQ(CommitCount(), 1);
 }
 
 TEST_F(StepContinuationTest, EdgeWalkBackOnItsStartCellIsClearedPastTheLimit) {
@@ -126,10 +131,10 @@ TEST_F(StepContinuationTest, EdgeWalkBackOnItsStartCellIsClearedPastTheLimit) {
     W(0, 0).cellY = Y("a1");
     gm.HandleTurnOutcome(0, 0, 0, 0, 0, 0, X("a2"), Y("a2"));
     if (length > config::kPerimeterLoopLimit) {
-      EXPECT_TRUE(Commits().empty()) << length;
+      EXPECT_EQ(CommitCount(), 0) << length;
       EXPECT_TRUE(gm.cardRules.actionText.empty());
     } else {
-      EXPECT_EQ(Commits(), std::vector<int>{1}) << length;
+      EXPECT_EQ(CommitCount(), 1) << length;
     }
   }
 }
@@ -140,7 +145,7 @@ TEST_F(StepContinuationTest, ComputerEdgeWalkerGoesOn) {
   gm.turn.selectedWorker = 0;
   NeighbourCalls::moveHintCount() = 2;
   Step(0, "a1", "b2");
-  EXPECT_TRUE(Commits().empty());
+  EXPECT_EQ(CommitCount(), 0);
   EXPECT_EQ(W(0, 0).stateTag, config::kActiveTag);
 }
 
@@ -155,11 +160,11 @@ TEST_F(StepContinuationTest, ReturnBanFirstStepOffersTheFinishAndTheSecondEndsTh
   EXPECT_EQ(gm.cardRules.bannedCellY, Y("b2"));
   EXPECT_EQ(gm.secondKind.levelAtTurnStart, 0);
   EXPECT_EQ(ShownCount(config::kFinishHint), 1);  // b2->b3 is a complete move
-  EXPECT_TRUE(Commits().empty());
+  EXPECT_EQ(CommitCount(), 0);
   ResetCalls();
   Step(0, "b3", "c4");
   EXPECT_EQ(gm.cardRules.cardStepCounter, 2);
-  EXPECT_TRUE(Commits().empty());
+  EXPECT_EQ(CommitCount(), 0);
   EXPECT_EQ(W(0, 0).stateTag, config::kReadyTag);
 }
 
@@ -168,7 +173,7 @@ TEST_F(StepContinuationTest, ReturnBanFirstStepWithoutFurtherStepCommits) {
   gm.turn.selectedWorker = 0;
   fx.OpenLog();
   Step(0, "b2", "b3");
-  EXPECT_EQ(Commits(), std::vector<int>{1});
+  EXPECT_EQ(CommitCount(), 1);
   EXPECT_EQ(fx.LogLines(), std::vector<std::string>{std::string(config::kCommitLogReturnBan)});
 }
 
@@ -184,14 +189,13 @@ TEST_F(StepContinuationTest, SecondWorkerTakesOverAfterThePassChoiceThenTheTurnA
   EXPECT_EQ(gm.turn.selectedWorker, 1);
   EXPECT_EQ(W(0, 1).stateTag, config::kActiveTag);
   EXPECT_TRUE(W(0, 1).isSelected);
-  EXPECT_EQ(NeighbourCalls::Count("AdvanceTurn"), 0);
+  EXPECT_EQ(gm.turn.turnCounter, 0);
   Step(1, "c4", "d4");
-  EXPECT_EQ(W(0, 1).stateTag, config::kDoneTag);
-  // The selection was given up before the turn advance (the reselection at
-  // the end of the step picks the stepping worker again while the turn
-  // advance stands in).
-  EXPECT_EQ(gm.turn.previousWorker, 1);
-  EXPECT_EQ(NeighbourCalls::Count("AdvanceTurn"), 1);
+  // The turn advanced once, to the other player; the selection was given
+  // up before it.
+  EXPECT_EQ(gm.turn.turnCounter, 1);
+  EXPECT_EQ(gm.turn.currentPlayer, 1);
+  EXPECT_EQ(gm.turn.previousWorker, kNone);
 }
 
 TEST_F(StepContinuationTest, WorkerSequenceStagesHandTheActionOverWithTheirTags) {
@@ -312,7 +316,7 @@ TEST_F(StepContinuationTest, PassStepWithWorkersShowsThePanelAndPlaysNothing) {
   EXPECT_FALSE(gm.turn.awaitingNetwork);
   EXPECT_EQ(NeighbourCalls::Count("SetPlayerCardPanelText", config::kPassStepFText), 1);
   EXPECT_EQ(NeighbourCalls::log().front().values[0], 0);  // player 1's panel slides in
-  EXPECT_EQ(NeighbourCalls::Count("AdvanceTurn"), 0);
+  EXPECT_EQ(gm.turn.turnCounter, 0);
   gm.PassStepG(true);
   EXPECT_TRUE(gm.busy[BusyFlag::passStepGFlag]);
   EXPECT_EQ(W(0, 0).stateTag, config::kReadyTag);
@@ -324,7 +328,7 @@ TEST_F(StepContinuationTest, PassStepWithoutWorkersPassesTheTurn) {
   gm.board.players[0].workers.clear();
   gm.turn.targetPosition = {1.0f, 1.0f};
   gm.PassStepF(true);
-  EXPECT_EQ(NeighbourCalls::Count("AdvanceTurn"), 1);
+  EXPECT_EQ(gm.turn.turnCounter, 1);
   EXPECT_EQ(gm.turn.currentPlayer, 1);  // the turn passed to the other player
   EXPECT_EQ(gm.turn.targetPosition.x, static_cast<float>(kNoCell));
   EXPECT_FALSE(gm.busy[BusyFlag::passStepFFlag]);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ini_file.h"
 #include "match/game_match.h"
 #include "platform/core/object.h"
 #include "game/controller/state/board_types.h"
@@ -35,6 +36,11 @@ struct AiSearchState {
 class AIController : public platform::MonoBehaviour {
  public:
   AiSearchState searchState;
+  // Its settings file (empty path: none) and the set-ups asked for.
+  app::IniFile settings;
+  std::string settingsPath;
+  int setupCalls = 0;
+  void Setup() { ++setupCalls; }
 
   // Copies the presented board (heights, cards, worker cells).
   void SyncFromGame(const BoardTable<int>& heights, const std::vector<PlayerState>& players) {

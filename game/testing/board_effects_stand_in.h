@@ -74,6 +74,8 @@ struct BoardEffects {
   // Back to the start values (all set), for a fresh match scene.
   static void ResetSharedFlags() {
     sharedFlags().fill(true);
+    effectFinished() = true;
+    focusAllowed() = true;
     startedEffects().clear();
     StartedEffectRoutines().clear();
     ModelsWithComponent().clear();
@@ -183,6 +185,53 @@ struct BoardEffects {
   }
   static platform::IEnumerator SpawnCardCellEffectF(int variant, float x, float y, float z) {
     return EffectRoutineStandIn("SpawnCardCellEffectF", false, variant, {x, y, z});
+  }
+  // The turn change's clean-up, worker and camera effects.
+  static bool& effectFinished() {
+    static bool finished = true;
+    return finished;
+  }
+  static bool& focusAllowed() {
+    static bool allowed = true;
+    return allowed;
+  }
+  static platform::IEnumerator SwapTaggedBoardObjectA(bool flag) {
+    return EffectRoutineStandIn("SwapTaggedBoardObjectA", flag);
+  }
+  static platform::IEnumerator StopTaggedParticleLoopsA() { return EffectRoutineStandIn("StopTaggedParticleLoopsA"); }
+  static platform::IEnumerator FadeOutTaggedParticlesA(bool now) {
+    return EffectRoutineStandIn("FadeOutTaggedParticlesA", now);
+  }
+  static platform::IEnumerator FadeOutTaggedParticlesE(bool now) {
+    return EffectRoutineStandIn("FadeOutTaggedParticlesE", now);
+  }
+  static platform::IEnumerator StopAllShakeEffects() { return EffectRoutineStandIn("StopAllShakeEffects"); }
+  static platform::IEnumerator DestroyAllOfTypeA() { return EffectRoutineStandIn("DestroyAllOfTypeA"); }
+  static platform::IEnumerator DestroyAllOfTypeC() { return EffectRoutineStandIn("DestroyAllOfTypeC"); }
+  static platform::IEnumerator StartModelShake(const platform::Ref<platform::GameObject>& worker) {
+    return EffectRoutineStandIn("StartModelShake", false, -1, {}, NameOf(worker));
+  }
+  static platform::IEnumerator AttachEffectToModelE(const platform::Ref<platform::GameObject>& worker) {
+    return EffectRoutineStandIn("AttachEffectToModelE", false, -1, {}, NameOf(worker));
+  }
+  static platform::IEnumerator AttachEffectToModelB(const platform::Ref<platform::GameObject>& worker) {
+    return EffectRoutineStandIn("AttachEffectToModelB", false, -1, {}, NameOf(worker));
+  }
+  static platform::IEnumerator PairKnockOffWorker(const platform::Ref<platform::GameObject>& a,
+                                                  const platform::Ref<platform::GameObject>& b,
+                                                  const platform::Ref<platform::GameObject>& victim) {
+    (void)a;
+    (void)b;
+    return EffectRoutineStandIn("PairKnockOffWorker", false, -1, {}, NameOf(victim));
+  }
+  static platform::IEnumerator FocusCameraOnWorker(const platform::Ref<platform::GameObject>& worker, int mode) {
+    return EffectRoutineStandIn("FocusCameraOnWorker", false, mode, {}, NameOf(worker));
+  }
+  static platform::IEnumerator SpawnMarkerAboveWorker(const platform::Ref<platform::GameObject>& worker, bool tagIt) {
+    return EffectRoutineStandIn("SpawnMarkerAboveWorker", tagIt, -1, {}, NameOf(worker));
+  }
+  static platform::IEnumerator ShowLabelOverModel(const platform::Ref<platform::GameObject>& worker) {
+    return EffectRoutineStandIn("ShowLabelOverModel", false, -1, {}, NameOf(worker));
   }
   static platform::IEnumerator SpawnEffectAtPointScaled(bool whiteStart, int variant, bool large,
                                                         const platform::Ref<platform::GameObject>& parent, float x,

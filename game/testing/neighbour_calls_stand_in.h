@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for what the turn outcome calls in subsystems that are not built
-// yet: the player actions of the controller (CommitSelectedMove,
-// ComputeMoveHints, AnyPlayerFlagSet, MapCardName), the
+// yet: the player actions of the controller (ComputeMoveHints,
+// AnyPlayerFlagSet, MapCardName), the
 // worker piece's behaviour (RefreshIndicators, HideIndicatorSet1; its
 // selection is the Worker stand-in's own SelectWorker), the HUD's turn indicator, the effect coroutine
 // EffectWrapperRoutineB, the board effects, the card panel indicator, the
@@ -62,9 +62,6 @@ struct NeighbourCalls {
 
 // The controller's player actions and turn advance.
 struct PlayerActions {
-  static void CommitSelectedMove(bool fromNetwork) {
-    NeighbourCalls::Record("CommitSelectedMove", {}, {fromNetwork ? 1 : 0});
-  }
   static int ComputeMoveHints(int player, std::string_view mode, int x, int y) {
     NeighbourCalls::Record("ComputeMoveHints", std::string(mode), {player, x, y});
     return NeighbourCalls::moveHintCount().value_or(0);

@@ -49,6 +49,28 @@ class NetworkRelay : public platform::NetworkBehaviour {
   void CallCmdSwitchPlayerPanelB() { sent.push_back({"SwitchPlayerPanelB", -1, 0, 0.0f}); }
   void CallCmdPlayerActionC() { sent.push_back({"PlayerActionC", -1, 0, 0.0f}); }
   void CallCmdPickRandomOptionB() { sent.push_back({"PickRandomOptionB", -1, 0, 0.0f}); }
+  void CallCmdSwitchPlayerPanel() { sent.push_back({"SwitchPlayerPanel", -1, 0, 0.0f}); }
+  // The player actions' commands without arguments (recorded by name).
+  void CallCmdPlayPassMove() { sentCommands.push_back("PlayPassMove"); }
+  void CallCmdPassStepA() { sentCommands.push_back("PassStepA"); }
+  void CallCmdPassStepB() { sentCommands.push_back("PassStepB"); }
+  void CallCmdPassStepC() { sentCommands.push_back("PassStepC"); }
+  void CallCmdPassStepD() { sentCommands.push_back("PassStepD"); }
+  void CallCmdPassStepE() { sentCommands.push_back("PassStepE"); }
+  void CallCmdPlaySpecialMoveA() { sentCommands.push_back("PlaySpecialMoveA"); }
+  void CallCmdPlaySpecialMoveB() { sentCommands.push_back("PlaySpecialMoveB"); }
+  void CallCmdHighlightAllWorkers() { sentCommands.push_back("HighlightAllWorkers"); }
+  void CallCmdCommitSelectedMove() { sentCommands.push_back("CommitSelectedMove"); }
+  // A committed move text for the other devices.
+  struct RemoteMoveText {
+    std::string move;
+    std::string logText;
+    int player = -1;
+  };
+  std::vector<RemoteMoveText> remoteMoveTexts;
+  void CallCmdApplyRemoteMoveText(const std::string& move, const std::string& logText, int player, bool, bool) {
+    remoteMoveTexts.push_back({move, logText, player});
+  }
   std::vector<int> selectOptionCommands;  // CallCmdSelectCardOption(index)
   std::vector<int> resignCommands;        // CallCmdResign(seat)
   void CallCmdSelectCardOption(int index) { selectOptionCommands.push_back(index); }

@@ -26,11 +26,14 @@ class PlayerHud : public platform::MonoBehaviour {
  public:
   int activePanelPlayer = 0;  // the highlighted panel, 0 or 1
   std::array<TurnBubble, 2> bubbles;
-  // The player panels re-shown (dimmed, the side panel slid in): counted.
+  // The panel animation of the highlighted player and the dimmed panels:
+  // counted only.
+  int markActiveCalls = 0;
   int showPanelCalls = 0;
-  void ShowPlayerPanel(bool dim, bool slideIn) {
+  void MarkActivePanel() { ++markActiveCalls; }
+  void ShowPlayerPanel(bool dim, bool slide) {
     (void)dim;
-    (void)slideIn;
+    (void)slide;
     ++showPanelCalls;
   }
 };

@@ -37,10 +37,6 @@ void GameManager::ShowHint(std::string_view name, bool show) {
   LayoutHintPanel();
 }
 
-void GameManager::RefreshTurnStart() { Record("RefreshTurnStart"); }
-
-std::string GameManager::GetMoveDisplayText() { return "PLACE A WORKER"; }
-
 void GameManager::SendSyncValueToNetwork(bool value) { Record(std::string("SendSyncValueToNetwork:") + (value ? "1" : "0")); }
 
 Vector2 GameManager::NotationToCell(std::string_view cellName) {

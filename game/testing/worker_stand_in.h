@@ -31,6 +31,8 @@ class Worker : public platform::MonoBehaviour {
   // Materials by state and the tap handler: counted only.
   int materialCalls = 0;
   void ApplyStateMaterials() { ++materialCalls; }
+  // No legal move this turn (set by the turn start's scan).
+  bool stuck = false;
   int tapCalls = 0;
   void OnTapped() { ++tapCalls; }
 };

@@ -148,7 +148,9 @@ TEST_F(CandidateMarkersTest, MarkersDStandOnReachableNeighboursThatTheRulesRefus
   EXPECT_EQ(Marked("SpawnCardCellEffectB"), Sorted({"b1", "b3", "c1", "c2", "c3"}));
   EXPECT_EQ(SoundCount(CA::kMarkerSoundD), 1u);
   for (const StartedEffectRoutine& e : StartedEffectRoutines()) {
-    if (e.name == "SpawnCardCellEffectB") EXPECT_EQ(e.player, 1);  // the marker variant
+    if (e.name == "SpawnCardCellEffectB") {
+      EXPECT_EQ(e.player, 1);  // the marker variant
+    }
   }
 }
 

@@ -127,7 +127,7 @@ void GameManager::PlayerActionD(bool fromNetwork) {
     if (is(C::kSameCellBuildCard)) {
       const std::string text = S(C::kBuildBlockPrefix) + CellToNotation(static_cast<float>(r.firstBuildX + 2),
                                                                           static_cast<float>(r.firstBuildY + 2));
-      if (IsLegalText(*this, text)) card_actions::PlayAndLog(*this, text, C::kLogPrefixActionD);
+      if (card_actions::IsLegalText(*this, text)) card_actions::PlayAndLog(*this, text, C::kLogPrefixActionD);
     }
     if (is(C::kCellStepCard)) card_actions::PlayAndLog(*this, C::kPassMoveText, C::kLogPrefixActionDB);
   }
@@ -220,7 +220,7 @@ void GameManager::PlayerActionD(bool fromNetwork) {
 
   // 8. Nothing left to do: the turn goes on.
   if (Worker* w = SelectedWorker(*this)) Deselect(*w);
-  StepEnd(*this, C::kDebugActionDAdvance);
+  card_actions::StepEnd(*this, C::kDebugActionDAdvance);
 }
 
 void GameManager::PlayerActionE(bool fromNetwork) {
@@ -242,7 +242,7 @@ void GameManager::PlayerActionE(bool fromNetwork) {
   ShowHint(C::kTapHintB, false);
   // 3. The pass offer, when the pass is legal; the hint object is switched
   // off and on again so that what it plays when shown starts again.
-  if (IsLegalText(*this, C::kPassMoveText)) {
+  if (card_actions::IsLegalText(*this, C::kPassMoveText)) {
     ShowHint(C::kPassHint, true);
     SetHintImage(C::kPassHint, cardRules.passHintSprite);
     if (const platform::Ref<platform::Transform> hint = HintObject(C::kPassHint)) {

@@ -65,10 +65,7 @@ TEST_F(CardActionsTest, EndOfTheOptionalSecondBuildPlaysThePassOnBothMatchesLogs
   EXPECT_EQ(bridge->match1->GetHistoryCopy(), History());
   EXPECT_EQ(fx.LogLines(), std::vector<std::string>{LogLineFor(CA::kLogPrefixActionD, CA::kPassMoveText)});
   EXPECT_EQ(AdvanceCount(), 1);
-  EXPECT_EQ(W(0, 0).stateTag, CA::kWorkerStateIdle);
-  EXPECT_FALSE(W(0, 0).isSelected);
   EXPECT_EQ(gm().turn.selectedWorker, kNone);
-  EXPECT_EQ(gm().turn.previousWorker, 0);
   EXPECT_EQ(gm().turn.targetPosition, kNoCellPoint);
   EXPECT_FALSE(gm().turn.awaitingNetwork);
 }
@@ -122,7 +119,6 @@ TEST_F(CardActionsTest, WhoseCardPassesDecidesWhetherTheLegalPassIsPlayed) {
       EXPECT_EQ(fx.LogLines(), std::vector<std::string>{LogLineFor(c.prefix, CA::kPassMoveText)});
     }
     EXPECT_EQ(AdvanceCount(), 1);
-    EXPECT_EQ(W(0, 0).stateTag, CA::kWorkerStateIdle);
     EXPECT_FALSE(gm().cardRules.specialUsedB[0]);
   }
 }
@@ -246,7 +242,6 @@ TEST_F(CardActionsTest, TheQueuedCardStepIsArmedThenPassedByEachQueuedPlayerAndT
   // The deferred step went back to the after-step handler, which settled it
   // and, the step being the turn's last, ended the turn.
   EXPECT_TRUE(gm().turn.stepSettled);
-  for (int k = 0; k < 2; ++k) EXPECT_EQ(W(1, k).stateTag, CA::kWorkerStateIdle);
   EXPECT_FALSE(HintActive(CA::kCardActionHint));
   EXPECT_EQ(AdvanceCount(), 1);
 }

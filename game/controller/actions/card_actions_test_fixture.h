@@ -64,7 +64,9 @@ class CardActionsTest : public ::testing::Test {
   platform::Ref<platform::Sprite> HintImage(std::string_view name) {
     return Hint(name)->GetComponent<platform::Image>()->sprite();
   }
-  static int AdvanceCount() { return NeighbourCalls::Count("AdvanceTurn"); }
+  // Turn advances since the match started: each one that is not held
+  // counts a turn.
+  int AdvanceCount() { return gm().turn.turnCounter; }
   static std::vector<std::string> Effects() {
     std::vector<std::string> names;
     for (const StartedEffectRoutine& r : StartedEffectRoutines()) names.push_back(r.name);

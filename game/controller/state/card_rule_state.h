@@ -240,6 +240,17 @@ struct CardRuleState : CardRuleSaved {
   platform::Ref<platform::GameObject> cellMarkerObject;
   bool zonePlaced = false;
   bool cellMarkerPlaced = false;
+  // The second-move card's three stages of its worker hand-over, the turns
+  // with more than one step of the multi-step card, the column of a cell
+  // marked by a card step (-1 none), the build-any card's one-time flag and
+  // the complete towers on the board (the tower rule).
+  bool handoverStageA = false;
+  bool handoverStageB = false;
+  bool handoverStageC = false;
+  PerPlayer<bool> multiStepMarks{};
+  int cardMarkX = kNone;
+  PerPlayer<bool> cardFlags48{};
+  int completeTowers = 0;
 
   void ResetForMatch() {
     CardRuleSaved::ResetForMatch();
@@ -263,6 +274,11 @@ struct CardRuleState : CardRuleSaved {
     cellMarkerObject = nullptr;
     zonePlaced = false;
     cellMarkerPlaced = false;
+    handoverStageA = handoverStageB = handoverStageC = false;
+    multiStepMarks = {};
+    cardMarkX = kNone;
+    cardFlags48 = {};
+    completeTowers = 0;
     ResetAfterStepState();
   }
   // The after-step handler's card state of the turn back to its start values.

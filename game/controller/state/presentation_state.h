@@ -26,6 +26,8 @@ struct PresentationState {
   bool sequenceSwitchA = false;
   bool sequenceSwitchB = false;
   int sequenceStep = 0;
+  // The turn information label, emptied at every turn change.
+  platform::Ref<platform::Text> turnInfoLabel;
 
   void ResetForMatch() {
     auxValueB = 0;

@@ -43,6 +43,8 @@ struct SeatState : SeatsSaved {
   bool auxSwitchD = false;
   bool auxSwitchE = false;
   int totalWorkers = 0;
+  // The local player restored when a hand-over ends.
+  int turnLocalPlayer = kNone;
 
   // Everything with a match reset value except `isOnline`, which needs the
   // stored play mode.

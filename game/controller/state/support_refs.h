@@ -24,6 +24,9 @@ struct SupportRefs {
   platform::Ref<platform::MonoBehaviour> aiBridge;
   platform::Ref<platform::MonoBehaviour> hud;
   bool listSwitch = false;
+  // The pass hint's image and label (scene settings).
+  platform::Ref<platform::Sprite> passHintSprite;
+  std::string passHintLabelText = "Pass";
 };
 
 }  // namespace game

@@ -31,6 +31,22 @@ struct TurnState {
   // queued card step runs, and the worker a special build series selects
   // again, are card state (`cardRules`).
   bool stepSettled = false;
+  // The turn change: advances run, the next player of an advance held at
+  // the turn gate, whether the wait there was announced, the last turn
+  // outcome probe, and the step bookkeeping of the turn.
+  int turnCounter = 0;
+  int deferredNextPlayer = kNone;
+  bool turnWaitAnnounced = false;
+  bool outcomePending = false;
+  bool stepTaken = false;
+  int turnStepCount = 0;
+  int firstStepX = kNoCell;
+  int firstStepY = kNoCell;
+  // Timestamped debug lines at the turn change's fixed points.
+  bool timingLog = false;
+  // Cleared at the match start and while no placement can begin it.
+  bool turnStartFlagA = false;
+  bool turnStartFlagB = false;
 
   void ResetForMatch() {
     currentPlayer = kNone;
@@ -44,6 +60,13 @@ struct TurnState {
     seatStepDone = false;
     stepSwitch = false;
     stepSettled = false;
+    turnCounter = 0;
+    deferredNextPlayer = kNone;
+    turnWaitAnnounced = false;
+    outcomePending = false;
+    stepTaken = false;
+    turnStepCount = 0;
+    firstStepX = firstStepY = kNoCell;
   }
 };
 

@@ -1,0 +1,238 @@
+// The commit of a selected move, played on real positions of the rules
+// engine, offline and online.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "game/controller/actions/turn_config.h"
+#include "game/testing/ai_stand_ins.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/controller_fixture.h"
+#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/testing/network_relay_stand_in.h"
+#include "game/testing/presentation_stand_ins.h"
+
+namespace game {
+namespace {
+
+std::string S(std::string_view v) { return std::string(v); }
+
+class CommitTest : public ::testing::Test {
+ protected:
+  void SetUp() override { StartedEffectRoutines().clear(); }
+  void Start(const std::string& card0, const std::vector<std::string>& moves) {
+    fx.StartMatch(card0, "");
+    gm.seats.isOnline = false;
+    for (const std::string& m : moves) fx.Play(m);
+    bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
+    bridge->match1 = std::make_unique<match::GameMatch>();
+    bridge->match1->NewGame(&match::AgentKind::Kind0(), &match::AiLevel::Level(0), -1, 0,
+                           card0.empty() ? std::nullopt : std::optional<std::string>(card0), std::nullopt, -1.0, -1.0);
+    bridge->match1->ReplayMoves(fx.match().GetHistoryCopy());
+    gm.support.aiBridge = bridge;
+  }
+  std::vector<std::string> History() { return fx.match().GetHistoryCopy(); }
+  Worker& W(int p, int w) { return *gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
+  platform::Ref<NetworkRelay> HostRelay() {
+    app::ProtectedPrefs::SetString(S(config::kNetworkRoleKey), S(config::kHostRole));
+    return StartLocalHostRelay();
+  }
+
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+  platform::Ref<AIEngineBridge> bridge;
+};
+
+TEST_F(CommitTest, TheWalkIsTheLegalTextThatBeginsAndEndsAsTheSelection) {
+  Start(S(config::kCommitCard.name()), {"a1", "c3", "e5", "e1"});
+  fx.OpenLog();
+  gm.cardRules.actionText = "a1->b2";
+  gm.turn.selectedWorker = 0;
+  gm.CommitSelectedMove(false);
+  ASSERT_EQ(History().back(), "a1->b2");
+  EXPECT_EQ(bridge->match1->GetHistoryCopy(), History());  // the bridge's match follows
+  EXPECT_TRUE(gm.cardRules.actionText.empty());
+  EXPECT_FALSE(gm.links.turnUntouched);
+  const std::vector<std::string> lines = fx.LogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], S(config::kLogPrefixCommit) + "a1->b2" + S(config::kLogStatusLead) +
+                          fx.match().GetSnapshot().StatusText + S(config::kLogLineTail));
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+}
+
+TEST_F(CommitTest, OnlineTheMoverPlaysAndSendsAndTheOtherDeviceWaits) {
+  Start(S(config::kCommitCard.name()), {"a1", "c3", "e5", "e1"});
+  const platform::Ref<NetworkRelay> relay = HostRelay();
+  ASSERT_NE(relay, nullptr);
+  gm.seats.isOnline = true;
+  gm.seats.localPlayer = 1;  // not this device's turn
+  gm.cardRules.actionText = "a1->b2";
+  gm.turn.selectedWorker = 0;
+  gm.CommitSelectedMove(true);
+  EXPECT_EQ(History().size(), 4u);
+  EXPECT_TRUE(relay->remoteMoveTexts.empty());
+  EXPECT_TRUE(gm.cardRules.actionText.empty());
+  gm.seats.localPlayer = 0;
+  gm.cardRules.actionText = "a1->b2";
+  gm.turn.selectedWorker = 0;
+  gm.CommitSelectedMove(true);
+  EXPECT_EQ(History().back(), "a1->b2");
+  ASSERT_EQ(relay->remoteMoveTexts.size(), 1u);
+  EXPECT_EQ(relay->remoteMoveTexts[0].move, "a1->b2");
+  EXPECT_EQ(relay->remoteMoveTexts[0].logText, S(config::kLogPrefixCommit) + "a1->b2");
+  EXPECT_EQ(relay->remoteMoveTexts[0].player, 0);
+}
+
+TEST_F(CommitTest, ASelectionNoLegalMoveMatchesAsksForTheMessageAndDropsTheSelection) {
+  Start(S(config::kMultiStepCard.name()), {"a1", "c3", "e5", "e1"});
+  gm.cardRules.actionText = "a1->e4";
+  gm.turn.selectedWorker = 0;
+  gm.links.turnUntouched = false;
+  gm.turn.awaitingNetwork = true;
+  gm.CommitSelectedMove(true);
+  EXPECT_TRUE(gm.timers.messagePending);
+  EXPECT_TRUE(gm.timers.messageSwitch);
+  EXPECT_EQ(gm.timers.messageDetail, config::kMessageActionNoMatch);
+  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.turn.previousWorker, 0);
+  EXPECT_TRUE(gm.links.turnUntouched);
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_EQ(History().size(), 4u);
+  EXPECT_EQ(gm.turn.turnCounter, 0);
+}
+
+TEST_F(CommitTest, TheMultiStepCardMarksATurnOfSeveralSteps) {
+  Start(S(config::kMultiStepCard.name()), {"a1", "c3", "e5", "e1"});
+  // The card's first choice of the turn, the worker to seal, as selected.
+  gm.cardRules.playerFlagsQ[0] = true;
+  gm.turn.turnStepCount = 1;
+  gm.cardRules.actionText = "take:e5";
+  gm.turn.selectedWorker = 0;
+  gm.CommitSelectedMove(false);
+  EXPECT_FALSE(gm.cardRules.playerFlagsQ[0]);
+  EXPECT_FALSE(gm.cardRules.multiStepMarks[0]);
+  EXPECT_EQ(History().back(), "take:e5");
+  gm.turn.turnStepCount = 2;
+  gm.CommitSelectedMove(false);
+  EXPECT_TRUE(gm.cardRules.multiStepMarks[0]);
+  EXPECT_EQ(NeighbourCalls::Count("SetIndicator"), 1);
+}
+
+TEST_F(CommitTest, TheTwoStepCardCommitsFromTheFirstStepsCellToTheWorker) {
+  Start(S(config::kTwoStepCard.name()), {"b2", "a5", "e5", "e1"});
+  gm.turn.turnStepCount = 1;
+  gm.turn.firstStepX = -1;  // b2
+  gm.turn.firstStepY = -1;
+  gm.turn.selectedWorker = 0;
+  W(0, 0).cellX = -1;  // the worker stands on b3 after its first step
+  W(0, 0).cellY = 0;
+  gm.CommitSelectedMove(true);
+  EXPECT_EQ(History().back(), "b2->b3");
+}
+
+TEST_F(CommitTest, TheSecondMoveCardsPassWithTwoWorkersOffersBothWorkers) {
+  Start(S(config::kSecondMoveCard.name()), {"b2", "c4", "e5", "e1"});
+  gm.cardRules.secondMoveArmed = true;
+  gm.turn.selectedWorker = 0;
+  gm.cardRules.actionText.clear();
+  NeighbourCalls::moveHintCount() = 2;  // the workers have steps left
+  gm.CommitSelectedMove(false);
+  EXPECT_TRUE(gm.cardRules.handoverStageA);
+  EXPECT_TRUE(gm.cardRules.handoverStageB);
+  EXPECT_TRUE(gm.cardRules.handoverStageC);
+  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  for (int w = 0; w < 2; ++w) {
+    EXPECT_EQ(W(0, w).stateTag, config::kActiveTag);
+    EXPECT_TRUE(W(0, w).isActing);
+  }
+  EXPECT_EQ(gm.cardRules.cardPoints[0].x, static_cast<float>(W(0, 0).cellX));
+  EXPECT_EQ(gm.cardRules.cardPoints[1].y, static_cast<float>(W(0, 1).cellY));
+  // The pass is not among this position's moves: nothing was played.
+  EXPECT_EQ(History().size(), 4u);
+  // Once the hand-over is over, a further commit changes nothing.
+  gm.CommitSelectedMove(false);
+  EXPECT_EQ(gm.turn.selectedWorker, 1);
+}
+
+TEST_F(CommitTest, TheSecondMoveCardsRealMoveHandsTheSelectionToTheOtherWorker) {
+  Start(S(config::kSecondMoveCard.name()), {"b2", "c4", "e5", "e1"});
+  gm.cardRules.secondMoveArmed = true;
+  gm.turn.selectedWorker = 0;
+  gm.cardRules.actionText = "b2->b3";
+  NeighbourCalls::moveHintCount() = 2;
+  gm.CommitSelectedMove(false);
+  EXPECT_EQ(History().back(), "b2->b3");
+  EXPECT_TRUE(gm.cardRules.handoverStageA);
+  EXPECT_FALSE(gm.cardRules.handoverStageB);
+  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_EQ(W(0, 1).stateTag, config::kHandoverTag);
+  EXPECT_EQ(W(0, 1).tapCalls, 1);
+  EXPECT_EQ(W(0, 0).stateTag, config::kIdleTag);
+  EXPECT_FALSE(W(0, 0).isActing);
+}
+
+TEST_F(CommitTest, TheSecondMoveCardWithOneWorkerPlaysTheSelectionAndEndsTheHandOver) {
+  Start(S(config::kSecondMoveCard.name()), {"b2", "c4", "e5", "e1"});
+  gm.board.players[0].workers.resize(1);
+  gm.cardRules.secondMoveArmed = true;
+  gm.turn.selectedWorker = kNone;
+  gm.cardRules.actionText = "b2->b3";
+  NeighbourCalls::moveHintCount() = 2;
+  gm.CommitSelectedMove(false);
+  // The selection is played; the pass after it is not a legal move here and
+  // is refused.
+  EXPECT_EQ(History().back(), "b2->b3");
+  EXPECT_TRUE(gm.cardRules.handoverStageA && gm.cardRules.handoverStageB && gm.cardRules.handoverStageC);
+  EXPECT_EQ(gm.turn.selectedWorker, 0);
+  EXPECT_EQ(W(0, 0).stateTag, config::kActiveTag);
+}
+
+TEST_F(CommitTest, AWorkerWithNoStepLeftGetsTheMessageWhenAnotherStepWouldHaveKeptTheMatchGoing) {
+  Start("", {"a1", "b2", "e5", "e4", "a1->a2"});
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateTag = config::kActiveTag;
+  W(0, 0).isSelected = true;
+  gm.CommitSelectedMove(false);
+  EXPECT_TRUE(gm.timers.messagePending);
+  EXPECT_EQ(gm.timers.messageDetail, config::kMessageActionNoContinuation);
+  EXPECT_EQ(gm.timers.messageText, gm.texts.textTable[config::kNoContinuationEntry]);
+  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.turn.previousWorker, 0);
+  EXPECT_FALSE(W(0, 0).isSelected);
+  // The last step was tried against the others and played again.
+  EXPECT_EQ(History().back(), "a1->a2");
+  EXPECT_EQ(History().size(), 5u);
+  EXPECT_EQ(bridge->match1->GetHistoryCopy(), History());
+  EXPECT_FALSE(gm.seats.isGameOver);
+}
+
+TEST_F(CommitTest, WithAStepLeftTheWorkerIsOfferedAgain) {
+  Start("", {"a1", "b2", "e5", "e4"});
+  NeighbourCalls::moveHintCount() = 3;
+  gm.turn.selectedWorker = 1;
+  gm.CommitSelectedMove(false);
+  EXPECT_EQ(W(0, 1).stateTag, config::kActiveTag);
+  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_FALSE(gm.timers.messagePending);
+  // Without a selection the turn advances.
+  gm.turn.selectedWorker = kNone;
+  gm.CommitSelectedMove(false);
+  EXPECT_EQ(gm.turn.turnCounter, 1);
+  EXPECT_EQ(gm.turn.currentPlayer, 1);
+}
+
+TEST_F(CommitTest, AComputerPlaysNothingHereButIsStillOfferedItsWorker) {
+  Start(S(config::kCommitCard.name()), {"a1", "c3", "e5", "e1"});
+  gm.board.players[0].isComputer = true;
+  gm.cardRules.actionText = "a1->b2";
+  gm.turn.selectedWorker = 0;
+  gm.CommitSelectedMove(false);
+  EXPECT_EQ(History().size(), 4u);
+  EXPECT_EQ(W(0, 0).stateTag, config::kActiveTag);
+  EXPECT_FALSE(gm.timers.messagePending);  // no resign decision for a computer
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,305 @@
+// The player actions that end a card's optional step without using it (the
+// pass family), the two special moves and the offer of every worker, with
+// what every player action shares: the forwarding of a local online call to
+// the relay, the play and log of a move text and the end of a step.
+#include <string>
+
+#include "platform/core/debug.h"
+#include "game/controller/actions/turn_config.h"
+#include "game/controller/card_names.h"
+#include "game/controller/game_manager.h"
+#include "game/testing/ai_stand_ins.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/testing/network_relay_stand_in.h"
+
+namespace game {
+
+namespace {
+
+std::string S(std::string_view v) { return std::string(v); }
+
+PlayerState* Current(GameManager& gm) {
+  const int cp = gm.turn.currentPlayer;
+  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size()) return nullptr;
+  return &gm.board.players[static_cast<std::size_t>(cp)];
+}
+
+bool HumanTurn(GameManager& gm) {
+  const PlayerState* p = Current(gm);
+  return p != nullptr && !p->isComputer;
+}
+
+bool CardIs(GameManager& gm, cards::CardId card) {
+  const PlayerState* p = Current(gm);
+  return p != nullptr && cards::Is(p->cardName, card);
+}
+
+Worker* WorkerAt(GameManager& gm, int w) {
+  PlayerState* p = Current(gm);
+  if (p == nullptr || w < 0 || static_cast<std::size_t>(w) >= p->workers.size()) return nullptr;
+  return p->workers[static_cast<std::size_t>(w)].get();
+}
+
+}  // namespace
+
+bool GameManager::IsLegalText(std::string_view text) const { return links.match != nullptr && links.match->IsLegal(text); }
+
+bool GameManager::PlayOnBothMatches(std::string_view text) {
+  if (!IsLegalText(text)) {
+    platform::Debug::LogError(S(config::kDebugIllegalText) + S(text));
+    return false;
+  }
+  links.match->PlayMove(text);
+  if (AIEngineBridge* bridge = dynamic_cast<AIEngineBridge*>(support.aiBridge.get());
+      bridge != nullptr && bridge->match1 != nullptr) {
+    // The bridge's match follows the controller's; a text it cannot take is
+    // logged and the bridge is left for the next resynchronisation.
+    if (bridge->match1->IsLegal(text)) {
+      bridge->match1->PlayMove(text);
+    } else {
+      platform::Debug::LogError(S(config::kDebugIllegalText) + S(text));
+    }
+  }
+  RefreshWorkerAnimations();
+  return true;
+}
+
+bool GameManager::ForwardToRelay(void (NetworkRelay::*command)()) {
+  if (!seats.isOnline) return false;
+  turn.awaitingNetwork = true;
+  if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) {
+    (relay.get()->*command)();
+    return true;
+  }
+  // Without a relay nothing can be sent: the player is told and input is
+  // not left waiting for an echo that cannot come.
+  platform::Debug::LogError(S(config::kDebugNoRelay));
+  turn.awaitingNetwork = false;
+  RequestMessage(S(config::kNoRelayMessage));
+  return true;
+}
+
+void GameManager::RequestMessage(std::string text) {
+  timers.messagePending = true;
+  timers.messageSwitch = false;
+  timers.messageDetail.clear();
+  timers.messageText = std::move(text);
+}
+
+void GameManager::PlayAndLog(std::string_view text, std::string_view prefix) {
+  if (!IsLegalText(text)) {
+    platform::Debug::LogError(S(config::kDebugIllegalText) + S(text));
+    return;
+  }
+  links.turnUntouched = false;
+  PlayerActions::RefreshTurnIndicator();
+  PlayOnBothMatches(text);
+  AddLogLine(S(prefix) + S(text) + S(config::kLogStatusLead) + links.match->GetSnapshot().StatusText +
+             S(config::kLogLineTail));
+}
+
+void GameManager::DeselectWorker(int worker) {
+  if (Worker* w = WorkerAt(*this, worker)) {
+    w->isSelected = false;
+    w->stateTag = config::kIdleTag;
+  }
+}
+
+void GameManager::DeselectAll() {
+  PlayerState* p = Current(*this);
+  if (p == nullptr) return;
+  for (std::size_t k = 0; k < p->workers.size(); ++k) DeselectWorker(static_cast<int>(k));
+}
+
+void GameManager::StepEnd(std::string_view debugText) {
+  platform::Debug::Log(S(debugText));
+  AdvanceTurn(kNone, false, true, false, true);
+  turn.previousWorker = turn.selectedWorker;
+  turn.selectedWorker = kNone;
+  turn.stepSwitch = false;
+  turn.targetPosition = kNoCellPoint;
+  seats.stepFlag = false;
+  turn.awaitingNetwork = false;
+}
+
+void GameManager::PassStepA(bool fromNetwork) {
+  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPassStepA)) return;
+  if (HumanTurn(*this)) PlayAndLog(config::kPassMoveText, config::kLogPrefixPassA);
+  ShowHint(config::kPassStepAHint, false);
+  if (turn.selectedWorker != kNone) DeselectWorker(turn.selectedWorker);
+  StepEnd(config::kDebugPassStepA);
+}
+
+void GameManager::PassStepB(bool fromNetwork) {
+  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPassStepB)) return;
+  if (HumanTurn(*this)) PlayAndLog(config::kPassMoveText, config::kLogPrefixPassB);
+  ShowHint(config::kPassHintBName, false);
+  // The callers keep a worker selected; without one there is nothing to
+  // deselect (and no worker -1 to reach for).
+  if (turn.selectedWorker != kNone) DeselectWorker(turn.selectedWorker);
+  StepEnd(config::kDebugPassStepB);
+}
+
+void GameManager::PassStepC(bool fromNetwork) {
+  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPassStepC)) return;
+  if (HumanTurn(*this) && CardIs(*this, config::kSpecialStepCard)) {
+    PlayAndLog(config::kPassMoveText, config::kLogPrefixPassC);
+  }
+  ShowHint(config::kCardStepHintA, false);
+  ShowHint(config::kCardStepHintB, false);
+  DeselectAll();
+  StepEnd(config::kDebugPassStepC);
+}
+
+void GameManager::PassStepD(bool fromNetwork) {
+  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPassStepD)) return;
+  if (HumanTurn(*this)) {
+    if (CardIs(*this, config::kGroupStepCard)) {
+      PlayAndLog(config::kPassMoveText, config::kLogPrefixPassD1);
+    } else if (CardIs(*this, config::kRecordedWorkerCardD)) {
+      PlayAndLog(config::kPassMoveText, config::kLogPrefixPassD2);
+    }
+  }
+  ShowHint(config::kPassStepDHintA, false);
+  ShowHint(config::kPassStepDHintB, false);
+  DeselectAll();
+  StepEnd(config::kDebugPassStepD);
+}
+
+void GameManager::PassStepE(bool fromNetwork) {
+  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPassStepE)) return;
+  ShowHint(config::kPassStepEHint, false);
+  if (turn.currentPlayer != kNone && turn.selectedWorker != kNone) {
+    DeselectWorker(turn.selectedWorker);
+    if (CardIs(*this, config::kTwoWorkerPassCard)) {
+      if (Current(*this)->workers.size() == 2) DeselectWorker(turn.selectedWorker == 0 ? 1 : 0);
+      if (IsLegalText(config::kPassMoveText) && HumanTurn(*this)) {
+        PlayAndLog(config::kPassMoveText, config::kLogPrefixPassE);
+      }
+    }
+  }
+  turn.previousWorker = turn.selectedWorker;
+  turn.selectedWorker = kNone;
+  platform::Debug::Log(S(config::kDebugPassStepE));
+  AdvanceTurn(kNone, false, true, false, true);
+  turn.stepSwitch = false;
+  turn.targetPosition = kNoCellPoint;
+  seats.stepFlag = false;
+  turn.awaitingNetwork = false;
+}
+
+void GameManager::PlayPassMove(bool fromNetwork) {
+  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPlayPassMove)) return;
+  cardRules.passSwitch = true;
+  if (HumanTurn(*this) && (CardIs(*this, config::kPassPromptCard) || cardRules.passPending)) {
+    ShowHint(config::kPassPromptHintA, false);
+    ShowHint(config::kPassPromptHintB, false);
+    PlayAndLog(config::kPassMoveText, config::kLogPrefixPassPrompt);
+    cardRules.passPending = false;
+  }
+  if (HumanTurn(*this) && CardIs(*this, config::kTokenPassCard)) {
+    ShowHint(config::kPassPromptHintA, false);
+    ShowHint(config::kPassPromptHintB, false);
+    StartCoroutine(BoardEffects::DestroyTaggedE());
+    PlayAndLog(config::kPassMoveText, config::kLogPrefixPassTokens);
+    cardRules.passPending = false;
+  }
+  ShowHint(config::kPassHintBName, false);
+  if (turn.selectedWorker != kNone) DeselectWorker(turn.selectedWorker);
+  StepEnd(config::kDebugPlayPassMove);
+}
+
+void GameManager::PlaySpecialMoveA(bool fromNetwork) {
+  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPlaySpecialMoveA)) return;
+  if (HumanTurn(*this) && CardIs(*this, config::kSpecialStepCard)) {
+    PlayAndLog(config::kSpecialMoveTextA, config::kLogPrefixPassC);
+  }
+  cardRules.cardTurnSwitchJ = false;
+  StartCoroutine(BoardEffects::SwapTaggedBoardObjectA(true));
+  StartCoroutine(BoardEffects::StopTaggedParticleLoopsA());
+  ShowHint(config::kCardStepHintA, false);
+  ShowHint(config::kCardStepHintB, false);
+  DeselectAll();
+  StepEnd(config::kDebugSpecialMoveA);
+}
+
+void GameManager::PlaySpecialMoveB(bool fromNetwork) {
+  turn.tappedCellX = kNoCell;
+  turn.tappedCellY = kNoCell;
+  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPlaySpecialMoveB)) return;
+  turn.stepSwitch = false;
+  ShowHint(config::kSpecialMoveHint, false);
+  const bool human = HumanTurn(*this);
+  if (!CardIs(*this, config::kSpecialSwitchCard) && human) ShowHint(config::kSpecialMoveOfferHint, true);
+  const bool spend = CardIs(*this, config::kSpecialSpendCard);
+  if (human && spend) PlayAndLog(config::kSpecialMoveTextB, config::kLogPrefixSpecialB);
+  const int cp = turn.currentPlayer;
+  if (spend && cp >= 0 && cp < kMaxPlayers) {
+    cardRules.specialUsedA[static_cast<std::size_t>(cp)] = true;
+    cardRules.specialUsedB[static_cast<std::size_t>(cp)] = true;
+    PlayerActions::SetIndicator(cp, false, true);
+  }
+  if (CardIs(*this, config::kSpecialReselectCard) && cp >= 0 && cp < kMaxPlayers) {
+    cardRules.specialUsedC[static_cast<std::size_t>(cp)] = true;
+  }
+  const int r = links.match != nullptr ? links.match->GetSnapshot().CurrentPlayer : 0;
+  auto panels = [&] {
+    StartCoroutine(BoardEffects::SlideInPlayerCardPanel(r - 1));
+    StartCoroutine(BoardEffects::SetPlayerCardPanelText(r - 1, S(config::kSpecialMovePanelText)));
+    StartCoroutine(BoardEffects::HidePlayerCardPanel(r == 1 ? 1 : 0));
+  };
+  if (CardIs(*this, config::kSpecialReselectCard)) {
+    panels();
+    if (Worker* w = WorkerAt(*this, turn.selectedWorker)) {
+      w->stateTag = config::kActiveTag;
+      w->SelectWorker(true);
+    }
+  } else if (spend) {
+    panels();
+    PlayerState* p = Current(*this);
+    for (std::size_t k = 0; p != nullptr && k < p->workers.size(); ++k) {
+      turn.selectedWorker = static_cast<int>(k);
+      if (Worker* w = p->workers[k].get()) {
+        w->stateTag = config::kActiveTag;
+        w->SelectWorker(true);
+        w->isSelected = true;
+      }
+    }
+  } else if (CardIs(*this, config::kSpecialSwitchCard)) {
+    panels();
+    if (Worker* w = WorkerAt(*this, turn.selectedWorker)) {
+      w->stateTag = config::kIdleTag;
+      w->SelectWorker(true);
+      w->StopAllCoroutines();
+    }
+    StopAllCoroutines();
+    ClearCellHighlights();
+    cardRules.specialMoveActive = true;
+    turn.selectedWorker = 0;
+    if (Worker* w = WorkerAt(*this, 0)) {
+      w->stateTag = config::kActiveTag;
+      w->SelectWorker(true);
+    }
+  }
+  seats.stepFlag = false;
+  turn.awaitingNetwork = false;
+}
+
+void GameManager::HighlightAllWorkers(bool fromNetwork) {
+  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdHighlightAllWorkers)) return;
+  ShowHint(config::kSelectAllHint, false);
+  PlayerState* p = Current(*this);
+  for (std::size_t k = 0; p != nullptr && k < p->workers.size(); ++k) {
+    turn.selectedWorker = static_cast<int>(k);
+    if (Worker* w = p->workers[k].get()) {
+      w->isActing = true;
+      w->isSelected = true;
+      w->stateTag = config::kActiveTag;
+      w->SelectWorker(true);
+    }
+  }
+  turn.awaitingNetwork = false;
+}
+
+}  // namespace game

@@ -1,0 +1,255 @@
+// The pass moves, the special moves and the offer of every worker, played on
+// real positions of the rules engine, offline and online.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "game/controller/actions/turn_config.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/controller_fixture.h"
+#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/testing/network_relay_stand_in.h"
+#include "game/testing/presentation_stand_ins.h"
+
+namespace game {
+namespace {
+
+// The counter card against plain: the second player (plain) is to move and
+// may pass.
+const std::vector<std::string> kPassOffered = {
+    "e4",      "a4",      "e1",      "b4",      "a4->b3",  "blok:c3", "b4->c3",  "blok:d3", "e4->e5",  "blok:e4",
+    "e1->e2",  "blok:e3", "b3->c2",  "blok:b1", "c3->b2",  "blok:b1", "e5->e4",  "blok:d3", "b2->a3",  "blok:b2",
+    "e4->e3",  "blok:d3", "a3->a2",  "blok:a1", "c2->b2",  "blok:c1", "e2->d1",  "blok:c1", "b2->b1",  "blok:b2",
+    "d1->d2",  "blok:c3", "b1->c2",  "blok:b1", "d2->e1",  "blok:d2", "e3->d2",  "blok:c1", "e1->d1",  "blok:e1",
+    "d2->e1",  "blok:e2", "d1->e2",  "blok:e3", "e1->d1",  "dome:c1"};
+
+std::string S(std::string_view v) { return std::string(v); }
+
+class PassMovesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { StartedEffectRoutines().clear(); }
+  void Start(const std::string& card0, const std::vector<std::string>& moves) {
+    fx.StartMatch(card0, "");
+    gm.seats.isOnline = false;
+    for (const std::string& m : moves) fx.Play(m);
+  }
+  std::size_t History() { return fx.match().GetHistoryCopy().size(); }
+  static int Hidden(std::string_view hint) { return testing::PresentationCalls::Get().HintCount(hint, false); }
+
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+};
+
+TEST_F(PassMovesTest, OnlineALocalCallOnlySendsItsCommand) {
+  Start("", {"a1", "b2", "e5", "e4"});
+  app::ProtectedPrefs::SetString(S(config::kNetworkRoleKey), S(config::kHostRole));
+  const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
+  ASSERT_NE(relay, nullptr);
+  gm.seats.isOnline = true;
+  struct Action {
+    const char* name;
+    void (GameManager::*call)(bool);
+  };
+  const Action actions[] = {
+      {"PlayPassMove", &GameManager::PlayPassMove},       {"PassStepA", &GameManager::PassStepA},
+      {"PassStepB", &GameManager::PassStepB},             {"PassStepC", &GameManager::PassStepC},
+      {"PassStepD", &GameManager::PassStepD},             {"PassStepE", &GameManager::PassStepE},
+      {"PlaySpecialMoveA", &GameManager::PlaySpecialMoveA}, {"PlaySpecialMoveB", &GameManager::PlaySpecialMoveB},
+      {"HighlightAllWorkers", &GameManager::HighlightAllWorkers}, {"CommitSelectedMove", &GameManager::CommitSelectedMove},
+  };
+  const int player = gm.turn.currentPlayer;
+  for (const Action& a : actions) {
+    gm.turn.awaitingNetwork = false;
+    (gm.*a.call)(false);
+    EXPECT_TRUE(gm.turn.awaitingNetwork) << a.name;
+    ASSERT_FALSE(relay->sentCommands.empty());
+    EXPECT_EQ(relay->sentCommands.back(), a.name);
+    EXPECT_EQ(History(), 4u) << a.name;
+    EXPECT_EQ(gm.turn.currentPlayer, player) << a.name;
+    EXPECT_EQ(gm.turn.turnCounter, 0) << a.name;
+  }
+  EXPECT_EQ(relay->sentCommands.size(), 10u);
+}
+
+TEST_F(PassMovesTest, OnlineWithoutARelayThePlayerIsToldAndInputDoesNotWait) {
+  Start("", {"a1", "b2", "e5", "e4"});
+  gm.seats.isOnline = true;
+  gm.PassStepA(false);
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_TRUE(gm.timers.messagePending);
+  EXPECT_EQ(gm.timers.messageText, config::kNoRelayMessage);
+  EXPECT_EQ(History(), 4u);
+  EXPECT_EQ(gm.turn.turnCounter, 0);
+}
+
+TEST_F(PassMovesTest, APendingPassIsPlayedLoggedAndTheTurnPasses) {
+  Start("Hourglass", kPassOffered);
+  ASSERT_EQ(gm.turn.currentPlayer, 1);
+  fx.OpenLog();
+  gm.cardRules.passPending = true;
+  gm.turn.selectedWorker = 0;
+  gm.PlayPassMove(false);
+  EXPECT_EQ(fx.match().GetHistoryCopy().back(), config::kPassMoveText);
+  const std::vector<std::string> lines = fx.LogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], S(config::kLogPrefixPassPrompt) + S(config::kPassMoveText) + S(config::kLogStatusLead) +
+                          fx.match().GetSnapshot().StatusText + S(config::kLogLineTail));
+  EXPECT_FALSE(gm.cardRules.passPending);
+  EXPECT_EQ(gm.turn.currentPlayer, 0);
+  EXPECT_EQ(gm.turn.turnCounter, 1);
+  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(Hidden(config::kPassPromptHintA), 1);
+  EXPECT_EQ(Hidden(config::kPassHintBName), 1);
+}
+
+TEST_F(PassMovesTest, AComputersPassIsLeftToTheUpdateButTheStepStillEnds) {
+  Start("Hourglass", kPassOffered);
+  fx.OpenLog();
+  gm.board.players[1].isComputer = true;
+  gm.cardRules.passPending = true;
+  const std::size_t before = History();
+  gm.PlayPassMove(false);
+  EXPECT_EQ(History(), before);
+  EXPECT_TRUE(fx.LogLines().empty());
+  EXPECT_EQ(gm.turn.turnCounter, 1);
+  EXPECT_TRUE(gm.cardRules.passPending);
+}
+
+TEST_F(PassMovesTest, APassThatIsNotLegalIsRefusedAndNothingIsLeftHalfDone) {
+  // The pass card's holder is to move, and the pass is not among its moves.
+  Start(S(config::kPassPromptCard.name()), {"a1", "b2", "e5", "e4"});
+  ASSERT_EQ(gm.turn.currentPlayer, 0);
+  ASSERT_FALSE(fx.match().IsLegal(config::kPassMoveText));
+  fx.OpenLog();
+  gm.PlayPassMove(false);
+  EXPECT_EQ(History(), 4u);
+  EXPECT_TRUE(fx.LogLines().empty());
+  EXPECT_TRUE(gm.links.turnUntouched);
+  // The step still ends as every pass does.
+  EXPECT_EQ(gm.turn.turnCounter, 1);
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+}
+
+TEST_F(PassMovesTest, EachPassStepHidesItsHintsAndAdvancesWhateverTheCard) {
+  struct Case {
+    const char* name;
+    void (GameManager::*call)(bool);
+    std::string_view hintA;
+    std::string_view hintB;
+  };
+  const Case cases[] = {
+      {"A", &GameManager::PassStepA, config::kPassStepAHint, config::kPassStepAHint},
+      {"B", &GameManager::PassStepB, config::kPassHintBName, config::kPassHintBName},
+      {"C", &GameManager::PassStepC, config::kCardStepHintA, config::kCardStepHintB},
+      {"D", &GameManager::PassStepD, config::kPassStepDHintA, config::kPassStepDHintB},
+      {"E", &GameManager::PassStepE, config::kPassStepEHint, config::kPassStepEHint},
+  };
+  for (const Case& c : cases) {
+    Start("", {"a1", "b2", "e5", "e4"});
+    testing::PresentationCalls::Reset();
+    gm.turn.selectedWorker = kNone;  // PassStepB without a selection is safe too
+    gm.turn.targetPosition = {1.0f, 1.0f};
+    gm.turn.stepSwitch = true;
+    (gm.*c.call)(false);
+    EXPECT_EQ(History(), 4u) << c.name;
+    EXPECT_GE(Hidden(c.hintA), 1) << c.name;
+    EXPECT_GE(Hidden(c.hintB), 1) << c.name;
+    EXPECT_EQ(gm.turn.currentPlayer, 1) << c.name;
+    EXPECT_EQ(gm.turn.targetPosition.x, static_cast<float>(kNoCell)) << c.name;
+    EXPECT_FALSE(gm.turn.stepSwitch) << c.name;
+  }
+}
+
+TEST_F(PassMovesTest, TheTwoWorkerPassDeselectsBothWorkersWhenThePassIsNotLegal) {
+  Start(S(config::kTwoWorkerPassCard.name()), {"a1", "b2", "e5", "e4"});
+  for (const auto& w : gm.board.players[0].workers) {
+    w->isSelected = true;
+    w->stateTag = config::kActiveTag;
+  }
+  gm.turn.selectedWorker = 0;
+  gm.PassStepE(false);
+  for (const auto& w : gm.board.players[0].workers) {
+    EXPECT_FALSE(w->stateTag == config::kActiveTag);
+  }
+  EXPECT_EQ(History(), 4u);
+  EXPECT_EQ(gm.turn.previousWorker, kNone);  // the selection went before the advance
+  EXPECT_EQ(gm.turn.currentPlayer, 1);
+}
+
+TEST_F(PassMovesTest, EveryWorkerIsOfferedAndTheLastOneStaysSelected) {
+  Start("", {"a1", "b2", "e5", "e4"});
+  gm.HighlightAllWorkers(false);
+  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  for (const auto& w : gm.board.players[0].workers) {
+    EXPECT_TRUE(w->isActing);
+    EXPECT_EQ(w->stateTag, config::kActiveTag);
+  }
+  EXPECT_EQ(Hidden(config::kSelectAllHint), 1);
+  EXPECT_EQ(gm.turn.turnCounter, 0);  // no turn advance
+}
+
+TEST_F(PassMovesTest, TheSpecialMoveOfAnotherCardOnlyResetsTheStep) {
+  Start("", {"a1", "b2", "e5", "e4"});
+  gm.turn.tappedCellX = 1;
+  gm.turn.tappedCellY = 1;
+  gm.turn.stepSwitch = true;
+  gm.seats.stepFlag = true;
+  gm.turn.awaitingNetwork = true;
+  gm.PlaySpecialMoveB(true);
+  EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
+  EXPECT_EQ(gm.turn.tappedCellY, kNoCell);
+  EXPECT_FALSE(gm.turn.stepSwitch);
+  EXPECT_FALSE(gm.seats.stepFlag);
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_EQ(Hidden(config::kSpecialMoveHint), 1);
+  EXPECT_TRUE(testing::PresentationCalls::Get().HintShown(config::kSpecialMoveOfferHint));
+  EXPECT_EQ(gm.turn.turnCounter, 0);
+  EXPECT_EQ(History(), 4u);
+}
+
+TEST_F(PassMovesTest, TheSpendCardMarksItsUseAndOffersBothWorkers) {
+  Start(S(config::kSpecialSpendCard.name()), {"a1", "b2", "e5", "e4"});
+  gm.PlaySpecialMoveB(false);
+  EXPECT_TRUE(gm.cardRules.specialUsedA[0]);
+  EXPECT_TRUE(gm.cardRules.specialUsedB[0]);
+  EXPECT_EQ(NeighbourCalls::Count("SetIndicator"), 1);
+  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  for (const auto& w : gm.board.players[0].workers) EXPECT_EQ(w->stateTag, config::kActiveTag);
+  // The card panel of the rules engine's mover shows the special move.
+  bool panelText = false;
+  for (const StartedEffectRoutine& r : StartedEffectRoutines()) {
+    panelText = panelText || (r.name == "SetPlayerCardPanelText" && r.text == config::kSpecialMovePanelText && r.player == 0);
+  }
+  EXPECT_TRUE(panelText);
+  // The next turn advance clears the second mark while the first is set.
+  gm.AdvanceTurn(kNone, false, true, false, true);
+  EXPECT_TRUE(gm.cardRules.specialUsedA[0]);
+  EXPECT_FALSE(gm.cardRules.specialUsedB[0]);
+}
+
+TEST_F(PassMovesTest, TheSwitchCardHandsTheStepToWorkerZero) {
+  Start(S(config::kSpecialSwitchCard.name()), {"a1", "b2", "e5", "e4"});
+  gm.turn.selectedWorker = 1;
+  gm.PlaySpecialMoveB(false);
+  EXPECT_TRUE(gm.cardRules.specialMoveActive);
+  EXPECT_EQ(gm.turn.selectedWorker, 0);
+  EXPECT_EQ(gm.board.players[0].workers[0]->stateTag, config::kActiveTag);
+  EXPECT_EQ(gm.board.players[0].workers[1]->stateTag, config::kIdleTag);
+  EXPECT_FALSE(testing::PresentationCalls::Get().HintShown(config::kSpecialMoveOfferHint));
+}
+
+TEST_F(PassMovesTest, TheSpecialStepEndsTheStepAndClearsItsArming) {
+  Start(S(config::kSpecialStepCard.name()), {"a1", "b2", "e5", "e4"});
+  gm.cardRules.cardTurnSwitchJ = true;
+  gm.PlaySpecialMoveA(false);
+  EXPECT_FALSE(gm.cardRules.cardTurnSwitchJ);
+  int swapped = 0;
+  for (const StartedEffectRoutine& r : StartedEffectRoutines()) swapped += r.name == "SwapTaggedBoardObjectA" ? 1 : 0;
+  EXPECT_EQ(swapped, 1);
+  EXPECT_EQ(gm.turn.currentPlayer, 1);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,367 @@
+// The turn advance that every step of a turn ends in: the clean-up of the
+// previous turn, the turn backup, the computer opponent's copy, the hand-over
+// of the turn, the next player, the card hooks at the change of turn, the
+// turn-start checks and the reset of the selection and the presentation.
+#include <chrono>
+#include <ctime>
+#include <string>
+
+#include "classlib/error_text.h"
+#include "classlib/errors.h"
+#include "rules/game_state.h"
+#include "platform/core/debug.h"
+#include "platform/core/transform.h"
+#include "game/controller/actions/turn_config.h"
+#include "game/controller/card_names.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/presentation_config.h"
+#include "game/testing/ai_stand_ins.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/player_hud_stand_in.h"
+
+namespace game {
+
+namespace {
+
+std::string S(std::string_view v) { return std::string(v); }
+std::string BoolText(bool b) { return b ? "True" : "False"; }
+
+PlayerState* PlayerOf(GameManager& gm, int p) {
+  if (p < 0 || static_cast<std::size_t>(p) >= gm.board.players.size()) return nullptr;
+  return &gm.board.players[static_cast<std::size_t>(p)];
+}
+
+bool CardOf(GameManager& gm, int p, cards::CardId card) {
+  const PlayerState* player = PlayerOf(gm, p);
+  return player != nullptr && cards::Is(player->cardName, card);
+}
+
+// The computer opponent's switch that holds a computer's turn at the gate.
+std::string ReadComputerTurnWait(GameManager& gm) {
+  AIController* ai = dynamic_cast<AIController*>(gm.support.aiController.get());
+  if (ai == nullptr || ai->settingsPath.empty()) return S(config::kAiSwitchOff);
+  try {
+    ai->settings.Open(ai->settingsPath);
+    std::string value =
+        ai->settings.ReadValue(S(config::kAiSettingsSection), S(config::kComputerTurnWaitKey), S(config::kAiSwitchOff));
+    ai->settings.Close();
+    return value;
+  } catch (const classlib::Error& error) {
+    // An unreadable settings file reads as the switch off.
+    platform::Debug::LogError(classlib::ErrorText(error));
+    return S(config::kAiSwitchOff);
+  }
+}
+
+// The gate child of the hint panel; null when the scene has none (the gate
+// is then open).
+platform::Ref<platform::GameObject> TurnGate() {
+  const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kInterfaceRootName);
+  if (root == nullptr) return nullptr;
+  const platform::Ref<platform::Transform> panel = root->transform()->Find(config::kHintContainerName);
+  if (panel == nullptr) return nullptr;
+  const platform::Ref<platform::Transform> gate = panel->Find(config::kTurnGateChildName);
+  return gate != nullptr ? gate->gameObject() : nullptr;
+}
+
+PlayerHud* Hud(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.support.hud.get()); }
+
+void SetCardCopy(GameManager& gm, int p) {
+  gm.cardRules.cardTurnSwitchZ = true;
+  gm.cardRules.cardText = gm.board.players[static_cast<std::size_t>(p)].secondCardName;
+  gm.cardRules.cardIndexA = p;
+}
+
+void ClearCardCopy(GameManager& gm) {
+  gm.cardRules.cardTurnSwitchZ = false;
+  gm.cardRules.cardText.clear();
+  gm.cardRules.cardIndexA = kNone;
+}
+
+}  // namespace
+
+void GameManager::TimingPoint(int label) const {
+  if (!turn.timingLog) return;
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  char when[64] = {};
+  std::tm local{};
+  localtime_r(&t, &local);
+  std::strftime(when, sizeof when, "%d/%m/%Y %H:%M:%S", &local);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count() % 1000;
+  platform::Debug::Log(S(config::kTimingLabelPrefix) + std::to_string(label) + " " + when + S(config::kTimingSeparator) +
+                       std::to_string(ms));
+}
+
+void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, bool undoMode, bool releaseBridge) {
+  const int count = static_cast<int>(board.players.size());
+  // 1. The computer opponent's wait switch.
+  const std::string computerWait = ReadComputerTurnWait(*this);
+  // 2. The turn gate.
+  if (turn.currentPlayer != kNone) {
+    const PlayerState* current = PlayerOf(*this, turn.currentPlayer);
+    const bool computerPasses = current != nullptr && current->isComputer && computerWait != config::kAiSwitchOn;
+    if (!computerPasses) {
+      const platform::Ref<platform::GameObject> gate = TurnGate();
+      if (gate != nullptr && !gate->activeSelf() && !resume) {
+        turn.deferredNextPlayer = nextPlayer;
+        if (!turn.turnWaitAnnounced) {
+          turn.turnWaitAnnounced = true;
+          if (PlayerHud* hud = Hud(*this)) hud->MarkActivePanel();
+          if (current != nullptr && cards::Is(current->cardName, config::kTurnWaitSoundCard)) {
+            PlaySoundOneShot(S(config::kTurnWaitSound));
+          }
+        }
+        return;
+      }
+    }
+  }
+  // 3.
+  platform::Debug::Log(S(config::kDebugTurnAdvanceStart) + BoolText(busy[BusyFlag::turnSwitchPending]));
+  busy[BusyFlag::turnSwitchPending] = true;
+  TimingPoint(1);
+  // 4.
+  links.turnChangeSwitch = true;
+  if (turn.currentPlayer >= 0 && turn.currentPlayer < kMaxPlayers &&
+      cardRules.specialUsedA[static_cast<std::size_t>(turn.currentPlayer)]) {
+    cardRules.specialUsedB[static_cast<std::size_t>(turn.currentPlayer)] = false;
+  }
+  // 5.
+  StartCoroutine(BoardEffects::DismissAllFloatingLabels());
+  StartCoroutine(BoardEffects::DestroyAllScreenFollowers());
+  StartCoroutine(BoardEffects::DestroyCellIndicatorsB());
+  StartCoroutine(BoardEffects::DestroyTaggedE());
+  // 6.
+  if (const PlayerState* current = PlayerOf(*this, turn.currentPlayer); current != nullptr && current->isComputer) {
+    platform::Debug::Log(S(config::kDebugComputerTurnPanel));
+    if (PlayerHud* hud = Hud(*this)) hud->ShowPlayerPanel(true, false);
+  }
+  // 7.
+  links.turnUntouched = true;
+  ++turn.turnCounter;
+  if (presentation.turnInfoLabel != nullptr) presentation.turnInfoLabel->set_text("");
+  turn.turnWaitAnnounced = false;
+  // 8. The opponent's copy holds the outgoing player as the current one.
+  if (AIController* ai = dynamic_cast<AIController*>(support.aiController.get())) {
+    ai->Setup();
+    ai->SyncFromGame(board.heights, board.players);
+  }
+  TimingPoint(2);
+  // 9.
+  if (!(turn.currentPlayer != kNone && CardOf(*this, turn.currentPlayer, config::kHandOverCard) &&
+        cardRules.handOverSwitch)) {
+    SaveTurnState();
+  }
+  // 10.
+  if (cardRules.cardMarkX == kNone) StartCoroutine(BoardEffects::FadeOutTaggedParticlesE(true));
+  StartCoroutine(BoardEffects::FadeOutTaggedParticlesA(true));
+  // 11.
+  if (!undoMode) {
+    timers.turnTimeLeftA = timers.turnTimeLimit;
+    timers.turnTimeLeftB = timers.turnTimeLimit;
+    switches.turnTimer = timers.turnTimeLimit;
+  }
+  TimingPoint(3);
+  // 12.
+  turn.targetPosition = kNoCellPoint;
+  turn.stepTaken = false;
+  // 13. The card-copy record.
+  {
+    const bool holder = GetPlayerIndexWithCard(config::kCardCopyCard) != kNone;
+    const int cp = turn.currentPlayer;
+    auto ownsCopyCard = [&](int p) { return cards::Is(board.players[static_cast<std::size_t>(p)].secondCardName, config::kCardCopyCard); };
+    const bool validCurrent = holder && cp >= 0 && cp < count;
+    if (validCurrent && !ownsCopyCard(cp) && !AreWorkersChained(board.players, cp)) SetCardCopy(*this, cp);
+    TimingPoint(4);
+    const int last = count - 1;
+    if (validCurrent && !ownsCopyCard(cp) && AreWorkersChained(board.players, cp)) {
+      ClearCardCopy(*this);
+    } else if (holder && cp == kNone && last >= 0 && !ownsCopyCard(last) && !AreWorkersChained(board.players, last)) {
+      SetCardCopy(*this, last);
+    } else if (holder && cp == kNone && last >= 0 && !ownsCopyCard(last) && AreWorkersChained(board.players, last)) {
+      ClearCardCopy(*this);
+    } else if (!holder) {
+      ClearCardCopy(*this);
+    }
+    TimingPoint(5);
+  }
+  // 14. The end of a hand-over.
+  if (cardRules.cardSwapActive && !undoMode) {
+    const std::vector<std::string> history = links.match != nullptr ? links.match->GetHistoryCopy() : std::vector<std::string>{};
+    if (cardRules.passPending && (history.empty() || history.back() != config::kPassMoveText)) {
+      cardRules.passPending = false;
+    } else {
+      const int rulesPlayer = links.match != nullptr ? links.match->GetSnapshot().CurrentPlayer : 0;
+      cardRules.cardSwapActive = false;
+      if (PlayerState* target = PlayerOf(*this, seats.handOverTarget)) {
+        target->isComputer = target->computerAtStart;
+        target->cardName = target->secondCardName;
+        seats.savedCurrentPlayer = rulesPlayer != 2 ? 1 : 0;
+      }
+      seats.savedPlayerName.clear();
+      cardRules.handOverSwitchB = false;
+      turn.currentPlayer = seats.savedCurrentPlayer;
+      if (GetPlayerIndexWithCard(config::kHandOverCard) != kNone && GetPlayerIndexWithCard(config::kPassPromptCard) == kNone) {
+        turn.currentPlayer = rulesPlayer != 2 ? 1 : 0;
+      }
+      seats.localPlayer = seats.localPlayerCopy;
+      seats.turnLocalPlayer = seats.localPlayerCopy;
+      seats.handOverTarget = kNone;
+      seats.savedLocalPlayer = kNone;
+      seats.savedCurrentPlayer = kNone;
+    }
+    TimingPoint(6);
+  }
+  // 15. The start of a hand-over.
+  bool handOverStarted = false;
+  if (cardRules.handOverSwitch && !undoMode) {
+    cardRules.handOverArmed = false;
+    cardRules.handOverSwitch = false;
+    cardRules.cardSwapActive = true;
+    PlaySoundOneShot(S(config::kHandOverSound));
+    handOverStarted = true;
+    TimingPoint(7);
+  }
+  // 16. The next player. A named player gets the turn (player 0 included);
+  // only the player after the current one counts from the start anchor.
+  if (count > 0) {
+    int next;
+    if (nextPlayer == kNone) {
+      int prev = turn.currentPlayer;
+      if (prev == kNone && useStartAnchor) prev = turn.firstPlacingPlayer;
+      next = prev + 1;
+    } else {
+      next = nextPlayer;
+    }
+    turn.currentPlayer = next >= count || next < 0 ? 0 : next;
+  }
+  TimingPoint(8);
+  const int cp = turn.currentPlayer;
+  const int other = 1 - cp;
+  PlayerState* current = PlayerOf(*this, cp);
+  // 17.
+  if (!undoMode) StartCoroutine(BoardEffects::StopAllShakeEffects());
+  StartCoroutine(BoardEffects::DestroyAllOfTypeC());
+  // 18. Card hooks at the change of turn.
+  auto shakeCurrentWorkers = [&] {
+    if (current == nullptr) return;
+    for (const platform::Ref<Worker>& w : current->workers) {
+      if (w != nullptr) StartCoroutine(BoardEffects::StartModelShake(w->gameObject()));
+    }
+  };
+  if (handOverStarted && current != nullptr) {
+    current->cardName = S(config::kHandOverPlayCard.name());
+    if (CardOf(*this, other, config::kPassPromptCard)) {
+      shakeCurrentWorkers();
+    } else if (CardOf(*this, other, config::kHandOverCard) && links.match != nullptr) {
+      bool started = false;
+      const std::vector<match::LegalMoveText> legal = links.match->GetLegalMoveTexts();
+      for (const platform::Ref<Worker>& w : current->workers) {
+        if (w == nullptr) continue;
+        const std::string own = CellToNotation(static_cast<float>(w->cellX + 2), static_cast<float>(w->cellY + 2));
+        for (const match::LegalMoveText& t : legal) {
+          if (t.Text.size() >= 2 && t.Text.compare(0, 2, own) == 0) {
+            StartCoroutine(BoardEffects::AttachEffectToModelE(w->gameObject()));
+            started = true;
+          }
+        }
+      }
+      if (started) PlaySoundOneShot(S(config::kHandOverWorkerSound));
+    }
+  } else if (undoMode && cardRules.handOverSwitch && current != nullptr) {
+    cardRules.handOverArmed = false;
+    cardRules.handOverSwitch = false;
+    cardRules.cardSwapActive = true;
+    current->cardName = S(config::kHandOverPlayCard.name());
+    PlaySoundOneShot(S(config::kHandOverSound));
+    if (CardOf(*this, other, config::kPassPromptCard)) shakeCurrentWorkers();
+  } else if (undoMode && cardRules.cardSwapActive && current != nullptr) {
+    current->cardName = current->secondCardName;
+    cardRules.cardSwapActive = false;
+  }
+  // 19.
+  PreviewTurnOptions();
+  ResetCardTurnState(false);
+  TimingPoint(9);
+  // 20.
+  RunTurnStartChecks();
+  // 21. Card start hooks.
+  current = PlayerOf(*this, turn.currentPlayer);
+  if (!seats.isGameOver) {
+    if (!cardRules.cardSwapActive) StartCoroutine(PositionEvaluationRoutine());
+    StartCoroutine(CardRuleMarkersRoutine());
+  }
+  if (cardRules.cardSwapActive && !undoMode) {
+    if (seats.handOverTarget == kNone) {
+      const int rulesPlayer = links.match != nullptr ? links.match->GetSnapshot().CurrentPlayer : 0;
+      seats.handOverTarget = rulesPlayer == 1 ? 1 : 0;
+    }
+    PlayerState* target = PlayerOf(*this, seats.handOverTarget);
+    const PlayerState* giver = PlayerOf(*this, 1 - seats.handOverTarget);
+    if (target != nullptr && giver != nullptr) target->isComputer = giver->computerAtStart;
+    if (current != nullptr) {
+      for (const platform::Ref<Worker>& w : current->workers) {
+        if (w != nullptr) StartCoroutine(BoardEffects::StartModelShake(w->gameObject()));
+      }
+    }
+    if (target != nullptr) target->cardName = S(config::kHandOverPlayCard.name());
+  }
+  if (current != nullptr && cards::Is(current->cardName, config::kSecondMoveCard)) PlayerActionE(false);
+  if (current != nullptr && cards::Is(current->cardName, config::kSelectAllCard)) {
+    if (!current->workers.empty() && current->workers[0] != nullptr) current->workers[0]->isSelected = true;
+    for (std::size_t p = 0; p < board.players.size(); ++p) {
+      if (static_cast<int>(p) == turn.currentPlayer) continue;
+      for (const platform::Ref<Worker>& w : board.players[p].workers) {
+        if (w == nullptr || w->stateTag == config::kExcludedTag) continue;
+        if (!HasLegalMoveAt(board.players, board.heights, w->cellX, w->cellY)) continue;
+        if (cards::Is(GetOccupantAt(board.players, w->cellX, w->cellY), cards::HigherTargetCard)) continue;
+        StartCoroutine(BoardEffects::SpawnEffectAtPointScaled(
+            false, 0, false, nullptr, geometry.cellSize * static_cast<float>(w->cellX),
+            GetBuildingHeight(static_cast<float>(board.HeightAt(w->cellX, w->cellY))) + 5.0f + 0.2f,
+            geometry.cellSize * static_cast<float>(w->cellY)));
+      }
+    }
+  }
+  TimingPoint(20);
+  // 22.
+  StartCoroutine(BoardEffects::DestroyAllOfTypeA());
+  for (PlayerState& p : board.players) {
+    for (const platform::Ref<Worker>& w : p.workers) {
+      if (w != nullptr) w->stuck = false;
+    }
+  }
+  SetBoardCollidersEnabled();
+  // 23.
+  if (!seats.isGameOver && (!seats.isOnline || seats.localPlayer == turn.currentPlayer)) ScanMovableWorkers();
+  // 24. Closing steps.
+  TimingPoint(21);
+  if (AIEngineBridge* bridge = dynamic_cast<AIEngineBridge*>(support.aiBridge.get())) {
+    if (releaseBridge && bridge->state != 1) bridge->state = 0;
+    bridge->chosenMove.clear();
+  }
+  turn.previousWorker = turn.selectedWorker;
+  turn.selectedWorker = kNone;
+  cardRules.taggedObjectCounts = kSlotStartCounts;
+  std::string indices;
+  if (links.match != nullptr && links.match->CurrentState() != nullptr) {
+    for (int index : links.match->CurrentState()->PlayedIndices()) indices += std::to_string(index) + S(config::kMoveIndexSeparator);
+  }
+  TimingPoint(22);
+  platform::Debug::Log(indices);
+  if (PlayerHud* hud = Hud(*this)) {
+    for (TurnBubble& bubble : hud->bubbles) bubble.shown = false;
+  }
+  if (!seats.isGameOver && links.match != nullptr) {
+    const int r = links.match->GetSnapshot().CurrentPlayer;
+    StartCoroutine(BoardEffects::SlideInPlayerCardPanel(r - 1));
+    StartCoroutine(BoardEffects::SetPlayerCardPanelText(r - 1, S(config::kTurnChangePanelText)));
+    StartCoroutine(BoardEffects::HidePlayerCardPanel(r == 1 ? 1 : 0));
+  }
+  turn.tappedCellX = kNoCell;
+  turn.tappedCellY = kNoCell;
+  platform::Debug::Log(S(config::kDebugTurnAdvanceBusy) + BoolText(busy[BusyFlag::turnSwitchPending]));
+  busy[BusyFlag::turnSwitchPending] = false;
+  platform::Debug::Log(S(config::kDebugTurnAdvanceEnd) + BoolText(busy[BusyFlag::turnSwitchPending]));
+}
+
+}  // namespace game

@@ -1,0 +1,496 @@
+// The turn advance, its turn-start checks and the turn-start entry points,
+// played on real positions of the rules engine.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "platform/core/device.h"
+#include "platform/core/transform.h"
+#include "platform/services/social.h"
+#include "platform/ui/ui.h"
+#include "game/controller/actions/turn_config.h"
+#include "game/controller/presentation_config.h"
+#include "game/testing/ai_stand_ins.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/controller_fixture.h"
+#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/testing/player_hud_stand_in.h"
+#include "game/testing/presentation_stand_ins.h"
+
+namespace game {
+namespace {
+
+using platform::GameObject;
+using platform::Ref;
+
+// Plain against plain: the second player is to move and can only resign.
+const std::vector<std::string> kOnlyResignLeft = {
+    "b3",      "a4",     "e5",      "e1",     "b3->b2",  "blok:a3", "e1->e2",  "blok:e3", "b2->c3",  "blok:c4",
+    "e2->d3",  "blok:c2", "a4->b4",  "blok:a4", "d3->e3",  "blok:d4", "b4->c4",  "blok:b3", "e3->e4",  "blok:e3",
+    "c4->c5",  "blok:d5", "e4->d4",  "blok:d3", "c5->d5",  "blok:c5", "d4->e4",  "blok:d4", "c3->d3",  "blok:d4"};
+
+// The counter card against plain: the second player can only pass.
+const std::vector<std::string> kOnlyPassLeft = {
+    "c2",      "c5",      "e4",      "a2",      "c2->c1",  "blok:b1", "e4->d4",  "blok:d5", "c5->b5",  "blok:a5",
+    "a2->b3",  "blok:a2", "b5->b4",  "blok:a5", "b3->a3",  "blok:b3", "c1->d2",  "blok:c2", "a3->a4",  "blok:b3",
+    "d2->d3",  "blok:e4", "d4->d5",  "blok:e4", "b4->b5",  "blok:c4", "a4->a3",  "blok:b3", "b5->b4",  "dome:b3",
+    "d5->e4",  "blok:d4", "d3->e3",  "blok:d3", "e4->d5",  "blok:c4", "e3->e2",  "blok:d2", "a3->a4",  "blok:b5",
+    "b4->b5",  "blok:b4", "d5->d4",  "blok:e4", "e2->e3",  "blok:e2", "a4->b4",  "blok:a4", "b5->c4",  "blok:b5",
+    "d4->e5",  "blok:d4", "c4->d3",  "blok:c3", "b4->c5",  "blok:b5", "e3->e2",  "blok:e3", "pass",    "d3->e3",
+    "blok:d3", "e5->d5",  "blok:d4", "e2->d1",  "blok:c2", "c5->b4",  "blok:c5", "e3->d3",  "blok:d2", "d5->c5",
+    "dome:d4", "d3->c3",  "blok:d2", "b4->a3",  "blok:a4", "c3->b2",  "blok:c2", "c5->c4",  "blok:d5", "d1->e2",
+    "blok:d3", "a3->a2",  "blok:b1", "b2->c3",  "blok:b2", "c4->b5",  "blok:b4", "c3->b2",  "dome:c2", "b5->b4",
+    "blok:c5", "b2->b1",  "blok:b2", "b4->c5",  "blok:c4", "e2->d1",  "blok:c1", "c5->b4",  "blok:c5", "d1->c1",
+    "blok:d1", "b4->a3",  "blok:b2", "b1->a1",  "blok:b1"};
+
+int Started(std::string_view name) {
+  int n = 0;
+  for (const StartedEffectRoutine& r : StartedEffectRoutines()) n += r.name == name ? 1 : 0;
+  return n;
+}
+
+class TurnAdvanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartedEffectRoutines().clear();
+    Ref<GameObject> labelObject = GameObject::New("ResultLabel");
+    result = labelObject->AddComponent<platform::Text>();
+    gm.presentation.playerInfoLabel = result;
+    ai = gm.gameObject()->AddComponent<AIController>();
+    gm.support.aiController = ai;
+    hud = gm.gameObject()->AddComponent<PlayerHud>();
+    gm.support.hud = hud;
+  }
+  void Start(const std::string& card0, const std::string& card1, const std::vector<std::string>& moves) {
+    fx.StartMatch(card0, card1);
+    // Each player's own card, as the match set-up gives it.
+    for (PlayerState& p : gm.board.players) p.secondCardName = p.cardName;
+    gm.seats.isOnline = false;
+    for (const std::string& m : moves) fx.Play(m);
+  }
+  // The hint panel with its turn gate child, active or not.
+  Ref<GameObject> MakeGate(bool active) {
+    Ref<GameObject> root = GameObject::New(std::string(config::kInterfaceRootName));
+    Ref<GameObject> panel = GameObject::New(std::string(config::kHintContainerName));
+    panel->transform()->SetParent(root->transform());
+    Ref<GameObject> gate = GameObject::New(std::string(config::kTurnGateChildName));
+    gate->transform()->SetParent(panel->transform());
+    gate->SetActive(active);
+    return gate;
+  }
+  void Advance() { gm.AdvanceTurn(kNone, false, true, false, true); }
+
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+  Ref<platform::Text> result;
+  Ref<AIController> ai;
+  Ref<PlayerHud> hud;
+};
+
+TEST_F(TurnAdvanceTest, TheNextPlayerFollowsTheArgumentsAndANamedPlayerGetsTheTurn) {
+  Start("", "", {"a1", "b2", "e5", "e4"});
+  struct Case {
+    int current, anchor, next;
+    bool useAnchor;
+    int expect;
+  };
+  const Case cases[] = {
+      {1, kNone, kNone, true, 0},   // after the last player: the first
+      {0, kNone, kNone, true, 1},   // the player after the current one
+      {kNone, kNone, kNone, true, 0},  // first turn, default anchor: player 0
+      {kNone, 0, kNone, true, 1},   // first turn after the anchor
+      {kNone, 0, kNone, false, 0},  // no anchor asked for
+      {1, kNone, 2, true, 0},       // a named player past the last: player 0
+      {1, 0, 0, true, 0},           // player 0 named, with the anchor set: player 0
+      {0, 0, 1, true, 1},
+  };
+  for (const Case& c : cases) {
+    gm.turn.currentPlayer = c.current;
+    gm.turn.firstPlacingPlayer = c.anchor;
+    gm.AdvanceTurn(c.next, false, c.useAnchor, false, true);
+    EXPECT_EQ(gm.turn.currentPlayer, c.expect) << c.current << " " << c.anchor << " " << c.next;
+  }
+}
+
+TEST_F(TurnAdvanceTest, AfterTheAdvanceTheTurnStartsClean) {
+  Start("", "", {"a1", "b2", "e5", "e4", "a1->a2", "blok:a3"});
+  gm.turn.currentPlayer = 0;
+  gm.turn.selectedWorker = 1;
+  gm.turn.tappedCellX = 1;
+  gm.turn.tappedCellY = 1;
+  gm.turn.targetPosition = {1.0f, 1.0f};
+  gm.links.turnUntouched = false;
+  gm.links.turnChangeSwitch = false;
+  gm.timers.turnTimeLimit = 30.0f;
+  gm.cardRules.taggedObjectCounts = {5, 5, 5, 5};
+  hud->bubbles[0].shown = true;
+  const Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
+  gm.support.aiBridge = bridge;
+  bridge->state = 3;
+  bridge->chosenMove = "e5->d5";
+  Advance();
+  EXPECT_EQ(gm.turn.currentPlayer, 1);
+  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.turn.previousWorker, 1);
+  EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
+  EXPECT_EQ(gm.turn.tappedCellY, kNoCell);
+  EXPECT_EQ(gm.turn.targetPosition.x, static_cast<float>(kNoCell));
+  EXPECT_TRUE(gm.links.turnUntouched);
+  EXPECT_TRUE(gm.links.turnChangeSwitch);
+  EXPECT_FALSE(gm.busy[BusyFlag::turnSwitchPending]);
+  EXPECT_EQ(gm.turn.turnCounter, 1);
+  EXPECT_EQ(gm.timers.turnTimeLeftA, 30.0f);
+  EXPECT_EQ(gm.switches.turnTimer, 30.0f);
+  EXPECT_EQ(gm.cardRules.taggedObjectCounts, kSlotStartCounts);
+  EXPECT_FALSE(hud->bubbles[0].shown);
+  EXPECT_EQ(bridge->state, 0);
+  EXPECT_TRUE(bridge->chosenMove.empty());
+  // The opponent's copy was taken once, before the next player was chosen.
+  EXPECT_EQ(ai->setupCalls, 1);
+  // The backup holds the state before the change.
+  EXPECT_TRUE(gm.turnBackup.taken);
+  EXPECT_EQ(gm.turnBackup.seats.localPlayer, gm.seats.localPlayer);
+  // The rules match is unchanged; the human mover's workers are marked.
+  EXPECT_EQ(fx.match().GetHistoryCopy().size(), 6u);
+  EXPECT_EQ(Started("SpawnMarkerAboveWorker"), 2);
+  EXPECT_EQ(Started("DismissAllFloatingLabels"), 1);
+  EXPECT_EQ(Started("SlideInPlayerCardPanel"), 1);
+}
+
+TEST_F(TurnAdvanceTest, UndoModeKeepsTheClocks) {
+  Start("", "", {"a1", "b2", "e5", "e4"});
+  gm.timers.turnTimeLimit = 30.0f;
+  gm.timers.turnTimeLeftA = 12.0f;
+  gm.switches.turnTimer = 12.0f;
+  gm.AdvanceTurn(0, true, false, true, true);
+  EXPECT_EQ(gm.turn.currentPlayer, 0);
+  EXPECT_EQ(gm.timers.turnTimeLeftA, 12.0f);
+  EXPECT_EQ(gm.switches.turnTimer, 12.0f);
+  EXPECT_EQ(Started("StopAllShakeEffects"), 0);
+  EXPECT_EQ(ai->setupCalls, 1);
+}
+
+TEST_F(TurnAdvanceTest, AClosedGateHoldsTheAdvanceUntilTheTurnStartResumesIt) {
+  Start("", "", {"a1", "b2", "e5", "e4"});
+  gm.cardRules.matchBegun = true;
+  Ref<GameObject> gate = MakeGate(false);
+  gm.turn.currentPlayer = 0;
+  gm.AdvanceTurn(1, false, true, false, true);
+  EXPECT_EQ(gm.turn.currentPlayer, 0);
+  EXPECT_EQ(gm.turn.deferredNextPlayer, 1);
+  EXPECT_TRUE(gm.turn.turnWaitAnnounced);
+  EXPECT_EQ(hud->markActiveCalls, 1);
+  EXPECT_FALSE(gm.busy[BusyFlag::turnSwitchPending]);
+  // A second held call only names the next player again.
+  gm.AdvanceTurn(kNone, false, true, false, true);
+  EXPECT_EQ(gm.turn.deferredNextPlayer, kNone);
+  EXPECT_EQ(hud->markActiveCalls, 1);
+  EXPECT_EQ(gm.turn.turnCounter, 0);
+  EXPECT_EQ(ai->setupCalls, 0);
+  // The turn start resumes it past the gate.
+  gm.RefreshTurnStart();
+  EXPECT_EQ(gm.turn.currentPlayer, 1);
+  EXPECT_EQ(gm.turn.turnCounter, 1);
+  EXPECT_FALSE(gm.turn.turnWaitAnnounced);
+}
+
+TEST_F(TurnAdvanceTest, AComputerIsHeldAtTheGateOnlyWhenItsSettingSaysSo) {
+  Start("", "", {"a1", "b2", "e5", "e4"});
+  MakeGate(false);
+  gm.board.players[0].isComputer = true;
+  gm.turn.currentPlayer = 0;
+  Advance();  // no settings file: the switch reads off
+  EXPECT_EQ(gm.turn.currentPlayer, 1);
+  const std::string path = platform::DataFolder::path() + "/ai-settings.ini";
+  {
+    std::ofstream out(path);
+    out << "[" << config::kAiSettingsSection << "]\n" << config::kComputerTurnWaitKey << "=" << config::kAiSwitchOn << "\n";
+  }
+  ai->settingsPath = path;
+  gm.turn.currentPlayer = 0;
+  Advance();
+  EXPECT_EQ(gm.turn.currentPlayer, 0);
+  EXPECT_EQ(gm.turn.deferredNextPlayer, kNone);
+}
+
+TEST_F(TurnAdvanceTest, TheBackupIsNotTakenWhenTheHandOverCardHandsTheTurnOver) {
+  Start(std::string(config::kHandOverCard.name()), "", {"a1", "b2", "e5", "e4"});
+  gm.turn.currentPlayer = 0;
+  gm.cardRules.handOverSwitch = true;
+  gm.turnBackup.cardRules.cardStepCounter = 7;
+  gm.cardRules.cardStepCounter = 2;
+  gm.AdvanceTurn(1, false, true, false, true);
+  EXPECT_EQ(gm.turnBackup.cardRules.cardStepCounter, 7);
+  // The hand-over began: the new mover plays with the plain card.
+  EXPECT_TRUE(gm.cardRules.cardSwapActive);
+  EXPECT_EQ(gm.board.players[1].cardName, cards::DefaultCard.name());
+}
+
+TEST_F(TurnAdvanceTest, TheNextAdvanceEndsTheHandOver) {
+  Start(std::string(config::kHandOverCard.name()), "", {"a1", "b2", "e5", "e4"});
+  gm.seats.localPlayer = 0;
+  gm.seats.localPlayerCopy = 0;
+  gm.turn.currentPlayer = 0;
+  gm.HandOverTurn(1);
+  ASSERT_TRUE(gm.cardRules.cardSwapActive);
+  ASSERT_EQ(gm.seats.localPlayer, 1);
+  gm.board.players[1].secondCardName = "";
+  gm.AdvanceTurn(kNone, false, true, false, true);
+  EXPECT_FALSE(gm.cardRules.cardSwapActive);
+  EXPECT_EQ(gm.board.players[1].cardName, "");
+  EXPECT_EQ(gm.seats.localPlayer, 0);
+  EXPECT_EQ(gm.seats.turnLocalPlayer, 0);
+  EXPECT_EQ(gm.seats.handOverTarget, kNone);
+  // The rules engine's mover (player 1) is the one on turn.
+  EXPECT_EQ(gm.turn.currentPlayer, fx.match().GetSnapshot().CurrentPlayer - 1);
+}
+
+// --- the turn-start checks ---
+
+TEST_F(TurnAdvanceTest, AResignationThatIsTheOnlyMoveIsPlayedAndTheOtherPlayerWins) {
+  Start("", "", kOnlyResignLeft);
+  fx.OpenLog();
+  gm.turn.currentPlayer = 0;
+  Advance();
+  const std::vector<std::string> history = fx.match().GetHistoryCopy();
+  EXPECT_EQ(history.back(), config::kResignMoveText);
+  EXPECT_TRUE(gm.board.players[1].outFlag);
+  EXPECT_TRUE(gm.board.players[1].workers.empty());
+  EXPECT_EQ(gm.turn.currentPlayer, 0);
+  EXPECT_TRUE(gm.board.players[0].won);
+  EXPECT_TRUE(gm.seats.isGameOver);
+  EXPECT_EQ(result->text(), std::string(config::kWinPrefix) + "1" + std::string(config::kWinSuffix));
+  EXPECT_EQ(gm.timers.messageText, gm.texts.textTable[config::kPromptLeadEntry] + "2" +
+                                       gm.texts.textTable[config::kPromptTailEntry]);
+  EXPECT_TRUE(gm.timers.messagePending);
+  const std::vector<std::string> lines = fx.LogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind(std::string(config::kHumanLabelCard.name()) + std::string(config::kResignLogText), 0), 0u);
+  // A decided match starts neither the evaluation nor the movable-worker marks.
+  EXPECT_EQ(NeighbourCalls::Count("PositionEvaluationRoutine"), 0);
+  EXPECT_EQ(Started("SpawnMarkerAboveWorker"), 0);
+}
+
+TEST_F(TurnAdvanceTest, TheKnockOffCardTakesTheResigningWorkersOffWithoutAMessage) {
+  Start("", "", kOnlyResignLeft);
+  // Player 0 holds the knock-off card with its workers at x = -2 and x = 1:
+  // their middle, truncated toward zero, is x = 0, where the victim stands.
+  gm.board.players[0].cardName = std::string(config::kKnockOffCard.name());
+  Worker& a = *gm.board.players[0].workers[0];
+  Worker& b = *gm.board.players[0].workers[1];
+  Worker& victim = *gm.board.players[1].workers[0];
+  a.cellX = -2;
+  a.cellY = 0;
+  b.cellX = 1;
+  b.cellY = 0;
+  victim.cellX = 0;
+  victim.cellY = 0;
+  gm.timers.messageText = "kept";
+  gm.turn.currentPlayer = 0;
+  Advance();
+  EXPECT_EQ(Started("PairKnockOffWorker"), 1);
+  EXPECT_EQ(StartedEffectRoutines().front().name, "DismissAllFloatingLabels");
+  EXPECT_TRUE(gm.board.players[1].workers.empty());
+  EXPECT_TRUE(gm.board.players[1].outFlag);
+  // No message for a knock-off card's victim.
+  EXPECT_FALSE(gm.timers.messagePending);
+}
+
+TEST_F(TurnAdvanceTest, TheTowerRuleRemovesThePlayerTheRulesWinnerNames) {
+  Start("", "", kOnlyResignLeft);
+  gm.board.players[0].secondCardName = std::string(config::kTowerRuleCard.name());
+  gm.cardRules.completeTowers = 5;
+  gm.turn.currentPlayer = 0;
+  Advance();
+  // The resignation made the first player the rules winner: the tower rule
+  // removes the player at index 1, and no message is asked for.
+  ASSERT_EQ(fx.match().GetSnapshot().Winner, 1);
+  EXPECT_TRUE(gm.board.players[1].outFlag);
+  EXPECT_TRUE(gm.board.players[1].workers.empty());
+  EXPECT_FALSE(gm.board.players[0].outFlag);
+  EXPECT_FALSE(gm.timers.messagePending);
+}
+
+TEST_F(TurnAdvanceTest, AHumanWithOnlyThePassPassesAutomatically) {
+  Start("Hourglass", "", kOnlyPassLeft);
+  fx.OpenLog();
+  const std::size_t before = fx.match().GetHistoryCopy().size();
+  gm.turn.currentPlayer = 0;
+  Advance();
+  const std::vector<std::string> history = fx.match().GetHistoryCopy();
+  ASSERT_EQ(history.size(), before + 1);
+  EXPECT_EQ(history.back(), config::kPassMoveText);
+  const std::vector<std::string> lines = fx.LogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind(std::string(config::kAutoPassLogText), 0), 0u);
+}
+
+TEST_F(TurnAdvanceTest, NoAutomaticPassForTheCardThatKeepsIt) {
+  Start("Hourglass", "", kOnlyPassLeft);
+  gm.board.players[1].secondCardName = std::string(config::kNoAutoPassCard.name());
+  const std::size_t before = fx.match().GetHistoryCopy().size();
+  gm.turn.currentPlayer = 0;
+  Advance();
+  EXPECT_EQ(fx.match().GetHistoryCopy().size(), before);
+}
+
+TEST_F(TurnAdvanceTest, StuckWorkersAreMarkedForHumansOnly) {
+  // The first player's worker on e2 has no move left.
+  Start("", "", {"d2", "e1", "c1", "e3", "d2->e2", "blok:d1", "e3->d2", "blok:d1"});
+  auto stuckCount = [&] {
+    int n = 0;
+    for (const auto& w : gm.board.players[0].workers) n += w->stuck ? 1 : 0;
+    return n;
+  };
+  gm.turn.currentPlayer = 1;
+  Advance();
+  ASSERT_EQ(gm.turn.currentPlayer, 0);
+  EXPECT_EQ(stuckCount(), 1);
+  EXPECT_EQ(Started("ShowLabelOverModel"), 1);
+  EXPECT_EQ(Started("SpawnMarkerAboveWorker"), 1);
+  StartedEffectRoutines().clear();
+  gm.board.players[0].isComputer = true;
+  gm.turn.currentPlayer = 1;
+  Advance();
+  EXPECT_EQ(stuckCount(), 0);
+  EXPECT_EQ(Started("ShowLabelOverModel"), 0);
+}
+
+TEST_F(TurnAdvanceTest, TheOtherPlayersCardEarnsItsAchievementOnceAtTheChangeOfTurn) {
+  platform::Social::localUser().Authenticate(nullptr);
+  Start("", "", kOnlyResignLeft);
+  gm.board.players[0].cardName = std::string(config::kTurnAchievementCardA.name());
+  gm.turn.currentPlayer = 0;
+  Advance();
+  EXPECT_TRUE(gm.extraFlags.extraCardFlags[config::kAchievementClimbBlocker.flag][0]);
+  EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(config::kAchievementClimbBlocker.id)),
+            config::kAchievementDoneMarker);
+}
+
+TEST_F(TurnAdvanceTest, CardHooksAtTheStartOfTheTurn) {
+  // The second-move card arms its second move; every worker of its holder
+  // may end the turn with the card's own text, so none is stuck.
+  Start(std::string(config::kSecondMoveCard.name()), "", {"b2", "c4", "e5", "e1"});
+  ASSERT_TRUE(fx.match().IsLegal(config::kSpecialMoveTextC));
+  gm.turn.currentPlayer = 1;
+  Advance();
+  EXPECT_TRUE(gm.cardRules.secondMoveArmed);
+  EXPECT_EQ(Started("SpawnMarkerAboveWorker"), 2);
+  EXPECT_EQ(Started("ShowLabelOverModel"), 0);
+  // The select-all card selects its holder's first worker.
+  Start(std::string(config::kSelectAllCard.name()), "", {"a1", "b2", "e5", "e4"});
+  gm.turn.currentPlayer = 1;
+  Advance();
+  EXPECT_TRUE(gm.board.players[0].workers[0]->isSelected);
+  EXPECT_FALSE(gm.board.players[0].workers[1]->isSelected);
+}
+
+// --- the turn-start entry points ---
+
+TEST_F(TurnAdvanceTest, TheTurnStartBeforeTheMatchBeginsShowsTheMoversCardPanel) {
+  fx.StartMatch("", "");
+  gm.RefreshTurnStart();
+  EXPECT_TRUE(gm.cardRules.matchBegun);  // a placement is legal
+  EXPECT_EQ(Started("DestroyTaggedB"), 1);
+  ASSERT_GE(StartedEffectRoutines().size(), 3u);
+  const StartedEffectRoutine& text = StartedEffectRoutines()[StartedEffectRoutines().size() - 2];
+  EXPECT_EQ(text.name, "SetPlayerCardPanelText");
+  EXPECT_EQ(text.player, 0);
+  EXPECT_EQ(text.text, gm.GetMoveDisplayText());
+  EXPECT_FALSE(text.text.empty());
+}
+
+TEST_F(TurnAdvanceTest, TheTurnStartOnlineAsksTheRelayToSwitchPanels) {
+  Start("", "", {"a1", "b2", "e5", "e4"});
+  app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
+  const Ref<NetworkRelay> relay = StartLocalHostRelay();
+  ASSERT_NE(relay, nullptr);
+  gm.cardRules.matchBegun = true;
+  gm.seats.isOnline = true;
+  gm.seats.syncLogToNetwork = true;
+  gm.turn.currentPlayer = 0;
+  gm.seats.localPlayer = 1;
+  gm.RefreshTurnStart();
+  EXPECT_TRUE(relay->sent.empty());  // not this device's turn
+  gm.seats.localPlayer = 0;
+  gm.RefreshTurnStart();
+  ASSERT_EQ(relay->sent.size(), 1u);
+  EXPECT_EQ(relay->sent[0].name, "SwitchPlayerPanel");
+  EXPECT_TRUE(gm.busy[BusyFlag::turnSwitchPending]);
+}
+
+TEST_F(TurnAdvanceTest, WithoutARelayTheTurnStartSaysSoAndDoesNotWait) {
+  Start("", "", {"a1", "b2", "e5", "e4"});
+  gm.cardRules.matchBegun = true;
+  gm.seats.isOnline = true;
+  gm.seats.syncLogToNetwork = true;
+  gm.turn.currentPlayer = 0;
+  gm.seats.localPlayer = 0;
+  gm.RefreshTurnStart();
+  EXPECT_FALSE(gm.busy[BusyFlag::turnSwitchPending]);
+  EXPECT_TRUE(gm.timers.messagePending);
+  EXPECT_EQ(gm.timers.messageText, config::kNoRelayMessage);
+}
+
+TEST_F(TurnAdvanceTest, TheMovePromptComesFromTheRulesStatus) {
+  fx.StartMatch("", "");
+  // Capitalised, trimmed, with the marker removed.
+  const std::string status = fx.match().GetSnapshot().StatusText;
+  std::string expect = status;
+  expect[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(expect[0])));
+  EXPECT_EQ(gm.GetMoveDisplayText(), expect);
+  struct Case {
+    std::string status;
+    std::vector<std::string> legal;
+    std::string expect;
+  };
+  const std::string tail(config::kLogLineTail);
+  const std::string ph(config::kPromptPlaceholder);
+  const Case cases[] = {
+      {"", {}, ""},
+      {"ignored" + tail + " move *" + ph + "*  ", {}, "Move " + std::string(config::kPromptWordA)},
+      {"x" + tail + "   " + std::string(config::kPromptStripText) + "  ", {}, ""},  // nothing left: empty
+      {"pick " + ph, {"blok:a1 using b2", "dome:a1 using b2"}, "Pick " + ph},
+      {"pick " + ph, {"dome:a1 using b2"}, "Pick " + std::string(config::kSpecialMovePanelText)},
+      {"pick " + ph, {"blok:a1 using b2", "a1"}, "Pick " + std::string(config::kPromptWordA)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GameManager::FormatMoveDisplayText(c.status, c.legal), c.expect) << c.status;
+}
+
+TEST_F(TurnAdvanceTest, AWorkersTurnEndsAndTheBoardIsRebuiltOnlyBeforeTheFirstTurn) {
+  Start("", "", {"a1", "b2", "e5", "e4"});
+  gm.turn.currentPlayer = 0;
+  Worker& w = *gm.board.players[0].workers[1];
+  w.isSelected = true;
+  w.stateTag = config::kActiveTag;
+  gm.AdvanceTurnFor(0, 1);
+  EXPECT_NE(w.stateTag, config::kActiveTag);
+  EXPECT_EQ(gm.turn.currentPlayer, 1);
+  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  gm.RebuildBoardAndAdvance();
+  EXPECT_EQ(NeighbourCalls::Count("RebuildBoardObjects"), 0);
+  EXPECT_EQ(gm.turn.currentPlayer, 1);
+  gm.turn.currentPlayer = kNone;
+  gm.turn.tappedCellX = 2;
+  gm.RebuildBoardAndAdvance();
+  EXPECT_EQ(NeighbourCalls::Count("RebuildBoardObjects"), 1);
+  EXPECT_EQ(gm.turn.currentPlayer, 0);
+  EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
+}
+
+TEST_F(TurnAdvanceTest, ThePlacementSlotIsTheFirstEmptyOne) {
+  fx.StartMatch("", "");
+  EXPECT_EQ(gm.GetPlacementWorkerSlot(), 0);
+  fx.Play("a1");
+  gm.turn.placingPlayer = kNone;
+  const int slot = gm.GetPlacementWorkerSlot();
+  EXPECT_TRUE(slot == 1 || slot == 0) << slot;  // the next placer's first free slot
+  fx.PlaceAll({"b2", "e5", "e4"});
+  EXPECT_EQ(gm.GetPlacementWorkerSlot(), kNone);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,243 @@
+#pragma once
+// Configuration of the pass moves, the commit of a selected move, the turn
+// advance and the turn start: the cards these steps treat apart, move texts,
+// hint and object names, log and debug texts, sounds, settings keys and the
+// achievements earned at a change of turn.
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "game/controller/card_names.h"
+#include "game/controller/outcome_config.h"
+#include "game/controller/shared_texts.h"
+#include "game/controller/turn_flow_config.h"
+#include "match/game_match.h"
+#include "rules/actions/move_text_literals.h"
+
+namespace game::config {
+
+// --- cards, by what these steps do with them ---
+// Human players are labelled with the plain card's text in log lines.
+inline constexpr cards::CardId kHumanLabelCard = cards::DefaultCard;
+// Its holder's pass prompt plays the pass (and the undo takes it back too).
+inline constexpr cards::CardId kPassPromptCard = cards::PassStepCard;
+// Its holder's pass clears the dropped tokens first.
+inline constexpr cards::CardId kTokenPassCard{62};
+// A special step that is passed or taken with its own move text.
+inline constexpr cards::CardId kSpecialStepCard{54};
+// A special move that spends the power and re-offers both workers.
+inline constexpr cards::CardId kSpecialSpendCard{56};
+// A special move that records its use and re-offers the selected worker.
+inline constexpr cards::CardId kSpecialReselectCard = cards::LevelMoveCardA;
+// A special move that stops the worker's routines and hands over to worker 0.
+inline constexpr cards::CardId kSpecialSwitchCard = cards::DomeOnlyNearCard;
+// The optional step that PassStepE ends (its pass also deselects both workers).
+inline constexpr cards::CardId kTwoWorkerPassCard = cards::PathAchievementCard;
+// The optional step PassStepA ends, and the counter card.
+inline constexpr cards::CardId kCounterCard = cards::CounterHintCard;
+// The optional step PassStepB ends.
+inline constexpr cards::CardId kReturnStepCard{29};
+// The group step and the recorded-worker step that PassStepD ends.
+inline constexpr cards::CardId kGroupStepCard = cards::TargetHintCard;
+inline constexpr cards::CardId kRecordedWorkerCardD = cards::TurnValueCard;
+// Every worker is offered at the start of its holder's turn.
+inline constexpr cards::CardId kSelectAllCard{11};
+// Worker hand-over between the holder's two workers, with a second move.
+inline constexpr cards::CardId kSecondMoveCard = cards::SecondWorkerCard;
+// The turn hand-over to the other player; the player who receives the turn
+// plays it with the plain card.
+inline constexpr cards::CardId kHandOverCard = cards::HandOverCard;
+inline constexpr cards::CardId kHandOverPlayCard = cards::DefaultCard;
+// No winner message after a resignation; the knock-off of a resigning player.
+inline constexpr cards::CardId kKnockOffCard = cards::NoResignMessageCard;
+// The card copy of the turn preview.
+inline constexpr cards::CardId kCardCopyCard = cards::AdjacentPlacementCard;
+// A two-step move committed from the first step's cell to the worker's.
+inline constexpr cards::CardId kTwoStepCard = cards::ReturnBanCard;
+inline constexpr cards::CardId kLongMoveCardA = cards::SpecialEntryCard;
+// A walk committed as selected; the flagged extra step with its marks.
+inline constexpr cards::CardId kCommitCard = cards::PerimeterStepCard;
+inline constexpr cards::CardId kMultiStepCard = cards::FlaggedStepCard;
+// Cards whose worker keeps stepping while its counter is not used up.
+inline constexpr cards::CardId kCountedStepCardA = cards::DeepDropCard;
+inline constexpr cards::CardId kCountedStepCardB = cards::LowerTargetCard;
+inline constexpr cards::CardId kCountedStepCardC{31};
+inline constexpr cards::CardId kCountedStepCardD = cards::StackSecondBuildCard;
+// Cards with no continuation message.
+inline constexpr cards::CardId kNoContinuationCardA = cards::DirectionMarkCard;
+inline constexpr cards::CardId kNoContinuationCardB = cards::MarkedTargetCard;
+// Achievements by the other player's card at a change of turn.
+inline constexpr cards::CardId kTurnAchievementCardA = cards::ClimbBlockerCard;
+inline constexpr cards::CardId kTurnAchievementCardB = cards::PlacementSpacingCard;
+inline constexpr cards::CardId kTurnAchievementCardC = cards::PlaceNextCard;
+// Cards with a recorded worker (achievement when that worker is stuck).
+inline constexpr cards::CardId kRecordedWorkerCardA = cards::SwapIntoCard;
+inline constexpr cards::CardId kRecordedWorkerCardB = cards::PushThroughCard;
+inline constexpr cards::CardId kRecordedWorkerCardC = cards::PassStepCard;
+// The tower rule: enough complete towers remove a player's workers.
+inline constexpr cards::CardId kTowerRuleCard{63};
+// A stuck worker lower than its partner shows an effect under this card.
+inline constexpr cards::CardId kLowStuckCard = cards::EdgeWrapCard;
+// The turn wait plays a sound for this card.
+inline constexpr cards::CardId kTurnWaitSoundCard = cards::WorkerSequenceCard;
+// A build text of six characters belongs to every worker of this card's
+// holder while its flag is clear.
+inline constexpr cards::CardId kBuildAnyCard = cards::SecondStepEntryCard;
+// A worker in the middle of two cells may act for this card.
+inline constexpr cards::CardId kMiddleWorkerCard = kRecordedWorkerCardB;
+// Cards whose marked-target texts name the acting worker at their end.
+inline constexpr cards::CardId kMarkedTargetCardA = cards::AdjacentPlacementCard;
+inline constexpr cards::CardId kMarkedTargetCardB = cards::SpendHintCard;
+// A winner holding this card keeps the forced resignation from being played;
+// a human holding it never passes automatically.
+inline constexpr cards::CardId kNoAutoPassCard = cards::LevelTwoWinCard;
+
+// --- worker states ---
+// A worker that takes no step (not offered by its selection).
+inline constexpr std::string_view kIdleTag = kDoneTag;
+// The worker that took the selection over from the player's other worker.
+inline constexpr std::string_view kHandoverTag = "WorkerHandover";
+// Kept out of the select-all card's marks at the turn change.
+inline constexpr std::string_view kExcludedTag = "WorkerExcluded";
+
+// --- move texts ---
+inline constexpr std::string_view kPassMoveText = kPassText;
+inline constexpr std::string_view kResignMoveText = kResignText;
+inline constexpr std::string_view kSpecialMoveTextA = rules::texts::kNoCellText;
+inline constexpr std::string_view kSpecialMoveTextB = rules::texts::kStayText;
+inline constexpr std::string_view kSpecialMoveTextC = rules::texts::kNoCellText;
+// Four-character prefixes of the two build forms.
+inline constexpr std::string_view kPanelPrefixA = "blok";
+inline constexpr std::string_view kPanelPrefixB = "dome";
+// Follows every number of the move-index history text.
+inline constexpr std::string_view kMoveIndexSeparator = ",";
+
+// --- objects, hints and texts ---
+inline constexpr std::string_view kGameManagerObjectName = match::GameMatch::kControllerObjectName;
+inline constexpr std::string_view kPanelIndicatorObjectName = kCardIndicatorObjectName;
+// The child of the hint panel that must be active for a turn to change (a
+// scene without it never holds a turn change).
+inline constexpr std::string_view kTurnGateChildName = "HintTurnGate";
+inline constexpr std::string_view kPassStepAHint = "HintPassA";
+inline constexpr std::string_view kPassHintBName = "HintPassB";
+inline constexpr std::string_view kCardStepHintA = "HintCardStepA";
+inline constexpr std::string_view kCardStepHintB = "HintCardStepB";
+inline constexpr std::string_view kPassStepDHintA = "HintGroupPass";
+inline constexpr std::string_view kPassStepDHintB = "HintGroupDone";
+inline constexpr std::string_view kPassStepEHint = "HintPassE";
+inline constexpr std::string_view kPassPromptHintA = "HintPassPrompt";
+inline constexpr std::string_view kPassPromptHintB = "HintPassPromptB";
+inline constexpr std::string_view kSpecialMoveHint = "HintSpecial";
+inline constexpr std::string_view kSpecialMoveOfferHint = "HintSpecialOffer";
+inline constexpr std::string_view kSelectAllHint = "HintSelectAll";
+inline constexpr std::string_view kPassHint = "HintPass";
+inline constexpr std::string_view kCommitHint = "HintFinish";
+inline constexpr std::string_view kResignHint = "HintResign";
+inline constexpr std::string_view kSpecialMovePanelText = "Use the card's special move";
+inline constexpr std::string_view kTurnChangePanelText = "Your turn";
+inline constexpr std::string_view kPromptWordA = "a worker";
+inline constexpr std::string_view kPromptPlaceholder = "{worker}";
+inline constexpr std::string_view kPromptStripText = "*";
+// Direction names: two-character legal texts that are not placements.
+inline constexpr std::array<std::string_view, 4> kNonPlacementDirections = {"north", "south", "west", "east"};
+// Told to the player when an online action finds no relay to send it.
+inline constexpr std::string_view kNoRelayMessage = "Not connected: the move was not sent. Please try again.";
+// The no-moves result of the result label.
+inline constexpr std::string_view kNoMovesResultText = "No player can move: draw";
+
+// Entries of the display texts: the frame of the player number in prompts,
+// the prompt tail for a player without workers, the no-continuation message
+// and the turn-outcome message.
+inline constexpr std::size_t kPromptLeadEntry = 1;
+inline constexpr std::size_t kPromptTailEntry = 2;
+inline constexpr std::size_t kNoWorkerTailEntry = 2;
+inline constexpr std::size_t kNoContinuationEntry = 16;
+inline constexpr std::size_t kOutcomeMessageEntry = 41;
+// Message actions of the popup's button.
+inline constexpr std::string_view kMessageActionNoMatch = "noMatch";
+inline constexpr std::string_view kMessageActionNoContinuation = "noContinuation";
+
+// --- log lines (per-match log: prefix + text + lead + status + tail) ---
+inline constexpr std::string_view kLogStatusLead = " | ";
+inline constexpr std::string_view kLogLineTail = ";";
+inline constexpr std::string_view kLogPrefixPassA = "pass (counter step): ";
+inline constexpr std::string_view kLogPrefixPassB = "pass (return step): ";
+inline constexpr std::string_view kLogPrefixPassC = "special step: ";
+inline constexpr std::string_view kLogPrefixPassD1 = "pass (group step): ";
+inline constexpr std::string_view kLogPrefixPassD2 = "pass (recorded worker): ";
+inline constexpr std::string_view kLogPrefixPassE = "pass (two workers): ";
+inline constexpr std::string_view kLogPrefixPassPrompt = "pass (prompt): ";
+inline constexpr std::string_view kLogPrefixPassTokens = "pass (tokens): ";
+inline constexpr std::string_view kLogPrefixSpecialB = "special move: ";
+inline constexpr std::string_view kLogPrefixCommit = "commit: ";
+inline constexpr std::string_view kLogPrefixCommitPass = "commit pass";
+inline constexpr std::string_view kCommitPassRemoteLog = "commit pass";
+inline constexpr std::string_view kLogTextSpecialC = " no workers: ";
+inline constexpr std::string_view kLogTextAutoPassC = " no workers, pass";
+inline constexpr std::string_view kAutoPassLogText = "automatic pass";
+inline constexpr std::string_view kComputerLogPrefix = kComputerLabel;
+
+// --- debug texts (engine log only) ---
+inline constexpr std::string_view kDebugPassStepA = "PassStepA: turn advanced";
+inline constexpr std::string_view kDebugPassStepB = "PassStepB: turn advanced";
+inline constexpr std::string_view kDebugPassStepC = "PassStepC: turn advanced";
+inline constexpr std::string_view kDebugPassStepD = "PassStepD: turn advanced";
+inline constexpr std::string_view kDebugPassStepE = "PassStepE: turn advanced";
+inline constexpr std::string_view kDebugPlayPassMove = "PlayPassMove: turn advanced";
+inline constexpr std::string_view kDebugSpecialMoveA = "PlaySpecialMoveA: turn advanced";
+inline constexpr std::string_view kDebugNoRelay = "No local relay: the action was not sent";
+inline constexpr std::string_view kDebugIllegalText = "Refused a move text that is not legal here: ";
+inline constexpr std::string_view kDebugCommitNoMatch = "Commit: no legal move matches the selection";
+inline constexpr std::string_view kDebugCommitAdvance = "Commit: no worker selected, the turn advances";
+inline constexpr std::string_view kDebugCommitResign = "Commit: every alternative loses, resign";
+inline constexpr std::string_view kDebugTurnAdvanceStart = "AdvanceTurn start, turn change busy: ";
+inline constexpr std::string_view kDebugTurnAdvanceBusy = "AdvanceTurn end, turn change busy: ";
+inline constexpr std::string_view kDebugTurnAdvanceEnd = "AdvanceTurn done, turn change busy: ";
+inline constexpr std::string_view kDebugComputerTurnPanel = "Computer turn: player panels dimmed";
+inline constexpr std::string_view kDebugKnockOffPrompt = "Forced resignation: prompt for the next player";
+inline constexpr std::string_view kDebugOutcomePrompt = "Turn outcome: the player is about to lose";
+inline constexpr std::string_view kDebugAutoResignPrompt = "Automatic resignation: prompt for the next player";
+inline constexpr std::string_view kDebugPanelMismatch = "Turn start: the highlighted panel is not the mover's";
+inline constexpr std::string_view kDebugTurnStartResume = "Turn start: resuming the held turn change";
+inline constexpr std::string_view kDebugSwitchPanelRequest = "Turn start: asking every device to switch panels: ";
+inline constexpr std::string_view kDebugAdvanceTurnFor = "AdvanceTurnFor: the worker's turn ends";
+inline constexpr std::string_view kDebugRebuildBoard = "Board objects rebuilt before the first turn";
+// Timing lines: label + local date and time + separator + milliseconds.
+inline constexpr std::string_view kTimingSeparator = " ms ";
+inline constexpr std::string_view kTimingLabelPrefix = "timing ";
+
+// --- sounds ---
+inline constexpr std::string_view kWorkerSwitchSound = "event:/Board/WorkerSwitch";
+inline constexpr std::string_view kTurnWaitSound = "event:/Board/TurnWait";
+inline constexpr std::string_view kHandOverSound = "event:/Board/HandOver";
+inline constexpr std::string_view kHandOverWorkerSound = "event:/Board/HandOverWorker";
+inline constexpr std::string_view kKnockOffSound = "event:/Board/KnockOff";
+inline constexpr std::string_view kStuckWorkerSound = "event:/Board/StuckWorker";
+
+// --- the computer opponent's settings switch ---
+inline constexpr std::string_view kAiSettingsSection = "Computer";
+inline constexpr std::string_view kComputerTurnWaitKey = "WaitAtTurnChange";
+inline constexpr std::string_view kAiSwitchOn = "on";
+inline constexpr std::string_view kAiSwitchOff = "off";
+
+// --- achievements earned at a change of turn ---
+// Each has a flag of its own among the further card flags.
+struct TurnAchievement {
+  std::size_t flag;
+  std::string_view id;
+  std::string_view logLine;
+};
+inline constexpr TurnAchievement kAchievementClimbBlocker{40, "achievement.turn.climbBlocker",
+                                                          "Achievement: a turn against the climb blocker"};
+inline constexpr TurnAchievement kAchievementSpacing{41, "achievement.turn.spacing",
+                                                     "Achievement: a turn against the placement spacing"};
+inline constexpr TurnAchievement kAchievementPlaceNext{42, "achievement.turn.placeNext",
+                                                       "Achievement: a turn against the next placer"};
+inline constexpr TurnAchievement kAchievementKnockOff{43, "achievement.turn.knockOff",
+                                                      "Achievement: the other player knocked out"};
+inline constexpr TurnAchievement kAchievementStuckA{44, "achievement.stuck.swap", "Achievement: the recorded worker is stuck"};
+inline constexpr TurnAchievement kAchievementStuckB{45, "achievement.stuck.push", "Achievement: the pushed worker is stuck"};
+inline constexpr TurnAchievement kAchievementStuckC{46, "achievement.stuck.pass", "Achievement: the passing worker is stuck"};
+inline constexpr TurnAchievement kAchievementStuckD{47, "achievement.stuck.value", "Achievement: the counted worker is stuck"};
+
+}  // namespace game::config
