@@ -123,11 +123,11 @@ class ClientJsonData : public ClientJsonWrapper {
 
   // Kind None.
   ClientJsonData() = default;
-  explicit ClientJsonData(bool value) : boolean_(value), type_(ClientJsonType::Boolean) {}
-  explicit ClientJsonData(double value) : double_(value), type_(ClientJsonType::Double) {}
-  explicit ClientJsonData(int32_t value) : int_(value), type_(ClientJsonType::Int) {}
-  explicit ClientJsonData(int64_t value) : long_(value), type_(ClientJsonType::Long) {}
-  explicit ClientJsonData(std::string value) : string_(std::move(value)), type_(ClientJsonType::String) {}
+  explicit ClientJsonData(bool value) : type_(ClientJsonType::Boolean), boolean_(value) {}
+  explicit ClientJsonData(double value) : type_(ClientJsonType::Double), double_(value) {}
+  explicit ClientJsonData(int32_t value) : type_(ClientJsonType::Int), int_(value) {}
+  explicit ClientJsonData(int64_t value) : type_(ClientJsonType::Long), long_(value) {}
+  explicit ClientJsonData(std::string value) : type_(ClientJsonType::String), string_(std::move(value)) {}
   explicit ClientJsonData(const char* value);
   // A 32-bit float cannot be wrapped: classlib::ArgumentError.
   explicit ClientJsonData(float value);
@@ -226,27 +226,37 @@ class ClientJsonData : public ClientJsonWrapper {
     using is_transparent = void;
     size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
   };
-  using MemberMap = std::unordered_map<std::string, ClientJsonDataPtr, NameHash, std::equal_to<>>;
+  // Objects of up to this many members are searched in order; larger ones
+  // keep an index from name to place.
+  static constexpr size_t kIndexedFrom = 9;
 
   void Changed();
   // Counts a change made to nodes without going through their setters.
   static void NoteChange();
   std::vector<ClientJsonDataPtr>& EnsureCollectionList();
-  MemberMap& EnsureDictionary();
+  void EnsureDictionary();
+  // The place of the member in the ordered list, or -1.
+  std::ptrdiff_t FindMember(std::string_view name) const;
+  void AppendMember(std::string_view name, ClientJsonDataPtr node);
+  void RebuildIndex();
+  void ClearMembers();
   std::vector<ClientJsonDataPtr>& EnsureList();
   void SetMember(std::string_view name, ClientJsonDataPtr node);
   static void WriteChild(const ClientJsonDataPtr& child, ClientJsonWriter& writer);
 
+  // The kind comes first: the writer and every access test it, and it then
+  // shares a cache line with the node's start.
+  ClientJsonType type_ = ClientJsonType::None;
   std::vector<ClientJsonDataPtr> elements_;
   bool boolean_ = false;
   double double_ = 0.0;
   int32_t int_ = 0;
   int64_t long_ = 0;
-  MemberMap members_;
+  std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> index_;  // name to place in ordered_
   std::optional<std::string> string_;
   std::optional<std::string> json_;
   uint64_t json_generation_ = 0;  // the change count the kept text belongs to
-  ClientJsonType type_ = ClientJsonType::None;
+  // The members in insertion order; names are unique.
   std::vector<Member> ordered_;
 };
 

@@ -57,6 +57,35 @@ bool ReadNumber(std::string_view text, double& out) {
   return std::isfinite(out);
 }
 
+// A raw string value or name as written, between quotation marks. Escapes
+// stay as they are; what would break the printed JSON is escaped: a
+// quotation mark without its reverse solidus, a reverse solidus at the end
+// and every control character.
+void AppendRaw(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\\') {
+      if (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x20) {
+        out += text[i];
+        out += text[++i];
+      } else {
+        out += "\\\\";
+      }
+    } else if (c == '"') {
+      out += "\\\"";
+    } else if (c < 0x20) {
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += '"';
+}
+
 }  // namespace
 
 ClientJsonObject::ClientJsonObject(const std::optional<std::string>& text, int depth) {
@@ -173,9 +202,7 @@ void ClientJsonObject::PrintTo(std::string& out, int depth) const {
       out += "null";
       return;
     case ClientJsonObjectKind::String:
-      out += '"';
-      out += string_;
-      out += '"';
+      AppendRaw(out, string_);
       return;
     case ClientJsonObjectKind::Number:
       out += classlib::FormatGeneral(number_, 15);
@@ -193,9 +220,8 @@ void ClientJsonObject::PrintTo(std::string& out, int depth) const {
         if (!elements_[i]) continue;
         if (!first) out += ',';
         first = false;
-        out += '"';
-        out += names_[i];
-        out += "\":";
+        AppendRaw(out, names_[i]);
+        out += ':';
         elements_[i]->PrintTo(out, depth + 1);
       }
       out += '}';

@@ -120,3 +120,22 @@ TEST(ClientJsonObject, WhatIsParsedIsWrittenBackEqual) {
 
 }  // namespace
 }  // namespace game::scores::json
+
+namespace game::scores::json {
+namespace {
+
+TEST(ClientJsonObject, PrintKeepsItsJsonValidForMalformedStrings) {
+  classlib::LogCapture log;
+  // A space after a comma shifts the name's cut by one: the name takes its
+  // opening quotation mark along, which the print escapes. A raw tab in a
+  // value is escaped too. The printed text then settles.
+  ClientJsonObject object(std::string_view("{\"a\":\"t\tx\", \"b\":2}"));
+  EXPECT_EQ(object.Names(), (std::vector<std::string>{"a", "\"b"}));
+  const std::string printed = object.ToString();
+  EXPECT_EQ(printed, "{\"a\":\"t\\u0009x\",\"\\\"b\":2}");
+  const std::string again = ClientJsonObject(printed).ToString();
+  EXPECT_EQ(ClientJsonObject(again).ToString(), again);
+}
+
+}  // namespace
+}  // namespace game::scores::json

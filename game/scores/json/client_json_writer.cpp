@@ -1,5 +1,6 @@
 #include "game/scores/json/client_json_writer.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "classlib/errors.h"
@@ -164,17 +165,14 @@ void ClientJsonWriter::WriteBool(bool value) {
   Current().expecting_value = false;
 }
 
-void ClientJsonWriter::WriteInt(int32_t value) {
-  CheckState(Condition::Value);
-  PutSeparator(true);
-  *sink_ += std::to_string(value);
-  Current().expecting_value = false;
-}
+void ClientJsonWriter::WriteInt(int32_t value) { WriteLong(value); }
 
 void ClientJsonWriter::WriteLong(int64_t value) {
   CheckState(Condition::Value);
   PutSeparator(true);
-  *sink_ += std::to_string(value);
+  char digits[24];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  sink_->append(digits, static_cast<size_t>(end - digits));
   Current().expecting_value = false;
 }
 
@@ -195,6 +193,18 @@ void ClientJsonWriter::AppendQuoted(std::string& out, std::string_view text) {
   out.push_back('"');
   size_t i = 0;
   while (i < text.size()) {
+    // A run of characters written as they are, copied at once.
+    size_t plain = i;
+    while (plain < text.size()) {
+      const unsigned char p = static_cast<unsigned char>(text[plain]);
+      if (p < 32 || p > 126 || p == '"' || p == '\\') break;
+      ++plain;
+    }
+    if (plain > i) {
+      out.append(text, i, plain - i);
+      i = plain;
+      if (i == text.size()) break;
+    }
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
       const char32_t code = DecodeUtf8At(text, i);
