@@ -148,20 +148,7 @@ void OfflineRequestQueue::AnswerQueued(const Bytes& body, const CallbackPtr& cal
   callback->OnSuccess(std::shared_ptr<ServiceResult>(result));
 }
 
-TextMap OfflineRequestQueue::ParseTextMap(const std::string& text) {
-  TextMap map;
-  const auto root = json::ClientJsonNode::Parse(text);
-  const auto* object = root ? root->AsObject() : nullptr;
-  if (!object) throw classlib::FormatError("Not a JSON object.");
-  for (const auto& member : *object) {
-    if (member.node && member.node->IsObject()) {
-      map.Set(member.name, member.node->ToString());
-    } else {
-      map.Set(member.name, json::ClientJsonNode::AsString(member.node).value_or(""));
-    }
-  }
-  return map;
-}
+TextMap OfflineRequestQueue::ParseTextMap(const std::string& text) { return RequestSigner::ParseTextMap(text); }
 
 platform::IEnumerator OfflineRequestQueue::Replay(std::string counterKey) {
   ServiceLog::Log("queue walk start");

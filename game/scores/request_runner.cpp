@@ -5,6 +5,7 @@
 #include <istream>
 
 #include "game/scores/json/client_json_node.h"
+#include "game/scores/json/form_url_encoder.h"
 #include "game/scores/offline_queue.h"
 #include "game/scores/protocol.h"
 #include "game/scores/request_signer.h"
@@ -21,25 +22,7 @@ namespace {
 platform::Ref<RequestRunner> instance;
 bool quitting = false;
 
-// Until the client's form encoder lands: the same encoding (letters, digits
-// and !()*-._ kept, a space as '+', other bytes as lower-case %xx).
-std::string Encode(const std::string& text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '!' || c == '(' ||
-        c == ')' || c == '*' || c == '-' || c == '.' || c == '_') {
-      out += static_cast<char>(c);
-    } else if (c == ' ') {
-      out += '+';
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
+std::string Encode(const std::string& text) { return json::FormUrlEncoder::Encode(text); }
 
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
