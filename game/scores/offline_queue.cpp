@@ -128,14 +128,17 @@ void OfflineRequestQueue::AnswerQueued(const Bytes& body, const CallbackPtr& cal
   const auto root = json::ClientJsonNode::Parse(std::string(body.begin(), body.end()));
   std::string answer = kNoDataAnswer;
   if (root) {
-    const auto data = root->Item(kEventEnvelope)->Item(kEventData);
+    const auto event = root->Item(kEventEnvelope);
+    const auto data = event->Item(kEventData);
     if (json::ClientJsonNode::NodeDiffers(data, nullptr)) {
       const auto kind = json::ClientJsonNode::AsString(data->Item(kEventKind));
       const auto value = json::ClientJsonNode::AsString(data->Item(kEventValue)).value_or("");
+      const auto name = json::ClientJsonNode::AsString(event->Item("name")).value_or("");
       answer.clear();
       for (int i = 0; i < 3 && Present(kind); ++i) {
         if (*kind != kAnswerKinds[i]) continue;
-        answer = std::string("{\"result\":{\"response\":{\"success\":\"true\",\"events\":{\"time\":\"") +
+        answer = std::string("{\"result\":{\"response\":{\"success\":\"true\",\"events\":{\"name\":\"") +
+                 json::ClientJsonNode::Escape(name) + "\",\"time\":\"" +
                  RequestSigner::UtcTimestamp() + "\",\"value\":\"" + json::ClientJsonNode::Escape(value) +
                  "\",\"status\":\"" + kAnswerStatus[i] + "\"}}}}";
       }

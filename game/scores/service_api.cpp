@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/ini_file.h"
+#include "game/scores/event_service.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
 #include "platform/core/prefs.h"
@@ -14,7 +15,6 @@ namespace game::scores {
 namespace {
 
 bool logEnabled = false;
-ServiceApi::FirstRunHandler firstRunHandler;
 
 bool Present(const OptText& t) { return t && !t->empty(); }
 
@@ -213,7 +213,7 @@ void ServiceApi::Initialize(const OptText& key, const OptText& secret) {
   s.sessionToken = SessionStore::LoadSessionToken();
   s.sessionUser = SessionStore::LoadSessionUser();
   s.sessionTokenAlt = SessionStore::LoadSessionTokenAlt();
-  if (firstRunHandler) firstRunHandler(key, secret);
+  DeviceInfoCollector::SendFirstRunEvent(key, secret);
 }
 
 void ServiceApi::SetOptions(bool queueEnabled, std::int32_t queueLimit) {
@@ -245,8 +245,6 @@ void ServiceApi::ClearSession() {
   SessionStore::DeleteSessionUser();
   SessionStore::DeleteSessionTokenAlt();
 }
-
-void ServiceApi::SetFirstRunHandler(FirstRunHandler handler) { firstRunHandler = std::move(handler); }
 
 void ServiceApi::ResetForRestart() {
   state() = State();

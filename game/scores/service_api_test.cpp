@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "classlib/log.h"
+#include "game/testing/score_service_doubles.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
@@ -18,13 +19,13 @@ namespace {
 
 class ServiceApiTest : public ::testing::Test {
  protected:
-  void SetUp() override { ServiceApi::ResetForRestart(); }
+  void SetUp() override { game::testing::RestartScoreClient(); }
   void TearDown() override { ServiceApi::ResetForRestart(); }
   // What a new start of the program sees: the stored preferences only.
   void Restart() {
     platform::PlayerPrefs::Save();
     platform::Engine::Reset();
-    ServiceApi::ResetForRestart();
+    game::testing::RestartScoreClient();
   }
   platform::testing::ScopedEngine engine;
 };
