@@ -43,8 +43,12 @@ class SafePrefs {
   static void DeleteKey(const std::string& key);
 };
 
+// The device id is a plain preference; the session values are kept in a
+// file of the data folder that only the user may read (kSessionFileName),
+// not in the preference file, which others can read.
 class SessionStore {
  public:
+  static constexpr char kSessionFileName[] = "score_session.json";
   static constexpr char kDeviceIdKey[] = "scores.device";
   static constexpr char kSessionTokenKey[] = "scores.session.token";
   static constexpr char kSessionUserKey[] = "scores.session.user";
