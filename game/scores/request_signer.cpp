@@ -68,13 +68,15 @@ std::string RequestSigner::BuildParameterString(const TextMap& parameters) {
   std::vector<const TextMap::Entry*> sorted;
   for (const auto& e : parameters) sorted.push_back(&e);
   std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
-  std::string text;
+  std::string text, names;
   for (const auto* e : sorted) {
     if (!text.empty()) text += '&';
     text += PercentEncode(e->first);
     if (e->second) text += '=' + PercentEncode(*e->second);
+    names += ' ' + e->first;
   }
-  ServiceLog::Log("signing " + text);
+  // The names only: the values hold the session token.
+  ServiceLog::Log("signing" + names);
   return text;
 }
 
