@@ -122,8 +122,7 @@ void ClientJsonData::SetJsonType(ClientJsonType type) {
   if (type_ == type) return;
   switch (type) {
     case ClientJsonType::Object:
-      members_.clear();
-      ordered_.clear();
+      ClearMembers();
       break;
     case ClientJsonType::Array:
       elements_.clear();
@@ -164,13 +163,43 @@ std::vector<ClientJsonDataPtr>& ClientJsonData::EnsureCollectionList() {
   NotA("a collection");
 }
 
-ClientJsonData::MemberMap& ClientJsonData::EnsureDictionary() {
-  if (type_ == ClientJsonType::Object) return members_;
+void ClientJsonData::EnsureDictionary() {
+  if (type_ == ClientJsonType::Object) return;
   if (type_ != ClientJsonType::None) NotA("a dictionary");
   type_ = ClientJsonType::Object;
-  members_.clear();
+  ClearMembers();
+}
+
+void ClientJsonData::ClearMembers() {
   ordered_.clear();
-  return members_;
+  index_.clear();
+}
+
+std::ptrdiff_t ClientJsonData::FindMember(std::string_view name) const {
+  if (ordered_.size() >= kIndexedFrom) {
+    auto found = index_.find(name);
+    return found == index_.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+  }
+  for (size_t i = 0; i < ordered_.size(); ++i) {
+    if (ordered_[i].first == name) return static_cast<std::ptrdiff_t>(i);
+  }
+  return -1;
+}
+
+void ClientJsonData::AppendMember(std::string_view name, ClientJsonDataPtr node) {
+  ordered_.emplace_back(std::string(name), std::move(node));
+  if (ordered_.size() == kIndexedFrom) {
+    RebuildIndex();
+  } else if (ordered_.size() > kIndexedFrom) {
+    index_.emplace(ordered_.back().first, ordered_.size() - 1);
+  }
+}
+
+void ClientJsonData::RebuildIndex() {
+  index_.clear();
+  if (ordered_.size() < kIndexedFrom) return;
+  index_.reserve(ordered_.size());
+  for (size_t i = 0; i < ordered_.size(); ++i) index_.emplace(ordered_[i].first, i);
 }
 
 std::vector<ClientJsonDataPtr>& ClientJsonData::EnsureList() {
@@ -185,33 +214,27 @@ std::vector<ClientJsonDataPtr>& ClientJsonData::EnsureList() {
 
 int ClientJsonData::Count() const {
   if (type_ == ClientJsonType::Array) return static_cast<int>(elements_.size());
-  if (type_ == ClientJsonType::Object) return static_cast<int>(members_.size());
+  if (type_ == ClientJsonType::Object) return static_cast<int>(ordered_.size());
   NotA("a collection");
 }
 
 ClientJsonDataPtr ClientJsonData::Item(std::string_view name) {
-  MemberMap& members = EnsureDictionary();
-  auto found = members.find(name);
-  if (found == members.end()) {
+  EnsureDictionary();
+  const std::ptrdiff_t at = FindMember(name);
+  if (at < 0) {
     throw classlib::KeyNotFoundError("The given key '" + std::string(name) + "' was not present in the dictionary");
   }
-  return found->second;
+  return ordered_[static_cast<size_t>(at)].second;
 }
 
+// A present name keeps its place and gets the node; a new one is appended.
 void ClientJsonData::SetMember(std::string_view name, ClientJsonDataPtr node) {
-  MemberMap& members = EnsureDictionary();
-  auto found = members.find(name);
-  if (found != members.end()) {
-    for (Member& member : ordered_) {
-      if (member.first == name) {
-        member.second = node;
-        break;
-      }
-    }
-    found->second = std::move(node);
+  EnsureDictionary();
+  const std::ptrdiff_t at = FindMember(name);
+  if (at >= 0) {
+    ordered_[static_cast<size_t>(at)].second = std::move(node);
   } else {
-    ordered_.emplace_back(std::string(name), node);
-    members.emplace(std::string(name), std::move(node));
+    AppendMember(name, std::move(node));
   }
 }
 
@@ -225,9 +248,7 @@ void ClientJsonData::Item(int index, const ClientJsonArg& value) {
   if (type_ == ClientJsonType::Object) {
     CheckIndex(index, ordered_.size());
     ClientJsonDataPtr node = Wrap(value);
-    Member& member = ordered_[static_cast<size_t>(index)];
-    member.second = node;
-    members_[member.first] = std::move(node);
+    ordered_[static_cast<size_t>(index)].second = std::move(node);
   } else {
     std::vector<ClientJsonDataPtr>& elements = EnsureCollectionList();
     CheckIndex(index, elements.size());
@@ -295,42 +316,39 @@ void ClientJsonData::RemoveAt(int index) {
 const std::vector<ClientJsonDataPtr>& ClientJsonData::Elements() { return EnsureList(); }
 
 ClientJsonDataPtr ClientJsonData::DictionaryItem(std::string_view name) {
-  MemberMap& members = EnsureDictionary();
-  auto found = members.find(name);
-  return found == members.end() ? nullptr : found->second;
+  EnsureDictionary();
+  const std::ptrdiff_t at = FindMember(name);
+  return at < 0 ? nullptr : ordered_[static_cast<size_t>(at)].second;
 }
 
 void ClientJsonData::Add(std::string_view name, const ClientJsonArg& value) {
   ClientJsonDataPtr node = Wrap(value);
-  MemberMap& members = EnsureDictionary();
-  if (members.find(name) != members.end()) {
+  EnsureDictionary();
+  if (FindMember(name) >= 0) {
     throw classlib::ArgumentError("An item with the same key has already been added: " + std::string(name));
   }
-  members.emplace(std::string(name), node);
-  ordered_.emplace_back(std::string(name), std::move(node));
+  AppendMember(name, std::move(node));
   Changed();
 }
 
 bool ClientJsonData::Contains(std::string_view name) {
-  MemberMap& members = EnsureDictionary();
-  return members.find(name) != members.end();
+  EnsureDictionary();
+  return FindMember(name) >= 0;
 }
 
 void ClientJsonData::Remove(std::string_view name) {
-  MemberMap& members = EnsureDictionary();
-  if (auto found = members.find(name); found != members.end()) members.erase(found);
-  for (auto it = ordered_.begin(); it != ordered_.end(); ++it) {
-    if (it->first == name) {
-      ordered_.erase(it);
-      break;
-    }
+  EnsureDictionary();
+  const std::ptrdiff_t at = FindMember(name);
+  if (at >= 0) {
+    ordered_.erase(ordered_.begin() + at);
+    RebuildIndex();
   }
   Changed();
 }
 
 void ClientJsonData::DictionaryClear() {
-  EnsureDictionary().clear();
-  ordered_.clear();
+  EnsureDictionary();
+  ClearMembers();
   Changed();
 }
 

@@ -226,13 +226,20 @@ class ClientJsonData : public ClientJsonWrapper {
     using is_transparent = void;
     size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
   };
-  using MemberMap = std::unordered_map<std::string, ClientJsonDataPtr, NameHash, std::equal_to<>>;
+  // Objects of up to this many members are searched in order; larger ones
+  // keep an index from name to place.
+  static constexpr size_t kIndexedFrom = 9;
 
   void Changed();
   // Counts a change made to nodes without going through their setters.
   static void NoteChange();
   std::vector<ClientJsonDataPtr>& EnsureCollectionList();
-  MemberMap& EnsureDictionary();
+  void EnsureDictionary();
+  // The place of the member in the ordered list, or -1.
+  std::ptrdiff_t FindMember(std::string_view name) const;
+  void AppendMember(std::string_view name, ClientJsonDataPtr node);
+  void RebuildIndex();
+  void ClearMembers();
   std::vector<ClientJsonDataPtr>& EnsureList();
   void SetMember(std::string_view name, ClientJsonDataPtr node);
   static void WriteChild(const ClientJsonDataPtr& child, ClientJsonWriter& writer);
@@ -242,11 +249,12 @@ class ClientJsonData : public ClientJsonWrapper {
   double double_ = 0.0;
   int32_t int_ = 0;
   int64_t long_ = 0;
-  MemberMap members_;
+  std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> index_;  // name to place in ordered_
   std::optional<std::string> string_;
   std::optional<std::string> json_;
   uint64_t json_generation_ = 0;  // the change count the kept text belongs to
   ClientJsonType type_ = ClientJsonType::None;
+  // The members in insertion order; names are unique.
   std::vector<Member> ordered_;
 };
 

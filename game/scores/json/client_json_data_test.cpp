@@ -207,3 +207,28 @@ TEST(ClientJsonMapper, WhatIsParsedIsWrittenBackEqual) {
 
 }  // namespace
 }  // namespace game::scores::json
+
+namespace game::scores::json {
+namespace {
+
+TEST(ClientJsonData, LargeObjectsFindEveryMember) {
+  ClientJsonData object;
+  for (int i = 0; i < 30; ++i) object.Item("m" + std::to_string(i), i);
+  for (int i = 0; i < 30; i += 3) object.Remove("m" + std::to_string(i));
+  EXPECT_EQ(object.Count(), 20);
+  for (int i = 0; i < 30; ++i) {
+    EXPECT_EQ(object.Contains("m" + std::to_string(i)), i % 3 != 0) << i;
+    if (i % 3 != 0) {
+      EXPECT_EQ(object.Item("m" + std::to_string(i))->GetInt(), i);
+    }
+  }
+  object.Item("m1", "again");
+  EXPECT_EQ(object.Keys().front(), "m1");
+  EXPECT_EQ(ClientJsonData::CastToString(object.Item("m1")), "again");
+  object.Add("m0", 0);
+  EXPECT_EQ(object.Keys().back(), "m0");
+  EXPECT_THROW(object.Add("m2", 0), classlib::ArgumentError);
+}
+
+}  // namespace
+}  // namespace game::scores::json

@@ -43,8 +43,7 @@ ClientJsonDataPtr ClientJsonMapper::ReadNode(const ClientJsonNodeFactory& factor
     case ClientJsonToken::ObjectStart: {
       if (depth >= kMaxDepth) throw ClientJsonError("The JSON text is nested deeper than 100 levels");
       node->type_ = ClientJsonType::Object;
-      node->members_.clear();
-      node->ordered_.clear();
+      node->ClearMembers();
       for (;;) {
         if (!reader.Read()) throw ClientJsonError::IncompleteText();
         if (reader.Token() == ClientJsonToken::ObjectEnd) break;

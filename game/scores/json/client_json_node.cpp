@@ -360,9 +360,20 @@ void ClientJsonNodeArray::WriteTo(std::string& out) const {
 
 // --- ClientJsonNodeObject ----------------------------------------------------
 
+std::ptrdiff_t ClientJsonNodeObject::FindSlot(std::string_view name) const {
+  if (slots_.size() >= kIndexedFrom) {
+    auto found = index_.find(name);
+    return found == index_.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+  }
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].used && slots_[i].member.name == name) return static_cast<std::ptrdiff_t>(i);
+  }
+  return -1;
+}
+
 void ClientJsonNodeObject::Set(std::string_view name, ClientJsonNodePtr node) {
-  if (auto found = index_.find(name); found != index_.end()) {
-    slots_[found->second].member.node = std::move(node);
+  if (const std::ptrdiff_t found = FindSlot(name); found >= 0) {
+    slots_[static_cast<size_t>(found)].member.node = std::move(node);
     return;
   }
   size_t at;
@@ -377,7 +388,14 @@ void ClientJsonNodeObject::Set(std::string_view name, ClientJsonNodePtr node) {
   slot.member.name = std::string(name);
   slot.member.node = std::move(node);
   slot.used = true;
-  index_.emplace(slot.member.name, at);
+  ++count_;
+  if (slots_.size() == kIndexedFrom && index_.empty()) {
+    for (size_t i = 0; i < slots_.size(); ++i) {
+      if (slots_[i].used) index_.emplace(slots_[i].member.name, i);
+    }
+  } else if (slots_.size() >= kIndexedFrom) {
+    index_.emplace(slot.member.name, at);
+  }
 }
 
 void ClientJsonNodeObject::Add(const ClientJsonText& name, ClientJsonNodePtr node) {
@@ -401,10 +419,11 @@ void ClientJsonNodeObject::AddTyped(const ClientJsonText& name, const ClientJson
 }
 
 ClientJsonNodePtr ClientJsonNodeObject::Remove(std::string_view name) {
-  auto found = index_.find(name);
-  if (found == index_.end()) return nullptr;
-  const size_t at = found->second;
-  index_.erase(found);
+  const std::ptrdiff_t found = FindSlot(name);
+  if (found < 0) return nullptr;
+  const size_t at = static_cast<size_t>(found);
+  if (slots_.size() >= kIndexedFrom) index_.erase(index_.find(name));
+  --count_;
   Slot& slot = slots_[at];
   ClientJsonNodePtr node = std::move(slot.member.node);
   slot.member.name.clear();
@@ -427,12 +446,12 @@ ClientJsonNodePtr ClientJsonNodeObject::Item(int index) {
 }
 
 ClientJsonNodePtr ClientJsonNodeObject::Item(std::string_view name) {
-  if (auto found = index_.find(name); found != index_.end()) return slots_[found->second].member.node;
+  if (const std::ptrdiff_t found = FindSlot(name); found >= 0) return slots_[static_cast<size_t>(found)].member.node;
   return std::make_shared<ClientJsonNodeLazy>(Self(), std::string(name));
 }
 
 ClientJsonNodePtr ClientJsonNodeObject::Find(std::string_view name) const {
-  if (auto found = index_.find(name); found != index_.end()) return slots_[found->second].member.node;
+  if (const std::ptrdiff_t found = FindSlot(name); found >= 0) return slots_[static_cast<size_t>(found)].member.node;
   return nullptr;
 }
 
@@ -454,8 +473,19 @@ void ClientJsonNodeObject::WriteTo(std::string& out) const {
 
 // --- ClientJsonNodeValue -----------------------------------------------------
 
-ClientJsonNodeValue::ClientJsonNodeValue(const ClientJsonText& text) : text_(text) {
-  if (text) typed_ = *text;
+ClientJsonNodeValue::ClientJsonNodeValue(const ClientJsonText& text) : text_(text), typed_is_text_(text.has_value()) {}
+
+void ClientJsonNodeValue::Value(const ClientJsonText& text) {
+  if (typed_is_text_) {
+    typed_ = *text_;
+    typed_is_text_ = false;
+  }
+  text_ = text;
+}
+
+ClientJsonTypedValue ClientJsonNodeValue::TypedValue() const {
+  if (typed_is_text_) return *text_;
+  return typed_;
 }
 ClientJsonNodeValue::ClientJsonNodeValue(int32_t value) : typed_(value) { AsInt(value); }
 ClientJsonNodeValue::ClientJsonNodeValue(int64_t value) : text_(std::to_string(value)), typed_(value) {}
@@ -481,6 +511,10 @@ void ClientJsonNodeValue::WriteTo(std::string& out) const {
     void operator()(double v) const { out += std::isfinite(v) ? NumberText(v) : std::string("null"); }
     void operator()(bool v) const { out += v ? "true" : "false"; }
   };
+  if (typed_is_text_) {
+    Writer{out}(*text_);
+    return;
+  }
   std::visit(Writer{out}, typed_);
 }
 

@@ -248,20 +248,26 @@ class ClientJsonNodeObject : public ClientJsonNode {
   ClientJsonNodePtr Remove(std::string_view name) override;
   ClientJsonNodePtr Item(int index) override;
   ClientJsonNodePtr Item(std::string_view name) override;
-  int Count() const override { return static_cast<int>(index_.size()); }
+  int Count() const override { return count_; }
   void WriteTo(std::string& out) const override;
 
   // Adds or replaces the member of exactly this name (the empty name too).
   void Set(std::string_view name, ClientJsonNodePtr node);
   // The member's node, or absent (no placeholder).
   ClientJsonNodePtr Find(std::string_view name) const;
-  bool Contains(std::string_view name) const { return index_.find(name) != index_.end(); }
+  bool Contains(std::string_view name) const { return FindSlot(name) >= 0; }
 
   Iterator begin() const { return Iterator(&slots_, 0); }
   Iterator end() const { return Iterator(&slots_, slots_.size()); }
 
  private:
+  // Objects of up to this many places are searched in order; larger ones keep
+  // an index from name to place.
+  static constexpr size_t kIndexedFrom = 9;
+  std::ptrdiff_t FindSlot(std::string_view name) const;
+
   std::vector<Slot> slots_;
+  int count_ = 0;
   struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
@@ -284,13 +290,16 @@ class ClientJsonNodeValue : public ClientJsonNode {
 
   bool IsValue() const override { return true; }
   ClientJsonText Value() const override { return text_; }
-  void Value(const ClientJsonText& text) override { text_ = text; }
-  const ClientJsonTypedValue& TypedValue() const { return typed_; }
+  void Value(const ClientJsonText& text) override;
+  // The value the writer writes.
+  ClientJsonTypedValue TypedValue() const;
   void WriteTo(std::string& out) const override;
 
  private:
   ClientJsonText text_;
   ClientJsonTypedValue typed_;
+  // A node made from a text keeps one copy while its text is unchanged.
+  bool typed_is_text_ = false;
 };
 
 // The placeholder for a missing member or element: writing through it

@@ -312,3 +312,27 @@ TEST(ClientJsonNodeRoundTrip, WhatIsParsedIsWrittenBackEqual) {
 
 }  // namespace
 }  // namespace game::scores::json
+
+namespace game::scores::json {
+namespace {
+
+TEST(ClientJsonNodeObject, LargeObjectsFindEveryMember) {
+  auto object = ClientJsonNodeObject::Make();
+  for (int i = 0; i < 30; ++i) object->Add("m" + std::to_string(i), int64_t{i});
+  for (int i = 0; i < 30; i += 3) EXPECT_EQ(object->Remove("m" + std::to_string(i))->AsInt(), i);
+  EXPECT_EQ(object->Count(), 20);
+  object->Add("new", int64_t{99});  // takes the place of the last removed member
+  EXPECT_EQ(object->Item(18)->AsInt(), 99);
+  for (int i = 0; i < 30; ++i) {
+    EXPECT_EQ(object->Contains("m" + std::to_string(i)), i % 3 != 0) << i;
+    if (i % 3 != 0) {
+      EXPECT_EQ(object->Item("m" + std::to_string(i))->AsInt(), i);
+    }
+  }
+  object->Add("m1", int64_t{-1});
+  EXPECT_EQ(object->Item("m1")->AsInt(), -1);
+  EXPECT_EQ(object->Count(), 21);
+}
+
+}  // namespace
+}  // namespace game::scores::json

@@ -433,11 +433,16 @@ bool ClientJsonLexer::State6(ClientJsonLexStep& step) {
   }
 }
 
-// After the exponent mark: a digit or a sign.
+// After the exponent mark: a digit, or a sign and a digit (an exponent
+// needs at least one digit).
 bool ClientJsonLexer::State7(ClientJsonLexStep& step) {
   ClientJsonLexer& lx = *step.lexer;
-  const int32_t c = lx.NextChar();
-  if (!IsDigit(c) && c != '+' && c != '-') return false;
+  int32_t c = lx.NextChar();
+  if (c == '+' || c == '-') {
+    lx.Append(static_cast<char>(c));
+    c = lx.NextChar();
+  }
+  if (!IsDigit(c)) return false;
   lx.Append(static_cast<char>(c));
   step.next_state = 8;
   return true;
