@@ -128,14 +128,17 @@ void OfflineRequestQueue::AnswerQueued(const Bytes& body, const CallbackPtr& cal
   const auto root = json::ClientJsonNode::Parse(std::string(body.begin(), body.end()));
   std::string answer = kNoDataAnswer;
   if (root) {
-    const auto data = root->Item(kEventEnvelope)->Item(kEventData);
+    const auto event = root->Item(kEventEnvelope);
+    const auto data = event->Item(kEventData);
     if (json::ClientJsonNode::NodeDiffers(data, nullptr)) {
       const auto kind = json::ClientJsonNode::AsString(data->Item(kEventKind));
       const auto value = json::ClientJsonNode::AsString(data->Item(kEventValue)).value_or("");
+      const auto name = json::ClientJsonNode::AsString(event->Item("name")).value_or("");
       answer.clear();
       for (int i = 0; i < 3 && Present(kind); ++i) {
         if (*kind != kAnswerKinds[i]) continue;
-        answer = std::string("{\"result\":{\"response\":{\"success\":\"true\",\"events\":{\"time\":\"") +
+        answer = std::string("{\"result\":{\"response\":{\"success\":\"true\",\"events\":{\"name\":\"") +
+                 json::ClientJsonNode::Escape(name) + "\",\"time\":\"" +
                  RequestSigner::UtcTimestamp() + "\",\"value\":\"" + json::ClientJsonNode::Escape(value) +
                  "\",\"status\":\"" + kAnswerStatus[i] + "\"}}}}";
       }
@@ -148,20 +151,7 @@ void OfflineRequestQueue::AnswerQueued(const Bytes& body, const CallbackPtr& cal
   callback->OnSuccess(std::shared_ptr<ServiceResult>(result));
 }
 
-TextMap OfflineRequestQueue::ParseTextMap(const std::string& text) {
-  TextMap map;
-  const auto root = json::ClientJsonNode::Parse(text);
-  const auto* object = root ? root->AsObject() : nullptr;
-  if (!object) throw classlib::FormatError("Not a JSON object.");
-  for (const auto& member : *object) {
-    if (member.node && member.node->IsObject()) {
-      map.Set(member.name, member.node->ToString());
-    } else {
-      map.Set(member.name, json::ClientJsonNode::AsString(member.node).value_or(""));
-    }
-  }
-  return map;
-}
+TextMap OfflineRequestQueue::ParseTextMap(const std::string& text) { return RequestSigner::ParseTextMap(text); }
 
 platform::IEnumerator OfflineRequestQueue::Replay(std::string counterKey) {
   ServiceLog::Log("queue walk start");

@@ -138,6 +138,8 @@ std::string QueuedRequest::Address() const {
 
 std::string QueuedRequest::RequestId() const { return headers.Text(protocol::kRequestIdParam); }
 
+std::string QueuedRequest::MapToJson(const TextMap& map) { return MapNode(map)->ToString(); }
+
 std::string QueuedRequest::ToJson() const {
   try {
     auto entry = json::ClientJsonNodeObject::Make();

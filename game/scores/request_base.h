@@ -85,6 +85,8 @@ class QueuedRequest {
   // The entry text (a JSON object; every text escaped); the empty text when
   // it cannot be written (logged).
   std::string ToJson() const;
+  // A map as a JSON object text (an absent value as an empty object).
+  static std::string MapToJson(const TextMap& map);
   // Reads an entry text back; nothing when it is not a complete entry.
   static std::optional<QueuedRequest> FromJson(const std::string& text);
   // The full address below the base address configured now; empty when the

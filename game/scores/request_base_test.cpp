@@ -85,6 +85,7 @@ TEST_F(RequestBaseTest, AKeptRecordHoldsNoSecretAndReadsBackUnchanged) {
   EXPECT_EQ(QueuedRequest("PUT", "https://a.test/v1/x", {}, headers, "").ToJson().find("\"body\""),
             std::string::npos);
   EXPECT_FALSE(QueuedRequest::FromJson("{\"base\":\"primary\"}").has_value());
+  EXPECT_EQ(QueuedRequest::MapToJson({{"a", "x\"y"}, {"b", std::nullopt}}), "{\"a\":\"x\\\"y\",\"b\":{}}");
 }
 
 }  // namespace

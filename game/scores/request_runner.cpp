@@ -5,6 +5,7 @@
 #include <istream>
 
 #include "game/scores/json/client_json_node.h"
+#include "game/scores/json/form_url_encoder.h"
 #include "game/scores/offline_queue.h"
 #include "game/scores/protocol.h"
 #include "game/scores/request_signer.h"
@@ -21,25 +22,7 @@ namespace {
 platform::Ref<RequestRunner> instance;
 bool quitting = false;
 
-// Until the client's form encoder lands: the same encoding (letters, digits
-// and !()*-._ kept, a space as '+', other bytes as lower-case %xx).
-std::string Encode(const std::string& text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '!' || c == '(' ||
-        c == ')' || c == '*' || c == '-' || c == '.' || c == '_') {
-      out += static_cast<char>(c);
-    } else if (c == ' ') {
-      out += '+';
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
+std::string Encode(const std::string& text) { return json::FormUrlEncoder::Encode(text); }
 
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
@@ -67,6 +50,30 @@ std::optional<std::string> ErrorMember(const json::ClientJsonNodePtr& root, json
   if (node) *node = error;
   return error->ToString();
 }
+
+// Passes on the first report only: a routine reports once, even when a
+// caller's handler raises and the routine's guard would report that too.
+class ReportOnce : public ServiceCallback {
+ public:
+  explicit ReportOnce(CallbackPtr inner) : inner_(std::move(inner)) {}
+  void OnSuccess(const ServiceResponse& response) override {
+    if (!Take()) return;
+    inner_->OnSuccess(response);
+  }
+  void OnException(const ServiceException& error) override {
+    if (!Take()) return;
+    inner_->OnException(error);
+  }
+
+ private:
+  bool Take() {
+    const bool first = !reported_;
+    reported_ = true;
+    return first;
+  }
+  CallbackPtr inner_;
+  bool reported_ = false;
+};
 
 bool QueueOn() { return ServiceApi::QueueEnabled() && ServiceApi::GetSigningSecret().has_value(); }
 
@@ -212,13 +219,21 @@ void RequestRunner::UploadFile(const std::string& fieldName, const std::string& 
                                const std::optional<TextMap>& query, const TextMap& formFields,
                                const TextMap& signedParameters, TextMap headers, const std::string& path,
                                const std::string& extraHeaderValue, CallbackPtr callback) {
-  if (!callback) throw classlib::ArgumentError("A request needs a callback.");
   std::ifstream file(filePath, std::ios::binary);
   if (!file) throw classlib::IoError("Could not find file '" + filePath + "'.");
+  UploadStream(fieldName, file, filePath, query, formFields, signedParameters, std::move(headers), path,
+               extraHeaderValue, std::move(callback));
+}
+
+void RequestRunner::UploadStream(const std::string& fieldName, std::istream& stream, const std::string& streamName,
+                                 const std::optional<TextMap>& query, const TextMap& formFields,
+                                 const TextMap& signedParameters, TextMap headers, const std::string& path,
+                                 const std::string& extraHeaderValue, CallbackPtr callback) {
+  if (!callback) throw classlib::ArgumentError("A request needs a callback.");
   platform::WWWForm form;
   for (const auto& [name, value] : formFields) form.AddField(name, value.value_or(""));
-  const std::filesystem::path p(filePath);
-  form.AddBinaryData(fieldName, ReadAllBytes(file), p.filename().string() + "." + p.extension().string(),
+  const std::filesystem::path p(streamName);
+  form.AddBinaryData(fieldName, ReadAllBytes(stream), p.filename().string() + "." + p.extension().string(),
                      protocol::kUploadMimeType);
   platform::HeaderMap formHeaders = form.headers();
   formHeaders[protocol::kUploadHeader] = extraHeaderValue;
@@ -297,7 +312,8 @@ void RequestRunner::Undelivered(const std::string& url, const Bytes& body, const
 }
 
 platform::IEnumerator RequestRunner::RequestRoutine(std::string url, Bytes body, TextMap parameters,
-                                                    TextMap headers, CallbackPtr callback) {
+                                                    TextMap headers, CallbackPtr caller) {
+  const CallbackPtr callback = std::make_shared<ReportOnce>(std::move(caller));
   auto& settings = ClientSettings::Instance();
   if (!headers.Contains(protocol::kDefaultHeaderAName)) {
     headers.Add(protocol::kDefaultHeaderAName, settings.GetDefaultHeaderA());
@@ -370,7 +386,8 @@ platform::IEnumerator RequestRunner::RequestRoutine(std::string url, Bytes body,
 }
 
 platform::IEnumerator RequestRunner::UploadRoutine(std::string url, Bytes body, TextMap headers,
-                                                   CallbackPtr callback) {
+                                                   CallbackPtr caller) {
+  const CallbackPtr callback = std::make_shared<ReportOnce>(std::move(caller));
   const std::string kind = TakeHeader(headers, protocol::kKindHeader);
   const std::optional<std::string> formMarker =
       headers.Contains(protocol::kFormHeader) ? std::optional(TakeHeader(headers, protocol::kFormHeader)) : std::nullopt;

@@ -69,6 +69,12 @@ class RequestRunner : public platform::MonoBehaviour {
                   const TextMap& formFields, const TextMap& signedParameters, TextMap headers,
                   const std::string& path, const std::string& extraHeaderValue, CallbackPtr callback);
 
+  // The same from an open stream; `streamName` names the file part.
+  void UploadStream(const std::string& fieldName, std::istream& stream, const std::string& streamName,
+                    const std::optional<TextMap>& query, const TextMap& formFields, const TextMap& signedParameters,
+                    TextMap headers, const std::string& path, const std::string& extraHeaderValue,
+                    CallbackPtr callback);
+
   // An error text of the service: reports the mapped error, then starts the
   // replay of the offline queue when it is on.
   void HandleErrorResponse(const std::string& text, const CallbackPtr& callback);

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "game/scores/json/client_json_node.h"
 #include "game/scores/offline_queue.h"
 #include "game/testing/score_service_doubles.h"
+#include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
 #include "platform/core/testing.h"
@@ -264,6 +266,45 @@ TEST_F(RequestRunnerTest, ReadAllBytesReadsEverything) {
   EXPECT_TRUE(RequestRunner::ReadAllBytes(empty).empty());
   std::istringstream big(std::string(16385, 'x'));
   EXPECT_EQ(RequestRunner::ReadAllBytes(big).size(), 16385u);
+}
+
+TEST_F(RequestRunnerTest, AnUploadGoesOutAsASignedForm) {
+  const std::string file = platform::DataFolder::path() + "/board.png";
+  std::ofstream(file, std::ios::binary) << "PNGDATA";
+  http.Enqueue({.body = Answer("raw", "{}"), .frames = 1});
+  RequestRunner::Instance()->UploadFile("picture", file, std::nullopt, TextMap{{"board", "week"}}, {},
+                                        TextMap{{protocol::kKindHeader, KindText(29)}}, "v1/upload", "7", callback);
+  const auto& r = Last();
+  EXPECT_EQ(r.url, "http://scores.test/v1/upload?");
+  EXPECT_EQ(r.headers.at(protocol::kMethodHeader), "POST");
+  EXPECT_EQ(r.headers.at(protocol::kUploadHeader), "7");
+  EXPECT_NE(r.headers.at("Content-Type").find("multipart/form-data; boundary="), std::string::npos);
+  EXPECT_NE(Text(r.body).find("PNGDATA"), std::string::npos);
+  EXPECT_NE(Text(r.body).find("board.png..png"), std::string::npos);
+  platform::Engine::Step();
+  ASSERT_EQ(callback->successes.size(), 1u);
+  EXPECT_THROW(RequestRunner::Instance()->UploadFile("p", file + ".missing", std::nullopt, {}, {}, {}, "v1/u", "",
+                                                     callback),
+               classlib::IoError);
+  // A failed upload reports the failure; nothing is kept.
+  http.Enqueue({.failure = platform::HttpFailure::NoConnection, .frames = 0});
+  auto failed = std::make_shared<RecordingCallback>();
+  RequestRunner::Instance()->UploadFile("picture", file, std::nullopt, {}, {}, {}, "v1/upload", "", failed);
+  ASSERT_EQ(failed->errors.size(), 1u);
+  EXPECT_EQ(failed->errors[0].message, RequestRunner::kNetworkFailureText);
+}
+
+TEST_F(RequestRunnerTest, ARoutineReportsOnceEvenWhenTheCallersHandlerRaises) {
+  struct Raising : RecordingCallback {
+    void OnSuccess(const ServiceResponse& r) override {
+      RecordingCallback::OnSuccess(r);
+      throw std::runtime_error("handler failed");
+    }
+  };
+  auto raising = std::make_shared<Raising>();
+  http.Enqueue({.body = Answer("raw", "{}"), .frames = 0});
+  TestBoardService(KindText(29)).Fetch("b", 1, raising);
+  EXPECT_EQ(raising->reports(), 1);
 }
 
 }  // namespace

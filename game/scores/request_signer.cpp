@@ -6,6 +6,8 @@
 #include <random>
 #include <regex>
 
+#include "game/scores/json/client_json_object.h"
+#include "game/scores/json/client_json_writer.h"
 #include "game/scores/protocol.h"
 #include "game/scores/service_api.h"
 #include "game/scores/service_errors.h"
@@ -66,13 +68,15 @@ std::string RequestSigner::BuildParameterString(const TextMap& parameters) {
   std::vector<const TextMap::Entry*> sorted;
   for (const auto& e : parameters) sorted.push_back(&e);
   std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
-  std::string text;
+  std::string text, names;
   for (const auto* e : sorted) {
     if (!text.empty()) text += '&';
     text += PercentEncode(e->first);
     if (e->second) text += '=' + PercentEncode(*e->second);
+    names += ' ' + e->first;
   }
-  ServiceLog::Log("signing " + text);
+  // The names only: the values hold the session token.
+  ServiceLog::Log("signing" + names);
   return text;
 }
 
@@ -187,6 +191,67 @@ void RequestSigner::CheckExtension(const std::optional<std::string>& fileName, c
 
 void RequestSigner::CheckAtLeastOne(std::int64_t number, const std::string& name) {
   if (static_cast<double>(number) < 1.0) Fail(name + kBelowOneText);
+}
+
+// --- Map and JSON conversions ---------------------------------------------------
+
+std::string RequestSigner::ToJsonObject(const std::optional<ValueMap>& map) {
+  if (!map || map->empty()) return kEmptyObject;
+  try {
+    std::string out;
+    json::ClientJsonWriter writer(out);
+    writer.BeginObject();
+    for (const auto& [name, value] : *map) {
+      writer.WriteName(name);
+      if (const auto* t = std::any_cast<std::string>(&value)) {
+        writer.WriteString(std::string_view(*t));
+      } else if (const auto* c = std::any_cast<const char*>(&value)) {
+        if (!*c) throw classlib::NullReferenceError("Object reference not set to an instance of an object.");
+        writer.WriteString(std::string_view(*c));
+      } else if (const auto* b = std::any_cast<bool>(&value)) {
+        writer.WriteBool(*b);
+      } else if (const auto* d = std::any_cast<double>(&value)) {
+        writer.WriteDouble(*d);
+      } else if (const auto* i = std::any_cast<std::int32_t>(&value)) {
+        writer.WriteInt(*i);
+      } else if (const auto* s = std::any_cast<std::int16_t>(&value)) {
+        writer.WriteInt(*s);
+      } else if (const auto* l = std::any_cast<std::int64_t>(&value)) {
+        writer.WriteLong(*l);
+      } else if (const auto* f = std::any_cast<float>(&value)) {
+        writer.WriteDouble(static_cast<double>(*f));
+      } else if (!value.has_value()) {
+        throw classlib::NullReferenceError("Object reference not set to an instance of an object.");
+      } else {
+        throw classlib::InvalidCastError(std::string("No text form for a value of type ") + value.type().name());
+      }
+    }
+    writer.EndObject();
+    return out;
+  } catch (const ServiceException&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw ServiceException(e.what());
+  }
+}
+
+RequestSigner::ValueMap RequestSigner::ParseObjectMap(const std::string& text) {
+  ValueMap map;
+  for (const auto& [name, value] : ParseTextMap(text)) map.emplace_back(name, value.value_or(""));
+  return map;
+}
+
+TextMap RequestSigner::ParseTextMap(const std::string& text) {
+  const json::ClientJsonObject object(text);
+  TextMap map;
+  const auto& names = object.Names();
+  const auto& elements = object.Elements();
+  for (std::size_t i = 0; i < names.size() && i < elements.size(); ++i) {
+    const auto& member = *elements[i];
+    const std::string form = member.ToString();
+    map.Set(names[i], form.rfind("{", 0) == 0 ? form : member.StringValue());
+  }
+  return map;
 }
 
 std::string RequestSigner::ExtensionOf(const std::string& text) {

@@ -12,6 +12,7 @@
 // sets share a text; timestamps use one invariant form,
 // 2026-12-27T08:15:00.123Z. The service recomputes the same text
 // (scores/testdata/score_server.py shows how).
+#include <any>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -74,6 +75,19 @@ class RequestSigner {
     }
   }
   static void CheckAtLeastOne(std::int64_t number, const std::string& argumentName);
+
+  // --- Map and JSON conversions ------------------------------------------
+  // A map of values (std::string, const char*, bool, double, float, int16_t,
+  // int32_t, int64_t) as one JSON object, members in the map's order; the
+  // empty object for an absent or empty map. An absent value (an empty
+  // std::any) or one of another type raises ServiceException.
+  using ValueMap = std::vector<std::pair<std::string, std::any>>;
+  static std::string ToJsonObject(const std::optional<ValueMap>& map);
+  // The members of a flat JSON object: a member that is an object as its
+  // JSON text, any other as its string value (escapes kept as written).
+  static ValueMap ParseObjectMap(const std::string& text);
+  static TextMap ParseTextMap(const std::string& text);
+  static constexpr char kEmptyObject[] = "{}";
 
   static std::string ExtensionOf(const std::string& text);
   static bool LooksLikeJson(const std::string& text);

@@ -119,3 +119,30 @@ TEST(RequestSignerTest, RandomLettersAreSixteenLowerCaseLetters) {
 
 }  // namespace
 }  // namespace game::scores
+
+namespace game::scores {
+namespace {
+
+TEST(RequestSignerConversionsTest, ToJsonObjectWritesTypedMembersInOrder) {
+  EXPECT_EQ(RequestSigner::ToJsonObject(std::nullopt), "{}");
+  EXPECT_EQ(RequestSigner::ToJsonObject(RequestSigner::ValueMap{}), "{}");
+  const RequestSigner::ValueMap map = {{"name", std::string("a\"b")},
+                                       {"on", true},
+                                       {"count", std::int32_t{3}},
+                                       {"ratio", 0.5},
+                                       {"big", std::int64_t{9007199254740993}}};
+  EXPECT_EQ(RequestSigner::ToJsonObject(map),
+            "{\"name\":\"a\\\"b\",\"on\":true,\"count\":3,\"ratio\":0.5,\"big\":9007199254740993}");
+  EXPECT_THROW(RequestSigner::ToJsonObject(RequestSigner::ValueMap{{"x", std::any()}}), ServiceException);
+}
+
+TEST(RequestSignerConversionsTest, ParseObjectMapKeepsObjectsAsText) {
+  const auto map = RequestSigner::ParseObjectMap("{\"a\":\"x\",\"b\":{\"c\":\"1\"}}");
+  ASSERT_EQ(map.size(), 2u);
+  EXPECT_EQ(std::any_cast<std::string>(map[0].second), "x");
+  EXPECT_EQ(map[1].first, "b");
+  EXPECT_EQ(std::any_cast<std::string>(map[1].second), "{\"c\":\"1\"}");
+}
+
+}  // namespace
+}  // namespace game::scores

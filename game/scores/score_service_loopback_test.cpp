@@ -19,9 +19,11 @@
 #include <sstream>
 #include <thread>
 
+#include "game/scores/event_service.h"
 #include "game/scores/offline_queue.h"
 #include "game/scores/response_parser.h"
 #include "game/testing/score_service_doubles.h"
+#include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
 #include "platform/core/testing.h"
@@ -130,6 +132,12 @@ class ScoreServer {
   // The submissions the service accepted, one JSON line each.
   std::vector<std::string> received() const {
     std::ifstream in(folder_ / "received.jsonl");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  std::vector<std::string> events() const {
+    std::ifstream in(folder_ / "events.jsonl");
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
@@ -380,6 +388,31 @@ TEST_F(ScoreServiceLoopbackTest, ARequestWhoseAnswerWasLostIsNotCountedTwice) {
   ASSERT_TRUE(Reported(fetched));
   ASSERT_TRUE(RunUntil([] { return OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter) == 0; }, 20, 0.05f));
   EXPECT_EQ(server_->received().size(), before + 1);
+}
+
+TEST_F(ScoreServiceLoopbackTest, EventsReachTheServiceSignedAndWellFormed) {
+  const std::string deviceName = platform::SystemInfo::deviceName();
+  platform::SystemInfo::set_deviceName("Ann's \"fast\" phone\\");
+  platform::PlayerPrefs::DeleteKey(DeviceInfoCollector::kFirstRunKey);  // a new installation
+  const std::size_t before = server_->events().size();
+  ServiceApi::Initialize("loopback-app", kSecret);  // sends the first-run event
+  ASSERT_TRUE(RunUntil([] { return platform::PlayerPrefs::HasKey(DeviceInfoCollector::kFirstRunKey); }))
+      << server_->log();
+  EXPECT_EQ(platform::PlayerPrefs::GetString(DeviceInfoCollector::kFirstRunKey), "srv-plain");
+  EventService service("loopback-app", kSecret);
+  service.BeginEvent(std::string("match"), std::nullopt, std::make_shared<DeviceInfoCollector>());
+  ASSERT_TRUE(RunUntil([] { return EventService::PendingCount() == 0; }));
+  service.EndEvent(std::string("match"), std::nullopt, std::make_shared<DeviceInfoCollector>());
+  ASSERT_TRUE(RunUntil([] { return EventService::PendingCount() == 0; }));
+  const auto events = server_->events();
+  ASSERT_EQ(events.size(), before + 3) << server_->log();
+  EXPECT_NE(events[before].find("\"name\":\"FIRST_RUN\""), std::string::npos) << events[before];
+  EXPECT_NE(events[before].find("\"device\":\"Ann's \\\"fast\\\" phone\\\\\""), std::string::npos)
+      << events[before];
+  EXPECT_NE(events[before + 2].find("\"kind\":\"end\",\"previous\":\"srv-begin\""), std::string::npos)
+      << events[before + 2];
+  EXPECT_EQ(platform::PlayerPrefs::GetString(std::string(EventService::kClosedValuePrefix) + "MATCH"), "srv-end");
+  platform::SystemInfo::set_deviceName(deviceName);
 }
 
 }  // namespace

@@ -1,9 +1,18 @@
 #include "game/scores/service_api.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "app/ini_file.h"
+#include "game/scores/event_service.h"
+#include "game/scores/json/client_json_node.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
 #include "platform/core/prefs.h"
@@ -11,10 +20,11 @@
 
 namespace game::scores {
 
+using TextPairs = std::vector<std::pair<std::string, std::string>>;
+
 namespace {
 
 bool logEnabled = false;
-ServiceApi::FirstRunHandler firstRunHandler;
 
 bool Present(const OptText& t) { return t && !t->empty(); }
 
@@ -111,24 +121,86 @@ void SafePrefs::DeleteKey(const std::string& key) {
 
 namespace {
 
+// The session values live in a file of their own in the data folder that
+// only the user can read (the preference file is readable by others), as
+// one JSON object, replaced atomically.
+std::string SessionFile() {
+  return (std::filesystem::path(platform::DataFolder::path()) / SessionStore::kSessionFileName).string();
+}
+
+std::optional<TextPairs> ReadSessionFile() {
+  std::ifstream in(SessionFile(), std::ios::binary);
+  if (!in) return TextPairs{};
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  json::ClientJsonNodePtr root;
+  try {
+    root = json::ClientJsonNode::Parse(text);
+  } catch (const std::exception&) {
+  }
+  const auto* object = root ? root->AsObject() : nullptr;
+  if (!object) {
+    platform::Debug::LogWarning("the score service's session file is damaged; the session starts empty");
+    return std::nullopt;
+  }
+  TextPairs values;
+  for (const auto& member : *object) {
+    values.emplace_back(member.name, json::ClientJsonNode::AsString(member.node).value_or(""));
+  }
+  return values;
+}
+
+void WriteSessionFile(const TextPairs& values) {
+  auto object = json::ClientJsonNodeObject::Make();
+  for (const auto& [name, value] : values) object->Set(name, json::ClientJsonNode::FromText(value));
+  const std::string text = object->ToString();
+  const std::string target = SessionFile();
+  const std::string temp = target + ".tmp-" + std::to_string(::getpid());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) throw platform::PlayerPrefsException("cannot write the session file: " + std::string(std::strerror(errno)));
+  std::size_t done = 0;
+  bool ok = true;
+  while (ok && done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    throw platform::PlayerPrefsException("cannot write the session file");
+  }
+}
+
 std::string LoadText(const char* key) {
-  if (!platform::PlayerPrefs::HasKey(key)) return {};
-  return platform::PlayerPrefs::GetString(key);
+  const auto values = ReadSessionFile();
+  if (!values) return {};
+  for (const auto& [name, value] : *values) {
+    if (name == key) return value;
+  }
+  return {};
+}
+
+void Change(const char* key, const std::optional<std::string>& value) {
+  auto values = ReadSessionFile().value_or(TextPairs{});
+  std::erase_if(values, [&](const auto& e) { return e.first == key; });
+  if (value) values.emplace_back(key, *value);
+  WriteSessionFile(values);
 }
 
 void SaveText(const char* key, const std::string& value, const char* failure) {
   try {
-    platform::PlayerPrefs::SetString(key, value);
-    platform::PlayerPrefs::Save();
-  } catch (const platform::PlayerPrefsException& e) {
+    Change(key, value);
+  } catch (const std::exception& e) {
     ServiceLog::Log(std::string(failure) + e.what());
   }
 }
 
 void DeleteText(const char* key, const char* failure) {
   try {
-    if (platform::PlayerPrefs::HasKey(key)) platform::PlayerPrefs::DeleteKey(key);
-  } catch (const platform::PlayerPrefsException& e) {
+    Change(key, std::nullopt);
+  } catch (const std::exception& e) {
     ServiceLog::Log(std::string(failure) + e.what());
   }
 }
@@ -213,7 +285,7 @@ void ServiceApi::Initialize(const OptText& key, const OptText& secret) {
   s.sessionToken = SessionStore::LoadSessionToken();
   s.sessionUser = SessionStore::LoadSessionUser();
   s.sessionTokenAlt = SessionStore::LoadSessionTokenAlt();
-  if (firstRunHandler) firstRunHandler(key, secret);
+  DeviceInfoCollector::SendFirstRunEvent(key, secret);
 }
 
 void ServiceApi::SetOptions(bool queueEnabled, std::int32_t queueLimit) {
@@ -245,8 +317,6 @@ void ServiceApi::ClearSession() {
   SessionStore::DeleteSessionUser();
   SessionStore::DeleteSessionTokenAlt();
 }
-
-void ServiceApi::SetFirstRunHandler(FirstRunHandler handler) { firstRunHandler = std::move(handler); }
 
 void ServiceApi::ResetForRestart() {
   state() = State();

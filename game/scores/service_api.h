@@ -21,6 +21,7 @@
 namespace game::scores {
 
 using OptText = std::optional<std::string>;
+class EventService;
 
 class ServiceLog {
  public:
@@ -42,8 +43,12 @@ class SafePrefs {
   static void DeleteKey(const std::string& key);
 };
 
+// The device id is a plain preference; the session values are kept in a
+// file of the data folder that only the user may read (kSessionFileName),
+// not in the preference file, which others can read.
 class SessionStore {
  public:
+  static constexpr char kSessionFileName[] = "score_session.json";
   static constexpr char kDeviceIdKey[] = "scores.device";
   static constexpr char kSessionTokenKey[] = "scores.session.token";
   static constexpr char kSessionUserKey[] = "scores.session.user";
@@ -93,6 +98,8 @@ struct ServiceCredentials {
 
 class ServiceApi {
  public:
+  // Takes the key and secret, loads the device id and session values, and
+  // sends the installation's first-run event until it has been answered.
   static void Initialize(const OptText& key, const OptText& secret);
   static void SetOptions(bool queueEnabled, std::int32_t queueLimit);
   static std::int32_t GetQueueLimit() { return state().queueLimit; }
@@ -109,10 +116,7 @@ class ServiceApi {
   static void SetSessionTokenAlt(const OptText& value);
   static void ClearSession();
 
-  // What Initialize does last: the first-run event of the installation. The
-  // event service registers it; without one nothing is sent.
-  using FirstRunHandler = std::function<void(const OptText& key, const OptText& secret)>;
-  static void SetFirstRunHandler(FirstRunHandler handler);
+  static std::unique_ptr<EventService> CreateEventService();
 
   // Forgets everything held in memory, as a new start of the program would
   // (the stored preferences stay). For tests.

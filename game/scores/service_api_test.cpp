@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "classlib/log.h"
+#include "game/testing/score_service_doubles.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
@@ -18,13 +20,13 @@ namespace {
 
 class ServiceApiTest : public ::testing::Test {
  protected:
-  void SetUp() override { ServiceApi::ResetForRestart(); }
+  void SetUp() override { game::testing::RestartScoreClient(); }
   void TearDown() override { ServiceApi::ResetForRestart(); }
   // What a new start of the program sees: the stored preferences only.
   void Restart() {
     platform::PlayerPrefs::Save();
     platform::Engine::Reset();
-    ServiceApi::ResetForRestart();
+    game::testing::RestartScoreClient();
   }
   platform::testing::ScopedEngine engine;
 };
@@ -115,6 +117,24 @@ TEST_F(ServiceApiTest, CredentialsComeFromTheEnvironmentOrTheSettingsFile) {
   ::setenv("TOWERS_SCORES_SECRET", "from-env", 1);
   EXPECT_EQ(ServiceCredentials::Load().signingSecret, "from-env");
   ::unsetenv("TOWERS_SCORES_SECRET");
+}
+
+TEST_F(ServiceApiTest, SessionValuesAreKeptWhereOnlyTheUserCanReadThem) {
+  ServiceApi::Initialize("key", "secret");
+  ServiceApi::SetSessionToken("token-private");
+  platform::PlayerPrefs::Save();
+  std::ifstream prefs(platform::PlayerPrefs::filePath());
+  const std::string prefsText((std::istreambuf_iterator<char>(prefs)), {});
+  EXPECT_EQ(prefsText.find("token-private"), std::string::npos);
+  const auto file = std::filesystem::path(platform::DataFolder::path()) / SessionStore::kSessionFileName;
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  // A damaged file starts an empty session instead of failing.
+  std::ofstream(file) << "{broken";
+  Restart();
+  ServiceApi::Initialize("key", "secret");
+  EXPECT_EQ(ServiceApi::GetSessionToken(), "");
 }
 
 }  // namespace

@@ -70,16 +70,26 @@ class TestBoardService : public scores::ServiceRequestBase {
 
 }  // namespace game::testing
 
+#include "game/scores/event_service.h"
 #include "game/scores/offline_queue.h"
+#include "platform/core/prefs.h"
 
 namespace game::testing {
 
 // Forgets what the client holds in memory, as a new start of the program
-// would; the stored preferences stay.
-inline void RestartScoreClient() {
+// would; the stored preferences stay. Unless `firstRunSent` is false, the
+// installation's first-run event counts as answered, so that a test sees
+// only the requests it makes itself.
+inline void RestartScoreClient(bool firstRunSent = true) {
   scores::ServiceApi::ResetForRestart();
   scores::RequestRunner::ResetForRestart();
   scores::OfflineRequestQueue::ResetForRestart();
+  scores::SessionTracker::ResetForRestart();
+  scores::DeviceInfoCollector::info.clear();
+  scores::EventService::pendingCount = 0;
+  if (firstRunSent && !platform::PlayerPrefs::HasKey(scores::DeviceInfoCollector::kFirstRunKey)) {
+    platform::PlayerPrefs::SetString(scores::DeviceInfoCollector::kFirstRunKey, "test");
+  }
 }
 
 }  // namespace game::testing

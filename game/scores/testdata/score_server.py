@@ -128,6 +128,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
             count = int(parts[3]) if len(parts) > 3 else 0
             entries = [{"rank": i + 1, "value": 100 - i, "name": "player %d" % (i + 1)} for i in range(count)]
             return self.reply(200, envelope("boards", entries, count))
+        if kind == "events":
+            # The body must be JSON whatever the device calls itself.
+            try:
+                event = json.loads(body)["event"]
+            except (ValueError, KeyError, TypeError):
+                return self.reply(400, {"error": {"code": 1500, "status": 400, "kind": "argument"}},
+                                  [("X-Score-Error", json.dumps({"error": {"code": 1500, "status": 400,
+                                                                           "kind": "argument"}}, separators=(",", ":")))])
+            name = event.get("name", "")
+            step = event.get("data", {}).get("kind", "")
+            status = "first" if name == "FIRST_RUN" else {"begin": "open", "end": "closed"}.get(step, "sent")
+            with lock, open(os.path.join(folder, "events.jsonl"), "a") as f:
+                f.write(json.dumps({"name": name, "kind": step, "previous": event["data"].get("value", ""),
+                                    "device": event.get("device", {}).get("device", "")},
+                                   separators=(",", ":")) + "\n")
+            return self.reply(200, envelope("events", {"name": name, "status": status, "value": "srv-" + step}))
         if kind == "raw":
             return self.reply(200, envelope("raw", {"board": board, "method": method}))
         if kind == "account":
