@@ -9,6 +9,7 @@
 // file per group of operations.
 //
 // Main thread only, except the three background threads of MatchLinks.
+#include <array>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -471,6 +472,35 @@ class GameManager : public platform::NetworkBehaviour {
   std::string GetMoveDisplayText();
   void SendSyncValueToNetwork(bool value);
   static Vector2 NotationToCell(std::string_view cellName);
+
+  // --- records: members from the player actions (stand-ins until they land) ---
+  // The replay panel drives the match through these, as a player's buttons
+  // and taps do; game/testing/records_stand_ins.cpp defines them until the
+  // player actions and the per-frame stages are built. Each action takes the
+  // from-network flag: online, a local call goes to the relay instead.
+  void PlayerActionD(bool fromNetwork);
+  void PlayerActionE(bool fromNetwork);
+  void PlayerActionF(bool fromNetwork);
+  void CommitSelectedMove(bool fromNetwork);
+  void PlayPassMove(bool fromNetwork);
+  void PassStepA(bool fromNetwork);
+  void PassStepB(bool fromNetwork);
+  void PassStepC(bool fromNetwork);
+  void PassStepD(bool fromNetwork);
+  void PassStepE(bool fromNetwork);
+  void PlaySpecialMoveA(bool fromNetwork);
+  void PlaySpecialMoveB(bool fromNetwork);
+  void HighlightAllWorkers(bool fromNetwork);
+  // Completion flags of the controller's step handling (set by its routines,
+  // cleared by its per-frame update), the action-resolution counters, the
+  // hand-over flag of the turn advance and one flag per player.
+  bool turnStepDone = false;
+  bool cellSelectionDone = false;
+  bool scriptedStepDone = false;
+  int actionCountA = 0;
+  int actionCountB = 0;
+  bool turnFlagC = false;
+  std::array<bool, 2> playerFlagsR{};
 
  private:
   const PlayerState* PlayerAt(int player) const;
