@@ -421,11 +421,6 @@ IEnumerator GameRecordReplayer::MoveStep(std::shared_ptr<Run> run, RecordClassif
     const auto [x, y] = Board(cell);
     tapPiece(GameManager::GetPlayerIndexAt(gm.board.players, x, y), GameManager::GetWorkerIndexAt(gm.board.players, x, y));
   };
-  auto doneAndSynced = [this] {
-    return expectedHistoryCount() == HistoryCount(*controller) && controller->turnStepDone;
-  };
-  const RecordContext ctx = RecordContext::FromController(gm);
-
   switch (c.step) {
     case RecordStep::SingleCell: {
       if (c.variant == SingleCellVariant::AfterInput) {
@@ -584,8 +579,6 @@ IEnumerator GameRecordReplayer::MoveStep(std::shared_ptr<Run> run, RecordClassif
     default:
       break;
   }
-  (void)ctx;
-  (void)doneAndSynced;
 }
 
 IEnumerator GameRecordReplayer::GenericMove(std::shared_ptr<Run> run, std::string v) {

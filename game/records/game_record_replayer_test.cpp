@@ -65,12 +65,13 @@ PlayedMatch PlayAndRecord(const std::string& card0, const std::string& card1, in
 // with the record-name field and the mode label, the controller's tap
 // stand-in, and the panel.
 struct ReplayScene {
-  explicit ReplayScene(const std::string& recordName, const std::string& card0 = "", const std::string& card1 = "") {
+  explicit ReplayScene(const std::string& recordName, const std::string& card0 = "", const std::string& card1 = "",
+                       bool applyTaps = true) {
     testing::RecordsCalls::Reset();
     testing::RecordsCalls::afterPlay() = [this] { fx.Mirror(); };
     fx.StartMatch(card0, card1);
     fx.gm().seats.isOnline = false;
-    fx.gm().gameObject()->AddComponent<testing::CellTapStandIn>();
+    if (applyTaps) fx.gm().gameObject()->AddComponent<testing::CellTapStandIn>();
     auto root = GameObject::NewUI(std::string(config::kInterfaceRootName));
     auto field = GameObject::NewUI(std::string(rp::kNameFieldName));
     field->transform()->SetParent(root->transform());
@@ -128,6 +129,112 @@ INSTANTIATE_TEST_SUITE_P(Cards, ReplayMatchTest,
                                            std::make_tuple(std::string("Heron"), std::string("Vole"), 12, 5),
                                            std::make_tuple(std::string("Gull"), std::string("Tide"), 12, 7),
                                            std::make_tuple(std::string("Chisel"), std::string("Hourglass"), 10, 11)));
+
+// Takes each tapped cell as the controller's update would, records it and
+// reports the step done, without playing anything: the step's own inputs
+// are what a test of its form looks at.
+class TapRecorder : public platform::MonoBehaviour {
+ public:
+  void Update() override {
+    const Ref<GameManager> gm = gameObject()->GetComponent<GameManager>();
+    if (gm == nullptr || gm->turn.tappedCellX == kNoCell) return;
+    taps.push_back(GameManager::CellToNotation(static_cast<float>(gm->turn.tappedCellX + 2),
+                                               static_cast<float>(gm->turn.tappedCellY + 2)));
+    placementFlags.push_back(gm->turn.stepSwitch && gm->turn.cellTapped);
+    gm->turn.tappedCellX = gm->turn.tappedCellY = kNoCell;
+    gm->turnStepDone = gm->cellSelectionDone = gm->scriptedStepDone = true;
+  }
+  std::vector<std::string> taps;
+  std::vector<bool> placementFlags;
+};
+
+std::string Label(int k) { return std::string(rec::CardLabel(k).name()); }
+
+TEST(ReplayMoveStepTest, EveryMoveStepFormFromATable) {
+  struct Case {
+    Case(std::string w, std::string c, std::string value, std::vector<std::string> t, int n, int commitCount = 0,
+         std::string hintItem = "")
+        : what(std::move(w)), card(std::move(c)), v(std::move(value)), taps(std::move(t)), counted(n),
+          commits(commitCount), item(std::move(hintItem)) {}
+    std::string what;
+    std::string card;  // both players' card
+    std::string v;
+    std::vector<std::string> taps;
+    int counted;       // raise of the expected history count
+    int commits;
+    std::string item;  // a hint item the step waits for
+  };
+  const std::vector<Case> cases = {
+      {"generic move", "Plain", "a1->a2", {"a2"}, 1},
+      {"generic move with a mark", "Plain", "a1:a2", {"a2"}, 1},
+      {"chain MC1 without commit", Label(2), "a1->b1->c1", {"b1", "c1"}, 1},
+      {"chain MC1 of a card outside its set", "Plain", "a1->b1->c1", {}, 0},
+      {"chain MC3 taps five cells, never the builds", Label(16), "a1->b1->c1->d1<>e1->a3<>b3->c3",
+       {"b1", "c1", "d1", "a3", "c3"}, 1, 1},
+      {"chain MC2 commits for K16", Label(16), "a1->b1->c1->d1", {"b1", "c1", "d1"}, 1, 1},
+      {"chain MC5", Label(16), "a1->b1<>c1->d1<>e1->a3", {"b1", "d1", "a3"}, 1, 1},
+      {"split chain", Label(17), "a1->b1->c1->d1:e", {"b1", "c1", "d1"}, 1, 1},
+      {"prefixed cell", "Plain", "blok:c3", {"c3"}, 1},
+      {"labelled cell taps twice", "Plain", "choose:c3", {"c3", "c3"}, 1},
+      {"short mark cell", Label(1), ":c3", {"c3"}, 1},
+      {"short mark cell, double count", Label(21), ":c3", {"c3"}, 2},
+      {"marker cell at 6", Label(15), "slot: c3", {"c3"}, 1},
+      {"marker cell at 4", Label(30), "pin c3", {"c3"}, 1},
+      {"marker cell at 3", Label(30), "a1:c3", {"c3"}, 1},
+      {"prefixed target", Label(13), "tokn:c3", {"c3"}, 1},
+      {"marked target", Label(28), "a1->b2@c3", {"c3"}, 1},
+      {"relative direction from the selected worker", Label(11), "east", {"b1"}, 1, 0,
+       std::string(rp::kItemI1)},
+      {"inverse direction", Label(22), "north", {"c2"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReplayScene scene("form", c.card, c.card, false);
+    scene.fx.PlaceAll({"a1", "e5", "d4", "e4"});
+    scene.fx.gm().turn.selectedWorker = 0;  // the worker on a1 when player 1 moves
+    auto recorder = scene.fx.gm().gameObject()->AddComponent<TapRecorder>();
+    if (!c.item.empty()) {
+      auto hints = GameObject::NewUI(std::string(config::kHintPanelName));
+      hints->transform()->SetParent(GameObject::Find(config::kInterfaceRootName)->transform());
+      GameObject::NewUI(c.item)->transform()->SetParent(hints->transform());
+    }
+    scene.InstallText("form", std::string(rec::kHeaderStartMarker) + "\n" + rec::MoveLine(c.v, false) + "\n");
+    GameRecordReplayer::waitLimitSeconds() = 3.0f;
+    const int before = static_cast<int>(scene.fx.match().GetHistoryCopy().size());
+    ASSERT_TRUE(scene.RunToEnd(5000));
+    GameRecordReplayer::waitLimitSeconds() = 60.0f;
+    EXPECT_EQ(recorder->taps, c.taps);
+    EXPECT_EQ(GameRecordReplayer::expectedHistoryCount() - before, c.counted);
+    EXPECT_EQ(testing::RecordsCalls::counts()["CommitSelectedMove"], c.commits);
+    // A step that waits for a history count that never comes ends the run;
+    // a dropped one goes on to the end of the record.
+    EXPECT_EQ(scene.panel->lastRunEnd, c.counted == 0 ? End::EndOfRecord : End::TimedOut) << scene.panel->lastMessage;
+  }
+}
+
+TEST(ReplayMoveStepTest, PlacementTapsSetTheStepFlagsAndAnAlreadySelectedWorkerIsNotSelectedAgain) {
+  {
+    ReplayScene scene("placement", "Plain", "Plain", false);
+    auto recorder = scene.fx.gm().gameObject()->AddComponent<TapRecorder>();
+    scene.fx.gm().turn.currentPlayer = kNone;  // worker placement
+    scene.InstallText("placement", std::string(rec::kHeaderStartMarker) + "\n" + rec::MoveLine("c3", true) + "\n");
+    GameRecordReplayer::waitLimitSeconds() = 1.0f;
+    ASSERT_TRUE(scene.RunToEnd(2000));
+    GameRecordReplayer::waitLimitSeconds() = 60.0f;
+    EXPECT_EQ(recorder->taps, (std::vector<std::string>{"c3"}));
+    EXPECT_EQ(recorder->placementFlags, (std::vector<bool>{true}));
+  }
+  ReplayScene scene("again", "Plain", "Plain");
+  scene.fx.PlaceAll({"a1", "e5", "d4", "e4"});
+  GameManager& gm = scene.fx.gm();
+  gm.turn.selectedWorker = 0;
+  const int selections = scene.fx.WorkerSelections();
+  scene.InstallText("again", std::string(rec::kHeaderStartMarker) + "\n" + rec::MoveLine("a1->a2", false) + "\n");
+  ASSERT_TRUE(scene.RunToEnd());
+  EXPECT_EQ(scene.panel->lastRunEnd, End::EndOfRecord) << scene.panel->lastMessage;
+  EXPECT_EQ(scene.fx.WorkerSelections(), selections);  // no second selection
+  EXPECT_EQ(scene.fx.match().GetHistoryCopy().back(), "a1->a2");
+}
 
 TEST(ReplayPanelTest, RefusedNamesMissingFilesAndAnEmptyRecord) {
   ReplayScene scene("../outside");
