@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/protected_prefs.h"
 #include "classlib/log.h"
 #include "game/controller/shared_texts.h"
 #include "game/records/game_record_format.h"
@@ -277,6 +278,58 @@ TEST(ReplayPanelTest, CountAndContinuationMarkersAndTheUndoAfterAContinuation) {
   ASSERT_TRUE(scene.RunToEnd());
   EXPECT_EQ(scene.panel->lastRunEnd, End::EndOfRecord) << scene.panel->lastMessage;
   EXPECT_EQ(scene.fx.match().GetHistoryCopy(), (std::vector<std::string>{"a1", "b2"}));
+}
+
+TEST(ReplayPanelTest, AnUndoMarkerUndoesTheTurnThroughTheController) {
+  ReplayScene scene("undo", "Plain", "Plain");
+  scene.fx.gm().cardRules.matchBegun = true;
+  scene.fx.PlaceAll({"a1", "e5", "d4", "e4"});
+  scene.InstallText("undo", std::string(rec::kHeaderStartMarker) + "\n" + rec::MoveLine("a1->a2", true) + "\n" +
+                                rec::MoveLine("blok:a1", false) + "\n" + rec::MoveLine("d4->c4", true) + "\n" +
+                                std::string(rec::kUndoMarker) + "\n");
+  classlib::LogCapture log;
+  ASSERT_TRUE(scene.RunToEnd());
+  EXPECT_EQ(scene.panel->lastRunEnd, End::EndOfRecord) << scene.panel->lastMessage;
+  EXPECT_TRUE(log.Contains(rp::kUndoLogText));
+  const std::size_t count = scene.fx.match().GetHistoryCopy().size();
+  // The turn under way (player 2's step) is taken back.
+  EXPECT_EQ(scene.fx.match().GetHistoryCopy(),
+            (std::vector<std::string>{"a1", "e5", "d4", "e4", "a1->a2", "blok:a1"}));
+  EXPECT_EQ(GameRecordReplayer::expectedHistoryCount(), static_cast<int>(count));
+}
+
+TEST(ReplayPanelTest, APassWhoseButtonNeverShowsGoesOnAfterFiveSeconds) {
+  ReplayScene scene("pass", Label(18), Label(18));
+  scene.fx.PlaceAll({"a1", "e5", "d4", "e4"});
+  scene.InstallText("pass", std::string(rec::kHeaderStartMarker) + "\n" + rec::MoveLine("pass", true) + "\n");
+  const float start = platform::Time::time();
+  ASSERT_TRUE(scene.RunToEnd());
+  EXPECT_EQ(scene.panel->lastRunEnd, End::EndOfRecord) << scene.panel->lastMessage;
+  EXPECT_GE(platform::Time::time() - start, 5.0f);
+  EXPECT_LT(platform::Time::time() - start, 6.0f);
+}
+
+TEST(ReplayPanelTest, ThePlayerSwitchStoresThePlayersType) {
+  ReplayScene scene("x", "Plain", "Plain");
+  auto slider = GameObject::NewUI(std::string(rp::kStrengthSliderName));
+  slider->transform()->SetParent(GameObject::Find(config::kInterfaceRootName)->transform());
+  auto s = slider->AddComponent<platform::Slider>();
+  s->set_maxValue(10.0f);
+  s->set_value(3.7f);
+  scene.fx.PlaceAll({"a1", "e5", "d4", "e4"});
+  GameManager& gm = scene.fx.gm();
+  gm.seats.savedCurrentPlayer = 1;
+  const int mover = scene.fx.match().GetSnapshot().CurrentPlayer;  // 1-based
+  const std::string key = std::string(rp::kPlayerTypeKeyPrefix) + std::to_string(mover) + std::string(rp::kPlayerTypeKeySuffix);
+  scene.panel->TogglePlayerFlag();
+  PlayerState& p = gm.board.players[static_cast<std::size_t>(mover - 1)];
+  EXPECT_TRUE(p.isComputer);
+  EXPECT_TRUE(p.computerAtStart);
+  EXPECT_EQ(app::ProtectedPrefs::GetString(key), std::string(rp::kPlayerTypeKeySuffix) + "3");
+  EXPECT_EQ(gm.seats.savedCurrentPlayer, kNone);
+  scene.panel->TogglePlayerFlag();
+  EXPECT_FALSE(p.isComputer);
+  EXPECT_EQ(app::ProtectedPrefs::GetString(key), rp::kHumanValue);
 }
 
 TEST(ReplayPanelTest, TheModeSwitchFlipsOnlineAndTheLabelSaysSo) {
