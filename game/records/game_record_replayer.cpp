@@ -33,11 +33,15 @@ struct GameRecordReplayer::Run {
   bool allWorkersMode = false;
 };
 
-// Waits on `x`, then leaves the routine when the run has ended meanwhile.
-#define AWAIT(x)              \
-  do {                        \
-    co_yield (x);             \
-    if (run->ended) co_return; \
+// Waits on the routine `x`, then leaves when the run has ended meanwhile.
+// The routine is made in a statement of its own: temporaries inside a
+// co_yield expression (the arguments' copies) are not safe with every
+// compiler.
+#define AWAIT(x)                             \
+  do {                                       \
+    platform::IEnumerator awaited_ = (x);    \
+    co_yield std::move(awaited_);            \
+    if (run->ended) co_return;               \
   } while (0)
 
 namespace {
@@ -282,7 +286,8 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
     const float since = platform::Time::time();
     while (platform::Time::time() - since <= 5.0f) {
       if (GameObject::Find(button) != nullptr) {
-        co_yield Press(run, button);
+        platform::IEnumerator press = Press(run, button);
+        co_yield std::move(press);
         co_return;
       }
       co_yield nullptr;

@@ -286,13 +286,13 @@ TEST(ReplayPanelTest, AnUndoMarkerUndoesTheTurnThroughTheController) {
   scene.fx.PlaceAll({"a1", "e5", "d4", "e4"});
   scene.InstallText("undo", std::string(rec::kHeaderStartMarker) + "\n" + rec::MoveLine("a1->a2", true) + "\n" +
                                 rec::MoveLine("blok:a1", false) + "\n" + rec::MoveLine("d4->c4", true) + "\n" +
-                                std::string(rec::kUndoMarker) + "\n");
+                                rec::MoveLine("blok:b4", false) + "\n" + std::string(rec::kUndoMarker) + "\n");
   classlib::LogCapture log;
   ASSERT_TRUE(scene.RunToEnd());
   EXPECT_EQ(scene.panel->lastRunEnd, End::EndOfRecord) << scene.panel->lastMessage;
   EXPECT_TRUE(log.Contains(rp::kUndoLogText));
   const std::size_t count = scene.fx.match().GetHistoryCopy().size();
-  // The turn under way (player 2's step) is taken back.
+  // The last turn is taken back.
   EXPECT_EQ(scene.fx.match().GetHistoryCopy(),
             (std::vector<std::string>{"a1", "e5", "d4", "e4", "a1->a2", "blok:a1"}));
   EXPECT_EQ(GameRecordReplayer::expectedHistoryCount(), static_cast<int>(count));

@@ -36,6 +36,8 @@ bool PlayAndLog(GameManager& gm, const std::string& text) {
   if (gm.links.match == nullptr || !gm.links.match->IsLegal(text)) return false;
   const int mover = gm.links.match->GetSnapshot().CurrentPlayer;
   gm.links.match->PlayMove(text);
+  // Something was played in this turn: an undo takes it back.
+  gm.links.turnUntouched = false;
   gm.AddLogLine(record::MoveLine(text, mover != LastMover()));
   gm.AddLogLine(record::StatusLine(gm.links.match->GetSnapshot().StatusText));
   LastMover() = mover;
