@@ -623,6 +623,16 @@ class GameManager : public platform::NetworkBehaviour {
   // Plays a move text on the match and on the bridge's first match and logs
   // it: prefix + text + status lead + status text + tail.
   void PlayAndLog(std::string_view text, std::string_view prefix);
+  // Completion flags of the controller's step handling (set by its routines,
+  // cleared by its per-frame update), the action-resolution counters, the
+  // hand-over flag of the turn advance and one flag per player.
+  bool turnStepDone = false;
+  bool cellSelectionDone = false;
+  bool scriptedStepDone = false;
+  int actionCountA = 0;
+  int actionCountB = 0;
+  bool turnFlagC = false;
+  std::array<bool, 2> playerFlagsR{};
 
  private:
   // Turn advance and turn start helpers.
