@@ -29,6 +29,7 @@ int StatisticsRuns(const classlib::LogCapture& log) {
 void ResetCalls() {
   NeighbourCalls::Reset();
   testing::PresentationCalls::Reset();
+  testing::ControllerFixture::HideHints();
 }
 
 class StepContinuationTest : public ::testing::Test {
@@ -40,6 +41,9 @@ class StepContinuationTest : public ::testing::Test {
   void Start(const std::string& card0, const std::vector<std::string>& placements) {
     fx.StartMatch(card0, "");
     gm.seats.isOnline = false;
+    fx.AddHintPanel({std::string(config::kFinishHint), std::string(config::kExtraHintA),
+                     std::string(config::kExtraHintB), std::string(config::kPowerHint),
+                     std::string(config::kCardHint), std::string(config::kToggleHint)});
     fx.PlaceAll(placements);
     ResetCalls();
   }
@@ -57,9 +61,8 @@ class StepContinuationTest : public ::testing::Test {
     gm.cardRules.actionText += "->" + to;
     gm.HandleTurnOutcome(0, worker, 0, 0, 0, 0, X(from), Y(from));
   }
-  static int Hint(std::string_view name, bool shown) { return testing::PresentationCalls::Get().HintCount(name, shown); }
-  static int ShownCount(std::string_view name) { return Hint(name, true); }
-  static int HiddenCount(std::string_view name) { return Hint(name, false); }
+  // 1 while the hint is shown on the panel.
+  static int ShownCount(std::string_view name) { return testing::ControllerFixture::HintShown(name) ? 1 : 0; }
   std::vector<int> Commits() {
     std::vector<int> out;
     for (const NeighbourCall& c : NeighbourCalls::log()) {

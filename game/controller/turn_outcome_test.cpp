@@ -213,6 +213,7 @@ TEST_F(TurnOutcomeTest, SecondPlayersWinNamesPlayerTwo) {
 
 TEST_F(TurnOutcomeTest, WinOnAClaimedCellGoesToTheClaimHolder) {
   Start("", "", kPlacements);
+  PanelIndicator& indicators = fx.AddCardIndicators();
   PlayTurns(kInnerClimb);
   gm.board.players[1].cardName = std::string(cards::WinCellClaimCard.name());
   gm.cardRules.trackedPoint3 = {static_cast<float>(X("c3")), static_cast<float>(Y("c3"))};
@@ -222,19 +223,20 @@ TEST_F(TurnOutcomeTest, WinOnAClaimedCellGoesToTheClaimHolder) {
   EXPECT_TRUE(gm.seats.isGameOver);
   EXPECT_EQ(label->text(), "Player 2 wins!");
   EXPECT_EQ(gm.board.players[0].workers[0]->stateTag, config::kDoneTag);  // the mover's worker
-  EXPECT_EQ(NeighbourCalls::Count("UpdateCardIndicators"), 1);
+  EXPECT_EQ(indicators.setCalls, 2);  // the indicators of both players, once
   EXPECT_EQ(NeighbourCalls::Count("FocusCameraOnWorker"), 2);  // every worker of the holder
 }
 
 TEST_F(TurnOutcomeTest, WinOffTheClaimedCellsStaysWithTheMover) {
   Start("", "", kPlacements);
+  PanelIndicator& indicators = fx.AddCardIndicators();
   PlayTurns(kInnerClimb);
   gm.board.players[1].cardName = std::string(cards::WinCellClaimCard.name());
   gm.cardRules.trackedPoint1 = {static_cast<float>(X("b3")), static_cast<float>(Y("b3"))};
   Step(0, "c2", "c3");
   EXPECT_TRUE(Won(0));
   EXPECT_FALSE(Won(1));
-  EXPECT_EQ(NeighbourCalls::Count("UpdateCardIndicators"), 1);
+  EXPECT_EQ(indicators.setCalls, 2);  // the indicators of both players, once
   EXPECT_EQ(NeighbourCalls::Count("FocusCameraOnWorker"), 2);
 }
 

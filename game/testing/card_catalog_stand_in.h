@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -40,6 +41,19 @@ class CardCatalog : public platform::MonoBehaviour {
       if (name == key) return std::string(row.name);
     }
     return {};
+  }
+
+  // Whether two cards may play in one match: any pair unless a test has
+  // excluded it (in either order).
+  static bool AreCardsCompatible(std::string_view first, std::string_view second) {
+    for (const auto& [a, b] : excludedPairs()) {
+      if ((a == first && b == second) || (a == second && b == first)) return false;
+    }
+    return true;
+  }
+  static std::vector<std::pair<std::string, std::string>>& excludedPairs() {
+    static std::vector<std::pair<std::string, std::string>> pairs;
+    return pairs;
   }
 };
 

@@ -9,6 +9,8 @@
 #include "game/controller/controller_config.h"
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/match_log.h"
+#include "game/controller/presentation_config.h"
+#include "game/controller/actions/queries_config.h"
 #include "game/records/card_table.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_neighbours_stand_in.h"
@@ -145,6 +147,49 @@ int ControllerFixture::WorkerSelections() {
     for (const platform::Ref<Worker>& w : p.workers) n += w != nullptr ? w->selectCalls : 0;
   }
   return n;
+}
+
+namespace {
+
+platform::Ref<platform::Transform> HintContainer() {
+  const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kInterfaceRootName);
+  return root == nullptr ? nullptr : root->transform()->Find(config::kHintContainerName);
+}
+
+}  // namespace
+
+void ControllerFixture::AddHintPanel(const std::vector<std::string>& hints) {
+  platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kInterfaceRootName);
+  if (root == nullptr) root = platform::GameObject::NewUI(std::string(config::kInterfaceRootName));
+  platform::Ref<platform::Transform> container = root->transform()->Find(config::kHintContainerName);
+  if (container == nullptr) {
+    platform::Ref<platform::GameObject> panel = platform::GameObject::NewUI(std::string(config::kHintContainerName));
+    panel->transform()->SetParent(root->transform(), false);
+    container = panel->transform();
+  }
+  for (const std::string& name : hints) {
+    platform::Ref<platform::GameObject> hint = platform::GameObject::NewUI(name);
+    hint->transform()->SetParent(container, false);
+    hint->SetActive(false);
+  }
+}
+
+PanelIndicator& ControllerFixture::AddCardIndicators() {
+  platform::Ref<platform::GameObject> object = platform::GameObject::New(std::string(config::kPanelIndicatorObjectName));
+  return *object->AddComponent<PanelIndicator>();
+}
+
+bool ControllerFixture::HintShown(std::string_view name) {
+  const platform::Ref<platform::Transform> container = HintContainer();
+  if (container == nullptr) return false;
+  const platform::Ref<platform::Transform> hint = container->Find(name);
+  return hint != nullptr && hint->gameObject()->activeSelf();
+}
+
+void ControllerFixture::HideHints() {
+  const platform::Ref<platform::Transform> container = HintContainer();
+  if (container == nullptr) return;
+  for (const platform::Ref<platform::Transform>& child : container->children()) child->gameObject()->SetActive(false);
 }
 
 }  // namespace game::testing

@@ -6,6 +6,7 @@
 // engine layer's network; the other commands are only recorded, for tests to
 // read. The real relay replaces this header; the names stay.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/net/network.h"
@@ -50,6 +51,11 @@ class NetworkRelay : public platform::NetworkBehaviour {
   std::vector<int> resignCommands;        // CallCmdResign(seat)
   void CallCmdSelectCardOption(int index) { selectOptionCommands.push_back(index); }
   void CallCmdResign(int seat) { resignCommands.push_back(seat); }
+  // CallCmdStoreCardChoice(key, value): a drawn card choice for every peer.
+  std::vector<std::pair<std::string, std::string>> cardChoiceCommands;
+  void CallCmdStoreCardChoice(const std::string& key, const std::string& value) {
+    cardChoiceCommands.emplace_back(key, value);
+  }
 };
 
 // Test support: a network manager on this device that hosts a match over the

@@ -113,6 +113,23 @@ struct CardRuleSaved {
   int pickedWorker = kNone;
   int cellEffectPlayer = kNone;
   int cellEffectWorker = kNone;
+  // Per-turn card state the player actions keep and the rule queries read.
+  bool actingOverride = false;  // the first of extraWorkerPlayers acts (a queued card step)
+  bool cardArmed50 = false;
+  bool opponentCardEffectShown = false;
+  bool specialMoveActive = false;
+  PerPlayer<bool> specialUsedA{};
+  PerPlayer<bool> specialUsedB{};
+  PerPlayer<bool> specialUsedC{};
+  PerPlayer<bool> multiStepMarks{};
+  // One-time card steps spent, shown by the card indicators.
+  PerPlayer<bool> cardFlags21{};
+  PerPlayer<bool> cardFlags22{};
+  PerPlayer<bool> cardFlags25{};
+  PerPlayer<bool> cardFlags40{};
+  PerPlayer<bool> cardFlags45{};
+  PerPlayer<bool> cardFlags48{};
+  PerPlayer<bool> cardFlags62{};
 
   // Every field gets its match reset value; `cardTarget` and the two option
   // lists have none and keep theirs.
@@ -166,6 +183,18 @@ struct CardRuleState : CardRuleSaved {
   bool frameSwitchC = false;
   PerPlayer<bool> cardPlayerFlagsN{};
   bool previewSwitchB = false;
+  // Steps of the current turn and the cells they used.
+  int turnStepCount = 0;
+  int firstStepX = kNoCell;
+  int firstStepY = kNoCell;
+  std::string turnMoveText;
+  bool secondMoveArmed = false;
+  int cardCountD = 0;
+  int firstBuildX = kNoCell;
+  int firstBuildY = kNoCell;
+  // Holders of the tracked card and of the zone card (-1 none).
+  int cardHolderA = kNone;
+  int zoneCardHolder = kNone;
 
   void ResetForMatch() {
     CardRuleSaved::ResetForMatch();
@@ -178,6 +207,12 @@ struct CardRuleState : CardRuleSaved {
     frameSwitchB = false;
     frameSwitchC = false;
     previewSwitchB = false;
+    turnStepCount = 0;
+    firstStepX = firstStepY = kNoCell;
+    turnMoveText.clear();
+    secondMoveArmed = false;
+    cardCountD = 0;
+    firstBuildX = firstBuildY = kNoCell;
   }
 };
 
