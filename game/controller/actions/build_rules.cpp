@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "platform/core/object.h"
-#include "platform/ui/ui.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/game_manager.h"
 
@@ -29,20 +28,6 @@ const Worker* WorkerAt(const GameManager::Players& players, int p, int w) {
   const auto& workers = players[static_cast<std::size_t>(p)].workers;
   if (static_cast<std::size_t>(w) >= workers.size()) return nullptr;
   return workers[static_cast<std::size_t>(w)].get();
-}
-
-// The commit hint's toggle (a dome instead of a block) is on.
-bool CommitToggleOn() {
-  const platform::Ref<platform::GameObject> panel = platform::GameObject::Find(config::kHintPanelObjectName);
-  if (panel == nullptr) return false;
-  const platform::Ref<platform::Transform> container = panel->transform()->Find(config::kHintContainerName);
-  if (container == nullptr) return false;
-  const platform::Ref<platform::Transform> hint = container->Find(config::kCommitHintName);
-  if (hint == nullptr) return false;
-  const platform::Ref<platform::Transform> child = hint->Find(config::kCommitToggleChild);
-  const platform::Ref<platform::Toggle> toggle =
-      child != nullptr ? child->gameObject()->GetComponent<platform::Toggle>() : hint->gameObject()->GetComponent<platform::Toggle>();
-  return toggle != nullptr && toggle->isOn();
 }
 
 int LevelAt(const GameManager::Heights& heights, int x, int y) {
@@ -73,11 +58,9 @@ bool GameManager::CheckBuildRules(const Players& P, const Heights& H, int p, int
   ApplyEdgeWrap(CardOf(board.players, current), x, y, wdx, wdy);
   const int tx = x + wdx;
   const int ty = y + wdy;
+  // Only a cell of the board is a target.
+  if (!IsOnBoard(x, y) || !IsOnBoard(tx, ty)) return false;
   const std::string tn = Name(tx, ty);
-  // The dome levels are read at the wrapped target: the unwrapped one lies
-  // off the board.
-  const int level = LevelAt(board.heights, tx, ty);
-  const std::size_t pi = p >= 0 && p < kMaxPlayers ? static_cast<std::size_t>(p) : 0;
   const Worker* builder = WorkerAt(P, p, w);
   const std::string block = std::string(config::kBuildBlockPrefix) + tn;
   const std::string dome = std::string(config::kBuildDomePrefix) + tn;
@@ -96,12 +79,9 @@ bool GameManager::CheckBuildRules(const Players& P, const Heights& H, int p, int
       if (t == block) {
         toFinal = true;
       } else if (t == dome) {
-        // A low dome of these cards is a choice of their own: it counts only
-        // as a text that names its builder.
-        const bool gated = level <= 2 && ((is(cards::SelfBuildHintCardA) && !cardRules.specialMoveActive) ||
-                                          (is(cards::DomeAnyLevelCard) && !CommitToggleOn()) ||
-                                          (is(cards::SpendHintCard) && !cardRules.specialUsedB[pi]));
-        toFinal = !gated;
+        // The rules engine lists a dome of any level only where the card
+        // allows it, so a listed dome needs no test of the card here.
+        toFinal = true;
       } else if (!by.empty()) {
         // A build text that names its builder counts for that worker only.
         toFinal = t == block + by || t == dome + by;
@@ -109,9 +89,11 @@ bool GameManager::CheckBuildRules(const Players& P, const Heights& H, int p, int
       if (toFinal && finalTest()) return true;
     }
   }
-  // 5. A build next to a transparent worker follows that card's own rule.
+  // 5. A build next to a transparent worker follows that card's own rule,
+  // when the rules engine plays the card without a power of its own.
   if (is(cards::TransparentWorkersCard) || GetPlayerIndexWithCard(cards::TransparentWorkersCard) == kNone) return false;
-  if (cards::Is(GetOccupantAt(P, x + dx, y + dy), cards::TransparentWorkersCard)) {
+  if (cards::Is(GetOccupantAt(P, x + dx, y + dy), cards::TransparentWorkersCard) &&
+      !MapCardName(cards::TransparentWorkersCard.name())) {
     return CheckCardBuildRules(P, H, p, w, x, y, wdx, wdy);
   }
   return false;

@@ -16,7 +16,10 @@ namespace game {
 
 namespace {
 
+// The cell's name; an off-board cell gets a text no legal text holds, so
+// that it never matches.
 std::string Name(int x, int y) {
+  if (!IsOnBoard(x, y)) return "##";
   return GameManager::CellToNotation(static_cast<float>(x + 2), static_cast<float>(y + 2));
 }
 

@@ -51,6 +51,13 @@ bool GameManager::CheckMoveRules(const Players& P, const Heights& H, int p, int 
                                  bool nested, bool ignoreClimbLimit, bool excludeTarget, bool allowSpecialEntry) {
   const std::string card = CardOf(P, p);
   const std::string current = CardOf(board.players, turn.currentPlayer);
+  // Only a cell of the board is a target (an off-board cell has no name to
+  // compare, and would match every text); the edge-wrapping card's step
+  // comes back in across the board.
+  int wdx = dx;
+  int wdy = dy;
+  ApplyEdgeWrap(current, x, y, wdx, wdy);
+  if (!IsOnBoard(x, y) || !IsOnBoard(x + wdx, y + wdy)) return false;
   const std::string from = Name(x, y);
   const std::string tn = Name(x + dx, y + dy);
   const auto is = [&](cards::CardId c) { return cards::Is(card, c); };
@@ -73,6 +80,7 @@ bool GameManager::CheckMoveRules(const Players& P, const Heights& H, int p, int 
     variant = HintVariant::kC;
   }
   if (variant) {
+    if (!IsOnBoard(x + dx, y + dy)) return false;
     std::string entered = from;
     bool continuingFirst = true;
     if (*variant == HintVariant::kA && cardRules.turnStepCount != 0) {
@@ -116,6 +124,7 @@ bool GameManager::CheckMoveRules(const Players& P, const Heights& H, int p, int 
 
   // The linked-token card: a step onto a token goes on to its pair.
   if (cards::Is(current, cards::LinkedTokenCard)) {
+    if (!IsOnBoard(x + dx, y + dy)) return false;
     std::string target = tn;
     if (IsCellActionAllowed(x + dx, y + dy, from, false) && LinkedCellsCount(*this)) {
       const Vector2 pair = FindCellInMarkerListsA(x + dx, y + dy);
@@ -135,9 +144,6 @@ bool GameManager::CheckMoveRules(const Players& P, const Heights& H, int p, int 
   }
 
   // Every other card: the move texts from this worker's cell.
-  int wdx = dx;
-  int wdy = dy;
-  ApplyEdgeWrap(current, x, y, wdx, wdy);
   std::string target = Name(x + wdx, y + wdy);
   bool linked = false;
   if (IsCellActionAllowed(x + wdx, y + wdy, from, false) && LinkedCellsCount(*this)) {
@@ -161,6 +167,9 @@ bool GameManager::CheckMoveRules(const Players& P, const Heights& H, int p, int 
          Count(t, config::kPairSeparator) <= 1))
       return true;
     if ((t.size() == 10 || t.size() == 13) && stepCard && t.starts_with(start) && t.ends_with(buildTarget)) return true;
+    // A first step onto the target that a card step carries on from (the
+    // engine writes the linked cell after the chain separator).
+    if (t.size() > move.size() && t.starts_with(move) && t[move.size()] == config::kChainSeparator) return true;
     if (is(cards::ShortActionCard) && Contains(t, shortMove)) return true;
     if (is(cards::PushThroughCard) && t.size() > 12 && t.starts_with(move)) return true;
     if (leapHeld && !LinkedCellsCount(*this) && t.size() > 6 && t.starts_with(move)) return true;
@@ -177,9 +186,11 @@ bool GameManager::CheckMoveRules(const Players& P, const Heights& H, int p, int 
   }
 
   // A move onto a worker of the transparent workers' card follows that
-  // card's own rule.
+  // card's own rule, when the rules engine plays the card without a power
+  // of its own (when it has one, the legal texts already hold its moves).
   if (!is(cards::TransparentWorkersCard) && GetPlayerIndexWithCard(cards::TransparentWorkersCard) != kNone &&
-      cards::Is(GetOccupantAt(P, x + dx, y + dy), cards::TransparentWorkersCard)) {
+      cards::Is(GetOccupantAt(P, x + dx, y + dy), cards::TransparentWorkersCard) &&
+      !MapCardName(cards::TransparentWorkersCard.name())) {
     return CheckCardMoveRules(P, H, p, w, x, y, wdx, wdy, nested, ignoreClimbLimit, excludeTarget, allowSpecialEntry);
   }
   return false;
