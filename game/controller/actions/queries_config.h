@@ -74,7 +74,7 @@ inline constexpr std::string_view kWorkerStateStepA = "WorkerStepA";
 inline constexpr std::string_view kWorkerStateStepB = "WorkerStepB";
 inline constexpr std::string_view kWorkerStateStepC = "WorkerStepC";
 // The rules engine's status text holds this while move hints are offered.
-inline constexpr std::string_view kStatusMarkerHints = "move";
+inline constexpr std::string_view kStatusMarkerHints = "to move";
 
 // --- hints, board objects, indicators ---
 // The hint panel is the interface root; the hints sit in its container.
