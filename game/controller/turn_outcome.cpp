@@ -308,7 +308,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
   }
 
   // 9. Reselection and the other player's card panel.
-  if (!PlayerActions::AnyPlayerFlagSet(board.players)) {
+  if (!AnyPlayerFlagSet()) {
     if (turn.selectedWorker == kNone) turn.selectedWorker = worker;
     if (Worker* piece = WorkerOf(*this, player, worker)) piece->SelectWorker(true);
   }

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for what the turn outcome calls in subsystems that are not built
 // yet: the player actions of the controller (CommitSelectedMove,
-// ComputeMoveHints, AnyPlayerFlagSet, MapCardName), the
+// ComputeMoveHints), the
 // worker piece's behaviour (RefreshIndicators, HideIndicatorSet1; its
 // selection is the Worker stand-in's own SelectWorker), the HUD's turn indicator, the effect coroutine
 // EffectWrapperRoutineB, the board effects, the card panel indicator, the
@@ -68,17 +68,6 @@ struct PlayerActions {
   static int ComputeMoveHints(int player, std::string_view mode, int x, int y) {
     NeighbourCalls::Record("ComputeMoveHints", std::string(mode), {player, x, y});
     return NeighbourCalls::moveHintCount().value_or(0);
-  }
-  // Some player has won.
-  static bool AnyPlayerFlagSet(const std::vector<PlayerState>& players) {
-    return std::any_of(players.begin(), players.end(), [](const PlayerState& p) { return p.won; });
-  }
-  // The rules engine's power for a catalogue card name; none for no card or
-  // the option card.
-  static std::optional<std::string> MapCardName(const std::string& card) {
-    const int index = CatalogIndexOf(card);
-    if (index < 0 || kCardRows[static_cast<std::size_t>(index)].powerRawName.empty()) return std::nullopt;
-    return card;
   }
   static void RefreshTurnIndicator() { NeighbourCalls::Record("RefreshTurnIndicator"); }
   // The effect coroutine that fades the other player's card panel in; the

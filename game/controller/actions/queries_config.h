@@ -69,8 +69,10 @@ inline constexpr float kBadRowColumn = -10.0f;
 inline constexpr float kBadRowRow = 10.0f;
 
 // --- worker states that the move hints count for ---
-inline constexpr std::string_view kWorkerStateActive = kActiveTag;
-inline constexpr std::string_view kWorkerStateStepA = "WorkerStepA";
+// An ordinary selectable worker is ready; a worker given a further step of
+// its move is active.
+inline constexpr std::string_view kWorkerStateActive = kReadyTag;
+inline constexpr std::string_view kWorkerStateStepA = kActiveTag;
 inline constexpr std::string_view kWorkerStateStepB = "WorkerStepB";
 inline constexpr std::string_view kWorkerStateStepC = "WorkerStepC";
 // The rules engine's status text holds this while move hints are offered.
