@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -145,6 +146,43 @@ TEST_F(LegalMoveQueriesTest, ACardStepAfterTheMoveIsReadAtPositionSix) {
   for (const std::string& t : fx.LegalTexts()) startChained = startChained || (t.size() > 12 && t.substr(7, 2) == chained->substr(0, 2));
   EXPECT_EQ(gm.LegalMoveQueryF(gm.board.players, 0, static_cast<int>(start.x) - 2, static_cast<int>(start.y) - 2, 0, 0),
             startChained);
+}
+
+TEST_F(LegalMoveQueriesTest, EachFormTheQueriesReadIsListedAndPlayedByTheRulesEngine) {
+  auto cellAt = [](const std::string& t, std::size_t at) {
+    const Vector2 c = GameManager::NotationToCell(t.substr(at, 2));
+    return c.x >= 0.0f && c.x <= 4.0f && c.y >= 0.0f && c.y <= 4.0f;
+  };
+  struct Form {
+    const char* what;
+    std::string card;
+    std::function<bool(const std::string&)> is;
+  };
+  const std::vector<Form> forms = {
+      {"one cell", "", [&](const std::string& t) { return t.size() == 2 && cellAt(t, 0); }},
+      {"move", "", [&](const std::string& t) { return t.size() == 6 && t.substr(2, 2) == config::kMoveSeparator; }},
+      {"two-cell action", "Vole",
+       [&](const std::string& t) { return t.size() == 6 && t.substr(2, 2) == config::kPairSeparator; }},
+      {"move with a card step", "Chain",
+       [&](const std::string& t) { return t.size() == 13 && t[6] == config::kChainSeparator && cellAt(t, 7); }},
+      {"block", "", [&](const std::string& t) { return t.size() == 7 && t.rfind(config::kBuildBlockPrefix, 0) == 0; }},
+      {"dome", "", [&](const std::string& t) { return t.size() == 7 && t.rfind(config::kBuildDomePrefix, 0) == 0; }},
+      {"build by a named worker", "Anvil",
+       [&](const std::string& t) {
+         return t.size() == 16 && t.substr(7, 7) == config::kBuilderSeparator &&
+                t.substr(config::kCardMoveTokenAt, config::kCardMoveToken.size()) == config::kCardMoveToken;
+       }},
+      {"direction", "Gale",
+       [&](const std::string& t) {
+         const Vector2 d = GameManager::OffsetFromDirectionName(t);
+         return d.x != 0.0f || d.y != 0.0f;
+       }},
+  };
+  for (const Form& form : forms) {
+    const std::optional<std::string> text = PlayUntil(form.card, "", form.is);
+    ASSERT_TRUE(text.has_value()) << form.what;
+    EXPECT_NO_THROW(fx.Play(*text)) << form.what << ": " << *text;
+  }
 }
 
 TEST_F(LegalMoveQueriesTest, ShortFormsAreNotReadFromLongerTexts) {

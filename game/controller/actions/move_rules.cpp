@@ -103,6 +103,8 @@ bool GameManager::CheckMoveRules(const Players& P, const Heights& H, int p, int 
     const rules::MoveHintLists hints = scratch::Hints(*this, turn.currentPlayer, entered);
     const bool counterHeld = GetPlayerIndexWithCard(cards::CounterHintCard) != kNone;
     const bool leapHeld = GetPlayerIndexWithCard(cards::LeapTargetCard) != kNone;
+    // A hint that goes on to a build ends in the build prefix's last two
+    // characters and the build's cell (the finish probe reads hints alike).
     const std::string buildEnd = tn + std::string(config::kBuildSeparator);
     auto passes = [&](const std::string& h) {
       if (h.size() > 1 && h.ends_with(tn) && !Contains(h, config::kBuildSeparator)) return true;
