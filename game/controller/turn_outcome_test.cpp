@@ -281,13 +281,15 @@ TEST_F(TurnOutcomeTest, BadIndicesOnlyEndTheStep) {
 
 TEST_F(TurnOutcomeTest, LevelRecordsAndTheDoubleClimbMark) {
   Start("Tide", "", kPlacements);
+  PanelIndicator& indicators = fx.AddCardIndicators();
   gm.turn.selectedWorker = 0;
   fx.Play("b2->c3");
   gm.HandleTurnOutcome(0, 0, 0, 2, 2, 2, X("b2"), Y("b2"));
   EXPECT_EQ(gm.secondKind.levelAtTurnStart, 0);
   EXPECT_EQ(gm.secondKind.levelAfterStep, 2);
   EXPECT_TRUE(gm.cardRules.doubleClimbUsed[0]);
-  EXPECT_EQ(NeighbourCalls::Count("SetIndicator"), 1);
+  EXPECT_TRUE(indicators.shown[0]);  // spent: shown, greyed
+  EXPECT_FALSE(indicators.active[0]);
 }
 
 // --- achievements ---

@@ -4,7 +4,7 @@
 // ComputeMoveHints), the
 // worker piece's behaviour (RefreshIndicators, HideIndicatorSet1; its
 // selection is the Worker stand-in's own SelectWorker), the HUD's turn indicator, the effect coroutine
-// EffectWrapperRoutineB, the board effects, the card panel indicator, the
+// EffectWrapperRoutineB, the board effects, the
 // local relay's commands (the saved-game sync is SaveDataSync of
 // online_matchmaker_stand_in.h). Each records its call, so
 // tests can see what the outcome asked for; each is replaced by the real
@@ -75,9 +75,6 @@ struct PlayerActions {
   // could see, so the outcome records its starts here.
   static void EffectWrapperRoutineB(int player, bool show) {
     NeighbourCalls::Record("EffectWrapperRoutineB", {}, {player, show ? 1 : 0});
-  }
-  static void SetIndicator(int index, bool flag, bool enabled) {
-    NeighbourCalls::Record("SetIndicator", {}, {index, flag, enabled});
   }
   static void CallCmdPassStep(std::string_view which) { NeighbourCalls::Record("CallCmdPassStep", std::string(which)); }
 };

@@ -77,10 +77,10 @@ void GameManager::UpdateCardIndicators() {
     const PerPlayer<bool> CardRuleSaved::*spent;
   };
   static constexpr Flagged kFlagged[] = {
-      {cards::DoubleClimbCard, &CardRuleSaved::cardFlags21},
+      {cards::DoubleClimbCard, &CardRuleSaved::doubleClimbUsed},
       {cards::BonusClearCard, &CardRuleSaved::cardFlags22},
       {cards::TargetHintCard, &CardRuleSaved::cardFlags62},
-      {cards::FlaggedStepCard, &CardRuleSaved::multiStepMarks},
+      {cards::FlaggedStepCard, &CardRuleSaved::flaggedStepUsed},
       {cards::SpendHintCard, &CardRuleSaved::specialUsedA},
       {cards::AdjacentPlacementCard, &CardRuleSaved::cardFlags45},
       {cards::OneCellActionCard, &CardRuleSaved::cardFlags40},

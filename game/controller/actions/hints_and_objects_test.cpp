@@ -142,7 +142,7 @@ TEST_F(HintsTest, CardIndicatorsShowAOneTimeStepUntilItIsSpent) {
   gm.UpdateCardIndicators();
   EXPECT_TRUE(indicators.shown[0] && indicators.active[0]);
   EXPECT_FALSE(indicators.shown[1] || indicators.active[1]);  // a card with no one-time step
-  gm.cardRules.cardFlags21[0] = true;
+  gm.cardRules.doubleClimbUsed[0] = true;
   gm.UpdateCardIndicators();
   EXPECT_TRUE(indicators.shown[0]);
   EXPECT_FALSE(indicators.active[0]);

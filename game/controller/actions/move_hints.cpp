@@ -45,7 +45,7 @@ int GameManager::ComputeMoveHints(int player, std::string_view state, int x, int
                              ? static_cast<std::size_t>(turn.currentPlayer)
                              : 0;
   const bool stepA = state == config::kWorkerStateStepA;
-  const bool flaggedWalk = is(cards::FlaggedStepCard) && cardRules.playerFlagsQ[pi] && !cardRules.multiStepMarks[pi];
+  const bool flaggedWalk = is(cards::FlaggedStepCard) && cardRules.playerFlagsQ[pi] && !cardRules.flaggedStepUsed[pi];
   // These holders' further steps are counted on the match copy below.
   const bool countedOnCopy = (is(cards::LevelMoveCardA) && cardRules.secondMoveArmed) || is(cards::PerimeterStepCard) ||
                              (is(cards::ReturnBanCard) && cardRules.turnStepCount != 0) || flaggedWalk;

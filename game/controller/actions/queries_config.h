@@ -142,8 +142,8 @@ inline constexpr CardId SwapCard{13};              // swaps with a neighbouring 
 inline constexpr CardId JumpCard{48};              // a slide jumps over a leap target
 // The one-time card steps shown by the card indicators: the card and the
 // flag (of CardRuleSaved) that says the step is spent.
-//   DoubleClimbCard cardFlags21, BonusClearCard cardFlags22, TargetHintCard
-//   cardFlags62, FlaggedStepCard multiStepMarks, SpendHintCard specialUsedA,
+//   DoubleClimbCard doubleClimbUsed, BonusClearCard cardFlags22, TargetHintCard
+//   cardFlags62, FlaggedStepCard flaggedStepUsed, SpendHintCard specialUsedA,
 //   AdjacentPlacementCard cardFlags45, OneCellActionCard cardFlags40,
 //   SwapCard cardFlags48, TurnValueCard specialUsedC, HigherTargetCard
 //   cardFlags25.

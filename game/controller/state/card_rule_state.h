@@ -121,9 +121,7 @@ struct CardRuleSaved {
   PerPlayer<bool> specialUsedA{};
   PerPlayer<bool> specialUsedB{};
   PerPlayer<bool> specialUsedC{};
-  PerPlayer<bool> multiStepMarks{};
   // One-time card steps spent, shown by the card indicators.
-  PerPlayer<bool> cardFlags21{};
   PerPlayer<bool> cardFlags22{};
   PerPlayer<bool> cardFlags25{};
   PerPlayer<bool> cardFlags40{};
