@@ -24,12 +24,6 @@ std::string CardOf(const GameManager::Players& players, int p) {
   return players[static_cast<std::size_t>(p)].cardName;
 }
 
-int Count(std::string_view text, std::string_view part) {
-  int n = 0;
-  for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
-
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // The linked-token holder is the current player and its opponent does not
@@ -164,14 +158,20 @@ bool GameManager::CheckMoveRules(const Players& P, const Heights& H, int p, int 
   const std::string buildTarget = std::string(config::kPairSeparator) + target;
   for (const match::LegalMoveText& l : legal) {
     const std::string_view t = l.Text;
+    // A move that ends on the target; one that a card step or a forced step
+    // carries there counts for the cell the player steps onto instead
+    // (below), unless the target is the linked cell itself.
+    const bool carried = t.find(config::kChainSeparator) != std::string_view::npos || Contains(t, config::kCoordSeparator);
     if (t.size() >= 6 && (!stepCard || t.size() == 6) && t.starts_with(start) && t.ends_with(target) &&
-        (linked || t.find(config::kChainSeparator) == std::string_view::npos || !Contains(t, config::kCoordSeparator) ||
-         Count(t, config::kPairSeparator) <= 1))
+        (linked || !carried))
       return true;
     if ((t.size() == 10 || t.size() == 13) && stepCard && t.starts_with(start) && t.ends_with(buildTarget)) return true;
-    // A first step onto the target that a card step carries on from (the
-    // engine writes the linked cell after the chain separator).
-    if (t.size() > move.size() && t.starts_with(move) && t[move.size()] == config::kChainSeparator) return true;
+    // A first step onto the target that the move goes on from: a further
+    // step, a card step or a forced step.
+    if (t.size() > move.size() && t.starts_with(move) &&
+        (t[move.size()] == config::kChainSeparator || t.substr(move.size()).starts_with(config::kCoordSeparator) ||
+         t.substr(move.size()).starts_with(config::kMoveSeparator)))
+      return true;
     if (is(cards::ShortActionCard) && Contains(t, shortMove)) return true;
     if (is(cards::PushThroughCard) && t.size() > 12 && t.starts_with(move)) return true;
     if (leapHeld && !LinkedCellsCount(*this) && t.size() > 6 && t.starts_with(move)) return true;

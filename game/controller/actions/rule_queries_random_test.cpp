@@ -27,14 +27,18 @@ struct Listed {
   std::set<std::string> texts;
   bool Has(const std::string& t) const { return texts.count(t) != 0; }
   // A move of the worker on `from` whose first step lands on `to`, or (for
-  // a move made in one go) that ends on `to`. A card whose move is entered
-  // step by step asks for the next step only.
+  // a path the player chooses in one go) that ends on `to`. A card whose
+  // move is entered step by step asks for the next step only; a move that a
+  // forced step carries on ("=>", or a card step after ",") counts for the
+  // cell the player steps onto.
   bool MoveTo(const std::string& from, const std::string& to, bool stepByStep) const {
     const std::string start = from + "->";
     for (const std::string& t : texts) {
       if (t.compare(0, start.size(), start) != 0) continue;
       if (t.compare(start.size(), to.size(), to) == 0) return true;
-      if (!stepByStep && t.size() > start.size() && t.compare(t.size() - to.size(), to.size(), to) == 0) return true;
+      const bool carried = t.find(',') != std::string::npos || t.find("=>") != std::string::npos;
+      if (!stepByStep && !carried && t.size() > start.size() && t.compare(t.size() - to.size(), to.size(), to) == 0)
+        return true;
     }
     return false;
   }
@@ -68,8 +72,11 @@ void Compare(const std::string& card0, const std::string& card1, std::mt19937& r
     const int p = gm.turn.currentPlayer;
     if (p >= 0) {
       const PlayerState& player = gm.board.players[static_cast<std::size_t>(p)];
-      const bool stepByStep =
-          cards::Is(player.cardName, cards::ReturnBanCard) || cards::Is(player.cardName, cards::PerimeterStepCard);
+      // The cards whose moves are entered one step at a time.
+      const bool stepByStep = cards::Is(player.cardName, cards::ReturnBanCard) ||
+                              cards::Is(player.cardName, cards::PerimeterStepCard) ||
+                              cards::Is(player.cardName, cards::LevelMoveCardA) ||
+                              cards::Is(player.cardName, cards::FlaggedStepCard);
       for (std::size_t w = 0; w < player.workers.size(); ++w) {
         if (player.workers[w] == nullptr) continue;
         const int x = player.workers[w]->cellX;
@@ -135,13 +142,15 @@ TEST(RuleQueriesRandomTest, QueriesAnswerAsTheRulesEngineListsOnRandomPositionsO
   std::mt19937 rng(20261227);
   std::map<std::string, Mismatch> mismatches;
   int checked = 0;
-  for (const CardRow& row : kCardRows) {
-    const std::string card(row.name);
-    const std::string other(kCardRows[rng() % kCardRows.size()].name);
-    // The card on either side, against a random one and against none.
-    Compare(card, other, rng, 40, mismatches, checked);
-    Compare(other, card, rng, 40, mismatches, checked);
-    Compare(card, "", rng, 30, mismatches, checked);
+  for (int round = 0; round < 2; ++round) {
+    for (const CardRow& row : kCardRows) {
+      const std::string card(row.name);
+      const std::string other(kCardRows[rng() % kCardRows.size()].name);
+      // The card on either side, against a random one and against none.
+      Compare(card, other, rng, 60, mismatches, checked);
+      Compare(other, card, rng, 60, mismatches, checked);
+      Compare(card, "", rng, 30, mismatches, checked);
+    }
   }
   scratch::Forget();
   std::ostringstream report;
