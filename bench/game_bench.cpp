@@ -3,13 +3,22 @@
 // of one turn advance in a middle-game position with powers. Each benchmark
 // also reports the heap allocations per call (expected: none for the
 // predicates).
+
+// per-frame update evaluates every frame while their cards are in play. Each
+// benchmark also reports the heap allocations per call (expected: none).
+// Then the cost of the legal-move queries, the move and build predicates and
+// the move hints in a middle-game position with powers (target: well under a
+// millisecond per call on one core).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
+#include "game/controller/actions/queries_config.h"
+#include "game/controller/actions/scratch_match.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
@@ -165,6 +174,140 @@ BENCHMARK(BM_CheckPathCondition);
 BENCHMARK(BM_OtherPlayerHasCard);
 BENCHMARK(BM_AllPredicatesOneFrame);
 BENCHMARK(BM_AdvanceTurn);
+
+// --- legal-move queries, rule predicates and move hints ---
+// A middle-game position with powers: random legal moves (a fixed sequence)
+// until at least 20 moves are played and the given seat is to move. With
+// `thenMove` the seat's first listed move is played as well, so builds are
+// due.
+class MidGame {
+ public:
+  // One engine per program: the positions are set up on the board's fixture.
+  MidGame(const std::string& card0, const std::string& card1, int seat, bool thenMove)
+      : fx_(TheBoard().fixture()) {
+    for (unsigned seed = 1;; ++seed) {
+      fx_.StartMatch(card0, card1);
+      fx_.gm().seats.isOnline = false;
+      unsigned r = seed;
+      for (int ply = 0; ply < 80; ++ply) {
+        const std::vector<std::string> legal = fx_.LegalTexts();
+        if (legal.empty()) break;
+        const bool moving = fx_.match().GetSnapshot().StatusText.find(game::config::kStatusMarkerHints) != std::string::npos;
+        if (ply >= 20 && fx_.gm().turn.currentPlayer == seat && moving) {
+          if (thenMove) {
+            for (const std::string& t : legal) {
+              if (t.find("->") != std::string::npos) {
+                fx_.Play(t);
+                break;
+              }
+            }
+          }
+          return;
+        }
+        r = r * 1103515245u + 12345u;
+        fx_.Play(legal[(r >> 8) % legal.size()]);
+      }
+    }
+  }
+  game::GameManager& gm() { return fx_.gm(); }
+  // The mover's worker w.
+  const game::Worker& worker(int w) {
+    const game::PlayerState& p = gm().board.players[static_cast<std::size_t>(gm().turn.currentPlayer)];
+    return *p.workers[static_cast<std::size_t>(w)];
+  }
+  // A step from worker 0 towards the centre column (on the board).
+  int towardsCentre() { return worker(0).cellX <= 0 ? 1 : -1; }
+
+ private:
+  game::testing::ControllerFixture& fx_;
+};
+
+// The edge-wrapping card to move: the legal texts are scanned.
+MidGame ScanPosition() { return MidGame("Ferret", "Cyclone", 0, false); }
+// The two-step card to move: the match copy's hints are asked.
+MidGame StepPosition() { return MidGame("Monsoon", "Ferret", 0, false); }
+MidGame BuildPosition() { return MidGame("Ferret", "Cyclone", 0, true); }
+
+// Every target around worker 0: the eight moves (or builds) a tap on the
+// worker shows.
+template <typename Ask>
+int AroundWorker(MidGame& g, Ask ask) {
+  const game::Worker& w = g.worker(0);
+  int allowed = 0;
+  for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      if (dx != 0 || dy != 0) allowed += ask(g.gm(), w, dx, dy) ? 1 : 0;
+    }
+  }
+  return allowed;
+}
+
+bool AskMove(game::GameManager& gm, const game::Worker& w, int dx, int dy) {
+  return gm.CheckMoveRules(gm.board.players, gm.board.heights, gm.turn.currentPlayer, 0, w.cellX, w.cellY, dx, dy,
+                           false, false, false, false);
+}
+bool AskBuild(game::GameManager& gm, const game::Worker& w, int dx, int dy) {
+  return gm.CheckBuildRules(gm.board.players, gm.board.heights, gm.turn.currentPlayer, 0, w.cellX, w.cellY, dx, dy);
+}
+
+void BM_CheckMoveRules_Scan(benchmark::State& s) {
+  MidGame g = ScanPosition();
+  for (auto _ : s) benchmark::DoNotOptimize(AskMove(g.gm(), g.worker(0), g.towardsCentre(), 0));
+}
+void BM_CheckMoveRules_StepCard(benchmark::State& s) {
+  MidGame g = StepPosition();
+  for (auto _ : s) benchmark::DoNotOptimize(AskMove(g.gm(), g.worker(0), g.towardsCentre(), 0));
+}
+// The same question with no kept copy: the whole history is replayed.
+void BM_CheckMoveRules_StepCardReplay(benchmark::State& s) {
+  MidGame g = StepPosition();
+  for (auto _ : s) {
+    game::scratch::Forget();
+    benchmark::DoNotOptimize(AskMove(g.gm(), g.worker(0), g.towardsCentre(), 0));
+  }
+}
+void BM_CheckBuildRules(benchmark::State& s) {
+  MidGame g = BuildPosition();
+  for (auto _ : s) benchmark::DoNotOptimize(AskBuild(g.gm(), g.worker(0), g.towardsCentre(), 0));
+}
+void BM_MovesAroundAWorker_Scan(benchmark::State& s) {
+  MidGame g = ScanPosition();
+  for (auto _ : s) benchmark::DoNotOptimize(AroundWorker(g, AskMove));
+}
+void BM_MovesAroundAWorker_StepCard(benchmark::State& s) {
+  MidGame g = StepPosition();
+  for (auto _ : s) benchmark::DoNotOptimize(AroundWorker(g, AskMove));
+}
+void BM_BuildsAroundAWorker(benchmark::State& s) {
+  MidGame g = BuildPosition();
+  for (auto _ : s) benchmark::DoNotOptimize(AroundWorker(g, AskBuild));
+}
+void BM_QueryMoveHints(benchmark::State& s) {
+  MidGame g = StepPosition();
+  for (auto _ : s) benchmark::DoNotOptimize(g.gm().QueryMoveHints(g.gm().turn.currentPlayer, 0));
+}
+void BM_ComputeMoveHints_EdgeWalker(benchmark::State& s) {
+  MidGame g("Drizzle", "Ferret", 0, false);
+  const game::Worker& w = g.worker(0);
+  for (auto _ : s) {
+    benchmark::DoNotOptimize(g.gm().ComputeMoveHints(0, game::config::kWorkerStateStepA, w.cellX, w.cellY));
+  }
+}
+void BM_LegalMoveQueryC(benchmark::State& s) {
+  MidGame g = ScanPosition();
+  for (auto _ : s) benchmark::DoNotOptimize(g.gm().LegalMoveQueryC(0, 0));
+}
+
+BENCHMARK(BM_CheckMoveRules_Scan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckMoveRules_StepCard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckMoveRules_StepCardReplay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckBuildRules)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MovesAroundAWorker_Scan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MovesAroundAWorker_StepCard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildsAroundAWorker)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QueryMoveHints)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComputeMoveHints_EdgeWalker)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LegalMoveQueryC)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

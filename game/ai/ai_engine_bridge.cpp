@@ -303,7 +303,7 @@ bool AIEngineBridge::ResyncMatches(std::string_view modeText) {
       for (GameMatch* m : matches) {
         auto power = [&](std::size_t p) -> std::optional<std::string> {
           if (p >= gm.board.players.size()) throw classlib::IndexOutOfRangeError("the match has no player " + std::to_string(p + 1));
-          return PlayerActions::MapCardName(gm.board.players[p].cardName);
+          return gm.MapCardName(gm.board.players[p].cardName);
         };
         const std::string speedKey(app::AppManagerConfig::BenchmarkResultKey);
         const double speed = app::ProtectedPrefs::HasKey(speedKey) ? app::ProtectedPrefs::GetFloat(speedKey) : -1.0;

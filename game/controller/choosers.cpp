@@ -165,7 +165,7 @@ bool GameManager::IsGoodPlacementCell(int p, int x, int y) const {
 }
 
 bool GameManager::ChooseLegalOneCellAction() {
-  const CellPair choice = DrawCell([this](int x, int y) { return Neighbours().LegalMoveQueryB(*this, x, y); });
+  const CellPair choice = DrawCell([this](int x, int y) { return LegalMoveQueryB(board.players, board.heights, x, y); });
   SetTappedCell(choice);
   seats.stepFlag = false;
   return choice.x != kNoCell;
@@ -355,7 +355,7 @@ void GameManager::ChooseAiMove(int p, int w) {
   ChooseAroundWorker(
       p, w, 1,
       [&](int dx, int dy) {
-        return Neighbours().CheckNeighbourRule(*this, board.players, board.heights, turn.currentPlayer,
+        return CheckNeighbourRule(board.players, board.heights, turn.currentPlayer,
                                                worker->cellX, worker->cellY, dx, dy);
       },
       [&](int dx, int dy) { return ScoreEdgeDistanceB(p, w, dx, dy); });
@@ -371,7 +371,7 @@ void GameManager::ChooseBuildTarget(int p, int w) {
   ChooseAroundWorker(
       p, w, 4,
       [&](int dx, int dy) {
-        return Neighbours().CheckBuildRules(*this, board.players, board.heights, turn.currentPlayer, w,
+        return CheckBuildRules(board.players, board.heights, turn.currentPlayer, w,
                                             worker->cellX, worker->cellY, dx, dy);
       },
       [&](int dx, int dy) { return ScoreBuildStep(p, w, dx, dy); });
@@ -381,7 +381,7 @@ void GameManager::ChooseLegalStepTarget(int p, int w) {
   const Worker* worker = WorkerOf(board.players, p, w);
   ChooseAroundWorker(
       p, w, 1,
-      [&](int dx, int dy) { return Neighbours().LegalMoveQueryC(*this, worker->cellX + dx, worker->cellY + dy); },
+      [&](int dx, int dy) { return LegalMoveQueryC(worker->cellX + dx, worker->cellY + dy); },
       [&](int dx, int dy) { return ScoreCellB(0, 0, worker->cellX + dx, worker->cellY + dy); });
 }
 
@@ -390,7 +390,7 @@ void GameManager::ChooseOpponentWorkerCell(int p) {
   for (auto& column : grid) column.fill(kUnscored);
   for (int x = kBoardMin; x <= kBoardMax; ++x) {
     for (int y = kBoardMin; y <= kBoardMax; ++y) {
-      if (Neighbours().AiCandidateTest(*this, p, x, y)) grid[x + 2][y + 2] = ScoreCellA(0, 0, x, y);
+      if (AiCandidateTest(p, x, y)) grid[x + 2][y + 2] = ScoreCellA(0, 0, x, y);
     }
   }
   CellPair choice;

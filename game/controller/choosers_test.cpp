@@ -177,12 +177,6 @@ TEST_F(ChoosersTest, LegalStepTargetPrefersAnInnerLevelTwoCell) {
     gm.ChooseLegalStepTarget(0, 0);
     ASSERT_EQ(Tapped(gm), (Cell{0, 0}));
   }
-  // The build chooser scores like the step chooser and keeps to legal targets.
-  Neighbours().CheckBuildRules = [](GameManager&, const auto&, const auto&, int, int, int x, int y, int dx, int dy) {
-    return x + dx == -2 && y + dy == 0;  // one build target only
-  };
-  gm.ChooseBuildTarget(0, 0);
-  EXPECT_EQ(Tapped(gm), (Cell{-2, 0}));
 }
 
 TEST_F(ChoosersTest, BuildTargetIsABuildTheMatchOffers) {

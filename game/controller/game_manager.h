@@ -14,6 +14,7 @@
 #include <exception>
 #include <functional>
 #include <cstddef>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -173,18 +174,6 @@ class GameManager : public platform::NetworkBehaviour {
   // no power and are not legal now; `match` is left as it is.
   std::vector<std::string> GetMovesDeniedByOpponentPower(match::GameMatch& match) const;
 
-  // Player-action members the predicates call (defined by the player
-  // actions; until they are built, game/testing/player_actions_stand_in.cpp).
-  bool CheckMoveRules(const Players& P, const Heights& H, int p, int w, int x, int y, int dx,
-                      int dy, bool nested, bool ignoreClimbLimit, bool excludeTarget,
-                      bool allowSpecialEntry);
-  bool CheckCardMoveRule(const Players& P, const Heights& H, int p, int w) const;
-  bool IsCellMarkedB(int x, int y) const;
-  bool LegalMoveQueryF(const Players& P, int unused, int x, int y, int dx, int dy) const;
-  bool LegalMoveQueryG() const;
-  bool LegalMoveQueryH(const Players& P, int a, int b, int c, int x, int y) const;
-  // The card indicators of the player panels.
-  void UpdateCardIndicators();
 
   // --- per-match log, statistics, leaving, turn clock ---
   // The per-match log file's writer (process-wide: it outlives the scene).
@@ -464,9 +453,91 @@ class GameManager : public platform::NetworkBehaviour {
   void LateUpdate() override { RefreshTurnCountdown(); }
   // Members of other parts of the controller that the presentation calls;
   // until they land, game/testing/presentation_stand_ins.cpp defines them.
-  void ShowHint(std::string_view name, bool show);
   void SendSyncValueToNetwork(bool value);
+
+  // --- legal-move queries, rule predicates, hints and board objects, move hints, card set-up ---
+  // Queries of the match's legal-move texts (game/controller/actions/). Those
+  // that take a players array and a height board answer for the live match:
+  // the arrays are not read. Cells are (x, y) in -2..2.
+  // A six-character two-cell action starts at (x, y) / at (x + dx, y + dy).
+  bool HasLegalMoveAt(const Players& P, const Heights& H, int x, int y) const;
+  bool LegalMoveQueryA(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
+  // A one-cell action (placement) on (x, y).
+  bool LegalMoveQueryB(const Players& P, const Heights& H, int x, int y) const;
+  bool LegalMoveQueryH(const Players& P, int a, int b, int c, int x, int y) const;
+  // A one-step move or a short two-cell action ends on (x, y).
+  bool LegalMoveQueryC(int x, int y) const;
+  // A short one-cell action on (x + dx, y + dy) (D by shape, E by whole text).
+  bool LegalMoveQueryD(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
+  bool LegalMoveQueryE(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
+  // A move with a card step through (x + dx, y + dy).
+  bool LegalMoveQueryF(const Players& P, int unused, int x, int y, int dx, int dy) const;
+  // A one-step move onto one of the four corner cells.
+  bool LegalMoveQueryG() const;
+  // Any six-character two-cell action.
+  bool LegalMoveQueryI() const;
+  // (column, row) 0..4 of a cell name; column -1 for an unknown column
+  // token, (-10, 10) for a row that is not a digit.
   static Vector2 NotationToCell(std::string_view cellName);
+  // The offset of one of the eight direction names, (0, 0) for any other
+  // text; and back, the empty text for any other offset.
+  static Vector2 OffsetFromDirectionName(std::string_view name);
+  static std::string DirectionNameFromOffset(int dx, int dy);
+  // The cell recorded in markedCells under the number n, (-10, -10) when none.
+  Vector2 IndexToCell(int n) const;
+  // (x, y) is in one of the marker lists B.
+  bool IsCellMarkedB(int x, int y) const;
+
+  // Rule predicates on an explicit board, answered from the live match's
+  // legal texts (and, for cards that move step by step, from the move hints
+  // of a scratch copy of the match). The four trailing options go to
+  // CheckCardMoveRules for moves onto the transparent workers.
+  bool CheckMoveRules(const Players& P, const Heights& H, int p, int w, int x, int y, int dx, int dy,
+                      bool nested, bool ignoreClimbLimit, bool excludeTarget, bool allowSpecialEntry);
+  bool CheckBuildRules(const Players& P, const Heights& H, int p, int w, int x, int y, int dx, int dy);
+  bool CheckNeighbourRule(const Players& P, const Heights& H, int p, int x, int y, int dx, int dy) const;
+  // The highest-worker card lets this worker act.
+  bool CheckCardMoveRule(const Players& P, const Heights& H, int p, int w) const;
+  // Where a slide from (x, y) in direction (dx, dy) ends, on the board; the
+  // start cell itself for a zero or longer offset.
+  Vector2 FindSlideEnd(int p, int w, int x, int y, int dx, int dy) const;
+  // A worker of a player other than p stands on (x, y).
+  bool AiCandidateTest(int p, int x, int y) const;
+  // Some player has won.
+  bool AnyPlayerFlagSet() const;
+
+  // Hints: shown only on the device of the player who acts (hidden always),
+  // then the panel is laid out again. The hint panel is the interface root,
+  // most hints sit in its container.
+  void ShowHint(std::string_view name, bool show, bool inContainer = true);
+  // Sees every hint request (name, show) before it is carried out; for tools
+  // and tests that follow the hint panel. Empty by default.
+  static std::function<void(std::string_view, bool)>& HintObserver();
+  void HideAllHints();
+  // Destroys the cell objects and creates the 7 by 7 grid afresh; every
+  // height goes back to 0.
+  void RebuildBoardObjects();
+  // The two players' one-time card indicators.
+  void UpdateCardIndicators();
+
+  // How many options a worker of `player` in `state`, on (x, y), still has.
+  int ComputeMoveHints(int player, std::string_view state, int x, int y);
+  // A worker's options as a stepping and as an active worker (and as the
+  // other worker, for the second-worker card).
+  int QueryMoveHints(int player, int worker);
+
+  // The rules engine's power of a card name (exact text); none for the
+  // option card, names outside the catalogue and the empty text.
+  static std::optional<std::string> MapCardName(std::string_view card);
+  // Once per match before the rules match is made: the stored card choices
+  // become the players' cards (a random choice is drawn), then each card's
+  // set-up, and the players box in the match log.
+  void ResolveRandomCards();
+  bool ResolveCardChoice(int player);
+  void WritePlayersBox();
+  // From the effect coroutines (stand-in until they land, in
+  // game/testing/actions_d_stand_ins.cpp): fades the opponent's card panel.
+  platform::IEnumerator EffectWrapperRoutineC(int player, bool show);
 
   // --- computer turn and position evaluation ---
   // The music state the evaluation's value and a worker on level 2 call for.
@@ -568,9 +639,6 @@ class GameManager : public platform::NetworkBehaviour {
   void ShowCandidateMarkersC(int player);
   void ShowCandidateMarkersD(int player);
 
-  // from group D (stand-in until it lands)
-  bool LegalMoveQueryA(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
-  bool LegalMoveQueryB(const Players& P, const Heights& H, int x, int y) const;
 
   // Routines of the rule checks and of the effect coroutines that are not
   // built yet (game/testing/step_bodies_stand_in.cpp), and the bodies of the
@@ -614,10 +682,6 @@ class GameManager : public platform::NetworkBehaviour {
   bool PlayOnBothMatches(std::string_view text);
   // The match lists the text as legal now.
   bool IsLegalText(std::string_view text) const;
-  // from group D (stand-in until it lands)
-  int ComputeMoveHints(int player, std::string_view state, int x, int y);
-  bool HasLegalMoveAt(const Players& P, const Heights& H, int x, int y) const;
-  void RebuildBoardObjects();
   // coroutine factories of the step coroutines (stand-ins until they land)
   platform::IEnumerator CardRuleMarkersRoutine();
   // Plays a move text on the match and on the bridge's first match and logs

@@ -86,9 +86,9 @@ TEST_F(MatchSetupTest, SetupHidesTheHintsAndPutsTheCardStateToItsStartValues) {
   EXPECT_EQ(gm.turnBackup.cardRules.cardIndexA, kNone);
   EXPECT_TRUE(gm.seats.savedPlayerName.empty());
   EXPECT_EQ(gm.seats.savedCurrentPlayer, kNone);
-  int hidden = 0;
-  for (const std::string& call : testing::PresentationCalls::Get().calls) hidden += call.ends_with(":0") ? 1 : 0;
-  EXPECT_EQ(hidden, 25);
+  int shown = 0;
+  for (std::string_view name : config::kHintPanelOrder) shown += panel->Find(name)->gameObject()->activeSelf() ? 1 : 0;
+  EXPECT_EQ(shown, 2);  // only the 25 set-up hints are hidden
   for (std::string_view name : config::kSetupHiddenHints) EXPECT_FALSE(panel->Find(name)->gameObject()->activeSelf()) << name;
 }
 

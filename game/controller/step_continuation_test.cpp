@@ -31,6 +31,7 @@ void ResetCalls() {
   NeighbourCalls::Reset();
   testing::PresentationCalls::Reset();
   StartedEffectRoutines().clear();
+  testing::ControllerFixture::HideHints();
 }
 
 class StepContinuationTest : public ::testing::Test {
@@ -42,6 +43,9 @@ class StepContinuationTest : public ::testing::Test {
   void Start(const std::string& card0, const std::vector<std::string>& placements) {
     fx.StartMatch(card0, "");
     gm.seats.isOnline = false;
+    fx.AddHintPanel({std::string(config::kFinishHint), std::string(config::kExtraHintA),
+                     std::string(config::kExtraHintB), std::string(config::kPowerHint),
+                     std::string(config::kCardHint), std::string(config::kToggleHint)});
     fx.PlaceAll(placements);
     ResetCalls();
   }

@@ -10,6 +10,7 @@
 #include "game/controller/turn_outcome_internal.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
+#include "game/panels/panel_indicator.h"
 #include "platform/core/debug.h"
 #include "platform/services/social.h"
 #include "rules/game_state.h"
@@ -236,7 +237,12 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
   }
   if (doubleClimb) {
     cardRules.doubleClimbUsed[p] = true;
-    PlayerActions::SetIndicator(player, false, true);
+    // The double climb is spent: its indicator stays shown, greyed.
+    if (const platform::Ref<platform::GameObject> object = platform::GameObject::Find(config::kCardIndicatorObjectName)) {
+      if (const platform::Ref<PanelIndicator> indicator = object->GetComponent<PanelIndicator>()) {
+        indicator->SetIndicator(player, false, true);
+      }
+    }
   }
   cardRules.levelMoveFlagB = false;
   ShowHint(config::kStepHint, false);
@@ -308,7 +314,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
   }
 
   // 9. Reselection and the other player's card panel.
-  if (!PlayerActions::AnyPlayerFlagSet(board.players)) {
+  if (!AnyPlayerFlagSet()) {
     if (turn.selectedWorker == kNone) turn.selectedWorker = worker;
     if (Worker* piece = WorkerOf(*this, player, worker)) piece->SelectWorker(true);
   }

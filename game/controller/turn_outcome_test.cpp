@@ -213,6 +213,7 @@ TEST_F(TurnOutcomeTest, SecondPlayersWinNamesPlayerTwo) {
 
 TEST_F(TurnOutcomeTest, WinOnAClaimedCellGoesToTheClaimHolder) {
   Start("", "", kPlacements);
+  fx.AddCardIndicators();
   PlayTurns(kInnerClimb);
   gm.board.players[1].cardName = std::string(cards::WinCellClaimCard.name());
   gm.cardRules.trackedPoint3 = {static_cast<float>(X("c3")), static_cast<float>(Y("c3"))};
@@ -222,19 +223,20 @@ TEST_F(TurnOutcomeTest, WinOnAClaimedCellGoesToTheClaimHolder) {
   EXPECT_TRUE(gm.seats.isGameOver);
   EXPECT_EQ(label->text(), "Player 2 wins!");
   EXPECT_EQ(gm.board.players[0].workers[0]->stateTag, config::kDoneTag);  // the mover's worker
-  EXPECT_EQ(NeighbourCalls::Count("UpdateCardIndicators"), 1);
+  EXPECT_FALSE(fx.IndicatorShown(0) || fx.IndicatorShown(1));  // both updated: no one-time step in play
   EXPECT_EQ(NeighbourCalls::Count("FocusCameraOnWorker"), 2);  // every worker of the holder
 }
 
 TEST_F(TurnOutcomeTest, WinOffTheClaimedCellsStaysWithTheMover) {
   Start("", "", kPlacements);
+  fx.AddCardIndicators();
   PlayTurns(kInnerClimb);
   gm.board.players[1].cardName = std::string(cards::WinCellClaimCard.name());
   gm.cardRules.trackedPoint1 = {static_cast<float>(X("b3")), static_cast<float>(Y("b3"))};
   Step(0, "c2", "c3");
   EXPECT_TRUE(Won(0));
   EXPECT_FALSE(Won(1));
-  EXPECT_EQ(NeighbourCalls::Count("UpdateCardIndicators"), 1);
+  EXPECT_FALSE(fx.IndicatorShown(0) || fx.IndicatorShown(1));  // both updated: no one-time step in play
   EXPECT_EQ(NeighbourCalls::Count("FocusCameraOnWorker"), 2);
 }
 
@@ -279,13 +281,15 @@ TEST_F(TurnOutcomeTest, BadIndicesOnlyEndTheStep) {
 
 TEST_F(TurnOutcomeTest, LevelRecordsAndTheDoubleClimbMark) {
   Start("Tide", "", kPlacements);
+  fx.AddCardIndicators();
   gm.turn.selectedWorker = 0;
   fx.Play("b2->c3");
   gm.HandleTurnOutcome(0, 0, 0, 2, 2, 2, X("b2"), Y("b2"));
   EXPECT_EQ(gm.secondKind.levelAtTurnStart, 0);
   EXPECT_EQ(gm.secondKind.levelAfterStep, 2);
   EXPECT_TRUE(gm.cardRules.doubleClimbUsed[0]);
-  EXPECT_EQ(NeighbourCalls::Count("SetIndicator"), 1);
+  EXPECT_TRUE(fx.IndicatorShown(0));  // spent: shown, greyed
+  EXPECT_FALSE(fx.IndicatorActive(0));
 }
 
 // --- achievements ---

@@ -43,9 +43,17 @@ class TurnPreviewTest : public ::testing::Test {
     ASSERT_EQ(fx.gm().turn.currentPlayer, 0);
     for (PlayerState& p : fx.gm().board.players) p.secondCardName = p.cardName;
     fx.gm().seats.isOnline = false;
+    AddHints();
+  }
+  void AddHints() {
+    std::vector<std::string> hints = {std::string(config::kCardHintA), std::string(config::kStartCellHint),
+                                      std::string(config::kEndCellHint), std::string(config::kOpponentStartHint),
+                                      std::string(config::kOneCellActionHint), std::string(config::kSecondCardHint)};
+    for (std::string_view hint : config::kStepHintSet) hints.emplace_back(hint);
+    fx.AddHintPanel(hints);
   }
   GameManager& gm() { return fx.gm(); }
-  bool Shown(std::string_view hint) const { return testing::PresentationCalls::Get().HintShown(hint); }
+  static bool Shown(std::string_view hint) { return ControllerFixture::HintShown(hint); }
 
   ControllerFixture fx;
 };
@@ -90,6 +98,7 @@ TEST_F(TurnPreviewTest, SecondWorkerHintsBeforeAnyWorker) {
 
 TEST_F(TurnPreviewTest, TheSecondCardComesBackUnlessTheSwapKeepsTheFirst) {
   Start();
+  fx.AddCardIndicators();
   PlayerState& p = gm().board.players[0];
   p.cardName = Name(cards::LowerTargetCard);
   p.secondCardName = Name(cards::HigherTargetCard);
@@ -99,7 +108,9 @@ TEST_F(TurnPreviewTest, TheSecondCardComesBackUnlessTheSwapKeepsTheFirst) {
   gm().cardRules.cardSwapActive = false;
   gm().PreviewTurnOptions();
   EXPECT_EQ(p.cardName, Name(cards::HigherTargetCard));
-  EXPECT_EQ(NeighbourCalls::Count("UpdateCardIndicators"), 2);
+  // The card indicators follow each preview: the two-level card's step is
+  // still to come.
+  EXPECT_TRUE(fx.IndicatorShown(0) && fx.IndicatorActive(0));
   // The option card's holder plays the chosen option.
   p.secondCardName = Name(cards::OptionSelectCard);
   gm().cardRules.slotEntries = std::make_shared<std::vector<CardOption>>(
@@ -133,6 +144,8 @@ TEST_F(TurnPreviewTest, TheStepStartsCleanAndOnlyTheCurrentPlayersWorkersAct) {
   gm().switches.cardPanelOpen = true;
   gm().secondKind.previewPoint = {1.0f, 1.0f};
   gm().board.players[1].workers[0]->stateTag = std::string(config::kReadyTag);
+  for (std::string_view hint : config::kStepHintSet) gm().ShowHint(hint, true);
+  ASSERT_TRUE(Shown(config::kStepHintSet[0]));
   gm().PreviewTurnOptions();
   EXPECT_FALSE(gm().turn.inputLock);
   EXPECT_EQ(gm().cardRules.cardStepCounter, 0);
@@ -161,6 +174,8 @@ TEST_F(TurnPreviewTest, TheStepStartsCleanAndOnlyTheCurrentPlayersWorkersAct) {
 
 TEST_F(TurnPreviewTest, OneCellActionHintWhileTheMatchOffersOne) {
   fx.StartMatch();
+  gm().seats.isOnline = false;
+  AddHints();
   PlayerState& p = gm().board.players[0];
   p.cardName = p.secondCardName = Name(cards::OneCellActionCard);
   gm().PreviewTurnOptions();  // placements are one-cell actions

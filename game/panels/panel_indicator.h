@@ -22,6 +22,9 @@ class PanelIndicator : public platform::MonoBehaviour {
   // the second. A missing indicator object is logged and skipped.
   void SetIndicator(int index, bool useFirstSprite, bool visible);
   static std::string IndicatorName(int index) { return std::string(kIndicatorPrefix) + std::to_string(index + 1); }
+  // The scene's indicator (on the card-indicator object) sets player
+  // `index`'s image; nothing when the scene has none.
+  static void Show(int index, bool useFirstSprite, bool visible);
 };
 
 }  // namespace game

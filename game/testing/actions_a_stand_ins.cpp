@@ -21,25 +21,6 @@ platform::IEnumerator RecordedRoutine(std::string name) {
 
 }  // namespace
 
-// stand-in: built by group D
-int GameManager::ComputeMoveHints(int player, std::string_view state, int x, int y) {
-  NeighbourCalls::Record("ComputeMoveHints", std::string(state), {player, x, y});
-  return NeighbourCalls::moveHintCount().value_or(0);
-}
-
-// stand-in: built by group D (some legal text begins with the cell name)
-bool GameManager::HasLegalMoveAt(const Players&, const Heights&, int x, int y) const {
-  if (links.match == nullptr) return false;
-  const std::string name = CellToNotation(static_cast<float>(x + 2), static_cast<float>(y + 2));
-  for (const match::LegalMoveText& legal : links.match->GetLegalMoveTexts()) {
-    if (legal.Text.rfind(name, 0) == 0) return true;
-  }
-  return false;
-}
-
-// stand-in: built by group D
-void GameManager::RebuildBoardObjects() { NeighbourCalls::Record("RebuildBoardObjects"); }
-
 // stand-in: the step coroutines' bodies
 platform::IEnumerator GameManager::CardRuleMarkersRoutine() { return RecordedRoutine("CardRuleMarkersRoutine"); }
 

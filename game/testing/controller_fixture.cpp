@@ -9,7 +9,12 @@
 #include "game/controller/controller_config.h"
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/match_log.h"
+#include "game/controller/presentation_config.h"
+#include "game/controller/actions/queries_config.h"
 #include "game/records/card_table.h"
+#include "game/panels/panel_indicator.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_neighbours_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
@@ -23,6 +28,9 @@ ControllerFixture::ControllerFixture() {
   ResetNeighbours();
   PresentationCalls::Reset();
   NeighbourCalls::Reset();
+  GameManager::HintObserver() = [](std::string_view name, bool show) {
+    PresentationCalls::Get().calls.push_back("ShowHint:" + std::string(name) + (show ? ":1" : ":0"));
+  };
   object_ = platform::GameObject::New(std::string(match::GameMatch::kControllerObjectName));
   manager_ = object_->AddComponent<GameManager>();
   auto panel = platform::GameObject::New(std::string(config::kCardPanelObjectName));
@@ -32,6 +40,7 @@ ControllerFixture::ControllerFixture() {
 }
 
 ControllerFixture::~ControllerFixture() {
+  GameManager::HintObserver() = nullptr;
   GameManager::logWriter().Close();
   PresentationCalls::Reset();
   NeighbourCalls::Reset();
@@ -145,6 +154,75 @@ int ControllerFixture::WorkerSelections() {
     for (const platform::Ref<Worker>& w : p.workers) n += w != nullptr ? w->selectCalls : 0;
   }
   return n;
+}
+
+namespace {
+
+platform::Ref<platform::Transform> HintContainer() {
+  const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kInterfaceRootName);
+  return root == nullptr ? nullptr : root->transform()->Find(config::kHintContainerName);
+}
+
+}  // namespace
+
+void ControllerFixture::AddHintPanel(const std::vector<std::string>& hints) {
+  platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kInterfaceRootName);
+  if (root == nullptr) root = platform::GameObject::NewUI(std::string(config::kInterfaceRootName));
+  platform::Ref<platform::Transform> container = root->transform()->Find(config::kHintContainerName);
+  if (container == nullptr) {
+    platform::Ref<platform::GameObject> panel = platform::GameObject::NewUI(std::string(config::kHintContainerName));
+    panel->transform()->SetParent(root->transform(), false);
+    container = panel->transform();
+  }
+  for (const std::string& name : hints) {
+    platform::Ref<platform::GameObject> hint = platform::GameObject::NewUI(name);
+    hint->transform()->SetParent(container, false);
+    hint->SetActive(false);
+  }
+}
+
+PanelIndicator& ControllerFixture::AddCardIndicators() {
+  platform::Ref<platform::GameObject> object = platform::GameObject::New(std::string(config::kPanelIndicatorObjectName));
+  PanelIndicator& indicator = *object->AddComponent<PanelIndicator>();
+  indicator.firstSprite = platform::Sprite::Create(nullptr, {0, 0, 1, 1}, {0, 0});
+  indicator.secondSprite = platform::Sprite::Create(nullptr, {0, 0, 1, 1}, {0, 0});
+  for (int p = 0; p < 2; ++p) {
+    // Shown to begin with, so that an update that hides them is seen.
+    platform::GameObject::NewUI(PanelIndicator::IndicatorName(p))->AddComponent<platform::Image>();
+  }
+  return indicator;
+}
+
+namespace {
+platform::Ref<platform::Image> IndicatorImage(int player) {
+  const platform::Ref<platform::GameObject> object = platform::GameObject::Find(PanelIndicator::IndicatorName(player));
+  return object != nullptr ? object->GetComponent<platform::Image>() : nullptr;
+}
+}  // namespace
+
+bool ControllerFixture::IndicatorShown(int player) {
+  const platform::Ref<platform::Image> image = IndicatorImage(player);
+  return image != nullptr && image->enabled();
+}
+
+bool ControllerFixture::IndicatorActive(int player) {
+  const platform::Ref<platform::Image> image = IndicatorImage(player);
+  const platform::Ref<platform::GameObject> object = platform::GameObject::Find(config::kPanelIndicatorObjectName);
+  const platform::Ref<PanelIndicator> indicator = object != nullptr ? object->GetComponent<PanelIndicator>() : nullptr;
+  return image != nullptr && indicator != nullptr && image->sprite() == indicator->firstSprite;
+}
+
+bool ControllerFixture::HintShown(std::string_view name) {
+  const platform::Ref<platform::Transform> container = HintContainer();
+  if (container == nullptr) return false;
+  const platform::Ref<platform::Transform> hint = container->Find(name);
+  return hint != nullptr && hint->gameObject()->activeSelf();
+}
+
+void ControllerFixture::HideHints() {
+  const platform::Ref<platform::Transform> container = HintContainer();
+  if (container == nullptr) return;
+  for (const platform::Ref<platform::Transform>& child : container->children()) child->gameObject()->SetActive(false);
 }
 
 }  // namespace game::testing

@@ -14,6 +14,7 @@
 #include "platform/core/testing.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/panel_fader_stand_in.h"
+#include "game/panels/panel_indicator.h"
 
 namespace game::testing {
 
@@ -51,6 +52,22 @@ class ControllerFixture {
   // How often the workers of all players were selected (Worker::SelectWorker).
   int WorkerSelections();
   std::vector<std::string> LogLines();
+
+  // A hint panel in the scene (the interface root and its hint container)
+  // with the named hints, all hidden; hints are shown and hidden by the
+  // controller's ShowHint.
+  void AddHintPanel(const std::vector<std::string>& hints);
+  // The hint is shown (false when the panel has no such hint).
+  static bool HintShown(std::string_view name);
+  // Every hint of the panel hidden again.
+  static void HideHints();
+
+  // The card indicators' object in the scene.
+  PanelIndicator& AddCardIndicators();
+  // The card indicator image of a player: shown, and showing the first
+  // (active) sprite.
+  static bool IndicatorShown(int player);
+  static bool IndicatorActive(int player);
 
   // The name of board cell (x, y), as the controller writes it.
   static std::string Cell(int x, int y) {

@@ -2,9 +2,8 @@
 // Stand-ins for the controller operations that the choosers, the card
 // options, the hand-over, the turn preview and the resignation call but that
 // other parts of the game provide and that are not built yet: the player
-// actions (the build and neighbour rules on an
-// explicit board, the legal-move queries, the two card player actions) and
-// the board effects the controller starts.
+// actions (the placement slot, the two card player actions) and the board
+// effects the controller starts.
 //
 // Each entry is named as the operation it stands in for; when that operation
 // lands on GameManager, the call `Neighbours().X(gm, ...)` becomes `X(...)`
@@ -12,8 +11,7 @@
 // way the operation is described, or record the call, so that tests can read
 // what was asked for (hint labels, effects started). The hint show and hide
 // is the GameManager member of presentation_stand_ins.cpp, the turn advance
-// that of turn_stand_ins.cpp, the move check that of
-// player_actions_stand_in.cpp with the card indicators; the worker's selection is the Worker
+// that of turn_stand_ins.cpp, the worker's selection is the Worker
 // stand-in's own SelectWorker.
 #include <functional>
 #include <map>
@@ -39,13 +37,6 @@ struct ControllerNeighbours {
   // --- player actions and turn advance ---
   // The text of a hint's label (the hint panel's label child).
   std::function<void(GameManager&, std::string_view, const std::string&)> SetHintLabel;
-  std::function<bool(GameManager&, const Players&, const Heights&, int p, int w, int x, int y, int dx, int dy)>
-      CheckBuildRules;
-  std::function<bool(GameManager&, const Players&, const Heights&, int p, int x, int y, int dx, int dy)>
-      CheckNeighbourRule;
-  std::function<bool(GameManager&, int x, int y)> LegalMoveQueryB;
-  std::function<bool(GameManager&, int x, int y)> LegalMoveQueryC;
-  std::function<bool(GameManager&, int p, int x, int y)> AiCandidateTest;
   std::function<int(GameManager&)> IsPlacementTurnReady;
   std::function<void(GameManager&, bool)> PlaySpecialMoveB;
   // --- other parts of the controller ---

@@ -1,10 +1,9 @@
 #pragma once
 // Stand-ins for what the turn outcome calls in subsystems that are not built
-// yet: the player actions of the controller (ComputeMoveHints,
-// AnyPlayerFlagSet, MapCardName), the
+// yet: the player actions of the controller (ComputeMoveHints), the
 // worker piece's behaviour (RefreshIndicators, HideIndicatorSet1; its
 // selection is the Worker stand-in's own SelectWorker), the HUD's turn indicator, the effect coroutine
-// EffectWrapperRoutineB, the board effects, the card panel indicator, the
+// EffectWrapperRoutineB, the board effects, the
 // local relay's commands (the saved-game sync is SaveDataSync of
 // online_matchmaker_stand_in.h). Each records its call, so
 // tests can see what the outcome asked for; each is replaced by the real
@@ -66,26 +65,12 @@ struct PlayerActions {
     NeighbourCalls::Record("ComputeMoveHints", std::string(mode), {player, x, y});
     return NeighbourCalls::moveHintCount().value_or(0);
   }
-  // Some player has won.
-  static bool AnyPlayerFlagSet(const std::vector<PlayerState>& players) {
-    return std::any_of(players.begin(), players.end(), [](const PlayerState& p) { return p.won; });
-  }
-  // The rules engine's power for a catalogue card name; none for no card or
-  // the option card.
-  static std::optional<std::string> MapCardName(const std::string& card) {
-    const int index = CatalogIndexOf(card);
-    if (index < 0 || kCardRows[static_cast<std::size_t>(index)].powerRawName.empty()) return std::nullopt;
-    return card;
-  }
   static void RefreshTurnIndicator() { NeighbourCalls::Record("RefreshTurnIndicator"); }
   // The effect coroutine that fades the other player's card panel in; the
   // controller's own EffectWrapperRoutineB has no effect yet that a test
   // could see, so the outcome records its starts here.
   static void EffectWrapperRoutineB(int player, bool show) {
     NeighbourCalls::Record("EffectWrapperRoutineB", {}, {player, show ? 1 : 0});
-  }
-  static void SetIndicator(int index, bool flag, bool enabled) {
-    NeighbourCalls::Record("SetIndicator", {}, {index, flag, enabled});
   }
   static void CallCmdPassStep(std::string_view which) { NeighbourCalls::Record("CallCmdPassStep", std::string(which)); }
 };

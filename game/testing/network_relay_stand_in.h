@@ -6,6 +6,7 @@
 // engine layer's network; the other commands are only recorded, for tests to
 // read. The real relay replaces this header; the names stay.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -106,6 +107,11 @@ class NetworkRelay : public platform::NetworkBehaviour {
     Record("ApplyMoveList", std::move(values));
     // Also in the sent list: the move list's player and its length.
     sent.push_back({"ApplyMoveList", player, static_cast<int>(workers.size()), 0.0f});
+  }
+  // CallCmdStoreCardChoice(key, value): a drawn card choice for every peer.
+  std::vector<std::pair<std::string, std::string>> cardChoiceCommands;
+  void CallCmdStoreCardChoice(const std::string& key, const std::string& value) {
+    cardChoiceCommands.emplace_back(key, value);
   }
 };
 

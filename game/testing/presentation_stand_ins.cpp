@@ -1,8 +1,7 @@
 // Stand-ins for members that the presentation and the turn steps call and
-// other parts build: the hint show and hide (the one stand-in for every
-// caller), the turn-start presentation of a turn with a player, the move
-// prompt, the synchronised toggle's sender, the cell name reader and the step
-// coroutines' bodies (the match agent's move and the push move list among them). Each records its call (PresentationCalls) and does the
+// other parts build: the turn-start presentation of a turn with a player, the
+// move prompt, the synchronised toggle's sender and the step coroutines'
+// bodies. Each records its call (PresentationCalls) and does the
 // least the tests need.
 #include <string>
 
@@ -27,27 +26,8 @@ platform::IEnumerator RecordedRoutine(std::string name) {
 
 }  // namespace
 
-void GameManager::ShowHint(std::string_view name, bool show) {
-  Record("ShowHint:" + std::string(name) + (show ? ":1" : ":0"));
-  if (platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kInterfaceRootName)) {
-    if (platform::Ref<platform::Transform> panel = root->transform()->Find(config::kHintContainerName)) {
-      if (platform::Ref<platform::Transform> hint = panel->Find(name)) hint->gameObject()->SetActive(show);
-    }
-  }
-  LayoutHintPanel();
-}
 
 void GameManager::SendSyncValueToNetwork(bool value) { Record(std::string("SendSyncValueToNetwork:") + (value ? "1" : "0")); }
-
-Vector2 GameManager::NotationToCell(std::string_view cellName) {
-  if (cellName.size() != 2) return {static_cast<float>(kNoCell), static_cast<float>(kNoCell)};
-  int column = kNoCell;
-  for (std::size_t k = 0; k < config::kColumnTokens.size(); ++k) {
-    if (cellName.substr(0, 1) == config::kColumnTokens[k]) column = static_cast<int>(k);
-  }
-  const int row = cellName[1] - '1';
-  return {static_cast<float>(column), static_cast<float>(row)};
-}
 
 platform::IEnumerator GameManager::MatchStartupRoutine() { return RecordedRoutine("MatchStartupRoutine"); }
 platform::IEnumerator GameManager::OpenMenuPanelRoutine(std::string panelName, bool flag) {

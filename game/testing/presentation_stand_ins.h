@@ -1,8 +1,7 @@
 #pragma once
 // Record of the stand-ins in presentation_stand_ins.cpp: members of other
-// parts of the controller (the hint show and hide, the turn-start
-// presentation, the network sender, the cell name reader) and the step
-// coroutines that the presentation starts. Each real member replaces its
+// parts of the controller (the turn-start presentation, the network sender)
+// and the step coroutines that the presentation starts. Each real member replaces its
 // stand-in.
 #include <string>
 #include <string_view>
@@ -17,11 +16,12 @@ struct PresentationCalls {
     for (const std::string& c : calls) n += c == name ? 1 : 0;
     return n;
   }
-  // ShowHint calls record "ShowHint:<name>:1" (shown) or ":0" (hidden).
+  // The controller's hint requests, as the fixture's hint observer records
+  // them: "ShowHint:<name>:1" (shown) or ":0" (hidden).
   int HintCount(std::string_view name, bool shown) const {
     return Count("ShowHint:" + std::string(name) + (shown ? ":1" : ":0"));
   }
-  // The hint's last call showed it.
+  // The hint's last request showed it.
   bool HintShown(std::string_view name) const {
     const std::string prefix = "ShowHint:" + std::string(name) + ":";
     for (auto it = calls.rbegin(); it != calls.rend(); ++it) {

@@ -6,6 +6,7 @@
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
 #include "game/controller/actions/card_actions_config.h"
+#include "game/panels/panel_indicator.h"
 #include "game/testing/ai_stand_ins.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
@@ -159,7 +160,7 @@ void CardPanelUpdate(GameManager& gm, std::string_view text) {
 }
 
 void Indicator(GameManager& gm, bool active, bool shown) {
-  PlayerActions::SetIndicator(gm.turn.currentPlayer, active, shown);
+  PanelIndicator::Show(gm.turn.currentPlayer, active, shown);
 }
 
 void PlaySound(std::string_view path) { GameManager::PlaySoundOneShot(S(path)); }

@@ -187,7 +187,6 @@ TEST_F(CardActionsTest, TheRecordedBuildCardResetsOrSpendsItsSpecialBuild) {
     gm().PlayerActionD(false);
     EXPECT_EQ(r.specialUsedC[0], recorded);
     EXPECT_TRUE(r.specialUsedD[0]);
-    ASSERT_EQ(NeighbourCalls::Count("SetIndicator"), 1);
     for (const NeighbourCall& c : NeighbourCalls::log()) {
       if (c.name == "SetIndicator") {
         EXPECT_EQ(c.values, (std::vector<int>{0, recorded ? 0 : 1, 1}));
@@ -218,7 +217,6 @@ TEST_F(CardActionsTest, TheQueuedCardStepIsArmedThenPassedByEachQueuedPlayerAndT
   EXPECT_EQ(W(0, 0).stateTag, CA::kWorkerStateCardStep);
   EXPECT_TRUE(HintActive(CA::kCardActionHint));  // a local human to move, more than the pass offered
   EXPECT_EQ(AdvanceCount(), 0);
-  EXPECT_EQ(NeighbourCalls::Count("UpdateCardIndicators"), 1);
 
   // The first queued player passes: the pass is played, the queue moves on.
   const std::size_t played = History().size();
@@ -227,7 +225,6 @@ TEST_F(CardActionsTest, TheQueuedCardStepIsArmedThenPassedByEachQueuedPlayerAndT
   EXPECT_EQ(History().back(), CA::kPassMoveText);
   EXPECT_EQ(fx.LogLines().back(), LogLineFor(CA::kLogPrefixQueuedPass, CA::kPassMoveText));
   EXPECT_EQ(r.extraWorkerPlayers, std::vector<int>{0});
-  EXPECT_EQ(NeighbourCalls::Count("UpdateCardIndicators"), 2);
   EXPECT_EQ(CountStarted("HandleCellSelection"), 0);
   EXPECT_FALSE(HintActive(CA::kCardActionHint) && r.extraWorkerPlayers.empty());
   EXPECT_EQ(AdvanceCount(), 0);
@@ -305,7 +302,6 @@ TEST_F(CardActionsTest, TheOneTimePanelCardNamesTheBuildsTheMatchOffersAndKeepsO
     EXPECT_EQ(W(0, 0).stateTag, CA::kWorkerStateActive);
     EXPECT_EQ(W(0, 1).stateTag, CA::kWorkerStateIdle);
     EXPECT_FALSE(W(0, 1).isActing);
-    EXPECT_EQ(NeighbourCalls::Count("SetIndicator"), 1);
     EXPECT_TRUE(gm().cardRules.workerChoiceFlagA && gm().cardRules.workerChoiceFlagB);
   }
 }

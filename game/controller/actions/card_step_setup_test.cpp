@@ -111,7 +111,6 @@ TEST_F(CardStepSetupTest, TheEmptyQueueClosesTheQueuedStepWithThePassPromptWhenA
   gm().cardRules.handOverArmed = true;
   EXPECT_TRUE(gm().RunCardStepFollowUp());
   EXPECT_FALSE(gm().cardRules.actingOverride);
-  EXPECT_EQ(NeighbourCalls::Count("UpdateCardIndicators"), 1);
   EXPECT_TRUE(HintActive(CA::kPassPromptHintA));  // more than one legal text
   EXPECT_TRUE(HintActive(CA::kPassPromptHintB));
   EXPECT_TRUE(gm().cardRules.passPromptShown);

@@ -12,6 +12,7 @@
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
+#include "game/panels/panel_indicator.h"
 #include "game/controller/presentation_config.h"
 #include "game/testing/ai_stand_ins.h"
 #include "game/testing/board_effects_stand_in.h"
@@ -174,7 +175,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
   if (cardIs(config::kMultiStepCard) && cp < kMaxPlayers) {
     if (turn.turnStepCount >= 2) {
       cardRules.multiStepMarks[static_cast<std::size_t>(cp)] = true;
-      PlayerActions::SetIndicator(cp, false, true);
+      PanelIndicator::Show(cp, false, true);
     } else if (turn.turnStepCount == 1) {
       cardRules.playerFlagsQ[static_cast<std::size_t>(cp)] = false;
     }

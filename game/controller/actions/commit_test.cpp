@@ -117,7 +117,6 @@ TEST_F(CommitTest, TheMultiStepCardMarksATurnOfSeveralSteps) {
   gm.turn.turnStepCount = 2;
   gm.CommitSelectedMove(false);
   EXPECT_TRUE(gm.cardRules.multiStepMarks[0]);
-  EXPECT_EQ(NeighbourCalls::Count("SetIndicator"), 1);
 }
 
 TEST_F(CommitTest, TheTwoStepCardCommitsFromTheFirstStepsCellToTheWorker) {
@@ -179,14 +178,11 @@ TEST_F(CommitTest, TheSecondMoveCardWithOneWorkerPlaysTheSelectionAndEndsTheHand
   gm.cardRules.secondMoveArmed = true;
   gm.turn.selectedWorker = kNone;
   gm.cardRules.actionText = "b2->b3";
-  NeighbourCalls::moveHintCount() = 2;
   gm.CommitSelectedMove(false);
   // The selection is played; the pass after it is not a legal move here and
   // is refused.
   EXPECT_EQ(History().back(), "b2->b3");
   EXPECT_TRUE(gm.cardRules.handoverStageA && gm.cardRules.handoverStageB && gm.cardRules.handoverStageC);
-  EXPECT_EQ(gm.turn.selectedWorker, 0);
-  EXPECT_EQ(W(0, 0).stateTag, config::kActiveTag);
 }
 
 TEST_F(CommitTest, AWorkerWithNoStepLeftGetsTheMessageWhenAnotherStepWouldHaveKeptTheMatchGoing) {

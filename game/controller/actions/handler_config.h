@@ -153,5 +153,5 @@ inline constexpr std::string_view kNoRelayMessage = "Not connected: the move cou
 
 namespace game::handler {
 // The object that carries the panels' card-step indicator.
-inline constexpr std::string_view kPanelIndicatorObjectName = "PanelIndicator";
+inline constexpr std::string_view kPanelIndicatorObjectName = config::kCardIndicatorObjectName;
 }  // namespace game::handler

@@ -8,6 +8,7 @@
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
+#include "game/panels/panel_indicator.h"
 #include "game/testing/ai_stand_ins.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
@@ -238,7 +239,7 @@ void GameManager::PlaySpecialMoveB(bool fromNetwork) {
   if (spend && cp >= 0 && cp < kMaxPlayers) {
     cardRules.specialUsedA[static_cast<std::size_t>(cp)] = true;
     cardRules.specialUsedB[static_cast<std::size_t>(cp)] = true;
-    PlayerActions::SetIndicator(cp, false, true);
+    PanelIndicator::Show(cp, false, true);
   }
   if (CardIs(*this, config::kSpecialReselectCard) && cp >= 0 && cp < kMaxPlayers) {
     cardRules.specialUsedC[static_cast<std::size_t>(cp)] = true;

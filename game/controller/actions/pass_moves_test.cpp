@@ -214,7 +214,6 @@ TEST_F(PassMovesTest, TheSpendCardMarksItsUseAndOffersBothWorkers) {
   gm.PlaySpecialMoveB(false);
   EXPECT_TRUE(gm.cardRules.specialUsedA[0]);
   EXPECT_TRUE(gm.cardRules.specialUsedB[0]);
-  EXPECT_EQ(NeighbourCalls::Count("SetIndicator"), 1);
   EXPECT_EQ(gm.turn.selectedWorker, 1);
   for (const auto& w : gm.board.players[0].workers) EXPECT_EQ(w->stateTag, config::kActiveTag);
   // The card panel of the rules engine's mover shows the special move.

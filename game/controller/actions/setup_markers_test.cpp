@@ -85,7 +85,6 @@ TEST_F(SetupMarkersTest, TheConfirmedMarkerRecordsItsCell) {
   EXPECT_FALSE(HintActive(CA::kMarkerPromptHint));
   EXPECT_EQ(group->modeText, CA::kWorkerStateIdle);
   EXPECT_EQ(group->hideAllCalls, 1);
-  EXPECT_EQ(NeighbourCalls::Count("UpdateCardIndicators"), 1);
 }
 
 TEST_F(SetupMarkersTest, OnlineTheSenderSendsItsCellsAndEveryPeerAppliesTheEchoWithTheSendersCells) {

@@ -179,7 +179,7 @@ IEnumerator GameManager::PositionEvaluationRoutine() {
     const std::string timeKey(rc::kMoveTimeKey);
     const double time = app::ProtectedPrefs::HasKey(timeKey) ? app::ProtectedPrefs::GetFloat(timeKey) : -1.0;
     auto power = [&](std::size_t p) -> std::optional<std::string> {
-      return p < board.players.size() ? PlayerActions::MapCardName(board.players[p].cardName) : std::nullopt;
+      return p < board.players.size() ? MapCardName(board.players[p].cardName) : std::nullopt;
     };
     evaluation->NewGame(&kind, &match::AiLevel::Level(5), -1, 0, power(0), power(1), time, -1.0);
     const std::vector<std::string> history = links.match->GetHistoryCopy();

@@ -137,6 +137,10 @@ struct CardRuleSaved {
   PerPlayer<bool> cardFlags22{};
   PerPlayer<bool> cardFlags22B{};
   bool cardArmed50 = false;
+  // The opponent's card effect shown this turn; the one-time step of the
+  // extra-build card spent.
+  bool opponentCardEffectShown = false;
+  PerPlayer<bool> cardFlags45{};
 
   // Every field gets its match reset value; `cardTarget` and the two option
   // lists have none and keep theirs.
@@ -251,6 +255,11 @@ struct CardRuleState : CardRuleSaved {
   int cardMarkX = kNone;
   PerPlayer<bool> cardFlags48{};
   int completeTowers = 0;
+  // The move text of the turn so far, and the holders of the tracked card
+  // and of the zone card (-1 none).
+  std::string turnMoveText;
+  int cardHolderA = kNone;
+  int zoneCardHolder = kNone;
 
   void ResetForMatch() {
     CardRuleSaved::ResetForMatch();
@@ -295,6 +304,8 @@ struct CardRuleState : CardRuleSaved {
     cardTargetCell50 = kNoCellPoint;
     stepTargetPoint = {};
     firstTargetX = firstTargetY = firstBuildX = firstBuildY = kNoCell;
+    turnMoveText.clear();
+    cardHolderA = zoneCardHolder = kNone;
   }
 };
 

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/ui/ui.h"
+#include "game/controller/actions/queries_config.h"
+#include "game/controller/board_object_names.h"
+#include "game/testing/board_cell_input_stand_in.h"
+#include "game/testing/controller_fixture.h"
+
+namespace game {
+namespace {
+
+using platform::GameObject;
+using platform::Ref;
+using testing::ControllerFixture;
+
+constexpr std::string_view kHint = "HintPass";
+
+class HintsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fx.StartMatch();
+    fx.PlaceAll({"a1", "c3", "e5", "d4"});  // player 0 to move
+    std::vector<std::string> hints;
+    for (std::string_view name : config::kHintPanelOrder) hints.emplace_back(name);
+    fx.AddHintPanel(hints);
+    gm.seats.isOnline = false;
+  }
+  static bool Shown(std::string_view name) { return ControllerFixture::HintShown(name); }
+  // Shows the hint as the controller would be asked to, from a hidden start.
+  bool Offer() {
+    ControllerFixture::HideHints();
+    gm.ShowHint(kHint, true);
+    return Shown(kHint);
+  }
+  ControllerFixture fx;
+  GameManager& gm = fx.gm();
+};
+
+TEST_F(HintsTest, OfflineEveryHintShowsWhoeverMovesUntilTheMatchIsDecided) {
+  EXPECT_TRUE(Offer());
+  gm.turn.currentPlayer = 1;
+  EXPECT_TRUE(Offer());
+  // With a random seat, not while the rules state has a computer player to move.
+  gm.seats.randomSeat = true;
+  gm.board.players[0].isComputer = true;
+  EXPECT_FALSE(Offer());
+  gm.board.players[0].isComputer = false;
+  EXPECT_TRUE(Offer());
+  gm.seats.isGameOver = true;
+  EXPECT_FALSE(Offer());
+}
+
+TEST_F(HintsTest, OnlineAHintShowsOnlyOnTheDeviceOfThePlayerWhoActs) {
+  gm.seats.isOnline = true;
+  gm.seats.localPlayer = 1;
+  EXPECT_FALSE(Offer());  // player 0's turn, this device seats player 1
+  gm.seats.localPlayer = 0;
+  EXPECT_TRUE(Offer());
+  // A queued card step: the first acting player's device, none while the
+  // queue is empty.
+  gm.cardRules.actingOverride = true;
+  gm.seats.localPlayerCopy = 1;
+  EXPECT_FALSE(Offer());
+  gm.cardRules.extraWorkerPlayers = {1, 0};
+  EXPECT_TRUE(Offer());
+  gm.seats.localPlayerCopy = 0;
+  EXPECT_FALSE(Offer());
+}
+
+TEST_F(HintsTest, HidingIsNeverGatedAndEveryHintCanBeHidden) {
+  for (std::string_view name : config::kHintPanelOrder) gm.ShowHint(name, true);
+  gm.seats.isOnline = true;
+  gm.seats.localPlayer = 1;  // not this device's turn
+  gm.ShowHint(kHint, false);
+  EXPECT_FALSE(Shown(kHint));
+  EXPECT_TRUE(Shown(config::kHintPanelOrder[0]));
+  gm.HideAllHints();
+  for (std::string_view name : config::kHintPanelOrder) EXPECT_FALSE(Shown(name)) << name;
+}
+
+TEST_F(HintsTest, AHintOutsideTheContainerAndTheLayoutAfterARefusedShow) {
+  Ref<GameObject> root = GameObject::Find(config::kHintPanelObjectName);
+  Ref<GameObject> loose = GameObject::NewUI("LooseHint");
+  loose->transform()->SetParent(root->transform(), false);
+  loose->SetActive(false);
+  gm.ShowHint("LooseHint", true, false);
+  EXPECT_TRUE(loose->activeSelf());
+  // A shown hint is placed again even when the call shows nothing.
+  gm.ShowHint(kHint, true);
+  const Ref<platform::RectTransform> rect =
+      root->transform()->Find(config::kHintContainerName)->Find(kHint)->gameObject()->GetComponent<platform::RectTransform>();
+  rect->set_anchoredPosition({1.0f, 1.0f});
+  gm.seats.isGameOver = true;
+  gm.ShowHint(config::kHintPanelOrder[0], true);
+  EXPECT_FALSE(Shown(config::kHintPanelOrder[0]));
+  EXPECT_NE(rect->anchoredPosition(), (Vector2{1.0f, 1.0f}));
+}
+
+TEST_F(HintsTest, TheCellGridIsMadeAfreshAndTheOldCellsGo) {
+  Ref<GameObject> prefab = GameObject::New("cell prefab");
+  prefab->AddComponent<BoardCellInput>();
+  GameObject::New(std::string(config::kCellsContainerName));
+  gm.scene.cellPrefab = prefab;
+  gm.geometry.cellSize = 2.0f;
+  gm.board.heights[1][3] = 3;
+  gm.RebuildBoardObjects();
+  for (const auto& row : gm.board.heights) {
+    for (int h : row) EXPECT_EQ(h, 0);
+  }
+  std::vector<Ref<GameObject>> first;
+  for (const auto& row : gm.board.cellMarkers) {
+    for (const Ref<GameObject>& cell : row) {
+      ASSERT_NE(cell, nullptr);
+      first.push_back(cell);
+    }
+  }
+  EXPECT_EQ(first.size(), 49u);
+  const Ref<GameObject> corner = gm.board.cellMarkers[0][6];
+  EXPECT_EQ(corner->transform()->position().x, -6.0f);
+  EXPECT_EQ(corner->transform()->position().z, 6.0f);
+  EXPECT_EQ(corner->name(), config::CellObjectName(0, 6));
+  // A second rebuild (another peer's rebuild call) leaves one grid, not two.
+  gm.RebuildBoardObjects();
+  platform::Engine::RunFrames(1);
+  int destroyed = 0;
+  for (const Ref<GameObject>& old : first) destroyed += old == nullptr ? 1 : 0;
+  EXPECT_EQ(destroyed, 49);
+  for (const auto& row : gm.board.cellMarkers) {
+    for (const Ref<GameObject>& cell : row) EXPECT_NE(cell, nullptr);
+  }
+}
+
+TEST_F(HintsTest, CardIndicatorsShowAOneTimeStepUntilItIsSpent) {
+  fx.AddCardIndicators();
+  gm.board.players[0].cardName = std::string(cards::DoubleClimbCard.name());
+  gm.board.players[1].cardName = std::string(cards::DefaultCard.name());
+  gm.UpdateCardIndicators();
+  EXPECT_TRUE(fx.IndicatorShown(0) && fx.IndicatorActive(0));
+  EXPECT_FALSE(fx.IndicatorShown(1) || fx.IndicatorActive(1));  // a card with no one-time step
+  gm.cardRules.doubleClimbUsed[0] = true;
+  gm.UpdateCardIndicators();
+  EXPECT_TRUE(fx.IndicatorShown(0));
+  EXPECT_FALSE(fx.IndicatorActive(0));
+  // Each of the ten cards reads its own flag.
+  gm.board.players[1].cardName = std::string(cards::TurnValueCard.name());
+  gm.cardRules.specialUsedC[1] = true;
+  gm.UpdateCardIndicators();
+  EXPECT_TRUE(fx.IndicatorShown(1));
+  EXPECT_FALSE(fx.IndicatorActive(1));
+  gm.board.players[1].cardName = std::string(cards::HigherTargetCard.name());
+  gm.UpdateCardIndicators();
+  EXPECT_TRUE(fx.IndicatorShown(1) && fx.IndicatorActive(1));
+}
+
+}  // namespace
+}  // namespace game
