@@ -22,6 +22,7 @@
 #include "game/controller/match_log.h"
 #include "platform/net/network.h"
 #include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/board_input_state.h"
 #include "game/controller/state/board_state.h"
 #include "game/controller/state/busy_flags.h"
 #include "game/controller/state/card_rule_state.h"
@@ -467,6 +468,16 @@ class GameManager : public platform::NetworkBehaviour {
   std::string GetMoveDisplayText();
   void SendSyncValueToNetwork(bool value);
   static Vector2 NotationToCell(std::string_view cellName);
+
+  // --- board pieces: members from the player actions (stand-ins until they land) ---
+  // Fields the pieces, the cell input and the HUD read (no older group holds them).
+  BoardInputState boardInput;
+  // The player actions' legal-move queries the pieces ask (board coordinates;
+  // the players array and height board are not read by the stand-ins).
+  bool HasLegalMoveAt(const Players& P, const Heights& H, int x, int y) const;
+  bool LegalMoveQueryA(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
+  bool LegalMoveQueryD(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
+  bool LegalMoveQueryE(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
 
  private:
   const PlayerState* PlayerAt(int player) const;

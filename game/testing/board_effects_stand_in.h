@@ -174,6 +174,51 @@ struct BoardEffects {
     (void)detail;
     return EffectRoutineStandIn("ShowMessagePopup", withButton, kind, {}, std::move(text));
   }
+  // The board pieces' cell effects, markers and arrows (a point is a world
+  // position; the name of an arrow's direction, or of a selection marker, is
+  // the routine's text).
+  static std::string DirectionName(int dx, int dy) {
+    static const char* const kNames[] = {"left", "right", "down", "up", "downleft", "upleft", "downright", "upright"};
+    static const int kSteps[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+    for (int k = 0; k < 8; ++k) {
+      if (kSteps[k][0] == dx && kSteps[k][1] == dy) return kNames[k];
+    }
+    return {};
+  }
+  static platform::IEnumerator SpawnDirectionArrowA(std::string direction, platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnDirectionArrowA", false, -1, point, std::move(direction));
+  }
+  static platform::IEnumerator SpawnEffectAtPointScaled(bool white, int kind, bool large, platform::Vector3 point) {
+    return EffectRoutineStandIn(large ? "SpawnEffectAtPointScaledLarge" : "SpawnEffectAtPointScaled", white, kind,
+                                point);
+  }
+  static platform::IEnumerator SpawnEffectBelowPoint(platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnEffectBelowPoint", false, -1, point);
+  }
+  static platform::IEnumerator SpawnWorkerCellEffectA(platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnWorkerCellEffectA", false, -1, point);
+  }
+  static platform::IEnumerator SpawnWorkerCellEffectB(int kind, platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnWorkerCellEffectB", false, kind, point);
+  }
+  static platform::IEnumerator SpawnWorkerCellEffectC(platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnWorkerCellEffectC", false, -1, point);
+  }
+  static platform::IEnumerator SpawnWorkerCellEffectD(platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnWorkerCellEffectD", false, -1, point);
+  }
+  static platform::IEnumerator SpawnCellIndicatorA(int kind, bool special, platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnCellIndicatorA", special, kind, point);
+  }
+  static platform::IEnumerator SpawnCardCellEffectF(int kind, platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnCardCellEffectF", false, kind, point);
+  }
+  static platform::IEnumerator SpawnEffectAtPointLarge(platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnEffectAtPointLarge", false, -1, point);
+  }
+  static platform::IEnumerator SpawnSelectionMarker(std::string name, platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnSelectionMarker", false, -1, point, std::move(name));
+  }
   static std::string NameOf(const platform::Ref<platform::GameObject>& object) {
     return object != nullptr ? object->name() : std::string();
   }

@@ -46,6 +46,25 @@ class NetworkRelay : public platform::NetworkBehaviour {
   void CallCmdHandlePlayerLeft(int seat) { sent.push_back({"HandlePlayerLeft", seat, 0, 0.0f}); }
   void CallCmdSyncRemainingTime(float time) { sent.push_back({"SyncRemainingTime", -1, 0, time}); }
   void CallCmdSwitchPlayerPanelB() { sent.push_back({"SwitchPlayerPanelB", -1, 0, 0.0f}); }
+  // The board pieces' and the HUD's commands.
+  struct PieceCommand {
+    std::string name;
+    std::vector<int> values;
+    std::string text;
+  };
+  std::vector<PieceCommand> pieceCommands;
+  void CallCmdPlayBoardEffects(bool selected, bool restricted) {
+    pieceCommands.push_back({"PlayBoardEffects", {selected ? 1 : 0, restricted ? 1 : 0}, {}});
+  }
+  void CallCmdSelectWorker(int worker) { pieceCommands.push_back({"SelectWorker", {worker}, {}}); }
+  void CallCmdApplyCellActionFromNetwork(int worker, const std::string& tag, int x, int y) {
+    pieceCommands.push_back({"ApplyCellActionFromNetwork", {worker, x, y}, tag});
+  }
+  void CallCmdShowCellEffectAtHeight(int player, int worker) {
+    pieceCommands.push_back({"ShowCellEffectAtHeight", {player, worker}, {}});
+  }
+  void CallCmdMarkWorker(int player, int worker) { pieceCommands.push_back({"MarkWorker", {player, worker}, {}}); }
+  void CallCmdHudUndo() { pieceCommands.push_back({"HudUndo", {}, {}}); }
   std::vector<int> selectOptionCommands;  // CallCmdSelectCardOption(index)
   std::vector<int> resignCommands;        // CallCmdResign(seat)
   void CallCmdSelectCardOption(int index) { selectOptionCommands.push_back(index); }
