@@ -253,7 +253,9 @@ platform::IEnumerator CameraOrbitZoom::SpinRoutine(float speed) {
     elapsed += platform::Time::deltaTime();
     if (pivot == nullptr) co_return;
     const Vector3 e = pivot->transform()->eulerAngles();
-    pivot->transform()->set_rotation(Quaternion::Euler(e.x, y0 + SmoothStep(0.0f, s, elapsed / kDuration), e.z));
+    // The eased factor runs from 0 to 0.7 over the coast, so the coast turns
+    // about 0.55 of s in all.
+    pivot->transform()->set_rotation(Quaternion::Euler(e.x, y0 + s * SmoothStep(0.0f, kDuration, elapsed), e.z));
     co_yield nullptr;
   }
   co_yield nullptr;
