@@ -58,7 +58,7 @@ void Worker::OnTapped() {
     const int n = static_cast<int>(moves.size());
     const int ply = PlyCount(gm);
     if (3 < ply && ply < n && ply % 2 == 0) {
-      const Vector2 start = GameManager::NotationToCell(moves[static_cast<std::size_t>(ply)]);
+      const Vector2 start = GameManager::NotationToCell(std::string_view(moves[static_cast<std::size_t>(ply)]).substr(0, 2));
       if (static_cast<int>(start.x) != cellX + 2 || static_cast<int>(start.y) != cellY + 2) return;
     }
   }
@@ -254,7 +254,7 @@ void Worker::Card5Marks(GameManager& gm) {
       parts.push_back(t.substr(start, at - start));
     }
     parts.push_back(t.substr(start));
-    const Vector2 first = GameManager::NotationToCell(parts[0]);
+    const Vector2 first = GameManager::NotationToCell(std::string_view(parts[0]).substr(0, 2));
     if (static_cast<int>(first.x) - 2 != cellX || static_cast<int>(first.y) - 2 != cellY) continue;
     for (std::size_t k = 1; k < parts.size(); ++k) {
       const std::string& p = parts[k];
