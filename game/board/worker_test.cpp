@@ -247,5 +247,23 @@ TEST_F(WorkerTest, WithUpdraftOppositeTheMoveIsProbedForWhatThePowerTakesAway) {
   EXPECT_EQ(Started("SpawnCellIndicatorA") + Started("SpawnWorkerCellEffectA"), 1);
 }
 
+TEST_F(WorkerTest, AnActionOnANeighbourStaysOfferedWhileTheRuleHoldsForItsStep) {
+  // Salamander acts on a lower enemy piece next to it: player 0's worker on
+  // (-1, -1), one level up, next to player 1's on (0, -1).
+  Start(std::string(CatalogCardName(14)));
+  gm.board.heights[1][1] = 1;
+  Worker& w = W(0, 0);
+  w.stateText = std::string(WorkerState::ActOnNeighbour);
+  w.selected = true;
+  auto routine = Interact(WorkerState::ActOnNeighbour, 0, -1, 1, 0, w.neighbourIndicators[3]);
+  platform::Engine::RunFrames(3);
+  // The rule is asked for the step (1, 0), not for the target cell taken as
+  // a step, which would point off the board and end the offer at once.
+  EXPECT_EQ(routine->stepState, 1);
+  gm.board.heights[1][1] = 0;  // no longer higher: the offer ends
+  platform::Engine::RunFrames(1);
+  EXPECT_EQ(routine->stepState, 2);
+}
+
 }  // namespace
 }  // namespace game
