@@ -265,5 +265,66 @@ TEST_F(WorkerTest, AnActionOnANeighbourStaysOfferedWhileTheRuleHoldsForItsStep) 
   EXPECT_EQ(routine->stepState, 2);
 }
 
+// --- legal target marks on the cell markers ---
+
+class TargetMarksTest : public WorkerTest {
+ protected:
+  void SetUp() override {}
+  float Mark(int x, int y, int d) {
+    return gm.board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)]
+        ->GetComponent<CellMarker>()
+        ->directionMarks[static_cast<std::size_t>(d)]
+        ->value();
+  }
+  int MarksShown() {
+    int n = 0;
+    for (auto& row : gm.board.cellMarkers) {
+      for (auto& cell : row) {
+        for (auto& mark : cell->GetComponent<CellMarker>()->directionMarks) n += mark->value() > 0.0f ? 1 : 0;
+      }
+    }
+    return n;
+  }
+  bool Offered(const std::string& text) {
+    const auto legal = fx.LegalTexts();
+    return std::find(legal.begin(), legal.end(), text) != legal.end();
+  }
+};
+
+TEST_F(TargetMarksTest, TenCharacterTextsOfThePieceMarkTheDirectionIntoTheirLastCell) {
+  // Cyclone's two-step moves read as (start, code, M, code, B).
+  fx.StartMatch(std::string(CatalogCardName(27)));
+  fx.BuildBoard();
+  fx.PlaceAll({Cell(0, 0), Cell(2, 2), Cell(-2, 2), Cell(2, -2)});
+  const std::string diagonal = Cell(0, 0) + "->" + Cell(-1, -1) + "->" + Cell(-2, -2);
+  const std::string back = Cell(0, 0) + "->" + Cell(-1, -1) + "->" + Cell(0, 0);
+  ASSERT_TRUE(Offered(diagonal));
+  ASSERT_TRUE(Offered(back));
+  W(0, 0).ShowLegalTargets();
+  EXPECT_EQ(Mark(-2, -2, 4), 100.0f);  // (-1, -1) -> (-2, -2): (-, -)
+  EXPECT_EQ(Mark(0, 0, 7), 100.0f);    // back onto the start: (+, +)
+  // Texts of the other piece are not its marks; refreshing empties them all.
+  const int own = MarksShown();
+  EXPECT_GT(own, 2);
+  W(0, 1).RefreshIndicators();
+  EXPECT_EQ(MarksShown(), 0);
+  W(0, 1).ShowLegalTargets();
+  EXPECT_NE(MarksShown(), 0);
+  W(0, 1).RefreshIndicators();
+  W(0, 0).ShowLegalTargets();
+  EXPECT_EQ(MarksShown(), own);
+}
+
+TEST_F(TargetMarksTest, ChainedTextsMarkEveryWindowOfTheirPath) {
+  fx.StartMatch(std::string(CatalogCardName(28)));
+  fx.BuildBoard();
+  fx.PlaceAll({Cell(-1, 1), Cell(2, 2), Cell(-2, -2), Cell(2, -2)});
+  const std::string chain = Cell(-1, 1) + "->" + Cell(-2, 0) + "->" + Cell(-2, -1) + "->" + Cell(-1, -2);
+  ASSERT_TRUE(Offered(chain)) << fx.LegalTexts().size();
+  W(0, 0).ShowActionPathTargets();
+  EXPECT_EQ(Mark(-2, -1, 1), 100.0f);  // (-2, 0) -> (-2, -1): (0, -)
+  EXPECT_EQ(Mark(-1, -2, 5), 100.0f);  // (-2, -1) -> (-1, -2): (+, -)
+}
+
 }  // namespace
 }  // namespace game
