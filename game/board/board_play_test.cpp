@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -296,6 +297,74 @@ TEST_F(BoardCardTapTest, WithNobodyHoldingOtterNoExtraMarksAreLookedFor) {
   const bool looked = std::any_of(StartedEffectRoutines().begin(), StartedEffectRoutines().end(),
                                   [](const StartedEffectRoutine& r) { return r.name == "ReplaceTaggedWithEffectB"; });
   EXPECT_FALSE(looked);
+  EXPECT_TRUE(W(0, 0).selected);
+}
+
+// --- what the selection shows for card states ---
+
+// The cells of the effects the selection's routines started, by name.
+std::set<std::pair<int, int>> EffectCells(const GameManager& gm, std::string_view name) {
+  std::set<std::pair<int, int>> cells;
+  for (const StartedEffectRoutine& r : StartedEffectRoutines()) {
+    if (r.name != name) continue;
+    cells.insert({static_cast<int>(std::lround(r.point.x / gm.geometry.cellSize)),
+                  static_cast<int>(std::lround(r.point.z / gm.geometry.cellSize))});
+  }
+  return cells;
+}
+
+TEST_F(BoardCardTapTest, MagnetPicksAmongTheOtherPiecesWithThePickOwnText) {
+  Start(std::string(CatalogCardName(52)));
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::PickOther);
+  StartedEffectRoutines().clear();
+  W(0, 0).SelectWorker(true);
+  // The PickOwn text's effect, on each of player 1's pieces.
+  const std::set<std::pair<int, int>> expected = {{0, -1}, {1, -1}};
+  EXPECT_EQ(EffectCells(gm, "SpawnEffectAtPointScaled"), expected);
+}
+
+TEST_F(BoardCardTapTest, ZebuReachesFourCellsButMovesOnlyOneStep) {
+  Start(std::string(CatalogCardName(49)));
+  fx.TapWorker(0, 1);  // on (1, 1)
+  ASSERT_EQ(gm.turn.selectedWorker, 1);
+  for (const auto& [x, y] : MarkedCells()) {
+    EXPECT_LE(std::abs(x - 1), 1) << x << "," << y;
+    EXPECT_LE(std::abs(y - 1), 1) << x << "," << y;
+  }
+  EXPECT_FALSE(MarkedCells().empty());
+}
+
+TEST_F(BoardCardTapTest, KestrelsTwoPartMoveOffersTheOtherPiecesAndTheActingOne) {
+  Start(std::string(CatalogCardName(31)));
+  fx.TapWorker(0, 0);
+  W(0, 0).stateText = std::string(WorkerState::DoubleMove);
+  W(0, 0).canAct = true;
+  StartedEffectRoutines().clear();
+  W(0, 0).SelectWorker(true);
+  // The enemy pieces get no effect while the double-move flag is clear; the
+  // acting piece itself, being the current player's, gets one.
+  EXPECT_EQ(EffectCells(gm, "SpawnEffectAtPointScaled"), (std::set<std::pair<int, int>>{{-1, -1}}));
+  for (const auto& w : gm.board.players[0].workers) w->doubleMoveFlag = true;
+  StartedEffectRoutines().clear();
+  W(0, 0).SelectWorker(true);
+  EXPECT_EQ(EffectCells(gm, "SpawnEffectBelowPoint"), (std::set<std::pair<int, int>>{{-1, -1}}));
+  EXPECT_EQ(EffectCells(gm, "SpawnEffectAtPointScaled"), (std::set<std::pair<int, int>>{{0, -1}, {1, -1}}));
+}
+
+TEST_F(BoardCardTapTest, AnIdlePieceIsNeitherSelectedNorShown) {
+  Start("");
+  fx.TapWorker(0, 0);
+  W(0, 1).stateText = std::string(WorkerState::Idle);
+  StartedEffectRoutines().clear();
+  W(0, 1).SelectWorker(true);
+  EXPECT_TRUE(W(0, 0).selected);
+  EXPECT_FALSE(W(0, 1).selected);
+  EXPECT_TRUE(StartedEffectRoutines().empty());
+  // Nor is a piece whose object is inactive.
+  W(0, 1).stateText = std::string(WorkerState::Move);
+  W(0, 1).gameObject()->SetActive(false);
+  W(0, 1).SelectWorker(true);
   EXPECT_TRUE(W(0, 0).selected);
 }
 

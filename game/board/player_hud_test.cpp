@@ -163,5 +163,26 @@ TEST_F(PlayerHudTest, TheMatchSetUpFlipsThePanelAndStartsTheTurn) {
   app::ProtectedPrefs::SetString(std::string(board_config::kPlayModeKey), "");
 }
 
+TEST_F(PlayerHudTest, ShowingThePanelOfTheNextPlayerHighlightsItAndResetsTheOther) {
+  hud->bubbles[0].shown = true;
+  hud->bubbles[0].parentAlpha = 1.0f;
+  hud->ShowPlayerPanel(true, true);
+  EXPECT_EQ(hud->activePanelIndex, 1);
+  EXPECT_FALSE(hud->bubbles[0].shown);
+  EXPECT_FLOAT_EQ(hud->bubbles[0].parentAlpha, 0.0f);
+  EXPECT_EQ(hud->panelA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelInactiveState);
+  EXPECT_EQ(hud->panelB->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelActiveState);
+  EXPECT_TRUE(hud->sidePanel->slideIns.empty());  // not two people on one device
+  app::ProtectedPrefs::SetString(std::string(board_config::kPlayModeKey),
+                                 std::string(board_config::kLocalPairModeText));
+  gm.seats.isOnline = false;
+  hud->ShowPlayerPanel(true, true);
+  EXPECT_EQ(hud->sidePanel->slideIns, (std::vector<int>{1, 1}));
+  EXPECT_EQ(hud->activePanelIndex, 0);
+  hud->ShowPlayerPanel(false, true);
+  EXPECT_EQ(hud->sidePanel->slideIns.size(), 2u);
+  app::ProtectedPrefs::SetString(std::string(board_config::kPlayModeKey), "");
+}
+
 }  // namespace
 }  // namespace game
