@@ -10,6 +10,8 @@
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/match_log.h"
 #include "game/records/card_table.h"
+#include "game/board/board_config.h"
+#include "game/controller/board_object_names.h"
 #include "game/scenes/match_scene.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
@@ -165,6 +167,16 @@ int ControllerFixture::WorkerSelections() {
 namespace game::testing {
 
 void ControllerFixture::BuildBoard() {
+  if (boardBuilt_) {
+    // A second match in one test: the first one's pieces go.
+    for (const auto& w : platform::Object::FindObjectsOfType<Worker>(true)) {
+      platform::Object::DestroyImmediate(w->gameObject());
+    }
+    for (std::string_view name : {scenes::kCameraMountName, scenes::kOrbitCameraName, board_config::kOrbitPivotName,
+                                  board_config::kHudObjectName, config::kCellsContainerName}) {
+      while (auto object = platform::GameObject::Find(name)) platform::Object::DestroyImmediate(object);
+    }
+  }
   scenes::RegisterMatchScene();
   scenes::BuildBoardPieces(gm());
   boardBuilt_ = true;
