@@ -104,6 +104,7 @@ void PlayerHud::HighlightActivePanel() {
 }
 
 void PlayerHud::ShowPlayerPanel(bool slide, bool slideFirst) {
+  ++showPanelCalls;
   GameManager* gmp = Controller();
   FadePlayerPanels(true);
   if (gmp != nullptr && LocalPairMode(*gmp) && gmp->links.match != nullptr && PlyCount(*gmp) > 0 && slide &&

@@ -35,6 +35,8 @@ class PlayerHud : public platform::MonoBehaviour {
   int& activePanelPlayer = activePanelIndex;
   // The look of each player's bubble (drawn onto the bubble objects).
   std::array<TurnBubble, 2> bubbles;
+  // How often the panels were shown again (tests count them).
+  int showPanelCalls = 0;
 
   void FadePlayerPanels(bool dim);
   void PlayPanelAnimation();

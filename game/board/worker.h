@@ -53,6 +53,7 @@ struct WorkerFields {
   int firstIndex = -1;
   float sweepSpeed = 1.0f;
   platform::Color colour = platform::Color::white();
+  bool groupStepTaken = false;  // the piece's part of a group step is taken
   platform::Ref<GameManager> gameManager;
 };
 
@@ -150,6 +151,8 @@ class Worker::InteractionRoutine : public platform::IEnumeratorSource {
   void Sweep();
   void RemoveEffects(GameManager& gm);
   platform::Vector3 CellPoint(GameManager& gm, float extra, bool groundOffBoard = false) const;
+  // The plain marker effect at the cell point (not white, not large, no parent).
+  platform::IEnumerator SpawnScaled(GameManager& gm, float extra) const;
   platform::YieldValue current_;
 };
 

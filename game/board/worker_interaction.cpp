@@ -63,6 +63,11 @@ platform::Vector3 Worker::InteractionRoutine::CellPoint(GameManager& gm, float e
           gm.geometry.cellSize * static_cast<float>(targetY)};
 }
 
+platform::IEnumerator Worker::InteractionRoutine::SpawnScaled(GameManager& gm, float extra) const {
+  const platform::Vector3 p = CellPoint(gm, extra);
+  return BoardEffects::SpawnEffectAtPointScaled(false, 0, false, nullptr, p.x, p.y, p.z);
+}
+
 bool Worker::InteractionRoutine::MoveNext() {
   if (worker == nullptr) return false;
   GameManager* gm = worker->Controller();
@@ -152,9 +157,9 @@ void Worker::InteractionRoutine::FirstStep(GameManager& gm) {
     w.StartCoroutine(
         BoardEffects::SpawnDirectionArrowA(BoardEffects::DirectionName(stepX, stepY), CellPoint(gm, 0.2f, true)));
   } else if (OneOf(t, {WS::ActionSTarget, WS::PickOwn, IK::CardStep, IK::OtherWorker, IK::TargetWorker})) {
-    w.StartCoroutine(BoardEffects::SpawnEffectAtPointScaled(false, 0, false, CellPoint(gm, 5.2f)));
+    w.StartCoroutine(SpawnScaled(gm, 5.2f));
   } else if (t == WS::Card54Cell) {
-    w.StartCoroutine(BoardEffects::SpawnEffectAtPointScaled(false, 0, false, CellPoint(gm, 2.2f)));
+    w.StartCoroutine(SpawnScaled(gm, 2.2f));
   } else if (t == WS::DoubleMove) {
     const bool ownCell = targetX == w.cellX && targetY == w.cellY;
     if (w.doubleMoveFlag && ownCell) {
@@ -162,7 +167,7 @@ void Worker::InteractionRoutine::FirstStep(GameManager& gm) {
     } else if (!w.doubleMoveFlag && GameManager::GetPlayerIndexAt(gm.board.players, targetX, targetY) != cur) {
       // no effect
     } else {
-      w.StartCoroutine(BoardEffects::SpawnEffectAtPointScaled(false, 0, false, CellPoint(gm, 5.2f)));
+      w.StartCoroutine(SpawnScaled(gm, 5.2f));
     }
   } else if (t == WS::RemoveAt || t == WS::RangedCell) {
     w.StartCoroutine(BoardEffects::SpawnWorkerCellEffectD(CellPoint(gm, 1.0f)));
@@ -174,10 +179,10 @@ void Worker::InteractionRoutine::FirstStep(GameManager& gm) {
     Worker* marked = refsSet ? WorkerOf(gm, cr.cellEffectPlayer, cr.cellEffectWorker) : nullptr;
     const bool onTarget = marked != nullptr && marked->cellX == targetX && marked->cellY == targetY;
     if (onTarget || (cr.cellEffectPlayer == kNone && cr.cellEffectWorker == kNone && IsCard(card, 58))) {
-      w.StartCoroutine(BoardEffects::SpawnEffectAtPointScaled(false, 0, false, CellPoint(gm, 5.2f)));
+      w.StartCoroutine(SpawnScaled(gm, 5.2f));
     }
   } else if (w.stateText == WS::Card54Cell || t == WS::Card26Cell || t == WS::CardCell) {
-    w.StartCoroutine(BoardEffects::SpawnEffectAtPointScaled(false, 0, false, CellPoint(gm, 2.2f)));
+    w.StartCoroutine(SpawnScaled(gm, 2.2f));
   }
 }
 

@@ -166,6 +166,45 @@ struct BoardEffects {
   static platform::IEnumerator SpawnCellIndicatorB(int player, bool flag, platform::Vector3 point) {
     return EffectRoutineStandIn("SpawnCellIndicatorB", flag, player, point);
   }
+  // The board pieces' cell effects, markers and arrows (a point is a world
+  // position; the name of an arrow's direction, or of a selection marker, is
+  // the routine's text).
+  static std::string DirectionName(int dx, int dy) {
+    static const char* const kNames[] = {"left", "right", "down", "up", "downleft", "upleft", "downright", "upright"};
+    static const int kSteps[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+    for (int k = 0; k < 8; ++k) {
+      if (kSteps[k][0] == dx && kSteps[k][1] == dy) return kNames[k];
+    }
+    return {};
+  }
+  static platform::IEnumerator SpawnDirectionArrowA(std::string direction, platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnDirectionArrowA", false, -1, point, std::move(direction));
+  }
+  static platform::IEnumerator SpawnEffectBelowPoint(platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnEffectBelowPoint", false, -1, point);
+  }
+  static platform::IEnumerator SpawnWorkerCellEffectA(platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnWorkerCellEffectA", false, -1, point);
+  }
+  static platform::IEnumerator SpawnWorkerCellEffectB(int kind, platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnWorkerCellEffectB", false, kind, point);
+  }
+  static platform::IEnumerator SpawnWorkerCellEffectC(platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnWorkerCellEffectC", false, -1, point);
+  }
+  static platform::IEnumerator SpawnWorkerCellEffectD(platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnWorkerCellEffectD", false, -1, point);
+  }
+  static platform::IEnumerator SpawnCellIndicatorA(int kind, bool special, platform::Vector3 point) {
+    const platform::Color colour = kind == 0 ? platform::Color{0.1f, 0.5f, 1.0f, 1} : platform::Color{1.0f, 0.5f, 0.1f, 1};
+    return TaggedMarkStandIn("SpawnCellIndicatorA", std::string(kCellIndicatorTag), point, colour, kind, special);
+  }
+  static platform::IEnumerator SpawnEffectAtPointLarge(platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnEffectAtPointLarge", false, -1, point);
+  }
+  static platform::IEnumerator SpawnSelectionMarker(std::string name, platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnSelectionMarker", false, -1, point, std::move(name));
+  }
   // Worker models and the controller's own model component.
   static platform::IEnumerator SetModelComponentFlag(const platform::Ref<platform::GameObject>& object) {
     return EffectRoutineStandIn("SetModelComponentFlag", false, -1, {}, NameOf(object));
@@ -202,51 +241,21 @@ struct BoardEffects {
     (void)detail;
     return EffectRoutineStandIn("ShowMessagePopup", withButton, kind, {}, std::move(text));
   }
-  // The board pieces' cell effects, markers and arrows (a point is a world
-  // position; the name of an arrow's direction, or of a selection marker, is
-  // the routine's text).
-  static std::string DirectionName(int dx, int dy) {
-    static const char* const kNames[] = {"left", "right", "down", "up", "downleft", "upleft", "downright", "upright"};
-    static const int kSteps[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-    for (int k = 0; k < 8; ++k) {
-      if (kSteps[k][0] == dx && kSteps[k][1] == dy) return kNames[k];
-    }
-    return {};
+  // The after-step handler's effects: counter labels, tokens, cell markers.
+  static platform::IEnumerator UpdatePlayerCounterLabels(int value, int player) {
+    return EffectRoutineStandIn("UpdatePlayerCounterLabels", false, player, {}, std::to_string(value));
   }
-  static platform::IEnumerator SpawnDirectionArrowA(std::string direction, platform::Vector3 point) {
-    return EffectRoutineStandIn("SpawnDirectionArrowA", false, -1, point, std::move(direction));
+  static platform::IEnumerator DestroyDroppedObjectAtPoint(float x, float y, float z) {
+    return EffectRoutineStandIn("DestroyDroppedObjectAtPoint", false, -1, {x, y, z});
   }
-  static platform::IEnumerator SpawnEffectAtPointScaled(bool white, int kind, bool large, platform::Vector3 point) {
-    return EffectRoutineStandIn(large ? "SpawnEffectAtPointScaledLarge" : "SpawnEffectAtPointScaled", white, kind,
-                                point);
+  static platform::IEnumerator SpawnCardCellEffectF(int variant, float x, float y, float z) {
+    return EffectRoutineStandIn("SpawnCardCellEffectF", false, variant, {x, y, z});
   }
-  static platform::IEnumerator SpawnEffectBelowPoint(platform::Vector3 point) {
-    return EffectRoutineStandIn("SpawnEffectBelowPoint", false, -1, point);
-  }
-  static platform::IEnumerator SpawnWorkerCellEffectA(platform::Vector3 point) {
-    return EffectRoutineStandIn("SpawnWorkerCellEffectA", false, -1, point);
-  }
-  static platform::IEnumerator SpawnWorkerCellEffectB(int kind, platform::Vector3 point) {
-    return EffectRoutineStandIn("SpawnWorkerCellEffectB", false, kind, point);
-  }
-  static platform::IEnumerator SpawnWorkerCellEffectC(platform::Vector3 point) {
-    return EffectRoutineStandIn("SpawnWorkerCellEffectC", false, -1, point);
-  }
-  static platform::IEnumerator SpawnWorkerCellEffectD(platform::Vector3 point) {
-    return EffectRoutineStandIn("SpawnWorkerCellEffectD", false, -1, point);
-  }
-  static platform::IEnumerator SpawnCellIndicatorA(int kind, bool special, platform::Vector3 point) {
-    const platform::Color colour = kind == 0 ? platform::Color{0.1f, 0.5f, 1.0f, 1} : platform::Color{1.0f, 0.5f, 0.1f, 1};
-    return TaggedMarkStandIn("SpawnCellIndicatorA", std::string(kCellIndicatorTag), point, colour, kind, special);
-  }
-  static platform::IEnumerator SpawnCardCellEffectF(int kind, platform::Vector3 point) {
-    return EffectRoutineStandIn("SpawnCardCellEffectF", false, kind, point);
-  }
-  static platform::IEnumerator SpawnEffectAtPointLarge(platform::Vector3 point) {
-    return EffectRoutineStandIn("SpawnEffectAtPointLarge", false, -1, point);
-  }
-  static platform::IEnumerator SpawnSelectionMarker(std::string name, platform::Vector3 point) {
-    return EffectRoutineStandIn("SpawnSelectionMarker", false, -1, point, std::move(name));
+  static platform::IEnumerator SpawnEffectAtPointScaled(bool whiteStart, int variant, bool large,
+                                                        const platform::Ref<platform::GameObject>& parent, float x,
+                                                        float y, float z) {
+    (void)large;
+    return EffectRoutineStandIn("SpawnEffectAtPointScaled", whiteStart, variant, {x, y, z}, NameOf(parent));
   }
   static std::string NameOf(const platform::Ref<platform::GameObject>& object) {
     return object != nullptr ? object->name() : std::string();

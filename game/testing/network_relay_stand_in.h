@@ -46,6 +46,10 @@ class NetworkRelay : public platform::NetworkBehaviour {
   void CallCmdHandlePlayerLeft(int seat) { sent.push_back({"HandlePlayerLeft", seat, 0, 0.0f}); }
   void CallCmdSyncRemainingTime(float time) { sent.push_back({"SyncRemainingTime", -1, 0, time}); }
   void CallCmdSwitchPlayerPanelB() { sent.push_back({"SwitchPlayerPanelB", -1, 0, 0.0f}); }
+  std::vector<int> selectOptionCommands;  // CallCmdSelectCardOption(index)
+  std::vector<int> resignCommands;        // CallCmdResign(seat)
+  void CallCmdSelectCardOption(int index) { selectOptionCommands.push_back(index); }
+  void CallCmdResign(int seat) { resignCommands.push_back(seat); }
   // The board pieces' and the HUD's commands.
   struct PieceCommand {
     std::string name;
@@ -65,10 +69,6 @@ class NetworkRelay : public platform::NetworkBehaviour {
   }
   void CallCmdMarkWorker(int player, int worker) { pieceCommands.push_back({"MarkWorker", {player, worker}, {}}); }
   void CallCmdHudUndo() { pieceCommands.push_back({"HudUndo", {}, {}}); }
-  std::vector<int> selectOptionCommands;  // CallCmdSelectCardOption(index)
-  std::vector<int> resignCommands;        // CallCmdResign(seat)
-  void CallCmdSelectCardOption(int index) { selectOptionCommands.push_back(index); }
-  void CallCmdResign(int seat) { resignCommands.push_back(seat); }
 };
 
 // Test support: a network manager on this device that hosts a match over the
