@@ -25,6 +25,7 @@
 #include "game/controller/match_log.h"
 #include "platform/net/network.h"
 #include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/board_input_state.h"
 #include "game/controller/state/board_state.h"
 #include "game/controller/state/busy_flags.h"
 #include "game/controller/state/card_rule_state.h"
@@ -697,6 +698,10 @@ class GameManager : public platform::NetworkBehaviour {
   int actionCountB = 0;
   bool turnFlagC = false;
   std::array<bool, 2> playerFlagsR{};
+
+  // --- board pieces ---
+  // Fields the pieces, the cell input and the HUD read (no older group holds them).
+  BoardInputState boardInput;
 
  private:
   // Turn advance and turn start helpers.

@@ -42,12 +42,15 @@ void RegisterPiecePrefab(std::string_view path, std::string_view name, bool coll
 
 }  // namespace
 
+// The cell and worker prefabs (board_pieces_scene.cpp).
+void RegisterBoardPiecePrefabs();
+
 void RegisterMatchScene() {
   RegisterPiecePrefab(kBlockLevel1Prefab, "BlockLevel1", false);
   RegisterPiecePrefab(kBlockLevel2Prefab, "BlockLevel2", false);
   RegisterPiecePrefab(kBlockLevel3Prefab, "BlockLevel3", false);
   RegisterPiecePrefab(kDomePrefab, "Dome", false);
-  RegisterPiecePrefab(kCellPrefab, "Cell", true);  // taps reach a cell through its collider
+  RegisterBoardPiecePrefabs();  // taps reach a cell and a worker through their colliders
   RegisterPiecePrefab(kDirectionIndicatorPrefab, "DirectionIndicator", false);
   RegisterPiecePrefab(kPointMarkerPrefabA, "PointMarkerA", false);
   RegisterPiecePrefab(kPointMarkerPrefabB, "PointMarkerB", false);
@@ -106,6 +109,7 @@ void BuildMatchScene() {
   gm->presentation.pointMarkerB = pointMarkerB;
   gm->presentation.playerInfoLabel = playerInfo;
   gm->presentation.statusLabel = status;
+  BuildBoardPieces(*gm);
 }
 
 }  // namespace game::scenes

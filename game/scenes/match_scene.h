@@ -3,6 +3,13 @@
 // match controller's scene settings name, wired to the controller.
 #include <string_view>
 
+#include "platform/core/object.h"
+
+namespace game {
+class GameManager;
+class Worker;
+}  // namespace game
+
 namespace game::scenes {
 
 inline constexpr std::string_view kMatchSceneName = "Match";
@@ -23,10 +30,23 @@ inline constexpr std::string_view kPlayerInfoLabelName = "PlayerInfoLabel";
 inline constexpr std::string_view kStatusLabelName = "StatusLabel";
 inline constexpr std::string_view kReportPanelName = "ReportPanel";
 
+inline constexpr std::string_view kWorkerPrefab = "Match/Worker";
+inline constexpr std::string_view kCameraMountName = "CameraMount";
+inline constexpr std::string_view kOrbitCameraName = "OrbitCamera";
+
 // Registers the prefabs and the match scene with the engine (idempotent:
 // registering again replaces the builders).
 void RegisterMatchScene();
 // Creates the match scene's objects in the active scene.
 void BuildMatchScene();
+// The board pieces of the scene, for a controller that exists: the board,
+// its 7 by 7 cell objects (each with its tap input and cell marker), the
+// board camera on its mount with its drag controller, the orbit camera, and
+// the players' HUD; the board geometry's scene settings. The prefabs must be
+// registered.
+void BuildBoardPieces(GameManager& gm);
+// A worker piece of the scene's prefab on board cell (x, y), slot `slot` of
+// `player`: at the top of the cell's building, in the player's colour.
+platform::Ref<Worker> PlaceWorkerPiece(GameManager& gm, int player, int slot, int x, int y);
 
 }  // namespace game::scenes

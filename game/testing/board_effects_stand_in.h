@@ -15,6 +15,7 @@
 #include "platform/core/transform.h"
 #include "game/controller/board_object_names.h"
 #include "platform/core/math.h"
+#include "platform/render/render.h"
 
 namespace game {
 
@@ -35,6 +36,31 @@ inline std::vector<StartedEffectRoutine>& StartedEffectRoutines() {
 inline platform::IEnumerator EffectRoutineStandIn(std::string name, bool flag = false, int player = -1,
                                                   platform::Vector3 point = {}, std::string text = {}) {
   StartedEffectRoutines().push_back({std::move(name), flag, player, point, std::move(text)});
+  co_yield nullptr;
+}
+
+// The tag of the cell indicators the board pieces spawn on their targets.
+inline constexpr std::string_view kCellIndicatorTag = "CellIndicator";
+
+// A stand-in routine that also leaves a small flat object of `colour` at the
+// point, tagged, so that a person (and a captured frame) sees the mark.
+inline platform::IEnumerator TaggedMarkStandIn(std::string name, std::string tag, platform::Vector3 point,
+                                               platform::Color colour, int player, bool flag) {
+  auto mark = platform::GameObject::New(name);
+  mark->set_tag(tag);
+  mark->transform()->set_position(point);
+  mark->AddComponent<platform::MeshFilter>()->set_sharedMesh(platform::Mesh::Box({1.6f, 0.05f, 1.6f}));
+  auto material = platform::Material::New();
+  material->set_color(colour);
+  mark->AddComponent<platform::MeshRenderer>()->set_sharedMaterial(material);
+  StartedEffectRoutines().push_back({std::move(name), flag, player, point, {}});
+  co_yield nullptr;
+}
+
+// Destroys the tagged marks, recording the routine's start.
+inline platform::IEnumerator DestroyTaggedStandIn(std::string name, std::string tag) {
+  for (const auto& object : platform::GameObject::FindGameObjectsWithTag(tag)) platform::Object::Destroy(object);
+  StartedEffectRoutines().push_back({std::move(name), false, -1, {}, {}});
   co_yield nullptr;
 }
 
@@ -105,7 +131,9 @@ struct BoardEffects {
   }
 
   // Clean-up routines of a match begin; `now` destroys at once.
-  static platform::IEnumerator DestroyCellIndicatorsA() { return EffectRoutineStandIn("DestroyCellIndicatorsA"); }
+  static platform::IEnumerator DestroyCellIndicatorsA() {
+    return DestroyTaggedStandIn("DestroyCellIndicatorsA", std::string(kCellIndicatorTag));
+  }
   static platform::IEnumerator DestroyCellIndicatorsB() { return EffectRoutineStandIn("DestroyCellIndicatorsB"); }
   static platform::IEnumerator DestroyCellIndicatorsC() { return EffectRoutineStandIn("DestroyCellIndicatorsC"); }
   static platform::IEnumerator DestroyTaggedA() { return EffectRoutineStandIn("DestroyTaggedA"); }
@@ -139,6 +167,45 @@ struct BoardEffects {
   // A cell indicator of `player` at `point`.
   static platform::IEnumerator SpawnCellIndicatorB(int player, bool flag, platform::Vector3 point) {
     return EffectRoutineStandIn("SpawnCellIndicatorB", flag, player, point);
+  }
+  // The board pieces' cell effects, markers and arrows (a point is a world
+  // position; the name of an arrow's direction, or of a selection marker, is
+  // the routine's text).
+  static std::string DirectionName(int dx, int dy) {
+    static const char* const kNames[] = {"left", "right", "down", "up", "downleft", "upleft", "downright", "upright"};
+    static const int kSteps[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+    for (int k = 0; k < 8; ++k) {
+      if (kSteps[k][0] == dx && kSteps[k][1] == dy) return kNames[k];
+    }
+    return {};
+  }
+  static platform::IEnumerator SpawnDirectionArrowA(std::string direction, platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnDirectionArrowA", false, -1, point, std::move(direction));
+  }
+  static platform::IEnumerator SpawnEffectBelowPoint(platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnEffectBelowPoint", false, -1, point);
+  }
+  static platform::IEnumerator SpawnWorkerCellEffectA(platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnWorkerCellEffectA", false, -1, point);
+  }
+  static platform::IEnumerator SpawnWorkerCellEffectB(int kind, platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnWorkerCellEffectB", false, kind, point);
+  }
+  static platform::IEnumerator SpawnWorkerCellEffectC(platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnWorkerCellEffectC", false, -1, point);
+  }
+  static platform::IEnumerator SpawnWorkerCellEffectD(platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnWorkerCellEffectD", false, -1, point);
+  }
+  static platform::IEnumerator SpawnCellIndicatorA(int kind, bool special, platform::Vector3 point) {
+    const platform::Color colour = kind == 0 ? platform::Color{0.1f, 0.5f, 1.0f, 1} : platform::Color{1.0f, 0.5f, 0.1f, 1};
+    return TaggedMarkStandIn("SpawnCellIndicatorA", std::string(kCellIndicatorTag), point, colour, kind, special);
+  }
+  static platform::IEnumerator SpawnEffectAtPointLarge(platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnEffectAtPointLarge", false, -1, point);
+  }
+  static platform::IEnumerator SpawnSelectionMarker(std::string name, platform::Vector3 point) {
+    return EffectRoutineStandIn("SpawnSelectionMarker", false, -1, point, std::move(name));
   }
   // Worker models and the controller's own model component.
   static platform::IEnumerator SetModelComponentFlag(const platform::Ref<platform::GameObject>& object) {

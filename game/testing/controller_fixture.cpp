@@ -15,6 +15,13 @@
 #include "game/panels/panel_indicator.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
+#include "game/board/board_config.h"
+#include "game/controller/board_object_names.h"
+#include "game/scenes/match_scene.h"
+#include "platform/core/camera.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/render/screen_capture.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_neighbours_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
@@ -113,6 +120,9 @@ void ControllerFixture::Mirror() {
         slot = nullptr;
         continue;
       }
+      if (slot == nullptr && boardBuilt_) {
+        slot = scenes::PlaceWorkerPiece(g, static_cast<int>(p), static_cast<int>(k), view.X - 2, view.Y - 2);
+      }
       if (slot == nullptr) {
         auto piece = platform::GameObject::New("Worker" + std::to_string(p) + "_" + std::to_string(k));
         slot = piece->AddComponent<Worker>();
@@ -121,6 +131,11 @@ void ControllerFixture::Mirror() {
       slot->cellX = view.X - 2;
       slot->cellY = view.Y - 2;
       slot->cellLevel = g.board.heights[view.X][view.Y];
+      if (boardBuilt_) {
+        slot->transform()->set_position({g.geometry.cellSize * static_cast<float>(slot->cellX),
+                                         g.GetBuildingHeight(static_cast<float>(slot->cellLevel)),
+                                         g.geometry.cellSize * static_cast<float>(slot->cellY)});
+      }
       ++placed;
     }
   }
@@ -223,6 +238,101 @@ void ControllerFixture::HideHints() {
   const platform::Ref<platform::Transform> container = HintContainer();
   if (container == nullptr) return;
   for (const platform::Ref<platform::Transform>& child : container->children()) child->gameObject()->SetActive(false);
+}
+
+}  // namespace game::testing
+
+namespace game::testing {
+
+void ControllerFixture::BuildBoard() {
+  if (boardBuilt_) {
+    // A second match in one test: the first one's pieces go.
+    for (const auto& w : platform::Object::FindObjectsOfType<Worker>(true)) {
+      platform::Object::DestroyImmediate(w->gameObject());
+    }
+    for (std::string_view name : {scenes::kCameraMountName, scenes::kOrbitCameraName, board_config::kOrbitPivotName,
+                                  board_config::kHudObjectName, config::kCellsContainerName}) {
+      while (auto object = platform::GameObject::Find(name)) platform::Object::DestroyImmediate(object);
+    }
+  }
+  scenes::RegisterMatchScene();
+  scenes::BuildBoardPieces(gm());
+  boardBuilt_ = true;
+  // Stand the pieces already on the board on their cells.
+  for (PlayerState& p : gm().board.players) {
+    for (platform::Ref<Worker>& w : p.workers) {
+      if (w != nullptr) platform::Object::DestroyImmediate(w->gameObject());
+      w = nullptr;
+    }
+  }
+  if (gm().links.match != nullptr) Mirror();
+  platform::Engine::RunFrames(1);  // the cell inputs and the cameras start
+}
+
+void ControllerFixture::ReadyForTaps() {
+  GameManager& g = gm();
+  g.seats.isOnline = false;
+  g.cardRules.matchBegun = true;
+  g.boardInput.postPlacementStepDoneA = true;
+  g.boardInput.postPlacementStepDoneB = true;
+  g.turn.tappedCellX = kNoCell;
+  g.turn.tappedCellY = kNoCell;
+  g.turn.targetPosition = kNoCellPoint;
+  for (std::size_t p = 0; p < g.board.players.size(); ++p) {
+    for (const platform::Ref<Worker>& w : g.board.players[p].workers) {
+      if (w == nullptr) continue;
+      const bool mine = static_cast<int>(p) == g.turn.currentPlayer;
+      w->canAct = mine;
+      w->stateText = mine ? std::string(WorkerState::Move) : std::string();
+      w->selected = false;
+    }
+  }
+}
+
+platform::Vector2 ControllerFixture::ScreenPointOfCell(int x, int y) {
+  GameManager& g = gm();
+  const int h = IsOnBoard(x, y) ? g.board.HeightAt(x, y) : 0;
+  const platform::Vector3 at{g.geometry.cellSize * static_cast<float>(x),
+                             g.GetBuildingHeight(static_cast<float>(h)) + 0.1f,
+                             g.geometry.cellSize * static_cast<float>(y)};
+  const platform::Vector3 s = platform::Camera::main()->WorldToScreenPoint(at);
+  return {s.x, s.y};
+}
+
+platform::Vector2 ControllerFixture::ScreenPointOfWorker(int player, int worker) {
+  const platform::Ref<Worker>& w = gm().board.players.at(static_cast<std::size_t>(player))
+                                       .workers.at(static_cast<std::size_t>(worker));
+  const platform::Vector3 s =
+      platform::Camera::main()->WorldToScreenPoint(w->transform()->position() + platform::Vector3{0.0f, 1.2f, 0.0f});
+  return {s.x, s.y};
+}
+
+void ControllerFixture::TapScreen(platform::Vector2 point) {
+  platform::Input::InjectClick(point);
+  platform::Engine::RunFrames(2);
+}
+
+void ControllerFixture::Drag(platform::Vector2 from, platform::Vector2 to, int frames) {
+  platform::Input::InjectMousePosition(from);
+  platform::Input::InjectMouseButton(0, true);
+  platform::Engine::RunFrames(1);
+  for (int i = 1; i <= frames; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(frames);
+    platform::Input::InjectMousePosition({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    platform::Engine::RunFrames(1);
+  }
+  platform::Input::InjectMouseButton(0, false);
+  platform::Engine::RunFrames(1);
+}
+
+bool ControllerFixture::StepUntilIdle(int maxFrames) {
+  return platform::Engine::RunUntil([this] { return !gm().IsInputBlocked(false); }, maxFrames);
+}
+
+std::string ControllerFixture::CaptureFrame(const std::string& name) {
+  platform::ScreenCapture::CaptureScreenshot(name);
+  const auto& written = platform::ScreenCapture::written();
+  return written.empty() ? std::string() : written.back();
 }
 
 }  // namespace game::testing

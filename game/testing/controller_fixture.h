@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/testing.h"
 #include "game/controller/game_manager.h"
@@ -74,11 +75,35 @@ class ControllerFixture {
     return GameManager::CellToNotation(static_cast<float>(x + 2), static_cast<float>(y + 2));
   }
 
+  // --- the board as a person sees and touches it ---
+  // Builds the match scene's board pieces for this controller (board, cell
+  // grid with tap inputs and markers, camera, HUD); from then on Mirror puts
+  // worker pieces of the scene's prefab, with colliders, on their cells.
+  void BuildBoard();
+  // The state a turn of a human offline match starts with: the match has
+  // begun, the post-placement steps are done, and the current player's
+  // workers may act and move.
+  void ReadyForTaps();
+  // Screen points of a cell's top and of a worker's body, through the camera.
+  platform::Vector2 ScreenPointOfCell(int x, int y);
+  platform::Vector2 ScreenPointOfWorker(int player, int worker);
+  // A finger's tap: press and release at the point, the frames stepped.
+  void TapScreen(platform::Vector2 point);
+  void TapCell(int x, int y) { TapScreen(ScreenPointOfCell(x, y)); }
+  void TapWorker(int player, int worker) { TapScreen(ScreenPointOfWorker(player, worker)); }
+  // A drag with the mouse from one point to another over `frames` frames.
+  void Drag(platform::Vector2 from, platform::Vector2 to, int frames);
+  // Steps frames until input is free (at most `maxFrames`); whether it is.
+  bool StepUntilIdle(int maxFrames = 300);
+  // Captures the current frame as a PNG in the data folder; its path.
+  std::string CaptureFrame(const std::string& name);
+
  private:
   platform::testing::ScopedEngine engine_;
   platform::Ref<platform::GameObject> object_;
   platform::Ref<GameManager> manager_;
   platform::Ref<PanelFader> cardPanel_;
+  bool boardBuilt_ = false;
 };
 
 }  // namespace game::testing

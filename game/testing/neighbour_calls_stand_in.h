@@ -1,8 +1,7 @@
 #pragma once
 // Stand-ins for what the turn outcome calls in subsystems that are not built
 // yet: the player actions of the controller (ComputeMoveHints), the
-// worker piece's behaviour (RefreshIndicators, HideIndicatorSet1; its
-// selection is the Worker stand-in's own SelectWorker), the HUD's turn indicator, the effect coroutine
+// worker piece's behaviour (recorded, then done by the piece), the HUD's turn indicator, the effect coroutine
 // EffectWrapperRoutineB, the board effects, the
 // local relay's commands (the saved-game sync is SaveDataSync of
 // online_matchmaker_stand_in.h). Each records its call, so
@@ -19,6 +18,8 @@
 #include "game/controller/state/player_state.h"
 #include "game/records/card_table.h"
 #include "game/testing/online_matchmaker_stand_in.h"
+#include "game/board/board_config.h"
+#include "game/board/player_hud.h"
 #include "game/testing/worker_stand_in.h"
 
 namespace game {
@@ -65,7 +66,13 @@ struct PlayerActions {
     NeighbourCalls::Record("ComputeMoveHints", std::string(mode), {player, x, y});
     return NeighbourCalls::moveHintCount().value_or(0);
   }
-  static void RefreshTurnIndicator() { NeighbourCalls::Record("RefreshTurnIndicator"); }
+  // Recorded, then shown on the scene's HUD when there is one.
+  static void RefreshTurnIndicator() {
+    NeighbourCalls::Record("RefreshTurnIndicator");
+    if (auto object = platform::GameObject::Find(board_config::kHudObjectName)) {
+      if (auto hud = object->GetComponent<PlayerHud>()) hud->RefreshTurnIndicator();
+    }
+  }
   // The effect coroutine that fades the other player's card panel in; the
   // controller's own EffectWrapperRoutineB has no effect yet that a test
   // could see, so the outcome records its starts here.
@@ -75,10 +82,18 @@ struct PlayerActions {
   static void CallCmdPassStep(std::string_view which) { NeighbourCalls::Record("CallCmdPassStep", std::string(which)); }
 };
 
-// The worker piece's behaviour.
+// The worker piece's behaviour: the piece's own operations, with the calls
+// recorded for the tests that count them.
 struct WorkerCalls {
-  static void RefreshIndicators(Worker& w) { NeighbourCalls::Record("RefreshIndicators", {}, {w.slotIndex}); }
-  static void StopAndHide(Worker& w) { NeighbourCalls::Record("StopAndHide", {}, {w.slotIndex}); }
+  static void RefreshIndicators(Worker& w) {
+    NeighbourCalls::Record("RefreshIndicators", {}, {w.slotIndex});
+    w.RefreshIndicators();
+  }
+  static void StopAndHide(Worker& w) {
+    NeighbourCalls::Record("StopAndHide", {}, {w.slotIndex});
+    w.StopAllCoroutines();
+    w.HideIndicatorSet1();
+  }
 };
 
 // The board effects started by the outcome.

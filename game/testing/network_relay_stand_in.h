@@ -113,6 +113,25 @@ class NetworkRelay : public platform::NetworkBehaviour {
   void CallCmdStoreCardChoice(const std::string& key, const std::string& value) {
     cardChoiceCommands.emplace_back(key, value);
   }
+  // The board pieces' and the HUD's commands.
+  struct PieceCommand {
+    std::string name;
+    std::vector<int> values;
+    std::string text;
+  };
+  std::vector<PieceCommand> pieceCommands;
+  void CallCmdPlayBoardEffects(bool selected, bool restricted) {
+    pieceCommands.push_back({"PlayBoardEffects", {selected ? 1 : 0, restricted ? 1 : 0}, {}});
+  }
+  void CallCmdSelectWorker(int worker) { pieceCommands.push_back({"SelectWorker", {worker}, {}}); }
+  void CallCmdApplyCellActionFromNetwork(int worker, const std::string& tag, int x, int y) {
+    pieceCommands.push_back({"ApplyCellActionFromNetwork", {worker, x, y}, tag});
+  }
+  void CallCmdShowCellEffectAtHeight(int player, int worker) {
+    pieceCommands.push_back({"ShowCellEffectAtHeight", {player, worker}, {}});
+  }
+  void CallCmdMarkWorker(int player, int worker) { pieceCommands.push_back({"MarkWorker", {player, worker}, {}}); }
+  void CallCmdHudUndo() { pieceCommands.push_back({"HudUndo", {}, {}}); }
 };
 
 // Test support: a network manager on this device that hosts a match over the

@@ -27,6 +27,7 @@ struct PlayerState {
   bool isComputer = false;
   bool computerAtStart = false;
   int rating = 0;  // online only
+  bool startFlag = false;  // set by the match start-up; the HUD's side panel waits for it
 
   bool HasWorkerInSlot(std::size_t slot) const {
     return slot < workers.size() && workers[slot] != nullptr;

@@ -1,0 +1,231 @@
+// A tap on one board cell.
+#include "game/board/board_cell_input.h"
+
+#include <cmath>
+
+#include "app/localization/localization.h"
+#include "app/protected_prefs.h"
+#include "platform/core/events.h"
+#include "platform/core/input.h"
+#include "platform/render/render.h"
+#include "game/board/board_config.h"
+#include "game/board/board_helpers.h"
+#include "game/board/player_hud.h"
+#include "game/controller/game_manager.h"
+
+namespace game {
+
+using namespace board_detail;
+using platform::Ref;
+
+namespace {
+
+void SetTexts(BoardCellInput& input, const board_config::NoticeTexts& texts) {
+  input.noticePrefix = std::string(texts.prefix);
+  input.edgePairNotice = std::string(texts.edgePair);
+  input.perimeterNotice = std::string(texts.perimeter);
+}
+
+int IndexWithCard(const GameManager& gm, int catalogIndex) {
+  return gm.GetPlayerIndexWithCard(CatalogCardName(catalogIndex));
+}
+
+bool Human(const GameManager& gm, int p) {
+  const PlayerState* player = PlayerOf(gm, p);
+  return player != nullptr && !player->isComputer;
+}
+
+// The 1-based player to move in the rules match.
+int EnginePlayer(const GameManager& gm) {
+  return gm.links.match != nullptr ? gm.links.match->GetSnapshot().CurrentPlayer : 0;
+}
+
+}  // namespace
+
+BoardCellInput::BoardCellInput() { SetTexts(*this, board_config::kNoticeTextsFirst); }
+
+int BoardCellInput::RoundHalfToEven(float value) { return static_cast<int>(std::nearbyint(value)); }
+
+int BoardCellInput::CellX() const { return RoundHalfToEven(transform()->position().x / cellSize); }
+int BoardCellInput::CellY() const { return RoundHalfToEven(transform()->position().z / cellSize); }
+
+void BoardCellInput::Start() {
+  if (auto object = platform::GameObject::Find(match::GameMatch::kControllerObjectName)) {
+    gameManager = object->GetComponent<GameManager>();
+  }
+  if (auto board = platform::GameObject::Find(board_config::kBoardObjectName)) {
+    if (auto renderer = board->GetComponent<platform::Renderer>()) cellSize = renderer->bounds().size().x / 5.0f;
+  }
+}
+
+void BoardCellInput::Notice(GameManager& gm, int placer, const std::string& end) const {
+  gm.timers.messagePending = true;
+  gm.timers.messageText = noticePrefix + std::to_string(placer + 1) + end;
+}
+
+bool BoardCellInput::TurnGate(GameManager& gm) const {
+  const bool online = gm.seats.isOnline;
+  const int cur = gm.turn.currentPlayer;
+  const int sel = gm.turn.selectedWorker;
+  const bool random = gm.seats.randomSeat;
+  const BoardInputState& in = gm.boardInput;
+  const int placed = gm.turn.placedWorkers;
+  const int total = gm.seats.totalWorkers;
+  const int local = gm.seats.localPlayer;
+  if (!online && !random && sel != kNone) return true;
+  if (online && (cur == local || in.outOfTurnStepActive) && sel != kNone) return true;
+  if (random && cur != kNone && Human(gm, cur) && sel != kNone) return true;
+  if (random && cur != kNone && in.handOverReturned && gm.cardRules.handOverSwitchB && !Human(gm, cur) &&
+      sel != kNone) {
+    return true;
+  }
+  const int idx11 = IndexWithCard(gm, 11);
+  if (!online && cur != kNone && idx11 != kNone && Human(gm, idx11) && in.outOfTurnStepActive) return true;
+  auto holderMayTap = [&](int holder) {
+    return holder != kNone && ((online && local == holder) || (!online && Human(gm, holder)));
+  };
+  if (placed == total && !in.postPlacementStepDoneA && holderMayTap(IndexWithCard(gm, 57))) return true;
+  if (placed == total && !in.postPlacementStepDoneB && holderMayTap(IndexWithCard(gm, 22))) return true;
+  if (placed == 0 && !gm.cardRules.matchBegun && IndexWithCard(gm, 42) != kNone) {
+    const int engine = EnginePlayer(gm);
+    if ((online && engine == local + 1) || (!online && Human(gm, engine - 1))) return true;
+  }
+  if (placed < total && gm.cardRules.matchBegun) {
+    const int placer = gm.GetPlacementPlayerIndex();
+    if ((random && Human(gm, placer)) || (online && local == placer)) return true;
+  }
+  return false;
+}
+
+bool BoardCellInput::OutOfTurnFilter(GameManager& gm) const {
+  const BoardInputState& in = gm.boardInput;
+  if (!in.outOfTurnStepActive) return true;
+  const int idx11 = IndexWithCard(gm, 11);
+  const bool swapped = in.handOverReturned && gm.cardRules.handOverSwitchB;
+  if (gm.seats.isOnline) {
+    return gm.seats.localPlayerCopy == idx11 && EnginePlayer(gm) == gm.seats.localPlayerCopy + 1;
+  }
+  if (idx11 != kNone && Human(gm, idx11) && !(swapped && Human(gm, gm.turn.currentPlayer))) return true;
+  return idx11 != kNone && !Human(gm, idx11) && swapped;
+}
+
+void BoardCellInput::HandleTap() {
+  if (gameManager == nullptr) Start();
+  GameManager* gmp = gameManager.get();
+  if (gmp == nullptr) return;
+  GameManager& gm = *gmp;
+  const int x = CellX();
+  const int y = CellY();
+
+  // 1. The notice texts of the current language.
+  const std::string& language = app::Localization::CurrentLanguage();
+  if (language == board_config::kFirstLanguage) {
+    SetTexts(*this, board_config::kNoticeTextsFirst);
+  } else if (language == board_config::kSecondLanguage) {
+    SetTexts(*this, board_config::kNoticeTextsSecond);
+  }
+  // 2. The scripted sequence keeps to its cells.
+  if (app::ProtectedPrefs::GetString(std::string(board_config::kScriptModeKey)) == board_config::kSwitchOnText &&
+      gm.links.match != nullptr) {
+    const auto& moves = gm.support.sequenceList;
+    const int ply = PlyCount(gm);
+    if (ply < static_cast<int>(moves.size())) {
+      const std::string& entry = moves[static_cast<std::size_t>(ply)];
+      const int sel = gm.turn.selectedWorker;
+      std::size_t at = std::string::npos;
+      if (ply == 0 || ply == 1) {
+        at = 0;
+      } else if (ply >= 4 && ply % 2 == 0 && sel != kNone) {
+        at = 4;
+      } else if (ply >= 4 && ply % 4 == 1 && sel != kNone && gm.turn.currentPlayer != kNone &&
+                 Human(gm, gm.turn.currentPlayer)) {
+        at = 5;
+      }
+      if (at != std::string::npos) {
+        // A scripted text too short for the cell it should name refuses the tap.
+        if (entry.size() < at + 2) return;
+        const Vector2 cell = GameManager::NotationToCell(std::string_view(entry).substr(at, 2));
+        if (static_cast<int>(cell.x) - 2 != x || static_cast<int>(cell.y) - 2 != y) return;
+      }
+    }
+  }
+  // 3. Online: no tap may overtake one that is pending or travelling.
+  BoardInputState& in = gm.boardInput;
+  if (gm.seats.isOnline) {
+    if (!gm.switches.networkFlagA || !gm.switches.networkFlagB || gm.turn.tappedCellX != kNoCell ||
+        gm.turn.tappedCellY != kNoCell || in.tapInProgress || !PointIsCell(gm.turn.targetPosition, kNoCell, kNoCell) ||
+        gm.turn.awaitingNetwork) {
+      return;
+    }
+  }
+  // 4.
+  in.tapInProgress = true;
+  auto reject = [&] { in.tapInProgress = false; };
+  if (gm.IsInputBlocked(false)) return reject();
+  // 5.
+  if (gm.seats.isOnline && gm.seats.syncLogToNetwork && gm.switches.networkValueA != gm.switches.networkValueB) {
+    return reject();
+  }
+  // 6. A tap over the interface's shield never reaches the board.
+  const int shield = platform::LayerMask::NameToLayer(board_config::kShieldLayerName);
+  const platform::Vector3 mouse = platform::Input::mousePosition();
+  for (const platform::RaycastResult& hit : platform::EventSystem::current()->RaycastAll({mouse.x, mouse.y})) {
+    if (shield >= 0 && hit.gameObject != nullptr && hit.gameObject->layer() == shield) return reject();
+  }
+  // 7.
+  if (in.tapsDisabled) return reject();
+  // 8, 9.
+  if (!TurnGate(gm) || !OutOfTurnFilter(gm)) return reject();
+
+  // 10. Placement rules of two cards.
+  bool quiet = false;
+  if (gm.turn.placedWorkers < gm.seats.totalWorkers) {
+    const int placer = gm.GetPlacementPlayerIndex();
+    const PlayerState* player = PlayerOf(gm, placer);
+    const bool rim = std::abs(x) == 2 || std::abs(y) == 2;
+    if (player != nullptr && IsCard(player->cardName, 34)) {
+      const Worker* w0 = player->workers.size() > 0 ? player->workers[0].get() : nullptr;
+      const Worker* w1 = player->workers.size() > 1 ? player->workers[1].get() : nullptr;
+      const bool firstOnRim = w0 == nullptr && player->workers.size() > 0 && rim;
+      const bool secondOpposite = w0 != nullptr && w1 == nullptr && player->workers.size() > 1 &&
+                                  ((std::abs(x) == 2 && x == -w0->cellX) || (std::abs(y) == 2 && y == -w0->cellY));
+      if (!firstOnRim && !secondOpposite) {
+        Notice(gm, placer, edgePairNotice);
+        return reject();
+      }
+      quiet = true;
+    } else if (player != nullptr && IsCard(player->cardName, 15) && gm.cardRules.matchBegun) {
+      if (!rim) {
+        Notice(gm, placer, perimeterNotice);
+        return reject();
+      }
+      quiet = true;
+    }
+  }
+  // 11. The pending cell.
+  if (gm.turn.currentPlayer == kNone && gm.seats.isOnline) {
+    if (auto hudObject = platform::GameObject::Find(board_config::kHudObjectName)) {
+      auto hud = hudObject->GetComponent<PlayerHud>();
+      if (hud != nullptr && hud->activePanelIndex == gm.GetPlacementPlayerIndex() && gm.cardRules.matchBegun) {
+        gm.busy[BusyFlag::presentationBusy] = true;
+      }
+    }
+  }
+  gm.turn.tappedCellX = x;
+  gm.turn.tappedCellY = y;
+  if (gm.cardRules.matchBegun) gm.turn.cellTapped = true;
+  // 12. Confirmation sounds.
+  if (!quiet) {
+    if (gm.IsCellMarkedB(x, y)) GameManager::PlaySoundOneShot(std::string(board_config::kMarkerSoundA));
+    if (gm.ContainsMarkedCell(x, y)) GameManager::PlaySoundOneShot(std::string(board_config::kMarkerSoundB));
+    const Worker* S = WorkerOf(gm, gm.turn.currentPlayer, gm.turn.selectedWorker);
+    if (IndexWithCard(gm, 37) != kNone && S != nullptr && S->stateText == WorkerState::Build && IsOnBoard(x, y) &&
+        gm.board.HeightAt(x, y) <= 2 && gm.IsCardRuleApplicableB(gm.board.players, gm.turn.currentPlayer, x, y)) {
+      GameManager::PlaySoundOneShot(std::string(board_config::kCard35Sound));
+    }
+  }
+  // 13.
+  in.tapInProgress = false;
+}
+
+}  // namespace game

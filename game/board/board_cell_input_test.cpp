@@ -1,0 +1,200 @@
+// Taps on board cells, as a person makes them through the camera.
+#include "game/board/board_cell_input.h"
+
+#include <gtest/gtest.h>
+
+#include "app/protected_prefs.h"
+#include "platform/core/core.h"
+#include "platform/ui/ui.h"
+#include "game/board/board_config.h"
+#include "game/controller/game_manager.h"
+#include "game/records/card_table.h"
+#include "game/testing/controller_fixture.h"
+
+namespace game {
+namespace {
+
+using platform::Ref;
+
+class CellInputTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& card0 = "", const std::string& card1 = "") {
+    fx.StartMatch(card0, card1);
+    fx.BuildBoard();
+    fx.ReadyForTaps();
+  }
+  void Placed() {
+    fx.PlaceAll({Cell(-1, -1), Cell(1, 1), Cell(0, -1), Cell(1, -1)});
+    fx.ReadyForTaps();
+    gm.turn.selectedWorker = 0;
+  }
+  static std::string Cell(int x, int y) { return testing::ControllerFixture::Cell(x, y); }
+  bool Pending(int x, int y) const { return gm.turn.tappedCellX == x && gm.turn.tappedCellY == y; }
+  void Clear() {
+    gm.turn.tappedCellX = gm.turn.tappedCellY = kNoCell;
+    gm.turn.cellTapped = false;
+    gm.timers.messagePending = false;
+    gm.timers.messageText.clear();
+  }
+
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+};
+
+TEST(CellInputRounding, TheCellOfAPositionRoundsHalfToEven) {
+  platform::testing::ScopedEngine engine;
+  struct Case {
+    float at;
+    int cell;
+  };
+  for (const Case& c : {Case{0.5f, 0}, {1.5f, 2}, {-1.5f, -2}, {2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {0.49f, 0}}) {
+    auto object = platform::GameObject::New("Cell");
+    object->transform()->set_position({c.at * 4.0f, 0.0f, -c.at * 4.0f});
+    auto input = object->AddComponent<BoardCellInput>();
+    input->cellSize = 4.0f;
+    EXPECT_EQ(input->CellX(), c.cell) << c.at;
+    EXPECT_EQ(input->CellY(), -c.cell) << c.at;
+  }
+}
+
+TEST_F(CellInputTest, OnlineASecondTapBeforeTheFirstIsConsumedIsDropped) {
+  Start();
+  Placed();
+  gm.seats.isOnline = true;
+  gm.seats.localPlayer = 0;
+  gm.switches.networkFlagA = gm.switches.networkFlagB = true;
+  fx.TapCell(0, 0);
+  EXPECT_TRUE(Pending(0, 0));
+  fx.TapCell(-2, -2);
+  EXPECT_TRUE(Pending(0, 0));
+  Clear();
+  gm.turn.awaitingNetwork = true;  // an action waits for its echo
+  fx.TapCell(-2, -2);
+  EXPECT_TRUE(Pending(kNoCell, kNoCell));
+  gm.turn.awaitingNetwork = false;
+  gm.switches.networkValueA = 3;  // the devices' histories differ
+  gm.seats.syncLogToNetwork = true;
+  fx.TapCell(-2, -2);
+  EXPECT_TRUE(Pending(kNoCell, kNoCell));
+  EXPECT_FALSE(gm.boardInput.tapInProgress);
+}
+
+TEST_F(CellInputTest, ATapOverTheInterfaceShieldNeverReachesTheBoard) {
+  Start();
+  Placed();
+  const platform::Vector2 at = fx.ScreenPointOfCell(0, 0);
+  auto panel = platform::GameObject::NewUI("Shield");
+  panel->set_layer(platform::LayerMask::NameToLayer(board_config::kShieldLayerName));
+  panel->GetComponent<platform::RectTransform>()->set_position({at.x, at.y, 0.0f});
+  panel->GetComponent<platform::RectTransform>()->set_sizeDelta({100.0f, 100.0f});
+  panel->AddComponent<platform::Image>();
+  fx.TapCell(0, 0);
+  EXPECT_TRUE(Pending(kNoCell, kNoCell));
+  EXPECT_FALSE(gm.boardInput.tapInProgress);
+  fx.TapCell(-2, -2);  // beside the panel
+  EXPECT_TRUE(Pending(-2, -2));
+}
+
+TEST_F(CellInputTest, DisabledTapsAreIgnoredAlsoDuringPlacement) {
+  Start();
+  gm.seats.randomSeat = true;
+  gm.boardInput.tapsDisabled = true;
+  fx.TapCell(0, 0);
+  EXPECT_TRUE(Pending(kNoCell, kNoCell));
+  gm.boardInput.tapsDisabled = false;
+  fx.TapCell(0, 0);
+  EXPECT_TRUE(Pending(0, 0));
+  EXPECT_TRUE(gm.turn.cellTapped);
+}
+
+TEST_F(CellInputTest, TrowelPlacesTheFirstWorkerOnTheRimAndTheSecondOnTheOppositeSide) {
+  const std::string trowel(CatalogCardName(34));
+  Start(trowel, trowel);
+  gm.seats.randomSeat = true;
+  const int placer = gm.GetPlacementPlayerIndex();
+  ASSERT_GE(placer, 0);
+  fx.TapCell(1, 1);
+  EXPECT_TRUE(Pending(kNoCell, kNoCell));
+  // The notice (the controller's frame shows the pending message at once).
+  EXPECT_EQ(gm.timers.messageText, "Player " + std::to_string(placer + 1) +
+                                       std::string(board_config::kNoticeTextsFirst.edgePair));
+  Clear();
+  fx.TapCell(2, 1);
+  EXPECT_TRUE(Pending(2, 1));
+  fx.Play(Cell(2, 1));
+  fx.ReadyForTaps();
+  struct Case {
+    int x, y;
+    bool accepted;
+  };
+  for (const Case& c : {Case{-2, 0, true}, {-2, 2, true}, {0, -2, false}, {1, 2, false}, {0, 0, false}}) {
+    Clear();
+    fx.TapCell(c.x, c.y);
+    EXPECT_EQ(Pending(c.x, c.y), c.accepted) << c.x << "," << c.y;
+    EXPECT_EQ(gm.timers.messageText.empty(), c.accepted) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(CellInputTest, AfterACornerTrowelTakesEitherOppositeEdge) {
+  const std::string trowel(CatalogCardName(34));
+  Start(trowel, trowel);
+  gm.seats.randomSeat = true;
+  fx.Play(Cell(2, 2));
+  fx.ReadyForTaps();
+  for (auto [x, y] : {std::pair{-2, 1}, {1, -2}, {-2, -2}}) {
+    Clear();
+    fx.TapCell(x, y);
+    EXPECT_TRUE(Pending(x, y)) << x << "," << y;
+  }
+  Clear();
+  fx.TapCell(2, -1);
+  EXPECT_TRUE(Pending(kNoCell, kNoCell));
+}
+
+TEST_F(CellInputTest, GullTakesOnlyRimCellsOnceTheMatchHasBegun) {
+  const std::string gull(CatalogCardName(15));
+  Start(gull, gull);
+  gm.seats.randomSeat = true;
+  gm.cardRules.matchBegun = true;
+  const int placer = gm.GetPlacementPlayerIndex();
+  fx.TapCell(0, 0);
+  EXPECT_TRUE(Pending(kNoCell, kNoCell));
+  EXPECT_EQ(gm.timers.messageText, "Player " + std::to_string(placer + 1) +
+                                       std::string(board_config::kNoticeTextsFirst.perimeter));
+  Clear();
+  fx.TapCell(2, 0);
+  EXPECT_TRUE(Pending(2, 0));
+  // Before the match has begun the ordinary path takes any cell, and only
+  // the coordinates are written.
+  Clear();
+  gm.cardRules.matchBegun = false;
+  gm.seats.randomSeat = false;
+  gm.turn.selectedWorker = 0;
+  fx.TapCell(0, 0);
+  EXPECT_TRUE(Pending(0, 0));
+  EXPECT_FALSE(gm.turn.cellTapped);
+}
+
+TEST_F(CellInputTest, TheScriptedSequenceTakesOnlyItsFirstCellAtPlyZero) {
+  Start();
+  gm.seats.randomSeat = true;
+  app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), std::string(board_config::kSwitchOnText));
+  gm.support.sequenceList = {Cell(0, 0), Cell(1, 1)};
+  fx.TapCell(1, 1);
+  EXPECT_TRUE(Pending(kNoCell, kNoCell));
+  fx.TapCell(0, 0);
+  EXPECT_TRUE(Pending(0, 0));
+  app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), "");
+}
+
+TEST_F(CellInputTest, WithoutASelectedWorkerOfflineTheTurnGateRefuses) {
+  Start();
+  Placed();
+  gm.turn.selectedWorker = kNone;
+  fx.TapCell(0, 0);
+  EXPECT_TRUE(Pending(kNoCell, kNoCell));
+  EXPECT_FALSE(gm.boardInput.tapInProgress);
+}
+
+}  // namespace
+}  // namespace game

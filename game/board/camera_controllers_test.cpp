@@ -1,0 +1,243 @@
+// The board cameras against the numbers they are built to.
+#include "game/board/camera_controllers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/core.h"
+#include "platform/core/testing.h"
+#include "platform/ui/ui.h"
+#include "game/board/board_config.h"
+#include "game/controller/game_manager.h"
+#include "game/scenes/match_scene.h"
+#include "game/testing/controller_fixture.h"
+
+namespace game {
+namespace {
+
+using platform::Engine;
+using platform::GameObject;
+using platform::Input;
+using platform::Ref;
+using platform::Vector2;
+
+// --- drag rotation, on the match scene's board camera ---
+
+class CameraDragTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Screen::SetResolution(2048, 1536);
+    fx.StartMatch();
+    fx.BuildBoard();
+    mount = GameObject::Find(scenes::kCameraMountName)->transform();
+    drag = platform::Camera::main()->GetComponent<CameraTouchController>();
+    mount->set_localEulerAngles({10.0f, 0.0f, 0.0f});
+    board = fx.ScreenPointOfCell(0, 0);
+  }
+  float Pitch() const { return mount->localEulerAngles().x; }
+
+  testing::ControllerFixture fx;
+  Ref<platform::Transform> mount;
+  Ref<CameraTouchController> drag;
+  Vector2 board;
+};
+
+TEST_F(CameraDragTest, SpeedsFollowTheScreenHeight) {
+  Engine::RunFrames(1);
+  EXPECT_FLOAT_EQ(drag->dragThreshold, 3.125f);
+  EXPECT_FLOAT_EQ(drag->yawSpeed, 6.25f);
+  EXPECT_NEAR(drag->pitchSpeed, 3.385f, 0.001f);
+}
+
+TEST_F(CameraDragTest, DraggingDownRaisesThePitchToFortyAndUpLowersItToMinusTwentyFive) {
+  fx.Drag(board, {board.x, board.y - 1200.0f}, 10);
+  EXPECT_NEAR(Pitch(), 40.0f, 1e-3f);
+  // The camera backs off with the pitch: -37 - 0.05 x 40.
+  EXPECT_NEAR(platform::Camera::main()->transform()->localPosition().z, -39.0f, 1e-3f);
+  fx.Drag(board, {board.x, board.y + 3000.0f}, 20);
+  EXPECT_NEAR(Pitch(), 335.0f, 1e-3f);
+  EXPECT_NEAR(platform::Camera::main()->transform()->localPosition().z, -37.0f, 1e-3f);
+}
+
+TEST_F(CameraDragTest, SidewaysDragTurnsTheMountAboutTheVerticalAxis) {
+  fx.Drag(board, {board.x + 160.0f, board.y}, 4);
+  // 6.25 degrees per second per pixel, in frames of 1/60 s, less the first
+  // movement that only starts the drag.
+  const float yaw = mount->localEulerAngles().y;
+  EXPECT_GT(yaw, 10.0f);
+  EXPECT_LT(yaw, 6.25f * 160.0f / 60.0f + 1e-3f);
+  EXPECT_NEAR(Pitch(), 10.0f, 1e-3f);
+}
+
+TEST_F(CameraDragTest, APressOnTheInterfaceShieldOrOffTheBoardNeverTurns) {
+  // A shield panel over the board's centre.
+  auto panel = GameObject::NewUI("Shield");
+  panel->set_layer(platform::LayerMask::NameToLayer(board_config::kShieldLayerName));
+  auto rect = panel->GetComponent<platform::RectTransform>();
+  rect->set_position({board.x, board.y, 0.0f});
+  rect->set_sizeDelta({200.0f, 200.0f});
+  panel->AddComponent<platform::Image>();
+  Input::InjectMousePosition(board);
+  Engine::RunFrames(1);
+  EXPECT_FALSE(CameraTouchController::IsPointerOnBoard());
+  fx.Drag(board, {board.x, board.y - 1200.0f}, 10);
+  EXPECT_NEAR(Pitch(), 10.0f, 1e-3f);
+  platform::Object::DestroyImmediate(panel);
+  Input::InjectMousePosition(board);
+  Engine::RunFrames(1);
+  EXPECT_TRUE(CameraTouchController::IsPointerOnBoard());
+  fx.Drag({5.0f, 5.0f}, {5.0f, -1200.0f}, 10);  // the corner of the screen shows no board
+  EXPECT_NEAR(Pitch(), 10.0f, 1e-3f);
+}
+
+TEST_F(CameraDragTest, NothingMovesOnceTheMatchIsOver) {
+  fx.gm().seats.isGameOver = true;
+  fx.Drag(board, {board.x, board.y - 1200.0f}, 10);
+  EXPECT_NEAR(Pitch(), 10.0f, 1e-3f);
+}
+
+// --- orbit ---
+
+class CameraOrbitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Screen::SetResolution(2048, 1536);
+    auto target = GameObject::New("Centre");
+    auto object = GameObject::New("Orbit");
+    camera = object->AddComponent<platform::Camera>();
+    orbit = object->AddComponent<CameraOrbitZoom>();
+    orbit->target = target->transform();
+    Engine::RunFrames(1);
+  }
+  float Yaw() const { return orbit->pivot->transform()->eulerAngles().y; }
+  void Mouse(Vector2 at, bool down) {
+    Input::InjectMousePosition(at);
+    Input::InjectMouseButton(0, down);
+    Engine::RunFrames(1);
+  }
+
+  platform::testing::ScopedEngine engine;
+  Ref<platform::Camera> camera;
+  Ref<CameraOrbitZoom> orbit;
+};
+
+TEST_F(CameraOrbitTest, StartsOnAPivotWithLandscapeOnly) {
+  ASSERT_TRUE(orbit->pivot);
+  EXPECT_EQ(orbit->transform()->parent(), orbit->pivot->transform());
+  EXPECT_FLOAT_EQ(camera->fieldOfView(), 50.0f);
+  EXPECT_TRUE(platform::Screen::autorotateToLandscapeLeft() && platform::Screen::autorotateToLandscapeRight());
+  EXPECT_FALSE(platform::Screen::autorotateToPortrait() || platform::Screen::autorotateToPortraitUpsideDown());
+}
+
+TEST_F(CameraOrbitTest, ASwipePastTheDeadZoneTurnsFivePixelsPerDegree) {
+  Mouse({500, 500}, true);
+  Mouse({600, 500}, true);
+  EXPECT_TRUE(orbit->turning);
+  EXPECT_NEAR(Yaw(), (100.0f - 2048.0f / 40.0f) / 5.0f, 1e-3f);  // 9.76
+}
+
+TEST_F(CameraOrbitTest, ReleaseCoastsWithTheSwipeSpeedClampedToNinety) {
+  Mouse({500, 500}, true);
+  float x = 500.0f;
+  for (int i = 0; i < 6; ++i) Mouse({x += 1000.0f / 60.0f, 500}, true);
+  EXPECT_NEAR(orbit->swipeVelocity, 1000.0f, 1.0f);
+  const float before = Yaw();
+  Mouse({x, 500}, false);
+  Engine::RunFrames(60);
+  // s = 1000 x 10 / 60 = 166.7, clamped to 90; the eased factor ends at
+  // 0.7 x (3 x 0.49 - 2 x 0.343) = 0.5488.
+  float turned = Yaw() - before;
+  if (turned < 0.0f) turned += 360.0f;
+  EXPECT_NEAR(turned, 90.0f * 0.5488f, 0.2f);
+}
+
+TEST_F(CameraOrbitTest, LiftingClampsBetweenTheLowAndTheHighView) {
+  Mouse({500, 500}, true);
+  float y = 500.0f;
+  for (int i = 0; i < 40; ++i) Mouse({500, y -= 400.0f}, true);
+  EXPECT_NEAR(orbit->pivot->transform()->position().y, 10.0f, 1e-3f);
+  EXPECT_NEAR(camera->orthographicSize(), 13.0f, 1e-3f);
+  for (int i = 0; i < 80; ++i) Mouse({500, y += 400.0f}, true);
+  EXPECT_NEAR(orbit->pivot->transform()->position().y, 0.0f, 1e-3f);
+  EXPECT_NEAR(camera->orthographicSize(), 9.0f, 1e-3f);
+}
+
+TEST_F(CameraOrbitTest, RotateTogglePoseAndSetPose) {
+  orbit->RotateRight();
+  Engine::RunFrames(70);
+  EXPECT_NEAR(Yaw(), 45.0f, 1e-2f);
+  orbit->transform()->set_position({-20, 20, -10});
+  orbit->StartCoroutine(orbit->ToggleViewRoutine());
+  Engine::RunFrames(70);
+  EXPECT_NEAR(orbit->transform()->position().y, 30.0f, 1e-3f);
+  EXPECT_NEAR(orbit->transform()->eulerAngles().x, 50.0f, 1e-2f);
+  orbit->StartCoroutine(orbit->MoveToPoseRoutine(platform::Quaternion::Euler(0, 90, 0), {1, 2, 3}));
+  EXPECT_TRUE(orbit->turning);
+  Engine::RunFrames(70);
+  EXPECT_FALSE(orbit->turning);
+  EXPECT_NEAR(orbit->pivot->transform()->position().z, 3.0f, 1e-3f);
+  orbit->SetPose(platform::Quaternion::identity(), {0, 0, 0});
+  EXPECT_FALSE(orbit->turning);
+  EXPECT_NEAR(Yaw(), 0.0f, 1e-3f);
+}
+
+// --- shake and fitters ---
+
+TEST(CameraShakeTest, StaysWithinItsMagnitudeAndReturnsToRest) {
+  platform::testing::ScopedEngine engine;
+  auto object = GameObject::New("Cam");
+  object->transform()->set_localPosition({1, 2, 3});
+  auto shake = object->AddComponent<CameraShake>();
+  shake->Shake(0.25f, 0.1f, 1.0f);
+  int frames = 0;
+  while (shake != nullptr && frames < 100) {
+    Engine::RunFrames(1);
+    ++frames;
+    EXPECT_LE((object->transform()->localPosition() - platform::Vector3{1, 2, 3}).magnitude(), 0.1f + 1e-5f);
+  }
+  EXPECT_EQ(shake, nullptr);
+  EXPECT_NEAR(frames, 16, 1);  // 0.25 s of 1/60 s frames, then the one that ends it
+  EXPECT_EQ(object->transform()->localPosition(), (platform::Vector3{1, 2, 3}));
+
+  auto fast = object->AddComponent<CameraShake>();
+  fast->Shake(0.25f, 0.1f, 2.0f);
+  frames = 0;
+  while (fast != nullptr && frames < 100) {
+    Engine::RunFrames(1);
+    ++frames;
+  }
+  EXPECT_NEAR(frames, 9, 1);  // half the time
+}
+
+TEST(AspectFitTest, FitterAndScalerFollowTheCameraAspect) {
+  struct Case {
+    float aspect;
+    float fitterY;
+    float scale;
+  };
+  const Case cases[] = {{4.0f / 3.0f, 7.0f, 1.0f}, {16.0f / 9.0f, 100.0f, 0.75f}, {19.5f / 9.0f, 200.0f, 0.0f}};
+  for (const Case& c : cases) {
+    platform::testing::ScopedEngine engine;
+    auto cam = GameObject::New("Main");
+    cam->set_tag("MainCamera");
+    cam->AddComponent<platform::Camera>()->set_aspect(c.aspect);
+    auto ui = GameObject::NewUI("Element");
+    ui->GetComponent<platform::RectTransform>()->set_anchoredPosition({3.0f, 7.0f});
+    auto fitter = ui->AddComponent<AspectFitter>();
+    fitter->positionAtWide = 100.0f;
+    fitter->positionAtUltraWide = 200.0f;
+    auto scaled = GameObject::New("Scaled");
+    scaled->AddComponent<AspectScaler>();
+    Engine::RunFrames(1);
+    EXPECT_FLOAT_EQ(ui->GetComponent<platform::RectTransform>()->anchoredPosition().y, c.fitterY) << c.aspect;
+    EXPECT_FLOAT_EQ(ui->GetComponent<platform::RectTransform>()->anchoredPosition().x, 3.0f);
+    if (c.scale > 0.0f) {
+      EXPECT_NEAR(scaled->transform()->localScale().x, c.scale, 1e-3f) << c.aspect;
+      EXPECT_FLOAT_EQ(scaled->transform()->localPosition().y, 0.0f);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+// The component on every object of the controller's 7 by 7 marker grid: the
+// eight direction marks (sliders 0..100, in the direction-index order), the
+// particle glow of a build target with its three coloured children, and the
+// three sliders the interactions hold on the cell.
+#include <array>
+#include <string_view>
+
+#include "platform/core/object.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
+
+namespace game {
+
+class CellMarker : public platform::MonoBehaviour {
+ public:
+  std::array<platform::Ref<platform::Slider>, 8> directionMarks;
+  platform::Ref<platform::ParticleSystem> glow;
+  platform::Ref<platform::Slider> sliderA;
+  platform::Ref<platform::Slider> sliderB;
+  platform::Ref<platform::Slider> sliderC;
+
+  // The glow's child particle system of that name, or null.
+  platform::Ref<platform::ParticleSystem> GlowChild(std::string_view name) const;
+};
+
+// Shows an indicator's fill as a small flat renderer while its slider is
+// above 0, so that a captured frame shows the marks a person sees.
+class IndicatorLook : public platform::MonoBehaviour {
+ public:
+  platform::Ref<platform::Slider> slider;
+  platform::Ref<platform::Renderer> fill;
+  void LateUpdate() override;
+};
+
+// The outline effect on a piece's model: only its colour matters here.
+class MeshOutlineEffect : public platform::MonoBehaviour {
+ public:
+  platform::Color outlineColor = platform::Color::black();
+  void SetOutlineColor(const platform::Color& c) { outlineColor = c; }
+};
+
+}  // namespace game

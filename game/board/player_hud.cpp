@@ -1,0 +1,278 @@
+// The players' heads-up display.
+#include "game/board/player_hud.h"
+
+#include <string>
+
+#include "app/protected_prefs.h"
+#include "platform/core/debug.h"
+#include "platform/core/engine.h"
+#include "platform/tween/lean_tween.h"
+#include "rules/powers/power_data.h"
+#include "game/board/board_config.h"
+#include "game/board/board_helpers.h"
+#include "game/controller/game_manager.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/network_relay_stand_in.h"
+
+namespace game {
+
+using namespace board_detail;
+using platform::Ref;
+
+namespace {
+
+constexpr float kFadeTime = 0.5f;
+constexpr int kMarkedFontSize = 128;
+
+// The catalogue card that plays the rules engine's first power.
+std::string_view FirstPowerCard() {
+  const std::string_view raw = rules::kPowerRows[0].RawName;
+  for (const CardRow& row : kCardRows) {
+    if (row.powerRawName == raw) return row.name;
+  }
+  return {};
+}
+
+bool Human(const GameManager& gm, int p) {
+  const PlayerState* player = PlayerOf(gm, p);
+  return player != nullptr && !player->isComputer;
+}
+
+bool LocalPairMode(const GameManager& gm) {
+  return !gm.seats.isOnline &&
+         app::ProtectedPrefs::GetString(std::string(board_config::kPlayModeKey)) == board_config::kLocalPairModeText &&
+         gm.board.players.size() == 2 && Human(gm, 0) && Human(gm, 1);
+}
+
+const char* BoolText(bool v) { return v ? "True" : "False"; }
+
+}  // namespace
+
+GameManager* PlayerHud::Controller() {
+  if (gameManager == nullptr) {
+    if (auto object = platform::GameObject::Find(match::GameMatch::kControllerObjectName)) {
+      gameManager = object->GetComponent<GameManager>();
+    }
+  }
+  return gameManager.get();
+}
+
+Ref<platform::Animator> PlayerHud::PanelAnimator(int p) const {
+  const Ref<platform::GameObject>& panel = p == 0 ? panelA : panelB;
+  return panel != nullptr ? panel->GetComponent<platform::Animator>() : nullptr;
+}
+
+Ref<platform::Animator> PlayerHud::BubbleAnimator(int p) const {
+  const Ref<platform::GameObject>& bubble = p == 0 ? bubbleA : bubbleB;
+  return bubble != nullptr ? bubble->GetComponent<platform::Animator>() : nullptr;
+}
+
+bool PlayerHud::BubbleShowing(int p) const {
+  const TurnBubble& b = bubbles[static_cast<std::size_t>(p)];
+  const Ref<platform::Animator> animator = BubbleAnimator(p);
+  const bool inShownState =
+      b.panelInBubbleState ||
+      (animator != nullptr && animator->GetCurrentAnimatorStateInfo(0).IsName(std::string(board_config::kBubbleShownState)));
+  return inShownState || b.shown;
+}
+
+void PlayerHud::FadePlayerPanels(bool dim) {
+  if (overlayGroup != nullptr) platform::LeanTween::alphaCanvas(overlayGroup, dim ? 0.0f : 1.0f, kFadeTime);
+  for (const auto& group : {panelGroupA, panelGroupB}) {
+    if (group != nullptr) platform::LeanTween::alphaCanvas(group, dim ? 0.5f : 1.0f, kFadeTime);
+  }
+}
+
+void PlayerHud::PlayPanelAnimation() {
+  AnimatedPopup::Play(PanelAnimator(activePanelIndex), board_config::kPanelActiveState);
+  AnimatedPopup::UpdateCountLabels(bubbles[static_cast<std::size_t>(activePanelIndex & 1)], 0);
+}
+
+void PlayerHud::SwitchActivePlayerPanel() {
+  activePanelIndex = activePanelIndex == 0 ? 1 : 0;
+  FadePlayerPanels(true);
+  PlayPanelAnimation();
+}
+
+void PlayerHud::HighlightActivePanel() {
+  const int h = activePanelIndex & 1;
+  const int o = 1 - h;
+  AnimatedPopup::ResetParent(bubbles[static_cast<std::size_t>(o)], BubbleAnimator(o));
+  AnimatedPopup::Play(PanelAnimator(o), board_config::kPanelInactiveState);
+  AnimatedPopup::Play(PanelAnimator(h), board_config::kPanelActiveState);
+  AnimatedPopup::UpdateCountLabels(bubbles[static_cast<std::size_t>(h)], 0);
+}
+
+void PlayerHud::ShowPlayerPanel(bool slide, bool slideFirst) {
+  ++showPanelCalls;
+  GameManager* gmp = Controller();
+  FadePlayerPanels(true);
+  if (gmp != nullptr && LocalPairMode(*gmp) && gmp->links.match != nullptr && PlyCount(*gmp) > 0 && slide &&
+      sidePanel != nullptr) {
+    GameManager& gm = *gmp;
+    if (slideFirst) sidePanel->SlideIn(activePanelIndex);
+    const std::string status = gm.links.match->GetSnapshot().StatusText;
+    const bool keep = CurrentCard(gm) == FirstPowerCard() && gm.boardInput.handOverReturned &&
+                      status.find(board_config::kHudStatusMarker) == std::string::npos;
+    if (!keep) sidePanel->SlideIn(activePanelIndex);
+  }
+  bubbles[static_cast<std::size_t>(activePanelIndex & 1)].shown = false;
+  activePanelIndex = activePanelIndex == 0 ? 1 : 0;
+  HighlightActivePanel();
+}
+
+void PlayerHud::RefreshTurnIndicator() {
+  FadePlayerPanels(false);
+  GameManager* gm = Controller();
+  const int p = activePanelIndex & 1;
+  if (gm != nullptr && Human(*gm, p)) AnimatedPopup::PlayShowState(bubbles[static_cast<std::size_t>(p)], BubbleAnimator(p));
+}
+
+void PlayerHud::MarkActivePanel() {
+  ++markActiveCalls;
+  PlayPanelAnimation();
+  const int h = activePanelIndex & 1;
+  TurnBubble& b = bubbles[static_cast<std::size_t>(h)];
+  b.childFontSize = kMarkedFontSize;
+  b.childColour = platform::Color::white();
+  b.fontSize = kMarkedFontSize;
+  AnimatedPopup::PlayParentState(b, BubbleAnimator(h));
+}
+
+void PlayerHud::SetupHudForMatch() {
+  GameManager* gmp = Controller();
+  if (gmp == nullptr) return;
+  GameManager& gm = *gmp;
+  if (!gm.seats.isOnline) {
+    const bool started = (PlayerOf(gm, 0) != nullptr && PlayerOf(gm, 0)->startFlag) ||
+                         (PlayerOf(gm, 1) != nullptr && PlayerOf(gm, 1)->startFlag);
+    if (LocalPairMode(gm) && !started && PlyCount(gm) > 0 && sidePanel != nullptr) {
+      const int cur = gm.turn.currentPlayer;
+      const PlayerState* current = PlayerOf(gm, cur);
+      const PlayerState* other = PlayerOf(gm, cur == 0 ? 1 : 0);
+      const bool handedOver = gm.cardRules.handOverSwitch;
+      bool except = false;
+      if (current != nullptr && IsCard(current->cardName, 60) && handedOver) except = true;
+      if (handedOver && ((current != nullptr && IsCard(current->cardName, 8)) ||
+                         (other != nullptr && IsCard(other->cardName, 8)))) {
+        except = true;
+      }
+      if (current != nullptr && current->cardName == FirstPowerCard() && IsCard(current->secondCardName, 9)) {
+        const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+        if (!history.empty() && history.back().size() == 2) {
+          bool diagonal = false;
+          for (auto [dx, dy] : {std::pair{-1, -1}, {-1, 1}, {1, -1}, {1, 1}}) {
+            diagonal = diagonal || history.back() == BoardEffects::DirectionName(dx, dy);
+          }
+          if (!diagonal) except = true;
+        }
+      }
+      if (!except) sidePanel->SlideIn(activePanelIndex);
+    }
+    activePanelIndex = activePanelIndex == 0 ? 1 : 0;
+    FadePlayerPanels(true);
+    PlayPanelAnimation();
+  }
+  LookUpRelay();
+  gm.RefreshTurnStart();
+  gm.timers.settingsStatus = 2;
+}
+
+void PlayerHud::LookUpRelay() {
+  if (localRelay == nullptr) localRelay = GameManager::FindLocalRelay();
+}
+
+void PlayerHud::TakeUndo(GameManager& gm, int p, bool online) {
+  TurnBubble& b = bubbles[static_cast<std::size_t>(p)];
+  gm.links.turnChangeSwitch = false;
+  const Ref<platform::Animator> panel = PanelAnimator(p);
+  if (panel != nullptr && panel->GetCurrentAnimatorStateInfo(0).IsName(std::string(board_config::kPanelShownState))) {
+    panel->Play(std::string(board_config::kPanelUndoStateA));
+    b.shown = false;
+  } else {
+    AnimatedPopup::Play(panel, board_config::kPanelUndoStateB);
+  }
+  FadePlayerPanels(true);
+  AnimatedPopup::UpdateCountLabels(b, 0);
+  AnimatedPopup::Hide(b, BubbleAnimator(p));
+  GameManager::PlaySoundOneShot(std::string(board_config::kHudClickSound));
+  const bool pending = gm.busy[BusyFlag::turnSwitchPending];
+  gm.AddLogLine(std::string(online ? board_config::kOnlineUndoLogPrefix : board_config::kUndoLogPrefix) +
+                BoolText(pending));
+}
+
+void PlayerHud::UndoFromHud(bool force) {
+  GameManager* gmp = Controller();
+  if (gmp == nullptr) return;
+  GameManager& gm = *gmp;
+  // 1.
+  if (!gm.links.turnChangeSwitch && !force) return;
+  // 2, 3.
+  LookUpRelay();
+  if (gm.IsInputBlocked(false) || gm.seats.isGameOver) return;
+  // 4. Offline, or the forced undo on every device.
+  if (!gm.seats.isOnline || force) {
+    const int p = activePanelIndex;
+    if ((p != 0 && p != 1) || !Human(gm, p)) return;
+    if (!BubbleShowing(p) && !force) return;
+    TakeUndo(gm, p, false);
+    gm.UndoLastTurn();
+    return;
+  }
+  // 5. Online: only the seat whose turn it is (or was handed over to) asks.
+  const int p = activePanelIndex & 1;
+  const bool mine = activePanelIndex == gm.seats.localPlayer ||
+                    (activePanelIndex == gm.seats.savedLocalPlayer &&
+                     (gm.cardRules.handOverSwitch || gm.boardInput.handOverReturned));
+  if (!mine) return;
+  if (gm.switches.networkValueA != gm.switches.networkValueB || gm.busy[BusyFlag::turnSwitchPending]) return;
+  if (!BubbleShowing(p)) return;
+  if (localRelay == nullptr) {
+    platform::Debug::LogWarning("HUD undo: no local relay, the undo is not sent");
+    return;
+  }
+  TakeUndo(gm, p, true);
+  localRelay->CallCmdHudUndo();
+}
+
+platform::IEnumerator PlayerHud::UndoRoutine() {
+  for (;;) {
+    GameManager* gm = Controller();
+    if (gm == nullptr || !gm->IsInputBlocked(false)) break;
+    co_yield nullptr;
+  }
+  UndoFromHud(true);
+  co_yield nullptr;
+}
+
+void PlayerHud::PlaySecondPanelAnimation() {
+  if (panelB != nullptr) AnimatedPopup::Play(panelB->GetComponent<platform::Animator>(), board_config::kPanelSecondState);
+}
+
+void PlayerHud::RebindAnimators() {
+  for (const auto& animator : gameObject()->GetComponentsInChildren<platform::Animator>(true)) animator->Rebind();
+}
+
+void PlayerHud::LateUpdate() {
+  for (int p = 0; p < 2; ++p) {
+    const Ref<platform::GameObject>& bubble = p == 0 ? bubbleA : bubbleB;
+    if (bubble == nullptr) continue;
+    const TurnBubble& b = bubbles[static_cast<std::size_t>(p)];
+    if (auto parent = bubble->transform()->parent()) {
+      if (auto group = parent->GetComponent<platform::CanvasGroup>()) group->set_alpha(b.parentAlpha);
+    }
+    if (auto text = bubble->GetComponent<platform::Text>()) {
+      text->set_text(b.text);
+      if (b.fontSize > 0) text->set_fontSize(b.fontSize);
+    }
+    if (auto child = bubble->transform()->Find(std::string(board_config::kTurnMarkerChild))) {
+      if (auto text = child->GetComponent<platform::Text>()) {
+        text->set_text(b.childText);
+        if (b.childFontSize > 0) text->set_fontSize(b.childFontSize);
+        text->set_color(b.childColour);
+      }
+    }
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#pragma once
+// The players' heads-up display: two player panels with their turn bubbles,
+// the highlight of the panel whose turn it is, and the undo of the last turn
+// (locally, or online through the relay on every device at once).
+//
+// Main thread only.
+#include <array>
+
+#include "platform/core/coroutine.h"
+#include "platform/core/object.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
+#include "game/board/turn_bubble.h"
+#include "game/testing/ui_panels_stand_in.h"
+
+namespace game {
+
+class GameManager;
+class NetworkRelay;
+
+class PlayerHud : public platform::MonoBehaviour {
+ public:
+  PlayerHud() = default;
+  PlayerHud(const PlayerHud&) = delete;
+
+  platform::Ref<platform::GameObject> panelA, panelB;
+  platform::Ref<platform::CanvasGroup> panelGroupA, panelGroupB;
+  platform::Ref<platform::GameObject> bubbleA, bubbleB;
+  platform::Ref<platform::CanvasGroup> overlayGroup;
+  int activePanelIndex = 0;
+  platform::Ref<SlidingPanel> sidePanel;
+  platform::Ref<GameManager> gameManager;
+  platform::Ref<NetworkRelay> localRelay;
+  // The name the turn clock uses for the highlighted panel.
+  int& activePanelPlayer = activePanelIndex;
+  // The look of each player's bubble (drawn onto the bubble objects).
+  std::array<TurnBubble, 2> bubbles;
+  // How often the panels were shown again and the active panel marked
+  // (tests count them).
+  int showPanelCalls = 0;
+  int markActiveCalls = 0;
+
+  void FadePlayerPanels(bool dim);
+  void PlayPanelAnimation();
+  void SwitchActivePlayerPanel();
+  void HighlightActivePanel();
+  void ShowPlayerPanel(bool slide, bool slideFirst);
+  void RefreshTurnIndicator();
+  void MarkActivePanel();
+  void SetupHudForMatch();
+  void UndoFromHud(bool force);
+  platform::IEnumerator UndoRoutine();
+  void PlaySecondPanelAnimation();
+  void RebindAnimators();
+
+  // Draws the bubble records onto the bubble objects.
+  void LateUpdate() override;
+
+ private:
+  GameManager* Controller();
+  platform::Ref<platform::Animator> PanelAnimator(int p) const;
+  platform::Ref<platform::Animator> BubbleAnimator(int p) const;
+  bool BubbleShowing(int p) const;
+  void LookUpRelay();
+  void TakeUndo(GameManager& gm, int p, bool online);
+};
+
+}  // namespace game

@@ -1,0 +1,188 @@
+// The players' HUD of the match scene: what its panels and bubbles show, and
+// when its undo is taken.
+#include "game/board/player_hud.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/protected_prefs.h"
+#include "platform/core/core.h"
+#include "platform/ui/ui.h"
+#include "game/board/board_config.h"
+#include "game/controller/game_manager.h"
+#include "game/testing/controller_fixture.h"
+#include "game/testing/network_relay_stand_in.h"
+
+namespace game {
+namespace {
+
+using platform::Ref;
+
+class PlayerHudTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fx.StartMatch();
+    fx.BuildBoard();
+    fx.PlaceAll({Cell(-1, -1), Cell(1, 1), Cell(0, -1), Cell(1, -1)});
+    fx.ReadyForTaps();
+    fx.OpenLog();
+    hud = gm.support.hud.As<PlayerHud>();
+    ASSERT_NE(hud, nullptr);
+  }
+  static std::string Cell(int x, int y) { return testing::ControllerFixture::Cell(x, y); }
+  float GroupAlpha(const Ref<platform::GameObject>& bubble) {
+    return bubble->transform()->parent()->GetComponent<platform::CanvasGroup>()->alpha();
+  }
+  bool Logged(std::string_view prefix) {
+    const auto lines = fx.LogLines();
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  }
+
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+  Ref<PlayerHud> hud;
+};
+
+TEST_F(PlayerHudTest, TwoSwitchesBringTheHighlightBackAndTheFadesSettleInHalfASecond) {
+  hud->SwitchActivePlayerPanel();
+  EXPECT_EQ(hud->activePanelIndex, 1);
+  hud->SwitchActivePlayerPanel();
+  EXPECT_EQ(hud->activePanelIndex, 0);
+  EXPECT_EQ(hud->panelA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelActiveState);
+  hud->FadePlayerPanels(true);
+  platform::Engine::RunFrames(31);
+  EXPECT_NEAR(hud->panelGroupA->alpha(), 0.5f, 1e-4f);
+  EXPECT_NEAR(hud->panelGroupB->alpha(), 0.5f, 1e-4f);
+  EXPECT_NEAR(hud->overlayGroup->alpha(), 0.0f, 1e-4f);
+  hud->FadePlayerPanels(false);
+  platform::Engine::RunFrames(31);
+  EXPECT_NEAR(hud->panelGroupA->alpha(), 1.0f, 1e-4f);
+  EXPECT_NEAR(hud->overlayGroup->alpha(), 1.0f, 1e-4f);
+}
+
+TEST_F(PlayerHudTest, TheTurnIndicatorShowsAHumansBubbleAndNeverAComputers) {
+  hud->RefreshTurnIndicator();
+  platform::Engine::RunFrames(1);
+  EXPECT_TRUE(hud->bubbles[0].shown);
+  EXPECT_FLOAT_EQ(GroupAlpha(hud->bubbleA), 1.0f);
+  hud->bubbles[0] = TurnBubble{};
+  platform::Engine::RunFrames(1);
+  EXPECT_FLOAT_EQ(GroupAlpha(hud->bubbleA), 0.0f);
+  gm.board.players[0].isComputer = true;
+  hud->RefreshTurnIndicator();
+  platform::Engine::RunFrames(1);
+  EXPECT_FALSE(hud->bubbles[0].shown);
+  EXPECT_FLOAT_EQ(GroupAlpha(hud->bubbleA), 0.0f);
+}
+
+TEST_F(PlayerHudTest, TheMarkedPanelsBubbleTextIsDrawnLargeAndWhite) {
+  hud->bubbles[0].text = "12";
+  hud->bubbles[0].childText = "12";
+  hud->bubbles[0].childColour = platform::Color::red();
+  hud->MarkActivePanel();
+  platform::Engine::RunFrames(1);
+  const auto text = hud->bubbleA->GetComponent<platform::Text>();
+  EXPECT_EQ(text->text(), "12");
+  EXPECT_EQ(text->fontSize(), 128);
+  const auto marker = hud->bubbleA->transform()->Find(std::string(board_config::kTurnMarkerChild))
+                          ->GetComponent<platform::Text>();
+  EXPECT_EQ(marker->fontSize(), 128);
+  EXPECT_EQ(marker->color(), platform::Color::white());
+}
+
+TEST_F(PlayerHudTest, OfflineTheUndoNeedsAHumanPanelWithItsBubbleShowing) {
+  gm.links.turnChangeSwitch = true;
+  hud->UndoFromHud(false);  // the bubble is not showing
+  EXPECT_FALSE(Logged(board_config::kUndoLogPrefix));
+  gm.board.players[0].isComputer = true;
+  hud->bubbles[0].shown = true;
+  hud->UndoFromHud(false);
+  EXPECT_FALSE(Logged(board_config::kUndoLogPrefix));
+  gm.board.players[0].isComputer = false;
+  hud->UndoFromHud(false);
+  EXPECT_TRUE(Logged(std::string(board_config::kUndoLogPrefix) + "False"));
+  // The bubble hides; its panel was not in its shown state: the second undo
+  // animation.
+  EXPECT_FLOAT_EQ(hud->bubbles[0].parentAlpha, 0.0f);
+  EXPECT_EQ(hud->panelA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelUndoStateB);
+  // The undo is not offered again until the controller offers it.
+  gm.links.turnChangeSwitch = false;
+  const auto before = fx.LogLines().size();
+  hud->bubbles[0].shown = true;
+  hud->UndoFromHud(false);
+  EXPECT_EQ(fx.LogLines().size(), before);
+}
+
+TEST_F(PlayerHudTest, OnlineOnlyTheSeatWhoseTurnItIsAsksTheHostForTheUndo) {
+  const Ref<NetworkRelay> relay = StartLocalHostRelay();
+  ASSERT_NE(relay, nullptr);
+  app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
+  gm.seats.isOnline = true;
+  gm.links.turnChangeSwitch = true;
+  hud->bubbles[0].shown = true;
+  gm.seats.localPlayer = 1;  // the other seat's turn
+  hud->UndoFromHud(false);
+  EXPECT_TRUE(relay->pieceCommands.empty());
+  // ... unless the turn was handed over to this device's seat.
+  gm.seats.savedLocalPlayer = 0;
+  gm.cardRules.handOverSwitch = true;
+  gm.switches.networkValueA = 1;  // but the histories differ
+  hud->UndoFromHud(false);
+  EXPECT_TRUE(relay->pieceCommands.empty());
+  gm.switches.networkValueA = 0;
+  hud->UndoFromHud(false);
+  ASSERT_EQ(relay->pieceCommands.size(), 1u);
+  EXPECT_EQ(relay->pieceCommands[0].name, "HudUndo");
+  EXPECT_TRUE(Logged(board_config::kOnlineUndoLogPrefix));
+}
+
+TEST_F(PlayerHudTest, TheRelaysUndoWaitsUntilInputIsFree) {
+  gm.busy[BusyFlag::workerTurnBusy] = true;
+  hud->StartCoroutine(hud->UndoRoutine());
+  platform::Engine::RunFrames(3);
+  EXPECT_FALSE(Logged(board_config::kUndoLogPrefix));
+  gm.busy[BusyFlag::workerTurnBusy] = false;
+  platform::Engine::RunFrames(2);
+  // Forced: taken without the bubble showing.
+  EXPECT_TRUE(Logged(board_config::kUndoLogPrefix));
+}
+
+TEST_F(PlayerHudTest, TheMatchSetUpFlipsThePanelAndStartsTheTurn) {
+  gm.timers.settingsStatus = 0;
+  hud->SetupHudForMatch();
+  EXPECT_EQ(hud->activePanelIndex, 1);
+  EXPECT_EQ(gm.timers.settingsStatus, 2);
+  // The side panel slides in for two people sharing the device.
+  app::ProtectedPrefs::SetString(std::string(board_config::kPlayModeKey),
+                                 std::string(board_config::kLocalPairModeText));
+  gm.seats.isOnline = false;
+  hud->SetupHudForMatch();
+  EXPECT_EQ(hud->sidePanel->slideIns, (std::vector<int>{1}));
+  EXPECT_EQ(hud->activePanelIndex, 0);
+  app::ProtectedPrefs::SetString(std::string(board_config::kPlayModeKey), "");
+}
+
+TEST_F(PlayerHudTest, ShowingThePanelOfTheNextPlayerHighlightsItAndResetsTheOther) {
+  hud->bubbles[0].shown = true;
+  hud->bubbles[0].parentAlpha = 1.0f;
+  hud->ShowPlayerPanel(true, true);
+  EXPECT_EQ(hud->activePanelIndex, 1);
+  EXPECT_FALSE(hud->bubbles[0].shown);
+  EXPECT_FLOAT_EQ(hud->bubbles[0].parentAlpha, 0.0f);
+  EXPECT_EQ(hud->panelA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelInactiveState);
+  EXPECT_EQ(hud->panelB->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelActiveState);
+  EXPECT_TRUE(hud->sidePanel->slideIns.empty());  // not two people on one device
+  app::ProtectedPrefs::SetString(std::string(board_config::kPlayModeKey),
+                                 std::string(board_config::kLocalPairModeText));
+  gm.seats.isOnline = false;
+  hud->ShowPlayerPanel(true, true);
+  EXPECT_EQ(hud->sidePanel->slideIns, (std::vector<int>{1, 1}));
+  EXPECT_EQ(hud->activePanelIndex, 0);
+  hud->ShowPlayerPanel(false, true);
+  EXPECT_EQ(hud->sidePanel->slideIns.size(), 2u);
+  app::ProtectedPrefs::SetString(std::string(board_config::kPlayModeKey), "");
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,181 @@
+// The board piece's data and small operations, and its legal-target marks on
+// the controller's cell markers.
+#include "game/board/worker.h"
+
+#include <cmath>
+
+#include "game/board/board_helpers.h"
+#include "game/board/cell_marker.h"
+#include "game/controller/game_manager.h"
+
+namespace game {
+
+using namespace board_detail;
+using platform::Ref;
+using platform::Slider;
+
+namespace {
+
+void HideSet(const std::array<Ref<Slider>, 8>& set) {
+  for (int d : board_config::kHideOrder) {
+    if (set[static_cast<std::size_t>(d)] != nullptr) set[static_cast<std::size_t>(d)]->set_value(0.0f);
+  }
+}
+
+bool Approximately(const platform::Color& a, const platform::Color& b) {
+  constexpr float kEpsilon = 1e-4f;
+  return std::fabs(a.r - b.r) < kEpsilon && std::fabs(a.g - b.g) < kEpsilon && std::fabs(a.b - b.b) < kEpsilon &&
+         std::fabs(a.a - b.a) < kEpsilon;
+}
+
+}  // namespace
+
+platform::Ref<platform::ParticleSystem> CellMarker::GlowChild(std::string_view name) const {
+  if (glow == nullptr) return nullptr;
+  for (const auto& child : glow->gameObject()->GetComponentsInChildren<platform::ParticleSystem>(true)) {
+    if (child->gameObject()->name() == name) return child;
+  }
+  return nullptr;
+}
+
+void IndicatorLook::LateUpdate() {
+  if (slider != nullptr && fill != nullptr) fill->set_enabled(slider->value() > 0.0f);
+}
+
+void Worker::HideIndicatorSet1() { HideSet(moveIndicators); }
+void Worker::HideIndicatorSet2() {
+  HideSet(cellActionIndicators);
+  if (centreIndicator != nullptr) centreIndicator->set_value(0.0f);
+}
+void Worker::HideIndicatorSet3() { HideSet(neighbourIndicators); }
+void Worker::HideIndicatorSet4() { HideSet(cardMoveIndicators); }
+void Worker::HideIndicatorSet5() { HideSet(directionIndicators); }
+
+GameManager* Worker::Controller() {
+  if (gameManager == nullptr) {
+    if (auto object = platform::GameObject::Find(match::GameMatch::kControllerObjectName)) {
+      gameManager = object->GetComponent<GameManager>();
+    }
+  }
+  return gameManager.get();
+}
+
+void Worker::RefreshIndicators() {
+  GameManager* gm = Controller();
+  if (gm == nullptr) return;
+  for (int row = 0; row < kMarkerGridSize; ++row) {
+    for (int col = 0; col < kMarkerGridSize; ++col) {
+      const auto& object = gm->board.cellMarkers[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+      if (object == nullptr) continue;
+      const Ref<CellMarker> marker = object->GetComponent<CellMarker>();
+      if (marker != nullptr) HideSet(marker->directionMarks);
+    }
+  }
+}
+
+platform::Ref<platform::Material> Worker::MaterialForColour() const {
+  struct Row {
+    int r, g, b;
+    int material;
+  };
+  static constexpr Row kRows[] = {{226, 237, 231, 5}, {104, 219, 250, 0}, {255, 201, 250, 2},
+                                  {216, 201, 198, 4}, {255, 174, 136, 1}, {197, 198, 255, 3}};
+  for (const Row& row : kRows) {
+    const platform::Color c{row.r / 255.0f, row.g / 255.0f, row.b / 255.0f, 1.0f};
+    if (Approximately(colour, c)) return colourMaterials[static_cast<std::size_t>(row.material)];
+  }
+  return colourMaterials[4];
+}
+
+void Worker::ApplyStateMaterials() {
+  ++materialCalls;
+  const platform::Vector3 own = transform()->position();
+  for (std::size_t d = 0; d < 8; ++d) {
+    if (moveIndicators[d] != nullptr) moveIndicatorOffsets[d] = moveIndicators[d]->transform()->position() - own;
+    if (cellActionIndicators[d] != nullptr) {
+      cellActionIndicatorOffsets[d] = cellActionIndicators[d]->transform()->position() - own;
+    }
+  }
+  gameManager = nullptr;
+  Controller();
+  const Ref<platform::Material> material = MaterialForColour();
+  for (const auto& renderer : gameObject()->GetComponentsInChildren<platform::Renderer>()) {
+    if (material != nullptr) renderer->set_material(material);
+    if (auto outline = gameObject()->GetComponentInChildren<MeshOutlineEffect>(true)) {
+      outline->SetOutlineColor({colour.r / 2.0f, colour.g / 2.0f, colour.b / 2.0f, 1.0f});
+    }
+  }
+}
+
+platform::Ref<NetworkRelay> Worker::FindLocalRelay() { return GameManager::FindLocalRelay(); }
+
+std::shared_ptr<Worker::InteractionRoutine> Worker::StartInteraction(std::string_view text,
+                                                                      const Ref<Slider>& indicator, int targetX,
+                                                                      int targetY, int dx, int dy,
+                                                                      const Ref<Worker>& other) {
+  return std::make_shared<InteractionRoutine>(Ref<Worker>(this), std::string(text), indicator, targetX, targetY, dx,
+                                              dy, other);
+}
+
+void Worker::StartRoutine(std::string_view text, const Ref<Slider>& indicator, int tx, int ty, int dx, int dy,
+                          const Ref<Worker>& other) {
+  StartCoroutine(platform::IEnumerator(StartInteraction(text, indicator, tx, ty, dx, dy, other)));
+}
+
+bool Worker::HasListedName() const {
+  for (std::string_view state : WorkerState::kListed) {
+    if (stateText == state) return true;
+  }
+  return false;
+}
+
+void Worker::LatchFirstIndex() {
+  if (firstIndex == -1 && index != -1) firstIndex = index;
+}
+
+// --- legal target marks ---
+
+void Worker::MarkWindow(GameManager& gm, std::string_view window) {
+  const Vector2 m = GameManager::NotationToCell(window.substr(4, 2));
+  Vector2 b = GameManager::NotationToCell(window.substr(8, 2));
+  const int bx = static_cast<int>(b.x) - 2, by = static_cast<int>(b.y) - 2;
+  if (gm.IsCellActionAllowed(bx, by, "", false)) {
+    const Vector2 partner = gm.FindCellInMarkerListsA(bx, by);
+    b = {partner.x + 2.0f, partner.y + 2.0f};
+  }
+  const int dx = static_cast<int>(b.x - m.x), dy = static_cast<int>(b.y - m.y);
+  if ((dx == 0 && dy == 0) || std::abs(dx) > 1 || std::abs(dy) > 1) return;
+  const auto object = MarkerObject(gm, static_cast<int>(b.x) - 2, static_cast<int>(b.y) - 2);
+  if (object == nullptr) return;
+  const Ref<CellMarker> marker = object->GetComponent<CellMarker>();
+  const auto& mark = marker != nullptr ? marker->directionMarks[static_cast<std::size_t>(
+                                             board_config::DirectionIndex(dx, dy))]
+                                       : Ref<Slider>();
+  if (mark != nullptr) mark->set_value(100.0f);
+}
+
+void Worker::ShowLegalTargets() {
+  GameManager* gm = Controller();
+  if (gm == nullptr) return;
+  const std::string own = CellName(cellX, cellY);
+  for (const std::string& t : LegalTexts(*gm)) {
+    if (t.size() == 10 && t.compare(0, 2, own) == 0) MarkWindow(*gm, t);
+  }
+}
+
+void Worker::ShowActionPathTargets() {
+  GameManager* gm = Controller();
+  if (gm == nullptr) return;
+  const std::string own = CellName(cellX, cellY);
+  const std::string& action = gm->cardRules.actionText;
+  for (const std::string& t : LegalTexts(*gm)) {
+    const std::size_t at = own.empty() ? std::string::npos : t.find(own);
+    if (at == std::string::npos || t.find(action) == std::string::npos) continue;
+    const std::string_view r = std::string_view(t).substr(at);
+    if (r.size() < 10) continue;
+    const std::size_t n = (r.size() - 6) / 4;
+    for (std::size_t k = 0; k < n; ++k) MarkWindow(*gm, r.substr(4 * k, 10));
+  }
+}
+
+}  // namespace game

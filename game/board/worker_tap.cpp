@@ -1,0 +1,394 @@
+// A tap on a piece: ignored, the selection of the piece, or the piece as the
+// target of the selected piece.
+#include <algorithm>
+
+#include "app/protected_prefs.h"
+#include "platform/core/debug.h"
+#include "platform/core/engine.h"
+#include "game/board/board_helpers.h"
+#include "game/board/player_hud.h"
+#include "game/board/worker.h"
+#include "game/controller/game_manager.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/controller_neighbours_stand_in.h"
+#include "game/testing/network_relay_stand_in.h"
+#include "rules/game_state.h"
+
+namespace game {
+
+using namespace board_detail;
+using platform::Ref;
+
+namespace {
+
+std::string Pref(std::string_view key) { return app::ProtectedPrefs::GetString(std::string(key)); }
+
+bool ScriptModeOn() { return Pref(board_config::kScriptModeKey) == board_config::kSwitchOnText; }
+
+// The turn owner may tap: offline without a random seat, online on the local
+// player's turn, or with a random seat on a human player's turn.
+bool TurnOwner(const GameManager& gm) {
+  const int cur = gm.turn.currentPlayer;
+  if (!gm.seats.isOnline && !gm.seats.randomSeat) return true;
+  if (gm.seats.isOnline && cur == gm.seats.localPlayer) return true;
+  return gm.seats.randomSeat && cur != kNone && !CurrentIsComputer(gm);
+}
+
+bool AnyoneWon(const GameManager& gm) {
+  return std::any_of(gm.board.players.begin(), gm.board.players.end(), [](const PlayerState& p) { return p.won; });
+}
+
+}  // namespace
+
+void Worker::OnTapped() {
+  ++tapCalls;
+  GameManager* gmp = Controller();
+  if (gmp == nullptr) return;
+  GameManager& gm = *gmp;
+  const int cur = gm.turn.currentPlayer;
+  const int sel = gm.turn.selectedWorker;
+  Worker* S = (cur != kNone && sel != kNone) ? WorkerOf(gm, cur, sel) : nullptr;
+  const std::string card = CurrentCard(gm);
+  const int owner = GameManager::GetPlayerIndexAt(gm.board.players, cellX, cellY);
+  const int ownIndex = GameManager::GetWorkerIndexAt(gm.board.players, cellX, cellY);
+  const bool own = owner != kNone && owner == cur;
+
+  // 1. The scripted sequence expects the piece on its start cell.
+  if (ScriptModeOn() && gm.links.match != nullptr) {
+    const auto& moves = gm.support.sequenceList;
+    const int n = static_cast<int>(moves.size());
+    const int ply = PlyCount(gm);
+    if (3 < ply && ply < n && ply % 2 == 0) {
+      const Vector2 start = GameManager::NotationToCell(std::string_view(moves[static_cast<std::size_t>(ply)]).substr(0, 2));
+      if (static_cast<int>(start.x) != cellX + 2 || static_cast<int>(start.y) != cellY + 2) return;
+    }
+  }
+  // 2. The two devices are not in step.
+  if (gm.seats.isOnline && gm.seats.syncLogToNetwork && gm.switches.networkValueA != gm.switches.networkValueB) return;
+  // 3.
+  if (gm.IsInputBlocked(false)) return;
+  // 4. A restricted piece takes taps only in three card situations.
+  if (tapRestricted) {
+    const bool allowed =
+        S != nullptr && ((IsCard(card, 58) && SameState(S, WorkerState::Move) && own) ||
+                         (IsCard(card, 52) && (SameState(S, WorkerState::PickOwn) || SameState(S, WorkerState::PickOther))) ||
+                         (IsCard(card, 31) && SameState(S, WorkerState::DoubleMove)));
+    if (!allowed) return;
+  }
+  // 5, 6. Early taps before the post-placement steps and the match begin.
+  const bool boardOnly = Pref(board_config::kMatchKindKey) == board_config::kSwitchOnText;
+  BoardInputState& in = gm.boardInput;
+  if (!boardOnly && in.postPlacementStepDoneA && (!in.postPlacementStepDoneB || !gm.cardRules.matchBegun)) {
+    gm.turn.tappedCellX = cellX;
+    gm.turn.tappedCellY = cellY;
+  }
+  if (boardOnly || in.tapsDisabled || !in.postPlacementStepDoneA || !in.postPlacementStepDoneB ||
+      !gm.cardRules.matchBegun) {
+    return;
+  }
+
+  // 7 to 10. The target path.
+  if (!canAct || !TurnOwner(gm) || AnyoneWon(gm) || stateText == WorkerState::PickOwn ||
+      stateText == WorkerState::PickOther) {
+    TargetPath(gm);
+    return;
+  }
+
+  // 11. Hints.
+  if (cur != kNone) {
+    if (IsCard(card, 19) && !in.card19FlagsA[static_cast<std::size_t>(cur)]) gm.ShowHint(board_config::kCard19Hint, true);
+    if (IsCard(card, 53) && sel == kNone) {
+      for (const std::string& t : LegalTexts(gm)) {
+        if (t.find(board_config::kBuildTokenA) != std::string::npos ||
+            t.find(board_config::kBuildTokenB) != std::string::npos) {
+          gm.ShowHint(board_config::kCard19Hint, true);
+        }
+      }
+    }
+    if (IsCard(card, 27) && !in.card27Active) {
+      for (const std::string& t : LegalTexts(gm)) {
+        if (t == board_config::kSpecialTextC) gm.ShowHint(board_config::kCard27Hint, true);
+      }
+    }
+  }
+  // 12. The selected piece itself as its own target.
+  const bool isS = S != nullptr && S == this;
+  if (S != nullptr && isS &&
+      ((IsCard(card, 43) && SameState(S, WorkerState::Build)) ||
+       (IsCard(card, 38) && SameState(S, WorkerState::RangedCell)))) {
+    gm.turn.tappedCellX = cellX;
+    gm.turn.tappedCellY = cellY;
+  } else {
+    gm.turn.tappedCellX = kNoCell;
+    gm.turn.tappedCellY = kNoCell;
+  }
+  // 13. Card #58: the choice of another own piece.
+  if (S != nullptr && IsCard(card, 58) && SameState(S, WorkerState::Move) && own) {
+    if (isS) return;
+    CardRuleSaved& cr = gm.cardRules;
+    if (!(cr.cellEffectPlayer == kNone && cr.cellEffectWorker == kNone) && cr.cellEffectPlayer == owner &&
+        cr.cellEffectWorker == ownIndex) {
+      return;
+    }
+    if (auto hud = gm.support.hud.As<PlayerHud>()) hud->RefreshTurnIndicator();
+    if (gm.seats.isOnline) {
+      if (auto relay = FindLocalRelay()) relay->CallCmdShowCellEffectAtHeight(owner, ownIndex);
+    } else {
+      cr.cellEffectPlayer = owner;
+      cr.cellEffectWorker = ownIndex;
+      StartCoroutine(BoardEffects::DestroyTaggedE());
+      StartCoroutine(BoardEffects::DestroyTaggedH());
+    }
+    gm.turn.tappedCellX = kNoCell;
+    gm.turn.tappedCellY = kNoCell;
+    gm.turn.stepSwitch = false;
+    if (!gm.seats.isOnline) StartCoroutine(BoardEffects::SpawnWorkerCellEffectB(1, CellPoint(gm, cellX, cellY, 5.2f)));
+    return;
+  }
+
+  const int other = cur == 0 ? 1 : 0;
+  const PlayerState* otherPlayer = PlayerOf(gm, other);
+  const bool ruleSound = gm.IsCardRuleApplicable(gm.board.players, cur, cellX, cellY);
+  const bool card5Sound = cur != kNone && other < static_cast<int>(gm.cardRules.climbBlocked.size()) &&
+                          gm.cardRules.climbBlocked[static_cast<std::size_t>(other)];
+  const bool card12Sound =
+      cur != kNone && otherPlayer != nullptr && IsCard(otherPlayer->cardName, 12) && HeightOf(gm, cellX, cellY) >= 1;
+  const bool clearForCard30 = cur != kNone && IsCard(card, 30) && stateText == WorkerState::Build;
+  const bool clearForCard59 = cur != kNone && IsCard(card, 59) && gm.busy[BusyFlag::passStepGFlag];
+  const bool builderSwitch = S != nullptr && IsCard(card, 44) && SameState(S, WorkerState::Build);
+
+  // 14. Online: the selection travels through the relay and comes back.
+  if (gm.seats.isOnline) {
+    const Ref<NetworkRelay> relay = FindLocalRelay();
+    if (relay == nullptr) {
+      platform::Debug::LogWarning("worker tap: no local relay, the selection is not sent");
+      return;
+    }
+    if (ruleSound) GameManager::SendPlaySound(std::string(board_config::kPieceRuleSound));
+    if (card5Sound) GameManager::SendPlaySound(std::string(board_config::kPieceCard5Sound));
+    if (card12Sound) GameManager::SendPlaySound(std::string(board_config::kPieceCard12Sound));
+    if (clearForCard30) GameManager::SendClearCellHighlights();
+    if (clearForCard59) GameManager::SendClearCellHighlights();
+    relay->CallCmdPlayBoardEffects(selected, tapRestricted);
+    if (builderSwitch) relay->CallCmdSelectWorker(index);
+    relay->CallCmdApplyCellActionFromNetwork(index, gameObject()->tag(), cellX, cellY);
+    return;
+  }
+
+  // 15. Offline: the selection here and now.
+  if (ruleSound) GameManager::PlaySoundOneShot(std::string(board_config::kPieceRuleSound));
+  if (card5Sound) GameManager::PlaySoundOneShot(std::string(board_config::kPieceCard5Sound));
+  if (card12Sound) GameManager::PlaySoundOneShot(std::string(board_config::kPieceCard12Sound));
+  if (clearForCard30) gm.ClearCellHighlights();
+  if (clearForCard59) gm.ClearCellHighlights();
+  if (builderSwitch) {
+    gm.ClearCellHighlights();
+    S->stateText = std::string(WorkerState::Idle);
+    S->selected = false;
+    if (Worker* tapped = WorkerOf(gm, cur, index)) {
+      tapped->canAct = true;
+      tapped->selected = true;
+      tapped->stateText = std::string(WorkerState::Build);
+      tapped->SelectWorker(true);
+    }
+  }
+  StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(true));
+  StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(true));
+  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+  StartCoroutine(BoardEffects::DestroyTaggedE());
+  StartCoroutine(BoardEffects::DestroyTaggedD());
+  if (!tapRestricted) StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  gm.RefreshWorkerAnimations();
+  if (!selected && !BoardEffects::ModelHasComponent(gameObject())) {
+    StartCoroutine(BoardEffects::AddComponentToModel(gameObject()));
+  }
+  if (S != nullptr && SameState(S, WorkerState::DoubleMove)) {
+    StartCoroutine(BoardEffects::DestroyTaggedC());
+    if (const PlayerState* p = PlayerOf(gm, cur)) {
+      for (const auto& w : p->workers) {
+        if (w != nullptr) w->doubleMoveFlag = true;
+      }
+    }
+  }
+  gm.turn.selectedWorker = index;
+  for (const PlayerState& p : gm.board.players) {
+    for (const auto& w : p.workers) {
+      if (w == nullptr) continue;
+      if (auto collider = w->GetComponent<platform::Collider>()) collider->set_enabled(true);
+    }
+  }
+  if (cur != kNone) {
+    if (Worker* chosen = WorkerOf(gm, cur, gm.turn.selectedWorker)) {
+      if (auto collider = chosen->GetComponent<platform::Collider>()) collider->set_enabled(false);
+    }
+  }
+  if (IsCard(card, 57)) {
+    gm.cardRules.pickedPlayer = kNone;
+    gm.cardRules.pickedWorker = kNone;
+  }
+  if (gm.GetPlayerIndexWithCard(CatalogCardName(5)) == kNone) {
+    SelectWorker(true);
+    return;
+  }
+  Card5Marks(gm);
+  SelectWorker(true);
+}
+
+// The extra cells that card #5's move option opens for this piece, marked.
+void Worker::Card5Marks(GameManager& gm) {
+  StartCoroutine(BoardEffects::ReplaceTaggedWithEffectB(true));
+  if (gm.links.match == nullptr) return;
+  // The rules engine offers no separate card #5 move option: both lists come
+  // from the same legal texts, and the difference is empty.
+  const std::vector<std::string> a0 = LegalTexts(gm);
+  const std::vector<std::string> b = LegalTexts(gm);
+  std::vector<std::string> a;
+  for (const std::string& t : a0) {
+    if (std::find(b.begin(), b.end(), t) == b.end()) a.push_back(t);
+  }
+  const std::string code(board_config::kMoveCode);
+  for (const std::string& t : a) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at; (at = t.find(code, start)) != std::string::npos; start = at + code.size()) {
+      parts.push_back(t.substr(start, at - start));
+    }
+    parts.push_back(t.substr(start));
+    const Vector2 first = GameManager::NotationToCell(std::string_view(parts[0]).substr(0, 2));
+    if (static_cast<int>(first.x) - 2 != cellX || static_cast<int>(first.y) - 2 != cellY) continue;
+    for (std::size_t k = 1; k < parts.size(); ++k) {
+      const std::string& p = parts[k];
+      if (p.size() <= 1) continue;
+      const bool inB = std::any_of(b.begin(), b.end(), [&](const std::string& u) {
+        return u.size() >= 2 && u.rfind(parts[0], 0) == 0 && u.find(p) != std::string::npos;
+      });
+      if (inB) continue;
+      const Vector2 c = GameManager::NotationToCell(p.substr(0, 2));
+      const platform::Vector3 at = CellPoint(gm, static_cast<int>(c.x) - 2, static_cast<int>(c.y) - 2, 0.2f);
+      StartCoroutine(BoardEffects::SpawnCardCellEffectF(1, at.x, at.y, at.z));
+    }
+  }
+}
+
+// Steps 16 to 19: the piece as a target of the selected piece.
+void Worker::TargetPath(GameManager& gm) {
+  const int cur = gm.turn.currentPlayer;
+  const int sel = gm.turn.selectedWorker;
+  Worker* S = (cur != kNone && sel != kNone) ? WorkerOf(gm, cur, sel) : nullptr;
+  const std::string card = CurrentCard(gm);
+  const int owner = GameManager::GetPlayerIndexAt(gm.board.players, cellX, cellY);
+  const int ownIndex = GameManager::GetWorkerIndexAt(gm.board.players, cellX, cellY);
+  const bool own = owner != kNone && owner == cur;
+  const bool online = gm.seats.isOnline;
+  CardRuleSaved& cr = gm.cardRules;
+  const auto& P = gm.board.players;
+  const auto& H = gm.board.heights;
+
+  // 16. Card #57: mark an enemy piece next to the selected piece.
+  if (S != nullptr && IsCard(card, 57) && SameState(S, WorkerState::Move) && !own &&
+      gm.CanMoveInDirection(P, H, S->cellX, S->cellY, cellX - S->cellX, cellY - S->cellY, false, true)) {
+    const bool marked = !(cr.pickedPlayer == kNone && cr.pickedWorker == kNone) && cr.pickedPlayer == owner &&
+                        cr.pickedWorker == ownIndex;
+    if (online && cur != gm.seats.localPlayer) return;
+    if (marked) {
+      StartCoroutine(BoardEffects::DestroyTaggedE());
+      StartCoroutine(BoardEffects::DestroyTaggedG());
+      for (int i = -1; i <= 1; ++i) {
+        for (int j = -1; j <= 1; ++j) {
+          if (i == 0 && j == 0) continue;
+          StartCoroutine(BoardEffects::DestroyTaggedG());
+          if (gm.CanMoveInDirection(P, H, S->cellX, S->cellY, i, j, false, true) && isActiveAndEnabled()) {
+            StartRoutine(InteractionKind::CardStep, cardMoveIndicators[0], S->cellX + i, S->cellY + j, i, j, nullptr);
+          }
+        }
+      }
+      if (online) {
+        if (auto relay = FindLocalRelay()) relay->CallCmdMarkWorker(kNone, kNone);
+      } else {
+        cr.pickedPlayer = kNone;
+        cr.pickedWorker = kNone;
+      }
+      return;
+    }
+    if (online) {
+      if (auto relay = FindLocalRelay()) relay->CallCmdMarkWorker(owner, ownIndex);
+      return;
+    }
+    cr.pickedPlayer = owner;
+    cr.pickedWorker = ownIndex;
+    StartCoroutine(BoardEffects::DestroyTaggedE());
+    StartCoroutine(BoardEffects::DestroyTaggedG());
+    StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+    for (int i = -1; i <= 1; ++i) {
+      for (int j = -1; j <= 1; ++j) {
+        if (i == 0 && j == 0) continue;
+        if (gm.CheckMoveRules(P, H, cur, sel, S->cellX, S->cellY, i, j, false, false, false, true)) {
+          StartCoroutine(BoardEffects::SpawnCellIndicatorA(cur, false, CellPoint(gm, S->cellX + i, S->cellY + j, 0.2f)));
+        }
+      }
+    }
+    StartCoroutine(BoardEffects::SpawnEffectAtPointLarge(CellPoint(gm, cellX, cellY, 5.2f)));
+    return;
+  }
+
+  // 17.
+  if (cur == kNone || (sel == kNone && !IsCard(card, 40))) return;
+  if (!TurnOwner(gm) || AnyoneWon(gm)) return;
+
+  // 18. The target rules, in order.
+  const PlayerState* player = PlayerOf(gm, cur);
+  Worker* F = (player != nullptr && !player->workers.empty()) ? player->workers[0].get() : nullptr;
+  const bool hasPieces = player != nullptr && !player->workers.empty();
+  auto firstPieceCondition = [&] {
+    if (!hasPieces) return true;
+    return SameState(F, WorkerState::MoveOther) ||
+           (SameState(F, WorkerState::Move) &&
+            platform::GameObject::FindWithTag(board_config::kCard40TargetTag) == nullptr);
+  };
+  const int dx = S != nullptr ? cellX - S->cellX : 0;
+  const int dy = S != nullptr ? cellY - S->cellY : 0;
+  const std::size_t c = static_cast<std::size_t>(cur);
+  bool target = false;
+  if (IsCard(card, 13) && SameState(S, WorkerState::Move) && !own &&
+      gm.CanMoveInDirection(P, H, S->cellX, S->cellY, dx, dy, true, true)) {
+    target = true;
+  } else if ((IsCard(card, 14) || IsCard(card, 23)) && SameState(S, WorkerState::ActOnNeighbour) && !own) {
+    target = true;
+  } else if (IsCard(card, 20) && SameState(S, WorkerState::DirectionStep)) {
+    target = true;
+  } else if (IsCard(card, 31) && SameState(S, WorkerState::DoubleMove) && stateText != WorkerState::Displaced && !own) {
+    target = true;
+  } else if (IsCard(card, 36) && SameState(S, WorkerState::Move) && !own) {
+    target = true;
+  } else if (IsCard(card, 38) && SameState(S, WorkerState::RangedCell)) {
+    target = true;
+  } else if (IsCard(card, 40) && !own && firstPieceCondition()) {
+    target = true;
+  } else if (IsCard(card, 48) && SameState(S, WorkerState::Move) && !own &&
+             gm.LegalMoveQueryF(P, 0, S->cellX, S->cellY, dx, dy)) {
+    target = true;
+  } else if (IsCard(card, 49) && SameState(S, WorkerState::Move) && !gm.boardInput.card49Flags[c] &&
+             gm.LegalMoveQueryG() && !gm.IsCellMarkedB(cellX, cellY)) {
+    target = true;
+  } else if (IsCard(card, 52)) {
+    if (((SameState(S, WorkerState::PickOwn) && own) || (SameState(S, WorkerState::PickOther) && !own)) &&
+        !gm.boardInput.card52Flags[c]) {
+      target = true;
+    } else {
+      return;
+    }
+  }
+  if (!target) return;
+
+  // 19. The piece's cell is the pending cell.
+  gm.turn.tappedCellX = cellX;
+  gm.turn.tappedCellY = cellY;
+  if (IsCard(card, 40) && firstPieceCondition() && !own && sel == kNone) {
+    gm.turn.selectedWorker = 0;
+    if (F != nullptr) F->selected = true;
+  }
+  if (IsCard(card, 49)) StartCoroutine(BoardEffects::DestroyTaggedE());
+}
+
+}  // namespace game

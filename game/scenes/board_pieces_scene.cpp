@@ -1,0 +1,249 @@
+// The board pieces of the match scene: the cell and worker prefabs, the
+// board, the cell grid, the cameras and the HUD.
+#include <string>
+
+#include "platform/core/camera.h"
+#include "platform/core/debug.h"
+#include "platform/core/scene.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
+#include "game/board/board_cell_input.h"
+#include "game/board/board_config.h"
+#include "game/board/camera_controllers.h"
+#include "game/board/cell_marker.h"
+#include "game/board/player_hud.h"
+#include "game/board/worker.h"
+#include "game/controller/board_object_names.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/shared_texts.h"
+#include "game/scenes/match_scene.h"
+
+namespace game::scenes {
+
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Ref;
+using platform::Vector3;
+
+// Board geometry of the scene.
+constexpr float kCellSize = 4.0f;
+constexpr float kLevelHeights[4] = {1.2f, 1.0f, 0.8f, 0.7f};
+// The players' piece colours (they pick the second and fifth materials).
+constexpr Color kPlayerColours[2] = {{104 / 255.0f, 219 / 255.0f, 250 / 255.0f, 1.0f},
+                                     {255 / 255.0f, 174 / 255.0f, 136 / 255.0f, 1.0f}};
+constexpr Color kMaterialColours[6] = {{0.25f, 0.6f, 0.95f, 1}, {0.95f, 0.55f, 0.3f, 1}, {0.95f, 0.6f, 0.9f, 1},
+                                       {0.6f, 0.6f, 0.95f, 1},  {0.75f, 0.7f, 0.7f, 1},  {0.9f, 0.92f, 0.9f, 1}};
+
+std::string S(std::string_view text) { return std::string(text); }
+
+Ref<GameObject> Child(const Ref<GameObject>& parent, std::string_view name, Vector3 local = {}) {
+  auto child = GameObject::New(S(name));
+  child->transform()->SetParent(parent->transform(), false);
+  child->transform()->set_localPosition(local);
+  return child;
+}
+
+Ref<platform::Material> Coloured(const Color& c) {
+  auto m = platform::Material::New();
+  m->set_color(c);
+  return m;
+}
+
+// A flat box that a captured frame shows in its colour.
+Ref<platform::MeshRenderer> Look(const Ref<GameObject>& object, Vector3 size, const Color& colour) {
+  object->AddComponent<platform::MeshFilter>()->set_sharedMesh(platform::Mesh::Box(size));
+  auto renderer = object->AddComponent<platform::MeshRenderer>();
+  renderer->set_sharedMaterial(Coloured(colour));
+  return renderer;
+}
+
+// An indicator: a slider 0..100 with a radial fill image, shown while above 0.
+Ref<platform::Slider> Indicator(const Ref<GameObject>& parent, std::string_view name, Vector3 local,
+                                const Color& colour, float size) {
+  auto object = Child(parent, name, local);
+  auto slider = object->AddComponent<platform::Slider>();
+  slider->set_maxValue(100.0f);
+  auto fill = Child(object, "Fill");
+  auto image = fill->AddComponent<platform::Image>();
+  image->set_type(platform::Image::Type::Filled);
+  auto look = object->AddComponent<IndicatorLook>();
+  look->slider = slider;
+  look->fill = Look(fill, {size, 0.05f, size}, colour);
+  look->fill->set_enabled(false);
+  return slider;
+}
+
+Ref<GameObject> BuildCellPrefab() {
+  auto cell = GameObject::New("Cell");
+  auto collider = cell->AddComponent<platform::BoxCollider>();
+  collider->set_size({kCellSize, 0.2f, kCellSize});
+  cell->AddComponent<BoardCellInput>();
+  auto marker = cell->AddComponent<CellMarker>();
+  const float r = kCellSize * 0.38f;
+  for (int d = 0; d < 8; ++d) {
+    const auto& step = board_config::kDirectionSteps[static_cast<std::size_t>(d)];
+    marker->directionMarks[static_cast<std::size_t>(d)] =
+        Indicator(cell, "Mark" + std::to_string(d), {-step[0] * r, 0.15f, -step[1] * r}, Color::yellow(), 0.5f);
+  }
+  auto glow = Child(cell, "Glow", {0.0f, 0.3f, 0.0f});
+  marker->glow = glow->AddComponent<platform::ParticleSystem>();
+  marker->glow->main().set_playOnAwake(false);
+  for (std::string_view name : {board_config::kMarkerGlowChildA, board_config::kMarkerGlowChildB,
+                                board_config::kMarkerGlowChildC}) {
+    Child(glow, name)->AddComponent<platform::ParticleSystem>()->main().set_playOnAwake(false);
+  }
+  auto holder = Child(cell, board_config::kMarkerSliderHolder, {0.0f, 0.2f, 0.0f});
+  marker->sliderA = Indicator(holder, board_config::kMarkerSliderA, {}, Color::green(), kCellSize * 0.6f);
+  marker->sliderB = Indicator(holder, board_config::kMarkerSliderB, {}, Color::red(), kCellSize * 0.6f);
+  marker->sliderC = Indicator(holder, board_config::kMarkerSliderC, {}, Color::cyan(), kCellSize * 0.6f);
+  return cell;
+}
+
+Ref<GameObject> BuildWorkerPrefab() {
+  auto piece = GameObject::New("Worker");
+  piece->set_tag("Worker");
+  auto collider = piece->AddComponent<platform::BoxCollider>();
+  collider->set_size({kCellSize * 0.5f, 2.4f, kCellSize * 0.5f});
+  collider->set_center({0.0f, 1.2f, 0.0f});
+  auto model = Child(piece, "Model", {0.0f, 1.2f, 0.0f});
+  Look(model, {kCellSize * 0.4f, 2.4f, kCellSize * 0.4f}, Color::white());
+  model->AddComponent<MeshOutlineEffect>();
+  auto w = piece->AddComponent<Worker>();
+  for (std::size_t m = 0; m < 6; ++m) w->colourMaterials[m] = Coloured(kMaterialColours[m]);
+  auto set = [&](std::array<Ref<platform::Slider>, 8>& indicators, std::string_view name, const Color& colour,
+                 float lift) {
+    for (int d = 0; d < 8; ++d) {
+      const auto& step = board_config::kDirectionSteps[static_cast<std::size_t>(d)];
+      indicators[static_cast<std::size_t>(d)] =
+          Indicator(piece, S(name) + std::to_string(d), {step[0] * kCellSize, lift, step[1] * kCellSize}, colour,
+                    kCellSize * 0.55f);
+    }
+  };
+  set(w->moveIndicators, "Move", Color::green(), 0.2f);
+  set(w->cellActionIndicators, "CellAction", Color::magenta(), 0.25f);
+  w->centreIndicator = Indicator(piece, "Centre", {0.0f, 0.25f, 0.0f}, Color::magenta(), kCellSize * 0.55f);
+  set(w->neighbourIndicators, "Neighbour", Color::red(), 0.3f);
+  set(w->cardMoveIndicators, "CardMove", Color::cyan(), 0.35f);
+  set(w->directionIndicators, "Direction", Color::yellow(), 0.4f);
+  for (std::size_t d = 0; d < 8; ++d) {
+    const auto& step = board_config::kDirectionSteps[d];
+    w->moveIndicatorOffsets[d] = {step[0] * kCellSize, 0.2f, step[1] * kCellSize};
+    w->cellActionIndicatorOffsets[d] = {step[0] * kCellSize, 0.25f, step[1] * kCellSize};
+  }
+  return piece;
+}
+
+Ref<GameObject> Prefab(std::string_view path) { return platform::Resources::Load<GameObject>(S(path)); }
+
+Ref<GameObject> Bubble(const Ref<GameObject>& canvas, int p) {
+  auto group = Child(canvas, "BubbleGroup" + std::to_string(p));
+  group->AddComponent<platform::CanvasGroup>()->set_alpha(0.0f);
+  auto bubble = Child(group, "Bubble" + std::to_string(p));
+  bubble->AddComponent<platform::Animator>();
+  bubble->AddComponent<platform::Text>();
+  Child(bubble, board_config::kTurnMarkerChild)->AddComponent<platform::Text>();
+  return bubble;
+}
+
+}  // namespace
+
+void RegisterBoardPiecePrefabs() {
+  platform::Resources::RegisterPrefab(S(kCellPrefab), [] { return BuildCellPrefab(); });
+  platform::Resources::RegisterPrefab(S(kWorkerPrefab), [] { return BuildWorkerPrefab(); });
+}
+
+void BuildBoardPieces(GameManager& gm) {
+  if (platform::LayerMask::NameToLayer(board_config::kShieldLayerName) < 0) {
+    platform::LayerMask::DefineLayer(board_config::kShieldLayer, S(board_config::kShieldLayerName));
+  }
+  gm.geometry.cellSize = kCellSize;
+  gm.geometry.groundHeight = 0.0f;
+  gm.geometry.levelHeight1 = kLevelHeights[0];
+  gm.geometry.levelHeight2 = kLevelHeights[1];
+  gm.geometry.levelHeight3 = kLevelHeights[2];
+  gm.geometry.domeHeight = kLevelHeights[3];
+  gm.scene.cellPrefab = Prefab(kCellPrefab);
+
+  // The board: its renderer gives the cell input its cell size.
+  auto board = GameObject::Find(kBoardObjectName);
+  if (board == nullptr) board = GameObject::New(S(kBoardObjectName));
+  if (board->GetComponent<platform::Renderer>() == nullptr) {
+    // Its bounds give the cell size; the tiles are what is drawn.
+    Look(board, {5.0f * kCellSize, 0.1f, 5.0f * kCellSize}, {0.2f, 0.45f, 0.25f, 1.0f})->set_enabled(false);
+  }
+  board->transform()->set_position({0.0f, -0.1f, 0.0f});
+  if (GameObject::Find(config::kCellsContainerName) == nullptr) GameObject::New(S(config::kCellsContainerName));
+  for (int gx = 0; gx < kMarkerGridSize; ++gx) {
+    for (int gy = 0; gy < kMarkerGridSize; ++gy) {
+      gm.CreateCellObject(gx, gy);
+      if (auto cell = gm.board.cellMarkers[static_cast<std::size_t>(gx)][static_cast<std::size_t>(gy)]) {
+        auto input = cell->GetComponent<BoardCellInput>();
+        if (input != nullptr) input->gameManager = Ref<GameManager>(&gm);
+        // The outer ring takes taps but is not drawn.
+        if (!IsOnBoard(gx - 3, gy - 3)) continue;
+        auto tile = Child(cell, "Tile");
+        Look(tile, {kCellSize * 0.92f, 0.1f, kCellSize * 0.92f},
+             (gx + gy) % 2 == 0 ? Color{0.78f, 0.82f, 0.7f, 1} : Color{0.7f, 0.76f, 0.62f, 1});
+      }
+    }
+  }
+
+  // The board camera on its mount, looking down at the board.
+  auto mount = GameObject::New(S(kCameraMountName));
+  mount->transform()->set_localEulerAngles({40.0f, 0.0f, 0.0f});
+  auto cameraObject = Child(mount, "BoardCamera", {0.0f, 0.0f, -39.0f});
+  cameraObject->set_tag("MainCamera");
+  auto camera = cameraObject->AddComponent<platform::Camera>();
+  camera->set_fieldOfView(50.0f);
+  camera->set_backgroundColor({0.12f, 0.14f, 0.2f, 1.0f});
+  cameraObject->AddComponent<CameraTouchController>();
+  // The orbit camera, a second view the scene can switch to.
+  auto orbitObject = GameObject::New(S(kOrbitCameraName));
+  orbitObject->transform()->set_position({-20.0f, 20.0f, -10.0f});
+  auto orbitCamera = orbitObject->AddComponent<platform::Camera>();
+  orbitCamera->set_enabled(false);
+  auto orbit = orbitObject->AddComponent<CameraOrbitZoom>();
+  orbit->target = board->transform();
+  orbit->boardCamera = orbitCamera;
+
+  // The players' HUD.
+  auto canvas = GameObject::Find(config::kInterfaceRootName);
+  if (canvas == nullptr) canvas = GameObject::New(S(config::kInterfaceRootName));
+  auto hudObject = Child(canvas, board_config::kHudObjectName);
+  auto hud = hudObject->AddComponent<PlayerHud>();
+  hud->panelA = Child(hudObject, "PanelA");
+  hud->panelB = Child(hudObject, "PanelB");
+  for (const auto& panel : {hud->panelA, hud->panelB}) panel->AddComponent<platform::Animator>();
+  hud->panelGroupA = hud->panelA->AddComponent<platform::CanvasGroup>();
+  hud->panelGroupB = hud->panelB->AddComponent<platform::CanvasGroup>();
+  hud->bubbleA = Bubble(hudObject, 0);
+  hud->bubbleB = Bubble(hudObject, 1);
+  hud->overlayGroup = Child(hudObject, "Overlay")->AddComponent<platform::CanvasGroup>();
+  hud->sidePanel = Child(hudObject, "SidePanel")->AddComponent<SlidingPanel>();
+  hud->gameManager = Ref<GameManager>(&gm);
+  gm.support.hud = hud;
+}
+
+Ref<Worker> PlaceWorkerPiece(GameManager& gm, int player, int slot, int x, int y) {
+  const Ref<GameObject> prefab = Prefab(kWorkerPrefab);
+  if (prefab == nullptr) {
+    platform::Debug::LogWarning("worker piece: no worker prefab");
+    return nullptr;
+  }
+  const float h = gm.GetBuildingHeight(static_cast<float>(IsOnBoard(x, y) ? gm.board.HeightAt(x, y) : 0));
+  const Vector3 at{gm.geometry.cellSize * static_cast<float>(x), h, gm.geometry.cellSize * static_cast<float>(y)};
+  Ref<GameObject> piece = platform::Object::Instantiate(prefab, at, platform::Quaternion::identity());
+  piece->set_name("Worker" + std::to_string(player) + "_" + std::to_string(slot));
+  Ref<Worker> w = piece->GetComponent<Worker>();
+  w->index = slot;
+  w->cellX = x;
+  w->cellY = y;
+  w->colour = kPlayerColours[player & 1];
+  w->gameManager = Ref<GameManager>(&gm);
+  w->ApplyStateMaterials();
+  return w;
+}
+
+}  // namespace game::scenes
