@@ -703,6 +703,53 @@ class GameManager : public platform::NetworkBehaviour {
   // Fields the pieces, the cell input and the HUD read (no older group holds them).
   BoardInputState boardInput;
 
+  // --- per-frame update: the frame order and its stages ---
+  // The engine's per-frame callback: the stages in frame order (see
+  // game/controller/frame/update.cpp). Each stage returns true when the
+  // frame ends there.
+  void Update() override;
+  // Values one stage works out and later stages of the same frame use.
+  struct FrameValues {
+    int otherWorker = kNone;      // the current player's other worker (stage 20)
+    bool noOtherWorker = true;
+    int card23OtherWorker = kNone;  // stage 24, after the computer gate
+    int targetDx = 0;             // the target as a direction from the worker (stage 26)
+    int targetDy = 0;
+    int workerCellX = kNoCell;
+    int workerCellY = kNoCell;
+    int targetX = kNoCell;        // the target as read
+    int targetY = kNoCell;
+  };
+  FrameValues frame;
+  bool UpdateStage01();  // scripted sequence start
+  bool UpdateStage02();  // selection prompt on the card panel
+  bool UpdateStage03();  // evaluation log line
+  bool UpdateStage04();  // achievement checks
+  bool UpdateStage05();  // card perimeter flags
+  bool UpdateStage06();  // candidate-marker sets A to D
+  bool UpdateStage07();  // match-kind gate
+  bool UpdateStage08();  // online result submission
+  bool UpdateStage09();  // stuck-turn detection
+  bool UpdateStage10();  // end-of-match presentation
+  bool UpdateStage11();  // timing trace line
+  bool UpdateStage12();  // match set-up
+  bool UpdateStage13();  // opening pass and the match-begun flag
+  bool UpdateStage14();  // opening direction choice
+  bool UpdateStage15();  // area token
+  bool UpdateStage16();  // worker placement
+  bool UpdateStage17();  // cell token
+  bool UpdateStage18();  // prompt line, turn gate, player panels, winner line
+  bool UpdateStage19();  // computer turn start and acting worker
+  bool UpdateStage20();  // selection check and legal-move scan
+  bool UpdateStage21();  // worker without moves (true: go on at stage 24)
+  bool UpdateStage22();  // stuck-worker checks
+  bool UpdateStage23();  // forced resign, winner display, reset notices
+  bool UpdateStage24();  // tapped cell: computer gate and dispatch, acceptance
+  bool UpdateStage25();  // pending target
+  bool UpdateStage26();  // use of the pending target
+  bool UpdateStage27();  // worker-state chain
+  bool UpdateStage28();  // end of the frame
+
  private:
   // Turn advance and turn start helpers.
   bool ForwardToRelay(void (NetworkRelay::*command)());
