@@ -15,7 +15,7 @@
 #include "game/controller/turn_flow_config.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/game_record_replayer_stand_in.h"
+#include "game/records/game_record_replayer.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
@@ -440,10 +440,10 @@ TEST_F(AfterStepTest, ASpentLinkedTokenCounterPlaysTheAutomaticPassForAHuman) {
   fx.OpenLog();
   PlaySteps({"a1->a2", "blok:a3"});
   ASSERT_TRUE(fx.match().IsLegal(kPassMoveText));
-  const int replayed = GameRecordReplayer::replayedCount();
+  const int replayed = GameRecordReplayer::expectedHistoryCount();
   After(0, "a2", 0, 1);
   EXPECT_EQ(fx.match().GetHistoryCopy().back(), kPassMoveText);
-  EXPECT_EQ(GameRecordReplayer::replayedCount(), replayed + 1);
+  EXPECT_EQ(GameRecordReplayer::expectedHistoryCount(), replayed + 1);
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().rfind(std::string(kLogPrefixPassA) + std::string(kPassMoveText), 0), 0u);

@@ -160,7 +160,7 @@ void GameManager::WritePlayersBox() {
                                  ? app::ProtectedPrefs::GetString(S(p == 0 ? config::kPlayerTypeKey1 : config::kPlayerTypeKey2))
                                  : S(cards::DefaultCard.name());
     std::string line = S(p == 0 ? config::kSetupLogLabel1 : config::kSetupLogLabel2) + player.cardName +
-                       S(config::kLogStatusLead) + type + S(config::kLogLineTail);
+                       S(config::kSetupTypeLead) + type + S(config::kSetupTypeTail);
     if (line.size() < config::kFillerText.size()) line += config::kFillerText.substr(0, config::kFillerText.size() - line.size());
     line += config::kLineBreakText;
     log.Write(line);

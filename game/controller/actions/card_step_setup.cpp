@@ -15,7 +15,7 @@
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/testing/ai_stand_ins.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/game_record_replayer_stand_in.h"
+#include "game/records/game_record_replayer.h"
 
 namespace game {
 
@@ -246,7 +246,7 @@ bool GameManager::RunCardStepFollowUp() {
       ShowHint(C::kPassStepAHint, true);
       return reset();
     }
-    if (card_actions::PlayAndLog(*this, C::kPassMoveText, C::kLogPrefixPassA)) ++GameRecordReplayer::replayedCount();
+    if (card_actions::PlayAndLog(*this, C::kPassMoveText, C::kLogPrefixPassA)) ++GameRecordReplayer::expectedHistoryCount();
     return sweep();
   }
   // 10. The either-worker card: both workers offered, or the turn ends when

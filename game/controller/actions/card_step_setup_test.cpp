@@ -11,7 +11,7 @@
 #include "match/agents.h"
 #include "game/controller/actions/card_actions_test_fixture.h"
 #include "game/testing/ai_stand_ins.h"
-#include "game/testing/game_record_replayer_stand_in.h"
+#include "game/records/game_record_replayer.h"
 
 namespace game {
 namespace {
@@ -216,7 +216,7 @@ TEST_F(CardStepSetupTest, TheCounterCardOffersItsChargeStepOrPassesWhenNoChargeI
     ASSERT_NE(fx.match().GetSnapshot().StatusText.find(CA::kStatusMarkerCard28), std::string::npos);
     gm().cardRules.cardCounter[0] = charges;
     gm().turn.cardActionWorker = 0;
-    const int replayed = GameRecordReplayer::replayedCount();
+    const int replayed = GameRecordReplayer::expectedHistoryCount();
     const std::size_t played = fx.match().GetHistoryCopy().size();
     EXPECT_TRUE(gm().RunCardStepFollowUp());
     EXPECT_EQ(EffectCount("DestroyTaggedE"), 1);
@@ -226,7 +226,7 @@ TEST_F(CardStepSetupTest, TheCounterCardOffersItsChargeStepOrPassesWhenNoChargeI
       EXPECT_EQ(fx.match().GetHistoryCopy().size(), played);
     } else {
       EXPECT_EQ(fx.match().GetHistoryCopy().back(), CA::kPassMoveText);
-      EXPECT_EQ(GameRecordReplayer::replayedCount(), replayed + 1);
+      EXPECT_EQ(GameRecordReplayer::expectedHistoryCount(), replayed + 1);
       EXPECT_EQ(fx.LogLines().size(), 1u);
     }
   }

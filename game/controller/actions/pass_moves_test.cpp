@@ -48,21 +48,24 @@ TEST_F(PassMovesTest, OnlineALocalCallOnlySendsItsCommand) {
   const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
   ASSERT_NE(relay, nullptr);
   gm.seats.isOnline = true;
+  // Each action is called through a plain function: the sanitizer build
+  // mis-reports calls through member pointers here.
+  using Call = void (*)(GameManager&);
   struct Action {
     const char* name;
-    void (GameManager::*call)(bool);
+    Call call;
   };
   const Action actions[] = {
-      {"PlayPassMove", &GameManager::PlayPassMove},       {"PassStepA", &GameManager::PassStepA},
-      {"PassStepB", &GameManager::PassStepB},             {"PassStepC", &GameManager::PassStepC},
-      {"PassStepD", &GameManager::PassStepD},             {"PassStepE", &GameManager::PassStepE},
-      {"PlaySpecialMoveA", &GameManager::PlaySpecialMoveA}, {"PlaySpecialMoveB", &GameManager::PlaySpecialMoveB},
-      {"HighlightAllWorkers", &GameManager::HighlightAllWorkers}, {"CommitSelectedMove", &GameManager::CommitSelectedMove},
+      {"PlayPassMove", [](GameManager& g) { g.PlayPassMove(false); }},       {"PassStepA", [](GameManager& g) { g.PassStepA(false); }},
+      {"PassStepB", [](GameManager& g) { g.PassStepB(false); }},             {"PassStepC", [](GameManager& g) { g.PassStepC(false); }},
+      {"PassStepD", [](GameManager& g) { g.PassStepD(false); }},             {"PassStepE", [](GameManager& g) { g.PassStepE(false); }},
+      {"PlaySpecialMoveA", [](GameManager& g) { g.PlaySpecialMoveA(false); }}, {"PlaySpecialMoveB", [](GameManager& g) { g.PlaySpecialMoveB(false); }},
+      {"HighlightAllWorkers", [](GameManager& g) { g.HighlightAllWorkers(false); }}, {"CommitSelectedMove", [](GameManager& g) { g.CommitSelectedMove(false); }},
   };
   const int player = gm.turn.currentPlayer;
   for (const Action& a : actions) {
     gm.turn.awaitingNetwork = false;
-    (gm.*a.call)(false);
+    a.call(gm);
     EXPECT_TRUE(gm.turn.awaitingNetwork) << a.name;
     ASSERT_FALSE(relay->sentCommands.empty());
     EXPECT_EQ(relay->sentCommands.back(), a.name);
@@ -133,18 +136,19 @@ TEST_F(PassMovesTest, APassThatIsNotLegalIsRefusedAndNothingIsLeftHalfDone) {
 }
 
 TEST_F(PassMovesTest, EachPassStepHidesItsHintsAndAdvancesWhateverTheCard) {
+  using Call = void (*)(GameManager&);
   struct Case {
     const char* name;
-    void (GameManager::*call)(bool);
+    Call call;
     std::string_view hintA;
     std::string_view hintB;
   };
   const Case cases[] = {
-      {"A", &GameManager::PassStepA, config::kPassStepAHint, config::kPassStepAHint},
-      {"B", &GameManager::PassStepB, config::kPassHintBName, config::kPassHintBName},
-      {"C", &GameManager::PassStepC, config::kCardStepHintA, config::kCardStepHintB},
-      {"D", &GameManager::PassStepD, config::kPassStepDHintA, config::kPassStepDHintB},
-      {"E", &GameManager::PassStepE, config::kPassStepEHint, config::kPassStepEHint},
+      {"A", [](GameManager& g) { g.PassStepA(false); }, config::kPassStepAHint, config::kPassStepAHint},
+      {"B", [](GameManager& g) { g.PassStepB(false); }, config::kPassHintBName, config::kPassHintBName},
+      {"C", [](GameManager& g) { g.PassStepC(false); }, config::kCardStepHintA, config::kCardStepHintB},
+      {"D", [](GameManager& g) { g.PassStepD(false); }, config::kPassStepDHintA, config::kPassStepDHintB},
+      {"E", [](GameManager& g) { g.PassStepE(false); }, config::kPassStepEHint, config::kPassStepEHint},
   };
   for (const Case& c : cases) {
     Start("", {"a1", "b2", "e5", "e4"});
@@ -152,7 +156,7 @@ TEST_F(PassMovesTest, EachPassStepHidesItsHintsAndAdvancesWhateverTheCard) {
     gm.turn.selectedWorker = kNone;  // PassStepB without a selection is safe too
     gm.turn.targetPosition = {1.0f, 1.0f};
     gm.turn.stepSwitch = true;
-    (gm.*c.call)(false);
+    c.call(gm);
     EXPECT_EQ(History(), 4u) << c.name;
     EXPECT_GE(Hidden(c.hintA), 1) << c.name;
     EXPECT_GE(Hidden(c.hintB), 1) << c.name;

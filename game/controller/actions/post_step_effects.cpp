@@ -9,7 +9,7 @@
 
 #include "game/controller/actions/handler_internal.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/game_record_replayer_stand_in.h"
+#include "game/records/game_record_replayer.h"
 #include "platform/core/debug.h"
 
 namespace game::handler {
@@ -230,7 +230,7 @@ void SeriesAndCounterSteps(GameManager& gm, const Step& s, const std::string& ca
       // The automatic pass: played only when the rules engine offers it.
       if (gm.links.match != nullptr && gm.links.match->IsLegal(kPassMoveText)) {
         gm.PlayAndLog(kPassMoveText, kLogPrefixPassA);
-        ++GameRecordReplayer::replayedCount();
+        ++GameRecordReplayer::expectedHistoryCount();
       } else {
         platform::Debug::LogWarning("after-step: the counter is spent but the pass is not legal; nothing played");
       }

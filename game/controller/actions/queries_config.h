@@ -109,8 +109,8 @@ inline constexpr std::string_view kLogStoredChoices = "card set-up: stored choic
 inline constexpr std::string_view kLogRuleLine = "+--------------------------------------------+\n";
 inline constexpr std::string_view kSetupLogLabel1 = "| Player 1: ";
 inline constexpr std::string_view kSetupLogLabel2 = "| Player 2: ";
-inline constexpr std::string_view kLogStatusLead = " (";
-inline constexpr std::string_view kLogLineTail = ")";
+inline constexpr std::string_view kSetupTypeLead = " (";
+inline constexpr std::string_view kSetupTypeTail = ")";
 inline constexpr std::string_view kFillerText = "                                             |";
 inline constexpr std::string_view kLineBreakText = "\n";
 
