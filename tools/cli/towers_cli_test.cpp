@@ -1,5 +1,7 @@
 #include "tools/cli/towers_cli.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,9 +46,12 @@ class TowersCliTest : public ::testing::Test {
  protected:
   TowersCliTest() {
     rules::GameState::SetVerbose(false);
+    // The process id keeps apart the folders of tests that run side by side
+    // in processes of their own (whose objects may sit at the same address).
     dir_ = std::filesystem::temp_directory_path() /
-           ("towers_cli_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+           ("towers_cli_test_" + std::to_string(::getpid()) + "_" +
+            std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::create_directories(dir_);
   }
   ~TowersCliTest() override { std::filesystem::remove_all(dir_); }
