@@ -37,7 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using game::testing::RecordingCallback;
-using game::testing::TestBoardService;
+using game::testing::KindProbeService;
 
 constexpr char kSecret[] = "loopback-secret-\xC3\xA9";
 
@@ -180,16 +180,6 @@ bool MakeCertificates(const fs::path& folder) {
                           (folder / "server.ext").string()});
 }
 
-// A parser of the board kind for these tests: success and count.
-std::shared_ptr<ServiceResult> ParseBoard(const std::string& text, const std::string&) {
-  const ResponseParser p;
-  auto r = std::make_shared<ServiceResult>();
-  r->SetResponseText(text);
-  r->SetSuccess(p.IsSuccess(text));
-  r->SetCount(p.GetCount(text));
-  return r;
-}
-
 class ScoreServiceLoopbackTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -208,10 +198,8 @@ class ScoreServiceLoopbackTest : public ::testing::Test {
   void SetUp() override {
     if (!server_ || !server_->running()) GTEST_SKIP() << "python3 or openssl is missing, or the server did not start";
     Start(server_->http());
-    ResponseParsers::Register(5, ParseBoard);
   }
   void TearDown() override {
-    ResponseParsers::Unregister(5);
     game::testing::RestartScoreClient();
   }
   void Start(const std::string& base, const std::string& secret = kSecret) {
@@ -251,7 +239,7 @@ TEST_F(ScoreServiceLoopbackTest, SubmitAndFetchOverHttpAndHttps) {
     ServiceApi::SetSessionUser("ann \"the\" first");
     const std::size_t before = server_->received().size();
     auto submitted = std::make_shared<RecordingCallback>();
-    TestBoardService().Submit("week one", 42, submitted);
+    ServiceApi::CreateRemoteService()->SubmitValue("week one", "ann", 42, submitted);
     ASSERT_TRUE(Reported(submitted)) << server_->log();
     ASSERT_EQ(submitted->errors.size(), 0u) << submitted->errors[0].message;
     ASSERT_NE(submitted->record(), nullptr);
@@ -259,10 +247,10 @@ TEST_F(ScoreServiceLoopbackTest, SubmitAndFetchOverHttpAndHttps) {
     const auto received = server_->received();
     ASSERT_EQ(received.size(), before + 1);
     EXPECT_NE(received.back().find("\"board\":\"week one\""), std::string::npos) << received.back();
-    EXPECT_NE(received.back().find("{\\\"value\\\":42}"), std::string::npos);
+    EXPECT_NE(received.back().find("\\\"value\\\":42,"), std::string::npos) << received.back();
 
     auto fetched = std::make_shared<RecordingCallback>();
-    TestBoardService().Fetch("week one", 3, fetched);
+    ServiceApi::CreateRemoteService()->FetchEntries("week one", 3, fetched);
     ASSERT_TRUE(Reported(fetched));
     ASSERT_NE(fetched->record(), nullptr);
     EXPECT_EQ(fetched->record()->count, 3);
@@ -273,7 +261,7 @@ TEST_F(ScoreServiceLoopbackTest, SubmitAndFetchOverHttpAndHttps) {
 TEST_F(ScoreServiceLoopbackTest, TheServiceRefusesAWrongSignature) {
   Start(server_->http(), "not-the-secret");
   auto cb = std::make_shared<RecordingCallback>();
-  TestBoardService().Submit("week", 1, cb);
+  ServiceApi::CreateRemoteService()->SubmitValue("week", "ann", 1, cb);
   ASSERT_TRUE(Reported(cb));
   ASSERT_EQ(cb->errors.size(), 1u);
   EXPECT_EQ(cb->errors[0].type, 1);
@@ -301,7 +289,7 @@ TEST_F(ScoreServiceLoopbackTest, EveryKindOfFailureReportsOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.board);
     auto cb = std::make_shared<RecordingCallback>();
-    TestBoardService(c.operation).Fetch(c.board, 2, cb);
+    KindProbeService(c.operation).Fetch(c.board, 2, cb);
     ASSERT_TRUE(Reported(cb));
     RunUntil([] { return false; }, 0.2);
     ASSERT_EQ(cb->reports(), 1);
@@ -314,7 +302,7 @@ TEST_F(ScoreServiceLoopbackTest, EveryKindOfFailureReportsOnce) {
 
 TEST_F(ScoreServiceLoopbackTest, AServiceThatTakesTooLongTimesOutInGameTime) {
   auto cb = std::make_shared<RecordingCallback>();
-  TestBoardService().Fetch("delay-3", 2, cb);
+  ServiceApi::CreateRemoteService()->FetchEntries("delay-3", 2, cb);
   // Frames of one game second each: the 100 s limit passes before the answer.
   ASSERT_TRUE(RunUntil([&] { return cb->reports() > 0; }, 10, 1.0f));
   ASSERT_EQ(cb->errors.size(), 1u);
@@ -325,7 +313,7 @@ TEST_F(ScoreServiceLoopbackTest, ACertificateFromAnotherAuthorityIsRefused) {
   Start(server_->https());
   platform::HttpClient::Current().settings().caFile = (fs::path(folder_) / "other-ca.pem").string();
   auto cb = std::make_shared<RecordingCallback>();
-  TestBoardService().Fetch("week", 2, cb);
+  ServiceApi::CreateRemoteService()->FetchEntries("week", 2, cb);
   ASSERT_TRUE(Reported(cb));
   ASSERT_EQ(cb->errors.size(), 1u);
   EXPECT_NE(cb->errors[0].message.find("Secure connection failed"), std::string::npos) << cb->errors[0].message;
@@ -337,7 +325,7 @@ TEST_F(ScoreServiceLoopbackTest, RequestsKeptWhileTheServiceIsDownReachItOnceAft
   Start(base);
   for (int v = 1; v <= 3; ++v) {
     auto cb = std::make_shared<RecordingCallback>();
-    TestBoardService().Submit("offline", v, cb);
+    ServiceApi::CreateRemoteService()->SubmitValue("offline", "ann", v, cb);
     ASSERT_TRUE(Reported(cb));
     ASSERT_NE(dynamic_cast<SubstituteResult*>(cb->record().get()), nullptr);
   }
@@ -350,7 +338,7 @@ TEST_F(ScoreServiceLoopbackTest, RequestsKeptWhileTheServiceIsDownReachItOnceAft
   ScoreServer back(fs::path(folder_) / "back", port);
   ASSERT_TRUE(back.running()) << back.log();
   auto fetched = std::make_shared<RecordingCallback>();
-  TestBoardService().Fetch("offline", 1, fetched);
+  ServiceApi::CreateRemoteService()->FetchEntries("offline", 1, fetched);
   ASSERT_TRUE(Reported(fetched));
   ASSERT_TRUE(RunUntil([&] {
     return back.received().size() == 3 && OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter) == 0;
@@ -359,14 +347,14 @@ TEST_F(ScoreServiceLoopbackTest, RequestsKeptWhileTheServiceIsDownReachItOnceAft
   for (int v = 1; v <= 3; ++v) {
     int found = 0;
     for (const auto& line : received) {
-      if (line.find("{\\\"value\\\":" + std::to_string(v) + "}") != std::string::npos) ++found;
+      if (line.find("\\\"value\\\":" + std::to_string(v) + ",") != std::string::npos) ++found;
       EXPECT_NE(line.find("\"replay\":\"true\""), std::string::npos) << line;
     }
     EXPECT_EQ(found, 1) << v;
   }
   // Later exchanges send nothing again.
   auto again = std::make_shared<RecordingCallback>();
-  TestBoardService().Fetch("offline", 1, again);
+  ServiceApi::CreateRemoteService()->FetchEntries("offline", 1, again);
   ASSERT_TRUE(Reported(again));
   RunUntil([] { return false; }, 1.5, 0.5f);
   EXPECT_EQ(back.received().size(), 3u);
@@ -376,7 +364,7 @@ TEST_F(ScoreServiceLoopbackTest, ARequestWhoseAnswerWasLostIsNotCountedTwice) {
   // The service gets the submission but answers after the client gave up.
   auto cb = std::make_shared<RecordingCallback>();
   const std::size_t before = server_->received().size();
-  TestBoardService().Submit("delay-1", 5, cb);
+  ServiceApi::CreateRemoteService()->SubmitValue("delay-1", "ann", 5, cb);
   ASSERT_TRUE(RunUntil([&] { return cb->reports() > 0; }, 10, 1.0f));
   ASSERT_NE(dynamic_cast<SubstituteResult*>(cb->record().get()), nullptr);
   ASSERT_EQ(OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter), 1);
@@ -384,7 +372,7 @@ TEST_F(ScoreServiceLoopbackTest, ARequestWhoseAnswerWasLostIsNotCountedTwice) {
   // The resend carries the same request id: the service takes it as delivered
   // and does not count it again.
   auto fetched = std::make_shared<RecordingCallback>();
-  TestBoardService().Fetch("week", 1, fetched);
+  ServiceApi::CreateRemoteService()->FetchEntries("week", 1, fetched);
   ASSERT_TRUE(Reported(fetched));
   ASSERT_TRUE(RunUntil([] { return OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter) == 0; }, 20, 0.05f));
   EXPECT_EQ(server_->received().size(), before + 1);

@@ -129,8 +129,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 float(entry["value"]), str(entry["player"])
             except (ValueError, KeyError, TypeError):
                 return self.refuse(400, 1500, "argument", "not a score submission")
-        if kind == "board" and method == "GET" and len(parts) > 3:
-            # A board fetch signs its board name and count as well.
+        if method == "GET" and len(parts) > 3:
+            # A board-shaped fetch signs its board name and count as well.
             params["board"] = board
             params["count"] = parts[3]
         expected = signature(canonical(method, self.path[1:], params))
