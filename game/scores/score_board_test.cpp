@@ -9,6 +9,7 @@
 #include "classlib/errors.h"
 #include "game/scores/json/client_json_node.h"
 #include "game/scores/remote_service.h"
+#include "game/scores/service_bridge.h"
 #include "game/testing/score_service_doubles.h"
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
@@ -188,6 +189,90 @@ TEST_F(RemoteServiceTest, ASubmissionBodyIsOneJsonObjectWhateverTheNames) {
   const auto node = ClientJsonNode::Parse(body);
   EXPECT_EQ(ClientJsonNode::AsString(node->Item("entry")->Item("player")), "ann \"a\\b\"\n");
   EXPECT_EQ(RemoteService::SubmissionBody("w", "p", 2.5), R"({"board":"w","entry":{"value":2.5,"player":"p"}})");
+}
+
+// The bridge's answers, handed to it as the client would.
+class ServiceBridgeTest : public RemoteServiceTest {
+ protected:
+  platform::Ref<ServiceBridge> bridge = platform::GameObject::New("menu")->AddComponent<ServiceBridge>();
+  static ServiceResponse BoardOf(const std::string& name, std::vector<std::pair<std::string, double>> entries) {
+    auto r = std::make_shared<ScoreBoardResult>();
+    r->name = name;
+    for (const auto& [player, value] : entries) {
+      auto e = ScoreEntry::Make(*r);
+      e->playerName = player;
+      e->value = value;
+    }
+    return std::shared_ptr<ServiceResult>(r);
+  }
+};
+
+TEST_F(ServiceBridgeTest, TheTopEntryIsDescribedOnceAndASecondPendingAnswerListsNothing) {
+  namespace t = bridge_texts;
+  bridge->boardName = std::string(t::kFirstBoard);
+  bridge->showTopEntry = true;
+  bridge->OnSuccess(BoardOf("w", {{"ann", 41}, {"bob", 2.5}}));
+  EXPECT_FALSE(bridge->showTopEntry);
+  EXPECT_EQ(bridge->statusText, "Leader\nYour result is kept\nBoard: w\nPlayer: ann\nValue: 41");
+  EXPECT_EQ(bridge->titleText, "");
+  EXPECT_EQ(bridge->boardListA, "");  // no list was pending
+  // Two fetches share the pending flag: the first answer lists, the second
+  // lists nothing.
+  bridge->listPending = true;
+  bridge->OnSuccess(BoardOf("w", {{"ann", 41}, {"bob", 2.5}}));
+  EXPECT_EQ(bridge->boardListA, "1|ann|41\n2|bob|2.5\n");
+  EXPECT_EQ(bridge->statusText, "");
+  bridge->OnSuccess(BoardOf("w", {{"cat", 1}}));
+  EXPECT_EQ(bridge->boardListA, "1|ann|41\n2|bob|2.5\n");
+  // An empty list leaves the list as it was.
+  bridge->listPending = true;
+  bridge->OnSuccess(BoardOf("w", {}));
+  EXPECT_EQ(bridge->boardListA, "1|ann|41\n2|bob|2.5\n");
+  EXPECT_FALSE(bridge->listPending);
+  // A queued notice keeps a pending list pending.
+  bridge->listPending = true;
+  bridge->OnSuccess(std::shared_ptr<ServiceResult>(std::make_shared<SubstituteResult>()));
+  EXPECT_TRUE(bridge->listPending);
+  EXPECT_EQ(bridge->statusText->substr(0, 26), "Score service unreachable.");
+  // Anything but a board is a type error; nothing at all changes nothing.
+  EXPECT_THROW(bridge->OnSuccess(std::shared_ptr<ServiceResult>(std::make_shared<ServiceResult>())),
+               classlib::InvalidCastError);
+  EXPECT_NO_THROW(bridge->OnSuccess(ServiceResponse()));
+}
+
+TEST_F(ServiceBridgeTest, KnownErrorCodesGetTheirMessageAndOthersTheGenericOne) {
+  namespace t = bridge_texts;
+  bridge->boardName = std::string("week");
+  struct Case {
+    int code;
+    bool detail;
+    std::string text;
+  };
+  const Case cases[] = {
+      {1401, true, "Scores unavailable\nThe game could not sign in\nto the score service.\nCheck the date and time\n"
+                   "of this device."},
+      {1500, true, "Scores unavailable\nThe score service refused\nthe request."},
+      {3002, true, "Scores unavailable\nNo board named week.\nPlease try again later."},
+      {3013, true, "Scores unavailable\nThe score service has no\nboard named week.\nPlease try again later."},
+      {1400, false, "Scores unavailablerefused"},
+      {3003, false, "Scores unavailablerefused"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    bridge->errorText.reset();
+    bridge->errorDetailText.reset();
+    bridge->OnException(ServiceException("refused", 400, c.code));
+    EXPECT_EQ(c.detail ? bridge->errorDetailText : bridge->errorText, c.text);
+    EXPECT_FALSE(c.detail ? bridge->errorText.has_value() : bridge->errorDetailText.has_value());
+  }
+  EXPECT_FALSE(bridge->resultReceived);
+}
+
+TEST_F(ServiceBridgeTest, AnswersAfterTheBridgeIsGoneAreDropped) {
+  http.Enqueue({.body = Board(R"({"name":"w","entries":{"entry":{"player":"a","value":1}}})"), .frames = 1});
+  bridge->FetchEntries();
+  platform::Object::Destroy(bridge->gameObject());
+  EXPECT_NO_FATAL_FAILURE(platform::Engine::RunFrames(3, 0.1f));
 }
 
 }  // namespace
