@@ -187,9 +187,4 @@ void ReadKind1Record(Kind1Record& record, const json::ClientJsonNodePtr& node);
 // registered for them yet.
 void EnsureScoreBoardParsers();
 
-// The client's timing setting: seconds the delayed request routine waits.
-struct ClientTiming {
-  static inline std::int32_t sendDelaySeconds = 3;
-};
-
 }  // namespace game::scores
