@@ -19,8 +19,11 @@ namespace game::scores {
 namespace {
 
 using game::testing::RecordingCallback;
-using game::testing::TestBoardService;
+using game::testing::KindProbeService;
 using Answer = platform::testing::FakeHttp::Answer;
+
+// The body of a submission of `value` by ann to the board "week".
+std::string Sub(int value) { return RemoteService::SubmissionBody("week", "ann", value); }
 using platform::PlayerPrefs;
 
 constexpr char kBase[] = "http://scores.test/";
@@ -53,13 +56,13 @@ class OfflineQueueTest : public ::testing::Test {
   std::shared_ptr<RecordingCallback> SubmitUnreachable(long long value) {
     auto cb = std::make_shared<RecordingCallback>();
     http.Enqueue({.failure = platform::HttpFailure::NoConnection, .frames = 0});
-    TestBoardService().Submit("week", value, cb);
+    ServiceApi::CreateRemoteService()->SubmitValue("week", "ann", value, cb);
     return cb;
   }
   // A request that reaches the service, which starts a walk.
   void Exchange() {
     http.Enqueue({.body = kOk, .frames = 0});
-    TestBoardService(KindText(29)).Fetch("week", 1, std::make_shared<RecordingCallback>());
+    KindProbeService(KindText(29)).Fetch("week", 1, std::make_shared<RecordingCallback>());
   }
   // The values of the submissions sent since request `from`.
   std::vector<std::string> SentBodies(std::size_t from) const {
@@ -84,7 +87,7 @@ TEST_F(OfflineQueueTest, AFailedPostIsKeptWithoutSecretsAndAnsweredWithASubstitu
   EXPECT_EQ(record->responseText, OfflineRequestQueue::kNoDataAnswer);
   ASSERT_EQ(MainCount(), 1);
   const std::string entry = Entry(1);
-  EXPECT_NE(entry.find("\"path\":\"v1/board/week?\""), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\"path\":\"v1/board?\""), std::string::npos) << entry;
   EXPECT_NE(entry.find("\"base\":\"primary\""), std::string::npos);
   EXPECT_EQ(entry.find("scores.test"), std::string::npos);  // no address
   for (const char* secret : {"token-secret", "secret-1", protocol::kSignatureHeader, protocol::kTimestampParam}) {
@@ -100,7 +103,7 @@ TEST_F(OfflineQueueTest, AFailedRequestThatIsNotKeptReportsAFailure) {
   // A fetch is not kept: its caller hears of the failure, not of a success.
   auto cb = std::make_shared<RecordingCallback>();
   http.Enqueue({.failure = platform::HttpFailure::NoConnection, .frames = 0});
-  TestBoardService().Fetch("week", 20, cb);
+  ServiceApi::CreateRemoteService()->FetchEntries("week", 20, cb);
   ASSERT_EQ(cb->errors.size(), 1u);
   EXPECT_TRUE(cb->successes.empty());
   // With the queue off, a submission is not kept either.
@@ -133,14 +136,14 @@ TEST_F(OfflineQueueTest, AWalkSendsNewestFirstSignedAfreshAndEmptiesTheQueue) {
   platform::Engine::RunFrames(5, 0.5f);  // 2.5 s: nothing yet
   EXPECT_TRUE(SentBodies(before).empty());
   platform::Engine::RunFrames(40, 0.5f);
-  EXPECT_EQ(SentBodies(before), (std::vector<std::string>{"{\"value\":3}", "{\"value\":2}", "{\"value\":1}"}));
+  EXPECT_EQ(SentBodies(before), (std::vector<std::string>{Sub(3), Sub(2), Sub(1)}));
   EXPECT_EQ(MainCount(), 0);
   EXPECT_FALSE(PlayerPrefs::HasKey(std::string(OfflineRequestQueue::kMainPrefix) + "1"));
   const auto& resent = http.requests().back();
   EXPECT_EQ(resent.headers.at(protocol::kReplayHeader), "true");
   EXPECT_EQ(resent.headers.at(protocol::kMethodHeader), "POST");
   EXPECT_EQ(resent.headers.at(protocol::kSessionTokenParam), "token-now");
-  EXPECT_EQ(resent.url, "http://scores.test/v1/board/week?");
+  EXPECT_EQ(resent.url, "http://scores.test/v1/board?");
   // The signature a service recomputes from what arrived.
   TextMap params, headers;
   for (const char* n : {protocol::kAppKeyParam, protocol::kVersionParam, protocol::kSessionTokenParam,
@@ -152,7 +155,7 @@ TEST_F(OfflineQueueTest, AWalkSendsNewestFirstSignedAfreshAndEmptiesTheQueue) {
     if (resent.headers.contains(n)) headers.Add(n, resent.headers.at(n));
   }
   EXPECT_EQ(resent.headers.at(protocol::kSignatureHeader),
-            RequestSigner::SignRequest(std::string("secret-1"), "POST", "v1/board/week?", params, headers));
+            RequestSigner::SignRequest(std::string("secret-1"), "POST", "v1/board?", params, headers));
 }
 
 TEST_F(OfflineQueueTest, AnUnreadableEntryStaysAndTheOthersGo) {
@@ -162,7 +165,7 @@ TEST_F(OfflineQueueTest, AnUnreadableEntryStaysAndTheOthersGo) {
   const std::size_t before = http.requests().size();
   Exchange();
   platform::Engine::RunFrames(60, 0.5f);
-  EXPECT_EQ(SentBodies(before), (std::vector<std::string>{"{\"value\":3}", "{\"value\":1}"}));
+  EXPECT_EQ(SentBodies(before), (std::vector<std::string>{Sub(3), Sub(1)}));
   ASSERT_EQ(MainCount(), 1);
   EXPECT_EQ(Entry(1), "{not an entry");
 }
@@ -194,7 +197,7 @@ TEST_F(OfflineQueueTest, EntriesStoredDuringAWalkAreKept) {
   const std::size_t before = http.requests().size();
   Exchange();
   platform::Engine::RunFrames(20, 0.5f);
-  EXPECT_EQ(SentBodies(before), (std::vector<std::string>{"{\"value\":9}"}));
+  EXPECT_EQ(SentBodies(before), (std::vector<std::string>{Sub(9)}));
   EXPECT_EQ(MainCount(), 0);
 }
 
@@ -213,7 +216,7 @@ TEST_F(OfflineQueueTest, AResendThatFailsMovesToTheRetryQueueAndIsSentLater) {
   const std::size_t before = http.requests().size();
   Exchange();
   platform::Engine::RunFrames(20, 0.5f);
-  EXPECT_EQ(SentBodies(before), (std::vector<std::string>{"{\"value\":1}"}));
+  EXPECT_EQ(SentBodies(before), (std::vector<std::string>{Sub(1)}));
   EXPECT_EQ(RetryCount(), 0);
 }
 
@@ -252,7 +255,7 @@ TEST_F(OfflineQueueTest, KeptRequestsSurviveARestartAndAResendCutShortByAQuit) {
   const std::size_t before = http.requests().size();
   Exchange();
   platform::Engine::RunFrames(40, 0.5f);
-  EXPECT_EQ(SentBodies(before), (std::vector<std::string>{"{\"value\":2}", "{\"value\":1}"}));
+  EXPECT_EQ(SentBodies(before), (std::vector<std::string>{Sub(2), Sub(1)}));
   EXPECT_EQ(MainCount(), 0);
 }
 

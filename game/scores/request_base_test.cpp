@@ -28,7 +28,7 @@ std::vector<std::string> Names(const TextMap& m) {
 }
 
 TEST_F(RequestBaseTest, WithoutATokenARequestWithABodySignsFourParameters) {
-  const auto a = game::testing::TestBoardService().Assemble({"week"}, "{\"value\":1}", "body ");
+  const auto a = ServiceApi::CreateRemoteService()->Assemble({"week"}, "{\"value\":1}", "body ");
   EXPECT_EQ(Names(a.signedParameters), (std::vector<std::string>{protocol::kAppKeyParam, protocol::kVersionParam,
                                                                   protocol::kTimestampParam, protocol::kBodyParam}));
   EXPECT_EQ(a.path, "v1/board/week");
@@ -44,7 +44,7 @@ TEST_F(RequestBaseTest, OnlyOneTokenIsSentAndEmptyValuesAreLeftOut) {
   ServiceApi::SetSessionToken("t1");
   ServiceApi::SetSessionTokenAlt("t2");
   ServiceApi::SetSessionUser("");
-  const game::testing::TestBoardService s;
+  const RemoteService s(ServiceApi::GetApplicationKey(), ServiceApi::GetSigningSecret());
   const TextMap signedParameters = s.BuildSignedParameters();
   EXPECT_EQ(signedParameters.Text(protocol::kAltTokenParam), "t2");
   EXPECT_FALSE(signedParameters.Contains(protocol::kSessionTokenParam));

@@ -20,7 +20,7 @@ namespace game::scores {
 namespace {
 
 using game::testing::RecordingCallback;
-using game::testing::TestBoardService;
+using game::testing::KindProbeService;
 namespace protocol = scores::protocol;
 
 constexpr char kBase[] = "http://scores.test/";
@@ -62,8 +62,8 @@ class RequestRunnerTest : public ::testing::Test {
 };
 
 TEST_F(RequestRunnerTest, AFetchGoesOutAsASignedPostWithTheMethodInAHeader) {
-  http.Enqueue({.body = Answer("boards", "[]"), .frames = 1});
-  TestBoardService().Fetch("week one", 20, callback);
+  http.Enqueue({.body = Answer("boards", "{\"name\":\"week one\"}"), .frames = 1});
+  ServiceApi::CreateRemoteService()->FetchEntries("week one", 20, callback);
   ASSERT_EQ(http.requests().size(), 1u);
   const auto& r = Last();
   EXPECT_EQ(r.method, "POST");
@@ -79,6 +79,8 @@ TEST_F(RequestRunnerTest, AFetchGoesOutAsASignedPostWithTheMethodInAHeader) {
   for (const char* name : {protocol::kAppKeyParam, protocol::kVersionParam, protocol::kTimestampParam}) {
     signedParameters.Add(name, r.headers.at(name));
   }
+  signedParameters.Add(RemoteService::kBoardParam, "week one");
+  signedParameters.Add(RemoteService::kCountParam, "20");
   for (const auto& name : RequestSigner::SignedHeaderNames()) {
     if (r.headers.contains(name)) headers.Add(name, r.headers.at(name));
   }
@@ -93,7 +95,7 @@ TEST_F(RequestRunnerTest, PathsKeepTheirSeparatorsAndANameCannotClimbOrAddSegmen
   EXPECT_EQ(RequestRunner::EncodePath("v1/board/a b+c"), "v1/board/a%20b%2bc");
   EXPECT_EQ(RequestRunner::EncodePath("v1/board/../x"), "v1/board/%2e%2e/x");
   EXPECT_EQ(RequestRunner::EncodePath("v1/board/\xC3\xA9~"), "v1/board/%c3%a9%7e");
-  EXPECT_THROW(TestBoardService().Fetch("a/../../admin", 20, callback), ServiceException);
+  EXPECT_THROW(ServiceApi::CreateRemoteService()->FetchEntries("a/../../admin", 20, callback), ServiceException);
   EXPECT_TRUE(http.requests().empty());
   EXPECT_EQ(RequestRunner::BuildQueryString(TextMap{{"a", "x y"}}), "?a=x+y&");
   EXPECT_EQ(RequestRunner::BuildQueryString(std::nullopt), "?");
@@ -113,14 +115,14 @@ TEST_F(RequestRunnerTest, TheRunnerIsOneComponentThatOutlivesSceneLoads) {
 
 TEST_F(RequestRunnerTest, AnAnswerInTheFirstFrameIsHandledWithoutAWait) {
   http.Enqueue({.body = Answer("raw", "{}"), .frames = 0});
-  TestBoardService(KindText(29)).Fetch("b", 1, callback);
+  KindProbeService(KindText(29)).Fetch("b", 1, callback);
   ASSERT_EQ(callback->successes.size(), 1u);
   EXPECT_EQ(std::any_cast<std::string>(callback->successes[0]), Answer("raw", "{}"));
 }
 
 TEST_F(RequestRunnerTest, TheTimeLimitCountsScaledFrameTimeAndEndsWithAnError) {
   http.Enqueue({.frames = -1});
-  TestBoardService().Fetch("b", 1, callback);
+  ServiceApi::CreateRemoteService()->FetchEntries("b", 1, callback);
   platform::Time::set_timeScale(0);
   platform::Engine::RunFrames(2000, 0.1f);
   EXPECT_EQ(callback->reports(), 0);  // time stands still
@@ -161,7 +163,7 @@ TEST_F(RequestRunnerTest, AnswersAndWhatTheyReport) {
     SCOPED_TRACE(c.what);
     auto cb = std::make_shared<RecordingCallback>();
     http.Enqueue(c.answer);
-    TestBoardService(KindText(29)).Fetch("b", 1, cb);
+    KindProbeService(KindText(29)).Fetch("b", 1, cb);
     platform::Engine::RunFrames(2);
     EXPECT_EQ(cb->reports(), 1);
     EXPECT_EQ(static_cast<int>(cb->successes.size()), c.successes);
@@ -184,16 +186,16 @@ TEST_F(RequestRunnerTest, TheKindSelectsTheAnswer) {
   http.SetHandler([](const platform::HttpRequest&) {
     return platform::testing::FakeHttp::Answer{.body = Answer("boards", "[]"), .frames = 0};
   });
-  TestBoardService().Fetch("b", 1, callback);
+  ServiceApi::CreateRemoteService()->FetchEntries("b", 1, callback);
   ASSERT_NE(callback->record(), nullptr);
   EXPECT_TRUE(callback->record()->success);
-  TestBoardService().Fetch("b", 1, callback, "true");
+  KindProbeService(KindText(5)).Fetch("b", 1, callback, "true");
   ASSERT_EQ(callback->successes.size(), 2u);
   EXPECT_EQ(std::any_cast<std::vector<std::shared_ptr<ServiceResult>>>(callback->successes[1]).size(), 3u);
-  TestBoardService(KindText(15)).Fetch("b", 1, callback);
+  KindProbeService(KindText(15)).Fetch("b", 1, callback);
   const auto node = std::any_cast<json::ClientJsonNodePtr>(callback->successes[2]);
   EXPECT_EQ(node->Item("result")->Item("response")->Item("count")->AsInt(), 1);
-  TestBoardService("no-such-kind").Fetch("b", 1, callback);
+  KindProbeService("no-such-kind").Fetch("b", 1, callback);
   ASSERT_EQ(callback->successes.size(), 4u);
   EXPECT_FALSE(callback->successes[3].has_value());
 }
@@ -212,20 +214,20 @@ TEST_F(RequestRunnerTest, UserLikeAnswersRenewTheSession) {
   http.SetHandler([](const platform::HttpRequest&) {
     return platform::testing::FakeHttp::Answer{.body = Answer("account", "{}"), .frames = 0};
   });
-  TestBoardService(KindText(1)).Fetch("b", 1, callback);
+  KindProbeService(KindText(1)).Fetch("b", 1, callback);
   EXPECT_EQ(ServiceApi::GetSessionToken(), "tok-1");
   EXPECT_FALSE(ServiceApi::GetSessionUser().has_value());  // cleared, and the empty user is not set
   ResponseParsers::Register(14, parser("alt-2", "ann"));
-  TestBoardService(KindText(14)).Fetch("b", 1, callback);
+  KindProbeService(KindText(14)).Fetch("b", 1, callback);
   EXPECT_EQ(ServiceApi::GetSessionTokenAlt(), "alt-2");
   EXPECT_FALSE(ServiceApi::GetSessionToken().has_value());
   EXPECT_EQ(ServiceApi::GetSessionUser(), "ann");
   // The next request carries the second token only.
-  TestBoardService().Fetch("b", 1, callback);
+  ServiceApi::CreateRemoteService()->FetchEntries("b", 1, callback);
   EXPECT_EQ(Last().headers.at(protocol::kAltTokenParam), "alt-2");
   EXPECT_FALSE(Last().headers.contains(protocol::kSessionTokenParam));
   ResponseParsers::Register(1, parser(std::nullopt, "eve"));
-  TestBoardService(KindText(1)).Fetch("b", 1, callback);
+  KindProbeService(KindText(1)).Fetch("b", 1, callback);
   EXPECT_EQ(ServiceApi::GetSessionUser(), "ann");  // no token: nothing changes
 }
 
@@ -303,7 +305,7 @@ TEST_F(RequestRunnerTest, ARoutineReportsOnceEvenWhenTheCallersHandlerRaises) {
   };
   auto raising = std::make_shared<Raising>();
   http.Enqueue({.body = Answer("raw", "{}"), .frames = 0});
-  TestBoardService(KindText(29)).Fetch("b", 1, raising);
+  KindProbeService(KindText(29)).Fetch("b", 1, raising);
   EXPECT_EQ(raising->reports(), 1);
 }
 

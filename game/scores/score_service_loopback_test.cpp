@@ -22,12 +22,16 @@
 #include "game/scores/event_service.h"
 #include "game/scores/offline_queue.h"
 #include "game/scores/response_parser.h"
+#include "game/scores/score_board_result.h"
+#include "game/scores/service_bridge.h"
 #include "game/testing/score_service_doubles.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
 #include "platform/core/testing.h"
 #include "platform/http/http_client.h"
+#include "platform/render/screen_capture.h"
+#include "platform/ui/imgui.h"
 
 extern char** environ;
 
@@ -37,7 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using game::testing::RecordingCallback;
-using game::testing::TestBoardService;
+using game::testing::KindProbeService;
 
 constexpr char kSecret[] = "loopback-secret-\xC3\xA9";
 
@@ -180,16 +184,6 @@ bool MakeCertificates(const fs::path& folder) {
                           (folder / "server.ext").string()});
 }
 
-// A parser of the board kind for these tests: success and count.
-std::shared_ptr<ServiceResult> ParseBoard(const std::string& text, const std::string&) {
-  const ResponseParser p;
-  auto r = std::make_shared<ServiceResult>();
-  r->SetResponseText(text);
-  r->SetSuccess(p.IsSuccess(text));
-  r->SetCount(p.GetCount(text));
-  return r;
-}
-
 class ScoreServiceLoopbackTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -208,10 +202,8 @@ class ScoreServiceLoopbackTest : public ::testing::Test {
   void SetUp() override {
     if (!server_ || !server_->running()) GTEST_SKIP() << "python3 or openssl is missing, or the server did not start";
     Start(server_->http());
-    ResponseParsers::Register(5, ParseBoard);
   }
   void TearDown() override {
-    ResponseParsers::Unregister(5);
     game::testing::RestartScoreClient();
   }
   void Start(const std::string& base, const std::string& secret = kSecret) {
@@ -251,7 +243,7 @@ TEST_F(ScoreServiceLoopbackTest, SubmitAndFetchOverHttpAndHttps) {
     ServiceApi::SetSessionUser("ann \"the\" first");
     const std::size_t before = server_->received().size();
     auto submitted = std::make_shared<RecordingCallback>();
-    TestBoardService().Submit("week one", 42, submitted);
+    ServiceApi::CreateRemoteService()->SubmitValue("week one", "ann", 42, submitted);
     ASSERT_TRUE(Reported(submitted)) << server_->log();
     ASSERT_EQ(submitted->errors.size(), 0u) << submitted->errors[0].message;
     ASSERT_NE(submitted->record(), nullptr);
@@ -259,10 +251,10 @@ TEST_F(ScoreServiceLoopbackTest, SubmitAndFetchOverHttpAndHttps) {
     const auto received = server_->received();
     ASSERT_EQ(received.size(), before + 1);
     EXPECT_NE(received.back().find("\"board\":\"week one\""), std::string::npos) << received.back();
-    EXPECT_NE(received.back().find("{\\\"value\\\":42}"), std::string::npos);
+    EXPECT_NE(received.back().find("\\\"value\\\":42,"), std::string::npos) << received.back();
 
     auto fetched = std::make_shared<RecordingCallback>();
-    TestBoardService().Fetch("week one", 3, fetched);
+    ServiceApi::CreateRemoteService()->FetchEntries("week one", 3, fetched);
     ASSERT_TRUE(Reported(fetched));
     ASSERT_NE(fetched->record(), nullptr);
     EXPECT_EQ(fetched->record()->count, 3);
@@ -273,7 +265,7 @@ TEST_F(ScoreServiceLoopbackTest, SubmitAndFetchOverHttpAndHttps) {
 TEST_F(ScoreServiceLoopbackTest, TheServiceRefusesAWrongSignature) {
   Start(server_->http(), "not-the-secret");
   auto cb = std::make_shared<RecordingCallback>();
-  TestBoardService().Submit("week", 1, cb);
+  ServiceApi::CreateRemoteService()->SubmitValue("week", "ann", 1, cb);
   ASSERT_TRUE(Reported(cb));
   ASSERT_EQ(cb->errors.size(), 1u);
   EXPECT_EQ(cb->errors[0].type, 1);
@@ -301,7 +293,7 @@ TEST_F(ScoreServiceLoopbackTest, EveryKindOfFailureReportsOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.board);
     auto cb = std::make_shared<RecordingCallback>();
-    TestBoardService(c.operation).Fetch(c.board, 2, cb);
+    KindProbeService(c.operation).Fetch(c.board, 2, cb);
     ASSERT_TRUE(Reported(cb));
     RunUntil([] { return false; }, 0.2);
     ASSERT_EQ(cb->reports(), 1);
@@ -314,7 +306,7 @@ TEST_F(ScoreServiceLoopbackTest, EveryKindOfFailureReportsOnce) {
 
 TEST_F(ScoreServiceLoopbackTest, AServiceThatTakesTooLongTimesOutInGameTime) {
   auto cb = std::make_shared<RecordingCallback>();
-  TestBoardService().Fetch("delay-3", 2, cb);
+  ServiceApi::CreateRemoteService()->FetchEntries("delay-3", 2, cb);
   // Frames of one game second each: the 100 s limit passes before the answer.
   ASSERT_TRUE(RunUntil([&] { return cb->reports() > 0; }, 10, 1.0f));
   ASSERT_EQ(cb->errors.size(), 1u);
@@ -325,7 +317,7 @@ TEST_F(ScoreServiceLoopbackTest, ACertificateFromAnotherAuthorityIsRefused) {
   Start(server_->https());
   platform::HttpClient::Current().settings().caFile = (fs::path(folder_) / "other-ca.pem").string();
   auto cb = std::make_shared<RecordingCallback>();
-  TestBoardService().Fetch("week", 2, cb);
+  ServiceApi::CreateRemoteService()->FetchEntries("week", 2, cb);
   ASSERT_TRUE(Reported(cb));
   ASSERT_EQ(cb->errors.size(), 1u);
   EXPECT_NE(cb->errors[0].message.find("Secure connection failed"), std::string::npos) << cb->errors[0].message;
@@ -337,7 +329,7 @@ TEST_F(ScoreServiceLoopbackTest, RequestsKeptWhileTheServiceIsDownReachItOnceAft
   Start(base);
   for (int v = 1; v <= 3; ++v) {
     auto cb = std::make_shared<RecordingCallback>();
-    TestBoardService().Submit("offline", v, cb);
+    ServiceApi::CreateRemoteService()->SubmitValue("offline", "ann", v, cb);
     ASSERT_TRUE(Reported(cb));
     ASSERT_NE(dynamic_cast<SubstituteResult*>(cb->record().get()), nullptr);
   }
@@ -350,7 +342,7 @@ TEST_F(ScoreServiceLoopbackTest, RequestsKeptWhileTheServiceIsDownReachItOnceAft
   ScoreServer back(fs::path(folder_) / "back", port);
   ASSERT_TRUE(back.running()) << back.log();
   auto fetched = std::make_shared<RecordingCallback>();
-  TestBoardService().Fetch("offline", 1, fetched);
+  ServiceApi::CreateRemoteService()->FetchEntries("offline", 1, fetched);
   ASSERT_TRUE(Reported(fetched));
   ASSERT_TRUE(RunUntil([&] {
     return back.received().size() == 3 && OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter) == 0;
@@ -359,14 +351,14 @@ TEST_F(ScoreServiceLoopbackTest, RequestsKeptWhileTheServiceIsDownReachItOnceAft
   for (int v = 1; v <= 3; ++v) {
     int found = 0;
     for (const auto& line : received) {
-      if (line.find("{\\\"value\\\":" + std::to_string(v) + "}") != std::string::npos) ++found;
+      if (line.find("\\\"value\\\":" + std::to_string(v) + ",") != std::string::npos) ++found;
       EXPECT_NE(line.find("\"replay\":\"true\""), std::string::npos) << line;
     }
     EXPECT_EQ(found, 1) << v;
   }
   // Later exchanges send nothing again.
   auto again = std::make_shared<RecordingCallback>();
-  TestBoardService().Fetch("offline", 1, again);
+  ServiceApi::CreateRemoteService()->FetchEntries("offline", 1, again);
   ASSERT_TRUE(Reported(again));
   RunUntil([] { return false; }, 1.5, 0.5f);
   EXPECT_EQ(back.received().size(), 3u);
@@ -376,7 +368,7 @@ TEST_F(ScoreServiceLoopbackTest, ARequestWhoseAnswerWasLostIsNotCountedTwice) {
   // The service gets the submission but answers after the client gave up.
   auto cb = std::make_shared<RecordingCallback>();
   const std::size_t before = server_->received().size();
-  TestBoardService().Submit("delay-1", 5, cb);
+  ServiceApi::CreateRemoteService()->SubmitValue("delay-1", "ann", 5, cb);
   ASSERT_TRUE(RunUntil([&] { return cb->reports() > 0; }, 10, 1.0f));
   ASSERT_NE(dynamic_cast<SubstituteResult*>(cb->record().get()), nullptr);
   ASSERT_EQ(OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter), 1);
@@ -384,7 +376,7 @@ TEST_F(ScoreServiceLoopbackTest, ARequestWhoseAnswerWasLostIsNotCountedTwice) {
   // The resend carries the same request id: the service takes it as delivered
   // and does not count it again.
   auto fetched = std::make_shared<RecordingCallback>();
-  TestBoardService().Fetch("week", 1, fetched);
+  ServiceApi::CreateRemoteService()->FetchEntries("week", 1, fetched);
   ASSERT_TRUE(Reported(fetched));
   ASSERT_TRUE(RunUntil([] { return OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter) == 0; }, 20, 0.05f));
   EXPECT_EQ(server_->received().size(), before + 1);
@@ -413,6 +405,218 @@ TEST_F(ScoreServiceLoopbackTest, EventsReachTheServiceSignedAndWellFormed) {
       << events[before + 2];
   EXPECT_EQ(platform::PlayerPrefs::GetString(std::string(EventService::kClosedValuePrefix) + "MATCH"), "srv-end");
   platform::SystemInfo::set_deviceName(deviceName);
+}
+
+TEST_F(ScoreServiceLoopbackTest, AFetchedBoardArrivesWithEveryFieldRead) {
+  ServiceApi::CreateRemoteService()->SubmitValue("full", "ann", 12.5, std::make_shared<RecordingCallback>());
+  auto cb = std::make_shared<RecordingCallback>();
+  ServiceApi::CreateRemoteService()->FetchEntries("full", 2, cb);
+  ASSERT_TRUE(Reported(cb)) << server_->log();
+  ASSERT_TRUE(cb->errors.empty()) << cb->errors[0].message;
+  const auto board = std::dynamic_pointer_cast<ScoreBoardResult>(cb->record());
+  ASSERT_NE(board, nullptr);
+  EXPECT_TRUE(board->success);
+  EXPECT_EQ(board->count, 2);
+  EXPECT_NE(board->responseText->find("\"player 2\""), std::string::npos);
+  EXPECT_EQ(board->name, "full");
+  ASSERT_EQ(board->entries.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const ScoreEntry& e = *board->entries[i];
+    EXPECT_EQ(e.playerName, "player " + std::to_string(i + 1));
+    EXPECT_EQ(e.value, 100.0 - i);
+    EXPECT_EQ(e.rank, i + 1);
+    ASSERT_NE(e.detail, nullptr);
+    EXPECT_EQ(e.detail->country, "NZ");
+    EXPECT_EQ(e.detail->recorded, 1700000000123);
+    ASSERT_EQ(e.records.size(), 2u);
+    const AttachedRecord& a = *e.records[0];
+    ASSERT_NE(a.pair, nullptr);
+    EXPECT_EQ(a.pair->first, 1.5);
+    EXPECT_EQ(a.pair->second, 2.0);
+    EXPECT_EQ(a.textB, "lbl");
+    EXPECT_EQ(a.textCD, "from-c");
+    EXPECT_EQ(a.textG, "");
+    EXPECT_EQ(a.textH, "");
+    EXPECT_FALSE(a.textEF.has_value());
+    ASSERT_EQ(a.tags.size(), 2u);
+    EXPECT_EQ(a.tags[0]->value, "t1");
+    EXPECT_EQ(a.tags[1]->value, "t2");
+    EXPECT_EQ(a.restJson, R"({"x":"1","tags":[{"tag":"t1"},"3",{"tag":"t2"}]})");
+    const AttachedRecord& b = *e.records[1];
+    EXPECT_EQ(b.pair, nullptr);
+    EXPECT_EQ(b.textG, "g");
+    EXPECT_EQ(b.textH, "h");
+    EXPECT_EQ(b.textEF, "from-e");
+    EXPECT_EQ(b.restJson, "{}");
+  }
+  // One entry as an object, and a submission's answer (the entry it made).
+  auto single = std::make_shared<RecordingCallback>();
+  ServiceApi::CreateRemoteService()->FetchEntries("single", 5, single);
+  ASSERT_TRUE(Reported(single));
+  const auto one = std::dynamic_pointer_cast<ScoreBoardResult>(single->record());
+  ASSERT_NE(one, nullptr);
+  ASSERT_EQ(one->entries.size(), 1u);
+  EXPECT_EQ(one->entries[0]->value, 7.5);
+  auto submitted = std::make_shared<RecordingCallback>();
+  ServiceApi::CreateRemoteService()->SubmitValue("week", "bob \"b\"", 41, submitted);
+  ASSERT_TRUE(Reported(submitted));
+  const auto made = std::dynamic_pointer_cast<ScoreBoardResult>(submitted->record());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->name, "week");
+  ASSERT_EQ(made->entries.size(), 1u);
+  EXPECT_EQ(made->entries[0]->playerName, "bob \"b\"");
+  EXPECT_EQ(made->entries[0]->value, 41.0);
+}
+
+TEST_F(ScoreServiceLoopbackTest, AnUnreadableBoardIsAFailureNotAnEmptySuccess) {
+  auto cb = std::make_shared<RecordingCallback>();
+  ServiceApi::CreateRemoteService()->FetchEntries("badrecords", 1, cb);
+  ASSERT_TRUE(Reported(cb));
+  RunUntil([] { return false; }, 0.2);
+  EXPECT_EQ(cb->reports(), 1);
+  EXPECT_EQ(cb->errors.size(), 1u);
+}
+
+// A screen that shows the bridge's first list as a panel.
+class PanelScreen : public platform::GUIBehaviour {
+ public:
+  void OnGUI() override {
+    if (bridge != nullptr) bridge->DrawBoardPanelA(bridge->boardListA, 3);
+  }
+  platform::Ref<ServiceBridge> bridge;
+};
+
+class ServiceBridgeLoopbackTest : public ScoreServiceLoopbackTest {
+ protected:
+  platform::Ref<ServiceBridge> NewBridge(const std::string& board) {
+    auto bridge = platform::GameObject::New("menu")->AddComponent<ServiceBridge>();
+    bridge->applicationKey = "loopback-app";
+    bridge->signingSecret = kSecret;
+    bridge->boardName = board;
+    bridge->Initialize();
+    return bridge;
+  }
+};
+
+TEST_F(ServiceBridgeLoopbackTest, TheMenuFillsBothListsOnOneBridgeAndThePanelDrawsThem) {
+  namespace t = bridge_texts;
+  auto bridge = NewBridge(t::kFirstBoard);
+  bridge->entryCount = 3;
+  bridge->FetchEntries();
+  EXPECT_TRUE(bridge->listPending);
+  ASSERT_TRUE(RunUntil([&] { return bridge->resultReceived; })) << server_->log();
+  EXPECT_FALSE(bridge->listPending);
+  EXPECT_EQ(bridge->boardListA, "1|player 1|100\n2|player 2|99\n3|player 3|98\n");
+  EXPECT_EQ(bridge->titleText, t::kListTitle);
+  EXPECT_EQ(bridge->statusText, "");
+  EXPECT_EQ(bridge->rankText, "3");
+  EXPECT_EQ(bridge->nameText, "player 3");
+  EXPECT_EQ(bridge->valueText, "98");
+  // Once the first answer is in, the menu fetches the second board into the
+  // same component.
+  bridge->boardName = std::string(t::kSecondBoard);
+  bridge->Initialize();
+  bridge->entryCount = 2;
+  bridge->FetchEntries();
+  ASSERT_TRUE(RunUntil([&] { return !bridge->listPending; }));
+  EXPECT_EQ(bridge->boardListB, "1|player 1|100\n2|player 2|99\n");
+  EXPECT_EQ(bridge->boardListA, "1|player 1|100\n2|player 2|99\n3|player 3|98\n");
+
+  // The panel: a header row and one row per listed entry, five columns of
+  // a fifth of the screen, in the middle third.
+  platform::Screen::SetResolution(500, 300);
+  bridge->boardListA += "4|short row\n";  // fewer cells than asked: not drawn
+  auto screen = platform::GameObject::New("panel")->AddComponent<PanelScreen>();
+  screen->bridge = bridge;
+  platform::Engine::Step();
+  const auto& cmds = platform::GUI::commands();
+  ASSERT_EQ(cmds.size(), 4u * 5u);
+  EXPECT_EQ(cmds[1].text, t::kHeaderRank);
+  EXPECT_EQ(cmds[2].text, t::kHeaderPanelA);
+  EXPECT_EQ(cmds[3].text, t::kHeaderValueA);
+  EXPECT_EQ(cmds[16].text, "3");
+  EXPECT_EQ(cmds[17].text, "player 3");
+  EXPECT_EQ(cmds[18].text, "98");
+  EXPECT_FLOAT_EQ(cmds[7].rect.x, 200.0f);
+  EXPECT_FLOAT_EQ(cmds[7].rect.width, 100.0f);
+  EXPECT_GE(cmds[7].rect.y, 100.0f);
+  EXPECT_LT(cmds[18].rect.y, 200.0f);
+  EXPECT_EQ(cmds[7].textColor, platform::Color::red());
+  EXPECT_NEAR(cmds[7].background.g, 1.0f, 1e-3f);
+  EXPECT_NEAR(cmds[0].background.a, 0.0f, 1e-3f);
+  const fs::path png = fs::path(folder_) / "board_panel.png";
+  platform::ScreenCapture::CaptureScreenshot(png.string());
+  EXPECT_TRUE(fs::exists(png));
+  if (const char* keep = std::getenv("TOWERS_KEEP_CAPTURES")) fs::copy_file(png, fs::path(keep) / "board_panel.png",
+                                                                          fs::copy_options::overwrite_existing);
+  int w = 0, h = 0;
+  const auto px = platform::ScreenCapture::CapturePixels(w, h);
+  const std::uint8_t* cell = &px[(static_cast<std::size_t>(cmds[7].rect.y + 2) * w + 250) * 4];
+  EXPECT_GT(cell[1], 150);  // a green cell
+}
+
+TEST_F(ServiceBridgeLoopbackTest, TheControllerSubmitsTheFoundValuePlusOne) {
+  auto bridge = NewBridge("twice");
+  const std::size_t before = server_->received().size();
+  platform::Coroutine wait = bridge->FetchEntriesFor("ann");
+  EXPECT_TRUE(wait.running());
+  EXPECT_EQ(bridge->foundValue, 0);
+  ASSERT_TRUE(RunUntil([&] { return !wait.running(); })) << server_->log();
+  EXPECT_TRUE(bridge->resultReceived);
+  EXPECT_EQ(bridge->foundValue, 10.0);  // the later of two equal names
+  // A board that is neither list's: nothing listed, the fields still follow.
+  EXPECT_EQ(bridge->boardListA, "");
+  EXPECT_EQ(bridge->boardListB, "");
+  EXPECT_EQ(bridge->nameText, "ann");
+  // What the match controller does with it.
+  ASSERT_FALSE(bridge->valueSubmitted);
+  bridge->valueSubmitted = true;
+  bridge->SubmitValue("ann", static_cast<std::int32_t>(bridge->foundValue) + 1);
+  ASSERT_TRUE(RunUntil([&] { return server_->received().size() == before + 1; })) << server_->log();
+  EXPECT_NE(server_->received().back().find("\\\"value\\\":11,\\\"player\\\":\\\"ann\\\""), std::string::npos)
+      << server_->received().back();
+}
+
+TEST_F(ServiceBridgeLoopbackTest, AFailedFetchIsReportedAsAFailureAndNothingIsSubmitted) {
+  struct Case {
+    const char* board;
+    bool detail;      // a coded message in errorDetailText, else errorText
+    const char* part;  // a part of the message
+  };
+  const Case cases[] = {
+      {"fail-500", false, "500 Internal Server Error"},
+      {"auth", true, bridge_texts::kLines1401[0]},
+      {"missing", true, "No board named missing."},
+      {"garbage", false, RequestRunner::kUnreadableAnswerText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.board);
+    auto bridge = NewBridge(c.board);
+    bridge->foundValue = 5;
+    platform::Coroutine wait = bridge->FetchEntriesFor("ann");
+    const auto& field = c.detail ? bridge->errorDetailText : bridge->errorText;
+    ASSERT_TRUE(RunUntil([&] { return field.has_value(); })) << server_->log();
+    RunUntil([] { return false; }, 0.3);
+    EXPECT_FALSE(bridge->resultReceived);  // the controller submits nothing
+    EXPECT_EQ(bridge->foundValue, 0);
+    EXPECT_TRUE(wait.running());
+    EXPECT_NE(field->find(c.part), std::string::npos) << *field;
+    EXPECT_EQ(field->rfind(bridge_texts::kErrorHeading, 0), 0u);
+    EXPECT_EQ(OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter), 0);
+    bridge->gameObject()->SetActive(false);
+  }
+}
+
+TEST_F(ServiceBridgeLoopbackTest, ASubmissionWhileTheServiceIsDownIsKeptAndShownAsQueued) {
+  Start("http://127.0.0.1:" + std::to_string(FreePort()) + "/");
+  auto bridge = NewBridge(bridge_texts::kFirstBoard);
+  bridge->SubmitValue("ann", 3);
+  ASSERT_TRUE(RunUntil([&] { return bridge->resultReceived; }));
+  EXPECT_EQ(bridge->statusText, "Score service unreachable.\nYour result is kept\nand will be sent\n"
+                                "when the service is back.");
+  EXPECT_EQ(OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter), 1);
+  EXPECT_THROW(bridge->SubmitValue("  ", 3), ServiceException);  // refused at the call
 }
 
 }  // namespace

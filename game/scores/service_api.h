@@ -22,6 +22,7 @@ namespace game::scores {
 
 using OptText = std::optional<std::string>;
 class EventService;
+class RemoteService;
 
 class ServiceLog {
  public:
@@ -117,6 +118,8 @@ class ServiceApi {
   static void ClearSession();
 
   static std::unique_ptr<EventService> CreateEventService();
+  // A score board service bound to the key and secret given to Initialize.
+  static std::shared_ptr<RemoteService> CreateRemoteService();
 
   // Forgets everything held in memory, as a new start of the program would
   // (the stored preferences stay). For tests.

@@ -1,12 +1,13 @@
 #pragma once
 // Test doubles of the score-service client: a callback that records what a
-// request reported, and a small board service (submit a value, fetch
-// entries) assembled the way every operation of the client is.
+// request reported, and a probe that sends board-shaped requests of the
+// other kinds.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/scores/protocol.h"
+#include "game/scores/remote_service.h"
 #include "game/scores/request_base.h"
 #include "game/scores/request_runner.h"
 #include "game/scores/request_signer.h"
@@ -44,25 +45,22 @@ class RecordingCallback : public scores::ServiceCallback {
   std::vector<Error> errors;
 };
 
-// Submits values to and fetches entries from a named board, with the
-// operation path of the score board kind.
-class TestBoardService : public scores::ServiceRequestBase {
+// A board-shaped request of another kind: the score board service's
+// requests with another operation path, for tests of how the client answers
+// the other kinds (the score board kind itself is the real RemoteService).
+class KindProbeService : public scores::RemoteService {
  public:
-  explicit TestBoardService(const char* operation = scores::KindText(5))
-      : ServiceRequestBase(scores::ServiceApi::GetApplicationKey(), scores::protocol::kVersion, operation,
-                           scores::ServiceApi::GetSigningSecret()) {}
+  explicit KindProbeService(const char* operation)
+      : RemoteService(scores::ServiceApi::GetApplicationKey(), scores::ServiceApi::GetSigningSecret(), operation) {}
 
-  void Submit(const std::string& board, long long value, std::shared_ptr<scores::ServiceCallback> callback) {
-    scores::RequestSigner::CheckPresent(board, "board name");
-    auto a = Assemble({board}, "{\"value\":" + std::to_string(value) + "}", "submitting ");
-    scores::RequestRunner::Instance()->Post(a.path, a.query, *a.body, a.signedParameters, a.headers,
-                                            std::move(callback));
-  }
+  // A fetch of `count` entries; `form` sets the answer-form pseudo-header.
   void Fetch(const std::string& board, int count, std::shared_ptr<scores::ServiceCallback> callback,
              const std::optional<std::string>& form = std::nullopt) {
     scores::RequestSigner::CheckPresent(board, "board name");
     scores::RequestSigner::CheckPositiveCount(count);
     auto a = Assemble({board, std::to_string(count)}, std::nullopt, "");
+    a.signedParameters.Add(kBoardParam, board);
+    a.signedParameters.Add(kCountParam, std::to_string(count));
     if (form) a.headers.Add(scores::protocol::kFormHeader, form);
     scores::RequestRunner::Instance()->Get(a.path, a.query, a.signedParameters, a.headers, std::move(callback));
   }

@@ -19,6 +19,9 @@ Board names choose what the service does with a request:
   missing      answers 200 with an error member in the body
   garbage      answers 200 with a text that is not JSON
   emptyheader  answers 503 with an empty error header
+A score submission (POST v1/board) names its board in its JSON body; a
+fetch (GET v1/board/<board>/<count>) answers the board object that
+board_answer describes.
 """
 import base64, hashlib, hmac, http.server, json, os, ssl, sys, threading, time
 from datetime import datetime, timezone
@@ -57,6 +60,31 @@ def envelope(kind, payload, count=None):
     return {"result": {"response": response}}
 
 
+def board_answer(board, count):
+    """The board object of a fetch. The board "single" answers one entry as
+    an object; "twice" holds two entries of the same player; "full" gives
+    every entry a detail and attached records; "badrecords" has records that
+    are a number. Other boards: `count` entries, values 100 down."""
+    if board == "single":
+        return {"name": board, "entries": {"entry": {"player": "solo", "value": 7.5, "rank": 1}}}
+    if board == "empty":
+        return {"name": board}
+    if board == "twice":
+        names = ["ann", "bob", "ann"]
+        return {"name": board, "entries": {"entry": [{"player": n, "value": 30 - 10 * i, "rank": i + 1}
+                                                     for i, n in enumerate(names)]}}
+    if board == "badrecords":
+        return {"name": board, "entries": {"entry": [{"player": "x", "value": 1, "records": 5}]}}
+    entries = [{"player": "player %d" % (i + 1), "value": 100 - i, "rank": i + 1} for i in range(count)]
+    if board == "full":
+        for e in entries:
+            e["detail"] = {"country": "NZ", "recorded": 1700000000123}
+            e["records"] = [{"pair": [1.5, 2], "label": "lbl", "origin": {"text": "from-c"}, "x": 1,
+                             "tags": [{"tag": "t1"}, 3, {"tag": "t2"}]},
+                            {"kind": "g", "note": "h", "source": {"text": "from-e"}}]
+    return {"name": board, "entries": {"entry": entries}}
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
@@ -87,6 +115,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
         params = {name: self.headers[name] for name in SIGNED if name in self.headers}
         if method in ("POST", "PUT"):
             params["body"] = body
+        parts = [unquote(p) for p in self.path.split("?")[0].split("/")[1:]]
+        # v1 / <kind> / <board> [/ <count>]; a score submission (v1/board)
+        # names its board in the body.
+        kind = parts[1] if len(parts) > 1 else ""
+        board = parts[2] if len(parts) > 2 else ""
+        submission = None
+        if kind == "board" and method == "POST" and len(parts) == 2:
+            try:
+                submission = json.loads(body)
+                board = submission["board"]
+                entry = submission["entry"]
+                float(entry["value"]), str(entry["player"])
+            except (ValueError, KeyError, TypeError):
+                return self.refuse(400, 1500, "argument", "not a score submission")
+        if method == "GET" and len(parts) > 3:
+            # A board-shaped fetch signs its board name and count as well.
+            params["board"] = board
+            params["count"] = parts[3]
         expected = signature(canonical(method, self.path[1:], params))
         if not hmac.compare_digest(expected, self.headers.get("X-Score-Signature", "")):
             return self.refuse(401, 1401, "auth", "bad signature")
@@ -97,10 +143,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
             age = 1e9
         if age > 600:
             return self.refuse(401, 1401, "auth", "stale timestamp")
-        parts = [unquote(p) for p in self.path.split("?")[0].split("/")[1:]]
-        # v1 / <kind> / <board> [/ <count>]
-        kind = parts[1] if len(parts) > 1 else ""
-        board = parts[2] if len(parts) > 2 else ""
         if board.startswith("delay-"):
             time.sleep(float(board[6:]))
         if board == "fail-500":
@@ -123,11 +165,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     f.write(json.dumps({"board": board, "body": body, "id": request_id,
                                         "replay": self.headers.get("X-Score-Replay", ""),
                                         "user": self.headers.get("X-Score-User", "")}, separators=(",", ":")) + "\n")
-            return self.reply(200, envelope("board", {"board": board, "duplicate": duplicate}))
+            # Answered with the board object the entry now stands on (kind
+            # 4's member, as every score board answer).
+            entry = (submission or {}).get("entry", {})
+            return self.reply(200, envelope("boards", {"name": board, "duplicate": duplicate,
+                                                       "entries": {"entry": entry}}))
         if kind == "board":
             count = int(parts[3]) if len(parts) > 3 else 0
-            entries = [{"rank": i + 1, "value": 100 - i, "name": "player %d" % (i + 1)} for i in range(count)]
-            return self.reply(200, envelope("boards", entries, count))
+            return self.reply(200, envelope("boards", board_answer(board, count), count))
         if kind == "events":
             # The body must be JSON whatever the device calls itself.
             try:
