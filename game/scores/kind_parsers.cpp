@@ -102,58 +102,6 @@ ResultList Listed(std::vector<std::shared_ptr<T>> records) {
   return ResultList(records.begin(), records.end());
 }
 
-// --- the attached records of kinds 1 and 2 -------------------------------------
-
-void ReadRecord(RecordTexts& r, const Node& node, bool takeNoteAndLinkWhenMissing) {
-  if (!IsObject(node)) throw classlib::InvalidCastError("An attached record is not a JSON object.");
-  const auto rest = [&] { r.restJson = node->ToString(); };
-  const auto take = [&](const char* name, OptText& field, bool always) {
-    const Node m = node->Item(name);
-    if (!always && !Present(m)) return;
-    field = TextOf(m);
-    node->Remove(name);
-    rest();
-  };
-  const Node range = node->Item(km::kRange);
-  if (IsArray(range) && range->Count() == 2) {
-    NumberPair pair;
-    pair.SetFirst(range->Item(0)->AsDouble());
-    pair.SetSecond(range->Item(1)->AsDouble());
-    r.pair = pair;
-    node->Remove(km::kRange);
-  }
-  take(km::kNote, r.textG, takeNoteAndLinkWhenMissing);
-  take(km::kLabel, r.textB, true);
-  take(km::kLink, r.textH, takeNoteAndLinkWhenMissing);
-  if (const Node owner = node->Item(km::kOwner); Present(owner)) {
-    r.textCD = TextOf(owner->Item(km::kOwnerName));
-    node->Remove(km::kOwner);
-    rest();
-  }
-  if (const Node tags = node->Item(km::kTags); Present(tags)) {
-    r.tags.clear();
-    const auto tag = [&](const Node& t) {
-      NameValuePair pair;
-      pair.SetName(std::string(km::kTagKey));
-      pair.SetValue(TextOf(t->Item(km::kTagKey)));
-      r.tags.push_back(pair);
-    };
-    if (IsArray(tags)) {
-      for (const Node& t : *tags->AsArray()) {
-        if (IsObject(t)) tag(t);
-      }
-    } else {
-      tag(tags);
-    }
-  }
-  if (const Node origin = node->Item(km::kOrigin); Present(origin)) {
-    r.textEF = TextOf(origin->Item(km::kOriginName));
-    node->Remove(km::kOrigin);
-    rest();
-  }
-  rest();
-}
-
 // --- the parsers, by kind -------------------------------------------------------
 
 using ObjectParse = std::function<std::shared_ptr<ServiceResult>(const Answer&)>;
@@ -234,10 +182,16 @@ const std::vector<KindParser>& Parsers() {
          const Node entries = k->Item("entries");
          if (!Present(entries)) return r;
          OneOrMany(entries, [&](const Node& e) {
-           Kind2Entry& entry = AppendItem(r->entries);
+           Kind2Entry& entry = *Kind2Entry::Make(r->entries);
            const Node moves = IsObject(e) ? e->Item("moves") : nullptr;
-           a.ReadKind2Entry(entry, e);
-           if (Present(moves)) a.Items(entry.subEntries, moves);
+           ReadKind2Entry(entry, e);
+           if (Present(moves)) {
+             OneOrMany(moves, [&](const Node& m) {
+               auto sub = std::make_shared<Kind2SubEntry>();
+               entry.subEntries.push_back(sub);
+               a.FillFields(*sub, m);
+             });
+           }
          });
          return r;
        },
@@ -528,7 +482,7 @@ std::shared_ptr<Kind1Result> KindBuilders::BuildKind1Result(const Node& node) co
   }
   const Node records = node->Item("records");
   if (!Present(records)) return r;
-  OneOrMany(records, [&](const Node& e) { ReadKind1Record(AppendItem(r->records), e); });
+  OneOrMany(records, [&](const Node& e) { ReadKind1Record(*Kind1Record::Make(r->records), e); });
   return r;
 }
 
@@ -589,8 +543,6 @@ std::shared_ptr<Kind27Result> KindBuilders::BuildKind27Result(const Node& node) 
   return r;
 }
 
-void KindBuilders::ReadKind1Record(Kind1Record& record, const Node& node) const { ReadRecord(record, node, false); }
-void KindBuilders::ReadKind2Entry(Kind2Entry& record, const Node& node) const { ReadRecord(record, node, true); }
 
 // --- entry points -------------------------------------------------------------------
 

@@ -25,20 +25,6 @@ using ResultList = std::vector<std::shared_ptr<ServiceResult>>;
 namespace kind_members {
 // Wrapper member of the kinds that put their payload one level down.
 inline constexpr char kData[] = "data";
-// The attached-record members of kinds 1 and 2.
-inline constexpr char kRange[] = "range";    // two numbers
-inline constexpr char kLabel[] = "label";    // text
-inline constexpr char kOwner[] = "owner";    // object holding kOwnerName
-inline constexpr char kOwnerName[] = "name";
-inline constexpr char kOrigin[] = "origin";  // object holding kOriginName
-inline constexpr char kOriginName[] = "name";
-inline constexpr char kNote[] = "note";      // text
-inline constexpr char kLink[] = "link";      // text
-inline constexpr char kTags[] = "tags";      // tag objects
-// The member a tag's value is read from, and the tag's name.
-inline constexpr char kTagKey[] = "name";
-// Between the owner text and the rest of a record in its text form.
-inline constexpr char kRecordSeparator[] = " | ";
 }  // namespace kind_members
 
 // Builders that more than one parser form uses (object and array form).
@@ -51,13 +37,6 @@ class KindBuilders : public ResponseParser {
   std::shared_ptr<Kind26Result> BuildKind26Result(const json::ClientJsonNodePtr& node) const;
   std::shared_ptr<Kind27Result> BuildKind27Result(const json::ClientJsonNodePtr& node) const;
   Kind23Result& FillKind23Entries(Kind23Result& result, const json::ClientJsonNodePtr& node) const;
-  // The attached-record readers of kinds 1 and 2: members range, note,
-  // label, link, owner, tags, origin in that order, each taken out of the
-  // node once read; what stays is the record's restJson. Kind 2 always sets
-  // the label, note and link texts (the empty text when missing); kind 1
-  // only the label, and note and link when present.
-  void ReadKind1Record(Kind1Record& record, const json::ClientJsonNodePtr& node) const;
-  void ReadKind2Entry(Kind2Entry& record, const json::ClientJsonNodePtr& node) const;
 };
 
 // Parses an answer of the kind (1..29; not 4-6, 15, 29). Raises as above;

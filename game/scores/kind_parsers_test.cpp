@@ -63,8 +63,8 @@ TEST_F(KindParsersTest, EveryKindsObjectFormFromItsAnswer) {
       {1,
        R"({"success":"true","count":2,"data":{"account":{"user":"ann","token":"t1","name":"Ann",
           "detail":{"level":"3","region":"north"},"texts":["x",5],
-          "records":[{"range":[1.5,2],"label":"L","owner":{"name":"own"},"x":1,"tags":[{"name":"n1"},7]},
-                     {"note":"g"}]}}})",
+          "records":[{"pair":[1.5,2],"label":"L","origin":{"text":"own"},"x":1,"tags":[{"tag":"n1"},7]},
+                     {"kind":"g"}]}}})",
        [](const ServiceResponse& r) {
          auto a = As<Kind1Result>(r);
          ASSERT_NE(a, nullptr);
@@ -78,21 +78,21 @@ TEST_F(KindParsersTest, EveryKindsObjectFormFromItsAnswer) {
          EXPECT_EQ(a->texts, (std::vector<std::string>{"x", "5"}));
          ASSERT_EQ(a->records.size(), 2u);
          const Kind1Record& first = *a->records[0];
-         ASSERT_TRUE(first.pair.has_value());
+         ASSERT_NE(first.pair, nullptr);
          EXPECT_DOUBLE_EQ(first.pair->first, 1.5);
          EXPECT_DOUBLE_EQ(first.pair->second, 2.0);
          EXPECT_EQ(first.textB, "L");
          EXPECT_EQ(first.textCD, "own");
-         EXPECT_EQ(first.restJson, R"({"x":"1","tags":[{"name":"n1"},"7"]})");  // the tags stay
+         EXPECT_EQ(first.restJson, R"({"x":"1","tags":[{"tag":"n1"},"7"]})");  // the tags stay
          ASSERT_EQ(first.tags.size(), 1u);  // the number is skipped
-         EXPECT_EQ(first.tags[0].value, "n1");
+         EXPECT_EQ(first.tags[0]->value, "n1");
          EXPECT_EQ(first.ToString(), "own | " + *first.restJson);
          const Kind1Record& second = *a->records[1];
          EXPECT_EQ(second.textG, "g");
          EXPECT_EQ(second.textB, "");
-         EXPECT_FALSE(second.textH.has_value());  // kind 1 takes the link only when present
+         EXPECT_FALSE(second.textH.has_value());  // kind 1 takes the note only when present
          EXPECT_EQ(second.restJson, "{}");
-         EXPECT_EQ(second.ToString(), "game::scores::Kind1Record");
+         EXPECT_EQ(second.ToString(), "Kind1Record");
          // The session follows the answer.
          EXPECT_EQ(ServiceApi::GetSessionToken(), "t1");
          EXPECT_EQ(ServiceApi::GetSessionUser(), "ann");
@@ -108,7 +108,7 @@ TEST_F(KindParsersTest, EveryKindsObjectFormFromItsAnswer) {
        }},
       {2,
        R"({"success":"true","count":4,"ledger":{"value":"12","entries":[
-          {"label":"a","range":[1,2,3],"moves":[{"step":"s1","amount":"3"},{"step":"s2"}]},{"note":"n"}]}})",
+          {"label":"a","pair":[1,2,3],"moves":[{"step":"s1","amount":"3"},{"step":"s2"}]},{"kind":"n"}]}})",
        [](const ServiceResponse& r) {
          auto a = As<Kind2Result>(r);
          ASSERT_NE(a, nullptr);
@@ -118,13 +118,13 @@ TEST_F(KindParsersTest, EveryKindsObjectFormFromItsAnswer) {
          ASSERT_EQ(a->entries.size(), 2u);
          const Kind2Entry& e = *a->entries[0];
          EXPECT_EQ(e.textB, "a");
-         EXPECT_EQ(e.textG, "");  // kind 2 always sets note and link
+         EXPECT_EQ(e.textG, "");  // kind 2 always sets these two
          EXPECT_EQ(e.textH, "");
-         EXPECT_FALSE(e.pair.has_value());  // three numbers are no pair and stay
-         EXPECT_NE(e.restJson->find("\"range\""), std::string::npos);
+         EXPECT_EQ(e.pair, nullptr);  // three numbers are no pair and stay
+         EXPECT_NE(e.restJson->find("\"pair\""), std::string::npos);
          ASSERT_EQ(e.subEntries.size(), 2u);
-         EXPECT_EQ(e.subEntries[0]->amount, 3);
-         EXPECT_EQ(e.subEntries[1]->step, "s2");
+         EXPECT_EQ(std::dynamic_pointer_cast<Kind2SubEntry>(e.subEntries[0])->amount, 3);
+         EXPECT_EQ(std::dynamic_pointer_cast<Kind2SubEntry>(e.subEntries[1])->step, "s2");
          EXPECT_EQ(a->entries[1]->textG, "n");
        }},
       {3, R"({"success":"true","count":1,"items":{"list":{"item":{"id":"i1","quantity":"2"}}}})",

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "classlib/formats.h"
-#include "game/scores/kind_parsers.h"
 
 namespace game::scores {
 
@@ -30,11 +29,6 @@ constexpr char kStateLabel[] = ", state: ";
 constexpr char kValueLabel[] = ", value: ";
 
 }  // namespace
-
-std::string RecordTexts::TextForm(const char* typeName) const {
-  if (textCD && restJson) return *textCD + kind_members::kRecordSeparator + *restJson;
-  return typeName;
-}
 
 std::string Kind10Item::ToString() const {
   return Pairs({{"slot: ", Text(slot)}, {", item: ", Text(item)}, {", from: ", Text(source)},

@@ -17,6 +17,8 @@
 #include "game/scores/response_kinds.h"
 #include "game/scores/response_parser.h"
 #include "game/scores/service_errors.h"
+// Kind1Record and Kind2Entry, the attached-record twins of the board results.
+#include "game/testing/score_board_result_stand_in.h"
 
 namespace game::scores {
 
@@ -47,30 +49,6 @@ class UserLikeResult : public FieldResult, public SessionRecord {
   OptText token;
 };
 
-// Two numbers that an attached record carries (its range member).
-class NumberPair {
- public:
-  void SetFirst(double v) { first = v; }
-  void SetSecond(double v) { second = v; }
-  double first = 0;
-  double second = 0;
-};
-
-// The texts that the attached-record readers take out of a record object.
-struct RecordTexts {
-  OptText restJson;
-  OptText textCD;
-  OptText textEF;
-  OptText textB;
-  OptText textG;
-  OptText textH;
-  std::optional<NumberPair> pair;
-  std::vector<NameValuePair> tags;
-  // textCD, the separator and restJson when both are there, else the type's
-  // name.
-  std::string TextForm(const char* typeName) const;
-};
-
 // --- kind 1 ------------------------------------------------------------------
 class Kind1Detail : public FieldItem {
  public:
@@ -78,10 +56,6 @@ class Kind1Detail : public FieldItem {
   DateTime created{};
   std::int32_t level = 0;
   OptText region;
-};
-class Kind1Record : public RecordTexts {
- public:
-  std::string ToString() const { return TextForm("game::scores::Kind1Record"); }
 };
 class Kind1Result : public UserLikeResult {
  public:
@@ -98,16 +72,12 @@ class Kind1Result : public UserLikeResult {
 };
 
 // --- kind 2 ------------------------------------------------------------------
+// The sub-entries of a Kind2Entry.
 class Kind2SubEntry : public FieldItem {
  public:
   FieldTable Fields() override { return {{"step", &step}, {"amount", &amount}}; }
   OptText step;
   std::int64_t amount = 0;
-};
-class Kind2Entry : public RecordTexts {
- public:
-  std::string ToString() const { return TextForm("game::scores::Kind2Entry"); }
-  std::vector<std::shared_ptr<Kind2SubEntry>> subEntries;
 };
 class Kind2Result : public FieldResult, public ValueRecord {
  public:
