@@ -97,6 +97,13 @@ TEST_F(KindParsersTest, EveryKindsObjectFormFromItsAnswer) {
          EXPECT_EQ(ServiceApi::GetSessionToken(), "t1");
          EXPECT_EQ(ServiceApi::GetSessionUser(), "ann");
        }},
+      {1, R"({"success":"true","data":{"account":{"texts":"x"}}})",
+       [](const ServiceResponse& r) {
+         auto a = As<Kind1Result>(r);
+         ASSERT_NE(a, nullptr);
+         EXPECT_EQ(a->texts, std::vector<std::string>{"x"});
+         EXPECT_TRUE(a->records.empty());
+       }},
       {1, R"({"success":"false","count":4})",
        [](const ServiceResponse& r) {
          auto a = As<Kind1Result>(r);
