@@ -416,6 +416,9 @@ TEST_F(ScoreServiceLoopbackTest, EventsReachTheServiceSignedAndWellFormed) {
   platform::SystemInfo::set_deviceName(deviceName);
 }
 
+// A board-shaped request of another kind.
+using KindRequest = game::testing::TestBoardService;
+
 TEST_F(ScoreServiceLoopbackTest, AnswersOfOtherKindsArriveAsTheirRecordsAndTheirErrorsMapped) {
   const fs::path answers = fs::path(folder_) / "answers";
   fs::create_directories(answers);
@@ -431,7 +434,7 @@ TEST_F(ScoreServiceLoopbackTest, AnswersOfOtherKindsArriveAsTheirRecordsAndTheir
   answer(25, R"({"result":{"response":{"success":"true","featured":{"item":[{"name":"a"},{"name":"b"}]}}}})");
   const auto fetch = [&](int kind, const std::optional<std::string>& form = std::nullopt) {
     auto cb = std::make_shared<RecordingCallback>();
-    TestBoardService(KindText(kind)).Fetch("me", 1, cb, form);
+    KindRequest(KindText(kind)).Fetch("me", 1, cb, form);
     EXPECT_TRUE(Reported(cb)) << server_->log();
     return cb;
   };
