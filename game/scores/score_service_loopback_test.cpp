@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "game/scores/event_service.h"
+#include "game/scores/kind_records.h"
 #include "game/scores/offline_queue.h"
 #include "game/scores/response_parser.h"
 #include "game/scores/score_board_result.h"
@@ -617,6 +618,72 @@ TEST_F(ServiceBridgeLoopbackTest, ASubmissionWhileTheServiceIsDownIsKeptAndShown
                                 "when the service is back.");
   EXPECT_EQ(OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter), 1);
   EXPECT_THROW(bridge->SubmitValue("  ", 3), ServiceException);  // refused at the call
+}
+
+// A board-shaped request of another kind.
+using KindRequest = game::testing::KindProbeService;
+
+TEST_F(ScoreServiceLoopbackTest, AnswersOfOtherKindsArriveAsTheirRecordsAndTheirErrorsMapped) {
+  const fs::path answers = fs::path(folder_) / "answers";
+  fs::create_directories(answers);
+  const auto answer = [&](int kind, const std::string& text) {
+    std::ofstream(answers / (std::string(KindText(kind)) + ".json")) << text;
+  };
+  answer(7, R"({"result":{"response":{"success":"true","data":{"profile":{"name":"Ann","level":"4"}}}}})");
+  answer(28, R"({"result":{"response":{"success":"true","data":{"table":[{"board":"a","row":[{"name":"x","rank":"1"}]},{"board":"b"}]}}}})");
+  answer(2, R"({"result":{"response":{"ledger":{"value":"41","entries":{"label":"l"}}}}})");
+  answer(12, R"({"result":{"response":{"success":"true","account_items":{"user":"ann","token":"tok-12"}}}})");
+  answer(19, R"({"error":{"code":1500,"status":400,"kind":"argument"}})");
+  answer(22, R"({"error":{"code":1429,"status":429,"kind":"limit"}})");
+  answer(25, R"({"result":{"response":{"success":"true","featured":{"item":[{"name":"a"},{"name":"b"}]}}}})");
+  const auto fetch = [&](int kind, const std::optional<std::string>& form = std::nullopt) {
+    auto cb = std::make_shared<RecordingCallback>();
+    KindRequest(KindText(kind)).Fetch("me", 1, cb, form);
+    EXPECT_TRUE(Reported(cb)) << server_->log();
+    return cb;
+  };
+
+  const auto profile = std::dynamic_pointer_cast<Kind7Result>(fetch(7)->record());
+  ASSERT_NE(profile, nullptr);
+  EXPECT_TRUE(profile->success);
+  EXPECT_EQ(profile->name, "Ann");
+  EXPECT_EQ(profile->level, 4);
+
+  const auto tables = fetch(28, "true");
+  ASSERT_EQ(tables->successes.size(), 1u);
+  const auto list = std::any_cast<std::vector<std::shared_ptr<ServiceResult>>>(tables->successes[0]);
+  ASSERT_EQ(list.size(), 2u);
+  const auto first = std::dynamic_pointer_cast<Kind28Result>(list[0]);
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(first->items.size(), 1u);
+  EXPECT_EQ(first->items[0]->rank, 1);
+
+  const auto value = fetch(2, std::string(protocol::kValueFormMarker))->record();
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->responseText, "{\"result\":{\"response\":{\"value\":41}}}");
+  const auto ledger = std::dynamic_pointer_cast<Kind2Result>(fetch(2)->record());
+  ASSERT_NE(ledger, nullptr);
+  ASSERT_EQ(ledger->entries.size(), 1u);
+  EXPECT_EQ(ledger->entries[0]->textB, "l");
+
+  ASSERT_NE(std::dynamic_pointer_cast<Kind12Result>(fetch(12)->record()), nullptr);
+  EXPECT_EQ(ServiceApi::GetSessionToken(), "tok-12");
+  EXPECT_EQ(ServiceApi::GetSessionUser(), "ann");
+
+  for (const auto& [kind, type, status, code] : {std::tuple{19, 2, 400, 1500}, std::tuple{22, 4, 429, 1429}}) {
+    SCOPED_TRACE(kind);
+    const auto refused = fetch(kind);
+    ASSERT_EQ(refused->errors.size(), 1u);
+    EXPECT_EQ(refused->errors[0].type, type);
+    EXPECT_EQ(refused->errors[0].status, status);
+    EXPECT_EQ(refused->errors[0].code, code);
+  }
+  // An answer its parser cannot read reports a failure, once.
+  const auto unreadable = fetch(25);
+  RunUntil([] { return false; }, 0.2);
+  EXPECT_EQ(unreadable->reports(), 1);
+  EXPECT_EQ(unreadable->errors.size(), 1u);
+  fs::remove_all(answers);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/ini_file.h"
 #include "game/scores/event_service.h"
 #include "game/scores/json/client_json_node.h"
+#include "game/scores/kind_parsers.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
 #include "platform/core/prefs.h"
@@ -278,6 +279,8 @@ ServiceApi::State& ServiceApi::state() {
 }
 
 void ServiceApi::Initialize(const OptText& key, const OptText& secret) {
+  // The answers of the client's other request kinds.
+  RegisterKindParsers();
   State& s = state();
   s.applicationKey = key;
   s.signingSecret = secret;

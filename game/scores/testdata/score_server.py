@@ -22,8 +22,12 @@ Board names choose what the service does with a request:
 A score submission (POST v1/board) names its board in its JSON body; a
 fetch (GET v1/board/<board>/<count>) answers the board object that
 board_answer describes.
+
+
+A request of any other kind K is answered with the text of FOLDER/answers/K.json
+when that file exists (K of lower-case letters and underscores only).
 """
-import base64, hashlib, hmac, http.server, json, os, ssl, sys, threading, time
+import base64, hashlib, hmac, http.server, json, os, re, ssl, sys, threading, time
 from datetime import datetime, timezone
 from urllib.parse import quote, unquote
 
@@ -189,6 +193,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                                     "device": event.get("device", {}).get("device", "")},
                                    separators=(",", ":")) + "\n")
             return self.reply(200, envelope("events", {"name": name, "status": status, "value": "srv-" + step}))
+        if re.fullmatch(r"[a-z_]+", kind):
+            answer = os.path.join(folder, "answers", kind + ".json")
+            if os.path.isfile(answer):
+                with open(answer, "rb") as f:
+                    return self.reply(200, f.read())
         if kind == "raw":
             return self.reply(200, envelope("raw", {"board": board, "method": method}))
         if kind == "account":
