@@ -18,7 +18,7 @@
 #include "game/scores/response_parser.h"
 #include "game/scores/service_errors.h"
 // Kind1Record and Kind2Entry, the attached-record twins of the board results.
-#include "game/testing/score_board_result_stand_in.h"
+#include "game/scores/score_board_result.h"
 
 namespace game::scores {
 
