@@ -1,182 +1,23 @@
 #pragma once
-// Stand-in for the shared state flags of the board effects library until the
-// effects are built. All eight start set; the third is the ready flag that
-// input waits for. The real library replaces this header.
-//
-// The coroutine factories the controller starts are stand-ins as well: each
-// records that it started (with its arguments) and finishes one frame later,
-// doing nothing to the board.
-#include <array>
+// The board effects are built (game/effects/); this header forwards to them
+// and keeps the test helper that the other stand-ins use to record a routine
+// that is not built yet.
 #include <string>
-#include <vector>
 
 #include "platform/core/coroutine.h"
-#include "platform/core/object.h"
-#include "platform/core/transform.h"
-#include "game/controller/board_object_names.h"
 #include "platform/core/math.h"
+#include "game/effects/board_effects.h"
+#include "game/effects/effect_animations.h"
+#include "game/effects/effect_log.h"
 
 namespace game {
 
-// One started stand-in routine of the effects library.
-struct StartedEffectRoutine {
-  std::string name;
-  bool flag = false;
-  int player = -1;
-  platform::Vector3 point;
-  std::string text;  // a text argument, or the name of the object acted on
-};
-
-inline std::vector<StartedEffectRoutine>& StartedEffectRoutines() {
-  static std::vector<StartedEffectRoutine> started;
-  return started;
-}
-
+// Records that a stand-in routine started (with its arguments) and finishes
+// one frame later, doing nothing to the board.
 inline platform::IEnumerator EffectRoutineStandIn(std::string name, bool flag = false, int player = -1,
                                                   platform::Vector3 point = {}, std::string text = {}) {
-  StartedEffectRoutines().push_back({std::move(name), flag, player, point, std::move(text)});
+  RecordEffect(std::move(name), flag, player, point, std::move(text));
   co_yield nullptr;
 }
-
-struct EffectAnimations {
-  static platform::IEnumerator StopAllEffectParticleLoops() {
-    return EffectRoutineStandIn("StopAllEffectParticleLoops");
-  }
-};
-
-struct BoardEffects {
-  static constexpr int kSharedFlagCount = 8;
-  static constexpr int kReadyFlag = 2;
-  static std::array<bool, kSharedFlagCount>& sharedFlags() {
-    static std::array<bool, kSharedFlagCount> flags = {true, true, true, true, true, true, true, true};
-    return flags;
-  }
-  static bool effectsReady() { return sharedFlags()[kReadyFlag]; }
-  static void set_effectsReady(bool ready) { sharedFlags()[kReadyFlag] = ready; }
-  // The three marker drops, without their animation: a tagged marker object
-  // at the position.
-  static void DropObjectOntoCell(int player, bool animate, const platform::Vector3& position) {
-    MakeMarker(config::kDroppedMarkerTag, "DroppedMarker" + std::to_string(player), animate, position);
-  }
-  static void DropNamedObjectWithShake(int /*player*/, const std::string& name, bool animate,
-                                       const platform::Vector3& position) {
-    MakeMarker(config::kNamedMarkerTag, name, animate, position);
-  }
-  static void RaiseNamedObjectFromCell(int /*player*/, const std::string& name, bool animate,
-                                       const platform::Vector3& position) {
-    MakeMarker(config::kRaisedMarkerTag, name, animate, position);
-  }
-  static void MakeMarker(std::string_view tag, std::string name, bool /*animate*/, const platform::Vector3& position) {
-    auto marker = platform::GameObject::New(std::move(name));
-    marker->set_tag(std::string(tag));
-    marker->transform()->set_position(position);
-  }
-  // Back to the start values (all set), for a fresh match scene.
-  static void ResetSharedFlags() {
-    sharedFlags().fill(true);
-    startedEffects().clear();
-    StartedEffectRoutines().clear();
-    ModelsWithComponent().clear();
-  }
-
-  // The pair effects of the hold-near card: a fade of the tagged particles
-  // and an effect attached between two workers. Until the effects exist,
-  // each routine only records that it was started.
-  struct StartedEffect {
-    enum Kind { kFadeOutF, kAttachPairD } kind;
-    bool destroyNow = false;
-    platform::Ref<platform::GameObject> first;
-    platform::Ref<platform::GameObject> second;
-  };
-  static std::vector<StartedEffect>& startedEffects() {
-    static std::vector<StartedEffect> started;
-    return started;
-  }
-  static platform::IEnumerator FadeOutTaggedParticlesF(bool destroyNow) {
-    startedEffects().push_back({StartedEffect::kFadeOutF, destroyNow, nullptr, nullptr});
-    co_return;
-  }
-  static platform::IEnumerator AttachEffectToPairD(platform::Ref<platform::GameObject> first,
-                                                   platform::Ref<platform::GameObject> second) {
-    startedEffects().push_back({StartedEffect::kAttachPairD, false, first, second});
-    co_return;
-  }
-
-  // Clean-up routines of a match begin; `now` destroys at once.
-  static platform::IEnumerator DestroyCellIndicatorsA() { return EffectRoutineStandIn("DestroyCellIndicatorsA"); }
-  static platform::IEnumerator DestroyCellIndicatorsB() { return EffectRoutineStandIn("DestroyCellIndicatorsB"); }
-  static platform::IEnumerator DestroyCellIndicatorsC() { return EffectRoutineStandIn("DestroyCellIndicatorsC"); }
-  static platform::IEnumerator DestroyTaggedA() { return EffectRoutineStandIn("DestroyTaggedA"); }
-  static platform::IEnumerator DestroyTaggedB() { return EffectRoutineStandIn("DestroyTaggedB"); }
-  static platform::IEnumerator DestroyTaggedC() { return EffectRoutineStandIn("DestroyTaggedC"); }
-  static platform::IEnumerator DestroyTaggedD() { return EffectRoutineStandIn("DestroyTaggedD"); }
-  static platform::IEnumerator DestroyTaggedE() { return EffectRoutineStandIn("DestroyTaggedE"); }
-  static platform::IEnumerator DestroyTaggedF() { return EffectRoutineStandIn("DestroyTaggedF"); }
-  static platform::IEnumerator DestroyTaggedG() { return EffectRoutineStandIn("DestroyTaggedG"); }
-  static platform::IEnumerator DestroyTaggedH() { return EffectRoutineStandIn("DestroyTaggedH"); }
-  static platform::IEnumerator FadeOutTaggedParticlesB(bool now) {
-    return EffectRoutineStandIn("FadeOutTaggedParticlesB", now);
-  }
-  static platform::IEnumerator FadeOutTaggedParticlesC(bool now) {
-    return EffectRoutineStandIn("FadeOutTaggedParticlesC", now);
-  }
-  static platform::IEnumerator FadeOutTaggedParticlesD(bool now) {
-    return EffectRoutineStandIn("FadeOutTaggedParticlesD", now);
-  }
-  static platform::IEnumerator ReplaceTaggedWithEffectA(bool now) {
-    return EffectRoutineStandIn("ReplaceTaggedWithEffectA", now);
-  }
-  static platform::IEnumerator ReplaceTaggedWithEffectB(bool now) {
-    return EffectRoutineStandIn("ReplaceTaggedWithEffectB", now);
-  }
-  static platform::IEnumerator DismissAllFloatingLabels() { return EffectRoutineStandIn("DismissAllFloatingLabels"); }
-  static platform::IEnumerator DestroyAllOfTypeB() { return EffectRoutineStandIn("DestroyAllOfTypeB"); }
-  static platform::IEnumerator DestroyAllScreenFollowers() {
-    return EffectRoutineStandIn("DestroyAllScreenFollowers");
-  }
-  // A cell indicator of `player` at `point`.
-  static platform::IEnumerator SpawnCellIndicatorB(int player, bool flag, platform::Vector3 point) {
-    return EffectRoutineStandIn("SpawnCellIndicatorB", flag, player, point);
-  }
-  // Worker models and the controller's own model component.
-  static platform::IEnumerator SetModelComponentFlag(const platform::Ref<platform::GameObject>& object) {
-    return EffectRoutineStandIn("SetModelComponentFlag", false, -1, {}, NameOf(object));
-  }
-  static platform::IEnumerator ShakeWorkerModel(const platform::Ref<platform::GameObject>& object) {
-    return EffectRoutineStandIn("ShakeWorkerModel", false, -1, {}, NameOf(object));
-  }
-  // The objects whose model got the second model component, by name.
-  static std::vector<std::string>& ModelsWithComponent() {
-    static std::vector<std::string> names;
-    return names;
-  }
-  static bool ModelHasComponent(const platform::Ref<platform::GameObject>& object) {
-    for (const std::string& name : ModelsWithComponent()) {
-      if (name == NameOf(object)) return true;
-    }
-    return false;
-  }
-  static platform::IEnumerator AddComponentToModel(const platform::Ref<platform::GameObject>& object) {
-    ModelsWithComponent().push_back(NameOf(object));
-    return EffectRoutineStandIn("AddComponentToModel", false, -1, {}, NameOf(object));
-  }
-  // The players' card panels and the message popup.
-  static platform::IEnumerator SlideInPlayerCardPanel(int player) {
-    return EffectRoutineStandIn("SlideInPlayerCardPanel", false, player);
-  }
-  static platform::IEnumerator SetPlayerCardPanelText(int player, std::string text) {
-    return EffectRoutineStandIn("SetPlayerCardPanelText", false, player, {}, std::move(text));
-  }
-  static platform::IEnumerator HidePlayerCardPanel(int player) {
-    return EffectRoutineStandIn("HidePlayerCardPanel", false, player);
-  }
-  static platform::IEnumerator ShowMessagePopup(std::string text, int kind, bool withButton, std::string detail) {
-    (void)detail;
-    return EffectRoutineStandIn("ShowMessagePopup", withButton, kind, {}, std::move(text));
-  }
-  static std::string NameOf(const platform::Ref<platform::GameObject>& object) {
-    return object != nullptr ? object->name() : std::string();
-  }
-};
 
 }  // namespace game

@@ -1,0 +1,201 @@
+#pragma once
+// The board's animation library: static factories that return the effect
+// coroutines for workers, building pieces, markers, lights and the camera,
+// with the shared speed and the completion flags that callers wait on.
+//
+// A factory runs nothing; the caller starts the coroutine on a component of
+// its own. A caller that waits clears the effect's flag, starts it and polls
+// the flag once a frame; the effect sets the flag in its last step (also
+// when a worker, model or prefab it needs is missing) and ends a frame later.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/coroutine.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "game/effects/effect_log.h"
+
+namespace game {
+
+namespace detail {
+// The eight completion and gate flags, in this order: effect, shake,
+// placement, focus allowed, path hop, arc jump, arrow, indicators cleared.
+inline std::array<bool, 8> boardEffectFlags = {true, true, true, true, true, true, true, true};
+}  // namespace detail
+
+class BoardEffects : public platform::MonoBehaviour {
+ public:
+  using IEnumerator = platform::IEnumerator;
+  using GameObjectRef = platform::Ref<platform::GameObject>;
+  using Vector3 = platform::Vector3;
+
+  // ---- settings and flags (process-wide) ----
+  static constexpr int kSharedFlagCount = 8;
+  static constexpr int kReadyFlag = 2;  // the placement flag, part of the input gate
+  static std::array<bool, kSharedFlagCount>& sharedFlags() { return detail::boardEffectFlags; }
+  static inline float AnimationSpeed = 1.0f;
+  static inline bool& EffectFinished = detail::boardEffectFlags[0];
+  static inline bool& ShakeFinished = detail::boardEffectFlags[1];
+  static inline bool& PlacementFinished = detail::boardEffectFlags[2];
+  static inline bool& FocusAllowed = detail::boardEffectFlags[3];
+  static inline bool& PathHopFinished = detail::boardEffectFlags[4];
+  static inline bool& ArcJumpFinished = detail::boardEffectFlags[5];
+  static inline bool& ArrowFinished = detail::boardEffectFlags[6];
+  static inline bool& IndicatorsCleared = detail::boardEffectFlags[7];
+  static inline Vector3 SavedCameraAngles{};
+  static inline Vector3 SavedCameraPosition{};
+  static inline bool CameraResetActive = false;
+
+  static bool effectsReady() { return PlacementFinished; }
+  static void set_effectsReady(bool ready) { PlacementFinished = ready; }
+  // The start values of both effect libraries (flags set, speeds 1, no
+  // camera reset): a new match must not inherit a flag that an effect cut
+  // short left cleared, or a speed that a fast-forward left at 0.
+  static void ResetForMatch();
+  // ResetForMatch, and the records of started effects cleared (tests).
+  static void ResetSharedFlags();
+
+  // ---- frame ----
+  static float DirectionAngle(const char* name);
+  static float DirectionAngle(std::string_view name);
+  static void RequestUndoLastTurn(const std::string& logLine);
+  static bool ModelHasComponent(const GameObjectRef& worker);
+  static void SetAmbientIntensity(float value);
+  static void SetCameraSize(float value);
+  static IEnumerator WaitOneFrame();
+  static IEnumerator YieldOnce();
+  // The first child with a renderer, else the object itself.
+  static GameObjectRef ModelChild(const GameObjectRef& object);
+
+  // ---- worker move and placement ----
+  static IEnumerator MoveWorkerJump(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
+  static IEnumerator PlaceWorkerJump(GameObjectRef worker, float x, float y, float z);
+  static IEnumerator PopInWorker(GameObjectRef worker, float x, float y, float z);
+  static IEnumerator DropInWorker(GameObjectRef worker, float x, float y, float z);
+
+  // ---- card-power worker effects ----
+  static IEnumerator ShakeWorkerModel(GameObjectRef target);
+
+  // ---- camera, light, theme, ambience ----
+  static IEnumerator ResetCameraAndLighting();
+  static IEnumerator FocusCameraOnWorker(GameObjectRef worker, bool waitForFocusAllowed);
+  static IEnumerator ApplyBoardTheme();
+  static IEnumerator SpawnAmbientEffect();
+  static IEnumerator AmbientEffectLoop(platform::Ref<platform::MonoBehaviour> host);
+
+  // ---- spawned effects and markers ----
+  static IEnumerator SpawnCardCellEffectA(float x, float y, float z);
+  static IEnumerator SpawnCardCellEffectB(bool on, float x, float y, float z);
+  static IEnumerator SpawnCardCellEffectC(float x, float y, float z);
+  static IEnumerator SpawnCardCellEffectD(float x, float y, float z);
+  static IEnumerator SpawnCardCellEffectF(bool on, float x, float y, float z);
+  static IEnumerator SpawnWorkerCellEffectA(float x, float y, float z);
+  static IEnumerator SpawnWorkerCellEffectB(bool on, float x, float y, float z);
+  static IEnumerator SpawnWorkerCellEffectC(float x, float y, float z);
+  static IEnumerator SpawnWorkerCellEffectD(float x, float y, float z);
+  static IEnumerator SpawnEffectAtPointLarge(float x, float y, float z);
+  static IEnumerator SpawnEffectBelowPoint(float x, float y, float z);
+  static IEnumerator SpawnSelectionMarker(std::string name, float x, float y, float z);
+  static IEnumerator SpawnEffectAtPointScaled(bool whiteStart, int unused, bool large, GameObjectRef parent, float x,
+                                              float y, float z);
+  static IEnumerator SpawnMarkerAboveWorker(GameObjectRef worker, bool tagged);
+  static IEnumerator SpawnDirectionArrowA(std::string direction, float x, float y, float z);
+  static IEnumerator SpawnDirectionArrowB(std::string direction, float x, float y, float z);
+  static IEnumerator SpawnDirectionArrowC(std::string direction);
+  static IEnumerator SpawnDirectionArrowD(std::string direction);
+  static IEnumerator SwapMaterialOfTaggedAtPoint(bool on, bool exclusive, float x, float y, float z);
+  static IEnumerator SpawnCellIndicatorA(int player, bool tagged, float x, float y, float z);
+  static IEnumerator SpawnCellIndicatorB(int player, bool tagged, float x, float y, float z);
+  static IEnumerator SpawnCellIndicatorB(int player, bool tagged, Vector3 point) {
+    return SpawnCellIndicatorB(player, tagged, point.x, point.y, point.z);
+  }
+  static IEnumerator AttachEffectToModelA(GameObjectRef worker);
+  static IEnumerator AttachEffectToModelB(GameObjectRef worker);
+  static IEnumerator AttachEffectToModelC(GameObjectRef worker);
+  static IEnumerator AttachEffectToModelD(GameObjectRef worker);
+  static IEnumerator AttachEffectToModelE(GameObjectRef worker);
+  static IEnumerator StartModelShake(GameObjectRef worker);
+  static IEnumerator AddComponentToModel(GameObjectRef worker);
+  static IEnumerator SetModelComponentFlag(GameObjectRef worker);
+  static IEnumerator AttachEffectToPairA(GameObjectRef first, GameObjectRef second);
+  static IEnumerator AttachEffectToPairB(GameObjectRef first, GameObjectRef second);
+  static IEnumerator AttachEffectToPairC(GameObjectRef first, GameObjectRef second);
+  static IEnumerator AttachEffectToPairD(GameObjectRef first, GameObjectRef second);
+  static IEnumerator DropDirectionMarkerA(std::string direction, bool animate);
+  static IEnumerator DropDirectionMarkerB(std::string direction, bool animate, bool on);
+  static IEnumerator TurnTaggedObjectsToDirection(std::string direction);
+  static IEnumerator DropObjectOntoCell(int variant, bool animate, float x, float y, float z);
+  static IEnumerator DropNamedObjectWithShake(int variant, std::string name, bool animate, float x, float y, float z);
+  static IEnumerator RaiseNamedObjectFromCell(int variant, std::string name, bool animate, float x, float y, float z);
+  static IEnumerator DropObjectOntoCell(int variant, bool animate, const Vector3& p) {
+    return DropObjectOntoCell(variant, animate, p.x, p.y, p.z);
+  }
+  static IEnumerator DropNamedObjectWithShake(int variant, const std::string& name, bool animate, const Vector3& p) {
+    return DropNamedObjectWithShake(variant, name, animate, p.x, p.y, p.z);
+  }
+  static IEnumerator RaiseNamedObjectFromCell(int variant, const std::string& name, bool animate, const Vector3& p) {
+    return RaiseNamedObjectFromCell(variant, name, animate, p.x, p.y, p.z);
+  }
+
+  // ---- clean-up sweeps ----
+  static IEnumerator DestroyTaggedA();
+  static IEnumerator DestroyTaggedB();
+  static IEnumerator DestroyTaggedC();
+  static IEnumerator DestroyTaggedD();
+  static IEnumerator DestroyTaggedE();
+  static IEnumerator DestroyTaggedF();
+  static IEnumerator DestroyTaggedG();
+  static IEnumerator DestroyTaggedH();
+  static IEnumerator DestroyCellIndicatorsA();
+  static IEnumerator DestroyCellIndicatorsB();
+  static IEnumerator DestroyCellIndicatorsC();
+  static IEnumerator FadeOutTaggedParticlesA(bool destroyNow);
+  static IEnumerator FadeOutTaggedParticlesB(bool destroyNow);
+  static IEnumerator FadeOutTaggedParticlesC(bool destroyNow);
+  static IEnumerator FadeOutTaggedParticlesD(bool destroyNow);
+  static IEnumerator FadeOutTaggedParticlesE(bool destroyNow);
+  static IEnumerator FadeOutTaggedParticlesF(bool destroyNow);
+  static IEnumerator ReplaceTaggedWithEffectA(bool destroyNow);
+  static IEnumerator ReplaceTaggedWithEffectB(bool destroyNow);
+  static IEnumerator StopTaggedParticleLoopsA();
+  static IEnumerator StopTaggedParticleLoopsB();
+  static IEnumerator DestroyAllOfTypeA();
+  static IEnumerator DestroyAllOfTypeB();
+  static IEnumerator DestroyAllOfTypeC();
+  static IEnumerator DestroyAllScreenFollowers();
+  static IEnumerator StopAllShakeEffects();
+  static IEnumerator SwapTaggedBoardObjectA(bool replace);
+  static IEnumerator SwapTaggedBoardObjectB();
+  static IEnumerator DestroyDroppedObjectAtPoint(float x, float y, float z);
+  static IEnumerator DestroyShakeDroppedObjectAtPoint(float x, float y, float z);
+  static IEnumerator DestroyTaggedAtPoint(float x, float y, float z);
+  // Not one of the tag sweeps: every floating label is dismissed (the
+  // floating labels are not built yet, so this only ends a frame later).
+  static IEnumerator DismissAllFloatingLabels();
+
+  // ---- player card panels and popups (not animated yet: recorded only) ----
+  static IEnumerator SlideInPlayerCardPanel(int player);
+  static IEnumerator SetPlayerCardPanelText(int player, std::string text);
+  static IEnumerator HidePlayerCardPanel(int player);
+  static IEnumerator ShowMessagePopup(std::string text, int kind, bool withButton, std::string detail);
+
+  // ---- records for tests ----
+  // The pair effects of the hold-near card as they were started.
+  struct StartedEffect {
+    enum Kind { kFadeOutF, kAttachPairD } kind;
+    bool destroyNow = false;
+    GameObjectRef first;
+    GameObjectRef second;
+  };
+  static std::vector<StartedEffect>& startedEffects() {
+    static std::vector<StartedEffect> started;
+    return started;
+  }
+  static std::string NameOf(const GameObjectRef& object) {
+    return object != nullptr ? object->name() : std::string();
+  }
+};
+
+}  // namespace game
