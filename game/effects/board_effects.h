@@ -75,7 +75,47 @@ class BoardEffects : public platform::MonoBehaviour {
   static IEnumerator PopInWorker(GameObjectRef worker, float x, float y, float z);
   static IEnumerator DropInWorker(GameObjectRef worker, float x, float y, float z);
 
+  // ---- hops, leaps and flights ----
+  static IEnumerator HopWorker(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
+  static IEnumerator HopWorkerBurst(GameObjectRef worker, int player, float sx, float sy, float sz, float ex, float ey,
+                                    float ez);
+  static IEnumerator QuickHopWorkerA(GameObjectRef worker, bool variant, float sx, float sy, float sz, float ex,
+                                     float ey, float ez);
+  static IEnumerator QuickHopWorkerB(GameObjectRef worker, bool variant, float sx, float sy, float sz, float ex,
+                                     float ey, float ez);
+  static IEnumerator FlipWorkerLeap(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
+  static IEnumerator FlyWorkerHighA(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
+  static IEnumerator FlyWorkerHighB(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
+  static IEnumerator JumpWorkerArc(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
+  static IEnumerator JumpWorkerToPoint(GameObjectRef worker, float ex, float ey, float ez);
+  static IEnumerator SpinWorker(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
+  static IEnumerator SlideWorkerTo(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
+  // A hop over the cells of the path, optionally with a leap onto the first.
+  static IEnumerator HopWorkerAlongPath(GameObjectRef worker, std::vector<Vector3> path, bool leapFirst, float x,
+                                        float y, float z);
+
   // ---- card-power worker effects ----
+  static IEnumerator SlideWorkerWobbleA(GameObjectRef worker, bool signal, float fx, float fy, float fz, float tx,
+                                        float ty, float tz);
+  static IEnumerator SlideWorkerWobbleB(GameObjectRef worker, bool signal, float fx, float fy, float fz, float tx,
+                                        float ty, float tz);
+  static IEnumerator SlamWorkerDown(GameObjectRef worker, bool signal, float fx, float fy, float fz, float tx, float ty,
+                                    float tz);
+  static IEnumerator SpinSlideWorker(GameObjectRef worker, bool slideFirst, float fx, float fy, float fz, float tx,
+                                     float ty, float tz, float ax, float ay, float az);
+  static IEnumerator LaunchWorkerSky(GameObjectRef worker, float fx, float fy, float fz, float tx, float ty, float tz);
+  static IEnumerator LobProjectileToPoint(GameObjectRef lobbed, float x, float y, float z);
+
+  // ---- piece interactions ----
+  static IEnumerator PushWorkerBack(GameObjectRef pusher, GameObjectRef pushed, float pfx, float pfy, float pfz,
+                                    float ptx, float pty, float ptz, float qfx, float qfy, float qfz, float qtx,
+                                    float qty, float qtz);
+  static IEnumerator PairKnockOffWorker(GameObjectRef first, GameObjectRef second, GameObjectRef victim);
+  static IEnumerator ShatterAndReplaceWorker(GameObjectRef actor, GameObjectRef shattered, GameObjectRef replacement,
+                                             float x, float y, float z);
+  static IEnumerator LeanAndStrikeTarget(GameObjectRef actor, GameObjectRef target);
+  static IEnumerator LeanTowardEffect(GameObjectRef actor, GameObjectRef removed, float x, float y, float z);
+  static IEnumerator SwapWorkerListsWithSpin(std::vector<GameObjectRef> first, std::vector<GameObjectRef> second);
   static IEnumerator ShakeWorkerModel(GameObjectRef target);
 
   // ---- camera, light, theme, ambience ----

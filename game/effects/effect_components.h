@@ -23,6 +23,10 @@ class SweptEffectC : public platform::MonoBehaviour {};
 class FocusFollowWorker : public platform::MonoBehaviour {};
 class FocusFollowRig : public platform::MonoBehaviour {};
 
+// A behaviour of the main camera that the swap spin pauses while it turns
+// the camera about the board.
+class CameraOrbitControl : public platform::MonoBehaviour {};
+
 // Added to the themed ground pieces.
 class ThemeGroundA : public platform::MonoBehaviour {};
 class ThemeGroundB : public platform::MonoBehaviour {};

@@ -57,6 +57,7 @@ inline constexpr std::string_view kRisingTokenTag = game::config::kRaisedMarkerT
 inline constexpr std::string_view kPointObjectTag = "PointObject";
 inline constexpr std::string_view kResetSweepTag = "ResetSweep";
 inline constexpr std::string_view kRisingHiddenPart = "Hidden";
+inline constexpr std::string_view kPathHopSparkleTag = "PathHopSparkle";
 
 // Prefab paths.
 namespace prefabs {
@@ -118,6 +119,37 @@ inline constexpr std::array<std::string_view, 2> kCellIndicatorB = {"Effects/Cel
 inline constexpr std::string_view kCandidateBurst = "Effects/CandidateBurst";
 inline constexpr std::string_view kActionBurst = "Effects/ActionBurst";
 inline constexpr std::string_view kPlainBoard = "Effects/PlainBoard";
+// Hops, leaps, flights.
+inline constexpr std::string_view kMoveEffect = "Effects/MoveEffect";
+inline constexpr std::string_view kHopTakeOff = "Effects/HopTakeOff";
+inline constexpr std::string_view kBurstMarkerPrefix = "Effects/BurstMarker";
+inline constexpr std::string_view kBurstMarkerSuffix = "";
+inline constexpr std::array<std::string_view, 2> kQuickHopVariantsA = {"Effects/QuickHopA1", "Effects/QuickHopA2"};
+inline constexpr std::array<std::string_view, 2> kQuickHopVariantsB = {"Effects/QuickHopB1", "Effects/QuickHopB2"};
+inline constexpr std::string_view kFlipTakeOff = "Effects/FlipTakeOff";
+inline constexpr std::string_view kFlipLanding = "Effects/FlipLanding";
+inline constexpr std::array<std::string_view, 2> kFlightEffects = {"Effects/FlightEffectA", "Effects/FlightEffectB"};
+inline constexpr std::array<std::string_view, 2> kFlightMarks = {"Effects/FlightMarkA", "Effects/FlightMarkB"};
+inline constexpr std::string_view kArcTakeOff = "Effects/ArcTakeOff";
+inline constexpr std::string_view kJumpTakeOff = "Effects/JumpTakeOff";
+inline constexpr std::string_view kJumpImpact = "Effects/JumpImpact";
+inline constexpr std::string_view kSpinDeparture = "Effects/SpinDeparture";
+inline constexpr std::string_view kSpinArrival = "Effects/SpinArrival";
+inline constexpr std::string_view kSlide = "Effects/Slide";
+inline constexpr std::string_view kPathHopBurst = "Effects/PathHopBurst";
+inline constexpr std::string_view kPathHopSparkle = "Effects/PathHopSparkle";
+// Card-power worker effects and piece interactions.
+inline constexpr std::string_view kTravelParticles = "Effects/TravelParticles";
+inline constexpr std::string_view kLobLaunch = "Effects/LobLaunch";
+inline constexpr std::string_view kLobImpact = "Effects/LobImpact";
+inline constexpr std::string_view kPushHit = "Effects/PushHit";
+inline constexpr std::string_view kShatterBurst = "Effects/ShatterBurst";
+inline constexpr std::string_view kChargeUp = "Effects/ChargeUp";
+inline constexpr std::string_view kStrikeProjectile = "Effects/StrikeProjectile";
+inline constexpr std::string_view kLeanEffect = "Effects/LeanEffect";
+inline constexpr std::string_view kLeanTarget = "Effects/LeanTarget";
+inline constexpr std::string_view kSwapSpin = "Effects/SwapSpin";
+inline constexpr std::string_view kSwapMarker = "Effects/SwapMarker";
 inline constexpr std::array<std::string_view, 4> kPairEffects = {"Effects/PairEffectA", "Effects/PairEffectB",
                                                                  "Effects/PairEffectC", "Effects/PairEffectD"};
 inline constexpr std::string_view kCandidateCellA = "Effects/CandidateCellA";

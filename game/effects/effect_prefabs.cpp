@@ -103,6 +103,23 @@ void RegisterSpawnPrefabs() {
   Register(prefabs::kPairEffects[2], {cool, small, true, tag(kCleanUpTags[4])});
   Register(prefabs::kPairEffects[3], {cool, small, true, tag(kFadingTags[5])},
            [](const Ref<GameObject>& r) { r->AddComponent<SweptEffectB>(); });
+  for (std::string_view path : {prefabs::kMoveEffect, prefabs::kHopTakeOff, prefabs::kFlipTakeOff,
+                                prefabs::kFlipLanding, prefabs::kArcTakeOff, prefabs::kJumpTakeOff, prefabs::kJumpImpact,
+                                prefabs::kSpinDeparture, prefabs::kSpinArrival, prefabs::kSlide, prefabs::kPathHopBurst})
+    Register(path, {cool, small, true});
+  for (const auto* pair : {&prefabs::kQuickHopVariantsA, &prefabs::kQuickHopVariantsB, &prefabs::kFlightEffects,
+                           &prefabs::kFlightMarks})
+    for (std::string_view path : *pair) Register(path, {warm, small, true});
+  for (int p = 1; p <= 2; ++p)
+    Register(std::string(prefabs::kBurstMarkerPrefix) + std::to_string(p) + std::string(prefabs::kBurstMarkerSuffix),
+             {p == 1 ? cool : warm, small, true, tag(kCleanUpTags[1])});
+  for (std::string_view path : {prefabs::kTravelParticles, prefabs::kLobLaunch, prefabs::kLobImpact, prefabs::kPushHit,
+                                prefabs::kShatterBurst, prefabs::kChargeUp, prefabs::kLeanEffect, prefabs::kLeanTarget,
+                                prefabs::kSwapSpin, prefabs::kSwapMarker})
+    Register(path, {warm, small, true});
+  Register(prefabs::kStrikeProjectile, {warm, small, true},
+           [](const Ref<GameObject>& r) { r->AddComponent<ArcMoveAndDestroy>(); });
+  Register(prefabs::kPathHopSparkle, {warm, Vector3::zero(), true, tag(kPathHopSparkleTag)});
   for (std::string_view arrow : prefabs::kDirectionArrows)
     Register(arrow, {warm, {0.3f, 0.1f, 1.2f}, true, tag(kLoopingTagB)});
 }

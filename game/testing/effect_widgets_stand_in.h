@@ -81,6 +81,21 @@ class MaterialSwap : public platform::MonoBehaviour {
   void SetState(bool value) { on = value; }
 };
 
+// Stand-in for the projectile that flies in an arc and removes itself.
+class ArcMoveAndDestroy : public platform::MonoBehaviour {
+ public:
+  platform::Vector3 from;
+  platform::Vector3 to;
+  bool launched = false;
+  void Launch(const platform::Vector3& a, const platform::Vector3& b) {
+    from = a;
+    to = b;
+    launched = true;
+    transform()->set_position(b);
+    platform::Object::Destroy(gameObject(), 0.5f);
+  }
+};
+
 // Stand-in for the message popup: the close button's action.
 class MessagePopup : public platform::MonoBehaviour {
  public:
