@@ -382,26 +382,4 @@ platform::IEnumerator BoardEffects::AmbientEffectLoop(platform::Ref<platform::Mo
   if (host != nullptr) host->StartCoroutine(AmbientEffectLoop(host));
 }
 
-// ---- player card panels and popups ----
-// Their panels and popup are not built yet: each routine records that it
-// started and ends a frame later.
-
-platform::IEnumerator BoardEffects::SlideInPlayerCardPanel(int player) {
-  RecordEffect("SlideInPlayerCardPanel", false, player);
-  co_yield nullptr;
-}
-platform::IEnumerator BoardEffects::SetPlayerCardPanelText(int player, std::string text) {
-  RecordEffect("SetPlayerCardPanelText", false, player, {}, std::move(text));
-  co_yield nullptr;
-}
-platform::IEnumerator BoardEffects::HidePlayerCardPanel(int player) {
-  RecordEffect("HidePlayerCardPanel", false, player);
-  co_yield nullptr;
-}
-platform::IEnumerator BoardEffects::ShowMessagePopup(std::string text, int kind, bool withButton, std::string detail) {
-  (void)detail;
-  RecordEffect("ShowMessagePopup", withButton, kind, {}, std::move(text));
-  co_yield nullptr;
-}
-
 }  // namespace game

@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/coroutine.h"
@@ -211,15 +212,30 @@ class BoardEffects : public platform::MonoBehaviour {
   static IEnumerator DestroyDroppedObjectAtPoint(float x, float y, float z);
   static IEnumerator DestroyShakeDroppedObjectAtPoint(float x, float y, float z);
   static IEnumerator DestroyTaggedAtPoint(float x, float y, float z);
-  // Not one of the tag sweeps: every floating label is dismissed (the
-  // floating labels are not built yet, so this only ends a frame later).
-  static IEnumerator DismissAllFloatingLabels();
 
-  // ---- player card panels and popups (not animated yet: recorded only) ----
+  // ---- player card panels, labels and popups ----
   static IEnumerator SlideInPlayerCardPanel(int player);
-  static IEnumerator SetPlayerCardPanelText(int player, std::string text);
   static IEnumerator HidePlayerCardPanel(int player);
-  static IEnumerator ShowMessagePopup(std::string text, int kind, bool withButton, std::string detail);
+  static IEnumerator SetPlayerCardPanelText(int player, std::string text);
+  static IEnumerator FadeInPlayerCardPanel(int player);
+  static IEnumerator FadeOutPlayerCardPanel(int player);
+  static IEnumerator ShowMessagePopup(std::string text, bool raised, bool withButton, std::string logLine);
+  static IEnumerator PopPlayerNumberBadge(int number, int player);
+  static IEnumerator UpdatePlayerCounterLabels(int number, int player);
+  static IEnumerator RemovePlayerCounterLabels(int player);
+  static IEnumerator ShowFloatingLabelOver(GameObjectRef target, bool cardPowerVariant, int value);
+  static IEnumerator DismissAllFloatingLabels();
+  static IEnumerator ShowLabelOverModel(GameObjectRef worker);
+  static IEnumerator PlaceUiPrefabAt(std::string text, GameObjectRef parent, bool left);
+  // The prompt translation of the card panel titles (built on first use).
+  struct PromptTable {
+    std::unordered_map<std::string, int> numbers;
+    std::vector<std::string> translations;
+  };
+  static const PromptTable& PromptTranslations();
+  // The title text as the panel shows it: upper case, translated in the
+  // translated-prompt language.
+  static std::string TranslatePrompt(std::string text);
 
   // ---- records for tests ----
   // The pair effects of the hold-near card as they were started.

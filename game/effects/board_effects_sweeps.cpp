@@ -215,9 +215,4 @@ platform::IEnumerator BoardEffects::DestroyTaggedAtPoint(float x, float y, float
   return AtPoint("DestroyTaggedAtPoint", kPointObjectTag, {x, y, z}, true);
 }
 
-platform::IEnumerator BoardEffects::DismissAllFloatingLabels() {
-  RecordEffect("DismissAllFloatingLabels");
-  co_yield nullptr;
-}
-
 }  // namespace game

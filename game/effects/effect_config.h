@@ -59,6 +59,36 @@ inline constexpr std::string_view kResetSweepTag = "ResetSweep";
 inline constexpr std::string_view kRisingHiddenPart = "Hidden";
 inline constexpr std::string_view kPathHopSparkleTag = "PathHopSparkle";
 
+// Card panels, badges, labels and popups.
+inline constexpr std::string_view kCardPanelPrefix = "PlayerCardPanel";
+inline constexpr std::string_view kCardPanelSuffix = "";
+inline constexpr std::string_view kPlayerPanelPrefix = "PlayerPanel";
+inline constexpr std::string_view kPlayerPanelSuffix = "";
+inline constexpr std::string_view kCounterTagSuffix = "Counter";
+inline constexpr std::string_view kPopupButtonChild = "UndoButton";
+inline constexpr std::string_view kUiPopTextChild = "Text";
+inline constexpr std::string_view kTranslatedLanguage = "German";
+
+// Prompt translation: markers A and B, pieces 1 to 4, and the whole prompts
+// (keys 2 to 5 are the pieces), each with its translation.
+inline constexpr std::array<std::string_view, 2> kPromptMarkers = {"YOUR WORKER", "THE OTHER WORKER"};
+inline constexpr std::array<std::string_view, 2> kPromptMarkerTranslations = {"DEIN ARBEITER", "DER ANDERE ARBEITER"};
+inline constexpr std::array<std::string_view, 4> kPromptPieces = {"MOVE", "BUILD", "PASS", "CARD"};
+inline constexpr std::array<std::string_view, 4> kPromptPieceTranslations = {"BEWEGE", "BAUE", "PASSE", "KARTE"};
+inline constexpr std::array<std::string_view, 28> kPromptKeys = {
+    "SELECT A WORKER", "PLACE A WORKER", "MOVE", "BUILD", "PASS", "CARD",
+    "CHOOSE A CELL", "CHOOSE A DIRECTION", "BUILD A DOME", "BUILD TWICE", "MOVE AGAIN", "TAP TO USE THE CARD",
+    "CARD USED", "END THE TURN", "NO MOVE LEFT", "WAIT FOR THE OTHER PLAYER", "THE COMPUTER IS THINKING",
+    "SWAP THE WORKERS", "PUSH A WORKER", "REMOVE A BLOCK", "BUILD UNDER YOURSELF", "CLIMB ONE MORE LEVEL",
+    "CHOOSE A WORKER TO MOVE", "CHOOSE A PIECE", "TIME IS UP", "YOU WIN", "YOU LOSE", "DRAW"};
+inline constexpr std::array<std::string_view, 28> kPromptTranslationTexts = {
+    "WÄHLE EINEN ARBEITER", "SETZE EINEN ARBEITER", "BEWEGE", "BAUE", "PASSE", "KARTE",
+    "WÄHLE EIN FELD", "WÄHLE EINE RICHTUNG", "BAUE EINE KUPPEL", "BAUE ZWEIMAL", "ZIEHE NOCHMAL",
+    "TIPPE, UM DIE KARTE ZU NUTZEN", "KARTE GENUTZT", "BEENDE DEN ZUG", "KEIN ZUG MEHR",
+    "WARTE AUF DEN ANDEREN SPIELER", "DER COMPUTER DENKT", "TAUSCHE DIE ARBEITER", "SCHIEBE EINEN ARBEITER",
+    "ENTFERNE EINEN BLOCK", "BAUE UNTER DIR", "STEIGE EINE STUFE HÖHER", "WÄHLE DEN ARBEITER, DER ZIEHT",
+    "WÄHLE EIN TEIL", "DIE ZEIT IST UM", "DU GEWINNST", "DU VERLIERST", "UNENTSCHIEDEN"};
+
 // Prefab paths.
 namespace prefabs {
 inline constexpr std::string_view kTrail = "Effects/WorkerTrail";
@@ -106,6 +136,15 @@ inline constexpr std::string_view kOverheadBeam = "Effects/OverheadBeam";
 inline constexpr std::string_view kConvergenceFlash = "Effects/ConvergenceFlash";
 inline constexpr std::string_view kFacingBurst = "Effects/FacingBurst";
 inline constexpr std::string_view kArrivalBurst = "Effects/ArrivalBurst";
+// Panels, badges and labels.
+inline constexpr std::string_view kMessagePopup = "UI/MessagePopup";
+inline constexpr std::string_view kNumberBadgePrefix = "UI/NumberBadge";
+inline constexpr std::string_view kNumberBadgeSuffix = "";
+inline constexpr std::string_view kCardPowerLabel = "UI/CardPowerLabel";
+inline constexpr std::string_view kActionLabel = "UI/ActionLabel";
+inline constexpr std::string_view kLabelCompanion = "Effects/LabelCompanion";
+inline constexpr std::string_view kModelLabel = "UI/ModelLabel";
+inline constexpr std::string_view kUiPop = "UI/Pop";
 // Markers and sweeps.
 inline constexpr std::string_view kCardMarker = "Effects/CardMarker";
 inline constexpr std::string_view kDroppedToken = "Effects/DroppedToken";

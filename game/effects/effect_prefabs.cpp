@@ -6,6 +6,8 @@
 
 #include "platform/core/scene.h"
 #include "platform/render/render.h"
+#include "platform/ui/ui.h"
+#include "game/records/card_table.h"
 #include "game/effects/effect_components.h"
 #include "game/effects/effect_config.h"
 #include "game/effects/effect_support.h"
@@ -119,6 +121,41 @@ void RegisterSpawnPrefabs() {
     Register(path, {warm, small, true});
   Register(prefabs::kStrikeProjectile, {warm, small, true},
            [](const Ref<GameObject>& r) { r->AddComponent<ArcMoveAndDestroy>(); });
+  Register(prefabs::kMessagePopup, {cool, {4, 2, 0.1f}}, [](const Ref<GameObject>& r) {
+    r->AddComponent<MessagePopup>();
+    Ref<GameObject> button = GameObject::New(std::string(kPopupButtonChild));
+    button->AddComponent<platform::Button>();
+    button->transform()->SetParent(r->transform(), false);
+  });
+  for (int p = 1; p <= 2; ++p) {
+    Register(std::string(prefabs::kNumberBadgePrefix) + std::to_string(p) + std::string(prefabs::kNumberBadgeSuffix),
+             {warm, {1, 1, 0.1f}, false, std::string(CatalogCardName(17)) + std::to_string(p) + std::string(kCounterTagSuffix)},
+             [](const Ref<GameObject>& r) {
+               Ref<GameObject> number = GameObject::New("Number");
+               number->AddComponent<platform::Text>()->set_text("0");
+               number->transform()->SetParent(r->transform(), false);
+               Ref<GameObject> holder = GameObject::New("Particles");
+               holder->transform()->SetParent(r->transform(), false);
+               for (const char* name : {"Up", "Down"}) {
+                 Ref<GameObject> part = GameObject::New(name);
+                 part->AddComponent<ParticleSystem>();
+                 part->transform()->SetParent(holder->transform(), false);
+               }
+             });
+  }
+  Register(prefabs::kCardPowerLabel, {warm, {1, 0.5f, 0.1f}},
+           [](const Ref<GameObject>& r) { r->AddComponent<FloatingWorldLabel>(); });
+  Register(prefabs::kActionLabel, {cool, {1, 0.5f, 0.1f}},
+           [](const Ref<GameObject>& r) { r->AddComponent<FloatingWorldLabel>(); });
+  Register(prefabs::kLabelCompanion, {warm, small, true});
+  Register(prefabs::kModelLabel, {warm, {1, 0.5f, 0.1f}},
+           [](const Ref<GameObject>& r) { r->AddComponent<WorldAnchoredLabel>(); });
+  Register(prefabs::kUiPop, {warm, {1, 0.5f, 0.1f}}, [](const Ref<GameObject>& r) {
+    r->AddComponent<PopScale>();
+    Ref<GameObject> text = GameObject::New(std::string(kUiPopTextChild));
+    text->AddComponent<platform::Text>();
+    text->transform()->SetParent(r->transform(), false);
+  });
   Register(prefabs::kPathHopSparkle, {warm, Vector3::zero(), true, tag(kPathHopSparkleTag)});
   for (std::string_view arrow : prefabs::kDirectionArrows)
     Register(arrow, {warm, {0.3f, 0.1f, 1.2f}, true, tag(kLoopingTagB)});

@@ -96,14 +96,66 @@ class ArcMoveAndDestroy : public platform::MonoBehaviour {
   }
 };
 
-// Stand-in for the message popup: the close button's action.
+// Stand-in for the message popup: the text shown and the close action.
 class MessagePopup : public platform::MonoBehaviour {
  public:
   bool closing = false;
   int closeClicks = 0;
+  std::string message;
+  bool raised = false;
+  void ShowMessage(std::string text, bool r) {
+    message = std::move(text);
+    raised = r;
+  }
   void OnCloseClicked() {
     ++closeClicks;
     gameObject()->SetActive(false);
+  }
+};
+
+// Stand-in for a player's card panel: its slide and fade state and title.
+class CardInfoPanel : public platform::MonoBehaviour {
+ public:
+  bool shown = false;
+  bool detailsShown = false;
+  std::string title;
+  void SlideIn() { shown = true; }
+  void SlideOut() { shown = false; }
+  void FadeInDetails() { detailsShown = true; }
+  void FadeOutDetails() { detailsShown = false; }
+  void SetTitle(const std::string& text) { title = text; }
+};
+
+// Stand-in for the label that follows a worker on screen.
+class FloatingWorldLabel : public platform::MonoBehaviour {
+ public:
+  platform::Ref<platform::GameObject> target;
+  int value = 0;
+  bool dismissed = false;
+  void Present(platform::Ref<platform::GameObject> t, int v) {
+    target = std::move(t);
+    value = v;
+  }
+  void Dismiss() {
+    dismissed = true;
+    platform::Object::Destroy(gameObject(), 0.75f);
+  }
+};
+
+// Stand-in for the label shown at a world point.
+class WorldAnchoredLabel : public platform::MonoBehaviour {
+ public:
+  platform::Vector3 point;
+  void ShowAt(const platform::Vector3& p) { point = p; }
+};
+
+// Stand-in for the popping text: plays, then removes itself.
+class PopScale : public platform::MonoBehaviour {
+ public:
+  bool played = false;
+  void Play() {
+    played = true;
+    platform::Object::Destroy(gameObject(), 1.0f);
   }
 };
 
