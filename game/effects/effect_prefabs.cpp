@@ -58,7 +58,7 @@ void MarkerChildren(const Ref<GameObject>& root) {
   holder->transform()->SetParent(root->transform(), false);
   for (int i = 0; i < 6; ++i) {
     Ref<GameObject> part = GameObject::New("Part" + std::to_string(i));
-    part->AddComponent<ParticleSystem>();
+    part->AddComponent<ParticleSystem>()->main().set_playOnAwake(false);  // the drops play one variant
     part->transform()->SetParent(holder->transform(), false);
   }
   Ref<GameObject> hidden = GameObject::New(std::string(kRisingHiddenPart));
