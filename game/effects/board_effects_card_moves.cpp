@@ -44,6 +44,15 @@ void WobbleAround(const Ref<GameObject>& worker, const Vector3& r, float t) {
                     r + Vector3{Random::Range(-5.0f, 5.0f), Random::Range(-5.0f, 5.0f), Random::Range(-5.0f, 5.0f)}, t);
 }
 
+// A tilt about the piece's own sideways axis to x degrees, keeping its
+// heading. The tilt tweens the whole local rotation, which takes the short
+// way: a tilt from -25 to 12 degrees must not turn the piece over the long
+// way round (a single-axis turn from 335 to 12 would).
+void Tilt(const Ref<GameObject>& piece, float x, float heading, float t, bool easeInBack = true) {
+  platform::LTDescr& tilt = LeanTween::rotateLocal(piece, {x, heading, 0}, t);
+  if (easeInBack) tilt.setEaseInBack();
+}
+
 // The landing prefab under the model child, left on the board; the trail goes.
 void Land(std::string_view landing, const Ref<GameObject>& piece, const Ref<GameObject>& trail) {
   if (piece != nullptr) SpawnLanding(landing, effects::ModelChild(piece), piece);
@@ -280,11 +289,10 @@ platform::IEnumerator BoardEffects::PushWorkerBack(GameObjectRef pusher, GameObj
     }
     LiftLayer(pushed);
     LeanTween::moveLocalY(pusher, pusherTo.y + 1.5f, 0.5f * s);
-    LeanTween::rotateX(pusher, 45, 0.5f).setEaseInBack();
-    LeanTween::rotateY(pusher, heading, 0.1f * s);
+    Tilt(pusher, 45, heading, 0.5f);
     co_yield WaitForSeconds(0.5f * s);
     if (pusher != nullptr) {
-      LeanTween::rotateX(pusher, -45, 0.25f).setEaseInBack();
+      Tilt(pusher, -45, heading, 0.25f);
       LeanTween::moveLocalX(pusher, pusherTo.x, 0.25f * s).setEaseInOutBack();
       LeanTween::moveLocalZ(pusher, pusherTo.z, 0.25f * s).setEaseInOutBack();
     }
@@ -298,7 +306,7 @@ platform::IEnumerator BoardEffects::PushWorkerBack(GameObjectRef pusher, GameObj
       LeanTween::moveLocalZ(pushed, (pushedFrom.z + pushedTo.z) / 2, 0.25f * s).setEaseInQuad();
     }
     co_yield WaitForSeconds(0.15f * s);
-    if (pusher != nullptr) LeanTween::rotateX(pusher, 0, 0.5f).setEaseInBack();
+    if (pusher != nullptr) Tilt(pusher, 0, heading, 0.5f);
     co_yield WaitForSeconds(0.1f * s);
     if (pushed != nullptr) {
       LeanTween::moveLocalX(pushed, pushedTo.x, 0.25f * s).setEaseOutQuad();
@@ -415,12 +423,13 @@ platform::IEnumerator BoardEffects::ShatterAndReplaceWorker(GameObjectRef actor,
 platform::IEnumerator BoardEffects::LeanAndStrikeTarget(GameObjectRef actor, GameObjectRef target) {
   RecordEffect("LeanAndStrikeTarget", false, -1, {}, NameOf(target));
   if (actor != nullptr && target != nullptr) {
-    FacingTurn(actor, Heading(actor->transform()->position(), target->transform()->position()));
+    const float heading = Heading(actor->transform()->position(), target->transform()->position());
+    FacingTurn(actor, heading);
     co_yield WaitForSeconds(0.25f * AnimationSpeed);
-    if (actor != nullptr) LeanTween::rotateX(actor, 45, 0.25f).setEaseInBack();
+    if (actor != nullptr) Tilt(actor, 45, heading, 0.25f);
     co_yield WaitForSeconds(0.25f * AnimationSpeed);
     if (actor != nullptr && target != nullptr) {
-      LeanTween::rotateX(actor, 0, 0.5f).setEaseInBack();
+      Tilt(actor, 0, heading, 0.5f);
       const Vector3 from = actor->transform()->position() + Vector3{0, 2, 0};
       if (GameObjectRef projectile = SpawnFreeAt(prefabs::kStrikeProjectile, from); projectile != nullptr) {
         if (auto arc = projectile->GetComponent<ArcMoveAndDestroy>(); arc != nullptr)
@@ -441,9 +450,9 @@ platform::IEnumerator BoardEffects::LeanTowardEffect(GameObjectRef actor, GameOb
     const float heading = Heading(actor->transform()->position(), {x, y, z});
     FacingTurn(actor, heading);
     co_yield WaitForSeconds(0.25f);
-    if (actor != nullptr) LeanTween::rotateX(actor, -25, 0.5f).setEaseInBack();
+    if (actor != nullptr) Tilt(actor, -25, heading, 0.5f);
     co_yield WaitForSeconds(0.5f * AnimationSpeed);
-    if (actor != nullptr) LeanTween::rotateX(actor, 12, 0.25f).setEaseInBack();
+    if (actor != nullptr) Tilt(actor, 12, heading, 0.25f);
     co_yield WaitForSeconds(0.25f * AnimationSpeed);
     if (actor != nullptr) {
       if (GameObjectRef lean = SpawnFreeAt(prefabs::kLeanEffect, actor->transform()->position() + Vector3{0, 3, 0});
@@ -451,7 +460,7 @@ platform::IEnumerator BoardEffects::LeanTowardEffect(GameObjectRef actor, GameOb
         lean->transform()->set_localEulerAngles({0, heading, 0});
     }
     co_yield WaitForSeconds(0.5f * AnimationSpeed);
-    if (actor != nullptr) LeanTween::rotateX(actor, 0, 0.25f).setEaseInBack();
+    if (actor != nullptr) Tilt(actor, 0, heading, 0.25f);
     co_yield WaitForSeconds(0.5f);
     if (GameObjectRef target = SpawnFreeAt(prefabs::kLeanTarget, {x, y, z}); target != nullptr)
       target->transform()->set_localScale(Vector3::one());
