@@ -97,6 +97,18 @@ TEST(BoardEffectsFrame, ResetForMatchRestoresFlagsAndSpeedsThatAnEarlierMatchLef
   EXPECT_FALSE(BoardEffects::CameraResetActive);
 }
 
+TEST(BoardEffectsFrame, AMatchBeginsWithTheFlagsSetAndTheSpeedsAtOne) {
+  testing::ControllerFixture fx;
+  fx.StartMatch();
+  BoardEffects::EffectFinished = false;  // an effect of the last scene never finished
+  BoardEffects::AnimationSpeed = 0.0f;   // a fast-forward was left mid-way
+  EffectAnimations::AnimationSpeed = 0.0f;
+  fx.gm().BeginMatch(false);
+  EXPECT_TRUE(BoardEffects::EffectFinished);
+  EXPECT_FLOAT_EQ(BoardEffects::AnimationSpeed, 1.0f);
+  EXPECT_FLOAT_EQ(EffectAnimations::AnimationSpeed, 1.0f);
+}
+
 class UndoRequest : public ::testing::Test {
  protected:
   testing::ControllerFixture fx;
