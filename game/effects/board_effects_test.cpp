@@ -173,6 +173,22 @@ TEST(WorkerMoves, MoveWorkerJumpHopsToTheEndInHalfASecondWhateverTheSpeed) {
   }
 }
 
+TEST(WorkerMoves, ThePassingEffectsOfManyMovesDoNotPileUp) {
+  EffectScene scene;
+  auto worker = scene.Worker("W", {0, 0, 0});
+  EffectScene::Frame();
+  const int before = platform::Engine::objectCount();
+  for (int i = 0; i < 20; ++i) {
+    const float from = (i % 2 == 0) ? 0.0f : 2.0f;
+    BoardEffects::EffectFinished = false;
+    scene.host->StartCoroutine(BoardEffects::MoveWorkerJump(worker, from, 0, 0, 2 - from, 0, 0));
+    EffectScene::SecondsUntil([] { return BoardEffects::EffectFinished; });
+  }
+  EXPECT_GT(platform::Engine::objectCount(), before);  // landings and marks of the last moves
+  EffectScene::RunFor(3.5f);
+  EXPECT_EQ(platform::Engine::objectCount(), before);
+}
+
 TEST(WorkerMoves, AWorkerOffTheRestingLayerKeepsItsLayer) {
   EffectScene scene;
   auto worker = scene.Worker("W", {0, 0, 0});

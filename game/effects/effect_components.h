@@ -11,6 +11,15 @@ class ModelFlag : public platform::MonoBehaviour {
   bool flag = false;
 };
 
+// A passing effect (a landing puff, a burst, a take-off mark) removes itself
+// this many seconds after it appears, so that effects left on the board do
+// not pile up over a match.
+class EffectLifetime : public platform::MonoBehaviour {
+ public:
+  float seconds = 3.0f;
+  void Start() override { platform::Object::Destroy(gameObject(), seconds); }
+};
+
 // Carried by the looping effect objects that the particle-loop sweep calms.
 class EffectLoop : public platform::MonoBehaviour {};
 

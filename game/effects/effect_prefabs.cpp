@@ -42,10 +42,38 @@ Ref<GameObject> Shape(const std::string& name, const Look& look) {
   return root;
 }
 
+// The passing effects: they remove themselves; everything else stays until
+// a sweep or its effect removes it.
+bool Passing(std::string_view path) {
+  static const std::string_view kPassing[] = {
+      prefabs::kLanding, prefabs::kDepartureMarker, prefabs::kPlacementLanding, prefabs::kPopIn,
+      prefabs::kPopInFinish, prefabs::kDropInLanding, prefabs::kFocusA, prefabs::kFocusB, prefabs::kAmbient,
+      prefabs::kGlowBurst, prefabs::kBounceBurstA, prefabs::kBounceBurstB, prefabs::kDashTarget, prefabs::kGrowth,
+      prefabs::kTurningGround, prefabs::kGrowthFinish, prefabs::kDarkGrowth, prefabs::kEmergenceHole,
+      prefabs::kEmergenceBurst, prefabs::kSoftLanding, prefabs::kDescentAura, prefabs::kSquashPulse,
+      prefabs::kDimmingBackdrop, prefabs::kFallingAura, prefabs::kAfterglow, prefabs::kSummonAuraA,
+      prefabs::kSummonAuraB, prefabs::kGathering, prefabs::kRevealFlash, prefabs::kOverheadBeam,
+      prefabs::kConvergenceFlash, prefabs::kFacingBurst, prefabs::kArrivalBurst, prefabs::kIndicatorLanding,
+      prefabs::kCandidateBurst, prefabs::kActionBurst, prefabs::kMoveEffect, prefabs::kHopTakeOff,
+      prefabs::kFlipTakeOff, prefabs::kFlipLanding, prefabs::kFlightEffects[0], prefabs::kFlightEffects[1],
+      prefabs::kFlightMarks[0], prefabs::kFlightMarks[1], prefabs::kArcTakeOff, prefabs::kJumpTakeOff,
+      prefabs::kJumpImpact, prefabs::kSpinDeparture, prefabs::kSpinArrival, prefabs::kSlide, prefabs::kPathHopBurst,
+      prefabs::kPathHopSparkle, prefabs::kQuickHopVariantsA[0], prefabs::kQuickHopVariantsA[1],
+      prefabs::kQuickHopVariantsB[0], prefabs::kQuickHopVariantsB[1], prefabs::kTravelParticles,
+      prefabs::kLobLaunch, prefabs::kLobImpact, prefabs::kPushHit, prefabs::kShatterBurst, prefabs::kChargeUp,
+      prefabs::kLeanEffect, prefabs::kLeanTarget, prefabs::kSwapSpin, prefabs::kSwapMarker, prefabs::kLabelCompanion,
+      prefabs::kModelEffectE1, prefabs::kModelEffectE2};
+  for (std::string_view p : kPassing)
+    if (p == path) return true;
+  return false;
+}
+
 void Register(std::string_view path, Look look, std::function<void(const Ref<GameObject>&)> extra = {}) {
   const std::string name(path.substr(path.rfind('/') + 1));
-  platform::Resources::RegisterPrefab(std::string(path), [name, look, extra] {
+  const bool passing = Passing(path);
+  platform::Resources::RegisterPrefab(std::string(path), [name, look, extra, passing] {
     Ref<GameObject> root = Shape(name, look);
+    if (passing) root->AddComponent<EffectLifetime>();
     if (extra) extra(root);
     return root;
   });
