@@ -32,18 +32,26 @@ void BM_FrameWithAFullBoardOfEffects(benchmark::State& state) {
   for (int k = 0; k < 10; ++k)
     scene.host->StartCoroutine(BoardEffects::SpawnCardCellEffectA(-4.0f + static_cast<float>(k), 0, 2));
   int frame = 0;
+  long hopsStarted = 0, growsStarted = 0;
   for (auto _ : state) {
     for (std::size_t i = 0; i < workers.size(); ++i) {
       if (hops[i].running()) continue;
       const Vector3 p = workers[i]->transform()->position();
       const float dz = p.z < 0 ? 2.0f : -2.0f;
+      ++hopsStarted;
       hops[i] = scene.host->StartCoroutine(BoardEffects::HopWorker(workers[i], p.x, p.y, p.z, p.x, p.y, p.z + dz));
     }
-    if (!grow.running()) grow = scene.host->StartCoroutine(EffectAnimations::GrowInEffectLinear(piece, 0, 0, 0, 0));
+    if (!grow.running()) {
+      ++growsStarted;
+      grow = scene.host->StartCoroutine(EffectAnimations::GrowInEffectLinear(piece, 0, 0, 0, 0));
+    }
     platform::Engine::Step();
     // Keep the record of started effects from growing over a long run.
     if (++frame % 600 == 0) game::StartedEffectRoutines().clear();
   }
+  state.counters["hops/frame"] = benchmark::Counter(static_cast<double>(hopsStarted) / frame);
+  state.counters["grows/frame"] = benchmark::Counter(static_cast<double>(growsStarted) / frame);
+  state.counters["objects"] = platform::Engine::objectCount();
   state.SetLabel("4 hopping workers, 10 effects, a grow-in");
 }
 BENCHMARK(BM_FrameWithAFullBoardOfEffects)->Unit(benchmark::kMicrosecond);
