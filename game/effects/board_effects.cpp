@@ -47,6 +47,7 @@ void BoardEffects::ResetForMatch() {
   CameraResetActive = false;
   EffectAnimations::AnimationSpeed = 1.0f;
   EffectAnimations::EffectFinished = true;
+  ModelsWithComponent().clear();
 }
 
 void BoardEffects::ResetSharedFlags() {
@@ -55,6 +56,12 @@ void BoardEffects::ResetSharedFlags() {
   SavedCameraPosition = {};
   startedEffects().clear();
   StartedEffectRoutines().clear();
+}
+
+void BoardEffects::MakeMarker(std::string_view tag, std::string name, bool /*animate*/, const Vector3& position) {
+  GameObjectRef marker = GameObject::New(std::move(name));
+  marker->set_tag(std::string(tag));
+  marker->transform()->set_position(position);
 }
 
 float BoardEffects::DirectionAngle(const char* name) {

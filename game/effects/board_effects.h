@@ -249,6 +249,14 @@ class BoardEffects : public platform::MonoBehaviour {
     static std::vector<StartedEffect> started;
     return started;
   }
+  // The objects whose model got the model flag component, by name, in order.
+  static std::vector<std::string>& ModelsWithComponent() {
+    static std::vector<std::string> names;
+    return names;
+  }
+  // A tagged, named object at the position, without an effect (tests and
+  // tools that need a board object of a marker family).
+  static void MakeMarker(std::string_view tag, std::string name, bool animate, const Vector3& position);
   static std::string NameOf(const GameObjectRef& object) {
     return object != nullptr ? object->name() : std::string();
   }

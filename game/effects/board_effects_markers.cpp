@@ -216,7 +216,10 @@ platform::IEnumerator BoardEffects::StartModelShake(GameObjectRef worker) {
 
 platform::IEnumerator BoardEffects::AddComponentToModel(GameObjectRef worker) {
   RecordEffect("AddComponentToModel", false, -1, {}, NameOf(worker));
-  if (worker != nullptr) effects::ModelChild(worker)->AddComponent<ModelFlag>();
+  if (worker != nullptr) {
+    effects::ModelChild(worker)->AddComponent<ModelFlag>();
+    ModelsWithComponent().push_back(NameOf(worker));
+  }
   co_yield nullptr;
 }
 

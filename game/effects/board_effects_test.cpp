@@ -309,6 +309,22 @@ TEST(CameraAndLight, FocusSwingsToTheWorkerAndZoomsIn) {
   EXPECT_LT(across.magnitude(), 2.1f);  // the worker rose 2 after the look was taken
 }
 
+TEST(CameraAndLight, ASecondFocusSavesThePoseTheFirstLeft) {
+  EffectScene scene;
+  auto first = scene.Worker("W0", {4, 0, 2});
+  auto second = scene.Worker("W1", {-4, 0, -2});
+  BoardEffects::EffectFinished = false;
+  scene.host->StartCoroutine(BoardEffects::FocusCameraOnWorker(first, false));
+  EffectScene::SecondsUntil([] { return BoardEffects::EffectFinished; });
+  const Vector3 left = scene.camera->transform()->localEulerAngles();
+  ASSERT_GT((left - Vector3{46.83f, 0, 0}).magnitude(), 1.0f);  // the first focus turned the camera
+  BoardEffects::EffectFinished = false;
+  scene.host->StartCoroutine(BoardEffects::FocusCameraOnWorker(second, false));
+  EffectScene::SecondsUntil([] { return BoardEffects::EffectFinished; });
+  EXPECT_LT((BoardEffects::SavedCameraAngles - left).magnitude(), 1e-2f);
+  EXPECT_NEAR(scene.rig->transform()->position().x, -4.0f, 1e-3f);
+}
+
 TEST(CameraAndLight, FocusWaitsForInputAndTheGate) {
   testing::ControllerFixture fx;
   auto worker = GameObject::New("W");

@@ -105,6 +105,17 @@ TEST(BuildEffectTimes, AtSpeedZeroOnlyTheScaledDurationsVanish) {
   EXPECT_NEAR(EffectScene::SecondsUntil([] { return EffectAnimations::EffectFinished; }), 1.0f, 0.05f);
 }
 
+TEST(BuildEffectTimes, APieceOffTheRestingLayerKeepsItsLayer) {
+  EffectScene scene;
+  auto piece = scene.Piece("Level1_0_0", {0.8f, 0.8f, 0.85f, 1});
+  piece->set_layer(0);
+  scene.host->StartCoroutine(EffectAnimations::DescendFromAboveEffectB(piece, 0, 0, 0, 0));
+  EXPECT_EQ(piece->layer(), 0);
+  EffectScene::RunFor(1.1f);
+  EXPECT_EQ(piece->layer(), 0);
+  EXPECT_NE(GameObject::Find("SoftLanding(Clone)"), nullptr);
+}
+
 TEST(BuildEffectTimes, ADestroyedPieceEndsTheEffectWithTheFlagSet) {
   EffectScene scene;
   auto piece = scene.Piece("Level1_0_0", {0.8f, 0.8f, 0.85f, 1});
