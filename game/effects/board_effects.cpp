@@ -75,6 +75,17 @@ float BoardEffects::DirectionAngle(std::string_view name) {
   return -112.5f;
 }
 
+std::string BoardEffects::DirectionName(int dx, int dy) {
+  if (dx == 0 && dy == 0) return {};
+  float yaw = 157.5f - std::atan2(static_cast<float>(dy), static_cast<float>(dx)) * platform::Mathf::Rad2Deg;
+  // Into the range of the eight yaws, -112.5 to 202.5.
+  while (yaw < -112.5f - 1.0f) yaw += 360.0f;
+  while (yaw > 202.5f + 1.0f) yaw -= 360.0f;
+  const int k = static_cast<int>(std::lround((yaw + 112.5f) / 45.0f));
+  return k >= 0 && k < static_cast<int>(kDirectionNames.size()) ? std::string(kDirectionNames[static_cast<std::size_t>(k)])
+                                                                : std::string();
+}
+
 void BoardEffects::RequestUndoLastTurn(const std::string& logLine) {
   Ref<GameManager> gm = FindController();
   if (gm == nullptr || gm->IsInputBlocked(false)) return;

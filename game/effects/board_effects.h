@@ -4,7 +4,8 @@
 // with the shared speed and the completion flags that callers wait on.
 //
 // A factory runs nothing; the caller starts the coroutine on a component of
-// its own. A caller that waits clears the effect's flag, starts it and polls
+// its own (the factories are [[nodiscard]]: a coroutine never started shows
+// nothing). A caller that waits clears the effect's flag, starts it and polls
 // the flag once a frame; the effect sets the flag in its last step (also
 // when a worker, model or prefab it needs is missing) and ends a frame later.
 #include <array>
@@ -49,6 +50,9 @@ class BoardEffects : public platform::MonoBehaviour {
   static inline Vector3 SavedCameraPosition{};
   static inline bool CameraResetActive = false;
 
+  // The same flags under the names the controller's steps use.
+  static bool& effectFinished() { return EffectFinished; }
+  static bool& focusAllowed() { return FocusAllowed; }
   static bool effectsReady() { return PlacementFinished; }
   static void set_effectsReady(bool ready) { PlacementFinished = ready; }
   // The start values of both effect libraries (flags set, speeds 1, no
@@ -61,172 +65,194 @@ class BoardEffects : public platform::MonoBehaviour {
   // ---- frame ----
   static float DirectionAngle(const char* name);
   static float DirectionAngle(std::string_view name);
+  // The direction name of a step (dx, dy in -1..1, not both 0): the name
+  // whose yaw is 157.5 - atan2(dy, dx) degrees; empty for no step.
+  static std::string DirectionName(int dx, int dy);
   static void RequestUndoLastTurn(const std::string& logLine);
   static bool ModelHasComponent(const GameObjectRef& worker);
   static void SetAmbientIntensity(float value);
   static void SetCameraSize(float value);
-  static IEnumerator WaitOneFrame();
-  static IEnumerator YieldOnce();
+  [[nodiscard]] static IEnumerator WaitOneFrame();
+  [[nodiscard]] static IEnumerator YieldOnce();
   // The first child with a renderer, else the object itself.
   static GameObjectRef ModelChild(const GameObjectRef& object);
 
   // ---- worker move and placement ----
-  static IEnumerator MoveWorkerJump(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
-  static IEnumerator PlaceWorkerJump(GameObjectRef worker, float x, float y, float z);
-  static IEnumerator PopInWorker(GameObjectRef worker, float x, float y, float z);
-  static IEnumerator DropInWorker(GameObjectRef worker, float x, float y, float z);
+  [[nodiscard]] static IEnumerator MoveWorkerJump(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
+  [[nodiscard]] static IEnumerator PlaceWorkerJump(GameObjectRef worker, float x, float y, float z);
+  [[nodiscard]] static IEnumerator PopInWorker(GameObjectRef worker, float x, float y, float z);
+  [[nodiscard]] static IEnumerator DropInWorker(GameObjectRef worker, float x, float y, float z);
 
   // ---- hops, leaps and flights ----
-  static IEnumerator HopWorker(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
-  static IEnumerator HopWorkerBurst(GameObjectRef worker, int player, float sx, float sy, float sz, float ex, float ey,
+  [[nodiscard]] static IEnumerator HopWorker(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
+  [[nodiscard]] static IEnumerator HopWorkerBurst(GameObjectRef worker, int player, float sx, float sy, float sz, float ex, float ey,
                                     float ez);
-  static IEnumerator QuickHopWorkerA(GameObjectRef worker, bool variant, float sx, float sy, float sz, float ex,
+  [[nodiscard]] static IEnumerator QuickHopWorkerA(GameObjectRef worker, bool variant, float sx, float sy, float sz, float ex,
                                      float ey, float ez);
-  static IEnumerator QuickHopWorkerB(GameObjectRef worker, bool variant, float sx, float sy, float sz, float ex,
+  [[nodiscard]] static IEnumerator QuickHopWorkerB(GameObjectRef worker, bool variant, float sx, float sy, float sz, float ex,
                                      float ey, float ez);
-  static IEnumerator FlipWorkerLeap(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
-  static IEnumerator FlyWorkerHighA(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
-  static IEnumerator FlyWorkerHighB(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
-  static IEnumerator JumpWorkerArc(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
-  static IEnumerator JumpWorkerToPoint(GameObjectRef worker, float ex, float ey, float ez);
-  static IEnumerator SpinWorker(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
-  static IEnumerator SlideWorkerTo(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
+  [[nodiscard]] static IEnumerator FlipWorkerLeap(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
+  [[nodiscard]] static IEnumerator FlyWorkerHighA(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
+  [[nodiscard]] static IEnumerator FlyWorkerHighB(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
+  [[nodiscard]] static IEnumerator JumpWorkerArc(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
+  [[nodiscard]] static IEnumerator JumpWorkerToPoint(GameObjectRef worker, float ex, float ey, float ez);
+  [[nodiscard]] static IEnumerator SpinWorker(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
+  [[nodiscard]] static IEnumerator SlideWorkerTo(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
   // A hop over the cells of the path, optionally with a leap onto the first.
-  static IEnumerator HopWorkerAlongPath(GameObjectRef worker, std::vector<Vector3> path, bool leapFirst, float x,
+  [[nodiscard]] static IEnumerator HopWorkerAlongPath(GameObjectRef worker, std::vector<Vector3> path, bool leapFirst, float x,
                                         float y, float z);
 
   // ---- card-power worker effects ----
-  static IEnumerator SlideWorkerWobbleA(GameObjectRef worker, bool signal, float fx, float fy, float fz, float tx,
+  [[nodiscard]] static IEnumerator SlideWorkerWobbleA(GameObjectRef worker, bool signal, float fx, float fy, float fz, float tx,
                                         float ty, float tz);
-  static IEnumerator SlideWorkerWobbleB(GameObjectRef worker, bool signal, float fx, float fy, float fz, float tx,
+  [[nodiscard]] static IEnumerator SlideWorkerWobbleB(GameObjectRef worker, bool signal, float fx, float fy, float fz, float tx,
                                         float ty, float tz);
-  static IEnumerator SlamWorkerDown(GameObjectRef worker, bool signal, float fx, float fy, float fz, float tx, float ty,
+  [[nodiscard]] static IEnumerator SlamWorkerDown(GameObjectRef worker, bool signal, float fx, float fy, float fz, float tx, float ty,
                                     float tz);
-  static IEnumerator SpinSlideWorker(GameObjectRef worker, bool slideFirst, float fx, float fy, float fz, float tx,
+  [[nodiscard]] static IEnumerator SpinSlideWorker(GameObjectRef worker, bool slideFirst, float fx, float fy, float fz, float tx,
                                      float ty, float tz, float ax, float ay, float az);
-  static IEnumerator LaunchWorkerSky(GameObjectRef worker, float fx, float fy, float fz, float tx, float ty, float tz);
-  static IEnumerator LobProjectileToPoint(GameObjectRef lobbed, float x, float y, float z);
+  [[nodiscard]] static IEnumerator LaunchWorkerSky(GameObjectRef worker, float fx, float fy, float fz, float tx, float ty, float tz);
+  [[nodiscard]] static IEnumerator LobProjectileToPoint(GameObjectRef lobbed, float x, float y, float z);
 
   // ---- piece interactions ----
-  static IEnumerator PushWorkerBack(GameObjectRef pusher, GameObjectRef pushed, float pfx, float pfy, float pfz,
+  [[nodiscard]] static IEnumerator PushWorkerBack(GameObjectRef pusher, GameObjectRef pushed, float pfx, float pfy, float pfz,
                                     float ptx, float pty, float ptz, float qfx, float qfy, float qfz, float qtx,
                                     float qty, float qtz);
-  static IEnumerator PairKnockOffWorker(GameObjectRef first, GameObjectRef second, GameObjectRef victim);
-  static IEnumerator ShatterAndReplaceWorker(GameObjectRef actor, GameObjectRef shattered, GameObjectRef replacement,
+  [[nodiscard]] static IEnumerator PairKnockOffWorker(GameObjectRef first, GameObjectRef second, GameObjectRef victim);
+  [[nodiscard]] static IEnumerator ShatterAndReplaceWorker(GameObjectRef actor, GameObjectRef shattered, GameObjectRef replacement,
                                              float x, float y, float z);
-  static IEnumerator LeanAndStrikeTarget(GameObjectRef actor, GameObjectRef target);
-  static IEnumerator LeanTowardEffect(GameObjectRef actor, GameObjectRef removed, float x, float y, float z);
-  static IEnumerator SwapWorkerListsWithSpin(std::vector<GameObjectRef> first, std::vector<GameObjectRef> second);
-  static IEnumerator ShakeWorkerModel(GameObjectRef target);
+  [[nodiscard]] static IEnumerator LeanAndStrikeTarget(GameObjectRef actor, GameObjectRef target);
+  [[nodiscard]] static IEnumerator LeanTowardEffect(GameObjectRef actor, GameObjectRef removed, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SwapWorkerListsWithSpin(std::vector<GameObjectRef> first, std::vector<GameObjectRef> second);
+  [[nodiscard]] static IEnumerator ShakeWorkerModel(GameObjectRef target);
 
   // ---- camera, light, theme, ambience ----
-  static IEnumerator ResetCameraAndLighting();
-  static IEnumerator FocusCameraOnWorker(GameObjectRef worker, bool waitForFocusAllowed);
-  static IEnumerator ApplyBoardTheme();
-  static IEnumerator SpawnAmbientEffect();
-  static IEnumerator AmbientEffectLoop(platform::Ref<platform::MonoBehaviour> host);
+  [[nodiscard]] static IEnumerator ResetCameraAndLighting();
+  [[nodiscard]] static IEnumerator FocusCameraOnWorker(GameObjectRef worker, bool waitForFocusAllowed);
+  [[nodiscard]] static IEnumerator ApplyBoardTheme();
+  [[nodiscard]] static IEnumerator SpawnAmbientEffect();
+  [[nodiscard]] static IEnumerator AmbientEffectLoop(platform::Ref<platform::MonoBehaviour> host);
 
   // ---- spawned effects and markers ----
-  static IEnumerator SpawnCardCellEffectA(float x, float y, float z);
-  static IEnumerator SpawnCardCellEffectB(bool on, float x, float y, float z);
-  static IEnumerator SpawnCardCellEffectC(float x, float y, float z);
-  static IEnumerator SpawnCardCellEffectD(float x, float y, float z);
-  static IEnumerator SpawnCardCellEffectF(bool on, float x, float y, float z);
-  static IEnumerator SpawnWorkerCellEffectA(float x, float y, float z);
-  static IEnumerator SpawnWorkerCellEffectB(bool on, float x, float y, float z);
-  static IEnumerator SpawnWorkerCellEffectC(float x, float y, float z);
-  static IEnumerator SpawnWorkerCellEffectD(float x, float y, float z);
-  static IEnumerator SpawnEffectAtPointLarge(float x, float y, float z);
-  static IEnumerator SpawnEffectBelowPoint(float x, float y, float z);
-  static IEnumerator SpawnSelectionMarker(std::string name, float x, float y, float z);
-  static IEnumerator SpawnEffectAtPointScaled(bool whiteStart, int unused, bool large, GameObjectRef parent, float x,
+  [[nodiscard]] static IEnumerator SpawnCardCellEffectA(float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnCardCellEffectB(bool on, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnCardCellEffectC(float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnCardCellEffectD(float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnCardCellEffectF(bool on, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectA(float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectB(bool on, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectC(float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectD(float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnEffectAtPointLarge(float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnEffectBelowPoint(float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnSelectionMarker(std::string name, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnEffectAtPointScaled(bool whiteStart, int unused, bool large, GameObjectRef parent, float x,
                                               float y, float z);
-  static IEnumerator SpawnMarkerAboveWorker(GameObjectRef worker, bool tagged);
-  static IEnumerator SpawnDirectionArrowA(std::string direction, float x, float y, float z);
-  static IEnumerator SpawnDirectionArrowB(std::string direction, float x, float y, float z);
-  static IEnumerator SpawnDirectionArrowC(std::string direction);
-  static IEnumerator SpawnDirectionArrowD(std::string direction);
-  static IEnumerator SwapMaterialOfTaggedAtPoint(bool on, bool exclusive, float x, float y, float z);
-  static IEnumerator SpawnCellIndicatorA(int player, bool tagged, float x, float y, float z);
-  static IEnumerator SpawnCellIndicatorB(int player, bool tagged, float x, float y, float z);
-  static IEnumerator SpawnCellIndicatorB(int player, bool tagged, Vector3 point) {
-    return SpawnCellIndicatorB(player, tagged, point.x, point.y, point.z);
+  [[nodiscard]] static IEnumerator SpawnMarkerAboveWorker(GameObjectRef worker, bool tagged);
+  [[nodiscard]] static IEnumerator SpawnDirectionArrowA(std::string direction, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnDirectionArrowB(std::string direction, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnDirectionArrowC(std::string direction);
+  [[nodiscard]] static IEnumerator SpawnDirectionArrowD(std::string direction);
+  [[nodiscard]] static IEnumerator SwapMaterialOfTaggedAtPoint(bool on, bool exclusive, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnCellIndicatorA(int player, bool tagged, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnCellIndicatorB(int player, bool tagged, float x, float y, float z);
+  // The same factories with the point as one world position.
+  [[nodiscard]] static IEnumerator SpawnCellIndicatorA(int player, bool tagged, Vector3 p) {
+    return SpawnCellIndicatorA(player, tagged, p.x, p.y, p.z);
   }
-  static IEnumerator AttachEffectToModelA(GameObjectRef worker);
-  static IEnumerator AttachEffectToModelB(GameObjectRef worker);
-  static IEnumerator AttachEffectToModelC(GameObjectRef worker);
-  static IEnumerator AttachEffectToModelD(GameObjectRef worker);
-  static IEnumerator AttachEffectToModelE(GameObjectRef worker);
-  static IEnumerator StartModelShake(GameObjectRef worker);
-  static IEnumerator AddComponentToModel(GameObjectRef worker);
-  static IEnumerator SetModelComponentFlag(GameObjectRef worker);
-  static IEnumerator AttachEffectToPairA(GameObjectRef first, GameObjectRef second);
-  static IEnumerator AttachEffectToPairB(GameObjectRef first, GameObjectRef second);
-  static IEnumerator AttachEffectToPairC(GameObjectRef first, GameObjectRef second);
-  static IEnumerator AttachEffectToPairD(GameObjectRef first, GameObjectRef second);
-  static IEnumerator DropDirectionMarkerA(std::string direction, bool animate);
-  static IEnumerator DropDirectionMarkerB(std::string direction, bool animate, bool on);
-  static IEnumerator TurnTaggedObjectsToDirection(std::string direction);
-  static IEnumerator DropObjectOntoCell(int variant, bool animate, float x, float y, float z);
-  static IEnumerator DropNamedObjectWithShake(int variant, std::string name, bool animate, float x, float y, float z);
-  static IEnumerator RaiseNamedObjectFromCell(int variant, std::string name, bool animate, float x, float y, float z);
-  static IEnumerator DropObjectOntoCell(int variant, bool animate, const Vector3& p) {
+  [[nodiscard]] static IEnumerator SpawnCellIndicatorB(int player, bool tagged, Vector3 p) {
+    return SpawnCellIndicatorB(player, tagged, p.x, p.y, p.z);
+  }
+  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectA(Vector3 p) { return SpawnWorkerCellEffectA(p.x, p.y, p.z); }
+  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectB(bool on, Vector3 p) { return SpawnWorkerCellEffectB(on, p.x, p.y, p.z); }
+  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectC(Vector3 p) { return SpawnWorkerCellEffectC(p.x, p.y, p.z); }
+  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectD(Vector3 p) { return SpawnWorkerCellEffectD(p.x, p.y, p.z); }
+  [[nodiscard]] static IEnumerator SpawnEffectAtPointLarge(Vector3 p) { return SpawnEffectAtPointLarge(p.x, p.y, p.z); }
+  [[nodiscard]] static IEnumerator SpawnEffectBelowPoint(Vector3 p) { return SpawnEffectBelowPoint(p.x, p.y, p.z); }
+  [[nodiscard]] static IEnumerator SpawnSelectionMarker(std::string name, Vector3 p) {
+    return SpawnSelectionMarker(std::move(name), p.x, p.y, p.z);
+  }
+  [[nodiscard]] static IEnumerator SpawnDirectionArrowA(std::string direction, Vector3 p) {
+    return SpawnDirectionArrowA(std::move(direction), p.x, p.y, p.z);
+  }
+  [[nodiscard]] static IEnumerator SpawnDirectionArrowB(std::string direction, Vector3 p) {
+    return SpawnDirectionArrowB(std::move(direction), p.x, p.y, p.z);
+  }
+  [[nodiscard]] static IEnumerator AttachEffectToModelA(GameObjectRef worker);
+  [[nodiscard]] static IEnumerator AttachEffectToModelB(GameObjectRef worker);
+  [[nodiscard]] static IEnumerator AttachEffectToModelC(GameObjectRef worker);
+  [[nodiscard]] static IEnumerator AttachEffectToModelD(GameObjectRef worker);
+  [[nodiscard]] static IEnumerator AttachEffectToModelE(GameObjectRef worker);
+  [[nodiscard]] static IEnumerator StartModelShake(GameObjectRef worker);
+  [[nodiscard]] static IEnumerator AddComponentToModel(GameObjectRef worker);
+  [[nodiscard]] static IEnumerator SetModelComponentFlag(GameObjectRef worker);
+  [[nodiscard]] static IEnumerator AttachEffectToPairA(GameObjectRef first, GameObjectRef second);
+  [[nodiscard]] static IEnumerator AttachEffectToPairB(GameObjectRef first, GameObjectRef second);
+  [[nodiscard]] static IEnumerator AttachEffectToPairC(GameObjectRef first, GameObjectRef second);
+  [[nodiscard]] static IEnumerator AttachEffectToPairD(GameObjectRef first, GameObjectRef second);
+  [[nodiscard]] static IEnumerator DropDirectionMarkerA(std::string direction, bool animate);
+  [[nodiscard]] static IEnumerator DropDirectionMarkerB(std::string direction, bool animate, bool on);
+  [[nodiscard]] static IEnumerator TurnTaggedObjectsToDirection(std::string direction);
+  [[nodiscard]] static IEnumerator DropObjectOntoCell(int variant, bool animate, float x, float y, float z);
+  [[nodiscard]] static IEnumerator DropNamedObjectWithShake(int variant, std::string name, bool animate, float x, float y, float z);
+  [[nodiscard]] static IEnumerator RaiseNamedObjectFromCell(int variant, std::string name, bool animate, float x, float y, float z);
+  [[nodiscard]] static IEnumerator DropObjectOntoCell(int variant, bool animate, const Vector3& p) {
     return DropObjectOntoCell(variant, animate, p.x, p.y, p.z);
   }
-  static IEnumerator DropNamedObjectWithShake(int variant, const std::string& name, bool animate, const Vector3& p) {
+  [[nodiscard]] static IEnumerator DropNamedObjectWithShake(int variant, const std::string& name, bool animate, const Vector3& p) {
     return DropNamedObjectWithShake(variant, name, animate, p.x, p.y, p.z);
   }
-  static IEnumerator RaiseNamedObjectFromCell(int variant, const std::string& name, bool animate, const Vector3& p) {
+  [[nodiscard]] static IEnumerator RaiseNamedObjectFromCell(int variant, const std::string& name, bool animate, const Vector3& p) {
     return RaiseNamedObjectFromCell(variant, name, animate, p.x, p.y, p.z);
   }
 
   // ---- clean-up sweeps ----
-  static IEnumerator DestroyTaggedA();
-  static IEnumerator DestroyTaggedB();
-  static IEnumerator DestroyTaggedC();
-  static IEnumerator DestroyTaggedD();
-  static IEnumerator DestroyTaggedE();
-  static IEnumerator DestroyTaggedF();
-  static IEnumerator DestroyTaggedG();
-  static IEnumerator DestroyTaggedH();
-  static IEnumerator DestroyCellIndicatorsA();
-  static IEnumerator DestroyCellIndicatorsB();
-  static IEnumerator DestroyCellIndicatorsC();
-  static IEnumerator FadeOutTaggedParticlesA(bool destroyNow);
-  static IEnumerator FadeOutTaggedParticlesB(bool destroyNow);
-  static IEnumerator FadeOutTaggedParticlesC(bool destroyNow);
-  static IEnumerator FadeOutTaggedParticlesD(bool destroyNow);
-  static IEnumerator FadeOutTaggedParticlesE(bool destroyNow);
-  static IEnumerator FadeOutTaggedParticlesF(bool destroyNow);
-  static IEnumerator ReplaceTaggedWithEffectA(bool destroyNow);
-  static IEnumerator ReplaceTaggedWithEffectB(bool destroyNow);
-  static IEnumerator StopTaggedParticleLoopsA();
-  static IEnumerator StopTaggedParticleLoopsB();
-  static IEnumerator DestroyAllOfTypeA();
-  static IEnumerator DestroyAllOfTypeB();
-  static IEnumerator DestroyAllOfTypeC();
-  static IEnumerator DestroyAllScreenFollowers();
-  static IEnumerator StopAllShakeEffects();
-  static IEnumerator SwapTaggedBoardObjectA(bool replace);
-  static IEnumerator SwapTaggedBoardObjectB();
-  static IEnumerator DestroyDroppedObjectAtPoint(float x, float y, float z);
-  static IEnumerator DestroyShakeDroppedObjectAtPoint(float x, float y, float z);
-  static IEnumerator DestroyTaggedAtPoint(float x, float y, float z);
+  [[nodiscard]] static IEnumerator DestroyTaggedA();
+  [[nodiscard]] static IEnumerator DestroyTaggedB();
+  [[nodiscard]] static IEnumerator DestroyTaggedC();
+  [[nodiscard]] static IEnumerator DestroyTaggedD();
+  [[nodiscard]] static IEnumerator DestroyTaggedE();
+  [[nodiscard]] static IEnumerator DestroyTaggedF();
+  [[nodiscard]] static IEnumerator DestroyTaggedG();
+  [[nodiscard]] static IEnumerator DestroyTaggedH();
+  [[nodiscard]] static IEnumerator DestroyCellIndicatorsA();
+  [[nodiscard]] static IEnumerator DestroyCellIndicatorsB();
+  [[nodiscard]] static IEnumerator DestroyCellIndicatorsC();
+  [[nodiscard]] static IEnumerator FadeOutTaggedParticlesA(bool destroyNow);
+  [[nodiscard]] static IEnumerator FadeOutTaggedParticlesB(bool destroyNow);
+  [[nodiscard]] static IEnumerator FadeOutTaggedParticlesC(bool destroyNow);
+  [[nodiscard]] static IEnumerator FadeOutTaggedParticlesD(bool destroyNow);
+  [[nodiscard]] static IEnumerator FadeOutTaggedParticlesE(bool destroyNow);
+  [[nodiscard]] static IEnumerator FadeOutTaggedParticlesF(bool destroyNow);
+  [[nodiscard]] static IEnumerator ReplaceTaggedWithEffectA(bool destroyNow);
+  [[nodiscard]] static IEnumerator ReplaceTaggedWithEffectB(bool destroyNow);
+  [[nodiscard]] static IEnumerator StopTaggedParticleLoopsA();
+  [[nodiscard]] static IEnumerator StopTaggedParticleLoopsB();
+  [[nodiscard]] static IEnumerator DestroyAllOfTypeA();
+  [[nodiscard]] static IEnumerator DestroyAllOfTypeB();
+  [[nodiscard]] static IEnumerator DestroyAllOfTypeC();
+  [[nodiscard]] static IEnumerator DestroyAllScreenFollowers();
+  [[nodiscard]] static IEnumerator StopAllShakeEffects();
+  [[nodiscard]] static IEnumerator SwapTaggedBoardObjectA(bool replace);
+  [[nodiscard]] static IEnumerator SwapTaggedBoardObjectB();
+  [[nodiscard]] static IEnumerator DestroyDroppedObjectAtPoint(float x, float y, float z);
+  [[nodiscard]] static IEnumerator DestroyShakeDroppedObjectAtPoint(float x, float y, float z);
+  [[nodiscard]] static IEnumerator DestroyTaggedAtPoint(float x, float y, float z);
 
   // ---- player card panels, labels and popups ----
-  static IEnumerator SlideInPlayerCardPanel(int player);
-  static IEnumerator HidePlayerCardPanel(int player);
-  static IEnumerator SetPlayerCardPanelText(int player, std::string text);
-  static IEnumerator FadeInPlayerCardPanel(int player);
-  static IEnumerator FadeOutPlayerCardPanel(int player);
-  static IEnumerator ShowMessagePopup(std::string text, bool raised, bool withButton, std::string logLine);
-  static IEnumerator PopPlayerNumberBadge(int number, int player);
-  static IEnumerator UpdatePlayerCounterLabels(int number, int player);
-  static IEnumerator RemovePlayerCounterLabels(int player);
-  static IEnumerator ShowFloatingLabelOver(GameObjectRef target, bool cardPowerVariant, int value);
-  static IEnumerator DismissAllFloatingLabels();
-  static IEnumerator ShowLabelOverModel(GameObjectRef worker);
-  static IEnumerator PlaceUiPrefabAt(std::string text, GameObjectRef parent, bool left);
+  [[nodiscard]] static IEnumerator SlideInPlayerCardPanel(int player);
+  [[nodiscard]] static IEnumerator HidePlayerCardPanel(int player);
+  [[nodiscard]] static IEnumerator SetPlayerCardPanelText(int player, std::string text);
+  [[nodiscard]] static IEnumerator FadeInPlayerCardPanel(int player);
+  [[nodiscard]] static IEnumerator FadeOutPlayerCardPanel(int player);
+  [[nodiscard]] static IEnumerator ShowMessagePopup(std::string text, bool raised, bool withButton, std::string logLine);
+  [[nodiscard]] static IEnumerator PopPlayerNumberBadge(int number, int player);
+  [[nodiscard]] static IEnumerator UpdatePlayerCounterLabels(int number, int player);
+  [[nodiscard]] static IEnumerator RemovePlayerCounterLabels(int player);
+  [[nodiscard]] static IEnumerator ShowFloatingLabelOver(GameObjectRef target, bool cardPowerVariant, int value);
+  [[nodiscard]] static IEnumerator DismissAllFloatingLabels();
+  [[nodiscard]] static IEnumerator ShowLabelOverModel(GameObjectRef worker);
+  [[nodiscard]] static IEnumerator PlaceUiPrefabAt(std::string text, GameObjectRef parent, bool left);
   // The prompt translation of the card panel titles (built on first use).
   struct PromptTable {
     std::unordered_map<std::string, int> numbers;

@@ -216,7 +216,10 @@ TEST(Markers, CellIndicatorsForTheTwoPlayersOnlyAndTaggedWhenAsked) {
   EXPECT_EQ(Count("CellIndicatorB1(Clone)"), 1u);
   scene.host->StartCoroutine(BoardEffects::SpawnCellIndicatorB(0, true, {2, 0, 2}));
   scene.host->StartCoroutine(BoardEffects::SpawnCellIndicatorB(1, true, {2, 0, 2}));
-  EXPECT_EQ(GameObject::FindGameObjectsWithTag(effects::kIndicatorTag).size(), 2u);
+  // The tagged ones get the indicator tag, for either player; the players'
+  // own indicators carry it from their prefab.
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag(effects::kIndicatorTag).size(), 3u);
+  EXPECT_EQ(Count("TaggedCellIndicatorB(Clone)"), 2u);
   // The indicator sweep clears them.
   scene.host->StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
   EffectScene::Frame();
@@ -250,7 +253,7 @@ TEST(Markers, TheSecondModelEffectFollowsTheFirstAfterASecond) {
 TEST(Markers, DirectionIndicatorDropsAtOnceOrBouncesAndFlagsBeforeTheBounceEnds) {
   EffectScene scene;
   BoardEffects::EffectFinished = false;
-  scene.host->StartCoroutine(BoardEffects::DropDirectionMarkerA("North", false));
+  scene.host->StartCoroutine(BoardEffects::DropDirectionMarkerA("left", false));
   EXPECT_TRUE(BoardEffects::EffectFinished);  // in the frame it starts
   auto still = GameObject::FindGameObjectWithTag(effects::kDirectionIndicatorTag);
   ASSERT_NE(still, nullptr);
@@ -259,7 +262,7 @@ TEST(Markers, DirectionIndicatorDropsAtOnceOrBouncesAndFlagsBeforeTheBounceEnds)
   EXPECT_EQ(Count("IndicatorLanding(Clone)"), 0u);
 
   BoardEffects::EffectFinished = false;
-  scene.host->StartCoroutine(BoardEffects::DropDirectionMarkerB("East", true, true));
+  scene.host->StartCoroutine(BoardEffects::DropDirectionMarkerB("up", true, true));
   const float t = EffectScene::SecondsUntil([] { return BoardEffects::EffectFinished; });
   EXPECT_NEAR(t, 0.75f, 0.05f);
   EXPECT_EQ(Count("IndicatorLanding(Clone)"), 1u);
@@ -273,8 +276,8 @@ TEST(Markers, DirectionIndicatorDropsAtOnceOrBouncesAndFlagsBeforeTheBounceEnds)
 TEST(Markers, ArrowsFaceTheirDirectionPlusTheirOffset) {
   EffectScene scene;
   BoardEffects::ArrowFinished = false;
-  scene.host->StartCoroutine(BoardEffects::SpawnDirectionArrowA("West", 1, 0, 1));
-  scene.host->StartCoroutine(BoardEffects::SpawnDirectionArrowC("West"));
+  scene.host->StartCoroutine(BoardEffects::SpawnDirectionArrowA("down", 1, 0, 1));
+  scene.host->StartCoroutine(BoardEffects::SpawnDirectionArrowC("down"));
   EXPECT_NEAR(GameObject::Find("ArrowA(Clone)")->transform()->localEulerAngles().y, 90.0f, 1e-2f);
   EXPECT_NEAR(GameObject::Find("ArrowC(Clone)")->transform()->localEulerAngles().y, 0.0f, 1e-2f);
   EXPECT_FALSE(BoardEffects::ArrowFinished);

@@ -33,7 +33,24 @@ TEST(BoardEffectsFrame, DirectionAngleGivesTheEightYawsAndFallsBackForAnythingEl
   for (std::size_t k = 0; k < 8; ++k) EXPECT_FLOAT_EQ(BoardEffects::DirectionAngle(effects::kDirectionNames[k]), expected[k]);
   EXPECT_FLOAT_EQ(BoardEffects::DirectionAngle(static_cast<const char*>(nullptr)), -112.5f);
   EXPECT_FLOAT_EQ(BoardEffects::DirectionAngle(""), -112.5f);
-  EXPECT_FLOAT_EQ(BoardEffects::DirectionAngle("north"), -112.5f);  // letter case counts
+  EXPECT_FLOAT_EQ(BoardEffects::DirectionAngle("Left"), -112.5f);  // letter case counts
+}
+
+TEST(BoardEffectsFrame, AStepHasTheDirectionWhoseYawPointsAlongIt) {
+  for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      const std::string name = BoardEffects::DirectionName(dx, dy);
+      if (dx == 0 && dy == 0) {
+        EXPECT_TRUE(name.empty());
+        continue;
+      }
+      float expected = 157.5f - std::atan2(static_cast<float>(dy), static_cast<float>(dx)) * platform::Mathf::Rad2Deg;
+      if (expected > 202.5f + 1) expected -= 360.0f;
+      EXPECT_FLOAT_EQ(BoardEffects::DirectionAngle(name), expected) << dx << ", " << dy;
+    }
+  }
+  EXPECT_EQ(BoardEffects::DirectionName(1, 0), "right");
+  EXPECT_EQ(BoardEffects::DirectionName(-1, 1), "upleft");
 }
 
 TEST(BoardEffectsFrame, ModelChildAndModelComponentFollowTheRendererChildren) {

@@ -18,29 +18,29 @@ class EffectAnimations : public platform::MonoBehaviour {
   static inline float AnimationSpeed = 1.0f;
   static inline bool EffectFinished = true;
 
-  static IEnumerator StopAllEffectParticleLoops();
-  static IEnumerator SpawnEffectAtPoint(float x, float y, float z);
-  static IEnumerator TimedBoardEffect(int position, float x, float y, float z);
-  static IEnumerator BounceInEffectA(GameObjectRef piece, float x, float y, float z, float delay, float yaw);
-  static IEnumerator BounceInEffectB(GameObjectRef piece, float x, float y, float z, float delay, float yaw);
-  static IEnumerator DashToPointEffect(GameObjectRef worker, GameObjectRef removed, float x, float y, float z);
+  [[nodiscard]] static IEnumerator StopAllEffectParticleLoops();
+  [[nodiscard]] static IEnumerator SpawnEffectAtPoint(float x, float y, float z);
+  [[nodiscard]] static IEnumerator TimedBoardEffect(int position, float x, float y, float z);
+  [[nodiscard]] static IEnumerator BounceInEffectA(GameObjectRef piece, float x, float y, float z, float delay, float yaw);
+  [[nodiscard]] static IEnumerator BounceInEffectB(GameObjectRef piece, float x, float y, float z, float delay, float yaw);
+  [[nodiscard]] static IEnumerator DashToPointEffect(GameObjectRef worker, GameObjectRef removed, float x, float y, float z);
 
-  static IEnumerator GrowInEffectLinear(GameObjectRef piece, float x, float y, float z, float yaw);
-  static IEnumerator GrowInEffectRandom(GameObjectRef piece, float x, float y, float z, float yaw);
-  static IEnumerator DarkenGrowInEffect(GameObjectRef piece, float x, float y, float z, float yaw);
-  static IEnumerator PopInPieceEffect(GameObjectRef piece, float x, float y, float z, float yaw);
+  [[nodiscard]] static IEnumerator GrowInEffectLinear(GameObjectRef piece, float x, float y, float z, float yaw);
+  [[nodiscard]] static IEnumerator GrowInEffectRandom(GameObjectRef piece, float x, float y, float z, float yaw);
+  [[nodiscard]] static IEnumerator DarkenGrowInEffect(GameObjectRef piece, float x, float y, float z, float yaw);
+  [[nodiscard]] static IEnumerator PopInPieceEffect(GameObjectRef piece, float x, float y, float z, float yaw);
 
-  static IEnumerator DescendFromAboveEffectA(GameObjectRef piece, float x, float y, float z, float yaw);
-  static IEnumerator DescendFromAboveEffectB(GameObjectRef piece, float x, float y, float z, float yaw);
-  static IEnumerator DescendWithSoundEffect(GameObjectRef piece, float x, float y, float z, float yaw);
-  static IEnumerator DimLightsDropEffect(GameObjectRef piece, float x, float y, float z, float yaw);
+  [[nodiscard]] static IEnumerator DescendFromAboveEffectA(GameObjectRef piece, float x, float y, float z, float yaw);
+  [[nodiscard]] static IEnumerator DescendFromAboveEffectB(GameObjectRef piece, float x, float y, float z, float yaw);
+  [[nodiscard]] static IEnumerator DescendWithSoundEffect(GameObjectRef piece, float x, float y, float z, float yaw);
+  [[nodiscard]] static IEnumerator DimLightsDropEffect(GameObjectRef piece, float x, float y, float z, float yaw);
 
-  static IEnumerator DarkenAndSummonEffectA(GameObjectRef piece, float x, float y, float z, float yaw);
-  static IEnumerator DarkenAndSummonEffectB(GameObjectRef piece, float x, float y, float z, float yaw);
-  static IEnumerator DarkenFlashRevealEffect(GameObjectRef piece, float x, float y, float z, float yaw);
-  static IEnumerator PairConvergeEffect(GameObjectRef other, GameObjectRef piece, float otherX, float otherY,
+  [[nodiscard]] static IEnumerator DarkenAndSummonEffectA(GameObjectRef piece, float x, float y, float z, float yaw);
+  [[nodiscard]] static IEnumerator DarkenAndSummonEffectB(GameObjectRef piece, float x, float y, float z, float yaw);
+  [[nodiscard]] static IEnumerator DarkenFlashRevealEffect(GameObjectRef piece, float x, float y, float z, float yaw);
+  [[nodiscard]] static IEnumerator PairConvergeEffect(GameObjectRef other, GameObjectRef piece, float otherX, float otherY,
                                         float otherZ, float x, float y, float z, float yaw);
-  static IEnumerator RiseAndGrowEffect(GameObjectRef worker, GameObjectRef piece, float x, float y, float z,
+  [[nodiscard]] static IEnumerator RiseAndGrowEffect(GameObjectRef worker, GameObjectRef piece, float x, float y, float z,
                                        float yaw);
 };
 

@@ -9,9 +9,10 @@
 
 namespace game::effects {
 
-// The eight direction names, in yaw order (-112.5 + 45 x index degrees).
-inline constexpr std::array<std::string_view, 8> kDirectionNames = {"West", "NorthWest", "North", "NorthEast",
-                                                                    "East", "SouthEast", "South", "SouthWest"};
+// The eight direction names, in yaw order (-112.5 + 45 x index degrees); a
+// step (dx, dy) has the name whose yaw is 157.5 - atan2(dy, dx).
+inline constexpr std::array<std::string_view, 8> kDirectionNames = {"down", "downleft", "left",  "upleft",
+                                                                    "up",   "upright",  "right", "downright"};
 
 // Scene objects found by name.
 inline constexpr std::string_view kPopupObjectName = "MessagePopup";
@@ -43,7 +44,7 @@ inline constexpr std::array<std::string_view, 8> kCleanUpTags = {"CleanUpA", "Cl
 inline constexpr std::string_view kSwapCellTag = "SwapCell";
 inline constexpr std::string_view kHighlightTag = "Highlight";
 inline constexpr std::string_view kCandidateHighlightTag = "CandidateHighlight";
-inline constexpr std::string_view kIndicatorTag = "Indicator";
+inline constexpr std::string_view kIndicatorTag = "CellIndicator";
 inline constexpr std::array<std::string_view, 6> kFadingTags = {"FadingA", "FadingB", "FadingC",
                                                                 "FadingD", "FadingE", "FadingF"};
 inline constexpr std::array<std::string_view, 2> kReplaceableTags = {"ReplaceableA", "ReplaceableB"};

@@ -256,8 +256,10 @@ void RegisterEffectPrefabs() {
   Register(prefabs::kTaggedCellIndicatorB, {warm, flat, true});
   for (int p = 0; p < 2; ++p) {
     const Color c = p == 0 ? cool : warm;
-    Register(prefabs::kCellIndicatorA[p], {c, flat, true, std::string(kCleanUpTags[3])});
-    Register(prefabs::kCellIndicatorB[p], {c, flat, true, std::string(kCleanUpTags[3])});
+    // The players' cell indicators carry the indicator tag: the indicator
+    // sweeps clear them, as the board's tapping code expects.
+    Register(prefabs::kCellIndicatorA[p], {c, flat, true, std::string(kIndicatorTag)});
+    Register(prefabs::kCellIndicatorB[p], {c, flat, true, std::string(kIndicatorTag)});
   }
   Register(prefabs::kCandidateBurst, {warm, small, true});
   Register(prefabs::kActionBurst, {warm, small, true});

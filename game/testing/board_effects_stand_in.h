@@ -8,9 +8,13 @@
 #include "platform/core/math.h"
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_animations.h"
+#include "game/effects/effect_config.h"
 #include "game/effects/effect_log.h"
 
 namespace game {
+
+// The tag of the cell indicators (the indicator sweeps clear it).
+inline constexpr std::string_view kCellIndicatorTag = effects::kIndicatorTag;
 
 // Records that a stand-in routine started (with its arguments) and finishes
 // one frame later, doing nothing to the board.
