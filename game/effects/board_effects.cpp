@@ -76,7 +76,7 @@ float BoardEffects::DirectionAngle(std::string_view name) {
 }
 
 std::string BoardEffects::DirectionName(int dx, int dy) {
-  if (dx == 0 && dy == 0) return {};
+  if ((dx == 0 && dy == 0) || dx < -1 || dx > 1 || dy < -1 || dy > 1) return {};
   float yaw = 157.5f - std::atan2(static_cast<float>(dy), static_cast<float>(dx)) * platform::Mathf::Rad2Deg;
   // Into the range of the eight yaws, -112.5 to 202.5.
   while (yaw < -112.5f - 1.0f) yaw += 360.0f;

@@ -66,7 +66,8 @@ class BoardEffects : public platform::MonoBehaviour {
   static float DirectionAngle(const char* name);
   static float DirectionAngle(std::string_view name);
   // The direction name of a step (dx, dy in -1..1, not both 0): the name
-  // whose yaw is 157.5 - atan2(dy, dx) degrees; empty for no step.
+  // whose yaw is 157.5 - atan2(dy, dx) degrees; empty for no step or a step
+  // longer than one cell.
   static std::string DirectionName(int dx, int dy);
   static void RequestUndoLastTurn(const std::string& logLine);
   static bool ModelHasComponent(const GameObjectRef& worker);

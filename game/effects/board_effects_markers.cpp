@@ -369,7 +369,9 @@ Ref<GameObject> BoardObject(std::string_view path, std::string name, int variant
 
 platform::IEnumerator BoardEffects::DropObjectOntoCell(int variant, bool animate, float x, float y, float z) {
   RecordEffect("DropObjectOntoCell", animate, variant, {x, y, z});
-  if (GameObjectRef marker = BoardObject(prefabs::kCardMarker, std::string(kCardMarkerTag), variant); marker != nullptr) {
+  // Named by the tag and the variant (the player), found again by its tag.
+  const std::string name = std::string(kCardMarkerTag) + std::to_string(variant);
+  if (GameObjectRef marker = BoardObject(prefabs::kCardMarker, name, variant); marker != nullptr) {
     if (animate) {
       marker->transform()->set_position({x, y + 15, z});
       LeanTween::moveY(marker, y, 1.5f).setEaseOutBounce();

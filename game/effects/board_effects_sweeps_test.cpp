@@ -290,7 +290,7 @@ TEST(Markers, DropsAndRaisesAnimateOrStandAtOnce) {
   scene.host->StartCoroutine(BoardEffects::DropObjectOntoCell(1, true, 2, 0.95f, 2));
   auto marker = GameObject::FindGameObjectWithTag(effects::kCardMarkerTag);
   ASSERT_NE(marker, nullptr);
-  EXPECT_EQ(marker->name(), effects::kCardMarkerTag);
+  EXPECT_EQ(marker->name(), std::string(effects::kCardMarkerTag) + "1");
   EXPECT_NEAR(marker->transform()->position().y, 15.95f, 1e-4f);
   EXPECT_EQ(marker->transform()->GetChild(0)->GetChild(3)->GetComponent<platform::ParticleSystem>()->playCount(), 1);
   EffectScene::RunFor(1.6f);

@@ -51,6 +51,7 @@ TEST(BoardEffectsFrame, AStepHasTheDirectionWhoseYawPointsAlongIt) {
   }
   EXPECT_EQ(BoardEffects::DirectionName(1, 0), "right");
   EXPECT_EQ(BoardEffects::DirectionName(-1, 1), "upleft");
+  EXPECT_EQ(BoardEffects::DirectionName(2, 0), "");  // not a step to a neighbour
 }
 
 TEST(BoardEffectsFrame, ModelChildAndModelComponentFollowTheRendererChildren) {
