@@ -75,6 +75,9 @@ void GameManager::PlaySoundOneShot(const std::string& path) {
 void GameManager::SetSyncedInt(int value) { SetSyncVar(value, switches.syncedInt, 1u); }
 
 void GameManager::BeginMatch(bool swapSeats) {
+  // The effect flags and speeds are process-wide: an effect cut short in the
+  // last scene, or a fast-forward, must not leave this match waiting.
+  BoardEffects::ResetForMatch();
   presentation.markerObjects.clear();
   presentation.outcomeCache.clear();
   StartCoroutine(EffectAnimations::StopAllEffectParticleLoops());

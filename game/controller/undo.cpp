@@ -394,13 +394,14 @@ void GameManager::RebuildMarkers() {
   };
   clear(config::kDroppedMarkerTag);
   for (std::size_t k = 0; k < markers.markerListsB.size(); ++k) {
-    for (const Vector2& p : markers.markerListsB[k]) BoardEffects::DropObjectOntoCell(static_cast<int>(k), false, at(p.x, p.y));
+    for (const Vector2& p : markers.markerListsB[k])
+      StartCoroutine(BoardEffects::DropObjectOntoCell(static_cast<int>(k), false, at(p.x, p.y)));
   }
   clear(config::kNamedMarkerTag);
   for (const Vector3& c : markers.markedCells) {
     const int p = static_cast<int>(c.z);
-    BoardEffects::DropNamedObjectWithShake(p, std::string(config::kNamedMarkerPrefix) + std::to_string(p + 1), false,
-                                           at(c.x, c.y));
+    StartCoroutine(BoardEffects::DropNamedObjectWithShake(
+        p, std::string(config::kNamedMarkerPrefix) + std::to_string(p + 1), false, at(c.x, c.y)));
   }
   clear(config::kRaisedMarkerTag);
   for (std::size_t l = 0; l < markers.markerListsA.size(); ++l) {
@@ -408,7 +409,7 @@ void GameManager::RebuildMarkers() {
       const std::string name = std::string(config::kRaisedMarkerPrefix) + std::to_string(static_cast<int>(p.x)) +
                                std::string(config::kCellSeparator) + std::to_string(static_cast<int>(p.y)) +
                                std::string(config::kCellSuffix);
-      BoardEffects::RaiseNamedObjectFromCell(static_cast<int>(l), name, false, at(p.x, p.y));
+      StartCoroutine(BoardEffects::RaiseNamedObjectFromCell(static_cast<int>(l), name, false, at(p.x, p.y)));
     }
   }
 }

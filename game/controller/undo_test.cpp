@@ -128,7 +128,7 @@ TEST_F(UndoTest, UndoAfterAMoveRestoresEveryGroupAndTheMatch) {
   gm().cardRules.cardCounter[1] = 4;
   gm().cardRules.cardStepCounter = 7;
   gm().switches.cardPanelOpen = true;
-  BoardEffects::RaiseNamedObjectFromCell(0, "RaisedMarker0_0", true, {0, 0, 0});
+  gm().StartCoroutine(BoardEffects::RaiseNamedObjectFromCell(0, "RaisedMarker0_0", true, {0, 0, 0}));
   ASSERT_NE(Take(), before);
 
   gm().UndoLastTurn();

@@ -25,6 +25,7 @@ class NetworkRelay : public platform::NetworkBehaviour {
   std::vector<std::string> sentCommands;
 
   void CallCmdClearCellHighlights() { sentCommands.push_back("ClearCellHighlights"); }
+  void CallCmdUndoLastTurn() { sentCommands.push_back("UndoLastTurn"); }
   void CallCmdPlaySoundOneShot(const std::string& path);
   void CallCmdIncrementSyncedInt();
 

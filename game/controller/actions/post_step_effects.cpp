@@ -197,7 +197,7 @@ void Tokens(GameManager& gm, const Step& s, const std::string& card) {
   if (c.tokenCounts[p] <= 2 && height >= 0 && height <= 3) {
     ++c.tokenCounts[p];
     const Vector3 point{c.stepTargetPoint.x, gm.GetBuildingHeight(static_cast<float>(height)), c.stepTargetPoint.z};
-    BoardEffects::DropObjectOntoCell(gm.turn.currentPlayer, true, point);
+    gm.StartCoroutine(BoardEffects::DropObjectOntoCell(gm.turn.currentPlayer, true, point));
     GameManager::PlaySoundOneShot(std::string(kTokenDropSound));
     const int owner = gm.turn.currentPlayer;
     if (owner >= 0 && owner < kMaxPlayers) {

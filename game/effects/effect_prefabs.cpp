@@ -1,0 +1,270 @@
+// The effect prefabs: small neutral shapes in one colour each, with a
+// particle system where an effect plays or calms one, and the tag of the
+// sweep that clears it. Registered on the first load that misses.
+#include <functional>
+#include <string>
+
+#include "platform/core/scene.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
+#include "game/records/card_table.h"
+#include "game/effects/effect_components.h"
+#include "game/effects/effect_config.h"
+#include "game/effects/effect_support.h"
+#include "game/testing/effect_widgets_stand_in.h"
+
+namespace game::effects {
+
+namespace {
+
+using platform::Color;
+using platform::MeshRenderer;
+using platform::ParticleSystem;
+
+struct Look {
+  Look(Color c, Vector3 s, bool p = false, std::string t = {})
+      : colour(c), size(s), particles(p), tag(std::move(t)) {}
+  Color colour;
+  Vector3 size;
+  bool particles;
+  std::string tag;
+};
+
+Ref<GameObject> Shape(const std::string& name, const Look& look) {
+  Ref<GameObject> root = GameObject::New(name);
+  if (!look.tag.empty()) root->set_tag(look.tag);
+  Ref<MeshRenderer> renderer = root->AddComponent<MeshRenderer>();
+  renderer->set_localBounds(platform::Bounds(Vector3::zero(), look.size));
+  Ref<platform::Material> material = platform::Material::New();
+  material->set_color(look.colour);
+  renderer->set_sharedMaterial(material);
+  if (look.particles) root->AddComponent<ParticleSystem>();
+  return root;
+}
+
+// The passing effects: they remove themselves; everything else stays until
+// a sweep or its effect removes it.
+bool Passing(std::string_view path) {
+  static const std::string_view kPassing[] = {
+      prefabs::kLanding, prefabs::kDepartureMarker, prefabs::kPlacementLanding, prefabs::kPopIn,
+      prefabs::kPopInFinish, prefabs::kDropInLanding, prefabs::kFocusA, prefabs::kFocusB, prefabs::kAmbient,
+      prefabs::kGlowBurst, prefabs::kBounceBurstA, prefabs::kBounceBurstB, prefabs::kDashTarget, prefabs::kGrowth,
+      prefabs::kTurningGround, prefabs::kGrowthFinish, prefabs::kDarkGrowth, prefabs::kEmergenceHole,
+      prefabs::kEmergenceBurst, prefabs::kSoftLanding, prefabs::kDescentAura, prefabs::kSquashPulse,
+      prefabs::kDimmingBackdrop, prefabs::kFallingAura, prefabs::kAfterglow, prefabs::kSummonAuraA,
+      prefabs::kSummonAuraB, prefabs::kGathering, prefabs::kRevealFlash, prefabs::kOverheadBeam,
+      prefabs::kConvergenceFlash, prefabs::kFacingBurst, prefabs::kArrivalBurst, prefabs::kIndicatorLanding,
+      prefabs::kCandidateBurst, prefabs::kActionBurst, prefabs::kMoveEffect, prefabs::kHopTakeOff,
+      prefabs::kFlipTakeOff, prefabs::kFlipLanding, prefabs::kFlightEffects[0], prefabs::kFlightEffects[1],
+      prefabs::kFlightMarks[0], prefabs::kFlightMarks[1], prefabs::kArcTakeOff, prefabs::kJumpTakeOff,
+      prefabs::kJumpImpact, prefabs::kSpinDeparture, prefabs::kSpinArrival, prefabs::kSlide, prefabs::kPathHopBurst,
+      prefabs::kPathHopSparkle, prefabs::kQuickHopVariantsA[0], prefabs::kQuickHopVariantsA[1],
+      prefabs::kQuickHopVariantsB[0], prefabs::kQuickHopVariantsB[1], prefabs::kTravelParticles,
+      prefabs::kLobLaunch, prefabs::kLobImpact, prefabs::kPushHit, prefabs::kShatterBurst, prefabs::kChargeUp,
+      prefabs::kLeanEffect, prefabs::kLeanTarget, prefabs::kSwapSpin, prefabs::kSwapMarker, prefabs::kLabelCompanion,
+      prefabs::kModelEffectE1, prefabs::kModelEffectE2};
+  for (std::string_view p : kPassing)
+    if (p == path) return true;
+  return false;
+}
+
+void Register(std::string_view path, Look look, std::function<void(const Ref<GameObject>&)> extra = {}) {
+  const std::string name(path.substr(path.rfind('/') + 1));
+  const bool passing = Passing(path);
+  platform::Resources::RegisterPrefab(std::string(path), [name, look, extra, passing] {
+    Ref<GameObject> root = Shape(name, look);
+    if (passing) root->AddComponent<EffectLifetime>();
+    if (extra) extra(root);
+    return root;
+  });
+}
+
+// A marker whose first child holds six particle children (the variants and
+// the settle effect the drops play or stop).
+void MarkerChildren(const Ref<GameObject>& root) {
+  Ref<GameObject> holder = GameObject::New("Parts");
+  holder->transform()->SetParent(root->transform(), false);
+  for (int i = 0; i < 6; ++i) {
+    Ref<GameObject> part = GameObject::New("Part" + std::to_string(i));
+    part->AddComponent<ParticleSystem>()->main().set_playOnAwake(false);  // the drops play one variant
+    part->transform()->SetParent(holder->transform(), false);
+  }
+  Ref<GameObject> hidden = GameObject::New(std::string(kRisingHiddenPart));
+  hidden->transform()->SetParent(root->transform(), false);
+}
+
+}  // namespace
+
+void RegisterSpawnPrefabs() {
+  const Color cool{0.3f, 0.6f, 1.0f, 0.8f};
+  const Color warm{1.0f, 0.7f, 0.2f, 0.8f};
+  const Color green{0.4f, 0.9f, 0.4f, 0.8f};
+  const Vector3 flat{1.5f, 0.1f, 1.5f};
+  const Vector3 small{0.5f, 0.5f, 0.5f};
+  auto tag = [](std::string_view t) { return std::string(t); };
+  // The sweeps' tags are carried by the prefabs: which prefab carries which
+  // is configuration, within the pairs the callers rely on.
+  Register(prefabs::kCandidateCellA, {green, flat, true, tag(kCandidateHighlightTag)});
+  Register(prefabs::kCandidateCellB, {green, flat, true, tag(kReplaceableTags[0])});
+  Register(prefabs::kCandidateCellC, {green, flat, true, tag(kHighlightTag)});
+  Register(prefabs::kCandidateCellD, {green, flat, true, tag(kFadingTags[2])});
+  Register(prefabs::kActionCell, {warm, flat, true, tag(kReplaceableTags[1])});
+  Register(prefabs::kWorkerCellA, {warm, flat, true, tag(kCleanUpTags[2])});
+  Register(prefabs::kSwapCell, {cool, flat, false, tag(kSwapCellTag)},
+           [](const Ref<GameObject>& r) { r->AddComponent<MaterialSwap>(); });
+  Register(prefabs::kWorkerCellC, {warm, flat, true, tag(kCleanUpTags[5])});
+  Register(prefabs::kWorkerCellD, {warm, flat, true, tag(kCleanUpTags[5])});
+  Register(prefabs::kLargePointEffect, {warm, small, true, tag(kCleanUpTags[0])});
+  Register(prefabs::kSunkenPointEffect, {warm, small, true, tag(kCleanUpTags[0])});
+  Register(prefabs::kSelectionMarker, {cool, flat, true, tag(kCleanUpTags[6])});
+  Register(prefabs::kPointBurst, {warm, small, true, tag(kPointObjectTag)});
+  Register(prefabs::kOverheadMarker, {cool, small, true});
+  Register(prefabs::kModelEffects[0], {cool, small, true, tag(kFadingTags[0])});
+  Register(prefabs::kModelEffects[1], {cool, small, true, tag(kFadingTags[0])},
+           [](const Ref<GameObject>& r) { r->AddComponent<SweptEffectA>(); });
+  Register(prefabs::kModelEffects[2], {warm, small, true, tag(kFadingTags[3])});
+  Register(prefabs::kModelEffectE1, {warm, small, true, tag(kCleanUpTags[1])});
+  Register(prefabs::kModelEffectE2, {warm, small, true, tag(kCleanUpTags[1])});
+  Register(prefabs::kFollower, {cool, {1, 1, 0.1f}}, [](const Ref<GameObject>& r) { r->AddComponent<ScreenFollower>(); });
+  Register(prefabs::kFollowAnchor, {cool, Vector3::zero()});
+  Register(prefabs::kShake, {warm, Vector3::zero()}, [](const Ref<GameObject>& r) { r->AddComponent<ShakeEffect>(); });
+  Register(prefabs::kPairEffects[0], {cool, small, true, tag(kCleanUpTags[4])});
+  Register(prefabs::kPairEffects[1], {cool, small, true, tag(kFadingTags[4])});
+  Register(prefabs::kPairEffects[2], {cool, small, true, tag(kCleanUpTags[4])});
+  Register(prefabs::kPairEffects[3], {cool, small, true, tag(kFadingTags[5])},
+           [](const Ref<GameObject>& r) { r->AddComponent<SweptEffectB>(); });
+  for (std::string_view path : {prefabs::kMoveEffect, prefabs::kHopTakeOff, prefabs::kFlipTakeOff,
+                                prefabs::kFlipLanding, prefabs::kArcTakeOff, prefabs::kJumpTakeOff, prefabs::kJumpImpact,
+                                prefabs::kSpinDeparture, prefabs::kSpinArrival, prefabs::kSlide, prefabs::kPathHopBurst})
+    Register(path, {cool, small, true});
+  for (const auto* pair : {&prefabs::kQuickHopVariantsA, &prefabs::kQuickHopVariantsB, &prefabs::kFlightEffects,
+                           &prefabs::kFlightMarks})
+    for (std::string_view path : *pair) Register(path, {warm, small, true});
+  for (int p = 1; p <= 2; ++p)
+    Register(std::string(prefabs::kBurstMarkerPrefix) + std::to_string(p) + std::string(prefabs::kBurstMarkerSuffix),
+             {p == 1 ? cool : warm, small, true, tag(kCleanUpTags[1])});
+  for (std::string_view path : {prefabs::kTravelParticles, prefabs::kLobLaunch, prefabs::kLobImpact, prefabs::kPushHit,
+                                prefabs::kShatterBurst, prefabs::kChargeUp, prefabs::kLeanEffect, prefabs::kLeanTarget,
+                                prefabs::kSwapSpin, prefabs::kSwapMarker})
+    Register(path, {warm, small, true});
+  Register(prefabs::kStrikeProjectile, {warm, small, true},
+           [](const Ref<GameObject>& r) { r->AddComponent<ArcMoveAndDestroy>(); });
+  Register(prefabs::kMessagePopup, {cool, {4, 2, 0.1f}}, [](const Ref<GameObject>& r) {
+    r->AddComponent<MessagePopup>();
+    Ref<GameObject> button = GameObject::New(std::string(kPopupButtonChild));
+    button->AddComponent<platform::Button>();
+    button->transform()->SetParent(r->transform(), false);
+  });
+  for (int p = 1; p <= 2; ++p) {
+    Register(std::string(prefabs::kNumberBadgePrefix) + std::to_string(p) + std::string(prefabs::kNumberBadgeSuffix),
+             {warm, {1, 1, 0.1f}, false, std::string(CatalogCardName(17)) + std::to_string(p) + std::string(kCounterTagSuffix)},
+             [](const Ref<GameObject>& r) {
+               Ref<GameObject> number = GameObject::New("Number");
+               number->AddComponent<platform::Text>()->set_text("0");
+               number->transform()->SetParent(r->transform(), false);
+               Ref<GameObject> holder = GameObject::New("Particles");
+               holder->transform()->SetParent(r->transform(), false);
+               for (const char* name : {"Up", "Down"}) {
+                 Ref<GameObject> part = GameObject::New(name);
+                 part->AddComponent<ParticleSystem>();
+                 part->transform()->SetParent(holder->transform(), false);
+               }
+             });
+  }
+  Register(prefabs::kCardPowerLabel, {warm, {1, 0.5f, 0.1f}},
+           [](const Ref<GameObject>& r) { r->AddComponent<FloatingWorldLabel>(); });
+  Register(prefabs::kActionLabel, {cool, {1, 0.5f, 0.1f}},
+           [](const Ref<GameObject>& r) { r->AddComponent<FloatingWorldLabel>(); });
+  Register(prefabs::kLabelCompanion, {warm, small, true});
+  Register(prefabs::kModelLabel, {warm, {1, 0.5f, 0.1f}},
+           [](const Ref<GameObject>& r) { r->AddComponent<WorldAnchoredLabel>(); });
+  Register(prefabs::kUiPop, {warm, {1, 0.5f, 0.1f}}, [](const Ref<GameObject>& r) {
+    r->AddComponent<PopScale>();
+    Ref<GameObject> text = GameObject::New(std::string(kUiPopTextChild));
+    text->AddComponent<platform::Text>();
+    text->transform()->SetParent(r->transform(), false);
+  });
+  Register(prefabs::kPathHopSparkle, {warm, Vector3::zero(), true, tag(kPathHopSparkleTag)});
+  for (std::string_view arrow : prefabs::kDirectionArrows)
+    Register(arrow, {warm, {0.3f, 0.1f, 1.2f}, true, tag(kLoopingTagB)});
+}
+
+void RegisterEffectPrefabs() {
+  const Color light{0.9f, 0.9f, 1.0f, 0.6f};
+  const Color warm{1.0f, 0.7f, 0.2f, 0.8f};
+  const Color cool{0.3f, 0.6f, 1.0f, 0.8f};
+  const Color dark{0.2f, 0.1f, 0.3f, 0.8f};
+  const Vector3 flat{1.5f, 0.1f, 1.5f};
+  const Vector3 small{0.5f, 0.5f, 0.5f};
+
+  Register(prefabs::kTrail, {light, {0.2f, 0.2f, 2.0f}, true});
+  Register(prefabs::kLanding, {light, flat, true});
+  Register(prefabs::kDepartureMarker, {cool, small, true});
+  Register(prefabs::kPlacementLanding, {warm, small, true});
+  Register(prefabs::kPopIn, {warm, flat, true});
+  Register(prefabs::kPopInFinish, {warm, flat, true});
+  Register(prefabs::kDropInLanding, {light, flat, true});
+  Register(prefabs::kFocusA, {warm, small, true});
+  Register(prefabs::kFocusB, {warm, small, true});
+  Register(prefabs::kThemeScenery, {Color{0.4f, 0.7f, 0.3f, 1.0f}, {30.0f, 0.1f, 30.0f}});
+  Register(prefabs::kAmbient, {cool, small, true});
+  Register(prefabs::kPointEffect, {warm, small, true, std::string(kFadingTags[1])},
+           [](const Ref<GameObject>& r) { r->AddComponent<EffectLoop>(); });
+  Register(prefabs::kDial, {cool, {2, 2, 0.1f}}, [](const Ref<GameObject>& r) { r->AddComponent<DialSelector>(); });
+  Register(prefabs::kGlowBurst, {warm, small, true});
+  Register(prefabs::kBounceBurstA, {warm, flat, true});
+  Register(prefabs::kBounceBurstB, {cool, flat, true});
+  Register(prefabs::kDashTarget, {cool, flat, true});
+  Register(prefabs::kGrowth, {Color{0.4f, 0.9f, 0.4f, 0.8f}, flat, true},
+           [](const Ref<GameObject>& r) { r->AddComponent<EffectLoop>(); });
+  Register(prefabs::kTurningGround, {Color{0.6f, 0.5f, 0.3f, 0.8f}, flat, true});
+  Register(prefabs::kGrowthFinish, {Color{0.4f, 0.9f, 0.4f, 0.8f}, small, true});
+  Register(prefabs::kDarkGrowth, {dark, flat, true});
+  Register(prefabs::kEmergenceHole, {dark, flat, true});
+  Register(prefabs::kEmergenceBurst, {warm, small, true});
+  Register(prefabs::kDropBeam, {light, {0.3f, 0.3f, 30.0f}, true});
+  Register(prefabs::kSoftLanding, {cool, flat, true});
+  Register(prefabs::kDescentAura, {cool, small, true});
+  Register(prefabs::kSquashPulse, {warm, flat, true});
+  Register(prefabs::kDimmingBackdrop, {dark, {60, 0.1f, 60}});
+  Register(prefabs::kFallingBeam, {light, {0.3f, 0.3f, 30.0f}, true});
+  Register(prefabs::kFallingAura, {cool, small, true});
+  Register(prefabs::kAfterglow, {warm, small, true});
+  Register(prefabs::kSummonPopupA, {warm, {2, 1, 0.1f}},
+           [](const Ref<GameObject>& r) { r->AddComponent<WorldAnchoredPopup>(); });
+  Register(prefabs::kSummonPopupB, {cool, {2, 1, 0.1f}},
+           [](const Ref<GameObject>& r) { r->AddComponent<WorldAnchoredPopup>(); });
+  Register(prefabs::kSummonAuraA, {warm, small, true});
+  Register(prefabs::kSummonAuraB, {cool, small, true});
+  Register(prefabs::kGathering, {dark, small, true});
+  Register(prefabs::kRevealFlash, {light, small, true});
+  Register(prefabs::kOverheadBeam, {light, {0.3f, 15.0f, 0.3f}, true});
+  Register(prefabs::kConvergenceFlash, {light, small, true});
+  Register(prefabs::kFacingBurst, {warm, small, true});
+  Register(prefabs::kArrivalBurst, {warm, small, true});
+  // Markers.
+  Register(prefabs::kCardMarker, {cool, small, false, std::string(kCardMarkerTag)}, MarkerChildren);
+  Register(prefabs::kDroppedToken, {warm, small, false}, MarkerChildren);
+  Register(prefabs::kRisingToken, {warm, small, false, std::string(kRisingTokenTag)}, MarkerChildren);
+  Register(prefabs::kIndicatorLanding, {light, flat, true});
+  Register(kDirectionIndicatorTag, {cool, {0.4f, 0.1f, 1.5f}, false, std::string(kDirectionIndicatorTag)});
+  Register(kSecondDirectionIndicatorTag,
+           {cool, {0.4f, 0.1f, 1.5f}, false, std::string(kSecondDirectionIndicatorTag)});
+  Register(prefabs::kPlayer0DirectionIndicator,
+           {warm, {0.4f, 0.1f, 1.5f}, false, std::string(kSecondDirectionIndicatorTag)});
+  Register(prefabs::kTaggedCellIndicatorA, {warm, flat, true});
+  Register(prefabs::kTaggedCellIndicatorB, {warm, flat, true});
+  for (int p = 0; p < 2; ++p) {
+    const Color c = p == 0 ? cool : warm;
+    // The players' cell indicators carry the indicator tag: the indicator
+    // sweeps clear them, as the board's tapping code expects.
+    Register(prefabs::kCellIndicatorA[p], {c, flat, true, std::string(kIndicatorTag)});
+    Register(prefabs::kCellIndicatorB[p], {c, flat, true, std::string(kIndicatorTag)});
+  }
+  Register(prefabs::kCandidateBurst, {warm, small, true});
+  Register(prefabs::kActionBurst, {warm, small, true});
+  Register(prefabs::kPlainBoard, {Color{0.8f, 0.8f, 0.8f, 1.0f}, {1, 0.1f, 1}});
+  RegisterSpawnPrefabs();
+}
+
+}  // namespace game::effects

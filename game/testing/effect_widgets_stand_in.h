@@ -1,0 +1,162 @@
+#pragma once
+// Stand-ins for the interface widgets and small scene components that the
+// board effects call, until the widget library is built: each keeps only
+// what the effects set, and removes itself where the real one would.
+#include <string>
+
+#include "platform/core/coroutine.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+
+namespace game {
+
+// Stand-in for the spinning decoration: stopped and removed by the reset.
+class SpinThenDestroy : public platform::MonoBehaviour {
+ public:
+  void StopAndDestroy() { platform::Object::Destroy(gameObject()); }
+};
+
+// Stand-in for the dial over the board: keeps its point and position, and
+// removes itself after its show sequence (two seconds here).
+class DialSelector : public platform::MonoBehaviour {
+ public:
+  int position = -1;
+  platform::Vector3 point;
+  void SetPosition(int p, float x, float y, float z) {
+    position = p;
+    point = {x, y, z};
+    platform::Object::Destroy(gameObject(), 2.0f);
+  }
+};
+
+// Stand-in for the popup that follows a world point on screen.
+class WorldAnchoredPopup : public platform::MonoBehaviour {
+ public:
+  platform::Vector3 worldPosition;
+  bool shown = false;
+  platform::IEnumerator ShowRoutine() {
+    shown = true;
+    co_yield platform::WaitForSeconds(1.5f);
+    platform::Object::Destroy(gameObject());
+  }
+};
+
+// Stand-in for the on-screen follower of a worker.
+class ScreenFollower : public platform::MonoBehaviour {
+ public:
+  platform::Ref<platform::GameObject> target;
+  platform::Ref<platform::GameObject> anchor;
+  void Begin(platform::Ref<platform::GameObject> t, platform::Ref<platform::GameObject> a) {
+    target = std::move(t);
+    anchor = std::move(a);
+  }
+  void DestroyWithTarget() {
+    if (anchor != nullptr) platform::Object::Destroy(anchor);
+    platform::Object::Destroy(gameObject());
+  }
+};
+
+// Stand-in for the model shake.
+class ShakeEffect : public platform::MonoBehaviour {
+ public:
+  platform::Ref<platform::GameObject> model;
+  void Begin(platform::Ref<platform::GameObject> m) { model = std::move(m); }
+  void Stop() { platform::Object::Destroy(gameObject()); }
+};
+
+// Stand-in for the camera shake: counts its shakes and removes itself.
+class CameraShake : public platform::MonoBehaviour {
+ public:
+  int shakes = 0;
+  void Shake(float /*duration*/, float /*amount*/, float /*decrease*/) {
+    ++shakes;
+    platform::Object::Destroy(this, 0.25f);
+  }
+};
+
+// Stand-in for the material switch of a swap cell.
+class MaterialSwap : public platform::MonoBehaviour {
+ public:
+  bool on = false;
+  void SetState(bool value) { on = value; }
+};
+
+// Stand-in for the projectile that flies in an arc and removes itself.
+class ArcMoveAndDestroy : public platform::MonoBehaviour {
+ public:
+  platform::Vector3 from;
+  platform::Vector3 to;
+  bool launched = false;
+  void Launch(const platform::Vector3& a, const platform::Vector3& b) {
+    from = a;
+    to = b;
+    launched = true;
+    transform()->set_position(b);
+    platform::Object::Destroy(gameObject(), 0.5f);
+  }
+};
+
+// Stand-in for the message popup: the text shown and the close action.
+class MessagePopup : public platform::MonoBehaviour {
+ public:
+  bool closing = false;
+  int closeClicks = 0;
+  std::string message;
+  bool raised = false;
+  void ShowMessage(std::string text, bool r) {
+    message = std::move(text);
+    raised = r;
+  }
+  void OnCloseClicked() {
+    ++closeClicks;
+    gameObject()->SetActive(false);
+  }
+};
+
+// Stand-in for a player's card panel: its slide and fade state and title.
+class CardInfoPanel : public platform::MonoBehaviour {
+ public:
+  bool shown = false;
+  bool detailsShown = false;
+  std::string title;
+  void SlideIn() { shown = true; }
+  void SlideOut() { shown = false; }
+  void FadeInDetails() { detailsShown = true; }
+  void FadeOutDetails() { detailsShown = false; }
+  void SetTitle(const std::string& text) { title = text; }
+};
+
+// Stand-in for the label that follows a worker on screen.
+class FloatingWorldLabel : public platform::MonoBehaviour {
+ public:
+  platform::Ref<platform::GameObject> target;
+  int value = 0;
+  bool dismissed = false;
+  void Present(platform::Ref<platform::GameObject> t, int v) {
+    target = std::move(t);
+    value = v;
+  }
+  void Dismiss() {
+    dismissed = true;
+    platform::Object::Destroy(gameObject(), 0.75f);
+  }
+};
+
+// Stand-in for the label shown at a world point.
+class WorldAnchoredLabel : public platform::MonoBehaviour {
+ public:
+  platform::Vector3 point;
+  void ShowAt(const platform::Vector3& p) { point = p; }
+};
+
+// Stand-in for the popping text: plays, then removes itself.
+class PopScale : public platform::MonoBehaviour {
+ public:
+  bool played = false;
+  void Play() {
+    played = true;
+    platform::Object::Destroy(gameObject(), 1.0f);
+  }
+};
+
+}  // namespace game
