@@ -4,8 +4,6 @@
 
 namespace game {
 
-// stand-in: the frame order
-void GameManager::Update() {}
 // stand-ins: the stages
 bool GameManager::UpdateStage01() { return false; }
 bool GameManager::UpdateStage02() { return false; }
@@ -17,7 +15,6 @@ bool GameManager::UpdateStage07() { return false; }
 bool GameManager::UpdateStage08() { return false; }
 bool GameManager::UpdateStage09() { return false; }
 bool GameManager::UpdateStage10() { return false; }
-bool GameManager::UpdateStage11() { return false; }
 bool GameManager::UpdateStage12() { return false; }
 bool GameManager::UpdateStage13() { return false; }
 bool GameManager::UpdateStage14() { return false; }
