@@ -239,6 +239,12 @@ struct BoardEffects {
   static platform::IEnumerator HidePlayerCardPanel(int player) {
     return EffectRoutineStandIn("HidePlayerCardPanel", false, player);
   }
+  static platform::IEnumerator FadeOutPlayerCardPanel(int player) {
+    return EffectRoutineStandIn("FadeOutPlayerCardPanel", false, player);
+  }
+  static platform::IEnumerator FadeInPlayerCardPanel(int player) {
+    return EffectRoutineStandIn("FadeInPlayerCardPanel", false, player);
+  }
   static platform::IEnumerator ShowMessagePopup(std::string text, int kind, bool withButton, std::string detail) {
     (void)detail;
     return EffectRoutineStandIn("ShowMessagePopup", withButton, kind, {}, std::move(text));

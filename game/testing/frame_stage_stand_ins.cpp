@@ -5,16 +5,6 @@
 namespace game {
 
 // stand-ins: the stages
-bool GameManager::UpdateStage01() { return false; }
-bool GameManager::UpdateStage02() { return false; }
-bool GameManager::UpdateStage03() { return false; }
-bool GameManager::UpdateStage04() { return false; }
-bool GameManager::UpdateStage05() { return false; }
-bool GameManager::UpdateStage06() { return false; }
-bool GameManager::UpdateStage07() { return false; }
-bool GameManager::UpdateStage08() { return false; }
-bool GameManager::UpdateStage09() { return false; }
-bool GameManager::UpdateStage10() { return false; }
 bool GameManager::UpdateStage12() { return false; }
 bool GameManager::UpdateStage13() { return false; }
 bool GameManager::UpdateStage14() { return false; }

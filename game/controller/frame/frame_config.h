@@ -79,8 +79,14 @@ inline constexpr std::string_view kProgressLog4 = " now ";
 inline constexpr std::string_view kMenuObject = "Menu";
 inline constexpr std::string_view kMenuChildHidden = "InMatchButtons";
 inline constexpr std::string_view kMenuChildOffline = "OnlineButtons";
-inline constexpr std::string_view kMenuGrandchildPair = "RematchButton";
+inline constexpr std::string_view kMenuGrandchildPair = "PairButtons/RematchButton";
 inline constexpr std::string_view kBoardChildAreaToken = "AreaTokenFinal";
 inline constexpr std::string_view kBoardChildSecond = "EndDecor";
 
+}  // namespace game::config::frame
+
+namespace game::config::frame {
+// The stored player type of a human player, also the log prefix of a forced
+// resignation.
+inline constexpr std::string_view kHumanPlayerType = "Human";
 }  // namespace game::config::frame
