@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/protected_prefs.h"
+#include "rules/game_state.h"
 #include "game/board/board_config.h"
 #include "game/board/player_hud.h"
 #include "game/controller/frame/frame_config.h"
@@ -24,7 +25,9 @@ void EraseAll(std::string& text, std::string_view token) {
 }  // namespace
 
 int GameManager::FrameRulesPlayer() const {
-  return links.match != nullptr ? links.match->GetSnapshot().CurrentPlayer : 0;
+  // Read from the state itself: no snapshot is made in a quiet frame.
+  const rules::GameState* state = links.match != nullptr ? links.match->CurrentState() : nullptr;
+  return state != nullptr ? state->GetCurrentPlayer() : 0;
 }
 
 Worker* GameManager::FrameSelectedWorker() const { return WorkerOf(*this, turn.currentPlayer, turn.selectedWorker); }
@@ -34,8 +37,9 @@ bool GameManager::FrameSelectedWorkerValid() const { return FrameSelectedWorker(
 // Stage 1: the scripted sequence starts while the stored scripted mode is on;
 // the coroutine does its one-time work only once.
 bool GameManager::UpdateStage01() {
-  if (app::ProtectedPrefs::GetString(S(board_config::kScriptModeKey)) != board_config::kSwitchOnText) return false;
   if (!cardRules.scriptFlag) return false;
+  static const std::string key(board_config::kScriptModeKey);
+  if (app::ProtectedPrefs::GetString(key) != board_config::kSwitchOnText) return false;
   const bool emptyHistory = links.match == nullptr || links.match->GetHistoryCopy().empty();
   if (emptyHistory || !presentation.sequenceSwitchA) StartCoroutine(ScriptedSequenceRoutine());
   return false;

@@ -42,7 +42,8 @@ bool OnlyResignLeft(match::GameMatch& m) {
 
 // Stage 7: any stored match kind other than the board match ends the frame.
 bool GameManager::UpdateStage07() {
-  return app::ProtectedPrefs::GetString(S(board_config::kMatchKindKey)) != F::kMatchKindBoard;
+  static const std::string key(board_config::kMatchKindKey);
+  return app::ProtectedPrefs::GetString(key) != F::kMatchKindBoard;
 }
 
 // Stage 8: once per bridge, the local player's online win adds one to the
@@ -70,8 +71,8 @@ bool GameManager::UpdateStage08() {
 bool GameManager::UpdateStage09() {
   if (timers.messagePending || turn.currentPlayer == kNone || links.match == nullptr) return false;
   const PlayerState* current = PlayerOf(*this, turn.currentPlayer);
-  if (current == nullptr || FrameRulesPlayer() != turn.currentPlayer + 1) return false;
-  if (seats.isGameOver || links.turnUntouched || current->isComputer) return false;
+  if (current == nullptr || seats.isGameOver || links.turnUntouched || current->isComputer) return false;
+  if (FrameRulesPlayer() != turn.currentPlayer + 1) return false;
   if (seats.isOnline && seats.localPlayer != turn.currentPlayer) return false;
   if (turn.outcomePending) {
     if (!links.match->CheckTurnOutcomeCached()) PostTurnResetNotice(*this, F::kTurnResetNoticeA, F::kDebugTurnResetA);
