@@ -285,5 +285,17 @@ TEST_F(FrameOpeningTest, ATurnResetNoticeDropsTheSelectionOnlyOnceATextOfTheTurn
   EXPECT_EQ(gm.turn.previousWorker, 1);
 }
 
+TEST_F(FrameOpeningTest, TheForcedLossTestRestoresTheHistoryWhenAnotherStepLeavesAWayOn) {
+  Start();
+  fx.Play(fx.LegalTexts().front());
+  const std::vector<std::string> before = fx.match().GetHistoryCopy();
+  const std::vector<std::string> legal = fx.LegalTexts();
+  EXPECT_FALSE(gm.ForcedLossTest());
+  EXPECT_EQ(fx.match().GetHistoryCopy(), before);
+  EXPECT_EQ(fx.LegalTexts(), legal);
+  EXPECT_FALSE(gm.seats.isGameOver);
+  EXPECT_EQ(NeighbourCalls::Count("ShowResignOutcome 0") + NeighbourCalls::Count("ShowResignOutcome 1"), 0);
+}
+
 }  // namespace
 }  // namespace game
