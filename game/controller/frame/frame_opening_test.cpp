@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "classlib/log.h"
+#include "game/controller/actions/turn_config.h"
 #include "game/board/board_config.h"
 #include "game/board/player_hud.h"
 #include "game/controller/frame/frame_config.h"
@@ -295,6 +297,33 @@ TEST_F(FrameOpeningTest, TheForcedLossTestRestoresTheHistoryWhenAnotherStepLeave
   EXPECT_EQ(fx.LegalTexts(), legal);
   EXPECT_FALSE(gm.seats.isGameOver);
   EXPECT_EQ(NeighbourCalls::Count("ShowResignOutcome 0") + NeighbourCalls::Count("ShowResignOutcome 1"), 0);
+}
+
+TEST_F(FrameOpeningTest, TimingLinesAreWrittenMidFrameAndWhenAFrameEndsEarlyOnlyWhileSwitchedOn) {
+  Start();
+  const std::string mid = S(config::kTimingLabelPrefix) + std::to_string(F::kTimingFrameStage) + " ";
+  const std::string early = S(config::kTimingLabelPrefix) + std::to_string(F::kTimingFrameEarlyEnd) + " ";
+  {
+    classlib::LogCapture log;
+    gm.Update();
+    EXPECT_FALSE(log.Contains(mid));
+  }
+  gm.turn.timingLog = true;
+  {
+    classlib::LogCapture log;
+    gm.Update();
+    EXPECT_TRUE(log.Contains(mid));
+    EXPECT_FALSE(log.Contains(early));
+  }
+  {
+    // A decided match ends the frame at the end presentation, before stage 11.
+    gm.seats.isGameOver = true;
+    classlib::LogCapture log;
+    gm.Update();
+    EXPECT_FALSE(log.Contains(mid));
+    EXPECT_TRUE(log.Contains(early));
+  }
+  gm.turn.timingLog = false;
 }
 
 }  // namespace
