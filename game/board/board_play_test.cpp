@@ -244,7 +244,12 @@ TEST_F(BoardCardTapTest, UnderWinchTappingTheSelectedOrTheMarkedWorkerDoesNothin
   EXPECT_EQ(gm.turn.selectedWorker, 0);  // the choice keeps the selection
   StartedEffectRoutines().clear();
   fx.TapWorker(0, 1);  // marked already
-  EXPECT_TRUE(StartedEffectRoutines().empty());
+  // Only the frame's own prompt refresh of the card panel runs.
+  for (const StartedEffectRoutine& r : StartedEffectRoutines()) {
+    EXPECT_TRUE(r.name == "SlideInPlayerCardPanel" || r.name == "SetPlayerCardPanelText" ||
+                r.name == "HidePlayerCardPanel")
+        << r.name;
+  }
 }
 
 TEST_F(BoardCardTapTest, ARestrictedPieceTakesTapsOnlyInItsCardSituations) {

@@ -750,6 +750,53 @@ class GameManager : public platform::NetworkBehaviour {
   bool UpdateStage27();  // worker-state chain
   bool UpdateStage28();  // end of the frame
 
+  // --- per-frame update: playing a chosen move text, the frame's opening stages ---
+  // What follows a played move text: the relay command that starts the
+  // step's coroutine on every device (online), or the step's coroutine on
+  // this controller (offline). Either may be empty (no follow-up).
+  struct MoveFollowUp {
+    std::function<void(NetworkRelay&)> sendOnline;
+    std::function<platform::IEnumerator()> startOffline;
+  };
+  // The relay's sender index and flags of one call, and whether the log
+  // prefix is the whole log text (a step that writes its own line offline).
+  struct MovePublishOptions {
+    int sender = kNone;  // kNone: this device's seat (seats.localPlayer)
+    bool showPlacementTargets = false;
+    bool useSecondLocal = false;
+    bool ownLogLine = false;
+  };
+  // The player's form: plays a legal move text on the controller's match and
+  // the bridge's first match, logs it (offline) or sends it to every device
+  // (online), then starts the follow-up. For a computer current player the
+  // text was played by the computer form and only the follow-up starts.
+  // A text the match does not list is refused (logged, nothing changes);
+  // online without a relay nothing is played and the player is told.
+  // Returns whether the move was played and published.
+  bool PlayAndPublishMove(const std::string& move, std::string_view logPrefix, const MoveFollowUp& followUp,
+                          const MovePublishOptions& options);
+  bool PlayAndPublishMove(const std::string& move, std::string_view logPrefix, const MoveFollowUp& followUp) {
+    return PlayAndPublishMove(move, logPrefix, followUp, MovePublishOptions{});
+  }
+  // The computer form: plays the bridge's ready chosen text (state 2) on
+  // both matches and logs it; the bridge goes back to idle in any case. A
+  // text that is not legal here is logged and discarded. Returns whether it
+  // was played.
+  bool PlayAndPublishComputerMove(std::string_view kindText, bool refreshAnimations = true);
+  // Frame opening helpers.
+  bool FrameSelectedWorkerValid() const;
+  Worker* FrameSelectedWorker() const;
+  int FrameRulesPlayer() const;
+  void RecordAchievement(int k, int player);
+  bool ForcedLossTest();
+  // The loser's resign outcome: notice, winner, outcome label, camera, end.
+  void ShowResignOutcome(int loser);
+  // Per player: a worker has stood on an inner cell (card #41's record).
+  std::array<bool, 2> offPerimeter{};
+  // Per achievement and player: recorded in this match.
+  std::array<std::array<bool, 2>, 32> achievementDone{};
+  bool endPresentationShown = false;
+
  private:
   // Turn advance and turn start helpers.
   bool ForwardToRelay(void (NetworkRelay::*command)());

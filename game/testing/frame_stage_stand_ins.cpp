@@ -4,20 +4,7 @@
 
 namespace game {
 
-// stand-in: the frame order
-void GameManager::Update() {}
 // stand-ins: the stages
-bool GameManager::UpdateStage01() { return false; }
-bool GameManager::UpdateStage02() { return false; }
-bool GameManager::UpdateStage03() { return false; }
-bool GameManager::UpdateStage04() { return false; }
-bool GameManager::UpdateStage05() { return false; }
-bool GameManager::UpdateStage06() { return false; }
-bool GameManager::UpdateStage07() { return false; }
-bool GameManager::UpdateStage08() { return false; }
-bool GameManager::UpdateStage09() { return false; }
-bool GameManager::UpdateStage10() { return false; }
-bool GameManager::UpdateStage11() { return false; }
 bool GameManager::UpdateStage12() { return false; }
 bool GameManager::UpdateStage13() { return false; }
 bool GameManager::UpdateStage14() { return false; }

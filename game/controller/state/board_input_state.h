@@ -26,6 +26,21 @@ struct BoardInputState {
   PerPlayer<bool> card49Flags{};
   PerPlayer<bool> card52Flags{};
   bool card63Flag = false;
+  // Per-card turn and match state that the per-frame update's prompt and
+  // achievement checks read (written by the card steps).
+  bool card33Flag = false;  // a special move is under way: no prompt
+  bool card53Flag = false;  // the prompt shows for any selected worker
+  PerPlayer<bool> card4Flags{};
+  PerPlayer<bool> card59Flags{};
+  PerPlayer<bool> card47Flags{};
+  PerPlayer<bool> card35Flags{};
+  PerPlayer<int> card17Counts{};
+  int card11Count = 0;
+  int card44Count = 0;
+  PerPlayer<bool> card33Flags{};
+  bool card39Flag = false;
+  PerPlayer<bool> card64Flags{};
+  PerPlayer<std::array<bool, 4>> card63Table{};
 
   // The match start-up clears the tap guard and the disabled switch.
   void ResetForMatch() {

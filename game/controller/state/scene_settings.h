@@ -12,6 +12,8 @@ struct SceneSettings {
   int reportValue = 0;
   platform::Ref<platform::GameObject> reportPanel;
   int playerCount = 2;
+  // Scene setting: a turn whose only way on is the resign text is lost by force.
+  bool autoResignEnabled = false;
   bool evaluationEnabled = false;
   bool evaluationReady = false;
   bool evaluationShown = false;

@@ -11,6 +11,8 @@
 namespace game {
 
 struct SupportRefs {
+  // The remote score service's bridge of the scene; may be absent.
+  platform::Ref<platform::MonoBehaviour> serviceBridge;
   std::vector<std::string> sequenceList;
   platform::Ref<platform::Sprite> directionSprite;
   platform::Ref<platform::Sprite> cornerIconSprite;

@@ -1,0 +1,128 @@
+// Stage 10: once the match is decided every frame ends here; the end of the
+// match is presented once, in the first such frame in which input is free.
+#include <algorithm>
+#include <string>
+
+#include "app/protected_prefs.h"
+#include "game/controller/frame/frame_config.h"
+#include "game/controller/frame/frame_helpers.h"
+#include "game/controller/presentation_config.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "platform/core/debug.h"
+#include "platform/core/transform.h"
+
+namespace game {
+
+namespace F = config::frame;
+using namespace frame_detail;
+
+namespace {
+
+void SetChild(std::string_view parent, std::string_view child, bool active) {
+  const platform::Ref<platform::GameObject> root = platform::GameObject::Find(parent);
+  if (root == nullptr) return;
+  if (const platform::Ref<platform::Transform> t = root->transform()->Find(child)) t->gameObject()->SetActive(active);
+}
+
+// After a human's win over the computer: the stored progress.
+void UpdateProgress() {
+  const std::string named = app::ProtectedPrefs::GetString(S(F::kProgressKeyP1));
+  const std::string second = app::ProtectedPrefs::GetString(S(F::kProgressKeyP3));
+  platform::Debug::Log(S(F::kProgressLog1) + named);
+  if (!named.empty() && app::ProtectedPrefs::GetInt(named) != 2) app::ProtectedPrefs::SetInt(S(F::kProgressKeyP2), 1);
+  if (!named.empty()) app::ProtectedPrefs::SetInt(named, 2);
+  if (!second.empty()) app::ProtectedPrefs::SetInt(second, 2);
+  platform::Debug::Log(S(F::kProgressLog2) + named);
+  platform::Debug::Log(S(F::kProgressLog3) + second + S(F::kProgressLog4) +
+                       std::to_string(named.empty() ? 0 : app::ProtectedPrefs::GetInt(named)));
+}
+
+}  // namespace
+
+bool GameManager::UpdateStage10() {
+  if (!seats.isGameOver) return false;
+  if (endPresentationShown || IsInputBlocked(false)) return true;
+  PlaySoundOneShot(S(F::kEndSoundPath));
+  StartCoroutine(BoardEffects::HidePlayerCardPanel(0));
+  StartCoroutine(BoardEffects::HidePlayerCardPanel(1));
+  StartCoroutine(BoardEffects::DestroyTaggedE());
+  StartCoroutine(BoardEffects::DismissAllFloatingLabels());
+  StartCoroutine(BoardEffects::DestroyAllScreenFollowers());
+  SetChild(F::kMenuObject, F::kMenuChildHidden, false);
+  timers.settingsStatus = TimersMessages::kSettingsIdle;
+  if (presentation.statusLabel != nullptr) presentation.statusLabel->set_text("");
+  endPresentationShown = true;
+
+  const int winner = !board.players.empty() && board.players[0].won ? 0 : 1;
+  const int loser = OtherOf(winner);
+  StartCoroutine(BoardEffects::FadeOutPlayerCardPanel(0));
+  StartCoroutine(BoardEffects::FadeOutPlayerCardPanel(1));
+  StartCoroutine(BoardEffects::FadeInPlayerCardPanel(winner));
+
+  const PlayerState* w = PlayerOf(*this, winner);
+  const PlayerState* l = PlayerOf(*this, loser);
+  const bool winnerComputer = w != nullptr && w->isComputer;
+  const bool loserComputer = l != nullptr && l->isComputer;
+  auto open = [&](std::string_view panel, bool flag, bool musicA) {
+    StartCoroutine(OpenMenuPanelRoutine(S(panel), flag));
+    if (musicA) {
+      ApplyMusicParameterA();
+    } else {
+      ApplyMusicParameterB();
+    }
+  };
+  if (seats.isOnline) {
+    if (winner == seats.localPlayer) {
+      open(F::kWinPanel, false, true);
+    } else {
+      open(F::kLosePanel, false, false);
+    }
+  } else if (!seats.reportEligible) {
+    if (!loserComputer && winnerComputer) {
+      open(F::kOfflineLosePanel, false, false);
+    } else {
+      open(F::kOfflineResultPanel, !(!winnerComputer && loserComputer), true);
+    }
+  } else if (!loserComputer && winnerComputer) {
+    open(F::kLosePanel, false, false);
+  } else if (!winnerComputer && loserComputer) {
+    UpdateProgress();
+    open(F::kWinPanel, false, true);
+  }
+
+  // The area token ends on top of the tallest of its cells; cells not yet
+  // confirmed (off the board) are not counted.
+  if (GetPlayerIndexWithCard(CatalogCardName(42)) != kNone) {
+    SetChild(config::kBoardRootName, F::kBoardChildAreaToken, true);
+    int tallest = kNone;
+    for (const Vector2& cell : {cardRules.trackedPoint1, cardRules.trackedPoint2, cardRules.trackedPoint3,
+                                cardRules.trackedPoint4}) {
+      const int x = static_cast<int>(cell.x);
+      const int y = static_cast<int>(cell.y);
+      if (x < -2 || x > 2 || y < -2 || y > 2) continue;
+      tallest = std::max(tallest, board.HeightAt(x, y));
+    }
+    if (tallest != kNone && cardRules.zoneObject != nullptr) {
+      const platform::Ref<platform::Transform> t = cardRules.zoneObject->transform();
+      const Vector3 at = t->position();
+      t->set_position(Vector3(at.x, GetBuildingHeight(static_cast<float>(tallest)), at.z));
+    }
+  }
+  SetChild(config::kBoardRootName, F::kBoardChildSecond, true);
+  for (const PlayerState& player : board.players) {
+    for (const auto& piece : player.workers) {
+      if (piece != nullptr) piece->gameObject()->SetActive(true);
+    }
+  }
+  if (!seats.isOnline) {
+    SetChild(F::kMenuObject, F::kMenuChildOffline, false);
+    const platform::Ref<platform::GameObject> menu = platform::GameObject::Find(F::kMenuObject);
+    if (menu != nullptr) {
+      if (const platform::Ref<platform::Transform> g = menu->transform()->Find(F::kMenuGrandchildPair))
+        g->gameObject()->SetActive(scene.playerCount == 2);
+    }
+  }
+  return true;
+}
+
+}  // namespace game

@@ -1,0 +1,92 @@
+#pragma once
+// Texts of the per-frame update's opening stages and of the move publishing.
+#include <string_view>
+
+#include "game/controller/network_config.h"
+
+namespace game::config::frame {
+
+// Move log lines: the separator and closing are those of the remote-move
+// entry, so that every device writes the same line.
+inline constexpr std::string_view kMoveLogSeparator = config::kMoveLogSeparator;
+inline constexpr std::string_view kMoveLogClosing = config::kMoveLogClosing;
+inline constexpr std::string_view kComputerLogPrefix = "computer ";
+inline constexpr std::string_view kComputerModeJoiner = " ";
+inline constexpr std::string_view kDebugRefusedText = "Refused a move text that is not legal here: ";
+inline constexpr std::string_view kDebugRefusedComputerText = "Discarded the computer's text that is not legal here: ";
+inline constexpr std::string_view kDebugNoRelay = "No local relay: the move was not played or sent: ";
+inline constexpr std::string_view kNoRelayMessage = "Not connected: the move was not sent. Please try again.";
+inline constexpr std::string_view kDebugNoMatch = "No rules match: the move was not played: ";
+
+// The match-kind gate: the stored match kind of a board match (nothing
+// stored is a board match).
+inline constexpr std::string_view kMatchKindBoard = "";
+
+// Timing trace labels (stage 11 and the close of a frame that ends early).
+inline constexpr int kTimingFrameStage = 111;
+inline constexpr int kTimingFrameEarlyEnd = 128;
+
+// The selection prompt.
+inline constexpr std::string_view kPromptTokenA = "(or pass) ";
+inline constexpr std::string_view kPromptTokenB = " or build";
+inline constexpr std::string_view kPromptC = "Choose the cell to send the worker to";
+inline constexpr std::string_view kPromptD = "Choose a direction";
+inline constexpr std::string_view kPromptE = "Tap an arrow to choose the direction";
+inline constexpr std::string_view kPromptF = "Build in the chosen direction";
+inline constexpr std::string_view kCard40Tag = "DirectionArrow";
+
+// The evaluation log line.
+inline constexpr std::string_view kEvaluationLogA = "evaluation mode ";
+inline constexpr std::string_view kEvaluationLogB = ": ";
+
+// Candidate-marker sets (objects looked up by name) and set D's action type.
+inline constexpr std::string_view kMarkerSetA = "CandidateMarkersA";
+inline constexpr std::string_view kMarkerSetB = "CandidateMarkersB";
+inline constexpr std::string_view kMarkerSetC = "CandidateMarkersC";
+inline constexpr std::string_view kMarkerSetD = "CandidateMarkersD";
+inline constexpr std::string_view kMarkerSetDActionType = "Placement";
+
+// Online result submission: the token removed from the card's name.
+inline constexpr std::string_view kSubmitNameToken = " ";
+
+// Stuck-turn detection.
+inline constexpr std::string_view kTurnResetNoticeA = "TurnResetA";
+inline constexpr std::string_view kTurnResetNoticeB = "TurnResetB";
+inline constexpr std::string_view kDebugTurnResetA = "Turn reset: the turn's prospects changed";
+inline constexpr std::string_view kDebugTurnResetB = "Turn reset: the turn can no longer be won";
+inline constexpr std::string_view kNoticeBSuppressor = "TutorialOverlay";
+inline constexpr std::string_view kResignLogSeparator = " | ";
+inline constexpr std::string_view kResignLogClosing = " |";
+
+// Achievements.
+inline constexpr std::string_view kAchievementDoneValue = "done";
+inline constexpr std::string_view kAchievementSaveName = "towers-progress";
+inline constexpr std::string_view kCard6Tag = "Card6Token";
+
+// End-of-match presentation.
+inline constexpr std::string_view kEndSoundPath = "event:/sfx/match_end";
+inline constexpr std::string_view kWinPanel = "Panels/EndWin";
+inline constexpr std::string_view kLosePanel = "Panels/EndLose";
+inline constexpr std::string_view kOfflineLosePanel = "Panels/EndLoseOffline";
+inline constexpr std::string_view kOfflineResultPanel = "Panels/EndResultOffline";
+inline constexpr std::string_view kProgressKeyP1 = "progress.currentName";
+inline constexpr std::string_view kProgressKeyP2 = "progress.firstWin";
+inline constexpr std::string_view kProgressKeyP3 = "progress.secondName";
+inline constexpr std::string_view kProgressLog1 = "Progress: ";
+inline constexpr std::string_view kProgressLog2 = "Progress stored: ";
+inline constexpr std::string_view kProgressLog3 = "Progress ";
+inline constexpr std::string_view kProgressLog4 = " now ";
+inline constexpr std::string_view kMenuObject = "Menu";
+inline constexpr std::string_view kMenuChildHidden = "InMatchButtons";
+inline constexpr std::string_view kMenuChildOffline = "OnlineButtons";
+inline constexpr std::string_view kMenuGrandchildPair = "PairButtons/RematchButton";
+inline constexpr std::string_view kBoardChildAreaToken = "AreaTokenFinal";
+inline constexpr std::string_view kBoardChildSecond = "EndDecor";
+
+}  // namespace game::config::frame
+
+namespace game::config::frame {
+// The stored player type of a human player, also the log prefix of a forced
+// resignation.
+inline constexpr std::string_view kHumanPlayerType = "Human";
+}  // namespace game::config::frame

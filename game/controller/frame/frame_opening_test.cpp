@@ -1,0 +1,328 @@
+// The per-frame update's order and early ends, and its opening stages, run
+// through the engine's frames on real positions of the rules engine.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "classlib/log.h"
+#include "game/controller/actions/turn_config.h"
+#include "game/board/board_config.h"
+#include "game/board/player_hud.h"
+#include "game/controller/frame/frame_config.h"
+#include "game/records/card_table.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/controller_fixture.h"
+#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/testing/presentation_stand_ins.h"
+#include "game/scores/service_bridge.h"
+#include "platform/core/engine.h"
+#include "platform/services/social.h"
+
+namespace game {
+namespace {
+
+namespace F = config::frame;
+std::string S(std::string_view v) { return std::string(v); }
+std::string Card(int n) { return S(CatalogCardName(n)); }
+
+int Started(std::string_view name) {
+  int n = 0;
+  for (const StartedEffectRoutine& r : StartedEffectRoutines()) n += r.name == name ? 1 : 0;
+  return n;
+}
+
+class FrameOpeningTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartedEffectRoutines().clear();
+    app::ProtectedPrefs::SetString(S(board_config::kMatchKindKey), S(F::kMatchKindBoard));
+    app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), "");
+  }
+  void TearDown() override { app::ProtectedPrefs::SetString(S(board_config::kMatchKindKey), S(F::kMatchKindBoard)); }
+  void Start(const std::string& card0 = "", const std::string& card1 = "") {
+    fx.StartMatch(card0, card1);
+    gm.seats.isOnline = false;
+    fx.PlaceAll({"a1", "b2", "e5", "e4"});
+    gm.board.players[0].isComputer = false;
+    gm.board.players[1].isComputer = false;
+  }
+  Worker& W(int p, int w) { return *gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
+
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+};
+
+TEST_F(FrameOpeningTest, AnotherMatchKindEndsEveryFrameAfterTheMarkerSets) {
+  Start();
+  gm.seats.isGameOver = true;
+  app::ProtectedPrefs::SetString(S(board_config::kMatchKindKey), "on");
+  platform::Engine::RunFrames(3);
+  EXPECT_FALSE(gm.endPresentationShown);  // stage 10 never reached
+  app::ProtectedPrefs::SetString(S(board_config::kMatchKindKey), S(F::kMatchKindBoard));
+  platform::Engine::RunFrames(1);
+  EXPECT_TRUE(gm.endPresentationShown);
+}
+
+TEST_F(FrameOpeningTest, TheEndOfTheMatchIsPresentedOnceWhenInputIsFreeAndShowsEveryWorker) {
+  Start();
+  gm.board.players[1].won = true;
+  gm.seats.isGameOver = true;
+  gm.busy[BusyFlag::undoBusy] = true;  // an animation still runs
+  platform::Engine::RunFrames(2);
+  EXPECT_FALSE(gm.endPresentationShown);
+  W(0, 1).gameObject()->SetActive(false);
+  gm.busy[BusyFlag::undoBusy] = false;
+  platform::Engine::RunFrames(3);
+  EXPECT_TRUE(gm.endPresentationShown);
+  EXPECT_EQ(Started("FadeInPlayerCardPanel"), 1);
+  ASSERT_FALSE(StartedEffectRoutines().empty());
+  for (const StartedEffectRoutine& r : StartedEffectRoutines()) {
+    if (r.name == "FadeInPlayerCardPanel") {
+      EXPECT_EQ(r.player, 1);
+    }
+  }
+  EXPECT_TRUE(W(0, 1).gameObject()->activeSelf());
+}
+
+TEST_F(FrameOpeningTest, EndingsFollowTheResultAndWhoPlayed) {
+  struct Case {
+    bool online;
+    bool eligible;
+    bool winnerComputer;
+    bool loserComputer;
+    std::string panel;  // empty: none
+  };
+  const Case cases[] = {
+      {true, true, false, false, "OpenMenuPanelRoutine:" + S(F::kWinPanel) + ":0"},
+      {false, false, true, false, "OpenMenuPanelRoutine:" + S(F::kOfflineLosePanel) + ":0"},
+      {false, false, false, true, "OpenMenuPanelRoutine:" + S(F::kOfflineResultPanel) + ":0"},
+      {false, false, false, false, "OpenMenuPanelRoutine:" + S(F::kOfflineResultPanel) + ":1"},
+      {false, true, true, false, "OpenMenuPanelRoutine:" + S(F::kLosePanel) + ":0"},
+      {false, true, false, false, ""},
+      {false, true, false, true, "OpenMenuPanelRoutine:" + S(F::kWinPanel) + ":0"},
+  };
+  for (const Case& c : cases) {
+    Start();
+    testing::PresentationCalls::Reset();
+    gm.endPresentationShown = false;
+    gm.seats.isOnline = c.online;
+    gm.seats.localPlayer = 0;
+    gm.seats.reportEligible = c.eligible;
+    gm.board.players[0].won = true;
+    gm.board.players[0].isComputer = c.winnerComputer;
+    gm.board.players[1].isComputer = c.loserComputer;
+    gm.seats.isGameOver = true;
+    EXPECT_TRUE(gm.UpdateStage10());
+    std::string opened;
+    for (const std::string& call : testing::PresentationCalls::Get().calls) {
+      if (call.rfind("OpenMenuPanelRoutine:", 0) == 0) opened = call;
+    }
+    EXPECT_EQ(opened, c.panel) << c.online << c.eligible << c.winnerComputer << c.loserComputer;
+    EXPECT_TRUE(gm.UpdateStage10());  // once only: ends the frame, nothing more
+  }
+}
+
+TEST_F(FrameOpeningTest, TheEvaluationIsLoggedOnceAndOnlyWhenApplied) {
+  Start();
+  fx.OpenLog();
+  gm.scene.evaluationEnabled = true;
+  gm.scene.evaluationReady = false;
+  platform::Engine::RunFrames(2);
+  EXPECT_TRUE(fx.LogLines().empty());
+  gm.scene.evaluationReady = true;
+  gm.scene.musicModeText = "calm";
+  gm.links.mode = 2;
+  platform::Engine::RunFrames(3);
+  const std::vector<std::string> lines = fx.LogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], S(F::kEvaluationLogA) + "2" + S(F::kEvaluationLogB) + "calm");
+}
+
+TEST_F(FrameOpeningTest, TheScriptedSequenceStartsEveryFrameWhileTheHistoryIsEmptyOrItIsNotRunning) {
+  fx.StartMatch();
+  gm.seats.isOnline = false;
+  gm.cardRules.scriptFlag = true;
+  app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), S(board_config::kSwitchOnText));
+  auto starts = [] { return testing::PresentationCalls::Get().Count("ScriptedSequenceRoutine"); };
+  testing::PresentationCalls::Reset();
+  gm.presentation.sequenceSwitchA = true;  // running, but no move yet
+  for (int i = 0; i < 3; ++i) gm.UpdateStage01();
+  EXPECT_EQ(starts(), 3);
+  fx.Play("a1");
+  for (int i = 0; i < 3; ++i) gm.UpdateStage01();
+  EXPECT_EQ(starts(), 3);  // a move and running: no new start
+  gm.presentation.sequenceSwitchA = false;
+  gm.UpdateStage01();
+  EXPECT_EQ(starts(), 4);
+  app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), "");
+  gm.UpdateStage01();
+  EXPECT_EQ(starts(), 4);
+}
+
+TEST_F(FrameOpeningTest, ThePromptShowsOnTheRulesPlayersPanelAndHidesTheOther) {
+  Start(Card(53));
+  const int cp = gm.turn.currentPlayer;
+  ASSERT_EQ(cp, 0);
+  auto hud = gm.gameObject()->AddComponent<PlayerHud>();
+  gm.support.hud = hud;
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = S(WorkerState::Move);
+  hud->activePanelIndex = 1;  // the HUD still shows the other player
+  gm.UpdateStage02();
+  EXPECT_EQ(Started("SetPlayerCardPanelText"), 0);
+  hud->activePanelIndex = 0;
+  gm.UpdateStage02();  // card #53 without its flag: only a worker at the build step
+  EXPECT_EQ(Started("SetPlayerCardPanelText"), 0);
+  W(0, 0).stateText = S(WorkerState::Build);
+  gm.UpdateStage02();
+  EXPECT_EQ(Started("SetPlayerCardPanelText"), 1);
+  for (const StartedEffectRoutine& r : StartedEffectRoutines()) {
+    if (r.name == "HidePlayerCardPanel") {
+      EXPECT_EQ(r.player, 1);
+    }
+    if (r.name == "SlideInPlayerCardPanel") {
+      EXPECT_EQ(r.player, 0);
+    }
+  }
+  // A selected index past the worker array has no worker: no prompt.
+  StartedEffectRoutines().clear();
+  gm.turn.selectedWorker = 5;
+  gm.UpdateStage02();
+  EXPECT_EQ(Started("SetPlayerCardPanelText"), 0);
+}
+
+TEST_F(FrameOpeningTest, AnInnerCellSetsThePerimeterRecordForTheRestOfTheMatch) {
+  fx.StartMatch(Card(41), "");
+  gm.seats.isOnline = false;
+  fx.PlaceAll({"a1", "a5", "e1", "e5"});  // the four corners: the border
+  gm.UpdateStage05();
+  EXPECT_FALSE(gm.offPerimeter[0]);
+  fx.Play(fx.LegalTexts().front());
+  W(0, 0).cellX = 0;
+  W(0, 0).cellY = 0;
+  gm.UpdateStage05();
+  EXPECT_TRUE(gm.offPerimeter[0]);
+  W(0, 0).cellX = -2;
+  gm.UpdateStage05();
+  EXPECT_TRUE(gm.offPerimeter[0]);
+  EXPECT_FALSE(gm.offPerimeter[1]);
+}
+
+TEST_F(FrameOpeningTest, AchievementsAreRecordedOncePerPlayerOnlyForAPlayerWhoCounts) {
+  platform::Social::localUser().Authenticate(nullptr);
+  platform::Social::Update();
+  ASSERT_TRUE(platform::Social::localUser().authenticated());
+  Start(Card(9));
+  gm.seats.reportEligible = true;
+  const std::string id = "achievement.card.13";
+  app::ProtectedPrefs::SetString(id, "");
+  const int cp = gm.turn.currentPlayer;
+  ASSERT_EQ(cp, 0);
+  // A row that needs the win: not while the match runs.
+  gm.UpdateStage04();
+  EXPECT_FALSE(gm.achievementDone[12][0]);
+  gm.board.players[0].won = true;
+  gm.seats.isGameOver = true;
+  gm.board.players[0].isComputer = true;  // a computer never records
+  gm.UpdateStage04();
+  EXPECT_FALSE(gm.achievementDone[12][0]);
+  gm.board.players[0].isComputer = false;
+  ASSERT_TRUE(gm.ShouldReportForPlayer(0));
+  ASSERT_EQ(gm.board.players[0].workers.size(), 4u);  // the card's extra slot: four do not qualify
+  gm.UpdateStage04();
+  EXPECT_FALSE(gm.achievementDone[12][0]);
+  gm.board.players[0].workers.resize(3);
+  gm.UpdateStage04();
+  EXPECT_TRUE(gm.achievementDone[12][0]);
+  EXPECT_EQ(app::ProtectedPrefs::GetString(id), F::kAchievementDoneValue);
+  app::ProtectedPrefs::SetString(id, "");
+  gm.UpdateStage04();  // once per match
+  EXPECT_EQ(app::ProtectedPrefs::GetString(id), "");
+}
+
+TEST_F(FrameOpeningTest, AnOnlineWinIsSubmittedOnce) {
+  Start();
+  auto service = gm.gameObject()->AddComponent<scores::ServiceBridge>();
+  gm.support.serviceBridge = service;
+  service->resultReceived = true;
+  service->foundValue = 3.7;
+  gm.seats.isOnline = true;
+  gm.seats.localPlayer = 0;
+  gm.board.players[0].secondCardName = "Tall Tower";
+  gm.board.players[1].won = true;  // the remote player's win
+  gm.UpdateStage08();
+  EXPECT_FALSE(service->valueSubmitted);
+  gm.board.players[0].won = true;
+  gm.UpdateStage08();
+  EXPECT_TRUE(service->valueSubmitted);
+  // Once: the flag keeps a second frame from submitting again.
+  EXPECT_NO_THROW(gm.UpdateStage08());
+}
+
+TEST_F(FrameOpeningTest, ATurnResetNoticeDropsTheSelectionOnlyOnceATextOfTheTurnWasPlayed) {
+  Start();
+  const bool probe = fx.match().CheckTurnOutcomeCached();
+  // The probe changed since the turn started.
+  gm.turn.outcomePending = !probe;
+  gm.turn.selectedWorker = 1;
+  gm.links.turnUntouched = true;
+  gm.UpdateStage09();
+  EXPECT_FALSE(gm.timers.messagePending);
+  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  gm.board.players[0].isComputer = true;
+  gm.links.turnUntouched = false;
+  gm.UpdateStage09();
+  EXPECT_FALSE(gm.timers.messagePending);
+  gm.board.players[0].isComputer = false;
+  gm.UpdateStage09();
+  EXPECT_TRUE(gm.timers.messagePending);
+  EXPECT_TRUE(gm.timers.messageSwitch);
+  EXPECT_EQ(gm.timers.messageDetail, probe ? F::kTurnResetNoticeB : F::kTurnResetNoticeA);
+  EXPECT_EQ(gm.timers.messageText, gm.texts.textTable[0] + "1" + gm.texts.textTable[1]);
+  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.turn.previousWorker, 1);
+}
+
+TEST_F(FrameOpeningTest, TheForcedLossTestRestoresTheHistoryWhenAnotherStepLeavesAWayOn) {
+  Start();
+  fx.Play(fx.LegalTexts().front());
+  const std::vector<std::string> before = fx.match().GetHistoryCopy();
+  const std::vector<std::string> legal = fx.LegalTexts();
+  EXPECT_FALSE(gm.ForcedLossTest());
+  EXPECT_EQ(fx.match().GetHistoryCopy(), before);
+  EXPECT_EQ(fx.LegalTexts(), legal);
+  EXPECT_FALSE(gm.seats.isGameOver);
+  EXPECT_EQ(NeighbourCalls::Count("ShowResignOutcome 0") + NeighbourCalls::Count("ShowResignOutcome 1"), 0);
+}
+
+TEST_F(FrameOpeningTest, TimingLinesAreWrittenMidFrameAndWhenAFrameEndsEarlyOnlyWhileSwitchedOn) {
+  Start();
+  const std::string mid = S(config::kTimingLabelPrefix) + std::to_string(F::kTimingFrameStage) + " ";
+  const std::string early = S(config::kTimingLabelPrefix) + std::to_string(F::kTimingFrameEarlyEnd) + " ";
+  {
+    classlib::LogCapture log;
+    gm.Update();
+    EXPECT_FALSE(log.Contains(mid));
+  }
+  gm.turn.timingLog = true;
+  {
+    classlib::LogCapture log;
+    gm.Update();
+    EXPECT_TRUE(log.Contains(mid));
+    EXPECT_FALSE(log.Contains(early));
+  }
+  {
+    // A decided match ends the frame at the end presentation, before stage 11.
+    gm.seats.isGameOver = true;
+    classlib::LogCapture log;
+    gm.Update();
+    EXPECT_FALSE(log.Contains(mid));
+    EXPECT_TRUE(log.Contains(early));
+  }
+  gm.turn.timingLog = false;
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,139 @@
+// Stages 7 to 9: the match-kind gate, the online result submission, and the
+// stuck-turn detection (turn-reset notices and the forced loss).
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "game/ai/ai_engine_bridge.h"
+#include "game/board/board_config.h"
+#include "game/controller/frame/frame_config.h"
+#include "game/controller/frame/frame_helpers.h"
+#include "game/controller/shared_texts.h"
+#include "game/scores/service_bridge.h"
+#include "platform/core/debug.h"
+
+namespace game {
+
+namespace F = config::frame;
+using namespace frame_detail;
+
+namespace {
+
+std::string PlayerNumberText(const GameManager& gm, int player) {
+  return gm.texts.textTable[0] + std::to_string(player + 1) + gm.texts.textTable[1];
+}
+
+void PostTurnResetNotice(GameManager& gm, std::string_view tag, std::string_view debugText) {
+  platform::Debug::Log(S(debugText));
+  gm.timers.messagePending = true;
+  gm.timers.messageSwitch = true;
+  gm.timers.messageDetail = S(tag);
+  gm.timers.messageText = PlayerNumberText(gm, gm.turn.currentPlayer);
+  gm.turn.previousWorker = gm.turn.selectedWorker;
+  gm.turn.selectedWorker = kNone;
+}
+
+bool OnlyResignLeft(match::GameMatch& m) {
+  const std::vector<match::LegalMoveText> legal = m.GetLegalMoveTexts();
+  return legal.size() == 1 && legal.front().Text == config::kResignText;
+}
+
+}  // namespace
+
+// Stage 7: any stored match kind other than the board match ends the frame.
+bool GameManager::UpdateStage07() {
+  static const std::string key(board_config::kMatchKindKey);
+  return app::ProtectedPrefs::GetString(key) != F::kMatchKindBoard;
+}
+
+// Stage 8: once per bridge, the local player's online win is submitted as
+// the value the bridge found for the player's card plus one.
+bool GameManager::UpdateStage08() {
+  if (!seats.isOnline) return false;
+  auto* service = dynamic_cast<scores::ServiceBridge*>(support.serviceBridge.get());
+  if (service == nullptr || !service->resultReceived || service->valueSubmitted) return false;
+  const PlayerState* local = PlayerOf(*this, seats.localPlayer);
+  if (local == nullptr || !local->won) return false;
+  service->valueSubmitted = true;
+  std::string name = local->secondCardName;
+  if (!F::kSubmitNameToken.empty()) {
+    for (std::size_t at = name.find(F::kSubmitNameToken); at != std::string::npos; at = name.find(F::kSubmitNameToken, at))
+      name.erase(at, F::kSubmitNameToken.size());
+  }
+  try {
+    service->SubmitValue(name, static_cast<std::int32_t>(service->foundValue) + 1);
+  } catch (const std::exception& e) {
+    // A submission the client refuses (no service configured, a bad name)
+    // is logged; the match goes on.
+    platform::Debug::LogWarning(std::string("online result not submitted: ") + e.what());
+  }
+  return false;
+}
+
+// Stage 9: a human turn on this device whose prospects changed once a text
+// of the turn was played gets a turn-reset notice; a turn whose only way on
+// is the resign text, whatever the previous step had been, is lost by force.
+bool GameManager::UpdateStage09() {
+  if (timers.messagePending || turn.currentPlayer == kNone || links.match == nullptr) return false;
+  const PlayerState* current = PlayerOf(*this, turn.currentPlayer);
+  if (current == nullptr || seats.isGameOver || links.turnUntouched || current->isComputer) return false;
+  if (FrameRulesPlayer() != turn.currentPlayer + 1) return false;
+  if (seats.isOnline && seats.localPlayer != turn.currentPlayer) return false;
+  if (turn.outcomePending) {
+    if (!links.match->CheckTurnOutcomeCached()) PostTurnResetNotice(*this, F::kTurnResetNoticeA, F::kDebugTurnResetA);
+    return false;
+  }
+  if (!links.match->CheckTurnOutcomeCached()) return false;
+  if (scene.autoResignEnabled && OnlyResignLeft(*links.match)) {
+    ForcedLossTest();
+  } else if (platform::GameObject::Find(F::kNoticeBSuppressor) == nullptr) {
+    PostTurnResetNotice(*this, F::kTurnResetNoticeB, F::kDebugTurnResetB);
+  }
+  return false;
+}
+
+// Takes back the last text and tries every other one: when each leaves the
+// resign text as the only way on, the loss is forced and played. The history
+// is the same afterwards unless the loss is forced. Returns whether it was.
+bool GameManager::ForcedLossTest() {
+  match::GameMatch& m = *links.match;
+  AIEngineBridge* bridge = dynamic_cast<AIEngineBridge*>(support.aiBridge.get());
+  match::GameMatch* second = bridge != nullptr ? bridge->match1.get() : nullptr;
+  const std::vector<std::string> history = m.GetHistoryCopy();
+  if (history.empty()) return false;  // nothing to take back
+  const std::string last = history.back();
+  const bool secondInStep = second != nullptr && second->GetHistoryCopy() == history;
+  auto undoBoth = [&] {
+    m.Undo();
+    if (secondInStep) second->Undo();
+  };
+  auto playBoth = [&](const std::string& text) {
+    m.PlayMove(text);
+    if (secondInStep) second->PlayMove(text);
+  };
+  undoBoth();
+  bool forced = true;
+  for (const match::LegalMoveText& alternative : m.GetLegalMoveTexts()) {
+    playBoth(alternative.Text);
+    const bool onlyResign = OnlyResignLeft(m);
+    undoBoth();
+    if (!onlyResign) {
+      forced = false;
+      break;
+    }
+  }
+  playBoth(last);
+  if (!forced) return false;
+  // Published like any other move: online every device plays it.
+  MovePublishOptions options;
+  options.ownLogLine = true;
+  if (!PlayAndPublishMove(S(config::kResignText), F::kHumanPlayerType, MoveFollowUp{}, options)) return false;
+  if (!seats.isOnline) {
+    AddLogLine(S(F::kHumanPlayerType) + S(F::kResignLogSeparator) + m.GetSnapshot().StatusText +
+               S(F::kResignLogClosing));
+  }
+  ShowResignOutcome(turn.currentPlayer);
+  return true;
+}
+
+}  // namespace game

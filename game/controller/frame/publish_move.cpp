@@ -1,0 +1,112 @@
+// Playing a chosen move text: the player's form (played here, then logged
+// offline or sent to every device online) and the computer form (the
+// bridge's chosen text), each followed by the step's coroutine.
+#include <string>
+
+#include "game/ai/ai_engine_bridge.h"
+#include "game/board/player_hud.h"
+#include "game/controller/frame/frame_config.h"
+#include "game/controller/game_manager.h"
+#include "platform/core/debug.h"
+
+namespace game {
+
+namespace F = config::frame;
+
+namespace {
+
+std::string S(std::string_view text) { return std::string(text); }
+
+AIEngineBridge* BridgeOf(const GameManager& gm) { return dynamic_cast<AIEngineBridge*>(gm.support.aiBridge.get()); }
+
+// The bridge's first match follows the controller's; a text it cannot take
+// is logged and left for the next resynchronisation.
+void PlayOnBridge(const GameManager& gm, const std::string& text) {
+  AIEngineBridge* bridge = BridgeOf(gm);
+  if (bridge == nullptr || bridge->match1 == nullptr) return;
+  if (bridge->match1->IsLegal(text)) {
+    bridge->match1->PlayMove(text);
+  } else {
+    platform::Debug::LogError(S(F::kDebugRefusedText) + text);
+  }
+}
+
+}  // namespace
+
+bool GameManager::PlayAndPublishMove(const std::string& move, std::string_view logPrefix, const MoveFollowUp& followUp,
+                                     const MovePublishOptions& options) {
+  const PlayerState* current = PlayerAt(turn.currentPlayer);
+  const bool computer = current != nullptr && current->isComputer;
+  platform::Ref<NetworkRelay> relay;
+  if (!computer) {
+    if (links.match == nullptr) {
+      platform::Debug::LogError(S(F::kDebugNoMatch) + move);
+      return false;
+    }
+    if (!links.match->IsLegal(move)) {
+      platform::Debug::LogError(S(F::kDebugRefusedText) + move);
+      return false;
+    }
+    if (seats.isOnline) {
+      // The relay first: nothing is played here that the peer never sees.
+      relay = FindLocalRelay();
+      if (relay == nullptr) {
+        platform::Debug::LogError(S(F::kDebugNoRelay) + move);
+        RequestMessage(S(F::kNoRelayMessage));
+        return false;
+      }
+      links.match->PlayMove(move);
+      PlayOnBridge(*this, move);
+      const std::string logText = options.ownLogLine ? S(logPrefix) : S(logPrefix) + move;
+      const int sender = options.sender == kNone ? seats.localPlayer : options.sender;
+      relay->CallCmdApplyRemoteMoveText(move, logText, sender, options.showPlacementTargets, options.useSecondLocal);
+    } else {
+      links.turnUntouched = false;
+      if (auto hud = support.hud.As<PlayerHud>()) hud->RefreshTurnIndicator();
+      links.match->PlayMove(move);
+      PlayOnBridge(*this, move);
+      RefreshWorkerAnimations();
+      if (!options.ownLogLine) {
+        AddLogLine(S(logPrefix) + move + S(F::kMoveLogSeparator) + links.match->GetSnapshot().StatusText +
+                   S(F::kMoveLogClosing));
+      }
+    }
+  }
+  // The follow-up, where both ways meet.
+  if (seats.isOnline) {
+    if (followUp.sendOnline) {
+      if (relay == nullptr) relay = FindLocalRelay();
+      if (relay == nullptr) {
+        platform::Debug::LogError(S(F::kDebugNoRelay) + move);
+        RequestMessage(S(F::kNoRelayMessage));
+        return !computer;
+      }
+      turn.awaitingNetwork = true;
+      followUp.sendOnline(*relay);
+    }
+  } else if (followUp.startOffline) {
+    StartCoroutine(followUp.startOffline());
+  }
+  return true;
+}
+
+bool GameManager::PlayAndPublishComputerMove(std::string_view kindText, bool refreshAnimations) {
+  AIEngineBridge* bridge = BridgeOf(*this);
+  if (bridge == nullptr || bridge->state.load(std::memory_order_acquire) != kBridgeAccepted) return false;
+  // Consumed in this frame whatever follows: a chosen text is played once.
+  bridge->state.store(kBridgeIdle, std::memory_order_release);
+  const std::string text = bridge->chosenMove;
+  if (links.match == nullptr || !links.match->IsLegal(text)) {
+    platform::Debug::LogError(S(F::kDebugRefusedComputerText) + text);
+    return false;
+  }
+  links.turnUntouched = false;
+  links.match->PlayMove(text);
+  PlayOnBridge(*this, text);
+  if (refreshAnimations) RefreshWorkerAnimations();
+  AddLogLine(S(F::kComputerLogPrefix) + links.modeText.value_or(std::string()) + S(kindText) + text +
+             S(F::kMoveLogSeparator) + links.match->GetSnapshot().StatusText + S(F::kMoveLogClosing));
+  return true;
+}
+
+}  // namespace game

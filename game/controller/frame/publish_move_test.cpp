@@ -1,0 +1,147 @@
+// Playing a chosen move text: offline it is played on both matches and
+// logged; online it is played once and sent to every device; a computer
+// player's step only starts its follow-up; the computer's chosen text is
+// played once and the bridge goes back to idle.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "game/ai/ai_engine_bridge.h"
+#include "game/controller/frame/frame_config.h"
+#include "game/controller/network_config.h"
+#include "game/testing/controller_fixture.h"
+#include "game/testing/network_relay_stand_in.h"
+#include "platform/core/engine.h"
+
+namespace game {
+namespace {
+
+namespace F = config::frame;
+std::string S(std::string_view v) { return std::string(v); }
+
+platform::IEnumerator CountingRoutine(int* runs) {
+  ++*runs;
+  co_yield nullptr;
+}
+
+class PublishMoveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fx.StartMatch();
+    gm.seats.isOnline = false;
+    fx.PlaceAll({"a1", "b2", "e5", "e4"});
+    fx.OpenLog();
+  }
+  std::vector<std::string> History() { return fx.match().GetHistoryCopy(); }
+  GameManager::MoveFollowUp Follow() {
+    GameManager::MoveFollowUp f;
+    f.startOffline = [this] { return CountingRoutine(&offlineRuns); };
+    f.sendOnline = [this](NetworkRelay&) { ++onlineSends; };
+    return f;
+  }
+  std::string FirstLegal() { return fx.LegalTexts().front(); }
+
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+  int offlineRuns = 0;
+  int onlineSends = 0;
+};
+
+TEST_F(PublishMoveTest, OfflineTheTextIsPlayedLoggedWithTheStatusAfterItAndTheStepStarts) {
+  const std::string move = FirstLegal();
+  gm.links.turnUntouched = true;
+  ASSERT_TRUE(gm.PlayAndPublishMove(move, "step ", Follow()));
+  EXPECT_EQ(History().back(), move);
+  EXPECT_FALSE(gm.links.turnUntouched);
+  EXPECT_EQ(offlineRuns, 1);
+  EXPECT_EQ(onlineSends, 0);
+  const std::vector<std::string> lines = fx.LogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "step " + move + S(F::kMoveLogSeparator) + fx.match().GetSnapshot().StatusText +
+                          S(F::kMoveLogClosing));
+}
+
+TEST_F(PublishMoveTest, ATextThatIsNotLegalIsRefusedAndNothingChanges) {
+  const std::vector<std::string> before = History();
+  gm.links.turnUntouched = true;
+  EXPECT_FALSE(gm.PlayAndPublishMove("zz", "step ", Follow()));
+  EXPECT_EQ(History(), before);
+  EXPECT_TRUE(gm.links.turnUntouched);
+  EXPECT_EQ(offlineRuns, 0);
+  EXPECT_TRUE(fx.LogLines().empty());
+}
+
+TEST_F(PublishMoveTest, OnlineTheSenderPlaysOnceSendsTheTextAndTheStepAndLogsNothing) {
+  app::ProtectedPrefs::SetString(S(config::kNetworkRoleKey), S(config::kHostRole));
+  const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
+  ASSERT_NE(relay, nullptr);
+  gm.seats.isOnline = true;
+  gm.seats.localPlayer = gm.turn.currentPlayer;
+  const std::string move = FirstLegal();
+  const std::size_t before = History().size();
+  ASSERT_TRUE(gm.PlayAndPublishMove(move, "step ", Follow()));
+  EXPECT_EQ(History().size(), before + 1);
+  ASSERT_EQ(relay->remoteMoveTexts.size(), 1u);
+  EXPECT_EQ(relay->remoteMoveTexts[0].move, move);
+  EXPECT_EQ(relay->remoteMoveTexts[0].logText, "step " + move);
+  EXPECT_EQ(relay->remoteMoveTexts[0].player, gm.seats.localPlayer);
+  EXPECT_TRUE(gm.turn.awaitingNetwork);
+  EXPECT_EQ(onlineSends, 1);
+  EXPECT_EQ(offlineRuns, 0);
+  EXPECT_TRUE(fx.LogLines().empty());
+  // The relayed call comes back to the sender: skipped, the history holds the text once.
+  gm.ApplyRemoteMoveText(move, "step " + move, gm.seats.localPlayer, false, false);
+  EXPECT_EQ(History().size(), before + 1);
+}
+
+TEST_F(PublishMoveTest, OnlineWithoutARelayNothingIsPlayedAndThePlayerIsTold) {
+  gm.seats.isOnline = true;
+  const std::vector<std::string> before = History();
+  EXPECT_FALSE(gm.PlayAndPublishMove(FirstLegal(), "step ", Follow()));
+  EXPECT_EQ(History(), before);
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_TRUE(gm.timers.messagePending);
+  EXPECT_EQ(gm.timers.messageText, F::kNoRelayMessage);
+  EXPECT_EQ(onlineSends + offlineRuns, 0);
+}
+
+TEST_F(PublishMoveTest, AComputerPlayersStepStartsItsFollowUpWithoutPlayingAgain) {
+  gm.board.players[static_cast<std::size_t>(gm.turn.currentPlayer)].isComputer = true;
+  const std::vector<std::string> before = History();
+  EXPECT_TRUE(gm.PlayAndPublishMove(FirstLegal(), "step ", Follow()));
+  EXPECT_EQ(History(), before);
+  EXPECT_EQ(offlineRuns, 1);
+  EXPECT_TRUE(fx.LogLines().empty());
+}
+
+TEST_F(PublishMoveTest, TheComputersTextIsPlayedOnceAndTheBridgeIsIdleEvenWhenRefused) {
+  const platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
+  gm.support.aiBridge = bridge;
+  gm.links.modeText = "Hard";
+  const std::string move = FirstLegal();
+  bridge->chosenMove = move;
+  bridge->state = kBridgeAccepted;
+  gm.links.turnUntouched = true;
+  ASSERT_TRUE(gm.PlayAndPublishComputerMove(" moves "));
+  EXPECT_EQ(bridge->state.load(), kBridgeIdle);
+  EXPECT_FALSE(gm.links.turnUntouched);
+  EXPECT_EQ(History().back(), move);
+  // Not ready any more: nothing is played a second time.
+  EXPECT_FALSE(gm.PlayAndPublishComputerMove(" moves "));
+  const std::vector<std::string> lines = fx.LogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], S(F::kComputerLogPrefix) + "Hard moves " + move + S(F::kMoveLogSeparator) +
+                          fx.match().GetSnapshot().StatusText + S(F::kMoveLogClosing));
+  // A chosen text that is not legal here is discarded, and the bridge is idle.
+  const std::vector<std::string> before = History();
+  bridge->chosenMove = "zz";
+  bridge->state = kBridgeAccepted;
+  EXPECT_FALSE(gm.PlayAndPublishComputerMove(" moves "));
+  EXPECT_EQ(bridge->state.load(), kBridgeIdle);
+  EXPECT_EQ(History(), before);
+}
+
+}  // namespace
+}  // namespace game
