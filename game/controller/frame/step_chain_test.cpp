@@ -211,3 +211,78 @@ TEST_F(StepChainTest, NoSelectedWorkerMeansTheStuckChecksDoNothing) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+class StepChainCardTest : public StepChainTest {};
+
+// A composed text that the match does not list never reaches the match: the
+// step is cancelled and nothing is played (the stored start cell of the
+// return-ban card names no legal move here, so its text comes out empty).
+TEST_F(StepChainCardTest, AComposedTextThatIsNotLegalCancelsTheStep) {
+  const std::string card(CatalogCardName(3));
+  Start(card, "");
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::Move);
+  gm.cardRules.cardStepCounter = 1;
+  gm.cardRules.bannedCellX = 2;
+  gm.cardRules.bannedCellY = 2;
+  const std::size_t before = Played();
+  EXPECT_EQ(RunAfterAcceptance(-2, -2), 27);
+  EXPECT_EQ(Played(), before);
+  EXPECT_TRUE(Cancelled());
+}
+
+TEST_F(StepChainCardTest, ALevelThreeCellIsDomed) {
+  Start();
+  fx.Play(Cell(-1, -1) + std::string(sc::kMoveCode) + Cell(-2, -2));
+  fx.Mirror();
+  gm.board.heights[0][1] = 3;  // (-2, -1) as the board shows it
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::Build);
+  // The match still has the cell at level 0: the dome text is not legal
+  // there, so the step is cancelled rather than played.
+  const std::size_t before = Played();
+  EXPECT_EQ(RunAfterAcceptance(-2, -1), 27);
+  EXPECT_EQ(Played(), before);
+  EXPECT_TRUE(Cancelled());
+}
+
+TEST_F(StepChainCardTest, TheWrapCardFoldsATapAcrossTheEdge) {
+  const std::string card(CatalogCardName(39));
+  Start(card, "");
+  fx.Play(Cell(-1, -1) + std::string(sc::kMoveCode) + Cell(-2, -2));
+  fx.Mirror();
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::Build);
+  gm.turn.tappedCellX = 2;
+  gm.turn.tappedCellY = -2;
+  gm.stepChain.cellAccepted = true;
+  EXPECT_FALSE(gm.UpdateStage25());
+  EXPECT_EQ(gm.turn.tappedCellX, -3);
+  EXPECT_TRUE(PointIsCell(gm.turn.targetPosition, -1, 0));
+}
+
+TEST_F(StepChainCardTest, TheStepDoneStateStartsTheClearingRoutineWithoutAText) {
+  Start();
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::StepDone);
+  const std::size_t before = Played();
+  EXPECT_EQ(RunAfterAcceptance(-2, -2), 27);
+  EXPECT_EQ(Played(), before);
+}
+
+TEST_F(StepChainCardTest, ADirectionStepPlaysOnlyTheDirectionName) {
+  Start();
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::DirectionStep);
+  const std::size_t before = Played();
+  RunAfterAcceptance(-2, -2);
+  // Not a legal text of plain rules: cancelled, nothing played.
+  EXPECT_EQ(Played(), before);
+  EXPECT_TRUE(Cancelled());
+}
+
+}  // namespace
+}  // namespace game
