@@ -286,3 +286,33 @@ TEST_F(StepChainCardTest, ADirectionStepPlaysOnlyTheDirectionName) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(StepChainTest, AWorkerThatCannotActOnANeighbourPassesOnceATurn) {
+  Start();
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::ActOnNeighbour);
+  ASSERT_EQ(gm.ComputeMoveHints(0, WorkerState::ActOnNeighbour, W(0, 0).cellX, W(0, 0).cellY), 0);
+  EXPECT_TRUE(gm.UpdateStage21());  // acted: the frame goes on at the tapped-cell stage
+  EXPECT_TRUE(gm.stepChain.noMovePassSent);
+  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  // Selected again in the same turn: no second pass.
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::ActOnNeighbour);
+  EXPECT_FALSE(gm.UpdateStage21());
+}
+
+TEST_F(StepChainTest, ARemovingWorkerWithoutACellWaitsWhileInputIsBlocked) {
+  Start();
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::RemoveAt);
+  gm.busy[BusyFlag::boardReady] = false;
+  ASSERT_TRUE(gm.IsInputBlocked(false));
+  EXPECT_FALSE(gm.UpdateStage21());
+  EXPECT_EQ(gm.turn.selectedWorker, 0);
+}
+
+}  // namespace
+}  // namespace game
