@@ -789,13 +789,56 @@ class GameManager : public platform::NetworkBehaviour {
   int FrameRulesPlayer() const;
   void RecordAchievement(int k, int player);
   bool ForcedLossTest();
-  // The loser's resign outcome: notice, winner, outcome label, camera, end.
-  void ShowResignOutcome(int loser);
   // Per player: a worker has stood on an inner cell (card #41's record).
   std::array<bool, 2> offPerimeter{};
   // Per achievement and player: recorded in this match.
   std::array<std::array<bool, 2>, 32> achievementDone{};
   bool endPresentationShown = false;
+
+  // --- per-frame update: the target and the worker-state step chain ---
+  // Turn fields the target stages, the step chain and the stuck-worker
+  // checks read and write that no older group holds (match reset values).
+  struct StepChainFields {
+    bool cellAccepted = false;      // the tapped-cell stage accepted the pending cell
+    Vector2 targetRead = kNoCellPoint;  // the pending target as read (floats)
+    bool noMovePassSent = false;    // the no-move pass of this turn was issued
+    bool card40Flag = false;
+    bool card27SwitchFlag = false;
+    PerPlayer<bool> card19FlagsB{};
+    PerPlayer<bool> card32FlagsB{};
+    bool card33Flag = false;
+    bool card44Flag = false;
+    bool card53Flag = false;
+    int card21CellX = kNoCell;
+    int card21CellY = kNoCell;
+    PerPlayer<int> card40TargetX{};
+    PerPlayer<int> card40TargetY{};
+    int card27CountA = 0;
+    int card27CountB = 0;
+    int card7StepCount = 0;
+    int card11StepCount = 0;
+    int card41StepCount = 0;
+    bool buildStartFlag = false;
+    bool stepStartFlag = false;
+    bool domeToggleOn = false;      // the build prompt's dome toggle
+    bool autoResignEnabled = true;  // scene setting: a forced resign is played by itself
+    bool stuckBuildOutcome = false; // stage 22 hands the build-step outcome to stage 23
+    bool stuckMoveOutcome = false;  // stage 22 hands the move-step outcome to stage 23
+    void ResetForMatch() {
+      const bool autoResign = autoResignEnabled;
+      *this = StepChainFields{};
+      autoResignEnabled = autoResign;
+    }
+  };
+  StepChainFields stepChain;
+  // Plays a step's move text in the player's form: nothing for a computer
+  // player (its text was played with its choice); a text the match does not
+  // list is not played (logged) and false comes back, so the caller cancels
+  // the step. Online the text goes to the peers through the relay.
+  bool PlayStepText(std::string_view text, std::string_view logPrefix);
+  // The forced resign's outcome: notice, winner, outcome label, camera on the
+  // winner's workers, the match decided.
+  void ShowResignOutcome(int loser, std::string_view debugText);
 
  private:
   // Turn advance and turn start helpers.

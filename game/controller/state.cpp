@@ -42,6 +42,7 @@ void GameManager::ResetMatchState() {
   seats.isOnline = app::ProtectedPrefs::GetString(std::string(config::kPlayModeKey)) !=
                    config::kOfflinePlayMode;
   cardRules.ResetForMatch();
+  stepChain.ResetForMatch();
   busy.ResetForMatch();
   turnBackup.ResetForMatch();
   timers.ResetForMatch();

@@ -95,6 +95,38 @@ class NetworkRelay : public platform::NetworkBehaviour {
     Record("PlayerActionS", {float(p), float(w), float(x), float(y)});
   }
   void CallCmdHandOverTurn(int target) { Record("HandOverTurn", {float(target)}); }
+  // The step commands of the per-frame update's step chain.
+  void CallCmdWorkerTurn(int p, int w, float x, float y) { Record("WorkerTurn", {float(p), float(w), x, y}); }
+  void CallCmdShortActionA(int p, int w, float x, float y) { Record("ShortActionA", {float(p), float(w), x, y}); }
+  void CallCmdShortActionB(int p, int w, float x, float y) { Record("ShortActionB", {float(p), float(w), x, y}); }
+  void CallCmdWorkerMove(int p, int w, float x, float y) { Record("WorkerMove", {float(p), float(w), x, y}); }
+  void CallCmdMoveAndBuild(int p, int w, float x, float y, bool last) {
+    Record("MoveAndBuild", {float(p), float(w), x, y, last ? 1.0f : 0.0f});
+  }
+  void CallCmdApplyMoveWithSound(int p, int w, float x, float y) {
+    Record("ApplyMoveWithSound", {float(p), float(w), x, y});
+  }
+  void CallCmdCardAction(int p, int w, bool own, float x, float y) {
+    Record("CardAction", {float(p), float(w), own ? 1.0f : 0.0f, x, y});
+  }
+  void CallCmdShortActionC(int p, int w, float x, float y) { Record("ShortActionC", {float(p), float(w), x, y}); }
+  void CallCmdWorkerAction(int p, int w, float x, float y, bool cell) {
+    Record("WorkerAction", {float(p), float(w), x, y, cell ? 1.0f : 0.0f});
+  }
+  void CallCmdRemoveTaggedAtCells(int p, int w, float x, float y) {
+    Record("RemoveTaggedAtCells", {float(p), float(w), x, y});
+  }
+  void CallCmdCompleteWorkerStep(int p, int w, int bx, int by, float x, float y) {
+    Record("CompleteWorkerStep", {float(p), float(w), float(bx), float(by), x, y});
+  }
+  void CallCmdCardPowerEffects(int p, int w, float x, float y) { Record("CardPowerEffects", {float(p), float(w), x, y}); }
+  void CallCmdResolveAction(int p, int w, float x, float y, const std::string& text) {
+    Record("ResolveAction:" + text, {float(p), float(w), x, y});
+  }
+  void CallCmdFinishAction(int p, int w, int x, int y) { Record("FinishAction", {float(p), float(w), float(x), float(y)}); }
+  void CallCmdApplyChosenMove(int p, int w, float x, float y) {
+    Record("ApplyChosenMove", {float(p), float(w), x, y});
+  }
   void CallCmdSyncFourPoints(platform::Vector2 a, platform::Vector2 b, platform::Vector2 c, platform::Vector2 d) {
     Record("SyncFourPoints", {a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y});
   }

@@ -89,4 +89,6 @@ namespace game::config::frame {
 // The stored player type of a human player, also the log prefix of a forced
 // resignation.
 inline constexpr std::string_view kHumanPlayerType = "Human";
+// The debug line of a forced loss's resign outcome.
+inline constexpr std::string_view kForcedLossDebug = "forced loss: the only way on is to resign";
 }  // namespace game::config::frame

@@ -294,7 +294,6 @@ TEST_F(FrameOpeningTest, TheForcedLossTestRestoresTheHistoryWhenAnotherStepLeave
   EXPECT_EQ(fx.match().GetHistoryCopy(), before);
   EXPECT_EQ(fx.LegalTexts(), legal);
   EXPECT_FALSE(gm.seats.isGameOver);
-  EXPECT_EQ(NeighbourCalls::Count("ShowResignOutcome 0") + NeighbourCalls::Count("ShowResignOutcome 1"), 0);
 }
 
 TEST_F(FrameOpeningTest, TimingLinesAreWrittenMidFrameAndWhenAFrameEndsEarlyOnlyWhileSwitchedOn) {

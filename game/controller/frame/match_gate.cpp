@@ -132,7 +132,7 @@ bool GameManager::ForcedLossTest() {
     AddLogLine(S(F::kHumanPlayerType) + S(F::kResignLogSeparator) + m.GetSnapshot().StatusText +
                S(F::kResignLogClosing));
   }
-  ShowResignOutcome(turn.currentPlayer);
+  ShowResignOutcome(turn.currentPlayer, F::kForcedLossDebug);
   return true;
 }
 

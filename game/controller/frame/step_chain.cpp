@@ -1,0 +1,671 @@
+// The worker-state step chain (stage 27): with a target read by stage 26,
+// the link for the selected worker's state takes the step: it checks the
+// target (for a person), plays the step's move text and starts the step's
+// coroutine, offline on the controller or online through the relay. A
+// computer player's text was played with its choice, so its links only
+// start the coroutines. Every link that starts a step ends the frame's work.
+#include <string>
+
+#include "game/controller/frame/step_chain_config.h"
+#include "game/controller/frame/step_chain_internal.h"
+#include "game/testing/network_relay_stand_in.h"
+#include "platform/core/debug.h"
+
+namespace game {
+
+using namespace step_chain;
+namespace sc = step_config;
+
+namespace {
+
+struct Step {
+  GameManager& gm;
+  Worker* w = nullptr;
+  int player = kNone;
+  int worker = kNone;
+  int wx = 0, wy = 0;  // the worker's cell
+  int dx = 0, dy = 0;  // the target (an offset; a cell for the cell cards)
+  float fx = 0, fy = 0;
+  bool computer = false;
+};
+
+std::string Str(std::string_view s) { return std::string(s); }
+
+// Replaces every occurrence of `from` in `text` by `to`.
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+  if (from.empty()) return text;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// The card-21 holder's worker stands on (bx, by), and the mover is not that holder.
+bool OnTransparentWorker(Step& s, int bx, int by) {
+  return !Holds(s.gm, 21) && s.gm.GetPlayerIndexWithCard(cards::CardId{21}) != kNone &&
+         cards::Is(s.gm.GetOccupantAt(s.gm.board.players, bx, by), cards::CardId{21});
+}
+
+void CompleteOnTransparentWorker(Step& s, int bx, int by, bool raiseWaiting) {
+  GameManager& gm = s.gm;
+  if (gm.seats.isOnline) {
+    if (raiseWaiting) gm.turn.awaitingNetwork = true;
+    if (const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay()) {
+      relay->CallCmdCompleteWorkerStep(s.player, s.worker, bx, by, s.fx, s.fy);
+    } else {
+      gm.turn.awaitingNetwork = false;
+      platform::Debug::LogError(Str(sc::kNoRelayLog));
+    }
+    return;
+  }
+  s.w->stateText = Str(WorkerState::StepDone);
+  gm.stepChain.card21CellX = bx;
+  gm.stepChain.card21CellY = by;
+  gm.turn.stepSwitch = false;
+  gm.seats.stepFlag = false;
+}
+
+// --- the worker-state steps ---
+
+bool StepDoneLink(Step& s) {
+  s.gm.StartCoroutine(s.gm.ClearHighlightsRoutine(s.player, s.worker));
+  return true;
+}
+
+bool DirectionStepLink(Step& s) {
+  if (!s.computer) {
+    const std::string text = GameManager::DirectionNameFromOffset(s.dx, s.dy);
+    if (!s.gm.PlayStepText(text, sc::kDirectionLogPrefix)) {
+      Cancel(s.gm);
+      return true;
+    }
+  }
+  FollowUp(
+      s.gm, [&](NetworkRelay& r) { r.CallCmdShortActionC(s.player, s.worker, s.fx, s.fy); },
+      [&] { return s.gm.ShortActionRoutineC(s.player, s.worker, s.fx, s.fy); });
+  return true;
+}
+
+bool ActOnNeighbourLink(Step& s) {
+  GameManager& gm = s.gm;
+  bool accepted = gm.CheckNeighbourRule(gm.board.players, gm.board.heights, s.player, s.wx, s.wy, s.dx, s.dy);
+  if (!accepted && Holds(gm, 23)) {
+    const int other = OtherWorker(gm);
+    const Worker* o = other != kNone ? WorkerOf(gm, s.player, other) : nullptr;
+    if (o != nullptr && InState(o, WorkerState::ActOnNeighbour)) {
+      accepted = gm.CheckNeighbourRule(gm.board.players, gm.board.heights, s.player, o->cellX, o->cellY,
+                                       s.dx - o->cellX, s.dy - o->cellY);
+    }
+    if (!accepted && InState(s.w, WorkerState::ActOnNeighbour)) {
+      accepted = gm.CheckNeighbourRule(gm.board.players, gm.board.heights, s.player, s.wx, s.wy, s.dx - s.wx,
+                                       s.dy - s.wy);
+    }
+  }
+  if (!accepted) {
+    Cancel(gm);
+    return true;
+  }
+  if (!Holds(gm, 23)) return true;  // consumed: no other card acts here
+  if (!s.computer && !gm.PlayStepText(Str(sc::kCard23ActionPrefix) + N(s.dx, s.dy), sc::kNeighbourLogPrefix)) {
+    Cancel(gm);
+    return true;
+  }
+  if (gm.seats.isOnline && gm.seats.localPlayer == s.player) {
+    FollowUp(
+        gm, [&](NetworkRelay& r) { r.CallCmdWorkerAction(s.player, s.worker, s.fx, s.fy, true); },
+        [&] { return gm.WorkerActionRoutine(s.player, s.worker, s.fx, s.fy, true); });
+  } else {
+    gm.StartCoroutine(gm.WorkerActionRoutine(s.player, s.worker, s.fx, s.fy, true));
+  }
+  return true;
+}
+
+bool RemoveAtLink(Step& s) {
+  GameManager& gm = s.gm;
+  if (!s.computer) {
+    if (!gm.LegalMoveQueryE(gm.board.players, gm.board.heights, s.wx, s.wy, s.dx, s.dy) ||
+        !gm.PlayStepText(Str(sc::kCellActionPrefix) + N(s.wx + s.dx, s.wy + s.dy), sc::kRemoveLogPrefix)) {
+      Cancel(gm);
+      return true;
+    }
+  }
+  FollowUp(
+      gm, [&](NetworkRelay& r) { r.CallCmdRemoveTaggedAtCells(s.player, s.worker, s.fx, s.fy); },
+      [&] { return gm.RemoveTaggedAtCellsRoutine(s.player, s.worker, s.fx, s.fy); });
+  return true;
+}
+
+// --- the single-cell steps ---
+
+bool Card54CellLink(Step& s) {
+  GameManager& gm = s.gm;
+  const int tx = s.wx + s.dx;
+  const int ty = s.wy + s.dy;
+  if (!s.computer) {
+    if (!gm.LegalMoveQueryC(tx, ty)) {
+      Cancel(gm);
+      return true;
+    }
+    const Vector2 marked = gm.IndexToCell(s.player);
+    const std::string text =
+        PointIsCell(marked, kNoCell, kNoCell)
+            ? Str(sc::kCard54ActionPrefix) + N(tx, ty)
+            : N(static_cast<int>(marked.x), static_cast<int>(marked.y)) + Str(sc::kCellActionPrefix) + N(tx, ty);
+    if (!gm.PlayStepText(text, sc::kCard54LogPrefix)) {
+      Cancel(gm);
+      return true;
+    }
+  }
+  const float x = static_cast<float>(tx);
+  const float y = static_cast<float>(ty);
+  FollowUp(
+      gm, [&](NetworkRelay& r) { r.CallCmdShortActionA(s.player, s.worker, x, y); },
+      [&] { return gm.ShortActionRoutineA(s.player, s.worker, x, y); });
+  return true;
+}
+
+bool ActionSTargetLink(Step& s) {
+  GameManager& gm = s.gm;
+  const int tx = s.wx + s.dx;
+  const int ty = s.wy + s.dy;
+  const std::string target = N(tx, ty);
+  bool named = false;
+  for (const std::string& m : card_actions::LegalMoveTexts(gm)) {
+    if (m.size() == 6 && m.compare(2, 2, sc::kAltMoveCode) == 0 && m.compare(4, 2, target) == 0) named = true;
+  }
+  if (!gm.GetOccupantAt(gm.board.players, tx, ty).empty() || !named) {
+    Cancel(gm);
+    return true;
+  }
+  const int cx = gm.cardRules.selectionCellX;
+  const int cy = gm.cardRules.selectionCellY;
+  if (!s.computer && !gm.PlayStepText(N(cx, cy) + Str(sc::kAltMoveCode) + target, sc::kActionSLogPrefix)) {
+    Cancel(gm);
+    return true;
+  }
+  const int p = GameManager::GetPlayerIndexAt(gm.board.players, cx, cy);
+  const int i = GameManager::GetWorkerIndexAt(gm.board.players, cx, cy);
+  const float x = static_cast<float>(tx);
+  const float y = static_cast<float>(ty);
+  FollowUp(
+      gm, [&](NetworkRelay& r) { r.CallCmdWorkerMove(p, i, x, y); },
+      [&] { return gm.WorkerMoveRoutine(p, i, x, y); });
+  return true;
+}
+
+bool RangedCellLink(Step& s) {
+  GameManager& gm = s.gm;
+  const int tx = s.wx + s.dx;
+  const int ty = s.wy + s.dy;
+  if (!s.computer) {
+    if (!gm.LegalMoveQueryD(gm.board.players, gm.board.heights, s.wx, s.wy, s.dx, s.dy) ||
+        !gm.PlayStepText(Str(sc::kCellActionPrefix) + N(tx, ty), sc::kRangedLogPrefix)) {
+      Cancel(gm);
+      return true;
+    }
+  }
+  const int n = OnBoard(tx, ty) ? gm.board.HeightAt(tx, ty) : 0;
+  for (int i = 1; i <= n; ++i) {
+    const bool last = i == n;
+    FollowUp(
+        gm, [&](NetworkRelay& r) { r.CallCmdMoveAndBuild(s.player, s.worker, s.fx, s.fy, last); },
+        [&] { return gm.MoveAndBuildRoutine(s.player, s.worker, s.fx, s.fy, last); });
+  }
+  if (!card_actions::SinglePass(gm)) return true;
+  if (!gm.seats.isOnline) {
+    gm.links.turnUntouched = false;
+    gm.PlayOnBothMatches(sc::kPassText);
+  } else if (!s.computer) {
+    gm.PlayOnBothMatches(sc::kPassText);
+    if (const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay()) {
+      relay->CallCmdApplyRemoteMoveText(Str(sc::kPassText), Str(sc::kPassLogText), gm.seats.localPlayer, false, false);
+    }
+  }
+  const std::string status = card_actions::StatusText(gm);
+  if (s.computer) {
+    gm.AddLogLine(Str(sc::kComputerLogPrefix) + gm.links.modeText.value_or("") + Str(sc::kRangedKindText) + status +
+                  Str(sc::kLogClose));
+  } else {
+    gm.AddLogLine(Str(sc::kPassLogLine) + status + Str(sc::kLogClose));
+  }
+  gm.ShowHint(sc::kRangedHint, false);
+  return true;
+}
+
+bool DoubleMoveLink(Step& s) {
+  GameManager& gm = s.gm;
+  const int tx = s.wx + s.dx;
+  const int ty = s.wy + s.dy;
+  if (!gm.AiCandidateTest(s.player, tx, ty) || !s.w->doubleMoveFlag) {
+    Cancel(gm);
+    return true;
+  }
+  gm.stepChain.stepStartFlag = false;
+  const float x = static_cast<float>(tx);
+  const float y = static_cast<float>(ty);
+  FollowUp(
+      gm, [&](NetworkRelay& r) { r.CallCmdApplyMoveWithSound(s.player, s.worker, x, y); },
+      [&] { return gm.ApplyMoveWithSoundRoutine(s.player, s.worker, x, y); });
+  return true;
+}
+
+bool Card26CellLink(Step& s) {
+  GameManager& gm = s.gm;
+  const std::string text = Str(sc::kCard26CellPrefix) + GameManager::CellToNotation(static_cast<float>(s.wx) + s.fx + 2.0f,
+                                                                                     static_cast<float>(s.wy) + s.fy + 2.0f);
+  if (!s.computer && !gm.PlayStepText(text, sc::kCard26LogPrefix)) {
+    Cancel(gm);
+    return true;
+  }
+  if (!gm.seats.isOnline) gm.boardInput.card26Counts[static_cast<std::size_t>(s.player)] -= 1;
+  FollowUp(
+      gm, [&](NetworkRelay& r) { r.CallCmdShortActionB(s.player, s.worker, s.fx, s.fy); },
+      [&] { return gm.ShortActionRoutineB(s.player, s.worker, s.fx, s.fy); });
+  return true;
+}
+
+// --- taps that act on another worker ---
+
+bool PickLink(Step& s) {
+  GameManager& gm = s.gm;
+  const int bx = s.wx + s.dx;
+  const int by = s.wy + s.dy;
+  if (gm.GetOccupantAt(gm.board.players, bx, by).empty()) {
+    Cancel(gm);
+    return true;
+  }
+  const int p = GameManager::GetPlayerIndexAt(gm.board.players, bx, by);
+  const int i = GameManager::GetWorkerIndexAt(gm.board.players, bx, by);
+  const bool accepted = (InState(s.w, WorkerState::PickOwn) && p == s.player) ||
+                        (InState(s.w, WorkerState::PickOther) && p != s.player && !gm.IsCellMarkedB(bx, by));
+  if (!accepted) {
+    Cancel(gm);
+    return true;
+  }
+  FollowUp(
+      gm, [&](NetworkRelay& r) { r.CallCmdFinishAction(p, i, bx, by); },
+      [&] { return gm.FinishActionRoutine(p, i); });
+  return true;
+}
+
+// The move-other card: its holder moves another player's worker to the cell
+// stored for the card. False: declined, the tap goes on to the move.
+bool MoveOtherAction(Step& s) {
+  GameManager& gm = s.gm;
+  if (!Holds(gm, 40)) return false;
+  const int bx = s.wx + s.dx;
+  const int by = s.wy + s.dy;
+  const int p = GameManager::GetPlayerIndexAt(gm.board.players, bx, by);
+  if (p == kNone) return false;
+  if (!s.computer && !gm.HasLegalMoveAt(gm.board.players, gm.board.heights, bx, by)) return false;
+  const int i = GameManager::GetWorkerIndexAt(gm.board.players, bx, by);
+  const Worker* occupant = WorkerOf(gm, p, i);
+  if (occupant == nullptr || InState(occupant, WorkerState::Locked) || p == s.player) return false;
+  if (gm.GetPlayerIndexWithCard(cards::CardId{21}) != kNone &&
+      cards::Is(gm.board.players[static_cast<std::size_t>(p)].cardName, cards::CardId{21})) {
+    return false;
+  }
+  const auto cp = static_cast<std::size_t>(s.player);
+  const float x = static_cast<float>(gm.stepChain.card40TargetX[cp]);
+  const float y = static_cast<float>(gm.stepChain.card40TargetY[cp]);
+  FollowUp(
+      gm, [&](NetworkRelay& r) { r.CallCmdApplyChosenMove(p, i, x, y); },
+      [&] { return gm.ApplyChosenMoveRoutine(p, i, x, y); });
+  return true;
+}
+
+// --- one-cell card actions ---
+
+bool OneCellCardLink(Step& s) {
+  GameManager& gm = s.gm;
+  const int bx = s.wx + s.dx;
+  const int by = s.wy + s.dy;
+  const std::string text = N(bx, by);
+  if (card_actions::RulesPlayer(gm) == s.player + 1 && Holds(gm, 45) &&
+      (s.computer || gm.LegalMoveQueryB(gm.board.players, gm.board.heights, bx, by))) {
+    if (!s.computer && !gm.PlayStepText(text, sc::kCardCellLogPrefix)) {
+      Cancel(gm);
+      return true;
+    }
+    gm.ShowHint(sc::kCardCellHint, false);
+    const float x = static_cast<float>(bx);
+    const float y = static_cast<float>(by);
+    FollowUp(
+        gm, [&](NetworkRelay& r) { r.CallCmdCardAction(s.player, s.worker, true, x, y); },
+        [&] { return gm.CardActionRoutine(s.player, s.worker, x, y, true); });
+    return true;
+  }
+  const std::vector<int>& queue = gm.cardRules.extraWorkerPlayers;
+  if (gm.GetPlayerIndexWithCard(cards::CardId{9}) == kNone || !gm.boardInput.outOfTurnStepActive || queue.empty() ||
+      queue.front() < 0 || static_cast<std::size_t>(queue.front()) >= gm.board.players.size()) {
+    Cancel(gm);
+    return true;
+  }
+  const int q = queue.front();
+  const PlayerState& queued = gm.board.players[static_cast<std::size_t>(q)];
+  if (!queued.isComputer && !gm.LegalMoveQueryH(gm.board.players, 0, 0, 0, bx, by)) {
+    Cancel(gm);
+    return true;
+  }
+  const bool handOver = gm.boardInput.handOverReturned && gm.cardRules.handOverSwitchB;
+  if (queued.isComputer == handOver) {
+    if (!gm.IsLegalText(text)) {
+      platform::Debug::LogError(Str(sc::kIllegalStepLog) + text);
+      Cancel(gm);
+      return true;
+    }
+    if (gm.seats.isOnline) {
+      gm.PlayOnBothMatches(text);
+      if (const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay()) {
+        relay->CallCmdApplyRemoteMoveText(text, Str(sc::kCardCellLogPrefix) + text, gm.seats.localPlayerCopy, false,
+                                          true);
+      }
+    } else {
+      gm.PlayAndLog(text, sc::kCardCellLogPrefix);
+    }
+  }
+  int cx = bx;
+  int cy = by;
+  if (Holds(gm, 39)) {
+    cx = Wrap(cx, s.dx);
+    cy = Wrap(cy, s.dy);
+  }
+  const int n = WorkerCount(gm, q);
+  const float x = static_cast<float>(cx);
+  const float y = static_cast<float>(cy);
+  FollowUp(
+      gm, [&](NetworkRelay& r) { r.CallCmdCardAction(q, n, false, x, y); },
+      [&] { return gm.CardActionRoutine(q, n, x, y, false); });
+  return true;
+}
+
+// --- the build ---
+
+bool BuildLink(Step& s) {
+  GameManager& gm = s.gm;
+  if (gm.AnyPlayerFlagSet()) return true;  // a decided match: the tap is ignored, the step kept
+  if (s.dx == kNoCell || s.dy == kNoCell) {
+    Cancel(gm);
+    return true;
+  }
+  if (!s.computer &&
+      !gm.CheckBuildRules(gm.board.players, gm.board.heights, s.player, s.worker, s.wx, s.wy, s.dx, s.dy)) {
+    Cancel(gm);
+    return true;
+  }
+  if (OnTransparentWorker(s, s.wx + s.dx, s.wy + s.dy)) {
+    CompleteOnTransparentWorker(s, s.wx + s.dx, s.wy + s.dy, true);
+    return true;
+  }
+  if (!s.computer) {
+    int bx = s.wx + s.dx;
+    int by = s.wy + s.dy;
+    if (Holds(gm, 39)) {
+      bx = Wrap(bx, s.dx);
+      by = Wrap(by, s.dy);
+    }
+    const int h = OnBoard(bx, by) ? gm.board.HeightAt(bx, by) : 0;
+    const bool dome = h == 3 || (Holds(gm, 4) && h <= 2 && gm.stepChain.domeToggleOn);
+    std::string text = Str(dome ? sc::kDomePrefix : sc::kBlockPrefix) + N(bx, by);
+    const auto cp = static_cast<std::size_t>(s.player);
+    const GameManager::StepChainFields& c = gm.stepChain;
+    const bool suffix =
+        (Holds(gm, 19) && gm.boardInput.card19FlagsA[cp] && c.card19FlagsB[cp]) ||
+        (Holds(gm, 27) && gm.boardInput.card27Active && c.card27CountB == c.card27CountA) ||
+        Holds(gm, 30) || (Holds(gm, 44) && !c.card44Flag && WorkerCount(gm, s.player) > 1) ||
+        (Holds(gm, 53) && c.card53Flag) || (Holds(gm, 59) && gm.busy[BusyFlag::passStepGFlag]) ||
+        (Holds(gm, 40) && c.card40Flag);
+    if (suffix) text += Str(sc::kBuildWorkerSeparator) + N(s.wx, s.wy);
+    const bool rewrite = (Holds(gm, 22) && gm.cardRules.cardFlags22[cp] && gm.cardRules.cardFlags22B[cp]) ||
+                         (Holds(gm, 25) && gm.boardInput.card25FlagsA[cp] && !gm.boardInput.card25FlagsB[cp]) ||
+                         (Holds(gm, 33) && c.card33Flag) || (Holds(gm, 63) && gm.boardInput.card63Flag);
+    bool play = true;
+    std::string_view prefix = sc::kBuildLogPrefixB;
+    if (rewrite) {
+      text = ReplaceAll(text, sc::kBuildTokenA, sc::kBuildTokenB);
+      prefix = sc::kBuildLogPrefixA;
+    } else if (Holds(gm, 47) && gm.boardInput.card47Mode == 0 && h < 2) {
+      play = false;
+    } else if (Holds(gm, 47) && gm.boardInput.card47Mode == 1) {
+      text = ReplaceAll(ReplaceAll(text, sc::kBuildTokenA, sc::kBuildTokenC), sc::kBuildTokenB, sc::kBuildTokenC);
+    }
+    if (play && !gm.PlayStepText(text, prefix)) {
+      Cancel(gm);
+      return true;
+    }
+  }
+  gm.stepChain.buildStartFlag = false;
+  FollowUp(
+      gm, [&](NetworkRelay& r) { r.CallCmdCardPowerEffects(s.player, s.worker, s.fx, s.fy); },
+      [&] { return gm.CardPowerEffectsRoutine(s.player, s.worker, s.fx, s.fy, true); });
+  return true;
+}
+
+// --- the move ---
+
+bool MoveLink(Step& s) {
+  GameManager& gm = s.gm;
+  const bool move = InState(s.w, WorkerState::Move);
+  const bool noReference = gm.cardRules.cellEffectPlayer == kNone && gm.cardRules.cellEffectWorker == kNone &&
+                           Holds(gm, 58) && WorkerCount(gm, s.player) > 1;
+  if (move && noReference) {
+    Cancel(gm);
+    return true;
+  }
+  if (!move && !InState(s.w, WorkerState::MoveAgain)) return true;
+  if (noReference) return true;
+  const int bx = s.wx + s.dx;
+  const int by = s.wy + s.dy;
+  const auto cp = static_cast<std::size_t>(s.player);
+  const bool otherOnTarget = !gm.GetOccupantAt(gm.board.players, bx, by).empty() &&
+                             GameManager::GetPlayerIndexAt(gm.board.players, bx, by) != s.player;
+  const bool card49Action = Holds(gm, 49) && !gm.boardInput.card49Flags[cp] && otherOnTarget && gm.LegalMoveQueryG();
+  if (!s.computer &&
+      !gm.CheckMoveRules(gm.board.players, gm.board.heights, s.player, s.worker, s.wx, s.wy, s.dx, s.dy, false, false,
+                         false, true) &&
+      !card49Action) {
+    Cancel(gm);
+    return true;
+  }
+  if (OnTransparentWorker(s, bx, by)) {
+    const bool keep = Holds(gm, 13) ||
+                      (Holds(gm, 48) && std::abs(bx) != 2 && std::abs(by) != 2 &&
+                       gm.LegalMoveQueryF(gm.board.players, 0, s.wx, s.wy, s.dx, s.dy));
+    if (!keep) {
+      CompleteOnTransparentWorker(s, bx, by, false);
+      return true;
+    }
+  }
+  if (card49Action) {
+    gm.PlayerActionS(s.player, s.worker, bx, by, false);
+    return true;
+  }
+  if (!s.computer) {
+    const bool card32Deferred = Holds(gm, 32) && gm.cardRules.playerFlagsQ[cp] && !gm.stepChain.card32FlagsB[cp];
+    const bool card27Deferred = Holds(gm, 27) && gm.boardInput.card27Active && OnBoard(bx, by) &&
+                                gm.board.HeightAt(bx, by) == gm.board.HeightAt(s.wx, s.wy);
+    const bool deferred = Holds(gm, 3) || card27Deferred || Holds(gm, 28) || card32Deferred;
+    std::string text;
+    bool play = !deferred;
+    if (!deferred) {
+      text = ComposeMoveText(gm, s.wx, s.wy, s.dx, s.dy);
+    } else if (Holds(gm, 3)) {
+      if (gm.cardRules.cardStepCounter == 1) {
+        text = ComposeCard3MoveText(gm, s.wx, s.wy, s.dx, s.dy);
+        play = true;
+      }
+    } else {
+      // Accumulated: the move is committed as a whole later.
+      std::string d = N(bx, by);
+      if (gm.IsCellActionAllowed(bx, by, N(s.wx, s.wy), false)) {
+        const Vector2 l = gm.FindCellInMarkerListsA(bx, by);
+        d += Str(sc::kAltMoveCode) + N(static_cast<int>(l.x), static_cast<int>(l.y));
+      }
+      std::string& action = gm.cardRules.actionText;
+      action = action.empty() ? N(s.wx, s.wy) + Str(sc::kMoveCode) + d : action + Str(sc::kMoveCode) + d;
+    }
+    if (play && !gm.PlayStepText(text, sc::kMoveLogPrefix)) {
+      Cancel(gm);
+      return true;
+    }
+  }
+  gm.stepChain.stepStartFlag = false;
+  const std::string action = gm.cardRules.actionText;
+  FollowUp(
+      gm, [&](NetworkRelay& r) { r.CallCmdResolveAction(s.player, s.worker, s.fx, s.fy, action); },
+      [&] { return gm.ResolveActionRoutine(s.player, s.worker, s.fx, s.fy); });
+  return true;
+}
+
+}  // namespace
+
+bool GameManager::UpdateStage27() {
+  if (Current(*this) == nullptr) return true;
+  Step s{*this};
+  s.player = turn.currentPlayer;
+  s.worker = turn.selectedWorker;
+  s.w = SelectedWorker(*this);
+  s.wx = frame.workerCellX;
+  s.wy = frame.workerCellY;
+  s.dx = frame.targetDx;
+  s.dy = frame.targetDy;
+  s.fx = stepChain.targetRead.x;
+  s.fy = stepChain.targetRead.y;
+  s.computer = CurrentIsComputer(*this);
+  const bool valid = SelectionValid(*this) && s.w != nullptr;
+  const auto is = [&](std::string_view state) { return valid && InState(s.w, state); };
+  if (s.dx == kNoCell && !is(WorkerState::Build)) return true;  // no target reached the chain
+  if (is(WorkerState::Card54Cell)) return Card54CellLink(s);
+  if (is(WorkerState::PickOwn) || is(WorkerState::PickOther)) return PickLink(s);
+  if (is(WorkerState::ActionSTarget)) return ActionSTargetLink(s);
+  if (CellCardWithoutWorkers(*this) && Holds(*this, 45)) return OneCellCardLink(s);
+  if (is(WorkerState::CardCell)) return OneCellCardLink(s);
+  if (is(WorkerState::RangedCell)) return RangedCellLink(s);
+  if (is(WorkerState::DoubleMove)) return DoubleMoveLink(s);
+  if (is(WorkerState::Card26Cell)) return Card26CellLink(s);
+  if (is(WorkerState::StepDone)) return StepDoneLink(s);
+  if (is(WorkerState::DirectionStep)) return DirectionStepLink(s);
+  if (is(WorkerState::ActOnNeighbour)) return ActOnNeighbourLink(s);
+  if (is(WorkerState::RemoveAt)) return RemoveAtLink(s);
+  if (is(WorkerState::Build)) return BuildLink(s);
+  // The move-other card's action, then the move.
+  if (!(CellCardWithoutWorkers(*this) && Holds(*this, 40))) {
+    if (!valid) return true;
+    if (!is(WorkerState::Move) && !is(WorkerState::MoveAgain) && !is(WorkerState::MoveOther)) return true;
+  }
+  if (MoveOtherAction(s)) return true;
+  if (!valid) return true;
+  return MoveLink(s);
+}
+
+namespace step_chain {
+
+std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
+  const std::string start = N(wx, wy) + Str(sc::kMoveCode);
+  std::string tail;
+  int bx = wx + dx;
+  int by = wy + dy;
+  if (Holds(gm, 39)) {
+    bx = Wrap(bx, dx);
+    by = Wrap(by, dy);
+  }
+  const bool ref57 = gm.cardRules.pickedPlayer != kNone && gm.cardRules.pickedWorker != kNone;
+  const bool ref58 = gm.cardRules.cellEffectPlayer != kNone && gm.cardRules.cellEffectWorker != kNone;
+  const bool with57 = Holds(gm, 57) && ref57;
+  const bool with58 = Holds(gm, 58) && ref58;
+  std::string text;
+  if (gm.IsCellActionAllowed(bx, by, N(wx, wy), ref57 || ref58)) {
+    const Vector2 l = gm.FindCellInMarkerListsA(bx, by);
+    const std::string link = N(static_cast<int>(l.x), static_cast<int>(l.y));
+    if (Holds(gm, 32)) {
+      text = start + N(bx, by) + Str(sc::kAltMoveCode) + link;
+    } else if (with57 || with58) {
+      text = start + N(bx, by);
+      tail = Str(sc::kLinkCode) + N(bx, by) + Str(sc::kAltMoveCode) + link;
+    } else {
+      text = start + N(bx, by) + Str(sc::kLinkCode) + N(bx, by) + Str(sc::kAltMoveCode) + link;
+    }
+  } else {
+    text = start + N(bx, by);
+  }
+  const std::vector<std::string> legal = card_actions::LegalMoveTexts(gm);
+  const int ox = wx + dx;
+  const int oy = wy + dy;
+  if (!gm.GetOccupantAt(gm.board.players, ox, oy).empty()) {
+    if (Holds(gm, 13)) {
+      text = N(wx, wy) + Str(sc::kCellActionPrefix) + N(ox, oy);
+      for (const std::string& m : legal) {
+        if (m.find(text) != std::string::npos) text = m;
+      }
+    } else if (Holds(gm, 48)) {
+      text = N(wx, wy) + Str(sc::kMoveCode) + N(ox, oy) + Str(sc::kPartSeparator) + N(ox, oy) +
+             Str(sc::kAltMoveCode) + N(wx + 2 * dx, wy + 2 * dy);
+      for (const std::string& m : legal) {
+        if (m.size() > 12 && text.size() >= 13 && m.compare(0, 13, text, 0, 13) == 0) text = m;
+      }
+    }
+  }
+  const bool card51 = gm.GetPlayerIndexWithCard(cards::CardId{51}) != kNone;
+  const auto refCell = [&](int player, int worker) {
+    const Worker* r = WorkerOf(gm, player, worker);
+    return r != nullptr ? N(r->cellX, r->cellY) : std::string();
+  };
+  const std::string refPart =
+      with57 ? Str(sc::kPartSeparator) + refCell(gm.cardRules.pickedPlayer, gm.cardRules.pickedWorker) +
+                   Str(sc::kAltMoveCode) + N(wx, wy)
+      : with58 ? Str(sc::kPartSeparator) + refCell(gm.cardRules.cellEffectPlayer, gm.cardRules.cellEffectWorker) +
+                     Str(sc::kAltMoveCode) + N(wx, wy)
+               : std::string();
+  if (!card51) {
+    if (with57 || with58) {
+      text += refPart;
+      for (const std::string& m : legal) {
+        if (m == text + tail) text = text + tail;
+      }
+    }
+    return text;
+  }
+  for (const std::string& m : legal) {
+    if (with57 || with58) {
+      if (m.size() >= 6 && text.size() >= 6 && m.compare(0, 6, text, 0, 6) == 0 &&
+          m.find(refPart) != std::string::npos) {
+        text = m;
+      }
+      continue;
+    }
+    if (m.size() < 6 || text.size() < 6 || m.compare(0, 6, text, 0, 6) != 0) continue;
+    const std::string dest = text.substr(4, 2);
+    if (m.compare(m.size() - 4, 2, sc::kAltMoveCode) == 0 && m.compare(m.size() - 6, 2, dest) == 0) {
+      text = m;
+    } else if (m.compare(m.size() - 4, 2, sc::kMoveCode) == 0 && m.compare(m.size() - 2, 2, dest) == 0) {
+      text = m;
+    } else if (m.size() >= 13 && text.size() >= 13 && m.compare(0, 13, text, 0, 13) == 0 &&
+               m.rfind(sc::kAltMoveCode) != std::string::npos && m.rfind(sc::kAltMoveCode) > 13) {
+      text = m;
+    }
+  }
+  return text;
+}
+
+std::string ComposeCard3MoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
+  const int cx = gm.cardRules.bannedCellX;
+  const int cy = gm.cardRules.bannedCellY;
+  const int bx = wx + dx;
+  const int by = wy + dy;
+  std::string d = N(bx, by);
+  if (gm.IsCellActionAllowed(bx, by, N(cx, cy), false)) {
+    const Vector2 l = gm.FindCellInMarkerListsA(bx, by);
+    d = N(static_cast<int>(l.x), static_cast<int>(l.y));
+  }
+  const std::string lead = N(cx, cy) + Str(sc::kMoveCode);
+  const std::string plain = lead + d;
+  std::string text;
+  for (const std::string& m : card_actions::LegalMoveTexts(gm)) {
+    const bool longMatch = m.size() > 9 && m.compare(0, 4, lead) == 0 && m.compare(m.size() - 2, 2, d) == 0;
+    if (longMatch || (m.size() == 6 && m == plain)) text = m;
+  }
+  return text;
+}
+
+}  // namespace step_chain
+}  // namespace game

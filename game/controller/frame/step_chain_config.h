@@ -1,0 +1,89 @@
+#pragma once
+// Texts of the per-frame update's target stages, step chain and stuck-worker
+// checks: the rules engine's move-text tokens it composes with, the log
+// prefixes of its steps, and the notices it raises.
+#include <string_view>
+
+#include "game/board/board_config.h"
+#include "game/controller/outcome_config.h"
+#include "game/controller/shared_texts.h"
+#include "rules/actions/move_text_literals.h"
+
+namespace game::step_config {
+
+// Move-text tokens (the rules engine's grammar).
+inline constexpr std::string_view kMoveCode = board_config::kMoveCode;
+inline constexpr std::string_view kAltMoveCode = board_config::kAltMoveCode;
+inline constexpr std::string_view kLinkCode = board_config::kLinkCode;
+inline constexpr std::string_view kCellActionPrefix = board_config::kCellActionPrefix;
+inline constexpr std::string_view kPartSeparator = rules::texts::kFollowUpSeparator;
+inline constexpr std::string_view kBlockPrefix = rules::texts::kBlockPrefix;
+inline constexpr std::string_view kDomePrefix = rules::texts::kDomePrefix;
+inline constexpr std::string_view kBuildWorkerSeparator = rules::texts::kSecondCellSeparator;
+inline constexpr std::string_view kBuildTokenA = board_config::kBuildTokenA;
+inline constexpr std::string_view kBuildTokenB = board_config::kBuildTokenB;
+inline constexpr std::string_view kBuildTokenC = rules::texts::kHighRemovalPrefix;
+inline constexpr std::string_view kCard23ActionPrefix = rules::texts::kRemovalPrefix;
+inline constexpr std::string_view kPassText = config::kPassText;
+inline constexpr std::string_view kResignText = config::kResignText;
+// A status text that holds this has already folded a wrap-around step.
+inline constexpr std::string_view kWrapMarker = "wrapped";
+
+// Log prefixes of the steps (followed by the move text).
+inline constexpr std::string_view kPushLogPrefix = "Push: ";
+inline constexpr std::string_view kDirectionLogPrefix = "Direction step: ";
+inline constexpr std::string_view kNeighbourLogPrefix = "Neighbour action: ";
+inline constexpr std::string_view kRemoveLogPrefix = "Remove: ";
+inline constexpr std::string_view kBuildLogPrefixA = "Build (card): ";
+inline constexpr std::string_view kBuildLogPrefixB = "Build: ";
+inline constexpr std::string_view kMoveLogPrefix = "Move: ";
+inline constexpr std::string_view kIllegalStepLog = "Step cancelled, the match does not list the text: ";
+inline constexpr std::string_view kNoRelayLog = "Step not sent: no local relay";
+
+// Stuck-worker checks and the forced resign.
+inline constexpr std::string_view kNoMoveHint = "HintRemoveAt";
+inline constexpr std::string_view kResetHintA = "HintBuild";
+inline constexpr std::string_view kResetHintB = "HintDome";
+inline constexpr std::string_view kBuildResetTag = "ResetBuild";
+inline constexpr std::string_view kMoveResetTag = "ResetMove";
+inline constexpr std::string_view kResignDebugBuild = "Forced resign: no build left";
+inline constexpr std::string_view kResignDebugMove = "Forced resign: no move left";
+inline constexpr std::string_view kComputerLogPrefix = "Computer ";
+inline constexpr std::string_view kResignLogJoiner = " resigns | ";
+inline constexpr std::string_view kLogClose = "";
+inline constexpr std::string_view kOutcomePrefix = "Outcome ";
+inline constexpr std::string_view kOutcomeSuffix = "";
+inline constexpr std::string_view kAutoPassLog = "Automatic pass | ";
+// Markers the stuck-worker checks look for in the rules status text.
+inline constexpr std::string_view kStuckMarkerBuildA = "build";
+inline constexpr std::string_view kStuckMarkerBuildB = "dome";
+inline constexpr std::string_view kStuckMarkerMoveA = "move";
+inline constexpr std::string_view kStuckMarkerMoveB = "move";
+
+}  // namespace game::step_config
+
+namespace game::step_config {
+inline constexpr std::string_view kCard54ActionPrefix = board_config::kCard54ActionPrefix;
+inline constexpr std::string_view kCard26CellPrefix = board_config::kCard26CellPrefix;
+inline constexpr std::string_view kCard54LogPrefix = "Cell action: ";
+inline constexpr std::string_view kActionSLogPrefix = "Chosen worker moves: ";
+inline constexpr std::string_view kRangedLogPrefix = "Ranged cell: ";
+inline constexpr std::string_view kCard26LogPrefix = "Raise: ";
+inline constexpr std::string_view kCardCellLogPrefix = "Card cell: ";
+inline constexpr std::string_view kPassLogText = "Pass";
+inline constexpr std::string_view kPassLogLine = "Pass | ";
+inline constexpr std::string_view kRangedKindText = " ranged pass | ";
+inline constexpr std::string_view kRangedHint = "HintRangedCell";
+inline constexpr std::string_view kCardCellHint = "HintCardCell";
+}  // namespace game::step_config
+
+namespace game::step_config {
+// The blocked-worker notice, by language (player and worker numbers between).
+inline constexpr std::string_view kNoticeLanguageB = "Deutsch";
+inline constexpr std::string_view kBlockedA1 = "Player ";
+inline constexpr std::string_view kBlockedA2 = ": worker ";
+inline constexpr std::string_view kBlockedA3 = " is blocked.";
+inline constexpr std::string_view kBlockedB1 = "Figur ";
+inline constexpr std::string_view kBlockedB2 = " von Spieler ";
+inline constexpr std::string_view kBlockedB3 = " ist blockiert.";
+}  // namespace game::step_config

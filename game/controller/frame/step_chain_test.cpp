@@ -1,0 +1,318 @@
+// The pending target and the worker-state step chain as a person reaches
+// them: a worker tapped through the camera, a cell tapped, then the stages
+// after the tapped-cell acceptance run in frame order; the match's history,
+// the log and the step's coroutine show what was played.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "game/board/board_config.h"
+#include "game/board/worker.h"
+#include "game/controller/frame/step_chain_config.h"
+#include "game/controller/shared_texts.h"
+#include "game/controller/frame/step_chain_internal.h"
+#include "game/controller/game_manager.h"
+#include "game/records/card_table.h"
+#include "game/testing/controller_fixture.h"
+#include "game/testing/network_relay_stand_in.h"
+
+namespace game {
+namespace {
+
+namespace sc = step_config;
+
+class StepChainTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& card0 = "", const std::string& card1 = "") {
+    fx.StartMatch(card0, card1);
+    fx.BuildBoard();
+    fx.PlaceAll({Cell(-1, -1), Cell(1, 1), Cell(-1, 1), Cell(1, -1)});
+    fx.ReadyForTaps();
+  }
+  static std::string Cell(int x, int y) { return testing::ControllerFixture::Cell(x, y); }
+  Worker& W(int p, int w) { return *gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
+  std::string LastPlayed() {
+    const std::vector<std::string> h = fx.match().GetHistoryCopy();
+    return h.empty() ? std::string() : h.back();
+  }
+  std::size_t Played() { return fx.match().GetHistoryCopy().size(); }
+  // The tapped-cell stage's acceptance, then the stages that follow it.
+  // Returns the stage that ended the frame (25..28).
+  int RunAfterAcceptance(int x, int y) {
+    gm.turn.tappedCellX = x;
+    gm.turn.tappedCellY = y;
+    gm.stepChain.cellAccepted = true;
+    if (gm.UpdateStage25()) return 25;
+    if (gm.UpdateStage26()) return 26;
+    if (gm.UpdateStage27()) return 27;
+    return 28;
+  }
+  void SelectThroughTap(int p, int w) {
+    fx.TapWorker(p, w);
+    ASSERT_EQ(gm.turn.selectedWorker, w);
+  }
+  bool Cancelled() const {
+    return PointIsCell(gm.turn.targetPosition, kNoCell, kNoCell) && !gm.turn.stepSwitch && !gm.seats.stepFlag;
+  }
+
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+};
+
+TEST_F(StepChainTest, APersonsMoveIsPlayedWithItsComposedTextAndResolved) {
+  Start();
+  fx.OpenLog();
+  SelectThroughTap(0, 0);
+  ASSERT_EQ(W(0, 0).stateText, WorkerState::Move);
+  fx.TapCell(-2, -2);
+  EXPECT_EQ(RunAfterAcceptance(-2, -2), 27);
+  // The plain move: start cell, move code, destination; played on the match.
+  EXPECT_EQ(LastPlayed(), Cell(-1, -1) + std::string(sc::kMoveCode) + Cell(-2, -2));
+  EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
+  EXPECT_TRUE(PointIsCell(gm.turn.targetPosition, kNoCell, kNoCell));
+  const std::vector<std::string> lines = fx.LogLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find(std::string(sc::kMoveLogPrefix) + LastPlayed()), std::string::npos);
+  // The resolution coroutine took the step: the board follows the match.
+  fx.StepUntilIdle();
+  EXPECT_FALSE(gm.links.turnUntouched);
+}
+
+TEST_F(StepChainTest, ABuildAfterTheMoveIsPlayedAsBlockOrDomeByHeight) {
+  Start();
+  fx.Play(Cell(-1, -1) + std::string(sc::kMoveCode) + Cell(-2, -2));
+  fx.Mirror();
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::Build);
+  const std::size_t before = Played();
+  EXPECT_EQ(RunAfterAcceptance(-2, -1), 27);
+  EXPECT_EQ(Played(), before + 1);
+  EXPECT_EQ(LastPlayed(), std::string(sc::kBlockPrefix) + Cell(-2, -1));
+}
+
+TEST_F(StepChainTest, ATargetThatNoRuleAllowsCancelsTheStepAndPlaysNothing) {
+  Start();
+  SelectThroughTap(0, 0);
+  const std::size_t before = Played();
+  // (1, 1) holds the other player's worker: not a move of plain rules.
+  EXPECT_EQ(RunAfterAcceptance(0, 0), 27);
+  EXPECT_EQ(Played(), before + 1);  // (0, 0) was free: moved
+  fx.Mirror();
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::Move);
+  const std::size_t after = Played();
+  EXPECT_EQ(RunAfterAcceptance(1, 1), 27);
+  EXPECT_EQ(Played(), after);
+  EXPECT_TRUE(Cancelled());
+}
+
+TEST_F(StepChainTest, AnOwnCellTapIsRefusedAndASecondTargetWaits) {
+  Start();
+  gm.turn.selectedWorker = 0;
+  EXPECT_EQ(RunAfterAcceptance(-1, -1), 26);  // refused: no target, the frame's work ends
+  EXPECT_FALSE(gm.turn.stepSwitch);
+  EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
+  // A cell that arrives while a target waits is refused; the target stays.
+  gm.turn.targetPosition = {1.0f, 0.0f};
+  gm.turn.tappedCellX = -2;
+  gm.turn.tappedCellY = -1;
+  gm.stepChain.cellAccepted = true;
+  EXPECT_FALSE(gm.UpdateStage25());
+  EXPECT_FALSE(gm.turn.stepSwitch);
+  EXPECT_TRUE(PointIsCell(gm.turn.targetPosition, 1, 0));
+}
+
+TEST_F(StepChainTest, TheTargetIsTruncatedTowardZero) {
+  Start();
+  gm.turn.selectedWorker = 0;
+  gm.turn.targetPosition = {0.9f, -0.9f};
+  EXPECT_FALSE(gm.UpdateStage26());
+  EXPECT_EQ(gm.frame.targetDx, 0);
+  EXPECT_EQ(gm.frame.targetDy, 0);
+  EXPECT_TRUE(PointIsCell(gm.turn.targetPosition, kNoCell, kNoCell));
+}
+
+TEST_F(StepChainTest, AComputerPlayersStepPlaysNoTextAndOnlyStartsTheCoroutine) {
+  Start();
+  gm.board.players[0].isComputer = true;
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::Move);
+  const std::size_t before = Played();
+  EXPECT_EQ(RunAfterAcceptance(-2, -2), 27);
+  EXPECT_EQ(Played(), before);
+}
+
+TEST_F(StepChainTest, OnlineTheMoveGoesToThePeersWithTheResolutionCommand) {
+  Start();
+  const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
+  ASSERT_NE(relay, nullptr);
+  app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
+  gm.seats.isOnline = true;
+  gm.seats.localPlayer = 0;
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::Move);
+  EXPECT_EQ(RunAfterAcceptance(-2, -2), 27);
+  EXPECT_TRUE(gm.turn.awaitingNetwork);
+  ASSERT_FALSE(relay->valueCommands.empty());
+  EXPECT_EQ(relay->valueCommands.back().name.rfind("ResolveAction", 0), 0u);
+}
+
+TEST_F(StepChainTest, ComposedTextsForLinkedAndOccupiedCells) {
+  Start();
+  // Plain rules: six characters, start, move code, destination.
+  EXPECT_EQ(step_chain::ComposeMoveText(gm, -1, -1, 0, -1), Cell(-1, -1) + std::string(sc::kMoveCode) + Cell(-1, -2));
+  // The card's stored start cell with nothing legal from it gives the empty text.
+  gm.cardRules.bannedCellX = 2;
+  gm.cardRules.bannedCellY = 2;
+  EXPECT_EQ(step_chain::ComposeCard3MoveText(gm, -1, -1, 0, -1), "");
+}
+
+TEST_F(StepChainTest, AStuckBuildWithoutTheLoneResignTextRaisesTheResetNotice) {
+  Start();
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::Build);
+  // Stage 23 entered from the build check: with a legal list other than the
+  // lone resign text it raises the reset notice and drops the selection.
+  gm.stepChain.stuckBuildOutcome = true;
+  EXPECT_FALSE(gm.UpdateStage23());
+  EXPECT_TRUE(gm.timers.messagePending);
+  EXPECT_EQ(gm.timers.messageDetail, sc::kBuildResetTag);
+  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.turn.previousWorker, 0);
+  EXPECT_FALSE(gm.seats.isGameOver);
+}
+
+TEST_F(StepChainTest, TheResignOutcomeNamesTheOtherPlayerAsWinner) {
+  Start();
+  struct Case {
+    int loser;
+    int winner;
+  };
+  for (const Case c : {Case{1, 0}, Case{0, 1}}) {
+    gm.board.players[0].won = gm.board.players[1].won = false;
+    gm.seats.isGameOver = false;
+    gm.ShowResignOutcome(c.loser, "test");
+    EXPECT_TRUE(gm.board.players[static_cast<std::size_t>(c.winner)].won);
+    EXPECT_FALSE(gm.board.players[static_cast<std::size_t>(c.loser)].won);
+    EXPECT_TRUE(gm.seats.isGameOver);
+  }
+}
+
+TEST_F(StepChainTest, NoSelectedWorkerMeansTheStuckChecksDoNothing) {
+  Start();
+  gm.turn.selectedWorker = kNone;
+  EXPECT_FALSE(gm.UpdateStage21());
+  EXPECT_FALSE(gm.UpdateStage22());
+  EXPECT_FALSE(gm.stepChain.stuckBuildOutcome);
+  EXPECT_FALSE(gm.stepChain.stuckMoveOutcome);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class StepChainCardTest : public StepChainTest {};
+
+// A composed text that the match does not list never reaches the match: the
+// step is cancelled and nothing is played (the stored start cell of the
+// return-ban card names no legal move here, so its text comes out empty).
+TEST_F(StepChainCardTest, AComposedTextThatIsNotLegalCancelsTheStep) {
+  const std::string card(CatalogCardName(3));
+  Start(card, "");
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::Move);
+  gm.cardRules.cardStepCounter = 1;
+  gm.cardRules.bannedCellX = 2;
+  gm.cardRules.bannedCellY = 2;
+  const std::size_t before = Played();
+  EXPECT_EQ(RunAfterAcceptance(-2, -2), 27);
+  EXPECT_EQ(Played(), before);
+  EXPECT_TRUE(Cancelled());
+}
+
+TEST_F(StepChainCardTest, ALevelThreeCellIsDomed) {
+  Start();
+  fx.Play(Cell(-1, -1) + std::string(sc::kMoveCode) + Cell(-2, -2));
+  fx.Mirror();
+  gm.board.heights[0][1] = 3;  // (-2, -1) as the board shows it
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::Build);
+  // The match still has the cell at level 0: the dome text is not legal
+  // there, so the step is cancelled rather than played.
+  const std::size_t before = Played();
+  EXPECT_EQ(RunAfterAcceptance(-2, -1), 27);
+  EXPECT_EQ(Played(), before);
+  EXPECT_TRUE(Cancelled());
+}
+
+TEST_F(StepChainCardTest, TheWrapCardFoldsATapAcrossTheEdge) {
+  const std::string card(CatalogCardName(39));
+  Start(card, "");
+  fx.Play(Cell(-1, -1) + std::string(sc::kMoveCode) + Cell(-2, -2));
+  fx.Mirror();
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::Build);
+  gm.turn.tappedCellX = 2;
+  gm.turn.tappedCellY = -2;
+  gm.stepChain.cellAccepted = true;
+  EXPECT_FALSE(gm.UpdateStage25());
+  EXPECT_EQ(gm.turn.tappedCellX, -3);
+  EXPECT_TRUE(PointIsCell(gm.turn.targetPosition, -1, 0));
+}
+
+TEST_F(StepChainCardTest, TheStepDoneStateStartsTheClearingRoutineWithoutAText) {
+  Start();
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::StepDone);
+  const std::size_t before = Played();
+  EXPECT_EQ(RunAfterAcceptance(-2, -2), 27);
+  EXPECT_EQ(Played(), before);
+}
+
+TEST_F(StepChainCardTest, ADirectionStepPlaysOnlyTheDirectionName) {
+  Start();
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::DirectionStep);
+  const std::size_t before = Played();
+  RunAfterAcceptance(-2, -2);
+  // Not a legal text of plain rules: cancelled, nothing played.
+  EXPECT_EQ(Played(), before);
+  EXPECT_TRUE(Cancelled());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(StepChainTest, AWorkerThatCannotActOnANeighbourPassesOnceATurn) {
+  Start();
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::ActOnNeighbour);
+  ASSERT_EQ(gm.ComputeMoveHints(0, WorkerState::ActOnNeighbour, W(0, 0).cellX, W(0, 0).cellY), 0);
+  EXPECT_TRUE(gm.UpdateStage21());  // acted: the frame goes on at the tapped-cell stage
+  EXPECT_TRUE(gm.stepChain.noMovePassSent);
+  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  // Selected again in the same turn: no second pass.
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::ActOnNeighbour);
+  EXPECT_FALSE(gm.UpdateStage21());
+}
+
+TEST_F(StepChainTest, ARemovingWorkerWithoutACellWaitsWhileInputIsBlocked) {
+  Start();
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::RemoveAt);
+  gm.busy[BusyFlag::boardReady] = false;
+  ASSERT_TRUE(gm.IsInputBlocked(false));
+  EXPECT_FALSE(gm.UpdateStage21());
+  EXPECT_EQ(gm.turn.selectedWorker, 0);
+}
+
+}  // namespace
+}  // namespace game
