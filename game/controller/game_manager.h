@@ -719,6 +719,7 @@ class GameManager : public platform::NetworkBehaviour {
     int workerCellY = kNoCell;
     int targetX = kNoCell;        // the target as read
     int targetY = kNoCell;
+    bool cellAccepted = false;    // stage 24 accepted the pending cell (stage 25 runs)
   };
   FrameValues frame;
   bool UpdateStage01();  // scripted sequence start
@@ -749,6 +750,20 @@ class GameManager : public platform::NetworkBehaviour {
   bool UpdateStage26();  // use of the pending target
   bool UpdateStage27();  // worker-state chain
   bool UpdateStage28();  // end of the frame
+
+  // --- per-frame update: the tapped cell and the computer's dispatch ---
+  // The pending cell := the cell named at position p of the computer's
+  // chosen text (column - 2, row - 2).
+  void TapCellFromBridgeText(int p);
+  // With p >= 0 the tapped cell as above; then the computer's next decision
+  // for the acting player (the hand-over's saved player while one is in force).
+  void RestartComputerTurn(int p = kNone);
+  // The computer gate of the tapped-cell stage: the dispatch runs.
+  bool ComputerGateOpen();
+  // The chain of cases that consumes the computer's chosen text.
+  void RunComputerDispatch();
+  // The acceptance rules of the pending cell for the selected worker.
+  bool AcceptTappedCell();
 
  private:
   // Turn advance and turn start helpers.

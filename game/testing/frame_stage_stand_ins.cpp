@@ -30,7 +30,6 @@ bool GameManager::UpdateStage20() { return false; }
 bool GameManager::UpdateStage21() { return false; }
 bool GameManager::UpdateStage22() { return false; }
 bool GameManager::UpdateStage23() { return false; }
-bool GameManager::UpdateStage24() { return false; }
 bool GameManager::UpdateStage25() { return false; }
 bool GameManager::UpdateStage26() { return false; }
 bool GameManager::UpdateStage27() { return false; }
