@@ -187,5 +187,65 @@ TEST_F(ComputerDispatch, RestartTakesTheModeOfTheSavedPlayerWhileAHandOverIsInFo
   EXPECT_EQ(bridge->modeName, "second");
 }
 
+TEST_F(ComputerDispatch, AStepByStepMoveIsShownFirstAndPlayedWholeOnceTheStepIsResolved) {
+  Start(28);
+  const std::string move = LegalFrom(Cell(W(0).cellX, W(0).cellY) + std::string(D::kMoveCode), 6);
+  ASSERT_FALSE(move.empty());
+  const std::size_t before = History().size();
+  Choose(move);
+  gm.UpdateStage24();
+  // The first frame only shows the step.
+  EXPECT_EQ(History().size(), before);
+  EXPECT_EQ(gm.cardRules.actionText, move);
+  EXPECT_TRUE(bridge->chosenMove.empty());
+  EXPECT_EQ(bridge->state.load(), kBridgeIdle);
+  EXPECT_FALSE(gm.boardInput.stepStartFlag);
+  const Vector2 dest = GameManager::NotationToCell(move.substr(4, 2));
+  EXPECT_EQ(gm.turn.tappedCellX, static_cast<int>(dest.x) - 2);
+  // Until the step is resolved nothing more happens.
+  gm.turn.tappedCellX = kNoCell;
+  gm.UpdateStage24();
+  EXPECT_EQ(History().size(), before);
+  // The resolved step: the whole move is played and the next decision starts.
+  gm.boardInput.stepStartFlag = true;
+  gm.UpdateStage24();
+  ASSERT_EQ(History().size(), before + 1);
+  EXPECT_EQ(History().back(), move);
+  EXPECT_TRUE(Logged(D::kStepsCommitted));
+  EXPECT_EQ(bridge->state.load(), kBridgeRunning);
+}
+
+TEST_F(ComputerDispatch, TheOutOfTurnActionIsCheckedAndAnIllegalTextIsDroppedSilently) {
+  Start();
+  fx.StartMatch("", std::string(CatalogCardName(9)));
+  fx.PlaceAll({Cell(-1, -1), Cell(1, 1), Cell(-1, 1), Cell(1, -1)});
+  fx.ReadyForTaps();
+  ASSERT_TRUE(bridge->ResyncMatches(""));
+  gm.seats.randomSeat = false;
+  gm.board.players[0].isComputer = false;
+  gm.board.players[1].isComputer = true;
+  gm.boardInput.outOfTurnStepActive = true;
+  gm.cardRules.extraWorkerPlayers = {1};
+  Select(0, WorkerState::CardCell);
+  app::ProtectedPrefs::SetString(std::string(D::kPlayerKeyPrefix) + "1" + std::string(D::kAiModeKeySuffix),
+                                 std::string(CatalogCardName(0)));
+  app::ProtectedPrefs::SetString(std::string(D::kPlayerKeyPrefix) + "2" + std::string(D::kAiModeKeySuffix), "second");
+  // An idle bridge: the decision of the acting player (the queue's first).
+  gm.UpdateStage24();
+  EXPECT_EQ(bridge->state.load(), kBridgeRunning);
+  EXPECT_EQ(bridge->modeName, "second");
+  // A text that is not legal: dropped without a line, asked again with the
+  // current player's stored mode.
+  bridge->state = kBridgeIdle;
+  const std::size_t before = History().size();
+  Choose("zz");
+  gm.UpdateStage24();
+  EXPECT_EQ(History().size(), before);
+  EXPECT_TRUE(bridge->chosenMove.empty());
+  EXPECT_FALSE(Logged("zz"));
+  EXPECT_EQ(bridge->modeName, std::string(CatalogCardName(0)));
+  EXPECT_EQ(bridge->state.load(), kBridgeRunning);
+}
+
 }  // namespace
 }  // namespace game
