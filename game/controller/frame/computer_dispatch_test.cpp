@@ -247,5 +247,63 @@ TEST_F(ComputerDispatch, TheOutOfTurnActionIsCheckedAndAnIllegalTextIsDroppedSil
   EXPECT_EQ(bridge->state.load(), kBridgeRunning);
 }
 
+TEST_F(ComputerDispatch, TheSpecialEntryIsShownInThreeFramesAndPlayedInTheLast) {
+  Start(49);
+  const std::string start = Cell(W(0).cellX, W(0).cellY);
+  const std::string move = LegalFrom(start + std::string(D::kAltMoveCode), 6);
+  ASSERT_FALSE(move.empty());
+  const std::size_t before = History().size();
+  Choose(move);
+  gm.UpdateStage24();
+  EXPECT_EQ(bridge->state.load(), kBridgeIdle);
+  EXPECT_EQ(gm.turn.tappedCellX, W(0).cellX);
+  EXPECT_EQ(gm.turn.tappedCellY, W(0).cellY);
+  W(0).stateText = std::string(WorkerState::ActionSTarget);
+  gm.UpdateStage24();
+  EXPECT_EQ(bridge->state.load(), D::kBridgeCardStep);
+  const Vector2 second = GameManager::NotationToCell(move.substr(4, 2));
+  EXPECT_EQ(gm.turn.tappedCellX, static_cast<int>(second.x) - 2);
+  EXPECT_EQ(History().size(), before);
+  W(0).stateText = std::string(WorkerState::Move);
+  gm.turn.stepTaken = true;
+  gm.UpdateStage24();
+  ASSERT_EQ(History().size(), before + 1);
+  EXPECT_EQ(History().back(), move);
+  EXPECT_FALSE(gm.turn.stepTaken);
+  EXPECT_EQ(bridge->state.load(), kBridgeIdle);
+}
+
+TEST_F(ComputerDispatch, ATwoPartMoveTapsTheSelectedWorkersTargetFirstAndWaitsForTheStep) {
+  Start(31);
+  Select(0, WorkerState::DoubleMove);
+  const std::string a = Cell(W(0).cellX, W(0).cellY);
+  const std::string b = Cell(W(1).cellX, W(1).cellY);
+  const std::string sep(D::kLinkCode);
+  const std::string text = std::string(D::kGroupOpen) + b + sep + a + std::string(D::kGroupJoiner) + "e5" + sep + "a1" +
+                           std::string(D::kGroupClose);
+  ASSERT_EQ(text.size(), 17u);
+  gm.boardInput.stepStartFlag = true;
+  Choose(text);
+  gm.UpdateStage24();
+  // The selected worker stands on the second start cell: its target is tapped.
+  EXPECT_EQ(gm.turn.tappedCellX, -2);
+  EXPECT_EQ(gm.turn.tappedCellY, -2);
+  EXPECT_EQ(bridge->chosenMove, b + "e5");
+  EXPECT_EQ(bridge->state.load(), kBridgeAccepted);
+  EXPECT_EQ(gm.boardInput.card31MoveText, text);
+  EXPECT_TRUE(W(0).doubleMoveFlag && W(1).doubleMoveFlag);
+  EXPECT_FALSE(gm.boardInput.stepStartFlag);
+  // The remainder waits while the first worker's step is not resolved.
+  const std::size_t before = History().size();
+  gm.UpdateStage24();
+  EXPECT_EQ(bridge->chosenMove, b + "e5");
+  // Resolved: the whole text is played only when it is legal (this one is not).
+  gm.boardInput.stepStartFlag = true;
+  gm.UpdateStage24();
+  EXPECT_EQ(History().size(), before);
+  EXPECT_TRUE(bridge->chosenMove.empty());
+  EXPECT_TRUE(Logged(D::kIllegalText));
+}
+
 }  // namespace
 }  // namespace game
