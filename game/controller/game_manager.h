@@ -719,6 +719,7 @@ class GameManager : public platform::NetworkBehaviour {
     int workerCellY = kNoCell;
     int targetX = kNoCell;        // the target as read
     int targetY = kNoCell;
+    bool cellAccepted = false;    // stage 24 accepted the pending cell (stage 25 runs)
   };
   FrameValues frame;
   bool UpdateStage01();  // scripted sequence start
@@ -799,36 +800,21 @@ class GameManager : public platform::NetworkBehaviour {
   // Turn fields the target stages, the step chain and the stuck-worker
   // checks read and write that no older group holds (match reset values).
   struct StepChainFields {
-    bool cellAccepted = false;      // the tapped-cell stage accepted the pending cell
     Vector2 targetRead = kNoCellPoint;  // the pending target as read (floats)
     bool noMovePassSent = false;    // the no-move pass of this turn was issued
-    bool card40Flag = false;
-    bool card27SwitchFlag = false;
     PerPlayer<bool> card19FlagsB{};
-    PerPlayer<bool> card32FlagsB{};
-    bool card33Flag = false;
     bool card44Flag = false;
-    bool card53Flag = false;
     int card21CellX = kNoCell;
     int card21CellY = kNoCell;
     PerPlayer<int> card40TargetX{};
     PerPlayer<int> card40TargetY{};
     int card27CountA = 0;
     int card27CountB = 0;
-    int card7StepCount = 0;
-    int card11StepCount = 0;
-    int card41StepCount = 0;
     bool buildStartFlag = false;
-    bool stepStartFlag = false;
     bool domeToggleOn = false;      // the build prompt's dome toggle
-    bool autoResignEnabled = true;  // scene setting: a forced resign is played by itself
     bool stuckBuildOutcome = false; // stage 22 hands the build-step outcome to stage 23
     bool stuckMoveOutcome = false;  // stage 22 hands the move-step outcome to stage 23
-    void ResetForMatch() {
-      const bool autoResign = autoResignEnabled;
-      *this = StepChainFields{};
-      autoResignEnabled = autoResign;
-    }
+    void ResetForMatch() { *this = StepChainFields{}; }
   };
   StepChainFields stepChain;
   // Plays a step's move text in the player's form: nothing for a computer
@@ -839,6 +825,20 @@ class GameManager : public platform::NetworkBehaviour {
   // The forced resign's outcome: notice, winner, outcome label, camera on the
   // winner's workers, the match decided.
   void ShowResignOutcome(int loser, std::string_view debugText);
+
+  // --- per-frame update: the tapped cell and the computer's dispatch ---
+  // The pending cell := the cell named at position p of the computer's
+  // chosen text (column - 2, row - 2).
+  void TapCellFromBridgeText(int p);
+  // With p >= 0 the tapped cell as above; then the computer's next decision
+  // for the acting player (the hand-over's saved player while one is in force).
+  void RestartComputerTurn(int p = kNone);
+  // The computer gate of the tapped-cell stage: the dispatch runs.
+  bool ComputerGateOpen();
+  // The chain of cases that consumes the computer's chosen text.
+  void RunComputerDispatch();
+  // The acceptance rules of the pending cell for the selected worker.
+  bool AcceptTappedCell();
 
  private:
   // Turn advance and turn start helpers.

@@ -333,6 +333,8 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
   }
   busy[BusyFlag::resolveActionBusy] = false;
   cardRules.stepHandled = true;
+  // The computer's step-by-step moves show their next step only now.
+  boardInput.stepStartFlag = true;
 }
 
 }  // namespace game

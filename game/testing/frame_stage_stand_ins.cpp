@@ -14,6 +14,5 @@ bool GameManager::UpdateStage17() { return false; }
 bool GameManager::UpdateStage18() { return false; }
 bool GameManager::UpdateStage19() { return false; }
 bool GameManager::UpdateStage20() { return false; }
-bool GameManager::UpdateStage24() { return false; }
 
 }  // namespace game

@@ -240,7 +240,7 @@ bool DoubleMoveLink(Step& s) {
     Cancel(gm);
     return true;
   }
-  gm.stepChain.stepStartFlag = false;
+  gm.boardInput.stepStartFlag = false;
   const float x = static_cast<float>(tx);
   const float y = static_cast<float>(ty);
   FollowUp(
@@ -413,12 +413,12 @@ bool BuildLink(Step& s) {
         (Holds(gm, 19) && gm.boardInput.card19FlagsA[cp] && c.card19FlagsB[cp]) ||
         (Holds(gm, 27) && gm.boardInput.card27Active && c.card27CountB == c.card27CountA) ||
         Holds(gm, 30) || (Holds(gm, 44) && !c.card44Flag && WorkerCount(gm, s.player) > 1) ||
-        (Holds(gm, 53) && c.card53Flag) || (Holds(gm, 59) && gm.busy[BusyFlag::passStepGFlag]) ||
-        (Holds(gm, 40) && c.card40Flag);
+        (Holds(gm, 53) && gm.boardInput.card53Flag) || (Holds(gm, 59) && gm.busy[BusyFlag::passStepGFlag]) ||
+        (Holds(gm, 40) && gm.boardInput.card40Flag);
     if (suffix) text += Str(sc::kBuildWorkerSeparator) + N(s.wx, s.wy);
     const bool rewrite = (Holds(gm, 22) && gm.cardRules.cardFlags22[cp] && gm.cardRules.cardFlags22B[cp]) ||
                          (Holds(gm, 25) && gm.boardInput.card25FlagsA[cp] && !gm.boardInput.card25FlagsB[cp]) ||
-                         (Holds(gm, 33) && c.card33Flag) || (Holds(gm, 63) && gm.boardInput.card63Flag);
+                         (Holds(gm, 33) && gm.boardInput.card33Flag) || (Holds(gm, 63) && gm.boardInput.card63Flag);
     bool play = true;
     std::string_view prefix = sc::kBuildLogPrefixB;
     if (rewrite) {
@@ -481,7 +481,7 @@ bool MoveLink(Step& s) {
     return true;
   }
   if (!s.computer) {
-    const bool card32Deferred = Holds(gm, 32) && gm.cardRules.playerFlagsQ[cp] && !gm.stepChain.card32FlagsB[cp];
+    const bool card32Deferred = Holds(gm, 32) && gm.cardRules.playerFlagsQ[cp] && !gm.boardInput.card32FlagsB[cp];
     const bool card27Deferred = Holds(gm, 27) && gm.boardInput.card27Active && OnBoard(bx, by) &&
                                 gm.board.HeightAt(bx, by) == gm.board.HeightAt(s.wx, s.wy);
     const bool deferred = Holds(gm, 3) || card27Deferred || Holds(gm, 28) || card32Deferred;
@@ -509,7 +509,7 @@ bool MoveLink(Step& s) {
       return true;
     }
   }
-  gm.stepChain.stepStartFlag = false;
+  gm.boardInput.stepStartFlag = false;
   const std::string action = gm.cardRules.actionText;
   FollowUp(
       gm, [&](NetworkRelay& r) { r.CallCmdResolveAction(s.player, s.worker, s.fx, s.fy, action); },

@@ -43,7 +43,7 @@ class StepChainTest : public ::testing::Test {
   int RunAfterAcceptance(int x, int y) {
     gm.turn.tappedCellX = x;
     gm.turn.tappedCellY = y;
-    gm.stepChain.cellAccepted = true;
+    gm.frame.cellAccepted = true;
     if (gm.UpdateStage25()) return 25;
     if (gm.UpdateStage26()) return 26;
     if (gm.UpdateStage27()) return 27;
@@ -118,7 +118,7 @@ TEST_F(StepChainTest, AnOwnCellTapIsRefusedAndASecondTargetWaits) {
   gm.turn.targetPosition = {1.0f, 0.0f};
   gm.turn.tappedCellX = -2;
   gm.turn.tappedCellY = -1;
-  gm.stepChain.cellAccepted = true;
+  gm.frame.cellAccepted = true;
   EXPECT_FALSE(gm.UpdateStage25());
   EXPECT_FALSE(gm.turn.stepSwitch);
   EXPECT_TRUE(PointIsCell(gm.turn.targetPosition, 1, 0));
@@ -258,7 +258,7 @@ TEST_F(StepChainCardTest, TheWrapCardFoldsATapAcrossTheEdge) {
   W(0, 0).stateText = std::string(WorkerState::Build);
   gm.turn.tappedCellX = 2;
   gm.turn.tappedCellY = -2;
-  gm.stepChain.cellAccepted = true;
+  gm.frame.cellAccepted = true;
   EXPECT_FALSE(gm.UpdateStage25());
   EXPECT_EQ(gm.turn.tappedCellX, -3);
   EXPECT_TRUE(PointIsCell(gm.turn.targetPosition, -1, 0));

@@ -108,9 +108,9 @@ bool GameManager::UpdateStage22() {
   // Check 1: a build step without a build.
   if (build && stuck && !Holds(*this, 17) && !Holds(*this, 30) && LocalTurn(*this) &&
       (StatusHas(*this, sc::kStuckMarkerBuildA) || StatusHas(*this, sc::kStuckMarkerBuildB))) {
-    const bool firstStep = (Holds(*this, 7) && stepChain.card7StepCount == 0) ||
-                           (Holds(*this, 41) && stepChain.card41StepCount == 0) ||
-                           (Holds(*this, 11) && stepChain.card11StepCount == 0) ||
+    const bool firstStep = (Holds(*this, 7) && boardInput.card7StepCount == 0) ||
+                           (Holds(*this, 41) && boardInput.card41StepCount == 0) ||
+                           (Holds(*this, 11) && boardInput.card11StepCount == 0) ||
                            (Holds(*this, 47) && boardInput.card47Mode == 0);
     if (firstStep) {
       if (!OnlyLegal(*this, sc::kPassText)) {
@@ -123,7 +123,7 @@ bool GameManager::UpdateStage22() {
     }
   }
   // Check 2: the card-53 move step without a move.
-  if (move && stuck && stepChain.card53Flag && Holds(*this, 53) && !StatusHas(*this, sc::kStuckMarkerMoveA)) {
+  if (move && stuck && boardInput.card53Flag && Holds(*this, 53) && !StatusHas(*this, sc::kStuckMarkerMoveA)) {
     stepChain.stuckMoveOutcome = true;
     return false;
   }
@@ -134,8 +134,8 @@ bool GameManager::UpdateStage22() {
   if (!CurrentIsComputer(*this) && build && stuck &&
       !(both22 && o != nullptr && StepsOf(*this, *o, WorkerState::Build) != 0) && !Holds(*this, 30) &&
       (!seats.isOnline || OnlyLegal(*this, sc::kPassText)) &&
-      ((Holds(*this, 7) && stepChain.card7StepCount > 0) || (Holds(*this, 41) && stepChain.card41StepCount > 0) ||
-       (Holds(*this, 11) && stepChain.card11StepCount > 0) || (Holds(*this, 22) && cardRules.cardFlags22[cp]) ||
+      ((Holds(*this, 7) && boardInput.card7StepCount > 0) || (Holds(*this, 41) && boardInput.card41StepCount > 0) ||
+       (Holds(*this, 11) && boardInput.card11StepCount > 0) || (Holds(*this, 22) && cardRules.cardFlags22[cp]) ||
        (Holds(*this, 47) && boardInput.card47Mode > 0) || (Holds(*this, 25) && boardInput.card25FlagsA[cp]))) {
     if (both22) PlayerActionD(false);
     if (Holds(*this, 25)) boardInput.card25FlagsB[cp] = true;
@@ -158,7 +158,7 @@ bool GameManager::UpdateStage22() {
     }
     if (CurrentIsComputer(*this) || !w->tapRestricted) return false;
   }
-  if (Holds(*this, 32) && cardRules.playerFlagsQ[cp] && !stepChain.card32FlagsB[cp]) {
+  if (Holds(*this, 32) && cardRules.playerFlagsQ[cp] && !boardInput.card32FlagsB[cp]) {
     if (!CurrentIsComputer(*this) && (!seats.isOnline || LocalTurn(*this))) CommitSelectedMove(true);
     return false;
   }
@@ -189,7 +189,7 @@ bool GameManager::UpdateStage23() {
   stepChain.stuckBuildOutcome = stepChain.stuckMoveOutcome = false;
   if (!buildOutcome && !moveOutcome) return false;
   if (Current(*this) == nullptr) return false;
-  if (OnlyLegal(*this, sc::kResignText) && stepChain.autoResignEnabled) {
+  if (OnlyLegal(*this, sc::kResignText) && scene.autoResignEnabled) {
     const int c = turn.currentPlayer;
     const std::string prefix = CurrentIsComputer(*this)
                                    ? Str(sc::kComputerLogPrefix) + links.modeText.value_or("")

@@ -61,8 +61,8 @@ bool GameManager::PlayStepText(std::string_view text, std::string_view logPrefix
 }
 
 bool GameManager::UpdateStage25() {
-  if (!stepChain.cellAccepted) return false;
-  stepChain.cellAccepted = false;
+  if (!frame.cellAccepted) return false;
+  frame.cellAccepted = false;
   if (Current(*this) == nullptr) return false;
   const int cp = turn.currentPlayer;
   int tx = turn.tappedCellX;
@@ -77,7 +77,7 @@ bool GameManager::UpdateStage25() {
   };
   // The move-other card: a tap near the other worker that is not next to the
   // selected one switches the selection.
-  if (Holds(*this, 40) && stepChain.card40Flag && w != nullptr && o != nullptr && Near(tx, ty, o->cellX, o->cellY, 4) &&
+  if (Holds(*this, 40) && boardInput.card40Flag && w != nullptr && o != nullptr && Near(tx, ty, o->cellX, o->cellY, 4) &&
       OnBoard(tx, ty) && !(Near(tx, ty, w->cellX, w->cellY, 1))) {
     turn.selectedWorker = other;
     other = card_actions::Other(other);
@@ -122,7 +122,7 @@ bool GameManager::UpdateStage25() {
     tx = turn.tappedCellX;
     ty = turn.tappedCellY;
   }
-  if (stepChain.card27SwitchFlag && o != nullptr && Near(tx, ty, o->cellX, o->cellY, 1)) {
+  if (boardInput.card27SwitchFlag && o != nullptr && Near(tx, ty, o->cellX, o->cellY, 1)) {
     turn.selectedWorker = other;
     w = o;
   }

@@ -3,6 +3,8 @@
 // and that the per-frame turn loop and the player actions write: the tap
 // guards, the post-placement steps, the out-of-turn step, and per-card turn
 // state named after the card's catalogue index.
+#include <string>
+
 #include "game/controller/state/board_types.h"
 
 namespace game {
@@ -41,11 +43,43 @@ struct BoardInputState {
   bool card39Flag = false;
   PerPlayer<bool> card64Flags{};
   PerPlayer<std::array<bool, 4>> card63Table{};
+  // Card turn state that the tapped-cell stage and the computer's dispatch
+  // read and write (the computer's two-part and step-by-step moves, the
+  // per-card step counts and flags).
+  bool card40Flag = false;
+  bool card27SwitchFlag = false;
+  bool card60HandOver = false;
+  PerPlayer<bool> card23Flags{};
+  PerPlayer<bool> card32FlagsB{};
+  PerPlayer<int> card25Counts{};
+  int card7StepCount = 0;
+  int card11StepCount = 0;
+  int card41StepCount = 0;
+  // Set when a shown step of a computer's step-by-step move has been
+  // resolved; the next step is shown only then.
+  bool stepStartFlag = false;
+  // The computer's whole two-part move while its parts are shown.
+  std::string card31MoveText;
+  // Computer texts discarded in a row because no dispatch case took them.
+  int computerDiscards = 0;
 
   // The match start-up clears the tap guard and the disabled switch.
   void ResetForMatch() {
     tapInProgress = false;
     tapsDisabled = false;
+    card40Flag = false;
+    card27SwitchFlag = false;
+    card60HandOver = false;
+    card23Flags = {};
+    card32FlagsB = {};
+    card25Counts = {};
+    card17Counts = {};
+    card7StepCount = 0;
+    card11StepCount = 0;
+    card41StepCount = 0;
+    stepStartFlag = false;
+    card31MoveText.clear();
+    computerDiscards = 0;
   }
 };
 

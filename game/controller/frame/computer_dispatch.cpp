@@ -1,0 +1,141 @@
+// The computer's dispatch: when the bridge holds a chosen text for a
+// computer player, a fixed chain of cases (by the selected worker's state,
+// the card and the shape of the text) plays it on both matches and shows it
+// as a tap on one of its cells, which the tapped-cell stage of the same frame
+// carries out. Every text is played only when the match lists it; a text
+// that no case takes is not left in the bridge: it is logged and dropped,
+// the matches are resynchronised and the computer decides again, and after
+// a few such texts in a row it passes (or resigns when it may not pass).
+#include <string>
+
+#include "app/protected_prefs.h"
+#include "game/controller/frame/dispatch_config.h"
+#include "game/controller/frame/dispatch_internal.h"
+#include "platform/core/debug.h"
+
+namespace game {
+
+namespace D = config::dispatch;
+
+namespace dispatch {
+
+bool At(std::string_view text, std::size_t p, std::string_view token) {
+  return text.size() >= p + token.size() && text.substr(p, token.size()) == token;
+}
+
+CellPair CellAt(std::string_view text, std::size_t p) {
+  if (text.size() < p + 2) return {};
+  const Vector2 cell = GameManager::NotationToCell(text.substr(p, 2));
+  return {static_cast<int>(cell.x) - 2, static_cast<int>(cell.y) - 2};
+}
+
+bool IsBuildText(std::string_view text) {
+  return text.size() == 7 && (At(text, 0, D::kBlockPrefix) || At(text, 0, D::kDomePrefix));
+}
+
+bool IsWorkerBuildText(std::string_view text) {
+  return text.size() == 16 && At(text, 4, D::kCellActionPrefix) && At(text, 7, D::kBuildWorkerSeparator);
+}
+
+bool PlayText(Ctx& c, const std::string& text, std::string_view kind, bool refresh) {
+  match::GameMatch* match = c.gm.links.match.get();
+  if (match == nullptr || !match->IsLegal(text)) {
+    platform::Debug::LogWarning(std::string(D::kIllegalText) + text);
+    return false;
+  }
+  c.gm.links.turnUntouched = false;
+  match->PlayMove(text);
+  if (c.bridge.match1 != nullptr) {
+    // The bridge's match follows; one that has drifted is rebuilt by the
+    // next resynchronisation.
+    if (c.bridge.match1->IsLegal(text)) {
+      c.bridge.match1->PlayMove(text);
+    } else {
+      platform::Debug::LogWarning(std::string(D::kIllegalText) + text);
+    }
+  }
+  if (refresh) c.gm.RefreshWorkerAnimations();
+  c.gm.AddLogLine(std::string(D::kComputerPrefix) + c.gm.links.modeText.value_or(std::string()) +
+                  std::string(D::kModeClose) + std::string(kind) + text + std::string(D::kStatusSeparator) +
+                  match->GetSnapshot().StatusText + std::string(D::kLineClose));
+  c.gm.boardInput.computerDiscards = 0;
+  return true;
+}
+
+bool Apply(Ctx& c, std::string_view kind, bool refresh) {
+  c.bridge.state.store(kBridgeIdle, std::memory_order_release);
+  const std::string text = c.Text();
+  if (PlayText(c, text, kind, refresh)) return true;
+  Discard(c, D::kIllegalText);
+  return false;
+}
+
+std::string StoredMode(int n) {
+  return app::ProtectedPrefs::GetString(std::string(D::kPlayerKeyPrefix) + std::to_string(n) +
+                                        std::string(D::kAiModeKeySuffix));
+}
+
+void Discard(Ctx& c, std::string_view why, bool silent, int modePlayer) {
+  GameManager& gm = c.gm;
+  if (!silent) gm.AddLogLine(std::string(why) + c.Text());
+  c.Text().clear();
+  c.bridge.state.store(kBridgeIdle, std::memory_order_release);
+  if (++gm.boardInput.computerDiscards < D::kMaxDiscards) {
+    c.bridge.modeName = StoredMode((modePlayer == kNone ? c.cur : modePlayer) + 1);
+    c.bridge.ResyncMatches("");
+    gm.StartCoroutine(gm.AiTurnRoutine());
+    return;
+  }
+  // No usable text after fresh decisions: the turn must not stall.
+  gm.boardInput.computerDiscards = 0;
+  if (gm.IsLegalText(D::kPassText)) {
+    gm.AddLogLine(D::kGivesUpPass);
+    if (PlayText(c, std::string(D::kPassText), D::kKindPass, true)) gm.PlayPassMove(false);
+    return;
+  }
+  gm.AddLogLine(D::kGivesUpResign);
+  gm.Resign(false);
+}
+
+}  // namespace dispatch
+
+void GameManager::TapCellFromBridgeText(int p) {
+  const platform::Ref<AIEngineBridge> bridge = FindAiBridge();
+  if (bridge == nullptr || p < 0) return;
+  const CellPair cell = dispatch::CellAt(bridge->chosenMove, static_cast<std::size_t>(p));
+  turn.tappedCellX = cell.x;
+  turn.tappedCellY = cell.y;
+}
+
+void GameManager::RestartComputerTurn(int p) {
+  if (p >= 0) TapCellFromBridgeText(p);
+  const platform::Ref<AIEngineBridge> bridge = FindAiBridge();
+  if (bridge == nullptr) return;
+  const int n = seats.savedCurrentPlayer != kNone ? seats.savedCurrentPlayer + 1 : turn.currentPlayer + 1;
+  bridge->modeName = dispatch::StoredMode(n);
+  StartCoroutine(AiTurnRoutine());
+}
+
+void GameManager::RunComputerDispatch() {
+  const platform::Ref<AIEngineBridge> bridge = FindAiBridge();
+  const int cur = turn.currentPlayer;
+  if (bridge == nullptr || cur < 0 || static_cast<std::size_t>(cur) >= board.players.size()) return;
+  PlayerState& player = board.players[static_cast<std::size_t>(cur)];
+  const int sel = turn.selectedWorker;
+  Worker* worker = sel >= 0 && static_cast<std::size_t>(sel) < player.workers.size()
+                       ? player.workers[static_cast<std::size_t>(sel)].get()
+                       : nullptr;
+  dispatch::Ctx c{*this, *bridge, player, cur, worker};
+  using dispatch::Outcome;
+  Outcome outcome = dispatch::StateCases(c);
+  if (outcome == Outcome::kPass) outcome = dispatch::MiddleCases(c);
+  if (outcome == Outcome::kPass) outcome = dispatch::LastCases(c);
+  // A ready text that no case took would stay in the bridge for good: it is
+  // dropped and the computer decides again. While input is blocked the cases
+  // wait for the step on the board, so nothing is dropped then.
+  if ((outcome == Outcome::kPass || outcome == Outcome::kUnknown) && c.State() == kBridgeAccepted && !c.Blocked()) {
+    dispatch::Discard(c, D::kDiscardedText);
+  }
+}
+
+}  // namespace game

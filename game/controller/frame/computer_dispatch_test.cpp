@@ -1,0 +1,309 @@
+// The computer's dispatch in play: a computer player's worker is selected,
+// the bridge holds a chosen text, and the tapped-cell stage plays it on both
+// matches and shows it as a tap on its cell. Texts that no case takes, or
+// that are not legal here, do not stay in the bridge.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "game/ai/ai_engine_bridge.h"
+#include "game/board/board_config.h"
+#include "game/board/worker.h"
+#include "game/controller/frame/dispatch_config.h"
+#include "game/controller/game_manager.h"
+#include "game/records/card_table.h"
+#include "game/testing/controller_fixture.h"
+
+namespace game {
+namespace {
+
+namespace D = config::dispatch;
+using platform::Ref;
+
+class ComputerDispatch : public ::testing::Test {
+ protected:
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+  Ref<AIEngineBridge> bridge;
+
+  void Start(int card = -1) {
+    bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
+    gm.support.aiBridge = bridge;
+    fx.StartMatch(card < 0 ? "" : std::string(CatalogCardName(card)));
+    fx.BuildBoard();
+    fx.PlaceAll({Cell(-1, -1), Cell(1, 1), Cell(-1, 1), Cell(1, -1)});
+    fx.ReadyForTaps();
+    gm.links.modeText = "0";
+    ASSERT_TRUE(bridge->ResyncMatches(""));
+    gm.board.players[0].isComputer = true;
+    gm.seats.randomSeat = true;
+    fx.OpenLog();
+    Select(0, WorkerState::Move);
+  }
+  static std::string Cell(int x, int y) { return testing::ControllerFixture::Cell(x, y); }
+  Worker& W(int w) { return *gm.board.players[0].workers[static_cast<std::size_t>(w)]; }
+  void Select(int w, std::string_view state) {
+    gm.turn.selectedWorker = w;
+    W(w).selected = true;
+    W(w).stateText = std::string(state);
+  }
+  void Choose(const std::string& text) {
+    bridge->chosenMove = text;
+    bridge->state = kBridgeAccepted;
+  }
+  // A legal text of the first worker that starts with `prefix` of its cell.
+  std::string LegalFrom(std::string_view start, std::size_t length) {
+    for (const std::string& t : fx.LegalTexts()) {
+      if (t.size() == length && t.rfind(start, 0) == 0) return t;
+    }
+    return {};
+  }
+  bool Logged(std::string_view part) {
+    const std::vector<std::string> lines = fx.LogLines();
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  }
+  std::vector<std::string> History() { return gm.links.match->GetHistoryCopy(); }
+};
+
+TEST_F(ComputerDispatch, APlainMoveIsPlayedOnBothMatchesShownAsATapAndTheNextDecisionStarts) {
+  Start();
+  const std::string move = LegalFrom(Cell(W(0).cellX, W(0).cellY) + std::string(D::kMoveCode), 6);
+  ASSERT_FALSE(move.empty());
+  const std::size_t before = History().size();
+  Choose(move);
+  gm.UpdateStage24();
+  ASSERT_EQ(History().size(), before + 1);
+  EXPECT_EQ(History().back(), move);
+  EXPECT_EQ(bridge->match1->GetHistoryCopy().back(), move);
+  const Vector2 dest = GameManager::NotationToCell(move.substr(4, 2));
+  EXPECT_EQ(gm.turn.tappedCellX, static_cast<int>(dest.x) - 2);
+  EXPECT_EQ(gm.turn.tappedCellY, static_cast<int>(dest.y) - 2);
+  // The tapped-cell stage of the same frame takes the destination.
+  EXPECT_TRUE(gm.frame.cellAccepted);
+  EXPECT_FALSE(gm.links.turnUntouched);
+  EXPECT_TRUE(Logged(std::string(D::kKindMove) + move));
+  // The computer's next decision holds the bridge.
+  EXPECT_EQ(bridge->state.load(), kBridgeRunning);
+}
+
+TEST_F(ComputerDispatch, WhileInputIsBlockedTheTextWaitsInTheBridge) {
+  Start();
+  const std::string move = LegalFrom(Cell(W(0).cellX, W(0).cellY), 6);
+  ASSERT_FALSE(move.empty());
+  const std::size_t before = History().size();
+  Choose(move);
+  gm.busy[BusyFlag::presentationBusy] = true;
+  gm.UpdateStage24();
+  EXPECT_EQ(History().size(), before);
+  EXPECT_EQ(bridge->state.load(), kBridgeAccepted);
+  EXPECT_EQ(bridge->chosenMove, move);
+  gm.busy[BusyFlag::presentationBusy] = false;
+  gm.UpdateStage24();
+  EXPECT_EQ(History().size(), before + 1);
+}
+
+TEST_F(ComputerDispatch, ATextNoCaseTakesIsDroppedAndDecidedAgainThenTheComputerGivesUp) {
+  Start();
+  const std::size_t before = History().size();
+  Choose("no such text");
+  gm.UpdateStage24();
+  EXPECT_EQ(History().size(), before);
+  EXPECT_TRUE(bridge->chosenMove.empty());
+  EXPECT_EQ(bridge->state.load(), kBridgeRunning);
+  EXPECT_TRUE(Logged(std::string(D::kDiscardedText) + "no such text"));
+  EXPECT_EQ(gm.boardInput.computerDiscards, 1);
+  // After the last allowed fresh decision the computer may not pass here
+  // (it must move), so it resigns instead of stalling.
+  gm.boardInput.computerDiscards = D::kMaxDiscards - 1;
+  bridge->state = kBridgeIdle;
+  Choose("no such text");
+  gm.UpdateStage24();
+  EXPECT_TRUE(Logged(D::kGivesUpResign));
+  EXPECT_TRUE(gm.seats.isGameOver);
+  EXPECT_TRUE(bridge->chosenMove.empty());
+}
+
+TEST_F(ComputerDispatch, AMoveShapedTextThatIsNotLegalIsNeverPlayed) {
+  Start();
+  // The first worker's own cell as its destination.
+  const std::string self = Cell(W(0).cellX, W(0).cellY);
+  const std::string illegal = self + std::string(D::kMoveCode) + self;
+  const std::size_t before = History().size();
+  Choose(illegal);
+  gm.UpdateStage24();
+  EXPECT_EQ(History().size(), before);
+  EXPECT_TRUE(Logged(std::string(D::kIllegalText) + illegal));
+  EXPECT_EQ(bridge->state.load(), kBridgeRunning);
+  EXPECT_FALSE(gm.frame.cellAccepted);
+}
+
+TEST_F(ComputerDispatch, ABuildTextAfterTheMoveIsPlayedAndItsCellTapped) {
+  Start();
+  const std::string move = LegalFrom(Cell(W(0).cellX, W(0).cellY), 6);
+  ASSERT_FALSE(move.empty());
+  fx.Play(move);
+  bridge->match1->PlayMove(move);
+  Select(0, WorkerState::Build);
+  std::string build;
+  for (const std::string& t : fx.LegalTexts()) {
+    if (t.rfind(D::kBlockPrefix, 0) == 0 && t.size() == 7) build = t;
+  }
+  ASSERT_FALSE(build.empty());
+  Choose(build);
+  gm.UpdateStage24();
+  EXPECT_EQ(History().back(), build);
+  EXPECT_EQ(bridge->match1->GetHistoryCopy().back(), build);
+  const Vector2 cell = GameManager::NotationToCell(build.substr(5, 2));
+  EXPECT_EQ(gm.turn.tappedCellX, static_cast<int>(cell.x) - 2);
+  EXPECT_EQ(gm.turn.tappedCellY, static_cast<int>(cell.y) - 2);
+  EXPECT_TRUE(Logged(std::string(D::kKindBuild) + build));
+  // A plain card starts no decision after the build.
+  EXPECT_EQ(bridge->state.load(), kBridgeIdle);
+}
+
+TEST_F(ComputerDispatch, TheGateLetsAHumanTurnAlone) {
+  Start();
+  gm.board.players[0].isComputer = false;
+  const std::string move = LegalFrom(Cell(W(0).cellX, W(0).cellY), 6);
+  const std::size_t before = History().size();
+  Choose(move);
+  gm.UpdateStage24();
+  EXPECT_EQ(History().size(), before);
+  EXPECT_EQ(bridge->state.load(), kBridgeAccepted);
+}
+
+TEST_F(ComputerDispatch, RestartTakesTheModeOfTheSavedPlayerWhileAHandOverIsInForce) {
+  Start();
+  app::ProtectedPrefs::SetString(std::string(D::kPlayerKeyPrefix) + "1" + std::string(D::kAiModeKeySuffix), "first");
+  app::ProtectedPrefs::SetString(std::string(D::kPlayerKeyPrefix) + "2" + std::string(D::kAiModeKeySuffix), "second");
+  gm.RestartComputerTurn();
+  EXPECT_EQ(bridge->modeName, "first");
+  bridge->state = kBridgeIdle;
+  gm.seats.savedCurrentPlayer = 1;
+  gm.RestartComputerTurn();
+  EXPECT_EQ(bridge->modeName, "second");
+}
+
+TEST_F(ComputerDispatch, AStepByStepMoveIsShownFirstAndPlayedWholeOnceTheStepIsResolved) {
+  Start(28);
+  const std::string move = LegalFrom(Cell(W(0).cellX, W(0).cellY) + std::string(D::kMoveCode), 6);
+  ASSERT_FALSE(move.empty());
+  const std::size_t before = History().size();
+  Choose(move);
+  gm.UpdateStage24();
+  // The first frame only shows the step.
+  EXPECT_EQ(History().size(), before);
+  EXPECT_EQ(gm.cardRules.actionText, move);
+  EXPECT_TRUE(bridge->chosenMove.empty());
+  EXPECT_EQ(bridge->state.load(), kBridgeIdle);
+  EXPECT_FALSE(gm.boardInput.stepStartFlag);
+  const Vector2 dest = GameManager::NotationToCell(move.substr(4, 2));
+  EXPECT_EQ(gm.turn.tappedCellX, static_cast<int>(dest.x) - 2);
+  // Until the step is resolved nothing more happens.
+  gm.turn.tappedCellX = kNoCell;
+  gm.UpdateStage24();
+  EXPECT_EQ(History().size(), before);
+  // The resolved step: the whole move is played and the next decision starts.
+  gm.boardInput.stepStartFlag = true;
+  gm.UpdateStage24();
+  ASSERT_EQ(History().size(), before + 1);
+  EXPECT_EQ(History().back(), move);
+  EXPECT_TRUE(Logged(D::kStepsCommitted));
+  EXPECT_EQ(bridge->state.load(), kBridgeRunning);
+}
+
+TEST_F(ComputerDispatch, TheOutOfTurnActionIsCheckedAndAnIllegalTextIsDroppedSilently) {
+  Start();
+  fx.StartMatch("", std::string(CatalogCardName(9)));
+  fx.PlaceAll({Cell(-1, -1), Cell(1, 1), Cell(-1, 1), Cell(1, -1)});
+  fx.ReadyForTaps();
+  ASSERT_TRUE(bridge->ResyncMatches(""));
+  gm.seats.randomSeat = false;
+  gm.board.players[0].isComputer = false;
+  gm.board.players[1].isComputer = true;
+  gm.boardInput.outOfTurnStepActive = true;
+  gm.cardRules.extraWorkerPlayers = {1};
+  Select(0, WorkerState::CardCell);
+  app::ProtectedPrefs::SetString(std::string(D::kPlayerKeyPrefix) + "1" + std::string(D::kAiModeKeySuffix),
+                                 std::string(CatalogCardName(0)));
+  app::ProtectedPrefs::SetString(std::string(D::kPlayerKeyPrefix) + "2" + std::string(D::kAiModeKeySuffix), "second");
+  // An idle bridge: the decision of the acting player (the queue's first).
+  gm.UpdateStage24();
+  EXPECT_EQ(bridge->state.load(), kBridgeRunning);
+  EXPECT_EQ(bridge->modeName, "second");
+  // A text that is not legal: dropped without a line, asked again with the
+  // current player's stored mode.
+  bridge->state = kBridgeIdle;
+  const std::size_t before = History().size();
+  Choose("zz");
+  gm.UpdateStage24();
+  EXPECT_EQ(History().size(), before);
+  EXPECT_TRUE(bridge->chosenMove.empty());
+  EXPECT_FALSE(Logged("zz"));
+  EXPECT_EQ(bridge->modeName, std::string(CatalogCardName(0)));
+  EXPECT_EQ(bridge->state.load(), kBridgeRunning);
+}
+
+TEST_F(ComputerDispatch, TheSpecialEntryIsShownInThreeFramesAndPlayedInTheLast) {
+  Start(49);
+  const std::string start = Cell(W(0).cellX, W(0).cellY);
+  const std::string move = LegalFrom(start + std::string(D::kAltMoveCode), 6);
+  ASSERT_FALSE(move.empty());
+  const std::size_t before = History().size();
+  Choose(move);
+  gm.UpdateStage24();
+  EXPECT_EQ(bridge->state.load(), kBridgeIdle);
+  EXPECT_EQ(gm.turn.tappedCellX, W(0).cellX);
+  EXPECT_EQ(gm.turn.tappedCellY, W(0).cellY);
+  W(0).stateText = std::string(WorkerState::ActionSTarget);
+  gm.UpdateStage24();
+  EXPECT_EQ(bridge->state.load(), D::kBridgeCardStep);
+  const Vector2 second = GameManager::NotationToCell(move.substr(4, 2));
+  EXPECT_EQ(gm.turn.tappedCellX, static_cast<int>(second.x) - 2);
+  EXPECT_EQ(History().size(), before);
+  W(0).stateText = std::string(WorkerState::Move);
+  gm.turn.stepTaken = true;
+  gm.UpdateStage24();
+  ASSERT_EQ(History().size(), before + 1);
+  EXPECT_EQ(History().back(), move);
+  EXPECT_FALSE(gm.turn.stepTaken);
+  EXPECT_EQ(bridge->state.load(), kBridgeIdle);
+}
+
+TEST_F(ComputerDispatch, ATwoPartMoveTapsTheSelectedWorkersTargetFirstAndWaitsForTheStep) {
+  Start(31);
+  Select(0, WorkerState::DoubleMove);
+  const std::string a = Cell(W(0).cellX, W(0).cellY);
+  const std::string b = Cell(W(1).cellX, W(1).cellY);
+  const std::string sep(D::kLinkCode);
+  const std::string text = std::string(D::kGroupOpen) + b + sep + a + std::string(D::kGroupJoiner) + "e5" + sep + "a1" +
+                           std::string(D::kGroupClose);
+  ASSERT_EQ(text.size(), 17u);
+  gm.boardInput.stepStartFlag = true;
+  Choose(text);
+  gm.UpdateStage24();
+  // The selected worker stands on the second start cell: its target is tapped.
+  EXPECT_EQ(gm.turn.tappedCellX, -2);
+  EXPECT_EQ(gm.turn.tappedCellY, -2);
+  EXPECT_EQ(bridge->chosenMove, b + "e5");
+  EXPECT_EQ(bridge->state.load(), kBridgeAccepted);
+  EXPECT_EQ(gm.boardInput.card31MoveText, text);
+  EXPECT_TRUE(W(0).doubleMoveFlag && W(1).doubleMoveFlag);
+  EXPECT_FALSE(gm.boardInput.stepStartFlag);
+  // The remainder waits while the first worker's step is not resolved.
+  const std::size_t before = History().size();
+  gm.UpdateStage24();
+  EXPECT_EQ(bridge->chosenMove, b + "e5");
+  // Resolved: the whole text is played only when it is legal (this one is not).
+  gm.boardInput.stepStartFlag = true;
+  gm.UpdateStage24();
+  EXPECT_EQ(History().size(), before);
+  EXPECT_TRUE(bridge->chosenMove.empty());
+  EXPECT_TRUE(Logged(D::kIllegalText));
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,515 @@
+// The first cases of the computer's dispatch (picks, the push, another
+// player's worker moved) and its middle stretch: the three-frame special
+// entry, the ordinary move, the two-part moves that note a worker first,
+// the step-by-step moves, the second move of the return-ban card, the stack
+// build, the build text, the worker switch and the card passes, and the
+// build texts that name the worker that builds.
+#include <string>
+
+#include "game/controller/frame/dispatch_config.h"
+#include "game/controller/frame/dispatch_internal.h"
+#include "platform/core/debug.h"
+
+namespace game::dispatch {
+
+namespace {
+
+namespace D = config::dispatch;
+
+std::size_t Count(std::string_view text, std::string_view token) {
+  std::size_t n = 0;
+  for (std::size_t p = text.find(token); p != std::string_view::npos; p = text.find(token, p + 1)) ++n;
+  return n;
+}
+
+bool SecondMoveCode(std::string_view text) { return text.find(D::kMoveCode, 4) != std::string_view::npos; }
+
+bool CellsDifferInHeight(const GameManager& gm, std::string_view text) {
+  const CellPair a = CellAt(text, 0);
+  const CellPair b = CellAt(text, 4);
+  if (!IsOnBoard(a.x, a.y) || !IsOnBoard(b.x, b.y)) return false;
+  return gm.board.HeightAt(a.x, a.y) != gm.board.HeightAt(b.x, b.y);
+}
+
+// A card #27 text that is a single move between cells of different heights
+// (an ordinary move rather than a step-by-step one).
+bool SingleLevelMove(const GameManager& gm, std::string_view text) {
+  return text.size() >= 6 && Count(text, D::kMoveCode) == 1 && CellsDifferInHeight(gm, text);
+}
+
+
+void Reselect(Ctx& c) {
+  for (std::size_t i = 0; i < c.player.workers.size(); ++i) {
+    if (Worker* w = c.player.workers[i].get()) {
+      w->selected = static_cast<int>(i) == c.gm.turn.selectedWorker;
+      w->SelectWorker(true);
+    }
+  }
+}
+
+
+// --- the first branches ---
+
+Outcome Card52AndPush(Ctx& c) {
+  const std::string& t = c.Text();
+  if (c.State() != kBridgeAccepted) return Outcome::kPass;
+  if (c.In(WorkerState::PickOwn) && c.Is(52) && t == D::kPassText) {
+    if (Apply(c, D::kKindPick, false)) c.gm.PlayPassMove(false);
+    return Outcome::kDone;
+  }
+  const bool pickText = t.size() == 9 && At(t, 0, D::kCard52TextPrefix);
+  if (c.In(WorkerState::PickOwn) && c.Is(52) && pickText) {
+    if (Apply(c, D::kKindPick, false)) c.gm.RestartComputerTurn(7);
+    return Outcome::kDone;
+  }
+  if (c.In(WorkerState::PickOther) && c.Is(52) && pickText) {
+    if (Apply(c, D::kKindPick, false)) c.gm.TapCellFromBridgeText(7);
+    return Outcome::kDone;
+  }
+  if (c.In(WorkerState::Move) && c.Is(36) && t.size() >= 6 && At(t, 2, D::kAltMoveCode)) {
+    if (Apply(c, D::kKindPush)) c.gm.RestartComputerTurn(0);
+    return Outcome::kDone;
+  }
+  if (t.size() == 6 && At(t, 2, D::kAltMoveCode) && c.Is(40)) {
+    const CellPair from = CellAt(t, 0);
+    if (GameManager::GetPlayerIndexAt(c.gm.board.players, from.x, from.y) != c.cur) {
+      if (!Apply(c, D::kKindOtherMove)) return Outcome::kDone;
+      c.gm.boardInput.card40Flag = true;
+      c.gm.turn.stepSwitch = false;
+      c.gm.RestartComputerTurn(0);
+      return Outcome::kDone;
+    }
+  }
+  return Outcome::kPass;
+}
+
+// --- the middle stretch ---
+
+// Cases 1-3: the special entry shown in three frames (tap the start, tap
+// the second cell, then play).
+Outcome Card49(Ctx& c) {
+  const std::string& t = c.Text();
+  if (!(c.Is(49) && t.size() >= 6 && At(t, 2, D::kAltMoveCode) && !c.gm.boardInput.card49Flags[c.Seat()])) {
+    return Outcome::kPass;
+  }
+  if (c.In(WorkerState::Move) && c.State() == kBridgeAccepted) {
+    c.bridge.state.store(kBridgeIdle);
+    c.gm.TapCellFromBridgeText(0);
+    return Outcome::kDone;
+  }
+  if (c.In(WorkerState::ActionSTarget) && c.State() == kBridgeIdle) {
+    c.bridge.state.store(D::kBridgeCardStep);
+    c.gm.TapCellFromBridgeText(4);
+    return Outcome::kDone;
+  }
+  if (c.In(WorkerState::Move) && c.State() == D::kBridgeCardStep) {
+    if (Apply(c, D::kKindCard49)) c.gm.turn.stepTaken = false;
+    return Outcome::kDone;
+  }
+  return Outcome::kPass;
+}
+
+// Case 4: the ordinary move.
+Outcome OrdinaryMove(Ctx& c) {
+  GameManager& gm = c.gm;
+  const std::string& t = c.Text();
+  if (!(c.In(WorkerState::Move) || (c.Is(27) && c.In(WorkerState::MoveAgain)))) return Outcome::kPass;
+  if (gm.boardInput.card27Active && !(c.Is(27) && SingleLevelMove(gm, t))) return Outcome::kPass;
+  if (c.Is(28) || (c.Is(45) && gm.busy[BusyFlag::presentationBusy]) || gm.cardRules.playerFlagsQ[c.Seat()] ||
+      gm.boardInput.card60HandOver || c.Blocked() || c.State() != kBridgeAccepted) {
+    return Outcome::kPass;
+  }
+  const bool mcAt2 = At(t, 2, D::kMoveCode);
+  const bool firstOfTwo = t.size() >= 10 && mcAt2 && c.Is(3) && SecondMoveCode(t) && gm.cardRules.cardStepCounter == 0;
+  const bool cellForm = t.size() >= 5 && !mcAt2 && At(t, 2, D::kCellActionPrefix) && c.Is(13);
+  const bool altAt6 = t.size() >= 10 && mcAt2 && At(t, 6, D::kAltMoveCode);
+  const bool linkAlt = t.size() >= 13 && mcAt2 && At(t, 6, D::kLinkCode) && At(t, 9, D::kAltMoveCode);
+  const bool shape = (t.size() == 6 && mcAt2) || firstOfTwo || cellForm ||
+                     (t.size() >= 13 && mcAt2 && At(t, 6, D::kPartSeparator) && c.Is(48)) ||
+                     (t.size() >= 13 && mcAt2 && At(t, 6, D::kLinkCode) && c.Holder(51)) ||
+                     (altAt6 && c.Is(3) && c.Holder(51)) || (linkAlt && c.Holder(26)) || (altAt6 && c.Holder(26));
+  if (!shape) return Outcome::kPass;
+  c.bridge.state.store(kBridgeIdle);
+  // The first of two moves is shown alone; the whole text is played with
+  // the second (case 15).
+  if (!firstOfTwo && !PlayText(c, t, D::kKindMove, true)) {
+    Discard(c, D::kIllegalText);
+    return Outcome::kDone;
+  }
+  Tap(c, CellAt(t, cellForm ? 3 : 4));
+  if (firstOfTwo && !(c.Holder(26) && (altAt6 || linkAlt))) return Outcome::kDone;
+  gm.RestartComputerTurn();
+  return Outcome::kDone;
+}
+
+// Cases 5-7: the other worker moves instead of building, and two passes.
+Outcome SwitchesAndPasses(Ctx& c) {
+  GameManager& gm = c.gm;
+  const std::string& t = c.Text();
+  if (!c.In(WorkerState::Build) || c.State() != kBridgeAccepted) return Outcome::kPass;
+  if (c.Is(59) && t.size() >= 6 && At(t, 2, D::kMoveCode)) {
+    // A single-worker player has no other worker to switch to.
+    if (c.WorkerCount() < 2) return Outcome::kUnknown;
+    c.bridge.state.store(kBridgeIdle);
+    gm.busy[BusyFlag::passStepFFlag] = true;
+    const int old = gm.turn.selectedWorker;
+    if (Worker* w = Selected(c)) {
+      w->selected = false;
+      w->stateText = std::string(WorkerState::Idle);
+      w->canAct = false;
+      w->StopAllCoroutines();
+      w->HideIndicatorSet1();
+    }
+    gm.ClearCellHighlights();
+    gm.turn.selectedWorker = old == 0 ? 1 : 0;
+    if (Worker* w = Selected(c)) {
+      w->canAct = true;
+      w->selected = true;
+      w->stateText = std::string(WorkerState::Move);
+      w->SelectWorker(true);
+    }
+    if (PlayText(c, t, D::kKindMove, true)) {
+      gm.TapCellFromBridgeText(4);
+    } else {
+      Discard(c, D::kIllegalText);
+    }
+    return Outcome::kDone;
+  }
+  if (c.Is(59) && c.WorkerCount() == 1 && t == D::kPassText) {
+    c.bridge.state.store(kBridgeIdle);
+    gm.busy[BusyFlag::passStepFFlag] = true;
+    if (Worker* w = Selected(c)) {
+      w->selected = false;
+      w->stateText = std::string(WorkerState::Idle);
+      w->canAct = false;
+      w->StopAllCoroutines();
+      w->HideIndicatorSet1();
+    }
+    gm.ClearCellHighlights();
+    if (!PlayText(c, t, D::kKindMove, true)) {
+      Discard(c, D::kIllegalText);
+      return Outcome::kDone;
+    }
+    gm.turn.previousWorker = gm.turn.selectedWorker;
+    gm.turn.selectedWorker = kNone;
+    platform::Debug::Log(std::string(D::kDebugSingleWorkerPass));
+    gm.AdvanceTurn(-1, false, true, false, true);
+    return Outcome::kDone;
+  }
+  if (c.Is(63) && t == D::kPassText) {
+    if (Apply(c, D::kKindCard63Pass)) gm.PlayerActionD(false);
+    return Outcome::kDone;
+  }
+  return Outcome::kPass;
+}
+
+// Cases 8-11: the worker on the second part's first cell is noted, then
+// the text is played.
+Outcome NotedWorkerMoves(Ctx& c) {
+  GameManager& gm = c.gm;
+  const std::string& t = c.Text();
+  if (!(c.In(WorkerState::Move) && t.size() >= 13 && At(t, 2, D::kMoveCode) && At(t, 6, D::kPartSeparator))) {
+    return Outcome::kPass;
+  }
+  if (!c.Is(57) && !c.Is(58)) return Outcome::kPass;
+  int& refPlayer = c.Is(57) ? gm.cardRules.pickedPlayer : gm.cardRules.cellEffectPlayer;
+  int& refWorker = c.Is(57) ? gm.cardRules.pickedWorker : gm.cardRules.cellEffectWorker;
+  if (c.State() == kBridgeAccepted) {
+    c.bridge.state.store(kBridgeIdle);
+    const CellPair cell = CellAt(t, 7);
+    refPlayer = GameManager::GetPlayerIndexAt(gm.board.players, cell.x, cell.y);
+    refWorker = GameManager::GetWorkerIndexAt(gm.board.players, cell.x, cell.y);
+    // With nobody on that cell the second frame could never play the text.
+    if (refPlayer == kNone || refWorker == kNone) {
+      c.bridge.state.store(kBridgeAccepted);
+      return Outcome::kUnknown;
+    }
+    return Outcome::kDone;
+  }
+  if (c.State() == kBridgeIdle && refPlayer != kNone && refWorker != kNone) {
+    if (!PlayText(c, t, D::kKindMove, true)) {
+      Discard(c, D::kIllegalText);
+      return Outcome::kDone;
+    }
+    gm.TapCellFromBridgeText(4);
+    gm.RestartComputerTurn();
+    return Outcome::kDone;
+  }
+  return Outcome::kPass;
+}
+
+bool MoveOpening(Ctx& c) {
+  const GameManager& gm = c.gm;
+  return (c.Is(27) && gm.boardInput.card27Active) || c.Is(28) ||
+         (c.Is(32) && gm.cardRules.playerFlagsQ[c.Seat()] && !gm.boardInput.card32FlagsB[c.Seat()]);
+}
+
+// Cases 12-14: a move of several steps, shown step by step and played whole.
+Outcome StepByStep(Ctx& c) {
+  GameManager& gm = c.gm;
+  std::string& t = c.Text();
+  if (!(c.In(WorkerState::Move) || c.In(WorkerState::MoveAgain))) return Outcome::kPass;
+  if (c.State() == kBridgeAccepted && At(t, 2, D::kMoveCode) && !c.Blocked() && MoveOpening(c) &&
+      !(c.Is(27) && SingleLevelMove(gm, t))) {
+    const CellPair start = CellAt(t, 0);
+    const int w = GameManager::GetWorkerIndexAt(gm.board.players, start.x, start.y);
+    if (w == kNone || GameManager::GetPlayerIndexAt(gm.board.players, start.x, start.y) != c.cur) {
+      return Outcome::kUnknown;
+    }
+    gm.turn.selectedWorker = w;
+    Reselect(c);
+    c.bridge.state.store(kBridgeIdle);
+    std::string& collected = gm.cardRules.actionText;
+    collected = t.substr(0, 6);
+    if (t.size() >= 10 && At(t, 6, D::kAltMoveCode)) collected = t.substr(0, 10);
+    const CellPair target = CellAt(t, 4);
+    t = t.substr(6);
+    if (t.size() >= 4 && At(t, 0, D::kAltMoveCode)) t = t.substr(4);
+    Tap(c, target);
+    gm.boardInput.stepStartFlag = false;
+    return Outcome::kDone;
+  }
+  if (c.State() == kBridgeIdle && !c.Blocked() && MoveOpening(c) && gm.boardInput.stepStartFlag) {
+    std::string& collected = gm.cardRules.actionText;
+    if (t.size() >= 4) {
+      const std::string next = t.substr(2, 2);
+      collected += std::string(D::kMoveCode) + next;
+      t = t.substr(4);
+      if (t.size() >= 4 && At(t, 0, D::kAltMoveCode)) {
+        collected += t.substr(0, 4);
+        t = t.substr(4);
+      }
+      Tap(c, CellAt(next, 0));
+      gm.boardInput.stepStartFlag = false;
+      return Outcome::kDone;
+    }
+    if (t.empty() && !collected.empty()) {
+      const std::string whole = collected;
+      if (!PlayText(c, whole, D::kKindMove, true)) {
+        Discard(c, D::kIllegalText);
+        return Outcome::kDone;
+      }
+      if (!gm.seats.isOnline || gm.seats.localPlayer == c.cur) {
+        gm.AddLogLine(D::kStepsCommitted);
+        gm.CommitSelectedMove(false);
+      }
+      if (c.WorkerCount() == 1 && gm.links.match != nullptr) {
+        const std::vector<match::LegalMoveText> legal = gm.links.match->GetLegalMoveTexts();
+        if (!legal.empty() && legal.front().Text == D::kPassText) {
+          gm.links.match->PlayMove(D::kPassText);
+          if (c.bridge.match1 != nullptr && c.bridge.match1->IsLegal(D::kPassText)) c.bridge.match1->PlayMove(D::kPassText);
+          gm.AddLogLine(std::string(D::kComputerPrefix) + gm.links.modeText.value_or(std::string()) +
+                        std::string(D::kModeClose) + std::string(D::kKindPass) + std::string(D::kStatusSeparator) +
+                        gm.links.match->GetSnapshot().StatusText + std::string(D::kLineClose));
+        }
+      }
+      gm.RestartComputerTurn();
+      return Outcome::kDone;
+    }
+    // Nothing left to show and nothing collected: the case does not apply.
+  }
+  if (c.State() == kBridgeAccepted && c.Is(27) && gm.boardInput.card27Active && t == D::kPassText) {
+    if (!Apply(c, D::kKindMove)) return Outcome::kDone;
+    if (!gm.seats.isOnline || gm.seats.localPlayer == c.cur) {
+      gm.AddLogLine(D::kPassCommitted);
+      gm.CommitSelectedMove(false);
+    }
+    gm.RestartComputerTurn();
+    return Outcome::kDone;
+  }
+  return Outcome::kPass;
+}
+
+// Case 15: the second move of the return-ban card, after the first was shown.
+Outcome SecondMove(Ctx& c) {
+  GameManager& gm = c.gm;
+  const std::string& t = c.Text();
+  if (!(c.In(WorkerState::Move) && c.State() == kBridgeIdle && t.size() >= 10 && At(t, 2, D::kMoveCode) && c.Is(3) &&
+        SecondMoveCode(t) && gm.cardRules.cardStepCounter == 1)) {
+    return Outcome::kPass;
+  }
+  if (!PlayText(c, t, D::kKindMove, true)) {
+    Discard(c, D::kIllegalText);
+    return Outcome::kDone;
+  }
+  Tap(c, CellAt(t, t.rfind(D::kMoveCode) + 2));
+  gm.RestartComputerTurn();
+  return Outcome::kDone;
+}
+
+// Cases 16-19: the stack card's action and build, each tapped before or
+// after it is played by the card's mode.
+Outcome StackBuild(Ctx& c) {
+  GameManager& gm = c.gm;
+  const std::string& t = c.Text();
+  if (!(c.In(WorkerState::Build) && c.Is(47))) return Outcome::kPass;
+  const bool action = t.size() == 9 && At(t, 0, D::kCard47ActionPrefix);
+  const int mode = gm.boardInput.card47Mode;
+  if (action && c.State() == kBridgeAccepted && mode == 0) {
+    c.bridge.state.store(kBridgeIdle);
+    gm.TapCellFromBridgeText(7);
+    return Outcome::kDone;
+  }
+  if (action && c.State() == kBridgeIdle && mode == 1) {
+    if (PlayText(c, t, D::kKindBuild, true)) {
+      gm.TapCellFromBridgeText(7);
+    } else {
+      Discard(c, D::kIllegalText);
+    }
+    return Outcome::kDone;
+  }
+  if (IsBuildText(t) && c.State() == kBridgeAccepted && mode == 0) {
+    if (Apply(c, D::kKindBuild)) gm.TapCellFromBridgeText(5);
+    return Outcome::kDone;
+  }
+  if (IsBuildText(t) && c.State() == kBridgeIdle && mode == 1) {
+    gm.PlayerActionD(false);
+    return Outcome::kDone;
+  }
+  return Outcome::kPass;
+}
+
+// Case 20: the build text, its card-specific presentation and, for some
+// cards, the next decision at once.
+Outcome BuildText(Ctx& c) {
+  GameManager& gm = c.gm;
+  const std::string t = c.Text();
+  if (!((c.In(WorkerState::Build) || c.In(WorkerState::OptionalStep)) && c.State() == kBridgeAccepted &&
+        IsBuildText(t) && !c.Blocked())) {
+    return Outcome::kPass;
+  }
+  const CellPair cell = CellAt(t, 5);
+  const int level = IsOnBoard(cell.x, cell.y) ? gm.board.HeightAt(cell.x, cell.y) : 0;
+  const bool dome = At(t, 0, D::kDomePrefix);
+  Worker* w = Selected(c);
+  const bool adjacent = w != nullptr && std::abs(w->cellX - cell.x) <= 1 && std::abs(w->cellY - cell.y) <= 1;
+  const bool optional = c.In(WorkerState::OptionalStep);
+  c.bridge.state.store(kBridgeIdle);
+  const bool specialDome = c.Is(33) && dome && (level < 3 || (level == 3 && !adjacent));
+  if (!PlayText(c, t, specialDome ? D::kKindSpecialDome : D::kKindBuild, true)) {
+    Discard(c, D::kIllegalText);
+    return Outcome::kDone;
+  }
+  gm.turn.stepSwitch = false;
+  if (specialDome) gm.PlaySpecialMoveB(false);
+  if (c.Is(45)) gm.busy[BusyFlag::presentationBusy] = false;
+  if (c.Is(4) && dome && level != 3) gm.ShowHint(D::kCard4HintName, true);
+  const std::size_t s = c.Seat();
+  BoardInputState& bi = gm.boardInput;
+  if (c.Is(25) && !bi.card25FlagsA[s] && !bi.card25FlagsB[s] && bi.card25Counts[s] == 0 && optional) {
+    gm.PlaySpecialMoveB(false);
+  }
+  if (c.Is(30) && !adjacent) {
+    for (std::size_t i = 0; i < c.player.workers.size(); ++i) {
+      const Worker* other = c.player.workers[i].get();
+      if (other != nullptr && std::abs(other->cellX - cell.x) <= 1 && std::abs(other->cellY - cell.y) <= 1) {
+        gm.turn.selectedWorker = static_cast<int>(i);
+      }
+    }
+    if (gm.seats.isOnline) {
+      GameManager::SendClearCellHighlights();
+    } else {
+      gm.ClearCellHighlights();
+    }
+    for (std::size_t i = 0; i < c.player.workers.size(); ++i) {
+      Worker* other = c.player.workers[i].get();
+      if (other == nullptr) continue;
+      const bool chosen = static_cast<int>(i) == gm.turn.selectedWorker;
+      other->stateText = std::string(chosen ? WorkerState::Build : WorkerState::Idle);
+      other->selected = chosen;
+      other->SelectWorker(true);
+    }
+  }
+  Tap(c, cell);
+  const std::string status = gm.links.match->GetSnapshot().StatusText;
+  const CardRuleState& r = gm.cardRules;
+  const bool restart =
+      (c.Is(22) && r.cardFlags22[s] && r.cardFlags22B[s]) ||
+      (c.Is(63) && status.find(D::kCard63StateMarker) != std::string::npos) || (c.Is(41) && bi.card41StepCount == 0) ||
+      (c.Is(25) && !(bi.card25FlagsA[s] && bi.card25FlagsB[s]) && bi.card25Counts[s] <= 1) ||
+      (c.Is(7) && bi.card7StepCount == 0) || (c.Is(52) && !bi.card52Flags[s]) ||
+      (c.Is(11) && bi.card11StepCount <= 2 && status.find(D::kCard11StateMarker) != std::string::npos) ||
+      (c.Is(17) && bi.card17Counts[s] > 1) || c.Is(20) || c.Is(26) || c.Is(54);
+  if (restart) gm.RestartComputerTurn();
+  return Outcome::kDone;
+}
+
+// Cases 21-24: the raise card's action and pass, the lift card's pass (its
+// action goes to the lift cell case).
+Outcome CardCellTexts(Ctx& c, bool& liftCell) {
+  GameManager& gm = c.gm;
+  const std::string& t = c.Text();
+  if (c.State() != kBridgeAccepted) return Outcome::kPass;
+  if (c.In(WorkerState::Card26Cell) && c.Is(26)) {
+    if (t.size() == 8 && At(t, 0, D::kCard26CellPrefix)) {
+      if (Apply(c, D::kKindCard26)) gm.TapCellFromBridgeText(6);
+      return Outcome::kDone;
+    }
+    if (t == D::kPassText) {
+      if (Apply(c, D::kKindCard26)) gm.PassStepA(false);
+      return Outcome::kDone;
+    }
+  }
+  if (c.In(WorkerState::Card54Cell) && c.Is(54)) {
+    if ((t.size() == 6 && At(t, 0, D::kCard54ActionPrefix)) || (t.size() == 5 && At(t, 2, D::kCellActionPrefix))) {
+      liftCell = true;
+      return Outcome::kPass;
+    }
+    if (t == D::kPassText) {
+      if (Apply(c, D::kKindCard54)) gm.PlayerActionD(false);
+      return Outcome::kDone;
+    }
+  }
+  return Outcome::kPass;
+}
+
+// Cases 25-26: a build text that names the worker that builds.
+Outcome WorkerBuild(Ctx& c) {
+  GameManager& gm = c.gm;
+  const std::string& t = c.Text();
+  if (!(c.In(WorkerState::Build) && c.State() == kBridgeAccepted && IsWorkerBuildText(t)) || !(c.Is(44) || c.Is(30))) {
+    return Outcome::kPass;
+  }
+  const CellPair builder = CellAt(t, 14);
+  const int w = GameManager::GetWorkerIndexAt(gm.board.players, builder.x, builder.y);
+  // No worker of the player on the builder's cell: nobody to build.
+  if (w == kNone || GameManager::GetPlayerIndexAt(gm.board.players, builder.x, builder.y) != c.cur) {
+    return Outcome::kUnknown;
+  }
+  if (!Apply(c, D::kKindBuild)) return Outcome::kDone;
+  gm.ClearCellHighlights();
+  if (Worker* old = Selected(c)) {
+    old->stateText = std::string(WorkerState::Idle);
+    old->SelectWorker(true);
+  }
+  gm.turn.selectedWorker = w;
+  if (Worker* now = Selected(c)) {
+    now->stateText = std::string(WorkerState::Build);
+    now->SelectWorker(true);
+  }
+  gm.TapCellFromBridgeText(5);
+  if (c.Is(44)) gm.RestartComputerTurn();
+  return Outcome::kDone;
+}
+
+}  // namespace
+
+Outcome StateCases(Ctx& c) { return Card52AndPush(c); }
+
+Outcome MiddleCases(Ctx& c) {
+  Outcome o = Card49(c);
+  if (o == Outcome::kPass) o = OrdinaryMove(c);
+  if (o == Outcome::kPass) o = SwitchesAndPasses(c);
+  if (o == Outcome::kPass) o = NotedWorkerMoves(c);
+  if (o == Outcome::kPass) o = StepByStep(c);
+  if (o == Outcome::kPass) o = SecondMove(c);
+  if (o == Outcome::kPass) o = StackBuild(c);
+  if (o == Outcome::kPass) o = BuildText(c);
+  bool liftCell = false;
+  if (o == Outcome::kPass) o = CardCellTexts(c, liftCell);
+  if (liftCell) return LiftCellCase(c);
+  if (o == Outcome::kPass) o = WorkerBuild(c);
+  return o;
+}
+
+}  // namespace game::dispatch

@@ -1,0 +1,213 @@
+// The tapped-cell stage of the per-frame update: the computer gate, which
+// hands a computer player's chosen text to the dispatch, and the acceptance
+// of the pending cell for the selected worker. The ordinary rule takes a
+// cell next to the selected worker in a listed state; the card rules widen
+// it. An accepted cell goes on to the pending target; a refused one is
+// dropped (the pending-target stage clears it on both roads).
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "game/ai/ai_engine_bridge.h"
+#include "game/board/worker.h"
+#include "game/controller/card_names.h"
+#include "game/controller/frame/dispatch_config.h"
+#include "game/controller/game_manager.h"
+#include "platform/core/debug.h"
+#include "rules/game_state.h"
+
+namespace game {
+
+namespace {
+
+namespace D = config::dispatch;
+
+std::string_view Card(int index) { return CatalogCardName(index); }
+
+bool Near(int ax, int ay, int bx, int by, int r) { return std::abs(ax - bx) <= r && std::abs(ay - by) <= r; }
+bool OnBoard(int x, int y) { return std::abs(x) <= 2 && std::abs(y) <= 2; }
+bool In(const Worker* w, std::string_view state) { return w != nullptr && w->stateText == state; }
+
+void TimingLine(std::string_view label) {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t t = system_clock::to_time_t(now);
+  char stamp[32] = {};
+  std::tm local{};
+  localtime_r(&t, &local);
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+  const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  platform::Debug::Log(std::string(label) + stamp + std::string(D::kTimingSeparator) + std::to_string(ms));
+}
+
+}  // namespace
+
+bool GameManager::ComputerGateOpen() {
+  const int cur = turn.currentPlayer;
+  const PlayerState* P = PlayerAt(cur);
+  const auto* bridge = dynamic_cast<AIEngineBridge*>(FindAiBridge().get());
+  if (P == nullptr) return false;
+  const int sel = turn.selectedWorker;
+  const bool selected = sel >= 0 && SlotPresent(static_cast<std::size_t>(cur), static_cast<std::size_t>(sel));
+  if (seats.randomSeat && P->isComputer && selected) return true;
+  const std::vector<int>& queue = cardRules.extraWorkerPlayers;
+  if (boardInput.outOfTurnStepActive && GetPlayerIndexWithCard(Card(cards::ExtraWorkerCard.index)) != kNone &&
+      !queue.empty() && selected) {
+    const PlayerState* Q = PlayerAt(queue.front());
+    const bool returned = boardInput.handOverReturned;
+    const bool acts = Q != nullptr && ((Q->isComputer && !returned) ||
+                                       (!Q->isComputer && returned && cardRules.handOverSwitchB));
+    if (acts && P->workers[static_cast<std::size_t>(sel)]->stateText == WorkerState::CardCell) return true;
+  }
+  return P->isComputer && cards::Is(P->cardName, cards::OneCellActionCard) &&
+         !cardRules.cardFlags45[static_cast<std::size_t>(cur)] && bridge != nullptr &&
+         bridge->state.load(std::memory_order_acquire) == kBridgeAccepted && bridge->chosenMove.size() == 2;
+}
+
+bool GameManager::UpdateStage24() {
+  frame.cellAccepted = false;
+  if (ComputerGateOpen()) RunComputerDispatch();
+  // The re-entry point of the dispatch: the tapped cell is handled as a tap.
+  if (turn.timingLog) TimingLine(config::dispatch::kTimingLabelA);
+  frame.card23OtherWorker = kNone;
+  if (const PlayerState* P = PlayerAt(turn.currentPlayer);
+      P != nullptr && cards::Is(P->cardName, cards::HigherTargetCard) && P->workers.size() == 2 &&
+      (turn.selectedWorker == 0 || turn.selectedWorker == 1)) {
+    frame.card23OtherWorker = 1 - turn.selectedWorker;
+  }
+  if (turn.timingLog) TimingLine(config::dispatch::kTimingLabelB);
+  frame.cellAccepted = AcceptTappedCell();
+  if (!frame.cellAccepted) turn.stepSwitch = false;
+  return false;
+}
+
+bool GameManager::AcceptTappedCell() {
+  const int tx = turn.tappedCellX;
+  const int ty = turn.tappedCellY;
+  if (tx == kNoCell || ty == kNoCell) return false;
+  if (IsInputBlocked(false)) return false;
+  // The per-player tables are read at the current player: with none, the
+  // cell has no one to act for.
+  const int cur = turn.currentPlayer;
+  const PlayerState* P = PlayerAt(cur);
+  if (P == nullptr) return false;
+  const auto c = static_cast<std::size_t>(cur);
+  const std::string_view card = P->cardName;
+  auto is = [&](int index) { return card == Card(index); };
+  const int n = static_cast<int>(P->workers.size());
+  const int sel = turn.selectedWorker;
+  const bool valid = sel >= 0 && sel < n && P->workers[static_cast<std::size_t>(sel)] != nullptr;
+  const Worker* W = valid ? P->workers[static_cast<std::size_t>(sel)].get() : nullptr;
+  const Worker* O = nullptr;
+  if (valid && n == 2) O = P->workers[static_cast<std::size_t>(1 - sel)].get();
+  const int wx = W != nullptr ? W->cellX : kNoCell;
+  const int wy = W != nullptr ? W->cellY : kNoCell;
+  auto nearW = [&](int r) { return W != nullptr && Near(tx, ty, wx, wy, r); };
+  auto nearO = [&](int r) { return O != nullptr && Near(tx, ty, O->cellX, O->cellY, r); };
+  const bool onBoard = OnBoard(tx, ty);
+  const bool computer = P->isComputer;
+  const Players& players = board.players;
+
+  // Group A: the selected worker's own reach. A matching rule leads to the
+  // listed-state check; otherwise the later rules.
+  enum class A { kListed, kGroupW };
+  auto groupA = [&]() -> A {
+    if (sel == kNone) return A::kGroupW;
+    bool toA3 = sel >= n;
+    if (!toA3 && nearW(1)) {
+      if (is(39)) toA3 = true;
+      else if (!is(49)) return A::kListed;
+      else if (computer) return A::kListed;
+      else toA3 = true;
+    }
+    if (is(22) && valid && cardRules.cardFlags22[c] && cardRules.cardFlags22B[c] && nearO(1) && onBoard) return A::kListed;
+    if (is(27) && valid && boardInput.card27SwitchFlag && nearO(1) && onBoard) return A::kListed;
+    if (is(40) && valid && boardInput.card40Flag && nearO(4) && onBoard) return A::kListed;
+    if (is(64) && In(W, WorkerState::Move) && nearW(2) && onBoard) return A::kListed;
+    if (is(38) && valid && In(W, WorkerState::RangedCell)) {
+      if (nearW(1)) return A::kListed;
+      if (n == 2 && nearO(1)) return A::kListed;
+    }
+    if (is(39) && valid && onBoard) {
+      for (int a : {0, 5, -5}) {
+        for (int b : {0, 5, -5}) {
+          if (Near(tx + a, ty + b, wx, wy, 1)) return A::kListed;
+        }
+      }
+    }
+    if (is(49) && valid && onBoard) {
+      if (computer) return A::kListed;
+      const bool query = LegalMoveQueryA(players, board.heights, wx, wy, tx - wx, ty - wy);
+      const int op = GetPlayerIndexAt(players, tx, ty);
+      const int ow = GetWorkerIndexAt(players, tx, ty);
+      const Worker* onT = nullptr;
+      if (op >= 0 && ow >= 0 && SlotPresent(static_cast<std::size_t>(op), static_cast<std::size_t>(ow))) {
+        onT = players[static_cast<std::size_t>(op)].workers[static_cast<std::size_t>(ow)].get();
+      }
+      if (query && !In(onT, WorkerState::Anchored)) return A::kListed;
+      if (nearW(1) && !query) return A::kListed;
+    }
+    (void)toA3;
+    return A::kGroupW;
+  };
+  if (groupA() == A::kListed && W != nullptr && W->HasListedName()) return true;
+
+  // Group W: the workers of the card that acts on a neighbour.
+  if (!(boardInput.card23Flags[c] || !is(23) || !valid)) {
+    if (In(O, WorkerState::ActOnNeighbour) && nearO(1)) return true;
+    if (In(W, WorkerState::ActOnNeighbour) && nearW(1)) return true;
+  }
+
+  // Group B: cells anywhere on the board.
+  if (onBoard) {
+    if (boardInput.card25FlagsA[c] && !boardInput.card25FlagsB[c] && valid && is(25)) return true;
+    if (boardInput.card63Flag && is(63) && valid) return true;
+    if (is(26) && valid && boardInput.card26Counts[c] > 0 && In(W, WorkerState::Card26Cell)) return true;
+    if (is(31) && valid && In(W, WorkerState::DoubleMove)) return true;
+    if (is(40)) {
+      const int op = GetPlayerIndexAt(players, tx, ty);
+      const int ow = GetWorkerIndexAt(players, tx, ty);
+      if (op >= 0 && op != cur && ow >= 0 && SlotPresent(static_cast<std::size_t>(op), static_cast<std::size_t>(ow)) &&
+          HasLegalMoveAt(players, board.heights, tx, ty) &&
+          players[static_cast<std::size_t>(op)].workers[static_cast<std::size_t>(ow)]->stateText != WorkerState::Locked) {
+        return true;
+      }
+    }
+    if (is(45) && !cardRules.cardFlags45[c] && (n == 0 || In(W, WorkerState::CardCell)) &&
+        (std::abs(tx) == 2 || std::abs(ty) == 2) && (LegalMoveQueryB(players, board.heights, tx, ty) || computer)) {
+      return true;
+    }
+  }
+
+  // Group C: the out-of-turn step of the extra-worker card.
+  const std::vector<int>& queue = cardRules.extraWorkerPlayers;
+  if (GetPlayerIndexWithCard(Card(9)) != kNone && valid && boardInput.outOfTurnStepActive && !queue.empty()) {
+    const PlayerState* Q = PlayerAt(queue.front());
+    if (Q != nullptr && Q->workers.size() <= 3 && In(W, WorkerState::CardCell) &&
+        !(std::abs(tx) > 2 && std::abs(ty) > 2)) {
+      if (LegalMoveQueryH(players, 0, 0, 0, tx, ty)) return true;
+      const int rulesPlayer = links.match != nullptr && links.match->CurrentState() != nullptr
+                                  ? links.match->CurrentState()->GetCurrentPlayer() - 1
+                                  : kNone;
+      const PlayerState* R = PlayerAt(rulesPlayer);
+      const auto* bridge = dynamic_cast<AIEngineBridge*>(FindAiBridge().get());
+      const bool twoCharacters = bridge != nullptr && bridge->chosenMove.size() == 2;
+      if (!(!computer && R != nullptr && !R->isComputer && !twoCharacters)) return true;
+    }
+  }
+
+  // Group D.
+  if (is(49)) {
+    return valid && !boardInput.card49Flags[c] && In(W, WorkerState::ActionSTarget) && std::abs(tx) == 2 &&
+           std::abs(ty) == 2 && IsCellFree(players, tx, ty);
+  }
+  if (is(52)) {
+    if (!valid || boardInput.card52Flags[c]) return false;
+    if (In(W, WorkerState::PickOwn) || In(W, WorkerState::PickOther)) return onBoard && !IsCellFree(players, tx, ty);
+    return false;
+  }
+  return false;
+}
+
+}  // namespace game

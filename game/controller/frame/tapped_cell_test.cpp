@@ -1,0 +1,140 @@
+// The tapped-cell stage as a person meets it: a worker is tapped through the
+// camera, then a cell; the stage accepts or refuses the pending cell by the
+// selected worker's state and the player's card.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/board/board_config.h"
+#include "game/board/worker.h"
+#include "game/controller/game_manager.h"
+#include "game/records/card_table.h"
+#include "game/testing/controller_fixture.h"
+
+namespace game {
+namespace {
+
+using CellXY = std::pair<int, int>;
+
+struct CellStage {
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+
+  void Start(int card, const std::vector<CellXY>& cells) {
+    fx.StartMatch(card < 0 ? "" : std::string(CatalogCardName(card)));
+    fx.BuildBoard();
+    std::vector<std::string> names;
+    for (auto [x, y] : cells) names.push_back(testing::ControllerFixture::Cell(x, y));
+    fx.PlaceAll(names);
+    fx.ReadyForTaps();
+  }
+  // Selects the current player's worker standing on (x, y) in `state`.
+  Worker& Select(int x, int y, std::string_view state) {
+    const int w = GameManager::GetWorkerIndexAt(gm.board.players, x, y);
+    EXPECT_NE(w, kNone);
+    gm.turn.selectedWorker = w;
+    Worker& piece = *gm.board.players[static_cast<std::size_t>(gm.turn.currentPlayer)].workers[static_cast<std::size_t>(w)];
+    piece.selected = true;
+    piece.stateText = std::string(state);
+    return piece;
+  }
+  bool Accepts(int x, int y) {
+    gm.turn.tappedCellX = x;
+    gm.turn.tappedCellY = y;
+    gm.turn.stepSwitch = true;
+    gm.UpdateStage24();
+    return gm.frame.cellAccepted;
+  }
+};
+
+const std::vector<CellXY> kPlacement = {{-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
+
+TEST(TappedCell, ATapThroughTheCameraNextToTheSelectedWorkerIsAccepted) {
+  CellStage s;
+  s.Start(-1, kPlacement);
+  s.fx.TapWorker(0, 0);
+  ASSERT_EQ(s.gm.turn.selectedWorker, 0);
+  const Worker& w = *s.gm.board.players[0].workers[0];
+  s.fx.TapCell(w.cellX + 1, w.cellY);
+  ASSERT_EQ(s.gm.turn.tappedCellX, w.cellX + 1);
+  s.gm.UpdateStage24();
+  EXPECT_TRUE(s.gm.frame.cellAccepted);
+}
+
+TEST(TappedCell, RefusedCellsClearTheStepAndAreDropped) {
+  CellStage s;
+  s.Start(-1, kPlacement);
+  const int cx = s.gm.board.players[0].workers[0]->cellX;
+  const int cy = s.gm.board.players[0].workers[0]->cellY;
+  s.Select(cx, cy, WorkerState::Move);
+  EXPECT_TRUE(s.Accepts(cx, cy + 1));
+  EXPECT_FALSE(s.Accepts(cx + 2, cy + 2));
+  EXPECT_FALSE(s.gm.turn.stepSwitch);
+  EXPECT_FALSE(s.Accepts(kNoCell, kNoCell));
+  // A worker in no listed state takes no tap.
+  s.Select(cx, cy, WorkerState::Idle);
+  EXPECT_FALSE(s.Accepts(cx, cy + 1));
+  // While input is blocked the tap is lost.
+  s.Select(cx, cy, WorkerState::Move);
+  s.gm.busy[BusyFlag::presentationBusy] = true;
+  EXPECT_FALSE(s.Accepts(cx, cy + 1));
+  s.gm.busy[BusyFlag::presentationBusy] = false;
+  // With no current player nothing is accepted.
+  s.gm.turn.currentPlayer = kNone;
+  EXPECT_FALSE(s.Accepts(cx, cy + 1));
+}
+
+// Card rules that widen or narrow the ordinary rule.
+struct CardCase {
+  const char* what;
+  int card;
+  std::vector<CellXY> placement;
+  CellXY worker;
+  std::string_view state;
+  CellXY tap;
+  bool accepted;
+};
+
+TEST(TappedCell, CardRulesDecideWhichCellsTheSelectedWorkerTakes) {
+  const std::vector<CardCase> cases = {
+      {"plain: next to the worker", -1, kPlacement, {-1, -1}, WorkerState::Move, {-2, -2}, true},
+      {"plain: across the edge is not next", -1, {{2, 0}, {1, 1}, {-1, 1}, {-1, -1}}, {2, 0}, WorkerState::Move, {-2, 1}, false},
+      {"wrap card: the board wraps", 39, {{2, 0}, {1, 1}, {-1, 1}, {-1, -1}}, {2, 0}, WorkerState::Move, {-2, 1}, true},
+      {"wrap card: still not two away", 39, {{2, 0}, {1, 1}, {-1, 1}, {-1, -1}}, {2, 0}, WorkerState::Move, {-1, 0}, false},
+      {"pick card: a free cell away from the worker is refused", 52, kPlacement, {-1, -1}, WorkerState::PickOwn, {2, -2}, false},
+      {"pick card: an occupied cell away from the worker is taken", 52, kPlacement, {-1, -1}, WorkerState::PickOwn, {1, 1}, true},
+      {"pick card: off the board", 52, kPlacement, {-1, -1}, WorkerState::PickOther, {-3, -3}, false},
+      {"double-move card: any board cell", 31, kPlacement, {-1, -1}, WorkerState::DoubleMove, {2, 2}, true},
+  };
+  for (const CardCase& c : cases) {
+    CellStage s;
+    s.Start(c.card, c.placement);
+    if (s.gm.turn.currentPlayer != 0 ||
+        GameManager::GetPlayerIndexAt(s.gm.board.players, c.worker.first, c.worker.second) != 0) {
+      ADD_FAILURE() << c.what << ": the first player's worker is not on the cell";
+      continue;
+    }
+    s.Select(c.worker.first, c.worker.second, c.state);
+    EXPECT_EQ(s.Accepts(c.tap.first, c.tap.second), c.accepted) << c.what;
+  }
+}
+
+TEST(TappedCell, TheOtherWorkerWithinFourTakesTheCellUnderTheOtherWorkerCard) {
+  CellStage s;
+  s.Start(40, kPlacement);
+  const Worker& first = *s.gm.board.players[0].workers[0];
+  const Worker& second = *s.gm.board.players[0].workers[1];
+  s.Select(first.cellX, first.cellY, WorkerState::Move);
+  // A cell two away from the selected worker, within four of the other one.
+  const int tx = second.cellX > 0 ? second.cellX - 2 : second.cellX + 2;
+  const int ty = second.cellY;
+  ASSERT_FALSE(std::abs(tx - first.cellX) <= 1 && std::abs(ty - first.cellY) <= 1);
+  EXPECT_FALSE(s.Accepts(tx, ty));
+  s.gm.boardInput.card40Flag = true;
+  EXPECT_TRUE(s.Accepts(tx, ty));
+}
+
+}  // namespace
+}  // namespace game
