@@ -134,6 +134,11 @@ struct BoardEffects {
   static platform::IEnumerator DestroyCellIndicatorsA() {
     return DestroyTaggedStandIn("DestroyCellIndicatorsA", std::string(kCellIndicatorTag));
   }
+  // The card's board theme: leaves its tagged object, so it starts once.
+  static platform::IEnumerator ApplyBoardTheme(std::string tag) {
+    platform::GameObject::New(tag)->set_tag(tag);
+    return EffectRoutineStandIn("ApplyBoardTheme");
+  }
   static platform::IEnumerator DestroyCellIndicatorsB() { return EffectRoutineStandIn("DestroyCellIndicatorsB"); }
   static platform::IEnumerator DestroyCellIndicatorsC() { return EffectRoutineStandIn("DestroyCellIndicatorsC"); }
   static platform::IEnumerator DestroyTaggedA() { return EffectRoutineStandIn("DestroyTaggedA"); }

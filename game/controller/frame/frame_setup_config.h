@@ -1,0 +1,65 @@
+#pragma once
+// Texts of the per-frame update's set-up, placement and turn-gate stages
+// (configuration values of the match scene).
+#include <string_view>
+
+namespace game::config::frame {
+
+// --- match set-up ---
+inline constexpr std::string_view kDebugCardInfoSent = "set-up: card info sent";
+inline constexpr std::string_view kDebugSetupStarted = "set-up: cards are being decided";
+inline constexpr std::string_view kDebugFirstPanel = "set-up: first player's panel";
+inline constexpr std::string_view kDebugFirstPrompt = "set-up: first prompt";
+inline constexpr std::string_view kDebugOnlineMatches = "set-up: online matches";
+// The object that a board-theme card hides at the first prompt.
+inline constexpr std::string_view kThemeHiddenObject = "BoardSurround";
+// The prompt the rules engine shows before any move, and what the first
+// prompt shows in its place.
+inline constexpr std::string_view kOpeningPromptText = "Place a worker";
+inline constexpr std::string_view kOpeningPromptReplacement = "Tap a cell to place your first worker";
+inline constexpr std::string_view kWaitingText = "Waiting for the other player...";
+inline constexpr std::string_view kCardInfoPanelObject = "CardInfoPanels";
+inline constexpr std::string_view kCardInfoPanelChildA = "PanelA";
+inline constexpr std::string_view kCardInfoPanelChildB = "PanelB";
+inline constexpr std::string_view kTimePerMoveKey = "match.timePerMove";
+inline constexpr std::string_view kDesktopModePrefix = "desktop ";
+inline constexpr std::string_view kDeviceModePrefix = "device ";
+inline constexpr std::string_view kSeedLabelDesktop = " seed ";
+inline constexpr std::string_view kSeedLabelDevice = " seed: ";
+inline constexpr std::string_view kTimeLabel = " time per move ";
+// Log header.
+inline constexpr std::string_view kHeaderBorder = "+--------------------------------------+";
+inline constexpr std::string_view kHeaderWidth = "| .................................... ";
+inline constexpr std::string_view kHeaderVersionPrefix = "| version ";
+inline constexpr std::string_view kHeaderFormatPrefix = "| format ";
+inline constexpr std::string_view kHeaderFiller = "                                        ";
+inline constexpr std::string_view kHeaderClose = "|";
+inline constexpr std::string_view kHeaderReportOn = "| reports: on                          |";
+inline constexpr std::string_view kHeaderReportOff = "| reports: off                         |";
+inline constexpr std::string_view kHeaderPrivate = "| private match                        |";
+inline constexpr std::string_view kHeaderPublic = "| public match                         |";
+inline constexpr std::string_view kHeaderSeatPrefix = "| seat ";
+inline constexpr std::string_view kHeaderSeatSuffix = " |";
+inline constexpr std::string_view kLogPathPrefix = "log file: ";
+inline constexpr std::string_view kPrivateMatchKey = "online.privateMatch";
+inline constexpr std::string_view kPrivateMatchOn = "on";
+inline constexpr std::string_view kNumberOpen = " (";
+inline constexpr std::string_view kNumberClose = ")";
+
+// --- placement ---
+inline constexpr std::string_view kDebugPlacementStart = "placement: begins";
+inline constexpr std::string_view kDebugComputerPlaced = "placement: computer placed, next placer";
+inline constexpr std::string_view kPlacementLogPrefix = "place ";
+inline constexpr std::string_view kComputerPlacementKind = " place ";
+inline constexpr std::string_view kOnlineMatchModeKey = "online.matchMode";
+inline constexpr std::string_view kOnlineMatchModeQuiet = "quiet";
+inline constexpr std::string_view kPlacementPopupObject = "PlacementNotice";
+inline constexpr std::string_view kBoardThemeTag = "BoardTheme";
+inline constexpr float kPlacementMarkLift = 0.2f;
+
+// --- opening pass ---
+inline constexpr std::string_view kDebugOpeningPanel = "opening: next player's panel";
+inline constexpr std::string_view kHumanLogPrefix = "human ";
+inline constexpr std::string_view kComputerLabel = " opening ";
+
+}  // namespace game::config::frame
