@@ -134,6 +134,11 @@ struct BoardEffects {
   static platform::IEnumerator DestroyCellIndicatorsA() {
     return DestroyTaggedStandIn("DestroyCellIndicatorsA", std::string(kCellIndicatorTag));
   }
+  // A player's number badge: leaves its tagged object, so it pops once.
+  static platform::IEnumerator PopPlayerNumberBadge(int count, int player, std::string tag) {
+    platform::GameObject::New(tag)->set_tag(tag);
+    return EffectRoutineStandIn("PopPlayerNumberBadge", false, player, {static_cast<float>(count), 0.0f, 0.0f});
+  }
   // The card's board theme: leaves its tagged object, so it starts once.
   static platform::IEnumerator ApplyBoardTheme(std::string tag) {
     platform::GameObject::New(tag)->set_tag(tag);

@@ -63,3 +63,38 @@ inline constexpr std::string_view kHumanLogPrefix = "human ";
 inline constexpr std::string_view kComputerLabel = " opening ";
 
 }  // namespace game::config::frame
+
+namespace game::config::frame {
+
+// --- prompt line and turn gate ---
+inline constexpr std::string_view kAreaTokenPrompt = ": move the area token, then confirm";
+inline constexpr std::string_view kCellTokenPrompt = ": move the cell token, then confirm";
+inline constexpr std::string_view kPlacementPrompt = ": place worker ";
+inline constexpr std::string_view kStepButtonPrompt = ": finish the step with the button";
+inline constexpr std::string_view kStepButtonChild = "StepButton";
+inline constexpr std::string_view kBadgeTagPlayer0 = "NumberBadge0";
+inline constexpr std::string_view kBadgeTagPlayer1 = "NumberBadge1";
+inline constexpr std::string_view kDebugPanelHandOver = "panel: hand-over returned";
+inline constexpr std::string_view kDebugPanelSameTurn = "panel: the turn goes on";
+inline constexpr std::string_view kDebugPanelNextTurn = "panel: the turn has passed";
+inline constexpr std::string_view kDebugPanelRefresh = "panel: refresh";
+inline constexpr std::string_view kWinnerText = ": wins the match";
+inline constexpr std::string_view kNoSelectionText = ": tap one of your workers";
+inline constexpr std::string_view kWorkerText = ": move worker ";
+inline constexpr std::string_view kPromptA = ": choose a cell for the card";
+inline constexpr std::string_view kPromptB = ": pick one of your workers";
+inline constexpr std::string_view kPromptC = ": choose the target cell";
+inline constexpr std::string_view kPromptD = ": place the extra worker";
+inline constexpr std::string_view kPromptD2 = ": place the third worker";
+inline constexpr std::string_view kPromptE = ": choose a cell in range";
+inline constexpr std::string_view kPromptF = ": move both workers";
+inline constexpr std::string_view kPromptG = ": finish the step";
+inline constexpr std::string_view kPromptH = ": choose a direction";
+inline constexpr std::string_view kPromptI = ": choose the special step";
+inline constexpr std::string_view kPromptJ = ": choose a neighbour";
+inline constexpr std::string_view kPromptK = ": choose what to remove";
+inline constexpr std::string_view kPromptL = ": take the card's step";
+inline constexpr std::string_view kPromptM = ": choose a cell for the card";
+inline constexpr std::string_view kPromptN = ": build";
+
+}  // namespace game::config::frame

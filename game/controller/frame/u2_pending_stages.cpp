@@ -4,7 +4,6 @@ bool GameManager::UpdateStage13() { return false; }
 bool GameManager::UpdateStage14() { return false; }
 bool GameManager::UpdateStage15() { return false; }
 bool GameManager::UpdateStage17() { return false; }
-bool GameManager::UpdateStage18() { return false; }
 bool GameManager::UpdateStage19() { return false; }
 bool GameManager::UpdateStage20() { return false; }
 }  // namespace game
