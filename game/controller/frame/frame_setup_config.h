@@ -98,3 +98,16 @@ inline constexpr std::string_view kPromptM = ": choose a cell for the card";
 inline constexpr std::string_view kPromptN = ": build";
 
 }  // namespace game::config::frame
+
+namespace game::config::frame {
+
+// --- selection check ---
+// The code at characters 8-12 of the sixteen-character build-with-worker
+// texts ("blok:c3 using b2"), whose last two characters name the worker.
+inline constexpr std::string_view kLongMoveCode = "using";
+// The action kind after which a missing move raises no notice.
+inline constexpr std::string_view kSilentActionKind = "SetPhaseAction";
+// The hint of the selected worker that the hint deselection hides.
+inline constexpr std::string_view kWorkerHintName = "ExtraWorkerHint";
+
+}  // namespace game::config::frame

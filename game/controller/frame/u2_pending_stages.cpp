@@ -5,5 +5,4 @@ bool GameManager::UpdateStage14() { return false; }
 bool GameManager::UpdateStage15() { return false; }
 bool GameManager::UpdateStage17() { return false; }
 bool GameManager::UpdateStage19() { return false; }
-bool GameManager::UpdateStage20() { return false; }
 }  // namespace game
