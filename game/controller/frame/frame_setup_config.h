@@ -3,6 +3,8 @@
 // (configuration values of the match scene).
 #include <string_view>
 
+#include "rules/actions/move_text_literals.h"
+
 namespace game::config::frame {
 
 // --- match set-up ---
@@ -109,5 +111,19 @@ inline constexpr std::string_view kLongMoveCode = "using";
 inline constexpr std::string_view kSilentActionKind = "SetPhaseAction";
 // The hint of the selected worker that the hint deselection hides.
 inline constexpr std::string_view kWorkerHintName = "ExtraWorkerHint";
+
+}  // namespace game::config::frame
+
+namespace game::config::frame {
+
+// --- computer turn start ---
+inline constexpr std::string_view kDebugNoComputerMove = "computer: no legal move";
+inline constexpr std::string_view kDebugComputerTurnEnds = "computer: the turn ends";
+inline constexpr std::string_view kSpecialKind = " special ";
+inline constexpr std::string_view kHandOverKind = " hand-over to player ";
+// Between the two parts of a card's two-part move text.
+inline constexpr std::string_view kPartSeparator = ",";
+// Between a build's cell and the cell of the worker that builds (7 characters).
+inline constexpr std::string_view kBuildWorkerSeparator = " using ";
 
 }  // namespace game::config::frame

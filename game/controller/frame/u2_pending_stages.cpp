@@ -4,5 +4,4 @@ bool GameManager::UpdateStage13() { return false; }
 bool GameManager::UpdateStage14() { return false; }
 bool GameManager::UpdateStage15() { return false; }
 bool GameManager::UpdateStage17() { return false; }
-bool GameManager::UpdateStage19() { return false; }
 }  // namespace game

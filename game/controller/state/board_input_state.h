@@ -26,6 +26,8 @@ struct BoardInputState {
   PerPlayer<bool> card49Flags{};
   PerPlayer<bool> card52Flags{};
   bool card63Flag = false;
+  // The computer's step under card #60 began with a hand-over.
+  bool card60HandOver = false;
 
   // The match start-up clears the tap guard and the disabled switch.
   void ResetForMatch() {
