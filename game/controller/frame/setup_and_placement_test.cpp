@@ -10,6 +10,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/outcome_config.h"
 #include "game/controller/presentation_config.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
@@ -270,6 +271,48 @@ TEST_F(PlacementStageTest, TheComputersCellIsPlayedAndPlacedInOneFrame) {
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find(F::kComputerPlacementKind), std::string::npos);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(OpeningPassStageTest, WithoutTheDirectionCardTheMatchBeginsAtOnceOffline) {
+  testing::ControllerFixture fx;
+  fx.StartMatch();
+  GameManager& g = fx.gm();
+  g.seats.isOnline = false;
+  g.turn.currentPlayer = kNone;
+  g.cardRules.matchBegun = false;
+  EXPECT_FALSE(g.UpdateStage13());
+  EXPECT_TRUE(g.cardRules.matchBegun);
+  EXPECT_EQ(g.setup.openingPassCount, 0);
+  // Online it waits for the online set-up.
+  g.cardRules.matchBegun = false;
+  g.seats.isOnline = true;
+  g.seats.syncLogToNetwork = false;
+  g.UpdateStage13();
+  EXPECT_FALSE(g.cardRules.matchBegun);
+  g.seats.syncLogToNetwork = true;
+  g.UpdateStage13();
+  EXPECT_TRUE(g.cardRules.matchBegun);
+}
+
+TEST(OpeningPassStageTest, WithTheDirectionCardTheMatchWaitsForTheChoice) {
+  testing::ControllerFixture fx;
+  fx.StartMatch(std::string(cards::NoReselectCard.name()), "");
+  GameManager& g = fx.gm();
+  g.seats.isOnline = false;
+  g.turn.currentPlayer = kNone;
+  g.cardRules.matchBegun = false;
+  const bool passOffered = fx.match().IsLegal(std::string(config::kPassText));
+  const std::size_t before = fx.match().GetHistoryCopy().size();
+  EXPECT_FALSE(g.UpdateStage13());
+  EXPECT_FALSE(g.cardRules.matchBegun);
+  EXPECT_EQ(g.setup.openingPassCount, passOffered ? 1 : 0);
+  EXPECT_EQ(fx.match().GetHistoryCopy().size(), before + (passOffered ? 1 : 0));
 }
 
 }  // namespace
