@@ -19,7 +19,6 @@ bool GameManager::UpdateStage09() { return false; }
 bool GameManager::UpdateStage10() { return false; }
 bool GameManager::UpdateStage11() { return false; }
 bool GameManager::UpdateStage14() { return false; }
-bool GameManager::UpdateStage15() { return false; }
 bool GameManager::UpdateStage17() { return false; }
 bool GameManager::UpdateStage21() { return false; }
 bool GameManager::UpdateStage22() { return false; }

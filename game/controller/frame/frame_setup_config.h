@@ -127,3 +127,12 @@ inline constexpr std::string_view kPartSeparator = ",";
 inline constexpr std::string_view kBuildWorkerSeparator = " using ";
 
 }  // namespace game::config::frame
+
+namespace game::config::frame {
+
+// --- set-up tokens ---
+inline constexpr std::string_view kAreaTokenName = "AreaToken";
+inline constexpr std::string_view kAreaTokenButton = "AreaTokenConfirm";
+inline constexpr float kTokenLift = 0.1f;
+
+}  // namespace game::config::frame

@@ -4,6 +4,7 @@
 // guards, the post-placement steps, the out-of-turn step, and per-card turn
 // state named after the card's catalogue index.
 #include "game/controller/state/board_types.h"
+#include "platform/core/object.h"
 
 namespace game {
 
@@ -26,6 +27,9 @@ struct BoardInputState {
   PerPlayer<bool> card49Flags{};
   PerPlayer<bool> card52Flags{};
   bool card63Flag = false;
+  // The area token of card #42: its prefab and whether it was created.
+  platform::Ref<platform::GameObject> areaTokenPrefab;
+  bool areaTokenSpawned = false;
   // The computer's step under card #60 began with a hand-over.
   bool card60HandOver = false;
 
