@@ -18,10 +18,13 @@ using platform::Ref;
 
 class CellInputTest : public ::testing::Test {
  protected:
+  // The cell input alone: the controller's per-frame update, which would
+  // take the pending cell at once, is switched off.
   void Start(const std::string& card0 = "", const std::string& card1 = "") {
     fx.StartMatch(card0, card1);
     fx.BuildBoard();
     fx.ReadyForTaps();
+    gm.set_enabled(false);
   }
   void Placed() {
     fx.PlaceAll({Cell(-1, -1), Cell(1, 1), Cell(0, -1), Cell(1, -1)});

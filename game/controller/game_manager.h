@@ -33,6 +33,7 @@
 #include "game/controller/state/extra_card_flags.h"
 #include "game/controller/state/marker_lists.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/match_setup_progress.h"
 #include "game/controller/state/player_state.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/scene_settings.h"
@@ -702,6 +703,8 @@ class GameManager : public platform::NetworkBehaviour {
   // --- board pieces ---
   // Fields the pieces, the cell input and the HUD read (no older group holds them).
   BoardInputState boardInput;
+  // Match set-up progress of the per-frame update.
+  MatchSetupProgress setup;
 
   // --- per-frame update: the frame order and its stages ---
   // The engine's per-frame callback: the stages in frame order (see
@@ -839,6 +842,18 @@ class GameManager : public platform::NetworkBehaviour {
   void RunComputerDispatch();
   // The acceptance rules of the pending cell for the selected worker.
   bool AcceptTappedCell();
+
+  // --- per-frame update: set-up, placement, turn gate and computer turn start ---
+  // The rules matches of the match (the controller's and the bridge's five),
+  // with the set-up's powers and timing, and the per-match log header.
+  void CreateRulesMatches();
+  void WriteMatchLogHeader();
+  // The first prompt on the rules player's card panel.
+  void ShowOpeningPrompt();
+  // Marks the cells where the placing player may put a worker.
+  void MarkLegalPlacementCells();
+  // The stored player type (computer mode) of player p (0-based).
+  static std::string StoredPlayerType(int p);
 
  private:
   // Turn advance and turn start helpers.

@@ -46,6 +46,7 @@ void GameManager::ResetMatchState() {
   busy.ResetForMatch();
   turnBackup.ResetForMatch();
   timers.ResetForMatch();
+  setup.ResetForMatch();
 }
 
 void GameManager::ResetCardTurnState(bool all) {

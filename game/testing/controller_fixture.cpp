@@ -80,6 +80,12 @@ void ControllerFixture::StartMatch(const std::string& card0, const std::string& 
     player.cardName = cardNames[p];
   }
   g.seats.totalWorkers = g.scene.workersPerPlayer * g.scene.playerCount;
+  // The match is set up here, so the per-frame update's set-up leaves it be.
+  g.setup.cardInfoSent = true;
+  g.setup.setupStarted = true;
+  g.setup.matchCreated = true;
+  g.setup.firstPromptShown = true;
+  g.seats.syncLogToNetwork = true;  // an online match is set up as well
   Mirror();
 }
 

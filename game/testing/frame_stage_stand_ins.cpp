@@ -5,14 +5,7 @@
 namespace game {
 
 // stand-ins: the stages
-bool GameManager::UpdateStage12() { return false; }
-bool GameManager::UpdateStage13() { return false; }
 bool GameManager::UpdateStage14() { return false; }
-bool GameManager::UpdateStage15() { return false; }
-bool GameManager::UpdateStage16() { return false; }
 bool GameManager::UpdateStage17() { return false; }
-bool GameManager::UpdateStage18() { return false; }
-bool GameManager::UpdateStage19() { return false; }
-bool GameManager::UpdateStage20() { return false; }
 
 }  // namespace game

@@ -165,6 +165,17 @@ class NetworkRelay : public platform::NetworkBehaviour {
   }
   void CallCmdMarkWorker(int player, int worker) { pieceCommands.push_back({"MarkWorker", {player, worker}, {}}); }
   void CallCmdHudUndo() { pieceCommands.push_back({"HudUndo", {}, {}}); }
+  // The per-frame update's set-up and placement commands.
+  void CallCmdShowCardInfo(int seat, const std::string& name, platform::Color, int number) {
+    pieceCommands.push_back({"ShowCardInfo", {seat, number}, name});
+  }
+  void CallCmdResolveRandomCards() { pieceCommands.push_back({"ResolveRandomCards", {}, {}}); }
+  void CallCmdRebuildBoardObjects() { pieceCommands.push_back({"RebuildBoardObjects", {}, {}}); }
+  void CallCmdSetNetworkFlagPair(bool on) { pieceCommands.push_back({"SetNetworkFlagPair", {on ? 1 : 0}, {}}); }
+  void CallCmdPlacePiece(int player, int slot, int x, int y) {
+    pieceCommands.push_back({"PlacePiece", {player, slot, x, y}, {}});
+  }
+  void CallCmdRebuildBoardAndAdvance() { pieceCommands.push_back({"RebuildBoardAndAdvance", {}, {}}); }
 };
 
 // Test support: a network manager on this device that hosts a match over the

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/controller/state/board_types.h"
+#include "platform/core/object.h"
 
 namespace game {
 
@@ -62,6 +63,9 @@ struct BoardInputState {
   std::string card31MoveText;
   // Computer texts discarded in a row because no dispatch case took them.
   int computerDiscards = 0;
+  // The area token of card #42: its prefab and whether it was created.
+  platform::Ref<platform::GameObject> areaTokenPrefab;
+  bool areaTokenSpawned = false;
 
   // The match start-up clears the tap guard and the disabled switch.
   void ResetForMatch() {

@@ -1,0 +1,199 @@
+// The per-frame update's start of a computer turn: the move choice is
+// started, and once the bridge holds the chosen text the worker it moves is
+// selected (or the player action it stands for is called), as the local
+// player's taps would.
+#include <string>
+
+#include "app/protected_prefs.h"
+#include "game/ai/ai_engine_bridge.h"
+#include "game/board/board_config.h"
+#include "game/board/worker.h"
+#include "game/controller/actions/turn_config.h"
+#include "game/controller/card_names.h"
+#include "game/controller/frame/frame_setup_config.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/outcome_config.h"
+#include "game/controller/turn_flow_config.h"
+#include "platform/core/debug.h"
+
+namespace game {
+namespace {
+
+namespace F = config::frame;
+namespace B = board_config;
+
+std::string S(std::string_view text) { return std::string(text); }
+
+bool At(const std::string& t, std::size_t i, std::string_view code) {
+  return t.size() >= i + code.size() && std::string_view(t).substr(i, code.size()) == code;
+}
+
+// The board cell named at position i of a text.
+std::pair<int, int> CellAt(const std::string& t, std::size_t i) {
+  if (t.size() < i + 2) return {kNoCell, kNoCell};
+  const Vector2 c = GameManager::NotationToCell(std::string_view(t).substr(i, 2));
+  return {static_cast<int>(c.x) - 2, static_cast<int>(c.y) - 2};
+}
+
+}  // namespace
+
+bool GameManager::UpdateStage19() {
+  const int cp = turn.currentPlayer;
+  if (!seats.randomSeat || turn.stepTaken || cp < 0 || static_cast<std::size_t>(cp) >= board.players.size() ||
+      !board.players[static_cast<std::size_t>(cp)].isComputer || links.match == nullptr) {
+    return false;
+  }
+  TimingPoint(19);
+  const platform::Ref<AIEngineBridge> bridge = FindAiBridge();
+  if (bridge == nullptr) return false;
+  // The computer chooses its step.
+  auto restart = [&] {
+    const int p = seats.savedCurrentPlayer != kNone ? seats.savedCurrentPlayer : turn.currentPlayer;
+    bridge->modeName = StoredPlayerType(p);
+    StartCoroutine(AiTurnRoutine());
+  };
+  if (bridge->state == kBridgeIdle) {
+    restart();
+    return false;
+  }
+  if (bridge->state != kBridgeAccepted) return false;
+  PlayerState& player = board.players[static_cast<std::size_t>(cp)];
+  const std::string card = player.cardName;
+  const std::string T = bridge->chosenMove;
+  auto W = [&](int i) -> Worker* {
+    return i >= 0 && static_cast<std::size_t>(i) < player.workers.size() ? player.workers[static_cast<std::size_t>(i)].get()
+                                                                          : nullptr;
+  };
+  const bool card27 = card == cards::LevelMoveCardA.name();
+  if (card27 && !T.empty() && T == B::kSpecialTextC) {
+    // The card's special step: played here, then the next step is chosen.
+    if (!IsLegalText(T)) {
+      platform::Debug::LogError(S(config::kDebugIllegalText) + T);
+      bridge->state = kBridgeIdle;
+      bridge->ResyncMatches("");
+      restart();
+      return false;
+    }
+    bridge->state = kBridgeIdle;
+    links.turnUntouched = false;
+    PlayOnBothMatches(T);
+    AddLogLine(S(config::kComputerLabel) + links.modeText.value_or("") + S(F::kSpecialKind) + T +
+               S(config::kLogStatusLead) + links.match->GetSnapshot().StatusText + S(config::kLogLineTail));
+    turn.selectedWorker = 0;
+    PlayerActionE(false);
+    restart();
+    return false;
+  }
+  if (card27 && T == config::kPassText && turn.selectedWorker == kNone) {
+    turn.selectedWorker = 0;
+    if (Worker* w = W(0)) w->selected = true;
+    return false;
+  }
+  if (T.empty()) return false;
+  // No legal move at all: the player is told and the turn ends. The stage
+  // stops here rather than go on with a text chosen for the previous player.
+  if (links.match->GetLegalMoveTexts().empty()) {
+    const std::size_t other = static_cast<std::size_t>(1 - cp);
+    if (other >= board.players.size() || board.players[other].cardName != cards::NoResignMessageCard.name()) {
+      platform::Debug::Log(F::kDebugNoComputerMove);
+      timers.messagePending = true;
+      timers.messageSwitch = false;
+      timers.messageDetail.clear();
+      timers.messageText = texts.textTable[0] + std::to_string(cp + 1) + texts.textTable[1];
+    }
+    RemovePlayerWorkers(cp);
+    platform::Debug::Log(F::kDebugComputerTurnEnds);
+    AdvanceTurn(kNone, false, true, false, true);
+    return false;
+  }
+  // 7. Does the text need an acting worker?
+  const std::size_t n = T.size();
+  const auto [tx, ty] = CellAt(T, 0);
+  const bool move = At(T, 2, B::kMoveCode);
+  const bool alt = At(T, 2, B::kAltMoveCode);
+  const bool ownerIsOther = GetPlayerIndexAt(board.players, tx, ty) != cp;
+  auto holds = [&](cards::CardId c) { return GetPlayerIndexWithCard(c) != kNone; };
+  auto is = [&](cards::CardId c) { return card == c.name(); };
+  const bool card45Free = !cardRules.cardFlags45[static_cast<std::size_t>(cp)];
+  const bool buildWithWorker = n > 15 && At(T, 4, B::kCellActionPrefix) && At(T, 7, F::kBuildWorkerSeparator);
+  const bool needsWorker =
+      (n == 2 && is(cards::OneCellActionCard) && card45Free) || (n == 6 && move) ||
+      (n == 6 && alt && is(cards::NoReselectCard) && ownerIsOther) ||
+      (n > 12 && move && At(T, 6, F::kPartSeparator) &&
+       (is(cards::CardId{48}) || is(cards::CardId{58}) || is(cards::CardId{57}))) ||
+      (n == 13 && move && is(cards::CardId{51}) && At(T, 6, B::kLinkCode)) ||
+      (n > 9 && move && is(cards::ReturnBanCard) && cardRules.cardStepCounter == 0) ||
+      (n > 4 && !move && At(T, 2, B::kCellActionPrefix)) ||
+      (buildWithWorker && (is(cards::BonusClearCard) || is(cards::LevelMoveCardB) || is(cards::CardId{59}))) ||
+      (is(cards::LevelMoveCardA) && boardInput.card27Active && move) || (is(cards::PerimeterStepCard) && move) ||
+      (is(cards::FlaggedStepCard) && move) || (is(cards::PushThroughCard) && n > 5 && alt) ||
+      (is(cards::SpecialEntryCard) && n > 5 && alt) ||
+      (n > 12 && move && At(T, 6, B::kLinkCode) && holds(cards::CardId{51})) ||
+      (n > 12 && move && At(T, 6, B::kLinkCode) && At(T, 9, B::kAltMoveCode) && holds(cards::CardId{26})) ||
+      (n > 9 && move && At(T, 6, B::kAltMoveCode) && holds(cards::CardId{26}));
+  if (!needsWorker) return false;
+  // 10. The acting worker.
+  if (n == 2 && is(cards::OneCellActionCard) && card45Free) {
+    turn.selectedWorker = 0;
+    turn.stepTaken = true;
+    PlayerActionP(false);
+    return false;
+  }
+  if (is(cards::SpecialEntryCard) && n >= 6 && alt) {
+    turn.selectedWorker = 0;
+    turn.stepTaken = true;
+    if (Worker* w = W(0)) {
+      w->selected = true;
+      w->SelectWorker(true);
+    }
+    return false;
+  }
+  if (is(cards::FlaggedStepCard) && n > 6) PlayerActionQ(false);
+  turn.stepTaken = true;
+  int w = kNone;
+  bool selectOnly = true;
+  if (buildWithWorker || (n >= 16 && At(T, 4, B::kCellActionPrefix) && At(T, 7, F::kBuildWorkerSeparator))) {
+    const auto [bx, by] = CellAt(T, 14);
+    w = GetWorkerIndexAt(board.players, bx, by);
+    turn.selectedWorker = w;
+    if (!is(cards::CardId{59})) {
+      PlayerActionF(false);
+    } else {
+      busy[BusyFlag::passStepGFlag] = true;
+      if (Worker* b = W(w)) b->stateText = std::string(WorkerState::Build);
+    }
+  } else if (alt && is(cards::PushThroughCard)) {
+    const auto [bx, by] = CellAt(T, 4);
+    w = GetWorkerIndexAt(board.players, (tx + bx) / 2, (ty + by) / 2);
+  } else if (n == 6 && alt && is(cards::NoReselectCard) && ownerIsOther) {
+    turn.selectedWorker = 0;
+    if (Worker* first = W(0)) first->OnTapped();
+    w = 0;
+    selectOnly = false;
+  } else if (is(cards::HandOverCard) && ownerIsOther) {
+    const std::string kept = T;
+    HandOverTurnAction();
+    bridge->chosenMove = kept;
+    w = GetWorkerIndexAt(board.players, tx, ty);
+    boardInput.card60HandOver = true;
+    AddLogLine(S(config::kComputerLabel) + links.modeText.value_or("") + S(F::kHandOverKind) +
+               std::to_string(cp == 0 ? 2 : 1) + S(config::kLogStatusLead) + links.match->GetSnapshot().StatusText +
+               S(config::kLogLineTail));
+  } else {
+    boardInput.card60HandOver = false;
+    w = GetWorkerIndexAt(board.players, tx, ty);
+  }
+  if (selectOnly) {
+    turn.selectedWorker = w;
+    if (w == kNone) return false;
+  }
+  const PlayerState& now = board.players[static_cast<std::size_t>(turn.currentPlayer >= 0 ? turn.currentPlayer : cp)];
+  if (w >= 0 && static_cast<std::size_t>(w) < now.workers.size() && now.workers[static_cast<std::size_t>(w)] != nullptr) {
+    Worker& acting = *now.workers[static_cast<std::size_t>(w)];
+    acting.selected = true;
+    acting.SelectWorker(true);
+  }
+  return false;
+}
+
+}  // namespace game

@@ -1,0 +1,82 @@
+// The start of a computer turn in the per-frame update: the move choice is
+// started once, and the chosen text selects the worker it moves.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/ai/ai_engine_bridge.h"
+#include "game/board/worker.h"
+#include "game/controller/game_manager.h"
+#include "game/testing/controller_fixture.h"
+#include "platform/core/engine.h"
+
+namespace game {
+namespace {
+
+class ComputerTurnStartTest : public ::testing::Test {
+ protected:
+  testing::ControllerFixture fx;
+  platform::Ref<AIEngineBridge> bridge;
+  int cp = kNone;
+
+  void SetUp() override {
+    bridge = fx.gm().gameObject()->AddComponent<AIEngineBridge>();
+    fx.gm().support.aiBridge = bridge;
+    fx.BuildBoard();
+    fx.StartMatch();
+    fx.gm().links.modeText = "test";
+    fx.PlaceAll({"b2", "d4", "b4", "d2"});
+    ASSERT_TRUE(bridge->ResyncMatches(""));
+    fx.ReadyForTaps();
+    fx.gm().turn.placementActive = true;
+    fx.gm().seats.randomSeat = true;
+    cp = fx.gm().turn.currentPlayer;
+    fx.gm().board.players[static_cast<std::size_t>(cp)].isComputer = true;
+  }
+  ~ComputerTurnStartTest() override {
+    // Let a running choice finish before the bridge goes.
+    for (int f = 0; f < 2000 && bridge->state == kBridgeRunning; ++f) platform::Engine::Step(0.02f);
+  }
+};
+
+TEST_F(ComputerTurnStartTest, AnIdleBridgeStartsTheChoiceOnce) {
+  GameManager& g = fx.gm();
+  EXPECT_FALSE(g.UpdateStage19());
+  EXPECT_EQ(bridge->state.load(), kBridgeRunning);
+  EXPECT_FALSE(g.UpdateStage19());  // still choosing: nothing more
+  EXPECT_FALSE(g.turn.stepTaken);
+  // A human current player is left alone.
+  for (int f = 0; f < 2000 && bridge->state == kBridgeRunning; ++f) platform::Engine::Step(0.02f);
+  bridge->state = kBridgeIdle;
+  g.board.players[static_cast<std::size_t>(cp)].isComputer = false;
+  g.UpdateStage19();
+  EXPECT_EQ(bridge->state.load(), kBridgeIdle);
+}
+
+TEST_F(ComputerTurnStartTest, AChosenMoveSelectsTheWorkerItMoves) {
+  GameManager& g = fx.gm();
+  std::string text;
+  for (const std::string& t : fx.LegalTexts()) {
+    if (t.size() == 6 && t.compare(2, 2, "->") == 0) text = t;
+  }
+  ASSERT_FALSE(text.empty());
+  bridge->chosenMove = text;
+  bridge->state = kBridgeAccepted;
+  EXPECT_FALSE(g.UpdateStage19());
+  const Vector2 from = GameManager::NotationToCell(text.substr(0, 2));
+  const int w = GameManager::GetWorkerIndexAt(g.board.players, static_cast<int>(from.x) - 2,
+                                              static_cast<int>(from.y) - 2);
+  ASSERT_NE(w, kNone);
+  EXPECT_EQ(g.turn.selectedWorker, w);
+  EXPECT_TRUE(g.turn.stepTaken);
+  EXPECT_TRUE(g.board.players[static_cast<std::size_t>(cp)].workers[static_cast<std::size_t>(w)]->selected);
+  // The text stays for the dispatch, and the stage is done for the turn.
+  EXPECT_EQ(bridge->state.load(), kBridgeAccepted);
+  EXPECT_EQ(bridge->chosenMove, text);
+  g.turn.selectedWorker = kNone;
+  g.UpdateStage19();
+  EXPECT_EQ(g.turn.selectedWorker, kNone);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,138 @@
+#pragma once
+// Texts of the per-frame update's set-up, placement and turn-gate stages
+// (configuration values of the match scene).
+#include <string_view>
+
+#include "rules/actions/move_text_literals.h"
+
+namespace game::config::frame {
+
+// --- match set-up ---
+inline constexpr std::string_view kDebugCardInfoSent = "set-up: card info sent";
+inline constexpr std::string_view kDebugSetupStarted = "set-up: cards are being decided";
+inline constexpr std::string_view kDebugFirstPanel = "set-up: first player's panel";
+inline constexpr std::string_view kDebugFirstPrompt = "set-up: first prompt";
+inline constexpr std::string_view kDebugOnlineMatches = "set-up: online matches";
+// The object that a board-theme card hides at the first prompt.
+inline constexpr std::string_view kThemeHiddenObject = "BoardSurround";
+// The prompt the rules engine shows before any move, and what the first
+// prompt shows in its place.
+inline constexpr std::string_view kOpeningPromptText = "Place a worker";
+inline constexpr std::string_view kOpeningPromptReplacement = "Tap a cell to place your first worker";
+inline constexpr std::string_view kWaitingText = "Waiting for the other player...";
+inline constexpr std::string_view kCardInfoPanelObject = "CardInfoPanels";
+inline constexpr std::string_view kCardInfoPanelChildA = "PanelA";
+inline constexpr std::string_view kCardInfoPanelChildB = "PanelB";
+inline constexpr std::string_view kTimePerMoveKey = "match.timePerMove";
+inline constexpr std::string_view kDesktopModePrefix = "desktop ";
+inline constexpr std::string_view kDeviceModePrefix = "device ";
+inline constexpr std::string_view kSeedLabelDesktop = " seed ";
+inline constexpr std::string_view kSeedLabelDevice = " seed: ";
+inline constexpr std::string_view kTimeLabel = " time per move ";
+// Log header.
+inline constexpr std::string_view kHeaderBorder = "+--------------------------------------+";
+inline constexpr std::string_view kHeaderWidth = "| .................................... ";
+inline constexpr std::string_view kHeaderVersionPrefix = "| version ";
+inline constexpr std::string_view kHeaderFormatPrefix = "| format ";
+inline constexpr std::string_view kHeaderFiller = "                                        ";
+inline constexpr std::string_view kHeaderClose = "|";
+inline constexpr std::string_view kHeaderReportOn = "| reports: on                          |";
+inline constexpr std::string_view kHeaderReportOff = "| reports: off                         |";
+inline constexpr std::string_view kHeaderPrivate = "| private match                        |";
+inline constexpr std::string_view kHeaderPublic = "| public match                         |";
+inline constexpr std::string_view kHeaderSeatPrefix = "| seat ";
+inline constexpr std::string_view kHeaderSeatSuffix = " |";
+inline constexpr std::string_view kLogPathPrefix = "log file: ";
+inline constexpr std::string_view kPrivateMatchKey = "online.privateMatch";
+inline constexpr std::string_view kPrivateMatchOn = "on";
+inline constexpr std::string_view kNumberOpen = " (";
+inline constexpr std::string_view kNumberClose = ")";
+
+// --- placement ---
+inline constexpr std::string_view kDebugPlacementStart = "placement: begins";
+inline constexpr std::string_view kDebugComputerPlaced = "placement: computer placed, next placer";
+inline constexpr std::string_view kPlacementLogPrefix = "place ";
+inline constexpr std::string_view kComputerPlacementKind = " place ";
+inline constexpr std::string_view kOnlineMatchModeKey = "online.matchMode";
+inline constexpr std::string_view kOnlineMatchModeQuiet = "quiet";
+inline constexpr std::string_view kPlacementPopupObject = "PlacementNotice";
+inline constexpr std::string_view kBoardThemeTag = "BoardTheme";
+inline constexpr float kPlacementMarkLift = 0.2f;
+
+// --- opening pass ---
+inline constexpr std::string_view kDebugOpeningPanel = "opening: next player's panel";
+inline constexpr std::string_view kHumanLogPrefix = "human ";
+inline constexpr std::string_view kComputerLabel = " opening ";
+
+}  // namespace game::config::frame
+
+namespace game::config::frame {
+
+// --- prompt line and turn gate ---
+inline constexpr std::string_view kAreaTokenPrompt = ": move the area token, then confirm";
+inline constexpr std::string_view kCellTokenPrompt = ": move the cell token, then confirm";
+inline constexpr std::string_view kPlacementPrompt = ": place worker ";
+inline constexpr std::string_view kStepButtonPrompt = ": finish the step with the button";
+inline constexpr std::string_view kStepButtonChild = "StepButton";
+inline constexpr std::string_view kBadgeTagPlayer0 = "NumberBadge0";
+inline constexpr std::string_view kBadgeTagPlayer1 = "NumberBadge1";
+inline constexpr std::string_view kDebugPanelHandOver = "panel: hand-over returned";
+inline constexpr std::string_view kDebugPanelSameTurn = "panel: the turn goes on";
+inline constexpr std::string_view kDebugPanelNextTurn = "panel: the turn has passed";
+inline constexpr std::string_view kDebugPanelRefresh = "panel: refresh";
+inline constexpr std::string_view kWinnerText = ": wins the match";
+inline constexpr std::string_view kNoSelectionText = ": tap one of your workers";
+inline constexpr std::string_view kWorkerText = ": move worker ";
+inline constexpr std::string_view kPromptA = ": choose a cell for the card";
+inline constexpr std::string_view kPromptB = ": pick one of your workers";
+inline constexpr std::string_view kPromptC = ": choose the target cell";
+inline constexpr std::string_view kPromptD = ": place the extra worker";
+inline constexpr std::string_view kPromptD2 = ": place the third worker";
+inline constexpr std::string_view kPromptE = ": choose a cell in range";
+inline constexpr std::string_view kPromptF = ": move both workers";
+inline constexpr std::string_view kPromptG = ": finish the step";
+inline constexpr std::string_view kPromptH = ": choose a direction";
+inline constexpr std::string_view kPromptI = ": choose the special step";
+inline constexpr std::string_view kPromptJ = ": choose a neighbour";
+inline constexpr std::string_view kPromptK = ": choose what to remove";
+inline constexpr std::string_view kPromptL = ": take the card's step";
+inline constexpr std::string_view kPromptM = ": choose a cell for the card";
+inline constexpr std::string_view kPromptN = ": build";
+
+}  // namespace game::config::frame
+
+namespace game::config::frame {
+
+// --- selection check ---
+// The code at characters 8-12 of the sixteen-character build-with-worker
+// texts ("blok:c3 using b2"), whose last two characters name the worker.
+inline constexpr std::string_view kLongMoveCode = "using";
+// The action kind after which a missing move raises no notice.
+inline constexpr std::string_view kSilentActionKind = "SetPhaseAction";
+// The hint of the selected worker that the hint deselection hides.
+inline constexpr std::string_view kWorkerHintName = "ExtraWorkerHint";
+
+}  // namespace game::config::frame
+
+namespace game::config::frame {
+
+// --- computer turn start ---
+inline constexpr std::string_view kDebugNoComputerMove = "computer: no legal move";
+inline constexpr std::string_view kDebugComputerTurnEnds = "computer: the turn ends";
+inline constexpr std::string_view kSpecialKind = " special ";
+inline constexpr std::string_view kHandOverKind = " hand-over to player ";
+// Between the two parts of a card's two-part move text.
+inline constexpr std::string_view kPartSeparator = ",";
+// Between a build's cell and the cell of the worker that builds (7 characters).
+inline constexpr std::string_view kBuildWorkerSeparator = " using ";
+
+}  // namespace game::config::frame
+
+namespace game::config::frame {
+
+// --- set-up tokens ---
+inline constexpr std::string_view kAreaTokenName = "AreaToken";
+inline constexpr std::string_view kAreaTokenButton = "AreaTokenConfirm";
+inline constexpr float kTokenLift = 0.1f;
+
+}  // namespace game::config::frame

@@ -1,0 +1,140 @@
+// The per-frame update's selection check: the selected worker recovered from
+// the pieces' flags, the legal-move scan of the selection under the opponent's
+// card #16, the hint deselection, the card #9 pass, and the gate to the step
+// stages with the current player's other worker.
+#include <string>
+
+#include "app/protected_prefs.h"
+#include "game/ai/ai_engine_bridge.h"
+#include "game/board/board_config.h"
+#include "game/board/worker.h"
+#include "game/controller/actions/handler_config.h"
+#include "game/controller/card_names.h"
+#include "game/controller/frame/frame_setup_config.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/outcome_config.h"
+#include "game/controller/shared_texts.h"
+#include "platform/core/debug.h"
+#include "rules/game_state.h"
+
+namespace game {
+namespace {
+
+namespace F = config::frame;
+
+bool SameAt(const std::string& text, std::size_t at, std::string_view code) {
+  return text.size() >= at + code.size() && std::string_view(text).substr(at, code.size()) == code;
+}
+
+}  // namespace
+
+bool GameManager::UpdateStage20() {
+  const int cp = turn.currentPlayer;
+  if (cp < 0 || static_cast<std::size_t>(cp) >= board.players.size() || links.match == nullptr) return true;
+  PlayerState& player = board.players[static_cast<std::size_t>(cp)];
+  const int count = static_cast<int>(player.workers.size());
+  const std::string card = player.cardName;
+  auto W = [&](int i) -> Worker* {
+    return i >= 0 && i < count ? player.workers[static_cast<std::size_t>(i)].get() : nullptr;
+  };
+  auto deselect = [&](int i) {
+    if (Worker* w = W(i)) w->selected = false;
+    turn.previousWorker = i;
+    turn.selectedWorker = kNone;
+  };
+  int& sel = turn.selectedWorker;
+  // 1. The first selected piece is the selection.
+  for (int i = 0; i < count; ++i) {
+    if (W(i) != nullptr && W(i)->selected && sel == kNone) sel = i;
+  }
+  // 2. Under the opponent's card #16 a selection needs a legal move of its own.
+  bool allMove = count > 0;
+  for (int i = 0; i < count; ++i) allMove = allMove && W(i) != nullptr && W(i)->stateText == WorkerState::Move;
+  if (sel != kNone && W(sel) != nullptr && GetPlayerIndexWithCard(cards::ForcedClimbCard) != kNone &&
+      OtherPlayerHasCard(cp) && allMove) {
+    const Worker& w = *W(sel);
+    std::string scan = CellToNotation(static_cast<float>(w.cellX + 2), static_cast<float>(w.cellY + 2));
+    const bool storedCellCard = card == cards::ReturnBanCard.name() || card == cards::PerimeterStepCard.name() ||
+                                card == cards::LevelMoveCardA.name() || card == cards::FlaggedStepCard.name();
+    if (storedCellCard && cardRules.bannedCellX != kNoCell && cardRules.bannedCellY != kNoCell) {
+      scan = CellToNotation(static_cast<float>(cardRules.bannedCellX + 2),
+                            static_cast<float>(cardRules.bannedCellY + 2));
+    }
+    const std::vector<match::LegalMoveText> legal = links.match->GetLegalMoveTexts();
+    bool hasMove = false;
+    for (const match::LegalMoveText& entry : legal) {
+      const std::string& t = entry.Text;
+      if (t.size() >= 2 && t.compare(0, 2, scan) == 0) {
+        hasMove = true;
+      } else if (t.size() > 3 && SameAt(t, 2, board_config::kAltMoveCode) && card == cards::PushThroughCard.name()) {
+        hasMove = true;
+      } else if (t.size() == 6 && SameAt(t, 2, board_config::kAltMoveCode) && card == cards::SpecialEntryCard.name() &&
+                 !boardInput.card49Flags[static_cast<std::size_t>(cp)]) {
+        hasMove = true;
+      } else if (t.size() == 16 && SameAt(t, 8, F::kLongMoveCode) && t.compare(14, 2, scan) == 0 &&
+                 (card == cards::LevelMoveCardB.name() || card == cards::BonusClearCard.name())) {
+        hasMove = true;
+      }
+    }
+    if (!hasMove) {
+      const bool onlyResign = legal.size() == 1 && legal[0].Text == config::kResignText;
+      if ((!seats.isOnline || seats.localPlayer == cp) && !legal.empty() &&
+          legal[0].Kind != F::kSilentActionKind) {
+        timers.messagePending = true;
+        timers.messageSwitch = false;
+        timers.messageDetail.clear();
+        timers.messageText = texts.textTable[onlyResign ? 3 : 2];
+      }
+      deselect(sel);
+    }
+  }
+  // 3. A worker without move hints under the hint cards is let go.
+  if (sel != kNone && sel < count && W(sel) != nullptr && QueryMoveHints(cp, sel) == 0) {
+    if (W(sel)->HasListedName() && !cardRules.cardFlags22B[static_cast<std::size_t>(cp)] &&
+        boardInput.card25FlagsB[static_cast<std::size_t>(cp)] && !boardInput.card27Active) {
+      ShowHint(F::kWorkerHintName, false, true);
+      deselect(sel);
+    }
+  }
+  // 4. The card #9 holder's pass when it is the only legal text.
+  if (sel != kNone && W(sel) != nullptr && GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone &&
+      W(sel)->stateText == WorkerState::CardCell && !IsInputBlocked(false) &&
+      links.match->GetSnapshot().StatusText.find(handler::kStatusMarkerCardStep) != std::string::npos) {
+    const std::vector<match::LegalMoveText> legal = links.match->GetLegalMoveTexts();
+    if (legal.size() == 1 && legal[0].Text == config::kPassText) {
+      if (seats.isOnline) {
+        PlayerActionC(true);
+      } else {
+        PlayerActionCLocal();
+      }
+      const rules::GameState* state = links.match->CurrentState();
+      const int r = state != nullptr ? state->CurrentPlayer : 0;
+      if (r >= 1 && static_cast<std::size_t>(r - 1) < board.players.size() &&
+          board.players[static_cast<std::size_t>(r - 1)].isComputer) {
+        if (const platform::Ref<AIEngineBridge> bridge = FindAiBridge()) {
+          const int p = seats.savedCurrentPlayer != kNone ? seats.savedCurrentPlayer : turn.currentPlayer;
+          bridge->modeName = StoredPlayerType(p);
+          StartCoroutine(AiTurnRoutine());
+        }
+      }
+    }
+  }
+  // 5. The gate to the step stages.
+  const int workers = static_cast<int>(player.workers.size());
+  const std::string& cardNow = player.cardName;
+  const bool workerlessCard = cardNow == cards::OneCellActionCard.name() || cardNow == cards::NoReselectCard.name();
+  if (sel == kNone) return true;
+  if (sel >= workers && (workers > 0 || !workerlessCard)) return true;
+  frame.noOtherWorker = workers != 2;
+  frame.otherWorker = workers == 2 ? (sel == 0 ? 1 : 0) : kNone;
+  if (!turn.stepSwitch) {
+    if (turn.currentPlayer == kNone) return true;
+    if (workers == 0 && workerlessCard) return false;
+  }
+  if (turn.currentPlayer == kNone || sel == kNone || sel >= workers) return true;
+  Worker* w = W(sel);
+  if (w == nullptr || !w->HasListedName()) return true;
+  return !(w->selected || w->stateText == WorkerState::DoubleMove);
+}
+
+}  // namespace game

@@ -1,0 +1,203 @@
+// The per-frame update's prompt line and turn gate: the set-up prompts end
+// the frame until a turn is presented and the set-up is complete; during a
+// turn the number badges, the lit player panel, the winner line and the
+// prompt of the selected worker's state.
+#include <string>
+
+#include "app/protected_prefs.h"
+#include "game/board/board_config.h"
+#include "game/board/player_hud.h"
+#include "game/board/worker.h"
+#include "game/controller/actions/handler_config.h"
+#include "game/controller/card_names.h"
+#include "game/controller/frame/frame_setup_config.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/shared_texts.h"
+#include "game/controller/controller_config.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/panel_fader_stand_in.h"
+#include "match/agents.h"
+#include "platform/core/debug.h"
+#include "platform/ui/ui.h"
+#include "rules/game_state.h"
+
+namespace game {
+namespace {
+
+namespace F = config::frame;
+
+std::string S(std::string_view text) { return std::string(text); }
+
+PlayerHud* HudOf(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.support.hud.get()); }
+
+bool StepButtonActive() {
+  const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kInterfaceRootName);
+  if (root == nullptr) return false;
+  const platform::Ref<platform::Transform> button = root->transform()->Find(F::kStepButtonChild);
+  return button != nullptr && button->gameObject()->activeInHierarchy();
+}
+
+const PlayerState* Player(const GameManager& gm, int p) {
+  if (p < 0 || static_cast<std::size_t>(p) >= gm.board.players.size()) return nullptr;
+  return &gm.board.players[static_cast<std::size_t>(p)];
+}
+
+// The prompt text of a selected worker's state, or none for a state the
+// line does not follow.
+const std::string_view* StatePrompt(std::string_view state) {
+  struct Row {
+    std::string_view state;
+    std::string_view text;
+  };
+  static constexpr Row kRows[] = {
+      {WorkerState::Card54Cell, F::kPromptA},    {WorkerState::PickOwn, F::kPromptB},
+      {WorkerState::ActionSTarget, F::kPromptC}, {WorkerState::CardCell, F::kPromptD},
+      {WorkerState::RangedCell, F::kPromptE},    {WorkerState::DoubleMove, F::kPromptF},
+      {WorkerState::StepDone, F::kPromptG},      {WorkerState::DirectionStep, F::kPromptH},
+      {WorkerState::ChooseSpecial, F::kPromptI}, {WorkerState::ActOnNeighbour, F::kPromptJ},
+      {WorkerState::RemoveAt, F::kPromptK},      {WorkerState::Card8Step, F::kPromptL},
+      {WorkerState::Card26Cell, F::kPromptM},    {WorkerState::Build, F::kPromptN},
+  };
+  for (const Row& row : kRows) {
+    if (row.state == state) return &row.text;
+  }
+  return nullptr;
+}
+
+// The card panel's ready flag (its hide routine has run).
+bool PanelReady() {
+  const platform::Ref<platform::GameObject> panel = platform::GameObject::Find(config::kCardPanelObjectName);
+  const platform::Ref<PanelFader> fader = panel != nullptr ? panel->GetComponent<PanelFader>() : nullptr;
+  return fader != nullptr && fader->isHidden;
+}
+
+}  // namespace
+
+bool GameManager::UpdateStage18() {
+  platform::Text* line = presentation.playerInfoLabel.get();
+  auto setLine = [line](std::string text) {
+    if (line != nullptr) line->set_text(std::move(text));
+  };
+  // 1.
+  boardInput.postPlacementStepDoneB = true;
+  TimingPoint(18);
+  // 2. The turn gate.
+  const bool allPlaced = turn.placedWorkers == seats.totalWorkers;
+  if (!(turn.placementActive && turn.currentPlayer != kNone && allPlaced && cardRules.scriptFlag &&
+        boardInput.postPlacementStepDoneA && boardInput.postPlacementStepDoneB && cardRules.matchBegun)) {
+    if (!cardRules.scriptFlag) {
+      const int holder = GetPlayerIndexWithCard(cards::WinCellClaimCard);
+      setLine(BuildMoveLogText(holder, GetPlacementPlayerIndex() + 1) + S(F::kAreaTokenPrompt));
+    } else if (!boardInput.postPlacementStepDoneA && allPlaced && turn.currentPlayer != kNone) {
+      setLine(BuildMoveLogText(GetPlayerIndexWithCard(cards::PlaceNextCard), kNone) + S(F::kCellTokenPrompt));
+    } else if (turn.currentPlayer != kNone) {
+      // a turn under way that is not presented yet: the line stays
+    } else if (!StepButtonActive()) {
+      setLine(allPlaced ? std::string()
+                        : BuildMoveLogText(GetPlacementPlayerIndex(), kNone) + S(F::kPlacementPrompt) +
+                              std::to_string(GetPlacementWorkerSlot() + 1));
+    } else {
+      setLine(BuildMoveLogText(turn.placingPlayer, kNone) + S(F::kStepButtonPrompt));
+    }
+    return true;
+  }
+  const int cp = turn.currentPlayer;
+  // 3. The number badges of card #17 held as second card.
+  if (PanelReady()) {
+    for (int p = 0; p < 2; ++p) {
+      const PlayerState* player = Player(*this, p);
+      const std::string_view tag = p == 0 ? F::kBadgeTagPlayer0 : F::kBadgeTagPlayer1;
+      if (player != nullptr && player->secondCardName == cards::CounterHintCard.name() &&
+          platform::GameObject::FindWithTag(tag) == nullptr) {
+        // A tagged marker keeps the badge from popping again.
+        platform::GameObject::New(S(tag))->set_tag(S(tag));
+        StartCoroutine(BoardEffects::PopPlayerNumberBadge(cardRules.cardCounter[static_cast<std::size_t>(p)], p));
+      }
+    }
+  }
+  // 4. The lit player panel.
+  if (PlayerHud* hud = HudOf(*this)) {
+    const int a = hud->activePanelIndex;
+    const bool returned = boardInput.handOverReturned;
+    const bool refresh = (cp != a && !returned) || (cp == a && returned);
+    if (refresh && links.match != nullptr &&
+        links.match->GetSnapshot().StatusText.find(handler::kStatusMarkerCardStep) == std::string::npos) {
+      const PlayerState* other = Player(*this, 1 - cp);
+      const std::string otherCard = other != nullptr ? other->cardName : std::string();
+      if (otherCard == cards::HandOverCard.name() && returned) {
+        hud->RefreshTurnIndicator();
+        platform::Debug::Log(F::kDebugPanelHandOver);
+        hud->ShowPlayerPanel(false, false);
+      } else if (otherCard == cards::PassStepCard.name() && returned) {
+        hud->RefreshTurnIndicator();
+        // Did the last move end the turn? A probe match replays the history.
+        rules::GameState::SetVerbose(false);
+        match::GameMatch probe;
+        const std::string timeKey = S(F::kTimePerMoveKey);
+        const double time =
+            app::ProtectedPrefs::HasKey(timeKey) ? app::ProtectedPrefs::GetFloat(timeKey) : -1.0;
+        const PlayerState* p0 = Player(*this, 0);
+        const PlayerState* p1 = Player(*this, 1);
+        probe.NewGame(&match::AgentKind::Kind0(), nullptr, 2, 0, MapCardName(p0 ? p0->cardName : ""),
+                      MapCardName(p1 ? p1->cardName : ""), time, 0.1);
+        const std::vector<std::string> history = links.match->GetHistoryCopy();
+        probe.ReplayMoves(history);
+        rules::GameState::SetVerbose(true);
+        bool sameTurn = false;
+        // An empty history has no last move to take back.
+        if (!history.empty() && probe.CurrentState() != nullptr) {
+          const int r0 = probe.CurrentState()->CurrentPlayer;
+          probe.Undo();
+          const int r1 = probe.CurrentState() != nullptr ? probe.CurrentState()->CurrentPlayer : r0;
+          probe.PlayMove(history.back());
+          sameTurn = r0 == r1;
+        }
+        platform::Debug::Log(sameTurn ? F::kDebugPanelSameTurn : F::kDebugPanelNextTurn);
+        hud->ShowPlayerPanel(!sameTurn, false);
+      } else {
+        platform::Debug::Log(F::kDebugPanelRefresh);
+        hud->ShowPlayerPanel(true, false);
+      }
+    }
+  }
+  // 5.
+  TimingPoint(18);
+  if (seats.isOnline &&
+      app::ProtectedPrefsCopy::GetString(S(F::kOnlineMatchModeKey)) != F::kOnlineMatchModeQuiet) {
+    RefreshTurnUi();
+  }
+  // 6. The winner line.
+  const PlayerState* current = Player(*this, cp);
+  if (current != nullptr && current->won) {
+    setLine(BuildMoveLogText(cp, kNone) + S(F::kWinnerText));
+    return true;
+  }
+  // 7. The prompt of the selected worker.
+  const int sel = turn.selectedWorker;
+  const int count = current != nullptr ? static_cast<int>(current->workers.size()) : 0;
+  const Worker* w = sel >= 0 && sel < count ? current->workers[static_cast<std::size_t>(sel)].get() : nullptr;
+  if (sel == kNone || sel >= count) {
+    setLine(BuildMoveLogText(cp, kNone) + S(StepButtonActive() ? F::kStepButtonPrompt : F::kNoSelectionText));
+  } else if (w != nullptr) {
+    const std::string& state = w->stateText;
+    if (state == WorkerState::CardCell && boardInput.outOfTurnStepActive &&
+        GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone) {
+      const std::vector<int>& queue = cardRules.extraWorkerPlayers;
+      if (queue.empty()) {
+        setLine(BuildMoveLogText(cp, kNone) + S(F::kPromptD));
+      } else if (const PlayerState* q = Player(*this, queue.front())) {
+        if (q->workers.size() == 2) setLine(BuildMoveLogText(queue.front(), kNone) + S(F::kPromptD));
+        if (q->workers.size() == 3) setLine(BuildMoveLogText(queue.front(), kNone) + S(F::kPromptD2));
+      }
+    } else if (const std::string_view* text = StatePrompt(state)) {
+      setLine(BuildMoveLogText(cp, kNone) + S(*text));
+    } else if (state == WorkerState::Move || state == WorkerState::MoveAgain) {
+      setLine(BuildMoveLogText(cp, kNone) + S(F::kWorkerText) + std::to_string(sel + 1));
+    }
+  }
+  // 8.
+  TimingPoint(18);
+  return false;
+}
+
+}  // namespace game

@@ -1,0 +1,128 @@
+// The prompt line and the turn gate of the per-frame update, on a real match
+// with the board's pieces.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/board/board_config.h"
+#include "game/board/worker.h"
+#include "game/controller/card_names.h"
+#include "game/controller/frame/frame_setup_config.h"
+#include "game/controller/game_manager.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/controller_fixture.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
+
+namespace game {
+namespace {
+
+namespace F = config::frame;
+
+class TurnGateTest : public ::testing::Test {
+ protected:
+  testing::ControllerFixture fx;
+  platform::Ref<platform::Text> line;
+
+  void SetUp() override {
+    fx.BuildBoard();
+    fx.StartMatch("", cards::CounterHintCard.name().data());
+    line = platform::GameObject::New("PromptLine")->AddComponent<platform::Text>();
+    fx.gm().presentation.playerInfoLabel = line;
+    fx.gm().cardRules.matchBegun = true;
+    fx.gm().cardRules.scriptFlag = true;
+  }
+  std::string Prefix(int player) { return fx.gm().BuildMoveLogText(player, kNone); }
+  // The placement as the placement stage leaves it: no turn has a player.
+  void Place(const std::string& cell) {
+    fx.Play(cell);
+    if (fx.gm().turn.placedWorkers < fx.gm().seats.totalWorkers) fx.gm().turn.currentPlayer = kNone;
+  }
+  void PresentTurn() {
+    fx.PlaceAll({"b2", "d4", "b4", "d2"});
+    fx.ReadyForTaps();
+    fx.gm().turn.placementActive = true;
+  }
+};
+
+TEST_F(TurnGateTest, DuringPlacementTheLineNamesThePlacerAndTheWorkerToPlace) {
+  GameManager& g = fx.gm();
+  g.turn.currentPlayer = kNone;
+  g.turn.placementActive = true;
+  EXPECT_TRUE(g.UpdateStage18());  // the frame ends
+  EXPECT_TRUE(g.boardInput.postPlacementStepDoneB);
+  EXPECT_EQ(line->text(), Prefix(g.GetPlacementPlayerIndex()) + std::string(F::kPlacementPrompt) + "1");
+  Place("b2");
+  EXPECT_TRUE(g.UpdateStage18());
+  EXPECT_EQ(line->text(), Prefix(g.GetPlacementPlayerIndex()) + std::string(F::kPlacementPrompt) + "2");
+  for (const char* cell : {"d4", "b4", "d2"}) Place(cell);
+  // All placed, the first turn not presented yet: the line is emptied.
+  g.turn.currentPlayer = kNone;
+  EXPECT_TRUE(g.UpdateStage18());
+  EXPECT_EQ(line->text(), "");
+}
+
+TEST_F(TurnGateTest, TheAreaTokenPromptHoldsTheFrameBeforePlacement) {
+  GameManager& g = fx.gm();
+  g.cardRules.scriptFlag = false;
+  g.turn.currentPlayer = kNone;
+  EXPECT_TRUE(g.UpdateStage18());
+  EXPECT_NE(line->text().find(F::kAreaTokenPrompt), std::string::npos);
+}
+
+TEST_F(TurnGateTest, APresentedTurnPromptsBySelectedWorkerState) {
+  PresentTurn();
+  GameManager& g = fx.gm();
+  const int cp = g.turn.currentPlayer;
+  ASSERT_NE(cp, kNone);
+  g.turn.selectedWorker = kNone;
+  EXPECT_FALSE(g.UpdateStage18());
+  EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kNoSelectionText));
+  g.turn.selectedWorker = 1;
+  EXPECT_FALSE(g.UpdateStage18());
+  EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kWorkerText) + "2");
+  Worker& w = *g.board.players[static_cast<std::size_t>(cp)].workers[1];
+  w.stateText = std::string(WorkerState::Build);
+  g.UpdateStage18();
+  EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kPromptN));
+  // A state the line does not follow keeps the previous text.
+  w.stateText = std::string(WorkerState::Idle);
+  g.UpdateStage18();
+  EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kPromptN));
+  // A selection beyond the workers is no selection.
+  g.turn.selectedWorker = 5;
+  g.UpdateStage18();
+  EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kNoSelectionText));
+}
+
+TEST_F(TurnGateTest, AWinnerEndsEveryFrameWithTheWinnerLine) {
+  PresentTurn();
+  GameManager& g = fx.gm();
+  const int cp = g.turn.currentPlayer;
+  g.board.players[static_cast<std::size_t>(cp)].won = true;
+  EXPECT_TRUE(g.UpdateStage18());
+  EXPECT_TRUE(g.UpdateStage18());
+  EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kWinnerText));
+}
+
+TEST_F(TurnGateTest, TheNumberBadgePopsOnceWhileItsObjectLives) {
+  PresentTurn();
+  GameManager& g = fx.gm();
+  g.board.players[1].secondCardName = std::string(cards::CounterHintCard.name());
+  auto pops = [] {
+    int n = 0;
+    for (const StartedEffectRoutine& r : StartedEffectRoutines()) n += r.name == "PopPlayerNumberBadge" ? 1 : 0;
+    return n;
+  };
+  StartedEffectRoutines().clear();
+  g.UpdateStage18();
+  g.UpdateStage18();
+  EXPECT_EQ(pops(), 1);
+  platform::GameObject::Destroy(platform::GameObject::FindWithTag(F::kBadgeTagPlayer1));
+  platform::Engine::Step(0.02f);
+  g.UpdateStage18();
+  EXPECT_EQ(pops(), 2);
+}
+
+}  // namespace
+}  // namespace game
