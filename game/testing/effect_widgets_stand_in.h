@@ -6,6 +6,7 @@
 
 #include "platform/core/coroutine.h"
 #include "platform/core/math.h"
+#include "game/board/camera_controllers.h"
 #include "platform/core/object.h"
 
 namespace game {
@@ -64,15 +65,6 @@ class ShakeEffect : public platform::MonoBehaviour {
   void Stop() { platform::Object::Destroy(gameObject()); }
 };
 
-// Stand-in for the camera shake: counts its shakes and removes itself.
-class CameraShake : public platform::MonoBehaviour {
- public:
-  int shakes = 0;
-  void Shake(float /*duration*/, float /*amount*/, float /*decrease*/) {
-    ++shakes;
-    platform::Object::Destroy(this, 0.25f);
-  }
-};
 
 // Stand-in for the material switch of a swap cell.
 class MaterialSwap : public platform::MonoBehaviour {

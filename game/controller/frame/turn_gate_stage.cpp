@@ -51,8 +51,8 @@ const std::string_view* StatePrompt(std::string_view state) {
   };
   static constexpr Row kRows[] = {
       {WorkerState::Card54Cell, F::kPromptA},    {WorkerState::PickOwn, F::kPromptB},
-      {WorkerState::ActionSTarget, F::kPromptC}, {WorkerState::CardCell, F::kPromptD},
-      {WorkerState::RangedCell, F::kPromptE},    {WorkerState::DoubleMove, F::kPromptF},
+      {WorkerState::ActionSTarget, F::kStatePromptC}, {WorkerState::CardCell, F::kStatePromptD},
+      {WorkerState::RangedCell, F::kStatePromptE},    {WorkerState::DoubleMove, F::kStatePromptF},
       {WorkerState::StepDone, F::kPromptG},      {WorkerState::DirectionStep, F::kPromptH},
       {WorkerState::ChooseSpecial, F::kPromptI}, {WorkerState::ActOnNeighbour, F::kPromptJ},
       {WorkerState::RemoveAt, F::kPromptK},      {WorkerState::Card8Step, F::kPromptL},
@@ -184,9 +184,9 @@ bool GameManager::UpdateStage18() {
         GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone) {
       const std::vector<int>& queue = cardRules.extraWorkerPlayers;
       if (queue.empty()) {
-        setLine(BuildMoveLogText(cp, kNone) + S(F::kPromptD));
+        setLine(BuildMoveLogText(cp, kNone) + S(F::kStatePromptD));
       } else if (const PlayerState* q = Player(*this, queue.front())) {
-        if (q->workers.size() == 2) setLine(BuildMoveLogText(queue.front(), kNone) + S(F::kPromptD));
+        if (q->workers.size() == 2) setLine(BuildMoveLogText(queue.front(), kNone) + S(F::kStatePromptD));
         if (q->workers.size() == 3) setLine(BuildMoveLogText(queue.front(), kNone) + S(F::kPromptD2));
       }
     } else if (const std::string_view* text = StatePrompt(state)) {
