@@ -20,6 +20,7 @@
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/actions/scratch_match.h"
 #include "game/controller/game_manager.h"
+#include "platform/core/engine.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/neighbour_calls_stand_in.h"
@@ -100,8 +101,22 @@ void BM_AllPredicatesOneFrame(benchmark::State& s) {
   });
 }
 
+// Between two timed calls, the frames that let the effects and routines the
+// call started run out (at most 120), as they would in play; untimed. The
+// scene would otherwise fill with effects that never end, and every search
+// by name or type would slow down with them.
+void SettleFrames(benchmark::State& state) {
+  state.PauseTiming();
+  const int baseline = 0;
+  for (int frame = 0; frame < 120 && platform::Engine::coroutineCount() > baseline; ++frame) {
+    platform::Engine::Step(0.05f);
+  }
+  game::StartedEffectRoutines().clear();
+  state.ResumeTiming();
+}
+
 // The after-step handler in a middle-game position with powers: a step that
-// ends the turn (the turn advance is the test stand-in's), and a step of a
+// ends the turn (with its turn advance), and a step of a
 // two-step card that sets up its further step.
 class Midgame {
  public:
@@ -128,7 +143,10 @@ class Midgame {
 
 void BM_CellSelectionTurnEnd(benchmark::State& state) {
   static Midgame position("Hare", "Vole");
-  for (auto _ : state) position.Step();
+  for (auto _ : state) {
+    position.Step();
+    SettleFrames(state);
+  }
 }
 void BM_CellSelectionFurtherStep(benchmark::State& state) {
   static Midgame position("Monsoon", "Vole");
@@ -156,7 +174,7 @@ void BM_AdvanceTurn(benchmark::State& state) {
   for (auto _ : state) {
     gm.turn.currentPlayer = 1 - mover;
     gm.AdvanceTurn(game::kNone, false, true, false, true);
-    game::StartedEffectRoutines().clear();
+    SettleFrames(state);
   }
   state.counters["allocs/call"] = benchmark::Counter(
       static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
@@ -308,6 +326,27 @@ BENCHMARK(BM_BuildsAroundAWorker)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QueryMoveHints)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComputeMoveHints_EdgeWalker)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LegalMoveQueryC)->Unit(benchmark::kMicrosecond);
+
+// The per-frame update in a quiet frame of a middle game with powers: a
+// human's turn, no tap, nothing busy. Quiet frames should allocate nothing.
+void BM_UpdateQuietFrame(benchmark::State& state) {
+  static game::testing::ControllerFixture* fx = [] {
+    auto* f = new game::testing::ControllerFixture();
+    f->StartMatch("Hare", "Vole");
+    f->PlaceAll({"a1", "c3", "e5", "e1"});
+    for (const char* t : {"c3->b3", "blok:b2", "e1->d1", "blok:c1"}) f->Play(t);
+    f->gm().seats.isOnline = false;
+    f->gm().busy[game::BusyFlag::boardReady] = true;
+    return f;
+  }();
+  game::GameManager& gm = fx->gm();
+  gm.Update();  // settles anything a first frame does
+  const long before = g_allocations.load();
+  for (auto _ : state) gm.Update();
+  state.counters["allocs/frame"] = benchmark::Counter(
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_UpdateQuietFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
