@@ -42,7 +42,7 @@ void RegisterPiecePrefab(std::string_view path, std::string_view name, bool coll
 
 }  // namespace
 
-// The cell and worker prefabs (board_pieces_scene.cpp).
+// The cell and worker prefabs (board_scene.cpp).
 void RegisterBoardPiecePrefabs();
 
 void RegisterMatchScene() {
