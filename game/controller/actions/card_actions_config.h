@@ -9,6 +9,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/outcome_config.h"
 #include "game/controller/presentation_config.h"
+#include "game/controller/actions/worker_states.h"
 #include "game/controller/shared_texts.h"
 #include "game/controller/turn_flow_config.h"
 #include "rules/actions/move_text_literals.h"
@@ -71,25 +72,8 @@ inline constexpr cards::CardId kZoneCard = cards::WinCellClaimCard;
 inline constexpr cards::CardId kMarkedCellCard = cards::PlaceNextCard;
 
 // --- worker states ---
-// Listed states (Worker::SelectWorker acts on them).
-inline constexpr std::string_view kWorkerStateActive = config::kActiveTag;
-inline constexpr std::string_view kWorkerStateCardStep = "WorkerCardStep";
-inline constexpr std::string_view kWorkerStateHandover = "WorkerHandover";
-inline constexpr std::string_view kWorkerStateChosen = "WorkerChosen";
-inline constexpr std::string_view kWorkerStatePassPrompt = "WorkerPassPrompt";
-inline constexpr std::string_view kWorkerStateStepA = "WorkerStepA";
-inline constexpr std::string_view kWorkerStateStepB = "WorkerStepB";
-inline constexpr std::string_view kWorkerStateStepC = "WorkerStepC";
-inline constexpr std::string_view kWorkerStateStepD = "WorkerStepD";
-inline constexpr std::string_view kWorkerStateStepE = "WorkerStepE";
-inline constexpr std::string_view kWorkerStateStepF = "WorkerStepF";
-inline constexpr std::string_view kWorkerStateStepG = "WorkerStepG";
-inline constexpr std::string_view kWorkerStateStepH = "WorkerStepH";
-inline constexpr std::string_view kWorkerStateStepI = "WorkerStepI";
-inline constexpr std::string_view kWorkerStateStepJ = "WorkerStepJ";
-inline constexpr std::string_view kWorkerStateStepK = "WorkerStepK";
+using namespace worker_states;  // the worker states, shared
 // Not listed: a worker that takes no step, a target, an exempt worker.
-inline constexpr std::string_view kWorkerStateIdle = config::kDoneTag;
 inline constexpr std::string_view kWorkerStateTarget = "WorkerTarget";
 inline constexpr std::string_view kWorkerStateExempt = "WorkerExempt";
 

@@ -8,6 +8,7 @@
 
 #include "game/controller/card_names.h"
 #include "game/controller/outcome_config.h"
+#include "game/controller/actions/worker_states.h"
 #include "game/controller/shared_texts.h"
 #include "game/controller/turn_flow_config.h"
 #include "rules/actions/move_text_literals.h"
@@ -52,21 +53,7 @@ inline constexpr cards::CardId kTokenDropCard{63};      // drops up to three tok
 inline constexpr cards::CardId kOptionListBCard{29};    // draws from option list B
 
 // --- worker states (the listed states of the piece's selection, and idle) ---
-inline constexpr std::string_view kWorkerStateIdle = config::kDoneTag;
-inline constexpr std::string_view kWorkerStateActive = config::kActiveTag;
-inline constexpr std::string_view kWorkerStateCardStep = "WorkerCardStep";
-inline constexpr std::string_view kWorkerStatePassPrompt = "WorkerPassPrompt";
-inline constexpr std::string_view kWorkerStateStepA = "WorkerStepA";
-inline constexpr std::string_view kWorkerStateStepB = "WorkerStepB";
-inline constexpr std::string_view kWorkerStateStepC = "WorkerStepC";
-inline constexpr std::string_view kWorkerStateStepD = "WorkerStepD";
-inline constexpr std::string_view kWorkerStateStepE = "WorkerStepE";
-inline constexpr std::string_view kWorkerStateStepF = "WorkerStepF";
-inline constexpr std::string_view kWorkerStateStepG = "WorkerStepG";
-inline constexpr std::string_view kWorkerStateStepH = "WorkerStepH";
-inline constexpr std::string_view kWorkerStateStepI = "WorkerStepI";
-inline constexpr std::string_view kWorkerStateStepJ = "WorkerStepJ";
-inline constexpr std::string_view kWorkerStateStepK = "WorkerStepK";
+using namespace worker_states;  // the worker states, shared
 
 // --- hints of the hint panel ---
 inline constexpr std::string_view kPassPromptHintA = config::kPassHintA;
