@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/ai/card_ids.h"
+#include "game/ai/grid_steps.h"
 #include "game/ai/search_state.h"
 #include "game/ai/search_state_config.h"
 #include "game/ai/search_state_internal.h"
@@ -306,16 +307,7 @@ void AiSearchState::ApplyMove(int workerIndex, const AiMoveCandidate& move, bool
 
 bool AiSearchState::TryMoveWorker(const std::vector<PlayerState>& players, const BoardTable<int>& heights, Worker& worker,
                                   GameManager& gm) {
-  if (!gm.IsCellMarkedA(worker.cellX, worker.cellY)) return false;
-  const Vector2 p = gm.FindCellInMarkerListsA(worker.cellX, worker.cellY);
-  if (!IsSet(p.x) || !IsSet(p.y)) return false;
-  const int px = Trunc(p.x);
-  const int py = Trunc(p.y);
-  if (!IsOnBoard(px, py) || !gm.IsCellFree(players, px, py)) return false;
-  worker.cellX = px;
-  worker.cellY = py;
-  worker.level = HeightOrGround(heights, px, py);
-  return true;
+  return AiGridSteps::ApplyCellLink(players, heights, worker, gm);
 }
 
 Vector2 AiSearchState::WrapStep(std::string_view cardName, int x, int y, int dx, int dy) {
