@@ -98,6 +98,9 @@ class AIController : public platform::MonoBehaviour {
   // set-ups run (statistics; tests read them).
   long long searchNodes = 0;
   int setupCalls = 0;
+  // The texts of the chosen root turn as the rules engine lists them (the
+  // step and the build), when the search's match copy could follow it.
+  std::vector<std::string> chosenTexts;
   AnalysisPanelModel panel;
 
   // --- per-turn set-up ---
@@ -143,6 +146,11 @@ class AIController : public platform::MonoBehaviour {
   int Search(AiSearchState& state, int player, int alpha, int beta, int depth, bool domeFlag, bool levelThreeFlag,
              int lastStepDownWorker, int eventPlayer, int eventDepth, bool advanceTurn,
              const std::string& lastWinClimbId, int markDepth, int offMarkCount, int offMarkDepth);
+
+  // Searches the controller's position to `depth` for its current player
+  // and returns the texts of the chosen turn (empty when none was found or
+  // the match copy could not follow it).
+  std::vector<std::string> ChooseTurnTexts(int depth);
 
   // --- turn execution ---
   void ExecuteTurn();

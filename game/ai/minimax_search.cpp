@@ -146,6 +146,7 @@ int AIController::RunSearch(AiSearchState& state, int player, int alpha, int bet
   SetProgress(0.0f);
   rootDepth = depth;
   searchNodes = 0;
+  chosenTexts.clear();
   const TurnValues saved = SaveTurnValues(player);
   AiSearchLine line(*gameManager);
   LineScope scope(line_, line);
@@ -155,6 +156,15 @@ int AIController::RunSearch(AiSearchState& state, int player, int alpha, int bet
   RestoreTurnValues(saved);
   searchFinished = true;
   return score;
+}
+
+std::vector<std::string> AIController::ChooseTurnTexts(int depth) {
+  if (gameManager == nullptr) return {};
+  SyncFromGame();
+  rootNode = AiSearchNode();
+  chosenTexts.clear();
+  RunSearch(searchState, gameManager->turn.currentPlayer, -2000000, 2000000, depth);
+  return chosenTexts;
 }
 
 int AIController::RunSearch() {
@@ -465,14 +475,11 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
       best = std::min(best, s);
       beta = std::min(beta, best);
     }
-    if (s == best && atRoot) {
+    if ((s == best && atRoot) || (atRoot && !rootRecorded)) {
+      // (A child beyond the starting bound is kept while nothing better is
+      // known, so that a root with children always names a turn.)
       rootNode = c;
-      recorded = true;
-      rootRecorded = true;
-    } else if (atRoot && !rootRecorded) {
-      // Every child so far lies beyond the starting bound: keep the first
-      // one, so that a root with children always names a turn.
-      rootNode = c;
+      chosenTexts = line_ != nullptr ? line_->played() : std::vector<std::string>();
       recorded = true;
       rootRecorded = true;
     }
