@@ -3,6 +3,7 @@
 // the rules engine, it leaves the search state and the controller as they
 // were, and its progress, depth and time stay within their bounds.
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <random>
@@ -220,7 +221,8 @@ bool CanWinNow(match::GameMatch& m) {
 
 TEST_F(AiSearchTest, AnOpponentsWinningClimbIsBlockedWhenATurnCanBlockIt) {
   int checked = 0;
-  for (unsigned seed = 300; seed < 420 && checked < 3; ++seed) {
+  int lostPositions = 0;
+  for (unsigned seed = 300; seed < 700 && (checked < 3 || lostPositions < 1); ++seed) {
     fx.StartMatch("", "");
     for (PlayerState& p : gm.board.players) p.secondCardName = p.cardName;
     fx.PlaceAll({"b2", "d2", "b4", "d4"});
@@ -248,6 +250,15 @@ TEST_F(AiSearchTest, AnOpponentsWinningClimbIsBlockedWhenATurnCanBlockIt) {
       }
       if (someBlock && someAllow) break;
     }
+    if (!someBlock && someAllow) {
+      // Every turn loses: the search still names one, and it is legal.
+      Search(2);
+      EXPECT_LE(ai->lastSearchScore, -999999) << "seed " << seed;
+      EXPECT_NE(ai->rootNode.worker, kNone) << "seed " << seed;
+      PlayChosen();
+      ++lostPositions;
+      continue;
+    }
     if (!(someBlock && someAllow)) continue;
     Search(2);
     PlayChosen();
@@ -255,6 +266,7 @@ TEST_F(AiSearchTest, AnOpponentsWinningClimbIsBlockedWhenATurnCanBlockIt) {
     ++checked;
   }
   EXPECT_GT(checked, 0);
+  EXPECT_GT(lostPositions, 0);
 }
 
 TEST_F(AiSearchTest, DepthAndTimeStayBoundedAndMoreDepthVisitsMoreNodes) {
