@@ -156,6 +156,10 @@ class AIController : public platform::MonoBehaviour {
   void ExecuteTurn();
   static void WriteStateToGame(const AiSearchState& state, std::vector<PlayerState>& players,
                                BoardTable<int>& heights, int& currentPlayer);
+  // The player left on the board by the panel's cell texts (a worker shown,
+  // none of its workers on the single point), when exactly one is; -1 when
+  // both or neither are.
+  static int PresenceWinner(const std::array<std::string, 25>& cellFields);
   // The text of cell (x, y) of the controller's board as the panel shows it.
   std::string CellText(int x, int y) const;
 

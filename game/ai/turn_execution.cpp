@@ -126,6 +126,21 @@ void AIController::WriteTurnLog() {
   out << ai_config::kSeparator << '\n';
 }
 
+int AIController::PresenceWinner(const std::array<std::string, 25>& cellFields) {
+  bool present[2] = {false, false};
+  bool absent[2] = {false, false};
+  for (const std::string& field : cellFields) {
+    if (field.empty()) continue;
+    const int p = SymbolPlayer(field[0]);
+    if (p == kNone) continue;
+    present[p] = true;
+    if (field.size() > 1 && field[1] == ai_config::kMarkerSymbols[2]) absent[p] = true;
+  }
+  for (int p = 0; p < 2; ++p) present[p] = present[p] && !absent[p];
+  if (present[0] == present[1]) return kNone;
+  return present[1] ? 1 : 0;
+}
+
 void AIController::ExecuteTurn() {
   if (gameManager == nullptr) return;
   GameManager& gm = *gameManager;
@@ -336,19 +351,10 @@ void AIController::ExecuteTurn() {
       holderWins(pair);
     }
   }
-  // 24. Presence: a player with no worker shown, or with one on the single
-  // point, is out; the other wins. With nobody present nobody wins.
-  bool present[2] = {false, false};
-  bool absent[2] = {false, false};
-  for (const std::string& field : panel.cellFields) {
-    if (field.empty()) continue;
-    const int p = SymbolPlayer(field[0]);
-    if (p == kNone) continue;
-    present[p] = true;
-    if (field.size() > 1 && field[1] == ai_config::kMarkerSymbols[2]) absent[p] = true;
+  // 24. Presence.
+  if (const int winner = PresenceWinner(panel.cellFields); winner != kNone) {
+    ShowResult(winner == 1 ? ai_config::kSecondPlayerWins : ai_config::kFirstPlayerWins);
   }
-  for (int p = 0; p < 2; ++p) present[p] = present[p] && !absent[p];
-  if (present[0] != present[1]) ShowResult(present[1] ? ai_config::kSecondPlayerWins : ai_config::kFirstPlayerWins);
   // 25.
   if (turnLogEnabled && turnLog != nullptr) turnLog->flush();
 }
