@@ -94,7 +94,8 @@ class AIController : public platform::MonoBehaviour {
   // Depth of the search that the turn execution runs when no chosen turn is
   // waiting in the root node.
   int executeDepth = 2;
-  // Nodes visited by the search since the last entry started, and the
+  // Nodes visited by the search since the last entry started (searched
+  // nodes and the horizon children valued by their static score), and the
   // set-ups run (statistics; tests read them).
   long long searchNodes = 0;
   int setupCalls = 0;

@@ -454,6 +454,7 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
     // 18. The child's score.
     int s;
     if (depth - 1 == 0) {
+      ++searchNodes;  // a horizon child counts as a node valued
       s = c.score;
       if (localEventPlayer != kNone) {
         const int sign = localEventPlayer == G ? 1 : -1;
