@@ -13,8 +13,11 @@
 
 #include "game/ai/ai_test_support.h"
 #include "game/ai/grid_steps.h"
+#include "game/ai/node_expansion.h"
 #include "game/controller/actions/scratch_match.h"
 #include "game/records/card_table.h"
+#include "match/agents.h"
+#include "match/game_match.h"
 
 namespace game {
 namespace {
@@ -40,11 +43,16 @@ BoardPicture Picture(const AiSearchState& s) {
   return b;
 }
 
-// A listed move of the worker on `from` whose first step lands on `to`.
+// A listed move of the worker on `from` whose first step lands on `to`, or
+// (a path the player chooses in one go, as the controller's move check
+// reads the list) that ends on `to`.
 bool ListedStep(const std::set<std::string>& legal, const std::string& from, const std::string& to) {
-  const std::string start = from + "->" + to;
+  const std::string start = from + "->";
   for (const std::string& t : legal) {
-    if (t.compare(0, start.size(), start) == 0) return true;
+    if (t.compare(0, start.size(), start) != 0) continue;
+    if (t.compare(start.size(), to.size(), to) == 0) return true;
+    const bool carried = t.find(',') != std::string::npos || t.find("=>") != std::string::npos;
+    if (!carried && t.size() > start.size() && t.compare(t.size() - to.size(), to.size(), to) == 0) return true;
   }
   return false;
 }
@@ -57,11 +65,43 @@ struct Tally {
   }
 };
 
+// The power a catalogue card plays with, as the fixture's match sets it up.
+std::optional<std::string> Power(const std::string& card) {
+  if (card.empty()) return std::nullopt;
+  const int index = CatalogIndexOf(card);
+  if (index < 0 || kCardRows[static_cast<std::size_t>(index)].powerRawName.empty()) return std::nullopt;
+  return card;
+}
+
+// Every worker's cell after the text is played on a copy of the match.
+std::vector<std::pair<int, int>> CellsAfter(const std::string& card0, const std::string& card1,
+                                            const std::vector<std::string>& history, const std::string& text) {
+  match::GameMatch copy;
+  copy.NewGame(&match::AgentKind::Kind0(), &match::AiLevel::Level(0), -1, 0, Power(card0), Power(card1), -1.0, -1.0);
+  copy.ReplayMoves(history);
+  const match::GameSnapshot snap = copy.PlayMove(text);
+  std::vector<std::pair<int, int>> cells;
+  for (std::size_t p = 1; p <= 2; ++p) {
+    for (const match::WorkerView& w : (*snap.Workers)[p]) {
+      cells.emplace_back(w.X < 0 ? kNoCell : w.X - 2, w.Y < 0 ? kNoCell : w.Y - 2);
+    }
+  }
+  return cells;
+}
+std::vector<std::pair<int, int>> CellsOf(const AiSearchState& s) {
+  std::vector<std::pair<int, int>> cells;
+  for (const PlayerState& p : s.players) {
+    for (const auto& w : p.workers) cells.emplace_back(w == nullptr ? kNoCell : w->cellX, w == nullptr ? kNoCell : w->cellY);
+  }
+  return cells;
+}
+
 // The generator's plain evaluation is not what is tested here.
 int Flat(AiSearchState&) { return 0; }
 
 void Compare(const std::string& card0, const std::string& card1, std::mt19937& rng, int plies,
-             std::map<std::string, Tally>& faults, std::map<std::string, Tally>& notOffered, int& checked) {
+             std::map<std::string, Tally>& faults, std::map<std::string, Tally>& notOffered,
+             std::map<std::string, Tally>& applied, int& checked) {
   ControllerFixture fx;
   fx.StartMatch(card0, card1);
   GameManager& gm = fx.gm();
@@ -103,6 +143,31 @@ void Compare(const std::string& card0, const std::string& card1, std::mt19937& r
             faults["step offered, not listed: " + card].Add(where.str() + " offered " + to);
           }
         }
+        // One offered single step, applied to the state and played on a
+        // copy of the match: the workers stand where the rules engine puts
+        // them.
+        std::vector<const AiMoveCandidate*> singles;
+        for (const AiMoveCandidate& m : moves) {
+          const Vector2 v = AiSearchState::WrapStep(card, x, y, Trunc(m.direction.x), Trunc(m.direction.y));
+          const std::string text = from + "->" + (IsSet(m.direction) && IsOnBoard(Trunc(v.x), Trunc(v.y)) ? Cell(Trunc(v.x), Trunc(v.y)) : "");
+          const bool plainRecord = !IsSet(m.secondDirection) && m.chosenPlayer == kNone && !IsSet(m.extraStep) &&
+                                   !IsSet(m.preBuildA) && !IsSet(m.preBuildB) && m.placements.empty() &&
+                                   !IsSet(m.placedWorker) && !m.stepsAUsed && !m.stepsBUsed;
+          if (plainRecord && text.size() == 6 && legal.count(text) != 0) singles.push_back(&m);
+        }
+        if (!singles.empty()) {
+          const AiMoveCandidate& m = *singles[rng() % singles.size()];
+          const Vector2 v = AiSearchState::WrapStep(card, x, y, Trunc(m.direction.x), Trunc(m.direction.y));
+          const std::string text = from + "->" + Cell(Trunc(v.x), Trunc(v.y));
+          const AiStateSnapshot snap = AiNodeExpander::CloneState(s);
+          s.ApplyMove(static_cast<int>(w), m, true, false, gm);
+          const std::vector<std::pair<int, int>> ours = CellsOf(s);
+          AiNodeExpander::RestoreState(snap, s, true, gm);
+          if (ours != CellsAfter(card0, card1, gm.links.match->GetHistoryCopy(), text)) {
+            applied["move applied elsewhere than the rules engine plays it: " + card].Add(where.str() + " text " + text);
+          }
+          ++checked;
+        }
         for (int dx = -1; dx <= 1; ++dx) {
           for (int dy = -1; dy <= 1; ++dy) {
             if (dx == 0 && dy == 0) continue;
@@ -129,12 +194,13 @@ TEST(MoveGenerationRandomTest, OfferedStepsAreListedByTheRulesEngineOnRandomPosi
   std::mt19937 rng(20261227);
   std::map<std::string, Tally> faults;
   std::map<std::string, Tally> notOffered;
+  std::map<std::string, Tally> applied;
   int checked = 0;
   for (const CardRow& row : kCardRows) {
     const std::string card(row.name);
     const std::string other(kCardRows[rng() % kCardRows.size()].name);
-    Compare(card, other, rng, 40, faults, notOffered, checked);
-    Compare(other, card, rng, 40, faults, notOffered, checked);
+    Compare(card, other, rng, 40, faults, notOffered, applied, checked);
+    Compare(other, card, rng, 40, faults, notOffered, applied, checked);
   }
   scratch::Forget();
   std::ostringstream report;
@@ -146,7 +212,10 @@ TEST(MoveGenerationRandomTest, OfferedStepsAreListedByTheRulesEngineOnRandomPosi
   // Where the cards' own moves differ from the rules engine's, say so.
   std::ostringstream differences;
   for (const auto& [what, t] : notOffered) differences << "  " << what << " x" << t.count << "\n";
-  std::cout << "[ differences ] steps the rules engine lists and the generator does not offer:\n"
+  const std::string plainApplied = "move applied elsewhere than the rules engine plays it: " + std::string(CardNone.name());
+  EXPECT_EQ(applied.count(plainApplied), 0u) << applied[plainApplied].example;
+  for (const auto& [what, t] : applied) differences << "  " << what << " x" << t.count << " (" << t.example.substr(0, 200) << ")\n";
+  std::cout << "[ differences ] where the generator and the state differ from the rules engine:\n"
             << differences.str();
   EXPECT_GT(checked, 5000);
   RecordProperty("steps checked", checked);
