@@ -72,8 +72,11 @@ platform::Ref<Worker> AiSearchState::NewWorker(int x, int y, int level) {
   return w;
 }
 
-void AiSearchState::CopyFrom(const std::vector<PlayerState>& source, const BoardTable<int>& sourceHeights,
+void AiSearchState::CopyFrom(const std::vector<PlayerState>& sourcePlayers, const BoardTable<int>& sourceHeightsIn,
                              int player) {
+  // The source may be this state's own board.
+  const std::vector<PlayerState> source = sourcePlayers;
+  const BoardTable<int> sourceHeights = sourceHeightsIn;
   // The records of the previous copy go, unless another copy of the state
   // still uses them.
   if (workerObjects_ != nullptr && workerObjects_.use_count() == 1) {

@@ -98,6 +98,8 @@ class AiSearchState {
   // search clears it before each apply.
   bool guardedBuild = false;
 
+  // A copy shares the worker records of its source (they are handles);
+  // CopyFrom makes records of its own.
   AiSearchState() = default;
 
   // Replaces the players by fresh records of the given ones (card names,
