@@ -34,6 +34,7 @@
 #include "game/controller/state/marker_lists.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/match_setup_progress.h"
+#include "game/controller/state/move_step_state.h"
 #include "game/controller/state/player_state.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/scene_settings.h"
@@ -586,8 +587,12 @@ class GameManager : public platform::NetworkBehaviour {
   platform::IEnumerator WorkerTurnRoutine(int player, int worker, float x, float y);
   platform::IEnumerator FinishActionRoutine(int player, int worker);
   platform::IEnumerator ClearHighlightsRoutine(int player, int worker);
-  platform::IEnumerator PlacePieceRoutine(int player, int piece, int x, int y, bool consumeCell, int pieceOverride,
-                                          bool optionA, bool optionB);
+  // Presents one placed worker on board cell (x, y): with claimCell the
+  // cell's tap object must still be there (else nothing is placed); the
+  // prefab of prefabIndex (-1: of the worker index); pop-in or jump
+  // animation, else the drop-in. Holds presentationBusy until it has landed.
+  platform::IEnumerator PlacePieceRoutine(int player, int worker, int x, int y, bool claimCell, int prefabIndex,
+                                          bool popIn, bool jump);
   platform::IEnumerator CellEffectRoutine(int player, float dx, float dy);
 
   // Card-specific player actions. Online, a local call only sends the
@@ -854,6 +859,9 @@ class GameManager : public platform::NetworkBehaviour {
   void MarkLegalPlacementCells();
   // The stored player type (computer mode) of player p (0-based).
   static std::string StoredPlayerType(int p);
+
+  // --- move steps: placement, move application, card-power steps, direction choice ---
+  MoveStepState moveSteps;
 
  private:
   // Turn advance and turn start helpers.

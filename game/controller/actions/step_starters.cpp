@@ -83,14 +83,6 @@ platform::IEnumerator GameManager::ClearHighlightsRoutine(int player, int worker
                          {static_cast<float>(player), static_cast<float>(worker)});
 }
 
-platform::IEnumerator GameManager::PlacePieceRoutine(int player, int piece, int x, int y, bool consumeCell,
-                                                     int pieceOverride, bool optionA, bool optionB) {
-  return StepRoutineBody(BusyFlag::presentationBusy, "PlacePieceRoutine",
-                         {static_cast<float>(player), static_cast<float>(piece), static_cast<float>(x),
-                          static_cast<float>(y), consumeCell ? 1.0f : 0.0f, static_cast<float>(pieceOverride),
-                          optionA ? 1.0f : 0.0f, optionB ? 1.0f : 0.0f});
-}
-
 platform::IEnumerator GameManager::CellEffectRoutine(int player, float dx, float dy) {
   return StepRoutineBody(BusyFlag::cellEffectBusy, "CellEffectRoutine", {static_cast<float>(player), dx, dy});
 }

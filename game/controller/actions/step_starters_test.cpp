@@ -40,7 +40,6 @@ std::vector<StarterCase> Starters() {
       {"WorkerTurnRoutine", BusyFlag::workerTurnBusy, [](G& g) { return g.WorkerTurnRoutine(1, 1, 0.0f, -2.0f); }, {1, 1, 0, -2}},
       {"FinishActionRoutine", BusyFlag::finishActionBusy, [](G& g) { return g.FinishActionRoutine(1, 0); }, {1, 0}},
       {"ClearHighlightsRoutine", BusyFlag::clearHighlightsBusy, [](G& g) { return g.ClearHighlightsRoutine(0, 1); }, {0, 1}},
-      {"PlacePieceRoutine", BusyFlag::presentationBusy, [](G& g) { return g.PlacePieceRoutine(1, 0, -2, 2, false, 1, true, false); }, {1, 0, -2, 2, 0, 1, 1, 0}},
       {"CellEffectRoutine", BusyFlag::cellEffectBusy, [](G& g) { return g.CellEffectRoutine(0, 0.6f, -1.4f); }, {0, 0.6f, -1.4f}},
   };
 }
