@@ -863,6 +863,12 @@ class GameManager : public platform::NetworkBehaviour {
   // --- move steps: placement, move application, card-power steps, direction choice ---
   MoveStepState moveSteps;
 
+  // --- build step, level removal and worker swap, short action sequences ---
+  // The banner of a scripted entry (the introduction's routine; a stand-in
+  // until it lands, game/testing/build_routines_stand_ins.cpp). It holds
+  // cardRules.buildStep.cardEffectRunning while it is shown.
+  platform::IEnumerator BannerSlideRoutine(int index);
+
  private:
   // Turn advance and turn start helpers.
   bool ForwardToRelay(void (NetworkRelay::*command)());
