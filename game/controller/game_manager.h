@@ -36,6 +36,7 @@
 #include "game/controller/state/match_setup_progress.h"
 #include "game/controller/state/player_state.h"
 #include "game/controller/state/presentation_state.h"
+#include "game/controller/state/resolution_state.h"
 #include "game/controller/state/scene_settings.h"
 #include "game/controller/state/seat_state.h"
 #include "game/controller/state/second_kind_card_state.h"
@@ -854,6 +855,11 @@ class GameManager : public platform::NetworkBehaviour {
   void MarkLegalPlacementCells();
   // The stored player type (computer mode) of player p (0-based).
   static std::string StoredPlayerType(int p);
+
+  // --- action resolution, card action sequence, problem report ---
+  // The action resolution's per-match state (who moved, the cards' step
+  // records, the achievements reported).
+  ResolutionState resolution;
 
  private:
   // Turn advance and turn start helpers.

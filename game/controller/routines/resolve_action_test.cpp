@@ -1,0 +1,159 @@
+// The action resolution played as a person plays: a tap on a worker and on a
+// cell, the frames stepped until input is free, then the presented board, the
+// controller's fields and the scene's pieces checked against the rules match.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/manager/app_manager_config.h"
+#include "app/protected_prefs.h"
+#include "game/board/worker.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/routines/resolve_config.h"
+#include "game/effects/board_effects.h"
+#include "game/testing/controller_fixture.h"
+#include "match/agents.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/services/social.h"
+
+namespace game {
+namespace {
+
+namespace rc = resolve_config;
+using platform::Ref;
+
+class ResolveActionTest : public ::testing::Test {
+ protected:
+  static std::string Cell(int x, int y) { return testing::ControllerFixture::Cell(x, y); }
+  Worker& W(int p, int w) { return *gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
+
+  // A match between two powers (the rules engine's names; empty: none), the
+  // players holding the cards of those names, the board built.
+  void Start(const std::string& card0, const std::string& card1) {
+    fx.StartMatch(card0, card1);
+    const auto power = [](const std::string& c) { return c.empty() ? std::nullopt : std::optional<std::string>(c); };
+    fx.match().NewGame(&match::AgentKind::Kind0(), &match::AiLevel::Level(0), -1, 0, power(card0), power(card1), -1.0,
+                       -1.0);
+    fx.BuildBoard();
+  }
+  void Place(const std::vector<std::string>& cells) {
+    fx.PlaceAll(cells);
+    fx.ReadyForTaps();
+  }
+  // Plays a move text on the match, as the per-frame update does before it
+  // starts the resolution, and resolves the step frame by frame.
+  void Resolve(const std::string& text, int player, int worker, int dx, int dy) {
+    const std::vector<std::string> legal = fx.LegalTexts();
+    ASSERT_NE(std::find(legal.begin(), legal.end(), text), legal.end()) << text << " is not legal";
+    fx.match().PlayMove(text);
+    gm.cardRules.actionText = text;
+    gm.turn.selectedWorker = worker;
+    gm.StartCoroutine(gm.ResolveActionRoutine(player, worker, static_cast<float>(dx), static_cast<float>(dy)));
+    ASSERT_TRUE(fx.StepUntilIdle(600));
+  }
+  // The worker's cell on the presented board and in the rules match agree.
+  void ExpectWorkerAsMatch(int p, int w) {
+    const match::GameSnapshot s = fx.match().GetSnapshot();
+    const match::WorkerView& view = (*s.Workers)[static_cast<std::size_t>(p + 1)][static_cast<std::size_t>(w)];
+    EXPECT_EQ(W(p, w).cellX, view.X - 2) << "player " << p << " worker " << w;
+    EXPECT_EQ(W(p, w).cellY, view.Y - 2) << "player " << p << " worker " << w;
+    // The piece stands on its cell.
+    const platform::Vector3 at = W(p, w).transform()->position();
+    EXPECT_NEAR(at.x, gm.geometry.cellSize * static_cast<float>(W(p, w).cellX), 1e-3f);
+    EXPECT_NEAR(at.z, gm.geometry.cellSize * static_cast<float>(W(p, w).cellY), 1e-3f);
+  }
+  static void SoundOn() {
+    using C = app::AppManagerConfig;
+    app::ProtectedPrefs::Store().Backend().SetString(std::string(C::SoundSwitchKey), std::string(C::BoolTrueText));
+  }
+
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+};
+
+TEST_F(ResolveActionTest, APlainStepEndsInTheOutcomeWithTheWorkerOnTheTarget) {
+  Start("", "");
+  Place({Cell(-1, -1), Cell(1, 1), Cell(-1, 1), Cell(1, -1)});
+  Resolve(Cell(-1, -1) + "->" + Cell(0, 0), 0, 0, 1, 1);
+  const std::vector<std::string> history = fx.match().GetHistoryCopy();
+  ASSERT_EQ(history.size(), 5u);
+  EXPECT_EQ(history.back(), Cell(-1, -1) + "->" + Cell(0, 0));
+  ExpectWorkerAsMatch(0, 0);
+  EXPECT_TRUE(gm.board.cellFlags[2][2]);
+  EXPECT_FALSE(gm.busy[BusyFlag::resolveActionBusy]);
+  EXPECT_EQ(gm.cardRules.stepStartLevel, 0);
+  EXPECT_EQ(gm.cardRules.stepTargetLevel, 0);
+  EXPECT_EQ(gm.resolution.lastActingWorker, 0);
+  EXPECT_EQ(gm.resolution.firstStepText, Cell(-1, -1) + "->" + Cell(0, 0));
+  EXPECT_TRUE(PointIsCell(gm.turn.targetPosition, kNoCell, kNoCell));
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_TRUE(BoardEffects::EffectFinished && BoardEffects::PathHopFinished && BoardEffects::ArcJumpFinished);
+  // The turn outcome settled the step and selected the worker again for the
+  // rest of the turn (the build), which the rules match expects of player 0.
+  EXPECT_TRUE(gm.cardRules.stepHandled);
+  EXPECT_TRUE(W(0, 0).selected);
+  EXPECT_EQ(gm.turn.currentPlayer, 0);
+  EXPECT_EQ(fx.match().GetSnapshot().CurrentPlayer, 1);
+}
+
+TEST_F(ResolveActionTest, APlainStepWithTheSoundOnPlaysOneStepSound) {
+  SoundOn();
+  platform::RuntimeManager::ClearCalls();
+  Start("", "");
+  Place({Cell(-1, -1), Cell(1, 1), Cell(-1, 1), Cell(1, -1)});
+  Resolve(Cell(1, 1) + "->" + Cell(1, 2), 0, 1, 0, 1);
+  std::vector<std::string> steps;
+  for (const std::string& path : platform::RuntimeManager::StartedPaths()) {
+    if (path.rfind("event:/Steps/", 0) == 0) steps.push_back(path);
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{std::string(rc::kStepSound)}));
+  ExpectWorkerAsMatch(0, 1);
+}
+
+TEST_F(ResolveActionTest, AStepOntoTheMarkedPointEndsTheTurnWithoutTheOutcome) {
+  Start("", "");
+  Place({Cell(-1, -1), Cell(1, 1), Cell(-1, 1), Cell(1, -1)});
+  gm.cardRules.trackedPointSingle = {0.0f, -1.0f};
+  Resolve(Cell(-1, -1) + "->" + Cell(0, -1), 0, 0, 1, 0);
+  EXPECT_EQ(W(0, 0).cellX, 0);
+  EXPECT_EQ(W(0, 0).cellY, -1);
+  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.turn.currentPlayer, 1);  // the turn advanced
+  EXPECT_FALSE(gm.board.cellFlags[2][1]);  // no outcome: the cell is not recorded
+  EXPECT_FALSE(gm.IsInputBlocked(false));
+}
+
+TEST_F(ResolveActionTest, AStepThatIsNoStepOrNamesNoWorkerIsRefusedAndClosesTheStep) {
+  Start("", "");
+  Place({Cell(-1, -1), Cell(1, 1), Cell(-1, 1), Cell(1, -1)});
+  struct Case {
+    int player, worker;
+    float dx, dy;
+  };
+  for (const Case& c : {Case{0, 5, 1, 0}, Case{3, 0, 1, 0}, Case{-1, 0, 1, 0}, Case{0, 0, 0.5f, 0}, Case{0, 0, 3, 0},
+                        Case{0, 0, 0, 0}, Case{0, 0, -2, -2}}) {
+    SCOPED_TRACE(std::to_string(c.player) + "/" + std::to_string(c.worker));
+    gm.turn.awaitingNetwork = true;
+    gm.StartCoroutine(gm.ResolveActionRoutine(c.player, c.worker, c.dx, c.dy));
+    ASSERT_TRUE(fx.StepUntilIdle(10));
+    EXPECT_EQ(W(0, 0).cellX, -1);
+    EXPECT_EQ(W(0, 0).cellY, -1);
+    EXPECT_FALSE(gm.turn.awaitingNetwork);
+  }
+}
+
+TEST_F(ResolveActionTest, AResolutionStoppedHalfwayLeavesInputFree) {
+  Start("", "");
+  Place({Cell(-1, -1), Cell(1, 1), Cell(-1, 1), Cell(1, -1)});
+  fx.match().PlayMove(Cell(-1, -1) + "->" + Cell(0, 0));
+  gm.StartCoroutine(gm.ResolveActionRoutine(0, 0, 1.0f, 1.0f));
+  EXPECT_TRUE(gm.busy[BusyFlag::resolveActionBusy]);  // waiting for the slide
+  gm.StopAllCoroutines();
+  EXPECT_FALSE(gm.busy[BusyFlag::resolveActionBusy]);
+}
+
+}  // namespace
+}  // namespace game
