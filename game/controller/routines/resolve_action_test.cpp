@@ -157,3 +157,142 @@ TEST_F(ResolveActionTest, AResolutionStoppedHalfwayLeavesInputFree) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// A cell by its name (column a..e, row 1..5) as board coordinates.
+CellPair At(std::string_view name) { return {name[0] - 'a' - 2, name[1] - '1' - 2}; }
+
+bool EffectStarted(std::string_view name) {
+  for (const StartedEffectRoutine& e : StartedEffectRoutines()) {
+    if (e.name == name) return true;
+  }
+  return false;
+}
+
+class ResolveCardTest : public ResolveActionTest {
+ protected:
+  // Resolves the move text whose first cell holds the worker; the step is
+  // from that cell to `target` (the chosen step, before any card changes it).
+  void Step(const std::string& text, int player, int worker, std::string_view target) {
+    const CellPair from = At(text.substr(0, 2));
+    const CellPair to = At(target);
+    int dx = to.x - from.x;
+    int dy = to.y - from.y;
+    // Over the edge the step is the short way round.
+    if (dx > 2) dx -= 5;
+    if (dx < -2) dx += 5;
+    if (dy > 2) dy -= 5;
+    if (dy < -2) dy += 5;
+    StartedEffectRoutines().clear();
+    Resolve(text, player, worker, dx, dy);
+  }
+  void ExpectAllAsMatch() {
+    const match::GameSnapshot s = fx.match().GetSnapshot();
+    for (int p = 0; p < 2; ++p) {
+      std::vector<CellPair> shown;
+      for (const Ref<Worker>& w : gm.board.players[static_cast<std::size_t>(p)].workers) {
+        if (w != nullptr) shown.push_back({w->cellX, w->cellY});
+      }
+      std::vector<CellPair> rules;
+      for (const match::WorkerView& v : (*s.Workers)[static_cast<std::size_t>(p + 1)]) {
+        if (v.X >= 0) rules.push_back({v.X - 2, v.Y - 2});
+      }
+      EXPECT_EQ(shown, rules) << "player " << p;
+    }
+  }
+};
+
+TEST_F(ResolveCardTest, AWrapStepEndsOnTheOppositeEdgeAfterTheLaunch) {
+  Start(std::string(rc::kWrapAround), "");
+  Place({"a1", "c3", "e5", "d4"});
+  Step("a1->e2", 0, 0, "e2");
+  ExpectAllAsMatch();
+  ExpectWorkerAsMatch(0, 0);
+  EXPECT_TRUE(gm.resolution.wrapUsed);
+  EXPECT_TRUE(EffectStarted("LaunchWorkerSky"));
+  // The first step's text names the target as it lay off the board.
+  EXPECT_EQ(gm.resolution.firstStepText, "a1->2");
+}
+
+TEST_F(ResolveCardTest, APushMovesTheOpponentOnAndBothPiecesFollowTheMatch) {
+  Start(std::string(rc::kPushBack), "");
+  Place({"b2", "c3", "c2", "e5"});
+  Step("b2->c2!c2=>d2", 0, 0, "c2");
+  ExpectAllAsMatch();
+  ExpectWorkerAsMatch(0, 0);
+  ExpectWorkerAsMatch(1, 0);
+  EXPECT_TRUE(EffectStarted("PushWorkerBack"));
+}
+
+TEST_F(ResolveCardTest, ASwapPutsTheOpponentOnTheVacatedCell) {
+  Start(std::string(rc::kSwap), "");
+  Place({"b2", "c3", "c2", "e5"});
+  Step("b2<>c2", 0, 0, "c2");
+  ExpectAllAsMatch();
+  ExpectWorkerAsMatch(1, 0);
+  EXPECT_EQ(gm.secondKind.cardStateInts[0], 0);  // the swapped worker's index
+}
+
+TEST_F(ResolveCardTest, APulledWorkerJumpsIntoTheVacatedCell) {
+  Start(std::string(rc::kPullOpponent), "");
+  Place({"b2", "c3", "c2", "e5"});
+  gm.resolution.pullPlayer = 1;
+  gm.resolution.pullWorker = 0;
+  Step("b2->a3&c2=>b2", 0, 0, "a3");
+  ExpectAllAsMatch();
+  ExpectWorkerAsMatch(1, 0);
+  EXPECT_TRUE(EffectStarted("JumpWorkerArc"));
+}
+
+TEST_F(ResolveCardTest, TheWorkerNamedForTheVacatedCellTakesIt) {
+  Start(std::string(rc::kTakeVacated), "");
+  Place({"b2", "c3", "a1", "c2", "e5"});
+  gm.resolution.takerPlayer = 0;
+  gm.resolution.takerWorker = 1;
+  Step("b2->a3&c3=>b2", 0, 0, "a3");
+  ExpectAllAsMatch();
+  ExpectWorkerAsMatch(0, 1);
+  EXPECT_TRUE(EffectStarted("SpinWorker"));
+}
+
+TEST_F(ResolveCardTest, AStepStraightAtAnOpponentStrikesItOffTheBoard) {
+  Start(std::string(rc::kStrikeBeyond), "");
+  Place({"a1", "e1", "a3", "c3"});
+  Step("a1->a2", 0, 0, "a2");
+  ExpectAllAsMatch();
+  EXPECT_EQ(gm.board.players[1].workers.size(), 1u);
+}
+
+TEST_F(ResolveCardTest, AnOpponentOfTheSlideHolderSlidesToTheLastFreeCell) {
+  Start("", std::string(rc::kSlideOpponents));
+  Place({"b2", "e5", "a1", "e1"});
+  Step("b2->c3,c3=>d4", 0, 0, "c3");
+  ExpectAllAsMatch();
+  ExpectWorkerAsMatch(0, 0);
+  EXPECT_TRUE(EffectStarted("HopWorkerAlongPath"));
+  EXPECT_EQ(gm.resolution.firstStepText, "b2->c3=>d4");
+}
+
+TEST_F(ResolveCardTest, TheSlideHolderItselfDoesNotSlide) {
+  Start(std::string(rc::kSlideOpponents), "");
+  Place({"b2", "e5", "a1", "e1"});
+  const std::vector<std::string> legal = fx.LegalTexts();
+  ASSERT_NE(std::find(legal.begin(), legal.end(), "b2->c3"), legal.end());
+  Step("b2->c3", 0, 0, "c3");
+  ExpectWorkerAsMatch(0, 0);
+  EXPECT_FALSE(EffectStarted("HopWorkerAlongPath"));
+}
+
+TEST_F(ResolveCardTest, ALongJumpOverAnOpponentFlies) {
+  Start(std::string(rc::kLongJump), "");
+  Place({"b2", "a5", "c3", "e1"});
+  Step("b2->d4", 0, 0, "d4");
+  ExpectAllAsMatch();
+  EXPECT_TRUE(gm.resolution.jumpOverOther[0]);
+  EXPECT_TRUE(EffectStarted("FlyWorkerHighB"));
+}
+
+}  // namespace
+}  // namespace game
