@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -224,6 +226,12 @@ TEST_F(ResolveCardTest, APushMovesTheOpponentOnAndBothPiecesFollowTheMatch) {
   ExpectWorkerAsMatch(0, 0);
   ExpectWorkerAsMatch(1, 0);
   EXPECT_TRUE(EffectStarted("PushWorkerBack"));
+  const std::string png = fx.CaptureFrame("resolve_push.png");
+  ASSERT_FALSE(png.empty());
+  if (const char* keep = std::getenv("BOARD_PNG_DIR")) {
+    std::filesystem::copy_file(png, std::string(keep) + "/resolve_push.png",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
 }
 
 TEST_F(ResolveCardTest, ASwapPutsTheOpponentOnTheVacatedCell) {
@@ -294,5 +302,80 @@ TEST_F(ResolveCardTest, ALongJumpOverAnOpponentFlies) {
   EXPECT_TRUE(EffectStarted("FlyWorkerHighB"));
 }
 
+// Plays the first legal text that starts with `prefix` (and brings the
+// presented board in step); the text played.
+std::string PlayFirst(testing::ControllerFixture& fx, std::string_view prefix) {
+  for (const std::string& t : fx.LegalTexts()) {
+    if (t.rfind(prefix, 0) == 0) {
+      fx.Play(t);
+      return t;
+    }
+  }
+  ADD_FAILURE() << "no legal text starts with " << prefix;
+  return {};
+}
+
+TEST_F(ResolveCardTest, AStepOntoALinkedCellGoesOnToItsPartner) {
+  Start(std::string(rc::kLinkCells), "");
+  fx.PlaceAll({"b2", "c3", "c2", "e5"});
+  for (const char* t : {"b2->b3", "blok:a3", "tokn:a4", "c2->c1", "blok:d1", "c3->d3", "blok:e3"}) fx.Play(t);
+  const std::string second = PlayFirst(fx, "tokn:d5");
+  for (const char* t : {"c1->c2", "blok:d1"}) fx.Play(t);
+  fx.ReadyForTaps();
+  gm.markers.markerListsA[0] = {Vector2{-2.0f, 1.0f}, Vector2{1.0f, 2.0f}};  // a4 and d5, player 0's
+  std::string text;
+  for (const std::string& t : fx.LegalTexts()) {
+    if (t.rfind("b3->a4", 0) == 0) text = t;
+  }
+  ASSERT_FALSE(text.empty());
+  Step(text, 0, 0, "a4");
+  ExpectAllAsMatch();
+  EXPECT_EQ(W(0, 0).cellX, 1);
+  EXPECT_EQ(W(0, 0).cellY, 2);
+  ExpectWorkerAsMatch(0, 0);
+  EXPECT_TRUE(EffectStarted("SpinSlideWorker"));
+}
+
+TEST_F(ResolveCardTest, ALinkedCellWhosePartnerIsTakenOrWhoseGroupIsOffKeepsTheWorker) {
+  Start("", "");
+  Place({"b2", "c3", "c2", "e5"});
+  gm.markers.markerListsA[0] = {Vector2{-2.0f, 0.0f}, Vector2{0.0f, -1.0f}};  // a3, and c2 (taken)
+  Step("b2->a3", 0, 0, "a3");
+  EXPECT_EQ(W(0, 0).cellX, -2);
+  EXPECT_EQ(W(0, 0).cellY, 0);
+  fx.Play("blok:a2");
+  fx.Play("c2->d2");
+  fx.Play("blok:d1");
+  fx.ReadyForTaps();
+  gm.markers.markerListsA[0] = {Vector2{-2.0f, 1.0f}, Vector2{0.0f, -1.0f}};  // a4, and c2 now free
+  gm.cardRules.cardCounter[0] = 1;  // the group is off
+  Step("a3->a4", 0, 0, "a4");
+  EXPECT_EQ(W(0, 0).cellX, -2);
+  EXPECT_EQ(W(0, 0).cellY, 1);
+  ExpectAllAsMatch();
+}
+
+TEST_F(ResolveCardTest, AnAchievementIsStoredOnlyWhenThePlatformTakesIt) {
+  platform::Social::SetLocalPlayer("local", "Local");
+  platform::Social::localUser().Authenticate([](bool) {});
+  platform::Social::DeliverPending();
+  ASSERT_TRUE(platform::Social::localUser().authenticated());
+  Start(std::string(rc::kStrikeBeyond), "");
+  Place({"a1", "e1", "a3", "c3"});
+  // The struck worker stands two levels above the cell the striker lands on
+  // (the presented board only: the strike does not depend on the height).
+  gm.board.heights[0][2] = 2;
+  gm.seats.reportEligible = true;  // the local human player
+  platform::Social::HoldAnswers(true);
+  Step("a1->a2", 0, 0, "a2");
+  const std::string id(rc::kStrikeHigh.id);
+  EXPECT_TRUE(gm.resolution.strikeHighReported[0]);
+  EXPECT_EQ(app::ProtectedPrefs::GetString(id), "");  // not before the platform has answered
+  platform::Social::HoldAnswers(false);
+  platform::Social::DeliverPending();
+  EXPECT_EQ(app::ProtectedPrefs::GetString(id), rc::kUnlockedValue);
+  EXPECT_DOUBLE_EQ(platform::Social::Progress(id), 100.0);
+  EXPECT_EQ(gm.board.players[1].workers.size(), 1u);
+}
 }  // namespace
 }  // namespace game
