@@ -37,6 +37,7 @@
 #include "game/controller/state/move_step_state.h"
 #include "game/controller/state/player_state.h"
 #include "game/controller/state/presentation_state.h"
+#include "game/controller/state/resolution_state.h"
 #include "game/controller/state/scene_settings.h"
 #include "game/controller/state/seat_state.h"
 #include "game/controller/state/second_kind_card_state.h"
@@ -868,6 +869,11 @@ class GameManager : public platform::NetworkBehaviour {
   // until it lands, game/testing/build_routines_stand_ins.cpp). It holds
   // cardRules.buildStep.cardEffectRunning while it is shown.
   platform::IEnumerator BannerSlideRoutine(int index);
+
+  // --- action resolution, card action sequence, problem report ---
+  // The action resolution's per-match state (who moved, the cards' step
+  // records, the achievements reported).
+  ResolutionState resolution;
 
  private:
   // Turn advance and turn start helpers.
