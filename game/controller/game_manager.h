@@ -537,8 +537,7 @@ class GameManager : public platform::NetworkBehaviour {
   void ResolveRandomCards();
   bool ResolveCardChoice(int player);
   void WritePlayersBox();
-  // From the effect coroutines (stand-in until they land, in
-  // game/testing/actions_d_stand_ins.cpp): fades the opponent's card panel.
+  // From the build rule checks: fades the other player's card panel.
   platform::IEnumerator EffectWrapperRoutineC(int player, bool show);
 
   // --- computer turn and position evaluation ---

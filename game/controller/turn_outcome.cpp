@@ -272,7 +272,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
     const bool checks[] = {climb && guardedCell(worker), drop && guardedCell(worker) && result != 0,
                            pair && guardedCell(pairWorker) && !statusWin};
     for (bool passed : checks) {
-      if (passed) PlayerActions::EffectWrapperRoutineB(turn.currentPlayer, true);
+      if (passed) StartCoroutine(EffectWrapperRoutineB(turn.currentPlayer, true));
     }
   }
   if (!cardRules.cardSwapActive) {
