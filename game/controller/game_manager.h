@@ -854,6 +854,19 @@ class GameManager : public platform::NetworkBehaviour {
   // The stored player type (computer mode) of player p (0-based).
   static std::string StoredPlayerType(int p);
 
+  // --- match start-up, introduction, tutorial and card panel highlights ---
+  // The start countdown: seconds from the computer's settings file, counted
+  // down in settingsStatus / settingsCount for the per-frame display.
+  platform::IEnumerator ReadIniSettingsRoutine();
+  // 20 December to 6 January, the seasonal effect's period (UTC dates).
+  static bool InSeasonalPeriod(int month, int day);
+  // The online panel switches that every device runs: the turn handed on
+  // (A) or the turn start presented (B).
+  platform::IEnumerator SwitchPlayerPanelRoutine();
+  platform::IEnumerator SwitchPlayerPanelRoutineB();
+  // A card of the catalogue shown as a banner for 2 seconds.
+  platform::IEnumerator BannerSlideRoutine(int index);
+
  private:
   // Turn advance and turn start helpers.
   bool ForwardToRelay(void (NetworkRelay::*command)());
