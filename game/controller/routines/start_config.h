@@ -78,3 +78,36 @@ inline constexpr int kCountdownMaxSeconds = 60;
 inline constexpr std::string_view kBadCountdown = "The start countdown is not a number of seconds: ";
 
 }  // namespace game::routines::start
+
+namespace game::routines::start {
+
+// --- the introduction ---
+inline constexpr std::string_view kIntroHint = "IntroHint";
+inline constexpr std::string_view kMatchPanelChild = "MatchPanel";
+// The card choices of a match against the computer (those of a match
+// between people are the card set-up's keys).
+inline constexpr std::string_view kComputerCardKeyFirst = "match.computer.card1";
+inline constexpr std::string_view kComputerCardKeySecond = "match.computer.card2";
+inline constexpr std::string_view kPanelTextSeparator = " | ";
+inline constexpr std::string_view kPanelTextEnd = "";
+// The tags the introduction sweeps: three before the board object swap and
+// the particle loops' stop, eight after.
+inline constexpr std::array<std::string_view, 3> kIntroSweepTagsA = {"PathMarker", "StepTrail", "LandingMark"};
+inline constexpr std::array<std::string_view, 8> kIntroSweepTagsB = {
+    "CardMark", "PairLink", "DomeMark", "ClaimMark", "TokenMark", "DirectionMark", "CounterMark", "WinMark"};
+// A wait of the introduction for effects or popups ends after this many
+// frames (logged), so that a stuck effect cannot keep a match from starting.
+inline constexpr int kIntroWaitFrames = 1800;
+inline constexpr std::string_view kIntroWaitEnded = "The match introduction stopped waiting for: ";
+inline constexpr std::string_view kPanelDebugText = "intro: the player panel follows the match";
+inline constexpr std::string_view kSwitchDebugText = "panel switch, turn change pending: ";
+
+// --- the banner and the end panel ---
+inline constexpr float kBannerWidthDivisor = 7.0f;
+inline constexpr float kBannerXDivisor = 12.0f;
+inline constexpr float kBannerYDivisor = 20.0f;
+inline constexpr float kBannerHeightRatio = 1.7140266f;
+inline constexpr float kBannerSeconds = 2.0f;
+inline constexpr std::string_view kMenuButtonName = "MenuButton";
+
+}  // namespace game::routines::start
