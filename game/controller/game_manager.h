@@ -539,8 +539,7 @@ class GameManager : public platform::NetworkBehaviour {
   void ResolveRandomCards();
   bool ResolveCardChoice(int player);
   void WritePlayersBox();
-  // From the effect coroutines (stand-in until they land, in
-  // game/testing/actions_d_stand_ins.cpp): fades the opponent's card panel.
+  // From the build rule checks: fades the other player's card panel.
   platform::IEnumerator EffectWrapperRoutineC(int player, bool show);
 
   // --- computer turn and position evaluation ---
@@ -865,15 +864,26 @@ class GameManager : public platform::NetworkBehaviour {
   MoveStepState moveSteps;
 
   // --- build step, level removal and worker swap, short action sequences ---
-  // The banner of a scripted entry (the introduction's routine; a stand-in
-  // until it lands, game/testing/build_routines_stand_ins.cpp). It holds
-  // cardRules.buildStep.cardEffectRunning while it is shown.
-  platform::IEnumerator BannerSlideRoutine(int index);
 
   // --- action resolution, card action sequence, problem report ---
   // The action resolution's per-match state (who moved, the cards' step
   // records, the achievements reported).
   ResolutionState resolution;
+
+
+  // --- match start-up, introduction, tutorial and card panel highlights ---
+  // The start countdown: seconds from the computer's settings file, counted
+  // down in settingsStatus / settingsCount for the per-frame display.
+  platform::IEnumerator ReadIniSettingsRoutine();
+  // 20 December to 6 January, the seasonal effect's period (UTC dates).
+  static bool InSeasonalPeriod(int month, int day);
+  // The online panel switches that every device runs: the turn handed on
+  // (A) or the turn start presented (B).
+  platform::IEnumerator SwitchPlayerPanelRoutine();
+  platform::IEnumerator SwitchPlayerPanelRoutineB();
+  // A card of the catalogue shown as a banner for 2 seconds; it holds
+  // cardRules.buildStep.cardEffectRunning while it is shown.
+  platform::IEnumerator BannerSlideRoutine(int index);
 
  private:
   // Turn advance and turn start helpers.
