@@ -44,11 +44,15 @@ struct TurnState {
   int firstStepY = kNoCell;
   // Timestamped debug lines at the turn change's fixed points.
   bool timingLog = false;
-  // Cleared at the match start and while no placement can begin it.
-  bool turnStartFlagA = false;
-  bool turnStartFlagB = false;
+  // The opening direction choice: a pending cell that came back through the
+  // relay (to be applied here), and the arrows spawned for the chooser.
+  // Both cleared at the match start and while no placement can begin it.
+  bool pendingCellFromNetwork = false;
+  bool directionArrowsShown = false;
 
   void ResetForMatch() {
+    pendingCellFromNetwork = false;
+    directionArrowsShown = false;
     currentPlayer = kNone;
     firstPlacingPlayer = kNone;
     previousWorker = selectedWorker;  // the worker selected when the last match ended
