@@ -796,6 +796,11 @@ class GameManager : public platform::NetworkBehaviour {
   bool FrameSelectedWorkerValid() const;
   Worker* FrameSelectedWorker() const;
   int FrameRulesPlayer() const;
+  // The opening direction choice is over: some legal text is a placement
+  // cell (two characters, no direction token); and its end (the arrows
+  // removed, the match begun).
+  bool DirectionChoiceOver() const;
+  void EndDirectionChoice();
   void RecordAchievement(int k, int player);
   bool ForcedLossTest();
   // Per player: a worker has stood on an inner cell (card #41's record).
