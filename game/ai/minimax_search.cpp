@@ -137,6 +137,29 @@ class LineScope {
   AiSearchLine* was_;
 };
 
+// The controller's build check shows an opponent card's panel once, for the
+// selected worker, as a side effect; a search's trial builds must not. No
+// worker counts as selected while the search runs, and the once-flag is put
+// back as it was.
+class TrialGuard {
+ public:
+  explicit TrialGuard(GameManager& gm)
+      : gm_(gm), selected_(gm.turn.selectedWorker), shown_(gm.cardRules.opponentCardEffectShown) {
+    gm_.turn.selectedWorker = kNone;
+  }
+  ~TrialGuard() {
+    gm_.turn.selectedWorker = selected_;
+    gm_.cardRules.opponentCardEffectShown = shown_;
+  }
+  TrialGuard(const TrialGuard&) = delete;
+  TrialGuard& operator=(const TrialGuard&) = delete;
+
+ private:
+  GameManager& gm_;
+  int selected_;
+  bool shown_;
+};
+
 }  // namespace
 
 int AIController::RunSearch(AiSearchState& state, int player, int alpha, int beta, int depth) {
@@ -148,6 +171,7 @@ int AIController::RunSearch(AiSearchState& state, int player, int alpha, int bet
   searchNodes = 0;
   chosenTexts.clear();
   const TurnValues saved = SaveTurnValues(player);
+  const TrialGuard guard(*gameManager);
   AiSearchLine line(*gameManager);
   LineScope scope(line_, line);
   const int score = Search(state, player, alpha, beta, depth, false, false, kNone, kNone, kNone, true, "", kNone, 0,
@@ -175,6 +199,7 @@ int AIController::RunSearch() {
   rootDepth = pendingSearchDepth;
   searchNodes = 0;
   const TurnValues saved = SaveTurnValues(gameManager->turn.currentPlayer);
+  const TrialGuard guard(*gameManager);
   AiSearchLine line(*gameManager);
   LineScope scope(line_, line);
   const int score = Search(state, pendingSearchPlayer, pendingSearchAlpha, pendingSearchBeta, pendingSearchDepth, false,

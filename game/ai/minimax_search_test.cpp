@@ -297,6 +297,22 @@ TEST_F(AiSearchTest, ARootWithoutATurnIsLostAndSetsTheNoMoveFlag) {
   EXPECT_EQ(ai->rootNode.worker, kNone);
 }
 
+TEST_F(AiSearchTest, TrialBuildsStartNoCardEffectOnTheController) {
+  // The opponent's second card shows its panel once when the selected worker
+  // comes near; the search's trial builds must not set it off.
+  fx.StartMatch("", std::string(ai_cards::CardPullOpponent.name()));
+  for (PlayerState& p : gm.board.players) p.secondCardName = p.cardName;
+  fx.PlaceAll({"b2", "d2", "b4", "d4"});
+  ai = gm.gameObject()->AddComponent<AIController>();
+  ASSERT_EQ(gm.turn.currentPlayer, 0);
+  gm.turn.selectedWorker = 0;
+  gm.cardRules.opponentCardEffectShown = false;
+  Search(1);
+  EXPECT_FALSE(gm.cardRules.opponentCardEffectShown);
+  EXPECT_EQ(gm.turn.selectedWorker, 0);
+  EXPECT_NE(ai->rootNode.worker, kNone);
+}
+
 TEST_F(AiSearchTest, TheRoutineFormShowsTheEmptyBarFirstAndSearchesInItsSecondStep) {
   Start();
   ai->Setup();
