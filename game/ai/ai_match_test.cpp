@@ -1,6 +1,7 @@
 // Whole matches of the heuristic computer opponent against the match layer's
 // search engine: every text the opponent plays is legal in the rules
 // engine, every match ends, and the results are listed per setting.
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -116,6 +117,60 @@ TEST(AiMatches, TheHeuristicOpponentPlaysLegalTurnsAndFinishesItsMatchesAgainstT
   }
   std::printf("%s", table.c_str());
   ::testing::Test::RecordProperty("results", table);
+}
+
+// Every card the opponent handles: from random positions the turn it
+// chooses at depth 1 is played through the match; a chosen text the match
+// did not list would raise its error. Counted per card: turns played whole,
+// turns after which the card still lists texts of the same turn (a card's
+// extra step or build, which the chosen texts do not carry), and turns
+// whose step the search's match copy could not follow (a card's compound
+// step, which the opponent records but the copy does not list).
+TEST(AiMatches, TheChosenTurnOfEveryCardIsLegalOnRandomPositions) {
+  std::string table = "card | whole turns | turn goes on | not followed | positions\n";
+  int whole = 0;
+  for (const ai_cards::CardId card : ai_cards::kAiCards) {
+    const std::string name(card.name());
+    int played = 0;
+    int notFollowed = 0;
+    int positions = 0;
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+      ControllerFixture fx;
+      GameManager& gm = fx.gm();
+      fx.StartMatch(name, name);
+      for (PlayerState& p : gm.board.players) p.secondCardName = p.cardName;
+      Ref<AIController> ai = gm.gameObject()->AddComponent<AIController>();
+      gm.support.aiController = ai;
+      ai->Setup();
+      std::mt19937 random(seed);
+      // Random texts to a turn start of a running match.
+      bool ready = false;
+      for (int text = 0; text < 30 && !ready; ++text) {
+        const std::vector<std::string> legal = fx.LegalTexts();
+        if (legal.empty() || fx.match().GetSnapshot().Winner != 0) break;
+        fx.Play(legal[random() % legal.size()]);
+        const std::vector<std::string> next = fx.LegalTexts();
+        ready = text >= 6 && !next.empty() && std::any_of(next.begin(), next.end(), [](const std::string& t) {
+                  return t.size() == 6 && t.substr(2, 2) == "->";
+                });
+      }
+      if (!ready || fx.match().GetSnapshot().Winner != 0) continue;
+      ++positions;
+      const int mover = gm.turn.currentPlayer;
+      const std::vector<std::string> texts = ai->ChooseTurnTexts(1);
+      if (texts.empty()) {
+        ++notFollowed;
+        continue;
+      }
+      for (const std::string& t : texts) EXPECT_NO_THROW(fx.Play(t)) << name << " seed " << seed << ": " << t;
+      if (gm.turn.currentPlayer != mover || fx.match().GetSnapshot().Winner != 0) ++played;
+    }
+    whole += played;
+    table += name + " | " + std::to_string(played) + " | " + std::to_string(positions - played - notFollowed) +
+             " | " + std::to_string(notFollowed) + " | " + std::to_string(positions) + "\n";
+  }
+  std::printf("%s", table.c_str());
+  EXPECT_GT(whole, 0);
 }
 
 }  // namespace
