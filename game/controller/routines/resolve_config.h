@@ -119,4 +119,42 @@ inline constexpr float kChainColourR = 104.0f / 255.0f;
 inline constexpr float kChainColourG = 219.0f / 255.0f;
 inline constexpr float kChainColourB = 250.0f / 255.0f;
 
+// --- the card action sequence ---
+inline constexpr std::string_view kBlockTwoThreats = "Trestle";  // blocks two threats after building
+inline constexpr std::string_view kRemoveBlock = "Sickle";       // removes a block near its other worker
+inline constexpr std::string_view kRemoveHighNeighbour = CatalogCardName(23);
+inline constexpr std::string_view kExtraTurn = "Wren";           // an extra turn
+inline constexpr std::string_view kBuildUnderNeighbour = CatalogCardName(14);
+inline constexpr std::string_view kSwapWithOpponents = "Hammer";
+inline constexpr std::string_view kBlockerToken = CatalogCardName(25);
+
+inline constexpr std::string_view kPlacementHint = "PlacementHint";
+inline constexpr std::string_view kBlockThreatPowerHint = "BlockPowerHint";
+inline constexpr std::string_view kBlockThreatTurnHint = "BlockTurnHint";
+inline constexpr std::string_view kRemovalHint = "RemovalHint";
+inline constexpr std::string_view kNeighbourActionHint = "NeighbourHint";
+inline constexpr std::string_view kLinkCellHint = "LinkCellHint";
+inline constexpr std::string_view kSwapHint = "SwapHint";
+inline constexpr std::string_view kSecondCardHintA = "SecondCardHintA";
+inline constexpr std::string_view kSecondCardHintB = "SecondCardHintB";
+inline constexpr std::string_view kHudOutOfStepLog = "Card action: the player panels were out of step";
+inline constexpr std::string_view kHudOutOfStepAfterHintLog = "Card action: the player panels were out of step after the hint";
+inline constexpr std::string_view kNoUnderBuildLog = "Card action: no build under a neighbour is left; the turn passes";
+inline constexpr std::string_view kRefusedCardActionLog = "Card action refused: ";
+// Searched for in the rules' status text.
+inline constexpr std::string_view kRemoveBlockPhaseMarker = "to lower";
+inline constexpr std::string_view kLinkCellPhaseMarker = "to place a token";
+// The removal texts start with this character.
+inline constexpr char kRemovalMarker = ':';
+inline constexpr std::string_view kPassMoveText = rules::texts::kNoCellText;
+inline constexpr std::string_view kPassLogPrefix = "Card pass: ";
+inline constexpr std::string_view kPassLogSeparatorA = " (";
+inline constexpr std::string_view kPassLogSeparatorB = ")";
+inline constexpr std::string_view kAiModeKeyPrefix = "Player";
+inline constexpr std::string_view kAiModeKeySuffix = "AiMode";
+// The children of a cell object that hold its slider.
+inline constexpr std::string_view kCellSliderParent = "Indicator";
+inline constexpr std::string_view kCellSliderChild = "Slider";
+inline constexpr int kMaxPlacementWaitFrames = 600;
+
 }  // namespace game::resolve_config
