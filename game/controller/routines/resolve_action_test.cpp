@@ -377,5 +377,57 @@ TEST_F(ResolveCardTest, AnAchievementIsStoredOnlyWhenThePlatformTakesIt) {
   EXPECT_DOUBLE_EQ(platform::Social::Progress(id), 100.0);
   EXPECT_EQ(gm.board.players[1].workers.size(), 1u);
 }
+TEST_F(ResolveCardTest, ALinkedMoveOfAnOpponentOfTheSlideHolderWalksOnToWhereTheRulesPutIt) {
+  Start(std::string(rc::kLinkCells), std::string(rc::kSlideOpponents));
+  fx.PlaceAll({"b2", "c2", "e4", "e5"});
+  for (const char* t : {"b2->a3", "blok:b2", "tokn:a4", "e4->d4", "blok:e4"}) {
+    const std::string played = PlayFirst(fx, t);
+    ASSERT_FALSE(played.empty()) << t;
+  }
+  ASSERT_FALSE(PlayFirst(fx, "c2->c3").empty());
+  ASSERT_FALSE(PlayFirst(fx, "blok:").empty());
+  // The second token on a free cell of the top row away from the first.
+  std::string token;
+  for (const char* c : {"e5", "d5", "c5", "e3", "e2", "e1", "d1"}) {
+    const std::vector<std::string> legal = fx.LegalTexts();
+    if (std::find(legal.begin(), legal.end(), std::string("tokn:") + c) != legal.end()) {
+      token = c;
+      break;
+    }
+  }
+  ASSERT_FALSE(token.empty());
+  fx.Play("tokn:" + token);
+  // The slide holder's move, away from the tokens.
+  std::string quiet;
+  for (const std::string& t : fx.LegalTexts()) {
+    if (quiet.empty() && t.find("=>") == std::string::npos && t.find("a4") == std::string::npos &&
+        t.find(token) == std::string::npos) {
+      quiet = t;
+    }
+  }
+  ASSERT_FALSE(quiet.empty());
+  fx.Play(quiet);
+  ASSERT_FALSE(PlayFirst(fx, "blok:").empty());  // and build
+  fx.ReadyForTaps();
+  const CellPair partner = At(token);
+  gm.markers.markerListsA[0] = {Vector2{-2.0f, 1.0f},
+                                Vector2{static_cast<float>(partner.x), static_cast<float>(partner.y)}};
+  std::string text;
+  for (const std::string& t : fx.LegalTexts()) {
+    if (t.rfind("a3->a4", 0) == 0) text = t;
+  }
+  ASSERT_FALSE(text.empty());
+  const int w = GameManager::GetWorkerIndexAt(gm.board.players, -2, 0);
+  Step(text, 0, w, "a4");
+  // The linked move to the partner, then the walk to the cell the rules'
+  // text ends on.
+  EXPECT_TRUE(EffectStarted("SpinSlideWorker"));
+  EXPECT_TRUE(EffectStarted("HopWorkerAlongPath"));
+  EXPECT_EQ(GameManager::CellToNotation(static_cast<float>(W(0, w).cellX + 2), static_cast<float>(W(0, w).cellY + 2)),
+            text.substr(text.size() - 2));
+  ExpectAllAsMatch();
+  ExpectWorkerAsMatch(0, w);
+}
+
 }  // namespace
 }  // namespace game
