@@ -43,6 +43,7 @@ void GameManager::ResetMatchState() {
                    config::kOfflinePlayMode;
   cardRules.ResetForMatch();
   stepChain.ResetForMatch();
+  moveSteps.ResetForMatch();
   busy.ResetForMatch();
   turnBackup.ResetForMatch();
   timers.ResetForMatch();

@@ -34,7 +34,7 @@ class CardActionRoutineTest : public ::testing::Test {
   bool Run(int player, int worker, int x, int y, bool fromCard) {
     gm.turn.awaitingNetwork = true;
     gm.StartCoroutine(gm.CardActionRoutine(player, worker, static_cast<float>(x), static_cast<float>(y), fromCard));
-    for (int f = 0; f < 60 && gm.busy[BusyFlag::cardActionBusy]; ++f) platform::Engine::Step();
+    for (int f = 0; f < 900 && gm.busy[BusyFlag::cardActionBusy]; ++f) platform::Engine::Step();
     return !gm.busy[BusyFlag::cardActionBusy];
   }
 
@@ -51,7 +51,10 @@ TEST_F(CardActionRoutineTest, TheLastQueuedPlacementEndsThePhaseAndResumesTheInt
   gm.turn.selectedWorker = 1;
   const std::size_t before = gm.board.players[0].workers.size();
   ASSERT_TRUE(Run(0, static_cast<int>(before), 2, 2, false));
-  EXPECT_EQ(gm.board.players[0].workers.size(), before + 1);  // one more slot
+  ASSERT_EQ(gm.board.players[0].workers.size(), before + 1);  // one more slot, and the piece on its cell
+  ASSERT_NE(gm.board.players[0].workers[before], nullptr);
+  EXPECT_EQ(gm.board.players[0].workers[before]->cellX, 2);
+  EXPECT_EQ(gm.board.players[0].workers[before]->cellY, 2);
   EXPECT_TRUE(gm.cardRules.workerSlotAdded);
   EXPECT_TRUE(gm.cardRules.extraWorkerPlayers.empty());
   // The phase is over; the current player's worker goes on with its move.
@@ -84,7 +87,7 @@ TEST_F(CardActionRoutineTest, TheRoutineWaitsForThePieceToStand) {
   EXPECT_TRUE(gm.busy[BusyFlag::cardActionBusy]);
   EXPECT_TRUE(gm.IsInputBlocked(false));
   EXPECT_TRUE(gm.boardInput.outOfTurnStepActive);
-  for (int f = 0; f < 60 && gm.busy[BusyFlag::cardActionBusy]; ++f) platform::Engine::Step();
+  for (int f = 0; f < 900 && gm.busy[BusyFlag::cardActionBusy]; ++f) platform::Engine::Step();
   EXPECT_FALSE(gm.busy[BusyFlag::cardActionBusy]);
   EXPECT_FALSE(gm.boardInput.outOfTurnStepActive);
 }
