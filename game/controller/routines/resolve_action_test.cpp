@@ -436,5 +436,36 @@ TEST_F(ResolveCardTest, ALinkedMoveOfAnOpponentOfTheSlideHolderWalksOnToWhereThe
   ExpectWorkerAsMatch(0, w);
 }
 
+TEST_F(ResolveCardTest, TheSecondStepHasItsOwnSoundAndLeap) {
+  SoundOn();
+  platform::RuntimeManager::ClearCalls();
+  Start(std::string(rc::kSecondStep), "");
+  Place({"b2", "e5", "a1", "e1"});
+  gm.turn.turnStepCount = 1;  // the turn's first step is behind it
+  gm.cardRules.cardStepCounter = 1;
+  Step("b2->c3", 0, 0, "c3");
+  EXPECT_EQ(W(0, 0).cellX, 0);
+  EXPECT_EQ(W(0, 0).cellY, 0);
+  EXPECT_TRUE(EffectStarted("FlipWorkerLeap"));
+  const std::vector<std::string> started = platform::RuntimeManager::StartedPaths();
+  EXPECT_NE(std::find(started.begin(), started.end(), std::string(rc::kSecondStepSound)), started.end());
+  EXPECT_EQ(std::find(started.begin(), started.end(), std::string(rc::kStepSound)), started.end());
+}
+
+TEST_F(ResolveActionTest, WithTheSoundSwitchedOffTheStepIsAnimatedInSilence) {
+  using C = app::AppManagerConfig;
+  app::ProtectedPrefs::Store().Backend().SetString(std::string(C::SoundSwitchKey), "False");
+  platform::RuntimeManager::ClearCalls();
+  StartedEffectRoutines().clear();
+  Start("", "");
+  Place({"b2", "e5", "a1", "e1"});
+  Resolve("b2->c3", 0, 0, 1, 1);
+  ExpectWorkerAsMatch(0, 0);
+  EXPECT_TRUE(EffectStarted("SlideWorkerWobbleB"));
+  for (const std::string& path : platform::RuntimeManager::StartedPaths()) {
+    EXPECT_NE(path.rfind("event:/Steps/", 0), 0u) << path;
+  }
+}
+
 }  // namespace
 }  // namespace game
