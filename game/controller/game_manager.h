@@ -874,6 +874,12 @@ class GameManager : public platform::NetworkBehaviour {
   // The action resolution's per-match state (who moved, the cards' step
   // records, the achievements reported).
   ResolutionState resolution;
+  // The problem report from the report form: the form slides away, a
+  // screenshot and a copy of the match log go with the player's text through
+  // the configured mail account; the result is left as a notice. Nothing is
+  // sent without a configured account; not started here.
+  platform::IEnumerator SendProblemReportRoutine(std::string message, std::string subjectPrefix,
+                                                 std::string replyAddress);
 
 
   // --- match start-up, introduction, tutorial and card panel highlights ---

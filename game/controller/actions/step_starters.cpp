@@ -19,10 +19,6 @@ std::vector<float> Values(int player, int worker, float x, float y, bool flag) {
 
 }  // namespace
 
-platform::IEnumerator GameManager::CardActionRoutine(int player, int worker, float x, float y, bool flag) {
-  return StepRoutineBody(BusyFlag::cardActionBusy, "CardActionRoutine", Values(player, worker, x, y, flag));
-}
-
 platform::IEnumerator GameManager::ApplyChosenMoveRoutine(int player, int worker, float x, float y) {
   return StepRoutineBody(BusyFlag::applyChosenMoveBusy, "ApplyChosenMoveRoutine", Values(player, worker, x, y));
 }
