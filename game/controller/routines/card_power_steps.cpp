@@ -183,7 +183,8 @@ platform::IEnumerator GameManager::ClearHighlightsRoutine(int player, int worker
     }
     // No hidden worker on the cell: the reveal shows nothing but still takes
     // its time, so the turn goes on as the player expects.
-    const Ref<GameObject> shown = k != kNone ? moves::BoardChild(config::WorkerName(revealPlayer, k)) : nullptr;
+    Worker* hidden = moves::WorkerOf(*this, revealPlayer, k);
+    const Ref<GameObject> shown = hidden != nullptr ? hidden->gameObject() : nullptr;
     if (shown == nullptr) platform::Debug::LogWarning(S(moves::kNoRevealWorker));
     if (shown != nullptr) shown->SetActive(true);
     for (int frames = 0; moveSteps.idleTimer < moveSteps.timerLimit && frames < kTimedStepFrameLimit; ++frames) {
