@@ -251,6 +251,7 @@ platform::IEnumerator GameManager::ReparentTaggedObjectsRoutine(int player, int 
     }
   }
   busy[BusyFlag::boardReady] = true;
+  ready.gm = nullptr;  // closed here; a later removal's wait is its own
   co_yield 0;
 }
 
