@@ -37,6 +37,7 @@
 #include "game/controller/state/move_step_state.h"
 #include "game/controller/state/player_state.h"
 #include "game/controller/state/presentation_state.h"
+#include "game/controller/state/resolution_state.h"
 #include "game/controller/state/scene_settings.h"
 #include "game/controller/state/seat_state.h"
 #include "game/controller/state/second_kind_card_state.h"
@@ -538,8 +539,7 @@ class GameManager : public platform::NetworkBehaviour {
   void ResolveRandomCards();
   bool ResolveCardChoice(int player);
   void WritePlayersBox();
-  // From the effect coroutines (stand-in until they land, in
-  // game/testing/actions_d_stand_ins.cpp): fades the opponent's card panel.
+  // From the build rule checks: fades the other player's card panel.
   platform::IEnumerator EffectWrapperRoutineC(int player, bool show);
 
   // --- computer turn and position evaluation ---
@@ -796,6 +796,11 @@ class GameManager : public platform::NetworkBehaviour {
   bool FrameSelectedWorkerValid() const;
   Worker* FrameSelectedWorker() const;
   int FrameRulesPlayer() const;
+  // The opening direction choice is over: some legal text is a placement
+  // cell (two characters, no direction token); and its end (the arrows
+  // removed, the match begun).
+  bool DirectionChoiceOver() const;
+  void EndDirectionChoice();
   void RecordAchievement(int k, int player);
   bool ForcedLossTest();
   // Per player: a worker has stood on an inner cell (card #41's record).
@@ -871,6 +876,28 @@ class GameManager : public platform::NetworkBehaviour {
   // Waits while the build step runs (0.1 s at a time) / for some seconds.
   platform::IEnumerator ShortWaitRoutine();
   platform::IEnumerator WaitSecondsRoutine(float seconds);
+
+  // --- build step, level removal and worker swap, short action sequences ---
+
+  // --- action resolution, card action sequence, problem report ---
+  // The action resolution's per-match state (who moved, the cards' step
+  // records, the achievements reported).
+  ResolutionState resolution;
+
+
+  // --- match start-up, introduction, tutorial and card panel highlights ---
+  // The start countdown: seconds from the computer's settings file, counted
+  // down in settingsStatus / settingsCount for the per-frame display.
+  platform::IEnumerator ReadIniSettingsRoutine();
+  // 20 December to 6 January, the seasonal effect's period (UTC dates).
+  static bool InSeasonalPeriod(int month, int day);
+  // The online panel switches that every device runs: the turn handed on
+  // (A) or the turn start presented (B).
+  platform::IEnumerator SwitchPlayerPanelRoutine();
+  platform::IEnumerator SwitchPlayerPanelRoutineB();
+  // A card of the catalogue shown as a banner for 2 seconds; it holds
+  // cardRules.buildStep.cardEffectRunning while it is shown.
+  platform::IEnumerator BannerSlideRoutine(int index);
 
  private:
   // Turn advance and turn start helpers.

@@ -48,6 +48,7 @@ void GameManager::ResetMatchState() {
   turnBackup.ResetForMatch();
   timers.ResetForMatch();
   setup.ResetForMatch();
+  resolution.ResetForMatch();
 }
 
 void GameManager::ResetCardTurnState(bool all) {

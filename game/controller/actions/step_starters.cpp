@@ -19,15 +19,6 @@ std::vector<float> Values(int player, int worker, float x, float y, bool flag) {
 
 }  // namespace
 
-platform::IEnumerator GameManager::ResolveActionRoutine(int player, int worker, float x, float y) {
-  return StepRoutineBody(BusyFlag::resolveActionBusy, "ResolveActionRoutine", Values(player, worker, x, y));
-}
-
-platform::IEnumerator GameManager::CardPowerEffectsRoutine(int player, int worker, float x, float y, bool flag) {
-  return StepRoutineBody(BusyFlag::cardPowerEffectsBusy, "CardPowerEffectsRoutine",
-                         Values(player, worker, x, y, flag));
-}
-
 platform::IEnumerator GameManager::CardActionRoutine(int player, int worker, float x, float y, bool flag) {
   return StepRoutineBody(BusyFlag::cardActionBusy, "CardActionRoutine", Values(player, worker, x, y, flag));
 }

@@ -25,8 +25,6 @@ struct StarterCase {
 std::vector<StarterCase> Starters() {
   using G = GameManager;
   return {
-      {"ResolveActionRoutine", BusyFlag::resolveActionBusy, [](G& g) { return g.ResolveActionRoutine(1, 0, 2.0f, -1.0f); }, {1, 0, 2, -1}},
-      {"CardPowerEffectsRoutine", BusyFlag::cardPowerEffectsBusy, [](G& g) { return g.CardPowerEffectsRoutine(0, 1, 1.0f, 1.0f, true); }, {0, 1, 1, 1, 1}},
       {"CardActionRoutine", BusyFlag::cardActionBusy, [](G& g) { return g.CardActionRoutine(0, 1, -2.0f, 0.0f, false); }, {0, 1, -2, 0, 0}},
       {"MoveAndBuildRoutine", BusyFlag::moveAndBuildBusy, [](G& g) { return g.MoveAndBuildRoutine(0, 0, 1.0f, 0.0f, true); }, {0, 0, 1, 0, 1}},
       {"ApplyMoveWithSoundRoutine", BusyFlag::applyMoveWithSoundBusy, [](G& g) { return g.ApplyMoveWithSoundRoutine(0, 1, 1.0f, 1.0f); }, {0, 1, 1, 1}},

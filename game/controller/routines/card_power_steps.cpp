@@ -72,7 +72,7 @@ platform::IEnumerator GameManager::WorkerTurnRoutine(int player, int worker, flo
     LogBadArguments("WorkerTurnRoutine", player, worker, ix, iy);
   } else {
     mover->RefreshIndicators();
-    moveSteps.idleTimer = 0.0f;
+    cardRules.buildStep.idleTimer = 0.0f;
     moveSteps.forcedMoveUsed = true;
     occupant->cellX -= 2 * ix;
     occupant->cellY -= 2 * iy;
@@ -107,7 +107,7 @@ platform::IEnumerator GameManager::RemoveTaggedAtCellsRoutine(int player, int wo
   if (w == nullptr || !IsOnBoard(tx, ty) || (Sign(dx) == 0 && Sign(dy) == 0)) {
     LogBadArguments("RemoveTaggedAtCellsRoutine", player, worker, tx, ty);
   } else {
-    moveSteps.idleTimer = 0.0f;
+    cardRules.buildStep.idleTimer = 0.0f;
     ShowHint(moves::kSecondPickHint, false, true);
     w->stateText = S(moves::kStrikeLabel);
     HideIndicators(*w);
@@ -166,7 +166,7 @@ platform::IEnumerator GameManager::ClearHighlightsRoutine(int player, int worker
   if (w == nullptr) {
     LogBadArguments("ClearHighlightsRoutine", player, worker, kNoCell, kNoCell);
   } else {
-    moveSteps.idleTimer = 0.0f;
+    cardRules.buildStep.idleTimer = 0.0f;
     HideIndicators(*w);
     w->stateText = S(moves::kRevealLabel);
     ClearCellHighlights();
@@ -187,8 +187,8 @@ platform::IEnumerator GameManager::ClearHighlightsRoutine(int player, int worker
     const Ref<GameObject> shown = hidden != nullptr ? hidden->gameObject() : nullptr;
     if (shown == nullptr) platform::Debug::LogWarning(S(moves::kNoRevealWorker));
     if (shown != nullptr) shown->SetActive(true);
-    for (int frames = 0; moveSteps.idleTimer < moveSteps.timerLimit && frames < kTimedStepFrameLimit; ++frames) {
-      moveSteps.idleTimer += platform::Time::deltaTime() / 7.0f;
+    for (int frames = 0; cardRules.buildStep.idleTimer < timers.timerLimit && frames < kTimedStepFrameLimit; ++frames) {
+      cardRules.buildStep.idleTimer += platform::Time::deltaTime() / 7.0f;
       co_yield nullptr;
     }
     if (shown != nullptr) shown->SetActive(false);
@@ -234,6 +234,10 @@ platform::IEnumerator GameManager::ReparentTaggedObjectsRoutine(int player, int 
   if (!inRange(player, worker)) {
     LogBadArguments("ReparentTaggedObjectsRoutine", player, worker, kNoCell, kNoCell);
   } else {
+    // The edge-pair card's holder loses its first worker: the partner slot goes.
+    if (worker == 0 && moves::Holds(*this, player, moves::kEdgePairCard) && player < kMaxPlayers) {
+      cardRules.build.removedWorkerSlot[static_cast<std::size_t>(player)] = kNone;
+    }
     const std::string name = config::WorkerName(player, worker);
     if (!keepObjects && shake) {
       // The piece shakes and bursts; its player's list changes after that.

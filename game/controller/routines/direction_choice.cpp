@@ -126,7 +126,7 @@ platform::IEnumerator GameManager::DirectionIndicatorRoutine(float dx, float dy)
   }
   compass->set_tag(S(moves::kDirectionIndicatorTag));
 
-  moveSteps.idleTimer = 0.0f;
+  cardRules.buildStep.idleTimer = 0.0f;
   cardRules.directionX = -Sign(dx);
   cardRules.directionY = -Sign(dy);
   // The arrow takes the yaw, the compass the roll; each is the object made
@@ -135,10 +135,10 @@ platform::IEnumerator GameManager::DirectionIndicatorRoutine(float dx, float dy)
   const Vector3 arrowStart = arrow->transform()->rotation().eulerAngles();
   const Vector3 arrowTarget{0.0f, target.yaw, 0.0f};
   const Vector3 compassTarget{0.0f, 0.0f, target.roll};
-  const float limit = moveSteps.timerLimit;
-  for (int frames = 0; moveSteps.idleTimer < limit && frames < kDisplayFrameLimit; ++frames) {
-    moveSteps.idleTimer += platform::Time::deltaTime() * 0.5f;
-    const float t = limit > 0.0f ? moveSteps.idleTimer / limit : 1.0f;
+  const float limit = timers.timerLimit;
+  for (int frames = 0; cardRules.buildStep.idleTimer < limit && frames < kDisplayFrameLimit; ++frames) {
+    cardRules.buildStep.idleTimer += platform::Time::deltaTime() * 0.5f;
+    const float t = limit > 0.0f ? cardRules.buildStep.idleTimer / limit : 1.0f;
     if (arrow != nullptr) {
       arrow->transform()->set_rotation(platform::Quaternion::Euler(Vector3::Lerp(arrowStart, arrowTarget, t)));
     }

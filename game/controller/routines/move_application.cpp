@@ -93,7 +93,7 @@ platform::IEnumerator GameManager::ApplyChosenMoveRoutine(int player, int worker
     LogBadArguments("ApplyChosenMoveRoutine", player, worker);
   } else if (moves::PlayStepForHuman(*this, CellName(x0, y0) + S(moves::kChosenMoveJoin) + CellName(x0 + dx, y0 + dy),
                                      moves::kChosenMoveLogPrefix)) {
-    moveSteps.idleTimer = 0.0f;
+    cardRules.buildStep.idleTimer = 0.0f;
     PlayerState* current = PlayerAtIndex(*this, turn.currentPlayer);
     if (current != nullptr && !current->workers.empty()) {
       if (Worker* s = moves::WorkerOf(*this, turn.currentPlayer, turn.selectedWorker)) {
@@ -243,7 +243,7 @@ platform::IEnumerator GameManager::WorkerActionRoutine(int player, int worker, f
   if (w == nullptr || !IsOnBoard(tx, ty)) {
     LogBadArguments("WorkerActionRoutine", player, worker);
   } else {
-    moveSteps.idleTimer = 0.0f;
+    cardRules.buildStep.idleTimer = 0.0f;
     w->stateText = S(moves::kActingLabel);
     HideIndicators(*w);
     const int tp = GetPlayerIndexAt(board.players, tx, ty);
@@ -278,15 +278,15 @@ platform::IEnumerator GameManager::WorkerActionRoutine(int player, int worker, f
       turn.moveTo = {turn.moveFrom.x + cs * static_cast<float>(sx), moves::TopOf(*this, tx, ty),
                      turn.moveFrom.z + cs * static_cast<float>(sy)};
       StartCoroutine(CardPowerEffectsRoutine(player, w->index, static_cast<float>(sx), static_cast<float>(sy), false));
-      // The build step's new piece is the top piece of the target cell.
-      const int h = moves::HeightAt(*this, tx, ty);
-      const Ref<GameObject> built = h >= 1 ? moves::BoardChild(config::PieceName(h, tx, ty)) : nullptr;
+      // The build step has made its piece in its first step; the shatter
+      // drops it onto the shattered worker's place.
+      const Ref<GameObject> built = cardRules.buildStep.builtPiece;
       BoardEffects::EffectFinished = false;
       StartCoroutine(BoardEffects::ShatterAndReplaceWorker(w->gameObject(), target, built, turn.moveTo.x,
                                                            turn.moveTo.y, turn.moveTo.z));
       effects::PlaySoundOnce(moves::kShatterSound, true);
       co_yield moves::WaitForEffect(BoardEffects::EffectFinished, "WorkerActionRoutine");
-      for (int f = 0; busy[BusyFlag::cardPowerEffectsBusy] && f < kStepWaitFrames; ++f) co_yield nullptr;
+      for (int f = 0; cardRules.buildStep.cardEffectRunning && f < kStepWaitFrames; ++f) co_yield nullptr;
     } else if (w != nullptr && strikeCard && target != nullptr) {
       BoardEffects::EffectFinished = false;
       StartCoroutine(BoardEffects::LeanAndStrikeTarget(w->gameObject(), target));
@@ -400,7 +400,7 @@ platform::IEnumerator GameManager::ApplyMoveListRoutine(int player, std::vector<
 }
 
 platform::IEnumerator GameManager::ShortWaitRoutine() {
-  for (int f = 0; busy[BusyFlag::cardPowerEffectsBusy] && f < kStepWaitFrames; ++f) {
+  for (int f = 0; cardRules.buildStep.cardEffectRunning && f < kStepWaitFrames; ++f) {
     co_yield platform::WaitForSeconds(0.1f);
   }
 }

@@ -145,7 +145,9 @@ TEST_F(MoveApplicationTest, TheShatterCardsActionBuildsOnTheTargetAndWaitsForThe
   ASSERT_TRUE(Run(g.WorkerActionRoutine(0, 0, 1.0f, 0.0f, false), BusyFlag::workerActionBusy));
   EXPECT_EQ(Effects("ShatterAndReplaceWorker"), 1);
   EXPECT_EQ(Sounds(moves::kShatterSound), 1);
-  EXPECT_FALSE(g.busy[BusyFlag::cardPowerEffectsBusy]);
+  // The build on the shattered worker's cell is done: one level more there.
+  EXPECT_FALSE(g.cardRules.buildStep.cardEffectRunning);
+  EXPECT_EQ(g.board.HeightAt(1, 0), 1);
   EXPECT_EQ(g.board.players[1].workers.size(), 1u);
   EXPECT_EQ(W(0, 0).stateText, moves::kPostActionLabel);
 }
@@ -242,11 +244,11 @@ TEST_F(MoveApplicationTest, TheWaitRoutinesEndOnTime) {
   platform::Engine::RunFrames(8, 0.02f);
   EXPECT_TRUE(done);
   done = false;
-  g.busy[BusyFlag::cardPowerEffectsBusy] = true;
+  g.cardRules.buildStep.cardEffectRunning = true;
   g.StartCoroutine(watch(g.ShortWaitRoutine()));
   platform::Engine::RunFrames(10, 0.02f);
   EXPECT_FALSE(done);
-  g.busy[BusyFlag::cardPowerEffectsBusy] = false;
+  g.cardRules.buildStep.cardEffectRunning = false;
   platform::Engine::RunFrames(8, 0.02f);
   EXPECT_TRUE(done);
 }

@@ -12,10 +12,6 @@ struct MoveStepState {
   // Per player: a holder of the inner-placement card placed a worker on an
   // inner cell (off the board's edge).
   PerPlayer<bool> innerPlacement{};
-  // Frame time of the timed steps (the reveal, the direction display), reset
-  // when a step starts, and its end value.
-  float idleTimer = 0.0f;
-  float timerLimit = 1.0f;
   // The forced move of the throwing card: made this turn, landed (for the
   // record replayer), and per player the index of the thrown worker.
   bool forcedMoveUsed = false;
