@@ -67,8 +67,9 @@ platform::IEnumerator GameManager::WorkerTurnRoutine(int player, int worker, flo
   const int op = mover != nullptr ? GetPlayerIndexAt(board.players, x + ix, y + iy) : kNone;
   const int ow = mover != nullptr ? GetWorkerIndexAt(board.players, x + ix, y + iy) : kNone;
   Worker* occupant = moves::WorkerOf(*this, op, ow);
-  if (mover == nullptr || occupant == nullptr || std::abs(ix) > 1 || std::abs(iy) > 1 || (ix == 0 && iy == 0) ||
-      !IsOnBoard(x - ix, y - iy)) {
+  // Only the player on turn throws, and only an opposing worker.
+  if (mover == nullptr || occupant == nullptr || player != turn.currentPlayer || op == player || std::abs(ix) > 1 ||
+      std::abs(iy) > 1 || (ix == 0 && iy == 0) || !IsOnBoard(x - ix, y - iy)) {
     LogBadArguments("WorkerTurnRoutine", player, worker, ix, iy);
   } else {
     mover->RefreshIndicators();
@@ -104,7 +105,7 @@ platform::IEnumerator GameManager::RemoveTaggedAtCellsRoutine(int player, int wo
   Worker* w = moves::WorkerOf(*this, player, worker);
   const int tx = w != nullptr ? w->cellX + Sign(dx) : kNoCell;
   const int ty = w != nullptr ? w->cellY + Sign(dy) : kNoCell;
-  if (w == nullptr || !IsOnBoard(tx, ty) || (Sign(dx) == 0 && Sign(dy) == 0)) {
+  if (w == nullptr || player != turn.currentPlayer || !IsOnBoard(tx, ty) || (Sign(dx) == 0 && Sign(dy) == 0)) {
     LogBadArguments("RemoveTaggedAtCellsRoutine", player, worker, tx, ty);
   } else {
     cardRules.buildStep.idleTimer = 0.0f;
@@ -163,7 +164,7 @@ platform::IEnumerator GameManager::StrikeBuildingRoutine(int x, int y) {
 platform::IEnumerator GameManager::ClearHighlightsRoutine(int player, int worker) {
   moves::BusyGuard guard(*this, BusyFlag::clearHighlightsBusy);
   Worker* w = moves::WorkerOf(*this, player, worker);
-  if (w == nullptr) {
+  if (w == nullptr || player != turn.currentPlayer) {
     LogBadArguments("ClearHighlightsRoutine", player, worker, kNoCell, kNoCell);
   } else {
     cardRules.buildStep.idleTimer = 0.0f;

@@ -56,6 +56,14 @@ TEST_F(CardPowerStepsTest, AForcedMoveWithoutANeighbourOrOffTheBoardDoesNothing)
   EXPECT_EQ(W(1, 0).cellX, -1);
   EXPECT_FALSE(g.moveSteps.forcedMoveUsed);
   ASSERT_TRUE(Run(g.WorkerTurnRoutine(5, 0, 1.0f, 0.0f), BusyFlag::workerTurnBusy));
+  // A step another device sends for the player not on turn does nothing.
+  ASSERT_TRUE(Run(g.WorkerTurnRoutine(1, 0, -1.0f, 0.0f), BusyFlag::workerTurnBusy));
+  EXPECT_EQ(W(0, 0).cellX, -2);
+  const int turns = g.turn.turnCounter;
+  ASSERT_TRUE(Run(g.RemoveTaggedAtCellsRoutine(1, 0, 1.0f, 0.0f), BusyFlag::removeTaggedBusy));
+  ASSERT_TRUE(Run(g.ClearHighlightsRoutine(1, 0), BusyFlag::clearHighlightsBusy));
+  EXPECT_EQ(g.turn.turnCounter, turns);
+  EXPECT_FALSE(g.moveSteps.forcedMoveUsed);
 }
 
 TEST_F(CardPowerStepsTest, TheStrikeTakesOneLevelMovesTheMarkerAndEndsTheTurn) {

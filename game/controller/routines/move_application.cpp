@@ -240,7 +240,8 @@ platform::IEnumerator GameManager::WorkerActionRoutine(int player, int worker, f
   }
   const int tx = ox + sx;
   const int ty = oy + sy;
-  if (w == nullptr || !IsOnBoard(tx, ty)) {
+  // The player on turn acts (a move list's entries too).
+  if (w == nullptr || player != turn.currentPlayer || !IsOnBoard(tx, ty)) {
     LogBadArguments("WorkerActionRoutine", player, worker);
   } else {
     cardRules.buildStep.idleTimer = 0.0f;

@@ -173,6 +173,7 @@ TEST_F(MoveApplicationTest, AnEmptyOrUnevenMoveListStillEndsTheTurn) {
   EXPECT_EQ(g.turn.turnCounter, turns + 1);
   EXPECT_FALSE(W(0, 0).selected);
   // Entries only as far as all lists reach; an entry with no card road ends at once.
+  g.turn.currentPlayer = 0;
   ASSERT_TRUE(Run(g.ApplyMoveListRoutine(0, {0, 1}, {1}, {0, 0}), BusyFlag::applyMoveListBusy));
   EXPECT_EQ(g.board.players[1].workers.size(), 1u);
 }
@@ -225,6 +226,8 @@ TEST_F(MoveApplicationTest, StepsWithIndicesOutsideTheMatchChangeNothing) {
   ASSERT_TRUE(Run(g.WorkerMoveRoutine(0, 0, 9.0f, 0.0f), BusyFlag::workerMoveBusy));
   ASSERT_TRUE(Run(g.WorkerActionRoutine(-1, 0, 1.0f, 0.0f, false), BusyFlag::workerActionBusy));
   ASSERT_TRUE(Run(g.FinishActionRoutine(0, 4), BusyFlag::finishActionBusy));
+  // Player 1 is not on turn: its action is refused.
+  ASSERT_TRUE(Run(g.WorkerActionRoutine(1, 0, 1.0f, 0.0f, false), BusyFlag::workerActionBusy));
   EXPECT_EQ(W(0, 0).cellX, 0);
   EXPECT_EQ(g.board.players[1].workers.size(), 2u);
   EXPECT_FALSE(g.IsInputBlocked(false));
