@@ -11,7 +11,7 @@
 #include "match/agents.h"
 #include "platform/core/engine.h"
 #include "game/controller/actions/card_actions_test_fixture.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/records/game_record_replayer.h"
 
 namespace game {
