@@ -867,6 +867,15 @@ class GameManager : public platform::NetworkBehaviour {
 
   // --- move steps: placement, move application, card-power steps, direction choice ---
   MoveStepState moveSteps;
+  // The strike animation on the top building piece of (x, y); ends at once
+  // when the cell has no piece.
+  platform::IEnumerator StrikeBuildingRoutine(int x, int y);
+  // The direction card's display: the arrow and the compass turn to (dx, dy)
+  // over two seconds; the opposite step becomes the direction rule.
+  platform::IEnumerator DirectionIndicatorRoutine(float dx, float dy);
+  // Waits while the build step runs (0.1 s at a time) / for some seconds.
+  platform::IEnumerator ShortWaitRoutine();
+  platform::IEnumerator WaitSecondsRoutine(float seconds);
 
   // --- build step, level removal and worker swap, short action sequences ---
 

@@ -9,6 +9,7 @@
 
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
+#include "platform/core/engine.h"
 #include "game/controller/actions/handler_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
@@ -370,8 +371,14 @@ TEST_F(AfterStepTest, ThePushCardListsEachOpposingWorkerOnce) {
   SetHeight("d2", 1);
   After(0, "b1", 0, 1);
   EXPECT_TRUE(gm.cardRules.moveListMade);
-  EXPECT_EQ(Calls("ApplyMoveListRoutine:0:0,1,0"), 1);
   EXPECT_EQ(Advances(), 0);
+  // The list runs: worker 0 acts once on the worker below it on c2, which
+  // leaves the board; the one on e5 stays.
+  EXPECT_TRUE(gm.busy[BusyFlag::applyMoveListBusy]);
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return !gm.busy[BusyFlag::applyMoveListBusy]; }, 600));
+  ASSERT_EQ(gm.board.players[1].workers.size(), 1u);
+  EXPECT_EQ(gm.board.players[1].workers[0]->cellX, X("e5"));
+  EXPECT_EQ(gm.board.players[1].workers[0]->cellY, Y("e5"));
 }
 
 TEST_F(AfterStepTest, AnEmptyPushListEndsTheTurnAndNothingMoreOfTheStepRuns) {

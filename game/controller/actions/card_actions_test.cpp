@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "match/agents.h"
+#include "platform/core/engine.h"
 #include "game/controller/actions/card_actions_test_fixture.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/testing/network_relay_stand_in.h"
@@ -258,6 +259,7 @@ TEST_F(CardActionsTest, TheSecondMoveIsArmedWithThePassOfferedOnlyWhenLegal) {
     gm().cardRules.passHintSprite = sprite;
     gm().cardRules.passHintLabelText = "Pass the second build";
     const std::size_t sounds = SoundCount(CA::kWorkerSwitchSound);
+    const int selections = W(0, 0).selectCalls;
     gm().PlayerActionE(false);
     EXPECT_TRUE(gm().cardRules.secondMoveArmed);
     EXPECT_EQ(gm().cardRules.cardPoints[0], (Vector2{0.0f, 0.0f}));   // c3
@@ -268,8 +270,9 @@ TEST_F(CardActionsTest, TheSecondMoveIsArmedWithThePassOfferedOnlyWhenLegal) {
       EXPECT_EQ(HintLabel(CA::kPassHint), "Pass the second build");
     }
     EXPECT_EQ(W(0, 0).stateTag, CA::kWorkerStateHandover);
-    EXPECT_EQ(CountStarted("WorkerHighlightRoutine"), 1);
     EXPECT_EQ(SoundCount(CA::kWorkerSwitchSound), sounds + 1);
+    // Once the cell indicators are swept, the worker is selected again.
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return W(0, 0).selectCalls > selections; }, 120));
     EXPECT_EQ(AdvanceCount(), 0);
   }
 }

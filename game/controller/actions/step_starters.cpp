@@ -19,10 +19,6 @@ std::vector<float> Values(int player, int worker, float x, float y, bool flag) {
 
 }  // namespace
 
-platform::IEnumerator GameManager::ApplyChosenMoveRoutine(int player, int worker, float x, float y) {
-  return StepRoutineBody(BusyFlag::applyChosenMoveBusy, "ApplyChosenMoveRoutine", Values(player, worker, x, y));
-}
-
 platform::IEnumerator GameManager::MoveAndBuildRoutine(int player, int worker, float x, float y, bool flag) {
   return StepRoutineBody(BusyFlag::moveAndBuildBusy, "MoveAndBuildRoutine", Values(player, worker, x, y, flag));
 }
@@ -42,36 +38,6 @@ platform::IEnumerator GameManager::ShortActionRoutineB(int player, int worker, f
 
 platform::IEnumerator GameManager::ShortActionRoutineC(int player, int worker, float x, float y) {
   return StepRoutineBody(BusyFlag::shortActionCBusy, "ShortActionRoutineC", Values(player, worker, x, y));
-}
-
-platform::IEnumerator GameManager::RemoveTaggedAtCellsRoutine(int player, int worker, float x, float y) {
-  return StepRoutineBody(BusyFlag::removeTaggedBusy, "RemoveTaggedAtCellsRoutine", Values(player, worker, x, y));
-}
-
-platform::IEnumerator GameManager::WorkerActionRoutine(int player, int worker, float x, float y, bool flag) {
-  return StepRoutineBody(BusyFlag::workerActionBusy, "WorkerActionRoutine", Values(player, worker, x, y, flag));
-}
-
-platform::IEnumerator GameManager::WorkerMoveRoutine(int player, int worker, float x, float y) {
-  return StepRoutineBody(BusyFlag::workerMoveBusy, "WorkerMoveRoutine", Values(player, worker, x, y));
-}
-
-platform::IEnumerator GameManager::WorkerTurnRoutine(int player, int worker, float x, float y) {
-  return StepRoutineBody(BusyFlag::workerTurnBusy, "WorkerTurnRoutine", Values(player, worker, x, y));
-}
-
-platform::IEnumerator GameManager::FinishActionRoutine(int player, int worker) {
-  return StepRoutineBody(BusyFlag::finishActionBusy, "FinishActionRoutine",
-                         {static_cast<float>(player), static_cast<float>(worker)});
-}
-
-platform::IEnumerator GameManager::ClearHighlightsRoutine(int player, int worker) {
-  return StepRoutineBody(BusyFlag::clearHighlightsBusy, "ClearHighlightsRoutine",
-                         {static_cast<float>(player), static_cast<float>(worker)});
-}
-
-platform::IEnumerator GameManager::CellEffectRoutine(int player, float dx, float dy) {
-  return StepRoutineBody(BusyFlag::cellEffectBusy, "CellEffectRoutine", {static_cast<float>(player), dx, dy});
 }
 
 }  // namespace game

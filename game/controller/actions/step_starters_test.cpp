@@ -25,19 +25,11 @@ struct StarterCase {
 std::vector<StarterCase> Starters() {
   using G = GameManager;
   return {
-      {"ApplyChosenMoveRoutine", BusyFlag::applyChosenMoveBusy, [](G& g) { return g.ApplyChosenMoveRoutine(1, 1, 0.0f, 2.0f); }, {1, 1, 0, 2}},
       {"MoveAndBuildRoutine", BusyFlag::moveAndBuildBusy, [](G& g) { return g.MoveAndBuildRoutine(0, 0, 1.0f, 0.0f, true); }, {0, 0, 1, 0, 1}},
       {"ApplyMoveWithSoundRoutine", BusyFlag::applyMoveWithSoundBusy, [](G& g) { return g.ApplyMoveWithSoundRoutine(0, 1, 1.0f, 1.0f); }, {0, 1, 1, 1}},
       {"ShortActionRoutineA", BusyFlag::shortActionABusy, [](G& g) { return g.ShortActionRoutineA(1, 0, -1.0f, -1.0f); }, {1, 0, -1, -1}},
       {"ShortActionRoutineB", BusyFlag::shortActionBBusy, [](G& g) { return g.ShortActionRoutineB(0, 0, 0.0f, 1.0f); }, {0, 0, 0, 1}},
       {"ShortActionRoutineC", BusyFlag::shortActionCBusy, [](G& g) { return g.ShortActionRoutineC(1, 1, 2.0f, 2.0f); }, {1, 1, 2, 2}},
-      {"RemoveTaggedAtCellsRoutine", BusyFlag::removeTaggedBusy, [](G& g) { return g.RemoveTaggedAtCellsRoutine(0, 0, 0.0f, 0.0f); }, {0, 0, 0, 0}},
-      {"WorkerActionRoutine", BusyFlag::workerActionBusy, [](G& g) { return g.WorkerActionRoutine(1, 0, 1.0f, -1.0f, true); }, {1, 0, 1, -1, 1}},
-      {"WorkerMoveRoutine", BusyFlag::workerMoveBusy, [](G& g) { return g.WorkerMoveRoutine(0, 1, -1.0f, 2.0f); }, {0, 1, -1, 2}},
-      {"WorkerTurnRoutine", BusyFlag::workerTurnBusy, [](G& g) { return g.WorkerTurnRoutine(1, 1, 0.0f, -2.0f); }, {1, 1, 0, -2}},
-      {"FinishActionRoutine", BusyFlag::finishActionBusy, [](G& g) { return g.FinishActionRoutine(1, 0); }, {1, 0}},
-      {"ClearHighlightsRoutine", BusyFlag::clearHighlightsBusy, [](G& g) { return g.ClearHighlightsRoutine(0, 1); }, {0, 1}},
-      {"CellEffectRoutine", BusyFlag::cellEffectBusy, [](G& g) { return g.CellEffectRoutine(0, 0.6f, -1.4f); }, {0, 0.6f, -1.4f}},
   };
 }
 
@@ -74,7 +66,7 @@ TEST_F(StepStartersTest, AStepThatIsNeverStartedHasNoEffectAndIndicesAreNotTeste
   Start("", "");
   GameManager& g = gm();
   const BusyFlags before = g.busy;
-  { platform::IEnumerator unused = g.WorkerMoveRoutine(7, -3, 40.0f, -40.0f); }
+  { platform::IEnumerator unused = g.ShortActionRoutineB(7, -3, 40.0f, -40.0f); }
   EXPECT_EQ(g.busy, before);
   EXPECT_TRUE(StartedRoutines().empty());
   // Out-of-range values reach the body unchanged.
@@ -88,18 +80,18 @@ TEST_F(StepStartersTest, AStepStartedOnTheRelayObjectOutlivesTheControllersStop)
   GameManager& g = gm();
   const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
   ASSERT_NE(relay, nullptr);
-  relay->StartCoroutine(g.WorkerTurnRoutine(0, 0, 1.0f, 1.0f));
-  EXPECT_TRUE(g.busy[BusyFlag::workerTurnBusy]);
+  relay->StartCoroutine(g.CardActionRoutine(0, 0, 1.0f, 1.0f, false));
+  EXPECT_TRUE(g.busy[BusyFlag::cardActionBusy]);
   g.StopAllCoroutines();  // the controller's own routines only
-  for (int frame = 0; frame < 5 && g.busy[BusyFlag::workerTurnBusy]; ++frame) platform::Engine::Step();
-  EXPECT_FALSE(g.busy[BusyFlag::workerTurnBusy]);  // it ran to its end on the relay
+  for (int frame = 0; frame < 5 && g.busy[BusyFlag::cardActionBusy]; ++frame) platform::Engine::Step();
+  EXPECT_FALSE(g.busy[BusyFlag::cardActionBusy]);  // it ran to its end on the relay
 
-  g.StartCoroutine(g.WorkerTurnRoutine(0, 0, 1.0f, 1.0f));
-  EXPECT_TRUE(g.busy[BusyFlag::workerTurnBusy]);
+  g.StartCoroutine(g.CardActionRoutine(0, 0, 1.0f, 1.0f, false));
+  EXPECT_TRUE(g.busy[BusyFlag::cardActionBusy]);
   g.StopAllCoroutines();
   platform::Engine::Step();
   // Stopped on its host before its end: the flag stays as the body left it.
-  EXPECT_TRUE(g.busy[BusyFlag::workerTurnBusy]);
+  EXPECT_TRUE(g.busy[BusyFlag::cardActionBusy]);
 }
 
 }  // namespace
