@@ -31,27 +31,6 @@ platform::IEnumerator GameManager::ApplyChosenMoveRoutine(int player, int worker
   return StepRoutineBody(BusyFlag::applyChosenMoveBusy, "ApplyChosenMoveRoutine", Values(player, worker, x, y));
 }
 
-platform::IEnumerator GameManager::MoveAndBuildRoutine(int player, int worker, float x, float y, bool flag) {
-  return StepRoutineBody(BusyFlag::moveAndBuildBusy, "MoveAndBuildRoutine", Values(player, worker, x, y, flag));
-}
-
-platform::IEnumerator GameManager::ApplyMoveWithSoundRoutine(int player, int worker, float x, float y) {
-  return StepRoutineBody(BusyFlag::applyMoveWithSoundBusy, "ApplyMoveWithSoundRoutine",
-                         Values(player, worker, x, y));
-}
-
-platform::IEnumerator GameManager::ShortActionRoutineA(int player, int worker, float x, float y) {
-  return StepRoutineBody(BusyFlag::shortActionABusy, "ShortActionRoutineA", Values(player, worker, x, y));
-}
-
-platform::IEnumerator GameManager::ShortActionRoutineB(int player, int worker, float x, float y) {
-  return StepRoutineBody(BusyFlag::shortActionBBusy, "ShortActionRoutineB", Values(player, worker, x, y));
-}
-
-platform::IEnumerator GameManager::ShortActionRoutineC(int player, int worker, float x, float y) {
-  return StepRoutineBody(BusyFlag::shortActionCBusy, "ShortActionRoutineC", Values(player, worker, x, y));
-}
-
 platform::IEnumerator GameManager::RemoveTaggedAtCellsRoutine(int player, int worker, float x, float y) {
   return StepRoutineBody(BusyFlag::removeTaggedBusy, "RemoveTaggedAtCellsRoutine", Values(player, worker, x, y));
 }

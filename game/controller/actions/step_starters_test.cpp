@@ -28,11 +28,6 @@ std::vector<StarterCase> Starters() {
       {"ResolveActionRoutine", BusyFlag::resolveActionBusy, [](G& g) { return g.ResolveActionRoutine(1, 0, 2.0f, -1.0f); }, {1, 0, 2, -1}},
       {"CardActionRoutine", BusyFlag::cardActionBusy, [](G& g) { return g.CardActionRoutine(0, 1, -2.0f, 0.0f, false); }, {0, 1, -2, 0, 0}},
       {"ApplyChosenMoveRoutine", BusyFlag::applyChosenMoveBusy, [](G& g) { return g.ApplyChosenMoveRoutine(1, 1, 0.0f, 2.0f); }, {1, 1, 0, 2}},
-      {"MoveAndBuildRoutine", BusyFlag::moveAndBuildBusy, [](G& g) { return g.MoveAndBuildRoutine(0, 0, 1.0f, 0.0f, true); }, {0, 0, 1, 0, 1}},
-      {"ApplyMoveWithSoundRoutine", BusyFlag::applyMoveWithSoundBusy, [](G& g) { return g.ApplyMoveWithSoundRoutine(0, 1, 1.0f, 1.0f); }, {0, 1, 1, 1}},
-      {"ShortActionRoutineA", BusyFlag::shortActionABusy, [](G& g) { return g.ShortActionRoutineA(1, 0, -1.0f, -1.0f); }, {1, 0, -1, -1}},
-      {"ShortActionRoutineB", BusyFlag::shortActionBBusy, [](G& g) { return g.ShortActionRoutineB(0, 0, 0.0f, 1.0f); }, {0, 0, 0, 1}},
-      {"ShortActionRoutineC", BusyFlag::shortActionCBusy, [](G& g) { return g.ShortActionRoutineC(1, 1, 2.0f, 2.0f); }, {1, 1, 2, 2}},
       {"RemoveTaggedAtCellsRoutine", BusyFlag::removeTaggedBusy, [](G& g) { return g.RemoveTaggedAtCellsRoutine(0, 0, 0.0f, 0.0f); }, {0, 0, 0, 0}},
       {"WorkerActionRoutine", BusyFlag::workerActionBusy, [](G& g) { return g.WorkerActionRoutine(1, 0, 1.0f, -1.0f, true); }, {1, 0, 1, -1, 1}},
       {"WorkerMoveRoutine", BusyFlag::workerMoveBusy, [](G& g) { return g.WorkerMoveRoutine(0, 1, -1.0f, 2.0f); }, {0, 1, -1, 2}},
@@ -81,7 +76,7 @@ TEST_F(StepStartersTest, AStepThatIsNeverStartedHasNoEffectAndIndicesAreNotTeste
   EXPECT_EQ(g.busy, before);
   EXPECT_TRUE(StartedRoutines().empty());
   // Out-of-range values reach the body unchanged.
-  g.StartCoroutine(g.ShortActionRoutineA(9, 12, 30.0f, -30.0f));
+  g.StartCoroutine(g.RemoveTaggedAtCellsRoutine(9, 12, 30.0f, -30.0f));
   ASSERT_EQ(StartedRoutines().size(), 1u);
   EXPECT_EQ(StartedRoutines()[0].values, (std::vector<float>{9, 12, 30, -30}));
 }
