@@ -260,6 +260,13 @@ struct CardRuleState : CardRuleSaved {
   int cardMarkX = kNone;
   PerPlayer<bool> cardFlags48{};
   int completeTowers = 0;
+  // Card values the computer opponent's search state reads and writes: the
+  // moved-up flag per player, the guarded-cell build count per player and
+  // the (player, worker) pair the marking card keeps (-1 none).
+  PerPair<bool> movedUpFlags{};
+  PerPlayer<int> guardCounts{};
+  int rememberedCellX = kNone;
+  int rememberedCellY = kNone;
   // The move text of the turn so far, and the holders of the tracked card
   // and of the zone card (-1 none).
   std::string turnMoveText;
@@ -296,6 +303,9 @@ struct CardRuleState : CardRuleSaved {
     cardMarkX = kNone;
     cardFlags48 = {};
     completeTowers = 0;
+    movedUpFlags = {};
+    guardCounts = {};
+    rememberedCellX = rememberedCellY = kNone;
     ResetAfterStepState();
   }
   // The after-step handler's card state of the turn back to its start values.
