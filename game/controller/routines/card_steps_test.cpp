@@ -462,5 +462,36 @@ TEST_F(CardStepsTest, AnOffsetOutsideTheEightDirectionsHandsOnAnEmptyName) {
   EXPECT_FALSE(AnyBusy());
 }
 
+TEST_F(CardStepsTest, ATappedPartnerStartsTheSwapAsTheFrameDoes) {
+  Give(0, s::kSwapCard);
+  fx.TapWorker(0, 0);
+  W(0, 0).stateText = std::string(WorkerState::DoubleMove);
+  W(0, 0).doubleMoveFlag = true;
+  fx.TapCell(-2, -1);  // no partner there: nothing happens
+  gm.turn.tappedCellX = -2;
+  gm.turn.tappedCellY = -1;
+  gm.frame.cellAccepted = true;
+  if (!gm.UpdateStage25() && !gm.UpdateStage26()) gm.UpdateStage27();
+  Finish();
+  EXPECT_EQ(Started("SwapWorkerListsWithSpin"), 0);
+  EXPECT_EQ(W(0, 0).cellX, -1);
+  // A worker of player 1 put next to it, on (-2, -2), is a partner.
+  Stand(1, 0, -2, -2);
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::DoubleMove);
+  gm.turn.tappedCellX = -2;
+  gm.turn.tappedCellY = -2;
+  gm.frame.cellAccepted = true;
+  if (!gm.UpdateStage25() && !gm.UpdateStage26()) gm.UpdateStage27();
+  EXPECT_EQ(Started("SwapWorkerListsWithSpin"), 1);
+  Finish();
+  EXPECT_FALSE(AnyBusy());
+  EXPECT_EQ(W(0, 0).cellX, -2);
+  EXPECT_EQ(W(0, 0).cellY, -2);
+  EXPECT_EQ(W(1, 0).cellX, -1);
+  EXPECT_EQ(W(1, 0).cellY, -1);
+  EXPECT_EQ(gm.turn.selectedWorker, 1);  // the holder's other worker swaps next
+}
+
 }  // namespace
 }  // namespace game
