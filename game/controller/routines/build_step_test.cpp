@@ -459,6 +459,13 @@ TEST_F(BuildStepTest, TheSweepTheLabelAndTheIndicatorClearHooksStartTheirEffects
   EXPECT_EQ(StartedEffectRoutines().front().text, W(0, 1).gameObject()->name());
   EXPECT_TRUE(Sounded(b::kLabelSound));
   Finish();
+  // No worker selected: the label goes over the building worker.
+  StartedEffectRoutines().clear();
+  gm.turn.selectedWorker = kNone;
+  Start(0, 0, 0, -1);
+  ASSERT_TRUE(EffectStarted("ShowFloatingLabelOver"));
+  EXPECT_EQ(StartedEffectRoutines().front().text, W(0, 0).gameObject()->name());
+  Finish();
   gm.busy[BusyFlag::passStepFFlag] = false;
 
   StartedEffectRoutines().clear();
