@@ -10,7 +10,8 @@
 #include "game/controller/board_object_names.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_controller.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_cell_input_stand_in.h"
 #include "game/testing/board_effects_stand_in.h"
 

@@ -11,7 +11,7 @@
 
 #include "match/agents.h"
 #include "game/controller/actions/card_actions_test_fixture.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/network_relay_stand_in.h"
 #include "game/testing/player_hud_stand_in.h"
 

@@ -165,6 +165,14 @@ struct CardRuleSaved {
 };
 
 struct CardRuleState : CardRuleSaved {
+  // The turn values of the computer opponent's card rules: an extra turn is
+  // pending (the next executed turn does not pass the turn on) or being
+  // played, the marking card's used flag and the multi-build allowance, per
+  // player. The opponent's search saves and restores what it changes.
+  bool extraTurnPending = false;
+  bool extraTurnActive = false;
+  PerPlayer<bool> markUsed{};
+  PerPlayer<int> buildAllowance = {2, 2, 2, 2};
   CellPair cardCellA;
   CellPair cardCellB;
   bool statisticsSwitch = false;
@@ -277,6 +285,9 @@ struct CardRuleState : CardRuleSaved {
 
   void ResetForMatch() {
     CardRuleSaved::ResetForMatch();
+    extraTurnPending = extraTurnActive = false;
+    markUsed = {};
+    buildAllowance = {2, 2, 2, 2};
     buildStep.ResetForMatch();
     statisticsSwitch = false;
     cellEffectSwitch = false;
