@@ -647,11 +647,7 @@ class GameManager : public platform::NetworkBehaviour {
   void ShowCandidateMarkersD(int player);
 
 
-  // Routines of the rule checks and of the effect coroutines that are not
-  // built yet (game/testing/step_bodies_stand_in.cpp), and the bodies of the
-  // step coroutines that the starters above return.
   platform::IEnumerator WorkerHighlightRoutine(int player, int worker);
-  platform::IEnumerator StepRoutineBody(BusyFlag flag, std::string name, std::vector<float> values);
 
   // --- pass moves, commit, turn advance and turn start ---
   // Player actions: online and local, only the relay command goes out (and
