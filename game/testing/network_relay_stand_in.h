@@ -48,6 +48,7 @@ class NetworkRelay : public platform::NetworkBehaviour {
   void CallCmdSyncHistoryCount(int seat, int count) { sent.push_back({"SyncHistoryCount", seat, count, 0.0f}); }
   void CallCmdHandlePlayerLeft(int seat) { sent.push_back({"HandlePlayerLeft", seat, 0, 0.0f}); }
   void CallCmdSyncRemainingTime(float time) { sent.push_back({"SyncRemainingTime", -1, 0, time}); }
+  void CallCmdSetPendingCell(int x, int y) { Record("SetPendingCell", {static_cast<float>(x), static_cast<float>(y)}); }
   void CallCmdSwitchPlayerPanelB() { sent.push_back({"SwitchPlayerPanelB", -1, 0, 0.0f}); }
   void CallCmdPlayerActionC() { sent.push_back({"PlayerActionC", -1, 0, 0.0f}); }
   void CallCmdPickRandomOptionB() { sent.push_back({"PickRandomOptionB", -1, 0, 0.0f}); }

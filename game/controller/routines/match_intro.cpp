@@ -260,7 +260,7 @@ platform::IEnumerator GameManager::SwitchPlayerPanelRoutineB() {
 }
 
 platform::IEnumerator GameManager::BannerSlideRoutine(int index) {
-  cardRules.bannerSwitch = true;
+  cardRules.buildStep.cardEffectRunning = true;
   Ref<GameObject> banner;
   if (const Ref<GameObject> controller = GameObject::Find(match::GameMatch::kControllerObjectName)) {
     if (const Ref<CardCatalog> catalog = controller->GetComponent<CardCatalog>()) {
@@ -288,7 +288,7 @@ platform::IEnumerator GameManager::BannerSlideRoutine(int index) {
   }
   if (banner != nullptr) banner->SetActive(false);
   co_yield 0;
-  cardRules.bannerSwitch = false;
+  cardRules.buildStep.cardEffectRunning = false;
 }
 
 platform::IEnumerator GameManager::OpenMenuPanelRoutine(std::string panelName, bool flag) {

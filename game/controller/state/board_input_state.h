@@ -66,6 +66,11 @@ struct BoardInputState {
   // The area token of card #42: its prefab and whether it was created.
   platform::Ref<platform::GameObject> areaTokenPrefab;
   bool areaTokenSpawned = false;
+  // The cell token of card #55: its prefab and whether it was created.
+  platform::Ref<platform::GameObject> cellTokenPrefab;
+  bool cellTokenSpawned = false;
+  // Scene setting: a computer never makes the opening direction choice.
+  bool suppressComputerDirection = false;
 
   // The match start-up clears the tap guard and the disabled switch.
   void ResetForMatch() {
@@ -84,6 +89,7 @@ struct BoardInputState {
     stepStartFlag = false;
     card31MoveText.clear();
     computerDiscards = 0;
+    cellTokenSpawned = false;
   }
 };
 

@@ -54,8 +54,15 @@ struct TurnState {
   // Set by the turn outcome at its end; the tutorial's fast-forward clears
   // it before a move and waits for it.
   bool actionResolved = false;
+  // The opening direction choice: a pending cell that came back through the
+  // relay (to be applied here), and the arrows spawned for the chooser.
+  // Both cleared at the match start and while no placement can begin it.
+  bool pendingCellFromNetwork = false;
+  bool directionArrowsShown = false;
 
   void ResetForMatch() {
+    pendingCellFromNetwork = false;
+    directionArrowsShown = false;
     currentPlayer = kNone;
     firstPlacingPlayer = kNone;
     previousWorker = selectedWorker;  // the worker selected when the last match ended
