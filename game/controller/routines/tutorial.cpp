@@ -175,6 +175,22 @@ class FastForwardQuiet {
   float busVolume_ = 1.0f;
 };
 
+// A guide marker of the tutorial is still shown: the marker over the worker
+// to pick or the indicator of the cell to move to (other indicators carry the
+// same tag, such as the placement cells' marks, and do not count).
+bool GuideMarkerShown() {
+  std::vector<std::string> names;
+  for (std::string_view path : {effects::prefabs::kOverheadMarker, effects::prefabs::kTaggedCellIndicatorA}) {
+    if (const Ref<GameObject> prefab = platform::Resources::Load<GameObject>(S(path))) names.push_back(prefab->name());
+  }
+  for (const Ref<GameObject>& object : GameObject::FindGameObjectsWithTag(effects::kIndicatorTag)) {
+    for (const std::string& name : names) {
+      if (object->name().starts_with(name)) return true;
+    }
+  }
+  return false;
+}
+
 bool IsBuildText(std::string_view t) {
   const std::string_view block(rules::texts::kBlockPrefix);
   const std::string_view dome(rules::texts::kDomePrefix);
@@ -238,7 +254,7 @@ platform::IEnumerator GameManager::ScriptedSequenceRoutine() {
   // 2.
   if (presentation.sequenceSwitchB && !IsInputBlocked(false)) UpdateNotices(*this, c);
   // 3, 4. A guide marker still shown, or the script played to its end.
-  if (!GameObject::FindGameObjectsWithTag(effects::kIndicatorTag).empty()) co_return;
+  if (GuideMarkerShown()) co_return;
   const std::vector<std::string>& script = support.sequenceList;
   if (c >= static_cast<int>(script.size())) co_return;
   // 5. The fast-forward.
