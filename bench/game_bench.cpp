@@ -341,7 +341,9 @@ void BM_UpdateQuietFrame(benchmark::State& state) {
     f->StartMatch("Hare", "Vole");
     f->PlaceAll({"a1", "c3", "e5", "e1"});
     for (const char* t : {"c3->b3", "blok:b2", "e1->d1", "blok:c1"}) f->Play(t);
-    f->gm().seats.isOnline = false;
+    f->ReadyForTaps();
+    f->gm().cardRules.scriptFlag = true;
+    f->gm().turn.placementActive = true;
     f->gm().busy[game::BusyFlag::boardReady] = true;
     return f;
   }();
