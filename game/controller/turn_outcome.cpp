@@ -199,6 +199,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
       WorkerOf(*this, player, worker) == nullptr) {
     busy[BusyFlag::resolveActionBusy] = false;
     cardRules.stepHandled = true;
+    turn.actionResolved = true;
     return;
   }
   const std::size_t p = static_cast<std::size_t>(player);
@@ -272,7 +273,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
     const bool checks[] = {climb && guardedCell(worker), drop && guardedCell(worker) && result != 0,
                            pair && guardedCell(pairWorker) && !statusWin};
     for (bool passed : checks) {
-      if (passed) PlayerActions::EffectWrapperRoutineB(turn.currentPlayer, true);
+      if (passed) StartCoroutine(EffectWrapperRoutineB(turn.currentPlayer, true));
     }
   }
   if (!cardRules.cardSwapActive) {
@@ -333,6 +334,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
   }
   busy[BusyFlag::resolveActionBusy] = false;
   cardRules.stepHandled = true;
+  turn.actionResolved = true;
   // The computer's step-by-step moves show their next step only now.
   boardInput.stepStartFlag = true;
 }

@@ -21,8 +21,9 @@ inline constexpr std::string_view kOpeningPromptText = "Place a worker";
 inline constexpr std::string_view kOpeningPromptReplacement = "Tap a cell to place your first worker";
 inline constexpr std::string_view kWaitingText = "Waiting for the other player...";
 inline constexpr std::string_view kCardInfoPanelObject = "CardInfoPanels";
-inline constexpr std::string_view kCardInfoPanelChildA = "PanelA";
-inline constexpr std::string_view kCardInfoPanelChildB = "PanelB";
+// The players' card panels, named as the effects find them (prefix + number).
+inline constexpr std::string_view kCardInfoPanelChildA = "PlayerCardPanel1";
+inline constexpr std::string_view kCardInfoPanelChildB = "PlayerCardPanel2";
 inline constexpr std::string_view kTimePerMoveKey = "match.timePerMove";
 inline constexpr std::string_view kDesktopModePrefix = "desktop ";
 inline constexpr std::string_view kDeviceModePrefix = "device ";

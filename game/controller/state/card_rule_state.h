@@ -10,6 +10,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "game/controller/state/board_types.h"
+#include "game/controller/state/build_step_state.h"
 #include "game/testing/card_option_stand_in.h"
 
 namespace game {
@@ -141,6 +142,8 @@ struct CardRuleSaved {
   // extra-build card spent.
   bool opponentCardEffectShown = false;
   PerPlayer<bool> cardFlags45{};
+  // The build step's card switches and bookkeeping.
+  BuildCardSaved build;
 
   // Every field gets its match reset value; `cardTarget` and the two option
   // lists have none and keep theirs.
@@ -255,14 +258,24 @@ struct CardRuleState : CardRuleSaved {
   int cardMarkX = kNone;
   PerPlayer<bool> cardFlags48{};
   int completeTowers = 0;
+  // Card values the computer opponent's search state reads and writes: the
+  // moved-up flag per player, the guarded-cell build count per player and
+  // the (player, worker) pair the marking card keeps (-1 none).
+  PerPair<bool> movedUpFlags{};
+  PerPlayer<int> guardCounts{};
+  int rememberedCellX = kNone;
+  int rememberedCellY = kNone;
   // The move text of the turn so far, and the holders of the tracked card
   // and of the zone card (-1 none).
   std::string turnMoveText;
   int cardHolderA = kNone;
   int zoneCardHolder = kNone;
+  // The running build step, its piece and the build achievements' marks.
+  BuildStepFields buildStep;
 
   void ResetForMatch() {
     CardRuleSaved::ResetForMatch();
+    buildStep.ResetForMatch();
     statisticsSwitch = false;
     cellEffectSwitch = false;
     actionText.clear();
@@ -288,6 +301,9 @@ struct CardRuleState : CardRuleSaved {
     cardMarkX = kNone;
     cardFlags48 = {};
     completeTowers = 0;
+    movedUpFlags = {};
+    guardCounts = {};
+    rememberedCellX = rememberedCellY = kNone;
     ResetAfterStepState();
   }
   // The after-step handler's card state of the turn back to its start values.
