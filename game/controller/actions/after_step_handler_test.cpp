@@ -167,7 +167,7 @@ TEST_F(AfterStepTest, AStepOfAPlayerOrWorkerThatDoesNotExistIsSettledWithoutChan
 // --- the dome prompt ---
 
 TEST_F(AfterStepTest, ADomedTargetOfTheDomePassCardOffersThePassAndTheTurnWaits) {
-  Start(kDomePassCard);
+  Start(kPassCard);
   PlaySteps({"a1->a2", "blok:a3"});
   SetHeight("a3", 4);
   After(0, "a2", 0, 1);
@@ -181,7 +181,7 @@ TEST_F(AfterStepTest, ADomedTargetOfTheDomePassCardOffersThePassAndTheTurnWaits)
 }
 
 TEST_F(AfterStepTest, WithARandomSeatTheComputerTakesThePromptedStepAndNothingSettles) {
-  Start(kDomePassCard);
+  Start(kPassCard);
   PlaySteps({"a1->a2", "blok:a3"});
   SetHeight("a3", 4);
   gm.seats.randomSeat = true;
@@ -207,7 +207,7 @@ TEST_F(AfterStepTest, AnUndomedTargetClearsThePendingPass) {
 
 TEST_F(AfterStepTest, APendingStepIsDeferredAndItsResumeDoesNotRepeatTheEffects) {
   // The rules state waits for a worker to be placed: the step waits.
-  fx.StartMatch(Name(kChargeStepCard), "Plain");
+  fx.StartMatch(Name(kCounterCard), "Plain");
   gm.seats.isOnline = false;
   fx.PlaceAll({"a1"});
   Reset();
@@ -288,8 +288,8 @@ TEST_F(AfterStepTest, TheRuleChainChoosesAFurtherStepOrTheTurnEnd) {
       {"after-build card, two workers", kAfterBuildStepCard, [](GameManager&) {}, true},
       {"stack build, first build", kStackBuildCard, [](GameManager&) {}, true},
       {"stack build, second build", kStackBuildCard, [](GameManager& g) { g.cardRules.cardCountD = 1; }, false},
-      {"charge card, charges left", kChargeStepCard, [](GameManager& g) { g.cardRules.cardCounts20[0] = 2; }, true},
-      {"charge card, none left", kChargeStepCard, [](GameManager&) {}, false},
+      {"charge card, charges left", kCounterCard, [](GameManager& g) { g.cardRules.cardCounts20[0] = 2; }, true},
+      {"charge card, none left", kCounterCard, [](GameManager&) {}, false},
       {"linked tokens, counter spent", kLinkedTokensCard, [](GameManager&) {}, false},
       {"linked tokens, counter left", kLinkedTokensCard, [](GameManager& g) { g.cardRules.cardCounter[0] = 1; }, true},
       {"linked tokens, computer", kLinkedTokensCard, [](GameManager& g) { g.board.players[0].isComputer = true; },
@@ -776,7 +776,7 @@ TEST_F(ResignCheckTest, AForcedLossEndsTheMatchForTheOtherPlayer) {
 // --- the pass that closes a card step ---
 
 TEST_F(AfterStepTest, OnlineALocalPassIsOnlySentAndWithoutARelayThePlayerIsTold) {
-  Start(kChargeStepCard);
+  Start(kCounterCard);
   PlaySteps({"a1->a2"});
   gm.seats.isOnline = true;
   const std::size_t history = fx.match().GetHistoryCopy().size();
@@ -798,7 +798,7 @@ TEST_F(AfterStepTest, OnlineALocalPassIsOnlySentAndWithoutARelayThePlayerIsTold)
 }
 
 TEST_F(AfterStepTest, TheChargeCardDeclinesItsExtraBuildAndTheTurnEnds) {
-  Start(kChargeStepCard);
+  Start(kCounterCard);
   fx.OpenLog();
   PlaySteps({"a1->a2"});
   ASSERT_TRUE(fx.match().IsLegal(kPassMoveText));

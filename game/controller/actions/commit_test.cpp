@@ -132,7 +132,7 @@ TEST_F(CommitTest, TheTwoStepCardCommitsFromTheFirstStepsCellToTheWorker) {
 }
 
 TEST_F(CommitTest, TheSecondMoveCardsPassWithTwoWorkersOffersBothWorkers) {
-  Start(S(config::kSecondMoveCard.name()), {"b2", "c4", "e5", "e1"});
+  Start(S(config::kOtherWorkerStepCard.name()), {"b2", "c4", "e5", "e1"});
   gm.cardRules.secondMoveArmed = true;
   gm.turn.selectedWorker = 0;
   gm.cardRules.actionText.clear();
@@ -156,7 +156,7 @@ TEST_F(CommitTest, TheSecondMoveCardsPassWithTwoWorkersOffersBothWorkers) {
 }
 
 TEST_F(CommitTest, TheSecondMoveCardsRealMoveHandsTheSelectionToTheOtherWorker) {
-  Start(S(config::kSecondMoveCard.name()), {"b2", "c4", "e5", "e1"});
+  Start(S(config::kOtherWorkerStepCard.name()), {"b2", "c4", "e5", "e1"});
   gm.cardRules.secondMoveArmed = true;
   gm.turn.selectedWorker = 0;
   gm.cardRules.actionText = "b2->b3";
@@ -173,7 +173,7 @@ TEST_F(CommitTest, TheSecondMoveCardsRealMoveHandsTheSelectionToTheOtherWorker) 
 }
 
 TEST_F(CommitTest, TheSecondMoveCardWithOneWorkerPlaysTheSelectionAndEndsTheHandOver) {
-  Start(S(config::kSecondMoveCard.name()), {"b2", "c4", "e5", "e1"});
+  Start(S(config::kOtherWorkerStepCard.name()), {"b2", "c4", "e5", "e1"});
   gm.board.players[0].workers.resize(1);
   gm.cardRules.secondMoveArmed = true;
   gm.turn.selectedWorker = kNone;
