@@ -14,11 +14,12 @@
 #include "platform/net/memory_transport.h"
 #include "platform/net/network_manager.h"
 #include "platform/ui/ui.h"
+#include "game/testing/relay_trace.h"
 #include "game/controller/card_names.h"
 #include "game/controller/network_config.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 
 namespace game {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(SoundTest, SendersWithoutARelaySendNothingAndSaySo) {
   classlib::LogCapture log;
   GameManager::SendPlaySound(kSound);
   GameManager::SendClearCellHighlights();
-  EXPECT_TRUE(relay->sentCommands.empty());
+  EXPECT_TRUE(relay->trace().empty());
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "no local relay"));
 }
 

@@ -1,3 +1,5 @@
+#include "game/testing/relay_trace.h"
+#include "game/testing/local_host_relay.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -332,7 +334,7 @@ TEST_F(PauseTest, GatesLeaveEverythingAsItWas) {
   // No relay of this device: the stored role is neither value.
   app::ProtectedPrefs::SetString(K(config::kNetworkRoleKey), "none");
   gm.OnApplicationPause(true);
-  EXPECT_TRUE(relay->sent.empty());
+  EXPECT_TRUE(testing::RelayCommands(*relay, {"HandlePlayerLeft"}).empty());
   EXPECT_EQ(Stored(config::kRatingKey), "");
   EXPECT_EQ(Stored(config::kOnlineMatchStateKey), "");
 }
@@ -346,9 +348,9 @@ TEST_F(PauseTest, AForfeitSendsTheLeaveRecordsTheLossAndLeavesTheScene) {
   platform::SceneManager::RegisterScene(std::string(config::kMainMenuScene),
                                         [&loaded] { loaded.push_back(std::string(config::kMainMenuScene)); });
   gm.OnApplicationPause(true);
-  ASSERT_EQ(relay->sent.size(), 1u);
-  EXPECT_EQ(relay->sent[0].name, "HandlePlayerLeft");
-  EXPECT_EQ(relay->sent[0].seat, 0);
+  const auto left = testing::RelayCommandArgs<relay::args::HandlePlayerLeft>(*relay, "HandlePlayerLeft");
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(std::get<0>(left[0]), 0);
   EXPECT_EQ(Stored(config::kRatingKey), "1480");  // the other seat won
   EXPECT_EQ(StoredCopy(config::kOnlineMatchStateKey), config::kMatchStateEnded);
   EXPECT_EQ(OnlineMatchmaker::stateValue(), 0);
@@ -363,7 +365,7 @@ TEST_F(PauseTest, AForfeitSendsTheLeaveRecordsTheLossAndLeavesTheScene) {
 
 TEST_F(PauseTest, WithoutANetworkManagerTheHostStopsBeforeStoppingAnything) {
   gm.OnApplicationPause(true);
-  EXPECT_EQ(relay->sent.size(), 1u);
+  EXPECT_EQ(testing::RelayCommands(*relay, {"HandlePlayerLeft"}).size(), 1u);
   EXPECT_EQ(StoredCopy(config::kOnlineMatchStateKey), config::kMatchStateEnded);
   EXPECT_EQ(StoredCopy(config::kReopenOnlineMenuKey), "");
   EXPECT_NE(relay, nullptr);  // the player objects are still there

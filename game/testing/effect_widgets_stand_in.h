@@ -116,6 +116,15 @@ class CardInfoPanel : public platform::MonoBehaviour {
   void FadeInDetails() { detailsShown = true; }
   void FadeOutDetails() { detailsShown = false; }
   void SetTitle(const std::string& text) { title = text; }
+  // The online details: both seats' texts, and the fade (shown at once).
+  std::string detailTexts[2];
+  bool online = false;
+  void ShowCardDetails(bool isOnline, const std::string& first, const std::string& second) {
+    online = isOnline;
+    detailTexts[0] = first;
+    detailTexts[1] = second;
+  }
+  void FadeTo(bool visible) { shown = visible; }
 };
 
 // Stand-in for the label that follows a worker on screen.

@@ -8,7 +8,8 @@
 
 #include "platform/core/engine.h"
 #include "game/controller/actions/card_actions_test_fixture.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
+#include "game/testing/local_host_relay.h"
 
 namespace game {
 namespace {

@@ -66,6 +66,10 @@ struct BoardInputState {
   // The area token of card #42: its prefab and whether it was created.
   platform::Ref<platform::GameObject> areaTokenPrefab;
   bool areaTokenSpawned = false;
+  // Online: the board's cell objects were built for this match (by the
+  // relay's board message), and a direction tap came from the network.
+  bool boardBuilt = false;
+  bool pendingCellFromNetwork = false;
 
   // The match start-up clears the tap guard and the disabled switch.
   void ResetForMatch() {
@@ -84,6 +88,8 @@ struct BoardInputState {
     stepStartFlag = false;
     card31MoveText.clear();
     computerDiscards = 0;
+    boardBuilt = false;
+    pendingCellFromNetwork = false;
   }
 };
 
