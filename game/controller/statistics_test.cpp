@@ -1,3 +1,4 @@
+#include "game/records/save_data_sync.h"
 #include "game/testing/relay_trace.h"
 #include "game/testing/local_host_relay.h"
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/online_matchmaker_stand_in.h"
+#include "game/online/online_matchmaker.h"
 
 namespace game {
 namespace {
@@ -342,8 +343,8 @@ TEST_F(PauseTest, GatesLeaveEverythingAsItWas) {
 TEST_F(PauseTest, AForfeitSendsTheLeaveRecordsTheLossAndLeavesTheScene) {
   auto managerObject = platform::GameObject::New("Finder");
   OnlineMatchmaker::networkManager() = managerObject->AddComponent<platform::NetworkManager>();
-  OnlineMatchmaker::stateValue() = 5;
-  OnlineMatchmaker::oneShotA() = true;
+  OnlineMatchmaker::bothPlayersSeen() = true;
+  OnlineMatchmaker::matchMakerStarted() = true;
   std::vector<std::string> loaded;
   platform::SceneManager::RegisterScene(std::string(config::kMainMenuScene),
                                         [&loaded] { loaded.push_back(std::string(config::kMainMenuScene)); });
@@ -353,8 +354,8 @@ TEST_F(PauseTest, AForfeitSendsTheLeaveRecordsTheLossAndLeavesTheScene) {
   EXPECT_EQ(std::get<0>(left[0]), 0);
   EXPECT_EQ(Stored(config::kRatingKey), "1480");  // the other seat won
   EXPECT_EQ(StoredCopy(config::kOnlineMatchStateKey), config::kMatchStateEnded);
-  EXPECT_EQ(OnlineMatchmaker::stateValue(), 0);
-  EXPECT_FALSE(OnlineMatchmaker::oneShotA());
+  EXPECT_FALSE(OnlineMatchmaker::bothPlayersSeen());
+  EXPECT_FALSE(OnlineMatchmaker::matchMakerStarted());
   EXPECT_EQ(StoredCopy(config::kReopenOnlineMenuKey), config::kSwitchOn);
   // The player objects go, and the main menu is loaded (the match scene,
   // controller included, goes with it).

@@ -47,3 +47,69 @@ inline constexpr float kMarkHeightA = 5.0f;
 inline constexpr float kMarkHeightB = 0.2f;
 
 }  // namespace game::config::online
+
+namespace game::config::matchmaker {
+
+// Stored settings of the online flow (second protected store unless plain).
+inline constexpr std::string_view kFindRequestKey = "online.find";
+inline constexpr std::string_view kFindRequested = "requested";
+inline constexpr std::string_view kFindTaken = "taken";
+inline constexpr std::string_view kPrivateRoleKey = "online.privateRole";
+inline constexpr std::string_view kCreator = "creator";
+inline constexpr std::string_view kJoiner = "joiner";
+inline constexpr std::string_view kPrivateCodeKey = "online.privateCode";
+inline constexpr std::string_view kPlayerNameKey = "online.playerName";
+inline constexpr std::string_view kGameModeKey = "game.mode";
+inline constexpr std::string_view kOnlineGameMode = "online";
+inline constexpr std::string_view kCodeNotFoundKey = "online.codeNotFound";
+inline constexpr std::string_view kStartRequestKey = "online.start";
+inline constexpr std::string_view kStartValue = "start";
+inline constexpr std::string_view kDoneValue = "done";
+inline constexpr std::string_view kOnlineMatchKey = "online.match";
+inline constexpr std::string_view kRandomSeatKey = "online.randomSeat";
+inline constexpr std::string_view kPlatformReportKey = "online.platformReport";
+inline constexpr std::string_view kSetupSwitchAKey = "online.setupA";
+inline constexpr std::string_view kSetupSwitchBKey = "online.setupB";
+inline constexpr std::string_view kOfflinePlayerCountKey = "match.playerCount";
+inline constexpr std::string_view kOnlinePlayerCountKey = "online.playerCount";
+inline constexpr std::string_view kPreMatchKey = "online.preMatch";
+inline constexpr std::string_view kYes = "yes";
+inline constexpr std::string_view kNo = "no";
+inline constexpr std::string_view kOff = "off";
+inline constexpr std::string_view kDefaultRatingText = "1500";
+// The player name when nobody is signed in.
+inline constexpr std::string_view kDefaultPlayerName = "Player";
+// Plain preferences.
+inline constexpr std::string_view kMenuReturnKey = "menu.return";
+inline constexpr std::string_view kSoundSwitchKey = "sound.on";
+inline constexpr std::string_view kEffectsVolumeKey = "sound.effectsVolume";
+inline constexpr std::string_view kMusicVolumeKey = "sound.musicVolume";
+inline constexpr std::string_view kWinBalanceKey = "online.winBalancePlain";
+
+// Scenes.
+inline constexpr std::string_view kPreMatchScene = "PreMatch";
+inline constexpr std::string_view kOnlineMatchScene = "OnlineMatch";
+inline constexpr std::string_view kMatchScene = "Match";
+
+// Match names: a private name is version + separator + a digest of the
+// code (the code itself never stands in a listed name); a public name is
+// version + player name + the rating marker (ending in the four-character
+// rating tag) + the rating.
+inline constexpr std::string_view kPrivateSeparator = "#priv#";
+inline constexpr std::string_view kPrivateTag = "#priv";
+inline constexpr std::string_view kRatingMarker = " ~elo:";
+inline constexpr std::string_view kRatingTag = "elo:";
+
+// The pairing sound, the menu music objects and their parameter.
+inline constexpr std::string_view kPairingSound = "event:/UI/Pairing";
+inline constexpr std::array<std::string_view, 3> kMatchMusicObjects = {"MatchMusicA", "MatchMusicB", "MatchMusicC"};
+inline constexpr std::string_view kMusicParameter = "intensity";
+inline constexpr std::string_view kMenuMusicObject = "MenuMusic";
+
+inline constexpr int kDefaultRating = 1500;
+inline constexpr int kLowestRating = 300;
+inline constexpr int kRatingWindow = 200;
+inline constexpr double kOpponentTimeoutSeconds = 30.0;
+inline constexpr std::string_view kNoAddress = "127.0.0.1";
+
+}  // namespace game::config::matchmaker
