@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "app/saved_game.h"
+
 #include "platform/core/coroutine.h"
 #include "platform/core/object.h"
 
@@ -17,7 +19,7 @@ namespace app {
 struct RefillSettings {
   std::string counterKey = "RefillCounter";
   std::string startTimestampKey = "RefillStartTime";
-  std::string savedGameName = "towers-progress";
+  std::string savedGameName{kSavedGameName};
   int firstLaunchCount = 10;
   int startCount = 100;
 };

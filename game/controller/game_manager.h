@@ -34,8 +34,10 @@
 #include "game/controller/state/marker_lists.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/match_setup_progress.h"
+#include "game/controller/state/move_step_state.h"
 #include "game/controller/state/player_state.h"
 #include "game/controller/state/presentation_state.h"
+#include "game/controller/state/resolution_state.h"
 #include "game/controller/state/scene_settings.h"
 #include "game/controller/state/seat_state.h"
 #include "game/controller/state/second_kind_card_state.h"
@@ -537,8 +539,7 @@ class GameManager : public platform::NetworkBehaviour {
   void ResolveRandomCards();
   bool ResolveCardChoice(int player);
   void WritePlayersBox();
-  // From the effect coroutines (stand-in until they land, in
-  // game/testing/actions_d_stand_ins.cpp): fades the opponent's card panel.
+  // From the build rule checks: fades the other player's card panel.
   platform::IEnumerator EffectWrapperRoutineC(int player, bool show);
 
   // --- computer turn and position evaluation ---
@@ -586,8 +587,12 @@ class GameManager : public platform::NetworkBehaviour {
   platform::IEnumerator WorkerTurnRoutine(int player, int worker, float x, float y);
   platform::IEnumerator FinishActionRoutine(int player, int worker);
   platform::IEnumerator ClearHighlightsRoutine(int player, int worker);
-  platform::IEnumerator PlacePieceRoutine(int player, int piece, int x, int y, bool consumeCell, int pieceOverride,
-                                          bool optionA, bool optionB);
+  // Presents one placed worker on board cell (x, y): with claimCell the
+  // cell's tap object must still be there (else nothing is placed); the
+  // prefab of prefabIndex (-1: of the worker index); pop-in or jump
+  // animation, else the drop-in. Holds presentationBusy until it has landed.
+  platform::IEnumerator PlacePieceRoutine(int player, int worker, int x, int y, bool claimCell, int prefabIndex,
+                                          bool popIn, bool jump);
   platform::IEnumerator CellEffectRoutine(int player, float dx, float dy);
 
   // Card-specific player actions. Online, a local call only sends the
@@ -791,6 +796,11 @@ class GameManager : public platform::NetworkBehaviour {
   bool FrameSelectedWorkerValid() const;
   Worker* FrameSelectedWorker() const;
   int FrameRulesPlayer() const;
+  // The opening direction choice is over: some legal text is a placement
+  // cell (two characters, no direction token); and its end (the arrows
+  // removed, the match begun).
+  bool DirectionChoiceOver() const;
+  void EndDirectionChoice();
   void RecordAchievement(int k, int player);
   bool ForcedLossTest();
   // Per player: a worker has stood on an inner cell (card #41's record).
@@ -854,6 +864,31 @@ class GameManager : public platform::NetworkBehaviour {
   void MarkLegalPlacementCells();
   // The stored player type (computer mode) of player p (0-based).
   static std::string StoredPlayerType(int p);
+
+  // --- move steps: placement, move application, card-power steps, direction choice ---
+  MoveStepState moveSteps;
+
+  // --- build step, level removal and worker swap, short action sequences ---
+
+  // --- action resolution, card action sequence, problem report ---
+  // The action resolution's per-match state (who moved, the cards' step
+  // records, the achievements reported).
+  ResolutionState resolution;
+
+
+  // --- match start-up, introduction, tutorial and card panel highlights ---
+  // The start countdown: seconds from the computer's settings file, counted
+  // down in settingsStatus / settingsCount for the per-frame display.
+  platform::IEnumerator ReadIniSettingsRoutine();
+  // 20 December to 6 January, the seasonal effect's period (UTC dates).
+  static bool InSeasonalPeriod(int month, int day);
+  // The online panel switches that every device runs: the turn handed on
+  // (A) or the turn start presented (B).
+  platform::IEnumerator SwitchPlayerPanelRoutine();
+  platform::IEnumerator SwitchPlayerPanelRoutineB();
+  // A card of the catalogue shown as a banner for 2 seconds; it holds
+  // cardRules.buildStep.cardEffectRunning while it is shown.
+  platform::IEnumerator BannerSlideRoutine(int index);
 
  private:
   // Turn advance and turn start helpers.

@@ -58,12 +58,6 @@ void GameManager::Start() {
   StartCoroutine(StartupPanelsRoutine());
 }
 
-platform::IEnumerator GameManager::StartupPanelsRoutine() {
-  // The start-up panel sequence belongs to the effect and replay routines,
-  // which are not built yet: this stand-in only records that it ran.
-  return EffectRoutineStandIn("StartupPanelsRoutine");
-}
-
 void GameManager::ApplyCellActionFromNetwork(int worker, const std::string& tag, int x, int y) {
   // A tap comes from another device: its worker index and cell are checked
   // before anything changes.

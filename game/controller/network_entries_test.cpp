@@ -14,6 +14,8 @@
 #include "game/controller/card_names.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/network_config.h"
+#include "game/controller/routines/start_config.h"
+#include "game/controller/shared_texts.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 
@@ -246,14 +248,20 @@ TEST(SyncedIntBytesTest, TheSetterMarksTheBehavioursDirtyBitOnlyOnAChange) {
 class StartTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    canvas = GameObject::New("Canvas");
+    canvas = GameObject::New(std::string(config::kInterfaceRootName));
     auto root = GameObject::New(std::string(config::kPanelRootName));
     root->transform()->SetParent(canvas->transform());
     platform::Resources::RegisterPrefab(std::string(config::kNoConnectionPopupPath),
                                         [] { return GameObject::New("NoConnectionPopup"); });
     auto startObject = GameObject::New(std::string(config::kStartButtonName));
     button = startObject->AddComponent<platform::Button>();
+    platform::Resources::RegisterPrefab(std::string(routines::start::kStartupPanelPrefab),
+                                        [] { return GameObject::NewUI("StartupPanel"); });
     StartedEffectRoutines().clear();
+  }
+  bool PanelShown() {
+    const Ref<GameObject> panel = fx.gm().presentation.startupPanel;
+    return panel != nullptr && panel->transform()->parent() == canvas->transform();
   }
   void Mode(std::string_view mode, platform::NetworkReachability reach) {
     app::ProtectedPrefs::SetString(std::string(config::kPlayModeKey), std::string(mode));
@@ -268,22 +276,22 @@ TEST_F(StartTest, AnOnlineMatchWithoutTheInternetShowsOnlyTheNoConnectionPopup) 
   Mode("online", platform::NetworkReachability::NotReachable);
   platform::Engine::Step();  // the engine calls Start
   EXPECT_EQ(canvas->transform()->childCount(), 2);
-  EXPECT_EQ(Started("StartupPanelsRoutine"), 0u);
+  EXPECT_FALSE(PanelShown());
   EXPECT_TRUE(button->interactable());
 }
 
 TEST_F(StartTest, AnOfflineMatchStartsWithoutTheInternet) {
   Mode(config::kOfflinePlayMode, platform::NetworkReachability::NotReachable);
   platform::Engine::Step();
-  EXPECT_EQ(canvas->transform()->childCount(), 1);
-  EXPECT_EQ(Started("StartupPanelsRoutine"), 1u);
+  EXPECT_EQ(canvas->transform()->childCount(), 2);  // the panel root and the start-up panel
+  EXPECT_TRUE(PanelShown());
   EXPECT_FALSE(button->interactable());
 }
 
 TEST_F(StartTest, AnOnlineMatchWithTheInternetStarts) {
   Mode("online", platform::NetworkReachability::ReachableViaLocalAreaNetwork);
   platform::Engine::Step();
-  EXPECT_EQ(Started("StartupPanelsRoutine"), 1u);
+  EXPECT_TRUE(PanelShown());
   EXPECT_FALSE(button->interactable());
 }
 

@@ -84,7 +84,8 @@ TEST_F(PresentationTest, PreparationWritesTheLanguageTextsIntoTheHintLabelsAndSt
     const std::string_view child = i == config::kSecondChildHint ? config::kHintLabelChildB : config::kHintLabelChild;
     EXPECT_EQ(scene.Label(h.hint, child), kSecondLanguageTexts[static_cast<std::size_t>(h.entry)]) << h.hint;
   }
-  EXPECT_EQ(testing::PresentationCalls::Get().Count("MatchStartupRoutine"), 1);
+  // The start-up ran its first steps (it waits for the scene's objects).
+  EXPECT_EQ(CountEffect("ResetCameraAndLighting"), 1);
   EXPECT_TRUE(gm.support.sequenceList.empty());
 
   app::Localization::SetCurrentLanguage(S(app::LocalizationConfig::BaseLanguage));

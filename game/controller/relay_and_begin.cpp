@@ -115,12 +115,6 @@ void GameManager::BeginMatch(bool swapSeats) {
   StartCoroutine(MatchIntroRoutine(swapSeats));
 }
 
-platform::IEnumerator GameManager::MatchIntroRoutine(bool swapSeats) {
-  // The introduction's body belongs to the effect and replay routines, which
-  // are not built yet: this stand-in only records that it ran.
-  return EffectRoutineStandIn("MatchIntroRoutine", swapSeats);
-}
-
 void GameManager::OnNetworkSessionEnded(const platform::ConnectionPtr& connection) {
   platform::Debug::Log(S(config::kSessionEndedText) + (connection ? connection->ToString() : "none"));
   platform::SceneManager::LoadScene(S(config::kMenuSceneName));

@@ -17,6 +17,9 @@
 #include "game/testing/relay_trace.h"
 #include "game/controller/card_names.h"
 #include "game/controller/network_config.h"
+#include "game/controller/presentation_config.h"
+#include "game/controller/routines/start_config.h"
+#include "game/testing/presentation_stand_ins.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/online/network_relay.h"
@@ -212,6 +215,9 @@ class BeginMatchTest : public ::testing::Test {
     return names;
   }
   Ref<GameObject> NoDescentMarker() { return GameObject::New(std::string(config::kNoDescentObjectName)); }
+  static int IntroStarts() {
+    return testing::PresentationCalls::Get().Count("ShowHint:" + std::string(routines::start::kIntroHint) + ":0");
+  }
   testing::ControllerFixture fx;
 };
 
@@ -227,9 +233,10 @@ TEST_F(BeginMatchTest, ClearsTheBoardInOrderThenStartsOneIntroduction) {
       "DestroyTaggedH",             "DestroyTaggedA",           "DestroyTaggedB",
       "ReplaceTaggedWithEffectB",   "DestroyTaggedD",           "DismissAllFloatingLabels",
       "DestroyAllOfTypeB",          "DestroyAllScreenFollowers", "FadeOutTaggedParticlesC",
-      "FadeOutTaggedParticlesB",    "ReplaceTaggedWithEffectA", "MatchIntroRoutine"};
+      "FadeOutTaggedParticlesB",    "ReplaceTaggedWithEffectA"};
   EXPECT_EQ(Names(), expected);
-  EXPECT_FALSE(StartedEffectRoutines().back().flag);  // swapSeats
+  // The introduction has begun: its first step hides the intro hint.
+  EXPECT_EQ(IntroStarts(), 1);
   for (const auto& r : StartedEffectRoutines()) {
     if (r.name.starts_with("FadeOut") || r.name.starts_with("Replace")) {
       EXPECT_TRUE(r.flag) << r.name;
@@ -242,11 +249,14 @@ TEST_F(BeginMatchTest, ClearsTheBoardInOrderThenStartsOneIntroduction) {
 }
 
 TEST_F(BeginMatchTest, TheForwarderSwapsSeats) {
+  app::ProtectedPrefs::SetString(std::string(config::kCardKeyFirst), "First");
+  app::ProtectedPrefs::SetString(std::string(config::kCardKeySecond), "Second");
   fx.gm().BeginMatchForwarder();
-  const std::vector<std::string> names = Names();
-  ASSERT_EQ(std::count(names.begin(), names.end(), "MatchIntroRoutine"), 1);
-  EXPECT_EQ(StartedEffectRoutines().back().name, "MatchIntroRoutine");
-  EXPECT_TRUE(StartedEffectRoutines().back().flag);
+  EXPECT_EQ(IntroStarts(), 1);
+  platform::Engine::RunFrames(5);
+  // The introduction swapped the two people's stored card choices.
+  EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(config::kCardKeyFirst)), "Second");
+  EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(config::kCardKeySecond)), "First");
 }
 
 TEST_F(BeginMatchTest, TheNoDescentMarkerHidesWhenTheCardIsHeldOrStoredForEitherSeat) {
@@ -270,14 +280,16 @@ TEST_F(BeginMatchTest, TheNoDescentMarkerHidesWhenTheCardIsHeldOrStoredForEither
   }
 }
 
-TEST_F(BeginMatchTest, TheStandInRoutinesRunAtOnceAndFinishAFrameLater) {
+TEST_F(BeginMatchTest, TheSweepEndsAFrameLaterAndTheIntroductionOnceTheBoardIsQuiet) {
   platform::Coroutine clean = fx.gm().StartCoroutine(BoardEffects::DestroyTaggedG());
   platform::Coroutine intro = fx.gm().StartCoroutine(fx.gm().MatchIntroRoutine(true));
-  EXPECT_EQ(Names(), (std::vector<std::string>{"DestroyTaggedG", "MatchIntroRoutine"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"DestroyTaggedG"}));
   EXPECT_TRUE(clean.running());
   EXPECT_TRUE(intro.running());
   platform::Engine::RunFrames(2);
   EXPECT_FALSE(clean.running());
+  EXPECT_TRUE(intro.running());  // two quiet frames, then its work, then one frame
+  platform::Engine::RunFrames(2);
   EXPECT_FALSE(intro.running());
 }
 

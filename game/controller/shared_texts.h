@@ -5,6 +5,7 @@
 // One definition each, so that every part writes and reads the same text.
 #include <string_view>
 
+#include "app/saved_game.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::config {
@@ -24,7 +25,7 @@ inline constexpr std::string_view kWinSuffix = " wins!";
 inline constexpr std::string_view kResignText = rules::texts::kEliminationText;
 
 // The saved game's name.
-inline constexpr std::string_view kSavedGameName = "towers-save";
+inline constexpr std::string_view kSavedGameName = app::kSavedGameName;
 
 // The stored network role of this device and its values.
 inline constexpr std::string_view kNetworkRoleKey = "online.role";

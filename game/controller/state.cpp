@@ -43,10 +43,12 @@ void GameManager::ResetMatchState() {
                    config::kOfflinePlayMode;
   cardRules.ResetForMatch();
   stepChain.ResetForMatch();
+  moveSteps.ResetForMatch();
   busy.ResetForMatch();
   turnBackup.ResetForMatch();
   timers.ResetForMatch();
   setup.ResetForMatch();
+  resolution.ResetForMatch();
 }
 
 void GameManager::ResetCardTurnState(bool all) {

@@ -200,6 +200,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
       WorkerOf(*this, player, worker) == nullptr) {
     busy[BusyFlag::resolveActionBusy] = false;
     cardRules.stepHandled = true;
+    turn.actionResolved = true;
     return;
   }
   const std::size_t p = static_cast<std::size_t>(player);
@@ -273,7 +274,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
     const bool checks[] = {climb && guardedCell(worker), drop && guardedCell(worker) && result != 0,
                            pair && guardedCell(pairWorker) && !statusWin};
     for (bool passed : checks) {
-      if (passed) PlayerActions::EffectWrapperRoutineB(turn.currentPlayer, true);
+      if (passed) StartCoroutine(EffectWrapperRoutineB(turn.currentPlayer, true));
     }
   }
   if (!cardRules.cardSwapActive) {
@@ -334,6 +335,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
   }
   busy[BusyFlag::resolveActionBusy] = false;
   cardRules.stepHandled = true;
+  turn.actionResolved = true;
   // The computer's step-by-step moves show their next step only now.
   boardInput.stepStartFlag = true;
 }

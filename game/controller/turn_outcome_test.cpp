@@ -13,6 +13,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/outcome_config.h"
+#include "game/effects/effect_log.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 #include "platform/services/social.h"
@@ -89,6 +90,14 @@ class TurnOutcomeTest : public ::testing::Test {
 
   // Worker `worker` of the player to move steps `from` -> `to` on the match;
   // then the step ends in the outcome, as the action resolution calls it.
+  // The step's fade-ins of the other player's card panel (a blocked win
+  // shows the blocking card).
+  static int OtherPanelFadeIns() {
+    int n = 0;
+    for (const StartedEffectRoutine& r : StartedEffectRoutines()) n += r.name == "FadeInPlayerCardPanel" && r.player == 1;
+    return n;
+  }
+
   void Step(int worker, const std::string& from, const std::string& to) {
     const int player = gm.turn.currentPlayer;
     const int fromLevel = Height(from);
@@ -96,6 +105,7 @@ class TurnOutcomeTest : public ::testing::Test {
     gm.turn.selectedWorker = worker;
     gm.busy[BusyFlag::resolveActionBusy] = true;
     fx.Play(from + "->" + to);
+    StartedEffectRoutines().clear();
     if (beforeOutcome) beforeOutcome();
     gm.HandleTurnOutcome(player, worker, fromLevel, Height(to), target, target, X(from), Y(from));
   }
@@ -139,7 +149,7 @@ TEST_P(WinRules, StepDecidesTheMatchAsTheCardsSay) {
   EXPECT_FALSE(Won(1));
   EXPECT_EQ(gm.seats.isGameOver, c.wins);
   EXPECT_EQ(label->text(), c.wins ? "Player 1 wins!" : "");
-  EXPECT_EQ(NeighbourCalls::Count("EffectWrapperRoutineB"), c.blockedEffects);
+  EXPECT_EQ(OtherPanelFadeIns(), c.blockedEffects);
   // Offline: no statistics.
   EXPECT_EQ(StatisticsRuns(log_), 0);
   if (c.wins) {
@@ -248,7 +258,7 @@ TEST_F(TurnOutcomeTest, DuringACardSwapNoWinIsAnnouncedButTheStepStillEnds) {
   Step(0, "c2", "b1");
   EXPECT_FALSE(Won(0));
   EXPECT_FALSE(gm.seats.isGameOver);
-  EXPECT_EQ(NeighbourCalls::Count("EffectWrapperRoutineB"), 0);
+  EXPECT_EQ(OtherPanelFadeIns(), 0);
   EXPECT_EQ(gm.cardRules.cardStepCounter, 1);
   EXPECT_TRUE(gm.cardRules.stepHandled);
 }

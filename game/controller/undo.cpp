@@ -117,15 +117,6 @@ platform::IEnumerator GameManager::ReparentTaggedObjectsRoutine(int player, int 
   co_yield nullptr;
 }
 
-// The fades of the other player's card panel details come with the panels;
-// the wrappers keep the state part.
-platform::IEnumerator GameManager::EffectWrapperRoutineA(int /*player*/, bool show) {
-  switches.cardPanelOpen = show;
-  co_yield nullptr;
-}
-
-platform::IEnumerator GameManager::EffectWrapperRoutineB(int /*player*/, bool /*show*/) { co_yield nullptr; }
-
 platform::IEnumerator GameManager::WaitMillisecondsRoutine(float milliseconds) {
   co_yield platform::WaitForSeconds(milliseconds / 1000.0f);
 }

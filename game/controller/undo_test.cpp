@@ -11,7 +11,9 @@
 #include "game/testing/ai_stand_ins.h"
 #include "game/testing/board_cell_input_stand_in.h"
 #include "game/testing/board_effects_stand_in.h"
+#include "game/controller/routines/start_config.h"
 #include "game/testing/controller_fixture.h"
+#include "game/testing/presentation_stand_ins.h"
 
 namespace game {
 namespace {
@@ -260,12 +262,11 @@ TEST_F(UndoTest, BeforeTheMatchBeginsOrAfterItEndsNothingIsTakenBack) {
   // Before the match has begun the undo restarts the match presentation.
   gm().seats.isGameOver = false;
   gm().cardRules.matchBegun = false;
-  StartedEffectRoutines().clear();
+  testing::PresentationCalls::Reset();
   gm().UndoLastTurn();
   EXPECT_EQ(Take().history, played.history);
-  bool introStarted = false;
-  for (const auto& routine : StartedEffectRoutines()) introStarted = introStarted || routine.name == "MatchIntroRoutine";
-  EXPECT_TRUE(introStarted);
+  // The match introduction has begun: its first step hides the intro hint.
+  EXPECT_EQ(testing::PresentationCalls::Get().Count("ShowHint:" + std::string(routines::start::kIntroHint) + ":0"), 1);
 }
 
 TEST_F(UndoTest, AnOnlineUndoComesOnlyFromThePlayerWhoseTurnItIs) {

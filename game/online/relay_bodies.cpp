@@ -349,7 +349,7 @@ void NetworkRelay::RpcSetPendingCell(int dx, int dy) {
   if (dx < -1 || dx > 1 || dy < -1 || dy > 1 || (dx == 0 && dy == 0)) return Refuse("SetPendingCell", "not a direction");
   gm->turn.tappedCellX = dx;
   gm->turn.tappedCellY = dy;
-  gm->boardInput.pendingCellFromNetwork = true;
+  gm->turn.pendingCellFromNetwork = true;
 }
 
 void NetworkRelay::RpcClearHighlights(int player, int worker) {
@@ -481,7 +481,7 @@ void NetworkRelay::RpcShowCardInfo(int player, std::string name, Col colour, int
     platform::Ref<CardInfoPanel> panel = child ? child->gameObject()->GetComponent<CardInfoPanel>() : nullptr;
     if (panel == nullptr) return Refuse("ShowCardInfo", "a card panel is missing");
     panel->ShowCardDetails(gm->seats.isOnline, text(0), text(1));
-    panel->FadeTo(true);
+    panel->FadeTo(1.0f);
   }
 }
 

@@ -167,6 +167,11 @@ class TwoDeviceOnlineTest : public ::testing::Test {
   // Both devices show the position their matches hold now (the turn advance
   // of the step coroutines does this in the game).
   void Present() {
+    // The steps' coroutines run out on both devices first.
+    StepUntil([&] {
+      return !host.Run([&] { return host.gm().IsInputBlocked(false); }) &&
+             !guest.Run([&] { return guest.gm().IsInputBlocked(false); });
+    });
     for (Side* s : {&host, &guest}) {
       s->Run([&] {
         s->fx->Mirror();

@@ -165,6 +165,8 @@ void BuildBoardPieces(GameManager& gm) {
   gm.geometry.levelHeight3 = kLevelHeights[2];
   gm.geometry.domeHeight = kLevelHeights[3];
   gm.scene.cellPrefab = Prefab(kCellPrefab);
+  // One worker prefab per slot a player may fill (cards add up to two).
+  gm.scene.workerPrefabs.assign(4, Prefab(kWorkerPrefab));
 
   // The board: its renderer gives the cell input its cell size.
   auto board = GameObject::Find(kBoardObjectName);
@@ -173,7 +175,9 @@ void BuildBoardPieces(GameManager& gm) {
     // Its bounds give the cell size; the tiles are what is drawn.
     Look(board, {5.0f * kCellSize, 0.1f, 5.0f * kCellSize}, {0.2f, 0.45f, 0.25f, 1.0f})->set_enabled(false);
   }
-  board->transform()->set_position({0.0f, -0.1f, 0.0f});
+  // At the origin: the pieces and markers under it are placed in its frame,
+  // board coordinates times the cell size.
+  board->transform()->set_position({0.0f, 0.0f, 0.0f});
   if (GameObject::Find(config::kCellsContainerName) == nullptr) GameObject::New(S(config::kCellsContainerName));
   for (int gx = 0; gx < kMarkerGridSize; ++gx) {
     for (int gy = 0; gy < kMarkerGridSize; ++gy) {

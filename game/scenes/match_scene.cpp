@@ -13,7 +13,13 @@
 #include "game/ai/search_analyzer.h"
 #include "game/panels/progress_bar.h"
 #include "game/controller/network_config.h"
+#include "game/controller/frame/frame_setup_config.h"
+#include "game/controller/routines/start_config.h"
+#include "game/testing/effect_widgets_stand_in.h"
 #include "game/testing/panel_fader_stand_in.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/emitter.h"
+#include "platform/render/render.h"
 
 namespace game::scenes {
 
@@ -40,6 +46,9 @@ void RegisterPiecePrefab(std::string_view path, std::string_view name, bool coll
   });
 }
 
+// The match music's event.
+constexpr std::string_view kMusicEvent = "event:/Music/Match";
+
 }  // namespace
 
 // The cell and worker prefabs (board_scene.cpp).
@@ -56,6 +65,17 @@ void RegisterMatchScene() {
   RegisterPiecePrefab(kPointMarkerPrefabB, "PointMarkerB", false);
   platform::Resources::RegisterPrefab(S(config::kNoConnectionPopupPath),
                                       [] { return GameObject::New("NoConnectionPopup"); });
+  // The start-up panel: its message and the reporter's e-mail field.
+  platform::Resources::RegisterPrefab(S(routines::start::kStartupPanelPrefab), [] {
+    auto panel = GameObject::NewUI("StartupPanel");
+    panel->AddComponent<MessagePopup>();
+    auto field = GameObject::NewUI(S(routines::start::kEmailFieldName));
+    field->transform()->SetParent(panel->transform(), false);
+    field->AddComponent<platform::InputField>();
+    return panel;
+  });
+  if (!platform::RuntimeManager::HasEvent(S(kMusicEvent)))
+    platform::RuntimeManager::RegisterEvent({S(kMusicEvent), 0.0, true, {}});
   platform::SceneManager::RegisterScene(S(kMatchSceneName), [] { BuildMatchScene(); });
 }
 
@@ -72,6 +92,12 @@ void BuildMatchScene() {
   GameObject::New(S(analyzer::kProgressBarObjectName))->AddComponent<ProgressBar>();
 
   auto board = GameObject::New(S(kBoardObjectName));
+  // The music plays on the board; the sound emitters and the seasonal
+  // particles are objects of their own.
+  board->AddComponent<platform::StudioEventEmitter>()->set_eventPath(S(kMusicEvent));
+  for (std::string_view name : routines::start::kSoundEmitterNames)
+    GameObject::New(S(name))->AddComponent<platform::StudioEventEmitter>();
+  GameObject::New(S(routines::start::kSeasonalObjectName))->AddComponent<platform::ParticleSystem>();
   auto pointMarkerA = GameObject::New("PointMarkerA");
   pointMarkerA->SetActive(false);
   auto pointMarkerB = GameObject::New("PointMarkerB");
@@ -92,6 +118,10 @@ void BuildMatchScene() {
   auto reportPanel = Child(canvas, kReportPanelName);
   reportPanel->SetActive(false);
   Child(canvas, config::kCardPanelObjectName)->AddComponent<PanelFader>();
+  // The players' card panels.
+  auto cardPanels = Child(canvas, config::frame::kCardInfoPanelObject);
+  for (std::string_view name : {config::frame::kCardInfoPanelChildA, config::frame::kCardInfoPanelChildB})
+    Child(cardPanels, name)->AddComponent<CardInfoPanel>();
 
   // The controller's scene settings and references. The card catalogue
   // comes with the save data and records; until then it stays unset.

@@ -341,4 +341,13 @@ std::string ControllerFixture::CaptureFrame(const std::string& name) {
   return written.empty() ? std::string() : written.back();
 }
 
+void ControllerFixture::UseBuildingPrefabs() {
+  scenes::RegisterMatchScene();
+  auto load = [](std::string_view path) { return platform::Resources::Load<platform::GameObject>(std::string(path)); };
+  gm().scene.blockPrefabLevel1 = load(scenes::kBlockLevel1Prefab);
+  gm().scene.blockPrefabLevel2 = load(scenes::kBlockLevel2Prefab);
+  gm().scene.blockPrefabLevel3 = load(scenes::kBlockLevel3Prefab);
+  gm().scene.domePrefab = load(scenes::kDomePrefab);
+}
+
 }  // namespace game::testing

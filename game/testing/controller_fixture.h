@@ -97,6 +97,9 @@ class ControllerFixture {
   bool StepUntilIdle(int maxFrames = 300);
   // Captures the current frame as a PNG in the data folder; its path.
   std::string CaptureFrame(const std::string& name);
+  // The match scene's building prefabs on the controller (after BuildBoard),
+  // so that builds create their blocks and domes.
+  void UseBuildingPrefabs();
 
  private:
   platform::testing::ScopedEngine engine_;

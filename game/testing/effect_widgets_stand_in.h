@@ -116,15 +116,16 @@ class CardInfoPanel : public platform::MonoBehaviour {
   void FadeInDetails() { detailsShown = true; }
   void FadeOutDetails() { detailsShown = false; }
   void SetTitle(const std::string& text) { title = text; }
-  // The online details: both seats' texts, and the fade (shown at once).
-  std::string detailTexts[2];
-  bool online = false;
-  void ShowCardDetails(bool isOnline, const std::string& first, const std::string& second) {
-    online = isOnline;
-    detailTexts[0] = first;
-    detailTexts[1] = second;
+  // The two players' texts shown on the panel, and its alpha.
+  bool detailsOnline = false;
+  std::string firstText, secondText;
+  float alpha = 0.0f;
+  void ShowCardDetails(bool online, std::string first, std::string second) {
+    detailsOnline = online;
+    firstText = std::move(first);
+    secondText = std::move(second);
   }
-  void FadeTo(bool visible) { shown = visible; }
+  void FadeTo(float a) { alpha = a; }
 };
 
 // Stand-in for the label that follows a worker on screen.

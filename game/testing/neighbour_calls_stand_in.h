@@ -73,12 +73,6 @@ struct PlayerActions {
       if (auto hud = object->GetComponent<PlayerHud>()) hud->RefreshTurnIndicator();
     }
   }
-  // The effect coroutine that fades the other player's card panel in; the
-  // controller's own EffectWrapperRoutineB has no effect yet that a test
-  // could see, so the outcome records its starts here.
-  static void EffectWrapperRoutineB(int player, bool show) {
-    NeighbourCalls::Record("EffectWrapperRoutineB", {}, {player, show ? 1 : 0});
-  }
   static void CallCmdPassStep(std::string_view which) { NeighbourCalls::Record("CallCmdPassStep", std::string(which)); }
 };
 

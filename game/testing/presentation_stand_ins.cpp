@@ -29,11 +29,6 @@ platform::IEnumerator RecordedRoutine(std::string name) {
 
 void GameManager::SendSyncValueToNetwork(bool value) { Record(std::string("SendSyncValueToNetwork:") + (value ? "1" : "0")); }
 
-platform::IEnumerator GameManager::MatchStartupRoutine() { return RecordedRoutine("MatchStartupRoutine"); }
-platform::IEnumerator GameManager::OpenMenuPanelRoutine(std::string panelName, bool flag) {
-  return RecordedRoutine("OpenMenuPanelRoutine:" + panelName + (flag ? ":1" : ":0"));
-}
-platform::IEnumerator GameManager::IdleAnimationLoopRoutine() { return RecordedRoutine("IdleAnimationLoopRoutine"); }
 platform::IEnumerator GameManager::ScriptedSequenceRoutine() { return RecordedRoutine("ScriptedSequenceRoutine"); }
 
 }  // namespace game

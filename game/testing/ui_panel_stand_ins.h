@@ -16,14 +16,18 @@ class TransformTracker : public platform::MonoBehaviour {
  public:
   std::string modeText = kIndicatorActiveMode;
   int hideAllCalls = 0;
+  int showAllCalls = 0;
   void HideAll() { ++hideAllCalls; }
+  void ShowAll() { ++showAllCalls; }
 };
 
 class MarkerGroup : public platform::MonoBehaviour {
  public:
   std::string modeText = kIndicatorActiveMode;
   int hideAllCalls = 0;
+  int showAllCalls = 0;
   void HideAll() { ++hideAllCalls; }
+  void ShowAll() { ++showAllCalls; }
 };
 
 }  // namespace game

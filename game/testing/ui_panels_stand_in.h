@@ -3,10 +3,12 @@
 // the side panel that slides in (it counts its slide-ins) and the turn
 // bubble's pop-up operations, applied to the HUD's record of the bubble and
 // its animator. The real panels replace this header; the names stay.
+#include <array>
 #include <vector>
 
 #include "platform/core/object.h"
 #include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "game/board/board_config.h"
 #include "game/board/turn_bubble.h"
 
@@ -19,6 +21,13 @@ class SlidingPanel : public platform::MonoBehaviour {
 };
 
 struct AnimatedPopup {
+  // The count that the turn bubbles' count labels show.
+  static inline int sharedCount = 3;
+  // A bubble of the HUD is showing its pop-up.
+  static bool AnyShown(const std::array<TurnBubble, 2>& bubbles) { return bubbles[0].shown || bubbles[1].shown; }
+  static void SetAllAlpha(std::array<TurnBubble, 2>& bubbles, float alpha) {
+    for (TurnBubble& b : bubbles) b.parentAlpha = alpha;
+  }
   static void Play(const platform::Ref<platform::Animator>& animator, std::string_view state) {
     if (animator != nullptr) animator->Play(std::string(state));
   }
@@ -39,6 +48,22 @@ struct AnimatedPopup {
   static void ResetParent(TurnBubble& b, const platform::Ref<platform::Animator>& animator) {
     Play(animator, board_config::kBubbleResetState);
     b.parentAlpha = 0.0f;
+  }
+};
+
+// The in-game menu panel of the second kind: its two panels, whose first
+// children are made opaque when the end panel asks for it.
+class InGameMenuPanelB : public platform::MonoBehaviour {
+ public:
+  platform::Ref<platform::GameObject> panelA;
+  platform::Ref<platform::GameObject> panelB;
+  bool opaque = false;
+  void SetPanelsOpaque() {
+    opaque = true;
+    for (const auto& panel : {panelA, panelB}) {
+      if (panel == nullptr || panel->transform()->childCount() == 0) continue;
+      if (auto group = panel->transform()->GetChild(0)->GetComponent<platform::CanvasGroup>()) group->set_alpha(1.0f);
+    }
   }
 };
 

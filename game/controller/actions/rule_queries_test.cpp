@@ -11,6 +11,7 @@
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/actions/scratch_match.h"
 #include "game/testing/controller_fixture.h"
+#include "game/testing/effect_widgets_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 
 namespace game {
@@ -165,13 +166,15 @@ TEST_F(RuleQueriesTest, TheOpponentsSecondCardPanelFadesInOnceWithinReach) {
   fx.PlaceAll({"b2", "c3", "d4", "e5"});
   gm.board.players[1].cardName = gm.board.players[1].secondCardName = Name(cards::HoldNearCard);
   gm.turn.selectedWorker = 1;  // c3, two cells from e5 and next to d4
-  NeighbourCalls::Reset();
+  auto panel = platform::GameObject::New("PlayerCardPanel2")->AddComponent<CardInfoPanel>();
   fx.Play("c3->c2");
   gm.turn.selectedWorker = 1;
   Build(0, 1, X("c1"), Y("c1"));
+  EXPECT_TRUE(panel->detailsShown);  // the opponent's card panel shows its details
+  panel->detailsShown = false;
   Build(0, 1, X("b1"), Y("b1"));
   EXPECT_TRUE(gm.cardRules.opponentCardEffectShown);
-  EXPECT_EQ(NeighbourCalls::Count("EffectWrapperRoutineC"), 1);
+  EXPECT_FALSE(panel->detailsShown);  // once per turn only
 }
 
 TEST_F(RuleQueriesTest, NeighbourRuleOnTheExplicitBoard) {

@@ -19,15 +19,6 @@ std::vector<float> Values(int player, int worker, float x, float y, bool flag) {
 
 }  // namespace
 
-platform::IEnumerator GameManager::ResolveActionRoutine(int player, int worker, float x, float y) {
-  return StepRoutineBody(BusyFlag::resolveActionBusy, "ResolveActionRoutine", Values(player, worker, x, y));
-}
-
-platform::IEnumerator GameManager::CardPowerEffectsRoutine(int player, int worker, float x, float y, bool flag) {
-  return StepRoutineBody(BusyFlag::cardPowerEffectsBusy, "CardPowerEffectsRoutine",
-                         Values(player, worker, x, y, flag));
-}
-
 platform::IEnumerator GameManager::CardActionRoutine(int player, int worker, float x, float y, bool flag) {
   return StepRoutineBody(BusyFlag::cardActionBusy, "CardActionRoutine", Values(player, worker, x, y, flag));
 }
@@ -81,14 +72,6 @@ platform::IEnumerator GameManager::FinishActionRoutine(int player, int worker) {
 platform::IEnumerator GameManager::ClearHighlightsRoutine(int player, int worker) {
   return StepRoutineBody(BusyFlag::clearHighlightsBusy, "ClearHighlightsRoutine",
                          {static_cast<float>(player), static_cast<float>(worker)});
-}
-
-platform::IEnumerator GameManager::PlacePieceRoutine(int player, int piece, int x, int y, bool consumeCell,
-                                                     int pieceOverride, bool optionA, bool optionB) {
-  return StepRoutineBody(BusyFlag::presentationBusy, "PlacePieceRoutine",
-                         {static_cast<float>(player), static_cast<float>(piece), static_cast<float>(x),
-                          static_cast<float>(y), consumeCell ? 1.0f : 0.0f, static_cast<float>(pieceOverride),
-                          optionA ? 1.0f : 0.0f, optionB ? 1.0f : 0.0f});
 }
 
 platform::IEnumerator GameManager::CellEffectRoutine(int player, float dx, float dy) {

@@ -26,8 +26,6 @@ struct StarterCase {
 std::vector<StarterCase> Starters() {
   using G = GameManager;
   return {
-      {"ResolveActionRoutine", BusyFlag::resolveActionBusy, [](G& g) { return g.ResolveActionRoutine(1, 0, 2.0f, -1.0f); }, {1, 0, 2, -1}},
-      {"CardPowerEffectsRoutine", BusyFlag::cardPowerEffectsBusy, [](G& g) { return g.CardPowerEffectsRoutine(0, 1, 1.0f, 1.0f, true); }, {0, 1, 1, 1, 1}},
       {"CardActionRoutine", BusyFlag::cardActionBusy, [](G& g) { return g.CardActionRoutine(0, 1, -2.0f, 0.0f, false); }, {0, 1, -2, 0, 0}},
       {"ApplyChosenMoveRoutine", BusyFlag::applyChosenMoveBusy, [](G& g) { return g.ApplyChosenMoveRoutine(1, 1, 0.0f, 2.0f); }, {1, 1, 0, 2}},
       {"MoveAndBuildRoutine", BusyFlag::moveAndBuildBusy, [](G& g) { return g.MoveAndBuildRoutine(0, 0, 1.0f, 0.0f, true); }, {0, 0, 1, 0, 1}},
@@ -41,7 +39,6 @@ std::vector<StarterCase> Starters() {
       {"WorkerTurnRoutine", BusyFlag::workerTurnBusy, [](G& g) { return g.WorkerTurnRoutine(1, 1, 0.0f, -2.0f); }, {1, 1, 0, -2}},
       {"FinishActionRoutine", BusyFlag::finishActionBusy, [](G& g) { return g.FinishActionRoutine(1, 0); }, {1, 0}},
       {"ClearHighlightsRoutine", BusyFlag::clearHighlightsBusy, [](G& g) { return g.ClearHighlightsRoutine(0, 1); }, {0, 1}},
-      {"PlacePieceRoutine", BusyFlag::presentationBusy, [](G& g) { return g.PlacePieceRoutine(1, 0, -2, 2, false, 1, true, false); }, {1, 0, -2, 2, 0, 1, 1, 0}},
       {"CellEffectRoutine", BusyFlag::cellEffectBusy, [](G& g) { return g.CellEffectRoutine(0, 0.6f, -1.4f); }, {0, 0.6f, -1.4f}},
   };
 }

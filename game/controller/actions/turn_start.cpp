@@ -56,8 +56,8 @@ void GameManager::RefreshTurnStart() {
       cardRules.matchBegun = true;
     } else {
       cardRules.matchBegun = false;
-      turn.turnStartFlagA = false;
-      turn.turnStartFlagB = false;
+      turn.pendingCellFromNetwork = false;
+      turn.directionArrowsShown = false;
     }
     const int r = links.match != nullptr ? links.match->GetSnapshot().CurrentPlayer : 0;
     if (PlayerHud* hud = dynamic_cast<PlayerHud*>(support.hud.get()); hud != nullptr && r - 1 != hud->activePanelPlayer) {

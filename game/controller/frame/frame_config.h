@@ -2,6 +2,8 @@
 // Texts of the per-frame update's opening stages and of the move publishing.
 #include <string_view>
 
+#include "app/saved_game.h"
+
 #include "game/controller/network_config.h"
 
 namespace game::config::frame {
@@ -60,7 +62,7 @@ inline constexpr std::string_view kResignLogClosing = " |";
 
 // Achievements.
 inline constexpr std::string_view kAchievementDoneValue = "done";
-inline constexpr std::string_view kAchievementSaveName = "towers-progress";
+inline constexpr std::string_view kAchievementSaveName = app::kSavedGameName;
 inline constexpr std::string_view kCard6Tag = "Card6Token";
 
 // End-of-match presentation.

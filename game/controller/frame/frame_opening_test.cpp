@@ -14,6 +14,8 @@
 #include "game/records/card_table.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
+#include "game/testing/ui_panels_stand_in.h"
+#include "game/controller/shared_texts.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 #include "game/testing/presentation_stand_ins.h"
 #include "game/scores/service_bridge.h"
@@ -93,19 +95,29 @@ TEST_F(FrameOpeningTest, EndingsFollowTheResultAndWhoPlayed) {
     bool winnerComputer;
     bool loserComputer;
     std::string panel;  // empty: none
+    bool opaque;
   };
   const Case cases[] = {
-      {true, true, false, false, "OpenMenuPanelRoutine:" + S(F::kWinPanel) + ":0"},
-      {false, false, true, false, "OpenMenuPanelRoutine:" + S(F::kOfflineLosePanel) + ":0"},
-      {false, false, false, true, "OpenMenuPanelRoutine:" + S(F::kOfflineResultPanel) + ":0"},
-      {false, false, false, false, "OpenMenuPanelRoutine:" + S(F::kOfflineResultPanel) + ":1"},
-      {false, true, true, false, "OpenMenuPanelRoutine:" + S(F::kLosePanel) + ":0"},
-      {false, true, false, false, ""},
-      {false, true, false, true, "OpenMenuPanelRoutine:" + S(F::kWinPanel) + ":0"},
+      {true, true, false, false, S(F::kWinPanel), false},
+      {false, false, true, false, S(F::kOfflineLosePanel), false},
+      {false, false, false, true, S(F::kOfflineResultPanel), false},
+      {false, false, false, false, S(F::kOfflineResultPanel), true},
+      {false, true, true, false, S(F::kLosePanel), false},
+      {false, true, false, false, "", false},
+      {false, true, false, true, S(F::kWinPanel), false},
   };
+  // Each end panel names its prefab; the menu button is drawn above it.
+  for (std::string_view path : {F::kWinPanel, F::kLosePanel, F::kOfflineLosePanel, F::kOfflineResultPanel}) {
+    platform::Resources::RegisterPrefab(S(path), [path = S(path)] {
+      auto panel = platform::GameObject::NewUI(path);
+      panel->AddComponent<InGameMenuPanelB>();
+      return panel;
+    });
+  }
+  auto canvas = platform::GameObject::NewUI(S(config::kInterfaceRootName));
+  auto menuButton = platform::GameObject::NewUI("MenuButton");
   for (const Case& c : cases) {
     Start();
-    testing::PresentationCalls::Reset();
     gm.endPresentationShown = false;
     gm.seats.isOnline = c.online;
     gm.seats.localPlayer = 0;
@@ -115,12 +127,24 @@ TEST_F(FrameOpeningTest, EndingsFollowTheResultAndWhoPlayed) {
     gm.board.players[1].isComputer = c.loserComputer;
     gm.seats.isGameOver = true;
     EXPECT_TRUE(gm.UpdateStage10());
-    std::string opened;
-    for (const std::string& call : testing::PresentationCalls::Get().calls) {
-      if (call.rfind("OpenMenuPanelRoutine:", 0) == 0) opened = call;
-    }
-    EXPECT_EQ(opened, c.panel) << c.online << c.eligible << c.winnerComputer << c.loserComputer;
     EXPECT_TRUE(gm.UpdateStage10());  // once only: ends the frame, nothing more
+    platform::Engine::RunFrames(2);
+    auto panels = [&] {
+      std::vector<platform::Ref<InGameMenuPanelB>> found;
+      for (int i = 0; i < canvas->transform()->childCount(); ++i)
+        if (auto p = canvas->transform()->GetChild(i)->GetComponent<InGameMenuPanelB>()) found.push_back(p);
+      return found;
+    };
+    EXPECT_TRUE(panels().empty());  // the end panel waits 3 seconds
+    platform::Engine::RunFrames(200);
+    const auto shown = panels();
+    ASSERT_EQ(shown.size(), c.panel.empty() ? 0u : 1u) << c.online << c.eligible << c.winnerComputer << c.loserComputer;
+    if (!c.panel.empty()) {
+      EXPECT_TRUE(shown[0]->gameObject()->name().starts_with(c.panel));
+      EXPECT_EQ(shown[0]->opaque, c.opaque);
+      EXPECT_EQ(canvas->transform()->GetChild(canvas->transform()->childCount() - 1), menuButton->transform());
+      platform::Object::DestroyImmediate(shown[0]->gameObject());
+    }
   }
 }
 

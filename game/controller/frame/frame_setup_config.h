@@ -21,8 +21,9 @@ inline constexpr std::string_view kOpeningPromptText = "Place a worker";
 inline constexpr std::string_view kOpeningPromptReplacement = "Tap a cell to place your first worker";
 inline constexpr std::string_view kWaitingText = "Waiting for the other player...";
 inline constexpr std::string_view kCardInfoPanelObject = "CardInfoPanels";
-inline constexpr std::string_view kCardInfoPanelChildA = "PanelA";
-inline constexpr std::string_view kCardInfoPanelChildB = "PanelB";
+// The players' card panels, named as the effects find them (prefix + number).
+inline constexpr std::string_view kCardInfoPanelChildA = "PlayerCardPanel1";
+inline constexpr std::string_view kCardInfoPanelChildB = "PlayerCardPanel2";
 inline constexpr std::string_view kTimePerMoveKey = "match.timePerMove";
 inline constexpr std::string_view kDesktopModePrefix = "desktop ";
 inline constexpr std::string_view kDeviceModePrefix = "device ";
@@ -131,8 +132,26 @@ inline constexpr std::string_view kBuildWorkerSeparator = " using ";
 namespace game::config::frame {
 
 // --- set-up tokens ---
-inline constexpr std::string_view kAreaTokenName = "AreaToken";
 inline constexpr std::string_view kAreaTokenButton = "AreaTokenConfirm";
 inline constexpr float kTokenLift = 0.1f;
+
+}  // namespace game::config::frame
+
+namespace game::config::frame {
+
+// --- opening direction choice ---
+// The log prefix of a direction a person chose, and the kind text of one the
+// computer chose.
+inline constexpr std::string_view kDirectionChoiceLogPrefix = "direction ";
+inline constexpr std::string_view kComputerDirectionKind = " direction ";
+inline constexpr std::string_view kDebugDirectionPanel = "direction: next player's panel";
+// Lift of the direction arrows above the ground.
+inline constexpr float kDirectionArrowLift = 0.2f;
+
+// --- cell token ---
+// The confirm button of the cell token under the interface root, and how
+// often a free cell is drawn at random before the first free one is taken.
+inline constexpr std::string_view kCellTokenButton = "CellTokenConfirm";
+inline constexpr int kFreeCellDraws = 200;
 
 }  // namespace game::config::frame

@@ -245,6 +245,7 @@ TEST_F(PlacementStageTest, OffBoardAndOccupiedTapsPlaceNothing) {
 
 TEST_F(PlacementStageTest, TheComputersCellIsPlayedAndPlacedInOneFrame) {
   GameManager& g = fx.gm();
+  fx.BuildBoard();  // the cells the placement claims
   auto bridge = g.gameObject()->AddComponent<AIEngineBridge>();
   g.support.aiBridge = bridge;
   ASSERT_TRUE(bridge->ResyncMatches(""));
@@ -257,17 +258,18 @@ TEST_F(PlacementStageTest, TheComputersCellIsPlayedAndPlacedInOneFrame) {
   while (bridge->state != kBridgeIdle && bridge->state != kBridgeAccepted) platform::Engine::Step(0.02f);
   bridge->state = kBridgeAccepted;
   bridge->chosenMove = testing::ControllerFixture::Cell(2, 2);
-  testing::StartedRoutines().clear();
   g.UpdateStage16();
   ASSERT_EQ(History().size(), 1u);
   EXPECT_EQ(History()[0], testing::ControllerFixture::Cell(2, 2));
   EXPECT_EQ(bridge->match1->GetHistoryCopy().size(), 1u);
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);
-  const auto& started = testing::StartedRoutines();
-  ASSERT_FALSE(started.empty());
-  EXPECT_EQ(started.back().name, "PlacePieceRoutine");
-  EXPECT_EQ(started.back().values[2], 2.0f);
-  EXPECT_EQ(started.back().values[3], 2.0f);
+  // The placement began in the same frame: the piece stands registered on its
+  // cell and input waits for its landing.
+  const platform::Ref<Worker> placed = g.board.players[0].workers[0];
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->cellX, 2);
+  EXPECT_EQ(placed->cellY, 2);
+  EXPECT_TRUE(g.busy[BusyFlag::presentationBusy]);
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find(F::kComputerPlacementKind), std::string::npos);

@@ -1,10 +1,17 @@
-// The per-frame update's area token of card #42: created once on the corner
-// point of the four middle cells, moved one cell towards a tapped cell beside
-// it, and for a computer holder put at random and confirmed at once.
+// The per-frame update's set-up tokens. The area token of card #42: created
+// once on the corner point of the four middle cells, moved one cell towards a
+// tapped cell beside it, and for a computer holder put at random and
+// confirmed at once. The cell token of card #55, after the placements: put on
+// a random free cell, moved one cell onto a tapped free neighbour, and for a
+// computer holder put at random and confirmed at once.
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "game/board/board_config.h"
+#include "game/controller/actions/card_actions_config.h"
 #include "game/controller/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
@@ -36,6 +43,12 @@ bool GameManager::UpdateStage15() {
   if (!setup.matchCreated || !cardRules.matchBegun || cardRules.scriptFlag) return false;
   const int h = GetPlayerIndexWithCard(cards::WinCellClaimCard);
   if (h < 0 || static_cast<std::size_t>(h) >= board.players.size()) return false;
+  // The confirmation (here for a computer, by the button, or from the peer)
+  // records the zone; the placement that waits for it may start.
+  if (cardRules.zonePlaced) {
+    cardRules.scriptFlag = true;
+    return false;
+  }
   const float s = geometry.cellSize;
   const bool computer = board.players[static_cast<std::size_t>(h)].isComputer;
   // 1. The token, once.
@@ -43,9 +56,9 @@ bool GameManager::UpdateStage15() {
     boardInput.areaTokenSpawned = true;
     platform::Ref<platform::GameObject> token =
         boardInput.areaTokenPrefab != nullptr ? platform::Object::Instantiate(boardInput.areaTokenPrefab)
-                                              : platform::GameObject::New(std::string(F::kAreaTokenName));
-    token->set_name(std::string(F::kAreaTokenName));
-    token->set_tag(std::string(F::kAreaTokenName));
+                                              : platform::GameObject::New(std::string(config::card_actions::kZoneObjectName));
+    token->set_name(std::string(config::card_actions::kZoneObjectName));
+    token->set_tag(std::string(config::card_actions::kZoneObjectName));
     if (const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kBoardRootName)) {
       token->transform()->SetParent(root->transform());
     }
@@ -91,6 +104,104 @@ bool GameManager::UpdateStage15() {
     return false;  // left pending
   }
   token->transform()->set_position(moved);
+  turn.tappedCellX = kNoCell;
+  turn.tappedCellY = kNoCell;
+  return false;
+}
+
+bool GameManager::UpdateStage17() {
+  if (!turn.placementActive || turn.currentPlayer == kNone || turn.placedWorkers < seats.totalWorkers ||
+      !cardRules.scriptFlag || !cardRules.matchBegun || boardInput.postPlacementStepDoneA) {
+    return false;
+  }
+  const int h = GetPlayerIndexWithCard(cards::PlaceNextCard);
+  if (h < 0 || static_cast<std::size_t>(h) >= board.players.size()) return false;
+  // The confirmation (here for a computer, by the button, or from the peer)
+  // records the cell; the first turn that waits for it may start.
+  if (cardRules.cellMarkerPlaced) {
+    boardInput.postPlacementStepDoneA = true;
+    return false;
+  }
+  const float s = geometry.cellSize;
+  const bool computer = board.players[static_cast<std::size_t>(h)].isComputer;
+  // A free cell drawn at random (a bounded number of draws, then the first
+  // free cell in order); none on a full board.
+  auto drawFreeCell = [this]() -> std::optional<std::pair<int, int>> {
+    for (int n = 0; n < F::kFreeCellDraws; ++n) {
+      const int x = platform::Random::Range(-2, 3);
+      const int y = platform::Random::Range(-2, 3);
+      if (IsCellFree(board.players, x, y)) return std::pair{x, y};
+    }
+    for (int x = -2; x <= 2; ++x) {
+      for (int y = -2; y <= 2; ++y) {
+        if (IsCellFree(board.players, x, y)) return std::pair{x, y};
+      }
+    }
+    return std::nullopt;
+  };
+  // 1. The token, once.
+  if (!boardInput.cellTokenSpawned) {
+    const std::optional<std::pair<int, int>> cell = drawFreeCell();
+    if (!cell) return false;
+    boardInput.cellTokenSpawned = true;
+    const std::string name(config::card_actions::kCellMarkerObjectName);
+    platform::Ref<platform::GameObject> token = boardInput.cellTokenPrefab != nullptr
+                                                    ? platform::Object::Instantiate(boardInput.cellTokenPrefab)
+                                                    : platform::GameObject::New(name);
+    token->set_name(name);
+    token->set_tag(name);
+    if (const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kBoardRootName)) {
+      token->transform()->SetParent(root->transform());
+    }
+    token->transform()->set_position({static_cast<float>(cell->first) * s, geometry.groundHeight + F::kTokenLift,
+                                      static_cast<float>(cell->second) * s});
+    token->transform()->set_rotation(platform::Quaternion::Euler(0.0f, 0.0f, 0.0f));
+    platform::Ref<MarkerGroup> group = token->GetComponent<MarkerGroup>();
+    if (group == nullptr) group = token->AddComponent<MarkerGroup>();
+    group->modeText = std::string(WorkerState::Move);
+    group->ShowAll();
+    cardRules.cellMarkerObject = token;
+    const bool local = (!seats.isOnline && !seats.randomSeat) || (seats.isOnline && h == seats.localPlayer) ||
+                       (seats.randomSeat && !computer);
+    SetButtonActive(F::kCellTokenButton, local);
+    token->SetActive(local);
+    UpdateCardIndicators();
+    if (!local && computer) {
+      if (const std::optional<std::pair<int, int>> other = drawFreeCell()) {
+        const platform::Vector3 p = token->transform()->position();
+        token->transform()->set_position(
+            {static_cast<float>(other->first) * s, p.y, static_cast<float>(other->second) * s});
+      }
+      SyncOnePoint(false);
+      if (cardRules.cellMarkerPlaced) boardInput.postPlacementStepDoneA = true;
+      return false;
+    }
+  }
+  // 2. A tap on a free orthogonal neighbour moves the token onto it.
+  const platform::Ref<platform::GameObject> token = cardRules.cellMarkerObject;
+  const int tx = turn.tappedCellX;
+  const int ty = turn.tappedCellY;
+  if (token == nullptr || s == 0.0f || std::abs(tx) > 2 || std::abs(ty) > 2) return false;
+  const bool open = IsCellFree(board.players, tx, ty) ||
+                    GetOccupantAt(board.players, tx, ty) == cards::TransparentWorkersCard.name();
+  if (!open) return false;
+  const platform::Vector3 p = token->transform()->position();
+  const float du = static_cast<float>(tx) - p.x / s;
+  const float dv = static_cast<float>(ty) - p.z / s;
+  platform::Vector3 moved = p;
+  if (Nearest(du) == 1 && dv == 0.0f) {
+    moved.x += s;
+  } else if (Nearest(du) == -1 && dv == 0.0f) {
+    moved.x -= s;
+  } else if (du == 0.0f && Nearest(dv) == 1) {
+    moved.z += s;
+  } else if (du == 0.0f && Nearest(dv) == -1) {
+    moved.z -= s;
+  } else {
+    return false;  // left pending
+  }
+  token->transform()->set_position(moved);
+  if (const platform::Ref<MarkerGroup> group = token->GetComponent<MarkerGroup>()) group->ShowAll();
   turn.tappedCellX = kNoCell;
   turn.tappedCellY = kNoCell;
   return false;

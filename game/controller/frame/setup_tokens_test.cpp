@@ -1,7 +1,17 @@
-// The area token of card #42 in the per-frame update.
+// The set-up tokens of the per-frame update: the area token of card #42 and
+// the cell token of card #55.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
+#include "game/board/board_config.h"
+#include "game/controller/actions/card_actions_config.h"
 #include "game/controller/card_names.h"
+#include "game/controller/frame/frame_setup_config.h"
+#include "game/controller/presentation_config.h"
+#include "game/controller/shared_texts.h"
+#include "game/testing/ui_panel_stand_ins.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 
@@ -70,6 +80,126 @@ TEST_F(AreaTokenTest, AComputerHoldersTokenIsPlacedAtRandomAndConfirmed) {
   EXPECT_GE(v, -2.0f);
   EXPECT_LE(v, 1.0f);
   EXPECT_TRUE(g.cardRules.zonePlaced);
+  // The confirmation lets the placement start.
+  g.UpdateStage15();
+  EXPECT_TRUE(g.cardRules.scriptFlag);
+}
+
+TEST_F(AreaTokenTest, APersonsConfirmationEndsThePhaseAndTheTokenIsTheZoneTheConfirmationHides) {
+  GameManager& g = fx.gm();
+  g.UpdateStage15();
+  ASSERT_NE(g.cardRules.zoneObject, nullptr);
+  EXPECT_EQ(g.cardRules.zoneObject->name(), std::string(config::card_actions::kZoneObjectName));
+  g.SyncFourPoints(false);  // the confirm button
+  EXPECT_FALSE(g.cardRules.scriptFlag);
+  g.UpdateStage15();
+  EXPECT_TRUE(g.cardRules.scriptFlag);
+  EXPECT_EQ(g.cardRules.trackedPoint1, (Vector2{1.0f, 1.0f}));
+}
+
+// --- the cell token of card #55 ---
+
+class CellTokenTest : public ::testing::Test {
+ protected:
+  testing::ControllerFixture fx;
+  GameManager& g = fx.gm();
+  platform::Ref<platform::GameObject> button;
+  void SetUp() override {
+    fx.StartMatch(std::string(cards::PlaceNextCard.name()), "");
+    fx.PlaceAll({"a1", "b2", "e5", "e4"});
+    g.seats.isOnline = false;
+    g.seats.randomSeat = false;
+    for (PlayerState& p : g.board.players) p.isComputer = false;
+    g.cardRules.matchBegun = true;
+    g.cardRules.scriptFlag = true;
+    g.turn.placementActive = true;
+    g.boardInput.postPlacementStepDoneA = false;
+    ASSERT_EQ(g.turn.placedWorkers, g.seats.totalWorkers);
+    ASSERT_NE(g.turn.currentPlayer, kNone);
+    platform::GameObject::New(std::string(config::kBoardRootName));
+    platform::Ref<platform::GameObject> root = platform::GameObject::New(std::string(config::kInterfaceRootName));
+    button = platform::GameObject::New(std::string(config::frame::kCellTokenButton));
+    button->transform()->SetParent(root->transform());
+    button->SetActive(false);
+  }
+  std::pair<int, int> Cell() {
+    const platform::Vector3 p = g.cardRules.cellMarkerObject->transform()->position();
+    const float s = g.geometry.cellSize;
+    return {static_cast<int>(std::lround(p.x / s)), static_cast<int>(std::lround(p.z / s))};
+  }
+  bool Free(std::pair<int, int> c) { return g.IsCellFree(g.board.players, c.first, c.second); }
+  void Tap(int x, int y) {
+    g.turn.tappedCellX = x;
+    g.turn.tappedCellY = y;
+  }
+};
+
+TEST_F(CellTokenTest, APersonsTokenStartsOnAFreeCellMovesOntoFreeNeighboursAndIsConfirmed) {
+  g.UpdateStage17();
+  ASSERT_NE(g.cardRules.cellMarkerObject, nullptr);
+  EXPECT_TRUE(g.cardRules.cellMarkerObject->activeSelf());
+  EXPECT_TRUE(button->activeSelf());
+  EXPECT_TRUE(Free(Cell()));
+  EXPECT_EQ(g.cardRules.cellMarkerObject->GetComponent<MarkerGroup>()->modeText, std::string(WorkerState::Move));
+  // Put it beside the workers of a1 and b2 to see the refusals: on c2.
+  const float s = g.geometry.cellSize;
+  g.cardRules.cellMarkerObject->transform()->set_position({0.0f, 0.1f, -1.0f * s});
+  Tap(-1, -1);  // b2, a worker: no move, left pending
+  g.UpdateStage17();
+  EXPECT_EQ(Cell(), (std::pair{0, -1}));
+  EXPECT_EQ(g.turn.tappedCellX, -1);
+  Tap(1, 0);  // diagonal: no move
+  g.UpdateStage17();
+  EXPECT_EQ(Cell(), (std::pair{0, -1}));
+  Tap(1, -1);  // d2, free: one cell right
+  g.UpdateStage17();
+  EXPECT_EQ(Cell(), (std::pair{1, -1}));
+  EXPECT_EQ(g.turn.tappedCellX, kNoCell);
+  Tap(1, 0);  // above, free
+  g.UpdateStage17();
+  EXPECT_EQ(Cell(), (std::pair{1, 0}));
+  const auto token = g.cardRules.cellMarkerObject;
+  g.UpdateStage17();
+  EXPECT_EQ(g.cardRules.cellMarkerObject, token);  // created once
+  // The confirm button: the cell is recorded and the first turn may start.
+  g.SyncOnePoint(false);
+  EXPECT_FALSE(g.boardInput.postPlacementStepDoneA);
+  g.UpdateStage17();
+  EXPECT_TRUE(g.boardInput.postPlacementStepDoneA);
+  EXPECT_EQ(g.cardRules.trackedPointSingle, (Vector2{1.0f, 0.0f}));
+  EXPECT_FALSE(token->activeSelf());
+}
+
+TEST_F(CellTokenTest, AComputerHoldersTokenIsPutOnAFreeCellAndConfirmedAtOnce) {
+  for (int seed = 0; seed < 20; ++seed) {
+    testing::ControllerFixture f;
+    GameManager& m = f.gm();
+    f.StartMatch(std::string(cards::PlaceNextCard.name()), "");
+    f.PlaceAll({"a1", "b2", "e5", "e4"});
+    m.seats.isOnline = false;
+    m.seats.randomSeat = true;
+    m.board.players[0].isComputer = true;
+    m.cardRules.matchBegun = true;
+    m.cardRules.scriptFlag = true;
+    m.turn.placementActive = true;
+    m.boardInput.postPlacementStepDoneA = false;
+    m.UpdateStage17();
+    ASSERT_NE(m.cardRules.cellMarkerObject, nullptr);
+    EXPECT_FALSE(m.cardRules.cellMarkerObject->activeSelf());
+    EXPECT_TRUE(m.boardInput.postPlacementStepDoneA);
+    const Vector2 c = m.cardRules.trackedPointSingle;
+    EXPECT_TRUE(m.IsCellFree(m.board.players, static_cast<int>(c.x), static_cast<int>(c.y))) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(CellTokenTest, WithoutAHolderOrBeforeAllArePlacedNothingIsCreated) {
+  g.turn.placedWorkers = g.seats.totalWorkers - 1;
+  g.UpdateStage17();
+  EXPECT_EQ(g.cardRules.cellMarkerObject, nullptr);
+  g.turn.placedWorkers = g.seats.totalWorkers;
+  g.board.players[0].cardName.clear();
+  g.UpdateStage17();
+  EXPECT_EQ(g.cardRules.cellMarkerObject, nullptr);
 }
 
 }  // namespace

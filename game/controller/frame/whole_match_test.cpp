@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -16,8 +17,7 @@ using platform::Ref;
 
 // Two computers place their workers through the per-frame update alone: the
 // placement stage asks the bridge, which chooses on its thread, and the
-// texts reach both matches. (The turns that follow need the piece
-// placement routine, which still stands in.)
+// texts reach both matches, and the pieces land on their cells.
 TEST(WholeMatch, TwoComputersPlaceTheirWorkersThroughTheFrameLoop) {
   testing::ControllerFixture fx;
   GameManager& gm = fx.gm();
@@ -32,6 +32,7 @@ TEST(WholeMatch, TwoComputersPlaceTheirWorkersThroughTheFrameLoop) {
   rules::GameState::SetVerbose(false);
   for (PlayerState& p : gm.board.players) p.isComputer = true;
   gm.seats.randomSeat = true;
+  gm.turn.currentPlayer = kNone;  // no one has a turn while the workers are placed
   // The searches run on threads in real time: each frame gives them a moment,
   // and the frames are bounded.
   for (int frame = 0; frame < 60000 && fx.match().GetHistoryCopy().size() < 4; ++frame) {
@@ -43,6 +44,18 @@ TEST(WholeMatch, TwoComputersPlaceTheirWorkersThroughTheFrameLoop) {
   for (const std::string& text : history) EXPECT_EQ(text.size(), 2u) << text;  // four cell names
   EXPECT_EQ(bridge->match1->GetHistoryCopy(), history);
   EXPECT_FALSE(gm.seats.isGameOver);
+  // Every placed worker stands on the cell its text names.
+  ASSERT_TRUE(fx.StepUntilIdle());
+  int placed = 0;
+  for (const PlayerState& p : gm.board.players) {
+    for (const Ref<Worker>& w : p.workers) {
+      if (w == nullptr) continue;
+      ++placed;
+      const std::string cell = testing::ControllerFixture::Cell(w->cellX, w->cellY);
+      EXPECT_NE(std::find(history.begin(), history.end(), cell), history.end()) << cell;
+    }
+  }
+  EXPECT_EQ(placed, 4);
 }
 
 }  // namespace

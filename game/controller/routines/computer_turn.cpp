@@ -158,11 +158,10 @@ IEnumerator GameManager::PositionEvaluationRoutine() {
   co_yield nullptr;
 
   // An earlier evaluation's thread may still search on the evaluation match:
-  // it is waited for, frame by frame, before the match is reset.
-  if (links.evalFinished != nullptr) {
-    const std::shared_ptr<std::atomic<bool>> earlier = links.evalFinished;
-    while (!earlier->load(std::memory_order_acquire)) co_yield nullptr;
-  }
+  // it is waited for, frame by frame, before the match is reset. The latest
+  // thread is read again every frame: two evaluations that waited for the
+  // same thread must not both go on once it has ended.
+  while (links.evalFinished != nullptr && !links.evalFinished->load(std::memory_order_acquire)) co_yield nullptr;
 
   Ref<AIEngineBridge> bridge = FindAiBridge();
   if (bridge == nullptr || links.match == nullptr || links.match->InitialState() == nullptr) co_return;

@@ -144,5 +144,30 @@ TEST_F(ComputerTurnTest, TheEvaluationSearchesACopyAndLeavesTheGameAlone) {
   EXPECT_EQ(fx.gm().links.evalFinished, nullptr);
 }
 
+TEST_F(ComputerTurnTest, EvaluationsThatWaitForTheSameSearchGoOnOneAfterTheOther) {
+  // Neither resets the evaluation match under the other's search.
+  const std::vector<std::string> before = fx.match().GetHistoryCopy();
+  fx.gm().links.mode = 1;
+  fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());
+  platform::Engine::RunFrames(2);  // its search runs
+  fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());
+  fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());
+  std::shared_ptr<std::atomic<bool>> seen = fx.gm().links.evalFinished;
+  int searches = 0;
+  ASSERT_TRUE(StepUntil([&] {
+    if (fx.gm().links.evalFinished != seen) {
+      // A new search starts only once the one before it has ended.
+      EXPECT_TRUE(seen->load());
+      seen = fx.gm().links.evalFinished;
+      ++searches;
+    }
+    return searches == 2 && seen->load();
+  }));
+  EXPECT_EQ(bridge->match6->GetHistoryCopy(), before);
+
+  platform::Engine::RunFrames(5);
+  EXPECT_EQ(fx.gm().links.evalFinished, seen);  // no further search
+}
+
 }  // namespace
 }  // namespace game

@@ -67,9 +67,13 @@ struct BoardInputState {
   platform::Ref<platform::GameObject> areaTokenPrefab;
   bool areaTokenSpawned = false;
   // Online: the board's cell objects were built for this match (by the
-  // relay's board message), and a direction tap came from the network.
+  // relay's board message).
   bool boardBuilt = false;
-  bool pendingCellFromNetwork = false;
+  // The cell token of card #55: its prefab and whether it was created.
+  platform::Ref<platform::GameObject> cellTokenPrefab;
+  bool cellTokenSpawned = false;
+  // Scene setting: a computer never makes the opening direction choice.
+  bool suppressComputerDirection = false;
 
   // The match start-up clears the tap guard and the disabled switch.
   void ResetForMatch() {
@@ -89,7 +93,7 @@ struct BoardInputState {
     card31MoveText.clear();
     computerDiscards = 0;
     boardBuilt = false;
-    pendingCellFromNetwork = false;
+    cellTokenSpawned = false;
   }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "game/controller/state/board_types.h"
+#include "game/controller/state/build_step_state.h"
 #include "game/testing/card_option_stand_in.h"
 
 namespace game {
@@ -141,6 +142,8 @@ struct CardRuleSaved {
   // extra-build card spent.
   bool opponentCardEffectShown = false;
   PerPlayer<bool> cardFlags45{};
+  // The build step's card switches and bookkeeping.
+  BuildCardSaved build;
 
   // Every field gets its match reset value; `cardTarget` and the two option
   // lists have none and keep theirs.
@@ -260,9 +263,12 @@ struct CardRuleState : CardRuleSaved {
   std::string turnMoveText;
   int cardHolderA = kNone;
   int zoneCardHolder = kNone;
+  // The running build step, its piece and the build achievements' marks.
+  BuildStepFields buildStep;
 
   void ResetForMatch() {
     CardRuleSaved::ResetForMatch();
+    buildStep.ResetForMatch();
     statisticsSwitch = false;
     cellEffectSwitch = false;
     actionText.clear();

@@ -28,6 +28,8 @@ struct PresentationState {
   int sequenceStep = 0;
   // The turn information label, emptied at every turn change.
   platform::Ref<platform::Text> turnInfoLabel;
+  // The start-up panel shown when the match scene starts.
+  platform::Ref<platform::GameObject> startupPanel;
 
   void ResetForMatch() {
     auxValueB = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Scene settings and references of the match controller.
 #include <string>
+#include <vector>
 
 #include "platform/core/object.h"
 
@@ -25,6 +26,10 @@ struct SceneSettings {
   platform::Ref<platform::GameObject> domePrefab;
   platform::Ref<platform::GameObject> cellPrefab;
   platform::Ref<platform::Object> cellInputTarget;
+  // The worker piece prefabs, by worker index (a placement may name another
+  // index); and the indicator rate every placed worker gets.
+  std::vector<platform::Ref<platform::GameObject>> workerPrefabs;
+  float indicatorRate = 1.0f;
 
   void ResetForMatch() { workersPerPlayer = 2; }
 };

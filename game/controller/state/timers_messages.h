@@ -23,6 +23,10 @@ struct TimersMessages {
   bool messageSwitch = false;
   std::string messageDetail;
   bool messageSwitchB = false;
+  // The timer limits of the card steps' timed effects (seconds), set at
+  // every match start-up.
+  float timerLimit = 1.0f;
+  float secondTimerLimit = 1.0f;
 
   void ResetForMatch() {
     turnTimeLimit = 45.0f;

@@ -47,8 +47,22 @@ struct TurnState {
   // Cleared at the match start and while no placement can begin it.
   bool turnStartFlagA = false;
   bool turnStartFlagB = false;
+  // The player who moves first (-1 until the turn loop chooses), and the
+  // match just begun by the introduction (cleared by the turn advance).
+  int startingPlayer = kNone;
+  bool freshMatch = false;
+  // Set by the turn outcome at its end; the tutorial's fast-forward clears
+  // it before a move and waits for it.
+  bool actionResolved = false;
+  // The opening direction choice: a pending cell that came back through the
+  // relay (to be applied here), and the arrows spawned for the chooser.
+  // Both cleared at the match start and while no placement can begin it.
+  bool pendingCellFromNetwork = false;
+  bool directionArrowsShown = false;
 
   void ResetForMatch() {
+    pendingCellFromNetwork = false;
+    directionArrowsShown = false;
     currentPlayer = kNone;
     firstPlacingPlayer = kNone;
     previousWorker = selectedWorker;  // the worker selected when the last match ended

@@ -1,0 +1,165 @@
+// The opening direction choice of card #40 in the per-frame update: the
+// arrows, which taps count, the online round trip of a tap, the computer's
+// token, and the end of the phase when the rules match offers placements.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "game/testing/relay_trace.h"
+#include "game/ai/ai_engine_bridge.h"
+#include "game/board/board_config.h"
+#include "game/controller/frame/frame_config.h"
+#include "game/controller/shared_texts.h"
+#include "game/controller/card_names.h"
+#include "game/controller/game_manager.h"
+#include "game/effects/effect_log.h"
+#include "game/testing/controller_fixture.h"
+#include "game/online/network_relay.h"
+#include "game/testing/local_host_relay.h"
+#include "platform/core/engine.h"
+
+namespace game {
+namespace {
+
+std::string S(std::string_view v) { return std::string(v); }
+
+int Started(std::string_view name) {
+  int n = 0;
+  for (const StartedEffectRoutine& r : StartedEffectRoutines()) n += r.name == name ? 1 : 0;
+  return n;
+}
+
+class OpeningDirectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartedEffectRoutines().clear();
+    app::ProtectedPrefs::SetString(S(board_config::kMatchKindKey), S(config::frame::kMatchKindBoard));
+    app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), "");
+    fx.StartMatch(std::string(cards::NoReselectCard.name()), "");
+    gm.seats.isOnline = false;
+    gm.turn.currentPlayer = kNone;
+    gm.cardRules.matchBegun = false;
+    for (PlayerState& p : gm.board.players) p.isComputer = false;
+  }
+  // The choice is due and not over: the rules match's texts are move texts
+  // (its workers stand), while the controller is still before placement.
+  void ChoiceDue() {
+    fx.PlaceAll({"a1", "b2", "e5", "e4"});
+    gm.turn.currentPlayer = kNone;
+    gm.turn.placedWorkers = 0;
+    gm.cardRules.matchBegun = false;
+    ASSERT_FALSE(gm.DirectionChoiceOver());
+  }
+  void Tap(int x, int y) {
+    gm.turn.tappedCellX = x;
+    gm.turn.tappedCellY = y;
+  }
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+};
+
+TEST_F(OpeningDirectionTest, WithPlacementsOfferedTheMatchBeginsAtOnceForAPersonAndTheComputer) {
+  for (bool computer : {false, true}) {
+    StartedEffectRoutines().clear();
+    gm.cardRules.matchBegun = false;
+    gm.board.players[0].isComputer = computer;
+    gm.seats.randomSeat = computer;
+    platform::Engine::RunFrames(1);
+    EXPECT_TRUE(gm.cardRules.matchBegun) << computer;
+    EXPECT_EQ(Started("SpawnDirectionArrowB"), 0);
+    EXPECT_EQ(Started("DestroyTaggedB"), 1);
+  }
+  // Placement starts in the same frame (no area token is due).
+  EXPECT_TRUE(gm.cardRules.scriptFlag);
+}
+
+TEST_F(OpeningDirectionTest, APersonGetsEightArrowsOnceAndOnlyTheCellsAroundTheCentreCount) {
+  ChoiceDue();
+  gm.UpdateStage14();
+  gm.UpdateStage14();
+  ASSERT_EQ(Started("SpawnDirectionArrowB"), 8);
+  const float s = gm.geometry.cellSize;
+  for (const StartedEffectRoutine& r : StartedEffectRoutines()) {
+    if (r.name != "SpawnDirectionArrowB") continue;
+    // The arrow on the cell of d carries the token of d.
+    const Vector2 d = GameManager::OffsetFromDirectionName(r.text);
+    EXPECT_FLOAT_EQ(r.point.x, s * d.x) << r.text;
+    EXPECT_FLOAT_EQ(r.point.z, s * d.y) << r.text;
+    EXPECT_FLOAT_EQ(r.point.y, gm.geometry.groundHeight + 0.2f);
+  }
+  const std::size_t before = fx.match().GetHistoryCopy().size();
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {2, 0}, {0, -2}}) {
+    Tap(x, y);
+    gm.UpdateStage14();
+    EXPECT_EQ(gm.turn.tappedCellX, x) << "no choice, left pending";
+    EXPECT_EQ(Started("DestroyTaggedB"), 0);
+  }
+  // A tap on (1, 0) chooses the direction towards the centre, west; the rules
+  // match does not offer it here: the arrows go and nothing is played.
+  Tap(1, 0);
+  gm.UpdateStage14();
+  EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
+  EXPECT_EQ(Started("DestroyTaggedB"), 1);
+  EXPECT_EQ(fx.match().GetHistoryCopy().size(), before);
+  EXPECT_FALSE(gm.busy[BusyFlag::turnSwitchPending]);
+  // The arrows come back only when the flag is cleared.
+  gm.UpdateStage14();
+  EXPECT_EQ(Started("SpawnDirectionArrowB"), 8);
+  gm.turn.directionArrowsShown = false;
+  gm.UpdateStage14();
+  EXPECT_EQ(Started("SpawnDirectionArrowB"), 16);
+}
+
+TEST_F(OpeningDirectionTest, OnlineOnlyTheChoosersTapTravelsAndItIsAppliedWhenItComesBack) {
+  ChoiceDue();
+  const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
+  ASSERT_NE(relay, nullptr);
+  app::ProtectedPrefs::SetString(S(config::kNetworkRoleKey), S(config::kHostRole));
+  gm.seats.isOnline = true;
+  gm.seats.syncLogToNetwork = true;
+  const int r = gm.FrameRulesPlayer();
+  gm.seats.localPlayer = r == 1 ? 1 : 0;  // not the chooser
+  Tap(0, 1);
+  gm.UpdateStage14();
+  EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
+  EXPECT_TRUE(testing::RelayCommands(*relay, {"SetPendingCell"}).empty());
+  gm.seats.localPlayer = r - 1;
+  Tap(0, 1);
+  gm.UpdateStage14();
+  const auto cells = testing::RelayCommandArgs<relay::args::SetPendingCell>(*relay, "SetPendingCell");
+  ASSERT_EQ(cells.size(), 1u);
+  EXPECT_EQ(cells[0], std::make_tuple(0, 1));
+  EXPECT_EQ(Started("DestroyTaggedB"), 0);  // not applied where it was made
+  // The relayed cell: applied (south is not offered here, so only the arrows go).
+  gm.turn.pendingCellFromNetwork = true;
+  Tap(0, 1);
+  gm.UpdateStage14();
+  EXPECT_EQ(testing::RelayCommands(*relay, {"SetPendingCell"}).size(), 1u);
+  EXPECT_EQ(Started("DestroyTaggedB"), 1);
+}
+
+TEST_F(OpeningDirectionTest, TheComputersTokenNamesTheCellOppositeItAndAnUnofferedOneIsNotPlayed) {
+  ChoiceDue();
+  platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
+  gm.support.aiBridge = bridge;
+  const int r = gm.FrameRulesPlayer();
+  gm.board.players[static_cast<std::size_t>(r - 1)].isComputer = true;
+  gm.boardInput.suppressComputerDirection = true;
+  gm.UpdateStage14();
+  EXPECT_EQ(bridge->state.load(), kBridgeIdle);  // never asked
+  gm.boardInput.suppressComputerDirection = false;
+  const std::size_t before = fx.match().GetHistoryCopy().size();
+  bridge->chosenMove = "northeast";
+  bridge->state = kBridgeAccepted;
+  gm.UpdateStage14();
+  EXPECT_EQ(gm.turn.tappedCellX, -1);
+  EXPECT_EQ(gm.turn.tappedCellY, -1);
+  EXPECT_EQ(bridge->state.load(), kBridgeIdle);
+  EXPECT_EQ(fx.match().GetHistoryCopy().size(), before);
+  EXPECT_FALSE(gm.cardRules.matchBegun);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,730 @@
+// The build step run frame by frame on the presented board: the piece, its
+// effect and yaw, the new height only after the effect, the cell marker, the
+// card rules (hooks, sounds, wrap, domes, bookkeeping, the bonus worker, the
+// five-tower win, the achievements) and the roads out of the step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "game/board/worker.h"
+#include "game/controller/board_object_names.h"
+#include "game/controller/frame/step_chain_config.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/outcome_config.h"
+#include "game/controller/presentation_config.h"
+#include "game/controller/routines/build_step_config.h"
+#include "game/effects/effect_animations.h"
+#include "game/effects/effect_log.h"
+#include "game/records/card_table.h"
+#include "game/testing/controller_fixture.h"
+#include "game/testing/step_bodies_stand_in.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/prefs.h"
+#include "platform/core/transform.h"
+#include "platform/services/social.h"
+#include "platform/ui/ui.h"
+
+namespace game {
+namespace {
+
+namespace b = routines::build;
+using platform::GameObject;
+using platform::Ref;
+
+std::string S(std::string_view t) { return std::string(t); }
+std::string Card(cards::CardId c) { return std::string(c.name()); }
+
+class BuildStepTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fx.StartMatch();
+    fx.BuildBoard();
+    fx.UseBuildingPrefabs();
+    fx.PlaceAll({Cell(-1, -1), Cell(1, 1), Cell(-1, 1), Cell(1, -1)});
+    fx.ReadyForTaps();
+    platform::PlayerPrefs::SetString(S(config::kSoundSwitchKey), S(config::kSoundOnValue));
+    platform::RuntimeManager::ClearCalls();
+    StartedEffectRoutines().clear();
+    testing::StartedRoutines().clear();
+    EffectAnimations::EffectFinished = true;
+  }
+  void TearDown() override { platform::Social::Reset(); }
+
+  static std::string Cell(int x, int y) { return testing::ControllerFixture::Cell(x, y); }
+  Worker& W(int p, int w) { return *gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
+  int& H(int x, int y) { return gm.board.heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)]; }
+  bool Busy() const { return gm.busy[BusyFlag::cardPowerEffectsBusy]; }
+  // A player's card is in both card fields (the turn start puts the second
+  // back into the first).
+  void Give(int p, cards::CardId c) {
+    gm.board.players[static_cast<std::size_t>(p)].cardName = Card(c);
+    gm.board.players[static_cast<std::size_t>(p)].secondCardName = Card(c);
+  }
+
+  // Starts the step as the per-frame update does; its first step runs now.
+  // The builder is the player on turn (the after-build step may have handed
+  // the turn on after an earlier build).
+  void Start(int player, int worker, int dx, int dy, bool animate = true) {
+    if (player >= 0 && player < 2) gm.turn.currentPlayer = player;
+    gm.StartCoroutine(gm.CardPowerEffectsRoutine(player, worker, static_cast<float>(dx), static_cast<float>(dy),
+                                                 animate));
+  }
+  // Frames until the step has ended (bounded); how many it took.
+  int Finish(int limit = 1200) {
+    int frames = 0;
+    while (Busy() && frames < limit) {
+      platform::Engine::Step();
+      ++frames;
+    }
+    return frames;
+  }
+  int Build(int player, int worker, int dx, int dy, bool animate = true) {
+    Start(player, worker, dx, dy, animate);
+    return Finish();
+  }
+  static bool EffectStarted(std::string_view name) {
+    const auto& log = StartedEffectRoutines();
+    return std::any_of(log.begin(), log.end(), [&](const StartedEffectRoutine& r) { return r.name == name; });
+  }
+  static int EffectCount(std::string_view name) {
+    const auto& log = StartedEffectRoutines();
+    return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const StartedEffectRoutine& r) { return r.name == name; }));
+  }
+  static bool Sounded(std::string_view path) {
+    const std::vector<std::string> paths = platform::RuntimeManager::StartedPaths();
+    return std::find(paths.begin(), paths.end(), std::string(path)) != paths.end();
+  }
+  static Ref<GameObject> Piece(int level, int x, int y) { return GameObject::Find(config::PieceName(level, x, y)); }
+  Vector3 CellPoint(int x, int y, int level) {
+    return {gm.geometry.cellSize * static_cast<float>(x), gm.GetBuildingHeight(static_cast<float>(level)),
+            gm.geometry.cellSize * static_cast<float>(y)};
+  }
+  float MarkerY(int x, int y) {
+    return gm.board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)]->transform()->position().y;
+  }
+  void SignIn() {
+    platform::Social::Reset();
+    platform::Social::localUser().Authenticate(nullptr);
+    platform::Social::Update();
+    gm.seats.reportEligible = true;
+  }
+
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+};
+
+void ExpectNear(const Vector3& a, const Vector3& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-3f);
+  EXPECT_NEAR(a.y, b.y, 1e-3f);
+  EXPECT_NEAR(a.z, b.z, 1e-3f);
+}
+
+// --- the frame ---
+
+TEST_F(BuildStepTest, APlainBuildRisesIntoPlaceAndTheHeightFollowsOnlyAfterTheEffect) {
+  gm.turn.awaitingNetwork = true;
+  Start(0, 0, -1, 0);
+  // The first step ran at once: the piece exists below the board, under the
+  // board object, and the cell is still at level 0 while the effect runs.
+  const Ref<GameObject> piece = Piece(1, -2, -1);
+  ASSERT_NE(piece, nullptr);
+  ASSERT_NE(piece->transform()->parent(), nullptr);
+  EXPECT_EQ(piece->transform()->parent()->gameObject()->name(), "Board");
+  EXPECT_EQ(gm.cardRules.buildStep.builtPiece.get(), piece.get());
+  EXPECT_EQ(gm.cardRules.buildStep.buildWorker, 0);
+  EXPECT_TRUE(EffectStarted("DescendFromAboveEffectA"));
+  EXPECT_TRUE(Sounded(b::kBuildSound));
+  EXPECT_TRUE(Busy());
+  EXPECT_TRUE(gm.cardRules.buildStep.cardEffectRunning);
+  EXPECT_TRUE(gm.IsInputBlocked(false));
+  EXPECT_EQ(H(-2, -1), 0);
+  ExpectNear(gm.turn.moveFrom, CellPoint(-1, -1, 0));
+  ExpectNear(gm.turn.moveTo, CellPoint(-2, -1, 0));
+  platform::Engine::Step();
+  EXPECT_EQ(H(-2, -1), 0);
+
+  const int frames = Finish();
+  EXPECT_GT(frames, 1);
+  EXPECT_FALSE(Busy());
+  EXPECT_EQ(H(-2, -1), 1);
+  // The effects place pieces in the board object's space.
+  ExpectNear(piece->transform()->localPosition(), CellPoint(-2, -1, 0));
+  EXPECT_NEAR(MarkerY(-2, -1), gm.GetBuildingHeight(1.0f) + 0.1f, 1e-4f);
+  // A first block chooses the cell's quarter turn and the piece wears it.
+  const float yaw = gm.board.cellRotations[0][1];
+  EXPECT_TRUE(yaw == 0.0f || yaw == 90.0f || yaw == 180.0f || yaw == 270.0f) << yaw;
+  EXPECT_NEAR(std::fmod(piece->transform()->eulerAngles().y + 360.0f, 360.0f), yaw, 0.5f);
+  // The step closed.
+  EXPECT_FALSE(gm.cardRules.buildStep.cardEffectRunning);
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_TRUE(PointIsCell(gm.turn.targetPosition, kNoCell, kNoCell));
+  EXPECT_FALSE(gm.turn.stepSwitch);
+}
+
+TEST_F(BuildStepTest, ALaterPieceTakesTheYawTheCellKeeps) {
+  H(-2, -1) = 1;
+  gm.board.cellRotations[0][1] = 270.0f;
+  Build(0, 0, -1, 0);
+  const Ref<GameObject> piece = Piece(2, -2, -1);
+  ASSERT_NE(piece, nullptr);
+  EXPECT_EQ(gm.board.cellRotations[0][1], 270.0f);
+  EXPECT_NEAR(std::fmod(piece->transform()->eulerAngles().y + 360.0f, 360.0f), 270.0f, 0.5f);
+  EXPECT_EQ(H(-2, -1), 2);
+  EXPECT_NEAR(MarkerY(-2, -1), gm.GetBuildingHeight(2.0f) + 0.1f, 1e-4f);
+}
+
+TEST_F(BuildStepTest, ALevelThreeBuildIsACompleteTowerWithItsDome) {
+  H(-2, -1) = 3;
+  Build(0, 0, -1, 0);
+  ASSERT_NE(Piece(4, -2, -1), nullptr);
+  EXPECT_EQ(H(-2, -1), 4);
+  EXPECT_EQ(gm.cardRules.completeTowers, 1);
+  EXPECT_TRUE(gm.cardRules.build.domeBuilt[0]);
+  ASSERT_EQ(gm.markers.markerPoints.size(), 1u);
+  EXPECT_TRUE(PointIsCell(gm.markers.markerPoints[0], -2, -1));
+  // A dome's cell marker goes back to the ground.
+  EXPECT_NEAR(MarkerY(-2, -1), gm.GetBuildingHeight(0.0f) + 0.1f, 1e-4f);
+  // Only level-3 domes are towers: a dome below it is not counted.
+}
+
+TEST_F(BuildStepTest, WithoutAnimationThePieceWaitsBelowAndNoEffectRuns) {
+  EffectAnimations::EffectFinished = false;  // untouched by the step
+  Start(0, 0, -1, 0, false);
+  // Nothing to wait for: the step reaches its close in its first frame.
+  EXPECT_FALSE(Busy());
+  EXPECT_FALSE(EffectAnimations::EffectFinished);
+  EXPECT_FALSE(EffectStarted("DescendFromAboveEffectA"));
+  const Ref<GameObject> piece = Piece(1, -2, -1);
+  ASSERT_NE(piece, nullptr);
+  EXPECT_NEAR(piece->transform()->position().y, gm.GetBuildingHeight(0.0f) - b::kSpawnDepth, 1e-3f);
+  EXPECT_EQ(H(-2, -1), 1);
+}
+
+TEST_F(BuildStepTest, TheEdgeWrapCardBuildsAcrossTheBoard) {
+  Give(0, b::kEdgeWrapCard);
+  W(0, 0).cellX = 2;
+  W(0, 0).cellY = 0;
+  Build(0, 0, 1, 0);  // off the board on the right: column -2
+  EXPECT_EQ(H(-2, 0), 1);
+  const Ref<GameObject> piece = Piece(1, -2, 0);
+  ASSERT_NE(piece, nullptr);
+  EXPECT_NEAR(piece->transform()->position().x, -2.0f * gm.geometry.cellSize, 1e-3f);
+}
+
+TEST_F(BuildStepTest, ABuildOnADomeChangesNothingAndKeepsNoOldPiece) {
+  Build(0, 0, -1, 0);
+  ASSERT_NE(gm.cardRules.buildStep.builtPiece, nullptr);
+  H(-2, -2) = 4;
+  Build(0, 0, -1, -1);
+  EXPECT_FALSE(Busy());
+  EXPECT_EQ(H(-2, -2), 4);
+  EXPECT_EQ(gm.cardRules.buildStep.builtPiece, nullptr);
+  EXPECT_EQ(Piece(1, -2, -2), nullptr);
+  EXPECT_EQ(Piece(4, -2, -2), nullptr);
+  EXPECT_NE(Piece(1, -2, -1), nullptr);  // the earlier piece stays where it was
+  EXPECT_EQ(gm.cardRules.completeTowers, 0);
+}
+
+TEST_F(BuildStepTest, ADomeSwitchWithoutItsCardBuildsNothing) {
+  gm.cardRules.build.card23DomeMode[0] = true;  // the player holds no card
+  Build(0, 0, -1, 0);
+  EXPECT_FALSE(Busy());
+  EXPECT_EQ(Piece(4, -2, -1), nullptr);
+  EXPECT_EQ(Piece(1, -2, -1), nullptr);
+  EXPECT_EQ(H(-2, -1), 0);
+}
+
+TEST_F(BuildStepTest, ABadPlayerOrWorkerIndexBuildsNothingAndClosesTheStep) {
+  gm.turn.awaitingNetwork = true;
+  Build(3, 0, 1, 0);
+  Build(0, 7, 1, 0);
+  Build(-1, -1, 1, 0);
+  EXPECT_FALSE(Busy());
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  for (int x = -2; x <= 2; ++x) {
+    for (int y = -2; y <= 2; ++y) EXPECT_EQ(H(x, y), 0);
+  }
+}
+
+TEST_F(BuildStepTest, AStepStoppedEarlyLeavesNoBusyFlagBehind) {
+  Start(0, 0, -1, 0);
+  ASSERT_TRUE(Busy());
+  gm.StopAllCoroutines();
+  EXPECT_FALSE(Busy());
+  EXPECT_FALSE(gm.cardRules.buildStep.cardEffectRunning);
+  EXPECT_FALSE(gm.IsInputBlocked(false) && gm.busy[BusyFlag::cardPowerEffectsBusy]);
+}
+
+TEST_F(BuildStepTest, TheScriptedCardWaitsForTheBannerOfTheNextEntry) {
+  gm.board.players[0].secondCardName = Card(b::kScriptedCard);
+  gm.cardRules.buildStep.scriptSteps = {"a1", "b2c3d4", "e5"};
+  gm.cardRules.buildStep.scriptStepIndex = 0;
+  Build(0, 0, -1, 0);
+  EXPECT_FALSE(Busy());
+  EXPECT_EQ(gm.cardRules.buildStep.scriptStepIndex, 1);
+  ASSERT_EQ(testing::CountStarted("BannerSlideRoutine"), 1);
+  EXPECT_EQ(testing::StartedRoutines().back().values, std::vector<float>{6});
+}
+
+// --- the build effect table and the build sounds ---
+
+struct EffectCase {
+  const char* name;
+  std::function<void(GameManager&)> setup;
+  int dx, dy;
+  const char* effect;
+  std::vector<std::string_view> sounds;
+  bool dome;
+  const char* alsoStarted = nullptr;  // a hook's or the row's second effect
+};
+
+std::vector<EffectCase> EffectCases() {
+  auto card = [](cards::CardId c, std::function<void(GameManager&)> more = {}) {
+    return [c, more](GameManager& g) {
+      g.board.players[0].cardName = Card(c);
+      g.board.players[0].secondCardName = Card(c);
+      if (more) more(g);
+    };
+  };
+  return {
+      {"DimDome", card(b::kDimDomeCard, [](GameManager& g) { g.cardRules.build.card64DomeMode = true; }), -1, 0,
+       "DimLightsDropEffect", {b::kDimDomeSound}, true},
+      {"ToggleDome", card(b::kDomeToggleCard, [](GameManager& g) { g.stepChain.domeToggleOn = true; }), -1, 0,
+       "DarkenAndSummonEffectA", {b::kToggleDomeSound}, true},
+      {"PopIn", card(b::kPopInCard, [](GameManager& g) { g.cardRules.build.card8Count = 1; }), -1, 0,
+       "PopInPieceEffect", {b::kCountedBuildSoundA}, false},
+      {"SoundDrop", card(b::kSoundDropCard, [](GameManager& g) { g.cardRules.build.card48Count = 2; }), -1, 0,
+       "DescendWithSoundEffect", {b::kBuildSound}, false},
+      {"BounceDome", card(b::kBounceDomeCard, [](GameManager& g) { g.cardRules.build.card23DomeMode[0] = true; }), -1,
+       0, "BounceInEffectA", {b::kBuildSound, b::kBounceDomeSound}, true, "AttachEffectToModelC"},
+      {"Flash", card(b::kFlashCard, [](GameManager& g) { g.cardRules.build.card42Count = 1; }), -1, 0,
+       "DarkenFlashRevealEffect", {b::kCountedBuildSoundC}, false},
+      {"OwnCell", card(b::kOwnCellCard), 0, 0, "PairConvergeEffect", {b::kOwnCellBuildSound}, false},
+      {"SummonDome", card(b::kSummonDomeCard, [](GameManager& g) { g.cardRules.build.card34DomeMode = true; }), -1, 0,
+       "DarkenAndSummonEffectB", {b::kSummonDomeSound}, true},
+      {"PairDescent", card(b::kPairDescentCard), -1, 0, "DescendFromAboveEffectB", {b::kBuildSound}, false},
+      {"GrowRandom", card(b::kGrowRandomCard, [](GameManager& g) { g.cardRules.build.card12Count = 1; }), -1, 0,
+       "GrowInEffectRandom", {b::kCountedBuildSoundB}, false},
+      {"DomeList", card(b::kDomeListCard, [](GameManager& g) { g.cardRules.build.card26DomeArmed[0] = true; }), -1, 0,
+       "BounceInEffectB", {b::kDomeListSound}, true},
+      {"DarkGrow", card(b::kDarkGrowCard, [](GameManager& g) { g.cardRules.build.card54Flag = true; }), -1, 0,
+       "DarkenGrowInEffect", {b::kBuildSound}, false},
+      {"LinearGrow", card(b::kLinearGrowCard), -1, 0, "GrowInEffectLinear", {b::kLinearGrowSound}, false},
+      {"Rise", card(b::kRiseCard, [](GameManager& g) {
+         g.cardRules.build.card20FlagA[0] = true;
+         g.cardRules.build.card20FlagB[0] = true;
+       }), -1, 0, "RiseAndGrowEffect", {b::kBuildSound, b::kRiseSound}, false},
+      {"TowerCard", card(b::kTowerAchievementCard), -1, 0, "DescendFromAboveEffectA", {b::kTowerCardSound}, false,
+       "DestroyCellIndicatorsC"},
+      {"Plain", card(cards::DefaultCard), -1, 0, "DescendFromAboveEffectA", {b::kBuildSound}, false},
+  };
+}
+
+class BuildEffectRows : public BuildStepTest, public ::testing::WithParamInterface<EffectCase> {};
+
+TEST_P(BuildEffectRows, TheFirstMatchingRowChoosesTheEffectAndTheSound) {
+  const EffectCase& c = GetParam();
+  c.setup(gm);
+  const int tx = -1 + c.dx;
+  const int ty = -1 + c.dy;
+  Start(0, 0, c.dx, c.dy);
+  EXPECT_TRUE(EffectStarted(c.effect)) << c.effect;
+  EXPECT_EQ(StartedEffectRoutines().size(), c.alsoStarted != nullptr ? 2u : 1u);
+  if (c.alsoStarted != nullptr) {
+    EXPECT_TRUE(EffectStarted(c.alsoStarted)) << c.alsoStarted;
+  }
+  for (std::string_view sound : c.sounds) EXPECT_TRUE(Sounded(sound)) << sound;
+  EXPECT_EQ(platform::RuntimeManager::StartedPaths().size(), c.sounds.size());
+  EXPECT_EQ(H(tx, ty), 0);
+  Finish();
+  EXPECT_FALSE(Busy());
+  EXPECT_EQ(H(tx, ty), 1);
+  EXPECT_NE(Piece(c.dome ? 4 : 1, tx, ty), nullptr);
+  EXPECT_EQ(gm.cardRules.build.domeBuilt[0], c.dome);
+  EXPECT_EQ(gm.cardRules.completeTowers, 0);  // domes below level 3 are no towers
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, BuildEffectRows, ::testing::ValuesIn(EffectCases()),
+                         [](const ::testing::TestParamInfo<EffectCase>& i) { return std::string(i.param.name); });
+
+TEST_F(BuildStepTest, TheBounceDomeEffectGoesOnTheBuildingWorkerWhenNoneIsSelected) {
+  Give(0, b::kBounceDomeCard);
+  gm.cardRules.build.card23DomeMode[0] = true;
+  gm.turn.selectedWorker = kNone;
+  Start(0, 1, 0, -1);
+  const auto& log = StartedEffectRoutines();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log[0].name, "AttachEffectToModelC");
+  EXPECT_EQ(log[0].text, W(0, 1).gameObject()->name());
+  Finish();
+  EXPECT_FALSE(Busy());
+}
+
+TEST_F(BuildStepTest, TheOwnCellBuildLiftsTheWorkerOntoTheNewLevel) {
+  Give(0, b::kOwnCellCard);
+  H(-1, -1) = 2;
+  gm.board.players[0].workers[0]->transform()->set_position(CellPoint(-1, -1, 2));
+  platform::PlayerPrefs::SetString(S(config::kSoundSwitchKey), "False");
+  Build(0, 0, 0, 0);
+  EXPECT_EQ(H(-1, -1), 3);
+  EXPECT_NEAR(W(0, 0).transform()->position().y, gm.GetBuildingHeight(3.0f), 1e-3f);
+  // On level 2 the card's counter grows, with the sound switch off too.
+  EXPECT_EQ(gm.cardRules.build.cardState[0], 1);
+  EXPECT_TRUE(platform::RuntimeManager::StartedPaths().empty());
+}
+
+TEST_F(BuildStepTest, AnInactiveWorkerBuildsWithoutTheOrdinarySound) {
+  W(0, 0).gameObject()->SetActive(false);
+  Build(0, 0, -1, 0);
+  EXPECT_FALSE(Sounded(b::kBuildSound));
+  EXPECT_EQ(H(-2, -1), 1);
+}
+
+// --- the hooks before the build ---
+
+TEST_F(BuildStepTest, TheHooksRunBeforeTheBuildInTheirOrder) {
+  fx.AddHintPanel({S(b::kDomeChoiceHint), S(b::kExtraBuildHint), S(b::kDomeToggleHint)});
+  auto showAll = [&] {
+    for (std::string_view h : {b::kDomeChoiceHint, b::kExtraBuildHint, b::kDomeToggleHint}) {
+      gm.turn.currentPlayer = 0;
+      gm.ShowHint(h, true, true);
+    }
+  };
+  struct HookCase {
+    cards::CardId card;
+    std::vector<std::string_view> hidden;
+  };
+  const std::vector<HookCase> cases = {
+      {b::kBounceDomeCard, {b::kDomeChoiceHint, b::kExtraBuildHint}},
+      {b::kSummonDomeCard, {b::kDomeChoiceHint}},
+      {b::kDomeToggleCard, {b::kDomeToggleHint}},
+      {b::kDimDomeCard, {b::kExtraBuildHint}},
+      {b::kSoundDropCard, {b::kExtraBuildHint}},
+      {b::kPopInCard, {b::kExtraBuildHint}},
+      {b::kGrowRandomCard, {b::kExtraBuildHint}},
+      {b::kLinearGrowCard, {b::kExtraBuildHint}},
+      {b::kDomeListCard, {b::kExtraBuildHint}},
+      {b::kFlashCard, {b::kExtraBuildHint}},
+      {cards::DefaultCard, {}},
+  };
+  int y = -2;
+  for (const HookCase& c : cases) {
+    SCOPED_TRACE(Card(c.card));
+    Give(0, c.card);
+    showAll();
+    for (std::string_view h : {b::kDomeChoiceHint, b::kExtraBuildHint, b::kDomeToggleHint}) {
+      ASSERT_TRUE(testing::ControllerFixture::HintShown(h));
+    }
+    W(0, 0).cellX = 0;
+    W(0, 0).cellY = y;
+    Start(0, 0, 1, 0);
+    for (std::string_view h : {b::kDomeChoiceHint, b::kExtraBuildHint, b::kDomeToggleHint}) {
+      const bool hidden = std::find(c.hidden.begin(), c.hidden.end(), h) != c.hidden.end();
+      EXPECT_EQ(testing::ControllerFixture::HintShown(h), !hidden) << h;
+    }
+    Finish();
+    gm.cardRules.build = {};
+    y = y == 2 ? -2 : y + 1;
+    for (int i = -2; i <= 2; ++i) H(1, i) = 0;
+  }
+}
+
+TEST_F(BuildStepTest, TheSweepTheLabelAndTheIndicatorClearHooksStartTheirEffects) {
+  Give(1, b::kSweepCard);  // a holder anywhere
+  Start(0, 0, -1, 0);
+  EXPECT_EQ(StartedEffectRoutines().front().name, "ReplaceTaggedWithEffectB");
+  Finish();
+
+  StartedEffectRoutines().clear();
+  platform::RuntimeManager::ClearCalls();
+  gm.board.players[1].cardName.clear();
+  gm.board.players[1].secondCardName.clear();
+  Give(0, b::kLabelCard);
+  gm.turn.selectedWorker = 0;
+  Build(0, 0, 0, -1);
+  EXPECT_FALSE(EffectStarted("ShowFloatingLabelOver"));  // only during a pass step
+  StartedEffectRoutines().clear();
+  gm.busy[BusyFlag::passStepFFlag] = true;
+  gm.turn.selectedWorker = 1;
+  Start(0, 0, -1, 0);
+  ASSERT_TRUE(EffectStarted("ShowFloatingLabelOver"));
+  EXPECT_EQ(StartedEffectRoutines().front().text, W(0, 1).gameObject()->name());
+  EXPECT_TRUE(Sounded(b::kLabelSound));
+  Finish();
+  gm.busy[BusyFlag::passStepFFlag] = false;
+
+  StartedEffectRoutines().clear();
+  Give(0, b::kTowerAchievementCard);
+  Build(0, 0, 1, 0);
+  EXPECT_EQ(StartedEffectRoutines().front().name, "DestroyCellIndicatorsC");
+}
+
+TEST_F(BuildStepTest, TheWorkerRemovalCardMarksABuildByItsSecondWorker) {
+  Give(0, b::kSummonDomeCard);
+  Build(0, 0, -1, 0);
+  EXPECT_FALSE(gm.cardRules.build.card34Flag[0]);  // worker 0 of two
+  Build(0, 1, 0, 1);
+  EXPECT_TRUE(gm.cardRules.build.card34Flag[0]);
+  gm.cardRules.build.card34Flag[0] = false;
+  gm.board.players[0].workers.resize(1);
+  gm.cardRules.build.removedWorkerSlot[0] = kNone;
+  Build(0, 0, 0, -1);
+  EXPECT_TRUE(gm.cardRules.build.card34Flag[0]);  // a lone worker after the removal
+}
+
+// --- the bookkeeping after each piece ---
+
+TEST_F(BuildStepTest, TheDomeListCardRecordsItsDomesAndBlocks) {
+  Give(0, b::kDomeListCard);
+  auto& cells = gm.cardRules.build.card26Cells[0];
+  Build(0, 0, -1, 0);  // a block: a first one-entry list with none
+  ASSERT_EQ(cells.size(), 1u);
+  EXPECT_TRUE(PointIsCell(cells[0], kNoCell, kNoCell));
+  gm.cardRules.build.card26DomeArmed[0] = true;
+  Build(0, 0, 0, -1);  // an armed dome is added
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_TRUE(PointIsCell(cells[1], -1, -2));
+  gm.cardRules.build.card26DomeArmed[0] = false;
+  H(-2, -2) = 3;
+  Build(0, 0, -1, -1);  // a level-3 dome takes the last entry's place
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_TRUE(PointIsCell(cells[1], -2, -2));
+  Build(0, 0, -1, 0);  // a block on level 1 replaces it with none
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_TRUE(PointIsCell(cells[1], kNoCell, kNoCell));
+}
+
+TEST_F(BuildStepTest, LevelThreeDomesCountForTheirCardsAndBlocksMarkTheToggleCard) {
+  struct Case {
+    cards::CardId card;
+    std::function<bool(GameManager&)> check;
+  };
+  const std::vector<Case> cases = {
+      {b::kGrowRandomCard, [](GameManager& g) { return g.cardRules.build.card12Domes == 1; }},
+      {b::kPairDescentCard, [](GameManager& g) { return g.cardRules.build.card45Domes == 1; }},
+      {b::kDimDomeCard, [](GameManager& g) { return g.cardRules.build.card64DomeLevels[0][3]; }},
+      {b::kSpawnDomeCard, [](GameManager&) { return EffectStarted("SpawnEffectAtPoint"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Card(c.card));
+    Give(0, c.card);
+    H(-2, -1) = 3;
+    StartedEffectRoutines().clear();
+    Build(0, 0, -1, 0);
+    EXPECT_TRUE(c.check(gm));
+    gm.cardRules.build = {};
+  }
+  Give(0, b::kDomeToggleCard);
+  Build(0, 0, 0, -1);
+  EXPECT_TRUE(gm.cardRules.build.card5BlockBuilt[0]);
+  // The dim-dome card's dome path records the level it was put on.
+  Give(0, b::kDimDomeCard);
+  gm.cardRules.build.card64DomeMode = true;
+  H(0, -1) = 2;
+  Build(0, 0, 1, 0);
+  EXPECT_TRUE(gm.cardRules.build.card64DomeLevels[0][2]);
+}
+
+TEST_F(BuildStepTest, ACompleteTowerDrawsTheNextOptionOnlyOnLevelThree) {
+  gm.board.players[1].secondCardName = Card(cards::OptionSelectCard);
+  gm.board.players[1].cardName = "first";
+  gm.cardRules.slotEntries = std::make_shared<std::vector<CardOption>>();
+  gm.cardRules.slotEntries->push_back(CardOption{"first", 0});
+  gm.cardRules.slotEntries->push_back(CardOption{"second", 1});
+  gm.cardRules.optionIndex = 0;
+  Give(0, b::kSummonDomeCard);
+  gm.cardRules.build.card34DomeMode = true;
+  Build(0, 0, -1, 0);  // a dome on level 0: no option
+  EXPECT_EQ(gm.cardRules.optionIndex, 0);
+  H(0, -1) = 3;
+  Build(0, 0, 1, 0);  // a dome-path dome on level 3
+  EXPECT_EQ(gm.cardRules.optionIndex, 1);
+  EXPECT_EQ(gm.board.players[1].cardName, "second");
+  EXPECT_EQ(gm.cardRules.completeTowers, 1);
+}
+
+TEST_F(BuildStepTest, ADomeNextToAPlaceableCellGrantsTheBonusWorker) {
+  // The bonus needs a neighbour of the dome on which the match lists a
+  // placement: a position before the last placement has one.
+  fx.StartMatch();
+  fx.BuildBoard();
+  fx.UseBuildingPrefabs();
+  fx.PlaceAll({Cell(-1, -1), Cell(1, 1), Cell(-1, 1)});
+  Give(1, b::kBonusWorkerCard);
+  H(-2, -1) = 3;
+  Start(0, 0, -1, 0);
+  // Written with the dome, before the effect ends.
+  EXPECT_TRUE(gm.cardRules.cardTurnSwitchAA);
+  EXPECT_EQ(gm.cardRules.pendingTargetX, -2);
+  EXPECT_EQ(gm.cardRules.pendingTargetY, -1);
+  const std::vector<int>& queue = gm.cardRules.extraWorkerPlayers;
+  EXPECT_NE(std::find(queue.begin(), queue.end(), 1), queue.end());
+  EXPECT_TRUE(W(0, 0).selected);
+  Finish();
+  EXPECT_FALSE(Busy());
+}
+
+TEST_F(BuildStepTest, NoBonusWorkerAfterABlockOrWhenTheHolderIsFull) {
+  Give(1, b::kBonusWorkerCard);
+  Build(0, 0, -1, 0);
+  EXPECT_FALSE(gm.cardRules.cardTurnSwitchAA);
+  gm.board.players[1].workers.resize(4);  // the limit
+  H(0, -1) = 3;
+  Build(0, 0, 1, 0);
+  EXPECT_FALSE(gm.cardRules.cardTurnSwitchAA);
+}
+
+// --- the five-tower win ---
+
+TEST_F(BuildStepTest, TheFifthTowerWinsForTheHolderEvenWhenTheOtherPlayerBuildsIt) {
+  SignIn();
+  Give(1, b::kTowerWinCard);
+  Ref<GameObject> labelObject = GameObject::New("InfoLabel");
+  gm.presentation.playerInfoLabel = labelObject->AddComponent<platform::Text>();
+  gm.cardRules.completeTowers = 3;
+  H(-2, -1) = 3;
+  Build(0, 0, -1, 0);  // the fourth: no win yet
+  EXPECT_FALSE(gm.board.players[1].won);
+  EXPECT_FALSE(gm.seats.isGameOver);
+  EXPECT_TRUE(EffectStarted("TimedBoardEffect"));  // the tower effect while the tower-win card is in play
+  EXPECT_TRUE(Sounded(b::kCompleteTowerSound));
+
+  StartedEffectRoutines().clear();
+  H(0, -1) = 3;
+  Start(0, 0, 1, 0);  // the fifth, built by player 0
+  EXPECT_TRUE(gm.board.players[1].won);
+  EXPECT_FALSE(gm.board.players[0].won);
+  EXPECT_TRUE(gm.seats.isGameOver);
+  EXPECT_EQ(gm.presentation.playerInfoLabel->text(), S(config::kWinPrefix) + "2" + S(config::kWinSuffix));
+  EXPECT_EQ(EffectCount("FocusCameraOnWorker"), 2);  // every worker of the winner, without waiting
+  Finish();
+  EXPECT_FALSE(Busy());
+  EXPECT_EQ(H(0, -1), 4);
+  // The holder won on the other player's turn: its achievement.
+  EXPECT_TRUE(gm.cardRules.buildStep.awardedCard30Win[1]);
+  platform::Social::DeliverPending();
+  EXPECT_EQ(app::ProtectedPrefs::GetString(S(b::kTowerWinAchievementKey)), config::kAchievementDoneMarker);
+}
+
+TEST_F(BuildStepTest, TheHolderWinsOnItsOwnTurnAndAHandOverNeedsTheHandOverCard) {
+  Give(0, b::kTowerWinCard);
+  gm.cardRules.completeTowers = 4;
+  gm.cardRules.handOverActive = true;  // a hand-over without the hand-over card: no win
+  H(-2, -1) = 3;
+  Build(0, 0, -1, 0);
+  EXPECT_FALSE(gm.board.players[0].won);
+  Give(1, b::kHandOverCard);
+  H(0, -1) = 3;
+  Build(0, 0, 1, 0);
+  EXPECT_TRUE(gm.board.players[0].won);
+  EXPECT_TRUE(gm.seats.isGameOver);
+  EXPECT_FALSE(gm.cardRules.buildStep.awardedCard30Win[1]);
+}
+
+// --- the achievements ---
+
+TEST_F(BuildStepTest, TheTowerAchievementIsStoredOnlyOnceItsReportSucceeded) {
+  SignIn();
+  Give(0, b::kTowerAchievementCard);
+  H(-2, -1) = 3;
+  platform::Social::HoldAnswers(true);
+  Build(0, 0, -1, 0);
+  EXPECT_TRUE(gm.cardRules.buildStep.awardedCard31Tower[0]);
+  EXPECT_EQ(app::ProtectedPrefs::GetString(S(b::kTowerAchievementKey)), "");  // not before the answer
+  platform::Social::HoldAnswers(false);
+  platform::Social::DeliverPending();
+  EXPECT_EQ(app::ProtectedPrefs::GetString(S(b::kTowerAchievementKey)), config::kAchievementDoneMarker);
+  EXPECT_DOUBLE_EQ(platform::Social::Progress(S(b::kTowerAchievementKey)), 100.0);
+}
+
+TEST_F(BuildStepTest, TheTowerAchievementNeedsLevelThreeAWorkerThatHasNotClimbedAndASignedInPlayer) {
+  Give(0, b::kTowerAchievementCard);
+  H(-2, -1) = 3;
+  Build(0, 0, -1, 0);  // not signed in
+  EXPECT_FALSE(gm.cardRules.buildStep.awardedCard31Tower[0]);
+  SignIn();
+  Build(0, 0, 0, -1);  // level 0
+  EXPECT_FALSE(gm.cardRules.buildStep.awardedCard31Tower[0]);
+  gm.cardRules.build.card31WorkerFlags[0][0] = true;
+  H(-2, -2) = 3;
+  Build(0, 0, -1, -1);
+  EXPECT_FALSE(gm.cardRules.buildStep.awardedCard31Tower[0]);
+}
+
+TEST_F(BuildStepTest, ADomeThatTrapsAnOpponentOnLevelTwoEarnsTheBlockedWinAchievements) {
+  // Player 1's worker on (1, -1) stands on level 2 next to the new dome on
+  // (0, 0), and no other level-3 cell is next to it.
+  struct Case {
+    cards::CardId card;
+    std::function<void(GameManager&)> flag;
+    std::function<bool(GameManager&)> awarded;
+  };
+  const std::vector<Case> cases = {
+      {b::kRiseCard, [](GameManager& g) { g.cardRules.build.card20FlagA[0] = true; },
+       [](GameManager& g) { return g.cardRules.buildStep.awardedCard20Block[0]; }},
+      {b::kBlockedWinCard, [](GameManager& g) { g.cardRules.build.card46Flag[0] = true; },
+       [](GameManager& g) { return g.cardRules.buildStep.awardedCard46Block[0]; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Card(c.card));
+    SignIn();
+    gm.cardRules.buildStep = {};
+    gm.cardRules.build = {};
+    Give(0, c.card);
+    H(1, -1) = 2;
+    H(0, 0) = 3;
+    H(2, 0) = 0;
+    Build(0, 0, 1, 1);  // from (-1, -1) onto (0, 0)
+    EXPECT_FALSE(c.awarded(gm));  // the card's switch is off
+    c.flag(gm);
+    H(0, 0) = 3;
+    Build(0, 0, 1, 1);
+    EXPECT_TRUE(c.awarded(gm));
+    // Another level-3 cell next to the worker: it is not trapped.
+    gm.cardRules.buildStep = {};
+    H(0, 0) = 3;
+    H(2, 0) = 3;
+    Build(0, 0, 1, 1);
+    EXPECT_FALSE(c.awarded(gm));
+    H(2, 0) = 0;
+  }
+}
+
+// --- a build as a person makes it ---
+
+TEST_F(BuildStepTest, ATappedBuildIsPlayedBuiltAndShownAsTheMatchHasIt) {
+  fx.Play(Cell(-1, -1) + std::string(step_config::kMoveCode) + Cell(-2, -2));
+  gm.turn.selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::Build);
+  fx.TapCell(-2, -1);
+  gm.turn.tappedCellX = -2;
+  gm.turn.tappedCellY = -1;
+  gm.frame.cellAccepted = true;
+  ASSERT_FALSE(gm.UpdateStage25());
+  ASSERT_FALSE(gm.UpdateStage26());
+  ASSERT_TRUE(gm.UpdateStage27());
+  EXPECT_EQ(fx.match().GetHistoryCopy().back(), std::string(step_config::kBlockPrefix) + Cell(-2, -1));
+  EXPECT_TRUE(Busy());
+  Finish();
+  EXPECT_FALSE(Busy());
+  // The presented heights are the match's.
+  const match::GameSnapshot s = fx.match().GetSnapshot();
+  for (int col = 0; col < 5; ++col) {
+    for (int row = 0; row < 5; ++row) EXPECT_EQ(H(col - 2, row - 2), s.CellAt(col, row).Height);
+  }
+  ASSERT_NE(Piece(1, -2, -1), nullptr);
+  // What a person sees: the block stands on its cell.
+  H(-1, 0) = 2;
+  Build(1, 0, 0, -1);  // a second build for the picture: player 1 tops (-1, 0) with level 3
+  const std::string png = fx.CaptureFrame("build_step_end.png");
+  EXPECT_FALSE(png.empty());
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,120 @@
+// The card panel highlights: after every turn advance the card rules decide
+// which player's card panel shows its details, and three small wrappers fade
+// the other player's panel in or out for the rule checks and the undo.
+#include <cstdlib>
+
+#include "game/board/worker.h"
+#include "game/controller/card_names.h"
+#include "game/controller/game_manager.h"
+#include "game/effects/board_effects.h"
+#include "game/records/card_table.h"
+
+namespace game {
+
+namespace {
+
+// The panel of the player the current player is not (the other of a pair).
+int OtherPlayer(int player) { return player == 0 ? 1 : 0; }
+
+// The card of the panel-lighting rule that no other rule of the controller
+// names: the catalogue's entry 62, which lights the waiting holder's panel.
+constexpr cards::CardId kWaitingHolderCard{62};
+
+bool FirstCardIs(const GameManager& gm, int player, cards::CardId card) {
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return false;
+  return cards::Is(gm.board.players[static_cast<std::size_t>(player)].cardName, card);
+}
+
+}  // namespace
+
+platform::IEnumerator GameManager::CardRuleMarkersRoutine() {
+  bool on0 = false;
+  bool on1 = false;
+  auto held = [this](cards::CardId card) { return GetPlayerIndexWithCard(card.name()) != kNone; };
+  const int current = turn.currentPlayer;
+  // 1. The climb blocker: the player whose block is in force.
+  if (held(cards::ClimbBlockerCard)) {
+    if (cardRules.climbBlocked[0]) {
+      on0 = true;
+    } else if (cardRules.climbBlocked[1]) {
+      on1 = true;
+    }
+  }
+  // 2. The forced approach: the picked player's opponent panel.
+  if (held(cards::ForcedApproachCard) && cardRules.pickedPlayer != kNone) {
+    (cardRules.pickedPlayer == 1 ? on0 : on1) = true;
+  }
+  // 3. The direction mark while its rule is on.
+  if (held(cards::DirectionMarkCard) && cardRules.directionSwitch) {
+    if (FirstCardIs(*this, 0, cards::DirectionMarkCard)) on0 = true;
+    if (FirstCardIs(*this, 1, cards::DirectionMarkCard)) on1 = true;
+  }
+  // 4. The waiting holder's panel.
+  if (held(kWaitingHolderCard)) {
+    if (FirstCardIs(*this, 0, kWaitingHolderCard) && current != 0) on0 = true;
+    if (FirstCardIs(*this, 1, kWaitingHolderCard) && current != 1) on1 = true;
+  }
+  // 5. A hand-over in force.
+  if ((held(cards::PassStepCard) || held(cards::HandOverCard)) && cardRules.handOverActive) {
+    (seats.handOverTarget != 0 ? on0 : on1) = true;
+  }
+  // 6-8. The current player's card whose rule check holds lights the other panel.
+  const bool hasCurrent = current != kNone;
+  auto currentRule = [&](cards::CardId card, bool (GameManager::*check)(int) const) {
+    if (!held(card) || !hasCurrent || !FirstCardIs(*this, current, card)) return;
+    if ((this->*check)(current)) (current != 0 ? on0 : on1) = true;
+  };
+  currentRule(cards::NoDescentCard, &GameManager::CardRuleCheckB);
+  currentRule(cards::ForcedClimbCard, &GameManager::CardRuleCheckC);
+  currentRule(cards::HighestWorkerCard, &GameManager::CardRuleCheckA);
+  // 9. The hold-near card: a pair effect between each of the current
+  // player's workers under its rule and every neighbouring opponent worker.
+  if (held(cards::HoldNearCard) && hasCurrent && FirstCardIs(*this, current, cards::HoldNearCard)) {
+    StartCoroutine(BoardEffects::FadeOutTaggedParticlesF(true));
+    const int other = current == 0 ? 1 : 0;
+    bool any = false;
+    const PlayerState& mover = board.players[static_cast<std::size_t>(current)];
+    for (const platform::Ref<Worker>& w : mover.workers) {
+      if (w == nullptr || !IsCardRuleApplicable(board.players, current, w->cellX, w->cellY)) continue;
+      any = true;
+      if (static_cast<std::size_t>(other) >= board.players.size()) continue;
+      for (const platform::Ref<Worker>& o : board.players[static_cast<std::size_t>(other)].workers) {
+        if (o == nullptr) continue;
+        if (std::abs(o->cellX - w->cellX) <= 1 && std::abs(o->cellY - w->cellY) <= 1 &&
+            !IsCellMarkedB(w->cellX, w->cellY)) {
+          StartCoroutine(BoardEffects::AttachEffectToPairD(o->gameObject(), w->gameObject()));
+        }
+      }
+    }
+    if (any) {
+      (current != 0 ? on0 : on1) = true;
+    } else {
+      StartCoroutine(BoardEffects::FadeOutTaggedParticlesF(false));
+    }
+  }
+  // 10. Both panels, every time.
+  StartCoroutine(on0 ? BoardEffects::FadeInPlayerCardPanel(0) : BoardEffects::FadeOutPlayerCardPanel(0));
+  StartCoroutine(on1 ? BoardEffects::FadeInPlayerCardPanel(1) : BoardEffects::FadeOutPlayerCardPanel(1));
+  co_yield 0;
+}
+
+platform::IEnumerator GameManager::EffectWrapperRoutineA(int player, bool show) {
+  switches.cardPanelOpen = show;
+  const int other = OtherPlayer(player);
+  StartCoroutine(show ? BoardEffects::FadeInPlayerCardPanel(other) : BoardEffects::FadeOutPlayerCardPanel(other));
+  co_yield 0;
+}
+
+platform::IEnumerator GameManager::EffectWrapperRoutineB(int player, bool show) {
+  const int other = OtherPlayer(player);
+  StartCoroutine(show ? BoardEffects::FadeInPlayerCardPanel(other) : BoardEffects::FadeOutPlayerCardPanel(other));
+  co_yield 0;
+}
+
+platform::IEnumerator GameManager::EffectWrapperRoutineC(int player, bool show) {
+  const int other = OtherPlayer(player);
+  StartCoroutine(show ? BoardEffects::FadeInPlayerCardPanel(other) : BoardEffects::FadeOutPlayerCardPanel(other));
+  co_yield 0;
+}
+
+}  // namespace game

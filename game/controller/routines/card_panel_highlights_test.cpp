@@ -1,0 +1,182 @@
+// The card panel highlights: which player's card panel shows its details
+// after a turn advance, and the three wrappers that fade the other panel.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "game/controller/card_names.h"
+#include "game/effects/effect_log.h"
+#include "game/testing/controller_fixture.h"
+#include "game/testing/effect_widgets_stand_in.h"
+
+namespace game {
+namespace {
+
+std::string Name(cards::CardId card) { return std::string(card.name()); }
+const cards::CardId kWaitingHolderCard{62};
+
+// One level under player 0's worker: it can step down to any free neighbour.
+void RaiseUnder(GameManager& g, int worker) {
+  const auto& w = g.board.players[0].workers[static_cast<std::size_t>(worker)];
+  g.board.heights[static_cast<std::size_t>(w->cellX + 2)][static_cast<std::size_t>(w->cellY + 2)] = 1;
+}
+
+class CardPanelHighlightsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    panels[0] = platform::GameObject::New("PlayerCardPanel1")->AddComponent<CardInfoPanel>();
+    panels[1] = platform::GameObject::New("PlayerCardPanel2")->AddComponent<CardInfoPanel>();
+    StartedEffectRoutines().clear();
+  }
+  void Start(const std::string& card0, const std::string& card1) {
+    fx.StartMatch(card0, card1);
+    fx.PlaceAll({"b2", "c3", "d4", "e5"});
+    platform::Engine::Step();  // the controller's start callback runs first
+    // Both panels start lit, so that a fade-out shows.
+    panels[0]->detailsShown = panels[1]->detailsShown = true;
+    StartedEffectRoutines().clear();
+  }
+  // Runs the routine as the turn advance does and lets it end.
+  void Run() {
+    platform::Coroutine c = gm.StartCoroutine(gm.CardRuleMarkersRoutine());
+    platform::Engine::RunFrames(2);
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const StartedEffectRoutine& r : StartedEffectRoutines()) names.push_back(r.name);
+    return names;
+  }
+  bool Lit(int player) const { return panels[player]->detailsShown; }
+
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+  platform::Ref<CardInfoPanel> panels[2];
+};
+
+TEST_F(CardPanelHighlightsTest, WithoutAListedCardBothPanelsFadeOut) {
+  Start("", "");
+  gm.turn.currentPlayer = 0;
+  Run();
+  EXPECT_FALSE(Lit(0));
+  EXPECT_FALSE(Lit(1));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"FadeOutPlayerCardPanel", "FadeOutPlayerCardPanel"}));
+}
+
+TEST_F(CardPanelHighlightsTest, TheWaitingHoldersPanelIsLitUntilItsTurn) {
+  Start("", Name(kWaitingHolderCard));
+  gm.turn.currentPlayer = 0;
+  Run();
+  EXPECT_FALSE(Lit(0));
+  EXPECT_TRUE(Lit(1));
+  gm.turn.currentPlayer = 1;
+  Run();
+  EXPECT_FALSE(Lit(1));
+}
+
+struct RuleCase {
+  const char* name;
+  cards::CardId card;
+  int holder;
+  std::function<void(GameManager&)> arrange;
+  bool lit0, lit1;
+};
+
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
+class PanelRules : public CardPanelHighlightsTest, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(PanelRules, LightTheNamedPanel) {
+  const RuleCase& c = GetParam();
+  Start(c.holder == 0 ? Name(c.card) : "", c.holder == 1 ? Name(c.card) : "");
+  gm.turn.currentPlayer = 0;
+  c.arrange(gm);
+  Run();
+  EXPECT_EQ(Lit(0), c.lit0);
+  EXPECT_EQ(Lit(1), c.lit1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, PanelRules,
+    ::testing::Values(
+        RuleCase{"ClimbBlockOfPlayer2", cards::ClimbBlockerCard, 1,
+                 [](GameManager& g) { g.cardRules.climbBlocked[1] = true; }, false, true},
+        RuleCase{"ClimbBlockOfBoth", cards::ClimbBlockerCard, 0,
+                 [](GameManager& g) { g.cardRules.climbBlocked = {true, true}; }, true, false},
+        RuleCase{"ClimbBlockOff", cards::ClimbBlockerCard, 0, [](GameManager&) {}, false, false},
+        RuleCase{"PickOfPlayer2", cards::ForcedApproachCard, 0, [](GameManager& g) { g.cardRules.pickedPlayer = 1; },
+                 true, false},
+        RuleCase{"PickOfPlayer1", cards::ForcedApproachCard, 0, [](GameManager& g) { g.cardRules.pickedPlayer = 0; },
+                 false, true},
+        RuleCase{"NoPick", cards::ForcedApproachCard, 0, [](GameManager&) {}, false, false},
+        RuleCase{"DirectionRuleOn", cards::DirectionMarkCard, 1,
+                 [](GameManager& g) { g.cardRules.directionSwitch = true; }, false, true},
+        RuleCase{"DirectionRuleOff", cards::DirectionMarkCard, 1, [](GameManager&) {}, false, false},
+        RuleCase{"HandOverToPlayer2", cards::HandOverCard, 0,
+                 [](GameManager& g) {
+                   g.cardRules.handOverActive = true;
+                   g.seats.handOverTarget = 1;
+                 },
+                 true, false},
+        RuleCase{"PassStepHandOverToPlayer1", cards::PassStepCard, 1,
+                 [](GameManager& g) {
+                   g.cardRules.handOverActive = true;
+                   g.seats.handOverTarget = 0;
+                 },
+                 false, true},
+        // The current player (0) can step down next to its worker on b2.
+        RuleCase{"NoDescentCheckHolds", cards::NoDescentCard, 0,
+                 [](GameManager& g) { RaiseUnder(g, 0); },
+                 false, true},
+        RuleCase{"NoDescentNotCurrent", cards::NoDescentCard, 1,
+                 [](GameManager& g) { RaiseUnder(g, 0); }, false, false}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CardPanelHighlightsTest, HoldNearWithoutAWorkerUnderItsRuleStartsNoPairEffect) {
+  Start(Name(cards::HoldNearCard), "");
+  gm.turn.currentPlayer = 0;
+  Run();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"FadeOutTaggedParticlesF", "FadeOutTaggedParticlesF",
+                                               "FadeOutPlayerCardPanel", "FadeOutPlayerCardPanel"}));
+  EXPECT_TRUE(StartedEffectRoutines()[0].flag);
+  EXPECT_FALSE(StartedEffectRoutines()[1].flag);
+  EXPECT_FALSE(Lit(1));
+}
+
+TEST_F(CardPanelHighlightsTest, HoldNearPairsTheWorkerUnderItsRuleWithItsNeighbours) {
+  Start(Name(cards::HoldNearCard), "");
+  // Player 2's second card puts player 1's c3 worker (next to d4) under the rule.
+  gm.board.players[1].secondCardName = Name(cards::HoldNearCard);
+  gm.turn.currentPlayer = 0;
+  Run();
+  int pairs = 0;
+  for (const StartedEffectRoutine& r : StartedEffectRoutines()) pairs += r.name == "AttachEffectToPairD";
+  EXPECT_EQ(pairs, 1);  // c3 with d4; b2 has no opponent next to it
+  EXPECT_FALSE(Lit(0));
+  EXPECT_TRUE(Lit(1));
+}
+
+TEST_F(CardPanelHighlightsTest, TheWrappersFadeTheOtherPlayersPanel) {
+  Start("", "");
+  panels[0]->detailsShown = panels[1]->detailsShown = false;
+  platform::Coroutine b = gm.StartCoroutine(gm.EffectWrapperRoutineB(0, true));
+  EXPECT_TRUE(Lit(1));
+  EXPECT_FALSE(Lit(0));
+  platform::Coroutine c = gm.StartCoroutine(gm.EffectWrapperRoutineC(1, true));
+  EXPECT_TRUE(Lit(0));
+  EXPECT_FALSE(gm.switches.cardPanelOpen);  // B and C leave the saved flag alone
+  platform::Coroutine a = gm.StartCoroutine(gm.EffectWrapperRoutineA(1, false));
+  EXPECT_FALSE(Lit(0));
+  EXPECT_FALSE(gm.switches.cardPanelOpen);
+  platform::Coroutine a2 = gm.StartCoroutine(gm.EffectWrapperRoutineA(0, true));
+  EXPECT_TRUE(gm.switches.cardPanelOpen);
+  EXPECT_TRUE(Lit(1));
+  platform::Engine::RunFrames(2);
+  EXPECT_FALSE(a2.running());
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,319 @@
+// The routines that frame a match: the introduction that clears the last
+// match away and starts the start-up, the online player panel switches, the
+// card banner, the end panel and the idle animation of the themed board.
+#include <cmath>
+#include <string>
+
+#include "app/protected_prefs.h"
+#include "game/ai/ai_engine_bridge.h"
+#include "game/ai/search_analyzer.h"
+#include "game/board/player_hud.h"
+#include "game/board/worker.h"
+#include "game/controller/board_object_names.h"
+#include "game/controller/card_names.h"
+#include "game/controller/frame/frame_setup_config.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/network_config.h"
+#include "game/controller/outcome_config.h"
+#include "game/controller/presentation_config.h"
+#include "game/controller/routines/standard_scenery.h"
+#include "game/controller/routines/start_config.h"
+#include "game/controller/shared_texts.h"
+#include "game/effects/board_effects.h"
+#include "game/effects/effect_animations.h"
+#include "game/effects/effect_config.h"
+#include "game/panels/panel_indicator.h"
+#include "game/records/card_catalog.h"
+#include "game/testing/effect_widgets_stand_in.h"
+#include "game/testing/ui_panels_stand_in.h"
+#include "match/game_match.h"
+#include "platform/core/debug.h"
+#include "rules/game_state.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+
+namespace game {
+
+namespace {
+
+namespace st = routines::start;
+using platform::GameObject;
+using platform::Ref;
+
+std::string S(std::string_view text) { return std::string(text); }
+
+bool NoDescentInPlay(const GameManager& gm) {
+  const std::string_view card = cards::NoDescentCard;
+  return gm.GetPlayerIndexWithCard(card) != kNone || app::ProtectedPrefs::GetString(S(config::kCardKeyFirst)) == card ||
+         app::ProtectedPrefs::GetString(S(config::kCardKeySecond)) == card;
+}
+
+void HideNoDescentObject() {
+  if (const Ref<GameObject> object = GameObject::Find(config::kNoDescentObjectName)) object->SetActive(false);
+}
+
+// The board clear-up list: every decoration, label and effect of the last
+// match goes; none is waited for.
+void StartBoardClearUp(GameManager& gm) {
+  gm.StartCoroutine(BoardEffects::ResetCameraAndLighting());
+  gm.StartCoroutine(EffectAnimations::StopAllEffectParticleLoops());
+  gm.StartCoroutine(BoardEffects::RemovePlayerCounterLabels(0));
+  gm.StartCoroutine(BoardEffects::RemovePlayerCounterLabels(1));
+  gm.StartCoroutine(BoardEffects::DestroyTaggedG());
+  gm.StartCoroutine(BoardEffects::DestroyTaggedC());
+  gm.StartCoroutine(BoardEffects::DestroyTaggedH());
+  gm.StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  gm.StartCoroutine(BoardEffects::FadeOutPlayerCardPanel(0));
+  gm.StartCoroutine(BoardEffects::FadeOutPlayerCardPanel(1));
+  gm.StartCoroutine(BoardEffects::DestroyTaggedA());
+  gm.StartCoroutine(BoardEffects::DestroyTaggedB());
+  gm.StartCoroutine(BoardEffects::DestroyTaggedD());
+  gm.StartCoroutine(BoardEffects::ReplaceTaggedWithEffectB(true));
+  gm.StartCoroutine(BoardEffects::DismissAllFloatingLabels());
+  gm.StartCoroutine(BoardEffects::DestroyTaggedE());
+  gm.StartCoroutine(BoardEffects::DestroyAllOfTypeB());
+  gm.StartCoroutine(BoardEffects::DestroyAllScreenFollowers());
+  gm.StartCoroutine(BoardEffects::FadeOutTaggedParticlesC(true));
+  gm.StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(true));
+  gm.StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(true));
+}
+
+void DestroyTagged(std::string_view tag) {
+  for (const Ref<GameObject>& object : GameObject::FindGameObjectsWithTag(tag)) platform::Object::Destroy(object);
+}
+
+PlayerHud* HudOf(const GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.support.hud.get()); }
+
+void ClearPendingPopup(GameManager& gm) {
+  gm.timers.messagePending = false;
+  gm.timers.messageSwitch = false;
+  gm.timers.messageText.clear();
+  gm.timers.messageDetail.clear();
+  if (const Ref<GameObject> popup = GameObject::Find(config::kMessagePopupName)) {
+    if (const Ref<MessagePopup> p = popup->GetComponent<MessagePopup>()) p->OnCloseClicked();
+  }
+  if (PlayerHud* hud = HudOf(gm)) AnimatedPopup::SetAllAlpha(hud->bubbles, 1.0f);
+}
+
+void SwapStoredCards(const GameManager& gm) {
+  const bool computer = (gm.board.players.size() > 0 && gm.board.players[0].isComputer) ||
+                        (gm.board.players.size() > 1 && gm.board.players[1].isComputer);
+  const std::string first = S(computer ? st::kComputerCardKeyFirst : config::kCardKeyFirst);
+  const std::string second = S(computer ? st::kComputerCardKeySecond : config::kCardKeySecond);
+  const std::string a = app::ProtectedPrefs::GetString(first);
+  const std::string b = app::ProtectedPrefs::GetString(second);
+  app::ProtectedPrefs::SetString(first, b);
+  app::ProtectedPrefs::SetString(second, a);
+}
+
+std::string PanelText(const GameManager& gm, std::size_t p) {
+  if (p >= gm.board.players.size()) return {};
+  const PlayerState& player = gm.board.players[p];
+  return player.displayName + S(st::kPanelTextSeparator) + std::to_string(player.rating) + S(st::kPanelTextEnd);
+}
+
+void ShowCardPanels(const GameManager& gm) {
+  if (GameObject::Find(config::kInterfaceRootName) == nullptr) return;
+  const Ref<GameObject> panels = GameObject::Find(config::frame::kCardInfoPanelObject);
+  if (panels == nullptr) return;
+  const Ref<platform::Transform> a = panels->transform()->Find(config::frame::kCardInfoPanelChildA);
+  const Ref<platform::Transform> b = panels->transform()->Find(config::frame::kCardInfoPanelChildB);
+  if (a == nullptr || b == nullptr) return;
+  const std::string first = PanelText(gm, 0);
+  const std::string second = PanelText(gm, 1);
+  for (const Ref<platform::Transform>& t : {a, b}) {
+    t->gameObject()->SetActive(true);
+    if (const Ref<CardInfoPanel> info = t->GetComponent<CardInfoPanel>()) {
+      info->ShowCardDetails(gm.seats.isOnline, first, second);
+      info->FadeTo(1.0f);
+    }
+  }
+}
+
+// Steps 12 to 17: the board's own objects back, every worker of the last
+// match gone, highlights, sweeps and indicators cleared.
+void ClearBoard(GameManager& gm, bool noDescent) {
+  if (const Ref<GameObject> board = GameObject::Find(config::kBoardRootName)) {
+    const Ref<platform::Transform> t = board->transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+      const Ref<GameObject> child = t->GetChild(i)->gameObject();
+      if (child->GetComponent<StandardScenery>() == nullptr || !noDescent) child->SetActive(true);
+    }
+  }
+  for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
+    const PlayerState& player = gm.board.players[p];
+    for (std::size_t w = 0; w < player.workers.size(); ++w) {
+      if (player.workers[w] != nullptr) player.workers[w]->StopAllCoroutines();
+      DestroyTagged(config::WorkerName(static_cast<int>(p), static_cast<int>(w)));
+    }
+  }
+  // Players and workers the last match may have had beyond this one's.
+  for (int p = 0; p <= 2; ++p) {
+    for (int w = 0; w <= 3; ++w) DestroyTagged(config::WorkerName(p, w));
+  }
+  gm.ClearCellHighlights();
+  for (std::string_view tag : st::kIntroSweepTagsA) DestroyTagged(tag);
+  gm.StartCoroutine(BoardEffects::SwapTaggedBoardObjectA(false));
+  gm.StartCoroutine(BoardEffects::StopTaggedParticleLoopsA());
+  for (std::string_view tag : st::kIntroSweepTagsB) DestroyTagged(tag);
+  if (const Ref<GameObject> object = GameObject::Find(config::kCardIndicatorObjectName)) {
+    if (const Ref<PanelIndicator> indicator = object->GetComponent<PanelIndicator>()) {
+      indicator->SetIndicator(0, false, false);
+      indicator->SetIndicator(1, false, false);
+    }
+  }
+}
+
+int RulesPlayerNumber(const GameManager& gm) {
+  const rules::GameState* state = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  return state != nullptr ? state->GetCurrentPlayer() : 0;
+}
+
+}  // namespace
+
+platform::IEnumerator GameManager::MatchIntroRoutine(bool swapSeats) {
+  // 1.
+  ShowHint(st::kIntroHint, false, true);
+  // 2-4. The board goes quiet first (each wait is bounded).
+  int frames = 0;
+  while (!BoardEffects::EffectFinished && frames++ < st::kIntroWaitFrames) co_yield nullptr;
+  if (frames > st::kIntroWaitFrames) platform::Debug::LogError(S(st::kIntroWaitEnded) + "a board effect");
+  frames = 0;
+  while (HudOf(*this) != nullptr && AnimatedPopup::AnyShown(HudOf(*this)->bubbles) && frames++ < st::kIntroWaitFrames)
+    co_yield nullptr;
+  frames = 0;
+  do {
+    co_yield nullptr;
+  } while (IsInputBlocked(false) && frames++ < st::kIntroWaitFrames);
+  if (frames > st::kIntroWaitFrames) platform::Debug::LogError(S(st::kIntroWaitEnded) + "blocked input");
+  co_yield nullptr;
+  // 5.
+  turn.startingPlayer = kNone;
+  if (const Ref<GameObject> canvas = GameObject::Find(config::kInterfaceRootName)) {
+    if (const Ref<platform::Transform> panel = canvas->transform()->Find(st::kMatchPanelChild))
+      panel->gameObject()->SetActive(true);
+  }
+  // 6-9.
+  presentation.markerObjects.clear();
+  presentation.outcomeCache.clear();
+  StartBoardClearUp(*this);
+  const bool noDescent = NoDescentInPlay(*this);
+  if (noDescent) HideNoDescentObject();
+  ClearPendingPopup(*this);
+  if (auto* analyzer = dynamic_cast<SearchAnalyzer*>(support.searchAnalyzer.get())) analyzer->ClearTables();
+  RefreshCellMarkers();
+  // 10.
+  if (swapSeats) {
+    SwapStoredCards(*this);
+    ShowCardPanels(*this);
+  }
+  // 11-18.
+  seats.isGameOver = false;
+  ClearBoard(*this, noDescent);
+  ShowHint(st::kStartHintB, false, false);
+  // 19. The start-up runs inside this call while the scene is complete.
+  turn.freshMatch = true;
+  ResetMatchState();
+  ResetCardTurnState(true);
+  PrepareMatchPresentation();
+  // 20.
+  if (PlayerHud* hud = HudOf(*this); hud != nullptr && hud->activePanelIndex != RulesPlayerNumber(*this) - 1) {
+    platform::Debug::Log(st::kPanelDebugText);
+    hud->ShowPlayerPanel(true, false);
+  }
+  // 21.
+  if (auto* bridge = dynamic_cast<AIEngineBridge*>(support.aiBridge.get())) {
+    bridge->state.store(0, std::memory_order_release);
+    bridge->chosenMove.clear();
+  }
+  // 22, 23.
+  StartBoardClearUp(*this);
+  if (const Ref<GameObject> leftover = GameObject::Find(config::kLeftoverObjectName)) platform::Object::Destroy(leftover);
+  if (NoDescentInPlay(*this)) HideNoDescentObject();
+  // 24.
+  co_yield nullptr;
+}
+
+platform::IEnumerator GameManager::SwitchPlayerPanelRoutine() {
+  int frames = 0;
+  while (IsInputBlocked(true) && frames++ < st::kIntroWaitFrames) co_yield nullptr;
+  if (PlayerHud* hud = HudOf(*this)) {
+    AnimatedPopup::Hide(hud->bubbles[0], hud->bubbleA ? hud->bubbleA->GetComponent<platform::Animator>() : nullptr);
+    AnimatedPopup::Hide(hud->bubbles[1], hud->bubbleB ? hud->bubbleB->GetComponent<platform::Animator>() : nullptr);
+    hud->SwitchActivePlayerPanel();
+  }
+  platform::Debug::Log(S(st::kSwitchDebugText) + (busy[BusyFlag::turnSwitchPending] ? "true" : "false"));
+  AdvanceTurn(turn.deferredNextPlayer, true, true, false, true);
+  co_yield 0;
+}
+
+platform::IEnumerator GameManager::SwitchPlayerPanelRoutineB() {
+  int frames = 0;
+  while (IsInputBlocked(false) && frames++ < st::kIntroWaitFrames) co_yield nullptr;
+  if (PlayerHud* hud = HudOf(*this)) {
+    AnimatedPopup::Hide(hud->bubbles[0], hud->bubbleA ? hud->bubbleA->GetComponent<platform::Animator>() : nullptr);
+    AnimatedPopup::Hide(hud->bubbles[1], hud->bubbleB ? hud->bubbleB->GetComponent<platform::Animator>() : nullptr);
+    hud->SwitchActivePlayerPanel();
+  }
+  PresentTurnStart();
+  co_yield 0;
+}
+
+platform::IEnumerator GameManager::BannerSlideRoutine(int index) {
+  cardRules.buildStep.cardEffectRunning = true;
+  Ref<GameObject> banner;
+  if (const Ref<GameObject> controller = GameObject::Find(match::GameMatch::kControllerObjectName)) {
+    if (const Ref<CardCatalog> catalog = controller->GetComponent<CardCatalog>()) {
+      if (index >= 0 && static_cast<std::size_t>(index) < catalog->cardObjects.size())
+        banner = catalog->cardObjects[static_cast<std::size_t>(index)];
+    }
+  }
+  if (banner != nullptr) {
+    banner->SetActive(true);
+    // A card object without a rectangle is shown where it is.
+    if (const Ref<platform::RectTransform> rect = banner->GetComponent<platform::RectTransform>()) {
+      const float W = static_cast<float>(platform::Screen::width());
+      const float H = static_cast<float>(platform::Screen::height());
+      const float w = std::nearbyint(W / st::kBannerWidthDivisor);
+      const float h = std::nearbyint(st::kBannerHeightRatio * W / st::kBannerWidthDivisor);
+      rect->set_pivot({0.0f, 1.0f});
+      rect->set_anchoredPosition({W / st::kBannerXDivisor, -H / st::kBannerYDivisor - 1.1f * h});
+      if (rect->rect().width != w) rect->set_sizeDelta({w, h});
+    }
+  }
+  float elapsed = 0.0f;
+  while (elapsed < st::kBannerSeconds) {
+    elapsed += platform::Time::deltaTime();
+    co_yield nullptr;
+  }
+  if (banner != nullptr) banner->SetActive(false);
+  co_yield 0;
+  cardRules.buildStep.cardEffectRunning = false;
+}
+
+platform::IEnumerator GameManager::OpenMenuPanelRoutine(std::string panelName, bool flag) {
+  co_yield platform::WaitForSeconds(3.0f);
+  const Ref<GameObject> canvas = GameObject::Find(config::kInterfaceRootName);
+  const Ref<GameObject> prefab = platform::Resources::Load<GameObject>(panelName);
+  if (canvas == nullptr || prefab == nullptr) {
+    platform::Debug::LogWarning("The end panel cannot be shown: " + panelName);
+    co_return;
+  }
+  const Ref<GameObject> panel = platform::Object::Instantiate(prefab, canvas->transform(), false);
+  if (flag) {
+    if (const Ref<InGameMenuPanelB> menu = panel->GetComponent<InGameMenuPanelB>()) menu->SetPanelsOpaque();
+  }
+  if (const Ref<GameObject> button = GameObject::Find(st::kMenuButtonName)) {
+    button->transform()->SetParent(canvas->transform());
+    button->transform()->SetSiblingIndex(canvas->transform()->childCount() - 1);
+  }
+  co_yield 0;
+}
+
+platform::IEnumerator GameManager::IdleAnimationLoopRoutine() {
+  StartCoroutine(BoardEffects::SpawnAmbientEffect());
+  co_yield platform::WaitForSeconds(platform::Random::Range(0.0f, 5.0f) + 1.0f);
+  StartCoroutine(IdleAnimationLoopRoutine());
+}
+
+}  // namespace game

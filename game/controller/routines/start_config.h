@@ -1,0 +1,113 @@
+#pragma once
+// Texts, keys and names of the match start-up, the introduction, the panel
+// switches, the banner, the end panel, the idle animation and the tutorial.
+#include <array>
+#include <string_view>
+
+namespace game::routines::start {
+
+// --- the start-up panel ---
+inline constexpr std::string_view kStartupPanelPrefab = "Panels/StartupPanel";
+inline constexpr std::string_view kStartupPanelMessage = "Welcome to Towers";
+inline constexpr std::string_view kEmailFieldName = "EmailField";
+inline constexpr std::string_view kReporterEmailKey = "report.email";
+inline constexpr float kStartupPanelY = -130.0f;
+
+// --- stored switches and values of the match start-up ---
+// Every switch reads as on unless it holds its off text.
+inline constexpr std::string_view kSwitchOffText = "off";
+inline constexpr std::string_view kReportEligibleKey = "match.reportEligible";
+inline constexpr std::string_view kRandomSeatKey = "match.randomSeat";
+inline constexpr std::string_view kPlayerCountKey = "match.playerCount";
+inline constexpr std::string_view kOnlinePlayerCountKey = "online.playerCount";
+inline constexpr std::string_view kPlayerNameSuffix = ".name";
+inline constexpr std::string_view kPlayerColourSuffix = ".colour";
+inline constexpr std::string_view kFriendMatchKey = "online.friendMatch";
+inline constexpr std::string_view kFriendMatchOn = "on";
+inline constexpr std::string_view kFriendRoleKey = "online.friendRole";
+inline constexpr std::string_view kFriendCreator = "creator";
+inline constexpr std::string_view kFriendJoiner = "joiner";
+inline constexpr std::string_view kOwnVariantKey = "online.ownVariant";
+inline constexpr std::string_view kAssignedVariantKey = "online.assignedVariant";
+inline constexpr std::string_view kVariantA = "A";
+inline constexpr std::string_view kVariantB = "B";
+inline constexpr std::string_view kOnlineNameKey = "online.playerName";
+// The seat colours of an online match (0..255 each).
+inline constexpr std::array<int, 3> kSeatColourFirst = {104, 219, 250};
+inline constexpr std::array<int, 3> kSeatColourOther = {255, 174, 136};
+
+// --- scene objects the start-up waits for, in this order (with the board,
+// the canvas, the controller and the HUD) ---
+inline constexpr std::array<std::string_view, 4> kSoundEmitterNames = {"SoundEmitter1", "SoundEmitter2",
+                                                                      "SoundEmitter3", "SoundEmitter4"};
+// A scene that never completes does not hold the start-up for ever: after
+// this many frames it goes on with what it found.
+inline constexpr int kSceneWaitFrames = 600;
+inline constexpr std::string_view kSceneIncomplete = "The match scene lacks an object, starting without it: ";
+inline constexpr std::string_view kEmitterParameterE = "Ambience";
+inline constexpr std::string_view kSeasonalObjectName = "SeasonalParticles";
+
+// --- the start-up's debug and log texts ---
+inline constexpr std::string_view kTurnLimitText = "turn time limit: ";
+inline constexpr std::string_view kLocalSeatText = "local seat: ";
+inline constexpr std::string_view kRatingText = "rating: ";
+inline constexpr std::string_view kSignedInText = "signed in";
+inline constexpr std::string_view kSignInDone = "sign-in succeeded";
+inline constexpr std::string_view kSignInFailed = "sign-in failed";
+inline constexpr std::string_view kSeasonText = "seasonal period";
+inline constexpr std::string_view kSeasonDrawText = "seasonal draw: ";
+inline constexpr std::string_view kOffSeasonText = "outside the seasonal period";
+inline constexpr std::string_view kNoRelayText = "An online match without a local relay: the seat is not counted";
+inline constexpr std::string_view kBadPlayerCount = "The stored player count is not a number of players: ";
+inline constexpr std::string_view kBadRating = "The stored rating is not a number: ";
+inline constexpr std::string_view kBadColour = "A stored player colour is not nine digits: ";
+inline constexpr std::string_view kLogOpenFailed = "The match log could not be opened: ";
+inline constexpr std::string_view kMatchStartEvent = "match_start";
+inline constexpr std::string_view kEventModeField = "mode";
+inline constexpr std::string_view kEventOnline = "online";
+inline constexpr std::string_view kEventOffline = "offline";
+inline constexpr std::string_view kStartHintA = "StartHintA";
+inline constexpr std::string_view kStartHintB = "StartHintB";
+
+// --- the start countdown ---
+inline constexpr std::string_view kCountdownSection = "start";
+inline constexpr std::string_view kCountdownKey = "countdown";
+inline constexpr std::string_view kCountdownDefault = "3";
+// A countdown longer than this is read as this many seconds.
+inline constexpr int kCountdownMaxSeconds = 60;
+inline constexpr std::string_view kBadCountdown = "The start countdown is not a number of seconds: ";
+
+}  // namespace game::routines::start
+
+namespace game::routines::start {
+
+// --- the introduction ---
+inline constexpr std::string_view kIntroHint = "IntroHint";
+inline constexpr std::string_view kMatchPanelChild = "MatchPanel";
+// The card choices of a match against the computer (those of a match
+// between people are the card set-up's keys).
+inline constexpr std::string_view kComputerCardKeyFirst = "match.computer.card1";
+inline constexpr std::string_view kComputerCardKeySecond = "match.computer.card2";
+inline constexpr std::string_view kPanelTextSeparator = " | ";
+inline constexpr std::string_view kPanelTextEnd = "";
+// The tags the introduction sweeps: three before the board object swap and
+// the particle loops' stop, eight after.
+inline constexpr std::array<std::string_view, 3> kIntroSweepTagsA = {"PathMarker", "StepTrail", "LandingMark"};
+inline constexpr std::array<std::string_view, 8> kIntroSweepTagsB = {
+    "CardMark", "PairLink", "DomeMark", "ClaimMark", "TokenMark", "DirectionMark", "CounterMark", "WinMark"};
+// A wait of the introduction for effects or popups ends after this many
+// frames (logged), so that a stuck effect cannot keep a match from starting.
+inline constexpr int kIntroWaitFrames = 1800;
+inline constexpr std::string_view kIntroWaitEnded = "The match introduction stopped waiting for: ";
+inline constexpr std::string_view kPanelDebugText = "intro: the player panel follows the match";
+inline constexpr std::string_view kSwitchDebugText = "panel switch, turn change pending: ";
+
+// --- the banner and the end panel ---
+inline constexpr float kBannerWidthDivisor = 7.0f;
+inline constexpr float kBannerXDivisor = 12.0f;
+inline constexpr float kBannerYDivisor = 20.0f;
+inline constexpr float kBannerHeightRatio = 1.7140266f;
+inline constexpr float kBannerSeconds = 2.0f;
+inline constexpr std::string_view kMenuButtonName = "MenuButton";
+
+}  // namespace game::routines::start

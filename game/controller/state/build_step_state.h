@@ -1,0 +1,81 @@
+#pragma once
+// The card state that the build step reads and writes. `BuildCardSaved` is
+// backed up with the turn (it sits inside CardRuleSaved): the per-turn step
+// counters and dome switches that the turn's card actions set, and the
+// bookkeeping the build step leaves for the turn rules. `BuildStepFields`
+// holds what is not backed up: the running build, its piece, the
+// achievement marks of the match and the scripted entries.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "game/controller/state/board_types.h"
+
+namespace game {
+
+// Workers a player may have at most (the extra-worker card's limit).
+inline constexpr int kMaxWorkersPerPlayer = 4;
+
+struct BuildCardSaved {
+  // Per-turn step counters of the counted-build cards (set by the turn).
+  int card8Count = 0;
+  int card12Count = 0;
+  int card42Count = 0;
+  int card48Count = 0;
+  // Dome switches of the dome cards (set by the turn's card actions).
+  bool card64DomeMode = false;
+  bool card34DomeMode = false;
+  PerPlayer<bool> card23DomeMode{};
+  PerPlayer<bool> card26DomeArmed{};
+  PerPlayer<bool> card26DomeUsed{};
+  // Card switches the effect table and the blocked-win tests read.
+  PerPlayer<bool> card20FlagA{};
+  PerPlayer<bool> card20FlagB{};
+  PerPlayer<bool> card46Flag{};
+  bool card54Flag = false;
+  // -1: the partner slot of the worker-removal card's holder was removed.
+  PerPlayer<int> removedWorkerSlot{};
+  // Per player and worker: the tower achievement card's worker has climbed.
+  std::array<std::array<bool, kMaxWorkersPerPlayer>, kMaxPlayers> card31WorkerFlags{};
+
+  // Bookkeeping written by the build step.
+  PerPlayer<bool> card34Flag{};
+  PerPlayer<bool> card5BlockBuilt{};
+  PerPlayer<bool> domeBuilt{};
+  PerPlayer<int> cardState{};  // the own-cell build card's counter
+  std::array<std::array<bool, 4>, kMaxPlayers> card64DomeLevels{};
+  // Per player the cells of the dome-list card, (-10, -10) = none.
+  std::array<std::vector<Vector2>, kMaxPlayers> card26Cells;
+  int card12Domes = 0;
+  int card45Domes = 0;
+
+  friend bool operator==(const BuildCardSaved&, const BuildCardSaved&) = default;
+};
+
+struct BuildStepFields {
+  int buildWorker = kNone;  // the worker of the current build step
+  // The piece the last build step created (other steps may reuse it).
+  platform::Ref<platform::GameObject> builtPiece;
+  // Set while a build step runs; the scripted banner clears it at its end.
+  bool cardEffectRunning = false;
+  // Reset when a step starts; the timed steps advance it.
+  float idleTimer = 0.0f;
+  // The achievements already reported for a player in this match.
+  PerPlayer<bool> awardedCard31Tower{};
+  PerPlayer<bool> awardedCard20Block{};
+  PerPlayer<bool> awardedCard46Block{};
+  PerPlayer<bool> awardedCard30Win{};
+  // The scripted sequence's entries and the index of the one shown.
+  std::vector<std::string> scriptSteps;
+  int scriptStepIndex = kNone;
+
+  // The scripted entries belong to the scene and stay.
+  void ResetForMatch() {
+    std::vector<std::string> steps = std::move(scriptSteps);
+    *this = BuildStepFields{};
+    scriptSteps = std::move(steps);
+  }
+};
+
+}  // namespace game
