@@ -113,3 +113,32 @@ inline constexpr double kOpponentTimeoutSeconds = 30.0;
 inline constexpr std::string_view kNoAddress = "127.0.0.1";
 
 }  // namespace game::config::matchmaker
+
+namespace game::config::lobby {
+
+inline constexpr std::string_view kCreateRequestKey = "lobby.create";
+inline constexpr std::string_view kCreateValue = "create";
+inline constexpr std::string_view kCreatedValue = "created";
+inline constexpr std::string_view kListRequestKey = "lobby.list";
+inline constexpr std::string_view kListValue = "list";
+inline constexpr std::string_view kListedValue = "listed";
+inline constexpr std::string_view kJoinRequestKey = "lobby.join";
+inline constexpr std::string_view kJoinValue = "join";
+inline constexpr std::string_view kJoiningValue = "joining";
+inline constexpr std::string_view kSelectedEntryKey = "lobby.selected";
+inline constexpr std::string_view kEntryPrefix = "lobby.entry";
+inline constexpr std::string_view kNameSuffix = ".name";
+inline constexpr std::string_view kIdSuffix = ".id";
+inline constexpr std::string_view kSizeSuffix = ".size";
+inline constexpr std::string_view kHostRequestKey = "lobby.host";
+// Names: player name + marker + rating; each marker holds the player-count
+// tag (prefix + count + suffix) and ends with the rating tag.
+inline constexpr std::string_view kCountPrefix = "[";
+inline constexpr std::string_view kCountSuffix = "p]";
+inline constexpr std::string_view kTwoPlayerMarker = " [2p] ~elo:";
+inline constexpr std::string_view kThreePlayerMarker = " [3p] ~elo:";
+inline constexpr std::string_view kLobbyScene = "Lobby";
+inline constexpr std::string_view kMenuScene = "MainMenu";
+inline constexpr int kRatingWindow = 199;  // inclusive
+
+}  // namespace game::config::lobby
