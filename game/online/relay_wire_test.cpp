@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -171,10 +172,9 @@ std::vector<uint8_t> Expected(int16_t type, uint32_t id, uint32_t netId, const s
       }
     }
   }
-  std::vector<uint8_t> out;
-  U16(out, static_cast<uint16_t>(body.size() - 2));
-  out.insert(out.end(), body.begin(), body.end());
-  return out;
+  const auto length = static_cast<uint16_t>(body.size() - 2);
+  body.insert(body.begin(), {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8)});
+  return body;
 }
 
 template <class T> T Sample(int k);
@@ -323,6 +323,44 @@ TEST(RelayWireTest, ArgumentEncodingsAtTheirEdges) {
   // A text over 32767 bytes is not sent.
   EXPECT_TRUE(relay::WireBytes(platform::MsgType::Rpc, 0x4caa25dd, {1}, std::make_tuple(std::string(32768, 'a'))).empty());
   EXPECT_FALSE(relay::WireBytes(platform::MsgType::Rpc, 0x4caa25dd, {1}, std::make_tuple(std::string(32767, 'a'))).empty());
+}
+
+// Random and cut bodies for every message's argument list: each is read or
+// refused, never thrown out of the decoder; a valid body read back is the
+// body sent.
+TEST(RelayWireTest, RandomAndTruncatedBodiesAreReadOrRefusedForEveryMessage) {
+  std::mt19937 random(20261227);
+  const std::map<std::string, Encoded> bytes = RelayBytes(5);
+  int refused = 0;
+#define TOWERS_TEST_FUZZ(N, ...)                                                                         \
+  {                                                                                                      \
+    using T = relay::args::N;                                                                            \
+    for (int round = 0; round < 200; ++round) {                                                          \
+      std::vector<uint8_t> body(random() % 24);                                                          \
+      for (auto& b : body) b = static_cast<uint8_t>(random());                                           \
+      T a{};                                                                                             \
+      bool threw = false;                                                                                \
+      try {                                                                                              \
+        refused += Decode(body, a) ? 0 : 1;                                                              \
+      } catch (...) {                                                                                    \
+        threw = true;                                                                                    \
+      }                                                                                                  \
+      EXPECT_FALSE(threw) << #N;                                                                         \
+    }                                                                                                    \
+    const std::vector<uint8_t>& whole = bytes.at(#N).clientCall.empty() ? bytes.at(#N).command : bytes.at(#N).clientCall; \
+    const std::size_t argsAt = 4 + 5 + 1; /* header, id, object id 5 */                                \
+    const std::vector<uint8_t> args(whole.begin() + static_cast<long>(argsAt), whole.end());             \
+    T full{};                                                                                            \
+    EXPECT_TRUE(Decode(args, full)) << #N;                                                               \
+    EXPECT_EQ(full, SampleTuple<T>(std::make_index_sequence<std::tuple_size_v<T>>{})) << #N;            \
+    for (std::size_t cut = 0; cut < args.size(); ++cut) {                                                \
+      T part{};                                                                                          \
+      EXPECT_FALSE(Decode(std::vector<uint8_t>(args.begin(), args.begin() + static_cast<long>(cut)), part)) << #N << " cut at " << cut; \
+    }                                                                                                    \
+  }
+  TOWERS_RELAY_MESSAGES(TOWERS_TEST_FUZZ)
+#undef TOWERS_TEST_FUZZ
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace
