@@ -7,7 +7,9 @@
 // text) change nothing on either device.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "platform/core/testing.h"
 #include "platform/net/memory_transport.h"
 #include "platform/net/network_manager.h"
+#include "platform/net/tcp_transport.h"
 
 namespace game {
 namespace {
@@ -49,13 +52,23 @@ struct Side {
   GameManager& gm() { return fx->gm(); }
 };
 
-class TwoDeviceOnlineTest : public ::testing::Test {
+uint16_t FreeLoopbackPort() {
+  platform::net::TcpTransport probe;
+  if (probe.Listen("127.0.0.1", 0) != platform::NetworkError::Ok) return 0;
+  return probe.listenPort();
+}
+
+// Over the in-process network (false) and over real TCP on loopback (true).
+class TwoDeviceOnlineTest : public ::testing::TestWithParam<bool> {
  protected:
+  bool tcp() const { return GetParam(); }
   void SetUp() override {
+    const uint16_t port = tcp() ? FreeLoopbackPort() : 7400;
+    ASSERT_NE(port, 0);
     for (Side* s : {&host, &guest}) {
       s->Run([&] {
         s->fx = std::make_unique<ControllerFixture>();
-        platform::NetworkTransport::UseMemoryNetwork(&network);
+        platform::NetworkTransport::UseMemoryNetwork(tcp() ? nullptr : &network);
         platform::Resources::RegisterPrefab("Online/TestPlayer", [] {
           auto go = platform::GameObject::New("Player");
           go->set_tag(std::string(config::kPlayerTag));
@@ -66,7 +79,8 @@ class TwoDeviceOnlineTest : public ::testing::Test {
         s->manager = platform::GameObject::New("NetworkManager")->AddComponent<platform::NetworkManager>();
         s->manager->playerPrefab = platform::Resources::Load<platform::GameObject>("Online/TestPlayer");
         s->manager->networkAddress = "127.0.0.1";
-        s->manager->networkPort = 7400;
+        s->manager->networkPort = port;
+        s->manager->serverBindAddress = "127.0.0.1";
         app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey),
                                        std::string(s == &host ? config::kHostRole : config::kClientRole));
       });
@@ -104,9 +118,11 @@ class TwoDeviceOnlineTest : public ::testing::Test {
   static platform::Ref<NetworkRelay> Local(Side& s) {
     return s.Run([] { return GameManager::FindLocalRelay(); });
   }
+  // Over TCP with a short pause, since the kernel carries the bytes.
   void StepAll() {
     host.device->Step();
     guest.device->Step();
+    if (tcp()) std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 600) {
     for (int i = 0; i < maxFrames; ++i) {
@@ -115,8 +131,9 @@ class TwoDeviceOnlineTest : public ::testing::Test {
     }
     return done();
   }
+  // A few frames; over TCP until the bytes have arrived (bounded).
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) StepAll();
+    for (int i = 0; i < (tcp() ? 8 * n : n); ++i) StepAll();
   }
 
   // What a person sees of a device's board and what its match holds.
@@ -186,7 +203,7 @@ class TwoDeviceOnlineTest : public ::testing::Test {
   Side guest{"guest"};
 };
 
-TEST_F(TwoDeviceOnlineTest, BothDevicesHaveBothPlayersAndFindTheirOwnRelay) {
+TEST_P(TwoDeviceOnlineTest, BothDevicesHaveBothPlayersAndFindTheirOwnRelay) {
   const platform::Ref<NetworkRelay> h = Local(host);
   const platform::Ref<NetworkRelay> g = Local(guest);
   ASSERT_NE(h, nullptr);
@@ -204,7 +221,7 @@ TEST_F(TwoDeviceOnlineTest, BothDevicesHaveBothPlayersAndFindTheirOwnRelay) {
   ExpectInStep();
 }
 
-TEST_F(TwoDeviceOnlineTest, AMoveAndABuildTappedOnEachDeviceAreReplayedOnTheOther) {
+TEST_P(TwoDeviceOnlineTest, AMoveAndABuildTappedOnEachDeviceAreReplayedOnTheOther) {
   namespace sc = step_config;
   // Seat 0 (the host) taps its first worker: the selection comes back to
   // both devices through the relay.
@@ -239,7 +256,7 @@ TEST_F(TwoDeviceOnlineTest, AMoveAndABuildTappedOnEachDeviceAreReplayedOnTheOthe
   ExpectInStep();
 }
 
-TEST_F(TwoDeviceOnlineTest, ForgedMessagesChangeNothingOnEitherDevice) {
+TEST_P(TwoDeviceOnlineTest, ForgedMessagesChangeNothingOnEitherDevice) {
   const platform::Ref<NetworkRelay> g = Local(guest);
   ASSERT_NE(g, nullptr);
   const View before = See(host);
@@ -286,7 +303,7 @@ TEST_F(TwoDeviceOnlineTest, ForgedMessagesChangeNothingOnEitherDevice) {
   EXPECT_NE(host.Run([] { return app::ProtectedPrefs::GetString(std::string(config::kCardKeySecond)); }), "not a card");
 }
 
-TEST_F(TwoDeviceOnlineTest, TheStartHandshakeCountsEachDeviceAndDealsTheSameCardsEverywhere) {
+TEST_P(TwoDeviceOnlineTest, TheStartHandshakeCountsEachDeviceAndDealsTheSameCardsEverywhere) {
   for (Side* s : {&host, &guest}) {
     s->Run([&] {
       s->gm().SetSyncedInt(0);
@@ -319,7 +336,7 @@ TEST_F(TwoDeviceOnlineTest, TheStartHandshakeCountsEachDeviceAndDealsTheSameCard
   }
 }
 
-TEST_F(TwoDeviceOnlineTest, APlayerLeavingIsRecordedOnBothDevicesWithTheSameSeat) {
+TEST_P(TwoDeviceOnlineTest, APlayerLeavingIsRecordedOnBothDevicesWithTheSameSeat) {
   guest.Run([&] { GameManager::FindLocalRelay()->CallCmdHandlePlayerLeft(1); });
   Frames(6);
   // Both devices end the match on the leave, and the host (seat 0) is told
@@ -334,6 +351,9 @@ TEST_F(TwoDeviceOnlineTest, APlayerLeavingIsRecordedOnBothDevicesWithTheSameSeat
   EXPECT_NE(guest.Run([] { return app::ProtectedPrefsCopy::GetString(std::string(config::kOpponentLeftKey)); }),
             config::kSwitchOn);
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, TwoDeviceOnlineTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tcp" : "InProcess"; });
 
 }  // namespace
 }  // namespace game
