@@ -352,6 +352,29 @@ TEST_P(TwoDeviceOnlineTest, APlayerLeavingIsRecordedOnBothDevicesWithTheSameSeat
             config::kSwitchOn);
 }
 
+TEST_P(TwoDeviceOnlineTest, AResignationOnTurnEndsTheMatchOnBothDevicesAndTheClockFollowsTheMover) {
+  // The mover's clock reaches the other device.
+  host.Run([&] { GameManager::FindLocalRelay()->CallCmdSyncRemainingTime(12.5f); });
+  Frames(4);
+  EXPECT_EQ(guest.Run([&] { return guest.gm().switches.turnTimer; }), 12.5f);
+  // Out of turn, the guest's clock and resignation are refused.
+  guest.Run([&] {
+    GameManager::FindLocalRelay()->CallCmdSyncRemainingTime(1.0f);
+    guest.gm().Resign(false);
+  });
+  Frames(4);
+  EXPECT_EQ(host.Run([&] { return host.gm().switches.turnTimer; }), 12.5f);
+  EXPECT_FALSE(host.Run([&] { return host.gm().seats.isGameOver; }));
+  EXPECT_FALSE(guest.Run([&] { return guest.gm().seats.isGameOver; }));
+  // On its turn the host resigns: both devices end the match with seat 1 the winner.
+  host.Run([&] { host.gm().Resign(false); });
+  Frames(4);
+  for (Side* s : {&host, &guest}) {
+    EXPECT_TRUE(s->Run([&] { return s->gm().seats.isGameOver; })) << s->device->name();
+    EXPECT_TRUE(s->Run([&] { return s->gm().board.players[1].won; })) << s->device->name();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, TwoDeviceOnlineTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tcp" : "InProcess"; });
 
