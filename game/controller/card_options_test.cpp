@@ -1,5 +1,7 @@
 // Card option lists, the choice of an option and the hand-over of the turn,
 // on matches played through the controller fixture.
+#include "game/testing/relay_trace.h"
+#include "game/testing/local_host_relay.h"
 #include <gtest/gtest.h>
 
 #include <set>
@@ -147,7 +149,9 @@ TEST_F(CardOptionsTest, OnlineSelectionIsSentAndWaitsForTheRelay) {
   ASSERT_NE(relay, nullptr);
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
   gm.SelectCardOption(3, false);
-  EXPECT_EQ(relay->selectOptionCommands, (std::vector<int>{0}));
+  const auto options = testing::RelayCommandArgs<relay::args::SelectCardOption>(*relay, "SelectCardOption");
+  ASSERT_EQ(options.size(), 1u);
+  EXPECT_EQ(std::get<0>(options[0]), 0);
   EXPECT_TRUE(gm.turn.awaitingNetwork);
   EXPECT_TRUE(gm.board.players[0].cardName.empty());
   // The relay's call comes back with the sent index.

@@ -47,7 +47,7 @@
 #include "game/controller/state/turn_state.h"
 #include "game/controller/state/turn_switches.h"
 #include "game/records/card_catalog.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 
 namespace game {
 

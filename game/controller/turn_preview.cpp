@@ -297,7 +297,7 @@ void GameManager::Resign(bool fromNetwork) {
       platform::Debug::LogWarning("Resign: no local relay; nothing is sent");
       return;
     }
-    relay->CallCmdResign(seats.localPlayer);
+    relay->CallCmdResign();
     return;
   }
   ResignSeat(turn.currentPlayer);

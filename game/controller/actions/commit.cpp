@@ -17,7 +17,7 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 
 namespace game {
 

@@ -1,5 +1,7 @@
 // The turn advance, its turn-start checks and the turn-start entry points,
 // played on real positions of the rules engine.
+#include "game/testing/relay_trace.h"
+#include "game/testing/local_host_relay.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -414,11 +416,10 @@ TEST_F(TurnAdvanceTest, TheTurnStartOnlineAsksTheRelayToSwitchPanels) {
   gm.turn.currentPlayer = 0;
   gm.seats.localPlayer = 1;
   gm.RefreshTurnStart();
-  EXPECT_TRUE(relay->sent.empty());  // not this device's turn
+  EXPECT_TRUE(testing::RelayCommands(*relay, {"SwitchPlayerPanel"}).empty());  // not this device's turn
   gm.seats.localPlayer = 0;
   gm.RefreshTurnStart();
-  ASSERT_EQ(relay->sent.size(), 1u);
-  EXPECT_EQ(relay->sent[0].name, "SwitchPlayerPanel");
+  EXPECT_EQ(testing::RelayCommands(*relay, {"SwitchPlayerPanel"}), std::vector<std::string>{"SwitchPlayerPanel"});
   EXPECT_TRUE(gm.busy[BusyFlag::turnSwitchPending]);
 }
 
