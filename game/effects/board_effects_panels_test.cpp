@@ -15,6 +15,7 @@
 #include "game/testing/controller_fixture.h"
 #include "game/testing/effect_scene.h"
 #include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/world_anchored.h"
 
 namespace game {
 namespace {
@@ -168,7 +169,7 @@ TEST(Labels, TheModelLabelShowsFourAboveTheModel) {
   scene.host->StartCoroutine(BoardEffects::ShowLabelOverModel(worker));
   auto labels = platform::Object::FindObjectsOfType<WorldAnchoredLabel>();
   ASSERT_EQ(labels.size(), 1u);
-  EXPECT_EQ(labels[0]->point, (Vector3{2, 4.8f, 2}));
+  EXPECT_EQ(labels[0]->worldPoint, (Vector3{2, 4.8f, 2}));
 }
 
 }  // namespace
