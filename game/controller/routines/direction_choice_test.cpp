@@ -54,6 +54,9 @@ TEST_F(DirectionChoiceTest, TheDisplayTurnsArrowAndCompassOverTwoSecondsAndKeeps
   Begin(std::string(moves::kDirectionCard.name()), "", {"c3", "a1", "e1", "e5"});
   GameManager& g = gm();
   GameObject::NewUI(std::string(config::kInterfaceRootName));
+  // The routine alone: the per-frame update would take the opening choice on
+  // as soon as it ends.
+  g.set_enabled(false);
   W(0, 0).selected = true;
   g.StartCoroutine(g.DirectionIndicatorRoutine(0.0f, 1.0f));
   const Ref<GameObject> arrow = GameObject::Find(moves::kDirectionArrowName);

@@ -70,8 +70,6 @@ inline constexpr std::string_view kStartHintA = "StartHintA";
 inline constexpr std::string_view kStartHintB = "StartHintB";
 
 // --- the start countdown ---
-inline constexpr std::string_view kCountdownSection = "start";
-inline constexpr std::string_view kCountdownKey = "countdown";
 inline constexpr std::string_view kCountdownDefault = "3";
 // A countdown longer than this is read as this many seconds.
 inline constexpr int kCountdownMaxSeconds = 60;
