@@ -152,6 +152,26 @@ struct ListUtil {
     for (std::size_t i = index; i + 1 < array.size(); ++i) array[i] = std::move(array[i + 1]);
     array.pop_back();
   }
+
+  // Every non-empty subset of the items, in increasing order of its bit mask
+  // (bit j stands for items[j]), each keeping the input order: for a, b, c
+  // the result is (a), (b), (a, b), (c), (a, c), (b, c), (a, b, c). At most
+  // 30 items.
+  template <typename T>
+  static std::vector<std::vector<T>> NonEmptySubsets(const std::vector<T>& items) {
+    const std::size_t n = items.size();
+    if (n > 30) throw classlib::ArgumentOutOfRangeError("at most 30 items");
+    std::vector<std::vector<T>> result;
+    const std::uint32_t total = std::uint32_t{1} << n;
+    result.reserve(total - 1);
+    for (std::uint32_t i = 1; i < total; ++i) {
+      std::vector<T>& subset = result.emplace_back();
+      for (std::size_t j = 0; j < n; ++j) {
+        if ((i >> j) & 1u) subset.push_back(items[j]);
+      }
+    }
+    return result;
+  }
 };
 
 // Whether a boxed value is a number the board geometry takes as a direction

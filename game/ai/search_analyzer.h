@@ -18,54 +18,12 @@
 
 #include "classlib/int_pair.h"
 #include "platform/core/object.h"
+#include "game/ai/search_records.h"
 
 namespace game {
 
 class GameManager;
 class ProgressBar;
-
-struct SearchWorker {
-  int x = 0;
-  int y = 0;
-  // 0 idle, 1 to move, 2 to build, 3 done.
-  int phase = 0;
-  std::string cardName;
-  void AdvancePhase();
-};
-
-struct SearchPlayer {
-  std::string cardName;
-  std::vector<SearchWorker> workers;
-};
-
-struct AiSearchContext {
-  // [x][y], x and y 0..4; levels 0-3, 4 a dome.
-  std::array<std::array<int, 5>, 5> heights{};
-  std::array<std::array<bool, 5>, 5> occupancy{};
-  int playerCount = 0;
-  int currentPlayer = 0;
-  std::vector<SearchPlayer> players;
-};
-
-struct StepRecord {
-  int kind = 0;  // 1 move, 2 build
-  int fromX = 0;
-  int fromY = 0;
-  int toX = 0;
-  int toY = 0;
-  int player = 0;
-  int worker = 0;
-  int mover = 0;  // the board's current player when generated
-  int score = 0;
-  bool priority = false;
-
-  StepRecord() = default;
-  StepRecord(int kind, int player, int worker, int fromX, int fromY, int toX, int toY, int mover,
-             int score)
-      : kind(kind), fromX(fromX), fromY(fromY), toX(toX), toY(toY), player(player), worker(worker),
-        mover(mover), score(score) {}
-  static StepRecord CopyFrom(const StepRecord& s) { return s; }
-};
 
 struct TranspositionEntry {
   int score = 0;

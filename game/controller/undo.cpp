@@ -10,7 +10,8 @@
 #include "game/controller/board_object_names.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_controller.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_cell_input_stand_in.h"
 #include "game/testing/board_effects_stand_in.h"
 
@@ -303,7 +304,7 @@ void GameManager::RestoreBoardFromReference() {
     // marked, else at the end.
     for (std::size_t b = 0; b < players; ++b) {
       PlayerState& p = board.players[b];
-      const std::vector<AiSearchState::WorkerCopy>& refWorkers = ref.players[b].workers;
+      const std::vector<Ref<Worker>>& refWorkers = ref.players[b].workers;
       while (p.workers.size() < refWorkers.size()) {
         const std::size_t m = p.workers.size();
         int a = kNone;
@@ -320,9 +321,8 @@ void GameManager::RestoreBoardFromReference() {
           if (p.workers[k] != nullptr) RenameWorker(*p.workers[k], static_cast<int>(b), static_cast<int>(k));
         }
         p.workerCount = static_cast<int>(p.workers.size());
-        const AiSearchState::WorkerCopy& back = refWorkers[index];
-        if (back.present) {
-          ReturnWorkerPiece(static_cast<int>(b), static_cast<int>(index), back.cellX, back.cellY);
+        if (const Ref<Worker>& back = refWorkers[index]; back != nullptr) {
+          ReturnWorkerPiece(static_cast<int>(b), static_cast<int>(index), back->cellX, back->cellY);
           turn.placedWorkers -= 1;  // the piece is counted again on its return
         }
       }
@@ -332,19 +332,19 @@ void GameManager::RestoreBoardFromReference() {
     // Cards and worker cells.
     for (std::size_t p = 0; p < players; ++p) {
       PlayerState& live = board.players[p];
-      const AiSearchState::PlayerCopy& copy = ref.players[p];
+      const PlayerState& copy = ref.players[p];
       live.cardName = copy.cardName;
       live.secondCardName = copy.secondCardName;
       for (std::size_t i = 0; i < copy.workers.size() && i < live.workers.size(); ++i) {
-        const AiSearchState::WorkerCopy& rw = copy.workers[i];
+        const Worker* rw = copy.workers[i].get();
         Worker* w = live.workers[i].get();
-        if (w == nullptr || !rw.present) continue;
-        const int level = IsOnBoard(rw.cellX, rw.cellY) ? board.HeightAt(rw.cellX, rw.cellY) : 0;
-        w->transform()->set_position({geometry.cellSize * static_cast<float>(rw.cellX), BuildingHeightOf(level),
-                                      geometry.cellSize * static_cast<float>(rw.cellY)});
-        w->cellLevel = rw.cellLevel;
-        w->cellX = rw.cellX;
-        w->cellY = rw.cellY;
+        if (w == nullptr || rw == nullptr) continue;
+        const int level = IsOnBoard(rw->cellX, rw->cellY) ? board.HeightAt(rw->cellX, rw->cellY) : 0;
+        w->transform()->set_position({geometry.cellSize * static_cast<float>(rw->cellX), BuildingHeightOf(level),
+                                      geometry.cellSize * static_cast<float>(rw->cellY)});
+        w->cellLevel = rw->cellLevel;
+        w->cellX = rw->cellX;
+        w->cellY = rw->cellY;
         if (static_cast<int>(p) == turn.currentPlayer) {
           StopAllCoroutines();
           w->StopAllCoroutines();

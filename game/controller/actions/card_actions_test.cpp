@@ -12,7 +12,7 @@
 #include "match/agents.h"
 #include "game/testing/relay_trace.h"
 #include "game/controller/actions/card_actions_test_fixture.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
 #include "game/testing/player_hud_stand_in.h"

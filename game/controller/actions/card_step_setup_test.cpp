@@ -10,7 +10,7 @@
 #include "app/protected_prefs.h"
 #include "match/agents.h"
 #include "game/controller/actions/card_actions_test_fixture.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/records/game_record_replayer.h"
 
 namespace game {

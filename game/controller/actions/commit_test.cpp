@@ -8,7 +8,7 @@
 #include "app/protected_prefs.h"
 #include "game/testing/relay_trace.h"
 #include "game/controller/actions/turn_config.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/neighbour_calls_stand_in.h"

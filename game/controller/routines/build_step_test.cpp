@@ -265,11 +265,13 @@ TEST_F(BuildStepTest, TheScriptedCardWaitsForTheBannerOfTheNextEntry) {
   gm.board.players[0].secondCardName = Card(b::kScriptedCard);
   gm.cardRules.buildStep.scriptSteps = {"a1", "b2c3d4", "e5"};
   gm.cardRules.buildStep.scriptStepIndex = 0;
-  Build(0, 0, -1, 0);
-  EXPECT_FALSE(Busy());
+  Start(0, 0, -1, 0);
+  // The banner holds the card-effect flag for its 2 seconds; the step waits.
+  const int frames = Finish();
+  EXPECT_GE(static_cast<float>(frames) * platform::Time::deltaTime(), 2.0f);
   EXPECT_EQ(gm.cardRules.buildStep.scriptStepIndex, 1);
-  ASSERT_EQ(testing::CountStarted("BannerSlideRoutine"), 1);
-  EXPECT_EQ(testing::StartedRoutines().back().values, std::vector<float>{6});
+  EXPECT_FALSE(Busy());
+  EXPECT_FALSE(gm.cardRules.buildStep.cardEffectRunning);
 }
 
 // --- the build effect table and the build sounds ---

@@ -163,6 +163,14 @@ struct CardRuleSaved {
 };
 
 struct CardRuleState : CardRuleSaved {
+  // The turn values of the computer opponent's card rules: an extra turn is
+  // pending (the next executed turn does not pass the turn on) or being
+  // played, the marking card's used flag and the multi-build allowance, per
+  // player. The opponent's search saves and restores what it changes.
+  bool extraTurnPending = false;
+  bool extraTurnActive = false;
+  PerPlayer<bool> markUsed{};
+  PerPlayer<int> buildAllowance = {2, 2, 2, 2};
   CellPair cardCellA;
   CellPair cardCellB;
   bool statisticsSwitch = false;
@@ -258,6 +266,13 @@ struct CardRuleState : CardRuleSaved {
   int cardMarkX = kNone;
   PerPlayer<bool> cardFlags48{};
   int completeTowers = 0;
+  // Card values the computer opponent's search state reads and writes: the
+  // moved-up flag per player, the guarded-cell build count per player and
+  // the (player, worker) pair the marking card keeps (-1 none).
+  PerPair<bool> movedUpFlags{};
+  PerPlayer<int> guardCounts{};
+  int rememberedCellX = kNone;
+  int rememberedCellY = kNone;
   // The move text of the turn so far, and the holders of the tracked card
   // and of the zone card (-1 none).
   std::string turnMoveText;
@@ -268,6 +283,9 @@ struct CardRuleState : CardRuleSaved {
 
   void ResetForMatch() {
     CardRuleSaved::ResetForMatch();
+    extraTurnPending = extraTurnActive = false;
+    markUsed = {};
+    buildAllowance = {2, 2, 2, 2};
     buildStep.ResetForMatch();
     statisticsSwitch = false;
     cellEffectSwitch = false;
@@ -294,6 +312,9 @@ struct CardRuleState : CardRuleSaved {
     cardMarkX = kNone;
     cardFlags48 = {};
     completeTowers = 0;
+    movedUpFlags = {};
+    guardCounts = {};
+    rememberedCellX = rememberedCellY = kNone;
     ResetAfterStepState();
   }
   // The after-step handler's card state of the turn back to its start values.
