@@ -293,6 +293,7 @@ TEST_F(BoardCardTapTest, TheScriptedSequenceTakesOnlyThePieceOnItsStartCell) {
   // Four placements played: ply 4 names the worker on (0, -1)... of player 0's
   // second worker? No: the start cell of the scripted text.
   gm.support.sequenceList = {"a1", "a1", "a1", "a1", Cell(1, 1) + "->" + Cell(2, 2), "x", "y"};
+  gm.presentation.sequenceSwitchA = true;  // the tutorial's own routine is not started here
   fx.TapWorker(0, 0);  // on (-1, -1): not the scripted one
   EXPECT_EQ(gm.turn.selectedWorker, kNone);
   fx.TapWorker(0, 1);  // on (1, 1)

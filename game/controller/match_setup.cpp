@@ -130,6 +130,9 @@ void GameManager::PresentTurnStart() {
   if (presentation.statusLabel != nullptr) presentation.statusLabel->set_text("");
   // 2.
   turn.placementActive = true;
+  // The hand-over that the placement or the direction choice marked is
+  // presented now: the next placer's taps count again.
+  busy[BusyFlag::turnSwitchPending] = false;
   timers.messageShown = false;
   links.turnUntouched = true;
   busy[BusyFlag::presentationBusy] = false;

@@ -108,16 +108,6 @@ void GameManager::RemoveWorkerSlot(int player, int worker, bool keepObjects) {
   RecountTotalWorkers();
 }
 
-platform::IEnumerator GameManager::ReparentTaggedObjectsRoutine(int player, int worker, bool /*animate*/,
-                                                               bool keepObjects) {
-  // How the removal is shown is left to the effects; the state changes in the
-  // first step, so that a caller sees the shorter array at once.
-  busy[BusyFlag::boardReady] = false;
-  if (IsValidPlayer(player)) RemoveWorkerSlot(player, worker, keepObjects);
-  busy[BusyFlag::boardReady] = true;
-  co_yield nullptr;
-}
-
 platform::IEnumerator GameManager::WaitMillisecondsRoutine(float milliseconds) {
   co_yield platform::WaitForSeconds(milliseconds / 1000.0f);
 }

@@ -19,16 +19,10 @@ namespace {
 
 void Record(std::string call) { testing::PresentationCalls::Get().calls.push_back(std::move(call)); }
 
-platform::IEnumerator RecordedRoutine(std::string name) {
-  Record(std::move(name));
-  co_yield nullptr;
-}
-
 }  // namespace
 
 
 void GameManager::SendSyncValueToNetwork(bool value) { Record(std::string("SendSyncValueToNetwork:") + (value ? "1" : "0")); }
 
-platform::IEnumerator GameManager::ScriptedSequenceRoutine() { return RecordedRoutine("ScriptedSequenceRoutine"); }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
+#include "platform/core/engine.h"
 #include "game/controller/actions/handler_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
@@ -168,7 +169,7 @@ TEST_F(AfterStepTest, AStepOfAPlayerOrWorkerThatDoesNotExistIsSettledWithoutChan
 // --- the dome prompt ---
 
 TEST_F(AfterStepTest, ADomedTargetOfTheDomePassCardOffersThePassAndTheTurnWaits) {
-  Start(kDomePassCard);
+  Start(kPassCard);
   PlaySteps({"a1->a2", "blok:a3"});
   SetHeight("a3", 4);
   After(0, "a2", 0, 1);
@@ -182,7 +183,7 @@ TEST_F(AfterStepTest, ADomedTargetOfTheDomePassCardOffersThePassAndTheTurnWaits)
 }
 
 TEST_F(AfterStepTest, WithARandomSeatTheComputerTakesThePromptedStepAndNothingSettles) {
-  Start(kDomePassCard);
+  Start(kPassCard);
   PlaySteps({"a1->a2", "blok:a3"});
   SetHeight("a3", 4);
   gm.seats.randomSeat = true;
@@ -208,7 +209,7 @@ TEST_F(AfterStepTest, AnUndomedTargetClearsThePendingPass) {
 
 TEST_F(AfterStepTest, APendingStepIsDeferredAndItsResumeDoesNotRepeatTheEffects) {
   // The rules state waits for a worker to be placed: the step waits.
-  fx.StartMatch(Name(kChargeStepCard), "Plain");
+  fx.StartMatch(Name(kCounterCard), "Plain");
   gm.seats.isOnline = false;
   fx.PlaceAll({"a1"});
   Reset();
@@ -289,8 +290,8 @@ TEST_F(AfterStepTest, TheRuleChainChoosesAFurtherStepOrTheTurnEnd) {
       {"after-build card, two workers", kAfterBuildStepCard, [](GameManager&) {}, true},
       {"stack build, first build", kStackBuildCard, [](GameManager&) {}, true},
       {"stack build, second build", kStackBuildCard, [](GameManager& g) { g.cardRules.cardCountD = 1; }, false},
-      {"charge card, charges left", kChargeStepCard, [](GameManager& g) { g.cardRules.cardCounts20[0] = 2; }, true},
-      {"charge card, none left", kChargeStepCard, [](GameManager&) {}, false},
+      {"charge card, charges left", kCounterCard, [](GameManager& g) { g.cardRules.cardCounts20[0] = 2; }, true},
+      {"charge card, none left", kCounterCard, [](GameManager&) {}, false},
       {"linked tokens, counter spent", kLinkedTokensCard, [](GameManager&) {}, false},
       {"linked tokens, counter left", kLinkedTokensCard, [](GameManager& g) { g.cardRules.cardCounter[0] = 1; }, true},
       {"linked tokens, computer", kLinkedTokensCard, [](GameManager& g) { g.board.players[0].isComputer = true; },
@@ -372,8 +373,14 @@ TEST_F(AfterStepTest, ThePushCardListsEachOpposingWorkerOnce) {
   SetHeight("d2", 1);
   After(0, "b1", 0, 1);
   EXPECT_TRUE(gm.cardRules.moveListMade);
-  EXPECT_EQ(Calls("ApplyMoveListRoutine:0:0,1,0"), 1);
   EXPECT_EQ(Advances(), 0);
+  // The list runs: worker 0 acts once on the worker below it on c2, which
+  // leaves the board; the one on e5 stays.
+  EXPECT_TRUE(gm.busy[BusyFlag::applyMoveListBusy]);
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return !gm.busy[BusyFlag::applyMoveListBusy]; }, 600));
+  ASSERT_EQ(gm.board.players[1].workers.size(), 1u);
+  EXPECT_EQ(gm.board.players[1].workers[0]->cellX, X("e5"));
+  EXPECT_EQ(gm.board.players[1].workers[0]->cellY, Y("e5"));
 }
 
 TEST_F(AfterStepTest, AnEmptyPushListEndsTheTurnAndNothingMoreOfTheStepRuns) {
@@ -773,7 +780,7 @@ TEST_F(ResignCheckTest, AForcedLossEndsTheMatchForTheOtherPlayer) {
 // --- the pass that closes a card step ---
 
 TEST_F(AfterStepTest, OnlineALocalPassIsOnlySentAndWithoutARelayThePlayerIsTold) {
-  Start(kChargeStepCard);
+  Start(kCounterCard);
   PlaySteps({"a1->a2"});
   gm.seats.isOnline = true;
   const std::size_t history = fx.match().GetHistoryCopy().size();
@@ -794,7 +801,7 @@ TEST_F(AfterStepTest, OnlineALocalPassIsOnlySentAndWithoutARelayThePlayerIsTold)
 }
 
 TEST_F(AfterStepTest, TheChargeCardDeclinesItsExtraBuildAndTheTurnEnds) {
-  Start(kChargeStepCard);
+  Start(kCounterCard);
   fx.OpenLog();
   PlaySteps({"a1->a2"});
   ASSERT_TRUE(fx.match().IsLegal(kPassMoveText));

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "match/agents.h"
-#include "game/testing/relay_trace.h"
+#include "platform/core/engine.h"
 #include "game/controller/actions/card_actions_test_fixture.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
+#include "game/testing/relay_trace.h"
 #include "game/testing/player_hud_stand_in.h"
 
 namespace game {
@@ -260,6 +261,7 @@ TEST_F(CardActionsTest, TheSecondMoveIsArmedWithThePassOfferedOnlyWhenLegal) {
     gm().cardRules.passHintSprite = sprite;
     gm().cardRules.passHintLabelText = "Pass the second build";
     const std::size_t sounds = SoundCount(CA::kWorkerSwitchSound);
+    const int selections = W(0, 0).selectCalls;
     gm().PlayerActionE(false);
     EXPECT_TRUE(gm().cardRules.secondMoveArmed);
     EXPECT_EQ(gm().cardRules.cardPoints[0], (Vector2{0.0f, 0.0f}));   // c3
@@ -270,8 +272,9 @@ TEST_F(CardActionsTest, TheSecondMoveIsArmedWithThePassOfferedOnlyWhenLegal) {
       EXPECT_EQ(HintLabel(CA::kPassHint), "Pass the second build");
     }
     EXPECT_EQ(W(0, 0).stateTag, CA::kWorkerStateHandover);
-    EXPECT_EQ(CountStarted("WorkerHighlightRoutine"), 1);
     EXPECT_EQ(SoundCount(CA::kWorkerSwitchSound), sounds + 1);
+    // Once the cell indicators are swept, the worker is selected again.
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return W(0, 0).selectCalls > selections; }, 120));
     EXPECT_EQ(AdvanceCount(), 0);
   }
 }

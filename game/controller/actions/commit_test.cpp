@@ -135,7 +135,7 @@ TEST_F(CommitTest, TheTwoStepCardCommitsFromTheFirstStepsCellToTheWorker) {
 }
 
 TEST_F(CommitTest, TheSecondMoveCardsPassWithTwoWorkersOffersBothWorkers) {
-  Start(S(config::kSecondMoveCard.name()), {"b2", "c4", "e5", "e1"});
+  Start(S(config::kOtherWorkerStepCard.name()), {"b2", "c4", "e5", "e1"});
   gm.cardRules.secondMoveArmed = true;
   gm.turn.selectedWorker = 0;
   gm.cardRules.actionText.clear();
@@ -159,7 +159,7 @@ TEST_F(CommitTest, TheSecondMoveCardsPassWithTwoWorkersOffersBothWorkers) {
 }
 
 TEST_F(CommitTest, TheSecondMoveCardsRealMoveHandsTheSelectionToTheOtherWorker) {
-  Start(S(config::kSecondMoveCard.name()), {"b2", "c4", "e5", "e1"});
+  Start(S(config::kOtherWorkerStepCard.name()), {"b2", "c4", "e5", "e1"});
   gm.cardRules.secondMoveArmed = true;
   gm.turn.selectedWorker = 0;
   gm.cardRules.actionText = "b2->b3";
@@ -176,7 +176,7 @@ TEST_F(CommitTest, TheSecondMoveCardsRealMoveHandsTheSelectionToTheOtherWorker) 
 }
 
 TEST_F(CommitTest, TheSecondMoveCardWithOneWorkerPlaysTheSelectionAndEndsTheHandOver) {
-  Start(S(config::kSecondMoveCard.name()), {"b2", "c4", "e5", "e1"});
+  Start(S(config::kOtherWorkerStepCard.name()), {"b2", "c4", "e5", "e1"});
   gm.board.players[0].workers.resize(1);
   gm.cardRules.secondMoveArmed = true;
   gm.turn.selectedWorker = kNone;

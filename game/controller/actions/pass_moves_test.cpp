@@ -107,7 +107,7 @@ TEST_F(PassMovesTest, APendingPassIsPlayedLoggedAndTheTurnPasses) {
   EXPECT_EQ(gm.turn.turnCounter, 1);
   EXPECT_EQ(gm.turn.selectedWorker, kNone);
   EXPECT_EQ(Hidden(config::kPassPromptHintA), 1);
-  EXPECT_EQ(Hidden(config::kPassHintBName), 1);
+  EXPECT_EQ(Hidden(config::roles::kPassHintB), 1);
 }
 
 TEST_F(PassMovesTest, AComputersPassIsLeftToTheUpdateButTheStepStillEnds) {
@@ -125,7 +125,7 @@ TEST_F(PassMovesTest, AComputersPassIsLeftToTheUpdateButTheStepStillEnds) {
 
 TEST_F(PassMovesTest, APassThatIsNotLegalIsRefusedAndNothingIsLeftHalfDone) {
   // The pass card's holder is to move, and the pass is not among its moves.
-  Start(S(config::kPassPromptCard.name()), {"a1", "b2", "e5", "e4"});
+  Start(S(config::kPassCard.name()), {"a1", "b2", "e5", "e4"});
   ASSERT_EQ(gm.turn.currentPlayer, 0);
   ASSERT_FALSE(fx.match().IsLegal(config::kPassMoveText));
   fx.OpenLog();
@@ -148,7 +148,7 @@ TEST_F(PassMovesTest, EachPassStepHidesItsHintsAndAdvancesWhateverTheCard) {
   };
   const Case cases[] = {
       {"A", [](GameManager& g) { g.PassStepA(false); }, config::kPassStepAHint, config::kPassStepAHint},
-      {"B", [](GameManager& g) { g.PassStepB(false); }, config::kPassHintBName, config::kPassHintBName},
+      {"B", [](GameManager& g) { g.PassStepB(false); }, config::roles::kPassHintB, config::roles::kPassHintB},
       {"C", [](GameManager& g) { g.PassStepC(false); }, config::kCardStepHintA, config::kCardStepHintB},
       {"D", [](GameManager& g) { g.PassStepD(false); }, config::kPassStepDHintA, config::kPassStepDHintB},
       {"E", [](GameManager& g) { g.PassStepE(false); }, config::kPassStepEHint, config::kPassStepEHint},

@@ -202,7 +202,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
       seats.savedPlayerName.clear();
       cardRules.handOverSwitchB = false;
       turn.currentPlayer = seats.savedCurrentPlayer;
-      if (GetPlayerIndexWithCard(config::kHandOverCard) != kNone && GetPlayerIndexWithCard(config::kPassPromptCard) == kNone) {
+      if (GetPlayerIndexWithCard(config::kHandOverCard) != kNone && GetPlayerIndexWithCard(config::kPassCard) == kNone) {
         turn.currentPlayer = rulesPlayer != 2 ? 1 : 0;
       }
       seats.localPlayer = seats.localPlayerCopy;
@@ -252,7 +252,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   };
   if (handOverStarted && current != nullptr) {
     current->cardName = S(config::kHandOverPlayCard.name());
-    if (CardOf(*this, other, config::kPassPromptCard)) {
+    if (CardOf(*this, other, config::kPassCard)) {
       shakeCurrentWorkers();
     } else if (CardOf(*this, other, config::kHandOverCard) && links.match != nullptr) {
       bool started = false;
@@ -275,7 +275,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
     cardRules.cardSwapActive = true;
     current->cardName = S(config::kHandOverPlayCard.name());
     PlaySoundOneShot(S(config::kHandOverSound));
-    if (CardOf(*this, other, config::kPassPromptCard)) shakeCurrentWorkers();
+    if (CardOf(*this, other, config::kPassCard)) shakeCurrentWorkers();
   } else if (undoMode && cardRules.cardSwapActive && current != nullptr) {
     current->cardName = current->secondCardName;
     cardRules.cardSwapActive = false;
@@ -307,7 +307,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
     }
     if (target != nullptr) target->cardName = S(config::kHandOverPlayCard.name());
   }
-  if (current != nullptr && cards::Is(current->cardName, config::kSecondMoveCard)) PlayerActionE(false);
+  if (current != nullptr && cards::Is(current->cardName, config::kOtherWorkerStepCard)) PlayerActionE(false);
   if (current != nullptr && cards::Is(current->cardName, config::kSelectAllCard)) {
     if (!current->workers.empty() && current->workers[0] != nullptr) current->workers[0]->isSelected = true;
     for (std::size_t p = 0; p < board.players.size(); ++p) {

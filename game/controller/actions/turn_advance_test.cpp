@@ -270,7 +270,7 @@ TEST_F(TurnAdvanceTest, AResignationThatIsTheOnlyMoveIsPlayedAndTheOtherPlayerWi
   EXPECT_TRUE(gm.timers.messagePending);
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind(std::string(config::kHumanLabelCard.name()) + std::string(config::kResignLogText), 0), 0u);
+  EXPECT_EQ(lines[0].rfind(std::string(config::kHumanTypeCard.name()) + std::string(config::kResignLogText), 0), 0u);
   // A decided match starts neither the evaluation nor the movable-worker marks.
   EXPECT_EQ(NeighbourCalls::Count("PositionEvaluationRoutine"), 0);
   EXPECT_EQ(Started("SpawnMarkerAboveWorker"), 0);
@@ -375,7 +375,7 @@ TEST_F(TurnAdvanceTest, TheOtherPlayersCardEarnsItsAchievementOnceAtTheChangeOfT
 TEST_F(TurnAdvanceTest, CardHooksAtTheStartOfTheTurn) {
   // The second-move card arms its second move; every worker of its holder
   // may end the turn with the card's own text, so none is stuck.
-  Start(std::string(config::kSecondMoveCard.name()), "", {"b2", "c4", "e5", "e1"});
+  Start(std::string(config::kOtherWorkerStepCard.name()), "", {"b2", "c4", "e5", "e1"});
   ASSERT_TRUE(fx.match().IsLegal(config::kSpecialMoveTextC));
   gm.turn.currentPlayer = 1;
   Advance();

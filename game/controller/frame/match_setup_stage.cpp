@@ -197,6 +197,10 @@ bool GameManager::UpdateStage12() {
       }
     }
     platform::Debug::Log(F::kDebugFirstPrompt);
+    // The panels were hidden while the set-up waited: offline they are shown
+    // before the prompt goes onto them, as online (step 4) does, or the first
+    // prompt would reach no panel.
+    if (!online) SetCardInfoPanelsActive(true);
     ShowOpeningPrompt();
     setup.firstPromptShown = true;
     if (online) {

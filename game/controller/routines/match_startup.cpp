@@ -405,6 +405,7 @@ platform::IEnumerator GameManager::ReadIniSettingsRoutine() {
     } catch (const std::exception& error) {
       // A value that is not a number of seconds starts at once.
       platform::Debug::LogError(S(st::kBadCountdown) + error.what());
+      count = 0.0f;
       ai->config.Close();
     }
   }

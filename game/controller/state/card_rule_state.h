@@ -144,6 +144,8 @@ struct CardRuleSaved {
   PerPlayer<bool> cardFlags45{};
   // The build step's card switches and bookkeeping.
   BuildCardSaved build;
+  // The level removal's, the swap's and the short card steps' state.
+  CardStepSaved steps;
 
   // Every field gets its match reset value; `cardTarget` and the two option
   // lists have none and keep theirs.
