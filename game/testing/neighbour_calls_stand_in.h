@@ -4,7 +4,7 @@
 // worker piece's behaviour (recorded, then done by the piece), the HUD's turn indicator, the effect coroutine
 // EffectWrapperRoutineB, the board effects, the
 // local relay's commands (the saved-game sync is SaveDataSync of
-// online_matchmaker_stand_in.h). Each records its call, so
+// game/online/online_matchmaker.h). Each records its call, so
 // tests can see what the outcome asked for; each is replaced by the real
 // member or component when its subsystem lands, with the same name and
 // arguments. The turn advance's stand-in (GameManager::AdvanceTurn in
