@@ -1,5 +1,6 @@
 // The players' HUD of the match scene: what its panels and bubbles show, and
 // when its undo is taken.
+#include "game/testing/relay_trace.h"
 #include "game/board/player_hud.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,8 @@
 #include "game/board/board_config.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
+#include "game/testing/local_host_relay.h"
 
 namespace game {
 namespace {
@@ -42,6 +44,8 @@ class PlayerHudTest : public ::testing::Test {
   testing::ControllerFixture fx;
   GameManager& gm = fx.gm();
   Ref<PlayerHud> hud;
+  // Where the side panel's pass has it now.
+  float SidePanelX() const { return hud->sidePanel->GetComponent<platform::RectTransform>()->anchoredPosition().x; }
 };
 
 TEST_F(PlayerHudTest, TwoSwitchesBringTheHighlightBackAndTheFadesSettleInHalfASecond) {
@@ -123,17 +127,16 @@ TEST_F(PlayerHudTest, OnlineOnlyTheSeatWhoseTurnItIsAsksTheHostForTheUndo) {
   hud->bubbles[0].shown = true;
   gm.seats.localPlayer = 1;  // the other seat's turn
   hud->UndoFromHud(false);
-  EXPECT_TRUE(relay->pieceCommands.empty());
+  EXPECT_TRUE(testing::RelayCommands(*relay, {"HudUndo"}).empty());
   // ... unless the turn was handed over to this device's seat.
   gm.seats.savedLocalPlayer = 0;
   gm.cardRules.handOverSwitch = true;
   gm.switches.networkValueA = 1;  // but the histories differ
   hud->UndoFromHud(false);
-  EXPECT_TRUE(relay->pieceCommands.empty());
+  EXPECT_TRUE(testing::RelayCommands(*relay, {"HudUndo"}).empty());
   gm.switches.networkValueA = 0;
   hud->UndoFromHud(false);
-  ASSERT_EQ(relay->pieceCommands.size(), 1u);
-  EXPECT_EQ(relay->pieceCommands[0].name, "HudUndo");
+  EXPECT_EQ(testing::RelayCommands(*relay, {"HudUndo"}), std::vector<std::string>{"HudUndo"});
   EXPECT_TRUE(Logged(board_config::kOnlineUndoLogPrefix));
 }
 
@@ -158,8 +161,10 @@ TEST_F(PlayerHudTest, TheMatchSetUpFlipsThePanelAndStartsTheTurn) {
                                  std::string(board_config::kLocalPairModeText));
   gm.seats.isOnline = false;
   hud->SetupHudForMatch();
-  EXPECT_EQ(hud->sidePanel->slideIns, (std::vector<int>{1}));
+  EXPECT_EQ(SidePanelX(), 1400.0f);  // side 1: in from the right
   EXPECT_EQ(hud->activePanelIndex, 0);
+  platform::Engine::RunFrames(20, 0.02f);
+  EXPECT_EQ(SidePanelX(), 0.0f);
   app::ProtectedPrefs::SetString(std::string(board_config::kPlayModeKey), "");
 }
 
@@ -172,15 +177,16 @@ TEST_F(PlayerHudTest, ShowingThePanelOfTheNextPlayerHighlightsItAndResetsTheOthe
   EXPECT_FLOAT_EQ(hud->bubbles[0].parentAlpha, 0.0f);
   EXPECT_EQ(hud->panelA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelInactiveState);
   EXPECT_EQ(hud->panelB->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelActiveState);
-  EXPECT_TRUE(hud->sidePanel->slideIns.empty());  // not two people on one device
+  EXPECT_EQ(SidePanelX(), 0.0f);  // not two people on one device: no pass
   app::ProtectedPrefs::SetString(std::string(board_config::kPlayModeKey),
                                  std::string(board_config::kLocalPairModeText));
   gm.seats.isOnline = false;
   hud->ShowPlayerPanel(true, true);
-  EXPECT_EQ(hud->sidePanel->slideIns, (std::vector<int>{1, 1}));
+  EXPECT_EQ(SidePanelX(), 1400.0f);
   EXPECT_EQ(hud->activePanelIndex, 0);
+  platform::Engine::RunFrames(20, 0.02f);  // in the middle
   hud->ShowPlayerPanel(false, true);
-  EXPECT_EQ(hud->sidePanel->slideIns.size(), 2u);
+  EXPECT_EQ(SidePanelX(), 0.0f);  // no new pass
   app::ProtectedPrefs::SetString(std::string(board_config::kPlayModeKey), "");
 }
 

@@ -14,11 +14,12 @@
 #include "platform/core/prefs.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "game/board/board_config.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/presentation_texts.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_effects_stand_in.h"
 
 namespace game {
@@ -78,7 +79,9 @@ void GameManager::PrepareMatchPresentation() {
     if (platform::Ref<platform::ParticleSystem> ps = effect->GetComponent<platform::ParticleSystem>()) ps->Stop();
   }
   // 5.
-  if (app::ProtectedPrefs::GetString(S(config::kScriptedSequenceKey)) == config::kScriptedSequenceOn) {
+  // A new match starts the script afresh (a restart must not append it twice).
+  support.sequenceList.clear();
+  if (app::ProtectedPrefs::GetString(S(board_config::kScriptModeKey)) == board_config::kSwitchOnText) {
     for (int index : config::kScriptedSequence)
       support.sequenceList.emplace_back(config::kScriptedMoves[static_cast<std::size_t>(index)]);
   }

@@ -92,14 +92,12 @@ inline constexpr std::string_view kMusicModeTextTwo = "music: tense ending";
 inline constexpr std::string_view kMusicWonLine = "music: match won";
 inline constexpr std::string_view kMusicLostLine = "music: match lost";
 
-// The stored scripted-sequence switch (protected store) and its flag value.
-inline constexpr std::string_view kScriptedSequenceKey = "match.tutorial";
-inline constexpr std::string_view kScriptedSequenceOn = "on";
-// The scripted moves: 23 distinct texts in order of first use.
+// The tutorial's script, in the rules engine's texts: 23 distinct texts in
+// order of first use (four placements, then moves and builds in turn, the
+// first player's last move a win).
 inline constexpr std::array<std::string_view, 23> kScriptedMoves = {
-    "c3", "c2", "b2", "d4", "c3-c4,c5", "b2-b3,a3", "c4-d5,d4", "c2-b1,c1", "b3-a4,a5", "d5-e4,e5",
-    "b1-c2,c1", "a4-b4,b5", "e4-d3,e3", "c2-c3,c4", "b4-b3,a2", "d3-e2,e1", "c3-c2,b1", "b3-a3,a4",
-    "e2-d1,e1", "c2-b2,c2", "a3-a2,b1", "d1-c1,d2", "b2-c3,d3",
+    "d1", "b3", "e3", "c2", "b3->a4", "blok:a3", "e3->e4", "blok:d3", "a4->b3", "blok:b4", "e4->e3", "blok:d4",
+    "blok:c3", "blok:e4", "b3->c3", "e3->d3", "c3->d4", "d3->e3", "d1->d2", "blok:e2", "e3->e2", "blok:e1", "d4->e4",
 };
 // The sequence, as indices into kScriptedMoves (33 moves).
 inline constexpr std::array<int, 33> kScriptedSequence = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,

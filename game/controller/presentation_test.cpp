@@ -11,10 +11,11 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "game/controller/card_names.h"
+#include "game/board/board_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/presentation_texts.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/presentation_stand_ins.h"
@@ -107,13 +108,13 @@ TEST_F(PresentationTest, TheScriptedSwitchAppendsTheThirtyThreeMovesAndThePartic
   Ref<GameObject> fx0 = GameObject::New(S(config::kParticleEffectName));
   Ref<platform::ParticleSystem> ps = fx0->AddComponent<platform::ParticleSystem>();
   ps->Play();
-  app::ProtectedPrefs::SetString(S(config::kScriptedSequenceKey), S(config::kScriptedSequenceOn));
+  app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), S(board_config::kSwitchOnText));
   gm.PrepareMatchPresentation();
   ASSERT_EQ(gm.support.sequenceList.size(), 33u);
   EXPECT_EQ(gm.support.sequenceList[12], gm.support.sequenceList[4]);   // E again
   EXPECT_EQ(gm.support.sequenceList[32], config::kScriptedMoves[22]);   // W last
   EXPECT_FALSE(ps->isPlaying());
-  app::ProtectedPrefs::DeleteKey(S(config::kScriptedSequenceKey));
+  app::ProtectedPrefs::DeleteKey(S(board_config::kScriptModeKey));
 }
 
 // --- heights, highlights, effects ---

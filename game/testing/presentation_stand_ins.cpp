@@ -10,7 +10,7 @@
 #include "rules/game_state.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 #include "game/testing/presentation_stand_ins.h"
 
 namespace game {
@@ -19,16 +19,10 @@ namespace {
 
 void Record(std::string call) { testing::PresentationCalls::Get().calls.push_back(std::move(call)); }
 
-platform::IEnumerator RecordedRoutine(std::string name) {
-  Record(std::move(name));
-  co_yield nullptr;
-}
-
 }  // namespace
 
 
 void GameManager::SendSyncValueToNetwork(bool value) { Record(std::string("SendSyncValueToNetwork:") + (value ? "1" : "0")); }
 
-platform::IEnumerator GameManager::ScriptedSequenceRoutine() { return RecordedRoutine("ScriptedSequenceRoutine"); }
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #pragma once
 // Stand-ins for the UI panels that the HUD drives, until the panels are built:
-// the side panel that slides in (it counts its slide-ins) and the turn
-// bubble's pop-up operations, applied to the HUD's record of the bubble and
+// the turn bubble's pop-up operations, applied to the HUD's record of the bubble and
 // its animator. The real panels replace this header; the names stay.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -13,12 +13,6 @@
 #include "game/board/turn_bubble.h"
 
 namespace game {
-
-class SlidingPanel : public platform::MonoBehaviour {
- public:
-  std::vector<int> slideIns;  // the panel index of every slide-in
-  void SlideIn(int panel) { slideIns.push_back(panel); }
-};
 
 struct AnimatedPopup {
   // The count that the turn bubbles' count labels show.
@@ -48,6 +42,21 @@ struct AnimatedPopup {
   static void ResetParent(TurnBubble& b, const platform::Ref<platform::Animator>& animator) {
     Play(animator, board_config::kBubbleResetState);
     b.parentAlpha = 0.0f;
+  }
+};
+
+// The notice formatter of the tutorial's notices: the kind and text it was
+// given, written into the notice's text child.
+class NoticeTextFormatter : public platform::MonoBehaviour {
+ public:
+  int type = 0;
+  std::string text;
+  void Format(int kind, std::string value) {
+    type = kind;
+    text = std::move(value);
+    if (auto child = transform()->Find("Text")) {
+      if (auto label = child->GetComponent<platform::Text>()) label->set_text(text);
+    }
   }
 };
 

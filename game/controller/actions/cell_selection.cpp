@@ -7,7 +7,7 @@
 
 #include "game/controller/actions/handler_internal.h"
 #include "game/controller/presentation_config.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"

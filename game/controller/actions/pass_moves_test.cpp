@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/testing/relay_trace.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/neighbour_calls_stand_in.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
+#include "game/testing/local_host_relay.h"
 #include "game/testing/presentation_stand_ins.h"
 
 namespace game {
@@ -67,13 +69,14 @@ TEST_F(PassMovesTest, OnlineALocalCallOnlySendsItsCommand) {
     gm.turn.awaitingNetwork = false;
     a.call(gm);
     EXPECT_TRUE(gm.turn.awaitingNetwork) << a.name;
-    ASSERT_FALSE(relay->sentCommands.empty());
-    EXPECT_EQ(relay->sentCommands.back(), a.name);
+    const std::vector<std::string> sent = testing::RelayCommands(*relay);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), a.name);
     EXPECT_EQ(History(), 4u) << a.name;
     EXPECT_EQ(gm.turn.currentPlayer, player) << a.name;
     EXPECT_EQ(gm.turn.turnCounter, 0) << a.name;
   }
-  EXPECT_EQ(relay->sentCommands.size(), 10u);
+  EXPECT_EQ(testing::RelayCommands(*relay).size(), 10u);
 }
 
 TEST_F(PassMovesTest, OnlineWithoutARelayThePlayerIsToldAndInputDoesNotWait) {

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "app/protected_prefs.h"
+#include "game/testing/relay_trace.h"
 #include "game/controller/actions/card_actions_test_fixture.h"
-#include "game/testing/network_relay_stand_in.h"
-#include "game/testing/ui_panel_stand_ins.h"
+#include "game/online/network_relay.h"
+#include "game/testing/local_host_relay.h"
+#include "game/panels/direction_rings.h"
 
 namespace game {
 namespace {
@@ -22,15 +24,25 @@ class SetupMarkersTest : public testing::CardActionsTest {
     zone = platform::GameObject::New(std::string(CA::kZoneObjectName));
     zone->transform()->SetParent(boardRoot->transform(), false);
     tracker = zone->AddComponent<TransformTracker>();
+    tracker->ringXPlus = Ring(zone);
     marker = platform::GameObject::New(std::string(CA::kCellMarkerObjectName));
     marker->transform()->SetParent(boardRoot->transform(), false);
     group = marker->AddComponent<MarkerGroup>();
+    group->markerZPlus = Ring(marker);
     Start(std::string(CA::kZoneCard.name()), std::string(CA::kMarkedCellCard.name()), {});
     gm().cardRules.zoneObject = zone;
     gm().cardRules.cellMarkerObject = marker;
     gm().geometry.cellSize = 1.0f;
     Hint(CA::kZonePromptHint)->SetActive(true);
     Hint(CA::kMarkerPromptHint)->SetActive(true);
+  }
+  // A ring slider (0..100) under the token, shown part-way.
+  static platform::Ref<platform::Slider> Ring(const platform::Ref<platform::GameObject>& token) {
+    auto object = platform::GameObject::NewUI("Ring");
+    object->transform()->SetParent(token->transform(), false);
+    auto ring = object->AddComponent<platform::Slider>();
+    ring->set_maxValue(100.0f);
+    return ring;
   }
   std::array<Vector2, 4> ZoneCells() {
     const CardRuleState& r = gm().cardRules;
@@ -64,27 +76,29 @@ TEST_F(SetupMarkersTest, TheConfirmedZoneRecordsItsFourCellsAndHidesItsControls)
     zone->SetActive(true);
     gm().cardRules.zonePlaced = false;
     zone->transform()->set_position(c.at);
+    tracker->ringXPlus->set_value(40.0f);
     gm().SyncFourPoints(false);
     EXPECT_EQ(ZoneCells(), c.cells);
     EXPECT_TRUE(gm().cardRules.zonePlaced);
     EXPECT_FALSE(zone->activeSelf());
     EXPECT_FALSE(HintActive(CA::kZonePromptHint));
     EXPECT_EQ(tracker->modeText, CA::kWorkerStateIdle);
+    EXPECT_EQ(tracker->ringXPlus->value(), 0.0f);  // the rings are cleared at once
   }
-  EXPECT_EQ(tracker->hideAllCalls, 2);
   // The prompt is switched off directly: no re-layout through the hint call.
   EXPECT_EQ(testing::PresentationCalls::Get().HintCount(CA::kZonePromptHint, false), 0);
 }
 
 TEST_F(SetupMarkersTest, TheConfirmedMarkerRecordsItsCell) {
   marker->transform()->set_position({2.5f, 0.0f, -1.5f});
+  group->markerZPlus->set_value(40.0f);
   gm().SyncOnePoint(false);
   EXPECT_EQ(gm().cardRules.trackedPointSingle, (Vector2{2.0f, -2.0f}));
   EXPECT_TRUE(gm().cardRules.cellMarkerPlaced);
   EXPECT_FALSE(marker->activeSelf());
   EXPECT_FALSE(HintActive(CA::kMarkerPromptHint));
   EXPECT_EQ(group->modeText, CA::kWorkerStateIdle);
-  EXPECT_EQ(group->hideAllCalls, 1);
+  EXPECT_EQ(group->markerZPlus->value(), 0.0f);
 }
 
 TEST_F(SetupMarkersTest, OnlineTheSenderSendsItsCellsAndEveryPeerAppliesTheEchoWithTheSendersCells) {
@@ -93,9 +107,9 @@ TEST_F(SetupMarkersTest, OnlineTheSenderSendsItsCellsAndEveryPeerAppliesTheEchoW
   ASSERT_NE(relay, nullptr);
   zone->transform()->set_position({0.5f, 0.0f, 0.5f});
   gm().SyncFourPoints(false);
-  ASSERT_EQ(relay->valueCommands.size(), 1u);
-  EXPECT_EQ(relay->valueCommands[0].name, "SyncFourPoints");
-  EXPECT_EQ(relay->valueCommands[0].values, (std::vector<float>{1, 1, 1, 0, 0, 1, 0, 0}));
+  const auto four = testing::RelayCommandArgs<relay::args::SyncFourPoints>(*relay, "SyncFourPoints");
+  ASSERT_EQ(four.size(), 1u);
+  EXPECT_EQ(four[0], std::make_tuple(Vector2{1, 1}, Vector2{1, 0}, Vector2{0, 1}, Vector2{0, 0}));
   EXPECT_FALSE(gm().cardRules.zonePlaced);  // nothing applied before the echo
   EXPECT_TRUE(zone->activeSelf());
   EXPECT_TRUE(HintActive(CA::kZonePromptHint));
@@ -110,7 +124,9 @@ TEST_F(SetupMarkersTest, OnlineTheSenderSendsItsCellsAndEveryPeerAppliesTheEchoW
 
   marker->transform()->set_position({0.0f, 0.0f, 1.0f});
   gm().SyncOnePoint(false);
-  EXPECT_EQ(relay->valueCommands.back().values, (std::vector<float>{0, 1}));
+  const auto one = testing::RelayCommandArgs<relay::args::SyncOnePoint>(*relay, "SyncOnePoint");
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(std::get<0>(one[0]), (Vector2{0, 1}));
   EXPECT_FALSE(gm().cardRules.cellMarkerPlaced);
   EXPECT_TRUE(gm().SyncOnePointFromNetwork({-2.0f, 0.0f}));
   EXPECT_TRUE(gm().cardRules.cellMarkerPlaced);
@@ -162,8 +178,9 @@ TEST_F(SetupMarkersTest, TheHandOverGoesToTheOtherPlayerOrBackWhileAPassIsPendin
     const testing::PresentationCalls& hints = testing::PresentationCalls::Get();
     EXPECT_EQ(hints.HintCount(CA::kPassPromptHintA, false), 1);
     EXPECT_EQ(hints.HintCount(CA::kPassPromptHintB, false), 1);
-    ASSERT_FALSE(relay->valueCommands.empty());
-    EXPECT_EQ(relay->valueCommands.back().values, std::vector<float>{static_cast<float>(c.target)});
+    const auto handOvers = testing::RelayCommandArgs<relay::args::HandOverTurn>(*relay, "HandOverTurn");
+    ASSERT_FALSE(handOvers.empty());
+    EXPECT_EQ(std::get<0>(handOvers.back()), c.target);
   }
   // Offline the hand-over itself runs: from player 0 to player 1.
   gm().seats.isOnline = false;
@@ -182,9 +199,9 @@ TEST_F(SetupMarkersTest, TheHandOverCardRefreshesTheTurnIndicatorOfflineOnlyAndO
   const platform::Ref<NetworkRelay> relay = Relay();
   ASSERT_NE(relay, nullptr);
   gm().HandOverTurnAction();
-  ASSERT_EQ(relay->valueCommands.size(), 1u);
-  EXPECT_EQ(relay->valueCommands[0].name, "HandOverTurn");
-  EXPECT_EQ(relay->valueCommands[0].values, std::vector<float>{1});
+  const auto handOver = testing::RelayCommandArgs<relay::args::HandOverTurn>(*relay, "HandOverTurn");
+  ASSERT_EQ(handOver.size(), 1u);
+  EXPECT_EQ(std::get<0>(handOver[0]), 1);
   EXPECT_TRUE(gm().turn.awaitingNetwork);
   EXPECT_EQ(NeighbourCalls::Count("RefreshTurnIndicator"), 0);
   EXPECT_EQ(NeighbourCalls::Count("AdvanceTurn"), 0);

@@ -15,7 +15,8 @@
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_controller.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/player_hud_stand_in.h"
 
@@ -39,12 +40,12 @@ bool CardOf(GameManager& gm, int p, cards::CardId card) {
 // The computer opponent's switch that holds a computer's turn at the gate.
 std::string ReadComputerTurnWait(GameManager& gm) {
   AIController* ai = dynamic_cast<AIController*>(gm.support.aiController.get());
-  if (ai == nullptr || ai->settingsPath.empty()) return S(config::kAiSwitchOff);
+  if (ai == nullptr || ai->configPath.empty()) return S(config::kAiSwitchOff);
   try {
-    ai->settings.Open(ai->settingsPath);
+    ai->config.Open(ai->configPath);
     std::string value =
-        ai->settings.ReadValue(S(config::kAiSettingsSection), S(config::kComputerTurnWaitKey), S(config::kAiSwitchOff));
-    ai->settings.Close();
+        ai->config.ReadValue(S(config::kAiSettingsSection), S(config::kComputerTurnWaitKey), S(config::kAiSwitchOff));
+    ai->config.Close();
     return value;
   } catch (const classlib::Error& error) {
     // An unreadable settings file reads as the switch off.
@@ -144,7 +145,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   // 8. The opponent's copy holds the outgoing player as the current one.
   if (AIController* ai = dynamic_cast<AIController*>(support.aiController.get())) {
     ai->Setup();
-    ai->SyncFromGame(board.heights, board.players);
+    ai->SyncFromGame();
   }
   TimingPoint(2);
   // 9.

@@ -1,5 +1,7 @@
 // The turn advance, its turn-start checks and the turn-start entry points,
 // played on real positions of the rules engine.
+#include "game/testing/relay_trace.h"
+#include "game/testing/local_host_relay.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,7 +15,8 @@
 #include "platform/ui/ui.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/presentation_config.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_controller.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/neighbour_calls_stand_in.h"
@@ -202,14 +205,13 @@ TEST_F(TurnAdvanceTest, AComputerIsHeldAtTheGateOnlyWhenItsSettingSaysSo) {
   MakeGate(false);
   gm.board.players[0].isComputer = true;
   gm.turn.currentPlayer = 0;
-  Advance();  // no settings file: the switch reads off
+  Advance();  // the opponent's settings file is created with the switch off
   EXPECT_EQ(gm.turn.currentPlayer, 1);
-  const std::string path = platform::DataFolder::path() + "/ai-settings.ini";
+  ASSERT_FALSE(ai->configPath.empty());
   {
-    std::ofstream out(path);
+    std::ofstream out(ai->configPath);
     out << "[" << config::kAiSettingsSection << "]\n" << config::kComputerTurnWaitKey << "=" << config::kAiSwitchOn << "\n";
   }
-  ai->settingsPath = path;
   gm.turn.currentPlayer = 0;
   Advance();
   EXPECT_EQ(gm.turn.currentPlayer, 0);
@@ -414,11 +416,10 @@ TEST_F(TurnAdvanceTest, TheTurnStartOnlineAsksTheRelayToSwitchPanels) {
   gm.turn.currentPlayer = 0;
   gm.seats.localPlayer = 1;
   gm.RefreshTurnStart();
-  EXPECT_TRUE(relay->sent.empty());  // not this device's turn
+  EXPECT_TRUE(testing::RelayCommands(*relay, {"SwitchPlayerPanel"}).empty());  // not this device's turn
   gm.seats.localPlayer = 0;
   gm.RefreshTurnStart();
-  ASSERT_EQ(relay->sent.size(), 1u);
-  EXPECT_EQ(relay->sent[0].name, "SwitchPlayerPanel");
+  EXPECT_EQ(testing::RelayCommands(*relay, {"SwitchPlayerPanel"}), std::vector<std::string>{"SwitchPlayerPanel"});
   EXPECT_TRUE(gm.busy[BusyFlag::turnSwitchPending]);
 }
 

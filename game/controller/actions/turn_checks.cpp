@@ -12,12 +12,13 @@
 #include "platform/core/transform.h"
 #include "platform/services/social.h"
 #include "app/protected_prefs.h"
+#include "game/records/save_data_sync.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/online_matchmaker_stand_in.h"
+#include "game/online/online_matchmaker.h"
 
 namespace game {
 

@@ -169,17 +169,26 @@ TEST_F(FrameOpeningTest, TheScriptedSequenceStartsEveryFrameWhileTheHistoryIsEmp
   gm.seats.isOnline = false;
   gm.cardRules.scriptFlag = true;
   app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), S(board_config::kSwitchOnText));
-  auto starts = [] { return testing::PresentationCalls::Get().Count("ScriptedSequenceRoutine"); };
-  testing::PresentationCalls::Reset();
+  // A started routine tries to fast-forward the script's next ply, which is
+  // not a legal text here: every start logs the refusal once.
+  gm.support.sequenceList.assign(24, "zz");
+  classlib::LogCapture log;
+  auto starts = [&] {
+    int n = 0;
+    for (const auto& line : log.Lines()) n += line.text.find("zz") != std::string::npos;
+    return n;
+  };
   gm.presentation.sequenceSwitchA = true;  // running, but no move yet
   for (int i = 0; i < 3; ++i) gm.UpdateStage01();
   EXPECT_EQ(starts(), 3);
   fx.Play("a1");
+  gm.presentation.sequenceSwitchA = true;
   for (int i = 0; i < 3; ++i) gm.UpdateStage01();
   EXPECT_EQ(starts(), 3);  // a move and running: no new start
   gm.presentation.sequenceSwitchA = false;
   gm.UpdateStage01();
   EXPECT_EQ(starts(), 4);
+  gm.presentation.sequenceSwitchA = false;
   app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), "");
   gm.UpdateStage01();
   EXPECT_EQ(starts(), 4);

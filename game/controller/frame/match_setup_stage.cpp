@@ -16,7 +16,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/shared_texts.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 #include "match/agents.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
@@ -197,6 +197,10 @@ bool GameManager::UpdateStage12() {
       }
     }
     platform::Debug::Log(F::kDebugFirstPrompt);
+    // The panels were hidden while the set-up waited: offline they are shown
+    // before the prompt goes onto them, as online (step 4) does, or the first
+    // prompt would reach no panel.
+    if (!online) SetCardInfoPanelsActive(true);
     ShowOpeningPrompt();
     setup.firstPromptShown = true;
     if (online) {

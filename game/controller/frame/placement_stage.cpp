@@ -17,7 +17,7 @@
 #include "game/controller/actions/turn_config.h"
 #include "rules/game_state.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 #include "platform/core/debug.h"
 
 namespace game {

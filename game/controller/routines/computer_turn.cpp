@@ -15,6 +15,7 @@
 #include "app/protected_prefs.h"
 #include "classlib/text.h"
 #include "game/ai/ai_engine_bridge.h"
+#include "game/board/board_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/routines/routines_config.h"
@@ -115,11 +116,11 @@ IEnumerator GameManager::AiTurnRoutine() {
       continue;
     }
     // The tutorial plays its scripted move at this ply instead.
-    if (app::ProtectedPrefs::GetString(S(app::AppManagerConfig::GameModeKey)) == rc::kTutorialModeValue &&
+    if (app::ProtectedPrefs::GetString(S(board_config::kScriptModeKey)) == board_config::kSwitchOnText &&
         cardRules.scriptFlag && links.match != nullptr && links.match->CurrentState() != nullptr) {
       const int ply = links.match->CurrentState()->GetPlyCount();
-      if (ply >= 0 && static_cast<int>(links.scriptMoves.size()) > ply) {
-        text = links.scriptMoves[static_cast<std::size_t>(ply)];
+      if (ply >= 0 && static_cast<int>(support.sequenceList.size()) > ply) {
+        text = support.sequenceList[static_cast<std::size_t>(ply)];
         bridge->chosenMove = text;
       }
     }

@@ -7,6 +7,7 @@
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
 #include "game/ai/ai_engine_bridge.h"
+#include "game/board/board_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/routines/routines_config.h"
@@ -77,10 +78,11 @@ TEST_F(ComputerTurnTest, ASecondTurnWaitsWhileTheBridgeIsHeld) {
 }
 
 TEST_F(ComputerTurnTest, AnIllegalScriptedMoveIsLoggedAndChosenAgain) {
-  app::ProtectedPrefs::SetString(std::string(app::AppManagerConfig::GameModeKey), std::string(rc::kTutorialModeValue));
+  app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), std::string(board_config::kSwitchOnText));
   fx.gm().cardRules.scriptFlag = true;
+  fx.gm().presentation.sequenceSwitchA = true;  // the tutorial's own routine is not started here
   const int ply = fx.match().CurrentState()->GetPlyCount();
-  fx.gm().links.scriptMoves.assign(static_cast<std::size_t>(ply + 1), "a1->a2");
+  fx.gm().support.sequenceList.assign(static_cast<std::size_t>(ply + 1), "a1->a2");
   fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
   auto illegalLines = [&] {
     int count = 0;
@@ -92,10 +94,10 @@ TEST_F(ComputerTurnTest, AnIllegalScriptedMoveIsLoggedAndChosenAgain) {
   EXPECT_EQ(bridge->state.load() == kBridgeAccepted, false);
   // A legal scripted move is taken in place of the computed one.
   const std::string scripted = fx.LegalTexts().back();
-  fx.gm().links.scriptMoves.back() = scripted;
+  fx.gm().support.sequenceList.back() = scripted;
   ASSERT_TRUE(StepUntil([&] { return bridge->state.load() == kBridgeAccepted; }));
   EXPECT_EQ(bridge->chosenMove, scripted);
-  app::ProtectedPrefs::SetString(std::string(app::AppManagerConfig::GameModeKey), "");
+  app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), "");
 }
 
 TEST_F(ComputerTurnTest, TheEvaluationMovesTheMusicByTheValueAndALevelTwoWorker) {

@@ -14,8 +14,6 @@ inline constexpr std::string_view kThreadEnded = "ended";
 inline constexpr std::string_view kThreadFailed = "failed";
 inline constexpr std::string_view kBridgeGone = "The computer-move bridge is gone; the computer's turn stops";
 inline constexpr std::string_view kUnknownThreadError = "A background search failed with an unknown error";
-// The game-mode value of the tutorial, whose computer moves are scripted.
-inline constexpr std::string_view kTutorialModeValue = "Tutorial";
 
 // The position evaluation.
 inline constexpr std::string_view kEvaluationAgentSelector = "1";

@@ -111,3 +111,46 @@ inline constexpr float kBannerSeconds = 2.0f;
 inline constexpr std::string_view kMenuButtonName = "MenuButton";
 
 }  // namespace game::routines::start
+
+namespace game::routines::tutorial {
+
+// The first plies the fast-forward plays before the player takes over.
+inline constexpr int kFastForwardPlies = 24;
+// A fast-forward step waits at most this many frames for its animation;
+// then the fast-forward stops (logged) and the guided play begins.
+inline constexpr int kStepWaitFrames = 600;
+// Sounds are muted on this bus during the fast-forward; the stored volume
+// is never written.
+inline constexpr std::string_view kMasterBus = "bus:/";
+inline constexpr std::string_view kNoticePrefab = "UI/TutorialNotice";
+inline constexpr std::string_view kNoticeObjectName = "TutorialNotice";
+inline constexpr std::string_view kNoticePanelChild = "Panel";
+inline constexpr std::string_view kNoticeButtonChild = "Button";
+inline constexpr std::string_view kNoticeTextChild = "Text";
+inline constexpr int kNoticeFormatType = 3;
+inline constexpr int kNoticeTextMaxSize = 170;
+inline constexpr std::string_view kLoadingParentName = "LoadingPanel";
+inline constexpr std::string_view kAppManagerObjectName = "AppManager";
+// The six notices of the guided play, in the first and second language.
+inline constexpr std::array<std::string_view, 6> kNoticesFirst = {
+    "Your turn! Tap the marked worker to pick it up.",
+    "Now tap the marked cell to move there.",
+    "Every move ends with a build: tap the glowing cell next to your worker.",
+    "Climb one level at a time. Build where your rival cannot follow.",
+    "Step onto the third level of a tower to win.",
+    "Well played! You know how to move, build and win.",
+};
+inline constexpr std::array<std::string_view, 6> kNoticesSecond = {
+    "Du bist dran! Tippe auf die markierte Figur.",
+    "Tippe jetzt auf das markierte Feld, um dorthin zu ziehen.",
+    "Nach jedem Zug wird gebaut: tippe auf das leuchtende Feld neben deiner Figur.",
+    "Steige Stufe um Stufe. Baue dort, wohin dein Gegner nicht folgen kann.",
+    "Betritt die dritte Stufe eines Turms, um zu gewinnen.",
+    "Gut gespielt! Du weisst jetzt, wie man zieht, baut und gewinnt.",
+};
+inline constexpr std::string_view kLoadingFirst = "Setting up the board...";
+inline constexpr std::string_view kLoadingSecond = "Das Brett wird aufgebaut...";
+inline constexpr std::string_view kPlyFailed = "The tutorial's scripted text could not be played: ";
+inline constexpr std::string_view kStepWaitEnded = "The tutorial stopped waiting for a scripted step: ";
+
+}  // namespace game::routines::tutorial

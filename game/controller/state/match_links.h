@@ -25,8 +25,6 @@ struct MatchLinks {
   // Set by the evaluation thread when its result is in; a new evaluation
   // waits for the last one's thread before it resets the evaluation match.
   std::shared_ptr<std::atomic<bool>> evalFinished;
-  // The tutorial's scripted computer moves, by ply.
-  std::vector<std::string> scriptMoves;
   bool turnUntouched = true;
   bool turnChangeSwitch = true;
   int mode = 1;  // presentation and music mode, 1 or 2

@@ -1,0 +1,367 @@
+// The start of a match as the player meets it: the match scene loads, the
+// start-up panel appears, the match begins, the introduction clears the
+// board and runs the start-up, and the per-frame update shows the first
+// prompt. Also the start-up's parts on their own: the stored players and
+// seats, the analysis mode, the seasonal period and the start countdown.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/protected_prefs.h"
+#include "classlib/log.h"
+#include "game/board/board_config.h"
+#include "game/controller/actions/card_actions_config.h"
+#include "game/controller/board_object_names.h"
+#include "game/controller/controller_config.h"
+#include "game/controller/end_of_match_config.h"
+#include "game/controller/frame/frame_setup_config.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/presentation_config.h"
+#include "game/controller/routines/start_config.h"
+#include "game/controller/shared_texts.h"
+#include "game/effects/board_effects.h"
+#include "game/effects/effect_log.h"
+#include "game/scenes/match_scene.h"
+#include "game/ai/ai_config.h"
+#include "game/ai/ai_controller.h"
+#include "game/testing/effect_widgets_stand_in.h"
+#include "game/online/network_relay.h"
+#include "game/testing/local_host_relay.h"
+#include "game/testing/panel_fader_stand_in.h"
+#include "match/game_match.h"
+#include "platform/audio/emitter.h"
+#include "platform/core/core.h"
+#include "platform/core/device.h"
+#include "platform/core/prefs.h"
+#include "platform/core/testing.h"
+#include "platform/services/notifications.h"
+#include "platform/ui/ui.h"
+#include "rules/game_state.h"
+
+namespace game {
+namespace {
+
+namespace st = routines::start;
+using platform::GameObject;
+using platform::Ref;
+
+std::string S(std::string_view text) { return std::string(text); }
+void Store(std::string_view key, std::string_view value) { app::ProtectedPrefs::SetString(S(key), S(value)); }
+std::string PlayerKey(int n, std::string_view suffix) { return S(config::kPlayerTag) + std::to_string(n) + S(suffix); }
+
+Ref<CardInfoPanel> CardPanel(int n) {
+  const Ref<GameObject> object = GameObject::Find("PlayerCardPanel" + std::to_string(n));
+  return object != nullptr ? object->GetComponent<CardInfoPanel>() : nullptr;
+}
+
+class MatchStartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // An offline match of two people, as the set-up screens store it.
+    Store(config::kPlayModeKey, config::kOfflinePlayMode);
+    Store(board_config::kMatchKindKey, "");
+    Store(st::kPlayerCountKey, "2");
+    Store(PlayerKey(1, st::kPlayerNameSuffix), "Ann");
+    Store(PlayerKey(1, st::kPlayerColourSuffix), "255128000");
+    Store(PlayerKey(1, config::card_actions::kComputerModeKeySuffix), "Person");
+    Store(PlayerKey(2, st::kPlayerNameSuffix), "Ben");
+    Store(PlayerKey(2, st::kPlayerColourSuffix), "000128255");
+    Store(PlayerKey(2, config::card_actions::kComputerModeKeySuffix), "Person");
+    Store(st::kRandomSeatKey, st::kSwitchOffText);
+    Store(st::kReportEligibleKey, st::kSwitchOffText);
+    Store(st::kReporterEmailKey, "ann@example.org");
+    Store(config::kCardKeyFirst, "");
+    Store(config::kCardKeySecond, "");
+    platform::PlayerPrefs::SetString(S(config::kSoundSwitchKey), S(config::kSoundOnValue));
+    scenes::RegisterMatchScene();
+    platform::Application::set_internetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+    platform::SceneManager::LoadScene(S(scenes::kMatchSceneName));
+    platform::Engine::RunFrames(2);  // the scene loads at the end of a frame; Start runs in the next
+    const Ref<GameObject> object = GameObject::Find(match::GameMatch::kControllerObjectName);
+    ASSERT_TRUE(object);
+    gm = object->GetComponent<GameManager>();
+    ASSERT_TRUE(gm);
+    // The card panel of the scene's start has been dismissed (its hide
+    // routine has run): input waits only for the controller from now on.
+    GameObject::Find(config::kCardPanelObjectName)->GetComponent<PanelFader>()->isHidden = true;
+  }
+  void TearDown() override { GameManager::logWriter().Close(); }
+
+  // Frames until the per-frame update has shown the first prompt.
+  bool StepToFirstPrompt(int maxFrames = 120) {
+    for (int i = 0; i < maxFrames && !gm->setup.firstPromptShown; ++i) platform::Engine::Step();
+    return gm->setup.firstPromptShown;
+  }
+
+  platform::testing::ScopedEngine engine;
+  Ref<GameManager> gm;
+};
+
+TEST_F(MatchStartTest, FromTheSceneLoadToTheFirstPrompt) {
+  // The scene's start: the start-up panel slides in with the stored e-mail.
+  const Ref<GameObject> panel = gm->presentation.startupPanel;
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->GetComponent<MessagePopup>()->message, st::kStartupPanelMessage);
+  platform::Engine::RunFrames(70);
+  EXPECT_EQ(panel->transform()->Find(st::kEmailFieldName)->GetComponent<platform::InputField>()->text(),
+            "ann@example.org");
+  EXPECT_NEAR(panel->GetComponent<platform::RectTransform>()->anchoredPosition().y, st::kStartupPanelY, 1e-3);
+
+  // A stale worker piece and marker of an earlier match are on the board.
+  auto stale = GameObject::New("OldWorker");
+  stale->set_tag(config::WorkerName(2, 3));
+  auto oldMark = GameObject::New("OldMark");
+  oldMark->set_tag(S(st::kIntroSweepTagsB[0]));
+
+  gm->BeginMatch(false);
+  ASSERT_TRUE(StepToFirstPrompt());
+
+  // The introduction cleared the board and the start-up made the players.
+  EXPECT_FALSE(stale);
+  EXPECT_FALSE(oldMark);
+  ASSERT_EQ(gm->board.players.size(), 2u);
+  EXPECT_EQ(gm->board.players[0].displayName, "Ann");
+  EXPECT_EQ(gm->board.players[1].displayName, "Ben");
+  EXPECT_NEAR(gm->board.players[0].colour.g, 128.0f / 255.0f, 1e-6);
+  EXPECT_NEAR(gm->board.players[1].colour.b, 1.0f, 1e-6);
+  EXPECT_FALSE(gm->board.players[0].isComputer || gm->board.players[1].isComputer);
+  EXPECT_EQ(gm->board.players[0].workers.size(), 2u);
+  EXPECT_EQ(gm->seats.totalWorkers, 4);
+  EXPECT_FALSE(gm->seats.isOnline);
+  EXPECT_FALSE(gm->seats.reportEligible);
+  EXPECT_EQ(gm->timers.turnTimeLimit, 45.0f);
+  EXPECT_TRUE(gm->turn.freshMatch);
+  EXPECT_EQ(gm->geometry.cellSize, 4.0f);  // the board model is five cells wide
+  EXPECT_EQ(gm->links.mode, 1);
+  // The music restarted on the board at the stored volume.
+  EXPECT_TRUE(GameObject::Find(config::kBoardRootName)->GetComponent<platform::StudioEventEmitter>()->IsPlaying());
+  // The match log was opened with its header.
+  std::ifstream log(gm->scene.logFilePath);
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_EQ(text.str().rfind(S(config::kLogHeader1) + S(config::kLogHeader2), 0), 0u);
+  // The start event carries no device name or hardware details.
+  ASSERT_FALSE(platform::Analytics::Events().empty());
+  const platform::AnalyticsEvent& event = platform::Analytics::Events().back();
+  EXPECT_EQ(event.name, st::kMatchStartEvent);
+  for (const auto& [field, value] : event.values) {
+    EXPECT_EQ(value.text().find(platform::SystemInfo::deviceName()), std::string::npos) << field;
+  }
+  // The first prompt stands on the first placer's card panel.
+  ASSERT_TRUE(gm->links.match);
+  const int placer = gm->links.match->CurrentState()->GetCurrentPlayer();
+  ASSERT_TRUE(CardPanel(placer));
+  EXPECT_FALSE(CardPanel(placer)->title.empty());
+  EXPECT_TRUE(CardPanel(placer)->shown);
+  EXPECT_FALSE(gm->IsInputBlocked(false));
+}
+
+TEST_F(MatchStartTest, ARestartSwapsTheStoredCardsAndShowsBothPlayersOnTheCardPanels) {
+  gm->BeginMatch(false);
+  ASSERT_TRUE(StepToFirstPrompt());
+  gm->board.players[1].rating = 1500;
+  Store(config::kCardKeyFirst, "First");
+  Store(config::kCardKeySecond, "Second");
+  Store(st::kComputerCardKeyFirst, "Cpu1");
+  gm->BeginMatch(true);
+  platform::Engine::RunFrames(4);
+  EXPECT_EQ(app::ProtectedPrefs::GetString(S(config::kCardKeyFirst)), "Second");
+  EXPECT_EQ(app::ProtectedPrefs::GetString(S(config::kCardKeySecond)), "First");
+  EXPECT_EQ(app::ProtectedPrefs::GetString(S(st::kComputerCardKeyFirst)), "Cpu1");  // a people's match
+  for (int n : {1, 2}) {
+    EXPECT_EQ(CardPanel(n)->firstText, "Ann | 0");
+    EXPECT_EQ(CardPanel(n)->secondText, "Ben | 1500");
+    EXPECT_EQ(CardPanel(n)->alpha, 1.0f);
+  }
+  ASSERT_TRUE(StepToFirstPrompt());
+}
+
+TEST_F(MatchStartTest, TheIntroductionWaitsForARunningEffect) {
+  BoardEffects::EffectFinished = false;
+  gm->BeginMatch(false);  // the match begin resets the effect flags
+  EXPECT_TRUE(BoardEffects::EffectFinished);
+  ASSERT_TRUE(StepToFirstPrompt());
+  platform::Engine::RunFrames(60);  // the match's own effects have ended
+  BoardEffects::EffectFinished = false;  // an effect is running
+  platform::Coroutine intro = gm->StartCoroutine(gm->MatchIntroRoutine(false));
+  platform::Engine::RunFrames(30);
+  EXPECT_TRUE(intro.running());
+  BoardEffects::EffectFinished = true;
+  platform::Engine::RunFrames(6);
+  EXPECT_FALSE(intro.running());
+}
+
+TEST_F(MatchStartTest, TheStartUpRunsInsideTheCallThatStartsItWhenTheSceneIsComplete) {
+  platform::Coroutine startup = gm->StartCoroutine(gm->MatchStartupRoutine());
+  EXPECT_EQ(gm->board.players.size(), 2u);
+  EXPECT_EQ(gm->board.players[0].displayName, "Ann");
+  EXPECT_TRUE(startup.running());
+  platform::Engine::Step();
+  EXPECT_FALSE(startup.running());
+}
+
+TEST_F(MatchStartTest, AComputerLevelNameMakesTheSeatAComputer) {
+  Store(PlayerKey(2, config::card_actions::kComputerModeKeySuffix), "Keen");
+  platform::Coroutine startup = gm->StartCoroutine(gm->MatchStartupRoutine());
+  EXPECT_FALSE(gm->board.players[0].isComputer);
+  EXPECT_TRUE(gm->board.players[1].isComputer);
+  EXPECT_TRUE(gm->board.players[1].computerAtStart);
+}
+
+TEST_F(MatchStartTest, TheAnalysisModeCreatesNoPlayers) {
+  Store(board_config::kMatchKindKey, "analysis");
+  gm->board.players.clear();
+  platform::Screen::set_sleepTimeout(5);
+  platform::Coroutine startup = gm->StartCoroutine(gm->MatchStartupRoutine());
+  EXPECT_TRUE(gm->board.players.empty());
+  EXPECT_EQ(platform::Screen::sleepTimeout(), 5);
+  EXPECT_EQ(gm->timers.turnTimeLimit, 45.0f);  // the steps before still ran
+}
+
+TEST_F(MatchStartTest, BadStoredValuesAreReadSafely) {
+  classlib::LogCapture capture;
+  Store(st::kPlayerCountKey, "two");
+  Store(PlayerKey(1, st::kPlayerColourSuffix), "12");
+  platform::Coroutine startup = gm->StartCoroutine(gm->MatchStartupRoutine());
+  EXPECT_EQ(gm->board.players.size(), 2u);
+  EXPECT_EQ(gm->board.players[0].colour, platform::Color{});
+  Store(st::kPlayerCountKey, "9");
+  platform::Coroutine again = gm->StartCoroutine(gm->MatchStartupRoutine());
+  EXPECT_EQ(gm->board.players.size(), 2u);
+  EXPECT_EQ(gm->scene.playerCount, 2);
+}
+
+TEST_F(MatchStartTest, TheRandomSeatIsOneOfThePlayersAndOffKeepsTheSeat) {
+  Store(st::kRandomSeatKey, "on");
+  for (int i = 0; i < 20; ++i) {
+    platform::Coroutine startup = gm->StartCoroutine(gm->MatchStartupRoutine());
+    EXPECT_TRUE(gm->seats.localPlayer == 0 || gm->seats.localPlayer == 1);
+    EXPECT_EQ(gm->seats.localPlayerCopy, gm->seats.localPlayer);
+  }
+  Store(st::kRandomSeatKey, st::kSwitchOffText);
+  gm->seats.localPlayer = 1;
+  platform::Coroutine startup = gm->StartCoroutine(gm->MatchStartupRoutine());
+  EXPECT_EQ(gm->seats.localPlayer, 1);
+}
+
+struct SeatCase {
+  const char* name;
+  const char* friendMatch;
+  const char* role;
+  const char* ownVariant;
+  const char* assignedVariant;
+  const char* onlineRole;
+  int seat;
+};
+
+class OnlineSeat : public MatchStartTest, public ::testing::WithParamInterface<SeatCase> {};
+
+TEST_P(OnlineSeat, FollowsTheStoredOrderAndColoursTheLocalRecord) {
+  const SeatCase& c = GetParam();
+  Store(config::kPlayModeKey, "online");
+  Store(st::kOnlinePlayerCountKey, "2");
+  Store(st::kFriendMatchKey, c.friendMatch);
+  Store(st::kFriendRoleKey, c.role);
+  Store(st::kOwnVariantKey, c.ownVariant);
+  Store(st::kAssignedVariantKey, c.assignedVariant);
+  Store(config::kNetworkRoleKey, c.onlineRole);
+  Store(st::kOnlineNameKey, "Cleo");
+  Store(config::kRatingKey, "1620");
+  gm->seats.isOnline = true;
+  gm->seats.localPlayer = 0;
+  classlib::LogCapture capture;  // no local relay here: logged, the start-up goes on
+  platform::Coroutine startup = gm->StartCoroutine(gm->MatchStartupRoutine());
+  EXPECT_TRUE(gm->seats.isOnline);
+  EXPECT_EQ(gm->seats.localPlayer, c.seat);
+  const PlayerState& local = gm->board.players[static_cast<std::size_t>(c.seat)];
+  EXPECT_EQ(local.displayName, "Cleo");
+  EXPECT_EQ(local.rating, 1620);
+  const platform::Color expected = c.seat == 0 ? platform::Color{104 / 255.0f, 219 / 255.0f, 250 / 255.0f, 1}
+                                               : platform::Color{1.0f, 174 / 255.0f, 136 / 255.0f, 1};
+  EXPECT_NEAR(local.colour.r, expected.r, 1e-6);
+  EXPECT_NEAR(local.colour.g, expected.g, 1e-6);
+  EXPECT_NEAR(local.colour.b, expected.b, 1e-6);
+  EXPECT_TRUE(gm->board.players[static_cast<std::size_t>(1 - c.seat)].displayName.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seats, OnlineSeat,
+    ::testing::Values(SeatCase{"FriendCreatorVariantB", "on", "creator", "B", "", "host", 1},
+                      SeatCase{"FriendJoinerAssignedA", "on", "joiner", "B", "A", "client", 0},
+                      SeatCase{"PublicHost", "off", "", "", "", "host", 0},
+                      SeatCase{"PublicClient", "off", "creator", "A", "", "client", 1}),
+    [](const ::testing::TestParamInfo<SeatCase>& info) { return std::string(info.param.name); });
+
+TEST(SeasonalPeriodTest, RunsFromTheTwentiethOfDecemberToTheSixthOfJanuary) {
+  EXPECT_TRUE(GameManager::InSeasonalPeriod(12, 20));
+  EXPECT_TRUE(GameManager::InSeasonalPeriod(12, 31));
+  EXPECT_TRUE(GameManager::InSeasonalPeriod(1, 1));
+  EXPECT_TRUE(GameManager::InSeasonalPeriod(1, 6));
+  EXPECT_FALSE(GameManager::InSeasonalPeriod(12, 19));
+  EXPECT_FALSE(GameManager::InSeasonalPeriod(1, 7));
+  EXPECT_FALSE(GameManager::InSeasonalPeriod(7, 1));
+}
+
+class CountdownTest : public MatchStartTest {
+ protected:
+  void WriteCountdown(const std::string& value) {
+    auto ai = gm->gameObject()->AddComponent<AIController>();
+    ai->configPath = platform::DataFolder::path() + "/countdown.ini";
+    std::ofstream(ai->configPath) << "[" << ai_config::kSection << "]\n" << ai_config::kSettingsCountKey << "=" << value << "\n";
+    gm->support.aiController = ai;
+  }
+  // The per-frame display's countdown as it sees it frame by frame: the
+  // whole seconds left while the status is 0, then the status.
+  std::vector<std::string> Watch(int frames) {
+    std::vector<std::string> seen;
+    for (int i = 0; i < frames; ++i) {
+      std::string now = gm->timers.settingsStatus == 0 ? std::to_string(static_cast<int>(gm->timers.settingsCount))
+                                                       : "status " + std::to_string(gm->timers.settingsStatus);
+      if (seen.empty() || seen.back() != now) seen.push_back(now);
+      platform::Engine::Step();
+    }
+    return seen;
+  }
+};
+
+TEST_F(CountdownTest, ThreeSecondsCountDownThenTheTurnStarts) {
+  WriteCountdown("3");
+  platform::Coroutine countdown = gm->StartCoroutine(gm->ReadIniSettingsRoutine());
+  EXPECT_EQ(gm->timers.settingsStatus, 0);
+  EXPECT_EQ(gm->timers.settingsCount, 3.0f);
+  const std::vector<std::string> seen = Watch(300);
+  ASSERT_GE(seen.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 4), (std::vector<std::string>{"3", "2", "1", "0"}));
+  EXPECT_EQ(seen.back(), "status 2");
+  EXPECT_FALSE(countdown.running());
+}
+
+TEST_F(CountdownTest, ZeroSecondsGoStraightToTheShortWaits) {
+  WriteCountdown("0");
+  platform::Coroutine countdown = gm->StartCoroutine(gm->ReadIniSettingsRoutine());
+  EXPECT_EQ(gm->timers.settingsStatus, 0);
+  platform::Engine::RunFrames(5);
+  EXPECT_EQ(gm->timers.settingsStatus, 2);
+  EXPECT_FALSE(countdown.running());
+}
+
+TEST_F(CountdownTest, AnEarlyStartEndsTheCountdownAndABadValueStartsAtOnce) {
+  WriteCountdown("10");
+  platform::Coroutine countdown = gm->StartCoroutine(gm->ReadIniSettingsRoutine());
+  platform::Engine::RunFrames(70);
+  gm->timers.settingsStatus = 2;
+  platform::Engine::RunFrames(70);
+  EXPECT_FALSE(countdown.running());
+  EXPECT_GT(gm->timers.settingsCount, 7.0f);
+  classlib::LogCapture capture;
+  WriteCountdown("soon");
+  platform::Coroutine bad = gm->StartCoroutine(gm->ReadIniSettingsRoutine());
+  EXPECT_EQ(gm->timers.settingsCount, 0.0f);
+  platform::Engine::RunFrames(5);
+  EXPECT_EQ(gm->timers.settingsStatus, 2);
+}
+
+}  // namespace
+}  // namespace game

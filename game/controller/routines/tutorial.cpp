@@ -1,0 +1,349 @@
+// The tutorial: a match that follows the script of move texts. The first
+// routine plays the opening plies at once, muted and without animation
+// time, behind a loading notice; from then on a routine each frame guides the
+// first player through the remaining scripted plies with markers and
+// notices, while the computer answers with the scripted replies.
+#include <exception>
+#include <string>
+
+#include "app/localization/localization.h"
+#include "app/localization/localization_config.h"
+#include "app/protected_prefs.h"
+#include "game/ai/ai_engine_bridge.h"
+#include "game/board/cell_marker.h"
+#include "game/board/worker.h"
+#include "game/controller/board_object_names.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/routines/start_config.h"
+#include "game/controller/shared_texts.h"
+#include "game/effects/board_effects.h"
+#include "game/effects/effect_animations.h"
+#include "game/effects/effect_config.h"
+#include "game/testing/ui_panels_stand_in.h"
+#include "match/game_match.h"
+#include "platform/audio/audio.h"
+#include "platform/core/debug.h"
+#include "platform/core/device.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
+#include "rules/game_state.h"
+
+namespace game {
+
+namespace {
+
+namespace tu = routines::tutorial;
+using platform::GameObject;
+using platform::Ref;
+
+std::string S(std::string_view text) { return std::string(text); }
+
+int PlyCount(const GameManager& gm) {
+  const rules::GameState* state = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  return state != nullptr ? state->GetPlyCount() : 0;
+}
+
+int RulesPlayerNumber(const GameManager& gm) {
+  const rules::GameState* state = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  return state != nullptr ? state->GetCurrentPlayer() : 0;
+}
+
+// The text of the language in use: the first or second language's, any
+// other language the empty text.
+std::string_view ByLanguage(std::string_view first, std::string_view second) {
+  const std::string& language = app::Localization::CurrentLanguage();
+  if (language == app::LocalizationConfig::BaseLanguage) return first;
+  if (language == app::LocalizationConfig::AlternateLanguage) return second;
+  return {};
+}
+
+// The notice prefab: a panel with its button, a second child and the text.
+Ref<GameObject> NoticePrefab() {
+  if (const Ref<GameObject> prefab = platform::Resources::Load<GameObject>(S(tu::kNoticePrefab))) return prefab;
+  platform::Resources::RegisterPrefab(S(tu::kNoticePrefab), [] {
+    auto notice = GameObject::NewUI(S(tu::kNoticeObjectName));
+    notice->AddComponent<NoticeTextFormatter>();
+    auto panel = GameObject::NewUI(S(tu::kNoticePanelChild));
+    panel->transform()->SetParent(notice->transform(), false);
+    GameObject::NewUI(S(tu::kNoticeButtonChild))->transform()->SetParent(panel->transform(), false);
+    GameObject::NewUI("Backdrop")->transform()->SetParent(notice->transform(), false);
+    auto text = GameObject::NewUI(S(tu::kNoticeTextChild));
+    text->transform()->SetParent(notice->transform(), false);
+    text->AddComponent<platform::Text>();
+    return notice;
+  });
+  return platform::Resources::Load<GameObject>(S(tu::kNoticePrefab));
+}
+
+Ref<GameObject> MakeNotice(std::string_view text) {
+  const Ref<GameObject> canvas = GameObject::Find(config::kInterfaceRootName);
+  const Ref<GameObject> prefab = NoticePrefab();
+  if (canvas == nullptr || prefab == nullptr) return nullptr;
+  Ref<GameObject> notice = platform::Object::Instantiate(prefab, canvas->transform(), false);
+  notice->set_name(S(tu::kNoticeObjectName));
+  if (const Ref<NoticeTextFormatter> f = notice->GetComponent<NoticeTextFormatter>()) f->Format(tu::kNoticeFormatType, S(text));
+  return notice;
+}
+
+void RemoveNotice() {
+  if (const Ref<GameObject> old = GameObject::Find(tu::kNoticeObjectName)) platform::Object::DestroyImmediate(old);
+}
+
+void ShowNotice(int number) {
+  RemoveNotice();
+  const std::size_t k = static_cast<std::size_t>(number - 1);
+  const Ref<GameObject> notice = MakeNotice(ByLanguage(tu::kNoticesFirst[k], tu::kNoticesSecond[k]));
+  if (notice == nullptr) return;
+  notice->transform()->set_localScale({0.3f, 0.3f, 0.3f});
+  const Ref<platform::Transform> t = notice->transform();
+  if (const Ref<platform::Transform> panel = t->Find(tu::kNoticePanelChild)) {
+    if (const Ref<platform::Transform> button = panel->Find(tu::kNoticeButtonChild)) button->gameObject()->SetActive(false);
+  }
+  if (t->childCount() > 1) t->GetChild(1)->gameObject()->SetActive(false);
+  if (const Ref<platform::Transform> text = t->Find(tu::kNoticeTextChild)) {
+    if (const Ref<platform::Text> label = text->GetComponent<platform::Text>()) label->set_resizeTextMaxSize(tu::kNoticeTextMaxSize);
+  }
+  if (const Ref<platform::RectTransform> rect = notice->GetComponent<platform::RectTransform>()) {
+    const platform::Resolution r = platform::Screen::currentResolution();
+    rect->set_offsetMin({0.0f, static_cast<float>(-(r.height / 2))});
+    rect->set_offsetMax({static_cast<float>(-(r.width / 2)), 0.0f});
+  }
+}
+
+// Step 2: the notices of the guided play at their ply counts.
+void UpdateNotices(GameManager& gm, int c) {
+  const int L = tu::kFastForwardPlies;
+  int& step = gm.presentation.sequenceStep;
+  const bool selected = gm.turn.selectedWorker != kNone;
+  auto show = [&](int before, int number) {
+    if (step != before) return;
+    step = number;
+    ShowNotice(number);
+  };
+  if (c == L && !selected) show(0, 1);
+  if (c == L && selected) show(1, 2);
+  if (c == L + 1) show(2, 3);
+  if (c == L + 2 || c == L + 6) RemoveNotice();
+  if (c == L + 4) show(3, 4);
+  if (c == L + 8) show(4, 5);
+  if (c == L + 9) show(5, 6);
+}
+
+Ref<GameObject> MakeLoadingNotice() {
+  const Ref<GameObject> notice = MakeNotice("");
+  if (notice == nullptr) return nullptr;
+  if (const Ref<GameObject> parent = GameObject::Find(tu::kLoadingParentName)) notice->transform()->SetParent(parent->transform(), true);
+  if (const Ref<platform::Transform> panel = notice->transform()->Find(tu::kNoticePanelChild)) {
+    if (const Ref<platform::Transform> button = panel->Find(tu::kNoticeButtonChild)) button->gameObject()->SetActive(false);
+  }
+  notice->transform()->set_localScale({1.0f, 1.0f, 1.0f});
+  const std::string_view loading = ByLanguage(tu::kLoadingFirst, tu::kLoadingSecond);
+  if (!loading.empty()) {
+    if (const Ref<platform::Transform> text = notice->transform()->Find(tu::kNoticeTextChild)) {
+      if (const Ref<platform::Text> label = text->GetComponent<platform::Text>()) label->set_text(S(loading));
+    }
+  }
+  return notice;
+}
+
+// The fast-forward's quiet: sounds muted on the master bus (the stored
+// volume is never touched), no animation time, no bubble count. Undone when
+// the fast-forward ends, also when it stops early or the routine is dropped
+// with the scene, so that nothing stays silent or still afterwards.
+class FastForwardQuiet {
+ public:
+  explicit FastForwardQuiet(GameManager& gm) : gm_(gm) {
+    platform::RuntimeManager::GetBus(S(tu::kMasterBus)).getVolume(busVolume_);
+    platform::RuntimeManager::GetBus(S(tu::kMasterBus)).setVolume(0.0f);
+    gm_.presentation.sequenceSwitchA = true;
+    AnimatedPopup::sharedCount = 0;
+    BoardEffects::AnimationSpeed = 0.0f;
+    EffectAnimations::AnimationSpeed = 0.0f;
+  }
+  ~FastForwardQuiet() {
+    platform::RuntimeManager::GetBus(S(tu::kMasterBus)).setVolume(busVolume_);
+    AnimatedPopup::sharedCount = 3;
+    BoardEffects::AnimationSpeed = 1.0f;
+    EffectAnimations::AnimationSpeed = 1.0f;
+    gm_.presentation.sequenceSwitchA = false;
+  }
+  FastForwardQuiet(const FastForwardQuiet&) = delete;
+  FastForwardQuiet& operator=(const FastForwardQuiet&) = delete;
+
+ private:
+  GameManager& gm_;
+  float busVolume_ = 1.0f;
+};
+
+// A guide marker of the tutorial is still shown: the marker over the worker
+// to pick or the indicator of the cell to move to (other indicators carry the
+// same tag, such as the placement cells' marks, and do not count).
+bool GuideMarkerShown() {
+  std::vector<std::string> names;
+  for (std::string_view path : {effects::prefabs::kOverheadMarker, effects::prefabs::kTaggedCellIndicatorA}) {
+    if (const Ref<GameObject> prefab = platform::Resources::Load<GameObject>(S(path))) names.push_back(prefab->name());
+  }
+  for (const Ref<GameObject>& object : GameObject::FindGameObjectsWithTag(effects::kIndicatorTag)) {
+    for (const std::string& name : names) {
+      if (object->name().starts_with(name)) return true;
+    }
+  }
+  return false;
+}
+
+bool IsBuildText(std::string_view t) {
+  const std::string_view block(rules::texts::kBlockPrefix);
+  const std::string_view dome(rules::texts::kDomePrefix);
+  return t.size() == 7 && (t.substr(0, 4) == block.substr(0, 4) || t.substr(0, 4) == dome.substr(0, 4));
+}
+
+bool IsMoveText(std::string_view t) {
+  return t.size() == 6 && t.substr(2, 2) == std::string_view(rules::texts::kStepSeparator);
+}
+
+Vector2 CellOf(std::string_view name) {
+  const Vector2 c = GameManager::NotationToCell(name);
+  return {c.x - 2.0f, c.y - 2.0f};
+}
+
+// Step 7: the markers of the guided play.
+void Guide(GameManager& gm, int c) {
+  const int cur = gm.turn.currentPlayer;
+  if (cur == kNone || static_cast<std::size_t>(cur) >= gm.board.players.size() ||
+      gm.board.players[static_cast<std::size_t>(cur)].isComputer)
+    return;
+  if (c < 0 || static_cast<std::size_t>(c) >= gm.support.sequenceList.size()) return;
+  const std::string& t = gm.support.sequenceList[static_cast<std::size_t>(c)];
+  const bool selected = gm.turn.selectedWorker != kNone;
+  if (!selected && c % 4 == 0 && t.size() >= 2) {
+    gm.StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+    const Vector2 from = CellOf(std::string_view(t).substr(0, 2));
+    for (const PlayerState& p : gm.board.players) {
+      for (const Ref<Worker>& w : p.workers) {
+        if (w != nullptr && w->cellX == static_cast<int>(from.x) && w->cellY == static_cast<int>(from.y))
+          gm.StartCoroutine(BoardEffects::SpawnMarkerAboveWorker(w->gameObject(), true));
+      }
+    }
+  } else if (selected && c % 4 == 0 && t.size() >= 6) {
+    const Vector2 cell = GameManager::NotationToCell(std::string_view(t).substr(4, 2));
+    const int x = static_cast<int>(cell.x);
+    const int y = static_cast<int>(cell.y);
+    if (x < 0 || x > 4 || y < 0 || y > 4) return;
+    const float s = gm.geometry.cellSize;
+    const float h = gm.GetBuildingHeight(static_cast<float>(gm.board.heights[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)])) + 0.5f;
+    gm.StartCoroutine(BoardEffects::SpawnCellIndicatorA(cur, true, s * static_cast<float>(x - 2), h, s * static_cast<float>(y - 2)));
+  } else if (selected && c % 4 == 1 && t.size() >= 7) {
+    const Vector2 cell = GameManager::NotationToCell(std::string_view(t).substr(5, 2));
+    const Ref<GameObject> marker =
+        GameObject::Find(config::CellObjectName(static_cast<int>(cell.x) + 1, static_cast<int>(cell.y) + 1));
+    const Ref<CellMarker> cm = marker != nullptr ? marker->GetComponent<CellMarker>() : nullptr;
+    if (cm == nullptr || cm->glow == nullptr) return;
+    const Ref<platform::Transform> glow = cm->glow->transform();
+    for (int k = 0; k < glow->childCount() && k < 3; ++k) {
+      if (const Ref<platform::ParticleSystem> ps = glow->GetChild(k)->GetComponent<platform::ParticleSystem>())
+        ps->main().set_startColor(platform::MinMaxGradient(platform::Color{1.0f, 0.0f, 0.0f, 1.0f}));
+    }
+  }
+}
+
+}  // namespace
+
+platform::IEnumerator GameManager::ScriptedSequenceRoutine() {
+  const int L = tu::kFastForwardPlies;
+  int c = PlyCount(*this);
+  // 2.
+  if (presentation.sequenceSwitchB && !IsInputBlocked(false)) UpdateNotices(*this, c);
+  // 3, 4. A guide marker still shown, or the script played to its end.
+  if (GuideMarkerShown()) co_return;
+  const std::vector<std::string>& script = support.sequenceList;
+  if (c >= static_cast<int>(script.size())) co_return;
+  // 5. The fast-forward.
+  Ref<GameObject> loading;
+  if (c < L && links.match != nullptr) {
+    loading = MakeLoadingNotice();
+    if (const Ref<GameObject> app = GameObject::Find(tu::kAppManagerObjectName)) {
+      app->transform()->set_localPosition({0.0f, 42.0f, -37.0f});
+      if (const Ref<platform::Transform> parent = app->transform()->parent()) parent->set_localEulerAngles({340.1f, 284.2f, 0.0f});
+    }
+    FastForwardQuiet quiet(*this);
+    for (int i = c; i < L && i < static_cast<int>(script.size()); ++i) {
+      const std::string t = script[static_cast<std::size_t>(i)];
+      try {
+        links.match->PlayMove(t);
+        auto* bridge = dynamic_cast<AIEngineBridge*>(support.aiBridge.get());
+        if (bridge != nullptr && bridge->match1 != nullptr) bridge->match1->PlayMove(t);
+      } catch (const std::exception& error) {
+        // A scripted text the match refuses ends the fast-forward here; the
+        // guided play takes over from the position reached.
+        platform::Debug::LogError(S(tu::kPlyFailed) + t + ": " + error.what());
+        break;
+      }
+      StartCoroutine(BoardEffects::DestroyTaggedE());
+      StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+      bool waited = true;
+      if (t.size() == 2) {
+        const Vector2 cell = CellOf(t);
+        StartCoroutine(PlacePieceRoutine(GetPlacementPlayerIndex(), GetPlacementWorkerSlot(), static_cast<int>(cell.x),
+                                         static_cast<int>(cell.y), true, -1, false, false));
+        if (i == 3) {
+          RefreshCellMarkers();
+          RebuildBoardObjects();
+        }
+      } else if (IsMoveText(t)) {
+        const Vector2 from = CellOf(std::string_view(t).substr(0, 2));
+        const Vector2 to = CellOf(std::string_view(t).substr(4, 2));
+        turn.currentPlayer = RulesPlayerNumber(*this) - 1;
+        const int worker = GetWorkerIndexAt(board.players, static_cast<int>(from.x), static_cast<int>(from.y));
+        turn.selectedWorker = worker;
+        if (IsValidPlayer(turn.currentPlayer) && worker != kNone &&
+            static_cast<std::size_t>(worker) < board.players[static_cast<std::size_t>(turn.currentPlayer)].workers.size()) {
+          if (const Ref<Worker>& w = board.players[static_cast<std::size_t>(turn.currentPlayer)].workers[static_cast<std::size_t>(worker)])
+            w->selected = true;
+        }
+        // The match has the move already: the resolution only presents it.
+        turn.actionResolved = false;
+        cardRules.actionText.clear();
+        StartCoroutine(ResolveActionRoutine(turn.currentPlayer, worker, to.x - from.x, to.y - from.y));
+        StartCoroutine(BoardEffects::DestroyTaggedE());
+        StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+        int frames = 0;
+        while (!turn.actionResolved && frames++ < tu::kStepWaitFrames) co_yield nullptr;
+        waited = turn.actionResolved;
+      } else if (IsBuildText(t)) {
+        const int cur = turn.currentPlayer;
+        const int sel = turn.selectedWorker;
+        const Vector2 target = CellOf(std::string_view(t).substr(5, 2));
+        const Worker* w = IsValidPlayer(cur) && sel >= 0 &&
+                                  static_cast<std::size_t>(sel) < board.players[static_cast<std::size_t>(cur)].workers.size()
+                              ? board.players[static_cast<std::size_t>(cur)].workers[static_cast<std::size_t>(sel)].get()
+                              : nullptr;
+        if (w != nullptr) {
+          StartCoroutine(CardPowerEffectsRoutine(cur, sel, target.x - static_cast<float>(w->cellX),
+                                                 target.y - static_cast<float>(w->cellY), true));
+        }
+        StartCoroutine(BoardEffects::DestroyTaggedE());
+        StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+        int frames = 0;
+        while (RulesPlayerNumber(*this) != turn.currentPlayer + 1 && frames++ < tu::kStepWaitFrames) co_yield nullptr;
+        waited = RulesPlayerNumber(*this) == turn.currentPlayer + 1;
+      }
+      StartCoroutine(BoardEffects::DestroyTaggedE());
+      StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+      if (!waited) {
+        platform::Debug::LogError(S(tu::kStepWaitEnded) + t);
+        break;
+      }
+    }
+  }
+  // 6. The hand-over, once.
+  if (!presentation.sequenceSwitchB) {
+    presentation.sequenceSwitchB = true;
+    presentation.sequenceSwitchA = false;
+    if (board.players.size() > 1) board.players[1].isComputer = true;
+  }
+  if (loading != nullptr) platform::Object::Destroy(loading);
+  // 7.
+  Guide(*this, PlyCount(*this));
+}
+
+}  // namespace game
