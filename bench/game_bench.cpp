@@ -12,12 +12,16 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "game/ai/ai_engine_bridge.h"
 #include "game/controller/actions/queries_config.h"
+#include "rules/game_state.h"
 #include "game/controller/actions/scratch_match.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/engine.h"
@@ -355,6 +359,54 @@ void BM_UpdateQuietFrame(benchmark::State& state) {
       static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_UpdateQuietFrame)->Unit(benchmark::kMicrosecond);
+
+// A whole plain match through the controller: two computers at level 0 place
+// their workers and play through the per-frame update alone, the bridge
+// choosing on its thread. Simulated play runs at 20 frames a second of game
+// time; the figures are the frames the loop ran per second of wall time and
+// the main thread's cost of one frame (the engine step with the update).
+void BM_WholeComputerMatch(benchmark::State& state) {
+  double frames = 0;
+  double plies = 0;
+  double stepSeconds = 0;
+  double wallSeconds = 0;
+  for (auto _ : state) {
+    game::testing::ControllerFixture fx;
+    game::GameManager& gm = fx.gm();
+    platform::Ref<game::AIEngineBridge> bridge = gm.gameObject()->AddComponent<game::AIEngineBridge>();
+    gm.support.aiBridge = bridge;
+    fx.StartMatch();
+    fx.BuildBoard();
+    gm.seats.isOnline = false;
+    gm.links.modeText = "0";
+    bridge->modeName = "Relaxed";
+    bridge->ResyncMatches("");
+    rules::GameState::SetVerbose(false);
+    for (game::PlayerState& p : gm.board.players) p.isComputer = true;
+    gm.seats.randomSeat = true;
+    gm.turn.currentPlayer = game::kNone;
+    gm.cardRules.matchBegun = false;
+    gm.cardRules.scriptFlag = false;
+    gm.busy[game::BusyFlag::boardReady] = true;
+    const auto start = std::chrono::steady_clock::now();
+    int frame = 0;
+    for (; frame < 20000 && !gm.seats.isGameOver; ++frame) {
+      const auto before = std::chrono::steady_clock::now();
+      platform::Engine::Step(0.05f);
+      stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+      std::this_thread::sleep_for(std::chrono::microseconds(100));  // the bridge searches on its thread
+    }
+    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    frames += frame;
+    plies += static_cast<double>(fx.match().GetHistoryCopy().size());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["frames"] = frames / n;
+  state.counters["plies"] = plies / n;
+  state.counters["frames/s"] = wallSeconds > 0 ? frames / wallSeconds : 0;
+  state.counters["us/frame"] = frames > 0 ? 1e6 * stepSeconds / frames : 0;
+}
+BENCHMARK(BM_WholeComputerMatch)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

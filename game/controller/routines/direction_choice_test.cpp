@@ -71,8 +71,9 @@ TEST_F(DirectionChoiceTest, TheDisplayTurnsArrowAndCompassOverTwoSecondsAndKeeps
   platform::Engine::RunFrames(50, 0.02f);
   EXPECT_TRUE(g.busy[BusyFlag::directionIndicatorBusy]);
   EXPECT_NEAR(Wrapped(arrow->transform()->rotation().eulerAngles().y), 67.5f / 2.0f, 1.0f);
-  platform::Engine::RunFrames(52, 0.02f);
-  EXPECT_FALSE(g.busy[BusyFlag::directionIndicatorBusy]);
+  // To the frame the display ends in (the update's next frames hand the
+  // turn on: with no player and every worker placed, the turn advances).
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return !g.busy[BusyFlag::directionIndicatorBusy]; }, 60, 0.02f));
   EXPECT_NEAR(Wrapped(arrow->transform()->rotation().eulerAngles().y), 67.5f, 0.01f);
   EXPECT_NEAR(Wrapped(compass->transform()->rotation().eulerAngles().z), 90.0f, 0.01f);
   EXPECT_EQ(W(0, 0).stateText, moves::kIdleLabel);
