@@ -105,6 +105,10 @@ void BM_AllPredicatesOneFrame(benchmark::State& s) {
 // call started run out (at most 120), as they would in play; untimed. The
 // scene would otherwise fill with effects that never end, and every search
 // by name or type would slow down with them.
+// The scene's live objects, active or not: searches by name, tag or type
+// visit them.
+std::size_t LiveObjects() { return platform::Object::FindObjectsOfType<platform::GameObject>(true).size(); }
+
 void SettleFrames(benchmark::State& state) {
   state.PauseTiming();
   const int baseline = 0;
@@ -147,6 +151,7 @@ void BM_CellSelectionTurnEnd(benchmark::State& state) {
     position.Step();
     SettleFrames(state);
   }
+  state.counters["objects"] = static_cast<double>(LiveObjects());
 }
 void BM_CellSelectionFurtherStep(benchmark::State& state) {
   static Midgame position("Monsoon", "Vole");
@@ -176,6 +181,7 @@ void BM_AdvanceTurn(benchmark::State& state) {
     gm.AdvanceTurn(game::kNone, false, true, false, true);
     SettleFrames(state);
   }
+  state.counters["objects"] = static_cast<double>(LiveObjects());
   state.counters["allocs/call"] = benchmark::Counter(
       static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
 }
@@ -335,7 +341,9 @@ void BM_UpdateQuietFrame(benchmark::State& state) {
     f->StartMatch("Hare", "Vole");
     f->PlaceAll({"a1", "c3", "e5", "e1"});
     for (const char* t : {"c3->b3", "blok:b2", "e1->d1", "blok:c1"}) f->Play(t);
-    f->gm().seats.isOnline = false;
+    f->ReadyForTaps();
+    f->gm().cardRules.scriptFlag = true;
+    f->gm().turn.placementActive = true;
     f->gm().busy[game::BusyFlag::boardReady] = true;
     return f;
   }();

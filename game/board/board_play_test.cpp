@@ -15,6 +15,7 @@
 #include "app/protected_prefs.h"
 #include "platform/core/core.h"
 #include "platform/render/screen_capture.h"
+#include "game/testing/relay_trace.h"
 #include "game/board/board_config.h"
 #include "game/board/cell_marker.h"
 #include "game/board/player_hud.h"
@@ -23,7 +24,8 @@
 #include "game/records/card_table.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
+#include "game/testing/local_host_relay.h"
 
 namespace game {
 namespace {
@@ -163,16 +165,22 @@ TEST_F(BoardPlayTest, OnlineTheSelectionTravelsThroughTheRelay) {
   gm.seats.isOnline = true;
   gm.seats.localPlayer = 0;
   fx.TapWorker(0, 0);
-  // Not selected here yet: the remote call does that on every device.
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
-  ASSERT_EQ(relay->pieceCommands.size(), 2u);
-  EXPECT_EQ(relay->pieceCommands[0].name, "PlayBoardEffects");
-  EXPECT_EQ(relay->pieceCommands[1].name, "ApplyCellActionFromNetwork");
-  EXPECT_EQ(relay->pieceCommands[1].values, (std::vector<int>{0, -1, -1}));
+  // The tap applies nothing itself: the host's client call comes back in
+  // the frames the tap steps and selects the piece on every device.
+  const std::vector<std::string> traced = relay->TracedNames();
+  EXPECT_NE(std::find(traced.begin(), traced.end(), "RpcApplyCellActionFromNetwork"), traced.end());
+  EXPECT_EQ(gm.turn.selectedWorker, 0);
+  const std::vector<std::string> tap = {"PlayBoardEffects", "ApplyCellActionFromNetwork"};
+  EXPECT_EQ(testing::RelayCommands(*relay, {"PlayBoardEffects", "ApplyCellActionFromNetwork"}), tap);
+  const auto action = testing::RelayCommandArgs<relay::args::ApplyCellActionFromNetwork>(*relay, "ApplyCellActionFromNetwork");
+  ASSERT_EQ(action.size(), 1u);
+  EXPECT_EQ(std::get<0>(action[0]), 0);
+  EXPECT_EQ(std::get<2>(action[0]), -1);
+  EXPECT_EQ(std::get<3>(action[0]), -1);
   // The other seat's turn: nothing goes out.
   gm.seats.localPlayer = 1;
   fx.TapWorker(0, 0);
-  EXPECT_EQ(relay->pieceCommands.size(), 2u);
+  EXPECT_EQ(testing::RelayCommands(*relay, {"PlayBoardEffects", "ApplyCellActionFromNetwork"}), tap);
 }
 
 // --- card situations of the tap ---

@@ -12,7 +12,7 @@
 #include "game/board/board_helpers.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 // The players' HUD of the match scene: what its panels and bubbles show, and
 // when its undo is taken.
+#include "game/testing/relay_trace.h"
 #include "game/board/player_hud.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,8 @@
 #include "game/board/board_config.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
+#include "game/testing/local_host_relay.h"
 
 namespace game {
 namespace {
@@ -123,17 +125,16 @@ TEST_F(PlayerHudTest, OnlineOnlyTheSeatWhoseTurnItIsAsksTheHostForTheUndo) {
   hud->bubbles[0].shown = true;
   gm.seats.localPlayer = 1;  // the other seat's turn
   hud->UndoFromHud(false);
-  EXPECT_TRUE(relay->pieceCommands.empty());
+  EXPECT_TRUE(testing::RelayCommands(*relay, {"HudUndo"}).empty());
   // ... unless the turn was handed over to this device's seat.
   gm.seats.savedLocalPlayer = 0;
   gm.cardRules.handOverSwitch = true;
   gm.switches.networkValueA = 1;  // but the histories differ
   hud->UndoFromHud(false);
-  EXPECT_TRUE(relay->pieceCommands.empty());
+  EXPECT_TRUE(testing::RelayCommands(*relay, {"HudUndo"}).empty());
   gm.switches.networkValueA = 0;
   hud->UndoFromHud(false);
-  ASSERT_EQ(relay->pieceCommands.size(), 1u);
-  EXPECT_EQ(relay->pieceCommands[0].name, "HudUndo");
+  EXPECT_EQ(testing::RelayCommands(*relay, {"HudUndo"}), std::vector<std::string>{"HudUndo"});
   EXPECT_TRUE(Logged(board_config::kOnlineUndoLogPrefix));
 }
 

@@ -1,5 +1,7 @@
 // Card option lists, the choice of an option and the hand-over of the turn,
 // on matches played through the controller fixture.
+#include "game/testing/relay_trace.h"
+#include "game/testing/local_host_relay.h"
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,7 +11,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/shared_texts.h"
 #include "game/controller/turn_flow_config.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/controller_neighbours_stand_in.h"
@@ -147,7 +149,9 @@ TEST_F(CardOptionsTest, OnlineSelectionIsSentAndWaitsForTheRelay) {
   ASSERT_NE(relay, nullptr);
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
   gm.SelectCardOption(3, false);
-  EXPECT_EQ(relay->selectOptionCommands, (std::vector<int>{0}));
+  const auto options = testing::RelayCommandArgs<relay::args::SelectCardOption>(*relay, "SelectCardOption");
+  ASSERT_EQ(options.size(), 1u);
+  EXPECT_EQ(std::get<0>(options[0]), 0);
   EXPECT_TRUE(gm.turn.awaitingNetwork);
   EXPECT_TRUE(gm.board.players[0].cardName.empty());
   // The relay's call comes back with the sent index.

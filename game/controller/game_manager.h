@@ -47,7 +47,7 @@
 #include "game/controller/state/turn_state.h"
 #include "game/controller/state/turn_switches.h"
 #include "game/records/card_catalog.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 
 namespace game {
 
@@ -647,11 +647,7 @@ class GameManager : public platform::NetworkBehaviour {
   void ShowCandidateMarkersD(int player);
 
 
-  // Routines of the rule checks and of the effect coroutines that are not
-  // built yet (game/testing/step_bodies_stand_in.cpp), and the bodies of the
-  // step coroutines that the starters above return.
   platform::IEnumerator WorkerHighlightRoutine(int player, int worker);
-  platform::IEnumerator StepRoutineBody(BusyFlag flag, std::string name, std::vector<float> values);
 
   // --- pass moves, commit, turn advance and turn start ---
   // Player actions: online and local, only the relay command goes out (and
@@ -867,6 +863,15 @@ class GameManager : public platform::NetworkBehaviour {
 
   // --- move steps: placement, move application, card-power steps, direction choice ---
   MoveStepState moveSteps;
+  // The strike animation on the top building piece of (x, y); ends at once
+  // when the cell has no piece.
+  platform::IEnumerator StrikeBuildingRoutine(int x, int y);
+  // The direction card's display: the arrow and the compass turn to (dx, dy)
+  // over two seconds; the opposite step becomes the direction rule.
+  platform::IEnumerator DirectionIndicatorRoutine(float dx, float dy);
+  // Waits while the build step runs (0.1 s at a time) / for some seconds.
+  platform::IEnumerator ShortWaitRoutine();
+  platform::IEnumerator WaitSecondsRoutine(float seconds);
 
   // --- build step, level removal and worker swap, short action sequences ---
 
@@ -874,6 +879,12 @@ class GameManager : public platform::NetworkBehaviour {
   // The action resolution's per-match state (who moved, the cards' step
   // records, the achievements reported).
   ResolutionState resolution;
+  // The problem report from the report form: the form slides away, a
+  // screenshot and a copy of the match log go with the player's text through
+  // the configured mail account; the result is left as a notice. Nothing is
+  // sent without a configured account; not started here.
+  platform::IEnumerator SendProblemReportRoutine(std::string message, std::string subjectPrefix,
+                                                 std::string replyAddress);
 
 
   // --- match start-up, introduction, tutorial and card panel highlights ---

@@ -1,3 +1,5 @@
+#include "game/testing/relay_trace.h"
+#include "game/testing/local_host_relay.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -122,7 +124,7 @@ TEST_F(MatchLogTest, OnlineLinesTellThePeersTheHistoryLength) {
 
   gm.seats.syncLogToNetwork = false;
   gm.AddLogLine("local only");
-  EXPECT_TRUE(relay->sent.empty());
+  EXPECT_TRUE(testing::RelayCommands(*relay, {"SyncHistoryCount"}).empty());
 
   gm.seats.syncLogToNetwork = true;
   gm.AddLogLine("synced");
@@ -131,12 +133,11 @@ TEST_F(MatchLogTest, OnlineLinesTellThePeersTheHistoryLength) {
   gm.seats.localPlayer = 1;
   gm.cardRules.cardSwapActive = true;
   gm.AddLogLine("seats swapped");
-  ASSERT_EQ(relay->sent.size(), 3u);
-  EXPECT_EQ(relay->sent[0].name, "SyncHistoryCount");
-  EXPECT_EQ(relay->sent[0].seat, 1);
-  EXPECT_EQ(relay->sent[0].count, 2);
-  EXPECT_EQ(relay->sent[1].seat, 0);
-  EXPECT_EQ(relay->sent[2].seat, 0);
+  const auto counts = testing::RelayCommandArgs<relay::args::SyncHistoryCount>(*relay, "SyncHistoryCount");
+  ASSERT_EQ(counts.size(), 3u);
+  EXPECT_EQ(counts[0], std::make_tuple(1, 2));
+  EXPECT_EQ(std::get<0>(counts[1]), 0);
+  EXPECT_EQ(std::get<0>(counts[2]), 0);
   // Every line reached the file, in order.
   const std::vector<std::string> lines = Lines(ReadFile(gm.scene.logFilePath));
   ASSERT_EQ(lines.size(), 4u);

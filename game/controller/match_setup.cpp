@@ -12,7 +12,7 @@
 #include "game/controller/presentation_config.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/card_catalog_stand_in.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 
 namespace game {
 
@@ -130,6 +130,9 @@ void GameManager::PresentTurnStart() {
   if (presentation.statusLabel != nullptr) presentation.statusLabel->set_text("");
   // 2.
   turn.placementActive = true;
+  // The hand-over that the placement or the direction choice marked is
+  // presented now: the next placer's taps count again.
+  busy[BusyFlag::turnSwitchPending] = false;
   timers.messageShown = false;
   links.turnUntouched = true;
   busy[BusyFlag::presentationBusy] = false;

@@ -7,13 +7,15 @@
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
+#include "game/testing/relay_trace.h"
 #include "game/controller/card_names.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
+#include "game/testing/local_host_relay.h"
 #include "game/testing/presentation_stand_ins.h"
 
 namespace game {
@@ -237,7 +239,7 @@ TEST_F(MatchSetupTest, CountdownEndPresentsTheRightTurnStart) {
   };
   for (const Case& c : cases) {
     testing::PresentationCalls::Get().calls.clear();
-    relay->sent.clear();
+    relay->ClearTrace();
     gm.turn.placementActive = false;
     label->set_text("1 second");
     gm.timers.settingsStatus = 1;
@@ -256,7 +258,7 @@ TEST_F(MatchSetupTest, CountdownEndPresentsTheRightTurnStart) {
     // begins it.
     EXPECT_EQ(gm.cardRules.matchBegun, expect == "RefreshTurnStart") << expect;
     EXPECT_EQ(gm.turn.placementActive, expect == "PresentTurnStart") << expect;
-    EXPECT_EQ(relay->sent.size(), expect == "command" ? 1u : 0u) << expect;
+    EXPECT_EQ(testing::RelayCommands(*relay, {"SwitchPlayerPanelB"}).size(), expect == "command" ? 1u : 0u) << expect;
     if (expect == "command" || expect == "none") {
       EXPECT_FALSE(gm.busy[BusyFlag::presentationBusy]);
     }

@@ -15,7 +15,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/presentation_texts.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/presentation_stand_ins.h"

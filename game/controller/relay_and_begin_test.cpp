@@ -14,6 +14,7 @@
 #include "platform/net/memory_transport.h"
 #include "platform/net/network_manager.h"
 #include "platform/ui/ui.h"
+#include "game/testing/relay_trace.h"
 #include "game/controller/card_names.h"
 #include "game/controller/network_config.h"
 #include "game/controller/presentation_config.h"
@@ -21,7 +22,7 @@
 #include "game/testing/presentation_stand_ins.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 
 namespace game {
 namespace {
@@ -84,7 +85,7 @@ TEST_F(SoundTest, SendersWithoutARelaySendNothingAndSaySo) {
   classlib::LogCapture log;
   GameManager::SendPlaySound(kSound);
   GameManager::SendClearCellHighlights();
-  EXPECT_TRUE(relay->sentCommands.empty());
+  EXPECT_TRUE(relay->trace().empty());
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "no local relay"));
 }
 

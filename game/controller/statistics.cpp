@@ -10,9 +10,10 @@
 #include "platform/core/scene.h"
 #include "platform/net/network.h"
 #include "platform/services/social.h"
+#include "game/records/save_data_sync.h"
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/game_manager.h"
-#include "game/testing/online_matchmaker_stand_in.h"
+#include "game/online/online_matchmaker.h"
 
 namespace game {
 
@@ -204,9 +205,7 @@ void GameManager::OnApplicationPause(bool paused) {
   manager->matchMaker = nullptr;
   manager->matchInfo.reset();
   manager->matches.reset();
-  OnlineMatchmaker::stateValue() = 0;
-  OnlineMatchmaker::oneShotA() = false;
-  OnlineMatchmaker::oneShotB() = false;
+  OnlineMatchmaker::ClearSearchFlags();
 
   for (const platform::Ref<platform::GameObject>& object :
        platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {

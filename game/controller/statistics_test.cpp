@@ -1,3 +1,6 @@
+#include "game/records/save_data_sync.h"
+#include "game/testing/relay_trace.h"
+#include "game/testing/local_host_relay.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +14,7 @@
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/online_matchmaker_stand_in.h"
+#include "game/online/online_matchmaker.h"
 
 namespace game {
 namespace {
@@ -332,7 +335,7 @@ TEST_F(PauseTest, GatesLeaveEverythingAsItWas) {
   // No relay of this device: the stored role is neither value.
   app::ProtectedPrefs::SetString(K(config::kNetworkRoleKey), "none");
   gm.OnApplicationPause(true);
-  EXPECT_TRUE(relay->sent.empty());
+  EXPECT_TRUE(testing::RelayCommands(*relay, {"HandlePlayerLeft"}).empty());
   EXPECT_EQ(Stored(config::kRatingKey), "");
   EXPECT_EQ(Stored(config::kOnlineMatchStateKey), "");
 }
@@ -340,19 +343,19 @@ TEST_F(PauseTest, GatesLeaveEverythingAsItWas) {
 TEST_F(PauseTest, AForfeitSendsTheLeaveRecordsTheLossAndLeavesTheScene) {
   auto managerObject = platform::GameObject::New("Finder");
   OnlineMatchmaker::networkManager() = managerObject->AddComponent<platform::NetworkManager>();
-  OnlineMatchmaker::stateValue() = 5;
-  OnlineMatchmaker::oneShotA() = true;
+  OnlineMatchmaker::bothPlayersSeen() = true;
+  OnlineMatchmaker::matchMakerStarted() = true;
   std::vector<std::string> loaded;
   platform::SceneManager::RegisterScene(std::string(config::kMainMenuScene),
                                         [&loaded] { loaded.push_back(std::string(config::kMainMenuScene)); });
   gm.OnApplicationPause(true);
-  ASSERT_EQ(relay->sent.size(), 1u);
-  EXPECT_EQ(relay->sent[0].name, "HandlePlayerLeft");
-  EXPECT_EQ(relay->sent[0].seat, 0);
+  const auto left = testing::RelayCommandArgs<relay::args::HandlePlayerLeft>(*relay, "HandlePlayerLeft");
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(std::get<0>(left[0]), 0);
   EXPECT_EQ(Stored(config::kRatingKey), "1480");  // the other seat won
   EXPECT_EQ(StoredCopy(config::kOnlineMatchStateKey), config::kMatchStateEnded);
-  EXPECT_EQ(OnlineMatchmaker::stateValue(), 0);
-  EXPECT_FALSE(OnlineMatchmaker::oneShotA());
+  EXPECT_FALSE(OnlineMatchmaker::bothPlayersSeen());
+  EXPECT_FALSE(OnlineMatchmaker::matchMakerStarted());
   EXPECT_EQ(StoredCopy(config::kReopenOnlineMenuKey), config::kSwitchOn);
   // The player objects go, and the main menu is loaded (the match scene,
   // controller included, goes with it).
@@ -363,7 +366,7 @@ TEST_F(PauseTest, AForfeitSendsTheLeaveRecordsTheLossAndLeavesTheScene) {
 
 TEST_F(PauseTest, WithoutANetworkManagerTheHostStopsBeforeStoppingAnything) {
   gm.OnApplicationPause(true);
-  EXPECT_EQ(relay->sent.size(), 1u);
+  EXPECT_EQ(testing::RelayCommands(*relay, {"HandlePlayerLeft"}).size(), 1u);
   EXPECT_EQ(StoredCopy(config::kOnlineMatchStateKey), config::kMatchStateEnded);
   EXPECT_EQ(StoredCopy(config::kReopenOnlineMenuKey), "");
   EXPECT_NE(relay, nullptr);  // the player objects are still there

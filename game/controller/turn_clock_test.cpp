@@ -1,3 +1,5 @@
+#include "game/testing/relay_trace.h"
+#include "game/testing/local_host_relay.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -126,9 +128,9 @@ TEST_F(TurnClockTest, TheMoversClockCountsDownAndIsSentToThePeer) {
   EXPECT_EQ(Bubble().childText, "43");  // 42.501: the nearest whole number
   EXPECT_EQ(Bubble().parentAlpha, 1.0f);
   EXPECT_EQ(gm.presentation.statusLabel->text(), "43" + std::string(config::kTimeUnitPlural));
-  ASSERT_EQ(relay->sent.size(), 2u);
-  EXPECT_EQ(relay->sent[1].name, "SyncRemainingTime");
-  EXPECT_EQ(relay->sent[1].time, gm.switches.turnTimer);
+  const auto times = testing::RelayCommandArgs<relay::args::SyncRemainingTime>(*relay, "SyncRemainingTime");
+  ASSERT_EQ(times.size(), 2u);
+  EXPECT_EQ(std::get<0>(times[1]), gm.switches.turnTimer);
   EXPECT_FALSE(gm.seats.isGameOver);
 }
 

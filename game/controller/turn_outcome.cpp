@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/protected_prefs.h"
+#include "game/records/save_data_sync.h"
 #include "game/controller/card_names.h"
 #include "game/controller/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/records/save_data_sync.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/outcome_config.h"

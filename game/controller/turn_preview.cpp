@@ -7,7 +7,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/turn_flow_config.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_neighbours_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
@@ -297,7 +297,7 @@ void GameManager::Resign(bool fromNetwork) {
       platform::Debug::LogWarning("Resign: no local relay; nothing is sent");
       return;
     }
-    relay->CallCmdResign(seats.localPlayer);
+    relay->CallCmdResign();
     return;
   }
   ResignSeat(turn.currentPlayer);

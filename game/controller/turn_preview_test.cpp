@@ -1,5 +1,7 @@
 // The preparation of a step and the resignation, on matches played through
 // the controller fixture.
+#include "game/testing/relay_trace.h"
+#include "game/testing/local_host_relay.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,7 +13,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/shared_texts.h"
 #include "game/controller/turn_flow_config.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/controller_neighbours_stand_in.h"
@@ -278,7 +280,7 @@ TEST_F(ResignTest, AWinnerWithTheNoMessageCardGetsNoMessageButStillWins) {
   EXPECT_EQ(NeighbourCalls::Count("FocusCameraOnWorker"), 2);
 }
 
-TEST_F(ResignTest, OnlineTheSeatIsSentCheckedByTheHostAndResignedOnEveryDevice) {
+TEST_F(ResignTest, OnlineTheResignationIsSentAndResignedOnEveryDevice) {
   Start();
   gm().seats.isOnline = true;
   gm().seats.localPlayer = 1;
@@ -287,7 +289,9 @@ TEST_F(ResignTest, OnlineTheSeatIsSentCheckedByTheHostAndResignedOnEveryDevice) 
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
   classlib::LogCapture log;
   gm().Resign(false);
-  EXPECT_EQ(relay->resignCommands, (std::vector<int>{1}));
+  // The message carries no seat: the host takes the sender's seat from its
+  // connection and accepts it only on turn (relay tests).
+  EXPECT_EQ(testing::RelayCommands(*relay, {"Resign"}), std::vector<std::string>{"Resign"});
   EXPECT_FALSE(gm().seats.isGameOver);  // nothing until the relay's call
   EXPECT_FALSE(gm().board.players[0].won);
   // The host accepts a seat only from its own device.

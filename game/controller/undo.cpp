@@ -10,7 +10,8 @@
 #include "game/controller/board_object_names.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_controller.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_cell_input_stand_in.h"
 #include "game/testing/board_effects_stand_in.h"
 
@@ -105,16 +106,6 @@ void GameManager::RemoveWorkerSlot(int player, int worker, bool keepObjects) {
   }
   p.workerCount = static_cast<int>(p.workers.size());
   RecountTotalWorkers();
-}
-
-platform::IEnumerator GameManager::ReparentTaggedObjectsRoutine(int player, int worker, bool /*animate*/,
-                                                               bool keepObjects) {
-  // How the removal is shown is left to the effects; the state changes in the
-  // first step, so that a caller sees the shorter array at once.
-  busy[BusyFlag::boardReady] = false;
-  if (IsValidPlayer(player)) RemoveWorkerSlot(player, worker, keepObjects);
-  busy[BusyFlag::boardReady] = true;
-  co_yield nullptr;
 }
 
 platform::IEnumerator GameManager::WaitMillisecondsRoutine(float milliseconds) {

@@ -16,7 +16,7 @@
 #include "game/effects/effect_config.h"
 #include "game/effects/effect_support.h"
 #include "game/testing/effect_widgets_stand_in.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 
 namespace game {
 

@@ -151,7 +151,14 @@ platform::IEnumerator BoardEffects::SpawnMarkerAboveWorker(GameObjectRef worker,
       marker->transform()->set_localPosition(effects::ModelChild(worker)->transform()->position() + Vector3{0, 4, 0});
       marker->transform()->set_localScale(Vector3::one());
       marker->transform()->set_localEulerAngles(Vector3::zero());
-      if (tagged) marker->set_tag(std::string(kIndicatorTag));
+      // A tagged marker stays until the indicator sweep; no sweep finds an
+      // untagged one, so it passes like the other passing effects instead of
+      // staying over a cell the worker has left (one more each turn start).
+      if (tagged) {
+        marker->set_tag(std::string(kIndicatorTag));
+      } else if (marker->GetComponent<EffectLifetime>() == nullptr) {
+        marker->AddComponent<EffectLifetime>();
+      }
     }
   }
   co_yield nullptr;

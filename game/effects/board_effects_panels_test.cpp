@@ -169,6 +169,11 @@ TEST(Labels, TheModelLabelShowsFourAboveTheModel) {
   auto labels = platform::Object::FindObjectsOfType<WorldAnchoredLabel>();
   ASSERT_EQ(labels.size(), 1u);
   EXPECT_EQ(labels[0]->point, (Vector3{2, 4.8f, 2}));
+  // Its show over, it is gone (one appears at every turn change).
+  EffectScene::RunFor(4.8f);
+  EXPECT_EQ(platform::Object::FindObjectsOfType<WorldAnchoredLabel>().size(), 1u);
+  EffectScene::RunFor(0.4f);
+  EXPECT_TRUE(platform::Object::FindObjectsOfType<WorldAnchoredLabel>().empty());
 }
 
 }  // namespace

@@ -237,6 +237,18 @@ TEST(Markers, MarkerAboveAWorkerWithoutModelSitsFourAboveIt) {
   EXPECT_EQ(marker->tag(), effects::kIndicatorTag);
 }
 
+TEST(Markers, AnUntaggedMarkerAboveAWorkerPassesATaggedOneStaysForTheSweep) {
+  EffectScene scene;
+  auto worker = GameObject::New("Bare");
+  scene.host->StartCoroutine(BoardEffects::SpawnMarkerAboveWorker(worker, false));
+  scene.host->StartCoroutine(BoardEffects::SpawnMarkerAboveWorker(worker, true));
+  EXPECT_EQ(Count("OverheadMarker(Clone)"), 2u);
+  EffectScene::RunFor(3.5f);
+  // One per turn start would otherwise pile up for the whole match.
+  EXPECT_EQ(Count("OverheadMarker(Clone)"), 1u);
+  EXPECT_EQ(GameObject::Find("OverheadMarker(Clone)")->tag(), effects::kIndicatorTag);
+}
+
 TEST(Markers, TheSecondModelEffectFollowsTheFirstAfterASecond) {
   EffectScene scene;
   auto worker = scene.Worker("Worker0_0", {0, 0, 0});

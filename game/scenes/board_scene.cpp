@@ -187,7 +187,12 @@ void BuildBoardPieces(GameManager& gm) {
         if (input != nullptr) input->gameManager = Ref<GameManager>(&gm);
         // The outer ring takes taps but is not drawn.
         if (!IsOnBoard(gx - 3, gy - 3)) continue;
-        auto tile = Child(cell, "Tile");
+        // The tile belongs to the board, not to the cell's tap object, which a
+        // placement takes away when it claims the cell.
+        const std::string tileName = "Tile" + std::to_string(gx) + "_" + std::to_string(gy);
+        if (board->transform()->Find(tileName) != nullptr) continue;
+        auto tile = Child(board, tileName,
+                          {kCellSize * static_cast<float>(gx - 3), 0.0f, kCellSize * static_cast<float>(gy - 3)});
         Look(tile, {kCellSize * 0.92f, 0.1f, kCellSize * 0.92f},
              (gx + gy) % 2 == 0 ? Color{0.78f, 0.82f, 0.7f, 1} : Color{0.7f, 0.76f, 0.62f, 1});
       }

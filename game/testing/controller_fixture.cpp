@@ -1,4 +1,6 @@
 #include "game/testing/controller_fixture.h"
+#include "game/board/player_hud.h"
+#include "game/testing/ui_panels_stand_in.h"
 
 #include <fstream>
 #include <memory>
@@ -147,6 +149,17 @@ void ControllerFixture::Mirror() {
   }
   g.turn.placedWorkers = placed;
   g.turn.currentPlayer = s.CurrentPlayer > 0 ? s.CurrentPlayer - 1 : kNone;
+}
+
+bool ControllerFixture::CountDownTurnBubble() {
+  PlayerHud* hud = dynamic_cast<PlayerHud*>(gm().support.hud.get());
+  if (hud == nullptr) return false;
+  TurnBubble& bubble = hud->bubbles[static_cast<std::size_t>(hud->activePanelIndex & 1)];
+  for (int count = AnimatedPopup::sharedCount; count > 0; --count) bubble.countLabel = count - 1;
+  AnimatedPopup::Hide(bubble, nullptr);
+  hud->SetupHudForMatch();
+  bubble.countLabel = 0;
+  return true;
 }
 
 void ControllerFixture::OpenLog() { gm().OpenMatchLog(); }

@@ -95,6 +95,11 @@ class ControllerFixture {
   void Drag(platform::Vector2 from, platform::Vector2 to, int frames);
   // Steps frames until input is free (at most `maxFrames`); whether it is.
   bool StepUntilIdle(int maxFrames = 300);
+  // The count-down that the scene wires to the highlighted turn bubble's pop
+  // animation, run out at once: the bubble hides and the HUD lays the
+  // panels out for the next turn (what ends a marked turn change). False
+  // when there is no HUD.
+  bool CountDownTurnBubble();
   // Captures the current frame as a PNG in the data folder; its path.
   std::string CaptureFrame(const std::string& name);
   // The match scene's building prefabs on the controller (after BuildBoard),

@@ -24,7 +24,7 @@
 #include "game/controller/state/board_types.h"
 #include "game/controller/state/player_state.h"
 #include "game/testing/card_catalog_stand_in.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 
 namespace game {
 

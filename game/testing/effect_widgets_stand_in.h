@@ -148,7 +148,15 @@ class FloatingWorldLabel : public platform::MonoBehaviour {
 class WorldAnchoredLabel : public platform::MonoBehaviour {
  public:
   platform::Vector3 point;
-  void ShowAt(const platform::Vector3& p) { point = p; }
+  bool showing = false;
+  // Shown once: the point is kept, and the label removes itself when its
+  // show is over (in, stay, out, pause: 1 + 2 + 1 + 1 s).
+  void ShowAt(const platform::Vector3& p) {
+    if (showing) return;
+    showing = true;
+    point = p;
+    platform::Object::Destroy(gameObject(), 5.0f);
+  }
 };
 
 // Stand-in for the popping text: plays, then removes itself.

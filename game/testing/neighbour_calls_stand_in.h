@@ -17,7 +17,7 @@
 
 #include "game/controller/state/player_state.h"
 #include "game/records/card_table.h"
-#include "game/testing/online_matchmaker_stand_in.h"
+#include "game/online/online_matchmaker.h"
 #include "game/board/board_config.h"
 #include "game/board/player_hud.h"
 #include "game/testing/worker_stand_in.h"

@@ -10,7 +10,7 @@
 #include "rules/game_state.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 #include "game/testing/presentation_stand_ins.h"
 
 namespace game {

@@ -101,9 +101,25 @@ void World::Register(GameObject* go) {
   go->slot_ = static_cast<int>(objects.size());
   go->world_ = this;
   objects.push_back(go);
+  IndexName(go);
   go->asset_ = buildingAsset > 0;
   go->activeInHierarchy_ = !go->asset_;
   go->sceneHandle_ = activeScene;
+}
+
+void World::IndexName(GameObject* go) {
+  std::vector<GameObject*>& list = byName[go->name()];
+  // Creation order: by slot (a new object has the highest).
+  auto at = list.end();
+  while (at != list.begin() && (*(at - 1))->slot_ > go->slot_) --at;
+  list.insert(at, go);
+}
+
+void World::UnindexName(GameObject* go) {
+  const auto it = byName.find(go->name());
+  if (it == byName.end()) return;
+  std::erase(it->second, go);
+  if (it->second.empty()) byName.erase(it);
 }
 
 void World::RegisterBehaviour(MonoBehaviour* mb) {
@@ -240,6 +256,7 @@ void World::DestroyTree(GameObject* root) {
     }
     for (const auto& c : g->components_) c->life()->object = nullptr;
     g->life()->object = nullptr;
+    UnindexName(g);
     if (g->slot_ >= 0 && g->slot_ < static_cast<int>(objects.size())) objects[g->slot_] = nullptr;
     g->slot_ = -1;
     graveyard.emplace_back(g);
@@ -334,6 +351,7 @@ void World::ClearAll() {
       }
     }
   objects.clear();
+  byName.clear();
   behaviours.clear();
   pendingAwake.clear();
   startQueue.clear();
@@ -546,20 +564,32 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
 }
 }  // namespace
 
+void GameObject::set_name(std::string name) {
+  if (name == this->name()) return;
+  // Only a registered object (in its world's list) is in the name index.
+  const bool indexed = world_ != nullptr && slot_ >= 0;
+  if (indexed) world_->UnindexName(this);
+  Object::set_name(std::move(name));
+  if (indexed) world_->IndexName(this);
+}
+
 Ref<GameObject> GameObject::Find(std::string_view nameOrPath) {
   auto& w = detail::World::Get();
   if (nameOrPath.find('/') == std::string_view::npos) {
-    for (GameObject* go : w.objects)
-      if (go && !go->asset_ && go->activeInHierarchy_ && go->name() == nameOrPath) return Ref<GameObject>(go);
+    if (const std::vector<GameObject*>* named = w.Named(nameOrPath)) {
+      for (GameObject* go : *named)
+        if (go && !go->asset_ && go->activeInHierarchy_) return Ref<GameObject>(go);
+    }
     return nullptr;
   }
   const bool rootOnly = nameOrPath.front() == '/';
   if (rootOnly) nameOrPath.remove_prefix(1);
   auto parts = SplitPath(nameOrPath);
-  for (GameObject* go : w.objects) {
+  const std::vector<GameObject*>* named = w.Named(parts.front());
+  if (named == nullptr) return nullptr;
+  for (GameObject* go : *named) {
     if (!go || go->asset_ || !go->activeInHierarchy_) continue;
     if (rootOnly && go->transform_->parentRaw()) continue;
-    if (go->name() != parts.front()) continue;
     const Transform* t = go->transform_;
     for (size_t i = 1; t && i < parts.size(); ++i) {
       const Transform* next = nullptr;

@@ -28,6 +28,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <typeindex>
 #include <type_traits>
 #include <vector>
@@ -265,6 +267,8 @@ class GameObject final : public Object {
   static Ref<GameObject> New(std::string name = "New Game Object");
   // The same with a RectTransform, for interface objects.
   static Ref<GameObject> NewUI(std::string name = "New Game Object");
+  // Renaming keeps the world's name index (Find) right.
+  void set_name(std::string name) override;
 
   Ref<Transform> transform() const;
   Transform* transformRaw() const { return transform_; }  // for engine code
@@ -470,10 +474,25 @@ Ref<T> Object::Instantiate(const Ref<T>& original, const Vector3& position, cons
   return Ref<T>(static_cast<T*>(copy));
 }
 
+namespace detail {
+// Whether an object is a T: answered by a cast once per dynamic type (and
+// thread), then looked up, so that a scene-wide search by type costs a table
+// look-up per object instead of a cast through the class hierarchy.
+template <class T>
+bool IsOfType(const Object& o) {
+  thread_local std::unordered_map<const std::type_info*, bool> known;
+  const std::type_info& dynamicType = typeid(o);
+  auto it = known.find(&dynamicType);
+  if (it == known.end()) it = known.emplace(&dynamicType, dynamic_cast<const T*>(&o) != nullptr).first;
+  return it->second;
+}
+}  // namespace detail
+
 template <class T>
 Ref<T> Object::FindObjectOfType(bool includeInactive) {
   Ref<T> found;
   detail::ForEachLiveObject(includeInactive, [&](Object* o) {
+    if (!detail::IsOfType<T>(*o)) return true;
     if (auto* t = dynamic_cast<T*>(o)) {
       found = Ref<T>(t);
       return false;
@@ -487,6 +506,7 @@ template <class T>
 std::vector<Ref<T>> Object::FindObjectsOfType(bool includeInactive) {
   std::vector<Ref<T>> out;
   detail::ForEachLiveObject(includeInactive, [&](Object* o) {
+    if (!detail::IsOfType<T>(*o)) return true;
     if (auto* t = dynamic_cast<T*>(o)) out.emplace_back(t);
     return true;
   });

@@ -143,6 +143,43 @@ TEST_F(ObjectTest, FindSkipsInactiveObjectsButTransformFindDoesNot) {
   EXPECT_TRUE(root->transform()->Find("Panel/Missing") == nullptr);
 }
 
+TEST_F(ObjectTest, FindByNameFollowsRenamesDestroysActivationAndCreationOrder) {
+  auto first = GameObject::New("Same");
+  auto second = GameObject::New("Same");
+  EXPECT_TRUE(GameObject::Find("Same") == first);  // the first made
+  first->SetActive(false);
+  EXPECT_TRUE(GameObject::Find("Same") == second);
+  first->SetActive(true);
+  EXPECT_TRUE(GameObject::Find("Same") == first);
+  first->set_name("Other");
+  EXPECT_TRUE(GameObject::Find("Same") == second);
+  EXPECT_TRUE(GameObject::Find("Other") == first);
+  // Renamed back, it is found first again: creation order, not rename order.
+  first->set_name("Same");
+  EXPECT_TRUE(GameObject::Find("Same") == first);
+  EXPECT_TRUE(GameObject::Find("Other") == nullptr);
+  Object::DestroyImmediate(first);
+  EXPECT_TRUE(GameObject::Find("Same") == second);
+  // Destroyed at the frame's end; later objects keep their order after the
+  // world's list is compacted.
+  auto third = GameObject::New("Same");
+  Object::Destroy(second);
+  Engine::RunFrames(1);
+  EXPECT_TRUE(GameObject::Find("Same") == third);
+  auto fourth = GameObject::New("Late");
+  third->set_name("Late");
+  EXPECT_TRUE(GameObject::Find("Late") == third);
+  // A copy is found by its own name; a child by its path.
+  auto copy = Object::Instantiate(fourth);
+  EXPECT_TRUE(GameObject::Find("Late(Clone)") == copy);
+  copy->transform()->SetParent(third->transform(), false);
+  EXPECT_TRUE(GameObject::Find("Late/Late(Clone)") == copy);
+  EXPECT_TRUE(GameObject::Find("/Late/Late(Clone)") == copy);
+  Object::DestroyImmediate(third);
+  EXPECT_TRUE(GameObject::Find("Late") == fourth);
+  EXPECT_TRUE(GameObject::Find("Late(Clone)") == nullptr);
+}
+
 TEST_F(ObjectTest, TagsLayersAndComponentLookups) {
   auto a = GameObject::New("a");
   auto b = GameObject::New("b");

@@ -3,6 +3,7 @@
 // the game's code.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -54,9 +55,26 @@ struct SceneRecord {
   std::function<void()> builder;
 };
 
+// Hashes a name text and a view of one alike, so that the name index is
+// searched with a view and no copy.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
 struct World {
   // Objects in creation order; destroyed slots are null until compacted.
   std::vector<GameObject*> objects;
+  // The registered objects by name, each list in creation order (compaction
+  // keeps that order); kept on register, rename and destroy, so that a
+  // search by name visits only the objects of that name.
+  std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName;
+  void IndexName(GameObject* go);
+  void UnindexName(GameObject* go);
+  const std::vector<GameObject*>* Named(std::string_view name) const {
+    const auto it = byName.find(name);
+    return it != byName.end() ? &it->second : nullptr;
+  }
   std::vector<MonoBehaviour*> behaviours;
   std::vector<Ref<MonoBehaviour>> pendingAwake;
   std::vector<Ref<MonoBehaviour>> startQueue;

@@ -2,6 +2,8 @@
 // rules match, then the handler runs as the step coroutine ends it, and the
 // controller's selection, hints, counters, board and the turn advance are
 // checked against the match.
+#include "game/testing/relay_trace.h"
+#include "game/testing/local_host_relay.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
+#include "platform/core/engine.h"
 #include "game/controller/actions/handler_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
@@ -166,7 +169,7 @@ TEST_F(AfterStepTest, AStepOfAPlayerOrWorkerThatDoesNotExistIsSettledWithoutChan
 // --- the dome prompt ---
 
 TEST_F(AfterStepTest, ADomedTargetOfTheDomePassCardOffersThePassAndTheTurnWaits) {
-  Start(kDomePassCard);
+  Start(kPassCard);
   PlaySteps({"a1->a2", "blok:a3"});
   SetHeight("a3", 4);
   After(0, "a2", 0, 1);
@@ -180,7 +183,7 @@ TEST_F(AfterStepTest, ADomedTargetOfTheDomePassCardOffersThePassAndTheTurnWaits)
 }
 
 TEST_F(AfterStepTest, WithARandomSeatTheComputerTakesThePromptedStepAndNothingSettles) {
-  Start(kDomePassCard);
+  Start(kPassCard);
   PlaySteps({"a1->a2", "blok:a3"});
   SetHeight("a3", 4);
   gm.seats.randomSeat = true;
@@ -206,7 +209,7 @@ TEST_F(AfterStepTest, AnUndomedTargetClearsThePendingPass) {
 
 TEST_F(AfterStepTest, APendingStepIsDeferredAndItsResumeDoesNotRepeatTheEffects) {
   // The rules state waits for a worker to be placed: the step waits.
-  fx.StartMatch(Name(kChargeStepCard), "Plain");
+  fx.StartMatch(Name(kCounterCard), "Plain");
   gm.seats.isOnline = false;
   fx.PlaceAll({"a1"});
   Reset();
@@ -287,8 +290,8 @@ TEST_F(AfterStepTest, TheRuleChainChoosesAFurtherStepOrTheTurnEnd) {
       {"after-build card, two workers", kAfterBuildStepCard, [](GameManager&) {}, true},
       {"stack build, first build", kStackBuildCard, [](GameManager&) {}, true},
       {"stack build, second build", kStackBuildCard, [](GameManager& g) { g.cardRules.cardCountD = 1; }, false},
-      {"charge card, charges left", kChargeStepCard, [](GameManager& g) { g.cardRules.cardCounts20[0] = 2; }, true},
-      {"charge card, none left", kChargeStepCard, [](GameManager&) {}, false},
+      {"charge card, charges left", kCounterCard, [](GameManager& g) { g.cardRules.cardCounts20[0] = 2; }, true},
+      {"charge card, none left", kCounterCard, [](GameManager&) {}, false},
       {"linked tokens, counter spent", kLinkedTokensCard, [](GameManager&) {}, false},
       {"linked tokens, counter left", kLinkedTokensCard, [](GameManager& g) { g.cardRules.cardCounter[0] = 1; }, true},
       {"linked tokens, computer", kLinkedTokensCard, [](GameManager& g) { g.board.players[0].isComputer = true; },
@@ -370,8 +373,14 @@ TEST_F(AfterStepTest, ThePushCardListsEachOpposingWorkerOnce) {
   SetHeight("d2", 1);
   After(0, "b1", 0, 1);
   EXPECT_TRUE(gm.cardRules.moveListMade);
-  EXPECT_EQ(Calls("ApplyMoveListRoutine:0:0,1,0"), 1);
   EXPECT_EQ(Advances(), 0);
+  // The list runs: worker 0 acts once on the worker below it on c2, which
+  // leaves the board; the one on e5 stays.
+  EXPECT_TRUE(gm.busy[BusyFlag::applyMoveListBusy]);
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return !gm.busy[BusyFlag::applyMoveListBusy]; }, 600));
+  ASSERT_EQ(gm.board.players[1].workers.size(), 1u);
+  EXPECT_EQ(gm.board.players[1].workers[0]->cellX, X("e5"));
+  EXPECT_EQ(gm.board.players[1].workers[0]->cellY, Y("e5"));
 }
 
 TEST_F(AfterStepTest, AnEmptyPushListEndsTheTurnAndNothingMoreOfTheStepRuns) {
@@ -403,15 +412,15 @@ TEST_F(AfterStepTest, OnlineOnlyTheDeviceOnTurnSendsThePushList) {
   gm.seats.isOnline = true;
   gm.seats.localPlayer = 1;
   After(0, "b1", 0, 1);
-  EXPECT_TRUE(relay->sent.empty());
+  EXPECT_TRUE(testing::RelayCommands(*relay, {"ApplyMoveList"}).empty());
   EXPECT_FALSE(gm.turn.awaitingNetwork);
 
   gm.cardRules.moveListMade = false;
   gm.seats.localPlayer = 0;
   After(0, "b1", 0, 1);
-  ASSERT_EQ(relay->sent.size(), 1u);
-  EXPECT_EQ(relay->sent[0].name, "ApplyMoveList");
-  EXPECT_EQ(relay->sent[0].count, 1);
+  const auto lists = testing::RelayCommandArgs<relay::args::ApplyMoveList>(*relay, "ApplyMoveList");
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(std::get<1>(lists[0]).size(), 1u);
   EXPECT_TRUE(gm.turn.awaitingNetwork);
   EXPECT_EQ(Calls("ApplyMoveListRoutine:0:0,1,0"), 0);
 }
@@ -582,9 +591,11 @@ TEST_F(AfterStepTest, OnlineOnlyTheDeviceOnTurnAsksForTheOptionDraw) {
     gm.seats.localPlayer = local;
     After(0, "a2", 0, 1);
   }
-  ASSERT_EQ(relay->sent.size(), 1u);
-  EXPECT_EQ(relay->sent[0].name, "PickRandomOptionB");
-  EXPECT_EQ(gm.cardRules.slotEntriesB, list);  // the host draws; nothing is drawn here
+  EXPECT_EQ(testing::RelayCommands(*relay, {"PickRandomOptionB"}), std::vector<std::string>{"PickRandomOptionB"});
+  // This device is the host: its host body draws the new list at once.
+  ASSERT_NE(gm.cardRules.slotEntriesB, nullptr);
+  EXPECT_NE(gm.cardRules.slotEntriesB, list);
+  EXPECT_EQ(gm.cardRules.optionIndexB, kNone);
 }
 
 TEST_F(AfterStepTest, TheTargetMarkCardRecordsOnlyALevelTwoTarget) {
@@ -769,7 +780,7 @@ TEST_F(ResignCheckTest, AForcedLossEndsTheMatchForTheOtherPlayer) {
 // --- the pass that closes a card step ---
 
 TEST_F(AfterStepTest, OnlineALocalPassIsOnlySentAndWithoutARelayThePlayerIsTold) {
-  Start(kChargeStepCard);
+  Start(kCounterCard);
   PlaySteps({"a1->a2"});
   gm.seats.isOnline = true;
   const std::size_t history = fx.match().GetHistoryCopy().size();
@@ -784,14 +795,13 @@ TEST_F(AfterStepTest, OnlineALocalPassIsOnlySentAndWithoutARelayThePlayerIsTold)
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
   gm.PlayerActionCLocal();
   EXPECT_TRUE(gm.turn.awaitingNetwork);
-  ASSERT_EQ(relay->sent.size(), 1u);
-  EXPECT_EQ(relay->sent[0].name, "PlayerActionC");
+  EXPECT_EQ(testing::RelayCommands(*relay, {"PlayerActionC"}), std::vector<std::string>{"PlayerActionC"});
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), history);
   EXPECT_EQ(Advances(), 0);
 }
 
 TEST_F(AfterStepTest, TheChargeCardDeclinesItsExtraBuildAndTheTurnEnds) {
-  Start(kChargeStepCard);
+  Start(kCounterCard);
   fx.OpenLog();
   PlaySteps({"a1->a2"});
   ASSERT_TRUE(fx.match().IsLegal(kPassMoveText));

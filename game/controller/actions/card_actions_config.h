@@ -6,6 +6,7 @@
 // its own literals.
 #include <string_view>
 
+#include "game/controller/actions/card_roles.h"
 #include "game/controller/card_names.h"
 #include "game/controller/outcome_config.h"
 #include "game/controller/presentation_config.h"
@@ -16,20 +17,43 @@
 
 namespace game::config::card_actions {
 
+// The card roles and hint names these actions share with the others.
+using roles::kPassHint;
+using roles::kPassHintB;
+using roles::kPassPromptHintA;
+using roles::kPassPromptHintB;
+using roles::kPassStepAHint;
+using roles::kPassStepDHintA;
+using roles::kPassStepDHintB;
+using roles::kPassStepEHint;
+using roles::kCardStepHintA;
+using roles::kCardStepHintB;
+using roles::kCardActionHint;
+using roles::kCellSelectionHint;
+using roles::kSpecialMoveHint;
+using roles::kSpecialMoveOfferHint;
+using roles::kTapHintA;
+using roles::kTapHintB;
+using roles::kEdgePlacementHint;
+using roles::kFlagStepHint;
+using roles::kZonePromptHint;
+using roles::kMarkerPromptHint;
+using roles::kPassCard;
+using roles::kCounterCard;
+using roles::kOtherWorkerStepCard;
+using roles::kHandOverCard;
+using roles::kQueuedStepCard;
+using roles::kSecondBuildCard;
+
 // --- the cards, by the role their steps play here ---
 // A player holding this card makes the others take queued card steps.
-inline constexpr cards::CardId kQueuedStepCard = cards::ExtraWorkerCard;
 // Its second step is taken by the other worker.
-inline constexpr cards::CardId kOtherWorkerStepCard = cards::SecondWorkerCard;
 // A special step with two hint layouts.
 inline constexpr cards::CardId kSpecialStepCard = cards::BonusClearCard;
 // Optional second build (counter A), counter-B build charges, counter C.
-inline constexpr cards::CardId kSecondBuildCard = cards::OtherSecondBuildCard;
 inline constexpr cards::CardId kBuildChargeCard = cards::StackSecondBuildCard;
-inline constexpr cards::CardId kCounterCStepCard{11};
+inline constexpr cards::CardId kCounterCStepCard = cards::DomeAnyLevelCard;
 // Passes by spending; the hand-over card.
-inline constexpr cards::CardId kPassCard = cards::PassStepCard;
-inline constexpr cards::CardId kHandOverCard = cards::HandOverCard;
 // Removes lower neighbouring opponents through a list of worker actions.
 inline constexpr cards::CardId kMoveListCard = cards::LowerTargetCard;
 // Per-player counter card; one-time panel card (block or dome); special
@@ -40,7 +64,6 @@ inline constexpr cards::CardId kSpecialMoveCard = cards::SpecialEntryCard;
 inline constexpr cards::CardId kRecordedBuildCard = cards::BuildUnderSelfCard;
 // Two-step card of both workers; the counter card of short action B.
 inline constexpr cards::CardId kBothWorkersCard = cards::WorkerSequenceCard;
-inline constexpr cards::CardId kCounterCard = cards::CounterHintCard;
 // Second move armed at the turn start.
 inline constexpr cards::CardId kSecondMoveCard = cards::LevelMoveCardA;
 // Group step of both workers; one-time step of either worker.
@@ -56,7 +79,7 @@ inline constexpr cards::CardId kEdgePlacementCard = cards::OneCellActionCard;
 // move step of 16-character texts; a dome build offer; every worker steps.
 inline constexpr cards::CardId kArmedStepCard = cards::AdjacentPlacementCard;
 inline constexpr cards::CardId kCellStepCard = cards::SelfBuildHintCardB;
-inline constexpr cards::CardId kCardMoveCard{54};
+inline constexpr cards::CardId kCardMoveCard = cards::ExtraBuildAnyCellCard;
 inline constexpr cards::CardId kDomeOfferCard = cards::DomeOnlyNearCard;
 inline constexpr cards::CardId kAllWorkersCard = cards::TurnFlagCard;
 // Candidate markers: opponents' neighbours (A), the edge ring (B), ground
@@ -64,7 +87,7 @@ inline constexpr cards::CardId kAllWorkersCard = cards::TurnFlagCard;
 // transparent card do not block marker A.
 inline constexpr cards::CardId kMarkerCardA = cards::HighestWorkerCard;
 inline constexpr cards::CardId kMarkerCardB = cards::PerimeterGuardCard;
-inline constexpr cards::CardId kMarkerCardC{62};
+inline constexpr cards::CardId kMarkerCardC = cards::LinkedTokenCard;
 inline constexpr cards::CardId kMarkerCardD = cards::ForcedApproachCard;
 inline constexpr cards::CardId kTransparentCard = cards::TransparentWorkersCard;
 // The set-up cards: a zone over four cells, a marker on one cell.
@@ -104,26 +127,6 @@ inline constexpr std::string_view kStatusMarkerCard58 = "to build again";
 inline constexpr std::string_view kStatusMarkerD = "to move or build";
 
 // --- hints (children of the hint container) ---
-inline constexpr std::string_view kPassPromptHintA = config::kHandOverHintA;
-inline constexpr std::string_view kPassPromptHintB = config::kHandOverHintB;
-inline constexpr std::string_view kPassHint = "PassHint";
-inline constexpr std::string_view kPassHintB = config::kPassHintB;
-inline constexpr std::string_view kPassStepAHint = "PassStepAHint";
-inline constexpr std::string_view kPassStepEHint = "PassStepEHint";
-inline constexpr std::string_view kPassStepDHintA = "PassStepDHintA";
-inline constexpr std::string_view kPassStepDHintB = "PassStepDHintB";
-inline constexpr std::string_view kCardStepHintA = "CardStepHintA";
-inline constexpr std::string_view kCardStepHintB = "CardStepHintB";
-inline constexpr std::string_view kCellSelectionHint = "CellSelectionHint";
-inline constexpr std::string_view kCardActionHint = "CardActionHint";
-inline constexpr std::string_view kSpecialMoveHint = "SpecialMoveHint";
-inline constexpr std::string_view kSpecialMoveOfferHint = "SpecialMoveOfferHint";
-inline constexpr std::string_view kTapHintA = "TapHintA";
-inline constexpr std::string_view kTapHintB = "TapHintB";
-inline constexpr std::string_view kEdgePlacementHint = "EdgePlacementHint";
-inline constexpr std::string_view kFlagStepHint = "FlagStepHint";
-inline constexpr std::string_view kZonePromptHint = "ZonePromptHint";
-inline constexpr std::string_view kMarkerPromptHint = "MarkerPromptHint";
 
 // --- scene objects ---
 inline constexpr std::string_view kPanelIndicatorObjectName = config::kCardIndicatorObjectName;

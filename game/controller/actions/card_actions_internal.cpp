@@ -7,7 +7,7 @@
 #include "platform/ui/ui.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/panels/panel_indicator.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 #include "game/testing/player_hud_stand_in.h"

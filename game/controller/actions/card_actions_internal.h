@@ -9,7 +9,7 @@
 
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 
 namespace game::card_actions {
 

@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "match/agents.h"
+#include "platform/core/engine.h"
 #include "game/controller/actions/card_actions_test_fixture.h"
-#include "game/testing/ai_stand_ins.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/ai/ai_engine_bridge.h"
+#include "game/online/network_relay.h"
+#include "game/testing/local_host_relay.h"
+#include "game/testing/relay_trace.h"
 #include "game/testing/player_hud_stand_in.h"
 
 namespace game {
@@ -258,6 +261,7 @@ TEST_F(CardActionsTest, TheSecondMoveIsArmedWithThePassOfferedOnlyWhenLegal) {
     gm().cardRules.passHintSprite = sprite;
     gm().cardRules.passHintLabelText = "Pass the second build";
     const std::size_t sounds = SoundCount(CA::kWorkerSwitchSound);
+    const int selections = W(0, 0).selectCalls;
     gm().PlayerActionE(false);
     EXPECT_TRUE(gm().cardRules.secondMoveArmed);
     EXPECT_EQ(gm().cardRules.cardPoints[0], (Vector2{0.0f, 0.0f}));   // c3
@@ -268,8 +272,9 @@ TEST_F(CardActionsTest, TheSecondMoveIsArmedWithThePassOfferedOnlyWhenLegal) {
       EXPECT_EQ(HintLabel(CA::kPassHint), "Pass the second build");
     }
     EXPECT_EQ(W(0, 0).stateTag, CA::kWorkerStateHandover);
-    EXPECT_EQ(CountStarted("WorkerHighlightRoutine"), 1);
     EXPECT_EQ(SoundCount(CA::kWorkerSwitchSound), sounds + 1);
+    // Once the cell indicators are swept, the worker is selected again.
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return W(0, 0).selectCalls > selections; }, 120));
     EXPECT_EQ(AdvanceCount(), 0);
   }
 }
@@ -435,11 +440,13 @@ TEST_F(CardActionsTest, OnlineALocalCallOnlySendsItsCommandAndTheEchoAppliesIt) 
   gm().PlayerActionP(false);
   gm().PlayerActionQ(false);
   gm().PlayerActionS(0, 1, 1, 1, false);
-  std::vector<std::string> sent;
-  for (const auto& c : relay->valueCommands) sent.push_back(c.name);
-  EXPECT_EQ(sent, (std::vector<std::string>{"PlayerActionD", "PlayerActionE", "PlayerActionF", "PlayerActionP",
+  const std::initializer_list<std::string_view> actions = {"PlayerActionD", "PlayerActionE", "PlayerActionF",
+                                                            "PlayerActionP", "PlayerActionQ", "PlayerActionS"};
+  EXPECT_EQ(testing::RelayCommands(*relay, actions), (std::vector<std::string>{"PlayerActionD", "PlayerActionE", "PlayerActionF", "PlayerActionP",
                                             "PlayerActionQ", "PlayerActionS"}));
-  EXPECT_EQ(relay->valueCommands.back().values, (std::vector<float>{0, 1, 1, 1}));
+  const auto s = testing::RelayCommandArgs<relay::args::PlayerActionS>(*relay, "PlayerActionS");
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0], std::make_tuple(0, 1, 1, 1));
   EXPECT_TRUE(gm().turn.awaitingNetwork);
   EXPECT_EQ(History(), before);
   EXPECT_FALSE(gm().cardRules.secondMoveArmed);
@@ -447,7 +454,7 @@ TEST_F(CardActionsTest, OnlineALocalCallOnlySendsItsCommandAndTheEchoAppliesIt) 
   // The echo: applied with fromNetwork true, nothing sent again.
   gm().PlayerActionD(true);
   EXPECT_EQ(History().back(), CA::kPassMoveText);
-  EXPECT_EQ(relay->valueCommands.size(), 6u);
+  EXPECT_EQ(testing::RelayCommands(*relay, actions).size(), 6u);
   EXPECT_FALSE(gm().turn.awaitingNetwork);
 }
 

@@ -14,7 +14,7 @@
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 #include "game/testing/card_catalog_stand_in.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 #include "game/testing/setup_entry_list_stand_in.h"
 
 namespace game {

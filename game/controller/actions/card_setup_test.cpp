@@ -8,13 +8,15 @@
 
 #include "app/protected_prefs.h"
 #include "platform/core/math.h"
+#include "game/testing/relay_trace.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/network_config.h"
 #include "game/controller/turn_flow_config.h"
 #include "game/testing/card_catalog_stand_in.h"
 #include "game/testing/card_option_stand_in.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
+#include "game/testing/local_host_relay.h"
 #include "game/testing/setup_entry_list_stand_in.h"
 
 namespace game {
@@ -98,8 +100,9 @@ TEST_F(CardSetupTest, ARandomChoiceDrawsOnlyPickedEntriesAndStoresAndSendsTheDra
     EXPECT_EQ(Stored(config::kCardKeyFirst), Card(0) == "Hare" ? "HARE" : Card(0) == "Otter" ? "OTTER" : "IBEX");
   }
   EXPECT_EQ(drawn, (std::set<std::string>{"Hare", "Otter", "Ibex"}));  // never the unpicked or the marker
-  ASSERT_EQ(relay->cardChoiceCommands.size(), 40u);
-  EXPECT_EQ(relay->cardChoiceCommands[0].first, config::kCardKeyFirst);
+  const auto choices = testing::RelayCommandArgs<relay::args::StoreCardChoice>(*relay, "StoreCardChoice");
+  ASSERT_EQ(choices.size(), 40u);
+  EXPECT_EQ(std::get<0>(choices[0]), config::kCardKeyFirst);
 }
 
 TEST_F(CardSetupTest, AnIncompatibleSecondDrawIsDrawnAgainAndTheLoopEnds) {

@@ -13,7 +13,7 @@
 #include "platform/core/debug.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/card_actions_internal.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/records/game_record_replayer.h"
 

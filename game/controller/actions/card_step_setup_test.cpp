@@ -9,8 +9,9 @@
 
 #include "app/protected_prefs.h"
 #include "match/agents.h"
+#include "platform/core/engine.h"
 #include "game/controller/actions/card_actions_test_fixture.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/records/game_record_replayer.h"
 
 namespace game {
@@ -172,14 +173,22 @@ TEST_F(CardStepSetupTest, TheMoveListHoldsOneEntryPerOpposingWorkerInDirectionOr
   gm().turn.selectedWorker = 0;
   gm().board.heights[2][2] = 1;  // c3
   gm().board.heights[0][2] = 1;  // a3
+  const platform::Ref<Worker> b3 = gm().board.players[1].workers[0];
+  const platform::Ref<Worker> d3 = gm().board.players[1].workers[1];
   EXPECT_TRUE(gm().RunCardStepFollowUp());
   EXPECT_TRUE(gm().cardRules.moveListMade);
-  ASSERT_EQ(CountStarted("ApplyMoveListRoutine"), 1);
-  // Worker 0 acts on b3 (dx -1) and d3 (dx 1); worker 1 next to b3 adds nothing.
-  EXPECT_EQ(StartedRoutines().back().values, (std::vector<float>{0, 0, -1, 0, 0, 1, 0}));
+  EXPECT_TRUE(gm().busy[BusyFlag::applyMoveListBusy]);
+  // Worker 0 acts on b3 (dx -1) first: it stays on c3 and the b3 worker goes.
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return gm().board.players[1].workers.size() == 1; }, 600));
+  EXPECT_EQ(gm().board.players[1].workers[0], d3);
   // Made once per turn: the next call does not build it again.
   EXPECT_FALSE(gm().RunCardStepFollowUp());
-  EXPECT_EQ(CountStarted("ApplyMoveListRoutine"), 1);
+  // Then on d3 (dx 1); worker 1 next to b3 adds nothing.
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return !gm().busy[BusyFlag::applyMoveListBusy]; }, 600));
+  EXPECT_TRUE(gm().board.players[1].workers.empty());
+  EXPECT_EQ(gm().board.players[0].workers[0]->cellX, 0);
+  EXPECT_EQ(gm().board.players[0].workers[0]->cellY, 0);
+  (void)b3;
 }
 
 TEST_F(CardStepSetupTest, AnEmptyMoveListEndsTheTurnAndOnlineOnlyThePlayerOnTurnSendsIt) {

@@ -7,7 +7,7 @@
 
 #include "game/controller/actions/handler_internal.h"
 #include "game/controller/presentation_config.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
@@ -144,7 +144,7 @@ bool DomePrompt(GameManager& gm, const Step& s) {
   const std::string card = CardOf(gm, s.player);
   const std::string otherCard = CardOf(gm, Other(s.player));
   const bool handOver = gm.cardRules.cardSwapActive;
-  const bool promptCase = !Is(card, kHandOverCard) && (Is(card, kDomePassCard) || (handOver && !Is(otherCard, kHandOverCard)));
+  const bool promptCase = !Is(card, kHandOverCard) && (Is(card, kPassCard) || (handOver && !Is(otherCard, kHandOverCard)));
   const int height = HeightAt(gm, s.tx(), s.ty());
   if (promptCase && height == 4 && !Pending(gm)) {
     gm.cardRules.passPending = handOver;
@@ -163,7 +163,7 @@ bool DomePrompt(GameManager& gm, const Step& s) {
     }
     return false;
   }
-  if (Is(card, kDomePassCard) && height == 4) {
+  if (Is(card, kPassCard) && height == 4) {
     gm.cardRules.handOverArmed = true;
   } else if (!Is(card, kHandOverCard) && !Is(otherCard, kHandOverCard)) {
     gm.cardRules.passPending = false;
@@ -232,10 +232,10 @@ bool Continues(GameManager& gm, const Step& s) {
   if (Is(card, kStackBuildCard) && c.cardCountD == 0) return true;
   // A domed target of a card other than the dome-pass card, with no
   // hand-over, skips the shown prompt's rule.
-  const bool domedPlain = !Is(card, kDomePassCard) && !c.cardSwapActive && HeightAt(gm, s.tx(), s.ty()) == 4;
+  const bool domedPlain = !Is(card, kPassCard) && !c.cardSwapActive && HeightAt(gm, s.tx(), s.ty()) == 4;
   if (!domedPlain && c.passPromptShown) return true;
   if (Is(card, kPushDownCard)) return true;
-  if (Is(card, kChargeStepCard) && c.cardCounts20[p] != 0) return true;
+  if (Is(card, kCounterCard) && c.cardCounts20[p] != 0) return true;
   if (Is(card, kDomeBuildCard) && StatusText(gm).find(kStatusMarkerCard58) != std::string::npos) return true;
   if (Is(card, kStepChoiceCard)) return true;
   const Worker* stepWorker = WorkerOf(gm, s.player, s.worker);

@@ -14,10 +14,10 @@
 #include "game/controller/game_manager.h"
 #include "game/panels/panel_indicator.h"
 #include "game/controller/presentation_config.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 
 namespace game {
 
@@ -148,7 +148,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
   StartCoroutine(BoardEffects::DestroyTaggedH());
   StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
   // 2.
-  if (cardIs(config::kSecondMoveCard)) passOffer();
+  if (cardIs(config::kOtherWorkerStepCard)) passOffer();
   // 3. The two-step card commits from the first step's cell to the worker.
   if (cardIs(config::kTwoStepCard) && human && turn.turnStepCount == 1) {
     ShowHint(config::kPassHint, false);
@@ -224,7 +224,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
     }
   }
   // 7. The second-move card's worker hand-over, two workers.
-  if (cardIs(config::kSecondMoveCard) && current->workers.size() == 2 && cardRules.secondMoveArmed) {
+  if (cardIs(config::kOtherWorkerStepCard) && current->workers.size() == 2 && cardRules.secondMoveArmed) {
     if (human) {
       if (!action.empty()) {
         const bool needBuild = action.find(config::kBuildSeparator) != std::string::npos &&
@@ -291,7 +291,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
       ShowHint(config::kPassHint, false);
       sound();
     }
-  } else if (cardIs(config::kSecondMoveCard) && current->workers.size() == 1 && cardRules.secondMoveArmed) {
+  } else if (cardIs(config::kOtherWorkerStepCard) && current->workers.size() == 1 && cardRules.secondMoveArmed) {
     // 8. One worker: the selection and then the pass.
     if (human) {
       links.turnUntouched = false;
@@ -317,7 +317,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
     sound();
   }
   // 9. Re-selection and continuation.
-  if (!cardIs(config::kSecondMoveCard)) {
+  if (!cardIs(config::kOtherWorkerStepCard)) {
     if (turn.selectedWorker == kNone) {
       platform::Debug::Log(S(config::kDebugCommitAdvance));
       AdvanceTurn(kNone, false, true, false, true);
@@ -383,10 +383,10 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
   links.match->PlayMove(config::kResignMoveText);
   bridgeFollows(config::kResignMoveText);
   RefreshWorkerAnimations();
-  AddLogLine(S(config::kHumanLabelCard.name()) + S(config::kResignLogText) + status() + S(config::kLogLineTail));
+  AddLogLine(S(config::kHumanTypeCard.name()) + S(config::kResignLogText) + status() + S(config::kLogLineTail));
   // The resignation is told to the other device, which would otherwise go
   // on with a match this one has ended.
-  if (seats.isOnline) send(S(config::kResignMoveText), S(config::kHumanLabelCard.name()) + S(config::kResignLogText));
+  if (seats.isOnline) send(S(config::kResignMoveText), S(config::kHumanTypeCard.name()) + S(config::kResignLogText));
   const int resigning = turn.currentPlayer;
   const int other = 1 - resigning;
   const bool otherKnocks = other >= 0 && static_cast<std::size_t>(other) < board.players.size() &&

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/testing/relay_trace.h"
 #include "game/controller/actions/turn_config.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/neighbour_calls_stand_in.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
+#include "game/testing/local_host_relay.h"
 #include "game/testing/presentation_stand_ins.h"
 
 namespace game {
@@ -72,17 +74,18 @@ TEST_F(CommitTest, OnlineTheMoverPlaysAndSendsAndTheOtherDeviceWaits) {
   gm.turn.selectedWorker = 0;
   gm.CommitSelectedMove(true);
   EXPECT_EQ(History().size(), 4u);
-  EXPECT_TRUE(relay->remoteMoveTexts.empty());
+  EXPECT_TRUE(testing::RelayCommands(*relay, {"ApplyRemoteMoveText"}).empty());
   EXPECT_TRUE(gm.cardRules.actionText.empty());
   gm.seats.localPlayer = 0;
   gm.cardRules.actionText = "a1->b2";
   gm.turn.selectedWorker = 0;
   gm.CommitSelectedMove(true);
   EXPECT_EQ(History().back(), "a1->b2");
-  ASSERT_EQ(relay->remoteMoveTexts.size(), 1u);
-  EXPECT_EQ(relay->remoteMoveTexts[0].move, "a1->b2");
-  EXPECT_EQ(relay->remoteMoveTexts[0].logText, S(config::kLogPrefixCommit) + "a1->b2");
-  EXPECT_EQ(relay->remoteMoveTexts[0].player, 0);
+  const auto texts = testing::RelayCommandArgs<relay::args::ApplyRemoteMoveText>(*relay, "ApplyRemoteMoveText");
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(std::get<0>(texts[0]), "a1->b2");
+  EXPECT_EQ(std::get<1>(texts[0]), S(config::kLogPrefixCommit) + "a1->b2");
+  EXPECT_EQ(std::get<2>(texts[0]), 0);
 }
 
 TEST_F(CommitTest, ASelectionNoLegalMoveMatchesAsksForTheMessageAndDropsTheSelection) {
@@ -132,7 +135,7 @@ TEST_F(CommitTest, TheTwoStepCardCommitsFromTheFirstStepsCellToTheWorker) {
 }
 
 TEST_F(CommitTest, TheSecondMoveCardsPassWithTwoWorkersOffersBothWorkers) {
-  Start(S(config::kSecondMoveCard.name()), {"b2", "c4", "e5", "e1"});
+  Start(S(config::kOtherWorkerStepCard.name()), {"b2", "c4", "e5", "e1"});
   gm.cardRules.secondMoveArmed = true;
   gm.turn.selectedWorker = 0;
   gm.cardRules.actionText.clear();
@@ -156,7 +159,7 @@ TEST_F(CommitTest, TheSecondMoveCardsPassWithTwoWorkersOffersBothWorkers) {
 }
 
 TEST_F(CommitTest, TheSecondMoveCardsRealMoveHandsTheSelectionToTheOtherWorker) {
-  Start(S(config::kSecondMoveCard.name()), {"b2", "c4", "e5", "e1"});
+  Start(S(config::kOtherWorkerStepCard.name()), {"b2", "c4", "e5", "e1"});
   gm.cardRules.secondMoveArmed = true;
   gm.turn.selectedWorker = 0;
   gm.cardRules.actionText = "b2->b3";
@@ -173,7 +176,7 @@ TEST_F(CommitTest, TheSecondMoveCardsRealMoveHandsTheSelectionToTheOtherWorker) 
 }
 
 TEST_F(CommitTest, TheSecondMoveCardWithOneWorkerPlaysTheSelectionAndEndsTheHandOver) {
-  Start(S(config::kSecondMoveCard.name()), {"b2", "c4", "e5", "e1"});
+  Start(S(config::kOtherWorkerStepCard.name()), {"b2", "c4", "e5", "e1"});
   gm.board.players[0].workers.resize(1);
   gm.cardRules.secondMoveArmed = true;
   gm.turn.selectedWorker = kNone;

@@ -104,7 +104,7 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
     SwitchStep(gm, s);
     return;
   }
-  if (Is(card, kChargeStepCard) && c.cardCounts20[p] > 0) {
+  if (Is(card, kCounterCard) && c.cardCounts20[p] > 0) {
     Select(w, kWorkerStateActive);
     Offer(gm, s.player);
     Settle(gm);

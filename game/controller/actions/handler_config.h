@@ -6,6 +6,7 @@
 // log and debug texts.
 #include <string_view>
 
+#include "game/controller/actions/card_roles.h"
 #include "game/controller/card_names.h"
 #include "game/controller/outcome_config.h"
 #include "game/controller/actions/worker_states.h"
@@ -15,25 +16,41 @@
 
 namespace game::handler {
 
+// The card roles and hint names these actions share with the others.
+using config::roles::kPassHintB;
+using config::roles::kPassPromptHintA;
+using config::roles::kPassPromptHintB;
+using config::roles::kPassStepAHint;
+using config::roles::kPassStepDHintA;
+using config::roles::kPassStepDHintB;
+using config::roles::kPassStepEHint;
+using config::roles::kCardStepHintA;
+using config::roles::kCardStepHintB;
+using config::roles::kCardActionHint;
+using config::roles::kCellSelectionHint;
+using config::roles::kSpecialMoveHint;
+using config::roles::kSpecialMoveOfferHint;
+using config::roles::kCommitHint;
+using config::roles::kHumanTypeCard;
+using config::roles::kOtherWorkerStepCard;
+using config::roles::kHandOverCard;
+using config::roles::kTwoStepCard;
+using config::roles::kQueuedStepCard;
+using config::roles::kSecondBuildCard;
+using config::roles::kPassCard;
+using config::roles::kCounterCard;
+
 // --- the cards, by the part each plays in the handler ---
 // Existing controller cards where the role is the same card.
-inline constexpr cards::CardId kHumanTypeCard = cards::DefaultCard;          // also the human log prefix
-inline constexpr cards::CardId kOtherWorkerStepCard = cards::SecondWorkerCard;  // the other worker steps next
 inline constexpr cards::CardId kStepChoiceCard = cards::ToggleHintCard;      // pass or special step after a step
 inline constexpr cards::CardId kExtraTargetsCard = cards::HoldNearCard;      // opens extra after-turn targets
-inline constexpr cards::CardId kTwoStepCard = cards::ReturnBanCard;          // a second step, not back
-inline constexpr cards::CardId kDomePassCard = cards::PassStepCard;          // dome target offers the pass
-inline constexpr cards::CardId kQueuedStepCard = cards::ExtraWorkerCard;     // queued card steps
 inline constexpr cards::CardId kPushDownCard = cards::LowerTargetCard;       // the move list of pushes
-inline constexpr cards::CardId kChargeStepCard = cards::CounterHintCard;     // counted extra steps
 inline constexpr cards::CardId kRemoveHigherCard = cards::HigherTargetCard;  // removes a higher worker
 inline constexpr cards::CardId kStackBuildCard = cards::StackSecondBuildCard;  // second build on the first cell
-inline constexpr cards::CardId kSecondBuildCard = cards::OtherSecondBuildCard;  // one more build
 inline constexpr cards::CardId kFlaggedStepCard = cards::TurnValueCard;      // one-cell step of both workers
 inline constexpr cards::CardId kWorkerRelayCard = cards::WorkerSequenceCard;  // the other worker goes on
 inline constexpr cards::CardId kOneCellCard = cards::OneCellActionCard;
 inline constexpr cards::CardId kCellChoiceCard = cards::SelfBuildHintCardB;  // a chosen cell step
-inline constexpr cards::CardId kHandOverCard = cards::HandOverCard;
 inline constexpr cards::CardId kNoResignMessageCard = cards::NoResignMessageCard;
 inline constexpr cards::CardId kTargetMarkCard = cards::TargetHintCard;      // after-turn step on a level 2 cell
 inline constexpr cards::CardId kSpendStepCard = cards::SpendHintCard;        // once-per-match special step
@@ -45,32 +62,18 @@ inline constexpr cards::CardId kAfterBuildStepCard = cards::LevelMoveCardA;  // 
 inline constexpr cards::CardId kTargetListCard = cards::SpecialEntryCard;    // targets named in the texts
 inline constexpr cards::CardId kWorkerHandOverCard = cards::NoReselectCard;  // second move armed
 // Catalogue cards that the controller's other rules do not name.
-inline constexpr cards::CardId kDomeToggleCard{11};     // a build may be a dome (the commit toggle)
-inline constexpr cards::CardId kLinkedTokensCard{62};   // collects linked cells, counter of steps
-inline constexpr cards::CardId kDomeBuildCard{56};      // a further build that counts as a dome
-inline constexpr cards::CardId kAfterTurnBuildCard{54};  // an after-turn step
-inline constexpr cards::CardId kTokenDropCard{63};      // drops up to three tokens
-inline constexpr cards::CardId kOptionListBCard{29};    // draws from option list B
+inline constexpr cards::CardId kDomeToggleCard = cards::DomeAnyLevelCard;     // a build may be a dome (the commit toggle)
+inline constexpr cards::CardId kLinkedTokensCard = cards::LinkedTokenCard;   // collects linked cells, counter of steps
+inline constexpr cards::CardId kDomeBuildCard = cards::ShortActionCard;      // a further build that counts as a dome
+inline constexpr cards::CardId kAfterTurnBuildCard = cards::ExtraBuildAnyCellCard;  // an after-turn step
+inline constexpr cards::CardId kTokenDropCard = cards::TokenDropCard;      // drops up to three tokens
+inline constexpr cards::CardId kOptionListBCard = cards::OptionListBCard;    // draws from option list B
 
 // --- worker states (the listed states of the piece's selection, and idle) ---
 using namespace worker_states;  // the worker states, shared
 
 // --- hints of the hint panel ---
-inline constexpr std::string_view kPassPromptHintA = config::kPassHintA;
-inline constexpr std::string_view kPassPromptHintB = config::kPassHintB;
-inline constexpr std::string_view kCardStepHintA = "HintCardStepA";
-inline constexpr std::string_view kCardStepHintB = "HintCardStepB";
-inline constexpr std::string_view kCardActionHint = "HintCardAction";
-inline constexpr std::string_view kSpecialMoveHint = "HintSpecialMove";
-inline constexpr std::string_view kSpecialMoveOfferHint = "HintSpecialOffer";
-inline constexpr std::string_view kCommitHint = "HintCommit";
 inline constexpr std::string_view kCommitToggleName = "Toggle";
-inline constexpr std::string_view kPassStepAHint = "HintPassStepA";
-inline constexpr std::string_view kPassHintB = "HintPassStepB";
-inline constexpr std::string_view kPassStepDHintA = "HintPassStepDA";
-inline constexpr std::string_view kPassStepDHintB = "HintPassStepDB";
-inline constexpr std::string_view kPassStepEHint = "HintPassStepE";
-inline constexpr std::string_view kCellSelectionHint = "HintCellChoice";
 
 // --- the rules engine's texts ---
 // Declines a card's optional step: the rules engine's go-on text.

@@ -9,10 +9,10 @@
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/panels/panel_indicator.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 
 namespace game {
 
@@ -135,7 +135,7 @@ void GameManager::PassStepA(bool fromNetwork) {
 void GameManager::PassStepB(bool fromNetwork) {
   if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPassStepB)) return;
   if (HumanTurn(*this)) PlayAndLog(config::kPassMoveText, config::kLogPrefixPassB);
-  ShowHint(config::kPassHintBName, false);
+  ShowHint(config::roles::kPassHintB, false);
   // The callers keep a worker selected; without one there is nothing to
   // deselect (and no worker -1 to reach for).
   if (turn.selectedWorker != kNone) DeselectWorker(turn.selectedWorker);
@@ -193,7 +193,7 @@ void GameManager::PassStepE(bool fromNetwork) {
 void GameManager::PlayPassMove(bool fromNetwork) {
   if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPlayPassMove)) return;
   cardRules.passSwitch = true;
-  if (HumanTurn(*this) && (CardIs(*this, config::kPassPromptCard) || cardRules.passPending)) {
+  if (HumanTurn(*this) && (CardIs(*this, config::kPassCard) || cardRules.passPending)) {
     ShowHint(config::kPassPromptHintA, false);
     ShowHint(config::kPassPromptHintB, false);
     PlayAndLog(config::kPassMoveText, config::kLogPrefixPassPrompt);
@@ -206,7 +206,7 @@ void GameManager::PlayPassMove(bool fromNetwork) {
     PlayAndLog(config::kPassMoveText, config::kLogPrefixPassTokens);
     cardRules.passPending = false;
   }
-  ShowHint(config::kPassHintBName, false);
+  ShowHint(config::roles::kPassHintB, false);
   if (turn.selectedWorker != kNone) DeselectWorker(turn.selectedWorker);
   StepEnd(config::kDebugPlayPassMove);
 }

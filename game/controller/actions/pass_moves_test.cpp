@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/testing/relay_trace.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/neighbour_calls_stand_in.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
+#include "game/testing/local_host_relay.h"
 #include "game/testing/presentation_stand_ins.h"
 
 namespace game {
@@ -67,13 +69,14 @@ TEST_F(PassMovesTest, OnlineALocalCallOnlySendsItsCommand) {
     gm.turn.awaitingNetwork = false;
     a.call(gm);
     EXPECT_TRUE(gm.turn.awaitingNetwork) << a.name;
-    ASSERT_FALSE(relay->sentCommands.empty());
-    EXPECT_EQ(relay->sentCommands.back(), a.name);
+    const std::vector<std::string> sent = testing::RelayCommands(*relay);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), a.name);
     EXPECT_EQ(History(), 4u) << a.name;
     EXPECT_EQ(gm.turn.currentPlayer, player) << a.name;
     EXPECT_EQ(gm.turn.turnCounter, 0) << a.name;
   }
-  EXPECT_EQ(relay->sentCommands.size(), 10u);
+  EXPECT_EQ(testing::RelayCommands(*relay).size(), 10u);
 }
 
 TEST_F(PassMovesTest, OnlineWithoutARelayThePlayerIsToldAndInputDoesNotWait) {
@@ -104,7 +107,7 @@ TEST_F(PassMovesTest, APendingPassIsPlayedLoggedAndTheTurnPasses) {
   EXPECT_EQ(gm.turn.turnCounter, 1);
   EXPECT_EQ(gm.turn.selectedWorker, kNone);
   EXPECT_EQ(Hidden(config::kPassPromptHintA), 1);
-  EXPECT_EQ(Hidden(config::kPassHintBName), 1);
+  EXPECT_EQ(Hidden(config::roles::kPassHintB), 1);
 }
 
 TEST_F(PassMovesTest, AComputersPassIsLeftToTheUpdateButTheStepStillEnds) {
@@ -122,7 +125,7 @@ TEST_F(PassMovesTest, AComputersPassIsLeftToTheUpdateButTheStepStillEnds) {
 
 TEST_F(PassMovesTest, APassThatIsNotLegalIsRefusedAndNothingIsLeftHalfDone) {
   // The pass card's holder is to move, and the pass is not among its moves.
-  Start(S(config::kPassPromptCard.name()), {"a1", "b2", "e5", "e4"});
+  Start(S(config::kPassCard.name()), {"a1", "b2", "e5", "e4"});
   ASSERT_EQ(gm.turn.currentPlayer, 0);
   ASSERT_FALSE(fx.match().IsLegal(config::kPassMoveText));
   fx.OpenLog();
@@ -145,7 +148,7 @@ TEST_F(PassMovesTest, EachPassStepHidesItsHintsAndAdvancesWhateverTheCard) {
   };
   const Case cases[] = {
       {"A", [](GameManager& g) { g.PassStepA(false); }, config::kPassStepAHint, config::kPassStepAHint},
-      {"B", [](GameManager& g) { g.PassStepB(false); }, config::kPassHintBName, config::kPassHintBName},
+      {"B", [](GameManager& g) { g.PassStepB(false); }, config::roles::kPassHintB, config::roles::kPassHintB},
       {"C", [](GameManager& g) { g.PassStepC(false); }, config::kCardStepHintA, config::kCardStepHintB},
       {"D", [](GameManager& g) { g.PassStepD(false); }, config::kPassStepDHintA, config::kPassStepDHintB},
       {"E", [](GameManager& g) { g.PassStepE(false); }, config::kPassStepEHint, config::kPassStepEHint},

@@ -75,7 +75,7 @@ void CardStepPass(GameManager& gm, const PlayerState& P) {
   const CardRuleState& c = gm.cardRules;
   const auto cp = static_cast<std::size_t>(gm.turn.currentPlayer);
   const std::string& card = P.cardName;
-  if ((Is(card, kTwoStepCard) && c.cardCountA == 1) || Is(card, kChargeStepCard) ||
+  if ((Is(card, kTwoStepCard) && c.cardCountA == 1) || Is(card, kCounterCard) ||
       (Is(card, kAfterBuildStepCard) && c.cardCountB >= 1)) {
     PlayIfLegal(gm, kPassMoveText, kLogPrefixActionD);
   } else if ((Is(card, kSpendStepCard) && (!c.specialUsedA[cp] || c.specialUsedB[cp])) ||

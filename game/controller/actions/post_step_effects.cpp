@@ -48,7 +48,7 @@ void MarkedCellAndCounters(GameManager& gm, const Step& s, const std::string& ca
     const int owner = gm.DestroyTaggedObjectsAt(s.tx(), s.ty(), true);
     if (owner >= 0 && owner < kMaxPlayers) ++c.cardCounter[static_cast<std::size_t>(owner)];
   }
-  if (Is(card, kChargeStepCard)) {
+  if (Is(card, kCounterCard)) {
     --c.cardCounts20[p];
     gm.StartCoroutine(BoardEffects::UpdatePlayerCounterLabels(c.cardCounts20[p], s.player));
   }

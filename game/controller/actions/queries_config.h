@@ -17,6 +17,7 @@
 #include <array>
 #include <string_view>
 
+#include "game/controller/actions/card_roles.h"
 #include "game/controller/card_names.h"
 #include "game/controller/outcome_config.h"
 #include "game/controller/presentation_config.h"
@@ -24,6 +25,9 @@
 #include "rules/actions/move_text_literals.h"
 
 namespace game::config {
+
+// The card roles and hint names these actions share with the others.
+using roles::kCommitHint;
 
 // --- move-text pieces (kMoveSeparator is the turn outcome's) ---
 // The two-character separator of the six-character two-cell actions.
@@ -82,7 +86,6 @@ inline constexpr std::string_view kStatusMarkerHints = "to move";
 // The hint panel is the interface root; the hints sit in its container.
 inline constexpr std::string_view kHintPanelObjectName = kInterfaceRootName;
 // The toggle under the commit hint that selects a dome build.
-inline constexpr std::string_view kCommitHintName = "HintCommit";
 inline constexpr std::string_view kCommitToggleChild = "Toggle";
 // The object with the two players' card indicators.
 inline constexpr std::string_view kPanelIndicatorObjectName = kCardIndicatorObjectName;
@@ -133,13 +136,8 @@ namespace game::cards {
 //   moves and builds across the edges:             EdgeWrapCard
 //   only the lower worker may act:                 HighestWorkerCard
 //   acts on lower / two-level-higher neighbours:   LowerTargetCard / HigherTargetCard
-inline constexpr CardId LinkedTokenCard{62};       // a step onto a linked token goes on to its pair
-inline constexpr CardId LeapTargetCard{49};        // its workers may be leapt over
-inline constexpr CardId ShortActionCard{56};       // steps written with the short separator
-inline constexpr CardId DomeAnyLevelCard{11};      // a low dome only with the commit toggle on
-inline constexpr CardId ExtraBuildAnyCellCard{54}; // an armed extra build, by a named worker
-inline constexpr CardId SwapCard{13};              // swaps with a neighbouring opponent (one-time flag)
-inline constexpr CardId JumpCard{48};              // a slide jumps over a leap target
+// LinkedTokenCard, LeapTargetCard, ShortActionCard, DomeAnyLevelCard,
+// ExtraBuildAnyCellCard, SwapCard and JumpCard are in card_roles.h.
 // The one-time card steps shown by the card indicators: the card and the
 // flag (of CardRuleSaved) that says the step is spent.
 //   DoubleClimbCard doubleClimbUsed, BonusClearCard cardFlags22, TargetHintCard

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "app/protected_prefs.h"
+#include "game/testing/relay_trace.h"
 #include "game/controller/actions/card_actions_test_fixture.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
+#include "game/testing/local_host_relay.h"
 #include "game/testing/ui_panel_stand_ins.h"
 
 namespace game {
@@ -93,9 +95,9 @@ TEST_F(SetupMarkersTest, OnlineTheSenderSendsItsCellsAndEveryPeerAppliesTheEchoW
   ASSERT_NE(relay, nullptr);
   zone->transform()->set_position({0.5f, 0.0f, 0.5f});
   gm().SyncFourPoints(false);
-  ASSERT_EQ(relay->valueCommands.size(), 1u);
-  EXPECT_EQ(relay->valueCommands[0].name, "SyncFourPoints");
-  EXPECT_EQ(relay->valueCommands[0].values, (std::vector<float>{1, 1, 1, 0, 0, 1, 0, 0}));
+  const auto four = testing::RelayCommandArgs<relay::args::SyncFourPoints>(*relay, "SyncFourPoints");
+  ASSERT_EQ(four.size(), 1u);
+  EXPECT_EQ(four[0], std::make_tuple(Vector2{1, 1}, Vector2{1, 0}, Vector2{0, 1}, Vector2{0, 0}));
   EXPECT_FALSE(gm().cardRules.zonePlaced);  // nothing applied before the echo
   EXPECT_TRUE(zone->activeSelf());
   EXPECT_TRUE(HintActive(CA::kZonePromptHint));
@@ -110,7 +112,9 @@ TEST_F(SetupMarkersTest, OnlineTheSenderSendsItsCellsAndEveryPeerAppliesTheEchoW
 
   marker->transform()->set_position({0.0f, 0.0f, 1.0f});
   gm().SyncOnePoint(false);
-  EXPECT_EQ(relay->valueCommands.back().values, (std::vector<float>{0, 1}));
+  const auto one = testing::RelayCommandArgs<relay::args::SyncOnePoint>(*relay, "SyncOnePoint");
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(std::get<0>(one[0]), (Vector2{0, 1}));
   EXPECT_FALSE(gm().cardRules.cellMarkerPlaced);
   EXPECT_TRUE(gm().SyncOnePointFromNetwork({-2.0f, 0.0f}));
   EXPECT_TRUE(gm().cardRules.cellMarkerPlaced);
@@ -162,8 +166,9 @@ TEST_F(SetupMarkersTest, TheHandOverGoesToTheOtherPlayerOrBackWhileAPassIsPendin
     const testing::PresentationCalls& hints = testing::PresentationCalls::Get();
     EXPECT_EQ(hints.HintCount(CA::kPassPromptHintA, false), 1);
     EXPECT_EQ(hints.HintCount(CA::kPassPromptHintB, false), 1);
-    ASSERT_FALSE(relay->valueCommands.empty());
-    EXPECT_EQ(relay->valueCommands.back().values, std::vector<float>{static_cast<float>(c.target)});
+    const auto handOvers = testing::RelayCommandArgs<relay::args::HandOverTurn>(*relay, "HandOverTurn");
+    ASSERT_FALSE(handOvers.empty());
+    EXPECT_EQ(std::get<0>(handOvers.back()), c.target);
   }
   // Offline the hand-over itself runs: from player 0 to player 1.
   gm().seats.isOnline = false;
@@ -182,9 +187,9 @@ TEST_F(SetupMarkersTest, TheHandOverCardRefreshesTheTurnIndicatorOfflineOnlyAndO
   const platform::Ref<NetworkRelay> relay = Relay();
   ASSERT_NE(relay, nullptr);
   gm().HandOverTurnAction();
-  ASSERT_EQ(relay->valueCommands.size(), 1u);
-  EXPECT_EQ(relay->valueCommands[0].name, "HandOverTurn");
-  EXPECT_EQ(relay->valueCommands[0].values, std::vector<float>{1});
+  const auto handOver = testing::RelayCommandArgs<relay::args::HandOverTurn>(*relay, "HandOverTurn");
+  ASSERT_EQ(handOver.size(), 1u);
+  EXPECT_EQ(std::get<0>(handOver[0]), 1);
   EXPECT_TRUE(gm().turn.awaitingNetwork);
   EXPECT_EQ(NeighbourCalls::Count("RefreshTurnIndicator"), 0);
   EXPECT_EQ(NeighbourCalls::Count("AdvanceTurn"), 0);

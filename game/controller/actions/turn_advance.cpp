@@ -15,7 +15,8 @@
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_controller.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/player_hud_stand_in.h"
 
@@ -39,12 +40,12 @@ bool CardOf(GameManager& gm, int p, cards::CardId card) {
 // The computer opponent's switch that holds a computer's turn at the gate.
 std::string ReadComputerTurnWait(GameManager& gm) {
   AIController* ai = dynamic_cast<AIController*>(gm.support.aiController.get());
-  if (ai == nullptr || ai->settingsPath.empty()) return S(config::kAiSwitchOff);
+  if (ai == nullptr || ai->configPath.empty()) return S(config::kAiSwitchOff);
   try {
-    ai->settings.Open(ai->settingsPath);
+    ai->config.Open(ai->configPath);
     std::string value =
-        ai->settings.ReadValue(S(config::kAiSettingsSection), S(config::kComputerTurnWaitKey), S(config::kAiSwitchOff));
-    ai->settings.Close();
+        ai->config.ReadValue(S(config::kAiSettingsSection), S(config::kComputerTurnWaitKey), S(config::kAiSwitchOff));
+    ai->config.Close();
     return value;
   } catch (const classlib::Error& error) {
     // An unreadable settings file reads as the switch off.
@@ -144,7 +145,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   // 8. The opponent's copy holds the outgoing player as the current one.
   if (AIController* ai = dynamic_cast<AIController*>(support.aiController.get())) {
     ai->Setup();
-    ai->SyncFromGame(board.heights, board.players);
+    ai->SyncFromGame();
   }
   TimingPoint(2);
   // 9.
@@ -201,7 +202,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
       seats.savedPlayerName.clear();
       cardRules.handOverSwitchB = false;
       turn.currentPlayer = seats.savedCurrentPlayer;
-      if (GetPlayerIndexWithCard(config::kHandOverCard) != kNone && GetPlayerIndexWithCard(config::kPassPromptCard) == kNone) {
+      if (GetPlayerIndexWithCard(config::kHandOverCard) != kNone && GetPlayerIndexWithCard(config::kPassCard) == kNone) {
         turn.currentPlayer = rulesPlayer != 2 ? 1 : 0;
       }
       seats.localPlayer = seats.localPlayerCopy;
@@ -251,7 +252,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   };
   if (handOverStarted && current != nullptr) {
     current->cardName = S(config::kHandOverPlayCard.name());
-    if (CardOf(*this, other, config::kPassPromptCard)) {
+    if (CardOf(*this, other, config::kPassCard)) {
       shakeCurrentWorkers();
     } else if (CardOf(*this, other, config::kHandOverCard) && links.match != nullptr) {
       bool started = false;
@@ -274,7 +275,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
     cardRules.cardSwapActive = true;
     current->cardName = S(config::kHandOverPlayCard.name());
     PlaySoundOneShot(S(config::kHandOverSound));
-    if (CardOf(*this, other, config::kPassPromptCard)) shakeCurrentWorkers();
+    if (CardOf(*this, other, config::kPassCard)) shakeCurrentWorkers();
   } else if (undoMode && cardRules.cardSwapActive && current != nullptr) {
     current->cardName = current->secondCardName;
     cardRules.cardSwapActive = false;
@@ -306,7 +307,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
     }
     if (target != nullptr) target->cardName = S(config::kHandOverPlayCard.name());
   }
-  if (current != nullptr && cards::Is(current->cardName, config::kSecondMoveCard)) PlayerActionE(false);
+  if (current != nullptr && cards::Is(current->cardName, config::kOtherWorkerStepCard)) PlayerActionE(false);
   if (current != nullptr && cards::Is(current->cardName, config::kSelectAllCard)) {
     if (!current->workers.empty() && current->workers[0] != nullptr) current->workers[0]->isSelected = true;
     for (std::size_t p = 0; p < board.players.size(); ++p) {

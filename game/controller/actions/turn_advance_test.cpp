@@ -1,5 +1,7 @@
 // The turn advance, its turn-start checks and the turn-start entry points,
 // played on real positions of the rules engine.
+#include "game/testing/relay_trace.h"
+#include "game/testing/local_host_relay.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,7 +15,8 @@
 #include "platform/ui/ui.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/presentation_config.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_controller.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/neighbour_calls_stand_in.h"
@@ -202,14 +205,13 @@ TEST_F(TurnAdvanceTest, AComputerIsHeldAtTheGateOnlyWhenItsSettingSaysSo) {
   MakeGate(false);
   gm.board.players[0].isComputer = true;
   gm.turn.currentPlayer = 0;
-  Advance();  // no settings file: the switch reads off
+  Advance();  // the opponent's settings file is created with the switch off
   EXPECT_EQ(gm.turn.currentPlayer, 1);
-  const std::string path = platform::DataFolder::path() + "/ai-settings.ini";
+  ASSERT_FALSE(ai->configPath.empty());
   {
-    std::ofstream out(path);
+    std::ofstream out(ai->configPath);
     out << "[" << config::kAiSettingsSection << "]\n" << config::kComputerTurnWaitKey << "=" << config::kAiSwitchOn << "\n";
   }
-  ai->settingsPath = path;
   gm.turn.currentPlayer = 0;
   Advance();
   EXPECT_EQ(gm.turn.currentPlayer, 0);
@@ -268,7 +270,7 @@ TEST_F(TurnAdvanceTest, AResignationThatIsTheOnlyMoveIsPlayedAndTheOtherPlayerWi
   EXPECT_TRUE(gm.timers.messagePending);
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind(std::string(config::kHumanLabelCard.name()) + std::string(config::kResignLogText), 0), 0u);
+  EXPECT_EQ(lines[0].rfind(std::string(config::kHumanTypeCard.name()) + std::string(config::kResignLogText), 0), 0u);
   // A decided match starts neither the evaluation nor the movable-worker marks.
   EXPECT_EQ(NeighbourCalls::Count("PositionEvaluationRoutine"), 0);
   EXPECT_EQ(Started("SpawnMarkerAboveWorker"), 0);
@@ -373,7 +375,7 @@ TEST_F(TurnAdvanceTest, TheOtherPlayersCardEarnsItsAchievementOnceAtTheChangeOfT
 TEST_F(TurnAdvanceTest, CardHooksAtTheStartOfTheTurn) {
   // The second-move card arms its second move; every worker of its holder
   // may end the turn with the card's own text, so none is stuck.
-  Start(std::string(config::kSecondMoveCard.name()), "", {"b2", "c4", "e5", "e1"});
+  Start(std::string(config::kOtherWorkerStepCard.name()), "", {"b2", "c4", "e5", "e1"});
   ASSERT_TRUE(fx.match().IsLegal(config::kSpecialMoveTextC));
   gm.turn.currentPlayer = 1;
   Advance();
@@ -414,11 +416,10 @@ TEST_F(TurnAdvanceTest, TheTurnStartOnlineAsksTheRelayToSwitchPanels) {
   gm.turn.currentPlayer = 0;
   gm.seats.localPlayer = 1;
   gm.RefreshTurnStart();
-  EXPECT_TRUE(relay->sent.empty());  // not this device's turn
+  EXPECT_TRUE(testing::RelayCommands(*relay, {"SwitchPlayerPanel"}).empty());  // not this device's turn
   gm.seats.localPlayer = 0;
   gm.RefreshTurnStart();
-  ASSERT_EQ(relay->sent.size(), 1u);
-  EXPECT_EQ(relay->sent[0].name, "SwitchPlayerPanel");
+  EXPECT_EQ(testing::RelayCommands(*relay, {"SwitchPlayerPanel"}), std::vector<std::string>{"SwitchPlayerPanel"});
   EXPECT_TRUE(gm.busy[BusyFlag::turnSwitchPending]);
 }
 

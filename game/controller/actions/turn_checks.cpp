@@ -12,12 +12,13 @@
 #include "platform/core/transform.h"
 #include "platform/services/social.h"
 #include "app/protected_prefs.h"
+#include "game/records/save_data_sync.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/online_matchmaker_stand_in.h"
+#include "game/online/online_matchmaker.h"
 
 namespace game {
 
@@ -89,7 +90,7 @@ std::string GameManager::PlayerLogLabel() const {
   const bool computer = cp >= 0 && static_cast<std::size_t>(cp) < board.players.size() &&
                         board.players[static_cast<std::size_t>(cp)].isComputer;
   if (computer) return S(config::kComputerLogPrefix) + links.modeText.value_or(std::string());
-  return S(config::kHumanLabelCard.name());
+  return S(config::kHumanTypeCard.name());
 }
 
 void GameManager::EarnTurnAchievement(int player, std::size_t flag, std::string_view id, std::string_view logLine) {
@@ -135,7 +136,7 @@ void GameManager::RunTurnStartChecks() {
     PlayerState* current = PlayerOf(*this, cp);
     // 2. A player without workers of the second-move card plays its card's
     // move and then the pass.
-    if (current != nullptr && current->cardName.find(config::kSecondMoveCard.name()) != std::string::npos &&
+    if (current != nullptr && current->cardName.find(config::kOtherWorkerStepCard.name()) != std::string::npos &&
         current->workers.empty()) {
       std::vector<std::string> legal = Legal(*this);
       if (!legal.empty() && legal[0] == config::kSpecialMoveTextC && PlayOnBothMatches(config::kSpecialMoveTextC)) {
@@ -314,8 +315,8 @@ void GameManager::ScanMovableWorkers() {
       }
       if (!belongs && t.size() == 6 && t.compare(2, 2, config::kBuildSeparator) == 0 && buildAnyOpen) belongs = true;
       if (!belongs && t == config::kSpecialMoveTextC) belongs = true;
-      if (!belongs && t == config::kPassMoveText && cards::Is(card, config::kSecondMoveCard)) belongs = true;
-      if (!belongs && isPanelText(t) && cards::Is(card, config::kSecondMoveCard)) belongs = true;
+      if (!belongs && t == config::kPassMoveText && cards::Is(card, config::kOtherWorkerStepCard)) belongs = true;
+      if (!belongs && isPanelText(t) && cards::Is(card, config::kOtherWorkerStepCard)) belongs = true;
       if (!belongs && t.size() == config::kMarkedTargetTextLength &&
           t.compare(config::kMarkedTargetTokenAt, config::kMarkedTargetToken.size(), config::kMarkedTargetToken) == 0 &&
           t.compare(t.size() - 2, 2, own) == 0 &&
@@ -323,7 +324,7 @@ void GameManager::ScanMovableWorkers() {
         belongs = true;
       }
       if (!belongs || movable) continue;
-      if (isPanelText(t) && cards::Is(card, config::kSecondMoveCard)) {
+      if (isPanelText(t) && cards::Is(card, config::kOtherWorkerStepCard)) {
         // The build forms of the second-move card offer both workers at once.
         for (std::size_t j = 0; j < current->workers.size() && j < 2; ++j) {
           if (Worker* w = current->workers[j].get()) {

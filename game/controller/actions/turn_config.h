@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "game/controller/actions/card_roles.h"
 #include "game/controller/card_names.h"
 #include "game/controller/outcome_config.h"
 #include "game/controller/shared_texts.h"
@@ -16,17 +17,37 @@
 
 namespace game::config {
 
+// The card roles and hint names these actions share with the others.
+using roles::kPassHint;
+using roles::kPassPromptHintA;
+using roles::kPassPromptHintB;
+using roles::kPassStepAHint;
+using roles::kPassStepDHintA;
+using roles::kPassStepDHintB;
+using roles::kPassStepEHint;
+using roles::kCardStepHintA;
+using roles::kCardStepHintB;
+using roles::kSpecialMoveHint;
+using roles::kSpecialMoveOfferHint;
+using roles::kSelectAllHint;
+using roles::kCommitHint;
+using roles::kResignHint;
+using roles::kCounterCard;
+using roles::kHandOverCard;
+using roles::kTwoStepCard;
+using roles::kHumanTypeCard;
+using roles::kPassCard;
+using roles::kOtherWorkerStepCard;
+
 // --- cards, by what these steps do with them ---
 // Human players are labelled with the plain card's text in log lines.
-inline constexpr cards::CardId kHumanLabelCard = cards::DefaultCard;
 // Its holder's pass prompt plays the pass (and the undo takes it back too).
-inline constexpr cards::CardId kPassPromptCard = cards::PassStepCard;
 // Its holder's pass clears the dropped tokens first.
-inline constexpr cards::CardId kTokenPassCard{62};
+inline constexpr cards::CardId kTokenPassCard = cards::LinkedTokenCard;
 // A special step that is passed or taken with its own move text.
-inline constexpr cards::CardId kSpecialStepCard{54};
+inline constexpr cards::CardId kSpecialStepCard = cards::ExtraBuildAnyCellCard;
 // A special move that spends the power and re-offers both workers.
-inline constexpr cards::CardId kSpecialSpendCard{56};
+inline constexpr cards::CardId kSpecialSpendCard = cards::ShortActionCard;
 // A special move that records its use and re-offers the selected worker.
 inline constexpr cards::CardId kSpecialReselectCard = cards::LevelMoveCardA;
 // A special move that stops the worker's routines and hands over to worker 0.
@@ -34,26 +55,22 @@ inline constexpr cards::CardId kSpecialSwitchCard = cards::DomeOnlyNearCard;
 // The optional step that PassStepE ends (its pass also deselects both workers).
 inline constexpr cards::CardId kTwoWorkerPassCard = cards::PathAchievementCard;
 // The optional step PassStepA ends, and the counter card.
-inline constexpr cards::CardId kCounterCard = cards::CounterHintCard;
 // The optional step PassStepB ends.
-inline constexpr cards::CardId kReturnStepCard{29};
+inline constexpr cards::CardId kReturnStepCard = cards::OptionListBCard;
 // The group step and the recorded-worker step that PassStepD ends.
 inline constexpr cards::CardId kGroupStepCard = cards::TargetHintCard;
 inline constexpr cards::CardId kRecordedWorkerCardD = cards::TurnValueCard;
 // Every worker is offered at the start of its holder's turn.
-inline constexpr cards::CardId kSelectAllCard{11};
+inline constexpr cards::CardId kSelectAllCard = cards::DomeAnyLevelCard;
 // Worker hand-over between the holder's two workers, with a second move.
-inline constexpr cards::CardId kSecondMoveCard = cards::SecondWorkerCard;
 // The turn hand-over to the other player; the player who receives the turn
 // plays it with the plain card.
-inline constexpr cards::CardId kHandOverCard = cards::HandOverCard;
 inline constexpr cards::CardId kHandOverPlayCard = cards::DefaultCard;
 // No winner message after a resignation; the knock-off of a resigning player.
 inline constexpr cards::CardId kKnockOffCard = cards::NoResignMessageCard;
 // The card copy of the turn preview.
 inline constexpr cards::CardId kCardCopyCard = cards::AdjacentPlacementCard;
 // A two-step move committed from the first step's cell to the worker's.
-inline constexpr cards::CardId kTwoStepCard = cards::ReturnBanCard;
 inline constexpr cards::CardId kLongMoveCardA = cards::SpecialEntryCard;
 // A walk committed as selected; the flagged extra step with its marks.
 inline constexpr cards::CardId kCommitCard = cards::PerimeterStepCard;
@@ -61,7 +78,7 @@ inline constexpr cards::CardId kMultiStepCard = cards::FlaggedStepCard;
 // Cards whose worker keeps stepping while its counter is not used up.
 inline constexpr cards::CardId kCountedStepCardA = cards::DeepDropCard;
 inline constexpr cards::CardId kCountedStepCardB = cards::LowerTargetCard;
-inline constexpr cards::CardId kCountedStepCardC{31};
+inline constexpr cards::CardId kCountedStepCardC = cards::TwoPartMoveCard;
 inline constexpr cards::CardId kCountedStepCardD = cards::StackSecondBuildCard;
 // Cards with no continuation message.
 inline constexpr cards::CardId kNoContinuationCardA = cards::DirectionMarkCard;
@@ -75,7 +92,7 @@ inline constexpr cards::CardId kRecordedWorkerCardA = cards::SwapIntoCard;
 inline constexpr cards::CardId kRecordedWorkerCardB = cards::PushThroughCard;
 inline constexpr cards::CardId kRecordedWorkerCardC = cards::PassStepCard;
 // The tower rule: enough complete towers remove a player's workers.
-inline constexpr cards::CardId kTowerRuleCard{63};
+inline constexpr cards::CardId kTowerRuleCard = cards::TokenDropCard;
 // A stuck worker lower than its partner shows an effect under this card.
 inline constexpr cards::CardId kLowStuckCard = cards::EdgeWrapCard;
 // The turn wait plays a sound for this card.
@@ -118,21 +135,6 @@ inline constexpr std::string_view kPanelIndicatorObjectName = kCardIndicatorObje
 // The child of the hint panel that must be active for a turn to change (a
 // scene without it never holds a turn change).
 inline constexpr std::string_view kTurnGateChildName = "HintTurnGate";
-inline constexpr std::string_view kPassStepAHint = "HintPassA";
-inline constexpr std::string_view kPassHintBName = "HintPassB";
-inline constexpr std::string_view kCardStepHintA = "HintCardStepA";
-inline constexpr std::string_view kCardStepHintB = "HintCardStepB";
-inline constexpr std::string_view kPassStepDHintA = "HintGroupPass";
-inline constexpr std::string_view kPassStepDHintB = "HintGroupDone";
-inline constexpr std::string_view kPassStepEHint = "HintPassE";
-inline constexpr std::string_view kPassPromptHintA = "HintPassPrompt";
-inline constexpr std::string_view kPassPromptHintB = "HintPassPromptB";
-inline constexpr std::string_view kSpecialMoveHint = "HintSpecial";
-inline constexpr std::string_view kSpecialMoveOfferHint = "HintSpecialOffer";
-inline constexpr std::string_view kSelectAllHint = "HintSelectAll";
-inline constexpr std::string_view kPassHint = "HintPass";
-inline constexpr std::string_view kCommitHint = "HintFinish";
-inline constexpr std::string_view kResignHint = "HintResign";
 inline constexpr std::string_view kSpecialMovePanelText = "Use the card's special move";
 inline constexpr std::string_view kTurnChangePanelText = "Your turn";
 inline constexpr std::string_view kPromptWordA = "a worker";

@@ -11,7 +11,7 @@
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 #include "game/testing/player_hud_stand_in.h"
 
 namespace game {

@@ -16,7 +16,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/shared_texts.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 #include "match/agents.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"

@@ -14,7 +14,7 @@
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 #include "platform/core/debug.h"
 
 namespace game {

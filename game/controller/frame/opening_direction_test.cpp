@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/testing/relay_trace.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/board/board_config.h"
 #include "game/controller/frame/frame_config.h"
@@ -15,7 +16,8 @@
 #include "game/controller/game_manager.h"
 #include "game/effects/effect_log.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
+#include "game/testing/local_host_relay.h"
 #include "platform/core/engine.h"
 
 namespace game {
@@ -122,19 +124,19 @@ TEST_F(OpeningDirectionTest, OnlineOnlyTheChoosersTapTravelsAndItIsAppliedWhenIt
   Tap(0, 1);
   gm.UpdateStage14();
   EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
-  EXPECT_TRUE(relay->valueCommands.empty());
+  EXPECT_TRUE(testing::RelayCommands(*relay, {"SetPendingCell"}).empty());
   gm.seats.localPlayer = r - 1;
   Tap(0, 1);
   gm.UpdateStage14();
-  ASSERT_EQ(relay->valueCommands.size(), 1u);
-  EXPECT_EQ(relay->valueCommands[0].name, "SetPendingCell");
-  EXPECT_EQ(relay->valueCommands[0].values, (std::vector<float>{0.0f, 1.0f}));
+  const auto cells = testing::RelayCommandArgs<relay::args::SetPendingCell>(*relay, "SetPendingCell");
+  ASSERT_EQ(cells.size(), 1u);
+  EXPECT_EQ(cells[0], std::make_tuple(0, 1));
   EXPECT_EQ(Started("DestroyTaggedB"), 0);  // not applied where it was made
   // The relayed cell: applied (south is not offered here, so only the arrows go).
   gm.turn.pendingCellFromNetwork = true;
   Tap(0, 1);
   gm.UpdateStage14();
-  EXPECT_EQ(relay->valueCommands.size(), 1u);
+  EXPECT_EQ(testing::RelayCommands(*relay, {"SetPendingCell"}).size(), 1u);
   EXPECT_EQ(Started("DestroyTaggedB"), 1);
 }
 

@@ -17,7 +17,7 @@
 #include "game/controller/actions/turn_config.h"
 #include "rules/game_state.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 #include "platform/core/debug.h"
 
 namespace game {
@@ -111,7 +111,9 @@ bool GameManager::UpdateStage16() {
         cardRules.scriptFlag) {
       if (p == turn.placingPlayer && !endCase) {
         // the same player's turn is presented already
-      } else if (turn.placingPlayer == kNone && !endCase) {
+      } else if (turn.placingPlayer == kNone) {
+        // The first presentation, and in the end case the presentation after
+        // the last placement (which left no placer): the first turn follows.
         turn.placementActive = true;
         turn.placingPlayer = p;
       } else if (IsComputer(*this, turn.placingPlayer)) {

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/testing/relay_trace.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/network_config.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
+#include "game/testing/local_host_relay.h"
 #include "platform/core/engine.h"
 
 namespace game {
@@ -83,10 +85,11 @@ TEST_F(PublishMoveTest, OnlineTheSenderPlaysOnceSendsTheTextAndTheStepAndLogsNot
   const std::size_t before = History().size();
   ASSERT_TRUE(gm.PlayAndPublishMove(move, "step ", Follow()));
   EXPECT_EQ(History().size(), before + 1);
-  ASSERT_EQ(relay->remoteMoveTexts.size(), 1u);
-  EXPECT_EQ(relay->remoteMoveTexts[0].move, move);
-  EXPECT_EQ(relay->remoteMoveTexts[0].logText, "step " + move);
-  EXPECT_EQ(relay->remoteMoveTexts[0].player, gm.seats.localPlayer);
+  const auto texts = testing::RelayCommandArgs<relay::args::ApplyRemoteMoveText>(*relay, "ApplyRemoteMoveText");
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(std::get<0>(texts[0]), move);
+  EXPECT_EQ(std::get<1>(texts[0]), "step " + move);
+  EXPECT_EQ(std::get<2>(texts[0]), gm.seats.localPlayer);
   EXPECT_TRUE(gm.turn.awaitingNetwork);
   EXPECT_EQ(onlineSends, 1);
   EXPECT_EQ(offlineRuns, 0);

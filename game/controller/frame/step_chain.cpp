@@ -8,7 +8,7 @@
 
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/frame/step_chain_internal.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 #include "platform/core/debug.h"
 
 namespace game {
@@ -159,7 +159,7 @@ bool Card54CellLink(Step& s) {
   const float x = static_cast<float>(tx);
   const float y = static_cast<float>(ty);
   FollowUp(
-      gm, [&](NetworkRelay& r) { r.CallCmdShortActionA(s.player, s.worker, x, y); },
+      gm, [&](NetworkRelay& r) { r.CallCmdShortActionA(s.player, s.worker, tx, ty); },
       [&] { return gm.ShortActionRoutineA(s.player, s.worker, x, y); });
   return true;
 }
@@ -188,7 +188,7 @@ bool ActionSTargetLink(Step& s) {
   const float x = static_cast<float>(tx);
   const float y = static_cast<float>(ty);
   FollowUp(
-      gm, [&](NetworkRelay& r) { r.CallCmdWorkerMove(p, i, x, y); },
+      gm, [&](NetworkRelay& r) { r.CallCmdWorkerMove(p, i, tx, ty); },
       [&] { return gm.WorkerMoveRoutine(p, i, x, y); });
   return true;
 }
@@ -331,7 +331,7 @@ bool OneCellCardLink(Step& s) {
     const float x = static_cast<float>(bx);
     const float y = static_cast<float>(by);
     FollowUp(
-        gm, [&](NetworkRelay& r) { r.CallCmdCardAction(s.player, s.worker, true, x, y); },
+        gm, [&](NetworkRelay& r) { r.CallCmdCardAction(s.player, s.worker, x, y, true); },
         [&] { return gm.CardActionRoutine(s.player, s.worker, x, y, true); });
     return true;
   }
@@ -374,7 +374,7 @@ bool OneCellCardLink(Step& s) {
   const float x = static_cast<float>(cx);
   const float y = static_cast<float>(cy);
   FollowUp(
-      gm, [&](NetworkRelay& r) { r.CallCmdCardAction(q, n, false, x, y); },
+      gm, [&](NetworkRelay& r) { r.CallCmdCardAction(q, n, x, y, false); },
       [&] { return gm.CardActionRoutine(q, n, x, y, false); });
   return true;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/testing/relay_trace.h"
 #include "game/board/board_config.h"
 #include "game/board/worker.h"
 #include "game/controller/frame/step_chain_config.h"
@@ -16,7 +17,8 @@
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
+#include "game/testing/local_host_relay.h"
 
 namespace game {
 namespace {
@@ -155,8 +157,9 @@ TEST_F(StepChainTest, OnlineTheMoveGoesToThePeersWithTheResolutionCommand) {
   W(0, 0).stateText = std::string(WorkerState::Move);
   EXPECT_EQ(RunAfterAcceptance(-2, -2), 27);
   EXPECT_TRUE(gm.turn.awaitingNetwork);
-  ASSERT_FALSE(relay->valueCommands.empty());
-  EXPECT_EQ(relay->valueCommands.back().name.rfind("ResolveAction", 0), 0u);
+  const std::vector<std::string> sent = testing::RelayCommands(*relay);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back(), "ResolveAction");
 }
 
 TEST_F(StepChainTest, ComposedTextsForLinkedAndOccupiedCells) {

@@ -5,6 +5,7 @@
 
 #include "app/localization/localization.h"
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/actions/queries_config.h"
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/controller/turn_flow_config.h"
@@ -21,8 +22,17 @@ namespace {
 
 std::string Str(std::string_view s) { return std::string(s); }
 
+// The move hints count moves under their further-step state and builds under
+// the ordinary one; a piece that is to move asks for its moves, one that is
+// to build for its builds.
 int StepsOf(GameManager& gm, const Worker& w, std::string_view state) {
-  return gm.ComputeMoveHints(gm.turn.currentPlayer, state, w.cellX, w.cellY);
+  std::string_view asked = state;
+  if (state == WorkerState::Move) {
+    asked = config::kWorkerStateStepA;
+  } else if (state == WorkerState::Build) {
+    asked = config::kWorkerStateActive;
+  }
+  return gm.ComputeMoveHints(gm.turn.currentPlayer, asked, w.cellX, w.cellY);
 }
 
 // The worker's own state, with a second move counted as a move.

@@ -8,7 +8,7 @@
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
 #include "platform/core/debug.h"
 
 namespace game {
@@ -192,7 +192,7 @@ bool GameManager::UpdateStage26() {
   const float fx = t.x;
   const float fy = t.y;
   FollowUp(
-      *this, [&](NetworkRelay& r) { r.CallCmdWorkerTurn(cp, sel, fx, fy); },
+      *this, [&](NetworkRelay& r) { r.CallCmdWorkerTurn(cp, sel, static_cast<int>(fx), static_cast<int>(fy)); },
       [&] { return WorkerTurnRoutine(cp, sel, fx, fy); });
   StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
   StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));

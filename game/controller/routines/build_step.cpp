@@ -187,11 +187,13 @@ void Prepare(GameManager& gm, BuildRun& run) {
 
 // The cell gets its new level; its marker moves onto the new top.
 void RaiseCell(GameManager& gm, const BuildRun& run) {
-  Worker& w = *run.w;
-  if (w.stateText != WorkerState::Build && w.stateText != WorkerState::Locked) {
-    w.stateText = std::string(WorkerState::ActOnNeighbour);
+  // The worker may have left the board while the effect ran.
+  if (Worker* w = run.w.get()) {
+    if (w->stateText != WorkerState::Build && w->stateText != WorkerState::Locked) {
+      w->stateText = std::string(WorkerState::ActOnNeighbour);
+    }
+    w->SelectWorker(true);
   }
-  w.SelectWorker(true);
   int& h = gm.board.heights[P(run.tx + 2)][P(run.ty + 2)];
   h += 1;
   const Ref<GameObject>& marker = gm.board.cellMarkers[P(run.tx + 3)][P(run.ty + 3)];
@@ -292,8 +294,10 @@ platform::IEnumerator GameManager::CardPowerEffectsRoutine(int player, int worke
   // turn goes on.
   const int cp = turn.currentPlayer;
   if (cp >= 0 && P(cp) < board.players.size() && cards::Is(board.players[P(cp)].secondCardName, b::kScriptedCard)) {
-    w->stateText = std::string(WorkerState::Build);
-    w->SelectWorker(true);
+    if (Worker* builder = run.w.get()) {
+      builder->stateText = std::string(WorkerState::Build);
+      builder->SelectWorker(true);
+    }
     BuildStepFields& f = cardRules.buildStep;
     f.scriptStepIndex += 1;
     const int length = f.scriptStepIndex >= 0 && P(f.scriptStepIndex) < f.scriptSteps.size()

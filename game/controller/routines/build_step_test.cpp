@@ -459,6 +459,13 @@ TEST_F(BuildStepTest, TheSweepTheLabelAndTheIndicatorClearHooksStartTheirEffects
   EXPECT_EQ(StartedEffectRoutines().front().text, W(0, 1).gameObject()->name());
   EXPECT_TRUE(Sounded(b::kLabelSound));
   Finish();
+  // No worker selected: the label goes over the building worker.
+  StartedEffectRoutines().clear();
+  gm.turn.selectedWorker = kNone;
+  Start(0, 0, 0, -1);
+  ASSERT_TRUE(EffectStarted("ShowFloatingLabelOver"));
+  EXPECT_EQ(StartedEffectRoutines().front().text, W(0, 0).gameObject()->name());
+  Finish();
   gm.busy[BusyFlag::passStepFFlag] = false;
 
   StartedEffectRoutines().clear();
@@ -726,6 +733,39 @@ TEST_F(BuildStepTest, ATappedBuildIsPlayedBuiltAndShownAsTheMatchHasIt) {
   Build(1, 0, 0, -1);  // a second build for the picture: player 1 tops (-1, 0) with level 3
   const std::string png = fx.CaptureFrame("build_step_end.png");
   EXPECT_FALSE(png.empty());
+}
+
+TEST_F(BuildStepTest, APlainTurnMovesBuildsAndHandsTheTurnOn) {
+  // The stages after the tapped cell's acceptance, as the frame runs them.
+  auto afterTap = [&](int x, int y) {
+    fx.TapCell(x, y);
+    gm.turn.tappedCellX = x;
+    gm.turn.tappedCellY = y;
+    gm.frame.cellAccepted = true;
+    if (!gm.UpdateStage25() && !gm.UpdateStage26()) gm.UpdateStage27();
+    return fx.StepUntilIdle();
+  };
+  fx.TapWorker(0, 0);
+  ASSERT_EQ(gm.turn.selectedWorker, 0);
+  ASSERT_TRUE(afterTap(-2, -2));  // the move, resolved on the board
+  EXPECT_EQ(W(0, 0).cellX, -2);
+  EXPECT_EQ(W(0, 0).cellY, -2);
+  W(0, 0).stateText = std::string(WorkerState::Build);  // the build part of the turn
+  gm.turn.selectedWorker = 0;
+  ASSERT_TRUE(afterTap(-2, -1));
+  const std::vector<std::string> history = fx.match().GetHistoryCopy();
+  ASSERT_GE(history.size(), 2u);
+  EXPECT_EQ(history[history.size() - 2], Cell(-1, -1) + std::string(step_config::kMoveCode) + Cell(-2, -2));
+  EXPECT_EQ(history.back(), std::string(step_config::kBlockPrefix) + Cell(-2, -1));
+  const match::GameSnapshot s = fx.match().GetSnapshot();
+  for (int col = 0; col < 5; ++col) {
+    for (int row = 0; row < 5; ++row) EXPECT_EQ(H(col - 2, row - 2), s.CellAt(col, row).Height);
+  }
+  EXPECT_NE(Piece(1, -2, -1), nullptr);
+  // The other player is on turn, on the board and in the match.
+  EXPECT_EQ(gm.turn.currentPlayer, 1);
+  EXPECT_EQ(s.CurrentPlayer, 2);
+  EXPECT_FALSE(gm.IsInputBlocked(false) && Busy());
 }
 
 }  // namespace

@@ -25,7 +25,9 @@
 #include "game/controller/routines/start_config.h"
 #include "game/controller/shared_texts.h"
 #include "game/effects/board_effects.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_config.h"
+#include "game/ai/ai_controller.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/testing/effect_widgets_stand_in.h"
 #include "match/game_match.h"
 #include "platform/audio/emitter.h"
@@ -394,15 +396,17 @@ platform::IEnumerator GameManager::ReadIniSettingsRoutine() {
   float count = static_cast<float>(std::stoi(S(st::kCountdownDefault)));
   if (auto* ai = dynamic_cast<AIController*>(support.aiController.get())) {
     try {
-      ai->settings.Open(ai->settingsPath);
-      const int seconds = ai->settings.ReadInt(S(st::kCountdownSection), S(st::kCountdownKey), S(st::kCountdownDefault));
+      // The settings count of the computer opponent's configuration file.
+      ai->config.Open(ai->configPath);
+      const int seconds =
+          ai->config.ReadInt(S(ai_config::kSection), S(ai_config::kSettingsCountKey), S(st::kCountdownDefault));
       count = static_cast<float>(std::clamp(seconds, 0, st::kCountdownMaxSeconds));
-      ai->settings.Close();
+      ai->config.Close();
     } catch (const std::exception& error) {
       // A value that is not a number of seconds starts at once.
       platform::Debug::LogError(S(st::kBadCountdown) + error.what());
       count = 0.0f;
-      ai->settings.Close();
+      ai->config.Close();
     }
   }
   timers.settingsCount = count;

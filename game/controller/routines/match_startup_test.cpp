@@ -24,9 +24,11 @@
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_log.h"
 #include "game/scenes/match_scene.h"
-#include "game/testing/ai_stand_ins.h"
+#include "game/ai/ai_config.h"
+#include "game/ai/ai_controller.h"
 #include "game/testing/effect_widgets_stand_in.h"
-#include "game/testing/network_relay_stand_in.h"
+#include "game/online/network_relay.h"
+#include "game/testing/local_host_relay.h"
 #include "game/testing/panel_fader_stand_in.h"
 #include "match/game_match.h"
 #include "platform/audio/emitter.h"
@@ -306,8 +308,8 @@ class CountdownTest : public MatchStartTest {
  protected:
   void WriteCountdown(const std::string& value) {
     auto ai = gm->gameObject()->AddComponent<AIController>();
-    ai->settingsPath = platform::DataFolder::path() + "/countdown.ini";
-    std::ofstream(ai->settingsPath) << "[" << st::kCountdownSection << "]\n" << st::kCountdownKey << "=" << value << "\n";
+    ai->configPath = platform::DataFolder::path() + "/countdown.ini";
+    std::ofstream(ai->configPath) << "[" << ai_config::kSection << "]\n" << ai_config::kSettingsCountKey << "=" << value << "\n";
     gm->support.aiController = ai;
   }
   // The per-frame display's countdown as it sees it frame by frame: the

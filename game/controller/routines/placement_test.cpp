@@ -49,8 +49,9 @@ class PlacementTest : public ::testing::Test {
     fx.StartMatch(card0, card1);
     fx.BuildBoard();
     GameManager& g = fx.gm();
-    g.board.players[0].colour = {0.4f, 0.85f, 0.98f, 1.0f};
-    g.board.players[1].colour = {1.0f, 0.68f, 0.53f, 1.0f};
+    // The scene's two piece colours.
+    g.board.players[0].colour = {104 / 255.0f, 219 / 255.0f, 250 / 255.0f, 1.0f};
+    g.board.players[1].colour = {255 / 255.0f, 174 / 255.0f, 136 / 255.0f, 1.0f};
     g.seats.isOnline = false;
     platform::PlayerPrefs::SetString(std::string(effects::kSoundSwitchKey), std::string(effects::kSoundOnValue));
     platform::RuntimeManager::ClearCalls();
@@ -135,6 +136,11 @@ TEST_F(PlacementTest, FourTapsOnTheBoardPlaceEveryWorkerWhereItLandsAndTheFirstT
   EXPECT_EQ(g.turn.currentPlayer, fx.match().GetSnapshot().CurrentPlayer - 1);
   const std::string shot = fx.CaptureFrame("placement_end.png");
   EXPECT_FALSE(shot.empty());
+  // The claimed cells keep their tiles: only the tap objects went.
+  const Ref<GameObject> board = GameObject::Find(board_config::kBoardObjectName);
+  for (const auto& [x, y] : cells) {
+    EXPECT_NE(board->transform()->Find("Tile" + std::to_string(x + 3) + "_" + std::to_string(y + 3)), nullptr);
+  }
 }
 
 TEST_F(PlacementTest, ACellWhoseTapObjectIsGonePlacesNothingAndTheStepStillCloses) {

@@ -32,13 +32,20 @@ class ResolveActionTest : public ::testing::Test {
   static std::string Cell(int x, int y) { return testing::ControllerFixture::Cell(x, y); }
   Worker& W(int p, int w) { return *gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
 
-  // A match between two powers (the rules engine's names; empty: none), the
-  // players holding the cards of those names, the board built.
-  void Start(const std::string& card0, const std::string& card1) {
+  // A match in which the players hold these cards (empty: none) and the
+  // rules play these powers (the rules engine's names; by default the
+  // card's own power), the board built. Three of the cards have no power of
+  // their own that does what the card does on the board; the rules then
+  // play the power that does.
+  void Start(const std::string& card0, const std::string& card1, const std::string& power0 = "-",
+             const std::string& power1 = "-") {
     fx.StartMatch(card0, card1);
-    const auto power = [](const std::string& c) { return c.empty() ? std::nullopt : std::optional<std::string>(c); };
-    fx.match().NewGame(&match::AgentKind::Kind0(), &match::AiLevel::Level(0), -1, 0, power(card0), power(card1), -1.0,
-                       -1.0);
+    const auto power = [](const std::string& p, const std::string& c) {
+      const std::string& name = p == "-" ? c : p;
+      return name.empty() ? std::nullopt : std::optional<std::string>(name);
+    };
+    fx.match().NewGame(&match::AgentKind::Kind0(), &match::AiLevel::Level(0), -1, 0, power(power0, card0),
+                       power(power1, card1), -1.0, -1.0);
     fx.BuildBoard();
   }
   void Place(const std::vector<std::string>& cells) {
@@ -244,7 +251,7 @@ TEST_F(ResolveCardTest, ASwapPutsTheOpponentOnTheVacatedCell) {
 }
 
 TEST_F(ResolveCardTest, APulledWorkerJumpsIntoTheVacatedCell) {
-  Start(std::string(rc::kPullOpponent), "");
+  Start(std::string(rc::kPullOpponent), "", "Kiln");
   Place({"b2", "c3", "c2", "e5"});
   gm.resolution.pullPlayer = 1;
   gm.resolution.pullWorker = 0;
@@ -255,7 +262,7 @@ TEST_F(ResolveCardTest, APulledWorkerJumpsIntoTheVacatedCell) {
 }
 
 TEST_F(ResolveCardTest, TheWorkerNamedForTheVacatedCellTakesIt) {
-  Start(std::string(rc::kTakeVacated), "");
+  Start(std::string(rc::kTakeVacated), "", "Flock");
   Place({"b2", "c3", "a1", "c2", "e5"});
   gm.resolution.takerPlayer = 0;
   gm.resolution.takerWorker = 1;
@@ -274,7 +281,7 @@ TEST_F(ResolveCardTest, AStepStraightAtAnOpponentStrikesItOffTheBoard) {
 }
 
 TEST_F(ResolveCardTest, AnOpponentOfTheSlideHolderSlidesToTheLastFreeCell) {
-  Start("", std::string(rc::kSlideOpponents));
+  Start("", std::string(rc::kSlideOpponents), "", "Frost");
   Place({"b2", "e5", "a1", "e1"});
   Step("b2->c3,c3=>d4", 0, 0, "c3");
   ExpectAllAsMatch();
@@ -284,7 +291,7 @@ TEST_F(ResolveCardTest, AnOpponentOfTheSlideHolderSlidesToTheLastFreeCell) {
 }
 
 TEST_F(ResolveCardTest, TheSlideHolderItselfDoesNotSlide) {
-  Start(std::string(rc::kSlideOpponents), "");
+  Start(std::string(rc::kSlideOpponents), "", "Frost");
   Place({"b2", "e5", "a1", "e1"});
   const std::vector<std::string> legal = fx.LegalTexts();
   ASSERT_NE(std::find(legal.begin(), legal.end(), "b2->c3"), legal.end());
@@ -377,5 +384,88 @@ TEST_F(ResolveCardTest, AnAchievementIsStoredOnlyWhenThePlatformTakesIt) {
   EXPECT_DOUBLE_EQ(platform::Social::Progress(id), 100.0);
   EXPECT_EQ(gm.board.players[1].workers.size(), 1u);
 }
+TEST_F(ResolveCardTest, ALinkedMoveOfAnOpponentOfTheSlideHolderWalksOnToWhereTheRulesPutIt) {
+  Start(std::string(rc::kLinkCells), std::string(rc::kSlideOpponents), "-", "Frost");
+  fx.PlaceAll({"b2", "c2", "e4", "e5"});
+  for (const char* t : {"b2->a3", "blok:b2", "tokn:a4", "e4->d4", "blok:e4"}) {
+    const std::string played = PlayFirst(fx, t);
+    ASSERT_FALSE(played.empty()) << t;
+  }
+  ASSERT_FALSE(PlayFirst(fx, "c2->c3").empty());
+  ASSERT_FALSE(PlayFirst(fx, "blok:").empty());
+  // The second token on a free cell of the top row away from the first.
+  std::string token;
+  for (const char* c : {"e5", "d5", "c5", "e3", "e2", "e1", "d1"}) {
+    const std::vector<std::string> legal = fx.LegalTexts();
+    if (std::find(legal.begin(), legal.end(), std::string("tokn:") + c) != legal.end()) {
+      token = c;
+      break;
+    }
+  }
+  ASSERT_FALSE(token.empty());
+  fx.Play("tokn:" + token);
+  // The slide holder's move, away from the tokens.
+  std::string quiet;
+  for (const std::string& t : fx.LegalTexts()) {
+    if (quiet.empty() && t.find("=>") == std::string::npos && t.find("a4") == std::string::npos &&
+        t.find(token) == std::string::npos) {
+      quiet = t;
+    }
+  }
+  ASSERT_FALSE(quiet.empty());
+  fx.Play(quiet);
+  ASSERT_FALSE(PlayFirst(fx, "blok:").empty());  // and build
+  fx.ReadyForTaps();
+  const CellPair partner = At(token);
+  gm.markers.markerListsA[0] = {Vector2{-2.0f, 1.0f},
+                                Vector2{static_cast<float>(partner.x), static_cast<float>(partner.y)}};
+  std::string text;
+  for (const std::string& t : fx.LegalTexts()) {
+    if (t.rfind("a3->a4", 0) == 0) text = t;
+  }
+  ASSERT_FALSE(text.empty());
+  const int w = GameManager::GetWorkerIndexAt(gm.board.players, -2, 0);
+  Step(text, 0, w, "a4");
+  // The linked move to the partner, then the walk to the cell the rules'
+  // text ends on.
+  EXPECT_TRUE(EffectStarted("SpinSlideWorker"));
+  EXPECT_TRUE(EffectStarted("HopWorkerAlongPath"));
+  EXPECT_EQ(GameManager::CellToNotation(static_cast<float>(W(0, w).cellX + 2), static_cast<float>(W(0, w).cellY + 2)),
+            text.substr(text.size() - 2));
+  ExpectAllAsMatch();
+  ExpectWorkerAsMatch(0, w);
+}
+
+TEST_F(ResolveCardTest, TheSecondStepHasItsOwnSoundAndLeap) {
+  SoundOn();
+  platform::RuntimeManager::ClearCalls();
+  Start(std::string(rc::kSecondStep), "");
+  Place({"b2", "e5", "a1", "e1"});
+  gm.turn.turnStepCount = 1;  // the turn's first step is behind it
+  gm.cardRules.cardStepCounter = 1;
+  Step("b2->c3", 0, 0, "c3");
+  EXPECT_EQ(W(0, 0).cellX, 0);
+  EXPECT_EQ(W(0, 0).cellY, 0);
+  EXPECT_TRUE(EffectStarted("FlipWorkerLeap"));
+  const std::vector<std::string> started = platform::RuntimeManager::StartedPaths();
+  EXPECT_NE(std::find(started.begin(), started.end(), std::string(rc::kSecondStepSound)), started.end());
+  EXPECT_EQ(std::find(started.begin(), started.end(), std::string(rc::kStepSound)), started.end());
+}
+
+TEST_F(ResolveActionTest, WithTheSoundSwitchedOffTheStepIsAnimatedInSilence) {
+  using C = app::AppManagerConfig;
+  app::ProtectedPrefs::Store().Backend().SetString(std::string(C::SoundSwitchKey), "False");
+  platform::RuntimeManager::ClearCalls();
+  StartedEffectRoutines().clear();
+  Start("", "");
+  Place({"b2", "e5", "a1", "e1"});
+  Resolve("b2->c3", 0, 0, 1, 1);
+  ExpectWorkerAsMatch(0, 0);
+  EXPECT_TRUE(EffectStarted("SlideWorkerWobbleB"));
+  for (const std::string& path : platform::RuntimeManager::StartedPaths()) {
+    EXPECT_NE(path.rfind("event:/Steps/", 0), 0u) << path;
+  }
+}
+
 }  // namespace
 }  // namespace game

@@ -1,45 +1,43 @@
 #pragma once
 // Texts of the action resolution and the card action sequence: the cards
-// whose powers change how a step plays out, the sounds, hints, achievements
-// and log lines. A card is bound to the catalogue card whose power does what
-// the resolution expects of it; three powers have no catalogue card and are
-// named by the power's own name (a match may still give them to a player).
+// whose powers change how a step plays out (the shared card identities of
+// the step sequences and the computer opponent), the sounds, hints,
+// achievements and log lines.
 #include <string_view>
 
-#include "game/controller/card_names.h"
+#include "game/ai/card_ids.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::resolve_config {
 
 // --- the cards ---
-inline constexpr std::string_view kWrapAround = CatalogCardName(39);      // steps over the board edge
-inline constexpr std::string_view kPushBack = CatalogCardName(36);        // pushes the worker it steps onto
-inline constexpr std::string_view kSwap = CatalogCardName(13);            // swaps with the worker it steps onto
-inline constexpr std::string_view kStrikeBeyond = CatalogCardName(15);    // knocks the worker beyond off
-inline constexpr std::string_view kLinkCells = CatalogCardName(62);       // linked cells
-inline constexpr std::string_view kLongJump = CatalogCardName(48);        // jumps two cells in a line
-inline constexpr std::string_view kSecondStep = CatalogCardName(3);       // a second step
-inline constexpr std::string_view kClimbHigh = CatalogCardName(65);       // climbs any number of levels
-inline constexpr std::string_view kClimbTwo = CatalogCardName(18);        // climbs two levels once
-inline constexpr std::string_view kEdgeRun = CatalogCardName(28);         // runs along the edge
-inline constexpr std::string_view kWalkBoth = CatalogCardName(27);        // walks both workers
-inline constexpr std::string_view kChainToTop = CatalogCardName(32);      // continues to level 3
-inline constexpr std::string_view kPairWin = CatalogCardName(34);         // wins with a pair on level 1
-inline constexpr std::string_view kMoveBoth = CatalogCardName(44);        // moves both workers
-inline constexpr std::string_view kStepTally = CatalogCardName(38);       // counts its steps
-inline constexpr std::string_view kEitherWorkerBuilds = CatalogCardName(58);
-inline constexpr std::string_view kClimbWatch = CatalogCardName(5);       // watches climbs
-inline constexpr std::string_view kMarkOpponent = CatalogCardName(33);    // marks an opponent worker
-inline constexpr std::string_view kBuildBeforeMove = CatalogCardName(51);
-inline constexpr std::string_view kRaiseThenMove = CatalogCardName(47);
-inline constexpr std::string_view kStepDownWin = CatalogCardName(10);     // wins by stepping down two
-inline constexpr std::string_view kAddWorker = CatalogCardName(9);        // adds workers in play
-inline constexpr std::string_view kEdgeBuild = CatalogCardName(45);       // builds from an edge piece
-// Powers without a catalogue card.
-inline constexpr std::string_view kSlideOpponents = "Frost";   // opponents slide on
-inline constexpr std::string_view kPullOpponent = "Kiln";      // pulls a worker into the vacated cell
-inline constexpr std::string_view kTakeVacated = "Flock";      // a worker follows into the vacated cell
-inline constexpr std::string_view kCornerOpponents = "Tapir";  // sends opponents to corners
+inline constexpr std::string_view kWrapAround = ai_cards::CardWrapAround.name();
+inline constexpr std::string_view kPushBack = ai_cards::CardPushBack.name();
+inline constexpr std::string_view kSwap = ai_cards::CardSwap.name();
+inline constexpr std::string_view kStrikeBeyond = ai_cards::CardStrikeBeyond.name();
+inline constexpr std::string_view kLinkCells = ai_cards::CardLinkCells.name();
+inline constexpr std::string_view kLongJump = ai_cards::CardLongJump.name();
+inline constexpr std::string_view kSecondStep = ai_cards::CardSecondStep.name();
+inline constexpr std::string_view kClimbHigh = ai_cards::CardClimbHigh.name();
+inline constexpr std::string_view kClimbTwo = ai_cards::CardClimbTwo.name();
+inline constexpr std::string_view kEdgeRun = ai_cards::CardEdgeRun.name();
+inline constexpr std::string_view kWalkBoth = ai_cards::CardWalkBoth.name();
+inline constexpr std::string_view kChainToTop = ai_cards::CardChainToTop.name();
+inline constexpr std::string_view kPairWin = ai_cards::CardPairWin.name();
+inline constexpr std::string_view kMoveBoth = ai_cards::CardMoveBoth.name();
+inline constexpr std::string_view kStepTally = ai_cards::CardStepTally.name();
+inline constexpr std::string_view kEitherWorkerBuilds = ai_cards::CardEitherWorkerBuilds.name();
+inline constexpr std::string_view kClimbWatch = ai_cards::CardClimbWatch.name();
+inline constexpr std::string_view kMarkOpponent = ai_cards::CardMarkOpponent.name();
+inline constexpr std::string_view kBuildBeforeMove = ai_cards::CardBuildBeforeMove.name();
+inline constexpr std::string_view kRaiseThenMove = ai_cards::CardRaiseThenMove.name();
+inline constexpr std::string_view kStepDownWin = ai_cards::CardStepDownWin.name();
+inline constexpr std::string_view kAddWorker = ai_cards::CardAddWorker.name();
+inline constexpr std::string_view kEdgeBuild = ai_cards::CardEdgeBuild.name();
+inline constexpr std::string_view kSlideOpponents = ai_cards::CardSlideOpponents.name();
+inline constexpr std::string_view kPullOpponent = ai_cards::CardPullOpponent.name();
+inline constexpr std::string_view kTakeVacated = ai_cards::CardTakeVacated.name();
+inline constexpr std::string_view kCornerOpponents = ai_cards::CardCornerOpponents.name();
 
 // --- move texts ---
 inline constexpr std::string_view kFirstSeparator = rules::texts::kStepSeparator;
@@ -118,5 +116,43 @@ inline constexpr std::string_view kReportFailedLog = "Achievement report not acc
 inline constexpr float kChainColourR = 104.0f / 255.0f;
 inline constexpr float kChainColourG = 219.0f / 255.0f;
 inline constexpr float kChainColourB = 250.0f / 255.0f;
+
+// --- the card action sequence ---
+inline constexpr std::string_view kBlockTwoThreats = ai_cards::CardBlockTwoThreats.name();
+inline constexpr std::string_view kRemoveBlock = ai_cards::CardRemoveBlock.name();
+inline constexpr std::string_view kRemoveHighNeighbour = ai_cards::CardRemoveHighNeighbour.name();
+inline constexpr std::string_view kExtraTurn = ai_cards::CardExtraTurn.name();
+inline constexpr std::string_view kBuildUnderNeighbour = ai_cards::CardBuildUnderNeighbour.name();
+inline constexpr std::string_view kSwapWithOpponents = ai_cards::CardSwapWithOpponents.name();
+inline constexpr std::string_view kBlockerToken = ai_cards::CardBlockerToken.name();
+
+inline constexpr std::string_view kPlacementHint = "PlacementHint";
+inline constexpr std::string_view kBlockThreatPowerHint = "BlockPowerHint";
+inline constexpr std::string_view kBlockThreatTurnHint = "BlockTurnHint";
+inline constexpr std::string_view kRemovalHint = "RemovalHint";
+inline constexpr std::string_view kNeighbourActionHint = "NeighbourHint";
+inline constexpr std::string_view kLinkCellHint = "LinkCellHint";
+inline constexpr std::string_view kSwapHint = "SwapHint";
+inline constexpr std::string_view kSecondCardHintA = "SecondCardHintA";
+inline constexpr std::string_view kSecondCardHintB = "SecondCardHintB";
+inline constexpr std::string_view kHudOutOfStepLog = "Card action: the player panels were out of step";
+inline constexpr std::string_view kHudOutOfStepAfterHintLog = "Card action: the player panels were out of step after the hint";
+inline constexpr std::string_view kNoUnderBuildLog = "Card action: no build under a neighbour is left; the turn passes";
+inline constexpr std::string_view kRefusedCardActionLog = "Card action refused: ";
+// Searched for in the rules' status text.
+inline constexpr std::string_view kRemoveBlockPhaseMarker = "to lower";
+inline constexpr std::string_view kLinkCellPhaseMarker = "to place a token";
+// The removal texts start with this character.
+inline constexpr char kRemovalMarker = ':';
+inline constexpr std::string_view kPassMoveText = rules::texts::kNoCellText;
+inline constexpr std::string_view kPassLogPrefix = "Card pass: ";
+inline constexpr std::string_view kPassLogSeparatorA = " (";
+inline constexpr std::string_view kPassLogSeparatorB = ")";
+inline constexpr std::string_view kAiModeKeyPrefix = "Player";
+inline constexpr std::string_view kAiModeKeySuffix = "AiMode";
+// The children of a cell object that hold its slider.
+inline constexpr std::string_view kCellSliderParent = "Indicator";
+inline constexpr std::string_view kCellSliderChild = "Slider";
+inline constexpr int kMaxPlacementWaitFrames = 600;
 
 }  // namespace game::resolve_config

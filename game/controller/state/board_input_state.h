@@ -66,6 +66,9 @@ struct BoardInputState {
   // The area token of card #42: its prefab and whether it was created.
   platform::Ref<platform::GameObject> areaTokenPrefab;
   bool areaTokenSpawned = false;
+  // Online: the board's cell objects were built for this match (by the
+  // relay's board message).
+  bool boardBuilt = false;
   // The cell token of card #55: its prefab and whether it was created.
   platform::Ref<platform::GameObject> cellTokenPrefab;
   bool cellTokenSpawned = false;
@@ -89,6 +92,7 @@ struct BoardInputState {
     stepStartFlag = false;
     card31MoveText.clear();
     computerDiscards = 0;
+    boardBuilt = false;
     cellTokenSpawned = false;
   }
 };

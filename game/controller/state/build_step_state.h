@@ -1,5 +1,6 @@
 #pragma once
-// The card state that the build step reads and writes. `BuildCardSaved` is
+// The card state that the build step and the card steps after it read and
+// write. `BuildCardSaved` is
 // backed up with the turn (it sits inside CardRuleSaved): the per-turn step
 // counters and dome switches that the turn's card actions set, and the
 // bookkeeping the build step leaves for the turn rules. `BuildStepFields`
@@ -53,6 +54,25 @@ struct BuildCardSaved {
   friend bool operator==(const BuildCardSaved&, const BuildCardSaved&) = default;
 };
 
+// The card state of the level removal, the worker swap and the three short
+// card steps (backed up with the turn, inside CardRuleSaved).
+struct CardStepSaved {
+  // The worker of each player that the other player's removal lowered last.
+  PerPlayer<int> loweredWorker = {kNone, kNone, kNone, kNone};
+  // The level-removal card's power used (in the match, in this turn).
+  PerPlayer<bool> lowerCellsUsed{};
+  PerPlayer<bool> lowerCellsThisTurn{};
+  bool tokenPlaced = false;  // a blocker token is on the board
+  // The cells of the swapping workers and of their partners, each name
+  // followed by the cell separator.
+  std::string swapTextOwn;
+  std::string swapTextOther;
+  PerPlayer<int> directionCounts{};  // directions named so far
+  bool noDirectionMarker = false;    // no direction marker stood when one was named
+
+  friend bool operator==(const CardStepSaved&, const CardStepSaved&) = default;
+};
+
 struct BuildStepFields {
   int buildWorker = kNone;  // the worker of the current build step
   // The piece the last build step created (other steps may reuse it).
@@ -66,6 +86,7 @@ struct BuildStepFields {
   PerPlayer<bool> awardedCard20Block{};
   PerPlayer<bool> awardedCard46Block{};
   PerPlayer<bool> awardedCard30Win{};
+  PerPlayer<bool> swapAchieved{};  // the swap achievement
   // The scripted sequence's entries and the index of the one shown.
   std::vector<std::string> scriptSteps;
   int scriptStepIndex = kNone;

@@ -144,6 +144,8 @@ struct CardRuleSaved {
   PerPlayer<bool> cardFlags45{};
   // The build step's card switches and bookkeeping.
   BuildCardSaved build;
+  // The level removal's, the swap's and the short card steps' state.
+  CardStepSaved steps;
 
   // Every field gets its match reset value; `cardTarget` and the two option
   // lists have none and keep theirs.
@@ -163,6 +165,14 @@ struct CardRuleSaved {
 };
 
 struct CardRuleState : CardRuleSaved {
+  // The turn values of the computer opponent's card rules: an extra turn is
+  // pending (the next executed turn does not pass the turn on) or being
+  // played, the marking card's used flag and the multi-build allowance, per
+  // player. The opponent's search saves and restores what it changes.
+  bool extraTurnPending = false;
+  bool extraTurnActive = false;
+  PerPlayer<bool> markUsed{};
+  PerPlayer<int> buildAllowance = {2, 2, 2, 2};
   CellPair cardCellA;
   CellPair cardCellB;
   bool statisticsSwitch = false;
@@ -275,6 +285,9 @@ struct CardRuleState : CardRuleSaved {
 
   void ResetForMatch() {
     CardRuleSaved::ResetForMatch();
+    extraTurnPending = extraTurnActive = false;
+    markUsed = {};
+    buildAllowance = {2, 2, 2, 2};
     buildStep.ResetForMatch();
     statisticsSwitch = false;
     cellEffectSwitch = false;

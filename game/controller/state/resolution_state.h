@@ -50,6 +50,20 @@ struct ResolutionState {
   PerPair<bool> takeVacatedReported{};
   PerPair<bool> linkToTopReported{};
 
+  // The card action sequence: the block-two-threats card's saved worker,
+  // power flags and step count; the once-per-match powers of the
+  // remove-high and edge-build cards; the turn's under-build scan and the
+  // second card's takeover.
+  int blockThreatWorker = kNone;
+  PerPair<bool> blockThreatUsed{};
+  PerPair<bool> blockThreatDone{};
+  PerPair<int> blockThreatSteps{};
+  PerPair<bool> removeHighUsed{};
+  PerPair<bool> edgeBuildUsed{};
+  PerPair<bool> edgeBuildThisTurn{};
+  bool underBuildChecked = false;
+  bool secondCardTurn = false;
+
   // Scene assets of the walk hint (kept over the match reset).
   platform::Ref<platform::Sprite> walkHintSpriteBoth;
   platform::Ref<platform::Sprite> walkHintSpriteOne;

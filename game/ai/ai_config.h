@@ -1,0 +1,62 @@
+#pragma once
+// The heuristic opponent's configuration file, turn log and the texts of its
+// turn execution and search log.
+#include <string_view>
+
+#include "game/controller/actions/turn_config.h"
+
+namespace game::ai_config {
+
+// The configuration file in the data folder and its one section.
+inline constexpr std::string_view kConfigFileName = "computer_opponent.ini";
+inline constexpr std::string_view kSection = config::kAiSettingsSection;
+inline constexpr std::string_view kDebugKey = "TurnLog";
+inline constexpr std::string_view kComputerTurnKey = config::kComputerTurnWaitKey;
+inline constexpr std::string_view kSettingsCountKey = "SettingsCount";
+inline constexpr std::string_view kSpareCountKey = "SpareCount";
+inline constexpr std::string_view kOn = config::kAiSwitchOn;
+inline constexpr std::string_view kOff = config::kAiSwitchOff;
+inline constexpr std::string_view kCountDefault = "3";
+
+inline constexpr std::string_view kTurnLogFileName = "computer_turns.log";
+// The scene objects the set-up looks for.
+inline constexpr std::string_view kControllerObjectName = config::kGameManagerObjectName;
+inline constexpr std::string_view kAnalysisPiecesName = "AnalysisPieces";
+inline constexpr std::string_view kPiecePrefix = "AnalysisPiece";
+inline constexpr std::string_view kPieceSeparator = "_";
+// The stored analysis switch and the text of boolean true.
+inline constexpr std::string_view kAnalysisKey = "ComputerAnalysisMode";
+inline constexpr std::string_view kTrueText = "True";
+
+// --- turn log and search log texts ---
+inline constexpr std::string_view kSeparator = "----------------";
+inline constexpr std::string_view kTurnText = "turn ";
+inline constexpr std::string_view kClosingA = " ==";
+inline constexpr std::string_view kClosingB = " =";
+inline constexpr std::string_view kPlayerText = "player ";
+inline constexpr std::string_view kWorkerLineTexts[5] = {"player ", " worker ", " at ", ",", ""};
+inline constexpr std::string_view kLeafTerminal = "terminal position";
+inline constexpr std::string_view kLeafLabel = "leaf score ";
+inline constexpr std::string_view kNoChildLabel = "no turn, score ";
+inline constexpr std::string_view kHeaderMax = "maximising child";
+inline constexpr std::string_view kHeaderMin = "minimising child";
+inline constexpr std::string_view kMaxScoreLabel = "max score ";
+inline constexpr std::string_view kMinScoreLabel = "min score ";
+inline constexpr std::string_view kRootLabel = "root choice ";
+inline constexpr std::string_view kAfterLine = "after child";
+inline constexpr std::string_view kMarkDepthLabel = "mark depth ";
+
+// Worker symbols by player (0, 1) and height (0..3); the board text of the
+// analysis panel uses the same.
+inline constexpr char kWorkerSymbols[2][4] = {{'a', 'b', 'c', 'd'}, {'w', 'x', 'y', 'z'}};
+// Markers appended to a cell text: linked cell, list-B cell, single point,
+// tracked point, token.
+inline constexpr char kMarkerSymbols[5] = {'+', '*', '!', '^', '#'};
+
+// Result texts of the turn execution.
+inline constexpr std::string_view kFirstPlayerWins = "First player wins";
+inline constexpr std::string_view kSecondPlayerWins = "Second player wins";
+inline constexpr std::string_view kNumberedWinPrefix = "Player ";
+inline constexpr std::string_view kNumberedWinSuffix = " wins";
+
+}  // namespace game::ai_config

@@ -1,0 +1,77 @@
+#pragma once
+// The one table of the player actions' card roles and hint names, read by
+// the turn advance, the after-step handler, the card actions and the
+// queries (turn_config.h, handler_config.h, card_actions_config.h,
+// queries_config.h). A hint is shown by one action and hidden by another,
+// so each hint has one name here; a card that several actions treat alike
+// has one role here.
+#include <string_view>
+
+#include "game/controller/card_names.h"
+#include "game/controller/outcome_config.h"
+
+namespace game::cards {
+
+// Catalogue cards the player actions name that have no other name yet.
+inline constexpr CardId DomeAnyLevelCard{11};       // a low dome only with the commit toggle on
+inline constexpr CardId OptionListBCard{29};        // returns a worker; draws from option list B
+inline constexpr CardId TwoPartMoveCard{31};        // a counted two-part move
+inline constexpr CardId ExtraBuildAnyCellCard{54};  // an armed extra build, by a named worker
+inline constexpr CardId ShortActionCard{56};        // steps written with the short separator
+inline constexpr CardId LinkedTokenCard{62};        // a step onto a linked token goes on to its pair
+inline constexpr CardId TokenDropCard{63};          // drops tokens; the tower rule
+// Other names of catalogue cards, by what the queries do with them.
+inline constexpr CardId SwapCard = SwapIntoCard;              // swaps with a neighbouring opponent
+inline constexpr CardId JumpCard = SecondStepEntryCard;       // a slide jumps over a leap target
+inline constexpr CardId LeapTargetCard = SpecialEntryCard;    // its workers may be leapt over
+
+}  // namespace game::cards
+
+namespace game::config::roles {
+
+// --- cards that several actions treat alike ---
+// Human players' type text (and the human log label) is this card's name.
+inline constexpr cards::CardId kHumanTypeCard = cards::DefaultCard;
+// The pass: its prompt, the dome target's pass, the pass by spending.
+inline constexpr cards::CardId kPassCard = cards::PassStepCard;
+// The counter card of counted extra steps.
+inline constexpr cards::CardId kCounterCard = cards::CounterHintCard;
+// The second step is taken by the player's other worker.
+inline constexpr cards::CardId kOtherWorkerStepCard = cards::SecondWorkerCard;
+// Hands the turn over.
+inline constexpr cards::CardId kHandOverCard = cards::HandOverCard;
+// A second step, not back to the first cell.
+inline constexpr cards::CardId kTwoStepCard = cards::ReturnBanCard;
+// A holder makes the others take queued card steps.
+inline constexpr cards::CardId kQueuedStepCard = cards::ExtraWorkerCard;
+// One more build.
+inline constexpr cards::CardId kSecondBuildCard = cards::OtherSecondBuildCard;
+
+// --- hints: children of the hint container ---
+inline constexpr std::string_view kPassHint = "HintPass";
+inline constexpr std::string_view kPassHintB = "HintPassB";
+// The pass prompt (two hints), also hidden by the turn outcome's pass steps.
+inline constexpr std::string_view kPassPromptHintA = config::kPassHintA;
+inline constexpr std::string_view kPassPromptHintB = config::kPassHintB;
+inline constexpr std::string_view kPassStepAHint = "HintPassStepA";
+inline constexpr std::string_view kPassStepDHintA = "HintPassStepDA";
+inline constexpr std::string_view kPassStepDHintB = "HintPassStepDB";
+inline constexpr std::string_view kPassStepEHint = "HintPassStepE";
+inline constexpr std::string_view kCardStepHintA = "HintCardStepA";
+inline constexpr std::string_view kCardStepHintB = "HintCardStepB";
+inline constexpr std::string_view kCardActionHint = "HintCardAction";
+inline constexpr std::string_view kCellSelectionHint = "HintCellChoice";
+inline constexpr std::string_view kSpecialMoveHint = "HintSpecialMove";
+inline constexpr std::string_view kSpecialMoveOfferHint = "HintSpecialOffer";
+inline constexpr std::string_view kSelectAllHint = "HintSelectAll";
+// The commit hint carries the dome toggle.
+inline constexpr std::string_view kCommitHint = "HintFinish";
+inline constexpr std::string_view kResignHint = "HintResign";
+inline constexpr std::string_view kTapHintA = "HintTapA";
+inline constexpr std::string_view kTapHintB = "HintTapB";
+inline constexpr std::string_view kEdgePlacementHint = "HintEdgePlacement";
+inline constexpr std::string_view kFlagStepHint = "HintFlagStep";
+inline constexpr std::string_view kZonePromptHint = "HintZonePrompt";
+inline constexpr std::string_view kMarkerPromptHint = "HintMarkerPrompt";
+
+}  // namespace game::config::roles

@@ -1,0 +1,263 @@
+// The board side of card-power steps that other code has decided on: the
+// forced move that throws a neighbouring opponent over the mover, the strike
+// on a neighbouring building (one level less, then the turn advances), the
+// timed reveal of a hidden worker, and the selection that waits for the cell
+// indicators to be swept. Values may come from another device: a step whose
+// player, worker or cell lies outside the match does nothing but close.
+#include <cmath>
+#include <string>
+
+#include "game/board/board_cell_input.h"
+#include "game/board/worker.h"
+#include "game/controller/board_object_names.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/routines/move_steps_internal.h"
+#include "game/controller/routines/moves_config.h"
+#include "game/effects/board_effects.h"
+#include "game/effects/effect_support.h"
+#include "platform/audio/audio.h"
+#include "platform/core/coroutine.h"
+#include "platform/core/debug.h"
+#include "platform/core/engine.h"
+
+namespace game {
+
+namespace {
+
+using platform::GameObject;
+using platform::Ref;
+
+std::string S(std::string_view text) { return std::string(text); }
+
+int Sign(float v) { return (v > 0.0f) - (v < 0.0f); }
+
+void HideIndicators(Worker& w) {
+  w.HideIndicatorSet1();
+  w.HideIndicatorSet2();
+  w.HideIndicatorSet3();
+  w.HideIndicatorSet4();
+  w.HideIndicatorSet5();
+}
+
+void LogBadArguments(std::string_view routine, int player, int worker, int x, int y) {
+  platform::Debug::LogError(S(moves::kBadStepArguments) + S(routine) + " " + std::to_string(player) + "/" +
+                            std::to_string(worker) + " " + std::to_string(x) + "," + std::to_string(y));
+}
+
+// A frame bound for the timed steps: even with no frame time passing they end.
+constexpr int kTimedStepFrameLimit = 20000;
+
+}  // namespace
+
+platform::IEnumerator GameManager::WorkerTurnRoutine(int player, int worker, float dx, float dy) {
+  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+  if (Worker* s = moves::WorkerOf(*this, turn.currentPlayer, turn.selectedWorker)) {
+    s->stateText = S(moves::kPostMoveLabel);
+    s->SelectWorker(true);
+  }
+  if (moves::CurrentHolds(*this, moves::kForcedMoveCard)) StartCoroutine(BoardEffects::DestroyTaggedE());
+  moves::BusyGuard guard(*this, BusyFlag::workerTurnBusy);
+  Worker* mover = moves::WorkerOf(*this, player, worker);
+  const int ix = static_cast<int>(dx);
+  const int iy = static_cast<int>(dy);
+  const int x = mover != nullptr ? mover->cellX : kNoCell;
+  const int y = mover != nullptr ? mover->cellY : kNoCell;
+  // The thrown worker stands next to the mover and lands on its far side.
+  const int op = mover != nullptr ? GetPlayerIndexAt(board.players, x + ix, y + iy) : kNone;
+  const int ow = mover != nullptr ? GetWorkerIndexAt(board.players, x + ix, y + iy) : kNone;
+  Worker* occupant = moves::WorkerOf(*this, op, ow);
+  // Only the player on turn throws, and only an opposing worker.
+  if (mover == nullptr || occupant == nullptr || player != turn.currentPlayer || op == player || std::abs(ix) > 1 ||
+      std::abs(iy) > 1 || (ix == 0 && iy == 0) || !IsOnBoard(x - ix, y - iy)) {
+    LogBadArguments("WorkerTurnRoutine", player, worker, ix, iy);
+  } else {
+    mover->RefreshIndicators();
+    cardRules.buildStep.idleTimer = 0.0f;
+    moveSteps.forcedMoveUsed = true;
+    occupant->cellX -= 2 * ix;
+    occupant->cellY -= 2 * iy;
+    turn.moveFrom = mover->transform()->position();
+    const float cs = geometry.cellSize;
+    turn.moveTo = {turn.moveFrom.x + cs * static_cast<float>(ix), moves::TopOf(*this, x + ix, y + iy),
+                   turn.moveFrom.z + cs * static_cast<float>(iy)};
+    const Vector3 landing{turn.moveFrom.x - cs * static_cast<float>(ix), moves::TopOf(*this, x - ix, y - iy),
+                          turn.moveFrom.z - cs * static_cast<float>(iy)};
+    BoardEffects::EffectFinished = false;
+    const Ref<GameObject> thrown = occupant->gameObject();
+    StartCoroutine(BoardEffects::LobProjectileToPoint(thrown, landing.x, landing.y, landing.z));
+    effects::PlaySoundOnce(moves::kForcedMoveSound, true);
+    if (player >= 0 && player < kMaxPlayers) {
+      moveSteps.forcedWorkerIndex[static_cast<std::size_t>(player)] =
+          GetWorkerIndexAt(board.players, occupant->cellX, occupant->cellY);
+    }
+    co_yield moves::WaitForEffect(BoardEffects::EffectFinished, "WorkerTurnRoutine");
+    if (thrown != nullptr) thrown->transform()->set_rotation(platform::Quaternion::identity());
+    moveSteps.forcedMoveDone = true;
+  }
+  moves::ClosePendingStep(*this);
+  guard.Close();
+  co_yield 0;
+}
+
+platform::IEnumerator GameManager::RemoveTaggedAtCellsRoutine(int player, int worker, float dx, float dy) {
+  moves::BusyGuard guard(*this, BusyFlag::removeTaggedBusy);
+  Worker* w = moves::WorkerOf(*this, player, worker);
+  const int tx = w != nullptr ? w->cellX + Sign(dx) : kNoCell;
+  const int ty = w != nullptr ? w->cellY + Sign(dy) : kNoCell;
+  if (w == nullptr || player != turn.currentPlayer || !IsOnBoard(tx, ty) || (Sign(dx) == 0 && Sign(dy) == 0)) {
+    LogBadArguments("RemoveTaggedAtCellsRoutine", player, worker, tx, ty);
+  } else {
+    cardRules.buildStep.idleTimer = 0.0f;
+    ShowHint(moves::kSecondPickHint, false, true);
+    w->stateText = S(moves::kStrikeLabel);
+    HideIndicators(*w);
+    if (seats.isOnline && turn.selectedWorker == kNone) turn.selectedWorker = worker;
+    co_yield StrikeBuildingRoutine(tx, ty);
+    effects::PlaySoundOnce(moves::kBuildingStrikeSound, true);
+    // A strike takes one level; a cell without a building keeps its ground.
+    int& h = board.heights[static_cast<std::size_t>(tx + 2)][static_cast<std::size_t>(ty + 2)];
+    if (h > 0) h -= 1;
+    if (const Ref<GameObject> marker =
+            board.cellMarkers[static_cast<std::size_t>(tx + 3)][static_cast<std::size_t>(ty + 3)]) {
+      const Vector3 p = marker->transform()->position();
+      marker->transform()->set_position({p.x, GetBuildingHeight(static_cast<float>(h)) + 0.1f, p.z});
+    }
+    if (IsCellMarkedB(tx, ty)) DestroyTaggedObjectsNear(tx, ty, true);
+    if (IsCellMarkedA(tx, ty)) {
+      const int k = DestroyTaggedObjectsAt(tx, ty, true);
+      if (k >= 0 && k < kMaxPlayers) moveSteps.strikeCounts[static_cast<std::size_t>(k)] += 1;
+    }
+    if (ContainsMarkedCell(tx, ty)) {
+      DestroyTaggedObjectsAtCell(tx, ty);
+      moveSteps.markedCellFlag = false;
+    }
+    AdvanceTurnFor(player, worker);
+  }
+  moves::ClosePendingStep(*this);
+  guard.Close();
+  co_yield 0;
+}
+
+platform::IEnumerator GameManager::StrikeBuildingRoutine(int x, int y) {
+  const int h = moves::HeightAt(*this, x, y);
+  const Ref<GameObject> piece = h >= 1 && h <= 4 ? moves::BoardChild(config::PieceName(h, x, y)) : nullptr;
+  if (piece == nullptr) {
+    co_yield 0;
+    co_return;
+  }
+  Worker* s = moves::WorkerOf(*this, turn.currentPlayer, turn.selectedWorker);
+  if (moves::CurrentHolds(*this, moves::kStrikeCard) && s != nullptr) {
+    BoardEffects::EffectFinished = false;
+    const Vector3 p = piece->transform()->localPosition();
+    StartCoroutine(BoardEffects::LeanTowardEffect(s->gameObject(), piece, p.x, p.y + 4.0f, p.z));
+    co_yield moves::WaitForEffect(BoardEffects::EffectFinished, "StrikeBuildingRoutine");
+  } else {
+    // The shake signals its own flag.
+    BoardEffects::ShakeFinished = false;
+    StartCoroutine(BoardEffects::ShakeWorkerModel(piece));
+    co_yield moves::WaitForEffect(BoardEffects::ShakeFinished, "StrikeBuildingRoutine");
+  }
+  co_yield 0;
+}
+
+platform::IEnumerator GameManager::ClearHighlightsRoutine(int player, int worker) {
+  moves::BusyGuard guard(*this, BusyFlag::clearHighlightsBusy);
+  Worker* w = moves::WorkerOf(*this, player, worker);
+  if (w == nullptr || player != turn.currentPlayer) {
+    LogBadArguments("ClearHighlightsRoutine", player, worker, kNoCell, kNoCell);
+  } else {
+    cardRules.buildStep.idleTimer = 0.0f;
+    HideIndicators(*w);
+    w->stateText = S(moves::kRevealLabel);
+    ClearCellHighlights();
+    const int revealPlayer = GetPlayerIndexWithCard(moves::kRevealCard);
+    int k = kNone;
+    if (revealPlayer != kNone) {
+      const auto& workers = board.players[static_cast<std::size_t>(revealPlayer)].workers;
+      for (std::size_t i = 0; i < workers.size(); ++i) {
+        if (workers[i] != nullptr && workers[i]->cellX == stepChain.card21CellX &&
+            workers[i]->cellY == stepChain.card21CellY) {
+          k = static_cast<int>(i);
+        }
+      }
+    }
+    // No hidden worker on the cell: the reveal shows nothing but still takes
+    // its time, so the turn goes on as the player expects.
+    Worker* hidden = moves::WorkerOf(*this, revealPlayer, k);
+    const Ref<GameObject> shown = hidden != nullptr ? hidden->gameObject() : nullptr;
+    if (shown == nullptr) platform::Debug::LogWarning(S(moves::kNoRevealWorker));
+    if (shown != nullptr) shown->SetActive(true);
+    for (int frames = 0; cardRules.buildStep.idleTimer < timers.timerLimit && frames < kTimedStepFrameLimit; ++frames) {
+      cardRules.buildStep.idleTimer += platform::Time::deltaTime() / 7.0f;
+      co_yield nullptr;
+    }
+    if (shown != nullptr) shown->SetActive(false);
+    w->selected = false;
+    w->stateText = S(moves::kIdleLabel);
+    platform::Debug::Log(S(moves::kRevealEndDebug));
+    AdvanceTurn(kNone, true, true, false, true);
+    turn.previousWorker = turn.selectedWorker;
+    turn.selectedWorker = kNone;
+  }
+  moves::ClosePendingStep(*this);
+  guard.Close();
+  co_yield 0;
+}
+
+platform::IEnumerator GameManager::WorkerHighlightRoutine(int player, int worker) {
+  BoardEffects::IndicatorsCleared = false;
+  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+  co_yield moves::WaitForEffect(BoardEffects::IndicatorsCleared, "WorkerHighlightRoutine");
+  if (Worker* w = moves::WorkerOf(*this, player, worker)) w->SelectWorker(true);
+  co_yield 0;
+}
+
+}  // namespace game
+
+namespace game {
+
+platform::IEnumerator GameManager::ReparentTaggedObjectsRoutine(int player, int worker, bool shake, bool keepObjects) {
+  // Input waits until the worker has left its player's list.
+  busy[BusyFlag::boardReady] = false;
+  struct ReadyAgain {
+    Ref<GameManager> gm;
+    ~ReadyAgain() {
+      if (gm != nullptr) gm->busy[BusyFlag::boardReady] = true;
+    }
+  } ready{Ref<GameManager>(this)};
+  // An empty slot (a worker slot added this turn and not filled) is removed too.
+  const auto inRange = [this](int p, int k) {
+    return IsValidPlayer(p) && k >= 0 &&
+           static_cast<std::size_t>(k) < board.players[static_cast<std::size_t>(p)].workers.size();
+  };
+  if (!inRange(player, worker)) {
+    LogBadArguments("ReparentTaggedObjectsRoutine", player, worker, kNoCell, kNoCell);
+  } else {
+    // The edge-pair card's holder loses its first worker: the partner slot goes.
+    if (worker == 0 && moves::Holds(*this, player, moves::kEdgePairCard) && player < kMaxPlayers) {
+      cardRules.build.removedWorkerSlot[static_cast<std::size_t>(player)] = kNone;
+    }
+    const std::string name = config::WorkerName(player, worker);
+    if (!keepObjects && shake) {
+      // The piece shakes and bursts; its player's list changes after that.
+      if (const Ref<GameObject> piece = moves::BoardChild(name)) {
+        BoardEffects::ShakeFinished = false;
+        StartCoroutine(BoardEffects::ShakeWorkerModel(piece));
+        co_yield moves::WaitForEffect(BoardEffects::ShakeFinished, "ReparentTaggedObjectsRoutine");
+      }
+    }
+    // Something else may have taken the slot away while the piece shook.
+    if (inRange(player, worker)) {
+      RemoveWorkerSlot(player, worker, keepObjects);
+      PlayerState& p = board.players[static_cast<std::size_t>(player)];
+      if (p.workers.empty() && !moves::Holds(*this, player, moves::kStayInPlayCard)) p.outFlag = true;
+    }
+  }
+  busy[BusyFlag::boardReady] = true;
+  ready.gm = nullptr;  // closed here; a later removal's wait is its own
+  co_yield 0;
+}
+
+}  // namespace game

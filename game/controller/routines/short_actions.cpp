@@ -1,0 +1,225 @@
+// Three short card steps that put one marker on the board and pass the turn
+// on: the blocker token on a cell (A), a link marker on the cell next to the
+// acting worker and that cell in the player's linked cells (B), and the
+// marker of a named direction with the blocked step it stands for (C).
+//
+// Each checks what it is given (the player on turn, its worker, a cell on
+// the board) before it changes anything, waits at most kMaxWaitFrames for
+// its effects, and clears its busy flag on every road out, also when stopped.
+#include <cmath>
+#include <string>
+
+#include "game/controller/routines/build_step_config.h"
+#include "game/controller/routines/card_steps_config.h"
+#include "game/controller/routines/card_steps_internal.h"
+#include "game/effects/board_effects.h"
+#include "game/effects/effect_config.h"
+#include "platform/core/debug.h"
+#include "platform/core/transform.h"
+
+namespace game {
+
+namespace s = routines::steps;
+using card_steps::CheckedActor;
+using card_steps::CloseStep;
+using platform::GameObject;
+using platform::Ref;
+
+namespace {
+
+std::size_t P(int v) { return static_cast<std::size_t>(v); }
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+class StepBusy {
+ public:
+  StepBusy(GameManager& gm, BusyFlag flag) : gm_(&gm), flag_(flag) { gm.busy[flag] = true; }
+  StepBusy(const StepBusy&) = delete;
+  StepBusy& operator=(const StepBusy&) = delete;
+  ~StepBusy() { Release(); }
+  void Release() {
+    if (gm_ == nullptr) return;
+    gm_->busy[flag_] = false;
+    gm_ = nullptr;
+  }
+
+ private:
+  Ref<GameManager> gm_;
+  BusyFlag flag_;
+};
+
+std::string TokenName(int player) { return std::string(s::kTokenNamePrefix) + std::to_string(player + 1); }
+
+// The end of B and C: the acting worker is done, the turn goes on.
+void FinishWorkerStep(GameManager& gm, const Ref<Worker>& actor, std::string_view debugText) {
+  if (actor != nullptr) {
+    actor->selected = false;
+    actor->stateText = std::string(s::kInactiveState);
+  }
+  card_steps::AdvanceAfterStep(gm, debugText);
+}
+
+}  // namespace
+
+platform::IEnumerator GameManager::ShortActionRoutineA(int player, int worker, float x, float y) {
+  Worker* w = CheckedActor(*this, player, worker, "token");
+  const int cx = static_cast<int>(x);
+  const int cy = static_cast<int>(y);
+  if (w == nullptr || !IsOnBoard(cx, cy)) {
+    if (w != nullptr) platform::Debug::LogError(std::string(s::kRefusedLog) + "token off the board");
+    CloseStep(*this);
+    co_yield 0;
+    co_return;
+  }
+  const int cp = turn.currentPlayer;
+  if (cards::Is(board.players[P(cp)].cardName, s::kTokenCard)) StartCoroutine(BoardEffects::DestroyTaggedE());
+  card_steps::PlayStepSound(s::kTokenSound);
+  StepBusy guard(*this, BusyFlag::shortActionABusy);
+  w->selected = false;
+  w->stateText = std::string(s::kInactiveState);
+  w->canAct = false;
+  w->SelectWorker(true);
+  turn.previousWorker = turn.selectedWorker;
+  turn.selectedWorker = kNone;
+  cardRules.steps.tokenPlaced = true;
+  ShowHint(s::kTokenHint, false, true);
+  const std::string name = TokenName(player);
+  // The player's token leaves its old cell (at most one entry per token).
+  FindTaggedObjectAtCell(name);
+  Ref<GameObject> token;
+  for (const Ref<GameObject>& object : GameObject::FindGameObjectsWithTag(std::string(s::kTokenTag))) {
+    if (object->name() == name) token = object;
+  }
+  BoardEffects::EffectFinished = false;
+  const float size = geometry.cellSize;
+  const Vector3 at{size * static_cast<float>(cx), GetBuildingHeight(static_cast<float>(board.HeightAt(cx, cy))),
+                   size * static_cast<float>(cy)};
+  if (token == nullptr) {
+    StartCoroutine(BoardEffects::DropNamedObjectWithShake(player, name, true, at));
+  } else {
+    const Vector3 from = token->transform()->localPosition();
+    StartCoroutine(BoardEffects::SlamWorkerDown(token, true, from.x, from.y, from.z, at.x, at.y, at.z));
+  }
+  for (int frame = 0; !BoardEffects::EffectFinished; ++frame) {
+    if (frame >= routines::build::kMaxWaitFrames) {
+      platform::Debug::LogWarning(std::string(s::kWaitGivenUpLog));
+      break;
+    }
+    co_yield nullptr;
+  }
+  markers.markedCells.push_back({static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(player)});
+  turn.stepSwitch = false;
+  turn.targetPosition = kNoCellPoint;
+  seats.stepFlag = false;
+  platform::Debug::Log(std::string(s::kTokenDebug));
+  AdvanceTurn(kNone, false, true, false, true);
+  guard.Release();
+  turn.awaitingNetwork = false;
+  co_yield 0;
+}
+
+platform::IEnumerator GameManager::ShortActionRoutineB(int player, int worker, float x, float y) {
+  StepBusy guard(*this, BusyFlag::shortActionBBusy);
+  Worker* a = CheckedActor(*this, player, worker, "linked cell");
+  const int dx = static_cast<int>(x);
+  const int dy = static_cast<int>(y);
+  if (a == nullptr || !IsOnBoard(a->cellX + dx, a->cellY + dy)) {
+    if (a != nullptr) platform::Debug::LogError(std::string(s::kRefusedLog) + "linked cell off the board");
+    guard.Release();
+    CloseStep(*this);
+    co_yield 0;
+    co_return;
+  }
+  const Ref<Worker> actor(a);
+  const float size = geometry.cellSize;
+  turn.moveTime = 0.0f;
+  turn.moveFrom = BoardEffects::ModelChild(a->gameObject())->transform()->position();
+  turn.moveTo = {turn.moveFrom.x + size * static_cast<float>(dx), turn.moveFrom.y,
+                 turn.moveFrom.z + size * static_cast<float>(dy)};
+  ShowHint(s::kLinkCellHint, false, true);
+  a->stateText = std::string(s::kLinkBuilderState);
+  card_steps::HideIndicatorSets(*a);
+  const int h = board.HeightAt(a->cellX + dx, a->cellY + dy);
+  turn.moveTo.y = GetBuildingHeight(static_cast<float>(h));
+  // The cell under the target point, to the nearest cell (a truncated
+  // quotient can land one cell short when the point is a hair inside).
+  const int lx = static_cast<int>(std::lround(turn.moveTo.x / size));
+  const int ly = static_cast<int>(std::lround(turn.moveTo.z / size));
+  markers.markerListsA[P(player)].push_back({static_cast<float>(lx), static_cast<float>(ly)});
+  BoardEffects::EffectFinished = false;
+  const std::string name = std::string(s::kLinkMarkerPrefix) + std::to_string(lx) + std::string(s::kLinkMarkerSeparator) +
+                           std::to_string(ly) + std::string(s::kLinkMarkerSuffix);
+  StartCoroutine(BoardEffects::RaiseNamedObjectFromCell(turn.currentPlayer, name, true, turn.moveTo));
+  card_steps::PlayStepSound(s::kLinkSound);
+  for (int frame = 0; !BoardEffects::EffectFinished; ++frame) {
+    if (frame >= routines::build::kMaxWaitFrames) {
+      platform::Debug::LogWarning(std::string(s::kWaitGivenUpLog));
+      break;
+    }
+    co_yield nullptr;
+  }
+  FinishWorkerStep(*this, actor, s::kLinkDebug);
+  turn.stepSwitch = false;
+  turn.targetPosition = kNoCellPoint;
+  seats.stepFlag = false;
+  guard.Release();
+  turn.awaitingNetwork = false;
+  co_yield 0;
+}
+
+platform::IEnumerator GameManager::ShortActionRoutineC(int player, int worker, float x, float y) {
+  Worker* a = CheckedActor(*this, player, worker, "direction");
+  if (a == nullptr) {
+    CloseStep(*this);
+    co_yield 0;
+    co_return;
+  }
+  card_steps::PlayStepSound(s::kDirectionSound);
+  StepBusy guard(*this, BusyFlag::shortActionCBusy);
+  cardRules.steps.directionCounts[P(player)] += 1;
+  const Ref<Worker> actor(a);
+  const int dx = static_cast<int>(x);
+  const int dy = static_cast<int>(y);
+  const int sx = Sign(dx);
+  const int sy = Sign(dy);
+  turn.moveTime = 0.0f;
+  a->stateText = std::string(s::kDirectionNamerState);
+  card_steps::HideIndicatorSets(*a);
+  // The blocked step is the opposite of the named one.
+  cardRules.directionX = -sx;
+  cardRules.directionY = -sy;
+  if (GameObject::FindGameObjectsWithTag(std::string(effects::kDirectionIndicatorTag)).empty()) {
+    cardRules.steps.noDirectionMarker = true;
+  }
+  ShowHint(s::kDirectionHintA, false, true);
+  ShowHint(s::kDirectionHintB, false, true);
+  // The direction as the effect library names it (empty for any other offset).
+  const bool unit = std::abs(dx) <= 1 && std::abs(dy) <= 1;
+  const std::string direction = unit ? BoardEffects::DirectionName(dx, dy) : std::string();
+  BoardEffects::EffectFinished = false;
+  BoardEffects::ArrowFinished = false;
+  StartCoroutine(BoardEffects::DropDirectionMarkerA(direction, true));
+  StartCoroutine(BoardEffects::SpawnDirectionArrowC(direction));
+  for (int frame = 0; !BoardEffects::EffectFinished; ++frame) {
+    if (frame >= routines::build::kMaxWaitFrames) {
+      platform::Debug::LogWarning(std::string(s::kWaitGivenUpLog));
+      break;
+    }
+    co_yield nullptr;
+  }
+  for (int frame = 0; !BoardEffects::ArrowFinished; ++frame) {
+    if (frame >= routines::build::kMaxWaitFrames) {
+      platform::Debug::LogWarning(std::string(s::kWaitGivenUpLog));
+      break;
+    }
+    co_yield nullptr;
+  }
+  FinishWorkerStep(*this, actor, s::kDirectionDebug);
+  turn.stepSwitch = false;
+  turn.targetPosition = kNoCellPoint;
+  seats.stepFlag = false;
+  guard.Release();
+  turn.awaitingNetwork = false;
+  co_yield 0;
+}
+
+}  // namespace game

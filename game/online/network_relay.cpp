@@ -1,0 +1,258 @@
+// The relay frame: the table as data, the id table and the registration of
+// every handler, the argument encodings, the host's check of a command, the
+// dispatch of the bodies, the trace.
+#include "game/online/network_relay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include "game/controller/game_manager.h"
+#include "game/online/online_config.h"
+#include "match/game_match.h"
+#include "platform/core/scene.h"
+
+namespace game {
+
+namespace relay {
+
+namespace {
+
+constexpr int Id(unsigned long long v) { return static_cast<int>(static_cast<uint32_t>(v)); }
+
+#define TOWERS_RELAY_COUNT_ARGS(...) (0 __VA_OPT__(+ std::tuple_size_v<std::tuple<__VA_ARGS__>>))
+
+const std::array<MessageInfo, kMessageCount> kTable = {{
+#define TOWERS_RELAY_INFO(N, D, C, R, H, G, ...) \
+  MessageInfo{#N, Direction::D, Id(C), Id(R), HostCheck::G, TOWERS_RELAY_COUNT_ARGS(__VA_ARGS__)},
+    TOWERS_RELAY_MESSAGES(TOWERS_RELAY_INFO)
+#undef TOWERS_RELAY_INFO
+}};
+
+}  // namespace
+
+const std::array<MessageInfo, kMessageCount>& Messages() { return kTable; }
+
+const MessageInfo& Info(MessageId id) { return kTable[static_cast<std::size_t>(id)]; }
+
+const std::vector<int>& IdTable() {
+  static const std::vector<int> table = [] {
+    std::vector<int> ids;
+    for (const MessageInfo& m : kTable) {
+      if (m.clientCallId != 0) ids.push_back(m.clientCallId);
+      if (m.commandId != 0) ids.push_back(m.commandId);
+    }
+    return ids;
+  }();
+  return table;
+}
+
+void WriteArgument(platform::NetworkWriter& w, int v) { w.WritePackedUInt32(static_cast<uint32_t>(v)); }
+void WriteArgument(platform::NetworkWriter& w, float v) { w.Write(v); }
+void WriteArgument(platform::NetworkWriter& w, bool v) { w.Write(v); }
+void WriteArgument(platform::NetworkWriter& w, const std::string& v) { w.Write(v); }
+void WriteArgument(platform::NetworkWriter& w, const platform::Vector2& v) { w.Write(v); }
+void WriteArgument(platform::NetworkWriter& w, const platform::Color& v) { w.Write(v); }
+void WriteArgument(platform::NetworkWriter& w, const std::vector<int>& v) {
+  GeneratedNetworkSerializers::WriteIntArray(w, v);
+}
+void ReadArgument(platform::NetworkReader& r, int& v) { v = static_cast<int>(r.ReadPackedUInt32()); }
+void ReadArgument(platform::NetworkReader& r, float& v) { v = r.ReadSingle(); }
+void ReadArgument(platform::NetworkReader& r, bool& v) { v = r.ReadBoolean(); }
+void ReadArgument(platform::NetworkReader& r, std::string& v) { v = r.ReadString(); }
+void ReadArgument(platform::NetworkReader& r, platform::Vector2& v) { v = r.ReadVector2(); }
+void ReadArgument(platform::NetworkReader& r, platform::Color& v) { v = r.ReadColor(); }
+void ReadArgument(platform::NetworkReader& r, std::vector<int>& v) { v = GeneratedNetworkSerializers::ReadIntArray(r); }
+
+}  // namespace relay
+
+// An array longer than the format allows is not written: the writer is
+// marked failed through an overlong text, so the message is not sent.
+void GeneratedNetworkSerializers::WriteIntArray(platform::NetworkWriter& w, const std::vector<int>& values) {
+  if (values.size() > 65535) {
+    platform::Debug::LogError("Relay: an int array of " + std::to_string(values.size()) +
+                              " elements is longer than a message can carry");
+    w.Write(std::string(platform::kMaxStringBytes + 1, ' '));
+    return;
+  }
+  w.Write(static_cast<uint16_t>(values.size()));
+  for (int v : values) w.WritePackedUInt32(static_cast<uint32_t>(v));
+}
+
+std::vector<int> GeneratedNetworkSerializers::ReadIntArray(platform::NetworkReader& r) {
+  const uint16_t count = r.ReadUInt16();
+  // Every element takes at least one byte: a count beyond the bytes left is
+  // malformed, and is refused before anything is allocated.
+  if (count > r.Remaining()) throw platform::NetworkReaderError("an int array longer than its message");
+  std::vector<int> values(count);
+  for (int& v : values) v = static_cast<int>(r.ReadPackedUInt32());
+  return values;
+}
+
+namespace {
+
+const bool g_registered = NetworkRelay::EnsureRegistered();
+
+platform::Ref<GameManager> HostController() {
+  auto object = platform::GameObject::Find(match::GameMatch::kControllerObjectName);
+  return object ? object->GetComponent<GameManager>() : platform::Ref<GameManager>();
+}
+
+}  // namespace
+
+bool NetworkRelay::EnsureRegistered() {
+  static const bool done = [] {
+    using relay::Direction;
+    using relay::HostCheck;
+    // Commands first, in slot order, then the client calls. A message that
+    // no device may obey is not registered at all.
+#define TOWERS_RELAY_REGISTER_CMD(N, D, C, R, H, G, ...)                                                 \
+  if (relay::Direction::D != Direction::ToAll && relay::HostCheck::G != HostCheck::Never)                \
+    TOWERS_RELAY_REGISTER_CMD_##D(N);
+#define TOWERS_RELAY_REGISTER_CMD_Both(N) \
+  platform::NetworkBehaviour::RegisterCommandDelegate(typeid(NetworkRelay), relay::Info(relay::MessageId::N).commandId, &NetworkRelay::InvokeCmd##N)
+#define TOWERS_RELAY_REGISTER_CMD_ToHost(N) TOWERS_RELAY_REGISTER_CMD_Both(N)
+#define TOWERS_RELAY_REGISTER_CMD_ToAll(N) (void)0
+    TOWERS_RELAY_MESSAGES(TOWERS_RELAY_REGISTER_CMD)
+#define TOWERS_RELAY_REGISTER_RPC(N, D, C, R, H, G, ...)                                                 \
+  if (relay::Direction::D != Direction::ToHost && relay::HostCheck::G != HostCheck::Never)               \
+    TOWERS_RELAY_REGISTER_RPC_##D(N);
+#define TOWERS_RELAY_REGISTER_RPC_Both(N) \
+  platform::NetworkBehaviour::RegisterRpcDelegate(typeid(NetworkRelay), relay::Info(relay::MessageId::N).clientCallId, &NetworkRelay::InvokeRpc##N)
+#define TOWERS_RELAY_REGISTER_RPC_ToAll(N) TOWERS_RELAY_REGISTER_RPC_Both(N)
+#define TOWERS_RELAY_REGISTER_RPC_ToHost(N) (void)0
+    TOWERS_RELAY_MESSAGES(TOWERS_RELAY_REGISTER_RPC)
+#undef TOWERS_RELAY_REGISTER_CMD
+#undef TOWERS_RELAY_REGISTER_CMD_Both
+#undef TOWERS_RELAY_REGISTER_CMD_ToHost
+#undef TOWERS_RELAY_REGISTER_CMD_ToAll
+#undef TOWERS_RELAY_REGISTER_RPC
+#undef TOWERS_RELAY_REGISTER_RPC_Both
+#undef TOWERS_RELAY_REGISTER_RPC_ToAll
+#undef TOWERS_RELAY_REGISTER_RPC_ToHost
+    return true;
+  }();
+  return done;
+}
+
+NetworkRelay::NetworkRelay() { EnsureRegistered(); }
+
+NetworkRelay::NetworkRelay(const NetworkRelay& other) : platform::NetworkBehaviour(other) { EnsureRegistered(); }
+
+void NetworkRelay::Start() { platform::Debug::Log(std::string(config::online::kRelayStartLog)); }
+
+bool NetworkRelay::OnSerialize(platform::NetworkWriter&, bool) { return false; }
+
+void NetworkRelay::OnDeserialize(platform::NetworkReader& reader, bool initialState) {
+  platform::NetworkBehaviour::OnDeserialize(reader, initialState);
+}
+
+int NetworkRelay::SeatOfConnection(const platform::ConnectionPtr& connection) {
+  if (connection == nullptr) return -1;
+  if (connection->isLocal()) return 0;
+  std::vector<int> ids;
+  for (const platform::ConnectionPtr& c : platform::NetworkServer::connections()) {
+    if (c != nullptr && !c->isLocal()) ids.push_back(c->connectionId);
+  }
+  std::sort(ids.begin(), ids.end());
+  const auto at = std::find(ids.begin(), ids.end(), connection->connectionId);
+  return at == ids.end() ? -1 : static_cast<int>(at - ids.begin()) + 1;
+}
+
+int NetworkRelay::OwnerSeat() const {
+  if (!isServer()) return -1;
+  return SeatOfConnection(connectionToClient());
+}
+
+int NetworkRelay::SeatOnTurn(const GameManager& gm) {
+  const std::vector<int>& queue = gm.cardRules.extraWorkerPlayers;
+  if (gm.cardRules.actingOverride && !queue.empty()) return queue.front();
+  if (gm.turn.currentPlayer >= 0) return gm.turn.currentPlayer;
+  // Placement: the placing seat.
+  return gm.turn.placingPlayer;
+}
+
+bool NetworkRelay::HostAccepts(relay::MessageId id, int seat, const int* firstInt) {
+  const relay::MessageInfo& info = relay::Info(id);
+  auto refuse = [&](const std::string& why) {
+    platform::Debug::LogError(std::string("Relay: command ") + info.name + " of seat " + std::to_string(seat) +
+                              " refused: " + why);
+    return false;
+  };
+  switch (info.check) {
+    case relay::HostCheck::Open:
+      return true;
+    case relay::HostCheck::Never:
+      return refuse("no device obeys it");
+    case relay::HostCheck::Local:
+      return seat == 0 ? true : refuse("only the host sends it");
+    case relay::HostCheck::Seat0:
+      if (firstInt == nullptr || *firstInt != seat) {
+        return refuse("it names seat " + (firstInt ? std::to_string(*firstInt) : std::string("?")));
+      }
+      return true;
+    case relay::HostCheck::Turn: {
+      const platform::Ref<GameManager> gm = HostController();
+      if (gm == nullptr) return refuse("there is no match");
+      const int onTurn = SeatOnTurn(*gm);
+      if (seat < 0 || seat != onTurn) return refuse("seat " + std::to_string(onTurn) + " is on turn");
+      return true;
+    }
+  }
+  return false;
+}
+
+void NetworkRelay::Trace(const std::string& name, bool command, const platform::NetworkWriter& w) {
+  if (trace_.size() >= kTraceLength) trace_.erase(trace_.begin());
+  trace_.push_back({name, command, w.ToArray()});
+}
+
+std::vector<std::string> NetworkRelay::TracedNames() const {
+  std::vector<std::string> names;
+  for (const TraceEntry& e : trace_) names.push_back((e.command ? "Cmd" : "Rpc") + e.name);
+  return names;
+}
+
+void NetworkRelay::DispatchHostBody(relay::MessageId id, void* tuple) {
+  switch (id) {
+#define TOWERS_RELAY_HOST_DISPATCH(N, D, C, R, H, G, ...) \
+  case relay::MessageId::N:                               \
+    TOWERS_RELAY_HOST_DISPATCH_##H(N);                    \
+    return;
+#define TOWERS_RELAY_HOST_DISPATCH_Forward(N) \
+  std::apply([this](auto&... a) { CallRpc##N(a...); }, *static_cast<relay::args::N*>(tuple))
+#define TOWERS_RELAY_HOST_DISPATCH_Own(N) \
+  std::apply([this](auto&... a) { Cmd##N(a...); }, *static_cast<relay::args::N*>(tuple))
+#define TOWERS_RELAY_HOST_DISPATCH_None(N) \
+  platform::Debug::LogError("Relay: " #N " has no command")
+    TOWERS_RELAY_MESSAGES(TOWERS_RELAY_HOST_DISPATCH)
+#undef TOWERS_RELAY_HOST_DISPATCH
+#undef TOWERS_RELAY_HOST_DISPATCH_Forward
+#undef TOWERS_RELAY_HOST_DISPATCH_Own
+#undef TOWERS_RELAY_HOST_DISPATCH_None
+    case relay::MessageId::Count:
+      return;
+  }
+}
+
+void NetworkRelay::DispatchClientCall(relay::MessageId id, void* tuple) {
+  switch (id) {
+#define TOWERS_RELAY_RPC_DISPATCH(N, D, C, R, H, G, ...) \
+  case relay::MessageId::N:                              \
+    TOWERS_RELAY_RPC_DISPATCH_##D(N);                    \
+    return;
+#define TOWERS_RELAY_RPC_DISPATCH_Both(N) \
+  std::apply([this](auto&... a) { Rpc##N(a...); }, *static_cast<relay::args::N*>(tuple))
+#define TOWERS_RELAY_RPC_DISPATCH_ToAll(N) TOWERS_RELAY_RPC_DISPATCH_Both(N)
+#define TOWERS_RELAY_RPC_DISPATCH_ToHost(N) platform::Debug::LogError("Relay: " #N " has no client call")
+    TOWERS_RELAY_MESSAGES(TOWERS_RELAY_RPC_DISPATCH)
+#undef TOWERS_RELAY_RPC_DISPATCH
+#undef TOWERS_RELAY_RPC_DISPATCH_Both
+#undef TOWERS_RELAY_RPC_DISPATCH_ToAll
+#undef TOWERS_RELAY_RPC_DISPATCH_ToHost
+    case relay::MessageId::Count:
+      return;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,346 @@
+#pragma once
+// NetworkRelay: the networked behaviour on every player object that carries
+// the messages of an online match. It keeps no game state: a client-call
+// body looks up what it changes (the match controller, the variant screen,
+// stored settings) when it runs.
+//
+// Every message X of the table in relay_messages.h has, as its direction
+// gives: CallCmdX (command sender; on the host it runs the host body at
+// once), InvokeCmdX (the host's handler), CmdX (the host body), CallRpcX
+// (client-call sender, host only), InvokeRpcX (every device's handler) and
+// RpcX (the client-call body). All of it is generated from the table, except
+// the client-call bodies and the four host bodies of their own, which are in
+// relay_bodies.cpp.
+//
+// The host checks every command before its body runs: the sender's seat is
+// the seat of the connection that owns the relay (the host's own seat 0, then
+// the clients in the order they connected); a command of another seat or out
+// of turn is refused and logged. The bodies check every index and cell
+// before they change anything (a refused message is logged; the match goes
+// on). A message with a short, overlong or malformed body is refused whole.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/debug.h"
+#include "platform/net/network.h"
+#include "game/online/relay_messages.h"
+
+namespace game {
+
+class GameManager;
+
+namespace relay {
+
+// The argument types of every message, by name: relay::args::X.
+namespace args {
+#define TOWERS_RELAY_ARGS(N, D, C, R, H, G, ...) using N = std::tuple<__VA_ARGS__>;
+TOWERS_RELAY_MESSAGES(TOWERS_RELAY_ARGS)
+#undef TOWERS_RELAY_ARGS
+}  // namespace args
+
+// The table as data, in slot order.
+const std::array<MessageInfo, kMessageCount>& Messages();
+const MessageInfo& Info(MessageId id);
+// The id table: 151 ids by slot (a client call before its command).
+const std::vector<int>& IdTable();
+
+// An argument passed to a sender must be of the parameter's kind: a bool only
+// for a bool, no fraction into an int, no number into a text.
+template <class P, class A>
+inline constexpr bool kSafeArgument =
+    std::is_constructible_v<P, A> && (std::is_same_v<P, bool> == std::is_same_v<std::remove_cvref_t<A>, bool>) &&
+    !(std::is_integral_v<P> && std::is_floating_point_v<std::remove_cvref_t<A>>);
+
+template <class Tuple, class... A, std::size_t... I>
+constexpr bool SafeArguments(std::index_sequence<I...>) {
+  return (kSafeArgument<std::tuple_element_t<I, Tuple>, A> && ...);
+}
+
+template <class Tuple, class... A>
+Tuple MakeArguments(A&&... a) {
+  static_assert(std::tuple_size_v<Tuple> == sizeof...(A), "a relay message takes other arguments");
+  static_assert(SafeArguments<Tuple, A...>(std::index_sequence_for<A...>{}),
+                "an argument of a relay message has the wrong type");
+  return Tuple(std::forward<A>(a)...);
+}
+
+// The encodings of the argument types.
+void WriteArgument(platform::NetworkWriter& w, int v);
+void WriteArgument(platform::NetworkWriter& w, float v);
+void WriteArgument(platform::NetworkWriter& w, bool v);
+void WriteArgument(platform::NetworkWriter& w, const std::string& v);
+void WriteArgument(platform::NetworkWriter& w, const platform::Vector2& v);
+void WriteArgument(platform::NetworkWriter& w, const platform::Color& v);
+void WriteArgument(platform::NetworkWriter& w, const std::vector<int>& v);
+void ReadArgument(platform::NetworkReader& r, int& v);
+void ReadArgument(platform::NetworkReader& r, float& v);
+void ReadArgument(platform::NetworkReader& r, bool& v);
+void ReadArgument(platform::NetworkReader& r, std::string& v);
+void ReadArgument(platform::NetworkReader& r, platform::Vector2& v);
+void ReadArgument(platform::NetworkReader& r, platform::Color& v);
+void ReadArgument(platform::NetworkReader& r, std::vector<int>& v);
+
+// One whole message: body length 0 (filled in by FinishMessage), type, id,
+// object id, the arguments. `failed` when an argument is outside the format
+// (a text over 32767 bytes, an array over 65535 elements).
+template <class Tuple>
+platform::NetworkWriter EncodeMessage(int16_t type, int id, platform::NetworkInstanceId netId, const Tuple& a,
+                                      bool& failed) {
+  platform::NetworkWriter w;
+  w.StartMessage(type);
+  w.WritePackedUInt32(static_cast<uint32_t>(id));
+  w.Write(netId);
+  failed = false;
+  std::apply([&](const auto&... x) { (WriteArgument(w, x), ...); }, a);
+  failed = w.failed();
+  return w;
+}
+// The bytes a message takes on the wire, body length filled in (tests,
+// tools).
+template <class Tuple>
+std::vector<uint8_t> WireBytes(int16_t type, int id, platform::NetworkInstanceId netId, const Tuple& a) {
+  bool failed = false;
+  platform::NetworkWriter w = EncodeMessage(type, id, netId, a, failed);
+  w.FinishMessage();
+  return failed ? std::vector<uint8_t>{} : w.ToArray();
+}
+
+// Reads the arguments; false (nothing applied) when the body is short, has
+// bytes after the last argument or holds a malformed value.
+template <class Tuple>
+bool DecodeArguments(platform::NetworkReader& r, Tuple& out, std::string& error) {
+  try {
+    std::apply([&](auto&... x) { (ReadArgument(r, x), ...); }, out);
+  } catch (const platform::NetworkReaderError& e) {
+    error = e.what();
+    return false;
+  }
+  if (r.Remaining() != 0) {
+    error = std::to_string(r.Remaining()) + " bytes after the last argument";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace relay
+
+// The int[] encoding: a 2-byte count, then each element packed.
+struct GeneratedNetworkSerializers {
+  static void WriteIntArray(platform::NetworkWriter& w, const std::vector<int>& values);
+  static std::vector<int> ReadIntArray(platform::NetworkReader& r);
+};
+
+class NetworkRelay : public platform::NetworkBehaviour {
+ public:
+  NetworkRelay();
+  NetworkRelay(const NetworkRelay& other);
+
+  void Start() override;
+  bool OnSerialize(platform::NetworkWriter& writer, bool initialState) override;
+  void OnDeserialize(platform::NetworkReader& reader, bool initialState) override;
+
+  // Registers every handler once per process (also done by the first relay).
+  static bool EnsureRegistered();
+
+  // The seat of a connection on the host: 0 for the host's own, then the
+  // clients in the order they connected; -1 for none.
+  static int SeatOfConnection(const platform::ConnectionPtr& connection);
+  // The seat whose device owns this relay (host only; -1 elsewhere).
+  int OwnerSeat() const;
+  // The seat on turn as the host's controller sees it: the placing seat
+  // during placement, the head of a queued card step's players while it is
+  // armed, else the current player; -1 without a controller.
+  static int SeatOnTurn(const GameManager& gm);
+
+  // Diagnostics: the commands this relay was asked to send (on the host
+  // too, where the host body runs instead) and the client calls it sent, most
+  // recent last (the last kTraceLength), each with its bytes.
+  static constexpr std::size_t kTraceLength = 256;
+  struct TraceEntry {
+    std::string name;
+    bool command = false;  // false: a client call
+    std::vector<uint8_t> bytes;
+  };
+  const std::vector<TraceEntry>& trace() const { return trace_; }
+  // Names of the traced messages in order, "Cmd"/"Rpc" + name.
+  std::vector<std::string> TracedNames() const;
+  void ClearTrace() { trace_.clear(); }
+
+  using Str = relay::Str;
+  using V2 = relay::V2;
+  using Col = relay::Col;
+  using Ints = relay::Ints;
+
+#define TOWERS_RELAY_DECLARE(N, D, C, R, H, G, ...) TOWERS_RELAY_DECLARE_##D(N, H __VA_OPT__(, ) __VA_ARGS__)
+#define TOWERS_RELAY_CMD_SENDER(N)                                                              \
+  template <class... A>                                                                          \
+  void CallCmd##N(A&&... a) {                                                                    \
+    SendCommand(relay::MessageId::N, relay::MakeArguments<relay::args::N>(std::forward<A>(a)...)); \
+  }                                                                                              \
+  static void InvokeCmd##N(platform::NetworkBehaviour* obj, platform::NetworkReader& r) {       \
+    InvokeCommand<relay::args::N>(relay::MessageId::N, obj, r);                                   \
+  }
+#define TOWERS_RELAY_RPC_SENDER(N, ...)                                                            \
+  template <class... A>                                                                            \
+  void CallRpc##N(A&&... a) {                                                                      \
+    SendClientCall(relay::MessageId::N, relay::MakeArguments<relay::args::N>(std::forward<A>(a)...)); \
+  }                                                                                                \
+  static void InvokeRpc##N(platform::NetworkBehaviour* obj, platform::NetworkReader& r) {         \
+    InvokeClientCall<relay::args::N>(relay::MessageId::N, obj, r);                                  \
+  }                                                                                                \
+  void Rpc##N(__VA_ARGS__);
+#define TOWERS_RELAY_HOST_Forward(N, ...) \
+  template <class... A>                   \
+  void Cmd##N(A&&... a) {                 \
+    CallRpc##N(std::forward<A>(a)...);    \
+  }
+#define TOWERS_RELAY_HOST_Own(N, ...) void Cmd##N(__VA_ARGS__);
+#define TOWERS_RELAY_HOST_None(N, ...)
+#define TOWERS_RELAY_DECLARE_Both(N, H, ...) \
+  TOWERS_RELAY_CMD_SENDER(N)                 \
+  TOWERS_RELAY_RPC_SENDER(N, __VA_ARGS__)    \
+  TOWERS_RELAY_HOST_##H(N, __VA_ARGS__)
+#define TOWERS_RELAY_DECLARE_ToAll(N, H, ...) TOWERS_RELAY_RPC_SENDER(N, __VA_ARGS__)
+#define TOWERS_RELAY_DECLARE_ToHost(N, H, ...) \
+  TOWERS_RELAY_CMD_SENDER(N)                   \
+  TOWERS_RELAY_HOST_##H(N, __VA_ARGS__)
+  TOWERS_RELAY_MESSAGES(TOWERS_RELAY_DECLARE)
+#undef TOWERS_RELAY_DECLARE
+#undef TOWERS_RELAY_DECLARE_Both
+#undef TOWERS_RELAY_DECLARE_ToAll
+#undef TOWERS_RELAY_DECLARE_ToHost
+#undef TOWERS_RELAY_CMD_SENDER
+#undef TOWERS_RELAY_RPC_SENDER
+#undef TOWERS_RELAY_HOST_Forward
+#undef TOWERS_RELAY_HOST_Own
+#undef TOWERS_RELAY_HOST_None
+
+  // The host's check of a command from `seat` (see relay_messages.h); false
+  // (logged) refuses it. `firstInt` is the first argument when it is an int.
+  static bool HostAccepts(relay::MessageId id, int seat, const int* firstInt);
+
+ private:
+  template <class Tuple>
+  void SendCommand(relay::MessageId id, Tuple a);
+  template <class Tuple>
+  void SendClientCall(relay::MessageId id, const Tuple& a);
+  // The host body of a command from `seat`, after the host's check.
+  template <class Tuple>
+  void RunHostBody(relay::MessageId id, int seat, Tuple a);
+  template <class Tuple>
+  static void InvokeCommand(relay::MessageId id, platform::NetworkBehaviour* obj, platform::NetworkReader& r);
+  template <class Tuple>
+  static void InvokeClientCall(relay::MessageId id, platform::NetworkBehaviour* obj, platform::NetworkReader& r);
+  // Dispatch by id to the named bodies (generated in network_relay.cpp).
+  void DispatchHostBody(relay::MessageId id, void* tuple);
+  void DispatchClientCall(relay::MessageId id, void* tuple);
+
+  void Trace(const std::string& name, bool command, const platform::NetworkWriter& w);
+  // The first int argument of a tuple, for the seat check.
+  template <class Tuple>
+  static const int* FirstInt(const Tuple& a) {
+    if constexpr (std::tuple_size_v<Tuple> > 0) {
+      if constexpr (std::is_same_v<std::tuple_element_t<0, Tuple>, int>) return &std::get<0>(a);
+    }
+    return nullptr;
+  }
+
+  std::vector<TraceEntry> trace_;
+};
+
+// ---- the generic senders and handlers ----
+
+template <class Tuple>
+void NetworkRelay::SendCommand(relay::MessageId id, Tuple a) {
+  const relay::MessageInfo& info = relay::Info(id);
+  if (!platform::NetworkClient::active()) {
+    platform::Debug::LogError(std::string("Relay: command ") + info.name + " not sent: no client is running");
+    return;
+  }
+  bool failed = false;
+  platform::NetworkWriter w = relay::EncodeMessage(platform::MsgType::Command, info.commandId, netId(), a, failed);
+  if (failed) {
+    platform::Debug::LogError(std::string("Relay: command ") + info.name + " not sent: an argument is too long");
+    return;
+  }
+  Trace(info.name, true, w);
+  if (isServer()) {  // the host's shortcut: no command on the wire
+    RunHostBody(id, OwnerSeat(), std::move(a));
+    return;
+  }
+  SendCommandInternal(w, 0, std::string("Cmd") + info.name);
+}
+
+template <class Tuple>
+void NetworkRelay::SendClientCall(relay::MessageId id, const Tuple& a) {
+  const relay::MessageInfo& info = relay::Info(id);
+  if (!platform::NetworkServer::active()) {
+    platform::Debug::LogError(std::string("Relay: client call ") + info.name + " not sent: no host is running");
+    return;
+  }
+  bool failed = false;
+  platform::NetworkWriter w = relay::EncodeMessage(platform::MsgType::Rpc, info.clientCallId, netId(), a, failed);
+  if (failed) {
+    platform::Debug::LogError(std::string("Relay: client call ") + info.name + " not sent: an argument is too long");
+    return;
+  }
+  Trace(info.name, false, w);
+  SendRPCInternal(w, 0, std::string("Rpc") + info.name);
+}
+
+template <class Tuple>
+void NetworkRelay::RunHostBody(relay::MessageId id, int seat, Tuple a) {
+  if (!HostAccepts(id, seat, FirstInt(a))) return;
+  DispatchHostBody(id, &a);
+}
+
+template <class Tuple>
+void NetworkRelay::InvokeCommand(relay::MessageId id, platform::NetworkBehaviour* obj, platform::NetworkReader& r) {
+  const relay::MessageInfo& info = relay::Info(id);
+  if (!platform::NetworkServer::active()) {
+    platform::Debug::LogError(std::string("Relay: command ") + info.name + " arrived with no host running");
+    return;
+  }
+  Tuple a{};
+  std::string error;
+  if (!relay::DecodeArguments(r, a, error)) {
+    platform::Debug::LogError(std::string("Relay: command ") + info.name + " refused: " + error);
+    return;
+  }
+  auto* self = dynamic_cast<NetworkRelay*>(obj);
+  if (self == nullptr) {
+    platform::Debug::LogError(std::string("Relay: command ") + info.name + " for an object without a relay");
+    return;
+  }
+  self->RunHostBody(id, self->OwnerSeat(), std::move(a));
+}
+
+template <class Tuple>
+void NetworkRelay::InvokeClientCall(relay::MessageId id, platform::NetworkBehaviour* obj,
+                                    platform::NetworkReader& r) {
+  const relay::MessageInfo& info = relay::Info(id);
+  if (!platform::NetworkClient::active()) {
+    platform::Debug::LogError(std::string("Relay: client call ") + info.name + " arrived with no client running");
+    return;
+  }
+  Tuple a{};
+  std::string error;
+  if (!relay::DecodeArguments(r, a, error)) {
+    platform::Debug::LogError(std::string("Relay: client call ") + info.name + " refused: " + error);
+    return;
+  }
+  auto* self = dynamic_cast<NetworkRelay*>(obj);
+  if (self == nullptr) {
+    platform::Debug::LogError(std::string("Relay: client call ") + info.name + " for an object without a relay");
+    return;
+  }
+  self->DispatchClientCall(id, &a);
+}
+
+}  // namespace game

@@ -1,0 +1,153 @@
+#include "game/online/online_device.h"
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include "app/protected_prefs.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/shared_texts.h"
+#include "game/online/network_relay.h"
+#include "game/testing/controller_fixture.h"
+#include "match/game_match.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/net/match_service.h"
+#include "platform/net/network_manager.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kPrefab = "Online/DevicePlayer";
+
+struct Loop {
+  int limit;
+  int used = 0;
+  // Steps frames until `done`, with a short pause per frame; false once the
+  // frame budget is spent.
+  bool Until(const std::function<bool()>& done) {
+    while (used < limit) {
+      if (done()) return true;
+      platform::Engine::Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ++used;
+    }
+    return done();
+  }
+};
+
+int PlayerObjects() {
+  return static_cast<int>(platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag).size());
+}
+
+std::string HistoryLine(const std::vector<std::string>& history) {
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a over the texts, each ended by a newline
+  for (const std::string& t : history) {
+    for (char c : t + "\n") hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "history %zu %016llx", history.size(), static_cast<unsigned long long>(hash));
+  return text;
+}
+
+bool Connect(const OnlineDeviceOptions& o, platform::NetworkManager& manager, Loop& loop) {
+  platform::NetworkMatch::UseDirectoryServer(o.directoryAddress, o.directoryPort);
+  manager.StartMatchMaker();
+  if (o.host) {
+    manager.networkPort = o.gamePort;
+    manager.serverBindAddress = "127.0.0.1";
+    manager.matchMaker->hostPort = o.gamePort;
+    manager.matchMaker->CreateMatch("towers-online-" + std::to_string(o.seed), 2, true, "", "127.0.0.1", "127.0.0.1", 0, 1,
+                                    [&manager](bool ok, const std::string& why, const platform::MatchInfo& info) {
+                                      manager.OnMatchCreate(ok, why, info);
+                                    });
+    return loop.Until([] { return PlayerObjects() == 2; });
+  }
+  // The guest lists until the host's match shows and joins it; a refused
+  // connection (the host not listening yet) ends the client: join again.
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    manager.matches.reset();
+    manager.matchMaker->ListMatches(0, 20, "", true, 0, 1,
+                                    [&manager](bool ok, const std::string& why, const std::vector<platform::MatchInfoSnapshot>& l) {
+                                      manager.OnMatchList(ok, why, l);
+                                    });
+    if (!loop.Until([&] { return manager.matches.has_value(); })) return false;
+    if (manager.matches->empty()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    manager.matchMaker->JoinMatch(manager.matches->front().networkId, "", "127.0.0.1", "127.0.0.1", 0, 1,
+                                  [&manager](bool ok, const std::string& why, const platform::MatchInfo& info) {
+                                    manager.OnMatchJoined(ok, why, info);
+                                  });
+    if (!loop.Until([] { return PlayerObjects() == 2 || platform::NetworkClient::active(); })) return false;
+    if (!loop.Until([] { return PlayerObjects() == 2 || !platform::NetworkClient::active(); })) return false;
+    if (PlayerObjects() == 2) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+}  // namespace
+
+int RunOnlineDevice(const OnlineDeviceOptions& o, std::string& historyLine) {
+  testing::ControllerFixture fx;  // a fresh engine world with the controller and the board
+  GameManager& gm = fx.gm();
+  Loop loop{o.frameLimit};
+  const int seat = o.host ? 0 : 1;
+  app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey),
+                                 std::string(o.host ? config::kHostRole : config::kClientRole));
+  platform::Resources::RegisterPrefab(kPrefab, [] {
+    auto go = platform::GameObject::New("Player");
+    go->set_tag(std::string(config::kPlayerTag));
+    go->AddComponent<platform::NetworkIdentity>();
+    go->AddComponent<NetworkRelay>();
+    return go;
+  });
+  auto manager = platform::GameObject::New("NetworkManager")->AddComponent<platform::NetworkManager>();
+  manager->playerPrefab = platform::Resources::Load<platform::GameObject>(kPrefab);
+  manager->networkAddress = "127.0.0.1";
+  if (!Connect(o, *manager, loop)) return 10;
+  if (!loop.Until([] { return GameManager::FindLocalRelay() != nullptr; })) return 11;
+
+  // The same match and placement on both devices.
+  fx.StartMatch();
+  fx.PlaceAll({testing::ControllerFixture::Cell(-1, -1), testing::ControllerFixture::Cell(1, 1), testing::ControllerFixture::Cell(-1, 1),
+               testing::ControllerFixture::Cell(1, -1)});
+  gm.seats.isOnline = true;
+  gm.seats.localPlayer = seat;
+  std::mt19937 random(o.seed * 2u + static_cast<unsigned>(seat));
+  auto decided = [&] {
+    const auto snapshot = fx.match().GetSnapshot();
+    return snapshot.Winner != 0 || fx.match().GetLegalMoveTexts().empty() ||
+           static_cast<int>(fx.match().GetHistoryCopy().size()) >= o.maxPlies;
+  };
+  const bool finished = loop.Until([&] {
+    fx.Mirror();
+    if (decided()) return true;
+    if (fx.match().GetSnapshot().CurrentPlayer != seat + 1) return false;
+    const std::vector<match::LegalMoveText> legal = fx.match().GetLegalMoveTexts();
+    const std::string text = legal[random() % legal.size()].Text;
+    gm.PlayAndPublishMove(text, "online ", {});
+    return false;
+  });
+  if (!finished) return 12;
+  // The last texts reach the other device before this one goes.
+  for (int i = 0; i < 300; ++i) {
+    platform::Engine::Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  historyLine = HistoryLine(fx.match().GetHistoryCopy());
+  if (o.host) {
+    loop.Until([] { return PlayerObjects() < 2; });  // the guest leaves first
+    manager->StopHost();
+  } else {
+    manager->StopClient();
+  }
+  return 0;
+}
+
+}  // namespace game

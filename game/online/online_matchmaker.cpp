@@ -1,0 +1,406 @@
+#include "game/online/online_matchmaker.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/protected_prefs.h"
+#include "game/controller/end_of_match_config.h"
+#include "game/controller/frame/frame_setup_config.h"
+#include "game/controller/shared_texts.h"
+#include "game/online/network_relay.h"
+#include "game/online/online_config.h"
+#include "platform/audio/audio.h"
+#include "platform/core/debug.h"
+#include "platform/core/device.h"
+#include "platform/core/prefs.h"
+#include "platform/core/scene.h"
+#include "platform/crypto/digest.h"
+#include "platform/net/dns.h"
+
+namespace game {
+
+namespace mm = config::matchmaker;
+
+namespace {
+
+std::string S(std::string_view s) { return std::string(s); }
+std::string Get(std::string_view key) { return app::ProtectedPrefsCopy::GetString(S(key)); }
+void Set(std::string_view key, std::string_view value) { app::ProtectedPrefsCopy::SetString(S(key), S(value)); }
+void Log(const std::string& text) { platform::Debug::Log("Matchmaker: " + text); }
+
+OnlineMatchmaker::Clock& ClockSource() {
+  static OnlineMatchmaker::Clock clock;
+  return clock;
+}
+std::chrono::steady_clock::time_point Now() {
+  return ClockSource() ? ClockSource()() : std::chrono::steady_clock::now();
+}
+
+// A decimal integer, or nothing for any other text.
+std::optional<int> Decimal(std::string_view text) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+constexpr int kListPageSize = 20;
+constexpr int kRequestDomain = 1;
+
+int PlayerObjects() {
+  return static_cast<int>(platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag).size());
+}
+
+}  // namespace
+
+platform::Ref<platform::NetworkManager>& OnlineMatchmaker::networkManager() {
+  static platform::Ref<platform::NetworkManager> manager;
+  return manager;
+}
+bool& OnlineMatchmaker::matchMakerStarted() { static bool f = false; return f; }
+bool& OnlineMatchmaker::listRequested() { static bool f = false; return f; }
+bool& OnlineMatchmaker::bothPlayersSeen() { static bool f = false; return f; }
+bool& OnlineMatchmaker::startHandled() { static bool f = false; return f; }
+bool& OnlineMatchmaker::opponentMissing() { static bool f = false; return f; }
+bool& OnlineMatchmaker::ratingReady() { static bool f = false; return f; }
+
+void OnlineMatchmaker::ClearSearchFlags() {
+  matchMakerStarted() = listRequested() = bothPlayersSeen() = startHandled() = false;
+  opponentMissing() = ratingReady() = false;
+}
+
+void OnlineMatchmaker::SetClock(Clock clock) { ClockSource() = std::move(clock); }
+
+void OnlineMatchmaker::Awake() {
+  platform::NetworkManager::Awake();
+  matchMakerStarted() = listRequested() = bothPlayersSeen() = startHandled() = false;
+  networkManager() = gameObject()->GetComponent<platform::NetworkManager>();
+  publicAddress = GetLocalIpAddress();
+  privateAddress = GetLocalIpAddress();
+  if (networkManager() != nullptr) networkManager()->connectionConfig.MaxCombinedReliableMessageCount = 50;
+}
+
+void OnlineMatchmaker::Update() {
+  UpdateRating();
+  if (LeaveCheck()) return;
+  if (Get(mm::kFindRequestKey) == mm::kFindRequested) FindMatch();
+  WatchPlayers();
+  OnlineStart();
+}
+
+void OnlineMatchmaker::UpdateRating() {
+  if (rating != -1) {
+    ratingReady() = true;
+    return;
+  }
+  rating = config::matchmaker::kDefaultRating;
+  const std::string stored = Get(config::kRatingKey);
+  if (!stored.empty()) {
+    // A text that is not a decimal number counts as the default rating.
+    rating = Decimal(stored).value_or(mm::kDefaultRating);
+    ratingReady() = true;
+    if (rating <= mm::kLowestRating) rating = mm::kDefaultRating;
+    Log("rating " + std::to_string(rating) + " from the stored setting");
+  } else if (platform::Social::localUser().authenticated()) {
+    Log("asking the leaderboard for the rating");
+    platform::Ref<OnlineMatchmaker> self(this);
+    platform::Social::LoadScores(S(config::kRatingLeaderboard), [self](std::vector<platform::IScore> scores) {
+      if (self != nullptr) self->OnScoresLoaded(scores);
+    });
+  } else {
+    ratingReady() = true;
+    Log("default rating " + std::to_string(rating));
+  }
+}
+
+void OnlineMatchmaker::OnScoresLoaded(const std::vector<platform::IScore>& scores) {
+  if (!scores.empty()) Log(std::to_string(scores.size()) + " scores");
+  for (const platform::IScore& s : scores) {
+    if (s.userID != platform::Social::localUser().id()) continue;
+    rating = static_cast<int>(std::nearbyint(static_cast<float>(s.value)));  // ties to even
+    if (rating <= mm::kLowestRating) rating = mm::kDefaultRating;
+    ratingReady() = true;
+    Log("rating " + std::to_string(rating) + " from the leaderboard");
+  }
+}
+
+bool OnlineMatchmaker::LeaveCheck() {
+  const std::string state = Get(config::kOnlineMatchStateKey);
+  const std::string role = Get(config::kNetworkRoleKey);
+  const bool leave = state == config::kMatchStateEndNow ||
+                     (state == config::kMatchStateEndWhenAlone &&
+                      (role == config::kClientRole || (role == config::kHostRole && PlayerObjects() == 1)));
+  if (!leave) return false;
+  Leave();
+  return true;
+}
+
+void OnlineMatchmaker::FindMatch() {
+  if (matchMaker == nullptr && !matchMakerStarted()) {
+    matchMakerStarted() = true;
+    Log("starting the match maker");
+    StartMatchMaker();
+    return;
+  }
+  if (matchInfo.has_value() || matchMaker == nullptr) return;
+  if (!matches.has_value()) {
+    if (!listRequested()) {
+      listRequested() = true;
+      Log("listing matches");
+      platform::Ref<OnlineMatchmaker> self(this);
+      matchMaker->ListMatches(0, kListPageSize, "", true, 0, kRequestDomain,
+                              [self](bool ok, const std::string& info, const std::vector<platform::MatchInfoSnapshot>& list) {
+                                if (self != nullptr) self->OnMatchList(ok, info, list);
+                              });
+    }
+    return;
+  }
+  if (!ratingReady()) return;
+  Set(mm::kFindRequestKey, mm::kFindTaken);
+  Set(config::kRatingKey, std::to_string(rating));
+  ChooseMatch();
+}
+
+std::string OnlineMatchmaker::PrivateMatchName(const std::string& code) {
+  // A digest of the code: the code itself never stands in a listed name.
+  const std::string version = platform::Application::version();
+  return version + S(mm::kPrivateSeparator) + platform::HmacSha1Hex(version, code).substr(0, 20);
+}
+
+std::string OnlineMatchmaker::PublicMatchName(const std::string& playerName, const std::string& ratingText) {
+  return platform::Application::version() + playerName + S(mm::kRatingMarker) + ratingText;
+}
+
+int OnlineMatchmaker::RatingOfName(const std::string& name) {
+  const std::size_t at = name.find(mm::kRatingTag);
+  if (at == std::string::npos) return mm::kDefaultRating;
+  const std::string text = name.substr(at + mm::kRatingTag.size());
+  if (text.empty()) return mm::kDefaultRating;
+  return Decimal(text).value_or(mm::kDefaultRating);
+}
+
+int OnlineMatchmaker::RatingOffset() {
+  const std::string key = S(mm::kWinBalanceKey);
+  if (!platform::PlayerPrefs::HasKey(key)) return 0;
+  const int balance = platform::PlayerPrefs::GetInt(key);
+  return balance != 0 && balance <= -2 ? 100 * balance : 0;
+}
+
+void OnlineMatchmaker::ChooseMatch() {
+  const bool privateMatch = Get(config::frame::kPrivateMatchKey) == config::frame::kPrivateMatchOn;
+  const std::string privateRole = Get(mm::kPrivateRoleKey);
+  const std::string version = platform::Application::version();
+  const std::string ownPrivateName = PrivateMatchName(Get(mm::kPrivateCodeKey));
+  bool joined = false;
+  bool candidateSeen = false;
+  platform::NetworkID lastCandidate = platform::kInvalidNetworkID;
+  int index = 0;
+  auto join = [&](const platform::MatchInfoSnapshot& m, std::string_view shared) {
+    Set(config::kNetworkRoleKey, config::kClientRole);
+    Set(mm::kGameModeKey, mm::kOnlineGameMode);
+    Set(config::online::kSharedStatusKey, shared);
+    Log("joining " + m.name);
+    matchMaker->JoinMatch(m.networkId, "", publicAddress, privateAddress, 0, kRequestDomain,
+                          [this](bool ok, const std::string& info, const platform::MatchInfo& mi) { OnMatchJoined(ok, info, mi); });
+    joined = true;
+  };
+  for (const platform::MatchInfoSnapshot& m : *matches) {
+    ++index;
+    if (privateMatch) {
+      if (privateRole != mm::kJoiner) continue;
+      Log("match " + std::to_string(index) + ": " + m.name);
+      if (!joined && m.name == ownPrivateName) join(m, mm::kYes);
+      continue;
+    }
+    if (m.name.find(mm::kPrivateTag) != std::string::npos || m.name.rfind(version, 0) != 0) continue;
+    const int entryRating = RatingOfName(m.name);
+    const int offset = RatingOffset();
+    Log("match " + std::to_string(index) + ": " + m.name + ", rating " + std::to_string(entryRating) + " against " +
+        std::to_string(rating) + ", offset " + std::to_string(offset));
+    if (!joined && std::abs(rating + offset - entryRating) < mm::kRatingWindow) join(m, mm::kNo);
+    candidateSeen = true;
+    lastCandidate = m.networkId;
+  }
+  if (joined) return;
+  auto create = [&](const std::string& name, std::string_view shared) {
+    Set(config::kNetworkRoleKey, config::kHostRole);
+    Set(mm::kGameModeKey, mm::kOnlineGameMode);
+    Set(config::online::kSharedStatusKey, shared);
+    Log("creating " + name);
+    matchMaker->CreateMatch(name, 2, true, "", publicAddress, privateAddress, 0, kRequestDomain,
+                            [this](bool ok, const std::string& info, const platform::MatchInfo& mi) { OnMatchCreate(ok, info, mi); });
+  };
+  if (privateMatch) {
+    if (privateRole == mm::kCreator) {
+      create(ownPrivateName, mm::kYes);
+    } else {
+      Log("no match has this code");
+      Set(config::online::kSharedStatusKey, mm::kYes);
+      Set(mm::kCodeNotFoundKey, config::kSwitchOn);
+    }
+    return;
+  }
+  if (!candidateSeen) {
+    create(PublicMatchName(Get(mm::kPlayerNameKey), Get(config::kRatingKey)), mm::kNo);
+    return;
+  }
+  Log("none within the rating window: taking the last listed match");
+  for (const platform::MatchInfoSnapshot& m : *matches) {
+    if (m.networkId == lastCandidate) {
+      join(m, mm::kNo);
+      break;
+    }
+  }
+}
+
+void OnlineMatchmaker::WatchPlayers() {
+  const int count = PlayerObjects();
+  if (count == 2 && !bothPlayersSeen()) {
+    Log("both players are here");
+    Set(mm::kGameModeKey, mm::kOnlineGameMode);
+    if (platform::PlayerPrefs::GetString(S(mm::kSoundSwitchKey)) == config::kSwitchOn &&
+        platform::RuntimeManager::HasEvent(S(mm::kPairingSound))) {
+      platform::EventInstance sound = platform::RuntimeManager::CreateInstance(S(mm::kPairingSound));
+      sound.setVolume(platform::PlayerPrefs::GetFloat(S(mm::kEffectsVolumeKey), 0.0f));
+      sound.start();
+      sound.release();
+    }
+    Set(mm::kPreMatchKey, config::kSwitchOn);
+    bothPlayersSeen() = true;
+    platform::SceneManager::LoadScene(S(mm::kPreMatchScene));
+    if (platform::NetworkManager* m = platform::NetworkManager::singleton(); m != nullptr && platform::NetworkServer::active()) {
+      m->ServerChangeScene(S(mm::kPreMatchScene));
+    }
+  } else if (count != 2 && bothPlayersSeen()) {
+    if (!opponentMissing()) {
+      opponentMissing() = true;
+      opponentMissingSince = Now();
+    } else if (std::chrono::duration<double>(Now() - opponentMissingSince).count() > mm::kOpponentTimeoutSeconds) {
+      Log("the opponent has been away too long");
+      Set(config::kOnlineMatchStateKey, config::kMatchStateEndNow);
+      Set(config::kOpponentLeftKey, config::kSwitchOn);
+    }
+  } else if (count == 2 && bothPlayersSeen()) {
+    opponentMissing() = false;
+  }
+}
+
+void OnlineMatchmaker::OnlineStart() {
+  if (Get(mm::kStartRequestKey) != mm::kStartValue || startHandled()) return;
+  startHandled() = true;
+  Set(mm::kStartRequestKey, mm::kDoneValue);
+  Set(mm::kOnlineMatchKey, mm::kYes);
+  Set(mm::kRandomSeatKey, mm::kNo);
+  Set(mm::kOfflinePlayerCountKey, "2");
+  Set(mm::kOnlinePlayerCountKey, "2");
+  Set(mm::kPlatformReportKey, mm::kNo);
+  Set(mm::kSetupSwitchAKey, mm::kNo);
+  Set(mm::kSetupSwitchBKey, mm::kNo);
+  Log("online match settings written");
+  // Not signed in: a neutral name, never the text of another setting.
+  const platform::ILocalUser& user = platform::Social::localUser();
+  Set(mm::kPlayerNameKey, user.authenticated() ? user.userName() : S(mm::kDefaultPlayerName));
+  if (Get(config::kRatingKey).empty()) Set(config::kRatingKey, mm::kDefaultRatingText);
+  if (Get(config::kNetworkRoleKey) == config::kHostRole) {
+    platform::SceneManager::LoadScene(S(mm::kOnlineMatchScene));
+    if (platform::NetworkManager* m = platform::NetworkManager::singleton()) m->ServerChangeScene(S(mm::kOnlineMatchScene));
+  }
+}
+
+void OnlineMatchmaker::Leave() {
+  Set(config::kOnlineMatchStateKey, config::kMatchStateEnded);
+  const std::string role = Get(config::kNetworkRoleKey);
+  if (role == config::kHostRole) {
+    Log("stopping the host");
+    StopHost();
+  } else if (role == config::kClientRole) {
+    Log("stopping the client");
+    StopClient();
+  }
+  Log("resetting the transport");
+  platform::NetworkTransport::Shutdown();
+  platform::NetworkTransport::Init();
+  matchMaker = nullptr;
+  matchInfo.reset();
+  matches.reset();
+  ClearSearchFlags();
+  for (const auto& object : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
+    platform::Object::Destroy(object);
+  }
+  platform::PlayerPrefs::SetString(S(mm::kMenuReturnKey), S(mm::kOff));
+  const std::string target = Get(config::kReturnDestinationKey);
+  Log("returning to \"" + target + "\"");
+  if (target == config::kReturnToSetup) {
+    Set(config::kReturnDestinationKey, "");
+    platform::SceneManager::LoadScene(S(mm::kMatchScene));
+  } else if (target == config::kReturnToCards) {
+    Set(config::kReturnDestinationKey, "");
+    platform::SceneManager::LoadScene(target);
+  } else {
+    Set(config::kReopenOnlineMenuKey, config::kSwitchOn);
+    platform::SceneManager::LoadScene(S(config::kMainMenuScene));
+    if (role == config::kHostRole || role == config::kClientRole) {
+      platform::StudioEventEmitter* last = nullptr;
+      for (std::string_view name : mm::kMatchMusicObjects) {
+        auto object = platform::GameObject::Find(name);
+        auto emitter = object ? object->GetComponent<platform::StudioEventEmitter>() : nullptr;
+        if (emitter != nullptr) {
+          emitter->Stop();
+          last = emitter.get();
+        }
+      }
+      if (last != nullptr) last->SetParameter(S(mm::kMusicParameter), 0.0f);
+      auto menu = platform::GameObject::Find(mm::kMenuMusicObject);
+      if (auto emitter = menu ? menu->GetComponent<platform::StudioEventEmitter>() : nullptr) {
+        EnsureEmitterPlaying(*emitter);
+        emitter->EventInstance().setVolume(platform::PlayerPrefs::GetFloat(S(mm::kMusicVolumeKey), 1.0f));
+      }
+      Log("menu music back");
+    }
+  }
+}
+
+void OnlineMatchmaker::OnClientDisconnect(platform::ConnectionPtr conn) {
+  platform::NetworkManager::OnClientDisconnect(conn);
+  Log("disconnected from the host");
+}
+
+void OnlineMatchmaker::OnServerDisconnect(platform::ConnectionPtr conn) {
+  platform::NetworkManager::OnServerDisconnect(conn);
+  Log("a client disconnected");
+}
+
+std::string OnlineMatchmaker::GetLocalIpAddress() {
+  const platform::IPHostEntry entry = platform::Dns::GetHostEntry(platform::Dns::GetHostName());
+  if (entry.AddressList.empty()) return S(mm::kNoAddress);
+  return entry.AddressList.back().ToString();
+}
+
+platform::Ref<NetworkRelay> OnlineMatchmaker::FindLocalRelay() {
+  const std::string role = Get(config::kNetworkRoleKey);
+  for (const auto& object : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
+    platform::Ref<NetworkRelay> relay = object->GetComponent<NetworkRelay>();
+    if (relay == nullptr) continue;
+    if (role == config::kHostRole && relay->isServer() && relay->connectionToClient() != nullptr) return relay;
+    if (role == config::kClientRole && relay->isClient() && relay->connectionToServer() != nullptr) return relay;
+  }
+  return nullptr;
+}
+
+void OnlineMatchmaker::LockLandscapeNoSleep() {
+  platform::Screen::set_autorotateToLandscapeLeft(true);
+  platform::Screen::set_autorotateToLandscapeRight(true);
+  platform::Screen::set_autorotateToPortrait(false);
+  platform::Screen::set_autorotateToPortraitUpsideDown(false);
+  platform::Screen::set_orientation(static_cast<platform::ScreenOrientation>(5));
+  platform::Screen::set_sleepTimeout(-1);
+}
+
+void OnlineMatchmaker::EnsureEmitterPlaying(platform::StudioEventEmitter& emitter) {
+  platform::fmod::PLAYBACK_STATE state = platform::fmod::PLAYBACK_STATE::STOPPED;
+  emitter.EventInstance().getPlaybackState(state);
+  if (state != platform::fmod::PLAYBACK_STATE::PLAYING) emitter.Play();
+}
+
+}  // namespace game

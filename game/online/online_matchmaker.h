@@ -1,0 +1,80 @@
+#pragma once
+// OnlineMatchmaker: the network manager of the online scene. From its
+// per-frame Update, and only through stored settings, it finds a two-player
+// match through the match service (public by rating, or private by a
+// six-digit code), moves both devices into the pre-match scene once both
+// player objects exist, into the online match scene on the start request,
+// watches for the opponent going away and ends the online match when the
+// match-state setting asks for it.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/audio/emitter.h"
+#include "platform/net/network_manager.h"
+#include "platform/services/social.h"
+
+namespace game {
+
+class NetworkRelay;
+
+class OnlineMatchmaker : public platform::NetworkManager {
+ public:
+  OnlineMatchmaker() = default;
+
+  int rating = -1;
+  // When the player objects were first seen below two after both had been
+  // present (a monotonic clock: a change of the wall clock does not end a
+  // match).
+  std::chrono::steady_clock::time_point opponentMissingSince{};
+  std::string publicAddress;
+  std::string privateAddress;
+
+  // Process-wide flags of a search cycle, kept across scene loads.
+  static platform::Ref<platform::NetworkManager>& networkManager();
+  static bool& matchMakerStarted();
+  static bool& listRequested();
+  static bool& bothPlayersSeen();
+  static bool& startHandled();
+  static bool& opponentMissing();
+  static bool& ratingReady();
+  // Clears all six flags (the leave path, also the controller's forfeit).
+  static void ClearSearchFlags();
+
+  void Awake() override;
+  void Update() override;
+  void OnClientDisconnect(platform::ConnectionPtr conn) override;
+  void OnServerDisconnect(platform::ConnectionPtr conn) override;
+  void OnScoresLoaded(const std::vector<platform::IScore>& scores);
+
+  // The device's last local address; a fixed loopback text when the host
+  // entry has none.
+  static std::string GetLocalIpAddress();
+  static platform::Ref<NetworkRelay> FindLocalRelay();
+  static void LockLandscapeNoSleep();
+  static void EnsureEmitterPlaying(platform::StudioEventEmitter& emitter);
+
+  // Match names and their reading.
+  static std::string PrivateMatchName(const std::string& code);
+  static std::string PublicMatchName(const std::string& playerName, const std::string& ratingText);
+  // The rating a public name advertises: 1500 without the tag, with nothing
+  // after it, or with a text that is not a decimal number.
+  static int RatingOfName(const std::string& name);
+  // The win-balance offset of the own rating: 100 x balance at -2 or lower.
+  static int RatingOffset();
+
+  // For tests: the steady clock the opponent timer reads (null: the real one).
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  static void SetClock(Clock clock);
+
+ private:
+  void UpdateRating();
+  bool LeaveCheck();  // true: left, the frame ends
+  void FindMatch();
+  void ChooseMatch();
+  void WatchPlayers();
+  void OnlineStart();
+  void Leave();
+};
+
+}  // namespace game

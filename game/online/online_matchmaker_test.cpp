@@ -1,0 +1,202 @@
+// The matchmaker's per-frame flow, driven through the stored settings as the
+// screens write them: the rating and its sources, the choice among listed
+// matches by rating window and win balance, private codes, the opponent
+// timer and the leave.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "classlib/log.h"
+#include "game/controller/end_of_match_config.h"
+#include "game/controller/frame/frame_setup_config.h"
+#include "game/controller/shared_texts.h"
+#include "game/online/online_config.h"
+#include "game/online/online_matchmaker.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/prefs.h"
+#include "platform/core/scene.h"
+#include "platform/core/testing.h"
+#include "platform/net/match_service.h"
+
+namespace game {
+namespace {
+
+namespace mm = config::matchmaker;
+
+std::string Get(std::string_view key) { return app::ProtectedPrefsCopy::GetString(std::string(key)); }
+void Set(std::string_view key, std::string_view value) {
+  app::ProtectedPrefsCopy::SetString(std::string(key), std::string(value));
+}
+
+class MatchmakerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OnlineMatchmaker::ClearSearchFlags();
+    platform::NetworkMatch::UseDirectory(std::make_shared<platform::MatchDirectory>());
+    for (const char* scene : {"PreMatch", "OnlineMatch", "Match", "MainMenu"}) {
+      platform::SceneManager::RegisterScene(scene, [] {});
+    }
+    m = platform::GameObject::New("Matchmaker")->AddComponent<OnlineMatchmaker>();
+  }
+  void TearDown() override {
+    OnlineMatchmaker::SetClock(nullptr);
+    OnlineMatchmaker::networkManager() = nullptr;
+    platform::NetworkMatch::UseDirectory(nullptr);
+  }
+  // A listed public match of this version advertising `rating`.
+  static platform::MatchInfoSnapshot Listed(int id, const std::string& rating) {
+    platform::MatchInfoSnapshot s;
+    s.networkId = static_cast<platform::NetworkID>(id);
+    s.name = OnlineMatchmaker::PublicMatchName("p" + std::to_string(id), rating);
+    return s;
+  }
+  // One frame of the flow with this list in hand; the log of the frame.
+  std::string Decide(const std::vector<platform::MatchInfoSnapshot>& list) {
+    Set(mm::kFindRequestKey, mm::kFindRequested);
+    m->StartMatchMaker();
+    OnlineMatchmaker::matchMakerStarted() = true;
+    m->matches = list;
+    classlib::LogCapture log;
+    m->Update();
+    std::string lines;
+    for (const auto& e : log.Lines()) lines += e.text + "\n";
+    return lines;
+  }
+  platform::testing::ScopedEngine engine;
+  platform::Ref<OnlineMatchmaker> m;
+};
+
+TEST_F(MatchmakerTest, TheRatingComesFromTheSettingOrIsTheDefault) {
+  struct Case {
+    const char* stored;
+    int rating;
+  };
+  for (const Case& c : std::vector<Case>{{"", 1500}, {"300", 1500}, {"301", 301}, {"1720", 1720}, {"12ab", 1500}}) {
+    OnlineMatchmaker::ClearSearchFlags();
+    m->rating = -1;
+    Set(config::kRatingKey, c.stored);
+    m->Update();
+    EXPECT_EQ(m->rating, c.rating) << c.stored;
+    EXPECT_TRUE(OnlineMatchmaker::ratingReady()) << c.stored;
+  }
+}
+
+TEST_F(MatchmakerTest, APublicMatchIsJoinedInsideTheRatingWindowWithTheWinBalanceOffset) {
+  struct Case {
+    int balance;  // 0: no stored balance
+    std::vector<std::string> listed;
+    std::string joined;  // the joined entry's rating text, or "" for a create
+  };
+  const std::vector<Case> cases = {
+      {0, {"1650", "1390"}, "1650"},        // difference 150 first
+      {-2, {"1650", "1390"}, "1390"},       // 1300 against 1650 (350) and 1390 (90)
+      {-1, {"1650", "1390"}, "1650"},       // no offset above -2
+      {0, {"1700", "1699"}, "1699"},        // exactly 200 is outside, 199 inside
+      {0, {"2000", "900"}, "900"},          // none inside: the last candidate
+      {0, {}, ""},                          // nothing listed: create
+  };
+  for (const Case& c : cases) {
+    OnlineMatchmaker::ClearSearchFlags();
+    m->rating = 1500;
+    m->matchInfo.reset();
+    if (c.balance != 0) {
+      platform::PlayerPrefs::SetInt(std::string(mm::kWinBalanceKey), c.balance);
+    } else {
+      platform::PlayerPrefs::DeleteKey(std::string(mm::kWinBalanceKey));
+    }
+    std::vector<platform::MatchInfoSnapshot> list;
+    for (std::size_t i = 0; i < c.listed.size(); ++i) list.push_back(Listed(static_cast<int>(i) + 1, c.listed[i]));
+    const std::string log = Decide(list);
+    if (c.joined.empty()) {
+      EXPECT_NE(log.find("creating "), std::string::npos) << log;
+      EXPECT_EQ(Get(config::kNetworkRoleKey), config::kHostRole);
+    } else {
+      const std::size_t at = log.find("joining ");
+      ASSERT_NE(at, std::string::npos) << log;
+      const std::string line = log.substr(at, log.find('\n', at) - at);
+      EXPECT_NE(line.find(std::string(mm::kRatingTag) + c.joined), std::string::npos) << line;
+      EXPECT_EQ(log.find("joining ", at + 1), std::string::npos) << "joined twice: " << log;
+      EXPECT_EQ(Get(config::kNetworkRoleKey), config::kClientRole);
+    }
+    EXPECT_EQ(Get(mm::kFindRequestKey), mm::kFindTaken);
+  }
+}
+
+TEST_F(MatchmakerTest, PrivateMatchesNeverListTheCodeAndAJoinerWithoutAMatchIsTold) {
+  const std::string name = OnlineMatchmaker::PrivateMatchName("123456");
+  EXPECT_EQ(name.find("123456"), std::string::npos);
+  EXPECT_NE(name.find(mm::kPrivateTag), std::string::npos);
+  EXPECT_NE(name, OnlineMatchmaker::PrivateMatchName("123457"));
+  // A private name is never taken for a public match.
+  platform::MatchInfoSnapshot priv;
+  priv.networkId = 9;
+  priv.name = name;
+  m->rating = 1500;
+  EXPECT_NE(Decide({priv}).find("creating "), std::string::npos);
+
+  Set(config::frame::kPrivateMatchKey, config::frame::kPrivateMatchOn);
+  Set(mm::kPrivateRoleKey, mm::kJoiner);
+  Set(mm::kPrivateCodeKey, "654321");
+  OnlineMatchmaker::ClearSearchFlags();
+  m->matchInfo.reset();
+  const std::string log = Decide({priv});
+  EXPECT_EQ(log.find("joining "), std::string::npos);
+  EXPECT_EQ(Get(mm::kCodeNotFoundKey), config::kSwitchOn);
+  EXPECT_EQ(Get(config::online::kSharedStatusKey), mm::kYes);
+  // With the right code the joiner joins it.
+  Set(mm::kPrivateCodeKey, "123456");
+  OnlineMatchmaker::ClearSearchFlags();
+  EXPECT_NE(Decide({priv}).find("joining " + name), std::string::npos);
+}
+
+TEST_F(MatchmakerTest, AnOpponentAwayForMoreThanThirtySecondsEndsTheMatchOnTheNextFrame) {
+  auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+  OnlineMatchmaker::SetClock([&now] { return now; });
+  OnlineMatchmaker::bothPlayersSeen() = true;
+  m->rating = 1500;
+  auto player = platform::GameObject::New("Player");
+  player->set_tag(std::string(config::kPlayerTag));
+  m->Update();  // one player object: the timer starts
+  EXPECT_TRUE(OnlineMatchmaker::opponentMissing());
+  now += std::chrono::seconds(30);
+  m->Update();
+  EXPECT_EQ(Get(config::kOnlineMatchStateKey), "");  // exactly 30 s: nothing yet
+  now += std::chrono::milliseconds(1);
+  m->Update();
+  EXPECT_EQ(Get(config::kOnlineMatchStateKey), config::kMatchStateEndNow);
+  EXPECT_EQ(Get(config::kOpponentLeftKey), config::kSwitchOn);
+  // The next frame leaves: the left value, the flags cleared, the menu.
+  m->Update();
+  EXPECT_EQ(Get(config::kOnlineMatchStateKey), config::kMatchStateEnded);
+  EXPECT_FALSE(OnlineMatchmaker::bothPlayersSeen());
+  EXPECT_EQ(Get(config::kReopenOnlineMenuKey), config::kSwitchOn);
+  EXPECT_EQ(platform::PlayerPrefs::GetString(std::string(mm::kMenuReturnKey)), mm::kOff);
+}
+
+TEST_F(MatchmakerTest, AWindDownLeavesAHostOnlyOnceItIsAloneAndTheStartNamesANeutralPlayer) {
+  Set(config::kNetworkRoleKey, config::kHostRole);
+  Set(config::kOnlineMatchStateKey, config::kMatchStateEndWhenAlone);
+  m->rating = 1500;
+  std::vector<platform::Ref<platform::GameObject>> players;
+  for (int i = 0; i < 2; ++i) {
+    players.push_back(platform::GameObject::New("Player"));
+    players.back()->set_tag(std::string(config::kPlayerTag));
+  }
+  Set(mm::kStartRequestKey, mm::kStartValue);
+  m->Update();
+  EXPECT_EQ(Get(config::kOnlineMatchStateKey), config::kMatchStateEndWhenAlone);
+  // The start: not signed in, the name is the neutral default, not the role.
+  EXPECT_EQ(Get(mm::kStartRequestKey), mm::kDoneValue);
+  EXPECT_EQ(Get(mm::kPlayerNameKey), mm::kDefaultPlayerName);
+  EXPECT_EQ(Get(config::kRatingKey), mm::kDefaultRatingText);
+  platform::Object::DestroyImmediate(players.back());
+  m->Update();
+  EXPECT_EQ(Get(config::kOnlineMatchStateKey), config::kMatchStateEnded);
+}
+
+}  // namespace
+}  // namespace game

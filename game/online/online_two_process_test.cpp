@@ -1,0 +1,102 @@
+// Two processes play one seeded online match over TCP on loopback: each is
+// this test program again in a child mode running one device, they find each
+// other through a match directory that this process serves, play until the
+// match is decided (or the ply limit), stop by themselves and report the same
+// history. Every wait is bounded.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "game/online/online_device.h"
+#include "platform/core/testing.h"
+#include "platform/net/match_service.h"
+#include "platform/net/tcp_transport.h"
+
+namespace game {
+namespace {
+
+// The child mode: runs only when the parent test sets TOWERS_ONLINE_PEER.
+TEST(OnlineTwoProcessChild, Run) {
+  const char* role = std::getenv("TOWERS_ONLINE_PEER");
+  if (!role) GTEST_SKIP() << "run by OnlineTwoProcessTest only";
+  OnlineDeviceOptions o;
+  o.host = std::string(role) == "host";
+  o.directoryPort = static_cast<uint16_t>(std::atoi(std::getenv("TOWERS_ONLINE_DIRECTORY_PORT")));
+  o.gamePort = static_cast<uint16_t>(std::atoi(std::getenv("TOWERS_ONLINE_GAME_PORT")));
+  o.seed = 7;
+  o.maxPlies = 40;
+  std::string line;
+  const int code = RunOnlineDevice(o, line);
+  if (const char* out = std::getenv("TOWERS_ONLINE_OUT")) std::ofstream(out) << line << "\n";
+  std::fflush(nullptr);
+  _exit(code);
+}
+
+uint16_t FreePort() {
+  platform::net::TcpTransport probe;
+  if (probe.Listen("127.0.0.1", 0) != platform::NetworkError::Ok) return 0;
+  return probe.listenPort();
+}
+
+pid_t Spawn(const std::string& role, uint16_t directoryPort, uint16_t gamePort, const std::string& out) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("TOWERS_ONLINE_PEER", role.c_str(), 1);
+    setenv("TOWERS_ONLINE_DIRECTORY_PORT", std::to_string(directoryPort).c_str(), 1);
+    setenv("TOWERS_ONLINE_GAME_PORT", std::to_string(gamePort).c_str(), 1);
+    setenv("TOWERS_ONLINE_OUT", out.c_str(), 1);
+    execl("/proc/self/exe", "game_tests", "--gtest_filter=OnlineTwoProcessChild.Run", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+TEST(OnlineTwoProcessTest, TwoProcessesPlayTheSameSeededMatchOverLoopback) {
+  platform::testing::ScopedEngine engine;
+  platform::MatchDirectoryServer directory;
+  ASSERT_EQ(directory.Listen("127.0.0.1", 0), platform::NetworkError::Ok);
+  const uint16_t gamePort = FreePort();
+  ASSERT_NE(gamePort, 0);
+  const std::string hostOut = engine.dataFolder() + "/host.txt";
+  const std::string guestOut = engine.dataFolder() + "/guest.txt";
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t host = Spawn("host", directory.listenPort(), gamePort, hostOut);
+  const pid_t guest = Spawn("guest", directory.listenPort(), gamePort, guestOut);
+  int hostStatus = -1, guestStatus = -1;
+  bool hostDone = false, guestDone = false;
+  // At most two minutes; then both children are ended.
+  while (!(hostDone && guestDone) && std::chrono::steady_clock::now() - start < std::chrono::minutes(2)) {
+    directory.Poll();
+    if (!hostDone && waitpid(host, &hostStatus, WNOHANG) == host) hostDone = true;
+    if (!guestDone && waitpid(guest, &guestStatus, WNOHANG) == guest) guestDone = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!hostDone) kill(host, SIGKILL), waitpid(host, &hostStatus, 0);
+  if (!guestDone) kill(guest, SIGKILL), waitpid(guest, &guestStatus, 0);
+  ASSERT_TRUE(hostDone && guestDone) << "a device did not stop by itself";
+  EXPECT_TRUE(WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 0) << WEXITSTATUS(hostStatus);
+  EXPECT_TRUE(WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 0) << WEXITSTATUS(guestStatus);
+  auto read = [](const std::string& path) {
+    std::stringstream s;
+    s << std::ifstream(path).rdbuf();
+    return s.str();
+  };
+  const std::string a = read(hostOut), b = read(guestOut);
+  EXPECT_EQ(a.rfind("history ", 0), 0u) << a;
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, "history 4 ");  // more than the placement was played
+  std::printf("two-process online match: %s in %.2f s\n", a.substr(0, a.size() - 1).c_str(),
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,690 @@
+// The client-call bodies of the relay and its four host bodies of their own.
+// A body looks up what it changes when it runs and keeps nothing. Before it
+// changes anything it checks what a peer could get wrong (indices, cells,
+// texts); a refused message is logged and the match goes on.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "game/board/board_config.h"
+#include "game/board/player_hud.h"
+#include "game/board/worker.h"
+#include "game/controller/actions/handler_config.h"
+#include "game/controller/actions/queries_config.h"
+#include "game/controller/card_names.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/network_config.h"
+#include "game/online/network_relay.h"
+#include "game/online/online_config.h"
+#include "game/records/card_catalog.h"
+#include "game/testing/board_effects_stand_in.h"
+#include "game/testing/effect_widgets_stand_in.h"
+#include "game/testing/variant_choice_screen_stand_in.h"
+#include "match/game_match.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
+
+namespace game {
+
+namespace oc = config::online;
+
+namespace {
+
+std::string S(std::string_view s) { return std::string(s); }
+
+void Refuse(const std::string& message, const std::string& why) {
+  platform::Debug::LogError("Relay: " + message + " refused: " + why);
+}
+
+platform::Ref<GameManager> Controller(const char* message) {
+  auto object = platform::GameObject::Find(match::GameMatch::kControllerObjectName);
+  platform::Ref<GameManager> gm = object ? object->GetComponent<GameManager>() : platform::Ref<GameManager>();
+  if (gm == nullptr) Refuse(message, "there is no match controller");
+  return gm;
+}
+
+bool ValidPlayer(const GameManager& gm, int player) {
+  return player >= 0 && static_cast<std::size_t>(player) < gm.board.players.size();
+}
+
+// The worker of a player, or null (and refused) when either index is outside.
+Worker* WorkerAt(GameManager& gm, int player, int worker, const char* message) {
+  if (!ValidPlayer(gm, player)) {
+    Refuse(message, "no player " + std::to_string(player));
+    return nullptr;
+  }
+  auto& workers = gm.board.players[static_cast<std::size_t>(player)].workers;
+  if (worker < 0 || static_cast<std::size_t>(worker) >= workers.size() || workers[static_cast<std::size_t>(worker)] == nullptr) {
+    Refuse(message, "player " + std::to_string(player) + " has no worker " + std::to_string(worker));
+    return nullptr;
+  }
+  return workers[static_cast<std::size_t>(worker)].get();
+}
+
+bool OnBoard(int x, int y) { return x >= -2 && x <= 2 && y >= -2 && y <= 2; }
+
+bool Finite(float v) { return std::isfinite(v) && std::fabs(v) <= 16.0f; }
+
+// The player and worker of a step, and its two floats, as a step coroutine
+// may take them.
+GameManager* StepTarget(int player, int worker, float x, float y, const char* message) {
+  platform::Ref<GameManager> gm = Controller(message);
+  if (gm == nullptr) return nullptr;
+  if (WorkerAt(*gm, player, worker, message) == nullptr) return nullptr;
+  if (!Finite(x) || !Finite(y)) {
+    Refuse(message, "the step's target is not a cell");
+    return nullptr;
+  }
+  return gm.get();
+}
+
+bool IsCardChoice(const std::string& value) {
+  if (value == config::kRandomCardMarker) return true;
+  for (int i = 0; i < static_cast<int>(kCatalogCardCount); ++i) {
+    if (value == CatalogCardName(i)) return true;
+  }
+  return false;
+}
+
+platform::Ref<VariantChoiceScreen> VariantScreen(const char* message) {
+  auto canvas = platform::GameObject::Find(oc::kCanvasObjectName);
+  platform::Ref<platform::Transform> child = canvas ? canvas->transform()->Find(S(oc::kVariantScreenName)) : nullptr;
+  platform::Ref<VariantChoiceScreen> screen =
+      child ? child->gameObject()->GetComponent<VariantChoiceScreen>() : platform::Ref<VariantChoiceScreen>();
+  if (screen == nullptr) Refuse(message, "there is no variant screen");
+  return screen;
+}
+
+// Waits while input must wait, then hides the turn bubbles and switches the
+// HUD's active player panel; then the turn goes on (advance or turn-start
+// presentation). Runs on the relay that received the client call.
+platform::IEnumerator SwitchPanelRoutine(bool advance) {
+  for (;;) {
+    auto object = platform::GameObject::Find(match::GameMatch::kControllerObjectName);
+    platform::Ref<GameManager> gm = object ? object->GetComponent<GameManager>() : platform::Ref<GameManager>();
+    if (gm == nullptr) co_return;
+    if (gm->IsInputBlocked(advance)) {
+      co_yield nullptr;
+      continue;
+    }
+    if (PlayerHud* hud = dynamic_cast<PlayerHud*>(gm->support.hud.get())) hud->SwitchActivePlayerPanel();
+    if (advance) {
+      gm->busy[BusyFlag::turnSwitchPending] = false;
+      gm->AdvanceTurn(gm->turn.deferredNextPlayer, true, true, false, true);
+    } else {
+      gm->PresentTurnStart();
+    }
+    co_return;
+  }
+}
+
+}  // namespace
+
+// ---- worker selection, variants, clock and leaving ----
+
+void NetworkRelay::RpcSelectWorker(int workerIndex) {
+  platform::Ref<GameManager> gm = Controller("SelectWorker");
+  if (gm == nullptr) return;
+  gm->ClearCellHighlights();
+  const int cur = gm->turn.currentPlayer;
+  Worker* previous = WorkerAt(*gm, cur, gm->turn.selectedWorker, "SelectWorker");
+  Worker* chosen = previous != nullptr ? WorkerAt(*gm, cur, workerIndex, "SelectWorker") : nullptr;
+  if (chosen == nullptr) return;
+  previous->stateText = S(WorkerState::Idle);
+  previous->selected = false;
+  chosen->canAct = true;
+  chosen->selected = true;
+  chosen->stateText = S(WorkerState::Build);
+  chosen->SelectWorker(true);
+  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+  StartCoroutine(BoardEffects::DestroyTaggedE());
+  StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  gm->RefreshWorkerAnimations();
+  gm->turn.selectedWorker = workerIndex;
+  chosen->SelectWorker(true);
+}
+
+void NetworkRelay::RpcSetAssignedVariant(std::string variant) {
+  if (variant != oc::kVariantA && variant != oc::kVariantB) return Refuse("SetAssignedVariant", "unknown variant");
+  app::ProtectedPrefs::SetString(S(oc::kAssignedVariantKey), variant);
+}
+
+void NetworkRelay::RpcSetSharedStatus(std::string status) {
+  if (status != oc::kStatusWaiting && status != oc::kStatusReady) return Refuse("SetSharedStatus", "unknown status");
+  app::ProtectedPrefs::SetString(S(oc::kSharedStatusKey), status);
+}
+
+void NetworkRelay::RpcStoreCardChoice(std::string key, std::string value) {
+  // Only the two card keys, and only a card name or the random marker: a
+  // peer may not write any other stored value.
+  if (!IsCardChoice(value)) return Refuse("StoreCardChoice", "\"" + value + "\" is not a card");
+  platform::Ref<GameManager> gm = Controller("StoreCardChoice");
+  if (gm != nullptr) gm->StoreCardChoice(key, value);
+}
+
+void NetworkRelay::RpcSyncRemainingTime(float seconds) {
+  if (!std::isfinite(seconds) || seconds < 0.0f || seconds > 3600.0f) return Refuse("SyncRemainingTime", "not a time");
+  if (platform::Ref<GameManager> gm = Controller("SyncRemainingTime")) gm->switches.turnTimer = seconds;
+}
+
+void NetworkRelay::RpcHandlePlayerLeft(int player) {
+  platform::Ref<GameManager> gm = Controller("HandlePlayerLeft");
+  if (gm == nullptr) return;
+  if (!ValidPlayer(*gm, player)) return Refuse("HandlePlayerLeft", "no player " + std::to_string(player));
+  gm->HandlePlayerLeft(player, false);
+}
+
+void NetworkRelay::RpcShowVariantNotice(std::string firstCard, std::string secondCard, bool firstIsRandom,
+                                        bool secondIsRandom) {
+  if (!IsCardChoice(firstCard) || !IsCardChoice(secondCard)) return Refuse("ShowVariantNotice", "not a card");
+  if (auto screen = VariantScreen("ShowVariantNotice")) screen->ShowNotice(firstCard, secondCard, firstIsRandom, secondIsRandom);
+}
+
+void NetworkRelay::RpcSaveVariantChoice(std::string firstCard, std::string secondCard) {
+  if (!IsCardChoice(firstCard) || !IsCardChoice(secondCard)) return Refuse("SaveVariantChoice", "not a card");
+  if (auto screen = VariantScreen("SaveVariantChoice")) screen->SaveChoice(firstCard, secondCard);
+}
+
+void NetworkRelay::RpcStartVariantFlow() {
+  if (auto screen = VariantScreen("StartVariantFlow")) screen->StartFlow();
+}
+
+// ---- player actions: each device applies the action from the network ----
+
+#define TOWERS_RELAY_ACTION_BODY(N)                                   \
+  void NetworkRelay::Rpc##N() {                                       \
+    if (platform::Ref<GameManager> gm = Controller(#N)) gm->N(true);  \
+  }
+TOWERS_RELAY_ACTION_BODY(PlayPassMove)
+TOWERS_RELAY_ACTION_BODY(Resign)
+TOWERS_RELAY_ACTION_BODY(CommitSelectedMove)
+TOWERS_RELAY_ACTION_BODY(PlayerActionQ)
+TOWERS_RELAY_ACTION_BODY(PlayerActionE)
+TOWERS_RELAY_ACTION_BODY(PlayerActionF)
+TOWERS_RELAY_ACTION_BODY(PlaySpecialMoveB)
+TOWERS_RELAY_ACTION_BODY(PassStepB)
+TOWERS_RELAY_ACTION_BODY(HighlightAllWorkers)
+TOWERS_RELAY_ACTION_BODY(PassStepA)
+TOWERS_RELAY_ACTION_BODY(PlayerActionD)
+TOWERS_RELAY_ACTION_BODY(PlayerActionC)
+TOWERS_RELAY_ACTION_BODY(PlayerActionP)
+TOWERS_RELAY_ACTION_BODY(PassStepD)
+TOWERS_RELAY_ACTION_BODY(PassStepF)
+TOWERS_RELAY_ACTION_BODY(PassStepG)
+TOWERS_RELAY_ACTION_BODY(PassStepC)
+TOWERS_RELAY_ACTION_BODY(PlaySpecialMoveA)
+TOWERS_RELAY_ACTION_BODY(PassStepE)
+#undef TOWERS_RELAY_ACTION_BODY
+
+void NetworkRelay::RpcApplyCellActionFromNetwork(int worker, std::string tag, int x, int y) {
+  if (platform::Ref<GameManager> gm = Controller("ApplyCellActionFromNetwork")) {
+    gm->ApplyCellActionFromNetwork(worker, tag, x, y);
+  }
+}
+
+void NetworkRelay::RpcPlayBoardEffects(bool selected, bool turnFlag) {
+  if (platform::Ref<GameManager> gm = Controller("PlayBoardEffects")) gm->PlayBoardEffects(selected, turnFlag);
+}
+
+void NetworkRelay::RpcPlaySoundOneShot(std::string path) {
+  // The controller plays only events the audio project has.
+  if (Controller("PlaySoundOneShot") != nullptr) GameManager::PlaySoundOneShot(path);
+}
+
+void NetworkRelay::RpcApplyRemoteMoveText(std::string move, std::string logText, int seat, bool showPlacementCells,
+                                          bool useSecondSeat) {
+  if (platform::Ref<GameManager> gm = Controller("ApplyRemoteMoveText")) {
+    gm->ApplyRemoteMoveText(move, logText, seat, showPlacementCells, useSecondSeat);
+  }
+}
+
+void NetworkRelay::RpcSyncFourPoints(V2 p1, V2 p2, V2 p3, V2 p4) {
+  if (platform::Ref<GameManager> gm = Controller("SyncFourPoints")) gm->SyncFourPointsFromNetwork({p1, p2, p3, p4});
+}
+
+void NetworkRelay::RpcSyncOnePoint(V2 point) {
+  if (platform::Ref<GameManager> gm = Controller("SyncOnePoint")) gm->SyncOnePointFromNetwork(point);
+}
+
+void NetworkRelay::RpcClearCellHighlights() {
+  if (platform::Ref<GameManager> gm = Controller("ClearCellHighlights")) gm->ClearCellHighlights();
+}
+
+// ---- step coroutines, started on this relay ----
+
+void NetworkRelay::RpcResolveAction(int player, int worker, float x, float y, std::string text) {
+  GameManager* gm = StepTarget(player, worker, x, y, "ResolveAction");
+  if (gm == nullptr) return;
+  gm->cardRules.actionText = text;
+  StartCoroutine(gm->ResolveActionRoutine(player, worker, x, y));
+}
+
+void NetworkRelay::RpcCardPowerEffects(int player, int worker, float x, float y) {
+  if (GameManager* gm = StepTarget(player, worker, x, y, "CardPowerEffects")) {
+    StartCoroutine(gm->CardPowerEffectsRoutine(player, worker, x, y, true));
+  }
+}
+
+void NetworkRelay::RpcCardAction(int player, int worker, float x, float y, bool flag) {
+  platform::Ref<GameManager> gm = Controller("CardAction");
+  if (gm == nullptr) return;
+  // The worker may be one the card adds (the player's next slot).
+  if (!ValidPlayer(*gm, player) || worker < 0 || worker > static_cast<int>(gm->board.players[static_cast<std::size_t>(player)].workers.size()) ||
+      !Finite(x) || !Finite(y)) {
+    return Refuse("CardAction", "no such worker or cell");
+  }
+  StartCoroutine(gm->CardActionRoutine(player, worker, x, y, flag));
+}
+
+void NetworkRelay::RpcApplyChosenMove(int player, int worker, float x, float y) {
+  if (GameManager* gm = StepTarget(player, worker, x, y, "ApplyChosenMove")) {
+    StartCoroutine(gm->ApplyChosenMoveRoutine(player, worker, x, y));
+  }
+}
+
+void NetworkRelay::RpcMoveAndBuild(int player, int worker, float x, float y, bool last) {
+  if (GameManager* gm = StepTarget(player, worker, x, y, "MoveAndBuild")) {
+    StartCoroutine(gm->MoveAndBuildRoutine(player, worker, x, y, last));
+  }
+}
+
+void NetworkRelay::RpcApplyMoveWithSound(int player, int worker, float x, float y) {
+  if (GameManager* gm = StepTarget(player, worker, x, y, "ApplyMoveWithSound")) {
+    StartCoroutine(gm->ApplyMoveWithSoundRoutine(player, worker, x, y));
+  }
+}
+
+void NetworkRelay::RpcShortActionB(int player, int worker, float x, float y) {
+  GameManager* gm = StepTarget(player, worker, x, y, "ShortActionB");
+  if (gm == nullptr) return;
+  StartCoroutine(gm->ShortActionRoutineB(player, worker, x, y));
+  // After the start, as the sender's device does it online.
+  platform::Ref<GameManager> again = Controller("ShortActionB");
+  if (again == nullptr || player >= static_cast<int>(again->cardRules.cardCounter.size())) return;
+  --again->cardRules.cardCounter[static_cast<std::size_t>(player)];
+}
+
+void NetworkRelay::RpcRemoveTaggedAtCells(int player, int worker, float x, float y) {
+  if (GameManager* gm = StepTarget(player, worker, x, y, "RemoveTaggedAtCells")) {
+    StartCoroutine(gm->RemoveTaggedAtCellsRoutine(player, worker, x, y));
+  }
+}
+
+void NetworkRelay::RpcApplyMoveList(int player, Ints workers, Ints dx, Ints dy) {
+  platform::Ref<GameManager> gm = Controller("ApplyMoveList");
+  if (gm == nullptr) return;
+  // Equal lengths, existing workers, one-cell steps the card allows.
+  if (!gm->AcceptMoveListFromNetwork(player, workers, dx, dy)) return Refuse("ApplyMoveList", "not a move list of the card");
+  StartCoroutine(gm->ApplyMoveListRoutine(player, std::move(workers), std::move(dx), std::move(dy)));
+}
+
+void NetworkRelay::RpcWorkerAction(int player, int worker, float x, float y, bool absolute) {
+  if (GameManager* gm = StepTarget(player, worker, x, y, "WorkerAction")) {
+    StartCoroutine(gm->WorkerActionRoutine(player, worker, x, y, absolute));
+  }
+}
+
+void NetworkRelay::RpcShortActionC(int player, int worker, float x, float y) {
+  if (GameManager* gm = StepTarget(player, worker, x, y, "ShortActionC")) {
+    StartCoroutine(gm->ShortActionRoutineC(player, worker, x, y));
+  }
+}
+
+// ---- cell steps, board refresh and undo ----
+
+void NetworkRelay::RpcDirectionIndicator(int dx, int dy) {
+  // Nothing sends it; a received one is checked and shows the direction's
+  // cell effect.
+  platform::Ref<GameManager> gm = Controller("DirectionIndicator");
+  if (gm == nullptr) return;
+  if (dx < -1 || dx > 1 || dy < -1 || dy > 1) return Refuse("DirectionIndicator", "not a direction");
+  StartCoroutine(gm->CellEffectRoutine(gm->turn.currentPlayer, static_cast<float>(dx), static_cast<float>(dy)));
+}
+
+void NetworkRelay::RpcSetPendingCell(int dx, int dy) {
+  platform::Ref<GameManager> gm = Controller("SetPendingCell");
+  if (gm == nullptr) return;
+  if (dx < -1 || dx > 1 || dy < -1 || dy > 1 || (dx == 0 && dy == 0)) return Refuse("SetPendingCell", "not a direction");
+  gm->turn.tappedCellX = dx;
+  gm->turn.tappedCellY = dy;
+  gm->turn.pendingCellFromNetwork = true;
+}
+
+void NetworkRelay::RpcClearHighlights(int player, int worker) {
+  if (GameManager* gm = StepTarget(player, worker, 0.0f, 0.0f, "ClearHighlights")) {
+    StartCoroutine(gm->ClearHighlightsRoutine(player, worker));
+  }
+}
+
+void NetworkRelay::RpcWorkerMove(int player, int worker, int x, int y) {
+  if (!OnBoard(x, y)) return Refuse("WorkerMove", "not a board cell");
+  if (GameManager* gm = StepTarget(player, worker, 0.0f, 0.0f, "WorkerMove")) {
+    StartCoroutine(gm->WorkerMoveRoutine(player, worker, static_cast<float>(x), static_cast<float>(y)));
+  }
+}
+
+void NetworkRelay::RpcFinishAction(int player, int worker, int, int) {
+  // The step does not use the cell.
+  if (GameManager* gm = StepTarget(player, worker, 0.0f, 0.0f, "FinishAction")) {
+    StartCoroutine(gm->FinishActionRoutine(player, worker));
+  }
+}
+
+void NetworkRelay::RpcWorkerTurn(int player, int worker, int dx, int dy) {
+  if (dx < -4 || dx > 4 || dy < -4 || dy > 4) return Refuse("WorkerTurn", "not a step");
+  if (GameManager* gm = StepTarget(player, worker, 0.0f, 0.0f, "WorkerTurn")) {
+    StartCoroutine(gm->WorkerTurnRoutine(player, worker, static_cast<float>(dx), static_cast<float>(dy)));
+  }
+}
+
+void NetworkRelay::RpcShortActionA(int player, int worker, int x, int y) {
+  if (!OnBoard(x, y)) return Refuse("ShortActionA", "not a board cell");
+  if (GameManager* gm = StepTarget(player, worker, 0.0f, 0.0f, "ShortActionA")) {
+    StartCoroutine(gm->ShortActionRoutineA(player, worker, static_cast<float>(x), static_cast<float>(y)));
+  }
+}
+
+void NetworkRelay::RpcPlayerActionS(int player, int worker, int x, int y) {
+  // The controller checks the values and the turn.
+  if (platform::Ref<GameManager> gm = Controller("PlayerActionS")) gm->PlayerActionS(player, worker, x, y, true);
+}
+
+void NetworkRelay::RpcCompleteWorkerStep(int player, int worker, int x, int y, float tx, float ty) {
+  platform::Ref<GameManager> gm = Controller("CompleteWorkerStep");
+  if (gm == nullptr) return;
+  Worker* w = WorkerAt(*gm, player, worker, "CompleteWorkerStep");
+  if (w == nullptr) return;
+  if (!OnBoard(x, y) || !Finite(tx) || !Finite(ty)) return Refuse("CompleteWorkerStep", "not a board cell");
+  w->stateText = S(WorkerState::StepDone);
+  gm->stepChain.card21CellX = x;
+  gm->stepChain.card21CellY = y;
+  gm->turn.stepSwitch = false;
+  gm->seats.stepFlag = false;
+  gm->turn.targetPosition = {tx, ty};
+  gm->turn.awaitingNetwork = false;
+}
+
+void NetworkRelay::CmdRebuildBoardObjects() {
+  if (platform::Ref<GameManager> gm = Controller("RebuildBoardObjects")) gm->boardInput.boardBuilt = true;
+  CallRpcRebuildBoardObjects();
+}
+
+void NetworkRelay::RpcRebuildBoardObjects() {
+  platform::Ref<GameManager> gm = Controller("RebuildBoardObjects");
+  if (gm == nullptr) return;
+  gm->boardInput.boardBuilt = true;
+  gm->RebuildBoardObjects();
+}
+
+void NetworkRelay::RpcRebuildBoardAndAdvance() {
+  if (platform::Ref<GameManager> gm = Controller("RebuildBoardAndAdvance")) gm->RebuildBoardAndAdvance();
+}
+
+void NetworkRelay::RpcUndoLastTurn() {
+  if (platform::Ref<GameManager> gm = Controller("UndoLastTurn")) gm->UndoLastTurn();
+}
+
+void NetworkRelay::RpcHudUndo() {
+  auto object = platform::GameObject::Find(oc::kHudObjectName);
+  platform::Ref<PlayerHud> hud = object ? object->GetComponent<PlayerHud>() : platform::Ref<PlayerHud>();
+  if (hud == nullptr) {
+    // The match scene's HUD is found through the controller when it carries
+    // no object of its own name.
+    if (platform::Ref<GameManager> gm = Controller("HudUndo")) hud = gm->support.hud.As<PlayerHud>();
+  }
+  if (hud == nullptr) return Refuse("HudUndo", "there is no heads-up display");
+  StartCoroutine(hud->UndoRoutine());
+}
+
+void NetworkRelay::RpcSwitchPlayerPanelB() {
+  if (Controller("SwitchPlayerPanelB") != nullptr) StartCoroutine(SwitchPanelRoutine(false));
+}
+
+void NetworkRelay::RpcSwitchPlayerPanel() {
+  if (Controller("SwitchPlayerPanel") != nullptr) StartCoroutine(SwitchPanelRoutine(true));
+}
+
+// ---- cards, options and board marks ----
+
+void NetworkRelay::RpcShowCardInfo(int player, std::string name, Col colour, int rating) {
+  platform::Ref<GameManager> gm = Controller("ShowCardInfo");
+  if (gm == nullptr) return;
+  if (!ValidPlayer(*gm, player)) return Refuse("ShowCardInfo", "no player " + std::to_string(player));
+  if (name.size() > 64) name.resize(64);
+  PlayerState& p = gm->board.players[static_cast<std::size_t>(player)];
+  p.displayName = name;
+  p.colour = colour;
+  p.rating = rating;
+  const int other = player == 0 ? 1 : 0;
+  auto value = [&](int seat, bool ratingLine) -> std::string {
+    if (!ValidPlayer(*gm, seat)) return {};
+    const PlayerState& s = gm->board.players[static_cast<std::size_t>(seat)];
+    return ratingLine ? std::to_string(s.rating) : s.displayName;
+  };
+  for (bool ratingLine : {true, false}) {
+    for (int seat : {player, other}) {
+      platform::Debug::Log(S(ratingLine ? oc::kRatingLogPrefix : oc::kNameLogPrefix) + std::to_string(seat) +
+                           S(oc::kLogSeparator) + value(seat, ratingLine));
+    }
+  }
+  auto text = [&](int seat) {
+    if (!ValidPlayer(*gm, seat)) return std::string();
+    const PlayerState& s = gm->board.players[static_cast<std::size_t>(seat)];
+    return s.displayName + S(oc::kRatingOpen) + std::to_string(s.rating) + S(oc::kRatingClose);
+  };
+  auto holder = platform::GameObject::Find(oc::kCardPanelHolderName);
+  if (holder == nullptr) return;  // the scene shows no card panels
+  for (std::string_view childName : oc::kCardPanelNames) {
+    platform::Ref<platform::Transform> child = holder->transform()->Find(S(childName));
+    platform::Ref<CardInfoPanel> panel = child ? child->gameObject()->GetComponent<CardInfoPanel>() : nullptr;
+    if (panel == nullptr) return Refuse("ShowCardInfo", "a card panel is missing");
+    panel->ShowCardDetails(gm->seats.isOnline, text(0), text(1));
+    panel->FadeTo(1.0f);
+  }
+}
+
+void NetworkRelay::RpcSetPlayerCard(int player, std::string card) {
+  platform::Ref<GameManager> gm = Controller("SetPlayerCard");
+  if (gm == nullptr) return;
+  if (!ValidPlayer(*gm, player)) return Refuse("SetPlayerCard", "no player " + std::to_string(player));
+  if (!IsCardChoice(card) || card == config::kRandomCardMarker) return Refuse("SetPlayerCard", "not a card");
+  gm->setup.setupStarted = true;
+  gm->setup.matchCreated = true;
+  PlayerState& p = gm->board.players[static_cast<std::size_t>(player)];
+  p.cardName = card;
+  p.secondCardName = card;
+  if (cards::Is(card, cards::TransparentWorkersCard)) gm->cardRules.cardHolderA = player;
+  if (cards::Is(card, cards::WinCellClaimCard)) gm->cardRules.zoneCardHolder = player;
+  if (cards::Is(card, cards::CounterHintCard) && static_cast<std::size_t>(player) < gm->cardRules.cardCounter.size()) {
+    gm->cardRules.cardCounter[static_cast<std::size_t>(player)] = 2;
+  }
+  if (cards::Is(card, cards::MarkedTargetCard)) gm->SetWorkerCountA(player, true);
+  if (cards::Is(card, cards::ThreeWorkerCard)) gm->SetWorkerCountB(player, true);
+  if (cards::Is(card, cards::WinCellClaimCard)) gm->SetWorkerCountC(player, true);
+}
+
+namespace {
+
+// Creates an option list of `count` empty slots unless one exists.
+void InitOptions(CardOptionList& list, int count, const char* message) {
+  if (list != nullptr) return;
+  if (count < 0 || count > 256) return Refuse(message, "a list of " + std::to_string(count) + " options");
+  list = std::make_shared<std::vector<CardOption>>(static_cast<std::size_t>(count));
+}
+
+void SetOption(CardOptionList& list, int entry, int catalogueIndex, bool allowBlank, const char* message) {
+  if (list == nullptr || entry < 0 || static_cast<std::size_t>(entry) >= list->size()) {
+    return Refuse(message, "no option slot " + std::to_string(entry));
+  }
+  CardOption option;
+  option.catalogIndex = catalogueIndex;
+  if (catalogueIndex == kNone && allowBlank) {
+    (*list)[static_cast<std::size_t>(entry)] = option;  // the entry without a card
+    return;
+  }
+  auto object = platform::GameObject::Find(config::kCardCatalogObjectName);
+  platform::Ref<CardCatalog> catalog = object ? object->GetComponent<CardCatalog>() : nullptr;
+  if (catalog == nullptr) return Refuse(message, "there is no card catalogue");
+  if (catalogueIndex < 0 || catalogueIndex >= catalog->CardCount()) {
+    return Refuse(message, "no catalogue card " + std::to_string(catalogueIndex));
+  }
+  option.cardName = catalog->cardNames[static_cast<std::size_t>(catalogueIndex)];
+  (*list)[static_cast<std::size_t>(entry)] = option;
+}
+
+}  // namespace
+
+void NetworkRelay::RpcSetCardOptionA(int entry, int catalogueIndex) {
+  if (platform::Ref<GameManager> gm = Controller("SetCardOptionA")) {
+    SetOption(gm->cardRules.slotEntries, entry, catalogueIndex, false, "SetCardOptionA");
+  }
+}
+
+void NetworkRelay::RpcSetCardOptionB(int entry, int catalogueIndex) {
+  if (platform::Ref<GameManager> gm = Controller("SetCardOptionB")) {
+    SetOption(gm->cardRules.slotEntriesB, entry, catalogueIndex, true, "SetCardOptionB");
+  }
+}
+
+void NetworkRelay::RpcInitCardOptionsA(int count) {
+  if (platform::Ref<GameManager> gm = Controller("InitCardOptionsA")) InitOptions(gm->cardRules.slotEntries, count, "InitCardOptionsA");
+}
+
+void NetworkRelay::RpcInitCardOptionsB(int count) {
+  platform::Ref<GameManager> gm = Controller("InitCardOptionsB");
+  if (gm == nullptr) return;
+  gm->cardRules.optionIndexB = kNone;
+  InitOptions(gm->cardRules.slotEntriesB, count, "InitCardOptionsB");
+  gm->turn.awaitingNetwork = false;
+}
+
+void NetworkRelay::RpcAssignOptionCard(int player, int optionIndex) {
+  platform::Ref<GameManager> gm = Controller("AssignOptionCard");
+  if (gm == nullptr) return;
+  const CardOptionList& list = gm->cardRules.slotEntries;
+  if (!ValidPlayer(*gm, player) || list == nullptr || optionIndex < 0 ||
+      static_cast<std::size_t>(optionIndex) >= list->size()) {
+    return Refuse("AssignOptionCard", "no such player or option");
+  }
+  gm->cardRules.optionIndex = optionIndex;
+  gm->board.players[static_cast<std::size_t>(player)].cardName = (*list)[static_cast<std::size_t>(optionIndex)].cardName;
+}
+
+void NetworkRelay::RpcSelectCardOption(int optionIndex) {
+  if (optionIndex < kNone) return Refuse("SelectCardOption", "no option " + std::to_string(optionIndex));
+  if (platform::Ref<GameManager> gm = Controller("SelectCardOption")) gm->SelectCardOption(optionIndex, true);
+}
+
+void NetworkRelay::CmdResolveRandomCards() {
+  platform::Ref<GameManager> gm = Controller("ResolveRandomCards");
+  if (gm == nullptr) return;
+  gm->ResolveRandomCards();
+  const int count = std::min(gm->scene.playerCount, static_cast<int>(gm->board.players.size()));
+  for (int i = 0; i < count; ++i) {
+    const std::string card = gm->board.players[static_cast<std::size_t>(i)].secondCardName;
+    CallRpcSetPlayerCard(i, card);
+    if (cards::Is(card, cards::OptionSelectCard) && gm->cardRules.slotEntries != nullptr) {
+      const std::vector<CardOption>& a = *gm->cardRules.slotEntries;
+      CallRpcInitCardOptionsA(static_cast<int>(a.size()));
+      for (std::size_t j = 0; j < a.size(); ++j) CallRpcSetCardOptionA(static_cast<int>(j), a[j].catalogIndex);
+      CallRpcAssignOptionCard(i, gm->cardRules.optionIndex);
+    } else if (cards::Is(card, handler::kOptionListBCard) && gm->cardRules.slotEntriesB != nullptr) {
+      const std::vector<CardOption>& b = *gm->cardRules.slotEntriesB;
+      CallRpcInitCardOptionsB(static_cast<int>(b.size()));
+      for (std::size_t j = 0; j < b.size(); ++j) CallRpcSetCardOptionB(static_cast<int>(j), b[j].catalogIndex);
+    }
+  }
+  gm->setup.setupStarted = true;
+}
+
+void NetworkRelay::CmdPickRandomOptionB() {
+  platform::Ref<GameManager> gm = Controller("PickRandomOptionB");
+  if (gm == nullptr) return;
+  gm->PickRandomOptionB();
+  gm->cardRules.optionIndexB = kNone;
+  // The peers keep a list that exists: the new entries replace its slots.
+  const CardOptionList& b = gm->cardRules.slotEntriesB;
+  CallRpcInitCardOptionsB(GameManager::kOptionListBSize);
+  for (int i = 0; i < GameManager::kOptionListBSize; ++i) {
+    const int index = b != nullptr && static_cast<std::size_t>(i) < b->size() ? (*b)[static_cast<std::size_t>(i)].catalogIndex : kNone;
+    CallRpcSetCardOptionB(i, index);
+  }
+}
+
+void NetworkRelay::CmdIncrementSyncedInt() {
+  if (platform::Ref<GameManager> gm = Controller("IncrementSyncedInt")) gm->SetSyncedInt(gm->SyncedInt() + 1);
+}
+
+void NetworkRelay::RpcSyncHistoryCount(int player, int plyCount) {
+  platform::Ref<GameManager> gm = Controller("SyncHistoryCount");
+  if (gm == nullptr) return;
+  if (!ValidPlayer(*gm, player) || plyCount < 0) return Refuse("SyncHistoryCount", "no such seat or count");
+  (player == 0 ? gm->switches.networkValueA : gm->switches.networkValueB) = plyCount;
+}
+
+void NetworkRelay::RpcSetNetworkFlagPair(bool open) {
+  if (platform::Ref<GameManager> gm = Controller("SetNetworkFlagPair")) gm->SetNetworkFlagPair(open);
+}
+
+void NetworkRelay::RpcHandOverTurn(int player) {
+  platform::Ref<GameManager> gm = Controller("HandOverTurn");
+  if (gm == nullptr) return;
+  if (!ValidPlayer(*gm, player)) return Refuse("HandOverTurn", "no player " + std::to_string(player));
+  gm->HandOverTurn(player);
+}
+
+void NetworkRelay::RpcSetToggleByName(std::string toggleName, bool on) {
+  if (toggleName != oc::kMirroredToggleName) return Refuse("SetToggleByName", "\"" + toggleName + "\" is not mirrored");
+  auto root = platform::GameObject::Find(oc::kToggleRootName);
+  platform::Ref<platform::Transform> panel = root ? root->transform()->Find(S(oc::kTogglePanelName)) : nullptr;
+  platform::Ref<platform::Transform> child = panel ? panel->Find(toggleName) : nullptr;
+  platform::Ref<platform::Toggle> toggle = child ? child->gameObject()->GetComponent<platform::Toggle>() : nullptr;
+  if (toggle == nullptr) return Refuse("SetToggleByName", "there is no such toggle");
+  toggle->set_isOn(on);
+}
+
+void NetworkRelay::RpcDestroyPlayerObject(int) {
+  // Not registered: a peer may not remove another's player object.
+  Refuse("DestroyPlayerObject", "no device obeys it");
+}
+
+void NetworkRelay::RpcPlacePiece(int player, int worker, int x, int y) {
+  platform::Ref<GameManager> gm = Controller("PlacePiece");
+  if (gm == nullptr) return;
+  if (!ValidPlayer(*gm, player) || worker < 0 ||
+      static_cast<std::size_t>(worker) >= gm->board.players[static_cast<std::size_t>(player)].workers.size() ||
+      !OnBoard(x, y)) {
+    return Refuse("PlacePiece", "no such worker slot or cell");
+  }
+  StartCoroutine(gm->PlacePieceRoutine(player, worker, x, y, true, kNone, false, false));
+}
+
+void NetworkRelay::RpcMarkWorker(int player, int worker) {
+  platform::Ref<GameManager> gm = Controller("MarkWorker");
+  if (gm == nullptr) return;
+  Worker* w = nullptr;
+  if (player != kNone && worker != kNone) {
+    w = WorkerAt(*gm, player, worker, "MarkWorker");
+    if (w == nullptr) return;
+  }
+  gm->cardRules.pickedPlayer = player;
+  gm->cardRules.pickedWorker = worker;
+  StartCoroutine(BoardEffects::DestroyTaggedE());
+  StartCoroutine(BoardEffects::DestroyTaggedG());
+  if (w == nullptr) return;
+  const int level = gm->board.heights[static_cast<std::size_t>(w->cellX + 2)][static_cast<std::size_t>(w->cellY + 2)];
+  const float spacing = gm->geometry.cellSize;
+  const float h = gm->GetBuildingHeight(static_cast<float>(level)) + oc::kMarkHeightA + oc::kMarkHeightB;
+  StartCoroutine(BoardEffects::SpawnEffectAtPointLarge(spacing * static_cast<float>(w->cellX), h,
+                                                       spacing * static_cast<float>(w->cellY)));
+}
+
+void NetworkRelay::RpcShowCellEffectAtHeight(int player, int worker) {
+  platform::Ref<GameManager> gm = Controller("ShowCellEffectAtHeight");
+  if (gm == nullptr || WorkerAt(*gm, player, worker, "ShowCellEffectAtHeight") == nullptr) return;
+  gm->ShowCellEffectAtHeight(player, worker);
+}
+
+}  // namespace game

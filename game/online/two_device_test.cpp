@@ -1,0 +1,382 @@
+// Two devices in one process, each with its own engine world, match
+// controller and board, connected through the in-process network with the
+// real relay on every player object. A person taps on the device whose seat
+// is to move; the other device follows through the relay's messages; after
+// every move both devices' boards and matches are equal. Messages forged by
+// a peer (another seat, out of turn, out-of-range indices, an illegal move
+// text) change nothing on either device.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "game/records/card_table.h"
+#include "classlib/log.h"
+#include "game/board/board_config.h"
+#include "game/board/worker.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/network_config.h"
+#include "game/controller/end_of_match_config.h"
+#include "game/controller/presentation_config.h"
+#include "game/controller/frame/step_chain_config.h"
+#include "game/online/network_relay.h"
+#include "game/testing/controller_fixture.h"
+#include "platform/core/device_context.h"
+#include "platform/core/scene.h"
+#include "platform/core/testing.h"
+#include "platform/net/memory_transport.h"
+#include "platform/net/network_manager.h"
+#include "platform/net/tcp_transport.h"
+
+namespace game {
+namespace {
+
+using testing::ControllerFixture;
+
+// One device: its controller fixture (engine world, controller, board), its
+// network manager and its seat.
+struct Side {
+  explicit Side(const char* name) : device(name) {}
+  platform::testing::ScopedDevice device;
+  std::unique_ptr<ControllerFixture> fx;
+  platform::Ref<platform::NetworkManager> manager;
+  int seat = 0;
+  template <class F>
+  auto Run(F&& f) {
+    return device->Run(std::forward<F>(f));
+  }
+  GameManager& gm() { return fx->gm(); }
+};
+
+uint16_t FreeLoopbackPort() {
+  platform::net::TcpTransport probe;
+  if (probe.Listen("127.0.0.1", 0) != platform::NetworkError::Ok) return 0;
+  return probe.listenPort();
+}
+
+// Over the in-process network (false) and over real TCP on loopback (true).
+class TwoDeviceOnlineTest : public ::testing::TestWithParam<bool> {
+ protected:
+  bool tcp() const { return GetParam(); }
+  void SetUp() override {
+    const uint16_t port = tcp() ? FreeLoopbackPort() : 7400;
+    ASSERT_NE(port, 0);
+    for (Side* s : {&host, &guest}) {
+      s->Run([&] {
+        s->fx = std::make_unique<ControllerFixture>();
+        platform::NetworkTransport::UseMemoryNetwork(tcp() ? nullptr : &network);
+        platform::Resources::RegisterPrefab("Online/TestPlayer", [] {
+          auto go = platform::GameObject::New("Player");
+          go->set_tag(std::string(config::kPlayerTag));
+          go->AddComponent<platform::NetworkIdentity>();
+          go->AddComponent<NetworkRelay>();
+          return go;
+        });
+        s->manager = platform::GameObject::New("NetworkManager")->AddComponent<platform::NetworkManager>();
+        s->manager->playerPrefab = platform::Resources::Load<platform::GameObject>("Online/TestPlayer");
+        s->manager->networkAddress = "127.0.0.1";
+        s->manager->networkPort = port;
+        s->manager->serverBindAddress = "127.0.0.1";
+        app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey),
+                                       std::string(s == &host ? config::kHostRole : config::kClientRole));
+      });
+    }
+    guest.seat = 1;
+    ASSERT_NE(host.Run([&] { return host.manager->StartHost(); }), nullptr);
+    guest.Run([&] { guest.manager->StartClient(); });
+    ASSERT_TRUE(StepUntil([&] { return Relays(host) == 2 && Relays(guest) == 2 && Local(guest) != nullptr; }));
+    // The same match on both devices, workers placed, the host's seat to move.
+    for (Side* s : {&host, &guest}) {
+      s->Run([&] {
+        s->fx->StartMatch();
+        s->fx->BuildBoard();
+        s->fx->PlaceAll({Cell(-1, -1), Cell(1, 1), Cell(-1, 1), Cell(1, -1)});
+        s->fx->ReadyForTaps();
+        s->gm().seats.isOnline = true;
+        s->gm().seats.localPlayer = s->seat;
+      });
+    }
+  }
+  void TearDown() override {
+    for (Side* s : {&guest, &host}) {
+      s->Run([&] {
+        s->manager->StopHost();
+        s->manager->StopClient();
+        s->fx.reset();
+      });
+    }
+  }
+
+  static std::string Cell(int x, int y) { return ControllerFixture::Cell(x, y); }
+  static int Relays(Side& s) {
+    return s.Run([] { return static_cast<int>(platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag).size()); });
+  }
+  static platform::Ref<NetworkRelay> Local(Side& s) {
+    return s.Run([] { return GameManager::FindLocalRelay(); });
+  }
+  // Over TCP with a short pause, since the kernel carries the bytes.
+  void StepAll() {
+    host.device->Step();
+    guest.device->Step();
+    if (tcp()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = 600) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      StepAll();
+    }
+    return done();
+  }
+  // A few frames; over TCP until the bytes have arrived (bounded).
+  void Frames(int n) {
+    for (int i = 0; i < (tcp() ? 8 * n : n); ++i) StepAll();
+  }
+
+  // What a person sees of a device's board and what its match holds.
+  struct View {
+    std::vector<std::string> history;
+    std::vector<int> heights;
+    std::vector<std::pair<int, int>> workers;
+    int selected = kNone;
+    friend bool operator==(const View&, const View&) = default;
+  };
+  static View See(Side& s) {
+    return s.Run([&] {
+      View v;
+      v.history = s.fx->match().GetHistoryCopy();
+      for (const auto& row : s.gm().board.heights) v.heights.insert(v.heights.end(), row.begin(), row.end());
+      for (const PlayerState& p : s.gm().board.players) {
+        for (const auto& w : p.workers) v.workers.emplace_back(w ? w->cellX : 99, w ? w->cellY : 99);
+      }
+      v.selected = s.gm().turn.selectedWorker;
+      return v;
+    });
+  }
+  void ExpectInStep() {
+    const View a = See(host), b = See(guest);
+    EXPECT_EQ(a.history, b.history);
+    EXPECT_EQ(a.heights, b.heights);
+    EXPECT_EQ(a.workers, b.workers);
+  }
+  // The mover's device: a tap on its worker through the camera, which the
+  // relay echoes to both devices.
+  void TapWorker(Side& s, int worker) {
+    s.Run([&] { s.fx->TapWorker(s.seat, worker); });
+    Frames(4);
+  }
+  // The mover's device plays the step it composed from the tapped cell
+  // (the per-frame stages after acceptance), the text goes to the other
+  // device, which replays it.
+  void Step(Side& s, int x, int y) {
+    s.Run([&] {
+      GameManager& g = s.gm();
+      g.turn.tappedCellX = x;
+      g.turn.tappedCellY = y;
+      g.frame.cellAccepted = true;
+      if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
+    });
+    Frames(6);
+  }
+  // Both devices show the position their matches hold now (the turn advance
+  // of the step coroutines does this in the game).
+  void Present() {
+    // The steps' coroutines run out on both devices first.
+    StepUntil([&] {
+      return !host.Run([&] { return host.gm().IsInputBlocked(false); }) &&
+             !guest.Run([&] { return guest.gm().IsInputBlocked(false); });
+    });
+    for (Side* s : {&host, &guest}) {
+      s->Run([&] {
+        s->fx->Mirror();
+        s->fx->ReadyForTaps();
+        s->gm().seats.isOnline = true;
+      });
+    }
+  }
+
+  platform::net::MemoryNetwork network;
+  Side host{"host"};
+  Side guest{"guest"};
+};
+
+TEST_P(TwoDeviceOnlineTest, BothDevicesHaveBothPlayersAndFindTheirOwnRelay) {
+  const platform::Ref<NetworkRelay> h = Local(host);
+  const platform::Ref<NetworkRelay> g = Local(guest);
+  ASSERT_NE(h, nullptr);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(host.Run([&] { return h->OwnerSeat(); }), 0);
+  // The guest's relay as the host sees it belongs to seat 1.
+  const int guestSeatOnHost = host.Run([&] {
+    for (const auto& o : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
+      auto r = o->GetComponent<NetworkRelay>();
+      if (r->connectionToClient() != nullptr && !r->connectionToClient()->isLocal()) return r->OwnerSeat();
+    }
+    return -1;
+  });
+  EXPECT_EQ(guestSeatOnHost, 1);
+  ExpectInStep();
+}
+
+TEST_P(TwoDeviceOnlineTest, AMoveAndABuildTappedOnEachDeviceAreReplayedOnTheOther) {
+  namespace sc = step_config;
+  // Seat 0 (the host) taps its first worker: the selection comes back to
+  // both devices through the relay.
+  TapWorker(host, 0);
+  EXPECT_EQ(See(host).selected, 0);
+  EXPECT_EQ(See(guest).selected, 0);
+  // The move to (-2, -2), played on the host's match and replayed on the guest's.
+  Step(host, -2, -2);
+  EXPECT_EQ(See(host).history.back(), Cell(-1, -1) + std::string(sc::kMoveCode) + Cell(-2, -2));
+  ExpectInStep();
+  Present();
+  ExpectInStep();
+  // The build next to it.
+  host.Run([&] {
+    host.gm().turn.selectedWorker = 0;
+    host.gm().board.players[0].workers[0]->stateText = std::string(WorkerState::Build);
+  });
+  Step(host, -2, -1);
+  EXPECT_EQ(See(host).history.back(), std::string(sc::kBlockPrefix) + Cell(-2, -1));
+  ExpectInStep();
+  Present();
+  ExpectInStep();
+  EXPECT_EQ(See(guest).heights, See(host).heights);
+  // Now seat 1, on the guest: its tap and move reach the host.
+  ASSERT_EQ(guest.Run([&] { return guest.gm().turn.currentPlayer; }), 1);
+  TapWorker(guest, 1);
+  EXPECT_EQ(See(host).selected, 1);
+  Step(guest, 2, -2);
+  EXPECT_EQ(See(guest).history.back(), Cell(1, -1) + std::string(sc::kMoveCode) + Cell(2, -2));
+  ExpectInStep();
+  Present();
+  ExpectInStep();
+}
+
+TEST_P(TwoDeviceOnlineTest, ForgedMessagesChangeNothingOnEitherDevice) {
+  const platform::Ref<NetworkRelay> g = Local(guest);
+  ASSERT_NE(g, nullptr);
+  const View before = See(host);
+  classlib::LogCapture log;
+  // Out of turn: seat 0 is to move, the guest is seat 1.
+  guest.Run([&] {
+    g->CallCmdPlayPassMove();
+    g->CallCmdSelectWorker(0);
+    g->CallCmdApplyRemoteMoveText(Cell(1, -1) + "->" + Cell(2, -2), "forged", 1, false, false);
+  });
+  // Another seat: a leave and a card panel claimed for seat 0.
+  guest.Run([&] {
+    g->CallCmdHandlePlayerLeft(0);
+    g->CallCmdShowCardInfo(0, std::string("Mallory"), platform::Color{}, 3000);
+    g->CallCmdDestroyPlayerObject(0);
+  });
+  Frames(6);
+  EXPECT_EQ(See(host), before);
+  EXPECT_EQ(See(guest), before);
+  EXPECT_FALSE(host.Run([&] { return host.gm().seats.isGameOver; }));
+  EXPECT_NE(host.Run([&] { return host.gm().board.players[0].displayName; }), "Mallory");
+  EXPECT_EQ(Relays(host), 2);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "of seat 1 refused"));
+
+  // On its turn, the guest's out-of-range index and illegal text are refused
+  // by the bodies on both devices.
+  for (Side* s : {&host, &guest}) s->Run([&] { s->gm().turn.currentPlayer = 1; });
+  guest.Run([&] {
+    g->CallCmdSelectWorker(99);
+    g->CallCmdApplyCellActionFromNetwork(7, std::string("Player"), 9, 9);
+    g->CallCmdApplyRemoteMoveText(std::string("zz->zz"), std::string("forged"), 1, false, false);
+    g->CallCmdPlacePiece(1, 0, 5, 5);
+    g->CallCmdApplyMoveList(1, std::vector<int>{0, 1}, std::vector<int>{1}, std::vector<int>{0});
+    g->CallCmdSetToggleByName(std::string("AnyOtherToggle"), true);
+    g->CallCmdStoreCardChoice(std::string(config::kCardKeySecond), std::string("not a card"));
+  });
+  Frames(6);
+  const View hostAfter = See(host), guestAfter = See(guest);
+  EXPECT_EQ(hostAfter.history, before.history);
+  EXPECT_EQ(hostAfter.workers, before.workers);
+  EXPECT_EQ(guestAfter.history, before.history);
+  EXPECT_EQ(guestAfter.workers, before.workers);
+  EXPECT_EQ(hostAfter.selected, before.selected);
+  EXPECT_NE(host.Run([] { return app::ProtectedPrefs::GetString(std::string(config::kCardKeySecond)); }), "not a card");
+}
+
+TEST_P(TwoDeviceOnlineTest, TheStartHandshakeCountsEachDeviceAndDealsTheSameCardsEverywhere) {
+  for (Side* s : {&host, &guest}) {
+    s->Run([&] {
+      s->gm().SetSyncedInt(0);
+      if (auto r = GameManager::FindLocalRelay()) r->CallCmdIncrementSyncedInt();
+    });
+  }
+  // The join counter lives on the host: one count from each device (the
+  // host's own without going on the wire).
+  ASSERT_TRUE(StepUntil([&] { return host.Run([&] { return host.gm().SyncedInt(); }) == 2; }, 60));
+  EXPECT_EQ(guest.Run([&] { return guest.gm().SyncedInt(); }), 0);  // no state sync of the scene's controller yet
+  // Seat 0 asks for the cards; the host decides and announces them seat by seat.
+  host.Run([&] {
+    app::ProtectedPrefs::SetString(std::string(config::kCardKeyFirst), std::string(CatalogCardName(1)));
+    app::ProtectedPrefs::SetString(std::string(config::kCardKeySecond), std::string(CatalogCardName(2)));
+    GameManager::FindLocalRelay()->CallCmdResolveRandomCards();
+  });
+  Frames(4);
+  for (Side* s : {&host, &guest}) {
+    s->Run([&] {
+      EXPECT_EQ(s->gm().board.players[0].cardName, CatalogCardName(1));
+      EXPECT_EQ(s->gm().board.players[1].cardName, CatalogCardName(2));
+      EXPECT_TRUE(s->gm().setup.matchCreated);
+    });
+  }
+  // Seat 1 opens the board on every device.
+  guest.Run([&] { GameManager::FindLocalRelay()->CallCmdSetNetworkFlagPair(true); });
+  Frames(4);
+  for (Side* s : {&host, &guest}) {
+    EXPECT_TRUE(s->Run([&] { return s->gm().switches.networkFlagA && s->gm().switches.networkFlagB; }));
+  }
+}
+
+TEST_P(TwoDeviceOnlineTest, APlayerLeavingIsRecordedOnBothDevicesWithTheSameSeat) {
+  guest.Run([&] { GameManager::FindLocalRelay()->CallCmdHandlePlayerLeft(1); });
+  Frames(6);
+  // Both devices end the match on the leave, and the host (seat 0) is told
+  // its opponent left.
+  for (Side* s : {&host, &guest}) {
+    EXPECT_EQ(s->Run([&] { return s->gm().timers.settingsStatus; }), 3) << s->device->name();
+    EXPECT_EQ(s->Run([] { return app::ProtectedPrefs::GetString(std::string(config::kOnlineMatchStateKey)); }),
+              config::kMatchStateEndNow);
+  }
+  EXPECT_EQ(host.Run([] { return app::ProtectedPrefsCopy::GetString(std::string(config::kOpponentLeftKey)); }),
+            config::kSwitchOn);
+  EXPECT_NE(guest.Run([] { return app::ProtectedPrefsCopy::GetString(std::string(config::kOpponentLeftKey)); }),
+            config::kSwitchOn);
+}
+
+TEST_P(TwoDeviceOnlineTest, AResignationOnTurnEndsTheMatchOnBothDevicesAndTheClockFollowsTheMover) {
+  // The mover's clock reaches the other device.
+  host.Run([&] { GameManager::FindLocalRelay()->CallCmdSyncRemainingTime(12.5f); });
+  Frames(4);
+  EXPECT_EQ(guest.Run([&] { return guest.gm().switches.turnTimer; }), 12.5f);
+  // Out of turn, the guest's clock and resignation are refused.
+  guest.Run([&] {
+    GameManager::FindLocalRelay()->CallCmdSyncRemainingTime(1.0f);
+    guest.gm().Resign(false);
+  });
+  Frames(4);
+  EXPECT_EQ(host.Run([&] { return host.gm().switches.turnTimer; }), 12.5f);
+  EXPECT_FALSE(host.Run([&] { return host.gm().seats.isGameOver; }));
+  EXPECT_FALSE(guest.Run([&] { return guest.gm().seats.isGameOver; }));
+  // On its turn the host resigns: both devices end the match with seat 1 the winner.
+  host.Run([&] { host.gm().Resign(false); });
+  Frames(4);
+  for (Side* s : {&host, &guest}) {
+    EXPECT_TRUE(s->Run([&] { return s->gm().seats.isGameOver; })) << s->device->name();
+    EXPECT_TRUE(s->Run([&] { return s->gm().board.players[1].won; })) << s->device->name();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, TwoDeviceOnlineTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tcp" : "InProcess"; });
+
+}  // namespace
+}  // namespace game
