@@ -11,6 +11,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "game/board/turn_bubble.h"
+#include "game/panels/sliding_panels.h"
 #include "game/testing/ui_panels_stand_in.h"
 
 namespace game {

@@ -44,6 +44,8 @@ class PlayerHudTest : public ::testing::Test {
   testing::ControllerFixture fx;
   GameManager& gm = fx.gm();
   Ref<PlayerHud> hud;
+  // Where the side panel's pass has it now.
+  float SidePanelX() const { return hud->sidePanel->GetComponent<platform::RectTransform>()->anchoredPosition().x; }
 };
 
 TEST_F(PlayerHudTest, TwoSwitchesBringTheHighlightBackAndTheFadesSettleInHalfASecond) {
@@ -159,8 +161,10 @@ TEST_F(PlayerHudTest, TheMatchSetUpFlipsThePanelAndStartsTheTurn) {
                                  std::string(board_config::kLocalPairModeText));
   gm.seats.isOnline = false;
   hud->SetupHudForMatch();
-  EXPECT_EQ(hud->sidePanel->slideIns, (std::vector<int>{1}));
+  EXPECT_EQ(SidePanelX(), 1400.0f);  // side 1: in from the right
   EXPECT_EQ(hud->activePanelIndex, 0);
+  platform::Engine::RunFrames(20, 0.02f);
+  EXPECT_EQ(SidePanelX(), 0.0f);
   app::ProtectedPrefs::SetString(std::string(board_config::kPlayModeKey), "");
 }
 
@@ -173,15 +177,16 @@ TEST_F(PlayerHudTest, ShowingThePanelOfTheNextPlayerHighlightsItAndResetsTheOthe
   EXPECT_FLOAT_EQ(hud->bubbles[0].parentAlpha, 0.0f);
   EXPECT_EQ(hud->panelA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelInactiveState);
   EXPECT_EQ(hud->panelB->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelActiveState);
-  EXPECT_TRUE(hud->sidePanel->slideIns.empty());  // not two people on one device
+  EXPECT_EQ(SidePanelX(), 0.0f);  // not two people on one device: no pass
   app::ProtectedPrefs::SetString(std::string(board_config::kPlayModeKey),
                                  std::string(board_config::kLocalPairModeText));
   gm.seats.isOnline = false;
   hud->ShowPlayerPanel(true, true);
-  EXPECT_EQ(hud->sidePanel->slideIns, (std::vector<int>{1, 1}));
+  EXPECT_EQ(SidePanelX(), 1400.0f);
   EXPECT_EQ(hud->activePanelIndex, 0);
+  platform::Engine::RunFrames(20, 0.02f);  // in the middle
   hud->ShowPlayerPanel(false, true);
-  EXPECT_EQ(hud->sidePanel->slideIns.size(), 2u);
+  EXPECT_EQ(SidePanelX(), 0.0f);  // no new pass
   app::ProtectedPrefs::SetString(std::string(board_config::kPlayModeKey), "");
 }
 

@@ -11,7 +11,7 @@
 #include "game/controller/game_manager.h"
 #include "game/ai/search_analyzer.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/panel_fader_stand_in.h"
+#include "game/panels/panel_fader.h"
 
 namespace game {
 

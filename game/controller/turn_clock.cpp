@@ -10,7 +10,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/game_manager.h"
-#include "game/testing/panel_fader_stand_in.h"
+#include "game/panels/panel_fader.h"
 #include "game/testing/player_hud_stand_in.h"
 
 namespace game {

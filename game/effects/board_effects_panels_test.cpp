@@ -15,6 +15,7 @@
 #include "game/testing/controller_fixture.h"
 #include "game/testing/effect_scene.h"
 #include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/world_anchored.h"
 
 namespace game {
 namespace {
@@ -168,9 +169,10 @@ TEST(Labels, TheModelLabelShowsFourAboveTheModel) {
   scene.host->StartCoroutine(BoardEffects::ShowLabelOverModel(worker));
   auto labels = platform::Object::FindObjectsOfType<WorldAnchoredLabel>();
   ASSERT_EQ(labels.size(), 1u);
-  EXPECT_EQ(labels[0]->point, (Vector3{2, 4.8f, 2}));
-  // Its show over, it is gone (one appears at every turn change).
-  EffectScene::RunFor(4.8f);
+  EXPECT_EQ(labels[0]->worldPoint, (Vector3{2, 4.8f, 2}));
+  // Its show over (2 s shown, 1 s shrinking), it is gone: one appears at
+  // every turn change.
+  EffectScene::RunFor(2.8f);
   EXPECT_EQ(platform::Object::FindObjectsOfType<WorldAnchoredLabel>().size(), 1u);
   EffectScene::RunFor(0.4f);
   EXPECT_TRUE(platform::Object::FindObjectsOfType<WorldAnchoredLabel>().empty());

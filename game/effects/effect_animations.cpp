@@ -11,6 +11,7 @@
 #include "game/effects/effect_config.h"
 #include "game/effects/effect_support.h"
 #include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/world_anchored.h"
 
 namespace game {
 
@@ -391,7 +392,7 @@ platform::IEnumerator Summon(const char* name, std::string_view popupPath, std::
     if (Ref<GameObject> popup = SpawnUnder(popupPath, parent != nullptr ? parent->gameObject() : Ref<GameObject>());
         popup != nullptr) {
       if (auto show = popup->GetComponent<WorldAnchoredPopup>(); show != nullptr) {
-        show->worldPosition = {x, y, z};
+        show->worldPoint = {x, y, z};
         show->StartCoroutine(show->ShowRoutine());
       }
     }

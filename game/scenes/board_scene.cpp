@@ -230,7 +230,9 @@ void BuildBoardPieces(GameManager& gm) {
   hud->bubbleA = Bubble(hudObject, 0);
   hud->bubbleB = Bubble(hudObject, 1);
   hud->overlayGroup = Child(hudObject, "Overlay")->AddComponent<platform::CanvasGroup>();
-  hud->sidePanel = Child(hudObject, "SidePanel")->AddComponent<SlidingPanel>();
+  auto sidePanel = GameObject::NewUI("SidePanel");
+  sidePanel->transform()->SetParent(hudObject->transform(), false);
+  hud->sidePanel = sidePanel->AddComponent<SlidingPanel>();
   hud->gameManager = Ref<GameManager>(&gm);
   gm.support.hud = hud;
 }

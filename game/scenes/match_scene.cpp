@@ -16,7 +16,7 @@
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/routines/start_config.h"
 #include "game/testing/effect_widgets_stand_in.h"
-#include "game/testing/panel_fader_stand_in.h"
+#include "game/panels/panel_fader.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/emitter.h"
 #include "platform/render/render.h"

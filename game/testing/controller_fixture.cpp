@@ -45,7 +45,9 @@ ControllerFixture::ControllerFixture() {
   auto panel = platform::GameObject::New(std::string(config::kCardPanelObjectName));
   cardPanel_ = panel->AddComponent<PanelFader>();
   // The card panel has been dismissed: input waits only for the controller.
+  // It stays disabled so that its start does not bring it back.
   cardPanel_->isHidden = true;
+  cardPanel_->set_enabled(false);
 }
 
 ControllerFixture::~ControllerFixture() {

@@ -14,7 +14,7 @@
 #include "platform/core/object.h"
 #include "platform/core/testing.h"
 #include "game/controller/game_manager.h"
-#include "game/testing/panel_fader_stand_in.h"
+#include "game/panels/panel_fader.h"
 #include "game/panels/panel_indicator.h"
 
 namespace game::testing {

@@ -30,18 +30,6 @@ class DialSelector : public platform::MonoBehaviour {
   }
 };
 
-// Stand-in for the popup that follows a world point on screen.
-class WorldAnchoredPopup : public platform::MonoBehaviour {
- public:
-  platform::Vector3 worldPosition;
-  bool shown = false;
-  platform::IEnumerator ShowRoutine() {
-    shown = true;
-    co_yield platform::WaitForSeconds(1.5f);
-    platform::Object::Destroy(gameObject());
-  }
-};
-
 // Stand-in for the on-screen follower of a worker.
 class ScreenFollower : public platform::MonoBehaviour {
  public:
@@ -141,21 +129,6 @@ class FloatingWorldLabel : public platform::MonoBehaviour {
   void Dismiss() {
     dismissed = true;
     platform::Object::Destroy(gameObject(), 0.75f);
-  }
-};
-
-// Stand-in for the label shown at a world point.
-class WorldAnchoredLabel : public platform::MonoBehaviour {
- public:
-  platform::Vector3 point;
-  bool showing = false;
-  // Shown once: the point is kept, and the label removes itself when its
-  // show is over (in, stay, out, pause: 1 + 2 + 1 + 1 s).
-  void ShowAt(const platform::Vector3& p) {
-    if (showing) return;
-    showing = true;
-    point = p;
-    platform::Object::Destroy(gameObject(), 5.0f);
   }
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/core/scene.h"
 
 namespace game {
 
@@ -18,6 +19,12 @@ struct SetupEntry {
   std::string name;
   bool picked = false;
   std::vector<std::string> exclusions;
+  // What the card pair panel shows: the display name in each language, the
+  // card text of the current language and the large picture.
+  std::string firstLanguageText;
+  std::string secondLanguageText;
+  std::string cardText;
+  platform::Ref<platform::Texture2D> picture;
 };
 
 class SetupEntryList : public platform::MonoBehaviour {

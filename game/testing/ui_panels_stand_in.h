@@ -1,7 +1,6 @@
 #pragma once
 // Stand-ins for the UI panels that the HUD drives, until the panels are built:
-// the side panel that slides in (it counts its slide-ins) and the turn
-// bubble's pop-up operations, applied to the HUD's record of the bubble and
+// the turn bubble's pop-up operations, applied to the HUD's record of the bubble and
 // its animator. The real panels replace this header; the names stay.
 #include <array>
 #include <string>
@@ -14,12 +13,6 @@
 #include "game/board/turn_bubble.h"
 
 namespace game {
-
-class SlidingPanel : public platform::MonoBehaviour {
- public:
-  std::vector<int> slideIns;  // the panel index of every slide-in
-  void SlideIn(int panel) { slideIns.push_back(panel); }
-};
 
 struct AnimatedPopup {
   // The count that the turn bubbles' count labels show.

@@ -67,7 +67,12 @@ class CardSetupTest : public ::testing::Test {
   static std::string Stored(std::string_view key) { return app::ProtectedPrefs::GetString(S(key)); }
   void Entries(const std::vector<std::pair<std::string, bool>>& list) {
     entries->entries.clear();
-    for (const auto& [name, picked] : list) entries->entries.push_back({name, picked, {}});
+    for (const auto& [name, picked] : list) {
+      SetupEntry e;
+      e.name = name;
+      e.picked = picked;
+      entries->entries.push_back(e);
+    }
   }
   const std::string& Card(int p) { return gm.board.players[static_cast<std::size_t>(p)].cardName; }
 

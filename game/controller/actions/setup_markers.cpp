@@ -10,7 +10,7 @@
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/testing/neighbour_calls_stand_in.h"
-#include "game/testing/ui_panel_stand_ins.h"
+#include "game/panels/direction_rings.h"
 
 namespace game {
 

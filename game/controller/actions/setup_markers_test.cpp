@@ -9,7 +9,7 @@
 #include "game/controller/actions/card_actions_test_fixture.h"
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
-#include "game/testing/ui_panel_stand_ins.h"
+#include "game/panels/direction_rings.h"
 
 namespace game {
 namespace {
@@ -24,15 +24,25 @@ class SetupMarkersTest : public testing::CardActionsTest {
     zone = platform::GameObject::New(std::string(CA::kZoneObjectName));
     zone->transform()->SetParent(boardRoot->transform(), false);
     tracker = zone->AddComponent<TransformTracker>();
+    tracker->ringXPlus = Ring(zone);
     marker = platform::GameObject::New(std::string(CA::kCellMarkerObjectName));
     marker->transform()->SetParent(boardRoot->transform(), false);
     group = marker->AddComponent<MarkerGroup>();
+    group->markerZPlus = Ring(marker);
     Start(std::string(CA::kZoneCard.name()), std::string(CA::kMarkedCellCard.name()), {});
     gm().cardRules.zoneObject = zone;
     gm().cardRules.cellMarkerObject = marker;
     gm().geometry.cellSize = 1.0f;
     Hint(CA::kZonePromptHint)->SetActive(true);
     Hint(CA::kMarkerPromptHint)->SetActive(true);
+  }
+  // A ring slider (0..100) under the token, shown part-way.
+  static platform::Ref<platform::Slider> Ring(const platform::Ref<platform::GameObject>& token) {
+    auto object = platform::GameObject::NewUI("Ring");
+    object->transform()->SetParent(token->transform(), false);
+    auto ring = object->AddComponent<platform::Slider>();
+    ring->set_maxValue(100.0f);
+    return ring;
   }
   std::array<Vector2, 4> ZoneCells() {
     const CardRuleState& r = gm().cardRules;
@@ -66,27 +76,29 @@ TEST_F(SetupMarkersTest, TheConfirmedZoneRecordsItsFourCellsAndHidesItsControls)
     zone->SetActive(true);
     gm().cardRules.zonePlaced = false;
     zone->transform()->set_position(c.at);
+    tracker->ringXPlus->set_value(40.0f);
     gm().SyncFourPoints(false);
     EXPECT_EQ(ZoneCells(), c.cells);
     EXPECT_TRUE(gm().cardRules.zonePlaced);
     EXPECT_FALSE(zone->activeSelf());
     EXPECT_FALSE(HintActive(CA::kZonePromptHint));
     EXPECT_EQ(tracker->modeText, CA::kWorkerStateIdle);
+    EXPECT_EQ(tracker->ringXPlus->value(), 0.0f);  // the rings are cleared at once
   }
-  EXPECT_EQ(tracker->hideAllCalls, 2);
   // The prompt is switched off directly: no re-layout through the hint call.
   EXPECT_EQ(testing::PresentationCalls::Get().HintCount(CA::kZonePromptHint, false), 0);
 }
 
 TEST_F(SetupMarkersTest, TheConfirmedMarkerRecordsItsCell) {
   marker->transform()->set_position({2.5f, 0.0f, -1.5f});
+  group->markerZPlus->set_value(40.0f);
   gm().SyncOnePoint(false);
   EXPECT_EQ(gm().cardRules.trackedPointSingle, (Vector2{2.0f, -2.0f}));
   EXPECT_TRUE(gm().cardRules.cellMarkerPlaced);
   EXPECT_FALSE(marker->activeSelf());
   EXPECT_FALSE(HintActive(CA::kMarkerPromptHint));
   EXPECT_EQ(group->modeText, CA::kWorkerStateIdle);
-  EXPECT_EQ(group->hideAllCalls, 1);
+  EXPECT_EQ(group->markerZPlus->value(), 0.0f);
 }
 
 TEST_F(SetupMarkersTest, OnlineTheSenderSendsItsCellsAndEveryPeerAppliesTheEchoWithTheSendersCells) {

@@ -17,7 +17,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/shared_texts.h"
-#include "game/testing/ui_panel_stand_ins.h"
+#include "game/panels/direction_rings.h"
 #include "platform/core/math.h"
 #include "platform/core/transform.h"
 

@@ -11,7 +11,7 @@
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/shared_texts.h"
-#include "game/testing/ui_panel_stand_ins.h"
+#include "game/panels/direction_rings.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 

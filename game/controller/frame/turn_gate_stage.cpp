@@ -15,7 +15,7 @@
 #include "game/controller/shared_texts.h"
 #include "game/controller/controller_config.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/panel_fader_stand_in.h"
+#include "game/panels/panel_fader.h"
 #include "match/agents.h"
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
