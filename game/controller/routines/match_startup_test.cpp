@@ -29,7 +29,7 @@
 #include "game/testing/effect_widgets_stand_in.h"
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
-#include "game/testing/panel_fader_stand_in.h"
+#include "game/panels/panel_fader.h"
 #include "match/game_match.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/core.h"

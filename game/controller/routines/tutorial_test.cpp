@@ -26,7 +26,7 @@
 #include "game/effects/effect_animations.h"
 #include "game/effects/effect_config.h"
 #include "game/scenes/match_scene.h"
-#include "game/testing/panel_fader_stand_in.h"
+#include "game/panels/panel_fader.h"
 #include "game/testing/ui_panels_stand_in.h"
 #include "match/game_match.h"
 #include "platform/audio/audio.h"
