@@ -13,6 +13,7 @@
 #include "game/effects/effect_config.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/effect_scene.h"
+#include "game/panels/board_effect_components.h"
 #include "game/testing/effect_widgets_stand_in.h"
 
 namespace game {
@@ -299,7 +300,9 @@ TEST(CameraAndLight, ResetPutsTheStandardViewBack) {
   EXPECT_FLOAT_EQ(RenderSettings::ambientIntensity(), 3.13f);
   EffectScene::Frame();
   EXPECT_EQ(swept, nullptr);
-  EXPECT_EQ(spinner, nullptr);
+  // The spinner stops and removes itself; its object stays.
+  ASSERT_NE(spinner, nullptr);
+  EXPECT_EQ(spinner->GetComponent<SpinThenDestroy>(), nullptr);
 }
 
 TEST(CameraAndLight, FocusSwingsToTheWorkerAndZoomsIn) {
