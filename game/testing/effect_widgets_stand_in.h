@@ -33,23 +33,6 @@ class ShakeEffect : public platform::MonoBehaviour {
 };
 
 
-// Stand-in for the message popup: the text shown and the close action.
-class MessagePopup : public platform::MonoBehaviour {
- public:
-  bool closing = false;
-  int closeClicks = 0;
-  std::string message;
-  bool raised = false;
-  void ShowMessage(std::string text, bool r) {
-    message = std::move(text);
-    raised = r;
-  }
-  void OnCloseClicked() {
-    ++closeClicks;
-    gameObject()->SetActive(false);
-  }
-};
-
 // Stand-in for a player's card panel: its slide and fade state and title.
 class CardInfoPanel : public platform::MonoBehaviour {
  public:

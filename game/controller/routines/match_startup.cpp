@@ -26,6 +26,7 @@
 #include "game/controller/shared_texts.h"
 #include "game/effects/board_effects.h"
 #include "game/testing/ai_stand_ins.h"
+#include "game/panels/message_popup.h"
 #include "game/testing/effect_widgets_stand_in.h"
 #include "match/game_match.h"
 #include "platform/audio/emitter.h"
