@@ -15,6 +15,7 @@
 #include "game/testing/controller_fixture.h"
 #include "game/testing/effect_scene.h"
 #include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/message_popup.h"
 #include "game/panels/world_anchored.h"
 
 namespace game {
@@ -89,7 +90,7 @@ class MessagePopups : public ::testing::Test {
 TEST_F(MessagePopups, ShowsTheTextUnderTheCanvas) {
   fx.gm().StartCoroutine(BoardEffects::ShowMessagePopup("The match is saved", false, false, ""));
   ASSERT_NE(Popup(), nullptr);
-  EXPECT_EQ(Popup()->message, "THE MATCH IS SAVED");
+  EXPECT_EQ(Popup()->ShownText(), "THE MATCH IS SAVED");
   EXPECT_FALSE(Popup()->closing);
   EXPECT_EQ(Popup()->transform()->parent()->gameObject()->name(), config::kInterfaceRootName);
 }
@@ -100,7 +101,9 @@ TEST_F(MessagePopups, TheButtonClosesThePopupAndTakesBackTheTurn) {
   EXPECT_TRUE(popup->closing);  // its own close handler stays out of the way
   auto button = popup->transform()->Find(effects::kPopupButtonChild)->GetComponent<platform::Button>();
   ASSERT_TRUE(button->Press());
-  EXPECT_EQ(popup->closeClicks, 1);
+  EXPECT_TRUE(popup->closing);  // closed by the undo request
+  platform::Engine::RunFrames(60, 0.02f);
+  EXPECT_EQ(popup, nullptr);
   const auto lines = fx.LogLines();
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find("undo by button"), std::string::npos);

@@ -11,6 +11,7 @@
 #include "game/effects/effect_components.h"
 #include "game/effects/effect_config.h"
 #include "game/testing/effect_scene.h"
+#include "game/panels/board_effect_components.h"
 #include "game/testing/effect_widgets_stand_in.h"
 
 namespace game {
@@ -333,10 +334,18 @@ TEST(Markers, SwapCellMaterialFollowsThePoint) {
   scene.host->StartCoroutine(BoardEffects::SpawnWorkerCellEffectB(true, 2, 0, 0));
   auto cells = platform::Object::FindObjectsOfType<MaterialSwap>();
   ASSERT_EQ(cells.size(), 2u);
+  auto on = platform::Material::New();
+  auto off = platform::Material::New();
+  for (const auto& c : cells) {
+    c->onMaterial = on;
+    c->offMaterial = off;
+    if (c->GetComponent<platform::Renderer>() == nullptr) c->gameObject()->AddComponent<platform::MeshRenderer>();
+  }
   platform::Coroutine swap = scene.host->StartCoroutine(BoardEffects::SwapMaterialOfTaggedAtPoint(true, true, 0, 0, 0));
   EffectScene::RunFor(0.1f);
   EXPECT_FALSE(swap.running());
-  for (const auto& c : cells) EXPECT_EQ(c->on, c->transform()->position() == Vector3::zero());
+  for (const auto& c : cells)
+    EXPECT_EQ(c->GetComponent<platform::Renderer>()->material(), c->transform()->position() == Vector3::zero() ? on : off);
 }
 
 }  // namespace

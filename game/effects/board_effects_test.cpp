@@ -13,6 +13,8 @@
 #include "game/effects/effect_config.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/effect_scene.h"
+#include "game/panels/board_effect_components.h"
+#include "game/panels/message_popup.h"
 #include "game/testing/effect_widgets_stand_in.h"
 
 namespace game {
@@ -144,16 +146,18 @@ TEST_F(UndoRequest, WhileInputIsBlockedNothingHappens) {
   BoardEffects::PlacementFinished = false;  // an animation holds the input
   ASSERT_TRUE(fx.gm().IsInputBlocked(false));
   BoardEffects::RequestUndoLastTurn("undo asked");
-  EXPECT_EQ(popup->closeClicks, 0);
   EXPECT_TRUE(popup->closing);
   EXPECT_TRUE(fx.LogLines().empty());
+  platform::Engine::RunFrames(60, 0.02f);
+  EXPECT_NE(popup, nullptr);  // not closed
 }
 
 TEST_F(UndoRequest, ClosesThePopupLogsAndTakesBackTheTurn) {
   ASSERT_FALSE(fx.gm().IsInputBlocked(false));
   BoardEffects::RequestUndoLastTurn("undo asked");
-  EXPECT_EQ(popup->closeClicks, 1);
-  EXPECT_FALSE(popup->closing);
+  EXPECT_TRUE(popup->closing);  // its own close ran: the popup goes
+  platform::Engine::RunFrames(60, 0.02f);
+  EXPECT_EQ(popup, nullptr);
   const auto lines = fx.LogLines();
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.front().find("undo asked"), std::string::npos);
@@ -299,7 +303,9 @@ TEST(CameraAndLight, ResetPutsTheStandardViewBack) {
   EXPECT_FLOAT_EQ(RenderSettings::ambientIntensity(), 3.13f);
   EffectScene::Frame();
   EXPECT_EQ(swept, nullptr);
-  EXPECT_EQ(spinner, nullptr);
+  // The spinner stops and removes itself; its object stays.
+  ASSERT_NE(spinner, nullptr);
+  EXPECT_EQ(spinner->GetComponent<SpinThenDestroy>(), nullptr);
 }
 
 TEST(CameraAndLight, FocusSwingsToTheWorkerAndZoomsIn) {

@@ -11,6 +11,8 @@
 #include "game/effects/effect_components.h"
 #include "game/effects/effect_config.h"
 #include "game/effects/effect_support.h"
+#include "game/panels/message_popup.h"
+#include "game/panels/board_effect_components.h"
 #include "game/testing/effect_widgets_stand_in.h"
 #include "game/panels/world_anchored.h"
 
@@ -151,10 +153,15 @@ void RegisterSpawnPrefabs() {
   Register(prefabs::kStrikeProjectile, {warm, small, true},
            [](const Ref<GameObject>& r) { r->AddComponent<ArcMoveAndDestroy>(); });
   Register(prefabs::kMessagePopup, {cool, {4, 2, 0.1f}}, [](const Ref<GameObject>& r) {
+    r->AddComponent<platform::CanvasGroup>();
     r->AddComponent<MessagePopup>();
     Ref<GameObject> button = GameObject::New(std::string(kPopupButtonChild));
     button->AddComponent<platform::Button>();
     button->transform()->SetParent(r->transform(), false);
+    // The message label is the popup's second child.
+    Ref<GameObject> message = GameObject::New("Message");
+    message->AddComponent<platform::Text>();
+    message->transform()->SetParent(r->transform(), false);
   });
   for (int p = 1; p <= 2; ++p) {
     Register(std::string(prefabs::kNumberBadgePrefix) + std::to_string(p) + std::string(prefabs::kNumberBadgeSuffix),

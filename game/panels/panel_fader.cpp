@@ -112,8 +112,7 @@ void PanelFader::MarkChosenCards() {
 }
 
 void PanelFader::PlayAppear() {
-  if (platform::PlayerPrefs::GetString(S(config::kSoundSwitchKey), "") == config::kSoundOnValue)
-    platform::RuntimeManager::PlayOneShot(S(cfg::kAppearSound));
+  GameManager::PlaySoundOneShot(S(cfg::kAppearSound));  // when the sound switch is on
   MarkChosenCards();
   const Ref<platform::CanvasGroup> group = Group();
   if (group != nullptr) {

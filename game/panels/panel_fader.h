@@ -30,7 +30,7 @@ inline constexpr std::string_view kOnlineMode = "online";
 // The loading cover: set to its shown value by the screens that start a match.
 inline constexpr std::string_view kLoadingCoverKey = "menu.loadingCover";
 inline constexpr std::string_view kLoadingCoverShown = "shown";
-inline constexpr std::string_view kAppearSound = "event:/ui/pair_appear";
+inline constexpr std::string_view kAppearSound = "event:/UI/PanelAppear";
 }  // namespace panel_fader_config
 
 class PanelFader : public platform::MonoBehaviour {

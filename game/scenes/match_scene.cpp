@@ -15,6 +15,7 @@
 #include "game/controller/network_config.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/routines/start_config.h"
+#include "game/panels/message_popup.h"
 #include "game/testing/effect_widgets_stand_in.h"
 #include "game/panels/panel_fader.h"
 #include "platform/audio/audio.h"

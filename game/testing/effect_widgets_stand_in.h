@@ -11,12 +11,6 @@
 
 namespace game {
 
-// Stand-in for the spinning decoration: stopped and removed by the reset.
-class SpinThenDestroy : public platform::MonoBehaviour {
- public:
-  void StopAndDestroy() { platform::Object::Destroy(gameObject()); }
-};
-
 // Stand-in for the dial over the board: keeps its point and position, and
 // removes itself after its show sequence (two seconds here).
 class DialSelector : public platform::MonoBehaviour {
@@ -30,21 +24,6 @@ class DialSelector : public platform::MonoBehaviour {
   }
 };
 
-// Stand-in for the on-screen follower of a worker.
-class ScreenFollower : public platform::MonoBehaviour {
- public:
-  platform::Ref<platform::GameObject> target;
-  platform::Ref<platform::GameObject> anchor;
-  void Begin(platform::Ref<platform::GameObject> t, platform::Ref<platform::GameObject> a) {
-    target = std::move(t);
-    anchor = std::move(a);
-  }
-  void DestroyWithTarget() {
-    if (anchor != nullptr) platform::Object::Destroy(anchor);
-    platform::Object::Destroy(gameObject());
-  }
-};
-
 // Stand-in for the model shake.
 class ShakeEffect : public platform::MonoBehaviour {
  public:
@@ -53,45 +32,6 @@ class ShakeEffect : public platform::MonoBehaviour {
   void Stop() { platform::Object::Destroy(gameObject()); }
 };
 
-
-// Stand-in for the material switch of a swap cell.
-class MaterialSwap : public platform::MonoBehaviour {
- public:
-  bool on = false;
-  void SetState(bool value) { on = value; }
-};
-
-// Stand-in for the projectile that flies in an arc and removes itself.
-class ArcMoveAndDestroy : public platform::MonoBehaviour {
- public:
-  platform::Vector3 from;
-  platform::Vector3 to;
-  bool launched = false;
-  void Launch(const platform::Vector3& a, const platform::Vector3& b) {
-    from = a;
-    to = b;
-    launched = true;
-    transform()->set_position(b);
-    platform::Object::Destroy(gameObject(), 0.5f);
-  }
-};
-
-// Stand-in for the message popup: the text shown and the close action.
-class MessagePopup : public platform::MonoBehaviour {
- public:
-  bool closing = false;
-  int closeClicks = 0;
-  std::string message;
-  bool raised = false;
-  void ShowMessage(std::string text, bool r) {
-    message = std::move(text);
-    raised = r;
-  }
-  void OnCloseClicked() {
-    ++closeClicks;
-    gameObject()->SetActive(false);
-  }
-};
 
 // Stand-in for a player's card panel: its slide and fade state and title.
 class CardInfoPanel : public platform::MonoBehaviour {

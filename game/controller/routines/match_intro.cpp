@@ -24,6 +24,7 @@
 #include "game/effects/effect_config.h"
 #include "game/panels/panel_indicator.h"
 #include "game/records/card_catalog.h"
+#include "game/panels/message_popup.h"
 #include "game/testing/effect_widgets_stand_in.h"
 #include "game/testing/ui_panels_stand_in.h"
 #include "match/game_match.h"
