@@ -119,6 +119,7 @@ std::string AIController::BoardToString(const AiSearchState& state) {
 
 AiCellPick AIController::FindCellPick(int player, int ordinal) {
   AiCellPick pick{-10, -10, -10};
+  if (ordinal < 0 || ordinal > 3) return pick;  // a fifth symbol is ignored
   int matches = 0;
   for (int n = 1; n <= 25; ++n) {
     const Ref<platform::InputField> f = Field(CellFieldName(n));
