@@ -368,3 +368,32 @@ TEST_F(AnalysisPanelTest, ThePanelIsSeen) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// The same panel touched through the screen: a finger drags the direction
+// slider, taps a toggle and the reset button.
+TEST_F(AnalysisPanelTest, AFingerDragsTheSliderAndTapsTheControls) {
+  platform::Screen::SetResolution(640, 480);
+  Choose(1, ai_cards::CardBlockDirection);
+  // Value 4 of 1..8 lies three sevenths along the 180-pixel slider at 44.
+  const float y = 150 + 12;
+  fx.Drag({46, y}, {44 + 180.0f * 3.0f / 7.0f, y}, 4);
+  EXPECT_EQ(W<platform::Slider>(cfg::kDirectionSliderName)->value(), 4.0f);
+  EXPECT_EQ(gm.cardRules.directionX, -1);
+  EXPECT_EQ(gm.cardRules.directionY, -1);
+
+  Choose(2, ai_cards::CardExtraTurn);
+  fx.TapScreen({44 + 12, 81 + 12});
+  EXPECT_TRUE(W<platform::Toggle>(cfg::kExtraTurnToggle)->isOn());
+  EXPECT_TRUE(gm.cardRules.extraTurnPending);
+
+  fx.TapScreen({120 + 50, 10 + 15});  // the reset button
+  EXPECT_FALSE(gm.cardRules.extraTurnPending);
+  EXPECT_EQ(gm.cardRules.directionX, 1);
+  EXPECT_EQ(gm.cardRules.directionY, 0);
+}
+
+}  // namespace
+}  // namespace game
