@@ -165,6 +165,7 @@ void AIController::Setup() {
 void AIController::SetupAnalysisBoard() {
   GameManager& gm = *gameManager;
   optionsDrawn = false;
+  HideCardWidgets();
   gm.board.players.assign(2, PlayerState());
   gm.scene.playerCount = 2;
   gm.seats.totalWorkers = 4;
@@ -209,6 +210,7 @@ void AIController::SetupAnalysisBoard() {
       analysisPieces_.push_back(piece);
     }
   }
+  FillCardDropdowns();
 }
 
 void AIController::SyncFromGame() {

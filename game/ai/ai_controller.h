@@ -35,9 +35,10 @@ class AiSearchLine;
 class GameManager;
 class ProgressBar;
 
-// What the analysis panel shows of an executed turn and the choices it
-// offers: the two card choices, the labels and fields the execution writes
-// and whether its execute button still reacts.
+// What the turn execution writes for the analysis panel: the two card
+// choices (kept in step with the panel's dropdowns), the labels and fields of
+// the executed turn and whether the execute button still reacts.
+// `PublishPanel` copies it onto the panel's widgets.
 struct AnalysisPanelModel {
   std::string cardChoiceA;  // player 0's chosen card (empty: the no-card entry)
   std::string cardChoiceB;
@@ -164,6 +165,42 @@ class AIController : public platform::MonoBehaviour {
   // The text of cell (x, y) of the controller's board as the panel shows it.
   std::string CellText(int x, int y) const;
 
+  // --- analysis panel (game/ai/analysis_panel.h) ---
+  // Hides the card widgets; then fills both card dropdowns with the card
+  // list at its no-card entry and binds their listeners (without acting on
+  // the empty player slots of the set-up).
+  void HideCardWidgets();
+  void FillCardDropdowns();
+  // Dropdown n (1 or 2) changed: the player's card, the card widgets shown.
+  void BuildSelectionPanel(int n);
+  void SetBlockedStep();
+  void SetPickDirection();
+  void SetMarkedBuildCounter();
+  void SetWorkerCountLabel();
+  void SetBuildCountLabel();
+  void SetExtraTurn();
+  void ShowProgressBar();
+  void HideProgressBar();
+  void ResetAnalysis();
+  // Writes the executed turn's panel values onto the widgets.
+  void PublishPanel();
+
+  // --- board editor and walk replays (game/ai/board_editor.h) ---
+  static std::string BoardToString(const AiSearchState& state);
+  // The cell of the ordinal-th (0..3) worker symbol of the player in the
+  // cell fields, all -10 when there is none.
+  static AiCellPick FindCellPick(int player, int ordinal);
+  // Reads the editor into the controller's board and the search state.
+  // A field or current-player text that is not a position is refused before
+  // anything changes: false, with the reason in `editorError` (also shown in
+  // the result label).
+  bool ApplyBoardEditor();
+  void EvaluateEditedPosition();
+  void StartClimbWalkReplay();
+  void StartPerimeterWalkReplay();
+  platform::IEnumerator WalkReplayRoutine(bool climb);
+  std::string editorError;
+
  private:
   void EnsureGenerators();
   void SetupAnalysisBoard();
@@ -179,6 +216,8 @@ class AIController : public platform::MonoBehaviour {
   std::unique_ptr<AiNodeExpander> expander_;
   const GameManager* generatorsFor_ = nullptr;
   std::vector<platform::Ref<platform::GameObject>> analysisPieces_;
+  // Set while the dropdowns are refilled, so that their listeners do not act.
+  bool fillingDropdowns_ = false;
   // The match copy that follows the running search's line (null outside a
   // search), and the cells of the workers of the node being expanded.
   AiSearchLine* line_ = nullptr;

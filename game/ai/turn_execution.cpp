@@ -265,6 +265,7 @@ void AIController::ExecuteTurn() {
   if (noMoveAtRoot || rootNode.worker == kNone) {
     ShowResult(gm.turn.currentPlayer != 0 ? ai_config::kFirstPlayerWins : ai_config::kSecondPlayerWins);
     if (turnLogEnabled && turnLog != nullptr) turnLog->flush();
+    PublishPanel();
     return;
   }
   // 14. Application.
@@ -357,6 +358,7 @@ void AIController::ExecuteTurn() {
   }
   // 25.
   if (turnLogEnabled && turnLog != nullptr) turnLog->flush();
+  PublishPanel();
 }
 
 }  // namespace game
