@@ -42,7 +42,10 @@ int PlayMatch(const MatchSetting& setting, unsigned seed, int seat, int& aiTurns
   GameManager& gm = fx.gm();
   fx.StartMatch(setting.card0, setting.card1);
   for (PlayerState& p : gm.board.players) p.secondCardName = p.cardName;
-  fx.match().SetupAgent(&match::AgentKind::Kind0(), &match::AiLevel::Level(setting.agentLevel), -1, 0, -1.0);
+  // The engine searches to a fixed depth with ample time, so that its moves,
+  // and so each seed's match, do not depend on the machine's speed.
+  const int engineDepth = setting.agentLevel >= 5 ? 3 : setting.agentLevel >= 3 ? 2 : 1;
+  fx.match().SetupAgent(&match::AgentKind::Kind0(), &match::AiLevel::Level(setting.agentLevel), engineDepth, 0, 60.0);
   Ref<AIController> ai = gm.gameObject()->AddComponent<AIController>();
   gm.support.aiController = ai;
   ai->Setup();

@@ -73,6 +73,10 @@ void RegisterMatchScene() {
     auto field = GameObject::NewUI(S(routines::start::kEmailFieldName));
     field->transform()->SetParent(panel->transform(), false);
     field->AddComponent<platform::InputField>();
+    // The popup shows its message on its second child.
+    auto label = GameObject::NewUI("Message");
+    label->transform()->SetParent(panel->transform(), false);
+    label->AddComponent<platform::Text>();
     return panel;
   });
   if (!platform::RuntimeManager::HasEvent(S(kMusicEvent)))

@@ -29,6 +29,7 @@
 #include "game/testing/effect_widgets_stand_in.h"
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
+#include "game/panels/message_popup.h"
 #include "game/panels/panel_fader.h"
 #include "match/game_match.h"
 #include "platform/audio/emitter.h"
@@ -103,7 +104,7 @@ TEST_F(MatchStartTest, FromTheSceneLoadToTheFirstPrompt) {
   // The scene's start: the start-up panel slides in with the stored e-mail.
   const Ref<GameObject> panel = gm->presentation.startupPanel;
   ASSERT_TRUE(panel);
-  EXPECT_EQ(panel->GetComponent<MessagePopup>()->message, st::kStartupPanelMessage);
+  EXPECT_EQ(panel->GetComponent<MessagePopup>()->ShownText(), st::kStartupPanelMessage);
   platform::Engine::RunFrames(70);
   EXPECT_EQ(panel->transform()->Find(st::kEmailFieldName)->GetComponent<platform::InputField>()->text(),
             "ann@example.org");

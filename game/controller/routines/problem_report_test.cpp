@@ -5,6 +5,9 @@
 // sent and the player gets the failed notice.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <filesystem>
 #include <string>
 
@@ -50,7 +53,14 @@ class ProblemReportTest : public ::testing::Test {
     // Input is held, so the notice waits to be shown.
     gm.busy[BusyFlag::workerTurnBusy] = true;
     gm.StartCoroutine(gm.SendProblemReportRoutine(message, "Problem from Tester", reply));
-    const bool done = platform::Engine::RunUntil([this] { return button->interactable(); }, 3000, 0.05f);
+    // The mail goes out on its own thread: frames are paced in real time
+    // (2 ms each, up to 15 s) so that a loaded machine still finishes.
+    const bool done = platform::Engine::RunUntil(
+        [this] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          return button->interactable();
+        },
+        7500, 0.05f);
     EXPECT_TRUE(gm.timers.messagePending);
     EXPECT_FALSE(gm.timers.messageSwitch);
     notice = gm.timers.messageText;
