@@ -9,6 +9,11 @@
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
 #include "platform/services/social.h"
+#include "platform/render/screen_capture.h"
+#include "platform/core/device.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace game {
 namespace {
@@ -180,6 +185,61 @@ TEST(AspectLayoutHelperTest, TheDrawerSlidesInByTheAspectAndBackToItsPark) {
   RunFor(1.1f);
   EXPECT_NEAR(rect->anchoredPosition().x, 345.0f, 1e-3f);
   EXPECT_FALSE(drawer->shown);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The menu panel half-way down and fully in, captured as a person sees it:
+// its body (blue) with the two Game Center buttons (gold) over a grey screen.
+TEST(SlideInPanelCapture, TheBodyDropsInToTheMiddle) {
+  platform::testing::ScopedEngine engine;
+  auto cam = GameObject::New("Main Camera");
+  cam->set_tag("MainCamera");
+  cam->AddComponent<platform::Camera>()->set_backgroundColor({0.3f, 0.3f, 0.3f, 1});
+  auto canvas = GameObject::NewUI(std::string(cfg::kCanvasName));
+  canvas->AddComponent<platform::Canvas>()->set_renderMode(platform::RenderMode::ScreenSpaceOverlay);
+  const float sw = static_cast<float>(platform::Screen::width()), sh = static_cast<float>(platform::Screen::height());
+  canvas->GetComponent<platform::RectTransform>()->set_sizeDelta({sw, sh});
+  canvas->transform()->set_position({sw / 2, sh / 2, 0});
+  auto o = GameObject::NewUI("Menu");
+  o->transform()->SetParent(canvas->transform(), false);
+  o->AddComponent<platform::CanvasGroup>();
+  auto close = GameObject::NewUI("Close");
+  close->transform()->SetParent(o->transform(), false);
+  auto body = GameObject::NewUI("Body");
+  body->transform()->SetParent(o->transform(), false);
+  body->GetComponent<platform::RectTransform>()->set_sizeDelta({300, 200});
+  body->AddComponent<platform::Image>()->set_color({0.2f, 0.4f, 0.9f, 1});
+  for (float x : {-70.0f, 70.0f}) {
+    auto b = GameObject::NewUI("GameCenter");
+    b->transform()->SetParent(body->transform(), false);
+    auto r = b->GetComponent<platform::RectTransform>();
+    r->set_sizeDelta({100, 50});
+    r->set_anchoredPosition({x, -40});
+    b->AddComponent<platform::Image>()->set_color({0.95f, 0.75f, 0.2f, 1});
+  }
+  auto panel = o->AddComponent<SlideInPanel>();
+  platform::Engine::RunFrames(1);
+  panel->Open();
+  RunFor(0.2f);
+  platform::ScreenCapture::CaptureScreenshot("slide_in_half.png");
+  RunFor(0.4f);
+  platform::ScreenCapture::CaptureScreenshot("slide_in_open.png");
+  platform::Engine::RunFrames(1);
+  ASSERT_EQ(platform::ScreenCapture::written().size(), 2u);
+  int w = 0, h = 0;
+  const auto pixels = platform::ScreenCapture::CapturePixels(w, h);
+  const std::size_t centre = (static_cast<std::size_t>(h / 2) * static_cast<std::size_t>(w) + w / 2) * 4;
+  EXPECT_GT(pixels[centre + 2], 200);  // blue body in the middle of the screen
+  if (const char* keep = std::getenv("TOWERS_KEEP_CAPTURES")) {
+    for (const std::string& path : platform::ScreenCapture::written())
+      std::filesystem::copy_file(path, std::string(keep) + "/" + std::filesystem::path(path).filename().string(),
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
 }
 
 }  // namespace
