@@ -1,9 +1,9 @@
 #include "game/panels/message_popup.h"
 
+#include <optional>
 #include <regex>
 
 #include "game/controller/game_manager.h"
-#include "game/testing/problem_report_stand_in.h"
 #include "match/game_match.h"
 #include "platform/audio/audio.h"
 #include "platform/core/device.h"
@@ -93,16 +93,11 @@ bool MessagePopup::IsEmailAddress(std::string_view text) {
   return std::regex_match(text.begin(), text.end(), pattern);
 }
 
-void MessagePopup::OnReportClicked() {
-  GameManager::PlaySoundOneShot(std::string(cfg::kClickSound));
+std::optional<MessagePopup::ReportRequest> MessagePopup::ReportFromFields() const {
   std::string reporter(cfg::kDefaultReporter);
   if (platform::Social::localUser().authenticated()) reporter = platform::Social::localUser().userName();
   const std::string email = emailField != nullptr ? emailField->text() : std::string();
-  if (email.empty() || !IsEmailAddress(email)) return;
-  const Ref<platform::GameObject> object =
-      platform::GameObject::Find(std::string(match::GameMatch::kControllerObjectName));
-  const Ref<GameManager> gm = object != nullptr ? object->GetComponent<GameManager>() : nullptr;
-  if (gm == nullptr) return;
+  if (email.empty() || !IsEmailAddress(email)) return std::nullopt;
   const std::string os = platform::SystemInfo::operatingSystem();
   std::string label;
   for (std::string_view name : cfg::kPlatformNames) {
@@ -112,9 +107,24 @@ void MessagePopup::OnReportClicked() {
     }
   }
   if (label.empty()) label = FamilyName(platform::SystemInfo::operatingSystemFamily());
-  const std::string subject = std::string(cfg::kSubjectPrefix) + label + std::string(cfg::kSubjectSeparator) + reporter;
-  const std::string description = descriptionField != nullptr ? descriptionField->text() : std::string();
-  StartCoroutine(SendProblemReportRoutine(*gm, description, subject, email));
+  ReportRequest request;
+  request.subjectStart = std::string(cfg::kSubjectPrefix) + label + std::string(cfg::kSubjectSeparator) + reporter;
+  request.description = descriptionField != nullptr ? descriptionField->text() : std::string();
+  request.email = email;
+  return request;
+}
+
+void MessagePopup::OnReportClicked() {
+  GameManager::PlaySoundOneShot(std::string(cfg::kClickSound));
+  const std::optional<ReportRequest> request = ReportFromFields();
+  if (!request) return;
+  const Ref<platform::GameObject> object =
+      platform::GameObject::Find(std::string(match::GameMatch::kControllerObjectName));
+  const Ref<GameManager> gm = object != nullptr ? object->GetComponent<GameManager>() : nullptr;
+  if (gm == nullptr) return;
+  // The controller's report routine sends it (through the configured mail
+  // account only) and shows how it went.
+  gm->StartCoroutine(gm->SendProblemReportRoutine(request->description, request->subjectStart, request->email));
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // slides (or fades) away when closed. As the problem-report form it carries
 // a description and an e-mail field and hands both to the controller's
 // report routine.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,15 @@ class MessagePopup : public platform::MonoBehaviour {
   void OnCloseClicked();
   platform::IEnumerator SlideOutRoutine();
   void OnReportClicked();
+  // The report the fields ask for: the description, the subject's start
+  // (platform and reporter) and the reply address; none without a plain
+  // e-mail address.
+  struct ReportRequest {
+    std::string description;
+    std::string subjectStart;
+    std::string email;
+  };
+  std::optional<ReportRequest> ReportFromFields() const;
 
   // The text shown (the message label on the second child).
   std::string ShownText() const;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "game/controller/game_manager.h"
-#include "game/testing/problem_report_stand_in.h"
 #include "match/game_match.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
@@ -27,7 +26,6 @@ class MessagePopupTest : public ::testing::Test {
   Ref<platform::RectTransform> rect;
   Ref<platform::Button> closeButton;
 
-  void SetUp() override { ProblemReportRequests().clear(); }
   void Make(bool tall, bool fade) {
     object = GameObject::NewUI("MessagePopup");
     object->AddComponent<platform::CanvasGroup>();
@@ -99,17 +97,15 @@ TEST_F(MessagePopupTest, TheReportGoesToTheControllerOnlyWithAPlainAddress) {
   for (const char* bad : {"", "nobody", "a@b", "x y@mail.example", "me@mail.example\r\nBcc: all@x.example",
                           "first: me@mail.example"}) {
     popup->emailField->set_text(bad);
-    popup->OnReportClicked();
-    EXPECT_TRUE(ProblemReportRequests().empty()) << bad;
+    EXPECT_FALSE(popup->ReportFromFields().has_value()) << bad;
   }
   popup->emailField->set_text("me@mail.example");
-  popup->OnReportClicked();
-  ASSERT_EQ(ProblemReportRequests().size(), 1u);
-  EXPECT_EQ(ProblemReportRequests()[0].description, "The board froze");
-  EXPECT_EQ(ProblemReportRequests()[0].email, "me@mail.example");
-  EXPECT_EQ(ProblemReportRequests()[0].subjectStart, std::string(cfg::kSubjectPrefix) + "Android" +
-                                                         std::string(cfg::kSubjectSeparator) +
-                                                         std::string(cfg::kDefaultReporter));
+  const auto request = popup->ReportFromFields();
+  ASSERT_TRUE(request.has_value());
+  EXPECT_EQ(request->description, "The board froze");
+  EXPECT_EQ(request->email, "me@mail.example");
+  EXPECT_EQ(request->subjectStart, std::string(cfg::kSubjectPrefix) + "Android" + std::string(cfg::kSubjectSeparator) +
+                                       std::string(cfg::kDefaultReporter));
   (void)gm;
 }
 
