@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -217,12 +219,20 @@ TEST_F(RunTest, RunsFramesUntilItsStopConditionThenShutsDown) {
 TEST_F(RunTest, RealTimeFramesArePacedByTheClock) {
   auto s = GameObject::New("S")->AddComponent<Stepper>();
   Stepper* raw = s.get();
+  // The frame times after the first: a frame that ran late is followed by a
+  // shorter wait (the schedule keeps its beat), so their sum is what is paced.
   float delta = 0;
+  float maxDelta = 0;
+  int seen = 0;
   RunOptions paced;
   paced.framesPerSecond = 50;
   paced.maxFrames = 6;
   paced.stop = [&] {
-    if (raw->frames > 0) delta = raw->lastDelta;
+    if (raw->frames > 1 && raw->frames > seen) {
+      delta += raw->lastDelta;
+      maxDelta = std::max(maxDelta, raw->lastDelta);
+    }
+    seen = raw->frames;
     return false;
   };
   const auto start = std::chrono::steady_clock::now();
@@ -230,8 +240,8 @@ TEST_F(RunTest, RealTimeFramesArePacedByTheClock) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(frames, 6);
   EXPECT_GE(seconds, 0.09);  // five waits of 20 ms, with some slack for the clock
-  EXPECT_GT(delta, 0.01f);
-  EXPECT_LE(delta, paced.maxDeltaTime);
+  EXPECT_GT(delta, 0.07f);  // four or five paced frames of 20 ms
+  EXPECT_LE(maxDelta, paced.maxDeltaTime);
 }
 
 TEST_F(RunTest, ASignalDuringRunStopsItAndThePreviousHandlerComesBack) {
