@@ -107,6 +107,19 @@ void AIEngineBridge::RunInBackground(std::function<void()> work, std::shared_ptr
   background_.push_back(std::move(b));
 }
 
+bool AIEngineBridge::StartSearch(std::function<void()> work, std::shared_ptr<std::atomic<bool>> finished) {
+  bool idle = false;
+  if (!searching_.compare_exchange_strong(idle, true, std::memory_order_acq_rel)) return false;
+  chosenMove.clear();
+  RunInBackground(
+      [this, work = std::move(work)] {
+        work();
+        searching_.store(false, std::memory_order_release);
+      },
+      std::move(finished));
+  return true;
+}
+
 void AIEngineBridge::Initialize() {
   platform::Ref<platform::GameObject> controller = platform::GameObject::Find(GameMatch::kControllerObjectName);
   gameManager = controller != nullptr ? controller->GetComponent<GameManager>() : nullptr;
@@ -143,6 +156,11 @@ const std::unordered_map<std::string, int>& AIEngineBridge::CardWeights() {
 }
 
 void AIEngineBridge::ComputeMove() {
+  struct InFlight {
+    std::atomic<int>& count;
+    explicit InFlight(std::atomic<int>& c) : count(c) { count.fetch_add(1, std::memory_order_acq_rel); }
+    ~InFlight() { count.fetch_sub(1, std::memory_order_acq_rel); }
+  } inFlight(inFlight_);
   state.store(kBridgeRunning);
   const AiLevel* level = LevelOfMode(modeName);
   if (level == nullptr) level = &AiLevel::Level(1);
@@ -278,6 +296,10 @@ std::array<GameMatch*, 6> AIEngineBridge::RebuildOrder() {
 }
 
 bool AIEngineBridge::ResyncMatches(std::string_view modeText) {
+  if (SearchRunning()) {
+    platform::Debug::LogError(cfg::kResyncWhileSearching);
+    return false;
+  }
   const std::string name = modeText.empty() ? modeName : std::string(modeText);
   const AiLevel* level = LevelOfMode(name);
   if (gameManager == nullptr || gameManager->links.match == nullptr) {

@@ -57,6 +57,14 @@ class AIEngineBridge : public platform::MonoBehaviour {
   // Runs work that uses the bridge's matches on a thread the bridge owns, so
   // that the matches outlive it. `finished` is set (release) when it ends.
   void RunInBackground(std::function<void()> work, std::shared_ptr<std::atomic<bool>> finished);
+  // Runs a move search (`work`, which calls ComputeMove) on a bridge thread,
+  // after clearing the chosen move. Only one search runs at a time, whatever
+  // `state` says: while one is running nothing is started and the answer is
+  // false. The search counts as running until just before `finished` is set.
+  bool StartSearch(std::function<void()> work, std::shared_ptr<std::atomic<bool>> finished);
+  bool SearchRunning() const { return searching_.load(std::memory_order_acquire); }
+  // How many ComputeMove calls are running at this moment (for diagnostics).
+  int ComputationsInFlight() const { return inFlight_.load(std::memory_order_acquire); }
 
   // Finds the controller; the bridge is idle.
   void Initialize();
@@ -65,7 +73,8 @@ class AIEngineBridge : public platform::MonoBehaviour {
   // On the background thread: the choice of the mode's level on the first match.
   void ComputeMove();
   // Rebuilds the controller's match and the first five from the controller's
-  // history. False (and an error in the log) when every try failed.
+  // history. False (and an error in the log) when every try failed, or when
+  // a search is still running on the first match (nothing is rebuilt then).
   bool ResyncMatches(std::string_view modeText);
 
   // The level a mode text selects, or none for a text outside the five modes.
@@ -92,6 +101,8 @@ class AIEngineBridge : public platform::MonoBehaviour {
     std::shared_ptr<std::atomic<bool>> finished;
   };
   std::vector<Background> background_;
+  std::atomic<bool> searching_{false};
+  std::atomic<int> inFlight_{0};
 };
 
 }  // namespace game

@@ -35,6 +35,8 @@ inline constexpr std::string_view kKindOneCharacter = "1";
 inline constexpr std::string_view kResyncLogPrefix = "Rebuilding the matches failed: ";
 inline constexpr std::string_view kResyncLogSuffix = "";
 inline constexpr std::string_view kResyncFailed = "AI bridge: the matches could not be rebuilt from the history";
+inline constexpr std::string_view kResyncWhileSearching =
+    "AI bridge: the matches are not rebuilt while the computer is still searching";
 inline constexpr std::string_view kResyncWithoutMatch = "AI bridge: there is no controller match to rebuild from";
 
 }  // namespace game::bridge

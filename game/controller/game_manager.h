@@ -564,6 +564,14 @@ class GameManager : public platform::NetworkBehaviour {
   // Coroutine factories of the step coroutines (not started): the match
   // agent's move for the current player, and the push move list of a card.
   platform::IEnumerator AgentMoveRoutine();
+  // Sets up a fresh match replaying this one and asks its agent for one move
+  // on a thread (the answer lands in links.agentAnswer).
+  platform::IEnumerator AgentRequestRoutine();
+  // Acts on the agent's answer: the pass move is played and passed, a cell
+  // with a worker hands the turn to its owner. False (and an error logged)
+  // when the answer cannot be used: a pass that is not legal, a cell off
+  // the board or without a worker.
+  bool ApplyAgentAnswer(const std::string& text);
   platform::IEnumerator ApplyMoveListRoutine(int player, std::vector<int> workers, std::vector<int> dx,
                                              std::vector<int> dy);
 

@@ -6,12 +6,15 @@
 #include "game/testing/local_host_relay.h"
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
 #include "platform/core/engine.h"
+#include "rules/actions/move_text_literals.h"
 #include "game/controller/actions/handler_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
@@ -81,6 +84,14 @@ class AfterStepTest : public ::testing::Test {
   static int Shown(std::string_view hint) { return testing::PresentationCalls::Get().HintCount(hint, true); }
   static int Hidden(std::string_view hint) { return testing::PresentationCalls::Get().HintCount(hint, false); }
   static int Calls(const std::string& name) { return testing::PresentationCalls::Get().Count(name); }
+  // Steps frames, giving background searches a millisecond each; true.
+  static bool Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      platform::Engine::Step(0.02f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
   static int Started(const std::string& name) {
     int n = 0;
     for (const StartedEffectRoutine& r : StartedEffectRoutines()) n += r.name == name ? 1 : 0;
@@ -188,12 +199,27 @@ TEST_F(AfterStepTest, WithARandomSeatTheComputerTakesThePromptedStepAndNothingSe
   SetHeight("a3", 4);
   gm.seats.randomSeat = true;
   gm.board.players[0].isComputer = true;
+  const std::vector<std::string> history = fx.match().GetHistoryCopy();
   After(0, "a2", 0, 1);
-  EXPECT_EQ(Calls("AgentMoveRoutine"), 1);
+  // The match agent is asked (its answer is still out).
+  EXPECT_EQ(gm.links.pendingMoveText, std::optional<std::string>(""));
+  EXPECT_NE(gm.links.agentAnswer, nullptr);
   EXPECT_FALSE(gm.turn.stepSettled);
   EXPECT_EQ(gm.turn.selectedWorker, kNone);
   EXPECT_EQ(gm.turn.previousWorker, 0);
   EXPECT_EQ(Advances(), 0);
+  // Its answer is acted on frames later: a pass is played on the match, a
+  // cell hands the turn to its worker's owner without playing the text.
+  for (int frame = 0; frame < 3000 && !(gm.links.agentAnswer->finished.load() && Frames(3)); ++frame) Frames(1);
+  ASSERT_TRUE(gm.links.pendingMoveText.has_value());
+  const std::string answer = *gm.links.pendingMoveText;
+  if (answer == rules::texts::kPassText) {
+    ASSERT_EQ(fx.match().GetHistoryCopy().size(), history.size() + 1);
+    EXPECT_EQ(fx.match().GetHistoryCopy().back(), answer);
+  } else {
+    EXPECT_EQ(fx.match().GetHistoryCopy(), history) << answer;
+    EXPECT_EQ(gm.seats.handOverTarget, GameManager::GetPlayerIndexAt(gm.board.players, X(answer), Y(answer))) << answer;
+  }
 }
 
 TEST_F(AfterStepTest, AnUndomedTargetClearsThePendingPass) {

@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/manager/app_manager_config.h"
 #include "app/protected_prefs.h"
@@ -74,17 +75,34 @@ struct EvaluationResult {
 }  // namespace
 
 IEnumerator GameManager::AiTurnRoutine() {
-  // Claim the bridge: wait while another computer turn holds it.
+  // Claim the bridge: wait while another computer turn holds it, or while a
+  // search still runs on it (a bridge put back to idle too early must not let
+  // a second search loose on the same match).
   Ref<AIEngineBridge> bridge = FindAiBridge();
-  while (bridge == nullptr || bridge->state.load(std::memory_order_acquire) != kBridgeIdle) {
+  while (bridge == nullptr || bridge->state.load(std::memory_order_acquire) != kBridgeIdle || bridge->SearchRunning()) {
     co_yield nullptr;
     bridge = FindAiBridge();
   }
   bridge->state.store(kBridgeRunning);
   while (IsInputBlocked(false)) co_yield nullptr;
 
-  while (true) {
-    bridge->chosenMove.clear();
+  for (int run = 0;; ++run) {
+    if (run >= rc::kMaxComputerRuns) {
+      // Every run failed: the first legal text keeps the match going.
+      bridge = FindAiBridge();
+      std::vector<match::LegalMoveText> legal;
+      if (links.match != nullptr) legal = links.match->GetLegalMoveTexts();
+      if (bridge == nullptr || legal.empty() || bridge->SearchRunning()) {
+        platform::Debug::LogError(rc::kComputerGaveUp);
+        if (bridge != nullptr && !bridge->SearchRunning()) bridge->state.store(kBridgeIdle, std::memory_order_release);
+        co_return;
+      }
+      bridge->chosenMove = legal.front().Text;
+      AddLogLine(S(rc::kComputerFallback) + bridge->chosenMove);
+      bridge->state.store(kBridgeAccepted, std::memory_order_release);
+      co_yield nullptr;
+      co_return;
+    }
     co_yield platform::WaitForSeconds(0.3f);
     bridge = FindAiBridge();
     if (bridge == nullptr) {
@@ -96,7 +114,7 @@ IEnumerator GameManager::AiTurnRoutine() {
     // bridge waits for it when it is destroyed.
     auto outcome = std::make_shared<ThreadOutcome>();
     AIEngineBridge* computing = bridge.get();
-    computing->RunInBackground(
+    const bool started = computing->StartSearch(
         [computing, outcome] {
           try {
             computing->ComputeMove();
@@ -105,6 +123,12 @@ IEnumerator GameManager::AiTurnRoutine() {
           }
         },
         outcome->finished);
+    if (!started) {
+      // Another search still runs on the bridge: wait for it, then run again.
+      --run;
+      while (bridge->SearchRunning()) co_yield nullptr;
+      continue;
+    }
     while (!outcome->Done()) co_yield nullptr;
     if (outcome->error) LogThreadError(outcome->error);
 

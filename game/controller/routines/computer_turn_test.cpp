@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "app/manager/app_manager_config.h"
@@ -169,6 +171,67 @@ TEST_F(ComputerTurnTest, EvaluationsThatWaitForTheSameSearchGoOnOneAfterTheOther
 
   platform::Engine::RunFrames(5);
   EXPECT_EQ(fx.gm().links.evalFinished, seen);  // no further search
+}
+
+TEST_F(ComputerTurnTest, ABridgePutBackToIdleMidSearchLetsNoSecondSearchStart) {
+  // Level 7 in the opening searches for about half a second: long enough for
+  // a second turn to reach its start while the first one still searches.
+  bridge->modeName = "Relentless";
+  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  ASSERT_TRUE(StepUntil([&] { return bridge->ComputationsInFlight() == 1; }));
+  // Another stage resets the bridge to idle too early, and a second turn starts.
+  bridge->state.store(kBridgeIdle);
+  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  int most = 0;
+  ASSERT_TRUE(StepUntil([&] {
+    most = std::max(most, bridge->ComputationsInFlight());
+    return bridge->state.load() == kBridgeAccepted && !bridge->SearchRunning();
+  }));
+  EXPECT_EQ(most, 1);
+  EXPECT_TRUE(fx.match().IsLegal(bridge->chosenMove));
+  EXPECT_EQ(bridge->match1->GetHistoryCopy(), fx.match().GetHistoryCopy());
+  // While a search runs, the matches are not rebuilt under it either.
+  bridge->state.store(kBridgeIdle);
+  platform::Engine::RunFrames(5, 0.05f);
+  bridge->state.store(kBridgeIdle);
+  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  ASSERT_TRUE(StepUntil([&] { return bridge->SearchRunning(); }));
+  EXPECT_FALSE(bridge->ResyncMatches(""));
+  ASSERT_TRUE(StepUntil([&] { return bridge->state.load() == kBridgeAccepted; }));
+}
+
+// The longest frame while the computer thinks at level 7: the turn runs
+// through the controller's coroutine and the engine's frames go on at a
+// 60-per-second pace. The figure is reported as a test property.
+TEST_F(ComputerTurnTest, FramesKeepRunningWhileTheComputerThinksAtLevelSeven) {
+  // A position past the opening, where level 7 uses its own limits.
+  for (int ply = 0; ply < 8 && !fx.LegalTexts().empty(); ++ply) fx.Play(fx.LegalTexts()[static_cast<std::size_t>(ply * 7) % fx.LegalTexts().size()]);
+  ASSERT_TRUE(bridge->ResyncMatches(""));
+  bridge->modeName = "Relentless";
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  double longest = 0.0;
+  double total = 0.0;
+  int frames = 0;
+  while (bridge->state.load() != kBridgeAccepted && Clock::now() - start < std::chrono::seconds(120)) {
+    const auto before = Clock::now();
+    platform::Engine::Step(1.0f / 60.0f);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+    longest = std::max(longest, ms);
+    total += ms;
+    ++frames;
+    std::this_thread::sleep_until(before + std::chrono::microseconds(16667));
+  }
+  ASSERT_EQ(bridge->state.load(), kBridgeAccepted);
+  const double turn = std::chrono::duration<double>(Clock::now() - start).count();
+  RecordProperty("longest_frame_ms", std::to_string(longest));
+  RecordProperty("mean_frame_ms", std::to_string(frames > 0 ? total / frames : 0.0));
+  RecordProperty("turn_seconds", std::to_string(turn));
+  std::printf("level-7 turn: %.2f s over %d frames, longest frame %.3f ms, mean %.3f ms\n", turn, frames, longest,
+              frames > 0 ? total / frames : 0.0);
+  // A frame that waited for the search would take as long as the search.
+  EXPECT_LT(longest, 50.0);
 }
 
 }  // namespace

@@ -13,6 +13,10 @@ inline constexpr std::string_view kThreadStateSuffix = "), choosing again";
 inline constexpr std::string_view kThreadEnded = "ended";
 inline constexpr std::string_view kThreadFailed = "failed";
 inline constexpr std::string_view kBridgeGone = "The computer-move bridge is gone; the computer's turn stops";
+// Runs of the search before the computer falls back on its first legal move.
+inline constexpr int kMaxComputerRuns = 5;
+inline constexpr std::string_view kComputerFallback = "The computer found no legal move in time, playing the first legal one: ";
+inline constexpr std::string_view kComputerGaveUp = "The computer's turn found no move to play and stops";
 inline constexpr std::string_view kUnknownThreadError = "A background search failed with an unknown error";
 
 // The position evaluation.

@@ -1,6 +1,7 @@
 #pragma once
 // The rules-engine match, the background threads and the mode.
 #include <atomic>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,14 @@
 
 namespace game {
 
+// What one agent thread leaves: its answer (none when the agent gave none)
+// or the error it died of, both written before `finished` is set (release).
+struct AgentAnswer {
+  std::atomic<bool> finished{false};
+  std::optional<std::string> text;
+  std::exception_ptr error;
+};
+
 struct MatchLinks {
   // The match every move is played on; none until a match is set up.
   std::unique_ptr<match::GameMatch> match;
@@ -19,8 +28,12 @@ struct MatchLinks {
   std::optional<std::string> modeText;
   std::thread aiThread;
   std::thread agentThread;
-  // Written by the agent thread; read only after that thread has ended.
+  // The agent's answer: the empty text while waiting, none when the agent
+  // gave none, otherwise its move text. Main thread only: it is copied from
+  // `agentAnswer` once that thread has finished.
   std::optional<std::string> pendingMoveText;
+  // The answer of the thread in `agentThread`.
+  std::shared_ptr<AgentAnswer> agentAnswer;
   std::thread evalThread;
   // Set by the evaluation thread when its result is in; a new evaluation
   // waits for the last one's thread before it resets the evaluation match.

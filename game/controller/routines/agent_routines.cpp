@@ -1,0 +1,199 @@
+// The match agent's choice in a card's hand-over step: a fresh match replays
+// the game so far and its own agent is asked for one move on a thread. The
+// thread touches only that match and its answer record, whose finished flag
+// it sets last (release); the coroutine copies the answer on the main thread
+// after it has seen the flag (acquire). A failed request (no answer, a dead
+// thread, a text that names nothing to do) is asked again a bounded number
+// of times; after that the routine logs and ends.
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "game/ai/ai_engine_bridge.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/routines/agent_config.h"
+#include "game/controller/routines/routines_config.h"
+#include "match/agents.h"
+#include "platform/core/coroutine.h"
+#include "platform/core/debug.h"
+#include "rules/game_state.h"
+
+namespace game {
+
+namespace {
+
+namespace ac = agent_routines;
+using platform::IEnumerator;
+
+std::string S(std::string_view text) { return std::string(text); }
+
+void LogAgentError(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    GameManager::LogException(e);
+  } catch (...) {
+    platform::Debug::LogError(ac::kAgentUnknownError);
+  }
+}
+
+// The fresh match of one request, replaying the controller's match from its
+// own initial state (so that a fixed set-up or seed carries over).
+std::shared_ptr<match::GameMatch> BuildRequestMatch(GameManager& gm) {
+  struct QuietRules {
+    QuietRules() { rules::GameState::SetVerbose(false); }
+    ~QuietRules() { rules::GameState::SetVerbose(true); }
+  } quiet;
+  if (gm.links.match == nullptr || gm.links.match->InitialState() == nullptr) {
+    throw std::runtime_error(S(ac::kAgentNoMatch));
+  }
+  auto fresh = std::make_shared<match::GameMatch>();
+  const std::string timeKey(routines::kMoveTimeKey);
+  const double time = app::ProtectedPrefs::HasKey(timeKey) ? app::ProtectedPrefs::GetFloat(timeKey) : -1.0;
+  auto power = [&](std::size_t p) -> std::optional<std::string> {
+    return p < gm.board.players.size() ? GameManager::MapCardName(gm.board.players[p].cardName) : std::nullopt;
+  };
+  fresh->NewGame(&match::AgentKind::Kind0(), nullptr, ac::kAgentDepth, 0, power(0), power(1), time, ac::kAgentTime);
+  fresh->SetCurrentStateCopy(*gm.links.match->InitialState());
+  for (const std::string& text : gm.links.match->GetHistoryCopy()) fresh->PlayMove(text);
+  return fresh;
+}
+
+}  // namespace
+
+IEnumerator GameManager::AgentRequestRoutine() {
+  std::shared_ptr<match::GameMatch> fresh;
+  for (int attempt = 0; attempt < ac::kAgentSetupTries && fresh == nullptr; ++attempt) {
+    try {
+      fresh = BuildRequestMatch(*this);
+    } catch (const std::exception& e) {
+      platform::Debug::LogException(e);
+    }
+    if (fresh == nullptr) co_yield nullptr;  // the next try comes a frame later
+  }
+  if (fresh == nullptr) {
+    // No request could be set up: an answer without a text, as a failed agent gives.
+    platform::Debug::LogError(ac::kAgentSetupFailed);
+    auto none = std::make_shared<AgentAnswer>();
+    none->finished.store(true, std::memory_order_release);
+    links.agentAnswer = none;
+    co_return;
+  }
+
+  // A previous request's thread ends after its own short search; it is waited
+  // for frame by frame, then joined.
+  while (links.agentAnswer != nullptr && links.agentThread.joinable() &&
+         !links.agentAnswer->finished.load(std::memory_order_acquire)) {
+    co_yield nullptr;
+  }
+  if (links.agentThread.joinable()) links.agentThread.join();
+
+  links.pendingMoveText = std::string();
+  auto answer = std::make_shared<AgentAnswer>();
+  links.agentAnswer = answer;
+  links.agentThread = std::thread([fresh, answer] {
+    try {
+      answer->text = fresh->RequestAgentMove();
+    } catch (...) {
+      answer->error = std::current_exception();
+    }
+    answer->finished.store(true, std::memory_order_release);
+  });
+  co_yield nullptr;
+}
+
+IEnumerator GameManager::AgentMoveRoutine() {
+  for (int request = 0;; ++request) {
+    if (request >= ac::kAgentMaxRequests) {
+      platform::Debug::LogError(ac::kAgentGaveUp);
+      links.pendingMoveText.reset();
+      co_yield nullptr;
+      co_return;
+    }
+    // Ask, then wait for this request's own answer (the record it replaces is
+    // kept so that a stale one is never taken for it).
+    const std::shared_ptr<AgentAnswer> before = links.agentAnswer;
+    links.pendingMoveText = std::string();
+    StartCoroutine(AgentRequestRoutine());
+    platform::Debug::Log(ac::kAgentRequestDebug);
+    const auto asked = std::chrono::steady_clock::now();
+    while (links.agentAnswer == before || !links.agentAnswer->finished.load(std::memory_order_acquire)) {
+      if (std::chrono::steady_clock::now() - asked > ac::kAgentAnswerLimit) {
+        platform::Debug::LogError(ac::kAgentNoAnswerInTime);
+        links.pendingMoveText.reset();
+        co_return;
+      }
+      co_yield nullptr;
+    }
+    const std::shared_ptr<AgentAnswer> answer = links.agentAnswer;
+    if (answer->error) {
+      LogAgentError(answer->error);
+      platform::Debug::LogError(ac::kAgentThreadDied);
+      links.pendingMoveText.reset();
+      continue;
+    }
+    links.pendingMoveText = answer->text;
+    if (!links.pendingMoveText.has_value() || links.pendingMoveText->empty()) {
+      links.pendingMoveText.reset();
+      continue;  // the agent gave none: ask again
+    }
+    const std::string text = *links.pendingMoveText;
+    platform::Debug::Log(S(ac::kAgentReceived) + text);
+    if (!ApplyAgentAnswer(text)) {
+      links.pendingMoveText.reset();
+      continue;  // nothing to do with that answer: ask again
+    }
+    co_yield nullptr;
+    co_return;
+  }
+}
+
+bool GameManager::ApplyAgentAnswer(const std::string& text) {
+  if (links.match == nullptr) {
+    platform::Debug::LogError(ac::kAgentNoMatch);
+    return true;
+  }
+  const std::string mode = links.modeText.value_or(std::string());
+  if (text == ac::kAgentPassText) {
+    if (!links.match->IsLegal(text)) {
+      platform::Debug::LogError(S(ac::kAgentNotLegal) + text);
+      return false;
+    }
+    links.turnUntouched = false;
+    try {
+      links.match->PlayMove(text);
+      const platform::Ref<AIEngineBridge> bridge = FindAiBridge();
+      if (bridge != nullptr && bridge->match1 != nullptr && !bridge->SearchRunning()) bridge->match1->PlayMove(text);
+    } catch (const std::exception& e) {
+      LogException(e);
+      return true;
+    }
+    RefreshWorkerAnimations();
+    AddLogLine(S(ac::kAgentLogPrefix) + mode + S(ac::kAgentPassMid) + text + S(ac::kAgentStatusSeparator) +
+               links.match->GetSnapshot().StatusText + S(ac::kAgentLogEnd));
+    PlayPassMove(false);
+    return true;
+  }
+
+  // Any other answer names the cell of the worker whose owner takes the
+  // turn; the text itself is not played. A cell off the board or without a
+  // worker hands the turn to nobody: that answer is not used.
+  const Vector2 cell = NotationToCell(text);
+  const int x = static_cast<int>(cell.x) - 2;
+  const int y = static_cast<int>(cell.y) - 2;
+  const bool onBoard = x >= -2 && x <= 2 && y >= -2 && y <= 2;
+  const int p = onBoard ? GetPlayerIndexAt(board.players, x, y) : kNone;
+  if (p < 0 || p >= static_cast<int>(board.players.size())) {
+    platform::Debug::LogError(S(ac::kAgentNoWorkerAt) + text);
+    return false;
+  }
+  AddLogLine(S(ac::kAgentLogPrefix) + mode + S(ac::kAgentHandOverMid) + std::to_string(p + 1) +
+             S(ac::kAgentStatusSeparator) + links.match->GetSnapshot().StatusText + S(ac::kAgentLogEnd));
+  HandOverTurn(p);
+  return true;
+}
+
+}  // namespace game

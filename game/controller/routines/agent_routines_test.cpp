@@ -1,0 +1,125 @@
+// The match agent's choice in a hand-over step, run frame by frame on a real
+// match: its answer is acted on (the pass played, or the turn handed to the
+// owner of the named worker), answers naming nothing are not used, and a
+// request that cannot be set up is given up after a bounded number of tries.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "classlib/log.h"
+#include "game/ai/ai_engine_bridge.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/routines/agent_config.h"
+#include "game/testing/controller_fixture.h"
+#include "platform/core/engine.h"
+#include "rules/game_state.h"
+
+namespace game {
+namespace {
+
+namespace ac = agent_routines;
+using platform::Ref;
+
+class AgentRoutinesTest : public ::testing::Test {
+ protected:
+  classlib::LogCapture log_;
+  testing::ControllerFixture fx;
+  Ref<AIEngineBridge> bridge;
+
+  void SetUp() override {
+    bridge = fx.gm().gameObject()->AddComponent<AIEngineBridge>();
+    fx.gm().support.aiBridge = bridge;
+    fx.StartMatch();
+    fx.gm().seats.isOnline = false;
+    fx.gm().links.modeText = "0";
+    fx.PlaceAll({"b2", "d4", "b4", "d2"});
+    ASSERT_TRUE(bridge->ResyncMatches(""));
+    fx.OpenLog();
+  }
+
+  // Frames (with a millisecond each for the agent's thread) until the
+  // condition holds, at most the limit.
+  template <class Condition>
+  bool StepUntil(Condition condition, int limit = 5000) {
+    for (int frame = 0; frame < limit; ++frame) {
+      if (condition()) return true;
+      platform::Engine::Step(0.02f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+  }
+  bool Logged(std::string_view text) {
+    for (const std::string& line : fx.LogLines())
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(AgentRoutinesTest, AnAnswerNamingAWorkerHandsTheTurnToItsOwnerWithoutPlayingIt) {
+  GameManager& gm = fx.gm();
+  const std::vector<std::string> history = fx.match().GetHistoryCopy();
+  // The cell of player 1's first worker.
+  const Ref<Worker> w = gm.board.players[1].workers[0];
+  const std::string cell = testing::ControllerFixture::Cell(w->cellX, w->cellY);
+  gm.seats.handOverTarget = kNone;
+  EXPECT_TRUE(gm.ApplyAgentAnswer(cell + "->c3"));
+  EXPECT_EQ(gm.seats.handOverTarget, 1);
+  EXPECT_EQ(fx.match().GetHistoryCopy(), history);
+  EXPECT_TRUE(Logged(std::string(ac::kAgentHandOverMid) + "2"));
+}
+
+TEST_F(AgentRoutinesTest, AnswersThatNameNothingToDoAreNotUsed) {
+  GameManager& gm = fx.gm();
+  const std::vector<std::string> history = fx.match().GetHistoryCopy();
+  gm.seats.handOverTarget = kNone;
+  // An empty cell (its owner would be -1), a cell off the board, a text that
+  // is no cell, and a pass the position does not allow.
+  for (const std::string& text : std::vector<std::string>{"c3", "z9", "?", std::string(ac::kAgentPassText)}) {
+    EXPECT_FALSE(gm.ApplyAgentAnswer(text)) << text;
+    EXPECT_EQ(gm.seats.handOverTarget, kNone) << text;
+    EXPECT_EQ(fx.match().GetHistoryCopy(), history) << text;
+  }
+  EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, std::string(ac::kAgentNoWorkerAt) + "c3"));
+  EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, std::string(ac::kAgentNotLegal) + "pass"));
+}
+
+TEST_F(AgentRoutinesTest, TheAgentIsAskedOnAFreshMatchAndItsAnswerIsActedOn) {
+  GameManager& gm = fx.gm();
+  const std::vector<std::string> history = fx.match().GetHistoryCopy();
+  const int mover = fx.match().CurrentState()->GetCurrentPlayer() - 1;  // the rules engine counts from 1
+  gm.seats.handOverTarget = kNone;
+  gm.StartCoroutine(gm.AgentMoveRoutine());
+  // Asked: the thread searches while the frames go on.
+  EXPECT_EQ(gm.links.pendingMoveText, std::optional<std::string>(""));
+  ASSERT_NE(gm.links.agentAnswer, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return gm.links.pendingMoveText.has_value() && !gm.links.pendingMoveText->empty(); }));
+  platform::Engine::RunFrames(2, 0.02f);
+  // A move of the player to move starts on one of its own workers: the turn
+  // goes to that player, and the text is not played.
+  const std::string answer = *gm.links.pendingMoveText;
+  EXPECT_EQ(gm.seats.handOverTarget, mover) << answer;
+  EXPECT_EQ(fx.match().GetHistoryCopy(), history);
+  EXPECT_TRUE(Logged(std::string(ac::kAgentHandOverMid) + std::to_string(mover + 1)));
+  // The controller's match and the choice match are untouched by the request.
+  EXPECT_EQ(bridge->match1->GetHistoryCopy(), history);
+}
+
+TEST_F(AgentRoutinesTest, ARequestThatCannotBeSetUpIsTriedABoundedNumberOfTimesAndTheRoutineEnds) {
+  GameManager& gm = fx.gm();
+  // A match that was never set up: no fresh match can replay it.
+  auto unset = std::make_unique<match::GameMatch>();
+  std::swap(gm.links.match, unset);
+  gm.seats.handOverTarget = kNone;
+  gm.StartCoroutine(gm.AgentMoveRoutine());
+  // Each request's set-up is tried on a frame of its own; nothing holds a frame.
+  const int frames = ac::kAgentMaxRequests * (ac::kAgentSetupTries + 3) + 5;
+  platform::Engine::RunFrames(frames, 0.02f);
+  EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, std::string(ac::kAgentGaveUp)));
+  EXPECT_FALSE(gm.links.pendingMoveText.has_value());
+  EXPECT_EQ(gm.seats.handOverTarget, kNone);
+  std::swap(gm.links.match, unset);
+}
+
+}  // namespace
+}  // namespace game
