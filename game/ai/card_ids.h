@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/controller/actions/card_roles.h"
 #include "game/controller/card_names.h"
 #include "game/controller/state/player_state.h"
 
@@ -23,7 +24,6 @@ using cards::CardId;
 
 inline constexpr CardId CardNone{0};                  // no power
 inline constexpr CardId CardFiveTowers{1};            // tower count
-inline constexpr CardId CardPullOpponent{2};          // swap chosen: the pulled worker takes the mover's cell
 inline constexpr CardId CardSecondStep{3};            // extra step
 inline constexpr CardId CardExtraTurn{4};
 inline constexpr CardId CardMovedUpFlag{5};           // moved-up flag
@@ -51,6 +51,7 @@ inline constexpr CardId CardWorkerOneDomes{26};       // second-worker dome
 inline constexpr CardId CardGroundWorkerBuilds{27};   // other worker builds
 inline constexpr CardId CardEdgeRun{28};              // extra steps B
 inline constexpr CardId CardTakePower{29};
+inline constexpr CardId CardTakeVacated = cards::TakeVacatedCard;  // a worker of its own follows into the cell left
 inline constexpr CardId CardSwapWithOpponents{31};    // swap workers
 inline constexpr CardId CardMarkOpponent{33};         // chosen pair
 inline constexpr CardId CardPairWin{34};
@@ -71,11 +72,11 @@ inline constexpr CardId CardBuildBeforeMove{51};      // pre-build B
 inline constexpr CardId CardCornerOpponents{52};      // place workers
 inline constexpr CardId CardSlideOpponents{53};       // slide
 inline constexpr CardId CardRemoveBlock{54};          // remove level
-inline constexpr CardId CardTakeVacated{57};
 inline constexpr CardId CardEitherWorkerBuilds{58};
 inline constexpr CardId CardWalkBoth{60};             // both workers walk
 inline constexpr CardId CardLowerNeighbourCells{61};  // lower neighbours
 inline constexpr CardId CardLinkCells{62};            // linked cells (the two-counter card)
+inline constexpr CardId CardPullOpponent{64};         // the pulled worker takes the mover's cell
 inline constexpr CardId CardClimbHigh{65};
 
 // Every identifier, in the order of the analysis panel's card list after its

@@ -20,6 +20,10 @@ inline constexpr CardId ExtraBuildAnyCellCard{54};  // an armed extra build, by 
 inline constexpr CardId ShortActionCard{56};        // steps written with the short separator
 inline constexpr CardId LinkedTokenCard{62};        // a step onto a linked token goes on to its pair
 inline constexpr CardId TokenDropCard{63};          // drops tokens; the tower rule
+// Its other workers may follow into the cell its moving worker leaves (a
+// rules move with a follow-up); the action resolution and the computer
+// opponent name it too (ai/card_ids.h).
+inline constexpr CardId TakeVacatedCard{42};
 // Other names of catalogue cards, by what the queries do with them.
 inline constexpr CardId SwapCard = SwapIntoCard;              // swaps with a neighbouring opponent
 inline constexpr CardId JumpCard = SecondStepEntryCard;       // a slide jumps over a leap target

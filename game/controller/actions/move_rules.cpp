@@ -176,6 +176,10 @@ bool GameManager::CheckMoveRules(const Players& P, const Heights& H, int p, int 
     if (is(cards::PushThroughCard) && t.size() > 12 && t.starts_with(move)) return true;
     if (leapHeld && !LinkedCellsCount(*this) && t.size() > 6 && t.starts_with(move)) return true;
     if (is(cards::ThreeWorkerCard) && t.size() > 5 && t.starts_with(move)) return true;
+    // A step that one of the holder's other workers follows.
+    if (is(cards::TakeVacatedCard) && t.size() > move.size() && t.starts_with(move) &&
+        t.substr(move.size()).starts_with(rules::texts::kFollowUpSeparator))
+      return true;
     if (is(cards::ChosenWorkerCard) && t.size() == 13 && t.starts_with(move) && cardRules.pickedPlayer != kNone &&
         cardRules.pickedWorker != kNone) {
       const std::size_t pp = static_cast<std::size_t>(cardRules.pickedPlayer);

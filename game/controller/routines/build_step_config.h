@@ -1,25 +1,29 @@
 #pragma once
 // Texts, names and numbers of the build step and its card rules. Cards are
-// catalogue indices (records/card_table.h).
+// catalogue indices (records/card_table.h); a card whose rule the rules
+// engine must also play (a dome at any level, the five-tower win) is the
+// card the other subsystems bind to that rule, named through their headers.
 #include <string_view>
 
+#include "game/ai/card_ids.h"
+#include "game/controller/actions/card_roles.h"
 #include "game/controller/card_names.h"
 
 namespace game::routines::build {
 
 // The cards whose rules the build step applies, by catalogue index.
-inline constexpr cards::CardId kDomeToggleCard{4};        // builds a dome at any level while its toggle is on
+inline constexpr cards::CardId kDomeToggleCard = cards::DomeAnyLevelCard;  // builds a dome at any level while its toggle is on (index 11)
 inline constexpr cards::CardId kLabelCard{59};            // floating label during a pass step
 inline constexpr cards::CardId kSweepCard{5};             // its holder's marks are replaced before a build
 inline constexpr cards::CardId kPopInCard{7};             // counted build, pop-in
 inline constexpr cards::CardId kSpawnDomeCard{8};         // effect at a level-3 dome
 inline constexpr cards::CardId kBonusWorkerCard{9};       // a worker added after a dome
-inline constexpr cards::CardId kGrowRandomCard{11};       // counted build, random grow-in
+inline constexpr cards::CardId kGrowRandomCard{4};        // counted build, random grow-in
 inline constexpr cards::CardId kLinearGrowCard{17};       // linear grow-in
 inline constexpr cards::CardId kRiseCard{19};             // rise and grow, blocked-win achievement
 inline constexpr cards::CardId kBounceDomeCard{22};       // dome mode with a bounce-in
 inline constexpr cards::CardId kDomeListCard{25};         // records its domes' cells
-inline constexpr cards::CardId kTowerWinCard{29};         // five complete towers win
+inline constexpr cards::CardId kTowerWinCard = ai_cards::CardFiveTowers;  // five complete towers win (index 1)
 inline constexpr cards::CardId kTowerAchievementCard{30}; // tower achievement
 inline constexpr cards::CardId kSummonDomeCard{33};       // dome mode with a summon
 inline constexpr cards::CardId kEdgeWrapCard = cards::EdgeWrapCard;  // index 39
@@ -32,7 +36,7 @@ inline constexpr cards::CardId kSoundDropCard{47};        // counted build, drop
 inline constexpr cards::CardId kDarkGrowCard{53};         // darkened grow-in
 inline constexpr cards::CardId kScriptedCard{56};         // second card: the scripted banner
 inline constexpr cards::CardId kHandOverCard = cards::HandOverCard;  // index 60
-inline constexpr cards::CardId kDimDomeCard{63};          // dome mode with dimmed lights
+inline constexpr cards::CardId kDimDomeCard = ai_cards::CardWorkerOneDomes;  // dome mode with dimmed lights (index 26)
 
 // Hints hidden before a build.
 inline constexpr std::string_view kDomeChoiceHint = "HintDomeChoice";  // the dome cards' build prompt

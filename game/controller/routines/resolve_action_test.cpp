@@ -34,9 +34,7 @@ class ResolveActionTest : public ::testing::Test {
 
   // A match in which the players hold these cards (empty: none) and the
   // rules play these powers (the rules engine's names; by default the
-  // card's own power), the board built. Three of the cards have no power of
-  // their own that does what the card does on the board; the rules then
-  // play the power that does.
+  // card's own power), the board built.
   void Start(const std::string& card0, const std::string& card1, const std::string& power0 = "-",
              const std::string& power1 = "-") {
     fx.StartMatch(card0, card1);
@@ -251,7 +249,7 @@ TEST_F(ResolveCardTest, ASwapPutsTheOpponentOnTheVacatedCell) {
 }
 
 TEST_F(ResolveCardTest, APulledWorkerJumpsIntoTheVacatedCell) {
-  Start(std::string(rc::kPullOpponent), "", "Kiln");
+  Start(std::string(rc::kPullOpponent), "");
   Place({"b2", "c3", "c2", "e5"});
   gm.resolution.pullPlayer = 1;
   gm.resolution.pullWorker = 0;
@@ -262,7 +260,7 @@ TEST_F(ResolveCardTest, APulledWorkerJumpsIntoTheVacatedCell) {
 }
 
 TEST_F(ResolveCardTest, TheWorkerNamedForTheVacatedCellTakesIt) {
-  Start(std::string(rc::kTakeVacated), "", "Flock");
+  Start(std::string(rc::kTakeVacated), "");
   Place({"b2", "c3", "a1", "c2", "e5"});
   gm.resolution.takerPlayer = 0;
   gm.resolution.takerWorker = 1;
@@ -281,7 +279,7 @@ TEST_F(ResolveCardTest, AStepStraightAtAnOpponentStrikesItOffTheBoard) {
 }
 
 TEST_F(ResolveCardTest, AnOpponentOfTheSlideHolderSlidesToTheLastFreeCell) {
-  Start("", std::string(rc::kSlideOpponents), "", "Frost");
+  Start("", std::string(rc::kSlideOpponents));
   Place({"b2", "e5", "a1", "e1"});
   Step("b2->c3,c3=>d4", 0, 0, "c3");
   ExpectAllAsMatch();
@@ -291,7 +289,7 @@ TEST_F(ResolveCardTest, AnOpponentOfTheSlideHolderSlidesToTheLastFreeCell) {
 }
 
 TEST_F(ResolveCardTest, TheSlideHolderItselfDoesNotSlide) {
-  Start(std::string(rc::kSlideOpponents), "", "Frost");
+  Start(std::string(rc::kSlideOpponents), "");
   Place({"b2", "e5", "a1", "e1"});
   const std::vector<std::string> legal = fx.LegalTexts();
   ASSERT_NE(std::find(legal.begin(), legal.end(), "b2->c3"), legal.end());
@@ -385,7 +383,7 @@ TEST_F(ResolveCardTest, AnAchievementIsStoredOnlyWhenThePlatformTakesIt) {
   EXPECT_EQ(gm.board.players[1].workers.size(), 1u);
 }
 TEST_F(ResolveCardTest, ALinkedMoveOfAnOpponentOfTheSlideHolderWalksOnToWhereTheRulesPutIt) {
-  Start(std::string(rc::kLinkCells), std::string(rc::kSlideOpponents), "-", "Frost");
+  Start(std::string(rc::kLinkCells), std::string(rc::kSlideOpponents));
   fx.PlaceAll({"b2", "c2", "e4", "e5"});
   for (const char* t : {"b2->a3", "blok:b2", "tokn:a4", "e4->d4", "blok:e4"}) {
     const std::string played = PlayFirst(fx, t);
