@@ -289,10 +289,10 @@ platform::IEnumerator BoardEffects::ResetCameraAndLighting() {
   }
   for (const Ref<SpinThenDestroy>& spin : Object::FindObjectsOfType<SpinThenDestroy>()) spin->StopAndDestroy();
   Ref<Camera> camera = Camera::main();
-  if (camera != nullptr) camera->transform()->set_localEulerAngles({46.83f, 0, 0});
+  if (camera != nullptr) camera->transform()->set_localEulerAngles({kStandardCameraPitch, 0, 0});
   if (GameObjectRef rig = GameObject::Find(kCameraRigName); rig != nullptr) {
     rig->transform()->set_position(Vector3::zero());
-    rig->transform()->set_localEulerAngles({0, -75, 0});
+    rig->transform()->set_localEulerAngles({0, kStandardRigYaw, 0});
   }
   if (camera != nullptr) camera->set_orthographicSize(9.0f);
   RenderSettings::set_ambientIntensity(3.13f);

@@ -17,6 +17,11 @@ inline constexpr std::array<std::string_view, 8> kDirectionNames = {"down", "dow
 // Scene objects found by name.
 inline constexpr std::string_view kPopupObjectName = "MessagePopup";
 inline constexpr std::string_view kCameraRigName = "CameraRig";
+// The match's standard view, which the camera reset puts back: the rig (the
+// board camera's parent) at the board's centre, level and turned about the
+// vertical by the yaw; the camera below it tilted down by the pitch.
+inline constexpr float kStandardRigYaw = -75.0f;
+inline constexpr float kStandardCameraPitch = 46.83f;
 inline constexpr std::string_view kPopupAnchorName = "PopupAnchor";
 inline constexpr std::string_view kBoardObjectName = "Board";
 inline constexpr std::string_view kThemeGroundName = "Ground";  // also the theme ground mesh path

@@ -1,6 +1,9 @@
-// The board pieces of the match scene: the cell and worker prefabs, the
-// board, the cell grid, the cameras and the HUD.
+// The board pieces of the match scene: the cell, worker, block and dome
+// prefabs, the board, the cell grid, the cameras and the HUD.
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/camera.h"
 #include "platform/core/debug.h"
@@ -16,6 +19,7 @@
 #include "game/controller/board_object_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/shared_texts.h"
+#include "game/effects/effect_config.h"
 #include "game/scenes/match_scene.h"
 
 namespace game::scenes {
@@ -30,6 +34,16 @@ using platform::Vector3;
 // Board geometry of the scene.
 constexpr float kCellSize = 4.0f;
 constexpr float kLevelHeights[4] = {1.2f, 1.0f, 0.8f, 0.7f};
+// The building pieces: each level narrower than the one below, the dome
+// narrowest; stone-coloured blocks, a blue dome.
+constexpr float kPieceWidths[4] = {0.9f * kCellSize, 0.8f * kCellSize, 0.7f * kCellSize, 0.5f * kCellSize};
+constexpr Color kPieceColours[4] = {
+    {0.94f, 0.93f, 0.89f, 1}, {0.86f, 0.85f, 0.80f, 1}, {0.77f, 0.76f, 0.71f, 1}, {0.18f, 0.33f, 0.78f, 1}};
+// The board camera's distance behind the rig's centre at level (the drag
+// controller's value for an untilted rig).
+constexpr float kCameraBack = 37.0f;
+// The rig's name is the one the camera reset and the worker focus look for.
+static_assert(kCameraMountName == effects::kCameraRigName);
 // The players' piece colours (they pick the second and fifth materials).
 constexpr Color kPlayerColours[2] = {{104 / 255.0f, 219 / 255.0f, 250 / 255.0f, 1.0f},
                                      {255 / 255.0f, 174 / 255.0f, 136 / 255.0f, 1.0f}};
@@ -73,6 +87,22 @@ Ref<platform::Slider> Indicator(const Ref<GameObject>& parent, std::string_view 
   look->fill = Look(fill, {size, 0.05f, size}, colour);
   look->fill->set_enabled(false);
   return slider;
+}
+
+// A building piece: its model child draws a box that stands on the piece's
+// origin, since the build effects place a piece (and its model) by its foot.
+Ref<GameObject> BuildBuildingPrefab(std::string_view name, int level) {
+  const auto k = static_cast<std::size_t>(level);
+  auto piece = GameObject::New(S(name));
+  auto model = Child(piece, "Model");
+  const Vector3 size{kPieceWidths[k], kLevelHeights[k], kPieceWidths[k]};
+  auto mesh = platform::Mesh::Box(size);
+  std::vector<Vector3> vertices = mesh->vertices();
+  for (Vector3& v : vertices) v.y += 0.5f * size.y;
+  mesh->set_vertices(std::move(vertices));
+  model->AddComponent<platform::MeshFilter>()->set_sharedMesh(mesh);
+  model->AddComponent<platform::MeshRenderer>()->set_sharedMaterial(Coloured(kPieceColours[k]));
+  return piece;
 }
 
 Ref<GameObject> BuildCellPrefab() {
@@ -152,6 +182,10 @@ Ref<GameObject> Bubble(const Ref<GameObject>& canvas, int p) {
 void RegisterBoardPiecePrefabs() {
   platform::Resources::RegisterPrefab(S(kCellPrefab), [] { return BuildCellPrefab(); });
   platform::Resources::RegisterPrefab(S(kWorkerPrefab), [] { return BuildWorkerPrefab(); });
+  platform::Resources::RegisterPrefab(S(kBlockLevel1Prefab), [] { return BuildBuildingPrefab("BlockLevel1", 0); });
+  platform::Resources::RegisterPrefab(S(kBlockLevel2Prefab), [] { return BuildBuildingPrefab("BlockLevel2", 1); });
+  platform::Resources::RegisterPrefab(S(kBlockLevel3Prefab), [] { return BuildBuildingPrefab("BlockLevel3", 2); });
+  platform::Resources::RegisterPrefab(S(kDomePrefab), [] { return BuildBuildingPrefab("Dome", 3); });
 }
 
 void BuildBoardPieces(GameManager& gm) {
@@ -199,13 +233,23 @@ void BuildBoardPieces(GameManager& gm) {
     }
   }
 
-  // The board camera on its mount, looking down at the board.
+  // The board camera on its rig, in the match's standard view (the one the
+  // camera reset puts back): the rig at the board's centre carries the yaw
+  // and a drag's tilt, the camera alone the downward angle. The camera
+  // stands back by the drag controller's distance at level and high enough
+  // for that angle to look at the board's centre, so that every tilt of the
+  // rig turns the view about the board.
   auto mount = GameObject::New(S(kCameraMountName));
-  mount->transform()->set_localEulerAngles({40.0f, 0.0f, 0.0f});
-  auto cameraObject = Child(mount, "BoardCamera", {0.0f, 0.0f, -39.0f});
+  mount->transform()->set_position(Vector3::zero());
+  mount->transform()->set_localEulerAngles({0.0f, effects::kStandardRigYaw, 0.0f});
+  const float height = kCameraBack * std::tan(effects::kStandardCameraPitch * platform::Mathf::Deg2Rad);
+  auto cameraObject = Child(mount, "BoardCamera", {0.0f, height, -kCameraBack});
+  cameraObject->transform()->set_localEulerAngles({effects::kStandardCameraPitch, 0.0f, 0.0f});
   cameraObject->set_tag("MainCamera");
   auto camera = cameraObject->AddComponent<platform::Camera>();
-  camera->set_fieldOfView(50.0f);
+  // A perspective view, narrow enough for the board to fill the middle of the
+  // screen with room for a worker on a tower in any corner.
+  camera->set_fieldOfView(30.0f);
   camera->set_backgroundColor({0.12f, 0.14f, 0.2f, 1.0f});
   cameraObject->AddComponent<CameraTouchController>();
   // The orbit camera, a second view the scene can switch to.

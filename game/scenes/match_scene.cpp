@@ -52,15 +52,13 @@ constexpr std::string_view kMusicEvent = "event:/Music/Match";
 
 }  // namespace
 
-// The cell and worker prefabs (board_scene.cpp).
+// The cell, worker and building prefabs (board_scene.cpp).
 void RegisterBoardPiecePrefabs();
 
 void RegisterMatchScene() {
-  RegisterPiecePrefab(kBlockLevel1Prefab, "BlockLevel1", false);
-  RegisterPiecePrefab(kBlockLevel2Prefab, "BlockLevel2", false);
-  RegisterPiecePrefab(kBlockLevel3Prefab, "BlockLevel3", false);
-  RegisterPiecePrefab(kDomePrefab, "Dome", false);
-  RegisterBoardPiecePrefabs();  // taps reach a cell and a worker through their colliders
+  // The cell, worker and building pieces: taps reach a cell and a worker
+  // through their colliders, and every piece has a model that is drawn.
+  RegisterBoardPiecePrefabs();
   RegisterPiecePrefab(kDirectionIndicatorPrefab, "DirectionIndicator", false);
   RegisterPiecePrefab(kPointMarkerPrefabA, "PointMarkerA", false);
   RegisterPiecePrefab(kPointMarkerPrefabB, "PointMarkerB", false);

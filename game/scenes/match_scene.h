@@ -31,7 +31,9 @@ inline constexpr std::string_view kStatusLabelName = "StatusLabel";
 inline constexpr std::string_view kReportPanelName = "ReportPanel";
 
 inline constexpr std::string_view kWorkerPrefab = "Match/Worker";
-inline constexpr std::string_view kCameraMountName = "CameraMount";
+// The board camera's parent, which the drag turns and the camera reset and
+// the worker focus find by this name.
+inline constexpr std::string_view kCameraMountName = "CameraRig";
 inline constexpr std::string_view kOrbitCameraName = "OrbitCamera";
 
 // Registers the prefabs and the match scene with the engine (idempotent:
