@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "game/controller/shared_texts.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::config {
@@ -12,9 +13,6 @@ namespace game::config {
 // Stored play mode (protected store) and the value of an offline match.
 inline constexpr std::string_view kPlayModeKey = "match.playMode";
 inline constexpr std::string_view kOfflinePlayMode = "offline";
-// Stored private-match switch (protected store) and its on value.
-inline constexpr std::string_view kPrivateMatchKey = "match.private";
-inline constexpr std::string_view kPrivateMatchOn = "on";
 // The card panel whose fader gates input.
 inline constexpr std::string_view kCardPanelObjectName = "CardPanel";
 

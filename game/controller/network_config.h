@@ -8,10 +8,6 @@
 
 namespace game::config {
 
-// The two stored card choices (protected store), first and second seat.
-inline constexpr std::string_view kFirstCardKey = "match.card.first";
-inline constexpr std::string_view kSecondCardKey = "match.card.second";
-
 // Objects handled when a match begins.
 inline constexpr std::string_view kLeftoverObjectName = "PreviousMatchLeftovers";
 inline constexpr std::string_view kNoDescentObjectName = "NoDescentMarker";

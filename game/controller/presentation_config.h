@@ -118,10 +118,8 @@ inline constexpr std::array<std::string_view, 6> kLevelDisplayTexts = {
     "[computer]",
 };
 
-// The two card keys of the card choice (protected store), and the text pair
-// replaced in a stored choice before the card is looked up.
-inline constexpr std::string_view kCardKeyFirst = "match.card1";
-inline constexpr std::string_view kCardKeySecond = "match.card2";
+// The text pair replaced in a stored choice (kCardKeyFirst, kCardKeySecond)
+// before the card is looked up.
 inline constexpr std::string_view kCardChoiceFrom = "_";
 inline constexpr std::string_view kCardChoiceTo = " ";
 

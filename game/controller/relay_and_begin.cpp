@@ -106,8 +106,8 @@ void GameManager::BeginMatch(bool swapSeats) {
 
   const std::string_view noDescent = cards::NoDescentCard;
   const bool noDescentInPlay = GetPlayerIndexWithCard(noDescent) != kNone ||
-                               app::ProtectedPrefs::GetString(S(config::kFirstCardKey)) == noDescent ||
-                               app::ProtectedPrefs::GetString(S(config::kSecondCardKey)) == noDescent;
+                               app::ProtectedPrefs::GetString(S(config::kCardKeyFirst)) == noDescent ||
+                               app::ProtectedPrefs::GetString(S(config::kCardKeySecond)) == noDescent;
   if (noDescentInPlay) {
     if (auto marker = platform::GameObject::Find(config::kNoDescentObjectName)) marker->SetActive(false);
   }

@@ -205,8 +205,8 @@ class BeginMatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fx.StartMatch();
-    app::ProtectedPrefs::SetString(std::string(config::kFirstCardKey), "");
-    app::ProtectedPrefs::SetString(std::string(config::kSecondCardKey), "");
+    app::ProtectedPrefs::SetString(std::string(config::kCardKeyFirst), "");
+    app::ProtectedPrefs::SetString(std::string(config::kCardKeySecond), "");
     StartedEffectRoutines().clear();
   }
   std::vector<std::string> Names() {
@@ -272,10 +272,22 @@ TEST_F(BeginMatchTest, TheNoDescentMarkerHidesWhenTheCardIsHeldOrStoredForEither
   for (const Case& c : cases) {
     auto marker = NoDescentMarker();
     fx.gm().board.players[1].cardName = c.held ? card : "";
-    app::ProtectedPrefs::SetString(std::string(config::kFirstCardKey), c.first ? card : "");
-    app::ProtectedPrefs::SetString(std::string(config::kSecondCardKey), c.second ? card : "");
+    app::ProtectedPrefs::SetString(std::string(config::kCardKeyFirst), c.first ? card : "");
+    app::ProtectedPrefs::SetString(std::string(config::kCardKeySecond), c.second ? card : "");
     fx.gm().BeginMatch(false);
     EXPECT_EQ(!marker->activeSelf(), c.hidden) << c.what;
+    platform::Object::DestroyImmediate(marker);
+  }
+  // A choice stored by the card choice itself (as a peer's pick through the
+  // relay is) is the one the match begin reads, before any seat holds it.
+  for (const char* key : {"first", "second"}) {
+    app::ProtectedPrefs::SetString(std::string(config::kCardKeyFirst), "");
+    app::ProtectedPrefs::SetString(std::string(config::kCardKeySecond), "");
+    auto marker = NoDescentMarker();
+    ASSERT_TRUE(fx.gm().StoreCardChoice(std::string(key[0] == 'f' ? config::kCardKeyFirst : config::kCardKeySecond), card));
+    for (PlayerState& p : fx.gm().board.players) p.cardName.clear();
+    fx.gm().BeginMatch(false);
+    EXPECT_FALSE(marker->activeSelf()) << key;
     platform::Object::DestroyImmediate(marker);
   }
 }

@@ -41,4 +41,16 @@ inline constexpr std::string_view kHintPanelName = "HintPanel";
 inline constexpr std::string_view kMessagePopupName = "MessagePopup";
 inline constexpr std::string_view kToggleHint = "HintTapBoard";
 
+// The two stored card choices (protected store), first and second seat: the
+// card choice writes them, the relay stores a peer's pick in them, the match
+// begin and the card panels read them.
+inline constexpr std::string_view kCardKeyFirst = "match.card1";
+inline constexpr std::string_view kCardKeySecond = "match.card2";
+
+// The stored private-match switch that the online screens write beside the
+// private role and code (read through either protected store), and its on
+// value.
+inline constexpr std::string_view kPrivateMatchKey = "online.privateMatch";
+inline constexpr std::string_view kPrivateMatchOn = "on";
+
 }  // namespace game::config

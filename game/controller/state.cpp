@@ -38,6 +38,7 @@ void GameManager::ResetMatchState() {
   geometry.ResetForMatch();
   switches.ResetForMatch();
   SetSyncedInt(0);
+  switches.syncedIntConnections.clear();
   seats.ResetForMatch();
   seats.isOnline = app::ProtectedPrefs::GetString(std::string(config::kPlayModeKey)) !=
                    config::kOfflinePlayMode;

@@ -198,6 +198,28 @@ bool NetworkRelay::HostAccepts(relay::MessageId id, int seat, const int* firstIn
       if (seat < 0 || seat != onTurn) return refuse("seat " + std::to_string(onTurn) + " is on turn");
       return true;
     }
+    case relay::HostCheck::Mover: {
+      // Sent at the start of a turn by the device of the turn that ends (or,
+      // during a hand-over, by either device of the match).
+      const platform::Ref<GameManager> gm = HostController();
+      if (gm == nullptr) return refuse("there is no match");
+      const int current = gm->turn.currentPlayer;
+      if (current < 0) return refuse("no turn has begun");
+      const bool handOver = gm->cardRules.handOverSwitch && seat >= 0 &&
+                            static_cast<std::size_t>(seat) < gm->board.players.size();
+      if (seat != current && !handOver) return refuse("seat " + std::to_string(current) + " is on turn");
+      return true;
+    }
+    case relay::HostCheck::Placer: {
+      // Sent before the first turn by the device of the placing seat.
+      const platform::Ref<GameManager> gm = HostController();
+      if (gm == nullptr) return refuse("there is no match");
+      if (gm->turn.currentPlayer >= 0) return refuse("a turn has begun");
+      if (seat < 0 || seat != gm->turn.placingPlayer) {
+        return refuse("seat " + std::to_string(gm->turn.placingPlayer) + " is placing");
+      }
+      return true;
+    }
   }
   return false;
 }

@@ -2,6 +2,7 @@
 // A body looks up what it changes when it runs and keeps nothing. Before it
 // changes anything it checks what a peer could get wrong (indices, cells,
 // texts); a refused message is logged and the match goes on.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -94,29 +95,6 @@ platform::Ref<VariantChoiceScreen> VariantScreen(const char* message) {
       child ? child->gameObject()->GetComponent<VariantChoiceScreen>() : platform::Ref<VariantChoiceScreen>();
   if (screen == nullptr) Refuse(message, "there is no variant screen");
   return screen;
-}
-
-// Waits while input must wait, then hides the turn bubbles and switches the
-// HUD's active player panel; then the turn goes on (advance or turn-start
-// presentation). Runs on the relay that received the client call.
-platform::IEnumerator SwitchPanelRoutine(bool advance) {
-  for (;;) {
-    auto object = platform::GameObject::Find(match::GameMatch::kControllerObjectName);
-    platform::Ref<GameManager> gm = object ? object->GetComponent<GameManager>() : platform::Ref<GameManager>();
-    if (gm == nullptr) co_return;
-    if (gm->IsInputBlocked(advance)) {
-      co_yield nullptr;
-      continue;
-    }
-    if (PlayerHud* hud = dynamic_cast<PlayerHud*>(gm->support.hud.get())) hud->SwitchActivePlayerPanel();
-    if (advance) {
-      gm->busy[BusyFlag::turnSwitchPending] = false;
-      gm->AdvanceTurn(gm->turn.deferredNextPlayer, true, true, false, true);
-    } else {
-      gm->PresentTurnStart();
-    }
-    co_return;
-  }
 }
 
 }  // namespace
@@ -438,12 +416,14 @@ void NetworkRelay::RpcHudUndo() {
   StartCoroutine(hud->UndoRoutine());
 }
 
+// The controller's panel switches: the first turn's presentation (B), the
+// resumed turn advance (the other).
 void NetworkRelay::RpcSwitchPlayerPanelB() {
-  if (Controller("SwitchPlayerPanelB") != nullptr) StartCoroutine(SwitchPanelRoutine(false));
+  if (platform::Ref<GameManager> gm = Controller("SwitchPlayerPanelB")) StartCoroutine(gm->SwitchPlayerPanelRoutineB());
 }
 
 void NetworkRelay::RpcSwitchPlayerPanel() {
-  if (Controller("SwitchPlayerPanel") != nullptr) StartCoroutine(SwitchPanelRoutine(true));
+  if (platform::Ref<GameManager> gm = Controller("SwitchPlayerPanel")) StartCoroutine(gm->SwitchPlayerPanelRoutine());
 }
 
 // ---- cards, options and board marks ----
@@ -614,7 +594,18 @@ void NetworkRelay::CmdPickRandomOptionB() {
 }
 
 void NetworkRelay::CmdIncrementSyncedInt() {
-  if (platform::Ref<GameManager> gm = Controller("IncrementSyncedInt")) gm->SetSyncedInt(gm->SyncedInt() + 1);
+  // Each connection counts once a match: a repeated count would make the
+  // counter pass the player count and hold the start for good.
+  platform::Ref<GameManager> gm = Controller("IncrementSyncedInt");
+  if (gm == nullptr) return;
+  const platform::ConnectionPtr connection = connectionToClient();
+  if (connection == nullptr) return Refuse("IncrementSyncedInt", "the relay has no connection");
+  std::vector<int>& counted = gm->switches.syncedIntConnections;
+  if (std::find(counted.begin(), counted.end(), connection->connectionId) != counted.end()) {
+    return Refuse("IncrementSyncedInt", "seat " + std::to_string(OwnerSeat()) + " is counted already");
+  }
+  counted.push_back(connection->connectionId);
+  gm->SetSyncedInt(gm->SyncedInt() + 1);
 }
 
 void NetworkRelay::RpcSyncHistoryCount(int player, int plyCount) {

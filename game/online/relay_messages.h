@@ -16,6 +16,10 @@
 //             Turn    the sender's seat is the seat on turn
 //             Seat0   the first argument is the sender's own seat
 //             Local   only the host itself may send it
+//             Mover   a turn has begun and the sender's seat is the current
+//                     player (the turn that ends; while a hand-over is armed,
+//                     any seat of the match)
+//             Placer  no turn has begun and the sender's seat is the placing seat
 //             Never   refused always: nothing sends it, and no device obeys it
 // A message with both kinds takes two slots, its client call the lower one.
 #include <string>
@@ -95,8 +99,8 @@ using Ints = std::vector<int>;
   X(RebuildBoardAndAdvance, Both, 0x07230e86, 0xef3f72dc, Forward, Turn) \
   X(UndoLastTurn,        Both, 0xd248a6d5, 0x735673bf, Forward, Turn) \
   X(HudUndo,             Both, 0xf001fe92, 0x84d038fc, Forward, Turn) \
-  X(SwitchPlayerPanelB,  Both, 0x9e052d45, 0x382e752f, Forward, Open) \
-  X(SwitchPlayerPanel,   Both, 0x188cf93d, 0x1d860c13, Forward, Open) \
+  X(SwitchPlayerPanelB,  Both, 0x9e052d45, 0x382e752f, Forward, Placer) \
+  X(SwitchPlayerPanel,   Both, 0x188cf93d, 0x1d860c13, Forward, Mover) \
   /* cards, options and board marks: slots 122-150 */ \
   X(ShowCardInfo,        Both, 0x951d4f25, 0x63d55caf, Forward, Seat0, int, Str, Col, int) \
   X(SetPlayerCard,       ToAll, 0, 0x4f4912eb, None, Local, int, Str) \
@@ -120,7 +124,7 @@ using Ints = std::vector<int>;
 // clang-format on
 
 enum class Direction { Both, ToAll, ToHost };
-enum class HostCheck { Open, Turn, Seat0, Local, Never };
+enum class HostCheck { Open, Turn, Seat0, Local, Mover, Placer, Never };
 
 // The messages by name, in slot order.
 enum class MessageId {

@@ -17,6 +17,7 @@
 #include "game/records/card_table.h"
 #include "classlib/log.h"
 #include "game/board/board_config.h"
+#include "game/board/player_hud.h"
 #include "game/board/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/network_config.h"
@@ -304,15 +305,22 @@ TEST_P(TwoDeviceOnlineTest, ForgedMessagesChangeNothingOnEitherDevice) {
 }
 
 TEST_P(TwoDeviceOnlineTest, TheStartHandshakeCountsEachDeviceAndDealsTheSameCardsEverywhere) {
+  // Each device counts itself twice (a repeat, or a peer's forgery): the
+  // join counter lives on the host and counts each connection once (the
+  // host's own without going on the wire), so it reaches the player count
+  // and stays there.
   for (Side* s : {&host, &guest}) {
     s->Run([&] {
       s->gm().SetSyncedInt(0);
-      if (auto r = GameManager::FindLocalRelay()) r->CallCmdIncrementSyncedInt();
+      if (auto r = GameManager::FindLocalRelay()) {
+        r->CallCmdIncrementSyncedInt();
+        r->CallCmdIncrementSyncedInt();
+      }
     });
   }
-  // The join counter lives on the host: one count from each device (the
-  // host's own without going on the wire).
   ASSERT_TRUE(StepUntil([&] { return host.Run([&] { return host.gm().SyncedInt(); }) == 2; }, 60));
+  Frames(6);
+  EXPECT_EQ(host.Run([&] { return host.gm().SyncedInt(); }), 2);
   EXPECT_EQ(guest.Run([&] { return guest.gm().SyncedInt(); }), 0);  // no state sync of the scene's controller yet
   // Seat 0 asks for the cards; the host decides and announces them seat by seat.
   host.Run([&] {
@@ -334,6 +342,56 @@ TEST_P(TwoDeviceOnlineTest, TheStartHandshakeCountsEachDeviceAndDealsTheSameCard
   for (Side* s : {&host, &guest}) {
     EXPECT_TRUE(s->Run([&] { return s->gm().switches.networkFlagA && s->gm().switches.networkFlagB; }));
   }
+}
+
+TEST_P(TwoDeviceOnlineTest, ANewMatchCountsEveryDeviceAgain) {
+  for (Side* s : {&host, &guest}) s->Run([&] { GameManager::FindLocalRelay()->CallCmdIncrementSyncedInt(); });
+  ASSERT_TRUE(StepUntil([&] { return host.Run([&] { return host.gm().SyncedInt(); }) == 2; }, 60));
+  host.Run([&] { host.gm().ResetMatchState(); });
+  EXPECT_EQ(host.Run([&] { return host.gm().SyncedInt(); }), 0);
+  for (Side* s : {&host, &guest}) s->Run([&] { GameManager::FindLocalRelay()->CallCmdIncrementSyncedInt(); });
+  EXPECT_TRUE(StepUntil([&] { return host.Run([&] { return host.gm().SyncedInt(); }) == 2; }, 60));
+}
+
+// The HUD's active panel and the controller's current player on a device.
+struct PanelState {
+  int panel = kNone;
+  int current = kNone;
+  friend bool operator==(const PanelState&, const PanelState&) = default;
+};
+
+TEST_P(TwoDeviceOnlineTest, OnlyTheSeatOfTheEndingTurnSwitchesThePanelAndAdvancesTheTurn) {
+  auto panels = [&](Side& s) {
+    return s.Run([&] {
+      auto* hud = dynamic_cast<PlayerHud*>(s.gm().support.hud.get());
+      return PanelState{hud != nullptr ? hud->activePanelIndex : kNone, s.gm().turn.currentPlayer};
+    });
+  };
+  const PanelState before = panels(host);
+  ASSERT_NE(before.panel, kNone);
+  ASSERT_EQ(before.current, 0);
+  ASSERT_EQ(panels(guest), before);
+  // Seat 1 forges the switch while seat 0's turn is the one ending: refused
+  // on the host, so neither device switches or advances.
+  classlib::LogCapture log;
+  guest.Run([&] { GameManager::FindLocalRelay()->CallCmdSwitchPlayerPanel(); });
+  Frames(6);
+  EXPECT_EQ(panels(host), before);
+  EXPECT_EQ(panels(guest), before);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "SwitchPlayerPanel of seat 1 refused"));
+  // Before the first turn only the placing seat may start it, and the panel
+  // switch of a turn needs a turn.
+  guest.Run([&] { GameManager::FindLocalRelay()->CallCmdSwitchPlayerPanelB(); });
+  Frames(6);
+  EXPECT_EQ(panels(host), before);
+  EXPECT_EQ(panels(guest), before);
+  // Seat 0's device ends its turn: both devices switch the panel and give
+  // the turn to seat 1 through the controller's routine.
+  for (Side* s : {&host, &guest}) s->Run([&] { s->gm().turn.deferredNextPlayer = 1; });
+  host.Run([&] { GameManager::FindLocalRelay()->CallCmdSwitchPlayerPanel(); });
+  ASSERT_TRUE(StepUntil([&] { return panels(host).current == 1 && panels(guest).current == 1; }, 120));
+  EXPECT_EQ(panels(host).panel, 1 - before.panel);
+  EXPECT_EQ(panels(guest).panel, 1 - before.panel);
 }
 
 TEST_P(TwoDeviceOnlineTest, APlayerLeavingIsRecordedOnBothDevicesWithTheSameSeat) {

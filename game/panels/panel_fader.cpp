@@ -92,8 +92,8 @@ void PanelFader::ShowPanel() {
 }
 
 void PanelFader::MarkChosenCards() {
-  firstCard = classlib::ToUpperInvariant(app::ProtectedPrefs::GetStringOrDefault(S(config::kFirstCardKey), ""));
-  secondCard = classlib::ToUpperInvariant(app::ProtectedPrefs::GetStringOrDefault(S(config::kSecondCardKey), ""));
+  firstCard = classlib::ToUpperInvariant(app::ProtectedPrefs::GetStringOrDefault(S(config::kCardKeyFirst), ""));
+  secondCard = classlib::ToUpperInvariant(app::ProtectedPrefs::GetStringOrDefault(S(config::kCardKeySecond), ""));
   if (cardList == nullptr) return;
   bool firstFound = false;
   bool secondFound = false;

@@ -73,8 +73,8 @@ class PanelFaderTest : public ::testing::Test {
     return o->AddComponent<T>();
   }
   static void Cards(const std::string& first, const std::string& second) {
-    app::ProtectedPrefs::SetString(std::string(config::kFirstCardKey), first);
-    app::ProtectedPrefs::SetString(std::string(config::kSecondCardKey), second);
+    app::ProtectedPrefs::SetString(std::string(config::kCardKeyFirst), first);
+    app::ProtectedPrefs::SetString(std::string(config::kCardKeySecond), second);
   }
   static void ShownAtStart(std::string_view mode, std::string_view cover) {
     app::ProtectedPrefs::SetString(std::string(cfg::kGameModeKey), std::string(mode));

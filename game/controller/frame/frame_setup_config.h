@@ -3,6 +3,7 @@
 // (configuration values of the match scene).
 #include <string_view>
 
+#include "game/controller/shared_texts.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::config::frame {
@@ -44,8 +45,8 @@ inline constexpr std::string_view kHeaderPublic = "| public match               
 inline constexpr std::string_view kHeaderSeatPrefix = "| seat ";
 inline constexpr std::string_view kHeaderSeatSuffix = " |";
 inline constexpr std::string_view kLogPathPrefix = "log file: ";
-inline constexpr std::string_view kPrivateMatchKey = "online.privateMatch";
-inline constexpr std::string_view kPrivateMatchOn = "on";
+using config::kPrivateMatchKey;
+using config::kPrivateMatchOn;
 inline constexpr std::string_view kNumberOpen = " (";
 inline constexpr std::string_view kNumberClose = ")";
 

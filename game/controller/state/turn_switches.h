@@ -1,6 +1,7 @@
 #pragma once
 // Turn switches and network values.
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/object.h"
 
@@ -22,6 +23,9 @@ struct TurnSwitches : TurnSwitchesSaved {
   // The synchronised integer, written only through GameManager::SetSyncedInt
   // (its dirty bit, mask 1, is the networked behaviour's).
   int syncedInt = 0;
+  // The host's record of the connections already counted into syncedInt
+  // this match (each counts once); cleared with it at the match reset.
+  std::vector<int> syncedIntConnections;
   float turnTimer = 45.0f;
   bool networkFlagA = false;
   bool networkFlagB = false;
