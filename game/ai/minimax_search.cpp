@@ -188,6 +188,13 @@ std::vector<std::string> AIController::ChooseTurnTexts(int depth) {
   rootNode = AiSearchNode();
   chosenTexts.clear();
   RunSearch(searchState, gameManager->turn.currentPlayer, -2000000, 2000000, depth);
+  if (chosenTexts.empty()) {
+    // The search named no turn its match copy could follow: the first
+    // legal turn is played rather than none, and the case is logged.
+    AiSearchLine line(*gameManager);
+    chosenTexts = line.PlayFirstLegalTurn(gameManager->turn.currentPlayer, 4);
+    if (!chosenTexts.empty()) platform::Debug::LogWarning("computer search: no turn found; the first legal turn is played");
+  }
   return chosenTexts;
 }
 

@@ -83,6 +83,18 @@ bool AiSearchLine::PlayListed(const std::vector<std::string>& candidates) {
   return false;
 }
 
+std::vector<std::string> AiSearchLine::PlayFirstLegalTurn(int player, int maxTexts) {
+  std::vector<std::string> texts;
+  for (int k = 0; k < maxTexts && active() && gm_.links.match != nullptr; ++k) {
+    const match::GameSnapshot snapshot = gm_.links.match->GetSnapshot();
+    if (snapshot.Winner != 0 || snapshot.CurrentPlayer != player + 1) break;
+    const std::vector<match::LegalMoveText> legal = gm_.links.match->GetLegalMoveTexts();
+    if (legal.empty() || !PlayListed({legal.front().Text})) break;
+    texts.push_back(legal.front().Text);
+  }
+  return texts;
+}
+
 bool AiSearchLine::PlayStep(int fx, int fy, int tx, int ty) {
   if (!IsOnBoard(fx, fy) || !IsOnBoard(tx, ty)) return false;
   return PlayListed({Name(fx, fy) + rules::texts::kStepSeparator + Name(tx, ty)});

@@ -38,6 +38,10 @@ class AiSearchLine {
   bool PlayBuild(int x, int y, bool dome, int builderX, int builderY);
   // Takes back the last played text.
   void Undo();
+  // Plays the first listed text while `player` (0-based) is on turn and the
+  // match is undecided, at most `maxTexts` of them: a whole legal turn for
+  // when the search names none. Returns the texts played.
+  std::vector<std::string> PlayFirstLegalTurn(int player, int maxTexts);
   // The texts played and not taken back, oldest first.
   const std::vector<std::string>& played() const { return played_; }
 
