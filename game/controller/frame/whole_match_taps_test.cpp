@@ -48,6 +48,9 @@ class WholeMatchByTaps : public ::testing::Test {
   void Begin(const std::string& card0 = "", const std::string& card1 = "") {
     fx.StartMatch(card0, card1);
     fx.BuildBoard();
+    // The built levels stand on the board, so a tap on a tall cell lands on
+    // its building.
+    fx.UseBuildingPrefabs();
     gm.seats.isOnline = false;
     gm.seats.randomSeat = true;  // offline: the taps of a human player count
     for (PlayerState& p : gm.board.players) p.isComputer = false;
@@ -169,7 +172,9 @@ class WholeMatchByTaps : public ::testing::Test {
     EXPECT_EQ(gm.turn.selectedWorker, w) << "the tap on the worker of " << move.substr(0, 2) << " did not select it";
     fx.TapCell(to.x, to.y);
     EXPECT_TRUE(Settle()) << "input stays blocked after the move " << move << ": " << Holding();
-    EXPECT_EQ(History().size(), before + 1) << "the move " << move << " was not played";
+    EXPECT_EQ(History().size(), before + 1) << "the move " << move << " was not played; the piece's state is '"
+                                            << gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]->stateText
+                                            << "': " << Holding();
     if (History().size() != before + 1) return false;
     EXPECT_EQ(History().back(), move);
     ExpectBoardIsTheMatchs();
