@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "app/protected_prefs.h"
+#include "game/board/board_config.h"
+#include "game/controller/actions/worker_states.h"
 #include "game/controller/card_names.h"
 #include "game/controller/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"
@@ -50,11 +52,12 @@ std::string ActionPrefix(const GameManager& gm) {
   return at == std::string::npos ? text : text.substr(0, at);
 }
 
-// Further steps of `player`'s selected worker from its cell.
+// Further steps of `player`'s selected worker from its cell. The acting
+// worker's further move is counted as a move.
 int FurtherSteps(GameManager& gm, int player) {
   const Worker* w = WorkerOf(gm, player, gm.turn.selectedWorker);
   if (w == nullptr) return 0;
-  return PlayerActions::ComputeMoveHints(gm.turn.currentPlayer, config::kActiveTag, w->cellX, w->cellY);
+  return gm.ComputeMoveHints(gm.turn.currentPlayer, worker_states::kWorkerStateStepA, w->cellX, w->cellY);
 }
 
 // Plays a special text on the match (the search bridge's match follows it
@@ -219,8 +222,8 @@ void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel
       gm.ShowHint(config::kFinishHint, false);
       gm.ShowHint(config::kExtraHintA, false);
     }
-    // A winning worker keeps its finished tag.
-    if (stepper != nullptr && !gm.seats.isGameOver) stepper->stateTag = std::string(config::kReadyTag);
+    // The moved worker builds next; a winning worker keeps its finished tag.
+    if (stepper != nullptr && !gm.seats.isGameOver) stepper->stateTag = std::string(WorkerState::Build);
     if ((acting == cards::PerimeterStepCard || flagged) &&
         (!gm.seats.isOnline || gm.seats.localPlayer == gm.turn.currentPlayer)) {
       gm.AddLogLine(std::string(config::kCommitLogAuto));

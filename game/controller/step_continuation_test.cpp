@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/board/board_config.h"
+#include "game/controller/actions/worker_states.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/outcome_config.h"
@@ -106,18 +108,21 @@ TEST_F(StepContinuationTest, EdgeWalkOntoAnInnerCellCommitsAtOnce) {
 TEST_F(StepContinuationTest, EdgeWalkOntoAnEdgeCellOffersTheFinishHint) {
   Start("Drizzle", {"a1", "c3", "e5", "e1"});
   gm.turn.selectedWorker = 0;
-  NeighbourCalls::moveHintCount() = 2;
   Step(0, "a1", "a2");
   EXPECT_EQ(CommitCount(), 0);
   EXPECT_EQ(ShownCount(config::kFinishHint), 1);
   EXPECT_EQ(NeighbourCalls::Count("RefreshTurnIndicator"), 1);
 }
 
-TEST_F(StepContinuationTest, EdgeWalkWithNoFurtherStepCommits) {
-  Start("Drizzle", {"a1", "c3", "e5", "e1"});
+TEST_F(StepContinuationTest, EdgeWalkCountsItsFurtherStepsOnTheControllersMoveHints) {
+  // The walk entered so far (a1->a2) can end here or go on: the controller's
+  // move hints count both, so the step is not committed.
+  Start("Drizzle", {"a1", "b1", "a3", "e5"});
   gm.turn.selectedWorker = 0;
   Step(0, "a1", "a2");
-  EXPECT_EQ(CommitCount(), 1);
+  EXPECT_GT(gm.ComputeMoveHints(0, worker_states::kWorkerStateStepA, X("a2"), Y("a2")), 0);
+  EXPECT_EQ(CommitCount(), 0);
+  EXPECT_EQ(ShownCount(config::kFinishHint), 1);
 }
 
 TEST_F(StepContinuationTest, EdgeWalkBackOnItsStartCellIsClearedPastTheLimit) {
@@ -147,7 +152,6 @@ TEST_F(StepContinuationTest, ComputerEdgeWalkerGoesOn) {
   Start("Drizzle", {"a1", "c3", "e5", "e1"});
   gm.board.players[0].isComputer = true;
   gm.turn.selectedWorker = 0;
-  NeighbourCalls::moveHintCount() = 2;
   Step(0, "a1", "b2");
   EXPECT_EQ(CommitCount(), 0);
   EXPECT_EQ(W(0, 0).stateTag, config::kActiveTag);
@@ -158,7 +162,10 @@ TEST_F(StepContinuationTest, ComputerEdgeWalkerGoesOn) {
 TEST_F(StepContinuationTest, ReturnBanFirstStepOffersTheFinishAndTheSecondEndsTheStep) {
   Start("Monsoon", {"b2", "a5", "e5", "e1"});
   gm.turn.selectedWorker = 0;
-  NeighbourCalls::moveHintCount() = 2;
+  // The first step b2->b3 has been entered: the second is counted from it.
+  gm.turn.turnStepCount = 1;
+  gm.turn.firstStepX = X("b2");
+  gm.turn.firstStepY = Y("b2");
   Step(0, "b2", "b3");
   EXPECT_EQ(gm.cardRules.bannedCellX, X("b2"));
   EXPECT_EQ(gm.cardRules.bannedCellY, Y("b2"));
@@ -169,7 +176,7 @@ TEST_F(StepContinuationTest, ReturnBanFirstStepOffersTheFinishAndTheSecondEndsTh
   Step(0, "b3", "c4");
   EXPECT_EQ(gm.cardRules.cardStepCounter, 2);
   EXPECT_EQ(CommitCount(), 0);
-  EXPECT_EQ(W(0, 0).stateTag, config::kReadyTag);
+  EXPECT_EQ(W(0, 0).stateTag, WorkerState::Build);  // the step ends: the worker builds next
 }
 
 TEST_F(StepContinuationTest, ReturnBanFirstStepWithoutFurtherStepCommits) {

@@ -11,6 +11,7 @@
 #include "app/protected_prefs.h"
 #include "game/records/save_data_sync.h"
 #include "game/controller/card_names.h"
+#include "game/board/board_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/outcome_config.h"
 #include "game/effects/effect_log.h"
@@ -157,7 +158,7 @@ TEST_P(WinRules, StepDecidesTheMatchAsTheCardsSay) {
     EXPECT_GE(NeighbourCalls::Count("FocusCameraOnWorker"), 1);
     EXPECT_EQ(fx.WorkerSelections(), 0);  // no reselection after a win
   } else {
-    EXPECT_EQ(gm.board.players[0].workers[static_cast<std::size_t>(c.worker)]->stateTag, config::kReadyTag);
+    EXPECT_EQ(gm.board.players[0].workers[static_cast<std::size_t>(c.worker)]->stateTag, WorkerState::Build);  // the moved worker builds next
     EXPECT_EQ(fx.WorkerSelections(), 1);
   }
   EXPECT_FALSE(gm.busy[BusyFlag::resolveActionBusy]);

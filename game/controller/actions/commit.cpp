@@ -10,6 +10,7 @@
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
 #include "game/controller/actions/turn_config.h"
+#include "game/controller/actions/worker_states.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/panels/panel_indicator.h"
@@ -332,7 +333,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
                 : nullptr;
   const bool stop =
       turn.selectedWorker == kNone || selected == nullptr || selected->stateTag != config::kActiveTag ||
-      ComputeMoveHints(turn.currentPlayer, config::kActiveTag, selected->cellX, selected->cellY) != 0 ||
+      ComputeMoveHints(turn.currentPlayer, worker_states::kWorkerStateStepA, selected->cellX, selected->cellY) != 0 ||
       cardIs(config::kNoContinuationCardA) || cardIs(config::kNoContinuationCardB) || !human || !localTurn ||
       (cardIs(config::kCountedStepCardA) && cardRules.cardCountA != 0) ||
       (cardIs(config::kCountedStepCardC) && cardRules.cardCountC != 0) ||

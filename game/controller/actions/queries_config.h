@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "game/controller/actions/card_roles.h"
+#include "game/controller/actions/worker_states.h"
 #include "game/controller/card_names.h"
 #include "game/controller/outcome_config.h"
 #include "game/controller/presentation_config.h"
@@ -72,13 +73,12 @@ inline constexpr std::array<DirectionName, 8> kDirectionNames = {{
 inline constexpr float kBadRowColumn = -10.0f;
 inline constexpr float kBadRowRow = 10.0f;
 
-// --- worker states that the move hints count for ---
-// An ordinary selectable worker is ready; a worker given a further step of
-// its move is active.
-inline constexpr std::string_view kWorkerStateActive = kReadyTag;
-inline constexpr std::string_view kWorkerStateStepA = kActiveTag;
-inline constexpr std::string_view kWorkerStateStepB = "WorkerStepB";
-inline constexpr std::string_view kWorkerStateStepC = "WorkerStepC";
+// --- worker states that the move hints count for (one mapping, in
+// worker_states.h) ---
+using worker_states::kWorkerStateActive;
+using worker_states::kWorkerStateStepA;
+using worker_states::kWorkerStateStepB;
+using worker_states::kWorkerStateStepC;
 // The rules engine's status text holds this while move hints are offered.
 inline constexpr std::string_view kStatusMarkerHints = "to move";
 

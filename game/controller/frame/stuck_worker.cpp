@@ -22,17 +22,10 @@ namespace {
 
 std::string Str(std::string_view s) { return std::string(s); }
 
-// The move hints count moves under their further-step state and builds under
-// the ordinary one; a piece that is to move asks for its moves, one that is
-// to build for its builds.
+// The piece's move and build states are the move hints' own (step A and
+// active), so a piece asks in its own state.
 int StepsOf(GameManager& gm, const Worker& w, std::string_view state) {
-  std::string_view asked = state;
-  if (state == WorkerState::Move) {
-    asked = config::kWorkerStateStepA;
-  } else if (state == WorkerState::Build) {
-    asked = config::kWorkerStateActive;
-  }
-  return gm.ComputeMoveHints(gm.turn.currentPlayer, asked, w.cellX, w.cellY);
+  return gm.ComputeMoveHints(gm.turn.currentPlayer, state, w.cellX, w.cellY);
 }
 
 // The worker's own state, with a second move counted as a move.

@@ -16,6 +16,7 @@
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
+#include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "rules/game_state.h"
 
@@ -48,6 +49,9 @@ class WholeMatchByTaps : public ::testing::Test {
   void Begin(const std::string& card0 = "", const std::string& card1 = "") {
     fx.StartMatch(card0, card1);
     fx.BuildBoard();
+    // The built levels stand on the board, so a tap on a tall cell lands on
+    // its building.
+    fx.UseBuildingPrefabs();
     gm.seats.isOnline = false;
     gm.seats.randomSeat = true;  // offline: the taps of a human player count
     for (PlayerState& p : gm.board.players) p.isComputer = false;
@@ -112,6 +116,17 @@ class WholeMatchByTaps : public ::testing::Test {
     }
   }
 
+  // A tap on a cell where a person sees it: on the far part of its top, so
+  // that a piece standing on the cell in front does not take the tap.
+  void TapCellTop(Cell c) {
+    const int h = gm.board.HeightAt(c.x, c.y);
+    const platform::Vector3 at{gm.geometry.cellSize * static_cast<float>(c.x),
+                               gm.GetBuildingHeight(static_cast<float>(h)) + 0.1f,
+                               gm.geometry.cellSize * (static_cast<float>(c.y) + 0.35f)};
+    const platform::Vector3 s = platform::Camera::main()->WorldToScreenPoint(at);
+    fx.TapScreen({s.x, s.y});
+  }
+
   // The worker of the player standing on a cell.
   int WorkerOn(int player, Cell c) {
     const PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
@@ -167,10 +182,15 @@ class WholeMatchByTaps : public ::testing::Test {
     const std::size_t before = History().size();
     fx.TapWorker(p, w);
     EXPECT_EQ(gm.turn.selectedWorker, w) << "the tap on the worker of " << move.substr(0, 2) << " did not select it";
-    fx.TapCell(to.x, to.y);
+    TapCellTop(to);
     EXPECT_TRUE(Settle()) << "input stays blocked after the move " << move << ": " << Holding();
-    EXPECT_EQ(History().size(), before + 1) << "the move " << move << " was not played";
-    if (History().size() != before + 1) return false;
+    EXPECT_EQ(History().size(), before + 1) << "the move " << move << " was not played; the piece's state is '"
+                                            << gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]->stateText
+                                            << "': " << Holding();
+    if (History().size() != before + 1) {
+
+      return false;
+    }
     EXPECT_EQ(History().back(), move);
     ExpectBoardIsTheMatchs();
     if (gm.seats.isGameOver || fx.match().GetLegalMoveTexts().empty()) return false;
@@ -188,7 +208,7 @@ class WholeMatchByTaps : public ::testing::Test {
     if (builds.empty()) return false;
     const std::string build = builds[random() % builds.size()];
     const Cell at = CellOf(build.substr(5, 2));
-    fx.TapCell(at.x, at.y);
+    TapCellTop(at);
     EXPECT_TRUE(Settle()) << "input stays blocked after the build " << build << ": " << Holding();
     EXPECT_EQ(History().size(), before + 2) << "the build " << build << " was not played";
     if (History().size() != before + 2) return false;
@@ -215,13 +235,8 @@ TEST_F(WholeMatchByTaps, APlainMatchFromPlacementToAWin) {
     if (HasFailure()) break;
   }
   fx.CaptureFrame("whole_match_by_taps.png");
-  if (!blockedAtBuild.empty()) {
-    // The turn outcome leaves the moved piece in its ready state, which the
-    // board reads as another move: the build tap is taken as a move and
-    // cancelled. The placements and the first move above are checked.
-    GTEST_SKIP() << "after the first move the piece's state is '" << blockedAtBuild
-                 << "', not the build state: the worker-state texts of the turn outcome and the board differ";
-  }
+  // After each move the moved piece is in its build state.
+  EXPECT_EQ(blockedAtBuild, "") << "after a move the piece was not in the build state";
   EXPECT_LT(turns, 200);
   EXPECT_TRUE(gm.seats.isGameOver);
   EXPECT_TRUE(fx.match().CurrentState()->IsGameOver());

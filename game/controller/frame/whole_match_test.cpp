@@ -135,14 +135,10 @@ TEST(WholeMatch, SeededComputerMatchesThroughTheFrameLoopEndDecided) {
     const SoakResult r = PlayComputerMatch(seed, "", "", 20000);
     EXPECT_TRUE(r.decided) << "seed " << seed << ": " << r.plies << " plies in " << r.frames << " frames";
     EXPECT_EQ(r.mismatch, "") << "seed " << seed;
-    if (r.decided && !r.rulesOver) {
-      // The controller ends the match after the first move (the piece is
-      // not given its build state, so no build is found for it) while the
-      // rules engine goes on.
-      GTEST_SKIP() << "seed " << seed << ": the controller ended the match after " << r.plies
-                   << " plies, the rules engine did not (" << r.last << ")";
-    }
-    EXPECT_TRUE(r.rulesOver) << "seed " << seed << ": " << r.last;
+    // The controller and the rules engine agree that the match is over.
+    EXPECT_TRUE(r.rulesOver) << "seed " << seed << ": the controller ended the match after " << r.plies
+                             << " plies, the rules engine did not (" << r.last << ")";
+    EXPECT_GT(r.plies, 5u) << "seed " << seed;
   }
 }
 
