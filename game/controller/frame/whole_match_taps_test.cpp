@@ -5,12 +5,15 @@
 // controller's player to move are the rules engine's.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/board/board_cell_input.h"
 #include "game/board/board_config.h"
 #include "game/board/worker.h"
 #include "game/controller/frame/frame_config.h"
@@ -118,12 +121,34 @@ class WholeMatchByTaps : public ::testing::Test {
 
   // A tap on a cell where a person sees it: on the far part of its top, so
   // that a piece standing on the cell in front does not take the tap.
+  // Taps a point on the cell's top that the camera sees unhidden: the cell's
+  // own tap object when one is hit first, else a point that no piece hides.
   void TapCellTop(Cell c) {
     const int h = gm.board.HeightAt(c.x, c.y);
-    const platform::Vector3 at{gm.geometry.cellSize * static_cast<float>(c.x),
-                               gm.GetBuildingHeight(static_cast<float>(h)) + 0.1f,
-                               gm.geometry.cellSize * (static_cast<float>(c.y) + 0.35f)};
-    const platform::Vector3 s = platform::Camera::main()->WorldToScreenPoint(at);
+    const float top = gm.GetBuildingHeight(static_cast<float>(h)) + 0.1f;
+    const platform::Ref<platform::Camera> camera = platform::Camera::main();
+    constexpr float kOffsets[][2] = {{0, 0},       {0, 0.35f},     {0, -0.35f},   {0.35f, 0},   {-0.35f, 0},
+                                     {0.3f, 0.3f}, {-0.3f, -0.3f}, {0.3f, -0.3f}, {-0.3f, 0.3f}};
+    std::optional<platform::Vector3> unhidden;
+    for (const auto& o : kOffsets) {
+      const platform::Vector3 at{gm.geometry.cellSize * (static_cast<float>(c.x) + o[0]), top,
+                                 gm.geometry.cellSize * (static_cast<float>(c.y) + o[1])};
+      const platform::Vector3 s = camera->WorldToScreenPoint(at);
+      platform::RaycastHit hit;
+      if (!platform::Physics::Raycast(camera->ScreenPointToRay(s), hit)) continue;
+      const platform::Ref<platform::GameObject> object = hit.gameObject();
+      if (object == nullptr) continue;
+      const platform::Ref<BoardCellInput> cell = object->GetComponent<BoardCellInput>();
+      if (cell != nullptr && cell->CellX() == c.x && cell->CellY() == c.y) {
+        fx.TapScreen({s.x, s.y});
+        return;
+      }
+      if (!unhidden && object->GetComponent<Worker>() == nullptr && object->GetComponentInParent<Worker>() == nullptr)
+        unhidden = s;
+    }
+    const platform::Vector3 s = unhidden ? *unhidden
+                                         : camera->WorldToScreenPoint({gm.geometry.cellSize * static_cast<float>(c.x), top,
+                                                                       gm.geometry.cellSize * static_cast<float>(c.y)});
     fx.TapScreen({s.x, s.y});
   }
 
