@@ -14,6 +14,7 @@ class PlayerPrefsBackend : public PrefsBackend {
   std::int32_t GetInt(const std::string& key) override;
   float GetFloat(const std::string& key) override;
   std::string GetString(const std::string& key) override;
+  bool StringEquals(const std::string& key, std::string_view expected) override;
   bool HasKey(const std::string& key) override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;

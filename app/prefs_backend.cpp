@@ -41,6 +41,14 @@ std::string MemoryPrefs::GetString(const std::string& key) {
   return v ? *v : std::string();
 }
 
+bool MemoryPrefs::StringEquals(const std::string& key, std::string_view expected) {
+  std::lock_guard lock(mutex_);
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return expected.empty();
+  const auto* v = std::get_if<std::string>(&it->second);
+  return v != nullptr ? *v == expected : expected.empty();
+}
+
 bool MemoryPrefs::HasKey(const std::string& key) {
   std::lock_guard lock(mutex_);
   return entries_.count(key) != 0;

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace app {
@@ -20,6 +21,9 @@ class PrefsBackend {
   virtual std::int32_t GetInt(const std::string& key) = 0;
   virtual float GetFloat(const std::string& key) = 0;
   virtual std::string GetString(const std::string& key) = 0;
+  // Whether the key reads as this text; services that can compare in place
+  // avoid the copy.
+  virtual bool StringEquals(const std::string& key, std::string_view expected) { return GetString(key) == expected; }
   virtual bool HasKey(const std::string& key) = 0;
   virtual void DeleteKey(const std::string& key) = 0;
   virtual void DeleteAll() = 0;
@@ -34,6 +38,7 @@ class MemoryPrefs : public PrefsBackend {
   std::int32_t GetInt(const std::string& key) override;
   float GetFloat(const std::string& key) override;
   std::string GetString(const std::string& key) override;
+  bool StringEquals(const std::string& key, std::string_view expected) override;
   bool HasKey(const std::string& key) override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;

@@ -27,6 +27,7 @@ void ProtectedPrefsStore::Configure(ProtectedPrefsSettings settings) {
   std::lock_guard lock(saltMutex_);
   settings_ = std::move(settings);
   saltsLoaded_ = false;
+  ++settingsRevision_;
 }
 
 void ProtectedPrefsStore::SetBackend(PrefsBackend* backend) { backend_ = backend; }
@@ -97,18 +98,22 @@ void ProtectedPrefsStore::SaveCheck(const std::string& key, const std::string& t
 bool ProtectedPrefsStore::Check(const std::string& key, const std::string& tag,
                                 const std::string& valueText) const {
   try {
-    LoadSalts();
-    PrefsBackend& prefs = Backend();
-    const std::int32_t index = prefs.GetInt(key + settings_.indexSuffix);
-    if (index < 0 || index > 4) return false;
-    const std::string hashKey = key + settings_.hashSuffix;
-    if (!prefs.HasKey(hashKey)) return false;
-    return prefs.GetString(hashKey) == Hash(CheckText(tag, index, valueText));
+    return CheckEntry(key + settings_.indexSuffix, key + settings_.hashSuffix, tag, valueText);
   } catch (const std::exception& e) {
     // A stored value never throws; a service that cannot answer fails the check.
     ReportReadFailure(key, e);
     return false;
   }
+}
+
+bool ProtectedPrefsStore::CheckEntry(const std::string& indexKey, const std::string& hashKey,
+                                     const std::string& tag, const std::string& valueText) const {
+  LoadSalts();
+  PrefsBackend& prefs = Backend();
+  const std::int32_t index = prefs.GetInt(indexKey);
+  if (index < 0 || index > 4) return false;
+  if (!prefs.HasKey(hashKey)) return false;
+  return prefs.StringEquals(hashKey, Hash(CheckText(tag, index, valueText)));
 }
 
 void ProtectedPrefsStore::SetInt(const std::string& key, std::int32_t value) {
@@ -154,6 +159,35 @@ std::string ProtectedPrefsStore::GetStringOrDefault(const std::string& key,
     return Check(key, settings_.stringTag, value) ? value : fallback;
   } catch (const std::exception& e) {
     ReportReadFailure(key, e);
+    return fallback;
+  }
+}
+
+std::string ProtectedPrefsStore::GetStringOrDefault(const ProtectedPrefsKey& key,
+                                                    const std::string& fallback) const {
+  try {
+    if (key.builtFor_ != this || key.builtAtRevision_ != settingsRevision_) {
+      key.indexKey_ = key.key_ + settings_.indexSuffix;
+      key.hashKey_ = key.key_ + settings_.hashSuffix;
+      key.builtFor_ = this;
+      key.builtAtRevision_ = settingsRevision_;
+      key.digestKept_ = false;
+    }
+    PrefsBackend& prefs = Backend();
+    std::string value = prefs.GetString(key.key_);
+    LoadSalts();
+    const std::int32_t index = prefs.GetInt(key.indexKey_);
+    if (index < 0 || index > 4) return fallback;
+    if (!prefs.HasKey(key.hashKey_)) return fallback;
+    if (!key.digestKept_ || key.digestIndex_ != index || key.digestValue_ != value) {
+      key.digest_ = Hash(CheckText(settings_.stringTag, index, value));
+      key.digestValue_ = value;
+      key.digestIndex_ = index;
+      key.digestKept_ = true;
+    }
+    return prefs.StringEquals(key.hashKey_, key.digest_) ? value : fallback;
+  } catch (const std::exception& e) {
+    ReportReadFailure(key.key_, e);
     return fallback;
   }
 }

@@ -42,6 +42,33 @@ struct ProtectedPrefsSettings {
                                       "s3-Nw8b", "s4-Jc6r"};
 };
 
+class ProtectedPrefsStore;
+
+// A key read again and again (every frame, say): the names of its two
+// companion entries are built on the first read through a store and kept,
+// and built again only when that store's settings change; the expected
+// digest is kept for the last value and salt index read. So reading an
+// unchanged or missing entry builds no text. A key object is read from one
+// thread at a time.
+class ProtectedPrefsKey {
+ public:
+  explicit ProtectedPrefsKey(std::string_view key) : key_(key) {}
+  const std::string& key() const { return key_; }
+
+ private:
+  friend class ProtectedPrefsStore;
+  std::string key_;
+  mutable std::string hashKey_;
+  mutable std::string indexKey_;
+  mutable const ProtectedPrefsStore* builtFor_ = nullptr;
+  mutable std::uint64_t builtAtRevision_ = 0;
+  // The digest expected for `digestValue_` under salt `digestIndex_`.
+  mutable bool digestKept_ = false;
+  mutable std::int32_t digestIndex_ = 0;
+  mutable std::string digestValue_;
+  mutable std::string digest_;
+};
+
 // One store over one preference service. `ProtectedPrefs` and
 // `ProtectedPrefsCopy` below are the two process-wide instances.
 class ProtectedPrefsStore {
@@ -70,6 +97,9 @@ class ProtectedPrefsStore {
   float GetFloat(const std::string& key) const { return GetFloatOrDefault(key, 0.0f); }
   std::string GetStringOrDefault(const std::string& key, const std::string& fallback) const;
   std::string GetString(const std::string& key) const { return GetStringOrDefault(key, ""); }
+  // The same read with the companion names kept in the key.
+  std::string GetStringOrDefault(const ProtectedPrefsKey& key, const std::string& fallback) const;
+  std::string GetString(const ProtectedPrefsKey& key) const { return GetStringOrDefault(key, std::string()); }
 
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
@@ -93,6 +123,8 @@ class ProtectedPrefsStore {
 
  private:
   int DrawSaltIndex();
+  bool CheckEntry(const std::string& indexKey, const std::string& hashKey, const std::string& tag,
+                  const std::string& valueText) const;
 
   ProtectedPrefsSettings settings_;
   PrefsBackend* backend_ = nullptr;
@@ -100,6 +132,8 @@ class ProtectedPrefsStore {
   mutable std::mutex saltMutex_;
   mutable std::array<std::string, 5> salts_;
   mutable bool saltsLoaded_ = false;
+  // Counts the settings changes, so kept companion names know when to rebuild.
+  std::uint64_t settingsRevision_ = 1;
 };
 
 // The preference service the stores use when none was set: the engine layer's
@@ -137,6 +171,7 @@ class ProtectedPrefsStatic {
     return Store().GetStringOrDefault(key, fallback);
   }
   static std::string GetString(const std::string& key) { return Store().GetString(key); }
+  static std::string GetString(const ProtectedPrefsKey& key) { return Store().GetString(key); }
   static bool HasKey(const std::string& key) { return Store().HasKey(key); }
   static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
   static void DeleteAll() { Store().DeleteAll(); }

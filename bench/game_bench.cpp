@@ -25,6 +25,7 @@
 #include "game/controller/actions/scratch_match.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/neighbour_calls_stand_in.h"
@@ -349,6 +350,7 @@ void BM_UpdateQuietFrame(benchmark::State& state) {
     f->gm().cardRules.scriptFlag = true;
     f->gm().turn.placementActive = true;
     f->gm().busy[game::BusyFlag::boardReady] = true;
+    f->gm().presentation.playerInfoLabel = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
     return f;
   }();
   game::GameManager& gm = fx->gm();

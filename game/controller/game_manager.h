@@ -419,6 +419,10 @@ class GameManager : public platform::NetworkBehaviour {
   std::string BuildMoveLogText(int player, int number);
   std::string PlayerLabelText(int player);
   std::string PlayerKindText(int player);
+  // The same texts appended to a kept buffer.
+  void AppendMoveLogText(std::string& out, int player, int number);
+  void AppendPlayerLabelText(std::string& out, int player);
+  void AppendPlayerKindText(std::string& out, int player);
   // The computer-move bridge on the controller's object, or null.
   static platform::Ref<AIEngineBridge> FindAiBridge();
   // Coroutine factories; the bodies are the step coroutines.

@@ -3,6 +3,8 @@
 // board, the claimed-cells marker, the end-of-match music and the placement
 // prompt.
 #include <algorithm>
+#include <charconv>
+#include <vector>
 #include <cmath>
 #include <string>
 
@@ -215,13 +217,8 @@ void GameManager::ApplyMusicParameterB() {
 }
 
 std::string GameManager::BuildMoveLogText(int player, int number) {
-  std::string text = S(config::kPromptSeparator);
-  text += PlayerLabelText(player);
-  text += config::kPromptSeparator;
-  text += PlayerKindText(player);
-  text += config::kPromptMiddle;
-  text += std::to_string(number == -1 ? player + 1 : number + 1);
-  text += config::kPromptClosing;
+  std::string text;
+  AppendMoveLogText(text, player, number);
   return text;
 }
 
@@ -232,36 +229,97 @@ bool ExtraWorkerTurn(const GameManager& gm) {
          !gm.cardRules.extraWorkerPlayers.empty();
 }
 
+void AppendNumber(std::string& out, long long value) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, end.ptr);
+}
+
+// The stored level key of a computer seat; the keys of the usual seats are
+// built once.
+const app::ProtectedPrefsKey& LevelKey(int seat) {
+  auto build = [](int s) {
+    std::string key = S(config::kPlayerTag);
+    AppendNumber(key, s + 1);
+    key += config::kLevelKeySuffix;
+    return app::ProtectedPrefsKey(key);
+  };
+  static const std::vector<app::ProtectedPrefsKey> kKeys = [&] {
+    std::vector<app::ProtectedPrefsKey> keys;
+    for (int s = 0; s < kMaxPlayers; ++s) keys.push_back(build(s));
+    return keys;
+  }();
+  if (seat >= 0 && seat < kMaxPlayers) return kKeys[static_cast<std::size_t>(seat)];
+  thread_local app::ProtectedPrefsKey other{std::string_view{}};
+  other = build(seat);
+  return other;
+}
+
 }  // namespace
 
+// Appends to the caller's buffer, so a line rebuilt every frame into a kept
+// buffer needs no new memory.
+void GameManager::AppendMoveLogText(std::string& out, int player, int number) {
+  out += config::kPromptSeparator;
+  AppendPlayerLabelText(out, player);
+  out += config::kPromptSeparator;
+  AppendPlayerKindText(out, player);
+  out += config::kPromptMiddle;
+  AppendNumber(out, number == -1 ? player + 1 : number + 1);
+  out += config::kPromptClosing;
+}
+
 std::string GameManager::PlayerLabelText(int player) {
-  if (!seats.savedPlayerName.empty()) {
-    if (!seats.isOnline) return seats.savedPlayerName + S(config::kHandOverOffline);
-    return seats.savedPlayerName + S(config::kHandOverOnline) + std::to_string(seats.handOverValue) +
-           S(config::kPromptClosing);
-  }
-  if (ExtraWorkerTurn(*this)) player = cardRules.extraWorkerPlayers.front();
-  const PlayerState* p = PlayerAt(player);
-  if (p == nullptr) return {};
-  if (!seats.isOnline) return p->displayName;
-  return p->displayName + S(config::kRatingOpening) + std::to_string(p->rating) + S(config::kPromptClosing);
+  std::string text;
+  AppendPlayerLabelText(text, player);
+  return text;
 }
 
 std::string GameManager::PlayerKindText(int player) {
+  std::string text;
+  AppendPlayerKindText(text, player);
+  return text;
+}
+
+void GameManager::AppendPlayerLabelText(std::string& out, int player) {
+  if (!seats.savedPlayerName.empty()) {
+    out += seats.savedPlayerName;
+    if (!seats.isOnline) {
+      out += config::kHandOverOffline;
+      return;
+    }
+    out += config::kHandOverOnline;
+    AppendNumber(out, seats.handOverValue);
+    out += config::kPromptClosing;
+    return;
+  }
+  if (ExtraWorkerTurn(*this)) player = cardRules.extraWorkerPlayers.front();
+  const PlayerState* p = PlayerAt(player);
+  if (p == nullptr) return;
+  out += p->displayName;
+  if (!seats.isOnline) return;
+  out += config::kRatingOpening;
+  AppendNumber(out, p->rating);
+  out += config::kPromptClosing;
+}
+
+void GameManager::AppendPlayerKindText(std::string& out, int player) {
   const int seat = seats.savedCurrentPlayer != kNone ? seats.savedCurrentPlayer : player;
   const PlayerState* p = PlayerAt(seat);
-  if (p == nullptr) return {};
+  if (p == nullptr) return;
   if (ExtraWorkerTurn(*this) && p->isComputer) {
-    const PlayerState* first = PlayerAt(cardRules.extraWorkerPlayers.front());
-    return first != nullptr ? first->displayName : std::string();
+    if (const PlayerState* first = PlayerAt(cardRules.extraWorkerPlayers.front())) out += first->displayName;
+    return;
   }
-  if (!p->isComputer) return {};
-  const std::string level =
-      app::ProtectedPrefs::GetString(S(config::kPlayerTag) + std::to_string(seat + 1) + S(config::kLevelKeySuffix));
+  if (!p->isComputer) return;
+  const std::string level = app::ProtectedPrefs::GetString(LevelKey(seat));
   for (std::size_t i = 0; i < config::kLevelTexts.size(); ++i) {
-    if (level == config::kLevelTexts[i]) return S(config::kLevelDisplayTexts[i]);
+    if (level == config::kLevelTexts[i]) {
+      out += config::kLevelDisplayTexts[i];
+      return;
+    }
   }
-  return S(config::kLevelDisplayTexts.back());
+  out += config::kLevelDisplayTexts.back();
 }
 
 platform::Ref<AIEngineBridge> GameManager::FindAiBridge() {

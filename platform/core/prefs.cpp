@@ -270,6 +270,13 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
     return v ? *v : defaultValue;
   });
 }
+bool PlayerPrefs::StringEquals(const std::string& key, std::string_view expected) {
+  return WithStore([&](Store& s) {
+    auto it = s.values.find(key);
+    const std::string* v = it == s.values.end() ? nullptr : std::get_if<std::string>(&it->second);
+    return v != nullptr ? *v == expected : expected.empty();
+  });
+}
 bool PlayerPrefs::HasKey(const std::string& key) {
   return WithStore([&](Store& s) { return s.values.count(key) > 0; });
 }

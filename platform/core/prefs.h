@@ -21,6 +21,7 @@
 // Safe to call from any thread (one lock guards the store); a thread reaches
 // its current device's store, the default device's unless it says otherwise.
 #include <string>
+#include <string_view>
 
 #include "classlib/errors.h"
 
@@ -40,6 +41,9 @@ class PlayerPrefs {
   static float GetFloat(const std::string& key, float defaultValue = 0.0f);
   static void SetString(const std::string& key, const std::string& value);
   static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  // Whether GetString(key) would give exactly this text (a missing key or
+  // another type reads as empty); compares in place, no copy.
+  static bool StringEquals(const std::string& key, std::string_view expected);
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();

@@ -38,7 +38,7 @@ bool GameManager::FrameSelectedWorkerValid() const { return FrameSelectedWorker(
 // the coroutine does its one-time work only once.
 bool GameManager::UpdateStage01() {
   if (!cardRules.scriptFlag) return false;
-  static const std::string key(board_config::kScriptModeKey);
+  static const app::ProtectedPrefsKey key(board_config::kScriptModeKey);
   if (app::ProtectedPrefs::GetString(key) != board_config::kSwitchOnText) return false;
   const bool emptyHistory = links.match == nullptr || links.match->GetHistoryCopy().empty();
   if (emptyHistory || !presentation.sequenceSwitchA) StartCoroutine(ScriptedSequenceRoutine());

@@ -1,6 +1,8 @@
 // Stages 5 and 6: card #41's record of a worker on an inner cell, and the
 // four candidate-marker sets that follow the selection (each created when
 // its condition starts to hold, let fade when it stops).
+#include <string>
+
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/frame_helpers.h"
 #include "game/testing/board_effects_stand_in.h"
@@ -39,15 +41,24 @@ bool GameManager::UpdateStage06() {
   const bool current = PlayerOf(*this, c) != nullptr;
   Worker* selected = FrameSelectedWorker();
   const int other = OtherOf(c);
-  auto exists = [](std::string_view name) { return platform::GameObject::Find(name) != nullptr; };
+  // A set is on the board while an object of its name exists: the creation
+  // leaves one (when it created the set), the fading takes it away. So a set
+  // is created once while its condition holds and faded once when it stops.
   auto follow = [&](bool condition, std::string_view name, auto&& create, auto&& fade) {
-    const bool present = exists(name);
-    if (condition && !present) create();
-    if (!condition && present) fade();
+    platform::Ref<platform::GameObject> holder = platform::GameObject::Find(name);
+    if (condition && holder == nullptr) {
+      if (create()) platform::GameObject::New(std::string(name));
+    } else if (!condition && holder != nullptr) {
+      platform::Object::DestroyImmediate(holder);
+      fade();
+    }
   };
   // A
   follow(selected != nullptr && InState(selected, WorkerState::Build), F::kMarkerSetA,
-         [&] { ShowCandidateMarkersA(c); },
+         [&] {
+           ShowCandidateMarkersA(c);
+           return true;
+         },
          [&] { StartCoroutine(BoardEffects::FadeOutTaggedParticlesC(false)); });
   // B
   const PlayerState* otherPlayer = current ? PlayerOf(*this, other) : nullptr;
@@ -55,6 +66,7 @@ bool GameManager::UpdateStage06() {
          [&] {
            StartCoroutine(BoardEffects::FadeOutTaggedParticlesA(true));
            ShowCandidateMarkersB();
+           return true;
          },
          [&] { StartCoroutine(BoardEffects::FadeOutTaggedParticlesA(false)); });
   // C
@@ -63,6 +75,7 @@ bool GameManager::UpdateStage06() {
            StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(true));
            ShowCandidateMarkersC(c);
            ShowCandidateMarkersC(other);
+           return true;
          },
          [&] { StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(false)); });
   // D
@@ -71,11 +84,14 @@ bool GameManager::UpdateStage06() {
          F::kMarkerSetD,
          [&] {
            if (seats.isOnline) {
-             if (links.match == nullptr) return;
+             // Not created while the first legal move is of the excluded
+             // kind: the set is tried again next frame.
+             if (links.match == nullptr) return false;
              const std::vector<match::LegalMoveText> legal = links.match->GetLegalMoveTexts();
-             if (legal.empty() || legal.front().Kind == F::kMarkerSetDActionType) return;
+             if (legal.empty() || legal.front().Kind == F::kMarkerSetDActionType) return false;
            }
            ShowCandidateMarkersD(c);
+           return true;
          },
          [&] { StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(false)); });
   return false;

@@ -42,7 +42,7 @@ bool OnlyResignLeft(match::GameMatch& m) {
 
 // Stage 7: any stored match kind other than the board match ends the frame.
 bool GameManager::UpdateStage07() {
-  static const std::string key(board_config::kMatchKindKey);
+  static const app::ProtectedPrefsKey key(board_config::kMatchKindKey);
   return app::ProtectedPrefs::GetString(key) != F::kMatchKindBoard;
 }
 

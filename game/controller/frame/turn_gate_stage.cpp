@@ -2,6 +2,8 @@
 // the frame until a turn is presented and the set-up is complete; during a
 // turn the number badges, the lit player panel, the winner line and the
 // prompt of the selected worker's state.
+#include <charconv>
+#include <optional>
 #include <string>
 
 #include "app/protected_prefs.h"
@@ -27,6 +29,12 @@ namespace {
 namespace F = config::frame;
 
 std::string S(std::string_view text) { return std::string(text); }
+
+void AppendNumber(std::string& out, int value) {
+  char digits[16];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, end.ptr);
+}
 
 PlayerHud* HudOf(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.support.hud.get()); }
 
@@ -75,8 +83,20 @@ bool PanelReady() {
 
 bool GameManager::UpdateStage18() {
   platform::Text* line = presentation.playerInfoLabel.get();
-  auto setLine = [line](std::string text) {
-    if (line != nullptr) line->set_text(std::move(text));
+  // The line is built into a kept buffer and reaches the label only when it
+  // reads differently, so a frame that shows the same line needs no memory.
+  auto show = [line](const std::string& text) {
+    if (line->text() != text) line->set_text(text);
+  };
+  auto setLine = [this, line, &show](int player, int number, std::string_view prompt,
+                                     std::optional<int> worker = std::nullopt) {
+    if (line == nullptr) return;
+    thread_local std::string buffer;
+    buffer.clear();
+    AppendMoveLogText(buffer, player, number);
+    buffer += prompt;
+    if (worker.has_value()) AppendNumber(buffer, *worker);
+    show(buffer);
   };
   // 1.
   boardInput.postPlacementStepDoneB = true;
@@ -87,17 +107,19 @@ bool GameManager::UpdateStage18() {
         boardInput.postPlacementStepDoneA && boardInput.postPlacementStepDoneB && cardRules.matchBegun)) {
     if (!cardRules.scriptFlag) {
       const int holder = GetPlayerIndexWithCard(cards::WinCellClaimCard);
-      setLine(BuildMoveLogText(holder, GetPlacementPlayerIndex() + 1) + S(F::kAreaTokenPrompt));
+      setLine(holder, GetPlacementPlayerIndex() + 1, F::kAreaTokenPrompt);
     } else if (!boardInput.postPlacementStepDoneA && allPlaced && turn.currentPlayer != kNone) {
-      setLine(BuildMoveLogText(GetPlayerIndexWithCard(cards::PlaceNextCard), kNone) + S(F::kCellTokenPrompt));
+      setLine(GetPlayerIndexWithCard(cards::PlaceNextCard), kNone, F::kCellTokenPrompt);
     } else if (turn.currentPlayer != kNone) {
       // a turn under way that is not presented yet: the line stays
     } else if (!StepButtonActive()) {
-      setLine(allPlaced ? std::string()
-                        : BuildMoveLogText(GetPlacementPlayerIndex(), kNone) + S(F::kPlacementPrompt) +
-                              std::to_string(GetPlacementWorkerSlot() + 1));
+      if (allPlaced) {
+        if (line != nullptr) show(std::string());
+      } else {
+        setLine(GetPlacementPlayerIndex(), kNone, F::kPlacementPrompt, GetPlacementWorkerSlot() + 1);
+      }
     } else {
-      setLine(BuildMoveLogText(turn.placingPlayer, kNone) + S(F::kStepButtonPrompt));
+      setLine(turn.placingPlayer, kNone, F::kStepButtonPrompt);
     }
     return true;
   }
@@ -169,7 +191,7 @@ bool GameManager::UpdateStage18() {
   // 6. The winner line.
   const PlayerState* current = Player(*this, cp);
   if (current != nullptr && current->won) {
-    setLine(BuildMoveLogText(cp, kNone) + S(F::kWinnerText));
+    setLine(cp, kNone, F::kWinnerText);
     return true;
   }
   // 7. The prompt of the selected worker.
@@ -177,22 +199,22 @@ bool GameManager::UpdateStage18() {
   const int count = current != nullptr ? static_cast<int>(current->workers.size()) : 0;
   const Worker* w = sel >= 0 && sel < count ? current->workers[static_cast<std::size_t>(sel)].get() : nullptr;
   if (sel == kNone || sel >= count) {
-    setLine(BuildMoveLogText(cp, kNone) + S(StepButtonActive() ? F::kStepButtonPrompt : F::kNoSelectionText));
+    setLine(cp, kNone, StepButtonActive() ? F::kStepButtonPrompt : F::kNoSelectionText);
   } else if (w != nullptr) {
     const std::string& state = w->stateText;
     if (state == WorkerState::CardCell && boardInput.outOfTurnStepActive &&
         GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone) {
       const std::vector<int>& queue = cardRules.extraWorkerPlayers;
       if (queue.empty()) {
-        setLine(BuildMoveLogText(cp, kNone) + S(F::kStatePromptD));
+        setLine(cp, kNone, F::kStatePromptD);
       } else if (const PlayerState* q = Player(*this, queue.front())) {
-        if (q->workers.size() == 2) setLine(BuildMoveLogText(queue.front(), kNone) + S(F::kStatePromptD));
-        if (q->workers.size() == 3) setLine(BuildMoveLogText(queue.front(), kNone) + S(F::kPromptD2));
+        if (q->workers.size() == 2) setLine(queue.front(), kNone, F::kStatePromptD);
+        if (q->workers.size() == 3) setLine(queue.front(), kNone, F::kPromptD2);
       }
     } else if (const std::string_view* text = StatePrompt(state)) {
-      setLine(BuildMoveLogText(cp, kNone) + S(*text));
+      setLine(cp, kNone, *text);
     } else if (state == WorkerState::Move || state == WorkerState::MoveAgain) {
-      setLine(BuildMoveLogText(cp, kNone) + S(F::kWorkerText) + std::to_string(sel + 1));
+      setLine(cp, kNone, F::kWorkerText, sel + 1);
     }
   }
   // 8.
