@@ -24,15 +24,6 @@ class DialSelector : public platform::MonoBehaviour {
   }
 };
 
-// Stand-in for the model shake.
-class ShakeEffect : public platform::MonoBehaviour {
- public:
-  platform::Ref<platform::GameObject> model;
-  void Begin(platform::Ref<platform::GameObject> m) { model = std::move(m); }
-  void Stop() { platform::Object::Destroy(gameObject()); }
-};
-
-
 // Stand-in for a player's card panel: its slide and fade state and title.
 class CardInfoPanel : public platform::MonoBehaviour {
  public:
