@@ -14,6 +14,7 @@
 #include "game/panels/message_popup.h"
 #include "game/panels/board_effect_components.h"
 #include "game/panels/shake_effect.h"
+#include "game/panels/dial_selector.h"
 #include "game/testing/effect_widgets_stand_in.h"
 #include "game/panels/world_anchored.h"
 
@@ -219,7 +220,20 @@ void RegisterEffectPrefabs() {
   Register(prefabs::kAmbient, {cool, small, true});
   Register(prefabs::kPointEffect, {warm, small, true, std::string(kFadingTags[1])},
            [](const Ref<GameObject>& r) { r->AddComponent<EffectLoop>(); });
-  Register(prefabs::kDial, {cool, {2, 2, 0.1f}}, [](const Ref<GameObject>& r) { r->AddComponent<DialSelector>(); });
+  Register(prefabs::kDial, {cool, {2, 2, 0.1f}}, [](const Ref<GameObject>& r) {
+    // The whole dial fades on its own group; the face fades on its own; the
+    // pop object scales; the dial inside it turns.
+    r->AddComponent<platform::CanvasGroup>();
+    auto dial = r->AddComponent<DialSelector>();
+    auto face = platform::GameObject::New("Face");
+    face->transform()->SetParent(r->transform(), false);
+    dial->innerGroup = face->AddComponent<platform::CanvasGroup>();
+    auto pop = platform::GameObject::New("Pop");
+    pop->transform()->SetParent(r->transform(), false);
+    dial->popTarget = pop->transform();
+    dial->dial = platform::GameObject::New("Dial");
+    dial->dial->transform()->SetParent(pop->transform(), false);
+  });
   Register(prefabs::kGlowBurst, {warm, small, true});
   Register(prefabs::kBounceBurstA, {warm, flat, true});
   Register(prefabs::kBounceBurstB, {cool, flat, true});

@@ -11,19 +11,6 @@
 
 namespace game {
 
-// Stand-in for the dial over the board: keeps its point and position, and
-// removes itself after its show sequence (two seconds here).
-class DialSelector : public platform::MonoBehaviour {
- public:
-  int position = -1;
-  platform::Vector3 point;
-  void SetPosition(int p, float x, float y, float z) {
-    position = p;
-    point = {x, y, z};
-    platform::Object::Destroy(gameObject(), 2.0f);
-  }
-};
-
 // Stand-in for a player's card panel: its slide and fade state and title.
 class CardInfoPanel : public platform::MonoBehaviour {
  public:
