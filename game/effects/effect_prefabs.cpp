@@ -15,6 +15,7 @@
 #include "game/panels/board_effect_components.h"
 #include "game/panels/shake_effect.h"
 #include "game/panels/dial_selector.h"
+#include "game/panels/pop_scale.h"
 #include "game/testing/effect_widgets_stand_in.h"
 #include "game/panels/world_anchored.h"
 

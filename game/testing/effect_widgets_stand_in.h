@@ -50,14 +50,4 @@ class FloatingWorldLabel : public platform::MonoBehaviour {
   }
 };
 
-// Stand-in for the popping text: plays, then removes itself.
-class PopScale : public platform::MonoBehaviour {
- public:
-  bool played = false;
-  void Play() {
-    played = true;
-    platform::Object::Destroy(gameObject(), 1.0f);
-  }
-};
-
 }  // namespace game
