@@ -16,6 +16,7 @@
 #include "game/panels/shake_effect.h"
 #include "game/panels/dial_selector.h"
 #include "game/panels/pop_scale.h"
+#include "game/panels/floating_world_label.h"
 #include "game/testing/effect_widgets_stand_in.h"
 #include "game/panels/world_anchored.h"
 
@@ -183,9 +184,15 @@ void RegisterSpawnPrefabs() {
              });
   }
   Register(prefabs::kCardPowerLabel, {warm, {1, 0.5f, 0.1f}},
-           [](const Ref<GameObject>& r) { r->AddComponent<FloatingWorldLabel>(); });
+           [](const Ref<GameObject>& r) {
+             r->AddComponent<platform::CanvasGroup>();
+             r->AddComponent<FloatingWorldLabel>();
+           });
   Register(prefabs::kActionLabel, {cool, {1, 0.5f, 0.1f}},
-           [](const Ref<GameObject>& r) { r->AddComponent<FloatingWorldLabel>(); });
+           [](const Ref<GameObject>& r) {
+             r->AddComponent<platform::CanvasGroup>();
+             r->AddComponent<FloatingWorldLabel>();
+           });
   Register(prefabs::kLabelCompanion, {warm, small, true});
   Register(prefabs::kModelLabel, {warm, {1, 0.5f, 0.1f}},
            [](const Ref<GameObject>& r) { r->AddComponent<WorldAnchoredLabel>(); });

@@ -34,20 +34,4 @@ class CardInfoPanel : public platform::MonoBehaviour {
   void FadeTo(float a) { alpha = a; }
 };
 
-// Stand-in for the label that follows a worker on screen.
-class FloatingWorldLabel : public platform::MonoBehaviour {
- public:
-  platform::Ref<platform::GameObject> target;
-  int value = 0;
-  bool dismissed = false;
-  void Present(platform::Ref<platform::GameObject> t, int v) {
-    target = std::move(t);
-    value = v;
-  }
-  void Dismiss() {
-    dismissed = true;
-    platform::Object::Destroy(gameObject(), 0.75f);
-  }
-};
-
 }  // namespace game
