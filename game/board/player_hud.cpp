@@ -46,6 +46,16 @@ bool LocalPairMode(const GameManager& gm) {
 
 const char* BoolText(bool v) { return v ? "True" : "False"; }
 
+void Play(const Ref<platform::Animator>& animator, std::string_view state) {
+  if (animator != nullptr) animator->Play(std::string(state));
+}
+
+bool SameLook(const TurnBubble& a, const TurnBubble& b) {
+  const auto same = [](platform::Color x, platform::Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
+  return a.text == b.text && a.fontSize == b.fontSize && a.childText == b.childText &&
+         a.childFontSize == b.childFontSize && same(a.childColour, b.childColour);
+}
+
 }  // namespace
 
 GameManager* PlayerHud::Controller() {
@@ -67,13 +77,49 @@ Ref<platform::Animator> PlayerHud::BubbleAnimator(int p) const {
   return bubble != nullptr ? bubble->GetComponent<platform::Animator>() : nullptr;
 }
 
+Ref<AnimatedPopup> PlayerHud::Popup(int p) const {
+  const Ref<platform::GameObject>& bubble = (p & 1) == 0 ? bubbleA : bubbleB;
+  return bubble != nullptr ? bubble->GetComponent<AnimatedPopup>() : nullptr;
+}
+
+void PlayerHud::ShowBubbleGroup(int p) {
+  const Ref<platform::GameObject>& bubble = (p & 1) == 0 ? bubbleA : bubbleB;
+  if (bubble == nullptr) return;
+  if (auto parent = bubble->transform()->parent()) {
+    if (auto group = parent->GetComponent<platform::CanvasGroup>()) group->set_alpha(1.0f);
+  }
+}
+
+// The undo takes a tap while the bubble pops or its panel shows the bubble.
 bool PlayerHud::BubbleShowing(int p) const {
-  const TurnBubble& b = bubbles[static_cast<std::size_t>(p)];
+  const Ref<AnimatedPopup> popup = Popup(p);
   const Ref<platform::Animator> animator = BubbleAnimator(p);
-  const bool inShownState =
-      b.panelInBubbleState ||
-      (animator != nullptr && animator->GetCurrentAnimatorStateInfo(0).IsName(std::string(board_config::kBubbleShownState)));
-  return inShownState || b.shown;
+  const bool popping =
+      animator != nullptr && animator->GetCurrentAnimatorStateInfo(0).IsName(std::string(board_config::kBubbleShownState));
+  return popping || (popup != nullptr && popup->parentShown);
+}
+
+void PlayerHud::BuildPanels() {
+  const auto child = [](const Ref<platform::GameObject>& parent, std::string name) {
+    auto object = platform::GameObject::New(std::move(name));
+    object->transform()->SetParent(parent->transform(), false);
+    return object;
+  };
+  for (int p = 0; p < 2; ++p) {
+    auto panel = child(gameObject(), p == 0 ? "PanelA" : "PanelB");
+    panel->AddComponent<platform::Animator>();
+    (p == 0 ? panelGroupA : panelGroupB) = panel->AddComponent<platform::CanvasGroup>();
+    auto group = child(panel, "BubbleGroup" + std::to_string(p));
+    group->AddComponent<platform::CanvasGroup>()->set_alpha(0.0f);
+    auto bubble = child(group, "Bubble" + std::to_string(p));
+    bubble->AddComponent<platform::Animator>();
+    bubble->AddComponent<platform::Text>();
+    bubble->AddComponent<platform::CanvasGroup>();
+    child(bubble, std::string(board_config::kTurnMarkerChild))->AddComponent<platform::Text>();
+    bubble->AddComponent<AnimatedPopup>()->hud = Ref<PlayerHud>(this);
+    (p == 0 ? panelA : panelB) = panel;
+    (p == 0 ? bubbleA : bubbleB) = bubble;
+  }
 }
 
 void PlayerHud::FadePlayerPanels(bool dim) {
@@ -84,8 +130,8 @@ void PlayerHud::FadePlayerPanels(bool dim) {
 }
 
 void PlayerHud::PlayPanelAnimation() {
-  AnimatedPopup::Play(PanelAnimator(activePanelIndex), board_config::kPanelActiveState);
-  AnimatedPopup::UpdateCountLabels(bubbles[static_cast<std::size_t>(activePanelIndex & 1)], 0);
+  Play(PanelAnimator(activePanelIndex), board_config::kPanelActiveState);
+  if (auto popup = Popup(activePanelIndex)) popup->UpdateCountLabels();
 }
 
 void PlayerHud::SwitchActivePlayerPanel() {
@@ -97,10 +143,10 @@ void PlayerHud::SwitchActivePlayerPanel() {
 void PlayerHud::HighlightActivePanel() {
   const int h = activePanelIndex & 1;
   const int o = 1 - h;
-  AnimatedPopup::ResetParent(bubbles[static_cast<std::size_t>(o)], BubbleAnimator(o));
-  AnimatedPopup::Play(PanelAnimator(o), board_config::kPanelInactiveState);
-  AnimatedPopup::Play(PanelAnimator(h), board_config::kPanelActiveState);
-  AnimatedPopup::UpdateCountLabels(bubbles[static_cast<std::size_t>(h)], 0);
+  if (auto popup = Popup(o)) popup->ResetParent();
+  Play(PanelAnimator(o), board_config::kPanelInactiveState);
+  Play(PanelAnimator(h), board_config::kPanelActiveState);
+  if (auto popup = Popup(h)) popup->UpdateCountLabels();
 }
 
 void PlayerHud::ShowPlayerPanel(bool slide, bool slideFirst) {
@@ -116,7 +162,7 @@ void PlayerHud::ShowPlayerPanel(bool slide, bool slideFirst) {
                       status.find(board_config::kHudStatusMarker) == std::string::npos;
     if (!keep) sidePanel->SlideIn(activePanelIndex);
   }
-  bubbles[static_cast<std::size_t>(activePanelIndex & 1)].shown = false;
+  if (auto popup = Popup(activePanelIndex)) popup->parentShown = false;
   activePanelIndex = activePanelIndex == 0 ? 1 : 0;
   HighlightActivePanel();
 }
@@ -125,7 +171,9 @@ void PlayerHud::RefreshTurnIndicator() {
   FadePlayerPanels(false);
   GameManager* gm = Controller();
   const int p = activePanelIndex & 1;
-  if (gm != nullptr && Human(*gm, p)) AnimatedPopup::PlayShowState(bubbles[static_cast<std::size_t>(p)], BubbleAnimator(p));
+  if (gm != nullptr && Human(*gm, p)) {
+    if (auto popup = Popup(p)) popup->PlayShowState();
+  }
 }
 
 void PlayerHud::MarkActivePanel() {
@@ -136,7 +184,7 @@ void PlayerHud::MarkActivePanel() {
   b.childFontSize = kMarkedFontSize;
   b.childColour = platform::Color::white();
   b.fontSize = kMarkedFontSize;
-  AnimatedPopup::PlayParentState(b, BubbleAnimator(h));
+  if (auto popup = Popup(h)) popup->PlayParentState();
 }
 
 void PlayerHud::SetupHudForMatch() {
@@ -183,18 +231,20 @@ void PlayerHud::LookUpRelay() {
 }
 
 void PlayerHud::TakeUndo(GameManager& gm, int p, bool online) {
-  TurnBubble& b = bubbles[static_cast<std::size_t>(p)];
+  const Ref<AnimatedPopup> popup = Popup(p);
   gm.links.turnChangeSwitch = false;
   const Ref<platform::Animator> panel = PanelAnimator(p);
   if (panel != nullptr && panel->GetCurrentAnimatorStateInfo(0).IsName(std::string(board_config::kPanelShownState))) {
     panel->Play(std::string(board_config::kPanelUndoStateA));
-    b.shown = false;
+    if (popup != nullptr) popup->parentShown = false;
   } else {
-    AnimatedPopup::Play(panel, board_config::kPanelUndoStateB);
+    Play(panel, board_config::kPanelUndoStateB);
   }
   FadePlayerPanels(true);
-  AnimatedPopup::UpdateCountLabels(b, 0);
-  AnimatedPopup::Hide(b, BubbleAnimator(p));
+  if (popup != nullptr) {
+    popup->UpdateCountLabels();
+    popup->Hide();
+  }
   GameManager::PlaySoundOneShot(std::string(board_config::kHudClickSound));
   const bool pending = gm.busy[BusyFlag::turnSwitchPending];
   gm.AddLogLine(std::string(online ? board_config::kOnlineUndoLogPrefix : board_config::kUndoLogPrefix) +
@@ -246,7 +296,7 @@ platform::IEnumerator PlayerHud::UndoRoutine() {
 }
 
 void PlayerHud::PlaySecondPanelAnimation() {
-  if (panelB != nullptr) AnimatedPopup::Play(panelB->GetComponent<platform::Animator>(), board_config::kPanelSecondState);
+  if (panelB != nullptr) Play(panelB->GetComponent<platform::Animator>(), board_config::kPanelSecondState);
 }
 
 void PlayerHud::RebindAnimators() {
@@ -258,9 +308,9 @@ void PlayerHud::LateUpdate() {
     const Ref<platform::GameObject>& bubble = p == 0 ? bubbleA : bubbleB;
     if (bubble == nullptr) continue;
     const TurnBubble& b = bubbles[static_cast<std::size_t>(p)];
-    if (auto parent = bubble->transform()->parent()) {
-      if (auto group = parent->GetComponent<platform::CanvasGroup>()) group->set_alpha(b.parentAlpha);
-    }
+    // Drawn only on a change, so that the count the popup writes stays.
+    if (SameLook(b, drawn_[static_cast<std::size_t>(p)])) continue;
+    drawn_[static_cast<std::size_t>(p)] = b;
     if (auto text = bubble->GetComponent<platform::Text>()) {
       text->set_text(b.text);
       if (b.fontSize > 0) text->set_fontSize(b.fontSize);

@@ -12,7 +12,7 @@
 #include "platform/ui/ui.h"
 #include "game/board/turn_bubble.h"
 #include "game/panels/sliding_panels.h"
-#include "game/testing/ui_panels_stand_in.h"
+#include "game/panels/animated_popup.h"
 
 namespace game {
 
@@ -34,12 +34,17 @@ class PlayerHud : public platform::MonoBehaviour {
   platform::Ref<NetworkRelay> localRelay;
   // The name the turn clock uses for the highlighted panel.
   int& activePanelPlayer = activePanelIndex;
-  // The look of each player's bubble (drawn onto the bubble objects).
+  // The turn clock's look of each player's bubble (drawn onto the bubble's
+  // texts when it changes).
   std::array<TurnBubble, 2> bubbles;
   // How often the panels were shown again and the active panel marked
   // (tests count them).
   int showPanelCalls = 0;
   int markActiveCalls = 0;
+
+  // Builds the two player panels under the HUD's object, each with its count
+  // bubble (group in the panel, bubble in the group, marker text child).
+  void BuildPanels();
 
   void FadePlayerPanels(bool dim);
   void PlayPanelAnimation();
@@ -54,7 +59,12 @@ class PlayerHud : public platform::MonoBehaviour {
   void PlaySecondPanelAnimation();
   void RebindAnimators();
 
-  // Draws the bubble records onto the bubble objects.
+  // The count bubble of player p's panel (null when the scene has none).
+  platform::Ref<AnimatedPopup> Popup(int p) const;
+  // The turn clock shows player p's bubble group.
+  void ShowBubbleGroup(int p);
+
+  // Draws the changed bubble records onto the bubble texts.
   void LateUpdate() override;
 
  private:
@@ -64,6 +74,7 @@ class PlayerHud : public platform::MonoBehaviour {
   bool BubbleShowing(int p) const;
   void LookUpRelay();
   void TakeUndo(GameManager& gm, int p, bool online);
+  std::array<TurnBubble, 2> drawn_;
 };
 
 }  // namespace game

@@ -65,18 +65,29 @@ TEST_F(PlayerHudTest, TwoSwitchesBringTheHighlightBackAndTheFadesSettleInHalfASe
   EXPECT_NEAR(hud->overlayGroup->alpha(), 1.0f, 1e-4f);
 }
 
-TEST_F(PlayerHudTest, TheTurnIndicatorShowsAHumansBubbleAndNeverAComputers) {
+TEST_F(PlayerHudTest, TheTurnIndicatorRaisesAHumansPanelAndMarkingItPopsTheBubble) {
+  const Ref<AnimatedPopup> popup = hud->Popup(0);
+  ASSERT_NE(popup, nullptr);
   hud->RefreshTurnIndicator();
   platform::Engine::RunFrames(1);
-  EXPECT_TRUE(hud->bubbles[0].shown);
-  EXPECT_FLOAT_EQ(GroupAlpha(hud->bubbleA), 1.0f);
-  hud->bubbles[0] = TurnBubble{};
-  platform::Engine::RunFrames(1);
+  EXPECT_TRUE(popup->parentShown);
+  EXPECT_FALSE(popup->shown);
+  EXPECT_EQ(hud->panelA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelShownState);
   EXPECT_FLOAT_EQ(GroupAlpha(hud->bubbleA), 0.0f);
+  hud->MarkActivePanel();
+  platform::Engine::RunFrames(1);
+  EXPECT_FALSE(popup->parentShown);
+  EXPECT_TRUE(popup->shown);
+  EXPECT_TRUE(AnimatedPopup::AnyShown());
+  EXPECT_FLOAT_EQ(GroupAlpha(hud->bubbleA), 1.0f);
+  EXPECT_EQ(hud->bubbleA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kBubbleShownState);
+  popup->Hide();
+  EXPECT_FALSE(AnimatedPopup::AnyShown());
+  // A computer's panel is never raised.
   gm.board.players[0].isComputer = true;
   hud->RefreshTurnIndicator();
   platform::Engine::RunFrames(1);
-  EXPECT_FALSE(hud->bubbles[0].shown);
+  EXPECT_FALSE(popup->parentShown);
   EXPECT_FLOAT_EQ(GroupAlpha(hud->bubbleA), 0.0f);
 }
 
@@ -100,7 +111,7 @@ TEST_F(PlayerHudTest, OfflineTheUndoNeedsAHumanPanelWithItsBubbleShowing) {
   hud->UndoFromHud(false);  // the bubble is not showing
   EXPECT_FALSE(Logged(board_config::kUndoLogPrefix));
   gm.board.players[0].isComputer = true;
-  hud->bubbles[0].shown = true;
+  hud->Popup(0)->parentShown = true;
   hud->UndoFromHud(false);
   EXPECT_FALSE(Logged(board_config::kUndoLogPrefix));
   gm.board.players[0].isComputer = false;
@@ -108,12 +119,13 @@ TEST_F(PlayerHudTest, OfflineTheUndoNeedsAHumanPanelWithItsBubbleShowing) {
   EXPECT_TRUE(Logged(std::string(board_config::kUndoLogPrefix) + "False"));
   // The bubble hides; its panel was not in its shown state: the second undo
   // animation.
-  EXPECT_FLOAT_EQ(hud->bubbles[0].parentAlpha, 0.0f);
+  EXPECT_FLOAT_EQ(GroupAlpha(hud->bubbleA), 0.0f);
+  EXPECT_EQ(hud->bubbleA->GetComponent<platform::Text>()->text(), "3");
   EXPECT_EQ(hud->panelA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelUndoStateB);
   // The undo is not offered again until the controller offers it.
   gm.links.turnChangeSwitch = false;
   const auto before = fx.LogLines().size();
-  hud->bubbles[0].shown = true;
+  hud->RefreshTurnIndicator();
   hud->UndoFromHud(false);
   EXPECT_EQ(fx.LogLines().size(), before);
 }
@@ -124,7 +136,7 @@ TEST_F(PlayerHudTest, OnlineOnlyTheSeatWhoseTurnItIsAsksTheHostForTheUndo) {
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
   gm.seats.isOnline = true;
   gm.links.turnChangeSwitch = true;
-  hud->bubbles[0].shown = true;
+  hud->Popup(0)->parentShown = true;
   gm.seats.localPlayer = 1;  // the other seat's turn
   hud->UndoFromHud(false);
   EXPECT_TRUE(testing::RelayCommands(*relay, {"HudUndo"}).empty());
@@ -169,12 +181,17 @@ TEST_F(PlayerHudTest, TheMatchSetUpFlipsThePanelAndStartsTheTurn) {
 }
 
 TEST_F(PlayerHudTest, ShowingThePanelOfTheNextPlayerHighlightsItAndResetsTheOther) {
-  hud->bubbles[0].shown = true;
-  hud->bubbles[0].parentAlpha = 1.0f;
+  hud->MarkActivePanel();  // panel 0's bubble pops
+  hud->RefreshTurnIndicator();
+  ASSERT_FLOAT_EQ(GroupAlpha(hud->bubbleA), 1.0f);
   hud->ShowPlayerPanel(true, true);
   EXPECT_EQ(hud->activePanelIndex, 1);
-  EXPECT_FALSE(hud->bubbles[0].shown);
-  EXPECT_FLOAT_EQ(hud->bubbles[0].parentAlpha, 0.0f);
+  // The old panel's bubble is reset out of sight; it still counts as shown
+  // until it is hidden.
+  EXPECT_FALSE(hud->Popup(0)->parentShown);
+  EXPECT_FLOAT_EQ(GroupAlpha(hud->bubbleA), 0.0f);
+  EXPECT_TRUE(hud->Popup(0)->shown);
+  EXPECT_EQ(hud->bubbleA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kBubbleHideState);
   EXPECT_EQ(hud->panelA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelInactiveState);
   EXPECT_EQ(hud->panelB->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelActiveState);
   EXPECT_EQ(SidePanelX(), 0.0f);  // not two people on one device: no pass

@@ -81,7 +81,8 @@ void GameManager::RefreshTurnUi() {
   const platform::Ref<PlayerHud> hud = support.hud.As<PlayerHud>();
   if (hud == nullptr || hud->activePanelPlayer < 0 || hud->activePanelPlayer > 1) return;
   TurnBubble& bubble = hud->bubbles[static_cast<std::size_t>(hud->activePanelPlayer)];
-  if (bubble.shown || bubble.panelInBubbleState) return;
+  const platform::Ref<AnimatedPopup> popup = hud->Popup(hud->activePanelPlayer);
+  if (popup != nullptr && (popup->shown || popup->parentShown)) return;
 
   // The clock.
   const std::string status = links.match != nullptr ? links.match->GetSnapshot().StatusText : std::string();
@@ -112,7 +113,7 @@ void GameManager::RefreshTurnUi() {
   const std::string wholeText = std::to_string(whole);
   const bool calm = shown > config::kClockWarnFrom;
   const int fontSize = calm ? config::kClockFontSize : 140 - 7 * static_cast<int>(std::trunc(shown));
-  bubble.parentAlpha = 1.0f;
+  hud->ShowBubbleGroup(hud->activePanelPlayer);
   bubble.childText = wholeText;
   bubble.childFontSize = fontSize;
   bubble.childColour = calm ? platform::Color::white() : platform::Color::red();
@@ -126,7 +127,7 @@ void GameManager::RefreshTurnUi() {
 
   // Time-out: the mover loses.
   const std::string& timeOutText = texts.textTable[0];
-  bubble.parentAlpha = 1.0f;
+  hud->ShowBubbleGroup(hud->activePanelPlayer);
   bubble.childText = timeOutText;
   if (mover >= 0 && static_cast<std::size_t>(mover) < board.players.size()) {
     for (const platform::Ref<Worker>& worker : board.players[static_cast<std::size_t>(mover)].workers) {

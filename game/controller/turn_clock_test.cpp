@@ -94,6 +94,7 @@ class TurnClockTest : public ::testing::Test {
     auto hudObject = platform::GameObject::New("Hud");
     hud = hudObject->AddComponent<PlayerHud>();
     gm.support.hud = hud;
+    hud->BuildPanels();
     gm.presentation.statusLabel = platform::GameObject::New("Status")->AddComponent<platform::Text>();
     gm.presentation.playerInfoLabel = platform::GameObject::New("Info")->AddComponent<platform::Text>();
     fx.PlaceAll({testing::ControllerFixture::Cell(-2, -2), testing::ControllerFixture::Cell(2, 2),
@@ -126,7 +127,7 @@ TEST_F(TurnClockTest, TheMoversClockCountsDownAndIsSentToThePeer) {
   EXPECT_NEAR(gm.timers.turnTimeShown, 42.5f, 0.01f);
   EXPECT_EQ(gm.switches.turnTimer, gm.timers.turnTimeShown);
   EXPECT_EQ(Bubble().childText, "43");  // 42.501: the nearest whole number
-  EXPECT_EQ(Bubble().parentAlpha, 1.0f);
+  EXPECT_EQ((hud->activePanelPlayer == 0 ? hud->bubbleA : hud->bubbleB)->transform()->parent()->GetComponent<platform::CanvasGroup>()->alpha(), 1.0f);
   EXPECT_EQ(gm.presentation.statusLabel->text(), "43" + std::string(config::kTimeUnitPlural));
   const auto times = testing::RelayCommandArgs<relay::args::SyncRemainingTime>(*relay, "SyncRemainingTime");
   ASSERT_EQ(times.size(), 2u);
@@ -219,9 +220,8 @@ TEST_F(TurnClockTest, GatesStopTheRefresh) {
       {"settings being read", [&] { gm.timers.settingsStatus = 0; }, [&] { gm.timers.settingsStatus = 2; }},
       {"input blocked", [&] { gm.busy[BusyFlag::undoBusy] = true; }, [&] { gm.busy[BusyFlag::undoBusy] = false; }},
       {"card panel shown", [&] { fx.cardPanel().isHidden = false; }, [&] { fx.cardPanel().isHidden = true; }},
-      {"bubble shown", [&] { hud->bubbles[0].shown = true; }, [&] { hud->bubbles[0].shown = false; }},
-      {"bubble state", [&] { hud->bubbles[0].panelInBubbleState = true; },
-       [&] { hud->bubbles[0].panelInBubbleState = false; }},
+      {"bubble shown", [&] { hud->Popup(0)->PlayParentState(); }, [&] { hud->Popup(0)->Hide(); }},
+      {"panel raised", [&] { hud->Popup(0)->PlayShowState(); }, [&] { hud->Popup(0)->parentShown = false; }},
   };
   for (const Gate& g : gates) {
     g.close();

@@ -14,6 +14,7 @@
 #include "game/records/card_table.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/effect_scene.h"
+#include "game/panels/floating_world_label.h"
 #include "game/testing/effect_widgets_stand_in.h"
 #include "game/panels/message_popup.h"
 #include "game/panels/world_anchored.h"

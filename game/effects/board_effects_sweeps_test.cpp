@@ -12,6 +12,7 @@
 #include "game/effects/effect_config.h"
 #include "game/testing/effect_scene.h"
 #include "game/panels/board_effect_components.h"
+#include "game/panels/shake_effect.h"
 #include "game/testing/effect_widgets_stand_in.h"
 
 namespace game {

@@ -13,6 +13,10 @@
 #include "game/effects/effect_support.h"
 #include "game/panels/message_popup.h"
 #include "game/panels/board_effect_components.h"
+#include "game/panels/shake_effect.h"
+#include "game/panels/dial_selector.h"
+#include "game/panels/pop_scale.h"
+#include "game/panels/floating_world_label.h"
 #include "game/testing/effect_widgets_stand_in.h"
 #include "game/panels/world_anchored.h"
 
@@ -180,9 +184,15 @@ void RegisterSpawnPrefabs() {
              });
   }
   Register(prefabs::kCardPowerLabel, {warm, {1, 0.5f, 0.1f}},
-           [](const Ref<GameObject>& r) { r->AddComponent<FloatingWorldLabel>(); });
+           [](const Ref<GameObject>& r) {
+             r->AddComponent<platform::CanvasGroup>();
+             r->AddComponent<FloatingWorldLabel>();
+           });
   Register(prefabs::kActionLabel, {cool, {1, 0.5f, 0.1f}},
-           [](const Ref<GameObject>& r) { r->AddComponent<FloatingWorldLabel>(); });
+           [](const Ref<GameObject>& r) {
+             r->AddComponent<platform::CanvasGroup>();
+             r->AddComponent<FloatingWorldLabel>();
+           });
   Register(prefabs::kLabelCompanion, {warm, small, true});
   Register(prefabs::kModelLabel, {warm, {1, 0.5f, 0.1f}},
            [](const Ref<GameObject>& r) { r->AddComponent<WorldAnchoredLabel>(); });
@@ -218,7 +228,20 @@ void RegisterEffectPrefabs() {
   Register(prefabs::kAmbient, {cool, small, true});
   Register(prefabs::kPointEffect, {warm, small, true, std::string(kFadingTags[1])},
            [](const Ref<GameObject>& r) { r->AddComponent<EffectLoop>(); });
-  Register(prefabs::kDial, {cool, {2, 2, 0.1f}}, [](const Ref<GameObject>& r) { r->AddComponent<DialSelector>(); });
+  Register(prefabs::kDial, {cool, {2, 2, 0.1f}}, [](const Ref<GameObject>& r) {
+    // The whole dial fades on its own group; the face fades on its own; the
+    // pop object scales; the dial inside it turns.
+    r->AddComponent<platform::CanvasGroup>();
+    auto dial = r->AddComponent<DialSelector>();
+    auto face = platform::GameObject::New("Face");
+    face->transform()->SetParent(r->transform(), false);
+    dial->innerGroup = face->AddComponent<platform::CanvasGroup>();
+    auto pop = platform::GameObject::New("Pop");
+    pop->transform()->SetParent(r->transform(), false);
+    dial->popTarget = pop->transform();
+    dial->dial = platform::GameObject::New("Dial");
+    dial->dial->transform()->SetParent(pop->transform(), false);
+  });
   Register(prefabs::kGlowBurst, {warm, small, true});
   Register(prefabs::kBounceBurstA, {warm, flat, true});
   Register(prefabs::kBounceBurstB, {cool, flat, true});

@@ -167,16 +167,6 @@ Ref<GameObject> BuildWorkerPrefab() {
 
 Ref<GameObject> Prefab(std::string_view path) { return platform::Resources::Load<GameObject>(S(path)); }
 
-Ref<GameObject> Bubble(const Ref<GameObject>& canvas, int p) {
-  auto group = Child(canvas, "BubbleGroup" + std::to_string(p));
-  group->AddComponent<platform::CanvasGroup>()->set_alpha(0.0f);
-  auto bubble = Child(group, "Bubble" + std::to_string(p));
-  bubble->AddComponent<platform::Animator>();
-  bubble->AddComponent<platform::Text>();
-  Child(bubble, board_config::kTurnMarkerChild)->AddComponent<platform::Text>();
-  return bubble;
-}
-
 }  // namespace
 
 void RegisterBoardPiecePrefabs() {
@@ -266,13 +256,7 @@ void BuildBoardPieces(GameManager& gm) {
   if (canvas == nullptr) canvas = GameObject::New(S(config::kInterfaceRootName));
   auto hudObject = Child(canvas, board_config::kHudObjectName);
   auto hud = hudObject->AddComponent<PlayerHud>();
-  hud->panelA = Child(hudObject, "PanelA");
-  hud->panelB = Child(hudObject, "PanelB");
-  for (const auto& panel : {hud->panelA, hud->panelB}) panel->AddComponent<platform::Animator>();
-  hud->panelGroupA = hud->panelA->AddComponent<platform::CanvasGroup>();
-  hud->panelGroupB = hud->panelB->AddComponent<platform::CanvasGroup>();
-  hud->bubbleA = Bubble(hudObject, 0);
-  hud->bubbleB = Bubble(hudObject, 1);
+  hud->BuildPanels();
   hud->overlayGroup = Child(hudObject, "Overlay")->AddComponent<platform::CanvasGroup>();
   auto sidePanel = GameObject::NewUI("SidePanel");
   sidePanel->transform()->SetParent(hudObject->transform(), false);

@@ -1,6 +1,6 @@
 #include "game/testing/controller_fixture.h"
 #include "game/board/player_hud.h"
-#include "game/testing/ui_panels_stand_in.h"
+#include "game/panels/animated_popup.h"
 
 #include <fstream>
 #include <memory>
@@ -156,11 +156,12 @@ void ControllerFixture::Mirror() {
 bool ControllerFixture::CountDownTurnBubble() {
   PlayerHud* hud = dynamic_cast<PlayerHud*>(gm().support.hud.get());
   if (hud == nullptr) return false;
-  TurnBubble& bubble = hud->bubbles[static_cast<std::size_t>(hud->activePanelIndex & 1)];
-  for (int count = AnimatedPopup::sharedCount; count > 0; --count) bubble.countLabel = count - 1;
-  AnimatedPopup::Hide(bubble, nullptr);
-  hud->SetupHudForMatch();
-  bubble.countLabel = 0;
+  const platform::Ref<AnimatedPopup> popup = hud->Popup(hud->activePanelIndex);
+  if (popup == nullptr) return false;
+  // The scene's count-down steps until the bubble runs out (it then lays the
+  // HUD out again itself).
+  const int steps = popup->count > 0 ? popup->count : 1;
+  for (int i = 0; i < steps; ++i) popup->CountDown();
   return true;
 }
 

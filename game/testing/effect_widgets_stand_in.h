@@ -11,28 +11,6 @@
 
 namespace game {
 
-// Stand-in for the dial over the board: keeps its point and position, and
-// removes itself after its show sequence (two seconds here).
-class DialSelector : public platform::MonoBehaviour {
- public:
-  int position = -1;
-  platform::Vector3 point;
-  void SetPosition(int p, float x, float y, float z) {
-    position = p;
-    point = {x, y, z};
-    platform::Object::Destroy(gameObject(), 2.0f);
-  }
-};
-
-// Stand-in for the model shake.
-class ShakeEffect : public platform::MonoBehaviour {
- public:
-  platform::Ref<platform::GameObject> model;
-  void Begin(platform::Ref<platform::GameObject> m) { model = std::move(m); }
-  void Stop() { platform::Object::Destroy(gameObject()); }
-};
-
-
 // Stand-in for a player's card panel: its slide and fade state and title.
 class CardInfoPanel : public platform::MonoBehaviour {
  public:
@@ -54,32 +32,6 @@ class CardInfoPanel : public platform::MonoBehaviour {
     secondText = std::move(second);
   }
   void FadeTo(float a) { alpha = a; }
-};
-
-// Stand-in for the label that follows a worker on screen.
-class FloatingWorldLabel : public platform::MonoBehaviour {
- public:
-  platform::Ref<platform::GameObject> target;
-  int value = 0;
-  bool dismissed = false;
-  void Present(platform::Ref<platform::GameObject> t, int v) {
-    target = std::move(t);
-    value = v;
-  }
-  void Dismiss() {
-    dismissed = true;
-    platform::Object::Destroy(gameObject(), 0.75f);
-  }
-};
-
-// Stand-in for the popping text: plays, then removes itself.
-class PopScale : public platform::MonoBehaviour {
- public:
-  bool played = false;
-  void Play() {
-    played = true;
-    platform::Object::Destroy(gameObject(), 1.0f);
-  }
 };
 
 }  // namespace game

@@ -350,7 +350,18 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   TimingPoint(22);
   platform::Debug::Log(indices);
   if (PlayerHud* hud = Hud(*this)) {
-    for (TurnBubble& bubble : hud->bubbles) bubble.shown = false;
+    // Both bubbles start the turn reset and hidden, their animators restarted.
+    for (int p = 0; p < 2; ++p) {
+      const platform::Ref<AnimatedPopup> popup = hud->Popup(p);
+      if (popup == nullptr) continue;
+      popup->UpdateCountLabels();
+      popup->Hide();
+      if (auto animator = popup->GetComponent<platform::Animator>()) {
+        animator->set_enabled(false);
+        animator->set_enabled(true);
+      }
+      popup->parentShown = false;
+    }
   }
   if (!seats.isGameOver && links.match != nullptr) {
     const int r = links.match->GetSnapshot().CurrentPlayer;

@@ -66,6 +66,7 @@ class TurnAdvanceTest : public ::testing::Test {
     gm.support.aiController = ai;
     hud = gm.gameObject()->AddComponent<PlayerHud>();
     gm.support.hud = hud;
+    hud->BuildPanels();
   }
   void Start(const std::string& card0, const std::string& card1, const std::vector<std::string>& moves) {
     fx.StartMatch(card0, card1);
@@ -129,7 +130,12 @@ TEST_F(TurnAdvanceTest, AfterTheAdvanceTheTurnStartsClean) {
   gm.links.turnChangeSwitch = false;
   gm.timers.turnTimeLimit = 30.0f;
   gm.cardRules.taggedObjectCounts = {5, 5, 5, 5};
-  hud->bubbles[0].shown = true;
+  // The bubble of the player who just moved pops with its count run down.
+  const Ref<AnimatedPopup> popup = hud->Popup(0);
+  ASSERT_NE(popup, nullptr);
+  popup->PlayParentState();
+  popup->count = 1;
+  popup->parentShown = true;
   const Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
   gm.support.aiBridge = bridge;
   bridge->state = 3;
@@ -148,7 +154,12 @@ TEST_F(TurnAdvanceTest, AfterTheAdvanceTheTurnStartsClean) {
   EXPECT_EQ(gm.timers.turnTimeLeftA, 30.0f);
   EXPECT_EQ(gm.switches.turnTimer, 30.0f);
   EXPECT_EQ(gm.cardRules.taggedObjectCounts, kSlotStartCounts);
-  EXPECT_FALSE(hud->bubbles[0].shown);
+  // Both bubbles start the new turn hidden, counted back up, panel lowered.
+  EXPECT_FALSE(popup->shown);
+  EXPECT_FALSE(popup->parentShown);
+  EXPECT_FALSE(AnimatedPopup::AnyShown());
+  EXPECT_EQ(popup->count, AnimatedPopup::StartCount);
+  EXPECT_EQ(hud->bubbleA->transform()->parent()->GetComponent<platform::CanvasGroup>()->alpha(), 0.0f);
   EXPECT_EQ(bridge->state, 0);
   EXPECT_TRUE(bridge->chosenMove.empty());
   // The opponent's copy was taken once, before the next player was chosen.

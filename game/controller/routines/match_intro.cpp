@@ -26,6 +26,7 @@
 #include "game/records/card_catalog.h"
 #include "game/panels/message_popup.h"
 #include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/animated_popup.h"
 #include "game/testing/ui_panels_stand_in.h"
 #include "match/game_match.h"
 #include "platform/core/debug.h"
@@ -93,7 +94,7 @@ void ClearPendingPopup(GameManager& gm) {
   if (const Ref<GameObject> popup = GameObject::Find(config::kMessagePopupName)) {
     if (const Ref<MessagePopup> p = popup->GetComponent<MessagePopup>()) p->OnCloseClicked();
   }
-  if (PlayerHud* hud = HudOf(gm)) AnimatedPopup::SetAllAlpha(hud->bubbles, 1.0f);
+  AnimatedPopup::SetAllAlpha(true);
 }
 
 void SwapStoredCards(const GameManager& gm) {
@@ -180,7 +181,7 @@ platform::IEnumerator GameManager::MatchIntroRoutine(bool swapSeats) {
   while (!BoardEffects::EffectFinished && frames++ < st::kIntroWaitFrames) co_yield nullptr;
   if (frames > st::kIntroWaitFrames) platform::Debug::LogError(S(st::kIntroWaitEnded) + "a board effect");
   frames = 0;
-  while (HudOf(*this) != nullptr && AnimatedPopup::AnyShown(HudOf(*this)->bubbles) && frames++ < st::kIntroWaitFrames)
+  while (AnimatedPopup::AnyShown() && frames++ < st::kIntroWaitFrames)
     co_yield nullptr;
   frames = 0;
   do {
@@ -239,8 +240,9 @@ platform::IEnumerator GameManager::SwitchPlayerPanelRoutine() {
   int frames = 0;
   while (IsInputBlocked(true) && frames++ < st::kIntroWaitFrames) co_yield nullptr;
   if (PlayerHud* hud = HudOf(*this)) {
-    AnimatedPopup::Hide(hud->bubbles[0], hud->bubbleA ? hud->bubbleA->GetComponent<platform::Animator>() : nullptr);
-    AnimatedPopup::Hide(hud->bubbles[1], hud->bubbleB ? hud->bubbleB->GetComponent<platform::Animator>() : nullptr);
+    for (int p = 0; p < 2; ++p) {
+      if (auto popup = hud->Popup(p)) popup->Hide();
+    }
     hud->SwitchActivePlayerPanel();
   }
   platform::Debug::Log(S(st::kSwitchDebugText) + (busy[BusyFlag::turnSwitchPending] ? "true" : "false"));
@@ -252,8 +254,9 @@ platform::IEnumerator GameManager::SwitchPlayerPanelRoutineB() {
   int frames = 0;
   while (IsInputBlocked(false) && frames++ < st::kIntroWaitFrames) co_yield nullptr;
   if (PlayerHud* hud = HudOf(*this)) {
-    AnimatedPopup::Hide(hud->bubbles[0], hud->bubbleA ? hud->bubbleA->GetComponent<platform::Animator>() : nullptr);
-    AnimatedPopup::Hide(hud->bubbles[1], hud->bubbleB ? hud->bubbleB->GetComponent<platform::Animator>() : nullptr);
+    for (int p = 0; p < 2; ++p) {
+      if (auto popup = hud->Popup(p)) popup->Hide();
+    }
     hud->SwitchActivePlayerPanel();
   }
   PresentTurnStart();

@@ -19,6 +19,7 @@
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_animations.h"
 #include "game/effects/effect_config.h"
+#include "game/panels/animated_popup.h"
 #include "game/testing/ui_panels_stand_in.h"
 #include "match/game_match.h"
 #include "platform/audio/audio.h"
@@ -156,13 +157,13 @@ class FastForwardQuiet {
     platform::RuntimeManager::GetBus(S(tu::kMasterBus)).getVolume(busVolume_);
     platform::RuntimeManager::GetBus(S(tu::kMasterBus)).setVolume(0.0f);
     gm_.presentation.sequenceSwitchA = true;
-    AnimatedPopup::sharedCount = 0;
+    AnimatedPopup::StartCount = 0;
     BoardEffects::AnimationSpeed = 0.0f;
     EffectAnimations::AnimationSpeed = 0.0f;
   }
   ~FastForwardQuiet() {
     platform::RuntimeManager::GetBus(S(tu::kMasterBus)).setVolume(busVolume_);
-    AnimatedPopup::sharedCount = 3;
+    AnimatedPopup::StartCount = 3;
     BoardEffects::AnimationSpeed = 1.0f;
     EffectAnimations::AnimationSpeed = 1.0f;
     gm_.presentation.sequenceSwitchA = false;

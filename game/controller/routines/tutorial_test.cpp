@@ -27,6 +27,7 @@
 #include "game/effects/effect_config.h"
 #include "game/scenes/match_scene.h"
 #include "game/panels/panel_fader.h"
+#include "game/panels/animated_popup.h"
 #include "game/testing/ui_panels_stand_in.h"
 #include "match/game_match.h"
 #include "platform/audio/audio.h"
@@ -171,7 +172,7 @@ TEST_F(TutorialTest, FastForwardsTheOpeningThenGuidesTheFirstPly) {
           float bus = 1.0f;
           platform::RuntimeManager::GetBus(S(tu::kMasterBus)).getVolume(bus);
           quietSeen = quietSeen || (bus == 0.0f && BoardEffects::AnimationSpeed == 0.0f &&
-                                    EffectAnimations::AnimationSpeed == 0.0f && AnimatedPopup::sharedCount == 0);
+                                    EffectAnimations::AnimationSpeed == 0.0f && AnimatedPopup::StartCount == 0);
         }
         return gm->presentation.sequenceSwitchB;
       },
@@ -188,7 +189,7 @@ TEST_F(TutorialTest, FastForwardsTheOpeningThenGuidesTheFirstPly) {
   EXPECT_FLOAT_EQ(app::ProtectedPrefs::GetFloat(S(effects::kSoundVolumeKey)), 0.7f);
   EXPECT_EQ(BoardEffects::AnimationSpeed, 1.0f);
   EXPECT_EQ(EffectAnimations::AnimationSpeed, 1.0f);
-  EXPECT_EQ(AnimatedPopup::sharedCount, 3);
+  EXPECT_EQ(AnimatedPopup::StartCount, 3);
   EXPECT_FALSE(gm->board.players[0].isComputer);
   EXPECT_TRUE(gm->board.players[1].isComputer);
   EXPECT_EQ(gm->links.match->GetHistoryCopy(), std::vector<std::string>(script.begin(), script.begin() + 24));

@@ -1,0 +1,32 @@
+#pragma once
+// A label over a worker: pops in, follows the worker on screen (4.5 above
+// it) and, when dismissed, shrinks, fades and removes itself (0.75 s).
+//
+// Main thread only.
+#include <string_view>
+
+#include "platform/core/coroutine.h"
+#include "platform/core/object.h"
+
+namespace game {
+
+namespace floating_world_label_config {
+inline constexpr std::string_view kDismissRoutineName = "FloatingWorldLabel.DismissRoutine";
+inline constexpr float kShownScale = 0.35f;
+inline constexpr float kHeightAbove = 4.5f;
+}  // namespace floating_world_label_config
+
+class FloatingWorldLabel : public platform::MonoBehaviour {
+ public:
+  platform::Ref<platform::GameObject> target;
+  int value = 0;
+
+  FloatingWorldLabel();
+  void Awake() override;
+  void Update() override;
+  void Present(platform::Ref<platform::GameObject> followed, int shownValue);
+  void Dismiss();
+  platform::IEnumerator DismissRoutine();
+};
+
+}  // namespace game
