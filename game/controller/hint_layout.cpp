@@ -10,7 +10,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/records/card_table.h"
-#include "game/testing/worker_stand_in.h"
+#include "game/board/worker.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/card_catalog_stand_in.h"
+#include "game/records/card_catalog.h"
 #include "game/online/network_relay.h"
 
 namespace game {

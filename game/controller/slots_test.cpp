@@ -8,7 +8,7 @@
 #include "game/controller/board_object_names.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
-#include "game/testing/board_cell_input_stand_in.h"
+#include "game/board/board_cell_input.h"
 #include "game/testing/controller_fixture.h"
 
 namespace game {

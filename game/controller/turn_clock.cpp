@@ -11,7 +11,7 @@
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/game_manager.h"
 #include "game/panels/panel_fader.h"
-#include "game/testing/player_hud_stand_in.h"
+#include "game/board/player_hud.h"
 
 namespace game {
 

@@ -13,7 +13,7 @@
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/player_hud_stand_in.h"
+#include "game/board/player_hud.h"
 
 namespace game {
 namespace {

@@ -12,7 +12,7 @@
 #include "game/controller/game_manager.h"
 #include "game/ai/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/testing/board_cell_input_stand_in.h"
+#include "game/board/board_cell_input.h"
 #include "game/testing/board_effects_stand_in.h"
 
 namespace game {

@@ -23,7 +23,7 @@
 #include "platform/core/object.h"
 #include "game/controller/state/board_types.h"
 #include "game/controller/state/player_state.h"
-#include "game/testing/card_catalog_stand_in.h"
+#include "game/records/card_catalog.h"
 #include "game/online/network_relay.h"
 
 namespace game {

@@ -20,7 +20,7 @@
 #include "game/online/online_matchmaker.h"
 #include "game/board/board_config.h"
 #include "game/board/player_hud.h"
-#include "game/testing/worker_stand_in.h"
+#include "game/board/worker.h"
 
 namespace game {
 

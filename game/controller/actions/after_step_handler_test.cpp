@@ -26,7 +26,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 #include "game/panels/panel_indicator.h"
-#include "game/testing/player_hud_stand_in.h"
+#include "game/board/player_hud.h"
 #include "game/testing/presentation_stand_ins.h"
 #include "platform/ui/ui.h"
 

@@ -16,7 +16,7 @@
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
 #include "game/testing/relay_trace.h"
-#include "game/testing/player_hud_stand_in.h"
+#include "game/board/player_hud.h"
 
 namespace game {
 namespace {

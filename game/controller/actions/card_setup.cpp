@@ -13,7 +13,7 @@
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
-#include "game/testing/card_catalog_stand_in.h"
+#include "game/records/card_catalog.h"
 #include "game/online/network_relay.h"
 #include "game/testing/setup_entry_list_stand_in.h"
 

@@ -9,7 +9,7 @@
 #include "game/controller/actions/handler_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/turn_outcome_internal.h"
-#include "game/testing/player_hud_stand_in.h"
+#include "game/board/player_hud.h"
 
 namespace game::handler {
 

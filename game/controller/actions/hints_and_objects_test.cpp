@@ -8,7 +8,7 @@
 #include "platform/ui/ui.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/board_object_names.h"
-#include "game/testing/board_cell_input_stand_in.h"
+#include "game/board/board_cell_input.h"
 #include "game/testing/controller_fixture.h"
 
 namespace game {

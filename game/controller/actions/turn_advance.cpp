@@ -18,7 +18,7 @@
 #include "game/ai/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/player_hud_stand_in.h"
+#include "game/board/player_hud.h"
 
 namespace game {
 

@@ -20,7 +20,7 @@
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/neighbour_calls_stand_in.h"
-#include "game/testing/player_hud_stand_in.h"
+#include "game/board/player_hud.h"
 #include "game/testing/presentation_stand_ins.h"
 
 namespace game {

@@ -12,7 +12,7 @@
 #include "game/controller/game_manager.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/online/network_relay.h"
-#include "game/testing/player_hud_stand_in.h"
+#include "game/board/player_hud.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "platform/core/scene.h"
 #include "game/controller/state/board_types.h"
 #include "game/controller/state/build_step_state.h"
-#include "game/testing/card_option_stand_in.h"
+#include "game/records/card_option.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
-#include "game/testing/worker_stand_in.h"
+#include "game/board/worker.h"
 
 namespace game {
 

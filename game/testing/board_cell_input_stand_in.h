@@ -1,1 +1,0 @@
-#include "game/board/board_cell_input.h"

@@ -1,1 +1,0 @@
-#include "game/board/player_hud.h"

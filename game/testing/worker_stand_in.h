@@ -1,1 +1,0 @@
-#include "game/board/worker.h"
