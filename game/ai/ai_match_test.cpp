@@ -20,6 +20,16 @@ namespace {
 using platform::Ref;
 using testing::ControllerFixture;
 
+// Under the sanitizers the table is smaller (fewer seeds, no depth-3 or
+// hard settings), so that the sanitizer run keeps its time.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr unsigned kSeeds = 2;
+constexpr bool kLightTable = true;
+#else
+constexpr unsigned kSeeds = 6;
+constexpr bool kLightTable = false;
+#endif
+
 struct MatchSetting {
   std::string name;
   std::string card0;
@@ -101,8 +111,9 @@ TEST(AiMatches, TheHeuristicOpponentPlaysLegalTurnsAndFinishesItsMatchesAgainstT
   };
   std::string table = "setting | heuristic wins | engine wins | unfinished | heuristic turns\n";
   for (const MatchSetting& s : settings) {
+    if (kLightTable && (s.depth > 2 || s.agentLevel >= 5)) continue;
     Outcome o;
-    for (unsigned seed = 1; seed <= 6; ++seed) {
+    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
       const int seat = static_cast<int>(seed % 2);
       const int winner = PlayMatch(s, seed, seat, o.turns);
       if (winner == -1) {

@@ -29,14 +29,31 @@ std::atomic<long> g_allocations{0};
 }  // namespace
 
 // Counts every allocation of this test program; the tests below read the
-// count around the frames they step.
+// count around the frames they step. Under AddressSanitizer its own
+// allocator stays in place (it checks that news and deletes pair up), and
+// the count is not kept.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCountingAllocations = false;
+#else
+constexpr bool kCountingAllocations = true;
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#endif
 
 namespace game {
 namespace {
@@ -78,6 +95,7 @@ class QuietFrameTest : public ::testing::Test {
 };
 
 TEST_F(QuietFrameTest, AQuietFrameAsksForNoMemoryWithTheSettingsAbsentOrStored) {
+  if (!kCountingAllocations) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
   for (const bool stored : {false, true}) {
     SCOPED_TRACE(stored ? "settings stored" : "settings absent");
     if (stored) {
