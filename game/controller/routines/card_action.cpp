@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/controller/routines/busy_release.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/board/player_hud.h"
 #include "game/board/worker.h"
@@ -43,20 +44,6 @@ inline constexpr std::string_view SecondCard = WorkerState::Idle;
 inline constexpr std::string_view LinkCell = WorkerState::CardCell;
 inline constexpr std::string_view BlockThreat = WorkerState::ChooseSpecial;
 }  // namespace kind
-
-// Clears the card action's busy flag however the coroutine ends.
-class BusyRelease {
- public:
-  explicit BusyRelease(GameManager& gm) : gm_(&gm) {}
-  ~BusyRelease() {
-    if (gm_ != nullptr) gm_->busy[BusyFlag::cardActionBusy] = false;
-  }
-  BusyRelease(const BusyRelease&) = delete;
-  BusyRelease& operator=(const BusyRelease&) = delete;
-
- private:
-  Ref<GameManager> gm_;
-};
 
 class CardAction {
  public:
@@ -511,7 +498,7 @@ void CardAction::Final() {
 
 platform::IEnumerator GameManager::CardActionRoutine(int player, int worker, float x, float y, bool flag) {
   CardAction a(*this, player, worker, x, y, flag);
-  const BusyRelease release(*this);
+  const routines::BusyRelease release(*this, BusyFlag::cardActionBusy, false);
   if (!a.Validate()) {
     turn.awaitingNetwork = false;
     co_yield 0;

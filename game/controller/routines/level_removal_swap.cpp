@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/controller/routines/busy_release.h"
 #include "game/board/board_config.h"
 #include "game/controller/board_object_names.h"
 #include "game/controller/outcome_config.h"
@@ -34,24 +35,6 @@ using platform::Ref;
 namespace {
 
 std::size_t P(int v) { return static_cast<std::size_t>(v); }
-
-// Clears a busy flag when the step ends, however it ends.
-class BusyGuard {
- public:
-  BusyGuard(GameManager& gm, BusyFlag flag) : gm_(&gm), flag_(flag) { gm.busy[flag] = true; }
-  BusyGuard(const BusyGuard&) = delete;
-  BusyGuard& operator=(const BusyGuard&) = delete;
-  ~BusyGuard() { Release(); }
-  void Release() {
-    if (gm_ == nullptr) return;
-    gm_->busy[flag_] = false;
-    gm_ = nullptr;
-  }
-
- private:
-  Ref<GameManager> gm_;
-  BusyFlag flag_;
-};
 
 // The building piece of `level` on (x, y) (under the board object, or
 // anywhere by its name).
@@ -126,7 +109,7 @@ platform::IEnumerator GameManager::MoveAndBuildRoutine(int player, int worker, f
   }
   ShowHint(s::kLowerCellsHint, false, true);
   StartCoroutine(BoardEffects::DestroyTaggedF());
-  BusyGuard guard(*this, BusyFlag::moveAndBuildBusy);
+  routines::BusyRelease guard(*this, BusyFlag::moveAndBuildBusy);
   const int tp = GetPlayerIndexAt(board.players, tx, ty);
   const int ti = GetWorkerIndexAt(board.players, tx, ty);
   Worker* target = card_steps::WorkerAt(*this, tp, ti);
@@ -206,7 +189,7 @@ platform::IEnumerator GameManager::ApplyMoveWithSoundRoutine(int player, int wor
     co_yield 0;
     co_return;
   }
-  BusyGuard guard(*this, BusyFlag::applyMoveWithSoundBusy);
+  routines::BusyRelease guard(*this, BusyFlag::applyMoveWithSoundBusy);
   const Ref<Worker> mover(w);
   const Ref<Worker> other(o);
   w->canAct = false;

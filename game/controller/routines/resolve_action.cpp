@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/controller/routines/busy_release.h"
 #include "game/controller/routines/resolve_internal.h"
 #include "game/effects/board_effects.h"
 #include "platform/core/debug.h"
@@ -18,27 +19,11 @@ namespace rc = resolve_config;
 
 namespace {
 
-// Clears the resolution's busy flag when the coroutine ends in any way
-// (stopped with its behaviour, or an error): input never stays blocked by a
-// resolution that is gone.
-class BusyRelease {
- public:
-  explicit BusyRelease(GameManager& gm) : gm_(&gm) {}
-  ~BusyRelease() {
-    if (gm_ != nullptr) gm_->busy[BusyFlag::resolveActionBusy] = false;
-  }
-  BusyRelease(const BusyRelease&) = delete;
-  BusyRelease& operator=(const BusyRelease&) = delete;
-
- private:
-  platform::Ref<GameManager> gm_;
-};
-
 }  // namespace
 
 platform::IEnumerator GameManager::ResolveActionRoutine(int player, int worker, float x, float y) {
   resolve::Resolution r(*this, player, worker, x, y);
-  const BusyRelease release(*this);
+  const routines::BusyRelease release(*this, BusyFlag::resolveActionBusy, false);
   using BE = BoardEffects;
   if (!r.Validate()) {
     r.CommonEnd();

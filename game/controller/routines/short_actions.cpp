@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/controller/routines/busy_release.h"
 #include "game/controller/routines/build_step_config.h"
 #include "game/controller/routines/card_steps_config.h"
 #include "game/controller/routines/card_steps_internal.h"
@@ -29,23 +30,6 @@ namespace {
 
 std::size_t P(int v) { return static_cast<std::size_t>(v); }
 int Sign(int v) { return (v > 0) - (v < 0); }
-
-class StepBusy {
- public:
-  StepBusy(GameManager& gm, BusyFlag flag) : gm_(&gm), flag_(flag) { gm.busy[flag] = true; }
-  StepBusy(const StepBusy&) = delete;
-  StepBusy& operator=(const StepBusy&) = delete;
-  ~StepBusy() { Release(); }
-  void Release() {
-    if (gm_ == nullptr) return;
-    gm_->busy[flag_] = false;
-    gm_ = nullptr;
-  }
-
- private:
-  Ref<GameManager> gm_;
-  BusyFlag flag_;
-};
 
 std::string TokenName(int player) { return std::string(s::kTokenNamePrefix) + std::to_string(player + 1); }
 
@@ -73,7 +57,7 @@ platform::IEnumerator GameManager::ShortActionRoutineA(int player, int worker, f
   const int cp = turn.currentPlayer;
   if (cards::Is(board.players[P(cp)].cardName, s::kTokenCard)) StartCoroutine(BoardEffects::DestroyTaggedE());
   card_steps::PlayStepSound(s::kTokenSound);
-  StepBusy guard(*this, BusyFlag::shortActionABusy);
+  routines::BusyRelease guard(*this, BusyFlag::shortActionABusy);
   w->selected = false;
   w->stateText = std::string(s::kInactiveState);
   w->canAct = false;
@@ -118,7 +102,7 @@ platform::IEnumerator GameManager::ShortActionRoutineA(int player, int worker, f
 }
 
 platform::IEnumerator GameManager::ShortActionRoutineB(int player, int worker, float x, float y) {
-  StepBusy guard(*this, BusyFlag::shortActionBBusy);
+  routines::BusyRelease guard(*this, BusyFlag::shortActionBBusy);
   Worker* a = CheckedActor(*this, player, worker, "linked cell");
   const int dx = static_cast<int>(x);
   const int dy = static_cast<int>(y);
@@ -174,7 +158,7 @@ platform::IEnumerator GameManager::ShortActionRoutineC(int player, int worker, f
     co_return;
   }
   card_steps::PlayStepSound(s::kDirectionSound);
-  StepBusy guard(*this, BusyFlag::shortActionCBusy);
+  routines::BusyRelease guard(*this, BusyFlag::shortActionCBusy);
   cardRules.steps.directionCounts[P(player)] += 1;
   const Ref<Worker> actor(a);
   const int dx = static_cast<int>(x);
