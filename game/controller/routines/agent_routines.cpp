@@ -120,6 +120,9 @@ IEnumerator GameManager::AgentMoveRoutine() {
     StartCoroutine(AgentRequestRoutine());
     platform::Debug::Log(ac::kAgentRequestDebug);
     const auto asked = std::chrono::steady_clock::now();
+    // The answer is taken on a later frame, never in the frame that asked,
+    // however fast the thread is.
+    co_yield nullptr;
     while (links.agentAnswer == before || !links.agentAnswer->finished.load(std::memory_order_acquire)) {
       if (std::chrono::steady_clock::now() - asked > ac::kAgentAnswerLimit) {
         platform::Debug::LogError(ac::kAgentNoAnswerInTime);
