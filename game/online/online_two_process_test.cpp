@@ -64,24 +64,36 @@ TEST(OnlineTwoProcessTest, TwoProcessesPlayTheSameSeededMatchOverLoopback) {
   platform::testing::ScopedEngine engine;
   platform::MatchDirectoryServer directory;
   ASSERT_EQ(directory.Listen("127.0.0.1", 0), platform::NetworkError::Ok);
-  const uint16_t gamePort = FreePort();
-  ASSERT_NE(gamePort, 0);
   const std::string hostOut = engine.dataFolder() + "/host.txt";
   const std::string guestOut = engine.dataFolder() + "/guest.txt";
   const auto start = std::chrono::steady_clock::now();
-  const pid_t host = Spawn("host", directory.listenPort(), gamePort, hostOut);
-  const pid_t guest = Spawn("guest", directory.listenPort(), gamePort, guestOut);
   int hostStatus = -1, guestStatus = -1;
   bool hostDone = false, guestDone = false;
-  // At most two minutes; then both children are ended.
-  while (!(hostDone && guestDone) && std::chrono::steady_clock::now() - start < std::chrono::minutes(2)) {
-    directory.Poll();
-    if (!hostDone && waitpid(host, &hostStatus, WNOHANG) == host) hostDone = true;
-    if (!guestDone && waitpid(guest, &guestStatus, WNOHANG) == guest) guestDone = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // The game port is probed free and then released, so another program on
+  // the machine may take it before the host listens; when both devices then
+  // fail to connect (exit code 10), the match is tried again on a new port,
+  // at most three times.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const uint16_t gamePort = FreePort();
+    ASSERT_NE(gamePort, 0);
+    const pid_t host = Spawn("host", directory.listenPort(), gamePort, hostOut);
+    const pid_t guest = Spawn("guest", directory.listenPort(), gamePort, guestOut);
+    hostStatus = guestStatus = -1;
+    hostDone = guestDone = false;
+    // At most two minutes; then both children are ended.
+    const auto begun = std::chrono::steady_clock::now();
+    while (!(hostDone && guestDone) && std::chrono::steady_clock::now() - begun < std::chrono::minutes(2)) {
+      directory.Poll();
+      if (!hostDone && waitpid(host, &hostStatus, WNOHANG) == host) hostDone = true;
+      if (!guestDone && waitpid(guest, &guestStatus, WNOHANG) == guest) guestDone = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!hostDone) kill(host, SIGKILL), waitpid(host, &hostStatus, 0);
+    if (!guestDone) kill(guest, SIGKILL), waitpid(guest, &guestStatus, 0);
+    const bool notConnected = hostDone && guestDone && WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 10 &&
+                              WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 10;
+    if (!notConnected) break;
   }
-  if (!hostDone) kill(host, SIGKILL), waitpid(host, &hostStatus, 0);
-  if (!guestDone) kill(guest, SIGKILL), waitpid(guest, &guestStatus, 0);
   ASSERT_TRUE(hostDone && guestDone) << "a device did not stop by itself";
   EXPECT_TRUE(WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 0) << WEXITSTATUS(hostStatus);
   EXPECT_TRUE(WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 0) << WEXITSTATUS(guestStatus);
