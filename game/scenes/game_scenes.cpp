@@ -1,0 +1,24 @@
+#include "game/scenes/game_scenes.h"
+
+#include <string>
+
+#include "game/scenes/match_scene.h"
+#include "game/scenes/scene_names.h"
+#include "platform/core/scene.h"
+
+namespace game::scenes {
+
+void RegisterGameScenes() {
+  RegisterMatchScene();
+}
+
+std::string FirstSceneName() {
+  const int count = platform::SceneManager::sceneCountInBuildSettings();
+  for (int i = 0; i < count; ++i)
+    if (platform::SceneManager::GetSceneNameByBuildIndex(i) == kTitleSceneName) return std::string(kTitleSceneName);
+  for (int i = 0; i < count; ++i)
+    if (platform::SceneManager::GetSceneNameByBuildIndex(i) == kMenuSceneName) return std::string(kMenuSceneName);
+  return count > 0 ? platform::SceneManager::GetSceneNameByBuildIndex(0) : std::string();
+}
+
+}  // namespace game::scenes

@@ -1,0 +1,90 @@
+// towers_game: the game as a device runs it, headless, from the title screen
+// on. It plays a script of a person's input (see tools/game_app/script.h),
+// in real time or as fast as possible, and can capture PNG frames.
+//
+//   towers_game --data-dir ~/towers-data --script match.txt --fast
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "platform/core/device.h"
+#include "tools/game_app/app_runner.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: towers_game [--data-dir FOLDER] [--script FILE] [--fast | --fps N] [--captures FOLDER]\n"
+               "                   [--max-frames N] [--scene NAME] [--size WIDTHxHEIGHT] [--keep-running]\n"
+               "Without a script the game runs until it is stopped (Ctrl+C).\n");
+  return 2;
+}
+
+bool Whole(const char* text, long lo, long hi, long& out) {
+  if (!text) return false;
+  char* end = nullptr;
+  out = std::strtol(text, &end, 10);
+  return end != text && *end == '\0' && out >= lo && out <= hi;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::DataFolder::ParseCommandLine(argc, argv);
+  game_app::AppOptions options;
+  std::string scriptPath;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+    long n = 0;
+    if (a == "--script" && v) {
+      scriptPath = v;
+      ++i;
+    } else if (a == "--fast") {
+      options.fast = true;
+    } else if (a == "--fps" && Whole(v, 1, 1000, n)) {
+      options.framesPerSecond = static_cast<float>(n);
+      ++i;
+    } else if (a == "--captures" && v) {
+      options.captureFolder = v;
+      ++i;
+    } else if (a == "--max-frames" && Whole(v, 1, 100000000, n)) {
+      options.maxFrames = static_cast<int>(n);
+      ++i;
+    } else if (a == "--scene" && v) {
+      options.firstScene = v;
+      ++i;
+    } else if (a == "--size" && v) {
+      const std::string s = v;
+      const auto x = s.find('x');
+      long w = 0, h = 0;
+      if (x == std::string::npos || !Whole(s.substr(0, x).c_str(), 16, 8192, w) ||
+          !Whole(s.substr(x + 1).c_str(), 16, 8192, h))
+        return Usage();
+      options.screenWidth = static_cast<int>(w);
+      options.screenHeight = static_cast<int>(h);
+      ++i;
+    } else if (a == "--keep-running") {
+      options.keepRunning = true;
+    } else {
+      return Usage();
+    }
+  }
+  game_app::Script script;
+  if (scriptPath.empty()) {
+    options.keepRunning = true;
+  } else {
+    try {
+      script = game_app::LoadScript(scriptPath);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return 2;
+    }
+  }
+  const game_app::AppRun run = game_app::RunGameApp(options, script, std::cout);
+  if (run.exitCode == 1) std::fprintf(stderr, "the script stopped: %s\n", run.error.c_str());
+  std::printf("%d frames\n", run.frames);
+  return run.exitCode;
+}

@@ -1,0 +1,285 @@
+#include "tools/game_app/app_runner.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+#include "game/scenes/game_scenes.h"
+#include "platform/core/camera.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/render/screen_capture.h"
+#include "platform/ui/ui.h"
+#include "tools/app_link/app_match_link.h"
+
+namespace game_app {
+namespace {
+
+// Frames a tap holds the script before its next command, so that two taps
+// never fall in one frame.
+constexpr int kTapFrames = 2;
+
+std::string ConditionText(const Command& c) {
+  switch (c.condition) {
+    case Condition::Scene: return "the scene '" + c.name + "'";
+    case Condition::Object: return "the object '" + c.name + "'";
+    case Condition::Gone: return "the object '" + c.name + "' to be gone";
+    case Condition::Text: return "the object '" + c.name + "' to show \"" + c.text + "\"";
+  }
+  return {};
+}
+
+bool ObjectText(const platform::Ref<platform::GameObject>& object, std::string& text) {
+  if (auto t = object->GetComponentInChildren<platform::Text>()) {
+    text = t->text();
+    return true;
+  }
+  if (auto t = object->GetComponentInChildren<platform::TMP_Text>()) {
+    text = t->text();
+    return true;
+  }
+  return false;
+}
+
+// Where a person would tap to hit the object: the middle of an interface
+// rectangle (overlay canvases work in screen pixels), or the object's
+// position as the main camera sees it.
+bool ScreenPointOf(const platform::Ref<platform::GameObject>& object, platform::Vector2& point) {
+  if (auto* rect = dynamic_cast<platform::RectTransform*>(object->transform().get())) {
+    platform::Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    point = {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    return true;
+  }
+  const auto camera = platform::Camera::main();
+  if (!camera) return false;
+  const platform::Vector3 s = camera->WorldToScreenPoint(object->transform()->position());
+  if (s.z <= 0) return false;
+  point = {s.x, s.y};
+  return true;
+}
+
+bool KeyOf(const std::string& name, platform::KeyCode& key) {
+  key = platform::Input::KeyFromName(name);
+  if (key != platform::KeyCode::None) return true;
+  char* end = nullptr;
+  const long code = std::strtol(name.c_str(), &end, 10);
+  if (name.empty() || *end != '\0' || code <= 0 || code > 1000) return false;
+  key = static_cast<platform::KeyCode>(code);
+  return true;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Script script, std::string captureFolder, std::ostream& out)
+    : script_(std::move(script)), captureFolder_(std::move(captureFolder)), out_(out) {}
+
+void ScriptRunner::Fail(const Command& c, const std::string& why) {
+  failed_ = true;
+  error_ = "script line " + std::to_string(c.line) + ": " + why;
+  out_ << error_ << "\n";
+}
+
+bool ScriptRunner::Check(const Command& c, std::string& why) const {
+  switch (c.condition) {
+    case Condition::Scene: {
+      const std::string now = platform::SceneManager::GetActiveScene().name;
+      why = "the scene is '" + now + "'";
+      return now == c.name;
+    }
+    case Condition::Object:
+      why = "no active object is named '" + c.name + "'";
+      return static_cast<bool>(platform::GameObject::Find(c.name));
+    case Condition::Gone:
+      why = "the object '" + c.name + "' is still there";
+      return !platform::GameObject::Find(c.name);
+    case Condition::Text: {
+      const auto object = platform::GameObject::Find(c.name);
+      if (!object) {
+        why = "no active object is named '" + c.name + "'";
+        return false;
+      }
+      std::string text;
+      if (!ObjectText(object, text)) {
+        why = "the object '" + c.name + "' shows no text";
+        return false;
+      }
+      why = "it shows \"" + text + "\"";
+      return text.find(c.text) != std::string::npos;
+    }
+  }
+  return false;
+}
+
+void ScriptRunner::Capture(const std::string& file) {
+  std::string name = file;
+  if (name.empty()) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "frame-%06d.png", platform::Time::frameCount());
+    name = buffer;
+  }
+  std::error_code ignored;
+  std::filesystem::create_directories(captureFolder_, ignored);
+  const std::string path = (std::filesystem::path(captureFolder_) / name).string();
+  platform::ScreenCapture::CaptureScreenshot(path);
+  captures_.push_back(path);
+  out_ << "frame " << platform::Time::frameCount() << ": captured " << path << "\n";
+}
+
+bool ScriptRunner::Advance() {
+  if (advanced_) ++framesSeen_;
+  advanced_ = true;
+  if (captureEvery_ > 0 && framesSeen_ > 0 && framesSeen_ % captureEvery_ == 0 && !finished()) Capture("");
+  while (!finished()) {
+    const Command& c = script_.commands[next_];
+    const bool first = !started_;
+    if (first) {
+      started_ = true;
+      waited_ = 0;
+      startTime_ = platform::Time::time();
+    } else {
+      ++waited_;
+    }
+    bool done = true;
+    switch (c.kind) {
+      case CommandKind::TapPoint:
+        if (first) platform::Input::InjectClick({c.x, c.y});
+        done = waited_ >= kTapFrames;
+        break;
+      case CommandKind::TapObject:
+        if (first) {
+          const auto object = platform::GameObject::Find(c.name);
+          platform::Vector2 point;
+          if (!object) {
+            Fail(c, "there is no active object named '" + c.name + "' to tap");
+            return false;
+          }
+          if (!ScreenPointOf(object, point)) {
+            Fail(c, "the object '" + c.name + "' is not on the screen");
+            return false;
+          }
+          platform::Input::InjectClick(point);
+        }
+        done = waited_ >= kTapFrames;
+        break;
+      case CommandKind::Swipe: {
+        // Pressed on the first frame, moved along the line, released at the end.
+        const float t = static_cast<float>(waited_) / static_cast<float>(c.frames);
+        platform::Input::InjectMousePosition({c.x + (c.x2 - c.x) * t, c.y + (c.y2 - c.y) * t});
+        if (first) platform::Input::InjectMouseButton(0, true);
+        if (waited_ == c.frames) platform::Input::InjectMouseButton(0, false);
+        done = waited_ > c.frames;
+        break;
+      }
+      case CommandKind::Key: {
+        platform::KeyCode key;
+        if (!KeyOf(c.name, key)) {
+          Fail(c, "'" + c.name + "' is not a key name or key code");
+          return false;
+        }
+        if (first) platform::Input::InjectKeyPress(key);
+        done = waited_ >= 1;
+        break;
+      }
+      case CommandKind::Type:
+        if (first) platform::Input::InjectText(c.text);
+        done = waited_ >= 1;
+        break;
+      case CommandKind::Wait:
+        done = waited_ >= c.frames;
+        break;
+      case CommandKind::Seconds:
+        done = platform::Time::time() - startTime_ >= c.seconds;
+        // Time stopped (a time scale of 0) must not hold the script forever.
+        if (!done && waited_ >= kMaxWaitFrames) {
+          Fail(c, "game time stood still for " + std::to_string(waited_) + " frames");
+          return false;
+        }
+        break;
+      case CommandKind::Until: {
+        std::string why;
+        done = Check(c, why);
+        if (!done && waited_ >= c.frames) {
+          Fail(c, "waited " + std::to_string(waited_) + " frames for " + ConditionText(c) + ", but " + why);
+          return false;
+        }
+        break;
+      }
+      case CommandKind::Expect: {
+        std::string why;
+        if (!Check(c, why)) {
+          Fail(c, "expected " + ConditionText(c) + ", but " + why);
+          return false;
+        }
+        break;
+      }
+      case CommandKind::Scene: {
+        bool known = false;
+        for (int i = 0; i < platform::SceneManager::sceneCountInBuildSettings(); ++i)
+          known = known || platform::SceneManager::GetSceneNameByBuildIndex(i) == c.name;
+        if (!known) {
+          Fail(c, "the game has no scene named '" + c.name + "'");
+          return false;
+        }
+        platform::SceneManager::LoadScene(c.name);
+        break;
+      }
+      case CommandKind::Capture:
+        Capture(c.name);
+        break;
+      case CommandKind::CaptureEvery:
+        captureEvery_ = c.frames;
+        break;
+      case CommandKind::Echo:
+        out_ << c.name << "\n";
+        break;
+      case CommandKind::Quit:
+        quit_ = true;
+        break;
+    }
+    if (!done) return true;
+    ++next_;
+    started_ = false;
+  }
+  return false;
+}
+
+AppRun RunGameApp(const AppOptions& options, const Script& script, std::ostream& out) {
+  AppRun run;
+  if (!options.dataFolder.empty()) platform::DataFolder::Set(options.dataFolder);
+  platform::Screen::SetResolution(options.screenWidth, options.screenHeight);
+  // The application manager reaches the rules half through this link.
+  tools::InstallMatchLayerLink();
+  game::scenes::RegisterGameScenes();
+  const std::string first = options.firstScene.empty() ? game::scenes::FirstSceneName() : options.firstScene;
+  const std::string captures = options.captureFolder.empty()
+                                   ? (std::filesystem::path(platform::DataFolder::path()) / "captures").string()
+                                   : options.captureFolder;
+  ScriptRunner runner(script, captures, out);
+  platform::SceneManager::LoadScene(first);
+  platform::RunOptions ro;
+  ro.framesPerSecond = options.fast ? 0.0f : options.framesPerSecond;
+  ro.maxFrames = options.maxFrames;
+  // The script steps between frames (before each one), so its captures show
+  // the frame just ended and its input lands in the next.
+  ro.stop = [&] {
+    runner.Advance();
+    return runner.finished() && (!options.keepRunning || runner.quit() || runner.failed());
+  };
+  int frames = 0;
+  const int hook = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] { ++frames; });
+  const int code = platform::Engine::Run(ro);
+  platform::Engine::RemoveHook(hook);
+  run.frames = frames;
+  run.exitCode = runner.failed() ? 1 : code;
+  run.error = runner.error();
+  run.captures = runner.captures();
+  return run;
+}
+
+}  // namespace game_app

@@ -1,0 +1,81 @@
+#pragma once
+// The game program's driver: starts the game on the engine layer, headless,
+// in a data folder of the caller's choice, and plays a script of person-like
+// input through it frame by frame, in real time or as fast as possible,
+// capturing PNG frames on request.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "tools/game_app/script.h"
+
+namespace game_app {
+
+struct AppOptions {
+  std::string dataFolder;  // empty: the usual data folder of the user
+  // As fast as possible, each frame 1/60 s of game time; else frames are
+  // paced at framesPerSecond.
+  bool fast = false;
+  float framesPerSecond = 60;
+  // Where captures go; empty: "captures" inside the data folder.
+  std::string captureFolder;
+  int maxFrames = -1;      // stop after this many frames; -1: no limit
+  std::string firstScene;  // empty: the title scene
+  int screenWidth = 1280;
+  int screenHeight = 720;
+  // Keeps running after the script ends (until quit or a stop signal).
+  bool keepRunning = false;
+};
+
+struct AppRun {
+  int exitCode = 0;  // 0: the script ran to its end or quit; 1: a check or wait failed
+  int frames = 0;
+  std::string error;  // why the script failed
+  std::vector<std::string> captures;
+};
+
+// Starts the game on the current device and plays the script. Progress and
+// failures are written to `out`. The engine is left as the run ended it
+// (shut down).
+AppRun RunGameApp(const AppOptions& options, const Script& script, std::ostream& out);
+
+// Steps a script against the running engine: Advance is called between
+// frames and injects the input of the next one.
+class ScriptRunner {
+ public:
+  ScriptRunner(Script script, std::string captureFolder, std::ostream& out);
+  // Called between frames, first before the first one: runs commands until
+  // one needs frames to pass; returns false once the script has ended (or
+  // failed, or quit).
+  bool Advance();
+  bool finished() const { return next_ >= script_.commands.size() || failed_ || quit_; }
+  bool failed() const { return failed_; }
+  bool quit() const { return quit_; }
+  const std::string& error() const { return error_; }
+  const std::vector<std::string>& captures() const { return captures_; }
+  // Frames that have ended since the runner started.
+  int frames() const { return framesSeen_; }
+
+ private:
+  bool Check(const Command& c, std::string& why) const;
+  void Capture(const std::string& file);
+  void Fail(const Command& c, const std::string& why);
+
+  Script script_;
+  std::string captureFolder_;
+  std::ostream& out_;
+  std::size_t next_ = 0;
+  // The command in progress: frames it has waited, the time it started.
+  int waited_ = 0;
+  bool started_ = false;
+  float startTime_ = 0;
+  int captureEvery_ = 0;
+  int framesSeen_ = 0;
+  bool advanced_ = false;
+  bool failed_ = false;
+  bool quit_ = false;
+  std::string error_;
+  std::vector<std::string> captures_;
+};
+
+}  // namespace game_app

@@ -1,0 +1,86 @@
+#include "tools/game_app/app_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "game/scenes/game_scenes.h"
+#include "game/scenes/match_scene.h"
+#include "platform/core/engine.h"
+#include "platform/core/testing.h"
+
+namespace game_app {
+namespace {
+
+class GameAppTest : public ::testing::Test {
+ protected:
+  platform::testing::ScopedEngine engine;
+
+  AppRun Run(const std::string& script, int maxFrames = 3000) {
+    AppOptions o;
+    o.dataFolder = engine.dataFolder();
+    o.fast = true;
+    o.maxFrames = maxFrames;
+    o.firstScene = std::string(game::scenes::kMatchSceneName);
+    return RunGameApp(o, ParseScript(script), log);
+  }
+  std::ostringstream log;
+};
+
+TEST_F(GameAppTest, PlaysAScriptToItsEndAndCapturesFrames) {
+  const AppRun run = Run(
+      "until scene Match 10\n"
+      "until object Board 60\n"
+      "capture board.png\n"
+      "wait 5\n"
+      "capture\n"
+      "echo finished\n");
+  EXPECT_EQ(run.exitCode, 0) << run.error;
+  ASSERT_EQ(run.captures.size(), 2u);
+  EXPECT_EQ(std::filesystem::path(run.captures[0]).filename(), "board.png");
+  for (const auto& path : run.captures) EXPECT_GT(std::filesystem::file_size(path), 100u) << path;
+  EXPECT_NE(log.str().find("finished\n"), std::string::npos);
+  EXPECT_LT(run.frames, 100);
+}
+
+TEST_F(GameAppTest, AFailedCheckOrWaitStopsWithTheLineAndWhy) {
+  AppRun run = Run("until scene Match 10\nexpect object NoSuchThing\necho never\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.error, "script line 2: expected the object 'NoSuchThing', but no active object is named 'NoSuchThing'");
+  EXPECT_EQ(log.str().find("never"), std::string::npos);
+}
+
+TEST_F(GameAppTest, AWaitEndsAtItsBound) {
+  const AppRun run = Run("until object Board 60\nuntil gone Board 20\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.error.find("waited 20 frames for the object 'Board' to be gone"), std::string::npos) << run.error;
+  EXPECT_LE(run.frames, 30);
+}
+
+TEST_F(GameAppTest, UnknownScenesObjectsAndKeysAreErrorsNotHangs) {
+  struct Case {
+    const char* script;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"scene Nowhere\n", "the game has no scene named 'Nowhere'"},
+      {"tap Nothing\n", "there is no active object named 'Nothing' to tap"},
+      {"key NotAKey\n", "'NotAKey' is not a key name or key code"},
+  };
+  for (const Case& c : cases) {
+    log.str("");
+    const AppRun run = Run(c.script, 50);
+    EXPECT_EQ(run.exitCode, 1) << c.script;
+    EXPECT_NE(run.error.find(c.says), std::string::npos) << run.error;
+  }
+}
+
+TEST_F(GameAppTest, TheMaxFrameLimitEndsAScriptThatWouldRunOn) {
+  const AppRun run = Run("wait 100000\n", 40);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.frames, 40);
+}
+
+}  // namespace
+}  // namespace game_app

@@ -1,0 +1,199 @@
+#include "tools/game_app/script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "classlib/errors.h"
+
+namespace game_app {
+namespace {
+
+[[noreturn]] void Fail(int line, const std::string& what) {
+  throw classlib::FormatError("script line " + std::to_string(line) + ": " + what);
+}
+
+// Splits a line into words; a double-quoted word keeps its spaces (inside
+// quotes, a backslash before a quote or a backslash stands for that
+// character). A hash outside quotes starts a comment.
+std::vector<std::string> Words(const std::string& text, int line) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+    } else if (c == '#') {
+      break;
+    } else if (c == '"') {
+      std::string word;
+      ++i;
+      bool closed = false;
+      while (i < text.size()) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\')) {
+          word += text[i + 1];
+          i += 2;
+        } else if (text[i] == '"') {
+          closed = true;
+          ++i;
+          break;
+        } else {
+          word += text[i++];
+        }
+      }
+      if (!closed) Fail(line, "a quoted text has no closing quote");
+      words.push_back(word);
+    } else {
+      std::string word;
+      while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r') word += text[i++];
+      words.push_back(word);
+    }
+  }
+  return words;
+}
+
+float Number(const std::string& word, int line, const char* what) {
+  errno = 0;
+  char* end = nullptr;
+  const float v = std::strtof(word.c_str(), &end);
+  if (word.empty() || end != word.c_str() + word.size() || errno != 0 || !std::isfinite(v))
+    Fail(line, std::string(what) + " must be a number, not '" + word + "'");
+  return v;
+}
+
+int Frames(const std::string& word, int line) {
+  const float v = Number(word, line, "a frame count");
+  if (v < 0 || v != std::floor(v) || v > static_cast<float>(kMaxWaitFrames))
+    Fail(line, "a frame count must be a whole number from 0 to " + std::to_string(kMaxWaitFrames) + ", not '" +
+                   word + "'");
+  return static_cast<int>(v);
+}
+
+void Arity(const std::vector<std::string>& w, std::size_t least, std::size_t most, int line, const char* usage) {
+  const std::size_t n = w.size() - 1;
+  if (n < least || n > most) Fail(line, std::string("'") + w[0] + "' is written: " + usage);
+}
+
+Condition ConditionOf(const std::string& word, int line) {
+  if (word == "scene") return Condition::Scene;
+  if (word == "object") return Condition::Object;
+  if (word == "gone") return Condition::Gone;
+  if (word == "text") return Condition::Text;
+  Fail(line, "'" + word + "' is not something to wait for or check (scene, object, gone or text)");
+}
+
+Command ParseCondition(const std::vector<std::string>& w, Command c, bool waits) {
+  const int line = c.line;
+  if (w.size() < 3) Fail(line, "'" + w[0] + "' needs what to look for: scene NAME, object NAME, gone NAME or text NAME \"TEXT\"");
+  c.condition = ConditionOf(w[1], line);
+  c.name = w[2];
+  std::size_t next = 3;
+  if (c.condition == Condition::Text) {
+    if (w.size() < 4) Fail(line, "'" + w[0] + " text' needs the object's name and the text it must show");
+    c.text = w[3];
+    next = 4;
+  }
+  c.frames = waits ? kDefaultUntilFrames : 0;
+  if (w.size() > next + 1 || (!waits && w.size() > next))
+    Fail(line, "too many words after '" + w[0] + " " + w[1] + "'");
+  if (w.size() == next + 1) c.frames = Frames(w[next], line);
+  return c;
+}
+
+}  // namespace
+
+Script ParseScript(const std::string& source) {
+  Script script;
+  std::istringstream in(source);
+  std::string text;
+  int line = 0;
+  while (std::getline(in, text)) {
+    ++line;
+    const std::vector<std::string> w = Words(text, line);
+    if (w.empty()) continue;
+    Command c;
+    c.line = line;
+    const std::string& verb = w[0];
+    if (verb == "tap") {
+      Arity(w, 1, 2, line, "tap X Y, or tap OBJECT");
+      if (w.size() == 3) {
+        c.kind = CommandKind::TapPoint;
+        c.x = Number(w[1], line, "x");
+        c.y = Number(w[2], line, "y");
+      } else {
+        c.kind = CommandKind::TapObject;
+        c.name = w[1];
+      }
+    } else if (verb == "swipe") {
+      Arity(w, 4, 5, line, "swipe X1 Y1 X2 Y2 [FRAMES]");
+      c.kind = CommandKind::Swipe;
+      c.x = Number(w[1], line, "x1");
+      c.y = Number(w[2], line, "y1");
+      c.x2 = Number(w[3], line, "x2");
+      c.y2 = Number(w[4], line, "y2");
+      c.frames = w.size() == 6 ? Frames(w[5], line) : 10;
+      if (c.frames < 1) Fail(line, "a swipe takes at least one frame");
+    } else if (verb == "key") {
+      Arity(w, 1, 1, line, "key NAME");
+      c.kind = CommandKind::Key;
+      c.name = w[1];
+    } else if (verb == "type") {
+      Arity(w, 1, 1, line, "type \"TEXT\"");
+      c.kind = CommandKind::Type;
+      c.text = w[1];
+    } else if (verb == "wait") {
+      Arity(w, 1, 1, line, "wait FRAMES");
+      c.kind = CommandKind::Wait;
+      c.frames = Frames(w[1], line);
+    } else if (verb == "seconds") {
+      Arity(w, 1, 1, line, "seconds S");
+      c.kind = CommandKind::Seconds;
+      c.seconds = Number(w[1], line, "a number of seconds");
+      if (c.seconds < 0 || c.seconds > 86400) Fail(line, "a wait in seconds must be from 0 to 86400");
+    } else if (verb == "until") {
+      c.kind = CommandKind::Until;
+      c = ParseCondition(w, c, true);
+    } else if (verb == "expect") {
+      c.kind = CommandKind::Expect;
+      c = ParseCondition(w, c, false);
+    } else if (verb == "scene") {
+      Arity(w, 1, 1, line, "scene NAME");
+      c.kind = CommandKind::Scene;
+      c.name = w[1];
+    } else if (verb == "capture") {
+      Arity(w, 0, 1, line, "capture [FILE]");
+      c.kind = CommandKind::Capture;
+      if (w.size() == 2) c.name = w[1];
+      if (c.name.find('/') != std::string::npos || c.name == "." || c.name == "..")
+        Fail(line, "a capture file is a plain name inside the capture folder, not '" + c.name + "'");
+    } else if (verb == "capture-every") {
+      Arity(w, 1, 1, line, "capture-every FRAMES");
+      c.kind = CommandKind::CaptureEvery;
+      c.frames = Frames(w[1], line);
+    } else if (verb == "echo") {
+      c.kind = CommandKind::Echo;
+      for (std::size_t i = 1; i < w.size(); ++i) c.name += (i > 1 ? " " : "") + w[i];
+    } else if (verb == "quit") {
+      Arity(w, 0, 0, line, "quit");
+      c.kind = CommandKind::Quit;
+    } else {
+      Fail(line, "unknown command '" + verb +
+                     "' (the commands: tap, swipe, key, type, wait, seconds, until, expect, scene, capture, "
+                     "capture-every, echo, quit)");
+    }
+    script.commands.push_back(c);
+  }
+  return script;
+}
+
+Script LoadScript(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw classlib::IoError("cannot read the script file '" + path + "'");
+  std::ostringstream all;
+  all << in.rdbuf();
+  return ParseScript(all.str());
+}
+
+}  // namespace game_app

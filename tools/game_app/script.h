@@ -1,0 +1,75 @@
+#pragma once
+// The input script of the game program: one command per line, read as a
+// person's actions on the device (taps, swipes, keys, text), waits, checks
+// and frame captures. '#' starts a comment; words are separated by spaces and
+// a word in double quotes may hold spaces.
+//
+//   tap 640 360            a tap at a screen point (pixels, y up)
+//   tap PlayButton         a tap on the named active object (its centre)
+//   swipe 900 300 300 300 [FRAMES]
+//   key Escape             a key pressed and released (key names or codes)
+//   type "some text"       text typed into the focused field
+//   wait FRAMES            frames pass
+//   seconds S              game seconds pass
+//   until scene NAME [FRAMES]          waits (at most FRAMES, default 600)
+//   until object NAME [FRAMES]         for an active object
+//   until gone NAME [FRAMES]           for no active object of that name
+//   until text NAME "TEXT" [FRAMES]    for the object's text to contain TEXT
+//   expect scene|object|gone|text ...  the same, checked at once
+//   scene NAME             loads a scene
+//   capture [FILE]         a PNG of this frame (in the capture folder)
+//   capture-every FRAMES   a PNG every FRAMES frames (0: stop)
+//   echo TEXT...           prints a line
+//   quit                   ends the program
+#include <string>
+#include <vector>
+
+namespace game_app {
+
+enum class CommandKind {
+  TapPoint,
+  TapObject,
+  Swipe,
+  Key,
+  Type,
+  Wait,
+  Seconds,
+  Until,
+  Expect,
+  Scene,
+  Capture,
+  CaptureEvery,
+  Echo,
+  Quit,
+};
+
+enum class Condition { Scene, Object, Gone, Text };
+
+struct Command {
+  CommandKind kind = CommandKind::Wait;
+  int line = 0;
+  float x = 0, y = 0, x2 = 0, y2 = 0;
+  float seconds = 0;
+  int frames = 0;
+  Condition condition = Condition::Scene;
+  std::string name;  // object, scene, key, file or echoed text
+  std::string text;  // typed text, or the text an object must show
+};
+
+struct Script {
+  std::vector<Command> commands;
+};
+
+// Parses a script. Raises classlib::FormatError naming the line and what is
+// wrong with it, in words a person writing the script understands.
+Script ParseScript(const std::string& source);
+// Reads and parses a script file; a file that cannot be read raises
+// classlib::IoError.
+Script LoadScript(const std::string& path);
+
+// The longest wait a script may ask for, so no script keeps the program
+// waiting without a bound.
+inline constexpr int kMaxWaitFrames = 1000000;
+inline constexpr int kDefaultUntilFrames = 600;
+
+}  // namespace game_app

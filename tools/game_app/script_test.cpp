@@ -1,0 +1,97 @@
+#include "tools/game_app/script.h"
+
+#include <gtest/gtest.h>
+
+#include "classlib/errors.h"
+
+namespace game_app {
+namespace {
+
+TEST(GameScript, ReadsEveryCommand) {
+  const Script s = ParseScript(
+      "# a match\n"
+      "tap 640 360\n"
+      "tap PlayButton   # by name\n"
+      "swipe 900 300 300 300 6\n"
+      "key Escape\n"
+      "type \"two words \\\"quoted\\\"\"\n"
+      "\n"
+      "wait 30\n"
+      "seconds 1.5\n"
+      "until scene Match\n"
+      "until text StatusLabel \"Your turn\" 90\n"
+      "expect gone Popup\n"
+      "scene Menu\n"
+      "capture start.png\n"
+      "capture\n"
+      "capture-every 60\n"
+      "echo all done\n"
+      "quit\n");
+  ASSERT_EQ(s.commands.size(), 16u);
+  const auto& c = s.commands;
+  EXPECT_EQ(c[0].kind, CommandKind::TapPoint);
+  EXPECT_FLOAT_EQ(c[0].x, 640);
+  EXPECT_FLOAT_EQ(c[0].y, 360);
+  EXPECT_EQ(c[1].kind, CommandKind::TapObject);
+  EXPECT_EQ(c[1].name, "PlayButton");
+  EXPECT_EQ(c[2].kind, CommandKind::Swipe);
+  EXPECT_EQ(c[2].frames, 6);
+  EXPECT_FLOAT_EQ(c[2].x2, 300);
+  EXPECT_EQ(c[3].name, "Escape");
+  EXPECT_EQ(c[4].text, "two words \"quoted\"");
+  EXPECT_EQ(c[5].frames, 30);
+  EXPECT_EQ(c[5].line, 8);
+  EXPECT_FLOAT_EQ(c[6].seconds, 1.5f);
+  EXPECT_EQ(c[7].condition, Condition::Scene);
+  EXPECT_EQ(c[7].frames, kDefaultUntilFrames);
+  EXPECT_EQ(c[8].condition, Condition::Text);
+  EXPECT_EQ(c[8].name, "StatusLabel");
+  EXPECT_EQ(c[8].text, "Your turn");
+  EXPECT_EQ(c[8].frames, 90);
+  EXPECT_EQ(c[9].kind, CommandKind::Expect);
+  EXPECT_EQ(c[9].condition, Condition::Gone);
+  EXPECT_EQ(c[10].kind, CommandKind::Scene);
+  EXPECT_EQ(c[11].name, "start.png");
+  EXPECT_EQ(c[12].name, "");
+  EXPECT_EQ(c[13].frames, 60);
+  EXPECT_EQ(c[14].name, "all done");
+  EXPECT_EQ(c[15].kind, CommandKind::Quit);
+}
+
+TEST(GameScript, BadLinesAreNamedInTheError) {
+  struct Case {
+    const char* script;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"tapp 1 2", "line 1: unknown command 'tapp'"},
+      {"wait 1\ntap 1 2 3", "line 2: 'tap' is written: tap X Y, or tap OBJECT"},
+      {"tap one 2", "x must be a number, not 'one'"},
+      {"wait -3", "a frame count must be a whole number"},
+      {"wait 2.5", "a frame count must be a whole number"},
+      {"wait 99999999", "a frame count must be a whole number from 0 to 1000000"},
+      {"until nothing X", "'nothing' is not something to wait for"},
+      {"until text Label", "needs the object's name and the text"},
+      {"expect scene A 30", "too many words after 'expect scene'"},
+      {"type \"open", "has no closing quote"},
+      {"capture ../outside.png", "a plain name inside the capture folder"},
+      {"swipe 1 2 3 4 0", "at least one frame"},
+      {"seconds nan", "must be a number"},
+      {"quit now", "'quit' is written: quit"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseScript(c.script);
+      ADD_FAILURE() << c.script << " parsed";
+    } catch (const classlib::FormatError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.script << " -> " << e.what();
+    }
+  }
+}
+
+TEST(GameScript, AMissingFileIsAnIoError) {
+  EXPECT_THROW(LoadScript("/nonexistent/folder/script.txt"), classlib::IoError);
+}
+
+}  // namespace
+}  // namespace game_app
