@@ -1,4 +1,7 @@
 #include "game/scenes/match_scene.h"
+#include "game/scenes/match_scene_start.h"
+#include "game/scenes/bubble_count_ticker.h"
+#include "game/board/player_hud.h"
 
 #include <string>
 
@@ -93,6 +96,8 @@ void BuildMatchScene() {
   // The computer-move bridge too; it finds the controller when it wakes.
   gm->support.aiBridge = controllerObject->AddComponent<AIEngineBridge>();
   GameObject::New(S(analyzer::kProgressBarObjectName))->AddComponent<ProgressBar>();
+  // The first match begins once the scene has woken.
+  controllerObject->AddComponent<MatchSceneStart>();
 
   auto board = GameObject::New(S(kBoardObjectName));
   // The music plays on the board; the sound emitters and the seasonal
@@ -120,7 +125,11 @@ void BuildMatchScene() {
   Child(canvas, config::kStartButtonName)->AddComponent<platform::Button>();
   auto reportPanel = Child(canvas, kReportPanelName);
   reportPanel->SetActive(false);
-  Child(canvas, config::kCardPanelObjectName)->AddComponent<PanelFader>();
+  // The card pair panel shows the players' cards as the match starts and
+  // slides away by itself; the controller takes no input until it has.
+  auto cardPanel = Child(canvas, config::kCardPanelObjectName)->AddComponent<PanelFader>();
+  cardPanel->showOnStart = true;
+  cardPanel->autoDismiss = true;
   // The players' card panels.
   auto cardPanels = Child(canvas, config::frame::kCardInfoPanelObject);
   for (std::string_view name : {config::frame::kCardInfoPanelChildA, config::frame::kCardInfoPanelChildB})
@@ -143,6 +152,11 @@ void BuildMatchScene() {
   gm->presentation.playerInfoLabel = playerInfo;
   gm->presentation.statusLabel = status;
   BuildBoardPieces(*gm);
+  // The turn bubbles count down by themselves while shown.
+  if (const auto hud = dynamic_cast<PlayerHud*>(gm->support.hud.get())) {
+    for (const auto& bubble : {hud->bubbleA, hud->bubbleB})
+      if (bubble != nullptr) bubble->AddComponent<BubbleCountTicker>();
+  }
 }
 
 }  // namespace game::scenes

@@ -24,6 +24,7 @@
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_log.h"
 #include "game/scenes/match_scene.h"
+#include "game/scenes/match_scene_start.h"
 #include "game/ai/ai_config.h"
 #include "game/ai/ai_controller.h"
 #include "game/testing/effect_widgets_stand_in.h"
@@ -79,7 +80,11 @@ class MatchStartTest : public ::testing::Test {
     scenes::RegisterMatchScene();
     platform::Application::set_internetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
     platform::SceneManager::LoadScene(S(scenes::kMatchSceneName));
-    platform::Engine::RunFrames(2);  // the scene loads at the end of a frame; Start runs in the next
+    platform::Engine::RunFrames(1);  // the scene loads at the end of a frame; Start runs in the next
+    // These tests begin their matches themselves: the scene's own first
+    // match stays off.
+    GameObject::Find(match::GameMatch::kControllerObjectName)->GetComponent<scenes::MatchSceneStart>()->set_enabled(false);
+    platform::Engine::RunFrames(1);
     const Ref<GameObject> object = GameObject::Find(match::GameMatch::kControllerObjectName);
     ASSERT_TRUE(object);
     gm = object->GetComponent<GameManager>();

@@ -1,0 +1,41 @@
+// The real match scene, loaded with the settings a set-up screen leaves,
+// begins its first match by itself and plays through taps alone.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "game/controller/game_manager.h"
+#include "game/testing/match_scene_driver.h"
+#include "match/game_match.h"
+#include "rules/game_state.h"
+#include "platform/core/core.h"
+#include "platform/core/testing.h"
+#include "platform/render/screen_capture.h"
+
+namespace game {
+namespace {
+
+class MatchScenePlay : public ::testing::Test {
+ protected:
+  platform::testing::ScopedEngine engine;
+  testing::MatchSceneDriver driver;
+};
+
+TEST_F(MatchScenePlay, APeopleMatchFromTheSceneStartToAWin) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  ASSERT_TRUE(driver.Load());
+  std::mt19937 random(11);
+  std::string why;
+  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+  int turns = 0;
+  while (turns < 200 && driver.TurnByTaps(random, why)) ++turns;
+  EXPECT_EQ(why, "");
+  platform::ScreenCapture::CaptureScreenshot("match_scene_won.png");
+  EXPECT_LT(turns, 200);
+  EXPECT_TRUE(driver.gm().seats.isGameOver);
+  EXPECT_TRUE(driver.match().CurrentState()->IsGameOver());
+}
+
+}  // namespace
+}  // namespace game

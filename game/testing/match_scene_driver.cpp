@@ -1,0 +1,238 @@
+#include "game/testing/match_scene_driver.h"
+
+#include <optional>
+
+#include "app/protected_prefs.h"
+#include "game/board/board_cell_input.h"
+#include "game/board/board_config.h"
+#include "game/board/worker.h"
+#include "game/controller/controller_config.h"
+#include "game/controller/frame/frame_config.h"
+#include "game/controller/game_manager.h"
+#include "game/panels/panel_fader.h"
+#include "game/scenes/game_scenes.h"
+#include "game/scenes/match_scene.h"
+#include "match/game_match.h"
+#include "platform/core/core.h"
+
+namespace game::testing {
+namespace {
+
+std::string S(std::string_view v) { return std::string(v); }
+
+}  // namespace
+
+void MatchSceneDriver::StoreOfflineMatchSettings(const std::string& card1, const std::string& card2) {
+  app::ProtectedPrefs::SetString(S(config::kPlayModeKey), S(config::kOfflinePlayMode));
+  app::ProtectedPrefs::SetString(S(board_config::kMatchKindKey), S(config::frame::kMatchKindBoard));
+  app::ProtectedPrefs::SetString(S(panel_fader_config::kGameModeKey), S(panel_fader_config::kPlayMode));
+  app::ProtectedPrefs::SetString(S(panel_fader_config::kLoadingCoverKey), S(panel_fader_config::kLoadingCoverShown));
+  app::ProtectedPrefs::SetString(S(config::kCardKeyFirst), card1);
+  app::ProtectedPrefs::SetString(S(config::kCardKeySecond), card2);
+}
+
+bool MatchSceneDriver::Load() {
+  scenes::RegisterGameScenes();
+  platform::SceneManager::LoadScene(S(scenes::kMatchSceneName));
+  platform::Engine::RunFrames(2);
+  const auto object = platform::GameObject::Find(match::GameMatch::kControllerObjectName);
+  gm_ = object != nullptr ? object->GetComponent<GameManager>() : nullptr;
+  if (gm_ == nullptr) return false;
+  // The first match begins once the scene's introduction has run.
+  return platform::Engine::RunUntil(
+      [&] { return gm_->links.match != nullptr && gm_->seats.totalWorkers > 0 && gm_->turn.placementActive; }, 900);
+}
+
+match::GameMatch& MatchSceneDriver::match() { return *gm_->links.match; }
+
+bool MatchSceneDriver::Settle(int maxFrames) {
+  platform::Engine::RunFrames(2);
+  for (int f = 0; f < maxFrames; ++f) {
+    if (gm_->links.match != nullptr && !gm_->IsInputBlocked(true) && !gm_->busy[BusyFlag::turnSwitchPending])
+      return true;
+    platform::Engine::Step();
+  }
+  return false;
+}
+
+std::string MatchSceneDriver::Holding() {
+  std::string text;
+  for (std::size_t k = 0; k < kBusyFlagCount; ++k) {
+    const BusyFlag f = static_cast<BusyFlag>(k);
+    if (f == BusyFlag::boardReady ? !gm_->busy[f] : gm_->busy[f]) text += S(kBusyFlagNames[k]) + " ";
+  }
+  return text + "blocked=" + std::to_string(gm_->IsInputBlocked(true)) +
+         " current=" + std::to_string(gm_->turn.currentPlayer) + " placing=" + std::to_string(gm_->turn.placingPlayer) +
+         " placed=" + std::to_string(gm_->turn.placedWorkers) + "/" + std::to_string(gm_->seats.totalWorkers) +
+         " selected=" + std::to_string(gm_->turn.selectedWorker) +
+         " placementActive=" + std::to_string(gm_->turn.placementActive) + " script=" +
+         std::to_string(gm_->cardRules.scriptFlag) + " begun=" + std::to_string(gm_->cardRules.matchBegun);
+}
+
+std::vector<std::string> MatchSceneDriver::LegalTexts() {
+  std::vector<std::string> texts;
+  for (const match::LegalMoveText& legal : match().GetLegalMoveTexts()) texts.push_back(legal.Text);
+  return texts;
+}
+
+std::vector<std::string> MatchSceneDriver::History() { return match().GetHistoryCopy(); }
+
+void MatchSceneDriver::TapScreen(platform::Vector2 point) {
+  platform::Input::InjectClick(point);
+  platform::Engine::RunFrames(2);
+}
+
+MatchSceneDriver::Cell MatchSceneDriver::CellOf(const std::string& notation) {
+  const platform::Vector2 c = GameManager::NotationToCell(notation);
+  return {static_cast<int>(c.x) - 2, static_cast<int>(c.y) - 2};
+}
+
+void MatchSceneDriver::TapCellTop(Cell c) {
+  GameManager& g = *gm_;
+  const float top = g.GetBuildingHeight(static_cast<float>(g.board.HeightAt(c.x, c.y))) + 0.1f;
+  const platform::Ref<platform::Camera> camera = platform::Camera::main();
+  constexpr float kOffsets[][2] = {{0, 0},       {0, 0.35f},     {0, -0.35f},   {0.35f, 0},   {-0.35f, 0},
+                                   {0.3f, 0.3f}, {-0.3f, -0.3f}, {0.3f, -0.3f}, {-0.3f, 0.3f}};
+  std::optional<platform::Vector3> unhidden;
+  for (const auto& o : kOffsets) {
+    const platform::Vector3 at{g.geometry.cellSize * (static_cast<float>(c.x) + o[0]), top,
+                               g.geometry.cellSize * (static_cast<float>(c.y) + o[1])};
+    const platform::Vector3 s = camera->WorldToScreenPoint(at);
+    platform::RaycastHit hit;
+    if (!platform::Physics::Raycast(camera->ScreenPointToRay(s), hit)) continue;
+    const platform::Ref<platform::GameObject> object = hit.gameObject();
+    if (object == nullptr) continue;
+    const platform::Ref<BoardCellInput> cell = object->GetComponent<BoardCellInput>();
+    if (cell != nullptr && cell->CellX() == c.x && cell->CellY() == c.y) {
+      TapScreen({s.x, s.y});
+      return;
+    }
+    if (!unhidden && object->GetComponent<Worker>() == nullptr && object->GetComponentInParent<Worker>() == nullptr)
+      unhidden = s;
+  }
+  const platform::Vector3 s =
+      unhidden ? *unhidden
+               : camera->WorldToScreenPoint(
+                     {g.geometry.cellSize * static_cast<float>(c.x), top, g.geometry.cellSize * static_cast<float>(c.y)});
+  TapScreen({s.x, s.y});
+}
+
+void MatchSceneDriver::TapWorker(int player, int worker) {
+  const platform::Ref<Worker>& w =
+      gm_->board.players.at(static_cast<std::size_t>(player)).workers.at(static_cast<std::size_t>(worker));
+  const platform::Vector3 s =
+      platform::Camera::main()->WorldToScreenPoint(w->transform()->position() + platform::Vector3{0.0f, 1.2f, 0.0f});
+  TapScreen({s.x, s.y});
+}
+
+int MatchSceneDriver::WorkerOn(int player, Cell c) {
+  const PlayerState& p = gm_->board.players[static_cast<std::size_t>(player)];
+  for (std::size_t k = 0; k < p.workers.size(); ++k) {
+    if (p.workers[k] != nullptr && p.workers[k]->cellX == c.x && p.workers[k]->cellY == c.y)
+      return static_cast<int>(k);
+  }
+  return kNone;
+}
+
+bool MatchSceneDriver::BoardIsTheMatchs(std::string& why) {
+  const match::GameSnapshot s = match().GetSnapshot();
+  for (int c = 0; c < kBoardSize; ++c) {
+    for (int r = 0; r < kBoardSize; ++r) {
+      const match::CellView& cell = s.CellAt(c, r);
+      if (gm_->board.heights[c][r] != (cell.Domed ? 4 : cell.Height)) {
+        why = "the height of cell " + std::to_string(c) + "," + std::to_string(r) + " differs";
+        return false;
+      }
+    }
+  }
+  for (std::size_t p = 0; p < gm_->board.players.size(); ++p) {
+    const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
+    for (std::size_t k = 0; k < views.size(); ++k) {
+      if (views[k].X < 0) continue;
+      const Worker* w = k < gm_->board.players[p].workers.size() ? gm_->board.players[p].workers[k].get() : nullptr;
+      if (w == nullptr || w->cellX != views[k].X - 2 || w->cellY != views[k].Y - 2) {
+        why = "worker " + std::to_string(k) + " of player " + std::to_string(p) + " is not on the match's cell";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool MatchSceneDriver::PlaceByTaps(std::mt19937& random, std::string& why) {
+  for (int k = 0; k < gm_->seats.totalWorkers; ++k) {
+    if (!Settle()) {
+      why = "input stays blocked before placement " + std::to_string(k) + ": " + Holding();
+      return false;
+    }
+    std::vector<std::string> cells;
+    for (const std::string& t : LegalTexts())
+      if (t.size() == 2) cells.push_back(t);
+    if (cells.empty()) {
+      why = "no placement is legal";
+      return false;
+    }
+    const std::string cell = cells[random() % cells.size()];
+    const std::size_t before = History().size();
+    TapCellTop(CellOf(cell));
+    if (!Settle() || History().size() != before + 1 || History().back() != cell) {
+      why = "the tap on " + cell + " placed nothing: " + Holding();
+      return false;
+    }
+    if (!BoardIsTheMatchs(why)) return false;
+  }
+  return true;
+}
+
+bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
+  if (!Settle()) {
+    why = "input stays blocked at the turn start: " + Holding();
+    return false;
+  }
+  const int p = gm_->turn.currentPlayer;
+  if (p != match().GetSnapshot().CurrentPlayer - 1) {
+    why = "the controller's player to move (" + std::to_string(p) + ") is not the match's (" +
+          std::to_string(match().GetSnapshot().CurrentPlayer - 1) + "): " + Holding();
+    return false;
+  }
+  std::vector<std::string> moves;
+  for (const std::string& t : LegalTexts())
+    if (t.size() == 6 && t.substr(2, 2) == "->") moves.push_back(t);
+  if (moves.empty()) return false;
+  std::string move = moves[random() % moves.size()];
+  for (const std::string& m : moves) {
+    const Cell to = CellOf(m.substr(4, 2));
+    if (match().GetSnapshot().CellAt(to.x + 2, to.y + 2).Height == 3) move = m;
+  }
+  const int w = WorkerOn(p, CellOf(move.substr(0, 2)));
+  if (w == kNone) {
+    why = "no worker of the player stands on " + move.substr(0, 2);
+    return false;
+  }
+  const std::size_t before = History().size();
+  TapWorker(p, w);
+  TapCellTop(CellOf(move.substr(4, 2)));
+  if (!Settle() || History().size() != before + 1 || History().back() != move) {
+    why = "the move " + move + " was not played: " + Holding();
+    return false;
+  }
+  if (!BoardIsTheMatchs(why)) return false;
+  if (gm_->seats.isGameOver || match().GetLegalMoveTexts().empty()) return false;
+  std::vector<std::string> builds;
+  for (const std::string& t : LegalTexts())
+    if (t.size() == 7 && (t.rfind("blok:", 0) == 0 || t.rfind("dome:", 0) == 0)) builds.push_back(t);
+  if (builds.empty()) {
+    why = "no build after " + move;
+    return false;
+  }
+  const std::string build = builds[random() % builds.size()];
+  TapCellTop(CellOf(build.substr(5, 2)));
+  if (!Settle() || History().size() != before + 2) {
+    why = "the build " + build + " was not played: " + Holding();
+    return false;
+  }
+  if (!BoardIsTheMatchs(why)) return false;
+  return !gm_->seats.isGameOver;
+}
+
+}  // namespace game::testing

@@ -1,0 +1,66 @@
+#pragma once
+// Drives the real match scene as a person does: the scene loaded by its
+// builder (no fixture-made controller), taps through the camera on cells and
+// workers, frames stepped until input is free. Reads what the match holds
+// to choose legal taps.
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+
+namespace match {
+class GameMatch;
+}
+
+namespace game {
+class GameManager;
+}
+
+namespace game::testing {
+
+class MatchSceneDriver {
+ public:
+  struct Cell {
+    int x;
+    int y;
+  };
+
+  // Stores the settings a set-up screen leaves for an offline match of
+  // people on this device (no cards unless given).
+  static void StoreOfflineMatchSettings(const std::string& card1 = "", const std::string& card2 = "");
+  // Loads the match scene, finds its controller and waits for its first
+  // match to await the placements; false when that does not happen.
+  bool Load();
+  GameManager& gm() { return *gm_; }
+  match::GameMatch& match();
+
+  // Frames until input is free and no turn change is pending (bounded).
+  bool Settle(int maxFrames = 900);
+  // What holds input, for failure messages.
+  std::string Holding();
+  std::vector<std::string> LegalTexts();
+  std::vector<std::string> History();
+
+  void TapScreen(platform::Vector2 point);
+  // A tap where the camera sees the cell's top unhidden.
+  void TapCellTop(Cell c);
+  void TapWorker(int player, int worker);
+  int WorkerOn(int player, Cell c);
+  static Cell CellOf(const std::string& notation);
+
+  // Places every worker by taps on cells the rules engine offers; false
+  // (with a reason) when a tap places nothing.
+  bool PlaceByTaps(std::mt19937& random, std::string& why);
+  // One turn by taps (a winning move when there is one, then a build);
+  // false when the match is over or a tap did nothing (why says which).
+  bool TurnByTaps(std::mt19937& random, std::string& why);
+  // Whether the presented board (heights, worker cells) is the match's.
+  bool BoardIsTheMatchs(std::string& why);
+
+ private:
+  platform::Ref<GameManager> gm_;
+};
+
+}  // namespace game::testing
