@@ -37,5 +37,19 @@ TEST_F(MatchScenePlay, APeopleMatchFromTheSceneStartToAWin) {
   EXPECT_TRUE(driver.match().CurrentState()->IsGameOver());
 }
 
+TEST_F(MatchScenePlay, APersonAgainstTheComputerPlaysToTheEnd) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  testing::MatchSceneDriver::StoreComputerPlayer(2, "Relaxed");
+  ASSERT_TRUE(driver.Load());
+  ASSERT_EQ(driver.gm().board.players.size(), 2u);
+  EXPECT_FALSE(driver.gm().board.players[0].isComputer);
+  EXPECT_TRUE(driver.gm().board.players[1].isComputer);
+  std::mt19937 random(5);
+  std::string why;
+  const int turns = driver.PlayToTheEnd(random, why);
+  EXPECT_GT(turns, 0) << why;
+  EXPECT_TRUE(driver.match().CurrentState()->IsGameOver()) << why;
+}
+
 }  // namespace
 }  // namespace game

@@ -1,6 +1,9 @@
 #include "game/testing/match_scene_driver.h"
 
+#include <chrono>
+#include <functional>
 #include <optional>
+#include <thread>
 
 #include "app/protected_prefs.h"
 #include "game/board/board_cell_input.h"
@@ -9,6 +12,10 @@
 #include "game/controller/controller_config.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/game_manager.h"
+#include "game/ai/ai_engine_bridge.h"
+#include "game/controller/actions/card_actions_config.h"
+#include "game/controller/routines/start_config.h"
+#include "rules/game_state.h"
 #include "game/panels/panel_fader.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/match_scene.h"
@@ -20,6 +27,17 @@ namespace {
 
 std::string S(std::string_view v) { return std::string(v); }
 
+// Frames with a millisecond of real time each, so that the computer's
+// thread gets its time while the frames wait for it (bounded).
+bool RunUntilPaced(const std::function<bool()>& done, int maxFrames) {
+  for (int f = 0; f < maxFrames; ++f) {
+    if (done()) return true;
+    platform::Engine::Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
+
 }  // namespace
 
 void MatchSceneDriver::StoreOfflineMatchSettings(const std::string& card1, const std::string& card2) {
@@ -29,6 +47,55 @@ void MatchSceneDriver::StoreOfflineMatchSettings(const std::string& card1, const
   app::ProtectedPrefs::SetString(S(panel_fader_config::kLoadingCoverKey), S(panel_fader_config::kLoadingCoverShown));
   app::ProtectedPrefs::SetString(S(config::kCardKeyFirst), card1);
   app::ProtectedPrefs::SetString(S(config::kCardKeySecond), card2);
+  app::ProtectedPrefs::SetString(S(routines::start::kPlayerCountKey), "2");
+  const char* colours[] = {"200060040", "040090200"};
+  for (int n = 1; n <= 2; ++n) {
+    const std::string prefix = S(config::kPlayerTag) + std::to_string(n);
+    app::ProtectedPrefs::SetString(prefix + S(routines::start::kPlayerNameSuffix), "Player " + std::to_string(n));
+    app::ProtectedPrefs::SetString(prefix + S(routines::start::kPlayerColourSuffix), colours[n - 1]);
+    app::ProtectedPrefs::SetString(prefix + S(config::card_actions::kComputerModeKeySuffix), "");
+  }
+}
+
+void MatchSceneDriver::StoreComputerPlayer(int number, const std::string& mode) {
+  app::ProtectedPrefs::SetString(S(config::kPlayerTag) + std::to_string(number) +
+                                     S(config::card_actions::kComputerModeKeySuffix),
+                                 mode);
+}
+
+bool MatchSceneDriver::ComputerTurn(std::string& why, int maxFrames) {
+  const int player = gm_->turn.currentPlayer;
+  const std::size_t before = History().size();
+  const bool ended = RunUntilPaced(
+      [&] {
+        return gm_->seats.isGameOver || match().CurrentState()->IsGameOver() ||
+               (History().size() > before && gm_->turn.currentPlayer != player && !gm_->IsInputBlocked(true) &&
+                !gm_->busy[BusyFlag::turnSwitchPending]);
+      },
+      maxFrames);
+  if (!ended) why = "the computer's turn did not end: " + Holding();
+  return ended;
+}
+
+int MatchSceneDriver::PlayToTheEnd(std::mt19937& random, std::string& why, int maxTurns) {
+  if (!PlaceByTaps(random, why)) return -1;
+  for (int turns = 0; turns < maxTurns; ++turns) {
+    if (gm_->seats.isGameOver || match().CurrentState()->IsGameOver()) return turns;
+    if (!Settle()) {
+      why = "input stays blocked at the turn start: " + Holding();
+      return -1;
+    }
+    const int p = gm_->turn.currentPlayer;
+    const bool computer = p >= 0 && static_cast<std::size_t>(p) < gm_->board.players.size() &&
+                          gm_->board.players[static_cast<std::size_t>(p)].isComputer;
+    if (computer) {
+      if (!ComputerTurn(why) || !BoardIsTheMatchs(why)) return -1;
+    } else if (!TurnByTaps(random, why)) {
+      return why.empty() ? turns + 1 : -1;
+    }
+  }
+  why = "no end after " + std::to_string(maxTurns) + " turns";
+  return -1;
 }
 
 bool MatchSceneDriver::Load() {
@@ -66,7 +133,8 @@ std::string MatchSceneDriver::Holding() {
          " placed=" + std::to_string(gm_->turn.placedWorkers) + "/" + std::to_string(gm_->seats.totalWorkers) +
          " selected=" + std::to_string(gm_->turn.selectedWorker) +
          " placementActive=" + std::to_string(gm_->turn.placementActive) + " script=" +
-         std::to_string(gm_->cardRules.scriptFlag) + " begun=" + std::to_string(gm_->cardRules.matchBegun);
+         std::to_string(gm_->cardRules.scriptFlag) + " begun=" + std::to_string(gm_->cardRules.matchBegun) + " randomSeat=" + std::to_string(gm_->seats.randomSeat) +
+         " bridge=" + (gm_->FindAiBridge() != nullptr ? std::to_string(gm_->FindAiBridge()->state.load()) : "none");
 }
 
 std::vector<std::string> MatchSceneDriver::LegalTexts() {
@@ -161,6 +229,17 @@ bool MatchSceneDriver::BoardIsTheMatchs(std::string& why) {
 
 bool MatchSceneDriver::PlaceByTaps(std::mt19937& random, std::string& why) {
   for (int k = 0; k < gm_->seats.totalWorkers; ++k) {
+    // The computer places its own workers.
+    const int placing = match().GetSnapshot().CurrentPlayer - 1;
+    if (placing >= 0 && static_cast<std::size_t>(placing) < gm_->board.players.size() &&
+        gm_->board.players[static_cast<std::size_t>(placing)].isComputer) {
+      const std::size_t before = History().size();
+      if (!RunUntilPaced([&] { return History().size() > before; }, 20000)) {
+        why = "the computer placed nothing: " + Holding();
+        return false;
+      }
+      continue;
+    }
     if (!Settle()) {
       why = "input stays blocked before placement " + std::to_string(k) + ": " + Holding();
       return false;

@@ -30,6 +30,8 @@ class MatchSceneDriver {
   // Stores the settings a set-up screen leaves for an offline match of
   // people on this device (no cards unless given).
   static void StoreOfflineMatchSettings(const std::string& card1 = "", const std::string& card2 = "");
+  // Makes player `number` (1 or 2) the computer at the given mode.
+  static void StoreComputerPlayer(int number, const std::string& mode);
   // Loads the match scene, finds its controller and waits for its first
   // match to await the placements; false when that does not happen.
   bool Load();
@@ -56,6 +58,12 @@ class MatchSceneDriver {
   // One turn by taps (a winning move when there is one, then a build);
   // false when the match is over or a tap did nothing (why says which).
   bool TurnByTaps(std::mt19937& random, std::string& why);
+  // Waits for the computer's turn to be played (bounded); false when it
+  // does not end.
+  bool ComputerTurn(std::string& why, int maxFrames = 20000);
+  // Plays the match to its end: taps for people, waits for the computer.
+  // Returns the number of turns, or -1 with why set when it stalls.
+  int PlayToTheEnd(std::mt19937& random, std::string& why, int maxTurns = 200);
   // Whether the presented board (heights, worker cells) is the match's.
   bool BoardIsTheMatchs(std::string& why);
 
