@@ -84,7 +84,12 @@ int main(int argc, char** argv) {
     }
   }
   const game_app::AppRun run = game_app::RunGameApp(options, script, std::cout);
+  if (run.exitCode == 2) {
+    std::fprintf(stderr, "%s\n", run.error.c_str());
+    return 2;
+  }
   if (run.exitCode == 1) std::fprintf(stderr, "the script stopped: %s\n", run.error.c_str());
-  std::printf("%d frames\n", run.frames);
+  std::printf("%d frames; frame time median %.3f ms, worst %.3f ms; start-up %.1f ms\n", run.frames, run.frameMedianMs,
+              run.frameWorstMs, run.startupMs);
   return run.exitCode;
 }

@@ -102,6 +102,10 @@ bool MatchSceneDriver::Load() {
   scenes::RegisterGameScenes();
   platform::SceneManager::LoadScene(S(scenes::kMatchSceneName));
   platform::Engine::RunFrames(2);
+  return Attach();
+}
+
+bool MatchSceneDriver::Attach() {
   const auto object = platform::GameObject::Find(match::GameMatch::kControllerObjectName);
   gm_ = object != nullptr ? object->GetComponent<GameManager>() : nullptr;
   if (gm_ == nullptr) return false;

@@ -35,6 +35,8 @@ class MatchSceneDriver {
   // Loads the match scene, finds its controller and waits for its first
   // match to await the placements; false when that does not happen.
   bool Load();
+  // The same for a match scene that is already loaded.
+  bool Attach();
   GameManager& gm() { return *gm_; }
   match::GameMatch& match();
 

@@ -1,11 +1,17 @@
 #include "tools/game_app/app_runner.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <ostream>
 #include <system_error>
 
+#include "app/protected_prefs.h"
 #include "game/scenes/game_scenes.h"
+#include "game/controller/game_manager.h"
+#include "game/testing/match_scene_driver.h"
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
@@ -229,6 +235,27 @@ bool ScriptRunner::Advance() {
         platform::SceneManager::LoadScene(c.name);
         break;
       }
+      case CommandKind::Play: {
+        // Steps the frames of the whole match itself, between the frames of
+        // the main loop.
+        game::testing::MatchSceneDriver driver;
+        if (!driver.Attach()) {
+          Fail(c, "there is no match on the board to play");
+          return false;
+        }
+        std::mt19937 random(static_cast<unsigned>(c.frames));
+        std::string why;
+        const int turns = driver.PlayToTheEnd(random, why, static_cast<int>(c.x));
+        if (turns < 0) {
+          Fail(c, "the match did not play to its end: " + why);
+          return false;
+        }
+        out_ << "played " << turns << " turns to the end of the match\n";
+        break;
+      }
+      case CommandKind::Pref:
+        app::ProtectedPrefs::SetString(c.name, c.text);
+        break;
       case CommandKind::Capture:
         Capture(c.name);
         break;
@@ -250,6 +277,7 @@ bool ScriptRunner::Advance() {
 }
 
 AppRun RunGameApp(const AppOptions& options, const Script& script, std::ostream& out) {
+  const auto runStart = std::chrono::steady_clock::now();
   AppRun run;
   if (!options.dataFolder.empty()) platform::DataFolder::Set(options.dataFolder);
   platform::Screen::SetResolution(options.screenWidth, options.screenHeight);
@@ -260,6 +288,15 @@ AppRun RunGameApp(const AppOptions& options, const Script& script, std::ostream&
   const std::string captures = options.captureFolder.empty()
                                    ? (std::filesystem::path(platform::DataFolder::path()) / "captures").string()
                                    : options.captureFolder;
+  bool known = false;
+  for (int i = 0; i < platform::SceneManager::sceneCountInBuildSettings(); ++i)
+    known = known || platform::SceneManager::GetSceneNameByBuildIndex(i) == first;
+  if (!known) {
+    run.exitCode = 2;
+    run.error = "the game has no scene named '" + first + "' to start in";
+    out << run.error << "\n";
+    return run;
+  }
   ScriptRunner runner(script, captures, out);
   platform::SceneManager::LoadScene(first);
   platform::RunOptions ro;
@@ -271,11 +308,34 @@ AppRun RunGameApp(const AppOptions& options, const Script& script, std::ostream&
     runner.Advance();
     return runner.finished() && (!options.keepRunning || runner.quit() || runner.failed());
   };
+  // Each frame's work is timed from the input phase (right after the frame
+  // started) to its end; the first frame after the first scene's load marks
+  // the end of the start-up.
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> frameMs;
+  Clock::time_point frameStart = Clock::now();
+  bool sceneLoaded = false;
   int frames = 0;
-  const int hook = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] { ++frames; });
+  const int startHook = platform::Engine::AddHook(platform::FramePhase::Input, [&] { frameStart = Clock::now(); });
+  const int endHook = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
+    ++frames;
+    const Clock::time_point now = Clock::now();
+    frameMs.push_back(std::chrono::duration<double, std::milli>(now - frameStart).count());
+    if (!sceneLoaded && platform::SceneManager::GetActiveScene().name == first) {
+      sceneLoaded = true;
+    } else if (sceneLoaded && run.startupMs == 0) {
+      run.startupMs = std::chrono::duration<double, std::milli>(now - runStart).count();
+    }
+  });
   const int code = platform::Engine::Run(ro);
-  platform::Engine::RemoveHook(hook);
+  platform::Engine::RemoveHook(startHook);
+  platform::Engine::RemoveHook(endHook);
   run.frames = frames;
+  if (!frameMs.empty()) {
+    std::sort(frameMs.begin(), frameMs.end());
+    run.frameMedianMs = frameMs[frameMs.size() / 2];
+    run.frameWorstMs = frameMs.back();
+  }
   run.exitCode = runner.failed() ? 1 : code;
   run.error = runner.error();
   run.captures = runner.captures();

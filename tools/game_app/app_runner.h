@@ -32,6 +32,11 @@ struct AppRun {
   int frames = 0;
   std::string error;  // why the script failed
   std::vector<std::string> captures;
+  // Main-thread time of the frames (the work of a frame, not the pacing).
+  double frameMedianMs = 0;
+  double frameWorstMs = 0;
+  // From the start of the run to the end of the first scene's first frame.
+  double startupMs = 0;
 };
 
 // Starts the game on the current device and plays the script. Progress and

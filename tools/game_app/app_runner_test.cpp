@@ -42,6 +42,9 @@ TEST_F(GameAppTest, PlaysAScriptToItsEndAndCapturesFrames) {
   for (const auto& path : run.captures) EXPECT_GT(std::filesystem::file_size(path), 100u) << path;
   EXPECT_NE(log.str().find("finished\n"), std::string::npos);
   EXPECT_LT(run.frames, 100);
+  EXPECT_GT(run.startupMs, 0);
+  EXPECT_GT(run.frameWorstMs, 0);
+  EXPECT_LE(run.frameMedianMs, run.frameWorstMs);
 }
 
 TEST_F(GameAppTest, AFailedCheckOrWaitStopsWithTheLineAndWhy) {
@@ -74,6 +77,34 @@ TEST_F(GameAppTest, UnknownScenesObjectsAndKeysAreErrorsNotHangs) {
     EXPECT_EQ(run.exitCode, 1) << c.script;
     EXPECT_NE(run.error.find(c.says), std::string::npos) << run.error;
   }
+}
+
+TEST_F(GameAppTest, AnUnknownFirstSceneIsAnErrorBeforeAnyFrame) {
+  AppOptions o;
+  o.dataFolder = engine.dataFolder();
+  o.fast = true;
+  o.firstScene = "Nowhere";
+  const AppRun run = RunGameApp(o, ParseScript("wait 10\n"), log);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.frames, 0);
+  EXPECT_EQ(run.error, "the game has no scene named 'Nowhere' to start in");
+}
+
+TEST_F(GameAppTest, PlaysAMatchAgainstTheComputerToItsEndThroughTaps) {
+  const AppRun run = Run(
+      "pref match.playMode offline\n"
+      "pref menu.gameMode play\n"
+      "pref menu.loadingCover shown\n"
+      "pref match.playerCount 2\n"
+      "pref Player2.mode Relaxed\n"
+      "scene Match\n"
+      "until object Board 60\n"
+      "play 3\n"
+      "capture end.png\n",
+      40000);
+  EXPECT_EQ(run.exitCode, 0) << run.error;
+  EXPECT_NE(log.str().find("turns to the end of the match"), std::string::npos) << log.str();
+  EXPECT_EQ(run.captures.size(), 1u);
 }
 
 TEST_F(GameAppTest, TheMaxFrameLimitEndsAScriptThatWouldRunOn) {

@@ -162,6 +162,17 @@ Script ParseScript(const std::string& source) {
       Arity(w, 1, 1, line, "scene NAME");
       c.kind = CommandKind::Scene;
       c.name = w[1];
+    } else if (verb == "play") {
+      Arity(w, 0, 2, line, "play [SEED] [TURNS]");
+      c.kind = CommandKind::Play;
+      c.frames = w.size() >= 2 ? Frames(w[1], line) : 1;  // the seed
+      c.x = w.size() >= 3 ? static_cast<float>(Frames(w[2], line)) : 200;  // most turns
+      if (c.x < 1) Fail(line, "a match takes at least one turn");
+    } else if (verb == "pref") {
+      Arity(w, 2, 2, line, "pref KEY \"VALUE\"");
+      c.kind = CommandKind::Pref;
+      c.name = w[1];
+      c.text = w[2];
     } else if (verb == "capture") {
       Arity(w, 0, 1, line, "capture [FILE]");
       c.kind = CommandKind::Capture;
@@ -180,8 +191,8 @@ Script ParseScript(const std::string& source) {
       c.kind = CommandKind::Quit;
     } else {
       Fail(line, "unknown command '" + verb +
-                     "' (the commands: tap, swipe, key, type, wait, seconds, until, expect, scene, capture, "
-                     "capture-every, echo, quit)");
+                     "' (the commands: tap, swipe, key, type, wait, seconds, until, expect, scene, play, pref, "
+                     "capture, capture-every, echo, quit)");
     }
     script.commands.push_back(c);
   }

@@ -17,6 +17,11 @@
 //   until text NAME "TEXT" [FRAMES]    for the object's text to contain TEXT
 //   expect scene|object|gone|text ...  the same, checked at once
 //   scene NAME             loads a scene
+//   play [SEED] [TURNS]    plays the match on the board to its end as a
+//                          person: each person's turn taps a legal move and
+//                          build (chosen by SEED), the computer's is waited for
+//   pref KEY "VALUE"       stores a setting (a developer's shortcut past the
+//                          set-up screens)
 //   capture [FILE]         a PNG of this frame (in the capture folder)
 //   capture-every FRAMES   a PNG every FRAMES frames (0: stop)
 //   echo TEXT...           prints a line
@@ -37,6 +42,8 @@ enum class CommandKind {
   Until,
   Expect,
   Scene,
+  Play,
+  Pref,
   Capture,
   CaptureEvery,
   Echo,
