@@ -198,6 +198,31 @@ void ListScreen::ClearAll() {
   ShowNotice(false);
 }
 
+namespace {
+
+Ref<DeleteConfirmOverlay> OpenConfirmation() {
+  const Ref<GameObject> prefab = platform::Resources::Load<GameObject>(S(cfg::kOverlayPrefab));
+  if (prefab == nullptr) {
+    platform::Debug::LogError("Records: no delete confirmation prefab");
+    return nullptr;
+  }
+  const Ref<GameObject> canvas = GameObject::Find(S(cfg::kCanvasName));
+  const Ref<GameObject> overlay =
+      platform::Object::Instantiate(prefab, canvas != nullptr ? canvas->transform() : Ref<platform::Transform>());
+  return overlay->GetComponent<DeleteConfirmOverlay>();
+}
+
+}  // namespace
+
+void ListScreen::AskClearAll() {
+  Click();
+  if (const Ref<DeleteConfirmOverlay> o = OpenConfirmation()) {
+    o->clearAll = true;
+    if (const Ref<platform::Transform> q = o->transform()->Find(S(cfg::kQuestionName)))
+      if (const Ref<platform::Text> text = q->GetComponent<platform::Text>()) text->set_text(S(cfg::kClearQuestion));
+  }
+}
+
 // ---- RecordRow ----
 
 void RecordRow::OnEnable() {
@@ -230,6 +255,10 @@ void RecordRow::Fill(const RecordList& list) {
       if (const Ref<platform::Image> mark = marks->transform()->GetChild(i)->GetComponent<platform::Image>())
         mark->set_overrideSprite(set);
   }
+  // A row made without its list takes the scene's card entries.
+  if (cardList == nullptr) {
+    if (const Ref<GameObject> o = GameObject::Find(kSetupEntriesObjectName)) cardList = o->GetComponent<SetupEntryList>();
+  }
   if (cardList != nullptr) {
     Ref<platform::Texture2D> first, second;
     bool firstFound = false, secondFound = false;
@@ -255,15 +284,7 @@ void RecordRow::Fill(const RecordList& list) {
 
 void RecordRow::AskDelete() {
   Click();
-  const Ref<GameObject> prefab = platform::Resources::Load<GameObject>(S(cfg::kOverlayPrefab));
-  const Ref<GameObject> canvas = GameObject::Find(S(cfg::kCanvasName));
-  if (prefab == nullptr) {
-    platform::Debug::LogError("Records: no delete confirmation prefab");
-    return;
-  }
-  const Ref<GameObject> overlay =
-      platform::Object::Instantiate(prefab, canvas != nullptr ? canvas->transform() : Ref<platform::Transform>());
-  if (const Ref<DeleteConfirmOverlay> o = overlay->GetComponent<DeleteConfirmOverlay>()) {
+  if (const Ref<DeleteConfirmOverlay> o = OpenConfirmation()) {
     const Ref<platform::Transform> parent = transform()->parent();
     o->SetIndex(parent != nullptr ? parent->GetSiblingIndex() : -1);
   }
@@ -321,7 +342,13 @@ platform::IEnumerator DeleteConfirmOverlay::CancelRoutine() {
 }
 
 platform::IEnumerator DeleteConfirmOverlay::ConfirmRoutine() {
-  if (listScreen != nullptr) listScreen->DeleteRecord(index);
+  if (listScreen != nullptr) {
+    if (clearAll) {
+      listScreen->ClearAll();
+    } else {
+      listScreen->DeleteRecord(index);
+    }
+  }
   closing = true;
   platform::Time::set_timeScale(1.0f);
   const Ref<platform::CanvasGroup> g = GetComponent<platform::CanvasGroup>();

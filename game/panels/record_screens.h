@@ -37,6 +37,9 @@ inline constexpr std::string_view kRowLogSeparator = " in ";
 // What the player reads when the records file is damaged.
 inline constexpr std::string_view kDamagedNotice =
     "The saved records could not be read. Tap \"Clear all\" to start a new list.";
+inline constexpr std::string_view kDeleteQuestion = "Delete this record?";
+inline constexpr std::string_view kClearQuestion = "Delete every record?";
+inline constexpr std::string_view kQuestionName = "Question";
 inline constexpr float kFadeSeconds = 0.5f;
 inline constexpr float kReloadWaitSeconds = 0.1f;
 }  // namespace record_screens_config
@@ -63,6 +66,8 @@ class ListScreen : public platform::MonoBehaviour {
   void BackToMenu();
   void PlayRecordsMode();
   void ClearAll();
+  // The clear-all button: asks first, in the delete confirmation overlay.
+  void AskClearAll();
   // The record in `slot` of the page shown.
   void DeleteRecord(int slot);
   void FillRows(const RecordList& list);
@@ -100,6 +105,8 @@ class DeleteConfirmOverlay : public platform::MonoBehaviour {
   DeleteConfirmOverlay();
 
   int index = -1;
+  // Confirming clears the whole list instead of one record.
+  bool clearAll = false;
   platform::Ref<ListScreen> listScreen;
   bool closing = false;
   platform::Ref<platform::Button> cancelButton, confirmButton;

@@ -122,7 +122,7 @@ Ref<GameObject> BuildOverlayPrefab() {
   overlay->AddComponent<platform::CanvasGroup>();
   Picture(overlay, Color(0.0f, 0.0f, 0.0f, 0.6f));
   Ref<DeleteConfirmOverlay> o = overlay->AddComponent<DeleteConfirmOverlay>();
-  Label(overlay, "Question", {0, 120}, {800, 80}, "Delete this record?");
+  Label(overlay, rs::kQuestionName, {0, 120}, {800, 80}, S(rs::kDeleteQuestion));
   o->confirmButton = MakeButton(overlay, kOverlayConfirmName, {160, -60}, {240, 100}, Color(0.8f, 0.2f, 0.2f, 1.0f),
                                 "Delete");
   o->cancelButton = MakeButton(overlay, kOverlayCancelName, {-160, -60}, {240, 100}, Color(0.4f, 0.4f, 0.4f, 1.0f),
@@ -225,7 +225,7 @@ void BuildRecordsScene() {
   list->nextButton = MakeButton(canvas, kNextPageName, {-300, -400}, {140, 90}, grey, ">");
   MakeButton(canvas, kClearAllName, {-40, -400}, {240, 90}, Color(0.7f, 0.25f, 0.2f, 1.0f), "Clear all")
       ->onClick()
-      .AddListener(list.get(), &ListScreen::ClearAll);
+      .AddListener(list.get(), &ListScreen::AskClearAll);
   MakeButton(canvas, kPlayRecordsName, {560, -200}, {320, 110}, Color(0.2f, 0.45f, 0.7f, 1.0f), "Play")
       ->onClick()
       .AddListener(list.get(), &ListScreen::PlayRecordsMode);

@@ -5,6 +5,7 @@
 // confirmation prefabs.
 #include <string_view>
 
+#include "game/testing/setup_entry_list_stand_in.h"
 #include "platform/core/object.h"
 
 namespace game::scenes {
@@ -26,7 +27,7 @@ inline constexpr std::string_view kRowDeleteName = "DeleteButton";
 inline constexpr std::string_view kOverlayConfirmName = "ConfirmButton";
 inline constexpr std::string_view kOverlayCancelName = "CancelButton";
 // The card entries the screens show, when the scene has no entry list yet.
-inline constexpr std::string_view kRecordsEntriesName = "SetupEntries";
+inline constexpr std::string_view kRecordsEntriesName = kSetupEntriesObjectName;
 
 // Registers the two prefabs and the scene's builder (idempotent).
 void RegisterRecordsScene();
