@@ -134,6 +134,9 @@ void BuildEntryForm(const Ref<GameObject>& canvas, const Ref<SetupEntryList>& en
   Ref<GameObject> prompt = Ui(canvas, re::kPromptName, {560, 120}, {360, 160});
   prompt->AddComponent<platform::CanvasGroup>();
   MakeButton(prompt, re::kOpenFormName, {0, 0}, {320, 120}, Color(0.2f, 0.6f, 0.3f, 1.0f), "New record");
+  // Under the backdrop, as the rest of the list screen.
+  Ref<platform::Button> back =
+      MakeButton(canvas, kEntryBackName, {820, -440}, {200, 90}, Color(0.4f, 0.4f, 0.4f, 1.0f), "Menu");
 
   Ref<GameObject> backdrop = Ui(canvas, re::kBackdropName, {0, 0}, {1920, 1080});
   Picture(backdrop, Color(0.0f, 0.0f, 0.0f, 0.7f));
@@ -184,9 +187,7 @@ void BuildEntryForm(const Ref<GameObject>& canvas, const Ref<SetupEntryList>& en
     screen->scoreSprites.push_back(platform::Sprite::Create(Swatch(Hue(static_cast<std::size_t>(v))),
                                                             platform::Rect(0, 0, 4, 4), {0.5f, 0.5f}));
   slider->onValueChanged().AddListener(screen.get(), "OnScoreChanged", [s = screen.get()](float) { s->OnScoreChanged(); });
-  MakeButton(canvas, kEntryBackName, {820, -440}, {200, 90}, Color(0.4f, 0.4f, 0.4f, 1.0f), "Menu")
-      ->onClick()
-      .AddListener(screen.get(), &RecordEntryScreen::BackToMenu);
+  back->onClick().AddListener(screen.get(), &RecordEntryScreen::BackToMenu);
 }
 
 }  // namespace
