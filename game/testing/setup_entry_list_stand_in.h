@@ -25,6 +25,14 @@ struct SetupEntry {
   std::string secondLanguageText;
   std::string cardText;
   platform::Ref<platform::Texture2D> picture;
+  // What the title panels and records screens read: the title, the small
+  // picture, the card group (the fourth group is a flag, the others a group
+  // text) and the address of the card's video (empty when it has none).
+  std::string title;
+  platform::Ref<platform::Texture2D> smallPicture;
+  bool fourthGroup = false;
+  std::string group;
+  std::string videoPath;
 };
 
 class SetupEntryList : public platform::MonoBehaviour {
