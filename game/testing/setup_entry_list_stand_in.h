@@ -25,6 +25,11 @@ struct SetupEntry {
   std::string secondLanguageText;
   std::string cardText;
   platform::Ref<platform::Texture2D> picture;
+  // The card's pack, and the two flags that make it count for the map's
+  // completion achievement.
+  std::string pack;
+  bool flagA = false;
+  bool flagB = false;
 };
 
 class SetupEntryList : public platform::MonoBehaviour {
