@@ -164,15 +164,15 @@ struct NodeSpec {
 
 const std::vector<NodeSpec>& Nodes() {
   static const std::vector<NodeSpec> nodes = {
-      {kNodeMeadow, 1, {0, 300}, true, "Plain", {"Plain", "Plain"}, {1, 2}, {0, 1}, {kNodeGrove, kNodeLagoon},
+      {kNodeMeadow, 1, {0, 330}, true, "Plain", {"Plain", "Plain"}, {1, 2}, {0, 1}, {kNodeGrove, kNodeLagoon},
        {0.45f, 0.75f, 0.35f, 1}},
-      {kNodeGrove, 1, {-380, 820}, false, "Hare", {"Plain", "Otter", "Plain"}, {1, 3, 5}, {0, 1, 2}, {kNodeSummit},
+      {kNodeGrove, 1, {-380, -120}, false, "Hare", {"Plain", "Otter", "Plain"}, {1, 3, 5}, {0, 1, 2}, {kNodeSummit},
        {0.3f, 0.55f, 0.3f, 1}},
-      {kNodeLagoon, 1, {380, 900}, false, "Otter", {"Plain", "Hare"}, {2, 2}, {1, 2}, {kNodeHarbour},
+      {kNodeLagoon, 1, {400, -260}, false, "Otter", {"Plain", "Hare"}, {2, 2}, {1, 2}, {kNodeHarbour},
        {0.3f, 0.6f, 0.85f, 1}},
-      {kNodeSummit, 2, {-200, 300}, false, "Prism", {"Hare", "Special", "Otter"}, {4, 4, 3}, {1, 2, 3}, {},
+      {kNodeSummit, 2, {-200, 200}, false, "Prism", {"Hare", "Special", "Otter"}, {4, 4, 3}, {1, 2, 3}, {},
        {0.8f, 0.8f, 0.95f, 1}},
-      {kNodeHarbour, 2, {300, 420}, false, "Gull", {"Otter", "Hare"}, {2, 5}, {2, 3}, {}, {0.9f, 0.7f, 0.4f, 1}},
+      {kNodeHarbour, 2, {300, -150}, false, "Gull", {"Otter", "Hare"}, {2, 5}, {2, 3}, {}, {0.9f, 0.7f, 0.4f, 1}},
   };
   return nodes;
 }
@@ -264,7 +264,8 @@ void BuildMapScene() {
     list->entries.push_back(e);
   }
 
-  auto canvasObject = UI(cfg::kCanvasObjectName, nullptr, {0, 0}, {1920, 1080});
+  // The interface covers the screen: its middle at the screen's.
+  auto canvasObject = UI(cfg::kCanvasObjectName, nullptr, {960, 540}, {1920, 1080});
   canvasObject->AddComponent<platform::Canvas>();
   Group(canvasObject, 1.0f);
 
@@ -273,11 +274,16 @@ void BuildMapScene() {
   screen->cardList = list;
   screen->scrollRect = mapObject->AddComponent<platform::ScrollRect>();
   auto content = UI(kMapContentName, mapObject, {0, -11520}, {1920, 11520});
+  content->transform()->SetAsFirstSibling();
   screen->mapContent = content;
-  Picture(UI("Ground", content, {0, 5760}, {1920, 11520}), {0.55f, 0.7f, 0.5f, 1});
+  Picture(UI("Ground", content, {0, 5400}, {2400, 12000}), {0.55f, 0.7f, 0.5f, 1});
   std::vector<Ref<GameObject>> sections;
-  for (int k = 1; k <= 8; ++k)
-    sections.push_back(UI("Section" + std::to_string(k), content, {0, 1440.0f * static_cast<float>(k - 1)}, {1920, 1440}));
+  // The map leads downwards: each section stands where its offset brings it
+  // into the middle of the view.
+  for (int k = 1; k <= 8; ++k) {
+    const float y = -(cfg::kSectionOffsets[static_cast<std::size_t>(k - 1)] + 160.0f);
+    sections.push_back(UI("Section" + std::to_string(k), content, {0, y}, {1920, 1440}));
+  }
 
   std::vector<Ref<ItemStateScreen>> nodes;
   for (const NodeSpec& spec : Nodes()) {

@@ -143,7 +143,11 @@ platform::IEnumerator SwipeListScreen::StartRoutine() {
       if (node != nullptr && node->nodeData != nullptr && cardList != nullptr) {
         const int count = node->nodeData->StageCount();
         const int required = count == 3 ? 1 : count == 2 ? 0 : -1;
-        if (required >= 0 && ItemStateScreen::PlayedStageIndex() == required) {
+        // Only a stage stored as won earns the card: coming back from a lost
+        // reward stage earns nothing.
+        const std::string played = app::ProtectedPrefs::GetString(S(cfg::kCurrentStageKey));
+        if (required >= 0 && ItemStateScreen::PlayedStageIndex() == required &&
+            app::ProtectedPrefs::GetInt(played) == 2) {
           const std::string card = classlib::ToUpperInvariant(map_names::MatchForm(node->nodeData->card));
           for (const SetupEntry& entry : cardList->entries) {
             if (classlib::ToUpperInvariant(map_names::MatchForm(entry.pack)) !=
