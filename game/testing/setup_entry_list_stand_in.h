@@ -33,6 +33,11 @@ struct SetupEntry {
   bool fourthGroup = false;
   std::string group;
   std::string videoPath;
+  // The card's pack, and the two flags that make it count for the map's
+  // completion achievement.
+  std::string pack;
+  bool flagA = false;
+  bool flagB = false;
 };
 
 class SetupEntryList : public platform::MonoBehaviour {

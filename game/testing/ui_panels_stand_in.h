@@ -1,29 +1,12 @@
 #pragma once
-// Stand-ins for UI panels the match flow drives, until the panels are built:
-// the tutorial notice's formatter and the second in-game menu panel. The real
-// panels replace this header; the names stay.
-#include <string>
+// Stand-in for the second in-game menu panel the match flow drives, until
+// the panel is built. The real panel replaces this header; the name stays.
 
 #include "platform/core/object.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 
 namespace game {
-
-// The notice formatter of the tutorial's notices: the kind and text it was
-// given, written into the notice's text child.
-class NoticeTextFormatter : public platform::MonoBehaviour {
- public:
-  int type = 0;
-  std::string text;
-  void Format(int kind, std::string value) {
-    type = kind;
-    text = std::move(value);
-    if (auto child = transform()->Find("Text")) {
-      if (auto label = child->GetComponent<platform::Text>()) label->set_text(text);
-    }
-  }
-};
 
 // The in-game menu panel of the second kind: its two panels, whose first
 // children are made opaque when the end panel asks for it.

@@ -20,7 +20,7 @@
 #include "game/effects/effect_animations.h"
 #include "game/effects/effect_config.h"
 #include "game/panels/animated_popup.h"
-#include "game/testing/ui_panels_stand_in.h"
+#include "game/menu/map/map_widgets.h"
 #include "match/game_match.h"
 #include "platform/audio/audio.h"
 #include "platform/core/debug.h"
@@ -63,14 +63,14 @@ Ref<GameObject> NoticePrefab() {
   if (const Ref<GameObject> prefab = platform::Resources::Load<GameObject>(S(tu::kNoticePrefab))) return prefab;
   platform::Resources::RegisterPrefab(S(tu::kNoticePrefab), [] {
     auto notice = GameObject::NewUI(S(tu::kNoticeObjectName));
-    notice->AddComponent<NoticeTextFormatter>();
+    auto formatter = notice->AddComponent<NoticeTextFormatter>();
     auto panel = GameObject::NewUI(S(tu::kNoticePanelChild));
     panel->transform()->SetParent(notice->transform(), false);
     GameObject::NewUI(S(tu::kNoticeButtonChild))->transform()->SetParent(panel->transform(), false);
     GameObject::NewUI("Backdrop")->transform()->SetParent(notice->transform(), false);
     auto text = GameObject::NewUI(S(tu::kNoticeTextChild));
     text->transform()->SetParent(notice->transform(), false);
-    text->AddComponent<platform::Text>();
+    formatter->label = text->AddComponent<platform::Text>();
     return notice;
   });
   return platform::Resources::Load<GameObject>(S(tu::kNoticePrefab));

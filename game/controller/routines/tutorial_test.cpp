@@ -28,7 +28,7 @@
 #include "game/scenes/match_scene.h"
 #include "game/panels/panel_fader.h"
 #include "game/panels/animated_popup.h"
-#include "game/testing/ui_panels_stand_in.h"
+#include "game/menu/map/map_widgets.h"
 #include "match/game_match.h"
 #include "platform/audio/audio.h"
 #include "platform/core/camera.h"
@@ -126,7 +126,7 @@ class TutorialTest : public ::testing::Test {
   std::string NoticeText() {
     const Ref<GameObject> notice = GameObject::Find(tu::kNoticeObjectName);
     if (notice == nullptr) return "(none)";
-    return notice->GetComponent<NoticeTextFormatter>()->text;
+    return notice->GetComponent<NoticeTextFormatter>()->label->text();
   }
   // A guide marker of the given prefab (the marker over the worker to pick,
   // the indicator of the cell to move to) is on the board.

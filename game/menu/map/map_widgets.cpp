@@ -1,0 +1,209 @@
+#include "game/menu/map/map_widgets.h"
+
+#include <algorithm>
+
+#include "app/localization/localization.h"
+#include "app/localization/localization_config.h"
+#include "app/protected_prefs.h"
+#include "game/menu/map/item_state_screen.h"
+#include "game/menu/map/map_config.h"
+#include "game/testing/option_switcher_stand_in.h"
+#include "platform/core/core.h"
+#include "platform/tween/lean_tween.h"
+#include "platform/tween/spline.h"
+
+namespace game {
+
+namespace cfg = map_widgets_config;
+using platform::LeanTween;
+using platform::Ref;
+using platform::Vector3;
+using platform::WaitForSeconds;
+
+namespace {
+
+std::string S(std::string_view v) { return std::string(v); }
+
+Ref<platform::CanvasGroup> OwnGroup(const platform::Component& c) { return c.GetComponent<platform::CanvasGroup>(); }
+
+}  // namespace
+
+// ---- PopInElement ----
+
+void PopInElement::Start() { transform()->set_localScale(Vector3::zero()); }
+
+platform::IEnumerator PopInElement::AnimateRoutine(Ref<PopInElement> element) {
+  co_yield WaitForSeconds(0.1f);
+  if (element == nullptr) co_return;
+  const bool resultShown = app::ProtectedPrefs::GetIntOrDefault(S(map_config::kStageResultKey), 0) == 1;
+  if (!element->animate() && !resultShown) {
+    element->transform()->set_localScale({0.5f, 0.5f, 0.5f});
+    co_yield nullptr;
+    co_return;
+  }
+  element->transform()->set_localScale(Vector3::zero());
+  for (int i = 0; i <= 10; ++i) {
+    if (element == nullptr) co_return;
+    const float s = 0.5f * static_cast<float>(i) / 10.0f;
+    element->transform()->set_localScale({s, s, s});
+    co_yield WaitForSeconds(0.025f);
+  }
+}
+
+void PopInElement::StartAnimate() { StartCoroutine(AnimateRoutine(Ref<PopInElement>(this))); }
+
+// ---- NoticeTextFormatter ----
+
+void NoticeTextFormatter::Start() {
+  if (const Ref<platform::CanvasGroup> g = OwnGroup(*this)) g->set_alpha(0.0f);
+  const std::string& language = app::Localization::CurrentLanguage();
+  if (language == app::LocalizationConfig::BaseLanguage) {
+    headText = S(cfg::kHeadFirst);
+    plainText = S(cfg::kPlainFirst);
+    kindOneText = S(cfg::kKindOneFirst);
+    kindTwoText = S(cfg::kKindTwoFirst);
+    kindTwoTail = S(cfg::kKindTwoTailFirst);
+  } else if (language == app::LocalizationConfig::AlternateLanguage) {
+    headText = S(cfg::kHeadSecond);
+    plainText = S(cfg::kPlainSecond);
+    kindOneText = S(cfg::kKindOneSecond);
+    kindTwoText = S(cfg::kKindTwoSecond);
+    kindTwoTail = S(cfg::kKindTwoTailSecond);
+  }
+}
+
+void NoticeTextFormatter::Format(int type, const std::string& text) {
+  if (label != nullptr) {
+    switch (type) {
+      case 0:
+        label->set_text(headText + plainText);
+        break;
+      case 1:
+        label->set_text(headText + kindOneText + S(cfg::kOpenMark) + text + S(cfg::kCloseMark));
+        break;
+      case 2:
+        label->set_text(headText + kindTwoText + S(cfg::kOpenMark) + text + S(cfg::kMiddleMark) + kindTwoTail);
+        break;
+      case 3:
+        if (!text.empty()) label->set_text(text);
+        break;
+      default:
+        break;
+    }
+  }
+  if (const Ref<platform::CanvasGroup> g = OwnGroup(*this)) {
+    LeanTween::alphaCanvas(g, 1.0f, 0.25f);
+    g->set_blocksRaycasts(true);
+  }
+}
+
+void NoticeTextFormatter::Dismiss() {
+  if (closing) return;
+  StartCoroutine(DismissRoutine());
+}
+
+platform::IEnumerator NoticeTextFormatter::DismissRoutine() {
+  closing = true;
+  if (const Ref<platform::CanvasGroup> g = OwnGroup(*this)) {
+    LeanTween::alphaCanvas(g, 0.0f, 0.25f);
+    g->set_blocksRaycasts(false);
+  }
+  co_yield WaitForSeconds(0.25f);
+  Destroy(gameObject());
+  co_yield nullptr;
+}
+
+// ---- MoveToTargetElement ----
+
+void MoveToTargetElement::Start() {
+  if (itemGroup != nullptr) itemGroup->set_alpha(0.0f);
+  if (backdropGroup != nullptr) backdropGroup->set_alpha(0.0f);
+  if (item != nullptr) item->set_localScale(Vector3::zero());
+}
+
+platform::IEnumerator MoveToTargetElement::AnimateRoutine(Ref<MoveToTargetElement> element,
+                                                          Ref<platform::GameObject> target) {
+  if (element == nullptr) co_return;
+  if (element->backdropGroup != nullptr) LeanTween::alphaCanvas(element->backdropGroup, 0.5f, 0.5f);
+  co_yield WaitForSeconds(0.5f);
+  if (element->item != nullptr) LeanTween::scale(element->item, {2.0f, 2.0f, 2.0f}, 1.0f).setEaseOutBack();
+  if (element->itemGroup != nullptr) LeanTween::alphaCanvas(element->itemGroup, 1.0f, 1.0f).setEaseOutBack();
+  co_yield WaitForSeconds(2.0f);
+  if (target != nullptr) {
+    const Vector3 to = target->transform()->position();
+    if (element->item != nullptr) LeanTween::move(element->item->gameObject(), to, 0.75f).setEaseInOutQuad();
+    if (element->itemGroup != nullptr && (element->item == nullptr ||
+                                          element->itemGroup->gameObject() != element->item->gameObject()))
+      LeanTween::move(element->itemGroup->gameObject(), to, 0.75f).setEaseInOutQuad();
+  }
+  if (element->item != nullptr) LeanTween::scale(element->item, Vector3::zero(), 1.0f).setEaseInBack();
+  if (element->itemGroup != nullptr) LeanTween::alphaCanvas(element->itemGroup, 0.0f, 1.0f).setEaseInBack();
+  co_yield WaitForSeconds(1.0f);
+  if (element->backdropGroup != nullptr) LeanTween::alphaCanvas(element->backdropGroup, 0.0f, 0.5f);
+  co_yield WaitForSeconds(0.5f);
+  Destroy(element->gameObject());
+}
+
+void MoveToTargetElement::PlayTo(const Ref<platform::GameObject>& target) {
+  StartCoroutine(AnimateRoutine(Ref<MoveToTargetElement>(this), target));
+}
+
+// ---- CountLabel ----
+
+void CountLabel::Start() {
+  if (const Ref<platform::CanvasGroup> g = OwnGroup(*this)) g->set_alpha(0.0f);
+}
+
+void CountLabel::SetCount(int n) {
+  count = n;
+  if (label != nullptr) label->set_text(S(cfg::kCountPrefix) + std::to_string(n) + S(cfg::kCountSuffix));
+  if (const Ref<platform::CanvasGroup> g = OwnGroup(*this)) {
+    LeanTween::alphaCanvas(g, 1.0f, 0.75f);
+    g->set_blocksRaycasts(true);
+  }
+}
+
+void CountLabel::Collect() {
+  if (collecting) return;
+  StartCoroutine(CollectRoutine());
+}
+
+platform::IEnumerator CountLabel::CollectRoutine() {
+  collecting = true;
+  const Ref<platform::GameObject> target = platform::GameObject::Find(S(map_config::kRefillTargetName));
+  const int tokens = std::min(std::max(count, 0), cfg::kMaxTokens);
+  for (int k = 0; k < tokens; ++k) {
+    const Ref<platform::GameObject> prefab = platform::Resources::Load<platform::GameObject>(S(map_config::kRefillTokenPrefab));
+    if (prefab != nullptr) {
+      const Ref<platform::GameObject> token = Instantiate(prefab, transform(), false);
+      token->transform()->set_localScale({2.0f, 2.0f, 2.0f});
+      token->transform()->set_localPosition({static_cast<float>(platform::Random::Range(-320, 320)),
+                                             static_cast<float>(platform::Random::Range(-50, 50)) + 120.0f, 0.0f});
+      const Vector3 s = token->transform()->position();
+      Vector3 e = target != nullptr ? target->transform()->position() : s;
+      e = e + Vector3(static_cast<float>(platform::Random::Range(-24, 16)), 3.5f, 0.0f);
+      const float seed = static_cast<float>(platform::Random::Range(0, 100));
+      std::vector<Vector3> points{s};
+      for (int i = 0; i < 25; ++i) {
+        const float t = static_cast<float>(i) / 25.0f;
+        points.push_back({s.x + t * (e.x - s.x) - 7.5f + 15.0f * platform::Mathf::PerlinNoise(t + seed, 0.0f),
+                          s.y + t * (e.y - s.y) - 7.5f + 15.0f * platform::Mathf::PerlinNoise(0.0f, t + seed), s.z});
+      }
+      points.push_back(e);
+      if (const Ref<OptionSwitcher> flyer = token->GetComponent<OptionSwitcher>())
+        flyer->StartRoutine(platform::LTSpline(points, true), true);
+    }
+    co_yield WaitForSeconds(0.125f);
+  }
+  co_yield WaitForSeconds(1.75f);
+  if (const Ref<platform::CanvasGroup> g = OwnGroup(*this)) {
+    LeanTween::alphaCanvas(g, 0.0f, 0.75f);
+    g->set_blocksRaycasts(false);
+  }
+  co_yield WaitForSeconds(0.75f);
+  co_yield WaitForSeconds(0.75f);
+  Destroy(gameObject());
+  co_yield nullptr;
+}
+
+}  // namespace game
