@@ -25,6 +25,12 @@ struct SetupEntry {
   std::string secondLanguageText;
   std::string cardText;
   platform::Ref<platform::Texture2D> picture;
+  // What the online variant screen shows: the display name in each
+  // language, the card picture and the badge.
+  std::string textA;
+  std::string textB;
+  platform::Ref<platform::Texture2D> itemTexture;
+  platform::Ref<platform::Texture2D> badgeTexture;
 };
 
 class SetupEntryList : public platform::MonoBehaviour {
