@@ -49,10 +49,13 @@ void BuildTitleScene() {
   screen->narrowScaledObject = UiObject("Logo", screenObject, {0, 250}, {900, 300});
   screen->popupA = UiButton(kTitlePopupAName, screenObject, {-250, -300}, {400, 200})->gameObject();
   screen->popupB = UiButton(kTitlePopupBName, screenObject, {250, -300}, {400, 200})->gameObject();
-  screen->popEffectA = GameObject::New("PopEffectA");
-  screen->popEffectA->AddComponent<platform::ParticleSystem>();
-  screen->popEffectB = GameObject::New("PopEffectB");
-  screen->popEffectB->AddComponent<platform::ParticleSystem>();
+  for (auto* effect : {&screen->popEffectA, &screen->popEffectB}) {
+    *effect = GameObject::New(effect == &screen->popEffectA ? "PopEffectA" : "PopEffectB");
+    auto particles = (*effect)->AddComponent<platform::ParticleSystem>();
+    particles->main().set_playOnAwake(false);
+    particles->main().set_loop(false);
+    particles->main().set_duration(1.0f);
+  }
 
   Ref<GameObject> splashObject = UiObject("Splash", screenObject, {}, {1920, 1080});
   splashObject->AddComponent<platform::CanvasGroup>();
