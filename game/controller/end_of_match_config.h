@@ -8,6 +8,7 @@
 #include "game/controller/shared_texts.h"
 
 #include "game/controller/controller_config.h"
+#include "game/scenes/scene_names.h"
 
 namespace game::config {
 
@@ -61,7 +62,7 @@ inline constexpr std::string_view kReturnToSetup = "setup";
 inline constexpr std::string_view kSetupScene = "MatchSetup";
 inline constexpr std::string_view kReturnToCards = "CardGallery";
 inline constexpr std::string_view kReopenOnlineMenuKey = "online.reopenMenu";
-inline constexpr std::string_view kMainMenuScene = "MainMenu";
+inline constexpr std::string_view kMainMenuScene = scenes::kMenuSceneName;
 
 // --- turn clock ---
 // Part of the status text while a player other than the current one acts.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/controller/shared_texts.h"
+#include "game/scenes/scene_names.h"
 
 namespace game::config {
 
@@ -16,7 +17,7 @@ inline constexpr std::string_view kValueLabelName = "ValueLabel";
 inline constexpr std::string_view kValueSliderName = "ValueSlider";
 
 // The menu scene that the end of an online connection returns to.
-inline constexpr std::string_view kMenuSceneName = "Menu";
+inline constexpr std::string_view kMenuSceneName = scenes::kMenuSceneName;
 inline constexpr std::string_view kSessionEndedText = "Online session ended, connection: ";
 inline constexpr std::string_view kSessionEndedTextB = "Online session lost, connection: ";
 inline constexpr std::string_view kSessionEndedTextC = "Online session closed";

@@ -31,7 +31,7 @@ class LobbyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::NetworkMatch::UseDirectory(std::make_shared<platform::MatchDirectory>());
-    for (const char* scene : {"Lobby", "MainMenu"}) platform::SceneManager::RegisterScene(scene, [] {});
+    for (const char* scene : {"Lobby", "Menu"}) platform::SceneManager::RegisterScene(scene, [] {});
     auto object = platform::GameObject::New("Finder");
     manager = object->AddComponent<platform::NetworkManager>();
     lobby = object->AddComponent<MatchLobbyController>();

@@ -3,6 +3,7 @@
 // names, the stored keys and the texts a peer may send.
 #include <array>
 #include <string_view>
+#include "game/scenes/scene_names.h"
 
 namespace game::config::online {
 
@@ -87,7 +88,7 @@ inline constexpr std::string_view kMusicVolumeKey = "sound.musicVolume";
 inline constexpr std::string_view kWinBalanceKey = "online.winBalancePlain";
 
 // Scenes.
-inline constexpr std::string_view kPreMatchScene = "PreMatch";
+inline constexpr std::string_view kPreMatchScene = scenes::kOnlineSceneName;
 inline constexpr std::string_view kOnlineMatchScene = "OnlineMatch";
 inline constexpr std::string_view kMatchScene = "Match";
 
@@ -138,7 +139,7 @@ inline constexpr std::string_view kCountSuffix = "p]";
 inline constexpr std::string_view kTwoPlayerMarker = " [2p] ~elo:";
 inline constexpr std::string_view kThreePlayerMarker = " [3p] ~elo:";
 inline constexpr std::string_view kLobbyScene = "Lobby";
-inline constexpr std::string_view kMenuScene = "MainMenu";
+inline constexpr std::string_view kMenuScene = scenes::kMenuSceneName;
 inline constexpr int kRatingWindow = 199;  // inclusive
 
 }  // namespace game::config::lobby

@@ -37,7 +37,7 @@ class MatchmakerTest : public ::testing::Test {
   void SetUp() override {
     OnlineMatchmaker::ClearSearchFlags();
     platform::NetworkMatch::UseDirectory(std::make_shared<platform::MatchDirectory>());
-    for (const char* scene : {"PreMatch", "OnlineMatch", "Match", "MainMenu"}) {
+    for (const char* scene : {"PreMatch", "OnlineMatch", "Match", "Menu"}) {
       platform::SceneManager::RegisterScene(scene, [] {});
     }
     m = platform::GameObject::New("Matchmaker")->AddComponent<OnlineMatchmaker>();

@@ -21,7 +21,7 @@
 #include "game/records/card_catalog.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/effect_widgets_stand_in.h"
-#include "game/testing/variant_choice_screen_stand_in.h"
+#include "game/menu/online_screens/variant_choice_screen.h"
 #include "match/game_match.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
@@ -124,6 +124,14 @@ void NetworkRelay::RpcSelectWorker(int workerIndex) {
   chosen->SelectWorker(true);
 }
 
+// The variant exchange: the host's variant screen knows who chooses, who
+// created a friend match and which two cards its notice named.
+void NetworkRelay::CmdSetAssignedVariant(std::string variant) {
+  auto screen = VariantScreen("SetAssignedVariant");
+  if (screen == nullptr || !screen->HostAcceptsAssignedVariant(OwnerSeat())) return;
+  CallRpcSetAssignedVariant(variant);
+}
+
 void NetworkRelay::RpcSetAssignedVariant(std::string variant) {
   if (variant != oc::kVariantA && variant != oc::kVariantB) return Refuse("SetAssignedVariant", "unknown variant");
   app::ProtectedPrefs::SetString(S(oc::kAssignedVariantKey), variant);
@@ -158,6 +166,18 @@ void NetworkRelay::RpcShowVariantNotice(std::string firstCard, std::string secon
                                         bool secondIsRandom) {
   if (!IsCardChoice(firstCard) || !IsCardChoice(secondCard)) return Refuse("ShowVariantNotice", "not a card");
   if (auto screen = VariantScreen("ShowVariantNotice")) screen->ShowNotice(firstCard, secondCard, firstIsRandom, secondIsRandom);
+}
+
+void NetworkRelay::CmdSaveVariantChoice(std::string firstCard, std::string secondCard) {
+  auto screen = VariantScreen("SaveVariantChoice");
+  if (screen == nullptr || !screen->HostAcceptsChoice(OwnerSeat(), firstCard, secondCard)) return;
+  CallRpcSaveVariantChoice(firstCard, secondCard);
+}
+
+void NetworkRelay::CmdStartVariantFlow() {
+  auto screen = VariantScreen("StartVariantFlow");
+  if (screen == nullptr || !screen->HostAcceptsFlow(OwnerSeat())) return;
+  CallRpcStartVariantFlow();
 }
 
 void NetworkRelay::RpcSaveVariantChoice(std::string firstCard, std::string secondCard) {

@@ -38,14 +38,14 @@ using Ints = std::vector<int>;
 #define TOWERS_RELAY_MESSAGES(X) \
   /* worker selection, variants, clock and leaving: slots 0-17 */ \
   X(SelectWorker,        Both, 0x053c1a44, 0xe7bbd82e, Forward, Turn, int) \
-  X(SetAssignedVariant,  Both, 0x0da87677, 0xd9f2a6e1, Forward, Open, Str) \
+  X(SetAssignedVariant,  Both, 0x0da87677, 0xd9f2a6e1, Own,     Open, Str) \
   X(SetSharedStatus,     Both, 0xcbfe5587, 0x4caa25dd, Forward, Open, Str) \
   X(StoreCardChoice,     Both, 0x035feb12, 0x9d8932fc, Forward, Open, Str, Str) \
   X(SyncRemainingTime,   Both, 0xc77c2c17, 0x7c732181, Forward, Turn, float) \
   X(HandlePlayerLeft,    Both, 0x8ad6af71, 0x0b827fc7, Forward, Seat0, int) \
   X(ShowVariantNotice,   Both, 0xdc5ff7f6, 0x9156ed60, Forward, Open, Str, Str, bool, bool) \
-  X(SaveVariantChoice,   Both, 0x94aa066e, 0x49a0fbd8, Forward, Open, Str, Str) \
-  X(StartVariantFlow,    Both, 0x47491f85, 0x562239db, Forward, Open) \
+  X(SaveVariantChoice,   Both, 0x94aa066e, 0x49a0fbd8, Own,     Open, Str, Str) \
+  X(StartVariantFlow,    Both, 0x47491f85, 0x562239db, Own,     Open) \
   /* player actions: slots 18-69 */ \
   X(PlayPassMove,        Both, 0x1e894d6e, 0xd38042d8, Forward, Turn) \
   X(Resign,              Both, 0xe30155fc, 0x119ec152, Forward, Turn) \

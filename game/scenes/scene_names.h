@@ -13,5 +13,9 @@ inline constexpr std::string_view kPlayerSetupSceneName = "PlayerSetup";
 inline constexpr std::string_view kMapSceneName = "Map";
 inline constexpr std::string_view kRecordsSceneName = "Records";
 inline constexpr std::string_view kSettingsSceneName = "Settings";
+// The card-detail scene (its name is also a stored return destination).
+inline constexpr std::string_view kCardDetailSceneName = "CardGallery";
+// The online scene before a match: the set-up and variant screens.
+inline constexpr std::string_view kOnlineSceneName = "PreMatch";
 
 }  // namespace game::scenes

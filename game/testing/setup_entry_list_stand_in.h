@@ -38,6 +38,12 @@ struct SetupEntry {
   std::string pack;
   bool flagA = false;
   bool flagB = false;
+  // What the online variant screen shows: the display name in each
+  // language, the card picture and the badge.
+  std::string textA;
+  std::string textB;
+  platform::Ref<platform::Texture2D> itemTexture;
+  platform::Ref<platform::Texture2D> badgeTexture;
 };
 
 class SetupEntryList : public platform::MonoBehaviour {

@@ -1,0 +1,134 @@
+#include "game/scenes/menu_scene.h"
+
+#include "game/menu/main_menu/main_menu_controller.h"
+#include "game/menu/menu_config.h"
+#include "game/menu/online_screens/hint_delay_screen.h"
+#include "game/menu/online_screens/variant_choice_screen.h"
+#include "game/panels/panel_fader.h"
+#include "game/scenes/menu_screens_common.h"
+#include "game/scenes/scene_names.h"
+#include "game/testing/online_menu_screen_stand_in.h"
+#include "platform/core/core.h"
+
+namespace game::scenes {
+
+namespace cfg = menu_config;
+using platform::GameObject;
+using platform::Ref;
+
+namespace {
+Ref<platform::RectTransform> Rect(const Ref<GameObject>& go) { return go->transform().As<platform::RectTransform>(); }
+}  // namespace
+
+void BuildMenuScene() {
+  AddMenuCamera();
+  AddMusicEmitters();
+  Ref<GameObject> canvas = AddCanvas(kMenuCanvasName);
+  Ref<GameObject> backdrop = UiObject("Backdrop", canvas, {0, 0}, {1920, 1080});
+  backdrop->AddComponent<platform::Image>()->set_raycastTarget(false);
+  Ref<GameObject> container = UiObject(cfg::kMenuPanelContainerName, canvas, {0, 0}, {1920, 1080});
+  Ref<GameObject> controllerObject = UiObject(kMenuControllerName, canvas);
+  auto menu = controllerObject->AddComponent<MainMenuController>();
+  menu->backdrop = Rect(backdrop);
+
+  auto banner = [&](std::string_view name, platform::Vector2 at) {
+    Ref<GameObject> go = UiObject(name, container, at, {1400, 160});
+    go->AddComponent<platform::CanvasGroup>();
+    return Rect(go);
+  };
+  menu->bannerOne = banner("BannerOne", {0, 450});
+  menu->bannerTwo = banner("BannerTwo", {0, -430});
+  menu->leftModeButton = Rect(UiButton(kLeftModeButtonName, container, {-560, 0}, {480, 560})->gameObject());
+  menu->centreModeButton = Rect(UiButton(kCentreModeButtonName, container, {0, 0}, {480, 560})->gameObject());
+  menu->rightModeButton = Rect(UiButton(kRightModeButtonName, container, {560, 0}, {480, 560})->gameObject());
+  for (const auto& rect : {menu->leftModeButton, menu->centreModeButton, menu->rightModeButton})
+    rect->gameObject()->GetComponent<platform::Button>()->set_interactable(false);
+
+  Ref<platform::Button> cancel = UiButton(kCancelButtonName, canvas, {-840, 460}, {160, 100});
+  menu->cancelGroup = cancel->gameObject()->AddComponent<platform::CanvasGroup>();
+  Ref<platform::Button> home = UiButton(kHomeButtonName, canvas, {840, 460}, {160, 100});
+  home->gameObject()->AddComponent<platform::CanvasGroup>();
+  menu->homeButton = home;
+  Ref<GameObject> info = UiObject("InfoGroup", canvas, {0, -500}, {800, 60});
+  menu->infoGroup = info->AddComponent<platform::CanvasGroup>();
+  menu->infoGroup->set_alpha(0);
+  Ref<GameObject> toggleObject = UiObject(kGuidedToggleName, info, {300, 0}, {60, 60});
+  menu->optionToggle = toggleObject->AddComponent<platform::Toggle>();
+  toggleObject->SetActive(false);
+  Ref<GameObject> userGroup = UiObject("PlayerButtons", canvas, {-840, -460}, {200, 100});
+  menu->platformUserGroup = userGroup->AddComponent<platform::CanvasGroup>();
+  menu->centreLoadingGroup = UiObject("LocalLoading", canvas, {}, {1920, 1080})->AddComponent<platform::CanvasGroup>();
+  menu->rightLoadingGroup = UiObject("GalleryLoading", canvas, {}, {1920, 1080})->AddComponent<platform::CanvasGroup>();
+  for (const auto& group : {menu->centreLoadingGroup, menu->rightLoadingGroup}) group->set_blocksRaycasts(false);
+
+  Ref<GameObject> onlineObject = UiObject(kOnlineMenuName, canvas, {}, {1920, 1080});
+  auto online = onlineObject->AddComponent<OnlineMenuScreen>();
+  online->controller = menu;
+  menu->onlineMenu = online;
+  BuildRoleScreen(onlineObject)->gameObject()->SetActive(false);
+
+  // Drawn last, so that a tap lands on it first while it is a target.
+  UiObject(cfg::kInputBlockerName, canvas, {}, {1920, 1080})->AddComponent<platform::Image>()->set_raycastTarget(false);
+}
+
+Ref<HintDelayScreen> BuildRoleScreen(const Ref<GameObject>& parent) {
+  Ref<GameObject> root = UiObject(kRoleScreenName, parent, {}, {1920, 1080});
+  auto screen = root->AddComponent<HintDelayScreen>();
+  screen->clientButton = UiButton("JoinButton", root, {-400, -755.6991f});
+  screen->hostButton = UiButton("HostButton", root, {400, -755.6991f});
+  screen->firstReturnButton = UiButton("LeaveButton", root, {-840, 460}, {160, 100});
+  screen->secondReturnButton = UiButton("BackButton", root, {840, 460}, {160, 100});
+  Ref<GameObject> popup = UiObject("RolePopup", root, {}, {1000, 600});
+  screen->popupGroup = popup->AddComponent<platform::CanvasGroup>();
+  screen->popupGroup->set_alpha(0);
+  screen->popupGroup->set_blocksRaycasts(false);
+  screen->popupCloseButton = UiButton("RolePopupClose", popup, {400, 250}, {100, 100});
+  UiObject("RolePopupBody", popup, {}, {900, 500});
+  Ref<GameObject> hint = UiObject("RoleHint", root, {0, -300}, {900, 120});
+  screen->hintGroup = hint->AddComponent<platform::CanvasGroup>();
+  return screen;
+}
+
+Ref<VariantChoiceScreen> BuildVariantChoiceScreen() {
+  Ref<GameObject> canvas = GameObject::Find(cfg::kCanvasName);
+  if (canvas == nullptr) canvas = AddCanvas(cfg::kCanvasName);
+  Ref<GameObject> slide = UiObject("SetupSlide", canvas, {}, {1920, 1080});
+  Ref<GameObject> root = UiObject(cfg::kVariantScreenName, canvas, {}, {1920, 1080});
+  root->AddComponent<platform::CanvasGroup>();
+  auto screen = root->AddComponent<VariantChoiceScreen>();
+  screen->slidePanel = slide;
+  screen->leaveButton = UiButton("VariantLeave", root, {-840, 460}, {160, 100});
+  screen->waitingPanel = UiObject("WaitingPanel", root, {}, {1600, 800});
+  screen->waitFirstPicture = UiObject("WaitFirst", screen->waitingPanel, {-300, 0}, {400, 560})->AddComponent<platform::Image>();
+  screen->waitSecondPicture = UiObject("WaitSecond", screen->waitingPanel, {300, 0}, {400, 560})->AddComponent<platform::Image>();
+  screen->introPanel = UiObject("IntroPanel", root, {}, {1600, 800});
+  screen->choicePanel = UiObject("ChoicePanel", root, {}, {1600, 800});
+  const Ref<GameObject>& choice = screen->choicePanel;
+  screen->chooseFirstButton = UiButton("ChooseFirst", choice, {-300, 0}, {400, 560});
+  screen->chooseSecondButton = UiButton("ChooseSecond", choice, {300, 0}, {400, 560});
+  screen->choiceFirstPicture = screen->chooseFirstButton->gameObject()->GetComponent<platform::Image>();
+  screen->choiceSecondPicture = screen->chooseSecondButton->gameObject()->GetComponent<platform::Image>();
+  screen->firstMark = UiObject("FirstMark", choice, {-150, 250}, {80, 80})->AddComponent<platform::Image>();
+  screen->secondMark = UiObject("SecondMark", choice, {450, 250}, {80, 80})->AddComponent<platform::Image>();
+  screen->firstTitle = UiTextWithShadow("FirstTitle", choice, {-300, 330});
+  screen->secondTitle = UiTextWithShadow("SecondTitle", choice, {300, 330});
+  screen->firstCardText = UiObject("FirstText", choice, {-300, -340}, {400, 120})->AddComponent<platform::Text>();
+  screen->secondCardText = UiObject("SecondText", choice, {300, -340}, {400, 120})->AddComponent<platform::Text>();
+  screen->firstBadge = UiObject("FirstBadge", choice, {-450, 250}, {80, 80})->AddComponent<platform::Image>();
+  screen->secondBadge = UiObject("SecondBadge", choice, {150, 250}, {80, 80})->AddComponent<platform::Image>();
+  screen->confirmButton = UiButton("ConfirmChoice", choice, {0, -460}, {300, 100});
+  screen->confirmButton->set_interactable(false);
+  screen->joinerWaitObject = UiObject("JoinerWait", root, {}, {600, 200});
+  screen->chosenMarkTexture = platform::Texture2D::New(8, 8);
+  screen->otherMarkTexture = platform::Texture2D::New(4, 4);
+  Ref<GameObject> panel = UiObject("CardPairPanel", canvas, {}, {1600, 900});
+  panel->AddComponent<platform::CanvasGroup>()->set_alpha(0);
+  screen->nextPanel = panel->AddComponent<PanelFader>();
+  return screen;
+}
+
+void RegisterMenuScene() {
+  platform::SceneManager::RegisterScene(std::string(kMenuSceneName), [] { BuildMenuScene(); });
+}
+
+}  // namespace game::scenes

@@ -1,0 +1,47 @@
+#include "game/testing/menu_screens_fixture.h"
+
+#include "app/localization/localization.h"
+#include "game/menu/menu_config.h"
+#include "game/menu/title/sound_settings_panel.h"
+#include "game/menu/title/title_screen.h"
+#include "game/scenes/menu_scene.h"
+#include "game/scenes/scene_names.h"
+#include "game/scenes/title_scene.h"
+#include "game/testing/settings_screen_stand_in.h"
+
+namespace game::testing {
+
+MenuScreensFixture::MenuScreensFixture() {
+  platform::RuntimeManager::Reset();
+  platform::Time::set_timeScale(1);
+  TitleScreen::introReady = false;
+  SoundSettingsPanel::anyOpen = false;
+  SettingsScreen::isOpen = false;
+  scenes::RegisterTitleScene();
+  scenes::RegisterMenuScene();
+  for (std::string_view name : {scenes::kMatchSetupSceneName, scenes::kCardDetailSceneName, scenes::kOnlineSceneName})
+    platform::SceneManager::RegisterScene(std::string(name), [name] { platform::GameObject::New(std::string(name) + "Root"); });
+  listener_ = platform::SceneManager::AddSceneLoadedListener(
+      [this](const platform::Scene& scene, platform::LoadSceneMode) { loaded_.push_back(scene.name); });
+}
+
+MenuScreensFixture::~MenuScreensFixture() {
+  platform::SceneManager::RemoveSceneLoadedListener(listener_);
+  platform::Time::set_timeScale(1);
+}
+
+void MenuScreensFixture::Enter(std::string_view scene) {
+  platform::SceneManager::LoadScene(std::string(scene));
+  Frames(2);  // the load happens at the end of a frame; Start runs in the next
+}
+
+bool MenuScreensFixture::Press(std::string_view objectName) {
+  platform::Ref<platform::Button> button = Find<platform::Button>(objectName);
+  return button != nullptr && button->Press();
+}
+
+void MenuScreensFixture::SoundOn() {
+  platform::PlayerPrefs::SetString(std::string(menu_config::kSoundSwitchKey), std::string(menu_config::kSoundOn));
+}
+
+}  // namespace game::testing
