@@ -47,12 +47,15 @@ Ref<platform::Sprite> WholeSprite(const Ref<platform::Texture2D>& t) {
 // ---- OptionSwitcher ----
 
 void OptionSwitcher::ShowIndex(int index) {
+  shownIndex = index;
   if (index < 0 || static_cast<std::size_t>(index) >= sprites.size()) return;
   if (const Ref<platform::Image> image = GetComponent<platform::Image>())
     image->set_overrideSprite(sprites[static_cast<std::size_t>(index)]);
 }
 
 void OptionSwitcher::StartRoutine(platform::LTSpline path, bool reward) {
+  flightPath = path;
+  rewardFlight = reward;
   StartCoroutine(FlightRoutine(std::move(path), reward));
 }
 
@@ -162,7 +165,10 @@ void LanguageScaledLabel::OnDisable() {
   if (closeButton != nullptr) closeButton->onClick().RemoveAllListeners();
 }
 
-void LanguageScaledLabel::StartFadeA(std::string cardName) { StartCoroutine(ShowRoutine(std::move(cardName))); }
+void LanguageScaledLabel::StartFadeA(std::string cardName) {
+  shownName = cardName;
+  StartCoroutine(ShowRoutine(std::move(cardName)));
+}
 
 platform::IEnumerator LanguageScaledLabel::ShowRoutine(std::string cardName) {
   ChooseHeadlines();

@@ -41,6 +41,10 @@ inline constexpr float kCyclePause = 3.0f;
 class OptionSwitcher : public platform::MonoBehaviour {
  public:
   std::vector<platform::Ref<platform::Sprite>> sprites;
+  // The sprite index it shows, and the path and kind of its flight.
+  int shownIndex = -1;
+  platform::LTSpline flightPath;
+  bool rewardFlight = false;
 
   // Shows sprite `index` (nothing for an index outside the array).
   void ShowIndex(int index);
@@ -72,6 +76,8 @@ class LanguageScaledLabel : public platform::MonoBehaviour {
   platform::Ref<platform::Button> closeButton;
   platform::Ref<SetupEntryList> cardList;
   platform::Ref<platform::Text> headlineText;
+  // The card the notice was last asked to show.
+  std::string shownName;
   std::string firstHeadline = std::string(reward_config::kFirstHeadlineFirstLanguage);
   std::string secondHeadline = std::string(reward_config::kSecondHeadlineFirstLanguage);
 

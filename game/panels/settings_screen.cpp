@@ -5,7 +5,7 @@
 #include "game/panels/sliding_panels.h"
 #include "game/panels/title_panels_config.h"
 #include "game/scenes/scene_names.h"
-#include "game/testing/title_screen_stand_in.h"
+#include "game/menu/title/title_screen.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
 #include "platform/core/scene.h"

@@ -42,8 +42,8 @@ TEST_F(SettingsScreenTest, TheMenuHandsOverToTheSettingsAndTheTogglesComeBackToW
   EXPECT_NEAR(SettingsY(), 0.0f, 0.5f);
   EXPECT_NEAR(MenuY(), settings_config::kHiddenY, 0.5f);
   EXPECT_FALSE(opener->interactable());
-  EXPECT_EQ(title->playIntroCalls, (std::vector<bool>{true}));
-  EXPECT_EQ(title->introStarts, 0);
+  // The title is told to skip its intro: it does not replay.
+  EXPECT_FALSE(title->reentered);
   EXPECT_TRUE(sidePanel->shown);
   EXPECT_TRUE(music->IsPlaying());
   EXPECT_FALSE(ToggleOn(tc::kCardGroupKeys[1]));
@@ -100,7 +100,7 @@ TEST_F(SettingsScreenTest, AModeActionStoresAllFiveTogglesAndLoadsTheMatchSetup)
   EXPECT_FALSE(SettingsScreen::IsOpen);
   EXPECT_FALSE(panels.settings->screenGroup->blocksRaycasts());
   EXPECT_TRUE(opener->interactable());
-  EXPECT_EQ(title->playIntroCalls, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(title->reentered);
   panels.modeMenu->StartShow();
   Wait(0.8f);
   Tap(settings_config::kModeButtonNames[1]);

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/testing/text_holder_stand_in.h"
+#include "game/menu/text_holder.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"

@@ -176,14 +176,14 @@ TEST_F(SmallEffectsTest, ParticlesAreDimmedAfterASecond) {
 TEST(NamedConstantTest, ThreeLevelSymbolsValuedOneToThreeAndTwoSpareNumbers) {
   const auto members = NamedConstant::Members();
   ASSERT_EQ(members.size(), 3u);
-  EXPECT_EQ(members[0]->text, "a");
-  EXPECT_EQ(members[1]->text, "b");
-  EXPECT_EQ(members[2]->text, "c");
+  EXPECT_EQ(members[0]->name(), "a");
+  EXPECT_EQ(members[1]->name(), "b");
+  EXPECT_EQ(members[2]->name(), "c");
   for (int i = 0; i < 3; ++i) EXPECT_EQ(members[static_cast<std::size_t>(i)]->value, i + 1);
   EXPECT_EQ(NamedConstant::SpareA, 4);
   EXPECT_EQ(NamedConstant::SpareB, 9);
   const NamedConstant own("x", 7);
-  EXPECT_EQ(own.text, "x");
+  EXPECT_EQ(own.name(), "x");
   EXPECT_EQ(own.value, 7);
 }
 

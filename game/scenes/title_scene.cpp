@@ -6,7 +6,7 @@
 #include "game/menu/title/title_screen.h"
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/scene_names.h"
-#include "game/testing/settings_screen_stand_in.h"
+#include "game/panels/settings_screen.h"
 #include "platform/core/core.h"
 #include "platform/render/render.h"
 
@@ -71,7 +71,7 @@ void RegisterTitleScene() {
   platform::SceneManager::RegisterScene(std::string(kTitleSceneName), [] { BuildTitleScene(); });
   app::MenuLink link = app::GetMenuLink();
   link.titleIntroFinished = [] { return TitleScreen::introReady; };
-  link.anyMenuPanelOpen = [] { return SoundSettingsPanel::anyOpen || SettingsScreen::isOpen; };
+  link.anyMenuPanelOpen = [] { return SoundSettingsPanel::anyOpen || SettingsScreen::IsOpen; };
   app::SetMenuLink(std::move(link));
 }
 

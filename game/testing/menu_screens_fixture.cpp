@@ -7,7 +7,7 @@
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/scene_names.h"
 #include "game/scenes/title_scene.h"
-#include "game/testing/settings_screen_stand_in.h"
+#include "game/panels/settings_screen.h"
 
 namespace game::testing {
 
@@ -16,7 +16,7 @@ MenuScreensFixture::MenuScreensFixture() {
   platform::Time::set_timeScale(1);
   TitleScreen::introReady = false;
   SoundSettingsPanel::anyOpen = false;
-  SettingsScreen::isOpen = false;
+  SettingsScreen::IsOpen = false;
   scenes::RegisterTitleScene();
   scenes::RegisterMenuScene();
   for (std::string_view name : {scenes::kMatchSetupSceneName, scenes::kCardDetailSceneName, scenes::kOnlineSceneName})

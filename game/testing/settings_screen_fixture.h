@@ -11,7 +11,7 @@
 #include "game/panels/title_panels_config.h"
 #include "game/scenes/scene_names.h"
 #include "game/scenes/title_panels.h"
-#include "game/testing/title_screen_stand_in.h"
+#include "game/menu/title/title_screen.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/camera.h"

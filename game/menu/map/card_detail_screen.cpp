@@ -25,7 +25,7 @@
 #include "game/panels/panel_fader.h"
 #include "game/scenes/match_scene.h"
 #include "game/scenes/scene_names.h"
-#include "game/testing/language_scaled_label_stand_in.h"
+#include "game/panels/reward_effects.h"
 #include "game/testing/setup_entry_list_stand_in.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/core.h"

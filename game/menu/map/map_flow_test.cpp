@@ -19,7 +19,7 @@
 #include "game/menu/map/map_names.h"
 #include "game/menu/map/screen_data_asset.h"
 #include "game/panels/panel_fader.h"
-#include "game/testing/language_scaled_label_stand_in.h"
+#include "game/panels/reward_effects.h"
 #include "game/testing/map_scene_fixture.h"
 #include "match/game_match.h"
 #include "platform/core/device_context.h"

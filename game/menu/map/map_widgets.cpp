@@ -7,7 +7,7 @@
 #include "app/protected_prefs.h"
 #include "game/menu/map/item_state_screen.h"
 #include "game/menu/map/map_config.h"
-#include "game/testing/option_switcher_stand_in.h"
+#include "game/panels/reward_effects.h"
 #include "platform/core/core.h"
 #include "platform/tween/lean_tween.h"
 #include "platform/tween/spline.h"

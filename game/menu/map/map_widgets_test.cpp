@@ -3,6 +3,8 @@
 // reward count whose tokens fly to the refill counter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "app/localization/localization.h"
@@ -11,7 +13,7 @@
 #include "app/refill_service.h"
 #include "game/menu/map/map_config.h"
 #include "game/menu/map/map_widgets.h"
-#include "game/testing/option_switcher_stand_in.h"
+#include "game/panels/reward_effects.h"
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
 
@@ -167,25 +169,40 @@ TEST_F(MapWidgetsTest, TheCountLabelSendsAtMostFifteenTokensThenFadesAndGoes) {
     EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
     label->Collect();
     label->Collect();
-    Wait(0.125f * static_cast<float>(c.tokens) + 0.01f);
-    const auto tokens = object->GetComponentsInChildren<OptionSwitcher>();
+    // Tokens fly out one every 0.125 s; each is gone once its flight ends,
+    // so they are gathered as they appear.
+    struct Seen {
+      const OptionSwitcher* token;
+      std::vector<platform::Vector3> path;
+      bool reward;
+    };
+    std::vector<Seen> tokens;
+    for (float t = 0; t < 0.125f * static_cast<float>(c.tokens) + 0.01f; t += kFrame) {
+      Engine::RunFrames(1, kFrame);
+      for (const Ref<OptionSwitcher>& token : object->GetComponentsInChildren<OptionSwitcher>()) {
+        const bool known = std::any_of(tokens.begin(), tokens.end(), [&](const Seen& k) { return k.token == token.get(); });
+        if (!known) tokens.push_back({token.get(), token->flightPath.pts(), token->rewardFlight});
+      }
+    }
     ASSERT_EQ(static_cast<int>(tokens.size()), c.tokens);
-    for (const Ref<OptionSwitcher>& t : tokens) {
-      const platform::Vector3 at = t->transform()->localPosition();
+    for (const Seen& t : tokens) {
+      ASSERT_EQ(t.path.size(), 27u);
+      // The flight starts where the token appeared.
+      const platform::Vector3 at = t.path.front();
       EXPECT_GE(at.x, -320.0f);
       EXPECT_LT(at.x, 320.0f);
       EXPECT_GE(at.y, 70.0f);
       EXPECT_LT(at.y, 170.0f);
-      ASSERT_EQ(t->flightPoints.size(), 27u);
-      const platform::Vector3 end = t->flightPoints.back();
+      const platform::Vector3 end = t.path.back();
       EXPECT_GE(end.x, 500.0f - 24.0f);
       EXPECT_LT(end.x, 500.0f + 16.0f);
       EXPECT_FLOAT_EQ(end.y, 903.5f);
-      EXPECT_TRUE(t->rewardFlight);
+      EXPECT_TRUE(t.reward);
     }
-    EXPECT_EQ(app::ProtectedPrefs::GetInt(counter), c.tokens);
     // 1.75 s after the last token, then a 0.75 s fade and 0.75 s more.
     Wait(1.75f + 0.75f + 0.7f);
+    // Each token's flight has ended with its refill unit.
+    EXPECT_EQ(app::ProtectedPrefs::GetInt(counter), c.tokens);
     EXPECT_TRUE(object);
     Wait(0.4f);
     EXPECT_FALSE(object);

@@ -2,7 +2,7 @@
 
 #include "game/controller/game_manager.h"
 #include "game/menu/map/map_config.h"
-#include "game/testing/option_switcher_stand_in.h"
+#include "game/panels/reward_effects.h"
 #include "platform/core/core.h"
 #include "platform/tween/lean_tween.h"
 #include "platform/tween/spline.h"
@@ -78,7 +78,7 @@ platform::IEnumerator NoiseEffectSpawner::FlyRoutine(Ref<platform::GameObject> t
                                                     static_cast<float>(platform::Screen::height()) / 1.6f, 0.0f);
     const int seed = platform::Random::Range(0, 100000);
     const platform::LTSpline spline(PathPoints(start, end, seed), false);
-    if (const Ref<OptionSwitcher> s = icon->GetComponent<OptionSwitcher>()) s->StartRoutine(spline);
+    if (const Ref<OptionSwitcher> s = icon->GetComponent<OptionSwitcher>()) s->StartRoutine(spline, false);
     co_yield WaitForSeconds(0.125f);
   }
   co_yield WaitForSeconds(1.25f);

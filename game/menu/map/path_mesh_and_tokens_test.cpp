@@ -10,7 +10,7 @@
 #include "game/menu/map/map_config.h"
 #include "game/menu/map/mesh_draw_helper.h"
 #include "game/menu/map/noise_effect_spawner.h"
-#include "game/testing/option_switcher_stand_in.h"
+#include "game/panels/reward_effects.h"
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
 #include "platform/crypto/base64.h"
@@ -146,14 +146,14 @@ TEST_F(TokenSpawnerTest, IconsTakeTheirSlotsAndSpritesFlyToTheTargetAndTheEffect
   Wait(0.26f);
   for (const Ref<GameObject>& item : s->items) {
     const Ref<OptionSwitcher> icon = item->GetComponent<OptionSwitcher>();
-    ASSERT_EQ(icon->flightPoints.size(), 12u);
-    EXPECT_EQ(icon->flightPoints.back(), target->transform()->position());
-    for (std::size_t k = 1; k + 1 < icon->flightPoints.size(); ++k) {
+    ASSERT_EQ(icon->flightPath.pts().size(), 12u);
+    EXPECT_EQ(icon->flightPath.pts().back(), target->transform()->position());
+    for (std::size_t k = 1; k + 1 < icon->flightPath.pts().size(); ++k) {
       const float f = static_cast<float>(k - 1) / 10.0f;
-      const Vector3 start = icon->flightPoints.front();
+      const Vector3 start = icon->flightPath.pts().front();
       const Vector3 line = start + (target->transform()->position() - start) * f;
-      EXPECT_LE(std::fabs(icon->flightPoints[k].x - line.x), 75.0f + 1e-3);
-      EXPECT_LE(std::fabs(icon->flightPoints[k].y - line.y), 75.0f + 1e-3);
+      EXPECT_LE(std::fabs(icon->flightPath.pts()[k].x - line.x), 75.0f + 1e-3);
+      EXPECT_LE(std::fabs(icon->flightPath.pts()[k].y - line.y), 75.0f + 1e-3);
     }
   }
   const Ref<GameObject> effect = s->gameObject();
@@ -175,8 +175,8 @@ TEST_F(TokenSpawnerTest, NoCountLeavesTheEffectHiddenAndNoTargetFliesToTheUpperM
   s->Spawn(nullptr, 0, 1, nullptr);
   Wait(0.6f);
   const Ref<OptionSwitcher> icon = s->items[0]->GetComponent<OptionSwitcher>();
-  ASSERT_FALSE(icon->flightPoints.empty());
-  EXPECT_EQ(icon->flightPoints.back(), Vector3(static_cast<float>(platform::Screen::width()) * 0.5f,
+  ASSERT_FALSE(icon->flightPath.pts().empty());
+  EXPECT_EQ(icon->flightPath.pts().back(), Vector3(static_cast<float>(platform::Screen::width()) * 0.5f,
                                                static_cast<float>(platform::Screen::height()) / 1.6f, 0.0f));
 }
 

@@ -15,7 +15,7 @@
 #include "game/menu/map/screen_data_asset.h"
 #include "game/panels/message_popup.h"
 #include "game/scenes/scene_names.h"
-#include "game/testing/language_scaled_label_stand_in.h"
+#include "game/panels/reward_effects.h"
 #include "game/testing/setup_entry_list_stand_in.h"
 #include "platform/core/core.h"
 #include "platform/core/prefs.h"

@@ -6,7 +6,7 @@
 #include "app/protected_prefs.h"
 #include "game/menu/menu_config.h"
 #include "game/menu/menu_sound.h"
-#include "game/testing/settings_screen_stand_in.h"
+#include "game/panels/settings_screen.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/core.h"
 #include "platform/render/render.h"
@@ -286,7 +286,7 @@ platform::IEnumerator TitleScreen::IntroRoutine(bool skip) {
     SetAlpha(panelGroupB, 1);
   } else {
     introReady = false;
-    SettingsScreen::isOpen = false;
+    SettingsScreen::IsOpen = false;
     StartCoroutine(SplashRoutine());
     co_yield platform::WaitForSeconds(3.5f);
     introReady = true;

@@ -11,7 +11,7 @@
 #include "game/scenes/scene_names.h"
 #include "game/scenes/title_scene.h"
 #include "game/testing/menu_screens_fixture.h"
-#include "game/testing/settings_screen_stand_in.h"
+#include "game/panels/settings_screen.h"
 #include "platform/audio/emitter.h"
 #include "platform/tween/lean_tween.h"
 
@@ -152,7 +152,9 @@ TEST_F(TitleScreenTest, BackFromTheSettingsScreenTheFlyInTakesNoTimeButThePopups
   Ref<TitleScreen> screen = Screen();
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->reentered);
-  EXPECT_EQ(screen->settingsScreen->resetPanelsCalls, 1);
+  // The settings screen was put back in place for the title.
+  ASSERT_NE(screen->settingsScreen, nullptr);
+  EXPECT_FALSE(SettingsScreen::IsOpen);
   EXPECT_EQ(ProtectedPrefs::GetString(S(cfg::kSettingsReturnKey)), cfg::kOffText);  // used once
   EXPECT_TRUE(TitleScreen::introReady);  // kept across the load
   fx.Frames(2);
