@@ -47,6 +47,7 @@ TEST_F(SettingsScreenTest, TheMenuHandsOverToTheSettingsAndTheTogglesComeBackToW
   EXPECT_TRUE(sidePanel->shown);
   EXPECT_TRUE(music->IsPlaying());
   EXPECT_FALSE(ToggleOn(tc::kCardGroupKeys[1]));
+  EXPECT_FALSE(Capture("settings_panel.png").empty());
 
   // Changed on the panel, not stored: back to the menu puts them back.
   Tap(tc::kCardGroupKeys[0]);
