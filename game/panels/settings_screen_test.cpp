@@ -42,8 +42,7 @@ TEST_F(SettingsScreenTest, TheMenuHandsOverToTheSettingsAndTheTogglesComeBackToW
   EXPECT_NEAR(SettingsY(), 0.0f, 0.5f);
   EXPECT_NEAR(MenuY(), settings_config::kHiddenY, 0.5f);
   EXPECT_FALSE(opener->interactable());
-  EXPECT_EQ(title->playIntroCalls, (std::vector<bool>{true}));
-  EXPECT_EQ(title->introStarts, 0);
+  EXPECT_FALSE(title->reentered);  // the title's intro is not replayed
   EXPECT_TRUE(sidePanel->shown);
   EXPECT_TRUE(music->IsPlaying());
   EXPECT_FALSE(ToggleOn(tc::kCardGroupKeys[1]));
@@ -101,7 +100,7 @@ TEST_F(SettingsScreenTest, AModeActionStoresAllFiveTogglesAndLoadsTheMatchSetup)
   EXPECT_FALSE(SettingsScreen::IsOpen);
   EXPECT_FALSE(panels.settings->screenGroup->blocksRaycasts());
   EXPECT_TRUE(opener->interactable());
-  EXPECT_EQ(title->playIntroCalls, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(title->reentered);
   panels.modeMenu->StartShow();
   Wait(0.8f);
   Tap(settings_config::kModeButtonNames[1]);
