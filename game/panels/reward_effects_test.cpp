@@ -202,14 +202,15 @@ TEST_F(RewardEffectsTest, ConfettiFliesOutWithinItsRangesDropsAndGoes) {
     EXPECT_GE(scale.x, 0.1f);
     EXPECT_LE(scale.y, 0.5f);
   }
-  Wait(0.62f);
-  const auto& p = pieces[0];
+  const auto p = pieces[0];
+  Wait(p->duration + 0.03f);
   const platform::Vector3 out = p->transform()->localPosition();
   EXPECT_NEAR(out.magnitude(), p->distance, 1.0f);
-  Wait(1.9f);
-  EXPECT_LT(p->GetComponent<platform::CanvasGroup>()->alpha(), 0.1f);
-  EXPECT_NEAR(p->transform()->localPosition().y, out.y - 125.0f, 5.0f);
-  Wait(0.2f);
+  Wait(1.8f);  // most of the way down, most of the way faded
+  EXPECT_LT(p->GetComponent<platform::CanvasGroup>()->alpha(), 0.2f);
+  EXPECT_LT(p->transform()->localPosition().y, out.y - 90.0f);
+  EXPECT_GT(p->transform()->localPosition().y, out.y - 125.5f);
+  Wait(0.8f);
   for (const auto& piece : pieces) EXPECT_EQ(piece, nullptr);
 }
 

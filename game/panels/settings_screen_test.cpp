@@ -42,11 +42,11 @@ TEST_F(SettingsScreenTest, TheMenuHandsOverToTheSettingsAndTheTogglesComeBackToW
   EXPECT_NEAR(SettingsY(), 0.0f, 0.5f);
   EXPECT_NEAR(MenuY(), settings_config::kHiddenY, 0.5f);
   EXPECT_FALSE(opener->interactable());
-  // The title is told to skip its intro: it does not replay.
-  EXPECT_FALSE(title->reentered);
+  EXPECT_FALSE(title->reentered);  // the title's intro is not replayed
   EXPECT_TRUE(sidePanel->shown);
   EXPECT_TRUE(music->IsPlaying());
   EXPECT_FALSE(ToggleOn(tc::kCardGroupKeys[1]));
+  EXPECT_FALSE(Capture("settings_panel.png").empty());
 
   // Changed on the panel, not stored: back to the menu puts them back.
   Tap(tc::kCardGroupKeys[0]);

@@ -2,6 +2,8 @@
 // The title scene's settings panel and mode menu on a fresh engine, with a
 // stand-in title, its opener button, its side panel and the menu music,
 // driven by taps on screen points and frames stepped.
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,7 @@
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/core/testing.h"
+#include "platform/render/screen_capture.h"
 #include "platform/ui/ui.h"
 
 namespace game::testing {
@@ -100,6 +103,19 @@ class SettingsScreenFixture {
   static void SoundOn() {
     app::ProtectedPrefs::Store().Backend().SetString(std::string(title_config::kSoundSwitchKey),
                                                      std::string(title_config::kSoundOnText));
+  }
+
+  // A PNG of the screen now; TOWERS_KEEP_CAPTURES names a folder that keeps a copy.
+  static std::string Capture(const std::string& name) {
+    platform::ScreenCapture::CaptureScreenshot(name);
+    const auto& written = platform::ScreenCapture::written();
+    if (written.empty()) return std::string();
+    if (const char* keep = std::getenv("TOWERS_KEEP_CAPTURES"); keep != nullptr && *keep != '\0') {
+      std::error_code ec;
+      std::filesystem::copy_file(written.back(), std::filesystem::path(keep) / name,
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    return written.back();
   }
 
   static constexpr std::string_view kCanvasName = "Canvas";
