@@ -229,6 +229,67 @@ TEST(PlayerSetupPickerTest, FewCardsTakeTheirNeighbourPlacesInTheTestedOrder) {
   }
 }
 
+TEST(PlayerSetupPickerTest, TheOpeningTapIsNoSwipeAndHoldsInputUntilItEnds) {
+  PlayerSetupFixture f(PlayerSetupFixture::Mode::Local, 12);
+  f.Load();
+  platform::Input::InjectTouch(0, platform::TouchPhase::Began, {900.0f, 100.0f});
+  f.Frames(1);
+  ASSERT_TRUE(f.Press(cfg::CardButton(1)));
+  f.Frames(3);
+  EXPECT_TRUE(f.screen().isCardPickerOpen);
+  EXPECT_FALSE(f.screen().isPickerInputReady);
+  platform::Input::InjectTouch(0, platform::TouchPhase::Ended, {650.0f, 100.0f});
+  f.Frames(2);
+  EXPECT_TRUE(f.screen().isPickerInputReady);
+  EXPECT_EQ(f.screen().touchStart, (Vector2{650.0f, 100.0f}));
+  f.Seconds(1.0f);
+  EXPECT_EQ(f.screen().cardIndex, 0);  // the opening tap moved nothing
+}
+
+TEST(PlayerSetupPickerTest, AStepOfSpeedThreeTakesAThirdOfASecondAndEnterStopsItMidway) {
+  PlayerSetupFixture f(PlayerSetupFixture::Mode::Local, 12);
+  f.Load();
+  f.Press(cfg::CardButton(1));
+  f.Frames(1);
+  auto& s = f.screen();
+  s.StartCoroutine(s.NextCardsRoutine(3));
+  // Each of the three steps slides for a third of a second (20 frames).
+  f.Frames(1);
+  EXPECT_EQ(s.cardIndex, 1);
+  f.Frames(19);
+  EXPECT_NEAR(f.CardPosition(1).x, kCentre, 0.5f);
+  int frames = 20;
+  while (!(s.cardIndex == 3 && std::abs(f.CardPosition(3).x - kCentre) < 1e-3) && frames < 120) {
+    f.Frames(1);
+    ++frames;
+  }
+  EXPECT_GE(frames, 60);
+  EXPECT_LE(frames, 66);
+  // Enter while a step still slides: the name shown is stored.
+  f.Key(KeyCode::RightArrow);
+  f.Frames(20);
+  EXPECT_EQ(s.cardIndex, 4);
+  EXPECT_GT(f.CardPosition(4).x, kCentre + 1.0f);
+  const std::string shown = PlayerSetupFixture::PickerName();
+  EXPECT_EQ(shown, f.catalog().cardNames[4]);
+  f.Key(KeyCode::KeypadEnter);
+  EXPECT_FALSE(s.isCardPickerOpen);
+  EXPECT_EQ(f.Stored(cfg::kPlayerCardKeys[0]), shown);
+}
+
+TEST(PlayerSetupPickerTest, WithTheNameTextHiddenAStepLeavesTheTexts) {
+  PlayerSetupFixture f(PlayerSetupFixture::Mode::Local, 12);
+  f.Load();
+  f.Press(cfg::CardButton(1));
+  f.Frames(1);
+  f.Child(cfg::kPickerNameText)->SetActive(false);
+  f.Key(KeyCode::RightArrow);
+  f.Seconds(1.2f);
+  EXPECT_NEAR(f.CardPosition(1).x, kCentre, 1e-3);
+  EXPECT_EQ(PlayerSetupFixture::PickerName(), f.catalog().cardNames[0]);
+  EXPECT_EQ(f.Get<platform::Text>(cfg::kPickerCardText)->text(), f.catalog().cardTexts[0]);
+}
+
 TEST(PlayerSetupPickerTest, EscapeGoesBackToTheMenu) {
   PlayerSetupFixture f;
   platform::SceneManager::RegisterScene(std::string(scenes::kMenuSceneName), [] {});

@@ -70,6 +70,40 @@ TEST(PlayerSetupStartTest, TheStoredSetUpIsShown) {
   EXPECT_EQ(s.cardCatalog->cardObjects.size(), kCatalogCardCount);
 }
 
+TEST(PlayerSetupStartTest, TheFirstModeThatIsOnIsSetUp) {
+  {
+    // Local and online both on: the local set-up.
+    PlayerSetupFixture f(PlayerSetupFixture::Mode::Local);
+    f.Store(cfg::kOnlineModeKey, cfg::kModeOnText);
+    f.Load();
+    EXPECT_TRUE(PlayerSetupFixture::ButtonShown(cfg::kLocalModeButton));
+    EXPECT_FALSE(PlayerSetupFixture::ButtonShown(cfg::kOnlineButtons[0]));
+    EXPECT_TRUE(f.screen().hideCardsWhenClosed);
+  }
+  {
+    // None on: only the wiring and the hidden first colour button.
+    PlayerSetupFixture f(PlayerSetupFixture::Mode::None);
+    f.Load();
+    EXPECT_FALSE(f.screen().hideCardsWhenClosed);
+    EXPECT_TRUE(PlayerSetupFixture::ButtonShown(cfg::kLocalModeButton));  // as the scene has it
+    for (std::string_view b : cfg::kSwatchButtons) EXPECT_FALSE(PlayerSetupFixture::ButtonShown(b));
+    EXPECT_FALSE(f.Child(cfg::ColourButton(1))->activeSelf());
+    EXPECT_FALSE(f.Child(cfg::kPickerNameText)->activeSelf());
+  }
+}
+
+TEST(PlayerSetupStartTest, CardsAreSizedFromTheTruncatedFifthOfTheScreen) {
+  PlayerSetupFixture f(PlayerSetupFixture::Mode::CardDeal, 4, 1334, 750);
+  f.Load();
+  ASSERT_TRUE(f.Press(cfg::kCardModeButtons[3]));  // the card reset
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(f.CardSize(i).x, 266.0f, 1e-3);
+    EXPECT_NEAR(f.CardSize(i).y, 266.0f * 1.7140266f, 1e-2);
+    EXPECT_FALSE(f.catalog().cardObjects[static_cast<std::size_t>(i)]->activeSelf());
+  }
+  EXPECT_FALSE(PlayerSetupFixture::ButtonShown(cfg::kBrowseModeButton));
+}
+
 TEST(PlayerSetupStartTest, TwoStoredPlayersLeaveTheThirdRowOutOfUse) {
   for (const char* count : {"", "2"}) {
     PlayerSetupFixture f;
