@@ -262,11 +262,11 @@ platform::IEnumerator PlayerSetupScreen::SpinDrawRoutine() {
     while (cardIndex != target) {
       StepCard(forward ? +1 : -1);
       StartCoroutine(SlideCardsRoutine(cfg::kSpinStepSpeed));
-      const float limit = platform::Time::time() + cfg::kSpinArrivalLimitSeconds;
+      const float limit = platform::Time::unscaledTime() + cfg::kSpinArrivalLimitSeconds;
       for (;;) {
         const float width = CanvasRectOf()->rect().width;
         if (std::abs(CardRect(cardIndex)->anchoredPosition().x - 2.0f * width / 5.0f) <= 2.0f) break;
-        if (platform::Time::time() > limit) {
+        if (platform::Time::unscaledTime() > limit) {
           platform::Debug::LogWarning("The spinning draw went on without its card arriving");
           break;
         }

@@ -447,6 +447,8 @@ void PlayerSetupScreen::RefreshMatchList() {
   Guarded("Match list", [] {
     const Ref<platform::Dropdown> list = Widget<platform::Dropdown>(cfg::kMatchListDropdown);
     const int count = Widget<platform::Dropdown>(cfg::kPlayerCountDropdown)->value();
+    // The list is rebuilt every frame; the entry the player chose stays chosen.
+    const int chosen = list->value();
     list->ClearOptions();
     std::vector<platform::Dropdown::OptionData> options;
     for (int n = 1; n <= cfg::kLobbyEntryCount; ++n) {
@@ -458,6 +460,7 @@ void PlayerSetupScreen::RefreshMatchList() {
       }
     }
     list->AddOptions(options);
+    list->SetValueWithoutNotify(chosen);
     list->RefreshShownValue();
   });
 }

@@ -101,6 +101,7 @@ TEST(PlayerSetupOnlineTest, EachButtonStoresTheProfileAndOneLobbyRequest) {
     f.Frames(1);
     f.TypeName(1, "Ann");
     f.Get<platform::Dropdown>(cfg::kMatchListDropdown)->set_value(2);
+    f.Frames(2);  // the list is rebuilt every frame and keeps the choice
     ASSERT_TRUE(f.Press(cfg::kOnlineButtons[3]));
     EXPECT_EQ(f.Stored(cfg::kJoinRequestKey), cfg::kJoinRequestText);
     EXPECT_EQ(f.Stored(cfg::kJoinEntryKey), "3");

@@ -385,7 +385,7 @@ void PlayerSetupScreen::SetDropdownShown(const std::string& name, bool shown) {
 platform::IEnumerator PlayerSetupScreen::LoadProfileImageRoutine() {
   // The picture is asked for once a frame, for a bounded time: a service
   // that never delivers one leaves the default picture.
-  const float limit = platform::Time::time() + cfg::kProfileImageLimitSeconds;
+  const float limit = platform::Time::unscaledTime() + cfg::kProfileImageLimitSeconds;
   for (;;) {
     const Ref<platform::Texture2D> picture = platform::Social::localUser().image();
     if (picture != nullptr) {
@@ -396,7 +396,7 @@ platform::IEnumerator PlayerSetupScreen::LoadProfileImageRoutine() {
       co_yield nullptr;
       co_return;
     }
-    if (platform::Time::time() > limit) {
+    if (platform::Time::unscaledTime() > limit) {
       platform::Debug::LogWarning("The platform user's picture did not arrive; the profile shows none");
       co_return;
     }
