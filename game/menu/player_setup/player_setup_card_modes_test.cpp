@@ -206,6 +206,7 @@ TEST(PlayerSetupCardModesTest, TheFourCardDrawDealsTwelveDistinctFittingCardsToT
       EXPECT_NEAR(rect->localEulerAngles().y, 0.0f, 1e-3);
     }
     EXPECT_EQ(xs, (std::set<int>{1, 3, 5, 7}));
+    if (player == 1) EXPECT_FALSE(f.Capture("player_setup_four_cards.png").empty());
     dealt.insert(dealt.end(), four.begin(), four.end());
     // The player keeps the third card by tapping it.
     int third = -1;

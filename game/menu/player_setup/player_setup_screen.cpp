@@ -131,7 +131,12 @@ void PlayerSetupScreen::Start() {
     for (std::size_t i = 0; i < cardCatalog->cardObjects.size(); ++i) {
       const Ref<GameObject>& card = cardCatalog->cardObjects[i];
       if (card == nullptr) continue;
-      if (card->GetComponent<platform::RectTransform>() == nullptr) card->AddComponent<platform::RectTransform>();
+      if (card->GetComponent<platform::RectTransform>() == nullptr) {
+        const Ref<platform::RectTransform> rect = card->AddComponent<platform::RectTransform>();
+        rect->set_anchorMin({0.0f, 1.0f});
+        rect->set_anchorMax({0.0f, 1.0f});
+        rect->set_pivot({0.0f, 1.0f});
+      }
       if (card->transform()->parent() == nullptr) card->transform()->SetParent(canvas->transform(), false);
       if (card->GetComponent<platform::Image>() == nullptr) {
         const float hue = static_cast<float>(i % 12) / 12.0f;

@@ -68,6 +68,7 @@ TEST(PlayerSetupStartTest, TheStoredSetUpIsShown) {
   EXPECT_FALSE(f.Child(cfg::kPickerNameText)->activeSelf());
   EXPECT_TRUE(s.hideCardsWhenClosed);
   EXPECT_EQ(s.cardCatalog->cardObjects.size(), kCatalogCardCount);
+  EXPECT_FALSE(f.Capture("player_setup_local.png").empty());
 }
 
 TEST(PlayerSetupStartTest, TheFirstModeThatIsOnIsSetUp) {
