@@ -206,7 +206,9 @@ TEST(PlayerSetupCardModesTest, TheFourCardDrawDealsTwelveDistinctFittingCardsToT
       EXPECT_NEAR(rect->localEulerAngles().y, 0.0f, 1e-3);
     }
     EXPECT_EQ(xs, (std::set<int>{1, 3, 5, 7}));
-    if (player == 1) EXPECT_FALSE(f.Capture("player_setup_four_cards.png").empty());
+    if (player == 1) {
+      EXPECT_FALSE(f.Capture("player_setup_four_cards.png").empty());
+    }
     dealt.insert(dealt.end(), four.begin(), four.end());
     // The player keeps the third card by tapping it.
     int third = -1;
@@ -290,6 +292,39 @@ TEST(PlayerSetupCardModesTest, ThePooledPickRefusesTwinsAndGivesTheFirstPlayerTh
   EXPECT_EQ(CardOfLabel(1), f.catalog().cardNames[0]);
   EXPECT_TRUE(ActiveCards(f).empty());
   ExpectMenuShown(true);
+}
+
+TEST(PlayerSetupCardModesTest, InThePoolAFingerStepsOnlyBeyondAnEighthAndOncePerTouch) {
+  PlayerSetupFixture f(PlayerSetupFixture::Mode::CardDeal, 8);
+  f.Load();
+  ASSERT_TRUE(f.Press(cfg::kCardModeButtons[2]));
+  // A touch that ends without beginning in the wait does not start the pick.
+  platform::Input::InjectTouch(0, platform::TouchPhase::Ended, {10.0f, 10.0f});
+  f.Frames(2);
+  EXPECT_EQ(PlayerSetupFixture::PickerName(), cfg::kPoolStartPrompt);
+  f.Tap({10.0f, 10.0f});
+  f.Seconds(0.5f);
+  auto& s = f.screen();
+  const float y = 300.0f;
+  auto move = [&](float from, float to) {
+    platform::Input::InjectTouch(0, platform::TouchPhase::Began, {from, y});
+    f.Frames(1);
+    platform::Input::InjectTouch(0, platform::TouchPhase::Moved, {to, y});
+    f.Frames(1);
+    platform::Input::InjectTouch(0, platform::TouchPhase::Moved, {to - 300.0f, y});
+    f.Frames(1);
+    platform::Input::InjectTouch(0, platform::TouchPhase::Ended, {to - 300.0f, y});
+    f.Frames(2);
+  };
+  move(600.0f, 475.0f);  // exactly an eighth, then on: one step in all
+  EXPECT_EQ(s.cardIndex, 1);
+  platform::Input::InjectTouch(0, platform::TouchPhase::Began, {600.0f, y});
+  f.Frames(1);
+  platform::Input::InjectTouch(0, platform::TouchPhase::Moved, {475.0f, y});
+  f.Frames(2);
+  EXPECT_EQ(s.cardIndex, 1);  // an eighth is not enough
+  platform::Input::InjectTouch(0, platform::TouchPhase::Ended, {475.0f, y});
+  f.Frames(2);
 }
 
 }  // namespace

@@ -105,6 +105,8 @@ TEST(PlayerSetupOnlineTest, EachButtonStoresTheProfileAndOneLobbyRequest) {
     ASSERT_TRUE(f.Press(cfg::kOnlineButtons[3]));
     EXPECT_EQ(f.Stored(cfg::kJoinRequestKey), cfg::kJoinRequestText);
     EXPECT_EQ(f.Stored(cfg::kJoinEntryKey), "3");
+    // The lobby reads its requests through the second store.
+    EXPECT_EQ(app::ProtectedPrefsCopy::GetString(std::string(cfg::kJoinEntryKey)), "3");
     EXPECT_EQ(f.Stored(cfg::kOnlineNameKey), "Ann");
     EXPECT_EQ(f.Stored(cfg::kOnlinePlayerCountKey), "2");
     EXPECT_EQ(f.Stored(cfg::kOnlineColourKey), "104219250");
