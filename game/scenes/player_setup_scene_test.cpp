@@ -132,5 +132,33 @@ TEST_F(PlayerSetupToMatchTest, AComputerTypeMakesTheSecondSeatTheComputer) {
   EXPECT_EQ(gm->board.players[1].cardName, chosen.card2);
 }
 
+TEST_F(PlayerSetupToMatchTest, ThreePlayersChosenOnTheDropdownArriveInTheMatch) {
+  PlayerSetupFixture f;
+  scenes::RegisterMatchScene();
+  f.Load();
+  // The player-count dropdown opened and its second option chosen.
+  const auto count = f.Get<platform::Dropdown>(cfg::kPlayerCountDropdown);
+  ASSERT_TRUE(platform::EventSystem::Click(count->gameObject()));
+  count->set_value(1);
+  EXPECT_TRUE(f.Get<platform::InputField>(cfg::NameField(3))->enabled());
+  f.TypeName(1, "Ann");
+  f.TypeName(2, "Ben");
+  f.TypeName(3, "Cal");
+  for (int n = 1; n <= 3; ++n) f.Click(cfg::CardToggle(n));  // everybody without a card
+  ASSERT_TRUE(f.Press(cfg::kLocalModeButton));
+  EXPECT_EQ(f.Stored(cfg::kLocalPlayerCountKey), "3");
+  f.Frames(2);
+  const Ref<GameObject> object = GameObject::Find(match::GameMatch::kControllerObjectName);
+  ASSERT_TRUE(object);
+  const Ref<GameManager> gm = object->GetComponent<GameManager>();
+  GameObject::Find(config::kCardPanelObjectName)->GetComponent<PanelFader>()->isHidden = true;
+  gm->BeginMatch(false);
+  for (int i = 0; i < 240 && !gm->setup.firstPromptShown; ++i) platform::Engine::Step();
+  ASSERT_EQ(gm->board.players.size(), 3u);
+  EXPECT_EQ(gm->board.players[2].displayName, "Cal");
+  EXPECT_EQ(gm->board.players[2].colour,
+            platform::Color(255.0f / 255.0f, 174.0f / 255.0f, 136.0f / 255.0f, 1.0f));
+}
+
 }  // namespace
 }  // namespace game
