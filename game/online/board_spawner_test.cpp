@@ -313,3 +313,30 @@ TEST(BoardSpawnerTwoDeviceTest, TheWindDownLeavesTheClientAtOnceAndTheHostOnceAl
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// What the analysis board looks like through the board camera once a
+// position is typed: towers, a dome and the red and green pieces.
+TEST(BoardSpawnerViewTest, ATypedPositionIsDrawnOnTheBoard) {
+  BoardSpawnerFixture f;
+  f.fx.BuildBoard();
+  f.Type({{"1", "2", "3", "4", "0"}, {"0", "a", "0", "w", "0"}, {"5", "0", "b", "0", "7"}, {"0", "x", "0", "c", "0"},
+          {"0", "0", "6", "0", "0"}});
+  const std::string png = f.fx.CaptureFrame("board_spawner_position.png");
+  ASSERT_FALSE(png.empty());
+  // The five typed workers stand on the board, in view of the board camera.
+  const auto camera = platform::Camera::main();
+  for (const std::size_t piece : {0u, 1u, 2u, 4u, 5u}) {
+    const Vector3 p = camera->WorldToViewportPoint(f.spawner->pieces[piece]->transform()->position());
+    EXPECT_GT(p.z, 0.0f);
+    EXPECT_GT(p.x, 0.0f);
+    EXPECT_LT(p.x, 1.0f);
+    EXPECT_GT(p.y, 0.0f);
+    EXPECT_LT(p.y, 1.0f);
+  }
+}
+
+}  // namespace
+}  // namespace game

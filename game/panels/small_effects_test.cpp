@@ -173,6 +173,26 @@ TEST_F(SmallEffectsTest, ParticlesAreDimmedAfterASecond) {
   EXPECT_EQ(ps->main().startColor().colorMin, (platform::Color{1, 1, 1, 0.2f}));
 }
 
+TEST_F(SmallEffectsTest, TheHoverSpinSinksAndRisesOneUnitPerHalfTurn) {
+  auto go = GameObject::New("Gem");
+  go->transform()->set_position({0, 2, 0});
+  go->AddComponent<HoverSpin>();
+  float lowest = 10, highest = -10;
+  while (elapsed < 6.5f) {
+    RunTo(elapsed + 0.01f);
+    lowest = std::min(lowest, go->transform()->position().y);
+    highest = std::max(highest, go->transform()->position().y);
+    if (std::abs(elapsed - 3.02f) < 0.005f) {
+      // The first half turn is done; the second has just begun.
+      EXPECT_NEAR(go->transform()->position().y, 1.0f, 0.01f);
+      EXPECT_NEAR(go->transform()->localEulerAngles().y, 180.0f, 2.0f);
+    }
+  }
+  EXPECT_NEAR(lowest, 1.0f, 1e-3f);
+  EXPECT_NEAR(highest, 2.0f, 1e-3f);
+  EXPECT_LT(go->transform()->position().y, 2.0f);  // sinking again in its second cycle
+}
+
 TEST(NamedConstantTest, ThreeLevelSymbolsValuedOneToThreeAndTwoSpareNumbers) {
   const auto members = NamedConstant::Members();
   ASSERT_EQ(members.size(), 3u);
