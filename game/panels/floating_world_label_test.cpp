@@ -62,7 +62,7 @@ TEST_F(FloatingWorldLabelTest, PopsInFollowsTheWorkerAndGoesAwayWhenDismissed) {
   EXPECT_NEAR(object->transform()->position().y, Expected().y, 1e-2f);
   EXPECT_NE(object->transform()->position().x, at.x);
 
-  label->Dismiss();
+  label->Show();
   elapsed = 0.0f;
   RunTo(0.5f);  // shrunk, faded
   EXPECT_NEAR(object->transform()->localScale().x, 0.0f, 1e-3f);
