@@ -10,6 +10,7 @@
 #include "game/menu/match_setup/setup_list_item.h"
 #include "game/panels/panel_fader.h"
 #include "game/records/card_catalog.h"
+#include "classlib/text.h"
 #include "game/records/card_table.h"
 #include "game/testing/localized_screen_builder_stand_in.h"
 #include "game/testing/online_menu_panel_stand_in.h"
@@ -26,6 +27,8 @@ using platform::GameObject;
 using platform::Ref;
 
 namespace {
+
+constexpr float kCanvasScale = 0.4f;
 
 std::string S(std::string_view text) { return std::string(text); }
 
@@ -71,7 +74,12 @@ void RegisterPrefabs() {
   platform::Resources::RegisterPrefab(S(cfg::kListItemPrefab), [] {
     auto item = GameObject::NewUI("ListItem");
     item->set_tag(S(cfg::kListItemTag));
-    item->GetComponent<platform::RectTransform>()->set_sizeDelta({cfg::kItemWidth, cfg::kItemHeight});
+    // Anchored at the content's top-left corner: the anchored position is
+    // the local one moved right by half the content's width.
+    const Ref<platform::RectTransform> rect = item->GetComponent<platform::RectTransform>();
+    rect->set_sizeDelta({cfg::kItemWidth, cfg::kItemHeight});
+    rect->set_anchorMin({0.0f, 1.0f});
+    rect->set_anchorMax({0.0f, 1.0f});
     item->AddComponent<platform::Image>();
     auto blink = item->AddComponent<platform::CanvasGroup>();
     auto frame = UI(item, "Frame", {cfg::kItemWidth, cfg::kItemHeight})->AddComponent<platform::Image>();
@@ -136,7 +144,7 @@ void FillEntries(SetupEntryList& list) {
   for (const CardRow& row : kCardRows) {
     SetupEntry e;
     e.name = S(row.name);
-    e.textA = e.textB = e.name;
+    e.textA = e.textB = classlib::ToUpperInvariant(e.name);
     e.order = row.index;
     e.cardText = S(CatalogCardText(row.index));
     const bool special = CardCatalog::IsSpecialCard(e.name);
@@ -272,62 +280,71 @@ void BuildMatchSetupScene() {
   auto screen = cameraObject->AddComponent<MatchSetupScreen>();
   screen->entryList = entries;
 
-  auto canvas = UI(nullptr, cfg::kCanvasName, {2560, 1440});
+  // The canvas fills the 1920 by 1080 screen: content units at 0.4 of a
+  // pixel around the screen's centre.
+  auto canvas = UI(nullptr, cfg::kCanvasName, {4800, 2700}, {960, 540, 0});
+  canvas->transform()->set_localScale({kCanvasScale, kCanvasScale, 1.0f});
   canvas->AddComponent<platform::Canvas>();
   // The two pages, side by side, above the list.
-  auto intro = UI(canvas, cfg::kIntroPanel, {5120, 900}, {0, 2600, 0});
+  auto intro = UI(canvas, cfg::kIntroPanel, {5120, 900}, {0, 800, 0});
   intro->AddComponent<platform::CanvasGroup>();
   screen->introPanel = intro;
   BuildPage(*screen, intro, 0);
   BuildPage(*screen, intro, 1);
   // The list panel: search, featured row, grid, buttons.
-  auto panel = UI(canvas, kSetupPanel, {2560, 1440});
+  auto panel = UI(canvas, kSetupPanel, {4800, 2700});
   screen->screenGroup = panel->AddComponent<platform::CanvasGroup>();
-  auto search = UI(panel, cfg::kSearchField, {800, 100}, {0, 1800, 0});
+  auto search = UI(panel, cfg::kSearchField, {700, 100}, {1700, -100, 0});
   search->AddComponent<platform::Image>();
   screen->searchField = search->AddComponent<platform::InputField>();
-  UI(panel, cfg::kFeaturedParent, {1260, 480}, {0, 1500, 0});
-  auto grid = UI(panel, cfg::kGridRoot, {cfg::kContentWidth, 0}, {0, 0, 0});
+  auto grid = UI(panel, cfg::kGridRoot, {cfg::kContentWidth, 0}, {0, -100, 0});
+  grid->GetComponent<platform::RectTransform>()->set_pivot({0.5f, 1.0f});
+  UI(grid, cfg::kFeaturedParent, {1260, 440}, {0, -240, 0});
   screen->gridRoot = grid;
-  auto pageSwitch = TextButton(panel, cfg::kPageSwitchButton, {900, 2000, 0});
+  auto pageSwitch = TextButton(panel, cfg::kPageSwitchButton, {1900, 300, 0});
   pageSwitch->onClick().AddListener(screen.get(), &MatchSetupScreen::SwitchPage);
-  auto confirm = TextButton(panel, cfg::kConfirmButton, {900, 1800, 0});
+  auto confirm = TextButton(panel, cfg::kConfirmButton, {1900, 100, 0});
   confirm->onClick().AddListener(screen.get(), &MatchSetupScreen::ConfirmSetup);
-  auto back = TextButton(panel, kSetupBackButton, {-900, 2000, 0});
+  auto back = TextButton(panel, kSetupBackButton, {-2000, 300, 0});
   back->onClick().AddListener(screen.get(), &MatchSetupScreen::GoBack);
-  auto achievements = TextButton(panel, kSetupAchievementsButton, {-900, 1800, 0});
+  auto achievements = TextButton(panel, kSetupAchievementsButton, {-2000, 130, 0});
   achievements->onClick().AddListener(screen.get(), &MatchSetupScreen::ShowAchievements);
-  UI(panel, cfg::kMenuModeObjectA, {10, 10}, {-1200, 2200, 0});
-  UI(panel, cfg::kMenuModeObjectB, {10, 10}, {-1180, 2200, 0});
-  auto notice = UI(panel, cfg::kNoticeObject, {800, 80}, {0, 2200, 0});
+  UI(panel, cfg::kMenuModeObjectA, {10, 10}, {-2300, 1300, 0});
+  UI(panel, cfg::kMenuModeObjectB, {10, 10}, {-2280, 1300, 0});
+  auto notice = UI(panel, cfg::kNoticeObject, {800, 80}, {0, 250, 0});
   Label(notice, "Text");
-  UI(panel, cfg::kPointerAnchor, {10, 10}, {0, 1600, 0});
-  BuildTypeSelector(panel, kPlayerOneTypeSelector, 1, {-600, 2300, 0});
-  BuildTypeSelector(panel, kPlayerTwoTypeSelector, 2, {600, 2300, 0});
+  UI(panel, cfg::kPointerAnchor, {10, 10}, {0, 300, 0});
+  BuildTypeSelector(panel, kPlayerOneTypeSelector, 1, {-1700, -350, 0});
+  BuildTypeSelector(panel, kPlayerTwoTypeSelector, 2, {-1700, -600, 0});
   // The card panel that presents the pair.
-  auto cardPanelObject = UI(canvas, kSetupCardPanel, {1600, 900}, {0, 4000, 0});
+  auto cardPanelObject = UI(canvas, kSetupCardPanel, {1600, 900}, {0, 0, 0});
   cardPanelObject->AddComponent<platform::CanvasGroup>();
   auto cardPanel = cardPanelObject->AddComponent<PanelFader>();
   cardPanel->cardList = entries;
   cardPanel->firstImage = UI(cardPanelObject, "FirstCard", {300, 450}, {-400, 0, 0})->AddComponent<platform::Image>();
   cardPanel->secondImage = UI(cardPanelObject, "SecondCard", {300, 450}, {400, 0, 0})->AddComponent<platform::Image>();
+  cardPanel->firstImage->set_raycastTarget(false);
+  cardPanel->secondImage->set_raycastTarget(false);
   cardPanel->firstTextLabel = Label(cardPanelObject, "FirstText", {-400, -300, 0});
   cardPanel->secondTextLabel = Label(cardPanelObject, "SecondText", {400, -300, 0});
   cardPanel->firstNameLabel = Label(cardPanelObject, "FirstName", {-400, 300, 0});
   cardPanel->secondNameLabel = Label(cardPanelObject, "SecondName", {400, 300, 0});
   screen->cardPanel = cardPanel;
   // Covers, popups, the video.
-  auto fade = UI(canvas, kFadeCover, {2560, 1440}, {0, 0, 0});
+  auto fade = UI(canvas, kFadeCover, {4800, 2700}, {0, 0, 0});
+  auto cover = fade->AddComponent<platform::Image>();
+  cover->set_color(platform::Color::black());
+  cover->set_raycastTarget(false);
   screen->fadeGroup = fade->AddComponent<platform::CanvasGroup>();
-  auto popupParent = UI(canvas, kPopupParent, {2560, 1440});
+  auto popupParent = UI(canvas, kPopupParent, {4800, 2700});
   popupParent->AddComponent<platform::CanvasGroup>();
   screen->popupParent = popupParent;
-  auto restore = UI(canvas, kModeRestoreObject, {10, 10}, {0, 5000, 0});
+  auto restore = UI(canvas, kModeRestoreObject, {10, 10}, {0, 1300, 0});
   restore->AddComponent<platform::CanvasGroup>();
   screen->modeRestoreObject = restore;
-  auto videoFrame = UI(canvas, cfg::kVideoFrame, {1920, 1080}, {0, 6000, 0});
+  auto videoFrame = UI(canvas, cfg::kVideoFrame, {1920, 1080}, {0, 0, 0});
   UI(videoFrame, cfg::kVideoFrameChild, {1920, 1080})->AddComponent<platform::CanvasGroup>()->set_alpha(0.0f);
-  UI(canvas, cfg::kVideoPlayer, {10, 10}, {0, 7000, 0})->AddComponent<platform::VideoStreamPlayer>();
+  UI(canvas, cfg::kVideoPlayer, {10, 10}, {2300, 1300, 0})->AddComponent<platform::VideoStreamPlayer>();
   auto mark = [](platform::Color c) { return platform::Sprite::Create(Plain(4, 4, c), {0, 0, 4, 4}, {0.5f, 0.5f}); };
   screen->markAOnPicture = mark({1, 0.85f, 0.2f, 1});
   screen->markBOnPicture = mark({0.2f, 0.85f, 1, 1});

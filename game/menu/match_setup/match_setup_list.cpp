@@ -229,6 +229,14 @@ void MatchSetupScreen::PrepareChoices() {
     }
   }
   ShowCaptions();
+  // Without a random start nothing would bring the list panel in: it fades
+  // in the same way after the opening zoom, so that the list can be used.
+  if (screenGroup != nullptr && !LeanTween::isTweening(screenGroup->gameObject()) && screenGroup->alpha() < 1.0f) {
+    LeanTween::alphaCanvas(screenGroup, 1.0f, 0.25f).setDelay(1.0f);
+    LeanTween::delayedCall(1.0f, [self = Ref<MatchSetupScreen>(this)] {
+      if (self != nullptr) self->UnblockSetupPanel();
+    });
+  }
   if (mode == cfg::kFirstLocalMode) ConfirmSetup();
 }
 
