@@ -75,15 +75,18 @@ TEST_F(MatchSetupDrawsTest, TheEntryDrawTakesAnAdmittedFirstCardAndASecondItDoes
   }
 }
 
-TEST_F(MatchSetupDrawsTest, APairedDrawGivesTheRulesPairInTradedPlaces) {
+TEST_F(MatchSetupDrawsTest, APairedDrawGivesARulesPairThatTheListHoldsCardsFor) {
   Open(cfg::kMainMenuMode);
   Store(cfg::kPairedDrawKey, cfg::kGroupOnText);
-  Store(cfg::kFirstCardKey, "");
-  screen().PickRandomCards();
-  const std::string first = Stored(cfg::kFirstCardKey), second = Stored(cfg::kSecondCardKey);
-  ASSERT_FALSE(first.empty());
-  ASSERT_FALSE(second.empty());
-  EXPECT_NE(first, second);
+  for (int run = 0; run < 20; ++run) {
+    Store(cfg::kFirstCardKey, "");
+    screen().PickRandomCards();
+    const std::string first = Stored(cfg::kFirstCardKey), second = Stored(cfg::kSecondCardKey);
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, second);
+    EXPECT_NE(entries().IndexOf(first), -1) << first;
+    EXPECT_NE(entries().IndexOf(second), -1) << second;
+  }
 }
 
 TEST_F(MatchSetupDrawsTest, TheGroupOfferStopsShortWhenTooFewCardsQualify) {
@@ -205,6 +208,45 @@ TEST_F(MatchSetupDrawsTest, InTheSecondLocalModeThePageSwitchWaitsForPlayerOnesC
   platform::Engine::Step(kFrame);  // the next frame enables it
   EXPECT_TRUE(interactable(cfg::kPageSwitchButton));
   EXPECT_EQ(Shown("ConfirmButton/Caption"), cfg::kTextsA.titleModeC);
+}
+
+TEST_F(MatchSetupDrawsTest, TheFirstLocalModeDrawsAPairShowsItAndConfirmsWithoutATap) {
+  Store(cfg::kPairedDrawKey, cfg::kGroupOnText);
+  Open(cfg::kFirstLocalMode);
+  // The rules' pair is stored in traded places and each page shows the card
+  // stored under the other player's key, which the label step then stores
+  // under its own: page two shows (and stores) what was drawn for player one.
+  const std::string first = Stored(cfg::kFirstCardKey), second = Stored(cfg::kSecondCardKey);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(Shown(cfg::kPlayerOneNameLabel), first);
+  EXPECT_EQ(Shown(cfg::kPlayerTwoNameLabel), second);
+  EXPECT_EQ(screen().confirmButton->transform()->GetChild(0)->GetComponent<platform::Text>()->text(),
+            cfg::kTextsA.titleModeB);
+  // The confirmation hid the list panel at once.
+  EXPECT_FALSE(screen().screenGroup->gameObject()->activeSelf());
+  EXPECT_FALSE(GameObject::Find(cfg::kMenuModeObjectA));
+  // Confirmed at once: the local match scene follows the 3 s presentation.
+  StepSeconds(2.9f);
+  EXPECT_EQ(platform::SceneManager::GetActiveScene().name, scenes::kMatchSetupSceneName);
+  Store(cfg::kNetworkResetKey, "untouched");
+  StepSeconds(0.3f);
+  EXPECT_EQ(platform::SceneManager::GetActiveScene().name, cfg::kLocalMatchScene);
+  EXPECT_EQ(Stored(cfg::kNetworkResetKey), "untouched");  // a local mode writes no reset request
+}
+
+TEST_F(MatchSetupDrawsTest, TheGuidedStartLeavesBothPagesEmptyAndTheButtonsLocked) {
+  Store(cfg::kGuidedKey, cfg::kOnText);
+  Open(cfg::kMainMenuMode);
+  EXPECT_FALSE(screen().hasFeaturedRow);
+  EXPECT_EQ(screen().playerOneChoice, -1);
+  EXPECT_EQ(Shown(cfg::kPlayerOneNameLabel), "");
+  EXPECT_EQ(Shown(cfg::kPlayerTwoNameLabel), "");
+  // Only the blank entry would be listed; the scene's cards hold none.
+  EXPECT_TRUE(screen().itemObjects.empty());
+  platform::Engine::Step(kFrame);
+  EXPECT_FALSE(GameObject::Find(cfg::kPageSwitchButton)->GetComponent<platform::Button>()->interactable());
+  EXPECT_FALSE(GameObject::Find(cfg::kConfirmButton)->GetComponent<platform::Button>()->interactable());
 }
 
 }  // namespace

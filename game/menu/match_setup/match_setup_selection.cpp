@@ -22,6 +22,8 @@ using platform::Ref;
 
 namespace {
 
+constexpr int kPairedDrawAttempts = 20;
+
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 void ShowFrame(const Ref<GameObject>& item, const Ref<platform::Sprite>& frame) {
@@ -50,12 +52,22 @@ void MatchSetupScreen::PickRandomCards() {
   const std::string filter = S(cfg::kFilterOpen) + selection.substr(0, selection.size() - 1) + S(cfg::kFilterClose);
   if (Stored(cfg::kPairedDrawKey) == cfg::kGroupOnText) {
     platform::Debug::Log("set-up screen: paired draw " + filter);
+    // The rules may pair powers that this list has no card for; such a pair
+    // is drawn again, a bounded number of times, so that both pages can
+    // show their card.
     match::GameMatch match;
     std::vector<std::string> pair;
-    try {
-      pair = match.PickRandomPowerPair(filter, platform::Random::Range(0, 2147483647), 0.0, 0.15);
-    } catch (const std::exception& error) {
-      platform::Debug::LogError(std::string("set-up screen: the paired draw failed: ") + error.what());
+    for (int attempt = 0; attempt < kPairedDrawAttempts; ++attempt) {
+      try {
+        pair = match.PickRandomPowerPair(filter, platform::Random::Range(0, 2147483647), 0.0, 0.15);
+      } catch (const std::exception& error) {
+        platform::Debug::LogError(std::string("set-up screen: the paired draw failed: ") + error.what());
+        pair.clear();
+      }
+      if (pair.size() < 2) return;
+      if (entryList->IndexOf(pair[0]) != -1 && entryList->IndexOf(pair[1]) != -1) break;
+      platform::Debug::LogWarning("set-up screen: no card for the pair " + pair[0] + " / " + pair[1]);
+      pair.clear();
     }
     if (pair.size() < 2) return;
     platform::Debug::Log("set-up screen: paired first " + pair[0]);

@@ -67,6 +67,8 @@ TEST_F(MatchSetupWidgetsTest, TheFeaturedPanelsButtonsChooseTheCardOpenItsDetail
   StepSeconds(1.3f);
   const Ref<FeaturedCardPanel> panel = Featured();
   ASSERT_TRUE(panel);
+  // Player two's first card is another one than the week's.
+  if (screen().playerTwoChoice == IndexOf(panel->cardName)) screen().playerTwoChoice = 0;
   // The info button before the card is chosen chooses it.
   EXPECT_EQ(panel->rememberedIndex, -1);
   panel->ShowInfo();
