@@ -279,9 +279,15 @@ TEST_F(MatchSetupScreenTest, ConfirmingPresentsThePairAndLoadsTheMatchThreeSecon
 TEST_F(MatchSetupScreenTest, TheBackKeyLeavesForTheMenuOrTheCardDetail) {
   platform::SceneManager::RegisterScene(std::string(cfg::kMenuScene), [] {});
   OpenMainMenu();
-  platform::Input::InjectKeyDown(platform::KeyCode::Escape);
+  platform::Input::InjectKeyPress(platform::KeyCode::Escape);
   platform::Engine::RunFrames(2, kFrame);
   EXPECT_EQ(platform::SceneManager::GetActiveScene().name, cfg::kMenuScene);
+  platform::SceneManager::RegisterScene(std::string(cfg::kCardDetailScene), [] {});
+  Open(cfg::kCardDetailMode);
+  EXPECT_FALSE(screen().playerTwoVideoButton->enabled());
+  platform::Input::InjectKeyPress(platform::KeyCode::Escape);
+  platform::Engine::RunFrames(2, kFrame);
+  EXPECT_EQ(platform::SceneManager::GetActiveScene().name, cfg::kCardDetailScene);
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 #include "game/menu/match_setup/setup_entry.h"
 #include "game/menu/match_setup/setup_list_item.h"
 #include "game/scenes/match_setup_scene.h"
+#include "game/controller/shared_texts.h"
+#include "game/testing/local_host_relay.h"
 #include "game/testing/localized_screen_builder_stand_in.h"
+#include "game/testing/relay_trace.h"
 #include "game/testing/match_setup_fixture.h"
 #include "platform/core/core.h"
 #include "platform/render/render.h"
@@ -178,7 +181,7 @@ TEST_F(MatchSetupWidgetsTest, TheVideoButtonPlaysTheCardsVideoAndTheBackKeyClose
   EXPECT_EQ(player->url(), std::string(cfg::kVideoBaseAddress) + "hare.mp4");
   EXPECT_EQ(GameObject::Find(cfg::kVideoFrame)->transform()->Find(cfg::kVideoFrameChild)->GetComponent<platform::CanvasGroup>()->alpha(), 1.0f);
   // The back key closes the video and keeps the scene.
-  platform::Input::InjectKeyDown(platform::KeyCode::Escape);
+  platform::Input::InjectKeyPress(platform::KeyCode::Escape);
   StepSeconds(0.4f);
   EXPECT_FALSE(screen().videoOpen);
   EXPECT_FALSE(player->isPlaying());
@@ -241,6 +244,27 @@ TEST_F(MatchSetupWidgetsTest, OnlineTheConfirmButtonWaitsForBothPlayersAndNoVide
   StepSeconds(1.3f);
   Press(cfg::kConfirmButton);
   StepSeconds(3.5f);
+  EXPECT_EQ(platform::SceneManager::GetActiveScene().name, scenes::kMatchSetupSceneName);
+}
+
+TEST_F(MatchSetupWidgetsTest, OnlineTheConfirmationSendsTheCardNoticeAtOnceAndLoadsNothing) {
+  Store(config::kNetworkRoleKey, config::kHostRole);
+  Open(cfg::kOnlineMode);
+  const Ref<NetworkRelay> relay = StartLocalHostRelay();
+  ASSERT_TRUE(relay);
+  // Both pages show the list's first card; a public match: nobody is drawn.
+  const std::string shown = Shown(cfg::kPlayerOneNameLabel);
+  ASSERT_FALSE(shown.empty());
+  screen().ConfirmSetup();
+  const auto notices = testing::RelayCommandArgs<relay::args::ShowVariantNotice>(*relay, "ShowVariantNotice");
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(std::get<0>(notices[0]), classlib::ToUpperInvariant(entries().entries[0].name));
+  EXPECT_EQ(std::get<1>(notices[0]), classlib::ToUpperInvariant(entries().entries[0].name));
+  EXPECT_FALSE(std::get<2>(notices[0]));
+  EXPECT_FALSE(std::get<3>(notices[0]));
+  // No presentation: the pages stay where they are, and no scene is loaded.
+  StepSeconds(3.5f);
+  EXPECT_NEAR(screen().introPanel->transform()->localPosition().x, 0.0f, 1e-3f);
   EXPECT_EQ(platform::SceneManager::GetActiveScene().name, scenes::kMatchSetupSceneName);
 }
 
