@@ -299,7 +299,11 @@ void BuildMatchSetupScene() {
   screen->searchField = search->AddComponent<platform::InputField>();
   auto grid = UI(panel, cfg::kGridRoot, {cfg::kContentWidth, 0}, {0, -100, 0});
   grid->GetComponent<platform::RectTransform>()->set_pivot({0.5f, 1.0f});
-  UI(grid, cfg::kFeaturedParent, {1260, 440}, {0, -240, 0});
+  // The featured row hangs from the content's top edge.
+  auto featuredRow = UI(grid, cfg::kFeaturedParent, {1260, 440});
+  featuredRow->GetComponent<platform::RectTransform>()->set_anchorMin({0.5f, 1.0f});
+  featuredRow->GetComponent<platform::RectTransform>()->set_anchorMax({0.5f, 1.0f});
+  featuredRow->transform()->set_localPosition({0, -240, 0});
   screen->gridRoot = grid;
   auto pageSwitch = TextButton(panel, cfg::kPageSwitchButton, {1900, 300, 0});
   pageSwitch->onClick().AddListener(screen.get(), &MatchSetupScreen::SwitchPage);

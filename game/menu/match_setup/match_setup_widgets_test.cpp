@@ -53,7 +53,11 @@ TEST_F(MatchSetupWidgetsTest, TheFeaturedCardIsTheWeeksCardWithItsCountdown) {
   ASSERT_GT(count, 11);
   EXPECT_EQ(Stored(cfg::kFeaturedCardKey), counted[10]);
   EXPECT_EQ(panel->cardName, counted[10]);
-  EXPECT_EQ(panel->countdownText->text(), "3d 14h");  // 6 - 80 mod 7 days, 24 - 10 hours
+  EXPECT_EQ(panel->countdownText->text(), "3d 14h");
+  // The panel stands in the row above the list, whatever the list's length.
+  const Ref<GameObject> row = GameObject::Find(cfg::kFeaturedParent);
+  EXPECT_EQ(panel->transform()->parent()->gameObject(), row);
+  EXPECT_NEAR(row->transform()->position().y - screen().gridRoot->transform()->position().y, -240.0f * 0.4f, 1e-3f);  // 6 - 80 mod 7 days, 24 - 10 hours
   // The countdown's edges: the first day of a block at midnight, its last at 23 o'clock.
   EXPECT_EQ(panel->Countdown(77, 0), "6d 24h");
   EXPECT_EQ(panel->Countdown(76, 23), "1h");
