@@ -247,7 +247,7 @@ platform::IEnumerator BoardEffects::ShowFloatingLabelOver(GameObjectRef target, 
 
 platform::IEnumerator BoardEffects::DismissAllFloatingLabels() {
   RecordEffect("DismissAllFloatingLabels");
-  for (const Ref<FloatingWorldLabel>& label : Object::FindObjectsOfType<FloatingWorldLabel>()) label->Dismiss();
+  for (const Ref<FloatingWorldLabel>& label : Object::FindObjectsOfType<FloatingWorldLabel>()) label->Show();
   co_yield nullptr;
 }
 

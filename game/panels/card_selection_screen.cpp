@@ -12,7 +12,7 @@
 #include "game/controller/shared_texts.h"
 #include "game/panels/title_panels_config.h"
 #include "game/scenes/scene_names.h"
-#include "game/testing/setup_entry_list_stand_in.h"
+#include "game/menu/match_setup/setup_entry.h"
 #include "match/game_match.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/debug.h"
@@ -48,7 +48,7 @@ void StoreCards(const std::string& first, const std::string& second) {
 
 bool Eligible(const SetupEntry& e) {
   if (e.name == cfg::kReservedName) return false;
-  if (e.fourthGroup) return GroupOn(3);
+  if (e.flagged) return GroupOn(3);
   for (std::size_t k = 0; k < cfg::kGroupTexts.size(); ++k)
     if (e.group == cfg::kGroupTexts[k] && GroupOn(k)) return true;
   return false;
@@ -150,7 +150,7 @@ void CardSelectionScreen::PickRandomCards() {
   app::ProtectedPrefs::SetString(S(config::kCardKeyFirst), firstEntry.name);
 
   std::vector<std::string> candidates;
-  const std::vector<std::string>& excluded = firstEntry.exclusions;
+  const std::vector<std::string>& excluded = firstEntry.excludedPartners;
   for (std::size_t i : eligible) {
     const std::string& name = (*entries)[i].name;
     if (std::find(excluded.begin(), excluded.end(), name) != excluded.end()) continue;
@@ -194,8 +194,8 @@ void CardSelectionScreen::FillSlot(int slot, const SetupEntry& entry) {
   const Ref<platform::Text>& title = slot == 0 ? firstTitle : secondTitle;
   const Ref<platform::Text>& description = slot == 0 ? firstDescription : secondDescription;
   const Ref<platform::GameObject>& videoButton = slot == 0 ? firstVideoButton : secondVideoButton;
-  if (picture != nullptr && entry.picture != nullptr) {
-    const Ref<platform::Texture2D>& t = entry.picture;
+  if (picture != nullptr && entry.badgeTexture != nullptr) {
+    const Ref<platform::Texture2D>& t = entry.badgeTexture;
     picture->set_overrideSprite(platform::Sprite::Create(
         t, platform::Rect(0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())), {0.5f, 0.5f}));
   }
@@ -203,9 +203,9 @@ void CardSelectionScreen::FillSlot(int slot, const SetupEntry& entry) {
   const std::string& language = app::Localization::CurrentLanguage();
   std::string text;
   if (language == board_config::kFirstLanguage) {
-    text = classlib::ToUpperInvariant(entry.firstLanguageText);
+    text = classlib::ToUpperInvariant(entry.textA);
   } else if (language == board_config::kSecondLanguage) {
-    text = classlib::ToUpperInvariant(entry.secondLanguageText);
+    text = classlib::ToUpperInvariant(entry.textB);
   }
   if (description != nullptr) {
     description->set_text(text);
@@ -213,7 +213,7 @@ void CardSelectionScreen::FillSlot(int slot, const SetupEntry& entry) {
       if (const Ref<platform::Text> child = description->transform()->GetChild(0)->GetComponent<platform::Text>())
         child->set_text(text);
   }
-  if (entry.videoPath.empty() && videoButton != nullptr) videoButton->SetActive(false);
+  if (entry.videoAddress.empty() && videoButton != nullptr) videoButton->SetActive(false);
 }
 
 void CardSelectionScreen::PlayCardVideo(int which) {
@@ -228,7 +228,7 @@ void CardSelectionScreen::PlayCardVideo(int which) {
     const std::string& wanted = which == 0 ? firstCardName : secondCardName;
     for (const SetupEntry& entry : entryList->entries) {
       if (classlib::ToUpperInvariant(entry.name) == wanted) {
-        path = entry.videoPath;
+        path = entry.videoAddress;
         break;
       }
     }

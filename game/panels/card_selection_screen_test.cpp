@@ -15,7 +15,7 @@
 #include "game/panels/title_panels_config.h"
 #include "game/panels/video_panel.h"
 #include "game/scenes/scene_names.h"
-#include "game/testing/setup_entry_list_stand_in.h"
+#include "game/menu/match_setup/setup_entry.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/engine.h"
@@ -53,8 +53,8 @@ class CardSelectionScreenTest : public ::testing::Test {
     SetupEntry e;
     e.name = std::move(name);
     e.group = std::move(group);
-    e.exclusions = std::move(exclusions);
-    e.fourthGroup = fourth;
+    e.excludedPartners = std::move(exclusions);
+    e.flagged = fourth;
     return e;
   }
   static void Groups(std::array<bool, 5> on) {
@@ -164,10 +164,10 @@ TEST_F(CardSelectionScreenTest, ThePairDrawStoresABalancedPairFromTheFilter) {
 
 TEST_F(CardSelectionScreenTest, TheSlotsShowTheStoredCardsInTheCurrentLanguage) {
   list->entries[0].title = "Quick Hare";
-  list->entries[0].firstLanguageText = "Runs far.";
-  list->entries[0].secondLanguageText = "Rennt weit.";
-  list->entries[0].picture = platform::Texture2D::New(8, 6);
-  list->entries[0].videoPath = "hare.mp4";
+  list->entries[0].textA = "Runs far.";
+  list->entries[0].textB = "Rennt weit.";
+  list->entries[0].badgeTexture = platform::Texture2D::New(8, 6);
+  list->entries[0].videoAddress = "hare.mp4";
   list->entries[2].title = "Gull";
   app::ProtectedPrefs::SetString(std::string(config::kCardKeyFirst), "hare");
   app::ProtectedPrefs::SetString(std::string(config::kCardKeySecond), "GULL");
@@ -214,7 +214,7 @@ TEST_F(CardSelectionScreenTest, ACardVideoPlaysFromTheBaseAddressAndTheCloseEven
     app::MessageHub::RegisterPrefab();
     list = GameObject::New("Entries")->AddComponent<SetupEntryList>();
     list->entries = {Entry("Hare", "Classic")};
-    list->entries[0].videoPath = c.path;
+    list->entries[0].videoAddress = c.path;
     screen = GameObject::New("CardSelection")->AddComponent<CardSelectionScreen>();
     screen->entryList = list;
     player = GameObject::New(std::string(vc::kPlayerObjectName))->AddComponent<platform::VideoStreamPlayer>();

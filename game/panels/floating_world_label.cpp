@@ -23,7 +23,8 @@ FloatingWorldLabel::FloatingWorldLabel() {
 }
 
 void FloatingWorldLabel::Awake() {
-  if (auto group = GetComponent<platform::CanvasGroup>()) group->set_alpha(0.0f);
+  group = GetComponent<platform::CanvasGroup>();
+  if (group != nullptr) group->set_alpha(0.0f);
   transform()->set_localScale(Vector3::zero());
 }
 
@@ -37,18 +38,19 @@ void FloatingWorldLabel::Update() {
 void FloatingWorldLabel::Present(platform::Ref<platform::GameObject> followed, int shownValue) {
   target = std::move(followed);
   value = shownValue;
-  if (auto group = GetComponent<platform::CanvasGroup>()) LeanTween::alphaCanvas(group, 1.0f, 0.5f);
+  if (group != nullptr) LeanTween::alphaCanvas(group, 1.0f, 0.5f);
   LeanTween::scale(gameObject(), {cfg::kShownScale, cfg::kShownScale, cfg::kShownScale}, 0.5f).setEaseOutBack();
 }
 
-void FloatingWorldLabel::Dismiss() { StartCoroutine(std::string(cfg::kDismissRoutineName)); }
+void FloatingWorldLabel::Show() { StartCoroutine(std::string(cfg::kDismissRoutineName)); }
 
 platform::IEnumerator FloatingWorldLabel::DismissRoutine() {
   LeanTween::scale(gameObject(), Vector3::zero(), 0.5f).setEaseInBack();
   co_yield platform::WaitForSeconds(0.25f);
-  if (auto group = GetComponent<platform::CanvasGroup>()) LeanTween::alphaCanvas(group, 0.0f, 0.25f);
+  if (group != nullptr) LeanTween::alphaCanvas(group, 0.0f, 0.25f);
   co_yield platform::WaitForSeconds(0.5f);
   platform::Object::Destroy(gameObject());
+  co_yield nullptr;
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "platform/core/coroutine.h"
 #include "platform/core/object.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 
@@ -18,14 +19,17 @@ inline constexpr float kHeightAbove = 4.5f;
 
 class FloatingWorldLabel : public platform::MonoBehaviour {
  public:
-  platform::Ref<platform::GameObject> target;
   int value = 0;
+  platform::Ref<platform::GameObject> target;
+  // The label's own canvas group, taken when it is created.
+  platform::Ref<platform::CanvasGroup> group;
 
   FloatingWorldLabel();
   void Awake() override;
   void Update() override;
   void Present(platform::Ref<platform::GameObject> followed, int shownValue);
-  void Dismiss();
+  // Starts the dismissal: shrink, fade, destroy (0.75 s).
+  void Show();
   platform::IEnumerator DismissRoutine();
 };
 

@@ -62,7 +62,7 @@ TEST_F(FloatingWorldLabelTest, PopsInFollowsTheWorkerAndGoesAwayWhenDismissed) {
   EXPECT_NEAR(object->transform()->position().y, Expected().y, 1e-2f);
   EXPECT_NE(object->transform()->position().x, at.x);
 
-  label->Dismiss();
+  label->Show();
   elapsed = 0.0f;
   RunTo(0.5f);  // shrunk, faded
   EXPECT_NEAR(object->transform()->localScale().x, 0.0f, 1e-3f);
@@ -70,6 +70,23 @@ TEST_F(FloatingWorldLabelTest, PopsInFollowsTheWorkerAndGoesAwayWhenDismissed) {
   ASSERT_NE(GameObject::Find("Label"), nullptr);
   RunTo(0.8f);
   EXPECT_EQ(GameObject::Find("Label"), nullptr);
+}
+
+TEST_F(FloatingWorldLabelTest, ALabelNeverPresentedStaysHiddenAndATwiceDismissedLabelGoesOnce) {
+  EXPECT_EQ(label->group, group);
+  const Vector3 start = object->transform()->position();
+  RunTo(1.0f);
+  EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
+  EXPECT_FLOAT_EQ(object->transform()->localScale().x, 0.0f);
+  EXPECT_EQ(object->transform()->position(), start);
+  label->Present(worker, 1);
+  RunTo(1.5f);
+  label->Show();
+  label->Show();
+  elapsed = 0.0f;
+  RunTo(0.8f);
+  EXPECT_EQ(GameObject::Find("Label"), nullptr);
+  RunTo(1.0f);  // the second dismissal ended with the label
 }
 
 }  // namespace

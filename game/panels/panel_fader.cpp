@@ -8,7 +8,7 @@
 #include "game/controller/network_config.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/state/presentation_state.h"
-#include "game/testing/setup_entry_list_stand_in.h"
+#include "game/menu/match_setup/setup_entry.h"
 #include "match/game_match.h"
 #include "platform/audio/audio.h"
 #include "platform/core/prefs.h"
@@ -29,17 +29,17 @@ std::string DisplayName(const SetupEntry& entry) {
   const std::string& language = app::Localization::CurrentLanguage();
   std::string name;
   if (language == board_config::kFirstLanguage) {
-    name = entry.firstLanguageText;
+    name = entry.textA;
   } else if (language == board_config::kSecondLanguage) {
-    name = entry.secondLanguageText;
+    name = entry.textB;
   }
   return classlib::ToUpperInvariant(name);
 }
 
 void Fill(const SetupEntry& entry, const Ref<platform::Image>& image, const Ref<platform::Text>& textLabel,
           const Ref<platform::Text>& nameLabel, std::string_view prefix) {
-  if (image != nullptr && entry.picture != nullptr) {
-    const Ref<platform::Texture2D>& t = entry.picture;
+  if (image != nullptr && entry.badgeTexture != nullptr) {
+    const Ref<platform::Texture2D>& t = entry.badgeTexture;
     image->set_overrideSprite(platform::Sprite::Create(
         t, platform::Rect(0.0f, 0.0f, static_cast<float>(t->width()), static_cast<float>(t->height())),
         {0.5f, 0.5f}));

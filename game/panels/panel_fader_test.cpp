@@ -10,7 +10,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/network_config.h"
-#include "game/testing/setup_entry_list_stand_in.h"
+#include "game/menu/match_setup/setup_entry.h"
 #include "match/game_match.h"
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
@@ -60,10 +60,10 @@ class PanelFaderTest : public ::testing::Test {
   static SetupEntry Entry(std::string name, std::string first, std::string second, std::string text) {
     SetupEntry e;
     e.name = std::move(name);
-    e.firstLanguageText = std::move(first);
-    e.secondLanguageText = std::move(second);
+    e.textA = std::move(first);
+    e.textB = std::move(second);
     e.cardText = std::move(text);
-    e.picture = platform::Texture2D::New(8, 4);
+    e.badgeTexture = platform::Texture2D::New(8, 4);
     return e;
   }
   template <class T>

@@ -9,7 +9,7 @@
 #include "game/panels/record_list.h"
 #include "game/panels/title_panels_config.h"
 #include "game/scenes/scene_names.h"
-#include "game/testing/setup_entry_list_stand_in.h"
+#include "game/menu/match_setup/setup_entry.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
@@ -161,13 +161,13 @@ void RecordEntryScreen::ShowChosenCards() {
   for (const SetupEntry& entry : cardList->entries) {
     const std::string name = classlib::ToUpperInvariant(entry.name);
     if (!firstSet && name == player1Card) {
-      const Ref<platform::Sprite> s = WholeSprite(entry.smallPicture);
+      const Ref<platform::Sprite> s = WholeSprite(entry.itemTexture);
       if (firstPickImage != nullptr) firstPickImage->set_overrideSprite(s);
       if (firstCardImage != nullptr) firstCardImage->set_overrideSprite(s);
       firstSet = true;
     }
     if (!secondSet && name == player2Card) {
-      const Ref<platform::Sprite> s = WholeSprite(entry.smallPicture);
+      const Ref<platform::Sprite> s = WholeSprite(entry.itemTexture);
       if (secondPickImage != nullptr) secondPickImage->set_overrideSprite(s);
       if (secondCardImage != nullptr) secondCardImage->set_overrideSprite(s);
       secondSet = true;

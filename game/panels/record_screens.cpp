@@ -7,7 +7,7 @@
 #include "game/controller/game_manager.h"
 #include "game/panels/title_panels_config.h"
 #include "game/scenes/scene_names.h"
-#include "game/testing/setup_entry_list_stand_in.h"
+#include "game/menu/match_setup/setup_entry.h"
 #include "platform/core/camera.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
@@ -265,11 +265,11 @@ void RecordRow::Fill(const RecordList& list) {
     for (const SetupEntry& entry : cardList->entries) {
       const std::string name = classlib::ToUpperInvariant(entry.name);
       if (!firstFound && name == r.firstCard) {
-        first = entry.smallPicture;
+        first = entry.itemTexture;
         firstFound = true;
       }
       if (!secondFound && name == r.secondCard) {
-        second = entry.smallPicture;
+        second = entry.itemTexture;
         secondFound = true;
       }
       if (firstFound && secondFound) break;

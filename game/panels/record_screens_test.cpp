@@ -11,7 +11,7 @@
 #include "classlib/log.h"
 #include "game/panels/title_panels_config.h"
 #include "game/testing/records_scene_fixture.h"
-#include "game/testing/setup_entry_list_stand_in.h"
+#include "game/menu/match_setup/setup_entry.h"
 #include "platform/services/file_util.h"
 
 namespace game {
@@ -197,7 +197,7 @@ TEST_F(RecordScreensTest, ARowShowsItsCardsScoreMarksAndTexts) {
   }
   platform::Ref<platform::Texture2D> hare;
   for (const SetupEntry& e : row->cardList->entries)
-    if (e.name == "Hare") hare = e.smallPicture;
+    if (e.name == "Hare") hare = e.itemTexture;
   ASSERT_NE(row->firstImage->overrideSprite(), nullptr);
   EXPECT_EQ(row->firstImage->overrideSprite()->texture(), hare);
   EXPECT_EQ(row->secondImage->overrideSprite(), nullptr);  // a card the list does not hold

@@ -9,7 +9,7 @@
 #include "game/board/board_config.h"
 #include "game/controller/presentation_config.h"
 #include "game/records/save_data_sync.h"
-#include "game/testing/setup_entry_list_stand_in.h"
+#include "game/menu/match_setup/setup_entry.h"
 #include "platform/core/debug.h"
 #include "platform/core/math.h"
 #include "platform/services/social.h"
@@ -176,14 +176,14 @@ platform::IEnumerator LanguageScaledLabel::ShowRoutine(std::string cardName) {
     const std::string wanted = Normalised(cardName);
     for (const SetupEntry& entry : cardList->entries) {
       if (Normalised(entry.name) != wanted) continue;
-      const std::string& headline = entry.fourthGroup ? firstHeadline : secondHeadline;
+      const std::string& headline = entry.flagged ? firstHeadline : secondHeadline;
       if (headlineText != nullptr) {
         headlineText->set_text(headline);
         if (headlineText->transform()->childCount() > 0)
           if (const Ref<platform::Text> child = headlineText->transform()->GetChild(0)->GetComponent<platform::Text>())
             child->set_text(headline);
       }
-      if (cardImage != nullptr && entry.smallPicture != nullptr) cardImage->set_overrideSprite(WholeSprite(entry.smallPicture));
+      if (cardImage != nullptr && entry.itemTexture != nullptr) cardImage->set_overrideSprite(WholeSprite(entry.itemTexture));
       break;
     }
   }

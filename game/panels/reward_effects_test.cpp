@@ -7,7 +7,7 @@
 #include "app/localization/localization.h"
 #include "app/protected_prefs.h"
 #include "game/board/board_config.h"
-#include "game/testing/setup_entry_list_stand_in.h"
+#include "game/menu/match_setup/setup_entry.h"
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
 
@@ -122,8 +122,8 @@ class RewardNoticeTest : public RewardEffectsTest {
     auto list = GameObject::New("Entries")->AddComponent<SetupEntryList>();
     SetupEntry rare, plain;
     rare.name = "Night_Owl";
-    rare.fourthGroup = true;
-    rare.smallPicture = platform::Texture2D::New(6, 6);
+    rare.flagged = true;
+    rare.itemTexture = platform::Texture2D::New(6, 6);
     plain.name = "Hare";
     list->entries = {rare, plain};
     auto o = GameObject::NewUI("Notice");

@@ -9,7 +9,7 @@
 #include "app/protected_prefs.h"
 #include "game/controller/game_manager.h"
 #include "game/scenes/scene_names.h"
-#include "game/testing/match_setup_screen_stand_in.h"
+#include "game/menu/match_setup/match_setup_screen.h"
 #include "platform/core/camera.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"

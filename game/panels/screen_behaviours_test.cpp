@@ -9,7 +9,7 @@
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
 #include "game/scenes/scene_names.h"
-#include "game/testing/match_setup_screen_stand_in.h"
+#include "game/menu/match_setup/match_setup_screen.h"
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
@@ -172,11 +172,14 @@ TEST_F(ScreenBehavioursTest, AClosedVideoRevealsTheSetUpPanelWhileTheRelayIsEnab
   auto screen = cam->AddComponent<MatchSetupScreen>();
   auto relay = GameObject::New("Relay");
   relay->AddComponent<VideoCloseRelay>();
+  // The reveal closes the set-up screen's video.
+  screen->videoOpen = true;
   app::MessageHub::Raise(std::string(cfg::kVideoClosedEvent));
-  EXPECT_EQ(screen->revealCalls, 1);
+  EXPECT_FALSE(screen->videoOpen);
   relay->SetActive(false);
+  screen->videoOpen = true;
   app::MessageHub::Raise(std::string(cfg::kVideoClosedEvent));
-  EXPECT_EQ(screen->revealCalls, 1);
+  EXPECT_TRUE(screen->videoOpen);
 }
 
 #ifdef TOWERS_DEVELOPER_BUILD

@@ -14,7 +14,7 @@
 #include "game/scenes/scene_names.h"
 #include "game/panels/reward_effects.h"
 #include "game/panels/reward_effects.h"
-#include "game/testing/setup_entry_list_stand_in.h"
+#include "game/menu/match_setup/setup_entry.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
@@ -257,10 +257,10 @@ void BuildMapScene() {
         std::tuple{"Gull", "Gull", "Möwe", "Base"}}) {
     SetupEntry e;
     e.name = name;
-    e.firstLanguageText = first;
-    e.secondLanguageText = second;
+    e.textA = first;
+    e.textB = second;
     e.pack = pack;
-    e.flagA = e.flagB = true;
+    e.completionFlagA = e.completionFlagB = true;
     list->entries.push_back(e);
   }
 

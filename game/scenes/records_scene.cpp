@@ -6,7 +6,7 @@
 #include "game/panels/record_screens.h"
 #include "game/records/card_table.h"
 #include "game/scenes/scene_names.h"
-#include "game/testing/setup_entry_list_stand_in.h"
+#include "game/menu/match_setup/setup_entry.h"
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
 #include "platform/core/scene.h"
@@ -80,8 +80,8 @@ Ref<SetupEntryList> CardEntries() {
   for (std::size_t i = 0; i < kCardRows.size(); ++i) {
     SetupEntry e;
     e.name = S(kCardRows[i].name);
-    e.smallPicture = Swatch(Hue(i));
-    e.picture = e.smallPicture;
+    e.itemTexture = Swatch(Hue(i));
+    e.badgeTexture = e.itemTexture;
     list->entries.push_back(std::move(e));
   }
   return list;

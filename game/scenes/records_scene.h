@@ -5,7 +5,7 @@
 // confirmation prefabs.
 #include <string_view>
 
-#include "game/testing/setup_entry_list_stand_in.h"
+#include "game/menu/match_setup/setup_entry.h"
 #include "platform/core/object.h"
 
 namespace game::scenes {

@@ -15,7 +15,7 @@
 #include "game/records/card_table.h"
 #include "game/records/card_catalog.h"
 #include "game/online/network_relay.h"
-#include "game/testing/setup_entry_list_stand_in.h"
+#include "game/menu/match_setup/setup_entry.h"
 
 namespace game {
 
@@ -48,7 +48,7 @@ std::vector<const SetupEntry*> DrawableEntries() {
   const platform::Ref<SetupEntryList> list = object == nullptr ? nullptr : object->GetComponent<SetupEntryList>();
   if (list == nullptr) return drawable;
   for (const SetupEntry& entry : list->entries) {
-    if (entry.picked && Upper(entry.name) != config::kRandomCardMarker) drawable.push_back(&entry);
+    if (entry.available && Upper(entry.name) != config::kRandomCardMarker) drawable.push_back(&entry);
   }
   return drawable;
 }

@@ -17,7 +17,7 @@
 #include "game/testing/controller_fixture.h"
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
-#include "game/testing/setup_entry_list_stand_in.h"
+#include "game/menu/match_setup/setup_entry.h"
 
 namespace game {
 namespace {
@@ -70,7 +70,7 @@ class CardSetupTest : public ::testing::Test {
     for (const auto& [name, picked] : list) {
       SetupEntry e;
       e.name = name;
-      e.picked = picked;
+      e.available = picked;
       entries->entries.push_back(e);
     }
   }

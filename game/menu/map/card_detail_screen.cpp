@@ -26,7 +26,7 @@
 #include "game/scenes/match_scene.h"
 #include "game/scenes/scene_names.h"
 #include "game/panels/reward_effects.h"
-#include "game/testing/setup_entry_list_stand_in.h"
+#include "game/menu/match_setup/setup_entry.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/core.h"
 #include "platform/core/prefs.h"
@@ -168,8 +168,8 @@ std::string CardDetailScreen::DisplayNameOf(const std::string& upperName) const 
   const Language language = CurrentLanguage();
   for (const SetupEntry& entry : cardList->entries) {
     if (Upper(entry.name) != upperName) continue;
-    if (language == Language::First) name = Upper(entry.firstLanguageText);
-    if (language == Language::Second) name = Upper(entry.secondLanguageText);
+    if (language == Language::First) name = Upper(entry.textA);
+    if (language == Language::Second) name = Upper(entry.textB);
   }
   return name;
 }
@@ -554,7 +554,7 @@ void CardDetailScreen::HandleStageResult(const Ref<ScreenDataAsset>& data, int s
     bool all = true;
     if (cardList != nullptr) {
       for (const SetupEntry& entry : cardList->entries) {
-        if (!entry.flagA || !entry.flagB) continue;
+        if (!entry.completionFlagA || !entry.completionFlagB) continue;
         all = all && app::ProtectedPrefs::GetString(map_names::CompletedMarkerKey(entry.name)) == cfg::kTrueText;
       }
     }

@@ -16,7 +16,7 @@
 #include "game/panels/message_popup.h"
 #include "game/scenes/scene_names.h"
 #include "game/panels/reward_effects.h"
-#include "game/testing/setup_entry_list_stand_in.h"
+#include "game/menu/match_setup/setup_entry.h"
 #include "platform/core/core.h"
 #include "platform/core/prefs.h"
 #include "platform/services/social.h"

@@ -1,0 +1,60 @@
+#pragma once
+// The cards the set-up screens can offer: one SetupEntry per card, held in
+// order by a SetupEntryList on the object named kSetupEntriesObjectName. The
+// list outlives scene loads (the set-up scene keeps it), so the offered set
+// (`available`) lasts for the run and the match scene draws its random
+// cards from it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+
+namespace game {
+
+inline constexpr std::string_view kSetupEntriesObjectName = "SetupEntries";
+
+struct SetupEntry {
+  std::string name;
+  std::string textB;
+  std::string textA;
+  int order = 0;
+  platform::Ref<platform::Texture2D> previewTexture;
+  platform::Ref<platform::Texture2D> itemTexture;
+  std::string cardText;
+  bool available = false;
+  bool availableByDefault = false;
+  bool flagged = false;
+  std::string category;
+  std::string categoryLabelA;
+  std::string categoryLabelB;
+  std::string group;
+  std::string secondText;
+  std::vector<std::string> excludedPartners;
+  platform::Ref<platform::Texture2D> badgeTexture;
+  std::string videoAddress;
+  // Further fields that other screens read: the card's title text, its pack
+  // (the map's earnable pack is one), and the two flags that make it count
+  // for the map's completion achievement when both are set.
+  std::string title;
+  std::string pack;
+  bool completionFlagA = false;
+  bool completionFlagB = false;
+};
+
+class SetupEntryList : public platform::MonoBehaviour {
+ public:
+  std::vector<SetupEntry> entries;
+
+  // The first entry whose name equals `name` ignoring letter case; -1 when none.
+  int IndexOf(std::string_view name) const;
+  // Sorts by `order` (entries of equal order may change places).
+  void SortByOrder();
+  // ArgumentOutOfRangeError for an index outside the list.
+  void RemoveAt(int index);
+  // 1, -1 or 0 by `order`; 0 when either entry is missing.
+  static int CompareByOrder(const SetupEntry* a, const SetupEntry* b);
+};
+
+}  // namespace game
