@@ -2,13 +2,26 @@
 
 #include <string>
 
+#include "game/scenes/map_scene.h"
 #include "game/scenes/match_scene.h"
+#include "game/scenes/match_setup_scene.h"
+#include "game/scenes/menu_scene.h"
+#include "game/scenes/player_setup_scene.h"
+#include "game/scenes/records_scene.h"
+#include "game/scenes/title_scene.h"
 #include "game/scenes/scene_names.h"
 #include "platform/core/scene.h"
 
 namespace game::scenes {
 
 void RegisterGameScenes() {
+  // The title first: the build list's first scene is where the game starts.
+  RegisterTitleScene();
+  RegisterMenuScene();
+  RegisterMatchSetupScene();
+  RegisterPlayerSetupScene();
+  RegisterMapScene();
+  RegisterRecordsScene();
   RegisterMatchScene();
 }
 
