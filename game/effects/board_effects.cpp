@@ -17,7 +17,7 @@
 #include "game/effects/effect_support.h"
 #include "game/panels/message_popup.h"
 #include "game/panels/board_effect_components.h"
-#include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/card_info_panel.h"
 #include "game/online/network_relay.h"
 
 namespace game {

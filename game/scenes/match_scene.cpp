@@ -16,7 +16,7 @@
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/routines/start_config.h"
 #include "game/panels/message_popup.h"
-#include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/card_info_panel.h"
 #include "game/panels/panel_fader.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/emitter.h"
@@ -123,8 +123,8 @@ void BuildMatchScene() {
   Child(canvas, config::kCardPanelObjectName)->AddComponent<PanelFader>();
   // The players' card panels.
   auto cardPanels = Child(canvas, config::frame::kCardInfoPanelObject);
-  for (std::string_view name : {config::frame::kCardInfoPanelChildA, config::frame::kCardInfoPanelChildB})
-    Child(cardPanels, name)->AddComponent<CardInfoPanel>();
+  CardInfoPanel::Build(cardPanels, S(config::frame::kCardInfoPanelChildA), 0);
+  CardInfoPanel::Build(cardPanels, S(config::frame::kCardInfoPanelChildB), 1);
 
   // The controller's scene settings and references. The card catalogue
   // comes with the save data and records; until then it stays unset.

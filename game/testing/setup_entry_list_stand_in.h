@@ -25,6 +25,15 @@ struct SetupEntry {
   std::string secondLanguageText;
   std::string cardText;
   platform::Ref<platform::Texture2D> picture;
+  // What the players' card info panels show: the name compared with the
+  // stored card, the rule texts and notes of each language, two pictures.
+  std::string cardName;
+  std::string firstLanguageCardText;
+  std::string secondLanguageCardText;
+  std::string firstLanguageNote;
+  std::string secondLanguageNote;
+  platform::Ref<platform::Texture2D> mainPicture;
+  platform::Ref<platform::Texture2D> sidePicture;
 };
 
 class SetupEntryList : public platform::MonoBehaviour {
