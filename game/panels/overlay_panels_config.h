@@ -5,10 +5,12 @@
 #include <array>
 #include <string_view>
 
+#include "game/controller/shared_texts.h"
+
 namespace game::overlays {
 
 // --- object names ---
-inline constexpr std::string_view kCanvasName = "InterfaceRoot";
+inline constexpr std::string_view kCanvasName = config::kInterfaceRootName;
 inline constexpr std::string_view kMessagePopupName = "MessagePopup";
 inline constexpr std::string_view kMatchMusicName = "Board";  // the match music plays on the board
 inline constexpr std::string_view kMenuMusicName = "MenuMusic";

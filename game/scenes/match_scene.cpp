@@ -18,6 +18,7 @@
 #include "game/panels/message_popup.h"
 #include "game/panels/card_info_panel.h"
 #include "game/panels/panel_fader.h"
+#include "game/menu/overlays/in_game_options_overlay.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/emitter.h"
 #include "platform/render/render.h"
@@ -79,6 +80,8 @@ void RegisterMatchScene() {
   });
   if (!platform::RuntimeManager::HasEvent(S(kMusicEvent)))
     platform::RuntimeManager::RegisterEvent({S(kMusicEvent), 0.0, true, {}});
+  // The options, confirmation, pause and end-of-match panels.
+  InGameOptionsOverlay::RegisterPrefabs();
   platform::SceneManager::RegisterScene(S(kMatchSceneName), [] { BuildMatchScene(); });
 }
 
@@ -125,6 +128,8 @@ void BuildMatchScene() {
   auto cardPanels = Child(canvas, config::frame::kCardInfoPanelObject);
   CardInfoPanel::Build(cardPanels, S(config::frame::kCardInfoPanelChildA), 0);
   CardInfoPanel::Build(cardPanels, S(config::frame::kCardInfoPanelChildB), 1);
+  // The options panel over everything, with its open button.
+  InGameOptionsOverlay::Build(canvas);
 
   // The controller's scene settings and references. The card catalogue
   // comes with the save data and records; until then it stays unset.

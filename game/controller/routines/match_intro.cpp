@@ -27,7 +27,7 @@
 #include "game/panels/message_popup.h"
 #include "game/panels/card_info_panel.h"
 #include "game/panels/animated_popup.h"
-#include "game/testing/ui_panels_stand_in.h"
+#include "game/panels/in_game_menu_panel.h"
 #include "match/game_match.h"
 #include "platform/core/debug.h"
 #include "rules/game_state.h"
