@@ -117,7 +117,7 @@ void RunLeaveFlow(bool confirmOverlayMusic) {
   const bool sound = cfg::SoundOn();
   const float volume = cfg::MusicVolume();
   auto setReturn = [](std::string_view value) {
-    app::ProtectedPrefs::SetString(S(config::kReturnDestinationKey), S(value));
+    app::ProtectedPrefsCopy::SetString(S(config::kReturnDestinationKey), S(value));
   };
   if (mapMode) {
     setReturn(scenes::kMapSceneName);
@@ -170,8 +170,11 @@ void RunLeaveFlow(bool confirmOverlayMusic) {
       platform::Debug::Log(S(cfg::kLogMusic));
     }
   }
+  // The match finder leaves an online match once the other device is gone
+  // (or at once on a client); with nobody to wait for, at once.
   if (!sentLeave)
-    app::ProtectedPrefsCopy::SetString(S(config::kOnlineMatchStateKey), S(config::kMatchStateEndWhenAlone));
+    app::ProtectedPrefsCopy::SetString(S(config::kOnlineMatchStateKey),
+                                       S(online ? config::kMatchStateEndWhenAlone : config::kMatchStateEndNow));
   GameManager::logWriter().Flush();
 }
 
