@@ -80,3 +80,61 @@ inline constexpr std::string_view kSecondNoteHeading = "Hinweis";
 inline constexpr float kPanelHiddenY = -500.0f;
 
 }  // namespace game::overlays
+
+namespace game::overlays::online {
+
+// The no-connection and busy notices and the effect prefabs of the online
+// menu (resource paths), the busy notice's object name.
+inline constexpr std::string_view kNoConnectionPrefab = "Online/NoConnection";
+inline constexpr std::string_view kBusyNoticePrefab = "Online/SearchBusy";
+inline constexpr std::string_view kBusyNoticeName = "SearchBusy";
+inline constexpr std::string_view kFriendSparkPrefab = "Online/FriendSpark";
+inline constexpr std::string_view kAmbientPrefab = "Online/Ambient";
+inline constexpr std::string_view kCountLabelPrefab = "Online/RewardCount";
+inline constexpr std::string_view kCreatorPrefab = "Online/CodeShare";
+// The quick-match button's label child and the menu scene's canvas object.
+inline constexpr std::string_view kQuickMatchLabelName = "Label";
+inline constexpr std::string_view kMenuCanvasName = "Canvas";
+
+// Settings (the second protected store, which the match finder reads).
+inline constexpr std::string_view kOff = "off";
+inline constexpr std::string_view kOn = "on";
+inline constexpr std::array<std::string_view, 5> kGameModeFlags = {"mode.online", "mode.map", "mode.computer",
+                                                                   "mode.local", "mode.records"};
+inline constexpr std::string_view kTrueText = "true";
+inline constexpr std::string_view kFalseText = "false";
+inline constexpr std::string_view kProgressKey = "online.meter";
+inline constexpr std::string_view kFirstRewardKey = "online.rewardLarge";
+inline constexpr std::string_view kSecondRewardKey = "online.rewardSmall";
+inline constexpr int kLobbySlots = 20;
+
+// The online menu's texts: first and second language.
+inline constexpr std::string_view kQuickMatchText[2] = {"Quick match", "Schnelles Spiel"};
+inline constexpr std::string_view kCancelSearchText[2] = {"Stop searching", "Suche beenden"};
+inline constexpr std::string_view kOpponentLeftText[2] = {"Your last opponent did not come back.",
+                                                          "Dein letzter Gegner kam nicht zurück."};
+inline constexpr std::string_view kNoConnectionText[2] = {"The connection was lost.", "Die Verbindung ist weg."};
+inline constexpr float kTrackLength = 10078.36f;
+
+// The match-finding status text: two sets of five texts and the frames.
+struct StatusTexts {
+  std::string_view publicText, creatorText, creatorTail, joinerText, notFoundText;
+};
+inline constexpr StatusTexts kStatusTexts[2] = {
+    {"Looking for an opponent", "Your code: ", " - share it with a friend", "Looking for code ", "No match has the code "},
+    {"Suche einen Gegner", "Dein Code: ", " - teile ihn mit einem Freund", "Suche den Code ", "Kein Spiel hat den Code "}};
+inline constexpr std::array<std::string_view, 4> kCreatorFrames = {" ", " .", " ..", " ..."};
+inline constexpr std::array<std::string_view, 4> kCommonFrames = {"", ".", "..", "..."};
+
+// The video panel: its object names, the two videos and the address rule.
+inline constexpr std::string_view kVideoPanelName = "VideoPanel";
+inline constexpr std::string_view kScreenGroupName = "MenuScreen";
+inline constexpr std::string_view kVideoOverlayName = "VideoOverlay";
+inline constexpr std::string_view kVideoInfoName = "Info";
+inline constexpr std::string_view kVideoPlayerName = "VideoPlayer";
+inline constexpr std::string_view kFirstVideoPath = "videos/how-to-play.mp4";
+inline constexpr std::string_view kSecondVideoPath = "videos/online-tips.mp4";
+inline constexpr std::string_view kVideoBaseAddress = "https://media.towers.invalid/";
+inline constexpr std::string_view kWebPrefix = "http";
+
+}  // namespace game::overlays::online
