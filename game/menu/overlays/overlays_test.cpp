@@ -380,5 +380,18 @@ TEST_F(OverlaysTest, LeaveOnTheEndPanelOfARunningMatchOnlyAsks) {
   EXPECT_EQ(Stored(cfg::kCardChoiceKey), "First|Second");
 }
 
+TEST_F(OverlaysTest, TheRestarterStartsANewMatchWithTheCardsExchangedWhenAskedTo) {
+  auto restarter = GameObject::New("Restarter")->AddComponent<MatchRestarter>();
+  restarter->Restart(0);
+  EXPECT_TRUE(Restarts(0.5f));
+  ASSERT_TRUE(StepToFirstPrompt());
+  EXPECT_EQ(Stored(config::kCardKeyFirst), "First");
+  restarter->RestartSwapped();
+  EXPECT_TRUE(Restarts(0.5f));
+  EXPECT_EQ(Stored(config::kCardKeyFirst), "Second");
+  EXPECT_EQ(Stored(config::kCardKeySecond), "First");
+  EXPECT_TRUE(restarter);  // the restarter stays
+}
+
 }  // namespace
 }  // namespace game
