@@ -393,5 +393,21 @@ TEST_F(OverlaysTest, TheRestarterStartsANewMatchWithTheCardsExchangedWhenAskedTo
   EXPECT_TRUE(restarter);  // the restarter stays
 }
 
+TEST_F(OverlaysTest, ThePauseOverlayFadesInGameTimeAndItsCloseLetsTheGameRun) {
+  auto pause = platform::Object::Instantiate(platform::Resources::Load<GameObject>(S(cfg::kPausePrefab)),
+                                             GameObject::Find(cfg::kCanvasName)->transform(), false);
+  platform::Time::set_timeScale(0.0f);
+  RunFor(0.6f);
+  const auto group = pause->GetComponent<platform::CanvasGroup>();
+  EXPECT_EQ(group->alpha(), 0.0f);  // its fade follows the paused game time
+  ASSERT_TRUE(Press(pause, "Close"));
+  EXPECT_EQ(platform::Time::timeScale(), 1.0f);
+  Press(pause, "Close");  // ignored
+  RunFor(0.45f);
+  EXPECT_TRUE(pause);
+  RunFor(0.1f);
+  EXPECT_FALSE(pause);
+}
+
 }  // namespace
 }  // namespace game
