@@ -13,6 +13,7 @@
 #include "game/panels/overlay_panels_config.h"
 #include "game/scenes/scene_names.h"
 #include "game/testing/local_host_relay.h"
+#include "game/testing/relay_trace.h"
 #include "match/game_match.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/emitter.h"
@@ -99,6 +100,20 @@ TEST_F(EndPanelsTest, TheSecondLayoutShowsTheResultOfTheFirstPlayer) {
   auto panel = object->AddComponent<InGameMenuPanelB>();
   platform::Engine::RunFrames(30, 0.02f);
   EXPECT_NEAR(object->GetComponent<platform::CanvasGroup>()->alpha(), 1.0f, 1e-4f);
+}
+
+TEST_F(EndPanelsTest, OnlineTheLeaveGoesToTheOtherDeviceThroughTheRelayInsteadOfTheMatchState) {
+  const Ref<NetworkRelay> relay = StartLocalHostRelay();
+  ASSERT_NE(relay, nullptr);
+  app::ProtectedPrefs::SetString(S(config::kNetworkRoleKey), S(config::kHostRole));
+  gm->seats.isOnline = true;
+  gm->seats.reportEligible = false;
+  gm->seats.localPlayer = 0;
+  app::ProtectedPrefsCopy::SetString(S(config::kOnlineMatchStateKey), "");
+  RunLeaveFlow(false);
+  EXPECT_EQ(testing::RelayCommands(*relay, {"HandlePlayerLeft"}), std::vector<std::string>{"HandlePlayerLeft"});
+  EXPECT_EQ(Online(config::kOnlineMatchStateKey), "");
+  EXPECT_EQ(Online(config::kReturnDestinationKey), "");
 }
 
 }  // namespace
