@@ -43,7 +43,8 @@ inline constexpr std::string_view kCardChoiceKey = "match.cardChoice";
 inline constexpr std::string_view kCardChoiceCleared = "";
 // The restart cost of the current map stage and the refill counter.
 inline constexpr std::string_view kStageCostKey = "map.stageCost";
-inline constexpr std::string_view kRefillCounterKey = "refill.counter";
+// The refill service's counter (its default key).
+inline constexpr std::string_view kRefillCounterKey = "RefillCounter";
 // The map-mode flag and its off text (the controller's reportEligible).
 inline constexpr std::string_view kMapModeKey = "match.reportEligible";
 inline constexpr std::string_view kMapModeOff = "off";
