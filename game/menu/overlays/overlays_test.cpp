@@ -409,5 +409,20 @@ TEST_F(OverlaysTest, ThePauseOverlayFadesInGameTimeAndItsCloseLetsTheGameRun) {
   EXPECT_FALSE(pause);
 }
 
+TEST_F(OverlaysTest, ALongPreviewSoundLocksFurtherPreviewsForSixTenthsOfASecondInAll) {
+  platform::RuntimeManager::RegisterEvent({S(cfg::kClickSound), 5.0, false, {}});
+  const std::size_t before = platform::RuntimeManager::Count("start", S(cfg::kClickSound));
+  options->soundSlider->set_value(0.3f);
+  options->soundSlider->set_value(0.4f);  // locked: no second preview
+  RunFor(0.5f);
+  EXPECT_TRUE(options->previewPlaying);
+  EXPECT_EQ(platform::RuntimeManager::Count("start", S(cfg::kClickSound)) - before, 1u);
+  RunFor(0.15f);
+  EXPECT_FALSE(options->previewPlaying);
+  options->soundSlider->set_value(0.5f);
+  EXPECT_EQ(platform::RuntimeManager::Count("start", S(cfg::kClickSound)) - before, 2u);
+  platform::RuntimeManager::RegisterEvent({S(cfg::kClickSound), 0.2, false, {}});
+}
+
 }  // namespace
 }  // namespace game
