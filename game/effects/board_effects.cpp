@@ -17,7 +17,7 @@
 #include "game/effects/effect_support.h"
 #include "game/panels/message_popup.h"
 #include "game/panels/board_effect_components.h"
-#include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/card_info_panel.h"
 #include "game/online/network_relay.h"
 
 namespace game {
@@ -47,6 +47,7 @@ void BoardEffects::ResetForMatch() {
   detail::boardEffectFlags.fill(true);
   AnimationSpeed = 1.0f;
   CameraResetActive = false;
+  cameraReady = true;
   EffectAnimations::AnimationSpeed = 1.0f;
   EffectAnimations::EffectFinished = true;
   ModelsWithComponent().clear();
@@ -282,6 +283,7 @@ platform::IEnumerator BoardEffects::ShakeWorkerModel(GameObjectRef target) {
 platform::IEnumerator BoardEffects::ResetCameraAndLighting() {
   RecordEffect("ResetCameraAndLighting");
   CameraResetActive = true;
+  cameraReady = true;  // a focus effect cut short by the reset ends here too
   try {
     LeanTween::reset();
   } catch (const std::exception&) {
@@ -309,6 +311,7 @@ platform::IEnumerator BoardEffects::FocusCameraOnWorker(GameObjectRef worker, bo
   if (waitForFocusAllowed) {
     while (!FocusAllowed) co_yield nullptr;
   }
+  cameraReady = false;
   CameraResetActive = false;
   Ref<Camera> camera = Camera::main();
   GameObjectRef rig = GameObject::Find(kCameraRigName);
@@ -349,6 +352,7 @@ platform::IEnumerator BoardEffects::FocusCameraOnWorker(GameObjectRef worker, bo
     if (rig != nullptr) rig->AddComponent<FocusFollowRig>();
   }
   EffectFinished = true;
+  cameraReady = true;
   co_yield nullptr;
 }
 

@@ -49,6 +49,9 @@ class BoardEffects : public platform::MonoBehaviour {
   static inline Vector3 SavedCameraAngles{};
   static inline Vector3 SavedCameraPosition{};
   static inline bool CameraResetActive = false;
+  // False while the camera focus effect runs (it starts with a player's
+  // action); the match overlays' open button waits for it.
+  static inline bool cameraReady = true;
 
   // The same flags under the names the controller's steps use.
   static bool& effectFinished() { return EffectFinished; }

@@ -12,7 +12,8 @@
 #include "game/effects/effect_support.h"
 #include "game/panels/board_effect_components.h"
 #include "game/panels/shake_effect.h"
-#include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/card_info_panel.h"
+#include "game/board/camera_controllers.h"
 
 namespace game {
 

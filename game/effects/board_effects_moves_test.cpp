@@ -13,7 +13,8 @@
 #include "game/effects/effect_components.h"
 #include "game/effects/effect_config.h"
 #include "game/testing/effect_scene.h"
-#include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/card_info_panel.h"
+#include "game/board/camera_controllers.h"
 
 namespace game {
 namespace {

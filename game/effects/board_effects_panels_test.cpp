@@ -15,7 +15,8 @@
 #include "game/testing/controller_fixture.h"
 #include "game/testing/effect_scene.h"
 #include "game/panels/floating_world_label.h"
-#include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/card_info_panel.h"
+#include "platform/tween/lean_tween.h"
 #include "game/panels/message_popup.h"
 #include "game/panels/world_anchored.h"
 
@@ -35,17 +36,25 @@ struct LanguageScope {
 
 TEST(CardPanels, EachPlayerReachesItsOwnPanelByNumber) {
   EffectScene scene;
-  auto first = GameObject::New("PlayerCardPanel1")->AddComponent<CardInfoPanel>();
-  auto second = GameObject::New("PlayerCardPanel2")->AddComponent<CardInfoPanel>();
+  auto first = CardInfoPanel::Build(nullptr, "PlayerCardPanel1", 0);
+  auto second = CardInfoPanel::Build(nullptr, "PlayerCardPanel2", 1);
+  EffectScene::Frame();  // their start: both hidden
+  auto settle = [] { platform::LeanTween::update(0.6f, 0.6f); };
   scene.host->StartCoroutine(BoardEffects::SlideInPlayerCardPanel(1));
   scene.host->StartCoroutine(BoardEffects::FadeInPlayerCardPanel(0));
   EXPECT_FALSE(first->shown);
   EXPECT_TRUE(second->shown);
-  EXPECT_TRUE(first->detailsShown);
+  settle();
+  EXPECT_NEAR(second->panel->anchoredPosition().y, 0.0f, 1e-3f);  // slid up into view
+  EXPECT_NEAR(second->panelGroup->alpha(), 1.0f, 1e-3f);
+  EXPECT_NEAR(first->panel->anchoredPosition().y, -500.0f, 1e-3f);
+  EXPECT_NEAR(first->infoGroup->alpha(), 1.0f, 1e-3f);
   scene.host->StartCoroutine(BoardEffects::HidePlayerCardPanel(1));
   scene.host->StartCoroutine(BoardEffects::FadeOutPlayerCardPanel(0));
   EXPECT_FALSE(second->shown);
-  EXPECT_FALSE(first->detailsShown);
+  settle();
+  EXPECT_NEAR(second->panel->anchoredPosition().y, -500.0f, 1e-3f);
+  EXPECT_NEAR(first->infoGroup->alpha(), 0.0f, 1e-3f);
   // No panel: nothing happens.
   platform::Coroutine none = scene.host->StartCoroutine(BoardEffects::SlideInPlayerCardPanel(5));
   EffectScene::Frame();
@@ -54,7 +63,7 @@ TEST(CardPanels, EachPlayerReachesItsOwnPanelByNumber) {
 
 TEST(CardPanels, TitlesAreUpperCasedAndTranslatedInTheTranslatedLanguage) {
   EffectScene scene;
-  auto panel = GameObject::New("PlayerCardPanel1")->AddComponent<CardInfoPanel>();
+  auto panel = CardInfoPanel::Build(nullptr, "PlayerCardPanel1", 0);
   const struct {
     const char* language;
     const char* text;
@@ -71,7 +80,7 @@ TEST(CardPanels, TitlesAreUpperCasedAndTranslatedInTheTranslatedLanguage) {
   for (const auto& c : cases) {
     LanguageScope language(c.language);
     scene.host->StartCoroutine(BoardEffects::SetPlayerCardPanelText(0, c.text));
-    EXPECT_EQ(panel->title, c.title) << c.language << ": " << c.text;
+    EXPECT_EQ(panel->headline->text(), c.title) << c.language << ": " << c.text;
   }
   EXPECT_EQ(BoardEffects::PromptTranslations().numbers.size(), 28u);
 }

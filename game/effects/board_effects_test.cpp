@@ -15,7 +15,7 @@
 #include "game/testing/effect_scene.h"
 #include "game/panels/board_effect_components.h"
 #include "game/panels/message_popup.h"
-#include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/card_info_panel.h"
 
 namespace game {
 namespace {

@@ -11,7 +11,7 @@
 #include "game/effects/effect_config.h"
 #include "game/effects/effect_support.h"
 #include "game/panels/dial_selector.h"
-#include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/card_info_panel.h"
 #include "game/panels/world_anchored.h"
 
 namespace game {

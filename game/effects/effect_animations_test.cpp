@@ -13,7 +13,7 @@
 #include "game/effects/effect_config.h"
 #include "game/testing/effect_scene.h"
 #include "game/panels/dial_selector.h"
-#include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/card_info_panel.h"
 
 namespace game {
 namespace {

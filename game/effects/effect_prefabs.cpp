@@ -17,7 +17,7 @@
 #include "game/panels/dial_selector.h"
 #include "game/panels/pop_scale.h"
 #include "game/panels/floating_world_label.h"
-#include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/card_info_panel.h"
 #include "game/panels/world_anchored.h"
 
 namespace game::effects {

@@ -10,6 +10,7 @@
 #include "game/controller/shared_texts.h"
 #include "game/online/network_relay.h"
 #include "game/online/online_config.h"
+#include "game/scenes/scene_names.h"
 #include "platform/audio/audio.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
@@ -334,7 +335,8 @@ void OnlineMatchmaker::Leave() {
   if (target == config::kReturnToSetup) {
     Set(config::kReturnDestinationKey, "");
     platform::SceneManager::LoadScene(S(mm::kMatchScene));
-  } else if (target == config::kReturnToCards) {
+  } else if (target == config::kReturnToCards || target == scenes::kMapSceneName) {
+    // A map stage's match goes back to the map.
     Set(config::kReturnDestinationKey, "");
     platform::SceneManager::LoadScene(target);
   } else {

@@ -20,7 +20,7 @@
 #include "game/online/online_config.h"
 #include "game/records/card_catalog.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/card_info_panel.h"
 #include "game/menu/online_screens/variant_choice_screen.h"
 #include "match/game_match.h"
 #include "platform/core/scene.h"
@@ -481,7 +481,7 @@ void NetworkRelay::RpcShowCardInfo(int player, std::string name, Col colour, int
     platform::Ref<CardInfoPanel> panel = child ? child->gameObject()->GetComponent<CardInfoPanel>() : nullptr;
     if (panel == nullptr) return Refuse("ShowCardInfo", "a card panel is missing");
     panel->ShowCardDetails(gm->seats.isOnline, text(0), text(1));
-    panel->FadeTo(1.0f);
+    panel->FadeTo(true);
   }
 }
 

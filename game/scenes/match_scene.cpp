@@ -19,8 +19,9 @@
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/routines/start_config.h"
 #include "game/panels/message_popup.h"
-#include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/card_info_panel.h"
 #include "game/panels/panel_fader.h"
+#include "game/menu/overlays/in_game_options_overlay.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/emitter.h"
 #include "platform/render/render.h"
@@ -82,6 +83,8 @@ void RegisterMatchScene() {
   });
   if (!platform::RuntimeManager::HasEvent(S(kMusicEvent)))
     platform::RuntimeManager::RegisterEvent({S(kMusicEvent), 0.0, true, {}});
+  // The options, confirmation, pause and end-of-match panels.
+  InGameOptionsOverlay::RegisterPrefabs();
   platform::SceneManager::RegisterScene(S(kMatchSceneName), [] { BuildMatchScene(); });
 }
 
@@ -132,8 +135,10 @@ void BuildMatchScene() {
   cardPanel->autoDismiss = true;
   // The players' card panels.
   auto cardPanels = Child(canvas, config::frame::kCardInfoPanelObject);
-  for (std::string_view name : {config::frame::kCardInfoPanelChildA, config::frame::kCardInfoPanelChildB})
-    Child(cardPanels, name)->AddComponent<CardInfoPanel>();
+  CardInfoPanel::Build(cardPanels, S(config::frame::kCardInfoPanelChildA), 0);
+  CardInfoPanel::Build(cardPanels, S(config::frame::kCardInfoPanelChildB), 1);
+  // The options panel over everything, with its open button.
+  InGameOptionsOverlay::Build(canvas);
 
   // The controller's scene settings and references. The card catalogue
   // comes with the save data and records; until then it stays unset.

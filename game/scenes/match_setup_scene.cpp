@@ -13,7 +13,7 @@
 #include "classlib/text.h"
 #include "game/records/card_table.h"
 #include "game/menu/localized_screen_builder.h"
-#include "game/testing/online_menu_panel_stand_in.h"
+#include "game/panels/online_menu_panel.h"
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
 #include "platform/services/video.h"

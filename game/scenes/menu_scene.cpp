@@ -7,7 +7,7 @@
 #include "game/panels/panel_fader.h"
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/scene_names.h"
-#include "game/testing/online_menu_screen_stand_in.h"
+#include "game/menu/online_menu/online_menu_screen.h"
 #include "platform/core/core.h"
 
 namespace game::scenes {
@@ -63,7 +63,7 @@ void BuildMenuScene() {
 
   Ref<GameObject> onlineObject = UiObject(kOnlineMenuName, canvas, {}, {1920, 1080});
   auto online = onlineObject->AddComponent<OnlineMenuScreen>();
-  online->controller = menu;
+  online->mainMenu = menu;
   menu->onlineMenu = online;
   BuildRoleScreen(onlineObject)->gameObject()->SetActive(false);
 

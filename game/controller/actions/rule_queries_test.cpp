@@ -11,7 +11,8 @@
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/actions/scratch_match.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/card_info_panel.h"
+#include "platform/tween/lean_tween.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 
 namespace game {
@@ -166,15 +167,20 @@ TEST_F(RuleQueriesTest, TheOpponentsSecondCardPanelFadesInOnceWithinReach) {
   fx.PlaceAll({"b2", "c3", "d4", "e5"});
   gm.board.players[1].cardName = gm.board.players[1].secondCardName = Name(cards::HoldNearCard);
   gm.turn.selectedWorker = 1;  // c3, two cells from e5 and next to d4
-  auto panel = platform::GameObject::New("PlayerCardPanel2")->AddComponent<CardInfoPanel>();
+  auto panel = CardInfoPanel::Build(nullptr, "PlayerCardPanel2", 1);
+  // The details group has faded in once the tweens started so far end.
+  auto lit = [&] {
+    platform::LeanTween::update(0.6f, 0.6f);
+    return panel->infoGroup->alpha() > 0.99f;
+  };
   fx.Play("c3->c2");
   gm.turn.selectedWorker = 1;
   Build(0, 1, X("c1"), Y("c1"));
-  EXPECT_TRUE(panel->detailsShown);  // the opponent's card panel shows its details
-  panel->detailsShown = false;
+  EXPECT_TRUE(lit());  // the opponent's card panel shows its details
+  panel->infoGroup->set_alpha(0.0f);
   Build(0, 1, X("b1"), Y("b1"));
   EXPECT_TRUE(gm.cardRules.opponentCardEffectShown);
-  EXPECT_FALSE(panel->detailsShown);  // once per turn only
+  EXPECT_FALSE(lit());  // once per turn only
 }
 
 TEST_F(RuleQueriesTest, NeighbourRuleOnTheExplicitBoard) {

@@ -14,7 +14,7 @@
 #include "game/records/card_table.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/ui_panels_stand_in.h"
+#include "game/panels/in_game_menu_panel.h"
 #include "game/controller/shared_texts.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 #include "game/testing/presentation_stand_ins.h"
@@ -110,7 +110,16 @@ TEST_F(FrameOpeningTest, EndingsFollowTheResultAndWhoPlayed) {
   for (std::string_view path : {F::kWinPanel, F::kLosePanel, F::kOfflineLosePanel, F::kOfflineResultPanel}) {
     platform::Resources::RegisterPrefab(S(path), [path = S(path)] {
       auto panel = platform::GameObject::NewUI(path);
-      panel->AddComponent<InGameMenuPanelB>();
+      auto menu = panel->AddComponent<InGameMenuPanelB>();
+      // Its two result groups, each with a headline that starts transparent.
+      for (auto* group : {&menu->outGroup, &menu->standingGroup}) {
+        auto object = platform::GameObject::NewUI("ResultGroup");
+        object->transform()->SetParent(panel->transform(), false);
+        *group = object->AddComponent<platform::CanvasGroup>();
+        auto headline = platform::GameObject::NewUI("Headline");
+        headline->transform()->SetParent(object->transform(), false);
+        headline->AddComponent<platform::CanvasGroup>()->set_alpha(0.0f);
+      }
       return panel;
     });
   }
@@ -141,7 +150,8 @@ TEST_F(FrameOpeningTest, EndingsFollowTheResultAndWhoPlayed) {
     ASSERT_EQ(shown.size(), c.panel.empty() ? 0u : 1u) << c.online << c.eligible << c.winnerComputer << c.loserComputer;
     if (!c.panel.empty()) {
       EXPECT_TRUE(shown[0]->gameObject()->name().starts_with(c.panel));
-      EXPECT_EQ(shown[0]->opaque, c.opaque);
+      const auto headline = shown[0]->outGroup->transform()->GetChild(0)->GetComponent<platform::CanvasGroup>();
+      EXPECT_EQ(headline->alpha() == 1.0f, c.opaque);
       EXPECT_EQ(canvas->transform()->GetChild(canvas->transform()->childCount() - 1), menuButton->transform());
       platform::Object::DestroyImmediate(shown[0]->gameObject());
     }

@@ -11,7 +11,8 @@
 #include "game/controller/card_names.h"
 #include "game/effects/effect_log.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/card_info_panel.h"
+#include "platform/tween/lean_tween.h"
 
 namespace game {
 namespace {
@@ -28,8 +29,8 @@ void RaiseUnder(GameManager& g, int worker) {
 class CardPanelHighlightsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    panels[0] = platform::GameObject::New("PlayerCardPanel1")->AddComponent<CardInfoPanel>();
-    panels[1] = platform::GameObject::New("PlayerCardPanel2")->AddComponent<CardInfoPanel>();
+    panels[0] = CardInfoPanel::Build(nullptr, "PlayerCardPanel1", 0);
+    panels[1] = CardInfoPanel::Build(nullptr, "PlayerCardPanel2", 1);
     StartedEffectRoutines().clear();
   }
   void Start(const std::string& card0, const std::string& card1) {
@@ -37,7 +38,7 @@ class CardPanelHighlightsTest : public ::testing::Test {
     fx.PlaceAll({"b2", "c3", "d4", "e5"});
     platform::Engine::Step();  // the controller's start callback runs first
     // Both panels start lit, so that a fade-out shows.
-    panels[0]->detailsShown = panels[1]->detailsShown = true;
+    SetLit(true);
     StartedEffectRoutines().clear();
   }
   // Runs the routine as the turn advance does and lets it end.
@@ -50,7 +51,16 @@ class CardPanelHighlightsTest : public ::testing::Test {
     for (const StartedEffectRoutine& r : StartedEffectRoutines()) names.push_back(r.name);
     return names;
   }
-  bool Lit(int player) const { return panels[player]->detailsShown; }
+  // A panel is lit when its details group has faded in: the tweens started
+  // so far are run to their end (the last one started wins).
+  bool Lit(int player) const {
+    platform::LeanTween::update(0.6f, 0.6f);
+    return panels[player]->infoGroup->alpha() > 0.99f;
+  }
+  void SetLit(bool lit) {
+    platform::LeanTween::update(0.6f, 0.6f);
+    for (const auto& panel : panels) panel->infoGroup->set_alpha(lit ? 1.0f : 0.0f);
+  }
 
   testing::ControllerFixture fx;
   GameManager& gm = fx.gm();
@@ -161,7 +171,7 @@ TEST_F(CardPanelHighlightsTest, HoldNearPairsTheWorkerUnderItsRuleWithItsNeighbo
 
 TEST_F(CardPanelHighlightsTest, TheWrappersFadeTheOtherPlayersPanel) {
   Start("", "");
-  panels[0]->detailsShown = panels[1]->detailsShown = false;
+  SetLit(false);
   platform::Coroutine b = gm.StartCoroutine(gm.EffectWrapperRoutineB(0, true));
   EXPECT_TRUE(Lit(1));
   EXPECT_FALSE(Lit(0));

@@ -25,9 +25,9 @@
 #include "game/panels/panel_indicator.h"
 #include "game/records/card_catalog.h"
 #include "game/panels/message_popup.h"
-#include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/card_info_panel.h"
 #include "game/panels/animated_popup.h"
-#include "game/testing/ui_panels_stand_in.h"
+#include "game/panels/in_game_menu_panel.h"
 #include "match/game_match.h"
 #include "platform/core/debug.h"
 #include "rules/game_state.h"
@@ -127,7 +127,7 @@ void ShowCardPanels(const GameManager& gm) {
     t->gameObject()->SetActive(true);
     if (const Ref<CardInfoPanel> info = t->GetComponent<CardInfoPanel>()) {
       info->ShowCardDetails(gm.seats.isOnline, first, second);
-      info->FadeTo(1.0f);
+      info->FadeTo(true);
     }
   }
 }

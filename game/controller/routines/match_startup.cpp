@@ -29,7 +29,7 @@
 #include "game/ai/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/panels/message_popup.h"
-#include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/card_info_panel.h"
 #include "match/game_match.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/debug.h"

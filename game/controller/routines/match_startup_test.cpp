@@ -27,7 +27,8 @@
 #include "game/scenes/match_scene_start.h"
 #include "game/ai/ai_config.h"
 #include "game/ai/ai_controller.h"
-#include "game/testing/effect_widgets_stand_in.h"
+#include "game/panels/card_info_panel.h"
+#include "app/localization/localization.h"
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
 #include "game/panels/message_popup.h"
@@ -159,7 +160,7 @@ TEST_F(MatchStartTest, FromTheSceneLoadToTheFirstPrompt) {
   ASSERT_TRUE(gm->links.match);
   const int placer = gm->links.match->CurrentState()->GetCurrentPlayer();
   ASSERT_TRUE(CardPanel(placer));
-  EXPECT_FALSE(CardPanel(placer)->title.empty());
+  EXPECT_FALSE(CardPanel(placer)->headline->text().empty());
   EXPECT_TRUE(CardPanel(placer)->shown);
   EXPECT_FALSE(gm->IsInputBlocked(false));
 }
@@ -171,15 +172,30 @@ TEST_F(MatchStartTest, ARestartSwapsTheStoredCardsAndShowsBothPlayersOnTheCardPa
   Store(config::kCardKeyFirst, "First");
   Store(config::kCardKeySecond, "Second");
   Store(st::kComputerCardKeyFirst, "Cpu1");
+  // The card entries the panels show, in the first language.
+  const std::string language = app::Localization::CurrentLanguage();
+  app::Localization::SetCurrentLanguage("English");
+  auto list = GameObject::New(S(kSetupEntriesObjectName))->AddComponent<SetupEntryList>();
+  for (const char* name : {"First", "Second"}) {
+    SetupEntry entry;
+    entry.name = name;
+    entry.textA = std::string(name) + " card";
+    entry.mainPicture = entry.sidePicture = platform::Texture2D::New(4, 4);
+    list->entries.push_back(entry);
+  }
   gm->BeginMatch(true);
   platform::Engine::RunFrames(4);
+  app::Localization::SetCurrentLanguage(language);
   EXPECT_EQ(app::ProtectedPrefs::GetString(S(config::kCardKeyFirst)), "Second");
   EXPECT_EQ(app::ProtectedPrefs::GetString(S(config::kCardKeySecond)), "First");
   EXPECT_EQ(app::ProtectedPrefs::GetString(S(st::kComputerCardKeyFirst)), "Cpu1");  // a people's match
+  // Each panel shows its player's card after the swap, pictures faded in;
+  // offline the players' labels stay off the panels.
+  EXPECT_EQ(CardPanel(1)->titleLabel->text(), "Second card");
+  EXPECT_EQ(CardPanel(2)->titleLabel->text(), "First card");
   for (int n : {1, 2}) {
-    EXPECT_EQ(CardPanel(n)->firstText, "Ann | 0");
-    EXPECT_EQ(CardPanel(n)->secondText, "Ben | 1500");
-    EXPECT_EQ(CardPanel(n)->alpha, 1.0f);
+    EXPECT_EQ(CardPanel(n)->pictureGroup->alpha(), 1.0f);
+    EXPECT_TRUE(CardPanel(n)->mainImage->overrideSprite());
   }
   ASSERT_TRUE(StepToFirstPrompt());
 }

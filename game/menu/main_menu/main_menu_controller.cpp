@@ -3,7 +3,7 @@
 #include "app/protected_prefs.h"
 #include "game/menu/menu_config.h"
 #include "game/menu/menu_sound.h"
-#include "game/testing/online_menu_screen_stand_in.h"
+#include "game/menu/online_menu/online_menu_screen.h"
 #include "platform/core/core.h"
 #include "platform/services/social.h"
 #include "platform/tween/lean_tween.h"

@@ -6,7 +6,7 @@
 #include "game/menu/match_setup/match_setup_internal.h"
 #include "game/menu/match_setup/match_setup_screen.h"
 #include "game/panels/panel_fader.h"
-#include "game/testing/online_menu_panel_stand_in.h"
+#include "game/panels/online_menu_panel.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
 #include "platform/core/input.h"

@@ -41,6 +41,14 @@ struct SetupEntry {
   std::string pack;
   bool completionFlagA = false;
   bool completionFlagB = false;
+  // What the players' card panels in the match show: the rule text and a
+  // note in each language, and two more pictures.
+  std::string firstLanguageCardText;
+  std::string secondLanguageCardText;
+  std::string firstLanguageNote;
+  std::string secondLanguageNote;
+  platform::Ref<platform::Texture2D> mainPicture;
+  platform::Ref<platform::Texture2D> sidePicture;
 };
 
 class SetupEntryList : public platform::MonoBehaviour {

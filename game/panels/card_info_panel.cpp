@@ -1,0 +1,208 @@
+#include "game/panels/card_info_panel.h"
+
+#include <exception>
+
+#include "app/localization/localization.h"
+#include "app/protected_prefs.h"
+#include "classlib/text.h"
+#include "game/controller/game_manager.h"
+#include "game/panels/overlay_panels_config.h"
+#include "match/game_match.h"
+#include "platform/core/debug.h"
+#include "platform/core/scene.h"
+#include "platform/tween/lean_tween.h"
+
+namespace game {
+
+namespace cfg = overlays;
+using platform::CanvasGroup;
+using platform::GameObject;
+using platform::LeanTween;
+using platform::Ref;
+using platform::RectTransform;
+
+namespace {
+
+std::string S(std::string_view text) { return std::string(text); }
+
+Ref<GameManager> FindController() {
+  const Ref<GameObject> object = GameObject::Find(match::GameMatch::kControllerObjectName);
+  return object != nullptr ? object->GetComponent<GameManager>() : nullptr;
+}
+
+void MoveY(const Ref<RectTransform>& rect, float y) {
+  if (rect != nullptr) LeanTween::moveY(rect, y, 0.5f).setEase(platform::LeanTweenType::easeInOutQuad);
+}
+
+void Fade(const Ref<CanvasGroup>& group, float alpha, float seconds) {
+  if (group != nullptr) LeanTween::alphaCanvas(group, alpha, seconds);
+}
+
+Ref<platform::Sprite> SpriteOf(const Ref<platform::Texture2D>& texture, platform::Vector2 pivot) {
+  if (texture == nullptr) throw std::runtime_error("the card entry has no picture");
+  return platform::Sprite::Create(
+      texture, platform::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())), pivot);
+}
+
+Ref<GameObject> UiChild(const Ref<GameObject>& parent, const std::string& name) {
+  auto child = GameObject::NewUI(name);
+  child->transform()->SetParent(parent->transform(), false);
+  return child;
+}
+
+}  // namespace
+
+std::string CardInfoPanel::PlayerLabel(const std::string& name, int rating) {
+  return name + S(cfg::kLabelOpen) + std::to_string(rating) + S(cfg::kLabelClose);
+}
+
+void CardInfoPanel::Start() {
+  if (detailsGroup != nullptr && detailsGroup->transform()->parent() != nullptr)
+    pictureGroup = detailsGroup->transform()->parent()->GetComponent<CanvasGroup>();
+  if (detailsGroup != nullptr) {
+    detailsGroup->set_alpha(0.0f);
+    detailsGroup->set_blocksRaycasts(false);
+  }
+  if (panelGroup != nullptr) panelGroup->set_alpha(0.0f);
+  if (panel != nullptr) panel->set_anchoredPosition({panel->anchoredPosition().x, cfg::kPanelHiddenY});
+  const Ref<GameManager> gm = FindController();
+  if (gm == nullptr) {
+    ShowCardDetails(false, "", "");
+    return;
+  }
+  std::string labels[2];
+  for (std::size_t i = 0; i < 2 && i < gm->board.players.size(); ++i)
+    labels[i] = PlayerLabel(gm->board.players[i].displayName, gm->board.players[i].rating);
+  ShowCardDetails(gm->seats.isOnline, labels[0], labels[1]);
+}
+
+void CardInfoPanel::ShowCardDetails(bool withLabels, const std::string& firstLabel, const std::string& secondLabel) {
+  const std::string card =
+      app::ProtectedPrefs::GetString(S(playerIndex == 0 ? cfg::kFirstCardKey : cfg::kSecondCardKey));
+  if (cardList == nullptr) {
+    if (const Ref<GameObject> entries = GameObject::Find(kSetupEntriesObjectName))
+      cardList = entries->GetComponent<SetupEntryList>();
+  }
+  if (cardList == nullptr) return;
+  const std::string wanted = classlib::ToUpperInvariant(card);
+  const std::string& language = app::Localization::CurrentLanguage();
+  const bool first = language == cfg::kFirstLanguage;
+  const bool second = language == cfg::kSecondLanguage;
+  for (const SetupEntry& entry : cardList->entries) {
+    if (classlib::ToUpperInvariant(entry.name) != wanted) continue;
+    try {
+      const std::string display = first ? entry.textA : second ? entry.textB : std::string();
+      if (titleLabel != nullptr) {
+        titleLabel->SetText(withLabels ? display + S(cfg::kCaptionSeparator) +
+                                             (playerIndex == 0 ? firstLabel : secondLabel) +
+                                             S(cfg::kCaptionSeparator)
+                                       : display);
+      }
+      if (mainImage != nullptr) {
+        mainImage->set_overrideSprite(SpriteOf(entry.mainPicture, {0.9f, 0.9f}));
+        mainImage->SetNativeSize();
+      }
+      if (sideImage != nullptr) {
+        sideImage->set_overrideSprite(SpriteOf(entry.sidePicture, {playerIndex == 0 ? 0.425f : -0.425f, 0.425f}));
+        sideImage->SetNativeSize();
+      }
+      if ((first || second) && descriptionLabel != nullptr) {
+        const std::string& note = first ? entry.firstLanguageNote : entry.secondLanguageNote;
+        const std::string notePart =
+            note.empty() ? std::string()
+                         : S(cfg::kNoteOpen) + S(first ? cfg::kFirstNoteHeading : cfg::kSecondNoteHeading) +
+                               S(cfg::kNoteClose) + note;
+        descriptionLabel->SetText(S(cfg::kCaptionSeparator) +
+                                  (first ? entry.firstLanguageCardText : entry.secondLanguageCardText) +
+                                  S(cfg::kCaptionSeparator) + notePart);
+      }
+    } catch (const std::exception& e) {
+      // What was set stays; the failure is reported rather than lost.
+      platform::Debug::LogError("The card panel of player " + std::to_string(playerIndex + 1) +
+                                " could not show \"" + entry.name + "\": " + e.what());
+      return;
+    }
+  }
+}
+
+void CardInfoPanel::SlideIn() {
+  if (shown) return;
+  if (!expanded) {
+    MoveY(panel, 0.0f);
+    Fade(panelGroup, 1.0f, 0.5f);
+  }
+  shown = true;
+}
+
+void CardInfoPanel::SlideOut() {
+  if (!shown) return;
+  if (panel != nullptr && panelGroup != nullptr) {
+    MoveY(panel, cfg::kPanelHiddenY);
+    Fade(panelGroup, 0.0f, 0.5f);
+  }
+  shown = false;
+}
+
+void CardInfoPanel::FadeInDetails() { Fade(infoGroup, 1.0f, 0.5f); }
+void CardInfoPanel::FadeOutDetails() { Fade(infoGroup, 0.0f, 0.5f); }
+
+void CardInfoPanel::SetTitle(const std::string& text) {
+  if (headline != nullptr) headline->SetText(classlib::ToUpperInvariant(text));
+}
+
+void CardInfoPanel::FadeTo(bool show) { Fade(pictureGroup, show ? 1.0f : 0.0f, 0.0f); }
+
+void CardInfoPanel::ToggleDetails() {
+  expanded = !expanded;
+  if (detailsGroup != nullptr) {
+    LeanTween::cancel(detailsGroup->gameObject());
+    if (!expanded) {
+      LeanTween::alphaCanvas(detailsGroup, 0.0f, 0.25f).setDelay(0.5f);
+    } else {
+      LeanTween::alphaCanvas(detailsGroup, 1.0f, 0.25f);
+    }
+    detailsGroup->set_blocksRaycasts(expanded);
+  }
+  if (shown) {
+    MoveY(panel, expanded ? cfg::kPanelHiddenY : 0.0f);
+    Fade(panelGroup, expanded ? 0.0f : 1.0f, 0.5f);
+  }
+  const bool firstPlayer = playerIndex == 0;
+  const float ownX = expanded ? (firstPlayer ? 230.0f : -230.0f) : (firstPlayer ? -153.0f : 153.0f);
+  const float pictureX = expanded ? (firstPlayer ? 580.0f : -580.0f) : (firstPlayer ? -196.5f : 196.5f);
+  if (const Ref<RectTransform> own = GetComponent<RectTransform>())
+    LeanTween::moveX(own, ownX, 0.5f).setEase(platform::LeanTweenType::easeInOutQuad);
+  if (pictureGroup != nullptr) {
+    if (const Ref<RectTransform> pictures = pictureGroup->GetComponent<RectTransform>())
+      LeanTween::moveX(pictures, pictureX, 0.5f).setEase(platform::LeanTweenType::easeInOutQuad);
+  }
+  GameManager::PlaySoundOneShot(S(cfg::kClickSound));
+}
+
+Ref<CardInfoPanel> CardInfoPanel::Build(const Ref<GameObject>& parent, const std::string& name, int playerIndex) {
+  auto root = GameObject::NewUI(name);
+  if (parent != nullptr) root->transform()->SetParent(parent->transform(), false);
+  auto slide = UiChild(root, "Panel");
+  auto pictures = UiChild(root, "Pictures");
+  pictures->AddComponent<CanvasGroup>();
+  auto details = UiChild(pictures, "Details");
+  auto info = UiChild(root, "Info");
+  Ref<CardInfoPanel> p = root->AddComponent<CardInfoPanel>();
+  p->playerIndex = playerIndex;
+  p->panelGroup = slide->AddComponent<CanvasGroup>();
+  p->panel = slide->GetComponent<RectTransform>();
+  p->detailsGroup = details->AddComponent<CanvasGroup>();
+  p->infoGroup = info->AddComponent<CanvasGroup>();
+  p->titleLabel = UiChild(slide, "Title")->AddComponent<platform::TextMeshProUGUI>();
+  p->headline = UiChild(slide, "Headline")->AddComponent<platform::TextMeshProUGUI>();
+  p->mainImage = UiChild(pictures, "MainPicture")->AddComponent<platform::Image>();
+  p->sideImage = UiChild(pictures, "SidePicture")->AddComponent<platform::Image>();
+  p->descriptionLabel = UiChild(details, "Description")->AddComponent<platform::TextMeshProUGUI>();
+  auto button = UiChild(slide, "DetailsButton")->AddComponent<platform::Button>();
+  button->onClick().AddListener(p.get(), &CardInfoPanel::ToggleDetails);
+  if (const Ref<GameObject> entries = GameObject::Find(kSetupEntriesObjectName))
+    p->cardList = entries->GetComponent<SetupEntryList>();
+  return p;
+}
+
+}  // namespace game

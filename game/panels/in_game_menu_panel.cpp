@@ -1,0 +1,438 @@
+#include "game/panels/in_game_menu_panel.h"
+
+#include "app/protected_prefs.h"
+#include "game/ai/ai_config.h"
+#include "game/ai/ai_controller.h"
+#include "game/controller/end_of_match_config.h"
+#include "game/controller/game_manager.h"
+#include "game/effects/board_effects.h"
+#include "game/online/network_relay.h"
+#include "game/panels/message_popup.h"
+#include "game/panels/overlay_panels_config.h"
+#include "game/panels/overlay_support.h"
+#include "game/records/save_data_sync.h"
+#include "game/scenes/scene_names.h"
+#include "platform/core/debug.h"
+#include "platform/core/scene.h"
+#include "platform/services/social.h"
+#include "platform/tween/lean_tween.h"
+
+namespace game {
+
+namespace cfg = overlays;
+using platform::CanvasGroup;
+using platform::GameObject;
+using platform::LeanTween;
+using platform::Ref;
+using platform::RectTransform;
+using platform::StudioEventEmitter;
+using platform::Vector3;
+
+namespace {
+
+std::string S(std::string_view text) { return std::string(text); }
+
+const bool kRegistered = [] {
+  platform::MonoBehaviour::RegisterCoroutine<InGameMenuPanel>(S(cfg::kLeaveRoutine), &InGameMenuPanel::LeaveRoutine);
+  platform::MonoBehaviour::RegisterCoroutine<InGameMenuPanelB>(S(cfg::kLeaveRoutine), &InGameMenuPanelB::LeaveRoutine);
+  return true;
+}();
+
+Ref<CanvasGroup> GroupOf(const Ref<GameObject>& object) {
+  return object != nullptr ? object->GetComponent<CanvasGroup>() : nullptr;
+}
+Ref<RectTransform> RectOf(const Ref<GameObject>& object) {
+  return object != nullptr ? object->GetComponent<RectTransform>() : nullptr;
+}
+
+void SetLocalX(const Ref<GameObject>& object, float x) {
+  if (object != nullptr) object->transform()->set_localPosition({x, 0.0f, 0.0f});
+}
+
+void Stop(std::string_view name) {
+  if (StudioEventEmitter* e = cfg::Emitter(name)) e->Stop();
+}
+void SetParameter(std::string_view name, std::string_view parameter, float value) {
+  if (StudioEventEmitter* e = cfg::Emitter(name)) e->SetParameter(S(parameter), value);
+}
+void SetVolume(std::string_view name, float volume) {
+  if (StudioEventEmitter* e = cfg::Emitter(name)) e->EventInstance().setVolume(volume);
+}
+
+// The start-up of both kinds: hidden, the title at scale 0, the figures
+// outside and the banners transparent.
+void HideParts(platform::MonoBehaviour& panel, const Ref<GameObject>& title, const Ref<GameObject>& left,
+               const Ref<GameObject>& right, const Ref<GameObject>& leftBanner, const Ref<GameObject>& rightBanner) {
+  if (const Ref<CanvasGroup> root = panel.GetComponent<CanvasGroup>()) root->set_alpha(0.0f);
+  if (title != nullptr) title->transform()->set_localScale(Vector3::zero());
+  SetLocalX(left, 235.0f);
+  SetLocalX(right, -235.0f);
+  for (const Ref<GameObject>& banner : {leftBanner, rightBanner}) {
+    if (const Ref<CanvasGroup> g = GroupOf(banner)) g->set_alpha(0.0f);
+  }
+}
+
+// Steps 1 and 2 of both open routines and the first part of step 3: the
+// popup closed and the panel's effect spawned.
+void SpawnEffect(Ref<GameObject>& spawned, std::string_view prefab) {
+  if (const Ref<GameObject> popup = cfg::MessagePopupObject()) {
+    if (const Ref<MessagePopup> p = popup->GetComponent<MessagePopup>()) p->OnCloseClicked();
+  }
+  spawned = cfg::InstantiateUnder(prefab, GameObject::Find(cfg::kSpawnParentName));
+}
+
+// The leave paths of a finished match: the card choice cleared and the
+// match music stopped before the leave flow.
+void PrepareLeave() {
+  app::ProtectedPrefs::SetString(S(cfg::kCardChoiceKey), S(cfg::kCardChoiceCleared));
+  if (cfg::SoundOn()) Stop(cfg::kMatchMusicName);
+}
+
+void RequestSave() {
+  if (!platform::Social::localUser().authenticated()) return;
+  SaveDataSync::saving() = true;
+  SaveDataSync::OpenSavedGame(S(cfg::kSaveName));
+}
+
+}  // namespace
+
+void RunLeaveFlow(bool confirmOverlayMusic) {
+  bool sentLeave = false;
+  const Ref<GameManager> gm = cfg::FindController();
+  // The computer opponent's log is closed when its settings keep one.
+  if (gm != nullptr) {
+    if (const Ref<AIController> ai = gm->GetComponent<AIController>()) {
+      if (!ai->configPath.empty()) {
+        ai->config.Open(ai->configPath);
+        const std::string log = ai->config.ReadValue(S(ai_config::kSection), S(ai_config::kDebugKey), S(ai_config::kOff));
+        if (log == ai_config::kOn && ai->turnLog != nullptr) {
+          ai->turnLog->flush();
+          ai->turnLog->close();
+        }
+      }
+    }
+  }
+  const bool online = gm != nullptr && gm->seats.isOnline;
+  const bool mapMode = gm != nullptr && gm->seats.reportEligible;
+  const bool sound = cfg::SoundOn();
+  const float volume = cfg::MusicVolume();
+  auto setReturn = [](std::string_view value) {
+    app::ProtectedPrefsCopy::SetString(S(config::kReturnDestinationKey), S(value));
+  };
+  if (mapMode) {
+    setReturn(scenes::kMapSceneName);
+    platform::Debug::Log(S(cfg::kLogLeaveMap));
+    if (sound) {
+      Stop(cfg::kMenuMusicName);
+      Stop(cfg::kNodeMusicName);
+      Stop(cfg::kFurtherMusicName);
+      InGameMenuPanel::PlayEmitterIfStopped(cfg::Emitter(cfg::kMapMusicName));
+      SetVolume(cfg::kMapMusicName, volume);
+      SetParameter(cfg::kMapMusicName, cfg::kMapParameter, 0.0f);
+      platform::Debug::Log(S(cfg::kLogMusic));
+    }
+  } else if (online) {
+    setReturn("");
+    platform::Debug::Log(S(cfg::kLogLeaveOnline));
+    if (sound) {
+      Stop(cfg::kMapMusicName);
+      SetParameter(cfg::kMapMusicName, cfg::kMapParameter, 0.0f);
+      if (confirmOverlayMusic) {
+        Stop(cfg::kMenuMusicName);
+        Stop(cfg::kFurtherMusicName);
+        InGameMenuPanel::PlayEmitterIfStopped(cfg::Emitter(cfg::kNodeMusicName));
+        SetVolume(cfg::kNodeMusicName, volume);
+      } else {
+        Stop(cfg::kNodeMusicName);
+        Stop(cfg::kFurtherMusicName);
+        InGameMenuPanel::PlayEmitterIfStopped(cfg::Emitter(cfg::kMenuMusicName));
+        SetParameter(cfg::kMenuMusicName, cfg::kReturnModeParameter, 1.0f);
+        SetVolume(cfg::kMenuMusicName, volume);
+      }
+      platform::Debug::Log(S(cfg::kLogMusic));
+    }
+    if (const Ref<NetworkRelay> relay = GameManager::FindLocalRelay()) {
+      sentLeave = true;
+      platform::Debug::Log(S(cfg::kLogLeaveSent));
+      relay->CallCmdHandlePlayerLeft(gm->seats.localPlayer);
+    }
+  } else {
+    setReturn(cfg::kReturnToMenu);
+    platform::Debug::Log(S(cfg::kLogLeaveMenu));
+    if (sound) {
+      Stop(cfg::kMapMusicName);
+      SetParameter(cfg::kMapMusicName, cfg::kMapParameter, 0.0f);
+      Stop(cfg::kNodeMusicName);
+      Stop(cfg::kFurtherMusicName);
+      InGameMenuPanel::PlayEmitterIfStopped(cfg::Emitter(cfg::kMenuMusicName));
+      SetParameter(cfg::kMenuMusicName, cfg::kReturnModeParameter, 0.0f);
+      SetVolume(cfg::kMenuMusicName, volume);
+      platform::Debug::Log(S(cfg::kLogMusic));
+    }
+  }
+  // The match finder leaves an online match once the other device is gone
+  // (or at once on a client); with nobody to wait for, at once.
+  if (!sentLeave)
+    app::ProtectedPrefsCopy::SetString(S(config::kOnlineMatchStateKey),
+                                       S(online ? config::kMatchStateEndWhenAlone : config::kMatchStateEndNow));
+  GameManager::logWriter().Flush();
+}
+
+// ---- InGameMenuPanel ----
+
+void InGameMenuPanel::PlayEmitterIfStopped(StudioEventEmitter* emitter) {
+  // A missing emitter is skipped: the menu scenes' music may not exist yet.
+  if (emitter == nullptr) return;
+  if (!emitter->IsPlaying()) emitter->Play();
+}
+
+void InGameMenuPanel::Start() { HideParts(*this, titleObject, leftFigure, rightFigure, leftBanner, rightBanner); }
+
+void InGameMenuPanel::OnEnable() {
+  if (playAgainButton != nullptr) playAgainButton->onClick().AddListener(this, &InGameMenuPanel::OnPlayAgainClicked);
+  if (swapButton != nullptr) swapButton->onClick().AddListener(this, &InGameMenuPanel::OnSwapAndPlayClicked);
+  if (leaveButton != nullptr) leaveButton->onClick().AddListener(this, &InGameMenuPanel::OnLeaveClicked);
+  mapModeButtonAdded_ = false;
+  if (cfg::MapMode() && mapPlayAgainButton != nullptr) {
+    mapPlayAgainButton->onClick().AddListener(this, &InGameMenuPanel::OnPlayAgainClicked);
+    mapModeButtonAdded_ = true;
+    mapPlayAgainButton->gameObject()->SetActive(true);
+    if (playAgainButton != nullptr) playAgainButton->gameObject()->SetActive(false);
+  } else if (mapPlayAgainButton != nullptr) {
+    mapPlayAgainButton->gameObject()->SetActive(false);
+  }
+  StartCoroutine(OpenRoutine());
+}
+
+void InGameMenuPanel::OnDisable() {
+  if (playAgainButton != nullptr) playAgainButton->onClick().RemoveListener(this, &InGameMenuPanel::OnPlayAgainClicked);
+  if (swapButton != nullptr) swapButton->onClick().RemoveListener(this, &InGameMenuPanel::OnSwapAndPlayClicked);
+  if (leaveButton != nullptr) leaveButton->onClick().RemoveListener(this, &InGameMenuPanel::OnLeaveClicked);
+  if (mapPlayAgainButton != nullptr)
+    mapPlayAgainButton->onClick().RemoveListener(this, &InGameMenuPanel::OnPlayAgainClicked);
+  mapModeButtonAdded_ = false;
+}
+
+void InGameMenuPanel::OnPlayAgainClicked() {
+  cfg::Click();
+  StartCoroutine(BeginMatchRoutine(0));
+}
+void InGameMenuPanel::OnSwapAndPlayClicked() {
+  cfg::Click();
+  StartCoroutine(BeginMatchRoutine(1));
+}
+void InGameMenuPanel::BeginWithChoice(int choice) { StartCoroutine(BeginMatchRoutine(choice)); }
+
+void InGameMenuPanel::OnLeaveClicked() {
+  cfg::Click();
+  const Ref<GameManager> gm = cfg::FindController();
+  const Ref<GameObject> canvas = cfg::FindCanvas();
+  if (gm != nullptr && canvas != nullptr && !gm->seats.isGameOver) {
+    cfg::InstantiateUnder(cfg::kLeaveConfirmPrefab, canvas);
+  } else {
+    PrepareLeave();
+    StartCoroutine(S(cfg::kLeaveRoutine));
+  }
+  if (spawnedObject != nullptr) Destroy(spawnedObject);
+  Destroy(gameObject());
+}
+
+platform::IEnumerator InGameMenuPanel::OpenRoutine() {
+  if (const Ref<CanvasGroup> root = GetComponent<CanvasGroup>()) LeanTween::alphaCanvas(root, 1.0f, 0.25f);
+  for (const Ref<GameObject>& banner : {leftBanner, rightBanner}) {
+    if (const Ref<CanvasGroup> g = GroupOf(banner)) LeanTween::alphaCanvas(g, 1.0f, 1.0f);
+  }
+  co_yield platform::WaitForSeconds(0.25f);
+  if (titleObject != nullptr) LeanTween::scale(titleObject, Vector3::one(), 1.25f).setEaseOutBack();
+  co_yield platform::WaitForSeconds(0.5f);
+  SpawnEffect(spawnedObject, cfg::kEndPanelEffectPrefab);
+  if (const Ref<RectTransform> r = RectOf(leftFigure)) LeanTween::moveX(r, -175.0f, 2.5f).setEaseInOutQuad();
+  if (const Ref<RectTransform> r = RectOf(rightFigure)) LeanTween::moveX(r, 175.0f, 2.5f).setEaseInOutQuad();
+  if (const Ref<RectTransform> r = RectOf(leftBanner)) LeanTween::moveX(r, -291.0f, 2.0f).setLoopPingPong().setEaseInOutQuad();
+  co_yield platform::WaitForSeconds(1.0f);
+  if (const Ref<RectTransform> r = RectOf(rightBanner)) LeanTween::moveX(r, 331.0f, 2.0f).setLoopPingPong().setEaseInOutQuad();
+  if (leftFigure != nullptr) LeanTween::rotateZ(leftFigure, 11.3f, 6.22f).setLoopPingPong().setEaseInOutBounce();
+  co_yield platform::WaitForSeconds(1.0f);
+  if (rightFigure != nullptr) LeanTween::rotateZ(rightFigure, -10.55f, 5.21f).setLoopPingPong().setEaseInOutBounce();
+  co_yield nullptr;
+}
+
+platform::IEnumerator InGameMenuPanel::BeginMatchRoutine(int choice) {
+  co_yield StartCoroutine(BoardEffects::ResetCameraAndLighting());
+  if (cfg::MapMode()) RequestSave();
+  if (const Ref<GameManager> gm = cfg::FindController()) gm->BeginMatch(choice != 0);
+  if (spawnedObject != nullptr) Destroy(spawnedObject);
+  Destroy(gameObject());
+  co_yield nullptr;
+}
+
+platform::IEnumerator InGameMenuPanel::LeaveRoutine() {
+  if (cfg::FindController() == nullptr) {
+    co_yield nullptr;
+    co_return;
+  }
+  RunLeaveFlow(false);
+  co_yield nullptr;
+}
+
+// ---- InGameMenuPanelB ----
+
+void InGameMenuPanelB::Start() { HideParts(*this, titleObject, leftFigure, rightFigure, leftBanner, rightBanner); }
+
+void InGameMenuPanelB::OnEnable() {
+  if (playAgainButton != nullptr) playAgainButton->onClick().AddListener(this, &InGameMenuPanelB::OnPlayAgainClicked);
+  if (swapButton != nullptr) swapButton->onClick().AddListener(this, &InGameMenuPanelB::OnSwapAndPlayClicked);
+  if (leaveButton != nullptr) leaveButton->onClick().AddListener(this, &InGameMenuPanelB::OnLeaveClicked);
+  if (outGroup != nullptr && standingGroup != nullptr) {
+    const Ref<GameManager> gm = cfg::FindController();
+    const bool firstOut = gm != nullptr && !gm->board.players.empty() && gm->board.players[0].outFlag;
+    (firstOut ? outGroup : standingGroup)->set_alpha(1.0f);
+  }
+  StartCoroutine(OpenRoutine());
+}
+
+void InGameMenuPanelB::OnDisable() {
+  if (playAgainButton != nullptr) playAgainButton->onClick().RemoveListener(this, &InGameMenuPanelB::OnPlayAgainClicked);
+  if (swapButton != nullptr) swapButton->onClick().RemoveListener(this, &InGameMenuPanelB::OnSwapAndPlayClicked);
+  if (leaveButton != nullptr) leaveButton->onClick().RemoveListener(this, &InGameMenuPanelB::OnLeaveClicked);
+}
+
+void InGameMenuPanelB::OnPlayAgainClicked() {
+  cfg::Click();
+  StartCoroutine(BeginMatchRoutine(0));
+}
+void InGameMenuPanelB::OnSwapAndPlayClicked() {
+  cfg::Click();
+  StartCoroutine(BeginMatchRoutine(1));
+}
+void InGameMenuPanelB::BeginWithChoice(int choice) { StartCoroutine(BeginMatchRoutine(choice)); }
+
+void InGameMenuPanelB::OnLeaveClicked() {
+  cfg::Click();
+  const Ref<GameManager> gm = cfg::FindController();
+  if (gm != nullptr && gm->seats.isGameOver) {
+    PrepareLeave();
+    StartCoroutine(S(cfg::kLeaveRoutine));
+  } else {
+    cfg::InstantiateUnder(cfg::kLeaveConfirmPrefab, cfg::FindCanvas());
+  }
+  Destroy(gameObject());
+}
+
+void InGameMenuPanelB::SetPanelsOpaque() {
+  for (const Ref<CanvasGroup>& group : {outGroup, standingGroup}) {
+    if (group == nullptr || group->transform()->childCount() == 0) continue;
+    if (const Ref<CanvasGroup> first = group->transform()->GetChild(0)->GetComponent<CanvasGroup>()) first->set_alpha(1.0f);
+  }
+}
+
+platform::IEnumerator InGameMenuPanelB::OpenRoutine() {
+  if (const Ref<CanvasGroup> root = GetComponent<CanvasGroup>()) LeanTween::alphaCanvas(root, 1.0f, 0.25f);
+  for (const Ref<GameObject>& banner : {leftBanner, rightBanner}) {
+    if (const Ref<CanvasGroup> g = GroupOf(banner)) LeanTween::alphaCanvas(g, 1.0f, 1.0f);
+  }
+  co_yield platform::WaitForSeconds(0.25f);
+  if (titleObject != nullptr) LeanTween::scale(titleObject, Vector3::one(), 1.25f).setEaseOutBack();
+  co_yield platform::WaitForSeconds(0.5f);
+  SpawnEffect(spawnedObject, cfg::kEndPanelBEffectPrefab);
+  if (const Ref<RectTransform> r = RectOf(leftFigure)) LeanTween::moveX(r, -175.0f, 0.5f).setEaseOutBack();
+  if (const Ref<RectTransform> r = RectOf(rightFigure)) LeanTween::moveX(r, 175.0f, 0.5f).setEaseOutBack();
+  if (const Ref<RectTransform> r = RectOf(leftBanner)) LeanTween::moveX(r, -291.0f, 2.0f).setLoopPingPong().setEaseInOutQuad();
+  co_yield platform::WaitForSeconds(1.0f);
+  if (const Ref<RectTransform> r = RectOf(rightBanner)) LeanTween::moveX(r, 331.0f, 2.0f).setLoopPingPong().setEaseInOutQuad();
+  if (leftFigure != nullptr) LeanTween::rotateZ(leftFigure, 5.0f, 4.0f).setLoopPingPong().setEaseInOutQuad();
+  co_yield platform::WaitForSeconds(1.0f);
+  if (rightFigure != nullptr) LeanTween::rotateZ(rightFigure, -5.0f, 4.0f).setLoopPingPong().setEaseInOutQuad();
+  co_yield nullptr;
+}
+
+platform::IEnumerator InGameMenuPanelB::BeginMatchRoutine(int choice) {
+  co_yield StartCoroutine(BoardEffects::ResetCameraAndLighting());
+  if (const Ref<GameManager> gm = cfg::FindController()) gm->BeginMatch(choice != 0);
+  if (spawnedObject != nullptr) Destroy(spawnedObject);
+  Destroy(gameObject());
+  co_yield nullptr;
+}
+
+platform::IEnumerator InGameMenuPanelB::LeaveRoutine() {
+  RunLeaveFlow(false);
+  co_yield nullptr;
+}
+
+// ---- MatchRestarter ----
+
+void MatchRestarter::RestartSwapped() { StartCoroutine(RestartRoutine(1)); }
+void MatchRestarter::Restart(int choice) { StartCoroutine(RestartRoutine(choice)); }
+
+platform::IEnumerator MatchRestarter::RestartRoutine(int choice) {
+  co_yield StartCoroutine(BoardEffects::ResetCameraAndLighting());
+  if (const Ref<GameManager> gm = cfg::FindController()) gm->BeginMatch(choice != 0);
+  co_yield nullptr;
+}
+
+// ---- prefabs ----
+
+namespace end_panels {
+
+namespace {
+Ref<GameObject> Part(const Ref<GameObject>& parent, const std::string& name) {
+  auto child = GameObject::NewUI(name);
+  child->transform()->SetParent(parent->transform(), false);
+  return child;
+}
+Ref<platform::Button> ButtonPart(const Ref<GameObject>& parent, const std::string& name) {
+  auto button = Part(parent, name)->AddComponent<platform::Button>();
+  button->set_targetGraphic(button->gameObject()->AddComponent<platform::Image>());
+  return button;
+}
+}  // namespace
+
+void RegisterPanelPrefab(const std::string& path, bool secondKind) {
+  platform::Resources::RegisterPrefab(path, [secondKind] {
+    auto root = GameObject::NewUI(secondKind ? "EndPanelB" : "EndPanel");
+    root->AddComponent<CanvasGroup>();
+    root->AddComponent<platform::Image>();  // the panel's backdrop: taps stop here
+    auto title = Part(root, "Title");
+    title->AddComponent<platform::Text>()->set_text(secondKind ? "Match over" : "Well played");
+    auto left = Part(root, "LeftFigure");
+    auto right = Part(root, "RightFigure");
+    auto leftBanner = Part(root, "LeftBanner");
+    leftBanner->AddComponent<CanvasGroup>();
+    auto rightBanner = Part(root, "RightBanner");
+    rightBanner->AddComponent<CanvasGroup>();
+    if (secondKind) {
+      auto panel = root->AddComponent<InGameMenuPanelB>();
+      panel->titleObject = title;
+      panel->leftFigure = left;
+      panel->rightFigure = right;
+      panel->leftBanner = leftBanner;
+      panel->rightBanner = rightBanner;
+      panel->playAgainButton = ButtonPart(root, "PlayAgain");
+      panel->swapButton = ButtonPart(root, "SwapAndPlay");
+      panel->leaveButton = ButtonPart(root, "Leave");
+      for (const char* name : {"OutGroup", "StandingGroup"}) {
+        auto group = Part(root, name);
+        auto g = group->AddComponent<CanvasGroup>();
+        g->set_alpha(0.0f);
+        Part(group, "Headline")->AddComponent<CanvasGroup>()->set_alpha(0.0f);
+        (std::string(name) == "OutGroup" ? panel->outGroup : panel->standingGroup) = g;
+      }
+    } else {
+      auto panel = root->AddComponent<InGameMenuPanel>();
+      panel->titleObject = title;
+      panel->leftFigure = left;
+      panel->rightFigure = right;
+      panel->leftBanner = leftBanner;
+      panel->rightBanner = rightBanner;
+      panel->playAgainButton = ButtonPart(root, "PlayAgain");
+      panel->mapPlayAgainButton = ButtonPart(root, "PlayAgainMap");
+      panel->swapButton = ButtonPart(root, "SwapAndPlay");
+      panel->leaveButton = ButtonPart(root, "Leave");
+    }
+    return root;
+  });
+}
+
+}  // namespace end_panels
+
+}  // namespace game
