@@ -75,12 +75,17 @@ void PanelFader::Start() {
     }
     MarkChosenCards();
     if (autoDismiss) StartDismiss();
-  } else if (group != nullptr) {
+    isHidden = false;
+    return;
+  }
+  if (group != nullptr) {
     group->set_alpha(0.0f);
     group->set_interactable(false);
     group->set_blocksRaycasts(false);
   }
-  isHidden = false;
+  // A panel that would slide away by itself but was never shown has nothing
+  // to slide: it counts as gone at once, so that nothing waits for it.
+  isHidden = autoDismiss;
 }
 
 void PanelFader::ShowPanel() {

@@ -5,7 +5,10 @@
 #include <random>
 #include <string>
 
+#include "app/protected_prefs.h"
+#include "game/controller/controller_config.h"
 #include "game/controller/game_manager.h"
+#include "game/panels/panel_fader.h"
 #include "game/testing/match_scene_driver.h"
 #include "match/game_match.h"
 #include "rules/game_state.h"
@@ -49,6 +52,17 @@ TEST_F(MatchScenePlay, APersonAgainstTheComputerPlaysToTheEnd) {
   const int turns = driver.PlayToTheEnd(random, why);
   EXPECT_GT(turns, 0) << why;
   EXPECT_TRUE(driver.match().CurrentState()->IsGameOver()) << why;
+}
+
+TEST_F(MatchScenePlay, WithoutTheCardPanelsSettingsThePanelStaysHiddenAndTheMatchStillBegins) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  app::ProtectedPrefs::SetString(std::string(panel_fader_config::kGameModeKey), "records");
+  ASSERT_TRUE(driver.Load());
+  const auto panel = platform::GameObject::Find(config::kCardPanelObjectName)->GetComponent<PanelFader>();
+  EXPECT_TRUE(panel->isHidden);
+  std::mt19937 random(2);
+  std::string why;
+  EXPECT_TRUE(driver.PlaceByTaps(random, why)) << why;
 }
 
 }  // namespace
