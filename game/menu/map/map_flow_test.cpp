@@ -21,6 +21,7 @@
 #include "game/panels/panel_fader.h"
 #include "game/testing/language_scaled_label_stand_in.h"
 #include "game/testing/map_scene_fixture.h"
+#include "game/testing/map_stage_match.h"
 #include "match/game_match.h"
 #include "platform/core/device_context.h"
 #include "platform/core/testing.h"
@@ -59,7 +60,8 @@ class MapFlowTest : public ::testing::Test, protected MapSceneFixture {
   }
 
   // The match is decided for one side and its end presented by the
-  // controller; then the end panel's way back loads the map.
+  // controller (which stores a won stage); then the end panel's way back
+  // loads the map.
   // The match begins (as its start does) and shows its first prompt.
   static void BeginStageMatch(const Ref<GameManager>& gm) {
     GameObject::Find(config::kCardPanelObjectName)->GetComponent<PanelFader>()->isHidden = true;
@@ -170,6 +172,15 @@ TEST_F(MapFlowTest, AWonStageAwardsTheCardOpensTheNextNodeAndRevealsThePath) {
   EXPECT_EQ(app::ProtectedPrefs::GetString(S(config::kPlayerTag) + "2" +
                                            S(config::card_actions::kComputerModeKeySuffix)),
             bridge::kModes[0]);
+  // The opening through the board: the person places by taps, the computer
+  // places its own, then the person's first move and build by taps.
+  testing::MapStageMatch play(*gm);
+  ASSERT_TRUE(play.PlayPlies(6));
+  const std::vector<std::string> history = gm->links.match->GetHistoryCopy();
+  ASSERT_EQ(history.size(), 6u);
+  EXPECT_NE(history[4].find("->"), std::string::npos);
+  EXPECT_EQ(history[5].rfind("blok:", 0), 0u);
+  EXPECT_GE(play.taps(), 5);
 
   EndMatchAndReturn(gm, true);
   ASSERT_FALSE(HasFatalFailure());
