@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "game/ai/ai_engine_bridge.h"
 #include "game/board/board_cell_input.h"
 #include "game/board/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/panels/animated_popup.h"
 #include "game/board/player_hud.h"
+#include "match/agents.h"
 #include "match/game_match.h"
 #include "platform/core/camera.h"
 #include "platform/core/core.h"
@@ -28,6 +30,9 @@ namespace game::testing {
 class MapStageMatch {
  public:
   explicit MapStageMatch(GameManager& gm) : gm_(gm) {}
+  // From now on the person's steps are those a search of the given level
+  // (match::AiLevel) finds, tapped in the same way.
+  void UseSearch(int level) { searchLevel_ = level; }
 
   // Plays until the match is decided (at most `maxFrames` frames); whether
   // it was decided.
@@ -41,7 +46,8 @@ class MapStageMatch {
         if (!ActOnce()) platform::Engine::Step(kFrame);
         continue;
       }
-      held = !blocked ? held + 1 : 0;
+      // A marked turn change ends when the turn bubble's count-down runs out.
+      held = !blocked && gm_.busy[BusyFlag::turnSwitchPending] ? held + 1 : 0;
       if (held == 5) {
         CountDownTurnBubble();
         held = 0;
@@ -62,7 +68,8 @@ class MapStageMatch {
         if (!ActOnce()) platform::Engine::Step(kFrame);
         continue;
       }
-      held = !blocked ? held + 1 : 0;
+      // A marked turn change ends when the turn bubble's count-down runs out.
+      held = !blocked && gm_.busy[BusyFlag::turnSwitchPending] ? held + 1 : 0;
       if (held == 5) {
         CountDownTurnBubble();
         held = 0;
@@ -74,6 +81,8 @@ class MapStageMatch {
     return gm_.seats.isGameOver || Match().GetHistoryCopy().size() >= plies;
   }
   int taps() const { return taps_; }
+  // The searched steps whose taps played another step.
+  const std::vector<std::string>& missed() const { return missed_; }
 
  private:
   static constexpr float kFrame = 0.05f;
@@ -158,7 +167,21 @@ class MapStageMatch {
       if (t.size() == 7 && (t.rfind("blok:", 0) == 0 || t.rfind("dome:", 0) == 0)) builds.push_back(t);
     }
     const std::size_t before = Match().GetHistoryCopy().size();
-    if (!places.empty()) {
+    if (searchLevel_ >= 0 && !legal.empty()) {
+      const std::optional<std::string> text = AIEngineBridge::AskAgent(Match(), match::AiLevel::Level(searchLevel_));
+      if (!text) return false;
+      chosen_ = *text;
+      if (text->size() == 2) {
+        TapCell(CellOf(*text));
+      } else if (text->size() == 6 && text->substr(2, 2) == "->") {
+        TapWorkerOn(CellOf(text->substr(0, 2)));
+        TapCell(CellOf(text->substr(4, 2)));
+      } else if (text->size() == 7) {
+        TapCell(CellOf(text->substr(5, 2)));
+      } else {
+        return false;
+      }
+    } else if (!places.empty()) {
       // Near the middle of the board.
       std::sort(places.begin(), places.end(), [](const std::string& a, const std::string& b) {
         auto d = [](const std::string& t) { const Cell c = CellOf(t); return std::abs(c.x - 2) + std::abs(c.y - 2); };
@@ -220,11 +243,17 @@ class MapStageMatch {
     }
     // Let the step's effects run out.
     for (int f = 0; f < 200 && gm_.IsInputBlocked(true); ++f) platform::Engine::Step(kFrame);
-    return Match().GetHistoryCopy().size() > before;
+    const std::vector<std::string> history = Match().GetHistoryCopy();
+    if (searchLevel_ >= 0 && history.size() > before && history[before] != chosen_)
+      missed_.push_back(chosen_ + " played as " + history[before]);
+    return history.size() > before;
   }
 
   GameManager& gm_;
   int taps_ = 0;
+  int searchLevel_ = -1;
+  std::string chosen_;
+  std::vector<std::string> missed_;
 };
 
 }  // namespace game::testing
