@@ -149,7 +149,7 @@ Ref<GameObject> BuildCompletionEffect() {
   return root;
 }
 
-struct NodeSpec {
+struct NodeLayout {
   std::string_view name;
   int section;
   Vector2 at;
@@ -162,8 +162,8 @@ struct NodeSpec {
   Color colour;
 };
 
-const std::vector<NodeSpec>& Nodes() {
-  static const std::vector<NodeSpec> nodes = {
+const std::vector<NodeLayout>& Nodes() {
+  static const std::vector<NodeLayout> nodes = {
       {kNodeMeadow, 1, {0, 330}, true, "Plain", {"Plain", "Plain"}, {1, 2}, {0, 1}, {kNodeGrove, kNodeLagoon},
        {0.45f, 0.75f, 0.35f, 1}},
       {kNodeGrove, 1, {-380, -120}, false, "Hare", {"Plain", "Otter", "Plain"}, {1, 3, 5}, {0, 1, 2}, {kNodeSummit},
@@ -286,28 +286,28 @@ void BuildMapScene() {
   }
 
   std::vector<Ref<ItemStateScreen>> nodes;
-  for (const NodeSpec& spec : Nodes()) {
-    auto node = UI(spec.name, sections[static_cast<std::size_t>(spec.section - 1)], spec.at, {160, 160});
+  for (const NodeLayout& layout : Nodes()) {
+    auto node = UI(layout.name, sections[static_cast<std::size_t>(layout.section - 1)], layout.at, {160, 160});
     Picture(node, Color::white());
     node->AddComponent<platform::Button>();
     auto cover = UI("Cover", node, {0, 0}, {160, 160});
     Picture(cover, {0.25f, 0.25f, 0.3f, 1});
     Group(cover, 1.0f, true);
     auto contentChild = UI(cfg::kContentChild, node, {0, 0}, {140, 140});
-    Picture(contentChild, spec.colour);
+    Picture(contentChild, layout.colour);
     Group(contentChild, 0.0f, false);
     auto done = UI(cfg::kDoneMarkChild, node, {55, 55}, {50, 50});
     Picture(done, {1.0f, 0.85f, 0.2f, 1});
     Group(done, 0.0f, false);
     auto data = platform::Asset::Create<ScreenDataAsset>();
-    data->card = S(spec.card);
-    data->stageOpponents = spec.opponents;
-    data->stageKinds = spec.kinds;
-    data->stageLevels = spec.levels;
-    data->stagePictures.assign(spec.opponents.size(), nullptr);
+    data->card = S(layout.card);
+    data->stageOpponents = layout.opponents;
+    data->stageKinds = layout.kinds;
+    data->stageLevels = layout.levels;
+    data->stagePictures.assign(layout.opponents.size(), nullptr);
     auto item = node->AddComponent<ItemStateScreen>();
     item->nodeData = data;
-    item->openAtStart = spec.openAtStart;
+    item->openAtStart = layout.openAtStart;
     nodes.push_back(item);
   }
   for (std::size_t i = 0; i < Nodes().size(); ++i) {

@@ -467,7 +467,10 @@ void CardDetailScreen::StartStageMatch(const std::string& playerCard, const std:
   store(config::kCardKeyFirst, Upper(map_names::ReplaceAll(playerCard, S(cfg::kDisplaySeparator), S(cfg::kEnumSeparator))));
   store(config::kCardKeySecond, Upper(map_names::ReplaceAll(opponentCard, S(cfg::kDisplaySeparator), S(cfg::kEnumSeparator))));
   store(config::kPlayModeKey, S(config::kOfflinePlayMode));
-  store(st::kRandomSeatKey, S(st::kSwitchOffText));
+  // A match with a computer seat plays it only with the seat switch on; the
+  // map flag is the one the match reads.
+  store(st::kRandomSeatKey, S(cfg::kTrueText));
+  store(st::kReportEligibleKey, S(cfg::kTrueText));
   store(cfg::kModeFlagKeys[0], S(cfg::kFalseText));
   store(cfg::kModeFlagKeys[2], S(cfg::kFalseText));
   store(cfg::kModeFlagKeys[1], S(cfg::kTrueText));

@@ -9,7 +9,9 @@
 #include "app/protected_prefs.h"
 #include "game/controller/routines/start_config.h"
 #include "game/controller/shared_texts.h"
+#include "game/menu/map/map_names.h"
 #include "game/menu/map/screen_data_asset.h"
+#include "platform/services/social.h"
 #include "game/testing/map_scene_fixture.h"
 #include "platform/core/testing.h"
 
@@ -166,6 +168,63 @@ TEST(CardDetailLabels, KindLabelsByLanguage) {
   EXPECT_EQ(CardDetailScreen::StageKindLabel(2), "FLUSS");
   app::Localization::SetCurrentLanguage("Klingon");
   EXPECT_EQ(CardDetailScreen::StageKindLabel(2), "");
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The map opened after the last stage of the start node was won, as the
+// match stores it.
+void StoreWonLastStage() {
+  const std::string node = S(scenes::kNodeMeadow);
+  app::ProtectedPrefs::SetString(S(cfg::kOpenNodeKey), node);
+  app::ProtectedPrefs::SetString(S(cfg::kLastNodeKey), node);
+  app::ProtectedPrefs::SetString(S(cfg::kNodeKeySetting), node + S(cfg::kNodeKeySuffix));
+  const std::string stage = node + S(cfg::kDetailSuffix) + S(cfg::kStageSeparator);
+  app::ProtectedPrefs::SetString(S(cfg::kCurrentStageKey), stage + "1");
+  app::ProtectedPrefs::SetInt(S(cfg::kStageResultKey), 1);
+  app::ProtectedPrefs::SetInt(node + S(cfg::kNodeKeySuffix), 2);
+  app::ProtectedPrefs::SetInt(stage + "0", 2);
+  app::ProtectedPrefs::SetInt(stage + "1", 2);
+}
+
+TEST(CardDetailResultTest, TheLastStageCompletesTheNodeFliesToItAndMarksItDoneLater) {
+  platform::testing::ScopedEngine engine;
+  StoreWonLastStage();
+  MapSceneFixture::LoadMap();
+  ASSERT_TRUE(MapSceneFixture::WaitUntil([] { return MapSceneFixture::Detail() != nullptr; }, 2.0f));
+  const Ref<ItemStateScreen> node = MapSceneFixture::Node(scenes::kNodeMeadow);
+  EXPECT_EQ(app::ProtectedPrefs::GetString(map_names::CompletedMarkerKey("Plain")), cfg::kTrueText);
+  // The completion flies to the node; the done mark waits.
+  const Ref<MoveToTargetElement> flight = platform::Object::FindObjectOfType<MoveToTargetElement>();
+  ASSERT_TRUE(flight);
+  EXPECT_TRUE(node->markDeferred);
+  EXPECT_EQ(node->completedMark->alpha(), 0.0f);
+  MapSceneFixture::Wait(3.4f);
+  EXPECT_FLOAT_EQ(node->completedMark->alpha(), 1.0f);
+  MapSceneFixture::Wait(1.0f);
+  EXPECT_FALSE(flight);
+  EXPECT_EQ(MapSceneFixture::Detail(), nullptr);
+  // Other flagged cards' nodes are not done: no completion achievement.
+  EXPECT_NE(app::ProtectedPrefs::GetString(S(cfg::kCompletionAchievement)), cfg::kTrueText);
+}
+
+TEST(CardDetailResultTest, TheCompletionAchievementComesWithTheLastFlaggedNode) {
+  platform::testing::ScopedEngine engine;
+  for (const char* card : {"Hare", "Otter", "Prism", "Gull"})
+    app::ProtectedPrefs::SetString(map_names::CompletedMarkerKey(card), S(cfg::kTrueText));
+  platform::Social::SetSignInAvailable(true);
+  platform::Social::localUser().Authenticate([](bool) {});
+  platform::Social::DeliverPending();
+  StoreWonLastStage();
+  MapSceneFixture::LoadMap();
+  ASSERT_TRUE(MapSceneFixture::WaitUntil([] { return MapSceneFixture::Detail() != nullptr; }, 2.0f));
+  platform::Social::DeliverPending();
+  EXPECT_EQ(app::ProtectedPrefs::GetString(S(cfg::kCompletionAchievement)), cfg::kTrueText);
+  EXPECT_EQ(platform::Social::Progress(S(cfg::kCompletionAchievement)), 100.0);
 }
 
 }  // namespace

@@ -21,7 +21,9 @@
 #include "game/panels/panel_fader.h"
 #include "game/panels/reward_effects.h"
 #include "game/testing/map_scene_fixture.h"
+#include "game/testing/map_stage_match.h"
 #include "match/game_match.h"
+#include "rules/game_state.h"
 #include "platform/core/device_context.h"
 #include "platform/core/testing.h"
 #include "platform/render/screen_capture.h"
@@ -59,7 +61,8 @@ class MapFlowTest : public ::testing::Test, protected MapSceneFixture {
   }
 
   // The match is decided for one side and its end presented by the
-  // controller; then the end panel's way back loads the map.
+  // controller (which stores a won stage); then the end panel's way back
+  // loads the map.
   // The match begins (as its start does) and shows its first prompt.
   static void BeginStageMatch(const Ref<GameManager>& gm) {
     GameObject::Find(config::kCardPanelObjectName)->GetComponent<PanelFader>()->isHidden = true;
@@ -152,7 +155,7 @@ TEST_F(MapFlowTest, TheStartNodesDetailShowsItsStagesAndCloses) {
 TEST_F(MapFlowTest, AWonStageAwardsTheCardOpensTheNextNodeAndRevealsThePath) {
   OpenMap();
   platform::ScreenCapture::CaptureScreenshot(engine.dataFolder() + "/map_fresh.png");
-  const Ref<GameManager> gm = StartFirstStage();
+  Ref<GameManager> gm = StartFirstStage();
   ASSERT_TRUE(gm);
   BeginStageMatch(gm);
   ASSERT_FALSE(HasFatalFailure());
@@ -170,9 +173,39 @@ TEST_F(MapFlowTest, AWonStageAwardsTheCardOpensTheNextNodeAndRevealsThePath) {
   EXPECT_EQ(app::ProtectedPrefs::GetString(S(config::kPlayerTag) + "2" +
                                            S(config::card_actions::kComputerModeKeySuffix)),
             bridge::kModes[0]);
-
-  EndMatchAndReturn(gm, true);
-  ASSERT_FALSE(HasFatalFailure());
+  // The whole match through the board: the person places, moves and builds
+  // by taps (the steps a deeper search than the computer's finds), the
+  // computer plays its own turns. A lost stage is played again from the map,
+  // as a player would, and leaves the next node locked.
+  bool won = false;
+  for (int attempt = 0; attempt < 3 && !won; ++attempt) {
+    if (attempt > 0) {
+      platform::SceneManager::LoadScene(S(scenes::kMapSceneName));
+      platform::Engine::RunFrames(2, kFrame);
+      ASSERT_TRUE(WaitUntil([] { return Map() != nullptr && Map()->scrollEnabled; }, 5.0f));
+      EXPECT_EQ(StoredNodeState(scenes::kNodeGrove), 0);
+      EXPECT_TRUE(Node(scenes::kNodeGrove)->IsCovered());
+      gm = StartFirstStage();
+      ASSERT_TRUE(gm);
+      BeginStageMatch(gm);
+      ASSERT_FALSE(HasFatalFailure());
+    }
+    testing::MapStageMatch play(*gm);
+    play.UseSearch(5);
+    ASSERT_TRUE(play.PlayToEnd());
+    for (const std::string& m : play.missed()) ADD_FAILURE() << "a tap played another step: " << m;
+    EXPECT_TRUE(gm->links.match->CurrentState()->IsGameOver());
+    EXPECT_GE(play.taps(), static_cast<int>(gm->links.match->GetHistoryCopy().size() / 2));
+    won = gm->board.players[0].won;
+    // The controller presents the end (and stores a won stage).
+    ASSERT_TRUE(WaitUntil([&gm] { return gm->endPresentationShown; }, 10.0f));
+  }
+  ASSERT_TRUE(won) << "the computer won the stage three times";
+  platform::ScreenCapture::CaptureScreenshot(engine.dataFolder() + "/map_stage_won.png");
+  EXPECT_EQ(app::ProtectedPrefs::GetInt(S(cfg::kStageResultKey)), 1);
+  // The end panel's way back loads the map.
+  platform::SceneManager::LoadScene(S(scenes::kMapSceneName));
+  platform::Engine::RunFrames(2, kFrame);
   // The match stored the win; the map reopens the node's detail with it.
   ASSERT_TRUE(WaitUntil([] { return Detail() != nullptr; }, 2.0f));
   EXPECT_TRUE(Map()->resultPending);

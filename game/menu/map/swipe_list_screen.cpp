@@ -173,8 +173,11 @@ void SwipeListScreen::FocusMap() {
   const float base = ratio <= 1.34f ? 160.0f : -270.0f;
   const std::vector<Ref<ItemStateScreen>> nodes = platform::Object::FindObjectsOfType<ItemStateScreen>();
   const Ref<ItemStateScreen> start = StartNode();
-  // A stored name that names no node of the map counts as none.
-  const Ref<ItemStateScreen> last = NodeNamed(app::ProtectedPrefs::GetString(S(cfg::kLastNodeKey)));
+  // A stored name that names no node of the map (a node since removed)
+  // falls back to the start node.
+  const std::string lastName = app::ProtectedPrefs::GetString(S(cfg::kLastNodeKey));
+  const Ref<ItemStateScreen> last = NodeNamed(lastName);
+  if (!lastName.empty() && last == nullptr) platform::Debug::LogWarning("The last node is not on the map: " + lastName);
   Ref<ItemStateScreen> focus = last != nullptr ? last : start;
   const Ref<platform::RectTransform> content = RectOf(mapContent);
   if (content != nullptr && focus != nullptr) content->set_anchoredPosition({0.0f, base + SectionOffsetOf(*focus)});
@@ -184,7 +187,7 @@ void SwipeListScreen::FocusMap() {
     const float y = n->transform()->position().y;
     if (n->state == 1 && (lowest == nullptr || y <= lowest->transform()->position().y)) {
       lowest = n;
-      if (last == nullptr) focus = n;
+      if (lastName.empty()) focus = n;
     }
     if ((n->state == 1 || n->state == 2) && (furthest == nullptr || y >= furthest->transform()->position().y))
       furthest = n;

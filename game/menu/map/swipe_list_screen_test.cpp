@@ -56,7 +56,7 @@ TEST_F(SwipeListScreenTest, ScrollingIsClampedByTheScreensShapeAndTheFurthestNod
   }
 }
 
-TEST_F(SwipeListScreenTest, ANodeNameTheMapDoesNotKnowCountsAsNoneAndTheMapStillOpens) {
+TEST_F(SwipeListScreenTest, ANodeNameTheMapDoesNotKnowFallsBackToTheStartNode) {
   app::ProtectedPrefs::SetString(S(cfg::kLastNodeKey), "NodeLongGone");
   app::ProtectedPrefs::SetString(S(cfg::kOpenNodeKey), "NodeLongGone");
   app::ProtectedPrefs::SetInt(S(cfg::kStageResultKey), 1);
@@ -64,8 +64,8 @@ TEST_F(SwipeListScreenTest, ANodeNameTheMapDoesNotKnowCountsAsNoneAndTheMapStill
   LoadMap();
   ASSERT_TRUE(WaitUntil([] { return Map()->scrollEnabled; }, 5.0f));
   EXPECT_EQ(Detail(), nullptr);
-  // Focused as with no node stored: on the lowest available node.
-  EXPECT_NEAR(ContentY(), SwipeListScreen::TargetYOf(*Node(scenes::kNodeLagoon)), 1.0f);
+  // No detail opens for it, and the map stands on the start node.
+  EXPECT_NEAR(ContentY(), SwipeListScreen::TargetYOf(*Node(scenes::kNodeMeadow)), 1.0f);
   // A node outside the map's sections is placed as the start node.
   auto stray = GameObject::NewUI("Stray");
   auto node = stray->AddComponent<ItemStateScreen>();
