@@ -9,6 +9,8 @@
 #include "platform/core/coroutine.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 
@@ -35,6 +37,29 @@ class ShakeEffect : public platform::MonoBehaviour {
   // Puts the model back; the effect object stays.
   void Restore();
   platform::IEnumerator HopRoutine();
+};
+
+// A short-lived interface particle: it pops up at a random offset, size and
+// angle, fades in and out over half a second and removes itself.
+class ScatterPopElement : public platform::MonoBehaviour {
+ public:
+  // The values drawn when it starts.
+  float offsetX = 0, offsetY = 0, targetScale = 0, angle = 0;
+  void Start() override;
+  platform::IEnumerator PopRoutine();
+};
+
+// Turns its graphic's material texture matrix about the three axes at the
+// given degrees per second of running time, for ever.
+class TextureSpinner : public platform::MonoBehaviour {
+ public:
+  static constexpr std::string_view kMatrixProperty = "_TextureRotation";
+  float spinX = 0, spinY = 0, spinZ = 0;
+  platform::Ref<platform::Graphic> graphic;
+  platform::Ref<platform::Material> material;
+  void Awake() override;
+  void Start() override;
+  platform::IEnumerator SpinRoutine();
 };
 
 }  // namespace game

@@ -101,5 +101,52 @@ TEST_F(ShakeEffectTest, RestoringKeepsTheEffectObject) {
   EXPECT_EQ(platform::Object::FindObjectsOfType<ShakeEffect>().size(), 1u);
 }
 
+TEST(ScatterPopElementTest, PopsWithinItsRangesFadesAndGoesAfterHalfASecond) {
+  platform::testing::ScopedEngine engine;
+  for (int k = 0; k < 20; ++k) {
+    auto element = GameObject::NewUI("Pop");
+    element->AddComponent<platform::CanvasGroup>();
+    element->transform()->set_localPosition({10.0f, 20.0f, 0.0f});
+    auto pop = element->AddComponent<ScatterPopElement>();
+    Engine::Step(0.01f);  // starts
+    Engine::Step(0.01f);  // the zero-length move lands
+    EXPECT_GE(pop->offsetX, -75.0f);
+    EXPECT_LE(pop->offsetX, 75.0f);
+    EXPECT_GE(pop->offsetY, -130.0f);
+    EXPECT_LE(pop->offsetY, 130.0f);
+    EXPECT_GE(pop->targetScale, 0.025f);
+    EXPECT_LE(pop->targetScale, 0.065f);
+    const platform::Vector3 at = element->transform()->localPosition();
+    EXPECT_NEAR(at.x, 10.0f + pop->offsetX + 65.0f, 1e-3f);
+    EXPECT_NEAR(at.y, 20.0f + pop->offsetY - 30.0f, 1e-3f);
+    for (int f = 0; f < 24; ++f) Engine::Step(0.01f);
+    EXPECT_NEAR(element->transform()->localScale().x, pop->targetScale, pop->targetScale * 0.1f);  // near the end of its growth
+    EXPECT_NEAR(element->GetComponent<platform::CanvasGroup>()->alpha(), 1.0f, 0.05f);
+    for (int f = 0; f < 30; ++f) Engine::Step(0.01f);
+    EXPECT_FALSE(element) << "the element removes itself after half a second";
+  }
+}
+
+TEST(TextureSpinnerTest, TurnsTheTextureMatrixByTheRunningTime) {
+  platform::testing::ScopedEngine engine;
+  auto object = GameObject::NewUI("Spinner");
+  auto image = object->AddComponent<platform::Image>();
+  image->set_material(platform::Material::New());
+  auto spinner = object->AddComponent<TextureSpinner>();
+  spinner->spinZ = 90.0f;
+  for (int f = 0; f < 100; ++f) Engine::Step(0.01f);
+  const float t = platform::Time::time();
+  const platform::Matrix4x4 m = spinner->material->GetMatrix(std::string(TextureSpinner::kMatrixProperty));
+  const platform::Vector3 x = m.MultiplyVector({1, 0, 0});
+  EXPECT_NEAR(x.x, std::cos(t * 90.0f * 3.14159265f / 180.0f), 0.02f);
+  EXPECT_NEAR(x.y, std::sin(t * 90.0f * 3.14159265f / 180.0f), 0.02f);
+  // All speeds 0: the identity every frame.
+  spinner->spinZ = 0.0f;
+  Engine::Step(0.01f);
+  const platform::Vector3 still = spinner->material->GetMatrix(std::string(TextureSpinner::kMatrixProperty)).MultiplyVector({1, 0, 0});
+  EXPECT_NEAR(still.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(still.y, 0.0f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace game
