@@ -25,7 +25,9 @@ void BuildMenuScene() {
   AddMusicEmitters();
   Ref<GameObject> canvas = AddCanvas(kMenuCanvasName);
   Ref<GameObject> backdrop = UiObject("Backdrop", canvas, {0, 0}, {1920, 1080});
-  backdrop->AddComponent<platform::Image>()->set_raycastTarget(false);
+  auto backdropImage = backdrop->AddComponent<platform::Image>();
+  backdropImage->set_raycastTarget(false);
+  backdropImage->set_color(platform::Color(0.16f, 0.22f, 0.36f, 1));
   Ref<GameObject> container = UiObject(cfg::kMenuPanelContainerName, canvas, {0, 0}, {1920, 1080});
   Ref<GameObject> controllerObject = UiObject(kMenuControllerName, canvas);
   auto menu = controllerObject->AddComponent<MainMenuController>();
@@ -34,6 +36,7 @@ void BuildMenuScene() {
   auto banner = [&](std::string_view name, platform::Vector2 at) {
     Ref<GameObject> go = UiObject(name, container, at, {1400, 160});
     go->AddComponent<platform::CanvasGroup>();
+    go->AddComponent<platform::Image>()->set_color(platform::Color(0.55f, 0.2f, 0.25f, 1));
     return Rect(go);
   };
   menu->bannerOne = banner("BannerOne", {0, 450});
@@ -41,8 +44,6 @@ void BuildMenuScene() {
   menu->leftModeButton = Rect(UiButton(kLeftModeButtonName, container, {-560, 0}, {480, 560})->gameObject());
   menu->centreModeButton = Rect(UiButton(kCentreModeButtonName, container, {0, 0}, {480, 560})->gameObject());
   menu->rightModeButton = Rect(UiButton(kRightModeButtonName, container, {560, 0}, {480, 560})->gameObject());
-  for (const auto& rect : {menu->leftModeButton, menu->centreModeButton, menu->rightModeButton})
-    rect->gameObject()->GetComponent<platform::Button>()->set_interactable(false);
 
   Ref<platform::Button> cancel = UiButton(kCancelButtonName, canvas, {-840, 460}, {160, 100});
   menu->cancelGroup = cancel->gameObject()->AddComponent<platform::CanvasGroup>();
@@ -57,8 +58,15 @@ void BuildMenuScene() {
   toggleObject->SetActive(false);
   Ref<GameObject> userGroup = UiObject("PlayerButtons", canvas, {-840, -460}, {200, 100});
   menu->platformUserGroup = userGroup->AddComponent<platform::CanvasGroup>();
-  menu->centreLoadingGroup = UiObject("LocalLoading", canvas, {}, {1920, 1080})->AddComponent<platform::CanvasGroup>();
-  menu->rightLoadingGroup = UiObject("GalleryLoading", canvas, {}, {1920, 1080})->AddComponent<platform::CanvasGroup>();
+  auto loading = [&](std::string_view name) {
+    Ref<GameObject> go = UiObject(name, canvas, {}, {1920, 1080});
+    auto image = go->AddComponent<platform::Image>();
+    image->set_color(platform::Color(0.05f, 0.05f, 0.08f, 1));
+    image->set_raycastTarget(false);
+    return go->AddComponent<platform::CanvasGroup>();
+  };
+  menu->centreLoadingGroup = loading("LocalLoading");
+  menu->rightLoadingGroup = loading("GalleryLoading");
   for (const auto& group : {menu->centreLoadingGroup, menu->rightLoadingGroup}) group->set_blocksRaycasts(false);
 
   Ref<GameObject> onlineObject = UiObject(kOnlineMenuName, canvas, {}, {1920, 1080});
@@ -68,7 +76,9 @@ void BuildMenuScene() {
   BuildRoleScreen(onlineObject)->gameObject()->SetActive(false);
 
   // Drawn last, so that a tap lands on it first while it is a target.
-  UiObject(cfg::kInputBlockerName, canvas, {}, {1920, 1080})->AddComponent<platform::Image>()->set_raycastTarget(false);
+  auto blocker = UiObject(cfg::kInputBlockerName, canvas, {}, {1920, 1080})->AddComponent<platform::Image>();
+  blocker->set_raycastTarget(false);
+  blocker->set_color(platform::Color(0, 0, 0, 0));
 }
 
 Ref<HintDelayScreen> BuildRoleScreen(const Ref<GameObject>& parent) {

@@ -8,6 +8,10 @@
 #include "game/scenes/scene_names.h"
 #include "game/scenes/title_scene.h"
 #include "game/testing/settings_screen_stand_in.h"
+#include "platform/render/screen_capture.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace game::testing {
 
@@ -42,6 +46,18 @@ bool MenuScreensFixture::Press(std::string_view objectName) {
 
 void MenuScreensFixture::SoundOn() {
   platform::PlayerPrefs::SetString(std::string(menu_config::kSoundSwitchKey), std::string(menu_config::kSoundOn));
+}
+
+std::string MenuScreensFixture::Capture(const std::string& name) {
+  platform::ScreenCapture::CaptureScreenshot(name);
+  const auto& written = platform::ScreenCapture::written();
+  if (written.empty()) return {};
+  if (const char* keep = std::getenv("TOWERS_KEEP_CAPTURES"); keep != nullptr && *keep != 0) {
+    std::error_code ec;
+    std::filesystem::copy_file(written.back(), std::filesystem::path(keep) / name,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+  }
+  return written.back();
 }
 
 }  // namespace game::testing

@@ -94,6 +94,7 @@ TEST_F(TitleScreenTest, AFirstLaunchLoadsTheBanksWritesTheDefaultsAndPlaysTheInt
 
   // 13.75 s: every layer has flown in; the idle sway runs on.
   fx.Seconds(5.0f);
+  EXPECT_FALSE(MenuScreensFixture::Capture("title.png").empty());
   for (int i = 0; i < TitleScreen::kLayerCount; ++i) {
     if (i == 7 || i == 8 || i == 11) continue;  // these three bob from here on
     ExpectNear(screen->layers[i]->anchoredPosition3D(), TitleScreen::FlyInTargets()[i], "layer");
