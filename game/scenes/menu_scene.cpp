@@ -83,6 +83,7 @@ void BuildMenuScene() {
 
 Ref<HintDelayScreen> BuildRoleScreen(const Ref<GameObject>& parent) {
   Ref<GameObject> root = UiObject(kRoleScreenName, parent, {}, {1920, 1080});
+  root->SetActive(false);  // wakes once wired, also outside a scene load
   auto screen = root->AddComponent<HintDelayScreen>();
   screen->clientButton = UiButton("JoinButton", root, {-400, -755.6991f});
   screen->hostButton = UiButton("HostButton", root, {400, -755.6991f});
@@ -96,6 +97,7 @@ Ref<HintDelayScreen> BuildRoleScreen(const Ref<GameObject>& parent) {
   UiObject("RolePopupBody", popup, {}, {900, 500});
   Ref<GameObject> hint = UiObject("RoleHint", root, {0, -300}, {900, 120});
   screen->hintGroup = hint->AddComponent<platform::CanvasGroup>();
+  root->SetActive(true);
   return screen;
 }
 
@@ -104,6 +106,7 @@ Ref<VariantChoiceScreen> BuildVariantChoiceScreen() {
   if (canvas == nullptr) canvas = AddCanvas(cfg::kCanvasName);
   Ref<GameObject> slide = UiObject("SetupSlide", canvas, {}, {1920, 1080});
   Ref<GameObject> root = UiObject(cfg::kVariantScreenName, canvas, {}, {1920, 1080});
+  root->SetActive(false);  // wakes once wired, also outside a scene load
   root->AddComponent<platform::CanvasGroup>();
   auto screen = root->AddComponent<VariantChoiceScreen>();
   screen->slidePanel = slide;
@@ -134,6 +137,7 @@ Ref<VariantChoiceScreen> BuildVariantChoiceScreen() {
   Ref<GameObject> panel = UiObject("CardPairPanel", canvas, {}, {1600, 900});
   panel->AddComponent<platform::CanvasGroup>()->set_alpha(0);
   screen->nextPanel = panel->AddComponent<PanelFader>();
+  root->SetActive(true);
   return screen;
 }
 

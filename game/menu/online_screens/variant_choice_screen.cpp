@@ -207,7 +207,8 @@ platform::IEnumerator VariantChoiceScreen::JoinerWaitRoutine() {
 
 const SetupEntry* VariantChoiceScreen::FindEntry(const std::string& card, bool drawn) const {
   if (entries == nullptr) return nullptr;
-  const std::string wanted = drawn ? S(cfg::kRandomEntryName) : card;
+  // The relay carries catalogue names; the entry list keeps its own case.
+  const std::string wanted = drawn ? S(cfg::kRandomEntryName) : Upper(card);
   for (const SetupEntry& entry : entries->entries)
     if (Upper(entry.name) == wanted) return &entry;
   return nullptr;
