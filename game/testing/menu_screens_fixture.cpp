@@ -18,6 +18,8 @@ namespace game::testing {
 MenuScreensFixture::MenuScreensFixture() {
   platform::RuntimeManager::Reset();
   platform::Time::set_timeScale(1);
+  language_ = app::Localization::CurrentLanguage();
+  app::Localization::SetCurrentLanguage(std::string(menu_config::kLanguageA));
   TitleScreen::introReady = false;
   SoundSettingsPanel::anyOpen = false;
   SettingsScreen::isOpen = false;
@@ -31,6 +33,7 @@ MenuScreensFixture::MenuScreensFixture() {
 
 MenuScreensFixture::~MenuScreensFixture() {
   platform::SceneManager::RemoveSceneLoadedListener(listener_);
+  app::Localization::SetCurrentLanguage(language_);
   platform::Time::set_timeScale(1);
 }
 

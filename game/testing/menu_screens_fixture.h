@@ -49,6 +49,7 @@ class MenuScreensFixture {
  private:
   platform::testing::ScopedEngine engine_;
   std::vector<std::string> loaded_;
+  std::string language_;
   int listener_ = -1;
 };
 

@@ -95,7 +95,9 @@ class VariantChoiceScreenTest : public ::testing::Test {
     ASSERT_TRUE(StepUntil([&] { return Players(host) == 2 && Players(guest) == 2 && Relay(guest) && Relay(host); }));
     Frames(2);
   }
+  void SetUp() override { language = app::Localization::CurrentLanguage(); }
   void TearDown() override {
+    app::Localization::SetCurrentLanguage(language);
     for (Device* d : {&guest, &host}) {
       d->Run([&] {
         if (d->manager == nullptr) return;
@@ -136,6 +138,7 @@ class VariantChoiceScreenTest : public ::testing::Test {
     Frames(4);
   }
 
+  std::string language;
   platform::net::MemoryNetwork network;
   Device host{"host"}, guest{"guest"};
 };
