@@ -129,6 +129,8 @@ inline constexpr std::string_view kCanvasName = config::online::kCanvasObjectNam
 inline constexpr std::string_view kVariantScreenName = config::online::kVariantScreenName;
 inline constexpr float kPairingSeconds = 5.0f;
 inline constexpr float kHintDelaySeconds = 12.0f;
+// How long a joining device waits for its connection before it gives up.
+inline constexpr float kRelayWaitSeconds = 60.0f;
 
 // ---- height placer ----
 inline constexpr std::string_view kMatchMusicObjectName = "MatchMusic";

@@ -200,7 +200,14 @@ platform::IEnumerator VariantChoiceScreen::JoinerWaitRoutine() {
   ShowScreen(true);
   SetActive(joinerWaitObject, true);
   Ref<NetworkRelay> relay;
-  while ((relay = FindLocalRelay()) == nullptr) co_yield nullptr;
+  const float started = platform::Time::realtimeSinceStartup();
+  while ((relay = FindLocalRelay()) == nullptr) {
+    if (platform::Time::realtimeSinceStartup() - started > cfg::kRelayWaitSeconds) {
+      Fail("no connection to the other device; the joining device stops waiting");
+      co_return;
+    }
+    co_yield nullptr;
+  }
   relay->CallCmdSetSharedStatus(S(cfg::kSharedStatusWaiting));
   co_yield nullptr;
 }
