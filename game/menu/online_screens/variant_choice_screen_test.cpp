@@ -13,11 +13,15 @@
 
 #include "app/localization/localization.h"
 #include "app/protected_prefs.h"
+#include "classlib/log.h"
 #include "game/menu/menu_config.h"
+#include "game/menu/online_screens/hint_delay_screen.h"
 #include "game/menu/online_screens/variant_choice_screen.h"
 #include "game/online/network_relay.h"
 #include "game/records/card_table.h"
 #include "game/scenes/menu_scene.h"
+#include "game/scenes/menu_screens_common.h"
+#include "game/scenes/scene_names.h"
 #include "game/testing/setup_entry_list_stand_in.h"
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
@@ -46,6 +50,7 @@ struct Device {
   platform::testing::ScopedDevice device;
   Ref<platform::NetworkManager> manager;
   Ref<VariantChoiceScreen> screen;
+  Ref<HintDelayScreen> roleScreen;
   template <class F>
   auto Run(F&& f) {
     return device->Run(std::forward<F>(f));
@@ -56,46 +61,56 @@ class VariantChoiceScreenTest : public ::testing::Test {
  protected:
   // Each device: its stored settings, the variant screen with its card
   // entries, and a network manager whose player objects carry the relay.
+  // Each device: its stored settings, the variant screen with its card
+  // entries, and a network manager whose player objects carry the relay.
   void Connect(const std::function<void(bool host)>& settings) {
     for (Device* d : {&host, &guest}) {
       const bool isHost = d == &host;
       d->Run([&] {
-        platform::NetworkTransport::UseMemoryNetwork(&network);
-        app::Localization::SetCurrentLanguage(S(cfg::kLanguageA));
         Set(cfg::kNetworkRoleKey, isHost ? cfg::kHostRole : cfg::kClientRole);
         settings(isHost);
-        platform::Resources::RegisterPrefab("Online/VariantPlayer", [] {
-          auto go = platform::GameObject::New("Player");
-          go->set_tag(S(cfg::kPlayerTag));
-          go->AddComponent<platform::NetworkIdentity>();
-          go->AddComponent<NetworkRelay>();
-          return go;
-        });
-        d->screen = scenes::BuildVariantChoiceScreen();
-        auto list = platform::GameObject::New("SetupEntries")->AddComponent<SetupEntryList>();
-        for (const std::string& name : {kFirst, kSecond, kThird, S(cfg::kRandomEntryName)}) {
-          SetupEntry e;
-          e.name = name;
-          e.textA = name + " in the first language";
-          e.textB = name + " in the second language";
-          e.cardText = "What " + name + " does";
-          e.itemTexture = platform::Texture2D::New(32, 48);
-          e.badgeTexture = platform::Texture2D::New(8, 8);
-          list->entries.push_back(e);
-        }
-        d->screen->entries = list;
-        d->manager = platform::GameObject::New("NetworkManager")->AddComponent<platform::NetworkManager>();
-        d->manager->playerPrefab = platform::Resources::Load<platform::GameObject>("Online/VariantPlayer");
-        d->manager->networkAddress = "127.0.0.1";
-        d->manager->networkPort = 7410;
+        BuildOnlineScene(*d);
       });
     }
+    StartNetwork();
+  }
+  // What the online scene holds for these tests: the variant screen with
+  // its entries and the network manager.
+  void BuildOnlineScene(Device& d) {
+    platform::NetworkTransport::UseMemoryNetwork(&network);
+    app::Localization::SetCurrentLanguage(S(cfg::kLanguageA));
+    platform::Resources::RegisterPrefab("Online/VariantPlayer", [] {
+      auto go = platform::GameObject::New("Player");
+      go->set_tag(S(cfg::kPlayerTag));
+      go->AddComponent<platform::NetworkIdentity>();
+      go->AddComponent<NetworkRelay>();
+      return go;
+    });
+    d.screen = scenes::BuildVariantChoiceScreen();
+    auto list = platform::GameObject::New("SetupEntries")->AddComponent<SetupEntryList>();
+    for (const std::string& name : {kFirst, kSecond, kThird, S(cfg::kRandomEntryName)}) {
+      SetupEntry e;
+      e.name = name;
+      e.textA = name + " in the first language";
+      e.textB = name + " in the second language";
+      e.cardText = "What " + name + " does";
+      e.itemTexture = platform::Texture2D::New(32, 48);
+      e.badgeTexture = platform::Texture2D::New(8, 8);
+      list->entries.push_back(e);
+    }
+    d.screen->entries = list;
+    d.manager = platform::GameObject::New("NetworkManager")->AddComponent<platform::NetworkManager>();
+    d.manager->playerPrefab = platform::Resources::Load<platform::GameObject>("Online/VariantPlayer");
+    d.manager->networkAddress = "127.0.0.1";
+    d.manager->networkPort = 7410;
+  }
+  // The match finder's part: the host listens, the client connects.
+  void StartNetwork() {
     ASSERT_NE(host.Run([&] { return host.manager->StartHost(); }), nullptr);
     guest.Run([&] { guest.manager->StartClient(); });
     ASSERT_TRUE(StepUntil([&] { return Players(host) == 2 && Players(guest) == 2 && Relay(guest) && Relay(host); }));
     Frames(2);
   }
-  void SetUp() override { language = app::Localization::CurrentLanguage(); }
   void TearDown() override {
     app::Localization::SetCurrentLanguage(language);
     for (Device* d : {&guest, &host}) {
@@ -271,6 +286,63 @@ TEST_F(VariantChoiceScreenTest, AFriendMatchCreatorDrawsItsVariantAndAssignsTheO
     }
   }
   VariantChoiceScreen::clockSecond = nullptr;
+}
+
+TEST_F(VariantChoiceScreenTest, EachDeviceTakesItsRoleOnTheRoleScreenAndChoosesOnTheVariantScreen) {
+  // The role screens of both devices, in the mode menu's online side; the
+  // match finder has made the first device the host and keeps its object.
+  for (Device* d : {&host, &guest}) {
+    d->Run([&, d] {
+      platform::SceneManager::RegisterScene(S(scenes::kOnlineSceneName), [this, d] { BuildOnlineScene(*d); });
+      if (d == &host) {
+        platform::GameObject::New(S(cfg::kCarriedObjectSecond));
+        app::ProtectedPrefsCopy::SetString(S(cfg::kNetworkRoleKey), S(cfg::kHostRole));
+      }
+      d->roleScreen = scenes::BuildRoleScreen(scenes::AddCanvas("RoleCanvas"));
+    });
+  }
+  Frames(2);
+  EXPECT_TRUE(host.Run([&] { return host.roleScreen->hostButton->gameObject()->activeSelf(); }));
+  EXPECT_FALSE(guest.Run([&] { return guest.roleScreen->hostButton->gameObject()->activeSelf(); }));
+  Press(host, host.Run([&] { return host.roleScreen->hostButton; }));
+  Press(guest, guest.Run([&] { return guest.roleScreen->clientButton; }));
+  for (Device* d : {&host, &guest}) {
+    EXPECT_EQ(d->Run([] { return platform::SceneManager::GetActiveScene().name; }), scenes::kOnlineSceneName);
+    EXPECT_EQ(d->Run([] { return Get(cfg::kGameModeKey); }), cfg::kOnlineMode);
+  }
+  EXPECT_EQ(host.Run([] { return Get(cfg::kNetworkRoleKey); }), cfg::kHostRole);
+  EXPECT_EQ(guest.Run([] { return Get(cfg::kNetworkRoleKey); }), cfg::kClientRole);
+  // The finder object came along to the host's online scene.
+  EXPECT_TRUE(host.Run([] { return platform::GameObject::Find(cfg::kCarriedObjectSecond) != nullptr; }));
+  StartNetwork();
+  EXPECT_FALSE(Shown(host));
+  EXPECT_TRUE(Shown(guest));
+  SendNotice(false);
+  Press(guest, guest.screen->chooseSecondButton);
+  Press(guest, guest.screen->confirmButton);
+  Seconds(3.5f);
+  for (Device* d : {&host, &guest}) {
+    EXPECT_EQ(Cards(*d), std::make_pair(kFirst, kSecond));
+    EXPECT_EQ(d->Run([] { return Get(cfg::kStartRequestKey); }), cfg::kStartRequested);
+  }
+}
+
+TEST_F(VariantChoiceScreenTest, ANoticeWithUnknownCardsIsReportedAndChangesNoText) {
+  Connect([](bool) {});
+  classlib::LogCapture log;
+  guest.Run([&] {
+    platform::RuntimeManager::ClearCalls();
+    guest.screen->ShowNotice("", "", false, false);
+    EXPECT_TRUE(guest.screen->choicePanel->activeSelf());
+    EXPECT_FALSE(guest.screen->introPanel->activeSelf());
+    EXPECT_EQ(guest.screen->firstCardText->text(), "");
+    EXPECT_EQ(platform::RuntimeManager::Count("start", S(cfg::kNoticeSound)), 0u);
+  });
+  host.Run([&] {
+    host.screen->ShowNotice("", "", false, false);
+    EXPECT_FALSE(host.screen->waitingPanel->activeSelf());
+  });
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "no card entry"));
 }
 
 }  // namespace

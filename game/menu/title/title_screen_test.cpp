@@ -4,6 +4,7 @@
 // starts that must not add a second idle sway.
 #include <gtest/gtest.h>
 
+#include "app/manager/app_links.h"
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
 #include "game/menu/menu_config.h"
@@ -64,9 +65,13 @@ TEST_F(TitleScreenTest, AFirstLaunchLoadsTheBanksWritesTheDefaultsAndPlaysTheInt
 
   fx.Seconds(3.2f);  // 3.4 s into the intro
   EXPECT_FALSE(TitleScreen::introReady);
+  // The application manager's back key waits for the intro.
+  ASSERT_TRUE(app::GetMenuLink().titleIntroFinished);
+  EXPECT_FALSE(app::GetMenuLink().titleIntroFinished());
   EXPECT_FALSE(ProtectedPrefs::HasKey(S(cfg::kFirstChallengeStateKey)));
   fx.Seconds(0.2f);
   EXPECT_TRUE(TitleScreen::introReady);
+  EXPECT_TRUE(app::GetMenuLink().titleIntroFinished());
   // The defaults of a first launch: both volumes 1 (the old 0.3 too), two
   // entries of the map open.
   EXPECT_FLOAT_EQ(ProtectedPrefs::GetFloat(S(cfg::kMusicVolumeKey)), 1.0f);
