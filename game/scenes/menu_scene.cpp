@@ -1,5 +1,6 @@
 #include "game/scenes/menu_scene.h"
 
+#include "app/manager/app_manager_config.h"
 #include "game/menu/main_menu/main_menu_controller.h"
 #include "game/menu/menu_config.h"
 #include "game/menu/online_screens/hint_delay_screen.h"
@@ -11,6 +12,11 @@
 #include "platform/core/core.h"
 
 namespace game::scenes {
+
+// The application manager names the menu scene on its own (it stands below
+// the game); both must name the same scene.
+static_assert(app::AppManagerConfig::MenuScene == kMenuSceneName);
+static_assert(app::AppManagerConfig::ModeScene == kMatchSetupSceneName);
 
 namespace cfg = menu_config;
 using platform::GameObject;

@@ -219,7 +219,11 @@ TEST_F(VariantChoiceScreenTest, TheHostRefusesChoicesAndFlowsThatDoNotComeFromTh
   Frames(4);
   EXPECT_EQ(Cards(guest).second, "");
   EXPECT_EQ(Cards(host).second, "");
-  // The chooser names a card that was not in the notice: refused.
+  // The chooser cannot send a notice of its own, nor name a card that was
+  // not in the host's notice.
+  guest.Run([&] { Relay(guest)->CallCmdShowVariantNotice(kThird, kFirst, false, false); });
+  Frames(4);
+  EXPECT_EQ(host.Run([&] { return host.screen->firstCard; }), kFirst);
   guest.Run([&] { Relay(guest)->CallCmdSaveVariantChoice(kThird, kFirst); });
   Frames(4);
   EXPECT_EQ(Cards(host).second, "");
