@@ -4,6 +4,7 @@
 // starts that must not add a second idle sway.
 #include <gtest/gtest.h>
 
+#include "app/localization/localization.h"
 #include "app/manager/app_links.h"
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
@@ -178,7 +179,9 @@ TEST_F(TitleScreenTest, BackFromTheSettingsScreenTheFlyInTakesNoTimeButThePopups
 
 TEST_F(TitleScreenTest, ANarrowScreenScalesTheLogoAndTheFirstButtonAndTheLowerPopupSize) {
   platform::Screen::SetResolution(1350, 1000);  // aspect 1.35 counts as narrow
+  app::Localization::SetCurrentLanguage("");    // and no language chosen yet
   fx.Enter(scenes::kTitleSceneName);
+  EXPECT_EQ(app::Localization::CurrentLanguage(), cfg::kLanguageA);
   Ref<TitleScreen> screen = Screen();
   EXPECT_FLOAT_EQ(screen->narrowScaledObject->transform()->localScale().x, 0.5f);
   EXPECT_FLOAT_EQ(screen->menuButtonA->transform()->localScale().x, 0.6375f);
