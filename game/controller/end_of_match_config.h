@@ -59,8 +59,8 @@ inline constexpr std::string_view kReturnDestinationKey = "online.returnTo";
 // The first known destination value and the scene it stands for; the second
 // value is itself a scene name.
 inline constexpr std::string_view kReturnToSetup = "setup";
-inline constexpr std::string_view kSetupScene = "MatchSetup";
-inline constexpr std::string_view kReturnToCards = "CardGallery";
+inline constexpr std::string_view kSetupScene = scenes::kMatchSetupSceneName;
+inline constexpr std::string_view kReturnToCards = scenes::kCardDetailSceneName;
 inline constexpr std::string_view kReopenOnlineMenuKey = "online.reopenMenu";
 inline constexpr std::string_view kMainMenuScene = scenes::kMenuSceneName;
 

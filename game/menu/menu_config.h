@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "game/controller/actions/queries_config.h"
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/shared_texts.h"
 #include "game/online/online_config.h"
@@ -124,11 +125,13 @@ inline constexpr std::string_view kStartRequested = config::matchmaker::kStartVa
 inline constexpr std::string_view kLeaveRequestKey = config::kOnlineMatchStateKey;
 inline constexpr std::string_view kLeaveRequested = config::kMatchStateEndNow;
 inline constexpr std::string_view kPlayerTag = config::kPlayerTag;
-inline constexpr std::string_view kRandomEntryName = "RANDOM";
+inline constexpr std::string_view kRandomEntryName = config::kRandomCardMarker;
 inline constexpr std::string_view kCanvasName = config::online::kCanvasObjectName;
 inline constexpr std::string_view kVariantScreenName = config::online::kVariantScreenName;
 inline constexpr float kPairingSeconds = 5.0f;
 inline constexpr float kHintDelaySeconds = 12.0f;
+// How long a joining device waits for its connection before it gives up.
+inline constexpr float kRelayWaitSeconds = 60.0f;
 
 // ---- height placer ----
 inline constexpr std::string_view kMatchMusicObjectName = "MatchMusic";

@@ -1,5 +1,6 @@
 #include "game/scenes/menu_scene.h"
 
+#include "app/manager/app_manager_config.h"
 #include "game/menu/main_menu/main_menu_controller.h"
 #include "game/menu/menu_config.h"
 #include "game/menu/online_screens/hint_delay_screen.h"
@@ -11,6 +12,11 @@
 #include "platform/core/core.h"
 
 namespace game::scenes {
+
+// The application manager names the menu scene on its own (it stands below
+// the game); both must name the same scene.
+static_assert(app::AppManagerConfig::MenuScene == kMenuSceneName);
+static_assert(app::AppManagerConfig::ModeScene == kMatchSetupSceneName);
 
 namespace cfg = menu_config;
 using platform::GameObject;
@@ -25,7 +31,9 @@ void BuildMenuScene() {
   AddMusicEmitters();
   Ref<GameObject> canvas = AddCanvas(kMenuCanvasName);
   Ref<GameObject> backdrop = UiObject("Backdrop", canvas, {0, 0}, {1920, 1080});
-  backdrop->AddComponent<platform::Image>()->set_raycastTarget(false);
+  auto backdropImage = backdrop->AddComponent<platform::Image>();
+  backdropImage->set_raycastTarget(false);
+  backdropImage->set_color(platform::Color(0.16f, 0.22f, 0.36f, 1));
   Ref<GameObject> container = UiObject(cfg::kMenuPanelContainerName, canvas, {0, 0}, {1920, 1080});
   Ref<GameObject> controllerObject = UiObject(kMenuControllerName, canvas);
   auto menu = controllerObject->AddComponent<MainMenuController>();
@@ -34,6 +42,7 @@ void BuildMenuScene() {
   auto banner = [&](std::string_view name, platform::Vector2 at) {
     Ref<GameObject> go = UiObject(name, container, at, {1400, 160});
     go->AddComponent<platform::CanvasGroup>();
+    go->AddComponent<platform::Image>()->set_color(platform::Color(0.55f, 0.2f, 0.25f, 1));
     return Rect(go);
   };
   menu->bannerOne = banner("BannerOne", {0, 450});
@@ -41,8 +50,6 @@ void BuildMenuScene() {
   menu->leftModeButton = Rect(UiButton(kLeftModeButtonName, container, {-560, 0}, {480, 560})->gameObject());
   menu->centreModeButton = Rect(UiButton(kCentreModeButtonName, container, {0, 0}, {480, 560})->gameObject());
   menu->rightModeButton = Rect(UiButton(kRightModeButtonName, container, {560, 0}, {480, 560})->gameObject());
-  for (const auto& rect : {menu->leftModeButton, menu->centreModeButton, menu->rightModeButton})
-    rect->gameObject()->GetComponent<platform::Button>()->set_interactable(false);
 
   Ref<platform::Button> cancel = UiButton(kCancelButtonName, canvas, {-840, 460}, {160, 100});
   menu->cancelGroup = cancel->gameObject()->AddComponent<platform::CanvasGroup>();
@@ -57,8 +64,15 @@ void BuildMenuScene() {
   toggleObject->SetActive(false);
   Ref<GameObject> userGroup = UiObject("PlayerButtons", canvas, {-840, -460}, {200, 100});
   menu->platformUserGroup = userGroup->AddComponent<platform::CanvasGroup>();
-  menu->centreLoadingGroup = UiObject("LocalLoading", canvas, {}, {1920, 1080})->AddComponent<platform::CanvasGroup>();
-  menu->rightLoadingGroup = UiObject("GalleryLoading", canvas, {}, {1920, 1080})->AddComponent<platform::CanvasGroup>();
+  auto loading = [&](std::string_view name) {
+    Ref<GameObject> go = UiObject(name, canvas, {}, {1920, 1080});
+    auto image = go->AddComponent<platform::Image>();
+    image->set_color(platform::Color(0.05f, 0.05f, 0.08f, 1));
+    image->set_raycastTarget(false);
+    return go->AddComponent<platform::CanvasGroup>();
+  };
+  menu->centreLoadingGroup = loading("LocalLoading");
+  menu->rightLoadingGroup = loading("GalleryLoading");
   for (const auto& group : {menu->centreLoadingGroup, menu->rightLoadingGroup}) group->set_blocksRaycasts(false);
 
   Ref<GameObject> onlineObject = UiObject(kOnlineMenuName, canvas, {}, {1920, 1080});
@@ -68,11 +82,14 @@ void BuildMenuScene() {
   BuildRoleScreen(onlineObject)->gameObject()->SetActive(false);
 
   // Drawn last, so that a tap lands on it first while it is a target.
-  UiObject(cfg::kInputBlockerName, canvas, {}, {1920, 1080})->AddComponent<platform::Image>()->set_raycastTarget(false);
+  auto blocker = UiObject(cfg::kInputBlockerName, canvas, {}, {1920, 1080})->AddComponent<platform::Image>();
+  blocker->set_raycastTarget(false);
+  blocker->set_color(platform::Color(0, 0, 0, 0));
 }
 
 Ref<HintDelayScreen> BuildRoleScreen(const Ref<GameObject>& parent) {
   Ref<GameObject> root = UiObject(kRoleScreenName, parent, {}, {1920, 1080});
+  root->SetActive(false);  // wakes once wired, also outside a scene load
   auto screen = root->AddComponent<HintDelayScreen>();
   screen->clientButton = UiButton("JoinButton", root, {-400, -755.6991f});
   screen->hostButton = UiButton("HostButton", root, {400, -755.6991f});
@@ -86,6 +103,7 @@ Ref<HintDelayScreen> BuildRoleScreen(const Ref<GameObject>& parent) {
   UiObject("RolePopupBody", popup, {}, {900, 500});
   Ref<GameObject> hint = UiObject("RoleHint", root, {0, -300}, {900, 120});
   screen->hintGroup = hint->AddComponent<platform::CanvasGroup>();
+  root->SetActive(true);
   return screen;
 }
 
@@ -94,6 +112,7 @@ Ref<VariantChoiceScreen> BuildVariantChoiceScreen() {
   if (canvas == nullptr) canvas = AddCanvas(cfg::kCanvasName);
   Ref<GameObject> slide = UiObject("SetupSlide", canvas, {}, {1920, 1080});
   Ref<GameObject> root = UiObject(cfg::kVariantScreenName, canvas, {}, {1920, 1080});
+  root->SetActive(false);  // wakes once wired, also outside a scene load
   root->AddComponent<platform::CanvasGroup>();
   auto screen = root->AddComponent<VariantChoiceScreen>();
   screen->slidePanel = slide;
@@ -124,6 +143,7 @@ Ref<VariantChoiceScreen> BuildVariantChoiceScreen() {
   Ref<GameObject> panel = UiObject("CardPairPanel", canvas, {}, {1600, 900});
   panel->AddComponent<platform::CanvasGroup>()->set_alpha(0);
   screen->nextPanel = panel->AddComponent<PanelFader>();
+  root->SetActive(true);
   return screen;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/manager/app_links.h"
 #include "game/menu/menu_config.h"
+#include "game/menu/menu_sound.h"
 #include "game/menu/title/sound_settings_panel.h"
 #include "game/menu/title/title_screen.h"
 #include "game/scenes/menu_screens_common.h"
@@ -24,15 +25,21 @@ void BuildTitleScene() {
   auto screen = screenObject->AddComponent<TitleScreen>();
 
   for (int i = 0; i < TitleScreen::kLayerCount; ++i) {
-    Ref<GameObject> layer = UiObject("Layer" + std::to_string(i + 1), screenObject, {}, {1920, 1080});
-    layer->AddComponent<platform::Image>()->set_raycastTarget(false);
+    Ref<GameObject> layer = UiObject("Layer" + std::to_string(i + 1), screenObject, {}, {260, 180});
+    auto image = layer->AddComponent<platform::Image>();
+    image->set_raycastTarget(false);
+    const float t = static_cast<float>(i) / TitleScreen::kLayerCount;
+    image->set_color(platform::Color(0.3f + 0.5f * t, 0.5f, 0.9f - 0.5f * t, 1));
     screen->layers[i] = layer->transform().As<platform::RectTransform>();
   }
   Ref<GameObject> opening = UiObject("OpeningGroup", screenObject, {}, {1920, 1080});
   opening->AddComponent<platform::CanvasGroup>();
-  UiObject("OpeningCore", opening)->AddComponent<platform::Image>()->set_raycastTarget(false);
-  UiObject(cfg::kFirstHalfName, opening, {}, {960, 1080})->AddComponent<platform::Image>()->set_raycastTarget(false);
-  UiObject(cfg::kSecondHalfName, opening, {}, {960, 1080})->AddComponent<platform::Image>()->set_raycastTarget(false);
+  UiObject("OpeningCore", opening);
+  for (std::string_view half : {cfg::kFirstHalfName, cfg::kSecondHalfName}) {
+    auto image = UiObject(half, opening, {}, {960, 1080})->AddComponent<platform::Image>();
+    image->set_raycastTarget(false);
+    image->set_color(platform::Color(0.1f, 0.12f, 0.2f, 1));
+  }
   screen->openingGroup = opening->transform().As<platform::RectTransform>();
   Ref<GameObject> rising = UiObject("RisingPanel", screenObject, {0, -800}, {1600, 300});
   screen->risingPanel = rising->transform().As<platform::RectTransform>();
@@ -49,6 +56,11 @@ void BuildTitleScene() {
   screen->narrowScaledObject = UiObject("Logo", screenObject, {0, 250}, {900, 300});
   screen->popupA = UiButton(kTitlePopupAName, screenObject, {-250, -300}, {400, 200})->gameObject();
   screen->popupB = UiButton(kTitlePopupBName, screenObject, {250, -300}, {400, 200})->gameObject();
+  // The play button leads to the mode menu.
+  screen->popupA->GetComponent<platform::Button>()->onClick().AddListener([] {
+    menu_sound::PlayOneShot(cfg::kClickSound);
+    platform::SceneManager::LoadScene(std::string(kMenuSceneName));
+  });
   for (auto* effect : {&screen->popEffectA, &screen->popEffectB}) {
     *effect = GameObject::New(effect == &screen->popEffectA ? "PopEffectA" : "PopEffectB");
     auto particles = (*effect)->AddComponent<platform::ParticleSystem>();
@@ -59,8 +71,12 @@ void BuildTitleScene() {
 
   Ref<GameObject> splashObject = UiObject("Splash", screenObject, {}, {1920, 1080});
   splashObject->AddComponent<platform::CanvasGroup>();
-  UiObject("SplashBack", splashObject, {}, {1920, 1080})->AddComponent<platform::CanvasGroup>();
-  UiObject("SplashLogo", splashObject, {}, {800, 400})->AddComponent<platform::CanvasGroup>();
+  Ref<GameObject> splashBack = UiObject("SplashBack", splashObject, {}, {1920, 1080});
+  splashBack->AddComponent<platform::CanvasGroup>();
+  splashBack->AddComponent<platform::Image>()->set_color(platform::Color(0.02f, 0.02f, 0.04f, 1));
+  Ref<GameObject> splashLogo = UiObject("SplashLogo", splashObject, {}, {800, 400});
+  splashLogo->AddComponent<platform::CanvasGroup>();
+  splashLogo->AddComponent<platform::Image>()->set_color(platform::Color(0.9f, 0.9f, 0.95f, 1));
   screen->splash = splashObject;
 
   screen->settingsScreen = UiObject(kSettingsScreenName, canvas)->AddComponent<SettingsScreen>();

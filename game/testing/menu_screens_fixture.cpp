@@ -8,12 +8,18 @@
 #include "game/scenes/scene_names.h"
 #include "game/scenes/title_scene.h"
 #include "game/panels/settings_screen.h"
+#include "platform/render/screen_capture.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace game::testing {
 
 MenuScreensFixture::MenuScreensFixture() {
   platform::RuntimeManager::Reset();
   platform::Time::set_timeScale(1);
+  language_ = app::Localization::CurrentLanguage();
+  app::Localization::SetCurrentLanguage(std::string(menu_config::kLanguageA));
   TitleScreen::introReady = false;
   SoundSettingsPanel::anyOpen = false;
   SettingsScreen::IsOpen = false;
@@ -27,6 +33,7 @@ MenuScreensFixture::MenuScreensFixture() {
 
 MenuScreensFixture::~MenuScreensFixture() {
   platform::SceneManager::RemoveSceneLoadedListener(listener_);
+  app::Localization::SetCurrentLanguage(language_);
   platform::Time::set_timeScale(1);
 }
 
@@ -42,6 +49,18 @@ bool MenuScreensFixture::Press(std::string_view objectName) {
 
 void MenuScreensFixture::SoundOn() {
   platform::PlayerPrefs::SetString(std::string(menu_config::kSoundSwitchKey), std::string(menu_config::kSoundOn));
+}
+
+std::string MenuScreensFixture::Capture(const std::string& name) {
+  platform::ScreenCapture::CaptureScreenshot(name);
+  const auto& written = platform::ScreenCapture::written();
+  if (written.empty()) return {};
+  if (const char* keep = std::getenv("TOWERS_KEEP_CAPTURES"); keep != nullptr && *keep != 0) {
+    std::error_code ec;
+    std::filesystem::copy_file(written.back(), std::filesystem::path(keep) / name,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+  }
+  return written.back();
 }
 
 }  // namespace game::testing

@@ -40,11 +40,16 @@ class MenuScreensFixture {
   const std::vector<std::string>& loadedScenes() const { return loaded_; }
   // The sound switch on, as after a bank load.
   static void SoundOn();
+  // Captures the main camera's view as a PNG in the data folder and returns
+  // its path (empty on failure). With TOWERS_KEEP_CAPTURES naming a folder,
+  // a copy is kept there for a person to look at.
+  static std::string Capture(const std::string& name);
   static std::string ActiveScene() { return platform::SceneManager::GetActiveScene().name; }
 
  private:
   platform::testing::ScopedEngine engine_;
   std::vector<std::string> loaded_;
+  std::string language_;
   int listener_ = -1;
 };
 

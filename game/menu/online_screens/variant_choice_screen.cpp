@@ -200,14 +200,22 @@ platform::IEnumerator VariantChoiceScreen::JoinerWaitRoutine() {
   ShowScreen(true);
   SetActive(joinerWaitObject, true);
   Ref<NetworkRelay> relay;
-  while ((relay = FindLocalRelay()) == nullptr) co_yield nullptr;
+  const float started = platform::Time::realtimeSinceStartup();
+  while ((relay = FindLocalRelay()) == nullptr) {
+    if (platform::Time::realtimeSinceStartup() - started > cfg::kRelayWaitSeconds) {
+      Fail("no connection to the other device; the joining device stops waiting");
+      co_return;
+    }
+    co_yield nullptr;
+  }
   relay->CallCmdSetSharedStatus(S(cfg::kSharedStatusWaiting));
   co_yield nullptr;
 }
 
 const SetupEntry* VariantChoiceScreen::FindEntry(const std::string& card, bool drawn) const {
   if (entries == nullptr) return nullptr;
-  const std::string wanted = drawn ? S(cfg::kRandomEntryName) : card;
+  // The relay carries catalogue names; the entry list keeps its own case.
+  const std::string wanted = drawn ? S(cfg::kRandomEntryName) : Upper(card);
   for (const SetupEntry& entry : entries->entries)
     if (Upper(entry.name) == wanted) return &entry;
   return nullptr;

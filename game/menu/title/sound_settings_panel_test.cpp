@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/manager/app_links.h"
 #include "app/protected_prefs.h"
 #include "game/menu/menu_config.h"
 #include "game/menu/title/sound_settings_panel.h"
@@ -75,6 +76,7 @@ TEST_F(SoundSettingsPanelTest, OpeningStopsScaledTimeUntilClosedAndTheTweensStil
   EXPECT_EQ(Clicks(), 0u);
   ASSERT_TRUE(MenuScreensFixture::Press(scenes::kSoundOpenButtonName));
   EXPECT_TRUE(SoundSettingsPanel::anyOpen);
+  EXPECT_TRUE(app::GetMenuLink().anyMenuPanelOpen());  // the back key is ignored meanwhile
   EXPECT_TRUE(panel->isOpen);
   EXPECT_FLOAT_EQ(platform::Time::timeScale(), 0.0f);
   // A second press plays the click again but shows the panel once.

@@ -242,10 +242,16 @@ platform::IEnumerator TitleScreen::LoadBanksRoutine() {
     platform::Debug::Log("Title: bank " + paths[i] + ": " + AudioResultName(result));
     if (result == platform::fmod::RESULT::OK) {
       co_yield nullptr;
+      const float started = platform::Time::realtimeSinceStartup();
       for (;;) {
         platform::fmod::LOADING_STATE state = platform::fmod::LOADING_STATE::LOADING;
         bank.getLoadingState(state);
         if (state == platform::fmod::LOADING_STATE::LOADED) break;
+        // A bank that never finishes leaves the sound off, like a failed one.
+        if (platform::Time::realtimeSinceStartup() - started > kBankWaitSeconds) {
+          platform::Debug::LogError("Title: the " + S(cfg::kBankLabels[i]) + " did not finish loading; sound stays off");
+          co_return;
+        }
         co_yield nullptr;
       }
     } else if (result != platform::fmod::RESULT::ERR_EVENT_ALREADY_LOADED) {
@@ -257,7 +263,16 @@ platform::IEnumerator TitleScreen::LoadBanksRoutine() {
 }
 
 platform::IEnumerator TitleScreen::MenuMusicRoutine() {
-  while (!menu_sound::SoundOn()) co_yield nullptr;
+  // The banks load in a few frames; a switch still off after a minute stays
+  // off for the run (a bank failed), and the routine gives up.
+  const float started = platform::Time::realtimeSinceStartup();
+  while (!menu_sound::SoundOn()) {
+    if (platform::Time::realtimeSinceStartup() - started > kMusicWaitSeconds) {
+      platform::Debug::LogWarning("Title: the sound stays off, no menu music");
+      co_return;
+    }
+    co_yield nullptr;
+  }
   try {
     Ref<platform::StudioEventEmitter> menu = menu_sound::Emitter(cfg::kMenuMusicName);
     if (menu == nullptr) throw classlib::NullReferenceError("the menu music emitter is missing");

@@ -34,6 +34,10 @@ std::string AudioResultText(platform::fmod::RESULT result);
 class TitleScreen : public platform::MonoBehaviour {
  public:
   static constexpr int kLayerCount = 14;
+  // How long the menu music waits for the sound switch.
+  static constexpr float kMusicWaitSeconds = 60.0f;
+  // How long one bank may take to report itself loaded.
+  static constexpr float kBankWaitSeconds = 30.0f;
 
   bool reentered = false;
   platform::Ref<platform::GameObject> menuButtonA, menuButtonB, menuButtonC;

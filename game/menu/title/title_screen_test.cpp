@@ -4,6 +4,8 @@
 // starts that must not add a second idle sway.
 #include <gtest/gtest.h>
 
+#include "app/localization/localization.h"
+#include "app/manager/app_links.h"
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
 #include "game/menu/menu_config.h"
@@ -64,9 +66,13 @@ TEST_F(TitleScreenTest, AFirstLaunchLoadsTheBanksWritesTheDefaultsAndPlaysTheInt
 
   fx.Seconds(3.2f);  // 3.4 s into the intro
   EXPECT_FALSE(TitleScreen::introReady);
+  // The application manager's back key waits for the intro.
+  ASSERT_TRUE(app::GetMenuLink().titleIntroFinished);
+  EXPECT_FALSE(app::GetMenuLink().titleIntroFinished());
   EXPECT_FALSE(ProtectedPrefs::HasKey(S(cfg::kFirstChallengeStateKey)));
   fx.Seconds(0.2f);
   EXPECT_TRUE(TitleScreen::introReady);
+  EXPECT_TRUE(app::GetMenuLink().titleIntroFinished());
   // The defaults of a first launch: both volumes 1 (the old 0.3 too), two
   // entries of the map open.
   EXPECT_FLOAT_EQ(ProtectedPrefs::GetFloat(S(cfg::kMusicVolumeKey)), 1.0f);
@@ -94,6 +100,7 @@ TEST_F(TitleScreenTest, AFirstLaunchLoadsTheBanksWritesTheDefaultsAndPlaysTheInt
 
   // 13.75 s: every layer has flown in; the idle sway runs on.
   fx.Seconds(5.0f);
+  EXPECT_FALSE(MenuScreensFixture::Capture("title.png").empty());
   for (int i = 0; i < TitleScreen::kLayerCount; ++i) {
     if (i == 7 || i == 8 || i == 11) continue;  // these three bob from here on
     ExpectNear(screen->layers[i]->anchoredPosition3D(), TitleScreen::FlyInTargets()[i], "layer");
@@ -174,7 +181,9 @@ TEST_F(TitleScreenTest, BackFromTheSettingsScreenTheFlyInTakesNoTimeButThePopups
 
 TEST_F(TitleScreenTest, ANarrowScreenScalesTheLogoAndTheFirstButtonAndTheLowerPopupSize) {
   platform::Screen::SetResolution(1350, 1000);  // aspect 1.35 counts as narrow
+  app::Localization::SetCurrentLanguage("");    // and no language chosen yet
   fx.Enter(scenes::kTitleSceneName);
+  EXPECT_EQ(app::Localization::CurrentLanguage(), cfg::kLanguageA);
   Ref<TitleScreen> screen = Screen();
   EXPECT_FLOAT_EQ(screen->narrowScaledObject->transform()->localScale().x, 0.5f);
   EXPECT_FLOAT_EQ(screen->menuButtonA->transform()->localScale().x, 0.6375f);

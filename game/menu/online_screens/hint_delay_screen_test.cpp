@@ -1,0 +1,129 @@
+// The online role screen: the role buttons store the role and load the
+// online scene, the return buttons lead back to the mode menu, the hint
+// shows once after 12 s without a press, and in a friend match only the
+// client button shows and no hint.
+#include <gtest/gtest.h>
+
+#include "app/protected_prefs.h"
+#include "game/menu/menu_config.h"
+#include "game/menu/online_screens/hint_delay_screen.h"
+#include "game/scenes/menu_scene.h"
+#include "game/scenes/menu_screens_common.h"
+#include "game/scenes/scene_names.h"
+#include "game/testing/menu_screens_fixture.h"
+
+namespace game {
+namespace {
+
+namespace cfg = menu_config;
+using app::ProtectedPrefs;
+using platform::Ref;
+using testing::MenuScreensFixture;
+
+std::string S(std::string_view v) { return std::string(v); }
+
+class HintDelayScreenTest : public ::testing::Test {
+ protected:
+  void Build() {
+    screen = scenes::BuildRoleScreen(scenes::AddCanvas("RoleCanvas"));
+    fx.Frames(1);
+  }
+  static platform::Vector2 At(const Ref<platform::Button>& b) {
+    return b->transform().As<platform::RectTransform>()->anchoredPosition();
+  }
+  MenuScreensFixture fx;
+  Ref<HintDelayScreen> screen;
+};
+
+TEST_F(HintDelayScreenTest, TheHintFadesInOnceAfterTwelveSecondsWithoutAPress) {
+  Build();
+  EXPECT_FLOAT_EQ(screen->hintGroup->alpha(), 0.0f);
+  EXPECT_FALSE(screen->hostButton->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(At(screen->clientButton).x, -400.0f);
+  fx.Seconds(11.9f);
+  EXPECT_FALSE(screen->hintSuppressed);
+  EXPECT_FLOAT_EQ(screen->hintGroup->alpha(), 0.0f);
+  fx.Seconds(0.8f);
+  EXPECT_TRUE(screen->hintSuppressed);
+  EXPECT_FLOAT_EQ(screen->hintGroup->alpha(), 1.0f);
+  EXPECT_TRUE(screen->hintGroup->blocksRaycasts());
+  // Disabled and enabled again, the count does not start over.
+  screen->gameObject()->SetActive(false);
+  screen->gameObject()->SetActive(true);
+  EXPECT_GT(screen->elapsed, 12.0f);
+}
+
+TEST_F(HintDelayScreenTest, InAFriendMatchOnlyTheCentredClientButtonShowsAndNoHint) {
+  ProtectedPrefs::SetString(S(cfg::kFriendMatchKey), S(cfg::kFriendMatchOn));
+  ProtectedPrefs::SetString(S(cfg::kNetworkRoleKey), S(cfg::kHostRole));
+  platform::GameObject::New(S(cfg::kCarriedObjectSecond));
+  Build();
+  EXPECT_FLOAT_EQ(At(screen->clientButton).x, 0.0f);
+  fx.Seconds(13.0f);
+  EXPECT_FALSE(screen->hostButton->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(screen->hintGroup->alpha(), 0.0f);
+}
+
+TEST_F(HintDelayScreenTest, TheHostButtonShowsWhileTheFinderIsKeptAndTheRoleIsHost) {
+  ProtectedPrefs::SetString(S(cfg::kNetworkRoleKey), S(cfg::kHostRole));
+  Build();
+  fx.Frames(2);
+  EXPECT_FALSE(screen->hostButton->gameObject()->activeSelf());
+  Ref<platform::GameObject> finder = platform::GameObject::New(S(cfg::kCarriedObjectSecond));
+  fx.Frames(2);
+  EXPECT_TRUE(screen->hostButton->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(At(screen->hostButton).x, 400.0f);
+  // The finder is kept across the scene load the role button starts.
+  ASSERT_TRUE(screen->hostButton->Press());
+  EXPECT_EQ(ProtectedPrefs::GetString(S(cfg::kNetworkRoleKey)), cfg::kHostRole);
+  EXPECT_EQ(ProtectedPrefs::GetString(S(cfg::kGameModeKey)), cfg::kOnlineMode);
+  fx.Frames(2);
+  EXPECT_EQ(MenuScreensFixture::ActiveScene(), scenes::kOnlineSceneName);
+  EXPECT_NE(platform::GameObject::Find(cfg::kCarriedObjectSecond), nullptr);
+}
+
+TEST_F(HintDelayScreenTest, TheClientButtonLoadsTheOnlineSceneWhateverRoleWasStored) {
+  ProtectedPrefs::SetString(S(cfg::kNetworkRoleKey), S(cfg::kHostRole));
+  Build();
+  ASSERT_TRUE(screen->clientButton->Press());
+  EXPECT_TRUE(screen->hintSuppressed);
+  EXPECT_EQ(ProtectedPrefs::GetString(S(cfg::kNetworkRoleKey)), cfg::kClientRole);
+  fx.Frames(2);
+  EXPECT_EQ(MenuScreensFixture::ActiveScene(), scenes::kOnlineSceneName);
+}
+
+TEST_F(HintDelayScreenTest, TheFirstReturnLeavesTheSessionWhileThereIsOneElseGoesBackToTheMenu) {
+  Ref<platform::GameObject> session = platform::GameObject::New(S(cfg::kCarriedObjectFirst));
+  Build();
+  ASSERT_TRUE(screen->firstReturnButton->Press());
+  EXPECT_EQ(ProtectedPrefs::GetString(S(cfg::kLeaveRequestKey)), cfg::kLeaveRequested);
+  fx.Frames(2);
+  EXPECT_NE(MenuScreensFixture::ActiveScene(), scenes::kMenuSceneName);
+  platform::Object::DestroyImmediate(session);
+  ASSERT_TRUE(screen->firstReturnButton->Press());
+  fx.Frames(2);
+  EXPECT_EQ(MenuScreensFixture::ActiveScene(), scenes::kMenuSceneName);
+}
+
+TEST_F(HintDelayScreenTest, TheSecondReturnKeepsTheSessionAndThePopupClosesAndOpensInHalfASecond) {
+  Build();
+  screen->StartCoroutine(std::string("OpenPopupRoutine"));
+  EXPECT_TRUE(screen->hintSuppressed);
+  EXPECT_FALSE(screen->popupCloseButton->interactable());
+  fx.Seconds(0.55f);
+  EXPECT_FLOAT_EQ(screen->popupGroup->alpha(), 1.0f);
+  EXPECT_NEAR(screen->popupGroup->transform()->GetChild(1)->localScale().x, 2.0f, 0.01f);
+  ASSERT_TRUE(screen->popupCloseButton->Press());
+  fx.Seconds(0.55f);
+  EXPECT_FLOAT_EQ(screen->popupGroup->alpha(), 0.0f);
+  EXPECT_FALSE(screen->popupGroup->blocksRaycasts());
+  EXPECT_TRUE(screen->popupCloseButton->interactable());
+
+  ASSERT_TRUE(screen->secondReturnButton->Press());
+  EXPECT_EQ(ProtectedPrefs::GetString(S(cfg::kKeepFlagKey)), cfg::kSwitchOn);
+  fx.Frames(2);
+  EXPECT_EQ(MenuScreensFixture::ActiveScene(), scenes::kMenuSceneName);
+}
+
+}  // namespace
+}  // namespace game
