@@ -7,6 +7,7 @@
 #include "game/menu/title/title_screen.h"
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/scene_names.h"
+#include "game/scores/offline_queue.h"
 #include "game/panels/settings_screen.h"
 #include "platform/core/core.h"
 #include "platform/render/render.h"
@@ -18,6 +19,8 @@ using platform::GameObject;
 using platform::Ref;
 
 void BuildTitleScene() {
+  // Results kept while the score service was down go out at the start.
+  scores::OfflineRequestQueue::ResendKeptAtStart();
   AddMenuCamera();
   AddMusicEmitters();
   Ref<GameObject> canvas = AddCanvas(kTitleCanvasName);
