@@ -147,6 +147,8 @@ class BadDaysJourney : public ::testing::Test {
     if (const char* keep = std::getenv("TOWERS_CAPTURE_DIR")) o.captureFolder = keep;
     log.str("");
     AppRun run = RunGameApp(o, ParseScript(script), log);
+    // Every tap of these journeys is one a finger can make.
+    EXPECT_EQ(log.str().find("lies outside the screen"), std::string::npos) << log.str();
     // The program has shut the engine down; the test reads what it left
     // through a fresh start of the stores on the same folder.
     platform::Engine::Reset();
