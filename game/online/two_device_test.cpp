@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <random>
 #include <thread>
 #include <string>
 #include <vector>
@@ -431,6 +432,79 @@ TEST_P(TwoDeviceOnlineTest, AResignationOnTurnEndsTheMatchOnBothDevicesAndTheClo
     EXPECT_TRUE(s->Run([&] { return s->gm().seats.isGameOver; })) << s->device->name();
     EXPECT_TRUE(s->Run([&] { return s->gm().board.players[1].won; })) << s->device->name();
   }
+}
+
+TEST_P(TwoDeviceOnlineTest, GarbageFromAPeerIsDroppedWithALogAndTheMatchGoesOn) {
+  namespace sc = step_config;
+  const platform::Ref<NetworkRelay> g = Local(guest);
+  ASSERT_NE(g, nullptr);
+  const View before = See(host);
+  const std::uint32_t relayId = guest.Run([&] { return g->netId().value; });
+  // The guest's device sends bytes no device of the game makes: for every
+  // command of the relay, bodies of random bytes and bodies cut short; then
+  // an unknown command and an unknown message type.
+  std::mt19937 random(11);
+  std::vector<std::vector<std::uint8_t>> garbage;
+  const auto message = [](std::int16_t type, const platform::NetworkWriter& body) {
+    platform::NetworkWriter w;
+    w.StartMessage(type);
+    w.WriteBytes(body.AsArraySegment());
+    w.FinishMessage();
+    return w.ToArray();
+  };
+  for (const relay::MessageInfo& info : relay::Messages()) {
+    if (info.commandId == 0) continue;
+    for (int round = 0; round < 6; ++round) {
+      platform::NetworkWriter body;
+      body.WritePackedUInt32(static_cast<std::uint32_t>(info.commandId));
+      body.WritePackedUInt32(relayId);
+      const int length = round == 0 ? 0 : static_cast<int>(random() % 24);
+      for (int i = 0; i < length; ++i) body.Write(static_cast<std::uint8_t>(random()));
+      garbage.push_back(message(platform::MsgType::Command, body));
+    }
+  }
+  {
+    platform::NetworkWriter body;
+    body.WritePackedUInt32(0x0badf00du);
+    body.WritePackedUInt32(relayId);
+    garbage.push_back(message(platform::MsgType::Command, body));
+    garbage.push_back(message(99, platform::NetworkWriter()));
+  }
+  classlib::LogCapture log;
+  guest.Run([&] {
+    const auto clients = platform::NetworkClient::allClients();
+    ASSERT_FALSE(clients.empty());
+    for (const auto& bytes : garbage) clients.front()->connection()->SendBytes(bytes);
+  });
+  Frames(10);
+  // Refused and logged; nothing changed on either device, nobody left.
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "refused"));
+  EXPECT_EQ(See(host), before);
+  EXPECT_EQ(See(guest).history, before.history);
+  EXPECT_EQ(Relays(host), 2);
+  EXPECT_EQ(Relays(guest), 2);
+  EXPECT_FALSE(host.Run([&] { return host.gm().seats.isGameOver; }));
+  EXPECT_FALSE(guest.Run([&] { return guest.gm().seats.isGameOver; }));
+
+  // The match goes on: the host's move reaches the guest, and the guest's
+  // own move reaches the host.
+  TapWorker(host, 0);
+  Step(host, -2, -2);
+  EXPECT_EQ(See(host).history.back(), Cell(-1, -1) + std::string(sc::kMoveCode) + Cell(-2, -2));
+  ExpectInStep();
+  Present();
+  host.Run([&] {
+    host.gm().turn.selectedWorker = 0;
+    host.gm().board.players[0].workers[0]->stateText = std::string(WorkerState::Build);
+  });
+  Step(host, -2, -1);
+  ExpectInStep();
+  Present();
+  ASSERT_EQ(guest.Run([&] { return guest.gm().turn.currentPlayer; }), 1);
+  TapWorker(guest, 1);
+  Step(guest, 2, -2);
+  EXPECT_EQ(See(host).history.back(), Cell(1, -1) + std::string(sc::kMoveCode) + Cell(2, -2));
+  ExpectInStep();
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, TwoDeviceOnlineTest, ::testing::Values(false, true),

@@ -214,6 +214,22 @@ void RecordList::Clear() {
   EnsureFolder();
   std::error_code ec;
   if (fs::exists(FilePath(), ec)) {
+    // A file that does not read as a record list is set aside, not deleted:
+    // the new list starts all the same, and what the old file held is not lost.
+    std::string reason;
+    const std::uintmax_t size = fs::file_size(FilePath(), ec);
+    const std::optional<std::string> text =
+        !ec && size <= cfg::kMaxFileBytes ? platform::ReadFileIfExists(FilePath()) : std::nullopt;
+    if (!text || !FromXml(*text, &reason)) {
+      std::string aside = FilePath() + S(cfg::kDamagedCopySuffix);
+      for (int n = 2; n <= 100 && fs::exists(aside, ec); ++n)
+        aside = FilePath() + S(cfg::kDamagedCopySuffix) + "-" + std::to_string(n);
+      fs::rename(FilePath(), aside, ec);
+      if (!ec) {
+        platform::Debug::LogWarning(S(cfg::kDamagedKeptText) + aside);
+        return;
+      }
+    }
     fs::remove(FilePath(), ec);
     if (ec) platform::Debug::LogError(S(cfg::kWriteFailedText) + ec.message());
   } else {

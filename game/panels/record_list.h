@@ -46,6 +46,9 @@ inline constexpr std::string_view kSyncName = "TowersRecords";
 inline constexpr std::string_view kMissingFileText = "Record list: no records file yet";
 inline constexpr std::string_view kDamagedFileText = "Record list: the records file could not be read: ";
 inline constexpr std::string_view kWriteFailedText = "Record list: the records file could not be written: ";
+// Clearing a file that cannot be read keeps it beside the new list under this suffix.
+inline constexpr std::string_view kDamagedCopySuffix = ".damaged";
+inline constexpr std::string_view kDamagedKeptText = "Record list: the unreadable records file is kept as ";
 }  // namespace record_list_config
 
 struct RecordEntry {
@@ -93,6 +96,8 @@ struct RecordList {
   // missing, damaged or cannot be written; the file is then left as it was.
   static bool RemoveAt(int k);
   // Clear: deletes the file; logs the missing-file text when there is none.
+  // A file that does not read as a record list is renamed aside (".damaged",
+  // or ".damaged-N" when taken) instead, so clearing never loses it.
   static void Clear();
 
   // After a change: when the platform user is signed in, asks the saved-games

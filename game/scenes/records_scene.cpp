@@ -1,5 +1,6 @@
 #include "game/scenes/records_scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/panels/record_entry_screen.h"
@@ -210,8 +211,12 @@ void BuildRecordsScene() {
   Ref<GameObject> canvas = GameObject::NewUI(S(kRecordsCanvasName));
   canvas->AddComponent<platform::Canvas>();
   const Ref<platform::RectTransform> root = canvas->GetComponent<platform::RectTransform>();
-  root->set_sizeDelta({w, h});
+  // The layout is made for 1920 x 1080 and scaled to fit the screen, so
+  // every button stays on it and under a finger at any size.
+  const float fit = std::min(w / 1920.0f, h / 1080.0f);
+  root->set_sizeDelta({1920.0f, 1080.0f});
   root->set_position({w / 2, h / 2, 0});
+  root->set_localScale({fit, fit, 1.0f});
 
   // The list: four slots first (no group of their own, so hiding a page
   // never hides the rows of another), then the page row and the actions.

@@ -3,10 +3,12 @@
 #include "app/manager/app_links.h"
 #include "game/menu/menu_config.h"
 #include "game/menu/menu_sound.h"
+#include "game/menu/title/preferences_notice.h"
 #include "game/menu/title/sound_settings_panel.h"
 #include "game/menu/title/title_screen.h"
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/scene_names.h"
+#include "game/scores/offline_queue.h"
 #include "game/panels/settings_screen.h"
 #include "platform/core/core.h"
 #include "platform/render/render.h"
@@ -18,6 +20,8 @@ using platform::GameObject;
 using platform::Ref;
 
 void BuildTitleScene() {
+  // Results kept while the score service was down go out at the start.
+  scores::OfflineRequestQueue::ResendKeptAtStart();
   AddMenuCamera();
   AddMusicEmitters();
   Ref<GameObject> canvas = AddCanvas(kTitleCanvasName);
@@ -81,6 +85,28 @@ void BuildTitleScene() {
 
   screen->settingsScreen = UiObject(kSettingsScreenName, canvas)->AddComponent<SettingsScreen>();
   AddSoundSettingsPanel(canvas);
+
+  // Last, so it lies over everything: the word about damaged settings, a
+  // card that closes when tapped (it hides itself when there is nothing to say).
+  // It has an overlay canvas of its own, one unit a screen pixel.
+  const float w = static_cast<float>(platform::Screen::width()), h = static_cast<float>(platform::Screen::height());
+  Ref<GameObject> noticeCanvas = GameObject::NewUI("PreferencesNoticeCanvas");
+  auto overlay = noticeCanvas->AddComponent<platform::Canvas>();
+  overlay->set_renderMode(platform::RenderMode::ScreenSpaceOverlay);
+  overlay->set_sortingOrder(100);
+  auto noticeRoot = noticeCanvas->GetComponent<platform::RectTransform>();
+  noticeRoot->set_sizeDelta({w, h});
+  noticeRoot->set_anchoredPosition({w / 2, h / 2});
+  Ref<GameObject> noticeObject =
+      UiObject(preferences_notice_config::kObjectName, noticeCanvas, {0, 0}, {w * 0.7f, h * 0.4f});
+  auto noticeImage = noticeObject->AddComponent<platform::Image>();
+  noticeImage->set_color(platform::Color(0.15f, 0.15f, 0.2f, 0.95f));
+  auto notice = noticeObject->AddComponent<PreferencesNotice>();
+  notice->closeButton = noticeObject->AddComponent<platform::Button>();
+  notice->closeButton->set_targetGraphic(noticeImage);
+  Ref<GameObject> noticeText = UiObject("PreferencesNoticeText", noticeObject, {0, 0}, {w * 0.66f, h * 0.36f});
+  notice->label = noticeText->AddComponent<platform::Text>();
+  notice->label->set_raycastTarget(false);
 }
 
 void RegisterTitleScene() {

@@ -48,6 +48,29 @@ constexpr const char* kAnswerStatus[3] = {"sent", "open", "closed"};
 }  // namespace
 
 bool OfflineRequestQueue::replaying_ = false;
+bool OfflineRequestQueue::resentAtStart_ = false;
+
+bool OfflineRequestQueue::ResendKeptAtStart() {
+  if (resentAtStart_) return false;
+  resentAtStart_ = true;
+  if (Count(kMainCounter) < 1 && Count(kRetryCounter) < 1) return false;
+  const ServiceCredentials credentials = ServiceCredentials::Load();
+  if (credentials.applicationKey.empty() || credentials.signingSecret.empty()) {
+    platform::Debug::LogWarning("score queue: kept results wait, no score service is configured");
+    return false;
+  }
+  ClientSettings::Instance().Reload();
+  if (!Present(ServiceApi::GetApplicationKey())) {
+    ServiceApi::Initialize(credentials.applicationKey, credentials.signingSecret);
+    ServiceApi::SetOptions(true, kStartQueueLimit);
+  }
+  const auto queue = Instance();
+  if (queue == nullptr) return false;
+  platform::Debug::Log("score queue: sending " + std::to_string(Count(kMainCounter) + Count(kRetryCounter)) +
+                       " kept results again");
+  queue->StartCoroutine(Replay(kMainCounter));
+  return true;
+}
 
 std::set<std::string>& OfflineRequestQueue::InFlight() {
   static std::set<std::string> inFlight;
@@ -74,6 +97,7 @@ void OfflineRequestQueue::ResetForRestart() {
   instance = nullptr;
   quitting = false;
   replaying_ = false;
+  resentAtStart_ = false;
   InFlight().clear();
 }
 

@@ -58,6 +58,14 @@ class OfflineRequestQueue : public platform::MonoBehaviour {
   platform::IEnumerator ResendRoutine(std::string entryText, std::string address, Bytes body, TextMap parameters,
                                       TextMap headers);
 
+  // At the program's start: requests kept on an earlier day are sent again
+  // (newest first) without waiting for this run's first exchange, when the
+  // installation has a service configured. Once a run; true when a walk was
+  // started. A resend that fails again stays kept, as any failed resend.
+  static bool ResendKeptAtStart();
+  // The queue size the start-up resend sets when the client is not set up yet.
+  static constexpr int kStartQueueLimit = 20;
+
   static int Count(const std::string& counterKey);
   static bool Replaying() { return replaying_; }
   static std::string PrefixOf(const std::string& counterKey);
@@ -70,6 +78,7 @@ class OfflineRequestQueue : public platform::MonoBehaviour {
 
  private:
   static bool replaying_;
+  static bool resentAtStart_;
   static std::set<std::string>& InFlight();
   // Removes the entry with exactly this text from whichever queue holds it;
   // returns the counter key of that queue, or empty.

@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "classlib/log.h"
-
 #include "game/scores/protocol.h"
 #include "game/testing/score_service_doubles.h"
+#include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
 #include "platform/core/testing.h"
@@ -254,6 +255,35 @@ TEST_F(OfflineQueueTest, KeptRequestsSurviveARestartAndAResendCutShortByAQuit) {
   http.SetHandler([&](const platform::HttpRequest&) { return Answer{.body = kOk, .frames = 1}; });
   const std::size_t before = http.requests().size();
   Exchange();
+  platform::Engine::RunFrames(40, 0.5f);
+  EXPECT_EQ(SentBodies(before), (std::vector<std::string>{Sub(2), Sub(1)}));
+  EXPECT_EQ(MainCount(), 0);
+}
+
+TEST_F(OfflineQueueTest, KeptRequestsGoOutOnceAtTheNextStartOfAnInstallationWithAService) {
+  SubmitUnreachable(1);
+  SubmitUnreachable(2);
+  // A start without a configured service: the entries wait, nothing is sent.
+  PlayerPrefs::Save();
+  platform::Engine::Reset();
+  game::testing::RestartScoreClient();
+  const std::size_t before = http.requests().size();
+  {
+    classlib::LogCapture log;
+    EXPECT_FALSE(OfflineRequestQueue::ResendKeptAtStart());
+    EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "no score service is configured"));
+  }
+  platform::Engine::RunFrames(20, 0.5f);
+  EXPECT_EQ(http.requests().size(), before);
+  EXPECT_EQ(MainCount(), 2);
+  // A start with one: both go out, newest first, with no other exchange; a
+  // second call in the same run starts nothing.
+  game::testing::RestartScoreClient();
+  std::ofstream(std::filesystem::path(platform::DataFolder::path()) / "score_service.ini")
+      << "[service]\nprimary=" << kBase << "\nkey=app-key\nsecret=secret-1\n";
+  http.SetHandler([&](const platform::HttpRequest&) { return Answer{.body = kOk, .frames = 1}; });
+  EXPECT_TRUE(OfflineRequestQueue::ResendKeptAtStart());
+  EXPECT_FALSE(OfflineRequestQueue::ResendKeptAtStart());
   platform::Engine::RunFrames(40, 0.5f);
   EXPECT_EQ(SentBodies(before), (std::vector<std::string>{Sub(2), Sub(1)}));
   EXPECT_EQ(MainCount(), 0);

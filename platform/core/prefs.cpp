@@ -31,6 +31,7 @@ struct Store {
   bool autoSave = true;
   std::string file;  // where the loaded values came from
   std::map<std::string, Value> values;
+  PlayerPrefsLoadReport report;  // of the last read of the file
 };
 
 // Each device has its own store.
@@ -101,6 +102,59 @@ std::string Serialize(const std::map<std::string, Value>& values) {
   return out;
 }
 
+// One entry line ("i|f|s TAB key TAB value"); false when it is not one.
+bool ParseEntry(std::string_view line, std::map<std::string, Value>& out) {
+  auto parts = SplitTabs(line);
+  if (parts.size() != 3 || parts[0].size() != 1) return false;
+  std::string key;
+  if (!Unescape(parts[1], key)) return false;
+  const std::string_view v = parts[2];
+  switch (parts[0][0]) {
+    case 'i': {
+      int i = 0;
+      auto r = std::from_chars(v.data(), v.data() + v.size(), i);
+      if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return false;
+      out[key] = i;
+      return true;
+    }
+    case 'f': {
+      float f = 0;
+      auto r = std::from_chars(v.data(), v.data() + v.size(), f);
+      if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return false;
+      out[key] = f;
+      return true;
+    }
+    case 's': {
+      std::string s;
+      if (!Unescape(v, s)) return false;
+      out[key] = std::move(s);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// What can be kept of a damaged store: every whole, well-formed entry line.
+// A last line without its line end may have been cut in the middle of its
+// value, so it is not kept. Returns the number of lines left out.
+int Salvage(const std::string& text, std::map<std::string, Value>& out) {
+  int skipped = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) {
+      ++skipped;
+      break;
+    }
+    const std::string_view line(text.data() + start, end - start);
+    start = end + 1;
+    if (line == kHeader || line.rfind("end\t", 0) == 0 || line.empty()) continue;
+    if (!ParseEntry(line, out)) ++skipped;
+  }
+  return skipped;
+}
+
 // False when the text is not a whole, well-formed store.
 bool Parse(const std::string& text, std::map<std::string, Value>& out) {
   std::istringstream in(text);
@@ -117,34 +171,7 @@ bool Parse(const std::string& text, std::map<std::string, Value>& out) {
       ended = true;
       continue;
     }
-    if (parts.size() != 3 || parts[0].size() != 1) return false;
-    std::string key;
-    if (!Unescape(parts[1], key)) return false;
-    const std::string_view v = parts[2];
-    switch (parts[0][0]) {
-      case 'i': {
-        int i = 0;
-        auto r = std::from_chars(v.data(), v.data() + v.size(), i);
-        if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return false;
-        out[key] = i;
-        break;
-      }
-      case 'f': {
-        float f = 0;
-        auto r = std::from_chars(v.data(), v.data() + v.size(), f);
-        if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return false;
-        out[key] = f;
-        break;
-      }
-      case 's': {
-        std::string s;
-        if (!Unescape(v, s)) return false;
-        out[key] = std::move(s);
-        break;
-      }
-      default:
-        return false;
-    }
+    if (!ParseEntry(line, out)) return false;
   }
   return ended;
 }
@@ -158,6 +185,7 @@ void EnsureLoadedLocked(Store& s) {
   s.loaded = true;
   s.dirty = false;
   s.values.clear();
+  s.report = {};
   s.file = CurrentFile();
   std::error_code ec;
   if (!std::filesystem::exists(s.file, ec)) {
@@ -172,9 +200,21 @@ void EnsureLoadedLocked(Store& s) {
     s.values = std::move(parsed);
     return;
   }
-  const std::string aside = s.file + ".damaged";
+  // Damaged: the entries that still read whole are kept (and written back at
+  // the next save), and the file itself is kept aside under a name no
+  // earlier damaged copy holds.
+  const int skipped = in.bad() ? 0 : Salvage(buf.str(), s.values);
+  in.close();
+  std::string aside = s.file + ".damaged";
+  for (int n = 2; n <= 100 && std::filesystem::exists(aside, ec); ++n) aside = s.file + ".damaged-" + std::to_string(n);
   std::filesystem::rename(s.file, aside, ec);
-  classlib::Log::Warning("The preferences file '" + s.file + "' is damaged; starting with empty preferences" +
+  s.report.damaged = true;
+  s.report.keptEntries = static_cast<int>(s.values.size());
+  s.report.skippedLines = skipped;
+  if (!ec) s.report.keptAside = aside;
+  s.dirty = !s.values.empty();
+  classlib::Log::Warning("The preferences file '" + s.file + "' is damaged; " + std::to_string(s.values.size()) +
+                         " entries were read whole and kept, " + std::to_string(skipped) + " lines left out" +
                          (ec ? std::string() : " (the damaged file is kept as '" + aside + "')"));
 }
 
@@ -306,6 +346,9 @@ void PlayerPrefs::SetAutoSave(bool on) {
   Store& s = S();
   std::lock_guard lock(s.mutex);
   s.autoSave = on;
+}
+PlayerPrefsLoadReport PlayerPrefs::LoadReport() {
+  return WithStore([&](Store& s) { return s.report; });
 }
 std::string PlayerPrefs::filePath() {
   return WithStore([&](Store& s) { return s.file; });

@@ -2,9 +2,12 @@
 // PlayerPrefs: int, float and string values by key, kept in one file in the
 // data folder ("prefs.txt").
 //
-// - The file is read on first use. A missing or damaged file starts empty
-//   with a logged warning; a damaged one is kept aside as
-//   "prefs.txt.damaged" so nothing is silently overwritten.
+// - The file is read on first use. A missing file starts empty with a
+//   logged warning. A damaged one keeps every entry line that still reads
+//   whole (a last line cut short is left out), is kept aside as
+//   "prefs.txt.damaged" (or "prefs.txt.damaged-N" when that name is taken)
+//   so nothing is silently overwritten, and is reported by LoadReport so the
+//   program can tell the player.
 // - Changes reach the disk on Save, at the end of every frame that changed
 //   something, on Engine::Reset and on Engine::Shutdown, and when the program
 //   ends normally without Shutdown (it leaves main or calls exit) or stops on
@@ -33,6 +36,14 @@ class PlayerPrefsException : public classlib::Error {
   explicit PlayerPrefsException(const std::string& message) : classlib::Error(message) {}
 };
 
+// What the last read of the file found.
+struct PlayerPrefsLoadReport {
+  bool damaged = false;
+  int keptEntries = 0;   // entries read whole from the damaged file
+  int skippedLines = 0;  // lines of it that could not be read
+  std::string keptAside;  // where the damaged file was kept; empty when it could not be moved
+};
+
 class PlayerPrefs {
  public:
   static void SetInt(const std::string& key, int value);
@@ -55,6 +66,8 @@ class PlayerPrefs {
   // Saving at the end of each frame that changed something (on by default).
   static void SetAutoSave(bool on);
   static std::string filePath();
+  // The report of the file's last read (reading it first if needed).
+  static PlayerPrefsLoadReport LoadReport();
 };
 
 }  // namespace platform

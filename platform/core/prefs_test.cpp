@@ -78,30 +78,52 @@ TEST_F(PrefsTest, ChangesAreSavedAtTheEndOfTheFrameAndOnReset) {
   EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
 }
 
-TEST_F(PrefsTest, ADamagedFileStartsEmptyWithAWarning) {
-  const char* damaged[] = {
-      "",                                             // empty
-      "not a prefs file\n",                           // wrong header
-      "towers-prefs 1\ni\tcoins\t12\n",               // cut short: no end line
-      "towers-prefs 1\ni\tcoins\tabc\nend\t1\n",      // bad number
-      "towers-prefs 1\ni\tcoins\t12\nend\t2\n",       // wrong count
-      "towers-prefs 1\nx\tcoins\t12\nend\t1\n",       // unknown type
-      "towers-prefs 1\ns\tname\tbad\\q\nend\t1\n",    // bad escape
+TEST_F(PrefsTest, ADamagedFileKeepsTheEntriesThatReadWholeAndIsKeptAside) {
+  struct Case {
+    const char* text;
+    int coins;  // what "coins" reads afterwards; -1: missing
+    int kept, skipped;
   };
-  for (const char* text : damaged) {
-    SCOPED_TRACE(text);
-    Write(text);
+  const Case cases[] = {
+      {"", -1, 0, 0},                                              // empty
+      {"not a prefs file\n", -1, 0, 1},                           // wrong header
+      {"towers-prefs 1\ni\tcoins\t12\n", 12, 1, 0},               // cut short: no end line
+      {"towers-prefs 1\ni\tcoins\t12\ns\tname\tAl", 12, 1, 1},    // cut inside the last line
+      {"towers-prefs 1\ni\tcoins\tabc\ni\tgems\t4\nend\t2\n", -1, 1, 1},  // bad number
+      {"towers-prefs 1\ni\tcoins\t12\nend\t2\n", 12, 1, 0},       // wrong count
+      {"towers-prefs 1\nx\tcoins\t12\nend\t1\n", -1, 0, 1},       // unknown type
+      {"towers-prefs 1\ns\tname\tbad\\q\ni\tcoins\t5\nend\t2\n", 5, 1, 1},  // bad escape
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (const auto& e : fs::directory_iterator(engine.dataFolder()))
+      if (e.path().filename().string().rfind("prefs.txt", 0) == 0) fs::remove(e.path());
+    Write(c.text);
     classlib::LogCapture log;
     PlayerPrefs::Reload();
-    EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+    EXPECT_EQ(PlayerPrefs::HasKey("coins") ? PlayerPrefs::GetInt("coins") : -1, c.coins);
+    EXPECT_FALSE(PlayerPrefs::HasKey("name"));
     EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "damaged"));
-    EXPECT_TRUE(fs::exists(File() + ".damaged"));
-    // The store works on, and the next save replaces the bad file.
-    PlayerPrefs::SetInt("coins", 3);
+    const PlayerPrefsLoadReport report = PlayerPrefs::LoadReport();
+    EXPECT_TRUE(report.damaged);
+    EXPECT_EQ(report.keptEntries, c.kept);
+    EXPECT_EQ(report.skippedLines, c.skipped);
+    EXPECT_EQ(report.keptAside, File() + ".damaged");
+    std::ifstream aside(File() + ".damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), c.text);
+    // The store works on, and the next save replaces the bad file with what was kept.
+    PlayerPrefs::SetInt("more", 3);
     PlayerPrefs::Save();
     PlayerPrefs::Reload();
-    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 3);
+    EXPECT_FALSE(PlayerPrefs::LoadReport().damaged);
+    EXPECT_EQ(PlayerPrefs::GetInt("more"), 3);
+    EXPECT_EQ(PlayerPrefs::HasKey("coins") ? PlayerPrefs::GetInt("coins") : -1, c.coins);
   }
+  // A second damaged file does not replace the first one kept aside.
+  Write("garbage\n");
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::LoadReport().keptAside, File() + ".damaged-2");
+  EXPECT_TRUE(fs::exists(File() + ".damaged"));
   fs::remove(File());
   classlib::LogCapture log;
   PlayerPrefs::Reload();

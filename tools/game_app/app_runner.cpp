@@ -169,6 +169,12 @@ bool ScriptRunner::Advance() {
             Fail(c, "the object '" + c.name + "' is not on the screen");
             return false;
           }
+          // A finger cannot reach it there; the tap still goes, but the
+          // script's output says so.
+          if (point.x < 0 || point.y < 0 || point.x > static_cast<float>(platform::Screen::width()) ||
+              point.y > static_cast<float>(platform::Screen::height()))
+            out_ << "script line " << c.line << ": warning: the object '" << c.name << "' lies outside the screen, at ("
+                 << point.x << ", " << point.y << ")\n";
           platform::Input::InjectClick(point);
         }
         done = waited_ >= kTapFrames;
