@@ -241,6 +241,15 @@ void TakeTurnEndRoad(GameManager& gm, const Step& s) {
     gm.RefreshWorkerAnimations();
     gm.AddLogLine(std::string(kLogPrefixAutoPass) + StatusText(gm) + std::string(kLogLineTail));
   }
+  // The road has ended the turn while the rules engine still has this player
+  // to move with an optional step left (a card's extra build, move or token):
+  // the extra is declined, so that the rules engine passes the turn with the
+  // controller and both boards go on together.
+  if (cp != kNone && RulesPlayer(gm) == cp + 1 && gm.links.match != nullptr &&
+      gm.links.match->IsLegal(kEndOfStepText) && PlayOnBoth(gm, kEndOfStepText)) {
+    gm.RefreshWorkerAnimations();
+    gm.AddLogLine(std::string(kLogPrefixEndOfStep) + StatusText(gm) + std::string(kLogLineTail));
+  }
   platform::Debug::Log(std::string(kDebugTurnEndAdvance));
   TurnEndAdvance(gm);
   DropSelection(gm);
