@@ -214,7 +214,12 @@ void GameManager::PlayPassMove(bool fromNetwork) {
 
 void GameManager::PlaySpecialMoveA(bool fromNetwork) {
   if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPlaySpecialMoveA)) return;
-  if (HumanTurn(*this) && CardIs(*this, config::kSpecialStepCard)) {
+  // The end-of-step button also ends a card's optional extra that the rules
+  // engine still waits on (the person's turn goes no further).
+  const bool extraLeft = links.match != nullptr && turn.currentPlayer != kNone &&
+                         links.match->GetSnapshot().CurrentPlayer == turn.currentPlayer + 1 &&
+                         IsLegalText(config::kSpecialMoveTextA);
+  if (HumanTurn(*this) && (CardIs(*this, config::kSpecialStepCard) || extraLeft)) {
     PlayAndLog(config::kSpecialMoveTextA, config::kLogPrefixPassC);
   }
   cardRules.cardTurnSwitchJ = false;

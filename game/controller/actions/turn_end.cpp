@@ -167,6 +167,17 @@ void ResignResult(GameManager& gm, std::string_view debugLine) {
   Leave(gm);
 }
 
+namespace {
+
+// The rules engine still has the current player to move and offers the end
+// of the step: an optional extra of a card is left.
+bool ExtraLeft(const GameManager& gm) {
+  const int cp = gm.turn.currentPlayer;
+  return cp != kNone && RulesPlayer(gm) == cp + 1 && gm.links.match != nullptr && gm.links.match->IsLegal(kEndOfStepText);
+}
+
+}  // namespace
+
 void TakeTurnEndRoad(GameManager& gm, const Step& s) {
   CardRuleState& c = gm.cardRules;
   const auto p = static_cast<std::size_t>(s.player);
@@ -245,8 +256,7 @@ void TakeTurnEndRoad(GameManager& gm, const Step& s) {
   // to move with an optional step left (a card's extra build, move or token):
   // the extra is declined, so that the rules engine passes the turn with the
   // controller and both boards go on together.
-  if (cp != kNone && RulesPlayer(gm) == cp + 1 && gm.links.match != nullptr &&
-      gm.links.match->IsLegal(kEndOfStepText) && PlayOnBoth(gm, kEndOfStepText)) {
+  if (ExtraLeft(gm) && PlayOnBoth(gm, kEndOfStepText)) {
     gm.RefreshWorkerAnimations();
     gm.AddLogLine(std::string(kLogPrefixEndOfStep) + StatusText(gm) + std::string(kLogLineTail));
   }

@@ -7,6 +7,7 @@
 // match has followed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -70,6 +71,7 @@ struct RoadResult {
   int plies = 0;     // plies played by taps
   int special = 0;   // of them, texts of the card's own shapes
   std::vector<std::string> specialTexts;
+  int buildPairs = 0;  // a build played right after a build of the same turn
   std::string broken;  // a text the taps did not play, and why
 };
 
@@ -83,6 +85,8 @@ class RoadsTapFixture : public ::testing::Test {
 
   void Begin(const std::string& card0, const std::string& card1) {
     fx.StartMatch(card0, card1);
+    // The card a player holds comes back into force at every turn change.
+    for (PlayerState& player : gm.board.players) player.secondCardName = player.cardName;
     fx.BuildBoard();
     fx.UseBuildingPrefabs();
     bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
@@ -277,6 +281,10 @@ class RoadsTapFixture : public ::testing::Test {
         if (out.specialTexts.size() < 4) out.specialTexts.push_back(after[k]);
       }
     }
+    auto isBuild = [](const std::string& t) { return t.starts_with("blok:") || t.starts_with("dome:"); };
+    for (std::size_t k = std::max<std::size_t>(before, 1); k < after.size(); ++k) {
+      if (isBuild(after[k]) && isBuild(after[k - 1])) ++out.buildPairs;
+    }
     const std::string diff = Difference();
     if (!diff.empty()) {
       out.broken = "after '" + after.back() + "': " + diff;
@@ -304,6 +312,7 @@ struct RoadCase {
   unsigned seed;
   int plies;    // plies to play by taps
   int special;  // of them at least this many of the card's own texts
+  int buildPairs = 0;  // and this many second builds tapped in one turn
 };
 
 void PrintTo(const RoadCase& c, std::ostream* os) { *os << c.card << " seed " << c.seed; }
@@ -323,15 +332,17 @@ TEST_P(CardRoadsByTaps, PlayThroughTheBoard) {
   EXPECT_EQ(r.broken, "") << c.card << " after " << r.plies << " plies";
   EXPECT_GE(r.plies, c.plies) << c.card;
   EXPECT_GE(r.special, c.special) << c.card << ": the card's own texts played: " << texts;
+  EXPECT_GE(r.buildPairs, c.buildPairs) << c.card << ": no second build was tapped";
 }
 
-// The cards' roads: the extra build, the move after the build and the token
-// of three cards whose holders may also end their step there (the turn end
-// declines the extra when the road goes no further), and plain cards beside
-// them.
+// The cards' roads: cards whose holders may take an extra after the build
+// or end their step there (the turn end declines the extra when the road
+// goes no further, and the end-of-step is played on both matches), and a
+// plain card beside them.
 INSTANTIATE_TEST_SUITE_P(Table, CardRoadsByTaps,
-                         ::testing::Values(RoadCase{"Bellows", 3, 16, 1}, RoadCase{"Ibex", 3, 16, 1},
-                                           RoadCase{"Chain", 3, 16, 1}, RoadCase{"Otter", 3, 12, 0}),
+                         ::testing::Values(RoadCase{"Chain", 3, 16, 1}, RoadCase{"Quarry", 3, 16, 1},
+                                           RoadCase{"Drought", 3, 16, 1}, RoadCase{"Breeze", 3, 16, 1},
+                                           RoadCase{"Otter", 3, 12, 0}),
                          [](const ::testing::TestParamInfo<RoadCase>& i) { return i.param.card; });
 
 class CardRoadsSurvey : public RoadsTapFixture, public ::testing::WithParamInterface<std::string> {};

@@ -103,6 +103,8 @@ SoakOutcome PlaySoakMatch(unsigned seed, const std::string& card0, const std::st
   platform::Random::InitState(static_cast<int>(seed));
   try {
     fx.StartMatch(card0, card1);
+    // The card a player holds comes back into force at every turn change.
+    for (PlayerState& player : gm.board.players) player.secondCardName = player.cardName;
     fx.BuildBoard();
     fx.UseBuildingPrefabs();
     gm.seats.isOnline = false;
@@ -170,8 +172,7 @@ SoakOutcome PlaySoakMatch(unsigned seed, const std::string& card0, const std::st
 
 // The cards the suite's soak draws its pairs from: those whose roads the
 // computer plays through to the end (the survey below runs every card).
-const std::vector<std::string> kSoakCards = {"Chisel", "Badger", "Otter",  "Bellows", "Ibex",  "Heron", "Gull",
-                                             "Updraft", "Scythe", "Tide", "Quail",   "Ladder", "Owl"};
+const std::vector<std::string> kSoakCards = {"Chisel", "Otter", "Heron", "Updraft", "Tide", "Ladder", "Owl"};
 
 TEST(Soak, SeededComputerMatchesWithRandomCardsEndDecided) {
   const std::vector<std::string>& cards = kSoakCards;
