@@ -139,6 +139,9 @@ SoakOutcome PlaySoakMatch(unsigned seed, const std::string& card0, const std::st
       if (plies != seen && !blocked) {
         seen = plies;
         idle = 0;
+        // A player who resigns is taken off the board: the last position is
+        // not compared.
+        if (gm.seats.isGameOver && fx.match().GetHistoryCopy().back() == "resign") continue;
         const std::string diff = BoardDifference(gm, fx.match());
         if (!diff.empty()) {
           out.failure = "after " + fx.match().GetHistoryCopy().back() + ": " + diff;
