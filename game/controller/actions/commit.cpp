@@ -286,9 +286,9 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
       Worker* w = workerAt(turn.selectedWorker);
       deselectFully(w);
       ClearCellHighlights();
-      offer(w, config::kActiveTag);
+      offer(w, worker_states::kWorkerStateActive);
       turn.selectedWorker = o;
-      offer(workerAt(o), config::kActiveTag);
+      offer(workerAt(o), worker_states::kWorkerStateActive);
       ShowHint(config::kPassHint, false);
       sound();
     }
@@ -313,7 +313,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
     cardRules.handoverStageC = true;
     ClearCellHighlights();
     if (turn.selectedWorker == kNone) turn.selectedWorker = 0;
-    offer(workerAt(turn.selectedWorker), config::kActiveTag);
+    offer(workerAt(turn.selectedWorker), worker_states::kWorkerStateActive);
     ShowHint(config::kPassHint, false);
     sound();
   }
@@ -323,7 +323,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
       platform::Debug::Log(S(config::kDebugCommitAdvance));
       AdvanceTurn(kNone, false, true, false, true);
     } else if (Worker* w = workerAt(turn.selectedWorker)) {
-      w->stateTag = config::kActiveTag;
+      w->stateTag = worker_states::kWorkerStateActive;
       w->SelectWorker(true);
     }
   }
@@ -332,8 +332,8 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
                 ? &board.players[static_cast<std::size_t>(turn.currentPlayer)]
                 : nullptr;
   const bool stop =
-      turn.selectedWorker == kNone || selected == nullptr || selected->stateTag != config::kActiveTag ||
-      ComputeMoveHints(turn.currentPlayer, worker_states::kWorkerStateStepA, selected->cellX, selected->cellY) != 0 ||
+      turn.selectedWorker == kNone || selected == nullptr || selected->stateTag != worker_states::kWorkerStateActive ||
+      ComputeMoveHints(turn.currentPlayer, worker_states::kWorkerStateActive, selected->cellX, selected->cellY) != 0 ||
       cardIs(config::kNoContinuationCardA) || cardIs(config::kNoContinuationCardB) || !human || !localTurn ||
       (cardIs(config::kCountedStepCardA) && cardRules.cardCountA != 0) ||
       (cardIs(config::kCountedStepCardC) && cardRules.cardCountC != 0) ||

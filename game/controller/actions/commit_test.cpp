@@ -8,6 +8,7 @@
 #include "app/protected_prefs.h"
 #include "game/testing/relay_trace.h"
 #include "game/controller/actions/turn_config.h"
+#include "game/controller/actions/worker_states.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
@@ -135,24 +136,26 @@ TEST_F(CommitTest, TheTwoStepCardCommitsFromTheFirstStepsCellToTheWorker) {
 }
 
 TEST_F(CommitTest, TheSecondMoveCardsPassWithTwoWorkersOffersBothWorkers) {
-  Start(S(config::kOtherWorkerStepCard.name()), {"b2", "c4", "e5", "e1"});
+  // The walk is over: the builds are what is left (the real build count).
+  Start(S(config::kOtherWorkerStepCard.name()), {"b2", "c4", "e5", "e1", "b2->b3", "done"});
+  ASSERT_NE(gm.ComputeMoveHints(0, worker_states::kWorkerStateActive, W(0, 0).cellX, W(0, 0).cellY), 0);
   gm.cardRules.secondMoveArmed = true;
   gm.turn.selectedWorker = 0;
   gm.cardRules.actionText.clear();
-  NeighbourCalls::moveHintCount() = 2;  // the workers have steps left
   gm.CommitSelectedMove(false);
   EXPECT_TRUE(gm.cardRules.handoverStageA);
   EXPECT_TRUE(gm.cardRules.handoverStageB);
   EXPECT_TRUE(gm.cardRules.handoverStageC);
   EXPECT_EQ(gm.turn.selectedWorker, 1);
   for (int w = 0; w < 2; ++w) {
-    EXPECT_EQ(W(0, w).stateTag, config::kActiveTag);
+    EXPECT_EQ(W(0, w).stateTag, worker_states::kWorkerStateActive);
     EXPECT_TRUE(W(0, w).isActing);
   }
   EXPECT_EQ(gm.cardRules.cardPoints[0].x, static_cast<float>(W(0, 0).cellX));
   EXPECT_EQ(gm.cardRules.cardPoints[1].y, static_cast<float>(W(0, 1).cellY));
   // The pass is not among this position's moves: nothing was played.
-  EXPECT_EQ(History().size(), 4u);
+  EXPECT_EQ(History().size(), 6u);
+  EXPECT_FALSE(gm.timers.messagePending);  // builds are left: no message
   // Once the hand-over is over, a further commit changes nothing.
   gm.CommitSelectedMove(false);
   EXPECT_EQ(gm.turn.selectedWorker, 1);
@@ -163,7 +166,6 @@ TEST_F(CommitTest, TheSecondMoveCardsRealMoveHandsTheSelectionToTheOtherWorker) 
   gm.cardRules.secondMoveArmed = true;
   gm.turn.selectedWorker = 0;
   gm.cardRules.actionText = "b2->b3";
-  NeighbourCalls::moveHintCount() = 2;
   gm.CommitSelectedMove(false);
   EXPECT_EQ(History().back(), "b2->b3");
   EXPECT_TRUE(gm.cardRules.handoverStageA);
@@ -188,10 +190,13 @@ TEST_F(CommitTest, TheSecondMoveCardWithOneWorkerPlaysTheSelectionAndEndsTheHand
   EXPECT_TRUE(gm.cardRules.handoverStageA && gm.cardRules.handoverStageB && gm.cardRules.handoverStageC);
 }
 
-TEST_F(CommitTest, AWorkerWithNoStepLeftGetsTheMessageWhenAnotherStepWouldHaveKeptTheMatchGoing) {
-  Start("", {"a1", "b2", "e5", "e4", "a1->a2"});
+TEST_F(CommitTest, AWorkerWithNoBuildLeftGetsTheMessageWhenAnotherStepWouldHaveKeptTheMatchGoing) {
+  // No build text is legal here (the moves come first): the worker has no
+  // build left, which is what the continuation counts.
+  Start("", {"a1", "b2", "e5", "e4", "a1->a2", "blok:a1", "e5->d5", "blok:e5"});
+  ASSERT_EQ(gm.ComputeMoveHints(0, worker_states::kWorkerStateActive, W(0, 0).cellX, W(0, 0).cellY), 0);
   gm.turn.selectedWorker = 0;
-  W(0, 0).stateTag = config::kActiveTag;
+  W(0, 0).stateTag = worker_states::kWorkerStateActive;
   W(0, 0).isSelected = true;
   gm.CommitSelectedMove(false);
   EXPECT_TRUE(gm.timers.messagePending);
@@ -201,18 +206,18 @@ TEST_F(CommitTest, AWorkerWithNoStepLeftGetsTheMessageWhenAnotherStepWouldHaveKe
   EXPECT_EQ(gm.turn.previousWorker, 0);
   EXPECT_FALSE(W(0, 0).isSelected);
   // The last step was tried against the others and played again.
-  EXPECT_EQ(History().back(), "a1->a2");
-  EXPECT_EQ(History().size(), 5u);
+  EXPECT_EQ(History().back(), "blok:e5");
+  EXPECT_EQ(History().size(), 8u);
   EXPECT_EQ(bridge->match1->GetHistoryCopy(), History());
   EXPECT_FALSE(gm.seats.isGameOver);
 }
 
-TEST_F(CommitTest, WithAStepLeftTheWorkerIsOfferedAgain) {
-  Start("", {"a1", "b2", "e5", "e4"});
-  NeighbourCalls::moveHintCount() = 3;
+TEST_F(CommitTest, WithABuildLeftTheWorkerIsOfferedAgain) {
+  Start("", {"a1", "b2", "e5", "e4", "b2->b3"});
+  ASSERT_NE(gm.ComputeMoveHints(0, worker_states::kWorkerStateActive, W(0, 1).cellX, W(0, 1).cellY), 0);
   gm.turn.selectedWorker = 1;
   gm.CommitSelectedMove(false);
-  EXPECT_EQ(W(0, 1).stateTag, config::kActiveTag);
+  EXPECT_EQ(W(0, 1).stateTag, worker_states::kWorkerStateActive);
   EXPECT_EQ(gm.turn.selectedWorker, 1);
   EXPECT_FALSE(gm.timers.messagePending);
   // Without a selection the turn advances.
@@ -229,7 +234,7 @@ TEST_F(CommitTest, AComputerPlaysNothingHereButIsStillOfferedItsWorker) {
   gm.turn.selectedWorker = 0;
   gm.CommitSelectedMove(false);
   EXPECT_EQ(History().size(), 4u);
-  EXPECT_EQ(W(0, 0).stateTag, config::kActiveTag);
+  EXPECT_EQ(W(0, 0).stateTag, worker_states::kWorkerStateActive);
   EXPECT_FALSE(gm.timers.messagePending);  // no resign decision for a computer
 }
 

@@ -107,6 +107,10 @@ inline constexpr std::string_view kComputerLogMoveLead = ": ";
 inline constexpr std::string_view kResignLogText = config::kResignLogText;
 inline constexpr std::string_view kLogPrefixPassA = "pass (counter): ";
 inline constexpr std::string_view kLogPrefixAutoPass = "pass (only move): ";
+// The end of the step the rules engine offers beside a card's optional extra,
+// played when the turn ends without the extra.
+inline constexpr std::string_view kEndOfStepText = rules::texts::kNoCellText;
+inline constexpr std::string_view kLogPrefixEndOfStep = "done (extra declined): ";
 inline constexpr std::string_view kLogPrefixQueuedPass = "pass (queued step): ";
 inline constexpr std::string_view kLogPrefixActionD = "pass (extra step): ";
 inline constexpr std::string_view kLogPrefixActionDB = "pass (cell step): ";

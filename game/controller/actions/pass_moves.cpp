@@ -6,6 +6,7 @@
 
 #include "platform/core/debug.h"
 #include "game/controller/actions/turn_config.h"
+#include "game/controller/actions/worker_states.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/panels/panel_indicator.h"
@@ -213,7 +214,12 @@ void GameManager::PlayPassMove(bool fromNetwork) {
 
 void GameManager::PlaySpecialMoveA(bool fromNetwork) {
   if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPlaySpecialMoveA)) return;
-  if (HumanTurn(*this) && CardIs(*this, config::kSpecialStepCard)) {
+  // The end-of-step button also ends a card's optional extra that the rules
+  // engine still waits on (the person's turn goes no further).
+  const bool extraLeft = links.match != nullptr && turn.currentPlayer != kNone &&
+                         links.match->GetSnapshot().CurrentPlayer == turn.currentPlayer + 1 &&
+                         IsLegalText(config::kSpecialMoveTextA);
+  if (HumanTurn(*this) && (CardIs(*this, config::kSpecialStepCard) || extraLeft)) {
     PlayAndLog(config::kSpecialMoveTextA, config::kLogPrefixPassC);
   }
   cardRules.cardTurnSwitchJ = false;
@@ -253,7 +259,7 @@ void GameManager::PlaySpecialMoveB(bool fromNetwork) {
   if (CardIs(*this, config::kSpecialReselectCard)) {
     panels();
     if (Worker* w = WorkerAt(*this, turn.selectedWorker)) {
-      w->stateTag = config::kActiveTag;
+      w->stateTag = worker_states::kWorkerStateActive;
       w->SelectWorker(true);
     }
   } else if (spend) {
@@ -262,7 +268,7 @@ void GameManager::PlaySpecialMoveB(bool fromNetwork) {
     for (std::size_t k = 0; p != nullptr && k < p->workers.size(); ++k) {
       turn.selectedWorker = static_cast<int>(k);
       if (Worker* w = p->workers[k].get()) {
-        w->stateTag = config::kActiveTag;
+        w->stateTag = worker_states::kWorkerStateActive;
         w->SelectWorker(true);
         w->isSelected = true;
       }
@@ -279,7 +285,7 @@ void GameManager::PlaySpecialMoveB(bool fromNetwork) {
     cardRules.specialMoveActive = true;
     turn.selectedWorker = 0;
     if (Worker* w = WorkerAt(*this, 0)) {
-      w->stateTag = config::kActiveTag;
+      w->stateTag = worker_states::kWorkerStateActive;
       w->SelectWorker(true);
     }
   }
@@ -296,7 +302,7 @@ void GameManager::HighlightAllWorkers(bool fromNetwork) {
     if (Worker* w = p->workers[k].get()) {
       w->isActing = true;
       w->isSelected = true;
-      w->stateTag = config::kActiveTag;
+      w->stateTag = worker_states::kWorkerStateActive;
       w->SelectWorker(true);
     }
   }

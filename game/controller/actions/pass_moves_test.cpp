@@ -8,6 +8,7 @@
 #include "app/protected_prefs.h"
 #include "game/testing/relay_trace.h"
 #include "game/controller/actions/turn_config.h"
+#include "game/controller/actions/worker_states.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/neighbour_calls_stand_in.h"
@@ -173,12 +174,12 @@ TEST_F(PassMovesTest, TheTwoWorkerPassDeselectsBothWorkersWhenThePassIsNotLegal)
   Start(S(config::kTwoWorkerPassCard.name()), {"a1", "b2", "e5", "e4"});
   for (const auto& w : gm.board.players[0].workers) {
     w->isSelected = true;
-    w->stateTag = config::kActiveTag;
+    w->stateTag = worker_states::kWorkerStateActive;
   }
   gm.turn.selectedWorker = 0;
   gm.PassStepE(false);
   for (const auto& w : gm.board.players[0].workers) {
-    EXPECT_FALSE(w->stateTag == config::kActiveTag);
+    EXPECT_FALSE(w->stateTag == worker_states::kWorkerStateActive);
   }
   EXPECT_EQ(History(), 4u);
   EXPECT_EQ(gm.turn.previousWorker, kNone);  // the selection went before the advance
@@ -191,7 +192,7 @@ TEST_F(PassMovesTest, EveryWorkerIsOfferedAndTheLastOneStaysSelected) {
   EXPECT_EQ(gm.turn.selectedWorker, 1);
   for (const auto& w : gm.board.players[0].workers) {
     EXPECT_TRUE(w->isActing);
-    EXPECT_EQ(w->stateTag, config::kActiveTag);
+    EXPECT_EQ(w->stateTag, worker_states::kWorkerStateActive);
   }
   EXPECT_EQ(Hidden(config::kSelectAllHint), 1);
   EXPECT_EQ(gm.turn.turnCounter, 0);  // no turn advance
@@ -222,7 +223,7 @@ TEST_F(PassMovesTest, TheSpendCardMarksItsUseAndOffersBothWorkers) {
   EXPECT_TRUE(gm.cardRules.specialUsedA[0]);
   EXPECT_TRUE(gm.cardRules.specialUsedB[0]);
   EXPECT_EQ(gm.turn.selectedWorker, 1);
-  for (const auto& w : gm.board.players[0].workers) EXPECT_EQ(w->stateTag, config::kActiveTag);
+  for (const auto& w : gm.board.players[0].workers) EXPECT_EQ(w->stateTag, worker_states::kWorkerStateActive);
   // The card panel of the rules engine's mover shows the special move.
   bool panelText = false;
   for (const StartedEffectRoutine& r : StartedEffectRoutines()) {
@@ -241,7 +242,7 @@ TEST_F(PassMovesTest, TheSwitchCardHandsTheStepToWorkerZero) {
   gm.PlaySpecialMoveB(false);
   EXPECT_TRUE(gm.cardRules.specialMoveActive);
   EXPECT_EQ(gm.turn.selectedWorker, 0);
-  EXPECT_EQ(gm.board.players[0].workers[0]->stateTag, config::kActiveTag);
+  EXPECT_EQ(gm.board.players[0].workers[0]->stateTag, worker_states::kWorkerStateActive);
   EXPECT_EQ(gm.board.players[0].workers[1]->stateTag, config::kIdleTag);
   EXPECT_FALSE(testing::PresentationCalls::Get().HintShown(config::kSpecialMoveOfferHint));
 }

@@ -14,6 +14,7 @@
 #include "app/protected_prefs.h"
 #include "game/records/save_data_sync.h"
 #include "game/controller/actions/turn_config.h"
+#include "game/controller/actions/worker_states.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
@@ -330,7 +331,7 @@ void GameManager::ScanMovableWorkers() {
           if (Worker* w = current->workers[j].get()) {
             w->isActing = true;
             w->isSelected = true;
-            w->stateTag = config::kActiveTag;
+            w->stateTag = worker_states::kWorkerStateActive;
             w->SelectWorker(true);
           }
         }

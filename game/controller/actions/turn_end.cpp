@@ -167,6 +167,17 @@ void ResignResult(GameManager& gm, std::string_view debugLine) {
   Leave(gm);
 }
 
+namespace {
+
+// The rules engine still has the current player to move and offers the end
+// of the step: an optional extra of a card is left.
+bool ExtraLeft(const GameManager& gm) {
+  const int cp = gm.turn.currentPlayer;
+  return cp != kNone && RulesPlayer(gm) == cp + 1 && gm.links.match != nullptr && gm.links.match->IsLegal(kEndOfStepText);
+}
+
+}  // namespace
+
 void TakeTurnEndRoad(GameManager& gm, const Step& s) {
   CardRuleState& c = gm.cardRules;
   const auto p = static_cast<std::size_t>(s.player);
@@ -240,6 +251,14 @@ void TakeTurnEndRoad(GameManager& gm, const Step& s) {
       PlayOnBoth(gm, kPassMoveText)) {
     gm.RefreshWorkerAnimations();
     gm.AddLogLine(std::string(kLogPrefixAutoPass) + StatusText(gm) + std::string(kLogLineTail));
+  }
+  // The road has ended the turn while the rules engine still has this player
+  // to move with an optional step left (a card's extra build, move or token):
+  // the extra is declined, so that the rules engine passes the turn with the
+  // controller and both boards go on together.
+  if (ExtraLeft(gm) && PlayOnBoth(gm, kEndOfStepText)) {
+    gm.RefreshWorkerAnimations();
+    gm.AddLogLine(std::string(kLogPrefixEndOfStep) + StatusText(gm) + std::string(kLogLineTail));
   }
   platform::Debug::Log(std::string(kDebugTurnEndAdvance));
   TurnEndAdvance(gm);

@@ -18,16 +18,23 @@ inline constexpr std::string_view kWorkerStateHandover = "WorkerHandover";
 inline constexpr std::string_view kWorkerStateChosen = "WorkerChosen";
 inline constexpr std::string_view kWorkerStatePassPrompt = "WorkerPassPrompt";
 inline constexpr std::string_view kWorkerStateStepA = WorkerState::Move;
-inline constexpr std::string_view kWorkerStateStepB = "WorkerStepB";
-inline constexpr std::string_view kWorkerStateStepC = "WorkerStepC";
-inline constexpr std::string_view kWorkerStateStepD = "WorkerStepD";
-inline constexpr std::string_view kWorkerStateStepE = "WorkerStepE";
-inline constexpr std::string_view kWorkerStateStepF = "WorkerStepF";
-inline constexpr std::string_view kWorkerStateStepG = "WorkerStepG";
-inline constexpr std::string_view kWorkerStateStepH = "WorkerStepH";
-inline constexpr std::string_view kWorkerStateStepI = "WorkerStepI";
-inline constexpr std::string_view kWorkerStateStepJ = "WorkerStepJ";
-inline constexpr std::string_view kWorkerStateStepK = "WorkerStepK";
+// The card steps, each the piece state whose targets are the step's: a
+// further move of the same or the other worker (the other worker's step, the
+// step-choice card's move after its build, the group step, the chosen-cell
+// card's move after its build), the higher-worker card's removal next to the
+// worker, the special-build card's one-cell action, the linked-token card's
+// one-cell action next to the worker, the target-list card's corner action
+// and the turn-value card's ranged action.
+inline constexpr std::string_view kWorkerStateStepB = WorkerState::MoveAgain;
+inline constexpr std::string_view kWorkerStateStepC = WorkerState::ActOnNeighbour;
+inline constexpr std::string_view kWorkerStateStepD = WorkerState::MoveAgain;
+inline constexpr std::string_view kWorkerStateStepE = WorkerState::MoveAgain;
+inline constexpr std::string_view kWorkerStateStepF = WorkerState::Card26Cell;
+inline constexpr std::string_view kWorkerStateStepG = WorkerState::MoveAgain;
+inline constexpr std::string_view kWorkerStateStepH = WorkerState::RemoveAt;
+inline constexpr std::string_view kWorkerStateStepI = WorkerState::ActionSTarget;
+inline constexpr std::string_view kWorkerStateStepJ = WorkerState::MoveAgain;
+inline constexpr std::string_view kWorkerStateStepK = WorkerState::RangedCell;
 // Not listed: a worker that takes no step.
 inline constexpr std::string_view kWorkerStateIdle = WorkerState::Idle;
 

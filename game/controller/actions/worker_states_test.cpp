@@ -1,0 +1,45 @@
+// Every state the player actions give a worker that may act is one the
+// worker piece acts on: a tap on its targets does something in every card
+// step.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "game/board/board_config.h"
+#include "game/board/worker.h"
+#include "game/controller/actions/worker_states.h"
+#include "platform/core/object.h"
+#include "platform/core/testing.h"
+
+namespace game {
+namespace {
+
+namespace ws = worker_states;
+
+TEST(WorkerStates, TheBuildAndEveryCardStepAreListedPieceStates) {
+  platform::testing::ScopedEngine engine;
+  const platform::Ref<Worker> piece = platform::GameObject::New("Piece")->AddComponent<Worker>();
+  for (std::string_view state : {ws::kWorkerStateActive, ws::kWorkerStateStepA, ws::kWorkerStateStepB,
+                                 ws::kWorkerStateStepC, ws::kWorkerStateStepD, ws::kWorkerStateStepE,
+                                 ws::kWorkerStateStepF, ws::kWorkerStateStepG, ws::kWorkerStateStepH,
+                                 ws::kWorkerStateStepI, ws::kWorkerStateStepJ, ws::kWorkerStateStepK}) {
+    piece->stateText = std::string(state);
+    EXPECT_TRUE(piece->HasListedName()) << state;
+  }
+  piece->stateText = std::string(ws::kWorkerStateIdle);
+  EXPECT_FALSE(piece->HasListedName());
+}
+
+// The move hints tell the build, the worker's own move and the other
+// worker's step apart by the state they are asked for.
+TEST(WorkerStates, TheStatesTheMoveHintsTellApartDiffer) {
+  EXPECT_NE(ws::kWorkerStateActive, ws::kWorkerStateStepA);
+  EXPECT_NE(ws::kWorkerStateStepB, ws::kWorkerStateStepA);
+  EXPECT_NE(ws::kWorkerStateStepB, ws::kWorkerStateActive);
+  EXPECT_NE(ws::kWorkerStateStepC, ws::kWorkerStateStepA);
+  EXPECT_NE(ws::kWorkerStateStepC, ws::kWorkerStateActive);
+}
+
+}  // namespace
+}  // namespace game
