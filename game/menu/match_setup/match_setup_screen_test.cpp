@@ -138,6 +138,8 @@ TEST_F(MatchSetupScreenTest, TapsChooseEachPlayersCardOnItsPageAndTheOtherPlayer
   std::string excluding;
   for (const SetupEntry& e : entries().entries) {
     if (e.excludedPartners.empty() || Item(e.name) == nullptr || e.flagged) continue;
+    // Player two's random first card may have made it unavailable to player one.
+    if (ListItem(e.name) == nullptr || ListItem(e.name)->unavailableForFirst) continue;
     bool listed = false;
     for (const std::string& p : e.excludedPartners) listed = listed || Item(p) != nullptr;
     if (listed) {
