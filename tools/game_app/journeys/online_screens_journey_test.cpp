@@ -1,0 +1,132 @@
+// Two people open the online menu on their own devices (two devices in one
+// process, each running the game from its menu scene and a script of taps),
+// ask for a quick match, and the match finder pairs them through one match
+// directory: the first device creates the match and hosts it, the second
+// lists and joins it, and both reach the pre-match scene with both players
+// present.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/protected_prefs.h"
+#include "game/controller/end_of_match_config.h"
+#include "game/controller/shared_texts.h"
+#include "game/online/online_config.h"
+#include "game/online/online_matchmaker.h"
+#include "game/scenes/game_scenes.h"
+#include "game/scenes/scene_names.h"
+#include "platform/core/device.h"
+#include "platform/core/device_context.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/core/testing.h"
+#include "platform/net/match_service.h"
+#include "platform/net/memory_transport.h"
+#include "platform/net/network.h"
+#include "tools/app_link/app_match_link.h"
+#include "tools/game_app/app_runner.h"
+#include "tools/game_app/script.h"
+
+namespace game_app {
+namespace {
+
+namespace mm = game::config::matchmaker;
+
+// One person's device: the game from the menu scene and a script runner
+// that plays that person's taps between the device's frames.
+struct Person {
+  Person(const char* name, const std::string& script) : device(name), runner(ParseScript(script), "", log) {}
+  platform::testing::ScopedDevice device;
+  std::ostringstream log;
+  ScriptRunner runner;
+  void Start(platform::net::MemoryNetwork& network, const std::shared_ptr<platform::MatchDirectory>& directory) {
+    device->Run([&] {
+      platform::Screen::SetResolution(1280, 720);
+      platform::NetworkTransport::UseMemoryNetwork(&network);
+      platform::NetworkMatch::UseDirectory(directory);
+      tools::InstallMatchLayerLink();
+      game::scenes::RegisterGameScenes();
+      platform::SceneManager::LoadScene(std::string(game::scenes::kMenuSceneName));
+    });
+  }
+  // One frame: the script's input for it, then the frame.
+  void Frame() {
+    device->Run([&] { runner.Advance(); });
+    device->Step();
+  }
+  std::string Scene() {
+    return device->Run([] { return platform::SceneManager::GetActiveScene().name; });
+  }
+  std::string Get(std::string_view key) {
+    return device->Run([&] { return app::ProtectedPrefsCopy::GetString(std::string(key)); });
+  }
+  int Players() {
+    return device->Run([] {
+      return static_cast<int>(platform::GameObject::FindGameObjectsWithTag(game::config::kPlayerTag).size());
+    });
+  }
+};
+
+// The taps of a person who opens the online menu and asks for a quick match.
+constexpr const char* kQuickMatch = R"(
+until object OnlineModeButton 600
+wait 120
+tap OnlineModeButton
+# the mode menu slides away and the online menu fades in
+wait 300
+tap QuickMatch
+until scene PreMatch 300
+until object VariantChoiceScreen 60
+)";
+
+TEST(OnlineScreensJourney, TwoPeopleAskForAQuickMatchAndArePairedThroughTheDirectory) {
+  platform::net::MemoryNetwork network;
+  auto directory = std::make_shared<platform::MatchDirectory>();
+  Person first("first", kQuickMatch), second("second", kQuickMatch);
+  first.Start(network, directory);
+  // The second person starts once the first one's match is listed.
+  bool secondStarted = false;
+  int frames = 0;
+  for (; frames < 6000; ++frames) {
+    first.Frame();
+    if (!secondStarted && directory->matchCount() == 1) {
+      second.Start(network, directory);
+      secondStarted = true;
+    }
+    if (secondStarted) second.Frame();
+    if (first.runner.failed() || second.runner.failed()) break;
+    if (secondStarted && first.runner.finished() && second.runner.finished() && first.Players() == 2 &&
+        second.Players() == 2 && first.Scene() == game::scenes::kOnlineSceneName &&
+        second.Scene() == game::scenes::kOnlineSceneName)
+      break;
+  }
+  ASSERT_FALSE(first.runner.failed()) << first.runner.error() << "\n" << first.log.str();
+  ASSERT_FALSE(second.runner.failed()) << second.runner.error() << "\n" << second.log.str();
+  ASSERT_TRUE(secondStarted) << "the first device's match never showed in the directory";
+  EXPECT_EQ(first.Players(), 2);
+  EXPECT_EQ(second.Players(), 2);
+  EXPECT_EQ(first.Get(game::config::kNetworkRoleKey), game::config::kHostRole);
+  EXPECT_EQ(second.Get(game::config::kNetworkRoleKey), game::config::kClientRole);
+  for (Person* p : {&first, &second}) {
+    EXPECT_EQ(p->Scene(), game::scenes::kOnlineSceneName);
+    EXPECT_EQ(p->Get(mm::kGameModeKey), mm::kOnlineGameMode);
+    EXPECT_EQ(p->Get(mm::kPreMatchKey), game::config::kSwitchOn);
+  }
+  std::printf("online screens journey: paired in %d frames\n", frames);
+  for (Person* p : {&second, &first}) {
+    p->device->Run([] {
+      if (platform::NetworkManager* m = platform::NetworkManager::singleton()) {
+        m->StopClient();
+        m->StopHost();
+      }
+      game::OnlineMatchmaker::networkManager() = nullptr;
+      game::OnlineMatchmaker::ClearSearchFlags();
+      platform::NetworkMatch::UseDirectory(nullptr);
+    });
+  }
+}
+
+}  // namespace
+}  // namespace game_app
