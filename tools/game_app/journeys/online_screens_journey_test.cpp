@@ -3,9 +3,12 @@
 // ask for a quick match, and the match finder pairs them through one match
 // directory: the first device creates the match and hosts it, the second
 // lists and joins it, and both reach the pre-match scene with both players
-// present.
+// present. Then the second person leaves on the pre-match screen: that
+// device goes back to the menu, and the first is told its opponent left
+// once the opponent has been away for longer than the finder waits.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -37,10 +40,13 @@ namespace mm = game::config::matchmaker;
 // One person's device: the game from the menu scene and a script runner
 // that plays that person's taps between the device's frames.
 struct Person {
-  Person(const char* name, const std::string& script) : device(name), runner(ParseScript(script), "", log) {}
+  Person(const char* name, const std::string& script) : device(name) { Play(script); }
   platform::testing::ScopedDevice device;
   std::ostringstream log;
-  ScriptRunner runner;
+  std::unique_ptr<ScriptRunner> script;
+  // The person's next taps, from the next frame on.
+  void Play(const std::string& text) { script = std::make_unique<ScriptRunner>(ParseScript(text), "", log); }
+  ScriptRunner& runner() { return *script; }
   void Start(platform::net::MemoryNetwork& network, const std::shared_ptr<platform::MatchDirectory>& directory) {
     device->Run([&] {
       platform::Screen::SetResolution(1280, 720);
@@ -53,7 +59,7 @@ struct Person {
   }
   // One frame: the script's input for it, then the frame.
   void Frame() {
-    device->Run([&] { runner.Advance(); });
+    device->Run([&] { runner().Advance(); });
     device->Step();
   }
   std::string Scene() {
@@ -81,7 +87,7 @@ until scene PreMatch 300
 until object VariantChoiceScreen 60
 )";
 
-TEST(OnlineScreensJourney, TwoPeopleAskForAQuickMatchAndArePairedThroughTheDirectory) {
+TEST(OnlineScreensJourney, TwoPeopleArePairedByAQuickMatchAndOneLeavesOnThePreMatchScreen) {
   platform::net::MemoryNetwork network;
   auto directory = std::make_shared<platform::MatchDirectory>();
   Person first("first", kQuickMatch), second("second", kQuickMatch);
@@ -96,14 +102,14 @@ TEST(OnlineScreensJourney, TwoPeopleAskForAQuickMatchAndArePairedThroughTheDirec
       secondStarted = true;
     }
     if (secondStarted) second.Frame();
-    if (first.runner.failed() || second.runner.failed()) break;
-    if (secondStarted && first.runner.finished() && second.runner.finished() && first.Players() == 2 &&
+    if (first.runner().failed() || second.runner().failed()) break;
+    if (secondStarted && first.runner().finished() && second.runner().finished() && first.Players() == 2 &&
         second.Players() == 2 && first.Scene() == game::scenes::kOnlineSceneName &&
         second.Scene() == game::scenes::kOnlineSceneName)
       break;
   }
-  ASSERT_FALSE(first.runner.failed()) << first.runner.error() << "\n" << first.log.str();
-  ASSERT_FALSE(second.runner.failed()) << second.runner.error() << "\n" << second.log.str();
+  ASSERT_FALSE(first.runner().failed()) << first.runner().error() << "\n" << first.log.str();
+  ASSERT_FALSE(second.runner().failed()) << second.runner().error() << "\n" << second.log.str();
   ASSERT_TRUE(secondStarted) << "the first device's match never showed in the directory";
   EXPECT_EQ(first.Players(), 2);
   EXPECT_EQ(second.Players(), 2);
@@ -115,6 +121,29 @@ TEST(OnlineScreensJourney, TwoPeopleAskForAQuickMatchAndArePairedThroughTheDirec
     EXPECT_EQ(p->Get(mm::kPreMatchKey), game::config::kSwitchOn);
   }
   std::printf("online screens journey: paired in %d frames\n", frames);
+
+  // The second person leaves on the pre-match screen.
+  auto clock = std::chrono::steady_clock::now();
+  game::OnlineMatchmaker::SetClock([&clock] { return clock; });
+  second.Play(R"(
+tap VariantLeave
+until scene Menu 300
+)");
+  int left = 0;
+  for (; left < 3000; ++left) {
+    first.Frame();
+    second.Frame();
+    clock += std::chrono::milliseconds(100);
+    if (second.runner().failed() || (second.runner().finished() && first.Scene() == game::scenes::kMenuSceneName)) break;
+  }
+  game::OnlineMatchmaker::SetClock(nullptr);
+  ASSERT_FALSE(second.runner().failed()) << second.runner().error() << "\n" << second.log.str();
+  EXPECT_EQ(second.Scene(), game::scenes::kMenuSceneName);
+  EXPECT_EQ(second.Players(), 0);
+  EXPECT_EQ(first.Get(game::config::kOpponentLeftKey), game::config::kSwitchOn);
+  EXPECT_EQ(first.Scene(), game::scenes::kMenuSceneName);
+  EXPECT_EQ(first.Players(), 0);
+  std::printf("online screens journey: the leave reached both menus in %d frames\n", left);
   for (Person* p : {&second, &first}) {
     p->device->Run([] {
       if (platform::NetworkManager* m = platform::NetworkManager::singleton()) {
