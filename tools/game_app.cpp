@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/log.h"
 #include "platform/core/device.h"
 #include "tools/game_app/app_runner.h"
 #include "tools/game_app/online_seat.h"
@@ -22,7 +23,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: towers_game [--data-dir FOLDER] [--script FILE] [--fast | --fps N] [--captures FOLDER]\n"
-               "                   [--max-frames N] [--scene NAME] [--size WIDTHxHEIGHT] [--keep-running]\n"
+               "                   [--max-frames N] [--scene NAME] [--size WIDTHxHEIGHT] [--keep-running] [--verbose]\n"
                "%s"
                "Without a script the game runs until it is stopped (Ctrl+C).\n",
                game_app::kOnlineSeatUsage);
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
       options.screenWidth = static_cast<int>(w);
       options.screenHeight = static_cast<int>(h);
       ++i;
+    } else if (a == "--verbose") {
+      classlib::Log::SetEchoLevel(classlib::LogLevel::Info);
     } else if (a == "--keep-running") {
       options.keepRunning = true;
     } else {

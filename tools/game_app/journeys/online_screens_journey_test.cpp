@@ -7,11 +7,18 @@
 // device goes back to the menu, and the first is told its opponent left
 // once the opponent has been away for longer than the finder waits.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/protected_prefs.h"
 #include "game/controller/end_of_match_config.h"
@@ -28,6 +35,7 @@
 #include "platform/net/match_service.h"
 #include "platform/net/memory_transport.h"
 #include "platform/net/network.h"
+#include "platform/net/tcp_transport.h"
 #include "tools/app_link/app_match_link.h"
 #include "tools/game_app/app_runner.h"
 #include "tools/game_app/script.h"
@@ -155,6 +163,94 @@ until scene Menu 300
       platform::NetworkMatch::UseDirectory(nullptr);
     });
   }
+}
+
+
+// --- two programs through the screens, over loopback TCP ---
+
+// The child mode: one program from the menu scene with a person's taps up to
+// the pairing; run only when the parent test sets TOWERS_SCREENS_SEAT.
+TEST(OnlineScreensSeat, Run) {
+  const char* out = std::getenv("TOWERS_SCREENS_OUT");
+  if (!out) GTEST_SKIP() << "run by OnlineScreensJourney.TwoProgramsArePairedThroughTheScreensOverLoopback only";
+  AppOptions options;
+  options.dataFolder = std::getenv("TOWERS_SCREENS_DATA");
+  options.fast = true;
+  options.firstScene = std::string(game::scenes::kMenuSceneName);
+  options.maxFrames = 400000;
+  // In fast mode frames are short: the wait for the other program is long in
+  // frames and bounded in time by the parent.
+  const std::string role(std::getenv("TOWERS_SCREENS_HOSTS") ? game::config::kHostRole : game::config::kClientRole);
+  const Script script = ParseScript(std::string(kQuickMatch) + "until setting " + std::string(mm::kPreMatchKey) + " \"" +
+                                    std::string(game::config::kSwitchOn) + "\" 300000\n" + "expect setting " +
+                                    std::string(game::config::kNetworkRoleKey) + " \"" + role + "\"\nwait 600\n");
+  std::ostringstream log;
+  const AppRun run = RunGameApp(options, script, log);
+  std::ofstream(out) << run.exitCode << "\n" << run.error << "\n";
+  std::fflush(nullptr);
+  _exit(run.exitCode);
+}
+
+pid_t SpawnScreensSeat(bool hosts, uint16_t directoryPort, uint16_t gamePort, const std::string& out,
+                       const std::string& data) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (hosts) setenv("TOWERS_SCREENS_HOSTS", "1", 1);
+    setenv("TOWERS_MATCH_DIRECTORY", ("127.0.0.1:" + std::to_string(directoryPort)).c_str(), 1);
+    setenv("TOWERS_GAME_PORT", std::to_string(gamePort).c_str(), 1);
+    setenv("TOWERS_SCREENS_OUT", out.c_str(), 1);
+    setenv("TOWERS_SCREENS_DATA", data.c_str(), 1);
+    execl("/proc/self/exe", "game_app_tests", "--gtest_filter=OnlineScreensSeat.Run", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+uint16_t FreeLoopbackPort() {
+  platform::net::TcpTransport probe;
+  if (probe.Listen("127.0.0.1", 0) != platform::NetworkError::Ok) return 0;
+  return probe.listenPort();
+}
+
+TEST(OnlineScreensJourney, TwoProgramsArePairedThroughTheScreensOverLoopback) {
+  platform::testing::ScopedEngine engine;
+  platform::MatchDirectoryServer directory;
+  ASSERT_EQ(directory.Listen("127.0.0.1", 0), platform::NetworkError::Ok);
+  const std::string folder = engine.dataFolder();
+  const uint16_t gamePort = FreeLoopbackPort();
+  ASSERT_NE(gamePort, 0);
+  const auto start = std::chrono::steady_clock::now();
+  // The first program hosts; the second starts once the first one's match
+  // is listed, so that it joins it rather than creating its own.
+  const pid_t host = SpawnScreensSeat(true, directory.listenPort(), gamePort, folder + "/host.txt", folder + "/host");
+  pid_t guest = -1;
+  int hostStatus = -1, guestStatus = -1;
+  bool hostDone = false, guestDone = false;
+  while (!(hostDone && guestDone) && std::chrono::steady_clock::now() - start < std::chrono::seconds(90)) {
+    directory.Poll();
+    if (guest < 0 && directory.directory().matchCount() == 1)
+      guest = SpawnScreensSeat(false, directory.listenPort(), gamePort, folder + "/guest.txt", folder + "/guest");
+    if (!hostDone && waitpid(host, &hostStatus, WNOHANG) == host) hostDone = true;
+    if (guest >= 0 && !guestDone && waitpid(guest, &guestStatus, WNOHANG) == guest) guestDone = true;
+    if (guest < 0 && hostDone) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!hostDone) kill(host, SIGKILL), waitpid(host, &hostStatus, 0);
+  if (guest >= 0 && !guestDone) kill(guest, SIGKILL), waitpid(guest, &guestStatus, 0);
+  auto read = [](const std::string& path) {
+    std::stringstream s;
+    s << std::ifstream(path).rdbuf();
+    return s.str();
+  };
+  ASSERT_GE(guest, 0) << "the host's match never showed in the directory: " << read(folder + "/host.txt");
+  ASSERT_TRUE(hostDone && guestDone) << "a program did not stop by itself";
+  EXPECT_TRUE(WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 0) << read(folder + "/host.txt");
+  EXPECT_TRUE(WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 0) << read(folder + "/guest.txt");
+  // Each program wrote its exit code and, on a failure, the script line.
+  EXPECT_EQ(read(folder + "/host.txt"), "0\n\n");
+  EXPECT_EQ(read(folder + "/guest.txt"), "0\n\n");
+  std::printf("two programs paired through the screens in %.2f s\n",
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 }  // namespace
