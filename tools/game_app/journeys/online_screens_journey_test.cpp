@@ -217,26 +217,43 @@ TEST(OnlineScreensJourney, TwoProgramsArePairedThroughTheScreensOverLoopback) {
   platform::MatchDirectoryServer directory;
   ASSERT_EQ(directory.Listen("127.0.0.1", 0), platform::NetworkError::Ok);
   const std::string folder = engine.dataFolder();
-  const uint16_t gamePort = FreeLoopbackPort();
-  ASSERT_NE(gamePort, 0);
   const auto start = std::chrono::steady_clock::now();
-  // The first program hosts; the second starts once the first one's match
-  // is listed, so that it joins it rather than creating its own.
-  const pid_t host = SpawnScreensSeat(true, directory.listenPort(), gamePort, folder + "/host.txt", folder + "/host");
   pid_t guest = -1;
   int hostStatus = -1, guestStatus = -1;
   bool hostDone = false, guestDone = false;
-  while (!(hostDone && guestDone) && std::chrono::steady_clock::now() - start < std::chrono::seconds(90)) {
-    directory.Poll();
-    if (guest < 0 && directory.directory().matchCount() == 1)
-      guest = SpawnScreensSeat(false, directory.listenPort(), gamePort, folder + "/guest.txt", folder + "/guest");
-    if (!hostDone && waitpid(host, &hostStatus, WNOHANG) == host) hostDone = true;
-    if (guest >= 0 && !guestDone && waitpid(guest, &guestStatus, WNOHANG) == guest) guestDone = true;
-    if (guest < 0 && hostDone) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // The game port is probed free and released before the host listens on
+  // it, so another program may take it in between: a pairing that fails is
+  // tried again on a new port, at most three times.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const uint16_t gamePort = FreeLoopbackPort();
+    ASSERT_NE(gamePort, 0);
+    // The first program hosts; the second starts once the first one's match
+    // is listed, so that it joins it rather than creating its own.
+    const pid_t host = SpawnScreensSeat(true, directory.listenPort(), gamePort, folder + "/host.txt", folder + "/host");
+    guest = -1;
+    hostStatus = guestStatus = -1;
+    hostDone = guestDone = false;
+    const auto begun = std::chrono::steady_clock::now();
+    while (!(hostDone && guestDone) && std::chrono::steady_clock::now() - begun < std::chrono::seconds(60)) {
+      directory.Poll();
+      if (guest < 0 && directory.directory().matchCount() == 1)
+        guest = SpawnScreensSeat(false, directory.listenPort(), gamePort, folder + "/guest.txt", folder + "/guest");
+      if (!hostDone && waitpid(host, &hostStatus, WNOHANG) == host) hostDone = true;
+      if (guest >= 0 && !guestDone && waitpid(guest, &guestStatus, WNOHANG) == guest) guestDone = true;
+      if (guest < 0 && hostDone) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!hostDone) kill(host, SIGKILL), waitpid(host, &hostStatus, 0);
+    if (guest >= 0 && !guestDone) kill(guest, SIGKILL), waitpid(guest, &guestStatus, 0);
+    const bool paired = guest >= 0 && hostDone && guestDone && WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 0 &&
+                        WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 0;
+    if (paired) break;
+    // The directory forgets the failed host's match before the next try.
+    for (int i = 0; i < 200 && directory.directory().matchCount() != 0; ++i) {
+      directory.Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
-  if (!hostDone) kill(host, SIGKILL), waitpid(host, &hostStatus, 0);
-  if (guest >= 0 && !guestDone) kill(guest, SIGKILL), waitpid(guest, &guestStatus, 0);
   auto read = [](const std::string& path) {
     std::stringstream s;
     s << std::ifstream(path).rdbuf();
