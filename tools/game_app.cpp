@@ -3,22 +3,30 @@
 // in real time or as fast as possible, and can capture PNG frames.
 //
 //   towers_game --data-dir ~/towers-data --script match.txt --fast
+//
+// With --online it takes one seat of an online match instead (see
+// tools/game_app/online_seat.h).
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "classlib/log.h"
 #include "platform/core/device.h"
 #include "tools/game_app/app_runner.h"
+#include "tools/game_app/online_seat.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
                "usage: towers_game [--data-dir FOLDER] [--script FILE] [--fast | --fps N] [--captures FOLDER]\n"
-               "                   [--max-frames N] [--scene NAME] [--size WIDTHxHEIGHT] [--keep-running]\n"
-               "Without a script the game runs until it is stopped (Ctrl+C).\n");
+               "                   [--max-frames N] [--scene NAME] [--size WIDTHxHEIGHT] [--keep-running] [--verbose]\n"
+               "%s"
+               "Without a script the game runs until it is stopped (Ctrl+C).\n",
+               game_app::kOnlineSeatUsage);
   return 2;
 }
 
@@ -33,6 +41,12 @@ bool Whole(const char* text, long lo, long hi, long& out) {
 
 int main(int argc, char** argv) {
   platform::DataFolder::ParseCommandLine(argc, argv);
+  {
+    // The online seat plays in a temporary data folder of its own and
+    // touches no saved data.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (game_app::WantsOnlineSeat(args)) return game_app::RunOnlineSeat(args, std::cout, std::cerr);
+  }
   game_app::AppOptions options;
   std::string scriptPath;
   for (int i = 1; i < argc; ++i) {
@@ -66,6 +80,8 @@ int main(int argc, char** argv) {
       options.screenWidth = static_cast<int>(w);
       options.screenHeight = static_cast<int>(h);
       ++i;
+    } else if (a == "--verbose") {
+      classlib::Log::SetEchoLevel(classlib::LogLevel::Info);
     } else if (a == "--keep-running") {
       options.keepRunning = true;
     } else {

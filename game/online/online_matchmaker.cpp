@@ -14,6 +14,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
+#include "platform/core/device_context.h"
 #include "platform/core/prefs.h"
 #include "platform/core/scene.h"
 #include "platform/crypto/digest.h"
@@ -55,16 +56,28 @@ int PlayerObjects() {
 
 }  // namespace
 
-platform::Ref<platform::NetworkManager>& OnlineMatchmaker::networkManager() {
-  static platform::Ref<platform::NetworkManager> manager;
-  return manager;
-}
-bool& OnlineMatchmaker::matchMakerStarted() { static bool f = false; return f; }
-bool& OnlineMatchmaker::listRequested() { static bool f = false; return f; }
-bool& OnlineMatchmaker::bothPlayersSeen() { static bool f = false; return f; }
-bool& OnlineMatchmaker::startHandled() { static bool f = false; return f; }
-bool& OnlineMatchmaker::opponentMissing() { static bool f = false; return f; }
-bool& OnlineMatchmaker::ratingReady() { static bool f = false; return f; }
+namespace {
+// The flags of a search cycle belong to the device that searches: two
+// devices in one process (as the online tests run them) each have theirs.
+struct SearchFlags {
+  platform::Ref<platform::NetworkManager> manager;
+  bool matchMakerStarted = false;
+  bool listRequested = false;
+  bool bothPlayersSeen = false;
+  bool startHandled = false;
+  bool opponentMissing = false;
+  bool ratingReady = false;
+};
+SearchFlags& Flags() { return platform::Device::Current().State<SearchFlags>(); }
+}  // namespace
+
+platform::Ref<platform::NetworkManager>& OnlineMatchmaker::networkManager() { return Flags().manager; }
+bool& OnlineMatchmaker::matchMakerStarted() { return Flags().matchMakerStarted; }
+bool& OnlineMatchmaker::listRequested() { return Flags().listRequested; }
+bool& OnlineMatchmaker::bothPlayersSeen() { return Flags().bothPlayersSeen; }
+bool& OnlineMatchmaker::startHandled() { return Flags().startHandled; }
+bool& OnlineMatchmaker::opponentMissing() { return Flags().opponentMissing; }
+bool& OnlineMatchmaker::ratingReady() { return Flags().ratingReady; }
 
 void OnlineMatchmaker::ClearSearchFlags() {
   matchMakerStarted() = listRequested() = bothPlayersSeen() = startHandled() = false;

@@ -30,7 +30,7 @@ class OnlineMatchmaker : public platform::NetworkManager {
   std::string publicAddress;
   std::string privateAddress;
 
-  // Process-wide flags of a search cycle, kept across scene loads.
+  // The device's flags of a search cycle, kept across scene loads.
   static platform::Ref<platform::NetworkManager>& networkManager();
   static bool& matchMakerStarted();
   static bool& listRequested();

@@ -16,6 +16,7 @@
 #include "game/online/online_config.h"
 #include "game/online/online_matchmaker.h"
 #include "platform/core/device.h"
+#include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
 #include "platform/core/scene.h"
@@ -196,6 +197,25 @@ TEST_F(MatchmakerTest, AWindDownLeavesAHostOnlyOnceItIsAloneAndTheStartNamesANeu
   platform::Object::DestroyImmediate(players.back());
   m->Update();
   EXPECT_EQ(Get(config::kOnlineMatchStateKey), config::kMatchStateEnded);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Two devices in one process search at once: each has its own search cycle.
+TEST(MatchmakerDevicesTest, EachDeviceHasItsOwnSearchFlags) {
+  platform::testing::ScopedDevice first("first"), second("second");
+  first->Run([] {
+    OnlineMatchmaker::ClearSearchFlags();
+    OnlineMatchmaker::bothPlayersSeen() = true;
+    OnlineMatchmaker::matchMakerStarted() = true;
+  });
+  second->Run([] { OnlineMatchmaker::ClearSearchFlags(); });
+  EXPECT_TRUE(first->Run([] { return OnlineMatchmaker::bothPlayersSeen() && OnlineMatchmaker::matchMakerStarted(); }));
+  EXPECT_FALSE(second->Run([] { return OnlineMatchmaker::bothPlayersSeen() || OnlineMatchmaker::matchMakerStarted(); }));
 }
 
 }  // namespace

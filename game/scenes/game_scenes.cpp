@@ -7,6 +7,7 @@
 #include "game/scenes/match_setup_scene.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/player_setup_scene.h"
+#include "game/scenes/pre_match_scene.h"
 #include "game/scenes/records_scene.h"
 #include "game/scenes/title_scene.h"
 #include "game/scenes/scene_names.h"
@@ -23,6 +24,7 @@ void RegisterGameScenes() {
   RegisterMapScene();
   RegisterRecordsScene();
   RegisterMatchScene();
+  RegisterPreMatchScene();
 }
 
 std::string FirstSceneName() {

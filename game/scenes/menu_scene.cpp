@@ -26,6 +26,40 @@ namespace {
 Ref<platform::RectTransform> Rect(const Ref<GameObject>& go) { return go->transform().As<platform::RectTransform>(); }
 }  // namespace
 
+namespace {
+
+// The online menu's four buttons side by side in the middle of the screen,
+// each a coloured tile, so that a tap on one lands on it alone. Until the mode menu opens it, the online menu is hidden and lets taps
+// through to the mode buttons below it.
+void LayOutOnlineMenu(const Ref<OnlineMenuScreen>& online) {
+  if (auto own = online->gameObject()->GetComponent<platform::CanvasGroup>()) own->set_blocksRaycasts(false);
+  if (online->menuGroup != nullptr) {
+    online->menuGroup->set_alpha(0);
+    online->menuGroup->set_blocksRaycasts(false);
+  }
+  struct Tile {
+    Ref<platform::Button> button;
+    platform::Vector2 at;
+    platform::Color colour;
+  };
+  const Tile tiles[] = {
+      {online->quickMatchButton, {-540, 0}, {0.20f, 0.55f, 0.30f, 1}},
+      {online->friendButton, {-180, 0}, {0.25f, 0.40f, 0.65f, 1}},
+      {online->lobbyButton, {180, 0}, {0.55f, 0.45f, 0.20f, 1}},
+      {online->closeButton, {540, 0}, {0.45f, 0.20f, 0.20f, 1}},
+  };
+  for (const Tile& t : tiles) {
+    if (t.button == nullptr) continue;
+    if (auto rect = Rect(t.button->gameObject())) {
+      rect->set_anchoredPosition(t.at);
+      rect->set_sizeDelta({320, 200});
+    }
+    if (auto image = t.button->gameObject()->GetComponent<platform::Image>()) image->set_color(t.colour);
+  }
+}
+
+}  // namespace
+
 void BuildMenuScene() {
   AddMenuCamera();
   AddMusicEmitters();
@@ -75,16 +109,20 @@ void BuildMenuScene() {
   menu->rightLoadingGroup = loading("GalleryLoading");
   for (const auto& group : {menu->centreLoadingGroup, menu->rightLoadingGroup}) group->set_blocksRaycasts(false);
 
-  Ref<GameObject> onlineObject = UiObject(kOnlineMenuName, canvas, {}, {1920, 1080});
-  auto online = onlineObject->AddComponent<OnlineMenuScreen>();
-  online->mainMenu = menu;
+  // The online menu with its buttons, friend panel and popups.
+  OnlineMenuScreen::RegisterPrefabs();
+  auto online = OnlineMenuScreen::Build(canvas, menu);
   menu->onlineMenu = online;
-  BuildRoleScreen(onlineObject)->gameObject()->SetActive(false);
+  LayOutOnlineMenu(online);
+  BuildRoleScreen(online->gameObject())->gameObject()->SetActive(false);
 
   // Drawn last, so that a tap lands on it first while it is a target.
   auto blocker = UiObject(cfg::kInputBlockerName, canvas, {}, {1920, 1080})->AddComponent<platform::Image>();
   blocker->set_raycastTarget(false);
   blocker->set_color(platform::Color(0, 0, 0, 0));
+  // The online menu stands above the blocker: while it is open the blocker
+  // shields the mode menu beneath it, not the online menu's own buttons.
+  online->transform()->SetAsLastSibling();
 }
 
 Ref<HintDelayScreen> BuildRoleScreen(const Ref<GameObject>& parent) {

@@ -107,6 +107,13 @@ std::string DataFolder::path() {
     p = (home.empty() ? std::string(".") : home) + "/.local/share/towers";
   }
   std::error_code ec;
+  // A relative folder is taken from the working folder once, so that a file
+  // named inside it is not looked for relative to the folder again.
+  if (fs::path(p).is_relative()) {
+    const fs::path whole = fs::absolute(p, ec);
+    if (!ec) p = whole.string();
+    ec.clear();
+  }
   if (!fs::is_directory(p, ec)) {
     fs::create_directories(p, ec);
     if (ec) classlib::Log::Warning("Cannot create the data folder '" + p + "': " + ec.message());

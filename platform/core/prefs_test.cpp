@@ -170,6 +170,22 @@ TEST(DataFolderTest, OptionEnvironmentAndDefault) {
   fs::remove_all(tmp);
 }
 
+TEST(DataFolderTest, ARelativeFolderIsTakenFromTheWorkingFolderAndPreferencesAreSavedInIt) {
+  testing::ScopedEngine engine;
+  const fs::path before = fs::current_path();
+  fs::current_path(engine.dataFolder());
+  DataFolder::Set("relative-data");
+  const fs::path expected = fs::path(engine.dataFolder()) / "relative-data";
+  EXPECT_EQ(DataFolder::path(), expected.string());
+  PlayerPrefs::Reload();
+  PlayerPrefs::SetInt("kept", 7);
+  EXPECT_NO_THROW(PlayerPrefs::Save());
+  EXPECT_TRUE(fs::exists(expected / "prefs.txt"));
+  fs::current_path(before);
+  DataFolder::Set(engine.dataFolder());
+  PlayerPrefs::Reload();
+}
+
 TEST(DeviceTest, DeviceIdIsKeptInTheDataFolder) {
   testing::ScopedEngine engine;
   const std::string id = SystemInfo::deviceUniqueIdentifier();

@@ -36,6 +36,7 @@ std::string ConditionText(const Command& c) {
     case Condition::Object: return "the object '" + c.name + "'";
     case Condition::Gone: return "the object '" + c.name + "' to be gone";
     case Condition::Text: return "the object '" + c.name + "' to show \"" + c.text + "\"";
+    case Condition::Setting: return "the setting '" + c.name + "' to hold \"" + c.text + "\"";
   }
   return {};
 }
@@ -117,6 +118,13 @@ bool ScriptRunner::Check(const Command& c, std::string& why) const {
       }
       why = "it shows \"" + text + "\"";
       return text.find(c.text) != std::string::npos;
+    }
+    case Condition::Setting: {
+      // The screens keep their settings in one of the two protected stores.
+      const std::string value = app::ProtectedPrefs::HasKey(c.name) ? app::ProtectedPrefs::GetString(c.name)
+                                                                    : app::ProtectedPrefsCopy::GetString(c.name);
+      why = "it holds \"" + value + "\"";
+      return value == c.text;
     }
   }
   return false;

@@ -81,17 +81,22 @@ Condition ConditionOf(const std::string& word, int line) {
   if (word == "object") return Condition::Object;
   if (word == "gone") return Condition::Gone;
   if (word == "text") return Condition::Text;
-  Fail(line, "'" + word + "' is not something to wait for or check (scene, object, gone or text)");
+  if (word == "setting") return Condition::Setting;
+  Fail(line, "'" + word + "' is not something to wait for or check (scene, object, gone, text or setting)");
 }
 
 Command ParseCondition(const std::vector<std::string>& w, Command c, bool waits) {
   const int line = c.line;
-  if (w.size() < 3) Fail(line, "'" + w[0] + "' needs what to look for: scene NAME, object NAME, gone NAME or text NAME \"TEXT\"");
+  if (w.size() < 3)
+    Fail(line, "'" + w[0] +
+                   "' needs what to look for: scene NAME, object NAME, gone NAME, text NAME \"TEXT\" or setting KEY \"VALUE\"");
   c.condition = ConditionOf(w[1], line);
   c.name = w[2];
   std::size_t next = 3;
-  if (c.condition == Condition::Text) {
-    if (w.size() < 4) Fail(line, "'" + w[0] + " text' needs the object's name and the text it must show");
+  if (c.condition == Condition::Text || c.condition == Condition::Setting) {
+    if (w.size() < 4)
+      Fail(line, c.condition == Condition::Text ? "'" + w[0] + " text' needs the object's name and the text it must show"
+                                                : "'" + w[0] + " setting' needs the setting's key and the value it must hold");
     c.text = w[3];
     next = 4;
   }

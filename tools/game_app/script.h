@@ -15,7 +15,8 @@
 //   until object NAME [FRAMES]         for an active object
 //   until gone NAME [FRAMES]           for no active object of that name
 //   until text NAME "TEXT" [FRAMES]    for the object's text to contain TEXT
-//   expect scene|object|gone|text ...  the same, checked at once
+//   until setting KEY "VALUE" [FRAMES] for a stored setting to hold VALUE
+//   expect scene|object|gone|text|setting ...  the same, checked at once
 //   scene NAME             loads a scene
 //   play [SEED] [TURNS]    plays the match on the board to its end as a
 //                          person: each person's turn taps a legal move and
@@ -50,7 +51,7 @@ enum class CommandKind {
   Quit,
 };
 
-enum class Condition { Scene, Object, Gone, Text };
+enum class Condition { Scene, Object, Gone, Text, Setting };
 
 struct Command {
   CommandKind kind = CommandKind::Wait;

@@ -58,6 +58,17 @@ TEST(GameScript, ReadsEveryCommand) {
   EXPECT_EQ(c[15].kind, CommandKind::Quit);
 }
 
+TEST(GameScript, ASettingConditionNamesTheKeyAndTheValue) {
+  const Script s = ParseScript("until setting online.find \"taken\" 120\nexpect setting a.b \"\"\n");
+  ASSERT_EQ(s.commands.size(), 2u);
+  EXPECT_EQ(s.commands[0].condition, Condition::Setting);
+  EXPECT_EQ(s.commands[0].name, "online.find");
+  EXPECT_EQ(s.commands[0].text, "taken");
+  EXPECT_EQ(s.commands[0].frames, 120);
+  EXPECT_EQ(s.commands[1].kind, CommandKind::Expect);
+  EXPECT_EQ(s.commands[1].text, "");
+}
+
 TEST(GameScript, BadLinesAreNamedInTheError) {
   struct Case {
     const char* script;
@@ -72,6 +83,7 @@ TEST(GameScript, BadLinesAreNamedInTheError) {
       {"wait 99999999", "a frame count must be a whole number from 0 to 1000000"},
       {"until nothing X", "'nothing' is not something to wait for"},
       {"until text Label", "needs the object's name and the text"},
+      {"until setting online.find", "needs the setting's key and the value"},
       {"expect scene A 30", "too many words after 'expect scene'"},
       {"type \"open", "has no closing quote"},
       {"capture ../outside.png", "a plain name inside the capture folder"},

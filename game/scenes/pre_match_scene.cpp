@@ -1,0 +1,54 @@
+#include "game/scenes/pre_match_scene.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "game/controller/shared_texts.h"
+#include "game/online/network_relay.h"
+#include "game/online/online_matchmaker.h"
+#include "game/scenes/menu_scene.h"
+#include "game/scenes/menu_screens_common.h"
+#include "game/scenes/scene_names.h"
+#include "platform/core/core.h"
+#include "platform/core/debug.h"
+#include "platform/net/network.h"
+
+namespace game::scenes {
+
+using platform::GameObject;
+using platform::Ref;
+
+void BuildPreMatchScene() {
+  AddMenuCamera();
+  BuildVariantChoiceScreen();
+  // The finder stays across the loads of the online flow (this scene is
+  // loaded again once both players are here), so a device has one.
+  if (platform::NetworkManager::singleton() != nullptr) return;
+  platform::Resources::RegisterPrefab(std::string(kOnlinePlayerPrefab), [] {
+    Ref<GameObject> go = GameObject::New("Player");
+    go->set_tag(std::string(config::kPlayerTag));
+    go->AddComponent<platform::NetworkIdentity>();
+    go->AddComponent<NetworkRelay>();
+    return go;
+  });
+  Ref<GameObject> finderObject = GameObject::New(std::string(kMatchFinderObjectName));
+  auto finder = finderObject->AddComponent<OnlineMatchmaker>();
+  finder->playerPrefab = platform::Resources::Load<GameObject>(std::string(kOnlinePlayerPrefab));
+  // The port a host listens on: TOWERS_GAME_PORT when it names one (two
+  // games on one machine, or the port a firewall lets through).
+  if (const char* text = std::getenv("TOWERS_GAME_PORT"); text != nullptr && *text != '\0') {
+    char* end = nullptr;
+    const long port = std::strtol(text, &end, 10);
+    if (*end == '\0' && port >= 1 && port <= 65535) {
+      finder->networkPort = static_cast<int>(port);
+    } else {
+      platform::Debug::LogWarning("TOWERS_GAME_PORT is not a port number from 1 to 65535; the usual port is used");
+    }
+  }
+}
+
+void RegisterPreMatchScene() {
+  platform::SceneManager::RegisterScene(std::string(kOnlineSceneName), [] { BuildPreMatchScene(); });
+}
+
+}  // namespace game::scenes

@@ -1,0 +1,324 @@
+// Online play as two people have it: two devices in one process, each with
+// its own engine world, match controller, board and relay, play a whole
+// match with the turn clock running; the player who is not on turn asks for
+// an undo, which is refused on both devices; at the end one player leaves
+// and the other is told. Then two programs over loopback TCP take the two
+// seats of the game program's online seat, find each other through a match
+// directory, and play the same match to its end.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "classlib/log.h"
+#include "game/controller/end_of_match_config.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/shared_texts.h"
+#include "game/online/network_relay.h"
+#include "game/testing/controller_fixture.h"
+#include "match/game_match.h"
+#include "platform/core/device_context.h"
+#include "platform/core/scene.h"
+#include "platform/core/testing.h"
+#include "platform/net/match_service.h"
+#include "platform/net/memory_transport.h"
+#include "platform/net/network_manager.h"
+#include "platform/net/tcp_transport.h"
+#include "tools/game_app/online_seat.h"
+
+namespace game_app {
+namespace {
+
+using game::GameManager;
+using game::testing::ControllerFixture;
+
+struct Seat {
+  explicit Seat(const char* name) : device(name) {}
+  platform::testing::ScopedDevice device;
+  std::unique_ptr<ControllerFixture> fx;
+  platform::Ref<platform::NetworkManager> manager;
+  int seat = 0;
+  template <class F>
+  auto Run(F&& f) {
+    return device->Run(std::forward<F>(f));
+  }
+  GameManager& gm() { return fx->gm(); }
+};
+
+int PlayerObjects(Seat& s) {
+  return s.Run([] {
+    return static_cast<int>(platform::GameObject::FindGameObjectsWithTag(game::config::kPlayerTag).size());
+  });
+}
+
+TEST(OnlineJourney, TwoDevicesPlayAWholeMatchWithTheClockRefuseTheWrongSeatsUndoAndSeeALeave) {
+  platform::net::MemoryNetwork network;
+  Seat host("host"), guest("guest");
+  guest.seat = 1;
+  // The turn clock of both devices reads this time; every frame lasts a
+  // tenth of a second of it.
+  auto now = std::chrono::system_clock::now();
+  GameManager::SetTurnClockSource([&now] { return now; });
+  for (Seat* s : {&host, &guest}) {
+    s->Run([&] {
+      s->fx = std::make_unique<ControllerFixture>();
+      platform::NetworkTransport::UseMemoryNetwork(&network);
+      platform::Resources::RegisterPrefab("Online/JourneyPlayer", [] {
+        auto go = platform::GameObject::New("Player");
+        go->set_tag(std::string(game::config::kPlayerTag));
+        go->AddComponent<platform::NetworkIdentity>();
+        go->AddComponent<game::NetworkRelay>();
+        return go;
+      });
+      s->manager = platform::GameObject::New("NetworkManager")->AddComponent<platform::NetworkManager>();
+      s->manager->playerPrefab = platform::Resources::Load<platform::GameObject>("Online/JourneyPlayer");
+      s->manager->networkAddress = "127.0.0.1";
+      s->manager->networkPort = 7410;
+      s->manager->serverBindAddress = "127.0.0.1";
+      app::ProtectedPrefs::SetString(std::string(game::config::kNetworkRoleKey),
+                                     std::string(s == &host ? game::config::kHostRole : game::config::kClientRole));
+    });
+  }
+  auto frame = [&] {
+    host.device->Step();
+    guest.device->Step();
+    now += std::chrono::milliseconds(100);
+  };
+  auto until = [&](const std::function<bool()>& done, int frames) {
+    for (int i = 0; i < frames && !done(); ++i) frame();
+    return done();
+  };
+  ASSERT_NE(host.Run([&] { return host.manager->StartHost(); }), nullptr);
+  guest.Run([&] { guest.manager->StartClient(); });
+  ASSERT_TRUE(until([&] {
+    return PlayerObjects(host) == 2 && PlayerObjects(guest) == 2 &&
+           guest.Run([] { return GameManager::FindLocalRelay() != nullptr; });
+  }, 600));
+
+  // The same match on both devices, the workers placed, seat 0 to move.
+  for (Seat* s : {&host, &guest}) {
+    s->Run([&] {
+      s->fx->StartMatch();
+      s->fx->BuildBoard();
+      s->fx->PlaceAll({ControllerFixture::Cell(-1, -1), ControllerFixture::Cell(1, 1), ControllerFixture::Cell(-1, 1),
+                       ControllerFixture::Cell(1, -1)});
+      s->fx->ReadyForTaps();
+      s->gm().seats.isOnline = true;
+      s->gm().seats.localPlayer = s->seat;
+      s->gm().timers.turnTimeLimit = 600.0f;
+      s->gm().timers.turnTimeLeftA = s->gm().timers.turnTimeLimit;
+    });
+  }
+  Seat* seats[2] = {&host, &guest};
+  auto history = [](Seat& s) { return s.Run([&] { return s.fx->match().GetHistoryCopy(); }); };
+  auto mover = [&]() { return host.Run([&] { return host.fx->match().GetSnapshot().CurrentPlayer - 1; }); };
+  auto decided = [&](Seat& s) {
+    return s.Run([&] {
+      const auto snapshot = s.fx->match().GetSnapshot();
+      return snapshot.Winner != 0 || s.fx->match().GetLegalMoveTexts().empty();
+    });
+  };
+
+  std::mt19937 random(11);
+  bool undoAsked = false;
+  int clockChecks = 0;
+  const std::size_t placed = history(host).size();
+  for (int turnText = 0; turnText < 300 && !decided(host); ++turnText) {
+    const int m = mover();
+    ASSERT_TRUE(m == 0 || m == 1);
+    Seat& moving = *seats[m];
+    Seat& waiting = *seats[1 - m];
+    // The mover thinks for a few frames: its clock runs, and the other
+    // device shows the time it is sent.
+    for (int i = 0; i < 5; ++i) {
+      for (Seat* s : seats) s->Run([&] { s->gm().RefreshTurnUi(); });
+      frame();
+    }
+    const float moverClock = moving.Run([&] { return moving.gm().switches.turnTimer; });
+    const float shownThere = waiting.Run([&] { return waiting.gm().switches.turnTimer; });
+    if (moverClock < 600.0f) {
+      EXPECT_FLOAT_EQ(shownThere, moverClock) << "turn text " << turnText;
+      ++clockChecks;
+    }
+    // Once, after a few turns, the player who is not on turn asks to undo
+    // the last turn: the host refuses it, no device changes.
+    if (!undoAsked && history(host).size() >= placed + 6) {
+      undoAsked = true;
+      const auto before = history(host);
+      classlib::LogCapture log;
+      waiting.Run([] { GameManager::FindLocalRelay()->CallCmdUndoLastTurn(); });
+      for (int i = 0; i < 6; ++i) frame();
+      EXPECT_EQ(history(host), before);
+      EXPECT_EQ(history(guest), before);
+      EXPECT_TRUE(log.Contains(classlib::LogLevel::Error,
+                               "UndoLastTurn of seat " + std::to_string(waiting.seat) + " refused"));
+    }
+    // The mover plays one of its legal texts; the other device replays it.
+    const std::size_t length = history(host).size();
+    moving.Run([&] {
+      const auto legal = moving.fx->match().GetLegalMoveTexts();
+      moving.gm().PlayAndPublishMove(legal[random() % legal.size()].Text, "online ", {});
+    });
+    ASSERT_TRUE(until([&] { return history(host).size() > length && history(guest) == history(host); }, 60))
+        << "turn text " << turnText << " did not reach the other device";
+    for (Seat* s : seats) {
+      s->Run([&] {
+        s->fx->Mirror();
+        s->gm().timers.turnTimeLeftA = s->gm().timers.turnTimeLimit;  // the next turn's full time
+      });
+    }
+  }
+  ASSERT_TRUE(decided(host)) << "the match did not end";
+  EXPECT_TRUE(decided(guest));
+  EXPECT_TRUE(undoAsked);
+  EXPECT_GT(clockChecks, 4);
+  EXPECT_EQ(host.Run([&] { return host.fx->match().GetSnapshot().Winner; }),
+            guest.Run([&] { return guest.fx->match().GetSnapshot().Winner; }));
+
+  // The guest leaves: its device tells the host, then goes.
+  guest.Run([] { GameManager::FindLocalRelay()->CallCmdHandlePlayerLeft(1); });
+  for (int i = 0; i < 6; ++i) frame();
+  guest.Run([&] { guest.manager->StopClient(); });
+  ASSERT_TRUE(until([&] { return PlayerObjects(host) == 1; }, 120));
+  EXPECT_EQ(host.Run([] { return app::ProtectedPrefsCopy::GetString(std::string(game::config::kOpponentLeftKey)); }),
+            game::config::kSwitchOn);
+  EXPECT_EQ(host.Run([] { return app::ProtectedPrefs::GetString(std::string(game::config::kOnlineMatchStateKey)); }),
+            game::config::kMatchStateEndNow);
+  std::printf("online journey in one process: %zu texts, %d clock checks\n", history(host).size(), clockChecks);
+
+  GameManager::SetTurnClockSource({});
+  for (Seat* s : {&guest, &host}) {
+    s->Run([&] {
+      s->manager->StopHost();
+      s->manager->StopClient();
+      s->fx.reset();
+    });
+  }
+}
+
+// --- two programs over loopback ---
+
+// The child mode: one program's online seat, run only when the parent test
+// sets TOWERS_JOURNEY_SEAT.
+TEST(OnlineJourneySeat, Run) {
+  const char* role = std::getenv("TOWERS_JOURNEY_SEAT");
+  if (!role) GTEST_SKIP() << "run by OnlineJourney.TwoProgramsFindEachOtherAndPlayOverLoopback only";
+  const std::vector<std::string> args = {
+      "--online", role,
+      "--directory", std::string("127.0.0.1:") + std::getenv("TOWERS_JOURNEY_DIRECTORY_PORT"),
+      "--game-port", std::getenv("TOWERS_JOURNEY_GAME_PORT"),
+      "--seed", "3",
+      "--plies", "300"};
+  std::ostringstream out, err;
+  const int code = RunOnlineSeat(args, out, err);
+  std::ofstream(std::getenv("TOWERS_JOURNEY_OUT")) << out.str() << err.str();
+  std::fflush(nullptr);
+  _exit(code);
+}
+
+uint16_t FreePort() {
+  platform::net::TcpTransport probe;
+  if (probe.Listen("127.0.0.1", 0) != platform::NetworkError::Ok) return 0;
+  return probe.listenPort();
+}
+
+pid_t SpawnSeat(const std::string& role, uint16_t directoryPort, uint16_t gamePort, const std::string& out) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("TOWERS_JOURNEY_SEAT", role.c_str(), 1);
+    setenv("TOWERS_JOURNEY_DIRECTORY_PORT", std::to_string(directoryPort).c_str(), 1);
+    setenv("TOWERS_JOURNEY_GAME_PORT", std::to_string(gamePort).c_str(), 1);
+    setenv("TOWERS_JOURNEY_OUT", out.c_str(), 1);
+    execl("/proc/self/exe", "game_app_tests", "--gtest_filter=OnlineJourneySeat.Run", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+TEST(OnlineJourney, TwoProgramsFindEachOtherAndPlayOverLoopback) {
+  platform::testing::ScopedEngine engine;
+  platform::MatchDirectoryServer directory;
+  ASSERT_EQ(directory.Listen("127.0.0.1", 0), platform::NetworkError::Ok);
+  const std::string hostOut = engine.dataFolder() + "/host.txt";
+  const std::string guestOut = engine.dataFolder() + "/guest.txt";
+  const auto start = std::chrono::steady_clock::now();
+  int hostStatus = -1, guestStatus = -1;
+  bool hostDone = false, guestDone = false;
+  // The game port is probed free and released before the host listens on
+  // it, so another program may take it in between: when neither seat could
+  // connect (code 10) the match is tried again on a new port, at most three
+  // times.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const uint16_t gamePort = FreePort();
+    ASSERT_NE(gamePort, 0);
+    const pid_t host = SpawnSeat("host", directory.listenPort(), gamePort, hostOut);
+    const pid_t guest = SpawnSeat("guest", directory.listenPort(), gamePort, guestOut);
+    hostStatus = guestStatus = -1;
+    hostDone = guestDone = false;
+    const auto begun = std::chrono::steady_clock::now();
+    while (!(hostDone && guestDone) && std::chrono::steady_clock::now() - begun < std::chrono::minutes(2)) {
+      directory.Poll();
+      if (!hostDone && waitpid(host, &hostStatus, WNOHANG) == host) hostDone = true;
+      if (!guestDone && waitpid(guest, &guestStatus, WNOHANG) == guest) guestDone = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!hostDone) kill(host, SIGKILL), waitpid(host, &hostStatus, 0);
+    if (!guestDone) kill(guest, SIGKILL), waitpid(guest, &guestStatus, 0);
+    const bool notConnected = hostDone && guestDone && WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 10 &&
+                              WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 10;
+    if (!notConnected) break;
+  }
+  auto read = [](const std::string& path) {
+    std::stringstream s;
+    s << std::ifstream(path).rdbuf();
+    return s.str();
+  };
+  const std::string a = read(hostOut), b = read(guestOut);
+  ASSERT_TRUE(hostDone && guestDone) << "a program did not stop by itself";
+  EXPECT_TRUE(WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 0) << a;
+  EXPECT_TRUE(WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 0) << b;
+  EXPECT_EQ(a.rfind("history ", 0), 0u) << a;
+  EXPECT_EQ(a, b);
+  std::printf("two programs online: %s in %.2f s\n", a.substr(0, a.find('\n')).c_str(),
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
+TEST(OnlineJourney, TheOnlineSeatExplainsArgumentsItCannotUse) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--online"}, "host or guest"},
+      {{"--online", "referee"}, "host or guest"},
+      {{"--online", "host", "--directory", "127.0.0.1"}, "address and port"},
+      {{"--online", "host", "--directory", "127.0.0.1:70000"}, "address and port"},
+      {{"--online", "guest", "--game-port", "0"}, "port number"},
+      {{"--online", "guest", "--plies", "many"}, "number of moves"},
+      {{"--online", "guest", "--script", "x.txt"}, "not an option"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunOnlineSeat(c.args, out, err), 2) << c.says;
+    EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty());
+  }
+  EXPECT_TRUE(WantsOnlineSeat({"--fast", "--online", "host"}));
+  EXPECT_FALSE(WantsOnlineSeat({"--fast", "--script", "a.txt"}));
+}
+
+}  // namespace
+}  // namespace game_app

@@ -1,0 +1,274 @@
+// Two people open the online menu on their own devices (two devices in one
+// process, each running the game from its menu scene and a script of taps),
+// ask for a quick match, and the match finder pairs them through one match
+// directory: the first device creates the match and hosts it, the second
+// lists and joins it, and both reach the pre-match scene with both players
+// present. Then the second person leaves on the pre-match screen: that
+// device goes back to the menu, and the first is told its opponent left
+// once the opponent has been away for longer than the finder waits.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/protected_prefs.h"
+#include "game/controller/end_of_match_config.h"
+#include "game/controller/shared_texts.h"
+#include "game/online/online_config.h"
+#include "game/online/online_matchmaker.h"
+#include "game/scenes/game_scenes.h"
+#include "game/scenes/scene_names.h"
+#include "platform/core/device.h"
+#include "platform/core/device_context.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/core/testing.h"
+#include "platform/net/match_service.h"
+#include "platform/net/memory_transport.h"
+#include "platform/net/network.h"
+#include "platform/net/tcp_transport.h"
+#include "tools/app_link/app_match_link.h"
+#include "tools/game_app/app_runner.h"
+#include "tools/game_app/script.h"
+
+namespace game_app {
+namespace {
+
+namespace mm = game::config::matchmaker;
+
+// One person's device: the game from the menu scene and a script runner
+// that plays that person's taps between the device's frames.
+struct Person {
+  Person(const char* name, const std::string& script) : device(name) { Play(script); }
+  platform::testing::ScopedDevice device;
+  std::ostringstream log;
+  std::unique_ptr<ScriptRunner> script;
+  // The person's next taps, from the next frame on.
+  void Play(const std::string& text) { script = std::make_unique<ScriptRunner>(ParseScript(text), "", log); }
+  ScriptRunner& runner() { return *script; }
+  void Start(platform::net::MemoryNetwork& network, const std::shared_ptr<platform::MatchDirectory>& directory) {
+    device->Run([&] {
+      platform::Screen::SetResolution(1280, 720);
+      platform::NetworkTransport::UseMemoryNetwork(&network);
+      platform::NetworkMatch::UseDirectory(directory);
+      tools::InstallMatchLayerLink();
+      game::scenes::RegisterGameScenes();
+      platform::SceneManager::LoadScene(std::string(game::scenes::kMenuSceneName));
+    });
+  }
+  // One frame: the script's input for it, then the frame.
+  void Frame() {
+    device->Run([&] { runner().Advance(); });
+    device->Step();
+  }
+  std::string Scene() {
+    return device->Run([] { return platform::SceneManager::GetActiveScene().name; });
+  }
+  std::string Get(std::string_view key) {
+    return device->Run([&] { return app::ProtectedPrefsCopy::GetString(std::string(key)); });
+  }
+  int Players() {
+    return device->Run([] {
+      return static_cast<int>(platform::GameObject::FindGameObjectsWithTag(game::config::kPlayerTag).size());
+    });
+  }
+};
+
+// The taps of a person who opens the online menu and asks for a quick match.
+constexpr const char* kQuickMatch = R"(
+until object OnlineModeButton 600
+wait 120
+tap OnlineModeButton
+# the mode menu slides away and the online menu fades in
+wait 300
+tap QuickMatch
+until scene PreMatch 300
+until object VariantChoiceScreen 60
+)";
+
+TEST(OnlineScreensJourney, TwoPeopleArePairedByAQuickMatchAndOneLeavesOnThePreMatchScreen) {
+  platform::net::MemoryNetwork network;
+  auto directory = std::make_shared<platform::MatchDirectory>();
+  Person first("first", kQuickMatch), second("second", kQuickMatch);
+  first.Start(network, directory);
+  // The second person starts once the first one's match is listed.
+  bool secondStarted = false;
+  int frames = 0;
+  for (; frames < 6000; ++frames) {
+    first.Frame();
+    if (!secondStarted && directory->matchCount() == 1) {
+      second.Start(network, directory);
+      secondStarted = true;
+    }
+    if (secondStarted) second.Frame();
+    if (first.runner().failed() || second.runner().failed()) break;
+    if (secondStarted && first.runner().finished() && second.runner().finished() && first.Players() == 2 &&
+        second.Players() == 2 && first.Scene() == game::scenes::kOnlineSceneName &&
+        second.Scene() == game::scenes::kOnlineSceneName)
+      break;
+  }
+  ASSERT_FALSE(first.runner().failed()) << first.runner().error() << "\n" << first.log.str();
+  ASSERT_FALSE(second.runner().failed()) << second.runner().error() << "\n" << second.log.str();
+  ASSERT_TRUE(secondStarted) << "the first device's match never showed in the directory";
+  EXPECT_EQ(first.Players(), 2);
+  EXPECT_EQ(second.Players(), 2);
+  EXPECT_EQ(first.Get(game::config::kNetworkRoleKey), game::config::kHostRole);
+  EXPECT_EQ(second.Get(game::config::kNetworkRoleKey), game::config::kClientRole);
+  for (Person* p : {&first, &second}) {
+    EXPECT_EQ(p->Scene(), game::scenes::kOnlineSceneName);
+    EXPECT_EQ(p->Get(mm::kGameModeKey), mm::kOnlineGameMode);
+    EXPECT_EQ(p->Get(mm::kPreMatchKey), game::config::kSwitchOn);
+  }
+  std::printf("online screens journey: paired in %d frames\n", frames);
+
+  // The second person leaves on the pre-match screen.
+  auto clock = std::chrono::steady_clock::now();
+  game::OnlineMatchmaker::SetClock([&clock] { return clock; });
+  second.Play(R"(
+tap VariantLeave
+until scene Menu 300
+)");
+  int left = 0;
+  for (; left < 3000; ++left) {
+    first.Frame();
+    second.Frame();
+    clock += std::chrono::milliseconds(100);
+    if (second.runner().failed() || (second.runner().finished() && first.Scene() == game::scenes::kMenuSceneName)) break;
+  }
+  game::OnlineMatchmaker::SetClock(nullptr);
+  ASSERT_FALSE(second.runner().failed()) << second.runner().error() << "\n" << second.log.str();
+  EXPECT_EQ(second.Scene(), game::scenes::kMenuSceneName);
+  EXPECT_EQ(second.Players(), 0);
+  EXPECT_EQ(first.Get(game::config::kOpponentLeftKey), game::config::kSwitchOn);
+  EXPECT_EQ(first.Scene(), game::scenes::kMenuSceneName);
+  EXPECT_EQ(first.Players(), 0);
+  std::printf("online screens journey: the leave reached both menus in %d frames\n", left);
+  for (Person* p : {&second, &first}) {
+    p->device->Run([] {
+      if (platform::NetworkManager* m = platform::NetworkManager::singleton()) {
+        m->StopClient();
+        m->StopHost();
+      }
+      game::OnlineMatchmaker::networkManager() = nullptr;
+      game::OnlineMatchmaker::ClearSearchFlags();
+      platform::NetworkMatch::UseDirectory(nullptr);
+    });
+  }
+}
+
+
+// --- two programs through the screens, over loopback TCP ---
+
+// The child mode: one program from the menu scene with a person's taps up to
+// the pairing; run only when the parent test sets TOWERS_SCREENS_SEAT.
+TEST(OnlineScreensSeat, Run) {
+  const char* out = std::getenv("TOWERS_SCREENS_OUT");
+  if (!out) GTEST_SKIP() << "run by OnlineScreensJourney.TwoProgramsArePairedThroughTheScreensOverLoopback only";
+  AppOptions options;
+  options.dataFolder = std::getenv("TOWERS_SCREENS_DATA");
+  options.fast = true;
+  options.firstScene = std::string(game::scenes::kMenuSceneName);
+  options.maxFrames = 400000;
+  // In fast mode frames are short: the wait for the other program is long in
+  // frames and bounded in time by the parent.
+  const std::string role(std::getenv("TOWERS_SCREENS_HOSTS") ? game::config::kHostRole : game::config::kClientRole);
+  const Script script = ParseScript(std::string(kQuickMatch) + "until setting " + std::string(mm::kPreMatchKey) + " \"" +
+                                    std::string(game::config::kSwitchOn) + "\" 300000\n" + "expect setting " +
+                                    std::string(game::config::kNetworkRoleKey) + " \"" + role + "\"\nwait 600\n");
+  std::ostringstream log;
+  const AppRun run = RunGameApp(options, script, log);
+  std::ofstream(out) << run.exitCode << "\n" << run.error << "\n";
+  std::fflush(nullptr);
+  _exit(run.exitCode);
+}
+
+pid_t SpawnScreensSeat(bool hosts, uint16_t directoryPort, uint16_t gamePort, const std::string& out,
+                       const std::string& data) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (hosts) setenv("TOWERS_SCREENS_HOSTS", "1", 1);
+    setenv("TOWERS_MATCH_DIRECTORY", ("127.0.0.1:" + std::to_string(directoryPort)).c_str(), 1);
+    setenv("TOWERS_GAME_PORT", std::to_string(gamePort).c_str(), 1);
+    setenv("TOWERS_SCREENS_OUT", out.c_str(), 1);
+    setenv("TOWERS_SCREENS_DATA", data.c_str(), 1);
+    execl("/proc/self/exe", "game_app_tests", "--gtest_filter=OnlineScreensSeat.Run", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+uint16_t FreeLoopbackPort() {
+  platform::net::TcpTransport probe;
+  if (probe.Listen("127.0.0.1", 0) != platform::NetworkError::Ok) return 0;
+  return probe.listenPort();
+}
+
+TEST(OnlineScreensJourney, TwoProgramsArePairedThroughTheScreensOverLoopback) {
+  platform::testing::ScopedEngine engine;
+  platform::MatchDirectoryServer directory;
+  ASSERT_EQ(directory.Listen("127.0.0.1", 0), platform::NetworkError::Ok);
+  const std::string folder = engine.dataFolder();
+  const auto start = std::chrono::steady_clock::now();
+  pid_t guest = -1;
+  int hostStatus = -1, guestStatus = -1;
+  bool hostDone = false, guestDone = false;
+  // The game port is probed free and released before the host listens on
+  // it, so another program may take it in between: a pairing that fails is
+  // tried again on a new port, at most three times.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const uint16_t gamePort = FreeLoopbackPort();
+    ASSERT_NE(gamePort, 0);
+    // The first program hosts; the second starts once the first one's match
+    // is listed, so that it joins it rather than creating its own.
+    const pid_t host = SpawnScreensSeat(true, directory.listenPort(), gamePort, folder + "/host.txt", folder + "/host");
+    guest = -1;
+    hostStatus = guestStatus = -1;
+    hostDone = guestDone = false;
+    const auto begun = std::chrono::steady_clock::now();
+    while (!(hostDone && guestDone) && std::chrono::steady_clock::now() - begun < std::chrono::seconds(60)) {
+      directory.Poll();
+      if (guest < 0 && directory.directory().matchCount() == 1)
+        guest = SpawnScreensSeat(false, directory.listenPort(), gamePort, folder + "/guest.txt", folder + "/guest");
+      if (!hostDone && waitpid(host, &hostStatus, WNOHANG) == host) hostDone = true;
+      if (guest >= 0 && !guestDone && waitpid(guest, &guestStatus, WNOHANG) == guest) guestDone = true;
+      if (guest < 0 && hostDone) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!hostDone) kill(host, SIGKILL), waitpid(host, &hostStatus, 0);
+    if (guest >= 0 && !guestDone) kill(guest, SIGKILL), waitpid(guest, &guestStatus, 0);
+    const bool paired = guest >= 0 && hostDone && guestDone && WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 0 &&
+                        WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 0;
+    if (paired) break;
+    // The directory forgets the failed host's match before the next try.
+    for (int i = 0; i < 200 && directory.directory().matchCount() != 0; ++i) {
+      directory.Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  auto read = [](const std::string& path) {
+    std::stringstream s;
+    s << std::ifstream(path).rdbuf();
+    return s.str();
+  };
+  ASSERT_GE(guest, 0) << "the host's match never showed in the directory: " << read(folder + "/host.txt");
+  ASSERT_TRUE(hostDone && guestDone) << "a program did not stop by itself";
+  EXPECT_TRUE(WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 0) << read(folder + "/host.txt");
+  EXPECT_TRUE(WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 0) << read(folder + "/guest.txt");
+  // Each program wrote its exit code and, on a failure, the script line.
+  EXPECT_EQ(read(folder + "/host.txt"), "0\n\n");
+  EXPECT_EQ(read(folder + "/guest.txt"), "0\n\n");
+  std::printf("two programs paired through the screens in %.2f s\n",
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
+}  // namespace
+}  // namespace game_app
