@@ -26,6 +26,7 @@ Ref<platform::Button> UiButton(std::string_view name, const Ref<GameObject>& par
                                platform::Vector2 size) {
   Ref<GameObject> go = UiObject(name, parent, position, size);
   auto image = go->AddComponent<platform::Image>();
+  image->set_color(platform::Color(0.93f, 0.78f, 0.35f, 1));
   auto button = go->AddComponent<platform::Button>();
   button->set_targetGraphic(image);
   platform::SpriteState states;
@@ -62,7 +63,10 @@ void AddMusicEmitters() {
 }
 
 Ref<GameObject> AddCanvas(std::string_view name) {
-  Ref<GameObject> canvas = UiObject(name, nullptr, {0, 0}, {1920, 1080});
+  const float w = static_cast<float>(platform::Screen::width()), h = static_cast<float>(platform::Screen::height());
+  Ref<GameObject> canvas = UiObject(name, nullptr, {0, 0}, {w, h});
+  canvas->transform()->set_position(platform::Vector3(w / 2, h / 2, 0));
+  canvas->AddComponent<platform::Canvas>()->set_renderMode(platform::RenderMode::ScreenSpaceOverlay);
   return canvas;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/manager/app_links.h"
 #include "game/menu/menu_config.h"
+#include "game/menu/menu_sound.h"
 #include "game/menu/title/sound_settings_panel.h"
 #include "game/menu/title/title_screen.h"
 #include "game/scenes/menu_screens_common.h"
@@ -49,6 +50,11 @@ void BuildTitleScene() {
   screen->narrowScaledObject = UiObject("Logo", screenObject, {0, 250}, {900, 300});
   screen->popupA = UiButton(kTitlePopupAName, screenObject, {-250, -300}, {400, 200})->gameObject();
   screen->popupB = UiButton(kTitlePopupBName, screenObject, {250, -300}, {400, 200})->gameObject();
+  // The play button leads to the mode menu.
+  screen->popupA->GetComponent<platform::Button>()->onClick().AddListener([] {
+    menu_sound::PlayOneShot(cfg::kClickSound);
+    platform::SceneManager::LoadScene(std::string(kMenuSceneName));
+  });
   for (auto* effect : {&screen->popEffectA, &screen->popEffectB}) {
     *effect = GameObject::New(effect == &screen->popEffectA ? "PopEffectA" : "PopEffectB");
     auto particles = (*effect)->AddComponent<platform::ParticleSystem>();

@@ -243,6 +243,7 @@ bool ScriptRunner::Advance() {
           Fail(c, "there is no match on the board to play");
           return false;
         }
+        if (c.y >= 0) driver.UseSearch(static_cast<int>(c.y));
         std::mt19937 random(static_cast<unsigned>(c.frames));
         std::string why;
         const int turns = driver.PlayToTheEnd(random, why, static_cast<int>(c.x));

@@ -163,11 +163,14 @@ Script ParseScript(const std::string& source) {
       c.kind = CommandKind::Scene;
       c.name = w[1];
     } else if (verb == "play") {
-      Arity(w, 0, 2, line, "play [SEED] [TURNS]");
+      Arity(w, 0, 3, line, "play [SEED] [TURNS] [LEVEL]");
       c.kind = CommandKind::Play;
       c.frames = w.size() >= 2 ? Frames(w[1], line) : 1;  // the seed
       c.x = w.size() >= 3 ? static_cast<float>(Frames(w[2], line)) : 200;  // most turns
       if (c.x < 1) Fail(line, "a match takes at least one turn");
+      // The search level of the people's steps; -1: random legal steps.
+      c.y = w.size() >= 4 ? static_cast<float>(Frames(w[3], line)) : -1;
+      if (c.y > static_cast<float>(kMaxPlayLevel)) Fail(line, "the search level is 0 to " + std::to_string(kMaxPlayLevel));
     } else if (verb == "pref") {
       Arity(w, 2, 2, line, "pref KEY \"VALUE\"");
       c.kind = CommandKind::Pref;

@@ -17,9 +17,11 @@
 //   until text NAME "TEXT" [FRAMES]    for the object's text to contain TEXT
 //   expect scene|object|gone|text ...  the same, checked at once
 //   scene NAME             loads a scene
-//   play [SEED] [TURNS]    plays the match on the board to its end as a
+//   play [SEED] [TURNS] [LEVEL]
+//                          plays the match on the board to its end as a
 //                          person: each person's turn taps a legal move and
-//                          build (chosen by SEED), the computer's is waited for
+//                          build (chosen by SEED, or the steps a search of
+//                          LEVEL finds), the computer's is waited for
 //   pref KEY "VALUE"       stores a setting (a developer's shortcut past the
 //                          set-up screens)
 //   capture [FILE]         a PNG of this frame (in the capture folder)
@@ -78,5 +80,7 @@ Script LoadScript(const std::string& path);
 // waiting without a bound.
 inline constexpr int kMaxWaitFrames = 1000000;
 inline constexpr int kDefaultUntilFrames = 600;
+// The highest search level a person's steps in `play` may use.
+inline constexpr int kMaxPlayLevel = 7;
 
 }  // namespace game_app
