@@ -220,6 +220,10 @@ bool MatchSceneDriver::BoardIsTheMatchs(std::string& why) {
     }
   }
   for (std::size_t p = 0; p < gm_->board.players.size(); ++p) {
+    if (s.Workers == nullptr || p + 1 >= s.Workers->size()) {
+      why = "the board has player " + std::to_string(p) + ", the match has not";
+      return false;
+    }
     const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
     for (std::size_t k = 0; k < views.size(); ++k) {
       if (views[k].X < 0) continue;

@@ -135,6 +135,11 @@ Script ParseScript(const std::string& source) {
       c.y2 = Number(w[4], line, "y2");
       c.frames = w.size() == 6 ? Frames(w[5], line) : 10;
       if (c.frames < 1) Fail(line, "a swipe takes at least one frame");
+    } else if (verb == "choose") {
+      Arity(w, 2, 2, line, "choose OBJECT OPTION");
+      c.kind = CommandKind::Choose;
+      c.name = w[1];
+      c.frames = Frames(w[2], line);  // the option, from 0
     } else if (verb == "key") {
       Arity(w, 1, 1, line, "key NAME");
       c.kind = CommandKind::Key;
@@ -194,7 +199,7 @@ Script ParseScript(const std::string& source) {
       c.kind = CommandKind::Quit;
     } else {
       Fail(line, "unknown command '" + verb +
-                     "' (the commands: tap, swipe, key, type, wait, seconds, until, expect, scene, play, pref, "
+                     "' (the commands: tap, swipe, choose, key, type, wait, seconds, until, expect, scene, play, pref, "
                      "capture, capture-every, echo, quit)");
     }
     script.commands.push_back(c);

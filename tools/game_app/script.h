@@ -7,8 +7,11 @@
 //   tap 640 360            a tap at a screen point (pixels, y up)
 //   tap PlayButton         a tap on the named active object (its centre)
 //   swipe 900 300 300 300 [FRAMES]
+//   choose OBJECT OPTION   a tap opens the named drop-down's list and its
+//                          option OPTION (from 0) is chosen
 //   key Escape             a key pressed and released (key names or codes)
-//   type "some text"       text typed into the focused field
+//   type "some text"       text typed into the focused field (which then
+//                          ends its edit)
 //   wait FRAMES            frames pass
 //   seconds S              game seconds pass
 //   until scene NAME [FRAMES]          waits (at most FRAMES, default 600)
@@ -37,6 +40,7 @@ enum class CommandKind {
   TapPoint,
   TapObject,
   Swipe,
+  Choose,
   Key,
   Type,
   Wait,
