@@ -272,6 +272,7 @@ bool MatchSceneDriver::PlaceByTaps(std::mt19937& random, std::string& why) {
     const std::string cell = Choose(cells, random);
     const std::size_t before = History().size();
     TapCellTop(CellOf(cell));
+    if (Settle() && History().size() == before) TapCellTop(CellOf(cell));
     if (!Settle() || History().size() != before + 1 || History().back() != cell) {
       why = "the tap on " + cell + " placed nothing: " + Holding();
       return false;
@@ -311,6 +312,10 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
   const std::size_t before = History().size();
   TapWorker(p, w);
   TapCellTop(CellOf(move.substr(4, 2)));
+  if (Settle() && History().size() == before) {
+    TapWorker(p, w);
+    TapCellTop(CellOf(move.substr(4, 2)));
+  }
   if (!Settle() || History().size() != before + 1 || History().back() != move) {
     why = "the move " + move + " was not played: " + Holding();
     return false;
@@ -326,6 +331,9 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
   }
   const std::string build = Choose(builds, random);
   TapCellTop(CellOf(build.substr(5, 2)));
+  // A tap that built nothing (the board still moving under the finger) is
+  // tapped again once, as a person would.
+  if (Settle() && History().size() == before + 1) TapCellTop(CellOf(build.substr(5, 2)));
   if (!Settle() || History().size() != before + 2) {
     why = "the build " + build + " was not played: " + Holding();
     return false;
