@@ -26,6 +26,14 @@ using game::scenes::kNodeMeadow;
 
 std::string S(std::string_view v) { return std::string(v); }
 
+// The search level of the person's steps: a shallower one under the address
+// sanitizer, still well above the stage's computer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kPersonLevel = "3";
+#else
+constexpr const char* kPersonLevel = "5";
+#endif
+
 int StoredNodeState(std::string_view node) { return app::ProtectedPrefs::GetInt(S(node) + S(cfg::kNodeKeySuffix)); }
 int StoredStageState(std::string_view node, int stage) {
   return app::ProtectedPrefs::GetInt(S(node) + S(cfg::kDetailSuffix) + S(cfg::kStageSeparator) +
@@ -78,7 +86,7 @@ TEST_F(ChallengeMapJourney, AStageWonOpensTheNextNodeAndItStaysOpenAfterARestart
                                "until scene Match 900\n"
                                "until object Board 60\n"
                                // The person plays the steps a deep search finds.
-                               "play 1 200 5\n"
+                               "play 1 200 " + std::string(kPersonLevel) + "\n"
                                "capture won.png\n"
                                "wait 60\n"
                                // The way back from the match to the map.
