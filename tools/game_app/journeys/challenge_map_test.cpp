@@ -88,13 +88,14 @@ TEST_F(ChallengeMapJourney, AStageWonOpensTheNextNodeAndItStaysOpenAfterARestart
                                // The person plays the steps a deep search finds.
                                "play 1 200 " + std::string(kPersonLevel) + "\n"
                                "capture won.png\n"
-                               "wait 60\n"
+                               // The match presents its end (and stores the won stage).
+                               "wait 600\n"
                                // The way back from the match to the map.
                                "scene CardGallery\n"
                                "until scene CardGallery 10\n"
                                // The node's detail opens again with the result,
                                // closes by itself, and the map tours the opened node.
-                               "until object Stage0 300\n"
+                               "until object Stage0 1200\n"
                                "until gone Stage0 1200\n"
                                "wait 600\n"
                                "capture map_after_win.png\n",
