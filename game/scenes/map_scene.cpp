@@ -236,6 +236,10 @@ void RegisterMapScene() {
   for (std::size_t k = 0; k < 5; ++k) RegisterMaterial(cfg::kKindMaterials[k], kinds[k]);
   RegisterMaterial(cfg::kAchievedMaterial, {1.0f, 0.85f, 0.3f, 1});
   platform::SceneManager::RegisterScene(S(kMapSceneName), [] { BuildMapScene(); });
+  // The card-detail scene is the map with its node details: the menu's
+  // gallery choice, the card popup's action and a return to the cards load
+  // it by that name.
+  platform::SceneManager::RegisterScene(S(kCardDetailSceneName), [] { BuildMapScene(); });
 }
 
 void BuildMapScene() {

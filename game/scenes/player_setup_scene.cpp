@@ -61,7 +61,9 @@ Ref<platform::Toggle> MakeToggle(const Ref<GameObject>& canvas, std::string_view
   Ref<GameObject> mark = Element(object, firstChild, {0.0f, 0.0f}, {size.y, size.y});
   Ref<platform::Image> image = mark->AddComponent<platform::Image>();
   image->set_color({0.25f, 0.25f, 0.3f, 1.0f});
-  Caption(object, text, size);
+  // The caption takes taps, so that a tap anywhere on the toggle reaches it
+  // (its mark is hidden in some states).
+  Caption(object, text, size)->set_raycastTarget(true);
   Ref<platform::Toggle> toggle = object->AddComponent<platform::Toggle>();
   toggle->SetIsOnWithoutNotify(true);
   return toggle;

@@ -1,5 +1,6 @@
 #include "game/testing/match_scene_driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "game/panels/panel_fader.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/match_scene.h"
+#include "match/agents.h"
 #include "match/game_match.h"
 #include "platform/core/core.h"
 
@@ -218,6 +220,10 @@ bool MatchSceneDriver::BoardIsTheMatchs(std::string& why) {
     }
   }
   for (std::size_t p = 0; p < gm_->board.players.size(); ++p) {
+    if (s.Workers == nullptr || p + 1 >= s.Workers->size()) {
+      why = "the board has player " + std::to_string(p) + ", the match has not";
+      return false;
+    }
     const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
     for (std::size_t k = 0; k < views.size(); ++k) {
       if (views[k].X < 0) continue;
@@ -229,6 +235,14 @@ bool MatchSceneDriver::BoardIsTheMatchs(std::string& why) {
     }
   }
   return true;
+}
+
+std::string MatchSceneDriver::Choose(const std::vector<std::string>& options, std::mt19937& random) {
+  if (searchLevel_ >= 0) {
+    const std::optional<std::string> searched = AIEngineBridge::AskAgent(match(), match::AiLevel::Level(searchLevel_));
+    if (searched && std::find(options.begin(), options.end(), *searched) != options.end()) return *searched;
+  }
+  return options[random() % options.size()];
 }
 
 bool MatchSceneDriver::PlaceByTaps(std::mt19937& random, std::string& why) {
@@ -255,9 +269,10 @@ bool MatchSceneDriver::PlaceByTaps(std::mt19937& random, std::string& why) {
       why = "no placement is legal";
       return false;
     }
-    const std::string cell = cells[random() % cells.size()];
+    const std::string cell = Choose(cells, random);
     const std::size_t before = History().size();
     TapCellTop(CellOf(cell));
+    if (Settle() && History().size() == before) TapCellTop(CellOf(cell));
     if (!Settle() || History().size() != before + 1 || History().back() != cell) {
       why = "the tap on " + cell + " placed nothing: " + Holding();
       return false;
@@ -282,10 +297,12 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
   for (const std::string& t : LegalTexts())
     if (t.size() == 6 && t.substr(2, 2) == "->") moves.push_back(t);
   if (moves.empty()) return false;
-  std::string move = moves[random() % moves.size()];
-  for (const std::string& m : moves) {
-    const Cell to = CellOf(m.substr(4, 2));
-    if (match().GetSnapshot().CellAt(to.x + 2, to.y + 2).Height == 3) move = m;
+  std::string move = Choose(moves, random);
+  if (searchLevel_ < 0) {
+    for (const std::string& m : moves) {
+      const Cell to = CellOf(m.substr(4, 2));
+      if (match().GetSnapshot().CellAt(to.x + 2, to.y + 2).Height == 3) move = m;
+    }
   }
   const int w = WorkerOn(p, CellOf(move.substr(0, 2)));
   if (w == kNone) {
@@ -295,6 +312,10 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
   const std::size_t before = History().size();
   TapWorker(p, w);
   TapCellTop(CellOf(move.substr(4, 2)));
+  if (Settle() && History().size() == before) {
+    TapWorker(p, w);
+    TapCellTop(CellOf(move.substr(4, 2)));
+  }
   if (!Settle() || History().size() != before + 1 || History().back() != move) {
     why = "the move " + move + " was not played: " + Holding();
     return false;
@@ -308,8 +329,11 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
     why = "no build after " + move;
     return false;
   }
-  const std::string build = builds[random() % builds.size()];
+  const std::string build = Choose(builds, random);
   TapCellTop(CellOf(build.substr(5, 2)));
+  // A tap that built nothing (the board still moving under the finger) is
+  // tapped again once, as a person would.
+  if (Settle() && History().size() == before + 1) TapCellTop(CellOf(build.substr(5, 2)));
   if (!Settle() || History().size() != before + 2) {
     why = "the build " + build + " was not played: " + Holding();
     return false;

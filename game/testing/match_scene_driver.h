@@ -63,6 +63,9 @@ class MatchSceneDriver {
   // Waits for the computer's turn to be played (bounded); false when it
   // does not end.
   bool ComputerTurn(std::string& why, int maxFrames = 20000);
+  // From now on the people's steps are those a search of the given level
+  // (match::AiLevel; -1: random legal steps) finds, tapped as before.
+  void UseSearch(int level) { searchLevel_ = level; }
   // Plays the match to its end: taps for people, waits for the computer.
   // Returns the number of turns, or -1 with why set when it stalls.
   int PlayToTheEnd(std::mt19937& random, std::string& why, int maxTurns = 200);
@@ -70,7 +73,12 @@ class MatchSceneDriver {
   bool BoardIsTheMatchs(std::string& why);
 
  private:
+  // One of `options` (legal texts of the same kind): the searched step when
+  // a search is in use and it is among them, else one drawn at random.
+  std::string Choose(const std::vector<std::string>& options, std::mt19937& random);
+
   platform::Ref<GameManager> gm_;
+  int searchLevel_ = -1;
 };
 
 }  // namespace game::testing

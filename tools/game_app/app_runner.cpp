@@ -187,6 +187,33 @@ bool ScriptRunner::Advance() {
         }
         done = waited_ >= kTapFrames;
         break;
+      case CommandKind::Choose: {
+        // The tap opens the list on the first frame; the option is chosen on
+        // the next, as a second tap on the list would.
+        const auto object = platform::GameObject::Find(c.name);
+        const auto dropdown = object != nullptr ? object->GetComponent<platform::Dropdown>() : nullptr;
+        if (dropdown == nullptr) {
+          Fail(c, "there is no active drop-down named '" + c.name + "' to choose from");
+          return false;
+        }
+        if (first) {
+          platform::Vector2 point;
+          if (!ScreenPointOf(object, point)) {
+            Fail(c, "the drop-down '" + c.name + "' is not on the screen");
+            return false;
+          }
+          platform::Input::InjectClick(point);
+        } else if (waited_ == 1) {
+          if (c.frames >= static_cast<int>(dropdown->options().size())) {
+            Fail(c, "the drop-down '" + c.name + "' has " + std::to_string(dropdown->options().size()) +
+                        " options, not one numbered " + std::to_string(c.frames));
+            return false;
+          }
+          dropdown->set_value(c.frames);
+        }
+        done = waited_ >= kTapFrames;
+        break;
+      }
       case CommandKind::Swipe: {
         // Pressed on the first frame, moved along the line, released at the end.
         const float t = static_cast<float>(waited_) / static_cast<float>(c.frames);
@@ -207,7 +234,16 @@ bool ScriptRunner::Advance() {
         break;
       }
       case CommandKind::Type:
-        if (first) platform::Input::InjectText(c.text);
+        if (first) {
+          platform::Input::InjectText(c.text);
+          // The focused field takes the text and ends its edit, as when the
+          // on-screen keyboard closes.
+          for (const auto& field : platform::Object::FindObjectsOfType<platform::InputField>()) {
+            if (!field->isFocused()) continue;
+            field->SimulateTyping(c.text);
+            field->DeactivateInputField();
+          }
+        }
         done = waited_ >= 1;
         break;
       case CommandKind::Wait:
@@ -257,6 +293,7 @@ bool ScriptRunner::Advance() {
           Fail(c, "there is no match on the board to play");
           return false;
         }
+        if (c.y >= 0) driver.UseSearch(static_cast<int>(c.y));
         std::mt19937 random(static_cast<unsigned>(c.frames));
         std::string why;
         const int turns = driver.PlayToTheEnd(random, why, static_cast<int>(c.x));

@@ -140,6 +140,11 @@ Script ParseScript(const std::string& source) {
       c.y2 = Number(w[4], line, "y2");
       c.frames = w.size() == 6 ? Frames(w[5], line) : 10;
       if (c.frames < 1) Fail(line, "a swipe takes at least one frame");
+    } else if (verb == "choose") {
+      Arity(w, 2, 2, line, "choose OBJECT OPTION");
+      c.kind = CommandKind::Choose;
+      c.name = w[1];
+      c.frames = Frames(w[2], line);  // the option, from 0
     } else if (verb == "key") {
       Arity(w, 1, 1, line, "key NAME");
       c.kind = CommandKind::Key;
@@ -168,11 +173,14 @@ Script ParseScript(const std::string& source) {
       c.kind = CommandKind::Scene;
       c.name = w[1];
     } else if (verb == "play") {
-      Arity(w, 0, 2, line, "play [SEED] [TURNS]");
+      Arity(w, 0, 3, line, "play [SEED] [TURNS] [LEVEL]");
       c.kind = CommandKind::Play;
       c.frames = w.size() >= 2 ? Frames(w[1], line) : 1;  // the seed
       c.x = w.size() >= 3 ? static_cast<float>(Frames(w[2], line)) : 200;  // most turns
       if (c.x < 1) Fail(line, "a match takes at least one turn");
+      // The search level of the people's steps; -1: random legal steps.
+      c.y = w.size() >= 4 ? static_cast<float>(Frames(w[3], line)) : -1;
+      if (c.y > static_cast<float>(kMaxPlayLevel)) Fail(line, "the search level is 0 to " + std::to_string(kMaxPlayLevel));
     } else if (verb == "pref") {
       Arity(w, 2, 2, line, "pref KEY \"VALUE\"");
       c.kind = CommandKind::Pref;
@@ -196,7 +204,7 @@ Script ParseScript(const std::string& source) {
       c.kind = CommandKind::Quit;
     } else {
       Fail(line, "unknown command '" + verb +
-                     "' (the commands: tap, swipe, key, type, wait, seconds, until, expect, scene, play, pref, "
+                     "' (the commands: tap, swipe, choose, key, type, wait, seconds, until, expect, scene, play, pref, "
                      "capture, capture-every, echo, quit)");
     }
     script.commands.push_back(c);

@@ -7,8 +7,11 @@
 //   tap 640 360            a tap at a screen point (pixels, y up)
 //   tap PlayButton         a tap on the named active object (its centre)
 //   swipe 900 300 300 300 [FRAMES]
+//   choose OBJECT OPTION   a tap opens the named drop-down's list and its
+//                          option OPTION (from 0) is chosen
 //   key Escape             a key pressed and released (key names or codes)
-//   type "some text"       text typed into the focused field
+//   type "some text"       text typed into the focused field (which then
+//                          ends its edit)
 //   wait FRAMES            frames pass
 //   seconds S              game seconds pass
 //   until scene NAME [FRAMES]          waits (at most FRAMES, default 600)
@@ -18,9 +21,11 @@
 //   until setting KEY "VALUE" [FRAMES] for a stored setting to hold VALUE
 //   expect scene|object|gone|text|setting ...  the same, checked at once
 //   scene NAME             loads a scene
-//   play [SEED] [TURNS]    plays the match on the board to its end as a
+//   play [SEED] [TURNS] [LEVEL]
+//                          plays the match on the board to its end as a
 //                          person: each person's turn taps a legal move and
-//                          build (chosen by SEED), the computer's is waited for
+//                          build (chosen by SEED, or the steps a search of
+//                          LEVEL finds), the computer's is waited for
 //   pref KEY "VALUE"       stores a setting (a developer's shortcut past the
 //                          set-up screens)
 //   capture [FILE]         a PNG of this frame (in the capture folder)
@@ -36,6 +41,7 @@ enum class CommandKind {
   TapPoint,
   TapObject,
   Swipe,
+  Choose,
   Key,
   Type,
   Wait,
@@ -79,5 +85,7 @@ Script LoadScript(const std::string& path);
 // waiting without a bound.
 inline constexpr int kMaxWaitFrames = 1000000;
 inline constexpr int kDefaultUntilFrames = 600;
+// The highest search level a person's steps in `play` may use.
+inline constexpr int kMaxPlayLevel = 7;
 
 }  // namespace game_app

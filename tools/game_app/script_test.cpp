@@ -69,6 +69,17 @@ TEST(GameScript, ASettingConditionNamesTheKeyAndTheValue) {
   EXPECT_EQ(s.commands[1].text, "");
 }
 
+TEST(GameScript, PlayTakesASeedTurnsAndASearchLevel) {
+  const Script s = ParseScript("play\nplay 4 50\nplay 4 50 5\n");
+  ASSERT_EQ(s.commands.size(), 3u);
+  EXPECT_EQ(s.commands[0].frames, 1);
+  EXPECT_FLOAT_EQ(s.commands[0].y, -1);  // random legal steps
+  EXPECT_EQ(s.commands[1].frames, 4);
+  EXPECT_FLOAT_EQ(s.commands[1].x, 50);
+  EXPECT_FLOAT_EQ(s.commands[1].y, -1);
+  EXPECT_FLOAT_EQ(s.commands[2].y, 5);
+}
+
 TEST(GameScript, BadLinesAreNamedInTheError) {
   struct Case {
     const char* script;
@@ -90,6 +101,8 @@ TEST(GameScript, BadLinesAreNamedInTheError) {
       {"swipe 1 2 3 4 0", "at least one frame"},
       {"seconds nan", "must be a number"},
       {"quit now", "'quit' is written: quit"},
+      {"play 1 10 8", "the search level is 0 to 7"},
+      {"play 1 10 5 2", "'play' is written: play [SEED] [TURNS] [LEVEL]"},
   };
   for (const Case& c : cases) {
     try {

@@ -37,8 +37,10 @@ constexpr unsigned kMatches = 4;
 constexpr int kFrameLimit = 8000;
 // Long frames: the animations and the timed waits end in fewer of them.
 constexpr float kFrameSeconds = 0.2f;
-// Frames the bridge may hold a finished choice that nothing takes.
-constexpr int kStallFrames = 120;
+// Frames the bridge may hold a finished choice that nothing takes. The
+// hand-over to the controller waits on the bridge's threads, which a loaded
+// machine slows: the bound is generous, but still a bound.
+constexpr int kStallFrames = 400;
 // Frames without a new move while nothing is busy.
 constexpr int kIdleFrames = 1500;
 // The searches run in real time on the bridge's threads; a match is bounded

@@ -12,6 +12,7 @@
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/routines/start_config.h"
 #include "game/controller/shared_texts.h"
+#include "game/menu/menu_config.h"
 #include "game/online/online_config.h"
 
 namespace game::player_setup_config {
@@ -23,6 +24,10 @@ inline constexpr std::string_view kOnlineModeKey = config::matchmaker::kOnlineMa
 inline constexpr std::string_view kCardDealModeKey = "mode.cardDeal";
 inline constexpr std::string_view kModeOnText = config::matchmaker::kYes;
 inline constexpr std::string_view kModeOffText = config::matchmaker::kNo;
+// The menu's two switches hold the menu's on and off texts (the menu
+// controller writes them before this scene loads).
+inline constexpr std::string_view kMenuModeOnText = menu_config::kOnText;
+inline constexpr std::string_view kMenuModeOffText = menu_config::kOffText;
 
 // --- what the match start-up reads (its keys) ---
 // The play mode of a match on this device.
