@@ -34,7 +34,9 @@ constexpr unsigned kMatches = 2;
 #else
 constexpr unsigned kMatches = 4;
 #endif
-constexpr int kFrameLimit = 8000;
+// Frames pass while a search thinks in real time, so a loaded machine uses
+// more of them: the limit is generous; the real-time limit bounds the rest.
+constexpr int kFrameLimit = 20000;
 // Long frames: the animations and the timed waits end in fewer of them.
 constexpr float kFrameSeconds = 0.2f;
 // Frames the bridge may hold a finished choice that nothing takes. The
