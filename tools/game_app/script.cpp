@@ -116,14 +116,15 @@ Script ParseScript(const std::string& source) {
     Command c;
     c.line = line;
     const std::string& verb = w[0];
-    if (verb == "tap") {
-      Arity(w, 1, 2, line, "tap X Y, or tap OBJECT");
+    if (verb == "tap" || verb == "touch") {
+      const bool finger = verb == "touch";
+      Arity(w, 1, 2, line, finger ? "touch X Y, or touch OBJECT" : "tap X Y, or tap OBJECT");
       if (w.size() == 3) {
-        c.kind = CommandKind::TapPoint;
+        c.kind = finger ? CommandKind::TouchPoint : CommandKind::TapPoint;
         c.x = Number(w[1], line, "x");
         c.y = Number(w[2], line, "y");
       } else {
-        c.kind = CommandKind::TapObject;
+        c.kind = finger ? CommandKind::TouchObject : CommandKind::TapObject;
         c.name = w[1];
       }
     } else if (verb == "swipe") {

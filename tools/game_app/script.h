@@ -6,6 +6,9 @@
 //
 //   tap 640 360            a tap at a screen point (pixels, y up)
 //   tap PlayButton         a tap on the named active object (its centre)
+//   touch 640 360          a finger's tap at a screen point (touched, lifted
+//   touch SetupItem3       the next frame), or on the named active object;
+//                          for what reads touches rather than the mouse
 //   swipe 900 300 300 300 [FRAMES]
 //   key Escape             a key pressed and released (key names or codes)
 //   type "some text"       text typed into the focused field
@@ -34,6 +37,8 @@ namespace game_app {
 enum class CommandKind {
   TapPoint,
   TapObject,
+  TouchPoint,
+  TouchObject,
   Swipe,
   Key,
   Type,
