@@ -69,7 +69,14 @@ class MatchSceneDriver {
   // Whether the presented board (heights, worker cells) is the match's.
   bool BoardIsTheMatchs(std::string& why);
 
+  // A careful person: each turn avoids a move and build after which the
+  // opponent wins at once, and climbs where it can (still drawn by the seed
+  // among equals). Off: any legal move and build, a winning move first.
+  bool careful = false;
+
  private:
+  // The careful choice of a move and its build among the legal texts.
+  void ChooseCarefully(std::mt19937& random, std::string& move, std::string& build);
   platform::Ref<GameManager> gm_;
 };
 

@@ -13,7 +13,6 @@
 #include "game/scenes/game_scenes.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/match_scene_driver.h"
-#include "match/game_match.h"
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
@@ -88,8 +87,6 @@ ScriptRunner::ScriptRunner(Script script, std::string captureFolder, std::ostrea
     : script_(std::move(script)), captureFolder_(std::move(captureFolder)), out_(out) {}
 
 void ScriptRunner::Fail(const Command& c, const std::string& why) {
-  if (std::getenv("J1DEBUG")) if (auto o = platform::GameObject::Find(match::GameMatch::kControllerObjectName)) if (auto gm = o->GetComponent<game::GameManager>()) out_ << "GM match=" << (gm->links.match != nullptr) << " workers=" << gm->seats.totalWorkers << " placement=" << gm->turn.placementActive << " players=" << gm->board.players.size() << "\n";
-  if (std::getenv("J1DEBUG")) for (auto& t : platform::Object::FindObjectsOfType<platform::Transform>(true)) out_ << "OBJ " << t->gameObject()->name() << " " << t->gameObject()->activeInHierarchy() << "\n";
   failed_ = true;
   error_ = "script line " + std::to_string(c.line) + ": " + why;
   out_ << error_ << "\n";
@@ -266,6 +263,7 @@ bool ScriptRunner::Advance() {
           Fail(c, "there is no match on the board to play");
           return false;
         }
+        driver.careful = c.text == "careful";
         std::mt19937 random(static_cast<unsigned>(c.frames));
         std::string why;
         const int turns = driver.PlayToTheEnd(random, why, static_cast<int>(c.x));

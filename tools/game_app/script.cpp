@@ -164,10 +164,15 @@ Script ParseScript(const std::string& source) {
       c.kind = CommandKind::Scene;
       c.name = w[1];
     } else if (verb == "play") {
-      Arity(w, 0, 2, line, "play [SEED] [TURNS]");
+      std::vector<std::string> args = w;
+      if (args.size() >= 2 && args.back() == "careful") {
+        c.text = "careful";
+        args.pop_back();
+      }
+      Arity(args, 0, 2, line, "play [SEED] [TURNS] [careful]");
       c.kind = CommandKind::Play;
-      c.frames = w.size() >= 2 ? Frames(w[1], line) : 1;  // the seed
-      c.x = w.size() >= 3 ? static_cast<float>(Frames(w[2], line)) : 200;  // most turns
+      c.frames = args.size() >= 2 ? Frames(args[1], line) : 1;  // the seed
+      c.x = args.size() >= 3 ? static_cast<float>(Frames(args[2], line)) : 200;  // most turns
       if (c.x < 1) Fail(line, "a match takes at least one turn");
     } else if (verb == "pref") {
       Arity(w, 2, 2, line, "pref KEY \"VALUE\"");

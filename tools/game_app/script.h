@@ -20,9 +20,12 @@
 //   until text NAME "TEXT" [FRAMES]    for the object's text to contain TEXT
 //   expect scene|object|gone|text ...  the same, checked at once
 //   scene NAME             loads a scene
-//   play [SEED] [TURNS]    plays the match on the board to its end as a
+//   play [SEED] [TURNS] [careful]
+//                          plays the match on the board to its end as a
 //                          person: each person's turn taps a legal move and
-//                          build (chosen by SEED), the computer's is waited for
+//                          build (chosen by SEED), the computer's is waited
+//                          for; a careful person never leaves the opponent a
+//                          winning move it can see and climbs where it can
 //   pref KEY "VALUE"       stores a setting (a developer's shortcut past the
 //                          set-up screens)
 //   capture [FILE]         a PNG of this frame (in the capture folder)
