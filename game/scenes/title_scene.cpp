@@ -77,10 +77,15 @@ void BuildTitleScene() {
   splashObject->AddComponent<platform::CanvasGroup>();
   Ref<GameObject> splashBack = UiObject("SplashBack", splashObject, {}, {1920, 1080});
   splashBack->AddComponent<platform::CanvasGroup>();
-  splashBack->AddComponent<platform::Image>()->set_color(platform::Color(0.02f, 0.02f, 0.04f, 1));
+  // The splash is only seen: a tap goes through it to the buttons.
+  auto splashBackImage = splashBack->AddComponent<platform::Image>();
+  splashBackImage->set_color(platform::Color(0.02f, 0.02f, 0.04f, 1));
+  splashBackImage->set_raycastTarget(false);
   Ref<GameObject> splashLogo = UiObject("SplashLogo", splashObject, {}, {800, 400});
   splashLogo->AddComponent<platform::CanvasGroup>();
-  splashLogo->AddComponent<platform::Image>()->set_color(platform::Color(0.9f, 0.9f, 0.95f, 1));
+  auto splashLogoImage = splashLogo->AddComponent<platform::Image>();
+  splashLogoImage->set_color(platform::Color(0.9f, 0.9f, 0.95f, 1));
+  splashLogoImage->set_raycastTarget(false);
   screen->splash = splashObject;
 
   screen->settingsScreen = UiObject(kSettingsScreenName, canvas)->AddComponent<SettingsScreen>();
