@@ -9,6 +9,7 @@
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/shared_texts.h"
+#include "game/menu/match_setup/match_setup_config.h"
 #include "game/online/online_config.h"
 #include "game/panels/panel_fader.h"
 #include "game/scenes/scene_names.h"
@@ -83,8 +84,13 @@ inline constexpr std::string_view kInputBlockerName = "InputBlocker";
 inline constexpr std::string_view kMenuPanelContainerName = "MenuPanels";
 inline constexpr std::string_view kKeepFlagKey = config::matchmaker::kMenuReturnKey;
 inline constexpr std::string_view kReturnToOnlineKey = config::kReopenOnlineMenuKey;
-inline constexpr std::string_view kGuidedSwitchKey = "setup.guided";
+// The guided switch the set-up screen reads.
+inline constexpr std::string_view kGuidedSwitchKey = match_setup_config::kGuidedKey;
 inline constexpr std::string_view kOnlineModeKey = "mode.online";
+// The play mode the set-up screen and the match read: a local match is played
+// offline.
+inline constexpr std::string_view kPlayModeKey = match_setup_config::kOnlineModeKey;
+inline constexpr std::string_view kOfflinePlayMode = match_setup_config::kOnlineModeOff;
 inline constexpr std::string_view kLocalMatchModeKey = "mode.localMatch";
 inline constexpr std::string_view kCardDealModeKey = "mode.cardDeal";
 inline constexpr std::string_view kAnalysisFlagKey = "mode.analysis";

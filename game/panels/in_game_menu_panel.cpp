@@ -13,6 +13,7 @@
 #include "game/records/save_data_sync.h"
 #include "game/scenes/scene_names.h"
 #include "platform/core/debug.h"
+#include "platform/net/network_manager.h"
 #include "platform/core/scene.h"
 #include "platform/services/social.h"
 #include "platform/tween/lean_tween.h"
@@ -176,6 +177,14 @@ void RunLeaveFlow(bool confirmOverlayMusic) {
     app::ProtectedPrefsCopy::SetString(S(config::kOnlineMatchStateKey),
                                        S(online ? config::kMatchStateEndWhenAlone : config::kMatchStateEndNow));
   GameManager::logWriter().Flush();
+  // A match of this device alone, with no network manager running to take
+  // the request: the leave goes where it asked at once, so the player is not
+  // left on the finished board.
+  if (!sentLeave && !online && platform::NetworkManager::singleton() == nullptr) {
+    app::ProtectedPrefsCopy::SetString(S(config::kOnlineMatchStateKey), S(config::kMatchStateEnded));
+    setReturn("");
+    platform::SceneManager::LoadScene(S(mapMode ? scenes::kMapSceneName : scenes::kMenuSceneName));
+  }
 }
 
 // ---- InGameMenuPanel ----

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/net/network_manager.h"
+
 #include "app/manager/app_manager_config.h"
 #include "app/protected_prefs.h"
 #include "game/controller/end_of_match_config.h"
@@ -56,6 +58,9 @@ TEST_F(EndPanelsTest, TheLeaveFlowChoosesTheWayBackByMatchKind) {
       // Online without a relay: the match state carries the leave.
       {true, false, "", S(config::kMatchStateEndWhenAlone)},
   };
+  // The network manager that takes the request runs.
+  GameObject::New("NetworkManager")->AddComponent<platform::NetworkManager>();
+  ASSERT_NE(platform::NetworkManager::singleton(), nullptr);
   for (const auto& c : cases) {
     gm->seats.isOnline = c.online;
     gm->seats.reportEligible = c.mapMode;
@@ -63,6 +68,28 @@ TEST_F(EndPanelsTest, TheLeaveFlowChoosesTheWayBackByMatchKind) {
     RunLeaveFlow(false);
     EXPECT_EQ(Online(config::kReturnDestinationKey), c.destination) << c.online << c.mapMode;
     EXPECT_EQ(Online(config::kOnlineMatchStateKey), c.state) << c.online << c.mapMode;
+  }
+}
+
+TEST_F(EndPanelsTest, WithNoNetworkManagerAMatchOfThisDeviceLeavesAtOnce) {
+  for (std::string_view scene : {scenes::kMenuSceneName, scenes::kMapSceneName})
+    platform::SceneManager::RegisterScene(S(scene), [] {});
+  ASSERT_EQ(platform::NetworkManager::singleton(), nullptr);
+  for (bool mapMode : {false, true}) {
+    // The scene load of the first case took the controller away.
+    if (gm == nullptr) {
+      gm = GameObject::New(S(match::GameMatch::kControllerObjectName))->AddComponent<GameManager>();
+      gm->board.players.resize(2);
+    }
+    gm->seats.isOnline = false;
+    gm->seats.reportEligible = mapMode;
+    app::ProtectedPrefsCopy::SetString(S(config::kOnlineMatchStateKey), "");
+    RunLeaveFlow(false);
+    platform::Engine::RunFrames(2);
+    EXPECT_EQ(platform::SceneManager::GetActiveScene().name, S(mapMode ? scenes::kMapSceneName : scenes::kMenuSceneName));
+    // Nothing is left for a later network manager to act on.
+    EXPECT_EQ(Online(config::kReturnDestinationKey), "");
+    EXPECT_EQ(Online(config::kOnlineMatchStateKey), S(config::kMatchStateEnded));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/manager/app_manager_config.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/object.h"
 #include "platform/render/render.h"
@@ -23,10 +24,12 @@ inline constexpr std::string_view kFirstTextPrefix = "1: ";
 inline constexpr std::string_view kSecondTextPrefix = "2: ";
 inline constexpr std::string_view kGlowProperty = "_GlowColor";
 // The stored game mode and the three modes whose scene shows the pair at start.
-inline constexpr std::string_view kGameModeKey = "menu.gameMode";
-inline constexpr std::string_view kPlayMode = "play";
+// One setting with the application's key: the menu writes it, the set-up
+// screen and the match scene read it.
+inline constexpr std::string_view kGameModeKey = app::AppManagerConfig::GameModeKey;
+inline constexpr std::string_view kPlayMode = app::AppManagerConfig::SetupModeValues[0];
 inline constexpr std::string_view kStageMode = "stage";
-inline constexpr std::string_view kOnlineMode = "online";
+inline constexpr std::string_view kOnlineMode = app::AppManagerConfig::OnlineModeValue;
 // The loading cover: set to its shown value by the screens that start a match.
 inline constexpr std::string_view kLoadingCoverKey = "menu.loadingCover";
 inline constexpr std::string_view kLoadingCoverShown = "shown";

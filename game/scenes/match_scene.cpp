@@ -7,6 +7,7 @@
 
 #include "match/game_match.h"
 #include "platform/core/camera.h"
+#include "platform/core/device.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 #include "game/controller/controller_config.h"
@@ -117,7 +118,15 @@ void BuildMatchScene() {
   noDescent->transform()->SetParent(board->transform(), false);
 
   // The interface.
-  auto canvas = GameObject::New(S(config::kInterfaceRootName));
+  // A screen overlay of the screen's size, centred, so that its buttons sit
+  // where a person taps and captures draw them.
+  auto canvas = GameObject::NewUI(S(config::kInterfaceRootName));
+  {
+    const float w = static_cast<float>(platform::Screen::width()), h = static_cast<float>(platform::Screen::height());
+    canvas->GetComponent<platform::RectTransform>()->set_sizeDelta({w, h});
+    canvas->transform()->set_position(platform::Vector3(w / 2, h / 2, 0));
+    canvas->AddComponent<platform::Canvas>()->set_renderMode(platform::RenderMode::ScreenSpaceOverlay);
+  }
   auto valueLabel = Child(canvas, config::kValueLabelName)->AddComponent<platform::Text>();
   auto valueSlider = Child(canvas, config::kValueSliderName)->AddComponent<platform::Slider>();
   (void)valueLabel;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -194,8 +195,23 @@ void MatchSceneDriver::TapCellTop(Cell c) {
 void MatchSceneDriver::TapWorker(int player, int worker) {
   const platform::Ref<Worker>& w =
       gm_->board.players.at(static_cast<std::size_t>(player)).workers.at(static_cast<std::size_t>(worker));
-  const platform::Vector3 s =
-      platform::Camera::main()->WorldToScreenPoint(w->transform()->position() + platform::Vector3{0.0f, 1.2f, 0.0f});
+  const platform::Ref<platform::Camera> camera = platform::Camera::main();
+  // Where a person sees the piece: its head first, lower parts where a
+  // building in front hides the head.
+  constexpr float kPoints[][3] = {{0, 1.2f, 0},     {0, 0.8f, 0},     {0, 0.4f, 0},     {0.2f, 0.8f, 0},
+                                  {-0.2f, 0.8f, 0}, {0, 0.8f, 0.2f},  {0, 0.8f, -0.2f}, {0, 1.5f, 0}};
+  const platform::Vector3 base = w->transform()->position();
+  for (const auto& p : kPoints) {
+    const platform::Vector3 s = camera->WorldToScreenPoint(base + platform::Vector3{p[0], p[1], p[2]});
+    platform::RaycastHit hit;
+    if (!platform::Physics::Raycast(camera->ScreenPointToRay(s), hit) || hit.gameObject() == nullptr) continue;
+    const platform::Ref<Worker> seen = hit.gameObject()->GetComponentInParent<Worker>();
+    if (seen == w) {
+      TapScreen({s.x, s.y});
+      return;
+    }
+  }
+  const platform::Vector3 s = camera->WorldToScreenPoint(base + platform::Vector3{0.0f, 1.2f, 0.0f});
   TapScreen({s.x, s.y});
 }
 
@@ -304,6 +320,8 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
       if (match().GetSnapshot().CellAt(to.x + 2, to.y + 2).Height == 3) move = m;
     }
   }
+  std::string plannedBuild;
+  if (careful) ChooseCarefully(random, move, plannedBuild);
   const int w = WorkerOn(p, CellOf(move.substr(0, 2)));
   if (w == kNone) {
     why = "no worker of the player stands on " + move.substr(0, 2);
@@ -329,7 +347,8 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
     why = "no build after " + move;
     return false;
   }
-  const std::string build = Choose(builds, random);
+  std::string build = Choose(builds, random);
+  if (std::find(builds.begin(), builds.end(), plannedBuild) != builds.end()) build = plannedBuild;
   TapCellTop(CellOf(build.substr(5, 2)));
   // A tap that built nothing (the board still moving under the finger) is
   // tapped again once, as a person would.
@@ -340,6 +359,100 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
   }
   if (!BoardIsTheMatchs(why)) return false;
   return !gm_->seats.isGameOver;
+}
+
+namespace {
+
+bool IsMoveText(const std::string& t) { return t.size() == 6 && t.substr(2, 2) == "->"; }
+bool IsBuildText(const std::string& t) { return t.size() == 7 && (t.rfind("blok:", 0) == 0 || t.rfind("dome:", 0) == 0); }
+
+std::vector<std::string> Texts(const rules::GameState& s) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < s.LegalMoveCount(); ++i) texts.push_back(s.MoveText(i));
+  return texts;
+}
+
+// Whether the player to move in `s` wins with one move of its own.
+bool WinsAtOnce(const rules::GameState& s) {
+  const int mover = s.GetCurrentPlayer();
+  for (int i = 0; i < s.LegalMoveCount(); ++i) {
+    if (!IsMoveText(s.MoveText(i))) continue;
+    rules::GameState next(s);
+    next.PlayMoveAt(i);
+    if (next.IsGameOver() && next.ResultFor(mover) == 1) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void MatchSceneDriver::ChooseCarefully(std::mt19937& random, std::string& move, std::string& build) {
+  const rules::GameState* now = match().CurrentState();
+  if (now == nullptr) return;
+  const int me = now->GetCurrentPlayer();
+  struct Candidate {
+    std::string move, build;
+    std::shared_ptr<rules::GameState> after;
+    int score;
+    unsigned order;
+  };
+  std::vector<Candidate> candidates;
+  for (const std::string& m : Texts(*now)) {
+    if (!IsMoveText(m)) continue;
+    rules::GameState moved(*now);
+    if (!moved.TryPlayMoveText(m)) continue;
+    if (moved.IsGameOver()) {
+      if (moved.ResultFor(me) == 1) {
+        move = m;
+        build.clear();
+        return;
+      }
+      continue;
+    }
+    const Cell to = CellOf(m.substr(4, 2));
+    const int climb = match().GetSnapshot().CellAt(to.x + 2, to.y + 2).Height;
+    for (const std::string& b : Texts(moved)) {
+      if (!IsBuildText(b)) continue;
+      rules::GameState built(moved);
+      if (!built.TryPlayMoveText(b)) continue;
+      if (built.IsGameOver() && built.ResultFor(me) != 1) continue;
+      // Safe when the opponent has no winning move after this turn.
+      const bool safe = built.IsGameOver() || built.GetCurrentPlayer() == me || !WinsAtOnce(built);
+      candidates.push_back({m, b, std::make_shared<rules::GameState>(built), (safe ? 1000 : 0) + climb * 20, static_cast<unsigned>(random())});
+    }
+  }
+  if (candidates.empty()) return;
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    return a.score != b.score ? a.score > b.score : a.order < b.order;
+  });
+  // The best few look one whole turn of the opponent further: how many of
+  // its replies leave this player a winning move.
+  constexpr std::size_t kLookedFurther = 10;
+  const std::size_t further = std::min(kLookedFurther, candidates.size());
+  for (std::size_t k = 0; k < further; ++k) {
+    Candidate& c = candidates[k];
+    const rules::GameState& after = *c.after;
+    if (c.score < 1000 || after.IsGameOver() || after.GetCurrentPlayer() == me) continue;
+    int replies = 0, stillWinning = 0;
+    for (int i = 0; i < after.LegalMoveCount(); ++i) {
+      if (!IsMoveText(after.MoveText(i))) continue;
+      rules::GameState moved(after);
+      moved.PlayMoveAt(i);
+      if (moved.IsGameOver()) continue;
+      for (int j = 0; j < moved.LegalMoveCount(); ++j) {
+        if (!IsBuildText(moved.MoveText(j))) continue;
+        rules::GameState built(moved);
+        built.PlayMoveAt(j);
+        ++replies;
+        if (!built.IsGameOver() && built.GetCurrentPlayer() == me && WinsAtOnce(built)) ++stillWinning;
+      }
+    }
+    if (replies > 0) c.score += 300 * stillWinning / replies;
+  }
+  std::stable_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(further),
+                   [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+  move = candidates.front().move;
+  build = candidates.front().build;
 }
 
 }  // namespace game::testing

@@ -72,11 +72,18 @@ class MatchSceneDriver {
   // Whether the presented board (heights, worker cells) is the match's.
   bool BoardIsTheMatchs(std::string& why);
 
+  // A careful person: each turn avoids a move and build after which the
+  // opponent wins at once, and climbs where it can (still drawn by the seed
+  // among equals). Off: any legal move and build, a winning move first.
+  bool careful = false;
+
  private:
   // One of `options` (legal texts of the same kind): the searched step when
   // a search is in use and it is among them, else one drawn at random.
   std::string Choose(const std::vector<std::string>& options, std::mt19937& random);
 
+  // The careful choice of a move and its build among the legal texts.
+  void ChooseCarefully(std::mt19937& random, std::string& move, std::string& build);
   platform::Ref<GameManager> gm_;
   int searchLevel_ = -1;
 };

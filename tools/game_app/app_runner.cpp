@@ -8,6 +8,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/message_hub.h"
 #include "app/protected_prefs.h"
 #include "game/scenes/game_scenes.h"
 #include "game/controller/game_manager.h"
@@ -145,6 +146,14 @@ void ScriptRunner::Capture(const std::string& file) {
   out_ << "frame " << platform::Time::frameCount() << ": captured " << path << "\n";
 }
 
+// A finger down in the first frame of the command, lifted in the next.
+void ScriptRunner::InjectFingerTap(platform::Vector2 at, bool first) {
+  if (first)
+    platform::Input::InjectTouch(0, platform::TouchPhase::Began, at);
+  else if (waited_ == 1)
+    platform::Input::InjectTouch(0, platform::TouchPhase::Ended, at);
+}
+
 bool ScriptRunner::Advance() {
   if (advanced_) ++framesSeen_;
   advanced_ = true;
@@ -166,25 +175,30 @@ bool ScriptRunner::Advance() {
         done = waited_ >= kTapFrames;
         break;
       case CommandKind::TapObject:
+      case CommandKind::TouchObject:
         if (first) {
           const auto object = platform::GameObject::Find(c.name);
-          platform::Vector2 point;
           if (!object) {
             Fail(c, "there is no active object named '" + c.name + "' to tap");
             return false;
           }
-          if (!ScreenPointOf(object, point)) {
+          if (!ScreenPointOf(object, touchAt_)) {
             Fail(c, "the object '" + c.name + "' is not on the screen");
             return false;
           }
           // A finger cannot reach it there; the tap still goes, but the
           // script's output says so.
-          if (point.x < 0 || point.y < 0 || point.x > static_cast<float>(platform::Screen::width()) ||
-              point.y > static_cast<float>(platform::Screen::height()))
+          if (touchAt_.x < 0 || touchAt_.y < 0 || touchAt_.x > static_cast<float>(platform::Screen::width()) ||
+              touchAt_.y > static_cast<float>(platform::Screen::height()))
             out_ << "script line " << c.line << ": warning: the object '" << c.name << "' lies outside the screen, at ("
-                 << point.x << ", " << point.y << ")\n";
-          platform::Input::InjectClick(point);
+                 << touchAt_.x << ", " << touchAt_.y << ")\n";
+          if (c.kind == CommandKind::TapObject) platform::Input::InjectClick(touchAt_);
         }
+        if (c.kind == CommandKind::TouchObject) InjectFingerTap(touchAt_, first);
+        done = waited_ >= kTapFrames;
+        break;
+      case CommandKind::TouchPoint:
+        InjectFingerTap({c.x, c.y}, first);
         done = waited_ >= kTapFrames;
         break;
       case CommandKind::Choose: {
@@ -294,6 +308,7 @@ bool ScriptRunner::Advance() {
           return false;
         }
         if (c.y >= 0) driver.UseSearch(static_cast<int>(c.y));
+        driver.careful = c.text == "careful";
         std::mt19937 random(static_cast<unsigned>(c.frames));
         std::string why;
         const int turns = driver.PlayToTheEnd(random, why, static_cast<int>(c.x));
@@ -334,6 +349,8 @@ AppRun RunGameApp(const AppOptions& options, const Script& script, std::ostream&
   platform::Screen::SetResolution(options.screenWidth, options.screenHeight);
   // The application manager reaches the rules half through this link.
   tools::InstallMatchLayerLink();
+  // The screens' cameras find the message hub by its prefab.
+  app::MessageHub::RegisterPrefab();
   game::scenes::RegisterGameScenes();
   const std::string first = options.firstScene.empty() ? game::scenes::FirstSceneName() : options.firstScene;
   const std::string captures = options.captureFolder.empty()

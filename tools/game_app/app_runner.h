@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/math.h"
 #include "tools/game_app/script.h"
 
 namespace game_app {
@@ -65,6 +66,7 @@ class ScriptRunner {
   bool Check(const Command& c, std::string& why) const;
   void Capture(const std::string& file);
   void Fail(const Command& c, const std::string& why);
+  void InjectFingerTap(platform::Vector2 at, bool first);
 
   Script script_;
   std::string captureFolder_;
@@ -77,6 +79,7 @@ class ScriptRunner {
   int captureEvery_ = 0;
   int framesSeen_ = 0;
   bool advanced_ = false;
+  platform::Vector2 touchAt_;
   bool failed_ = false;
   bool quit_ = false;
   std::string error_;

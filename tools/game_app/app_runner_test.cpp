@@ -93,7 +93,7 @@ TEST_F(GameAppTest, AnUnknownFirstSceneIsAnErrorBeforeAnyFrame) {
 TEST_F(GameAppTest, PlaysAMatchAgainstTheComputerToItsEndThroughTaps) {
   const AppRun run = Run(
       "pref match.playMode offline\n"
-      "pref menu.gameMode play\n"
+      "pref GameMode local\n"
       "pref menu.loadingCover shown\n"
       "pref match.playerCount 2\n"
       "pref Player2.mode Relaxed\n"

@@ -121,14 +121,15 @@ Script ParseScript(const std::string& source) {
     Command c;
     c.line = line;
     const std::string& verb = w[0];
-    if (verb == "tap") {
-      Arity(w, 1, 2, line, "tap X Y, or tap OBJECT");
+    if (verb == "tap" || verb == "touch") {
+      const bool finger = verb == "touch";
+      Arity(w, 1, 2, line, finger ? "touch X Y, or touch OBJECT" : "tap X Y, or tap OBJECT");
       if (w.size() == 3) {
-        c.kind = CommandKind::TapPoint;
+        c.kind = finger ? CommandKind::TouchPoint : CommandKind::TapPoint;
         c.x = Number(w[1], line, "x");
         c.y = Number(w[2], line, "y");
       } else {
-        c.kind = CommandKind::TapObject;
+        c.kind = finger ? CommandKind::TouchObject : CommandKind::TapObject;
         c.name = w[1];
       }
     } else if (verb == "swipe") {
@@ -173,13 +174,18 @@ Script ParseScript(const std::string& source) {
       c.kind = CommandKind::Scene;
       c.name = w[1];
     } else if (verb == "play") {
-      Arity(w, 0, 3, line, "play [SEED] [TURNS] [LEVEL]");
+      std::vector<std::string> args = w;
+      if (args.size() >= 2 && args.back() == "careful") {
+        c.text = "careful";
+        args.pop_back();
+      }
+      Arity(args, 0, 3, line, "play [SEED] [TURNS] [LEVEL] [careful]");
       c.kind = CommandKind::Play;
-      c.frames = w.size() >= 2 ? Frames(w[1], line) : 1;  // the seed
-      c.x = w.size() >= 3 ? static_cast<float>(Frames(w[2], line)) : 200;  // most turns
+      c.frames = args.size() >= 2 ? Frames(args[1], line) : 1;  // the seed
+      c.x = args.size() >= 3 ? static_cast<float>(Frames(args[2], line)) : 200;  // most turns
       if (c.x < 1) Fail(line, "a match takes at least one turn");
       // The search level of the people's steps; -1: random legal steps.
-      c.y = w.size() >= 4 ? static_cast<float>(Frames(w[3], line)) : -1;
+      c.y = args.size() >= 4 ? static_cast<float>(Frames(args[3], line)) : -1;
       if (c.y > static_cast<float>(kMaxPlayLevel)) Fail(line, "the search level is 0 to " + std::to_string(kMaxPlayLevel));
     } else if (verb == "pref") {
       Arity(w, 2, 2, line, "pref KEY \"VALUE\"");

@@ -6,6 +6,9 @@
 //
 //   tap 640 360            a tap at a screen point (pixels, y up)
 //   tap PlayButton         a tap on the named active object (its centre)
+//   touch 640 360          a finger's tap at a screen point (touched, lifted
+//   touch SetupItem3       the next frame), or on the named active object;
+//                          for what reads touches rather than the mouse
 //   swipe 900 300 300 300 [FRAMES]
 //   choose OBJECT OPTION   a tap opens the named drop-down's list and its
 //                          option OPTION (from 0) is chosen
@@ -21,11 +24,13 @@
 //   until setting KEY "VALUE" [FRAMES] for a stored setting to hold VALUE
 //   expect scene|object|gone|text|setting ...  the same, checked at once
 //   scene NAME             loads a scene
-//   play [SEED] [TURNS] [LEVEL]
+//   play [SEED] [TURNS] [LEVEL] [careful]
 //                          plays the match on the board to its end as a
 //                          person: each person's turn taps a legal move and
 //                          build (chosen by SEED, or the steps a search of
-//                          LEVEL finds), the computer's is waited for
+//                          LEVEL finds), the computer's is waited for; a
+//                          careful person never leaves the opponent a
+//                          winning move it can see and climbs where it can
 //   pref KEY "VALUE"       stores a setting (a developer's shortcut past the
 //                          set-up screens)
 //   capture [FILE]         a PNG of this frame (in the capture folder)
@@ -40,6 +45,8 @@ namespace game_app {
 enum class CommandKind {
   TapPoint,
   TapObject,
+  TouchPoint,
+  TouchObject,
   Swipe,
   Choose,
   Key,

@@ -80,6 +80,26 @@ TEST(GameScript, PlayTakesASeedTurnsAndASearchLevel) {
   EXPECT_FLOAT_EQ(s.commands[2].y, 5);
 }
 
+TEST(GameScript, FingerTapsAndACarefulPlay) {
+  const Script s = ParseScript("touch 10 20\ntouch SetupItem3\nplay 4 200 careful\nplay 7\n");
+  ASSERT_EQ(s.commands.size(), 4u);
+  const auto& c = s.commands;
+  EXPECT_EQ(c[0].kind, CommandKind::TouchPoint);
+  EXPECT_FLOAT_EQ(c[0].y, 20);
+  EXPECT_EQ(c[1].kind, CommandKind::TouchObject);
+  EXPECT_EQ(c[1].name, "SetupItem3");
+  EXPECT_EQ(c[2].kind, CommandKind::Play);
+  EXPECT_EQ(c[2].frames, 4);
+  EXPECT_FLOAT_EQ(c[2].x, 200);
+  EXPECT_EQ(c[2].text, "careful");
+  EXPECT_EQ(c[3].frames, 7);
+  EXPECT_EQ(c[3].text, "");
+  EXPECT_THROW(ParseScript("touch\n"), classlib::FormatError);
+  EXPECT_THROW(ParseScript("play 1 2 3 4 careful\n"), classlib::FormatError);
+  // A search level and care go together.
+  EXPECT_EQ(ParseScript("play 1 2 3 careful\n").commands[0].text, "careful");
+}
+
 TEST(GameScript, BadLinesAreNamedInTheError) {
   struct Case {
     const char* script;

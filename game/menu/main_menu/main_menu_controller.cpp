@@ -377,6 +377,7 @@ platform::IEnumerator MainMenuController::OpenCentreRoutine() {
 
 void MainMenuController::WriteModeSettings(bool cardDetail) {
   SetProtected(cfg::kOnlineModeKey, cfg::kOffText);
+  SetProtected(cfg::kPlayModeKey, cfg::kOfflinePlayMode);
   SetProtected(cfg::kLocalMatchModeKey, cfg::kOnText);
   SetProtected(cfg::kCardDealModeKey, cfg::kOffText);
   SetProtected(cfg::kAnalysisFlagKey, cfg::kOffText);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/controller/frame/frame_config.h"
+#include "game/panels/panel_fader.h"
 
 namespace game::map_config {
 
@@ -46,8 +47,8 @@ inline constexpr std::string_view kCompletionAchievement = "map.allNodesDone";
 inline constexpr std::string_view kSpecialAchievementCard = "prism";
 inline constexpr std::string_view kSpecialAchievement = "map.prismNodeDone";
 // The game mode and loading cover that the match scene reads.
-inline constexpr std::string_view kGameModeKey = "menu.gameMode";
-inline constexpr std::string_view kMapMode = "stage";
+inline constexpr std::string_view kGameModeKey = panel_fader_config::kGameModeKey;
+inline constexpr std::string_view kMapMode = panel_fader_config::kStageMode;
 inline constexpr std::string_view kLoadingCoverKey = "menu.loadingCover";
 inline constexpr std::string_view kLoadingCoverShown = "shown";
 inline constexpr std::string_view kLevelKey = "match.level";

@@ -91,6 +91,9 @@ inline constexpr std::string_view kNetworkResetKey = "NetworkResetRequest";
 inline constexpr std::string_view kNetworkResetValue = "reset";
 
 inline constexpr std::string_view kLocalPlayerCount = "2";
+// Whether the match is a map stage, and the text that says it is not.
+inline constexpr std::string_view kMapStageKey = routines::start::kReportEligibleKey;
+inline constexpr std::string_view kMapStageOff = routines::start::kSwitchOffText;
 inline constexpr std::string_view kFirstPlayerDefaultName = "Player 1";
 inline constexpr std::string_view kSecondPlayerDefaultName = "Player 2";
 inline constexpr std::string_view kFirstPlayerColour = "104219250";

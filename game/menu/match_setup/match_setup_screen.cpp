@@ -154,6 +154,8 @@ void MatchSetupScreen::Start() {
   LookUp(searchField, cfg::kSearchField);
   // 9. The local two-player profile.
   Store(cfg::kPlayerCountKey, cfg::kLocalPlayerCount);
+  // A match set up here is no map stage (the map's own screens mark theirs).
+  if (!ModeIs(cfg::kCardDetailMode)) Store(cfg::kMapStageKey, cfg::kMapStageOff);
   Store(PlayerKey(1, cfg::kNameSuffix), cfg::kFirstPlayerDefaultName);
   Store(PlayerKey(2, cfg::kNameSuffix), cfg::kSecondPlayerDefaultName);
   Store(PlayerKey(1, cfg::kColourSuffix), cfg::kFirstPlayerColour);

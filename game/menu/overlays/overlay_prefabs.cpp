@@ -9,6 +9,7 @@
 #include "game/menu/map/map_config.h"
 #include "game/menu/map/noise_effect_spawner.h"
 #include "game/panels/reward_effects.h"
+#include "platform/core/device.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 
@@ -27,6 +28,13 @@ Ref<GameObject> Part(const Ref<GameObject>& parent, const std::string& name) {
   auto child = GameObject::NewUI(name);
   child->transform()->SetParent(parent->transform(), false);
   return child;
+}
+
+// A part at its place in the parent (pixels from the parent's centre, y up).
+Ref<GameObject> Placed(const Ref<GameObject>& object, platform::Vector2 at, platform::Vector2 size) {
+  object->transform()->set_localPosition(platform::Vector3(at.x, at.y, 0));
+  if (auto rect = object->GetComponent<platform::RectTransform>()) rect->set_sizeDelta(size);
+  return object;
 }
 
 Ref<platform::Button> ButtonPart(const Ref<GameObject>& parent, const std::string& name, const std::string& label) {
@@ -86,12 +94,17 @@ void InGameOptionsOverlay::RegisterPrefabs() {
 }
 
 Ref<InGameOptionsOverlay> InGameOptionsOverlay::Build(const Ref<GameObject>& canvas) {
+  // The open button in the top right corner; the box in the middle with
+  // its buttons and sliders in a column.
+  const float w = static_cast<float>(platform::Screen::width()), h = static_cast<float>(platform::Screen::height());
   auto open = ButtonPart(canvas, S(cfg::kOptionsOpenButtonName), "Options");
+  Placed(open->gameObject(), {w / 2 - 100, h / 2 - 50}, {160, 60});
   auto root = GameObject::NewUI(S(cfg::kOptionsOverlayName));
   root->transform()->SetParent(canvas->transform(), false);
+  Placed(root, {0, 0}, {w, h});
   root->AddComponent<CanvasGroup>();
-  Part(root, "Backdrop")->AddComponent<platform::Image>();
-  auto box = Part(root, "Box");
+  Placed(Part(root, "Backdrop"), {0, 0}, {w, h})->AddComponent<platform::Image>();
+  auto box = Placed(Part(root, "Box"), {0, 0}, {420, 520});
   box->AddComponent<platform::Image>();
   // Built inactive, so that its enable callback sees every field set.
   root->SetActive(false);
@@ -105,6 +118,12 @@ Ref<InGameOptionsOverlay> InGameOptionsOverlay::Build(const Ref<GameObject>& can
   panel->rematchButton = ButtonPart(box, "Rematch", "Rematch");
   panel->soundSlider = Part(box, "SoundVolume")->AddComponent<platform::Slider>();
   panel->musicSlider = Part(box, "MusicVolume")->AddComponent<platform::Slider>();
+  const std::pair<Ref<GameObject>, float> column[] = {
+      {panel->resumeButton->gameObject(), 180},     {panel->leaveButton->gameObject(), 100},
+      {panel->restartButton->gameObject(), 20},     {panel->restartCostButton->gameObject(), 20},
+      {panel->rematchButton->gameObject(), -60},    {panel->soundSlider->gameObject(), -140},
+      {panel->musicSlider->gameObject(), -200}};
+  for (const auto& [part, y] : column) Placed(part, {0, y}, {300, 60});
   for (const auto& slider : {panel->soundSlider, panel->musicSlider}) slider->SetValueWithoutNotify(1.0f);
   root->SetActive(true);
   return panel;
