@@ -70,6 +70,76 @@ TEST_F(CameraDragTest, SidewaysDragTurnsTheMountAboutTheVerticalAxis) {
   EXPECT_NEAR(Pitch(), 10.0f, 1e-3f);
 }
 
+// A finger drag, as on a phone: press, moves of one frame each, release.
+void FingerDrag(Vector2 from, Vector2 to, int frames) {
+  Input::InjectTouch(0, platform::TouchPhase::Began, from);
+  Engine::RunFrames(1);
+  for (int i = 1; i <= frames; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(frames);
+    Input::InjectTouch(0, platform::TouchPhase::Moved, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    Engine::RunFrames(1);
+  }
+  Input::InjectTouch(0, platform::TouchPhase::Ended, to);
+  Engine::RunFrames(2);
+}
+
+TEST_F(CameraDragTest, AFingerDragTurnsTheMountWhereverTheMouseRests) {
+  // The mouse rests in the corner, off the board; the finger presses on it.
+  Input::InjectMousePosition({5.0f, 5.0f});
+  Engine::RunFrames(1);
+  FingerDrag(board, {board.x, board.y - 1200.0f}, 10);
+  EXPECT_NEAR(Pitch(), 40.0f, 1e-3f);
+  // And the other way round: a finger off the board with the mouse on it.
+  mount->set_localEulerAngles({10.0f, 0.0f, 0.0f});
+  Input::InjectMousePosition(board);
+  Engine::RunFrames(1);
+  FingerDrag({5.0f, 5.0f}, {5.0f, -1200.0f}, 10);
+  EXPECT_NEAR(Pitch(), 10.0f, 1e-3f);
+}
+
+// Each frame turns the mount by speed x dt x the pointer's movement since the
+// last applied frame; the first movement beyond the threshold is applied too.
+TEST_F(CameraDragTest, EachFrameTurnsBySpeedTimesFrameTimeTimesMovement) {
+  struct Case {
+    float dx, dy;  // pointer movement per frame, in pixels (screen y up)
+    int frames;
+    float yaw, pitch;  // local Euler angles at the end
+  };
+  const float dt = 1.0f / 60.0f;
+  const float pitchSpeed = 32.5f * 160.0f / 1536.0f;
+  const Case cases[] = {
+      {10.0f, 0.0f, 6, 6.25f * dt * 60.0f, 10.0f},                         // sideways: 6.25 deg/s per pixel
+      {-10.0f, 0.0f, 6, 360.0f - 6.25f * dt * 60.0f, 10.0f},               // the other way
+      {0.0f, -20.0f, 6, 0.0f, 10.0f + pitchSpeed * dt * 120.0f},           // down tilts up
+      {0.0f, 20.0f, 6, 0.0f, 10.0f - pitchSpeed * dt * 120.0f},            // up tilts down
+      {2.0f, 1.0f, 1, 0.0f, 10.0f},                                        // 3 px: within 3.125, no drag
+      {0.0f, -300.0f, 10, 0.0f, 40.0f},                                    // clamped at the top
+  };
+  for (const Case& c : cases) {
+    mount->set_localEulerAngles({10.0f, 0.0f, 0.0f});
+    Input::InjectMousePosition(board);
+    Input::InjectMouseButton(0, true);
+    Engine::RunFrames(1);
+    Vector2 at = board;
+    for (int i = 0; i < c.frames; ++i) {
+      at = {at.x + c.dx, at.y + c.dy};
+      Input::InjectMousePosition(at);
+      Engine::RunFrames(1);
+    }
+    Input::InjectMouseButton(0, false);
+    Engine::RunFrames(1);
+    const platform::Vector3 e = mount->localEulerAngles();
+    float yaw = e.y;
+    if (c.yaw < 1e-3f && yaw > 359.0f) yaw -= 360.0f;
+    EXPECT_NEAR(yaw, c.yaw, 1e-2f) << c.dx << "," << c.dy;
+    EXPECT_NEAR(e.x, c.pitch, 1e-2f) << c.dx << "," << c.dy;
+    // The camera backs off with the pitch (set by each frame that turns).
+    if (c.frames > 1) {
+      EXPECT_NEAR(platform::Camera::main()->transform()->localPosition().z, -37.0f - 0.05f * c.pitch, 1e-3f);
+    }
+  }
+}
+
 TEST_F(CameraDragTest, APressOnTheInterfaceShieldOrOffTheBoardNeverTurns) {
   // A shield panel over the board's centre.
   auto panel = GameObject::NewUI("Shield");
