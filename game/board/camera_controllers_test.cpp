@@ -252,6 +252,113 @@ TEST_F(CameraOrbitTest, RotateTogglePoseAndSetPose) {
   EXPECT_NEAR(Yaw(), 0.0f, 1e-3f);
 }
 
+TEST_F(CameraOrbitTest, AFingerSwipeTurnsAndCoastsAsTheMouseDoes) {
+  Input::InjectTouch(0, platform::TouchPhase::Began, {500, 500});
+  Engine::RunFrames(1);
+  Input::InjectTouch(0, platform::TouchPhase::Moved, {600, 500});
+  Engine::RunFrames(1);
+  EXPECT_TRUE(orbit->turning);
+  EXPECT_NEAR(Yaw(), 9.76f, 1e-3f);
+  // A second finger is not the swipe.
+  Input::InjectTouch(1, platform::TouchPhase::Began, {900, 900});
+  Engine::RunFrames(1);
+  Input::InjectTouch(1, platform::TouchPhase::Moved, {1500, 900});
+  Engine::RunFrames(1);
+  EXPECT_NEAR(Yaw(), 9.76f, 1e-3f);
+  // The finger held still: no speed is left to coast with.
+  Input::InjectTouch(0, platform::TouchPhase::Ended, {600, 500});
+  Input::InjectTouch(1, platform::TouchPhase::Ended, {1500, 900});
+  Engine::RunFrames(60);
+  EXPECT_FALSE(orbit->dragging);
+  EXPECT_NEAR(Yaw(), 9.76f, 1e-3f);
+}
+
+TEST_F(CameraOrbitTest, APressOnTheExcludedPanelNeitherTurnsNorLiftsNorCoasts) {
+  auto panel = GameObject::NewUI(std::string(board_config::kOrbitExcludedPanelName));
+  auto rect = panel->GetComponent<platform::RectTransform>();
+  rect->set_position({300.0f, 300.0f, 0.0f});
+  rect->set_sizeDelta({200.0f, 200.0f});
+  // A fast swipe elsewhere leaves its speed behind once its coast is over.
+  Mouse({1000, 1000}, true);
+  Mouse({1100, 1000}, true);
+  Mouse({1100, 1000}, false);
+  Engine::RunFrames(60);
+  const float yaw = Yaw();
+  const float height = orbit->pivot->transform()->position().y;
+  for (bool finger : {false, true}) {
+    if (finger) {
+      Input::InjectTouch(0, platform::TouchPhase::Began, {300, 300});
+      Engine::RunFrames(1);
+      Input::InjectTouch(0, platform::TouchPhase::Moved, {900, 0});
+      Engine::RunFrames(1);
+      Input::InjectTouch(0, platform::TouchPhase::Ended, {900, 0});
+    } else {
+      Mouse({300, 300}, true);
+      Mouse({900, 0}, true);
+      Input::InjectMouseButton(0, false);
+    }
+    Engine::RunFrames(60);
+    EXPECT_FALSE(orbit->turning || orbit->lifting || orbit->dragging) << finger;
+    EXPECT_NEAR(Yaw(), yaw, 1e-3f) << finger;
+    EXPECT_NEAR(orbit->pivot->transform()->position().y, height, 1e-4f) << finger;
+  }
+}
+
+TEST_F(CameraOrbitTest, ACoastWaitsForAPoseMoveAndTheTurnsFollowTheirEases) {
+  // A coast released while a pose move runs starts from where the move ends.
+  orbit->StartCoroutine(orbit->MoveToPoseRoutine(platform::Quaternion::Euler(0, 90, 0), {0, 0, 0}));
+  orbit->StartCoroutine(orbit->SpinRoutine(60.0f));
+  Engine::RunFrames(30);  // half a second: the move is linear
+  EXPECT_NEAR(Yaw(), 45.0f, 2.0f);
+  Engine::RunFrames(40);
+  EXPECT_FALSE(orbit->turning);
+  Engine::RunFrames(60);
+  EXPECT_NEAR(Yaw(), 90.0f + 60.0f * 0.5488f, 0.2f);
+
+  // The 45-degree turn is eased: half way at half a second, all at one.
+  orbit->SetPose(platform::Quaternion::identity(), {0, 0, 0});
+  orbit->RotateLeft();
+  Engine::RunFrames(30);
+  EXPECT_NEAR(Yaw(), 360.0f - 22.5f, 1.5f);  // within a frame of it
+  Engine::RunFrames(40);
+  EXPECT_NEAR(Yaw(), 315.0f, 1e-2f);
+
+  // Raised, the turn rolls the camera instead of the pivot.
+  orbit->SetPose(platform::Quaternion::identity(), {0, 5, 0});
+  orbit->transform()->set_rotation(platform::Quaternion::Euler(20, 0, 0));
+  orbit->RotateRight();
+  Engine::RunFrames(70);
+  EXPECT_NEAR(Yaw(), 0.0f, 1e-2f);
+  EXPECT_NEAR(orbit->transform()->eulerAngles().z, 45.0f, 1e-2f);
+  EXPECT_NEAR(orbit->transform()->eulerAngles().x, 20.0f, 1e-2f);
+
+  // The view toggle goes back from the high view to the low one.
+  orbit->transform()->set_position({-20, 30, -10});
+  orbit->StartCoroutine(orbit->ToggleViewRoutine());
+  Engine::RunFrames(30);
+  EXPECT_NEAR(orbit->transform()->position().y, 25.0f, 0.3f);
+  Engine::RunFrames(40);
+  EXPECT_NEAR(orbit->transform()->position().y, 20.0f, 1e-3f);
+  EXPECT_NEAR(orbit->transform()->eulerAngles().x, 30.0f, 1e-2f);
+  EXPECT_NEAR(orbit->transform()->eulerAngles().y, 55.0f, 1e-2f);
+}
+
+TEST_F(CameraOrbitTest, LiftingIsTheVerticalMovementSinceTheLastFrame) {
+  // 1536 / 40 = 38.4 pixels of dead zone; then each pixel down is 1/1000 of
+  // the way from the low view to the high one.
+  Mouse({500, 500}, true);
+  Mouse({500, 400}, true);  // 100 down: 61.6 beyond the dead zone
+  EXPECT_TRUE(orbit->lifting);
+  const float t = 61.6f / 1000.0f;
+  EXPECT_NEAR(orbit->pivot->transform()->position().y, 10.0f * t, 1e-3f);
+  EXPECT_NEAR(camera->orthographicSize(), 4.0f * t + 9.0f, 1e-3f);
+  EXPECT_NEAR(orbit->pivot->transform()->eulerAngles().x, 35.0f * t, 1e-2f);
+  Mouse({500, 300}, true);  // 100 more
+  EXPECT_NEAR(orbit->pivot->transform()->position().y, 10.0f * (t + 0.1f), 1e-3f);
+  Mouse({500, 300}, true);  // held still: no further lift
+  EXPECT_NEAR(orbit->pivot->transform()->position().y, 10.0f * (t + 0.1f), 1e-3f);
+}
+
 // --- shake and fitters ---
 
 TEST(CameraShakeTest, StaysWithinItsMagnitudeAndReturnsToRest) {
