@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
@@ -165,6 +167,30 @@ TEST_F(CameraDragTest, NothingMovesOnceTheMatchIsOver) {
   fx.gm().seats.isGameOver = true;
   fx.Drag(board, {board.x, board.y - 1200.0f}, 10);
   EXPECT_NEAR(Pitch(), 10.0f, 1e-3f);
+}
+
+TEST_F(CameraDragTest, AfterADragTheBoardIsSeenTurnedAndTapsStillLandThroughTheCamera) {
+  fx.PlaceAll({testing::ControllerFixture::Cell(-1, -1), testing::ControllerFixture::Cell(1, 1),
+               testing::ControllerFixture::Cell(0, -1), testing::ControllerFixture::Cell(1, -1)});
+  fx.ReadyForTaps();
+  const Vector2 before = fx.ScreenPointOfWorker(0, 0);
+  const std::string first = fx.CaptureFrame("board_before_drag.png");
+  fx.Drag(board, {board.x + 400.0f, board.y - 150.0f}, 12);
+  const Vector2 after = fx.ScreenPointOfWorker(0, 0);
+  // The piece is seen elsewhere on the screen, and a tap there still takes it.
+  EXPECT_GT(std::fabs(after.x - before.x) + std::fabs(after.y - before.y), 20.0f);
+  fx.TapWorker(0, 0);
+  EXPECT_EQ(fx.gm().turn.selectedWorker, 0);
+  const std::string second = fx.CaptureFrame("board_after_drag.png");
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(std::filesystem::file_size(first), 0u);
+  if (const char* keep = std::getenv("BOARD_PNG_DIR")) {
+    for (const std::string& png : {first, second}) {
+      std::filesystem::copy_file(png, std::string(keep) + "/" + std::filesystem::path(png).filename().string(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
 }
 
 // --- orbit ---
