@@ -257,6 +257,33 @@ TEST_F(WorkerTest, EachTextMarksItsCellAtItsHeightAndHoldsItsIndicatorOverTheBui
   }
 }
 
+TEST_F(WorkerTest, ATargetBeyondTheNextCellUsesAMarkerSliderAndLeavesItWhereItIs) {
+  namespace WS = WorkerState;
+  namespace IK = InteractionKind;
+  struct Case {
+    std::string_view text;
+    int which;  // 0, 1, 2: slider A, B, C of the target's marker
+  };
+  const Case cases[] = {{WS::RemoveAt, 1}, {IK::TargetWorker, 0}, {WS::RangedCell, 2}, {WS::Card26Cell, 2}};
+  // Two cells away: from (-1, -1) to (1, -1).
+  const Ref<CellMarker> marker = board_detail::MarkerObject(gm, 1, -1)->GetComponent<CellMarker>();
+  Worker& w = W(0, 0);
+  for (const Case& c : cases) {
+    w.stateText = std::string(WS::Build);
+    w.selected = true;
+    const Ref<platform::Slider> expected = c.which == 0 ? marker->sliderA : c.which == 1 ? marker->sliderB : marker->sliderC;
+    const float y = expected->transform()->position().y;
+    auto routine = Interact(c.text, 1, -1, 2, 0, w.moveIndicators[3]);
+    platform::Engine::RunFrames(1);
+    EXPECT_EQ(routine->slider, expected) << c.text;
+    EXPECT_EQ(expected->transform()->position().y, y) << c.text;
+    w.stateText = std::string(WS::Idle);
+    w.selected = false;
+    platform::Engine::RunFrames(2);
+    EXPECT_EQ(routine->stepState, 2) << c.text;
+  }
+}
+
 TEST_F(WorkerTest, ATargetEndsWhenItsWorkerLosesTheSelectionUnlessItIsAMove) {
   Worker& w = W(0, 0);
   w.stateText = std::string(WorkerState::RangedCell);
