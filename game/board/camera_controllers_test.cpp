@@ -419,7 +419,7 @@ TEST(AspectFitTest, FitterAndScalerFollowTheCameraAspect) {
     float fitterY;
     float scale;
   };
-  const Case cases[] = {{4.0f / 3.0f, 7.0f, 1.0f}, {16.0f / 9.0f, 100.0f, 0.75f}, {19.5f / 9.0f, 200.0f, 0.0f}};
+  const Case cases[] = {{4.0f / 3.0f, 7.0f, 1.0f}, {1.5f, 1.5f * 100.0f / 1.77f, 0.90625f}, {16.0f / 9.0f, 100.0f, 0.75f}, {19.5f / 9.0f, 200.0f, 0.0f}};
   for (const Case& c : cases) {
     platform::testing::ScopedEngine engine;
     auto cam = GameObject::New("Main");
@@ -439,6 +439,53 @@ TEST(AspectFitTest, FitterAndScalerFollowTheCameraAspect) {
       EXPECT_NEAR(scaled->transform()->localScale().x, c.scale, 1e-3f) << c.aspect;
       EXPECT_FLOAT_EQ(scaled->transform()->localPosition().y, 0.0f);
     }
+  }
+}
+
+TEST(AspectFitTest, TheScalersCurvesAndLiftByAspect) {
+  struct Case {
+    float aspect;
+    bool linearNarrow, wideLogCurve, fitMidRange, keepWideCurve, skipMidRange, proportional;
+    float baseScale;
+    float scale;
+    bool lifted;
+  };
+  const float ultraWide = 19.5f / 9.0f;
+  const Case cases[] = {
+      {ultraWide, true, false, false, false, false, false, 1.0f, 1.22038f, true},   // the wide line
+      {ultraWide, true, true, false, false, false, false, 1.0f, 0.66256f, true},    // the log curve
+      {ultraWide, false, true, false, false, false, false, 1.0f, 0.80167f, true},   // its straight form
+      {ultraWide, true, false, true, false, false, false, 1.0f, 0.53125f, true},    // mid-range fit: stays
+      {ultraWide, true, false, true, true, false, false, 1.0f, 1.22038f, true},     // unless kept
+      {1.5f, true, false, true, false, false, false, 1.0f, 1.20833f, true},         // the mid-range fit
+      {1.5f, true, false, true, false, true, false, 1.0f, 0.90625f, false},         // skipped
+      {1.5f, false, false, false, false, false, true, 1.0f, 0.84375f, false},       // proportional
+      {4.0f / 3.0f, true, false, false, false, false, false, 2.0f, 2.0f, false},    // the base scale
+  };
+  for (const Case& c : cases) {
+    platform::testing::ScopedEngine engine;
+    auto cam = GameObject::New("Main");
+    cam->set_tag("MainCamera");
+    cam->AddComponent<platform::Camera>()->set_aspect(c.aspect);
+    auto scaled = GameObject::New("Scaled");
+    scaled->transform()->set_localPosition({0.0f, 1.0f, 0.0f});
+    auto scaler = scaled->AddComponent<AspectScaler>();
+    scaler->linearNarrow = c.linearNarrow;
+    scaler->wideLogCurve = c.wideLogCurve;
+    scaler->fitMidRange = c.fitMidRange;
+    scaler->keepWideCurve = c.keepWideCurve;
+    scaler->skipMidRange = c.skipMidRange;
+    scaler->proportional = c.proportional;
+    scaler->baseScale = c.baseScale;
+    scaler->liftY = 0.5f;
+    Engine::RunFrames(2);
+    const platform::Vector3 scale = scaled->transform()->localScale();
+    EXPECT_NEAR(scale.x, c.scale, 1e-4f) << c.aspect << " case " << (&c - cases);
+    EXPECT_NEAR(scale.y, c.scale, 1e-4f);
+    EXPECT_FLOAT_EQ(scale.z, 1.0f);
+    // Lifted once only, however many frames pass.
+    EXPECT_FLOAT_EQ(scaled->transform()->localPosition().y, c.lifted ? 1.5f : 1.0f) << (&c - cases);
+    EXPECT_NEAR(scaler->aspect, c.aspect, 1e-6f);
   }
 }
 
