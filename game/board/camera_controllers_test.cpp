@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "classlib/log.h"
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
 #include "platform/ui/ui.h"
@@ -191,6 +192,37 @@ TEST_F(CameraDragTest, AfterADragTheBoardIsSeenTurnedAndTapsStillLandThroughTheC
                                  std::filesystem::copy_options::overwrite_existing);
     }
   }
+}
+
+TEST_F(CameraDragTest, TheTapLoggerTellsBoardTapsFromOthers) {
+  platform::Camera::main()->gameObject()->AddComponent<TapPicker>();
+  fx.PlaceAll({testing::ControllerFixture::Cell(-1, -1), testing::ControllerFixture::Cell(1, 1),
+               testing::ControllerFixture::Cell(0, -1), testing::ControllerFixture::Cell(1, -1)});
+  const std::string onBoard(board_config::kTapPickerBoardText), other(board_config::kTapPickerOtherText);
+  struct Case {
+    Vector2 at;
+    bool board, outside;
+  };
+  const Case cases[] = {
+      {fx.ScreenPointOfCell(2, 2), true, false},      // a free cell
+      {fx.ScreenPointOfWorker(0, 0), false, true},    // a piece is not the board
+      {{5.0f, 5.0f}, false, false},                   // nothing under the corner
+  };
+  for (const Case& c : cases) {
+    classlib::LogCapture log;
+    fx.TapScreen(c.at);
+    EXPECT_EQ(log.Contains(onBoard), c.board) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(log.Contains(other), c.outside) << c.at.x << "," << c.at.y;
+  }
+  // A board tap under an interface element is not logged.
+  auto panel = GameObject::NewUI("Panel");
+  const Vector2 cell = fx.ScreenPointOfCell(2, 2);
+  panel->GetComponent<platform::RectTransform>()->set_position({cell.x, cell.y, 0.0f});
+  panel->GetComponent<platform::RectTransform>()->set_sizeDelta({100.0f, 100.0f});
+  panel->AddComponent<platform::Image>();
+  classlib::LogCapture log;
+  fx.TapScreen(cell);
+  EXPECT_FALSE(log.Contains(onBoard));
 }
 
 // --- orbit ---
