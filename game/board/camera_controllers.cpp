@@ -63,7 +63,9 @@ bool RayOnBoard(Vector2 at, bool& hitAnything) {
 // --- drag rotation ---
 
 bool CameraTouchController::IsPointerOnBoard() {
-  const Vector2 at = MousePoint();
+  // The pointer, not the mouse alone: a finger's press is tested where the
+  // finger is, wherever the mouse was last seen.
+  const Vector2 at = PointerPoint();
   if (OverShield(at)) return false;
   bool any = false;
   return RayOnBoard(at, any);

@@ -26,8 +26,9 @@ class CameraTouchController : public platform::MonoBehaviour {
   float maxPitch = 40.0f;
   float minPitch = -25.0f;
 
-  // The pointer is on the board (a collider of the board layer under the main
-  // camera's ray) and not over the interface's shield layer.
+  // The pointer (the first touch while there is one, else the mouse) is on
+  // the board (a collider of the board layer under the main camera's ray) and
+  // not over the interface's shield layer.
   static bool IsPointerOnBoard();
   void Update() override;
 };

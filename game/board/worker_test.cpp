@@ -9,6 +9,7 @@
 #include "app/protected_prefs.h"
 #include "platform/core/core.h"
 #include "game/board/board_config.h"
+#include "game/board/board_helpers.h"
 #include "game/board/cell_marker.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
@@ -189,6 +190,98 @@ TEST_F(WorkerTest, ABuildIndicatorFillsInOneSecondEmptiesInTheNextAndFlipsItsFil
   EXPECT_EQ(routine->stepState, 2);
   EXPECT_EQ(slider->value(), 0.0f);
   EXPECT_FALSE(routine->MoveNext());
+}
+
+// Each text marks its cell with its effect at its height above the building
+// on the cell, picks its indicator, and holds the indicator 0.2 above the
+// building while it is offered.
+TEST_F(WorkerTest, EachTextMarksItsCellAtItsHeightAndHoldsItsIndicatorOverTheBuilding) {
+  struct Case {
+    std::string_view text;
+    std::string_view state;  // the worker's state that keeps the target offered
+    std::string_view effect;  // empty: no effect
+    float extra;
+    char slider;  // 'A': slider A of the cell's marker; 'P': the indicator passed
+  };
+  namespace WS = WorkerState;
+  namespace IK = InteractionKind;
+  const Case cases[] = {
+      {WS::Move, WS::Move, "SpawnCellIndicatorA", 0.2f, 'P'},
+      {WS::Build, WS::Build, "", 0.0f, 'P'},
+      {WS::ActionSTarget, WS::Build, "SpawnEffectAtPointScaled", 5.2f, 'A'},
+      {WS::PickOwn, WS::Build, "SpawnEffectAtPointScaled", 5.2f, 'A'},
+      {IK::CardStep, WS::Build, "SpawnEffectAtPointScaled", 5.2f, 'P'},
+      {IK::TargetWorker, WS::Build, "SpawnEffectAtPointScaled", 5.2f, 'P'},
+      {WS::Card54Cell, WS::Build, "SpawnEffectAtPointScaled", 2.2f, 'A'},
+      {WS::CardCell, WS::RangedCell, "SpawnEffectAtPointScaled", 2.2f, 'A'},
+      {WS::Card26Cell, WS::Build, "SpawnEffectAtPointScaled", 2.2f, 'P'},
+      {WS::RemoveAt, WS::Build, "SpawnWorkerCellEffectD", 1.0f, 'P'},
+      {WS::RangedCell, WS::Build, "SpawnWorkerCellEffectD", 1.0f, 'P'},
+  };
+  // The target (-2, -1), next to the piece on (-1, -1), two levels up.
+  gm.board.heights[0][1] = 2;
+  const float h = gm.GetBuildingHeight(2.0f);
+  const Ref<CellMarker> marker = board_detail::MarkerObject(gm, -2, -1)->GetComponent<CellMarker>();
+  Worker& w = W(0, 0);
+  for (const Case& c : cases) {
+    StartedEffectRoutines().clear();
+    w.stateText = std::string(c.state);
+    w.selected = true;
+    gm.turn.selectedWorker = 0;
+    const Ref<platform::Slider> passed = w.moveIndicators[3];
+    auto routine = Interact(c.text, -2, -1, -1, 0, passed);
+    platform::Engine::RunFrames(1);
+    EXPECT_EQ(routine->stepState, 1) << c.text;
+    if (c.effect.empty()) {
+      // (the controller's own frame may start panel effects of its own)
+      for (std::string_view name : {"SpawnCellIndicatorA", "SpawnEffectAtPointScaled", "SpawnWorkerCellEffectC",
+                                    "SpawnWorkerCellEffectD", "SpawnEffectBelowPoint", "SpawnDirectionArrowA"}) {
+        EXPECT_EQ(Started(name), 0) << c.text << " " << name;
+      }
+    } else {
+      const StartedEffectRoutine* e = Last(c.effect);
+      ASSERT_NE(e, nullptr) << c.text;
+      EXPECT_NEAR(e->point.y, h + c.extra, 1e-4f) << c.text;
+      EXPECT_NEAR(e->point.x, -2.0f * gm.geometry.cellSize, 1e-4f) << c.text;
+      EXPECT_NEAR(e->point.z, -1.0f * gm.geometry.cellSize, 1e-4f) << c.text;
+    }
+    EXPECT_EQ(routine->slider, c.slider == 'A' ? marker->sliderA : passed) << c.text;
+    ASSERT_NE(routine->slider, nullptr) << c.text;
+    EXPECT_NEAR(routine->slider->transform()->position().y, h + 0.2f, 1e-4f) << c.text;
+    // Ending empties the indicator.
+    w.stateText = std::string(WorkerState::Idle);
+    w.selected = false;
+    platform::Engine::RunFrames(2);
+    EXPECT_EQ(routine->stepState, 2) << c.text;
+    EXPECT_EQ(routine->slider->value(), 0.0f) << c.text;
+  }
+}
+
+TEST_F(WorkerTest, ATargetBeyondTheNextCellUsesAMarkerSliderAndLeavesItWhereItIs) {
+  namespace WS = WorkerState;
+  namespace IK = InteractionKind;
+  struct Case {
+    std::string_view text;
+    int which;  // 0, 1, 2: slider A, B, C of the target's marker
+  };
+  const Case cases[] = {{WS::RemoveAt, 1}, {IK::TargetWorker, 0}, {WS::RangedCell, 2}, {WS::Card26Cell, 2}};
+  // Two cells away: from (-1, -1) to (1, -1).
+  const Ref<CellMarker> marker = board_detail::MarkerObject(gm, 1, -1)->GetComponent<CellMarker>();
+  Worker& w = W(0, 0);
+  for (const Case& c : cases) {
+    w.stateText = std::string(WS::Build);
+    w.selected = true;
+    const Ref<platform::Slider> expected = c.which == 0 ? marker->sliderA : c.which == 1 ? marker->sliderB : marker->sliderC;
+    const float y = expected->transform()->position().y;
+    auto routine = Interact(c.text, 1, -1, 2, 0, w.moveIndicators[3]);
+    platform::Engine::RunFrames(1);
+    EXPECT_EQ(routine->slider, expected) << c.text;
+    EXPECT_EQ(expected->transform()->position().y, y) << c.text;
+    w.stateText = std::string(WS::Idle);
+    w.selected = false;
+    platform::Engine::RunFrames(2);
+    EXPECT_EQ(routine->stepState, 2) << c.text;
+  }
 }
 
 TEST_F(WorkerTest, ATargetEndsWhenItsWorkerLosesTheSelectionUnlessItIsAMove) {
