@@ -306,17 +306,6 @@ void RunStepContinuation(GameManager& gm, int player, int worker, int fromLevel,
     toHub = !(r.sequenceStageA && r.sequenceStageB) && WorkerCount(gm, player) == 2;
   }
   if (toHub && Hub(gm, player, worker)) return;
-  // A step that ended the turn in the rules engine (a card's extra move
-  // after the build) leaves nothing to build: the turn passes here too.
-  const int rulesPlayer = gm.links.match != nullptr ? gm.links.match->GetSnapshot().CurrentPlayer : 0;
-  if (!gm.seats.isGameOver && rulesPlayer > 0 && rulesPlayer != player + 1 && player == gm.turn.currentPlayer &&
-      gm.turn.placedWorkers >= gm.seats.totalWorkers) {
-    if (Worker* stepper = WorkerOf(gm, player, worker)) Finish(*stepper, false);
-    gm.turn.previousWorker = gm.turn.selectedWorker;
-    gm.turn.selectedWorker = kNone;
-    gm.AdvanceTurn(kNone, false, true, false, true);
-    return;
-  }
   StepEnd(gm, player, worker, fromLevel, toLevel);
 }
 
