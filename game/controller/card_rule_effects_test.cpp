@@ -54,6 +54,7 @@ TEST_F(CardRuleEffectsTest, PairEffectsJoinTheCurrentPlayersWorkersToTheHoldersN
 TEST_F(CardRuleEffectsTest, NoPairEffectWithoutTheCardAsTheOtherPlayersSecondCard) {
   fx.StartMatch(std::string(cards::HoldNearCard.name()), "Plain");
   fx.PlaceAll({"c3", "a1", "d3", "d4"});
+  gm.board.players[0].secondCardName.clear();  // player 0 holds it as the first card only
   gm.turn.currentPlayer = 1;  // the first card of player 0 is not a second card
   gm.ApplyCardRuleEffects();
   EXPECT_TRUE(started().empty());

@@ -366,6 +366,7 @@ TEST_F(RulePredicatesTest, AdjacencyCountsTheCellItselfAndDiagonalCountsOnlyDiag
 
 TEST_F(RulePredicatesTest, SecondCardRulesLookAtTheOtherPlayersSecondCard) {
   SetUpPosition({.card1 = cards::HoldNearCard});
+  gm.board.players[1].secondCardName.clear();
   const auto& P = gm.board.players;
   EXPECT_FALSE(gm.IsCardRuleApplicable(P, 0, 0, 0)) << "held as the first card only";
   gm.board.players[1].secondCardName = cards::HoldNearCard.name();

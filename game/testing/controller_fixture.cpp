@@ -82,6 +82,8 @@ void ControllerFixture::StartMatch(const std::string& card0, const std::string& 
     player.workers.assign(slots, nullptr);
     player.workerCount = static_cast<int>(slots);
     player.cardName = cardNames[p];
+    // Every turn change restores the card from here, so the card stays in force all match.
+    player.secondCardName = cardNames[p];
   }
   g.seats.totalWorkers = g.scene.workersPerPlayer * g.scene.playerCount;
   // The match is set up here, so the per-frame update's set-up leaves it be.

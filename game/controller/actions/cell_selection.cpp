@@ -270,6 +270,8 @@ namespace game {
 using namespace handler;
 
 void GameManager::HandleCellSelection(int player, int worker, int x, int y, int dx, int dy, bool afterStep) {
+  const bool rulesPassedTurn = cardRules.rulesPassedTurn;
+  cardRules.rulesPassedTurn = false;
   if (player < 0 || player >= kMaxPlayers || WorkerOf(*this, player, worker) == nullptr) {
     platform::Debug::LogError("after-step: no worker " + std::to_string(worker) + " of player " +
                               std::to_string(player) + "; the step is settled as it stands");
@@ -295,7 +297,7 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     TakeTurnEndRoad(*this, s);
     return;
   }
-  if (Continues(*this, s)) {
+  if (!rulesPassedTurn && Continues(*this, s)) {
     TakeContinueTurnRoad(*this, s);
   } else {
     TakeTurnEndRoad(*this, s);

@@ -222,7 +222,7 @@ TEST_F(RuleQueriesTest, TheHighestWorkerRuleWhileItsCardIsInPlay) {
   H[X("c3") + 2][Y("c3") + 2] = 0;
   EXPECT_TRUE(gm.CheckCardMoveRule(one, H, 0, 0));  // no other worker
   EXPECT_TRUE(gm.CheckCardMoveRule(gm.board.players, H, kNone, 0));
-  gm.board.players[1].cardName = "Plain";
+  gm.board.players[1].cardName = gm.board.players[1].secondCardName = "Plain";
   EXPECT_TRUE(gm.CheckCardMoveRule(gm.board.players, H, 0, 0));  // the card is not in play
 }
 

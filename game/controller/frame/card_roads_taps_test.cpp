@@ -337,12 +337,15 @@ TEST_P(CardRoadsByTaps, PlayThroughTheBoard) {
 
 // The cards' roads: cards whose holders may take an extra after the build
 // or end their step there (the turn end declines the extra when the road
-// goes no further, and the end-of-step is played on both matches), and a
-// plain card beside them.
+// goes no further, and the end-of-step is played on both matches), cards
+// whose build ends the turn in the rules engine while the controller's card
+// rules would go on, and a plain card beside them.
 INSTANTIATE_TEST_SUITE_P(Table, CardRoadsByTaps,
                          ::testing::Values(RoadCase{"Chain", 3, 16, 1}, RoadCase{"Quarry", 3, 16, 1},
                                            RoadCase{"Drought", 3, 16, 1}, RoadCase{"Breeze", 3, 16, 1},
-                                           RoadCase{"Otter", 3, 12, 0}),
+                                           RoadCase{"Otter", 3, 12, 0}, RoadCase{"Bellows", 3, 30, 1},
+                                           RoadCase{"Scythe", 3, 30, 1}, RoadCase{"Salamander", 3, 30, 0},
+                                           RoadCase{"Mallet", 3, 30, 0}),
                          [](const ::testing::TestParamInfo<RoadCase>& i) { return i.param.card; });
 
 class CardRoadsSurvey : public RoadsTapFixture, public ::testing::WithParamInterface<std::string> {};

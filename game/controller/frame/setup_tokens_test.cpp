@@ -198,6 +198,7 @@ TEST_F(CellTokenTest, WithoutAHolderOrBeforeAllArePlacedNothingIsCreated) {
   EXPECT_EQ(g.cardRules.cellMarkerObject, nullptr);
   g.turn.placedWorkers = g.seats.totalWorkers;
   g.board.players[0].cardName.clear();
+  g.board.players[0].secondCardName.clear();
   g.UpdateStage17();
   EXPECT_EQ(g.cardRules.cellMarkerObject, nullptr);
 }

@@ -313,6 +313,10 @@ platform::IEnumerator GameManager::CardPowerEffectsRoutine(int player, int worke
     }
   }
 
+  // The rules engine decides whose turn it is: once the build has passed
+  // the turn there, no card rule of the controller keeps the player on.
+  const int rulesPlayer = links.match != nullptr ? links.match->GetSnapshot().CurrentPlayer : 0;
+  cardRules.rulesPassedTurn = !seats.isGameOver && rulesPlayer > 0 && rulesPlayer != player + 1;
   try {
     HandleCellSelection(player, worker, run.x, run.y, run.dx, run.dy, true);
   } catch (const std::exception& error) {

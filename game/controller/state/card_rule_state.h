@@ -232,6 +232,8 @@ struct CardRuleState : CardRuleSaved {
   bool handOverActive = false;
   bool card54StepActive = false;
   bool cardArmed44 = false;
+  // The build just played ended the turn in the rules engine.
+  bool rulesPassedTurn = false;
   bool cardStage44A = false;
   bool cardStage44B = false;
   bool workerSlotAdded = false;
