@@ -1,5 +1,7 @@
 #include "game/testing/match_scene_driver.h"
 
+#include "game/testing/board_taps.h"
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -162,35 +164,7 @@ MatchSceneDriver::Cell MatchSceneDriver::CellOf(const std::string& notation) {
   return {static_cast<int>(c.x) - 2, static_cast<int>(c.y) - 2};
 }
 
-void MatchSceneDriver::TapCellTop(Cell c) {
-  GameManager& g = *gm_;
-  const float top = g.GetBuildingHeight(static_cast<float>(g.board.HeightAt(c.x, c.y))) + 0.1f;
-  const platform::Ref<platform::Camera> camera = platform::Camera::main();
-  constexpr float kOffsets[][2] = {{0, 0},       {0, 0.35f},     {0, -0.35f},   {0.35f, 0},   {-0.35f, 0},
-                                   {0.3f, 0.3f}, {-0.3f, -0.3f}, {0.3f, -0.3f}, {-0.3f, 0.3f}};
-  std::optional<platform::Vector3> unhidden;
-  for (const auto& o : kOffsets) {
-    const platform::Vector3 at{g.geometry.cellSize * (static_cast<float>(c.x) + o[0]), top,
-                               g.geometry.cellSize * (static_cast<float>(c.y) + o[1])};
-    const platform::Vector3 s = camera->WorldToScreenPoint(at);
-    platform::RaycastHit hit;
-    if (!platform::Physics::Raycast(camera->ScreenPointToRay(s), hit)) continue;
-    const platform::Ref<platform::GameObject> object = hit.gameObject();
-    if (object == nullptr) continue;
-    const platform::Ref<BoardCellInput> cell = object->GetComponent<BoardCellInput>();
-    if (cell != nullptr && cell->CellX() == c.x && cell->CellY() == c.y) {
-      TapScreen({s.x, s.y});
-      return;
-    }
-    if (!unhidden && object->GetComponent<Worker>() == nullptr && object->GetComponentInParent<Worker>() == nullptr)
-      unhidden = s;
-  }
-  const platform::Vector3 s =
-      unhidden ? *unhidden
-               : camera->WorldToScreenPoint(
-                     {g.geometry.cellSize * static_cast<float>(c.x), top, g.geometry.cellSize * static_cast<float>(c.y)});
-  TapScreen({s.x, s.y});
-}
+void MatchSceneDriver::TapCellTop(Cell c) { TapScreen(CellTopScreenPoint(*gm_, c.x, c.y)); }
 
 void MatchSceneDriver::TapWorker(int player, int worker) {
   const platform::Ref<Worker>& w =

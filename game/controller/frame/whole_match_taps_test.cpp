@@ -18,6 +18,7 @@
 #include "game/board/worker.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/game_manager.h"
+#include "game/testing/board_taps.h"
 #include "game/testing/controller_fixture.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
@@ -123,34 +124,7 @@ class WholeMatchByTaps : public ::testing::Test {
   // that a piece standing on the cell in front does not take the tap.
   // Taps a point on the cell's top that the camera sees unhidden: the cell's
   // own tap object when one is hit first, else a point that no piece hides.
-  void TapCellTop(Cell c) {
-    const int h = gm.board.HeightAt(c.x, c.y);
-    const float top = gm.GetBuildingHeight(static_cast<float>(h)) + 0.1f;
-    const platform::Ref<platform::Camera> camera = platform::Camera::main();
-    constexpr float kOffsets[][2] = {{0, 0},       {0, 0.35f},     {0, -0.35f},   {0.35f, 0},   {-0.35f, 0},
-                                     {0.3f, 0.3f}, {-0.3f, -0.3f}, {0.3f, -0.3f}, {-0.3f, 0.3f}};
-    std::optional<platform::Vector3> unhidden;
-    for (const auto& o : kOffsets) {
-      const platform::Vector3 at{gm.geometry.cellSize * (static_cast<float>(c.x) + o[0]), top,
-                                 gm.geometry.cellSize * (static_cast<float>(c.y) + o[1])};
-      const platform::Vector3 s = camera->WorldToScreenPoint(at);
-      platform::RaycastHit hit;
-      if (!platform::Physics::Raycast(camera->ScreenPointToRay(s), hit)) continue;
-      const platform::Ref<platform::GameObject> object = hit.gameObject();
-      if (object == nullptr) continue;
-      const platform::Ref<BoardCellInput> cell = object->GetComponent<BoardCellInput>();
-      if (cell != nullptr && cell->CellX() == c.x && cell->CellY() == c.y) {
-        fx.TapScreen({s.x, s.y});
-        return;
-      }
-      if (!unhidden && object->GetComponent<Worker>() == nullptr && object->GetComponentInParent<Worker>() == nullptr)
-        unhidden = s;
-    }
-    const platform::Vector3 s = unhidden ? *unhidden
-                                         : camera->WorldToScreenPoint({gm.geometry.cellSize * static_cast<float>(c.x), top,
-                                                                       gm.geometry.cellSize * static_cast<float>(c.y)});
-    fx.TapScreen({s.x, s.y});
-  }
+  void TapCellTop(Cell c) { fx.TapScreen(testing::CellTopScreenPoint(gm, c.x, c.y)); }
 
   // The worker of the player standing on a cell.
   int WorkerOn(int player, Cell c) {
