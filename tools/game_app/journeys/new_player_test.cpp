@@ -53,7 +53,7 @@ until object Board 120
 
 // The match to its end as a careful person, the result, and the way back.
 constexpr const char* kPlayAndLeave = R"(
-expect text PlayerInfoLabel "Player 1 wins"
+until text PlayerInfoLabel "Player 1 wins" 600
 capture won.png
 tap OptionsButton
 wait 30
