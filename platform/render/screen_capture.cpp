@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera_view.h"
 #include "platform/render/render.h"
+#include "platform/render/text_raster.h"
 #include "platform/services/png.h"
 #include "platform/ui/imgui.h"
 #include "platform/ui/ui.h"
@@ -60,6 +61,19 @@ class Canvas2D {
       const int row = h_ - 1 - y;  // PNG rows run top to bottom
       for (int x = ix0; x < ix1; ++x) Put(row * w_ + x, c, a);
     }
+  }
+  // Blends one pixel (y up) with the colour at the given coverage.
+  void Blend(int x, int y, const Color& c, float coverage) {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+    const float a = Mathf::Clamp01(c.a) * Mathf::Clamp01(coverage);
+    if (a <= 0.0f) return;
+    Put((h_ - 1 - y) * w_ + x, c, a);
+  }
+  // The colour at a pixel (y up), black outside.
+  Color At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return Color::black();
+    const std::uint8_t* p = &px_[(static_cast<std::size_t>(h_ - 1 - y) * w_ + x) * 4];
+    return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f);
   }
   std::vector<std::uint8_t> Take() { return std::move(px_); }
 
@@ -116,6 +130,47 @@ void DrawRenderers(Canvas2D& canvas, const CaptureView& view) {
   for (const Box& box : boxes) canvas.Fill(box.x0, box.y0, box.x1, box.y1, box.color);
 }
 
+// A label's text in its box, colour and alignment (sizes in the canvas's
+// units are scaled to the screen as the box is).
+void DrawLabel(Canvas2D& canvas, Graphic& graphic, float x0, float y0, float x1, float y1, float scale) {
+  namespace tr = text_raster;
+  tr::TextBox box{x0, y0, x1, y1};
+  box.color = graphic.color();
+  box.color.a = graphic.EffectiveAlpha();
+  if (box.color.a <= 0.0f) return;
+  std::string text;
+  int anchor = 0;  // 0..8: upper/middle/lower by left/centre/right
+  if (auto* t = dynamic_cast<Text*>(&graphic)) {
+    text = t->displayedText();
+    box.pixelSize = static_cast<float>(t->resizeTextForBestFit() ? t->resizeTextMaxSize() : t->fontSize()) * scale;
+    if (t->resizeTextForBestFit()) box.minPixelSize = static_cast<float>(t->resizeTextMinSize()) * scale;
+    box.bold = t->fontStyle() == FontStyle::Bold || t->fontStyle() == FontStyle::BoldAndItalic;
+    anchor = static_cast<int>(t->alignment());
+  } else if (auto* m = dynamic_cast<TMP_Text*>(&graphic)) {
+    text = m->text();
+    box.pixelSize = m->fontSize() * scale;
+    box.minPixelSize = box.pixelSize / 3.0f;
+    const int a = static_cast<int>(m->alignment());
+    const int row = a >= 1024 ? 2 : a >= 512 ? 1 : 0;
+    const int col = (a & 4) ? 2 : (a & 2) ? 1 : 0;
+    anchor = row * 3 + col;
+  }
+  if (text.empty()) return;
+  // Screens often leave a label in the default white over a white image: a
+  // label too close to what lies under its middle is drawn in black or white
+  // instead, whichever reads better, so that the capture stays legible.
+  auto luminance = [](const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; };
+  const float under = luminance(canvas.At(static_cast<int>((x0 + x1) / 2.0f), static_cast<int>((y0 + y1) / 2.0f)));
+  if (std::abs(luminance(box.color) - under) < 0.3f) {
+    const float a = box.color.a;
+    box.color = under > 0.5f ? Color::black() : Color::white();
+    box.color.a = a;
+  }
+  box.h = anchor % 3 == 0 ? tr::HAlign::Left : anchor % 3 == 1 ? tr::HAlign::Centre : tr::HAlign::Right;
+  box.v = anchor / 3 == 0 ? tr::VAlign::Top : anchor / 3 == 1 ? tr::VAlign::Middle : tr::VAlign::Bottom;
+  tr::Draw(text, box, [&canvas, &box](int x, int y, float coverage) { canvas.Blend(x, y, box.color, coverage); });
+}
+
 void DrawInterface(Canvas2D& canvas, const CaptureView& view) {
   std::vector<Ref<Canvas>> roots;
   for (const Ref<Canvas>& c : Object::FindObjectsOfType<Canvas>()) {
@@ -127,15 +182,15 @@ void DrawInterface(Canvas2D& canvas, const CaptureView& view) {
     const bool overlay = root->renderMode() == RenderMode::ScreenSpaceOverlay;
     detail::VisitTree(root->owner(), false, [&](const GameObject& go) {
       Graphic* g = nullptr;
+      Graphic* label = nullptr;
       for (const auto& c : go.components()) {
-        if (auto* graphic = dynamic_cast<Graphic*>(c.get());
-            graphic && graphic->enabled() && (dynamic_cast<Image*>(graphic) || dynamic_cast<RawImage*>(graphic))) {
-          g = graphic;
-          break;
-        }
+        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        if (!graphic || !graphic->enabled()) continue;
+        if (!g && (dynamic_cast<Image*>(graphic) || dynamic_cast<RawImage*>(graphic))) g = graphic;
+        if (!label && (dynamic_cast<Text*>(graphic) || dynamic_cast<TMP_Text*>(graphic))) label = graphic;
       }
       auto* rect = dynamic_cast<RectTransform*>(go.transformRaw());
-      if (!g || !rect) return true;
+      if ((!g && !label) || !rect) return true;
       Vector3 corners[4];
       rect->GetWorldCorners(corners);
       float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -156,13 +211,21 @@ void DrawInterface(Canvas2D& canvas, const CaptureView& view) {
           y1 = std::max(y1, s.y);
         }
       }
-      Color c = g->color();
-      c.a = g->EffectiveAlpha();
-      if (auto* image = dynamic_cast<Image*>(g); image && image->type() == Image::Type::Filled) {
-        // Show the filled share along x (radial fills too, as a bar).
-        x1 = x0 + (x1 - x0) * image->fillAmount();
+      if (g) {
+        Color c = g->color();
+        c.a = g->EffectiveAlpha();
+        float fx1 = x1;
+        if (auto* image = dynamic_cast<Image*>(g); image && image->type() == Image::Type::Filled) {
+          // Show the filled share along x (radial fills too, as a bar).
+          fx1 = x0 + (x1 - x0) * image->fillAmount();
+        }
+        canvas.Fill(x0, y0, fx1, y1, c);
       }
-      canvas.Fill(x0, y0, x1, y1, c);
+      if (label) {
+        const float localHeight = rect->rect().height;
+        const float scale = localHeight > 0.0f ? (y1 - y0) / localHeight : 1.0f;
+        DrawLabel(canvas, *label, x0, y0, x1, y1, scale);
+      }
       return true;
     });
   }

@@ -3,7 +3,8 @@
 // frame: the main camera's background colour, each visible renderer's world
 // bounds projected to a filled box in its colour (far ones first), then the
 // interface images of overlay canvases as rectangles in their colour and
-// alpha, in hierarchy order, and last the immediate-mode GUI's boxes.
+// alpha and their labels' text (text_raster.h), in hierarchy order, and last
+// the immediate-mode GUI's boxes.
 // Written as PNG files.
 #include <cstdint>
 #include <functional>

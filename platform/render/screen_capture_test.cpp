@@ -11,7 +11,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
 #include "platform/render/render.h"
+#include "platform/render/text_raster.h"
 #include "platform/services/png.h"
+#include "platform/ui/ui.h"
 
 namespace platform {
 namespace {
@@ -87,6 +89,71 @@ TEST_F(ScreenCaptureTest, ACaptureAskedForDuringAFrameIsWrittenAtItsEnd) {
   EXPECT_EQ(image.rgba, shown);
   const Vector3 centre = camera->WorldToScreenPoint({0, 0, 0});
   EXPECT_EQ(At(image.rgba, w, h, static_cast<int>(centre.x), static_cast<int>(centre.y))[1], 255);
+}
+
+// A label on an overlay canvas is drawn in its colour inside its box only:
+// centred, its ink lies around the box's middle; a longer text wraps onto
+// more rows; a text too big for its box shrinks when it may.
+TEST_F(ScreenCaptureTest, LabelsAreDrawnInTheirBoxAndColour) {
+  if (!text_raster::Available()) GTEST_SKIP() << "no FreeType font on this machine";
+  Screen::SetResolution(200, 100);
+  auto canvasObject = GameObject::NewUI("Canvas");
+  canvasObject->AddComponent<Canvas>();
+  auto canvasRect = canvasObject->GetComponent<RectTransform>();
+  canvasRect->set_sizeDelta({200, 100});
+  canvasRect->set_position({100, 50, 0});
+  auto labelObject = GameObject::NewUI("Label");
+  labelObject->transform()->SetParent(canvasObject->transform(), false);
+  auto rect = labelObject->GetComponent<RectTransform>();
+  rect->set_sizeDelta({120, 40});
+  rect->set_anchoredPosition({0, 0});  // x 40..160, y 30..70
+  auto label = labelObject->AddComponent<Text>();
+  label->set_color(Color::white());
+  label->set_fontSize(20);
+  label->set_alignment(TextAnchor::MiddleCenter);
+  label->set_text("Play");
+
+  struct Ink {
+    int inside = 0, outside = 0, rows = 0;
+    int minX = 1 << 20, maxX = -1;
+  };
+  auto ink = [this] {
+    int w = 0, h = 0;
+    const auto px = ScreenCapture::CapturePixels(w, h);
+    Ink out;
+    for (int y = 0; y < h; ++y) {
+      bool row = false;
+      for (int x = 0; x < w; ++x) {
+        if (At(px, w, h, x, y)[0] < 100) continue;
+        const bool in = x >= 40 && x < 160 && y >= 30 && y < 70;
+        (in ? out.inside : out.outside)++;
+        out.minX = std::min(out.minX, x);
+        out.maxX = std::max(out.maxX, x);
+        row = true;
+      }
+      out.rows += row ? 1 : 0;
+    }
+    return out;
+  };
+  const Ink play = ink();
+  EXPECT_GT(play.inside, 40);
+  EXPECT_EQ(play.outside, 0);
+  EXPECT_LT(std::abs((play.minX + play.maxX) / 2 - 100), 6) << "centred";
+
+  label->set_fontSize(12);
+  label->set_text("Ready to play the next match");
+  const Ink wrapped = ink();
+  EXPECT_EQ(wrapped.outside, 0);
+  EXPECT_GT(wrapped.rows, play.rows) << "two lines";
+
+  label->set_fontSize(80);
+  label->set_resizeTextForBestFit(true);
+  label->set_resizeTextMaxSize(80);
+  label->set_resizeTextMinSize(8);
+  label->set_text("Play");
+  const Ink fitted = ink();
+  EXPECT_GT(fitted.inside, 40);
+  EXPECT_EQ(fitted.outside, 0);
 }
 
 }  // namespace
