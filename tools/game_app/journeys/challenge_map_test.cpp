@@ -90,9 +90,11 @@ TEST_F(ChallengeMapJourney, AStageWonOpensTheNextNodeAndItStaysOpenAfterARestart
                                "capture won.png\n"
                                // The match presents its end (and stores the won stage).
                                "wait 600\n"
-                               // The way back from the match to the map.
-                               "scene CardGallery\n"
-                               "until scene CardGallery 10\n"
+                               // The way back from the match to the map: the options, leave.
+                               "tap OptionsButton\n"
+                               "wait 30\n"
+                               "tap Leave\n"
+                               "until scene Map 600\n"
                                // The node's detail opens again with the result,
                                // closes by itself, and the map tours the opened node.
                                "until object Stage0 1200\n"
