@@ -147,6 +147,9 @@ class GameMatch {
   GameSnapshot ReplayMoves(const std::vector<std::string>& texts);
   std::vector<LegalMoveText> GetLegalMoveTexts();
   std::vector<std::string> GetHistoryCopy() const { return history_; }
+  // The history's length and one entry, without a copy.
+  std::size_t HistorySize() const { return history_.size(); }
+  const std::string& HistoryAt(std::size_t i) const { return history_.at(i); }
   // The steps that complete or continue a partly entered move of the player
   // in the current position; raises the rules engine's errors for a bad text
   // and leaves the position as it was.

@@ -189,6 +189,11 @@ class GameManager : public platform::NetworkBehaviour {
   // Logs one line; in an online match with the history sync on, also tells
   // the peers how far the local match history has got.
   void AddLogLine(std::string_view text);
+  // Writes the moves played since the last call into the match log as
+  // record lines, the layout the record replay reads (a turn's first text
+  // under the turn key, the later ones under the move key), and the undo
+  // marker when the history has shrunk. Called at the start of every frame.
+  void WriteRecordLines();
   // Logs an exception block (any thread).
   static void LogException(const std::exception& error);
   // Flushes the log and copies it for a problem report, numbered by

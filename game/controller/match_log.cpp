@@ -139,6 +139,9 @@ void GameManager::OpenMatchLog() {
   std::string header;
   header.append(config::kLogHeader1).append(config::kLogHeader2).append(config::kLogHeader1);
   logWriter().Write(header);
+  links.recordedMoves = 0;
+  links.recordProbe.reset();
+  links.recordMover = -1;
   // The new log counts among the kept ones.
   PruneFiles(folder, config::kLogNamePrefix, config::kKeptLogFiles, path);
   PruneFiles(folder, config::kReportCopyTo, config::kKeptLogFiles, fs::path());

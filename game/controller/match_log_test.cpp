@@ -15,6 +15,8 @@
 #include "platform/core/device.h"
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/board_object_names.h"
+#include "game/controller/record_line_texts.h"
 #include "game/testing/controller_fixture.h"
 
 namespace game {
@@ -114,9 +116,9 @@ TEST_F(MatchLogTest, TheNewLogIsKeptWhateverTheTimesOfTheOthers) {
 TEST_F(MatchLogTest, OnlineLinesTellThePeersTheHistoryLength) {
   fx.StartMatch();
   fx.PlaceAll({testing::ControllerFixture::Cell(0, 0), testing::ControllerFixture::Cell(1, 1)});
-  gm.OpenMatchLog();
   auto relay = StartLocalHostRelay();
   ASSERT_NE(relay, nullptr);
+  gm.OpenMatchLog();
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
   gm.seats.isOnline = true;
   gm.seats.localPlayer = 1;
@@ -212,6 +214,53 @@ TEST_F(MatchLogTest, ACopyThatWouldBeTheLogItselfIsRefused) {
   gm.scene.logFilePath = plain.string();
   EXPECT_THROW(gm.CopyLogForReport(), classlib::IoError);
   EXPECT_EQ(ReadFile(plain.string()), "live log");
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The record lines follow the history: each text once, a turn's first text
+// under the turn key (the players' placements and turns alternate), the
+// later ones under the move key, and the undo marker when a turn is taken
+// back; the moves after it are written again from where the history stands.
+TEST_F(MatchLogTest, RecordLinesFollowTheHistoryWithTurnKeysAndTheUndoMarker) {
+  fx.StartMatch();
+  gm.OpenMatchLog();
+  for (const char* cell : {"a1", "a2", "e5", "e4"}) fx.match().PlayMove(cell);
+  gm.WriteRecordLines();
+  gm.WriteRecordLines();  // nothing new
+  std::string move, build;
+  for (const std::string& t : fx.LegalTexts()) {
+    if (move.empty() && t.find("->") != std::string::npos) move = t;
+  }
+  ASSERT_FALSE(move.empty());
+  fx.match().PlayMove(move);
+  for (const std::string& t : fx.LegalTexts()) {
+    if (build.empty() && t.starts_with("blok:")) build = t;
+  }
+  ASSERT_FALSE(build.empty());
+  fx.match().PlayMove(build);
+  gm.WriteRecordLines();
+  fx.match().UndoTurn();
+  gm.WriteRecordLines();
+  fx.match().PlayMove(move);
+  gm.WriteRecordLines();
+  GameManager::logWriter().Flush();
+  std::vector<std::string> records;
+  for (const std::string& line : Lines(ReadFile(gm.scene.logFilePath))) {
+    // The header ends without a line break: the first record shares its line.
+    const std::string record = line.starts_with(Header()) ? line.substr(Header().size()) : line;
+    if (config::IsRecordLine(record) || record == config::kUndoStartText) {
+      records.push_back(record);
+    }
+  }
+  const std::vector<std::string> expected = {
+      "Turn \"a1\"", "Move \"a2\"", "Turn \"e5\"", "Move \"e4\"", "Turn \"" + move + "\"", "Move \"" + build + "\"",
+      std::string(config::kUndoStartText), "Turn \"" + move + "\""};
+  EXPECT_EQ(records, expected);
 }
 
 }  // namespace

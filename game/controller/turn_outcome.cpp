@@ -200,6 +200,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
       WorkerOf(*this, player, worker) == nullptr) {
     busy[BusyFlag::resolveActionBusy] = false;
     cardRules.stepHandled = true;
+    turnStepDone = true;  // the record replay waits on it
     turn.actionResolved = true;
     return;
   }
@@ -335,6 +336,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
   }
   busy[BusyFlag::resolveActionBusy] = false;
   cardRules.stepHandled = true;
+  turnStepDone = true;  // the record replay waits on it
   turn.actionResolved = true;
   // The computer's step-by-step moves show their next step only now.
   boardInput.stepStartFlag = true;

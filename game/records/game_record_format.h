@@ -27,6 +27,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/outcome_config.h"
+#include "game/controller/record_line_texts.h"
 #include "game/controller/turn_flow_config.h"
 #include "rules/actions/move_text_literals.h"
 
@@ -37,16 +38,16 @@ inline constexpr std::string_view kFolderSeparator = "/";
 inline constexpr std::string_view kRecordExtension = config::kLogExtension;
 
 // --- line classes ---
-inline constexpr std::string_view kValueSeparator = "\"";
+inline constexpr std::string_view kValueSeparator = config::kRecordValueSeparator;
 // Keys of value lines that are never replayed (E1, E2, E3).
 inline constexpr std::string_view kExcludedKey1 = "Status";
 inline constexpr std::string_view kExcludedKey2 = "Debug";
 inline constexpr std::string_view kExcludedKey3 = "Note";
 // Turn-start keys: T1, or T2 together with the detail marker U2, or T3.
-inline constexpr std::string_view kTurnStartKey1 = "Turn ";
+inline constexpr std::string_view kTurnStartKey1 = config::kRecordTurnKey;
 inline constexpr std::string_view kTurnStartKey2 = "Step ";
 inline constexpr std::string_view kTurnStartKey3 = "Opening ";
-inline constexpr std::string_view kMoveKey = "Move ";
+inline constexpr std::string_view kMoveKey = config::kRecordMoveKey;
 inline constexpr std::string_view kTrimMarker1 = "(";
 inline constexpr std::string_view kTrimMarker2 = "{";
 inline constexpr std::string_view kCountMarker = "(+1)";
@@ -105,9 +106,7 @@ constexpr cards::CardId CardLabel(int k) { return cards::CardId{20 + k}; }
 // --- the lines the controller writes ---
 // A played move text; the first of a turn under the turn-start key.
 inline std::string MoveLine(std::string_view moveText, bool turnStart) {
-  std::string line(turnStart ? kTurnStartKey1 : kMoveKey);
-  line.append(kValueSeparator).append(moveText).append(kValueSeparator);
-  return line;
+  return config::RecordMoveLine(moveText, turnStart);
 }
 // The match's status after a move (not replayed).
 inline std::string StatusLine(std::string_view status) {

@@ -147,6 +147,18 @@ IEnumerator GameRecordReplayer::Press(std::shared_ptr<Run> run, std::string butt
   if (b != nullptr) b->onClick().Invoke();
 }
 
+IEnumerator GameRecordReplayer::PressIfShown(std::shared_ptr<Run> run, std::string button, float seconds) {
+  const float since = platform::Time::time();
+  while (platform::Time::time() - since <= seconds) {
+    if (GameObject::Find(button) != nullptr) {
+      AWAIT(Press(run, button));
+      co_return;
+    }
+    co_yield nullptr;
+  }
+  platform::Debug::Log("replay: no " + button + " to press; the step goes on without it");
+}
+
 IEnumerator GameRecordReplayer::ReplayFileRoutine() {
   auto run = std::make_shared<Run>();
   lastRunEnd = RunEnd::Running;
@@ -596,7 +608,9 @@ IEnumerator GameRecordReplayer::GenericMove(std::shared_ptr<Run> run, std::strin
   const bool aheadIsMove = ahead.size() == 6 && ahead.substr(2, 2) == rec::kMoveSeparator;
   if (gm.turn.currentPlayer != kNone && reader.turnStartLine && (ahead == rec::kPassText || ahead.empty() || aheadIsMove)) {
     reader.nextIsPassOrEmpty = ahead.empty() || ahead == rec::kPassText;
-    AWAIT(Press(run, std::string(rp::kButtonB3)));
+    // The finish button shows only for the cards whose move may end early;
+    // a plain move that wins has none to press.
+    AWAIT(PressIfShown(run, std::string(rp::kButtonB3), 5.0f));
     co_yield platform::WaitForSeconds(2.0f);
     if (controller == nullptr) co_return;
   }

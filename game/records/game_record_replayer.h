@@ -93,6 +93,9 @@ class GameRecordReplayer : public platform::MonoBehaviour {
  private:
   platform::IEnumerator Until(std::shared_ptr<Run> run, std::function<bool()> done, std::string what);
   platform::IEnumerator Press(std::shared_ptr<Run> run, std::string button);
+  // Presses the button once it shows within the given game seconds; the
+  // run goes on without it otherwise (logged).
+  platform::IEnumerator PressIfShown(std::shared_ptr<Run> run, std::string button, float seconds);
   platform::IEnumerator MarkerLine(std::shared_ptr<Run> run, std::string line);
   platform::IEnumerator UndoStep(std::shared_ptr<Run> run);
   platform::IEnumerator ValueStep(std::shared_ptr<Run> run, std::string v);

@@ -3,6 +3,7 @@
 #include "game/scenes/bubble_count_ticker.h"
 #include "game/board/player_hud.h"
 
+#include <functional>
 #include <string>
 
 #include "match/game_match.h"
@@ -22,6 +23,8 @@
 #include "game/panels/message_popup.h"
 #include "game/panels/card_info_panel.h"
 #include "game/panels/panel_fader.h"
+#include "game/records/game_record_replayer.h"
+#include "app/protected_prefs.h"
 #include "game/menu/overlays/in_game_options_overlay.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/emitter.h"
@@ -54,6 +57,65 @@ void RegisterPiecePrefab(std::string_view path, std::string_view name, bool coll
 
 // The match music's event.
 constexpr std::string_view kMusicEvent = "event:/Music/Match";
+
+// The developer switch that puts the record replay panel into the scene.
+constexpr std::string_view kReplayPanelKey = "developer.replayPanel";
+constexpr std::string_view kReplayPanelOn = "on";
+constexpr std::string_view kReplayButtonName = "ReplayButton";
+constexpr std::string_view kReplayModeButtonName = "ReplayModeButton";
+constexpr std::string_view kReplayPlayerButtonName = "ReplayPlayerButton";
+
+// A box on the screen overlay, from the bottom-left corner in pixels.
+Ref<GameObject> Box(const Ref<GameObject>& canvas, std::string_view name, float x, float y, float w, float h) {
+  auto box = GameObject::NewUI(S(name));
+  box->transform()->SetParent(canvas->transform(), false);
+  auto rect = box->GetComponent<platform::RectTransform>();
+  rect->set_sizeDelta({w, h});
+  rect->set_position(platform::Vector3(x + w / 2, y + h / 2, 0));
+  return box;
+}
+
+Ref<GameObject> LabelledButton(const Ref<GameObject>& canvas, std::string_view name, std::string_view caption, float x,
+                               float y, float w, const std::function<void()>& onClick) {
+  auto button = Box(canvas, name, x, y, w, 32);
+  button->AddComponent<platform::Image>()->set_color(platform::Color(0.85f, 0.85f, 0.9f, 1.0f));
+  button->AddComponent<platform::Button>()->onClick().AddListener(onClick);
+  auto label = GameObject::NewUI("Text");
+  label->transform()->SetParent(button->transform(), false);
+  label->GetComponent<platform::RectTransform>()->set_sizeDelta({w, 32});
+  auto text = label->AddComponent<platform::Text>();
+  text->set_text(S(caption));
+  text->set_alignment(platform::TextAnchor::MiddleCenter);
+  text->set_color(platform::Color(0.1f, 0.1f, 0.15f, 1.0f));
+  text->set_raycastTarget(false);
+  return button;
+}
+
+// The record replay: the record's name, the replay button, the mode label
+// and the two switches, in the bottom-left corner.
+void BuildReplayPanel(const Ref<GameObject>& canvas) {
+  auto panel = GameObject::New("ReplayPanel")->AddComponent<GameRecordReplayer>();
+  auto field = Box(canvas, replay_config::kNameFieldName, 20, 20, 260, 32);
+  field->AddComponent<platform::Image>()->set_color(platform::Color::white());
+  field->AddComponent<platform::InputField>();
+  LabelledButton(canvas, kReplayButtonName, "Replay", 290, 20, 100, [panel] {
+    if (panel != nullptr) panel->StartReplay();
+  });
+  LabelledButton(canvas, kReplayModeButtonName, "Online/offline", 400, 20, 150, [panel] {
+    if (panel != nullptr) panel->ToggleMode();
+  });
+  LabelledButton(canvas, kReplayPlayerButtonName, "Person/computer", 560, 20, 160, [panel] {
+    if (panel != nullptr) panel->TogglePlayerFlag();
+  });
+  auto mode = Box(canvas, replay_config::kStatusLabelName, 20, 60, 300, 28);
+  auto modeText = GameObject::NewUI("Text");
+  modeText->transform()->SetParent(mode->transform(), false);
+  modeText->GetComponent<platform::RectTransform>()->set_sizeDelta({300, 28});
+  modeText->AddComponent<platform::Text>()->set_text(std::string(replay_config::kStatusPrefix) +
+                                                     std::string(replay_config::kOfflineWord));
+  auto slider = Box(canvas, replay_config::kStrengthSliderName, 20, 96, 200, 20);
+  slider->AddComponent<platform::Slider>()->set_maxValue(5.0f);
+}
 
 }  // namespace
 
@@ -148,6 +210,8 @@ void BuildMatchScene() {
   CardInfoPanel::Build(cardPanels, S(config::frame::kCardInfoPanelChildB), 1);
   // The options panel over everything, with its open button.
   InGameOptionsOverlay::Build(canvas);
+  // The developer's record replay, when the developer switch is on.
+  if (app::ProtectedPrefs::GetString(S(kReplayPanelKey)) == kReplayPanelOn) BuildReplayPanel(canvas);
 
   // The controller's scene settings and references. The card catalogue
   // comes with the save data and records; until then it stays unset.

@@ -10,6 +10,7 @@
 #include "rules/game_state.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/end_of_match_config.h"
+#include "game/controller/record_line_texts.h"
 #include "game/controller/match_log.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/actions/queries_config.h"
@@ -182,7 +183,10 @@ std::vector<std::string> ControllerFixture::LogLines() {
   std::size_t start = 0;
   for (std::size_t end; (end = text.find(config::kLogLineEnd, start)) != std::string::npos;
        start = end + config::kLogLineEnd.size()) {
-    lines.push_back(text.substr(start, end - start));
+    std::string line = text.substr(start, end - start);
+    // The record lines (every move again, for the replay) are left out.
+    if (config::IsRecordLine(line)) continue;
+    lines.push_back(std::move(line));
   }
   return lines;
 }

@@ -48,7 +48,7 @@ class ControllerFixture {
   // The legal move texts of the current position.
   std::vector<std::string> LegalTexts();
   // Opens a fresh per-match log file (closed again with the fixture), and
-  // the lines written to it since, without its header.
+  // the lines written to it since, without its header and the record lines.
   void OpenLog();
   // How often the workers of all players were selected (Worker::SelectWorker).
   int WorkerSelections();

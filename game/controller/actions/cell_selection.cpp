@@ -270,6 +270,11 @@ namespace game {
 using namespace handler;
 
 void GameManager::HandleCellSelection(int player, int worker, int x, int y, int dx, int dy, bool afterStep) {
+  // The record replay waits for the handler to have finished, on any road.
+  struct Finished {
+    bool& done;
+    ~Finished() { done = true; }
+  } finished{cellSelectionDone};
   const bool rulesPassedTurn = cardRules.rulesPassedTurn;
   cardRules.rulesPassedTurn = false;
   if (player < 0 || player >= kMaxPlayers || WorkerOf(*this, player, worker) == nullptr) {

@@ -8,6 +8,7 @@ namespace game {
 
 void GameManager::Update() {
   frame = FrameValues{};
+  WriteRecordLines();
   // Stages 1 to 20 in order; any of them may end the frame.
   bool (GameManager::*const opening[])() = {
       &GameManager::UpdateStage01, &GameManager::UpdateStage02, &GameManager::UpdateStage03,

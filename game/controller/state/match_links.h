@@ -39,6 +39,11 @@ struct MatchLinks {
   // waits for the last one's thread before it resets the evaluation match.
   std::shared_ptr<std::atomic<bool>> evalFinished;
   bool turnUntouched = true;
+  // The record lines of the match log (record_lines.cpp): how many history
+  // entries are written, and a match that follows them to know each mover.
+  std::size_t recordedMoves = 0;
+  std::unique_ptr<match::GameMatch> recordProbe;
+  int recordMover = -1;  // the player (1-based) of the last written text
   bool turnChangeSwitch = true;
   int mode = 1;  // presentation and music mode, 1 or 2
 };

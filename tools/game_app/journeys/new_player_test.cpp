@@ -3,12 +3,14 @@
 // for each player chosen by a finger's tap, player two made the computer),
 // a match played to a win through taps on the board, the result, back to the
 // menu; then the program started again on the same data folder finds the
-// settings where the first run left them.
+// settings where the first run left them, and the match's log replays
+// through the developer replay panel to the same moves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -77,6 +79,27 @@ platform::Vector3 OnScreen(const std::string& name) {
   const auto object = platform::GameObject::Find(name);
   if (!object || !platform::Camera::main()) return {-1, -1, -1};
   return platform::Camera::main()->WorldToScreenPoint(object->transform()->position());
+}
+
+// The match logs in the data folder, oldest first (their names hold the
+// start time).
+std::vector<std::filesystem::path> MatchLogs(const std::string& folder) {
+  std::vector<std::filesystem::path> logs;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with("match-log-")) logs.push_back(entry.path());
+  }
+  std::sort(logs.begin(), logs.end());
+  return logs;
+}
+
+// A log's record lines: each move text of the match, in order.
+std::vector<std::string> RecordLines(const std::filesystem::path& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("Turn \"") || line.starts_with("Move \"")) lines.push_back(line);
+  }
+  return lines;
 }
 
 class NewPlayerJourney : public ::testing::Test {
@@ -178,6 +201,32 @@ TEST_F(NewPlayerJourney, FirstLaunchToAWinAgainstTheComputerAndBackWithTheSettin
   EXPECT_EQ(app::ProtectedPrefs::GetString("SetupGuided"), "off");
   EXPECT_EQ(app::ProtectedPrefs::GetString("match.card2"), "PLAIN");
   EXPECT_FLOAT_EQ(app::ProtectedPrefs::GetFloatOrDefault("MusicVolume", 0), 1.0f);
+
+  // The replay: the won match's log, replayed through the developer replay
+  // panel of a match between two people, plays the same moves to the same
+  // end (the record lines of the two logs are equal, move for move).
+  std::vector<std::filesystem::path> logs = MatchLogs(folder);
+  ASSERT_EQ(logs.size(), 1u);
+  const std::vector<std::string> recorded = RecordLines(logs[0]);
+  ASSERT_GT(recorded.size(), 10u);
+  const AppRun replay = Run(folder,
+                            "pref developer.replayPanel \"on\"\n"
+                            "pref Player2.mode \"Human\"\n"
+                            "scene Match\n"
+                            "until scene Match 600\n"
+                            "until object ReplayName 120\n"
+                            "seconds 3\n"
+                            "tap ReplayName\n"
+                            "type \"" + logs[0].stem().string() + "\"\n"
+                            "tap ReplayButton\n"
+                            "until text PlayerInfoLabel \"Player 1 wins\" 30000\n"
+                            "capture replayed.png\n",
+                            40000);
+  ASSERT_EQ(replay.exitCode, 0) << replay.error << "\n" << log.str();
+  logs = MatchLogs(folder);
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_EQ(RecordLines(logs[1]), recorded);
+
   std::cout << "journey 1: " << attempt + 1 << " attempt(s), " << first.frames << " frames, frame median "
             << first.frameMedianMs << " ms, worst " << first.frameWorstMs << " ms, start-up " << first.startupMs
             << " ms, wall " << std::chrono::duration<double>(Clock::now() - start).count() << " s\n";

@@ -1,0 +1,100 @@
+// The record lines of the match log: every move text of the match, written
+// once it is in the history, so that a finished match's log can be replayed
+// (records/game_record_replayer.*).
+#include <string>
+
+#include "app/protected_prefs.h"
+#include "classlib/error_text.h"
+#include "classlib/errors.h"
+#include "game/controller/actions/queries_config.h"
+#include "game/controller/board_object_names.h"
+#include "game/controller/end_of_match_config.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/outcome_config.h"
+#include "game/controller/record_line_texts.h"
+#include "platform/core/debug.h"
+#include "rules/game_state.h"
+
+namespace game {
+
+namespace {
+
+// The rules engine's progress log, off while the probe replays.
+class QuietProbe {
+ public:
+  QuietProbe() : was_(rules::GameState::Verbose()) { rules::GameState::SetVerbose(false); }
+  ~QuietProbe() { rules::GameState::SetVerbose(was_); }
+  QuietProbe(const QuietProbe&) = delete;
+  QuietProbe& operator=(const QuietProbe&) = delete;
+
+ private:
+  bool was_;
+};
+
+// A match with the players' powers and the first `count` texts of the
+// history: it tells who played each later text. None when it cannot be set
+// up (the lines are then written without turn keys after the first).
+std::unique_ptr<match::GameMatch> MakeProbe(const GameManager& gm, std::size_t count) {
+  if (gm.board.players.size() < 2) return nullptr;
+  const std::string key(config::kTimePerMoveKey);
+  const double timePerMove = app::ProtectedPrefs::HasKey(key) ? app::ProtectedPrefs::GetFloat(key) : -1.0;
+  auto probe = std::make_unique<match::GameMatch>();
+  probe->NewGame(&match::AgentKind::Kind0(), nullptr, config::kScratchMaxDepth, 0,
+                 GameManager::MapCardName(gm.board.players[0].cardName),
+                 GameManager::MapCardName(gm.board.players[1].cardName), timePerMove, config::kScratchAgentTime);
+  std::vector<std::string> head;
+  head.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) head.push_back(gm.links.match->HistoryAt(i));
+  probe->ReplayMoves(head);
+  return probe;
+}
+
+}  // namespace
+
+void GameManager::WriteRecordLines() {
+  if (links.match == nullptr || !logWriter().IsOpen()) return;
+  const std::size_t size = links.match->HistorySize();
+  if (size == links.recordedMoves) return;
+  const QuietProbe quiet;
+  if (size < links.recordedMoves) {
+    // Taken back: the undo marker, then the moves from where the history stands.
+    logWriter().Write(std::string(config::kUndoStartText) + std::string(config::kLogLineEnd));
+    links.recordedMoves = size;
+    links.recordProbe.reset();
+    return;
+  }
+  try {
+    if (links.recordProbe == nullptr) {
+      // Set up one text short of the written ones, to know who played the last.
+      const std::size_t head = links.recordedMoves == 0 ? 0 : links.recordedMoves - 1;
+      links.recordProbe = MakeProbe(*this, head);
+      links.recordMover = -1;
+      if (links.recordProbe != nullptr && links.recordedMoves > 0) {
+        links.recordMover = links.recordProbe->GetSnapshot().CurrentPlayer;
+        links.recordProbe->PlayMove(links.match->HistoryAt(head));
+      }
+    }
+  } catch (const classlib::Error& error) {
+    platform::Debug::LogWarning("match log: the record lines have no turn keys: " + classlib::ErrorText(error));
+    links.recordProbe.reset();
+  }
+  for (std::size_t i = links.recordedMoves; i < size; ++i) {
+    const std::string& text = links.match->HistoryAt(i);
+    bool turnStart = i == 0;
+    if (links.recordProbe != nullptr) {
+      try {
+        const int mover = links.recordProbe->GetSnapshot().CurrentPlayer;
+        turnStart = i == 0 || mover != links.recordMover;
+        links.recordMover = mover;
+        links.recordProbe->PlayMove(text);
+      } catch (const classlib::Error& error) {
+        platform::Debug::LogWarning("match log: the record lines have no turn keys: " + classlib::ErrorText(error));
+        links.recordProbe.reset();
+      }
+    }
+    logWriter().Write(config::RecordMoveLine(text, turnStart) + std::string(config::kLogLineEnd));
+  }
+  links.recordedMoves = size;
+}
+
+}  // namespace game
