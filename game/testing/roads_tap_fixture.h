@@ -18,6 +18,7 @@
 #include "game/board/board_cell_input.h"
 #include "game/board/board_config.h"
 #include "game/board/worker.h"
+#include "game/controller/card_names.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/board_taps.h"
@@ -89,12 +90,29 @@ class RoadsTapFixture : public ::testing::Test {
     bridge->modeName = "Relaxed";
     ASSERT_TRUE(bridge->ResyncMatches(""));
     gm.seats.isOnline = false;
+    SeatAsTheMatchSetUpDoes();
     gm.seats.randomSeat = true;
     for (PlayerState& p : gm.board.players) p.isComputer = false;
     gm.turn.currentPlayer = kNone;
     gm.cardRules.matchBegun = false;
     gm.cardRules.scriptFlag = false;
     gm.busy[BusyFlag::boardReady] = true;
+  }
+
+  // The worker slots a match's set-up gives: the plain count for every
+  // player, three for the three-worker cards (through the controller's own
+  // calls); a card that brings a worker in later adds its slot when it does.
+  void SeatAsTheMatchSetUpDoes() {
+    for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
+      PlayerState& player = gm.board.players[p];
+      player.workerCount = gm.scene.workersPerPlayer;
+      player.workers.assign(static_cast<std::size_t>(gm.scene.workersPerPlayer), nullptr);
+      const int seat = static_cast<int>(p);
+      if (cards::Is(player.cardName, cards::MarkedTargetCard)) gm.SetWorkerCountA(seat, false);
+      if (cards::Is(player.cardName, cards::ThreeWorkerCard)) gm.SetWorkerCountB(seat, false);
+      if (cards::Is(player.cardName, cards::WinCellClaimCard)) gm.SetWorkerCountC(seat, false);
+    }
+    gm.RecountTotalWorkers();
   }
 
   bool Settle(int maxFrames = 600) {
