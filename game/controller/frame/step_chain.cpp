@@ -446,8 +446,13 @@ bool BuildLink(Step& s) {
 bool MoveLink(Step& s) {
   GameManager& gm = s.gm;
   const bool move = InState(s.w, WorkerState::Move);
+  // Card #58's combined move names a second worker first; where the rules
+  // engine offers the worker's plain step as it is (its power moves one
+  // worker and builds with the others), the step needs no second worker.
+  const bool plainStep =
+      Holds(gm, 58) && gm.IsLegalText(N(s.wx, s.wy) + Str(sc::kMoveCode) + N(s.wx + s.dx, s.wy + s.dy));
   const bool noReference = gm.cardRules.cellEffectPlayer == kNone && gm.cardRules.cellEffectWorker == kNone &&
-                           Holds(gm, 58) && WorkerCount(gm, s.player) > 1;
+                           Holds(gm, 58) && WorkerCount(gm, s.player) > 1 && !plainStep;
   if (move && noReference) {
     Cancel(gm);
     return true;
