@@ -18,6 +18,7 @@
 #include "game/board/board_cell_input.h"
 #include "game/board/board_config.h"
 #include "game/board/worker.h"
+#include "game/controller/actions/queries_config.h"
 #include "game/controller/card_names.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/game_manager.h"
@@ -177,11 +178,30 @@ class RoadsTapFixture : public ::testing::Test {
     return kNone;
   }
 
+  static bool IsDirectionName(std::string_view t) {
+    for (const config::DirectionName& d : config::kDirectionNames) {
+      if (d.name == t) return true;
+    }
+    return false;
+  }
+
+  const Worker* SelectedPiece() {
+    const int p = gm.turn.currentPlayer;
+    const int w = gm.turn.selectedWorker;
+    if (p < 0 || w < 0 || static_cast<std::size_t>(p) >= gm.board.players.size()) return nullptr;
+    const PlayerState& player = gm.board.players[static_cast<std::size_t>(p)];
+    return static_cast<std::size_t>(w) < player.workers.size() ? player.workers[static_cast<std::size_t>(w)].get()
+                                                               : nullptr;
+  }
+
   // The taps (or the button) that play the text; false when a person has no
   // way to play it here (a dome below the top level needs the dome toggle,
   // a chain of several steps is tapped step by step).
   bool Tappable(const std::string& t) {
     if (t == "pass" || t == "done") return true;
+    // A direction named after a build: the tap on the selected worker's
+    // neighbouring cell that way.
+    if (IsDirectionName(t)) return SelectedPiece() != nullptr;
     if (t.starts_with("dome:") && t.size() >= 7) {
       const RoadCell c = CellOf(t.substr(5, 2));
       return gm.board.HeightAt(c.x, c.y) == 3;
@@ -198,6 +218,12 @@ class RoadsTapFixture : public ::testing::Test {
     }
     if (t == "done") {
       gm.PlaySpecialMoveA(false);
+      return;
+    }
+    if (IsDirectionName(t)) {
+      const Worker* w = SelectedPiece();
+      const Vector2 d = GameManager::OffsetFromDirectionName(t);
+      TapCellTop({w->cellX + static_cast<int>(d.x), w->cellY + static_cast<int>(d.y)});
       return;
     }
     const std::vector<std::string> cells = CellsIn(t);
