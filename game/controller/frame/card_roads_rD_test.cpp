@@ -60,9 +60,11 @@ TEST_P(CardRoadsGroupD, PlayThroughTheBoard) {
 // names by a tap, before the turn passes.
 // Ibex: the move after the build ends the turn in the rules engine, and so
 // it does on the board.
+// Weaver: three workers placed as the match set-up gives them, and builds
+// written as the rules engine offers them (without the builder's cell).
 INSTANTIATE_TEST_SUITE_P(Table, CardRoadsGroupD,
                          ::testing::Values(RoadCase{"Thaw", 3, 30, 0}, RoadCase{"Gale", 3, 30, 3},
-                                           RoadCase{"Ibex", 3, 30, 1, 2}),
+                                           RoadCase{"Ibex", 3, 30, 1, 2}, RoadCase{"Weaver", 3, 30, 0}),
                          [](const ::testing::TestParamInfo<RoadCase>& i) { return i.param.card; });
 
 }  // namespace
