@@ -187,6 +187,25 @@ bool Hub(GameManager& gm, int player, int worker) {
   return true;
 }
 
+// A person's further move after the build of the same turn (the extra move
+// of the after-build card) that the rules engine has ended the turn with:
+// nothing is left to build, so the turn passes here too. Only a person's
+// step is read so: a computer's whole turn is in the rules engine before its
+// steps are shown, so its engine's turn has passed at every step end.
+bool ExtraMoveEndedTheTurn(const GameManager& gm, int player) {
+  if (gm.links.match == nullptr || gm.seats.isGameOver || IsComputer(gm, player)) return false;
+  if (player != gm.turn.currentPlayer || gm.turn.placedWorkers < gm.seats.totalWorkers) return false;
+  const int rulesPlayer = gm.links.match->GetSnapshot().CurrentPlayer;
+  if (rulesPlayer <= 0 || rulesPlayer == player + 1) return false;
+  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  if (history.size() < 2) return false;
+  const std::string& move = history[history.size() - 1];
+  const std::string& before = history[history.size() - 2];
+  const bool plainMove = move.size() == 6 && move.compare(2, config::kMoveSeparator.size(), config::kMoveSeparator) == 0;
+  const bool build = before.starts_with(rules::texts::kBlockPrefix) || before.starts_with(rules::texts::kDomePrefix);
+  return plainMove && build;
+}
+
 // The step end (C6).
 void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel) {
   const std::string_view acting = CardOf(gm, player);
@@ -306,6 +325,13 @@ void RunStepContinuation(GameManager& gm, int player, int worker, int fromLevel,
     toHub = !(r.sequenceStageA && r.sequenceStageB) && WorkerCount(gm, player) == 2;
   }
   if (toHub && Hub(gm, player, worker)) return;
+  if (ExtraMoveEndedTheTurn(gm, player)) {
+    if (Worker* stepper = WorkerOf(gm, player, worker)) Finish(*stepper, false);
+    gm.turn.previousWorker = gm.turn.selectedWorker;
+    gm.turn.selectedWorker = kNone;
+    gm.AdvanceTurn(kNone, false, true, false, true);
+    return;
+  }
   StepEnd(gm, player, worker, fromLevel, toLevel);
 }
 

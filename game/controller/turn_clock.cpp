@@ -12,6 +12,8 @@
 #include "game/controller/game_manager.h"
 #include "game/panels/panel_fader.h"
 #include "game/board/player_hud.h"
+#include "rules/game_state.h"
+#include "rules/turn_phase.h"
 
 namespace game {
 
@@ -30,6 +32,40 @@ bool IsPlacementCard(const std::string& card) {
          card == cards::TransparentWorkersCard.name();
 }
 
+bool ShowsWorkerOn(const PlayerState& player, int x, int y) {
+  for (const platform::Ref<Worker>& w : player.workers) {
+    if (w != nullptr && w->cellX == x && w->cellY == y) return true;
+  }
+  return false;
+}
+
+// The player whose worker the rules engine places now: its player to move
+// while its placements and the controller's count agree, and the owner of
+// the worker it has placed and the board does not show yet in the moment
+// between the placement's play and its piece. kNone outside the placement.
+int RulesPlacer(const GameManager& gm) {
+  if (gm.links.match == nullptr || gm.turn.placedWorkers >= gm.seats.totalWorkers) return kNone;
+  const rules::GameState* state = gm.links.match->CurrentState();
+  if (state == nullptr) return kNone;
+  const match::GameSnapshot s = gm.links.match->GetSnapshot();
+  int placed = 0;
+  int unshown = kNone;
+  for (int c = 0; c < kBoardSize; ++c) {
+    for (int r = 0; r < kBoardSize; ++r) {
+      const int owner = s.CellAt(c, r).WorkerOwner - 1;
+      if (owner < 0 || static_cast<std::size_t>(owner) >= gm.board.players.size()) continue;
+      ++placed;
+      if (!ShowsWorkerOn(gm.board.players[static_cast<std::size_t>(owner)], c - 2, r - 2)) unshown = owner;
+    }
+  }
+  if (placed == gm.turn.placedWorkers + 1) return unshown;
+  if (placed != gm.turn.placedWorkers || state->Phase == nullptr || !state->Phase->Is(rules::PhaseId::PLACEMENT)) {
+    return kNone;
+  }
+  const int p = state->CurrentPlayer - 1;
+  return p >= 0 && static_cast<std::size_t>(p) < gm.board.players.size() ? p : kNone;
+}
+
 }  // namespace
 
 void GameManager::SetTurnClockSource(ClockSource source) {
@@ -37,15 +73,21 @@ void GameManager::SetTurnClockSource(ClockSource source) {
   g_clockSource = std::move(source);
 }
 
-int GameManager::GetPlacementPlayerIndex() {
+namespace {
+
+// The placing player by the cards' placement roles alone.
+int PlacementPlayerByCards(GameManager& gm) {
+  TurnState& turn = gm.turn;
+  const SeatState& seats = gm.seats;
+  const BoardState& board = gm.board;
   const int n = turn.placedWorkers;
-  const int first = GetPlayerIndexWithCard(cards::PlacementSpacingCard);
+  const int first = gm.GetPlayerIndexWithCard(cards::PlacementSpacingCard);
   int firstHolders = 0;
   for (const PlayerState& p : board.players) {
     if (p.cardName == cards::PlacementSpacingCard.name()) ++firstHolders;
   }
-  const int next = GetPlayerIndexWithCard(cards::PlaceNextCard);
-  const int last = GetPlayerIndexWithCard(cards::TransparentWorkersCard);
+  const int next = gm.GetPlayerIndexWithCard(cards::PlaceNextCard);
+  const int last = gm.GetPlayerIndexWithCard(cards::TransparentWorkersCard);
 
   if (first != kNone && n < 2 * firstHolders) {
     if (n == 0) turn.firstPlacingPlayer = first - 1;
@@ -60,6 +102,9 @@ int GameManager::GetPlacementPlayerIndex() {
     if (n == 0) turn.firstPlacingPlayer = next - 1;
     return next;
   }
+  // Once every worker is placed nobody is due, the places-last holder
+  // included, so that the first turn can begin.
+  if (n >= seats.totalWorkers) return kNone;
   if (last != kNone && n >= seats.totalWorkers - 2) {
     if (last == 0 && turn.firstPlacingPlayer == kNone) turn.firstPlacingPlayer = 0;
     return last;
@@ -73,6 +118,21 @@ int GameManager::GetPlacementPlayerIndex() {
     d -= slots;
   }
   return kNone;
+}
+
+}  // namespace
+
+int GameManager::GetPlacementPlayerIndex() {
+  const int anchor = turn.firstPlacingPlayer;
+  const int byCards = PlacementPlayerByCards(*this);
+  // The rules engine's order holds where a card's placement role and the
+  // power the card plays with disagree (a holder of the places-last card
+  // places first in the engine); the first turn then goes to the engine's
+  // first placer, as it does for the cards' own orders.
+  const int engine = RulesPlacer(*this);
+  if (engine == kNone || engine == byCards) return byCards;
+  turn.firstPlacingPlayer = turn.placedWorkers == 0 ? engine - 1 : anchor;
+  return engine;
 }
 
 void GameManager::RefreshTurnUi() {

@@ -62,8 +62,9 @@ TEST_F(PlacementOrderTest, TheCardsThatChangeTheOrder) {
       {"player 1 places first", "", first, {1, 1, 0, 0, -1}, 0},
       {"player 0 places first", first, "", {0, 0, 1, 1, -1}, -1},
       {"player 1 places next", "", next, {1, 1, 0, 0, -1}, 0},
-      {"player 0 places last", last, "", {1, 1, 0, 0, 0}, 0},
-      {"player 1 places last", "", last, {0, 0, 1, 1, 1}, kNone},
+      // With every worker placed nobody is due, or the first turn never begins.
+      {"player 0 places last", last, "", {1, 1, 0, 0, -1}, 0},
+      {"player 1 places last", "", last, {0, 0, 1, 1, -1}, kNone},
   };
   for (const Case& c : cases) {
     Seat(c.card0, c.card1);

@@ -10,7 +10,9 @@
 namespace game::testing {
 
 platform::Vector2 CellTopScreenPoint(const GameManager& gm, int x, int y) {
-  const float top = gm.GetBuildingHeight(static_cast<float>(gm.board.HeightAt(x, y))) + 0.1f;
+  // The cells of the ring around the board stand on the ground.
+  const bool onBoard = x >= -2 && x <= 2 && y >= -2 && y <= 2;
+  const float top = gm.GetBuildingHeight(static_cast<float>(onBoard ? gm.board.HeightAt(x, y) : 0)) + 0.1f;
   const platform::Ref<platform::Camera> camera = platform::Camera::main();
   constexpr float kOffsets[][2] = {{0, 0},       {0, 0.35f},     {0, -0.35f},   {0.35f, 0},   {-0.35f, 0},
                                    {0.3f, 0.3f}, {-0.3f, -0.3f}, {0.3f, -0.3f}, {-0.3f, 0.3f}};

@@ -18,6 +18,8 @@
 #include "game/board/board_cell_input.h"
 #include "game/board/board_config.h"
 #include "game/board/worker.h"
+#include "game/controller/actions/queries_config.h"
+#include "game/controller/card_names.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/board_taps.h"
@@ -89,12 +91,29 @@ class RoadsTapFixture : public ::testing::Test {
     bridge->modeName = "Relaxed";
     ASSERT_TRUE(bridge->ResyncMatches(""));
     gm.seats.isOnline = false;
+    SeatAsTheMatchSetUpDoes();
     gm.seats.randomSeat = true;
     for (PlayerState& p : gm.board.players) p.isComputer = false;
     gm.turn.currentPlayer = kNone;
     gm.cardRules.matchBegun = false;
     gm.cardRules.scriptFlag = false;
     gm.busy[BusyFlag::boardReady] = true;
+  }
+
+  // The worker slots a match's set-up gives: the plain count for every
+  // player, three for the three-worker cards (through the controller's own
+  // calls); a card that brings a worker in later adds its slot when it does.
+  void SeatAsTheMatchSetUpDoes() {
+    for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
+      PlayerState& player = gm.board.players[p];
+      player.workerCount = gm.scene.workersPerPlayer;
+      player.workers.assign(static_cast<std::size_t>(gm.scene.workersPerPlayer), nullptr);
+      const int seat = static_cast<int>(p);
+      if (cards::Is(player.cardName, cards::MarkedTargetCard)) gm.SetWorkerCountA(seat, false);
+      if (cards::Is(player.cardName, cards::ThreeWorkerCard)) gm.SetWorkerCountB(seat, false);
+      if (cards::Is(player.cardName, cards::WinCellClaimCard)) gm.SetWorkerCountC(seat, false);
+    }
+    gm.RecountTotalWorkers();
   }
 
   bool Settle(int maxFrames = 600) {
@@ -159,11 +178,30 @@ class RoadsTapFixture : public ::testing::Test {
     return kNone;
   }
 
+  static bool IsDirectionName(std::string_view t) {
+    for (const config::DirectionName& d : config::kDirectionNames) {
+      if (d.name == t) return true;
+    }
+    return false;
+  }
+
+  const Worker* SelectedPiece() {
+    const int p = gm.turn.currentPlayer;
+    const int w = gm.turn.selectedWorker;
+    if (p < 0 || w < 0 || static_cast<std::size_t>(p) >= gm.board.players.size()) return nullptr;
+    const PlayerState& player = gm.board.players[static_cast<std::size_t>(p)];
+    return static_cast<std::size_t>(w) < player.workers.size() ? player.workers[static_cast<std::size_t>(w)].get()
+                                                               : nullptr;
+  }
+
   // The taps (or the button) that play the text; false when a person has no
   // way to play it here (a dome below the top level needs the dome toggle,
   // a chain of several steps is tapped step by step).
   bool Tappable(const std::string& t) {
     if (t == "pass" || t == "done") return true;
+    // A direction named after a build: the tap on the selected worker's
+    // neighbouring cell that way.
+    if (IsDirectionName(t)) return SelectedPiece() != nullptr;
     if (t.starts_with("dome:") && t.size() >= 7) {
       const RoadCell c = CellOf(t.substr(5, 2));
       return gm.board.HeightAt(c.x, c.y) == 3;
@@ -180,6 +218,12 @@ class RoadsTapFixture : public ::testing::Test {
     }
     if (t == "done") {
       gm.PlaySpecialMoveA(false);
+      return;
+    }
+    if (IsDirectionName(t)) {
+      const Worker* w = SelectedPiece();
+      const Vector2 d = GameManager::OffsetFromDirectionName(t);
+      TapCellTop({w->cellX + static_cast<int>(d.x), w->cellY + static_cast<int>(d.y)});
       return;
     }
     const std::vector<std::string> cells = CellsIn(t);

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <string>
 
+#include "game/board/board_config.h"
 #include "game/controller/actions/handler_internal.h"
+#include "game/controller/actions/queries_config.h"
 #include "game/controller/presentation_config.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/testing/neighbour_calls_stand_in.h"
@@ -261,6 +263,27 @@ bool Continues(GameManager& gm, const Step& s) {
   return false;
 }
 
+// The direction card's holder names a direction after its build when the
+// rules engine asks for one there (every legal text is a direction name):
+// the worker that built is offered the direction step, and a tap on its
+// neighbouring cell that way names it.
+bool OffersDirectionStep(GameManager& gm, const Step& s) {
+  if (!Is(CardOf(gm, s.player), cards::DirectionMarkCard) || !Human(gm, s.player)) return false;
+  if (RulesPlayer(gm) != s.player + 1) return false;
+  const std::vector<std::string> texts = Legal(gm);
+  const auto direction = [](const std::string& t) {
+    return std::any_of(config::kDirectionNames.begin(), config::kDirectionNames.end(),
+                       [&](const config::DirectionName& d) { return d.name == t; });
+  };
+  if (texts.empty() || !std::all_of(texts.begin(), texts.end(), direction)) return false;
+  Worker* w = WorkerOf(gm, s.player, s.worker);
+  if (w == nullptr) return false;
+  gm.turn.selectedWorker = s.worker;
+  Select(w, WorkerState::DirectionStep);
+  Settle(gm);
+  return true;
+}
+
 }  // namespace
 
 }  // namespace game::handler
@@ -302,6 +325,7 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     TakeTurnEndRoad(*this, s);
     return;
   }
+  if (!rulesPassedTurn && OffersDirectionStep(*this, s)) return;
   if (!rulesPassedTurn && Continues(*this, s)) {
     TakeContinueTurnRoad(*this, s);
   } else {

@@ -416,6 +416,17 @@ bool BuildLink(Step& s) {
         (Holds(gm, 53) && gm.boardInput.card53Flag) || (Holds(gm, 59) && gm.busy[BusyFlag::passStepGFlag]) ||
         (Holds(gm, 40) && gm.boardInput.card40Flag);
     if (suffix) text += Str(sc::kBuildWorkerSeparator) + N(s.wx, s.wy);
+    // The build as the rules engine offers it: a card's power may name the
+    // building worker where the card's rule does not, or the other way round.
+    if (!gm.IsLegalText(text)) {
+      const std::string named = text + Str(sc::kBuildWorkerSeparator) + N(s.wx, s.wy);
+      const std::string plain = Str(dome ? sc::kDomePrefix : sc::kBlockPrefix) + N(bx, by);
+      if (suffix && gm.IsLegalText(plain)) {
+        text = plain;
+      } else if (!suffix && gm.IsLegalText(named)) {
+        text = named;
+      }
+    }
     const bool rewrite = (Holds(gm, 22) && gm.cardRules.cardFlags22[cp] && gm.cardRules.cardFlags22B[cp]) ||
                          (Holds(gm, 25) && gm.boardInput.card25FlagsA[cp] && !gm.boardInput.card25FlagsB[cp]) ||
                          (Holds(gm, 33) && gm.boardInput.card33Flag) || (Holds(gm, 63) && gm.boardInput.card63Flag);
@@ -446,8 +457,13 @@ bool BuildLink(Step& s) {
 bool MoveLink(Step& s) {
   GameManager& gm = s.gm;
   const bool move = InState(s.w, WorkerState::Move);
+  // Card #58's combined move names a second worker first; where the rules
+  // engine offers the worker's plain step as it is (its power moves one
+  // worker and builds with the others), the step needs no second worker.
+  const bool plainStep =
+      Holds(gm, 58) && gm.IsLegalText(N(s.wx, s.wy) + Str(sc::kMoveCode) + N(s.wx + s.dx, s.wy + s.dy));
   const bool noReference = gm.cardRules.cellEffectPlayer == kNone && gm.cardRules.cellEffectWorker == kNone &&
-                           Holds(gm, 58) && WorkerCount(gm, s.player) > 1;
+                           Holds(gm, 58) && WorkerCount(gm, s.player) > 1 && !plainStep;
   if (move && noReference) {
     Cancel(gm);
     return true;
