@@ -201,6 +201,14 @@ class RoadsTapFixture : public ::testing::Test {
     }
     const std::vector<std::string> cells = CellsIn(t);
     const int p = gm.turn.currentPlayer;
+    // A walk whose steps the card holds back for a further one: the worker
+    // stands on the end cell and the player ends the move there with the
+    // finish button.
+    const bool walk = MoveChain(t, cells) || (cells.size() == 2 && t == cells.front() + "->" + cells.back());
+    if (walk && SelectedWorkerOn(CellOf(cells.back())) && WorkerOn(p, CellOf(cells.front())) == kNone) {
+      gm.CommitSelectedMove(false);
+      return;
+    }
     if (MoveChain(t, cells)) {
       // Taps the worker, then each cell it has not reached yet, letting each
       // step play out; a step taken already is not tapped again.
@@ -215,18 +223,14 @@ class RoadsTapFixture : public ::testing::Test {
         const int w = WorkerOn(p, CellOf(cells.front()));
         if (w != kNone && gm.turn.selectedWorker != w) fx.TapWorker(p, w);
       }
+      const std::size_t before = History().size();
       for (std::size_t k = at + 1; k < cells.size(); ++k) {
         TapCellTop(CellOf(cells[k]));
         if (k + 1 < cells.size()) Settle();
       }
-      return;
-    }
-    // A move whose step the card holds back for a further one: the worker
-    // stands on the end cell and the player ends the move there with the
-    // finish button.
-    if (cells.size() == 2 && t == cells.front() + "->" + cells.back() && SelectedWorkerOn(CellOf(cells.back())) &&
-        WorkerOn(p, CellOf(cells.front())) == kNone) {
-      gm.CommitSelectedMove(false);
+      // The walk is held back for a further step: it ends here.
+      Settle();
+      if (History().size() == before && SelectedWorkerOn(CellOf(cells.back()))) gm.CommitSelectedMove(false);
       return;
     }
     std::string target = cells.back();

@@ -42,9 +42,10 @@ TEST_P(CardRoadsMore, PlayThroughTheBoard) {
   EXPECT_GE(r.buildPairs, c.buildPairs) << c.card << ": no second build was tapped";
 }
 
-// Walks of two steps (never back to the start), the first step of which
-// waits on the board for the second or for the finish button.
-INSTANTIATE_TEST_SUITE_P(Table, CardRoadsMore, ::testing::Values(RoadRow{"Monsoon", 3, 30, 3}),
+// Walks of two steps (never back to the start) and walks along the edge,
+// whose steps wait on the board for the next one or for the finish button.
+INSTANTIATE_TEST_SUITE_P(Table, CardRoadsMore,
+                         ::testing::Values(RoadRow{"Monsoon", 3, 30, 3}, RoadRow{"Drizzle", 3, 30, 3}),
                          [](const ::testing::TestParamInfo<RoadRow>& i) { return i.param.card; });
 
 // A fixed road: each text is played by the taps a person makes for it, and
@@ -88,7 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
         // One step where a second one is open: the worker waits on a4 and
         // the finish button ends the move there; then a walk of two steps.
         ScriptedRoad{"MonsoonFinishThenWalk", "Monsoon",
-                     {"b3", "d2", "b4", "d1", "b3->a4", "blok:a3", "b4->c4", "blok:c3", "a4->a3->b2", "blok:a1"}}),
+                     {"b3", "d2", "b4", "d1", "b3->a4", "blok:a3", "b4->c4", "blok:c3", "a4->a3->b2", "blok:a1"}},
+        // Walks along the edge: back to the start cell, one step held back
+        // and finished, several steps finished where the walk could go on.
+        ScriptedRoad{"DrizzleLoopFinishAndWalk", "Drizzle",
+                     {"b3", "d2", "b4", "d1", "d2->c1->d2", "blok:e1", "b4->c4", "blok:c3", "b3->a3", "blok:a4",
+                      "c4->d4", "blok:d5", "a3->a2->b1->c1", "blok:b2"}}),
     [](const ::testing::TestParamInfo<ScriptedRoad>& i) { return i.param.name; });
 
 }  // namespace
