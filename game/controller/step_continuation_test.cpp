@@ -162,10 +162,7 @@ TEST_F(StepContinuationTest, ComputerEdgeWalkerGoesOn) {
 TEST_F(StepContinuationTest, ReturnBanFirstStepOffersTheFinishAndTheSecondEndsTheStep) {
   Start("Monsoon", {"b2", "a5", "e5", "e1"});
   gm.turn.selectedWorker = 0;
-  // The first step b2->b3 has been entered: the second is counted from it.
-  gm.turn.turnStepCount = 1;
-  gm.turn.firstStepX = X("b2");
-  gm.turn.firstStepY = Y("b2");
+  // The first step b2->b3: the second is counted from it.
   Step(0, "b2", "b3");
   EXPECT_EQ(gm.cardRules.bannedCellX, X("b2"));
   EXPECT_EQ(gm.cardRules.bannedCellY, Y("b2"));
@@ -183,9 +180,13 @@ TEST_F(StepContinuationTest, ReturnBanFirstStepWithoutFurtherStepCommits) {
   Start("Monsoon", {"b2", "a5", "e5", "e1"});
   gm.turn.selectedWorker = 0;
   fx.OpenLog();
-  Step(0, "b2", "b3");
+  // From the corner every cell but the start is one step from b2 already.
+  Step(0, "b2", "a1");
   EXPECT_EQ(CommitCount(), 1);
-  EXPECT_EQ(fx.LogLines(), std::vector<std::string>{std::string(config::kCommitLogReturnBan)});
+  // The one-step move is played from the turn's first cell.
+  EXPECT_EQ(fx.match().GetHistoryCopy().back(), "b2->a1");
+  ASSERT_FALSE(fx.LogLines().empty());
+  EXPECT_EQ(fx.LogLines().front(), std::string(config::kCommitLogReturnBan));
 }
 
 // --- hand-over to the other worker ---

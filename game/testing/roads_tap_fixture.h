@@ -207,8 +207,25 @@ class RoadsTapFixture : public ::testing::Test {
       return gm.board.HeightAt(c.x, c.y) == 3;
     }
     const std::vector<std::string> cells = CellsIn(t);
+    if (MoveChain(t, cells)) return true;
     if (cells.empty() || cells.size() > 2) return false;
     return true;
+  }
+
+  // A move of several steps, "a1->b2->c3": the worker, then each cell of
+  // the walk in turn.
+  static bool MoveChain(const std::string& t, const std::vector<std::string>& cells) {
+    if (cells.size() < 3) return false;
+    std::string joined = cells.front();
+    for (std::size_t k = 1; k < cells.size(); ++k) joined += "->" + cells[k];
+    return joined == t;
+  }
+
+  // The selected worker of the player to move stands on the cell.
+  bool SelectedWorkerOn(RoadCell c) {
+    const int p = gm.turn.currentPlayer;
+    const int w = gm.turn.selectedWorker;
+    return p >= 0 && w >= 0 && WorkerOn(p, c) == w;
   }
 
   void Perform(const std::string& t) {
@@ -228,6 +245,38 @@ class RoadsTapFixture : public ::testing::Test {
     }
     const std::vector<std::string> cells = CellsIn(t);
     const int p = gm.turn.currentPlayer;
+    // A walk whose steps the card holds back for a further one: the worker
+    // stands on the end cell and the player ends the move there with the
+    // finish button.
+    const bool walk = MoveChain(t, cells) || (cells.size() == 2 && t == cells.front() + "->" + cells.back());
+    if (walk && SelectedWorkerOn(CellOf(cells.back())) && WorkerOn(p, CellOf(cells.front())) == kNone) {
+      gm.CommitSelectedMove(false);
+      return;
+    }
+    if (MoveChain(t, cells)) {
+      // Taps the worker, then each cell it has not reached yet, letting each
+      // step play out; a step taken already is not tapped again.
+      std::size_t at = 0;
+      for (std::size_t k = cells.size(); k-- > 0;) {
+        if (SelectedWorkerOn(CellOf(cells[k]))) {
+          at = k;
+          break;
+        }
+      }
+      if (at == 0) {
+        const int w = WorkerOn(p, CellOf(cells.front()));
+        if (w != kNone && gm.turn.selectedWorker != w) fx.TapWorker(p, w);
+      }
+      const std::size_t before = History().size();
+      for (std::size_t k = at + 1; k < cells.size(); ++k) {
+        TapCellTop(CellOf(cells[k]));
+        if (k + 1 < cells.size()) Settle();
+      }
+      // The walk is held back for a further step: it ends here.
+      Settle();
+      if (History().size() == before && SelectedWorkerOn(CellOf(cells.back()))) gm.CommitSelectedMove(false);
+      return;
+    }
     std::string target = cells.back();
     std::string from = cells.size() == 2 ? cells.front() : std::string();
     if (t.find(" using ") != std::string::npos) std::swap(target, from);

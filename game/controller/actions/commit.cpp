@@ -151,9 +151,9 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
   // 2.
   if (cardIs(config::kOtherWorkerStepCard)) passOffer();
   // 3. The two-step card commits from the first step's cell to the worker.
-  if (cardIs(config::kTwoStepCard) && human && turn.turnStepCount == 1) {
+  if (cardIs(config::kTwoStepCard) && human && cardRules.cardStepCounter == 1) {
     ShowHint(config::kPassHint, false);
-    const std::string a = CellToNotation(static_cast<float>(turn.firstStepX + 2), static_cast<float>(turn.firstStepY + 2));
+    const std::string a = CellToNotation(static_cast<float>(cardRules.bannedCellX + 2), static_cast<float>(cardRules.bannedCellY + 2));
     const Worker* w = workerAt(turn.selectedWorker);
     const std::string own = w != nullptr ? CellToNotation(static_cast<float>(w->cellX + 2), static_cast<float>(w->cellY + 2)) : std::string();
     std::string line = a + S(config::kMoveSeparator) + own;
@@ -174,10 +174,10 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
   }
   // 4. The multi-step card's marks.
   if (cardIs(config::kMultiStepCard) && cp < kMaxPlayers) {
-    if (turn.turnStepCount >= 2) {
+    if (cardRules.cardStepCounter >= 2) {
       cardRules.multiStepMarks[static_cast<std::size_t>(cp)] = true;
       PanelIndicator::Show(cp, false, true);
-    } else if (turn.turnStepCount == 1) {
+    } else if (cardRules.cardStepCounter == 1) {
       cardRules.playerFlagsQ[static_cast<std::size_t>(cp)] = false;
     }
   }

@@ -111,23 +111,23 @@ TEST_F(CommitTest, TheMultiStepCardMarksATurnOfSeveralSteps) {
   Start(S(config::kMultiStepCard.name()), {"a1", "c3", "e5", "e1"});
   // The card's first choice of the turn, the worker to seal, as selected.
   gm.cardRules.playerFlagsQ[0] = true;
-  gm.turn.turnStepCount = 1;
+  gm.cardRules.cardStepCounter = 1;
   gm.cardRules.actionText = "take:e5";
   gm.turn.selectedWorker = 0;
   gm.CommitSelectedMove(false);
   EXPECT_FALSE(gm.cardRules.playerFlagsQ[0]);
   EXPECT_FALSE(gm.cardRules.multiStepMarks[0]);
   EXPECT_EQ(History().back(), "take:e5");
-  gm.turn.turnStepCount = 2;
+  gm.cardRules.cardStepCounter = 2;
   gm.CommitSelectedMove(false);
   EXPECT_TRUE(gm.cardRules.multiStepMarks[0]);
 }
 
 TEST_F(CommitTest, TheTwoStepCardCommitsFromTheFirstStepsCellToTheWorker) {
   Start(S(config::kTwoStepCard.name()), {"b2", "a5", "e5", "e1"});
-  gm.turn.turnStepCount = 1;
-  gm.turn.firstStepX = -1;  // b2
-  gm.turn.firstStepY = -1;
+  gm.cardRules.cardStepCounter = 1;
+  gm.cardRules.bannedCellX = -1;  // b2
+  gm.cardRules.bannedCellY = -1;
   gm.turn.selectedWorker = 0;
   W(0, 0).cellX = -1;  // the worker stands on b3 after its first step
   W(0, 0).cellY = 0;

@@ -48,7 +48,7 @@ int GameManager::ComputeMoveHints(int player, std::string_view state, int x, int
   const bool flaggedWalk = is(cards::FlaggedStepCard) && cardRules.playerFlagsQ[pi] && !cardRules.flaggedStepUsed[pi];
   // These holders' further steps are counted on the match copy below.
   const bool countedOnCopy = (is(cards::LevelMoveCardA) && cardRules.secondMoveArmed) || is(cards::PerimeterStepCard) ||
-                             (is(cards::ReturnBanCard) && turn.turnStepCount != 0) || flaggedWalk;
+                             (is(cards::ReturnBanCard) && cardRules.cardStepCounter != 0) || flaggedWalk;
   const std::string own = Name(x, y);
   int count = 0;
   // 1, 2.
@@ -81,9 +81,9 @@ int GameManager::ComputeMoveHints(int player, std::string_view state, int x, int
       ++count;
   }
   // 3. The two-step card's second step, asked on the copy.
-  if (stepA && is(cards::ReturnBanCard) && turn.turnStepCount == 1 && turn.currentPlayer != kNone &&
+  if (stepA && is(cards::ReturnBanCard) && cardRules.cardStepCounter == 1 && turn.currentPlayer != kNone &&
       turn.selectedWorker != kNone && HintsOffered(*this, player)) {
-    const std::string first = Name(turn.firstStepX, turn.firstStepY);
+    const std::string first = Name(cardRules.bannedCellX, cardRules.bannedCellY);
     std::string entered = first + std::string(config::kMoveSeparator) + own;
     const Vector2 linked = FindCellInMarkerListsA(x, y);
     if (!(linked == kNoCellPoint)) {

@@ -77,15 +77,15 @@ TEST_F(MoveHintsTest, TheTwoStepCardsSecondStepIsCountedOnTheCopy) {
   fx.PlaceAll({"b2", "c3", "e5", "d4"});
   // The first step b2 -> b3 has been taken on the board; the match has the
   // move only once it is committed.
-  gm.turn.turnStepCount = 1;
-  gm.turn.firstStepX = X("b2");
-  gm.turn.firstStepY = Y("b2");
+  gm.cardRules.cardStepCounter = 1;
+  gm.cardRules.bannedCellX = X("b2");
+  gm.cardRules.bannedCellY = Y("b2");
   gm.turn.selectedWorker = 0;
   const rules::MoveHintLists hints = fx.match().GetMoveHints(1, "b2->b3");
   ASSERT_FALSE(hints.Completing.empty());
   EXPECT_EQ(Hints(config::kWorkerStateStepA, "b3"), static_cast<int>(hints.Completing.size()));
   // Before the first step the ordinary move texts count.
-  gm.turn.turnStepCount = 0;
+  gm.cardRules.cardStepCounter = 0;
   EXPECT_EQ(Hints(config::kWorkerStateStepA, "b2"),
             CountListed([](const std::string& t) { return t.rfind("b2->", 0) == 0; }));
 }

@@ -77,15 +77,15 @@ bool GameManager::CheckMoveRules(const Players& P, const Heights& H, int p, int 
     if (!IsOnBoard(x + dx, y + dy)) return false;
     std::string entered = from;
     bool continuingFirst = true;
-    if (*variant == HintVariant::kA && turn.turnStepCount != 0) {
-      const std::string first = Name(turn.firstStepX, turn.firstStepY);
+    if (*variant == HintVariant::kA && cardRules.cardStepCounter != 0) {
+      const std::string first = Name(cardRules.bannedCellX, cardRules.bannedCellY);
       entered = first + std::string(config::kMoveSeparator) + from;
       const Vector2 linked = FindCellInMarkerListsA(x, y);
-      if (turn.turnStepCount == 1 && !(linked == kNoCellPoint)) {
+      if (cardRules.cardStepCounter == 1 && !(linked == kNoCellPoint)) {
         entered = first + std::string(config::kMoveSeparator) +
                   Name(static_cast<int>(linked.x), static_cast<int>(linked.y)) + std::string(config::kPairSeparator) + from;
       }
-      if (turn.turnStepCount == 1 && GetPlayerIndexWithCard(cards::LeapTargetCard) != kNone) {
+      if (cardRules.cardStepCounter == 1 && GetPlayerIndexWithCard(cards::LeapTargetCard) != kNone) {
         entered = cardRules.turnMoveText;
       }
       continuingFirst = false;

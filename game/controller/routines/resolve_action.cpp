@@ -23,7 +23,7 @@ namespace {
 
 platform::IEnumerator GameManager::ResolveActionRoutine(int player, int worker, float x, float y) {
   resolve::Resolution r(*this, player, worker, x, y);
-  const routines::BusyRelease release(*this, BusyFlag::resolveActionBusy, false);
+  routines::BusyRelease release(*this, BusyFlag::resolveActionBusy, false);
   using BE = BoardEffects;
   if (!r.Validate()) {
     r.CommonEnd();
@@ -112,6 +112,10 @@ platform::IEnumerator GameManager::ResolveActionRoutine(int player, int worker, 
   }
   r.Do([&] { r.Finish(); });
   r.CommonEnd();
+  // The step is handed on: the turn outcome has cleared the flag, and a
+  // step begun from here on (a further step of the same worker, tapped in
+  // the next frame) holds it; this frame's end must not clear it again.
+  release.Release();
   co_yield 0;  // state 11
 }
 

@@ -439,8 +439,7 @@ TEST_F(ResolveCardTest, TheSecondStepHasItsOwnSoundAndLeap) {
   platform::RuntimeManager::ClearCalls();
   Start(std::string(rc::kSecondStep), "");
   Place({"b2", "e5", "a1", "e1"});
-  gm.turn.turnStepCount = 1;  // the turn's first step is behind it
-  gm.cardRules.cardStepCounter = 1;
+  gm.cardRules.cardStepCounter = 1;  // the turn's first step is behind it
   Step("b2->c3", 0, 0, "c3");
   EXPECT_EQ(W(0, 0).cellX, 0);
   EXPECT_EQ(W(0, 0).cellY, 0);

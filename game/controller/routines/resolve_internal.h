@@ -145,7 +145,7 @@ class Resolution {
   platform::Ref<Worker> WorkerOf(int player, int index) const;
   void Start(platform::IEnumerator routine);
   void Sound(std::string_view path) const;
-  int StepsThisTurn() const { return gm.turn.turnStepCount; }
+  int StepsThisTurn() const { return gm.cardRules.cardStepCounter; }
   bool ChainContinuation() const;  // the chain card's continuation is on
 
  private:

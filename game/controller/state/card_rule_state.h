@@ -24,6 +24,8 @@ struct CardRuleSaved {
   std::vector<int> extraWorkerPlayers;  // players that may add a worker
   bool cardTurnSwitchC = false;
   bool cardTurnSwitchD = false;
+  // The steps resolved this turn (raised by the turn outcome) and the cell
+  // the first of them started from.
   int cardStepCounter = 0;
   int bannedCellX = kNoCell;
   int bannedCellY = kNoCell;

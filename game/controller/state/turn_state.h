@@ -33,15 +33,14 @@ struct TurnState {
   bool stepSettled = false;
   // The turn change: advances run, the next player of an advance held at
   // the turn gate, whether the wait there was announced, the last turn
-  // outcome probe, and the step bookkeeping of the turn.
+  // outcome probe and whether the computer's step was taken. (The steps
+  // resolved this turn and the first step's start cell are card rule state:
+  // `cardRules.cardStepCounter`, `cardRules.bannedCellX/Y`.)
   int turnCounter = 0;
   int deferredNextPlayer = kNone;
   bool turnWaitAnnounced = false;
   bool outcomePending = false;
   bool stepTaken = false;
-  int turnStepCount = 0;
-  int firstStepX = kNoCell;
-  int firstStepY = kNoCell;
   // Timestamped debug lines at the turn change's fixed points.
   bool timingLog = false;
   // Cleared at the match start and while no placement can begin it.
@@ -79,8 +78,6 @@ struct TurnState {
     turnWaitAnnounced = false;
     outcomePending = false;
     stepTaken = false;
-    turnStepCount = 0;
-    firstStepX = firstStepY = kNoCell;
   }
 };
 

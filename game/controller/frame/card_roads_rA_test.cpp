@@ -1,0 +1,101 @@
+// More cards' own roads played through the board, hot-seat, as a person
+// does: the taps on the worker and on each cell of a walk of several steps,
+// the finish button that ends a walk early, the steps the card hands to
+// the other worker, the builds of the card's extra build step; after every
+// step the presented board, the history and the player to move are the
+// rules engine's, and the bridge's match has followed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/testing/roads_tap_fixture.h"
+
+namespace game {
+namespace {
+
+using testing::RoadResult;
+using testing::RoadsTapFixture;
+
+struct RoadRow {
+  std::string card;
+  unsigned seed;
+  int plies;    // plies to play by taps
+  int special;  // of them at least this many of the card's own texts
+  int buildPairs = 0;  // and this many second builds tapped in one turn
+};
+
+void PrintTo(const RoadRow& c, std::ostream* os) { *os << c.card << " seed " << c.seed; }
+
+class CardRoadsMore : public RoadsTapFixture, public ::testing::WithParamInterface<RoadRow> {};
+
+TEST_P(CardRoadsMore, PlayThroughTheBoard) {
+  const RoadRow& c = GetParam();
+  const RoadResult r = PlayRoad(c.card, c.seed, c.plies);
+  std::string texts;
+  for (const std::string& t : r.specialTexts) texts += t + " ";
+  EXPECT_EQ(r.broken, "") << c.card << " after " << r.plies << " plies";
+  EXPECT_GE(r.plies, c.plies) << c.card;
+  EXPECT_GE(r.special, c.special) << c.card << ": the card's own texts played: " << texts;
+  EXPECT_GE(r.buildPairs, c.buildPairs) << c.card << ": no second build was tapped";
+}
+
+// Walks of two steps (never back to the start) and walks along the edge,
+// whose steps wait on the board for the next one or for the finish button.
+INSTANTIATE_TEST_SUITE_P(Table, CardRoadsMore,
+                         ::testing::Values(RoadRow{"Monsoon", 3, 30, 3}, RoadRow{"Drizzle", 3, 30, 3}),
+                         [](const ::testing::TestParamInfo<RoadRow>& i) { return i.param.card; });
+
+// A fixed road: each text is played by the taps a person makes for it, and
+// after each the history ends with it and the board, the player to move and
+// the bridge's match are the rules engine's.
+struct ScriptedRoad {
+  std::string name;
+  std::string card;
+  std::vector<std::string> texts;
+};
+
+void PrintTo(const ScriptedRoad& c, std::ostream* os) { *os << c.name; }
+
+class CardRoadsScripted : public RoadsTapFixture, public ::testing::WithParamInterface<ScriptedRoad> {};
+
+TEST_P(CardRoadsScripted, EachTextByTaps) {
+  const ScriptedRoad& c = GetParam();
+  Begin(c.card, "");
+  for (const std::string& t : c.texts) {
+    ASSERT_TRUE(Settle()) << "input stays blocked before '" << t << "'";
+    const std::vector<std::string> legal = fx.LegalTexts();
+    ASSERT_NE(std::find(legal.begin(), legal.end(), t), legal.end()) << "'" << t << "' is not offered";
+    ASSERT_TRUE(Tappable(t)) << t;
+    const std::size_t before = History().size();
+    Perform(t);
+    ASSERT_TRUE(Settle()) << "input stays blocked after '" << t << "'";
+    if (History().size() == before) {
+      Perform(t);
+      ASSERT_TRUE(Settle()) << "input stays blocked after '" << t << "'";
+    }
+    const std::vector<std::string> h = History();
+    ASSERT_EQ(h.size(), before + 1) << "'" << t << "' was not played";
+    EXPECT_EQ(h.back(), t);
+    ASSERT_EQ(Difference(), "") << "after '" << t << "'";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, CardRoadsScripted,
+    ::testing::Values(
+        // One step where a second one is open: the worker waits on a4 and
+        // the finish button ends the move there; then a walk of two steps.
+        ScriptedRoad{"MonsoonFinishThenWalk", "Monsoon",
+                     {"b3", "d2", "b4", "d1", "b3->a4", "blok:a3", "b4->c4", "blok:c3", "a4->a3->b2", "blok:a1"}},
+        // Walks along the edge: back to the start cell, one step held back
+        // and finished, several steps finished where the walk could go on.
+        ScriptedRoad{"DrizzleLoopFinishAndWalk", "Drizzle",
+                     {"b3", "d2", "b4", "d1", "d2->c1->d2", "blok:e1", "b4->c4", "blok:c3", "b3->a3", "blok:a4",
+                      "c4->d4", "blok:d5", "a3->a2->b1->c1", "blok:b2"}}),
+    [](const ::testing::TestParamInfo<ScriptedRoad>& i) { return i.param.name; });
+
+}  // namespace
+}  // namespace game
