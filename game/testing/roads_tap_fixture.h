@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -217,7 +218,18 @@ class RoadsTapFixture : public ::testing::Test {
       return false;
     }
     const bool takeSpecial = !special.empty() && (plain.empty() || random() % 4 != 0);
-    const std::vector<std::string>& pool = takeSpecial ? special : plain;
+    std::vector<std::string> pool = takeSpecial ? special : plain;
+    // A road whose texts are plain-shaped (a double climb, a move of another
+    // player's worker) is steered to by the row's own choice.
+    if (prefer) {
+      std::vector<std::string> preferred;
+      for (const std::vector<std::string>* list : {&special, &plain}) {
+        for (const std::string& t : *list) {
+          if (prefer(t)) preferred.push_back(t);
+        }
+      }
+      if (!preferred.empty()) pool = preferred;
+    }
     const std::string t = pool[random() % pool.size()];
     const std::size_t before = History().size();
     Perform(t);
@@ -269,6 +281,8 @@ class RoadsTapFixture : public ::testing::Test {
     return out;
   }
 
+  // When set, a text it accepts is taken before any other.
+  std::function<bool(const std::string&)> prefer;
   ControllerFixture fx;
   GameManager& gm = fx.gm();
   platform::Ref<AIEngineBridge> bridge;

@@ -591,9 +591,11 @@ std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
   const std::vector<std::string> legal = card_actions::LegalMoveTexts(gm);
   const int ox = wx + dx;
   const int oy = wy + dy;
-  if (!gm.GetOccupantAt(gm.board.players, ox, oy).empty()) {
+  // Any worker on the target counts, a card-less player's too (its card name
+  // is empty).
+  if (GameManager::GetPlayerIndexAt(gm.board.players, ox, oy) != kNone) {
     if (Holds(gm, 13)) {
-      text = N(wx, wy) + Str(sc::kCellActionPrefix) + N(ox, oy);
+      text = N(wx, wy) + Str(sc::kSwapSeparator) + N(ox, oy);
       for (const std::string& m : legal) {
         if (m.find(text) != std::string::npos) text = m;
       }
