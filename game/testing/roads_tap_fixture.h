@@ -149,6 +149,31 @@ class RoadsTapFixture : public ::testing::Test {
   // Taps a point on the cell's top that the camera sees unhidden.
   void TapCellTop(RoadCell c) { fx.TapScreen(CellTopScreenPoint(gm, c.x, c.y)); }
 
+  // Taps the worker piece where the camera sees it: a point on the piece
+  // whose ray reaches the piece and not a tower in front of it.
+  void TapWorkerPiece(int player, int worker) {
+    const platform::Ref<Worker>& piece =
+        gm.board.players.at(static_cast<std::size_t>(player)).workers.at(static_cast<std::size_t>(worker));
+    const platform::Ref<platform::Camera> camera = platform::Camera::main();
+    const platform::Vector3 base = piece->transform()->position();
+    constexpr float kLifts[] = {1.2f, 0.8f, 1.6f, 0.4f, 2.0f};
+    constexpr float kSides[] = {0.0f, 0.25f, -0.25f};
+    for (float lift : kLifts) {
+      for (float side : kSides) {
+        const platform::Vector3 s = camera->WorldToScreenPoint(base + platform::Vector3{side, lift, side});
+        platform::RaycastHit hit;
+        if (!platform::Physics::Raycast(camera->ScreenPointToRay(s), hit) || hit.gameObject() == nullptr) continue;
+        platform::Ref<Worker> struck = hit.gameObject()->GetComponent<Worker>();
+        if (struck == nullptr) struck = hit.gameObject()->GetComponentInParent<Worker>();
+        if (struck.get() == piece.get()) {
+          fx.TapScreen({s.x, s.y});
+          return;
+        }
+      }
+    }
+    fx.TapWorker(player, worker);
+  }
+
   int WorkerOn(int player, RoadCell c) {
     if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return kNone;
     const PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
@@ -192,7 +217,7 @@ class RoadsTapFixture : public ::testing::Test {
       const int w = WorkerOn(p, CellOf(from));
       if (w != kNone) {
         const Worker* piece = gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)].get();
-        if (gm.turn.selectedWorker != w || piece == nullptr || !piece->selected) fx.TapWorker(p, w);
+        if (gm.turn.selectedWorker != w || piece == nullptr || !piece->selected) TapWorkerPiece(p, w);
       }
     }
     TapCellTop(CellOf(target));

@@ -30,8 +30,24 @@ struct Step {
   const std::string& text;
 };
 
+const match::CellView& At(const match::GameSnapshot& s, std::string_view cell) {
+  const testing::RoadCell c = testing::CellOf(cell);
+  return s.CellAt(c.x + 2, c.y + 2);
+}
+
+bool PlainMove(const std::string& t) { return t.size() == 6 && t.substr(2, 2) == "->"; }
+
 // The card's own road, one predicate per kind.
 bool Swap(const Step& s) { return s.text.size() == 6 && s.text.substr(2, 2) == "<>"; }
+bool DoubleClimb(const Step& s) {
+  return PlainMove(s.text) &&
+         At(s.before, s.text.substr(4, 2)).Height - At(s.before, s.text.substr(0, 2)).Height == 2;
+}
+
+bool ClimbsTwo(const match::GameSnapshot& s, const std::string& t) {
+  return PlainMove(t) && At(s, t.substr(4, 2)).Height - At(s, t.substr(0, 2)).Height == 2;
+}
+
 struct RoadRow {
   std::string card;
   unsigned seed;
@@ -40,9 +56,10 @@ struct RoadRow {
   std::function<bool(const Step&)> road;
   // A text the row steers to when the random choice would rarely find it.
   std::function<bool(const match::GameSnapshot&, const std::string&)> prefer = nullptr;
+  std::string label = "";  // tells two rows of one card apart
 };
 
-void PrintTo(const RoadRow& r, std::ostream* os) { *os << r.card << " seed " << r.seed; }
+void PrintTo(const RoadRow& r, std::ostream* os) { *os << r.card << r.label << " seed " << r.seed; }
 
 class CardRoadsB : public RoadsTapFixture, public ::testing::WithParamInterface<RoadRow> {};
 
@@ -77,8 +94,12 @@ TEST_P(CardRoadsB, PlaysTheCardsOwnRoadByTaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CardRoadsB,
-                         ::testing::Values(RoadRow{"Vole", 3, 30, 2, Swap}),
-                         [](const ::testing::TestParamInfo<RoadRow>& i) { return i.param.card; });
+                         ::testing::Values(RoadRow{"Vole", 3, 30, 2, Swap},
+                                           RoadRow{"Tide", 3, 40, 1, DoubleClimb, ClimbsTwo},
+                                           // Its worker stands behind a tower on the way: a person taps
+                                           // the part of the piece the camera sees.
+                                           RoadRow{"Tide", 3, 40, 0, DoubleClimb, nullptr, "BehindATower"}),
+                         [](const ::testing::TestParamInfo<RoadRow>& i) { return i.param.card + i.param.label; });
 
 }  // namespace
 }  // namespace game
