@@ -218,6 +218,12 @@ class RoadsTapFixture : public ::testing::Test {
       if (w != kNone) {
         const Worker* piece = gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)].get();
         if (gm.turn.selectedWorker != w || piece == nullptr || !piece->selected) TapWorkerPiece(p, w);
+        // A build before the move: the worker is chosen to build first (the
+        // card's build button), then its cell is tapped.
+        const bool build = t.starts_with("blok:") || t.starts_with("dome:");
+        if (build && gm.turn.selectedWorker == w && piece != nullptr && piece->stateText != WorkerState::Build) {
+          gm.PlayerActionF(false);
+        }
       }
     }
     TapCellTop(CellOf(target));
