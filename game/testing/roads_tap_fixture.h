@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -167,6 +168,31 @@ class RoadsTapFixture : public ::testing::Test {
   // Taps a point on the cell's top that the camera sees unhidden.
   void TapCellTop(RoadCell c) { fx.TapScreen(CellTopScreenPoint(gm, c.x, c.y)); }
 
+  // Taps the worker piece where the camera sees it: a point on the piece
+  // whose ray reaches the piece and not a tower in front of it.
+  void TapWorkerPiece(int player, int worker) {
+    const platform::Ref<Worker>& piece =
+        gm.board.players.at(static_cast<std::size_t>(player)).workers.at(static_cast<std::size_t>(worker));
+    const platform::Ref<platform::Camera> camera = platform::Camera::main();
+    const platform::Vector3 base = piece->transform()->position();
+    constexpr float kLifts[] = {1.2f, 0.8f, 1.6f, 0.4f, 2.0f};
+    constexpr float kSides[] = {0.0f, 0.25f, -0.25f};
+    for (float lift : kLifts) {
+      for (float side : kSides) {
+        const platform::Vector3 s = camera->WorldToScreenPoint(base + platform::Vector3{side, lift, side});
+        platform::RaycastHit hit;
+        if (!platform::Physics::Raycast(camera->ScreenPointToRay(s), hit) || hit.gameObject() == nullptr) continue;
+        platform::Ref<Worker> struck = hit.gameObject()->GetComponent<Worker>();
+        if (struck == nullptr) struck = hit.gameObject()->GetComponentInParent<Worker>();
+        if (struck.get() == piece.get()) {
+          fx.TapScreen({s.x, s.y});
+          return;
+        }
+      }
+    }
+    fx.TapWorker(player, worker);
+  }
+
   int WorkerOn(int player, RoadCell c) {
     if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return kNone;
     const PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
@@ -284,7 +310,13 @@ class RoadsTapFixture : public ::testing::Test {
       const int w = WorkerOn(p, CellOf(from));
       if (w != kNone) {
         const Worker* piece = gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)].get();
-        if (gm.turn.selectedWorker != w || piece == nullptr || !piece->selected) fx.TapWorker(p, w);
+        if (gm.turn.selectedWorker != w || piece == nullptr || !piece->selected) TapWorkerPiece(p, w);
+        // A build before the move: the worker is chosen to build first (the
+        // card's build button), then its cell is tapped.
+        const bool build = t.starts_with("blok:") || t.starts_with("dome:");
+        if (build && gm.turn.selectedWorker == w && piece != nullptr && piece->stateText != WorkerState::Build) {
+          gm.PlayerActionF(false);
+        }
       }
     }
     TapCellTop(CellOf(target));
@@ -310,7 +342,18 @@ class RoadsTapFixture : public ::testing::Test {
       return false;
     }
     const bool takeSpecial = !special.empty() && (plain.empty() || random() % 4 != 0);
-    const std::vector<std::string>& pool = takeSpecial ? special : plain;
+    std::vector<std::string> pool = takeSpecial ? special : plain;
+    // A road whose texts are plain-shaped (a double climb, a move of another
+    // player's worker) is steered to by the row's own choice.
+    if (prefer) {
+      std::vector<std::string> preferred;
+      for (const std::vector<std::string>* list : {&special, &plain}) {
+        for (const std::string& t : *list) {
+          if (prefer(t)) preferred.push_back(t);
+        }
+      }
+      if (!preferred.empty()) pool = preferred;
+    }
     const std::string t = pool[random() % pool.size()];
     const std::size_t before = History().size();
     Perform(t);
@@ -362,6 +405,8 @@ class RoadsTapFixture : public ::testing::Test {
     return out;
   }
 
+  // When set, a text it accepts is taken before any other.
+  std::function<bool(const std::string&)> prefer;
   ControllerFixture fx;
   GameManager& gm = fx.gm();
   platform::Ref<AIEngineBridge> bridge;

@@ -4,6 +4,7 @@
 // helpers its roads share.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/board/board_config.h"
 #include "game/controller/actions/handler_internal.h"
@@ -11,6 +12,7 @@
 #include "game/controller/presentation_config.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/testing/neighbour_calls_stand_in.h"
+#include "platform/core/camera.h"
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
 
@@ -282,6 +284,42 @@ bool OffersDirectionStep(GameManager& gm, const Step& s) {
   Select(w, WorkerState::DirectionStep);
   Settle(gm);
   return true;
+// A build before the move (the cards whose holder may build first): the
+// rules engine keeps the step player on turn after the build and offers the
+// moves of its workers.
+bool BuildBeforeMove(GameManager& gm, const Step& s) {
+  if (!Human(gm, s.player) || RulesPlayer(gm) != s.player + 1 || gm.links.match == nullptr) return false;
+  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  if (history.empty() || !(history.back().starts_with(kBuildBlockPrefix) || history.back().starts_with(kBuildDomePrefix))) {
+    return false;
+  }
+  const PlayerState* player = PlayerOf(gm, s.player);
+  for (const std::string& t : Legal(gm)) {
+    if (t.size() != 6 || t.compare(2, 2, kMoveSeparator) != 0) continue;
+    const Vector2 from = GameManager::NotationToCell(std::string_view(t).substr(0, 2));
+    for (const platform::Ref<Worker>& w : player->workers) {
+      if (w != nullptr && w->cellX == static_cast<int>(from.x) - 2 && w->cellY == static_cast<int>(from.y) - 2) return true;
+    }
+  }
+  return false;
+}
+
+// The move after the build: every worker of the player that the rules engine
+// lets move may be chosen for it; the builder's selection is dropped.
+void ContinueWithMove(GameManager& gm, const Step& s) {
+  gm.ClearCellHighlights();
+  gm.turn.selectedWorker = kNone;
+  for (const platform::Ref<Worker>& w : PlayerOf(gm, s.player)->workers) {
+    if (w == nullptr) continue;
+    w->isSelected = false;
+    w->isActing = true;
+    w->stateTag = std::string(kWorkerStateStepA);
+    // The builder's piece took no taps while it was selected.
+    if (const platform::Ref<platform::Collider> collider = w->GetComponent<platform::Collider>()) {
+      collider->set_enabled(true);
+    }
+  }
+  Settle(gm);
 }
 
 }  // namespace
@@ -328,6 +366,8 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
   if (!rulesPassedTurn && OffersDirectionStep(*this, s)) return;
   if (!rulesPassedTurn && Continues(*this, s)) {
     TakeContinueTurnRoad(*this, s);
+  } else if (BuildBeforeMove(*this, s)) {
+    ContinueWithMove(*this, s);
   } else {
     TakeTurnEndRoad(*this, s);
   }

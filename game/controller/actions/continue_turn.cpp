@@ -34,6 +34,14 @@ void StopWorker(Worker* w) {
   w->StopAllCoroutines();
 }
 
+// The step just played on the rules engine's match was a build.
+bool LastWasBuild(const GameManager& gm) {
+  if (gm.links.match == nullptr) return false;
+  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  return !history.empty() &&
+         (history.back().starts_with(kBuildBlockPrefix) || history.back().starts_with(kBuildDomePrefix));
+}
+
 bool HasStatus(const GameManager& gm, std::string_view marker) {
   return StatusText(gm).find(marker) != std::string::npos;
 }
@@ -198,6 +206,22 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
     if (SoleText(gm, kResignMoveText)) {
       ResignResult(gm, kDebugResignAfterHandover);
       return;
+    }
+    Settle(gm);
+    return;
+  }
+  // Both workers moved and the first builder's build is played: the rules
+  // engine keeps the player on turn for the other worker's build.
+  if (Is(card, kWorkerRelayCard) && c.cardArmed44 && two && RulesPlayer(gm) == s.player + 1 && LastWasBuild(gm) &&
+      BuildTextOffered(gm)) {
+    const int other = s.worker == 0 ? 1 : 0;
+    Deselect(w, true);
+    gm.ClearCellHighlights();
+    gm.turn.selectedWorker = other;
+    if (Worker* o = WorkerOf(gm, s.player, other)) {
+      o->isActing = true;
+      o->isSelected = true;
+      Select(o, kWorkerStateActive);
     }
     Settle(gm);
     return;

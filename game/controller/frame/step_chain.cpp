@@ -381,6 +381,18 @@ bool OneCellCardLink(Step& s) {
 
 // --- the build ---
 
+// The build as the rules engine lists it: a build that the engine lists only
+// with its builder named (a build before the move, a build of one of two
+// workers that both moved) gets the builder's cell, and one that the engine
+// lists without a builder loses it. Any other text stays as composed.
+std::string EngineBuildForm(GameManager& gm, const std::string& text, const std::string& builder) {
+  if (gm.IsLegalText(text)) return text;
+  const std::string separator = Str(sc::kBuildWorkerSeparator);
+  const std::size_t at = text.find(separator);
+  const std::string other = at == std::string::npos ? text + separator + builder : text.substr(0, at);
+  return gm.IsLegalText(other) ? other : text;
+}
+
 bool BuildLink(Step& s) {
   GameManager& gm = s.gm;
   if (gm.AnyPlayerFlagSet()) return true;  // a decided match: the tap is ignored, the step kept
@@ -440,6 +452,7 @@ bool BuildLink(Step& s) {
     } else if (Holds(gm, 47) && gm.boardInput.card47Mode == 1) {
       text = ReplaceAll(ReplaceAll(text, sc::kBuildTokenA, sc::kBuildTokenC), sc::kBuildTokenB, sc::kBuildTokenC);
     }
+    if (play) text = EngineBuildForm(gm, text, N(s.wx, s.wy));
     if (play && !gm.PlayStepText(text, prefix)) {
       Cancel(gm);
       return true;
@@ -607,9 +620,11 @@ std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
   const std::vector<std::string> legal = card_actions::LegalMoveTexts(gm);
   const int ox = wx + dx;
   const int oy = wy + dy;
-  if (!gm.GetOccupantAt(gm.board.players, ox, oy).empty()) {
+  // Any worker on the target counts, a card-less player's too (its card name
+  // is empty).
+  if (GameManager::GetPlayerIndexAt(gm.board.players, ox, oy) != kNone) {
     if (Holds(gm, 13)) {
-      text = N(wx, wy) + Str(sc::kCellActionPrefix) + N(ox, oy);
+      text = N(wx, wy) + Str(sc::kSwapSeparator) + N(ox, oy);
       for (const std::string& m : legal) {
         if (m.find(text) != std::string::npos) text = m;
       }

@@ -16,6 +16,9 @@ inline constexpr std::string_view kMoveCode = board_config::kMoveCode;
 inline constexpr std::string_view kAltMoveCode = board_config::kAltMoveCode;
 inline constexpr std::string_view kLinkCode = board_config::kLinkCode;
 inline constexpr std::string_view kCellActionPrefix = board_config::kCellActionPrefix;
+// A swap with the worker on the target: the two cells joined by the two-cell
+// action separator ("d2<>d1").
+inline constexpr std::string_view kSwapSeparator = rules::texts::kPairSeparator;
 inline constexpr std::string_view kPartSeparator = rules::texts::kFollowUpSeparator;
 inline constexpr std::string_view kBlockPrefix = rules::texts::kBlockPrefix;
 inline constexpr std::string_view kDomePrefix = rules::texts::kDomePrefix;
