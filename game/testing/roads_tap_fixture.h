@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <utility>
 #include <random>
 #include <string>
 #include <string_view>
@@ -67,6 +70,11 @@ struct RoadResult {
   std::vector<std::string> specialTexts;
   int buildPairs = 0;  // a build played right after a build of the same turn
   std::string broken;  // a text the taps did not play, and why
+  // Plies of the card's own road in plain shapes: a text the plain rules
+  // would refuse here ("!" before it), or an extra step, a move or build by
+  // the same player where a plain turn has ended or goes to the build ("+").
+  int own = 0;
+  std::vector<std::string> ownTexts;
 };
 
 class RoadsTapFixture : public ::testing::Test {
@@ -168,9 +176,18 @@ class RoadsTapFixture : public ::testing::Test {
       const RoadCell c = CellOf(t.substr(5, 2));
       return gm.board.HeightAt(c.x, c.y) == 3;
     }
+    // A step that pushes a worker on or slides on: the person taps the
+    // worker and the cell of the step; the rest follows by itself.
+    if (CarriedOn(t)) return true;
     const std::vector<std::string> cells = CellsIn(t);
     if (cells.empty() || cells.size() > 2) return false;
     return true;
+  }
+
+  // A one-step move that forced steps carry on: a push ("b1->c1!c1=>d1") or
+  // a slide ("b2->b3=>b4").
+  static bool CarriedOn(std::string_view t) {
+    return t.size() > 6 && IsMoveText(t) && (t[6] == '!' || t.substr(6, 2) == "=>");
   }
 
   void Perform(const std::string& t) {
@@ -184,8 +201,8 @@ class RoadsTapFixture : public ::testing::Test {
     }
     const std::vector<std::string> cells = CellsIn(t);
     const int p = gm.turn.currentPlayer;
-    std::string target = cells.back();
-    std::string from = cells.size() == 2 ? cells.front() : std::string();
+    std::string target = CarriedOn(t) ? cells[1] : cells.back();
+    std::string from = cells.size() == 2 || CarriedOn(t) ? cells.front() : std::string();
     if (t.find(" using ") != std::string::npos) std::swap(target, from);
     if (!from.empty()) {
       const int w = WorkerOn(p, CellOf(from));
@@ -195,6 +212,62 @@ class RoadsTapFixture : public ::testing::Test {
       }
     }
     TapCellTop(CellOf(target));
+  }
+
+  static bool IsMoveText(std::string_view t) { return t.size() >= 6 && t.substr(2, 2) == "->"; }
+  static bool IsBuildText(std::string_view t) { return t.starts_with("blok:") || t.starts_with("dome:"); }
+
+  // Whether the plain rules allow a text of the plain shapes in the engine's
+  // position: a one-step move onto a free, undomed neighbour at most one
+  // level up; a block onto a free, undomed neighbour of one of the player's
+  // workers below the top level, a dome onto the top level only.
+  static bool PlainAllows(const match::GameSnapshot& s, std::string_view t) {
+    if (!PlainShape(t) || t.size() == 2) return true;
+    auto at = [](std::string_view name) { return std::pair<int, int>{name[0] - 'a', name[1] - '1'}; };
+    auto level = [&](std::pair<int, int> c) {
+      const match::CellView& v = s.CellAt(c.first, c.second);
+      return v.Domed ? 4 : v.Height;
+    };
+    auto occupied = [&](std::pair<int, int> c) { return s.CellAt(c.first, c.second).WorkerOwner > 0; };
+    auto near = [](std::pair<int, int> a, std::pair<int, int> b) {
+      return a != b && std::abs(a.first - b.first) <= 1 && std::abs(a.second - b.second) <= 1;
+    };
+    const std::size_t p = static_cast<std::size_t>(s.CurrentPlayer);
+    if (IsMoveText(t)) {
+      const auto from = at(t.substr(0, 2));
+      const auto to = at(t.substr(4, 2));
+      return near(from, to) && !occupied(to) && level(to) < 4 && level(to) - level(from) <= 1;
+    }
+    const auto to = at(t.substr(5, 2));
+    if (occupied(to) || level(to) >= 4 || (t.starts_with("dome:") ? level(to) != 3 : level(to) == 3)) return false;
+    if (p >= s.Workers->size()) return false;
+    for (const match::WorkerView& w : (*s.Workers)[p]) {
+      if (w.X >= 0 && near({w.X, w.Y}, to)) return true;
+    }
+    return false;
+  }
+
+  // Whether the text leads on to an extra step of the same player: after a
+  // build the player is still to move, after a move a further move is
+  // offered (tried on a copy of the engine's state).
+  bool LeadsToExtraStep(std::string_view t) {
+    if (!IsMoveText(t) && !IsBuildText(t)) return false;
+    const rules::GameState* current = fx.match().CurrentState();
+    if (current == nullptr) return false;
+    rules::GameState copy(*current);
+    const int before = match::GameSnapshot(copy).CurrentPlayer;
+    try {
+      copy.PlayMoveTextOrThrow(t);
+    } catch (const std::exception&) {
+      return false;
+    }
+    const match::GameSnapshot after(copy);
+    if (after.Winner != 0 || after.CurrentPlayer != before) return false;
+    if (IsBuildText(t)) return true;
+    for (const rules::GameAction* a : copy.LegalActions()) {
+      if (IsMoveText(a->Describe(copy))) return true;
+    }
+    return false;
   }
 
   // One ply by taps: a text the rules engine offers, the card's own shapes
@@ -207,10 +280,27 @@ class RoadsTapFixture : public ::testing::Test {
     if (gm.seats.isGameOver) return false;
     const std::vector<std::string> legal = fx.LegalTexts();
     if (legal.empty()) return false;
-    std::vector<std::string> special, plain;
+    const match::GameSnapshot position = fx.match().GetSnapshot();
+    std::vector<std::string> special, plain, ownSteps;
+    const std::vector<std::string> played = History();
+    // The same player goes on where a plain turn has ended (after a build)
+    // or goes to its build (after a move): the steps offered are extra.
+    const std::string previous = played.empty() ? std::string() : played.back();
+    const bool goesOn = lastPlayer == position.CurrentPlayer && gm.turn.placedWorkers >= gm.seats.totalWorkers;
     for (const std::string& t : legal) {
       if (t == "resign" || !Tappable(t)) continue;
-      (PlainShape(t) ? plain : special).push_back(t);
+      const bool extra = goesOn && ((IsBuildText(previous) && (IsMoveText(t) || IsBuildText(t))) ||
+                                    (IsMoveText(previous) && IsMoveText(t)));
+      if (steerToOwnRoad && PlainShape(t) && (extra || !PlainAllows(position, t) || LeadsToExtraStep(t))) {
+        ownSteps.push_back(t);
+        continue;
+      }
+      (!PlainShape(t) ? special : plain).push_back(t);
+    }
+    if (!ownSteps.empty() && random() % 4 != 0) {
+      special = ownSteps;
+    } else {
+      special.insert(special.end(), ownSteps.begin(), ownSteps.end());
     }
     if (special.empty() && plain.empty()) {
       out.broken = "nothing a person can tap among " + std::to_string(legal.size()) + " texts, first '" + legal[0] + "'";
@@ -242,6 +332,19 @@ class RoadsTapFixture : public ::testing::Test {
       return false;
     }
     ++out.plies;
+    const bool placing = gm.turn.placedWorkers < gm.seats.totalWorkers || t.size() == 2;
+    for (std::size_t k = before; k < after.size(); ++k) {
+      const std::string& e = after[k];
+      const bool step = IsMoveText(e) || IsBuildText(e);
+      const bool extra = step && !placing && k > 0 && lastPlayer == position.CurrentPlayer &&
+                         (IsBuildText(after[k - 1]) || (IsMoveText(after[k - 1]) && IsMoveText(e)));
+      const bool refused = k == before && PlainShape(e) && !PlainAllows(position, e);
+      if (extra || refused) {
+        ++out.own;
+        if (out.ownTexts.size() < 4) out.ownTexts.push_back((extra ? "+" : "!") + e);
+      }
+    }
+    lastPlayer = position.CurrentPlayer;
     for (std::size_t k = before; k < after.size(); ++k) {
       if (!PlainShape(after[k]) && after[k] != "resign") {
         ++out.special;
@@ -263,11 +366,17 @@ class RoadsTapFixture : public ::testing::Test {
   RoadResult PlayRoad(const std::string& card, unsigned seed, int maxPlies) {
     RoadResult out;
     std::mt19937 random(seed);
+    lastPlayer = -1;
     Begin(card, "");
     while (out.plies < maxPlies && Ply(random, out)) {
     }
     return out;
   }
+
+  // Prefer, besides the card's own shapes, plain-shaped texts the plain
+  // rules refuse and steps that lead to an extra step of the same player.
+  bool steerToOwnRoad = false;
+  int lastPlayer = -1;  // the engine's player who played the last ply
 
   ControllerFixture fx;
   GameManager& gm = fx.gm();
