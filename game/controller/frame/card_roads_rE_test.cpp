@@ -25,7 +25,8 @@ struct OwnRoadCase {
   std::string card;
   unsigned seed;
   int plies;  // plies to play by taps
-  int own;    // of them at least this many of the card's own road
+  int own;    // of them at least this many of the card's own road in plain shapes
+  int special = 0;  // and this many texts of the card's own shapes
 };
 
 void PrintTo(const OwnRoadCase& c, std::ostream* os) { *os << c.card << " seed " << c.seed; }
@@ -48,15 +49,18 @@ TEST_P(PlainShapedRoadsByTaps, PlayTheirOwnRoad) {
   EXPECT_EQ(r.broken, "") << c.card << " after " << r.plies << " plies: " << Texts(r);
   EXPECT_GE(r.plies, c.plies) << c.card;
   EXPECT_GE(r.own, c.own) << c.card << ": the card's own road played: " << Texts(r);
+  EXPECT_GE(r.special, c.special) << c.card << ": the card's own texts played: " << Texts(r);
 }
 
 // The rows: a second build the rules engine offers while the controller's
 // card rules know no further step (the turn goes on for it instead of being
 // declined); moves and builds across the joined edges; a raise of the cell
-// under the worker that moved; a climb of several levels at once.
+// under the worker that moved; a climb of several levels at once; a push of
+// an opposing worker straight on; a jump over a neighbouring worker.
 INSTANTIATE_TEST_SUITE_P(Table, PlainShapedRoadsByTaps,
                          ::testing::Values(OwnRoadCase{"Saw", 3, 20, 2}, OwnRoadCase{"Ferret", 3, 20, 2},
-                                           OwnRoadCase{"Rasp", 3, 30, 2}, OwnRoadCase{"Wedge", 3, 30, 1}),
+                                           OwnRoadCase{"Rasp", 3, 30, 2}, OwnRoadCase{"Wedge", 3, 30, 1},
+                                           OwnRoadCase{"Walrus", 3, 40, 0, 1}, OwnRoadCase{"Stoat", 3, 20, 2}),
                          [](const ::testing::TestParamInfo<OwnRoadCase>& i) { return i.param.card; });
 
 class PlainShapedRoadsSurvey : public RoadsTapFixture, public ::testing::WithParamInterface<std::string> {};

@@ -4,6 +4,7 @@
 // coroutine, offline on the controller or online through the relay. A
 // computer player's text was played with its choice, so its links only
 // start the coroutines. Every link that starts a step ends the frame's work.
+#include <algorithm>
 #include <string>
 
 #include "game/controller/frame/step_chain_config.h"
@@ -603,6 +604,14 @@ std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
       for (const std::string& m : legal) {
         if (m.size() > 12 && text.size() >= 13 && m.compare(0, 13, text, 0, 13) == 0) text = m;
       }
+    }
+  }
+  // A push of the worker on the target straight on (whatever card its
+  // player holds): the listed text.
+  if (text == start + N(ox, oy) && GameManager::GetPlayerIndexAt(gm.board.players, ox, oy) != kNone) {
+    const std::string push = text + Str(rules::texts::kPushSeparator);
+    for (const std::string& m : legal) {
+      if (m.starts_with(push)) text = m;
     }
   }
   const bool card51 = gm.GetPlayerIndexWithCard(cards::CardId{51}) != kNone;
