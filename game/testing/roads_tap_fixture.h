@@ -185,9 +185,11 @@ class RoadsTapFixture : public ::testing::Test {
   }
 
   // A one-step move that forced steps carry on: a push ("b1->c1!c1=>d1") or
-  // a slide ("b2->b3=>b4").
+  // a slide ("b2->b3=>b4", "b2->b3,b3=>b5").
   static bool CarriedOn(std::string_view t) {
-    return t.size() > 6 && IsMoveText(t) && (t[6] == '!' || t.substr(6, 2) == "=>");
+    if (t.size() <= 6 || !IsMoveText(t)) return false;
+    if (t[6] == '!' || t.substr(6, 2) == "=>") return true;
+    return t.size() >= 11 && t[6] == ',' && t.substr(7, 2) == t.substr(4, 2) && t.substr(9, 2) == "=>";
   }
 
   void Perform(const std::string& t) {
@@ -270,6 +272,76 @@ class RoadsTapFixture : public ::testing::Test {
     return false;
   }
 
+  // The texts the plain rules would offer in this step that the rules engine
+  // does not list in any form (a card forbids them): moves of the player's
+  // workers while moves are offered, builds beside the worker that moved
+  // while builds are offered.
+  static std::vector<std::string> PlainRefused(const match::GameSnapshot& s, const std::vector<std::string>& legal,
+                                               const std::vector<std::string>& history) {
+    std::vector<std::string> out;
+    const std::size_t p = static_cast<std::size_t>(s.CurrentPlayer);
+    if (p == 0 || p >= s.Workers->size()) return out;
+    auto name = [](int c, int r) { return std::string{static_cast<char>('a' + c), static_cast<char>('1' + r)}; };
+    auto listed = [&](const std::string& t) {
+      return std::any_of(legal.begin(), legal.end(), [&](const std::string& l) { return l.starts_with(t); });
+    };
+    const bool moves = std::any_of(legal.begin(), legal.end(), [](const std::string& l) { return IsMoveText(l); });
+    const bool builds = std::any_of(legal.begin(), legal.end(), [](const std::string& l) { return IsBuildText(l); });
+    std::vector<std::pair<int, int>> from;
+    if (moves && !builds) {
+      for (const match::WorkerView& w : (*s.Workers)[p]) {
+        if (w.X >= 0) from.emplace_back(w.X, w.Y);
+      }
+    } else if (builds && !moves && !history.empty() && IsMoveText(history.back()) && history.back().size() == 6) {
+      from.emplace_back(history.back()[4] - 'a', history.back()[5] - '1');
+    } else {
+      return out;
+    }
+    for (const auto& [x, y] : from) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+          const int c = x + dx;
+          const int r = y + dy;
+          if ((dx == 0 && dy == 0) || c < 0 || c > 4 || r < 0 || r > 4) continue;
+          const match::CellView& v = s.CellAt(c, r);
+          if (v.Domed || v.WorkerOwner > 0) continue;
+          std::string t;
+          if (moves) {
+            if (v.Height - s.CellAt(x, y).Height <= 1) t = name(x, y) + "->" + name(c, r);
+          } else {
+            t = (v.Height == 3 ? "dome:" : "blok:") + name(c, r);
+          }
+          if (!t.empty() && !listed(t)) out.push_back(t);
+        }
+      }
+    }
+    return out;
+  }
+
+  // Taps a text the rules engine does not list: nothing may be played and
+  // the board stays the engine's. False (with the fault in `out`) otherwise.
+  bool TapRefused(const std::string& t, RoadResult& out) {
+    const std::size_t before = History().size();
+    Perform(t);
+    if (!Settle()) {
+      out.broken = "input stays blocked after the refused '" + t + "'";
+      return false;
+    }
+    const std::vector<std::string> h = History();
+    if (h.size() != before) {
+      out.broken = "a tap on the refused '" + t + "' played '" + h.back() + "'";
+      return false;
+    }
+    const std::string diff = Difference();
+    if (!diff.empty()) {
+      out.broken = "after the refused '" + t + "': " + diff;
+      return false;
+    }
+    ++out.own;
+    if (out.ownTexts.size() < 4) out.ownTexts.push_back("x" + t);
+    return true;
+  }
+
   // One ply by taps: a text the rules engine offers, the card's own shapes
   // first. False when the match is over or the taps did not play it.
   bool Ply(std::mt19937& random, RoadResult& out) {
@@ -283,6 +355,12 @@ class RoadsTapFixture : public ::testing::Test {
     const match::GameSnapshot position = fx.match().GetSnapshot();
     std::vector<std::string> special, plain, ownSteps;
     const std::vector<std::string> played = History();
+    // Where a card forbids a step the plain rules allow, the person's tap on
+    // it is refused first, now and then.
+    if (steerToOwnRoad && gm.turn.placedWorkers >= gm.seats.totalWorkers) {
+      const std::vector<std::string> refused = PlainRefused(position, legal, played);
+      if (!refused.empty() && random() % 2 == 0 && !TapRefused(refused[random() % refused.size()], out)) return false;
+    }
     // The same player goes on where a plain turn has ended (after a build)
     // or goes to its build (after a move): the steps offered are extra.
     const std::string previous = played.empty() ? std::string() : played.back();

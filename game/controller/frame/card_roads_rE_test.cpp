@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -69,7 +70,9 @@ class PlainShapedRoadsSurvey : public RoadsTapFixture, public ::testing::WithPar
 // survey for a person, not part of the suite's run).
 TEST_P(PlainShapedRoadsSurvey, DISABLED_Card) {
   steerToOwnRoad = true;
-  const RoadResult r = PlayRoad(GetParam(), 3, 40);
+  // ROADS_SEED picks another match for the survey.
+  const char* seed = std::getenv("ROADS_SEED");
+  const RoadResult r = PlayRoad(GetParam(), seed != nullptr ? static_cast<unsigned>(std::atoi(seed)) : 3u, 40);
   std::printf("OWN %-12s plies=%d own=%d special=%d [%s] %s\n", GetParam().c_str(), r.plies, r.own, r.special,
               Texts(r).c_str(), r.broken.c_str());
   std::fflush(stdout);

@@ -632,6 +632,16 @@ std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
         if (m == text + tail) text = text + tail;
       }
     }
+    // A step that the rules engine carries on by itself (a slide on past
+    // the tapped cell): the listed text.
+    if (text.size() == 6 && std::find(legal.begin(), legal.end(), text) == legal.end()) {
+      const std::string slide = text + Str(rules::texts::kDefaultJoin) + text.substr(4, 2) +
+                                Str(rules::texts::kContinuationSeparator);
+      const std::string forced = text + Str(rules::texts::kContinuationSeparator);
+      for (const std::string& m : legal) {
+        if (m.starts_with(slide) || m.starts_with(forced)) text = m;
+      }
+    }
     return text;
   }
   for (const std::string& m : legal) {
