@@ -57,11 +57,21 @@ TEST_P(PlainShapedRoadsByTaps, PlayTheirOwnRoad) {
 // card rules know no further step (the turn goes on for it instead of being
 // declined); moves and builds across the joined edges; a raise of the cell
 // under the worker that moved; a climb of several levels at once; a push of
-// an opposing worker straight on; a jump over a neighbouring worker.
+// an opposing worker straight on; a jump over a neighbouring worker; an
+// opposing worker's move slid on by the card. Then the cards whose road is a
+// rule on the other player: the steps the plain rules allow and the card
+// forbids are tapped and refused (moves next to the card's workers, down,
+// not up, onto its tokens, of the highest worker, up after its climb;
+// builds away from its workers, on its blocks).
 INSTANTIATE_TEST_SUITE_P(Table, PlainShapedRoadsByTaps,
                          ::testing::Values(OwnRoadCase{"Saw", 3, 20, 2}, OwnRoadCase{"Ferret", 3, 20, 2},
                                            OwnRoadCase{"Rasp", 3, 30, 2}, OwnRoadCase{"Wedge", 3, 30, 1},
-                                           OwnRoadCase{"Walrus", 3, 40, 0, 1}, OwnRoadCase{"Stoat", 3, 20, 2}),
+                                           OwnRoadCase{"Walrus", 3, 40, 0, 1}, OwnRoadCase{"Stoat", 3, 20, 2},
+                                           OwnRoadCase{"Frost", 1, 30, 0, 2}, OwnRoadCase{"Badger", 3, 30, 2},
+                                           OwnRoadCase{"Heron", 3, 30, 1}, OwnRoadCase{"Updraft", 3, 30, 2},
+                                           OwnRoadCase{"Owl", 3, 30, 2}, OwnRoadCase{"Hail", 4, 40, 1},
+                                           OwnRoadCase{"Otter", 1, 40, 1}, OwnRoadCase{"Magnet", 3, 40, 1},
+                                           OwnRoadCase{"Lantern", 3, 30, 2}),
                          [](const ::testing::TestParamInfo<OwnRoadCase>& i) { return i.param.card; });
 
 class PlainShapedRoadsSurvey : public RoadsTapFixture, public ::testing::WithParamInterface<std::string> {};
