@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <cstdlib>
+#include <exception>
+#include <utility>
 #include <random>
 #include <string>
 #include <string_view>
@@ -70,6 +73,11 @@ struct RoadResult {
   std::vector<std::string> specialTexts;
   int buildPairs = 0;  // a build played right after a build of the same turn
   std::string broken;  // a text the taps did not play, and why
+  // Plies of the card's own road in plain shapes: a text the plain rules
+  // would refuse here ("!" before it), or an extra step, a move or build by
+  // the same player where a plain turn has ended or goes to the build ("+").
+  int own = 0;
+  std::vector<std::string> ownTexts;
 };
 
 class RoadsTapFixture : public ::testing::Test {
@@ -232,6 +240,9 @@ class RoadsTapFixture : public ::testing::Test {
       const RoadCell c = CellOf(t.substr(5, 2));
       return gm.board.HeightAt(c.x, c.y) == 3;
     }
+    // A step that pushes a worker on or slides on: the person taps the
+    // worker and the cell of the step; the rest follows by itself.
+    if (CarriedOn(t)) return true;
     const std::vector<std::string> cells = CellsIn(t);
     if (MoveChain(t, cells)) return true;
     if (cells.empty() || cells.size() > 2) return false;
@@ -252,6 +263,14 @@ class RoadsTapFixture : public ::testing::Test {
     const int p = gm.turn.currentPlayer;
     const int w = gm.turn.selectedWorker;
     return p >= 0 && w >= 0 && WorkerOn(p, c) == w;
+  }
+
+  // A one-step move that forced steps carry on: a push ("b1->c1!c1=>d1") or
+  // a slide ("b2->b3=>b4", "b2->b3,b3=>b5").
+  static bool CarriedOn(std::string_view t) {
+    if (t.size() <= 6 || !IsMoveText(t)) return false;
+    if (t[6] == '!' || t.substr(6, 2) == "=>") return true;
+    return t.size() >= 11 && t[6] == ',' && t.substr(7, 2) == t.substr(4, 2) && t.substr(9, 2) == "=>";
   }
 
   void Perform(const std::string& t) {
@@ -303,8 +322,8 @@ class RoadsTapFixture : public ::testing::Test {
       if (History().size() == before && SelectedWorkerOn(CellOf(cells.back()))) gm.CommitSelectedMove(false);
       return;
     }
-    std::string target = cells.back();
-    std::string from = cells.size() == 2 ? cells.front() : std::string();
+    std::string target = CarriedOn(t) ? cells[1] : cells.back();
+    std::string from = cells.size() == 2 || CarriedOn(t) ? cells.front() : std::string();
     if (t.find(" using ") != std::string::npos) std::swap(target, from);
     if (!from.empty()) {
       const int w = WorkerOn(p, CellOf(from));
@@ -322,6 +341,132 @@ class RoadsTapFixture : public ::testing::Test {
     TapCellTop(CellOf(target));
   }
 
+  static bool IsMoveText(std::string_view t) { return t.size() >= 6 && t.substr(2, 2) == "->"; }
+  static bool IsBuildText(std::string_view t) { return t.starts_with("blok:") || t.starts_with("dome:"); }
+
+  // Whether the plain rules allow a text of the plain shapes in the engine's
+  // position: a one-step move onto a free, undomed neighbour at most one
+  // level up; a block onto a free, undomed neighbour of one of the player's
+  // workers below the top level, a dome onto the top level only.
+  static bool PlainAllows(const match::GameSnapshot& s, std::string_view t) {
+    if (!PlainShape(t) || t.size() == 2) return true;
+    auto at = [](std::string_view name) { return std::pair<int, int>{name[0] - 'a', name[1] - '1'}; };
+    auto level = [&](std::pair<int, int> c) {
+      const match::CellView& v = s.CellAt(c.first, c.second);
+      return v.Domed ? 4 : v.Height;
+    };
+    auto occupied = [&](std::pair<int, int> c) { return s.CellAt(c.first, c.second).WorkerOwner > 0; };
+    auto near = [](std::pair<int, int> a, std::pair<int, int> b) {
+      return a != b && std::abs(a.first - b.first) <= 1 && std::abs(a.second - b.second) <= 1;
+    };
+    const std::size_t p = static_cast<std::size_t>(s.CurrentPlayer);
+    if (IsMoveText(t)) {
+      const auto from = at(t.substr(0, 2));
+      const auto to = at(t.substr(4, 2));
+      return near(from, to) && !occupied(to) && level(to) < 4 && level(to) - level(from) <= 1;
+    }
+    const auto to = at(t.substr(5, 2));
+    if (occupied(to) || level(to) >= 4 || (t.starts_with("dome:") ? level(to) != 3 : level(to) == 3)) return false;
+    if (p >= s.Workers->size()) return false;
+    for (const match::WorkerView& w : (*s.Workers)[p]) {
+      if (w.X >= 0 && near({w.X, w.Y}, to)) return true;
+    }
+    return false;
+  }
+
+  // Whether the text leads on to an extra step of the same player: after a
+  // build the player is still to move, after a move a further move is
+  // offered (tried on a copy of the engine's state).
+  bool LeadsToExtraStep(std::string_view t) {
+    if (!IsMoveText(t) && !IsBuildText(t)) return false;
+    const rules::GameState* current = fx.match().CurrentState();
+    if (current == nullptr) return false;
+    rules::GameState copy(*current);
+    const int before = match::GameSnapshot(copy).CurrentPlayer;
+    try {
+      copy.PlayMoveTextOrThrow(t);
+    } catch (const std::exception&) {
+      return false;
+    }
+    const match::GameSnapshot after(copy);
+    if (after.Winner != 0 || after.CurrentPlayer != before) return false;
+    if (IsBuildText(t)) return true;
+    for (const rules::GameAction* a : copy.LegalActions()) {
+      if (IsMoveText(a->Describe(copy))) return true;
+    }
+    return false;
+  }
+
+  // The texts the plain rules would offer in this step that the rules engine
+  // does not list in any form (a card forbids them): moves of the player's
+  // workers while moves are offered, builds beside the worker that moved
+  // while builds are offered.
+  static std::vector<std::string> PlainRefused(const match::GameSnapshot& s, const std::vector<std::string>& legal,
+                                               const std::vector<std::string>& history) {
+    std::vector<std::string> out;
+    const std::size_t p = static_cast<std::size_t>(s.CurrentPlayer);
+    if (p == 0 || p >= s.Workers->size()) return out;
+    auto name = [](int c, int r) { return std::string{static_cast<char>('a' + c), static_cast<char>('1' + r)}; };
+    auto listed = [&](const std::string& t) {
+      return std::any_of(legal.begin(), legal.end(), [&](const std::string& l) { return l.starts_with(t); });
+    };
+    const bool moves = std::any_of(legal.begin(), legal.end(), [](const std::string& l) { return IsMoveText(l); });
+    const bool builds = std::any_of(legal.begin(), legal.end(), [](const std::string& l) { return IsBuildText(l); });
+    std::vector<std::pair<int, int>> from;
+    if (moves && !builds) {
+      for (const match::WorkerView& w : (*s.Workers)[p]) {
+        if (w.X >= 0) from.emplace_back(w.X, w.Y);
+      }
+    } else if (builds && !moves && !history.empty() && IsMoveText(history.back()) && history.back().size() == 6) {
+      from.emplace_back(history.back()[4] - 'a', history.back()[5] - '1');
+    } else {
+      return out;
+    }
+    for (const auto& [x, y] : from) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+          const int c = x + dx;
+          const int r = y + dy;
+          if ((dx == 0 && dy == 0) || c < 0 || c > 4 || r < 0 || r > 4) continue;
+          const match::CellView& v = s.CellAt(c, r);
+          if (v.Domed || v.WorkerOwner > 0) continue;
+          std::string t;
+          if (moves) {
+            if (v.Height - s.CellAt(x, y).Height <= 1) t = name(x, y) + "->" + name(c, r);
+          } else {
+            t = (v.Height == 3 ? "dome:" : "blok:") + name(c, r);
+          }
+          if (!t.empty() && !listed(t)) out.push_back(t);
+        }
+      }
+    }
+    return out;
+  }
+
+  // Taps a text the rules engine does not list: nothing may be played and
+  // the board stays the engine's. False (with the fault in `out`) otherwise.
+  bool TapRefused(const std::string& t, RoadResult& out) {
+    const std::size_t before = History().size();
+    Perform(t);
+    if (!Settle()) {
+      out.broken = "input stays blocked after the refused '" + t + "'";
+      return false;
+    }
+    const std::vector<std::string> h = History();
+    if (h.size() != before) {
+      out.broken = "a tap on the refused '" + t + "' played '" + h.back() + "'";
+      return false;
+    }
+    const std::string diff = Difference();
+    if (!diff.empty()) {
+      out.broken = "after the refused '" + t + "': " + diff;
+      return false;
+    }
+    ++out.own;
+    if (out.ownTexts.size() < 4) out.ownTexts.push_back("x" + t);
+    return true;
+  }
+
   // One ply by taps: a text the rules engine offers, the card's own shapes
   // first. False when the match is over or the taps did not play it.
   bool Ply(std::mt19937& random, RoadResult& out) {
@@ -332,10 +477,33 @@ class RoadsTapFixture : public ::testing::Test {
     if (gm.seats.isGameOver) return false;
     const std::vector<std::string> legal = fx.LegalTexts();
     if (legal.empty()) return false;
-    std::vector<std::string> special, plain;
+    const match::GameSnapshot position = fx.match().GetSnapshot();
+    std::vector<std::string> special, plain, ownSteps;
+    const std::vector<std::string> played = History();
+    // Where a card forbids a step the plain rules allow, the person's tap on
+    // it is refused first, now and then.
+    if (steerToOwnRoad && gm.turn.placedWorkers >= gm.seats.totalWorkers) {
+      const std::vector<std::string> refused = PlainRefused(position, legal, played);
+      if (!refused.empty() && random() % 2 == 0 && !TapRefused(refused[random() % refused.size()], out)) return false;
+    }
+    // The same player goes on where a plain turn has ended (after a build)
+    // or goes to its build (after a move): the steps offered are extra.
+    const std::string previous = played.empty() ? std::string() : played.back();
+    const bool goesOn = lastPlayer == position.CurrentPlayer && gm.turn.placedWorkers >= gm.seats.totalWorkers;
     for (const std::string& t : legal) {
       if (t == "resign" || !Tappable(t)) continue;
-      (PlainShape(t) ? plain : special).push_back(t);
+      const bool extra = goesOn && ((IsBuildText(previous) && (IsMoveText(t) || IsBuildText(t))) ||
+                                    (IsMoveText(previous) && IsMoveText(t)));
+      if (steerToOwnRoad && PlainShape(t) && (extra || !PlainAllows(position, t) || LeadsToExtraStep(t))) {
+        ownSteps.push_back(t);
+        continue;
+      }
+      (!PlainShape(t) ? special : plain).push_back(t);
+    }
+    if (!ownSteps.empty() && random() % 4 != 0) {
+      special = ownSteps;
+    } else {
+      special.insert(special.end(), ownSteps.begin(), ownSteps.end());
     }
     if (special.empty() && plain.empty()) {
       out.broken = "nothing a person can tap among " + std::to_string(legal.size()) + " texts, first '" + legal[0] + "'";
@@ -378,6 +546,19 @@ class RoadsTapFixture : public ::testing::Test {
       return false;
     }
     ++out.plies;
+    const bool placing = gm.turn.placedWorkers < gm.seats.totalWorkers || t.size() == 2;
+    for (std::size_t k = before; k < after.size(); ++k) {
+      const std::string& e = after[k];
+      const bool step = IsMoveText(e) || IsBuildText(e);
+      const bool extra = step && !placing && k > 0 && lastPlayer == position.CurrentPlayer &&
+                         (IsBuildText(after[k - 1]) || (IsMoveText(after[k - 1]) && IsMoveText(e)));
+      const bool refused = k == before && PlainShape(e) && !PlainAllows(position, e);
+      if (extra || refused) {
+        ++out.own;
+        if (out.ownTexts.size() < 4) out.ownTexts.push_back((extra ? "+" : "!") + e);
+      }
+    }
+    lastPlayer = position.CurrentPlayer;
     for (std::size_t k = before; k < after.size(); ++k) {
       if (!PlainShape(after[k]) && after[k] != "resign") {
         ++out.special;
@@ -399,6 +580,7 @@ class RoadsTapFixture : public ::testing::Test {
   RoadResult PlayRoad(const std::string& card, unsigned seed, int maxPlies) {
     RoadResult out;
     std::mt19937 random(seed);
+    lastPlayer = -1;
     Begin(card, "");
     while (out.plies < maxPlies && Ply(random, out)) {
     }
@@ -407,6 +589,12 @@ class RoadsTapFixture : public ::testing::Test {
 
   // When set, a text it accepts is taken before any other.
   std::function<bool(const std::string&)> prefer;
+
+  // Prefer, besides the card's own shapes, plain-shaped texts the plain
+  // rules refuse and steps that lead to an extra step of the same player.
+  bool steerToOwnRoad = false;
+  int lastPlayer = -1;  // the engine's player who played the last ply
+
   ControllerFixture fx;
   GameManager& gm = fx.gm();
   platform::Ref<AIEngineBridge> bridge;

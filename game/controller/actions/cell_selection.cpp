@@ -3,6 +3,7 @@
 // card rules that chooses between a further step and the turn end. Also the
 // helpers its roads share.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,8 @@ bool OffersDirectionStep(GameManager& gm, const Step& s) {
   Select(w, WorkerState::DirectionStep);
   Settle(gm);
   return true;
+}
+
 // A build before the move (the cards whose holder may build first): the
 // rules engine keeps the step player on turn after the build and offers the
 // moves of its workers.
@@ -300,6 +303,43 @@ bool BuildBeforeMove(GameManager& gm, const Step& s) {
     for (const platform::Ref<Worker>& w : player->workers) {
       if (w != nullptr && w->cellX == static_cast<int>(from.x) - 2 && w->cellY == static_cast<int>(from.y) - 2) return true;
     }
+  }
+  return false;
+}
+
+// A person's build has left the rules engine with the same player to move
+// and a further build or move on offer (a card's extra step the card rules
+// above do not know): the turn goes on for it instead of declining it.
+bool ExtraStepAfterBuild(const GameManager& gm, const Step& s) {
+  if (!Human(gm, s.player) || gm.links.match == nullptr || RulesPlayer(gm) != s.player + 1) return false;
+  // The cards whose extra build the person arms through the card action
+  // first: unarmed, their turn ends here.
+  const std::string card = CardOf(gm, s.player);
+  if (Is(card, kSpendStepCard) || Is(card, cards::ExtraBuildAnyCellCard)) return false;
+  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  if (history.empty()) return false;
+  const std::string& last = history.back();
+  if (!last.starts_with(kBuildBlockPrefix) && !last.starts_with(kBuildDomePrefix)) return false;
+  // Only steps the person's own workers take: a move of one of them, or a
+  // build beside one of them.
+  const PlayerState& player = gm.board.players[static_cast<std::size_t>(s.player)];
+  auto own = [&](std::string_view cell, bool beside) {
+    const Vector2 c = GameManager::NotationToCell(cell);
+    const int x = static_cast<int>(c.x) - 2;
+    const int y = static_cast<int>(c.y) - 2;
+    for (const auto& w : player.workers) {
+      if (w == nullptr) continue;
+      const int ax = std::abs(w->cellX - x);
+      const int ay = std::abs(w->cellY - y);
+      if (beside ? (ax <= 1 && ay <= 1 && ax + ay > 0) : (ax == 0 && ay == 0)) return true;
+    }
+    return false;
+  };
+  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+    const std::string_view t = legal.Text;
+    const bool build = (t.starts_with(kBuildBlockPrefix) || t.starts_with(kBuildDomePrefix)) && t.size() == 7;
+    const bool move = t.size() == 6 && t.substr(2, 2) == kMoveSeparator;
+    if ((build && own(t.substr(5, 2), true)) || (move && own(t.substr(0, 2), false))) return true;
   }
   return false;
 }
@@ -368,6 +408,12 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     TakeContinueTurnRoad(*this, s);
   } else if (BuildBeforeMove(*this, s)) {
     ContinueWithMove(*this, s);
+  } else if (!rulesPassedTurn && ExtraStepAfterBuild(*this, s)) {
+    // The card lets the person build or move once more: the worker stays
+    // selected for it, and the end-of-step button declines it.
+    Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), kWorkerStateActive);
+    ShowHint(kSpecialMoveOfferHint, true);
+    Settle(*this);
   } else {
     TakeTurnEndRoad(*this, s);
   }

@@ -4,6 +4,7 @@
 // coroutine, offline on the controller or online through the relay. A
 // computer player's text was played with its choice, so its links only
 // start the coroutines. Every link that starts a step ends the frame's work.
+#include <algorithm>
 #include <string>
 
 #include "game/controller/frame/step_chain_config.h"
@@ -636,6 +637,14 @@ std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
       }
     }
   }
+  // A push of the worker on the target straight on (whatever card its
+  // player holds): the listed text.
+  if (text == start + N(ox, oy) && GameManager::GetPlayerIndexAt(gm.board.players, ox, oy) != kNone) {
+    const std::string push = text + Str(rules::texts::kPushSeparator);
+    for (const std::string& m : legal) {
+      if (m.starts_with(push)) text = m;
+    }
+  }
   const bool card51 = gm.GetPlayerIndexWithCard(cards::CardId{51}) != kNone;
   const auto refCell = [&](int player, int worker) {
     const Worker* r = WorkerOf(gm, player, worker);
@@ -652,6 +661,16 @@ std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
       text += refPart;
       for (const std::string& m : legal) {
         if (m == text + tail) text = text + tail;
+      }
+    }
+    // A step that the rules engine carries on by itself (a slide on past
+    // the tapped cell): the listed text.
+    if (text.size() == 6 && std::find(legal.begin(), legal.end(), text) == legal.end()) {
+      const std::string slide = text + Str(rules::texts::kDefaultJoin) + text.substr(4, 2) +
+                                Str(rules::texts::kContinuationSeparator);
+      const std::string forced = text + Str(rules::texts::kContinuationSeparator);
+      for (const std::string& m : legal) {
+        if (m.starts_with(slide) || m.starts_with(forced)) text = m;
       }
     }
     return text;

@@ -125,6 +125,14 @@ bool GameManager::AcceptTappedCell() {
     if (is(27) && valid && boardInput.card27SwitchFlag && nearO(1) && onBoard) return A::kListed;
     if (is(40) && valid && boardInput.card40Flag && nearO(4) && onBoard) return A::kListed;
     if (is(64) && In(W, WorkerState::Move) && nearW(2) && onBoard) return A::kListed;
+    // The jumping card: the cell beyond the worker it jumps over, when the
+    // rules engine lists the jump there.
+    if (is(48) && In(W, WorkerState::Move) && nearW(2) && onBoard &&
+        IsLegalText(CellToNotation(static_cast<float>(wx + 2), static_cast<float>(wy + 2)) +
+                    std::string(rules::texts::kStepSeparator) +
+                    CellToNotation(static_cast<float>(tx + 2), static_cast<float>(ty + 2)))) {
+      return A::kListed;
+    }
     if (is(38) && valid && In(W, WorkerState::RangedCell)) {
       if (nearW(1)) return A::kListed;
       if (n == 2 && nearO(1)) return A::kListed;

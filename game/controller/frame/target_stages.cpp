@@ -174,6 +174,12 @@ bool GameManager::UpdateStage26() {
     return false;
   }
   const std::string text = N(wx + dx, wy + dy) + std::string(step_config::kAltMoveCode) + N(wx - dx, wy - dy);
+  // The rules engine's push goes the other way, straight on past the target:
+  // the move chain plays it as the worker's move.
+  const std::string straight = N(wx, wy) + std::string(step_config::kMoveCode) + N(wx + dx, wy + dy) +
+                               std::string(rules::texts::kPushSeparator) + N(wx + dx, wy + dy) +
+                               std::string(rules::texts::kContinuationSeparator) + N(wx + 2 * dx, wy + 2 * dy);
+  if (!IsLegalText(text) && IsLegalText(straight)) return false;
   if (!CurrentIsComputer(*this) && !IsLegalText(text)) {
     Cancel(*this);
     return true;

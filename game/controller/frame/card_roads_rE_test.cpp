@@ -1,0 +1,103 @@
+// The cards whose own road is plain-shaped, played through the board
+// hot-seat: an extra move or build by the same player, a move onto or
+// through another worker, a push, a dome below the top level, a climb the
+// plain rules refuse. The taps prefer such steps (found by trying each
+// offered text on a copy of the engine's state), and after every step the
+// presented board, the history, the player to move and the bridge's match
+// are the rules engine's.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/records/card_table.h"
+#include "game/testing/roads_tap_fixture.h"
+
+namespace game {
+namespace {
+
+using testing::RoadResult;
+using testing::RoadsTapFixture;
+
+struct OwnRoadCase {
+  std::string card;
+  unsigned seed;
+  int plies;  // plies to play by taps
+  int own;    // of them at least this many of the card's own road in plain shapes
+  int special = 0;  // and this many texts of the card's own shapes
+};
+
+void PrintTo(const OwnRoadCase& c, std::ostream* os) { *os << c.card << " seed " << c.seed; }
+
+std::string Texts(const RoadResult& r) {
+  std::string texts;
+  for (const std::string& t : r.ownTexts) texts += t + " ";
+  for (const std::string& t : r.specialTexts) texts += t + " ";
+  return texts;
+}
+
+class PlainShapedRoadsByTaps : public RoadsTapFixture, public ::testing::WithParamInterface<OwnRoadCase> {};
+
+// The card's match by taps, steered to its own road: every ply keeps the
+// controller with the rules engine, and the card's own steps are played.
+TEST_P(PlainShapedRoadsByTaps, PlayTheirOwnRoad) {
+  const OwnRoadCase& c = GetParam();
+  steerToOwnRoad = true;
+  const RoadResult r = PlayRoad(c.card, c.seed, c.plies);
+  EXPECT_EQ(r.broken, "") << c.card << " after " << r.plies << " plies: " << Texts(r);
+  EXPECT_GE(r.plies, c.plies) << c.card;
+  EXPECT_GE(r.own, c.own) << c.card << ": the card's own road played: " << Texts(r);
+  EXPECT_GE(r.special, c.special) << c.card << ": the card's own texts played: " << Texts(r);
+}
+
+// The rows: a second build the rules engine offers while the controller's
+// card rules know no further step (the turn goes on for it instead of being
+// declined); moves and builds across the joined edges; a raise of the cell
+// under the worker that moved; a climb of several levels at once; a push of
+// an opposing worker straight on; a jump over a neighbouring worker; an
+// opposing worker's move slid on by the card. Then the cards whose road is a
+// rule on the other player: the steps the plain rules allow and the card
+// forbids are tapped and refused (moves next to the card's workers, down,
+// not up, onto its tokens, of the highest worker, up after its climb;
+// builds away from its workers, on its blocks).
+INSTANTIATE_TEST_SUITE_P(Table, PlainShapedRoadsByTaps,
+                         ::testing::Values(OwnRoadCase{"Saw", 3, 20, 2}, OwnRoadCase{"Ferret", 3, 20, 2},
+                                           OwnRoadCase{"Rasp", 3, 30, 2}, OwnRoadCase{"Wedge", 3, 30, 1},
+                                           OwnRoadCase{"Walrus", 3, 40, 0, 1}, OwnRoadCase{"Stoat", 3, 20, 2},
+                                           OwnRoadCase{"Frost", 1, 30, 0, 2}, OwnRoadCase{"Badger", 3, 30, 2},
+                                           OwnRoadCase{"Heron", 3, 30, 1}, OwnRoadCase{"Updraft", 3, 30, 2},
+                                           OwnRoadCase{"Owl", 3, 30, 2}, OwnRoadCase{"Hail", 4, 40, 1},
+                                           OwnRoadCase{"Otter", 1, 40, 1}, OwnRoadCase{"Magnet", 3, 40, 1},
+                                           OwnRoadCase{"Lantern", 3, 30, 2}),
+                         [](const ::testing::TestParamInfo<OwnRoadCase>& i) { return i.param.card; });
+
+class PlainShapedRoadsSurvey : public RoadsTapFixture, public ::testing::WithParamInterface<std::string> {};
+
+// Each card's match by taps steered to its own road, one line per card (a
+// survey for a person, not part of the suite's run).
+TEST_P(PlainShapedRoadsSurvey, DISABLED_Card) {
+  steerToOwnRoad = true;
+  // ROADS_SEED picks another match for the survey.
+  const char* seed = std::getenv("ROADS_SEED");
+  const RoadResult r = PlayRoad(GetParam(), seed != nullptr ? static_cast<unsigned>(std::atoi(seed)) : 3u, 40);
+  std::printf("OWN %-12s plies=%d own=%d special=%d [%s] %s\n", GetParam().c_str(), r.plies, r.own, r.special,
+              Texts(r).c_str(), r.broken.c_str());
+  std::fflush(stdout);
+}
+
+std::vector<std::string> AllPowerCards() {
+  std::vector<std::string> cards;
+  for (const CardRow& row : kCardRows) {
+    if (!row.powerRawName.empty() && row.index != 0) cards.emplace_back(row.name);
+  }
+  return cards;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, PlainShapedRoadsSurvey, ::testing::ValuesIn(AllPowerCards()),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+
+}  // namespace
+}  // namespace game
