@@ -113,7 +113,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ComputerCardRoads,
                              // Further builds the rules engine offers after the first: the
                              // computer decides on them, or ends its step.
                              ComputerRoadCase{"Bellows", 1, Road::kSecondBuild, 1},
-                             ComputerRoadCase{"Scythe", 1, Road::kSecondBuild, 1}),
+                             ComputerRoadCase{"Scythe", 1, Road::kSecondBuild, 1},
+                             // Extras after the build that the computer takes or ends with
+                             // the end-of-step text.
+                             ComputerRoadCase{"Quarry", 1, Road::kOwnText, 1},
+                             ComputerRoadCase{"Lever", 1, Road::kOwnText, 1},
+                             ComputerRoadCase{"Drill", 1, Road::kOwnText, 1},
+                             ComputerRoadCase{"Saw", 1, Road::kOwnText, 1}),
                          [](const ::testing::TestParamInfo<ComputerRoadCase>& i) { return i.param.card; });
 
 // One card's computer match with its log (a tool for a person, not part
