@@ -838,6 +838,10 @@ class GameManager : public platform::NetworkBehaviour {
     int card27CountB = 0;
     bool buildStartFlag = false;
     bool domeToggleOn = false;      // the build prompt's dome toggle
+    // The cell of the computer's build text that is a dome below the top
+    // level: the build step there builds a dome, whatever the card rules say.
+    int playedDomeX = kNoCell;
+    int playedDomeY = kNoCell;
     bool stuckBuildOutcome = false; // stage 22 hands the build-step outcome to stage 23
     bool stuckMoveOutcome = false;  // stage 22 hands the move-step outcome to stage 23
     void ResetForMatch() { *this = StepChainFields{}; }

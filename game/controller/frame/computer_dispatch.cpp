@@ -97,6 +97,27 @@ void Discard(Ctx& c, std::string_view why, bool silent, int modePlayer) {
   gm.Resign(false);
 }
 
+// A computer's worker waits to build again (a card's further build, which
+// the rules engine offers this player after the build it has shown) and no
+// decision is asked for: nothing would take the turn on. After a few such
+// frames in a row (a decision started earlier claims the idle bridge within
+// a frame) the computer decides. The stack card's build cases wait with an
+// idle bridge on purpose.
+bool AwaitsDecision(Ctx& c) {
+  GameManager& gm = c.gm;
+  const bool waits = c.State() == kBridgeIdle && !c.bridge.SearchRunning() && !c.Blocked() && !gm.seats.isGameOver &&
+                     (c.In(WorkerState::Build) || c.In(WorkerState::OptionalStep)) && !c.Is(47) &&
+                     gm.turn.tappedCellX == kNoCell && gm.links.match != nullptr &&
+                     gm.links.match->GetSnapshot().CurrentPlayer == c.cur + 1;
+  if (!waits) {
+    gm.boardInput.computerWaitFrames = 0;
+    return false;
+  }
+  if (++gm.boardInput.computerWaitFrames < D::kDecisionWaitFrames) return false;
+  gm.boardInput.computerWaitFrames = 0;
+  return true;
+}
+
 }  // namespace dispatch
 
 void GameManager::TapCellFromBridgeText(int p) {
@@ -126,6 +147,11 @@ void GameManager::RunComputerDispatch() {
                        ? player.workers[static_cast<std::size_t>(sel)].get()
                        : nullptr;
   dispatch::Ctx c{*this, *bridge, player, cur, worker};
+  if (dispatch::AwaitsDecision(c)) {
+    AddLogLine(D::kDecisionForFurtherBuild);
+    RestartComputerTurn();
+    return;
+  }
   using dispatch::Outcome;
   Outcome outcome = dispatch::StateCases(c);
   if (outcome == Outcome::kPass) outcome = dispatch::MiddleCases(c);

@@ -96,6 +96,17 @@ Outcome SpecialAndPass(Ctx& c) {
   return Outcome::kPass;
 }
 
+// The end of the step: the computer declines what the card still offers
+// this turn (a build it may skip, a further build or move). Played on both
+// matches, then the turn ends as the person's end-of-step button ends it.
+Outcome EndOfStep(Ctx& c) {
+  if (c.State() != kBridgeAccepted || c.Text() != D::kEndOfStepText || c.worker == nullptr || c.Blocked()) {
+    return Outcome::kPass;
+  }
+  if (Apply(c, D::kKindEndOfStep)) c.gm.PlaySpecialMoveA(false);
+  return Outcome::kDone;
+}
+
 // An owning case with the bridge not ready: an idle bridge asks for the
 // decision (unless `restartWhenIdle` is false), a running one is waited for.
 bool NotReady(Ctx& c, bool restartWhenIdle, Outcome& out) {
@@ -320,6 +331,7 @@ Outcome LiftCellCase(Ctx& c) {
 Outcome LastCases(Ctx& c) {
   Outcome o = WorkerBuildTexts(c);
   if (o == Outcome::kPass) o = SpecialAndPass(c);
+  if (o == Outcome::kPass) o = EndOfStep(c);
   if (o != Outcome::kPass) return o;
   if (c.Is(20) && c.In(WorkerState::DirectionStep)) return OwningCases(c, 7);
   if (c.Is(20) && c.In(WorkerState::ChooseSpecial)) return OwningCases(c, 8);

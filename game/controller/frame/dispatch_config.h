@@ -20,6 +20,7 @@ inline constexpr std::string_view kBlockPrefix = rules::texts::kBlockPrefix;
 inline constexpr std::string_view kDomePrefix = rules::texts::kDomePrefix;
 inline constexpr std::string_view kBuildWorkerSeparator = rules::texts::kSecondCellSeparator;
 inline constexpr std::string_view kPassText = rules::texts::kPassText;
+inline constexpr std::string_view kEndOfStepText = rules::texts::kNoCellText;
 inline constexpr std::string_view kResignText = rules::texts::kEliminationText;
 inline constexpr std::string_view kSpecialTextA = "special";
 inline constexpr std::string_view kSpecialTextB = "special B";
@@ -69,6 +70,7 @@ inline constexpr std::string_view kKindCard38 = "acts at range: ";
 inline constexpr std::string_view kKindCard23 = "takes: ";
 inline constexpr std::string_view kKindCard31 = "moves both: ";
 inline constexpr std::string_view kKindPass = "passes";
+inline constexpr std::string_view kKindEndOfStep = "ends the step: ";
 inline constexpr std::string_view kStepsCommitted = "computer: the step-by-step move is complete";
 inline constexpr std::string_view kPassCommitted = "computer: the move ends with a pass";
 inline constexpr std::string_view kDebugSingleWorkerPass = "computer: single worker passes the second build";
@@ -81,6 +83,10 @@ inline constexpr std::string_view kIllegalText = "computer: the chosen text is n
 inline constexpr std::string_view kGivesUpPass = "computer: no usable text after fresh decisions; it passes";
 inline constexpr std::string_view kGivesUpResign = "computer: no usable text after fresh decisions; it resigns";
 inline constexpr int kMaxDiscards = 3;
+// A computer's worker that may build again decides after this many quiet
+// frames with an idle bridge.
+inline constexpr int kDecisionWaitFrames = 3;
+inline constexpr std::string_view kDecisionForFurtherBuild = "computer: decides on the further build";
 
 // Timing lines of the tapped-cell stage.
 inline constexpr std::string_view kTimingLabelA = "tapped cell: ";

@@ -8,7 +8,12 @@
 
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/frame/dispatch_internal.h"
+#include "game/controller/presentation_config.h"
+#include "game/controller/routines/build_step_config.h"
+#include "game/controller/shared_texts.h"
 #include "platform/core/debug.h"
+#include "platform/core/transform.h"
+#include "platform/ui/ui.h"
 
 namespace game::dispatch {
 
@@ -37,6 +42,23 @@ bool SingleLevelMove(const GameManager& gm, std::string_view text) {
   return text.size() >= 6 && Count(text, D::kMoveCode) == 1 && CellsDifferInHeight(gm, text);
 }
 
+
+// The build step builds a dome below the top level for the card that may
+// dome at any level only while the build prompt's dome toggle is on: the
+// computer's text sets the toggle for its own build (on for a low dome, off
+// for a block), as a person's tap on the toggle would.
+void SetDomeToggle(GameManager& gm, bool on) {
+  gm.stepChain.domeToggleOn = on;
+  const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kInterfaceRootName);
+  const platform::Ref<platform::Transform> container =
+      root != nullptr ? root->transform()->Find(config::kHintContainerName) : nullptr;
+  const platform::Ref<platform::Transform> hint =
+      container != nullptr ? container->Find(routines::build::kDomeToggleHint) : nullptr;
+  if (hint == nullptr) return;
+  if (const platform::Ref<platform::Toggle> toggle = hint->GetComponentInChildren<platform::Toggle>(true)) {
+    toggle->SetIsOnWithoutNotify(on);
+  }
+}
 
 void Reselect(Ctx& c) {
   for (std::size_t i = 0; i < c.player.workers.size(); ++i) {
@@ -385,6 +407,9 @@ Outcome BuildText(Ctx& c) {
   const bool adjacent = w != nullptr && std::abs(w->cellX - cell.x) <= 1 && std::abs(w->cellY - cell.y) <= 1;
   const bool optional = c.In(WorkerState::OptionalStep);
   c.bridge.state.store(kBridgeIdle);
+  if (c.player.cardName == routines::build::kDomeToggleCard.name()) SetDomeToggle(gm, dome && level < 3);
+  gm.stepChain.playedDomeX = dome && level < 3 ? cell.x : kNoCell;
+  gm.stepChain.playedDomeY = dome && level < 3 ? cell.y : kNoCell;
   const bool specialDome = c.Is(33) && dome && (level < 3 || (level == 3 && !adjacent));
   if (!PlayText(c, t, specialDome ? D::kKindSpecialDome : D::kKindBuild, true)) {
     Discard(c, D::kIllegalText);
@@ -399,7 +424,16 @@ Outcome BuildText(Ctx& c) {
   if (c.Is(25) && !bi.card25FlagsA[s] && !bi.card25FlagsB[s] && bi.card25Counts[s] == 0 && optional) {
     gm.PlaySpecialMoveB(false);
   }
-  if (c.Is(30) && !adjacent) {
+  // A build away from the selected worker is made by the player's worker
+  // next to it (the three-worker card's builder, and any card whose build
+  // the rules engine gives to another worker, such as the dome card's first
+  // worker after the other one moved).
+  bool otherBuilder = false;
+  for (const auto& other : c.player.workers) {
+    otherBuilder = otherBuilder || (other != nullptr && std::abs(other->cellX - cell.x) <= 1 &&
+                                    std::abs(other->cellY - cell.y) <= 1);
+  }
+  if ((c.Is(30) || otherBuilder) && !adjacent) {
     for (std::size_t i = 0; i < c.player.workers.size(); ++i) {
       const Worker* other = c.player.workers[i].get();
       if (other != nullptr && std::abs(other->cellX - cell.x) <= 1 && std::abs(other->cellY - cell.y) <= 1) {

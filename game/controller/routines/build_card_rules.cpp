@@ -157,6 +157,7 @@ bool DomePath(GameManager& gm, BuildRun& run) {
   NamePiece(dome, run, 4);
   AfterDome(gm, run, tower);
   run.pieceMade = dome != nullptr;
+  run.dome = true;
   return true;
 }
 
@@ -306,6 +307,10 @@ void ApplyEdgeWrap(GameManager& gm, BuildRun& run) {
 }
 
 bool CreatePiece(GameManager& gm, BuildRun& run) {
+  // The computer's played dome holds for this build only.
+  const bool playedDome = gm.stepChain.playedDomeX == run.tx && gm.stepChain.playedDomeY == run.ty;
+  gm.stepChain.playedDomeX = kNoCell;
+  gm.stepChain.playedDomeY = kNoCell;
   const BuildCardSaved& c = gm.cardRules.build;
   const std::string_view p = BuilderCard(gm, run);
   const std::size_t pl = P(run.player);
@@ -313,8 +318,21 @@ bool CreatePiece(GameManager& gm, BuildRun& run) {
                         (c.card26DomeArmed[pl] && !c.card26DomeUsed[pl]) ||
                         (cards::Is(p, b::kSummonDomeCard) && c.card34DomeMode) ||
                         (cards::Is(p, b::kDimDomeCard) && c.card64DomeMode);
-  if (domeRule) return DomePath(gm, run);
-  if (run.h0 == 3) return LevelThreeDome(gm, run);
+  if (domeRule && DomePath(gm, run)) return true;
+  // A dome switch without its card builds nothing, unless the rules engine
+  // has a dome here.
+  if (domeRule && !playedDome) return false;
+  if (!domeRule && run.h0 == 3) return LevelThreeDome(gm, run);
+  // The rules engine has a dome here (the computer's text said so) that no
+  // card rule of the controller builds: the dome is built as the text says.
+  if (playedDome) {
+    Ref<GameObject> dome = MakePiece(gm, run, gm.scene.domePrefab);
+    NamePiece(dome, run, 4);
+    AfterDome(gm, run, run.h0 == 3);
+    run.pieceMade = dome != nullptr;
+    run.dome = true;
+    return true;
+  }
   return Block(gm, run);
 }
 

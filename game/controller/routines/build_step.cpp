@@ -195,7 +195,8 @@ void RaiseCell(GameManager& gm, const BuildRun& run) {
     w->SelectWorker(true);
   }
   int& h = gm.board.heights[P(run.tx + 2)][P(run.ty + 2)];
-  h += 1;
+  // A dome closes the cell at any level: its height is the dome's.
+  h = run.dome ? 4 : h + 1;
   const Ref<GameObject>& marker = gm.board.cellMarkers[P(run.tx + 3)][P(run.ty + 3)];
   if (marker == nullptr) return;
   const Vector3 at = marker->transform()->position();

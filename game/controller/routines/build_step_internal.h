@@ -25,6 +25,7 @@ struct BuildRun {
   int h0 = 0;               // the target's height before the build
   bool towerBonus = false;  // a complete tower while the tower-win card is in play
   bool pieceMade = false;
+  bool dome = false;        // the piece is a dome, whatever the level below it
   float yaw = 0.0f;
 };
 

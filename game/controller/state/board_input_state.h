@@ -63,6 +63,9 @@ struct BoardInputState {
   std::string card31MoveText;
   // Computer texts discarded in a row because no dispatch case took them.
   int computerDiscards = 0;
+  // Frames a computer's worker has waited to build again with no decision
+  // asked for.
+  int computerWaitFrames = 0;
   // The area token of card #42: its prefab and whether it was created.
   platform::Ref<platform::GameObject> areaTokenPrefab;
   bool areaTokenSpawned = false;
@@ -92,6 +95,7 @@ struct BoardInputState {
     stepStartFlag = false;
     card31MoveText.clear();
     computerDiscards = 0;
+    computerWaitFrames = 0;
     boardBuilt = false;
     cellTokenSpawned = false;
   }

@@ -1,0 +1,223 @@
+// Plays a match between computer players through the per-frame update
+// alone, as the match scene runs it: the computer's bridge chooses every
+// text on its thread, the dispatch shows it on the board, and frames are
+// stepped in (bounded) real time. After every new ply the presented board
+// (heights and worker cells) is compared with the rules engine's, the
+// bridge's match must have followed the controller's history, and the
+// controller's player to move must settle on the rules engine's.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/ai/ai_engine_bridge.h"
+#include "game/controller/game_manager.h"
+#include "game/testing/controller_fixture.h"
+#include "match/game_match.h"
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "rules/game_state.h"
+
+namespace game::testing {
+
+struct ComputerMatchOptions {
+  // Stop (soundly) once this many plies are played; 0 plays to the end.
+  std::size_t maxPlies = 0;
+  // Stop (soundly) once this holds for the history.
+  std::function<bool(const std::vector<std::string>& history)> enough;
+  // Frames pass while a search thinks in real time, so a loaded machine
+  // uses more of them: the limit is generous; the real-time limit bounds
+  // the rest.
+  int frameLimit = 20000;
+  // Long frames: the animations and the timed waits end in fewer of them.
+  float frameSeconds = 0.2f;
+  int secondsLimit = 60;
+  // Frames the bridge may hold a finished choice that nothing takes. The
+  // hand-over waits on the bridge's threads, which a loaded machine slows.
+  int stallFrames = 400;
+  // Frames without a new move while nothing is busy.
+  int idleFrames = 1500;
+  // Frames the controller's player to move may differ from the rules
+  // engine's while nothing moves (a turn change takes a few frames).
+  int turnSettleFrames = 120;
+  // Seats played by the computer (the others are nobody's: they must not
+  // come to move).
+  bool computer0 = true;
+  bool computer1 = true;
+};
+
+struct ComputerMatchOutcome {
+  std::string cards;
+  bool decided = false;    // the controller ended the match
+  bool rulesOver = false;  // the rules engine ended it too
+  int frames = 0;
+  std::vector<std::string> history;
+  std::vector<int> movers;  // the player (0 or 1) who played each ply
+  std::string failure;      // empty when the match ran soundly
+  std::string Last(std::size_t n = 6) const {
+    std::string out;
+    for (std::size_t k = history.size() > n ? history.size() - n : 0; k < history.size(); ++k) out += history[k] + " ";
+    return out;
+  }
+};
+
+// The presented board differs from the rules engine's: where, or empty.
+inline std::string ComputerBoardDifference(GameManager& gm, match::GameMatch& match) {
+  const match::GameSnapshot s = match.GetSnapshot();
+  for (int c = 0; c < kBoardSize; ++c) {
+    for (int r = 0; r < kBoardSize; ++r) {
+      const match::CellView& cell = s.CellAt(c, r);
+      const int want = cell.Domed ? 4 : cell.Height;
+      if (gm.board.heights[c][r] != want) {
+        return "height of " + ControllerFixture::Cell(c - 2, r - 2) + " is " + std::to_string(gm.board.heights[c][r]) +
+               ", the rules have " + std::to_string(want);
+      }
+    }
+  }
+  for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
+    const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
+    for (std::size_t k = 0; k < views.size(); ++k) {
+      if (views[k].X < 0) continue;
+      const Worker* w = k < gm.board.players[p].workers.size() ? gm.board.players[p].workers[k].get() : nullptr;
+      if (w == nullptr) return "worker " + std::to_string(p) + "/" + std::to_string(k) + " has no piece";
+      if (w->cellX != views[k].X - 2 || w->cellY != views[k].Y - 2) {
+        return "worker " + std::to_string(p) + "/" + std::to_string(k) + " stands on " +
+               ControllerFixture::Cell(w->cellX, w->cellY) + ", the rules have " +
+               ControllerFixture::Cell(views[k].X - 2, views[k].Y - 2);
+      }
+    }
+  }
+  return {};
+}
+
+// Who played each ply of the history: the history replayed from the
+// match's first position on a scratch match.
+inline std::vector<int> MoversOf(GameManager& gm, const std::vector<std::string>& history) {
+  std::vector<int> movers;
+  const rules::GameState* start = gm.links.match != nullptr ? gm.links.match->InitialState() : nullptr;
+  const match::AiLevel* level = AIEngineBridge::LevelOfMode("Relaxed");
+  if (start == nullptr || level == nullptr) return movers;
+  match::GameMatch scratch;
+  auto power = [&](std::size_t p) { return gm.MapCardName(gm.board.players[p].cardName); };
+  scratch.NewGame(&match::AgentKind::Kind0(), level, -1, 0, power(0), power(1), -1.0, -1.0);
+  scratch.SetCurrentStateCopy(rules::GameState(*start));
+  for (const std::string& text : history) {
+    movers.push_back(scratch.GetSnapshot().CurrentPlayer - 1);
+    if (!scratch.IsLegal(text)) break;
+    scratch.PlayMove(text);
+  }
+  return movers;
+}
+
+inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& card0, const std::string& card1,
+                                              const ComputerMatchOptions& o = {}) {
+  ComputerMatchOutcome out;
+  out.cards = (card0.empty() ? "-" : card0) + "/" + (card1.empty() ? "-" : card1);
+  ControllerFixture fx;
+  GameManager& gm = fx.gm();
+  const platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
+  gm.support.aiBridge = bridge;
+  platform::Random::InitState(static_cast<int>(seed));
+  try {
+    fx.StartMatch(card0, card1);
+    // The card a player holds comes back into force at every turn change.
+    for (PlayerState& player : gm.board.players) player.secondCardName = player.cardName;
+    fx.BuildBoard();
+    fx.UseBuildingPrefabs();
+    gm.seats.isOnline = false;
+    gm.links.modeText = "0";
+    bridge->modeName = "Relaxed";
+    if (!bridge->ResyncMatches("")) {
+      out.failure = "the bridge's matches were not set up";
+      return out;
+    }
+    rules::GameState::SetVerbose(false);
+    gm.board.players[0].isComputer = o.computer0;
+    gm.board.players[1].isComputer = o.computer1;
+    gm.seats.randomSeat = true;
+    gm.turn.currentPlayer = kNone;
+    gm.cardRules.matchBegun = false;
+    gm.cardRules.scriptFlag = false;
+    gm.busy[BusyFlag::boardReady] = true;
+    std::size_t seen = 0;
+    bool historyDue = false;  // the bridge's history is still to be compared
+    int held = 0;
+    int idle = 0;
+    int turnDiffers = 0;
+    std::string heldText;
+    const auto start = std::chrono::steady_clock::now();
+    for (; out.frames < o.frameLimit && !gm.seats.isGameOver; ++out.frames) {
+      if (std::chrono::steady_clock::now() - start > std::chrono::seconds(o.secondsLimit)) {
+        out.failure = "still running after " + std::to_string(o.secondsLimit) + " s";
+        break;
+      }
+      platform::Engine::Step(o.frameSeconds);
+      // A search runs on the bridge's thread: give it a moment.
+      if (bridge->state.load() == kBridgeRunning) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      const std::vector<std::string> history = fx.match().GetHistoryCopy();
+      const bool blocked = gm.IsInputBlocked(true);
+      if (history.size() != seen && !blocked) {
+        seen = history.size();
+        idle = 0;
+        turnDiffers = 0;
+        historyDue = true;
+        // A player who resigns is taken off the board: the last position is
+        // not compared.
+        if (gm.seats.isGameOver && history.back() == "resign") break;
+        const std::string diff = ComputerBoardDifference(gm, fx.match());
+        if (!diff.empty()) {
+          out.failure = "after " + history.back() + ": " + diff;
+          break;
+        }
+        if ((o.maxPlies != 0 && seen >= o.maxPlies) || (o.enough && o.enough(history))) break;
+      } else if (history.size() == seen && !blocked && bridge->state.load() != kBridgeRunning && ++idle > o.idleFrames) {
+        out.failure = "no move for " + std::to_string(o.idleFrames) + " frames";
+        break;
+      }
+      // The bridge's match is read only while no search uses it.
+      if (historyDue && !bridge->SearchRunning() && bridge->match1 != nullptr) {
+        historyDue = false;
+        if (bridge->match1->GetHistoryCopy() != history) {
+          out.failure = "after " + (history.empty() ? std::string("-") : history.back()) +
+                        ": the bridge's match has another history";
+          break;
+        }
+      }
+      // The controller's player to move settles on the rules engine's.
+      const int rulesPlayer = fx.match().GetSnapshot().CurrentPlayer - 1;
+      if (!blocked && history.size() == seen && rulesPlayer >= 0 && gm.turn.placedWorkers >= gm.seats.totalWorkers &&
+          gm.turn.currentPlayer != rulesPlayer) {
+        if (++turnDiffers > o.turnSettleFrames) {
+          out.failure = "after " + (history.empty() ? std::string("-") : history.back()) +
+                        ": the controller's player to move is " + std::to_string(gm.turn.currentPlayer) +
+                        ", the rules engine's " + std::to_string(rulesPlayer);
+          break;
+        }
+      } else {
+        turnDiffers = 0;
+      }
+      // The bridge must not keep a finished choice that no case takes.
+      if (bridge->state.load() == kBridgeFinished && bridge->chosenMove == heldText) {
+        if (++held > o.stallFrames) {
+          out.failure = "the bridge holds '" + heldText + "'";
+          break;
+        }
+      } else {
+        held = 0;
+        heldText = bridge->state.load() == kBridgeFinished ? bridge->chosenMove : std::string();
+      }
+    }
+  } catch (const std::exception& e) {
+    out.failure = std::string("exception: ") + e.what();
+  }
+  out.decided = gm.seats.isGameOver;
+  out.rulesOver = fx.match().CurrentState() != nullptr && fx.match().CurrentState()->IsGameOver();
+  out.history = fx.match().GetHistoryCopy();
+  out.movers = MoversOf(gm, out.history);
+  return out;
+}
+
+}  // namespace game::testing
