@@ -62,6 +62,14 @@ void MatchSceneDriver::StoreOfflineMatchSettings(const std::string& card1, const
   }
 }
 
+void MatchSceneDriver::StoreThirdPlayer() {
+  app::ProtectedPrefs::SetString(S(routines::start::kPlayerCountKey), "3");
+  const std::string prefix = S(config::kPlayerTag) + "3";
+  app::ProtectedPrefs::SetString(prefix + S(routines::start::kPlayerNameSuffix), "Player 3");
+  app::ProtectedPrefs::SetString(prefix + S(routines::start::kPlayerColourSuffix), "060180090");
+  app::ProtectedPrefs::SetString(prefix + S(config::card_actions::kComputerModeKeySuffix), "");
+}
+
 void MatchSceneDriver::StoreComputerPlayer(int number, const std::string& mode) {
   app::ProtectedPrefs::SetString(S(config::kPlayerTag) + std::to_string(number) +
                                      S(config::card_actions::kComputerModeKeySuffix),
@@ -157,6 +165,15 @@ std::vector<std::string> MatchSceneDriver::History() { return match().GetHistory
 void MatchSceneDriver::TapScreen(platform::Vector2 point) {
   platform::Input::InjectClick(point);
   platform::Engine::RunFrames(2);
+}
+
+bool MatchSceneDriver::TapInterface(const platform::Ref<platform::GameObject>& object) {
+  auto* rect = object != nullptr ? dynamic_cast<platform::RectTransform*>(object->transform().get()) : nullptr;
+  if (rect == nullptr) return false;
+  platform::Vector3 corners[4];
+  rect->GetWorldCorners(corners);
+  TapScreen({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+  return true;
 }
 
 MatchSceneDriver::Cell MatchSceneDriver::CellOf(const std::string& notation) {
