@@ -23,6 +23,8 @@ std::string S(std::string_view text) { return std::string(text); }
 constexpr platform::Vector2 kHintSize{300.0f, 100.0f};
 constexpr platform::Color kHintColour{0.93f, 0.9f, 0.78f, 0.95f};
 constexpr platform::Color kResignHintColour{0.85f, 0.35f, 0.3f, 0.95f};
+constexpr float kReferenceWidth = 1920.0f;
+constexpr float kReferenceHeight = 1080.0f;
 
 Ref<GameObject> UiChild(const Ref<GameObject>& parent, std::string_view name) {
   auto child = GameObject::NewUI(S(name));
@@ -32,10 +34,16 @@ Ref<GameObject> UiChild(const Ref<GameObject>& parent, std::string_view name) {
 
 }  // namespace
 
+void ScaleToScreen(const Ref<GameObject>& object) {
+  if (object == nullptr) return;
+  object->transform()->set_localScale({static_cast<float>(platform::Screen::width()) / kReferenceWidth,
+                                       static_cast<float>(platform::Screen::height()) / kReferenceHeight, 1.0f});
+}
+
 void BuildHintPanel(const Ref<GameObject>& canvas, GameManager& gm) {
   auto container = UiChild(canvas, config::kHintContainerName);
-  container->GetComponent<platform::RectTransform>()->set_sizeDelta(
-      {static_cast<float>(platform::Screen::width()), static_cast<float>(platform::Screen::height())});
+  container->GetComponent<platform::RectTransform>()->set_sizeDelta({kReferenceWidth, kReferenceHeight});
+  ScaleToScreen(container);
   for (std::size_t k = 0; k < config::kHintPanelOrder.size(); ++k) {
     const std::string_view name = config::kHintPanelOrder[k];
     auto hint = UiChild(container, name);

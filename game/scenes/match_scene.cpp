@@ -179,6 +179,7 @@ void BuildMatchScene() {
     for (const auto& bubble : {hud->bubbleA, hud->bubbleB, hud->bubbleC})
       if (bubble != nullptr) bubble->AddComponent<BubbleCountTicker>();
     WireBubbleUndo(*hud);
+    ScaleToScreen(hud->gameObject());
   }
 }
 

@@ -65,6 +65,12 @@ class MatchSceneDriver {
   // One turn by taps (a winning move when there is one, then a build);
   // false when the match is over or a tap did nothing (why says which).
   bool TurnByTaps(std::mt19937& random, std::string& why);
+  // A person's move by taps (the worker, then its target), the build left
+  // for later; the workers are placed first when that is still due. False
+  // (with a reason) when no move is played.
+  bool MoveByTaps(std::mt19937& random, std::string& why);
+  // Whether every worker has been placed.
+  bool Placed();
   // Waits for the computer's turn to be played (bounded); false when it
   // does not end.
   bool ComputerTurn(std::string& why, int maxFrames = 20000);
