@@ -106,6 +106,7 @@ void GameMatch::TakeOver(GameMatch&& other) {
   speedFactor_ = other.speedFactor_;
   deviceSpeed_ = other.deviceSpeed_;
   powerNames_ = std::move(other.powerNames_);
+  playerCount_ = other.playerCount_;
   ++generation_;
 }
 
@@ -134,7 +135,7 @@ GameSnapshot GameMatch::NewGame(const AgentKind* kind, const AiLevel* level, int
   // The state is set up before anything changes, so settings the rules
   // refuse (an unknown power) leave the match as it was.
   auto state = std::make_unique<rules::GameState>();
-  SetUpState(*state, StateSetup{names, std::nullopt});
+  SetUpState(*state, StateSetup{names, std::nullopt, playerCount_});
 
   deviceSpeed_ = deviceSpeed;
   speedFactor_ = SpeedFactorFor(deviceSpeed);
@@ -150,6 +151,13 @@ GameSnapshot GameMatch::NewGameDefault(const AgentKind* kind, const AiLevel* lev
                                        std::optional<std::string> power1,
                                        std::optional<std::string> power2, double agentTime) {
   return NewGame(kind, level, maxDepth, 0, std::move(power1), std::move(power2), -1.0, agentTime);
+}
+
+void GameMatch::SetPlayerCount(int count) {
+  if (count < kPlayerCount || count > kMaxPlayerCount) {
+    throw classlib::ArgumentOutOfRangeError("a match has 2 or 3 players, not " + std::to_string(count));
+  }
+  playerCount_ = count;
 }
 
 void GameMatch::SetupAgent(const AgentKind* kind, const AiLevel* level, int maxDepth,
@@ -184,7 +192,7 @@ void GameMatch::SetupAgentDefault(const AgentKind* kind, const AiLevel* level, i
 
 classlib::JsonObject GameMatch::BuildStateSettings(const StateSetup& setup) {
   classlib::JsonObject settings;
-  settings.Set(rules::GameState::kPlayersKey, classlib::JsonItem(kPlayerCount));
+  settings.Set(rules::GameState::kPlayersKey, classlib::JsonItem(setup.PlayerCount));
   classlib::JsonObject board;
   board.Set(kBoardShapeKey, classlib::JsonItem(kBoardShapeName));
   board.Set(rules::GeometryTexts::kSizeKey, classlib::JsonItem(kBoardSize));

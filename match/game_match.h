@@ -63,12 +63,14 @@ class OutcomeCacheHost {
 };
 
 // The set-up of a new rules state as a match makes it, in typed values:
-// the power names (none: every player plays without a power) and a fixed
-// seed (none: the rules draw one). The players and the board are the
+// the power names (none: every player plays without a power), a fixed seed
+// (none: the rules draw one) and the number of players (two or three; a
+// player beyond the named powers plays without one). The board is the
 // match's own.
 struct StateSetup {
   std::vector<std::string> PowerNames;
   std::optional<std::int32_t> Seed;
+  int PlayerCount = 2;
 };
 
 class GameMatch {
@@ -91,7 +93,13 @@ class GameMatch {
   static constexpr std::string_view kBoardShapeKey = "shape";
   static constexpr std::string_view kBoardShapeName = "square";
   static constexpr int kBoardSize = 5;
+  // The players of a match unless SetPlayerCount says otherwise, and the
+  // most a match takes.
   static constexpr int kPlayerCount = 2;
+  static constexpr int kMaxPlayerCount = 3;
+  // The saved-match key of the player count (written only for a match of
+  // more than two).
+  static constexpr std::string_view kPlayerCountKey = "players";
 
   // Pieces of the illegal-move message.
   static constexpr std::string_view kIllegalMoveLead = "Illegal move: ";
@@ -118,12 +126,18 @@ class GameMatch {
   GameSnapshot NewGameDefault(const AgentKind* kind, const AiLevel* level, int maxDepth,
                               std::optional<std::string> power1, std::optional<std::string> power2,
                               double agentTime);
+  // The number of players of every new game from now on (NewGame, FromJson
+  // of a file that names none); the game in play keeps its own.
+  // ArgumentOutOfRangeError outside 2 .. kMaxPlayerCount, and nothing changes.
+  void SetPlayerCount(int count);
+  // The number of players new games start with.
+  int PlayerCount() const { return playerCount_; }
   // NullReferenceError without a kind (before any engine is made).
   void SetupAgent(const AgentKind* kind, const AiLevel* level, int maxDepth, int randomness,
                   double agentTime);
   void SetupAgentDefault(const AgentKind* kind, const AiLevel* level, int maxDepth,
                          double agentTime);
-  // The settings tree a new rules state is set up from: two players, the 5
+  // The settings tree a new rules state is set up from: the players, the 5
   // by 5 board, the power names when there are any, the seed when one is
   // fixed. Built here alone, from the typed set-up.
   static classlib::JsonObject BuildStateSettings(const StateSetup& setup);
@@ -243,6 +257,7 @@ class GameMatch {
   double speedFactor_ = 1.0;
   double deviceSpeed_ = 0.0;
   std::vector<std::string> powerNames_;
+  int playerCount_ = kPlayerCount;
   // Identity of this match and of its current game, for the outcome cache.
   std::uint64_t serial_;
   std::uint64_t generation_ = 0;

@@ -445,6 +445,54 @@ TEST_F(GameMatchTest, OutcomeCheckWithoutControllerIsNotCached) {
   EXPECT_NO_THROW(match_.CheckTurnOutcomeCached());
 }
 
+// A match set up for three: every new game (and a saved one loaded back)
+// has three players who take their turns in order, an undo of the whole
+// turn goes back one player, and a two-player match is as before.
+TEST_F(GameMatchTest, AMatchOfThreePlaysThreePlayersInTurn) {
+  EXPECT_THROW(match_.SetPlayerCount(4), classlib::ArgumentOutOfRangeError);
+  EXPECT_THROW(match_.SetPlayerCount(1), classlib::ArgumentOutOfRangeError);
+  EXPECT_EQ(match_.PlayerCount(), GameMatch::kPlayerCount);
+  match_.SetPlayerCount(3);
+  GameSnapshot s = Start();
+  EXPECT_EQ(match_.CurrentState()->GetPlayerCount(), 3);
+  ASSERT_EQ(s.Workers->size(), 4u);
+  // Placement: two workers each, players 1, 2, 3 in order.
+  std::vector<int> placers;
+  for (int k = 0; k < 6; ++k) {
+    placers.push_back(match_.GetSnapshot().CurrentPlayer);
+    PlayFirst(1);
+  }
+  EXPECT_EQ(placers, (std::vector<int>{1, 1, 2, 2, 3, 3}));
+  // Turns of a move and a build go round all three.
+  std::vector<int> movers;
+  for (int turn = 0; turn < 3; ++turn) {
+    movers.push_back(match_.GetSnapshot().CurrentPlayer);
+    PlayFirst(2);
+  }
+  EXPECT_EQ(movers, (std::vector<int>{1, 2, 3}));
+  const std::vector<std::string> before = match_.GetHistoryCopy();
+  EXPECT_EQ(match_.UndoTurn().CurrentPlayer, 3);
+  EXPECT_EQ(match_.GetHistoryCopy().size(), before.size() - 2);
+  match_.Redo();
+  match_.Redo();
+  EXPECT_EQ(match_.GetHistoryCopy(), before);
+
+  // Saved and loaded: the same three-player game.
+  const std::string saved = match_.ToJson();
+  GameMatch loaded;
+  loaded.FromJson(saved);
+  EXPECT_EQ(loaded.CurrentState()->GetPlayerCount(), 3);
+  EXPECT_EQ(loaded.PlayerCount(), 3);
+  EXPECT_EQ(loaded.GetHistoryCopy(), before);
+  EXPECT_EQ(loaded.ToJson(), saved);
+
+  // A two-player match writes no player count and stays two.
+  GameMatch two;
+  two.NewGame(&AgentKind::Kind0(), &AiLevel::Level(3), -1, 0, std::nullopt, std::nullopt, -1.0, -1.0);
+  EXPECT_EQ(two.CurrentState()->GetPlayerCount(), 2);
+  EXPECT_EQ(two.ToJson().find("\"" + std::string(GameMatch::kPlayerCountKey) + "\""), std::string::npos);
+}
+
 TEST_F(GameMatchTest, StatesAreSetUpFromTheTypedSetUp) {
   const std::string hare = rules::PowerDefinition::Definition(1).Name();
   const std::string plain = rules::PowerDefinition::Definition(0).Name();

@@ -4,6 +4,7 @@
 #include "match/game_match.h"
 #include "classlib/json_value.h"
 #include "classlib/text.h"
+#include "rules/game_state.h"
 
 namespace match {
 
@@ -121,6 +122,9 @@ std::string GameMatch::ToJson() const {
   out.Set(MatchKeys::kMaxDepth, classlib::JsonItem(maxDepth_));
   out.Set(MatchKeys::kRandomness, classlib::JsonItem(randomness_));
   out.Set(MatchKeys::kPowerNames, classlib::JsonItem(TextsToList(powerNames_)));
+  // A two-player file stays as it always was; only a larger match says so.
+  const int players = initialState_ != nullptr ? initialState_->GetPlayerCount() : playerCount_;
+  if (players != kPlayerCount) out.Set(kPlayerCountKey, classlib::JsonItem(players));
   out.Set(MatchKeys::kHistory, classlib::JsonItem(TextsToList(history_)));
   out.Set(MatchKeys::kFormat, classlib::JsonItem(GetFormatName()));
   out.Set(MatchKeys::kUserData, userData_ ? classlib::JsonItem(TextsToList(*userData_)) : classlib::JsonItem());
@@ -153,11 +157,17 @@ GameSnapshot GameMatch::FromJson(std::string_view text) {
   const auto history = ReadTextList(tree, MatchKeys::kHistory, "move texts");
   if (!history) throw classlib::NullReferenceError("the saved match has no move history");
   const auto userData = ReadTextList(tree, MatchKeys::kUserData, "texts");
+  const int players = ReadWholeNumber(tree, kPlayerCountKey).value_or(kPlayerCount);
+  if (players < kPlayerCount || players > kMaxPlayerCount) {
+    throw classlib::ArgumentError("the saved match names " + std::to_string(players) +
+                                  " players; a match takes 2 or 3");
+  }
 
   // Built aside and taken over only when every move replays, so a broken
   // file leaves this match as it was.
   GameMatch loaded;
   loaded.userData_ = userData;
+  loaded.playerCount_ = players;
   loaded.NewGame(&kind, level, maxDepth, 0, power1, power2, deviceSpeed, agentTime);
   for (const std::string& move : *history) loaded.PlayWithoutSnapshot(move);
   TakeOver(std::move(loaded));

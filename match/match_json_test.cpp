@@ -257,6 +257,9 @@ TEST_F(MatchJsonTest, ABrokenFileLeavesTheMatchUnchanged) {
       {"history as one text", withEntry(MatchKeys::kHistory, R"("a1")")},
       {"a number in the history", withEntry(MatchKeys::kHistory, R"(["a1",7])")},
       {"user data as one text", withEntry(MatchKeys::kUserData, R"("note")")},
+      {"four players", withEntry(GameMatch::kPlayerCountKey, "4")},
+      {"one player", withEntry(GameMatch::kPlayerCountKey, "1")},
+      {"players as a text", withEntry(GameMatch::kPlayerCountKey, R"("3")")},
   };
   for (const BrokenFile& f : files) {
     SCOPED_TRACE(f.name);

@@ -329,6 +329,7 @@ bool AIEngineBridge::ResyncMatches(std::string_view modeText) {
         };
         const std::string speedKey(app::AppManagerConfig::BenchmarkResultKey);
         const double speed = app::ProtectedPrefs::HasKey(speedKey) ? app::ProtectedPrefs::GetFloat(speedKey) : -1.0;
+        m->SetPlayerCount(gm.links.match->PlayerCount());
         m->NewGame(&kind, level, -1, 0, power(0), power(1), speed, -1.0);
       }
       const rules::GameState& start = *gm.links.match->InitialState();

@@ -40,6 +40,7 @@ AiSearchLine::AiSearchLine(GameManager& gm) : gm_(gm) {
     auto line = std::make_unique<match::GameMatch>();
     const std::string key(config::kTimePerMoveKey);
     const double timePerMove = app::ProtectedPrefs::HasKey(key) ? app::ProtectedPrefs::GetFloat(key) : -1.0;
+    line->SetPlayerCount(gm.links.match->PlayerCount());
     line->NewGame(&match::AgentKind::Kind0(), nullptr, config::kScratchMaxDepth, 0,
                   GameManager::MapCardName(gm.board.players[0].cardName),
                   GameManager::MapCardName(gm.board.players[1].cardName), timePerMove, config::kScratchAgentTime);

@@ -1,6 +1,7 @@
 // The players' heads-up display.
 #include "game/board/player_hud.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/protected_prefs.h"
@@ -67,23 +68,54 @@ GameManager* PlayerHud::Controller() {
   return gameManager.get();
 }
 
+Ref<platform::GameObject> PlayerHud::PanelObject(int p) const {
+  switch (p) {
+    case 0: return panelA;
+    case 1: return panelB;
+    case 2: return panelC;
+    default: return nullptr;
+  }
+}
+
+Ref<platform::GameObject> PlayerHud::BubbleObject(int p) const {
+  switch (p) {
+    case 0: return bubbleA;
+    case 1: return bubbleB;
+    case 2: return bubbleC;
+    default: return nullptr;
+  }
+}
+
+int PlayerHud::PanelCount() {
+  GameManager* gm = Controller();
+  const int players = gm != nullptr ? static_cast<int>(gm->board.players.size()) : 0;
+  int built = 0;
+  while (built < kMaxPanels && PanelObject(built) != nullptr) ++built;
+  return std::max(2, std::min(players, built));
+}
+
+int PlayerHud::NextPanel(int i) {
+  const int n = PanelCount();
+  return i < 0 || i + 1 >= n ? 0 : i + 1;
+}
+
 Ref<platform::Animator> PlayerHud::PanelAnimator(int p) const {
-  const Ref<platform::GameObject>& panel = p == 0 ? panelA : panelB;
+  const Ref<platform::GameObject> panel = PanelObject(p);
   return panel != nullptr ? panel->GetComponent<platform::Animator>() : nullptr;
 }
 
 Ref<platform::Animator> PlayerHud::BubbleAnimator(int p) const {
-  const Ref<platform::GameObject>& bubble = p == 0 ? bubbleA : bubbleB;
+  const Ref<platform::GameObject> bubble = BubbleObject(p);
   return bubble != nullptr ? bubble->GetComponent<platform::Animator>() : nullptr;
 }
 
 Ref<AnimatedPopup> PlayerHud::Popup(int p) const {
-  const Ref<platform::GameObject>& bubble = (p & 1) == 0 ? bubbleA : bubbleB;
+  const Ref<platform::GameObject> bubble = BubbleObject(p);
   return bubble != nullptr ? bubble->GetComponent<AnimatedPopup>() : nullptr;
 }
 
 void PlayerHud::ShowBubbleGroup(int p) {
-  const Ref<platform::GameObject>& bubble = (p & 1) == 0 ? bubbleA : bubbleB;
+  const Ref<platform::GameObject> bubble = BubbleObject(p);
   if (bubble == nullptr) return;
   if (auto parent = bubble->transform()->parent()) {
     if (auto group = parent->GetComponent<platform::CanvasGroup>()) group->set_alpha(1.0f);
@@ -100,31 +132,52 @@ bool PlayerHud::BubbleShowing(int p) const {
 }
 
 void PlayerHud::BuildPanels() {
-  const auto child = [](const Ref<platform::GameObject>& parent, std::string name) {
-    auto object = platform::GameObject::New(std::move(name));
+  // Interface rectangles (pixels from the parent's centre, y up), so that a
+  // person's tap finds a bubble and a capture shows the panels.
+  const auto child = [](const Ref<platform::GameObject>& parent, std::string name, platform::Vector2 at,
+                        platform::Vector2 size) {
+    auto object = platform::GameObject::NewUI(std::move(name));
     object->transform()->SetParent(parent->transform(), false);
+    object->transform()->set_localPosition({at.x, at.y, 0.0f});
+    if (auto rect = object->GetComponent<platform::RectTransform>()) rect->set_sizeDelta(size);
     return object;
   };
-  for (int p = 0; p < 2; ++p) {
-    auto panel = child(gameObject(), p == 0 ? "PanelA" : "PanelB");
+  static constexpr const char* kPanelNames[kMaxPanels] = {"PanelA", "PanelB", "PanelC"};
+  for (int p = 0; p < kMaxPanels; ++p) {
+    // Two panels at the sides of the top edge; a third between them.
+    const float x = p == 0 ? -board_config::kHudPanelSideX : p == 1 ? board_config::kHudPanelSideX : 0.0f;
+    auto panel = child(gameObject(), kPanelNames[p], {x, board_config::kHudPanelY},
+                       {board_config::kHudPanelWidth, board_config::kHudPanelHeight});
     panel->AddComponent<platform::Animator>();
-    (p == 0 ? panelGroupA : panelGroupB) = panel->AddComponent<platform::CanvasGroup>();
-    auto group = child(panel, "BubbleGroup" + std::to_string(p));
+    const Ref<platform::CanvasGroup> panelGroup = panel->AddComponent<platform::CanvasGroup>();
+    // The panel's face lets taps through to the board; only its bubble takes them.
+    auto face = panel->AddComponent<platform::Image>();
+    face->set_color(board_config::kHudPanelColour);
+    face->set_raycastTarget(false);
+    auto group = child(panel, "BubbleGroup" + std::to_string(p), {board_config::kHudBubbleX, 0.0f},
+                       {board_config::kHudBubbleSize, board_config::kHudBubbleSize});
     group->AddComponent<platform::CanvasGroup>()->set_alpha(0.0f);
-    auto bubble = child(group, "Bubble" + std::to_string(p));
+    auto bubble = child(group, "Bubble" + std::to_string(p), {0.0f, 0.0f},
+                        {board_config::kHudBubbleSize, board_config::kHudBubbleSize});
     bubble->AddComponent<platform::Animator>();
+    bubble->AddComponent<platform::Image>()->set_color(board_config::kHudBubbleColour);
     bubble->AddComponent<platform::Text>();
     bubble->AddComponent<platform::CanvasGroup>();
-    child(bubble, std::string(board_config::kTurnMarkerChild))->AddComponent<platform::Text>();
+    child(bubble, std::string(board_config::kTurnMarkerChild), {0.0f, 0.0f},
+          {board_config::kHudBubbleSize, board_config::kHudBubbleSize})
+        ->AddComponent<platform::Text>();
     bubble->AddComponent<AnimatedPopup>()->hud = Ref<PlayerHud>(this);
-    (p == 0 ? panelA : panelB) = panel;
-    (p == 0 ? bubbleA : bubbleB) = bubble;
+    (p == 0 ? panelA : p == 1 ? panelB : panelC) = panel;
+    (p == 0 ? panelGroupA : p == 1 ? panelGroupB : panelGroupC) = panelGroup;
+    (p == 0 ? bubbleA : p == 1 ? bubbleB : bubbleC) = bubble;
   }
+  // Until a match of three begins, two panels.
+  panelC->SetActive(false);
 }
 
 void PlayerHud::FadePlayerPanels(bool dim) {
   if (overlayGroup != nullptr) platform::LeanTween::alphaCanvas(overlayGroup, dim ? 0.0f : 1.0f, kFadeTime);
-  for (const auto& group : {panelGroupA, panelGroupB}) {
+  for (const auto& group : {panelGroupA, panelGroupB, panelGroupC}) {
     if (group != nullptr) platform::LeanTween::alphaCanvas(group, dim ? 0.5f : 1.0f, kFadeTime);
   }
 }
@@ -135,16 +188,18 @@ void PlayerHud::PlayPanelAnimation() {
 }
 
 void PlayerHud::SwitchActivePlayerPanel() {
-  activePanelIndex = activePanelIndex == 0 ? 1 : 0;
+  activePanelIndex = NextPanel(activePanelIndex);
   FadePlayerPanels(true);
   PlayPanelAnimation();
 }
 
 void PlayerHud::HighlightActivePanel() {
-  const int h = activePanelIndex & 1;
-  const int o = 1 - h;
-  if (auto popup = Popup(o)) popup->ResetParent();
-  Play(PanelAnimator(o), board_config::kPanelInactiveState);
+  const int h = activePanelIndex;
+  for (int o = 0; o < PanelCount(); ++o) {
+    if (o == h) continue;
+    if (auto popup = Popup(o)) popup->ResetParent();
+    Play(PanelAnimator(o), board_config::kPanelInactiveState);
+  }
   Play(PanelAnimator(h), board_config::kPanelActiveState);
   if (auto popup = Popup(h)) popup->UpdateCountLabels();
 }
@@ -163,14 +218,14 @@ void PlayerHud::ShowPlayerPanel(bool slide, bool slideFirst) {
     if (!keep) sidePanel->SlideIn(activePanelIndex);
   }
   if (auto popup = Popup(activePanelIndex)) popup->parentShown = false;
-  activePanelIndex = activePanelIndex == 0 ? 1 : 0;
+  activePanelIndex = NextPanel(activePanelIndex);
   HighlightActivePanel();
 }
 
 void PlayerHud::RefreshTurnIndicator() {
   FadePlayerPanels(false);
   GameManager* gm = Controller();
-  const int p = activePanelIndex & 1;
+  const int p = activePanelIndex;
   if (gm != nullptr && Human(*gm, p)) {
     if (auto popup = Popup(p)) popup->PlayShowState();
   }
@@ -179,7 +234,8 @@ void PlayerHud::RefreshTurnIndicator() {
 void PlayerHud::MarkActivePanel() {
   ++markActiveCalls;
   PlayPanelAnimation();
-  const int h = activePanelIndex & 1;
+  const int h = activePanelIndex;
+  if (h < 0 || h >= kMaxPanels) return;
   TurnBubble& b = bubbles[static_cast<std::size_t>(h)];
   b.childFontSize = kMarkedFontSize;
   b.childColour = platform::Color::white();
@@ -217,7 +273,7 @@ void PlayerHud::SetupHudForMatch() {
       }
       if (!except) sidePanel->SlideIn(activePanelIndex);
     }
-    activePanelIndex = activePanelIndex == 0 ? 1 : 0;
+    activePanelIndex = NextPanel(activePanelIndex);
     FadePlayerPanels(true);
     PlayPanelAnimation();
   }
@@ -263,14 +319,14 @@ void PlayerHud::UndoFromHud(bool force) {
   // 4. Offline, or the forced undo on every device.
   if (!gm.seats.isOnline || force) {
     const int p = activePanelIndex;
-    if ((p != 0 && p != 1) || !Human(gm, p)) return;
+    if (p < 0 || p >= PanelCount() || !Human(gm, p)) return;
     if (!BubbleShowing(p) && !force) return;
     TakeUndo(gm, p, false);
     gm.UndoLastTurn();
     return;
   }
   // 5. Online: only the seat whose turn it is (or was handed over to) asks.
-  const int p = activePanelIndex & 1;
+  const int p = activePanelIndex;
   const bool mine = activePanelIndex == gm.seats.localPlayer ||
                     (activePanelIndex == gm.seats.savedLocalPlayer &&
                      (gm.cardRules.handOverSwitch || gm.boardInput.handOverReturned));
@@ -304,8 +360,13 @@ void PlayerHud::RebindAnimators() {
 }
 
 void PlayerHud::LateUpdate() {
-  for (int p = 0; p < 2; ++p) {
-    const Ref<platform::GameObject>& bubble = p == 0 ? bubbleA : bubbleB;
+  // The third panel shows while the match has a third player.
+  if (panelC != nullptr) {
+    const bool third = PanelCount() > 2;
+    if (panelC->activeSelf() != third) panelC->SetActive(third);
+  }
+  for (int p = 0; p < kMaxPanels; ++p) {
+    const Ref<platform::GameObject> bubble = BubbleObject(p);
     if (bubble == nullptr) continue;
     const TurnBubble& b = bubbles[static_cast<std::size_t>(p)];
     // Drawn only on a change, so that the count the popup writes stays.

@@ -1,7 +1,8 @@
 #pragma once
-// The players' heads-up display: two player panels with their turn bubbles,
-// the highlight of the panel whose turn it is, and the undo of the last turn
-// (locally, or online through the relay on every device at once).
+// The players' heads-up display: a panel for each player (two, or three in a
+// match of three) with its turn bubble, the highlight of the panel whose turn
+// it is, and the undo of the last turn (locally, or online through the relay
+// on every device at once).
 //
 // Main thread only.
 #include <array>
@@ -24,9 +25,13 @@ class PlayerHud : public platform::MonoBehaviour {
   PlayerHud() = default;
   PlayerHud(const PlayerHud&) = delete;
 
-  platform::Ref<platform::GameObject> panelA, panelB;
-  platform::Ref<platform::CanvasGroup> panelGroupA, panelGroupB;
-  platform::Ref<platform::GameObject> bubbleA, bubbleB;
+  // The most players a match has, and so the most panels.
+  static constexpr int kMaxPanels = 3;
+
+  // The panels of players 0, 1 and 2 (the third only in a match of three).
+  platform::Ref<platform::GameObject> panelA, panelB, panelC;
+  platform::Ref<platform::CanvasGroup> panelGroupA, panelGroupB, panelGroupC;
+  platform::Ref<platform::GameObject> bubbleA, bubbleB, bubbleC;
   platform::Ref<platform::CanvasGroup> overlayGroup;
   int activePanelIndex = 0;
   platform::Ref<SlidingPanel> sidePanel;
@@ -36,15 +41,22 @@ class PlayerHud : public platform::MonoBehaviour {
   int& activePanelPlayer = activePanelIndex;
   // The turn clock's look of each player's bubble (drawn onto the bubble's
   // texts when it changes).
-  std::array<TurnBubble, 2> bubbles;
+  std::array<TurnBubble, kMaxPanels> bubbles;
   // How often the panels were shown again and the active panel marked
   // (tests count them).
   int showPanelCalls = 0;
   int markActiveCalls = 0;
 
-  // Builds the two player panels under the HUD's object, each with its count
-  // bubble (group in the panel, bubble in the group, marker text child).
+  // Builds the player panels under the HUD's object, each with its count
+  // bubble (group in the panel, bubble in the group, marker text child), as
+  // interface rectangles along the top of the screen. The third panel shows
+  // only while the match has three players.
   void BuildPanels();
+  // The panels in play: one per player of the match, two when there is no
+  // match yet. The highlight moves from panel to panel in this range.
+  int PanelCount();
+  // The panel after panel i, round the panels in play.
+  int NextPanel(int i);
 
   void FadePlayerPanels(bool dim);
   void PlayPanelAnimation();
@@ -59,6 +71,9 @@ class PlayerHud : public platform::MonoBehaviour {
   void PlaySecondPanelAnimation();
   void RebindAnimators();
 
+  // Player p's panel and bubble objects (null when the scene has none).
+  platform::Ref<platform::GameObject> PanelObject(int p) const;
+  platform::Ref<platform::GameObject> BubbleObject(int p) const;
   // The count bubble of player p's panel (null when the scene has none).
   platform::Ref<AnimatedPopup> Popup(int p) const;
   // The turn clock shows player p's bubble group.
@@ -74,7 +89,7 @@ class PlayerHud : public platform::MonoBehaviour {
   bool BubbleShowing(int p) const;
   void LookUpRelay();
   void TakeUndo(GameManager& gm, int p, bool online);
-  std::array<TurnBubble, 2> drawn_;
+  std::array<TurnBubble, kMaxPanels> drawn_;
 };
 
 }  // namespace game

@@ -127,6 +127,7 @@ void Worker::InteractionRoutine::FirstStep(GameManager& gm) {
         const PlayerState* p1 = PlayerOf(gm, 1);
         const std::string timeKey(board_config::kTimePerMoveKey);
         const double time = app::ProtectedPrefs::HasKey(timeKey) ? app::ProtectedPrefs::GetFloat(timeKey) : -1.0;
+        probe.SetPlayerCount(gm.links.match->PlayerCount());
         probe.NewGame(&match::AgentKind::Kind0(), nullptr, 2, 0,
                       GameManager::MapCardName(p0 != nullptr ? p0->cardName : std::string()),
                       GameManager::MapCardName(p1 != nullptr ? p1->cardName : std::string()), time, 0.1);

@@ -32,22 +32,22 @@ inline constexpr std::array<const char*, kDisplayTextCount> kSecondLanguageTexts
     "Unentschieden",                       // 21
     "Kartenkraft bereit",                  // 22
     "Tippe, um die Karte zu nutzen",       // 23
-    "Karte genutzt",                       // 24
-    "Wähle eine Karte",                    // 25
-    "Wähle eine Richtung",                 // 26
-    "Wähle ein Feld",                      // 27
-    "Beende den Zug",                      // 28
-    "Aufgeben",                            // 29
-    "Aufgegeben",                          // 30
-    "Verbinde",                            // 31
-    "Keine Verbindung",                    // 32
-    "Gegner gefunden",                     // 33
-    "Wertung",                             // 34
-    "Siege",                               // 35
-    "Niederlagen",                         // 36
-    "Stufe",                               // 37
-    "Sekunden",                            // 38
-    "Minuten",                             // 39
+    "Wähle eine Karte",                    // 24
+    "Wähle eine Richtung",                 // 25
+    "Wähle ein Feld",                      // 26
+    "Beende den Zug",                      // 27
+    "Aufgeben",                            // 28
+    "Aufgegeben",                          // 29
+    "Verbinde",                            // 30
+    "Keine Verbindung",                    // 31
+    "Gegner gefunden",                     // 32
+    "Wertung",                             // 33
+    "Siege",                               // 34
+    "Niederlagen",                         // 35
+    "Stufe",                               // 36
+    "Sekunden",                            // 37
+    "Minuten",                             // 38
+    "Besetzte Felder zeigen",              // 39
     "Kein Zug möglich: der Zug geht weiter",  // 40 (as 16)
     "Nur noch ein Zug möglich",            // 41 (as 17)
     "\n",                                  // 42

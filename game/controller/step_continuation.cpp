@@ -267,6 +267,7 @@ bool GameManager::FinishProbe(const std::string& partial, const std::string& tar
   auto probe = std::make_unique<match::GameMatch>();
   const std::string key(config::kTimePerMoveKey);
   const double timePerMove = app::ProtectedPrefs::HasKey(key) ? app::ProtectedPrefs::GetFloat(key) : -1.0;
+  probe->SetPlayerCount(links.match->PlayerCount());
   probe->NewGame(&match::AgentKind::Kind0(), nullptr, 2, 0, MapCardName(board.players[0].cardName),
                  MapCardName(board.players[1].cardName), timePerMove, 0.1);
   probe->ReplayMoves(links.match->GetHistoryCopy());

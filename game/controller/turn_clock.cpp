@@ -139,7 +139,7 @@ void GameManager::RefreshTurnUi() {
   if (timers.settingsStatus != TimersMessages::kSettingsIdle || IsInputBlocked(false) || seats.isGameOver) return;
   // IsInputBlocked has checked the card panel's fader; nothing more to wait for.
   const platform::Ref<PlayerHud> hud = support.hud.As<PlayerHud>();
-  if (hud == nullptr || hud->activePanelPlayer < 0 || hud->activePanelPlayer > 1) return;
+  if (hud == nullptr || hud->activePanelPlayer < 0 || hud->activePanelPlayer >= PlayerHud::kMaxPanels) return;
   TurnBubble& bubble = hud->bubbles[static_cast<std::size_t>(hud->activePanelPlayer)];
   const platform::Ref<AnimatedPopup> popup = hud->Popup(hud->activePanelPlayer);
   if (popup != nullptr && (popup->shown || popup->parentShown)) return;

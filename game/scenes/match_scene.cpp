@@ -1,6 +1,7 @@
 #include "game/scenes/match_scene.h"
 #include "game/scenes/match_scene_start.h"
 #include "game/scenes/bubble_count_ticker.h"
+#include "game/scenes/match_hint_panel.h"
 #include "game/board/player_hud.h"
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "platform/ui/ui.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/game_manager.h"
+#include "game/ai/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/ai/analyzer_config.h"
 #include "game/ai/search_analyzer.h"
@@ -159,6 +161,9 @@ void BuildMatchScene() {
   // The move-search analyser rides on the controller object; its progress
   // bar is a scene object of its own.
   controllerObject->AddComponent<SearchAnalyzer>();
+  // The heuristic opponent keeps the board of each turn's start, which the
+  // undo puts back.
+  controllerObject->AddComponent<AIController>();
   // The computer-move bridge too; it finds the controller when it wakes.
   gm->support.aiBridge = controllerObject->AddComponent<AIEngineBridge>();
   GameObject::New(S(analyzer::kProgressBarObjectName))->AddComponent<ProgressBar>();
@@ -208,6 +213,8 @@ void BuildMatchScene() {
   auto cardPanels = Child(canvas, config::frame::kCardInfoPanelObject);
   CardInfoPanel::Build(cardPanels, S(config::frame::kCardInfoPanelChildA), 0);
   CardInfoPanel::Build(cardPanels, S(config::frame::kCardInfoPanelChildB), 1);
+  // The hints beside the board: the controller shows and lays them out.
+  BuildHintPanel(canvas, *gm);
   // The options panel over everything, with its open button.
   InGameOptionsOverlay::Build(canvas);
   // The developer's record replay, when the developer switch is on.
@@ -230,10 +237,13 @@ void BuildMatchScene() {
   gm->presentation.playerInfoLabel = playerInfo;
   gm->presentation.statusLabel = status;
   BuildBoardPieces(*gm);
-  // The turn bubbles count down by themselves while shown.
+  // The turn bubbles count down by themselves while shown, and a tap on one
+  // takes back the turn just played.
   if (const auto hud = dynamic_cast<PlayerHud*>(gm->support.hud.get())) {
-    for (const auto& bubble : {hud->bubbleA, hud->bubbleB})
+    for (const auto& bubble : {hud->bubbleA, hud->bubbleB, hud->bubbleC})
       if (bubble != nullptr) bubble->AddComponent<BubbleCountTicker>();
+    WireBubbleUndo(*hud);
+    ScaleToScreen(hud->gameObject());
   }
 }
 

@@ -40,6 +40,38 @@ TEST_F(MatchScenePlay, APeopleMatchFromTheSceneStartToAWin) {
   EXPECT_TRUE(driver.match().CurrentState()->IsGameOver());
 }
 
+// Three people on one device: the match holds three players in the rules
+// engine and on the board, the turns go round all three, and taps alone
+// play it to a win.
+TEST_F(MatchScenePlay, AMatchOfThreePeopleFromTheSceneStartToAWin) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  testing::MatchSceneDriver::StoreThirdPlayer();
+  ASSERT_TRUE(driver.Load());
+  ASSERT_EQ(driver.gm().board.players.size(), 3u);
+  EXPECT_EQ(driver.match().CurrentState()->GetPlayerCount(), 3);
+  EXPECT_EQ(driver.gm().seats.totalWorkers, 6);
+  std::mt19937 random(7);
+  std::string why;
+  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+  for (std::size_t p = 0; p < 3; ++p) {
+    for (const auto& w : driver.gm().board.players[p].workers) EXPECT_TRUE(w != nullptr) << p;
+  }
+  std::vector<int> movers;
+  int turns = 0;
+  while (turns < 300) {
+    movers.push_back(driver.gm().turn.currentPlayer);
+    if (!driver.TurnByTaps(random, why)) break;
+    ++turns;
+  }
+  EXPECT_EQ(why, "");
+  ASSERT_GE(movers.size(), 3u);
+  EXPECT_EQ((std::vector<int>(movers.begin(), movers.begin() + 3)), (std::vector<int>{0, 1, 2}));
+  platform::ScreenCapture::CaptureScreenshot("match_scene_three_won.png");
+  EXPECT_LT(turns, 300);
+  EXPECT_TRUE(driver.gm().seats.isGameOver);
+  EXPECT_TRUE(driver.match().CurrentState()->IsGameOver());
+}
+
 TEST_F(MatchScenePlay, APersonAgainstTheComputerPlaysToTheEnd) {
   testing::MatchSceneDriver::StoreOfflineMatchSettings();
   testing::MatchSceneDriver::StoreComputerPlayer(2, "Relaxed");

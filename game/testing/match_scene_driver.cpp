@@ -62,6 +62,14 @@ void MatchSceneDriver::StoreOfflineMatchSettings(const std::string& card1, const
   }
 }
 
+void MatchSceneDriver::StoreThirdPlayer() {
+  app::ProtectedPrefs::SetString(S(routines::start::kPlayerCountKey), "3");
+  const std::string prefix = S(config::kPlayerTag) + "3";
+  app::ProtectedPrefs::SetString(prefix + S(routines::start::kPlayerNameSuffix), "Player 3");
+  app::ProtectedPrefs::SetString(prefix + S(routines::start::kPlayerColourSuffix), "060180090");
+  app::ProtectedPrefs::SetString(prefix + S(config::card_actions::kComputerModeKeySuffix), "");
+}
+
 void MatchSceneDriver::StoreComputerPlayer(int number, const std::string& mode) {
   app::ProtectedPrefs::SetString(S(config::kPlayerTag) + std::to_string(number) +
                                      S(config::card_actions::kComputerModeKeySuffix),
@@ -82,8 +90,42 @@ bool MatchSceneDriver::ComputerTurn(std::string& why, int maxFrames) {
   return ended;
 }
 
+bool MatchSceneDriver::Placed() {
+  return gm_->seats.totalWorkers > 0 && gm_->turn.placedWorkers >= gm_->seats.totalWorkers;
+}
+
+bool MatchSceneDriver::MoveByTaps(std::mt19937& random, std::string& why) {
+  if (!Placed() && !PlaceByTaps(random, why)) return false;
+  if (!Settle()) {
+    why = "input stays blocked at the turn start: " + Holding();
+    return false;
+  }
+  const int p = gm_->turn.currentPlayer;
+  std::vector<std::string> moves;
+  for (const std::string& t : LegalTexts())
+    if (t.size() == 6 && t.substr(2, 2) == "->") moves.push_back(t);
+  if (moves.empty()) {
+    why = "the player to move has no move";
+    return false;
+  }
+  const std::string move = Choose(moves, random);
+  const int w = WorkerOn(p, CellOf(move.substr(0, 2)));
+  if (w == kNone) {
+    why = "no worker of the player stands on " + move.substr(0, 2);
+    return false;
+  }
+  const std::size_t before = History().size();
+  TapWorker(p, w);
+  TapCellTop(CellOf(move.substr(4, 2)));
+  if (!Settle() || History().size() != before + 1 || History().back() != move) {
+    why = "the move " + move + " was not played: " + Holding();
+    return false;
+  }
+  return BoardIsTheMatchs(why);
+}
+
 int MatchSceneDriver::PlayToTheEnd(std::mt19937& random, std::string& why, int maxTurns) {
-  if (!PlaceByTaps(random, why)) return -1;
+  if (!Placed() && !PlaceByTaps(random, why)) return -1;
   for (int turns = 0; turns < maxTurns; ++turns) {
     if (gm_->seats.isGameOver || match().CurrentState()->IsGameOver()) return turns;
     if (!Settle()) {
@@ -157,6 +199,15 @@ std::vector<std::string> MatchSceneDriver::History() { return match().GetHistory
 void MatchSceneDriver::TapScreen(platform::Vector2 point) {
   platform::Input::InjectClick(point);
   platform::Engine::RunFrames(2);
+}
+
+bool MatchSceneDriver::TapInterface(const platform::Ref<platform::GameObject>& object) {
+  auto* rect = object != nullptr ? dynamic_cast<platform::RectTransform*>(object->transform().get()) : nullptr;
+  if (rect == nullptr) return false;
+  platform::Vector3 corners[4];
+  rect->GetWorldCorners(corners);
+  TapScreen({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+  return true;
 }
 
 MatchSceneDriver::Cell MatchSceneDriver::CellOf(const std::string& notation) {

@@ -30,6 +30,9 @@ class MatchSceneDriver {
   // Stores the settings a set-up screen leaves for an offline match of
   // people on this device (no cards unless given).
   static void StoreOfflineMatchSettings(const std::string& card1 = "", const std::string& card2 = "");
+  // A match of three people: the count and the third player's name and
+  // colour, after StoreOfflineMatchSettings.
+  static void StoreThirdPlayer();
   // Makes player `number` (1 or 2) the computer at the given mode.
   static void StoreComputerPlayer(int number, const std::string& mode);
   // Loads the match scene, finds its controller and waits for its first
@@ -48,6 +51,8 @@ class MatchSceneDriver {
   std::vector<std::string> History();
 
   void TapScreen(platform::Vector2 point);
+  // A tap on the middle of an interface object (false when it is not one).
+  bool TapInterface(const platform::Ref<platform::GameObject>& object);
   // A tap where the camera sees the cell's top unhidden.
   void TapCellTop(Cell c);
   void TapWorker(int player, int worker);
@@ -60,6 +65,12 @@ class MatchSceneDriver {
   // One turn by taps (a winning move when there is one, then a build);
   // false when the match is over or a tap did nothing (why says which).
   bool TurnByTaps(std::mt19937& random, std::string& why);
+  // A person's move by taps (the worker, then its target), the build left
+  // for later; the workers are placed first when that is still due. False
+  // (with a reason) when no move is played.
+  bool MoveByTaps(std::mt19937& random, std::string& why);
+  // Whether every worker has been placed.
+  bool Placed();
   // Waits for the computer's turn to be played (bounded); false when it
   // does not end.
   bool ComputerTurn(std::string& why, int maxFrames = 20000);

@@ -38,6 +38,7 @@ std::string ConditionText(const Command& c) {
     case Condition::Gone: return "the object '" + c.name + "' to be gone";
     case Condition::Text: return "the object '" + c.name + "' to show \"" + c.text + "\"";
     case Condition::Setting: return "the setting '" + c.name + "' to hold \"" + c.text + "\"";
+    case Condition::Board: return "the match to hold " + c.name + " moves shown on the board";
   }
   return {};
 }
@@ -126,6 +127,17 @@ bool ScriptRunner::Check(const Command& c, std::string& why) const {
                                                                     : app::ProtectedPrefsCopy::GetString(c.name);
       why = "it holds \"" + value + "\"";
       return value == c.text;
+    }
+    case Condition::Board: {
+      game::testing::MatchSceneDriver driver;
+      if (!driver.Attach()) {
+        why = "there is no match on the board";
+        return false;
+      }
+      const std::size_t moves = driver.History().size();
+      why = "the match holds " + std::to_string(moves) + " moves";
+      if (moves != static_cast<std::size_t>(c.x)) return false;
+      return driver.BoardIsTheMatchs(why);
     }
   }
   return false;
@@ -317,6 +329,20 @@ bool ScriptRunner::Advance() {
           return false;
         }
         out_ << "played " << turns << " turns to the end of the match\n";
+        break;
+      }
+      case CommandKind::Move: {
+        game::testing::MatchSceneDriver driver;
+        if (!driver.Attach()) {
+          Fail(c, "there is no match on the board to move on");
+          return false;
+        }
+        std::mt19937 random(static_cast<unsigned>(c.frames));
+        std::string why;
+        if (!driver.MoveByTaps(random, why)) {
+          Fail(c, "no move was played: " + why);
+          return false;
+        }
         break;
       }
       case CommandKind::Pref:

@@ -82,7 +82,8 @@ Condition ConditionOf(const std::string& word, int line) {
   if (word == "gone") return Condition::Gone;
   if (word == "text") return Condition::Text;
   if (word == "setting") return Condition::Setting;
-  Fail(line, "'" + word + "' is not something to wait for or check (scene, object, gone, text or setting)");
+  if (word == "board") return Condition::Board;
+  Fail(line, "'" + word + "' is not something to wait for or check (scene, object, gone, text, setting or board)");
 }
 
 Command ParseCondition(const std::vector<std::string>& w, Command c, bool waits) {
@@ -99,6 +100,13 @@ Command ParseCondition(const std::vector<std::string>& w, Command c, bool waits)
                                                 : "'" + w[0] + " setting' needs the setting's key and the value it must hold");
     c.text = w[3];
     next = 4;
+  }
+  // The number of moves the match must hold.
+  if (c.condition == Condition::Board) {
+    const std::string& n = w[2];
+    if (n.empty() || n.size() > 5 || n.find_first_not_of("0123456789") != std::string::npos)
+      Fail(line, "'board' needs the number of moves the match must hold, not '" + n + "'");
+    c.x = static_cast<float>(std::stoi(n));
   }
   c.frames = waits ? kDefaultUntilFrames : 0;
   if (w.size() > next + 1 || (!waits && w.size() > next))
@@ -187,6 +195,10 @@ Script ParseScript(const std::string& source) {
       // The search level of the people's steps; -1: random legal steps.
       c.y = args.size() >= 4 ? static_cast<float>(Frames(args[3], line)) : -1;
       if (c.y > static_cast<float>(kMaxPlayLevel)) Fail(line, "the search level is 0 to " + std::to_string(kMaxPlayLevel));
+    } else if (verb == "move") {
+      Arity(w, 0, 1, line, "move [SEED]");
+      c.kind = CommandKind::Move;
+      c.frames = w.size() == 2 ? Frames(w[1], line) : 1;  // the seed
     } else if (verb == "pref") {
       Arity(w, 2, 2, line, "pref KEY \"VALUE\"");
       c.kind = CommandKind::Pref;
@@ -210,7 +222,7 @@ Script ParseScript(const std::string& source) {
       c.kind = CommandKind::Quit;
     } else {
       Fail(line, "unknown command '" + verb +
-                     "' (the commands: tap, swipe, choose, key, type, wait, seconds, until, expect, scene, play, pref, "
+                     "' (the commands: tap, swipe, choose, key, type, wait, seconds, until, expect, scene, play, move, pref, "
                      "capture, capture-every, echo, quit)");
     }
     script.commands.push_back(c);

@@ -22,6 +22,8 @@
 //   until gone NAME [FRAMES]           for no active object of that name
 //   until text NAME "TEXT" [FRAMES]    for the object's text to contain TEXT
 //   until setting KEY "VALUE" [FRAMES] for a stored setting to hold VALUE
+//   until board MOVES [FRAMES]         for the match to hold MOVES moves and
+//                                      the board to show its position
 //   expect scene|object|gone|text|setting ...  the same, checked at once
 //   scene NAME             loads a scene
 //   play [SEED] [TURNS] [LEVEL] [careful]
@@ -31,6 +33,9 @@
 //                          LEVEL finds), the computer's is waited for; a
 //                          careful person never leaves the opponent a
 //                          winning move it can see and climbs where it can
+//   move [SEED]            a person's move on the board by taps (the worker,
+//                          then its target; the build is left to what
+//                          follows), the workers placed first when due
 //   pref KEY "VALUE"       stores a setting (a developer's shortcut past the
 //                          set-up screens)
 //   capture [FILE]         a PNG of this frame (in the capture folder)
@@ -57,6 +62,7 @@ enum class CommandKind {
   Expect,
   Scene,
   Play,
+  Move,
   Pref,
   Capture,
   CaptureEvery,
@@ -64,7 +70,7 @@ enum class CommandKind {
   Quit,
 };
 
-enum class Condition { Scene, Object, Gone, Text, Setting };
+enum class Condition { Scene, Object, Gone, Text, Setting, Board };
 
 struct Command {
   CommandKind kind = CommandKind::Wait;

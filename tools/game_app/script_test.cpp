@@ -80,6 +80,21 @@ TEST(GameScript, PlayTakesASeedTurnsAndASearchLevel) {
   EXPECT_FLOAT_EQ(s.commands[2].y, 5);
 }
 
+TEST(GameScript, AMoveAndTheBoardCondition) {
+  const Script s = ParseScript("move\nmove 9\nuntil board 7 120\nexpect board 6\n");
+  ASSERT_EQ(s.commands.size(), 4u);
+  const auto& c = s.commands;
+  EXPECT_EQ(c[0].kind, CommandKind::Move);
+  EXPECT_EQ(c[0].frames, 1);
+  EXPECT_EQ(c[1].frames, 9);
+  EXPECT_EQ(c[2].kind, CommandKind::Until);
+  EXPECT_EQ(c[2].condition, Condition::Board);
+  EXPECT_FLOAT_EQ(c[2].x, 7);
+  EXPECT_EQ(c[2].frames, 120);
+  EXPECT_EQ(c[3].kind, CommandKind::Expect);
+  EXPECT_FLOAT_EQ(c[3].x, 6);
+}
+
 TEST(GameScript, FingerTapsAndACarefulPlay) {
   const Script s = ParseScript("touch 10 20\ntouch SetupItem3\nplay 4 200 careful\nplay 7\n");
   ASSERT_EQ(s.commands.size(), 4u);
@@ -123,6 +138,8 @@ TEST(GameScript, BadLinesAreNamedInTheError) {
       {"quit now", "'quit' is written: quit"},
       {"play 1 10 8", "the search level is 0 to 7"},
       {"play 1 10 5 2", "'play' is written: play [SEED] [TURNS] [LEVEL]"},
+      {"move 1 2", "'move' is written: move [SEED]"},
+      {"until board seven", "'board' needs the number of moves the match must hold, not 'seven'"},
   };
   for (const Case& c : cases) {
     try {

@@ -19,6 +19,7 @@ struct Kept {
   std::optional<std::string> power1;
   std::optional<std::string> power2;
   double timePerMove = 0.0;
+  int players = 0;
   std::vector<std::string> history;
   std::unique_ptr<match::GameMatch> match;
 };
@@ -61,12 +62,13 @@ match::GameMatch* MatchCopy(GameManager& gm) {
   const QuietRules quiet;
   try {
     const bool sameGame = kept.match != nullptr && kept.power1 == power1 && kept.power2 == power2 &&
-                          kept.timePerMove == timePerMove;
+                          kept.timePerMove == timePerMove && kept.players == gm.links.match->PlayerCount();
     if (sameGame && kept.history == history) return kept.match.get();
     if (sameGame && IsPrefix(kept.history, history)) {
       for (std::size_t i = kept.history.size(); i < history.size(); ++i) kept.match->PlayMove(history[i]);
     } else {
       kept.match = std::make_unique<match::GameMatch>();
+      kept.match->SetPlayerCount(gm.links.match->PlayerCount());
       kept.match->NewGame(&match::AgentKind::Kind0(), nullptr, config::kScratchMaxDepth, 0, power1, power2,
                           timePerMove, config::kScratchAgentTime);
       kept.match->ReplayMoves(history);
@@ -74,6 +76,7 @@ match::GameMatch* MatchCopy(GameManager& gm) {
     kept.power1 = power1;
     kept.power2 = power2;
     kept.timePerMove = timePerMove;
+    kept.players = gm.links.match->PlayerCount();
     kept.history = std::move(history);
     return kept.match.get();
   } catch (const classlib::Error& error) {

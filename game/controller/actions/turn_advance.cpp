@@ -350,8 +350,8 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   TimingPoint(22);
   platform::Debug::Log(indices);
   if (PlayerHud* hud = Hud(*this)) {
-    // Both bubbles start the turn reset and hidden, their animators restarted.
-    for (int p = 0; p < 2; ++p) {
+    // Every bubble starts the turn reset and hidden, its animator restarted.
+    for (int p = 0; p < PlayerHud::kMaxPanels; ++p) {
       const platform::Ref<AnimatedPopup> popup = hud->Popup(p);
       if (popup == nullptr) continue;
       popup->UpdateCountLabels();

@@ -106,6 +106,7 @@ void GameManager::CreateRulesMatches() {
   const double timePerMove = app::ProtectedPrefs::HasKey(timeKey) ? app::ProtectedPrefs::GetFloat(timeKey) : -1.0;
   auto fresh = [&] {
     auto m = std::make_unique<match::GameMatch>();
+    m->SetPlayerCount(scene.playerCount);
     m->NewGame(kind, nullptr, 8, 0, power1, power2, timePerMove, 5.0);
     return m;
   };

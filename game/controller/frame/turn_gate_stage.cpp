@@ -160,6 +160,7 @@ bool GameManager::UpdateStage18() {
             app::ProtectedPrefs::HasKey(timeKey) ? app::ProtectedPrefs::GetFloat(timeKey) : -1.0;
         const PlayerState* p0 = Player(*this, 0);
         const PlayerState* p1 = Player(*this, 1);
+        probe.SetPlayerCount(links.match->PlayerCount());
         probe.NewGame(&match::AgentKind::Kind0(), nullptr, 2, 0, MapCardName(p0 ? p0->cardName : ""),
                       MapCardName(p1 ? p1->cardName : ""), time, 0.1);
         const std::vector<std::string> history = links.match->GetHistoryCopy();

@@ -56,6 +56,7 @@ std::shared_ptr<match::GameMatch> BuildRequestMatch(GameManager& gm) {
   auto power = [&](std::size_t p) -> std::optional<std::string> {
     return p < gm.board.players.size() ? GameManager::MapCardName(gm.board.players[p].cardName) : std::nullopt;
   };
+  fresh->SetPlayerCount(gm.links.match->PlayerCount());
   fresh->NewGame(&match::AgentKind::Kind0(), nullptr, ac::kAgentDepth, 0, power(0), power(1), time, ac::kAgentTime);
   fresh->SetCurrentStateCopy(*gm.links.match->InitialState());
   for (const std::string& text : gm.links.match->GetHistoryCopy()) fresh->PlayMove(text);

@@ -205,6 +205,7 @@ IEnumerator GameManager::PositionEvaluationRoutine() {
     auto power = [&](std::size_t p) -> std::optional<std::string> {
       return p < board.players.size() ? MapCardName(board.players[p].cardName) : std::nullopt;
     };
+    evaluation->SetPlayerCount(links.match->PlayerCount());
     evaluation->NewGame(&kind, &match::AiLevel::Level(5), -1, 0, power(0), power(1), time, -1.0);
     const std::vector<std::string> history = links.match->GetHistoryCopy();
     evaluation->SetCurrentStateCopy(*links.match->InitialState());

@@ -240,7 +240,7 @@ platform::IEnumerator GameManager::SwitchPlayerPanelRoutine() {
   int frames = 0;
   while (IsInputBlocked(true) && frames++ < st::kIntroWaitFrames) co_yield nullptr;
   if (PlayerHud* hud = HudOf(*this)) {
-    for (int p = 0; p < 2; ++p) {
+    for (int p = 0; p < PlayerHud::kMaxPanels; ++p) {
       if (auto popup = hud->Popup(p)) popup->Hide();
     }
     hud->SwitchActivePlayerPanel();
@@ -254,7 +254,7 @@ platform::IEnumerator GameManager::SwitchPlayerPanelRoutineB() {
   int frames = 0;
   while (IsInputBlocked(false) && frames++ < st::kIntroWaitFrames) co_yield nullptr;
   if (PlayerHud* hud = HudOf(*this)) {
-    for (int p = 0; p < 2; ++p) {
+    for (int p = 0; p < PlayerHud::kMaxPanels; ++p) {
       if (auto popup = hud->Popup(p)) popup->Hide();
     }
     hud->SwitchActivePlayerPanel();

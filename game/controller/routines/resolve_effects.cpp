@@ -117,6 +117,7 @@ void Resolution::WalkHint() {
   const double time = app::ProtectedPrefs::HasKey(key) ? app::ProtectedPrefs::GetFloat(key) : -1.0;
   const std::string& card0 = gm.board.players[0].cardName;
   const std::string& card1 = gm.board.players.size() > 1 ? gm.board.players[1].cardName : card0;
+  scratch.SetPlayerCount(gm.links.match->PlayerCount());
   scratch.NewGame(&match::AgentKind::Kind0(), nullptr, 2, 0, GameManager::MapCardName(card0),
                   GameManager::MapCardName(card1), time, 0.1);
   scratch.ReplayMoves(gm.links.match->GetHistoryCopy());

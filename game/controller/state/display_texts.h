@@ -37,22 +37,22 @@ inline constexpr std::array<const char*, kDisplayTextCount> kFirstLanguageTexts 
     "Draw",                           // 21
     "Card power ready",               // 22
     "Tap to use the card",            // 23
-    "Card used",                      // 24
-    "Choose a card",                  // 25
-    "Choose a direction",             // 26
-    "Choose a cell",                  // 27
-    "Finish the turn",                // 28
-    "Resign",                         // 29
-    "Resigned",                       // 30
-    "Connecting",                     // 31
-    "No connection",                  // 32
-    "Match found",                    // 33
-    "Rating",                         // 34
-    "Wins",                           // 35
-    "Losses",                         // 36
-    "Level",                          // 37
-    "seconds",                        // 38
-    "minutes",                        // 39
+    "Choose a card",                  // 24
+    "Choose a direction",             // 25
+    "Choose a cell",                  // 26
+    "Finish the turn",                // 27
+    "Resign",                         // 28
+    "Resigned",                       // 29
+    "Connecting",                     // 30
+    "No connection",                  // 31
+    "Match found",                    // 32
+    "Rating",                         // 33
+    "Wins",                           // 34
+    "Losses",                         // 35
+    "Level",                          // 36
+    "seconds",                        // 37
+    "minutes",                        // 38
+    "Show claimed cells",             // 39
     "No move left: the turn passes",  // 40
     "Only one move is left",          // 41
     "\n",                             // 42

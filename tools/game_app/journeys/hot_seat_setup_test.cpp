@@ -1,8 +1,11 @@
 // A hot-seat match of three set up by taps, through the whole program: the
 // title, the mode menu, the player set-up screen (the player count chosen on
 // its drop-down, the names typed, every card toggle tapped off), play; the
-// match scene arrives with its board, and what the screen stored is the
-// three players' set-up.
+// match scene arrives with its board and three player panels, and what the
+// screen stored is the three players' set-up. Then the match is played by
+// taps: the first player's move is taken back by a tap on its turn bubble
+// (the match and the board back at the turn's start), and the three play on
+// to a win.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -23,7 +26,7 @@ TEST(HotSeatJourney, ThreePlayersSetUpByTapsArriveInTheMatchScene) {
   AppOptions o;
   o.dataFolder = engine.dataFolder();
   o.fast = true;
-  o.maxFrames = 4000;
+  o.maxFrames = 20000;
   std::ostringstream log;
   const AppRun run = RunGameApp(
       o,
@@ -55,9 +58,21 @@ TEST(HotSeatJourney, ThreePlayersSetUpByTapsArriveInTheMatchScene) {
                   "until scene Match 60\n"
                   "until object Board 60\n"
                   "wait 60\n"
-                  "capture match.png\n"),
+                  "expect object PanelC\n"
+                  "capture match.png\n"
+                  // Six placements and the first player's move.
+                  "move 4\n"
+                  "expect board 7\n"
+                  "capture moved.png\n"
+                  // The bubble of the first player's panel takes it back.
+                  "tap Bubble0\n"
+                  "until board 6 120\n"
+                  "capture undone.png\n"
+                  "play 7\n"
+                  "capture won.png\n"),
       log);
   ASSERT_EQ(run.exitCode, 0) << run.error << "\n" << log.str();
+  EXPECT_NE(log.str().find("to the end of the match"), std::string::npos) << log.str();
   auto stored = [](const std::string& key) { return app::ProtectedPrefs::GetString(key); };
   EXPECT_EQ(stored(std::string(cfg::kLocalPlayerCountKey)), "3");
   EXPECT_EQ(stored(cfg::NameField(1)), "Ann");

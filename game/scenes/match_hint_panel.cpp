@@ -1,0 +1,92 @@
+#include "game/scenes/match_hint_panel.h"
+
+#include <string>
+
+#include "game/board/player_hud.h"
+#include "game/controller/actions/queries_config.h"
+#include "game/controller/controller_config.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/presentation_config.h"
+#include "platform/core/device.h"
+#include "platform/ui/ui.h"
+
+namespace game::scenes {
+
+namespace {
+
+using platform::GameObject;
+using platform::Ref;
+
+std::string S(std::string_view text) { return std::string(text); }
+
+// A hint's size; the controller places it in its column (from the top edge).
+constexpr platform::Vector2 kHintSize{300.0f, 100.0f};
+constexpr platform::Color kHintColour{0.93f, 0.9f, 0.78f, 0.95f};
+constexpr platform::Color kResignHintColour{0.85f, 0.35f, 0.3f, 0.95f};
+constexpr float kReferenceWidth = 1920.0f;
+constexpr float kReferenceHeight = 1080.0f;
+
+Ref<GameObject> UiChild(const Ref<GameObject>& parent, std::string_view name) {
+  auto child = GameObject::NewUI(S(name));
+  child->transform()->SetParent(parent->transform(), false);
+  return child;
+}
+
+}  // namespace
+
+void ScaleToScreen(const Ref<GameObject>& object) {
+  if (object == nullptr) return;
+  object->transform()->set_localScale({static_cast<float>(platform::Screen::width()) / kReferenceWidth,
+                                       static_cast<float>(platform::Screen::height()) / kReferenceHeight, 1.0f});
+}
+
+void BuildHintPanel(const Ref<GameObject>& canvas, GameManager& gm) {
+  auto container = UiChild(canvas, config::kHintContainerName);
+  container->GetComponent<platform::RectTransform>()->set_sizeDelta({kReferenceWidth, kReferenceHeight});
+  ScaleToScreen(container);
+  for (std::size_t k = 0; k < config::kHintPanelOrder.size(); ++k) {
+    const std::string_view name = config::kHintPanelOrder[k];
+    auto hint = UiChild(container, name);
+    auto rect = hint->GetComponent<platform::RectTransform>();
+    rect->set_anchorMin({0.5f, 1.0f});
+    rect->set_anchorMax({0.5f, 1.0f});
+    rect->set_sizeDelta(kHintSize);
+    auto face = hint->AddComponent<platform::Image>();
+    face->set_color(name == config::roles::kResignHint ? kResignHintColour : kHintColour);
+    auto button = hint->AddComponent<platform::Button>();
+    button->set_targetGraphic(face);
+    UiChild(hint, config::kHintLabelChild)->AddComponent<platform::Text>();
+    // The one hint whose label sits under a second child.
+    if (name == config::kHintLabels[config::kSecondChildHint].hint)
+      UiChild(hint, config::kHintLabelChildB)->AddComponent<platform::Text>();
+    // The commit hint's dome toggle, and the synchronised toggle of an
+    // online match.
+    if (name == config::kCommitHint) UiChild(hint, config::kCommitToggleChild)->AddComponent<platform::Toggle>();
+    if (S(config::kSyncTogglePath) == S(config::kHintContainerName) + "/" + S(name) + "/Toggle")
+      UiChild(hint, "Toggle")->AddComponent<platform::Toggle>();
+    if (name == config::roles::kResignHint) {
+      // The player whose turn it is gives up (the controller checks that the
+      // match is still on and, online, sends it with this device's seat).
+      button->onClick().AddListener([controller = Ref<GameManager>(&gm)] {
+        if (controller != nullptr) controller->Resign(false);
+      });
+    }
+    hint->SetActive(false);
+  }
+}
+
+void WireBubbleUndo(PlayerHud& hud) {
+  for (int p = 0; p < PlayerHud::kMaxPanels; ++p) {
+    const Ref<GameObject> bubble = hud.BubbleObject(p);
+    if (bubble == nullptr) continue;
+    auto button = bubble->AddComponent<platform::Button>();
+    if (auto face = bubble->GetComponent<platform::Image>()) button->set_targetGraphic(face);
+    // Only the bubble of the highlighted panel asks; the HUD then takes the
+    // undo only while that bubble shows for a person whose turn it is.
+    button->onClick().AddListener([owner = Ref<PlayerHud>(&hud), p] {
+      if (owner != nullptr && owner->activePanelIndex == p) owner->UndoFromHud(false);
+    });
+  }
+}
+
+}  // namespace game::scenes

@@ -1,0 +1,134 @@
+// The buttons a person taps in the match scene: the resign hint and the turn
+// bubble's undo, each tapped through the screen as a finger would.
+#include "game/scenes/match_hint_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "game/board/player_hud.h"
+#include "game/controller/actions/queries_config.h"
+#include "game/controller/controller_config.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/presentation_config.h"
+#include "game/panels/animated_popup.h"
+#include "game/testing/match_scene_driver.h"
+#include "match/game_match.h"
+#include "platform/core/core.h"
+#include "platform/core/testing.h"
+#include "platform/ui/ui.h"
+#include "rules/game_state.h"
+
+namespace game {
+namespace {
+
+using platform::GameObject;
+using platform::Ref;
+
+class MatchButtons : public ::testing::Test {
+ protected:
+  Ref<GameObject> Hint(std::string_view name) {
+    const Ref<GameObject> root = GameObject::Find(config::kInterfaceRootName);
+    if (root == nullptr) return nullptr;
+    const auto t = root->transform()->Find(config::kHintContainerName);
+    const auto hint = t != nullptr ? t->Find(name) : nullptr;
+    return hint != nullptr ? hint->gameObject() : nullptr;
+  }
+  std::string LabelOf(const Ref<GameObject>& hint) {
+    const auto label = hint->transform()->Find(config::kHintLabelChild);
+    return label != nullptr ? label->gameObject()->GetComponent<platform::Text>()->text() : std::string();
+  }
+  PlayerHud& Hud() { return *dynamic_cast<PlayerHud*>(driver.gm().support.hud.get()); }
+
+  platform::testing::ScopedEngine engine;
+  testing::MatchSceneDriver driver;
+};
+
+TEST_F(MatchButtons, EveryHintTheControllerLaysOutIsAHiddenButtonInItsContainer) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  ASSERT_TRUE(driver.Load());
+  for (std::string_view name : config::kHintPanelOrder) {
+    const Ref<GameObject> hint = Hint(name);
+    ASSERT_NE(hint, nullptr) << name;
+    EXPECT_FALSE(hint->activeSelf()) << name;
+    EXPECT_NE(hint->GetComponent<platform::Button>(), nullptr) << name;
+  }
+  // The resign hint reads as what it does once the match has its texts.
+  EXPECT_EQ(LabelOf(Hint(config::roles::kResignHint)), "Resign");
+}
+
+// The turn-start check shows the resign hint to a person whose position is
+// decided; a tap on it resigns that person and the other player wins.
+TEST_F(MatchButtons, ATapOnTheResignHintResignsThePlayerToMove) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  ASSERT_TRUE(driver.Load());
+  std::mt19937 random(3);
+  std::string why;
+  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+  ASSERT_TRUE(driver.TurnByTaps(random, why)) << why;
+  ASSERT_TRUE(driver.Settle());
+  GameManager& gm = driver.gm();
+  const int loser = gm.turn.currentPlayer;
+  const Ref<GameObject> hint = Hint(config::roles::kResignHint);
+  // Hidden, a tap there resigns nobody.
+  driver.TapScreen({160.0f, 755.0f});
+  EXPECT_FALSE(gm.seats.isGameOver);
+  gm.ShowHint(config::roles::kResignHint, true);
+  ASSERT_TRUE(hint->activeSelf());
+  ASSERT_TRUE(driver.TapInterface(hint));
+  platform::Engine::RunFrames(3);
+  EXPECT_TRUE(gm.seats.isGameOver);
+  EXPECT_TRUE(gm.board.players[static_cast<std::size_t>(1 - loser)].won);
+  EXPECT_FALSE(gm.board.players[static_cast<std::size_t>(loser)].won);
+}
+
+// After a person's move the bubble of the player's panel takes a tap: the
+// move is taken back (the history and the board are those of the turn's
+// start) and the same player moves again; a tap on a bubble of a player
+// who is not to move changes nothing. With two players and with three.
+class BubbleUndo : public MatchButtons, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BubbleUndo, ATapOnTheTurnBubbleTakesBackTheMoveOfTheTurn) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  if (GetParam() == 3) testing::MatchSceneDriver::StoreThirdPlayer();
+  ASSERT_TRUE(driver.Load());
+  std::mt19937 random(3);
+  std::string why;
+  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+  ASSERT_TRUE(driver.TurnByTaps(random, why)) << why;
+  ASSERT_TRUE(driver.Settle());
+  GameManager& gm = driver.gm();
+  const int mover = gm.turn.currentPlayer;
+  ASSERT_EQ(mover, 1);
+  ASSERT_EQ(Hud().activePanelIndex, mover);
+  const std::vector<std::string> atTurnStart = driver.History();
+  std::string move;
+  for (const std::string& t : driver.LegalTexts())
+    if (t.size() == 6 && t.substr(2, 2) == "->") move = t;
+  ASSERT_FALSE(move.empty());
+  driver.TapWorker(mover, driver.WorkerOn(mover, testing::MatchSceneDriver::CellOf(move.substr(0, 2))));
+  driver.TapCellTop(testing::MatchSceneDriver::CellOf(move.substr(4, 2)));
+  ASSERT_TRUE(driver.Settle());
+  ASSERT_EQ(driver.History().size(), atTurnStart.size() + 1);
+  // The bubble of another panel does nothing.
+  ASSERT_TRUE(driver.TapInterface(Hud().BubbleObject(0)));
+  ASSERT_TRUE(driver.Settle());
+  EXPECT_EQ(driver.History().size(), atTurnStart.size() + 1);
+  // The mover's own bubble takes the move back.
+  ASSERT_TRUE(Hud().Popup(mover)->parentShown);
+  ASSERT_TRUE(driver.TapInterface(Hud().BubbleObject(mover)));
+  ASSERT_TRUE(driver.Settle());
+  EXPECT_EQ(driver.History(), atTurnStart);
+  EXPECT_EQ(gm.turn.currentPlayer, mover);
+  EXPECT_TRUE(driver.BoardIsTheMatchs(why)) << why;
+  // The match goes on from there.
+  ASSERT_TRUE(driver.TurnByTaps(random, why)) << why;
+  EXPECT_EQ(driver.History().size(), atTurnStart.size() + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, BubbleUndo, ::testing::Values(2, 3));
+
+}  // namespace
+}  // namespace game
+
