@@ -15,12 +15,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "app/localization/localization.h"
 #include "app/protected_prefs.h"
+#include "game/controller/game_manager.h"
+#include "game/menu/match_setup/match_setup_config.h"
+#include "game/menu/menu_config.h"
+#include "match/game_match.h"
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/shared_texts.h"
 #include "game/online/online_config.h"
@@ -58,6 +65,8 @@ struct Person {
   void Start(platform::net::MemoryNetwork& network, const std::shared_ptr<platform::MatchDirectory>& directory) {
     device->Run([&] {
       platform::Screen::SetResolution(1280, 720);
+      // The title, which these devices skip, sets the first language.
+      app::Localization::SetCurrentLanguage(std::string(game::menu_config::kLanguageA));
       platform::NetworkTransport::UseMemoryNetwork(&network);
       platform::NetworkMatch::UseDirectory(directory);
       tools::InstallMatchLayerLink();
@@ -82,6 +91,21 @@ struct Person {
     });
   }
 };
+
+// Ends both devices' online sessions, the guest's first.
+void StopOnline(Person& first, Person& second) {
+  for (Person* p : {&second, &first}) {
+    p->device->Run([] {
+      if (platform::NetworkManager* m = platform::NetworkManager::singleton()) {
+        m->StopClient();
+        m->StopHost();
+      }
+      game::OnlineMatchmaker::networkManager() = nullptr;
+      game::OnlineMatchmaker::ClearSearchFlags();
+      platform::NetworkMatch::UseDirectory(nullptr);
+    });
+  }
+}
 
 // The taps of a person who opens the online menu and asks for a quick match.
 constexpr const char* kQuickMatch = R"(
@@ -152,17 +176,111 @@ until scene Menu 300
   EXPECT_EQ(first.Scene(), game::scenes::kMenuSceneName);
   EXPECT_EQ(first.Players(), 0);
   std::printf("online screens journey: the leave reached both menus in %d frames\n", left);
-  for (Person* p : {&second, &first}) {
+  StopOnline(first, second);
+}
+
+// Both people past the pairing: the host sets the two cards up on its set-up
+// screen, the guest picks one of them on its variant screen and confirms,
+// and both devices go into the online match.
+// The set-up screen offers a dozen drawn cards: the host takes the first two
+// it shows.
+std::string HostSetsTheCardsUp(const std::string& firstCard, const std::string& secondCard) {
+  return R"(
+seconds 1.5
+touch )" + firstCard + R"(
+seconds 0.6
+tap PageSwitchButton
+seconds 0.6
+touch )" + secondCard + R"(
+seconds 0.6
+tap ConfirmButton
+until scene OnlineMatch 2000
+until object Board 300
+)";
+}
+constexpr const char* kGuestChoosesACard = R"(
+until object ChoicePanel 2000
+seconds 0.5
+tap ChooseSecond
+seconds 0.5
+tap ConfirmChoice
+until scene OnlineMatch 2000
+until object Board 300
+)";
+
+// Steps both people's frames until both scripts have ended (or one failed),
+// at most `frames` frames.
+int StepBoth(Person& first, Person& second, int frames, const std::function<bool()>& alsoDone = {}) {
+  int n = 0;
+  for (; n < frames; ++n) {
+    first.Frame();
+    second.Frame();
+    if (first.runner().failed() || second.runner().failed()) break;
+    if (first.runner().finished() && second.runner().finished() && (!alsoDone || alsoDone())) break;
+  }
+  return n;
+}
+
+TEST(OnlineScreensJourney, TwoPeopleGoFromTheQuickMatchThroughTheCardAndVariantScreensIntoTheOnlineMatch) {
+  platform::net::MemoryNetwork network;
+  auto directory = std::make_shared<platform::MatchDirectory>();
+  Person first("first", kQuickMatch), second("second", kQuickMatch);
+  first.Start(network, directory);
+  bool secondStarted = false;
+  for (int frames = 0; frames < 6000; ++frames) {
+    first.Frame();
+    if (!secondStarted && directory->matchCount() == 1) {
+      second.Start(network, directory);
+      secondStarted = true;
+    }
+    if (secondStarted) second.Frame();
+    if (first.runner().failed() || second.runner().failed()) break;
+    if (secondStarted && first.runner().finished() && second.runner().finished() && first.Players() == 2 &&
+        second.Players() == 2)
+      break;
+  }
+  ASSERT_FALSE(first.runner().failed()) << first.runner().error() << "\n" << first.log.str();
+  ASSERT_FALSE(second.runner().failed()) << second.runner().error() << "\n" << second.log.str();
+  ASSERT_EQ(first.Players(), 2);
+  ASSERT_EQ(second.Players(), 2);
+
+  const std::vector<std::string> offered = first.device->Run([] {
+    std::vector<std::string> names;
+    for (const auto& item : platform::GameObject::FindGameObjectsWithTag(std::string(game::match_setup_config::kListItemTag)))
+      if (item->activeInHierarchy()) names.push_back(item->name());
+    return names;
+  });
+  ASSERT_GE(offered.size(), 2u) << "the set-up screen offers no cards";
+  first.Play(HostSetsTheCardsUp(offered[0], offered[1]));
+  second.Play(kGuestChoosesACard);
+  const int frames = StepBoth(first, second, 8000);
+  ASSERT_FALSE(first.runner().failed()) << first.runner().error() << "\n" << first.log.str();
+  ASSERT_FALSE(second.runner().failed()) << second.runner().error() << "\n" << second.log.str();
+  std::printf("online screens journey: into the online match in %d frames\n", frames);
+  for (Person* p : {&first, &second}) {
+    EXPECT_EQ(p->Scene(), game::scenes::kOnlineMatchSceneName);
+    EXPECT_EQ(p->Players(), 2);
+  }
+  // Let the match begin on both devices.
+  for (int i = 0; i < 600; ++i) {
+    first.Frame();
+    second.Frame();
+  }
+  for (Person* p : {&first, &second}) {
     p->device->Run([] {
-      if (platform::NetworkManager* m = platform::NetworkManager::singleton()) {
-        m->StopClient();
-        m->StopHost();
-      }
-      game::OnlineMatchmaker::networkManager() = nullptr;
-      game::OnlineMatchmaker::ClearSearchFlags();
-      platform::NetworkMatch::UseDirectory(nullptr);
+      auto object = platform::GameObject::Find(std::string(match::GameMatch::kControllerObjectName));
+      auto gm = object ? object->GetComponent<game::GameManager>() : nullptr;
+      ASSERT_NE(gm, nullptr);
+      std::printf("synced %d count %d started %d sent %d built %d\n", gm->switches.syncedInt, gm->scene.playerCount,
+                  gm->setup.setupStarted, gm->setup.cardInfoSent, gm->boardInput.boardBuilt);
+      std::printf("online %d local %d players %zu cards %s / %s match %d first prompt %d history %zu\n",
+                  gm->seats.isOnline, gm->seats.localPlayer, gm->board.players.size(),
+                  gm->board.players.size() > 0 ? gm->board.players[0].cardName.c_str() : "-",
+                  gm->board.players.size() > 1 ? gm->board.players[1].cardName.c_str() : "-", gm->links.match != nullptr,
+                  gm->setup.firstPromptShown, gm->links.match ? gm->links.match->GetHistoryCopy().size() : 0u);
     });
   }
+  StopOnline(first, second);
 }
 
 
