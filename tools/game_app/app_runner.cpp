@@ -13,6 +13,8 @@
 #include "game/scenes/game_scenes.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/match_scene_driver.h"
+#include "match/game_match.h"
+#include "rules/game_state.h"
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
@@ -84,6 +86,8 @@ bool KeyOf(const std::string& name, platform::KeyCode& key) {
 
 }  // namespace
 
+ScriptRunner::~ScriptRunner() = default;
+
 ScriptRunner::ScriptRunner(Script script, std::string captureFolder, std::ostream& out)
     : script_(std::move(script)), captureFolder_(std::move(captureFolder)), out_(out) {}
 
@@ -147,6 +151,73 @@ void ScriptRunner::Capture(const std::string& file) {
 }
 
 // A finger down in the first frame of the command, lifted in the next.
+namespace {
+
+// The scene's match is played online: each device plays its own seat.
+bool OnlineMatchOnBoard() {
+  const auto object = platform::GameObject::Find(match::GameMatch::kControllerObjectName);
+  const auto gm = object != nullptr ? object->GetComponent<game::GameManager>() : nullptr;
+  return gm != nullptr && gm->seats.isOnline;
+}
+
+}  // namespace
+
+// Online, the other device plays the other seat, and a whole match in one
+// command would keep that device waiting: this device places or plays one
+// turn by taps whenever its seat is to move and input is free, and lets
+// frames pass otherwise, until the match is decided. TURNS bounds this
+// seat's turns; a wait longer than the longest the script allows fails.
+bool ScriptRunner::PlayOnline(const Command& c, bool first) {
+  if (first) {
+    online_ = std::make_unique<game::testing::MatchSceneDriver>();
+    onlineTurns_ = 0;
+    onlineIdle_ = 0;
+  }
+  game::testing::MatchSceneDriver& driver = *online_;
+  driver.online = true;
+  if (!driver.Find()) {
+    Fail(c, "there is no match on the board to play");
+    return false;
+  }
+  game::GameManager& gm = driver.gm();
+  if (first) onlineRandom_.seed(static_cast<unsigned>(c.frames) * 2u + static_cast<unsigned>(gm.seats.localPlayer));
+  const bool ready = gm.links.match != nullptr && gm.seats.totalWorkers > 0 && gm.seats.syncLogToNetwork;
+  if (ready && (gm.seats.isGameOver || driver.match().CurrentState()->IsGameOver() || driver.LegalTexts().empty())) {
+    out_ << "played " << onlineTurns_ << " turns of seat " << gm.seats.localPlayer + 1
+         << " to the end of the online match\n";
+    online_.reset();
+    return true;
+  }
+  bool placing = false;
+  if (ready)
+    for (const std::string& t : driver.LegalTexts()) placing = placing || t.size() == 2;
+  // The match and the controller agree that this seat is to move, and the
+  // controller takes taps.
+  const int seat = gm.seats.localPlayer;
+  const bool onTurn = ready && driver.match().GetSnapshot().CurrentPlayer - 1 == seat && !gm.IsInputBlocked(true) &&
+                      (placing ? gm.turn.placementActive && gm.turn.placingPlayer == seat
+                               : gm.turn.currentPlayer == seat && !gm.busy[game::BusyFlag::turnSwitchPending]);
+  if (!onTurn) {
+    // The other seat's turn, or its placements, may take long; a match that
+    // stands still for this long does not go on.
+    constexpr int kIdleFrames = 30000;
+    if (++onlineIdle_ > kIdleFrames) Fail(c, "the online match stood still for " + std::to_string(kIdleFrames) + " frames");
+    return false;
+  }
+  onlineIdle_ = 0;
+  std::string why;
+  const bool played = placing ? driver.PlaceOneByTaps(onlineRandom_, why) : driver.TurnByTaps(onlineRandom_, why);
+  if (!played && !why.empty()) {
+    Fail(c, std::string("the online match did not play on: ") + why);
+    return false;
+  }
+  if (!placing && ++onlineTurns_ > static_cast<int>(c.x)) {
+    Fail(c, "no end after " + std::to_string(onlineTurns_ - 1) + " turns of this seat");
+    return false;
+  }
+  return false;
+}
+
 void ScriptRunner::InjectFingerTap(platform::Vector2 at, bool first) {
   if (first)
     platform::Input::InjectTouch(0, platform::TouchPhase::Began, at);
@@ -300,6 +371,12 @@ bool ScriptRunner::Advance() {
         break;
       }
       case CommandKind::Play: {
+        if (first) online_.reset();
+        if (online_ != nullptr || OnlineMatchOnBoard()) {
+          done = PlayOnline(c, online_ == nullptr);
+          if (failed_) return false;
+          break;
+        }
         // Steps the frames of the whole match itself, between the frames of
         // the main loop.
         game::testing::MatchSceneDriver driver;

@@ -4,11 +4,17 @@
 // input through it frame by frame, in real time or as fast as possible,
 // capturing PNG frames on request.
 #include <iosfwd>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/core/math.h"
 #include "tools/game_app/script.h"
+
+namespace game::testing {
+class MatchSceneDriver;
+}
 
 namespace game_app {
 
@@ -50,6 +56,7 @@ AppRun RunGameApp(const AppOptions& options, const Script& script, std::ostream&
 class ScriptRunner {
  public:
   ScriptRunner(Script script, std::string captureFolder, std::ostream& out);
+  ~ScriptRunner();
   // Called between frames, first before the first one: runs commands until
   // one needs frames to pass; returns false once the script has ended (or
   // failed, or quit).
@@ -67,6 +74,8 @@ class ScriptRunner {
   void Capture(const std::string& file);
   void Fail(const Command& c, const std::string& why);
   void InjectFingerTap(platform::Vector2 at, bool first);
+  // `play` in an online match: true once the match is decided.
+  bool PlayOnline(const Command& c, bool first);
 
   Script script_;
   std::string captureFolder_;
@@ -84,6 +93,12 @@ class ScriptRunner {
   bool quit_ = false;
   std::string error_;
   std::vector<std::string> captures_;
+  // An online `play` in progress: its driver, its draws, this seat's turns
+  // and the frames since its last step.
+  std::unique_ptr<game::testing::MatchSceneDriver> online_;
+  std::mt19937 onlineRandom_;
+  int onlineTurns_ = 0;
+  int onlineIdle_ = 0;
 };
 
 }  // namespace game_app

@@ -24,6 +24,7 @@
 
 #include "app/localization/localization.h"
 #include "app/protected_prefs.h"
+#include "classlib/log.h"
 #include "game/controller/game_manager.h"
 #include "game/menu/match_setup/match_setup_config.h"
 #include "game/menu/menu_config.h"
@@ -33,6 +34,12 @@
 #include "game/online/online_config.h"
 #include "game/online/online_matchmaker.h"
 #include "game/scenes/game_scenes.h"
+#include "game/testing/match_scene_driver.h"
+#include "game/scenes/match_scene.h"
+#include "game/controller/presentation_config.h"
+#include "game/online/network_relay.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 #include "game/scenes/scene_names.h"
 #include "platform/core/device.h"
 #include "platform/core/device_context.h"
@@ -62,11 +69,14 @@ struct Person {
   // The person's next taps, from the next frame on.
   void Play(const std::string& text) { script = std::make_unique<ScriptRunner>(ParseScript(text), "", log); }
   ScriptRunner& runner() { return *script; }
-  void Start(platform::net::MemoryNetwork& network, const std::shared_ptr<platform::MatchDirectory>& directory) {
+  void Start(platform::net::MemoryNetwork& network, const std::shared_ptr<platform::MatchDirectory>& directory,
+             int seed = 1) {
     device->Run([&] {
       platform::Screen::SetResolution(1280, 720);
       // The title, which these devices skip, sets the first language.
       app::Localization::SetCurrentLanguage(std::string(game::menu_config::kLanguageA));
+      // The set-up screen's offer and draws repeat from run to run.
+      platform::Random::InitState(seed);
       platform::NetworkTransport::UseMemoryNetwork(&network);
       platform::NetworkMatch::UseDirectory(directory);
       tools::InstallMatchLayerLink();
@@ -91,6 +101,12 @@ struct Person {
     });
   }
 };
+
+// The controller of the device's match scene.
+platform::Ref<game::GameManager> Controller() {
+  auto object = platform::GameObject::Find(std::string(match::GameMatch::kControllerObjectName));
+  return object != nullptr ? object->GetComponent<game::GameManager>() : nullptr;
+}
 
 // Ends both devices' online sessions, the guest's first.
 void StopOnline(Person& first, Person& second) {
@@ -221,16 +237,16 @@ int StepBoth(Person& first, Person& second, int frames, const std::function<bool
   return n;
 }
 
-TEST(OnlineScreensJourney, TwoPeopleGoFromTheQuickMatchThroughTheCardAndVariantScreensIntoTheOnlineMatch) {
+TEST(OnlineScreensJourney, TwoPeoplePlayAWholeOnlineMatchFromTheQuickMatchThroughTheCardAndVariantScreens) {
   platform::net::MemoryNetwork network;
   auto directory = std::make_shared<platform::MatchDirectory>();
   Person first("first", kQuickMatch), second("second", kQuickMatch);
-  first.Start(network, directory);
+  first.Start(network, directory, 1);
   bool secondStarted = false;
   for (int frames = 0; frames < 6000; ++frames) {
     first.Frame();
     if (!secondStarted && directory->matchCount() == 1) {
-      second.Start(network, directory);
+      second.Start(network, directory, 2);
       secondStarted = true;
     }
     if (secondStarted) second.Frame();
@@ -261,25 +277,142 @@ TEST(OnlineScreensJourney, TwoPeopleGoFromTheQuickMatchThroughTheCardAndVariantS
     EXPECT_EQ(p->Scene(), game::scenes::kOnlineMatchSceneName);
     EXPECT_EQ(p->Players(), 2);
   }
-  // Let the match begin on both devices.
-  for (int i = 0; i < 600; ++i) {
+  // The whole match, each person playing their own seat by taps on their
+  // own board. While one device plays a turn it steps its own frames; the
+  // other device's frames go on from the end of each of them, so the relay's
+  // messages keep flowing both ways.
+  auto state = [](Person& p) {
+    return p.device->Run([] {
+      auto gm = Controller();
+      if (gm == nullptr) return std::string("no controller");
+      game::testing::MatchSceneDriver d;
+      d.Find();
+      return "seat " + std::to_string(gm->seats.localPlayer) + " mover " +
+             (gm->links.match ? std::to_string(gm->links.match->GetSnapshot().CurrentPlayer - 1) : "-") + " texts " +
+             std::to_string(gm->links.match ? gm->links.match->GetHistoryCopy().size() : 0u) + " workers " +
+             std::to_string(gm->seats.totalWorkers) + " synced " + std::to_string(gm->seats.syncLogToNetwork) + " " +
+             d.Holding();
+    });
+  };
+  auto begun = [](Person& p) {
+    return p.device->Run([] {
+      auto gm = Controller();
+      return gm != nullptr && gm->links.match != nullptr && gm->seats.syncLogToNetwork;
+    });
+  };
+  int opening = 0;
+  for (; opening < 3000 && !(begun(first) && begun(second)); ++opening) {
     first.Frame();
     second.Frame();
   }
-  for (Person* p : {&first, &second}) {
-    p->device->Run([] {
-      auto object = platform::GameObject::Find(std::string(match::GameMatch::kControllerObjectName));
-      auto gm = object ? object->GetComponent<game::GameManager>() : nullptr;
-      ASSERT_NE(gm, nullptr);
-      std::printf("synced %d count %d started %d sent %d built %d\n", gm->switches.syncedInt, gm->scene.playerCount,
-                  gm->setup.setupStarted, gm->setup.cardInfoSent, gm->boardInput.boardBuilt);
-      std::printf("online %d local %d players %zu cards %s / %s match %d first prompt %d history %zu\n",
-                  gm->seats.isOnline, gm->seats.localPlayer, gm->board.players.size(),
-                  gm->board.players.size() > 0 ? gm->board.players[0].cardName.c_str() : "-",
-                  gm->board.players.size() > 1 ? gm->board.players[1].cardName.c_str() : "-", gm->links.match != nullptr,
-                  gm->setup.firstPromptShown, gm->links.match ? gm->links.match->GetHistoryCopy().size() : 0u);
+  ASSERT_TRUE(begun(first) && begun(second)) << "the online match did not begin:\n" << state(first) << "\n" << state(second);
+  bool pumping = false;
+  auto pump = [&pumping](Person& other) {
+    return [&pumping, &other] {
+      if (pumping) return;
+      pumping = true;
+      other.device->Step();
+      pumping = false;
+    };
+  };
+  const int firstHook = first.device->Run([&] { return platform::Engine::AddHook(platform::FramePhase::FrameEnd, pump(second)); });
+  const int secondHook = second.device->Run([&] { return platform::Engine::AddHook(platform::FramePhase::FrameEnd, pump(first)); });
+  first.Play("play 5 200\n");
+  second.Play("play 6 200\n");
+  auto history = [](Person& p) {
+    return p.device->Run([] {
+      auto gm = Controller();
+      return gm != nullptr && gm->links.match != nullptr ? gm->links.match->GetHistoryCopy() : std::vector<std::string>();
     });
+  };
+  auto shown = [](Person& p) {
+    return p.device->Run([] {
+      auto label = platform::GameObject::Find(std::string(game::scenes::kStatusLabelName));
+      auto text = label != nullptr ? label->GetComponent<platform::Text>() : nullptr;
+      return text != nullptr ? text->text() : std::string();
+    });
+  };
+  bool undoAsked = false;
+  int clockSeen[2] = {0, 0};
+  int played = 0;
+  for (; played < 20000; ++played) {
+    first.Frame();
+    second.Frame();
+    if (first.runner().failed() || second.runner().failed()) break;
+    if (first.runner().finished() && second.runner().finished()) break;
+    // The clock: the mover's time, counted down on both devices.
+    Person* people[2] = {&first, &second};
+    for (int k = 0; k < 2; ++k)
+      if (shown(*people[k]).find(game::config::kTimeUnitPlural) != std::string::npos) ++clockSeen[k];
+    // Once, a few turns in, the person who is not to move asks for an undo:
+    // the host refuses it, no device's match changes.
+    const std::vector<std::string> before = history(first);
+    if (!undoAsked && before.size() >= 10 && before == history(second)) {
+      const int mover = first.device->Run([] { return Controller()->links.match->GetSnapshot().CurrentPlayer - 1; });
+      Person& waiting = mover == 0 ? second : first;
+      classlib::LogCapture log;
+      waiting.device->Run([] { game::GameManager::FindLocalRelay()->CallCmdUndoLastTurn(); });
+      for (int i = 0; i < 6; ++i) {
+        first.device->Step();
+        second.device->Step();
+      }
+      undoAsked = true;
+      EXPECT_EQ(history(first), before);
+      EXPECT_EQ(history(second), before);
+      EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "UndoLastTurn of seat " + std::to_string(1 - mover) + " refused"))
+          << "the undo of the seat not to move was not refused by the host";
+    }
   }
+  for (auto [p, hook] : {std::pair{&first, firstHook}, std::pair{&second, secondHook}})
+    p->device->Run([hook = hook] { platform::Engine::RemoveHook(hook); });
+  ASSERT_FALSE(first.runner().failed()) << first.runner().error() << "\n" << first.log.str();
+  ASSERT_FALSE(second.runner().failed()) << second.runner().error() << "\n" << second.log.str();
+  ASSERT_TRUE(first.runner().finished() && second.runner().finished())
+      << "the match did not end:\n" << state(first) << "\n" << state(second);
+  const std::vector<std::string> texts = history(first);
+  EXPECT_EQ(history(second), texts);
+  EXPECT_TRUE(undoAsked);
+  EXPECT_GT(clockSeen[0], 0) << "the host never showed the turn clock";
+  EXPECT_GT(clockSeen[1], 0) << "the guest never showed the turn clock";
+  const int winner = first.device->Run([] { return Controller()->links.match->GetSnapshot().Winner; });
+  EXPECT_NE(winner, 0);
+  EXPECT_EQ(second.device->Run([] { return Controller()->links.match->GetSnapshot().Winner; }), winner);
+  std::printf("online screens journey: a whole match of %zu texts in %d frames\n", texts.size(), played);
+
+  // The guest leaves from the options panel: its device tells the host that
+  // its seat left and goes back to the menu; the host's online session ends
+  // on that message (the decided match records nothing more) and it goes
+  // back to the menu too.
+  auto clock = std::chrono::steady_clock::now();
+  game::OnlineMatchmaker::SetClock([&clock] { return clock; });
+  second.Play(R"(
+tap OptionsButton
+wait 30
+tap Leave
+until scene Menu 600
+)");
+  first.Play("until scene Menu 3000\n");
+  int left = 0;
+  for (; left < 3000; ++left) {
+    first.Frame();
+    second.Frame();
+    clock += std::chrono::milliseconds(100);
+    if (first.runner().failed() || second.runner().failed()) break;
+    if (first.runner().finished() && second.runner().finished()) break;
+  }
+  game::OnlineMatchmaker::SetClock(nullptr);
+  ASSERT_FALSE(second.runner().failed()) << second.runner().error() << "\n" << second.log.str();
+  ASSERT_FALSE(first.runner().failed()) << first.runner().error() << "\n" << first.log.str();
+  for (Person* p : {&first, &second}) {
+    EXPECT_EQ(p->device->Run([] {
+      return app::ProtectedPrefs::GetString(std::string(game::config::kOnlineMatchStateKey));
+    }), game::config::kMatchStateEnded);
+  }
+  for (Person* p : {&first, &second}) {
+    EXPECT_EQ(p->Scene(), game::scenes::kMenuSceneName);
+    EXPECT_EQ(p->Players(), 0);
+  }
+  std::printf("online screens journey: the leave reached both menus in %d frames\n", left);
   StopOnline(first, second);
 }
 
