@@ -112,7 +112,8 @@ bool MatchSceneDriver::Load() {
 
 bool MatchSceneDriver::Played(std::size_t count) {
   if (!online) return Settle() && History().size() >= count;
-  return platform::Engine::RunUntil([&] { return History().size() >= count; }, 600);
+  // Paced: the echo may come from another program.
+  return RunUntilPaced([&] { return History().size() >= count; }, 3000);
 }
 
 bool MatchSceneDriver::BoardShown(std::string& why) {
@@ -120,7 +121,7 @@ bool MatchSceneDriver::BoardShown(std::string& why) {
   // Online the step's presentation runs from the relay's message a few
   // frames after the text.
   std::string last;
-  if (platform::Engine::RunUntil([&] { return BoardIsTheMatchs(last); }, 600)) return true;
+  if (RunUntilPaced([&] { return BoardIsTheMatchs(last); }, 3000)) return true;
   why = last;
   return false;
 }

@@ -8,9 +8,13 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/localization/localization.h"
 #include "app/message_hub.h"
 #include "app/protected_prefs.h"
+#include "game/menu/menu_config.h"
 #include "game/scenes/game_scenes.h"
+#include "game/scenes/scene_names.h"
+#include "game/controller/controller_config.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/match_scene_driver.h"
 #include "match/game_match.h"
@@ -54,6 +58,24 @@ bool ObjectText(const platform::Ref<platform::GameObject>& object, std::string& 
     return true;
   }
   return false;
+}
+
+// The active object a tap names: NAME itself, or for PREFIX*N (PREFIX*: 0)
+// the N-th active object whose name begins with PREFIX, in the order the
+// scene made them (a list of items named by what they hold).
+platform::Ref<platform::GameObject> TapTarget(const std::string& name) {
+  const std::size_t star = name.rfind('*');
+  if (star == std::string::npos) return platform::GameObject::Find(name);
+  const std::string prefix = name.substr(0, star), rest = name.substr(star + 1);
+  if (!std::all_of(rest.begin(), rest.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) || rest.size() > 4)
+    return nullptr;
+  int wanted = rest.empty() ? 0 : std::stoi(rest);
+  for (const auto& t : platform::Object::FindObjectsOfType<platform::Transform>()) {
+    const auto object = t->gameObject();
+    if (object == nullptr || !object->activeInHierarchy() || object->name().rfind(prefix, 0) != 0) continue;
+    if (wanted-- == 0) return object;
+  }
+  return nullptr;
 }
 
 // Where a person would tap to hit the object: the middle of an interface
@@ -153,11 +175,12 @@ void ScriptRunner::Capture(const std::string& file) {
 // A finger down in the first frame of the command, lifted in the next.
 namespace {
 
-// The scene's match is played online: each device plays its own seat.
+// The scene's match is played online (each device plays its own seat): the
+// stored play mode the controller begins its match with is not offline.
 bool OnlineMatchOnBoard() {
   const auto object = platform::GameObject::Find(match::GameMatch::kControllerObjectName);
-  const auto gm = object != nullptr ? object->GetComponent<game::GameManager>() : nullptr;
-  return gm != nullptr && gm->seats.isOnline;
+  return object != nullptr && object->GetComponent<game::GameManager>() != nullptr &&
+         app::ProtectedPrefs::GetString(std::string(game::config::kPlayModeKey)) != game::config::kOfflinePlayMode;
 }
 
 }  // namespace
@@ -171,7 +194,7 @@ bool ScriptRunner::PlayOnline(const Command& c, bool first) {
   if (first) {
     online_ = std::make_unique<game::testing::MatchSceneDriver>();
     onlineTurns_ = 0;
-    onlineIdle_ = 0;
+    onlineSince_ = std::chrono::steady_clock::now();
   }
   game::testing::MatchSceneDriver& driver = *online_;
   driver.online = true;
@@ -198,13 +221,14 @@ bool ScriptRunner::PlayOnline(const Command& c, bool first) {
                       (placing ? gm.turn.placementActive && gm.turn.placingPlayer == seat
                                : gm.turn.currentPlayer == seat && !gm.busy[game::BusyFlag::turnSwitchPending]);
   if (!onTurn) {
-    // The other seat's turn, or its placements, may take long; a match that
-    // stands still for this long does not go on.
-    constexpr int kIdleFrames = 30000;
-    if (++onlineIdle_ > kIdleFrames) Fail(c, "the online match stood still for " + std::to_string(kIdleFrames) + " frames");
+    // The other seat's turn, on another device that may run at its own
+    // pace, may take long; a match that stands still for a minute of real
+    // time does not go on.
+    constexpr auto kIdle = std::chrono::seconds(60);
+    if (std::chrono::steady_clock::now() - onlineSince_ > kIdle) Fail(c, "the online match stood still for a minute");
     return false;
   }
-  onlineIdle_ = 0;
+  onlineSince_ = std::chrono::steady_clock::now();
   std::string why;
   const bool played = placing ? driver.PlaceOneByTaps(onlineRandom_, why) : driver.TurnByTaps(onlineRandom_, why);
   if (!played && !why.empty()) {
@@ -248,7 +272,7 @@ bool ScriptRunner::Advance() {
       case CommandKind::TapObject:
       case CommandKind::TouchObject:
         if (first) {
-          const auto object = platform::GameObject::Find(c.name);
+          const auto object = TapTarget(c.name);
           if (!object) {
             Fail(c, "there is no active object named '" + c.name + "' to tap");
             return false;
@@ -443,6 +467,11 @@ AppRun RunGameApp(const AppOptions& options, const Script& script, std::ostream&
     return run;
   }
   ScriptRunner runner(script, captures, out);
+  if (options.randomSeed >= 0) platform::Random::InitState(options.randomSeed);
+  // Started past the title, the game speaks the language the title gives a
+  // first launch.
+  if (app::Localization::CurrentLanguage().empty() && first != game::scenes::kTitleSceneName)
+    app::Localization::SetCurrentLanguage(std::string(game::menu_config::kLanguageA));
   platform::SceneManager::LoadScene(first);
   platform::RunOptions ro;
   ro.framesPerSecond = options.fast ? 0.0f : options.framesPerSecond;

@@ -3,6 +3,7 @@
 // in a data folder of the caller's choice, and plays a script of person-like
 // input through it frame by frame, in real time or as fast as possible,
 // capturing PNG frames on request.
+#include <chrono>
 #include <iosfwd>
 #include <memory>
 #include <random>
@@ -32,6 +33,9 @@ struct AppOptions {
   int screenHeight = 720;
   // Keeps running after the script ends (until quit or a stop signal).
   bool keepRunning = false;
+  // Seeds the engine's random sequence before the first scene, so that the
+  // screens' draws repeat (-1: from the clock, as on a device).
+  int randomSeed = -1;
 };
 
 struct AppRun {
@@ -94,11 +98,11 @@ class ScriptRunner {
   std::string error_;
   std::vector<std::string> captures_;
   // An online `play` in progress: its driver, its draws, this seat's turns
-  // and the frames since its last step.
+  // and when it last stepped.
   std::unique_ptr<game::testing::MatchSceneDriver> online_;
   std::mt19937 onlineRandom_;
   int onlineTurns_ = 0;
-  int onlineIdle_ = 0;
+  std::chrono::steady_clock::time_point onlineSince_;
 };
 
 }  // namespace game_app
