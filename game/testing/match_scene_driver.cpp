@@ -242,7 +242,9 @@ bool MatchSceneDriver::BoardIsTheMatchs(std::string& why) {
       if (views[k].X < 0) continue;
       const Worker* w = k < gm_->board.players[p].workers.size() ? gm_->board.players[p].workers[k].get() : nullptr;
       if (w == nullptr || w->cellX != views[k].X - 2 || w->cellY != views[k].Y - 2) {
-        why = "worker " + std::to_string(k) + " of player " + std::to_string(p) + " is not on the match's cell";
+        why = "worker " + std::to_string(k) + " of player " + std::to_string(p) + " is not on the match's cell (" +
+              (w == nullptr ? std::string("no piece") : std::to_string(w->cellX) + "," + std::to_string(w->cellY)) +
+              " against " + std::to_string(views[k].X - 2) + "," + std::to_string(views[k].Y - 2) + ")";
         return false;
       }
     }

@@ -550,9 +550,10 @@ TEST(OnlineScreensJourney, TwoProgramsArePairedThroughTheScreensOverLoopback) {
 }
 
 // Not yet green: over loopback TCP both programs reach the online match, but
-// after the first placements the guest's board shows a worker of seat 1 off
-// the cell its match holds (the presentation of the other program's step
-// does not follow), so the guest's `play` stops.
+// the guest's first own placement never gets its piece (its match holds the
+// placement, its board shows no worker there), so the guest's `play` stops.
+// On the way the host's variant screen also refuses the guest's choice, as
+// its notice cards were not yet recorded when the choice came.
 TEST(OnlineScreensJourney, DISABLED_TwoProgramsPlayAWholeMatchThroughTheScreensOverLoopback) {
   std::string host, guest;
   TwoProgramsThroughTheScreens(true, host, guest);
