@@ -30,7 +30,10 @@ platform::Ref<NetworkRelay> GameManager::FindLocalRelay() {
     platform::Ref<NetworkRelay> relay = object->GetComponent<NetworkRelay>();
     if (!relay) continue;
     // The role is read afresh for each test.
-    if (StoredRole() == config::kHostRole && relay->isServer() && relay->connectionToClient() != nullptr)
+    // On the host every player object has a connection to its client; the
+    // host's own is the one over the local connection.
+    if (StoredRole() == config::kHostRole && relay->isServer() && relay->connectionToClient() != nullptr &&
+        relay->connectionToClient()->isLocal())
       return relay;
     if (StoredRole() == config::kClientRole && relay->isClient() && relay->connectionToServer() != nullptr)
       return relay;

@@ -195,6 +195,13 @@ bool NetworkRelay::HostAccepts(relay::MessageId id, int seat, const int* firstIn
       const platform::Ref<GameManager> gm = HostController();
       if (gm == nullptr) return refuse("there is no match");
       const int onTurn = SeatOnTurn(*gm);
+      // The hand-over to the first turn comes once every worker is placed,
+      // when nobody is on turn: either seat's device may send it (it acts
+      // once, while no turn has begun).
+      if (id == relay::MessageId::RebuildBoardAndAdvance && onTurn < 0 && gm->turn.currentPlayer < 0 &&
+          gm->seats.totalWorkers > 0 && gm->turn.placedWorkers >= gm->seats.totalWorkers && seat >= 0 &&
+          static_cast<std::size_t>(seat) < gm->board.players.size())
+        return true;
       if (seat < 0 || seat != onTurn) return refuse("seat " + std::to_string(onTurn) + " is on turn");
       return true;
     }

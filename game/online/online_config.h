@@ -3,6 +3,7 @@
 // names, the stored keys and the texts a peer may send.
 #include <array>
 #include <string_view>
+#include "app/manager/app_manager_config.h"
 #include "game/scenes/scene_names.h"
 
 namespace game::config::online {
@@ -60,13 +61,18 @@ inline constexpr std::string_view kCreator = "creator";
 inline constexpr std::string_view kJoiner = "joiner";
 inline constexpr std::string_view kPrivateCodeKey = "online.privateCode";
 inline constexpr std::string_view kPlayerNameKey = "online.playerName";
-inline constexpr std::string_view kGameModeKey = "game.mode";
-inline constexpr std::string_view kOnlineGameMode = "online";
+// The game mode the screens read (the set-up and variant screens, the card
+// panel): the finder writes the same key and value.
+inline constexpr std::string_view kGameModeKey = app::AppManagerConfig::GameModeKey;
+inline constexpr std::string_view kOnlineGameMode = app::AppManagerConfig::OnlineModeValue;
 inline constexpr std::string_view kCodeNotFoundKey = "online.codeNotFound";
 inline constexpr std::string_view kStartRequestKey = "online.start";
 inline constexpr std::string_view kStartValue = "start";
 inline constexpr std::string_view kDoneValue = "done";
 inline constexpr std::string_view kOnlineMatchKey = "online.match";
+// The match controller's play mode of an online match (anything but its
+// offline value); written at the online start.
+inline constexpr std::string_view kOnlinePlayMode = "online";
 inline constexpr std::string_view kRandomSeatKey = "online.randomSeat";
 inline constexpr std::string_view kPlatformReportKey = "online.platformReport";
 inline constexpr std::string_view kSetupSwitchAKey = "online.setupA";
@@ -89,7 +95,7 @@ inline constexpr std::string_view kWinBalanceKey = "online.winBalancePlain";
 
 // Scenes.
 inline constexpr std::string_view kPreMatchScene = scenes::kOnlineSceneName;
-inline constexpr std::string_view kOnlineMatchScene = "OnlineMatch";
+inline constexpr std::string_view kOnlineMatchScene = scenes::kOnlineMatchSceneName;
 inline constexpr std::string_view kMatchScene = "Match";
 
 // Match names: a private name is version + separator + a digest of the

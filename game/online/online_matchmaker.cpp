@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/protected_prefs.h"
+#include "game/controller/controller_config.h"
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/shared_texts.h"
@@ -224,7 +225,7 @@ void OnlineMatchmaker::ChooseMatch() {
     if (privateMatch) {
       if (privateRole != mm::kJoiner) continue;
       Log("match " + std::to_string(index) + ": " + m.name);
-      if (!joined && m.name == ownPrivateName) join(m, mm::kYes);
+      if (!joined && m.name == ownPrivateName) join(m, config::online::kStatusWaiting);
       continue;
     }
     if (m.name.find(mm::kPrivateTag) != std::string::npos || m.name.rfind(version, 0) != 0) continue;
@@ -232,7 +233,7 @@ void OnlineMatchmaker::ChooseMatch() {
     const int offset = RatingOffset();
     Log("match " + std::to_string(index) + ": " + m.name + ", rating " + std::to_string(entryRating) + " against " +
         std::to_string(rating) + ", offset " + std::to_string(offset));
-    if (!joined && std::abs(rating + offset - entryRating) < mm::kRatingWindow) join(m, mm::kNo);
+    if (!joined && std::abs(rating + offset - entryRating) < mm::kRatingWindow) join(m, config::online::kStatusReady);
     candidateSeen = true;
     lastCandidate = m.networkId;
   }
@@ -247,22 +248,22 @@ void OnlineMatchmaker::ChooseMatch() {
   };
   if (privateMatch) {
     if (privateRole == mm::kCreator) {
-      create(ownPrivateName, mm::kYes);
+      create(ownPrivateName, config::online::kStatusWaiting);
     } else {
       Log("no match has this code");
-      Set(config::online::kSharedStatusKey, mm::kYes);
+      Set(config::online::kSharedStatusKey, config::online::kStatusWaiting);
       Set(mm::kCodeNotFoundKey, config::kSwitchOn);
     }
     return;
   }
   if (!candidateSeen) {
-    create(PublicMatchName(Get(mm::kPlayerNameKey), Get(config::kRatingKey)), mm::kNo);
+    create(PublicMatchName(Get(mm::kPlayerNameKey), Get(config::kRatingKey)), config::online::kStatusReady);
     return;
   }
   Log("none within the rating window: taking the last listed match");
   for (const platform::MatchInfoSnapshot& m : *matches) {
     if (m.networkId == lastCandidate) {
-      join(m, mm::kNo);
+      join(m, config::online::kStatusReady);
       break;
     }
   }
@@ -305,6 +306,7 @@ void OnlineMatchmaker::OnlineStart() {
   startHandled() = true;
   Set(mm::kStartRequestKey, mm::kDoneValue);
   Set(mm::kOnlineMatchKey, mm::kYes);
+  Set(config::kPlayModeKey, mm::kOnlinePlayMode);
   Set(mm::kRandomSeatKey, mm::kNo);
   Set(mm::kOfflinePlayerCountKey, "2");
   Set(mm::kOnlinePlayerCountKey, "2");
@@ -397,7 +399,10 @@ platform::Ref<NetworkRelay> OnlineMatchmaker::FindLocalRelay() {
   for (const auto& object : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
     platform::Ref<NetworkRelay> relay = object->GetComponent<NetworkRelay>();
     if (relay == nullptr) continue;
-    if (role == config::kHostRole && relay->isServer() && relay->connectionToClient() != nullptr) return relay;
+    // On the host every player object has a connection to its client; the
+    // host's own is the one over the local connection.
+    if (role == config::kHostRole && relay->isServer() && relay->connectionToClient() != nullptr &&
+        relay->connectionToClient()->isLocal()) return relay;
     if (role == config::kClientRole && relay->isClient() && relay->connectionToServer() != nullptr) return relay;
   }
   return nullptr;

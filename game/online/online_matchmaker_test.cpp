@@ -147,7 +147,7 @@ TEST_F(MatchmakerTest, PrivateMatchesNeverListTheCodeAndAJoinerWithoutAMatchIsTo
   const std::string log = Decide({priv});
   EXPECT_EQ(log.find("joining "), std::string::npos);
   EXPECT_EQ(Get(mm::kCodeNotFoundKey), config::kSwitchOn);
-  EXPECT_EQ(Get(config::online::kSharedStatusKey), mm::kYes);
+  EXPECT_EQ(Get(config::online::kSharedStatusKey), config::online::kStatusWaiting);
   // With the right code the joiner joins it.
   Set(mm::kPrivateCodeKey, "123456");
   OnlineMatchmaker::ClearSearchFlags();

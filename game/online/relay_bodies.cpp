@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "classlib/text.h"
 #include "game/board/board_config.h"
 #include "game/board/player_hud.h"
 #include "game/board/worker.h"
@@ -88,6 +89,18 @@ bool IsCardChoice(const std::string& value) {
   return false;
 }
 
+// The catalogue's own name of a card named in any letter case (the set-up
+// screen's notice names the cards in capitals), or the random marker; empty
+// when the text names no card.
+std::string CatalogNameOf(const std::string& value) {
+  const std::string upper = classlib::ToUpperInvariant(value);
+  if (upper == classlib::ToUpperInvariant(std::string(config::kRandomCardMarker))) return S(config::kRandomCardMarker);
+  for (int i = 0; i < static_cast<int>(kCatalogCardCount); ++i) {
+    if (upper == classlib::ToUpperInvariant(std::string(CatalogCardName(i)))) return S(CatalogCardName(i));
+  }
+  return {};
+}
+
 platform::Ref<VariantChoiceScreen> VariantScreen(const char* message) {
   auto canvas = platform::GameObject::Find(oc::kCanvasObjectName);
   platform::Ref<platform::Transform> child = canvas ? canvas->transform()->Find(S(oc::kVariantScreenName)) : nullptr;
@@ -164,7 +177,8 @@ void NetworkRelay::RpcHandlePlayerLeft(int player) {
 
 void NetworkRelay::RpcShowVariantNotice(std::string firstCard, std::string secondCard, bool firstIsRandom,
                                         bool secondIsRandom) {
-  if (!IsCardChoice(firstCard) || !IsCardChoice(secondCard)) return Refuse("ShowVariantNotice", "not a card");
+  if (CatalogNameOf(firstCard).empty() || CatalogNameOf(secondCard).empty())
+    return Refuse("ShowVariantNotice", "not a card: \"" + firstCard + "\", \"" + secondCard + "\"");
   if (auto screen = VariantScreen("ShowVariantNotice")) screen->ShowNotice(firstCard, secondCard, firstIsRandom, secondIsRandom);
 }
 
@@ -181,8 +195,10 @@ void NetworkRelay::CmdStartVariantFlow() {
 }
 
 void NetworkRelay::RpcSaveVariantChoice(std::string firstCard, std::string secondCard) {
-  if (!IsCardChoice(firstCard) || !IsCardChoice(secondCard)) return Refuse("SaveVariantChoice", "not a card");
-  if (auto screen = VariantScreen("SaveVariantChoice")) screen->SaveChoice(firstCard, secondCard);
+  // Stored under the catalogue's own names, which the match compares.
+  const std::string first = CatalogNameOf(firstCard), second = CatalogNameOf(secondCard);
+  if (first.empty() || second.empty()) return Refuse("SaveVariantChoice", "not a card");
+  if (auto screen = VariantScreen("SaveVariantChoice")) screen->SaveChoice(first, second);
 }
 
 void NetworkRelay::RpcStartVariantFlow() {
@@ -413,6 +429,9 @@ void NetworkRelay::RpcRebuildBoardObjects() {
   platform::Ref<GameManager> gm = Controller("RebuildBoardObjects");
   if (gm == nullptr) return;
   gm->boardInput.boardBuilt = true;
+  // The host's first prompt is every peer's: a guest, which never runs the
+  // set-up's first-prompt step itself, stops waiting here.
+  gm->setup.firstPromptShown = true;
   gm->RebuildBoardObjects();
 }
 

@@ -507,6 +507,37 @@ TEST_P(TwoDeviceOnlineTest, GarbageFromAPeerIsDroppedWithALogAndTheMatchGoesOn) 
   ExpectInStep();
 }
 
+TEST_P(TwoDeviceOnlineTest, TheHandOverToTheFirstTurnIsTakenFromEitherSeatOnlyOnceEveryWorkerIsPlaced) {
+  // After the placements and before the first turn nobody is on turn.
+  auto beforeTheFirstTurn = [&](int placed) {
+    for (Side* s : {&host, &guest}) {
+      s->Run([&] {
+        s->gm().turn.currentPlayer = kNone;
+        s->gm().turn.placingPlayer = kNone;
+        s->gm().turn.placedWorkers = placed;
+      });
+    }
+  };
+  const int total = host.Run([&] { return host.gm().seats.totalWorkers; });
+  ASSERT_GT(total, 0);
+  auto current = [](Side& s) { return s.Run([&] { return s.gm().turn.currentPlayer; }); };
+  classlib::LogCapture log;
+  // A worker still to place: the hand-over is refused.
+  beforeTheFirstTurn(total - 1);
+  guest.Run([] { GameManager::FindLocalRelay()->CallCmdRebuildBoardAndAdvance(); });
+  Frames(6);
+  EXPECT_EQ(current(host), kNone);
+  EXPECT_EQ(current(guest), kNone);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "RebuildBoardAndAdvance of seat 1 refused"));
+  // Every worker placed: the guest's hand-over is taken, and the first turn
+  // begins on both devices.
+  beforeTheFirstTurn(total);
+  guest.Run([] { GameManager::FindLocalRelay()->CallCmdRebuildBoardAndAdvance(); });
+  Frames(6);
+  EXPECT_NE(current(host), kNone);
+  EXPECT_EQ(current(guest), current(host));
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, TwoDeviceOnlineTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tcp" : "InProcess"; });
 

@@ -6,6 +6,8 @@
 #include "game/controller/shared_texts.h"
 #include "game/online/network_relay.h"
 #include "game/online/online_matchmaker.h"
+#include "game/scenes/match_scene.h"
+#include "game/scenes/match_setup_scene.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/scene_names.h"
@@ -19,7 +21,9 @@ using platform::GameObject;
 using platform::Ref;
 
 void BuildPreMatchScene() {
-  AddMenuCamera();
+  // The host's card set-up (the set-up screen in the online mode, with its
+  // camera): its confirmation sends the two cards to the variant screens.
+  BuildMatchSetupScene();
   BuildVariantChoiceScreen();
   // The finder stays across the loads of the online flow (this scene is
   // loaded again once both players are here), so a device has one.
@@ -49,6 +53,9 @@ void BuildPreMatchScene() {
 
 void RegisterPreMatchScene() {
   platform::SceneManager::RegisterScene(std::string(kOnlineSceneName), [] { BuildPreMatchScene(); });
+  // The online match: the match scene, which the controller plays online
+  // from the settings the finder wrote at the online start.
+  platform::SceneManager::RegisterScene(std::string(kOnlineMatchSceneName), [] { BuildMatchScene(); });
 }
 
 }  // namespace game::scenes

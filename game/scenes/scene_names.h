@@ -17,5 +17,7 @@ inline constexpr std::string_view kSettingsSceneName = "Settings";
 inline constexpr std::string_view kCardDetailSceneName = "CardGallery";
 // The online scene before a match: the set-up and variant screens.
 inline constexpr std::string_view kOnlineSceneName = "PreMatch";
+// The online match, which both devices enter from the pre-match scene.
+inline constexpr std::string_view kOnlineMatchSceneName = "OnlineMatch";
 
 }  // namespace game::scenes

@@ -152,6 +152,28 @@ bool MatchSceneDriver::Load() {
   return Attach();
 }
 
+bool MatchSceneDriver::Played(std::size_t count) {
+  if (!online) return Settle() && History().size() >= count;
+  // Paced: the echo may come from another program.
+  return RunUntilPaced([&] { return History().size() >= count; }, 3000);
+}
+
+bool MatchSceneDriver::BoardShown(std::string& why) {
+  if (!online) return BoardIsTheMatchs(why);
+  // Online the step's presentation runs from the relay's message a few
+  // frames after the text.
+  std::string last;
+  if (RunUntilPaced([&] { return BoardIsTheMatchs(last); }, 3000)) return true;
+  why = last;
+  return false;
+}
+
+bool MatchSceneDriver::Find() {
+  const auto object = platform::GameObject::Find(match::GameMatch::kControllerObjectName);
+  gm_ = object != nullptr ? object->GetComponent<GameManager>() : nullptr;
+  return gm_ != nullptr;
+}
+
 bool MatchSceneDriver::Attach() {
   const auto object = platform::GameObject::Find(match::GameMatch::kControllerObjectName);
   gm_ = object != nullptr ? object->GetComponent<GameManager>() : nullptr;
@@ -166,7 +188,8 @@ match::GameMatch& MatchSceneDriver::match() { return *gm_->links.match; }
 bool MatchSceneDriver::Settle(int maxFrames) {
   platform::Engine::RunFrames(2);
   for (int f = 0; f < maxFrames; ++f) {
-    if (gm_->links.match != nullptr && !gm_->IsInputBlocked(true) && !gm_->busy[BusyFlag::turnSwitchPending])
+    if (gm_->links.match != nullptr && !gm_->IsInputBlocked(true) &&
+        (online || !gm_->busy[BusyFlag::turnSwitchPending]))
       return true;
     platform::Engine::Step();
   }
@@ -270,7 +293,9 @@ bool MatchSceneDriver::BoardIsTheMatchs(std::string& why) {
       if (views[k].X < 0) continue;
       const Worker* w = k < gm_->board.players[p].workers.size() ? gm_->board.players[p].workers[k].get() : nullptr;
       if (w == nullptr || w->cellX != views[k].X - 2 || w->cellY != views[k].Y - 2) {
-        why = "worker " + std::to_string(k) + " of player " + std::to_string(p) + " is not on the match's cell";
+        why = "worker " + std::to_string(k) + " of player " + std::to_string(p) + " is not on the match's cell (" +
+              (w == nullptr ? std::string("no piece") : std::to_string(w->cellX) + "," + std::to_string(w->cellY)) +
+              " against " + std::to_string(views[k].X - 2) + "," + std::to_string(views[k].Y - 2) + ")";
         return false;
       }
     }
@@ -303,24 +328,28 @@ bool MatchSceneDriver::PlaceByTaps(std::mt19937& random, std::string& why) {
       why = "input stays blocked before placement " + std::to_string(k) + ": " + Holding();
       return false;
     }
-    std::vector<std::string> cells;
-    for (const std::string& t : LegalTexts())
-      if (t.size() == 2) cells.push_back(t);
-    if (cells.empty()) {
-      why = "no placement is legal";
-      return false;
-    }
-    const std::string cell = Choose(cells, random);
-    const std::size_t before = History().size();
-    TapCellTop(CellOf(cell));
-    if (Settle() && History().size() == before) TapCellTop(CellOf(cell));
-    if (!Settle() || History().size() != before + 1 || History().back() != cell) {
-      why = "the tap on " + cell + " placed nothing: " + Holding();
-      return false;
-    }
-    if (!BoardIsTheMatchs(why)) return false;
+    if (!PlaceOneByTaps(random, why)) return false;
   }
   return true;
+}
+
+bool MatchSceneDriver::PlaceOneByTaps(std::mt19937& random, std::string& why) {
+  std::vector<std::string> cells;
+  for (const std::string& t : LegalTexts())
+    if (t.size() == 2) cells.push_back(t);
+  if (cells.empty()) {
+    why = "no placement is legal";
+    return false;
+  }
+  const std::string cell = Choose(cells, random);
+  const std::size_t before = History().size();
+  TapCellTop(CellOf(cell));
+  if (!Played(before + 1) && (online || Settle())) TapCellTop(CellOf(cell));
+  if (!Played(before + 1) || History().size() != before + 1 || History().back() != cell) {
+    why = "the tap on " + cell + " placed nothing: " + Holding();
+    return false;
+  }
+  return BoardShown(why);
 }
 
 bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
@@ -355,15 +384,15 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
   const std::size_t before = History().size();
   TapWorker(p, w);
   TapCellTop(CellOf(move.substr(4, 2)));
-  if (Settle() && History().size() == before) {
+  if (!Played(before + 1) && (online || Settle())) {
     TapWorker(p, w);
     TapCellTop(CellOf(move.substr(4, 2)));
   }
-  if (!Settle() || History().size() != before + 1 || History().back() != move) {
+  if (!Played(before + 1) || !Settle() || History().size() != before + 1 || History().back() != move) {
     why = "the move " + move + " was not played: " + Holding();
     return false;
   }
-  if (!BoardIsTheMatchs(why)) return false;
+  if (!BoardShown(why)) return false;
   if (gm_->seats.isGameOver || match().GetLegalMoveTexts().empty()) return false;
   std::vector<std::string> builds;
   for (const std::string& t : LegalTexts())
@@ -377,12 +406,12 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
   TapCellTop(CellOf(build.substr(5, 2)));
   // A tap that built nothing (the board still moving under the finger) is
   // tapped again once, as a person would.
-  if (Settle() && History().size() == before + 1) TapCellTop(CellOf(build.substr(5, 2)));
-  if (!Settle() || History().size() != before + 2) {
+  if (!Played(before + 2) && (online || Settle())) TapCellTop(CellOf(build.substr(5, 2)));
+  if (!Played(before + 2) || History().size() != before + 2) {
     why = "the build " + build + " was not played: " + Holding();
     return false;
   }
-  if (!BoardIsTheMatchs(why)) return false;
+  if (!BoardShown(why)) return false;
   return !gm_->seats.isGameOver;
 }
 

@@ -40,6 +40,8 @@ class MatchSceneDriver {
   bool Load();
   // The same for a match scene that is already loaded.
   bool Attach();
+  // Finds the loaded scene's controller without waiting for anything.
+  bool Find();
   GameManager& gm() { return *gm_; }
   match::GameMatch& match();
 
@@ -62,6 +64,9 @@ class MatchSceneDriver {
   // Places every worker by taps on cells the rules engine offers; false
   // (with a reason) when a tap places nothing.
   bool PlaceByTaps(std::mt19937& random, std::string& why);
+  // One worker of the player to place, placed by a tap on a cell the rules
+  // engine offers; false (with a reason) when the tap places nothing.
+  bool PlaceOneByTaps(std::mt19937& random, std::string& why);
   // One turn by taps (a winning move when there is one, then a build);
   // false when the match is over or a tap did nothing (why says which).
   bool TurnByTaps(std::mt19937& random, std::string& why);
@@ -87,11 +92,21 @@ class MatchSceneDriver {
   // opponent wins at once, and climbs where it can (still drawn by the seed
   // among equals). Off: any legal move and build, a winning move first.
   bool careful = false;
+  // Online a tap's text reaches the match once the host has echoed it, and
+  // the hand-over to the other seat is presented by the other device: each
+  // tap waits for its text (bounded), and a pending hand-over does not hold
+  // this device's input.
+  bool online = false;
 
  private:
   // One of `options` (legal texts of the same kind): the searched step when
   // a search is in use and it is among them, else one drawn at random.
   std::string Choose(const std::vector<std::string>& options, std::mt19937& random);
+  // After a tap: the match holds `count` texts (online, once echoed; else
+  // once input is free again).
+  bool Played(std::size_t count);
+  // The presented board is the match's (online, once its step is shown).
+  bool BoardShown(std::string& why);
 
   // The careful choice of a move and its build among the legal texts.
   void ChooseCarefully(std::mt19937& random, std::string& move, std::string& build);

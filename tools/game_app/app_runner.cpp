@@ -8,11 +8,17 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/localization/localization.h"
 #include "app/message_hub.h"
 #include "app/protected_prefs.h"
+#include "game/menu/menu_config.h"
 #include "game/scenes/game_scenes.h"
+#include "game/scenes/scene_names.h"
+#include "game/controller/controller_config.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/match_scene_driver.h"
+#include "match/game_match.h"
+#include "rules/game_state.h"
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
@@ -55,6 +61,24 @@ bool ObjectText(const platform::Ref<platform::GameObject>& object, std::string& 
   return false;
 }
 
+// The active object a tap names: NAME itself, or for PREFIX*N (PREFIX*: 0)
+// the N-th active object whose name begins with PREFIX, in the order the
+// scene made them (a list of items named by what they hold).
+platform::Ref<platform::GameObject> TapTarget(const std::string& name) {
+  const std::size_t star = name.rfind('*');
+  if (star == std::string::npos) return platform::GameObject::Find(name);
+  const std::string prefix = name.substr(0, star), rest = name.substr(star + 1);
+  if (!std::all_of(rest.begin(), rest.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) || rest.size() > 4)
+    return nullptr;
+  int wanted = rest.empty() ? 0 : std::stoi(rest);
+  for (const auto& t : platform::Object::FindObjectsOfType<platform::Transform>()) {
+    const auto object = t->gameObject();
+    if (object == nullptr || !object->activeInHierarchy() || object->name().rfind(prefix, 0) != 0) continue;
+    if (wanted-- == 0) return object;
+  }
+  return nullptr;
+}
+
 // Where a person would tap to hit the object: the middle of an interface
 // rectangle (overlay canvases work in screen pixels), or the object's
 // position as the main camera sees it.
@@ -84,6 +108,8 @@ bool KeyOf(const std::string& name, platform::KeyCode& key) {
 }
 
 }  // namespace
+
+ScriptRunner::~ScriptRunner() = default;
 
 ScriptRunner::ScriptRunner(Script script, std::string captureFolder, std::ostream& out)
     : script_(std::move(script)), captureFolder_(std::move(captureFolder)), out_(out) {}
@@ -159,6 +185,75 @@ void ScriptRunner::Capture(const std::string& file) {
 }
 
 // A finger down in the first frame of the command, lifted in the next.
+namespace {
+
+// The scene's match is played online (each device plays its own seat): the
+// stored play mode the controller begins its match with is not offline.
+bool OnlineMatchOnBoard() {
+  const auto object = platform::GameObject::Find(match::GameMatch::kControllerObjectName);
+  return object != nullptr && object->GetComponent<game::GameManager>() != nullptr &&
+         app::ProtectedPrefs::GetString(std::string(game::config::kPlayModeKey)) != game::config::kOfflinePlayMode;
+}
+
+}  // namespace
+
+// Online, the other device plays the other seat, and a whole match in one
+// command would keep that device waiting: this device places or plays one
+// turn by taps whenever its seat is to move and input is free, and lets
+// frames pass otherwise, until the match is decided. TURNS bounds this
+// seat's turns; a wait longer than the longest the script allows fails.
+bool ScriptRunner::PlayOnline(const Command& c, bool first) {
+  if (first) {
+    online_ = std::make_unique<game::testing::MatchSceneDriver>();
+    onlineTurns_ = 0;
+    onlineSince_ = std::chrono::steady_clock::now();
+  }
+  game::testing::MatchSceneDriver& driver = *online_;
+  driver.online = true;
+  if (!driver.Find()) {
+    Fail(c, "there is no match on the board to play");
+    return false;
+  }
+  game::GameManager& gm = driver.gm();
+  if (first) onlineRandom_.seed(static_cast<unsigned>(c.frames) * 2u + static_cast<unsigned>(gm.seats.localPlayer));
+  const bool ready = gm.links.match != nullptr && gm.seats.totalWorkers > 0 && gm.seats.syncLogToNetwork;
+  if (ready && (gm.seats.isGameOver || driver.match().CurrentState()->IsGameOver() || driver.LegalTexts().empty())) {
+    out_ << "played " << onlineTurns_ << " turns of seat " << gm.seats.localPlayer + 1
+         << " to the end of the online match\n";
+    online_.reset();
+    return true;
+  }
+  bool placing = false;
+  if (ready)
+    for (const std::string& t : driver.LegalTexts()) placing = placing || t.size() == 2;
+  // The match and the controller agree that this seat is to move, and the
+  // controller takes taps.
+  const int seat = gm.seats.localPlayer;
+  const bool onTurn = ready && driver.match().GetSnapshot().CurrentPlayer - 1 == seat && !gm.IsInputBlocked(true) &&
+                      (placing ? gm.turn.placementActive && gm.turn.placingPlayer == seat
+                               : gm.turn.currentPlayer == seat && !gm.busy[game::BusyFlag::turnSwitchPending]);
+  if (!onTurn) {
+    // The other seat's turn, on another device that may run at its own
+    // pace, may take long; a match that stands still for a minute of real
+    // time does not go on.
+    constexpr auto kIdle = std::chrono::seconds(60);
+    if (std::chrono::steady_clock::now() - onlineSince_ > kIdle) Fail(c, "the online match stood still for a minute");
+    return false;
+  }
+  onlineSince_ = std::chrono::steady_clock::now();
+  std::string why;
+  const bool played = placing ? driver.PlaceOneByTaps(onlineRandom_, why) : driver.TurnByTaps(onlineRandom_, why);
+  if (!played && !why.empty()) {
+    Fail(c, std::string("the online match did not play on: ") + why);
+    return false;
+  }
+  if (!placing && ++onlineTurns_ > static_cast<int>(c.x)) {
+    Fail(c, "no end after " + std::to_string(onlineTurns_ - 1) + " turns of this seat");
+    return false;
+  }
+  return false;
+}
+
 void ScriptRunner::InjectFingerTap(platform::Vector2 at, bool first) {
   if (first)
     platform::Input::InjectTouch(0, platform::TouchPhase::Began, at);
@@ -189,7 +284,7 @@ bool ScriptRunner::Advance() {
       case CommandKind::TapObject:
       case CommandKind::TouchObject:
         if (first) {
-          const auto object = platform::GameObject::Find(c.name);
+          const auto object = TapTarget(c.name);
           if (!object) {
             Fail(c, "there is no active object named '" + c.name + "' to tap");
             return false;
@@ -312,6 +407,12 @@ bool ScriptRunner::Advance() {
         break;
       }
       case CommandKind::Play: {
+        if (first) online_.reset();
+        if (online_ != nullptr || OnlineMatchOnBoard()) {
+          done = PlayOnline(c, online_ == nullptr);
+          if (failed_) return false;
+          break;
+        }
         // Steps the frames of the whole match itself, between the frames of
         // the main loop.
         game::testing::MatchSceneDriver driver;
@@ -392,6 +493,11 @@ AppRun RunGameApp(const AppOptions& options, const Script& script, std::ostream&
     return run;
   }
   ScriptRunner runner(script, captures, out);
+  if (options.randomSeed >= 0) platform::Random::InitState(options.randomSeed);
+  // Started past the title, the game speaks the language the title gives a
+  // first launch.
+  if (app::Localization::CurrentLanguage().empty() && first != game::scenes::kTitleSceneName)
+    app::Localization::SetCurrentLanguage(std::string(game::menu_config::kLanguageA));
   platform::SceneManager::LoadScene(first);
   platform::RunOptions ro;
   ro.framesPerSecond = options.fast ? 0.0f : options.framesPerSecond;

@@ -3,12 +3,19 @@
 // in a data folder of the caller's choice, and plays a script of person-like
 // input through it frame by frame, in real time or as fast as possible,
 // capturing PNG frames on request.
+#include <chrono>
 #include <iosfwd>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/core/math.h"
 #include "tools/game_app/script.h"
+
+namespace game::testing {
+class MatchSceneDriver;
+}
 
 namespace game_app {
 
@@ -26,6 +33,9 @@ struct AppOptions {
   int screenHeight = 720;
   // Keeps running after the script ends (until quit or a stop signal).
   bool keepRunning = false;
+  // Seeds the engine's random sequence before the first scene, so that the
+  // screens' draws repeat (-1: from the clock, as on a device).
+  int randomSeed = -1;
 };
 
 struct AppRun {
@@ -50,6 +60,7 @@ AppRun RunGameApp(const AppOptions& options, const Script& script, std::ostream&
 class ScriptRunner {
  public:
   ScriptRunner(Script script, std::string captureFolder, std::ostream& out);
+  ~ScriptRunner();
   // Called between frames, first before the first one: runs commands until
   // one needs frames to pass; returns false once the script has ended (or
   // failed, or quit).
@@ -67,6 +78,8 @@ class ScriptRunner {
   void Capture(const std::string& file);
   void Fail(const Command& c, const std::string& why);
   void InjectFingerTap(platform::Vector2 at, bool first);
+  // `play` in an online match: true once the match is decided.
+  bool PlayOnline(const Command& c, bool first);
 
   Script script_;
   std::string captureFolder_;
@@ -84,6 +97,12 @@ class ScriptRunner {
   bool quit_ = false;
   std::string error_;
   std::vector<std::string> captures_;
+  // An online `play` in progress: its driver, its draws, this seat's turns
+  // and when it last stepped.
+  std::unique_ptr<game::testing::MatchSceneDriver> online_;
+  std::mt19937 onlineRandom_;
+  int onlineTurns_ = 0;
+  std::chrono::steady_clock::time_point onlineSince_;
 };
 
 }  // namespace game_app

@@ -69,6 +69,8 @@ TEST_F(GameAppTest, UnknownScenesObjectsAndKeysAreErrorsNotHangs) {
   const Case cases[] = {
       {"scene Nowhere\n", "the game has no scene named 'Nowhere'"},
       {"tap Nothing\n", "there is no active object named 'Nothing' to tap"},
+      {"until object Board 60\ntap Tile*9999\n", "there is no active object named 'Tile*9999' to tap"},
+      {"until object Board 60\ntap Tile*x\n", "there is no active object named 'Tile*x' to tap"},
       {"key NotAKey\n", "'NotAKey' is not a key name or key code"},
   };
   for (const Case& c : cases) {
@@ -77,6 +79,13 @@ TEST_F(GameAppTest, UnknownScenesObjectsAndKeysAreErrorsNotHangs) {
     EXPECT_EQ(run.exitCode, 1) << c.script;
     EXPECT_NE(run.error.find(c.says), std::string::npos) << run.error;
   }
+}
+
+TEST_F(GameAppTest, ATapNamesTheNthObjectOfANamePrefix) {
+  // The board's tiles, by their order in the scene: the first and the fourth.
+  const AppRun run = Run("until object Board 60\ntap Tile*\ntap Tile*3\necho tapped\n");
+  EXPECT_EQ(run.exitCode, 0) << run.error;
+  EXPECT_NE(log.str().find("tapped"), std::string::npos);
 }
 
 TEST_F(GameAppTest, AnUnknownFirstSceneIsAnErrorBeforeAnyFrame) {

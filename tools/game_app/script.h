@@ -5,7 +5,9 @@
 // a word in double quotes may hold spaces.
 //
 //   tap 640 360            a tap at a screen point (pixels, y up)
-//   tap PlayButton         a tap on the named active object (its centre)
+//   tap PlayButton         a tap on the named active object (its centre);
+//   tap SetupItem*1        PREFIX*N: the N-th (from 0) active object whose
+//                          name begins with PREFIX, in the order made
 //   touch 640 360          a finger's tap at a screen point (touched, lifted
 //   touch SetupItem3       the next frame), or on the named active object;
 //                          for what reads touches rather than the mouse
@@ -32,7 +34,9 @@
 //                          build (chosen by SEED, or the steps a search of
 //                          LEVEL finds), the computer's is waited for; a
 //                          careful person never leaves the opponent a
-//                          winning move it can see and climbs where it can
+//                          winning move it can see and climbs where it can;
+//                          online only this device's seat is played, a
+//                          turn at a time, with frames between
 //   move [SEED]            a person's move on the board by taps (the worker,
 //                          then its target; the build is left to what
 //                          follows), the workers placed first when due

@@ -191,7 +191,9 @@ bool GameManager::UpdateStage12() {
     }
   }
   // 3. The first prompt and the board objects.
-  if (!setup.firstPromptShown && ready && links.match != nullptr) {
+  // Online the rules matches come after the board rebuild (sub-step 4), so
+  // the host shows its first prompt without one.
+  if (!setup.firstPromptShown && ready && (links.match != nullptr || online)) {
     if (HoldsCardOrStoredChoice(*this, cards::NoDescentCard)) {
       if (const platform::Ref<platform::GameObject> hidden = platform::GameObject::Find(F::kThemeHiddenObject)) {
         hidden->SetActive(false);

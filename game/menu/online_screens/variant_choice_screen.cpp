@@ -69,7 +69,10 @@ Ref<NetworkRelay> VariantChoiceScreen::FindLocalRelay() {
   for (const auto& object : platform::GameObject::FindGameObjectsWithTag(cfg::kPlayerTag)) {
     Ref<NetworkRelay> relay = object->GetComponent<NetworkRelay>();
     if (relay == nullptr) continue;
-    if (role == cfg::kHostRole && relay->isServer() && relay->connectionToClient() != nullptr) return relay;
+    // On the host every player object has a connection to its client; the
+    // host's own is the one over the local connection.
+    if (role == cfg::kHostRole && relay->isServer() && relay->connectionToClient() != nullptr &&
+        relay->connectionToClient()->isLocal()) return relay;
     if (role == cfg::kClientRole && relay->isClient() && relay->connectionToServer() != nullptr) return relay;
   }
   return nullptr;

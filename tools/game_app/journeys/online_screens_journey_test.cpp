@@ -15,17 +15,31 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "app/localization/localization.h"
 #include "app/protected_prefs.h"
+#include "classlib/log.h"
+#include "game/controller/game_manager.h"
+#include "game/menu/match_setup/match_setup_config.h"
+#include "game/menu/menu_config.h"
+#include "match/game_match.h"
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/shared_texts.h"
 #include "game/online/online_config.h"
 #include "game/online/online_matchmaker.h"
 #include "game/scenes/game_scenes.h"
+#include "game/testing/match_scene_driver.h"
+#include "game/scenes/match_scene.h"
+#include "game/controller/presentation_config.h"
+#include "game/online/network_relay.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 #include "game/scenes/scene_names.h"
 #include "platform/core/device.h"
 #include "platform/core/device_context.h"
@@ -55,9 +69,14 @@ struct Person {
   // The person's next taps, from the next frame on.
   void Play(const std::string& text) { script = std::make_unique<ScriptRunner>(ParseScript(text), "", log); }
   ScriptRunner& runner() { return *script; }
-  void Start(platform::net::MemoryNetwork& network, const std::shared_ptr<platform::MatchDirectory>& directory) {
+  void Start(platform::net::MemoryNetwork& network, const std::shared_ptr<platform::MatchDirectory>& directory,
+             int seed = 1) {
     device->Run([&] {
       platform::Screen::SetResolution(1280, 720);
+      // The title, which these devices skip, sets the first language.
+      app::Localization::SetCurrentLanguage(std::string(game::menu_config::kLanguageA));
+      // The set-up screen's offer and draws repeat from run to run.
+      platform::Random::InitState(seed);
       platform::NetworkTransport::UseMemoryNetwork(&network);
       platform::NetworkMatch::UseDirectory(directory);
       tools::InstallMatchLayerLink();
@@ -82,6 +101,27 @@ struct Person {
     });
   }
 };
+
+// The controller of the device's match scene.
+platform::Ref<game::GameManager> Controller() {
+  auto object = platform::GameObject::Find(std::string(match::GameMatch::kControllerObjectName));
+  return object != nullptr ? object->GetComponent<game::GameManager>() : nullptr;
+}
+
+// Ends both devices' online sessions, the guest's first.
+void StopOnline(Person& first, Person& second) {
+  for (Person* p : {&second, &first}) {
+    p->device->Run([] {
+      if (platform::NetworkManager* m = platform::NetworkManager::singleton()) {
+        m->StopClient();
+        m->StopHost();
+      }
+      game::OnlineMatchmaker::networkManager() = nullptr;
+      game::OnlineMatchmaker::ClearSearchFlags();
+      platform::NetworkMatch::UseDirectory(nullptr);
+    });
+  }
+}
 
 // The taps of a person who opens the online menu and asks for a quick match.
 constexpr const char* kQuickMatch = R"(
@@ -152,17 +192,226 @@ until scene Menu 300
   EXPECT_EQ(first.Scene(), game::scenes::kMenuSceneName);
   EXPECT_EQ(first.Players(), 0);
   std::printf("online screens journey: the leave reached both menus in %d frames\n", left);
-  for (Person* p : {&second, &first}) {
-    p->device->Run([] {
-      if (platform::NetworkManager* m = platform::NetworkManager::singleton()) {
-        m->StopClient();
-        m->StopHost();
-      }
-      game::OnlineMatchmaker::networkManager() = nullptr;
-      game::OnlineMatchmaker::ClearSearchFlags();
-      platform::NetworkMatch::UseDirectory(nullptr);
-    });
+  StopOnline(first, second);
+}
+
+// Both people past the pairing: the host sets the two cards up on its set-up
+// screen, the guest picks one of them on its variant screen and confirms,
+// and both devices go into the online match.
+// The set-up screen offers a dozen drawn cards: the host takes the first two
+// it lists.
+std::string HostSetsTheCardsUp(int frames = 2000) {
+  return R"(
+seconds 1.5
+touch SetupItem*0             # player one's card
+seconds 0.6
+tap PageSwitchButton
+seconds 0.6
+touch SetupItem*1             # player two's card
+seconds 0.6
+tap ConfirmButton
+until scene OnlineMatch )" + std::to_string(frames) + R"(
+until object Board 300
+)";
+}
+std::string GuestChoosesACard(int frames = 2000) {
+  return R"(
+until object ChoicePanel )" + std::to_string(frames) + R"(
+seconds 0.5
+tap ChooseSecond
+seconds 0.5
+tap ConfirmChoice
+until scene OnlineMatch )" + std::to_string(frames) + R"(
+until object Board 300
+)";
+}
+
+// The guest's leave from the options panel after the match.
+constexpr const char* kGuestLeaves = R"(
+tap OptionsButton
+wait 30
+tap Leave
+until scene Menu 600
+)";
+
+// Steps both people's frames until both scripts have ended (or one failed),
+// at most `frames` frames.
+int StepBoth(Person& first, Person& second, int frames, const std::function<bool()>& alsoDone = {}) {
+  int n = 0;
+  for (; n < frames; ++n) {
+    first.Frame();
+    second.Frame();
+    if (first.runner().failed() || second.runner().failed()) break;
+    if (first.runner().finished() && second.runner().finished() && (!alsoDone || alsoDone())) break;
   }
+  return n;
+}
+
+TEST(OnlineScreensJourney, TwoPeoplePlayAWholeOnlineMatchFromTheQuickMatchThroughTheCardAndVariantScreens) {
+  platform::net::MemoryNetwork network;
+  auto directory = std::make_shared<platform::MatchDirectory>();
+  Person first("first", kQuickMatch), second("second", kQuickMatch);
+  first.Start(network, directory, 1);
+  bool secondStarted = false;
+  for (int frames = 0; frames < 6000; ++frames) {
+    first.Frame();
+    if (!secondStarted && directory->matchCount() == 1) {
+      second.Start(network, directory, 2);
+      secondStarted = true;
+    }
+    if (secondStarted) second.Frame();
+    if (first.runner().failed() || second.runner().failed()) break;
+    if (secondStarted && first.runner().finished() && second.runner().finished() && first.Players() == 2 &&
+        second.Players() == 2)
+      break;
+  }
+  ASSERT_FALSE(first.runner().failed()) << first.runner().error() << "\n" << first.log.str();
+  ASSERT_FALSE(second.runner().failed()) << second.runner().error() << "\n" << second.log.str();
+  ASSERT_EQ(first.Players(), 2);
+  ASSERT_EQ(second.Players(), 2);
+
+  first.Play(HostSetsTheCardsUp());
+  second.Play(GuestChoosesACard());
+  const int frames = StepBoth(first, second, 8000);
+  ASSERT_FALSE(first.runner().failed()) << first.runner().error() << "\n" << first.log.str();
+  ASSERT_FALSE(second.runner().failed()) << second.runner().error() << "\n" << second.log.str();
+  std::printf("online screens journey: into the online match in %d frames\n", frames);
+  for (Person* p : {&first, &second}) {
+    EXPECT_EQ(p->Scene(), game::scenes::kOnlineMatchSceneName);
+    EXPECT_EQ(p->Players(), 2);
+  }
+  // The whole match, each person playing their own seat by taps on their
+  // own board. While one device plays a turn it steps its own frames; the
+  // other device's frames go on from the end of each of them, so the relay's
+  // messages keep flowing both ways.
+  auto state = [](Person& p) {
+    return p.device->Run([] {
+      auto gm = Controller();
+      if (gm == nullptr) return std::string("no controller");
+      game::testing::MatchSceneDriver d;
+      d.Find();
+      return "seat " + std::to_string(gm->seats.localPlayer) + " mover " +
+             (gm->links.match ? std::to_string(gm->links.match->GetSnapshot().CurrentPlayer - 1) : "-") + " texts " +
+             std::to_string(gm->links.match ? gm->links.match->GetHistoryCopy().size() : 0u) + " workers " +
+             std::to_string(gm->seats.totalWorkers) + " synced " + std::to_string(gm->seats.syncLogToNetwork) + " " +
+             d.Holding();
+    });
+  };
+  auto begun = [](Person& p) {
+    return p.device->Run([] {
+      auto gm = Controller();
+      return gm != nullptr && gm->links.match != nullptr && gm->seats.syncLogToNetwork;
+    });
+  };
+  int opening = 0;
+  for (; opening < 3000 && !(begun(first) && begun(second)); ++opening) {
+    first.Frame();
+    second.Frame();
+  }
+  ASSERT_TRUE(begun(first) && begun(second)) << "the online match did not begin:\n" << state(first) << "\n" << state(second);
+  bool pumping = false;
+  auto pump = [&pumping](Person& other) {
+    return [&pumping, &other] {
+      if (pumping) return;
+      pumping = true;
+      other.device->Step();
+      pumping = false;
+    };
+  };
+  const int firstHook = first.device->Run([&] { return platform::Engine::AddHook(platform::FramePhase::FrameEnd, pump(second)); });
+  const int secondHook = second.device->Run([&] { return platform::Engine::AddHook(platform::FramePhase::FrameEnd, pump(first)); });
+  first.Play("play 5 200\n");
+  second.Play("play 6 200\n");
+  auto history = [](Person& p) {
+    return p.device->Run([] {
+      auto gm = Controller();
+      return gm != nullptr && gm->links.match != nullptr ? gm->links.match->GetHistoryCopy() : std::vector<std::string>();
+    });
+  };
+  auto shown = [](Person& p) {
+    return p.device->Run([] {
+      auto label = platform::GameObject::Find(std::string(game::scenes::kStatusLabelName));
+      auto text = label != nullptr ? label->GetComponent<platform::Text>() : nullptr;
+      return text != nullptr ? text->text() : std::string();
+    });
+  };
+  bool undoAsked = false;
+  int clockSeen[2] = {0, 0};
+  int played = 0;
+  for (; played < 20000; ++played) {
+    first.Frame();
+    second.Frame();
+    if (first.runner().failed() || second.runner().failed()) break;
+    if (first.runner().finished() && second.runner().finished()) break;
+    // The clock: the mover's time, counted down on both devices.
+    Person* people[2] = {&first, &second};
+    for (int k = 0; k < 2; ++k)
+      if (shown(*people[k]).find(game::config::kTimeUnitPlural) != std::string::npos) ++clockSeen[k];
+    // Once, a few turns in, the person who is not to move asks for an undo:
+    // the host refuses it, no device's match changes.
+    const std::vector<std::string> before = history(first);
+    if (!undoAsked && before.size() >= 10 && before == history(second)) {
+      const int mover = first.device->Run([] { return Controller()->links.match->GetSnapshot().CurrentPlayer - 1; });
+      Person& waiting = mover == 0 ? second : first;
+      classlib::LogCapture log;
+      waiting.device->Run([] { game::GameManager::FindLocalRelay()->CallCmdUndoLastTurn(); });
+      for (int i = 0; i < 6; ++i) {
+        first.device->Step();
+        second.device->Step();
+      }
+      undoAsked = true;
+      EXPECT_EQ(history(first), before);
+      EXPECT_EQ(history(second), before);
+      EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "UndoLastTurn of seat " + std::to_string(1 - mover) + " refused"))
+          << "the undo of the seat not to move was not refused by the host";
+    }
+  }
+  for (auto [p, hook] : {std::pair{&first, firstHook}, std::pair{&second, secondHook}})
+    p->device->Run([hook = hook] { platform::Engine::RemoveHook(hook); });
+  ASSERT_FALSE(first.runner().failed()) << first.runner().error() << "\n" << first.log.str();
+  ASSERT_FALSE(second.runner().failed()) << second.runner().error() << "\n" << second.log.str();
+  ASSERT_TRUE(first.runner().finished() && second.runner().finished())
+      << "the match did not end:\n" << state(first) << "\n" << state(second);
+  const std::vector<std::string> texts = history(first);
+  EXPECT_EQ(history(second), texts);
+  EXPECT_TRUE(undoAsked);
+  EXPECT_GT(clockSeen[0], 0) << "the host never showed the turn clock";
+  EXPECT_GT(clockSeen[1], 0) << "the guest never showed the turn clock";
+  const int winner = first.device->Run([] { return Controller()->links.match->GetSnapshot().Winner; });
+  EXPECT_NE(winner, 0);
+  EXPECT_EQ(second.device->Run([] { return Controller()->links.match->GetSnapshot().Winner; }), winner);
+  std::printf("online screens journey: a whole match of %zu texts in %d frames\n", texts.size(), played);
+
+  // The guest leaves from the options panel: its device tells the host that
+  // its seat left and goes back to the menu; the host's online session ends
+  // on that message (the decided match records nothing more) and it goes
+  // back to the menu too.
+  auto clock = std::chrono::steady_clock::now();
+  game::OnlineMatchmaker::SetClock([&clock] { return clock; });
+  second.Play(kGuestLeaves);
+  first.Play("until scene Menu 3000\n");
+  int left = 0;
+  for (; left < 3000; ++left) {
+    first.Frame();
+    second.Frame();
+    clock += std::chrono::milliseconds(100);
+    if (first.runner().failed() || second.runner().failed()) break;
+    if (first.runner().finished() && second.runner().finished()) break;
+  }
+  game::OnlineMatchmaker::SetClock(nullptr);
+  ASSERT_FALSE(second.runner().failed()) << second.runner().error() << "\n" << second.log.str();
+  ASSERT_FALSE(first.runner().failed()) << first.runner().error() << "\n" << first.log.str();
+  for (Person* p : {&first, &second}) {
+    EXPECT_EQ(p->device->Run([] {
+      return app::ProtectedPrefs::GetString(std::string(game::config::kOnlineMatchStateKey));
+    }), game::config::kMatchStateEnded);
+  }
+  for (Person* p : {&first, &second}) {
+    EXPECT_EQ(p->Scene(), game::scenes::kMenuSceneName);
+    EXPECT_EQ(p->Players(), 0);
+  }
+  std::printf("online screens journey: the leave reached both menus in %d frames\n", left);
+  StopOnline(first, second);
 }
 
 
@@ -172,7 +421,7 @@ until scene Menu 300
 // the pairing; run only when the parent test sets TOWERS_SCREENS_SEAT.
 TEST(OnlineScreensSeat, Run) {
   const char* out = std::getenv("TOWERS_SCREENS_OUT");
-  if (!out) GTEST_SKIP() << "run by OnlineScreensJourney.TwoProgramsArePairedThroughTheScreensOverLoopback only";
+  if (!out) GTEST_SKIP() << "run by the OnlineScreensJourney tests of two programs only";
   AppOptions options;
   options.dataFolder = std::getenv("TOWERS_SCREENS_DATA");
   options.fast = true;
@@ -180,22 +429,40 @@ TEST(OnlineScreensSeat, Run) {
   options.maxFrames = 400000;
   // In fast mode frames are short: the wait for the other program is long in
   // frames and bounded in time by the parent.
-  const std::string role(std::getenv("TOWERS_SCREENS_HOSTS") ? game::config::kHostRole : game::config::kClientRole);
-  const Script script = ParseScript(std::string(kQuickMatch) + "until setting " + std::string(mm::kPreMatchKey) + " \"" +
-                                    std::string(game::config::kSwitchOn) + "\" 300000\n" + "expect setting " +
-                                    std::string(game::config::kNetworkRoleKey) + " \"" + role + "\"\nwait 600\n");
+  const bool hosts = std::getenv("TOWERS_SCREENS_HOSTS") != nullptr;
+  const std::string role(hosts ? game::config::kHostRole : game::config::kClientRole);
+  std::string text = std::string(kQuickMatch) + "until setting " + std::string(mm::kPreMatchKey) + " \"" +
+                     std::string(game::config::kSwitchOn) + "\" 300000\n" + "expect setting " +
+                     std::string(game::config::kNetworkRoleKey) + " \"" + role + "\"\n";
+  // The whole match: the host sets the cards up, the guest chooses, each
+  // plays its seat, then the guest leaves and the host goes back too.
+  const bool whole = std::getenv("TOWERS_SCREENS_WHOLE") != nullptr;
+  // Both present, the finder loads the pre-match scene again: the screens
+  // tapped are that scene's.
+  if (whole) text += "wait 10\nuntil object VariantChoiceScreen 600\n";
+  if (!whole) text += "wait 600\n";
+  else if (hosts) text += HostSetsTheCardsUp(300000) + "play 1 200\nuntil scene Menu 300000\n";
+  else text += GuestChoosesACard(300000) + "play 2 200\n" + kGuestLeaves;
+  if (whole) options.randomSeed = hosts ? 1 : 2;
   std::ostringstream log;
-  const AppRun run = RunGameApp(options, script, log);
-  std::ofstream(out) << run.exitCode << "\n" << run.error << "\n";
+  const AppRun run = RunGameApp(options, ParseScript(text), log);
+  std::string played;
+  {
+    std::istringstream lines(log.str());
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("to the end of the online match") != std::string::npos) played = line;
+  }
+  std::ofstream(out) << run.exitCode << "\n" << run.error << "\n" << played;
   std::fflush(nullptr);
   _exit(run.exitCode);
 }
 
 pid_t SpawnScreensSeat(bool hosts, uint16_t directoryPort, uint16_t gamePort, const std::string& out,
-                       const std::string& data) {
+                       const std::string& data, bool whole) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (hosts) setenv("TOWERS_SCREENS_HOSTS", "1", 1);
+    if (whole) setenv("TOWERS_SCREENS_WHOLE", "1", 1);
     setenv("TOWERS_MATCH_DIRECTORY", ("127.0.0.1:" + std::to_string(directoryPort)).c_str(), 1);
     setenv("TOWERS_GAME_PORT", std::to_string(gamePort).c_str(), 1);
     setenv("TOWERS_SCREENS_OUT", out.c_str(), 1);
@@ -212,7 +479,11 @@ uint16_t FreeLoopbackPort() {
   return probe.listenPort();
 }
 
-TEST(OnlineScreensJourney, TwoProgramsArePairedThroughTheScreensOverLoopback) {
+// Two programs from the menu through the screens over loopback TCP, up to
+// the pairing or (whole) through a whole match and the guest's leave; each
+// writes its exit code, its failure and, after a whole match, the line of
+// its `play`.
+void TwoProgramsThroughTheScreens(bool whole, std::string& hostOut, std::string& guestOut) {
   platform::testing::ScopedEngine engine;
   platform::MatchDirectoryServer directory;
   ASSERT_EQ(directory.Listen("127.0.0.1", 0), platform::NetworkError::Ok);
@@ -229,15 +500,15 @@ TEST(OnlineScreensJourney, TwoProgramsArePairedThroughTheScreensOverLoopback) {
     ASSERT_NE(gamePort, 0);
     // The first program hosts; the second starts once the first one's match
     // is listed, so that it joins it rather than creating its own.
-    const pid_t host = SpawnScreensSeat(true, directory.listenPort(), gamePort, folder + "/host.txt", folder + "/host");
+    const pid_t host = SpawnScreensSeat(true, directory.listenPort(), gamePort, folder + "/host.txt", folder + "/host", whole);
     guest = -1;
     hostStatus = guestStatus = -1;
     hostDone = guestDone = false;
     const auto begun = std::chrono::steady_clock::now();
-    while (!(hostDone && guestDone) && std::chrono::steady_clock::now() - begun < std::chrono::seconds(60)) {
+    while (!(hostDone && guestDone) && std::chrono::steady_clock::now() - begun < std::chrono::seconds(whole ? 120 : 60)) {
       directory.Poll();
       if (guest < 0 && directory.directory().matchCount() == 1)
-        guest = SpawnScreensSeat(false, directory.listenPort(), gamePort, folder + "/guest.txt", folder + "/guest");
+        guest = SpawnScreensSeat(false, directory.listenPort(), gamePort, folder + "/guest.txt", folder + "/guest", whole);
       if (!hostDone && waitpid(host, &hostStatus, WNOHANG) == host) hostDone = true;
       if (guest >= 0 && !guestDone && waitpid(guest, &guestStatus, WNOHANG) == guest) guestDone = true;
       if (guest < 0 && hostDone) break;
@@ -247,7 +518,8 @@ TEST(OnlineScreensJourney, TwoProgramsArePairedThroughTheScreensOverLoopback) {
     if (guest >= 0 && !guestDone) kill(guest, SIGKILL), waitpid(guest, &guestStatus, 0);
     const bool paired = guest >= 0 && hostDone && guestDone && WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 0 &&
                         WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 0;
-    if (paired) break;
+    // A whole match that failed after the pairing is not tried again.
+    if (paired || (whole && guest >= 0)) break;
     // The directory forgets the failed host's match before the next try.
     for (int i = 0; i < 200 && directory.directory().matchCount() != 0; ++i) {
       directory.Poll();
@@ -263,11 +535,32 @@ TEST(OnlineScreensJourney, TwoProgramsArePairedThroughTheScreensOverLoopback) {
   ASSERT_TRUE(hostDone && guestDone) << "a program did not stop by itself";
   EXPECT_TRUE(WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 0) << read(folder + "/host.txt");
   EXPECT_TRUE(WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 0) << read(folder + "/guest.txt");
-  // Each program wrote its exit code and, on a failure, the script line.
-  EXPECT_EQ(read(folder + "/host.txt"), "0\n\n");
-  EXPECT_EQ(read(folder + "/guest.txt"), "0\n\n");
-  std::printf("two programs paired through the screens in %.2f s\n",
+  hostOut = read(folder + "/host.txt");
+  guestOut = read(folder + "/guest.txt");
+  std::printf("two programs through the screens%s in %.2f s\n", whole ? ", a whole match" : "",
               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
+TEST(OnlineScreensJourney, TwoProgramsArePairedThroughTheScreensOverLoopback) {
+  std::string host, guest;
+  TwoProgramsThroughTheScreens(false, host, guest);
+  // Each program wrote its exit code and, on a failure, the script line.
+  EXPECT_EQ(host, "0\n\n");
+  EXPECT_EQ(guest, "0\n\n");
+}
+
+// Not yet green: over loopback TCP both programs reach the online match, but
+// the guest's first own placement never gets its piece (its match holds the
+// placement, its board shows no worker there), so the guest's `play` stops.
+// On the way the host's variant screen also refuses the guest's choice, as
+// its notice cards were not yet recorded when the choice came.
+TEST(OnlineScreensJourney, DISABLED_TwoProgramsPlayAWholeMatchThroughTheScreensOverLoopback) {
+  std::string host, guest;
+  TwoProgramsThroughTheScreens(true, host, guest);
+  EXPECT_EQ(host.rfind("0\n\nplayed ", 0), 0u) << host;
+  EXPECT_EQ(guest.rfind("0\n\nplayed ", 0), 0u) << guest;
+  EXPECT_NE(host.find("of seat 1 to the end of the online match"), std::string::npos) << host;
+  EXPECT_NE(guest.find("of seat 2 to the end of the online match"), std::string::npos) << guest;
 }
 
 }  // namespace
