@@ -3,8 +3,9 @@
 // text on its thread, the dispatch shows it on the board, and frames are
 // stepped in (bounded) real time. After every new ply the presented board
 // (heights and worker cells) is compared with the rules engine's, the
-// bridge's match must have followed the controller's history, and the
-// controller's player to move must settle on the rules engine's.
+// bridge's match must hold the controller's history when it next hands a
+// choice over, and the controller's player to move must settle on the
+// rules engine's.
 #pragma once
 
 #include <chrono>
@@ -177,12 +178,18 @@ inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& 
         out.failure = "no move for " + std::to_string(o.idleFrames) + " frames";
         break;
       }
-      // The bridge's match is read only while no search uses it.
-      if (historyDue && !bridge->SearchRunning() && bridge->match1 != nullptr) {
-        historyDue = false;
-        if (bridge->match1->GetHistoryCopy() != history) {
+      // Every decision is made on the position on the board: when the bridge
+      // hands a choice over, its match has the controller's history (a match
+      // that missed a text is rebuilt before the search; the bridge's match
+      // is read only while no search uses it).
+      const int bridgeState = bridge->state.load();
+      if (historyDue && !bridge->SearchRunning() && bridgeState == kBridgeAccepted && bridge->match1 != nullptr) {
+        const std::vector<std::string> bridgeHistory = bridge->match1->GetHistoryCopy();
+        if (bridgeHistory != history) {
           out.failure = "after " + (history.empty() ? std::string("-") : history.back()) +
-                        ": the bridge's match has another history";
+                        ": the bridge's match has another history (" + std::to_string(bridgeHistory.size()) +
+                        " plies, the last '" + (bridgeHistory.empty() ? std::string("-") : bridgeHistory.back()) +
+                        "', against " + std::to_string(history.size()) + ")";
           break;
         }
       }

@@ -346,7 +346,8 @@ TEST_P(BuildEffectRows, TheFirstMatchingRowChoosesTheEffectAndTheSound) {
   EXPECT_EQ(H(tx, ty), 0);
   Finish();
   EXPECT_FALSE(Busy());
-  EXPECT_EQ(H(tx, ty), 1);
+  // A dome closes its cell at any level, as the rules engine has it.
+  EXPECT_EQ(H(tx, ty), c.dome ? 4 : 1);
   EXPECT_NE(Piece(c.dome ? 4 : 1, tx, ty), nullptr);
   EXPECT_EQ(gm.cardRules.build.domeBuilt[0], c.dome);
   EXPECT_EQ(gm.cardRules.completeTowers, 0);  // domes below level 3 are no towers

@@ -110,6 +110,15 @@ IEnumerator GameManager::AiTurnRoutine() {
       co_return;
     }
     support.aiBridge = bridge;
+    // A text played while a search ran on the bridge's match (the turn end
+    // declines a card's extra while the computer decides on it) did not
+    // reach that match: it is rebuilt from the controller's history first,
+    // so that the search starts from the position on the board.
+    if (bridge->match1 != nullptr && links.match != nullptr &&
+        bridge->match1->GetHistoryCopy().size() != links.match->GetHistoryCopy().size()) {
+      AddLogLine(S(rc::kBridgeBehind));
+      bridge->ResyncMatches("");
+    }
     // The thread belongs to the bridge, whose matches it searches: the
     // bridge waits for it when it is destroyed.
     auto outcome = std::make_shared<ThreadOutcome>();

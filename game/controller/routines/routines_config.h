@@ -17,6 +17,7 @@ inline constexpr std::string_view kBridgeGone = "The computer-move bridge is gon
 inline constexpr int kMaxComputerRuns = 5;
 inline constexpr std::string_view kComputerFallback = "The computer found no legal move in time, playing the first legal one: ";
 inline constexpr std::string_view kComputerGaveUp = "The computer's turn found no move to play and stops";
+inline constexpr std::string_view kBridgeBehind = "The computer's match missed a text; it is rebuilt before the search";
 inline constexpr std::string_view kUnknownThreadError = "A background search failed with an unknown error";
 
 // The position evaluation.
