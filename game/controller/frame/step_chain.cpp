@@ -288,11 +288,50 @@ bool PickLink(Step& s) {
   return true;
 }
 
+// The move-other card by a person's taps: a tap on an opposing worker that
+// the rules engine lets the holder move chooses it, and the next tap on one
+// of its targets moves it there ("d1->d2"); the holder then builds. False:
+// the tap is neither, the tap goes on to the holder's own move.
+bool MoveOtherByTaps(Step& s) {
+  GameManager& gm = s.gm;
+  GameManager::StepChainFields& c = gm.stepChain;
+  const int bx = s.wx + s.dx;
+  const int by = s.wy + s.dy;
+  const int p = GameManager::GetPlayerIndexAt(gm.board.players, bx, by);
+  if (p != kNone && p != s.player && step_chain::OtherWorkerMayMove(gm, bx, by)) {
+    c.chosenOtherX = bx;
+    c.chosenOtherY = by;
+    gm.ClearCellHighlights();
+    Cancel(gm);
+    return true;
+  }
+  const int cx = c.chosenOtherX;
+  const int cy = c.chosenOtherY;
+  c.chosenOtherX = c.chosenOtherY = kNoCell;
+  if (cx == kNoCell || p != kNone) return false;
+  const std::string text = N(cx, cy) + Str(sc::kMoveCode) + N(bx, by);
+  if (!gm.IsLegalText(text)) return false;
+  const int op = GameManager::GetPlayerIndexAt(gm.board.players, cx, cy);
+  const int oi = GameManager::GetWorkerIndexAt(gm.board.players, cx, cy);
+  if (!gm.PlayStepText(text, sc::kMoveLogPrefix)) {
+    Cancel(gm);
+    return true;
+  }
+  gm.boardInput.card40Flag = true;
+  const float x = static_cast<float>(bx);
+  const float y = static_cast<float>(by);
+  FollowUp(
+      gm, [&](NetworkRelay& r) { r.CallCmdWorkerMove(op, oi, bx, by); },
+      [&] { return gm.WorkerMoveRoutine(op, oi, x, y); });
+  return true;
+}
+
 // The move-other card: its holder moves another player's worker to the cell
 // stored for the card. False: declined, the tap goes on to the move.
 bool MoveOtherAction(Step& s) {
   GameManager& gm = s.gm;
   if (!Holds(gm, 40)) return false;
+  if (!s.computer && MoveOtherByTaps(s)) return true;
   const int bx = s.wx + s.dx;
   const int by = s.wy + s.dy;
   const int p = GameManager::GetPlayerIndexAt(gm.board.players, bx, by);
@@ -446,6 +485,11 @@ bool BuildLink(Step& s) {
       Cancel(gm);
       return true;
     }
+    // The move-other holder's turn ends with this build.
+    if (Holds(gm, 40)) {
+      gm.boardInput.card40Flag = false;
+      gm.stepChain.chosenOtherX = gm.stepChain.chosenOtherY = kNoCell;
+    }
   }
   gm.stepChain.buildStartFlag = false;
   FollowUp(
@@ -572,6 +616,14 @@ bool GameManager::UpdateStage27() {
 }
 
 namespace step_chain {
+
+bool OtherWorkerMayMove(GameManager& gm, int x, int y) {
+  const std::string start = N(x, y) + Str(sc::kMoveCode);
+  for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
+    if (t.size() == 6 && t.starts_with(start)) return true;
+  }
+  return false;
+}
 
 std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
   const std::string start = N(wx, wy) + Str(sc::kMoveCode);

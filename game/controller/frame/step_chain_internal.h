@@ -58,6 +58,9 @@ void FollowUp(GameManager& gm, const std::function<void(NetworkRelay&)>& send,
 // The move text of the general move composition and of the card's stored
 // start cell.
 std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy);
+// The rules engine lets the player on turn move the worker on (x, y) (a
+// move-other holder's move of an opposing worker).
+bool OtherWorkerMayMove(GameManager& gm, int x, int y);
 std::string ComposeCard3MoveText(GameManager& gm, int wx, int wy, int dx, int dy);
 
 }  // namespace game::step_chain
