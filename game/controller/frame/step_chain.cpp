@@ -298,6 +298,7 @@ bool MoveOtherByTaps(Step& s) {
   const int bx = s.wx + s.dx;
   const int by = s.wy + s.dy;
   const int p = GameManager::GetPlayerIndexAt(gm.board.players, bx, by);
+  const std::string_view separator = step_chain::OtherMoveSeparator(gm);
   if (p != kNone && p != s.player && step_chain::OtherWorkerMayMove(gm, bx, by)) {
     c.chosenOtherX = bx;
     c.chosenOtherY = by;
@@ -309,7 +310,7 @@ bool MoveOtherByTaps(Step& s) {
   const int cy = c.chosenOtherY;
   c.chosenOtherX = c.chosenOtherY = kNoCell;
   if (cx == kNoCell || p != kNone) return false;
-  const std::string text = N(cx, cy) + Str(sc::kMoveCode) + N(bx, by);
+  const std::string text = N(cx, cy) + Str(separator) + N(bx, by);
   if (!gm.IsLegalText(text)) return false;
   const int op = GameManager::GetPlayerIndexAt(gm.board.players, cx, cy);
   const int oi = GameManager::GetWorkerIndexAt(gm.board.players, cx, cy);
@@ -322,7 +323,7 @@ bool MoveOtherByTaps(Step& s) {
   const float y = static_cast<float>(by);
   FollowUp(
       gm, [&](NetworkRelay& r) { r.CallCmdWorkerMove(op, oi, bx, by); },
-      [&] { return gm.WorkerMoveRoutine(op, oi, x, y); });
+      [&] { return step_chain::OtherWorkerMoved(gm, gm.WorkerMoveRoutine(op, oi, x, y), s.player); });
   return true;
 }
 
@@ -330,6 +331,7 @@ bool MoveOtherByTaps(Step& s) {
 // stored for the card. False: declined, the tap goes on to the move.
 bool MoveOtherAction(Step& s) {
   GameManager& gm = s.gm;
+  if (Holds(gm, 49) && !s.computer) return MoveOtherByTaps(s);
   if (!Holds(gm, 40)) return false;
   if (!s.computer && MoveOtherByTaps(s)) return true;
   const int bx = s.wx + s.dx;
@@ -617,8 +619,31 @@ bool GameManager::UpdateStage27() {
 
 namespace step_chain {
 
+std::string_view OtherMoveSeparator(GameManager& gm) {
+  return Holds(gm, 49) ? std::string_view(rules::texts::kContinuationSeparator) : sc::kMoveCode;
+}
+
+platform::IEnumerator OtherWorkerMoved(GameManager& gm, platform::IEnumerator move, int player) {
+  co_yield std::move(move);
+  // The leap card's holder moves after the leap: the rules engine offers
+  // moves of the player's workers, and any of them may be chosen.
+  if (gm.turn.currentPlayer != player || !Holds(gm, 49)) co_return;
+  const PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
+  gm.ClearCellHighlights();
+  gm.turn.selectedWorker = kNone;
+  for (const platform::Ref<Worker>& w : p.workers) {
+    if (w == nullptr) continue;
+    w->selected = false;
+    w->canAct = true;
+    w->stateText = Str(WorkerState::Move);
+    if (const platform::Ref<platform::Collider> collider = w->GetComponent<platform::Collider>()) {
+      collider->set_enabled(true);
+    }
+  }
+}
+
 bool OtherWorkerMayMove(GameManager& gm, int x, int y) {
-  const std::string start = N(x, y) + Str(sc::kMoveCode);
+  const std::string start = N(x, y) + Str(OtherMoveSeparator(gm));
   for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
     if (t.size() == 6 && t.starts_with(start)) return true;
   }

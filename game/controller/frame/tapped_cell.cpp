@@ -168,13 +168,13 @@ bool GameManager::AcceptTappedCell() {
     if (is(31) && valid && In(W, WorkerState::DoubleMove)) return true;
     // The move-other holder's taps: an opposing worker it may move, then a
     // cell that worker may move to.
-    if (is(40) && !computer) {
+    if ((is(40) || is(49)) && !computer) {
       const int op = GetPlayerIndexAt(players, tx, ty);
       if (op != kNone && op != cur && step_chain::OtherWorkerMayMove(*this, tx, ty)) return true;
       const int cx = stepChain.chosenOtherX;
       const int cy = stepChain.chosenOtherY;
       if (op == kNone && cx != kNoCell && IsLegalText(CellToNotation(static_cast<float>(cx + 2), static_cast<float>(cy + 2)) +
-                                                      std::string(D::kMoveCode) +
+                                                      std::string(step_chain::OtherMoveSeparator(*this)) +
                                                       CellToNotation(static_cast<float>(tx + 2), static_cast<float>(ty + 2)))) {
         return true;
       }
