@@ -519,10 +519,15 @@ bool MoveLink(Step& s) {
   const bool otherOnTarget = !gm.GetOccupantAt(gm.board.players, bx, by).empty() &&
                              GameManager::GetPlayerIndexAt(gm.board.players, bx, by) != s.player;
   const bool card49Action = Holds(gm, 49) && !gm.boardInput.card49Flags[cp] && otherOnTarget && gm.LegalMoveQueryG();
+  // The swap card's step onto a neighbouring opponent is its swap, which the
+  // rules engine lists in its own shape ("d2<>d1"), not as a move.
+  const bool swapAction =
+      Holds(gm, 13) && GameManager::GetPlayerIndexAt(gm.board.players, bx, by) != kNone &&
+      GameManager::GetPlayerIndexAt(gm.board.players, bx, by) != s.player && gm.IsLegalText(N(s.wx, s.wy) + Str(sc::kSwapSeparator) + N(bx, by));
   if (!s.computer &&
       !gm.CheckMoveRules(gm.board.players, gm.board.heights, s.player, s.worker, s.wx, s.wy, s.dx, s.dy, false, false,
                          false, true) &&
-      !card49Action) {
+      !card49Action && !swapAction) {
     Cancel(gm);
     return true;
   }
