@@ -332,8 +332,18 @@ void Worker::TargetPath(GameManager& gm) {
     return;
   }
 
+  // A piece of another player that the leap card's holder may make leap
+  // (a legal "d1=>d3" starts on it): chosen as a move of another worker is.
+  bool leaps = false;
+  if (IsCard(card, 49) && !own && owner != kNone) {
+    const std::string start =
+        GameManager::CellToNotation(static_cast<float>(cellX + 2), static_cast<float>(cellY + 2)) +
+        rules::texts::kContinuationSeparator;
+    for (const std::string& t : LegalTexts(gm)) leaps = leaps || (t.size() == 6 && t.starts_with(start));
+  }
+
   // 17.
-  if (cur == kNone || (sel == kNone && !IsCard(card, 40))) return;
+  if (cur == kNone || (sel == kNone && !IsCard(card, 40) && !leaps)) return;
   if (!TurnOwner(gm) || AnyoneWon(gm)) return;
 
   // 18. The target rules, in order.
@@ -368,6 +378,8 @@ void Worker::TargetPath(GameManager& gm) {
   } else if (IsCard(card, 48) && SameState(S, WorkerState::Move) && !own &&
              gm.LegalMoveQueryF(P, 0, S->cellX, S->cellY, dx, dy)) {
     target = true;
+  } else if (leaps) {
+    target = true;
   } else if (IsCard(card, 49) && SameState(S, WorkerState::Move) && !gm.boardInput.card49Flags[c] &&
              gm.LegalMoveQueryG() && !gm.IsCellMarkedB(cellX, cellY)) {
     target = true;
@@ -384,7 +396,7 @@ void Worker::TargetPath(GameManager& gm) {
   // 19. The piece's cell is the pending cell.
   gm.turn.tappedCellX = cellX;
   gm.turn.tappedCellY = cellY;
-  if (IsCard(card, 40) && firstPieceCondition() && !own && sel == kNone) {
+  if (((IsCard(card, 40) && firstPieceCondition()) || leaps) && !own && sel == kNone) {
     gm.turn.selectedWorker = 0;
     if (F != nullptr) F->selected = true;
   }

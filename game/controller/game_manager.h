@@ -834,6 +834,10 @@ class GameManager : public platform::NetworkBehaviour {
     int card21CellY = kNoCell;
     PerPlayer<int> card40TargetX{};
     PerPlayer<int> card40TargetY{};
+    // The opposing worker a move-other holder chose by a tap (its cell), to
+    // be moved by the next tap.
+    int chosenOtherX = kNoCell;
+    int chosenOtherY = kNoCell;
     int card27CountA = 0;
     int card27CountB = 0;
     bool buildStartFlag = false;

@@ -325,6 +325,16 @@ class RoadsTapFixture : public ::testing::Test {
     std::string target = CarriedOn(t) ? cells[1] : cells.back();
     std::string from = cells.size() == 2 || CarriedOn(t) ? cells.front() : std::string();
     if (t.find(" using ") != std::string::npos) std::swap(target, from);
+    // A move of another player's worker (a card that moves opposing
+    // workers, or makes one leap): that worker's piece is tapped, then its
+    // target.
+    const bool stepOfOther = t.size() == 6 && (t.substr(2, 2) == "->" || t.substr(2, 2) == "=>");
+    if (!from.empty() && stepOfOther && WorkerOn(p, CellOf(from)) == kNone) {
+      for (int other = 0; other < static_cast<int>(gm.board.players.size()); ++other) {
+        const int w = other != p ? WorkerOn(other, CellOf(from)) : kNone;
+        if (w != kNone) TapWorkerPiece(other, w);
+      }
+    }
     if (!from.empty()) {
       const int w = WorkerOn(p, CellOf(from));
       if (w != kNone) {

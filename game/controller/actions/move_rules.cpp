@@ -173,8 +173,6 @@ bool GameManager::CheckMoveRules(const Players& P, const Heights& H, int p, int 
          t.substr(move.size()).starts_with(config::kMoveSeparator)))
       return true;
     if (is(cards::ShortActionCard) && Contains(t, shortMove)) return true;
-    // The swap card trades places with the worker on the target.
-    if (is(cards::SwapCard) && t == from + std::string(config::kPairSeparator) + tn) return true;
     if (is(cards::PushThroughCard) && t.size() > 12 && t.starts_with(move)) return true;
     if (leapHeld && !LinkedCellsCount(*this) && t.size() > 6 && t.starts_with(move)) return true;
     if (is(cards::ThreeWorkerCard) && t.size() > 5 && t.starts_with(move)) return true;

@@ -42,9 +42,18 @@ bool NamedBuild(const std::string& t) {
 
 // The card's own road, one predicate per kind.
 bool Swap(const Step& s) { return s.text.size() == 6 && s.text.substr(2, 2) == "<>"; }
+bool Leap(const Step& s) {
+  return s.text.size() == 6 && s.text.substr(2, 2) == "=>" && At(s.before, s.text.substr(0, 2)).WorkerOwner != 0 &&
+         At(s.before, s.text.substr(0, 2)).WorkerOwner != s.before.CurrentPlayer;
+}
 // A build that leaves the builder's player on turn: the move comes after it.
 bool BuildBeforeMove(const Step& s) { return NamedBuild(s.text) && s.after.CurrentPlayer == s.before.CurrentPlayer; }
 bool BuildAfterBothMoves(const Step& s) { return NamedBuild(s.text); }
+bool MoveOfOpponent(const Step& s) {
+  if (!PlainMove(s.text)) return false;
+  const int owner = At(s.before, s.text.substr(0, 2)).WorkerOwner;
+  return owner != 0 && owner != s.before.CurrentPlayer;
+}
 bool DoubleClimb(const Step& s) {
   return PlainMove(s.text) &&
          At(s.before, s.text.substr(4, 2)).Height - At(s.before, s.text.substr(0, 2)).Height == 2;
@@ -104,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CardRoadsB,
                                            RoadRow{"Mirror", 3, 34, 1, BuildBeforeMove},
                                            RoadRow{"Anvil", 3, 34, 2, BuildBeforeMove},
                                            RoadRow{"Vise", 3, 40, 3, BuildAfterBothMoves},
+                                           RoadRow{"Zebu", 3, 30, 1, Leap},
+                                           RoadRow{"Lodestone", 3, 30, 3, MoveOfOpponent},
                                            RoadRow{"Tide", 3, 40, 1, DoubleClimb, ClimbsTwo},
                                            // Its worker stands behind a tower on the way: a person taps
                                            // the part of the piece the camera sees.

@@ -289,11 +289,52 @@ bool PickLink(Step& s) {
   return true;
 }
 
+// The move-other card by a person's taps: a tap on an opposing worker that
+// the rules engine lets the holder move chooses it, and the next tap on one
+// of its targets moves it there ("d1->d2"); the holder then builds. False:
+// the tap is neither, the tap goes on to the holder's own move.
+bool MoveOtherByTaps(Step& s) {
+  GameManager& gm = s.gm;
+  GameManager::StepChainFields& c = gm.stepChain;
+  const int bx = s.wx + s.dx;
+  const int by = s.wy + s.dy;
+  const int p = GameManager::GetPlayerIndexAt(gm.board.players, bx, by);
+  const std::string_view separator = step_chain::OtherMoveSeparator(gm);
+  if (p != kNone && p != s.player && step_chain::OtherWorkerMayMove(gm, bx, by)) {
+    c.chosenOtherX = bx;
+    c.chosenOtherY = by;
+    gm.ClearCellHighlights();
+    Cancel(gm);
+    return true;
+  }
+  const int cx = c.chosenOtherX;
+  const int cy = c.chosenOtherY;
+  c.chosenOtherX = c.chosenOtherY = kNoCell;
+  if (cx == kNoCell || p != kNone) return false;
+  const std::string text = N(cx, cy) + Str(separator) + N(bx, by);
+  if (!gm.IsLegalText(text)) return false;
+  const int op = GameManager::GetPlayerIndexAt(gm.board.players, cx, cy);
+  const int oi = GameManager::GetWorkerIndexAt(gm.board.players, cx, cy);
+  if (!gm.PlayStepText(text, sc::kMoveLogPrefix)) {
+    Cancel(gm);
+    return true;
+  }
+  gm.boardInput.card40Flag = true;
+  const float x = static_cast<float>(bx);
+  const float y = static_cast<float>(by);
+  FollowUp(
+      gm, [&](NetworkRelay& r) { r.CallCmdWorkerMove(op, oi, bx, by); },
+      [&] { return step_chain::OtherWorkerMoved(gm, gm.WorkerMoveRoutine(op, oi, x, y), s.player); });
+  return true;
+}
+
 // The move-other card: its holder moves another player's worker to the cell
 // stored for the card. False: declined, the tap goes on to the move.
 bool MoveOtherAction(Step& s) {
   GameManager& gm = s.gm;
+  if (Holds(gm, 49) && !s.computer) return MoveOtherByTaps(s);
   if (!Holds(gm, 40)) return false;
+  if (!s.computer && MoveOtherByTaps(s)) return true;
   const int bx = s.wx + s.dx;
   const int by = s.wy + s.dy;
   const int p = GameManager::GetPlayerIndexAt(gm.board.players, bx, by);
@@ -458,6 +499,11 @@ bool BuildLink(Step& s) {
       Cancel(gm);
       return true;
     }
+    // The move-other holder's turn ends with this build.
+    if (Holds(gm, 40)) {
+      gm.boardInput.card40Flag = false;
+      gm.stepChain.chosenOtherX = gm.stepChain.chosenOtherY = kNoCell;
+    }
   }
   gm.stepChain.buildStartFlag = false;
   FollowUp(
@@ -490,10 +536,15 @@ bool MoveLink(Step& s) {
   const bool otherOnTarget = !gm.GetOccupantAt(gm.board.players, bx, by).empty() &&
                              GameManager::GetPlayerIndexAt(gm.board.players, bx, by) != s.player;
   const bool card49Action = Holds(gm, 49) && !gm.boardInput.card49Flags[cp] && otherOnTarget && gm.LegalMoveQueryG();
+  // The swap card's step onto a neighbouring opponent is its swap, which the
+  // rules engine lists in its own shape ("d2<>d1"), not as a move.
+  const bool swapAction =
+      Holds(gm, 13) && GameManager::GetPlayerIndexAt(gm.board.players, bx, by) != kNone &&
+      GameManager::GetPlayerIndexAt(gm.board.players, bx, by) != s.player && gm.IsLegalText(N(s.wx, s.wy) + Str(sc::kSwapSeparator) + N(bx, by));
   if (!s.computer &&
       !gm.CheckMoveRules(gm.board.players, gm.board.heights, s.player, s.worker, s.wx, s.wy, s.dx, s.dy, false, false,
                          false, true) &&
-      !card49Action) {
+      !card49Action && !swapAction) {
     Cancel(gm);
     return true;
   }
@@ -589,6 +640,37 @@ bool GameManager::UpdateStage27() {
 }
 
 namespace step_chain {
+
+std::string_view OtherMoveSeparator(GameManager& gm) {
+  return Holds(gm, 49) ? std::string_view(rules::texts::kContinuationSeparator) : sc::kMoveCode;
+}
+
+platform::IEnumerator OtherWorkerMoved(GameManager& gm, platform::IEnumerator move, int player) {
+  co_yield std::move(move);
+  // The leap card's holder moves after the leap: the rules engine offers
+  // moves of the player's workers, and any of them may be chosen.
+  if (gm.turn.currentPlayer != player || !Holds(gm, 49)) co_return;
+  const PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
+  gm.ClearCellHighlights();
+  gm.turn.selectedWorker = kNone;
+  for (const platform::Ref<Worker>& w : p.workers) {
+    if (w == nullptr) continue;
+    w->selected = false;
+    w->canAct = true;
+    w->stateText = Str(WorkerState::Move);
+    if (const platform::Ref<platform::Collider> collider = w->GetComponent<platform::Collider>()) {
+      collider->set_enabled(true);
+    }
+  }
+}
+
+bool OtherWorkerMayMove(GameManager& gm, int x, int y) {
+  const std::string start = N(x, y) + Str(OtherMoveSeparator(gm));
+  for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
+    if (t.size() == 6 && t.starts_with(start)) return true;
+  }
+  return false;
+}
 
 std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
   const std::string start = N(wx, wy) + Str(sc::kMoveCode);

@@ -58,6 +58,15 @@ void FollowUp(GameManager& gm, const std::function<void(NetworkRelay&)>& send,
 // The move text of the general move composition and of the card's stored
 // start cell.
 std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy);
+// The rules engine lets the player on turn move the worker on (x, y) (a
+// move-other holder's move of an opposing worker).
+bool OtherWorkerMayMove(GameManager& gm, int x, int y);
+// The separator of the holder's move of an opposing worker: a plain step for
+// the move-other card, the forced step of the leap card's leap ("d1=>d3").
+std::string_view OtherMoveSeparator(GameManager& gm);
+// Runs the move of the opposing worker; then, for the leap card, the
+// holder's workers are offered for its own move.
+platform::IEnumerator OtherWorkerMoved(GameManager& gm, platform::IEnumerator move, int player);
 std::string ComposeCard3MoveText(GameManager& gm, int wx, int wy, int dx, int dy);
 
 }  // namespace game::step_chain

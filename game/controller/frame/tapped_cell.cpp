@@ -13,6 +13,7 @@
 #include "game/board/worker.h"
 #include "game/controller/card_names.h"
 #include "game/controller/frame/dispatch_config.h"
+#include "game/controller/frame/step_chain_internal.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/debug.h"
 #include "rules/game_state.h"
@@ -173,6 +174,19 @@ bool GameManager::AcceptTappedCell() {
     if (boardInput.card63Flag && is(63) && valid) return true;
     if (is(26) && valid && boardInput.card26Counts[c] > 0 && In(W, WorkerState::Card26Cell)) return true;
     if (is(31) && valid && In(W, WorkerState::DoubleMove)) return true;
+    // The move-other holder's taps: an opposing worker it may move, then a
+    // cell that worker may move to.
+    if ((is(40) || is(49)) && !computer) {
+      const int op = GetPlayerIndexAt(players, tx, ty);
+      if (op != kNone && op != cur && step_chain::OtherWorkerMayMove(*this, tx, ty)) return true;
+      const int cx = stepChain.chosenOtherX;
+      const int cy = stepChain.chosenOtherY;
+      if (op == kNone && cx != kNoCell && IsLegalText(CellToNotation(static_cast<float>(cx + 2), static_cast<float>(cy + 2)) +
+                                                      std::string(step_chain::OtherMoveSeparator(*this)) +
+                                                      CellToNotation(static_cast<float>(tx + 2), static_cast<float>(ty + 2)))) {
+        return true;
+      }
+    }
     if (is(40)) {
       const int op = GetPlayerIndexAt(players, tx, ty);
       const int ow = GetWorkerIndexAt(players, tx, ty);

@@ -127,10 +127,22 @@ TEST(TappedCell, TheOtherWorkerWithinFourTakesTheCellUnderTheOtherWorkerCard) {
   const Worker& first = *s.gm.board.players[0].workers[0];
   const Worker& second = *s.gm.board.players[0].workers[1];
   s.Select(first.cellX, first.cellY, WorkerState::Move);
-  // A cell two away from the selected worker, within four of the other one.
-  const int tx = second.cellX > 0 ? second.cellX - 2 : second.cellX + 2;
-  const int ty = second.cellY;
-  ASSERT_FALSE(std::abs(tx - first.cellX) <= 1 && std::abs(ty - first.cellY) <= 1);
+  // A free cell two away from the selected worker, within four of the other
+  // one (a cell with an opposing worker that the holder may move is taken for
+  // that move).
+  int tx = kNoCell;
+  int ty = kNoCell;
+  for (int x = -2; x <= 2 && tx == kNoCell; ++x) {
+    for (int y = -2; y <= 2 && tx == kNoCell; ++y) {
+      const bool nearFirst = std::abs(x - first.cellX) <= 1 && std::abs(y - first.cellY) <= 1;
+      const bool nearSecond = std::abs(x - second.cellX) <= 4 && std::abs(y - second.cellY) <= 4;
+      if (!nearFirst && nearSecond && GameManager::GetPlayerIndexAt(s.gm.board.players, x, y) == kNone) {
+        tx = x;
+        ty = y;
+      }
+    }
+  }
+  ASSERT_NE(tx, kNoCell);
   EXPECT_FALSE(s.Accepts(tx, ty));
   s.gm.boardInput.card40Flag = true;
   EXPECT_TRUE(s.Accepts(tx, ty));
