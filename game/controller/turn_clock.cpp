@@ -129,6 +129,9 @@ int GameManager::GetPlacementPlayerIndex() {
   // power the card plays with disagree (a holder of the places-last card
   // places first in the engine); the first turn then goes to the engine's
   // first placer, as it does for the cards' own orders.
+  // Only the places-last card is known to disagree; without it the cards'
+  // order is the engine's and is not read back from it every frame.
+  if (GetPlayerIndexWithCard(cards::TransparentWorkersCard) == kNone) return byCards;
   const int engine = RulesPlacer(*this);
   if (engine == kNone || engine == byCards) return byCards;
   turn.firstPlacingPlayer = turn.placedWorkers == 0 ? engine - 1 : anchor;

@@ -66,8 +66,8 @@ inline constexpr cards::CardId kRecordedBuildCard = cards::BuildUnderSelfCard;
 inline constexpr cards::CardId kBothWorkersCard = cards::WorkerSequenceCard;
 // Second move armed at the turn start.
 inline constexpr cards::CardId kSecondMoveCard = cards::LevelMoveCardA;
-// Group step of both workers; one-time step of either worker.
-inline constexpr cards::CardId kGroupStepCard = cards::PushThroughCard;
+using roles::kGroupStepCard;
+// One-time step of either worker.
 inline constexpr cards::CardId kEitherWorkerCard = cards::NoReselectCard;
 // Optional second build on the first build's cell.
 inline constexpr cards::CardId kSameCellBuildCard = cards::InnerSecondBuildCard;

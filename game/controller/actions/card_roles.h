@@ -50,6 +50,13 @@ inline constexpr cards::CardId kTwoStepCard = cards::ReturnBanCard;
 inline constexpr cards::CardId kQueuedStepCard = cards::ExtraWorkerCard;
 // One more build.
 inline constexpr cards::CardId kSecondBuildCard = cards::OtherSecondBuildCard;
+// The group step: after a step with no opposing worker next to them, both
+// workers are offered together (each with an effect above it), and the pass
+// ends it. It is the two-part move's card (the computer's one text that
+// moves both workers, the swap of both workers in the action resolution);
+// the after-step handler, its card-step set-up and the pass read this one
+// constant.
+inline constexpr cards::CardId kGroupStepCard = cards::TwoPartMoveCard;
 
 // --- hints: children of the hint container ---
 inline constexpr std::string_view kPassHint = "HintPass";

@@ -55,7 +55,7 @@ inline constexpr cards::CardId kNoResignMessageCard = cards::NoResignMessageCard
 inline constexpr cards::CardId kTargetMarkCard = cards::TargetHintCard;      // after-turn step on a level 2 cell
 inline constexpr cards::CardId kSpendStepCard = cards::SpendHintCard;        // once-per-match special step
 inline constexpr cards::CardId kSpecialBuildCard = cards::SelfBuildHintCardA;  // special build series
-inline constexpr cards::CardId kGroupStepCard = cards::TransparentWorkersCard;  // both workers step together
+using config::roles::kGroupStepCard;
 inline constexpr cards::CardId kSpecialMoveCard = cards::BonusClearCard;     // special move with a dome
 inline constexpr cards::CardId kSwitchStepCard = cards::LevelMoveCardB;      // switch to the other worker
 inline constexpr cards::CardId kAfterBuildStepCard = cards::LevelMoveCardA;  // up to four counted steps

@@ -58,7 +58,7 @@ inline constexpr cards::CardId kTwoWorkerPassCard = cards::PathAchievementCard;
 // The optional step PassStepB ends.
 inline constexpr cards::CardId kReturnStepCard = cards::OptionListBCard;
 // The group step and the recorded-worker step that PassStepD ends.
-inline constexpr cards::CardId kGroupStepCard = cards::TargetHintCard;
+using roles::kGroupStepCard;
 inline constexpr cards::CardId kRecordedWorkerCardD = cards::TurnValueCard;
 // Every worker is offered at the start of its holder's turn.
 inline constexpr cards::CardId kSelectAllCard = cards::DomeAnyLevelCard;
