@@ -95,6 +95,9 @@ void GameManager::RemoveWorkerSlot(int player, int worker, bool keepObjects) {
   if (static_cast<std::size_t>(worker) < cardRules.taggedObjectCounts.size()) {
     cardRules.taggedObjectCounts[static_cast<std::size_t>(worker)] = 0;
   }
+  // A piece on the board leaves it: the pieces left are all still placed, so
+  // the turn loop's all-placed test holds with the smaller total.
+  if (p.workers[static_cast<std::size_t>(worker)] != nullptr && turn.placedWorkers > 0) turn.placedWorkers -= 1;
   if (!keepObjects) {
     for (const Ref<GameObject>& tagged : GameObject::FindGameObjectsWithTag(config::WorkerName(player, worker))) {
       Object::DestroyImmediate(tagged);
@@ -312,8 +315,8 @@ void GameManager::RestoreBoardFromReference() {
         }
         p.workerCount = static_cast<int>(p.workers.size());
         if (const Ref<Worker>& back = refWorkers[index]; back != nullptr) {
+          // The piece is placed again (its removal uncounted it).
           ReturnWorkerPiece(static_cast<int>(b), static_cast<int>(index), back->cellX, back->cellY);
-          turn.placedWorkers -= 1;  // the piece is counted again on its return
         }
       }
       RecountTotalWorkers();

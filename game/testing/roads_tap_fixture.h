@@ -157,12 +157,27 @@ class RoadsTapFixture : public ::testing::Test {
     }
     for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
       const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
+      const auto& pieces = gm.board.players[p].workers;
+      std::vector<std::pair<int, int>> engineCells, pieceCells;
+      for (const match::WorkerView& v : views) {
+        if (v.X >= 0) engineCells.emplace_back(v.X - 2, v.Y - 2);
+      }
+      for (const auto& w : pieces) {
+        if (w != nullptr && std::abs(w->cellX) <= 2 && std::abs(w->cellY) <= 2) pieceCells.emplace_back(w->cellX, w->cellY);
+      }
       for (std::size_t k = 0; k < views.size(); ++k) {
         if (views[k].X < 0) continue;
-        const Worker* w = k < gm.board.players[p].workers.size() ? gm.board.players[p].workers[k].get() : nullptr;
-        if (w == nullptr || w->cellX != views[k].X - 2 || w->cellY != views[k].Y - 2) {
+        const Worker* w = k < pieces.size() ? pieces[k].get() : nullptr;
+        if (w != nullptr && w->cellX == views[k].X - 2 && w->cellY == views[k].Y - 2) continue;
+        // A worker taken off the board leaves a gap among the engine's
+        // workers, while the controller closes up its list: the same pieces
+        // on the same cells are what counts.
+        std::sort(engineCells.begin(), engineCells.end());
+        std::sort(pieceCells.begin(), pieceCells.end());
+        if (engineCells.size() == views.size() || engineCells != pieceCells) {
           return "worker " + std::to_string(p) + "/" + std::to_string(k);
         }
+        break;
       }
     }
     if (!gm.seats.isGameOver && s.CurrentPlayer > 0 && gm.turn.placedWorkers >= gm.seats.totalWorkers &&

@@ -43,9 +43,12 @@ TEST_P(CardRoadsMore, PlayThroughTheBoard) {
 }
 
 // Walks of two steps (never back to the start) and walks along the edge,
-// whose steps wait on the board for the next one or for the finish button.
+// whose steps wait on the board for the next one or for the finish button;
+// a card whose step knocks an opposing worker off the board (seed 3 does so
+// at ply 24), after which the match goes on with one worker fewer.
 INSTANTIATE_TEST_SUITE_P(Table, CardRoadsMore,
-                         ::testing::Values(RoadRow{"Monsoon", 3, 30, 3}, RoadRow{"Drizzle", 3, 30, 3}),
+                         ::testing::Values(RoadRow{"Monsoon", 3, 30, 3}, RoadRow{"Drizzle", 3, 30, 3},
+                                           RoadRow{"Gull", 3, 40, 0}, RoadRow{"Cyclone", 3, 40, 6, 1}),
                          [](const ::testing::TestParamInfo<RoadRow>& i) { return i.param.card; });
 
 // A fixed road: each text is played by the taps a person makes for it, and
@@ -67,7 +70,9 @@ TEST_P(CardRoadsScripted, EachTextByTaps) {
   for (const std::string& t : c.texts) {
     ASSERT_TRUE(Settle()) << "input stays blocked before '" << t << "'";
     const std::vector<std::string> legal = fx.LegalTexts();
-    ASSERT_NE(std::find(legal.begin(), legal.end(), t), legal.end()) << "'" << t << "' is not offered";
+    std::string offered;
+    for (const std::string& l : legal) offered += l + " ";
+    ASSERT_NE(std::find(legal.begin(), legal.end(), t), legal.end()) << "'" << t << "' is not offered: " << offered;
     ASSERT_TRUE(Tappable(t)) << t;
     const std::size_t before = History().size();
     Perform(t);
@@ -94,7 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
         // and finished, several steps finished where the walk could go on.
         ScriptedRoad{"DrizzleLoopFinishAndWalk", "Drizzle",
                      {"b3", "d2", "b4", "d1", "d2->c1->d2", "blok:e1", "b4->c4", "blok:c3", "b3->a3", "blok:a4",
-                      "c4->d4", "blok:d5", "a3->a2->b1->c1", "blok:b2"}}),
+                      "c4->d4", "blok:d5", "a3->a2->b1->c1", "blok:b2"}},
+        // A step straight at an opposing worker on the edge knocks it off
+        // the board; the turn goes on with the build and the other player
+        // plays on with one worker.
+        ScriptedRoad{"GullKnockOff", "Gull", {"a3", "e5", "c1", "e1", "a3->b2", "blok:a1", "e1->e2", "blok:e3", "b2->c2"}}),
     [](const ::testing::TestParamInfo<ScriptedRoad>& i) { return i.param.name; });
 
 }  // namespace
