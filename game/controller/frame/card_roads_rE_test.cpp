@@ -71,7 +71,8 @@ TEST_P(PlainShapedRoadsByTaps, PlayTheirOwnRoad) {
 // not up, onto its tokens, of the highest worker, up after its climb;
 // builds away from its workers, on its blocks). Last the cards that win by
 // a rule of their own, on a move (down two levels, side by side on the
-// first level) or on the build (an opposing worker between its two).
+// first level) or on the build (an opposing worker between its two); and
+// the pass the charge card's opponent may spend a charge on.
 INSTANTIATE_TEST_SUITE_P(Table, PlainShapedRoadsByTaps,
                          ::testing::Values(OwnRoadCase{"Saw", 3, 20, 2}, OwnRoadCase{"Ferret", 3, 20, 2},
                                            OwnRoadCase{"Rasp", 3, 30, 2}, OwnRoadCase{"Wedge", 3, 30, 1},
@@ -81,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PlainShapedRoadsByTaps,
                                            OwnRoadCase{"Owl", 3, 30, 2}, OwnRoadCase{"Hail", 4, 40, 1},
                                            OwnRoadCase{"Otter", 1, 40, 1}, OwnRoadCase{"Magnet", 3, 40, 1},
                                            OwnRoadCase{"Lantern", 3, 30, 2}, OwnRoadCase{"Hare", 1, 21, 1},
-                                           OwnRoadCase{"Trowel", 7, 25, 1}, OwnRoadCase{"Kestrel", 4, 14, 1}),
+                                           OwnRoadCase{"Trowel", 7, 25, 1}, OwnRoadCase{"Kestrel", 4, 14, 1},
+                                           OwnRoadCase{"Hourglass", 4, 40, 0, 1}),
                          [](const ::testing::TestParamInfo<OwnRoadCase>& i) { return i.param.card; });
 
 class PlainShapedRoadsSurvey : public RoadsTapFixture, public ::testing::WithParamInterface<std::string> {};
