@@ -78,6 +78,7 @@ struct RoadResult {
   // the same player where a plain turn has ended or goes to the build ("+").
   int own = 0;
   std::vector<std::string> ownTexts;
+  std::vector<std::string> untapped;  // a few offered texts no tap plays
 };
 
 class RoadsTapFixture : public ::testing::Test {
@@ -492,6 +493,28 @@ class RoadsTapFixture : public ::testing::Test {
     return true;
   }
 
+  // A plain win: a move up from the second level onto the third.
+  static bool PlainWin(const match::GameSnapshot& s, std::string_view t) {
+    if (!IsMoveText(t) || t.size() != 6) return false;
+    const match::CellView& from = s.CellAt(t[0] - 'a', t[1] - '1');
+    const match::CellView& to = s.CellAt(t[4] - 'a', t[5] - '1');
+    return from.Height == 2 && to.Height == 3 && !to.Domed;
+  }
+
+  // Whether the text wins the match for the player to move by a rule other
+  // than the plain one (tried on a copy of the engine's state).
+  bool WinsByCard(const match::GameSnapshot& position, std::string_view t) {
+    const rules::GameState* current = fx.match().CurrentState();
+    if (current == nullptr || PlainWin(position, t)) return false;
+    rules::GameState copy(*current);
+    try {
+      copy.PlayMoveTextOrThrow(t);
+    } catch (const std::exception&) {
+      return false;
+    }
+    return match::GameSnapshot(copy).Winner == position.CurrentPlayer;
+  }
+
   // One ply by taps: a text the rules engine offers, the card's own shapes
   // first. False when the match is over or the taps did not play it.
   bool Ply(std::mt19937& random, RoadResult& out) {
@@ -516,10 +539,14 @@ class RoadsTapFixture : public ::testing::Test {
     const std::string previous = played.empty() ? std::string() : played.back();
     const bool goesOn = lastPlayer == position.CurrentPlayer && gm.turn.placedWorkers >= gm.seats.totalWorkers;
     for (const std::string& t : legal) {
+      if (t != "resign" && !Tappable(t) && out.untapped.size() < 4 &&
+          std::find(out.untapped.begin(), out.untapped.end(), t) == out.untapped.end())
+        out.untapped.push_back(t);
       if (t == "resign" || !Tappable(t)) continue;
       const bool extra = goesOn && ((IsBuildText(previous) && (IsMoveText(t) || IsBuildText(t))) ||
                                     (IsMoveText(previous) && IsMoveText(t)));
-      if (steerToOwnRoad && PlainShape(t) && (extra || !PlainAllows(position, t) || LeadsToExtraStep(t))) {
+      if (steerToOwnRoad && PlainShape(t) &&
+          (extra || !PlainAllows(position, t) || LeadsToExtraStep(t) || WinsByCard(position, t))) {
         ownSteps.push_back(t);
         continue;
       }
@@ -582,6 +609,11 @@ class RoadsTapFixture : public ::testing::Test {
         ++out.own;
         if (out.ownTexts.size() < 4) out.ownTexts.push_back((extra ? "+" : "!") + e);
       }
+    }
+    if (const match::GameSnapshot now = fx.match().GetSnapshot();
+        now.Winner == position.CurrentPlayer && after.size() > before && !PlainWin(position, after[before])) {
+      ++out.own;
+      if (out.ownTexts.size() < 4) out.ownTexts.push_back("w" + after[before]);
     }
     lastPlayer = position.CurrentPlayer;
     for (std::size_t k = before; k < after.size(); ++k) {

@@ -194,7 +194,13 @@ void GameManager::PassStepE(bool fromNetwork) {
 void GameManager::PlayPassMove(bool fromNetwork) {
   if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPlayPassMove)) return;
   cardRules.passSwitch = true;
-  if (HumanTurn(*this) && (CardIs(*this, config::kPassCard) || cardRules.passPending)) {
+  // A pass the rules engine offers the person by another card (the other
+  // player's card lets them pass) is played there too, so that both boards
+  // pass the turn together.
+  const bool passListed = links.match != nullptr && turn.currentPlayer != kNone &&
+                          links.match->GetSnapshot().CurrentPlayer == turn.currentPlayer + 1 &&
+                          IsLegalText(config::kPassMoveText) && !CardIs(*this, config::kTokenPassCard);
+  if (HumanTurn(*this) && (CardIs(*this, config::kPassCard) || cardRules.passPending || passListed)) {
     ShowHint(config::kPassPromptHintA, false);
     ShowHint(config::kPassPromptHintB, false);
     PlayAndLog(config::kPassMoveText, config::kLogPrefixPassPrompt);

@@ -51,6 +51,13 @@ TEST_P(PlainShapedRoadsByTaps, PlayTheirOwnRoad) {
   EXPECT_GE(r.plies, c.plies) << c.card;
   EXPECT_GE(r.own, c.own) << c.card << ": the card's own road played: " << Texts(r);
   EXPECT_GE(r.special, c.special) << c.card << ": the card's own texts played: " << Texts(r);
+  // A match the rules engine has decided is over on the board too, for the
+  // engine's winner.
+  const int winner = fx.match().GetSnapshot().Winner;
+  if (winner > 0) {
+    EXPECT_TRUE(gm.seats.isGameOver) << c.card;
+    EXPECT_TRUE(gm.board.players[static_cast<std::size_t>(winner - 1)].won) << c.card;
+  }
 }
 
 // The rows: a second build the rules engine offers while the controller's
@@ -62,7 +69,10 @@ TEST_P(PlainShapedRoadsByTaps, PlayTheirOwnRoad) {
 // rule on the other player: the steps the plain rules allow and the card
 // forbids are tapped and refused (moves next to the card's workers, down,
 // not up, onto its tokens, of the highest worker, up after its climb;
-// builds away from its workers, on its blocks).
+// builds away from its workers, on its blocks). Last the cards that win by
+// a rule of their own, on a move (down two levels, side by side on the
+// first level) or on the build (an opposing worker between its two); and
+// the pass the charge card's opponent may spend a charge on.
 INSTANTIATE_TEST_SUITE_P(Table, PlainShapedRoadsByTaps,
                          ::testing::Values(OwnRoadCase{"Saw", 3, 20, 2}, OwnRoadCase{"Ferret", 3, 20, 2},
                                            OwnRoadCase{"Rasp", 3, 30, 2}, OwnRoadCase{"Wedge", 3, 30, 1},
@@ -71,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Table, PlainShapedRoadsByTaps,
                                            OwnRoadCase{"Heron", 3, 30, 1}, OwnRoadCase{"Updraft", 3, 30, 2},
                                            OwnRoadCase{"Owl", 3, 30, 2}, OwnRoadCase{"Hail", 4, 40, 1},
                                            OwnRoadCase{"Otter", 1, 40, 1}, OwnRoadCase{"Magnet", 3, 40, 1},
-                                           OwnRoadCase{"Lantern", 3, 30, 2}),
+                                           OwnRoadCase{"Lantern", 3, 30, 2}, OwnRoadCase{"Hare", 1, 21, 1},
+                                           OwnRoadCase{"Trowel", 7, 25, 1}, OwnRoadCase{"Kestrel", 4, 14, 1},
+                                           OwnRoadCase{"Hourglass", 4, 40, 0, 1}),
                          [](const ::testing::TestParamInfo<OwnRoadCase>& i) { return i.param.card; });
 
 class PlainShapedRoadsSurvey : public RoadsTapFixture, public ::testing::WithParamInterface<std::string> {};
@@ -83,8 +95,10 @@ TEST_P(PlainShapedRoadsSurvey, DISABLED_Card) {
   // ROADS_SEED picks another match for the survey.
   const char* seed = std::getenv("ROADS_SEED");
   const RoadResult r = PlayRoad(GetParam(), seed != nullptr ? static_cast<unsigned>(std::atoi(seed)) : 3u, 40);
-  std::printf("OWN %-12s plies=%d own=%d special=%d [%s] %s\n", GetParam().c_str(), r.plies, r.own, r.special,
-              Texts(r).c_str(), r.broken.c_str());
+  std::string untapped;
+  for (const std::string& t : r.untapped) untapped += t + " ";
+  std::printf("OWN %-12s plies=%d own=%d special=%d [%s] %s untapped [%s]\n", GetParam().c_str(), r.plies, r.own,
+              r.special, Texts(r).c_str(), r.broken.c_str(), untapped.c_str());
   std::fflush(stdout);
 }
 

@@ -14,6 +14,7 @@
 
 #include "game/controller/routines/build_step_config.h"
 #include "game/controller/routines/build_step_internal.h"
+#include "game/controller/turn_outcome_internal.h"
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_animations.h"
 #include "game/effects/effect_config.h"
@@ -311,6 +312,20 @@ platform::IEnumerator GameManager::CardPowerEffectsRoutine(int player, int worke
         break;
       }
       co_yield nullptr;
+    }
+  }
+
+  // A card's win on the build (a line, a pattern or towers complete): the
+  // rules engine has decided the match, and the controller ends it too
+  // instead of handing the turn to a player who could only resign.
+  if (!seats.isGameOver && links.match != nullptr) {
+    const int winner = links.match->GetSnapshot().Winner - 1;
+    if (winner >= 0 && static_cast<std::size_t>(winner) < board.players.size()) {
+      board.players[static_cast<std::size_t>(winner)].won = true;
+      outcome::SetInfoLabel(*this, outcome::WinMessage(winner));
+      outcome::FocusOnAllWorkers(*this, winner);
+      seats.isGameOver = true;
+      if (seats.isOnline) UpdateStatistics(false, "");
     }
   }
 
