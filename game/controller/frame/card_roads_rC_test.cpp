@@ -1,10 +1,9 @@
-// Cards whose own road is a target, a token or a set-up choice that a person
-// taps, played hot-seat through the board: the marks and tags chosen on
-// tapped cells once the workers stand, the cell token walked by taps and
-// confirmed by its button, the area token confirmed before the placements,
-// and a match that ends by itself when the only way on is the resign. After
-// every step the board, the history and the player to move are the rules
-// engine's.
+// Cards whose own road is a token or a set-up choice that a person taps,
+// played hot-seat through the board: the tag of an opposing worker chosen on
+// a tapped cell once the workers stand, the cell token walked by taps and
+// confirmed by its button, and a match that ends by itself when the only way
+// on is the resign. After every step the board, the history and the player
+// to move are the rules engine's.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -65,9 +64,8 @@ TEST_P(CardRoadsByTapsC, PlayThroughTheBoard) {
   }
 }
 
-// Set-up choices on tapped cells (the marks, the tag of an opposing
-// worker), the cell token and the area token confirmed by their buttons, the
-// ranged removal after the build, and the resign as the only way on.
+// A set-up choice on a tapped cell (the tag of an opposing worker), the cell
+// token confirmed by its button, and the resign as the only way on.
 INSTANTIATE_TEST_SUITE_P(Table, CardRoadsByTapsC,
                          ::testing::Values(TapRoad{"Sextant", 3, 12, "take:", 1},
                                            TapRoad{"Beacon", 3, 12, "tokn:", 1},
