@@ -12,6 +12,8 @@
 #include "game/board/board_helpers.h"
 #include "game/board/player_hud.h"
 #include "game/controller/game_manager.h"
+#include "rules/game_state.h"
+#include "rules/turn_phase.h"
 
 namespace game {
 
@@ -38,6 +40,15 @@ bool Human(const GameManager& gm, int p) {
 // The 1-based player to move in the rules match.
 int EnginePlayer(const GameManager& gm) {
   return gm.links.match != nullptr ? gm.links.match->GetSnapshot().CurrentPlayer : 0;
+}
+
+// The rules engine waits, once the workers stand, for a set-up choice (a
+// mark, a tag on an opposing worker) of a player who taps on this device.
+bool SetupChoiceOnThisDevice(const GameManager& gm) {
+  const rules::GameState* state = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  if (state == nullptr || state->Phase == nullptr || !state->Phase->Is(rules::PhaseId::SETUP_CHOICE)) return false;
+  const int chooser = state->GetCurrentPlayer() - 1;
+  return gm.seats.isOnline ? chooser == gm.seats.localPlayer : Human(gm, chooser);
 }
 
 }  // namespace
@@ -85,6 +96,9 @@ bool BoardCellInput::TurnGate(GameManager& gm) const {
     return holder != kNone && ((online && local == holder) || (!online && Human(gm, holder)));
   };
   if (placed == total && !in.postPlacementStepDoneA && holderMayTap(IndexWithCard(gm, 57))) return true;
+  // The cell token's holder walks it by taps until the token is confirmed.
+  if (placed == total && !in.postPlacementStepDoneA && holderMayTap(IndexWithCard(gm, 55))) return true;
+  if (placed == total && SetupChoiceOnThisDevice(gm)) return true;
   if (placed == total && !in.postPlacementStepDoneB && holderMayTap(IndexWithCard(gm, 22))) return true;
   if (placed == 0 && !gm.cardRules.matchBegun && IndexWithCard(gm, 42) != kNone) {
     const int engine = EnginePlayer(gm);

@@ -767,6 +767,7 @@ class GameManager : public platform::NetworkBehaviour {
   bool UpdateStage22();  // stuck-worker checks
   bool UpdateStage23();  // forced resign, winner display, reset notices
   bool UpdateStage24();  // tapped cell: computer gate and dispatch, acceptance
+  bool PlayTappedSetupChoice();  // a person's set-up choice by a tapped cell
   bool UpdateStage25();  // pending target
   bool UpdateStage26();  // use of the pending target
   bool UpdateStage27();  // worker-state chain

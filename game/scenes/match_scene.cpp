@@ -229,6 +229,9 @@ void BuildMatchScene() {
   gm->scene.domePrefab = Prefab(kDomePrefab);
   gm->scene.cellPrefab = Prefab(kCellPrefab);
   gm->scene.cellInputTarget = board;
+  // A turn whose only way on is the resign is lost by force, rather than
+  // leaving the player with nothing to tap.
+  gm->scene.autoResignEnabled = true;
   gm->presentation.directionIndicatorPrefab = Prefab(kDirectionIndicatorPrefab);
   gm->presentation.pointMarkerPrefabA = Prefab(kPointMarkerPrefabA);
   gm->presentation.pointMarkerA = pointMarkerA;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <exception>
 #include <utility>
+#include <cmath>
 #include <random>
 #include <string>
 #include <string_view>
@@ -93,6 +94,10 @@ class RoadsTapFixture : public ::testing::Test {
     fx.StartMatch(card0, card1);
     // The card a player holds comes back into force at every turn change.
     for (PlayerState& player : gm.board.players) player.secondCardName = player.cardName;
+    // Every worker slot the rules engine gives is placed (three for a
+    // three-worker card).
+    gm.seats.totalWorkers = 0;
+    for (const PlayerState& player : gm.board.players) gm.seats.totalWorkers += static_cast<int>(player.workers.size());
     fx.BuildBoard();
     fx.UseBuildingPrefabs();
     bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
@@ -108,6 +113,9 @@ class RoadsTapFixture : public ::testing::Test {
     gm.cardRules.matchBegun = false;
     gm.cardRules.scriptFlag = false;
     gm.busy[BusyFlag::boardReady] = true;
+    // As the match scene sets it: a turn whose only way on is the resign is
+    // lost by force.
+    gm.scene.autoResignEnabled = true;
   }
 
   // The worker slots a match's set-up gives: the plain count for every
@@ -157,6 +165,8 @@ class RoadsTapFixture : public ::testing::Test {
       }
     }
     for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
+      // A player who resigned has its workers taken off the board.
+      if (gm.board.players[p].outFlag) continue;
       const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
       const auto& pieces = gm.board.players[p].workers;
       std::vector<std::pair<int, int>> engineCells, pieceCells;
@@ -244,6 +254,53 @@ class RoadsTapFixture : public ::testing::Test {
                                                                : nullptr;
   }
 
+  // The cell token of the token card waits for its holder after the
+  // placements: taps on free cells beside it walk it, its button confirms.
+  bool CellTokenOpen() const {
+    return gm.cardRules.cellMarkerObject != nullptr && gm.cardRules.cellMarkerObject->activeSelf() &&
+           !gm.cardRules.cellMarkerPlaced;
+  }
+
+  RoadCell CellTokenCell() const {
+    const platform::Vector3 p = gm.cardRules.cellMarkerObject->transform()->position();
+    const float s = gm.geometry.cellSize;
+    return {static_cast<int>(std::lround(p.x / s)), static_cast<int>(std::lround(p.z / s))};
+  }
+
+  // The cells to tap, one beside the other over free cells, that walk the
+  // cell token to `to` (empty when it stands there or cannot get there).
+  std::vector<RoadCell> CellTokenPath(RoadCell to) {
+    const RoadCell from = CellTokenCell();
+    auto index = [](RoadCell c) { return (c.x + 2) * kBoardSize + (c.y + 2); };
+    std::vector<int> came(kBoardSize * kBoardSize, -1);
+    std::vector<RoadCell> queue{from};
+    came[static_cast<std::size_t>(index(from))] = index(from);
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      const RoadCell c = queue[q];
+      for (const RoadCell d : {RoadCell{1, 0}, RoadCell{-1, 0}, RoadCell{0, 1}, RoadCell{0, -1}}) {
+        const RoadCell n{c.x + d.x, c.y + d.y};
+        if (std::abs(n.x) > 2 || std::abs(n.y) > 2 || came[static_cast<std::size_t>(index(n))] >= 0) continue;
+        if (!gm.IsCellFree(gm.board.players, n.x, n.y)) continue;
+        came[static_cast<std::size_t>(index(n))] = index(c);
+        queue.push_back(n);
+      }
+    }
+    std::vector<RoadCell> path;
+    if (came[static_cast<std::size_t>(index(to))] < 0) return path;
+    for (RoadCell c = to; index(c) != index(from);) {
+      path.insert(path.begin(), c);
+      const int k = came[static_cast<std::size_t>(index(c))];
+      c = {k / kBoardSize - 2, k % kBoardSize - 2};
+    }
+    return path;
+  }
+
+  // The area token of the zone card waits for its holder's confirmation
+  // before any worker is placed.
+  bool AreaTokenOpen() const {
+    return gm.cardRules.zoneObject != nullptr && gm.cardRules.zoneObject->activeSelf() && !gm.cardRules.zonePlaced;
+  }
+
   // The taps (or the button) that play the text; false when a person has no
   // way to play it here (a dome below the top level needs the dome toggle,
   // a chain of several steps is tapped step by step).
@@ -252,6 +309,11 @@ class RoadsTapFixture : public ::testing::Test {
     // A direction named after a build: the tap on the selected worker's
     // neighbouring cell that way.
     if (IsDirectionName(t)) return SelectedPiece() != nullptr;
+    if (t.starts_with("tokn:") && CellTokenOpen()) {
+      const RoadCell c = CellOf(t.substr(5, 2));
+      const RoadCell at = CellTokenCell();
+      return (c.x == at.x && c.y == at.y) || !CellTokenPath(c).empty();
+    }
     if (t.starts_with("dome:") && t.size() >= 7) {
       const RoadCell c = CellOf(t.substr(5, 2));
       return gm.board.HeightAt(c.x, c.y) == 3;
@@ -302,6 +364,14 @@ class RoadsTapFixture : public ::testing::Test {
       const Worker* w = SelectedPiece();
       const Vector2 d = GameManager::OffsetFromDirectionName(t);
       TapCellTop({w->cellX + static_cast<int>(d.x), w->cellY + static_cast<int>(d.y)});
+      return;
+    }
+    if (t.starts_with("tokn:") && CellTokenOpen()) {
+      for (const RoadCell c : CellTokenPath(CellOf(t.substr(5, 2)))) {
+        TapCellTop(c);
+        Settle();
+      }
+      gm.SyncOnePoint(false);  // the token's confirm button
       return;
     }
     const std::vector<std::string> cells = CellsIn(t);
@@ -523,6 +593,13 @@ class RoadsTapFixture : public ::testing::Test {
       return false;
     }
     if (gm.seats.isGameOver) return false;
+    if (AreaTokenOpen()) {
+      gm.SyncFourPoints(false);  // the area token's confirm button
+      if (!Settle()) {
+        out.broken = "input stays blocked after the area token";
+        return false;
+      }
+    }
     const std::vector<std::string> legal = fx.LegalTexts();
     if (legal.empty()) return false;
     const match::GameSnapshot position = fx.match().GetSnapshot();

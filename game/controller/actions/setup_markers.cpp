@@ -11,6 +11,8 @@
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 #include "game/panels/direction_rings.h"
+#include "rules/actions/move_text_literals.h"
+#include "rules/game_state.h"
 
 namespace game {
 
@@ -64,6 +66,52 @@ bool IsWholeCell(const Vector2& p) {
          IsOnBoard(static_cast<int>(p.x), static_cast<int>(p.y));
 }
 
+// The rules engine's text of a cell-token placement, and the log prefix the
+// confirmed placement is logged with.
+constexpr std::string_view kTokenPlacementPrefix = rules::texts::kTokenDefaultPrefix;
+constexpr std::string_view kTokenPlacementLogPrefix = "token ";
+
+// After the rules engine's placement the token's cell stands as high as the
+// engine has it (the token is a level of its own there).
+void TakeTokenCellHeight(GameManager& gm, Vector2 cell) {
+  if (!IsWholeCell(cell) || gm.links.match == nullptr) return;
+  const int x = static_cast<int>(cell.x);
+  const int y = static_cast<int>(cell.y);
+  const match::CellView& view = gm.links.match->GetSnapshot().CellAt(x + 2, y + 2);
+  gm.board.heights[x + 2][y + 2] = view.Domed ? 4 : view.Height;
+}
+
+// The rules engine's player after the placement gets the turn (the turn
+// presented during the set-up may be the other player's).
+void FollowRulesPlayer(GameManager& gm) {
+  const rules::GameState* state = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  const int next = state != nullptr ? state->GetCurrentPlayer() - 1 : kNone;
+  if (next >= 0 && static_cast<std::size_t>(next) < gm.board.players.size() && next != gm.turn.currentPlayer &&
+      gm.turn.currentPlayer != kNone) {
+    gm.AdvanceTurn(next, false, false, false, true);
+  }
+}
+
+// Whether the rules engine waits for the cell token's placement (it lists
+// token placements), and whether it lists the one on `cell`.
+struct TokenPlacement {
+  bool awaited = false;
+  std::string text;  // empty when the engine does not list the cell
+};
+
+TokenPlacement TokenPlacementAt(GameManager& gm, Vector2 cell) {
+  TokenPlacement out;
+  if (!IsWholeCell(cell)) return out;
+  const std::string wanted = S(kTokenPlacementPrefix) +
+                             GameManager::CellToNotation(cell.x + 2.0f, cell.y + 2.0f);
+  for (const std::string& t : LegalMoveTexts(gm)) {
+    if (!t.starts_with(kTokenPlacementPrefix)) continue;
+    out.awaited = true;
+    if (t == wanted) out.text = t;
+  }
+  return out;
+}
+
 }  // namespace
 
 int GameManager::CellUnderWorldPoint(float v, float offset, float spacing) {
@@ -111,6 +159,20 @@ void GameManager::SyncOnePoint(bool fromNetwork) {
     }
     return;
   }
+  // The token's cell is the rules engine's placement when it waits for one:
+  // a cell it does not list keeps the phase open (nothing is half placed).
+  if (!seats.isOnline) {
+    const TokenPlacement placement = TokenPlacementAt(*this, MarkerCell(*this));
+    if (placement.awaited && placement.text.empty()) {
+      platform::Debug::LogError(S(C::kRefusedLog) + "SyncOnePoint");
+      return;
+    }
+    if (!placement.text.empty()) {
+      PlayAndLog(placement.text, kTokenPlacementLogPrefix);
+      TakeTokenCellHeight(*this, MarkerCell(*this));
+      FollowRulesPlayer(*this);
+    }
+  }
   HidePromptHint(C::kMarkerPromptHint);
   UpdateCardIndicators();
   cardRules.cellMarkerPlaced = true;
@@ -142,12 +204,19 @@ bool GameManager::SyncFourPointsFromNetwork(const std::array<Vector2, 4>& cells)
 }
 
 bool GameManager::SyncOnePointFromNetwork(Vector2 cell) {
-  if (!IsWholeCell(cell) || !seats.isOnline) {
+  const TokenPlacement placement = TokenPlacementAt(*this, cell);
+  if (!IsWholeCell(cell) || !seats.isOnline || (placement.awaited && placement.text.empty())) {
     platform::Debug::LogError(S(C::kRefusedLog) + "SyncOnePoint");
     return false;
   }
   SyncOnePoint(true);
   cardRules.trackedPointSingle = cell;
+  // Every peer plays the placement on its own matches.
+  if (!placement.text.empty()) {
+    PlayAndLog(placement.text, kTokenPlacementLogPrefix);
+    TakeTokenCellHeight(*this, cell);
+    FollowRulesPlayer(*this);
+  }
   return true;
 }
 

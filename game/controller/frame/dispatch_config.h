@@ -92,5 +92,9 @@ inline constexpr std::string_view kDecisionForFurtherBuild = "computer: decides 
 inline constexpr std::string_view kTimingLabelA = "tapped cell: ";
 inline constexpr std::string_view kTimingLabelB = "tapped cell, other worker: ";
 inline constexpr std::string_view kTimingSeparator = " ms ";
+// A person's set-up choice by a tapped cell: its log prefix, and the log line
+// when online without a relay.
+inline constexpr std::string_view kSetupChoiceLogPrefix = "set up ";
+inline constexpr std::string_view kSetupChoiceNoRelayLog = "Set-up choice not sent, no relay: ";
 
 }  // namespace game::config::dispatch

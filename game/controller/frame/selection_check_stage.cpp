@@ -119,6 +119,8 @@ bool GameManager::UpdateStage20() {
       }
     }
   }
+  // A set-up choice the rules engine waits for is tapped without a worker.
+  if (PlayTappedSetupChoice()) return true;
   // 5. The gate to the step stages.
   const int workers = static_cast<int>(player.workers.size());
   const std::string& cardNow = player.cardName;

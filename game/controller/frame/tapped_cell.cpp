@@ -15,8 +15,11 @@
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/controller/game_manager.h"
+#include "game/online/network_relay.h"
 #include "platform/core/debug.h"
+#include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
+#include "rules/turn_phase.h"
 
 namespace game {
 
@@ -42,7 +45,67 @@ void TimingLine(std::string_view label) {
   platform::Debug::Log(std::string(label) + stamp + std::string(D::kTimingSeparator) + std::to_string(ms));
 }
 
+// The set-up choices the rules engine asks of a player once the workers
+// stand (a mark on a cell, a tag on an opposing worker) are one-cell texts:
+// a prefix and the cell. A person taps the cell; the first text the engine
+// lists for it is played (the engine lists the first kind of mark first).
+bool IsSetupChoiceText(std::string_view t) {
+  if (t.size() < 3) return false;
+  const std::string_view cell = t.substr(t.size() - 2);
+  const std::string_view prefix = t.substr(0, t.size() - 2);
+  const bool mark = prefix.starts_with(rules::texts::kTokenOpen) && prefix.ends_with(rules::texts::kTokenClose);
+  return cell[0] >= 'a' && cell[0] <= 'e' && cell[1] >= '1' && cell[1] <= '5' &&
+         (mark || prefix == rules::texts::kRemovalPrefix);
+}
+
 }  // namespace
+
+// A tapped cell while the rules engine waits for a person's set-up choice:
+// the choice that names the cell is played on both matches (online it goes
+// to the peers as a move text). True when the tap was taken here.
+bool GameManager::PlayTappedSetupChoice() {
+  const int tx = turn.tappedCellX;
+  const int ty = turn.tappedCellY;
+  if (!OnBoard(tx, ty) || links.match == nullptr || IsInputBlocked(false) || seats.isGameOver) return false;
+  const rules::GameState* state = links.match->CurrentState();
+  if (state == nullptr || state->Phase == nullptr || !state->Phase->Is(rules::PhaseId::SETUP_CHOICE)) return false;
+  const int r = state->GetCurrentPlayer() - 1;
+  const PlayerState* chooser = PlayerAt(r);
+  if (chooser == nullptr || chooser->isComputer || (seats.isOnline && r != seats.localPlayer)) return false;
+  const std::string cell = CellToNotation(static_cast<float>(tx + 2), static_cast<float>(ty + 2));
+  std::string text;
+  for (const match::LegalMoveText& legal : links.match->GetLegalMoveTexts()) {
+    if (IsSetupChoiceText(legal.Text) && legal.Text.ends_with(cell)) {
+      text = legal.Text;
+      break;
+    }
+  }
+  if (text.empty()) return false;
+  turn.tappedCellX = kNoCell;
+  turn.tappedCellY = kNoCell;
+  turn.cellTapped = false;
+  if (seats.isOnline) {
+    const platform::Ref<NetworkRelay> relay = FindLocalRelay();
+    if (relay == nullptr) {
+      // Nothing is played that the peer would never see.
+      platform::Debug::LogError(std::string(D::kSetupChoiceNoRelayLog) + text);
+      return true;
+    }
+    PlayOnBothMatches(text);
+    relay->CallCmdApplyRemoteMoveText(text, std::string(D::kSetupChoiceLogPrefix) + text, seats.localPlayer, false,
+                                      false);
+  } else {
+    PlayAndLog(text, D::kSetupChoiceLogPrefix);
+  }
+  // The rules engine's next player (the next chooser, or the one who opens
+  // play) gets the turn; the turn presented so far may be the other's.
+  const rules::GameState* after = links.match->CurrentState();
+  const int next = after != nullptr ? after->GetCurrentPlayer() - 1 : kNone;
+  if (PlayerAt(next) != nullptr && next != turn.currentPlayer) {
+    AdvanceTurn(next, false, false, false, true);
+  }
+  return true;
+}
 
 bool GameManager::ComputerGateOpen() {
   const int cur = turn.currentPlayer;
