@@ -28,7 +28,7 @@ struct ComputerMatchOptions {
   // Stop (soundly) once this many plies are played; 0 plays to the end.
   std::size_t maxPlies = 0;
   // Stop (soundly) once this holds for the history.
-  std::function<bool(const std::vector<std::string>& history)> enough;
+  std::function<bool(GameManager& gm, const std::vector<std::string>& history)> enough;
   // Frames pass while a search thinks in real time, so a loaded machine
   // uses more of them: the limit is generous; the real-time limit bounds
   // the rest.
@@ -173,7 +173,7 @@ inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& 
           out.failure = "after " + history.back() + ": " + diff;
           break;
         }
-        if ((o.maxPlies != 0 && seen >= o.maxPlies) || (o.enough && o.enough(history))) break;
+        if ((o.maxPlies != 0 && seen >= o.maxPlies) || (o.enough && o.enough(gm, history))) break;
       } else if (history.size() == seen && !blocked && bridge->state.load() != kBridgeRunning && ++idle > o.idleFrames) {
         out.failure = "no move for " + std::to_string(o.idleFrames) + " frames";
         break;

@@ -71,7 +71,7 @@ struct ComputerRoadCase {
 void PrintTo(const ComputerRoadCase& c, std::ostream* os) { *os << c.card << " seed " << c.seed; }
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kMaxPlies = 40;
+constexpr std::size_t kMaxPlies = 60;
 constexpr int kSecondsLimit = 90;
 #else
 constexpr std::size_t kMaxPlies = 80;
@@ -86,6 +86,22 @@ ComputerMatchOptions RoadOptions() {
   return o;
 }
 
+// The same, stopped (soundly) a turn after the holder's road has come up
+// often enough: the rows stay short, under the sanitizer too.
+ComputerMatchOptions RoadOptions(Road road, int times) {
+  ComputerMatchOptions o = RoadOptions();
+  o.enough = [road, times](GameManager& gm, const std::vector<std::string>& history) {
+    ComputerMatchOutcome m;
+    m.history = history;
+    m.movers = testing::MoversOf(gm, history);
+    if (RoadCount(m, 0, road) < times) return false;
+    // The holder's turn is played out (the other player has moved since)
+    // before the match stops.
+    return !m.movers.empty() && m.movers.back() != 0;
+  };
+  return o;
+}
+
 class ComputerCardRoads : public ::testing::TestWithParam<ComputerRoadCase> {};
 
 // The holder (seat one, against the plain rules) plays through the frame
@@ -93,7 +109,7 @@ class ComputerCardRoads : public ::testing::TestWithParam<ComputerRoadCase> {};
 // rules engine's, and the card's road comes up.
 TEST_P(ComputerCardRoads, PlayThroughTheFrameLoop) {
   const ComputerRoadCase& c = GetParam();
-  const ComputerMatchOutcome m = testing::PlayComputerMatch(c.seed, c.card, "", RoadOptions());
+  const ComputerMatchOutcome m = testing::PlayComputerMatch(c.seed, c.card, "", RoadOptions(c.road, c.times));
   SCOPED_TRACE(c.card + ": " + std::to_string(m.history.size()) + " plies in " + std::to_string(m.frames) +
                " frames, last " + m.Last());
   EXPECT_EQ(m.failure, "");
