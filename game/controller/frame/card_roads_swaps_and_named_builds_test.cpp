@@ -76,9 +76,9 @@ struct RoadRow {
 
 void PrintTo(const RoadRow& r, std::ostream* os) { *os << r.card << r.label << " seed " << r.seed; }
 
-class CardRoadsB : public RoadsTapFixture, public ::testing::WithParamInterface<RoadRow> {};
+class SwapAndNamedBuildRoadsByTaps : public RoadsTapFixture, public ::testing::WithParamInterface<RoadRow> {};
 
-TEST_P(CardRoadsB, PlaysTheCardsOwnRoadByTaps) {
+TEST_P(SwapAndNamedBuildRoadsByTaps, PlaysTheCardsOwnRoadByTaps) {
   const RoadRow& row = GetParam();
   if (row.prefer) {
     prefer = [this, &row](const std::string& t) { return row.prefer(fx.match().GetSnapshot(), t); };
@@ -108,7 +108,7 @@ TEST_P(CardRoadsB, PlaysTheCardsOwnRoadByTaps) {
   EXPECT_GE(road, row.roadSteps) << row.card << ": its own road taken by " << texts;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CardRoadsB,
+INSTANTIATE_TEST_SUITE_P(Table, SwapAndNamedBuildRoadsByTaps,
                          ::testing::Values(RoadRow{"Vole", 3, 30, 2, Swap},
                                            RoadRow{"Mirror", 3, 34, 1, BuildBeforeMove},
                                            RoadRow{"Anvil", 3, 34, 2, BuildBeforeMove},

@@ -31,7 +31,7 @@ struct TapRoad {
 
 void PrintTo(const TapRoad& r, std::ostream* os) { *os << r.card << " seed " << r.seed; }
 
-class CardRoadsByTapsC : public testing::RoadsTapFixture, public ::testing::WithParamInterface<TapRoad> {
+class TokenAndTargetRoadsByTaps : public testing::RoadsTapFixture, public ::testing::WithParamInterface<TapRoad> {
  protected:
   void SetUp() override {
     RoadsTapFixture::SetUp();
@@ -41,7 +41,7 @@ class CardRoadsByTapsC : public testing::RoadsTapFixture, public ::testing::With
   }
 };
 
-TEST_P(CardRoadsByTapsC, PlayThroughTheBoard) {
+TEST_P(TokenAndTargetRoadsByTaps, PlayThroughTheBoard) {
   const TapRoad& c = GetParam();
   const RoadResult r = PlayRoad(c.card, c.seed, c.plies);
   int own = 0;
@@ -66,7 +66,7 @@ TEST_P(CardRoadsByTapsC, PlayThroughTheBoard) {
 
 // A set-up choice on a tapped cell (the tag of an opposing worker), the cell
 // token confirmed by its button, and the resign as the only way on.
-INSTANTIATE_TEST_SUITE_P(Table, CardRoadsByTapsC,
+INSTANTIATE_TEST_SUITE_P(Table, TokenAndTargetRoadsByTaps,
                          ::testing::Values(TapRoad{"Sextant", 3, 12, "take:", 1},
                                            TapRoad{"Beacon", 3, 12, "tokn:", 1},
                                            TapRoad{"Fog", 3, 20, "resign", 1, true}),

@@ -41,9 +41,9 @@ int ExtraMovesIn(const std::vector<std::string>& h) {
 
 void PrintTo(const RoadCase& c, std::ostream* os) { *os << c.card << " seed " << c.seed; }
 
-class CardRoadsGroupD : public RoadsTapFixture, public ::testing::WithParamInterface<RoadCase> {};
+class TurnOrderRoadsByTaps : public RoadsTapFixture, public ::testing::WithParamInterface<RoadCase> {};
 
-TEST_P(CardRoadsGroupD, PlayThroughTheBoard) {
+TEST_P(TurnOrderRoadsByTaps, PlayThroughTheBoard) {
   const RoadCase& c = GetParam();
   const RoadResult r = PlayRoad(c.card, c.seed, c.plies);
   std::string texts;
@@ -62,7 +62,7 @@ TEST_P(CardRoadsGroupD, PlayThroughTheBoard) {
 // it does on the board.
 // Weaver: three workers placed as the match set-up gives them, and builds
 // written as the rules engine offers them (without the builder's cell).
-INSTANTIATE_TEST_SUITE_P(Table, CardRoadsGroupD,
+INSTANTIATE_TEST_SUITE_P(Table, TurnOrderRoadsByTaps,
                          ::testing::Values(RoadCase{"Thaw", 3, 30, 0}, RoadCase{"Gale", 3, 30, 3},
                                            RoadCase{"Ibex", 3, 30, 1, 2}, RoadCase{"Weaver", 3, 30, 0}),
                          [](const ::testing::TestParamInfo<RoadCase>& i) { return i.param.card; });

@@ -29,9 +29,9 @@ struct RoadRow {
 
 void PrintTo(const RoadRow& c, std::ostream* os) { *os << c.card << " seed " << c.seed; }
 
-class CardRoadsMore : public RoadsTapFixture, public ::testing::WithParamInterface<RoadRow> {};
+class WalkRoadsByTaps : public RoadsTapFixture, public ::testing::WithParamInterface<RoadRow> {};
 
-TEST_P(CardRoadsMore, PlayThroughTheBoard) {
+TEST_P(WalkRoadsByTaps, PlayThroughTheBoard) {
   const RoadRow& c = GetParam();
   const RoadResult r = PlayRoad(c.card, c.seed, c.plies);
   std::string texts;
@@ -46,7 +46,7 @@ TEST_P(CardRoadsMore, PlayThroughTheBoard) {
 // whose steps wait on the board for the next one or for the finish button;
 // a card whose step knocks an opposing worker off the board (seed 3 does so
 // at ply 24), after which the match goes on with one worker fewer.
-INSTANTIATE_TEST_SUITE_P(Table, CardRoadsMore,
+INSTANTIATE_TEST_SUITE_P(Table, WalkRoadsByTaps,
                          ::testing::Values(RoadRow{"Monsoon", 3, 30, 3}, RoadRow{"Drizzle", 3, 30, 3},
                                            RoadRow{"Gull", 3, 40, 0}, RoadRow{"Cyclone", 3, 40, 6, 1}),
                          [](const ::testing::TestParamInfo<RoadRow>& i) { return i.param.card; });
@@ -62,9 +62,9 @@ struct ScriptedRoad {
 
 void PrintTo(const ScriptedRoad& c, std::ostream* os) { *os << c.name; }
 
-class CardRoadsScripted : public RoadsTapFixture, public ::testing::WithParamInterface<ScriptedRoad> {};
+class WalkRoadsScripted : public RoadsTapFixture, public ::testing::WithParamInterface<ScriptedRoad> {};
 
-TEST_P(CardRoadsScripted, EachTextByTaps) {
+TEST_P(WalkRoadsScripted, EachTextByTaps) {
   const ScriptedRoad& c = GetParam();
   Begin(c.card, "");
   for (const std::string& t : c.texts) {
@@ -89,7 +89,7 @@ TEST_P(CardRoadsScripted, EachTextByTaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Roads, CardRoadsScripted,
+    Roads, WalkRoadsScripted,
     ::testing::Values(
         // One step where a second one is open: the worker waits on a4 and
         // the finish button ends the move there; then a walk of two steps.
