@@ -2,6 +2,7 @@
 // places the next worker, and the per-frame count-down of the mover's time
 // with its display, its synchronisation to the peer and the loss on time-out.
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <string>
@@ -171,7 +172,9 @@ void GameManager::RefreshTurnUi() {
   }
 
   // The display.
-  const float shown = timers.turnTimeShown;
+  // A time from a peer or a stale timer may lie far outside the turn's
+  // limit: the display shows it within bounds (never below zero).
+  const float shown = std::clamp(timers.turnTimeShown, 0.0f, 86400.0f);
   const int whole = static_cast<int>(std::nearbyint(shown));
   const std::string wholeText = std::to_string(whole);
   const bool calm = shown > config::kClockWarnFrom;

@@ -77,7 +77,9 @@ void TakeTokenCellHeight(GameManager& gm, Vector2 cell) {
   if (!IsWholeCell(cell) || gm.links.match == nullptr) return;
   const int x = static_cast<int>(cell.x);
   const int y = static_cast<int>(cell.y);
-  const match::CellView& view = gm.links.match->GetSnapshot().CellAt(x + 2, y + 2);
+  // The snapshot is kept while its cell is read: the view lives in it.
+  const match::GameSnapshot snapshot = gm.links.match->GetSnapshot();
+  const match::CellView& view = snapshot.CellAt(x + 2, y + 2);
   gm.board.heights[x + 2][y + 2] = view.Domed ? 4 : view.Height;
 }
 
