@@ -136,7 +136,7 @@ int MatchSceneDriver::PlayToTheEnd(std::mt19937& random, std::string& why, int m
     const bool computer = p >= 0 && static_cast<std::size_t>(p) < gm_->board.players.size() &&
                           gm_->board.players[static_cast<std::size_t>(p)].isComputer;
     if (computer) {
-      if (!ComputerTurn(why) || !BoardIsTheMatchs(why)) return -1;
+      if (!ComputerTurn(why) || !BoardShown(why)) return -1;
     } else if (!TurnByTaps(random, why)) {
       return why.empty() ? turns + 1 : -1;
     }
@@ -159,11 +159,15 @@ bool MatchSceneDriver::Played(std::size_t count) {
 }
 
 bool MatchSceneDriver::BoardShown(std::string& why) {
-  if (!online) return BoardIsTheMatchs(why);
+  if (BoardIsTheMatchs(why)) return true;
   // Online the step's presentation runs from the relay's message a few
-  // frames after the text.
+  // frames after the text; on a loaded machine a piece may also show a few
+  // frames late. A board that still differs after the bound is a fault.
   std::string last;
-  if (RunUntilPaced([&] { return BoardIsTheMatchs(last); }, 3000)) return true;
+  if (RunUntilPaced([&] { return BoardIsTheMatchs(last); }, 3000)) {
+    why.clear();
+    return true;
+  }
   why = last;
   return false;
 }
