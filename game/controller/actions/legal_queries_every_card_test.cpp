@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/testing/power_cards.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/actions/scratch_match.h"
 #include "game/records/card_table.h"
@@ -170,13 +171,7 @@ void Compare(const std::string& card0, const std::string& card1, unsigned seed, 
   }
 }
 
-std::vector<std::string> AllPowerCards() {
-  std::vector<std::string> cards;
-  for (const CardRow& row : kCardRows) {
-    if (!row.powerRawName.empty() && row.index != 0) cards.emplace_back(row.name);
-  }
-  return cards;
-}
+using testing::AllPowerCards;
 
 class LegalQueriesEveryCard : public ::testing::TestWithParam<std::string> {
  protected:

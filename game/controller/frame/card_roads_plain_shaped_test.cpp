@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/testing/power_cards.h"
 #include "game/records/card_table.h"
 #include "game/testing/roads_tap_fixture.h"
 
@@ -102,13 +103,7 @@ TEST_P(PlainShapedRoadsSurvey, DISABLED_Card) {
   std::fflush(stdout);
 }
 
-std::vector<std::string> AllPowerCards() {
-  std::vector<std::string> cards;
-  for (const CardRow& row : kCardRows) {
-    if (!row.powerRawName.empty() && row.index != 0) cards.emplace_back(row.name);
-  }
-  return cards;
-}
+using testing::AllPowerCards;
 
 INSTANTIATE_TEST_SUITE_P(All, PlainShapedRoadsSurvey, ::testing::ValuesIn(AllPowerCards()),
                          [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
