@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <random>
 #include <string>
@@ -128,6 +129,30 @@ TEST_P(OtherWorkerRoadsSurvey, DISABLED_Card) {
 
 INSTANTIATE_TEST_SUITE_P(All, OtherWorkerRoadsSurvey, ::testing::Values("Thunder", "Tongs", "Winch"),
                          [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+
+// The board as a person sees it once Thunder's first worker has moved and
+// the other worker is tapped: a frame captured for a person to look at
+// (not part of the suite's run).
+TEST_F(RoadsTapFixture, DISABLED_ThunderOtherWorkerTappedCapture) {
+  Begin("Thunder", "");
+  for (const char* cell : {"b3", "d2", "b4", "d1"}) {
+    Perform(cell);
+    ASSERT_TRUE(Settle());
+  }
+  Perform("b3->a4");
+  ASSERT_TRUE(Settle());
+  TapWorkerPiece(0, WorkerOn(0, testing::CellOf("d2")));
+  ASSERT_TRUE(Settle());
+  const std::string png = fx.CaptureFrame("thunder_other_worker.png");
+  // The data folder goes with the test: ROADS_CAPTURE_TO keeps a copy.
+  if (const char* to = std::getenv("ROADS_CAPTURE_TO")) {
+    std::filesystem::copy_file(png, to, std::filesystem::copy_options::overwrite_existing);
+  }
+  TapCellTop(testing::CellOf("c3"));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(History().back(), "d2->c3");
+  EXPECT_EQ(Difference(), "");
+}
 
 }  // namespace
 }  // namespace game
