@@ -12,6 +12,7 @@
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_neighbours_stand_in.h"
 #include "game/online/network_relay.h"
+#include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
 
 namespace game {
@@ -36,6 +37,25 @@ bool TurnOwner(const GameManager& gm) {
 
 bool AnyoneWon(const GameManager& gm) {
   return std::any_of(gm.board.players.begin(), gm.board.players.end(), [](const PlayerState& p) { return p.won; });
+}
+
+// The cards whose player goes on with another of its workers once one has
+// moved: the other worker's move (59, 60), a build by a worker that did not
+// move (58, 59).
+bool OtherWorkerGoesOn(std::string_view card) { return IsCard(card, 58) || IsCard(card, 59) || IsCard(card, 60); }
+
+// The step the rules engine lists for the piece on (x, y): a move from its
+// cell, else a build it is named for; empty when it has none.
+std::string_view ListedStepOf(const GameManager& gm, int x, int y) {
+  const std::string cell = GameManager::CellToNotation(static_cast<float>(x + 2), static_cast<float>(y + 2));
+  const std::string move = cell + std::string(board_config::kMoveCode);
+  const std::string builder = std::string(rules::texts::kSecondCellSeparator) + cell;
+  bool builds = false;
+  for (const std::string& t : LegalTexts(gm)) {
+    if (t.starts_with(move)) return WorkerState::Move;
+    builds = builds || t.ends_with(builder);
+  }
+  return builds ? WorkerState::Build : std::string_view();
 }
 
 }  // namespace
@@ -85,6 +105,23 @@ void Worker::OnTapped() {
   if (boardOnly || in.tapsDisabled || !in.postPlacementStepDoneA || !in.postPlacementStepDoneB ||
       !gm.cardRules.matchBegun) {
     return;
+  }
+
+  // The selected piece has moved and the rules engine lists a step of this
+  // other own piece (a move, or a build it is named for): it takes the
+  // selection over, in the state of that step, and is selected below.
+  if (S != nullptr && S != this && own && OtherWorkerGoesOn(card) && SameState(S, WorkerState::Build) &&
+      TurnOwner(gm) && !AnyoneWon(gm) && !gm.seats.isOnline) {
+    const std::string_view step = ListedStepOf(gm, cellX, cellY);
+    if (!step.empty()) {
+      gm.ClearCellHighlights();
+      S->stateText = std::string(WorkerState::Idle);
+      S->selected = false;
+      S->canAct = false;
+      canAct = true;
+      selected = true;
+      stateText = std::string(step);
+    }
   }
 
   // 7 to 10. The target path.

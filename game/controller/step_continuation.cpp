@@ -188,8 +188,9 @@ bool Hub(GameManager& gm, int player, int worker) {
 }
 
 // A person's further move after the build of the same turn (the extra move
-// of the after-build card) that the rules engine has ended the turn with:
-// nothing is left to build, so the turn passes here too. Only a person's
+// of the after-build card), or after the move of the other worker (the
+// hand-over card), that the rules engine has ended the turn with: nothing is
+// left to build, so the turn passes here too. Only a person's
 // step is read so: a computer's whole turn is in the rules engine before its
 // steps are shown, so its engine's turn has passed at every step end.
 bool ExtraMoveEndedTheTurn(const GameManager& gm, int player) {
@@ -201,9 +202,15 @@ bool ExtraMoveEndedTheTurn(const GameManager& gm, int player) {
   if (history.size() < 2) return false;
   const std::string& move = history[history.size() - 1];
   const std::string& before = history[history.size() - 2];
-  const bool plainMove = move.size() == 6 && move.compare(2, config::kMoveSeparator.size(), config::kMoveSeparator) == 0;
+  auto plainMove = [](const std::string& t) {
+    return t.size() == 6 && t.compare(2, config::kMoveSeparator.size(), config::kMoveSeparator) == 0;
+  };
   const bool build = before.starts_with(rules::texts::kBlockPrefix) || before.starts_with(rules::texts::kDomePrefix);
-  return plainMove && build;
+  // The hand-over card's other worker moves in place of the build: that
+  // move ends the turn.
+  const bool otherWorkerMove = cards::Is(CardOf(gm, player), cards::HandOverCard) && plainMove(before) &&
+                               before.compare(4, 2, move, 0, 2) != 0;
+  return plainMove(move) && (build || otherWorkerMove);
 }
 
 // The step end (C6).

@@ -335,8 +335,16 @@ bool ExtraStepAfterBuild(const GameManager& gm, const Step& s) {
     }
     return false;
   };
+  // The hand-over card's two builds, one by each worker: the second is
+  // listed with its builder named.
+  const std::string named = std::string(rules::texts::kSecondCellSeparator);
+  const bool namedBuilds = Is(card, kHandOverCard);
   for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
     const std::string_view t = legal.Text;
+    if (namedBuilds && t.size() == 7 + named.size() + 2 && t.substr(7, named.size()) == named &&
+        own(t.substr(7 + named.size()), false)) {
+      return true;
+    }
     const bool build = (t.starts_with(kBuildBlockPrefix) || t.starts_with(kBuildDomePrefix)) && t.size() == 7;
     const bool move = t.size() == 6 && t.substr(2, 2) == kMoveSeparator;
     if ((build && own(t.substr(5, 2), true)) || (move && own(t.substr(0, 2), false))) return true;

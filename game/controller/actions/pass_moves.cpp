@@ -2,7 +2,9 @@
 // pass family), the two special moves and the offer of every worker, with
 // what every player action shares: the forwarding of a local online call to
 // the relay, the play and log of a move text and the end of a step.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/core/debug.h"
 #include "game/controller/actions/turn_config.h"
@@ -14,6 +16,7 @@
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 #include "game/online/network_relay.h"
+#include "rules/actions/move_text_literals.h"
 
 namespace game {
 
@@ -41,6 +44,41 @@ Worker* WorkerAt(GameManager& gm, int w) {
   PlayerState* p = Current(gm);
   if (p == nullptr || w < 0 || static_cast<std::size_t>(w) >= p->workers.size()) return nullptr;
   return p->workers[static_cast<std::size_t>(w)].get();
+}
+
+// The other-worker card's moves end with the end-of-step button, and the
+// rules engine keeps the player on turn for the build: the worker that moved
+// last builds, or the one the player taps next (a worker the engine names as
+// a builder when none is selected). False when the turn has passed.
+bool BuildAfterMoves(GameManager& gm) {
+  const int cp = gm.turn.currentPlayer;
+  if (gm.links.match == nullptr || cp == kNone || gm.links.match->GetSnapshot().CurrentPlayer != cp + 1) return false;
+  std::vector<std::string> legal;
+  for (const match::LegalMoveText& t : gm.links.match->GetLegalMoveTexts()) legal.push_back(t.Text);
+  const auto build = [](const std::string& t) {
+    return t.starts_with(rules::texts::kBlockPrefix) || t.starts_with(rules::texts::kDomePrefix);
+  };
+  if (std::none_of(legal.begin(), legal.end(), build)) return false;
+  PlayerState* p = Current(gm);
+  if (gm.turn.selectedWorker == kNone && p != nullptr) {
+    for (std::size_t k = 0; k < p->workers.size() && gm.turn.selectedWorker == kNone; ++k) {
+      const Worker* w = p->workers[k].get();
+      if (w == nullptr) continue;
+      const std::string cell = GameManager::CellToNotation(static_cast<float>(w->cellX + 2), static_cast<float>(w->cellY + 2));
+      for (const std::string& t : legal) {
+        if (build(t) && t.ends_with(cell)) gm.turn.selectedWorker = static_cast<int>(k);
+      }
+    }
+  }
+  if (Worker* w = WorkerAt(gm, gm.turn.selectedWorker)) {
+    w->isSelected = true;
+    w->isActing = true;
+    w->stateTag = worker_states::kWorkerStateActive;
+    w->SelectWorker(true);
+  }
+  gm.seats.stepFlag = false;
+  gm.turn.awaitingNetwork = false;
+  return true;
 }
 
 }  // namespace
@@ -227,6 +265,7 @@ void GameManager::PlaySpecialMoveA(bool fromNetwork) {
                          IsLegalText(config::kSpecialMoveTextA);
   if (HumanTurn(*this) && (CardIs(*this, config::kSpecialStepCard) || extraLeft)) {
     PlayAndLog(config::kSpecialMoveTextA, config::kLogPrefixPassC);
+    if (CardIs(*this, config::kOtherWorkerStepCard) && BuildAfterMoves(*this)) return;
   }
   cardRules.cardTurnSwitchJ = false;
   StartCoroutine(BoardEffects::SwapTaggedBoardObjectA(true));

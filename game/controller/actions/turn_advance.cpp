@@ -307,7 +307,16 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
     }
     if (target != nullptr) target->cardName = S(config::kHandOverPlayCard.name());
   }
-  if (current != nullptr && cards::Is(current->cardName, config::kOtherWorkerStepCard)) PlayerActionE(false);
+  if (current != nullptr && cards::Is(current->cardName, config::kOtherWorkerStepCard)) {
+    // The second move is armed with no worker of this player selected yet:
+    // the selection still names the previous player's worker here, and
+    // marking this player's worker of that index would leave it in a state
+    // no tap moves it from.
+    const int held = turn.selectedWorker;
+    turn.selectedWorker = kNone;
+    PlayerActionE(false);
+    turn.selectedWorker = held;
+  }
   if (current != nullptr && cards::Is(current->cardName, config::kSelectAllCard)) {
     if (!current->workers.empty() && current->workers[0] != nullptr) current->workers[0]->isSelected = true;
     for (std::size_t p = 0; p < board.players.size(); ++p) {
