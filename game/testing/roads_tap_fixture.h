@@ -318,6 +318,14 @@ class RoadsTapFixture : public ::testing::Test {
       const RoadCell c = CellOf(t.substr(5, 2));
       return gm.board.HeightAt(c.x, c.y) == 3;
     }
+    // A raise of a low cell by two levels: two taps on the cell.
+    if (IsRaiseText(t)) return true;
+    // A move that another worker of the holder follows into the cell left:
+    // the worker and the cell of its step.
+    if (FollowedMove(t)) return true;
+    // A worker brought onto an edge cell after the placements: the card's
+    // button with a worker selected, then the cell.
+    if (BroughtInWorker(t)) return true;
     // A step that pushes a worker on or slides on: the person taps the
     // worker and the cell of the step; the rest follows by itself.
     if (CarriedOn(t)) return true;
@@ -351,7 +359,68 @@ class RoadsTapFixture : public ::testing::Test {
     return t.size() >= 11 && t[6] == ',' && t.substr(7, 2) == t.substr(4, 2) && t.substr(9, 2) == "=>";
   }
 
+  // "twin:c3": a cell raised by two levels at once.
+  static bool IsRaiseText(std::string_view t) { return t.size() == 7 && t.starts_with("twin:"); }
+
+  // "b3->a4&d2=>b3": the move, then the other worker that follows into the
+  // cell left.
+  static bool FollowedMove(std::string_view t) {
+    return t.size() == 13 && IsMoveText(t) && t[6] == '&' && t.substr(9, 2) == "=>" && t.substr(11, 2) == t.substr(0, 2);
+  }
+
+  // A cell text of the player to move once every worker of the match's start
+  // stands: a worker the card brings in.
+  bool BroughtInWorker(std::string_view t) const {
+    return t.size() == 2 && gm.turn.placedWorkers >= gm.seats.totalWorkers && gm.turn.currentPlayer >= 0;
+  }
+
+  // The second build on the cell of the first is pending (the first tap on a
+  // low cell of the two-level card plays nothing yet).
+  bool SecondBuildPendingOn(RoadCell c) const {
+    return gm.cardRules.cardCountD == 1 && gm.cardRules.firstBuildX == c.x && gm.cardRules.firstBuildY == c.y;
+  }
+
   void Perform(const std::string& t) {
+    // The two-level raise: the cell tapped twice; a one-level block on a low
+    // cell of the same card: the cell tapped, then the end-of-step button.
+    const bool block = t.size() == 7 && t.starts_with("blok:");
+    if (IsRaiseText(t) || block) {
+      const RoadCell c = CellOf(t.substr(5, 2));
+      if (!SecondBuildPendingOn(c)) {
+        const std::size_t before = History().size();
+        PerformTaps(block ? t : "blok:" + t.substr(5, 2));
+        Settle();
+        if (History().size() != before || !SecondBuildPendingOn(c)) return;
+      }
+      if (IsRaiseText(t)) {
+        TapCellTop(c);
+      } else {
+        gm.PlayerActionC(false);
+      }
+      return;
+    }
+    // The worker brought in: a worker of the player selected, the card's
+    // button, the cell.
+    if (BroughtInWorker(t)) {
+      const int p = gm.turn.currentPlayer;
+      const PlayerState& player = gm.board.players[static_cast<std::size_t>(p)];
+      if (!player.workers.empty() && gm.turn.selectedWorker == kNone) {
+        for (std::size_t k = 0; k < player.workers.size(); ++k) {
+          if (player.workers[k] == nullptr) continue;
+          TapWorkerPiece(p, static_cast<int>(k));
+          Settle();
+          break;
+        }
+      }
+      gm.PlayerActionP(false);
+      Settle();
+      TapCellTop(CellOf(t));
+      return;
+    }
+    PerformTaps(t);
+  }
+
+  void PerformTaps(const std::string& t) {
     if (t == "pass") {
       gm.PlayPassMove(false);
       return;
@@ -408,8 +477,9 @@ class RoadsTapFixture : public ::testing::Test {
       if (History().size() == before && SelectedWorkerOn(CellOf(cells.back()))) gm.CommitSelectedMove(false);
       return;
     }
-    std::string target = CarriedOn(t) ? cells[1] : cells.back();
-    std::string from = cells.size() == 2 || CarriedOn(t) ? cells.front() : std::string();
+    const bool stepFirst = CarriedOn(t) || FollowedMove(t);
+    std::string target = stepFirst ? cells[1] : cells.back();
+    std::string from = cells.size() == 2 || stepFirst ? cells.front() : std::string();
     if (t.find(" using ") != std::string::npos) std::swap(target, from);
     // A move of another player's worker (a card that moves opposing
     // workers, or makes one leap): that worker's piece is tapped, then its

@@ -845,6 +845,8 @@ TEST_F(AfterStepTest, TheChargeCardDeclinesItsExtraBuildAndTheTurnEnds) {
 TEST_F(AfterStepTest, ARefusedSecondBuildTextChangesNothingAndTheTurnStillEnds) {
   Start(kStackBuildCard);
   PlaySteps({"a1->a2", "blok:a3"});
+  // The second build on the first cell is pending.
+  gm.cardRules.cardCountD = 1;
   gm.cardRules.firstBuildX = X("a3");
   gm.cardRules.firstBuildY = Y("a3");
   const std::vector<std::string> history = fx.match().GetHistoryCopy();

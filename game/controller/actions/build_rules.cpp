@@ -103,7 +103,9 @@ bool GameManager::CheckNeighbourRule(const Players& P, const Heights& H, int p, 
   const int tx = x + dx;
   const int ty = y + dy;
   if (!IsOnBoard(tx, ty) || !IsOnBoard(x, y)) return false;
-  if (GetOccupantAt(P, tx, ty).empty()) return false;
+  // Any worker on the target counts, a card-less player's too (its card
+  // name is empty).
+  if (GetPlayerIndexAt(P, tx, ty) == kNone) return false;
   if (GetPlayerIndexAt(P, x, y) == GetPlayerIndexAt(P, tx, ty)) return false;
   const int hs = H[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)];
   const int ht = H[static_cast<std::size_t>(tx + 2)][static_cast<std::size_t>(ty + 2)];

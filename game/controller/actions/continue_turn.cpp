@@ -155,6 +155,9 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
     if (height != 3 && height != 4) {
       Offer(gm, s.player);
       ++c.cardCountD;
+      // The second build is the raise of the same cell: only it is offered.
+      gm.boardInput.card47Mode = 1;
+      c.cardCellB = CellPair{s.tx(), s.ty()};
       KeepGoing(gm, s);
     } else {
       Deselect(w, false);

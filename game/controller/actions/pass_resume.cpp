@@ -84,7 +84,9 @@ void CardStepPass(GameManager& gm, const PlayerState& P) {
     PlayIfLegal(gm, kPassMoveText, kLogPrefixSpecialB);
   } else if (Is(card, kSecondBuildCard)) {
     PlayIfLegal(gm, kPassMoveText, kLogPrefixActionD);
-  } else if (Is(card, kStackBuildCard)) {
+  } else if (Is(card, kStackBuildCard) && c.cardCountD == 1) {
+    // The second build on the first cell is declined: the first one is
+    // played as the one level it is.
     const std::string text = std::string(kBuildBlockPrefix) +
                              GameManager::CellToNotation(static_cast<float>(c.firstBuildX + 2),
                                                          static_cast<float>(c.firstBuildY + 2));

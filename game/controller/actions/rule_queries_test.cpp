@@ -195,8 +195,10 @@ TEST_F(RuleQueriesTest, NeighbourRuleOnTheExplicitBoard) {
   EXPECT_FALSE(gm.CheckNeighbourRule(P, H, 0, X("c3"), Y("c3"), 3, 0));   // off the board
   gm.markers.markerListsB[0] = {{static_cast<float>(X("c4")), static_cast<float>(Y("c4"))}};
   EXPECT_FALSE(gm.CheckNeighbourRule(P, H, 0, X("c3"), Y("c3"), 0, 1));  // a marked cell is spared
+  // A worker of a player without a card counts as any other (the rules
+  // engine offers the card's action on it).
   P[1].cardName.clear();
-  EXPECT_FALSE(gm.CheckNeighbourRule(P, H, 0, X("c3"), Y("c3"), 1, 0));  // a player without a card
+  EXPECT_TRUE(gm.CheckNeighbourRule(P, H, 0, X("c3"), Y("c3"), 1, 0));
   // The two-levels-higher card.
   P = gm.board.players;
   P[0].cardName = Name(cards::HigherTargetCard);

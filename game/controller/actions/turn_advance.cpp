@@ -140,6 +140,10 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   // 7.
   links.turnUntouched = true;
   ++turn.turnCounter;
+  // The stacking card's second build belongs to the turn of its first.
+  cardRules.cardCountD = 0;
+  cardRules.cardCellB = CellPair{};
+  boardInput.card47Mode = 0;
   if (presentation.turnInfoLabel != nullptr) presentation.turnInfoLabel->set_text("");
   turn.turnWaitAnnounced = false;
   // 8. The opponent's copy holds the outgoing player as the current one.

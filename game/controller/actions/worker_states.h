@@ -13,7 +13,9 @@ namespace game::worker_states {
 // one that builds and step A is the ordinary move; idle is the piece's idle.
 // Listed states (Worker::SelectWorker acts on them).
 inline constexpr std::string_view kWorkerStateActive = WorkerState::Build;
-inline constexpr std::string_view kWorkerStateCardStep = "WorkerCardStep";
+// The card step on one cell (a queued out-of-turn step, the worker the edge
+// card brings in): the piece offers its one-cell targets in this state.
+inline constexpr std::string_view kWorkerStateCardStep = WorkerState::CardCell;
 inline constexpr std::string_view kWorkerStateHandover = "WorkerHandover";
 inline constexpr std::string_view kWorkerStateChosen = "WorkerChosen";
 inline constexpr std::string_view kWorkerStatePassPrompt = "WorkerPassPrompt";

@@ -499,6 +499,9 @@ bool BuildLink(Step& s) {
       Cancel(gm);
       return true;
     }
+    // The stacking card's second build is played: the worker has no build
+    // step left while its effect runs.
+    if (play && Holds(gm, 47)) gm.boardInput.card47Mode = 0;
     // The move-other holder's turn ends with this build.
     if (Holds(gm, 40)) {
       gm.boardInput.card40Flag = false;
@@ -725,6 +728,25 @@ std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
     const std::string push = text + Str(rules::texts::kPushSeparator);
     for (const std::string& m : legal) {
       if (m.starts_with(push)) text = m;
+    }
+  }
+  // The follow card lists every move of a worker with another of its
+  // workers following into the cell left ("b3->a4&d2=>b3"): the first one
+  // listed; the resolution moves that worker's piece.
+  if (Holds(gm, 42)) {
+    ResolutionState& rs = gm.resolution;
+    rs.takerPlayer = rs.takerWorker = kNone;
+    const std::string lead = text + Str(rules::texts::kFollowUpSeparator);
+    const std::string back = Str(rules::texts::kContinuationSeparator) + N(wx, wy);
+    for (const std::string& m : legal) {
+      if (text.size() != 6 || m.size() != lead.size() + 6 || !m.starts_with(lead) || !m.ends_with(back)) continue;
+      const Vector2 f = GameManager::NotationToCell(std::string_view(m).substr(lead.size(), 2));
+      const int fx = static_cast<int>(f.x) - 2;
+      const int fy = static_cast<int>(f.y) - 2;
+      if (GameManager::GetPlayerIndexAt(gm.board.players, fx, fy) != gm.turn.currentPlayer) continue;
+      rs.takerPlayer = gm.turn.currentPlayer;
+      rs.takerWorker = GameManager::GetWorkerIndexAt(gm.board.players, fx, fy);
+      return m;
     }
   }
   const bool card51 = gm.GetPlayerIndexWithCard(cards::CardId{51}) != kNone;

@@ -25,8 +25,10 @@ inline constexpr std::string_view kDomePrefix = rules::texts::kDomePrefix;
 inline constexpr std::string_view kBuildWorkerSeparator = rules::texts::kSecondCellSeparator;
 inline constexpr std::string_view kBuildTokenA = board_config::kBuildTokenA;
 inline constexpr std::string_view kBuildTokenB = board_config::kBuildTokenB;
-inline constexpr std::string_view kBuildTokenC = rules::texts::kHighRemovalPrefix;
-inline constexpr std::string_view kCard23ActionPrefix = rules::texts::kRemovalPrefix;
+// The two-level card's second build on its first cell: the raise by two.
+inline constexpr std::string_view kBuildTokenC = rules::texts::kRaisePrefix;
+// The removal of an opposing worker two levels up, as the rules engine lists it.
+inline constexpr std::string_view kCard23ActionPrefix = rules::texts::kHighRemovalPrefix;
 inline constexpr std::string_view kPassText = config::kPassText;
 inline constexpr std::string_view kResignText = config::kResignText;
 // A status text that holds this has already folded a wrap-around step.

@@ -21,6 +21,7 @@
 #include "game/records/game_record_replayer.h"
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
+#include "rules/actions/move_text_literals.h"
 
 namespace game {
 
@@ -253,9 +254,15 @@ bool CardAction::EdgeBuilderPiece() {
   if (CardOf(player) != rc::kEdgeBuild) return false;
   SW() = Count(player) - 1;
   if (Worker* w = W(player, SW())) {
-    w->canAct = false;
+    // Where the rules engine has the new worker move before it builds, it is
+    // selected for that move.
+    const std::string from = GameManager::CellToNotation(static_cast<float>(w->cellX + 2), static_cast<float>(w->cellY + 2)) +
+                             S(rules::texts::kStepSeparator);
+    const std::vector<std::string> legal = Legal();
+    const bool moves = std::any_of(legal.begin(), legal.end(), [&](const std::string& t) { return t.starts_with(from); });
+    w->canAct = moves;
     w->selected = true;
-    w->stateText = S(kind::EdgeBuilder);
+    w->stateText = S(moves ? kind::Normal : kind::EdgeBuilder);
     w->ApplyStateMaterials();
     w->SelectWorker(true);
   }
