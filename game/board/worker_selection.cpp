@@ -4,6 +4,7 @@
 #include "game/board/board_helpers.h"
 #include "game/board/cell_marker.h"
 #include "game/board/worker.h"
+#include "game/controller/frame/dome_toggle.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_neighbours_stand_in.h"
@@ -81,6 +82,9 @@ void Worker::SelectWorker(bool clearOthers) {
   }
   // 8.
   SelectionDirectionLoop(gm, range);
+  // A person's build where a dome below the top level is on offer: the dome
+  // toggle is offered with the targets.
+  if (st == WorkerState::Build && selected) dome_toggle::Offer(gm);
 }
 
 void Worker::SelectionDirectionLoop(GameManager& gm, int range) {

@@ -25,12 +25,14 @@
 #include "game/board/worker.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/card_names.h"
+#include "game/controller/frame/dome_toggle.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/board_taps.h"
 #include "game/testing/controller_fixture.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 #include "rules/game_state.h"
 
 namespace game::testing {
@@ -316,7 +318,8 @@ class RoadsTapFixture : public ::testing::Test {
     }
     if (t.starts_with("dome:") && t.size() >= 7) {
       const RoadCell c = CellOf(t.substr(5, 2));
-      return gm.board.HeightAt(c.x, c.y) == 3;
+      // Below the top level through the dome toggle, where the scene has one.
+      return gm.board.HeightAt(c.x, c.y) == 3 || dome_toggle::SceneToggle() != nullptr;
     }
     // A raise of a low cell by two levels: two taps on the cell.
     if (IsRaiseText(t)) return true;
@@ -443,6 +446,7 @@ class RoadsTapFixture : public ::testing::Test {
       gm.SyncOnePoint(false);  // the token's confirm button
       return;
     }
+    if (IsBuildText(t)) SetDomeToggleFor(t);
     const std::vector<std::string> cells = CellsIn(t);
     const int p = gm.turn.currentPlayer;
     // A walk whose steps the card holds back for a further one: the worker
@@ -505,6 +509,16 @@ class RoadsTapFixture : public ::testing::Test {
       }
     }
     TapCellTop(CellOf(target));
+  }
+
+  // Where the scene has the dome toggle, a person taps it before a build
+  // so that it is on for a dome below the top level and off otherwise.
+  void SetDomeToggleFor(const std::string& t) {
+    const platform::Ref<platform::Toggle> toggle = dome_toggle::SceneToggle();
+    if (toggle == nullptr || t.size() < 7) return;
+    const RoadCell c = CellOf(t.substr(5, 2));
+    const bool want = t.starts_with("dome:") && gm.board.HeightAt(c.x, c.y) < 3;
+    if (toggle->isOn() != want) toggle->Click();
   }
 
   static bool IsMoveText(std::string_view t) { return t.size() >= 6 && t.substr(2, 2) == "->"; }

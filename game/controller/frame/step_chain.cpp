@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/controller/frame/step_chain_config.h"
+#include "game/controller/frame/dome_toggle.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/online/network_relay.h"
 #include "platform/core/debug.h"
@@ -459,7 +460,9 @@ bool BuildLink(Step& s) {
       by = Wrap(by, s.dy);
     }
     const int h = OnBoard(bx, by) ? gm.board.HeightAt(bx, by) : 0;
-    const bool dome = h == 3 || (Holds(gm, 4) && h <= 2 && gm.stepChain.domeToggleOn);
+    // A person's dome below the top level, by the dome toggle.
+    const bool toggled = OnBoard(bx, by) && dome_toggle::DomeByToggle(gm, bx, by, h);
+    const bool dome = h == 3 || (Holds(gm, 4) && h <= 2 && gm.stepChain.domeToggleOn) || toggled;
     std::string text = Str(dome ? sc::kDomePrefix : sc::kBlockPrefix) + N(bx, by);
     const auto cp = static_cast<std::size_t>(s.player);
     const GameManager::StepChainFields& c = gm.stepChain;
@@ -502,6 +505,7 @@ bool BuildLink(Step& s) {
     // The stacking card's second build is played: the worker has no build
     // step left while its effect runs.
     if (play && Holds(gm, 47)) gm.boardInput.card47Mode = 0;
+    if (toggled && play) dome_toggle::Built(gm, bx, by);
     // The move-other holder's turn ends with this build.
     if (Holds(gm, 40)) {
       gm.boardInput.card40Flag = false;

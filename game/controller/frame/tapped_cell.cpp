@@ -13,6 +13,7 @@
 #include "game/board/worker.h"
 #include "game/controller/card_names.h"
 #include "game/controller/frame/dispatch_config.h"
+#include "game/controller/frame/dome_toggle.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/controller/game_manager.h"
 #include "game/online/network_relay.h"
@@ -237,6 +238,13 @@ bool GameManager::AcceptTappedCell() {
     if (boardInput.card63Flag && is(63) && valid) return true;
     if (is(26) && valid && boardInput.card26Counts[c] > 0 && In(W, WorkerState::Card26Cell)) return true;
     if (is(31) && valid && In(W, WorkerState::DoubleMove)) return true;
+    // The dome card's first worker domes at any level after the other one
+    // moved: a person's tap with the dome toggle on, on a cell beside that
+    // worker where the rules engine lists the dome.
+    if (is(26) && !computer && In(W, WorkerState::Build) && nearO(1) &&
+        dome_toggle::DomeByToggle(*this, tx, ty, board.HeightAt(tx, ty))) {
+      return true;
+    }
     // The move-other holder's taps: an opposing worker it may move, then a
     // cell that worker may move to.
     if ((is(40) || is(49)) && !computer) {

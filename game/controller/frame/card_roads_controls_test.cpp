@@ -1,0 +1,166 @@
+// The cards' roads that need a control of their own, played through the
+// board hot-seat in the match scene's hint column: the dome toggle a person
+// taps before a dome below the top level (Beaver; Mallet, whose first worker
+// domes beside itself after the other one moved), the tap on an opposing
+// worker and then its cell (Drill, after its build), and the extra build a
+// person arms with the card's button (Magpie, Lever). After every step the
+// presented board, the history, the player to move and the bridge's match
+// are the rules engine's.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/controller/frame/dome_toggle.h"
+#include "game/controller/shared_texts.h"
+#include "game/scenes/match_hint_panel.h"
+#include "game/testing/roads_tap_fixture.h"
+#include "platform/ui/ui.h"
+
+namespace game {
+namespace {
+
+using testing::CellOf;
+using testing::RoadCell;
+using testing::RoadResult;
+using testing::RoadsTapFixture;
+
+// What shows the card's road in a ply of its holder.
+enum class Road {
+  kLowDome,       // a dome on a cell below the top level
+  kFirstWorkerDome,  // such a dome beside the first worker, away from the one that moved
+  kOpposingMove,  // a move of an opposing worker
+  kExtraBuild,    // a build right after a build of the same turn
+};
+
+struct ControlCase {
+  std::string card;
+  unsigned seed;
+  int plies;  // at most this many plies by taps
+  Road road;
+  int times;  // the road comes up at least this often
+};
+
+void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.card << " seed " << c.seed; }
+
+bool IsBuild(const std::string& t) { return t.starts_with("blok:") || t.starts_with("dome:"); }
+bool IsMove(const std::string& t) { return t.size() == 6 && t.substr(2, 2) == "->"; }
+
+class CardRoadsByControls : public RoadsTapFixture, public ::testing::WithParamInterface<ControlCase> {
+ protected:
+  // The match scene's hint column, with the dome toggle on its hint.
+  void AddHintColumn() {
+    // Under the interface root the board's set-up has made, as in the scene.
+    canvas = platform::GameObject::Find(config::kInterfaceRootName);
+    if (canvas == nullptr) canvas = platform::GameObject::NewUI(std::string(config::kInterfaceRootName));
+    scenes::BuildHintPanel(canvas, gm);
+  }
+
+  int Level(const match::GameSnapshot& s, const std::string& cell) {
+    const match::CellView& v = s.CellAt(cell[0] - 'a', cell[1] - '1');
+    return v.Domed ? 4 : v.Height;
+  }
+
+  // The steps of the road among the texts a ply played, from the position
+  // before it.
+  int RoadSteps(Road road, const match::GameSnapshot& before, const std::vector<std::string>& history,
+                std::size_t from) {
+    int n = 0;
+    for (std::size_t k = from; k < history.size(); ++k) {
+      const std::string& t = history[k];
+      switch (road) {
+        case Road::kLowDome:
+          n += t.starts_with("dome:") && Level(before, t.substr(5, 2)) < 3 ? 1 : 0;
+          break;
+        case Road::kFirstWorkerDome:
+          n += t.starts_with("dome:") && Level(before, t.substr(5, 2)) < 3 && FarFromMover(before, history, k) ? 1 : 0;
+          break;
+        case Road::kOpposingMove: {
+          if (!IsMove(t)) break;
+          const match::CellView& v = before.CellAt(t[0] - 'a', t[1] - '1');
+          n += v.WorkerOwner > 0 && v.WorkerOwner != before.CurrentPlayer ? 1 : 0;
+          break;
+        }
+        case Road::kExtraBuild:
+          n += k > 0 && IsBuild(t) && IsBuild(history[k - 1]) && lastPlayer == before.CurrentPlayer ? 1 : 0;
+          break;
+      }
+    }
+    return n;
+  }
+
+  // The dome's cell is not beside the cell the turn's move went to.
+  static bool FarFromMover(const match::GameSnapshot&, const std::vector<std::string>& history, std::size_t k) {
+    if (k == 0 || !IsMove(history[k - 1])) return false;
+    const std::string& move = history[k - 1];
+    const std::string& dome = history[k];
+    return std::abs(move[4] - dome[5]) > 1 || std::abs(move[5] - dome[6]) > 1;
+  }
+
+  platform::Ref<platform::GameObject> canvas;
+};
+
+// The card's match by taps, steered to its road: every ply keeps the
+// controller with the rules engine, and the road is played through its
+// control.
+TEST_P(CardRoadsByControls, PlayThroughTheirControls) {
+  const ControlCase& c = GetParam();
+  std::mt19937 random(c.seed);
+  RoadResult out;
+  lastPlayer = -1;
+  Begin(c.card, "");
+  AddHintColumn();
+  ASSERT_NE(dome_toggle::SceneToggle(), nullptr) << "the scene's dome toggle";
+  const Road road = c.road;
+  prefer = [this, road](const std::string& t) {
+    const match::GameSnapshot s = fx.match().GetSnapshot();
+    if (s.CurrentPlayer != 1) return false;
+    switch (road) {
+      case Road::kLowDome:
+      case Road::kFirstWorkerDome:
+        return t.starts_with("dome:") && Level(s, t.substr(5, 2)) < 3;
+      case Road::kOpposingMove: {
+        if (!IsMove(t)) return false;
+        const match::CellView& v = s.CellAt(t[0] - 'a', t[1] - '1');
+        return v.WorkerOwner > 0 && v.WorkerOwner != s.CurrentPlayer;
+      }
+      case Road::kExtraBuild: {
+        const std::vector<std::string> h = History();
+        return IsBuild(t) && !h.empty() && IsBuild(h.back());
+      }
+    }
+    return false;
+  };
+  int steps = 0;
+  while (out.plies < c.plies && steps < c.times + 1) {
+    const match::GameSnapshot before = fx.match().GetSnapshot();
+    const int mover = before.CurrentPlayer;
+    const std::size_t from = History().size();
+    const int previous = lastPlayer;
+    if (!Ply(random, out)) break;
+    // Ply has moved lastPlayer on; the road's steps are read against the
+    // player of the ply before.
+    const int after = lastPlayer;
+    lastPlayer = previous;
+    if (mover == 1) steps += RoadSteps(road, before, History(), from);
+    lastPlayer = after;
+  }
+  std::string h;
+  for (const std::string& t : History()) h += t + " ";
+  EXPECT_EQ(out.broken, "") << c.card << " after " << out.plies << " plies: " << h;
+  EXPECT_GE(steps, c.times) << c.card << ": the road played by taps " << steps << " times in " << out.plies << " plies: " << h;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CardRoadsByControls,
+                         ::testing::Values(ControlCase{"Beaver", 3, 30, Road::kLowDome, 2},
+                                           ControlCase{"Mallet", 3, 30, Road::kLowDome, 2},
+                                           ControlCase{"Mallet", 5, 40, Road::kFirstWorkerDome, 1}),
+                         [](const ::testing::TestParamInfo<ControlCase>& i) {
+                           return i.param.card + "_" + std::to_string(i.index);
+                         });
+
+}  // namespace
+}  // namespace game
