@@ -1,0 +1,140 @@
+// The roads of the cards whose effects change the board by themselves or
+// name no cell: every building lowered instead of a move, a charge banked or
+// spent (the card word buttons), an opposing worker pulled into the cell the
+// mover leaves (a tap on that worker before the target), lower opposing
+// workers taken off the board at the end of the holder's turn, their cells
+// raised. Each row plays a fixed opening by taps (the worker, the cells and
+// pieces a person taps, the word buttons), frames stepped until input is
+// free; after every text the history ends with it, the presented board, the
+// player to move and the bridge's match are the rules engine's, and every
+// piece stands on its cell's top.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/controller/actions/card_word_config.h"
+#include "game/controller/actions/card_words.h"
+#include "game/testing/roads_tap_fixture.h"
+
+namespace game {
+namespace {
+
+using testing::RoadsTapFixture;
+
+struct EffectRoad {
+  std::string name;
+  std::string card;
+  std::vector<std::string> texts;
+};
+
+void PrintTo(const EffectRoad& c, std::ostream* os) { *os << c.name; }
+
+class CardEffectRoadsByTaps : public RoadsTapFixture, public ::testing::WithParamInterface<EffectRoad> {
+ protected:
+  // Where a piece does not stand on its cell's top, or empty.
+  std::string PieceOffItsCell() {
+    for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
+      for (const platform::Ref<Worker>& w : gm.board.players[p].workers) {
+        if (w == nullptr || std::abs(w->cellX) > 2 || std::abs(w->cellY) > 2) continue;
+        const float top = gm.GetBuildingHeight(static_cast<float>(gm.board.HeightAt(w->cellX, w->cellY)));
+        if (std::abs(w->transform()->position().y - top) > 0.01f) {
+          return "the piece of player " + std::to_string(p) + " on " +
+                 testing::ControllerFixture::Cell(w->cellX, w->cellY) + " stands at " +
+                 std::to_string(w->transform()->position().y) + ", its cell's top is " + std::to_string(top);
+        }
+      }
+    }
+    return {};
+  }
+};
+
+TEST_P(CardEffectRoadsByTaps, EachTextByTaps) {
+  const EffectRoad& c = GetParam();
+  Begin(c.card, "");
+  for (const std::string& t : c.texts) {
+    ASSERT_TRUE(Settle()) << "input stays blocked before '" << t << "'";
+    const std::vector<std::string> legal = fx.LegalTexts();
+    std::string offered;
+    for (const std::string& l : legal) offered += l + " ";
+    ASSERT_NE(std::find(legal.begin(), legal.end(), t), legal.end()) << "'" << t << "' is not offered: " << offered;
+    if (config::card_words::IsCardWord(t)) {
+      // Its button is offered while the word is legal.
+      const std::vector<std::string> words = card_words::OfferedCardWords(gm);
+      EXPECT_NE(std::find(words.begin(), words.end(), t), words.end()) << t;
+    }
+    ASSERT_TRUE(Tappable(t)) << t;
+    const std::size_t before = History().size();
+    Perform(t);
+    ASSERT_TRUE(Settle()) << "input stays blocked after '" << t << "'";
+    if (History().size() == before) {
+      Perform(t);
+      ASSERT_TRUE(Settle()) << "input stays blocked after '" << t << "'";
+    }
+    const std::vector<std::string> h = History();
+    ASSERT_EQ(h.size(), before + 1) << "'" << t << "' was not played";
+    EXPECT_EQ(h.back(), t);
+    ASSERT_EQ(Difference(), "") << "after '" << t << "'";
+    ASSERT_EQ(PieceOffItsCell(), "") << "after '" << t << "'";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, CardEffectRoadsByTaps,
+    ::testing::Values(
+        // Every building lowered instead of the move, once per match: the
+        // opposing worker on d3 comes down with its cell; the holder then
+        // moves and builds as usual.
+        EffectRoad{"PrismLowerAll",
+                   "Prism",
+                   {"c3", "a1", "e5", "e4", "c3->c2", "blok:c3", "e4->d4", "blok:d3", "a1->b1", "blok:a1", "d4->d3",
+                    "blok:d4", "lower all", "b1->b2", "blok:b1", "d3->d4"}},
+        // A charge banked instead of the move (then a build by a worker the
+        // person picks), banked again instead of the build, and two spent
+        // after a move: the other worker takes the turn on.
+        EffectRoad{"AbacusCountSaveSpend",
+                   "Abacus",
+                   {"c3", "a1", "e5", "e4", "count up", "blok:b4 using c3", "e4->e3", "blok:d4", "count up",
+                    "save one", "e3->e2", "blok:d3", "c3->c2", "spend two", "a1->b1", "blok:a1", "e5->e4"}},
+        // The opposing worker beside the mover is pulled into the cell it
+        // leaves; later a move with a pull on offer is played without one.
+        EffectRoad{"KilnPullAndDecline",
+                   "Kiln",
+                   {"c3", "a1", "d4", "e4", "c3->b4&d4=>c3", "blok:a5", "c3->c4", "blok:c3", "b4->b3", "blok:b4",
+                    "c4->d4"}},
+        // The holder's turn ends beside a lower opposing worker: that worker
+        // leaves the board and its cell rises; the other player plays on
+        // with one worker.
+        EffectRoad{"SalamanderTurnEnd",
+                   "Salamander",
+                   {"c3", "a1", "e5", "e4", "c3->c2", "blok:c3", "e4->d4", "blok:e4", "c2->c3", "blok:b3", "e5->d5",
+                    "blok:e5"}}),
+    [](const ::testing::TestParamInfo<EffectRoad>& i) { return i.param.name; });
+
+class CardWordButtons : public RoadsTapFixture {};
+
+// A word the rules engine does not offer (or offers another player) plays
+// nothing and leaves the board as it was.
+TEST_F(CardWordButtons, AWordNotOfferedPlaysNothing) {
+  Begin("Abacus", "");
+  for (const char* t : {"c3", "a1", "e5", "e4"}) {
+    ASSERT_TRUE(Settle());
+    Perform(t);
+  }
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(History().size(), 4u);
+  EXPECT_EQ(card_words::OfferedCardWords(gm), std::vector<std::string>{"count up"});
+  const std::vector<std::string> before = History();
+  EXPECT_FALSE(card_words::PlayCardWord(gm, "save one"));
+  EXPECT_FALSE(card_words::PlayCardWord(gm, "lower all"));
+  EXPECT_FALSE(card_words::PlayCardWord(gm, "c3->c2"));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(History(), before);
+  EXPECT_EQ(Difference(), "");
+}
+
+}  // namespace
+}  // namespace game
