@@ -11,15 +11,19 @@
 #include "game/controller/actions/card_words.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "game/board/board_config.h"
 #include "game/board/worker.h"
 #include "game/controller/actions/card_word_config.h"
+#include "game/controller/board_object_names.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/camera.h"
 #include "platform/core/debug.h"
+#include "platform/core/object.h"
+#include "platform/core/transform.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::card_words {
@@ -77,6 +81,50 @@ void EndStep(GameManager& gm) {
   gm.turn.targetPosition = kNoCellPoint;
   gm.seats.stepFlag = false;
   gm.turn.awaitingNetwork = false;
+}
+
+// The built piece of the level on the cell: a child of the board (where the
+// build puts it) or of the pieces' container (where the undo puts it).
+platform::Ref<platform::GameObject> PieceOf(int level, int x, int y) {
+  const std::string name = config::PieceName(level, x, y);
+  for (std::string_view parent : {board_config::kBoardObjectName, config::kPiecesContainerName}) {
+    if (const platform::Ref<platform::GameObject> holder = platform::GameObject::Find(parent)) {
+      if (const platform::Ref<platform::Transform> t = holder->transform()->Find(name)) return t->gameObject();
+    }
+  }
+  return platform::GameObject::Find(name);
+}
+
+// The cell is raised or lowered to the level, a piece at a time, as the
+// build step places its pieces; its marker goes onto the new top.
+void SetCellLevel(GameManager& gm, int x, int y, int level) {
+  int& h = gm.board.heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)];
+  const int target = std::clamp(level, 0, 4);
+  h = std::clamp(h, 0, 4);
+  if (h == target) return;
+  const std::array<platform::Ref<platform::GameObject>, 4> prefabs = {
+      gm.scene.blockPrefabLevel1, gm.scene.blockPrefabLevel2, gm.scene.blockPrefabLevel3, gm.scene.domePrefab};
+  const platform::Ref<platform::GameObject> board = platform::GameObject::Find(board_config::kBoardObjectName);
+  const float cx = gm.geometry.cellSize * static_cast<float>(x);
+  const float cz = gm.geometry.cellSize * static_cast<float>(y);
+  while (h > target) {
+    if (const platform::Ref<platform::GameObject> top = PieceOf(h, x, y)) platform::Object::DestroyImmediate(top);
+    h -= 1;
+  }
+  while (h < target) {
+    if (const platform::Ref<platform::GameObject>& prefab = prefabs[static_cast<std::size_t>(h)]) {
+      platform::Ref<platform::GameObject> piece = platform::Object::Instantiate(
+          prefab, {cx, gm.GetBuildingHeight(static_cast<float>(h)), cz}, platform::Quaternion::identity());
+      piece->set_name(config::PieceName(h + 1, x, y));
+      if (board != nullptr) piece->transform()->SetParent(board->transform(), true);
+    }
+    h += 1;
+  }
+  if (const platform::Ref<platform::GameObject>& marker =
+          gm.board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)]) {
+    const platform::Vector3 at = marker->transform()->position();
+    marker->transform()->set_position({at.x, gm.GetBuildingHeight(static_cast<float>(h)) + W::kMarkerLift, at.z});
+  }
 }
 
 // "c3->b4&d4=>c3": the step, then the pulled worker into the start cell.
@@ -164,7 +212,11 @@ void FollowEngineBoard(GameManager& gm) {
       reference[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = cell.Domed ? 4 : cell.Height;
     }
   }
-  gm.RestoreBuildings(reference);
+  for (int x = kBoardMin; x <= kBoardMax; ++x) {
+    for (int y = kBoardMin; y <= kBoardMax; ++y) {
+      SetCellLevel(gm, x, y, reference[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)]);
+    }
+  }
   for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
     PlayerState& player = gm.board.players[p];
     if (player.outFlag || s.Workers == nullptr || p + 1 >= s.Workers->size()) continue;

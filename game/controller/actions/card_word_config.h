@@ -32,6 +32,8 @@ constexpr bool IsCardWord(std::string_view text) {
 inline constexpr std::string_view kWordHints[] = {"HintCardWordLower", "HintCardWordCount", "HintCardWordSave",
                                                   "HintCardWordSpend"};
 
+// A cell's marker floats this far above its top.
+inline constexpr float kMarkerLift = 0.1f;
 inline constexpr std::string_view kWorkerRemovedSound = "event:/Board/KnockOff";
 inline constexpr std::string_view kLogPrefixCardWord = "Card word: ";
 inline constexpr std::string_view kDebugCardWordAdvance = "Card word: the turn goes on to the next player";

@@ -12,11 +12,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "game/board/board_config.h"
 #include "game/controller/actions/card_word_config.h"
+#include "game/controller/board_object_names.h"
 #include "game/controller/actions/card_words.h"
 #include "game/testing/roads_tap_fixture.h"
 
@@ -45,6 +49,25 @@ class CardEffectRoadsByTaps : public RoadsTapFixture, public ::testing::WithPara
           return "the piece of player " + std::to_string(p) + " on " +
                  testing::ControllerFixture::Cell(w->cellX, w->cellY) + " stands at " +
                  std::to_string(w->transform()->position().y) + ", its cell's top is " + std::to_string(top);
+        }
+      }
+    }
+    return {};
+  }
+
+  // Where the pieces of a cell's building do not show its level, or empty.
+  std::string BuildingOffItsLevel() {
+    const platform::Ref<platform::GameObject> board = platform::GameObject::Find(board_config::kBoardObjectName);
+    if (board == nullptr) return "no board";
+    for (int x = -2; x <= 2; ++x) {
+      for (int y = -2; y <= 2; ++y) {
+        const int h = gm.board.HeightAt(x, y);
+        if (h == 4) continue;  // a dome's level below it is not shown apart
+        const bool top = h == 0 || board->transform()->Find(config::PieceName(h, x, y)) != nullptr;
+        const bool above = board->transform()->Find(config::PieceName(h + 1, x, y)) != nullptr;
+        if (!top || above) {
+          return "the building on " + testing::ControllerFixture::Cell(x, y) + " does not show level " +
+                 std::to_string(h);
         }
       }
     }
@@ -79,6 +102,15 @@ TEST_P(CardEffectRoadsByTaps, EachTextByTaps) {
     EXPECT_EQ(h.back(), t);
     ASSERT_EQ(Difference(), "") << "after '" << t << "'";
     ASSERT_EQ(PieceOffItsCell(), "") << "after '" << t << "'";
+    ASSERT_EQ(BuildingOffItsLevel(), "") << "after '" << t << "'";
+    // For a person's look at the board after each step.
+    if (const char* keep = std::getenv("CARD_EFFECTS_PNG_DIR")) {
+      const std::string name = c.name + "_" + std::to_string(h.size()) + ".png";
+      const std::string png = fx.CaptureFrame(name);
+      if (!png.empty()) {
+        std::filesystem::copy_file(png, std::string(keep) + "/" + name, std::filesystem::copy_options::overwrite_existing);
+      }
+    }
   }
 }
 
@@ -135,6 +167,59 @@ TEST_F(CardWordButtons, AWordNotOfferedPlaysNothing) {
   EXPECT_EQ(History(), before);
   EXPECT_EQ(Difference(), "");
 }
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+struct SeedRow {
+  std::string card;
+  unsigned seed;
+  int plies;
+  int special;  // at least this many of the card's own texts
+};
+
+void PrintTo(const SeedRow& r, std::ostream* os) { *os << r.card << " seed " << r.seed; }
+
+class CardEffectRoadsBySeed : public RoadsTapFixture, public ::testing::WithParamInterface<SeedRow> {};
+
+// Matches by taps with the card's own texts taken first where they are
+// offered: every ply stays the rules engine's.
+TEST_P(CardEffectRoadsBySeed, PlayThroughTheBoard) {
+  const SeedRow& c = GetParam();
+  const testing::RoadResult r = PlayRoad(c.card, c.seed, c.plies);
+  std::string texts;
+  for (const std::string& t : r.specialTexts) texts += t + " ";
+  EXPECT_EQ(r.broken, "") << c.card << " after " << r.plies << " plies";
+  // A match may end earlier: then the rules engine and the controller agree
+  // on who won.
+  if (r.plies < c.plies) {
+    const int winner = fx.match().GetSnapshot().Winner;
+    ASSERT_TRUE(gm.seats.isGameOver) << c.card << " stopped after " << r.plies << " plies with the match going on";
+    ASSERT_GT(winner, 0) << c.card << ": the controller ended a match the rules engine goes on with";
+    EXPECT_TRUE(gm.board.players.at(static_cast<std::size_t>(winner - 1)).won) << c.card;
+  }
+  EXPECT_GE(r.special, c.special) << c.card << ": the card's own texts played: " << texts;
+}
+
+// The word buttons come up in every match (the lowering once per match),
+// the pull in most; the crushing card's matches often end early by it (its
+// holder takes the last opposing worker off), with both sides agreeing.
+INSTANTIATE_TEST_SUITE_P(Seeds, CardEffectRoadsBySeed, ::testing::ValuesIn([] {
+                           std::vector<SeedRow> rows;
+                           for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 7u}) {
+                             rows.push_back({"Prism", seed, 40, 1});
+                             rows.push_back({"Abacus", seed, 40, 4});
+                             rows.push_back({"Kiln", seed, 40, 2});
+                             rows.push_back({"Salamander", seed, 40, 0});
+                           }
+                           return rows;
+                         }()),
+                         [](const ::testing::TestParamInfo<SeedRow>& i) {
+                           return i.param.card + std::to_string(i.param.seed);
+                         });
 
 }  // namespace
 }  // namespace game
