@@ -64,12 +64,6 @@ std::string_view OfferedState(const std::vector<std::string>& legal, const Worke
   return builds ? WorkerState::Build : WorkerState::Idle;
 }
 
-void ShowWordButtons(GameManager& gm, const std::vector<std::string>& legal) {
-  for (std::size_t k = 0; k < std::size(W::kWords); ++k) {
-    gm.ShowHint(W::kWordHints[k], std::find(legal.begin(), legal.end(), W::kWords[k]) != legal.end());
-  }
-}
-
 // The end of the step when the word handed the turn on: as every player
 // action ends its step.
 void EndStep(GameManager& gm) {
@@ -169,7 +163,6 @@ bool PlayCardWord(GameManager& gm, std::string_view word) {
   FollowEngineBoard(gm);
   PlayerState& player = gm.board.players[static_cast<std::size_t>(cp)];
   const std::vector<std::string> legal = Legal(gm);
-  ShowWordButtons(gm, RulesPlayer(gm) == cp + 1 ? legal : std::vector<std::string>{});
   if (RulesPlayer(gm) != cp + 1 || gm.seats.isGameOver) {
     // The word ended the turn (a charge banked instead of the build).
     for (const platform::Ref<Worker>& w : player.workers) {

@@ -27,10 +27,11 @@ constexpr bool IsCardWord(std::string_view text) {
   return false;
 }
 
-// The button of each word: a hint of the hint container, shown while its
-// word is offered to the person on turn.
+// The button of each word (in the words' order), shown while its word is
+// offered to the person on turn, and the child that carries its label.
 inline constexpr std::string_view kWordHints[] = {"HintCardWordLower", "HintCardWordCount", "HintCardWordSave",
                                                   "HintCardWordSpend"};
+inline constexpr std::string_view kWordLabelChild = "Label";
 
 // A cell's marker floats this far above its top.
 inline constexpr float kMarkerLift = 0.1f;

@@ -22,7 +22,10 @@
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/board_object_names.h"
 #include "game/controller/actions/card_words.h"
+#include "game/testing/match_scene_driver.h"
 #include "game/testing/roads_tap_fixture.h"
+#include "platform/core/engine.h"
+#include "platform/core/testing.h"
 
 namespace game {
 namespace {
@@ -220,6 +223,71 @@ INSTANTIATE_TEST_SUITE_P(Seeds, CardEffectRoadsBySeed, ::testing::ValuesIn([] {
                          [](const ::testing::TestParamInfo<SeedRow>& i) {
                            return i.param.card + std::to_string(i.param.seed);
                          });
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class CardWordButtonsInTheScene : public ::testing::Test {
+ protected:
+  platform::testing::ScopedEngine engine;
+  testing::MatchSceneDriver driver;
+
+  platform::Ref<platform::GameObject> Button(std::string_view word) {
+    for (std::size_t k = 0; k < std::size(config::card_words::kWords); ++k) {
+      if (config::card_words::kWords[k] == word) {
+        const platform::Ref<platform::GameObject> holder = platform::GameObject::Find("CardWordButtons");
+        if (holder == nullptr) return nullptr;
+        const platform::Ref<platform::Transform> t = holder->transform()->Find(std::string(config::card_words::kWordHints[k]));
+        return t != nullptr ? t->gameObject() : nullptr;
+      }
+    }
+    return nullptr;
+  }
+};
+
+// In the match scene the word's button shows while the rules engine offers
+// the word to the person on turn, a tap on it plays the word, and the
+// buttons of words no longer offered hide.
+TEST_F(CardWordButtonsInTheScene, ATapOnTheShownButtonPlaysTheWord) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings("Abacus", "");
+  ASSERT_TRUE(driver.Load());
+  std::mt19937 random(5);
+  std::string why;
+  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+  ASSERT_TRUE(driver.Settle()) << driver.Holding();
+  // The holder plays first or second: a turn by taps brings it on.
+  if (driver.gm().board.players[static_cast<std::size_t>(driver.gm().turn.currentPlayer)].cardName != "Abacus") {
+    ASSERT_TRUE(driver.TurnByTaps(random, why)) << why;
+    ASSERT_TRUE(driver.Settle()) << driver.Holding();
+  }
+  platform::Engine::RunFrames(2);
+  const platform::Ref<platform::GameObject> count = Button("count up");
+  ASSERT_NE(count, nullptr);
+  ASSERT_TRUE(count->activeSelf());
+  ASSERT_NE(Button("save one"), nullptr);
+  EXPECT_FALSE(Button("save one")->activeSelf());
+  const std::size_t before = driver.History().size();
+  ASSERT_TRUE(driver.TapInterface(count));
+  ASSERT_TRUE(driver.Settle()) << driver.Holding();
+  platform::Engine::RunFrames(2);
+  ASSERT_EQ(driver.History().size(), before + 1);
+  EXPECT_EQ(driver.History().back(), "count up");
+  // Banked instead of the move: the build follows, or another charge.
+  EXPECT_FALSE(count->activeSelf());
+  const platform::Ref<platform::GameObject> save = Button("save one");
+  ASSERT_NE(save, nullptr);
+  ASSERT_TRUE(save->activeSelf());
+  ASSERT_TRUE(driver.TapInterface(save));
+  ASSERT_TRUE(driver.Settle()) << driver.Holding();
+  platform::Engine::RunFrames(2);
+  EXPECT_EQ(driver.History().back(), "save one");
+  // The turn went on to the other player, who has no words.
+  EXPECT_FALSE(save->activeSelf());
+  EXPECT_NE(driver.gm().board.players[static_cast<std::size_t>(driver.gm().turn.currentPlayer)].cardName, "Abacus");
+}
 
 }  // namespace
 }  // namespace game
