@@ -8,6 +8,7 @@
 #include "game/board/board_helpers.h"
 #include "game/board/player_hud.h"
 #include "game/board/worker.h"
+#include "game/controller/actions/card_words.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_neighbours_stand_in.h"
@@ -264,6 +265,11 @@ void Worker::OnTapped() {
     gm.cardRules.pickedPlayer = kNone;
     gm.cardRules.pickedWorker = kNone;
   }
+  // The pull card: a worker chosen anew has no worker marked to pull yet.
+  if (IsCard(card, 64)) {
+    gm.resolution.pullPlayer = kNone;
+    gm.resolution.pullWorker = kNone;
+  }
   if (gm.GetPlayerIndexWithCard(CatalogCardName(5)) == kNone) {
     SelectWorker(true);
     return;
@@ -367,6 +373,18 @@ void Worker::TargetPath(GameManager& gm) {
     }
     StartCoroutine(BoardEffects::SpawnEffectAtPointLarge(CellPoint(gm, cellX, cellY, 5.2f)));
     return;
+  }
+
+  // The pull card: an opposing piece beside the selected worker that a step
+  // of it may pull into the cell it leaves is marked (a second tap takes
+  // the mark back); the next tap on a target plays the move with the pull.
+  if (S != nullptr && IsCard(card, 64) && !own && owner != kNone && TurnOwner(gm) && !online) {
+    const bool wasMarked = gm.resolution.pullPlayer == owner && gm.resolution.pullWorker == ownIndex;
+    if (card_words::TapPullTarget(gm, owner, ownIndex)) {
+      StartCoroutine(BoardEffects::DestroyTaggedE());
+      if (!wasMarked) StartCoroutine(BoardEffects::SpawnEffectAtPointLarge(CellPoint(gm, cellX, cellY, 5.2f)));
+      return;
+    }
   }
 
   // A piece of another player that the leap card's holder may make leap

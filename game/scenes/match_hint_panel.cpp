@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/board/player_hud.h"
+#include "game/scenes/card_word_buttons.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/game_manager.h"
@@ -73,6 +74,8 @@ void BuildHintPanel(const Ref<GameObject>& canvas, GameManager& gm) {
     }
     hint->SetActive(false);
   }
+  // The buttons of the card words, shown by themselves while offered.
+  AddCardWordButtons(container, gm);
 }
 
 void WireBubbleUndo(PlayerHud& hud) {

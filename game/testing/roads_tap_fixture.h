@@ -23,6 +23,8 @@
 #include "game/board/board_cell_input.h"
 #include "game/board/board_config.h"
 #include "game/board/worker.h"
+#include "game/controller/actions/card_word_config.h"
+#include "game/controller/actions/card_words.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/card_names.h"
 #include "game/controller/frame/dome_toggle.h"
@@ -308,6 +310,11 @@ class RoadsTapFixture : public ::testing::Test {
   // a chain of several steps is tapped step by step).
   bool Tappable(const std::string& t) {
     if (t == "pass" || t == "done") return true;
+    // A card word (no cell named): its screen button.
+    if (config::card_words::IsCardWord(t)) return true;
+    // A move that pulls an opposing worker into the cell it leaves: the
+    // worker, the opposing piece, then the target.
+    if (PullsOpponent(t)) return true;
     // A direction named after a build: the tap on the selected worker's
     // neighbouring cell that way.
     if (IsDirectionName(t)) return SelectedPiece() != nullptr;
@@ -383,6 +390,36 @@ class RoadsTapFixture : public ::testing::Test {
     return gm.cardRules.cardCountD == 1 && gm.cardRules.firstBuildX == c.x && gm.cardRules.firstBuildY == c.y;
   }
 
+  // "c3->b4&d4=>c3" with an opposing worker on d4: the mover's step, and the
+  // worker pulled from beside its start into the cell it leaves.
+  bool PullsOpponent(std::string_view t) {
+    if (t.size() != 13 || !IsMoveText(t) || t[6] != '&' || t.substr(9, 2) != "=>" || t.substr(11, 2) != t.substr(0, 2)) {
+      return false;
+    }
+    const RoadCell pulled = CellOf(t.substr(7, 2));
+    const int p = gm.turn.currentPlayer;
+    for (int other = 0; other < static_cast<int>(gm.board.players.size()); ++other) {
+      if (other != p && WorkerOn(other, pulled) != kNone) return true;
+    }
+    return false;
+  }
+
+  void PerformPull(const std::string& t) {
+    const int p = gm.turn.currentPlayer;
+    const int w = WorkerOn(p, CellOf(t.substr(0, 2)));
+    if (w != kNone && gm.turn.selectedWorker != w) {
+      TapWorkerPiece(p, w);
+      Settle();
+    }
+    const RoadCell pulled = CellOf(t.substr(7, 2));
+    for (int other = 0; other < static_cast<int>(gm.board.players.size()); ++other) {
+      const int o = other != p ? WorkerOn(other, pulled) : kNone;
+      if (o != kNone) TapWorkerPiece(other, o);
+    }
+    Settle();
+    TapCellTop(CellOf(t.substr(4, 2)));
+  }
+
   void Perform(const std::string& t) {
     // The two-level raise: the cell tapped twice; a one-level block on a low
     // cell of the same card: the cell tapped, then the end-of-step button.
@@ -426,6 +463,14 @@ class RoadsTapFixture : public ::testing::Test {
   void PerformTaps(const std::string& t) {
     if (t == "pass") {
       gm.PlayPassMove(false);
+      return;
+    }
+    if (config::card_words::IsCardWord(t)) {
+      card_words::PlayCardWord(gm, t);
+      return;
+    }
+    if (PullsOpponent(t)) {
+      PerformPull(t);
       return;
     }
     if (t == "done") {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/actions/card_word_config.h"
+#include "game/controller/actions/card_words.h"
 #include "game/controller/actions/handler_internal.h"
 #include "game/controller/turn_flow_config.h"
 #include "game/testing/board_effects_stand_in.h"
@@ -260,6 +262,10 @@ void TakeTurnEndRoad(GameManager& gm, const Step& s) {
     gm.RefreshWorkerAnimations();
     gm.AddLogLine(std::string(kLogPrefixEndOfStep) + StatusText(gm) + std::string(kLogLineTail));
   }
+  // The holder's turn end changes the board in the rules engine by itself
+  // (lower opposing workers beside its workers leave the board, their cells
+  // rise): the presented board follows before the next player's turn.
+  if (Is(card, config::card_words::kTurnEndCrushCard)) card_words::FollowEngineBoard(gm);
   platform::Debug::Log(std::string(kDebugTurnEndAdvance));
   TurnEndAdvance(gm);
   DropSelection(gm);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/controller/actions/card_words.h"
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/frame/dome_toggle.h"
 #include "game/controller/frame/step_chain_internal.h"
@@ -764,6 +765,9 @@ std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
       : with58 ? Str(sc::kPartSeparator) + refCell(gm.cardRules.cellEffectPlayer, gm.cardRules.cellEffectWorker) +
                      Str(sc::kAltMoveCode) + N(wx, wy)
                : std::string();
+  // The pull card's step with a worker marked to be pulled into the cell
+  // it leaves: the rules engine's text with the pull.
+  if (Holds(gm, 64) && text.size() == 6) text = card_words::PullMoveText(gm, text);
   if (!card51) {
     if (with57 || with58) {
       text += refPart;

@@ -1,0 +1,299 @@
+// The card word buttons: a card's own choice that names no cell (every
+// building lowered, a charge banked or two spent) is a screen button shown
+// while the rules engine offers it. Pressing it plays the word, brings the
+// presented board to the engine's position and offers the step the engine
+// goes on with (a move, a build by a named worker, the other worker's
+// turn), or ends the turn when the engine has handed it on.
+//
+// Beside them, the board effects of two cards that the taps alone do not
+// show: the pull card's mark of the opposing worker it pulls, and the
+// following of the board after a turn end that changed it.
+#include "game/controller/actions/card_words.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "game/board/board_config.h"
+#include "game/board/worker.h"
+#include "game/controller/actions/card_word_config.h"
+#include "game/controller/board_object_names.h"
+#include "game/controller/game_manager.h"
+#include "platform/core/camera.h"
+#include "platform/core/debug.h"
+#include "platform/core/object.h"
+#include "platform/core/transform.h"
+#include "rules/actions/move_text_literals.h"
+
+namespace game::card_words {
+
+namespace {
+
+namespace W = config::card_words;
+
+std::string S(std::string_view v) { return std::string(v); }
+
+std::string CellName(int x, int y) {
+  return GameManager::CellToNotation(static_cast<float>(x + 2), static_cast<float>(y + 2));
+}
+
+std::vector<std::string> Legal(const GameManager& gm) {
+  std::vector<std::string> texts;
+  if (gm.links.match == nullptr) return texts;
+  for (const match::LegalMoveText& t : gm.links.match->GetLegalMoveTexts()) texts.push_back(t.Text);
+  return texts;
+}
+
+int RulesPlayer(const GameManager& gm) {
+  return gm.links.match != nullptr ? gm.links.match->GetSnapshot().CurrentPlayer : 0;
+}
+
+// The worker's state for the step the rules engine offers it: a move from
+// its cell, a build it is named for, or none.
+std::string_view OfferedState(const std::vector<std::string>& legal, const Worker& w) {
+  const std::string own = CellName(w.cellX, w.cellY);
+  const std::string move = own + rules::texts::kStepSeparator;
+  const std::string builder = std::string(rules::texts::kSecondCellSeparator) + own;
+  bool builds = false;
+  for (const std::string& t : legal) {
+    if (t.starts_with(move)) return WorkerState::Move;
+    const bool build = t.starts_with(rules::texts::kBlockPrefix) || t.starts_with(rules::texts::kDomePrefix);
+    if (build && t.ends_with(builder)) builds = true;
+  }
+  return builds ? WorkerState::Build : WorkerState::Idle;
+}
+
+// The end of the step when the word handed the turn on: as every player
+// action ends its step.
+void EndStep(GameManager& gm) {
+  platform::Debug::Log(S(W::kDebugCardWordAdvance));
+  gm.AdvanceTurn(kNone, false, true, false, true);
+  gm.turn.previousWorker = gm.turn.selectedWorker;
+  gm.turn.selectedWorker = kNone;
+  gm.turn.stepSwitch = false;
+  gm.turn.targetPosition = kNoCellPoint;
+  gm.seats.stepFlag = false;
+  gm.turn.awaitingNetwork = false;
+}
+
+// The built piece of the level on the cell: a child of the board (where the
+// build puts it) or of the pieces' container (where the undo puts it).
+platform::Ref<platform::GameObject> PieceOf(int level, int x, int y) {
+  const std::string name = config::PieceName(level, x, y);
+  for (std::string_view parent : {board_config::kBoardObjectName, config::kPiecesContainerName}) {
+    if (const platform::Ref<platform::GameObject> holder = platform::GameObject::Find(parent)) {
+      if (const platform::Ref<platform::Transform> t = holder->transform()->Find(name)) return t->gameObject();
+    }
+  }
+  return platform::GameObject::Find(name);
+}
+
+// The cell is raised or lowered to the level, a piece at a time, as the
+// build step places its pieces; its marker goes onto the new top.
+void SetCellLevel(GameManager& gm, int x, int y, int level) {
+  int& h = gm.board.heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)];
+  const int target = std::clamp(level, 0, 4);
+  h = std::clamp(h, 0, 4);
+  if (h == target) return;
+  const std::array<platform::Ref<platform::GameObject>, 4> prefabs = {
+      gm.scene.blockPrefabLevel1, gm.scene.blockPrefabLevel2, gm.scene.blockPrefabLevel3, gm.scene.domePrefab};
+  const platform::Ref<platform::GameObject> board = platform::GameObject::Find(board_config::kBoardObjectName);
+  const float cx = gm.geometry.cellSize * static_cast<float>(x);
+  const float cz = gm.geometry.cellSize * static_cast<float>(y);
+  while (h > target) {
+    if (const platform::Ref<platform::GameObject> top = PieceOf(h, x, y)) platform::Object::DestroyImmediate(top);
+    h -= 1;
+  }
+  while (h < target) {
+    if (const platform::Ref<platform::GameObject>& prefab = prefabs[static_cast<std::size_t>(h)]) {
+      platform::Ref<platform::GameObject> piece = platform::Object::Instantiate(
+          prefab, {cx, gm.GetBuildingHeight(static_cast<float>(h)), cz}, platform::Quaternion::identity());
+      piece->set_name(config::PieceName(h + 1, x, y));
+      if (board != nullptr) piece->transform()->SetParent(board->transform(), true);
+    }
+    h += 1;
+  }
+  if (const platform::Ref<platform::GameObject>& marker =
+          gm.board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)]) {
+    const platform::Vector3 at = marker->transform()->position();
+    marker->transform()->set_position({at.x, gm.GetBuildingHeight(static_cast<float>(h)) + W::kMarkerLift, at.z});
+  }
+}
+
+// "c3->b4&d4=>c3": the step, then the pulled worker into the start cell.
+std::string PullText(const std::string& step, const std::string& pulled) {
+  return step + rules::texts::kFollowUpSeparator + pulled + rules::texts::kContinuationSeparator + step.substr(0, 2);
+}
+
+}  // namespace
+
+std::vector<std::string> OfferedCardWords(const GameManager& gm) {
+  std::vector<std::string> words;
+  for (const std::string& t : Legal(gm)) {
+    if (W::IsCardWord(t)) words.push_back(t);
+  }
+  return words;
+}
+
+bool PlayCardWord(GameManager& gm, std::string_view word) {
+  const int cp = gm.turn.currentPlayer;
+  auto refuse = [&](std::string_view why) {
+    platform::Debug::LogWarning(S(W::kDebugCardWordRefused) + S(word) + " (" + S(why) + ")");
+    return false;
+  };
+  if (gm.links.match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size()) {
+    return refuse("no player on turn");
+  }
+  if (gm.board.players[static_cast<std::size_t>(cp)].isComputer) return refuse("the computer plays its own words");
+  if (!W::IsCardWord(word) || !gm.IsLegalText(word)) return refuse("not offered here");
+  if (RulesPlayer(gm) != cp + 1) return refuse("the rules engine has another player to move");
+  if (gm.IsInputBlocked(false)) return refuse("input is blocked");
+  // Online the word would need a relay command of its own that the peers
+  // answer with the same presentation; until then the person is told.
+  if (gm.seats.isOnline) {
+    gm.timers.messagePending = true;
+    gm.timers.messageSwitch = false;
+    gm.timers.messageDetail.clear();
+    gm.timers.messageText = S(W::kCardWordOnlineMessage);
+    return refuse("online");
+  }
+  gm.PlayAndLog(word, W::kLogPrefixCardWord);
+  gm.ClearCellHighlights();
+  FollowEngineBoard(gm);
+  PlayerState& player = gm.board.players[static_cast<std::size_t>(cp)];
+  const std::vector<std::string> legal = Legal(gm);
+  if (RulesPlayer(gm) != cp + 1 || gm.seats.isGameOver) {
+    // The word ended the turn (a charge banked instead of the build).
+    for (const platform::Ref<Worker>& w : player.workers) {
+      if (w == nullptr) continue;
+      w->selected = false;
+      w->stateText = S(WorkerState::Idle);
+    }
+    EndStep(gm);
+    return true;
+  }
+  // The same player goes on: each worker is offered the step the rules
+  // engine lists for it; the person taps one, then its cell.
+  gm.turn.previousWorker = gm.turn.selectedWorker;
+  gm.turn.selectedWorker = kNone;
+  for (const platform::Ref<Worker>& w : player.workers) {
+    if (w == nullptr) continue;
+    const std::string_view state = OfferedState(legal, *w);
+    w->StopAllCoroutines();
+    w->selected = false;
+    w->canAct = state != WorkerState::Idle;
+    w->stateText = S(state);
+    if (const platform::Ref<platform::Collider> collider = w->GetComponent<platform::Collider>()) {
+      collider->set_enabled(true);
+    }
+  }
+  gm.turn.stepSwitch = false;
+  gm.turn.targetPosition = kNoCellPoint;
+  gm.seats.stepFlag = false;
+  gm.turn.awaitingNetwork = false;
+  return true;
+}
+
+void FollowEngineBoard(GameManager& gm) {
+  if (gm.links.match == nullptr) return;
+  const match::GameSnapshot s = gm.links.match->GetSnapshot();
+  BoardTable<int> reference{};
+  for (int c = 0; c < kBoardSize; ++c) {
+    for (int r = 0; r < kBoardSize; ++r) {
+      const match::CellView& cell = s.CellAt(c, r);
+      reference[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = cell.Domed ? 4 : cell.Height;
+    }
+  }
+  for (int x = kBoardMin; x <= kBoardMax; ++x) {
+    for (int y = kBoardMin; y <= kBoardMax; ++y) {
+      SetCellLevel(gm, x, y, reference[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)]);
+    }
+  }
+  for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
+    PlayerState& player = gm.board.players[p];
+    if (player.outFlag || s.Workers == nullptr || p + 1 >= s.Workers->size()) continue;
+    const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
+    // A piece whose cell holds none of its player's workers in the engine
+    // was taken off the board there (the engine leaves a gap in its list,
+    // the controller closes its list up): from the last slot down, so the
+    // slots still to look at keep their index.
+    for (std::size_t k = player.workers.size(); k-- > 0;) {
+      const Worker* w = player.workers[k].get();
+      if (w == nullptr || !IsOnBoard(w->cellX, w->cellY)) continue;
+      const bool stays = std::any_of(views.begin(), views.end(), [&](const match::WorkerView& v) {
+        return v.X - 2 == w->cellX && v.Y - 2 == w->cellY;
+      });
+      if (stays) continue;
+      GameManager::PlaySoundOneShot(S(W::kWorkerRemovedSound));
+      gm.RemoveWorkerSlot(static_cast<int>(p), static_cast<int>(k), false);
+    }
+    // The pieces left stand on their cells' tops.
+    for (const platform::Ref<Worker>& w : player.workers) {
+      if (w == nullptr || !IsOnBoard(w->cellX, w->cellY)) continue;
+      const int level = gm.board.HeightAt(w->cellX, w->cellY);
+      w->level = level;
+      w->transform()->set_position({gm.geometry.cellSize * static_cast<float>(w->cellX),
+                                    gm.GetBuildingHeight(static_cast<float>(level)),
+                                    gm.geometry.cellSize * static_cast<float>(w->cellY)});
+    }
+  }
+}
+
+bool TapPullTarget(GameManager& gm, int player, int worker) {
+  const int cp = gm.turn.currentPlayer;
+  const auto& players = gm.board.players;
+  if (cp < 0 || static_cast<std::size_t>(cp) >= players.size() || player == cp || player < 0 ||
+      static_cast<std::size_t>(player) >= players.size()) {
+    return false;
+  }
+  const PlayerState& mover = players[static_cast<std::size_t>(cp)];
+  const PlayerState& owner = players[static_cast<std::size_t>(player)];
+  if (!cards::Is(mover.cardName, W::kPullCard)) return false;
+  const int sel = gm.turn.selectedWorker;
+  if (sel < 0 || static_cast<std::size_t>(sel) >= mover.workers.size() || worker < 0 ||
+      static_cast<std::size_t>(worker) >= owner.workers.size()) {
+    return false;
+  }
+  const Worker* s = mover.workers[static_cast<std::size_t>(sel)].get();
+  const Worker* o = owner.workers[static_cast<std::size_t>(worker)].get();
+  if (s == nullptr || o == nullptr || s->stateText != WorkerState::Move) return false;
+  // Offered by the rules engine: some step of the selected worker pulls it.
+  const std::string from = CellName(s->cellX, s->cellY);
+  const std::string tail = std::string(rules::texts::kFollowUpSeparator) + CellName(o->cellX, o->cellY) +
+                           rules::texts::kContinuationSeparator + from;
+  bool offered = false;
+  for (const std::string& t : Legal(gm)) {
+    offered = offered || (t.starts_with(from + rules::texts::kStepSeparator) && t.ends_with(tail));
+  }
+  if (!offered) return false;
+  ResolutionState& r = gm.resolution;
+  if (r.pullPlayer == player && r.pullWorker == worker) {
+    r.pullPlayer = kNone;
+    r.pullWorker = kNone;
+  } else {
+    r.pullPlayer = player;
+    r.pullWorker = worker;
+  }
+  return true;
+}
+
+std::string PullMoveText(GameManager& gm, const std::string& step) {
+  ResolutionState& r = gm.resolution;
+  const auto& players = gm.board.players;
+  const Worker* pulled = nullptr;
+  if (r.pullPlayer >= 0 && static_cast<std::size_t>(r.pullPlayer) < players.size() && r.pullWorker >= 0 &&
+      static_cast<std::size_t>(r.pullWorker) < players[static_cast<std::size_t>(r.pullPlayer)].workers.size()) {
+    pulled = players[static_cast<std::size_t>(r.pullPlayer)].workers[static_cast<std::size_t>(r.pullWorker)].get();
+  }
+  if (pulled != nullptr && step.size() == 6 && IsOnBoard(pulled->cellX, pulled->cellY)) {
+    const std::string text = PullText(step, CellName(pulled->cellX, pulled->cellY));
+    if (gm.IsLegalText(text)) return text;
+  }
+  // No pull this step: the resolution must not pull a worker marked before.
+  r.pullPlayer = kNone;
+  r.pullWorker = kNone;
+  return step;
+}
+
+}  // namespace game::card_words

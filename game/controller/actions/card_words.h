@@ -1,0 +1,35 @@
+#pragma once
+// The card word buttons and the board effects of a few cards that the rules
+// engine applies by itself (card_word_actions.cpp).
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+class GameManager;
+
+namespace card_words {
+
+// The words of a card's own choice that name no cell ("lower all", "count
+// up", "save one", "spend two") the rules engine offers now: one button each.
+std::vector<std::string> OfferedCardWords(const GameManager& gm);
+// Plays the word for the person on turn when the rules engine lists it,
+// brings the presented board to the engine's and offers the step that
+// follows (or ends the turn); false when nothing was played.
+bool PlayCardWord(GameManager& gm, std::string_view word);
+// The presented buildings and worker pieces are brought to the rules
+// engine's position: levels raised or lowered, pieces set on their cells'
+// tops, pieces the engine took off the board removed.
+void FollowEngineBoard(GameManager& gm);
+// The pull card: a tap on an opposing piece beside the selected worker marks
+// it to be pulled into the cell the worker leaves (a second tap takes the
+// mark back); true when the tap was taken so.
+bool TapPullTarget(GameManager& gm, int player, int worker);
+// The move text of a step of the pull card's holder: the pull of the marked
+// worker where the rules engine lists it, else the plain step (and the mark
+// is dropped).
+std::string PullMoveText(GameManager& gm, const std::string& step);
+
+}  // namespace card_words
+}  // namespace game

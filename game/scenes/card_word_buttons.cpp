@@ -1,0 +1,81 @@
+#include "game/scenes/card_word_buttons.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/controller/actions/card_word_config.h"
+#include "game/controller/actions/card_words.h"
+#include "game/controller/game_manager.h"
+#include "platform/ui/ui.h"
+
+namespace game::scenes {
+
+namespace {
+
+namespace W = config::card_words;
+
+constexpr platform::Vector2 kButtonSize{260.0f, 90.0f};
+constexpr float kButtonGap = 20.0f;
+constexpr float kFootLift = 120.0f;
+constexpr platform::Color kButtonColour{0.86f, 0.93f, 0.8f, 0.95f};
+constexpr std::string_view kHolderName = "CardWordButtons";
+
+std::string S(std::string_view text) { return std::string(text); }
+
+platform::Ref<platform::GameObject> UiChild(const platform::Ref<platform::GameObject>& parent, std::string_view name) {
+  auto child = platform::GameObject::NewUI(S(name));
+  child->transform()->SetParent(parent->transform(), false);
+  return child;
+}
+
+}  // namespace
+
+void CardWordButtons::Update() {
+  GameManager* gm = controller.get();
+  if (gm == nullptr || gm->links.match == nullptr) return;
+  const int cp = gm->turn.currentPlayer;
+  // Open to a person on this device: offline, a person on turn, input free.
+  const bool open = !gm->seats.isOnline && cp >= 0 && static_cast<std::size_t>(cp) < gm->board.players.size() &&
+                    !gm->board.players[static_cast<std::size_t>(cp)].isComputer && !gm->seats.isGameOver &&
+                    !gm->IsInputBlocked(false);
+  const std::size_t plies = gm->links.match->GetHistoryCopy().size();
+  if (plies == seenPlies_ && cp == seenPlayer_ && open == seenOpen_) return;
+  seenPlies_ = plies;
+  seenPlayer_ = cp;
+  seenOpen_ = open;
+  const std::vector<std::string> offered = open ? card_words::OfferedCardWords(*gm) : std::vector<std::string>{};
+  for (std::size_t k = 0; k < std::size(W::kWords); ++k) {
+    const platform::Ref<platform::Transform> button = transform()->Find(S(W::kWordHints[k]));
+    if (button == nullptr) continue;
+    button->gameObject()->SetActive(std::find(offered.begin(), offered.end(), W::kWords[k]) != offered.end());
+  }
+}
+
+void AddCardWordButtons(const platform::Ref<platform::GameObject>& container, GameManager& gm) {
+  auto holder = UiChild(container, kHolderName);
+  auto rows = holder->GetComponent<platform::RectTransform>();
+  rows->set_anchorMin({0.5f, 0.0f});
+  rows->set_anchorMax({0.5f, 0.0f});
+  holder->AddComponent<CardWordButtons>()->controller = platform::Ref<GameManager>(&gm);
+  const float width = static_cast<float>(std::size(W::kWords)) * (kButtonSize.x + kButtonGap) - kButtonGap;
+  for (std::size_t k = 0; k < std::size(W::kWords); ++k) {
+    auto button = UiChild(holder, W::kWordHints[k]);
+    auto rect = button->GetComponent<platform::RectTransform>();
+    rect->set_anchorMin({0.5f, 0.0f});
+    rect->set_anchorMax({0.5f, 0.0f});
+    rect->set_sizeDelta(kButtonSize);
+    rect->set_anchoredPosition({-width / 2.0f + kButtonSize.x / 2.0f + static_cast<float>(k) * (kButtonSize.x + kButtonGap),
+                                kFootLift});
+    auto face = button->AddComponent<platform::Image>();
+    face->set_color(kButtonColour);
+    auto press = button->AddComponent<platform::Button>();
+    press->set_targetGraphic(face);
+    UiChild(button, config::card_words::kWordLabelChild)->AddComponent<platform::Text>()->set_text(S(W::kWords[k]));
+    press->onClick().AddListener([controller = platform::Ref<GameManager>(&gm), word = S(W::kWords[k])] {
+      if (controller != nullptr) card_words::PlayCardWord(*controller, word);
+    });
+    button->SetActive(false);
+  }
+}
+
+}  // namespace game::scenes
