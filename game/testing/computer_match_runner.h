@@ -29,6 +29,9 @@ struct ComputerMatchOptions {
   std::size_t maxPlies = 0;
   // Stop (soundly) once this holds for the history.
   std::function<bool(GameManager& gm, const std::vector<std::string>& history)> enough;
+  // Looks at the controller and the bridge after every frame (a row that
+  // watches a sequence of the dispatch as it passes).
+  std::function<void(GameManager& gm, AIEngineBridge& bridge)> eachFrame;
   // Frames pass while a search thinks in real time, so a loaded machine
   // uses more of them: the limit is generous; the real-time limit bounds
   // the rest.
@@ -124,6 +127,9 @@ inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& 
   platform::Random::InitState(static_cast<int>(seed));
   try {
     fx.StartMatch(card0, card1);
+    // A three-worker card places three workers: the total is the slots' sum,
+    // as the match's set-up makes it.
+    gm.RecountTotalWorkers();
     // The card a player holds comes back into force at every turn change.
     for (PlayerState& player : gm.board.players) player.secondCardName = player.cardName;
     fx.BuildBoard();
@@ -156,6 +162,7 @@ inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& 
         break;
       }
       platform::Engine::Step(o.frameSeconds);
+      if (o.eachFrame) o.eachFrame(gm, *bridge);
       // A search runs on the bridge's thread: give it a moment.
       if (bridge->state.load() == kBridgeRunning) std::this_thread::sleep_for(std::chrono::microseconds(200));
       const std::vector<std::string> history = fx.match().GetHistoryCopy();

@@ -13,6 +13,12 @@ namespace game::config::dispatch {
 // Move-text tokens.
 inline constexpr std::string_view kMoveCode = board_config::kMoveCode;
 inline constexpr std::string_view kAltMoveCode = board_config::kAltMoveCode;
+// The code the rules engine writes before a step the player did not choose
+// (its move action's continuation flag), such as the forced step after a
+// chosen one. The step-by-step walk reads it to tell a forced step, shown
+// with the step before it, from the walk's next chosen step, which the
+// rules engine writes with kMoveCode (the same text as kAltMoveCode here).
+inline constexpr std::string_view kForcedStepCode = rules::texts::kContinuationSeparator;
 inline constexpr std::string_view kLinkCode = board_config::kLinkCode;
 inline constexpr std::string_view kCellActionPrefix = board_config::kCellActionPrefix;
 inline constexpr std::string_view kPartSeparator = rules::texts::kFollowUpSeparator;

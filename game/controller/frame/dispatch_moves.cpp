@@ -282,11 +282,13 @@ Outcome StepByStep(Ctx& c) {
     Reselect(c);
     c.bridge.state.store(kBridgeIdle);
     std::string& collected = gm.cardRules.actionText;
+    // A forced step after the first one is shown with it; a further chosen
+    // step (kMoveCode) is the next step of the walk.
     collected = t.substr(0, 6);
-    if (t.size() >= 10 && At(t, 6, D::kAltMoveCode)) collected = t.substr(0, 10);
+    if (t.size() >= 10 && At(t, 6, D::kForcedStepCode)) collected = t.substr(0, 10);
     const CellPair target = CellAt(t, 4);
     t = t.substr(6);
-    if (t.size() >= 4 && At(t, 0, D::kAltMoveCode)) t = t.substr(4);
+    if (t.size() >= 4 && At(t, 0, D::kForcedStepCode)) t = t.substr(4);
     Tap(c, target);
     gm.boardInput.stepStartFlag = false;
     return Outcome::kDone;
@@ -297,7 +299,7 @@ Outcome StepByStep(Ctx& c) {
       const std::string next = t.substr(2, 2);
       collected += std::string(D::kMoveCode) + next;
       t = t.substr(4);
-      if (t.size() >= 4 && At(t, 0, D::kAltMoveCode)) {
+      if (t.size() >= 4 && At(t, 0, D::kForcedStepCode)) {
         collected += t.substr(0, 4);
         t = t.substr(4);
       }
@@ -343,10 +345,13 @@ Outcome StepByStep(Ctx& c) {
 }
 
 // Case 15: the second move of the return-ban card, after the first was shown.
+// The turn outcome gives the worker of a step that goes on the active tag,
+// which is the move-again state here, so the second move is taken in either
+// move state.
 Outcome SecondMove(Ctx& c) {
   GameManager& gm = c.gm;
   const std::string& t = c.Text();
-  if (!(c.In(WorkerState::Move) && c.State() == kBridgeIdle && t.size() >= 10 && At(t, 2, D::kMoveCode) && c.Is(3) &&
+  if (!((c.In(WorkerState::Move) || c.In(WorkerState::MoveAgain)) && c.State() == kBridgeIdle && t.size() >= 10 && At(t, 2, D::kMoveCode) && c.Is(3) &&
         SecondMoveCode(t) && gm.cardRules.cardStepCounter == 1)) {
     return Outcome::kPass;
   }

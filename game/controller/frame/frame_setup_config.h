@@ -123,8 +123,10 @@ inline constexpr std::string_view kDebugNoComputerMove = "computer: no legal mov
 inline constexpr std::string_view kDebugComputerTurnEnds = "computer: the turn ends";
 inline constexpr std::string_view kSpecialKind = " special ";
 inline constexpr std::string_view kHandOverKind = " hand-over to player ";
-// Between the two parts of a card's two-part move text.
-inline constexpr std::string_view kPartSeparator = ",";
+// Between the two parts of a card's two-part move text: the rules engine's
+// separator of a move and the follow-up move of another worker, as the
+// dispatch and the step chain read it.
+inline constexpr std::string_view kPartSeparator = rules::texts::kFollowUpSeparator;
 // Between a build's cell and the cell of the worker that builds (7 characters).
 inline constexpr std::string_view kBuildWorkerSeparator = " using ";
 

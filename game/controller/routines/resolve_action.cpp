@@ -513,10 +513,30 @@ void Resolution::WrapMove() {
 
 void Resolution::VacatedCell() {
   const ResolutionState& rs = gm.resolution;
-  const bool pull = ActingHolds(rc::kPullOpponent) && rs.pullPlayer != kNone && rs.pullWorker != kNone;
-  const bool take = !pull && ActingHolds(rc::kTakeVacated) && rs.takerPlayer != kNone && rs.takerWorker != kNone;
+  bool pull = ActingHolds(rc::kPullOpponent) && rs.pullPlayer != kNone && rs.pullWorker != kNone;
+  bool take = !pull && ActingHolds(rc::kTakeVacated) && rs.takerPlayer != kNone && rs.takerWorker != kNone;
+  int otherPlayer = pull ? rs.pullPlayer : rs.takerPlayer;
+  int otherIndex = pull ? rs.pullWorker : rs.takerWorker;
+  // Otherwise the move the rules engine has just played names the worker that
+  // follows into the cell left ("b2->a3&c2=>b2"): the pulled opposing worker,
+  // or one of the mover's own.
+  if (!pull && !take && (ActingHolds(rc::kPullOpponent) || ActingHolds(rc::kTakeVacated)) &&
+      gm.links.match != nullptr && gm.links.match->HistorySize() > 0) {
+    const std::string& t = gm.links.match->HistoryAt(gm.links.match->HistorySize() - 1);
+    const std::string from = GameManager::CellToNotation(static_cast<float>(fromX + 2), static_cast<float>(fromY + 2));
+    const std::string_view follow = rules::texts::kFollowUpSeparator;
+    if (t.size() >= 13 && t.compare(0, 2, from) == 0 && t.compare(6, follow.size(), follow) == 0) {
+      const Vector2 c = GameManager::NotationToCell(t.substr(7, 2));
+      const int x = static_cast<int>(c.x) - 2;
+      const int y = static_cast<int>(c.y) - 2;
+      otherPlayer = GameManager::GetPlayerIndexAt(gm.board.players, x, y);
+      otherIndex = GameManager::GetWorkerIndexAt(gm.board.players, x, y);
+      pull = ActingHolds(rc::kPullOpponent) && otherPlayer != kNone && otherIndex != kNone;
+      take = !pull && ActingHolds(rc::kTakeVacated) && otherPlayer != kNone && otherIndex != kNone;
+    }
+  }
   if (!pull && !take) return;
-  otherWorker = pull ? WorkerOf(rs.pullPlayer, rs.pullWorker) : WorkerOf(rs.takerPlayer, rs.takerWorker);
+  otherWorker = WorkerOf(otherPlayer, otherIndex);
   if (otherWorker == nullptr || !IsOnBoard(otherWorker->cellX, otherWorker->cellY)) {
     otherWorker = nullptr;
     return;

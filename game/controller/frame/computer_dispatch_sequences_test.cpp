@@ -1,0 +1,177 @@
+// The computer's card sequences over several frames, with the computer
+// choosing: a computer holding the card (seat one, against the plain rules)
+// plays through the per-frame update until the dispatch has shown one of the
+// card's own texts in its frames (the worker noted before the text is
+// played, the first of two moves shown alone, the steps of a walk collected
+// one by one). After
+// every ply the presented board is the rules engine's, the bridge's match
+// has followed the history and the player to move settles on the rules
+// engine's (game/testing/computer_match_runner.h).
+//
+// The rows name the card by its catalogue index, the index the dispatch
+// tests: the card at that index must play a power whose texts have the
+// shape the card's sequence takes apart.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/ai/ai_engine_bridge.h"
+#include "game/controller/frame/dispatch_config.h"
+#include "game/records/card_table.h"
+#include "game/testing/computer_match_runner.h"
+#include "match/agents.h"
+#include "match/game_match.h"
+
+namespace game {
+namespace {
+
+namespace D = config::dispatch;
+using testing::ComputerMatchOptions;
+using testing::ComputerMatchOutcome;
+
+bool At(const std::string& t, std::size_t p, std::string_view token) { return t.compare(p, token.size(), token) == 0; }
+
+// A move with a follow-up of another worker: "b2->a3&c2=>b2".
+bool FollowUpMove(const std::string& t) {
+  return t.size() >= 13 && At(t, 2, D::kMoveCode) && At(t, 6, D::kPartSeparator);
+}
+// A move of two steps or more: "a5->a4->a3".
+bool WalkOfSteps(const std::string& t) {
+  return t.size() >= 10 && At(t, 2, D::kMoveCode) && t.find(D::kMoveCode, 4) != std::string::npos;
+}
+
+struct SequenceCase {
+  int card;           // catalogue index
+  unsigned seed;
+  const char* sequence;
+  // The holder's text the sequence shows.
+  std::function<bool(const std::string&)> ownText;
+  // Seen in a frame while the sequence is under way (before the text is
+  // played, or between its parts).
+  std::function<bool(GameManager&, AIEngineBridge&)> midway;
+};
+
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << CatalogCardName(c.card) << " seed " << c.seed; }
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSecondsLimit = 120;
+#else
+constexpr int kSecondsLimit = 60;
+#endif
+constexpr std::size_t kMaxPlies = 80;
+
+class ComputerDispatchSequences : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(ComputerDispatchSequences, TheCardsTextIsShownOverSeveralFramesAndPlayedOnce) {
+  const SequenceCase& c = GetParam();
+  const std::string card(CatalogCardName(c.card));
+  bool midway = false;
+  ComputerMatchOptions o;
+  o.maxPlies = kMaxPlies;
+  o.secondsLimit = kSecondsLimit;
+  o.eachFrame = [&](GameManager& gm, AIEngineBridge& bridge) {
+    if (gm.turn.currentPlayer == 0 && c.midway(gm, bridge)) midway = true;
+  };
+  auto ownTexts = [&](GameManager& gm, const std::vector<std::string>& history) {
+    int n = 0;
+    const std::vector<int> movers = testing::MoversOf(gm, history);
+    for (std::size_t k = 0; k < history.size() && k < movers.size(); ++k) n += movers[k] == 0 && c.ownText(history[k]);
+    return n;
+  };
+  // Stopped (soundly) once the sequence has run and its text is in the
+  // history, after the other player has moved.
+  o.enough = [&](GameManager& gm, const std::vector<std::string>& history) {
+    if (!midway || ownTexts(gm, history) == 0) return false;
+    const std::vector<int> movers = testing::MoversOf(gm, history);
+    return !movers.empty() && movers.back() != 0;
+  };
+  const ComputerMatchOutcome m = testing::PlayComputerMatch(c.seed, card, "", o);
+  SCOPED_TRACE(card + ": " + std::to_string(m.history.size()) + " plies in " + std::to_string(m.frames) +
+               " frames, last " + m.Last());
+  EXPECT_EQ(m.failure, "");
+  if (m.decided) {
+    EXPECT_TRUE(m.rulesOver) << "the controller ended a match the rules engine goes on with";
+  }
+  int own = 0;
+  for (std::size_t k = 0; k < m.history.size() && k < m.movers.size(); ++k) {
+    own += m.movers[k] == 0 && c.ownText(m.history[k]);
+  }
+  EXPECT_GE(own, 1) << "no text of the card's shape was played: " << c.sequence;
+  EXPECT_TRUE(midway) << "the sequence was not seen under way: " << c.sequence;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ComputerDispatchSequences,
+    ::testing::Values(
+        // The pulled opposing worker is noted in the first frame, before the
+        // move and its pull are played in the second.
+        SequenceCase{57, 1, "the pulled worker noted, then the move played", FollowUpMove,
+                     [](GameManager& gm, AIEngineBridge& b) {
+                       return b.state.load() == kBridgeIdle && FollowUpMove(b.chosenMove) &&
+                              gm.cardRules.pickedPlayer != kNone && gm.cardRules.pickedWorker != kNone;
+                     }},
+        // The same with the holder's own worker that follows.
+        SequenceCase{58, 1, "the following worker noted, then the move played", FollowUpMove,
+                     [](GameManager& gm, AIEngineBridge& b) {
+                       return b.state.load() == kBridgeIdle && FollowUpMove(b.chosenMove) &&
+                              gm.cardRules.cellEffectPlayer == 0 && gm.cardRules.cellEffectWorker != kNone;
+                     }},
+        // The first of two moves is shown alone; the whole text is played
+        // once the first step is resolved.
+        SequenceCase{3, 1, "the first of two moves shown alone", WalkOfSteps,
+                     [](GameManager& gm, AIEngineBridge& b) {
+                       return b.state.load() == kBridgeIdle && WalkOfSteps(b.chosenMove) &&
+                              gm.cardRules.cardStepCounter == 1 && gm.links.match != nullptr &&
+                              gm.links.match->IsLegal(b.chosenMove);
+                     }},
+        // The steps of a walk shown one by one and played as one text.
+        SequenceCase{28, 1, "the steps collected one by one", WalkOfSteps,
+                     [](GameManager& gm, AIEngineBridge& b) {
+                       return b.state.load() == kBridgeIdle && WalkOfSteps(gm.cardRules.actionText);
+                     }}),
+    [](const ::testing::TestParamInfo<SequenceCase>& i) {
+      return std::string(CatalogCardName(i.param.card)) + "_" + std::to_string(i.param.card);
+    });
+
+// The dispatch's sequences take apart texts of fixed shapes: the card at
+// each index plays a power whose legal list holds such a text (a move with
+// a follow-up of another worker, two moves in one text, a walk of several
+// steps) in a small position. A card bound to a power that never writes the
+// shape leaves its sequence dead.
+TEST(ComputerDispatchCards, TheCardAtEachSequencesIndexOffersTheTextsShape) {
+  struct Row {
+    int card;
+    std::vector<std::string> placing;
+    std::function<bool(const std::string&)> shape;
+  };
+  const std::vector<Row> rows = {
+            // The opposing worker on c2 is pulled into the cell left.
+      {57, {"b2", "c3", "c2", "e5"}, [](const std::string& t) { return FollowUpMove(t) && t.substr(7, 2) == "c2"; }},
+      // The holder's own worker on c3 follows (three workers).
+      {58, {"b2", "c3", "a1", "c2", "e5"}, [](const std::string& t) { return FollowUpMove(t) && t.substr(7, 2) == "c3"; }},
+      {3, {"b2", "d4", "a5", "e1"}, WalkOfSteps},
+      {28, {"a1", "c3", "a5", "d4"}, WalkOfSteps},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE("card " + std::to_string(r.card) + " " + std::string(CatalogCardName(r.card)));
+    match::GameMatch m;
+    const std::optional<std::string> power = GameManager::MapCardName(CatalogCardName(r.card));
+    ASSERT_TRUE(power.has_value());
+    m.NewGame(&match::AgentKind::Kind0(), &match::AiLevel::Level(0), -1, 0, power, std::nullopt, -1.0, -1.0);
+    for (const std::string& t : r.placing) m.PlayMove(t);
+    bool found = false;
+    std::string all;
+    for (const match::LegalMoveText& legal : m.GetLegalMoveTexts()) {
+      found = found || r.shape(legal.Text);
+      all += legal.Text + " ";
+    }
+    EXPECT_TRUE(found) << all;
+  }
+}
+
+}  // namespace
+}  // namespace game
