@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <typeinfo>
 #include <utility>
 
@@ -178,11 +179,23 @@ void GameMatch::SetupAgent(const AgentKind* kind, const AiLevel* level, int maxD
   agentTime_ = time;
   agent_ = kind->CreateAgent();
   if (!agent_) throw classlib::NullReferenceError("the agent kind made no engine");
+  ApplyAgentLimits();
+}
+
+void GameMatch::ApplyAgentLimits() {
   classlib::JsonObject settings = agent_->DefaultSettings();
   settings.Set(AgentSettingKeys::kMaxDepth, classlib::JsonItem(maxDepth_));
   settings.Set(classlib::TextConstants::kRandomnessKey, classlib::JsonItem(randomness_));
   settings.Set(AgentSettingKeys::kTimeLimit, classlib::JsonItem(agentTime_));
   agent_->ApplySettings(settings);
+}
+
+void GameMatch::CapAgentTime(double seconds) {
+  if (!agent_) throw classlib::NullReferenceError("the match has no agent");
+  if (!(seconds > 0.0)) return;
+  if (agentTime_ > 0.0 && agentTime_ <= seconds) return;
+  agentTime_ = seconds;
+  ApplyAgentLimits();
 }
 
 void GameMatch::SetupAgentDefault(const AgentKind* kind, const AiLevel* level, int maxDepth,
@@ -355,15 +368,56 @@ bool GameMatch::IsLegal(std::string_view text) const {
 
 // --- the agent ---------------------------------------------------------------------
 
+namespace {
+
+// The caller's monitor (if any), cancelled as well once the match's stop
+// signal is set.
+class StoppableMonitor : public SearchMonitor {
+ public:
+  StoppableMonitor(SearchMonitor* inner, const std::atomic<bool>& stop) : inner_(inner), stop_(stop) {}
+  void Begin(int maximum) override {
+    if (inner_ != nullptr) inner_->Begin(maximum);
+  }
+  void SetProgress(int perMille) override {
+    if (inner_ != nullptr) inner_->SetProgress(perMille);
+  }
+  void ReportLine(const std::string& text, const std::vector<int>& line, int ply) override {
+    if (inner_ != nullptr) inner_->ReportLine(text, line, ply);
+  }
+  void Finish(const std::string& text) override {
+    if (inner_ != nullptr) inner_->Finish(text);
+  }
+  bool IsCancelled() override {
+    return stop_.load(std::memory_order_acquire) || (inner_ != nullptr && inner_->IsCancelled());
+  }
+  void StopPonder() override {
+    if (inner_ != nullptr) inner_->StopPonder();
+  }
+  bool WantsProgress() const override { return inner_ != nullptr && inner_->WantsProgress(); }
+
+ private:
+  SearchMonitor* inner_;
+  const std::atomic<bool>& stop_;
+};
+
+}  // namespace
+
 std::string GameMatch::ChooseAgentMove(SearchMonitor* monitor) {
   if (!agent_) throw classlib::NullReferenceError("the match has no agent");
+  if (stop_ != nullptr) {
+    StoppableMonitor stoppable(monitor, *stop_);
+    return agent_->ChooseMove(&stoppable, Current(), initialState_.get());
+  }
   return agent_->ChooseMove(monitor, Current(), initialState_.get());
 }
 
 std::vector<RankedMove> GameMatch::RankAgentMoves(SearchMonitor* monitor) {
   if (!agent_) throw classlib::NullReferenceError("the match has no agent");
   rules::GameState& s = Current();
-  const std::string chosen = agent_->ChooseMove(monitor, s, initialState_.get());
+  std::optional<StoppableMonitor> stoppable;
+  if (stop_ != nullptr) stoppable.emplace(monitor, *stop_);
+  const std::string chosen =
+      agent_->ChooseMove(stoppable ? &*stoppable : monitor, s, initialState_.get());
   const int chosenIndex = s.IndexOfMoveText(chosen);
   std::vector<std::optional<RootMoveRecord>> children = agent_->RootChildren();
   for (std::size_t i = 0; i < children.size(); ++i) {

@@ -8,6 +8,7 @@
 //
 // Invariant while playable: the current state is the initial state with the
 // history played on it in order. A match has no locks: one thread at a time.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -189,6 +190,16 @@ class GameMatch {
   // game, no agent, the engine's own errors).
   std::string ChooseAgentMove(SearchMonitor* monitor);
   std::vector<RankedMove> RankAgentMoves(SearchMonitor* monitor);
+  // A flag that, once set, cancels every agent search of this match (the
+  // one running and those after it): each ends within a few hundred nodes
+  // with what it has found so far. The owner of the searching thread sets it
+  // to stop the thread in bounded time; null (the default) stops nothing.
+  void SetStopSignal(std::shared_ptr<const std::atomic<bool>> stop) { stop_ = std::move(stop); }
+  const std::shared_ptr<const std::atomic<bool>>& StopSignal() const { return stop_; }
+  // Bounds the agent's time per search to at most `seconds` (a level or a
+  // setting without a time limit gets this one; a shorter limit stays); the
+  // kind, the level, the depth and the randomness stay as they are.
+  void CapAgentTime(double seconds);
 
   // The outcome probe of the player to move: true when the player's
   // prospects are classified 2 or 3. Cached in the controller's cache under
@@ -242,6 +253,8 @@ class GameMatch {
   void PlayWithoutSnapshot(std::string_view text);
   // The current state rebuilt from the initial state and the history.
   void RebuildCurrent();
+  // The agent's depth, randomness and time limit from the match's fields.
+  void ApplyAgentLimits();
 
   std::vector<std::string> history_;
   std::vector<std::string> redoList_;
@@ -261,6 +274,7 @@ class GameMatch {
   // Identity of this match and of its current game, for the outcome cache.
   std::uint64_t serial_;
   std::uint64_t generation_ = 0;
+  std::shared_ptr<const std::atomic<bool>> stop_;
 };
 
 }  // namespace match

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <set>
+#include <thread>
 #include <limits>
 
 #include "classlib/errors.h"
@@ -566,6 +569,63 @@ TEST(CellViewTest, ValueEqualityAndHashes) {
   EXPECT_TRUE(w.Equals(WorkerView(1, 2, "b3", 1, 2, "")));
   EXPECT_FALSE(w.Equals(WorkerView(1, 2, "b3", 1, 3, "")));
   EXPECT_EQ(w.GetHashCode(), WorkerView(1, 2, "b3", 1, 2, "").GetHashCode());
+}
+
+// Plumb's marks at the set-up: five plies in a row of the same player, some
+// fifty choices each, where a search of depth six without a time limit would
+// run for minutes. The stop signal ends it within a few hundred nodes, and
+// the searches after it too; a time cap keeps a search within its budget.
+class MarkSetupSearch : public GameMatchTest {
+ protected:
+  void SetUp() override {
+    Start("PLUMB");
+    for (const char* t : {"b2", "d4", "b4", "d2"}) match_.PlayMove(t);
+    match_.SetupAgentDefault(&AgentKind::Kind0(), &AiLevel::Level(5), -1, -1.0);
+  }
+  static double Since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+};
+
+TEST_F(MarkSetupSearch, TheStopSignalEndsTheRunningSearchAndTheOnesAfterIt) {
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  match_.SetStopSignal(stop);
+  std::atomic<bool> done{false};
+  std::optional<std::string> text;
+  std::thread search([&] {
+    text = match_.RequestAgentMove();
+    done.store(true);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(done.load()) << "the search is expected to be a long one";
+  const auto t0 = std::chrono::steady_clock::now();
+  stop->store(true);
+  while (!done.load() && Since(t0) < 10.0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const double stopped = Since(t0);
+  search.join();
+  EXPECT_LT(stopped, 0.5);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_TRUE(match_.IsLegal(*text));
+  // A later search stops at once too, ranked or not.
+  const auto t1 = std::chrono::steady_clock::now();
+  EXPECT_TRUE(match_.RequestAgentMove().has_value());
+  EXPECT_FALSE(match_.RequestAgentMoveDetailed().empty());
+  EXPECT_LT(Since(t1), 0.5);
+}
+
+TEST_F(MarkSetupSearch, ACappedSearchKeepsItsTimeAndALevelWithoutTimeGetsTheCap) {
+  match_.CapAgentTime(0.5);
+  EXPECT_EQ(match_.GetAiLevel(), &AiLevel::Level(5));
+  EXPECT_EQ(match_.MaxDepth(), 6);
+  EXPECT_DOUBLE_EQ(match_.AgentTime(), 0.5);
+  // A shorter limit stays.
+  match_.CapAgentTime(2.0);
+  EXPECT_DOUBLE_EQ(match_.AgentTime(), 0.5);
+  const auto t0 = std::chrono::steady_clock::now();
+  const std::optional<std::string> text = match_.RequestAgentMove();
+  EXPECT_LT(Since(t0), 0.5 + 0.5);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_TRUE(match_.IsLegal(*text));
 }
 
 }  // namespace

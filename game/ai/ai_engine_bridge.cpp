@@ -5,6 +5,7 @@
 #include "game/ai/ai_engine_bridge.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
 
@@ -84,14 +85,32 @@ void SetUpAgentFor(GameMatch& m, const GameSnapshot& s0, const AiLevel& level, i
 AIEngineBridge::AIEngineBridge()
     : match1(std::make_unique<GameMatch>()), match2(std::make_unique<GameMatch>()),
       match3(std::make_unique<GameMatch>()), match4(std::make_unique<GameMatch>()),
-      match5(std::make_unique<GameMatch>()), match6(std::make_unique<GameMatch>()) {}
+      match5(std::make_unique<GameMatch>()), match6(std::make_unique<GameMatch>()) {
+  ArmStopSignal();
+}
 
 AIEngineBridge::~AIEngineBridge() {
-  for (Background& b : background_)
-    if (b.thread.joinable()) b.thread.join();
+  stop_->store(true, std::memory_order_release);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(cfg::kStopWaitSeconds);
+  for (Background& b : background_) {
+    if (!b.thread.joinable()) continue;
+    while (!b.finished->load(std::memory_order_acquire) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!b.finished->load(std::memory_order_acquire)) classlib::Log::Error(std::string(cfg::kStopWaitOverrun));
+    b.thread.join();
+  }
+}
+
+void AIEngineBridge::ArmStopSignal() {
+  for (std::unique_ptr<GameMatch>* m : {&match1, &match2, &match3, &match4, &match5, &match6}) {
+    if (*m != nullptr && (*m)->StopSignal() != stop_) (*m)->SetStopSignal(stop_);
+  }
 }
 
 void AIEngineBridge::RunInBackground(std::function<void()> work, std::shared_ptr<std::atomic<bool>> finished) {
+  ArmStopSignal();
   // Threads that have ended are joined and dropped.
   std::erase_if(background_, [](Background& b) {
     if (!b.finished->load(std::memory_order_acquire)) return false;

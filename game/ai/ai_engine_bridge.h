@@ -51,7 +51,8 @@ class AIEngineBridge : public platform::MonoBehaviour {
   std::unique_ptr<match::GameMatch> match6;
 
   AIEngineBridge();
-  // Waits for the background work still running on the bridge's matches.
+  // Tells the searches on the bridge's matches to stop (each ends within a
+  // few hundred nodes) and waits for the background work to end.
   ~AIEngineBridge() override;
 
   // Runs work that uses the bridge's matches on a thread the bridge owns, so
@@ -95,6 +96,10 @@ class AIEngineBridge : public platform::MonoBehaviour {
  private:
   // The five rebuilt matches after the controller's own, in rebuild order.
   std::array<match::GameMatch*, 6> RebuildOrder();
+  // Gives the bridge's stop signal to each of its six matches that lacks it
+  // (a match put in its place later): called on the main thread before a
+  // background thread starts.
+  void ArmStopSignal();
 
   struct Background {
     std::thread thread;
@@ -102,6 +107,8 @@ class AIEngineBridge : public platform::MonoBehaviour {
   };
   std::vector<Background> background_;
   std::atomic<bool> searching_{false};
+  // Set when the bridge goes: every search on its matches stops.
+  std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
   std::atomic<int> inFlight_{0};
 };
 

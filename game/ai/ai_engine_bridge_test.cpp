@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "classlib/log.h"
 #include "game/ai/bridge_config.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 #include "game/testing/controller_fixture.h"
+#include "platform/core/engine.h"
 #include "rules/game_state.h"
 
 namespace game {
@@ -47,6 +51,28 @@ class BridgeTest : public ::testing::Test {
     bridge->match1->PlayMove(text);
   }
 };
+
+// A bridge destroyed while its searches run (a choice without a time limit
+// on Plumb's marks at the set-up, which would search for minutes) tells
+// them to stop and is gone promptly; the threads have ended.
+TEST_F(BridgeTest, ABridgeDestroyedMidSearchStopsItsSearchesAndIsGonePromptly) {
+  Start("Plumb", "");
+  for (const char* t : {"b2", "d4", "b4", "d2"}) Play(t);
+  rules::GameState::SetVerbose(false);
+  bridge->match1->SetupAgentDefault(&match::AgentKind::Kind0(), &AiLevel::Level(5), -1, -1.0);
+  auto finished = std::make_shared<std::atomic<bool>>(false);
+  AIEngineBridge* b = bridge.get();
+  ASSERT_TRUE(bridge->StartSearch([b] { b->match1->RequestAgentMove(); }, finished));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_FALSE(finished->load()) << "the search is expected to be a long one";
+  const auto t0 = std::chrono::steady_clock::now();
+  platform::Object::DestroyImmediate(bridge);
+  platform::Engine::Step();  // the frame's end frees what was destroyed
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_EQ(bridge.get(), nullptr);
+  EXPECT_TRUE(finished->load());
+  EXPECT_LT(seconds, 1.0);
+}
 
 TEST_F(BridgeTest, InitializeFindsTheControllerAndIdles) {
   EXPECT_EQ(bridge->gameManager.get(), &fx.gm());

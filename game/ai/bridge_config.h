@@ -29,6 +29,13 @@ inline constexpr std::string_view kFallbackText = "no move";
 // The most steps a probe follows the mover's turn.
 inline constexpr int kMaxTurnSteps = 16;
 
+// When the bridge goes, its searches are told to stop and each thread is
+// waited for; a thread still running after this long is a fault (logged),
+// and is still waited for, as it uses the bridge's matches.
+inline constexpr double kStopWaitSeconds = 2.0;
+inline constexpr std::string_view kStopWaitOverrun =
+    "AI bridge: a background search did not stop in time after it was told to; still waiting for it";
+
 // The rebuild of the matches.
 inline constexpr int kResyncTries = 5;
 inline constexpr std::string_view kKindOneCharacter = "1";

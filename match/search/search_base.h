@@ -68,6 +68,9 @@ class SearchMonitor {
   virtual void Finish(const std::string& text) = 0;
   virtual bool IsCancelled() = 0;
   virtual void StopPonder() {}
+  // False for a monitor that only cancels: the search then spends nothing
+  // on progress lines.
+  virtual bool WantsProgress() const { return true; }
 };
 
 // Raised inside a search when its deadline has passed or it was cancelled;

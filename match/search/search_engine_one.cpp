@@ -414,7 +414,7 @@ int SearchEngineOne::EvaluateCached(rules::GameState& state, BoundEntry& entry, 
 }
 
 void SearchEngineOne::ReportProgress(int alpha, int beta, int ply) {
-  if (monitor_ == nullptr) return;
+  if (monitor_ == nullptr || !monitor_->WantsProgress()) return;
   ReportProgressLine(alpha, beta, ply, kProgressBeta, principal_.get());
 }
 

@@ -294,7 +294,7 @@ int SearchEngineTwo::Evaluate(rules::GameState& state, int ply) {
 }
 
 void SearchEngineTwo::ReportProgress(int alpha, int beta, int ply) {
-  if (monitor_ == nullptr) return;
+  if (monitor_ == nullptr || !monitor_->WantsProgress()) return;
   ReportProgressLine(alpha, beta, ply, kProgressBeta, principal_.get());
 }
 

@@ -216,6 +216,7 @@ IEnumerator GameManager::PositionEvaluationRoutine() {
     };
     evaluation->SetPlayerCount(links.match->PlayerCount());
     evaluation->NewGame(&kind, &match::AiLevel::Level(5), -1, 0, power(0), power(1), time, -1.0);
+    evaluation->CapAgentTime(rc::kEvaluationSeconds);
     const std::vector<std::string> history = links.match->GetHistoryCopy();
     evaluation->SetCurrentStateCopy(*links.match->InitialState());
     for (const std::string& text : history) evaluation->PlayMove(text);

@@ -148,6 +148,34 @@ TEST_F(ComputerTurnTest, TheEvaluationSearchesACopyAndLeavesTheGameAlone) {
   EXPECT_EQ(fx.gm().links.evalFinished, nullptr);
 }
 
+// Plumb's marks at the set-up are five plies in a row of one player with
+// some fifty choices each: the evaluation's search to its level's depth
+// prunes nothing there and ran for minutes; it keeps its time budget now.
+TEST(PositionEvaluation, APlumbMarkSetUpIsEvaluatedWithinTheBudget) {
+  testing::ControllerFixture fx;
+  const Ref<AIEngineBridge> bridge = fx.gm().gameObject()->AddComponent<AIEngineBridge>();
+  fx.gm().support.aiBridge = bridge;
+  fx.StartMatch("Plumb", "");
+  fx.gm().links.modeText = "0";
+  fx.PlaceAll({"b2", "d4", "b4", "d2"});
+  ASSERT_GT(fx.LegalTexts().size(), 40u) << "the marks' set-up is expected next";
+  rules::GameState::SetVerbose(false);
+  fx.gm().busy[BusyFlag::boardReady] = true;
+  fx.gm().links.mode = 1;
+  const auto t0 = std::chrono::steady_clock::now();
+  fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());
+  auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
+  const double bound = rc::kEvaluationSeconds + 2.0;
+  while (seconds() < bound &&
+         !(fx.gm().links.evalFinished != nullptr && fx.gm().links.evalFinished->load())) {
+    platform::Engine::Step(0.05f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_NE(fx.gm().links.evalFinished, nullptr);
+  EXPECT_TRUE(fx.gm().links.evalFinished->load()) << "still searching after " << seconds() << " s";
+  EXPECT_EQ(bridge->match6->GetHistoryCopy(), fx.match().GetHistoryCopy());
+}
+
 TEST_F(ComputerTurnTest, EvaluationsThatWaitForTheSameSearchGoOnOneAfterTheOther) {
   // Neither resets the evaluation match under the other's search.
   const std::vector<std::string> before = fx.match().GetHistoryCopy();

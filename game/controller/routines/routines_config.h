@@ -23,6 +23,11 @@ inline constexpr std::string_view kUnknownThreadError = "A background search fai
 // The position evaluation.
 inline constexpr std::string_view kEvaluationAgentSelector = "1";
 inline constexpr std::string_view kMoveTimeKey = "MoveTime";
+// The evaluation searches to its level's depth within this time: the level
+// sets no time, and where one player plays many plies in a row (the marks a
+// card places at the set-up, some fifty choices each) a search of that
+// depth prunes nothing and would run for minutes.
+inline constexpr double kEvaluationSeconds = 1.0;
 inline constexpr std::string_view kEvalPlyLabel = "evaluation at ply ";
 inline constexpr std::string_view kEvalMoveLabel = ", best move ";
 inline constexpr std::string_view kEvalPlayerOneLabel = ", player 1: ";
