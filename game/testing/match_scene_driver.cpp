@@ -168,7 +168,7 @@ bool MatchSceneDriver::BoardShown(std::string& why) {
     why.clear();
     return true;
   }
-  why = last;
+  why = last + " (after " + std::to_string(History().size()) + " texts; " + Holding() + ")";
   return false;
 }
 
@@ -292,6 +292,19 @@ bool MatchSceneDriver::BoardIsTheMatchs(std::string& why) {
       why = "the board has player " + std::to_string(p) + ", the match has not";
       return false;
     }
+    // A player who resigned (one left without a legal step does so by
+    // force) has its pieces taken off the board, while the match keeps its
+    // workers where they stood.
+    if (gm_->board.players[p].outFlag) {
+      for (const platform::Ref<Worker>& w : gm_->board.players[p].workers) {
+        if (w != nullptr && IsOnBoard(w->cellX, w->cellY)) {
+          why = "player " + std::to_string(p) + " resigned, yet a piece of it stands on " +
+                std::to_string(w->cellX) + "," + std::to_string(w->cellY);
+          return false;
+        }
+      }
+      continue;
+    }
     const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
     for (std::size_t k = 0; k < views.size(); ++k) {
       if (views[k].X < 0) continue;
@@ -411,7 +424,14 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
   // A tap that built nothing (the board still moving under the finger) is
   // tapped again once, as a person would.
   if (!Played(before + 2) && (online || Settle())) TapCellTop(CellOf(build.substr(5, 2)));
-  if (!Played(before + 2) || History().size() != before + 2) {
+  // A player left without a legal step by the build resigns at once: its
+  // resignation follows the build in the history.
+  const bool played = Played(before + 2);
+  const std::vector<std::string> after = History();
+  const bool resigned = std::any_of(gm_->board.players.begin(), gm_->board.players.end(),
+                                    [](const PlayerState& p) { return p.outFlag; });
+  if (!played || after.size() < before + 2 || after[before + 1] != build ||
+      (after.size() > before + 2 && !resigned)) {
     why = "the build " + build + " was not played: " + Holding();
     return false;
   }
