@@ -111,6 +111,23 @@ TEST_F(MatchScenePlay, APersonLeftWithoutAStepResignsAndTheMatchEndsThere) {
   EXPECT_TRUE(driver.BoardIsTheMatchs(why)) << why;
 }
 
+// With this seed a person's worker comes to stand where an opponent on a
+// tower hides it from the camera: no tap reaches it, so the person moves
+// the other worker, and the match still plays to its end.
+TEST_F(MatchScenePlay, APersonMovesAWorkerItCanSeeWhileTheOtherIsHidden) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  ASSERT_TRUE(driver.Load());
+  driver.careful = true;
+  std::mt19937 random(49);
+  std::string why;
+  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+  int turns = 0;
+  while (turns < 200 && driver.TurnByTaps(random, why)) ++turns;
+  EXPECT_EQ(why, "");
+  EXPECT_TRUE(driver.gm().seats.isGameOver);
+  EXPECT_TRUE(driver.match().CurrentState()->IsGameOver());
+}
+
 TEST_F(MatchScenePlay, WithoutTheCardPanelsSettingsThePanelStaysHiddenAndTheMatchStillBegins) {
   testing::MatchSceneDriver::StoreOfflineMatchSettings();
   app::ProtectedPrefs::SetString(std::string(panel_fader_config::kGameModeKey), "records");
