@@ -132,6 +132,10 @@ int RunOnlineDevice(const OnlineDeviceOptions& o, std::string& historyLine) {
     const std::vector<match::LegalMoveText> legal = fx.match().GetLegalMoveTexts();
     const std::string text = legal[random() % legal.size()].Text;
     gm.PlayAndPublishMove(text, "online ", {});
+    // The controller's turn follows the match before the next frame reads
+    // the network: the host checks the other seat's texts against it, and
+    // on a busy machine that seat's answer may already be waiting.
+    fx.Mirror();
     return false;
   });
   if (!finished) return 12;

@@ -86,6 +86,48 @@ TEST_F(MatchScenePlay, APersonAgainstTheComputerPlaysToTheEnd) {
   EXPECT_TRUE(driver.match().CurrentState()->IsGameOver()) << why;
 }
 
+// Careful people with this seed wall one of them in: left without a legal
+// step after the other's build, it resigns at once, its pieces leave the
+// board, and the match ends there with the other the winner.
+TEST_F(MatchScenePlay, APersonLeftWithoutAStepResignsAndTheMatchEndsThere) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  ASSERT_TRUE(driver.Load());
+  driver.careful = true;
+  std::mt19937 random(21);
+  std::string why;
+  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+  int turns = 0;
+  while (turns < 200 && driver.TurnByTaps(random, why)) ++turns;
+  EXPECT_EQ(why, "");
+  EXPECT_TRUE(driver.gm().seats.isGameOver);
+  EXPECT_TRUE(driver.match().CurrentState()->IsGameOver());
+  int out = -1;
+  for (std::size_t p = 0; p < driver.gm().board.players.size(); ++p) {
+    if (driver.gm().board.players[p].outFlag) out = static_cast<int>(p);
+  }
+  ASSERT_NE(out, -1) << "nobody was walled in";
+  EXPECT_TRUE(driver.gm().board.players[static_cast<std::size_t>(out)].workers.empty());
+  EXPECT_TRUE(driver.gm().board.players[static_cast<std::size_t>(1 - out)].won);
+  EXPECT_TRUE(driver.BoardIsTheMatchs(why)) << why;
+}
+
+// With this seed a person's worker comes to stand where an opponent on a
+// tower hides it from the camera: no tap reaches it, so the person moves
+// the other worker, and the match still plays to its end.
+TEST_F(MatchScenePlay, APersonMovesAWorkerItCanSeeWhileTheOtherIsHidden) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  ASSERT_TRUE(driver.Load());
+  driver.careful = true;
+  std::mt19937 random(49);
+  std::string why;
+  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+  int turns = 0;
+  while (turns < 200 && driver.TurnByTaps(random, why)) ++turns;
+  EXPECT_EQ(why, "");
+  EXPECT_TRUE(driver.gm().seats.isGameOver);
+  EXPECT_TRUE(driver.match().CurrentState()->IsGameOver());
+}
+
 TEST_F(MatchScenePlay, WithoutTheCardPanelsSettingsThePanelStaysHiddenAndTheMatchStillBegins) {
   testing::MatchSceneDriver::StoreOfflineMatchSettings();
   app::ProtectedPrefs::SetString(std::string(panel_fader_config::kGameModeKey), "records");

@@ -108,7 +108,7 @@ bool MatchSceneDriver::MoveByTaps(std::mt19937& random, std::string& why) {
     why = "the player to move has no move";
     return false;
   }
-  const std::string move = Choose(moves, random);
+  const std::string move = Choose(MovesOfSeenWorkers(moves), random);
   const int w = WorkerOn(p, CellOf(move.substr(0, 2)));
   if (w == kNone) {
     why = "no worker of the player stands on " + move.substr(0, 2);
@@ -168,7 +168,7 @@ bool MatchSceneDriver::BoardShown(std::string& why) {
     why.clear();
     return true;
   }
-  why = last;
+  why = last + " (after " + std::to_string(History().size()) + " texts; " + Holding() + ")";
   return false;
 }
 
@@ -244,7 +244,7 @@ MatchSceneDriver::Cell MatchSceneDriver::CellOf(const std::string& notation) {
 
 void MatchSceneDriver::TapCellTop(Cell c) { TapScreen(CellTopScreenPoint(*gm_, c.x, c.y)); }
 
-void MatchSceneDriver::TapWorker(int player, int worker) {
+std::optional<platform::Vector2> MatchSceneDriver::WorkerSeenAt(int player, int worker) {
   const platform::Ref<Worker>& w =
       gm_->board.players.at(static_cast<std::size_t>(player)).workers.at(static_cast<std::size_t>(worker));
   const platform::Ref<platform::Camera> camera = platform::Camera::main();
@@ -258,13 +258,31 @@ void MatchSceneDriver::TapWorker(int player, int worker) {
     platform::RaycastHit hit;
     if (!platform::Physics::Raycast(camera->ScreenPointToRay(s), hit) || hit.gameObject() == nullptr) continue;
     const platform::Ref<Worker> seen = hit.gameObject()->GetComponentInParent<Worker>();
-    if (seen == w) {
-      TapScreen({s.x, s.y});
-      return;
-    }
+    if (seen == w) return platform::Vector2{s.x, s.y};
   }
-  const platform::Vector3 s = camera->WorldToScreenPoint(base + platform::Vector3{0.0f, 1.2f, 0.0f});
+  return std::nullopt;
+}
+
+void MatchSceneDriver::TapWorker(int player, int worker) {
+  if (const std::optional<platform::Vector2> seen = WorkerSeenAt(player, worker)) {
+    TapScreen(*seen);
+    return;
+  }
+  const platform::Ref<Worker>& w =
+      gm_->board.players.at(static_cast<std::size_t>(player)).workers.at(static_cast<std::size_t>(worker));
+  const platform::Vector3 s =
+      platform::Camera::main()->WorldToScreenPoint(w->transform()->position() + platform::Vector3{0.0f, 1.2f, 0.0f});
   TapScreen({s.x, s.y});
+}
+
+std::vector<std::string> MatchSceneDriver::MovesOfSeenWorkers(const std::vector<std::string>& moves) {
+  std::vector<std::string> seen;
+  const int p = gm_->turn.currentPlayer;
+  for (const std::string& m : moves) {
+    const int w = m.size() >= 2 && p >= 0 ? WorkerOn(p, CellOf(m.substr(0, 2))) : kNone;
+    if (w != kNone && WorkerSeenAt(p, w)) seen.push_back(m);
+  }
+  return seen.empty() ? moves : seen;
 }
 
 int MatchSceneDriver::WorkerOn(int player, Cell c) {
@@ -291,6 +309,19 @@ bool MatchSceneDriver::BoardIsTheMatchs(std::string& why) {
     if (s.Workers == nullptr || p + 1 >= s.Workers->size()) {
       why = "the board has player " + std::to_string(p) + ", the match has not";
       return false;
+    }
+    // A player who resigned (one left without a legal step does so by
+    // force) has its pieces taken off the board, while the match keeps its
+    // workers where they stood.
+    if (gm_->board.players[p].outFlag) {
+      for (const platform::Ref<Worker>& w : gm_->board.players[p].workers) {
+        if (w != nullptr && IsOnBoard(w->cellX, w->cellY)) {
+          why = "player " + std::to_string(p) + " resigned, yet a piece of it stands on " +
+                std::to_string(w->cellX) + "," + std::to_string(w->cellY);
+          return false;
+        }
+      }
+      continue;
     }
     const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
     for (std::size_t k = 0; k < views.size(); ++k) {
@@ -371,6 +402,9 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
   for (const std::string& t : LegalTexts())
     if (t.size() == 6 && t.substr(2, 2) == "->") moves.push_back(t);
   if (moves.empty()) return false;
+  // A person moves a worker it can see: one standing behind a taller piece
+  // or building from where the camera looks is left for this turn.
+  moves = MovesOfSeenWorkers(moves);
   std::string move = Choose(moves, random);
   if (searchLevel_ < 0) {
     for (const std::string& m : moves) {
@@ -379,7 +413,7 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
     }
   }
   std::string plannedBuild;
-  if (careful) ChooseCarefully(random, move, plannedBuild);
+  if (careful) ChooseCarefully(random, moves, move, plannedBuild);
   const int w = WorkerOn(p, CellOf(move.substr(0, 2)));
   if (w == kNone) {
     why = "no worker of the player stands on " + move.substr(0, 2);
@@ -411,7 +445,14 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
   // A tap that built nothing (the board still moving under the finger) is
   // tapped again once, as a person would.
   if (!Played(before + 2) && (online || Settle())) TapCellTop(CellOf(build.substr(5, 2)));
-  if (!Played(before + 2) || History().size() != before + 2) {
+  // A player left without a legal step by the build resigns at once: its
+  // resignation follows the build in the history.
+  const bool played = Played(before + 2);
+  const std::vector<std::string> after = History();
+  const bool resigned = std::any_of(gm_->board.players.begin(), gm_->board.players.end(),
+                                    [](const PlayerState& p) { return p.outFlag; });
+  if (!played || after.size() < before + 2 || after[before + 1] != build ||
+      (after.size() > before + 2 && !resigned)) {
     why = "the build " + build + " was not played: " + Holding();
     return false;
   }
@@ -444,7 +485,8 @@ bool WinsAtOnce(const rules::GameState& s) {
 
 }  // namespace
 
-void MatchSceneDriver::ChooseCarefully(std::mt19937& random, std::string& move, std::string& build) {
+void MatchSceneDriver::ChooseCarefully(std::mt19937& random, const std::vector<std::string>& moves, std::string& move,
+                                        std::string& build) {
   const rules::GameState* now = match().CurrentState();
   if (now == nullptr) return;
   const int me = now->GetCurrentPlayer();
@@ -456,7 +498,7 @@ void MatchSceneDriver::ChooseCarefully(std::mt19937& random, std::string& move, 
   };
   std::vector<Candidate> candidates;
   for (const std::string& m : Texts(*now)) {
-    if (!IsMoveText(m)) continue;
+    if (!IsMoveText(m) || std::find(moves.begin(), moves.end(), m) == moves.end()) continue;
     rules::GameState moved(*now);
     if (!moved.TryPlayMoveText(m)) continue;
     if (moved.IsGameOver()) {

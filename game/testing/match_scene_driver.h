@@ -3,6 +3,7 @@
 // builder (no fixture-made controller), taps through the camera on cells and
 // workers, frames stepped until input is free. Reads what the match holds
 // to choose legal taps.
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -108,8 +109,14 @@ class MatchSceneDriver {
   // The presented board is the match's (online, once its step is shown).
   bool BoardShown(std::string& why);
 
-  // The careful choice of a move and its build among the legal texts.
-  void ChooseCarefully(std::mt19937& random, std::string& move, std::string& build);
+  // The careful choice of a move (among `moves`) and its build.
+  void ChooseCarefully(std::mt19937& random, const std::vector<std::string>& moves, std::string& move,
+                       std::string& build);
+  // Where the camera sees the piece unhidden, if anywhere.
+  std::optional<platform::Vector2> WorkerSeenAt(int player, int worker);
+  // The moves whose worker the player to move can see (all of them when it
+  // sees none).
+  std::vector<std::string> MovesOfSeenWorkers(const std::vector<std::string>& moves);
   platform::Ref<GameManager> gm_;
   int searchLevel_ = -1;
 };

@@ -228,9 +228,14 @@ TEST_F(ComputerTurnTest, ABridgePutBackToIdleMidSearchLetsNoSecondSearchStart) {
   ASSERT_TRUE(StepUntil([&] { return bridge->state.load() == kBridgeAccepted; }));
 }
 
-// The longest frame while the computer thinks at level 7: the turn runs
-// through the controller's coroutine and the engine's frames go on at a
-// 60-per-second pace. The figure is reported as a test property.
+// The frames while the computer thinks at level 7: the turn runs through
+// the controller's coroutine and the engine's frames go on at a
+// 60-per-second pace while the search runs on its thread. A frame that waited
+// for the search would last about as long as the search itself, and the
+// search would then span a frame or two; so the longest frame is measured
+// against the search's own time and the frames it spans are counted (a busy
+// machine stretches frames, but not to a quarter of the search). The figures
+// are reported as test properties.
 TEST_F(ComputerTurnTest, FramesKeepRunningWhileTheComputerThinksAtLevelSeven) {
   // A position past the opening, where level 7 uses its own limits.
   for (int ply = 0; ply < 8 && !fx.LegalTexts().empty(); ++ply) fx.Play(fx.LegalTexts()[static_cast<std::size_t>(ply * 7) % fx.LegalTexts().size()]);
@@ -240,26 +245,51 @@ TEST_F(ComputerTurnTest, FramesKeepRunningWhileTheComputerThinksAtLevelSeven) {
   const auto start = Clock::now();
   fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
   double longest = 0.0;
+  double longestWhileSearching = 0.0;
   double total = 0.0;
   int frames = 0;
+  int framesWhileSearching = 0;
+  bool searchSeen = false;
+  Clock::time_point searchStart{}, searchEnd{};
   while (bridge->state.load() != kBridgeAccepted && Clock::now() - start < std::chrono::seconds(120)) {
+    const bool searchingBefore = bridge->SearchRunning();
     const auto before = Clock::now();
+    if (searchingBefore && !searchSeen) {
+      searchSeen = true;
+      searchStart = before;
+    }
     platform::Engine::Step(1.0f / 60.0f);
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+    const auto after = Clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(after - before).count();
+    // A frame that began while the search ran, or during which it ran.
+    if (searchingBefore || bridge->SearchRunning()) {
+      longestWhileSearching = std::max(longestWhileSearching, ms);
+      ++framesWhileSearching;
+      searchEnd = after;
+    }
     longest = std::max(longest, ms);
     total += ms;
     ++frames;
     std::this_thread::sleep_until(before + std::chrono::microseconds(16667));
   }
   ASSERT_EQ(bridge->state.load(), kBridgeAccepted);
+  ASSERT_TRUE(searchSeen) << "the search was never seen running";
   const double turn = std::chrono::duration<double>(Clock::now() - start).count();
+  const double searchMs = std::chrono::duration<double, std::milli>(searchEnd - searchStart).count();
   RecordProperty("longest_frame_ms", std::to_string(longest));
   RecordProperty("mean_frame_ms", std::to_string(frames > 0 ? total / frames : 0.0));
   RecordProperty("turn_seconds", std::to_string(turn));
-  std::printf("level-7 turn: %.2f s over %d frames, longest frame %.3f ms, mean %.3f ms\n", turn, frames, longest,
-              frames > 0 ? total / frames : 0.0);
-  // A frame that waited for the search would take as long as the search.
-  EXPECT_LT(longest, 50.0);
+  RecordProperty("search_ms", std::to_string(searchMs));
+  RecordProperty("frames_while_searching", std::to_string(framesWhileSearching));
+  std::printf("level-7 turn: %.2f s over %d frames, longest frame %.3f ms, mean %.3f ms; search %.0f ms over %d frames, "
+              "longest of them %.3f ms\n",
+              turn, frames, longest, frames > 0 ? total / frames : 0.0, searchMs, framesWhileSearching,
+              longestWhileSearching);
+  // Level 7 thinks for a good part of a second at least: long enough to
+  // tell frames that go on from frames that wait.
+  ASSERT_GT(searchMs, 200.0);
+  EXPECT_LT(longestWhileSearching, searchMs / 4.0);
+  EXPECT_GE(framesWhileSearching, 10);
 }
 
 }  // namespace
