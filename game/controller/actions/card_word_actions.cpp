@@ -136,6 +136,31 @@ std::vector<std::string> OfferedCardWords(const GameManager& gm) {
   return words;
 }
 
+bool PlayComputerCardWord(GameManager& gm, const std::string& word) {
+  const int cp = gm.turn.currentPlayer;
+  if (gm.links.match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() ||
+      !W::IsCardWord(word) || !gm.IsLegalText(word) || RulesPlayer(gm) != cp + 1) {
+    return false;
+  }
+  gm.PlayAndLog(word, W::kLogPrefixCardWord);
+  gm.ClearCellHighlights();
+  FollowEngineBoard(gm);
+  if (RulesPlayer(gm) != cp + 1 || gm.seats.isGameOver) {
+    for (const platform::Ref<Worker>& w : gm.board.players[static_cast<std::size_t>(cp)].workers) {
+      if (w == nullptr) continue;
+      w->selected = false;
+      w->stateText = S(WorkerState::Idle);
+    }
+    EndStep(gm);
+    return true;
+  }
+  // The computer decides its next step of the turn.
+  gm.turn.previousWorker = gm.turn.selectedWorker;
+  gm.turn.selectedWorker = kNone;
+  gm.RestartComputerTurn();
+  return true;
+}
+
 bool PlayCardWord(GameManager& gm, std::string_view word) {
   const int cp = gm.turn.currentPlayer;
   auto refuse = [&](std::string_view why) {

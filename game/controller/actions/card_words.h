@@ -18,6 +18,10 @@ std::vector<std::string> OfferedCardWords(const GameManager& gm);
 // brings the presented board to the engine's and offers the step that
 // follows (or ends the turn); false when nothing was played.
 bool PlayCardWord(GameManager& gm, std::string_view word);
+// The computer's chosen card word: played, the board follows, and the
+// computer decides its next step or the turn goes on; false when the word is
+// not legal here.
+bool PlayComputerCardWord(GameManager& gm, const std::string& word);
 // The presented buildings and worker pieces are brought to the rules
 // engine's position: levels raised or lowered, pieces set on their cells'
 // tops, pieces the engine took off the board removed.

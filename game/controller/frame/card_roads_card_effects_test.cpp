@@ -22,6 +22,7 @@
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/board_object_names.h"
 #include "game/controller/actions/card_words.h"
+#include "game/testing/computer_match_runner.h"
 #include "game/testing/match_scene_driver.h"
 #include "game/testing/roads_tap_fixture.h"
 #include "platform/core/engine.h"
@@ -287,6 +288,41 @@ TEST_F(CardWordButtonsInTheScene, ATapOnTheShownButtonPlaysTheWord) {
   // The turn went on to the other player, who has no words.
   EXPECT_FALSE(save->activeSelf());
   EXPECT_NE(driver.gm().board.players[static_cast<std::size_t>(driver.gm().turn.currentPlayer)].cardName, "Abacus");
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The computer holding the lowering card plays it through the frame loop:
+// the word is played, the board follows, and the match goes on soundly
+// (stopped a few plies after the lowering, or at a ply bound). Its searches
+// run against the clock and may leave the word out of a match, so a few
+// seeds are played until one has it.
+TEST(CardWordsByTheComputer, TheLoweringIsPlayedAndTheBoardFollows) {
+  testing::ComputerMatchOptions o;
+  o.maxPlies = 60;
+  o.secondsLimit = 60;
+  o.enough = [](GameManager&, const std::vector<std::string>& history) {
+    const auto at = std::find(history.begin(), history.end(), std::string(config::card_words::kLowerAll));
+    return at != history.end() && history.end() - at > 3;
+  };
+  bool lowered = false;
+  for (unsigned seed : {2u, 1u, 3u, 4u}) {
+    const testing::ComputerMatchOutcome m = testing::PlayComputerMatch(seed, "Prism", "", o);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + std::to_string(m.history.size()) + " plies in " +
+                 std::to_string(m.frames) + " frames, last " + m.Last());
+    EXPECT_EQ(m.failure, "");
+    if (m.decided) EXPECT_TRUE(m.rulesOver) << "the controller ended a match the rules engine goes on with";
+    lowered = std::find(m.history.begin(), m.history.end(), std::string(config::card_words::kLowerAll)) !=
+              m.history.end();
+    if (lowered || !m.failure.empty()) break;
+  }
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_TRUE(lowered) << "no match of the computer lowered the buildings";
+#endif
 }
 
 }  // namespace

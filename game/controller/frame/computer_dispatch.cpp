@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/protected_prefs.h"
+#include "game/controller/actions/card_word_config.h"
+#include "game/controller/actions/card_words.h"
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/frame/dispatch_internal.h"
 #include "platform/core/debug.h"
@@ -150,6 +152,13 @@ void GameManager::RunComputerDispatch() {
   if (dispatch::AwaitsDecision(c)) {
     AddLogLine(D::kDecisionForFurtherBuild);
     RestartComputerTurn();
+    return;
+  }
+  // A card word the computer chose (it names no cell): played here.
+  if (c.State() == kBridgeAccepted && !c.Blocked() && config::card_words::IsCardWord(c.Text())) {
+    const std::string word = c.Text();
+    bridge->state.store(kBridgeIdle);
+    if (!card_words::PlayComputerCardWord(*this, word)) dispatch::Discard(c, D::kDiscardedText);
     return;
   }
   using dispatch::Outcome;

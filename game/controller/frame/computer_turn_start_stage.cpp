@@ -8,6 +8,8 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/board/board_config.h"
 #include "game/board/worker.h"
+#include "game/controller/actions/card_word_config.h"
+#include "game/controller/actions/card_words.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
@@ -82,6 +84,17 @@ bool GameManager::UpdateStage19() {
     turn.selectedWorker = 0;
     PlayerActionE(false);
     restart();
+    return false;
+  }
+  // A card word (it names no cell): played here, then the next step is
+  // chosen (or the turn goes on).
+  if (config::card_words::IsCardWord(T)) {
+    bridge->state = kBridgeIdle;
+    if (!card_words::PlayComputerCardWord(*this, T)) {
+      platform::Debug::LogError(S(config::kDebugIllegalText) + T);
+      bridge->ResyncMatches("");
+      restart();
+    }
     return false;
   }
   if (card27 && T == config::kPassText && turn.selectedWorker == kNone) {
