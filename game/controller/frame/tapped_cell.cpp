@@ -14,6 +14,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/frame/dome_toggle.h"
+#include "game/controller/frame/opposing_move.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/controller/game_manager.h"
 #include "game/online/network_relay.h"
@@ -247,7 +248,11 @@ bool GameManager::AcceptTappedCell() {
     }
     // The move-other holder's taps: an opposing worker it may move, then a
     // cell that worker may move to.
-    if ((is(40) || is(49)) && !computer) {
+    // After the opposing worker's move, the drill card's holder builds beside
+    // that worker: a cell the rules engine lists a build on.
+    if (is(57) && !computer && In(W, WorkerState::Build) && opposing_move::BuildListedAt(*this, tx, ty)) return true;
+    const bool drillMove = is(57) && !computer && In(W, WorkerState::MoveOther) && opposing_move::Offered(*this);
+    if (((is(40) || is(49)) && !computer) || drillMove) {
       const int op = GetPlayerIndexAt(players, tx, ty);
       if (op != kNone && op != cur && step_chain::OtherWorkerMayMove(*this, tx, ty)) return true;
       const int cx = stepChain.chosenOtherX;
