@@ -10,6 +10,7 @@
 #include "game/board/board_config.h"
 #include "game/controller/actions/handler_internal.h"
 #include "game/controller/actions/queries_config.h"
+#include "game/controller/frame/armed_extra.h"
 #include "game/controller/frame/opposing_move.h"
 #include "game/controller/presentation_config.h"
 #include "game/ai/ai_engine_bridge.h"
@@ -413,6 +414,12 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     // The drill card's move of an opposing worker after the build: the
     // holder taps the worker, then its cell; the end-of-step button declines.
     Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), WorkerState::MoveOther);
+    ShowHint(kSpecialMoveOfferHint, true);
+    Settle(*this);
+  } else if (!rulesPassedTurn && armed_extra::Offered(*this)) {
+    // The extra build that the card's button arms: the worker waits for it,
+    // and the end-of-step button declines it.
+    armed_extra::Wait(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker);
     ShowHint(kSpecialMoveOfferHint, true);
     Settle(*this);
   } else if (!rulesPassedTurn && ExtraStepAfterBuild(*this, s)) {

@@ -8,7 +8,6 @@
 // are the rules engine's.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <random>
@@ -129,7 +128,10 @@ TEST_P(CardRoadsByControls, PlayThroughTheirControls) {
         return v.WorkerOwner > 0 && v.WorkerOwner != s.CurrentPlayer;
       }
       case Road::kExtraBuild: {
+        // A build after the build; and a move down, after which the lever
+        // card's holder may build again.
         const std::vector<std::string> h = History();
+        if (IsMove(t)) return Level(s, t.substr(4, 2)) < Level(s, t.substr(0, 2));
         return IsBuild(t) && !h.empty() && IsBuild(h.back());
       }
     }
@@ -159,30 +161,12 @@ INSTANTIATE_TEST_SUITE_P(Table, CardRoadsByControls,
                          ::testing::Values(ControlCase{"Beaver", 3, 30, Road::kLowDome, 2},
                                            ControlCase{"Mallet", 3, 30, Road::kLowDome, 2},
                                            ControlCase{"Mallet", 5, 40, Road::kFirstWorkerDome, 1},
-                                           ControlCase{"Drill", 3, 30, Road::kOpposingMove, 3}),
+                                           ControlCase{"Drill", 3, 30, Road::kOpposingMove, 3},
+                                           ControlCase{"Magpie", 3, 30, Road::kExtraBuild, 2},
+                                           ControlCase{"Lever", 3, 40, Road::kExtraBuild, 1}),
                          [](const ::testing::TestParamInfo<ControlCase>& i) {
                            return i.param.card + "_" + std::to_string(i.index);
                          });
 
-}  // namespace
-}  // namespace game
-namespace game {
-namespace {
-class ControlsScratch2 : public RoadsTapFixture {};
-TEST_F(ControlsScratch2, DISABLED_Texts) {
-  fx.StartMatch(std::getenv("SCRATCH_CARD"), "");
-  std::string seq = std::getenv("SCRATCH_PLAY");
-  for (std::size_t s = 0; s < seq.size();) {
-    std::size_t e = seq.find(' ', s);
-    if (e == std::string::npos) e = seq.size();
-    const std::string m = seq.substr(s, e - s);
-    s = e + 1;
-    fx.Play(m);
-    std::string line;
-    for (const std::string& t : fx.LegalTexts()) line += t + " ";
-    std::printf("%s -> P%d '%s' [%s]\n", m.c_str(), fx.match().GetSnapshot().CurrentPlayer,
-                fx.match().GetSnapshot().StatusText.c_str(), line.c_str());
-  }
-}
 }  // namespace
 }  // namespace game
