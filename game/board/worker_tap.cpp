@@ -9,6 +9,7 @@
 #include "game/board/player_hud.h"
 #include "game/board/worker.h"
 #include "game/controller/actions/card_words.h"
+#include "game/controller/frame/opposing_move.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_neighbours_stand_in.h"
@@ -434,6 +435,10 @@ void Worker::TargetPath(GameManager& gm) {
              gm.LegalMoveQueryF(P, 0, S->cellX, S->cellY, dx, dy)) {
     target = true;
   } else if (leaps) {
+    target = true;
+  } else if (IsCard(card, 57) && SameState(S, WorkerState::MoveOther) && !own &&
+             opposing_move::MayChoose(gm, cellX, cellY)) {
+    // The drill card's opposing worker, to be moved after the build.
     target = true;
   } else if (IsCard(card, 49) && SameState(S, WorkerState::Move) && !gm.boardInput.card49Flags[c] &&
              gm.LegalMoveQueryG() && !gm.IsCellMarkedB(cellX, cellY)) {

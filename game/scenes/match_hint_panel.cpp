@@ -6,6 +6,7 @@
 #include "game/scenes/card_word_buttons.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/controller_config.h"
+#include "game/controller/frame/armed_extra.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "platform/core/device.h"
@@ -65,6 +66,12 @@ void BuildHintPanel(const Ref<GameObject>& canvas, GameManager& gm) {
     if (name == config::kCommitHint) UiChild(hint, config::kCommitToggleChild)->AddComponent<platform::Toggle>();
     if (S(config::kSyncTogglePath) == S(config::kHintContainerName) + "/" + S(name) + "/Toggle")
       UiChild(hint, "Toggle")->AddComponent<platform::Toggle>();
+    if (name == armed_extra::kArmHint) {
+      // The card's button: arms the extra build its holder may take.
+      button->onClick().AddListener([controller = Ref<GameManager>(&gm)] {
+        if (controller != nullptr) armed_extra::Arm(*controller);
+      });
+    }
     if (name == config::roles::kResignHint) {
       // The player whose turn it is gives up (the controller checks that the
       // match is still on and, online, sends it with this device's seat).

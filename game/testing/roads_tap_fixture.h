@@ -27,8 +27,11 @@
 #include "game/controller/actions/card_words.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/card_names.h"
+#include "game/controller/frame/armed_extra.h"
 #include "game/controller/frame/dome_toggle.h"
 #include "game/controller/frame/frame_config.h"
+#include "game/controller/presentation_config.h"
+#include "game/controller/shared_texts.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/board_taps.h"
 #include "game/testing/controller_fixture.h"
@@ -491,7 +494,10 @@ class RoadsTapFixture : public ::testing::Test {
       gm.SyncOnePoint(false);  // the token's confirm button
       return;
     }
-    if (IsBuildText(t)) SetDomeToggleFor(t);
+    if (IsBuildText(t)) {
+      PressArmingButton();
+      SetDomeToggleFor(t);
+    }
     const std::vector<std::string> cells = CellsIn(t);
     const int p = gm.turn.currentPlayer;
     // A walk whose steps the card holds back for a further one: the worker
@@ -554,6 +560,20 @@ class RoadsTapFixture : public ::testing::Test {
       }
     }
     TapCellTop(CellOf(target));
+  }
+
+  // Where the scene shows the card's button that arms an extra build, a
+  // person presses it before the build.
+  void PressArmingButton() {
+    const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kInterfaceRootName);
+    const platform::Ref<platform::Transform> container =
+        root != nullptr ? root->transform()->Find(config::kHintContainerName) : nullptr;
+    const platform::Ref<platform::Transform> hint = container != nullptr ? container->Find(armed_extra::kArmHint) : nullptr;
+    if (hint == nullptr || !hint->gameObject()->activeInHierarchy()) return;
+    if (const platform::Ref<platform::Button> button = hint->GetComponent<platform::Button>()) {
+      button->Press();
+      Settle();
+    }
   }
 
   // Where the scene has the dome toggle, a person taps it before a build

@@ -325,7 +325,9 @@ TEST_F(AfterStepTest, TheRuleChainChoosesAFurtherStepOrTheTurnEnd) {
       {"remove card unused", kRemoveHigherCard, [](GameManager&) {}, true},
       {"remove card used", kRemoveHigherCard, [](GameManager& g) { g.cardRules.cardFlags25[0] = true; }, false},
       {"spend card, special step", kSpendStepCard, [](GameManager& g) { g.cardRules.specialUsedB[0] = true; }, true},
-      {"spend card, no special step", kSpendStepCard, [](GameManager&) {}, false},
+      // The rules engine offers this card's extra build after the build: the
+      // turn waits for the card's button that arms it (or the end of the step).
+      {"spend card, no special step, the extra build offered", kSpendStepCard, [](GameManager&) {}, true},
       {"prompt shown", cards::DefaultCard, [](GameManager& g) { g.cardRules.passPromptShown = true; }, true},
       {"cell-choice card", kCellChoiceCard, [](GameManager&) {}, true},
       {"target-list card unused", kTargetListCard, [](GameManager&) {}, true},

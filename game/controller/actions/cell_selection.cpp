@@ -10,6 +10,8 @@
 #include "game/board/board_config.h"
 #include "game/controller/actions/handler_internal.h"
 #include "game/controller/actions/queries_config.h"
+#include "game/controller/frame/armed_extra.h"
+#include "game/controller/frame/opposing_move.h"
 #include "game/controller/presentation_config.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/testing/neighbour_calls_stand_in.h"
@@ -416,6 +418,18 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     TakeContinueTurnRoad(*this, s);
   } else if (BuildBeforeMove(*this, s)) {
     ContinueWithMove(*this, s);
+  } else if (!rulesPassedTurn && opposing_move::Offered(*this)) {
+    // The drill card's move of an opposing worker after the build: the
+    // holder taps the worker, then its cell; the end-of-step button declines.
+    Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), WorkerState::MoveOther);
+    ShowHint(kSpecialMoveOfferHint, true);
+    Settle(*this);
+  } else if (!rulesPassedTurn && armed_extra::Offered(*this)) {
+    // The extra build that the card's button arms: the worker waits for it,
+    // and the end-of-step button declines it.
+    armed_extra::Wait(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker);
+    ShowHint(kSpecialMoveOfferHint, true);
+    Settle(*this);
   } else if (!rulesPassedTurn && ExtraStepAfterBuild(*this, s)) {
     // The card lets the person build or move once more: the worker stays
     // selected for it, and the end-of-step button declines it.

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/frame/armed_extra.h"
 #include "game/controller/frame/dome_toggle.h"
+#include "game/controller/presentation_config.h"
 #include "game/controller/shared_texts.h"
 #include "game/scenes/match_hint_panel.h"
 #include "game/testing/roads_tap_fixture.h"
@@ -128,7 +130,10 @@ TEST_P(CardRoadsByControls, PlayThroughTheirControls) {
         return v.WorkerOwner > 0 && v.WorkerOwner != s.CurrentPlayer;
       }
       case Road::kExtraBuild: {
+        // A build after the build; and a move down, after which the lever
+        // card's holder may build again.
         const std::vector<std::string> h = History();
+        if (IsMove(t)) return Level(s, t.substr(4, 2)) < Level(s, t.substr(0, 2));
         return IsBuild(t) && !h.empty() && IsBuild(h.back());
       }
     }
@@ -157,10 +162,59 @@ TEST_P(CardRoadsByControls, PlayThroughTheirControls) {
 INSTANTIATE_TEST_SUITE_P(Table, CardRoadsByControls,
                          ::testing::Values(ControlCase{"Beaver", 3, 30, Road::kLowDome, 2},
                                            ControlCase{"Mallet", 3, 30, Road::kLowDome, 2},
-                                           ControlCase{"Mallet", 5, 40, Road::kFirstWorkerDome, 1}),
+                                           ControlCase{"Mallet", 5, 40, Road::kFirstWorkerDome, 1},
+                                           ControlCase{"Drill", 3, 30, Road::kOpposingMove, 3},
+                                           ControlCase{"Magpie", 3, 30, Road::kExtraBuild, 2},
+                                           ControlCase{"Lever", 3, 40, Road::kExtraBuild, 1}),
                          [](const ::testing::TestParamInfo<ControlCase>& i) {
                            return i.param.card + "_" + std::to_string(i.index);
                          });
+
+
+class ArmedExtraByControls : public CardRoadsByControls {};
+
+// Before the card's button is pressed a tap on a cell the extra build could
+// take builds nothing; after it, the tap builds there; the end-of-step button
+// then ends the turn on both boards.
+TEST_F(ArmedExtraByControls, TheCardsButtonArmsTheExtraBuild) {
+  std::mt19937 random(3);
+  RoadResult out;
+  lastPlayer = -1;
+  Begin("Magpie", "");
+  AddHintColumn();
+  // Plain plies until the holder's build leaves the extra on offer.
+  prefer = [](const std::string& t) { return !t.starts_with("dome:"); };
+  while (out.plies < 12 && !(Settle() && armed_extra::Offered(gm))) ASSERT_TRUE(Ply(random, out)) << out.broken;
+  ASSERT_TRUE(armed_extra::Offered(gm)) << "no extra build came up";
+  const platform::Ref<platform::Transform> hint =
+      canvas->transform()->Find(config::kHintContainerName)->Find(armed_extra::kArmHint);
+  ASSERT_TRUE(hint->gameObject()->activeInHierarchy()) << "the card's button is not shown";
+  // A listed cell away from the worker.
+  std::string target;
+  for (const std::string& t : fx.LegalTexts()) {
+    if (t.starts_with("blok:") && t.size() == 7 && WorkerOn(0, CellOf(t.substr(5, 2))) == kNone) target = t;
+  }
+  ASSERT_FALSE(target.empty());
+  const std::size_t before = History().size();
+  TapCellTop(CellOf(target.substr(5, 2)));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(History().size(), before) << "a tap built before the extra was armed";
+  ASSERT_TRUE(hint->GetComponent<platform::Button>()->Press());
+  ASSERT_TRUE(Settle());
+  TapCellTop(CellOf(target.substr(5, 2)));
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(History().size(), before + 1);
+  EXPECT_EQ(History().back(), target);
+  EXPECT_EQ(Difference(), "");
+  // The extra is on offer again; the end-of-step button declines it.
+  if (armed_extra::Offered(gm)) {
+    gm.PlaySpecialMoveA(false);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(History().back(), "done");
+  }
+  EXPECT_EQ(fx.match().GetSnapshot().CurrentPlayer, 2);
+  EXPECT_EQ(Difference(), "");
+}
 
 }  // namespace
 }  // namespace game

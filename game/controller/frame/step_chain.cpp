@@ -10,6 +10,7 @@
 #include "game/controller/actions/card_words.h"
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/frame/dome_toggle.h"
+#include "game/controller/frame/opposing_move.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/online/network_relay.h"
 #include "platform/core/debug.h"
@@ -326,7 +327,12 @@ bool MoveOtherByTaps(Step& s) {
   const float y = static_cast<float>(by);
   FollowUp(
       gm, [&](NetworkRelay& r) { r.CallCmdWorkerMove(op, oi, bx, by); },
-      [&] { return step_chain::OtherWorkerMoved(gm, gm.WorkerMoveRoutine(op, oi, x, y), s.player); });
+      [&] {
+        // The drill card's holder has moved an opposing worker after its
+        // build: the turn ends where the rules engine hands it on.
+        if (Holds(gm, 57)) return opposing_move::AfterMove(gm, gm.WorkerMoveRoutine(op, oi, x, y), s.player, s.worker);
+        return step_chain::OtherWorkerMoved(gm, gm.WorkerMoveRoutine(op, oi, x, y), s.player);
+      });
   return true;
 }
 
@@ -335,6 +341,7 @@ bool MoveOtherByTaps(Step& s) {
 bool MoveOtherAction(Step& s) {
   GameManager& gm = s.gm;
   if (Holds(gm, 49) && !s.computer) return MoveOtherByTaps(s);
+  if (Holds(gm, 57) && !s.computer && InState(s.w, WorkerState::MoveOther)) return MoveOtherByTaps(s);
   if (!Holds(gm, 40)) return false;
   if (!s.computer && MoveOtherByTaps(s)) return true;
   const int bx = s.wx + s.dx;

@@ -13,7 +13,9 @@
 #include "game/board/worker.h"
 #include "game/controller/card_names.h"
 #include "game/controller/frame/dispatch_config.h"
+#include "game/controller/frame/armed_extra.h"
 #include "game/controller/frame/dome_toggle.h"
+#include "game/controller/frame/opposing_move.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/controller/game_manager.h"
 #include "game/online/network_relay.h"
@@ -247,7 +249,13 @@ bool GameManager::AcceptTappedCell() {
     }
     // The move-other holder's taps: an opposing worker it may move, then a
     // cell that worker may move to.
-    if ((is(40) || is(49)) && !computer) {
+    // The armed extra build: any cell the rules engine lists a build on.
+    if ((is(22) || is(54)) && !computer && armed_extra::AcceptsCell(*this, tx, ty)) return true;
+    // After the opposing worker's move, the drill card's holder builds beside
+    // that worker: a cell the rules engine lists a build on.
+    if (is(57) && !computer && In(W, WorkerState::Build) && opposing_move::BuildListedAt(*this, tx, ty)) return true;
+    const bool drillMove = is(57) && !computer && In(W, WorkerState::MoveOther) && opposing_move::Offered(*this);
+    if (((is(40) || is(49)) && !computer) || drillMove) {
       const int op = GetPlayerIndexAt(players, tx, ty);
       if (op != kNone && op != cur && step_chain::OtherWorkerMayMove(*this, tx, ty)) return true;
       const int cx = stepChain.chosenOtherX;

@@ -1,0 +1,80 @@
+#include "game/controller/frame/armed_extra.h"
+
+#include <string>
+
+#include "game/board/worker.h"
+#include "game/controller/actions/worker_states.h"
+#include "game/controller/card_names.h"
+#include "game/controller/frame/step_chain_internal.h"
+#include "rules/actions/move_text_literals.h"
+
+namespace game::armed_extra {
+
+namespace {
+
+constexpr cards::CardId kArmedCards[] = {cards::CardId{22}, cards::CardId{54}};
+
+Worker* SelectedWorker(GameManager& gm) {
+  const int cp = gm.turn.currentPlayer;
+  const int sel = gm.turn.selectedWorker;
+  if (cp < 0 || sel < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size()) return nullptr;
+  const PlayerState& p = gm.board.players[static_cast<std::size_t>(cp)];
+  return static_cast<std::size_t>(sel) < p.workers.size() ? p.workers[static_cast<std::size_t>(sel)].get() : nullptr;
+}
+
+bool IsBuildText(std::string_view t) {
+  return t.starts_with(rules::texts::kBlockPrefix) || t.starts_with(rules::texts::kDomePrefix);
+}
+
+}  // namespace
+
+bool Offered(GameManager& gm) {
+  const int cp = gm.turn.currentPlayer;
+  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() || gm.links.match == nullptr) return false;
+  const PlayerState& p = gm.board.players[static_cast<std::size_t>(cp)];
+  bool holds = false;
+  for (cards::CardId c : kArmedCards) holds = holds || cards::Is(p.cardName, c);
+  if (!holds || p.isComputer || (gm.seats.isOnline && cp != gm.seats.localPlayer)) return false;
+  if (gm.links.match->GetSnapshot().CurrentPlayer != cp + 1) return false;
+  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  if (history.empty() || !IsBuildText(history.back())) return false;
+  bool end = false;
+  bool build = false;
+  for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
+    end = end || t == rules::texts::kNoCellText;
+    build = build || IsBuildText(t);
+  }
+  return end && build;
+}
+
+void Wait(GameManager& gm, int player, int worker) {
+  gm.turn.selectedWorker = worker;
+  gm.ClearCellHighlights();
+  if (gm.board.players[static_cast<std::size_t>(player)].workers.size() > static_cast<std::size_t>(worker)) {
+    if (Worker* w = gm.board.players[static_cast<std::size_t>(player)].workers[static_cast<std::size_t>(worker)].get()) {
+      // Not a listed state: its taps build nothing until the extra is armed.
+      w->stateText = std::string(worker_states::kWorkerStateChosen);
+      w->selected = true;
+    }
+  }
+  gm.ShowHint(kArmHint, true);
+}
+
+void Arm(GameManager& gm) {
+  Worker* w = SelectedWorker(gm);
+  if (w == nullptr || w->stateText != worker_states::kWorkerStateChosen || !Offered(gm)) return;
+  gm.ShowHint(kArmHint, false);
+  w->stateText = std::string(worker_states::kWorkerStateActive);
+  w->canAct = true;
+  w->SelectWorker(true);
+}
+
+bool AcceptsCell(GameManager& gm, int x, int y) {
+  const Worker* w = SelectedWorker(gm);
+  if (w == nullptr || w->stateText != worker_states::kWorkerStateActive || !IsOnBoard(x, y) || !Offered(gm)) return false;
+  const std::string cell = GameManager::CellToNotation(static_cast<float>(x + 2), static_cast<float>(y + 2));
+  return gm.IsLegalText(std::string(rules::texts::kBlockPrefix) + cell) ||
+         gm.IsLegalText(std::string(rules::texts::kDomePrefix) + cell);
+}
+
+}  // namespace game::armed_extra

@@ -1,0 +1,61 @@
+#include "game/controller/frame/opposing_move.h"
+
+#include <string>
+#include <utility>
+
+#include "game/board/worker.h"
+#include "game/controller/card_names.h"
+#include "game/controller/frame/step_chain_internal.h"
+#include "rules/actions/move_text_literals.h"
+
+namespace game::opposing_move {
+
+namespace {
+
+constexpr cards::CardId kDrillCard{57};
+
+int RulesPlayer(GameManager& gm) { return gm.links.match != nullptr ? gm.links.match->GetSnapshot().CurrentPlayer : 0; }
+
+}  // namespace
+
+bool Offered(GameManager& gm) {
+  const int cp = gm.turn.currentPlayer;
+  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size()) return false;
+  const PlayerState& p = gm.board.players[static_cast<std::size_t>(cp)];
+  if (p.isComputer || !cards::Is(p.cardName, kDrillCard)) return false;
+  if (gm.seats.isOnline && cp != gm.seats.localPlayer) return false;
+  if (RulesPlayer(gm) != cp + 1) return false;
+  for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
+    if (t.size() != 6 || t.compare(2, 2, "->") != 0) continue;
+    const Vector2 c = GameManager::NotationToCell(std::string_view(t).substr(0, 2));
+    const int owner = GameManager::GetPlayerIndexAt(gm.board.players, static_cast<int>(c.x) - 2, static_cast<int>(c.y) - 2);
+    if (owner != kNone && owner != cp) return true;
+  }
+  return false;
+}
+
+bool MayChoose(GameManager& gm, int x, int y) {
+  const int owner = GameManager::GetPlayerIndexAt(gm.board.players, x, y);
+  return owner != kNone && owner != gm.turn.currentPlayer && Offered(gm) && step_chain::OtherWorkerMayMove(gm, x, y);
+}
+
+bool BuildListedAt(GameManager& gm, int x, int y) {
+  if (!IsOnBoard(x, y)) return false;
+  const std::string cell = GameManager::CellToNotation(static_cast<float>(x + 2), static_cast<float>(y + 2));
+  return gm.IsLegalText(std::string(rules::texts::kBlockPrefix) + cell) || gm.IsLegalText(std::string(rules::texts::kDomePrefix) + cell);
+}
+
+platform::IEnumerator AfterMove(GameManager& gm, platform::IEnumerator move, int player, int worker) {
+  co_yield std::move(move);
+  if (gm.seats.isGameOver || RulesPlayer(gm) == player + 1) co_return;
+  // The rules engine has handed the turn on: the holder's turn ends here.
+  const PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
+  if (worker < 0 || static_cast<std::size_t>(worker) >= p.workers.size() || p.workers[static_cast<std::size_t>(worker)] == nullptr) {
+    co_return;
+  }
+  const Worker& w = *p.workers[static_cast<std::size_t>(worker)];
+  gm.cardRules.rulesPassedTurn = true;
+  gm.HandleCellSelection(player, worker, w.cellX, w.cellY, 0, 0, false);
+}
+
+}  // namespace game::opposing_move

@@ -1,0 +1,23 @@
+#pragma once
+// The opposing worker's move that the drill card's holder may make after its
+// build (the rules engine's "to move an opposing worker", with the end of
+// the step beside it): a person taps the opposing worker, then the cell it
+// goes to, and the rules engine hands the turn on.
+#include "game/controller/game_manager.h"
+#include "platform/core/coroutine.h"
+
+namespace game::opposing_move {
+
+// A person holding the drill card is to move, and the rules engine lists
+// moves of opposing workers for it.
+bool Offered(GameManager& gm);
+// The opposing worker on (x, y) may be moved now by the holder's taps.
+bool MayChoose(GameManager& gm, int x, int y);
+// The rules engine lists a build on (x, y) (the holder's build beside the
+// opposing worker it has moved).
+bool BuildListedAt(GameManager& gm, int x, int y);
+// The opposing worker's move, then the turn end where the rules engine has
+// handed the turn on.
+platform::IEnumerator AfterMove(GameManager& gm, platform::IEnumerator move, int player, int worker);
+
+}  // namespace game::opposing_move
