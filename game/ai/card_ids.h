@@ -72,11 +72,11 @@ inline constexpr CardId CardBuildBeforeMove{51};      // pre-build B
 inline constexpr CardId CardCornerOpponents{52};      // place workers
 inline constexpr CardId CardSlideOpponents{53};       // slide
 inline constexpr CardId CardRemoveBlock{54};          // remove level
-inline constexpr CardId CardEitherWorkerBuilds{42};  // the workers that did not move build
+inline constexpr CardId CardEitherWorkerBuilds{58};
 inline constexpr CardId CardWalkBoth{60};             // both workers walk
 inline constexpr CardId CardLowerNeighbourCells{61};  // lower neighbours
 inline constexpr CardId CardLinkCells{62};            // linked cells (the two-counter card)
-inline constexpr CardId CardPullOpponent = cards::ChosenWorkerCard;  // the pulled worker takes the mover's cell
+inline constexpr CardId CardPullOpponent{64};         // the pulled worker takes the mover's cell
 inline constexpr CardId CardClimbHigh{65};
 
 // Every identifier, in the order of the analysis panel's card list after its

@@ -22,10 +22,6 @@ struct CardRow {
   std::string_view powerRawName;
 };
 
-// Where the controller's rules give a card's index a part of its own, the
-// card plays a power that plays that part: 57 pulls a neighbouring opposing
-// worker into the cell its moving worker leaves, 58 (three workers) lets one
-// of its own workers follow into that cell, and 42 is a three-worker card.
 inline constexpr std::array<CardRow, kCatalogCardCount> kCardRows = {{
     {0, "Plain", "PLAIN"},         {1, "Chisel", "CHISEL"},       {2, "Badger", "BADGER"},
     {3, "Monsoon", "MONSOON"},     {4, "Ibex", "IBEX"},           {5, "Otter", "OTTER"},
@@ -41,14 +37,14 @@ inline constexpr std::array<CardRow, kCatalogCardCount> kCardRows = {{
     {33, "Quarry", "QUARRY"},      {34, "Trowel", "TROWEL"},      {35, "Fog", "FOG"},
     {36, "Walrus", "WALRUS"},      {37, "Hail", "HAIL"},          {38, "Abacus", "ABACUS"},
     {39, "Ferret", "FERRET"},      {40, "Lodestone", "LODESTONE"}, {41, "Saw", "SAW"},
-    {42, "Winch", "WINCH"},        {43, "Rasp", "RASP"},          {44, "Vise", "VISE"},
+    {42, "Flock", "FLOCK"},        {43, "Rasp", "RASP"},          {44, "Vise", "VISE"},
     {45, "Sapling", "SAPLING"},    {46, "Wildcard", ""},          {47, "Mole", "MOLE"},
     {48, "Stoat", "STOAT"},        {49, "Zebu", "ZEBU"},          {50, "Drought", "DROUGHT"},
     {51, "Anvil", "ANVIL"},        {52, "Magnet", "MAGNET"},      {53, "Frost", "FROST"},
     {54, "Lever", "LEVER"},        {55, "Beacon", "BEACON"},      {56, "Breeze", "BREEZE"},
-    {57, "Kiln", "KILN"},          {58, "Flock", "FLOCK"},        {59, "Thunder", "THUNDER"},
+    {57, "Drill", "DRILL"},        {58, "Winch", "WINCH"},        {59, "Thunder", "THUNDER"},
     {60, "Tongs", "TONGS"},        {61, "Prism", "PRISM"},        {62, "Chain", "CHAIN"},
-    {63, "Lantern", "LANTERN"},    {64, "Drill", "DRILL"},        {65, "Wedge", "WEDGE"},
+    {63, "Lantern", "LANTERN"},    {64, "Kiln", "KILN"},          {65, "Wedge", "WEDGE"},
 }};
 
 // The text of the option card, which has no power text to show.

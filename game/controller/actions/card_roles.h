@@ -22,9 +22,8 @@ inline constexpr CardId LinkedTokenCard{62};        // a step onto a linked toke
 inline constexpr CardId TokenDropCard{63};          // drops tokens; the tower rule
 // Its other workers may follow into the cell its moving worker leaves (a
 // rules move with a follow-up); the action resolution and the computer
-// opponent name it too (ai/card_ids.h). It is the three-worker card whose
-// combined move notes the following worker first.
-inline constexpr CardId TakeVacatedCard = ThreeWorkerCard;
+// opponent name it too (ai/card_ids.h).
+inline constexpr CardId TakeVacatedCard{42};
 // Other names of catalogue cards, by what the queries do with them.
 inline constexpr CardId SwapCard = SwapIntoCard;              // swaps with a neighbouring opponent
 inline constexpr CardId JumpCard = SecondStepEntryCard;       // a slide jumps over a leap target

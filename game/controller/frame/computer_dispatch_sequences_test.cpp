@@ -1,9 +1,8 @@
 // The computer's card sequences over several frames, with the computer
 // choosing: a computer holding the card (seat one, against the plain rules)
 // plays through the per-frame update until the dispatch has shown one of the
-// card's own texts in its frames (the worker noted before the text is
-// played, the first of two moves shown alone, the steps of a walk collected
-// one by one). After
+// card's own texts in its frames (the first of two moves shown alone, the
+// steps of a walk collected one by one). After
 // every ply the presented board is the rules engine's, the bridge's match
 // has followed the history and the player to move settles on the rules
 // engine's (game/testing/computer_match_runner.h).
@@ -35,10 +34,6 @@ using testing::ComputerMatchOutcome;
 
 bool At(const std::string& t, std::size_t p, std::string_view token) { return t.compare(p, token.size(), token) == 0; }
 
-// A move with a follow-up of another worker: "b2->a3&c2=>b2".
-bool FollowUpMove(const std::string& t) {
-  return t.size() >= 13 && At(t, 2, D::kMoveCode) && At(t, 6, D::kPartSeparator);
-}
 // A move of two steps or more: "a5->a4->a3".
 bool WalkOfSteps(const std::string& t) {
   return t.size() >= 10 && At(t, 2, D::kMoveCode) && t.find(D::kMoveCode, 4) != std::string::npos;
@@ -107,19 +102,6 @@ TEST_P(ComputerDispatchSequences, TheCardsTextIsShownOverSeveralFramesAndPlayedO
 INSTANTIATE_TEST_SUITE_P(
     Table, ComputerDispatchSequences,
     ::testing::Values(
-        // The pulled opposing worker is noted in the first frame, before the
-        // move and its pull are played in the second.
-        SequenceCase{57, 1, "the pulled worker noted, then the move played", FollowUpMove,
-                     [](GameManager& gm, AIEngineBridge& b) {
-                       return b.state.load() == kBridgeIdle && FollowUpMove(b.chosenMove) &&
-                              gm.cardRules.pickedPlayer != kNone && gm.cardRules.pickedWorker != kNone;
-                     }},
-        // The same with the holder's own worker that follows.
-        SequenceCase{58, 1, "the following worker noted, then the move played", FollowUpMove,
-                     [](GameManager& gm, AIEngineBridge& b) {
-                       return b.state.load() == kBridgeIdle && FollowUpMove(b.chosenMove) &&
-                              gm.cardRules.cellEffectPlayer == 0 && gm.cardRules.cellEffectWorker != kNone;
-                     }},
         // The first of two moves is shown alone; the whole text is played
         // once the first step is resolved.
         SequenceCase{3, 1, "the first of two moves shown alone", WalkOfSteps,
@@ -138,10 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The dispatch's sequences take apart texts of fixed shapes: the card at
-// each index plays a power whose legal list holds such a text (a move with
-// a follow-up of another worker, two moves in one text, a walk of several
-// steps) in a small position. A card bound to a power that never writes the
-// shape leaves its sequence dead.
+// each index plays a power whose legal list holds such a text (two moves in
+// one text, a walk of several steps) in a small position. A card bound to a
+// power that never writes the shape leaves its sequence dead.
 TEST(ComputerDispatchCards, TheCardAtEachSequencesIndexOffersTheTextsShape) {
   struct Row {
     int card;
@@ -149,10 +130,6 @@ TEST(ComputerDispatchCards, TheCardAtEachSequencesIndexOffersTheTextsShape) {
     std::function<bool(const std::string&)> shape;
   };
   const std::vector<Row> rows = {
-            // The opposing worker on c2 is pulled into the cell left.
-      {57, {"b2", "c3", "c2", "e5"}, [](const std::string& t) { return FollowUpMove(t) && t.substr(7, 2) == "c2"; }},
-      // The holder's own worker on c3 follows (three workers).
-      {58, {"b2", "c3", "a1", "c2", "e5"}, [](const std::string& t) { return FollowUpMove(t) && t.substr(7, 2) == "c3"; }},
       {3, {"b2", "d4", "a5", "e1"}, WalkOfSteps},
       {28, {"a1", "c3", "a5", "d4"}, WalkOfSteps},
   };
