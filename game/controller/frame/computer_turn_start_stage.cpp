@@ -3,6 +3,7 @@
 // selected (or the player action it stands for is called), as the local
 // player's taps would.
 #include <string>
+#include <string_view>
 
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
@@ -17,6 +18,8 @@
 #include "game/controller/outcome_config.h"
 #include "game/controller/turn_flow_config.h"
 #include "platform/core/debug.h"
+#include "rules/game_state.h"
+#include "rules/turn_phase.h"
 
 namespace game {
 namespace {
@@ -35,6 +38,12 @@ std::pair<int, int> CellAt(const std::string& t, std::size_t i) {
   if (t.size() < i + 2) return {kNoCell, kNoCell};
   const Vector2 c = GameManager::NotationToCell(std::string_view(t).substr(i, 2));
   return {static_cast<int>(c.x) - 2, static_cast<int>(c.y) - 2};
+}
+
+// The rules engine's position waits for a set-up choice.
+bool WaitsForSetUpChoice(const match::GameMatch& m) {
+  const rules::GameState* state = m.CurrentState();
+  return state != nullptr && state->Phase != nullptr && state->Phase->Is(rules::PhaseId::SETUP_CHOICE);
 }
 
 }  // namespace
@@ -103,6 +112,30 @@ bool GameManager::UpdateStage19() {
     return false;
   }
   if (T.empty()) return false;
+  // The rules engine waits for a set-up choice once the workers stand (a
+  // mark put on a cell, "[ring]:b3", or "done" where the player has none to
+  // make): no worker acts and no dispatch case would take it. It is played
+  // on both matches here; the rules engine's next player (the next chooser,
+  // or the one who opens play) gets the turn, as after a person's choice.
+  if (WaitsForSetUpChoice(*links.match)) {
+    bridge->state = kBridgeIdle;
+    if (!PlayOnBothMatches(T)) {
+      bridge->ResyncMatches("");
+      restart();
+      return false;
+    }
+    links.turnUntouched = false;
+    const match::GameSnapshot after = links.match->GetSnapshot();
+    AddLogLine(S(config::kComputerLabel) + links.modeText.value_or("") + S(F::kSpecialKind) + T +
+               S(config::kLogStatusLead) + after.StatusText + S(config::kLogLineTail));
+    const int next = after.CurrentPlayer - 1;
+    if (next != cp && next >= 0 && static_cast<std::size_t>(next) < board.players.size() && after.Winner == 0) {
+      AdvanceTurn(next, false, false, false, true);
+    } else {
+      restart();
+    }
+    return false;
+  }
   // No legal move at all: the player is told and the turn ends. The stage
   // stops here rather than go on with a text chosen for the previous player.
   if (links.match->GetLegalMoveTexts().empty()) {

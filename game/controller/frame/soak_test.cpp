@@ -68,14 +68,43 @@ TEST(Soak, SeededComputerMatchesWithRandomCardsEndDecided) {
   std::printf("soak: %d of %u matches decided\n", decided, kMatches);
 }
 
+// The same soak at a larger size, for a person (not part of the suite's
+// run): SOAK_MATCHES=<n> (default 60) matches over every soak card, each
+// card pair drawn at random; prints a line per failing match and the total.
+TEST(Soak, DISABLED_LargerRun) {
+  const char* count = std::getenv("SOAK_MATCHES");
+  const unsigned matches = count != nullptr ? static_cast<unsigned>(std::atoi(count)) : 60u;
+  const std::vector<std::string>& cards = kSoakCards;
+  std::mt19937 random(20261228);
+  unsigned decided = 0;
+  unsigned failed = 0;
+  for (unsigned m = 0; m < matches; ++m) {
+    const std::string card0 = cards[random() % cards.size()];
+    const std::string card1 = cards[random() % cards.size()];
+    const testing::ComputerMatchOutcome r = PlaySoakMatch(m + 1, card0, card1);
+    const bool ok = r.failure.empty() && r.decided && r.rulesOver;
+    decided += r.decided ? 1 : 0;
+    if (!ok) {
+      ++failed;
+      std::printf("match %u %s: %zu plies, %d frames, decided=%d rules=%d %s | %s\n", m, r.cards.c_str(),
+                  r.history.size(), r.frames, r.decided, r.rulesOver, r.failure.c_str(), r.Last().c_str());
+    }
+    std::fflush(stdout);
+    EXPECT_TRUE(ok) << "match " << m << " " << r.cards;
+  }
+  std::printf("soak: %u matches over %zu cards: %u decided, %u failed\n", matches, cards.size(), decided, failed);
+}
+
 // Each card once against the plain rules, one line per card (a survey for
 // a person, not part of the suite's run).
 TEST(Soak, DISABLED_EachCardOnce) {
   const char* only = std::getenv("SOAK_CARD");
+  const char* seedText = std::getenv("SOAK_SEED");
+  const unsigned seed = seedText != nullptr ? static_cast<unsigned>(std::atoi(seedText)) : 1u;
   for (const std::string& card : PowerCards()) {
     if (only != nullptr && card != only) continue;
     const auto t0 = std::chrono::steady_clock::now();
-    const testing::ComputerMatchOutcome r = PlaySoakMatch(1, card, "");
+    const testing::ComputerMatchOutcome r = PlaySoakMatch(seed, card, "");
     std::printf("%.1fs ", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     const bool ok = r.failure.empty() && r.decided && r.rulesOver;
     std::printf("%-12s %s decided=%d rules=%d plies=%zu frames=%d %s | %s\n", card.c_str(), ok ? "ok  " : "FAIL",
