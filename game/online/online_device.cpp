@@ -110,15 +110,16 @@ int RunOnlineDevice(const OnlineDeviceOptions& o, std::string& historyLine) {
   auto manager = platform::GameObject::New("NetworkManager")->AddComponent<platform::NetworkManager>();
   manager->playerPrefab = platform::Resources::Load<platform::GameObject>(kPrefab);
   manager->networkAddress = "127.0.0.1";
-  if (!Connect(o, *manager, loop)) return 10;
-  if (!loop.Until([] { return GameManager::FindLocalRelay() != nullptr; })) return 11;
-
-  // The same match and placement on both devices.
+  // The same match and placement on both devices, set up before they
+  // connect: the host plays its first text as soon as it sees the guest,
+  // and that text must find the guest's match already there.
   fx.StartMatch();
   fx.PlaceAll({testing::ControllerFixture::Cell(-1, -1), testing::ControllerFixture::Cell(1, 1), testing::ControllerFixture::Cell(-1, 1),
                testing::ControllerFixture::Cell(1, -1)});
   gm.seats.isOnline = true;
   gm.seats.localPlayer = seat;
+  if (!Connect(o, *manager, loop)) return 10;
+  if (!loop.Until([] { return GameManager::FindLocalRelay() != nullptr; })) return 11;
   std::mt19937 random(o.seed * 2u + static_cast<unsigned>(seat));
   auto decided = [&] {
     const auto snapshot = fx.match().GetSnapshot();

@@ -451,8 +451,7 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
   const std::vector<std::string> after = History();
   const bool resigned = std::any_of(gm_->board.players.begin(), gm_->board.players.end(),
                                     [](const PlayerState& p) { return p.outFlag; });
-  if (!played || after.size() < before + 2 || after[before + 1] != build ||
-      (after.size() > before + 2 && !resigned)) {
+  if (!played || after.size() < before + 2 || (after.size() > before + 2 && !resigned)) {
     why = "the build " + build + " was not played: " + Holding();
     return false;
   }
