@@ -172,6 +172,21 @@ int NetworkRelay::SeatOnTurn(const GameManager& gm) {
   return gm.turn.placingPlayer;
 }
 
+bool NetworkRelay::MayPlace(const GameManager& gm, int seat) {
+  // Before the first turn the host's own match names the seat that places
+  // next. The host presents that seat's placement turn a little later
+  // (once its input is free), and a peer that presented it first may place
+  // already: its placement is taken from the match's word, not held to the
+  // host's presentation.
+  if (gm.turn.currentPlayer >= 0 || gm.links.match == nullptr || seat < 0 ||
+      static_cast<std::size_t>(seat) >= gm.board.players.size())
+    return false;
+  if (gm.cardRules.actingOverride && !gm.cardRules.extraWorkerPlayers.empty()) return false;
+  bool placing = false;
+  for (const match::LegalMoveText& t : gm.links.match->GetLegalMoveTexts()) placing = placing || t.Text.size() == 2;
+  return placing && gm.links.match->GetSnapshot().CurrentPlayer - 1 == seat;
+}
+
 bool NetworkRelay::HostAccepts(relay::MessageId id, int seat, const int* firstInt) {
   const relay::MessageInfo& info = relay::Info(id);
   auto refuse = [&](const std::string& why) {
@@ -202,6 +217,7 @@ bool NetworkRelay::HostAccepts(relay::MessageId id, int seat, const int* firstIn
           gm->seats.totalWorkers > 0 && gm->turn.placedWorkers >= gm->seats.totalWorkers && seat >= 0 &&
           static_cast<std::size_t>(seat) < gm->board.players.size())
         return true;
+      if (seat >= 0 && seat != onTurn && MayPlace(*gm, seat)) return true;
       if (seat < 0 || seat != onTurn) return refuse("seat " + std::to_string(onTurn) + " is on turn");
       return true;
     }
@@ -222,7 +238,7 @@ bool NetworkRelay::HostAccepts(relay::MessageId id, int seat, const int* firstIn
       const platform::Ref<GameManager> gm = HostController();
       if (gm == nullptr) return refuse("there is no match");
       if (gm->turn.currentPlayer >= 0) return refuse("a turn has begun");
-      if (seat < 0 || seat != gm->turn.placingPlayer) {
+      if (seat < 0 || (seat != gm->turn.placingPlayer && !MayPlace(*gm, seat))) {
         return refuse("seat " + std::to_string(gm->turn.placingPlayer) + " is placing");
       }
       return true;

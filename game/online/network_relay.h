@@ -157,6 +157,8 @@ class NetworkRelay : public platform::NetworkBehaviour {
   // during placement, the head of a queued card step's players while it is
   // armed, else the current player; -1 without a controller.
   static int SeatOnTurn(const GameManager& gm);
+  // Before the first turn: the host's match has `seat` place the next worker.
+  static bool MayPlace(const GameManager& gm, int seat);
 
   // Diagnostics: the commands this relay was asked to send (on the host
   // too, where the host body runs instead) and the client calls it sent, most

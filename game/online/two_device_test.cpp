@@ -538,6 +538,34 @@ TEST_P(TwoDeviceOnlineTest, TheHandOverToTheFirstTurnIsTakenFromEitherSeatOnlyOn
   EXPECT_EQ(current(guest), current(host));
 }
 
+// Two programs present a placement turn each at their own pace: the peer
+// that presented it first may place before the host has. The host takes the
+// placement from the seat its own match has place next, and still refuses
+// any other seat.
+TEST(HostPlacementCheck, APlacementIsTakenFromTheSeatTheHostsMatchHasPlaceBeforeTheHostPresentsIt) {
+  testing::ControllerFixture fx;
+  fx.StartMatch();
+  fx.BuildBoard();
+  const int first = fx.match().GetSnapshot().CurrentPlayer - 1;
+  fx.PlaceAll({testing::ControllerFixture::Cell(-1, -1), testing::ControllerFixture::Cell(1, 1)});
+  const int next = fx.match().GetSnapshot().CurrentPlayer - 1;
+  ASSERT_NE(next, first) << "the second seat places after the first one's two workers";
+  GameManager& gm = fx.gm();
+  gm.seats.isOnline = true;
+  gm.turn.currentPlayer = kNone;
+  gm.turn.placingPlayer = first;  // the host still presents the first seat's placement
+  using relay::MessageId;
+  for (MessageId id : {MessageId::PlacePiece, MessageId::ApplyRemoteMoveText, MessageId::SwitchPlayerPanelB})
+    EXPECT_TRUE(NetworkRelay::HostAccepts(id, next, nullptr)) << relay::Info(id).name;
+  // A seat outside the match, and every seat but the mover once a turn has
+  // begun, stay refused.
+  classlib::LogCapture log;
+  EXPECT_FALSE(NetworkRelay::HostAccepts(MessageId::PlacePiece, 2, nullptr));
+  gm.turn.currentPlayer = first;
+  EXPECT_FALSE(NetworkRelay::HostAccepts(MessageId::PlacePiece, next, nullptr));
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "PlacePiece of seat " + std::to_string(next) + " refused"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, TwoDeviceOnlineTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tcp" : "InProcess"; });
 
