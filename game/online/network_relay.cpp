@@ -172,6 +172,52 @@ int NetworkRelay::SeatOnTurn(const GameManager& gm) {
   return gm.turn.placingPlayer;
 }
 
+bool NetworkRelay::MayPlace(const GameManager& gm, int seat) {
+  // Before the first turn the host's own match names the seat that places
+  // next. The host presents that seat's placement turn a little later
+  // (once its input is free), and a peer that presented it first may place
+  // already: its placement is taken from the match's word, not held to the
+  // host's presentation.
+  if (gm.turn.currentPlayer >= 0 || gm.links.match == nullptr || seat < 0 ||
+      static_cast<std::size_t>(seat) >= gm.board.players.size())
+    return false;
+  if (gm.cardRules.actingOverride && !gm.cardRules.extraWorkerPlayers.empty()) return false;
+  bool placing = false;
+  for (const match::LegalMoveText& t : gm.links.match->GetLegalMoveTexts()) placing = placing || t.Text.size() == 2;
+  return placing && gm.links.match->GetSnapshot().CurrentPlayer - 1 == seat;
+}
+
+bool NetworkRelay::PlacedLast(const GameManager& gm, int seat) {
+  if (gm.turn.currentPlayer >= 0 || gm.links.match == nullptr || seat < 0 ||
+      static_cast<std::size_t>(seat) >= gm.board.players.size())
+    return false;
+  if (gm.seats.totalWorkers <= 0 || gm.turn.placedWorkers < gm.seats.totalWorkers) return false;
+  // The match's last text is a placement, and the worker on its cell is
+  // `seat`'s.
+  const std::size_t n = gm.links.match->HistorySize();
+  if (n == 0) return false;
+  const std::string& last = gm.links.match->HistoryAt(n - 1);
+  if (last.size() != 2) return false;
+  const platform::Vector2 cell = GameManager::NotationToCell(last);
+  const int x = static_cast<int>(cell.x), y = static_cast<int>(cell.y);
+  if (x < 0 || x > 4 || y < 0 || y > 4) return false;
+  return gm.links.match->GetSnapshot().CellAt(x, y).WorkerOwner - 1 == seat;
+}
+
+bool NetworkRelay::HostAcceptsPlacement(int seat, int player, int x, int y) {
+  auto refuse = [&](const std::string& why) {
+    platform::Debug::LogError("Relay: command PlacePiece of seat " + std::to_string(seat) + " refused: " + why);
+    return false;
+  };
+  if (player != seat) return refuse("it names seat " + std::to_string(player));
+  if (x < -2 || x > 2 || y < -2 || y > 2) return refuse("not a board cell");
+  const platform::Ref<GameManager> gm = HostController();
+  if (gm == nullptr || gm->links.match == nullptr) return refuse("there is no match");
+  const std::string cell = GameManager::CellToNotation(static_cast<float>(x + 2), static_cast<float>(y + 2));
+  if (!gm->links.match->IsLegal(cell)) return refuse("the match offers no placement on " + cell);
+  return true;
+}
+
 bool NetworkRelay::HostAccepts(relay::MessageId id, int seat, const int* firstInt) {
   const relay::MessageInfo& info = relay::Info(id);
   auto refuse = [&](const std::string& why) {
@@ -202,6 +248,7 @@ bool NetworkRelay::HostAccepts(relay::MessageId id, int seat, const int* firstIn
           gm->seats.totalWorkers > 0 && gm->turn.placedWorkers >= gm->seats.totalWorkers && seat >= 0 &&
           static_cast<std::size_t>(seat) < gm->board.players.size())
         return true;
+      if (seat >= 0 && seat != onTurn && MayPlace(*gm, seat)) return true;
       if (seat < 0 || seat != onTurn) return refuse("seat " + std::to_string(onTurn) + " is on turn");
       return true;
     }
@@ -222,7 +269,11 @@ bool NetworkRelay::HostAccepts(relay::MessageId id, int seat, const int* firstIn
       const platform::Ref<GameManager> gm = HostController();
       if (gm == nullptr) return refuse("there is no match");
       if (gm->turn.currentPlayer >= 0) return refuse("a turn has begun");
-      if (seat < 0 || seat != gm->turn.placingPlayer) {
+      // Once every worker is placed, the seat that placed the last one
+      // presents the hand-over, even where the host has not yet presented
+      // that seat's placement turn itself.
+      if (seat >= 0 && seat != gm->turn.placingPlayer && PlacedLast(*gm, seat)) return true;
+      if (seat < 0 || (seat != gm->turn.placingPlayer && !MayPlace(*gm, seat))) {
         return refuse("seat " + std::to_string(gm->turn.placingPlayer) + " is placing");
       }
       return true;

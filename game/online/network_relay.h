@@ -157,6 +157,10 @@ class NetworkRelay : public platform::NetworkBehaviour {
   // during placement, the head of a queued card step's players while it is
   // armed, else the current player; -1 without a controller.
   static int SeatOnTurn(const GameManager& gm);
+  // Before the first turn: the host's match has `seat` place the next worker.
+  static bool MayPlace(const GameManager& gm, int seat);
+  // Every worker is placed, no turn has begun, and `seat` placed the last.
+  static bool PlacedLast(const GameManager& gm, int seat);
 
   // Diagnostics: the commands this relay was asked to send (on the host
   // too, where the host body runs instead) and the client calls it sent, most
@@ -224,6 +228,9 @@ class NetworkRelay : public platform::NetworkBehaviour {
   // The host's check of a command from `seat` (see relay_messages.h); false
   // (logged) refuses it. `firstInt` is the first argument when it is an int.
   static bool HostAccepts(relay::MessageId id, int seat, const int* firstInt);
+  // The host's further check of a placement from `seat`: the piece is that
+  // seat's own, the cell is on the board and the host's match offers it.
+  static bool HostAcceptsPlacement(int seat, int player, int x, int y);
 
  private:
   template <class Tuple>
@@ -297,6 +304,11 @@ void NetworkRelay::SendClientCall(relay::MessageId id, const Tuple& a) {
 template <class Tuple>
 void NetworkRelay::RunHostBody(relay::MessageId id, int seat, Tuple a) {
   if (!HostAccepts(id, seat, FirstInt(a))) return;
+  if constexpr (std::is_same_v<Tuple, relay::args::PlacePiece>) {
+    if (id == relay::MessageId::PlacePiece &&
+        !HostAcceptsPlacement(seat, std::get<0>(a), std::get<2>(a), std::get<3>(a)))
+      return;
+  }
   DispatchHostBody(id, &a);
 }
 

@@ -28,6 +28,7 @@
 #include "game/online/network_relay.h"
 #include "game/testing/controller_fixture.h"
 #include "platform/core/device_context.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/testing.h"
 #include "platform/net/memory_transport.h"
@@ -536,6 +537,104 @@ TEST_P(TwoDeviceOnlineTest, TheHandOverToTheFirstTurnIsTakenFromEitherSeatOnlyOn
   Frames(6);
   EXPECT_NE(current(host), kNone);
   EXPECT_EQ(current(guest), current(host));
+}
+
+// Two programs present a placement turn each at their own pace: the peer
+// that presented it first may place before the host has. The host takes the
+// placement from the seat its own match has place next, and still refuses
+// any other seat.
+TEST(HostPlacementCheck, APlacementIsTakenFromTheSeatTheHostsMatchHasPlaceBeforeTheHostPresentsIt) {
+  testing::ControllerFixture fx;
+  fx.StartMatch();
+  fx.BuildBoard();
+  const int first = fx.match().GetSnapshot().CurrentPlayer - 1;
+  fx.PlaceAll({testing::ControllerFixture::Cell(-1, -1), testing::ControllerFixture::Cell(1, 1)});
+  const int next = fx.match().GetSnapshot().CurrentPlayer - 1;
+  ASSERT_NE(next, first) << "the second seat places after the first one's two workers";
+  GameManager& gm = fx.gm();
+  gm.seats.isOnline = true;
+  gm.turn.currentPlayer = kNone;
+  gm.turn.placingPlayer = first;  // the host still presents the first seat's placement
+  using relay::MessageId;
+  for (MessageId id : {MessageId::PlacePiece, MessageId::ApplyRemoteMoveText, MessageId::SwitchPlayerPanelB})
+    EXPECT_TRUE(NetworkRelay::HostAccepts(id, next, nullptr)) << relay::Info(id).name;
+  // A seat outside the match, and every seat but the mover once a turn has
+  // begun, stay refused.
+  classlib::LogCapture log;
+  EXPECT_FALSE(NetworkRelay::HostAccepts(MessageId::PlacePiece, 2, nullptr));
+  gm.turn.currentPlayer = first;
+  EXPECT_FALSE(NetworkRelay::HostAccepts(MessageId::PlacePiece, next, nullptr));
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "PlacePiece of seat " + std::to_string(next) + " refused"));
+}
+
+// A placement is taken only for the sender's own seat, on a board cell the
+// host's match offers; once every worker is placed the seat that placed the
+// last one may present the hand-over even before the host has presented its
+// placement turn, and no other seat may.
+TEST(HostPlacementCheck, APlacementIsTheSendersOwnOnACellTheMatchOffersAndTheLastPlacerPresentsTheHandOver) {
+  testing::ControllerFixture fx;
+  fx.StartMatch();
+  fx.BuildBoard();
+  using Fx = testing::ControllerFixture;
+  const int first = fx.match().GetSnapshot().CurrentPlayer - 1;
+  const int other = 1 - first;
+  {
+    classlib::LogCapture log;
+    EXPECT_TRUE(NetworkRelay::HostAcceptsPlacement(first, first, -1, -1));
+    EXPECT_FALSE(NetworkRelay::HostAcceptsPlacement(first, other, -1, -1));
+    EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "it names seat " + std::to_string(other)));
+    EXPECT_FALSE(NetworkRelay::HostAcceptsPlacement(first, first, 3, 0));
+    EXPECT_FALSE(NetworkRelay::HostAcceptsPlacement(first, first, 0, -3));
+  }
+  fx.PlaceAll({Fx::Cell(-1, -1)});
+  {
+    classlib::LogCapture log;
+    // The cell is taken now.
+    EXPECT_FALSE(NetworkRelay::HostAcceptsPlacement(first, first, -1, -1));
+    EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "offers no placement on " + Fx::Cell(-1, -1)));
+    EXPECT_TRUE(NetworkRelay::HostAcceptsPlacement(first, first, 1, 1));
+  }
+  fx.PlaceAll({Fx::Cell(1, 1), Fx::Cell(0, 2), Fx::Cell(2, 0)});
+  GameManager& gm = fx.gm();
+  gm.seats.isOnline = true;
+  gm.seats.totalWorkers = 4;
+  gm.turn.placedWorkers = 4;
+  gm.turn.currentPlayer = kNone;
+  gm.turn.placingPlayer = first;  // the host still presents the first seat's placement
+  const int last = fx.match().GetSnapshot().CellAt(4, 2).WorkerOwner - 1;
+  ASSERT_GE(last, 0);
+  EXPECT_TRUE(NetworkRelay::PlacedLast(gm, last));
+  EXPECT_FALSE(NetworkRelay::PlacedLast(gm, 1 - last));
+  EXPECT_FALSE(NetworkRelay::PlacedLast(gm, 2));
+  if (last != first) {
+    EXPECT_TRUE(NetworkRelay::HostAccepts(relay::MessageId::SwitchPlayerPanelB, last, nullptr));
+  }
+  gm.turn.placingPlayer = last;
+  {
+    classlib::LogCapture log;
+    EXPECT_FALSE(NetworkRelay::HostAccepts(relay::MessageId::SwitchPlayerPanelB, 1 - last, nullptr));
+    // A turn has begun: nobody presents a placement hand-over.
+    gm.turn.currentPlayer = first;
+    EXPECT_FALSE(NetworkRelay::PlacedLast(gm, last));
+    EXPECT_FALSE(NetworkRelay::HostAccepts(relay::MessageId::SwitchPlayerPanelB, last, nullptr));
+  }
+}
+
+// The placement hand-over's presentation follows the relay's message as
+// soon as the board is quiet: the turn-switch flag that the hand-over set
+// (and that only this presentation clears) does not hold it to its bound.
+TEST(HostPlacementCheck, ThePlacementHandOverIsPresentedOnceTheBoardIsQuiet) {
+  testing::ControllerFixture fx;
+  fx.StartMatch();
+  GameManager& gm = fx.gm();
+  gm.busy[BusyFlag::turnSwitchPending] = true;
+  gm.turn.placementActive = false;
+  gm.turn.placingPlayer = kNone;
+  gm.StartCoroutine(gm.SwitchPlayerPanelRoutineB());
+  platform::Engine::RunFrames(5);
+  EXPECT_FALSE(gm.busy[BusyFlag::turnSwitchPending]);
+  EXPECT_TRUE(gm.turn.placementActive);
+  EXPECT_EQ(gm.turn.placingPlayer, gm.GetPlacementPlayerIndex());
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, TwoDeviceOnlineTest, ::testing::Values(false, true),

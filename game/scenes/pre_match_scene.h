@@ -4,9 +4,12 @@
 // player object that carries the online relay).
 #include <string_view>
 
+#include "game/menu/menu_config.h"
+
 namespace game::scenes {
 
-inline constexpr std::string_view kMatchFinderObjectName = "MatchFinder";
+// The name the role screen and the menu look the finder up by.
+inline constexpr std::string_view kMatchFinderObjectName = menu_config::kCarriedObjectSecond;
 inline constexpr std::string_view kOnlinePlayerPrefab = "Online/Player";
 
 void RegisterPreMatchScene();

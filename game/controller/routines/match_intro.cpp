@@ -251,8 +251,11 @@ platform::IEnumerator GameManager::SwitchPlayerPanelRoutine() {
 }
 
 platform::IEnumerator GameManager::SwitchPlayerPanelRoutineB() {
+  // The hand-over that started this routine set the turn-switch flag, which
+  // only the presentation below clears: like its twin, the wait leaves that
+  // flag out, else it would always run to its bound.
   int frames = 0;
-  while (IsInputBlocked(false) && frames++ < st::kIntroWaitFrames) co_yield nullptr;
+  while (IsInputBlocked(true) && frames++ < st::kIntroWaitFrames) co_yield nullptr;
   if (PlayerHud* hud = HudOf(*this)) {
     for (int p = 0; p < PlayerHud::kMaxPanels; ++p) {
       if (auto popup = hud->Popup(p)) popup->Hide();

@@ -284,7 +284,8 @@ TEST_P(OnlineSeat, FollowsTheStoredOrderAndColoursTheLocalRecord) {
   const SeatCase& c = GetParam();
   Store(config::kPlayModeKey, "online");
   Store(st::kOnlinePlayerCountKey, "2");
-  Store(st::kFriendMatchKey, c.friendMatch);
+  // Where the friend match panel writes it.
+  Store(config::kPrivateMatchKey, c.friendMatch);
   Store(st::kFriendRoleKey, c.role);
   Store(st::kOwnVariantKey, c.ownVariant);
   Store(st::kAssignedVariantKey, c.assignedVariant);

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "game/controller/shared_texts.h"
+
 namespace game::routines::start {
 
 // --- the start-up panel ---
@@ -22,8 +24,10 @@ inline constexpr std::string_view kPlayerCountKey = "match.playerCount";
 inline constexpr std::string_view kOnlinePlayerCountKey = "online.playerCount";
 inline constexpr std::string_view kPlayerNameSuffix = ".name";
 inline constexpr std::string_view kPlayerColourSuffix = ".colour";
-inline constexpr std::string_view kFriendMatchKey = "online.friendMatch";
-inline constexpr std::string_view kFriendMatchOn = "on";
+// The friend-match setting the friend match panel writes and every online
+// reader shares.
+inline constexpr std::string_view kFriendMatchKey = config::kPrivateMatchKey;
+inline constexpr std::string_view kFriendMatchOn = config::kPrivateMatchOn;
 inline constexpr std::string_view kFriendRoleKey = "online.friendRole";
 inline constexpr std::string_view kFriendCreator = "creator";
 inline constexpr std::string_view kFriendJoiner = "joiner";

@@ -8,6 +8,7 @@
 #include "game/menu/menu_config.h"
 #include "game/menu/online_screens/hint_delay_screen.h"
 #include "game/scenes/menu_scene.h"
+#include "game/scenes/pre_match_scene.h"
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/scene_names.h"
 #include "game/testing/menu_screens_fixture.h"
@@ -80,6 +81,15 @@ TEST_F(HintDelayScreenTest, TheHostButtonShowsWhileTheFinderIsKeptAndTheRoleIsHo
   fx.Frames(2);
   EXPECT_EQ(MenuScreensFixture::ActiveScene(), scenes::kOnlineSceneName);
   EXPECT_NE(platform::GameObject::Find(cfg::kCarriedObjectSecond), nullptr);
+}
+
+// The finder that the pre-match scene builds is the one the screen looks for.
+TEST_F(HintDelayScreenTest, TheHostButtonShowsForTheFinderThePreMatchSceneBuilds) {
+  ProtectedPrefs::SetString(S(cfg::kNetworkRoleKey), S(cfg::kHostRole));
+  scenes::BuildPreMatchScene();
+  Build();
+  fx.Frames(2);
+  EXPECT_TRUE(screen->hostButton->gameObject()->activeSelf());
 }
 
 TEST_F(HintDelayScreenTest, TheClientButtonLoadsTheOnlineSceneWhateverRoleWasStored) {

@@ -445,7 +445,35 @@ TEST(OnlineScreensSeat, Run) {
   else text += GuestChoosesACard(300000) + "play 2 200\n" + kGuestLeaves;
   if (whole) options.randomSeed = hosts ? 1 : 2;
   std::ostringstream log;
-  const AppRun run = RunGameApp(options, ParseScript(text), log);
+  // The program's warnings and errors go beside its result, for a failure's
+  // report.
+  std::ofstream errors(std::string(out) + ".log");
+  classlib::Log::SetSink([&errors](classlib::LogLevel level, const std::string& line) {
+    if (level >= classlib::LogLevel::Warning || std::getenv("TOWERS_SCREENS_VERBOSE") != nullptr)
+      errors << "frame " << platform::Time::frameCount() << " " << classlib::LogLevelName(level) << ": " << line << "\n";
+  });
+  // Fast mode counts 1/60 s of game time per frame, however short the
+  // frame. Two programs that talk in real time keep their clocks (the turn
+  // clock, the waits of the relay's hand-overs) near each other only when
+  // their frames take alike: every frame takes at least a millisecond, so
+  // the program that waits does not run its clock far ahead of the one that
+  // plays.
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point frameStart = Clock::now();
+  const int paceHook = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&frameStart] {
+    std::this_thread::sleep_until(frameStart + std::chrono::milliseconds(1));
+    frameStart = Clock::now();
+  });
+  AppRun run = RunGameApp(options, ParseScript(text), log);
+  platform::Engine::RemoveHook(paceHook);
+  // A run that its frame bound ended did not finish its script.
+  if (run.exitCode == 0 && run.frames >= options.maxFrames) {
+    run.exitCode = 1;
+    run.error = "the frame bound of " + std::to_string(options.maxFrames) + " frames ended the run";
+  }
+  classlib::Log::SetSink({});
+  errors << log.str();
+  errors.close();
   std::string played;
   {
     std::istringstream lines(log.str());
@@ -537,6 +565,8 @@ void TwoProgramsThroughTheScreens(bool whole, std::string& hostOut, std::string&
   EXPECT_TRUE(WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 0) << read(folder + "/guest.txt");
   hostOut = read(folder + "/host.txt");
   guestOut = read(folder + "/guest.txt");
+  if (const char* keep = std::getenv("TOWERS_SCREENS_KEEP"))
+    for (const char* name : {"/host.txt.log", "/guest.txt.log"}) std::ofstream(std::string(keep) + name) << read(folder + name);
   std::printf("two programs through the screens%s in %.2f s\n", whole ? ", a whole match" : "",
               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
@@ -549,11 +579,14 @@ TEST(OnlineScreensJourney, TwoProgramsArePairedThroughTheScreensOverLoopback) {
   EXPECT_EQ(guest, "0\n\n");
 }
 
-// Not yet green: over loopback TCP both programs reach the online match, but
-// the guest's first own placement never gets its piece (its match holds the
-// placement, its board shows no worker there), so the guest's `play` stops.
-// On the way the host's variant screen also refuses the guest's choice, as
-// its notice cards were not yet recorded when the choice came.
+// Not yet green: over loopback TCP both programs reach the online match and
+// place every worker, but at a turn's start the guest may present its turn
+// and send its selection and move before the host has handed the turn on
+// (the host still has seat 0 on turn and refuses them), and the guest's
+// match, which played the move already, leaves the host's behind. The
+// programs' failures and warnings are kept beside their results
+// (TOWERS_SCREENS_KEEP=FOLDER copies them out, TOWERS_SCREENS_VERBOSE=1
+// adds every log line).
 TEST(OnlineScreensJourney, DISABLED_TwoProgramsPlayAWholeMatchThroughTheScreensOverLoopback) {
   std::string host, guest;
   TwoProgramsThroughTheScreens(true, host, guest);
