@@ -315,7 +315,9 @@ TEST(CardWordsByTheComputer, TheLoweringIsPlayedAndTheBoardFollows) {
     SCOPED_TRACE("seed " + std::to_string(seed) + ": " + std::to_string(m.history.size()) + " plies in " +
                  std::to_string(m.frames) + " frames, last " + m.Last());
     EXPECT_EQ(m.failure, "");
-    if (m.decided) EXPECT_TRUE(m.rulesOver) << "the controller ended a match the rules engine goes on with";
+    if (m.decided) {
+      EXPECT_TRUE(m.rulesOver) << "the controller ended a match the rules engine goes on with";
+    }
     lowered = std::find(m.history.begin(), m.history.end(), std::string(config::card_words::kLowerAll)) !=
               m.history.end();
     if (lowered || !m.failure.empty()) break;
