@@ -37,7 +37,7 @@ enum class Road {
   kDome,        // a dome (the card's dome below the top level among them)
 };
 
-std::string RoadName(Road r) {
+[[maybe_unused]] std::string RoadName(Road r) {
   switch (r) {
     case Road::kOwnText: return "its own text";
     case Road::kSecondBuild: return "a second build in one turn";
