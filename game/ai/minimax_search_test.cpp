@@ -2,6 +2,8 @@
 // winning climb and blocks the opponent's, the turn it chooses is legal in
 // the rules engine, it leaves the search state and the controller as they
 // were, and its progress, depth and time stay within their bounds.
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -269,15 +271,28 @@ TEST_F(AiSearchTest, AnOpponentsWinningClimbIsBlockedWhenATurnCanBlockIt) {
   EXPECT_GT(lostPositions, 0);
 }
 
+// The processor time of the calling thread, in seconds.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The search runs on the calling thread: its own processor time is what the
+// bound is about (a busy machine stretches the wall-clock time, not the work).
 TEST_F(AiSearchTest, DepthAndTimeStayBoundedAndMoreDepthVisitsMoreNodes) {
   Start();
   long long previous = 0;
   for (int depth = 1; depth <= 3; ++depth) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadSeconds();
     Search(depth);
+    const double cpu = ThreadSeconds() - cpuStart;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GT(ai->searchNodes, previous) << depth;
-    EXPECT_LT(seconds, 30.0) << depth;
+    EXPECT_LT(cpu, 30.0) << depth;
+    RecordProperty("depth" + std::to_string(depth) + "_seconds", std::to_string(seconds));
+    RecordProperty("depth" + std::to_string(depth) + "_cpu_seconds", std::to_string(cpu));
     EXPECT_EQ(ai->rootDepth, depth);
     previous = ai->searchNodes;
     RecordProperty("depth" + std::to_string(depth) + "_nodes", std::to_string(ai->searchNodes));

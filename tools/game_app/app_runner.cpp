@@ -206,6 +206,7 @@ bool ScriptRunner::PlayOnline(const Command& c, bool first) {
   if (first) {
     online_ = std::make_unique<game::testing::MatchSceneDriver>();
     onlineTurns_ = 0;
+    onlineTexts_ = 0;
     onlineSince_ = std::chrono::steady_clock::now();
   }
   game::testing::MatchSceneDriver& driver = *online_;
@@ -234,8 +235,13 @@ bool ScriptRunner::PlayOnline(const Command& c, bool first) {
                                : gm.turn.currentPlayer == seat && !gm.busy[game::BusyFlag::turnSwitchPending]);
   if (!onTurn) {
     // The other seat's turn, on another device that may run at its own
-    // pace, may take long; a match that stands still for a minute of real
-    // time does not go on.
+    // pace, may take long; a match in which no step is played for a minute
+    // of real time does not go on. Each step of the other seat counts: a
+    // slow machine stretches a whole turn of taps and waits beyond that.
+    if (ready && driver.History().size() != onlineTexts_) {
+      onlineTexts_ = driver.History().size();
+      onlineSince_ = std::chrono::steady_clock::now();
+    }
     constexpr auto kIdle = std::chrono::seconds(60);
     if (std::chrono::steady_clock::now() - onlineSince_ > kIdle) Fail(c, "the online match stood still for a minute");
     return false;
