@@ -392,6 +392,16 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
     why = "input stays blocked at the turn start: " + Holding();
     return false;
   }
+  // A player left without a step is taken out over a few frames (its forced
+  // resignation plays like a turn), so the player to move may settle late.
+  for (int f = 0; f < 600 && gm_->turn.currentPlayer != match().GetSnapshot().CurrentPlayer - 1; ++f) {
+    platform::Engine::Step();
+    if (f % 50 == 49 && !Settle()) break;
+  }
+  if (!Settle()) {
+    why = "input stays blocked at the turn start: " + Holding();
+    return false;
+  }
   const int p = gm_->turn.currentPlayer;
   if (p != match().GetSnapshot().CurrentPlayer - 1) {
     why = "the controller's player to move (" + std::to_string(p) + ") is not the match's (" +
