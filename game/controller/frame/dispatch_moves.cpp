@@ -147,7 +147,7 @@ Outcome OrdinaryMove(Ctx& c) {
   const bool altAt6 = t.size() >= 10 && mcAt2 && At(t, 6, D::kAltMoveCode);
   const bool linkAlt = t.size() >= 13 && mcAt2 && At(t, 6, D::kLinkCode) && At(t, 9, D::kAltMoveCode);
   const bool shape = (t.size() == 6 && mcAt2) || firstOfTwo || cellForm ||
-                     (t.size() >= 13 && mcAt2 && At(t, 6, D::kPartSeparator) && c.Is(48)) ||
+                     (t.size() >= 13 && mcAt2 && At(t, 6, D::kPartSeparator) && (c.Is(48) || c.Is(64))) ||
                      (t.size() >= 13 && mcAt2 && At(t, 6, D::kLinkCode) && c.Holder(51)) ||
                      (altAt6 && c.Is(3) && c.Holder(51)) || (linkAlt && c.Holder(26)) || (altAt6 && c.Holder(26));
   if (!shape) return Outcome::kPass;
