@@ -96,7 +96,9 @@ TEST_P(ComputerCardRoadsMore, PlayThroughTheFrameLoop) {
 INSTANTIATE_TEST_SUITE_P(Table, ComputerCardRoadsMore,
                          ::testing::Values(
                              // The pull: the move, then an opposing worker drawn to the cell left.
-                             MoreRoadCase{"Kiln", 1, "=>"}),
+                             MoreRoadCase{"Kiln", 1, "=>"},
+                             // The build by the worker it names, after the count went up.
+                             MoreRoadCase{"Abacus", 1, " using "}),
                          [](const ::testing::TestParamInfo<MoreRoadCase>& i) { return i.param.card; });
 
 }  // namespace

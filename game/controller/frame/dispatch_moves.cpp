@@ -506,7 +506,8 @@ Outcome CardCellTexts(Ctx& c, bool& liftCell) {
 Outcome WorkerBuild(Ctx& c) {
   GameManager& gm = c.gm;
   const std::string& t = c.Text();
-  if (!(c.In(WorkerState::Build) && c.State() == kBridgeAccepted && IsWorkerBuildText(t)) || !(c.Is(44) || c.Is(30))) {
+  if (!(c.In(WorkerState::Build) && c.State() == kBridgeAccepted && IsWorkerBuildText(t)) ||
+      !(c.Is(44) || c.Is(30) || c.Is(38))) {
     return Outcome::kPass;
   }
   const CellPair builder = CellAt(t, 14);
