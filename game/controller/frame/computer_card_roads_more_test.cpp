@@ -98,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ComputerCardRoadsMore,
                              // The pull: the move, then an opposing worker drawn to the cell left.
                              MoreRoadCase{"Kiln", 1, "=>"},
                              // The build by the worker it names, after the count went up.
-                             MoreRoadCase{"Abacus", 1, " using "}),
+                             MoreRoadCase{"Abacus", 1, " using "},
+                             // Each worker builds once and nothing moves: the second build names its builder.
+                             MoreRoadCase{"Tongs", 1, " using "}),
                          [](const ::testing::TestParamInfo<MoreRoadCase>& i) { return i.param.card; });
 
 }  // namespace

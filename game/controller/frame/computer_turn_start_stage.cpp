@@ -171,7 +171,7 @@ bool GameManager::UpdateStage19() {
       (n > 9 && move && is(cards::ReturnBanCard) && cardRules.cardStepCounter == 0) ||
       (n > 4 && !move && At(T, 2, B::kCellActionPrefix)) ||
       (buildWithWorker && (is(cards::BonusClearCard) || is(cards::LevelMoveCardB) || is(cards::CardId{59}) ||
-                           is(cards::CardId{38}))) ||
+                           is(cards::CardId{38}) || is(cards::CardId{60}))) ||
       (is(cards::LevelMoveCardA) && boardInput.card27Active && move) || (is(cards::PerimeterStepCard) && move) ||
       (is(cards::FlaggedStepCard) && move) || (is(cards::PushThroughCard) && n > 5 && alt) ||
       (is(cards::SpecialEntryCard) && n > 5 && alt) ||

@@ -507,7 +507,7 @@ Outcome WorkerBuild(Ctx& c) {
   GameManager& gm = c.gm;
   const std::string& t = c.Text();
   if (!(c.In(WorkerState::Build) && c.State() == kBridgeAccepted && IsWorkerBuildText(t)) ||
-      !(c.Is(44) || c.Is(30) || c.Is(38))) {
+      !(c.Is(44) || c.Is(30) || c.Is(38) || c.Is(60))) {
     return Outcome::kPass;
   }
   const CellPair builder = CellAt(t, 14);
