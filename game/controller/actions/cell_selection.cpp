@@ -309,6 +309,19 @@ bool BuildBeforeMove(GameManager& gm, const Step& s) {
   return false;
 }
 
+// The computer holds the hand-over card and has made the first of its two
+// builds: the rules engine keeps it on turn and lists the second, which
+// names its builder.
+bool ComputerSecondNamedBuild(const GameManager& gm, const Step& s) {
+  if (Human(gm, s.player) || gm.links.match == nullptr || RulesPlayer(gm) != s.player + 1) return false;
+  if (!Is(CardOf(gm, s.player), kHandOverCard)) return false;
+  const std::string named = std::string(rules::texts::kSecondCellSeparator);
+  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+    if (legal.Text.size() == 7 + named.size() + 2 && legal.Text.substr(7, named.size()) == named) return true;
+  }
+  return false;
+}
+
 // A person's build has left the rules engine with the same player to move
 // and a further build or move on offer (a card's extra step the card rules
 // above do not know): the turn goes on for it instead of declining it.
@@ -435,6 +448,12 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     // selected for it, and the end-of-step button declines it.
     Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), kWorkerStateActive);
     ShowHint(kSpecialMoveOfferHint, true);
+    Settle(*this);
+  } else if (!rulesPassedTurn && ComputerSecondNamedBuild(*this, s)) {
+    // The computer's first of the hand-over card's two builds: the turn goes
+    // on for the second, by the worker the rules engine names (its next
+    // decision chooses it).
+    Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), WorkerState::Build);
     Settle(*this);
   } else {
     TakeTurnEndRoad(*this, s);

@@ -166,11 +166,12 @@ bool GameManager::UpdateStage19() {
       (n == 2 && is(cards::OneCellActionCard) && card45Free) || (n == 6 && move) ||
       (n == 6 && alt && is(cards::NoReselectCard) && ownerIsOther) ||
       (n > 12 && move && At(T, 6, F::kPartSeparator) &&
-       (is(cards::CardId{48}) || is(cards::CardId{58}) || is(cards::CardId{57}))) ||
+       (is(cards::CardId{48}) || is(cards::CardId{58}) || is(cards::CardId{57}) || is(cards::CardId{64}))) ||
       (n == 13 && move && is(cards::CardId{51}) && At(T, 6, B::kLinkCode)) ||
       (n > 9 && move && is(cards::ReturnBanCard) && cardRules.cardStepCounter == 0) ||
       (n > 4 && !move && At(T, 2, B::kCellActionPrefix)) ||
-      (buildWithWorker && (is(cards::BonusClearCard) || is(cards::LevelMoveCardB) || is(cards::CardId{59}))) ||
+      (buildWithWorker && (is(cards::BonusClearCard) || is(cards::LevelMoveCardB) || is(cards::CardId{59}) ||
+                           is(cards::CardId{38}) || is(cards::CardId{60}))) ||
       (is(cards::LevelMoveCardA) && boardInput.card27Active && move) || (is(cards::PerimeterStepCard) && move) ||
       (is(cards::FlaggedStepCard) && move) || (is(cards::PushThroughCard) && n > 5 && alt) ||
       (is(cards::SpecialEntryCard) && n > 5 && alt) ||

@@ -147,7 +147,7 @@ Outcome OrdinaryMove(Ctx& c) {
   const bool altAt6 = t.size() >= 10 && mcAt2 && At(t, 6, D::kAltMoveCode);
   const bool linkAlt = t.size() >= 13 && mcAt2 && At(t, 6, D::kLinkCode) && At(t, 9, D::kAltMoveCode);
   const bool shape = (t.size() == 6 && mcAt2) || firstOfTwo || cellForm ||
-                     (t.size() >= 13 && mcAt2 && At(t, 6, D::kPartSeparator) && c.Is(48)) ||
+                     (t.size() >= 13 && mcAt2 && At(t, 6, D::kPartSeparator) && (c.Is(48) || c.Is(64))) ||
                      (t.size() >= 13 && mcAt2 && At(t, 6, D::kLinkCode) && c.Holder(51)) ||
                      (altAt6 && c.Is(3) && c.Holder(51)) || (linkAlt && c.Holder(26)) || (altAt6 && c.Holder(26));
   if (!shape) return Outcome::kPass;
@@ -506,7 +506,8 @@ Outcome CardCellTexts(Ctx& c, bool& liftCell) {
 Outcome WorkerBuild(Ctx& c) {
   GameManager& gm = c.gm;
   const std::string& t = c.Text();
-  if (!(c.In(WorkerState::Build) && c.State() == kBridgeAccepted && IsWorkerBuildText(t)) || !(c.Is(44) || c.Is(30))) {
+  if (!(c.In(WorkerState::Build) && c.State() == kBridgeAccepted && IsWorkerBuildText(t)) ||
+      !(c.Is(44) || c.Is(30) || c.Is(38) || c.Is(60))) {
     return Outcome::kPass;
   }
   const CellPair builder = CellAt(t, 14);

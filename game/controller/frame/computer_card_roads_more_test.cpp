@@ -1,0 +1,107 @@
+// More of the cards' roads with the computer choosing: computer matches
+// played through the per-frame update alone, where the computer holds a
+// card whose turn goes on after its first step (the other worker's move,
+// a build by the worker that did not move, a pull, a build by a named
+// worker). After every ply the presented board, the history and the player
+// to move are the rules engine's, and the match does not stall.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/testing/computer_match_runner.h"
+
+namespace game {
+namespace {
+
+using testing::ComputerMatchOptions;
+using testing::ComputerMatchOutcome;
+
+struct MoreRoadCase {
+  std::string card;
+  unsigned seed;
+  std::string mark;  // a part of the card's own texts, played by the holder at least once
+};
+
+void PrintTo(const MoreRoadCase& c, std::ostream* os) { *os << c.card << " seed " << c.seed; }
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kMaxPlies = 30;
+constexpr int kSecondsLimit = 90;
+#else
+constexpr std::size_t kMaxPlies = 40;
+constexpr int kSecondsLimit = 60;
+#endif
+
+// What the controller and the rules engine hold in the last frame: shown
+// when a row fails.
+std::string Picture(GameManager& gm, AIEngineBridge& bridge) {
+  std::string out = "player " + std::to_string(gm.turn.currentPlayer) + " worker " +
+                    std::to_string(gm.turn.selectedWorker) + " bridge " + std::to_string(bridge.state.load()) + " '" +
+                    bridge.chosenMove + "' states";
+  for (const PlayerState& p : gm.board.players) {
+    for (const auto& w : p.workers) {
+      out += " " + (w != nullptr ? w->stateText + "@" + testing::ControllerFixture::Cell(w->cellX, w->cellY) : std::string("-"));
+    }
+  }
+  if (gm.links.match != nullptr) {
+    out += " rules player " + std::to_string(gm.links.match->GetSnapshot().CurrentPlayer - 1) + " legal";
+    const auto legal = gm.links.match->GetLegalMoveTexts();
+    for (std::size_t k = 0; k < legal.size() && k < 80; ++k) out += " " + legal[k].Text;
+  }
+  return out;
+}
+
+ComputerMatchOutcome Play(const MoreRoadCase& c, std::string* picture) {
+  ComputerMatchOptions o;
+  o.maxPlies = kMaxPlies;
+  o.secondsLimit = kSecondsLimit;
+  o.eachFrame = [picture](GameManager& gm, AIEngineBridge& bridge) {
+    const std::string now = Picture(gm, bridge);
+    if (std::getenv("ROAD_TRACE") != nullptr && now != *picture) std::printf("TRACE %s\n", now.c_str());
+    *picture = now;
+  };
+  return testing::PlayComputerMatch(c.seed, c.card, "", o);
+}
+
+class ComputerCardRoadsMore : public ::testing::TestWithParam<MoreRoadCase> {};
+
+// The holder (seat one, against the plain rules) plays through the frame
+// loop; every ply keeps the board, the history and the player to move the
+// rules engine's, and the holder's turns go on to the end.
+TEST_P(ComputerCardRoadsMore, PlayThroughTheFrameLoop) {
+  const MoreRoadCase& c = GetParam();
+  std::string picture;
+  const ComputerMatchOutcome m = Play(c, &picture);
+  SCOPED_TRACE(c.card + ": " + std::to_string(m.history.size()) + " plies in " + std::to_string(m.frames) +
+               " frames, last " + m.Last() + "| " + picture);
+  EXPECT_EQ(m.failure, "");
+  if (m.decided) {
+    EXPECT_TRUE(m.rulesOver) << "the controller ended a match the rules engine goes on with";
+  }
+  int own = 0;
+  for (std::size_t k = 0; k < m.history.size() && k < m.movers.size(); ++k) {
+    own += m.movers[k] == 0 && m.history[k].find(c.mark) != std::string::npos ? 1 : 0;
+  }
+#if !defined(__SANITIZE_ADDRESS__)
+  // Under AddressSanitizer the searches see less in their time and may not
+  // choose the card's road within the match; the checks above still hold.
+  EXPECT_GE(own, 1) << "no text of the holder has '" << c.mark << "'";
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ComputerCardRoadsMore,
+                         ::testing::Values(
+                             // The pull: the move, then an opposing worker drawn to the cell left.
+                             MoreRoadCase{"Kiln", 1, "=>"},
+                             // The build by the worker it names, after the count went up.
+                             MoreRoadCase{"Abacus", 1, " using "},
+                             // Each worker builds once and nothing moves: the second build names its builder.
+                             MoreRoadCase{"Tongs", 1, " using "}),
+                         [](const ::testing::TestParamInfo<MoreRoadCase>& i) { return i.param.card; });
+
+}  // namespace
+}  // namespace game
