@@ -46,9 +46,10 @@ testing::ComputerMatchOutcome PlaySoakMatch(unsigned seed, const std::string& ca
 // The cards the suite's soak draws its pairs from: those whose roads the
 // computer plays through to the end (the survey below runs every card).
 const std::vector<std::string> kSoakCards = {
-    "Badger", "Beaver", "Bellows", "Breeze", "Chisel", "Drill",   "Drought", "Ferret", "Fog",  "Hail",
-    "Hare",   "Heron",  "Kestrel", "Ladder", "Lantern", "Lever", "Lynx",    "Magnet", "Mallet", "Mirror",
-    "Otter",  "Owl",    "Quarry",  "Rasp",   "Saw",     "Scythe", "Tide",   "Trowel", "Updraft", "Wedge"};
+    "Badger", "Beaver",  "Bellows", "Breeze",  "Chisel", "Drill",   "Drought",    "Ferret",  "Fog",     "Hail",
+    "Hare",   "Heron",   "Kestrel", "Ladder",  "Lantern", "Lever",  "Lynx",       "Magnet",  "Mallet",  "Mirror",
+    "Monsoon", "Otter",  "Owl",     "Prism",   "Quarry", "Rasp",    "Salamander", "Saw",     "Scythe",  "Sextant",
+    "Tide",   "Trowel",  "Updraft", "Weaver",  "Wedge"};
 
 TEST(Soak, SeededComputerMatchesWithRandomCardsEndDecided) {
   const std::vector<std::string>& cards = kSoakCards;
