@@ -8,10 +8,13 @@
 // rules engine's.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game/ai/ai_engine_bridge.h"
@@ -83,7 +86,20 @@ inline std::string ComputerBoardDifference(GameManager& gm, match::GameMatch& ma
   }
   for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
     const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
-    for (std::size_t k = 0; k < views.size(); ++k) {
+    // A worker taken off the board leaves a gap among the engine's workers,
+    // while the controller closes up its list: then the same pieces on the
+    // same cells are what counts.
+    std::vector<std::pair<int, int>> engineCells, pieceCells;
+    for (const match::WorkerView& v : views) {
+      if (v.X >= 0) engineCells.emplace_back(v.X - 2, v.Y - 2);
+    }
+    for (const auto& w : gm.board.players[p].workers) {
+      if (w != nullptr && std::abs(w->cellX) <= 2 && std::abs(w->cellY) <= 2) pieceCells.emplace_back(w->cellX, w->cellY);
+    }
+    std::sort(engineCells.begin(), engineCells.end());
+    std::sort(pieceCells.begin(), pieceCells.end());
+    const bool closedUp = engineCells.size() < views.size() && engineCells == pieceCells;
+    for (std::size_t k = 0; k < views.size() && !closedUp; ++k) {
       if (views[k].X < 0) continue;
       const Worker* w = k < gm.board.players[p].workers.size() ? gm.board.players[p].workers[k].get() : nullptr;
       if (w == nullptr) return "worker " + std::to_string(p) + "/" + std::to_string(k) + " has no piece";

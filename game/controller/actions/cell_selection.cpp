@@ -291,9 +291,10 @@ bool OffersDirectionStep(GameManager& gm, const Step& s) {
 
 // A build before the move (the cards whose holder may build first): the
 // rules engine keeps the step player on turn after the build and offers the
-// moves of its workers.
+// moves of its workers. A person's or the computer's alike: the computer's
+// build is the text it chose alone, its move is chosen next.
 bool BuildBeforeMove(GameManager& gm, const Step& s) {
-  if (!Human(gm, s.player) || RulesPlayer(gm) != s.player + 1 || gm.links.match == nullptr) return false;
+  if (RulesPlayer(gm) != s.player + 1 || gm.links.match == nullptr) return false;
   const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
   if (history.empty() || !(history.back().starts_with(kBuildBlockPrefix) || history.back().starts_with(kBuildDomePrefix))) {
     return false;
@@ -431,6 +432,8 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     TakeContinueTurnRoad(*this, s);
   } else if (BuildBeforeMove(*this, s)) {
     ContinueWithMove(*this, s);
+    // The computer's move is chosen as at the start of its turn.
+    if (Computer(*this, player)) turn.stepTaken = false;
   } else if (!rulesPassedTurn && opposing_move::Offered(*this)) {
     // The drill card's move of an opposing worker after the build: the
     // holder taps the worker, then its cell; the end-of-step button declines.

@@ -142,6 +142,33 @@ INSTANTIATE_TEST_SUITE_P(Table, ComputerCardRoads,
                              ComputerRoadCase{"Saw", 1, Road::kOwnText, 1}),
                          [](const ::testing::TestParamInfo<ComputerRoadCase>& i) { return i.param.card; });
 
+// A build before the move, naming its builder ("blok:b4 using c3"): the
+// same player moves next, and the computer chooses and plays that move. The
+// holder's choice at the start of its turn is steered to such a build where
+// one is legal (the search takes it seldom).
+TEST(ComputerCardRoadsSteered, BuildBeforeTheMoveThenTheMove) {
+  ComputerMatchOptions o = RoadOptions(Road::kOwnText, 2);
+  o.eachFrame = [](GameManager& gm, AIEngineBridge& bridge) {
+    if (bridge.state.load() != kBridgeAccepted || gm.turn.currentPlayer != 0 || gm.turn.stepTaken ||
+        gm.links.match == nullptr || bridge.chosenMove.size() != 6) {
+      return;
+    }
+    for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+      if (IsBuild(legal.Text) && legal.Text.find(" using ") != std::string::npos) {
+        bridge.chosenMove = legal.Text;
+        return;
+      }
+    }
+  };
+  const ComputerMatchOutcome m = testing::PlayComputerMatch(1, "Mirror", "", o);
+  SCOPED_TRACE(std::to_string(m.history.size()) + " plies, last " + m.Last());
+  EXPECT_EQ(m.failure, "");
+  if (m.decided) {
+    EXPECT_TRUE(m.rulesOver) << "the controller ended a match the rules engine goes on with";
+  }
+  EXPECT_GE(RoadCount(m, 0, Road::kOwnText), 1);
+}
+
 // One card's computer match with its log (a tool for a person, not part
 // of the suite's run): ROAD_CARD=<name> [ROAD_SEED=<n>].
 TEST(ComputerCardRoadsSurvey, DISABLED_OneCard) {

@@ -46,9 +46,10 @@ testing::ComputerMatchOutcome PlaySoakMatch(unsigned seed, const std::string& ca
 // The cards the suite's soak draws its pairs from: those whose roads the
 // computer plays through to the end (the survey below runs every card).
 const std::vector<std::string> kSoakCards = {
-    "Badger", "Beaver", "Bellows", "Breeze", "Chisel", "Drill",   "Drought", "Ferret", "Fog",  "Hail",
-    "Hare",   "Heron",  "Kestrel", "Ladder", "Lantern", "Lever", "Lynx",    "Magnet", "Mallet", "Mirror",
-    "Otter",  "Owl",    "Quarry",  "Rasp",   "Saw",     "Scythe", "Tide",   "Trowel", "Updraft", "Wedge"};
+    "Badger", "Beaver",  "Bellows", "Breeze",  "Chisel", "Drill",   "Drought",    "Ferret",  "Fog",     "Hail",
+    "Hare",   "Heron",   "Kestrel", "Ladder",  "Lantern", "Lever",  "Lynx",       "Magnet",  "Mallet",  "Mirror",
+    "Monsoon", "Otter",  "Owl",     "Prism",   "Quarry", "Rasp",    "Salamander", "Saw",     "Scythe",  "Sextant",
+    "Tide",   "Trowel",  "Updraft", "Weaver",  "Wedge"};
 
 TEST(Soak, SeededComputerMatchesWithRandomCardsEndDecided) {
   const std::vector<std::string>& cards = kSoakCards;
@@ -66,6 +67,42 @@ TEST(Soak, SeededComputerMatchesWithRandomCardsEndDecided) {
     decided += r.decided ? 1 : 0;
   }
   std::printf("soak: %d of %u matches decided\n", decided, kMatches);
+}
+
+// The turn-end effect that takes opposing workers off the board (and
+// raises their cells) in the rules engine: the controller follows, closing
+// up its list of pieces where the engine leaves a gap, and the match plays
+// on to its end with the same pieces on the same cells.
+TEST(Soak, TurnEndEffectTakingWorkersOffPlaysOn) {
+  bool gap = false;
+  // Seeds in turn until one takes a worker off; each match stops soundly a
+  // few plies after that.
+  for (unsigned seed = 1; seed <= 8 && !gap; ++seed) {
+    testing::ComputerMatchOptions o;
+    std::size_t gapAt = 0;
+    o.eachFrame = [&gap, &gapAt](GameManager& gm, AIEngineBridge&) {
+      // Past the placements (two workers each), every worker stands.
+      if (gap || gm.links.match == nullptr) return;
+      const std::size_t plies = gm.links.match->GetHistoryCopy().size();
+      const match::GameSnapshot s = gm.links.match->GetSnapshot();
+      if (plies < 6 || s.Workers == nullptr) return;
+      for (const std::vector<match::WorkerView>& views : *s.Workers) {
+        for (const match::WorkerView& v : views) gap = gap || v.X < 0;
+      }
+      if (gap) gapAt = plies;
+    };
+    o.enough = [&gap, &gapAt](GameManager&, const std::vector<std::string>& history) {
+      return gap && history.size() >= gapAt + 4;
+    };
+    const testing::ComputerMatchOutcome r = testing::PlayComputerMatch(seed, "Salamander", "", o);
+    SCOPED_TRACE(r.cards + " seed " + std::to_string(seed) + ": " + std::to_string(r.history.size()) +
+                 " plies, last " + r.Last());
+    EXPECT_EQ(r.failure, "");
+    if (r.decided) {
+      EXPECT_TRUE(r.rulesOver);
+    }
+  }
+  EXPECT_TRUE(gap) << "no worker was taken off the board";
 }
 
 // The same soak at a larger size, for a person (not part of the suite's
