@@ -218,6 +218,35 @@ bool NetworkRelay::HostAcceptsPlacement(int seat, int player, int x, int y) {
   return true;
 }
 
+bool NetworkRelay::AwaitsHandOver(relay::MessageId id, int seat) {
+  const relay::HostCheck check = relay::Info(id).check;
+  if (check != relay::HostCheck::Turn && check != relay::HostCheck::Mover) return false;
+  const platform::Ref<GameManager> gm = HostController();
+  if (gm == nullptr || gm->links.match == nullptr || gm->seats.isGameOver || seat < 0 ||
+      static_cast<std::size_t>(seat) >= gm->board.players.size())
+    return false;
+  if (gm->seats.totalWorkers <= 0 || gm->turn.placedWorkers < gm->seats.totalWorkers) return false;
+  if (SeatOnTurn(*gm) == seat) return false;
+  return gm->links.match->GetSnapshot().CurrentPlayer - 1 == seat;
+}
+
+void NetworkRelay::Update() {
+  if (held_.empty()) return;
+  if (!isServer()) {
+    held_.clear();
+    return;
+  }
+  // Past the bound the held commands meet the ordinary check (and are
+  // refused there unless the hand-over came).
+  const bool late = ++heldFrames_ > kHeldFrames;
+  while (!held_.empty()) {
+    if (!late && AwaitsHandOver(held_.front().id, held_.front().seat)) return;
+    std::function<void()> run = std::move(held_.front().run);
+    held_.pop_front();
+    run();
+  }
+}
+
 bool NetworkRelay::HostAccepts(relay::MessageId id, int seat, const int* firstInt) {
   const relay::MessageInfo& info = relay::Info(id);
   auto refuse = [&](const std::string& why) {

@@ -20,6 +20,7 @@
 // on). A message with a short, overlong or malformed body is refused whole.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -142,6 +143,8 @@ class NetworkRelay : public platform::NetworkBehaviour {
   NetworkRelay(const NetworkRelay& other);
 
   void Start() override;
+  // Runs the peer's commands held for the hand-over (see AwaitsHandOver).
+  void Update() override;
   bool OnSerialize(platform::NetworkWriter& writer, bool initialState) override;
   void OnDeserialize(platform::NetworkReader& reader, bool initialState) override;
 
@@ -231,6 +234,16 @@ class NetworkRelay : public platform::NetworkBehaviour {
   // The host's further check of a placement from `seat`: the piece is that
   // seat's own, the cell is on the board and the host's match offers it.
   static bool HostAcceptsPlacement(int seat, int player, int x, int y);
+  // A peer's turn command that comes while the host is still handing the
+  // turn to it: every worker is placed, the host's match has `seat` play
+  // next, but the host's controller has not yet put that seat on turn (its
+  // hand-over waits for the board to go quiet, the peer's did not). Such
+  // commands are held, in order, and checked in full once the hand-over is
+  // done; past kHeldFrames, or beyond kHeldLimit commands, they are refused.
+  static bool AwaitsHandOver(relay::MessageId id, int seat);
+  static constexpr std::size_t kHeldLimit = 64;
+  static constexpr int kHeldFrames = 2400;
+  std::size_t heldCount() const { return held_.size(); }
 
  private:
   template <class Tuple>
@@ -238,8 +251,9 @@ class NetworkRelay : public platform::NetworkBehaviour {
   template <class Tuple>
   void SendClientCall(relay::MessageId id, const Tuple& a);
   // The host body of a command from `seat`, after the host's check.
+  // `fromPeer`: a command off the wire, which may be held for the hand-over.
   template <class Tuple>
-  void RunHostBody(relay::MessageId id, int seat, Tuple a);
+  void RunHostBody(relay::MessageId id, int seat, Tuple a, bool fromPeer = false);
   template <class Tuple>
   static void InvokeCommand(relay::MessageId id, platform::NetworkBehaviour* obj, platform::NetworkReader& r);
   template <class Tuple>
@@ -259,6 +273,13 @@ class NetworkRelay : public platform::NetworkBehaviour {
   }
 
   std::vector<TraceEntry> trace_;
+  struct Held {
+    relay::MessageId id;
+    int seat;
+    std::function<void()> run;  // the full check and the body
+  };
+  std::deque<Held> held_;
+  int heldFrames_ = 0;
 };
 
 // ---- the generic senders and handlers ----
@@ -302,7 +323,18 @@ void NetworkRelay::SendClientCall(relay::MessageId id, const Tuple& a) {
 }
 
 template <class Tuple>
-void NetworkRelay::RunHostBody(relay::MessageId id, int seat, Tuple a) {
+void NetworkRelay::RunHostBody(relay::MessageId id, int seat, Tuple a, bool fromPeer) {
+  // Commands behind a held one wait too, so that they keep their order.
+  if (fromPeer && (!held_.empty() || AwaitsHandOver(id, seat))) {
+    if (held_.size() >= kHeldLimit) {
+      platform::Debug::LogError(std::string("Relay: command ") + relay::Info(id).name + " of seat " +
+                                std::to_string(seat) + " refused: too many commands wait for the hand-over");
+      return;
+    }
+    if (held_.empty()) heldFrames_ = 0;
+    held_.push_back({id, seat, [this, id, seat, a = std::move(a)]() mutable { RunHostBody(id, seat, std::move(a)); }});
+    return;
+  }
   if (!HostAccepts(id, seat, FirstInt(a))) return;
   if constexpr (std::is_same_v<Tuple, relay::args::PlacePiece>) {
     if (id == relay::MessageId::PlacePiece &&
@@ -330,7 +362,7 @@ void NetworkRelay::InvokeCommand(relay::MessageId id, platform::NetworkBehaviour
     platform::Debug::LogError(std::string("Relay: command ") + info.name + " for an object without a relay");
     return;
   }
-  self->RunHostBody(id, self->OwnerSeat(), std::move(a));
+  self->RunHostBody(id, self->OwnerSeat(), std::move(a), true);
 }
 
 template <class Tuple>

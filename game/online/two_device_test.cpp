@@ -637,6 +637,42 @@ TEST(HostPlacementCheck, ThePlacementHandOverIsPresentedOnceTheBoardIsQuiet) {
   EXPECT_EQ(gm.turn.placingPlayer, gm.GetPlacementPlayerIndex());
 }
 
+// At a turn's start the peer may present its turn before the host has
+// handed it on: its turn commands are held while the host's match has that
+// seat play next and the host's controller has not yet put it on turn, and
+// only then; anything else goes to the ordinary check at once.
+TEST(HostHandOverHold, APeersTurnCommandsWaitOnlyWhileTheHostsMatchHasThatSeatNext) {
+  testing::ControllerFixture fx;
+  fx.StartMatch();
+  fx.BuildBoard();
+  using Fx = testing::ControllerFixture;
+  using relay::MessageId;
+  GameManager& gm = fx.gm();
+  gm.seats.isOnline = true;
+  // Placement: nothing is held.
+  const int first = fx.match().GetSnapshot().CurrentPlayer - 1;
+  EXPECT_FALSE(NetworkRelay::AwaitsHandOver(MessageId::PlacePiece, first));
+  fx.PlaceAll({Fx::Cell(-1, -1), Fx::Cell(1, 1), Fx::Cell(0, 2), Fx::Cell(2, 0)});
+  gm.seats.totalWorkers = 4;
+  gm.turn.placedWorkers = 4;
+  const int next = fx.match().GetSnapshot().CurrentPlayer - 1;
+  ASSERT_GE(next, 0);
+  // The host still has the other seat on turn.
+  gm.turn.currentPlayer = 1 - next;
+  for (MessageId id : {MessageId::SelectWorker, MessageId::ApplyRemoteMoveText, MessageId::SwitchPlayerPanel})
+    EXPECT_TRUE(NetworkRelay::AwaitsHandOver(id, next)) << relay::Info(id).name;
+  EXPECT_FALSE(NetworkRelay::AwaitsHandOver(MessageId::ApplyRemoteMoveText, 1 - next));
+  EXPECT_FALSE(NetworkRelay::AwaitsHandOver(MessageId::ApplyRemoteMoveText, 2));
+  EXPECT_FALSE(NetworkRelay::AwaitsHandOver(MessageId::ApplyRemoteMoveText, -1));
+  EXPECT_FALSE(NetworkRelay::AwaitsHandOver(MessageId::SetSharedStatus, next)) << "not a turn command";
+  // Handed over, or the match over: the ordinary check.
+  gm.turn.currentPlayer = next;
+  EXPECT_FALSE(NetworkRelay::AwaitsHandOver(MessageId::ApplyRemoteMoveText, next));
+  gm.turn.currentPlayer = 1 - next;
+  gm.seats.isGameOver = true;
+  EXPECT_FALSE(NetworkRelay::AwaitsHandOver(MessageId::ApplyRemoteMoveText, next));
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, TwoDeviceOnlineTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tcp" : "InProcess"; });
 

@@ -579,11 +579,11 @@ TEST(OnlineScreensJourney, TwoProgramsArePairedThroughTheScreensOverLoopback) {
   EXPECT_EQ(guest, "0\n\n");
 }
 
-// Not yet green: over loopback TCP both programs reach the online match and
-// place every worker, but at a turn's start the guest may present its turn
-// and send its selection and move before the host has handed the turn on
-// (the host still has seat 0 on turn and refuses them), and the guest's
-// match, which played the move already, leaves the host's behind. The
+// Not yet reliable: over loopback TCP both programs now play whole matches
+// through (the host holds the guest's turn commands that come before its
+// own hand-over), but under load a run may still fail: the guest's move is
+// not played within its driver's bound ("the move ... was not played",
+// selected=1) and the host then finds no match to play. The
 // programs' failures and warnings are kept beside their results
 // (TOWERS_SCREENS_KEEP=FOLDER copies them out, TOWERS_SCREENS_VERBOSE=1
 // adds every log line).
