@@ -141,8 +141,9 @@ TEST_F(NewPlayerJourney, FirstLaunchToAWinAgainstTheComputerAndBackWithTheSettin
   const auto start = Clock::now();
   // The computer searches against the clock, so a careful person does not
   // win every match: a lost match is played again from a fresh first launch
-  // (a few times at most), as the journey needs a win.
-  constexpr int kAttempts = 4;
+  // (a few times at most), as the journey needs a win. A person moves only the
+  // workers the camera shows, so it loses more often than one who sees all.
+  constexpr int kAttempts = 8;
   std::string folder;
   AppRun first;
   int attempt = 0;
