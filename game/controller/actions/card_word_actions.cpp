@@ -126,6 +126,23 @@ std::string PullText(const std::string& step, const std::string& pulled) {
   return step + rules::texts::kFollowUpSeparator + pulled + rules::texts::kContinuationSeparator + step.substr(0, 2);
 }
 
+// Plays the word on both matches and shows the board it leaves. When the
+// word ends the turn (a charge banked instead of the build), the player's
+// workers are put down and the step ends: true.
+bool PlayWordEndingTurn(GameManager& gm, std::string_view word, int cp) {
+  gm.PlayAndLog(word, W::kLogPrefixCardWord);
+  gm.ClearCellHighlights();
+  FollowEngineBoard(gm);
+  if (RulesPlayer(gm) == cp + 1 && !gm.seats.isGameOver) return false;
+  for (const platform::Ref<Worker>& w : gm.board.players[static_cast<std::size_t>(cp)].workers) {
+    if (w == nullptr) continue;
+    w->selected = false;
+    w->stateText = S(WorkerState::Idle);
+  }
+  EndStep(gm);
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> OfferedCardWords(const GameManager& gm) {
@@ -142,18 +159,7 @@ bool PlayComputerCardWord(GameManager& gm, const std::string& word) {
       !W::IsCardWord(word) || !gm.IsLegalText(word) || RulesPlayer(gm) != cp + 1) {
     return false;
   }
-  gm.PlayAndLog(word, W::kLogPrefixCardWord);
-  gm.ClearCellHighlights();
-  FollowEngineBoard(gm);
-  if (RulesPlayer(gm) != cp + 1 || gm.seats.isGameOver) {
-    for (const platform::Ref<Worker>& w : gm.board.players[static_cast<std::size_t>(cp)].workers) {
-      if (w == nullptr) continue;
-      w->selected = false;
-      w->stateText = S(WorkerState::Idle);
-    }
-    EndStep(gm);
-    return true;
-  }
+  if (PlayWordEndingTurn(gm, word, cp)) return true;
   // The computer decides its next step of the turn.
   gm.turn.previousWorker = gm.turn.selectedWorker;
   gm.turn.selectedWorker = kNone;
@@ -183,21 +189,9 @@ bool PlayCardWord(GameManager& gm, std::string_view word) {
     gm.timers.messageText = S(W::kCardWordOnlineMessage);
     return refuse("online");
   }
-  gm.PlayAndLog(word, W::kLogPrefixCardWord);
-  gm.ClearCellHighlights();
-  FollowEngineBoard(gm);
+  if (PlayWordEndingTurn(gm, word, cp)) return true;
   PlayerState& player = gm.board.players[static_cast<std::size_t>(cp)];
   const std::vector<std::string> legal = Legal(gm);
-  if (RulesPlayer(gm) != cp + 1 || gm.seats.isGameOver) {
-    // The word ended the turn (a charge banked instead of the build).
-    for (const platform::Ref<Worker>& w : player.workers) {
-      if (w == nullptr) continue;
-      w->selected = false;
-      w->stateText = S(WorkerState::Idle);
-    }
-    EndStep(gm);
-    return true;
-  }
   // The same player goes on: each worker is offered the step the rules
   // engine lists for it; the person taps one, then its cell.
   gm.turn.previousWorker = gm.turn.selectedWorker;
