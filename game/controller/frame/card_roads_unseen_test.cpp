@@ -94,9 +94,10 @@ struct AddedWorkerCase {
   std::string name;
   unsigned seed;
   AfterDome choice;
-  int ownAdded = 0;     // workers added in the holder's own turn, at least
-  int otherAdded = 0;   // workers added in the other player's turn
-  int declined = 0;     // added workers declined with the card action's button
+  // Workers added (or declined, with the card action's button) in the
+  // holder's own turn and in the other player's, at least.
+  int own = 0;
+  int other = 0;
 };
 
 void PrintTo(const AddedWorkerCase& c, std::ostream* os) { *os << c.name; }
@@ -116,7 +117,7 @@ TEST_P(AddedWorkersByTaps, PlayTheAddedWorker) {
   std::mt19937 random(c.seed);
   lastPlayer = -1;
   Begin("Termite", "");
-  int own = 0, other = 0, declined = 0, after = -1;
+  int own = 0, other = 0, after = -1;
   std::string seen;
   while (r.plies < 120 && after != 0) {
     ASSERT_TRUE(Settle());
@@ -132,23 +133,20 @@ TEST_P(AddedWorkersByTaps, PlayTheAddedWorker) {
     }
     if (!Ply(random, r)) break;
     const std::string last = History().back();
-    if (pending && last.size() == 2) {
+    const bool added = last.size() == 2;
+    if (pending && (added || last == "done")) {
+      EXPECT_EQ(added, c.choice == AfterDome::kAdd) << last;
       (turnOf == 0 ? own : other) += 1;
       seen += (turnOf == 0 ? "own:" : "other:") + last + " ";
-      EXPECT_EQ(PiecesOf(0), before + 1) << "no piece went down on " << last;
-    } else if (pending && last == "done") {
-      ++declined;
-      seen += (turnOf == 0 ? "own:" : "other:") + last + " ";
-      EXPECT_EQ(PiecesOf(0), before);
+      EXPECT_EQ(PiecesOf(0), before + (added ? 1 : 0)) << "the holder's pieces after " << last;
     }
     // A few plies more once the road is seen: the turns go on.
-    if (after < 0 && own >= c.ownAdded && other >= c.otherAdded && declined >= c.declined) after = 4;
+    if (after < 0 && own >= c.own && other >= c.other) after = 4;
     if (after > 0) --after;
   }
   EXPECT_EQ(r.broken, "") << c.name << " after " << r.plies << " plies: " << seen;
-  EXPECT_GE(own, c.ownAdded) << seen;
-  EXPECT_GE(other, c.otherAdded) << seen;
-  EXPECT_GE(declined, c.declined) << seen;
+  EXPECT_GE(own, c.own) << seen;
+  EXPECT_GE(other, c.other) << seen;
   EXPECT_EQ(after, 0) << "the road ended early: " << seen;
   // The holder's pieces are the rules engine's workers.
   const match::GameSnapshot end = fx.match().GetSnapshot();
@@ -164,10 +162,10 @@ TEST_P(AddedWorkersByTaps, PlayTheAddedWorker) {
 INSTANTIATE_TEST_SUITE_P(Table, AddedWorkersByTaps,
                          ::testing::Values(
 #if !defined(__SANITIZE_ADDRESS__)
-                             AddedWorkerCase{"AddedInOwnTurn", 3, AfterDome::kAdd, 2, 0, 0},
+                             AddedWorkerCase{"AddedInOwnTurn", 3, AfterDome::kAdd, 2, 0},
 #endif
-                             AddedWorkerCase{"AddedInTheOthersTurn", 2, AfterDome::kAdd, 1, 1, 0},
-                             AddedWorkerCase{"DeclinedInBothTurns", 2, AfterDome::kDecline, 0, 0, 2}),
+                             AddedWorkerCase{"AddedInTheOthersTurn", 2, AfterDome::kAdd, 1, 1},
+                             AddedWorkerCase{"DeclinedInBothTurns", 2, AfterDome::kDecline, 1, 1}),
                          [](const ::testing::TestParamInfo<AddedWorkerCase>& i) { return i.param.name; });
 
 // The board as a person sees it while the holder adds a worker in the other
