@@ -32,6 +32,10 @@ int IndexWithCard(const GameManager& gm, int catalogIndex) {
   return gm.GetPlayerIndexWithCard(CatalogCardName(catalogIndex));
 }
 
+// The card whose holder acts out of turn: it adds a worker after a dome,
+// also in another player's turn (the controller's queued card step).
+constexpr int kOutOfTurnCard = 9;
+
 bool Human(const GameManager& gm, int p) {
   const PlayerState* player = PlayerOf(gm, p);
   return player != nullptr && !player->isComputer;
@@ -90,7 +94,7 @@ bool BoardCellInput::TurnGate(GameManager& gm) const {
       sel != kNone) {
     return true;
   }
-  const int idx11 = IndexWithCard(gm, 11);
+  const int idx11 = IndexWithCard(gm, kOutOfTurnCard);
   if (!online && cur != kNone && idx11 != kNone && Human(gm, idx11) && in.outOfTurnStepActive) return true;
   auto holderMayTap = [&](int holder) {
     return holder != kNone && ((online && local == holder) || (!online && Human(gm, holder)));
@@ -114,7 +118,7 @@ bool BoardCellInput::TurnGate(GameManager& gm) const {
 bool BoardCellInput::OutOfTurnFilter(GameManager& gm) const {
   const BoardInputState& in = gm.boardInput;
   if (!in.outOfTurnStepActive) return true;
-  const int idx11 = IndexWithCard(gm, 11);
+  const int idx11 = IndexWithCard(gm, kOutOfTurnCard);
   const bool swapped = in.handOverReturned && gm.cardRules.handOverSwitchB;
   if (gm.seats.isOnline) {
     return gm.seats.localPlayerCopy == idx11 && EnginePlayer(gm) == gm.seats.localPlayerCopy + 1;

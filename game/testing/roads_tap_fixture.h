@@ -198,9 +198,15 @@ class RoadsTapFixture : public ::testing::Test {
         break;
       }
     }
+    // While the extra-worker card's holder adds a worker in another
+    // player's turn, the turn stays that player's and the screen names the
+    // holder, the head of the queue, as the one to act.
+    const bool queued = gm.cardRules.cardTurnSwitchAA && !gm.cardRules.extraWorkerPlayers.empty() &&
+                        gm.GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone;
+    const int mover = queued ? gm.cardRules.extraWorkerPlayers.front() : gm.turn.currentPlayer;
     if (!gm.seats.isGameOver && s.CurrentPlayer > 0 && gm.turn.placedWorkers >= gm.seats.totalWorkers &&
-        gm.turn.currentPlayer != s.CurrentPlayer - 1) {
-      return "the controller's player to move is " + std::to_string(gm.turn.currentPlayer);
+        mover != s.CurrentPlayer - 1) {
+      return "the controller's player to move is " + std::to_string(mover);
     }
     if (bridge->match1 != nullptr && bridge->match1->GetHistoryCopy() != History()) return "the bridge's match";
     return {};
@@ -336,6 +342,8 @@ class RoadsTapFixture : public ::testing::Test {
     // A move that another worker of the holder follows into the cell left:
     // the worker and the cell of its step.
     if (FollowedMove(t)) return true;
+    // A worker the extra-worker card adds after a dome: a tap on its cell.
+    if (AddedWorker(t)) return true;
     // A worker brought onto an edge cell after the placements: the card's
     // button with a worker selected, then the cell.
     if (BroughtInWorker(t)) return true;
@@ -379,6 +387,14 @@ class RoadsTapFixture : public ::testing::Test {
   // cell left.
   static bool FollowedMove(std::string_view t) {
     return t.size() == 13 && IsMoveText(t) && t[6] == '&' && t.substr(9, 2) == "=>" && t.substr(11, 2) == t.substr(0, 2);
+  }
+
+  // A cell text while the extra-worker card's holder is queued to add a
+  // worker (after a dome, in its own turn or another's): the person taps the
+  // free cell the worker goes on.
+  bool AddedWorker(std::string_view t) const { return t.size() == 2 && AddedWorkerPending(); }
+  bool AddedWorkerPending() const {
+    return gm.turn.placedWorkers >= gm.seats.totalWorkers && !gm.cardRules.extraWorkerPlayers.empty();
   }
 
   // A cell text of the player to move once every worker of the match's start
@@ -442,6 +458,10 @@ class RoadsTapFixture : public ::testing::Test {
       }
       return;
     }
+    if (AddedWorker(t)) {
+      TapCellTop(CellOf(t));
+      return;
+    }
     // The worker brought in: a worker of the player selected, the card's
     // button, the cell.
     if (BroughtInWorker(t)) {
@@ -474,6 +494,10 @@ class RoadsTapFixture : public ::testing::Test {
     }
     if (PullsOpponent(t)) {
       PerformPull(t);
+      return;
+    }
+    if (t == "done" && AddedWorkerPending()) {
+      gm.PlayerActionD(false);  // the card action's button declines the added worker
       return;
     }
     if (t == "done") {

@@ -88,9 +88,11 @@ void GameManager::PlayerActionD(bool fromNetwork) {
   // 2. The pass of a queued card step.
   Worker* selected = SelectedWorker(*this);
   const PlayerState* head = QueueHead(*this);
+  // The queue is armed by this action (step 6) or by the cell-selection
+  // handler's deferral, which marks the out-of-turn step of the added worker.
   const bool queuedStep = GetPlayerIndexWithCard(C::kQueuedStepCard) != kNone && head != nullptr &&
-                          !head->isComputer && r.actingOverride && selected != nullptr &&
-                          selected->stateTag == C::kWorkerStateCardStep;
+                          !head->isComputer && (r.actingOverride || boardInput.outOfTurnStepActive) &&
+                          selected != nullptr && selected->stateTag == C::kWorkerStateCardStep;
   if (queuedStep) {
     card_actions::PlayAndLog(*this, C::kPassMoveText, C::kLogPrefixQueuedPass);
     ShowHint(C::kCardActionHint, false);
@@ -195,6 +197,7 @@ void GameManager::PlayerActionD(bool fromNetwork) {
       r.pendingTargetX = kNoCell;
       r.pendingTargetY = kNoCell;
       r.actingOverride = false;
+      boardInput.outOfTurnStepActive = false;
       UpdateCardIndicators();
       HandleCellSelection(turn.currentPlayer, turn.selectedWorker, r.deferredStepX, r.deferredStepY,
                           r.deferredStepDx, r.deferredStepDy, false);

@@ -219,6 +219,12 @@ void Defer(GameManager& gm, const Step& s) {
   gm.cardRules.deferredStepY = s.y;
   gm.cardRules.deferredStepDx = s.dx;
   gm.cardRules.deferredStepDy = s.dy;
+  // The holder of the extra-worker card now places its added worker, in its
+  // own turn or in another player's: the tap on a cell and the card action
+  // that puts the piece down read this.
+  if (gm.GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone && !gm.cardRules.extraWorkerPlayers.empty()) {
+    gm.boardInput.outOfTurnStepActive = true;
+  }
   Settle(gm);
 }
 
