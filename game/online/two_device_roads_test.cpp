@@ -333,5 +333,125 @@ TEST_F(TwoDeviceRoads, AWordOfTheSeatNotOnTurnOrNotOfferedChangesNothing) {
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "refused"));
 }
 
+// ---- the drill card's opposing move ----
+
+// After its build the holder's turn waits on both devices for the opposing
+// worker's move; the opposing move and the build beside it are played by
+// taps on the holder's device and followed on the other; the end-of-step
+// button ends the turn on both. A forged move from the other seat changes
+// nothing.
+TEST_F(TwoDeviceRoads, DrillKeepsTheTurnForTheOpposingMoveOnBothDevicesAndItsEndEndsItOnBoth) {
+  Begin("Drill", "", {"c3", "a1", "e5", "e4"});
+  Side& mover = OnTurn();
+  Side& other = Other(mover);
+  const int seat = mover.seat;
+  auto current = [&](Side& s) { return s.Run([&] { return s.gm().turn.currentPlayer; }); };
+  TapWorker(mover, "c3");
+  StepTo(mover, "c2");
+  StepTo(mover, "d3");
+  ASSERT_EQ(History(mover).back(), "blok:d3");
+  ExpectInStep("the build");
+  EXPECT_EQ(current(host), seat);
+  EXPECT_EQ(current(guest), seat);
+  // The seat not on turn forges the opposing worker's move: refused.
+  {
+    classlib::LogCapture log;
+    int p = kNone;
+    const int w = WorkerOn(other, "e4", &p);
+    other.Run([&] { GameManager::FindLocalRelay()->CallCmdWorkerMove(p, w, 2, 0); });
+    Settle();
+    EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "WorkerMove of seat " + std::to_string(other.seat) + " refused"));
+    ExpectInStep("the forged move");
+    EXPECT_NE(WorkerOn(host, "e4"), kNone);
+  }
+  // The opposing worker, then its cell; then the build beside it.
+  StepTo(mover, "e4");
+  StepTo(mover, "e3");
+  ASSERT_EQ(History(mover).back(), "e4->e3");
+  ExpectInStep("the opposing move");
+  StepTo(mover, "d2");
+  ASSERT_EQ(History(mover).back(), "blok:d2");
+  ExpectInStep("the build beside it");
+  EXPECT_EQ(current(guest), seat);
+  // The end-of-step button: the turn goes on to the other seat on both.
+  mover.Run([&] { mover.gm().PlaySpecialMoveA(false); });
+  Settle();
+  EXPECT_EQ(History(mover).back(), "done");
+  ExpectInStep("the end of the step");
+  EXPECT_EQ(current(host), 1 - seat);
+  EXPECT_EQ(current(guest), 1 - seat);
+}
+
+// ---- the other worker takes the step over ----
+
+struct OtherWorkerRoad {
+  std::string name;
+  std::string card0, card1;
+  std::vector<std::string> opening;
+  std::string worker, move;       // the first worker's cell and its move's target
+  std::string other, otherCell;   // the other worker's cell, tapped next, and its step's cell
+  std::string text;               // the step the other worker plays
+};
+
+void PrintTo(const OtherWorkerRoad& r, std::ostream* os) { *os << r.name; }
+
+class TwoDeviceOtherWorkerRoads : public TwoDeviceRoads, public ::testing::WithParamInterface<OtherWorkerRoad> {};
+
+TEST_P(TwoDeviceOtherWorkerRoads, TheTapOnTheOtherWorkerHandsItTheStepOnBothDevices) {
+  const OtherWorkerRoad& r = GetParam();
+  Begin(r.card0, r.card1, r.opening);
+  Side& mover = OnTurn();
+  TapWorker(mover, r.worker);
+  StepTo(mover, r.move);
+  ASSERT_EQ(History(mover).back(), r.worker + "->" + r.move);
+  ExpectInStep("the first move");
+  // The other worker's tap: both devices give it the step.
+  TapWorker(mover, r.other);
+  for (Side* s : {&host, &guest}) {
+    EXPECT_EQ(s->Run([&] { return s->gm().turn.selectedWorker; }), WorkerOn(*s, r.other)) << s->device->name();
+    EXPECT_EQ(StateOn(*s, r.move), std::string(WorkerState::Idle)) << s->device->name();
+    EXPECT_NE(StateOn(*s, r.other), std::string(WorkerState::Idle)) << s->device->name();
+  }
+  StepTo(mover, r.otherCell);
+  EXPECT_EQ(History(mover).back(), r.text);
+  ExpectInStep(r.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, TwoDeviceOtherWorkerRoads,
+    ::testing::Values(
+        // After the move the other worker moves (on the host's seat).
+        OtherWorkerRoad{"ThunderOtherMove", "Thunder", "", {"c3", "a1", "e5", "e4"}, "c3", "c2", "a1", "b1", "a1->b1"},
+        // After the move the other worker moves in place of the build, which
+        // ends the turn (on the guest's seat).
+        OtherWorkerRoad{"TongsOtherMove", "", "Tongs", {"c3", "a1", "e5", "e4", "c3->c2", "blok:c3"}, "e4", "d4", "e5",
+                        "d5", "e5->d5"}),
+    [](const ::testing::TestParamInfo<OtherWorkerRoad>& i) { return i.param.name; });
+
+// The other worker's tap by the seat not on turn, forged, and an index
+// outside the mover's workers change nothing: the step stays with the
+// worker that moved.
+TEST_F(TwoDeviceRoads, AForgedOrOutOfRangeOtherWorkerTapChangesNothing) {
+  Begin("Thunder", "", {"c3", "a1", "e5", "e4"});
+  Side& mover = OnTurn();
+  Side& other = Other(mover);
+  TapWorker(mover, "c3");
+  StepTo(mover, "c2");
+  ASSERT_EQ(History(mover).back(), "c3->c2");
+  const std::string otherState = StateOn(mover, "a1");
+  classlib::LogCapture log;
+  const int otherWorker = WorkerOn(mover, "a1");
+  other.Run([&] { GameManager::FindLocalRelay()->CallCmdApplyCellActionFromNetwork(otherWorker, std::string("Player"), -2, -2); });
+  mover.Run([&] { GameManager::FindLocalRelay()->CallCmdApplyCellActionFromNetwork(7, std::string("Player"), -2, -2); });
+  Settle();
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "of seat " + std::to_string(other.seat) + " refused"));
+  for (Side* s : {&host, &guest}) {
+    EXPECT_EQ(s->Run([&] { return s->gm().turn.selectedWorker; }), WorkerOn(*s, "c2")) << s->device->name();
+    EXPECT_EQ(StateOn(*s, "c2"), std::string(WorkerState::Build)) << s->device->name();
+    EXPECT_EQ(StateOn(*s, "a1"), otherState) << s->device->name();
+  }
+  ExpectInStep("the refused taps");
+}
+
 }  // namespace
 }  // namespace game
