@@ -1,7 +1,7 @@
 // Three person roads of the cards in an online match, on two devices in one
 // process (each with its own engine world, controller, board and match,
 // joined by the in-process network and the real relay): the tap that hands
-// the step to the other worker (Thunder, Winch), the card word buttons
+// the step to the other worker (Thunder, Tongs, Winch), the card word buttons
 // (Prism, Abacus) and the drill card's turn end after the opposing move. A
 // person acts on the device whose seat is on turn; the other device follows
 // through the relay. After each road both devices' histories are equal and
@@ -425,7 +425,11 @@ INSTANTIATE_TEST_SUITE_P(
         // After the move the other worker moves in place of the build, which
         // ends the turn (on the guest's seat).
         OtherWorkerRoad{"TongsOtherMove", "", "Tongs", {"c3", "a1", "e5", "e4", "c3->c2", "blok:c3"}, "e4", "d4", "e5",
-                        "d5", "e5->d5"}),
+                        "d5", "e5->d5"},
+        // After the move a worker that did not move builds (the card's
+        // holder has a third worker).
+        OtherWorkerRoad{"WinchNamedBuild", "", "Winch", {"c3", "a1", "e5", "e4", "a5", "c3->c2", "blok:c3"}, "e4", "d4",
+                        "e5", "d5", "blok:d5 using e5"}),
     [](const ::testing::TestParamInfo<OtherWorkerRoad>& i) { return i.param.name; });
 
 // The other worker's tap by the seat not on turn, forged, and an index

@@ -72,7 +72,10 @@ platform::IEnumerator RemoteMove(GameManager& gm, int player, int worker, int x,
                         !gm.board.players[static_cast<std::size_t>(cp)].isComputer &&
                         cards::Is(gm.board.players[static_cast<std::size_t>(cp)].cardName, kDrillCard);
   if (!opposing) return gm.WorkerMoveRoutine(player, worker, fx, fy);
-  return AfterMove(gm, gm.WorkerMoveRoutine(player, worker, fx, fy), cp, gm.turn.selectedWorker);
+  // The holder's selected worker (the step end reads its cell); its first
+  // where none is selected.
+  const int holderWorker = gm.turn.selectedWorker >= 0 ? gm.turn.selectedWorker : 0;
+  return AfterMove(gm, gm.WorkerMoveRoutine(player, worker, fx, fy), cp, holderWorker);
 }
 
 }  // namespace game::opposing_move
