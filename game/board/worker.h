@@ -107,6 +107,13 @@ class Worker : public platform::MonoBehaviour, public WorkerFields {
   void SelectWorker(bool clearOthers);
   void ShowLegalTargets();
   void ShowActionPathTargets();
+  // The cards whose player goes on with another of its workers once one has
+  // moved: this own piece of the player on turn takes the step over from the
+  // selected piece that has moved, in the state of the step the rules engine
+  // lists for it (a move, or a build it is named for). `apply` false only
+  // asks. Offline the tap does it; online every device does it when the
+  // tapped selection comes back through the relay.
+  bool TakeStepOver(GameManager& gm, bool apply);
 
   // The material that the colour table gives the piece's colour.
   platform::Ref<platform::Material> MaterialForColour() const;

@@ -112,22 +112,12 @@ void Worker::OnTapped() {
   // The selected piece has moved and the rules engine lists a step of this
   // other own piece (a move, or a build it is named for): it takes the
   // selection over, in the state of that step, and is selected below.
-  if (S != nullptr && S != this && own && OtherWorkerGoesOn(card) && SameState(S, WorkerState::Build) &&
-      TurnOwner(gm) && !AnyoneWon(gm) && !gm.seats.isOnline) {
-    const std::string_view step = ListedStepOf(gm, cellX, cellY);
-    if (!step.empty()) {
-      gm.ClearCellHighlights();
-      S->stateText = std::string(WorkerState::Idle);
-      S->selected = false;
-      S->canAct = false;
-      canAct = true;
-      selected = true;
-      stateText = std::string(step);
-    }
-  }
+  // Online the selection goes out as any other and every device hands the
+  // step over when it comes back.
+  const bool takesStepOver = TurnOwner(gm) && TakeStepOver(gm, !gm.seats.isOnline);
 
   // 7 to 10. The target path.
-  if (!canAct || !TurnOwner(gm) || AnyoneWon(gm) || stateText == WorkerState::PickOwn ||
+  if ((!canAct && !takesStepOver) || !TurnOwner(gm) || AnyoneWon(gm) || stateText == WorkerState::PickOwn ||
       stateText == WorkerState::PickOther) {
     TargetPath(gm);
     return;
@@ -277,6 +267,28 @@ void Worker::OnTapped() {
   }
   Card5Marks(gm);
   SelectWorker(true);
+}
+
+bool Worker::TakeStepOver(GameManager& gm, bool apply) {
+  const int cur = gm.turn.currentPlayer;
+  const int sel = gm.turn.selectedWorker;
+  Worker* S = (cur != kNone && sel != kNone) ? WorkerOf(gm, cur, sel) : nullptr;
+  const int owner = GameManager::GetPlayerIndexAt(gm.board.players, cellX, cellY);
+  if (S == nullptr || S == this || owner == kNone || owner != cur || !OtherWorkerGoesOn(CurrentCard(gm)) ||
+      !SameState(S, WorkerState::Build) || AnyoneWon(gm)) {
+    return false;
+  }
+  const std::string_view step = ListedStepOf(gm, cellX, cellY);
+  if (step.empty()) return false;
+  if (!apply) return true;
+  gm.ClearCellHighlights();
+  S->stateText = std::string(WorkerState::Idle);
+  S->selected = false;
+  S->canAct = false;
+  canAct = true;
+  selected = true;
+  stateText = std::string(step);
+  return true;
 }
 
 // The extra cells that card #5's move option opens for this piece, marked.

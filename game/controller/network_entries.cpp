@@ -12,6 +12,9 @@
 #include "platform/core/scene.h"
 #include "platform/services/social.h"
 #include "platform/ui/ui.h"
+#include "game/board/worker.h"
+#include "game/controller/actions/card_word_config.h"
+#include "game/controller/actions/card_words.h"
 #include "game/controller/card_names.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/game_manager.h"
@@ -87,6 +90,14 @@ void GameManager::ApplyCellActionFromNetwork(int worker, const std::string& tag,
         if (w) w->actionFlag = true;
     }
   }
+  // The other-worker cards: the tapped piece takes the step over from the
+  // selected one that has moved, where this device's rules engine lists a
+  // step for it (the sender's device does the same here).
+  if (playerSet) {
+    if (const auto& tapped = board.players[static_cast<std::size_t>(player)].workers[static_cast<std::size_t>(worker)]) {
+      tapped->TakeStepOver(*this, true);
+    }
+  }
   // 2, 3
   turn.selectedWorker = worker;
   SetBoardCollidersEnabled();
@@ -135,6 +146,9 @@ void GameManager::ApplyRemoteMoveText(const std::string& move, const std::string
   // 3
   if (fromOtherDevice) {
     links.match->PlayMove(move);
+    // A card word names no cell and starts no step: this device follows it
+    // as the sender's did (the board, the steps offered next, the turn end).
+    if (config::card_words::IsCardWord(move)) card_words::FollowRemoteCardWord(*this, player);
     StartCoroutine(BoardEffects::DestroyCellIndicatorsB());
     const int cp = links.match->GetSnapshot().CurrentPlayer;
     if (showPlacementHints && cp > 0 && static_cast<std::size_t>(cp - 1) < board.players.size() &&

@@ -15,6 +15,7 @@
 #include "game/controller/actions/handler_config.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/card_names.h"
+#include "game/controller/frame/opposing_move.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/network_config.h"
 #include "game/online/network_relay.h"
@@ -375,7 +376,7 @@ void NetworkRelay::RpcClearHighlights(int player, int worker) {
 void NetworkRelay::RpcWorkerMove(int player, int worker, int x, int y) {
   if (!OnBoard(x, y)) return Refuse("WorkerMove", "not a board cell");
   if (GameManager* gm = StepTarget(player, worker, 0.0f, 0.0f, "WorkerMove")) {
-    StartCoroutine(gm->WorkerMoveRoutine(player, worker, static_cast<float>(x), static_cast<float>(y)));
+    StartCoroutine(opposing_move::RemoteMove(*gm, player, worker, x, y));
   }
 }
 

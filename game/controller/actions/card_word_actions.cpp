@@ -19,7 +19,9 @@
 #include "game/board/worker.h"
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/board_object_names.h"
+#include "game/controller/frame/frame_config.h"
 #include "game/controller/game_manager.h"
+#include "game/online/network_relay.h"
 #include "platform/core/camera.h"
 #include "platform/core/debug.h"
 #include "platform/core/object.h"
@@ -126,11 +128,10 @@ std::string PullText(const std::string& step, const std::string& pulled) {
   return step + rules::texts::kFollowUpSeparator + pulled + rules::texts::kContinuationSeparator + step.substr(0, 2);
 }
 
-// Plays the word on both matches and shows the board it leaves. When the
-// word ends the turn (a charge banked instead of the build), the player's
-// workers are put down and the step ends: true.
-bool PlayWordEndingTurn(GameManager& gm, std::string_view word, int cp) {
-  gm.PlayAndLog(word, W::kLogPrefixCardWord);
+// The word is played on this device's matches: the presented board follows
+// the engine's. When the word ended the turn (a charge banked instead of the
+// build), the player's workers are put down and the step ends: true.
+bool FollowWordEndingTurn(GameManager& gm, int cp) {
   gm.ClearCellHighlights();
   FollowEngineBoard(gm);
   if (RulesPlayer(gm) == cp + 1 && !gm.seats.isGameOver) return false;
@@ -141,6 +142,37 @@ bool PlayWordEndingTurn(GameManager& gm, std::string_view word, int cp) {
   }
   EndStep(gm);
   return true;
+}
+
+// Plays the word on both matches and shows the board it leaves (see
+// FollowWordEndingTurn).
+bool PlayWordEndingTurn(GameManager& gm, std::string_view word, int cp) {
+  gm.PlayAndLog(word, W::kLogPrefixCardWord);
+  return FollowWordEndingTurn(gm, cp);
+}
+
+// The same player goes on after its word: each worker is offered the step
+// the rules engine lists for it; the person taps one, then its cell.
+void OfferNextSteps(GameManager& gm, int cp) {
+  PlayerState& player = gm.board.players[static_cast<std::size_t>(cp)];
+  const std::vector<std::string> legal = Legal(gm);
+  gm.turn.previousWorker = gm.turn.selectedWorker;
+  gm.turn.selectedWorker = kNone;
+  for (const platform::Ref<Worker>& w : player.workers) {
+    if (w == nullptr) continue;
+    const std::string_view state = OfferedState(legal, *w);
+    w->StopAllCoroutines();
+    w->selected = false;
+    w->canAct = state != WorkerState::Idle;
+    w->stateText = S(state);
+    if (const platform::Ref<platform::Collider> collider = w->GetComponent<platform::Collider>()) {
+      collider->set_enabled(true);
+    }
+  }
+  gm.turn.stepSwitch = false;
+  gm.turn.targetPosition = kNoCellPoint;
+  gm.seats.stepFlag = false;
+  gm.turn.awaitingNetwork = false;
 }
 
 }  // namespace
@@ -179,38 +211,38 @@ bool PlayCardWord(GameManager& gm, std::string_view word) {
   if (gm.board.players[static_cast<std::size_t>(cp)].isComputer) return refuse("the computer plays its own words");
   if (!W::IsCardWord(word) || !gm.IsLegalText(word)) return refuse("not offered here");
   if (RulesPlayer(gm) != cp + 1) return refuse("the rules engine has another player to move");
+  if (gm.seats.isOnline && cp != gm.seats.localPlayer) return refuse("the player on turn plays on another device");
   if (gm.IsInputBlocked(false)) return refuse("input is blocked");
-  // Online the word would need a relay command of its own that the peers
-  // answer with the same presentation; until then the person is told.
   if (gm.seats.isOnline) {
-    gm.timers.messagePending = true;
-    gm.timers.messageSwitch = false;
-    gm.timers.messageDetail.clear();
-    gm.timers.messageText = S(W::kCardWordOnlineMessage);
-    return refuse("online");
+    // Online the word travels as the move text it is: the relay first, so
+    // that nothing is played here that the other devices never see; each of
+    // them checks the seat and the word and follows the same way.
+    const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay();
+    if (relay == nullptr) {
+      platform::Debug::LogError(S(config::frame::kDebugNoRelay) + S(word));
+      gm.timers.messagePending = true;
+      gm.timers.messageSwitch = false;
+      gm.timers.messageDetail.clear();
+      gm.timers.messageText = S(config::frame::kNoRelayMessage);
+      return refuse("no local relay");
+    }
+    gm.PlayOnBothMatches(word);
+    relay->CallCmdApplyRemoteMoveText(S(word), S(W::kLogPrefixCardWord) + S(word), gm.seats.localPlayer, false, false);
+    if (!FollowWordEndingTurn(gm, cp)) OfferNextSteps(gm, cp);
+    return true;
   }
   if (PlayWordEndingTurn(gm, word, cp)) return true;
-  PlayerState& player = gm.board.players[static_cast<std::size_t>(cp)];
-  const std::vector<std::string> legal = Legal(gm);
-  // The same player goes on: each worker is offered the step the rules
-  // engine lists for it; the person taps one, then its cell.
-  gm.turn.previousWorker = gm.turn.selectedWorker;
-  gm.turn.selectedWorker = kNone;
-  for (const platform::Ref<Worker>& w : player.workers) {
-    if (w == nullptr) continue;
-    const std::string_view state = OfferedState(legal, *w);
-    w->StopAllCoroutines();
-    w->selected = false;
-    w->canAct = state != WorkerState::Idle;
-    w->stateText = S(state);
-    if (const platform::Ref<platform::Collider> collider = w->GetComponent<platform::Collider>()) {
-      collider->set_enabled(true);
-    }
+  OfferNextSteps(gm, cp);
+  return true;
+}
+
+bool FollowRemoteCardWord(GameManager& gm, int seat) {
+  if (seat < 0 || static_cast<std::size_t>(seat) >= gm.board.players.size() || seat != gm.turn.currentPlayer) {
+    // The presented board follows the match all the same.
+    FollowEngineBoard(gm);
+    return false;
   }
-  gm.turn.stepSwitch = false;
-  gm.turn.targetPosition = kNoCellPoint;
-  gm.seats.stepFlag = false;
-  gm.turn.awaitingNetwork = false;
+  if (!FollowWordEndingTurn(gm, seat)) OfferNextSteps(gm, seat);
   return true;
 }
 

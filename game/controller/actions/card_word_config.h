@@ -39,7 +39,6 @@ inline constexpr std::string_view kWorkerRemovedSound = "event:/Board/KnockOff";
 inline constexpr std::string_view kLogPrefixCardWord = "Card word: ";
 inline constexpr std::string_view kDebugCardWordAdvance = "Card word: the turn goes on to the next player";
 inline constexpr std::string_view kDebugCardWordRefused = "Card word refused: ";
-inline constexpr std::string_view kCardWordOnlineMessage = "This card's choice cannot be sent in an online match yet.";
 
 // The card whose holder pulls an opposing worker next to it into the cell
 // its moving worker leaves (a move text with a follow-up, "c3->b4&d4=>c3").

@@ -18,6 +18,11 @@ std::vector<std::string> OfferedCardWords(const GameManager& gm);
 // brings the presented board to the engine's and offers the step that
 // follows (or ends the turn); false when nothing was played.
 bool PlayCardWord(GameManager& gm, std::string_view word);
+// Online, on a device that is not the sender's: the word from `seat`, just
+// played on this device's match after its checks, is followed as the
+// sender's device does (the board, the next steps or the turn end); false
+// when `seat` is not on turn here (the board still follows).
+bool FollowRemoteCardWord(GameManager& gm, int seat);
 // The computer's chosen card word: played, the board follows, and the
 // computer decides its next step or the turn goes on; false when the word is
 // not legal here.

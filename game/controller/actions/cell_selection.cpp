@@ -440,11 +440,12 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     ContinueWithMove(*this, s);
     // The computer's move is chosen as at the start of its turn.
     if (Computer(*this, player)) turn.stepTaken = false;
-  } else if (!rulesPassedTurn && opposing_move::Offered(*this)) {
+  } else if (!rulesPassedTurn && opposing_move::Waits(*this)) {
     // The drill card's move of an opposing worker after the build: the
     // holder taps the worker, then its cell; the end-of-step button declines.
+    // Online every device keeps the turn for it; the hint is the holder's.
     Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), WorkerState::MoveOther);
-    ShowHint(kSpecialMoveOfferHint, true);
+    if (opposing_move::Offered(*this)) ShowHint(kSpecialMoveOfferHint, true);
     Settle(*this);
   } else if (!rulesPassedTurn && armed_extra::Offered(*this)) {
     // The extra build that the card's button arms: the worker waits for it,

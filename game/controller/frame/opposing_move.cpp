@@ -19,11 +19,14 @@ int RulesPlayer(GameManager& gm) { return gm.links.match != nullptr ? gm.links.m
 }  // namespace
 
 bool Offered(GameManager& gm) {
+  return Waits(gm) && (!gm.seats.isOnline || gm.turn.currentPlayer == gm.seats.localPlayer);
+}
+
+bool Waits(GameManager& gm) {
   const int cp = gm.turn.currentPlayer;
   if (cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size()) return false;
   const PlayerState& p = gm.board.players[static_cast<std::size_t>(cp)];
   if (p.isComputer || !cards::Is(p.cardName, kDrillCard)) return false;
-  if (gm.seats.isOnline && cp != gm.seats.localPlayer) return false;
   if (RulesPlayer(gm) != cp + 1) return false;
   for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
     if (t.size() != 6 || t.compare(2, 2, "->") != 0) continue;
@@ -56,6 +59,23 @@ platform::IEnumerator AfterMove(GameManager& gm, platform::IEnumerator move, int
   const Worker& w = *p.workers[static_cast<std::size_t>(worker)];
   gm.cardRules.rulesPassedTurn = true;
   gm.HandleCellSelection(player, worker, w.cellX, w.cellY, 0, 0, false);
+}
+
+}  // namespace game::opposing_move
+
+namespace game::opposing_move {
+
+platform::IEnumerator RemoteMove(GameManager& gm, int player, int worker, int x, int y) {
+  const int cp = gm.turn.currentPlayer;
+  const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+  const bool opposing = cp >= 0 && static_cast<std::size_t>(cp) < gm.board.players.size() && player != cp &&
+                        !gm.board.players[static_cast<std::size_t>(cp)].isComputer &&
+                        cards::Is(gm.board.players[static_cast<std::size_t>(cp)].cardName, kDrillCard);
+  if (!opposing) return gm.WorkerMoveRoutine(player, worker, fx, fy);
+  // The holder's selected worker (the step end reads its cell); its first
+  // where none is selected.
+  const int holderWorker = gm.turn.selectedWorker >= 0 ? gm.turn.selectedWorker : 0;
+  return AfterMove(gm, gm.WorkerMoveRoutine(player, worker, fx, fy), cp, holderWorker);
 }
 
 }  // namespace game::opposing_move

@@ -1,0 +1,461 @@
+// Three person roads of the cards in an online match, on two devices in one
+// process (each with its own engine world, controller, board and match,
+// joined by the in-process network and the real relay): the tap that hands
+// the step to the other worker (Thunder, Tongs, Winch), the card word buttons
+// (Prism, Abacus) and the drill card's turn end after the opposing move. A
+// person acts on the device whose seat is on turn; the other device follows
+// through the relay. After each road both devices' histories are equal and
+// each device's presented board and player to move are its rules engine's.
+// A word or a tap of the seat not on turn, and a word the match does not
+// offer, change nothing on either device.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "classlib/log.h"
+#include "game/board/board_config.h"
+#include "game/board/worker.h"
+#include "game/controller/actions/card_word_config.h"
+#include "game/controller/actions/card_words.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/network_config.h"
+#include "game/online/network_relay.h"
+#include "game/scenes/card_word_buttons.h"
+#include "game/testing/controller_fixture.h"
+#include "platform/core/device_context.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/testing.h"
+#include "platform/net/memory_transport.h"
+#include "platform/net/network_manager.h"
+#include "platform/ui/ui.h"
+#include "rules/game_state.h"
+
+namespace game {
+namespace {
+
+using testing::ControllerFixture;
+
+struct Side {
+  explicit Side(const char* name) : device(name) {}
+  platform::testing::ScopedDevice device;
+  std::unique_ptr<ControllerFixture> fx;
+  platform::Ref<platform::NetworkManager> manager;
+  platform::Ref<platform::GameObject> words;  // the card word buttons' holder
+  int seat = 0;
+  template <class F>
+  auto Run(F&& f) {
+    return device->Run(std::forward<F>(f));
+  }
+  GameManager& gm() { return fx->gm(); }
+};
+
+class TwoDeviceRoads : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (Side* s : {&guest, &host}) {
+      s->Run([&] {
+        if (s->manager != nullptr) {
+          s->manager->StopHost();
+          s->manager->StopClient();
+        }
+        s->words = nullptr;
+        s->fx.reset();
+      });
+    }
+  }
+
+  // Both devices connected, then the same match on each: the cards, the
+  // opening texts played, the board shown, this device's seat.
+  void Begin(const std::string& card0, const std::string& card1, const std::vector<std::string>& opening) {
+    for (Side* s : {&host, &guest}) {
+      s->Run([&] {
+        s->fx = std::make_unique<ControllerFixture>();
+        rules::GameState::SetVerbose(false);
+        platform::NetworkTransport::UseMemoryNetwork(&network);
+        platform::Resources::RegisterPrefab("Online/TestPlayer", [] {
+          auto go = platform::GameObject::New("Player");
+          go->set_tag(std::string(config::kPlayerTag));
+          go->AddComponent<platform::NetworkIdentity>();
+          go->AddComponent<NetworkRelay>();
+          return go;
+        });
+        s->manager = platform::GameObject::New("NetworkManager")->AddComponent<platform::NetworkManager>();
+        s->manager->playerPrefab = platform::Resources::Load<platform::GameObject>("Online/TestPlayer");
+        s->manager->networkAddress = "127.0.0.1";
+        s->manager->networkPort = 7420;
+        s->manager->serverBindAddress = "127.0.0.1";
+        app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey),
+                                       std::string(s == &host ? config::kHostRole : config::kClientRole));
+      });
+    }
+    guest.seat = 1;
+    ASSERT_NE(host.Run([&] { return host.manager->StartHost(); }), nullptr);
+    guest.Run([&] { guest.manager->StartClient(); });
+    ASSERT_TRUE(StepUntil([&] {
+      return Relays(host) == 2 && Relays(guest) == 2 && guest.Run([] { return GameManager::FindLocalRelay(); }) != nullptr;
+    }));
+    for (Side* s : {&host, &guest}) {
+      s->Run([&] {
+        s->fx->StartMatch(card0, card1);
+        s->fx->BuildBoard();
+        s->fx->UseBuildingPrefabs();
+        for (const std::string& t : opening) s->fx->Play(t);
+        // The word buttons of the match scene, at the foot of the screen.
+        auto canvas = platform::GameObject::NewUI("Canvas");
+        canvas->AddComponent<platform::Canvas>();
+        scenes::AddCardWordButtons(canvas, s->gm());
+        s->words = canvas;
+      });
+    }
+    Present();
+  }
+
+  static int Relays(Side& s) {
+    return s.Run([] { return static_cast<int>(platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag).size()); });
+  }
+  void StepAll() {
+    host.device->Step();
+    guest.device->Step();
+  }
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = 600) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      StepAll();
+    }
+    return done();
+  }
+  // A few frames for the relay's messages, then until both boards are quiet.
+  bool Settle() {
+    for (int i = 0; i < 6; ++i) StepAll();
+    return StepUntil([&] {
+      return !host.Run([&] { return host.gm().IsInputBlocked(false); }) &&
+             !guest.Run([&] { return guest.gm().IsInputBlocked(false); });
+    });
+  }
+  // Both devices show the position their matches hold and are ready for the
+  // taps of the player to move (what the turn advance of the step
+  // coroutines presents in the game).
+  void Present() {
+    ASSERT_TRUE(Settle());
+    for (Side* s : {&host, &guest}) {
+      s->Run([&] {
+        s->fx->Mirror();
+        s->fx->ReadyForTaps();
+        s->gm().seats.isOnline = true;
+        s->gm().seats.localPlayer = s->seat;
+        s->gm().seats.localPlayerCopy = s->seat;
+      });
+    }
+    // The screens read the new turn.
+    StepAll();
+    StepAll();
+  }
+
+  Side& OnTurn() { return host.Run([&] { return host.fx->match().GetSnapshot().CurrentPlayer; }) == 2 ? guest : host; }
+  Side& Other(Side& s) { return &s == &host ? guest : host; }
+  std::vector<std::string> History(Side& s) { return s.Run([&] { return s.fx->match().GetHistoryCopy(); }); }
+
+  // Where the device's presented board or player to move differs from its
+  // rules engine's, or empty.
+  std::string Difference(Side& s) {
+    return s.Run([&]() -> std::string {
+      const match::GameSnapshot m = s.fx->match().GetSnapshot();
+      GameManager& g = s.gm();
+      for (int c = 0; c < kBoardSize; ++c) {
+        for (int r = 0; r < kBoardSize; ++r) {
+          const match::CellView& cell = m.CellAt(c, r);
+          if (g.board.heights[c][r] != (cell.Domed ? 4 : cell.Height)) return "height of " + ControllerFixture::Cell(c - 2, r - 2);
+        }
+      }
+      for (std::size_t p = 0; p < g.board.players.size(); ++p) {
+        const std::vector<match::WorkerView>& views = (*m.Workers)[p + 1];
+        for (std::size_t k = 0; k < views.size() && k < g.board.players[p].workers.size(); ++k) {
+          const Worker* w = g.board.players[p].workers[k].get();
+          if (w == nullptr || w->cellX != views[k].X - 2 || w->cellY != views[k].Y - 2) {
+            return "worker " + std::to_string(p) + "/" + std::to_string(k);
+          }
+        }
+      }
+      if (g.turn.currentPlayer != m.CurrentPlayer - 1) return "player to move " + std::to_string(g.turn.currentPlayer);
+      return {};
+    });
+  }
+  void ExpectInStep(const std::string& what) {
+    EXPECT_EQ(History(host), History(guest)) << what;
+    EXPECT_EQ(Difference(host), "") << what << " (host)";
+    EXPECT_EQ(Difference(guest), "") << what << " (guest)";
+  }
+
+  int WorkerOn(Side& s, const std::string& cell, int* player = nullptr) {
+    return s.Run([&] {
+      const Vector2 c = GameManager::NotationToCell(cell);
+      const int x = static_cast<int>(c.x) - 2, y = static_cast<int>(c.y) - 2;
+      if (player != nullptr) *player = GameManager::GetPlayerIndexAt(s.gm().board.players, x, y);
+      return GameManager::GetWorkerIndexAt(s.gm().board.players, x, y);
+    });
+  }
+  std::string StateOn(Side& s, const std::string& cell) {
+    int p = kNone;
+    const int w = WorkerOn(s, cell, &p);
+    return s.Run([&] { return s.gm().board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]->stateText; });
+  }
+  // A tap through the camera on the worker standing on the cell.
+  void TapWorker(Side& s, const std::string& cell) {
+    int p = kNone;
+    const int w = WorkerOn(s, cell, &p);
+    ASSERT_NE(w, kNone) << cell;
+    s.Run([&] { s.fx->TapWorker(p, w); });
+    Settle();
+  }
+  // The step the device composes from the tapped cell (the frame's stages
+  // after the cell was accepted), played there and sent to the other.
+  void StepTo(Side& s, const std::string& cell) {
+    s.Run([&] {
+      const Vector2 c = GameManager::NotationToCell(cell);
+      GameManager& g = s.gm();
+      g.turn.tappedCellX = static_cast<int>(c.x) - 2;
+      g.turn.tappedCellY = static_cast<int>(c.y) - 2;
+      g.frame.cellAccepted = true;
+      if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
+    });
+    Settle();
+  }
+  // The card word's button as the device shows it (null while hidden).
+  platform::Ref<platform::Button> WordButton(Side& s, std::string_view word) {
+    return s.Run([&]() -> platform::Ref<platform::Button> {
+      for (std::size_t k = 0; k < std::size(config::card_words::kWords); ++k) {
+        if (config::card_words::kWords[k] != word) continue;
+        auto holder = s.words->transform()->Find("CardWordButtons");
+        auto b = holder != nullptr ? holder->Find(std::string(config::card_words::kWordHints[k])) : nullptr;
+        if (b == nullptr || !b->gameObject()->activeSelf()) return nullptr;
+        return b->gameObject()->GetComponent<platform::Button>();
+      }
+      return nullptr;
+    });
+  }
+  void PressWord(Side& s, std::string_view word) {
+    const platform::Ref<platform::Button> b = WordButton(s, word);
+    ASSERT_NE(b, nullptr) << word << " is not shown on the device on turn";
+    EXPECT_EQ(WordButton(Other(s), word), nullptr) << word << " is shown on the device not on turn";
+    s.Run([&] { b->onClick().Invoke(); });
+    Settle();
+  }
+
+  platform::net::MemoryNetwork network;
+  Side host{"host"};
+  Side guest{"guest"};
+};
+
+// ---- the card word buttons ----
+
+struct WordRoad {
+  std::string name;
+  std::string card0, card1;
+  std::vector<std::string> opening;
+  std::string word;
+  bool endsTurn;  // the word hands the turn on
+  std::string next;  // then, where the turn goes on: the cell of the worker offered a step ("" none)
+};
+
+void PrintTo(const WordRoad& r, std::ostream* os) { *os << r.name; }
+
+class TwoDeviceWordRoads : public TwoDeviceRoads, public ::testing::WithParamInterface<WordRoad> {};
+
+TEST_P(TwoDeviceWordRoads, TheWordPressedOnTheDeviceOnTurnIsPlayedAndFollowedOnBoth) {
+  const WordRoad& r = GetParam();
+  Begin(r.card0, r.card1, r.opening);
+  Side& mover = OnTurn();
+  const int seat = mover.seat;
+  PressWord(mover, r.word);
+  ASSERT_EQ(History(mover).back(), r.word);
+  ExpectInStep(r.word);
+  for (Side* s : {&host, &guest}) {
+    EXPECT_EQ(s->Run([&] { return s->gm().turn.currentPlayer; }), r.endsTurn ? 1 - seat : seat) << s->device->name();
+    if (!r.next.empty()) {
+      EXPECT_NE(StateOn(*s, r.next), std::string(WorkerState::Idle)) << s->device->name();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, TwoDeviceWordRoads,
+    ::testing::Values(
+        // Every building lowered (the opposing worker on d3 comes down): the
+        // holder then moves.
+        WordRoad{"PrismLowerAll", "Prism", "",
+                 {"c3", "a1", "e5", "e4", "c3->c2", "blok:c3", "e4->d4", "blok:d3", "a1->b1", "blok:a1", "d4->d3",
+                  "blok:d4"},
+                 "lower all", false, "c2"},
+        // A charge banked instead of the move: the worker on c3 builds next.
+        WordRoad{"AbacusCountUp", "Abacus", "", {"c3", "a1", "e5", "e4"}, "count up", false, "c3"},
+        // The same on the guest's seat: its command passes the host's check.
+        WordRoad{"AbacusCountUpOnTheGuest", "", "Abacus", {"c3", "a1", "e5", "e4", "c3->c2", "blok:c3"}, "count up",
+                 false, ""},
+        // Banked again instead of the build: the turn goes on to the other seat.
+        WordRoad{"AbacusSaveOne", "Abacus", "",
+                 {"c3", "a1", "e5", "e4", "count up", "blok:b4 using c3", "e4->e3", "blok:d4", "count up"}, "save one",
+                 true, ""}),
+    [](const ::testing::TestParamInfo<WordRoad>& i) { return i.param.name; });
+
+// A word of the seat not on turn, and a word the match does not offer,
+// change nothing on either device; the button shows only on the device on
+// turn.
+TEST_F(TwoDeviceRoads, AWordOfTheSeatNotOnTurnOrNotOfferedChangesNothing) {
+  Begin("Abacus", "", {"c3", "a1", "e5", "e4"});
+  Side& mover = OnTurn();
+  Side& other = Other(mover);
+  ASSERT_NE(WordButton(mover, "count up"), nullptr);
+  EXPECT_EQ(WordButton(other, "count up"), nullptr);
+  const std::vector<std::string> before = History(host);
+  classlib::LogCapture log;
+  // The other device's person: its controller refuses, and a forged word
+  // from it is refused by the host and by each device.
+  other.Run([&] {
+    EXPECT_FALSE(card_words::PlayCardWord(other.gm(), "count up"));
+    GameManager::FindLocalRelay()->CallCmdApplyRemoteMoveText(std::string("count up"), std::string("forged"), other.seat,
+                                                              false, false);
+  });
+  // On turn, a word the match does not offer here.
+  mover.Run([&] {
+    EXPECT_FALSE(card_words::PlayCardWord(mover.gm(), "save one"));
+    GameManager::FindLocalRelay()->CallCmdApplyRemoteMoveText(std::string("save one"), std::string("forged"), mover.seat,
+                                                              false, false);
+  });
+  Settle();
+  EXPECT_EQ(History(host), before);
+  EXPECT_EQ(History(guest), before);
+  ExpectInStep("refused words");
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "refused"));
+}
+
+// ---- the drill card's opposing move ----
+
+// After its build the holder's turn waits on both devices for the opposing
+// worker's move; the opposing move and the build beside it are played by
+// taps on the holder's device and followed on the other; the end-of-step
+// button ends the turn on both. A forged move from the other seat changes
+// nothing.
+TEST_F(TwoDeviceRoads, DrillKeepsTheTurnForTheOpposingMoveOnBothDevicesAndItsEndEndsItOnBoth) {
+  Begin("Drill", "", {"c3", "a1", "e5", "e4"});
+  Side& mover = OnTurn();
+  Side& other = Other(mover);
+  const int seat = mover.seat;
+  auto current = [&](Side& s) { return s.Run([&] { return s.gm().turn.currentPlayer; }); };
+  TapWorker(mover, "c3");
+  StepTo(mover, "c2");
+  StepTo(mover, "d3");
+  ASSERT_EQ(History(mover).back(), "blok:d3");
+  ExpectInStep("the build");
+  EXPECT_EQ(current(host), seat);
+  EXPECT_EQ(current(guest), seat);
+  // The seat not on turn forges the opposing worker's move: refused.
+  {
+    classlib::LogCapture log;
+    int p = kNone;
+    const int w = WorkerOn(other, "e4", &p);
+    other.Run([&] { GameManager::FindLocalRelay()->CallCmdWorkerMove(p, w, 2, 0); });
+    Settle();
+    EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "WorkerMove of seat " + std::to_string(other.seat) + " refused"));
+    ExpectInStep("the forged move");
+    EXPECT_NE(WorkerOn(host, "e4"), kNone);
+  }
+  // The opposing worker, then its cell; then the build beside it.
+  StepTo(mover, "e4");
+  StepTo(mover, "e3");
+  ASSERT_EQ(History(mover).back(), "e4->e3");
+  ExpectInStep("the opposing move");
+  StepTo(mover, "d2");
+  ASSERT_EQ(History(mover).back(), "blok:d2");
+  ExpectInStep("the build beside it");
+  EXPECT_EQ(current(guest), seat);
+  // The end-of-step button: the turn goes on to the other seat on both.
+  mover.Run([&] { mover.gm().PlaySpecialMoveA(false); });
+  Settle();
+  EXPECT_EQ(History(mover).back(), "done");
+  ExpectInStep("the end of the step");
+  EXPECT_EQ(current(host), 1 - seat);
+  EXPECT_EQ(current(guest), 1 - seat);
+}
+
+// ---- the other worker takes the step over ----
+
+struct OtherWorkerRoad {
+  std::string name;
+  std::string card0, card1;
+  std::vector<std::string> opening;
+  std::string worker, move;       // the first worker's cell and its move's target
+  std::string other, otherCell;   // the other worker's cell, tapped next, and its step's cell
+  std::string text;               // the step the other worker plays
+};
+
+void PrintTo(const OtherWorkerRoad& r, std::ostream* os) { *os << r.name; }
+
+class TwoDeviceOtherWorkerRoads : public TwoDeviceRoads, public ::testing::WithParamInterface<OtherWorkerRoad> {};
+
+TEST_P(TwoDeviceOtherWorkerRoads, TheTapOnTheOtherWorkerHandsItTheStepOnBothDevices) {
+  const OtherWorkerRoad& r = GetParam();
+  Begin(r.card0, r.card1, r.opening);
+  Side& mover = OnTurn();
+  TapWorker(mover, r.worker);
+  StepTo(mover, r.move);
+  ASSERT_EQ(History(mover).back(), r.worker + "->" + r.move);
+  ExpectInStep("the first move");
+  // The other worker's tap: both devices give it the step.
+  TapWorker(mover, r.other);
+  for (Side* s : {&host, &guest}) {
+    EXPECT_EQ(s->Run([&] { return s->gm().turn.selectedWorker; }), WorkerOn(*s, r.other)) << s->device->name();
+    EXPECT_EQ(StateOn(*s, r.move), std::string(WorkerState::Idle)) << s->device->name();
+    EXPECT_NE(StateOn(*s, r.other), std::string(WorkerState::Idle)) << s->device->name();
+  }
+  StepTo(mover, r.otherCell);
+  EXPECT_EQ(History(mover).back(), r.text);
+  ExpectInStep(r.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, TwoDeviceOtherWorkerRoads,
+    ::testing::Values(
+        // After the move the other worker moves (on the host's seat).
+        OtherWorkerRoad{"ThunderOtherMove", "Thunder", "", {"c3", "a1", "e5", "e4"}, "c3", "c2", "a1", "b1", "a1->b1"},
+        // After the move the other worker moves in place of the build, which
+        // ends the turn (on the guest's seat).
+        OtherWorkerRoad{"TongsOtherMove", "", "Tongs", {"c3", "a1", "e5", "e4", "c3->c2", "blok:c3"}, "e4", "d4", "e5",
+                        "d5", "e5->d5"},
+        // After the move a worker that did not move builds (the card's
+        // holder has a third worker).
+        OtherWorkerRoad{"WinchNamedBuild", "", "Winch", {"c3", "a1", "e5", "e4", "a5", "c3->c2", "blok:c3"}, "e4", "d4",
+                        "e5", "d5", "blok:d5 using e5"}),
+    [](const ::testing::TestParamInfo<OtherWorkerRoad>& i) { return i.param.name; });
+
+// The other worker's tap by the seat not on turn, forged, and an index
+// outside the mover's workers change nothing: the step stays with the
+// worker that moved.
+TEST_F(TwoDeviceRoads, AForgedOrOutOfRangeOtherWorkerTapChangesNothing) {
+  Begin("Thunder", "", {"c3", "a1", "e5", "e4"});
+  Side& mover = OnTurn();
+  Side& other = Other(mover);
+  TapWorker(mover, "c3");
+  StepTo(mover, "c2");
+  ASSERT_EQ(History(mover).back(), "c3->c2");
+  const std::string otherState = StateOn(mover, "a1");
+  classlib::LogCapture log;
+  const int otherWorker = WorkerOn(mover, "a1");
+  other.Run([&] { GameManager::FindLocalRelay()->CallCmdApplyCellActionFromNetwork(otherWorker, std::string("Player"), -2, -2); });
+  mover.Run([&] { GameManager::FindLocalRelay()->CallCmdApplyCellActionFromNetwork(7, std::string("Player"), -2, -2); });
+  Settle();
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "of seat " + std::to_string(other.seat) + " refused"));
+  for (Side* s : {&host, &guest}) {
+    EXPECT_EQ(s->Run([&] { return s->gm().turn.selectedWorker; }), WorkerOn(*s, "c2")) << s->device->name();
+    EXPECT_EQ(StateOn(*s, "c2"), std::string(WorkerState::Build)) << s->device->name();
+    EXPECT_EQ(StateOn(*s, "a1"), otherState) << s->device->name();
+  }
+  ExpectInStep("the refused taps");
+}
+
+}  // namespace
+}  // namespace game
