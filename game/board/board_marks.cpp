@@ -78,8 +78,10 @@ const rules::GameState* EngineState(const GameManager& gm) {
   return gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
 }
 
-CellMark MarkIn(const rules::GameState& state, int x, int y) {
-  const int cell = state.GetGeometry().CoordsToIndex({x + 2, y + 2});
+// The rules engine's index of board cell (x, y).
+int EngineCell(const rules::GameState& state, int x, int y) { return state.GetGeometry().CoordsToIndex({x + 2, y + 2}); }
+
+CellMark MarkAtIndex(const rules::GameState& state, int cell) {
   if (cell < 0 || static_cast<std::size_t>(cell) >= state.Cells.size()) return CellMark::kNone;
   const int v = state.Cells[static_cast<std::size_t>(cell)];
   // The set-up's first kind of mark (the ring) is the engine's second bit.
@@ -92,7 +94,7 @@ CellMark MarkIn(const rules::GameState& state, int x, int y) {
 
 CellMark EngineMarkAt(const GameManager& gm, int x, int y) {
   const rules::GameState* state = EngineState(gm);
-  return state != nullptr && IsOnBoard(x, y) ? MarkIn(*state, x, y) : CellMark::kNone;
+  return state != nullptr && IsOnBoard(x, y) ? MarkAtIndex(*state, EngineCell(*state, x, y)) : CellMark::kNone;
 }
 
 Ref<GameObject> MarkObject(std::string_view prefix, int x, int y) {
@@ -109,10 +111,20 @@ void Refresh(GameManager& gm) {
     if (state == nullptr) return;
     layer = gm.gameObject()->AddComponent<CellMarkLayer>();
   }
+  // The indices once: reading them asks for memory, which a quiet frame
+  // must not.
+  if (!layer->indexed && state != nullptr) {
+    for (int x = kBoardMin; x <= kBoardMax; ++x) {
+      for (int y = kBoardMin; y <= kBoardMax; ++y) {
+        layer->engineCell[static_cast<std::size_t>((x + 2) * kBoardSize + (y + 2))] = EngineCell(*state, x, y);
+      }
+    }
+    layer->indexed = true;
+  }
   for (int x = kBoardMin; x <= kBoardMax; ++x) {
     for (int y = kBoardMin; y <= kBoardMax; ++y) {
       const auto i = static_cast<std::size_t>((x + 2) * kBoardSize + (y + 2));
-      const CellMark kind = state != nullptr ? MarkIn(*state, x, y) : CellMark::kNone;
+      const CellMark kind = state != nullptr ? MarkAtIndex(*state, layer->engineCell[i]) : CellMark::kNone;
       const int code = kind == CellMark::kNone ? 0 : static_cast<int>(kind) * 8 + gm.board.HeightAt(x, y);
       Ref<GameObject>& object = layer->objects[i];
       // Unchanged, and still there (a scene change takes the objects along).
@@ -123,6 +135,8 @@ void Refresh(GameManager& gm) {
     }
   }
   layer->started = true;
+  if (layer->followerMarksShown && !gm.resolution.followerChoice.open) HideFollowerMarks();
+  layer->followerMarksShown = gm.resolution.followerChoice.open;
 }
 
 void ShowFollowerMarks(GameManager& gm) {

@@ -30,6 +30,11 @@ class CellMarkLayer : public platform::MonoBehaviour {
   std::array<int, 25> drawn{};
   std::array<platform::Ref<platform::GameObject>, 25> objects{};
   bool started = false;
+  // The rules engine's index of each cell, read once from its geometry.
+  std::array<int, 25> engineCell{};
+  bool indexed = false;
+  // Follower marks stand on the board (taken away once no choice is open).
+  bool followerMarksShown = false;
 };
 
 // The marks of the rules engine's current position on the board (x, y in
@@ -37,8 +42,8 @@ class CellMarkLayer : public platform::MonoBehaviour {
 CellMark EngineMarkAt(const GameManager& gm, int x, int y);
 
 // Per frame: the cell marks follow the rules engine's marks and the cell
-// heights (a mark added, taken away, or lifted with a building); a follower
-// choice that no longer fits the turn is dropped with its marks.
+// heights (a mark added, taken away, or lifted with a building); follower
+// marks left without an open choice (a match begun anew) go.
 void Refresh(GameManager& gm);
 
 // The follower marks on the given cells, and their removal.
