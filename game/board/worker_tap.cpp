@@ -9,6 +9,7 @@
 #include "game/board/player_hud.h"
 #include "game/board/worker.h"
 #include "game/controller/actions/card_words.h"
+#include "game/controller/frame/follower_choice.h"
 #include "game/controller/frame/opposing_move.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/board_effects_stand_in.h"
@@ -108,6 +109,10 @@ void Worker::OnTapped() {
       !gm.cardRules.matchBegun) {
     return;
   }
+
+  // The follow card's move waits for the worker that follows: a tap on one
+  // of the marked pieces picks it (a tap on any other piece drops the choice).
+  if (follower_choice::PickAt(gm, cellX, cellY)) return;
 
   // The selected piece has moved and the rules engine lists a step of this
   // other own piece (a move, or a build it is named for): it takes the

@@ -481,6 +481,18 @@ class RoadsTapFixture : public ::testing::Test {
       return;
     }
     PerformTaps(t);
+    // A move that several workers may follow waits for the follower's tap.
+    if (FollowedMove(t)) PickFollower(t);
+  }
+
+  // While the followers of a move are marked: a tap on the piece of the one
+  // the text names.
+  void PickFollower(const std::string& t) {
+    Settle();
+    if (!gm.resolution.followerChoice.open) return;
+    const int p = gm.turn.currentPlayer;
+    const int w = WorkerOn(p, CellOf(t.substr(7, 2)));
+    if (w != kNone) TapWorkerPiece(p, w);
   }
 
   void PerformTaps(const std::string& t) {

@@ -3,14 +3,19 @@
 // over later. By taps, hot-seat: the taps on the cells place the marks;
 // with the computer choosing, the set-up choices (the marks and the other
 // player's "done") are played on both matches and the turn goes to the
-// rules engine's player.
+// rules engine's player. The marks are drawn on their cells, and a mark
+// taken back goes from the board.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "game/board/board_marks.h"
 #include "game/testing/computer_match_runner.h"
 #include "game/testing/roads_tap_fixture.h"
+#include "platform/core/engine.h"
 
 namespace game {
 namespace {
@@ -39,6 +44,71 @@ TEST_F(PlumbRoadByTaps, MarksByTapsThenTheMatchGoesOn) {
     marks += IsMark(t) ? 1 : 0;
   }
   EXPECT_EQ(marks, 5) << texts;
+}
+
+// After the five taps one mark object stands on each marked cell, on top of
+// its cell; taken back on the rules engine, the last mark goes from the
+// board the next frame and the others stay; the other kind of mark played
+// there instead (a bar) is drawn as a bar.
+TEST_F(PlumbRoadByTaps, TheMarksAreDrawnOnTheirCells) {
+  prefer = IsMark;
+  const RoadResult r = PlayRoad("Plumb", 3, 9);  // four placements, five marks
+  ASSERT_EQ(r.broken, "");
+  const std::vector<std::string> h = History();
+  ASSERT_EQ(h.size(), 9u);
+  ASSERT_TRUE(IsMark(h.back())) << h.back();
+  platform::Engine::RunFrames(1);
+  auto drawn = [this] {
+    const match::GameSnapshot s = fx.match().GetSnapshot();
+    int marks = 0;
+    for (int x = -2; x <= 2; ++x) {
+      for (int y = -2; y <= 2; ++y) {
+        const std::string& text = s.CellAt(x + 2, y + 2).Text;
+        const bool marked = text.find("mark") != std::string::npos;
+        const platform::Ref<platform::GameObject> o = board_marks::MarkObject(board_marks::kCellMarkPrefix, x, y);
+        EXPECT_EQ(o != nullptr, marked) << x << "," << y << " '" << text << "'";
+        if (o == nullptr || !marked) continue;
+        ++marks;
+        const platform::Vector3 at = o->transform()->position();
+        EXPECT_FLOAT_EQ(at.x, gm.geometry.cellSize * static_cast<float>(x));
+        EXPECT_FLOAT_EQ(at.z, gm.geometry.cellSize * static_cast<float>(y));
+        EXPECT_GT(at.y, gm.GetBuildingHeight(static_cast<float>(gm.board.HeightAt(x, y))));
+        const bool bar = board_marks::EngineMarkAt(gm, x, y) == board_marks::CellMark::kBar;
+        EXPECT_EQ(o->transform()->Find("Bar") != nullptr, bar) << x << "," << y;
+      }
+    }
+    return marks;
+  };
+  EXPECT_EQ(drawn(), 5);
+  // Each text's mark kind is the one drawn on its cell.
+  for (std::size_t k = 4; k < h.size(); ++k) {
+    const testing::RoadCell c = testing::CellOf(h[k].substr(h[k].size() - 2));
+    const board_marks::CellMark kind =
+        h[k].starts_with("[ring]:") ? board_marks::CellMark::kRing : board_marks::CellMark::kBar;
+    EXPECT_EQ(board_marks::EngineMarkAt(gm, c.x, c.y), kind) << h[k];
+  }
+  fx.match().Undo();
+  platform::Engine::RunFrames(1);
+  const testing::RoadCell last = testing::CellOf(h.back().substr(h.back().size() - 2));
+  EXPECT_EQ(board_marks::MarkObject(board_marks::kCellMarkPrefix, last.x, last.y), nullptr);
+  EXPECT_EQ(drawn(), 4);
+  // The other kind of mark played on that cell: a bar is drawn there.
+  const std::string bar = "[bar]:" + h.back().substr(h.back().size() - 2);
+  ASSERT_TRUE(fx.match().IsLegal(bar)) << bar;
+  fx.match().PlayMove(bar);
+  platform::Engine::RunFrames(1);
+  const platform::Ref<platform::GameObject> o = board_marks::MarkObject(board_marks::kCellMarkPrefix, last.x, last.y);
+  ASSERT_NE(o, nullptr);
+  EXPECT_NE(o->transform()->Find("Bar"), nullptr);
+  EXPECT_EQ(drawn(), 5);
+  const std::string picture = fx.CaptureFrame("plumb_marks.png");
+  ASSERT_FALSE(picture.empty());
+  EXPECT_TRUE(std::filesystem::exists(picture)) << picture;
+  // A copy for a person to look at, where a folder is named.
+  if (const char* out = std::getenv("ROADS_CAPTURE_OUT"); out != nullptr) {
+    std::filesystem::copy_file(picture, std::filesystem::path(out) / "plumb_marks.png",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
 }
 
 // With the computer on both seats the set-up goes through: four placements,

@@ -10,6 +10,7 @@
 #include "game/controller/actions/card_words.h"
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/frame/dome_toggle.h"
+#include "game/controller/frame/follower_choice.h"
 #include "game/controller/frame/opposing_move.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/online/network_relay.h"
@@ -585,6 +586,11 @@ bool MoveLink(Step& s) {
     bool play = !deferred;
     if (!deferred) {
       text = ComposeMoveText(gm, s.wx, s.wy, s.dx, s.dy);
+      // Several workers may follow the move: it waits for the person's pick.
+      if (Holds(gm, 42) && follower_choice::Awaits(gm, s.player, s.worker, text)) {
+        Cancel(gm);
+        return true;
+      }
     } else if (Holds(gm, 3)) {
       if (gm.cardRules.cardStepCounter == 1) {
         text = ComposeCard3MoveText(gm, s.wx, s.wy, s.dx, s.dy);
@@ -743,19 +749,20 @@ std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
     }
   }
   // The follow card lists every move of a worker with another of its
-  // workers following into the cell left ("b3->a4&d2=>b3"): the first one
-  // listed; the resolution moves that worker's piece.
+  // workers following into the cell left ("b3->a4&d2=>b3"): the follower the
+  // person picked, else the first one listed; the resolution moves that
+  // worker's piece.
   if (Holds(gm, 42)) {
     ResolutionState& rs = gm.resolution;
     rs.takerPlayer = rs.takerWorker = kNone;
-    const std::string lead = text + Str(rules::texts::kFollowUpSeparator);
-    const std::string back = Str(rules::texts::kContinuationSeparator) + N(wx, wy);
-    for (const std::string& m : legal) {
-      if (text.size() != 6 || m.size() != lead.size() + 6 || !m.starts_with(lead) || !m.ends_with(back)) continue;
-      const Vector2 f = GameManager::NotationToCell(std::string_view(m).substr(lead.size(), 2));
+    const std::vector<std::string> follows =
+        text.size() == 6 ? follower_choice::FollowTexts(gm, text) : std::vector<std::string>{};
+    if (!follows.empty()) {
+      std::string m = follower_choice::Picked(gm, follows, text);
+      if (m.empty()) m = follows.front();
+      const Vector2 f = GameManager::NotationToCell(std::string_view(m).substr(text.size() + 1, 2));
       const int fx = static_cast<int>(f.x) - 2;
       const int fy = static_cast<int>(f.y) - 2;
-      if (GameManager::GetPlayerIndexAt(gm.board.players, fx, fy) != gm.turn.currentPlayer) continue;
       rs.takerPlayer = gm.turn.currentPlayer;
       rs.takerWorker = GameManager::GetWorkerIndexAt(gm.board.players, fx, fy);
       return m;

@@ -15,6 +15,7 @@
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/frame/armed_extra.h"
 #include "game/controller/frame/dome_toggle.h"
+#include "game/controller/frame/follower_choice.h"
 #include "game/controller/frame/opposing_move.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/controller/game_manager.h"
@@ -144,6 +145,7 @@ bool GameManager::UpdateStage24() {
     frame.card23OtherWorker = 1 - turn.selectedWorker;
   }
   if (turn.timingLog) TimingLine(config::dispatch::kTimingLabelB);
+  follower_choice::TakeTappedCell(*this);
   frame.cellAccepted = AcceptTappedCell();
   if (!frame.cellAccepted) turn.stepSwitch = false;
   return false;

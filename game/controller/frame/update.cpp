@@ -1,6 +1,7 @@
 // The match controller's per-frame update: its stages in frame order. Each
 // stage tests its own condition on the controller's fields and either does
 // its work or hands on; a stage that returns true ends the frame there.
+#include "game/board/board_marks.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/game_manager.h"
 
@@ -9,6 +10,8 @@ namespace game {
 void GameManager::Update() {
   frame = FrameValues{};
   WriteRecordLines();
+  // The rules engine's cell marks, drawn where they have changed.
+  board_marks::Refresh(*this);
   // Stages 1 to 20 in order; any of them may end the frame.
   bool (GameManager::*const opening[])() = {
       &GameManager::UpdateStage01, &GameManager::UpdateStage02, &GameManager::UpdateStage03,

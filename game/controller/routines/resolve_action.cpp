@@ -514,7 +514,10 @@ void Resolution::WrapMove() {
 void Resolution::VacatedCell() {
   const ResolutionState& rs = gm.resolution;
   bool pull = ActingHolds(rc::kPullOpponent) && rs.pullPlayer != kNone && rs.pullWorker != kNone;
-  bool take = !pull && ActingHolds(rc::kTakeVacated) && rs.takerPlayer != kNone && rs.takerWorker != kNone;
+  // The worker recorded for the vacated cell counts for its own player's
+  // move only: one left from the other player's move is not this one's.
+  bool take = !pull && ActingHolds(rc::kTakeVacated) && rs.takerPlayer != kNone && rs.takerWorker != kNone &&
+              rs.takerPlayer == actingPlayer;
   int otherPlayer = pull ? rs.pullPlayer : rs.takerPlayer;
   int otherIndex = pull ? rs.pullWorker : rs.takerWorker;
   // Otherwise the move the rules engine has just played names the worker that

@@ -270,6 +270,34 @@ TEST_F(ResolveCardTest, TheWorkerNamedForTheVacatedCellTakesIt) {
   EXPECT_TRUE(EffectStarted("SpinWorker"));
 }
 
+// Both players hold the follow card; the worker a person picked for its own
+// move is still recorded when the other player's move (a computer's, whose
+// text names its own follower) is resolved: that move's follower comes
+// along, not the first player's worker.
+TEST_F(ResolveCardTest, TheOtherPlayersMoveTakesItsOwnFollowerNotTheOneLeftRecorded) {
+  Start(std::string(rc::kTakeVacated), std::string(rc::kTakeVacated));
+  Place({"b2", "c3", "a1", "d4", "e5", "e3"});
+  fx.Play("b2->a3&c3=>b2");
+  std::string build;
+  for (const std::string& t : fx.LegalTexts()) {
+    if (build.empty() && t.starts_with("blok:")) build = t;
+  }
+  ASSERT_FALSE(build.empty());
+  fx.Play(build);
+  gm.resolution.takerPlayer = 0;  // as the person's move left them
+  gm.resolution.takerWorker = 1;
+  gm.turn.currentPlayer = 1;
+  std::string follow;
+  for (const std::string& t : fx.LegalTexts()) {
+    if (follow.empty() && t.starts_with("d4->") && t.find("&e5=>d4") != std::string::npos) follow = t;
+  }
+  ASSERT_FALSE(follow.empty());
+  Step(follow, 1, 0, follow.substr(4, 2));
+  ExpectAllAsMatch();
+  ExpectWorkerAsMatch(0, 1);
+  ExpectWorkerAsMatch(1, 1);
+}
+
 TEST_F(ResolveCardTest, AStepStraightAtAnOpponentStrikesItOffTheBoard) {
   Start(std::string(rc::kStrikeBeyond), "");
   Place({"a1", "e1", "a3", "c3"});

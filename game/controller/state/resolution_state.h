@@ -5,6 +5,7 @@
 // achievements each player has reported in this match.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
@@ -14,6 +15,20 @@ namespace game {
 
 // Per player (two seats) and worker slot (up to four workers).
 using WorkerMarks = std::array<std::array<bool, kMaxPlayers>, kPairPlayers>;
+
+// A move of the follow card's holder that more than one of its other workers
+// may follow into the cell left: the move waits, its followers marked on the
+// board, until the person taps one of them.
+struct FollowerChoice {
+  bool open = false;
+  int player = kNone;
+  int worker = kNone;
+  CellPair from;  // the mover's cell
+  CellPair to;    // the cell it moves to
+  std::vector<CellPair> followers;  // the cells of the workers that may follow
+  CellPair chosen;  // the follower tapped (no cell until then)
+  std::size_t plies = 0;  // the history's length when the choice opened
+};
 
 struct ResolutionState {
   bool pendingStepCheck = false;
@@ -38,6 +53,7 @@ struct ResolutionState {
   int pullWorker = kNone;
   int takerPlayer = kNone;
   int takerWorker = kNone;
+  FollowerChoice followerChoice;
 
   // Reported in this match, per player.
   PerPair<bool> markedDescentReported{};
