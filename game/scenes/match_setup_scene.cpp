@@ -159,6 +159,11 @@ void FillEntries(SetupEntryList& list) {
     e.previewTexture = Plain(16, 24, {shade, 0.5f, 1.0f - shade, 1});
     e.itemTexture = Plain(14, 20, {shade, 0.6f, 0.9f - shade * 0.5f, 1});
     e.badgeTexture = Plain(32, 48, {1.0f - shade, 0.4f, shade, 1});
+    // The match's card panels: the picture, its small copy beside the
+    // player's panel, and the rule text (one text serves both languages).
+    e.mainPicture = Plain(120, 180, {shade, 0.45f, 0.95f - shade * 0.5f, 1});
+    e.sidePicture = Plain(60, 90, {shade, 0.45f, 0.95f - shade * 0.5f, 1});
+    e.firstLanguageCardText = e.secondLanguageCardText = e.cardText;
     if (!row.powerRawName.empty()) {
       for (const std::string& other : names) {
         if (other != e.name && !rules::CheckCombination({e.name, other}).empty()) e.excludedPartners.push_back(other);

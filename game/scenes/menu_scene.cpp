@@ -6,6 +6,7 @@
 #include "game/menu/online_screens/hint_delay_screen.h"
 #include "game/menu/online_screens/variant_choice_screen.h"
 #include "game/panels/panel_fader.h"
+#include "game/scenes/match_setup_scene.h"
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/scene_names.h"
 #include "game/menu/online_menu/online_menu_screen.h"
@@ -181,6 +182,18 @@ Ref<VariantChoiceScreen> BuildVariantChoiceScreen() {
   Ref<GameObject> panel = UiObject("CardPairPanel", canvas, {}, {1600, 900});
   panel->AddComponent<platform::CanvasGroup>()->set_alpha(0);
   screen->nextPanel = panel->AddComponent<PanelFader>();
+  // The cards the notice names, with their pictures and texts: the entries
+  // the set-up screen offers, for the screen and the pair panel after it.
+  screen->entries = SetupEntries();
+  const Ref<PanelFader>& pair = screen->nextPanel;
+  pair->cardList = screen->entries;
+  pair->firstImage = UiObject("FirstCard", panel, {-400, 0}, {300, 450})->AddComponent<platform::Image>();
+  pair->secondImage = UiObject("SecondCard", panel, {400, 0}, {300, 450})->AddComponent<platform::Image>();
+  pair->firstNameLabel = UiObject("FirstName", panel, {-400, 300}, {400, 60})->AddComponent<platform::Text>();
+  pair->secondNameLabel = UiObject("SecondName", panel, {400, 300}, {400, 60})->AddComponent<platform::Text>();
+  pair->firstTextLabel = UiObject("FirstText", panel, {-400, -300}, {400, 120})->AddComponent<platform::Text>();
+  pair->secondTextLabel = UiObject("SecondText", panel, {400, -300}, {400, 120})->AddComponent<platform::Text>();
+  for (const Ref<platform::Image>& image : {pair->firstImage, pair->secondImage}) image->set_raycastTarget(false);
   root->SetActive(true);
   return screen;
 }
