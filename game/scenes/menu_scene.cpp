@@ -1,5 +1,7 @@
 #include "game/scenes/menu_scene.h"
 
+#include <algorithm>
+
 #include "app/manager/app_manager_config.h"
 #include "game/menu/main_menu/main_menu_controller.h"
 #include "game/menu/menu_config.h"
@@ -146,12 +148,27 @@ Ref<HintDelayScreen> BuildRoleScreen(const Ref<GameObject>& parent) {
   return screen;
 }
 
+namespace {
+
+// The scale at which content laid out for a 1920 by 1080 screen fits this
+// screen whole (1 on that screen).
+float FitToScreen() {
+  const float w = static_cast<float>(platform::Screen::width()), h = static_cast<float>(platform::Screen::height());
+  if (w <= 0 || h <= 0) return 1.0f;
+  return std::min(w / 1920.0f, h / 1080.0f);
+}
+
+}  // namespace
+
 Ref<VariantChoiceScreen> BuildVariantChoiceScreen() {
   Ref<GameObject> canvas = GameObject::Find(cfg::kCanvasName);
   if (canvas == nullptr) canvas = AddCanvas(cfg::kCanvasName);
   Ref<GameObject> slide = UiObject("SetupSlide", canvas, {}, {1920, 1080});
   Ref<GameObject> root = UiObject(cfg::kVariantScreenName, canvas, {}, {1920, 1080});
   root->SetActive(false);  // wakes once wired, also outside a scene load
+  // Laid out for a 1920 by 1080 screen: scaled to fit a smaller one whole.
+  const float fit = FitToScreen();
+  for (const Ref<GameObject>& object : {slide, root}) object->transform()->set_localScale({fit, fit, 1.0f});
   root->AddComponent<platform::CanvasGroup>();
   auto screen = root->AddComponent<VariantChoiceScreen>();
   screen->slidePanel = slide;
@@ -180,6 +197,7 @@ Ref<VariantChoiceScreen> BuildVariantChoiceScreen() {
   screen->chosenMarkTexture = platform::Texture2D::New(8, 8);
   screen->otherMarkTexture = platform::Texture2D::New(4, 4);
   Ref<GameObject> panel = UiObject("CardPairPanel", canvas, {}, {1600, 900});
+  panel->transform()->set_localScale({fit, fit, 1.0f});
   panel->AddComponent<platform::CanvasGroup>()->set_alpha(0);
   screen->nextPanel = panel->AddComponent<PanelFader>();
   // The cards the notice names, with their pictures and texts: the entries

@@ -397,5 +397,30 @@ TEST_F(VariantChoiceScreenTest, TheBuiltScreenShowsTheNoticeCardsFromTheSetUpEnt
   }
 }
 
+// On a laptop's screen and a phone's wide one the screen, laid out for a
+// 1920 by 1080 screen, is scaled to lie whole on it: the cards to choose,
+// the confirmation and the way out.
+TEST(VariantChoiceScreenLayout, TheButtonsLieOnSmallerAndWiderScreens) {
+  const struct {
+    int width, height;
+  } sizes[] = {{1280, 720}, {2340, 1080}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    platform::testing::ScopedEngine engine;
+    platform::Screen::SetResolution(size.width, size.height);
+    const Ref<VariantChoiceScreen> screen = scenes::BuildVariantChoiceScreen();
+    for (const Ref<platform::Button>& button : {screen->chooseFirstButton, screen->chooseSecondButton,
+                                                 screen->confirmButton, screen->leaveButton}) {
+      SCOPED_TRACE(button->gameObject()->name());
+      platform::Vector3 c[4];
+      button->GetComponent<platform::RectTransform>()->GetWorldCorners(c);
+      EXPECT_GE(c[0].x, 0.0f);
+      EXPECT_GE(c[0].y, 0.0f);
+      EXPECT_LE(c[2].x, static_cast<float>(size.width));
+      EXPECT_LE(c[2].y, static_cast<float>(size.height));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace game
