@@ -8,7 +8,7 @@
 #include "game/menu/online_screens/hint_delay_screen.h"
 #include "game/menu/online_screens/variant_choice_screen.h"
 #include "game/panels/panel_fader.h"
-#include "game/scenes/match_setup_scene.h"
+#include "game/menu/match_setup/setup_entry.h"
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/scene_names.h"
 #include "game/menu/online_menu/online_menu_screen.h"
@@ -201,8 +201,10 @@ Ref<VariantChoiceScreen> BuildVariantChoiceScreen() {
   panel->AddComponent<platform::CanvasGroup>()->set_alpha(0);
   screen->nextPanel = panel->AddComponent<PanelFader>();
   // The cards the notice names, with their pictures and texts: the entries
-  // the set-up screen offers, for the screen and the pair panel after it.
-  screen->entries = SetupEntries();
+  // the set-up screen offers (the online scene builds that screen first),
+  // for the screen and the pair panel after it.
+  if (const Ref<GameObject> kept = GameObject::Find(kSetupEntriesObjectName))
+    screen->entries = kept->GetComponent<SetupEntryList>();
   const Ref<PanelFader>& pair = screen->nextPanel;
   pair->cardList = screen->entries;
   pair->firstImage = UiObject("FirstCard", panel, {-400, 0}, {300, 450})->AddComponent<platform::Image>();

@@ -20,6 +20,7 @@
 #include "game/online/network_relay.h"
 #include "game/panels/panel_fader.h"
 #include "game/records/card_table.h"
+#include "game/scenes/match_setup_scene.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/scene_names.h"
@@ -87,8 +88,13 @@ class VariantChoiceScreenTest : public ::testing::Test {
       go->AddComponent<NetworkRelay>();
       return go;
     });
+    if (!ownEntries) {
+      // The online scene's set-up screen makes the entries first.
+      scenes::SetupEntries();
+      d.screen = scenes::BuildVariantChoiceScreen();
+      return Manager(d);
+    }
     d.screen = scenes::BuildVariantChoiceScreen();
-    if (!ownEntries) return Manager(d);
     auto list = platform::GameObject::New("SetupEntries")->AddComponent<SetupEntryList>();
     for (const std::string& name : {kFirst, kSecond, kThird, S(cfg::kRandomEntryName)}) {
       SetupEntry e;
