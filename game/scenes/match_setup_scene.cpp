@@ -1,5 +1,6 @@
 #include "game/scenes/match_setup_scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/menu/match_setup/featured_card_panel.h"
@@ -15,6 +16,7 @@
 #include "game/menu/localized_screen_builder.h"
 #include "game/panels/online_menu_panel.h"
 #include "platform/core/camera.h"
+#include "platform/core/device.h"
 #include "platform/core/scene.h"
 #include "platform/services/video.h"
 #include "platform/ui/ui.h"
@@ -29,6 +31,8 @@ using platform::Ref;
 namespace {
 
 constexpr float kCanvasScale = 0.4f;
+// The screen the content's units are drawn for.
+constexpr float kReferenceWidth = 1920.0f, kReferenceHeight = 1080.0f;
 
 std::string S(std::string_view text) { return std::string(text); }
 
@@ -68,6 +72,24 @@ Ref<platform::Toggle> GroupToggle(const Ref<GameObject>& parent, std::string_vie
   auto object = UI(parent, name, {120, 80}, at);
   object->AddComponent<platform::Image>();
   return object->AddComponent<platform::Toggle>();
+}
+
+// Stretches the object over its parent's whole rectangle.
+void StretchOver(const Ref<GameObject>& object) {
+  const Ref<platform::RectTransform> rect = object->GetComponent<platform::RectTransform>();
+  rect->set_anchorMin({0.0f, 0.0f});
+  rect->set_anchorMax({1.0f, 1.0f});
+  rect->set_sizeDelta({0.0f, 0.0f});
+  rect->set_anchoredPosition({0.0f, 0.0f});
+}
+
+// Hangs the object from its parent's left (x 0) or right (x 1) edge at the
+// vertical middle, `at` from there.
+void AnchorAtEdge(const Ref<GameObject>& object, float x, platform::Vector2 at) {
+  const Ref<platform::RectTransform> rect = object->GetComponent<platform::RectTransform>();
+  rect->set_anchorMin({x, 0.5f});
+  rect->set_anchorMax({x, 0.5f});
+  rect->set_anchoredPosition(at);
 }
 
 void RegisterPrefabs() {
@@ -159,6 +181,11 @@ void FillEntries(SetupEntryList& list) {
     e.previewTexture = Plain(16, 24, {shade, 0.5f, 1.0f - shade, 1});
     e.itemTexture = Plain(14, 20, {shade, 0.6f, 0.9f - shade * 0.5f, 1});
     e.badgeTexture = Plain(32, 48, {1.0f - shade, 0.4f, shade, 1});
+    // The match's card panels: the picture, its small copy beside the
+    // player's panel, and the rule text (one text serves both languages).
+    e.mainPicture = Plain(120, 180, {shade, 0.45f, 0.95f - shade * 0.5f, 1});
+    e.sidePicture = Plain(60, 90, {shade, 0.45f, 0.95f - shade * 0.5f, 1});
+    e.firstLanguageCardText = e.secondLanguageCardText = e.cardText;
     if (!row.powerRawName.empty()) {
       for (const std::string& other : names) {
         if (other != e.name && !rules::CheckCombination({e.name, other}).empty()) e.excludedPartners.push_back(other);
@@ -280,10 +307,15 @@ void BuildMatchSetupScene() {
   auto screen = cameraObject->AddComponent<MatchSetupScreen>();
   screen->entryList = entries;
 
-  // The canvas fills the 1920 by 1080 screen: content units at 0.4 of a
-  // pixel around the screen's centre.
-  auto canvas = UI(nullptr, cfg::kCanvasName, {4800, 2700}, {960, 540, 0});
-  canvas->transform()->set_localScale({kCanvasScale, kCanvasScale, 1.0f});
+  // The canvas fills the screen around its centre: content units at 0.4 of
+  // a pixel on a 1920 by 1080 screen, scaled down with a smaller screen so
+  // that the whole 4800 by 2700 content stays on it; a wider screen (a
+  // phone's) adds room at the sides, where the edge buttons follow.
+  const float screenW = static_cast<float>(platform::Screen::width() > 0 ? platform::Screen::width() : 1920);
+  const float screenH = static_cast<float>(platform::Screen::height() > 0 ? platform::Screen::height() : 1080);
+  const float scale = kCanvasScale * std::min(screenW / kReferenceWidth, screenH / kReferenceHeight);
+  auto canvas = UI(nullptr, cfg::kCanvasName, {screenW / scale, screenH / scale}, {screenW / 2, screenH / 2, 0});
+  canvas->transform()->set_localScale({scale, scale, 1.0f});
   canvas->AddComponent<platform::Canvas>();
   // The two pages, side by side, above the list.
   auto intro = UI(canvas, cfg::kIntroPanel, {5120, 900}, {0, 800, 0});
@@ -291,8 +323,9 @@ void BuildMatchSetupScene() {
   screen->introPanel = intro;
   BuildPage(*screen, intro, 0);
   BuildPage(*screen, intro, 1);
-  // The list panel: search, featured row, grid, buttons.
-  auto panel = UI(canvas, kSetupPanel, {4800, 2700});
+  // The list panel (search, featured row, grid, buttons) covers the canvas.
+  auto panel = UI(canvas, kSetupPanel, {0, 0});
+  StretchOver(panel);
   screen->screenGroup = panel->AddComponent<platform::CanvasGroup>();
   auto search = UI(panel, cfg::kSearchField, {700, 100}, {1700, -100, 0});
   search->AddComponent<platform::Image>();
@@ -305,13 +338,19 @@ void BuildMatchSetupScene() {
   featuredRow->GetComponent<platform::RectTransform>()->set_anchorMax({0.5f, 1.0f});
   featuredRow->transform()->set_localPosition({0, -240, 0});
   screen->gridRoot = grid;
-  auto pageSwitch = TextButton(panel, cfg::kPageSwitchButton, {1900, 300, 0});
+  // The page switch and the confirmation hang from the right edge, the way
+  // back and the achievements from the left one.
+  auto pageSwitch = TextButton(panel, cfg::kPageSwitchButton, {});
+  AnchorAtEdge(pageSwitch->gameObject(), 1.0f, {-500, 300});
   pageSwitch->onClick().AddListener(screen.get(), &MatchSetupScreen::SwitchPage);
-  auto confirm = TextButton(panel, cfg::kConfirmButton, {1900, 100, 0});
+  auto confirm = TextButton(panel, cfg::kConfirmButton, {});
+  AnchorAtEdge(confirm->gameObject(), 1.0f, {-500, 100});
   confirm->onClick().AddListener(screen.get(), &MatchSetupScreen::ConfirmSetup);
-  auto back = TextButton(panel, kSetupBackButton, {-2000, 300, 0});
+  auto back = TextButton(panel, kSetupBackButton, {});
+  AnchorAtEdge(back->gameObject(), 0.0f, {400, 300});
   back->onClick().AddListener(screen.get(), &MatchSetupScreen::GoBack);
-  auto achievements = TextButton(panel, kSetupAchievementsButton, {-2000, 130, 0});
+  auto achievements = TextButton(panel, kSetupAchievementsButton, {});
+  AnchorAtEdge(achievements->gameObject(), 0.0f, {400, 130});
   achievements->onClick().AddListener(screen.get(), &MatchSetupScreen::ShowAchievements);
   UI(panel, cfg::kMenuModeObjectA, {10, 10}, {-2300, 1300, 0});
   UI(panel, cfg::kMenuModeObjectB, {10, 10}, {-2280, 1300, 0});

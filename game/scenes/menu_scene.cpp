@@ -1,11 +1,14 @@
 #include "game/scenes/menu_scene.h"
 
+#include <algorithm>
+
 #include "app/manager/app_manager_config.h"
 #include "game/menu/main_menu/main_menu_controller.h"
 #include "game/menu/menu_config.h"
 #include "game/menu/online_screens/hint_delay_screen.h"
 #include "game/menu/online_screens/variant_choice_screen.h"
 #include "game/panels/panel_fader.h"
+#include "game/menu/match_setup/setup_entry.h"
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/scene_names.h"
 #include "game/menu/online_menu/online_menu_screen.h"
@@ -145,12 +148,27 @@ Ref<HintDelayScreen> BuildRoleScreen(const Ref<GameObject>& parent) {
   return screen;
 }
 
+namespace {
+
+// The scale at which content laid out for a 1920 by 1080 screen fits this
+// screen whole (1 on that screen).
+float FitToScreen() {
+  const float w = static_cast<float>(platform::Screen::width()), h = static_cast<float>(platform::Screen::height());
+  if (w <= 0 || h <= 0) return 1.0f;
+  return std::min(w / 1920.0f, h / 1080.0f);
+}
+
+}  // namespace
+
 Ref<VariantChoiceScreen> BuildVariantChoiceScreen() {
   Ref<GameObject> canvas = GameObject::Find(cfg::kCanvasName);
   if (canvas == nullptr) canvas = AddCanvas(cfg::kCanvasName);
   Ref<GameObject> slide = UiObject("SetupSlide", canvas, {}, {1920, 1080});
   Ref<GameObject> root = UiObject(cfg::kVariantScreenName, canvas, {}, {1920, 1080});
   root->SetActive(false);  // wakes once wired, also outside a scene load
+  // Laid out for a 1920 by 1080 screen: scaled to fit a smaller one whole.
+  const float fit = FitToScreen();
+  for (const Ref<GameObject>& object : {slide, root}) object->transform()->set_localScale({fit, fit, 1.0f});
   root->AddComponent<platform::CanvasGroup>();
   auto screen = root->AddComponent<VariantChoiceScreen>();
   screen->slidePanel = slide;
@@ -179,8 +197,23 @@ Ref<VariantChoiceScreen> BuildVariantChoiceScreen() {
   screen->chosenMarkTexture = platform::Texture2D::New(8, 8);
   screen->otherMarkTexture = platform::Texture2D::New(4, 4);
   Ref<GameObject> panel = UiObject("CardPairPanel", canvas, {}, {1600, 900});
+  panel->transform()->set_localScale({fit, fit, 1.0f});
   panel->AddComponent<platform::CanvasGroup>()->set_alpha(0);
   screen->nextPanel = panel->AddComponent<PanelFader>();
+  // The cards the notice names, with their pictures and texts: the entries
+  // the set-up screen offers (the online scene builds that screen first),
+  // for the screen and the pair panel after it.
+  if (const Ref<GameObject> kept = GameObject::Find(kSetupEntriesObjectName))
+    screen->entries = kept->GetComponent<SetupEntryList>();
+  const Ref<PanelFader>& pair = screen->nextPanel;
+  pair->cardList = screen->entries;
+  pair->firstImage = UiObject("FirstCard", panel, {-400, 0}, {300, 450})->AddComponent<platform::Image>();
+  pair->secondImage = UiObject("SecondCard", panel, {400, 0}, {300, 450})->AddComponent<platform::Image>();
+  pair->firstNameLabel = UiObject("FirstName", panel, {-400, 300}, {400, 60})->AddComponent<platform::Text>();
+  pair->secondNameLabel = UiObject("SecondName", panel, {400, 300}, {400, 60})->AddComponent<platform::Text>();
+  pair->firstTextLabel = UiObject("FirstText", panel, {-400, -300}, {400, 120})->AddComponent<platform::Text>();
+  pair->secondTextLabel = UiObject("SecondText", panel, {400, -300}, {400, 120})->AddComponent<platform::Text>();
+  for (const Ref<platform::Image>& image : {pair->firstImage, pair->secondImage}) image->set_raycastTarget(false);
   root->SetActive(true);
   return screen;
 }

@@ -339,9 +339,11 @@ bool MatchSceneDriver::BoardIsTheMatchs(std::string& why) {
 }
 
 std::string MatchSceneDriver::Choose(const std::vector<std::string>& options, std::mt19937& random) {
+  searched_ = false;
   if (searchLevel_ >= 0) {
     const std::optional<std::string> searched = AIEngineBridge::AskAgent(match(), match::AiLevel::Level(searchLevel_));
-    if (searched && std::find(options.begin(), options.end(), *searched) != options.end()) return *searched;
+    searched_ = searched && std::find(options.begin(), options.end(), *searched) != options.end();
+    if (searched_) return *searched;
   }
   return options[random() % options.size()];
 }
@@ -492,6 +494,32 @@ bool WinsAtOnce(const rules::GameState& s) {
   return false;
 }
 
+// Whether the player to move in `s` (`me`) is lost to the opponent's next
+// move whatever it does: it has no winning move, and after each of its moves
+// and builds the opponent wins at once (or it has no step at all).
+bool LostWhateverItDoes(const rules::GameState& s, int me) {
+  for (int i = 0; i < s.LegalMoveCount(); ++i) {
+    if (!IsMoveText(s.MoveText(i))) continue;
+    rules::GameState moved(s);
+    moved.PlayMoveAt(i);
+    if (moved.IsGameOver()) {
+      if (moved.ResultFor(me) == 1) return false;
+      continue;
+    }
+    for (int j = 0; j < moved.LegalMoveCount(); ++j) {
+      if (!IsBuildText(moved.MoveText(j))) continue;
+      rules::GameState built(moved);
+      built.PlayMoveAt(j);
+      if (built.IsGameOver()) {
+        if (built.ResultFor(me) == 1) return false;
+        continue;
+      }
+      if (built.GetCurrentPlayer() == me || !WinsAtOnce(built)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void MatchSceneDriver::ChooseCarefully(std::mt19937& random, const std::vector<std::string>& moves, std::string& move,
@@ -499,6 +527,7 @@ void MatchSceneDriver::ChooseCarefully(std::mt19937& random, const std::vector<s
   const rules::GameState* now = match().CurrentState();
   if (now == nullptr) return;
   const int me = now->GetCurrentPlayer();
+  const std::string preferred = searched_ ? move : std::string();
   struct Candidate {
     std::string move, build;
     std::shared_ptr<rules::GameState> after;
@@ -535,14 +564,26 @@ void MatchSceneDriver::ChooseCarefully(std::mt19937& random, const std::vector<s
     return a.score != b.score ? a.score > b.score : a.order < b.order;
   });
   // The best few look one whole turn of the opponent further: how many of
-  // its replies leave this player a winning move.
+  // its replies leave this player a winning move, and, beside a search,
+  // whether one of them leaves this player lost whatever it does (two
+  // winning climbs offered at once, or no step left); while every one looked
+  // at is lost so, a few more are looked at.
+  const bool lookForLoss = searchLevel_ >= 0;
   constexpr std::size_t kLookedFurther = 10;
+  constexpr std::size_t kLookedFurtherAtMost = 30;
   const std::size_t further = std::min(kLookedFurther, candidates.size());
-  for (std::size_t k = 0; k < further; ++k) {
-    Candidate& c = candidates[k];
+  const std::size_t furthest = std::min(kLookedFurtherAtMost, candidates.size());
+  bool allLost = true;
+  std::size_t looked = 0;
+  for (; looked < furthest && (looked < further || (lookForLoss && allLost)); ++looked) {
+    Candidate& c = candidates[looked];
     const rules::GameState& after = *c.after;
-    if (c.score < 1000 || after.IsGameOver() || after.GetCurrentPlayer() == me) continue;
+    if (c.score < 1000 || after.IsGameOver() || after.GetCurrentPlayer() == me) {
+      allLost = allLost && c.score < 1000;
+      continue;
+    }
     int replies = 0, stillWinning = 0;
+    bool lost = false;
     for (int i = 0; i < after.LegalMoveCount(); ++i) {
       if (!IsMoveText(after.MoveText(i))) continue;
       rules::GameState moved(after);
@@ -553,15 +594,26 @@ void MatchSceneDriver::ChooseCarefully(std::mt19937& random, const std::vector<s
         rules::GameState built(moved);
         built.PlayMoveAt(j);
         ++replies;
-        if (!built.IsGameOver() && built.GetCurrentPlayer() == me && WinsAtOnce(built)) ++stillWinning;
+        if (built.IsGameOver() || built.GetCurrentPlayer() != me) continue;
+        if (WinsAtOnce(built)) ++stillWinning;
+        else if (lookForLoss && !lost && LostWhateverItDoes(built, me)) lost = true;
       }
     }
     if (replies > 0) c.score += 300 * stillWinning / replies;
+    // Below every candidate that is not lost so, above those that lose at once.
+    if (lost) c.score -= 600;
+    allLost = allLost && lost;
   }
-  std::stable_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(further),
+  std::stable_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(looked),
                    [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
-  move = candidates.front().move;
-  build = candidates.front().build;
+  // With a search in use its move is kept, and its build left to the
+  // search, unless every build after it leaves the opponent a win this look
+  // sees.
+  const auto searched = std::find_if(candidates.begin(), candidates.end(),
+                                     [&](const Candidate& c) { return c.move == preferred; });
+  const bool keepSearched = searched != candidates.end() && searched->score >= 1000;
+  move = keepSearched ? preferred : candidates.front().move;
+  build = keepSearched ? std::string() : candidates.front().build;
 }
 
 }  // namespace game::testing

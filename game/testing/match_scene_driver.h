@@ -92,6 +92,9 @@ class MatchSceneDriver {
   // A careful person: each turn avoids a move and build after which the
   // opponent wins at once, and climbs where it can (still drawn by the seed
   // among equals). Off: any legal move and build, a winning move first.
+  // With a search in use (UseSearch) the searched move is kept, its build
+  // left to the search, unless every build after it leaves the opponent a
+  // win at once or a turn later whatever this player does.
   bool careful = false;
   // Online a tap's text reaches the match once the host has echoed it, and
   // the hand-over to the other seat is presented by the other device: each
@@ -119,6 +122,8 @@ class MatchSceneDriver {
   std::vector<std::string> MovesOfSeenWorkers(const std::vector<std::string>& moves);
   platform::Ref<GameManager> gm_;
   int searchLevel_ = -1;
+  // Whether the last Choose took the search's step.
+  bool searched_ = false;
 };
 
 }  // namespace game::testing

@@ -34,7 +34,9 @@
 //                          build (chosen by SEED, or the steps a search of
 //                          LEVEL finds), the computer's is waited for; a
 //                          careful person never leaves the opponent a
-//                          winning move it can see and climbs where it can;
+//                          winning move it can see and climbs where it can
+//                          (with LEVEL: the search's steps, unless they
+//                          leave the opponent such a move);
 //                          online only this device's seat is played, a
 //                          turn at a time, with frames between
 //   move [SEED]            a person's move on the board by taps (the worker,

@@ -339,6 +339,9 @@ platform::IEnumerator GameManager::StartupPanelsRoutine() {
   }
   presentation.startupPanel = platform::Object::Instantiate(prefab, canvas->transform(), false);
   const Ref<GameObject> panel = presentation.startupPanel;
+  // It is the scene's message popup until the match begins: the match's
+  // introduction closes the popup it finds by that name.
+  panel->set_name(S(config::kMessagePopupName));
   panel->transform()->set_localScale({1.0f, 1.0f, 1.0f});
   if (const Ref<MessagePopup> popup = panel->GetComponent<MessagePopup>()) popup->ShowMessage(S(st::kStartupPanelMessage), false);
   if (const Ref<platform::RectTransform> rect = panel->GetComponent<platform::RectTransform>()) {

@@ -124,6 +124,10 @@ TEST_F(MatchStartTest, FromTheSceneLoadToTheFirstPrompt) {
 
   gm->BeginMatch(false);
   ASSERT_TRUE(StepToFirstPrompt());
+  // The match's introduction closed the start-up panel: it slides away.
+  EXPECT_TRUE(panel == nullptr || panel->GetComponent<MessagePopup>()->closing);
+  platform::Engine::RunFrames(70);
+  EXPECT_FALSE(panel);
 
   // The introduction cleared the board and the start-up made the players.
   EXPECT_FALSE(stale);

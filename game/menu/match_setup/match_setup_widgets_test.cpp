@@ -17,6 +17,8 @@
 #include "game/testing/relay_trace.h"
 #include "game/testing/match_setup_fixture.h"
 #include "platform/core/core.h"
+#include "platform/core/device.h"
+#include "platform/core/input.h"
 #include "platform/render/render.h"
 #include "platform/services/social.h"
 #include "platform/services/video.h"
@@ -297,6 +299,43 @@ TEST_F(MatchSetupWidgetsTest, AListItemIgnoresEndedTouchesWhileThePreviewRuns) {
   EXPECT_EQ(Item(card)->GetComponent<platform::Image>()->color().a, 0.5f);
   platform::Engine::Step(kFrame);
   EXPECT_EQ(Item(card)->GetComponent<platform::Image>()->color().a, 1.0f);
+}
+
+// The screen laid out on a laptop's screen, a phone's wide one and the
+// screen its units are drawn for: the page switch and the confirmation hang
+// from the right edge, the way back and the achievements from the left, all
+// whole on the screen, and a click where the page switch shows turns the page.
+TEST_F(MatchSetupWidgetsTest, TheEdgeButtonsLieOnTheScreenAtEachSizeAndAClickThereTurnsThePage) {
+  const struct {
+    int width, height;
+  } sizes[] = {{1280, 720}, {2340, 1080}, {1920, 1080}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    platform::Screen::SetResolution(size.width, size.height);
+    Open(cfg::kMainMenuMode);
+    StepSeconds(1.5f);  // the screen fades in
+    const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+    for (const std::string_view name : {cfg::kPageSwitchButton, cfg::kConfirmButton, scenes::kSetupBackButton,
+                                        scenes::kSetupAchievementsButton}) {
+      SCOPED_TRACE(std::string(name));
+      const Ref<GameObject> button = GameObject::Find(name);
+      ASSERT_TRUE(button);
+      platform::Vector3 c[4];
+      button->GetComponent<platform::RectTransform>()->GetWorldCorners(c);
+      EXPECT_GE(c[0].x, 0.0f);
+      EXPECT_GE(c[0].y, 0.0f);
+      EXPECT_LE(c[2].x, w);
+      EXPECT_LE(c[2].y, h);
+      // Near its own edge: within a sixth of the screen's width.
+      const bool right = name == cfg::kPageSwitchButton || name == cfg::kConfirmButton;
+      EXPECT_LT(right ? w - c[2].x : c[0].x, w / 6) << c[0].x << ".." << c[2].x;
+    }
+    ASSERT_EQ(screen().GetChoosingPlayer(), 0);
+    const platform::Vector3 at = GameObject::Find(cfg::kPageSwitchButton)->transform()->position();
+    platform::Input::InjectClick({at.x, at.y});
+    StepSeconds(0.1f);
+    EXPECT_EQ(screen().GetChoosingPlayer(), 1);
+  }
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include "game/menu/online_screens/hint_delay_screen.h"
 #include "game/menu/online_screens/variant_choice_screen.h"
 #include "game/online/network_relay.h"
+#include "game/panels/panel_fader.h"
 #include "game/records/card_table.h"
+#include "game/scenes/match_setup_scene.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/scene_names.h"
@@ -86,6 +88,12 @@ class VariantChoiceScreenTest : public ::testing::Test {
       go->AddComponent<NetworkRelay>();
       return go;
     });
+    if (!ownEntries) {
+      // The online scene's set-up screen makes the entries first.
+      scenes::SetupEntries();
+      d.screen = scenes::BuildVariantChoiceScreen();
+      return Manager(d);
+    }
     d.screen = scenes::BuildVariantChoiceScreen();
     auto list = platform::GameObject::New("SetupEntries")->AddComponent<SetupEntryList>();
     for (const std::string& name : {kFirst, kSecond, kThird, S(cfg::kRandomEntryName)}) {
@@ -99,6 +107,9 @@ class VariantChoiceScreenTest : public ::testing::Test {
       list->entries.push_back(e);
     }
     d.screen->entries = list;
+    Manager(d);
+  }
+  void Manager(Device& d) {
     d.manager = platform::GameObject::New("NetworkManager")->AddComponent<platform::NetworkManager>();
     d.manager->playerPrefab = platform::Resources::Load<platform::GameObject>("Online/VariantPlayer");
     d.manager->networkAddress = "127.0.0.1";
@@ -153,6 +164,9 @@ class VariantChoiceScreenTest : public ::testing::Test {
     Frames(4);
   }
 
+  // Off: the screen keeps the entries its builder gave it (the set-up
+  // screen's, made from the card table).
+  bool ownEntries = true;
   std::string language;
   platform::net::MemoryNetwork network;
   Device host{"host"}, guest{"guest"};
@@ -347,6 +361,71 @@ TEST_F(VariantChoiceScreenTest, ANoticeWithUnknownCardsIsReportedAndChangesNoTex
     EXPECT_FALSE(host.screen->waitingPanel->activeSelf());
   });
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "no card entry"));
+}
+
+// The screen as the online scene builds it: the notice's catalogue cards
+// are found among the set-up screen's entries, so both devices show their
+// pictures and the chooser their names and rule texts; after the
+// confirmation the pair panel shows both cards.
+TEST_F(VariantChoiceScreenTest, TheBuiltScreenShowsTheNoticeCardsFromTheSetUpEntries) {
+  ownEntries = false;
+  Connect([](bool) {});
+  classlib::LogCapture log;
+  SendNotice(false);
+  EXPECT_FALSE(log.Contains(classlib::LogLevel::Error, "no card entry"));
+  EXPECT_TRUE(Active(host, host.screen->waitingPanel));
+  host.Run([&] {
+    for (const auto& picture : {host.screen->waitFirstPicture, host.screen->waitSecondPicture})
+      EXPECT_NE(picture->overrideSprite(), nullptr);
+  });
+  ASSERT_TRUE(Active(guest, guest.screen->choicePanel));
+  guest.Run([&] {
+    const auto upper = [](const std::string& t) { return platform::CultureInfo::CurrentCulture().ToUpper(t); };
+    EXPECT_EQ(guest.screen->firstTitle->text(), upper(kFirst));
+    EXPECT_EQ(guest.screen->secondTitle->text(), upper(kSecond));
+    EXPECT_EQ(guest.screen->firstCardText->text(), S(CatalogCardText(1)));
+    EXPECT_EQ(guest.screen->secondCardText->text(), S(CatalogCardText(2)));
+    for (const auto& picture : {guest.screen->choiceFirstPicture, guest.screen->choiceSecondPicture,
+                                guest.screen->firstBadge, guest.screen->secondBadge})
+      EXPECT_NE(picture->overrideSprite(), nullptr);
+  });
+  Press(guest, guest.screen->chooseSecondButton);
+  Press(guest, guest.screen->confirmButton);
+  Seconds(1.2f);
+  for (Device* d : {&host, &guest}) {
+    d->Run([&] {
+      const Ref<PanelFader>& pair = d->screen->nextPanel;
+      EXPECT_NE(pair->firstImage->overrideSprite(), nullptr);
+      EXPECT_NE(pair->secondImage->overrideSprite(), nullptr);
+      EXPECT_NE(pair->firstNameLabel->text(), "");
+      EXPECT_NE(pair->secondTextLabel->text().find(S(CatalogCardText(2))), std::string::npos) << pair->secondTextLabel->text();
+    });
+  }
+}
+
+// On a laptop's screen and a phone's wide one the screen, laid out for a
+// 1920 by 1080 screen, is scaled to lie whole on it: the cards to choose,
+// the confirmation and the way out.
+TEST(VariantChoiceScreenLayout, TheButtonsLieOnSmallerAndWiderScreens) {
+  const struct {
+    int width, height;
+  } sizes[] = {{1280, 720}, {2340, 1080}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    platform::testing::ScopedEngine engine;
+    platform::Screen::SetResolution(size.width, size.height);
+    const Ref<VariantChoiceScreen> screen = scenes::BuildVariantChoiceScreen();
+    for (const Ref<platform::Button>& button : {screen->chooseFirstButton, screen->chooseSecondButton,
+                                                 screen->confirmButton, screen->leaveButton}) {
+      SCOPED_TRACE(button->gameObject()->name());
+      platform::Vector3 c[4];
+      button->GetComponent<platform::RectTransform>()->GetWorldCorners(c);
+      EXPECT_GE(c[0].x, 0.0f);
+      EXPECT_GE(c[0].y, 0.0f);
+      EXPECT_LE(c[2].x, static_cast<float>(size.width));
+      EXPECT_LE(c[2].y, static_cast<float>(size.height));
+    }
+  }
 }
 
 }  // namespace

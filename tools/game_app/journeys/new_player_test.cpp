@@ -64,7 +64,11 @@ until scene Menu 600
 capture menu-again.png
 )";
 
-std::string PlayLine(int seed) { return "play " + std::to_string(seed) + " 200 careful\n"; }
+// A careful person who thinks a few turns ahead (the steps of a search of
+// level 5, kept unless they leave the computer a win the careful look sees):
+// it takes a winning climb when one is offered, blocks the computer's, and
+// wins against the relaxed computer in nearly every match.
+std::string PlayLine(int seed) { return "play " + std::to_string(seed) + " 200 5 careful\n"; }
 
 // Where the board, the workers and the HUD stood on the screen in the last
 // frame of the finished match.
@@ -139,10 +143,10 @@ class NewPlayerJourney : public ::testing::Test {
 TEST_F(NewPlayerJourney, FirstLaunchToAWinAgainstTheComputerAndBackWithTheSettingsKeptOverARestart) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
-  // The computer searches against the clock, so a careful person does not
-  // win every match: a lost match is played again from a fresh first launch
-  // (a few times at most), as the journey needs a win. A person moves only the
-  // workers the camera shows, so it loses more often than one who sees all.
+  // The relaxed computer draws some of its steps at random, so even a
+  // careful person does not win every match: a lost match is played again
+  // from a fresh first launch (a few times at most), as the journey needs a
+  // win. A person moves only the workers the camera shows.
   constexpr int kAttempts = 8;
   std::string folder;
   AppRun first;
