@@ -85,4 +85,8 @@ inline constexpr std::string_view kFlagStepHint = "HintFlagStep";
 inline constexpr std::string_view kZonePromptHint = "HintZonePrompt";
 inline constexpr std::string_view kMarkerPromptHint = "HintMarkerPrompt";
 
+// The player actions' hints that the match scene has as buttons in the hint
+// column, laid out below the column's own hints (the end-of-step button).
+inline constexpr std::string_view kColumnActionHints[] = {kSpecialMoveOfferHint};
+
 }  // namespace game::config::roles
