@@ -8,6 +8,7 @@
 // cards' step counters at zero.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <random>
 #include <string>
@@ -109,6 +110,74 @@ INSTANTIATE_TEST_SUITE_P(Table, EndStepByTaps,
                                            EndStepCase{"Lever", 4, 40, Decline::kEnd, 1},
                                            EndStepCase{"Monsoon", 3, 20, Decline::kNone, 0}),
                          [](const ::testing::TestParamInfo<EndStepCase>& i) { return i.param.card; });
+
+// The extra build these cards give after the build is declined through the
+// card's pass (PlayerActionC, which the replay and the per-frame update call
+// for a declined card step) as through the end-of-step button: the rules
+// engine's end of the step is played and the turn goes on with both boards.
+// The two armed cards (Magpie; Lever after a move down) beside the
+// second-build card.
+struct DeclineCase {
+  std::string card;
+  unsigned seed;
+  int plies;
+  int declines;  // the extra is declined at least this often
+};
+
+void PrintTo(const DeclineCase& c, std::ostream* os) { *os << c.card << " seed " << c.seed; }
+
+class CardPassDeclines : public RoadsTapFixture, public ::testing::WithParamInterface<DeclineCase> {};
+
+TEST_P(CardPassDeclines, TheExtraBuild) {
+  const DeclineCase& c = GetParam();
+  std::mt19937 random(c.seed);
+  RoadResult out;
+  lastPlayer = -1;
+  Begin(c.card, "");
+  // The holder moves down where it can (after which the lever card's holder
+  // may build again).
+  prefer = [this](const std::string& t) {
+    const match::GameSnapshot s = fx.match().GetSnapshot();
+    if (s.CurrentPlayer != 1 || t.size() != 6 || t.substr(2, 2) != "->") return false;
+    auto level = [&](std::string_view cell) {
+      const match::CellView& v = s.CellAt(cell[0] - 'a', cell[1] - '1');
+      return v.Domed ? 4 : v.Height;
+    };
+    return level(t.substr(4, 2)) < level(t.substr(0, 2));
+  };
+  int declines = 0;
+  std::string failures;
+  while (out.plies < c.plies && declines < c.declines && Ply(random, out)) {
+    Settle();
+    const std::vector<std::string> legal = fx.LegalTexts();
+    const std::vector<std::string> h = History();
+    if (fx.match().GetSnapshot().CurrentPlayer != 1 || h.empty() || !IsBuild(h.back()) ||
+        std::find(legal.begin(), legal.end(), "done") == legal.end()) {
+      continue;
+    }
+    gm.PlayerActionC(false);
+    if (!Settle()) {
+      failures += " input stays blocked after the pass;";
+      break;
+    }
+    ++declines;
+    if (History().back() != "done") failures += " the pass played '" + History().back() + "';";
+    if (fx.match().GetSnapshot().CurrentPlayer != 2) failures += " the engine kept the holder on turn;";
+    const std::string diff = Difference();
+    if (!diff.empty()) failures += " " + diff + ";";
+    if (!failures.empty()) break;
+  }
+  std::string h;
+  for (const std::string& t : History()) h += t + " ";
+  EXPECT_EQ(out.broken, "") << c.card << ": " << h;
+  EXPECT_EQ(failures, "") << c.card << ": " << h;
+  EXPECT_GE(declines, c.declines) << c.card << ": " << h;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CardPassDeclines,
+                         ::testing::Values(DeclineCase{"Magpie", 3, 30, 2}, DeclineCase{"Lever", 3, 40, 1},
+                                           DeclineCase{"Bellows", 3, 30, 2}),
+                         [](const ::testing::TestParamInfo<DeclineCase>& i) { return i.param.card; });
 
 }  // namespace
 }  // namespace game
