@@ -7,6 +7,7 @@
 #include "platform/core/device.h"
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
+#include "game/controller/actions/card_roles.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/records/card_table.h"
@@ -69,11 +70,13 @@ void GameManager::LayoutHintPanel() {
   const platform::Ref<platform::Transform> container = HintContainer();
   if (container == nullptr) return;
   std::vector<platform::Ref<platform::RectTransform>> shown;
-  for (std::string_view name : config::kHintPanelOrder) {
+  auto add = [&](std::string_view name) {
     const platform::Ref<platform::Transform> hint = container->Find(name);
     if (hint != nullptr && hint->gameObject()->activeSelf())
       shown.push_back(hint->gameObject()->GetComponent<platform::RectTransform>());
-  }
+  };
+  for (std::string_view name : config::kHintPanelOrder) add(name);
+  for (std::string_view name : config::roles::kColumnActionHints) add(name);
   if (shown.empty()) return;
   int side = turn.currentPlayer;
   const bool followRules =

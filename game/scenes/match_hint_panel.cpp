@@ -7,6 +7,7 @@
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/frame/armed_extra.h"
+#include "game/controller/frame/end_step.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "platform/core/device.h"
@@ -25,6 +26,9 @@ std::string S(std::string_view text) { return std::string(text); }
 constexpr platform::Vector2 kHintSize{300.0f, 100.0f};
 constexpr platform::Color kHintColour{0.93f, 0.9f, 0.78f, 0.95f};
 constexpr platform::Color kResignHintColour{0.85f, 0.35f, 0.3f, 0.95f};
+constexpr platform::Color kEndStepColour{0.78f, 0.88f, 0.95f, 0.95f};
+// The end-of-step button's label.
+constexpr std::string_view kEndStepLabel = "End step";
 constexpr float kReferenceWidth = 1920.0f;
 constexpr float kReferenceHeight = 1080.0f;
 
@@ -79,6 +83,24 @@ void BuildHintPanel(const Ref<GameObject>& canvas, GameManager& gm) {
         if (controller != nullptr) controller->Resign(false);
       });
     }
+    hint->SetActive(false);
+  }
+  // The end-of-step button: shown by the controller while a person's step
+  // may go on; a tap declines the rest of it.
+  {
+    auto hint = UiChild(container, end_step::kEndStepHint);
+    auto rect = hint->GetComponent<platform::RectTransform>();
+    rect->set_anchorMin({0.5f, 1.0f});
+    rect->set_anchorMax({0.5f, 1.0f});
+    rect->set_sizeDelta(kHintSize);
+    auto face = hint->AddComponent<platform::Image>();
+    face->set_color(kEndStepColour);
+    auto button = hint->AddComponent<platform::Button>();
+    button->set_targetGraphic(face);
+    UiChild(hint, config::kHintLabelChild)->AddComponent<platform::Text>()->set_text(S(kEndStepLabel));
+    button->onClick().AddListener([controller = Ref<GameManager>(&gm)] {
+      if (controller != nullptr) end_step::Press(*controller);
+    });
     hint->SetActive(false);
   }
   // The buttons of the card words, shown by themselves while offered.

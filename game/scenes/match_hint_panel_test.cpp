@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
 #include "game/board/player_hud.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/controller_config.h"
+#include "game/controller/frame/end_step.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/panels/animated_popup.h"
@@ -17,6 +19,7 @@
 #include "match/game_match.h"
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
+#include "platform/render/screen_capture.h"
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
 
@@ -128,6 +131,49 @@ TEST_P(BubbleUndo, ATapOnTheTurnBubbleTakesBackTheMoveOfTheTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, BubbleUndo, ::testing::Values(2, 3));
+
+// A card whose holder may build a second time: after the person's first
+// build of each turn the end-of-step button shows in the hint column, and a
+// tap on it through the screen ends the step on the rules engine's match;
+// the button goes and the other player is to move. Three turns of the
+// holder, so that each turn offers the second build afresh.
+TEST_F(MatchButtons, TheEndOfStepButtonEndsTheStepAfterTheFirstBuild) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings("Bellows", "");
+  ASSERT_TRUE(driver.Load());
+  GameManager& gm = driver.gm();
+  ASSERT_EQ(gm.board.players[0].cardName, "Bellows");
+  std::mt19937 random(3);
+  std::string why;
+  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+  const Ref<GameObject> hint = Hint(end_step::kEndStepHint);
+  ASSERT_NE(hint, nullptr);
+  EXPECT_NE(hint->GetComponent<platform::Button>(), nullptr);
+  EXPECT_EQ(LabelOf(hint), "End step");
+  for (int turn = 0; turn < 3; ++turn) {
+    SCOPED_TRACE("the holder's turn " + std::to_string(turn + 1));
+    while (gm.turn.currentPlayer != 0) {
+      EXPECT_FALSE(hint->activeSelf()) << "shown to the player without the card";
+      ASSERT_TRUE(driver.TurnByTaps(random, why)) << why;
+    }
+    ASSERT_TRUE(driver.TurnByTaps(random, why)) << why;
+    ASSERT_TRUE(driver.Settle());
+    // The rules engine keeps the holder on turn for the second build.
+    ASSERT_EQ(driver.match().GetSnapshot().CurrentPlayer, 1) << driver.History().back();
+    const std::vector<std::string> legal = driver.LegalTexts();
+    ASSERT_NE(std::find(legal.begin(), legal.end(), "done"), legal.end());
+    ASSERT_TRUE(hint->activeInHierarchy()) << "no end-of-step button after " << driver.History().back();
+    if (turn == 0) platform::ScreenCapture::CaptureScreenshot("match_end_of_step_button.png");
+    const std::size_t before = driver.History().size();
+    ASSERT_TRUE(driver.TapInterface(hint));
+    ASSERT_TRUE(driver.Settle());
+    ASSERT_EQ(driver.History().size(), before + 1);
+    EXPECT_EQ(driver.History().back(), "done");
+    EXPECT_FALSE(hint->activeSelf());
+    EXPECT_EQ(driver.match().GetSnapshot().CurrentPlayer, 2);
+    EXPECT_EQ(gm.turn.currentPlayer, 1);
+    EXPECT_TRUE(driver.BoardIsTheMatchs(why)) << why;
+  }
+}
 
 }  // namespace
 }  // namespace game

@@ -29,6 +29,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/frame/armed_extra.h"
 #include "game/controller/frame/dome_toggle.h"
+#include "game/controller/frame/end_step.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/shared_texts.h"
@@ -453,7 +454,7 @@ class RoadsTapFixture : public ::testing::Test {
       }
       if (IsRaiseText(t)) {
         TapCellTop(c);
-      } else {
+      } else if (!TapEndStepButton()) {
         gm.PlayerActionC(false);
       }
       return;
@@ -513,7 +514,7 @@ class RoadsTapFixture : public ::testing::Test {
       return;
     }
     if (t == "done") {
-      gm.PlaySpecialMoveA(false);
+      if (!TapEndStepButton()) gm.PlaySpecialMoveA(false);
       return;
     }
     if (IsDirectionName(t)) {
@@ -610,6 +611,23 @@ class RoadsTapFixture : public ::testing::Test {
       button->Press();
       Settle();
     }
+  }
+
+  // Where the scene's hint column shows the end-of-step button, a person
+  // taps it on the screen (false where it is not shown).
+  bool TapEndStepButton() {
+    const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kInterfaceRootName);
+    const platform::Ref<platform::Transform> container =
+        root != nullptr ? root->transform()->Find(config::kHintContainerName) : nullptr;
+    const platform::Ref<platform::Transform> hint = container != nullptr ? container->Find(end_step::kEndStepHint) : nullptr;
+    if (hint == nullptr || !hint->gameObject()->activeInHierarchy()) return false;
+    auto* rect = dynamic_cast<platform::RectTransform*>(hint.get());
+    if (rect == nullptr) return false;
+    platform::Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    fx.TapScreen({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+    ++endStepTaps;
+    return true;
   }
 
   // Where the scene has the dome toggle, a person taps it before a build
@@ -913,6 +931,7 @@ class RoadsTapFixture : public ::testing::Test {
   // rules refuse and steps that lead to an extra step of the same player.
   bool steerToOwnRoad = false;
   int lastPlayer = -1;  // the engine's player who played the last ply
+  int endStepTaps = 0;  // taps on the scene's end-of-step button
 
   ControllerFixture fx;
   GameManager& gm = fx.gm();

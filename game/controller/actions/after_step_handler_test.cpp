@@ -553,8 +553,9 @@ TEST_F(AfterStepTest, TheSecondBuildCardCountsItsBuildsAndEndsTheTurnAfterTheSec
   ASSERT_TRUE(fx.match().IsLegal("blok:b3"));
   PlaySteps({"blok:b3"});
   After(0, "a2", 1, 1);
-  EXPECT_EQ(gm.cardRules.cardCountC, 2);
+  // The second build ends the turn; the next turn counts afresh.
   EXPECT_EQ(Advances(), 1);
+  EXPECT_EQ(gm.cardRules.cardCountC, 0);
 }
 
 TEST_F(AfterStepTest, TheTwoStepCardRemembersItsFirstTargetAndWaitsForTheNextStep) {

@@ -16,7 +16,12 @@ namespace game::cards {
 inline constexpr CardId DomeAnyLevelCard{11};       // a low dome only with the commit toggle on
 inline constexpr CardId OptionListBCard{29};        // returns a worker; draws from option list B
 inline constexpr CardId TwoPartMoveCard{31};        // a counted two-part move
-inline constexpr CardId ExtraBuildAnyCellCard{54};  // an armed extra build, by a named worker
+// After a move down its holder may build once more, on any cell (the rules
+// engine's "to build again" with the end of the step beside it).
+inline constexpr CardId ExtraBuildAnyCellCard{54};
+// Once per match its holder may build a second time, on any cell, a dome at
+// any level (the same "to build again").
+inline constexpr CardId OnceSecondBuildCard{22};
 inline constexpr CardId ShortActionCard{56};        // steps written with the short separator
 inline constexpr CardId LinkedTokenCard{62};        // a step onto a linked token goes on to its pair
 inline constexpr CardId TokenDropCard{63};          // drops tokens; the tower rule
@@ -58,6 +63,11 @@ inline constexpr cards::CardId kSecondBuildCard = cards::OtherSecondBuildCard;
 // constant.
 inline constexpr cards::CardId kGroupStepCard = cards::TwoPartMoveCard;
 
+// The extra build after the build that a person arms with the card's button
+// and declines with the end of the step (the rules engine plays the end of
+// the step; no card step of the controller's own follows).
+inline constexpr cards::CardId kArmedExtraBuildCards[] = {cards::OnceSecondBuildCard, cards::ExtraBuildAnyCellCard};
+
 // --- hints: children of the hint container ---
 inline constexpr std::string_view kPassHint = "HintPass";
 inline constexpr std::string_view kPassHintB = "HintPassB";
@@ -84,5 +94,9 @@ inline constexpr std::string_view kEdgePlacementHint = "HintEdgePlacement";
 inline constexpr std::string_view kFlagStepHint = "HintFlagStep";
 inline constexpr std::string_view kZonePromptHint = "HintZonePrompt";
 inline constexpr std::string_view kMarkerPromptHint = "HintMarkerPrompt";
+
+// The player actions' hints that the match scene has as buttons in the hint
+// column, laid out below the column's own hints (the end-of-step button).
+inline constexpr std::string_view kColumnActionHints[] = {kSpecialMoveOfferHint};
 
 }  // namespace game::config::roles

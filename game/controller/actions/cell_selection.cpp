@@ -337,7 +337,9 @@ bool ExtraStepAfterBuild(const GameManager& gm, const Step& s) {
   // The cards whose extra build the person arms through the card action
   // first: unarmed, their turn ends here.
   const std::string card = CardOf(gm, s.player);
-  if (Is(card, kSpendStepCard) || Is(card, cards::ExtraBuildAnyCellCard)) return false;
+  for (cards::CardId armed : config::roles::kArmedExtraBuildCards) {
+    if (Is(card, armed)) return false;
+  }
   const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
   if (history.empty()) return false;
   const std::string& last = history.back();

@@ -65,6 +65,8 @@ void GameManager::ShowHint(std::string_view name, bool show, bool inContainer) {
 
 void GameManager::HideAllHints() {
   for (std::string_view name : config::kHintPanelOrder) ShowHint(name, false, true);
+  // The action buttons the scene keeps in the column go with them.
+  for (std::string_view name : config::roles::kColumnActionHints) ShowHint(name, false, true);
 }
 
 void GameManager::RebuildBoardObjects() {

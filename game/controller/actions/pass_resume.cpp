@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/controller/actions/handler_internal.h"
+#include "game/controller/frame/armed_extra.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 #include "game/panels/panel_indicator.h"
@@ -69,12 +70,26 @@ void QueuedPass(GameManager& gm) {
   }
 }
 
+bool ArmedExtraCard(std::string_view card) {
+  for (cards::CardId c : config::roles::kArmedExtraBuildCards) {
+    if (Is(card, c)) return true;
+  }
+  return false;
+}
+
 // The pass of a card's optional extra step (algorithm 2's card-step cases).
-void CardStepPass(GameManager& gm, const PlayerState& P) {
-  if (P.isComputer) return;
+// True when it declined an armed extra build: the rules engine has ended the
+// step, and the turn ends with it.
+bool CardStepPass(GameManager& gm, const PlayerState& P) {
+  if (P.isComputer) return false;
   const CardRuleState& c = gm.cardRules;
   const auto cp = static_cast<std::size_t>(gm.turn.currentPlayer);
   const std::string& card = P.cardName;
+  if (ArmedExtraCard(card)) {
+    // The extra build is declined by the end of the step.
+    gm.ShowHint(armed_extra::kArmHint, false);
+    return PlayIfLegal(gm, kPassMoveText, kLogPrefixActionD);
+  }
   if ((Is(card, kTwoStepCard) && c.cardCountA == 1) || Is(card, kCounterCard) ||
       (Is(card, kAfterBuildStepCard) && c.cardCountB >= 1)) {
     PlayIfLegal(gm, kPassMoveText, kLogPrefixActionD);
@@ -94,6 +109,7 @@ void CardStepPass(GameManager& gm, const PlayerState& P) {
   } else if (Is(card, kCellChoiceCard)) {
     PlayIfLegal(gm, kPassMoveText, kLogPrefixActionDB);
   }
+  return false;
 }
 
 // Algorithm 4: opens the next queued step. True when it ran (the queue
@@ -241,10 +257,11 @@ void GameManager::PlayerActionC(bool fromNetwork) {
   const bool queued = GetPlayerIndexWithCard(kQueuedStepCard) != kNone &&
                       (acting.empty() ? onlyPass : (cardRules.actingOverride || onlyPass)) && selected != nullptr &&
                       selected->stateTag == kWorkerStateCardStep;
+  bool extraDeclined = false;
   if (queued) {
     QueuedPass(*this);
   } else {
-    CardStepPass(*this, *P);
+    extraDeclined = CardStepPass(*this, *P);
   }
 
   // After the pass.
@@ -268,7 +285,8 @@ void GameManager::PlayerActionC(bool fromNetwork) {
   if (!OpenNextQueuedStep(*this, WorkerOf(*this, turn.currentPlayer, turn.selectedWorker)) && queued) {
     AdvanceQueue(*this, onlyPass);
   }
-  if (RunCardStepFollowUp()) return;
+  // A declined extra build sets up no card step: the turn ends.
+  if (!extraDeclined && RunCardStepFollowUp()) return;
   TurnEnd(*this);
 }
 

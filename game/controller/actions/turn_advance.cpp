@@ -140,7 +140,10 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   // 7.
   links.turnUntouched = true;
   ++turn.turnCounter;
-  // The stacking card's second build belongs to the turn of its first.
+  // The cards' step counters count the steps of one turn (the stacking
+  // card's second build belongs to the turn of its first).
+  cardRules.cardCountA = 0;
+  cardRules.cardCountC = 0;
   cardRules.cardCountD = 0;
   cardRules.cardCellB = CellPair{};
   boardInput.card47Mode = 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/board/worker.h"
+#include "game/controller/actions/card_roles.h"
 #include "game/controller/actions/worker_states.h"
 #include "game/controller/card_names.h"
 #include "game/controller/frame/step_chain_internal.h"
@@ -11,8 +12,6 @@
 namespace game::armed_extra {
 
 namespace {
-
-constexpr cards::CardId kArmedCards[] = {cards::CardId{22}, cards::CardId{54}};
 
 Worker* SelectedWorker(GameManager& gm) {
   const int cp = gm.turn.currentPlayer;
@@ -33,7 +32,7 @@ bool Offered(GameManager& gm) {
   if (cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() || gm.links.match == nullptr) return false;
   const PlayerState& p = gm.board.players[static_cast<std::size_t>(cp)];
   bool holds = false;
-  for (cards::CardId c : kArmedCards) holds = holds || cards::Is(p.cardName, c);
+  for (cards::CardId c : config::roles::kArmedExtraBuildCards) holds = holds || cards::Is(p.cardName, c);
   if (!holds || p.isComputer || (gm.seats.isOnline && cp != gm.seats.localPlayer)) return false;
   if (gm.links.match->GetSnapshot().CurrentPlayer != cp + 1) return false;
   const std::vector<std::string> history = gm.links.match->GetHistoryCopy();

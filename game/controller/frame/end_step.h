@@ -1,0 +1,24 @@
+#pragma once
+// The end-of-step button of the hint column: the controller shows it while
+// a person's step may go on (a second build, an extra move, a card's extra
+// that the rules engine offers beside the end of the step); a tap on it
+// declines what is left and the turn goes on as the rules engine says.
+#include <string_view>
+
+#include "game/controller/actions/card_roles.h"
+#include "game/controller/game_manager.h"
+
+namespace game::end_step {
+
+inline constexpr std::string_view kEndStepHint = config::roles::kSpecialMoveOfferHint;
+
+// Whether a tap on the button acts now: a person on this device is on turn,
+// the match goes on and no step is playing out.
+bool Open(GameManager& gm);
+// The tap: where the rules engine offers the end of the step, it is played
+// (PlaySpecialMoveA); otherwise the card's own decline (PlayerActionC: a
+// held second build is played as the one level it is). Nothing when the
+// button is not open.
+void Press(GameManager& gm);
+
+}  // namespace game::end_step
