@@ -394,16 +394,19 @@ TEST_F(LocalizationTest, ChangedHandlersRemovedDuringTheRaiseAreNotCalled) {
   MakeManager("L", "English");
   int second = 0;
   int secondId = 0;
-  Localization::AddLocalizationChanged([&] { Localization::RemoveLocalizationChanged(secondId); });
+  const int firstId = Localization::AddLocalizationChanged([&] { Localization::RemoveLocalizationChanged(secondId); });
   secondId = Localization::AddLocalizationChanged([&] { ++second; });
-  Localization::AddLocalizationChanged([] { throw std::runtime_error("broken display"); });
+  const int throwingId = Localization::AddLocalizationChanged([] { throw std::runtime_error("broken display"); });
   int last = 0;
-  Localization::AddLocalizationChanged([&] { ++last; });
+  const int lastId = Localization::AddLocalizationChanged([&] { ++last; });
   classlib::LogCapture log;
   Localization::RebuildTranslations(true);
   EXPECT_EQ(second, 0);
   EXPECT_EQ(last, 1);
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "broken display"));
+  // The handlers hold this test's locals: the fixture's teardown raises the
+  // change again, so they must be gone by then.
+  for (const int id : {firstId, throwingId, lastId}) Localization::RemoveLocalizationChanged(id);
 }
 
 }  // namespace
