@@ -6,6 +6,7 @@
 // to move are the rules engine's, and the match does not stall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -24,6 +25,8 @@ struct MoreRoadCase {
   std::string card;
   unsigned seed;
   std::string mark;  // a part of the card's own texts, played by the holder at least once
+  int markTimes = 1;  // in one text at least this many times
+  std::size_t plies = 0;  // plies to play (0: the table's bound)
 };
 
 void PrintTo(const MoreRoadCase& c, std::ostream* os) { *os << c.card << " seed " << c.seed; }
@@ -57,7 +60,7 @@ std::string Picture(GameManager& gm, AIEngineBridge& bridge) {
 
 ComputerMatchOutcome Play(const MoreRoadCase& c, std::string* picture) {
   ComputerMatchOptions o;
-  o.maxPlies = kMaxPlies;
+  o.maxPlies = c.plies != 0 ? std::min(c.plies, kMaxPlies) : kMaxPlies;
   o.secondsLimit = kSecondsLimit;
   o.eachFrame = [picture](GameManager& gm, AIEngineBridge& bridge) {
     const std::string now = Picture(gm, bridge);
@@ -82,14 +85,19 @@ TEST_P(ComputerCardRoadsMore, PlayThroughTheFrameLoop) {
   if (m.decided) {
     EXPECT_TRUE(m.rulesOver) << "the controller ended a match the rules engine goes on with";
   }
+  auto marked = [&c](const std::string& text) {
+    int n = 0;
+    for (std::size_t p = text.find(c.mark); p != std::string::npos; p = text.find(c.mark, p + 1)) ++n;
+    return n >= c.markTimes;
+  };
   int own = 0;
   for (std::size_t k = 0; k < m.history.size() && k < m.movers.size(); ++k) {
-    own += m.movers[k] == 0 && m.history[k].find(c.mark) != std::string::npos ? 1 : 0;
+    own += m.movers[k] == 0 && marked(m.history[k]) ? 1 : 0;
   }
 #if !defined(__SANITIZE_ADDRESS__)
   // Under AddressSanitizer the searches see less in their time and may not
   // choose the card's road within the match; the checks above still hold.
-  EXPECT_GE(own, 1) << "no text of the holder has '" << c.mark << "'";
+  EXPECT_GE(own, 1) << "no text of the holder has '" << c.mark << "' " << c.markTimes << " times";
 #endif
 }
 
@@ -100,7 +108,14 @@ INSTANTIATE_TEST_SUITE_P(Table, ComputerCardRoadsMore,
                              // The build by the worker it names, after the count went up.
                              MoreRoadCase{"Abacus", 1, " using "},
                              // Each worker builds once and nothing moves: the second build names its builder.
-                             MoreRoadCase{"Tongs", 1, " using "}),
+                             MoreRoadCase{"Tongs", 1, " using "},
+                             // The workers take turns moving, each move a walk of one step or
+                             // more, until "done" (which may open the turn); then a named worker
+                             // builds. A walk of two steps at least is played.
+                             MoreRoadCase{"Thunder", 1, "->", 2, 20},
+                             // Three workers: the one that moves may be the third, whose piece
+                             // follows; the others build.
+                             MoreRoadCase{"Winch", 1, " using ", 1, 12}),
                          [](const ::testing::TestParamInfo<MoreRoadCase>& i) { return i.param.card; });
 
 }  // namespace

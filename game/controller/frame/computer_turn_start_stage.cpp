@@ -18,6 +18,7 @@
 #include "game/controller/outcome_config.h"
 #include "game/controller/turn_flow_config.h"
 #include "platform/core/debug.h"
+#include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
 #include "rules/turn_phase.h"
 
@@ -136,6 +137,30 @@ bool GameManager::UpdateStage19() {
     }
     return false;
   }
+  // The end of the moves before any worker has moved ("done", where the
+  // card opens the turn with moves it may skip): no worker acts, so no
+  // dispatch case would take it. It is played on both matches here; the
+  // player goes on to what the rules engine offers next (a build by a worker
+  // it names), or the turn passes when the engine hands it on.
+  if (T == rules::texts::kNoCellText && turn.selectedWorker == kNone && IsLegalText(T)) {
+    bridge->state = kBridgeIdle;
+    if (!PlayOnBothMatches(T)) {
+      bridge->ResyncMatches("");
+      restart();
+      return false;
+    }
+    links.turnUntouched = false;
+    const match::GameSnapshot after = links.match->GetSnapshot();
+    AddLogLine(S(config::kComputerLabel) + links.modeText.value_or("") + S(F::kSpecialKind) + T +
+               S(config::kLogStatusLead) + after.StatusText + S(config::kLogLineTail));
+    const int next = after.CurrentPlayer - 1;
+    if (next != cp && next >= 0 && static_cast<std::size_t>(next) < board.players.size() && after.Winner == 0) {
+      AdvanceTurn(next, false, false, false, true);
+    } else {
+      restart();
+    }
+    return false;
+  }
   // No legal move at all: the player is told and the turn ends. The stage
   // stops here rather than go on with a text chosen for the previous player.
   if (links.match->GetLegalMoveTexts().empty()) {
@@ -173,6 +198,7 @@ bool GameManager::UpdateStage19() {
       (buildWithWorker && (is(cards::BonusClearCard) || is(cards::LevelMoveCardB) || is(cards::CardId{59}) ||
                            is(cards::CardId{38}) || is(cards::CardId{60}))) ||
       (is(cards::LevelMoveCardA) && boardInput.card27Active && move) || (is(cards::PerimeterStepCard) && move) ||
+      (is(cards::CardId{59}) && move) ||
       (is(cards::FlaggedStepCard) && move) || (is(cards::PushThroughCard) && n > 5 && alt) ||
       (is(cards::SpecialEntryCard) && n > 5 && alt) ||
       (n > 12 && move && At(T, 6, B::kLinkCode) && holds(cards::CardId{51})) ||

@@ -137,7 +137,7 @@ Outcome OrdinaryMove(Ctx& c) {
   const std::string& t = c.Text();
   if (!(c.In(WorkerState::Move) || (c.Is(27) && c.In(WorkerState::MoveAgain)))) return Outcome::kPass;
   if (gm.boardInput.card27Active && !(c.Is(27) && SingleLevelMove(gm, t))) return Outcome::kPass;
-  if (c.Is(28) || (c.Is(45) && gm.busy[BusyFlag::presentationBusy]) || gm.cardRules.playerFlagsQ[c.Seat()] ||
+  if (c.Is(28) || c.Is(59) || (c.Is(45) && gm.busy[BusyFlag::presentationBusy]) || gm.cardRules.playerFlagsQ[c.Seat()] ||
       gm.boardInput.card60HandOver || c.Blocked() || c.State() != kBridgeAccepted) {
     return Outcome::kPass;
   }
@@ -169,34 +169,10 @@ Outcome SwitchesAndPasses(Ctx& c) {
   GameManager& gm = c.gm;
   const std::string& t = c.Text();
   if (!c.In(WorkerState::Build) || c.State() != kBridgeAccepted) return Outcome::kPass;
-  if (c.Is(59) && t.size() >= 6 && At(t, 2, D::kMoveCode)) {
-    // A single-worker player has no other worker to switch to.
-    if (c.WorkerCount() < 2) return Outcome::kUnknown;
-    c.bridge.state.store(kBridgeIdle);
-    gm.busy[BusyFlag::passStepFFlag] = true;
-    const int old = gm.turn.selectedWorker;
-    if (Worker* w = Selected(c)) {
-      w->selected = false;
-      w->stateText = std::string(WorkerState::Idle);
-      w->canAct = false;
-      w->StopAllCoroutines();
-      w->HideIndicatorSet1();
-    }
-    gm.ClearCellHighlights();
-    gm.turn.selectedWorker = old == 0 ? 1 : 0;
-    if (Worker* w = Selected(c)) {
-      w->canAct = true;
-      w->selected = true;
-      w->stateText = std::string(WorkerState::Move);
-      w->SelectWorker(true);
-    }
-    if (PlayText(c, t, D::kKindMove, true)) {
-      gm.TapCellFromBridgeText(4);
-    } else {
-      Discard(c, D::kIllegalText);
-    }
-    return Outcome::kDone;
-  }
+  // The card at 59 plays a power whose workers take turns moving, each move
+  // a walk of one step or more: a move after the first one (in place of the
+  // build) is the step-by-step case's, which selects the worker the text
+  // moves and shows each step.
   if (c.Is(59) && c.WorkerCount() == 1 && t == D::kPassText) {
     c.bridge.state.store(kBridgeIdle);
     gm.busy[BusyFlag::passStepFFlag] = true;
@@ -260,17 +236,51 @@ Outcome NotedWorkerMoves(Ctx& c) {
   return Outcome::kPass;
 }
 
+// The card whose workers take turns moving: worker w takes the step (the
+// move state, selected), the others wait.
+void TakeTheWalk(Ctx& c, int w) {
+  c.gm.turn.selectedWorker = w;
+  for (std::size_t i = 0; i < c.player.workers.size(); ++i) {
+    if (Worker* piece = c.player.workers[i].get()) {
+      const bool walker = static_cast<int>(i) == w;
+      piece->stateText = std::string(walker ? WorkerState::Move : WorkerState::Idle);
+      piece->canAct = walker;
+    }
+  }
+  Reselect(c);
+}
+
 bool MoveOpening(Ctx& c) {
   const GameManager& gm = c.gm;
-  return (c.Is(27) && gm.boardInput.card27Active) || c.Is(28) ||
+  return (c.Is(27) && gm.boardInput.card27Active) || c.Is(28) || c.Is(59) ||
          (c.Is(32) && gm.cardRules.playerFlagsQ[c.Seat()] && !gm.boardInput.card32FlagsB[c.Seat()]);
+}
+
+// The whole step-by-step move collected so far is played on both matches.
+// The card whose workers take turns moving plays it as its last step is
+// shown, so that the step's win check (a walk that ends on the top level)
+// finds the move in the rules engine; the other walks play it once the last
+// step is resolved. False when it is not legal (discarded).
+bool PlayWalk(Ctx& c) {
+  if (!PlayText(c, c.gm.cardRules.actionText, D::kKindMove, true)) {
+    c.gm.boardInput.walkPlayed = false;
+    Discard(c, D::kIllegalText);
+    return false;
+  }
+  c.gm.boardInput.walkPlayed = true;
+  return true;
 }
 
 // Cases 12-14: a move of several steps, shown step by step and played whole.
 Outcome StepByStep(Ctx& c) {
   GameManager& gm = c.gm;
   std::string& t = c.Text();
-  if (!(c.In(WorkerState::Move) || c.In(WorkerState::MoveAgain))) return Outcome::kPass;
+  // The card whose workers take turns moving: after a walk the worker that
+  // walked stands in the build state while the turn goes on with a move.
+  const bool turns = c.Is(59);
+  if (!(c.In(WorkerState::Move) || c.In(WorkerState::MoveAgain) || (turns && c.In(WorkerState::Build)))) {
+    return Outcome::kPass;
+  }
   if (c.State() == kBridgeAccepted && At(t, 2, D::kMoveCode) && !c.Blocked() && MoveOpening(c) &&
       !(c.Is(27) && SingleLevelMove(gm, t))) {
     const CellPair start = CellAt(t, 0);
@@ -278,8 +288,12 @@ Outcome StepByStep(Ctx& c) {
     if (w == kNone || GameManager::GetPlayerIndexAt(gm.board.players, start.x, start.y) != c.cur) {
       return Outcome::kUnknown;
     }
-    gm.turn.selectedWorker = w;
-    Reselect(c);
+    if (turns) {
+      TakeTheWalk(c, w);
+    } else {
+      gm.turn.selectedWorker = w;
+      Reselect(c);
+    }
     c.bridge.state.store(kBridgeIdle);
     std::string& collected = gm.cardRules.actionText;
     // A forced step after the first one is shown with it; a further chosen
@@ -289,28 +303,48 @@ Outcome StepByStep(Ctx& c) {
     const CellPair target = CellAt(t, 4);
     t = t.substr(6);
     if (t.size() >= 4 && At(t, 0, D::kForcedStepCode)) t = t.substr(4);
+    gm.boardInput.walkPlayed = false;
+    if (turns && t.empty() && !PlayWalk(c)) return Outcome::kDone;
     Tap(c, target);
     gm.boardInput.stepStartFlag = false;
     return Outcome::kDone;
   }
-  if (c.State() == kBridgeIdle && !c.Blocked() && MoveOpening(c) && gm.boardInput.stepStartFlag) {
+  if (c.State() == kBridgeIdle && !c.Blocked() && MoveOpening(c) && gm.boardInput.stepStartFlag &&
+      (!turns || !gm.cardRules.actionText.empty())) {
     std::string& collected = gm.cardRules.actionText;
     if (t.size() >= 4) {
       const std::string next = t.substr(2, 2);
+      // After each step the turn's rule hands the move to the other worker
+      // (a walk of one step): the walker takes it back for its next step.
+      if (turns) {
+        const CellPair at = CellAt(collected, collected.size() - 2);
+        const int walker = GameManager::GetWorkerIndexAt(gm.board.players, at.x, at.y);
+        if (walker == kNone || GameManager::GetPlayerIndexAt(gm.board.players, at.x, at.y) != c.cur) {
+          return Outcome::kUnknown;
+        }
+        TakeTheWalk(c, walker);
+      }
       collected += std::string(D::kMoveCode) + next;
       t = t.substr(4);
       if (t.size() >= 4 && At(t, 0, D::kForcedStepCode)) {
         collected += t.substr(0, 4);
         t = t.substr(4);
       }
+      if (turns && t.empty() && !PlayWalk(c)) return Outcome::kDone;
       Tap(c, CellAt(next, 0));
       gm.boardInput.stepStartFlag = false;
       return Outcome::kDone;
     }
     if (t.empty() && !collected.empty()) {
-      const std::string whole = collected;
-      if (!PlayText(c, whole, D::kKindMove, true)) {
-        Discard(c, D::kIllegalText);
+      if (!gm.boardInput.walkPlayed && !PlayWalk(c)) return Outcome::kDone;
+      gm.boardInput.walkPlayed = false;
+      collected.clear();
+      if (c.Is(59)) {
+        // The turn goes on (the other worker's move, the end of the moves,
+        // or a build once the other worker has no move): the walker waits
+        // in the build state, which every one of these cases takes.
+        if (Worker* walker = Selected(c)) walker->stateText = std::string(WorkerState::Build);
+        gm.RestartComputerTurn();
         return Outcome::kDone;
       }
       if (!gm.seats.isOnline || gm.seats.localPlayer == c.cur) {
@@ -507,7 +541,7 @@ Outcome WorkerBuild(Ctx& c) {
   GameManager& gm = c.gm;
   const std::string& t = c.Text();
   if (!(c.In(WorkerState::Build) && c.State() == kBridgeAccepted && IsWorkerBuildText(t)) ||
-      !(c.Is(44) || c.Is(30) || c.Is(38) || c.Is(60))) {
+      !(c.Is(44) || c.Is(30) || c.Is(38) || c.Is(60) || c.Is(59) || c.Is(58))) {
     return Outcome::kPass;
   }
   const CellPair builder = CellAt(t, 14);

@@ -529,14 +529,23 @@ bool BuildLink(Step& s) {
 
 // --- the move ---
 
+// The last text played on the controller's match, or empty.
+std::string LastPlayed(GameManager& gm) {
+  if (gm.links.match == nullptr) return {};
+  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  return history.empty() ? std::string() : history.back();
+}
+
 bool MoveLink(Step& s) {
   GameManager& gm = s.gm;
   const bool move = InState(s.w, WorkerState::Move);
   // Card #58's combined move names a second worker first; where the rules
   // engine offers the worker's plain step as it is (its power moves one
   // worker and builds with the others), the step needs no second worker.
-  const bool plainStep =
-      Holds(gm, 58) && gm.IsLegalText(N(s.wx, s.wy) + Str(sc::kMoveCode) + N(s.wx + s.dx, s.wy + s.dy));
+  // The computer's step is in the rules engine before it is shown: then the
+  // plain step is the last text played.
+  const std::string step = N(s.wx, s.wy) + Str(sc::kMoveCode) + N(s.wx + s.dx, s.wy + s.dy);
+  const bool plainStep = Holds(gm, 58) && (gm.IsLegalText(step) || (s.computer && LastPlayed(gm) == step));
   const bool noReference = gm.cardRules.cellEffectPlayer == kNone && gm.cardRules.cellEffectWorker == kNone &&
                            Holds(gm, 58) && WorkerCount(gm, s.player) > 1 && !plainStep;
   if (move && noReference) {
