@@ -198,7 +198,7 @@ bool GameManager::UpdateStage19() {
       (buildWithWorker && (is(cards::BonusClearCard) || is(cards::LevelMoveCardB) || is(cards::CardId{59}) ||
                            is(cards::CardId{38}) || is(cards::CardId{60}))) ||
       (is(cards::LevelMoveCardA) && boardInput.card27Active && move) || (is(cards::PerimeterStepCard) && move) ||
-      (is(cards::CardId{59}) && move) ||
+      (is(cards::CardId{59}) && move) || (is(cards::LevelMoveCardA) && move && n > 6) ||
       (is(cards::FlaggedStepCard) && move) || (is(cards::PushThroughCard) && n > 5 && alt) ||
       (is(cards::SpecialEntryCard) && n > 5 && alt) ||
       (n > 12 && move && At(T, 6, B::kLinkCode) && holds(cards::CardId{51})) ||

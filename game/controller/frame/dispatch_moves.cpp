@@ -250,9 +250,19 @@ void TakeTheWalk(Ctx& c, int w) {
   Reselect(c);
 }
 
+// The card at 27 plays a power that moves up to two steps across the
+// ground: its walk of two steps ("b2->a3->a4") is shown step by step, as
+// is every walk while the card's step-by-step mode is on.
+bool GroundWalk(Ctx& c) {
+  if (!c.Is(27)) return false;
+  const std::string& t = c.Text();
+  if (c.State() == kBridgeAccepted) return At(t, 2, D::kMoveCode) && SecondMoveCode(t);
+  return c.State() == kBridgeIdle && !c.gm.cardRules.actionText.empty();
+}
+
 bool MoveOpening(Ctx& c) {
   const GameManager& gm = c.gm;
-  return (c.Is(27) && gm.boardInput.card27Active) || c.Is(28) || c.Is(59) ||
+  return (c.Is(27) && (gm.boardInput.card27Active || GroundWalk(c))) || c.Is(28) || c.Is(59) ||
          (c.Is(32) && gm.cardRules.playerFlagsQ[c.Seat()] && !gm.boardInput.card32FlagsB[c.Seat()]);
 }
 
@@ -277,8 +287,10 @@ Outcome StepByStep(Ctx& c) {
   std::string& t = c.Text();
   // The card whose workers take turns moving: after a walk the worker that
   // walked stands in the build state while the turn goes on with a move.
+  // So does the ground walker between its two steps.
   const bool turns = c.Is(59);
-  if (!(c.In(WorkerState::Move) || c.In(WorkerState::MoveAgain) || (turns && c.In(WorkerState::Build)))) {
+  if (!(c.In(WorkerState::Move) || c.In(WorkerState::MoveAgain) ||
+        ((turns || GroundWalk(c)) && c.In(WorkerState::Build)))) {
     return Outcome::kPass;
   }
   if (c.State() == kBridgeAccepted && At(t, 2, D::kMoveCode) && !c.Blocked() && MoveOpening(c) &&
@@ -323,6 +335,10 @@ Outcome StepByStep(Ctx& c) {
           return Outcome::kUnknown;
         }
         TakeTheWalk(c, walker);
+      } else if (c.Is(27) && c.In(WorkerState::Build)) {
+        // The ground walker's first step left it in the build state: its
+        // second step is a move.
+        c.worker->stateText = std::string(WorkerState::Move);
       }
       collected += std::string(D::kMoveCode) + next;
       t = t.substr(4);
@@ -338,8 +354,8 @@ Outcome StepByStep(Ctx& c) {
     if (t.empty() && !collected.empty()) {
       if (!gm.boardInput.walkPlayed && !PlayWalk(c)) return Outcome::kDone;
       gm.boardInput.walkPlayed = false;
-      collected.clear();
       if (c.Is(59)) {
+        collected.clear();
         // The turn goes on (the other worker's move, the end of the moves,
         // or a build once the other worker has no move): the walker waits
         // in the build state, which every one of these cases takes.
@@ -361,6 +377,8 @@ Outcome StepByStep(Ctx& c) {
                         gm.links.match->GetSnapshot().StatusText + std::string(D::kLineClose));
         }
       }
+      // The walk is over: nothing is left to collect.
+      collected.clear();
       gm.RestartComputerTurn();
       return Outcome::kDone;
     }
@@ -399,21 +417,27 @@ Outcome SecondMove(Ctx& c) {
 }
 
 // Cases 16-19: the stack card's action and build, each tapped before or
-// after it is played by the card's mode.
+// after it is played by the card's mode. The action is the raise of a low
+// cell by two levels ("twin:c3"), shown as two taps on the cell: the first
+// builds one level and plays nothing (the card's mode turns to the second
+// build on the same cell), the second plays the raise.
 Outcome StackBuild(Ctx& c) {
   GameManager& gm = c.gm;
   const std::string& t = c.Text();
   if (!(c.In(WorkerState::Build) && c.Is(47))) return Outcome::kPass;
-  const bool action = t.size() == 9 && At(t, 0, D::kCard47ActionPrefix);
+  constexpr std::size_t kCellAt = D::kCard47ActionPrefix.size();
+  const bool action = t.size() == kCellAt + 2 && At(t, 0, D::kCard47ActionPrefix);
   const int mode = gm.boardInput.card47Mode;
+  // The second part waits for the first build on the board.
+  if ((action || IsBuildText(t)) && c.State() == kBridgeIdle && mode == 1 && c.Blocked()) return Outcome::kWait;
   if (action && c.State() == kBridgeAccepted && mode == 0) {
     c.bridge.state.store(kBridgeIdle);
-    gm.TapCellFromBridgeText(7);
+    gm.TapCellFromBridgeText(static_cast<int>(kCellAt));
     return Outcome::kDone;
   }
   if (action && c.State() == kBridgeIdle && mode == 1) {
     if (PlayText(c, t, D::kKindBuild, true)) {
-      gm.TapCellFromBridgeText(7);
+      gm.TapCellFromBridgeText(static_cast<int>(kCellAt));
     } else {
       Discard(c, D::kIllegalText);
     }
