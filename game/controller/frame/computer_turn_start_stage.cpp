@@ -184,6 +184,10 @@ bool GameManager::UpdateStage19() {
   const bool alt = At(T, 2, B::kAltMoveCode);
   const bool ownerIsOther = GetPlayerIndexAt(board.players, tx, ty) != cp;
   auto holds = [&](cards::CardId c) { return GetPlayerIndexWithCard(c) != kNone; };
+  // The special entry of the card at 49 moves another player's worker (its
+  // power makes an opposing worker leap over one of its own): the player's
+  // own moves are ordinary moves.
+  const bool otherStart = GetPlayerIndexAt(board.players, tx, ty) != kNone && ownerIsOther;
   auto is = [&](cards::CardId c) { return card == c.name(); };
   const bool card45Free = !cardRules.cardFlags45[static_cast<std::size_t>(cp)];
   const bool buildWithWorker = n > 15 && At(T, 4, B::kCellActionPrefix) && At(T, 7, F::kBuildWorkerSeparator);
@@ -200,7 +204,7 @@ bool GameManager::UpdateStage19() {
       (is(cards::LevelMoveCardA) && boardInput.card27Active && move) || (is(cards::PerimeterStepCard) && move) ||
       (is(cards::CardId{59}) && move) || (is(cards::LevelMoveCardA) && move && n > 6) ||
       (is(cards::FlaggedStepCard) && move) || (is(cards::PushThroughCard) && n > 5 && alt) ||
-      (is(cards::SpecialEntryCard) && n > 5 && alt) ||
+      (is(cards::SpecialEntryCard) && n > 5 && alt && otherStart) ||
       (n > 12 && move && At(T, 6, B::kLinkCode) && holds(cards::CardId{51})) ||
       (n > 12 && move && At(T, 6, B::kLinkCode) && At(T, 9, B::kAltMoveCode) && holds(cards::CardId{26})) ||
       (n > 9 && move && At(T, 6, B::kAltMoveCode) && holds(cards::CardId{26}));
@@ -212,7 +216,7 @@ bool GameManager::UpdateStage19() {
     PlayerActionP(false);
     return false;
   }
-  if (is(cards::SpecialEntryCard) && n >= 6 && alt) {
+  if (is(cards::SpecialEntryCard) && n >= 6 && alt && otherStart) {
     turn.selectedWorker = 0;
     turn.stepTaken = true;
     if (Worker* w = W(0)) {

@@ -114,6 +114,22 @@ Outcome Card49(Ctx& c) {
   if (!(c.Is(49) && t.size() >= 6 && At(t, 2, D::kAltMoveCode) && !c.gm.boardInput.card49Flags[c.Seat()])) {
     return Outcome::kPass;
   }
+  // The entry did not open after the tap on the start (the worker is still
+  // in the move state): the power at 49 writes its worker's ordinary move in
+  // the same shape, and it is played as one.
+  const Worker* w = Selected(c);
+  if (c.In(WorkerState::Move) && c.State() == kBridgeIdle && !c.Blocked() && c.gm.turn.tappedCellX == kNoCell &&
+      w != nullptr && t.compare(0, 2, GameManager::CellToNotation(static_cast<float>(w->cellX + 2),
+                                                                  static_cast<float>(w->cellY + 2))) == 0 &&
+      c.gm.IsLegalText(t)) {
+    if (!PlayText(c, t, D::kKindMove, true)) {
+      Discard(c, D::kIllegalText);
+      return Outcome::kDone;
+    }
+    Tap(c, CellAt(t, 4));
+    c.gm.RestartComputerTurn();
+    return Outcome::kDone;
+  }
   if (c.In(WorkerState::Move) && c.State() == kBridgeAccepted) {
     c.bridge.state.store(kBridgeIdle);
     c.gm.TapCellFromBridgeText(0);
