@@ -10,6 +10,12 @@
 // The rows name the card by its catalogue index, the index the dispatch
 // tests: the card at that index must play a power whose texts have the
 // shape the card's sequence takes apart.
+//
+// Sequences of other indexes stay unseen: at 31 and 32 (both workers' move
+// in one grouped text, a flagged walk) and at 57 and 58 (a move with a
+// second worker noted, "b3->a4&d2=>b3") the powers those cards play never
+// write the shape (the grouped text is written by no power; the noted
+// worker's shape by the pulling and flocking powers at other indexes).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -38,6 +44,9 @@ bool At(const std::string& t, std::size_t p, std::string_view token) { return t.
 bool WalkOfSteps(const std::string& t) {
   return t.size() >= 10 && At(t, 2, D::kMoveCode) && t.find(D::kMoveCode, 4) != std::string::npos;
 }
+
+// An opposing worker's leap over one of the holder's: "c2=>a2".
+bool Leap(const std::string& t) { return t.size() == 6 && At(t, 2, "=>"); }
 
 // The raise of a cell by two levels: "twin:c3".
 bool RaiseOfTwo(const std::string& t) { return t.size() == 7 && At(t, 0, D::kCard47ActionPrefix); }
@@ -150,6 +159,15 @@ INSTANTIATE_TEST_SUITE_P(
                        const bool step = chosen.size() == 6 && At(chosen, 2, D::kMoveCode);
                        return step && WalkOfSteps(legal) && legal.compare(0, 2, chosen, 0, 2) == 0 ? legal : "";
                      }},
+        // The leap: the opposing worker is tapped (nothing is played yet),
+        // then its cell beyond the holder's worker once the leap is played;
+        // the holder's own move follows.
+        SequenceCase{49, 1, "the opposing worker's leap shown as two taps", Leap,
+                     [](GameManager& gm, AIEngineBridge& b) {
+                       return b.state.load() == kBridgeIdle && Leap(b.chosenMove) &&
+                              gm.stepChain.chosenOtherX != kNoCell && gm.links.match != nullptr &&
+                              gm.links.match->IsLegal(b.chosenMove);
+                     }},
         // The raise by two levels, shown as two taps on the cell: the first
         // builds a level and plays nothing, the second plays the raise. A
         // build on a cell the raise may take becomes the raise.
@@ -182,6 +200,7 @@ TEST(ComputerDispatchCards, TheCardAtEachSequencesIndexOffersTheTextsShape) {
       {28, {"a1", "c3", "a5", "d4"}, WalkOfSteps},
       {27, {"b2", "d2", "b3", "d3"}, WalkOfSteps},
       {47, {"b2", "d2", "b3", "d3", "b2->a1"}, RaiseOfTwo},
+      {49, {"b2", "d2", "b3", "d3"}, Leap},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE("card " + std::to_string(r.card) + " " + std::string(CatalogCardName(r.card)));

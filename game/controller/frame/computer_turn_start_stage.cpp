@@ -188,7 +188,10 @@ bool GameManager::UpdateStage19() {
   // power makes an opposing worker leap over one of its own): the player's
   // own moves are ordinary moves.
   const bool otherStart = GetPlayerIndexAt(board.players, tx, ty) != kNone && ownerIsOther;
+  // Its power's leap: the opposing worker beside one of the player's leaps
+  // over it ("c2=>a2"); the worker leapt over acts.
   auto is = [&](cards::CardId c) { return card == c.name(); };
+  const bool leap = is(cards::SpecialEntryCard) && n == 6 && At(T, 2, rules::texts::kContinuationSeparator) && otherStart;
   const bool card45Free = !cardRules.cardFlags45[static_cast<std::size_t>(cp)];
   const bool buildWithWorker = n > 15 && At(T, 4, B::kCellActionPrefix) && At(T, 7, F::kBuildWorkerSeparator);
   const bool needsWorker =
@@ -202,7 +205,7 @@ bool GameManager::UpdateStage19() {
       (buildWithWorker && (is(cards::BonusClearCard) || is(cards::LevelMoveCardB) || is(cards::CardId{59}) ||
                            is(cards::CardId{38}) || is(cards::CardId{60}))) ||
       (is(cards::LevelMoveCardA) && boardInput.card27Active && move) || (is(cards::PerimeterStepCard) && move) ||
-      (is(cards::CardId{59}) && move) || (is(cards::LevelMoveCardA) && move && n > 6) ||
+      (is(cards::CardId{59}) && move) || leap || (is(cards::LevelMoveCardA) && move && n > 6) ||
       (is(cards::FlaggedStepCard) && move) || (is(cards::PushThroughCard) && n > 5 && alt) ||
       (is(cards::SpecialEntryCard) && n > 5 && alt && otherStart) ||
       (n > 12 && move && At(T, 6, B::kLinkCode) && holds(cards::CardId{51})) ||
@@ -239,6 +242,9 @@ bool GameManager::UpdateStage19() {
       busy[BusyFlag::passStepGFlag] = true;
       if (Worker* b = W(w)) b->stateText = std::string(WorkerState::Build);
     }
+  } else if (leap) {
+    const auto [bx, by] = CellAt(T, 4);
+    w = GetWorkerIndexAt(board.players, (tx + bx) / 2, (ty + by) / 2);
   } else if (alt && is(cards::PushThroughCard)) {
     const auto [bx, by] = CellAt(T, 4);
     w = GetWorkerIndexAt(board.players, (tx + bx) / 2, (ty + by) / 2);

@@ -14,6 +14,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
+#include "rules/actions/move_text_literals.h"
 
 namespace game::dispatch {
 
@@ -106,6 +107,40 @@ Outcome Card52AndPush(Ctx& c) {
 }
 
 // --- the middle stretch ---
+
+// The leap of the card at 49: an opposing worker beside one of the holder's
+// leaps over it to the cell behind ("c2=>a2"). Shown as a person taps it:
+// the opposing worker, then (with the leap played) its cell.
+Outcome Card49Leap(Ctx& c) {
+  GameManager& gm = c.gm;
+  const std::string& t = c.Text();
+  if (!(c.Is(49) && t.size() == 6 && At(t, 2, rules::texts::kContinuationSeparator) && c.In(WorkerState::Move))) {
+    return Outcome::kPass;
+  }
+  const CellPair from = CellAt(t, 0);
+  const int owner = GameManager::GetPlayerIndexAt(gm.board.players, from.x, from.y);
+  if (owner == kNone || owner == c.cur) return Outcome::kPass;
+  if (c.State() == kBridgeAccepted) {
+    if (c.Blocked()) return Outcome::kWait;
+    if (!gm.IsLegalText(t)) {
+      Discard(c, D::kIllegalText);
+      return Outcome::kDone;
+    }
+    c.bridge.state.store(kBridgeIdle);
+    Tap(c, from);
+    return Outcome::kDone;
+  }
+  if (c.State() == kBridgeIdle && !c.Blocked() && gm.turn.tappedCellX == kNoCell &&
+      gm.stepChain.chosenOtherX == from.x && gm.stepChain.chosenOtherY == from.y) {
+    if (!PlayText(c, t, D::kKindOtherMove, true)) {
+      Discard(c, D::kIllegalText);
+      return Outcome::kDone;
+    }
+    Tap(c, CellAt(t, 4));
+    return Outcome::kDone;
+  }
+  return Outcome::kPass;
+}
 
 // Cases 1-3: the special entry shown in three frames (tap the start, tap
 // the second cell, then play).
@@ -611,7 +646,8 @@ Outcome WorkerBuild(Ctx& c) {
 Outcome StateCases(Ctx& c) { return Card52AndPush(c); }
 
 Outcome MiddleCases(Ctx& c) {
-  Outcome o = Card49(c);
+  Outcome o = Card49Leap(c);
+  if (o == Outcome::kPass) o = Card49(c);
   if (o == Outcome::kPass) o = OrdinaryMove(c);
   if (o == Outcome::kPass) o = SwitchesAndPasses(c);
   if (o == Outcome::kPass) o = NotedWorkerMoves(c);

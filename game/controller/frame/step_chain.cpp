@@ -44,6 +44,14 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
   return text;
 }
 
+// The last text played on the controller's match, or empty. A computer's
+// step is in the rules engine before it is shown: its text is this one.
+std::string LastPlayed(GameManager& gm) {
+  if (gm.links.match == nullptr) return {};
+  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  return history.empty() ? std::string() : history.back();
+}
+
 // The card-21 holder's worker stands on (bx, by), and the mover is not that holder.
 bool OnTransparentWorker(Step& s, int bx, int by) {
   return !Holds(s.gm, 21) && s.gm.GetPlayerIndexWithCard(cards::CardId{21}) != kNone &&
@@ -315,7 +323,7 @@ bool MoveOtherByTaps(Step& s) {
   c.chosenOtherX = c.chosenOtherY = kNoCell;
   if (cx == kNoCell || p != kNone) return false;
   const std::string text = N(cx, cy) + Str(separator) + N(bx, by);
-  if (!gm.IsLegalText(text)) return false;
+  if (!gm.IsLegalText(text) && !(s.computer && LastPlayed(gm) == text)) return false;
   const int op = GameManager::GetPlayerIndexAt(gm.board.players, cx, cy);
   const int oi = GameManager::GetWorkerIndexAt(gm.board.players, cx, cy);
   if (!gm.PlayStepText(text, sc::kMoveLogPrefix)) {
@@ -340,7 +348,9 @@ bool MoveOtherByTaps(Step& s) {
 // stored for the card. False: declined, the tap goes on to the move.
 bool MoveOtherAction(Step& s) {
   GameManager& gm = s.gm;
-  if (Holds(gm, 49) && !s.computer) return MoveOtherByTaps(s);
+  // The leap card's opposing worker: a person's taps, or the computer's
+  // (the leap is played before its second tap).
+  if (Holds(gm, 49)) return MoveOtherByTaps(s);
   if (Holds(gm, 57) && !s.computer && InState(s.w, WorkerState::MoveOther)) return MoveOtherByTaps(s);
   if (!Holds(gm, 40)) return false;
   if (!s.computer && MoveOtherByTaps(s)) return true;
@@ -529,12 +539,6 @@ bool BuildLink(Step& s) {
 
 // --- the move ---
 
-// The last text played on the controller's match, or empty.
-std::string LastPlayed(GameManager& gm) {
-  if (gm.links.match == nullptr) return {};
-  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
-  return history.empty() ? std::string() : history.back();
-}
 
 bool MoveLink(Step& s) {
   GameManager& gm = s.gm;
@@ -677,6 +681,8 @@ platform::IEnumerator OtherWorkerMoved(GameManager& gm, platform::IEnumerator mo
   const PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
   gm.ClearCellHighlights();
   gm.turn.selectedWorker = kNone;
+  // A computer chooses the move at the turn start again.
+  if (p.isComputer) gm.turn.stepTaken = false;
   for (const platform::Ref<Worker>& w : p.workers) {
     if (w == nullptr) continue;
     w->selected = false;
