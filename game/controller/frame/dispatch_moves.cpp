@@ -224,6 +224,38 @@ Outcome SwitchesAndPasses(Ctx& c) {
   // a walk of one step or more: a move after the first one (in place of the
   // build) is the step-by-step case's, which selects the worker the text
   // moves and shows each step.
+  // The card at 60: after the move the other worker may move in place of
+  // the build (which ends the turn). That worker takes the step.
+  if (c.Is(60) && t.size() == 6 && At(t, 2, D::kMoveCode)) {
+    const CellPair from = CellAt(t, 0);
+    const int other = GameManager::GetWorkerIndexAt(gm.board.players, from.x, from.y);
+    if (other == kNone || other == gm.turn.selectedWorker ||
+        GameManager::GetPlayerIndexAt(gm.board.players, from.x, from.y) != c.cur) {
+      return Outcome::kPass;
+    }
+    if (c.Blocked()) return Outcome::kWait;
+    c.bridge.state.store(kBridgeIdle);
+    if (Worker* w = Selected(c)) {
+      w->selected = false;
+      w->stateText = std::string(WorkerState::Idle);
+      w->canAct = false;
+      w->HideIndicatorSet1();
+    }
+    gm.ClearCellHighlights();
+    gm.turn.selectedWorker = other;
+    if (Worker* w = Selected(c)) {
+      w->canAct = true;
+      w->selected = true;
+      w->stateText = std::string(WorkerState::Move);
+      w->SelectWorker(true);
+    }
+    if (PlayText(c, t, D::kKindOtherMove, true)) {
+      Tap(c, CellAt(t, 4));
+    } else {
+      Discard(c, D::kIllegalText);
+    }
+    return Outcome::kDone;
+  }
   if (c.Is(59) && c.WorkerCount() == 1 && t == D::kPassText) {
     c.bridge.state.store(kBridgeIdle);
     gm.busy[BusyFlag::passStepFFlag] = true;
