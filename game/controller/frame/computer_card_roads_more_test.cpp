@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,7 +28,20 @@ struct MoreRoadCase {
   std::string mark;  // a part of the card's own texts, played by the holder at least once
   int markTimes = 1;  // in one text at least this many times
   std::size_t plies = 0;  // plies to play (0: the table's bound)
+  // Where set: the holder's text of the road (in place of the mark), and
+  // the steer onto it: a chosen text (ready, not yet taken) is replaced by
+  // the first legal text for which it returns true.
+  std::function<bool(const std::string&)> shape = nullptr;
+  std::function<bool(const std::string& chosen, const std::string& legal)> steer = nullptr;
 };
+
+// A move of two cells in a straight line: "b2->d4".
+bool Jump(const std::string& t) {
+  if (t.size() != 6 || t.compare(2, 2, "->") != 0) return false;
+  const int dx = std::abs(t[0] - t[4]);
+  const int dy = std::abs(t[1] - t[5]);
+  return std::max(dx, dy) == 2 && (dx == 0 || dy == 0 || dx == dy);
+}
 
 void PrintTo(const MoreRoadCase& c, std::ostream* os) { *os << c.card << " seed " << c.seed; }
 
@@ -62,7 +76,16 @@ ComputerMatchOutcome Play(const MoreRoadCase& c, std::string* picture) {
   ComputerMatchOptions o;
   o.maxPlies = c.plies != 0 ? std::min(c.plies, kMaxPlies) : kMaxPlies;
   o.secondsLimit = kSecondsLimit;
-  o.eachFrame = [picture](GameManager& gm, AIEngineBridge& bridge) {
+  o.eachFrame = [picture, &c](GameManager& gm, AIEngineBridge& bridge) {
+    if (c.steer && bridge.state.load() == kBridgeAccepted && gm.turn.currentPlayer == 0 && gm.links.match != nullptr &&
+        gm.links.match->GetSnapshot().CurrentPlayer == 1) {
+      for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+        if (c.steer(bridge.chosenMove, legal.Text)) {
+          bridge.chosenMove = legal.Text;
+          break;
+        }
+      }
+    }
     const std::string now = Picture(gm, bridge);
     if (std::getenv("ROAD_TRACE") != nullptr && now != *picture) std::printf("TRACE %s\n", now.c_str());
     *picture = now;
@@ -86,6 +109,7 @@ TEST_P(ComputerCardRoadsMore, PlayThroughTheFrameLoop) {
     EXPECT_TRUE(m.rulesOver) << "the controller ended a match the rules engine goes on with";
   }
   auto marked = [&c](const std::string& text) {
+    if (c.shape) return c.shape(text);
     int n = 0;
     for (std::size_t p = text.find(c.mark); p != std::string::npos; p = text.find(c.mark, p + 1)) ++n;
     return n >= c.markTimes;
@@ -115,7 +139,15 @@ INSTANTIATE_TEST_SUITE_P(Table, ComputerCardRoadsMore,
                              MoreRoadCase{"Thunder", 1, "->", 2, 20},
                              // Three workers: the one that moves may be the third, whose piece
                              // follows; the others build.
-                             MoreRoadCase{"Winch", 1, " using ", 1, 12}),
+                             MoreRoadCase{"Winch", 1, " using ", 1, 12},
+                             // The jump over a neighbouring worker, to the cell beyond it; a
+                             // step chosen where the jump from the same cell is listed
+                             // becomes the jump.
+                             MoreRoadCase{"Stoat", 1, "", 1, 10, Jump,
+                                          [](const std::string& chosen, const std::string& legal) {
+                                            return chosen.size() == 6 && !Jump(chosen) && Jump(legal) &&
+                                                   legal.compare(0, 2, chosen, 0, 2) == 0;
+                                          }}),
                          [](const ::testing::TestParamInfo<MoreRoadCase>& i) { return i.param.card; });
 
 }  // namespace
