@@ -351,9 +351,16 @@ bool MoveOpening(Ctx& c) {
 
 // The whole step-by-step move collected so far is played on both matches.
 // The card whose workers take turns moving plays it as its last step is
-// shown, so that the step's win check (a walk that ends on the top level)
-// finds the move in the rules engine; the other walks play it once the last
-// step is resolved. False when it is not legal (discarded).
+// shown, and so does any walk whose last step climbs onto the top level, so
+// that the step's win check finds the move in the rules engine; the other
+// walks play it once the last step is resolved. False when it is not legal
+// (discarded).
+// A step from `from` up onto the top level (the step wins).
+bool Climbs(const GameManager& gm, CellPair from, CellPair to) {
+  if (!IsOnBoard(from.x, from.y) || !IsOnBoard(to.x, to.y)) return false;
+  return gm.board.HeightAt(to.x, to.y) == 3 && gm.board.HeightAt(from.x, from.y) < 3;
+}
+
 bool PlayWalk(Ctx& c) {
   if (!PlayText(c, c.gm.cardRules.actionText, D::kKindMove, true)) {
     c.gm.boardInput.walkPlayed = false;
@@ -399,7 +406,7 @@ Outcome StepByStep(Ctx& c) {
     t = t.substr(6);
     if (t.size() >= 4 && At(t, 0, D::kForcedStepCode)) t = t.substr(4);
     gm.boardInput.walkPlayed = false;
-    if (turns && t.empty() && !PlayWalk(c)) return Outcome::kDone;
+    if ((turns || Climbs(gm, start, target)) && t.empty() && !PlayWalk(c)) return Outcome::kDone;
     Tap(c, target);
     gm.boardInput.stepStartFlag = false;
     return Outcome::kDone;
@@ -409,12 +416,12 @@ Outcome StepByStep(Ctx& c) {
     std::string& collected = gm.cardRules.actionText;
     if (t.size() >= 4) {
       const std::string next = t.substr(2, 2);
+      const CellPair here = CellAt(collected, collected.size() - 2);
       // After each step the turn's rule hands the move to the other worker
       // (a walk of one step): the walker takes it back for its next step.
       if (turns) {
-        const CellPair at = CellAt(collected, collected.size() - 2);
-        const int walker = GameManager::GetWorkerIndexAt(gm.board.players, at.x, at.y);
-        if (walker == kNone || GameManager::GetPlayerIndexAt(gm.board.players, at.x, at.y) != c.cur) {
+        const int walker = GameManager::GetWorkerIndexAt(gm.board.players, here.x, here.y);
+        if (walker == kNone || GameManager::GetPlayerIndexAt(gm.board.players, here.x, here.y) != c.cur) {
           return Outcome::kUnknown;
         }
         TakeTheWalk(c, walker);
@@ -429,7 +436,7 @@ Outcome StepByStep(Ctx& c) {
         collected += t.substr(0, 4);
         t = t.substr(4);
       }
-      if (turns && t.empty() && !PlayWalk(c)) return Outcome::kDone;
+      if ((turns || Climbs(gm, here, CellAt(next, 0))) && t.empty() && !PlayWalk(c)) return Outcome::kDone;
       Tap(c, CellAt(next, 0));
       gm.boardInput.stepStartFlag = false;
       return Outcome::kDone;
