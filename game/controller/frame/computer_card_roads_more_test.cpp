@@ -75,6 +75,11 @@ std::string Picture(GameManager& gm, AIEngineBridge& bridge) {
 ComputerMatchOutcome Play(const MoreRoadCase& c, std::string* picture) {
   ComputerMatchOptions o;
   o.maxPlies = c.plies != 0 ? std::min(c.plies, kMaxPlies) : kMaxPlies;
+#if defined(__SANITIZE_ADDRESS__)
+  // The rows with their own bound reach their road within a few turns:
+  // fewer plies under AddressSanitizer.
+  if (c.plies != 0) o.maxPlies = std::min<std::size_t>(o.maxPlies, 12);
+#endif
   o.secondsLimit = kSecondsLimit;
   o.eachFrame = [picture, &c](GameManager& gm, AIEngineBridge& bridge) {
     if (c.steer && bridge.state.load() == kBridgeAccepted && gm.turn.currentPlayer == 0 && gm.links.match != nullptr &&
