@@ -140,8 +140,15 @@ INSTANTIATE_TEST_SUITE_P(Table, ComputerCardRoadsMore,
                              MoreRoadCase{"Tongs", 1, " using "},
                              // The workers take turns moving, each move a walk of one step or
                              // more, until "done" (which may open the turn); then a named worker
-                             // builds. A walk of two steps at least is played.
-                             MoreRoadCase{"Thunder", 1, "->", 2, 20},
+                             // builds. A walk of two steps at least is played: a step chosen
+                             // where a walk of the same worker is listed becomes the walk.
+                             MoreRoadCase{"Thunder", 1, "->", 2, 14, nullptr,
+                                          [](const std::string& chosen, const std::string& legal) {
+                                            return chosen.size() == 6 && chosen.compare(2, 2, "->") == 0 &&
+                                                   legal.size() >= 10 && legal.compare(2, 2, "->") == 0 &&
+                                                   legal.compare(6, 2, "->") == 0 &&
+                                                   legal.compare(0, 2, chosen, 0, 2) == 0;
+                                          }},
                              // Three workers: the one that moves may be the third, whose piece
                              // follows; the others build.
                              MoreRoadCase{"Winch", 1, " using ", 1, 12},
