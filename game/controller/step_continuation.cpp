@@ -190,11 +190,13 @@ bool Hub(GameManager& gm, int player, int worker) {
 // A person's further move after the build of the same turn (the extra move
 // of the after-build card), or after the move of the other worker (the
 // hand-over card), that the rules engine has ended the turn with: nothing is
-// left to build, so the turn passes here too. Only a person's
-// step is read so: a computer's whole turn is in the rules engine before its
-// steps are shown, so its engine's turn has passed at every step end.
+// left to build, so the turn passes here too. Of a computer's steps only the
+// other worker's move is read so: a computer's texts are in the rules engine
+// before its steps are shown, and its extra move after a build is ended
+// where the build is shown.
 bool ExtraMoveEndedTheTurn(const GameManager& gm, int player) {
-  if (gm.links.match == nullptr || gm.seats.isGameOver || IsComputer(gm, player)) return false;
+  if (gm.links.match == nullptr || gm.seats.isGameOver) return false;
+  const bool computer = IsComputer(gm, player);
   if (player != gm.turn.currentPlayer || gm.turn.placedWorkers < gm.seats.totalWorkers) return false;
   const int rulesPlayer = gm.links.match->GetSnapshot().CurrentPlayer;
   if (rulesPlayer <= 0 || rulesPlayer == player + 1) return false;
@@ -210,7 +212,7 @@ bool ExtraMoveEndedTheTurn(const GameManager& gm, int player) {
   // move ends the turn.
   const bool otherWorkerMove = cards::Is(CardOf(gm, player), cards::HandOverCard) && plainMove(before) &&
                                before.compare(4, 2, move, 0, 2) != 0;
-  return plainMove(move) && (build || otherWorkerMove);
+  return plainMove(move) && ((build && !computer) || otherWorkerMove);
 }
 
 // The step end (C6).

@@ -6,8 +6,10 @@
 // to move are the rules engine's, and the match does not stall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,7 +26,22 @@ struct MoreRoadCase {
   std::string card;
   unsigned seed;
   std::string mark;  // a part of the card's own texts, played by the holder at least once
+  int markTimes = 1;  // in one text at least this many times
+  std::size_t plies = 0;  // plies to play (0: the table's bound)
+  // Where set: the holder's text of the road (in place of the mark), and
+  // the steer onto it: a chosen text (ready, not yet taken) is replaced by
+  // the first legal text for which it returns true.
+  std::function<bool(const std::string&)> shape = nullptr;
+  std::function<bool(const std::string& chosen, const std::string& legal)> steer = nullptr;
 };
+
+// A move of two cells in a straight line: "b2->d4".
+bool Jump(const std::string& t) {
+  if (t.size() != 6 || t.compare(2, 2, "->") != 0) return false;
+  const int dx = std::abs(t[0] - t[4]);
+  const int dy = std::abs(t[1] - t[5]);
+  return std::max(dx, dy) == 2 && (dx == 0 || dy == 0 || dx == dy);
+}
 
 void PrintTo(const MoreRoadCase& c, std::ostream* os) { *os << c.card << " seed " << c.seed; }
 
@@ -57,9 +74,23 @@ std::string Picture(GameManager& gm, AIEngineBridge& bridge) {
 
 ComputerMatchOutcome Play(const MoreRoadCase& c, std::string* picture) {
   ComputerMatchOptions o;
-  o.maxPlies = kMaxPlies;
+  o.maxPlies = c.plies != 0 ? std::min(c.plies, kMaxPlies) : kMaxPlies;
+#if defined(__SANITIZE_ADDRESS__)
+  // The rows with their own bound reach their road within a few turns:
+  // fewer plies under AddressSanitizer.
+  if (c.plies != 0) o.maxPlies = std::min<std::size_t>(o.maxPlies, 12);
+#endif
   o.secondsLimit = kSecondsLimit;
-  o.eachFrame = [picture](GameManager& gm, AIEngineBridge& bridge) {
+  o.eachFrame = [picture, &c](GameManager& gm, AIEngineBridge& bridge) {
+    if (c.steer && bridge.state.load() == kBridgeAccepted && gm.turn.currentPlayer == 0 && gm.links.match != nullptr &&
+        gm.links.match->GetSnapshot().CurrentPlayer == 1) {
+      for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+        if (c.steer(bridge.chosenMove, legal.Text)) {
+          bridge.chosenMove = legal.Text;
+          break;
+        }
+      }
+    }
     const std::string now = Picture(gm, bridge);
     if (std::getenv("ROAD_TRACE") != nullptr && now != *picture) std::printf("TRACE %s\n", now.c_str());
     *picture = now;
@@ -82,14 +113,20 @@ TEST_P(ComputerCardRoadsMore, PlayThroughTheFrameLoop) {
   if (m.decided) {
     EXPECT_TRUE(m.rulesOver) << "the controller ended a match the rules engine goes on with";
   }
+  auto marked = [&c](const std::string& text) {
+    if (c.shape) return c.shape(text);
+    int n = 0;
+    for (std::size_t p = text.find(c.mark); p != std::string::npos; p = text.find(c.mark, p + 1)) ++n;
+    return n >= c.markTimes;
+  };
   int own = 0;
   for (std::size_t k = 0; k < m.history.size() && k < m.movers.size(); ++k) {
-    own += m.movers[k] == 0 && m.history[k].find(c.mark) != std::string::npos ? 1 : 0;
+    own += m.movers[k] == 0 && marked(m.history[k]) ? 1 : 0;
   }
 #if !defined(__SANITIZE_ADDRESS__)
   // Under AddressSanitizer the searches see less in their time and may not
   // choose the card's road within the match; the checks above still hold.
-  EXPECT_GE(own, 1) << "no text of the holder has '" << c.mark << "'";
+  EXPECT_GE(own, 1) << "no text of the holder has '" << c.mark << "' " << c.markTimes << " times";
 #endif
 }
 
@@ -100,7 +137,29 @@ INSTANTIATE_TEST_SUITE_P(Table, ComputerCardRoadsMore,
                              // The build by the worker it names, after the count went up.
                              MoreRoadCase{"Abacus", 1, " using "},
                              // Each worker builds once and nothing moves: the second build names its builder.
-                             MoreRoadCase{"Tongs", 1, " using "}),
+                             MoreRoadCase{"Tongs", 1, " using "},
+                             // The workers take turns moving, each move a walk of one step or
+                             // more, until "done" (which may open the turn); then a named worker
+                             // builds. A walk of two steps at least is played: a step chosen
+                             // where a walk of the same worker is listed becomes the walk.
+                             MoreRoadCase{"Thunder", 1, "->", 2, 14, nullptr,
+                                          [](const std::string& chosen, const std::string& legal) {
+                                            return chosen.size() == 6 && chosen.compare(2, 2, "->") == 0 &&
+                                                   legal.size() >= 10 && legal.compare(2, 2, "->") == 0 &&
+                                                   legal.compare(6, 2, "->") == 0 &&
+                                                   legal.compare(0, 2, chosen, 0, 2) == 0;
+                                          }},
+                             // Three workers: the one that moves may be the third, whose piece
+                             // follows; the others build.
+                             MoreRoadCase{"Winch", 1, " using ", 1, 12},
+                             // The jump over a neighbouring worker, to the cell beyond it; a
+                             // step chosen where the jump from the same cell is listed
+                             // becomes the jump.
+                             MoreRoadCase{"Stoat", 1, "", 1, 10, Jump,
+                                          [](const std::string& chosen, const std::string& legal) {
+                                            return chosen.size() == 6 && !Jump(chosen) && Jump(legal) &&
+                                                   legal.compare(0, 2, chosen, 0, 2) == 0;
+                                          }}),
                          [](const ::testing::TestParamInfo<MoreRoadCase>& i) { return i.param.card; });
 
 }  // namespace

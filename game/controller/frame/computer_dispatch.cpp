@@ -104,11 +104,15 @@ void Discard(Ctx& c, std::string_view why, bool silent, int modePlayer) {
 // decision is asked for: nothing would take the turn on. After a few such
 // frames in a row (a decision started earlier claims the idle bridge within
 // a frame) the computer decides. The stack card's build cases wait with an
-// idle bridge on purpose.
+// idle bridge on purpose, and so do the walks shown step by step of the
+// card whose workers take turns moving and of the ground walker (the walker
+// stands in the build state after each step, while the steps collected so
+// far wait to be played).
 bool AwaitsDecision(Ctx& c) {
   GameManager& gm = c.gm;
+  const bool walking = (c.Is(59) || c.Is(27)) && !gm.cardRules.actionText.empty();
   const bool waits = c.State() == kBridgeIdle && !c.bridge.SearchRunning() && !c.Blocked() && !gm.seats.isGameOver &&
-                     (c.In(WorkerState::Build) || c.In(WorkerState::OptionalStep)) && !c.Is(47) &&
+                     (c.In(WorkerState::Build) || c.In(WorkerState::OptionalStep)) && !c.Is(47) && !walking &&
                      gm.turn.tappedCellX == kNoCell && gm.links.match != nullptr &&
                      gm.links.match->GetSnapshot().CurrentPlayer == c.cur + 1;
   if (!waits) {

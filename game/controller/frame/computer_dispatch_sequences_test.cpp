@@ -10,6 +10,12 @@
 // The rows name the card by its catalogue index, the index the dispatch
 // tests: the card at that index must play a power whose texts have the
 // shape the card's sequence takes apart.
+//
+// Sequences of other indexes stay unseen: at 31 and 32 (both workers' move
+// in one grouped text, a flagged walk) and at 57 and 58 (a move with a
+// second worker noted, "b3->a4&d2=>b3") the powers those cards play never
+// write the shape (the grouped text is written by no power; the noted
+// worker's shape by the pulling and flocking powers at other indexes).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -39,6 +45,31 @@ bool WalkOfSteps(const std::string& t) {
   return t.size() >= 10 && At(t, 2, D::kMoveCode) && t.find(D::kMoveCode, 4) != std::string::npos;
 }
 
+// An opposing worker's leap over one of the holder's: "c2=>a2".
+bool Leap(const std::string& t) { return t.size() == 6 && At(t, 2, "=>"); }
+
+// The raise of a cell by two levels: "twin:c3".
+bool RaiseOfTwo(const std::string& t) { return t.size() == 7 && At(t, 0, D::kCard47ActionPrefix); }
+
+// Steers the holder's choice onto the card's road where the rules engine
+// offers it: the chosen text (ready, not yet taken) is replaced by the first
+// legal text that `wanted` picks for it. The computer would choose the road
+// too, but not within a few plies on every machine.
+using Steer = std::function<std::string(const std::string& chosen, const std::string& legal)>;
+
+void SteerChoice(GameManager& gm, AIEngineBridge& bridge, const Steer& wanted) {
+  if (!wanted || bridge.state.load() != kBridgeAccepted || gm.turn.currentPlayer != 0 || gm.links.match == nullptr ||
+      gm.links.match->GetSnapshot().CurrentPlayer != 1) {
+    return;
+  }
+  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+    if (!wanted(bridge.chosenMove, legal.Text).empty()) {
+      bridge.chosenMove = legal.Text;
+      return;
+    }
+  }
+}
+
 struct SequenceCase {
   int card;           // catalogue index
   unsigned seed;
@@ -48,6 +79,7 @@ struct SequenceCase {
   // Seen in a frame while the sequence is under way (before the text is
   // played, or between its parts).
   std::function<bool(GameManager&, AIEngineBridge&)> midway;
+  Steer steer = nullptr;
 };
 
 void PrintTo(const SequenceCase& c, std::ostream* os) { *os << CatalogCardName(c.card) << " seed " << c.seed; }
@@ -70,6 +102,7 @@ TEST_P(ComputerDispatchSequences, TheCardsTextIsShownOverSeveralFramesAndPlayedO
   o.secondsLimit = kSecondsLimit;
   o.eachFrame = [&](GameManager& gm, AIEngineBridge& bridge) {
     if (gm.turn.currentPlayer == 0 && c.midway(gm, bridge)) midway = true;
+    SteerChoice(gm, bridge, c.steer);
   };
   auto ownTexts = [&](GameManager& gm, const std::vector<std::string>& history) {
     int n = 0;
@@ -114,6 +147,39 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{28, 1, "the steps collected one by one", WalkOfSteps,
                      [](GameManager& gm, AIEngineBridge& b) {
                        return b.state.load() == kBridgeIdle && WalkOfSteps(gm.cardRules.actionText);
+                     }},
+        // The walk of two steps across the ground, shown step by step and
+        // played as one text; the single step chosen first becomes a walk of
+        // the same worker.
+        SequenceCase{27, 1, "the ground walk's steps collected one by one", WalkOfSteps,
+                     [](GameManager& gm, AIEngineBridge& b) {
+                       return b.state.load() == kBridgeIdle && WalkOfSteps(gm.cardRules.actionText);
+                     },
+                     [](const std::string& chosen, const std::string& legal) {
+                       const bool step = chosen.size() == 6 && At(chosen, 2, D::kMoveCode);
+                       return step && WalkOfSteps(legal) && legal.compare(0, 2, chosen, 0, 2) == 0 ? legal : "";
+                     }},
+        // The leap: the opposing worker is tapped (nothing is played yet),
+        // then its cell beyond the holder's worker once the leap is played;
+        // the holder's own move follows.
+        SequenceCase{49, 1, "the opposing worker's leap shown as two taps", Leap,
+                     [](GameManager& gm, AIEngineBridge& b) {
+                       return b.state.load() == kBridgeIdle && Leap(b.chosenMove) &&
+                              gm.stepChain.chosenOtherX != kNoCell && gm.links.match != nullptr &&
+                              gm.links.match->IsLegal(b.chosenMove);
+                     }},
+        // The raise by two levels, shown as two taps on the cell: the first
+        // builds a level and plays nothing, the second plays the raise. A
+        // build on a cell the raise may take becomes the raise.
+        SequenceCase{47, 1, "the raise shown as two builds on one cell", RaiseOfTwo,
+                     [](GameManager& gm, AIEngineBridge& b) {
+                       return b.state.load() == kBridgeIdle && RaiseOfTwo(b.chosenMove) &&
+                              gm.boardInput.card47Mode == 1 && gm.links.match != nullptr &&
+                              gm.links.match->IsLegal(b.chosenMove);
+                     },
+                     [](const std::string& chosen, const std::string& legal) {
+                       const bool build = chosen.size() == 7 && At(chosen, 0, D::kBlockPrefix);
+                       return build && RaiseOfTwo(legal) && legal.compare(5, 2, chosen, 5, 2) == 0 ? legal : "";
                      }}),
     [](const ::testing::TestParamInfo<SequenceCase>& i) {
       return std::string(CatalogCardName(i.param.card)) + "_" + std::to_string(i.param.card);
@@ -132,6 +198,9 @@ TEST(ComputerDispatchCards, TheCardAtEachSequencesIndexOffersTheTextsShape) {
   const std::vector<Row> rows = {
       {3, {"b2", "d4", "a5", "e1"}, WalkOfSteps},
       {28, {"a1", "c3", "a5", "d4"}, WalkOfSteps},
+      {27, {"b2", "d2", "b3", "d3"}, WalkOfSteps},
+      {47, {"b2", "d2", "b3", "d3", "b2->a1"}, RaiseOfTwo},
+      {49, {"b2", "d2", "b3", "d3"}, Leap},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE("card " + std::to_string(r.card) + " " + std::string(CatalogCardName(r.card)));

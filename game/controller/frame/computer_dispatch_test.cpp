@@ -164,6 +164,31 @@ TEST_F(ComputerDispatch, ABuildTextAfterTheMoveIsPlayedAndItsCellTapped) {
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);
 }
 
+// The card at 60: after the move, the other worker's move in place of the
+// build; that worker takes the step and its destination is tapped.
+TEST_F(ComputerDispatch, TheOtherWorkersMoveInPlaceOfTheBuildIsPlayedByThatWorker) {
+  Start(60);
+  const std::string move = LegalFrom(Cell(W(0).cellX, W(0).cellY) + std::string(D::kMoveCode), 6);
+  ASSERT_FALSE(move.empty());
+  fx.Play(move);
+  bridge->match1->PlayMove(move);
+  Select(0, WorkerState::Build);
+  const std::string other = LegalFrom(Cell(W(1).cellX, W(1).cellY) + std::string(D::kMoveCode), 6);
+  ASSERT_FALSE(other.empty());
+  Choose(other);
+  gm.UpdateStage24();
+  ASSERT_FALSE(History().empty());
+  EXPECT_EQ(History().back(), other);
+  EXPECT_EQ(bridge->match1->GetHistoryCopy().back(), other);
+  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_FALSE(W(0).selected);
+  const Vector2 dest = GameManager::NotationToCell(other.substr(4, 2));
+  EXPECT_EQ(gm.turn.tappedCellX, static_cast<int>(dest.x) - 2);
+  EXPECT_EQ(gm.turn.tappedCellY, static_cast<int>(dest.y) - 2);
+  EXPECT_TRUE(gm.frame.cellAccepted);
+  EXPECT_FALSE(Logged(D::kDiscardedText));
+}
+
 TEST_F(ComputerDispatch, TheGateLetsAHumanTurnAlone) {
   Start();
   gm.board.players[0].isComputer = false;
@@ -213,6 +238,31 @@ TEST_F(ComputerDispatch, AStepByStepMoveIsShownFirstAndPlayedWholeOnceTheStepIsR
   EXPECT_EQ(History().back(), move);
   EXPECT_TRUE(Logged(D::kStepsCommitted));
   EXPECT_EQ(bridge->state.load(), kBridgeRunning);
+}
+
+// A step-by-step move whose last step climbs onto the top level wins as it
+// is shown: the move is played with that step, so that the win the step
+// announces is in the rules engine; once the step is resolved it is not
+// played again.
+TEST_F(ComputerDispatch, AStepByStepMoveThatClimbsOntoTheTopIsPlayedAsItsStepIsShown) {
+  Start(28);
+  const std::string move = LegalFrom(Cell(W(0).cellX, W(0).cellY) + std::string(D::kMoveCode), 6);
+  ASSERT_FALSE(move.empty());
+  const Vector2 dest = GameManager::NotationToCell(move.substr(4, 2));
+  gm.board.heights[static_cast<std::size_t>(W(0).cellX + 2)][static_cast<std::size_t>(W(0).cellY + 2)] = 2;
+  gm.board.heights[static_cast<std::size_t>(dest.x)][static_cast<std::size_t>(dest.y)] = 3;
+  const std::size_t before = History().size();
+  Choose(move);
+  gm.UpdateStage24();
+  ASSERT_EQ(History().size(), before + 1);
+  EXPECT_EQ(History().back(), move);
+  EXPECT_EQ(gm.turn.tappedCellX, static_cast<int>(dest.x) - 2);
+  EXPECT_EQ(gm.turn.tappedCellY, static_cast<int>(dest.y) - 2);
+  gm.turn.tappedCellX = kNoCell;
+  gm.boardInput.stepStartFlag = true;
+  gm.UpdateStage24();
+  EXPECT_EQ(History().size(), before + 1);
+  EXPECT_TRUE(Logged(D::kStepsCommitted));
 }
 
 TEST_F(ComputerDispatch, TheOutOfTurnActionIsCheckedAndAnIllegalTextIsDroppedSilently) {

@@ -18,6 +18,7 @@
 #include "game/controller/outcome_config.h"
 #include "game/controller/turn_flow_config.h"
 #include "platform/core/debug.h"
+#include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
 #include "rules/turn_phase.h"
 
@@ -136,6 +137,30 @@ bool GameManager::UpdateStage19() {
     }
     return false;
   }
+  // The end of the moves before any worker has moved ("done", where the
+  // card opens the turn with moves it may skip): no worker acts, so no
+  // dispatch case would take it. It is played on both matches here; the
+  // player goes on to what the rules engine offers next (a build by a worker
+  // it names), or the turn passes when the engine hands it on.
+  if (T == rules::texts::kNoCellText && turn.selectedWorker == kNone && IsLegalText(T)) {
+    bridge->state = kBridgeIdle;
+    if (!PlayOnBothMatches(T)) {
+      bridge->ResyncMatches("");
+      restart();
+      return false;
+    }
+    links.turnUntouched = false;
+    const match::GameSnapshot after = links.match->GetSnapshot();
+    AddLogLine(S(config::kComputerLabel) + links.modeText.value_or("") + S(F::kSpecialKind) + T +
+               S(config::kLogStatusLead) + after.StatusText + S(config::kLogLineTail));
+    const int next = after.CurrentPlayer - 1;
+    if (next != cp && next >= 0 && static_cast<std::size_t>(next) < board.players.size() && after.Winner == 0) {
+      AdvanceTurn(next, false, false, false, true);
+    } else {
+      restart();
+    }
+    return false;
+  }
   // No legal move at all: the player is told and the turn ends. The stage
   // stops here rather than go on with a text chosen for the previous player.
   if (links.match->GetLegalMoveTexts().empty()) {
@@ -159,7 +184,14 @@ bool GameManager::UpdateStage19() {
   const bool alt = At(T, 2, B::kAltMoveCode);
   const bool ownerIsOther = GetPlayerIndexAt(board.players, tx, ty) != cp;
   auto holds = [&](cards::CardId c) { return GetPlayerIndexWithCard(c) != kNone; };
+  // The special entry of the card at 49 moves another player's worker (its
+  // power makes an opposing worker leap over one of its own): the player's
+  // own moves are ordinary moves.
+  const bool otherStart = GetPlayerIndexAt(board.players, tx, ty) != kNone && ownerIsOther;
+  // Its power's leap: the opposing worker beside one of the player's leaps
+  // over it ("c2=>a2"); the worker leapt over acts.
   auto is = [&](cards::CardId c) { return card == c.name(); };
+  const bool leap = is(cards::SpecialEntryCard) && n == 6 && At(T, 2, rules::texts::kContinuationSeparator) && otherStart;
   const bool card45Free = !cardRules.cardFlags45[static_cast<std::size_t>(cp)];
   const bool buildWithWorker = n > 15 && At(T, 4, B::kCellActionPrefix) && At(T, 7, F::kBuildWorkerSeparator);
   const bool needsWorker =
@@ -173,8 +205,9 @@ bool GameManager::UpdateStage19() {
       (buildWithWorker && (is(cards::BonusClearCard) || is(cards::LevelMoveCardB) || is(cards::CardId{59}) ||
                            is(cards::CardId{38}) || is(cards::CardId{60}))) ||
       (is(cards::LevelMoveCardA) && boardInput.card27Active && move) || (is(cards::PerimeterStepCard) && move) ||
+      (is(cards::CardId{59}) && move) || leap || (is(cards::LevelMoveCardA) && move && n > 6) ||
       (is(cards::FlaggedStepCard) && move) || (is(cards::PushThroughCard) && n > 5 && alt) ||
-      (is(cards::SpecialEntryCard) && n > 5 && alt) ||
+      (is(cards::SpecialEntryCard) && n > 5 && alt && otherStart) ||
       (n > 12 && move && At(T, 6, B::kLinkCode) && holds(cards::CardId{51})) ||
       (n > 12 && move && At(T, 6, B::kLinkCode) && At(T, 9, B::kAltMoveCode) && holds(cards::CardId{26})) ||
       (n > 9 && move && At(T, 6, B::kAltMoveCode) && holds(cards::CardId{26}));
@@ -186,7 +219,7 @@ bool GameManager::UpdateStage19() {
     PlayerActionP(false);
     return false;
   }
-  if (is(cards::SpecialEntryCard) && n >= 6 && alt) {
+  if (is(cards::SpecialEntryCard) && n >= 6 && alt && otherStart) {
     turn.selectedWorker = 0;
     turn.stepTaken = true;
     if (Worker* w = W(0)) {
@@ -209,6 +242,9 @@ bool GameManager::UpdateStage19() {
       busy[BusyFlag::passStepGFlag] = true;
       if (Worker* b = W(w)) b->stateText = std::string(WorkerState::Build);
     }
+  } else if (leap) {
+    const auto [bx, by] = CellAt(T, 4);
+    w = GetWorkerIndexAt(board.players, (tx + bx) / 2, (ty + by) / 2);
   } else if (alt && is(cards::PushThroughCard)) {
     const auto [bx, by] = CellAt(T, 4);
     w = GetWorkerIndexAt(board.players, (tx + bx) / 2, (ty + by) / 2);

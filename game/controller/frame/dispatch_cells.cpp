@@ -103,7 +103,16 @@ Outcome EndOfStep(Ctx& c) {
   if (c.State() != kBridgeAccepted || c.Text() != D::kEndOfStepText || c.worker == nullptr || c.Blocked()) {
     return Outcome::kPass;
   }
-  if (Apply(c, D::kKindEndOfStep)) c.gm.PlaySpecialMoveA(false);
+  if (!Apply(c, D::kKindEndOfStep)) return Outcome::kDone;
+  // The card whose workers take turns moving ends its moves and goes on to
+  // build with a worker it names: the turn stays, and the build is decided.
+  GameManager& gm = c.gm;
+  if (c.Is(59) && gm.links.match != nullptr && gm.links.match->GetSnapshot().CurrentPlayer == c.cur + 1) {
+    if (Worker* w = Selected(c)) w->stateText = std::string(WorkerState::Build);
+    gm.RestartComputerTurn();
+    return Outcome::kDone;
+  }
+  gm.PlaySpecialMoveA(false);
   return Outcome::kDone;
 }
 

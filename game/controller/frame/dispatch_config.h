@@ -32,7 +32,8 @@ inline constexpr std::string_view kSpecialTextA = "special";
 inline constexpr std::string_view kSpecialTextB = "special B";
 inline constexpr std::string_view kCard26CellPrefix = "twin:+";
 inline constexpr std::string_view kCard23ActionPrefix = rules::texts::kHighRemovalPrefix;
-inline constexpr std::string_view kCard47ActionPrefix = "stack: ";
+// The two-level raise of the card at 47 (its power's own text, "twin:c3").
+inline constexpr std::string_view kCard47ActionPrefix = rules::texts::kRaisePrefix;
 inline constexpr std::string_view kCard52TextPrefix = "force:";
 inline constexpr std::string_view kCard54ActionPrefix = board_config::kCard54ActionPrefix;
 inline constexpr std::string_view kGroupOpen = "(";

@@ -14,6 +14,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
+#include "rules/actions/move_text_literals.h"
 
 namespace game::dispatch {
 
@@ -107,12 +108,62 @@ Outcome Card52AndPush(Ctx& c) {
 
 // --- the middle stretch ---
 
+// The leap of the card at 49: an opposing worker beside one of the holder's
+// leaps over it to the cell behind ("c2=>a2"). Shown as a person taps it:
+// the opposing worker, then (with the leap played) its cell.
+Outcome Card49Leap(Ctx& c) {
+  GameManager& gm = c.gm;
+  const std::string& t = c.Text();
+  if (!(c.Is(49) && t.size() == 6 && At(t, 2, rules::texts::kContinuationSeparator) && c.In(WorkerState::Move))) {
+    return Outcome::kPass;
+  }
+  const CellPair from = CellAt(t, 0);
+  const int owner = GameManager::GetPlayerIndexAt(gm.board.players, from.x, from.y);
+  if (owner == kNone || owner == c.cur) return Outcome::kPass;
+  if (c.State() == kBridgeAccepted) {
+    if (c.Blocked()) return Outcome::kWait;
+    if (!gm.IsLegalText(t)) {
+      Discard(c, D::kIllegalText);
+      return Outcome::kDone;
+    }
+    c.bridge.state.store(kBridgeIdle);
+    Tap(c, from);
+    return Outcome::kDone;
+  }
+  if (c.State() == kBridgeIdle && !c.Blocked() && gm.turn.tappedCellX == kNoCell &&
+      gm.stepChain.chosenOtherX == from.x && gm.stepChain.chosenOtherY == from.y) {
+    if (!PlayText(c, t, D::kKindOtherMove, true)) {
+      Discard(c, D::kIllegalText);
+      return Outcome::kDone;
+    }
+    Tap(c, CellAt(t, 4));
+    return Outcome::kDone;
+  }
+  return Outcome::kPass;
+}
+
 // Cases 1-3: the special entry shown in three frames (tap the start, tap
 // the second cell, then play).
 Outcome Card49(Ctx& c) {
   const std::string& t = c.Text();
   if (!(c.Is(49) && t.size() >= 6 && At(t, 2, D::kAltMoveCode) && !c.gm.boardInput.card49Flags[c.Seat()])) {
     return Outcome::kPass;
+  }
+  // The entry did not open after the tap on the start (the worker is still
+  // in the move state): the power at 49 writes its worker's ordinary move in
+  // the same shape, and it is played as one.
+  const Worker* w = Selected(c);
+  if (c.In(WorkerState::Move) && c.State() == kBridgeIdle && !c.Blocked() && c.gm.turn.tappedCellX == kNoCell &&
+      w != nullptr && t.compare(0, 2, GameManager::CellToNotation(static_cast<float>(w->cellX + 2),
+                                                                  static_cast<float>(w->cellY + 2))) == 0 &&
+      c.gm.IsLegalText(t)) {
+    if (!PlayText(c, t, D::kKindMove, true)) {
+      Discard(c, D::kIllegalText);
+      return Outcome::kDone;
+    }
+    Tap(c, CellAt(t, 4));
+    c.gm.RestartComputerTurn();
+    return Outcome::kDone;
   }
   if (c.In(WorkerState::Move) && c.State() == kBridgeAccepted) {
     c.bridge.state.store(kBridgeIdle);
@@ -137,7 +188,7 @@ Outcome OrdinaryMove(Ctx& c) {
   const std::string& t = c.Text();
   if (!(c.In(WorkerState::Move) || (c.Is(27) && c.In(WorkerState::MoveAgain)))) return Outcome::kPass;
   if (gm.boardInput.card27Active && !(c.Is(27) && SingleLevelMove(gm, t))) return Outcome::kPass;
-  if (c.Is(28) || (c.Is(45) && gm.busy[BusyFlag::presentationBusy]) || gm.cardRules.playerFlagsQ[c.Seat()] ||
+  if (c.Is(28) || c.Is(59) || (c.Is(45) && gm.busy[BusyFlag::presentationBusy]) || gm.cardRules.playerFlagsQ[c.Seat()] ||
       gm.boardInput.card60HandOver || c.Blocked() || c.State() != kBridgeAccepted) {
     return Outcome::kPass;
   }
@@ -169,29 +220,37 @@ Outcome SwitchesAndPasses(Ctx& c) {
   GameManager& gm = c.gm;
   const std::string& t = c.Text();
   if (!c.In(WorkerState::Build) || c.State() != kBridgeAccepted) return Outcome::kPass;
-  if (c.Is(59) && t.size() >= 6 && At(t, 2, D::kMoveCode)) {
-    // A single-worker player has no other worker to switch to.
-    if (c.WorkerCount() < 2) return Outcome::kUnknown;
+  // The card at 59 plays a power whose workers take turns moving, each move
+  // a walk of one step or more: a move after the first one (in place of the
+  // build) is the step-by-step case's, which selects the worker the text
+  // moves and shows each step.
+  // The card at 60: after the move the other worker may move in place of
+  // the build (which ends the turn). That worker takes the step.
+  if (c.Is(60) && t.size() == 6 && At(t, 2, D::kMoveCode)) {
+    const CellPair from = CellAt(t, 0);
+    const int other = GameManager::GetWorkerIndexAt(gm.board.players, from.x, from.y);
+    if (other == kNone || other == gm.turn.selectedWorker ||
+        GameManager::GetPlayerIndexAt(gm.board.players, from.x, from.y) != c.cur) {
+      return Outcome::kPass;
+    }
+    if (c.Blocked()) return Outcome::kWait;
     c.bridge.state.store(kBridgeIdle);
-    gm.busy[BusyFlag::passStepFFlag] = true;
-    const int old = gm.turn.selectedWorker;
     if (Worker* w = Selected(c)) {
       w->selected = false;
       w->stateText = std::string(WorkerState::Idle);
       w->canAct = false;
-      w->StopAllCoroutines();
       w->HideIndicatorSet1();
     }
     gm.ClearCellHighlights();
-    gm.turn.selectedWorker = old == 0 ? 1 : 0;
+    gm.turn.selectedWorker = other;
     if (Worker* w = Selected(c)) {
       w->canAct = true;
       w->selected = true;
       w->stateText = std::string(WorkerState::Move);
       w->SelectWorker(true);
     }
-    if (PlayText(c, t, D::kKindMove, true)) {
-      gm.TapCellFromBridgeText(4);
+    if (PlayText(c, t, D::kKindOtherMove, true)) {
+      Tap(c, CellAt(t, 4));
     } else {
       Discard(c, D::kIllegalText);
     }
@@ -260,17 +319,70 @@ Outcome NotedWorkerMoves(Ctx& c) {
   return Outcome::kPass;
 }
 
+// The card whose workers take turns moving: worker w takes the step (the
+// move state, selected), the others wait.
+void TakeTheWalk(Ctx& c, int w) {
+  c.gm.turn.selectedWorker = w;
+  for (std::size_t i = 0; i < c.player.workers.size(); ++i) {
+    if (Worker* piece = c.player.workers[i].get()) {
+      const bool walker = static_cast<int>(i) == w;
+      piece->stateText = std::string(walker ? WorkerState::Move : WorkerState::Idle);
+      piece->canAct = walker;
+    }
+  }
+  Reselect(c);
+}
+
+// The card at 27 plays a power that moves up to two steps across the
+// ground: its walk of two steps ("b2->a3->a4") is shown step by step, as
+// is every walk while the card's step-by-step mode is on.
+bool GroundWalk(Ctx& c) {
+  if (!c.Is(27)) return false;
+  const std::string& t = c.Text();
+  if (c.State() == kBridgeAccepted) return At(t, 2, D::kMoveCode) && SecondMoveCode(t);
+  return c.State() == kBridgeIdle && !c.gm.cardRules.actionText.empty();
+}
+
 bool MoveOpening(Ctx& c) {
   const GameManager& gm = c.gm;
-  return (c.Is(27) && gm.boardInput.card27Active) || c.Is(28) ||
+  return (c.Is(27) && (gm.boardInput.card27Active || GroundWalk(c))) || c.Is(28) || c.Is(59) ||
          (c.Is(32) && gm.cardRules.playerFlagsQ[c.Seat()] && !gm.boardInput.card32FlagsB[c.Seat()]);
+}
+
+// The whole step-by-step move collected so far is played on both matches.
+// The card whose workers take turns moving plays it as its last step is
+// shown, and so does any walk whose last step climbs onto the top level, so
+// that the step's win check finds the move in the rules engine; the other
+// walks play it once the last step is resolved. False when it is not legal
+// (discarded).
+// A step from `from` up onto the top level (the step wins).
+bool Climbs(const GameManager& gm, CellPair from, CellPair to) {
+  if (!IsOnBoard(from.x, from.y) || !IsOnBoard(to.x, to.y)) return false;
+  return gm.board.HeightAt(to.x, to.y) == 3 && gm.board.HeightAt(from.x, from.y) < 3;
+}
+
+bool PlayWalk(Ctx& c) {
+  if (!PlayText(c, c.gm.cardRules.actionText, D::kKindMove, true)) {
+    c.gm.boardInput.walkPlayed = false;
+    Discard(c, D::kIllegalText);
+    return false;
+  }
+  c.gm.boardInput.walkPlayed = true;
+  return true;
 }
 
 // Cases 12-14: a move of several steps, shown step by step and played whole.
 Outcome StepByStep(Ctx& c) {
   GameManager& gm = c.gm;
   std::string& t = c.Text();
-  if (!(c.In(WorkerState::Move) || c.In(WorkerState::MoveAgain))) return Outcome::kPass;
+  // The card whose workers take turns moving: after a walk the worker that
+  // walked stands in the build state while the turn goes on with a move.
+  // So does the ground walker between its two steps.
+  const bool turns = c.Is(59);
+  if (!(c.In(WorkerState::Move) || c.In(WorkerState::MoveAgain) ||
+        ((turns || GroundWalk(c)) && c.In(WorkerState::Build)))) {
+    return Outcome::kPass;
+  }
   if (c.State() == kBridgeAccepted && At(t, 2, D::kMoveCode) && !c.Blocked() && MoveOpening(c) &&
       !(c.Is(27) && SingleLevelMove(gm, t))) {
     const CellPair start = CellAt(t, 0);
@@ -278,8 +390,12 @@ Outcome StepByStep(Ctx& c) {
     if (w == kNone || GameManager::GetPlayerIndexAt(gm.board.players, start.x, start.y) != c.cur) {
       return Outcome::kUnknown;
     }
-    gm.turn.selectedWorker = w;
-    Reselect(c);
+    if (turns) {
+      TakeTheWalk(c, w);
+    } else {
+      gm.turn.selectedWorker = w;
+      Reselect(c);
+    }
     c.bridge.state.store(kBridgeIdle);
     std::string& collected = gm.cardRules.actionText;
     // A forced step after the first one is shown with it; a further chosen
@@ -289,28 +405,52 @@ Outcome StepByStep(Ctx& c) {
     const CellPair target = CellAt(t, 4);
     t = t.substr(6);
     if (t.size() >= 4 && At(t, 0, D::kForcedStepCode)) t = t.substr(4);
+    gm.boardInput.walkPlayed = false;
+    if ((turns || Climbs(gm, start, target)) && t.empty() && !PlayWalk(c)) return Outcome::kDone;
     Tap(c, target);
     gm.boardInput.stepStartFlag = false;
     return Outcome::kDone;
   }
-  if (c.State() == kBridgeIdle && !c.Blocked() && MoveOpening(c) && gm.boardInput.stepStartFlag) {
+  if (c.State() == kBridgeIdle && !c.Blocked() && MoveOpening(c) && gm.boardInput.stepStartFlag &&
+      (!turns || !gm.cardRules.actionText.empty())) {
     std::string& collected = gm.cardRules.actionText;
     if (t.size() >= 4) {
       const std::string next = t.substr(2, 2);
+      const CellPair here = CellAt(collected, collected.size() - 2);
+      // After each step the turn's rule hands the move to the other worker
+      // (a walk of one step): the walker takes it back for its next step.
+      if (turns) {
+        const int walker = GameManager::GetWorkerIndexAt(gm.board.players, here.x, here.y);
+        if (walker == kNone || GameManager::GetPlayerIndexAt(gm.board.players, here.x, here.y) != c.cur) {
+          return Outcome::kUnknown;
+        }
+        TakeTheWalk(c, walker);
+      } else if (c.Is(27) && c.In(WorkerState::Build)) {
+        // The ground walker's first step left it in the build state: its
+        // second step is a move.
+        c.worker->stateText = std::string(WorkerState::Move);
+      }
       collected += std::string(D::kMoveCode) + next;
       t = t.substr(4);
       if (t.size() >= 4 && At(t, 0, D::kForcedStepCode)) {
         collected += t.substr(0, 4);
         t = t.substr(4);
       }
+      if ((turns || Climbs(gm, here, CellAt(next, 0))) && t.empty() && !PlayWalk(c)) return Outcome::kDone;
       Tap(c, CellAt(next, 0));
       gm.boardInput.stepStartFlag = false;
       return Outcome::kDone;
     }
     if (t.empty() && !collected.empty()) {
-      const std::string whole = collected;
-      if (!PlayText(c, whole, D::kKindMove, true)) {
-        Discard(c, D::kIllegalText);
+      if (!gm.boardInput.walkPlayed && !PlayWalk(c)) return Outcome::kDone;
+      gm.boardInput.walkPlayed = false;
+      if (c.Is(59)) {
+        collected.clear();
+        // The turn goes on (the other worker's move, the end of the moves,
+        // or a build once the other worker has no move): the walker waits
+        // in the build state, which every one of these cases takes.
+        if (Worker* walker = Selected(c)) walker->stateText = std::string(WorkerState::Build);
+        gm.RestartComputerTurn();
         return Outcome::kDone;
       }
       if (!gm.seats.isOnline || gm.seats.localPlayer == c.cur) {
@@ -327,6 +467,8 @@ Outcome StepByStep(Ctx& c) {
                         gm.links.match->GetSnapshot().StatusText + std::string(D::kLineClose));
         }
       }
+      // The walk is over: nothing is left to collect.
+      collected.clear();
       gm.RestartComputerTurn();
       return Outcome::kDone;
     }
@@ -365,21 +507,27 @@ Outcome SecondMove(Ctx& c) {
 }
 
 // Cases 16-19: the stack card's action and build, each tapped before or
-// after it is played by the card's mode.
+// after it is played by the card's mode. The action is the raise of a low
+// cell by two levels ("twin:c3"), shown as two taps on the cell: the first
+// builds one level and plays nothing (the card's mode turns to the second
+// build on the same cell), the second plays the raise.
 Outcome StackBuild(Ctx& c) {
   GameManager& gm = c.gm;
   const std::string& t = c.Text();
   if (!(c.In(WorkerState::Build) && c.Is(47))) return Outcome::kPass;
-  const bool action = t.size() == 9 && At(t, 0, D::kCard47ActionPrefix);
+  constexpr std::size_t kCellAt = D::kCard47ActionPrefix.size();
+  const bool action = t.size() == kCellAt + 2 && At(t, 0, D::kCard47ActionPrefix);
   const int mode = gm.boardInput.card47Mode;
+  // The second part waits for the first build on the board.
+  if ((action || IsBuildText(t)) && c.State() == kBridgeIdle && mode == 1 && c.Blocked()) return Outcome::kWait;
   if (action && c.State() == kBridgeAccepted && mode == 0) {
     c.bridge.state.store(kBridgeIdle);
-    gm.TapCellFromBridgeText(7);
+    gm.TapCellFromBridgeText(static_cast<int>(kCellAt));
     return Outcome::kDone;
   }
   if (action && c.State() == kBridgeIdle && mode == 1) {
     if (PlayText(c, t, D::kKindBuild, true)) {
-      gm.TapCellFromBridgeText(7);
+      gm.TapCellFromBridgeText(static_cast<int>(kCellAt));
     } else {
       Discard(c, D::kIllegalText);
     }
@@ -507,7 +655,7 @@ Outcome WorkerBuild(Ctx& c) {
   GameManager& gm = c.gm;
   const std::string& t = c.Text();
   if (!(c.In(WorkerState::Build) && c.State() == kBridgeAccepted && IsWorkerBuildText(t)) ||
-      !(c.Is(44) || c.Is(30) || c.Is(38) || c.Is(60))) {
+      !(c.Is(44) || c.Is(30) || c.Is(38) || c.Is(60) || c.Is(59) || c.Is(58))) {
     return Outcome::kPass;
   }
   const CellPair builder = CellAt(t, 14);
@@ -537,7 +685,8 @@ Outcome WorkerBuild(Ctx& c) {
 Outcome StateCases(Ctx& c) { return Card52AndPush(c); }
 
 Outcome MiddleCases(Ctx& c) {
-  Outcome o = Card49(c);
+  Outcome o = Card49Leap(c);
+  if (o == Outcome::kPass) o = Card49(c);
   if (o == Outcome::kPass) o = OrdinaryMove(c);
   if (o == Outcome::kPass) o = SwitchesAndPasses(c);
   if (o == Outcome::kPass) o = NotedWorkerMoves(c);

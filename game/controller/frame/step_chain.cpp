@@ -45,6 +45,14 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
   return text;
 }
 
+// The last text played on the controller's match, or empty. A computer's
+// step is in the rules engine before it is shown: its text is this one.
+std::string LastPlayed(GameManager& gm) {
+  if (gm.links.match == nullptr) return {};
+  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  return history.empty() ? std::string() : history.back();
+}
+
 // The card-21 holder's worker stands on (bx, by), and the mover is not that holder.
 bool OnTransparentWorker(Step& s, int bx, int by) {
   return !Holds(s.gm, 21) && s.gm.GetPlayerIndexWithCard(cards::CardId{21}) != kNone &&
@@ -316,7 +324,7 @@ bool MoveOtherByTaps(Step& s) {
   c.chosenOtherX = c.chosenOtherY = kNoCell;
   if (cx == kNoCell || p != kNone) return false;
   const std::string text = N(cx, cy) + Str(separator) + N(bx, by);
-  if (!gm.IsLegalText(text)) return false;
+  if (!gm.IsLegalText(text) && !(s.computer && LastPlayed(gm) == text)) return false;
   const int op = GameManager::GetPlayerIndexAt(gm.board.players, cx, cy);
   const int oi = GameManager::GetWorkerIndexAt(gm.board.players, cx, cy);
   if (!gm.PlayStepText(text, sc::kMoveLogPrefix)) {
@@ -341,7 +349,9 @@ bool MoveOtherByTaps(Step& s) {
 // stored for the card. False: declined, the tap goes on to the move.
 bool MoveOtherAction(Step& s) {
   GameManager& gm = s.gm;
-  if (Holds(gm, 49) && !s.computer) return MoveOtherByTaps(s);
+  // The leap card's opposing worker: a person's taps, or the computer's
+  // (the leap is played before its second tap).
+  if (Holds(gm, 49)) return MoveOtherByTaps(s);
   if (Holds(gm, 57) && !s.computer && InState(s.w, WorkerState::MoveOther)) return MoveOtherByTaps(s);
   if (!Holds(gm, 40)) return false;
   if (!s.computer && MoveOtherByTaps(s)) return true;
@@ -530,14 +540,17 @@ bool BuildLink(Step& s) {
 
 // --- the move ---
 
+
 bool MoveLink(Step& s) {
   GameManager& gm = s.gm;
   const bool move = InState(s.w, WorkerState::Move);
   // Card #58's combined move names a second worker first; where the rules
   // engine offers the worker's plain step as it is (its power moves one
   // worker and builds with the others), the step needs no second worker.
-  const bool plainStep =
-      Holds(gm, 58) && gm.IsLegalText(N(s.wx, s.wy) + Str(sc::kMoveCode) + N(s.wx + s.dx, s.wy + s.dy));
+  // The computer's step is in the rules engine before it is shown: then the
+  // plain step is the last text played.
+  const std::string step = N(s.wx, s.wy) + Str(sc::kMoveCode) + N(s.wx + s.dx, s.wy + s.dy);
+  const bool plainStep = Holds(gm, 58) && (gm.IsLegalText(step) || (s.computer && LastPlayed(gm) == step));
   const bool noReference = gm.cardRules.cellEffectPlayer == kNone && gm.cardRules.cellEffectWorker == kNone &&
                            Holds(gm, 58) && WorkerCount(gm, s.player) > 1 && !plainStep;
   if (move && noReference) {
@@ -674,6 +687,8 @@ platform::IEnumerator OtherWorkerMoved(GameManager& gm, platform::IEnumerator mo
   const PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
   gm.ClearCellHighlights();
   gm.turn.selectedWorker = kNone;
+  // A computer chooses the move at the turn start again.
+  if (p.isComputer) gm.turn.stepTaken = false;
   for (const platform::Ref<Worker>& w : p.workers) {
     if (w == nullptr) continue;
     w->selected = false;

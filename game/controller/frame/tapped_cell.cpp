@@ -176,6 +176,11 @@ bool GameManager::AcceptTappedCell() {
   auto nearO = [&](int r) { return O != nullptr && Near(tx, ty, O->cellX, O->cellY, r); };
   const bool onBoard = OnBoard(tx, ty);
   const bool computer = P->isComputer;
+  auto LastPlayedText = [this]() -> std::string {
+    if (links.match == nullptr) return {};
+    const std::vector<std::string> history = links.match->GetHistoryCopy();
+    return history.empty() ? std::string() : history.back();
+  };
   const Players& players = board.players;
 
   // Group A: the selected worker's own reach. A matching rule leads to the
@@ -195,12 +200,13 @@ bool GameManager::AcceptTappedCell() {
     if (is(40) && valid && boardInput.card40Flag && nearO(4) && onBoard) return A::kListed;
     if (is(64) && In(W, WorkerState::Move) && nearW(2) && onBoard) return A::kListed;
     // The jumping card: the cell beyond the worker it jumps over, when the
-    // rules engine lists the jump there.
-    if (is(48) && In(W, WorkerState::Move) && nearW(2) && onBoard &&
-        IsLegalText(CellToNotation(static_cast<float>(wx + 2), static_cast<float>(wy + 2)) +
-                    std::string(rules::texts::kStepSeparator) +
-                    CellToNotation(static_cast<float>(tx + 2), static_cast<float>(ty + 2)))) {
-      return A::kListed;
+    // rules engine lists the jump there (a computer's jump is in the rules
+    // engine already: its last text).
+    if (is(48) && In(W, WorkerState::Move) && nearW(2) && onBoard) {
+      const std::string jump = CellToNotation(static_cast<float>(wx + 2), static_cast<float>(wy + 2)) +
+                               std::string(rules::texts::kStepSeparator) +
+                               CellToNotation(static_cast<float>(tx + 2), static_cast<float>(ty + 2));
+      if (IsLegalText(jump) || (computer && LastPlayedText() == jump)) return A::kListed;
     }
     if (is(38) && valid && In(W, WorkerState::RangedCell)) {
       if (nearW(1)) return A::kListed;

@@ -59,6 +59,9 @@ struct BoardInputState {
   // Set when a shown step of a computer's step-by-step move has been
   // resolved; the next step is shown only then.
   bool stepStartFlag = false;
+  // The computer's step-by-step move is in the rules engine already: it is
+  // played as its last step is shown, before that step's win check.
+  bool walkPlayed = false;
   // The computer's whole two-part move while its parts are shown.
   std::string card31MoveText;
   // Computer texts discarded in a row because no dispatch case took them.
@@ -93,6 +96,7 @@ struct BoardInputState {
     card11StepCount = 0;
     card41StepCount = 0;
     stepStartFlag = false;
+    walkPlayed = false;
     card31MoveText.clear();
     computerDiscards = 0;
     computerWaitFrames = 0;
