@@ -87,7 +87,9 @@ void GameManager::ApplyCellActionFromNetwork(int worker, const std::string& tag,
         if (w) w->actionFlag = true;
     }
   }
-  // 2, 3
+  // 2, 3. The selection this device asked for is here: its cell taps act
+  // on it from now on.
+  if (worker == boardInput.selectionInFlight) boardInput.selectionInFlight = kNone;
   turn.selectedWorker = worker;
   SetBoardCollidersEnabled();
   // 4

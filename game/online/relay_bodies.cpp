@@ -644,6 +644,7 @@ void NetworkRelay::CmdIncrementSyncedInt() {
     return Refuse("IncrementSyncedInt", "seat " + std::to_string(OwnerSeat()) + " is counted already");
   }
   counted.push_back(connection->connectionId);
+  if (connection->isLocal()) gm->switches.syncedIntOwnCounted = true;
   gm->SetSyncedInt(gm->SyncedInt() + 1);
 }
 
