@@ -76,6 +76,9 @@ void GameManager::ApplyCellActionFromNetwork(int worker, const std::string& tag,
     return;
   }
 
+  // The selection this device asked for is here: its cell taps act on it
+  // from now on.
+  if (worker == boardInput.selectionInFlight) boardInput.selectionInFlight = kNone;
   // 1: a selected worker in the middle of its interaction ends it.
   if (playerSet && turn.selectedWorker != kNone && turn.selectedWorker >= 0) {
     PlayerState& current = board.players[static_cast<std::size_t>(player)];
@@ -87,9 +90,7 @@ void GameManager::ApplyCellActionFromNetwork(int worker, const std::string& tag,
         if (w) w->actionFlag = true;
     }
   }
-  // 2, 3. The selection this device asked for is here: its cell taps act
-  // on it from now on.
-  if (worker == boardInput.selectionInFlight) boardInput.selectionInFlight = kNone;
+  // 2, 3
   turn.selectedWorker = worker;
   SetBoardCollidersEnabled();
   // 4
