@@ -5,6 +5,7 @@
 
 #include "app/localization/localization.h"
 #include "app/protected_prefs.h"
+#include "platform/core/engine.h"
 #include "platform/core/events.h"
 #include "platform/core/input.h"
 #include "platform/render/render.h"
@@ -167,7 +168,8 @@ void BoardCellInput::HandleTap() {
       }
     }
   }
-  // 3. Online: no tap may overtake one that is pending or travelling.
+  // 3. Online: no tap may overtake one that is pending or travelling, nor
+  // the worker selection this device has just sent.
   BoardInputState& in = gm.boardInput;
   if (gm.seats.isOnline) {
     if (!gm.switches.networkFlagA || !gm.switches.networkFlagB || gm.turn.tappedCellX != kNoCell ||
@@ -175,6 +177,11 @@ void BoardCellInput::HandleTap() {
         gm.turn.awaitingNetwork) {
       return;
     }
+    if (in.selectionInFlight != kNone &&
+        platform::Time::realtimeSinceStartup() - in.selectionSentAt < BoardInputState::kSelectionEchoSeconds) {
+      return;
+    }
+    in.selectionInFlight = kNone;
   }
   // 4.
   in.tapInProgress = true;

@@ -205,6 +205,8 @@ void Worker::OnTapped() {
     if (clearForCard59) GameManager::SendClearCellHighlights();
     relay->CallCmdPlayBoardEffects(selected, tapRestricted);
     if (builderSwitch) relay->CallCmdSelectWorker(index);
+    gm.boardInput.selectionInFlight = index;
+    gm.boardInput.selectionSentAt = platform::Time::realtimeSinceStartup();
     relay->CallCmdApplyCellActionFromNetwork(index, gameObject()->tag(), cellX, cellY);
     return;
   }

@@ -79,6 +79,9 @@ void GameManager::ApplyCellActionFromNetwork(int worker, const std::string& tag,
     return;
   }
 
+  // The selection this device asked for is here: its cell taps act on it
+  // from now on.
+  if (worker == boardInput.selectionInFlight) boardInput.selectionInFlight = kNone;
   // 1: a selected worker in the middle of its interaction ends it.
   if (playerSet && turn.selectedWorker != kNone && turn.selectedWorker >= 0) {
     PlayerState& current = board.players[static_cast<std::size_t>(player)];

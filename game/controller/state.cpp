@@ -37,8 +37,13 @@ void GameManager::ResetMatchState() {
   turn.ResetForMatch();
   geometry.ResetForMatch();
   switches.ResetForMatch();
-  SetSyncedInt(0);
-  switches.syncedIntConnections.clear();
+  // The start-up counts every device again; a peer that counted itself
+  // before this device's own start-up reached this reset keeps its count.
+  if (switches.syncedIntOwnCounted) {
+    switches.syncedIntConnections.clear();
+    switches.syncedIntOwnCounted = false;
+  }
+  SetSyncedInt(static_cast<int>(switches.syncedIntConnections.size()));
   seats.ResetForMatch();
   seats.isOnline = app::ProtectedPrefs::GetString(std::string(config::kPlayModeKey)) !=
                    config::kOfflinePlayMode;

@@ -99,6 +99,7 @@ void OnlineMatchmaker::Awake() {
 void OnlineMatchmaker::Update() {
   UpdateRating();
   if (LeaveCheck()) return;
+  RetryJoin();
   if (Get(mm::kFindRequestKey) == mm::kFindRequested) FindMatch();
   WatchPlayers();
   OnlineStart();
@@ -215,6 +216,8 @@ void OnlineMatchmaker::ChooseMatch() {
     Set(config::kNetworkRoleKey, config::kClientRole);
     Set(mm::kGameModeKey, mm::kOnlineGameMode);
     Set(config::online::kSharedStatusKey, shared);
+    hostReached_ = false;
+    joinRetries_ = 0;
     Log("joining " + m.name);
     matchMaker->JoinMatch(m.networkId, "", publicAddress, privateAddress, 0, kRequestDomain,
                           [this](bool ok, const std::string& info, const platform::MatchInfo& mi) { OnMatchJoined(ok, info, mi); });
@@ -340,6 +343,9 @@ void OnlineMatchmaker::Leave() {
   matchMaker = nullptr;
   matchInfo.reset();
   matches.reset();
+  hostReached_ = false;
+  joinRetries_ = 0;
+  joinRetryAt_.reset();
   ClearSearchFlags();
   for (const auto& object : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
     platform::Object::Destroy(object);
@@ -378,9 +384,31 @@ void OnlineMatchmaker::Leave() {
   }
 }
 
+void OnlineMatchmaker::OnClientConnect(platform::ConnectionPtr conn) {
+  platform::NetworkManager::OnClientConnect(conn);
+  hostReached_ = true;
+}
+
 void OnlineMatchmaker::OnClientDisconnect(platform::ConnectionPtr conn) {
   platform::NetworkManager::OnClientDisconnect(conn);
   Log("disconnected from the host");
+  if (hostReached_ || !matchInfo.has_value() || Get(config::kNetworkRoleKey) != config::kClientRole) return;
+  if (joinRetries_ >= kJoinRetries) {
+    Log("the host did not take the connection; no further try");
+    return;
+  }
+  ++joinRetries_;
+  joinRetryAt_ = Now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(kJoinRetrySeconds));
+  Log("the host did not take the connection; trying again");
+}
+
+void OnlineMatchmaker::RetryJoin() {
+  if (!joinRetryAt_.has_value() || Now() < *joinRetryAt_) return;
+  joinRetryAt_.reset();
+  if (!matchInfo.has_value() || platform::NetworkClient::active()) return;
+  Log("connecting to the host again");
+  StartClient(*matchInfo);
 }
 
 void OnlineMatchmaker::OnServerDisconnect(platform::ConnectionPtr conn) {

@@ -7,6 +7,7 @@
 // watches for the opponent going away and ends the online match when the
 // match-state setting asks for it.
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,13 @@ class OnlineMatchmaker : public platform::NetworkManager {
 
   void Awake() override;
   void Update() override;
+  void OnClientConnect(platform::ConnectionPtr conn) override;
   void OnClientDisconnect(platform::ConnectionPtr conn) override;
+  // A joined match is listed a moment before its host listens: a connection
+  // the host did not take (it never connected) is tried again, at most
+  // kJoinRetries times, kJoinRetrySeconds apart.
+  static constexpr int kJoinRetries = 5;
+  static constexpr double kJoinRetrySeconds = 0.5;
   void OnServerDisconnect(platform::ConnectionPtr conn) override;
   void OnScoresLoaded(const std::vector<platform::IScore>& scores);
 
@@ -75,6 +82,10 @@ class OnlineMatchmaker : public platform::NetworkManager {
   void WatchPlayers();
   void OnlineStart();
   void Leave();
+  void RetryJoin();
+  bool hostReached_ = false;
+  int joinRetries_ = 0;
+  std::optional<std::chrono::steady_clock::time_point> joinRetryAt_;
 };
 
 }  // namespace game

@@ -22,6 +22,8 @@
 #include "platform/core/scene.h"
 #include "platform/core/testing.h"
 #include "platform/net/match_service.h"
+#include "platform/net/memory_transport.h"
+#include "platform/net/network.h"
 
 namespace game {
 namespace {
@@ -216,6 +218,78 @@ TEST(MatchmakerDevicesTest, EachDeviceHasItsOwnSearchFlags) {
   second->Run([] { OnlineMatchmaker::ClearSearchFlags(); });
   EXPECT_TRUE(first->Run([] { return OnlineMatchmaker::bothPlayersSeen() && OnlineMatchmaker::matchMakerStarted(); }));
   EXPECT_FALSE(second->Run([] { return OnlineMatchmaker::bothPlayersSeen() || OnlineMatchmaker::matchMakerStarted(); }));
+}
+
+// A joined match is listed a moment before its host listens. The guest's
+// connection that the host did not take is tried again half a second later,
+// at most five times; once the host listens, the next try reaches it.
+TEST(MatchmakerJoinTest, AConnectionTheHostDidNotTakeIsTriedAgainWithinABound) {
+  platform::net::MemoryNetwork network;
+  auto clock = std::chrono::steady_clock::now();
+  OnlineMatchmaker::SetClock([&clock] { return clock; });
+  constexpr int kPort = 7431;
+  auto joining = [&](platform::testing::ScopedDevice& device) {
+    return device->Run([&] {
+      platform::NetworkTransport::UseMemoryNetwork(&network);
+      OnlineMatchmaker::ClearSearchFlags();
+      Set(config::kNetworkRoleKey, config::kClientRole);
+      auto m = platform::GameObject::New("Matchmaker")->AddComponent<OnlineMatchmaker>();
+      platform::MatchInfo info;
+      info.address = "127.0.0.1";
+      info.port = kPort;
+      m->OnMatchJoined(true, "", info);
+      return m;
+    });
+  };
+  // Nobody listens: five tries, then no more.
+  {
+    platform::testing::ScopedDevice guest("alone");
+    classlib::LogCapture log;
+    joining(guest);
+    for (int i = 0; i < 40; ++i) {
+      guest->Step();
+      clock += std::chrono::milliseconds(100);
+    }
+    int tries = 0;
+    for (const classlib::LogCapture::Line& line : log.Lines())
+      tries += line.text.find("connecting to the host again") != std::string::npos;
+    EXPECT_EQ(tries, OnlineMatchmaker::kJoinRetries);
+    EXPECT_TRUE(log.Contains("no further try"));
+    EXPECT_FALSE(guest->Run([] { return platform::NetworkClient::active(); }));
+  }
+  // The host listens after the first refusal: the next try reaches it.
+  platform::testing::ScopedDevice host("host"), guest("guest");
+  joining(guest);
+  for (int i = 0; i < 3; ++i) guest->Step();
+  const platform::Ref<platform::NetworkManager> server = host->Run([&] {
+    platform::NetworkTransport::UseMemoryNetwork(&network);
+    auto m = platform::GameObject::New("Host")->AddComponent<platform::NetworkManager>();
+    m->autoCreatePlayer = false;
+    m->networkPort = kPort;
+    m->StartHost();
+    return m;
+  });
+  auto remoteClients = [&] {
+    return host->Run([] {
+      int n = 0;
+      for (const platform::ConnectionPtr& c : platform::NetworkServer::connections()) n += c != nullptr && !c->isLocal();
+      return n;
+    });
+  };
+  for (int i = 0; i < 20 && remoteClients() == 0; ++i) {
+    guest->Step();
+    host->Step();
+    clock += std::chrono::milliseconds(100);
+  }
+  EXPECT_EQ(remoteClients(), 1);
+  for (platform::testing::ScopedDevice* d : {&guest, &host})
+    (*d)->Run([] {
+      if (platform::NetworkManager* m = platform::NetworkManager::singleton()) {
+        m->StopClient();
+        m->StopHost();
+      }
+    });
+  OnlineMatchmaker::SetClock(nullptr);
 }
 
 }  // namespace

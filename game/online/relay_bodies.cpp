@@ -183,6 +183,21 @@ void NetworkRelay::RpcShowVariantNotice(std::string firstCard, std::string secon
   if (auto screen = VariantScreen("ShowVariantNotice")) screen->ShowNotice(firstCard, secondCard, firstIsRandom, secondIsRandom);
 }
 
+void NetworkRelay::CmdShowVariantNotice(std::string firstCard, std::string secondCard, bool firstIsRandom,
+                                        bool secondIsRandom) {
+  // The host checks the chooser's reply against the notice's two cards. Its
+  // own copy of the client call below waits for the host's next frame, after
+  // the messages off the wire, and a quick reply may come first: the host's
+  // screen takes the two cards as the notice goes out.
+  if (!CatalogNameOf(firstCard).empty() && !CatalogNameOf(secondCard).empty()) {
+    if (auto screen = VariantScreen("ShowVariantNotice")) {
+      screen->firstCard = firstCard;
+      screen->secondCard = secondCard;
+    }
+  }
+  CallRpcShowVariantNotice(firstCard, secondCard, firstIsRandom, secondIsRandom);
+}
+
 void NetworkRelay::CmdSaveVariantChoice(std::string firstCard, std::string secondCard) {
   auto screen = VariantScreen("SaveVariantChoice");
   if (screen == nullptr || !screen->HostAcceptsChoice(OwnerSeat(), firstCard, secondCard)) return;
@@ -645,6 +660,7 @@ void NetworkRelay::CmdIncrementSyncedInt() {
     return Refuse("IncrementSyncedInt", "seat " + std::to_string(OwnerSeat()) + " is counted already");
   }
   counted.push_back(connection->connectionId);
+  if (connection->isLocal()) gm->switches.syncedIntOwnCounted = true;
   gm->SetSyncedInt(gm->SyncedInt() + 1);
 }
 

@@ -45,7 +45,7 @@ using Ints = std::vector<int>;
   X(HandlePlayerLeft,    Both, 0x8ad6af71, 0x0b827fc7, Forward, Seat0, int) \
   /* the notice comes from the host's set-up screen; the choice, the flow */ \
   /* and the assigned variant are checked by the host's variant screen */ \
-  X(ShowVariantNotice,   Both, 0xdc5ff7f6, 0x9156ed60, Forward, Local, Str, Str, bool, bool) \
+  X(ShowVariantNotice,   Both, 0xdc5ff7f6, 0x9156ed60, Own,     Local, Str, Str, bool, bool) \
   X(SaveVariantChoice,   Both, 0x94aa066e, 0x49a0fbd8, Own,     Open, Str, Str) \
   X(StartVariantFlow,    Both, 0x47491f85, 0x562239db, Own,     Open) \
   /* player actions: slots 18-69 */ \

@@ -355,6 +355,24 @@ TEST_P(TwoDeviceOnlineTest, ANewMatchCountsEveryDeviceAgain) {
   EXPECT_TRUE(StepUntil([&] { return host.Run([&] { return host.gm().SyncedInt(); }) == 2; }, 60));
 }
 
+// The guest's scene loaded and started before the host's: its count reaches
+// the host before the host's own start-up resets the match and counts
+// itself. The reset keeps that count (else the count stays one short and
+// neither device ever begins the match); a count of an earlier match, once
+// the host had counted itself, is still cleared.
+TEST_P(TwoDeviceOnlineTest, APeersCountThatComesBeforeTheHostsOwnStartUpIsKeptByItsReset) {
+  auto hostCount = [&] { return host.Run([&] { return host.gm().SyncedInt(); }); };
+  guest.Run([&] { GameManager::FindLocalRelay()->CallCmdIncrementSyncedInt(); });
+  ASSERT_TRUE(StepUntil([&] { return hostCount() == 1; }, 60));
+  host.Run([&] {
+    host.gm().ResetMatchState();
+    GameManager::FindLocalRelay()->CallCmdIncrementSyncedInt();
+  });
+  EXPECT_TRUE(StepUntil([&] { return hostCount() == 2; }, 60));
+  host.Run([&] { host.gm().ResetMatchState(); });
+  EXPECT_EQ(hostCount(), 0);
+}
+
 // The HUD's active panel and the controller's current player on a device.
 struct PanelState {
   int panel = kNone;
@@ -505,6 +523,46 @@ TEST_P(TwoDeviceOnlineTest, GarbageFromAPeerIsDroppedWithALogAndTheMatchGoesOn) 
   TapWorker(guest, 1);
   Step(guest, 2, -2);
   EXPECT_EQ(See(host).history.back(), Cell(1, -1) + std::string(sc::kMoveCode) + Cell(2, -2));
+  ExpectInStep();
+}
+
+// A person taps a worker and then, quickly, where it goes. Online the new
+// selection comes back through the relay: a cell tap before it is not taken,
+// or it would move the worker that was selected before (here the one the
+// turn began with). Once the selection is back, the tap moves the tapped
+// worker.
+TEST_P(TwoDeviceOnlineTest, ACellTapBeforeTheTappedWorkersSelectionIsBackMovesNothing) {
+  namespace sc = step_config;
+  TapWorker(host, 0);
+  Step(host, -2, -2);
+  Present();
+  host.Run([&] {
+    host.gm().turn.selectedWorker = 0;
+    host.gm().board.players[0].workers[0]->stateText = std::string(WorkerState::Build);
+  });
+  Step(host, -2, -1);
+  Present();
+  ASSERT_EQ(guest.Run([&] { return guest.gm().turn.currentPlayer; }), 1);
+  const std::vector<std::string> before = See(guest).history;
+  // The guest's first worker is selected as its turn begins; the person
+  // taps the second and then (2, 0), a cell both could move to, while the
+  // host has not yet run a frame.
+  guest.Run([&] {
+    GameManager& g = guest.gm();
+    g.switches.networkFlagA = g.switches.networkFlagB = true;
+    g.turn.selectedWorker = 0;
+    guest.fx->TapWorker(1, 1);
+    guest.fx->TapCell(2, 0);
+  });
+  EXPECT_EQ(guest.Run([&] { return guest.gm().turn.tappedCellX; }), kNoCell);
+  EXPECT_EQ(See(guest).selected, 0);
+  Frames(6);
+  EXPECT_EQ(See(guest).selected, 1);
+  EXPECT_EQ(See(guest).history, before);
+  guest.Run([&] { guest.fx->TapCell(2, 0); });
+  EXPECT_EQ(guest.Run([&] { return guest.gm().turn.tappedCellX; }), 2);
+  Step(guest, 2, 0);
+  EXPECT_EQ(See(guest).history.back(), Cell(1, -1) + std::string(sc::kMoveCode) + Cell(2, 0));
   ExpectInStep();
 }
 

@@ -432,14 +432,25 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
     return false;
   }
   const std::size_t before = History().size();
-  TapWorker(p, w);
+  // Online the selection comes back through the relay: a person taps where
+  // the worker goes once the worker shows as selected.
+  auto tapWorker = [&] {
+    for (int k = 0; k < 2; ++k) {
+      TapWorker(p, w);
+      if (!online || RunUntilPaced([&] { return gm_->boardInput.selectionInFlight == kNone &&
+                                                gm_->turn.selectedWorker == w; }, 1500))
+        return;
+    }
+  };
+  tapWorker();
   TapCellTop(CellOf(move.substr(4, 2)));
   if (!Played(before + 1) && (online || Settle())) {
-    TapWorker(p, w);
+    tapWorker();
     TapCellTop(CellOf(move.substr(4, 2)));
   }
   if (!Played(before + 1) || !Settle() || History().size() != before + 1 || History().back() != move) {
-    why = "the move " + move + " was not played: " + Holding();
+    why = "the move " + move + " was not played (the last text is " +
+          (History().size() > before ? History().back() : std::string("the one before")) + "): " + Holding();
     return false;
   }
   if (!BoardShown(why)) return false;

@@ -80,6 +80,15 @@ struct BoardInputState {
   bool cellTokenSpawned = false;
   // Scene setting: a computer never makes the opening direction choice.
   bool suppressComputerDirection = false;
+  // Online: the worker this device's last worker tap asked every device to
+  // select, and when (the unscaled clock), until the relay brings that
+  // selection back. A cell tap before it would act on the selection the
+  // person has just changed, and is not taken; a selection that never comes
+  // back (the host refused the tap) frees the cell taps after
+  // kSelectionEchoSeconds.
+  int selectionInFlight = kNone;
+  float selectionSentAt = 0.0f;
+  static constexpr float kSelectionEchoSeconds = 2.0f;
 
   // The match start-up clears the tap guard and the disabled switch.
   void ResetForMatch() {
@@ -102,6 +111,7 @@ struct BoardInputState {
     computerWaitFrames = 0;
     boardBuilt = false;
     cellTokenSpawned = false;
+    selectionInFlight = kNone;
   }
 };
 

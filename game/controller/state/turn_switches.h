@@ -24,8 +24,13 @@ struct TurnSwitches : TurnSwitchesSaved {
   // (its dirty bit, mask 1, is the networked behaviour's).
   int syncedInt = 0;
   // The host's record of the connections already counted into syncedInt
-  // this match (each counts once); cleared with it at the match reset.
+  // this match (each counts once); cleared with it at the match reset once
+  // the host's own count is among them.
   std::vector<int> syncedIntConnections;
+  // The host has counted itself into syncedInt. Counts that came before its
+  // own are the peers' counts for the start-up still to run here (a peer's
+  // scene may load and start before the host's): the match reset keeps them.
+  bool syncedIntOwnCounted = false;
   float turnTimer = 45.0f;
   bool networkFlagA = false;
   bool networkFlagB = false;

@@ -263,6 +263,21 @@ TEST_F(VariantChoiceScreenTest, TheHostRefusesChoicesAndFlowsThatDoNotComeFromTh
   EXPECT_EQ(guest.Run([] { return Get(cfg::kStartRequestKey); }), cfg::kStartRequested);
 }
 
+// The host's own copy of its notice is handled in its next frame, after the
+// messages off the wire: a chooser quick enough to answer before that frame
+// has its choice checked against the notice the host sent all the same.
+TEST_F(VariantChoiceScreenTest, AChoiceThatReachesTheHostBeforeItsOwnCopyOfTheNoticeIsTaken) {
+  Connect([](bool) {});
+  host.Run([&] { Relay(host)->CallCmdShowVariantNotice(kFirst, kSecond, false, false); });
+  for (int i = 0; i < 2; ++i) guest.device->Step();
+  ASSERT_TRUE(Active(guest, guest.screen->choicePanel));
+  ASSERT_TRUE(guest.Run([&] { return guest.screen->chooseSecondButton->Press(); }));
+  for (int i = 0; i < 2; ++i) guest.device->Step();
+  Frames(4);
+  EXPECT_EQ(Cards(host), std::make_pair(kFirst, kSecond));
+  EXPECT_EQ(Cards(guest), std::make_pair(kFirst, kSecond));
+}
+
 TEST_F(VariantChoiceScreenTest, AFriendMatchCreatorDrawsItsVariantAndAssignsTheOtherAfterFiveSecondsOfPairing) {
   for (int second : {7, 8}) {
     SCOPED_TRACE(second);
