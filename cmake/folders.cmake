@@ -50,6 +50,12 @@ function(towers_library target)
     target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} towers_test_main GTest::gtest GTest::gmock)
     if(TOWERS_PCH)
       target_precompile_headers(${target}_tests PRIVATE ${TOWERS_TEST_PCH})
+      # With the standard headers precompiled, GCC 12 reports its false
+      # bounds and overflow warnings inside libstdc++'s string concatenation
+      # at the tests' call sites.
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target}_tests PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+      endif()
     endif()
     gtest_discover_tests(${target}_tests
       WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
