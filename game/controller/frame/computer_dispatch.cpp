@@ -108,7 +108,8 @@ void Discard(Ctx& c, std::string_view why, bool silent, int modePlayer) {
 bool AwaitsDecision(Ctx& c) {
   GameManager& gm = c.gm;
   const bool waits = c.State() == kBridgeIdle && !c.bridge.SearchRunning() && !c.Blocked() && !gm.seats.isGameOver &&
-                     (c.In(WorkerState::Build) || c.In(WorkerState::OptionalStep)) && !c.Is(47) &&
+                     (c.In(WorkerState::Build) || c.In(WorkerState::OptionalStep) || c.In(WorkerState::MoveAgain)) &&
+                     !c.Is(47) &&
                      gm.turn.tappedCellX == kNoCell && gm.links.match != nullptr &&
                      gm.links.match->GetSnapshot().CurrentPlayer == c.cur + 1;
   if (!waits) {
@@ -168,8 +169,10 @@ void GameManager::RunComputerDispatch() {
   // A ready text that no case took would stay in the bridge for good: it is
   // dropped and the computer decides again. While input is blocked the cases
   // wait for the step on the board, so nothing is dropped then.
+  // A legal text of the player to move that no case shows step by step is
+  // played whole instead.
   if ((outcome == Outcome::kPass || outcome == Outcome::kUnknown) && c.State() == kBridgeAccepted && !c.Blocked()) {
-    dispatch::Discard(c, D::kDiscardedText);
+    if (!dispatch::PlayWholeText(*this, *bridge, cur)) dispatch::Discard(c, D::kDiscardedText);
   }
 }
 

@@ -88,7 +88,11 @@ Outcome Card52AndPush(Ctx& c) {
     if (Apply(c, D::kKindPick, false)) c.gm.TapCellFromBridgeText(7);
     return Outcome::kDone;
   }
-  if (c.In(WorkerState::Move) && c.Is(36) && t.size() >= 6 && At(t, 2, D::kAltMoveCode)) {
+  // The push starts beside the pushed worker's cell, not on the pusher's
+  // own: a move from the selected worker's cell is no push.
+  const CellPair from = CellAt(t, 0);
+  const bool fromOwn = c.worker != nullptr && c.worker->cellX == from.x && c.worker->cellY == from.y;
+  if (c.In(WorkerState::Move) && c.Is(36) && t.size() >= 6 && At(t, 2, D::kAltMoveCode) && !fromOwn) {
     if (Apply(c, D::kKindPush)) c.gm.RestartComputerTurn(0);
     return Outcome::kDone;
   }
@@ -135,6 +139,14 @@ Outcome Card49(Ctx& c) {
 Outcome OrdinaryMove(Ctx& c) {
   GameManager& gm = c.gm;
   const std::string& t = c.Text();
+  // A further move the rules engine offers the selected worker after its
+  // build (a card's move once more, which no card road here shows): played
+  // whole, and the turn goes on as the rules engine has it.
+  if (c.In(WorkerState::MoveAgain) && !c.Is(27) && c.State() == kBridgeAccepted && !c.Blocked() && t.size() == 6 &&
+      At(t, 2, D::kMoveCode) && c.worker->cellX == CellAt(t, 0).x && c.worker->cellY == CellAt(t, 0).y) {
+    if (!PlayWholeText(gm, c.bridge, c.cur)) Discard(c, D::kIllegalText);
+    return Outcome::kDone;
+  }
   if (!(c.In(WorkerState::Move) || (c.Is(27) && c.In(WorkerState::MoveAgain)))) return Outcome::kPass;
   if (gm.boardInput.card27Active && !(c.Is(27) && SingleLevelMove(gm, t))) return Outcome::kPass;
   if (c.Is(28) || (c.Is(45) && gm.busy[BusyFlag::presentationBusy]) || gm.cardRules.playerFlagsQ[c.Seat()] ||
