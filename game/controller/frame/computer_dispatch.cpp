@@ -100,7 +100,8 @@ void Discard(Ctx& c, std::string_view why, bool silent, int modePlayer) {
 }
 
 // A computer's worker waits to build again (a card's further build, which
-// the rules engine offers this player after the build it has shown) and no
+// the rules engine offers this player after the build it has shown), or to
+// move once more beside the end of the step, and no
 // decision is asked for: nothing would take the turn on. After a few such
 // frames in a row (a decision started earlier claims the idle bridge within
 // a frame) the computer decides. The stack card's build cases wait with an
@@ -108,7 +109,8 @@ void Discard(Ctx& c, std::string_view why, bool silent, int modePlayer) {
 bool AwaitsDecision(Ctx& c) {
   GameManager& gm = c.gm;
   const bool waits = c.State() == kBridgeIdle && !c.bridge.SearchRunning() && !c.Blocked() && !gm.seats.isGameOver &&
-                     (c.In(WorkerState::Build) || c.In(WorkerState::OptionalStep) || c.In(WorkerState::MoveAgain)) &&
+                     (c.In(WorkerState::Build) || c.In(WorkerState::OptionalStep) ||
+                      (c.In(WorkerState::MoveAgain) && gm.IsLegalText(D::kEndOfStepText))) &&
                      !c.Is(47) &&
                      gm.turn.tappedCellX == kNoCell && gm.links.match != nullptr &&
                      gm.links.match->GetSnapshot().CurrentPlayer == c.cur + 1;

@@ -4,6 +4,7 @@
 // the step-by-step moves, the second move of the return-ban card, the stack
 // build, the build text, the worker switch and the card passes, and the
 // build texts that name the worker that builds.
+#include <cstdlib>
 #include <string>
 
 #include "game/controller/frame/dispatch_config.h"
@@ -99,10 +100,9 @@ Outcome Card52AndPush(Ctx& c) {
   if (t.size() == 6 && At(t, 2, D::kAltMoveCode) && c.Is(40)) {
     const CellPair from = CellAt(t, 0);
     if (GameManager::GetPlayerIndexAt(c.gm.board.players, from.x, from.y) != c.cur) {
-      if (!Apply(c, D::kKindOtherMove)) return Outcome::kDone;
-      c.gm.boardInput.card40Flag = true;
-      c.gm.turn.stepSwitch = false;
-      c.gm.RestartComputerTurn(0);
+      // The opposing worker's move is played whole: its piece goes to the
+      // rules engine's cell, and the computer decides its build next.
+      if (!PlayWholeText(c.gm, c.bridge, c.cur)) Discard(c, D::kIllegalText);
       return Outcome::kDone;
     }
   }
@@ -163,6 +163,14 @@ Outcome OrdinaryMove(Ctx& c) {
                      (t.size() >= 13 && mcAt2 && At(t, 6, D::kLinkCode) && c.Holder(51)) ||
                      (altAt6 && c.Is(3) && c.Holder(51)) || (linkAlt && c.Holder(26)) || (altAt6 && c.Holder(26));
   if (!shape) return Outcome::kPass;
+  // A move of more than one cell (a jump over a worker) is no tap beside
+  // the worker: played whole.
+  const CellPair a = CellAt(t, 0);
+  const CellPair b = CellAt(t, 4);
+  if (t.size() == 6 && mcAt2 && (std::abs(a.x - b.x) > 1 || std::abs(a.y - b.y) > 1) && !c.Holder(39)) {
+    if (!PlayWholeText(gm, c.bridge, c.cur)) Discard(c, D::kIllegalText);
+    return Outcome::kDone;
+  }
   c.bridge.state.store(kBridgeIdle);
   // The first of two moves is shown alone; the whole text is played with
   // the second (case 15).

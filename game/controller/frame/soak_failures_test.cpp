@@ -5,8 +5,11 @@
 // rules engine's, and the match goes on past the ply where it used to stop.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "game/testing/computer_match_runner.h"
 
@@ -48,10 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SoakFailures,
     ::testing::Values(
         // A text of the card's own shape at the start of the turn that no
-        // worker's road shows (a build before the move naming its builder, a
-        // two-step move, a swap): played whole, the board follows.
+        // worker's road shows (a build before the move naming its builder):
+        // played whole, the board follows.
         SoakFailureCase{"Anvil", 1, 7, "a build before the move, named builder"},
-        SoakFailureCase{"Cyclone", 1, 7, "a two-step move"},
         // A plain move of the push card's holder is no push.
         SoakFailureCase{"Walrus", 1, 10, "a plain move of the push card"},
         // The rules engine keeps the computer on turn after its build (a
@@ -63,6 +65,82 @@ INSTANTIATE_TEST_SUITE_P(
         // the rules engine still lists steps: the computer plays on.
         SoakFailureCase{"Vise", 1, 7, "no resignation the rules engine does not take"}),
     [](const ::testing::TestParamInfo<SoakFailureCase>& i) { return i.param.card; });
+
+// Rows whose step the search takes seldom early in a match: the holder's
+// plain move is steered to a legal text of the card's own shape where one
+// is listed, and the match is played a few plies past it.
+struct SteeredCase {
+  std::string card;
+  const char* cause;
+  std::function<bool(GameManager& gm, const std::string& text)> shape;
+};
+
+void PrintTo(const SteeredCase& c, std::ostream* os) { *os << c.card << ": " << c.cause; }
+
+class SoakFailuresSteered : public ::testing::TestWithParam<SteeredCase> {};
+
+TEST_P(SoakFailuresSteered, TheCardsStepKeepsBothBoardsTogether) {
+  const SteeredCase& c = GetParam();
+  std::string steered;
+  testing::ComputerMatchOptions o;
+  o.secondsLimit = 60;
+  o.eachFrame = [&](GameManager& gm, AIEngineBridge& bridge) {
+    if (!steered.empty() || bridge.state.load() != kBridgeAccepted || gm.turn.currentPlayer != 0 ||
+        gm.turn.stepTaken || gm.links.match == nullptr || bridge.chosenMove.size() != 6 ||
+        bridge.chosenMove.substr(2, 2) != "->") {
+      return;
+    }
+    for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+      if (c.shape(gm, legal.Text)) {
+        bridge.chosenMove = steered = legal.Text;
+        return;
+      }
+    }
+  };
+  o.enough = [&](GameManager&, const std::vector<std::string>& history) {
+    if (steered.empty()) return history.size() >= 40;
+    for (std::size_t k = 0; k + 3 < history.size(); ++k) {
+      if (history[k] == steered) return true;
+    }
+    return false;
+  };
+  const testing::ComputerMatchOutcome m = testing::PlayComputerMatch(1, c.card, "", o);
+  SCOPED_TRACE(c.card + " (" + c.cause + "): steered to '" + steered + "', " + std::to_string(m.history.size()) +
+               " plies, last " + m.Last());
+  EXPECT_EQ(m.failure, "");
+  if (m.decided) {
+    EXPECT_TRUE(m.rulesOver) << "the controller ended a match the rules engine goes on with";
+  }
+  EXPECT_FALSE(steered.empty()) << "the card's step was never listed";
+}
+
+bool Jump(GameManager&, const std::string& t) {
+  if (t.size() != 6 || t.substr(2, 2) != "->") return false;
+  const Vector2 a = GameManager::NotationToCell(t.substr(0, 2));
+  const Vector2 b = GameManager::NotationToCell(t.substr(4, 2));
+  return std::abs(a.x - b.x) > 1.5f || std::abs(a.y - b.y) > 1.5f;
+}
+
+bool TwoSteps(GameManager&, const std::string& t) {
+  return t.size() == 10 && t.substr(2, 2) == "->" && t.substr(6, 2) == "->";
+}
+
+bool OpposingWorkerMove(GameManager& gm, const std::string& t) {
+  if (t.size() != 6 || t.substr(2, 2) != "->") return false;
+  const Vector2 a = GameManager::NotationToCell(t.substr(0, 2));
+  const int owner = GameManager::GetPlayerIndexAt(gm.board.players, static_cast<int>(a.x) - 2, static_cast<int>(a.y) - 2);
+  return owner != kNone && owner != gm.turn.currentPlayer;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SoakFailuresSteered,
+                         ::testing::Values(
+                             // A move of two steps in one text: played whole.
+                             SteeredCase{"Cyclone", "a two-step move", TwoSteps},
+                             // A move of two cells is no tap beside the worker: played whole.
+                             SteeredCase{"Stoat", "a jump over a worker", Jump},
+                             // The opposing worker's move: its piece follows.
+                             SteeredCase{"Lodestone", "an opposing worker moved", OpposingWorkerMove}),
+                         [](const ::testing::TestParamInfo<SteeredCase>& i) { return i.param.card; });
 
 }  // namespace
 }  // namespace game
