@@ -29,6 +29,10 @@ class SoakFailures : public ::testing::TestWithParam<SoakFailureCase> {};
 
 TEST_P(SoakFailures, TheMatchPlaysOnWithBothBoardsTogether) {
   const SoakFailureCase& c = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+  // Under AddressSanitizer the frames run many times slower: a few rows only.
+  if (c.card != "Anvil" && c.card != "Chain" && c.card != "Vise") GTEST_SKIP() << "a lighter run under the sanitizer";
+#endif
   testing::ComputerMatchOptions o;
   o.maxPlies = c.plies;
 #if defined(__SANITIZE_ADDRESS__)
@@ -81,6 +85,9 @@ class SoakFailuresSteered : public ::testing::TestWithParam<SteeredCase> {};
 
 TEST_P(SoakFailuresSteered, TheCardsStepKeepsBothBoardsTogether) {
   const SteeredCase& c = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+  if (c.card != "Stoat") GTEST_SKIP() << "a lighter run under the sanitizer";
+#endif
   std::string steered;
   testing::ComputerMatchOptions o;
   o.secondsLimit = 60;

@@ -69,7 +69,9 @@ void OfferEngineSteps(GameManager& gm, int cp, bool goesOn) {
 
 bool PlayWholeText(GameManager& gm, AIEngineBridge& bridge, int cp) {
   const std::string text = bridge.chosenMove;
-  if (gm.links.match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() ||
+  // Online the peers would need the whole text's own relay command: there
+  // the text is left to the dispatch's cases.
+  if (gm.seats.isOnline || gm.links.match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() ||
       gm.links.match->GetSnapshot().CurrentPlayer != cp + 1 || !gm.IsLegalText(text)) {
     return false;
   }
