@@ -164,10 +164,12 @@ Outcome OrdinaryMove(Ctx& c) {
                      (altAt6 && c.Is(3) && c.Holder(51)) || (linkAlt && c.Holder(26)) || (altAt6 && c.Holder(26));
   if (!shape) return Outcome::kPass;
   // A move of more than one cell (a jump over a worker) is no tap beside
-  // the worker: played whole.
+  // the worker: played whole. (The wrap card's step across the board's
+  // edge spans four columns or rows and is a tap beside the worker.)
   const CellPair a = CellAt(t, 0);
   const CellPair b = CellAt(t, 4);
-  if (t.size() == 6 && mcAt2 && (std::abs(a.x - b.x) > 1 || std::abs(a.y - b.y) > 1) && !c.Holder(39)) {
+  const auto far = [&](int d) { return d > 1 && !(d == 4 && c.Holder(39)); };
+  if (t.size() == 6 && mcAt2 && (far(std::abs(a.x - b.x)) || far(std::abs(a.y - b.y)))) {
     if (!PlayWholeText(gm, c.bridge, c.cur)) Discard(c, D::kIllegalText);
     return Outcome::kDone;
   }

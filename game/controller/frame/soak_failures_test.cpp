@@ -77,6 +77,7 @@ struct SteeredCase {
   std::string card;
   const char* cause;
   std::function<bool(GameManager& gm, const std::string& text)> shape;
+  std::string other = "";  // the opponent's card
 };
 
 void PrintTo(const SteeredCase& c, std::ostream* os) { *os << c.card << ": " << c.cause; }
@@ -111,7 +112,7 @@ TEST_P(SoakFailuresSteered, TheCardsStepKeepsBothBoardsTogether) {
     }
     return false;
   };
-  const testing::ComputerMatchOutcome m = testing::PlayComputerMatch(1, c.card, "", o);
+  const testing::ComputerMatchOutcome m = testing::PlayComputerMatch(1, c.card, c.other, o);
   SCOPED_TRACE(c.card + " (" + c.cause + "): steered to '" + steered + "', " + std::to_string(m.history.size()) +
                " plies, last " + m.Last());
   EXPECT_EQ(m.failure, "");
@@ -145,9 +146,13 @@ INSTANTIATE_TEST_SUITE_P(Table, SoakFailuresSteered,
                              SteeredCase{"Cyclone", "a two-step move", TwoSteps},
                              // A move of two cells is no tap beside the worker: played whole.
                              SteeredCase{"Stoat", "a jump over a worker", Jump},
+                             // The same beside the wrap card, whose edge steps span the board.
+                             SteeredCase{"Stoat", "a jump beside the wrap card", Jump, "Ferret"},
                              // The opposing worker's move: its piece follows.
                              SteeredCase{"Lodestone", "an opposing worker moved", OpposingWorkerMove}),
-                         [](const ::testing::TestParamInfo<SteeredCase>& i) { return i.param.card; });
+                         [](const ::testing::TestParamInfo<SteeredCase>& i) {
+                           return i.param.card + (i.param.other.empty() ? "" : "_" + i.param.other);
+                         });
 
 }  // namespace
 }  // namespace game
