@@ -872,6 +872,8 @@ class GameManager : public platform::NetworkBehaviour {
   bool ComputerGateOpen();
   // The chain of cases that consumes the computer's chosen text.
   void RunComputerDispatch();
+  // The computer decides again when a road has lost its step.
+  void ComputerLostWatch();
   // The acceptance rules of the pending cell for the selected worker.
   bool AcceptTappedCell();
 

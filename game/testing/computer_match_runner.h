@@ -172,7 +172,11 @@ inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& 
     int turnDiffers = 0;
     std::string heldText;
     const auto start = std::chrono::steady_clock::now();
-    for (; out.frames < o.frameLimit && !gm.seats.isGameOver; ++out.frames) {
+    // Frames stepped while a search thinks do not count towards the frame
+    // limit (a long search would use it up in a few seconds of real time);
+    // the real-time limit bounds them.
+    int searchFrames = 0;
+    for (; out.frames - searchFrames < o.frameLimit && !gm.seats.isGameOver; ++out.frames) {
       if (std::chrono::steady_clock::now() - start > std::chrono::seconds(o.secondsLimit)) {
         out.failure = "still running after " + std::to_string(o.secondsLimit) + " s";
         break;
@@ -181,6 +185,7 @@ inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& 
       if (o.eachFrame) o.eachFrame(gm, *bridge);
       // A search runs on the bridge's thread: give it a moment.
       if (bridge->state.load() == kBridgeRunning) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      if (bridge->SearchRunning()) ++searchFrames;
       const std::vector<std::string> history = fx.match().GetHistoryCopy();
       const bool blocked = gm.IsInputBlocked(true);
       if (history.size() != seen && !blocked) {

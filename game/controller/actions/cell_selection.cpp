@@ -15,6 +15,7 @@
 #include "game/controller/presentation_config.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/testing/neighbour_calls_stand_in.h"
+#include "rules/game_state.h"
 #include "platform/core/camera.h"
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
@@ -376,6 +377,42 @@ bool ExtraStepAfterBuild(const GameManager& gm, const Step& s) {
   return false;
 }
 
+// The computer's step has left the rules engine with the same player to
+// move and a step it must choose (the game goes on).
+bool ComputerGoesOn(const GameManager& gm, const Step& s) {
+  if (Human(gm, s.player) || gm.links.match == nullptr || gm.seats.isGameOver || gm.seats.isOnline ||
+      RulesPlayer(gm) != s.player + 1) {
+    return false;
+  }
+  const rules::GameState* state = gm.links.match->CurrentState();
+  if (state == nullptr || state->IsGameOver()) return false;
+  // An extra the step may end without (the end of the step is listed
+  // beside it) is the computer's roads' own: they decide on it or end it.
+  const std::vector<std::string> legal = Legal(gm);
+  return !legal.empty() && std::find(legal.begin(), legal.end(), std::string(kEndOfStepText)) == legal.end();
+}
+
+// The computer's next choice of the turn: no worker stays selected, each
+// is in the state of the step the rules engine offers it, and the choice
+// is made at the start of the next frame's computer stage.
+void ComputerDecidesAgain(GameManager& gm, const Step& s) {
+  gm.ClearCellHighlights();
+  DropSelection(gm);
+  const std::vector<std::string> legal = Legal(gm);
+  for (const platform::Ref<Worker>& w : PlayerOf(gm, s.player)->workers) {
+    if (w == nullptr) continue;
+    const std::string own = GameManager::CellToNotation(static_cast<float>(w->cellX + 2),
+                                                        static_cast<float>(w->cellY + 2));
+    const bool moves = std::any_of(legal.begin(), legal.end(),
+                                   [&](const std::string& t) { return t.starts_with(own + std::string(kMoveSeparator)); });
+    w->isSelected = false;
+    w->isActing = moves;
+    w->stateTag = std::string(moves ? kWorkerStateStepA : kWorkerStateIdle);
+  }
+  gm.turn.stepTaken = false;
+  Settle(gm);
+}
+
 // The move after the build: every worker of the player that the rules engine
 // lets move may be chosen for it; the builder's selection is dropped.
 void ContinueWithMove(GameManager& gm, const Step& s) {
@@ -467,6 +504,11 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     // decision chooses it).
     Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), WorkerState::Build);
     Settle(*this);
+  } else if (!rulesPassedTurn && ComputerGoesOn(*this, s)) {
+    // The rules engine keeps the computer on turn with a step none of the
+    // roads above shows (a token, a direction, a move after the build): the
+    // computer decides it as at the start of its turn.
+    ComputerDecidesAgain(*this, s);
   } else {
     TakeTurnEndRoad(*this, s);
   }

@@ -250,7 +250,11 @@ void GameManager::RunTurnStartChecks() {
       platform::Debug::Log(S(config::kDebugOutcomePrompt));
       RequestMessage(texts.textTable[config::kOutcomeMessageEntry]);
       ShowHint(config::kResignHint, true);
-    } else if (!HumanCurrent(*this) && PlayerOf(*this, turn.currentPlayer) != nullptr) {
+    } else if (!HumanCurrent(*this) && PlayerOf(*this, turn.currentPlayer) != nullptr &&
+               (seats.isOnline || IsLegalText(config::kResignText))) {
+      // The computer resigns where the rules engine takes the resignation;
+      // where it still lists steps (the turn may only fail to complete later)
+      // the computer plays on, so that both boards end the match together.
       Resign(false);
     }
   } else {

@@ -100,7 +100,8 @@ void Discard(Ctx& c, std::string_view why, bool silent, int modePlayer) {
 }
 
 // A computer's worker waits to build again (a card's further build, which
-// the rules engine offers this player after the build it has shown) and no
+// the rules engine offers this player after the build it has shown), or to
+// move once more beside the end of the step, and no
 // decision is asked for: nothing would take the turn on. After a few such
 // frames in a row (a decision started earlier claims the idle bridge within
 // a frame) the computer decides. The stack card's build cases wait with an
@@ -112,7 +113,9 @@ bool AwaitsDecision(Ctx& c) {
   GameManager& gm = c.gm;
   const bool walking = (c.Is(59) || c.Is(27)) && !gm.cardRules.actionText.empty();
   const bool waits = c.State() == kBridgeIdle && !c.bridge.SearchRunning() && !c.Blocked() && !gm.seats.isGameOver &&
-                     (c.In(WorkerState::Build) || c.In(WorkerState::OptionalStep)) && !c.Is(47) && !walking &&
+                     (c.In(WorkerState::Build) || c.In(WorkerState::OptionalStep) ||
+                      (c.In(WorkerState::MoveAgain) && gm.IsLegalText(D::kEndOfStepText))) &&
+                     !c.Is(47) && !walking &&
                      gm.turn.tappedCellX == kNoCell && gm.links.match != nullptr &&
                      gm.links.match->GetSnapshot().CurrentPlayer == c.cur + 1;
   if (!waits) {
@@ -172,8 +175,10 @@ void GameManager::RunComputerDispatch() {
   // A ready text that no case took would stay in the bridge for good: it is
   // dropped and the computer decides again. While input is blocked the cases
   // wait for the step on the board, so nothing is dropped then.
+  // A legal text of the player to move that no case shows step by step is
+  // played whole instead.
   if ((outcome == Outcome::kPass || outcome == Outcome::kUnknown) && c.State() == kBridgeAccepted && !c.Blocked()) {
-    dispatch::Discard(c, D::kDiscardedText);
+    if (!dispatch::PlayWholeText(*this, *bridge, cur)) dispatch::Discard(c, D::kDiscardedText);
   }
 }
 

@@ -13,6 +13,8 @@
 #include "game/controller/actions/card_words.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/card_names.h"
+#include "game/controller/frame/dispatch_config.h"
+#include "game/controller/frame/dispatch_internal.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/outcome_config.h"
@@ -49,8 +51,33 @@ bool WaitsForSetUpChoice(const match::GameMatch& m) {
 
 }  // namespace
 
+// A road that lost the computer's step (the step is taken, yet no worker is
+// selected, no decision is asked for and nothing is busy while the rules
+// engine has the computer to move) would leave the match standing: after a
+// few such frames the computer decides again from the start of its turn.
+void GameManager::ComputerLostWatch() {
+  const int cp = turn.currentPlayer;
+  const platform::Ref<AIEngineBridge> bridge = FindAiBridge();
+  const bool lost = seats.randomSeat && turn.stepTaken && !seats.isGameOver && !seats.isOnline && cp >= 0 &&
+                    static_cast<std::size_t>(cp) < board.players.size() &&
+                    board.players[static_cast<std::size_t>(cp)].isComputer && turn.selectedWorker == kNone &&
+                    links.match != nullptr && links.match->GetSnapshot().CurrentPlayer == cp + 1 && bridge != nullptr &&
+                    bridge->state.load() == kBridgeIdle && !bridge->SearchRunning() && !IsInputBlocked(false) &&
+                    turn.tappedCellX == kNoCell;
+  if (!lost) {
+    boardInput.computerLostFrames = 0;
+    return;
+  }
+  if (++boardInput.computerLostFrames < config::dispatch::kLostFrames) return;
+  boardInput.computerLostFrames = 0;
+  AddLogLine(config::dispatch::kDecidesAfresh);
+  dispatch::OfferEngineSteps(*this, cp);
+  turn.stepTaken = false;
+}
+
 bool GameManager::UpdateStage19() {
   const int cp = turn.currentPlayer;
+  ComputerLostWatch();
   if (!seats.randomSeat || turn.stepTaken || cp < 0 || static_cast<std::size_t>(cp) >= board.players.size() ||
       !board.players[static_cast<std::size_t>(cp)].isComputer || links.match == nullptr) {
     return false;
@@ -211,7 +238,17 @@ bool GameManager::UpdateStage19() {
       (n > 12 && move && At(T, 6, B::kLinkCode) && holds(cards::CardId{51})) ||
       (n > 12 && move && At(T, 6, B::kLinkCode) && At(T, 9, B::kAltMoveCode) && holds(cards::CardId{26})) ||
       (n > 9 && move && At(T, 6, B::kAltMoveCode) && holds(cards::CardId{26}));
-  if (!needsWorker) return false;
+  // A text of the card's own shape that no worker's road shows step by step
+  // (nothing would take it): played whole.
+  const auto wholeText = [&] {
+    if (!dispatch::PlayWholeText(*this, *bridge, cp)) {
+      bridge->state = kBridgeIdle;
+      bridge->ResyncMatches("");
+      restart();
+    }
+    return false;
+  };
+  if (!needsWorker) return wholeText();
   // 10. The acting worker.
   if (n == 2 && is(cards::OneCellActionCard) && card45Free) {
     turn.selectedWorker = 0;
@@ -245,7 +282,7 @@ bool GameManager::UpdateStage19() {
   } else if (leap) {
     const auto [bx, by] = CellAt(T, 4);
     w = GetWorkerIndexAt(board.players, (tx + bx) / 2, (ty + by) / 2);
-  } else if (alt && is(cards::PushThroughCard)) {
+  } else if (alt && is(cards::PushThroughCard) && ownerIsOther) {
     const auto [bx, by] = CellAt(T, 4);
     w = GetWorkerIndexAt(board.players, (tx + bx) / 2, (ty + by) / 2);
   } else if (n == 6 && alt && is(cards::NoReselectCard) && ownerIsOther) {

@@ -78,6 +78,10 @@ inline constexpr std::string_view kKindCard23 = "takes: ";
 inline constexpr std::string_view kKindCard31 = "moves both: ";
 inline constexpr std::string_view kKindPass = "passes";
 inline constexpr std::string_view kKindEndOfStep = "ends the step: ";
+// A text played whole (no case shows it step by step), and the log line when
+// it hands the turn on.
+inline constexpr std::string_view kKindWhole = "plays whole: ";
+inline constexpr std::string_view kDebugWholeTextAdvance = "computer: the text played whole ends the step";
 inline constexpr std::string_view kStepsCommitted = "computer: the step-by-step move is complete";
 inline constexpr std::string_view kPassCommitted = "computer: the move ends with a pass";
 inline constexpr std::string_view kDebugSingleWorkerPass = "computer: single worker passes the second build";
@@ -93,6 +97,11 @@ inline constexpr int kMaxDiscards = 3;
 // A computer's worker that may build again decides after this many quiet
 // frames with an idle bridge.
 inline constexpr int kDecisionWaitFrames = 3;
+// The computer is to move with nothing selected, no decision asked for and
+// nothing busy for this many frames: it decides again from the start of its
+// turn (a road that lost its step).
+inline constexpr int kLostFrames = 30;
+inline constexpr std::string_view kDecidesAfresh = "computer: no step under way; it decides again";
 inline constexpr std::string_view kDecisionForFurtherBuild = "computer: decides on the further build";
 
 // Timing lines of the tapped-cell stage.

@@ -67,6 +67,15 @@ bool Apply(Ctx& c, std::string_view kind, bool refresh = true);
 // A silent discard writes no log line; `modePlayer` is the player whose
 // stored mode the fresh decision uses (-1: the current player).
 void Discard(Ctx& c, std::string_view why, bool silent = false, int modePlayer = kNone);
+// A legal text of the player to move that no case shows step by step: played
+// whole on both matches, the presented board brought to the rules engine's,
+// and the computer decides again (or the turn goes on); false when the text
+// is not legal for the player now.
+bool PlayWholeText(GameManager& gm, AIEngineBridge& bridge, int cp);
+// The player's pieces are let go, each in the state of the step the rules
+// engine offers it next (a move, a build it is named for, or none); with
+// `goesOn` false all are put down.
+void OfferEngineSteps(GameManager& gm, int cp, bool goesOn = true);
 // The stored type (computer mode, or the human type) of player number n (1-based).
 std::string StoredMode(int n);
 

@@ -4,6 +4,7 @@
 // the step-by-step moves, the second move of the return-ban card, the stack
 // build, the build text, the worker switch and the card passes, and the
 // build texts that name the worker that builds.
+#include <cstdlib>
 #include <string>
 
 #include "game/controller/frame/dispatch_config.h"
@@ -89,17 +90,20 @@ Outcome Card52AndPush(Ctx& c) {
     if (Apply(c, D::kKindPick, false)) c.gm.TapCellFromBridgeText(7);
     return Outcome::kDone;
   }
-  if (c.In(WorkerState::Move) && c.Is(36) && t.size() >= 6 && At(t, 2, D::kAltMoveCode)) {
+  // The push starts beside the pushed worker's cell, not on the pusher's
+  // own: a move from the selected worker's cell is no push.
+  const CellPair from = CellAt(t, 0);
+  const bool fromOwn = c.worker != nullptr && c.worker->cellX == from.x && c.worker->cellY == from.y;
+  if (c.In(WorkerState::Move) && c.Is(36) && t.size() >= 6 && At(t, 2, D::kAltMoveCode) && !fromOwn) {
     if (Apply(c, D::kKindPush)) c.gm.RestartComputerTurn(0);
     return Outcome::kDone;
   }
   if (t.size() == 6 && At(t, 2, D::kAltMoveCode) && c.Is(40)) {
     const CellPair from = CellAt(t, 0);
     if (GameManager::GetPlayerIndexAt(c.gm.board.players, from.x, from.y) != c.cur) {
-      if (!Apply(c, D::kKindOtherMove)) return Outcome::kDone;
-      c.gm.boardInput.card40Flag = true;
-      c.gm.turn.stepSwitch = false;
-      c.gm.RestartComputerTurn(0);
+      // The opposing worker's move is played whole: its piece goes to the
+      // rules engine's cell, and the computer decides its build next.
+      if (!PlayWholeText(c.gm, c.bridge, c.cur)) Discard(c, D::kIllegalText);
       return Outcome::kDone;
     }
   }
@@ -186,6 +190,14 @@ Outcome Card49(Ctx& c) {
 Outcome OrdinaryMove(Ctx& c) {
   GameManager& gm = c.gm;
   const std::string& t = c.Text();
+  // A further move the rules engine offers the selected worker after its
+  // build (a card's move once more, which no card road here shows): played
+  // whole, and the turn goes on as the rules engine has it.
+  if (c.In(WorkerState::MoveAgain) && !c.Is(27) && c.State() == kBridgeAccepted && !c.Blocked() && t.size() == 6 &&
+      At(t, 2, D::kMoveCode) && c.worker->cellX == CellAt(t, 0).x && c.worker->cellY == CellAt(t, 0).y) {
+    if (!PlayWholeText(gm, c.bridge, c.cur)) Discard(c, D::kIllegalText);
+    return Outcome::kDone;
+  }
   if (!(c.In(WorkerState::Move) || (c.Is(27) && c.In(WorkerState::MoveAgain)))) return Outcome::kPass;
   if (gm.boardInput.card27Active && !(c.Is(27) && SingleLevelMove(gm, t))) return Outcome::kPass;
   if (c.Is(28) || c.Is(59) || (c.Is(45) && gm.busy[BusyFlag::presentationBusy]) || gm.cardRules.playerFlagsQ[c.Seat()] ||
@@ -202,6 +214,16 @@ Outcome OrdinaryMove(Ctx& c) {
                      (t.size() >= 13 && mcAt2 && At(t, 6, D::kLinkCode) && c.Holder(51)) ||
                      (altAt6 && c.Is(3) && c.Holder(51)) || (linkAlt && c.Holder(26)) || (altAt6 && c.Holder(26));
   if (!shape) return Outcome::kPass;
+  // A move of more than one cell (a jump over a worker) is no tap beside
+  // the worker: played whole. (The wrap card's step across the board's
+  // edge spans four columns or rows and is a tap beside the worker.)
+  const CellPair a = CellAt(t, 0);
+  const CellPair b = CellAt(t, 4);
+  const auto far = [&](int d) { return d > 1 && !(d == 4 && c.Holder(39)); };
+  if (t.size() == 6 && mcAt2 && (far(std::abs(a.x - b.x)) || far(std::abs(a.y - b.y)))) {
+    if (!PlayWholeText(gm, c.bridge, c.cur)) Discard(c, D::kIllegalText);
+    return Outcome::kDone;
+  }
   c.bridge.state.store(kBridgeIdle);
   // The first of two moves is shown alone; the whole text is played with
   // the second (case 15).

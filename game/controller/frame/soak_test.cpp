@@ -45,11 +45,15 @@ testing::ComputerMatchOutcome PlaySoakMatch(unsigned seed, const std::string& ca
 
 // The cards the suite's soak draws its pairs from: those whose roads the
 // computer plays through to the end (the survey below runs every card).
+// Not among them: the tagging card, whose tagged worker the controller still
+// lets win by a climb that the rules engine does not count.
 const std::vector<std::string> kSoakCards = {
-    "Badger", "Beaver",  "Bellows", "Breeze",  "Chisel", "Drill",   "Drought",    "Ferret",  "Fog",     "Hail",
-    "Hare",   "Heron",   "Kestrel", "Ladder",  "Lantern", "Lever",  "Lynx",       "Magnet",  "Mallet",  "Mirror",
-    "Monsoon", "Otter",  "Owl",     "Prism",   "Quarry", "Rasp",    "Salamander", "Saw",     "Scythe",  "Sextant",
-    "Tide",   "Trowel",  "Updraft", "Weaver",  "Wedge"};
+    "Abacus", "Anvil", "Badger", "Beaver", "Bellows", "Breeze", "Chain", "Chisel", "Cyclone", "Drill",
+    "Drought", "Ferret", "Flock", "Fog", "Frost", "Gale", "Gull", "Hail", "Hare", "Heron",
+    "Ibex", "Kestrel", "Kiln", "Ladder", "Lantern", "Lever", "Lodestone", "Lynx", "Magnet", "Mallet",
+    "Mirror", "Mole", "Monsoon", "Otter", "Owl", "Plumb", "Prism", "Quail", "Quarry", "Rasp",
+    "Salamander", "Saw", "Scythe", "Stoat", "Thaw", "Tide", "Tongs", "Trowel", "Updraft", "Vole",
+    "Walrus", "Weaver", "Wedge"};
 
 TEST(Soak, SeededComputerMatchesWithRandomCardsEndDecided) {
   const std::vector<std::string>& cards = kSoakCards;

@@ -6,6 +6,7 @@
 #include "app/localization/localization.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/actions/queries_config.h"
+#include "game/controller/frame/dispatch_internal.h"
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/controller/turn_flow_config.h"
@@ -93,6 +94,18 @@ bool GameManager::UpdateStage21() {
   if (history.empty()) return false;  // nothing played yet: nothing to end
   const std::string& last = history.back();
   if (last.size() == 3 && last.compare(0, 1, sc::kCellActionPrefix) == 0) return false;
+  // The computer's worker has no cell to remove on, yet the rules engine
+  // keeps the computer to move with another step (a token, the end of the
+  // step): the computer decides it as at the start of its turn, so that both
+  // boards pass the turn together.
+  if (p->isComputer && !seats.isOnline && links.match->GetSnapshot().CurrentPlayer == turn.currentPlayer + 1 &&
+      !links.match->GetLegalMoveTexts().empty()) {
+    turn.previousWorker = turn.selectedWorker;
+    turn.selectedWorker = kNone;
+    dispatch::OfferEngineSteps(*this, turn.currentPlayer);
+    turn.stepTaken = false;
+    return true;
+  }
   ShowHint(sc::kNoMoveHint, false);
   AdvanceTurnFor(turn.currentPlayer, turn.selectedWorker);
   return true;

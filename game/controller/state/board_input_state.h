@@ -69,6 +69,9 @@ struct BoardInputState {
   // Frames a computer's worker has waited to build again with no decision
   // asked for.
   int computerWaitFrames = 0;
+  // Frames the computer has been to move with no worker selected, no
+  // decision asked for and nothing on the board busy.
+  int computerLostFrames = 0;
   // The area token of card #42: its prefab and whether it was created.
   platform::Ref<platform::GameObject> areaTokenPrefab;
   bool areaTokenSpawned = false;
@@ -109,6 +112,7 @@ struct BoardInputState {
     card31MoveText.clear();
     computerDiscards = 0;
     computerWaitFrames = 0;
+    computerLostFrames = 0;
     boardBuilt = false;
     cellTokenSpawned = false;
     selectionInFlight = kNone;

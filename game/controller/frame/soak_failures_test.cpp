@@ -1,0 +1,158 @@
+// Seeded computer matches through the frame loop that once left the soak
+// standing or the two boards apart, one row per cause: the holder (seat
+// one, against the plain rules) plays the opening plies of its match, every
+// ply keeping the presented board, the history and the player to move the
+// rules engine's, and the match goes on past the ply where it used to stop.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/testing/computer_match_runner.h"
+
+namespace game {
+namespace {
+
+struct SoakFailureCase {
+  std::string card;
+  unsigned seed;
+  std::size_t plies;  // the match is played (soundly) this far, or to its end
+  const char* cause;
+};
+
+void PrintTo(const SoakFailureCase& c, std::ostream* os) { *os << c.card << " seed " << c.seed << ": " << c.cause; }
+
+class SoakFailures : public ::testing::TestWithParam<SoakFailureCase> {};
+
+TEST_P(SoakFailures, TheMatchPlaysOnWithBothBoardsTogether) {
+  const SoakFailureCase& c = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+  // Under AddressSanitizer the frames run many times slower: a few rows only.
+  if (c.card != "Anvil" && c.card != "Chain" && c.card != "Vise") GTEST_SKIP() << "a lighter run under the sanitizer";
+#endif
+  testing::ComputerMatchOptions o;
+  o.maxPlies = c.plies;
+#if defined(__SANITIZE_ADDRESS__)
+  o.secondsLimit = 90;
+#else
+  o.secondsLimit = 60;
+#endif
+  const testing::ComputerMatchOutcome m = testing::PlayComputerMatch(c.seed, c.card, "", o);
+  SCOPED_TRACE(c.card + " (" + c.cause + "): " + std::to_string(m.history.size()) + " plies in " +
+               std::to_string(m.frames) + " frames, last " + m.Last());
+  EXPECT_EQ(m.failure, "");
+  if (m.decided) {
+    EXPECT_TRUE(m.rulesOver) << "the controller ended a match the rules engine goes on with";
+  } else {
+    EXPECT_GE(m.history.size(), c.plies);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SoakFailures,
+    ::testing::Values(
+        // A text of the card's own shape at the start of the turn that no
+        // worker's road shows (a build before the move naming its builder):
+        // played whole, the board follows.
+        SoakFailureCase{"Anvil", 1, 7, "a build before the move, named builder"},
+        // A plain move of the push card's holder is no push.
+        SoakFailureCase{"Walrus", 1, 10, "a plain move of the push card"},
+        // The rules engine keeps the computer on turn after its build (a
+        // token, a direction, a further move): the computer decides it.
+        SoakFailureCase{"Chain", 1, 8, "a token after the build"},
+        SoakFailureCase{"Gale", 1, 8, "a direction after the build"},
+        SoakFailureCase{"Ibex", 1, 14, "a further move after the build"},
+        // The turn-start check foresees a turn that cannot be completed while
+        // the rules engine still lists steps: the computer plays on.
+        SoakFailureCase{"Vise", 1, 7, "no resignation the rules engine does not take"}),
+    [](const ::testing::TestParamInfo<SoakFailureCase>& i) { return i.param.card; });
+
+// Rows whose step the search takes seldom early in a match: the holder's
+// plain move is steered to a legal text of the card's own shape where one
+// is listed, and the match is played a few plies past it.
+struct SteeredCase {
+  std::string card;
+  const char* cause;
+  std::function<bool(GameManager& gm, const std::string& text)> shape;
+  std::string other = "";  // the opponent's card
+};
+
+void PrintTo(const SteeredCase& c, std::ostream* os) { *os << c.card << ": " << c.cause; }
+
+class SoakFailuresSteered : public ::testing::TestWithParam<SteeredCase> {};
+
+TEST_P(SoakFailuresSteered, TheCardsStepKeepsBothBoardsTogether) {
+  const SteeredCase& c = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+  if (c.card != "Stoat") GTEST_SKIP() << "a lighter run under the sanitizer";
+#endif
+  std::string steered;
+  testing::ComputerMatchOptions o;
+  o.secondsLimit = 60;
+  o.eachFrame = [&](GameManager& gm, AIEngineBridge& bridge) {
+    if (!steered.empty() || bridge.state.load() != kBridgeAccepted || gm.turn.currentPlayer != 0 ||
+        gm.turn.stepTaken || gm.links.match == nullptr || bridge.chosenMove.size() != 6 ||
+        bridge.chosenMove.substr(2, 2) != "->") {
+      return;
+    }
+    for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+      if (c.shape(gm, legal.Text)) {
+        bridge.chosenMove = steered = legal.Text;
+        return;
+      }
+    }
+  };
+  o.enough = [&](GameManager&, const std::vector<std::string>& history) {
+    if (steered.empty()) return history.size() >= 40;
+    for (std::size_t k = 0; k + 3 < history.size(); ++k) {
+      if (history[k] == steered) return true;
+    }
+    return false;
+  };
+  const testing::ComputerMatchOutcome m = testing::PlayComputerMatch(1, c.card, c.other, o);
+  SCOPED_TRACE(c.card + " (" + c.cause + "): steered to '" + steered + "', " + std::to_string(m.history.size()) +
+               " plies, last " + m.Last());
+  EXPECT_EQ(m.failure, "");
+  if (m.decided) {
+    EXPECT_TRUE(m.rulesOver) << "the controller ended a match the rules engine goes on with";
+  }
+  EXPECT_FALSE(steered.empty()) << "the card's step was never listed";
+}
+
+bool Jump(GameManager&, const std::string& t) {
+  if (t.size() != 6 || t.substr(2, 2) != "->") return false;
+  const Vector2 a = GameManager::NotationToCell(t.substr(0, 2));
+  const Vector2 b = GameManager::NotationToCell(t.substr(4, 2));
+  return std::abs(a.x - b.x) > 1.5f || std::abs(a.y - b.y) > 1.5f;
+}
+
+bool TwoSteps(GameManager&, const std::string& t) {
+  return t.size() == 10 && t.substr(2, 2) == "->" && t.substr(6, 2) == "->";
+}
+
+bool OpposingWorkerMove(GameManager& gm, const std::string& t) {
+  if (t.size() != 6 || t.substr(2, 2) != "->") return false;
+  const Vector2 a = GameManager::NotationToCell(t.substr(0, 2));
+  const int owner = GameManager::GetPlayerIndexAt(gm.board.players, static_cast<int>(a.x) - 2, static_cast<int>(a.y) - 2);
+  return owner != kNone && owner != gm.turn.currentPlayer;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SoakFailuresSteered,
+                         ::testing::Values(
+                             // A move of two steps in one text: played whole.
+                             SteeredCase{"Cyclone", "a two-step move", TwoSteps},
+                             // A move of two cells is no tap beside the worker: played whole.
+                             SteeredCase{"Stoat", "a jump over a worker", Jump},
+                             // The same beside the wrap card, whose edge steps span the board.
+                             SteeredCase{"Stoat", "a jump beside the wrap card", Jump, "Ferret"},
+                             // The opposing worker's move: its piece follows.
+                             SteeredCase{"Lodestone", "an opposing worker moved", OpposingWorkerMove}),
+                         [](const ::testing::TestParamInfo<SteeredCase>& i) {
+                           return i.param.card + (i.param.other.empty() ? "" : "_" + i.param.other);
+                         });
+
+}  // namespace
+}  // namespace game

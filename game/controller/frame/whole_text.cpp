@@ -1,0 +1,114 @@
+// The computer's text that no case of the dispatch shows step by step (a
+// card's own move shape: a swap, a leap, a chain, a slide, a move with a
+// follower, a build before the move by a named worker): played whole on both
+// matches, and the presented board brought to the rules engine's position.
+// Then the computer decides its next step, or the turn goes on when the rules
+// engine has handed it on.
+#include <string>
+
+#include "game/board/worker.h"
+#include "game/controller/actions/card_words.h"
+#include "game/controller/frame/dispatch_config.h"
+#include "game/controller/frame/dispatch_internal.h"
+#include "game/controller/shared_texts.h"
+#include "platform/core/debug.h"
+#include "platform/core/transform.h"
+
+namespace game::dispatch {
+
+namespace D = config::dispatch;
+
+namespace {
+
+// The pieces go to the cells of the rules engine's workers of the same
+// index (a player whose engine list has a gap is left to FollowEngineBoard).
+void MovePiecesToEngineCells(GameManager& gm) {
+  const match::GameSnapshot s = gm.links.match->GetSnapshot();
+  if (s.Workers == nullptr) return;
+  for (std::size_t p = 0; p < gm.board.players.size() && p + 1 < s.Workers->size(); ++p) {
+    PlayerState& player = gm.board.players[p];
+    const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
+    bool gap = false;
+    for (const match::WorkerView& v : views) gap = gap || v.X < 0;
+    if (gap || player.outFlag) continue;
+    for (std::size_t k = 0; k < views.size() && k < player.workers.size(); ++k) {
+      Worker* w = player.workers[k].get();
+      if (w == nullptr) continue;
+      w->cellX = views[k].X - 2;
+      w->cellY = views[k].Y - 2;
+    }
+  }
+}
+
+// The worker's state for the step the rules engine offers it next: a move
+// from its cell, a build it is named for, or none.
+std::string_view OfferedState(GameManager& gm, const Worker& w) {
+  const std::string own = GameManager::CellToNotation(static_cast<float>(w.cellX + 2), static_cast<float>(w.cellY + 2));
+  const std::string move = own + std::string(D::kMoveCode);
+  const std::string builder = std::string(D::kBuildWorkerSeparator) + own;
+  bool builds = false;
+  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+    const std::string& t = legal.Text;
+    if (t.starts_with(move)) return WorkerState::Move;
+    if ((t.starts_with(D::kBlockPrefix) || t.starts_with(D::kDomePrefix)) && t.ends_with(builder)) builds = true;
+  }
+  return builds ? WorkerState::Build : WorkerState::Idle;
+}
+
+}  // namespace
+
+void OfferEngineSteps(GameManager& gm, int cp, bool goesOn) {
+  if (gm.links.match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size()) return;
+  for (const platform::Ref<Worker>& w : gm.board.players[static_cast<std::size_t>(cp)].workers) {
+    if (w == nullptr) continue;
+    w->StopAllCoroutines();
+    w->selected = false;
+    w->stateText = std::string(goesOn ? OfferedState(gm, *w) : WorkerState::Idle);
+  }
+}
+
+bool PlayWholeText(GameManager& gm, AIEngineBridge& bridge, int cp) {
+  const std::string text = bridge.chosenMove;
+  // Online the peers would need the whole text's own relay command: there
+  // the text is left to the dispatch's cases.
+  if (gm.seats.isOnline || gm.links.match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() ||
+      gm.links.match->GetSnapshot().CurrentPlayer != cp + 1 || !gm.IsLegalText(text)) {
+    return false;
+  }
+  bridge.state.store(kBridgeIdle, std::memory_order_release);
+  // A resignation (the only text left to a player without a step) takes the
+  // resignation's own road, which ends the match.
+  if (text == config::kResignText) {
+    gm.Resign(false);
+    return true;
+  }
+  gm.PlayAndLog(text, std::string(D::kComputerPrefix) + gm.links.modeText.value_or(std::string()) +
+                          std::string(D::kModeClose) + std::string(D::kKindWhole));
+  gm.boardInput.computerDiscards = 0;
+  gm.ClearCellHighlights();
+  MovePiecesToEngineCells(gm);
+  card_words::FollowEngineBoard(gm);
+  const bool goesOn = gm.links.match->GetSnapshot().CurrentPlayer == cp + 1 && !gm.seats.isGameOver;
+  OfferEngineSteps(gm, cp, goesOn);
+  gm.turn.previousWorker = gm.turn.selectedWorker;
+  gm.turn.selectedWorker = kNone;
+  gm.turn.stepTaken = false;
+  gm.turn.tappedCellX = kNoCell;
+  gm.turn.tappedCellY = kNoCell;
+  if (goesOn) {
+    // The same player goes on: the computer decides its next step.
+    gm.RestartComputerTurn();
+    return true;
+  }
+  platform::Debug::Log(D::kDebugWholeTextAdvance);
+  gm.AdvanceTurn(kNone, false, true, false, true);
+  gm.turn.previousWorker = gm.turn.selectedWorker;
+  gm.turn.selectedWorker = kNone;
+  gm.turn.stepSwitch = false;
+  gm.turn.targetPosition = kNoCellPoint;
+  gm.seats.stepFlag = false;
+  gm.turn.awaitingNetwork = false;
+  return true;
+}
+
+}  // namespace game::dispatch
