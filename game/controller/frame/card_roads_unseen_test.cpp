@@ -22,6 +22,7 @@
 #include "game/board/player_hud.h"
 #include "game/effects/effect_log.h"
 #include "game/records/card_table.h"
+#include "game/scenes/match_scene.h"
 #include "game/testing/roads_tap_fixture.h"
 #include "match/snapshot.h"
 #include "rules/game_state.h"
@@ -167,6 +168,30 @@ INSTANTIATE_TEST_SUITE_P(Table, AddedWorkersByTaps,
                              AddedWorkerCase{"AddedInTheOthersTurn", 2, AfterDome::kAdd, 1, 1},
                              AddedWorkerCase{"DeclinedInBothTurns", 2, AfterDome::kDecline, 1, 1}),
                          [](const ::testing::TestParamInfo<AddedWorkerCase>& i) { return i.param.name; });
+
+// The comparison with the rules engine catches a piece the rules engine has
+// no worker for: after the placements by taps, a third piece of the holder
+// on a free cell (as a worker placed in the other player's stead would be).
+TEST_F(UnseenRoads, AnExtraPieceOnTheBoardIsADifference) {
+  RoadResult r;
+  std::mt19937 random(1);
+  lastPlayer = -1;
+  Begin("Termite", "");
+  while (gm.turn.placedWorkers < gm.seats.totalWorkers) ASSERT_TRUE(Ply(random, r)) << r.broken;
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(Difference(), "");
+  std::string free;
+  for (const char* t : {"a1", "e5", "a5", "e1"}) {
+    if (WorkerOn(0, testing::CellOf(t)) == kNone && WorkerOn(1, testing::CellOf(t)) == kNone) free = t;
+  }
+  ASSERT_FALSE(free.empty());
+  const testing::RoadCell c = testing::CellOf(free);
+  std::vector<platform::Ref<Worker>>& pieces = gm.board.players[0].workers;
+  pieces.resize(pieces.size() + 1);
+  pieces.back() = scenes::PlaceWorkerPiece(gm, 0, static_cast<int>(pieces.size()) - 1, c.x, c.y);
+  ASSERT_NE(pieces.back(), nullptr);
+  EXPECT_NE(Difference(), "") << "a third piece of the holder on " << free;
+}
 
 // The board as a person sees it while the holder adds a worker in the other
 // player's turn, and once the piece is down: frames captured for a person to
