@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 #include "match/game_match.h"
@@ -132,6 +133,24 @@ inline std::vector<int> MoversOf(GameManager& gm, const std::vector<std::string>
   return movers;
 }
 
+// The worker slots the match's set-up gives: the plain count for every
+// player, three for the three-worker cards (through the controller's own
+// calls), and the total their sum. A card that brings a worker in later
+// (the rules engine lists its slot from the start) adds the slot when it
+// does, so its holder places only its first workers.
+inline void SeatAsTheMatchSetUpDoes(GameManager& gm) {
+  for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
+    PlayerState& player = gm.board.players[p];
+    player.workerCount = gm.scene.workersPerPlayer;
+    player.workers.assign(static_cast<std::size_t>(gm.scene.workersPerPlayer), nullptr);
+    const int seat = static_cast<int>(p);
+    if (cards::Is(player.cardName, cards::MarkedTargetCard)) gm.SetWorkerCountA(seat, false);
+    if (cards::Is(player.cardName, cards::ThreeWorkerCard)) gm.SetWorkerCountB(seat, false);
+    if (cards::Is(player.cardName, cards::WinCellClaimCard)) gm.SetWorkerCountC(seat, false);
+  }
+  gm.RecountTotalWorkers();
+}
+
 inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& card0, const std::string& card1,
                                               const ComputerMatchOptions& o = {}) {
   ComputerMatchOutcome out;
@@ -143,13 +162,11 @@ inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& 
   platform::Random::InitState(static_cast<int>(seed));
   try {
     fx.StartMatch(card0, card1);
-    // A three-worker card places three workers: the total is the slots' sum,
-    // as the match's set-up makes it.
-    gm.RecountTotalWorkers();
     // The card a player holds comes back into force at every turn change.
     for (PlayerState& player : gm.board.players) player.secondCardName = player.cardName;
     fx.BuildBoard();
     fx.UseBuildingPrefabs();
+    SeatAsTheMatchSetUpDoes(gm);
     gm.seats.isOnline = false;
     gm.links.modeText = "0";
     bridge->modeName = "Relaxed";

@@ -198,6 +198,12 @@ class RoadsTapFixture : public ::testing::Test {
         }
         break;
       }
+      // A piece on the board that the rules engine has no worker for (a
+      // worker placed twice, or for the wrong player).
+      if (pieceCells.size() > engineCells.size()) {
+        return "player " + std::to_string(p) + " has " + std::to_string(pieceCells.size()) +
+               " pieces on the board, the rules " + std::to_string(engineCells.size()) + " workers";
+      }
     }
     // While the extra-worker card's holder adds a worker in another
     // player's turn, the turn stays that player's and the screen names the

@@ -8,6 +8,7 @@
 // engine's (the fixture's `Difference`).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,11 +18,13 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/board/player_hud.h"
 #include "game/effects/effect_log.h"
 #include "game/records/card_table.h"
+#include "game/scenes/match_scene.h"
 #include "game/testing/roads_tap_fixture.h"
 #include "match/snapshot.h"
 #include "rules/game_state.h"
@@ -167,6 +170,105 @@ INSTANTIATE_TEST_SUITE_P(Table, AddedWorkersByTaps,
                              AddedWorkerCase{"AddedInTheOthersTurn", 2, AfterDome::kAdd, 1, 1},
                              AddedWorkerCase{"DeclinedInBothTurns", 2, AfterDome::kDecline, 1, 1}),
                          [](const ::testing::TestParamInfo<AddedWorkerCase>& i) { return i.param.name; });
+
+// A person (seat 1, by taps) against a computer holder (seat 0), from a
+// fixed opening (the computer's choices replaced by it): the computer places
+// its two workers, then the person its own; the person builds d4 up to a
+// dome, and the computer adds its worker beside it in the person's turn,
+// through the per-frame update alone. After every ply the fixture compares
+// the board with the rules engine's.
+TEST_F(UnseenRoads, APersonAgainstTheComputersAddedWorker) {
+  const std::vector<std::string> opening = {
+      "a2",     "e1",      "c3",     "e5",      "a2->b1", "blok:a2", "e5->e4", "blok:d4", "b1->a2", "blok:b1",
+      "e4->e5", "blok:d4", "a2->b1", "blok:a1", "e5->e4", "blok:d4", "b1->a2", "blok:a1", "e4->e5", "dome:d4"};
+  SteerBy(opening);
+  RoadResult r;
+  std::mt19937 random(1);
+  lastPlayer = -1;
+  Begin("Termite", "");
+  gm.board.players[0].isComputer = true;
+  // While the rules engine's player to act is the computer, frames pass
+  // (the search thinks on its thread) until it has played, in bounded time;
+  // its choice is the opening's text, and after the dome a cell.
+  auto computerPlies = [&]() -> std::string {
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t seen = History().size();
+    while (!gm.seats.isGameOver && fx.match().GetSnapshot().CurrentPlayer == 1) {
+      if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) return "the computer did not play";
+      if (bridge->state.load() == kBridgeAccepted) {
+        if (seen < opening.size()) {
+          bridge->chosenMove = opening[seen];
+        } else if (bridge->chosenMove == "done") {
+          for (const std::string& t : fx.LegalTexts()) {
+            if (t.size() == 2) bridge->chosenMove = t;
+          }
+        }
+      }
+      platform::Engine::Step(0.2f);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      // The bridge's match is compared while no search reads it.
+      if (History().size() != seen && !gm.IsInputBlocked(true) && !bridge->SearchRunning() &&
+          bridge->state.load() != kBridgeRunning) {
+        seen = History().size();
+        if (const std::string d = Difference(); !d.empty()) return "after '" + History().back() + "': " + d;
+      }
+    }
+    if (!Settle()) return "input stays blocked";
+    for (int f = 0; f < 200 && bridge->SearchRunning(); ++f) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return Difference();
+  };
+  int after = -1;
+  while (r.plies < 40 && after != 0 && !gm.seats.isGameOver) {
+    ASSERT_EQ(computerPlies(), "") << Joined(History());
+    if (gm.seats.isGameOver || !Ply(random, r)) break;
+    if (History().size() == opening.size()) {
+      // The person's dome: the holder acts in the person's turn.
+      const auto* hud = dynamic_cast<const PlayerHud*>(gm.support.hud.get());
+      ASSERT_NE(hud, nullptr);
+      ASSERT_EQ(computerPlies(), "") << Joined(History());
+      const std::vector<std::string> h = History();
+      ASSERT_GT(h.size(), opening.size()) << "the holder did not act after the dome";
+      EXPECT_EQ(h[opening.size()].size(), 2u) << "the holder added no worker: " << Joined(h, opening.size());
+      after = 4;
+    }
+    if (after > 0) --after;
+  }
+  EXPECT_EQ(r.broken, "") << Joined(History());
+  const std::vector<std::string> h = History();
+  ASSERT_GT(h.size(), opening.size()) << Joined(h);
+  // Every worker the holder added stands on the board, and no other.
+  int cells = 0;
+  for (std::size_t k = 4; k < h.size(); ++k) cells += h[k].size() == 2 ? 1 : 0;
+  EXPECT_GE(cells, 1);
+  EXPECT_EQ(PiecesOf(0), 2 + cells) << Joined(h);
+  EXPECT_EQ(PiecesOf(1), 2);
+}
+
+// The comparison with the rules engine catches a piece the rules engine has
+// no worker for: after the placements by taps, a third piece of the holder
+// on a free cell (as a worker placed in the other player's stead would be).
+TEST_F(UnseenRoads, AnExtraPieceOnTheBoardIsADifference) {
+  RoadResult r;
+  std::mt19937 random(1);
+  lastPlayer = -1;
+  Begin("Termite", "");
+  while (gm.turn.placedWorkers < gm.seats.totalWorkers) ASSERT_TRUE(Ply(random, r)) << r.broken;
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(Difference(), "");
+  std::string free;
+  for (const char* t : {"a1", "e5", "a5", "e1"}) {
+    if (WorkerOn(0, testing::CellOf(t)) == kNone && WorkerOn(1, testing::CellOf(t)) == kNone) free = t;
+  }
+  ASSERT_FALSE(free.empty());
+  const testing::RoadCell c = testing::CellOf(free);
+  std::vector<platform::Ref<Worker>>& pieces = gm.board.players[0].workers;
+  pieces.resize(pieces.size() + 1);
+  pieces.back() = scenes::PlaceWorkerPiece(gm, 0, static_cast<int>(pieces.size()) - 1, c.x, c.y);
+  ASSERT_NE(pieces.back(), nullptr);
+  EXPECT_NE(Difference(), "") << "a third piece of the holder on " << free;
+}
 
 // The board as a person sees it while the holder adds a worker in the other
 // player's turn, and once the piece is down: frames captured for a person to

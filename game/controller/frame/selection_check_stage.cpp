@@ -96,12 +96,14 @@ bool GameManager::UpdateStage20() {
       deselect(sel);
     }
   }
-  // 4. The card #9 holder's pass when it is the only legal text.
+  // 4. The card #9 holder's pass when it is the only legal text: the end of
+  // the step ("done"), which the rules engine offers alone where no free
+  // ground cell is left beside the dome.
   if (sel != kNone && W(sel) != nullptr && GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone &&
       W(sel)->stateText == WorkerState::CardCell && !IsInputBlocked(false) &&
       links.match->GetSnapshot().StatusText.find(handler::kStatusMarkerCardStep) != std::string::npos) {
     const std::vector<match::LegalMoveText> legal = links.match->GetLegalMoveTexts();
-    if (legal.size() == 1 && legal[0].Text == config::kPassText) {
+    if (legal.size() == 1 && legal[0].Text == handler::kPassMoveText) {
       if (seats.isOnline) {
         PlayerActionC(true);
       } else {
