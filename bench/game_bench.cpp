@@ -15,6 +15,7 @@
 #include <chrono>
 #include <thread>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@
 #include "game/controller/actions/scratch_match.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "game/board/worker.h"
+#include "app/protected_prefs.h"
+#include "game/board/board_config.h"
+#include "game/controller/frame/frame_config.h"
 #include "platform/ui/ui.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
@@ -361,6 +367,74 @@ void BM_UpdateQuietFrame(benchmark::State& state) {
       static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_UpdateQuietFrame)->Unit(benchmark::kMicrosecond);
+
+// The per-frame update in a frame that accepts a person's tap: the same
+// middle game with powers, player 1's worker tapped through the camera, then
+// a free cell next to it tapped. The frame of the cell tap is stepped with
+// the controller switched off, so that the engine's hit test hands the cell
+// to the board (untimed; its cost is reported as "step us", beside the
+// frame before it without a tap, "quiet step us"), then the
+// controller's update is timed alone: it accepts the cell and plays the move
+// on the match. A fresh position for every tap, set up untimed, so each
+// figure is the first tap in a new scene.
+void BM_UpdateTapFrame(benchmark::State& state) {
+  double played = 0;
+  double stepSeconds = 0;
+  double quietStepSeconds = 0;
+  long allocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto fx = std::make_unique<game::testing::ControllerFixture>();
+    // A board match, as the match scene stores it (any other kind ends the
+    // frame early).
+    app::ProtectedPrefs::SetString(std::string(game::board_config::kMatchKindKey),
+                                   std::string(game::config::frame::kMatchKindBoard));
+    fx->StartMatch("Hare", "Vole");
+    for (game::PlayerState& player : fx->gm().board.players) player.secondCardName = player.cardName;
+    fx->BuildBoard();
+    fx->UseBuildingPrefabs();
+    platform::Ref<game::AIEngineBridge> bridge = fx->gm().gameObject()->AddComponent<game::AIEngineBridge>();
+    fx->gm().support.aiBridge = bridge;
+    fx->PlaceAll({"a1", "c3", "e5", "e1"});
+    for (const char* t : {"c3->b3", "blok:b2", "e1->d1", "blok:c1"}) fx->Play(t);
+    fx->ReadyForTaps();
+    game::GameManager& gm = fx->gm();
+    gm.links.modeText = "0";
+    bridge->modeName = "Relaxed";
+    bridge->ResyncMatches("");
+    gm.cardRules.scriptFlag = true;
+    gm.turn.placementActive = true;
+    gm.busy[game::BusyFlag::boardReady] = true;
+    fx->StepUntilIdle(60);
+    const std::size_t before = fx->match().GetHistoryCopy().size();
+    const game::Worker& w = *gm.board.players[0].workers[0];
+    fx->TapWorker(0, 0);
+    const platform::Vector2 cell = fx->ScreenPointOfCell(w.cellX, w.cellY + 1);
+    gm.set_enabled(false);
+    const auto quietStart = std::chrono::steady_clock::now();
+    platform::Engine::Step(0.05f);
+    quietStepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - quietStart).count();
+    platform::Input::InjectClick(cell);
+    const auto stepStart = std::chrono::steady_clock::now();
+    platform::Engine::Step(0.05f);
+    stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
+    gm.set_enabled(true);
+    const long allocationsBefore = g_allocations.load();
+    state.ResumeTiming();
+    gm.Update();
+    state.PauseTiming();
+    allocations += g_allocations.load() - allocationsBefore;
+    played += fx->match().GetHistoryCopy().size() > before ? 1 : 0;
+    fx.reset();
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["played"] = played / n;  // 1: every timed update played the move
+  state.counters["step us"] = 1e6 * stepSeconds / n;
+  state.counters["quiet step us"] = 1e6 * quietStepSeconds / n;  // the frame before, without a tap
+  state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
+}
+BENCHMARK(BM_UpdateTapFrame)->Iterations(50)->Unit(benchmark::kMicrosecond);
 
 // A whole plain match through the controller: two computers at level 0 place
 // their workers and play through the per-frame update alone, the bridge

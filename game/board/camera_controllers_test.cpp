@@ -401,6 +401,55 @@ TEST_F(CameraOrbitTest, ACoastWaitsForAPoseMoveAndTheTurnsFollowTheirEases) {
   EXPECT_NEAR(orbit->transform()->eulerAngles().y, 55.0f, 1e-2f);
 }
 
+// The 45-degree buttons' routine in quarter-second frames: the factor is
+// smoothstep(0, 1, elapsed) = 0.15625, 0.5, 0.84375, 1; low, it turns the
+// pivot from (0, yaw, 0); raised, it rolls the camera from its own angles
+// and leaves the pivot; it ends with one more frame's yield.
+TEST_F(CameraOrbitTest, TheTurnByAnAngleFollowsTheSmoothstepFactorFromItsStart) {
+  struct Case {
+    float angle;
+    float startYaw;   // the pivot's
+    float height;     // the pivot's; not 0 is a raised view
+    float cameraRoll;  // the camera's at the start
+  };
+  const Case cases[] = {
+      {45.0f, 0.0f, 0.0f, 0.0f},
+      {-45.0f, 30.0f, 0.0f, 0.0f},
+      {90.0f, 300.0f, 0.0f, 0.0f},  // past 360
+      {45.0f, 10.0f, 5.0f, 0.0f},
+      {-45.0f, 10.0f, 10.0f, 60.0f},
+  };
+  const float factors[] = {0.15625f, 0.5f, 0.84375f, 1.0f};
+  const auto near = [](float actual, float expected) {
+    const float d = std::fmod(std::fabs(actual - expected), 360.0f);
+    return std::min(d, 360.0f - d) < 1e-2f;
+  };
+  constexpr float kQuarter = 0.25f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    SCOPED_TRACE(c.height);
+    orbit->SetPose(platform::Quaternion::Euler(0, c.startYaw, 0), {0, c.height, 0});
+    orbit->transform()->set_rotation(platform::Quaternion::Euler(20, 0, c.cameraRoll));
+    Engine::RunFrames(1, kQuarter);  // the routine's first step reads this frame's time
+    const bool raised = c.height != 0.0f;
+    platform::Coroutine turn = orbit->StartCoroutine(orbit->RotateByRoutine(c.angle));
+    for (int q = 0; q < 4; ++q) {
+      SCOPED_TRACE(q);
+      const float f = factors[q];
+      const platform::Vector3 camera = orbit->transform()->eulerAngles();
+      EXPECT_TRUE(near(Yaw(), raised ? c.startYaw : c.startYaw + c.angle * f)) << Yaw();
+      EXPECT_TRUE(near(camera.z, raised ? c.cameraRoll + c.angle * f : c.cameraRoll)) << camera.z;
+      EXPECT_TRUE(near(camera.x, 20.0f)) << camera.x;
+      EXPECT_TRUE(near(orbit->pivot->transform()->eulerAngles().x, 0.0f));
+      EXPECT_TRUE(turn.running());
+      Engine::RunFrames(1, kQuarter);
+    }
+    EXPECT_TRUE(turn.running());  // the closing yield
+    Engine::RunFrames(1, kQuarter);
+    EXPECT_FALSE(turn.running());
+  }
+}
+
 TEST_F(CameraOrbitTest, LiftingIsTheVerticalMovementSinceTheLastFrame) {
   // 1536 / 40 = 38.4 pixels of dead zone; then each pixel down is 1/1000 of
   // the way from the low view to the high one.

@@ -20,6 +20,7 @@ constexpr char kBoardMemberStart[] = "\"board\":\"";
 constexpr char kBoardMemberEnd[] = "\",";
 constexpr char kEntryStart[] = "\"entry\":{";
 constexpr char kValueMemberStart[] = "\"value\":";
+constexpr char kIncrementMember[] = "\"increment\":1";
 constexpr char kItemSeparator[] = ",";
 constexpr char kPlayerMemberStart[] = "\"player\":\"";
 constexpr char kPlayerMemberEnd[] = "\"";
@@ -38,15 +39,16 @@ RemoteService::RemoteService(std::optional<std::string> applicationKey, std::opt
   EnsureScoreBoardParsers();
 }
 
-std::string RemoteService::SubmissionBody(const std::string& boardName, const std::string& playerName,
-                                          double value) {
+namespace {
+
+// {"board":<board>,"entry":{<amount>,"player":<player>}}
+std::string EntryBody(const std::string& boardName, const std::string& playerName, const std::string& amount) {
   std::string body = kBodyStart;
   body += kBoardMemberStart;
   json::ClientJsonNode::AppendEscaped(body, boardName);
   body += kBoardMemberEnd;
   body += kEntryStart;
-  body += kValueMemberStart;
-  body += classlib::FormatGeneral(value);
+  body += amount;
   body += kItemSeparator;
   body += kPlayerMemberStart;
   json::ClientJsonNode::AppendEscaped(body, playerName);
@@ -56,12 +58,33 @@ std::string RemoteService::SubmissionBody(const std::string& boardName, const st
   return body;
 }
 
+}  // namespace
+
+std::string RemoteService::SubmissionBody(const std::string& boardName, const std::string& playerName,
+                                          double value) {
+  std::string amount = kValueMemberStart;
+  amount += classlib::FormatGeneral(value);
+  return EntryBody(boardName, playerName, amount);
+}
+
+std::string RemoteService::IncrementBody(const std::string& boardName, const std::string& playerName) {
+  return EntryBody(boardName, playerName, kIncrementMember);
+}
+
 void RemoteService::SubmitValue(const std::optional<std::string>& boardName,
                                 const std::optional<std::string>& playerName, double value, CallbackPtr callback) {
   RequestSigner::CheckPresent(boardName, kBoardArgument);
   RequestSigner::CheckPresent(playerName, kPlayerArgument);
   if (!std::isfinite(value)) throw ServiceException("The value to submit is not a finite number.");
   const Assembled a = Assemble({}, SubmissionBody(*boardName, *playerName, value), kBodyLogLiteral);
+  RequestRunner::Instance()->Post(a.path, a.query, *a.body, a.signedParameters, a.headers, std::move(callback));
+}
+
+void RemoteService::IncrementValue(const std::optional<std::string>& boardName,
+                                   const std::optional<std::string>& playerName, CallbackPtr callback) {
+  RequestSigner::CheckPresent(boardName, kBoardArgument);
+  RequestSigner::CheckPresent(playerName, kPlayerArgument);
+  const Assembled a = Assemble({}, IncrementBody(*boardName, *playerName), kBodyLogLiteral);
   RequestRunner::Instance()->Post(a.path, a.query, *a.body, a.signedParameters, a.headers, std::move(callback));
 }
 

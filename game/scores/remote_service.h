@@ -21,12 +21,20 @@ class RemoteService : public ServiceRequestBase {
   // operation. A non-finite value is refused (it has no JSON form).
   void SubmitValue(const std::optional<std::string>& boardName, const std::optional<std::string>& playerName,
                    double value, CallbackPtr callback);
+  // Sends {"board":..,"entry":{"increment":1,"player":..}}: the service adds
+  // one to the player's value itself, so that results sent from several
+  // devices at once all count (a value read, raised and written back loses
+  // every result but the last).
+  void IncrementValue(const std::optional<std::string>& boardName, const std::optional<std::string>& playerName,
+                      CallbackPtr callback);
   // Asks for the first `count` entries of the board; the board name and the
   // count travel in the path (and are signed).
   void FetchEntries(const std::optional<std::string>& boardName, std::int32_t count, CallbackPtr callback);
 
   // The body of a submission.
   static std::string SubmissionBody(const std::string& boardName, const std::string& playerName, double value);
+  // The body of an increment by one.
+  static std::string IncrementBody(const std::string& boardName, const std::string& playerName);
 
   // Argument names (the start of a refusal's message).
   static constexpr char kBoardArgument[] = "board name";

@@ -570,13 +570,56 @@ TEST_F(ServiceBridgeLoopbackTest, TheControllerSubmitsTheFoundValuePlusOne) {
   EXPECT_EQ(bridge->boardListA, "");
   EXPECT_EQ(bridge->boardListB, "");
   EXPECT_EQ(bridge->nameText, "ann");
-  // What the match controller does with it.
+  // A plain value submission sends the value as given.
   ASSERT_FALSE(bridge->valueSubmitted);
   bridge->valueSubmitted = true;
   bridge->SubmitValue("ann", static_cast<std::int32_t>(bridge->foundValue) + 1);
   ASSERT_TRUE(RunUntil([&] { return server_->received().size() == before + 1; })) << server_->log();
   EXPECT_NE(server_->received().back().find("\\\"value\\\":11,\\\"player\\\":\\\"ann\\\""), std::string::npos)
       << server_->received().back();
+}
+
+// Two devices win at the same time after both read the player's value 10:
+// raising the value read and writing it back keeps one win; an increment
+// (what the match controller sends) keeps both.
+TEST_F(ServiceBridgeLoopbackTest, WinsSentFromTwoDevicesAtOnceBothCountAsIncrements) {
+  struct Case {
+    const char* board;
+    bool increment;
+    double total;
+  };
+  const Case cases[] = {{"tally-read-write", false, 11.0}, {"tally-increment", true, 12.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.board);
+    std::size_t sent = server_->received().size();
+    NewBridge(c.board)->SubmitValue("ann", 10);
+    ASSERT_TRUE(RunUntil([&] { return server_->received().size() == sent + 1; })) << server_->log();
+    const auto valueNow = [&] {
+      auto reader = NewBridge(c.board);
+      platform::Coroutine wait = reader->FetchEntriesFor("ann");
+      EXPECT_TRUE(RunUntil([&] { return !wait.running(); })) << server_->log();
+      return reader->foundValue;
+    };
+    auto deviceA = NewBridge(c.board);
+    auto deviceB = NewBridge(c.board);
+    for (auto& device : {deviceA, deviceB}) {
+      platform::Coroutine wait = device->FetchEntriesFor("ann");
+      ASSERT_TRUE(RunUntil([&] { return !wait.running(); })) << server_->log();
+      EXPECT_EQ(device->foundValue, 10.0);
+    }
+    sent = server_->received().size();
+    for (auto& device : {deviceA, deviceB}) {
+      if (c.increment) {
+        device->IncrementValue("ann");
+      } else {
+        device->SubmitValue("ann", static_cast<std::int32_t>(device->foundValue) + 1);
+      }
+    }
+    ASSERT_TRUE(RunUntil([&] { return server_->received().size() == sent + 2; })) << server_->log();
+    EXPECT_EQ(valueNow(), c.total);
+  }
+  // The increment is refused at the call without a player, like a value.
+  EXPECT_THROW(NewBridge("tally-increment")->IncrementValue(std::nullopt), ServiceException);
 }
 
 TEST_F(ServiceBridgeLoopbackTest, AFailedFetchIsReportedAsAFailureAndNothingIsSubmitted) {

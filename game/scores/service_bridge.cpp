@@ -70,6 +70,11 @@ void ServiceBridge::SubmitValue(const std::optional<std::string>& playerName, st
   service->SubmitValue(boardName, playerName, static_cast<double>(value), Forwarder());
 }
 
+void ServiceBridge::IncrementValue(const std::optional<std::string>& playerName) {
+  service = ServiceApi::CreateRemoteService();
+  service->IncrementValue(boardName, playerName, Forwarder());
+}
+
 void ServiceBridge::FetchEntries() {
   service = ServiceApi::CreateRemoteService();
   listPending = true;

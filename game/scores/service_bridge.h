@@ -1,7 +1,7 @@
 #pragma once
 // The game's door into the score service client: a component that
 // initialises the client, fetches a board's entries into list texts, finds
-// one player's value, submits a value, and draws a list text as a table in
+// one player's value, submits a value or an increment by one, and draws a list text as a table in
 // the immediate-mode GUI pass.
 //
 // Every request it starts reports back to the bridge itself (OnSuccess,
@@ -61,6 +61,8 @@ class ServiceBridge : public platform::MonoBehaviour, public ServiceCallback {
 
   void Initialize();
   void SubmitValue(const std::optional<std::string>& playerName, std::int32_t value);
+  // Asks the service to add one to the player's value on the bridge's board.
+  void IncrementValue(const std::optional<std::string>& playerName);
   void FetchEntries();
   // Fetches 56 entries and looks for the player's value (foundValue); the
   // routine it returns ends one frame after an answer has arrived.

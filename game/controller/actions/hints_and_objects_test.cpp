@@ -157,5 +157,49 @@ TEST_F(HintsTest, CardIndicatorsShowAOneTimeStepUntilItIsSpent) {
   EXPECT_TRUE(fx.IndicatorShown(1) && fx.IndicatorActive(1));
 }
 
+template <auto Field>
+void SetFlag(CardRuleState& rules, std::size_t player, bool set) {
+  (rules.*Field)[player] = set;
+}
+
+// Every one of the ten cards, for each seat: shown and active while the
+// holder's own flag is clear, shown greyed once it is set; the other seat's
+// flag changes nothing; a card without a one-time step shows nothing.
+TEST_F(HintsTest, EachFlaggedCardIndicatorReadsItsHoldersOwnFlag) {
+  fx.AddCardIndicators();
+  using Flag = void (*)(CardRuleState&, std::size_t player, bool set);
+  struct Case {
+    cards::CardId card;
+    Flag flag;
+  };
+  const Case cases[] = {
+      {cards::DoubleClimbCard, &SetFlag<&CardRuleState::doubleClimbUsed>}, {cards::BonusClearCard, &SetFlag<&CardRuleState::cardFlags22>},
+      {cards::TargetHintCard, &SetFlag<&CardRuleState::cardFlags62>},     {cards::FlaggedStepCard, &SetFlag<&CardRuleState::flaggedStepUsed>},
+      {cards::SpendHintCard, &SetFlag<&CardRuleState::specialUsedA>},     {cards::AdjacentPlacementCard, &SetFlag<&CardRuleState::cardFlags45>},
+      {cards::OneCellActionCard, &SetFlag<&CardRuleState::cardFlags40>},  {cards::SwapCard, &SetFlag<&CardRuleState::cardFlags48>},
+      {cards::TurnValueCard, &SetFlag<&CardRuleState::specialUsedC>},     {cards::HigherTargetCard, &SetFlag<&CardRuleState::cardFlags25>},
+  };
+  for (const Case& c : cases) {
+    for (int seat : {0, 1}) {
+      SCOPED_TRACE(std::string(c.card.name()) + " seat " + std::to_string(seat));
+      const int other = 1 - seat;
+      gm.board.players[static_cast<std::size_t>(seat)].cardName = std::string(c.card.name());
+      gm.board.players[static_cast<std::size_t>(other)].cardName = std::string(cards::DefaultCard.name());
+      const auto us = static_cast<std::size_t>(seat), them = static_cast<std::size_t>(other);
+      c.flag(gm.cardRules, us, false);
+      c.flag(gm.cardRules, them, true);  // not the holder's
+      gm.UpdateCardIndicators();
+      EXPECT_TRUE(fx.IndicatorShown(seat) && fx.IndicatorActive(seat));
+      EXPECT_FALSE(fx.IndicatorShown(other) || fx.IndicatorActive(other));
+      c.flag(gm.cardRules, us, true);
+      gm.UpdateCardIndicators();
+      EXPECT_TRUE(fx.IndicatorShown(seat));
+      EXPECT_FALSE(fx.IndicatorActive(seat));
+      c.flag(gm.cardRules, us, false);
+      c.flag(gm.cardRules, them, false);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace game

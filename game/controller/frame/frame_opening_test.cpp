@@ -285,6 +285,63 @@ TEST_F(FrameOpeningTest, AchievementsAreRecordedOncePerPlayerOnlyForAPlayerWhoCo
   EXPECT_EQ(app::ProtectedPrefs::GetString(id), "");
 }
 
+// Rows of the card achievements, each at the edge of its condition: held
+// one short, nothing is recorded; met (and, for a row that needs it, the
+// match won), the row's achievement is recorded for the current player.
+TEST_F(FrameOpeningTest, EachAchievementRowRecordsOnlyWhenItsConditionIsMet) {
+  struct Case {
+    int card;
+    int row;      // the achievement's number
+    bool needsWin;
+    void (*set)(GameManager&, bool met);
+  };
+  const Case cases[] = {
+      {3, 1, false, [](GameManager& g, bool met) { g.secondKind.levelAtTurnStart = 1; g.secondKind.levelAfterStep = met ? 3 : 2; }},
+      {32, 3, false, [](GameManager& g, bool met) { g.secondKind.levelAfterStep = 3; g.secondKind.levelAtTurnStart = met ? 0 : 1; }},
+      {43, 4, false, [](GameManager& g, bool met) { g.secondKind.cardState[0] = met ? 3 : 2; }},
+      {4, 8, true, [](GameManager& g, bool met) { g.boardInput.card4Flags[0] = !met; }},
+      {17, 21, true, [](GameManager& g, bool met) { g.boardInput.card17Counts[0] = met ? 6 : 5; }},
+      {11, 25, false, [](GameManager& g, bool met) { g.boardInput.card11Count = met ? 3 : 2; }},
+      {44, 26, false, [](GameManager& g, bool met) { g.boardInput.card44Count = met ? 2 : 1; }},
+      {20, 29, true, [](GameManager& g, bool met) { g.cardRules.cardCounts20[0] = met ? 1 : 2; }},
+      {64, 30, true, [](GameManager& g, bool met) { g.boardInput.card64Flags[0] = met; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.card);
+    testing::ControllerFixture row;
+    GameManager& g = row.gm();
+    row.StartMatch(Card(c.card));
+    g.seats.isOnline = false;
+    g.turn.currentPlayer = 0;
+    for (PlayerState& p : g.board.players) p.isComputer = false;
+    g.seats.reportEligible = true;
+    platform::Social::localUser().Authenticate(nullptr);
+    platform::Social::Update();
+    ASSERT_TRUE(g.ShouldReportForPlayer(0));
+    const std::string id = "achievement.card." + std::to_string(c.row);
+    app::ProtectedPrefs::SetString(id, "");
+    c.set(g, false);
+    g.board.players[0].won = true;
+    g.seats.isGameOver = true;
+    g.UpdateStage04();
+    EXPECT_FALSE(g.achievementDone[c.row - 1][0]) << "one short";
+    c.set(g, true);
+    if (c.needsWin) {
+      g.board.players[0].won = false;
+      g.UpdateStage04();
+      EXPECT_FALSE(g.achievementDone[c.row - 1][0]) << "met, but the match not won";
+      g.board.players[0].won = true;
+    } else {
+      g.seats.isGameOver = false;
+      g.board.players[0].won = false;
+    }
+    g.UpdateStage04();
+    EXPECT_TRUE(g.achievementDone[c.row - 1][0]) << "met";
+    EXPECT_EQ(app::ProtectedPrefs::GetString(id), F::kAchievementDoneValue);
+    app::ProtectedPrefs::SetString(id, "");
+  }
+}
+
 TEST_F(FrameOpeningTest, AnOnlineWinIsSubmittedOnce) {
   Start();
   auto service = gm.gameObject()->AddComponent<scores::ServiceBridge>();

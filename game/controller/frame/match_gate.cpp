@@ -46,8 +46,9 @@ bool GameManager::UpdateStage07() {
   return app::ProtectedPrefs::GetString(key) != F::kMatchKindBoard;
 }
 
-// Stage 8: once per bridge, the local player's online win is submitted as
-// the value the bridge found for the player's card plus one.
+// Stage 8: once per bridge, the local player's online win is sent as an
+// increment of the player's card value: the service adds the one, so wins
+// sent from two devices at the same time both count.
 bool GameManager::UpdateStage08() {
   if (!seats.isOnline) return false;
   auto* service = dynamic_cast<scores::ServiceBridge*>(support.serviceBridge.get());
@@ -61,7 +62,7 @@ bool GameManager::UpdateStage08() {
       name.erase(at, F::kSubmitNameToken.size());
   }
   try {
-    service->SubmitValue(name, static_cast<std::int32_t>(service->foundValue) + 1);
+    service->IncrementValue(name);
   } catch (const std::exception& e) {
     // A submission the client refuses (no service configured, a bad name)
     // is logged; the match goes on.

@@ -19,8 +19,11 @@ Board names choose what the service does with a request:
   missing      answers 200 with an error member in the body
   garbage      answers 200 with a text that is not JSON
   emptyheader  answers 503 with an empty error header
-A score submission (POST v1/board) names its board in its JSON body; a
-fetch (GET v1/board/<board>/<count>) answers the board object that
+A score submission (POST v1/board) names its board in its JSON body; its
+entry carries either a value (the player's value becomes it) or an increment
+(added to the player's value by the service); the values are kept in
+FOLDER/totals.json ({"board|player": value}). A fetch of a board whose name
+starts with "tally-" answers the kept values, highest first; any other (GET v1/board/<board>/<count>) answers the board object that
 board_answer describes.
 
 
@@ -39,6 +42,7 @@ parent = os.getppid()
 SIGNED = ["X-Score-App-Key", "X-Score-Version", "X-Score-Alt-Token", "X-Score-Session-Token",
           "X-Score-Timestamp", "X-Score-Client", "X-Score-Device", "X-Score-User", "X-Score-Request-Id"]
 seen_ids = set()
+totals = {}
 lock = threading.Lock()
 
 
@@ -77,6 +81,12 @@ def board_answer(board, count):
         names = ["ann", "bob", "ann"]
         return {"name": board, "entries": {"entry": [{"player": n, "value": 30 - 10 * i, "rank": i + 1}
                                                      for i, n in enumerate(names)]}}
+    if board.startswith("tally-"):
+        with lock:
+            kept = sorted(((k.split("|", 1)[1], v) for k, v in totals.items() if k.split("|", 1)[0] == board),
+                          key=lambda kv: -kv[1])
+        return {"name": board, "entries": {"entry": [{"player": p, "value": v, "rank": i + 1}
+                                                     for i, (p, v) in enumerate(kept[:count])]}}
     if board == "badrecords":
         return {"name": board, "entries": {"entry": [{"player": "x", "value": 1, "records": 5}]}}
     entries = [{"player": "player %d" % (i + 1), "value": 100 - i, "rank": i + 1} for i in range(count)]
@@ -130,7 +140,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 submission = json.loads(body)
                 board = submission["board"]
                 entry = submission["entry"]
-                float(entry["value"]), str(entry["player"])
+                if "increment" in entry:
+                    float(entry["increment"])
+                else:
+                    float(entry["value"])
+                str(entry["player"])
             except (ValueError, KeyError, TypeError):
                 return self.refuse(400, 1500, "argument", "not a score submission")
         if method == "GET" and len(parts) > 3:
@@ -164,14 +178,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
             duplicate = request_id in seen_ids
             seen_ids.add(request_id)
         if kind == "board" and method == "POST":
-            if not duplicate:
-                with lock, open(os.path.join(folder, "received.jsonl"), "a") as f:
-                    f.write(json.dumps({"board": board, "body": body, "id": request_id,
-                                        "replay": self.headers.get("X-Score-Replay", ""),
-                                        "user": self.headers.get("X-Score-User", "")}, separators=(",", ":")) + "\n")
+            entry = dict((submission or {}).get("entry", {}))
+            key = board + "|" + str(entry.get("player", ""))
+            with lock:
+                if not duplicate:
+                    with open(os.path.join(folder, "received.jsonl"), "a") as f:
+                        f.write(json.dumps({"board": board, "body": body, "id": request_id,
+                                            "replay": self.headers.get("X-Score-Replay", ""),
+                                            "user": self.headers.get("X-Score-User", "")}, separators=(",", ":")) + "\n")
+                    if "increment" in entry:
+                        totals[key] = totals.get(key, 0) + float(entry["increment"])
+                    else:
+                        totals[key] = float(entry["value"])
+                    with open(os.path.join(folder, "totals.tmp"), "w") as f:
+                        json.dump(totals, f)
+                    os.replace(os.path.join(folder, "totals.tmp"), os.path.join(folder, "totals.json"))
+                if "increment" in entry:
+                    entry = {"player": entry.get("player", ""), "value": totals.get(key, 0)}
             # Answered with the board object the entry now stands on (kind
             # 4's member, as every score board answer).
-            entry = (submission or {}).get("entry", {})
             return self.reply(200, envelope("boards", {"name": board, "duplicate": duplicate,
                                                        "entries": {"entry": entry}}))
         if kind == "board":
