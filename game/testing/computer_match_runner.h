@@ -166,8 +166,9 @@ inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& 
     for (PlayerState& player : gm.board.players) player.secondCardName = player.cardName;
     fx.BuildBoard();
     fx.UseBuildingPrefabs();
-    SeatAsTheMatchSetUpDoes(gm);
+    // Offline first: the three-worker slots are set through the relay online.
     gm.seats.isOnline = false;
+    SeatAsTheMatchSetUpDoes(gm);
     gm.links.modeText = "0";
     bridge->modeName = "Relaxed";
     if (!bridge->ResyncMatches("")) {
