@@ -99,6 +99,15 @@ TEST_P(CardRoadsToAWin, FromPlacementToADecidedEnd) {
   for (const std::string& t : r.specialTexts) texts += t + " ";
   for (const std::string& t : r.ownTexts) texts += t + " ";
   const bool reached = r.broken.empty() && over && winner != 0 && gm.seats.isGameOver;
+  if (!r.broken.empty()) {
+    // Where the taps stopped: the last plies and what the engine offered.
+    std::string where = "history:";
+    const std::vector<std::string> h = History();
+    for (std::size_t k = h.size() > 6 ? h.size() - 6 : 0; k < h.size(); ++k) where += " " + h[k];
+    where += " | offered:";
+    for (const std::string& t : fx.LegalTexts()) where += " " + t;
+    std::printf("%s stopped: %s\n", card.c_str(), where.c_str());
+  }
   if (const char* reason = KnownFailureOf(card)) {
     std::printf("KNOWN FAILURE %s: %s (now: plies=%d over=%d winner=%d %s)%s\n", card.c_str(), reason, r.plies, over,
                 winner, r.broken.c_str(), reached ? " -- now reaches a win: take it off the list" : "");
