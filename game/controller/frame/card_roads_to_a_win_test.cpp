@@ -8,14 +8,18 @@
 // card forces).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "game/controller/presentation_config.h"
+#include "game/scenes/match_hint_panel.h"
 #include "game/testing/power_cards.h"
 #include "game/testing/roads_tap_fixture.h"
+#include "platform/ui/ui.h"
 #include "rules/game_state.h"
 
 namespace game {
@@ -32,12 +36,13 @@ struct KnownFailure {
   const char* reason;
 };
 constexpr KnownFailure kKnownFailures[] = {
-    {"Magpie", "the first build after the move is not played: the moved piece stays chosen, not in its build state"},
-    {"Mallet", "a dome the rules engine offers is not played by the tap on its cell (the piece is in its build state)"},
-    {"Cyclone", "the first build after the move is not played by the tap on its cell (the piece is in its build state)"},
-    {"Anvil", "the tap on a worker the card may not move, then on a cell, moves the other worker there"},
-    {"Lever", "a build is not played: the moved piece stays chosen, not in its build state"},
-    {"Beacon", "after a move the controller's player to move is not the rules engine's"},
+    {"Cyclone",
+     "after a first build on a ground cell the rules engine offers a second build by the worker that moved (or the "
+     "end of the turn); the controller hands the step to the other worker, so the tap on the build's cell plays "
+     "nothing"},
+    {"Beacon",
+     "after the move d5->e5 (the card's token was put on e5 after the placements) the rules engine still "
+     "offers that player's build, while the controller has handed the turn to the other player"},
 };
 
 const char* KnownFailureOf(const std::string& card) {
@@ -63,30 +68,81 @@ constexpr int kOwnSteps = 3;
 
 class CardRoadsToAWin : public RoadsTapFixture, public ::testing::WithParamInterface<std::string> {
  protected:
-  // Whether the text ends the match with a win for the player to move
-  // (tried on a copy of the engine's state).
-  bool Wins(const std::string& t) {
-    const rules::GameState* current = fx.match().CurrentState();
-    if (current == nullptr) return false;
-    const int mover = fx.match().GetSnapshot().CurrentPlayer;
-    rules::GameState copy(*current);
+  // The position after the text on a copy of the engine's state (false when
+  // the engine refuses it).
+  bool TryOn(const std::string& t, rules::GameState& copy) {
     try {
       copy.PlayMoveTextOrThrow(t);
     } catch (const std::exception&) {
       return false;
     }
-    return match::GameSnapshot(copy).Winner == mover;
+    return true;
   }
+
+  // Whether the text ends the match with a win for the player to move.
+  bool Wins(const std::string& t, int mover) {
+    rules::GameState copy(*fx.match().CurrentState());
+    return TryOn(t, copy) && match::GameSnapshot(copy).Winner == mover;
+  }
+
+  // Whether the text leaves the player to move only the resignation in the
+  // same turn (a build that walls in the worker that must still move).
+  bool Traps(const std::string& t, int mover) {
+    rules::GameState copy(*fx.match().CurrentState());
+    if (!TryOn(t, copy) || copy.IsGameOver() || match::GameSnapshot(copy).CurrentPlayer != mover) return false;
+    for (const rules::GameAction* a : copy.LegalActions()) {
+      if (a->Describe(copy) != "resign") return false;
+    }
+    return true;
+  }
+
+  // The person's choice in this position: a winning step when one is
+  // offered; else, where some step would wall the player in, the others;
+  // else none (the fixture's own steering decides).
+  bool Preferred(const std::string& t) {
+    const std::size_t at = History().size();
+    if (at != choiceAt) {
+      choiceAt = at;
+      choice.clear();
+      if (fx.match().CurrentState() == nullptr) return false;
+      const int mover = fx.match().GetSnapshot().CurrentPlayer;
+      const std::vector<std::string> legal = fx.LegalTexts();
+      for (const std::string& l : legal) {
+        if (Wins(l, mover)) choice.push_back(l);
+      }
+      if (choice.empty()) {
+        std::vector<std::string> open;
+        bool trap = false;
+        for (const std::string& l : legal) {
+          if (Traps(l, mover)) {
+            trap = true;
+          } else {
+            open.push_back(l);
+          }
+        }
+        if (trap) choice = open;
+      }
+    }
+    return std::find(choice.begin(), choice.end(), t) != choice.end();
+  }
+
+  std::size_t choiceAt = static_cast<std::size_t>(-1);
+  std::vector<std::string> choice;
 };
 
 TEST_P(CardRoadsToAWin, FromPlacementToADecidedEnd) {
   const std::string& card = GetParam();
   steerToOwnRoad = true;
-  prefer = [this](const std::string& t) { return Wins(t); };
+  prefer = [this](const std::string& t) { return Preferred(t); };
   RoadResult r;
   std::mt19937 random(5);
   lastPlayer = -1;
   Begin(card, "");
+  // The match scene's hint column, with its dome toggle, the card's button
+  // and the end-of-step button, as a person has them.
+  platform::Ref<platform::GameObject> canvas = platform::GameObject::Find(config::kInterfaceRootName);
+  if (canvas == nullptr) canvas = platform::GameObject::NewUI(std::string(config::kInterfaceRootName));
+  scenes::BuildHintPanel(canvas, gm);
   // The card's own road is steered to until it has been played a few times
   // (a card whose extra steps never run out would otherwise go on to the
   // engine's ply limit); then the plain steps and the wins take over.
