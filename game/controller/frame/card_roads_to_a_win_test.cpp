@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -50,6 +51,16 @@ const char* KnownFailureOf(const std::string& card) {
     if (card == k.card) return k.reason;
   }
   return nullptr;
+}
+
+// Cards whose own road the fixture's steering does not reach in this match
+// (a win rule or a passive rule that no offered text shows as the card's
+// own): their rows check only the decided end.
+constexpr const char* kRoadNotSteered[] = {"Chisel", "Hare", "Gull", "Thaw", "Quail",
+                                           "Ladder", "Lynx", "Weaver", "Kestrel", "Sapling"};
+
+bool RoadNotSteered(const std::string& card) {
+  return std::find(std::begin(kRoadNotSteered), std::end(kRoadNotSteered), card) != std::end(kRoadNotSteered);
 }
 
 // Every card; under AddressSanitizer every fourth one (its runs are slower).
@@ -173,6 +184,9 @@ TEST_P(CardRoadsToAWin, FromPlacementToADecidedEnd) {
   EXPECT_TRUE(over) << card << ": not over after " << r.plies << " plies";
   EXPECT_NE(winner, 0) << card << ": the match ended without a winner";
   EXPECT_TRUE(gm.seats.isGameOver) << card << ": the controller does not show the match over";
+  if (!RoadNotSteered(card)) {
+    EXPECT_GT(r.own + r.special, 0) << card << ": the card's own road was never played";
+  }
   std::printf("%s %-12s plies=%d winner=%d own=%d special=%d [%s]\n", reached ? "WIN" : "NO WIN", card.c_str(), r.plies, winner, r.own, r.special,
               texts.c_str());
 }
