@@ -817,7 +817,14 @@ class RoadsTapFixture : public ::testing::Test {
     // Where a card forbids a step the plain rules allow, the person's tap on
     // it is refused first, now and then.
     if (steerToOwnRoad && gm.turn.placedWorkers >= gm.seats.totalWorkers) {
-      const std::vector<std::string> refused = PlainRefused(position, legal, played);
+      std::vector<std::string> refused = PlainRefused(position, legal, played);
+      // A worker the turn has already chosen (the one that built first)
+      // stays chosen when a person taps another one, so a move of the other
+      // worker is no refused tap: the next tap moves the chosen worker.
+      if (const Worker* chosen = SelectedPiece(); chosen != nullptr && gm.turn.placedWorkers >= gm.seats.totalWorkers) {
+        const std::string at = ControllerFixture::Cell(chosen->cellX, chosen->cellY);
+        std::erase_if(refused, [&](const std::string& t) { return IsMoveText(t) && t.substr(0, 2) != at; });
+      }
       if (!refused.empty() && random() % 2 == 0 && !TapRefused(refused[random() % refused.size()], out)) return false;
     }
     // The same player goes on where a plain turn has ended (after a build)
