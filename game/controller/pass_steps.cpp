@@ -66,11 +66,7 @@ constexpr std::size_t kWorkerLimit = 4;
 }  // namespace
 
 void GameManager::PassStepF(bool fromNetwork) {
-  if (seats.isOnline && !fromNetwork) {
-    turn.awaitingNetwork = true;
-    PlayerActions::CallCmdPassStep("F");
-    return;
-  }
+  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPassStepF)) return;
   ShowCardPanel(*this, config::kPassStepFText);
   if (!HasWorkers(*this)) {
     PassWithoutWorkers(*this, config::kPassStepLogF, "pass step F: no worker, the turn passes");
@@ -86,11 +82,7 @@ void GameManager::PassStepF(bool fromNetwork) {
 }
 
 void GameManager::PassStepG(bool fromNetwork) {
-  if (seats.isOnline && !fromNetwork) {
-    turn.awaitingNetwork = true;
-    PlayerActions::CallCmdPassStep("G");
-    return;
-  }
+  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPassStepG)) return;
   const int n = RulesCurrentPlayer(*this);
   BoardEffectCalls::PlayerCardPanel("SlideInPlayerCardPanel", n - 1);
   bool a = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/board/board_config.h"
+#include "game/controller/actions/turn_config.h"
 #include "game/controller/actions/worker_states.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
@@ -304,15 +305,19 @@ TEST_F(StepContinuationTest, BonusIsClearedAtTheStepEnd) {
 
 // --- pass steps ---
 
-TEST_F(StepContinuationTest, PassStepOnlineFromTheLocalInterfaceOnlySendsTheCommand) {
+// Online the local press only goes to the relay (the two-device roads show
+// it running on both); with no relay to send it, the player is told and
+// nothing is left waiting for an echo.
+TEST_F(StepContinuationTest, PassStepOnlineWithoutARelayRunsNothingAndTellsThePlayer) {
   Start("", {"b2", "a5", "e5", "e1"});
   gm.seats.isOnline = true;
   gm.PassStepF(false);
   gm.PassStepG(false);
-  EXPECT_TRUE(gm.turn.awaitingNetwork);
-  EXPECT_EQ(NeighbourCalls::Count("CallCmdPassStep"), 2);
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_EQ(gm.timers.messageText, config::kNoRelayMessage);
   EXPECT_EQ(NeighbourCalls::Count("SlideInPlayerCardPanel"), 0);
   EXPECT_FALSE(gm.busy[BusyFlag::passStepFFlag]);
+  EXPECT_FALSE(gm.busy[BusyFlag::passStepGFlag]);
   // The echo runs the action.
   gm.PassStepF(true);
   EXPECT_TRUE(gm.busy[BusyFlag::passStepFFlag]);

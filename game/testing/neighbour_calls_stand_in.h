@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for what the turn outcome calls in subsystems that are not built
-// yet: the player actions of the controller (ComputeMoveHints), the
+// yet: the
 // worker piece's behaviour (recorded, then done by the piece), the HUD's turn indicator, the effect coroutine
 // EffectWrapperRoutineB, the board effects, the
 // local relay's commands (the saved-game sync is SaveDataSync of
@@ -37,11 +37,6 @@ struct NeighbourCalls {
     static std::vector<NeighbourCall> calls;
     return calls;
   }
-  // The answer of ComputeMoveHints (number of further steps); 0 when unset.
-  static std::optional<int>& moveHintCount() {
-    static std::optional<int> count;
-    return count;
-  }
   static void Record(std::string name, std::string text = {}, std::vector<int> values = {}) {
     log().push_back({std::move(name), std::move(text), std::move(values)});
   }
@@ -56,16 +51,11 @@ struct NeighbourCalls {
   }
   static void Reset() {
     log().clear();
-    moveHintCount().reset();
   }
 };
 
 // The controller's player actions and turn advance.
 struct PlayerActions {
-  static int ComputeMoveHints(int player, std::string_view mode, int x, int y) {
-    NeighbourCalls::Record("ComputeMoveHints", std::string(mode), {player, x, y});
-    return NeighbourCalls::moveHintCount().value_or(0);
-  }
   // Recorded, then shown on the scene's HUD when there is one.
   static void RefreshTurnIndicator() {
     NeighbourCalls::Record("RefreshTurnIndicator");
@@ -73,7 +63,6 @@ struct PlayerActions {
       if (auto hud = object->GetComponent<PlayerHud>()) hud->RefreshTurnIndicator();
     }
   }
-  static void CallCmdPassStep(std::string_view which) { NeighbourCalls::Record("CallCmdPassStep", std::string(which)); }
 };
 
 // The worker piece's behaviour: the piece's own operations, with the calls
