@@ -16,16 +16,6 @@ void InstallDefaults(ControllerNeighbours& n) {
   n.SetHintLabel = [](GameManager&, std::string_view hint, const std::string& text) {
     Neighbours().hintLabels[std::string(hint)] = text;
   };
-  n.IsPlacementTurnReady = [](GameManager& gm) {
-    const int p = gm.GetPlacementPlayerIndex();
-    if (p < 0 || static_cast<std::size_t>(p) >= gm.board.players.size()) return kNone;
-    const PlayerState& player = gm.board.players[static_cast<std::size_t>(p)];
-    for (std::size_t k = 0; k < player.workers.size(); ++k) {
-      if (player.workers[k] == nullptr) return static_cast<int>(k);
-    }
-    return kNone;
-  };
-  n.PlaySpecialMoveB = [](GameManager&, bool) { ++Neighbours().specialMoveBCalls; };
   n.StartEffect = [](GameManager&, std::string_view name, std::vector<float> args) {
     Neighbours().effects.emplace_back(name);
     Neighbours().effectArguments.push_back(std::move(args));

@@ -37,8 +37,6 @@ struct ControllerNeighbours {
   // --- player actions and turn advance ---
   // The text of a hint's label (the hint panel's label child).
   std::function<void(GameManager&, std::string_view, const std::string&)> SetHintLabel;
-  std::function<int(GameManager&)> IsPlacementTurnReady;
-  std::function<void(GameManager&, bool)> PlaySpecialMoveB;
   // --- other parts of the controller ---
   // --- board effects (a coroutine factory by name, started on the controller) ---
   std::function<void(GameManager&, std::string_view, std::vector<float>)> StartEffect;
@@ -47,7 +45,6 @@ struct ControllerNeighbours {
   std::map<std::string, std::string, std::less<>> hintLabels;
   std::vector<std::string> effects;  // names of the effects started, in order
   std::vector<std::vector<float>> effectArguments;
-  int specialMoveBCalls = 0;
 };
 
 // The process-wide stand-ins (main thread only), with their defaults.
