@@ -140,8 +140,10 @@ void AnnounceWin(GameManager& gm, int player, bool pair) {
       }
     }
   } else if (winning != nullptr) {
-    BoardEffects::effectFinished() = false;
-    gm.StartCoroutine(BoardEffects::FocusCameraOnWorker(winning->gameObject(), false));
+    // No camera focus on the winning worker yet: the focus holds the in-game
+    // options button for its two seconds, and the way back from a won match
+    // (options, leave) is taken at once; the end of a match has to settle
+    // that first.
   }
   gm.seats.isGameOver = true;
   if (gm.seats.isOnline) gm.UpdateStatistics(false, "");
