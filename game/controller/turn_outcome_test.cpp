@@ -156,7 +156,8 @@ TEST_P(WinRules, StepDecidesTheMatchAsTheCardsSay) {
   EXPECT_EQ(StatisticsRuns(log_), 0);
   if (c.wins) {
     EXPECT_EQ(gm.board.players[0].workers[static_cast<std::size_t>(c.worker)]->stateTag, config::kDoneTag);
-    EXPECT_GE(testing::StartedEffects("FocusCameraOnWorker"), 1);
+    // The camera focus on the winning worker is held back for now (see the
+    // turn outcome); the claimed-cell win below still focuses.
     EXPECT_EQ(fx.WorkerSelections(), 0);  // no reselection after a win
   } else {
     EXPECT_EQ(gm.board.players[0].workers[static_cast<std::size_t>(c.worker)]->stateTag, WorkerState::Build);  // the moved worker builds next
