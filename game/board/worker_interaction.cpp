@@ -11,7 +11,6 @@
 #include "game/board/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/controller_neighbours_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 
 namespace game {

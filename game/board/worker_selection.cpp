@@ -7,7 +7,6 @@
 #include "game/controller/frame/dome_toggle.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/controller_neighbours_stand_in.h"
 
 namespace game {
 

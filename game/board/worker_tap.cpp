@@ -13,7 +13,6 @@
 #include "game/controller/frame/opposing_move.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/controller_neighbours_stand_in.h"
 #include "game/online/network_relay.h"
 #include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"

@@ -10,7 +10,6 @@
 #include "game/controller/game_manager.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/controller/turn_flow_config.h"
-#include "game/testing/controller_neighbours_stand_in.h"
 
 namespace game {
 
@@ -177,7 +176,6 @@ void GameManager::ShowCellEffectAtHeight(int p, int w) {
     platform::Debug::LogWarning("Cell effect: no such worker");
     return;
   }
-  ControllerNeighbours& n = Neighbours();
   StartCoroutine(BoardEffects::DestroyTaggedE());
   StartCoroutine(BoardEffects::DestroyTaggedH());
   cardRules.cellEffectPlayer = p;
@@ -187,7 +185,7 @@ void GameManager::ShowCellEffectAtHeight(int p, int w) {
   const float x = geometry.cellSize * static_cast<float>(worker.cellX);
   const float y = GetBuildingHeight(static_cast<float>(level)) + 5.0f + 0.2f;
   const float z = geometry.cellSize * static_cast<float>(worker.cellY);
-  n.StartEffect(*this, "SpawnWorkerCellEffectB", {1.0f, x, y, z});
+  StartCoroutine(BoardEffects::SpawnWorkerCellEffectB(true, x, y, z));
 }
 
 }  // namespace game

@@ -14,7 +14,6 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/controller_neighbours_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 
 namespace game {
@@ -248,14 +247,16 @@ TEST_F(HandOverTest, CellEffectOverAWorkerAtItsBuildingHeight) {
   gm.ShowCellEffectAtHeight(0, 1);
   EXPECT_EQ(gm.cardRules.cellEffectPlayer, 0);
   EXPECT_EQ(gm.cardRules.cellEffectWorker, 1);
-  EXPECT_EQ(EffectRoutines(), (std::vector<std::string>{"DestroyTaggedE", "DestroyTaggedH"}));
-  ASSERT_EQ(Neighbours().effects, (std::vector<std::string>{"SpawnWorkerCellEffectB"}));
-  EXPECT_EQ(Neighbours().effectArguments[0], (std::vector<float>{1.0f, -2.0f, 1.5f + 0.95f * 10.0f + 5.0f + 0.2f, -2.0f}));
+  ASSERT_EQ(EffectRoutines(), (std::vector<std::string>{"DestroyTaggedE", "DestroyTaggedH", "SpawnWorkerCellEffectB"}));
+  const StartedEffectRoutine& cell = StartedEffectRoutines()[2];
+  EXPECT_TRUE(cell.flag);
+  EXPECT_EQ(cell.point.x, -2.0f);
+  EXPECT_EQ(cell.point.y, 1.5f + 0.95f * 10.0f + 5.0f + 0.2f);
+  EXPECT_EQ(cell.point.z, -2.0f);
   // No such worker: nothing happens.
   gm.ShowCellEffectAtHeight(0, 5);
   gm.ShowCellEffectAtHeight(3, 0);
-  EXPECT_EQ(Neighbours().effects.size(), 1u);
-  EXPECT_EQ(EffectRoutines().size(), 2u);
+  EXPECT_EQ(EffectRoutines().size(), 3u);
 }
 
 }  // namespace

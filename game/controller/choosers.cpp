@@ -16,7 +16,6 @@
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/turn_flow_config.h"
-#include "game/testing/controller_neighbours_stand_in.h"
 
 namespace game {
 
@@ -82,7 +81,6 @@ void GameManager::SetTappedCell(CellPair cell) {
 }
 
 void GameManager::ChoosePlacementCell() {
-  ControllerNeighbours& n = Neighbours();
   const int p = GetPlacementPlayerIndex();
   const PlayerState* player = PlayerAt(p);
   CellPair choice;
@@ -124,8 +122,8 @@ void GameManager::ChoosePlacementCell() {
     if (holder == kNone || holder == p) {
       choice = DrawCell(goodFreeCell);
     } else {
-      if (n.IsPlacementTurnReady(*this) == 0) choice = DrawCell(goodFreeCell);
-      const int slot = n.IsPlacementTurnReady(*this);
+      const int slot = GetPlacementWorkerSlot();
+      if (slot == 0) choice = DrawCell(goodFreeCell);
       if (slot >= 1 && player->HasWorkerInSlot(static_cast<std::size_t>(slot - 1))) {
         const Worker& previous = *player->workers[static_cast<std::size_t>(slot - 1)];
         choice = DrawCell([&](int x, int y) {
@@ -403,7 +401,7 @@ void GameManager::ChooseRandomSpecialAction() {
   if (R(0, 2) == 1) {
     PlayerActionD(false);
   } else {
-    Neighbours().PlaySpecialMoveB(*this, false);
+    PlaySpecialMoveB(false);
   }
 }
 

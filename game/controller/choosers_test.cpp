@@ -2,15 +2,21 @@
 // controller fixture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "platform/core/math.h"
+#include "app/protected_prefs.h"
 #include "game/controller/card_names.h"
+#include "game/controller/network_config.h"
 #include "game/controller/turn_flow_config.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/controller_neighbours_stand_in.h"
+#include "game/testing/local_host_relay.h"
 #include "game/testing/neighbour_calls_stand_in.h"
+#include "game/testing/relay_trace.h"
 
 namespace game {
 namespace {
@@ -99,7 +105,7 @@ TEST_F(ChoosersTest, AdjacentPlacementCardKeepsOthersLaterWorkersTogether) {
   fx.StartMatch();
   fx.PlaceAll({"c3", "d4", "a1"});  // player 1's first worker on (-2, -2)
   fx.gm().board.players[0].secondCardName = std::string(cards::AdjacentPlacementCard.name());
-  ASSERT_EQ(Neighbours().IsPlacementTurnReady(fx.gm()), 1);
+  ASSERT_EQ(fx.gm().GetPlacementWorkerSlot(), 1);
   const std::set<Cell> seen = Repeat(fx.gm(), 200, &GameManager::ChoosePlacementCell);
   EXPECT_EQ(seen, (std::set<Cell>{{-2, -1}, {-1, -2}, {-1, -1}}));
 }
@@ -237,16 +243,21 @@ TEST_F(ChoosersTest, BuildTargetScores) {
   EXPECT_EQ(gm.ScoreDomeStep(0, 1, 1, 0), 7);        // (-1, -1): inner (2), domed (5)
 }
 
+// Online each choice only sends its action's command, so the relay's trace
+// shows which of the two ran.
 TEST_F(ChoosersTest, RandomSpecialActionRunsOneOfTheTwoActions) {
   fx.StartMatch();
-  fx.gm().seats.isOnline = false;
+  app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
+  const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
+  ASSERT_NE(relay, nullptr);
+  fx.gm().seats.isOnline = true;
   for (int i = 0; i < 40; ++i) fx.gm().ChooseRandomSpecialAction();
-  // The card step's end, with nothing of a card to finish, hands the turn on:
-  // each of those advances counts a turn.
-  const int stepEnds = fx.gm().turn.turnCounter;
-  EXPECT_GT(stepEnds, 0);
-  EXPECT_GT(Neighbours().specialMoveBCalls, 0);
-  EXPECT_EQ(stepEnds + Neighbours().specialMoveBCalls, 40);
+  const std::vector<std::string> sent = testing::RelayCommands(*relay);
+  const auto count = [&](std::string_view name) { return std::count(sent.begin(), sent.end(), name); };
+  EXPECT_GT(count("PlayerActionD"), 0);
+  EXPECT_GT(count("PlaySpecialMoveB"), 0);
+  EXPECT_EQ(count("PlayerActionD") + count("PlaySpecialMoveB"), 40);
+  EXPECT_EQ(sent.size(), 40u);
 }
 
 }  // namespace

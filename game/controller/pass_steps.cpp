@@ -21,9 +21,9 @@ int RulesCurrentPlayer(const GameManager& gm) {
 
 void ShowCardPanel(GameManager& gm, std::string_view text) {
   const int n = RulesCurrentPlayer(gm);
-  BoardEffectCalls::PlayerCardPanel("SlideInPlayerCardPanel", n - 1);
-  BoardEffectCalls::PlayerCardPanel("SetPlayerCardPanelText", n - 1, std::string(text));
-  BoardEffectCalls::PlayerCardPanel("HidePlayerCardPanel", n == 1 ? 1 : 0);
+  gm.StartCoroutine(BoardEffects::SlideInPlayerCardPanel(n - 1));
+  gm.StartCoroutine(BoardEffects::SetPlayerCardPanelText(n - 1, std::string(text)));
+  gm.StartCoroutine(BoardEffects::HidePlayerCardPanel(n == 1 ? 1 : 0));
 }
 
 void HidePassHints(GameManager& gm) {
@@ -66,11 +66,7 @@ constexpr std::size_t kWorkerLimit = 4;
 }  // namespace
 
 void GameManager::PassStepF(bool fromNetwork) {
-  if (seats.isOnline && !fromNetwork) {
-    turn.awaitingNetwork = true;
-    PlayerActions::CallCmdPassStep("F");
-    return;
-  }
+  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPassStepF)) return;
   ShowCardPanel(*this, config::kPassStepFText);
   if (!HasWorkers(*this)) {
     PassWithoutWorkers(*this, config::kPassStepLogF, "pass step F: no worker, the turn passes");
@@ -86,13 +82,9 @@ void GameManager::PassStepF(bool fromNetwork) {
 }
 
 void GameManager::PassStepG(bool fromNetwork) {
-  if (seats.isOnline && !fromNetwork) {
-    turn.awaitingNetwork = true;
-    PlayerActions::CallCmdPassStep("G");
-    return;
-  }
+  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPassStepG)) return;
   const int n = RulesCurrentPlayer(*this);
-  BoardEffectCalls::PlayerCardPanel("SlideInPlayerCardPanel", n - 1);
+  StartCoroutine(BoardEffects::SlideInPlayerCardPanel(n - 1));
   bool a = false;
   bool b = false;
   if (links.match != nullptr) {
@@ -104,8 +96,8 @@ void GameManager::PassStepG(bool fromNetwork) {
     }
   }
   const std::string_view text = !b ? config::kPassStepGTexts[0] : a ? config::kPassStepGTexts[1] : config::kPassStepGTexts[2];
-  BoardEffectCalls::PlayerCardPanel("SetPlayerCardPanelText", n - 1, std::string(text));
-  BoardEffectCalls::PlayerCardPanel("HidePlayerCardPanel", n == 1 ? 1 : 0);
+  StartCoroutine(BoardEffects::SetPlayerCardPanelText(n - 1, std::string(text)));
+  StartCoroutine(BoardEffects::HidePlayerCardPanel(n == 1 ? 1 : 0));
   if (!HasWorkers(*this)) {
     PassWithoutWorkers(*this, config::kPassStepLogG, "pass step G: no worker, the turn passes");
     return;

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "game/board/board_config.h"
+#include "game/controller/actions/turn_config.h"
 #include "game/controller/actions/worker_states.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/outcome_config.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
+#include "game/testing/started_effects.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 #include "game/testing/presentation_stand_ins.h"
 #include "match/agents.h"
@@ -304,15 +306,19 @@ TEST_F(StepContinuationTest, BonusIsClearedAtTheStepEnd) {
 
 // --- pass steps ---
 
-TEST_F(StepContinuationTest, PassStepOnlineFromTheLocalInterfaceOnlySendsTheCommand) {
+// Online the local press only goes to the relay (the two-device roads show
+// it running on both); with no relay to send it, the player is told and
+// nothing is left waiting for an echo.
+TEST_F(StepContinuationTest, PassStepOnlineWithoutARelayRunsNothingAndTellsThePlayer) {
   Start("", {"b2", "a5", "e5", "e1"});
   gm.seats.isOnline = true;
   gm.PassStepF(false);
   gm.PassStepG(false);
-  EXPECT_TRUE(gm.turn.awaitingNetwork);
-  EXPECT_EQ(NeighbourCalls::Count("CallCmdPassStep"), 2);
-  EXPECT_EQ(NeighbourCalls::Count("SlideInPlayerCardPanel"), 0);
+  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_EQ(gm.timers.messageText, config::kNoRelayMessage);
+  EXPECT_EQ(testing::StartedEffects("SlideInPlayerCardPanel"), 0);
   EXPECT_FALSE(gm.busy[BusyFlag::passStepFFlag]);
+  EXPECT_FALSE(gm.busy[BusyFlag::passStepGFlag]);
   // The echo runs the action.
   gm.PassStepF(true);
   EXPECT_TRUE(gm.busy[BusyFlag::passStepFFlag]);
@@ -326,8 +332,8 @@ TEST_F(StepContinuationTest, PassStepWithWorkersShowsThePanelAndPlaysNothing) {
   gm.PassStepF(true);
   EXPECT_TRUE(gm.busy[BusyFlag::passStepFFlag]);
   EXPECT_FALSE(gm.turn.awaitingNetwork);
-  EXPECT_EQ(NeighbourCalls::Count("SetPlayerCardPanelText", config::kPassStepFText), 1);
-  EXPECT_EQ(NeighbourCalls::log().front().values[0], 0);  // player 1's panel slides in
+  EXPECT_EQ(testing::StartedEffects("SetPlayerCardPanelText", config::kPassStepFText, 0), 1);
+  EXPECT_EQ(testing::StartedEffects("SlideInPlayerCardPanel", {}, 0), 1);  // player 1's panel slides in
   EXPECT_EQ(gm.turn.turnCounter, 0);
   gm.PassStepG(true);
   EXPECT_TRUE(gm.busy[BusyFlag::passStepGFlag]);
@@ -349,11 +355,11 @@ TEST_F(StepContinuationTest, PassStepWithoutWorkersPassesTheTurn) {
 TEST_F(StepContinuationTest, PassStepGChoosesItsTextFromTheBuildsOnOffer) {
   Start("", {"b2", "a5", "e5", "e1"});
   gm.PassStepG(true);  // moves only: no build text
-  EXPECT_EQ(NeighbourCalls::Count("SetPlayerCardPanelText", config::kPassStepGTexts[0]), 1);
+  EXPECT_EQ(testing::StartedEffects("SetPlayerCardPanelText", config::kPassStepGTexts[0]), 1);
   fx.Play("b2->b3");
   ResetCalls();
   gm.PassStepG(true);  // blocks but no dome
-  EXPECT_EQ(NeighbourCalls::Count("SetPlayerCardPanelText", config::kPassStepGTexts[0]), 1);
+  EXPECT_EQ(testing::StartedEffects("SetPlayerCardPanelText", config::kPassStepGTexts[0]), 1);
   // A level-3 neighbour offers the dome too.
   fx.Play("blok:c3");
   for (const char* t : {"e5->e4", "blok:d5", "b3->b2", "blok:c3", "e4->e5", "blok:d4", "b2->b3", "blok:c3",
@@ -362,7 +368,7 @@ TEST_F(StepContinuationTest, PassStepGChoosesItsTextFromTheBuildsOnOffer) {
   }
   ResetCalls();
   gm.PassStepG(true);
-  EXPECT_EQ(NeighbourCalls::Count("SetPlayerCardPanelText", config::kPassStepGTexts[1]), 1);
+  EXPECT_EQ(testing::StartedEffects("SetPlayerCardPanelText", config::kPassStepGTexts[1]), 1);
 }
 
 // --- extra workers ---

@@ -10,7 +10,6 @@
 #include "game/controller/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/neighbour_calls_stand_in.h"
 #include "game/panels/panel_indicator.h"
 #include "platform/core/debug.h"
 #include "platform/services/social.h"
@@ -34,8 +33,8 @@ void FocusOnAllWorkers(GameManager& gm, int player) {
   for (int w = 0; w < WorkerCount(gm, player); ++w) {
     Worker* piece = WorkerOf(gm, player, w);
     if (piece == nullptr) continue;
-    BoardEffectCalls::focusDone() = false;
-    BoardEffectCalls::FocusCameraOnWorker(*piece, 0);
+    BoardEffects::effectFinished() = false;
+    gm.StartCoroutine(BoardEffects::FocusCameraOnWorker(piece->gameObject(), false));
   }
 }
 
@@ -141,8 +140,10 @@ void AnnounceWin(GameManager& gm, int player, bool pair) {
       }
     }
   } else if (winning != nullptr) {
-    BoardEffectCalls::focusDone() = false;
-    BoardEffectCalls::FocusCameraOnWorker(*winning, 0);
+    // No camera focus on the winning worker yet: the focus holds the in-game
+    // options button for its two seconds, and the way back from a won match
+    // (options, leave) is taken at once; the end of a match has to settle
+    // that first.
   }
   gm.seats.isGameOver = true;
   if (gm.seats.isOnline) gm.UpdateStatistics(false, "");
@@ -186,7 +187,7 @@ int MarkTargetedWorkers(GameManager& gm, int player, int worker) {
       target->SelectWorker(true);
       worker = w;
     } else {
-      BoardEffectCalls::SpawnMarkerAboveWorker(*target, false);
+      gm.StartCoroutine(BoardEffects::SpawnMarkerAboveWorker(target->gameObject(), false));
     }
   }
   return worker;

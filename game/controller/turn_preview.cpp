@@ -8,9 +8,8 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/turn_flow_config.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/testing/board_effects_stand_in.h"
-#include "game/testing/controller_neighbours_stand_in.h"
-#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/controller/actions/card_actions_internal.h"
+#include "game/effects/board_effects.h"
 
 namespace game {
 
@@ -48,12 +47,11 @@ std::vector<std::string> GameManager::LegalTexts() const {
 }
 
 void GameManager::PreviewSecondWorkerHints(const PlayerState& player, const std::vector<std::string>& legal) {
-  ControllerNeighbours& n = Neighbours();
   const bool swap = cardRules.cardSwapActive;
   const std::size_t count = player.workers.size();
   auto show = [&](std::string_view hint, bool on, std::size_t label) {
     ShowHint(hint, on);
-    if (on) n.SetHintLabel(*this, hint, texts.textTable[label]);
+    if (on) card_actions::SetHintLabel(hint, texts.textTable[label]);
   };
   if (cards::Is(player.secondCardName, cards::SecondWorkerCard) && count == 2) {
     std::array<std::string, 2> cells;
@@ -103,7 +101,6 @@ void GameManager::PreviewSecondWorkerHints(const PlayerState& player, const std:
 }
 
 void GameManager::PreviewTurnOptions() {
-  ControllerNeighbours& n = Neighbours();
   const int cur = turn.currentPlayer;
   if (cur < 0 || static_cast<std::size_t>(cur) >= board.players.size()) {
     platform::Debug::LogWarning("Turn preview: no current player");
@@ -176,7 +173,7 @@ void GameManager::PreviewTurnOptions() {
   }
   // 8.
   if (cards::Is(board.players[c].cardName, cards::ForcedApproachCard) && cardRules.forcedPlayer != cur) {
-    n.StartEffect(*this, "FadeOutTaggedParticlesE", {0.0f});
+    StartCoroutine(BoardEffects::FadeOutTaggedParticlesE(false));
     cardRules.forcedPlayer = cardRules.forcedWorker = kNone;
   }
   // 9. The step state, second group; the step hints start hidden.
@@ -243,7 +240,7 @@ void GameManager::PreviewTurnOptions() {
     if ((cards::Is(p.secondCardName, cards::WinCellClaimCard) && seats.randomSeat && !p.isComputer) ||
         (seats.isOnline && r != kNone && r == seats.localPlayer)) {
       if (marker != nullptr) marker->SetActive(false);
-      n.SetHintLabel(*this, config::kSecondCardHint, std::string(config::kSecondCardHintLabel));
+      card_actions::SetHintLabel(config::kSecondCardHint, std::string(config::kSecondCardHintLabel));
       ShowHint(config::kSecondCardHint, true);
     } else if (r != kNone) {
       if (marker != nullptr) marker->SetActive(false);
@@ -255,13 +252,12 @@ void GameManager::PreviewTurnOptions() {
   // 15.
   if (cards::Is(board.players[c].cardName, cards::CounterHintCard)) {
     if (!cardRules.cardSwapActive) cardRules.cardCounter[c] += 1;
-    n.StartEffect(*this, "UpdatePlayerCounterLabels",
-                  {static_cast<float>(cardRules.cardCounter[c]), static_cast<float>(cur)});
+    StartCoroutine(BoardEffects::UpdatePlayerCounterLabels(cardRules.cardCounter[c], cur));
   } else {
     SetTaggedInactive(config::kCounterObjectTag);
   }
   // 16.
-  n.StartEffect(*this, "StopTaggedParticleLoopsB", {});
+  StartCoroutine(BoardEffects::StopTaggedParticleLoopsB());
   SetTaggedInactive(config::kStepObjectTag);
   // 17.
   secondKind.previewCell = CellPair{0, 0};
@@ -363,7 +359,7 @@ void GameManager::ResignSeat(int seat) {
   for (const platform::Ref<Worker>& w : winner.workers) {
     if (w == nullptr) continue;
     BoardEffects::sharedFlags()[0] = false;
-    BoardEffectCalls::FocusCameraOnWorker(*w, 0);
+    StartCoroutine(BoardEffects::FocusCameraOnWorker(w->gameObject(), false));
   }
   seats.isGameOver = true;
   if (seats.isOnline) UpdateStatistics(false, std::string());

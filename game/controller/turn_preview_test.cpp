@@ -4,19 +4,26 @@
 #include "game/testing/local_host_relay.h"
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <cstdlib>
 #include <memory>
 
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
+#include "platform/core/camera.h"
+#include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/ui/ui.h"
 #include "game/controller/card_names.h"
+#include "game/controller/presentation_config.h"
 #include "game/controller/shared_texts.h"
 #include "game/controller/turn_flow_config.h"
 #include "game/ai/ai_engine_bridge.h"
+#include "game/effects/effect_config.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/controller_neighbours_stand_in.h"
+#include "game/testing/started_effects.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 #include "game/testing/presentation_stand_ins.h"
 
@@ -53,6 +60,27 @@ class TurnPreviewTest : public ::testing::Test {
                                       std::string(config::kOneCellActionHint), std::string(config::kSecondCardHint)};
     for (std::string_view hint : config::kStepHintSet) hints.emplace_back(hint);
     fx.AddHintPanel(hints);
+    // Each hint with its label, as the scene's hint panel has them.
+    for (const std::string& hint : hints) {
+      const platform::Ref<platform::Transform> h = HintOf(hint);
+      if (h == nullptr || h->Find(config::kHintLabelChild) != nullptr) continue;
+      platform::Ref<platform::GameObject> label = platform::GameObject::NewUI(std::string(config::kHintLabelChild));
+      label->AddComponent<platform::Text>();
+      label->transform()->SetParent(h, false);
+    }
+  }
+  static platform::Ref<platform::Transform> HintOf(std::string_view hint) {
+    const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kInterfaceRootName);
+    const platform::Ref<platform::Transform> container =
+        root != nullptr ? root->transform()->Find(config::kHintContainerName) : nullptr;
+    return container != nullptr ? container->Find(hint) : nullptr;
+  }
+  // The text the hint's label shows.
+  static std::string Label(std::string_view hint) {
+    const platform::Ref<platform::Transform> h = HintOf(hint);
+    const platform::Ref<platform::Transform> label = h != nullptr ? h->Find(config::kHintLabelChild) : nullptr;
+    const platform::Ref<platform::Text> text = label != nullptr ? label->GetComponent<platform::Text>() : nullptr;
+    return text != nullptr ? text->text() : std::string();
   }
   GameManager& gm() { return fx.gm(); }
   static bool Shown(std::string_view hint) { return ControllerFixture::HintShown(hint); }
@@ -67,7 +95,7 @@ TEST_F(TurnPreviewTest, SecondWorkerHintsLookOneMoveAheadAndLeaveTheMatchAsItWas
   const std::vector<std::string> legal = fx.LegalTexts();
   gm().PreviewTurnOptions();
   EXPECT_TRUE(Shown(config::kStartCellHint));  // both workers can move
-  EXPECT_EQ(Neighbours().hintLabels[std::string(config::kStartCellHint)], gm().texts.textTable[16]);
+  EXPECT_EQ(Label(config::kStartCellHint), gm().texts.textTable[16]);
   EXPECT_FALSE(Shown(config::kEndCellHint));  // no move ends on a worker
   EXPECT_EQ(fx.match().GetHistoryCopy(), history);
   EXPECT_EQ(fx.LegalTexts(), legal);
@@ -95,7 +123,7 @@ TEST_F(TurnPreviewTest, SecondWorkerHintsBeforeAnyWorker) {
   gm().PreviewTurnOptions();
   EXPECT_TRUE(Shown(config::kStartCellHint));
   EXPECT_TRUE(Shown(config::kEndCellHint));
-  EXPECT_EQ(Neighbours().hintLabels[std::string(config::kEndCellHint)], gm().texts.textTable[17]);
+  EXPECT_EQ(Label(config::kEndCellHint), gm().texts.textTable[17]);
 }
 
 TEST_F(TurnPreviewTest, TheSecondCardComesBackUnlessTheSwapKeepsTheFirst) {
@@ -133,7 +161,7 @@ TEST_F(TurnPreviewTest, ForcedApproachKeepsOnlyItsOwnRecord) {
   gm().PreviewTurnOptions();
   EXPECT_EQ(gm().cardRules.forcedPlayer, kNone);
   EXPECT_EQ(gm().cardRules.forcedWorker, kNone);
-  EXPECT_EQ(std::count(Neighbours().effects.begin(), Neighbours().effects.end(), "FadeOutTaggedParticlesE"), 1);
+  EXPECT_EQ(testing::StartedEffects("FadeOutTaggedParticlesE"), 1);
 }
 
 TEST_F(TurnPreviewTest, TheStepStartsCleanAndOnlyTheCurrentPlayersWorkersAct) {
@@ -224,7 +252,7 @@ TEST_F(ResignTest, TheGameEndsAtOnceWithTheOtherPlayerAsWinner) {
   // The resigning player's workers are off the board, the winner's stay.
   for (const auto& w : gm().board.players[0].workers) EXPECT_EQ(w->cellX, kNoCell);
   for (const auto& w : gm().board.players[1].workers) EXPECT_NE(w->cellX, kNoCell);
-  EXPECT_EQ(NeighbourCalls::Count("FocusCameraOnWorker"), 2);
+  EXPECT_EQ(testing::StartedEffects("FocusCameraOnWorker"), 2);
   EXPECT_FALSE(BoardEffects::sharedFlags()[0]);
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_EQ(lines.size(), 1u);
@@ -234,6 +262,36 @@ TEST_F(ResignTest, TheGameEndsAtOnceWithTheOtherPlayerAsWinner) {
   gm().Resign(false);
   EXPECT_EQ(fx.LogLines().size(), 1u);
   EXPECT_EQ(StatisticsRuns(log), 0);
+}
+
+// The camera goes to the winner: its rig ends over one of the winner's
+// workers once the focus has run.
+TEST_F(ResignTest, TheCameraFocusesOnTheWinnersWorkers) {
+  Start();
+  fx.BuildBoard();  // the match scene's board, workers on their cells, camera on its mount
+  const platform::Ref<platform::GameObject> rig = platform::GameObject::Find(effects::kCameraRigName);
+  ASSERT_NE(rig, nullptr);
+  ASSERT_NE(platform::Camera::main(), nullptr);
+  BoardEffects::set_effectsReady(true);
+  ASSERT_FALSE(gm().IsInputBlocked(false));
+  gm().Resign(false);
+  for (const auto& w : gm().board.players[1].workers) {
+    EXPECT_EQ(testing::StartedEffects("FocusCameraOnWorker", w->gameObject()->name()), 1);
+  }
+  for (int frame = 0; frame < 600 && !BoardEffects::effectFinished(); ++frame) platform::Engine::Step();
+  ASSERT_TRUE(BoardEffects::effectFinished());
+  const platform::Vector3 at = rig->transform()->position();
+  bool overAWorker = false;
+  for (const auto& w : gm().board.players[1].workers) {
+    const platform::Vector3 p = w->transform()->position();
+    overAWorker = overAWorker || (std::abs(p.x - at.x) < 1e-3f && std::abs(p.z - at.z) < 1e-3f);
+  }
+  EXPECT_TRUE(overAWorker) << at.x << "," << at.z;
+  EXPECT_GT(std::abs(at.x) + std::abs(at.z), 0.5f);  // it left the board's centre
+  // TOWERS_SHOW_FOCUS=<file.png> keeps a picture of the focused view.
+  if (const char* keep = std::getenv("TOWERS_SHOW_FOCUS")) {
+    std::filesystem::copy_file(fx.CaptureFrame("resign_focus"), keep, std::filesystem::copy_options::overwrite_existing);
+  }
 }
 
 // Plays random legal moves on fresh matches until the player to move is left
@@ -277,7 +335,7 @@ TEST_F(ResignTest, AWinnerWithTheNoMessageCardGetsNoMessageButStillWins) {
   EXPECT_FALSE(gm().timers.messagePending);
   EXPECT_TRUE(gm().board.players[1].won);
   EXPECT_TRUE(gm().seats.isGameOver);
-  EXPECT_EQ(NeighbourCalls::Count("FocusCameraOnWorker"), 2);
+  EXPECT_EQ(testing::StartedEffects("FocusCameraOnWorker"), 2);
 }
 
 TEST_F(ResignTest, OnlineTheResignationIsSentAndResignedOnEveryDevice) {

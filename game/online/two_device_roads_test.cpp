@@ -457,5 +457,41 @@ TEST_F(TwoDeviceRoads, AForgedOrOutOfRangeOtherWorkerTapChangesNothing) {
   ExpectInStep("the refused taps");
 }
 
+// ---- the card pass steps F and G ----
+
+// The pass step pressed on the device on turn is sent through the relay and
+// runs on both devices (its flag set, nothing left waiting for an echo); the
+// same command sent by the seat not on turn is refused everywhere.
+TEST_F(TwoDeviceRoads, PassStepsFAndGRunOnBothDevicesOnlyFromTheSeatOnTurn) {
+  Begin("", "", {"c3", "a1", "e5", "e4"});
+  Side& mover = OnTurn();
+  Side& other = Other(mover);
+  struct Step {
+    const char* name;
+    void (GameManager::*action)(bool);
+    void (NetworkRelay::*command)();
+    BusyFlag flag;
+  };
+  const Step steps[] = {{"F", &GameManager::PassStepF, &NetworkRelay::CallCmdPassStepF, BusyFlag::passStepFFlag},
+                        {"G", &GameManager::PassStepG, &NetworkRelay::CallCmdPassStepG, BusyFlag::passStepGFlag}};
+  auto ran = [&](Side& s, BusyFlag flag) {
+    return s.Run([&] { return s.gm().busy[flag] && !s.gm().turn.awaitingNetwork; });
+  };
+  for (const Step& step : steps) {
+    {
+      classlib::LogCapture log;
+      other.Run([&] { (GameManager::FindLocalRelay().get()->*step.command)(); });
+      for (int i = 0; i < 12; ++i) StepAll();
+      EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "of seat " + std::to_string(other.seat) + " refused")) << step.name;
+      EXPECT_FALSE(host.Run([&] { return host.gm().busy[step.flag]; })) << step.name;
+      EXPECT_FALSE(guest.Run([&] { return guest.gm().busy[step.flag]; })) << step.name;
+    }
+    mover.Run([&] { (mover.gm().*step.action)(false); });
+    EXPECT_TRUE(StepUntil([&] { return ran(host, step.flag) && ran(guest, step.flag); }, 60)) << step.name;
+    for (Side* s : {&host, &guest}) s->Run([&] { s->gm().busy[step.flag] = false; });
+  }
+  ExpectInStep("the pass steps");
+}
+
 }  // namespace
 }  // namespace game

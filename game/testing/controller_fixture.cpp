@@ -26,7 +26,6 @@
 #include "platform/core/input.h"
 #include "platform/render/screen_capture.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/controller_neighbours_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 #include "game/testing/presentation_stand_ins.h"
 
@@ -35,7 +34,6 @@ namespace game::testing {
 ControllerFixture::ControllerFixture() {
   rules::GameState::SetVerbose(false);
   BoardEffects::ResetSharedFlags();
-  ResetNeighbours();
   PresentationCalls::Reset();
   NeighbourCalls::Reset();
   GameManager::HintObserver() = [](std::string_view name, bool show) {
@@ -57,7 +55,6 @@ ControllerFixture::~ControllerFixture() {
   PresentationCalls::Reset();
   NeighbourCalls::Reset();
   BoardEffects::ResetSharedFlags();
-  ResetNeighbours();
 }
 
 void ControllerFixture::StartMatch(const std::string& card0, const std::string& card1) {

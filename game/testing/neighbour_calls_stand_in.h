@@ -1,16 +1,11 @@
 #pragma once
-// Stand-ins for what the turn outcome calls in subsystems that are not built
-// yet: the player actions of the controller (ComputeMoveHints), the
-// worker piece's behaviour (recorded, then done by the piece), the HUD's turn indicator, the effect coroutine
-// EffectWrapperRoutineB, the board effects, the
-// local relay's commands (the saved-game sync is SaveDataSync of
-// game/online/online_matchmaker.h). Each records its call, so
-// tests can see what the outcome asked for; each is replaced by the real
-// member or component when its subsystem lands, with the same name and
-// arguments. The turn advance's stand-in (GameManager::AdvanceTurn in
-// turn_stand_ins.cpp) records its calls here too.
+// A record of calls that tests read (NeighbourCalls), and two pass-through
+// wrappers that record before they forward to the real code: the HUD's turn
+// indicator (PlayerActions::RefreshTurnIndicator) and the worker piece's
+// indicator refresh and stop (WorkerCalls). The board effects are started
+// directly now; tests read them from StartedEffectRoutines
+// (game/testing/started_effects.h).
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,11 +32,6 @@ struct NeighbourCalls {
     static std::vector<NeighbourCall> calls;
     return calls;
   }
-  // The answer of ComputeMoveHints (number of further steps); 0 when unset.
-  static std::optional<int>& moveHintCount() {
-    static std::optional<int> count;
-    return count;
-  }
   static void Record(std::string name, std::string text = {}, std::vector<int> values = {}) {
     log().push_back({std::move(name), std::move(text), std::move(values)});
   }
@@ -56,16 +46,11 @@ struct NeighbourCalls {
   }
   static void Reset() {
     log().clear();
-    moveHintCount().reset();
   }
 };
 
-// The controller's player actions and turn advance.
+// The HUD's turn indicator.
 struct PlayerActions {
-  static int ComputeMoveHints(int player, std::string_view mode, int x, int y) {
-    NeighbourCalls::Record("ComputeMoveHints", std::string(mode), {player, x, y});
-    return NeighbourCalls::moveHintCount().value_or(0);
-  }
   // Recorded, then shown on the scene's HUD when there is one.
   static void RefreshTurnIndicator() {
     NeighbourCalls::Record("RefreshTurnIndicator");
@@ -73,7 +58,6 @@ struct PlayerActions {
       if (auto hud = object->GetComponent<PlayerHud>()) hud->RefreshTurnIndicator();
     }
   }
-  static void CallCmdPassStep(std::string_view which) { NeighbourCalls::Record("CallCmdPassStep", std::string(which)); }
 };
 
 // The worker piece's behaviour: the piece's own operations, with the calls
@@ -87,23 +71,6 @@ struct WorkerCalls {
     NeighbourCalls::Record("StopAndHide", {}, {w.slotIndex});
     w.StopAllCoroutines();
     w.HideIndicatorSet1();
-  }
-};
-
-// The board effects started by the outcome.
-struct BoardEffectCalls {
-  static bool& focusDone() {
-    static bool done = true;
-    return done;
-  }
-  static void FocusCameraOnWorker(Worker& w, int) {
-    NeighbourCalls::Record("FocusCameraOnWorker", w.gameObject()->name(), {w.slotIndex});
-  }
-  static void SpawnMarkerAboveWorker(Worker& w, bool) {
-    NeighbourCalls::Record("SpawnMarkerAboveWorker", {}, {w.slotIndex});
-  }
-  static void PlayerCardPanel(std::string_view what, int player, std::string text = {}) {
-    NeighbourCalls::Record(std::string(what), std::move(text), {player});
   }
 };
 

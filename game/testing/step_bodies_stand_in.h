@@ -1,7 +1,6 @@
 #pragma once
-// Record of the stand-in coroutine bodies of step_bodies_stand_in.cpp and of
-// actions_c_stand_ins.cpp: each records its start (name and arguments, in
-// order) so that tests see what the controller started.
+// A record of started routines (name and arguments, in order). Every step
+// body is real now and none writes here; a few tests still clear it.
 #include <string>
 #include <vector>
 

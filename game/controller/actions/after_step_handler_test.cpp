@@ -801,7 +801,7 @@ TEST_F(ResignCheckTest, AForcedLossEndsTheMatchForTheOtherPlayer) {
               std::string(config::kWinnerLabelPrefix) + std::to_string(2 - stuck) + std::string(config::kWinnerLabelSuffix));
     // The winner's own card may keep the message back.
     EXPECT_EQ(gm.timers.messagePending, other.index != kNoResignMessageCard.index);
-    EXPECT_EQ(NeighbourCalls::Count("FocusCameraOnWorker"), 2);
+    EXPECT_EQ(Started("FocusCameraOnWorker"), 2);
     EXPECT_EQ(Advances(), 0);
   }
 }

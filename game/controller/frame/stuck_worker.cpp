@@ -11,7 +11,6 @@
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/controller/turn_flow_config.h"
 #include "game/testing/board_effects_stand_in.h"
-#include "game/testing/neighbour_calls_stand_in.h"
 #include "platform/core/debug.h"
 
 namespace game {
@@ -253,7 +252,7 @@ void GameManager::ShowResignOutcome(int loser, std::string_view debugText) {
   for (const platform::Ref<Worker>& w : won.workers) {
     if (w == nullptr) continue;
     BoardEffects::sharedFlags()[0] = false;
-    BoardEffectCalls::FocusCameraOnWorker(*w, 0);
+    StartCoroutine(BoardEffects::FocusCameraOnWorker(w->gameObject(), false));
   }
   seats.isGameOver = true;
   if (seats.isOnline) UpdateStatistics(false, std::string());
