@@ -179,7 +179,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     if (!go || go->isAsset() || !go->activeInHierarchy() || !go->life()->object) continue;
     if (((1 << (go->layer() & 31)) & layerMask) == 0) continue;
     for (const auto& c : go->components()) {
-      auto* col = dynamic_cast<Collider*>(c.get());
+      auto* col = detail::CachedCast<Collider>(c.get());
       if (!col || !col->enabled() || (col->isTrigger() && !hitTriggers)) continue;
       RaycastHit h;
       if (col->Raycast(ray, h, maxDistance)) hits.push_back(std::move(h));

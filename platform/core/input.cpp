@@ -197,11 +197,11 @@ GameObject* Execute(GameObject* start, F&& call) {
 void Collect(GameObject* go, Vector2 point, int& order, std::vector<RaycastResult>& out) {
   if (!go->activeInHierarchy()) return;
   ++order;
-  if (auto* rt = dynamic_cast<RectTransform*>(go->transformRaw())) {
+  if (auto* rt = detail::CachedCast<RectTransform>(go->transformRaw())) {
     bool target = false;
     int sort = 0;
     for (const auto& c : go->components())
-      if (auto* t = dynamic_cast<IUiRaycastTarget*>(c.get()); t && HandlerEnabled(c.get()) && t->IsRaycastTarget()) {
+      if (auto* t = detail::CachedCast<IUiRaycastTarget>(c.get()); t && HandlerEnabled(c.get()) && t->IsRaycastTarget()) {
         target = true;
         sort = std::max(sort, t->RaycastSortOrder());
       }

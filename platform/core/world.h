@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -169,5 +170,19 @@ struct DeferAwakeScope {
   DeferAwakeScope& operator=(const DeferAwakeScope&) = delete;
 };
 Scene SceneByHandle(int handle);
+
+// dynamic_cast<T*>(c), with the answer to "is this dynamic type a T at all"
+// kept per type: hit tests walk every component of every object each click,
+// and most are not T, so they skip the (costly) cast. The cast itself still
+// runs for types that are T, so the result is exactly dynamic_cast's.
+template <class T>
+T* CachedCast(Component* c) {
+  if (!c) return nullptr;
+  thread_local std::unordered_map<const std::type_info*, bool> isT;
+  const std::type_info* type = &typeid(*c);
+  auto it = isT.find(type);
+  if (it == isT.end()) it = isT.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+  return it->second ? dynamic_cast<T*>(c) : nullptr;
+}
 
 }  // namespace platform::detail
