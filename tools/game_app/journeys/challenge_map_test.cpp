@@ -26,12 +26,14 @@ using game::scenes::kNodeMeadow;
 
 std::string S(std::string_view v) { return std::string(v); }
 
-// The search level of the person's steps: a shallower one under the address
-// sanitizer, still well above the stage's computer.
+// The search level of the person's steps, well above the stage's computer.
+// Under the address sanitizer the computer's timed search sees less, and
+// the person is also careful: it never leaves the computer a winning move it
+// can see (a shallower person lost about one match in five there).
 #if defined(__SANITIZE_ADDRESS__)
-constexpr const char* kPersonLevel = "3";
+constexpr const char* kPersonPlay = "5 careful";
 #else
-constexpr const char* kPersonLevel = "5";
+constexpr const char* kPersonPlay = "5";
 #endif
 
 int StoredNodeState(std::string_view node) { return app::ProtectedPrefs::GetInt(S(node) + S(cfg::kNodeKeySuffix)); }
@@ -86,7 +88,7 @@ TEST_F(ChallengeMapJourney, AStageWonOpensTheNextNodeAndItStaysOpenAfterARestart
                                "until scene Match 900\n"
                                "until object Board 60\n"
                                // The person plays the steps a deep search finds.
-                               "play 1 200 " + std::string(kPersonLevel) + "\n"
+                               "play 1 200 " + std::string(kPersonPlay) + "\n"
                                "capture won.png\n"
                                // The match presents its end (and stores the won stage).
                                "wait 600\n"
