@@ -35,6 +35,7 @@
 #include "game/controller/shared_texts.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/board_taps.h"
+#include "game/testing/computer_match_runner.h"
 #include "game/testing/controller_fixture.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
@@ -126,21 +127,8 @@ class RoadsTapFixture : public ::testing::Test {
     gm.scene.autoResignEnabled = true;
   }
 
-  // The worker slots a match's set-up gives: the plain count for every
-  // player, three for the three-worker cards (through the controller's own
-  // calls); a card that brings a worker in later adds its slot when it does.
-  void SeatAsTheMatchSetUpDoes() {
-    for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
-      PlayerState& player = gm.board.players[p];
-      player.workerCount = gm.scene.workersPerPlayer;
-      player.workers.assign(static_cast<std::size_t>(gm.scene.workersPerPlayer), nullptr);
-      const int seat = static_cast<int>(p);
-      if (cards::Is(player.cardName, cards::MarkedTargetCard)) gm.SetWorkerCountA(seat, false);
-      if (cards::Is(player.cardName, cards::ThreeWorkerCard)) gm.SetWorkerCountB(seat, false);
-      if (cards::Is(player.cardName, cards::WinCellClaimCard)) gm.SetWorkerCountC(seat, false);
-    }
-    gm.RecountTotalWorkers();
-  }
+  // The worker slots a match's set-up gives (see the computer match runner).
+  void SeatAsTheMatchSetUpDoes() { testing::SeatAsTheMatchSetUpDoes(gm); }
 
   bool Settle(int maxFrames = 600) {
     platform::Engine::RunFrames(2);

@@ -140,36 +140,17 @@ bool GameManager::UpdateStage19() {
     return false;
   }
   if (T.empty()) return false;
-  // The rules engine waits for a set-up choice once the workers stand (a
-  // mark put on a cell, "[ring]:b3", or "done" where the player has none to
-  // make): no worker acts and no dispatch case would take it. It is played
-  // on both matches here; the rules engine's next player (the next chooser,
-  // or the one who opens play) gets the turn, as after a person's choice.
-  if (WaitsForSetUpChoice(*links.match)) {
-    bridge->state = kBridgeIdle;
-    if (!PlayOnBothMatches(T)) {
-      bridge->ResyncMatches("");
-      restart();
-      return false;
-    }
-    links.turnUntouched = false;
-    const match::GameSnapshot after = links.match->GetSnapshot();
-    AddLogLine(S(config::kComputerLabel) + links.modeText.value_or("") + S(F::kSpecialKind) + T +
-               S(config::kLogStatusLead) + after.StatusText + S(config::kLogLineTail));
-    const int next = after.CurrentPlayer - 1;
-    if (next != cp && next >= 0 && static_cast<std::size_t>(next) < board.players.size() && after.Winner == 0) {
-      AdvanceTurn(next, false, false, false, true);
-    } else {
-      restart();
-    }
-    return false;
-  }
-  // The end of the moves before any worker has moved ("done", where the
-  // card opens the turn with moves it may skip): no worker acts, so no
-  // dispatch case would take it. It is played on both matches here; the
-  // player goes on to what the rules engine offers next (a build by a worker
-  // it names), or the turn passes when the engine hands it on.
-  if (T == rules::texts::kNoCellText && turn.selectedWorker == kNone && IsLegalText(T)) {
+  // Texts no worker acts on, so no dispatch case would take them: the set-up
+  // choice the rules engine waits for once the workers stand (a mark put on
+  // a cell, "[ring]:b3", or "done" where the player has none to make), and
+  // the end of the moves before any worker has moved ("done", where the card
+  // opens the turn with moves it may skip). Each is played on both matches
+  // here; the rules engine's next player (the next chooser, or the one who
+  // opens play) gets the turn when the engine hands it on, as after a
+  // person's choice, and otherwise the player goes on to what it offers next
+  // (a build by a worker it names).
+  if (WaitsForSetUpChoice(*links.match) ||
+      (T == rules::texts::kNoCellText && turn.selectedWorker == kNone && IsLegalText(T))) {
     bridge->state = kBridgeIdle;
     if (!PlayOnBothMatches(T)) {
       bridge->ResyncMatches("");
