@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "game/controller/frame/follower_choice.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "platform/core/math.h"
@@ -135,7 +136,10 @@ void Refresh(GameManager& gm) {
     }
   }
   layer->started = true;
-  if (layer->followerMarksShown && !gm.resolution.followerChoice.open) HideFollowerMarks();
+  if (layer->followerMarksShown && !gm.resolution.followerChoice.open) {
+    HideFollowerMarks();
+    follower_choice::ShowChoiceHint(gm, false);
+  }
   layer->followerMarksShown = gm.resolution.followerChoice.open;
 }
 

@@ -140,10 +140,10 @@ void AnnounceWin(GameManager& gm, int player, bool pair) {
       }
     }
   } else if (winning != nullptr) {
-    // No camera focus on the winning worker yet: the focus holds the in-game
-    // options button for its two seconds, and the way back from a won match
-    // (options, leave) is taken at once; the end of a match has to settle
-    // that first.
+    // The camera swings to the winning worker; the in-game options button
+    // waits for the swing (about two seconds) before it can be pressed.
+    BoardEffects::effectFinished() = false;
+    gm.StartCoroutine(BoardEffects::FocusCameraOnWorker(winning->gameObject(), false));
   }
   gm.seats.isGameOver = true;
   if (gm.seats.isOnline) gm.UpdateStatistics(false, "");

@@ -155,9 +155,10 @@ TEST_P(WinRules, StepDecidesTheMatchAsTheCardsSay) {
   // Offline: no statistics.
   EXPECT_EQ(StatisticsRuns(log_), 0);
   if (c.wins) {
-    EXPECT_EQ(gm.board.players[0].workers[static_cast<std::size_t>(c.worker)]->stateTag, config::kDoneTag);
-    // The camera focus on the winning worker is held back for now (see the
-    // turn outcome); the claimed-cell win below still focuses.
+    const Worker* winning = gm.board.players[0].workers[static_cast<std::size_t>(c.worker)].get();
+    EXPECT_EQ(winning->stateTag, config::kDoneTag);
+    // The camera focuses on the winning worker (once; a pair win on both).
+    EXPECT_EQ(testing::StartedEffects("FocusCameraOnWorker", winning->gameObject()->name()), 1);
     EXPECT_EQ(fx.WorkerSelections(), 0);  // no reselection after a win
   } else {
     EXPECT_EQ(gm.board.players[0].workers[static_cast<std::size_t>(c.worker)]->stateTag, WorkerState::Build);  // the moved worker builds next

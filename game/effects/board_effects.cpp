@@ -304,6 +304,10 @@ platform::IEnumerator BoardEffects::ResetCameraAndLighting() {
 
 platform::IEnumerator BoardEffects::FocusCameraOnWorker(GameObjectRef worker, bool waitForFocusAllowed) {
   RecordEffect("FocusCameraOnWorker", waitForFocusAllowed, -1, {}, NameOf(worker));
+  // The camera is taken from the moment the focus is asked for (the step
+  // that asks may still hold input), so that the in-game options button is
+  // never pressed between the ask and the swing.
+  cameraReady = false;
   // Bounded only by the match: input is allowed again once the step that
   // blocks it ends, and the focus gate is opened by the turn advance.
   for (Ref<GameManager> gm = FindController(); gm != nullptr && gm->IsInputBlocked(false); gm = FindController())
@@ -311,7 +315,7 @@ platform::IEnumerator BoardEffects::FocusCameraOnWorker(GameObjectRef worker, bo
   if (waitForFocusAllowed) {
     while (!FocusAllowed) co_yield nullptr;
   }
-  cameraReady = false;
+  cameraReady = false;  // again, should a reset have given it back meanwhile
   CameraResetActive = false;
   Ref<Camera> camera = Camera::main();
   GameObjectRef rig = GameObject::Find(kCameraRigName);

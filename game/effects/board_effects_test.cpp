@@ -358,6 +358,8 @@ TEST(CameraAndLight, FocusWaitsForInputAndTheGate) {
   fx.gm().StartCoroutine(BoardEffects::FocusCameraOnWorker(worker, true));
   platform::Engine::RunFrames(10);
   EXPECT_EQ(GameObject::Find("FocusA(Clone)"), nullptr);
+  // The camera is already taken: the options button waits from the ask on.
+  EXPECT_FALSE(BoardEffects::cameraReady);
   BoardEffects::PlacementFinished = true;
   platform::Engine::RunFrames(10);
   EXPECT_EQ(GameObject::Find("FocusA(Clone)"), nullptr);  // still waiting for the gate

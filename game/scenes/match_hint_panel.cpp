@@ -4,6 +4,7 @@
 
 #include "game/board/player_hud.h"
 #include "game/scenes/card_word_buttons.h"
+#include "game/scenes/mark_kind_buttons.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/frame/armed_extra.h"
@@ -103,8 +104,22 @@ void BuildHintPanel(const Ref<GameObject>& canvas, GameManager& gm) {
     });
     hint->SetActive(false);
   }
+  // The follow card's hint while the person picks the follower (its label
+  // is set in the match's language when it shows).
+  {
+    auto hint = UiChild(container, config::roles::kFollowerChoiceHint);
+    auto rect = hint->GetComponent<platform::RectTransform>();
+    rect->set_anchorMin({0.5f, 1.0f});
+    rect->set_anchorMax({0.5f, 1.0f});
+    rect->set_sizeDelta(kHintSize);
+    hint->AddComponent<platform::Image>()->set_color(kHintColour);
+    UiChild(hint, config::kHintLabelChild)->AddComponent<platform::Text>();
+    hint->SetActive(false);
+  }
   // The buttons of the card words, shown by themselves while offered.
   AddCardWordButtons(container, gm);
+  // The kinds of mark a person may put on the cells at the set-up.
+  AddMarkKindButtons(container, gm);
 }
 
 void WireBubbleUndo(PlayerHud& hud) {

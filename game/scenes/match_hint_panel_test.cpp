@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -15,9 +16,11 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/panels/animated_popup.h"
+#include "game/scenes/mark_kind_buttons.h"
 #include "game/testing/match_scene_driver.h"
 #include "match/game_match.h"
 #include "platform/core/core.h"
+#include "platform/core/engine.h"
 #include "platform/core/testing.h"
 #include "platform/render/screen_capture.h"
 #include "platform/ui/ui.h"
@@ -173,6 +176,60 @@ TEST_F(MatchButtons, TheEndOfStepButtonEndsTheStepAfterTheFirstBuild) {
     EXPECT_EQ(gm.turn.currentPlayer, 1);
     EXPECT_TRUE(driver.BoardIsTheMatchs(why)) << why;
   }
+}
+
+// Plumb's marks in the match scene: once the workers stand the holder sees
+// one button per kind of mark ("Ring", "Bar"), the ring lit; a tap on "Bar"
+// through the screen lights it, and the tap on a cell then puts a bar there
+// on the rules engine's match.
+TEST_F(MatchButtons, TheKindButtonsChooseABarForTheNextCellTap) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings("Plumb", "");
+  ASSERT_TRUE(driver.Load());
+  GameManager& gm = driver.gm();
+  std::mt19937 random(3);
+  std::string why;
+  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+  ASSERT_TRUE(driver.Settle());
+  platform::Engine::RunFrames(2);
+  const Ref<GameObject> holder = Hint(scenes::kMarkKindButtonsName);
+  ASSERT_NE(holder, nullptr);
+  const auto slot = [&](int k) {
+    const auto t = holder->transform()->Find(std::string(scenes::kMarkKindButtonPrefix) + std::to_string(k));
+    return t != nullptr ? t->gameObject() : nullptr;
+  };
+  const Ref<GameObject> ring = slot(0);
+  const Ref<GameObject> bar = slot(1);
+  ASSERT_NE(ring, nullptr);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->activeInHierarchy()) << "no kind buttons at the set-up choice";
+  EXPECT_EQ(LabelOf(ring), "Ring");
+  EXPECT_EQ(LabelOf(bar), "Bar");
+  EXPECT_FALSE(slot(2)->activeSelf());
+  const auto lit = [](const Ref<GameObject>& b) { return b->GetComponent<platform::Image>()->color().g < 0.85f; };
+  EXPECT_TRUE(lit(ring));
+  EXPECT_FALSE(lit(bar));
+  ASSERT_TRUE(driver.TapInterface(bar));
+  ASSERT_TRUE(driver.Settle());
+  EXPECT_TRUE(lit(bar));
+  EXPECT_FALSE(lit(ring));
+  std::string cell;
+  for (const std::string& t : driver.LegalTexts()) {
+    if (t.starts_with("[bar]:")) {
+      cell = t.substr(t.size() - 2);
+      break;
+    }
+  }
+  ASSERT_FALSE(cell.empty());
+  platform::ScreenCapture::CaptureScreenshot("match_mark_kind_buttons.png");
+  if (const char* out = std::getenv("ROADS_CAPTURE_OUT"); out != nullptr)
+    platform::ScreenCapture::CaptureScreenshot(std::string(out) + "/match_mark_kind_buttons.png");
+  const std::size_t before = driver.History().size();
+  driver.TapCellTop(testing::MatchSceneDriver::CellOf(cell));
+  ASSERT_TRUE(driver.Settle());
+  ASSERT_EQ(driver.History().size(), before + 1);
+  EXPECT_EQ(driver.History().back(), "[bar]:" + cell);
+  EXPECT_TRUE(driver.BoardIsTheMatchs(why)) << why;
+  EXPECT_EQ(gm.links.match->GetHistoryCopy().back(), "[bar]:" + cell);
 }
 
 }  // namespace

@@ -2,17 +2,23 @@
 // begins its first match by itself and plays through taps alone.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 
 #include "app/protected_prefs.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/game_manager.h"
+#include "game/effects/board_effects.h"
+#include "game/effects/effect_config.h"
+#include "game/menu/overlays/in_game_options_overlay.h"
+#include "game/panels/overlay_panels_config.h"
 #include "game/panels/panel_fader.h"
 #include "game/testing/match_scene_driver.h"
 #include "match/game_match.h"
 #include "rules/game_state.h"
 #include "platform/core/core.h"
+#include "platform/core/engine.h"
 #include "platform/core/testing.h"
 #include "platform/render/screen_capture.h"
 
@@ -38,6 +44,98 @@ TEST_F(MatchScenePlay, APeopleMatchFromTheSceneStartToAWin) {
   EXPECT_LT(turns, 200);
   EXPECT_TRUE(driver.gm().seats.isGameOver);
   EXPECT_TRUE(driver.match().CurrentState()->IsGameOver());
+}
+
+// The winning climb by taps: the camera swings to the winning worker as the
+// focus effect says (the rig over the worker's cell at its own height within
+// 2 s, the camera looking at the worker, the worker 2 higher, the view
+// zoomed to 5 by 4.5 s), the options button is greyed out from the win until
+// the swing ends, and then a tap on it opens the options panel.
+TEST_F(MatchScenePlay, AWinByTapsSwingsTheCameraToTheWinnerAndTheOptionsButtonWaitsForIt) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  ASSERT_TRUE(driver.Load());
+  const platform::Ref<platform::GameObject> rig = platform::GameObject::Find(std::string(effects::kCameraRigName));
+  const platform::Ref<platform::Camera> camera = platform::Camera::main();
+  ASSERT_NE(rig, nullptr);
+  ASSERT_NE(camera, nullptr);
+  const platform::Ref<platform::GameObject> open =
+      platform::GameObject::Find(std::string(overlays::kOptionsOpenButtonName));
+  ASSERT_NE(open, nullptr);
+  const platform::Ref<platform::Button> button = open->GetComponent<platform::Button>();
+  ASSERT_NE(button, nullptr);
+  // The frame the match is won in: the rig and the winning worker as they
+  // stood, and the frames from then on.
+  struct AtTheWin {
+    bool seen = false;
+    platform::Vector3 rig;
+    float workerY = 0;
+    int frames = 0;
+    platform::Ref<Worker> worker;
+  } at;
+  GameManager& gm = driver.gm();
+  const int hook = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
+    if (at.seen) {
+      ++at.frames;
+      return;
+    }
+    if (!gm.seats.isGameOver) return;
+    at.seen = true;
+    at.rig = rig->transform()->position();
+    for (const PlayerState& p : gm.board.players) {
+      if (!p.won) continue;
+      for (const platform::Ref<Worker>& w : p.workers) {
+        if (w != nullptr && gm.board.HeightAt(w->cellX, w->cellY) == 3) at.worker = w;
+      }
+    }
+    if (at.worker != nullptr) at.workerY = at.worker->transform()->localPosition().y;
+  });
+  std::mt19937 random(11);
+  std::string why;
+  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+  int turns = 0;
+  while (turns < 200 && driver.TurnByTaps(random, why)) ++turns;
+  ASSERT_EQ(why, "");
+  ASSERT_TRUE(gm.seats.isGameOver);
+  ASSERT_TRUE(at.seen);
+  ASSERT_NE(at.worker, nullptr) << "no winner on level 3";
+  EXPECT_EQ(at.rig, platform::Vector3::zero());  // the standard view until the win
+  // Greyed out while the camera swings.
+  EXPECT_FALSE(BoardEffects::cameraReady) << at.frames << " frames after the win";
+  EXPECT_FALSE(button->interactable());
+  for (int f = 0; f < 600 && !BoardEffects::cameraReady; ++f) platform::Engine::Step();
+  ASSERT_TRUE(BoardEffects::cameraReady);
+  EXPECT_LE(at.frames, 2 * 60 + 10) << "the swing ends 2 s after the win";
+  const platform::Vector3 w = at.worker->transform()->position();
+  EXPECT_NEAR(rig->transform()->position().x, w.x, 1e-3f);
+  EXPECT_NEAR(rig->transform()->position().y, at.rig.y, 1e-3f);
+  EXPECT_NEAR(rig->transform()->position().z, w.z, 1e-3f);
+  EXPECT_NEAR(at.worker->transform()->localPosition().y, at.workerY + 2.0f, 1e-2f);
+  const int swing = at.frames;
+  while (at.frames < swing + 160) platform::Engine::Step();
+  EXPECT_NEAR(camera->orthographicSize(), 5.0f, 1e-3f);
+  // The camera looks at the worker: its forward ray passes the worker (less
+  // the 2 it rose after the look was taken).
+  const platform::Vector3 eye = camera->transform()->position();
+  const platform::Vector3 forward = camera->transform()->forward();
+  const platform::Vector3 toWorker = at.worker->transform()->position() - eye;
+  const platform::Vector3 across = toWorker - forward * platform::Vector3::Dot(toWorker, forward);
+  EXPECT_LT(across.magnitude(), 2.1f);
+  platform::ScreenCapture::CaptureScreenshot("match_scene_focus.png");
+  // A copy for a person to look at, where a folder is named.
+  if (const char* out = std::getenv("ROADS_CAPTURE_OUT"); out != nullptr)
+    platform::ScreenCapture::CaptureScreenshot(std::string(out) + "/match_scene_focus.png");
+  platform::Engine::RemoveHook(hook);
+  // The button takes a tap again: the options panel opens.
+  EXPECT_TRUE(button->interactable());
+  const platform::Ref<InGameOptionsOverlay> overlay =
+      platform::GameObject::Find(std::string(overlays::kOptionsOverlayName)) != nullptr
+          ? platform::GameObject::Find(std::string(overlays::kOptionsOverlayName))->GetComponent<InGameOptionsOverlay>()
+          : nullptr;
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_FALSE(overlay->isOpen);
+  ASSERT_TRUE(driver.TapInterface(open));
+  platform::Engine::RunFrames(3);
+  EXPECT_TRUE(overlay->isOpen);
 }
 
 // Three people on one device: the match holds three players in the rules

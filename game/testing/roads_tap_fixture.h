@@ -31,9 +31,11 @@
 #include "game/controller/frame/dome_toggle.h"
 #include "game/controller/frame/end_step.h"
 #include "game/controller/frame/frame_config.h"
+#include "game/controller/frame/mark_kind_choice.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/shared_texts.h"
 #include "game/controller/game_manager.h"
+#include "game/scenes/mark_kind_buttons.h"
 #include "game/testing/board_taps.h"
 #include "game/testing/computer_match_runner.h"
 #include "game/testing/controller_fixture.h"
@@ -434,7 +436,27 @@ class RoadsTapFixture : public ::testing::Test {
     TapCellTop(CellOf(t.substr(4, 2)));
   }
 
+  // Where the scene has the mark kind buttons, a person taps the kind a
+  // mark text names (a ring or a bar) before the cell, unless it is chosen.
+  void ChooseMarkKindFor(const std::string& t) {
+    std::string prefix;
+    if (!mark_kind_choice::IsCellMarkText(t, &prefix) || mark_kind_choice::CurrentKind(gm) == prefix) return;
+    const std::vector<std::string> kinds = mark_kind_choice::OfferedKinds(gm);
+    const auto at = std::find(kinds.begin(), kinds.end(), prefix);
+    if (at == kinds.end()) return;
+    const platform::Ref<platform::GameObject> button = platform::GameObject::Find(
+        std::string(scenes::kMarkKindButtonPrefix) + std::to_string(at - kinds.begin()));
+    auto* rect = button != nullptr ? dynamic_cast<platform::RectTransform*>(button->transform().get()) : nullptr;
+    if (rect == nullptr) return;
+    platform::Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    fx.TapScreen({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+    ++markKindTaps;
+    Settle();
+  }
+
   void Perform(const std::string& t) {
+    ChooseMarkKindFor(t);
     // The two-level raise: the cell tapped twice; a one-level block on a low
     // cell of the same card: the cell tapped, then the end-of-step button.
     const bool block = t.size() == 7 && t.starts_with("blok:");
@@ -933,6 +955,7 @@ class RoadsTapFixture : public ::testing::Test {
   bool steerToOwnRoad = false;
   int lastPlayer = -1;  // the engine's player who played the last ply
   int endStepTaps = 0;  // taps on the scene's end-of-step button
+  int markKindTaps = 0;  // taps on the scene's mark kind buttons
 
   ControllerFixture fx;
   GameManager& gm = fx.gm();

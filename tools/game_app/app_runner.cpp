@@ -45,6 +45,7 @@ std::string ConditionText(const Command& c) {
     case Condition::Text: return "the object '" + c.name + "' to show \"" + c.text + "\"";
     case Condition::Setting: return "the setting '" + c.name + "' to hold \"" + c.text + "\"";
     case Condition::Board: return "the match to hold " + c.name + " moves shown on the board";
+    case Condition::Usable: return "the object '" + c.name + "' to take a tap";
   }
   return {};
 }
@@ -133,6 +134,17 @@ bool ScriptRunner::Check(const Command& c, std::string& why) const {
     case Condition::Gone:
       why = "the object '" + c.name + "' is still there";
       return !platform::GameObject::Find(c.name);
+    case Condition::Usable: {
+      // Active, and a button (or other control) on it is not greyed out.
+      const auto object = platform::GameObject::Find(c.name);
+      if (!object) {
+        why = "no active object is named '" + c.name + "'";
+        return false;
+      }
+      const auto control = object->GetComponent<platform::Selectable>();
+      why = "the object '" + c.name + "' does not take taps now";
+      return control == nullptr || control->IsInteractable();
+    }
     case Condition::Text: {
       const auto object = platform::GameObject::Find(c.name);
       if (!object) {

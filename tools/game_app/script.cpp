@@ -83,7 +83,8 @@ Condition ConditionOf(const std::string& word, int line) {
   if (word == "text") return Condition::Text;
   if (word == "setting") return Condition::Setting;
   if (word == "board") return Condition::Board;
-  Fail(line, "'" + word + "' is not something to wait for or check (scene, object, gone, text, setting or board)");
+  if (word == "usable") return Condition::Usable;
+  Fail(line, "'" + word + "' is not something to wait for or check (scene, object, gone, usable, text, setting or board)");
 }
 
 Command ParseCondition(const std::vector<std::string>& w, Command c, bool waits) {

@@ -22,6 +22,8 @@
 //   until scene NAME [FRAMES]          waits (at most FRAMES, default 600)
 //   until object NAME [FRAMES]         for an active object
 //   until gone NAME [FRAMES]           for no active object of that name
+//   until usable NAME [FRAMES]         for the active object to take a tap
+//                                      (a button that is not greyed out)
 //   until text NAME "TEXT" [FRAMES]    for the object's text to contain TEXT
 //   until setting KEY "VALUE" [FRAMES] for a stored setting to hold VALUE
 //   until board MOVES [FRAMES]         for the match to hold MOVES moves and
@@ -76,7 +78,7 @@ enum class CommandKind {
   Quit,
 };
 
-enum class Condition { Scene, Object, Gone, Text, Setting, Board };
+enum class Condition { Scene, Object, Gone, Text, Setting, Board, Usable };
 
 struct Command {
   CommandKind kind = CommandKind::Wait;

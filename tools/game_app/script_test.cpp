@@ -58,6 +58,17 @@ TEST(GameScript, ReadsEveryCommand) {
   EXPECT_EQ(c[15].kind, CommandKind::Quit);
 }
 
+// A person waits for a greyed-out button before tapping it.
+TEST(GameScript, AUsableConditionNamesTheObject) {
+  const Script s = ParseScript("until usable OptionsButton 300\nexpect usable Leave\n");
+  ASSERT_EQ(s.commands.size(), 2u);
+  EXPECT_EQ(s.commands[0].condition, Condition::Usable);
+  EXPECT_EQ(s.commands[0].name, "OptionsButton");
+  EXPECT_EQ(s.commands[0].frames, 300);
+  EXPECT_EQ(s.commands[1].kind, CommandKind::Expect);
+  EXPECT_EQ(s.commands[1].condition, Condition::Usable);
+}
+
 TEST(GameScript, ASettingConditionNamesTheKeyAndTheValue) {
   const Script s = ParseScript("until setting online.find \"taken\" 120\nexpect setting a.b \"\"\n");
   ASSERT_EQ(s.commands.size(), 2u);

@@ -97,6 +97,8 @@ inline constexpr std::string_view kMarkerPromptHint = "HintMarkerPrompt";
 
 // The player actions' hints that the match scene has as buttons in the hint
 // column, laid out below the column's own hints (the end-of-step button).
-inline constexpr std::string_view kColumnActionHints[] = {kSpecialMoveOfferHint};
+// The follow card's hint while a person picks the worker that follows.
+inline constexpr std::string_view kFollowerChoiceHint = "HintFollower";
+inline constexpr std::string_view kColumnActionHints[] = {kSpecialMoveOfferHint, kFollowerChoiceHint};
 
 }  // namespace game::config::roles

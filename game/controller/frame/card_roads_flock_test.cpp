@@ -8,6 +8,7 @@
 // to move are the rules engine's.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -16,7 +17,11 @@
 #include <vector>
 
 #include "game/board/board_marks.h"
+#include "game/controller/actions/card_roles.h"
+#include "game/controller/presentation_config.h"
+#include "game/scenes/match_hint_panel.h"
 #include "game/testing/roads_tap_fixture.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 namespace {
@@ -46,6 +51,16 @@ class FlockFollowerByTaps : public testing::RoadsTapFixture, public ::testing::W
     return out;
   }
 
+  // The follower hint of the match scene's hint column, while shown.
+  platform::Ref<platform::GameObject> FollowerHint() {
+    const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kInterfaceRootName);
+    const platform::Ref<platform::Transform> container =
+        root != nullptr ? root->transform()->Find(config::kHintContainerName) : nullptr;
+    const platform::Ref<platform::Transform> hint =
+        container != nullptr ? container->Find(config::roles::kFollowerChoiceHint) : nullptr;
+    return hint != nullptr && hint->gameObject()->activeInHierarchy() ? hint->gameObject() : nullptr;
+  }
+
   bool FollowerMarked(RoadCell c) {
     return board_marks::MarkObject(board_marks::kFollowerMarkPrefix, c.x, c.y) != nullptr;
   }
@@ -68,6 +83,10 @@ TEST_P(FlockFollowerByTaps, TheTappedFollowerComesAlong) {
   std::mt19937 random(c.seed);
   RoadResult out;
   Begin("Flock", "");
+  // The match scene's hint column, as a person has it.
+  platform::Ref<platform::GameObject> canvas = platform::GameObject::Find(config::kInterfaceRootName);
+  if (canvas == nullptr) canvas = platform::GameObject::NewUI(std::string(config::kInterfaceRootName));
+  scenes::BuildHintPanel(canvas, gm);
   // Plies by taps up to a move of the holder that both other workers may
   // follow.
   std::string step;
@@ -111,6 +130,15 @@ TEST_P(FlockFollowerByTaps, TheTappedFollowerComesAlong) {
       EXPECT_FLOAT_EQ(mark->transform()->position().x, gm.geometry.cellSize * static_cast<float>(at.x));
       EXPECT_FLOAT_EQ(mark->transform()->position().z, gm.geometry.cellSize * static_cast<float>(at.y));
     }
+    // The hint asks the person for the worker, in the column of the hints.
+    const platform::Ref<platform::GameObject> hint = FollowerHint();
+    ASSERT_NE(hint, nullptr) << "no hint while the followers are marked";
+    const platform::Ref<platform::Text> text = hint->GetComponentInChildren<platform::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), gm.texts.textTable[4]);
+    EXPECT_EQ(text->text(), "Choose a worker");
+    const platform::Ref<platform::RectTransform> rect = hint->GetComponent<platform::RectTransform>();
+    EXPECT_NEAR(std::abs(rect->anchoredPosition().x), 800.0f, 100.0f);  // the hint column's side
   };
   tapMove();
   if (HasFatalFailure()) return;
@@ -131,6 +159,7 @@ TEST_P(FlockFollowerByTaps, TheTappedFollowerComesAlong) {
     EXPECT_EQ(History().size(), before);
     EXPECT_FALSE(gm.resolution.followerChoice.open);
     for (const std::string& f : follows) EXPECT_FALSE(FollowerMarked(CellOf(f.substr(7, 2)))) << f;
+    EXPECT_EQ(FollowerHint(), nullptr);
     tapMove();
     if (HasFatalFailure()) return;
   }
@@ -151,6 +180,7 @@ TEST_P(FlockFollowerByTaps, TheTappedFollowerComesAlong) {
   EXPECT_EQ(Difference(), "");
   EXPECT_EQ(WorkerOn(0, from), followerIndex);
   for (const std::string& f : follows) EXPECT_FALSE(FollowerMarked(CellOf(f.substr(7, 2)))) << f;
+  EXPECT_EQ(FollowerHint(), nullptr);
 
   // The match goes on by taps.
   for (int k = 0; k < 6 && Ply(random, out); ++k) {

@@ -9,13 +9,18 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "game/board/board_marks.h"
+#include "game/controller/presentation_config.h"
+#include "game/scenes/mark_kind_buttons.h"
+#include "game/scenes/match_hint_panel.h"
 #include "game/testing/computer_match_runner.h"
 #include "game/testing/roads_tap_fixture.h"
 #include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 namespace {
@@ -109,6 +114,75 @@ TEST_F(PlumbRoadByTaps, TheMarksAreDrawnOnTheirCells) {
     std::filesystem::copy_file(picture, std::filesystem::path(out) / "plumb_marks.png",
                                std::filesystem::copy_options::overwrite_existing);
   }
+}
+
+// The kind of each mark chosen by taps: with the match scene's hint column
+// the set-up shows one button per kind ("Ring", "Bar"), the chosen one lit;
+// the holder taps the kind, then the cell, and alternates bar and ring. The
+// marks played are the kinds tapped, on the cells tapped, and the board,
+// the history and the player to move stay the rules engine's (each ply);
+// once the marks are made the buttons go.
+TEST_F(PlumbRoadByTaps, EachMarkOfTheKindTappedBarOrRing) {
+  Begin("Plumb", "");
+  platform::Ref<platform::GameObject> canvas = platform::GameObject::Find(config::kInterfaceRootName);
+  if (canvas == nullptr) canvas = platform::GameObject::NewUI(std::string(config::kInterfaceRootName));
+  scenes::BuildHintPanel(canvas, gm);
+  auto marksMade = [this] {
+    int n = 0;
+    for (const std::string& t : History()) n += IsMark(t) ? 1 : 0;
+    return n;
+  };
+  // Bar first, then ring, and so on.
+  prefer = [&](const std::string& t) { return t.starts_with(marksMade() % 2 == 0 ? "[bar]:" : "[ring]:"); };
+  auto shownButton = [](std::size_t k) {
+    const platform::Ref<platform::GameObject> b =
+        platform::GameObject::Find(std::string(scenes::kMarkKindButtonPrefix) + std::to_string(k));
+    return b != nullptr && b->activeInHierarchy() ? b : nullptr;
+  };
+  auto label = [](const platform::Ref<platform::GameObject>& b) {
+    const platform::Ref<platform::Text> t = b->GetComponentInChildren<platform::Text>();
+    return t != nullptr ? t->text() : std::string();
+  };
+  std::mt19937 random(3);
+  RoadResult r;
+  lastPlayer = -1;
+  std::vector<std::string> wanted;
+  bool buttonsSeen = false;
+  while (r.plies < 12 && marksMade() < 5) {
+    ASSERT_TRUE(Settle());
+    if (gm.turn.placedWorkers >= gm.seats.totalWorkers && marksMade() < 5) {
+      platform::Engine::RunFrames(1);
+      const platform::Ref<platform::GameObject> ring = shownButton(0);
+      const platform::Ref<platform::GameObject> bar = shownButton(1);
+      ASSERT_NE(ring, nullptr) << "no kind buttons at the set-up choice";
+      ASSERT_NE(bar, nullptr);
+      EXPECT_EQ(label(ring), "Ring");
+      EXPECT_EQ(label(bar), "Bar");
+      EXPECT_EQ(shownButton(2), nullptr);
+      buttonsSeen = true;
+    }
+    const std::size_t before = History().size();
+    ASSERT_TRUE(Ply(random, r)) << r.broken;
+    const std::vector<std::string> h = History();
+    ASSERT_EQ(h.size(), before + 1);
+    if (IsMark(h.back())) wanted.push_back(h.back());
+  }
+  EXPECT_TRUE(buttonsSeen);
+  ASSERT_EQ(wanted.size(), 5u);
+  for (std::size_t k = 0; k < wanted.size(); ++k) {
+    EXPECT_TRUE(wanted[k].starts_with(k % 2 == 0 ? "[bar]:" : "[ring]:")) << k << ": " << wanted[k];
+    const testing::RoadCell c = testing::CellOf(wanted[k].substr(wanted[k].size() - 2));
+    EXPECT_EQ(board_marks::EngineMarkAt(gm, c.x, c.y),
+              k % 2 == 0 ? board_marks::CellMark::kBar : board_marks::CellMark::kRing)
+        << wanted[k];
+  }
+  EXPECT_GE(markKindTaps, 3);  // bar, ring, bar... each a tap (the first kind lit at first is the ring)
+  EXPECT_EQ(Difference(), "");
+  // The set-up choice is over: no kind buttons.
+  ASSERT_TRUE(Settle());
+  platform::Engine::RunFrames(1);
+  EXPECT_EQ(shownButton(0), nullptr);
+  EXPECT_EQ(shownButton(1), nullptr);
 }
 
 // With the computer on both seats the set-up goes through: four placements,

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "game/board/board_marks.h"
+#include "game/controller/actions/card_roles.h"
+#include "game/controller/presentation_config.h"
+#include "platform/ui/ui.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "rules/actions/move_text_literals.h"
 
@@ -14,6 +17,9 @@ namespace game::follower_choice {
 namespace {
 
 using step_chain::N;
+
+// The display text the hint shows: the one that asks for a worker.
+constexpr std::size_t kChooseWorkerText = 4;
 
 CellPair CellOfName(std::string_view name) {
   const Vector2 c = GameManager::NotationToCell(name);
@@ -48,6 +54,7 @@ bool Pick(GameManager& gm, int x, int y) {
   c.open = false;
   c.chosen = tapped;
   board_marks::HideFollowerMarks();
+  ShowChoiceHint(gm, false);
   // The move's target, tapped again: the step chain plays the move now.
   gm.turn.tappedCellX = c.to.x;
   gm.turn.tappedCellY = c.to.y;
@@ -106,6 +113,7 @@ bool Awaits(GameManager& gm, int player, int worker, const std::string& text) {
   for (const std::string& t : texts) c.followers.push_back(FollowerOf(t));
   c.plies = gm.links.match != nullptr ? gm.links.match->HistorySize() : 0;
   board_marks::ShowFollowerMarks(gm);
+  ShowChoiceHint(gm, true);
   return true;
 }
 
@@ -132,7 +140,24 @@ void Drop(GameManager& gm) {
   FollowerChoice& c = gm.resolution.followerChoice;
   const bool shown = c.open;
   c = FollowerChoice{};
-  if (shown) board_marks::HideFollowerMarks();
+  if (!shown) return;
+  board_marks::HideFollowerMarks();
+  ShowChoiceHint(gm, false);
+}
+
+void ShowChoiceHint(GameManager& gm, bool show) {
+  if (show) {
+    const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kInterfaceRootName);
+    const platform::Ref<platform::Transform> container =
+        root != nullptr ? root->transform()->Find(config::kHintContainerName) : nullptr;
+    const platform::Ref<platform::Transform> hint =
+        container != nullptr ? container->Find(config::roles::kFollowerChoiceHint) : nullptr;
+    if (hint != nullptr) {
+      if (const platform::Ref<platform::Text> label = hint->GetComponentInChildren<platform::Text>(true))
+        label->set_text(gm.texts.textTable[kChooseWorkerText]);
+    }
+  }
+  gm.ShowHint(config::roles::kFollowerChoiceHint, show);
 }
 
 }  // namespace game::follower_choice

@@ -40,5 +40,9 @@ void TakeTappedCell(GameManager& gm);
 // Closes the choice and takes its marks away.
 void Drop(GameManager& gm);
 
+// The hint that asks the person to pick the follower ("Choose a worker",
+// in the match's language), shown while the choice is open.
+void ShowChoiceHint(GameManager& gm, bool show);
+
 }  // namespace follower_choice
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game/controller/frame/armed_extra.h"
 #include "game/controller/frame/dome_toggle.h"
 #include "game/controller/frame/follower_choice.h"
+#include "game/controller/frame/mark_kind_choice.h"
 #include "game/controller/frame/opposing_move.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/controller/game_manager.h"
@@ -77,12 +78,16 @@ bool GameManager::PlayTappedSetupChoice() {
   const PlayerState* chooser = PlayerAt(r);
   if (chooser == nullptr || chooser->isComputer || (seats.isOnline && r != seats.localPlayer)) return false;
   const std::string cell = CellToNotation(static_cast<float>(tx + 2), static_cast<float>(ty + 2));
+  // The kind of mark the person has chosen, where the engine lists it for
+  // the cell; else the first text the engine lists for it.
+  const std::string kind = mark_kind_choice::CurrentKind(*this);
   std::string text;
   for (const match::LegalMoveText& legal : links.match->GetLegalMoveTexts()) {
-    if (IsSetupChoiceText(legal.Text) && legal.Text.ends_with(cell)) {
+    if (!kind.empty() && legal.Text == kind + cell) {
       text = legal.Text;
       break;
     }
+    if (text.empty() && IsSetupChoiceText(legal.Text) && legal.Text.ends_with(cell)) text = legal.Text;
   }
   if (text.empty()) return false;
   turn.tappedCellX = kNoCell;

@@ -93,6 +93,7 @@ TEST_F(ChallengeMapJourney, AStageWonOpensTheNextNodeAndItStaysOpenAfterARestart
                                // The match presents its end (and stores the won stage).
                                "wait 600\n"
                                // The way back from the match to the map: the options, leave.
+                               "until usable OptionsButton 300\n"
                                "tap OptionsButton\n"
                                "wait 30\n"
                                "tap Leave\n"

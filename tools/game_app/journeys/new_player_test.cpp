@@ -57,6 +57,8 @@ until object Board 120
 constexpr const char* kPlayAndLeave = R"(
 until text PlayerInfoLabel "Player 1 wins" 600
 capture won.png
+# The camera swings to the winning worker; the options button waits for it.
+until usable OptionsButton 300
 tap OptionsButton
 wait 30
 tap Leave
@@ -70,8 +72,8 @@ capture menu-again.png
 // wins against the relaxed computer in nearly every match.
 std::string PlayLine(int seed) { return "play " + std::to_string(seed) + " 200 5 careful\n"; }
 
-// Where the board, the workers and the HUD stood on the screen in the last
-// frame of the finished match.
+// Where the board, the workers and the HUD stood on the screen in the frame
+// the match ended (before the camera swings to the winning worker).
 struct Layout {
   bool seen = false;
   platform::Vector3 board, nearCorner, farCorner;
@@ -116,13 +118,14 @@ class NewPlayerJourney : public ::testing::Test {
     log.str("");
     return RunGameApp(o, ParseScript(script), log);
   }
-  // Looks at the finished match once, at the end of its frame.
+  // Looks at the finished match once, at the end of the frame it ended in.
   int WatchTheBoard() {
+    layout = {};
     return platform::Engine::AddHook(platform::FramePhase::FrameEnd, [this] {
+      if (layout.seen) return;
       const auto object = platform::GameObject::Find(match::GameMatch::kControllerObjectName);
       const auto gm = object ? object->GetComponent<game::GameManager>() : nullptr;
       if (gm == nullptr || !gm->seats.isGameOver) return;
-      layout = {};
       layout.seen = true;
       layout.board = OnScreen("Board");
       layout.nearCorner = OnScreen("Board/Tile1_1");

@@ -228,6 +228,7 @@ until object Board 300
 
 // The guest's leave from the options panel after the match.
 constexpr const char* kGuestLeaves = R"(
+until usable OptionsButton 300
 tap OptionsButton
 wait 30
 tap Leave
