@@ -106,7 +106,13 @@ void WorkerHandOvers(GameManager& gm, const Step& s, const std::string& card) {
       const Worker* o = WorkerOf(gm, s.player, other);
       if (BuildsAgainByStepWorker(gm, s)) {
         // The second build is the step worker's: it keeps the step.
-        Select(WorkerOf(gm, s.player, s.worker), kWorkerStateActive);
+        Worker* w = WorkerOf(gm, s.player, s.worker);
+        gm.turn.selectedWorker = s.worker;
+        if (w != nullptr) {
+          w->isActing = true;
+          w->isSelected = true;
+        }
+        Select(w, kWorkerStateActive);
       } else if (o != nullptr && HeightAt(gm, o->cellX, o->cellY) != 0) {
         c.cardCountB = 4;
       } else {
