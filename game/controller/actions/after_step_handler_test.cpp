@@ -370,23 +370,31 @@ TEST_F(AfterStepTest, TheCommitToggleDomesTheTargetOfARealStepOnly) {
   }
 }
 
-TEST_F(AfterStepTest, TheAfterBuildCardHandsTheNextStepToTheOtherWorkerOnTheGroundOnly) {
-  Start(kAfterBuildStepCard);
-  PlaySteps({"a1->a2", "blok:a3"});
-  After(0, "a2", 0, 1);
-  EXPECT_EQ(gm.cardRules.cardCountB, 1);
-  EXPECT_EQ(gm.turn.selectedWorker, 1);
-  EXPECT_EQ(W(0, 1).stateTag, kWorkerStateActive);
-  EXPECT_TRUE(W(0, 1).isActing);
-  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateIdle);
-  EXPECT_FALSE(W(0, 0).isActing);
-  EXPECT_EQ(Advances(), 0);
+TEST_F(AfterStepTest, TheAfterBuildCardKeepsTheMoverForTheSecondBuildAndEndsTheTurnWhenTheRulesPassIt) {
+  // The mover stands on the ground after its build: the rules engine offers
+  // it a second build (and the other worker nothing), so it keeps the step,
+  // wherever the other worker stands.
+  for (int otherLevel : {0, 1}) {
+    SCOPED_TRACE("the other worker on level " + std::to_string(otherLevel));
+    Start(kAfterBuildStepCard);
+    PlaySteps({"a1->a2", "blok:a3"});
+    SetHeight("c3", otherLevel);
+    After(0, "a2", 0, 1);
+    EXPECT_EQ(gm.cardRules.cardCountB, 1);
+    EXPECT_EQ(gm.turn.selectedWorker, 0);
+    EXPECT_EQ(W(0, 0).stateTag, kWorkerStateActive);
+    EXPECT_TRUE(W(0, 0).isActing);
+    EXPECT_NE(W(0, 1).stateTag, kWorkerStateActive);
+    EXPECT_FALSE(W(0, 1).isActing);
+    EXPECT_EQ(Advances(), 0);
+  }
 
-  // The other worker stands on a block: no more builds, the turn ends.
+  // The mover climbed before its build: the rules engine has passed the
+  // turn, and with the other worker on a block the turn ends.
   Start(kAfterBuildStepCard);
-  PlaySteps({"a1->a2", "blok:a3"});
+  PlaySteps({"a1->a2", "blok:a3", "done", "e5->e4", "blok:e3", "a2->a3", "blok:a2"});
   SetHeight("c3", 1);
-  After(0, "a2", 0, 1);
+  After(0, "a3", 0, -1);
   EXPECT_EQ(gm.cardRules.cardCountB, 4);
   EXPECT_EQ(Advances(), 1);
 }

@@ -4,6 +4,7 @@
 // the push move list, the dropped tokens and the automatic pass. None of them
 // returns early.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,25 @@ void HandToOther(GameManager& gm, const Step& s, int other, std::string_view sta
     o->isSelected = true;
   }
   Select(o, state);
+}
+
+// The rules engine keeps the step player on turn for a further build by
+// the worker that took the step (and by no other): the engine lists builds
+// only beside that worker.
+bool BuildsAgainByStepWorker(const GameManager& gm, const Step& s) {
+  if (gm.links.match == nullptr || RulesPlayer(gm) != s.player + 1) return false;
+  const Worker* w = WorkerOf(gm, s.player, s.worker);
+  if (w == nullptr) return false;
+  bool any = false;
+  for (const std::string& t : Legal(gm)) {
+    if (!(t.starts_with(kBuildBlockPrefix) || t.starts_with(kBuildDomePrefix)) || t.size() != 7) continue;
+    const Vector2 c = GameManager::NotationToCell(std::string_view(t).substr(5, 2));
+    const int ax = std::abs(static_cast<int>(c.x) - 2 - w->cellX);
+    const int ay = std::abs(static_cast<int>(c.y) - 2 - w->cellY);
+    if (ax > 1 || ay > 1) return false;
+    any = true;
+  }
+  return any;
 }
 
 void MarkedCellAndCounters(GameManager& gm, const Step& s, const std::string& card) {
@@ -84,7 +104,16 @@ void WorkerHandOvers(GameManager& gm, const Step& s, const std::string& card) {
       gm.StartCoroutine(EffectAnimations::StopAllEffectParticleLoops());
     } else if (c.cardCountB == 1 && two) {
       const Worker* o = WorkerOf(gm, s.player, other);
-      if (o != nullptr && HeightAt(gm, o->cellX, o->cellY) != 0) {
+      if (BuildsAgainByStepWorker(gm, s)) {
+        // The second build is the step worker's: it keeps the step.
+        Worker* w = WorkerOf(gm, s.player, s.worker);
+        gm.turn.selectedWorker = s.worker;
+        if (w != nullptr) {
+          w->isActing = true;
+          w->isSelected = true;
+        }
+        Select(w, kWorkerStateActive);
+      } else if (o != nullptr && HeightAt(gm, o->cellX, o->cellY) != 0) {
         c.cardCountB = 4;
       } else {
         HandToOther(gm, s, other, kWorkerStateActive);

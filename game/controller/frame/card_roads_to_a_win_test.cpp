@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <exception>
 #include <iterator>
@@ -36,15 +37,8 @@ struct KnownFailure {
   const char* card;
   const char* reason;
 };
-constexpr KnownFailure kKnownFailures[] = {
-    {"Cyclone",
-     "after a first build on a ground cell the rules engine offers a second build by the worker that moved (or the "
-     "end of the turn); the controller hands the step to the other worker, so the tap on the build's cell plays "
-     "nothing"},
-    {"Beacon",
-     "after the move d5->e5 (the card's token was put on e5 after the placements) the rules engine still "
-     "offers that player's build, while the controller has handed the turn to the other player"},
-};
+// None at present: every card's match reaches its end by taps.
+constexpr std::array<KnownFailure, 0> kKnownFailures{};
 
 const char* KnownFailureOf(const std::string& card) {
   for (const KnownFailure& k : kKnownFailures) {

@@ -82,7 +82,7 @@ TEST_P(WalkRoadsScripted, EachTextByTaps) {
       ASSERT_TRUE(Settle()) << "input stays blocked after '" << t << "'";
     }
     const std::vector<std::string> h = History();
-    ASSERT_EQ(h.size(), before + 1) << "'" << t << "' was not played";
+    ASSERT_EQ(h.size(), before + 1) << "'" << t << "' was not played; the history ends with '" << h.back() << "'";
     EXPECT_EQ(h.back(), t);
     ASSERT_EQ(Difference(), "") << "after '" << t << "'";
   }
@@ -103,7 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A step straight at an opposing worker on the edge knocks it off
         // the board; the turn goes on with the build and the other player
         // plays on with one worker.
-        ScriptedRoad{"GullKnockOff", "Gull", {"a3", "e5", "c1", "e1", "a3->b2", "blok:a1", "e1->e2", "blok:e3", "b2->c2"}}),
+        ScriptedRoad{"GullKnockOff", "Gull", {"a3", "e5", "c1", "e1", "a3->b2", "blok:a1", "e1->e2", "blok:e3", "b2->c2"}},
+        // The second build after a move on the ground is the mover's (the
+        // other worker stays put), tapped beside it; the next time the end
+        // of step button declines it.
+        ScriptedRoad{"CycloneSecondBuild", "Cyclone", {"b3", "b2", "c1", "e1", "b3->c3", "blok:d4", "blok:b4", "c1->d2", "blok:e3", "c3->d3", "blok:e4", "done", "e1->e2"}},
+        // The holder's worker steps onto its own beacon: its build follows
+        // in the same turn.
+        ScriptedRoad{"BeaconOntoToken", "Beacon", {"b3", "b2", "c1", "e1", "tokn:c3", "done", "b3->c3"}}),
     [](const ::testing::TestParamInfo<ScriptedRoad>& i) { return i.param.name; });
 
 }  // namespace

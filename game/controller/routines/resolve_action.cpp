@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/controller/card_names.h"
 #include "game/controller/routines/busy_release.h"
 #include "game/controller/routines/resolve_internal.h"
 #include "game/effects/board_effects.h"
 #include "platform/core/debug.h"
+#include "rules/game_state.h"
 
 namespace game {
 
@@ -691,11 +693,25 @@ void PlacePlayerPieces(GameManager& gm, int player) {
 
 }  // namespace
 
+namespace {
+
+// The holder of the marked point's card has stepped onto its own point and
+// the rules engine, having taken the step, still has it to move (its build
+// follows): the turn goes on by the engine's offered steps, not by the
+// point's own end.
+bool RulesKeepsTurn(const GameManager& gm, int player) {
+  if (player < 0 || player != gm.GetPlayerIndexWithCard(cards::PlaceNextCard)) return false;
+  const rules::GameState* state = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  return state != nullptr && !state->IsGameOver() && state->CurrentPlayer == player + 1;
+}
+
+}  // namespace
+
 void Resolution::Finish() {
   gm.ApplyCardRuleEffects();
   const int x = worker->cellX;
   const int y = worker->cellY;
-  if (PointIsCell(gm.cardRules.trackedPointSingle, x, y)) {
+  if (PointIsCell(gm.cardRules.trackedPointSingle, x, y) && !RulesKeepsTurn(gm, actingPlayer)) {
     gm.turn.previousWorker = gm.turn.selectedWorker;
     gm.turn.selectedWorker = kNone;
     PlacePlayerPieces(gm, actingPlayer);
