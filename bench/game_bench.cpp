@@ -133,6 +133,10 @@ void SettleFrames(benchmark::State& state) {
 // The after-step handler in a middle-game position with powers: a step that
 // ends the turn (with its turn advance), and a step of a
 // two-step card that sets up its further step.
+// The two-step card counts its steps in the turn (`cardCountA`): its second
+// step ends the turn, and the turn advance starts the count afresh. So each
+// further-step call starts from the count of the turn's first step, or every
+// other call would be a turn end.
 class Midgame {
  public:
   Midgame(const char* card0, const char* card1) {
@@ -151,6 +155,7 @@ class Midgame {
     gm.HandleCellSelection(0, 0, -1, -1, 0, -1, true);
     game::NeighbourCalls::Reset();
   }
+  game::GameManager& gm() { return fx_.gm(); }
 
  private:
   game::testing::ControllerFixture fx_;
@@ -166,7 +171,18 @@ void BM_CellSelectionTurnEnd(benchmark::State& state) {
 }
 void BM_CellSelectionFurtherStep(benchmark::State& state) {
   static Midgame position("Monsoon", "Vole");
-  for (auto _ : state) position.Step();
+  game::GameManager& gm = position.gm();
+  long furtherSteps = 0;
+  for (auto _ : state) {
+    gm.cardRules.cardCountA = 0;
+    const int turns = gm.turn.turnCounter;
+    position.Step();
+    // The turn stays with the holder for its further step.
+    furtherSteps += gm.turn.turnCounter == turns && gm.cardRules.cardCountA == 1 ? 1 : 0;
+  }
+  state.counters["further steps"] =
+      static_cast<double>(furtherSteps) / static_cast<double>(state.iterations());  // 1: every call set up the further step
+  state.counters["objects"] = static_cast<double>(LiveObjects());
 }
 
 BENCHMARK(BM_CellSelectionTurnEnd);

@@ -152,6 +152,8 @@ class GameMatch {
   void Reset();
   GameSnapshot GetSnapshot() const;
   GameSnapshot PlayMove(std::string_view text);
+  // PlayMove without the snapshot, for callers that do not read it.
+  void PlayWithoutSnapshot(std::string_view text);
   void ValidateMove(rules::GameState& state, std::string_view text) const;
   GameSnapshot Undo();
   GameSnapshot UndoTurn();
@@ -249,8 +251,6 @@ class GameMatch {
  private:
   rules::GameState& Current();
   const rules::GameState& Current() const;
-  // PlayMove without the snapshot.
-  void PlayWithoutSnapshot(std::string_view text);
   // The current state rebuilt from the initial state and the history.
   void RebuildCurrent();
   // The agent's depth, randomness and time limit from the match's fields.

@@ -11,6 +11,7 @@
 #include "game/testing/board_effects_stand_in.h"
 #include "game/testing/neighbour_calls_stand_in.h"
 #include "game/board/player_hud.h"
+#include "game/controller/match_status.h"
 
 namespace game::card_actions {
 
@@ -43,12 +44,12 @@ bool PlayAndLog(GameManager& gm, std::string_view text, std::string_view prefix)
   }
   gm.links.turnUntouched = false;
   PlayerActions::RefreshTurnIndicator();
-  match->PlayMove(text);
+  match->PlayWithoutSnapshot(text);
   if (const platform::Ref<AIEngineBridge> bridge = GameManager::FindAiBridge()) {
-    if (bridge->match1 != nullptr && bridge->match1->IsLegal(text)) bridge->match1->PlayMove(text);
+    if (bridge->match1 != nullptr && bridge->match1->IsLegal(text)) bridge->match1->PlayWithoutSnapshot(text);
   }
   gm.RefreshWorkerAnimations();
-  gm.AddLogLine(S(prefix) + S(text) + S(C::kLogStatusLead) + match->GetSnapshot().StatusText + S(C::kLogLineTail));
+  gm.AddLogLine(S(prefix) + S(text) + S(C::kLogStatusLead) + MatchStatusText(*match) + S(C::kLogLineTail));
   return true;
 }
 
@@ -102,7 +103,9 @@ bool HoldsCard(GameManager& gm, cards::CardId card) { return cards::Is(CurrentCa
 std::vector<std::string> LegalMoveTexts(GameManager& gm) {
   std::vector<std::string> texts;
   if (gm.links.match == nullptr) return texts;
-  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) texts.push_back(legal.Text);
+  const std::vector<match::LegalMoveText> legal = gm.links.match->GetLegalMoveTexts();
+  texts.reserve(legal.size());
+  for (const match::LegalMoveText& t : legal) texts.push_back(t.Text);
   return texts;
 }
 
@@ -117,7 +120,7 @@ bool SinglePass(GameManager& gm) {
 }
 
 std::string StatusText(GameManager& gm) {
-  return gm.links.match != nullptr ? gm.links.match->GetSnapshot().StatusText : std::string();
+  return gm.links.match != nullptr ? MatchStatusText(*gm.links.match) : std::string();
 }
 
 int RulesPlayer(GameManager& gm) {

@@ -19,11 +19,12 @@
 #include "platform/core/camera.h"
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
+#include "game/controller/match_status.h"
 
 namespace game::handler {
 
 std::string StatusText(const GameManager& gm) {
-  return gm.links.match == nullptr ? std::string() : gm.links.match->GetSnapshot().StatusText;
+  return gm.links.match == nullptr ? std::string() : MatchStatusText(*gm.links.match);
 }
 
 int RulesPlayer(const GameManager& gm) {

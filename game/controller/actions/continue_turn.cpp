@@ -140,7 +140,10 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
         Select(WorkerOf(gm, s.player, gm.turn.selectedWorker), kWorkerStateActive);
       }
     }
-    if (!HasStatus(gm, kStatusMarkerContinueA) && !HasStatus(gm, kStatusMarkerContinueB)) {
+    // One read of the status serves both markers.
+    const std::string status = StatusText(gm);
+    if (status.find(kStatusMarkerContinueA) == std::string::npos &&
+        status.find(kStatusMarkerContinueB) == std::string::npos) {
       Settle(gm);
       return;
     }

@@ -17,6 +17,7 @@
 #include "game/testing/neighbour_calls_stand_in.h"
 #include "game/online/network_relay.h"
 #include "rules/actions/move_text_literals.h"
+#include "game/controller/match_status.h"
 
 namespace game {
 
@@ -90,13 +91,13 @@ bool GameManager::PlayOnBothMatches(std::string_view text) {
     platform::Debug::LogError(S(config::kDebugIllegalText) + S(text));
     return false;
   }
-  links.match->PlayMove(text);
+  links.match->PlayWithoutSnapshot(text);
   if (AIEngineBridge* bridge = dynamic_cast<AIEngineBridge*>(support.aiBridge.get());
       bridge != nullptr && bridge->match1 != nullptr) {
     // The bridge's match follows the controller's; a text it cannot take is
     // logged and the bridge is left for the next resynchronisation.
     if (bridge->match1->IsLegal(text)) {
-      bridge->match1->PlayMove(text);
+      bridge->match1->PlayWithoutSnapshot(text);
     } else {
       platform::Debug::LogError(S(config::kDebugIllegalText) + S(text));
     }
@@ -135,7 +136,7 @@ void GameManager::PlayAndLog(std::string_view text, std::string_view prefix) {
   links.turnUntouched = false;
   PlayerActions::RefreshTurnIndicator();
   PlayOnBothMatches(text);
-  AddLogLine(S(prefix) + S(text) + S(config::kLogStatusLead) + links.match->GetSnapshot().StatusText +
+  AddLogLine(S(prefix) + S(text) + S(config::kLogStatusLead) + MatchStatusText(*links.match) +
              S(config::kLogLineTail));
 }
 

@@ -20,6 +20,7 @@
 #include "game/controller/presentation_config.h"
 #include "game/testing/board_effects_stand_in.h"
 #include "game/online/online_matchmaker.h"
+#include "game/controller/match_status.h"
 
 namespace game {
 
@@ -49,7 +50,7 @@ bool OnlyLegal(GameManager& gm, std::string_view text) {
   return legal.size() == 1 && legal[0] == text;
 }
 
-std::string Status(GameManager& gm) { return gm.links.match != nullptr ? gm.links.match->GetSnapshot().StatusText : std::string(); }
+std::string Status(GameManager& gm) { return gm.links.match != nullptr ? MatchStatusText(*gm.links.match) : std::string(); }
 
 bool HumanCurrent(GameManager& gm) {
   const PlayerState* p = PlayerOf(gm, gm.turn.currentPlayer);

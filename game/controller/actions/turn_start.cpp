@@ -13,6 +13,7 @@
 #include "game/testing/board_effects_stand_in.h"
 #include "game/online/network_relay.h"
 #include "game/board/player_hud.h"
+#include "game/controller/match_status.h"
 
 namespace game {
 
@@ -112,9 +113,11 @@ void GameManager::RefreshTurnStart() {
 
 std::string GameManager::GetMoveDisplayText() {
   if (links.match == nullptr || links.match->CurrentState() == nullptr) return {};
+  const std::vector<match::LegalMoveText> texts = links.match->GetLegalMoveTexts();
   std::vector<std::string> legal;
-  for (const match::LegalMoveText& t : links.match->GetLegalMoveTexts()) legal.push_back(t.Text);
-  return FormatMoveDisplayText(links.match->GetSnapshot().StatusText, legal);
+  legal.reserve(texts.size());
+  for (const match::LegalMoveText& t : texts) legal.push_back(t.Text);
+  return FormatMoveDisplayText(MatchStatusText(*links.match), legal);
 }
 
 std::string GameManager::FormatMoveDisplayText(const std::string& status, const std::vector<std::string>& legal) {
