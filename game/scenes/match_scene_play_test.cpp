@@ -8,7 +8,10 @@
 #include "app/protected_prefs.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/game_manager.h"
+#include "game/panels/card_info_panel.h"
 #include "game/panels/panel_fader.h"
+#include "game/scenes/match_setup_scene.h"
+#include "game/controller/frame/frame_setup_config.h"
 #include "game/testing/match_scene_driver.h"
 #include "match/game_match.h"
 #include "rules/game_state.h"
@@ -137,6 +140,41 @@ TEST_F(MatchScenePlay, WithoutTheCardPanelsSettingsThePanelStaysHiddenAndTheMatc
   std::mt19937 random(2);
   std::string why;
   EXPECT_TRUE(driver.PlaceByTaps(random, why)) << why;
+}
+
+// The players' card panels sit over the middle of the board: their pictures
+// are drawn only with a card's picture in them. A match without cards (or
+// without the card list) drew four empty, white 100x100 pictures there.
+TEST(MatchSceneCardPictures, APictureIsDrawnOnlyWithItsCardsPicture) {
+  struct Row {
+    const char* what;
+    const char* card;
+    bool withCardList;
+  };
+  for (const Row& row : {Row{"no cards", "", false}, Row{"a card, no card list", "Bellows", false},
+                         Row{"a card and the set-up's card list", "Bellows", true}}) {
+    SCOPED_TRACE(row.what);
+    platform::testing::ScopedEngine engine;
+    if (row.withCardList) scenes::SetupEntries();
+    testing::MatchSceneDriver::StoreOfflineMatchSettings(row.card, "");
+    testing::MatchSceneDriver driver;
+    ASSERT_TRUE(driver.Load());
+    ASSERT_TRUE(driver.Settle());
+    int drawn = 0;
+    const auto panels = platform::GameObject::Find(config::frame::kCardInfoPanelObject);
+    ASSERT_TRUE(panels);
+    for (const auto& panel : panels->GetComponentsInChildren<CardInfoPanel>()) {
+      for (const auto& image : {panel->mainImage, panel->sideImage}) {
+        ASSERT_TRUE(image);
+        const bool shown = image->enabled() && image->gameObject()->activeInHierarchy() && image->EffectiveAlpha() > 0;
+        if (!shown) continue;
+        EXPECT_TRUE(image->overrideSprite()) << image->gameObject()->name() << " of " << panel->gameObject()->name();
+        if (panel->playerIndex == 0) ++drawn;
+      }
+    }
+    // The first player's card shows both its pictures once the list is there.
+    EXPECT_EQ(drawn, row.withCardList ? 2 : 0);
+  }
 }
 
 }  // namespace
