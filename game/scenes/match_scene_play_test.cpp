@@ -16,6 +16,7 @@
 #include "match/game_match.h"
 #include "rules/game_state.h"
 #include "platform/core/core.h"
+#include "platform/core/device.h"
 #include "platform/core/testing.h"
 #include "platform/render/screen_capture.h"
 
@@ -174,6 +175,19 @@ TEST(MatchSceneCardPictures, APictureIsDrawnOnlyWithItsCardsPicture) {
     }
     // The first player's card shows both its pictures once the list is there.
     EXPECT_EQ(drawn, row.withCardList ? 2 : 0);
+    // They lie along the bottom edge, off the board's middle, and a panel not
+    // slid in lies below the screen.
+    const float w = static_cast<float>(platform::Screen::width()), h = static_cast<float>(platform::Screen::height());
+    for (const auto& panel : panels->GetComponentsInChildren<CardInfoPanel>()) {
+      platform::Vector3 c[4];
+      panel->mainImage->GetComponent<platform::RectTransform>()->GetWorldCorners(c);
+      EXPECT_LT(c[2].y, h / 3) << panel->gameObject()->name();
+      EXPECT_FALSE(c[0].x <= w / 2 && w / 2 <= c[2].x && c[0].y <= h / 2 && h / 2 <= c[2].y);
+      if (!panel->shown) {
+        panel->panel->GetWorldCorners(c);
+        EXPECT_LE(c[1].y, 0.0f) << panel->gameObject()->name() << " is out but shows";
+      }
+    }
   }
 }
 
