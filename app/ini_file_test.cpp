@@ -421,6 +421,20 @@ TEST(IniEngineTest, ShippedTextAssetInThePersistentDataFolder) {
   platform::Resources::RegisterText("aiconfig", "[AI]\ndepth=3\n");
   const auto asset = platform::Resources::Load<platform::TextAsset>("aiconfig");
   ASSERT_NE(asset, nullptr);
+  // The name is appended to the folder's path with no separator, so the copy
+  // lies beside the test's data folder, where the engine's clean-up does not
+  // reach. Removed before and after: a copy left by an earlier test process
+  // of the same id (ids come round again on a busy machine) would be read in
+  // place of the shipped text.
+  struct RemovedCopy {
+    std::string path;
+    explicit RemovedCopy(std::string p) : path(std::move(p)) { Remove(); }
+    ~RemovedCopy() { Remove(); }
+    void Remove() const {
+      std::error_code ec;
+      fs::remove(path, ec);
+    }
+  } copy(platform::Application::persistentDataPath() + asset->name());
   IniFile ini;
   ini.OpenTextAsset(asset);
   EXPECT_EQ(ini.ReadInt32("AI", "depth", 0), 3);

@@ -105,7 +105,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (run.exitCode == 1) std::fprintf(stderr, "the script stopped: %s\n", run.error.c_str());
-  std::printf("%d frames; frame time median %.3f ms, worst %.3f ms; start-up %.1f ms\n", run.frames, run.frameMedianMs,
-              run.frameWorstMs, run.startupMs);
+  std::printf("%d frames; frame time median %.3f ms, worst %.3f ms; ", run.frames, run.frameMedianMs,
+              run.frameWorstMs);
+  // A script that leaves the first scene before its first frame ends has no
+  // start-up to show (a zero would read as a figure).
+  if (run.startupMs > 0)
+    std::printf("start-up %.1f ms\n", run.startupMs);
+  else
+    std::printf("start-up not measured (the first scene did not draw a frame)\n");
   return run.exitCode;
 }

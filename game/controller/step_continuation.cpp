@@ -88,7 +88,7 @@ void PostResignMessage(GameManager& gm, bool withButton) {
   gm.timers.messagePending = true;
   gm.timers.messageSwitch = withButton;
   gm.timers.messageDetail.clear();
-  gm.timers.messageText = gm.texts.textTable[0] + std::to_string(gm.turn.currentPlayer + 1) + gm.texts.textTable[1];
+  gm.timers.messageText = gm.texts.PlayerNumbered(gm.turn.currentPlayer);
 }
 
 // Sequence stage B with only the resignation legal: the current player

@@ -256,7 +256,7 @@ TEST_F(StepContinuationTest, WorkerSequenceStageBResignsForAPlayerThatCannotMove
   gm.HandleTurnOutcome(0, 0, 0, 0, 0, 0, X("a1"), Y("a1"));
   EXPECT_TRUE(gm.timers.messagePending);
   EXPECT_FALSE(gm.timers.messageSwitch);
-  EXPECT_EQ(gm.timers.messageText, gm.texts.textTable[0] + "1" + gm.texts.textTable[1]);  // the resigning player
+  EXPECT_EQ(gm.timers.messageText, "Player 1 to move");  // names the resigning player
   EXPECT_TRUE(gm.seats.isGameOver);
   EXPECT_TRUE(gm.board.players[1].won);
   EXPECT_FALSE(gm.board.players[0].won);

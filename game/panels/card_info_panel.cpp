@@ -77,6 +77,17 @@ void CardInfoPanel::Start() {
 }
 
 void CardInfoPanel::ShowCardDetails(bool withLabels, const std::string& firstLabel, const std::string& secondLabel) {
+  // A picture is drawn only once it has one: an image without a sprite would
+  // show as a plain white box in the middle of the match (no card, no card
+  // list, or an entry whose picture could not be made).
+  struct PicturesShownWhenSet {
+    CardInfoPanel& panel;
+    ~PicturesShownWhenSet() {
+      for (const Ref<platform::Image>& image : {panel.mainImage, panel.sideImage}) {
+        if (image != nullptr) image->set_enabled(image->overrideSprite() != nullptr);
+      }
+    }
+  } pictures{*this};
   const std::string card =
       app::ProtectedPrefs::GetString(S(playerIndex == 0 ? cfg::kFirstCardKey : cfg::kSecondCardKey));
   if (cardList == nullptr) {

@@ -47,6 +47,9 @@ Ref<GameObject> Child(const Ref<GameObject>& parent, std::string_view name) {
   return child;
 }
 
+// How far above the screen's bottom edge the card panels' middle lies.
+constexpr float kCardPanelLift = 60.0f;
+
 Ref<GameObject> Prefab(std::string_view path) { return platform::Resources::Load<GameObject>(S(path)); }
 
 void RegisterPiecePrefab(std::string_view path, std::string_view name, bool collider) {
@@ -209,8 +212,12 @@ void BuildMatchScene() {
   auto cardPanel = Child(canvas, config::kCardPanelObjectName)->AddComponent<PanelFader>();
   cardPanel->showOnStart = true;
   cardPanel->autoDismiss = true;
-  // The players' card panels.
+  // The players' card panels, along the bottom edge beside the board: a
+  // panel slid out lies below the screen, and their pictures stay off the
+  // board's middle.
   auto cardPanels = Child(canvas, config::frame::kCardInfoPanelObject);
+  cardPanels->transform()->set_localPosition(
+      platform::Vector3(0, -static_cast<float>(platform::Screen::height()) / 2 + kCardPanelLift, 0));
   CardInfoPanel::Build(cardPanels, S(config::frame::kCardInfoPanelChildA), 0);
   CardInfoPanel::Build(cardPanels, S(config::frame::kCardInfoPanelChildB), 1);
   // The hints beside the board: the controller shows and lays them out.

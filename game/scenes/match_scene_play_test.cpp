@@ -13,12 +13,16 @@
 #include "game/effects/effect_config.h"
 #include "game/menu/overlays/in_game_options_overlay.h"
 #include "game/panels/overlay_panels_config.h"
+#include "game/panels/card_info_panel.h"
 #include "game/panels/panel_fader.h"
+#include "game/scenes/match_setup_scene.h"
+#include "game/controller/frame/frame_setup_config.h"
 #include "game/testing/match_scene_driver.h"
 #include "match/game_match.h"
 #include "rules/game_state.h"
 #include "platform/core/core.h"
 #include "platform/core/engine.h"
+#include "platform/core/device.h"
 #include "platform/core/testing.h"
 #include "platform/render/screen_capture.h"
 
@@ -235,6 +239,54 @@ TEST_F(MatchScenePlay, WithoutTheCardPanelsSettingsThePanelStaysHiddenAndTheMatc
   std::mt19937 random(2);
   std::string why;
   EXPECT_TRUE(driver.PlaceByTaps(random, why)) << why;
+}
+
+// The players' card panels sit over the middle of the board: their pictures
+// are drawn only with a card's picture in them. A match without cards (or
+// without the card list) drew four empty, white 100x100 pictures there.
+TEST(MatchSceneCardPictures, APictureIsDrawnOnlyWithItsCardsPicture) {
+  struct Row {
+    const char* what;
+    const char* card;
+    bool withCardList;
+  };
+  for (const Row& row : {Row{"no cards", "", false}, Row{"a card, no card list", "Bellows", false},
+                         Row{"a card and the set-up's card list", "Bellows", true}}) {
+    SCOPED_TRACE(row.what);
+    platform::testing::ScopedEngine engine;
+    if (row.withCardList) scenes::SetupEntries();
+    testing::MatchSceneDriver::StoreOfflineMatchSettings(row.card, "");
+    testing::MatchSceneDriver driver;
+    ASSERT_TRUE(driver.Load());
+    ASSERT_TRUE(driver.Settle());
+    int drawn = 0;
+    const auto panels = platform::GameObject::Find(config::frame::kCardInfoPanelObject);
+    ASSERT_TRUE(panels);
+    for (const auto& panel : panels->GetComponentsInChildren<CardInfoPanel>()) {
+      for (const auto& image : {panel->mainImage, panel->sideImage}) {
+        ASSERT_TRUE(image);
+        const bool shown = image->enabled() && image->gameObject()->activeInHierarchy() && image->EffectiveAlpha() > 0;
+        if (!shown) continue;
+        EXPECT_TRUE(image->overrideSprite()) << image->gameObject()->name() << " of " << panel->gameObject()->name();
+        if (panel->playerIndex == 0) ++drawn;
+      }
+    }
+    // The first player's card shows both its pictures once the list is there.
+    EXPECT_EQ(drawn, row.withCardList ? 2 : 0);
+    // They lie along the bottom edge, off the board's middle, and a panel not
+    // slid in lies below the screen.
+    const float w = static_cast<float>(platform::Screen::width()), h = static_cast<float>(platform::Screen::height());
+    for (const auto& panel : panels->GetComponentsInChildren<CardInfoPanel>()) {
+      platform::Vector3 c[4];
+      panel->mainImage->GetComponent<platform::RectTransform>()->GetWorldCorners(c);
+      EXPECT_LT(c[2].y, h / 3) << panel->gameObject()->name();
+      EXPECT_FALSE(c[0].x <= w / 2 && w / 2 <= c[2].x && c[0].y <= h / 2 && h / 2 <= c[2].y);
+      if (!panel->shown) {
+        panel->panel->GetWorldCorners(c);
+        EXPECT_LE(c[1].y, 0.0f) << panel->gameObject()->name() << " is out but shows";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -31,6 +31,14 @@ Ref<platform::RectTransform> Rect(const Ref<GameObject>& go) { return go->transf
 
 namespace {
 
+// The scale at which content laid out for a 1920 by 1080 screen fits this
+// screen whole (1 on that screen).
+float FitToScreen() {
+  const float w = static_cast<float>(platform::Screen::width()), h = static_cast<float>(platform::Screen::height());
+  if (w <= 0 || h <= 0) return 1.0f;
+  return std::min(w / 1920.0f, h / 1080.0f);
+}
+
 // The online menu's four buttons side by side in the middle of the screen,
 // each a coloured tile, so that a tap on one lands on it alone. Until the mode menu opens it, the online menu is hidden and lets taps
 // through to the mode buttons below it.
@@ -131,9 +139,18 @@ void BuildMenuScene() {
 Ref<HintDelayScreen> BuildRoleScreen(const Ref<GameObject>& parent) {
   Ref<GameObject> root = UiObject(kRoleScreenName, parent, {}, {1920, 1080});
   root->SetActive(false);  // wakes once wired, also outside a scene load
+  // Laid out for a 1920 by 1080 screen: scaled to fit a smaller one whole.
+  const float fit = FitToScreen();
+  root->transform()->set_localScale({fit, fit, 1.0f});
   auto screen = root->AddComponent<HintDelayScreen>();
   screen->clientButton = UiButton("JoinButton", root, {-400, -755.6991f});
   screen->hostButton = UiButton("HostButton", root, {400, -755.6991f});
+  // The screen places the role buttons by their height from its top edge.
+  for (const Ref<platform::Button>& role : {screen->clientButton, screen->hostButton}) {
+    const Ref<platform::RectTransform> rect = role->GetComponent<platform::RectTransform>();
+    rect->set_anchorMin({0.5f, 1.0f});
+    rect->set_anchorMax({0.5f, 1.0f});
+  }
   screen->firstReturnButton = UiButton("LeaveButton", root, {-840, 460}, {160, 100});
   screen->secondReturnButton = UiButton("BackButton", root, {840, 460}, {160, 100});
   Ref<GameObject> popup = UiObject("RolePopup", root, {}, {1000, 600});
@@ -147,18 +164,6 @@ Ref<HintDelayScreen> BuildRoleScreen(const Ref<GameObject>& parent) {
   root->SetActive(true);
   return screen;
 }
-
-namespace {
-
-// The scale at which content laid out for a 1920 by 1080 screen fits this
-// screen whole (1 on that screen).
-float FitToScreen() {
-  const float w = static_cast<float>(platform::Screen::width()), h = static_cast<float>(platform::Screen::height());
-  if (w <= 0 || h <= 0) return 1.0f;
-  return std::min(w / 1920.0f, h / 1080.0f);
-}
-
-}  // namespace
 
 Ref<VariantChoiceScreen> BuildVariantChoiceScreen() {
   Ref<GameObject> canvas = GameObject::Find(cfg::kCanvasName);

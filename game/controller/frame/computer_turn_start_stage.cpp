@@ -178,7 +178,7 @@ bool GameManager::UpdateStage19() {
       timers.messagePending = true;
       timers.messageSwitch = false;
       timers.messageDetail.clear();
-      timers.messageText = texts.textTable[0] + std::to_string(cp + 1) + texts.textTable[1];
+      timers.messageText = texts.PlayerNumbered(cp);
     }
     RemovePlayerWorkers(cp);
     platform::Debug::Log(F::kDebugComputerTurnEnds);

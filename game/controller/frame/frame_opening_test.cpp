@@ -380,7 +380,7 @@ TEST_F(FrameOpeningTest, ATurnResetNoticeDropsTheSelectionOnlyOnceATextOfTheTurn
   EXPECT_TRUE(gm.timers.messagePending);
   EXPECT_TRUE(gm.timers.messageSwitch);
   EXPECT_EQ(gm.timers.messageDetail, probe ? F::kTurnResetNoticeB : F::kTurnResetNoticeA);
-  EXPECT_EQ(gm.timers.messageText, gm.texts.textTable[0] + "1" + gm.texts.textTable[1]);
+  EXPECT_EQ(gm.timers.messageText, "Player 1 to move");
   EXPECT_EQ(gm.turn.selectedWorker, kNone);
   EXPECT_EQ(gm.turn.previousWorker, 1);
 }

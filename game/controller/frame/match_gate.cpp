@@ -20,7 +20,7 @@ using namespace frame_detail;
 namespace {
 
 std::string PlayerNumberText(const GameManager& gm, int player) {
-  return gm.texts.textTable[0] + std::to_string(player + 1) + gm.texts.textTable[1];
+  return gm.texts.PlayerNumbered(player);
 }
 
 void PostTurnResetNotice(GameManager& gm, std::string_view tag, std::string_view debugText) {

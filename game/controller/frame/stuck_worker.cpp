@@ -240,7 +240,7 @@ void GameManager::ShowResignOutcome(int loser, std::string_view debugText) {
   PlayerState& won = board.players[static_cast<std::size_t>(winner)];
   if (!cards::Is(won.cardName, cards::CardId{61})) {
     platform::Debug::Log(Str(debugText));
-    RaiseNotice(*this, false, "", texts.textTable[0] + std::to_string(loser + 1) + texts.textTable[1]);
+    RaiseNotice(*this, false, "", texts.PlayerNumbered(loser));
   }
   RemovePlayerWorkers(loser);
   won.won = true;

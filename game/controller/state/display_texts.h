@@ -59,8 +59,17 @@ inline constexpr std::array<const char*, kDisplayTextCount> kFirstLanguageTexts 
     "Tap the board to go on",         // 43
 };
 
+// The entries before and after the one-based player number in a message.
+inline constexpr std::size_t kPlayerNumberLeadEntry = 1;
+inline constexpr std::size_t kPlayerNumberTailEntry = 2;
+
 struct DisplayTexts {
   std::array<std::string, kDisplayTextCount> textTable = MakeFirstLanguage();
+
+  // The message that names a player (by index) between its two entries.
+  std::string PlayerNumbered(int player) const {
+    return textTable[kPlayerNumberLeadEntry] + std::to_string(player + 1) + textTable[kPlayerNumberTailEntry];
+  }
 
   static std::array<std::string, kDisplayTextCount> MakeFirstLanguage() {
     std::array<std::string, kDisplayTextCount> t;

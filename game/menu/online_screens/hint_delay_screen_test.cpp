@@ -12,6 +12,8 @@
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/scene_names.h"
 #include "game/testing/menu_screens_fixture.h"
+#include "platform/core/device.h"
+#include "platform/core/input.h"
 
 namespace game {
 namespace {
@@ -133,6 +135,47 @@ TEST_F(HintDelayScreenTest, TheSecondReturnKeepsTheSessionAndThePopupClosesAndOp
   EXPECT_EQ(ProtectedPrefs::GetString(S(cfg::kKeepFlagKey)), cfg::kSwitchOn);
   fx.Frames(2);
   EXPECT_EQ(MenuScreensFixture::ActiveScene(), scenes::kMenuSceneName);
+}
+
+// On a laptop's screen, a phone's wide one and the screen its units are
+// drawn for, the role buttons and both ways back lie whole on the screen,
+// and a click where the host button shows takes the host's role.
+TEST(RoleScreenLayout, TheButtonsLieOnTheScreenAtEachSizeAndAClickThereChoosesTheRole) {
+  const struct {
+    int width, height;
+  } sizes[] = {{1280, 720}, {2340, 1080}, {1920, 1080}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    MenuScreensFixture fx;
+    platform::Screen::SetResolution(size.width, size.height);
+    ProtectedPrefs::SetString(S(cfg::kNetworkRoleKey), S(cfg::kHostRole));
+    scenes::BuildPreMatchScene();  // the kept finder: the host button shows
+    const Ref<HintDelayScreen> screen = scenes::BuildRoleScreen(scenes::AddCanvas("RoleCanvas"));
+    fx.Frames(2);
+    ASSERT_TRUE(screen->hostButton->gameObject()->activeSelf());
+    const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+    for (const Ref<platform::Button>& button :
+         {screen->clientButton, screen->hostButton, screen->firstReturnButton, screen->secondReturnButton}) {
+      SCOPED_TRACE(button->gameObject()->name());
+      platform::Vector3 c[4];
+      button->GetComponent<platform::RectTransform>()->GetWorldCorners(c);
+      EXPECT_GE(c[0].x, 0.0f);
+      EXPECT_GE(c[0].y, 0.0f);
+      EXPECT_LE(c[2].x, w);
+      EXPECT_LE(c[2].y, h);
+    }
+    // The role buttons stand side by side below the middle.
+    const platform::Vector3 client = screen->clientButton->transform()->position();
+    const platform::Vector3 host = screen->hostButton->transform()->position();
+    EXPECT_LT(client.x, w / 2);
+    EXPECT_GT(host.x, w / 2);
+    EXPECT_LT(host.y, h / 2);
+    ProtectedPrefs::SetString(S(cfg::kNetworkRoleKey), S(cfg::kClientRole));
+    platform::Input::InjectClick({host.x, host.y});
+    fx.Frames(2);
+    EXPECT_EQ(ProtectedPrefs::GetString(S(cfg::kNetworkRoleKey)), cfg::kHostRole);
+    EXPECT_EQ(MenuScreensFixture::ActiveScene(), scenes::kOnlineSceneName);
+  }
 }
 
 }  // namespace

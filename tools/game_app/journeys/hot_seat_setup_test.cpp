@@ -1,6 +1,7 @@
 // A hot-seat match of three set up by taps, through the whole program: the
 // title, the mode menu, the player set-up screen (the player count chosen on
-// its drop-down, the names typed, every card toggle tapped off), play; the
+// its drop-down, the third player stepped from the computer to a person, the
+// names typed, every card toggle tapped off), play; the
 // match scene arrives with its board and three player panels, and what the
 // screen stored is the three players' set-up. Then the match is played by
 // taps: the first player's move is taken back by a tap on its turn bubble
@@ -27,6 +28,8 @@ TEST(HotSeatJourney, ThreePlayersSetUpByTapsArriveInTheMatchScene) {
   o.dataFolder = engine.dataFolder();
   o.fast = true;
   o.maxFrames = 20000;
+  // The screens' draws (colours, the first seat) repeat from run to run.
+  o.randomSeed = 5;
   std::ostringstream log;
   const AppRun run = RunGameApp(
       o,
@@ -47,6 +50,12 @@ TEST(HotSeatJourney, ThreePlayersSetUpByTapsArriveInTheMatchScene) {
                   "tap Player1.cardOption\n"
                   "tap Player2.cardOption\n"
                   "tap Player3.cardOption\n"
+                  // The third player starts as the computer (Steady): its
+                  // type steps through the harder levels back to a person.
+                  "tap Player3.mode\n"
+                  "tap Player3.mode\n"
+                  "tap Player3.mode\n"
+                  "tap Player3.mode\n"
                   "tap Player1.name\n"
                   "type \"Ann\"\n"
                   "tap Player2.name\n"
@@ -85,6 +94,7 @@ TEST(HotSeatJourney, ThreePlayersSetUpByTapsArriveInTheMatchScene) {
   EXPECT_NE(stored(cfg::ColourButton(1)), stored(cfg::ColourButton(3)));
   EXPECT_EQ(stored(cfg::TypeToggle(1)), cfg::kHumanText);
   EXPECT_EQ(stored(cfg::TypeToggle(2)), cfg::kHumanText);
+  EXPECT_EQ(stored(cfg::TypeToggle(3)), cfg::kHumanText);
 }
 
 }  // namespace
