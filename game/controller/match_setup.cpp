@@ -10,7 +10,7 @@
 #include "rules/game_state.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/records/card_catalog.h"
 #include "game/online/network_relay.h"
 

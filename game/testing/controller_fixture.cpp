@@ -25,8 +25,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/render/screen_capture.h"
-#include "game/testing/board_effects_stand_in.h"
-#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/testing/presentation_stand_ins.h"
 
 namespace game::testing {
@@ -35,7 +34,6 @@ ControllerFixture::ControllerFixture() {
   rules::GameState::SetVerbose(false);
   BoardEffects::ResetSharedFlags();
   PresentationCalls::Reset();
-  NeighbourCalls::Reset();
   GameManager::HintObserver() = [](std::string_view name, bool show) {
     PresentationCalls::Get().calls.push_back("ShowHint:" + std::string(name) + (show ? ":1" : ":0"));
   };
@@ -53,7 +51,6 @@ ControllerFixture::~ControllerFixture() {
   GameManager::HintObserver() = nullptr;
   GameManager::logWriter().Close();
   PresentationCalls::Reset();
-  NeighbourCalls::Reset();
   BoardEffects::ResetSharedFlags();
 }
 
@@ -268,6 +265,19 @@ void ControllerFixture::HideHints() {
 }  // namespace game::testing
 
 namespace game::testing {
+
+PlayerHud& ControllerFixture::AddHud() {
+  auto object = platform::GameObject::New(std::string(board_config::kHudObjectName));
+  const platform::Ref<PlayerHud> hud = object->AddComponent<PlayerHud>();
+  gm().support.hud = hud;
+  return *hud;
+}
+
+int ControllerFixture::TurnIndicatorRefreshes() {
+  const auto object = platform::GameObject::Find(board_config::kHudObjectName);
+  const auto hud = object != nullptr ? object->GetComponent<PlayerHud>() : nullptr;
+  return hud != nullptr ? hud->refreshIndicatorCalls : -1;
+}
 
 void ControllerFixture::BuildBoard() {
   if (boardBuilt_) {

@@ -17,6 +17,10 @@
 #include "game/panels/panel_fader.h"
 #include "game/panels/panel_indicator.h"
 
+namespace game {
+class PlayerHud;
+}
+
 namespace game::testing {
 
 class ControllerFixture {
@@ -100,6 +104,11 @@ class ControllerFixture {
   // panels out for the next turn (what ends a marked turn change). False
   // when there is no HUD.
   bool CountDownTurnBubble();
+  // The players' HUD in the scene, as the controller's HUD.
+  PlayerHud& AddHud();
+  // How often the scene's HUD has refreshed its turn indicator; -1 when the
+  // scene has no HUD.
+  static int TurnIndicatorRefreshes();
   // Captures the current frame as a PNG in the data folder; its path.
   std::string CaptureFrame(const std::string& name);
   // The match scene's building prefabs on the controller (after BuildBoard),
