@@ -103,6 +103,15 @@ void GameManager::SetupMatchPanels() {
   }
 }
 
+void GameManager::SendSyncValueToNetwork(bool value) {
+  if (const auto& observer = SyncValueObserver()) observer(value);
+}
+
+std::function<void(bool)>& GameManager::SyncValueObserver() {
+  static std::function<void(bool)> observer;
+  return observer;
+}
+
 bool GameManager::StoreCardChoice(const std::string& key, const std::string& value) {
   // The relay runs this for a peer's message: only the two card keys may be
   // written, so a peer cannot overwrite any other stored value.
