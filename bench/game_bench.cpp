@@ -32,9 +32,8 @@
 #include "game/board/board_config.h"
 #include "game/controller/frame/frame_config.h"
 #include "platform/ui/ui.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/neighbour_calls_stand_in.h"
 
 // The replacement below pairs malloc with free; GCC's check cannot see that.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -153,7 +152,6 @@ class Midgame {
     gm.turn.currentPlayer = 0;
     gm.turn.selectedWorker = 0;
     gm.HandleCellSelection(0, 0, -1, -1, 0, -1, true);
-    game::NeighbourCalls::Reset();
   }
   game::GameManager& gm() { return fx_.gm(); }
 

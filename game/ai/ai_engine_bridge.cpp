@@ -15,7 +15,6 @@
 #include "game/ai/bridge_config.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
-#include "game/testing/neighbour_calls_stand_in.h"
 #include "match/search/search_base.h"
 #include "platform/core/debug.h"
 #include "rules/game_state.h"

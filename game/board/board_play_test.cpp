@@ -22,7 +22,8 @@
 #include "game/board/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
+#include "game/effects/effect_config.h"
 #include "game/testing/controller_fixture.h"
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
@@ -46,7 +47,7 @@ class BoardPlayTest : public ::testing::Test {
   // The cells under the move marks a person sees (the cell indicators).
   std::set<std::pair<int, int>> MarkedCells() {
     std::set<std::pair<int, int>> cells;
-    for (const auto& object : platform::GameObject::FindGameObjectsWithTag(kCellIndicatorTag)) {
+    for (const auto& object : platform::GameObject::FindGameObjectsWithTag(effects::kIndicatorTag)) {
       const platform::Vector3 p = object->transform()->position();
       cells.insert({static_cast<int>(std::lround(p.x / gm.geometry.cellSize)),
                     static_cast<int>(std::lround(p.z / gm.geometry.cellSize))});

@@ -12,7 +12,7 @@
 #include "game/board/board_config.h"
 #include "game/board/board_helpers.h"
 #include "game/controller/game_manager.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/online/network_relay.h"
 
 namespace game {
@@ -223,11 +223,18 @@ void PlayerHud::ShowPlayerPanel(bool slide, bool slideFirst) {
 }
 
 void PlayerHud::RefreshTurnIndicator() {
+  ++refreshIndicatorCalls;
   FadePlayerPanels(false);
   GameManager* gm = Controller();
   const int p = activePanelIndex;
   if (gm != nullptr && Human(*gm, p)) {
     if (auto popup = Popup(p)) popup->PlayShowState();
+  }
+}
+
+void PlayerHud::RefreshSceneTurnIndicator() {
+  if (auto object = platform::GameObject::Find(board_config::kHudObjectName)) {
+    if (auto hud = object->GetComponent<PlayerHud>()) hud->RefreshTurnIndicator();
   }
 }
 

@@ -46,6 +46,7 @@ class PlayerHud : public platform::MonoBehaviour {
   // (tests count them).
   int showPanelCalls = 0;
   int markActiveCalls = 0;
+  int refreshIndicatorCalls = 0;
 
   // Builds the player panels under the HUD's object, each with its count
   // bubble (group in the panel, bubble in the group, marker text child), as
@@ -64,6 +65,8 @@ class PlayerHud : public platform::MonoBehaviour {
   void HighlightActivePanel();
   void ShowPlayerPanel(bool slide, bool slideFirst);
   void RefreshTurnIndicator();
+  // The turn indicator of the scene's HUD, when the scene has one.
+  static void RefreshSceneTurnIndicator();
   void MarkActivePanel();
   void SetupHudForMatch();
   void UndoFromHud(bool force);

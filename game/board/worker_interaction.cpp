@@ -10,8 +10,7 @@
 #include "game/board/cell_marker.h"
 #include "game/board/worker.h"
 #include "game/controller/game_manager.h"
-#include "game/testing/board_effects_stand_in.h"
-#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/effects/board_effects.h"
 
 namespace game {
 

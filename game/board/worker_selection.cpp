@@ -6,7 +6,7 @@
 #include "game/board/worker.h"
 #include "game/controller/frame/dome_toggle.h"
 #include "game/controller/game_manager.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include "game/controller/frame/follower_choice.h"
 #include "game/controller/frame/opposing_move.h"
 #include "game/controller/game_manager.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/online/network_relay.h"
 #include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"

@@ -13,7 +13,7 @@
 #include "game/board/cell_marker.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"

@@ -8,7 +8,7 @@
 #include "platform/core/math.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/controller/turn_flow_config.h"
 
 namespace game {

@@ -12,9 +12,8 @@
 #include "game/controller/shared_texts.h"
 #include "game/controller/turn_flow_config.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/neighbour_calls_stand_in.h"
 
 namespace game {
 namespace {

@@ -8,7 +8,7 @@
 #include "match/game_match.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
 
 namespace game {

@@ -15,7 +15,6 @@
 #include "game/controller/turn_flow_config.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/local_host_relay.h"
-#include "game/testing/neighbour_calls_stand_in.h"
 #include "game/testing/relay_trace.h"
 
 namespace game {

@@ -464,9 +464,10 @@ class GameManager : public platform::NetworkBehaviour {
   void RefreshTurnCountdown();
   // The frame callback that runs RefreshTurnCountdown.
   void LateUpdate() override { RefreshTurnCountdown(); }
-  // Members of other parts of the controller that the presentation calls;
-  // until they land, game/testing/presentation_stand_ins.cpp defines them.
+  // The synchronised toggle's sender: the value has no network message yet,
+  // so it only reaches the observer (empty by default; tests record it).
   void SendSyncValueToNetwork(bool value);
+  static std::function<void(bool)>& SyncValueObserver();
 
   // --- legal-move queries, rule predicates, hints and board objects, move hints, card set-up ---
   // Queries of the match's legal-move texts (game/controller/actions/). Those

@@ -10,7 +10,7 @@
 #include "rules/game_state.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/records/card_catalog.h"
 #include "game/online/network_relay.h"
 
@@ -101,6 +101,15 @@ void GameManager::SetupMatchPanels() {
     toggle->onValueChanged().RemoveAllListeners();
     toggle->onValueChanged().AddListener(this, &GameManager::SendSyncValueToNetwork);
   }
+}
+
+void GameManager::SendSyncValueToNetwork(bool value) {
+  if (const auto& observer = SyncValueObserver()) observer(value);
+}
+
+std::function<void(bool)>& GameManager::SyncValueObserver() {
+  static std::function<void(bool)> observer;
+  return observer;
 }
 
 bool GameManager::StoreCardChoice(const std::string& key, const std::string& value) {

@@ -19,7 +19,7 @@
 #include "game/controller/controller_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/network_config.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 
 namespace game {
 

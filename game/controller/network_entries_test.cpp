@@ -16,7 +16,7 @@
 #include "game/controller/network_config.h"
 #include "game/controller/routines/start_config.h"
 #include "game/controller/shared_texts.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 #include "game/controller/card_names.h"
 #include "game/controller/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"
-#include "game/testing/board_effects_stand_in.h"
-#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/effects/board_effects.h"
+#include "game/board/player_hud.h"
 #include "platform/core/debug.h"
 
 namespace game {
@@ -36,7 +36,7 @@ void HidePassHints(GameManager& gm) {
 void PassWithoutWorkers(GameManager& gm, std::string_view logPrefix, std::string_view debugLine) {
   HidePassHints(gm);
   gm.links.turnUntouched = false;
-  PlayerActions::RefreshTurnIndicator();
+  PlayerHud::RefreshSceneTurnIndicator();
   if (gm.links.match != nullptr && gm.links.match->IsLegal(config::kPassText)) {
     gm.links.match->PlayMove(config::kPassText);
     gm.RefreshWorkerAnimations();
@@ -74,7 +74,7 @@ void GameManager::PassStepF(bool fromNetwork) {
   }
   HidePassHints(*this);
   busy[BusyFlag::passStepFFlag] = true;
-  PlayerActions::RefreshTurnIndicator();
+  PlayerHud::RefreshSceneTurnIndicator();
   if (InPlay(*this, cards::ForcedClimbCard) && turn.selectedWorker != kNone) {
     if (Worker* w = WorkerOf(*this, turn.currentPlayer, turn.selectedWorker)) w->SelectWorker(true);
   }
@@ -105,7 +105,7 @@ void GameManager::PassStepG(bool fromNetwork) {
   HidePassHints(*this);
   StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
   StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
-  PlayerActions::RefreshTurnIndicator();
+  PlayerHud::RefreshSceneTurnIndicator();
   busy[BusyFlag::passStepGFlag] = true;
   const int cp = turn.currentPlayer;
   for (int w = 0; w < WorkerCount(*this, cp); ++w) {
@@ -115,7 +115,8 @@ void GameManager::PassStepG(bool fromNetwork) {
     }
   }
   if (Worker* selected = WorkerOf(*this, cp, turn.selectedWorker)) {
-    WorkerCalls::StopAndHide(*selected);
+    selected->StopAllCoroutines();
+    selected->HideIndicatorSet1();
     selected->stateTag = std::string(config::kReadyTag);
     selected->SelectWorker(true);
   }

@@ -22,7 +22,7 @@
 #include "game/controller/presentation_config.h"
 #include "game/controller/presentation_texts.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 
 namespace game {
 

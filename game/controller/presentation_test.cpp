@@ -16,7 +16,7 @@
 #include "game/controller/presentation_config.h"
 #include "game/controller/presentation_texts.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/presentation_stand_ins.h"
 

@@ -10,7 +10,7 @@
 #include "game/controller/controller_config.h"
 #include "game/controller/game_manager.h"
 #include "game/ai/search_analyzer.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/panels/panel_fader.h"
 
 namespace game {

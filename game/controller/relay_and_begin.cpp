@@ -12,7 +12,8 @@
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/network_config.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
+#include "game/effects/effect_animations.h"
 #include "game/online/network_relay.h"
 
 namespace game {

@@ -20,7 +20,7 @@
 #include "game/controller/presentation_config.h"
 #include "game/controller/routines/start_config.h"
 #include "game/testing/presentation_stand_ins.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
 #include "game/online/network_relay.h"
 

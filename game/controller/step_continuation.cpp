@@ -11,7 +11,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"
-#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/board/player_hud.h"
 #include "match/agents.h"
 #include "platform/core/debug.h"
 #include "rules/game_state.h"
@@ -130,13 +130,15 @@ bool Hub(GameManager& gm, int player, int worker) {
     if (gm.cardRules.cardStepCounter == 1 && WorkerCount(gm, cp) == 2) {
       if (stepper != nullptr) {
         Finish(*stepper, false);
-        WorkerCalls::StopAndHide(*stepper);
+        stepper->StopAllCoroutines();
+        stepper->HideIndicatorSet1();
       }
       TakeOver(gm, player, Other(worker), config::kActiveTag);
     } else {
       if (stepper != nullptr) {
         Finish(*stepper, false);
-        WorkerCalls::StopAndHide(*stepper);
+        stepper->StopAllCoroutines();
+        stepper->HideIndicatorSet1();
       }
       if (WorkerCount(gm, cp) == 1) {
         const std::vector<std::string> texts = LegalTexts(gm);
@@ -181,7 +183,7 @@ bool Hub(GameManager& gm, int player, int worker) {
     gm.ShowFinishHint(gm.FinishProbe(start, SelectedCell(gm)));
   } else if (acting == cards::PerimeterStepCard) {
     const bool positive = gm.FinishProbe(ActionPrefix(gm), SelectedCell(gm));
-    PlayerActions::RefreshTurnIndicator();
+    PlayerHud::RefreshSceneTurnIndicator();
     gm.ShowFinishHint(positive);
   }
   return true;
@@ -310,7 +312,7 @@ void RunStepContinuation(GameManager& gm, int player, int worker, int fromLevel,
   if (acting == cards::TargetHintCard && r.cardTarget[p] != kNone) gm.ShowHint(config::kCardHint, true);
   // C2. Step count and the start cell of the turn.
   ++r.cardStepCounter;
-  if (Worker* stepper = WorkerOf(gm, player, worker)) WorkerCalls::RefreshIndicators(*stepper);
+  if (Worker* stepper = WorkerOf(gm, player, worker)) stepper->RefreshIndicators();
   if (r.cardStepCounter == 1) {
     r.bannedCellX = fromX;
     r.bannedCellY = fromY;
@@ -319,7 +321,7 @@ void RunStepContinuation(GameManager& gm, int player, int worker, int fromLevel,
   const bool flagged = acting == cards::FlaggedStepCard && r.playerFlagsQ[p] && !r.flaggedStepUsed[p];
   if (flagged) {
     const bool positive = gm.FinishProbe(ActionPrefix(gm), SelectedCell(gm));
-    PlayerActions::RefreshTurnIndicator();
+    PlayerHud::RefreshSceneTurnIndicator();
     gm.ShowFinishHint(positive);
   }
   // C4. Route.

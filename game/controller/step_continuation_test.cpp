@@ -11,10 +11,9 @@
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/outcome_config.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/started_effects.h"
-#include "game/testing/neighbour_calls_stand_in.h"
 #include "game/testing/presentation_stand_ins.h"
 #include "match/agents.h"
 #include "platform/ui/ui.h"
@@ -32,7 +31,6 @@ int StatisticsRuns(const classlib::LogCapture& log) {
 }
 
 void ResetCalls() {
-  NeighbourCalls::Reset();
   testing::PresentationCalls::Reset();
   StartedEffectRoutines().clear();
   testing::ControllerFixture::HideHints();
@@ -109,11 +107,12 @@ TEST_F(StepContinuationTest, EdgeWalkOntoAnInnerCellCommitsAtOnce) {
 
 TEST_F(StepContinuationTest, EdgeWalkOntoAnEdgeCellOffersTheFinishHint) {
   Start("Drizzle", {"a1", "c3", "e5", "e1"});
+  fx.AddHud();
   gm.turn.selectedWorker = 0;
   Step(0, "a1", "a2");
   EXPECT_EQ(CommitCount(), 0);
   EXPECT_EQ(ShownCount(config::kFinishHint), 1);
-  EXPECT_EQ(NeighbourCalls::Count("RefreshTurnIndicator"), 1);
+  EXPECT_EQ(testing::ControllerFixture::TurnIndicatorRefreshes(), 1);
 }
 
 TEST_F(StepContinuationTest, EdgeWalkCountsItsFurtherStepsOnTheControllersMoveHints) {

@@ -9,7 +9,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/panels/panel_indicator.h"
 #include "platform/core/debug.h"
 #include "platform/services/social.h"

@@ -17,7 +17,6 @@
 #include "game/effects/effect_log.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/started_effects.h"
-#include "game/testing/neighbour_calls_stand_in.h"
 #include "platform/services/social.h"
 #include "platform/ui/ui.h"
 
@@ -55,11 +54,9 @@ class TurnOutcomeTest : public ::testing::Test {
  protected:
   classlib::LogCapture log_;
   void SetUp() override {
-    NeighbourCalls::Reset();
     auto labelObject = platform::GameObject::New("PlayerInfo");
     label = labelObject->AddComponent<platform::Text>();
   }
-  void TearDown() override { NeighbourCalls::Reset(); }
 
   void Start(const std::string& card0, const std::string& card1, const std::vector<std::string>& placements) {
     fx.StartMatch(card0, card1);
@@ -79,7 +76,6 @@ class TurnOutcomeTest : public ::testing::Test {
       static const char* kBack[] = {"blok:d5", "blok:d4"};
       fx.Play(out ? kOut[(k / 2) % 2] : kBack[(k / 2) % 2]);
     }
-    NeighbourCalls::Reset();
   }
 
   int Height(const std::string& cell) {

@@ -21,10 +21,9 @@
 #include "game/controller/turn_flow_config.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/effects/effect_config.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/started_effects.h"
-#include "game/testing/neighbour_calls_stand_in.h"
 #include "game/testing/presentation_stand_ins.h"
 
 namespace game {

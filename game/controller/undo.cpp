@@ -13,7 +13,7 @@
 #include "game/ai/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/board/board_cell_input.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 
 namespace game {
 

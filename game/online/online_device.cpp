@@ -10,7 +10,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/shared_texts.h"
 #include "game/online/network_relay.h"
-#include "game/testing/controller_fixture.h"
+#include "game/scenes/controller_world.h"
 #include "match/game_match.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -94,8 +94,8 @@ bool Connect(const OnlineDeviceOptions& o, platform::NetworkManager& manager, Lo
 }  // namespace
 
 int RunOnlineDevice(const OnlineDeviceOptions& o, std::string& historyLine) {
-  testing::ControllerFixture fx;  // a fresh engine world with the controller and the board
-  GameManager& gm = fx.gm();
+  scenes::ControllerWorld world;  // a fresh engine world with the controller and the board
+  GameManager& gm = world.gm();
   Loop loop{o.frameLimit};
   const int seat = o.host ? 0 : 1;
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey),
@@ -113,30 +113,30 @@ int RunOnlineDevice(const OnlineDeviceOptions& o, std::string& historyLine) {
   // The same match and placement on both devices, set up before they
   // connect: the host plays its first text as soon as it sees the guest,
   // and that text must find the guest's match already there.
-  fx.StartMatch();
-  fx.PlaceAll({testing::ControllerFixture::Cell(-1, -1), testing::ControllerFixture::Cell(1, 1), testing::ControllerFixture::Cell(-1, 1),
-               testing::ControllerFixture::Cell(1, -1)});
+  world.StartMatch();
+  world.PlaceAll({scenes::ControllerWorld::Cell(-1, -1), scenes::ControllerWorld::Cell(1, 1), scenes::ControllerWorld::Cell(-1, 1),
+                  scenes::ControllerWorld::Cell(1, -1)});
   gm.seats.isOnline = true;
   gm.seats.localPlayer = seat;
   if (!Connect(o, *manager, loop)) return 10;
   if (!loop.Until([] { return GameManager::FindLocalRelay() != nullptr; })) return 11;
   std::mt19937 random(o.seed * 2u + static_cast<unsigned>(seat));
   auto decided = [&] {
-    const auto snapshot = fx.match().GetSnapshot();
-    return snapshot.Winner != 0 || fx.match().GetLegalMoveTexts().empty() ||
-           static_cast<int>(fx.match().GetHistoryCopy().size()) >= o.maxPlies;
+    const auto snapshot = world.match().GetSnapshot();
+    return snapshot.Winner != 0 || world.match().GetLegalMoveTexts().empty() ||
+           static_cast<int>(world.match().GetHistoryCopy().size()) >= o.maxPlies;
   };
   const bool finished = loop.Until([&] {
-    fx.Mirror();
+    world.Mirror();
     if (decided()) return true;
-    if (fx.match().GetSnapshot().CurrentPlayer != seat + 1) return false;
-    const std::vector<match::LegalMoveText> legal = fx.match().GetLegalMoveTexts();
+    if (world.match().GetSnapshot().CurrentPlayer != seat + 1) return false;
+    const std::vector<match::LegalMoveText> legal = world.match().GetLegalMoveTexts();
     const std::string text = legal[random() % legal.size()].Text;
     gm.PlayAndPublishMove(text, "online ", {});
     // The controller's turn follows the match before the next frame reads
     // the network: the host checks the other seat's texts against it, and
     // on a busy machine that seat's answer may already be waiting.
-    fx.Mirror();
+    world.Mirror();
     return false;
   });
   if (!finished) return 12;
@@ -145,7 +145,7 @@ int RunOnlineDevice(const OnlineDeviceOptions& o, std::string& historyLine) {
     platform::Engine::Step();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  historyLine = HistoryLine(fx.match().GetHistoryCopy());
+  historyLine = HistoryLine(world.match().GetHistoryCopy());
   if (o.host) {
     loop.Until([] { return PlayerObjects() < 2; });  // the guest leaves first
     manager->StopHost();

@@ -21,7 +21,7 @@
 #include "game/online/network_relay.h"
 #include "game/online/online_config.h"
 #include "game/records/card_catalog.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/panels/card_info_panel.h"
 #include "game/menu/online_screens/variant_choice_screen.h"
 #include "match/game_match.h"

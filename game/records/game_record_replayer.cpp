@@ -7,7 +7,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/shared_texts.h"
 #include "game/records/game_record_format.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "match/game_match.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"

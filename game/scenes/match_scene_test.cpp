@@ -14,7 +14,7 @@
 #include "game/ai/search_analyzer.h"
 #include "game/controller/network_config.h"
 #include "game/scenes/match_scene.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 
 namespace game {
 namespace {

@@ -1,17 +1,9 @@
 #pragma once
-// Where a person taps to hit a board cell: a point on the cell's top that the
-// main camera sees unhidden. Shared by the fixtures that tap the board.
-#include "platform/core/math.h"
-
-namespace game {
-class GameManager;
-}
+// The fixtures tap board cells where the match scene driver does.
+#include "game/scenes/board_taps.h"
 
 namespace game::testing {
 
-// The screen point of cell (x, y): the first of a few points on its top
-// whose ray hits the cell's own tap object, else the first that no worker
-// hides, else the top's centre.
-platform::Vector2 CellTopScreenPoint(const GameManager& gm, int x, int y);
+using scenes::CellTopScreenPoint;
 
 }  // namespace game::testing

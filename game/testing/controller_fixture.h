@@ -1,10 +1,9 @@
 #pragma once
 // A match controller on a fresh engine, with a real rules-engine match behind
-// it: tests start a match, play move texts on the match and see the presented
-// board (players, workers, heights) follow it, as the turn advance keeps it
-// in step in the game. Until the match scene and its builder exist, this
-// stands in for the scene fixture; it drives the controller through the
-// members the other subsystems call.
+// it (scenes::ControllerWorld): tests start a match, play move texts on the
+// match and see the presented board follow it. The fixture adds what tests
+// read and do: hints shown, card indicators, the match log, the board pieces
+// tapped through the camera.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,10 +11,14 @@
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
-#include "platform/core/testing.h"
 #include "game/controller/game_manager.h"
 #include "game/panels/panel_fader.h"
 #include "game/panels/panel_indicator.h"
+#include "game/scenes/controller_world.h"
+
+namespace game {
+class PlayerHud;
+}
 
 namespace game::testing {
 
@@ -26,27 +29,16 @@ class ControllerFixture {
   ControllerFixture(const ControllerFixture&) = delete;
   ControllerFixture& operator=(const ControllerFixture&) = delete;
 
-  GameManager& gm() { return *manager_; }
-  match::GameMatch& match() { return *gm().links.match; }
-  PanelFader& cardPanel() { return *cardPanel_; }
+  GameManager& gm() { return world_.gm(); }
+  match::GameMatch& match() { return world_.match(); }
+  PanelFader& cardPanel() { return world_.cardPanel(); }
 
-  // A new two-player match with the players' cards (catalogue names; an empty
-  // text plays without a card): the rules match is set up with the cards'
-  // powers and the controller gets its players, as the match start-up gives
-  // them, and the current player of the match.
-  void StartMatch(const std::string& card0 = "", const std::string& card1 = "");
-  // Plays a legal move text on the match and brings the presented board in
-  // step with it. A text that is not legal raises the match's error.
-  void Play(std::string_view text);
-  // Plays the cell names as placements, in order.
-  void PlaceAll(const std::vector<std::string>& cells);
-  // The presented board from the match's current position: heights (domed
-  // cells are height 4), every placed worker on its cell, and the player to
-  // move as the current player (-1 while none).
-  void Mirror();
-  // Mirror also sets the controller's count of placed workers.
-  // The legal move texts of the current position.
-  std::vector<std::string> LegalTexts();
+  // The world's match: started, played and mirrored (see ControllerWorld).
+  void StartMatch(const std::string& card0 = "", const std::string& card1 = "") { world_.StartMatch(card0, card1); }
+  void Play(std::string_view text) { world_.Play(text); }
+  void PlaceAll(const std::vector<std::string>& cells) { world_.PlaceAll(cells); }
+  void Mirror() { world_.Mirror(); }
+  std::vector<std::string> LegalTexts() { return world_.LegalTexts(); }
   // Opens a fresh per-match log file (closed again with the fixture), and
   // the lines written to it since, without its header and the record lines.
   void OpenLog();
@@ -71,9 +63,7 @@ class ControllerFixture {
   static bool IndicatorActive(int player);
 
   // The name of board cell (x, y), as the controller writes it.
-  static std::string Cell(int x, int y) {
-    return GameManager::CellToNotation(static_cast<float>(x + 2), static_cast<float>(y + 2));
-  }
+  static std::string Cell(int x, int y) { return scenes::ControllerWorld::Cell(x, y); }
 
   // --- the board as a person sees and touches it ---
   // Builds the match scene's board pieces for this controller (board, cell
@@ -100,6 +90,11 @@ class ControllerFixture {
   // panels out for the next turn (what ends a marked turn change). False
   // when there is no HUD.
   bool CountDownTurnBubble();
+  // The players' HUD in the scene, as the controller's HUD.
+  PlayerHud& AddHud();
+  // How often the scene's HUD has refreshed its turn indicator; -1 when the
+  // scene has no HUD.
+  static int TurnIndicatorRefreshes();
   // Captures the current frame as a PNG in the data folder; its path.
   std::string CaptureFrame(const std::string& name);
   // The match scene's building prefabs on the controller (after BuildBoard),
@@ -107,11 +102,7 @@ class ControllerFixture {
   void UseBuildingPrefabs();
 
  private:
-  platform::testing::ScopedEngine engine_;
-  platform::Ref<platform::GameObject> object_;
-  platform::Ref<GameManager> manager_;
-  platform::Ref<PanelFader> cardPanel_;
-  bool boardBuilt_ = false;
+  scenes::ControllerWorld world_;
 };
 
 }  // namespace game::testing

@@ -1,8 +1,6 @@
 #pragma once
-// Record of the stand-ins in presentation_stand_ins.cpp: members of other
-// parts of the controller (the turn-start presentation, the network sender)
-// and the step coroutines that the presentation starts. Each real member replaces its
-// stand-in.
+// A record of controller calls that tests read: the hint requests and the
+// synchronised toggle's values, as ControllerFixture's observers record them.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -16,7 +16,7 @@
 #include "game/scenes/scene_names.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/game_manager.h"
-#include "game/testing/match_scene_driver.h"
+#include "game/scenes/match_scene_driver.h"
 #include "match/game_match.h"
 #include "rules/game_state.h"
 #include "platform/core/camera.h"
@@ -167,7 +167,7 @@ bool ScriptRunner::Check(const Command& c, std::string& why) const {
       return value == c.text;
     }
     case Condition::Board: {
-      game::testing::MatchSceneDriver driver;
+      game::scenes::MatchSceneDriver driver;
       if (!driver.Attach()) {
         why = "there is no match on the board";
         return false;
@@ -216,12 +216,12 @@ bool OnlineMatchOnBoard() {
 // seat's turns; a wait longer than the longest the script allows fails.
 bool ScriptRunner::PlayOnline(const Command& c, bool first) {
   if (first) {
-    online_ = std::make_unique<game::testing::MatchSceneDriver>();
+    online_ = std::make_unique<game::scenes::MatchSceneDriver>();
     onlineTurns_ = 0;
     onlineTexts_ = 0;
     onlineSince_ = std::chrono::steady_clock::now();
   }
-  game::testing::MatchSceneDriver& driver = *online_;
+  game::scenes::MatchSceneDriver& driver = *online_;
   driver.online = true;
   if (!driver.Find()) {
     Fail(c, "there is no match on the board to play");
@@ -433,7 +433,7 @@ bool ScriptRunner::Advance() {
         }
         // Steps the frames of the whole match itself, between the frames of
         // the main loop.
-        game::testing::MatchSceneDriver driver;
+        game::scenes::MatchSceneDriver driver;
         if (!driver.Attach()) {
           Fail(c, "there is no match on the board to play");
           return false;
@@ -451,7 +451,7 @@ bool ScriptRunner::Advance() {
         break;
       }
       case CommandKind::Move: {
-        game::testing::MatchSceneDriver driver;
+        game::scenes::MatchSceneDriver driver;
         if (!driver.Attach()) {
           Fail(c, "there is no match on the board to move on");
           return false;

@@ -13,7 +13,7 @@
 #include "platform/core/math.h"
 #include "tools/game_app/script.h"
 
-namespace game::testing {
+namespace game::scenes {
 class MatchSceneDriver;
 }
 
@@ -99,7 +99,7 @@ class ScriptRunner {
   std::vector<std::string> captures_;
   // An online `play` in progress: its driver, its draws, this seat's turns
   // and when it last stepped.
-  std::unique_ptr<game::testing::MatchSceneDriver> online_;
+  std::unique_ptr<game::scenes::MatchSceneDriver> online_;
   std::mt19937 onlineRandom_;
   int onlineTurns_ = 0;
   std::chrono::steady_clock::time_point onlineSince_;

@@ -19,10 +19,9 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/turn_flow_config.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
 #include "game/records/game_record_replayer.h"
-#include "game/testing/neighbour_calls_stand_in.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 #include "game/panels/panel_indicator.h"
@@ -42,7 +41,6 @@ class AfterStepTest : public ::testing::Test {
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
   static void Reset() {
-    NeighbourCalls::Reset();
     testing::PresentationCalls::Reset();
     StartedEffectRoutines().clear();
   }

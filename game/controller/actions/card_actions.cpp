@@ -9,8 +9,9 @@
 #include "platform/core/debug.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/card_actions_internal.h"
-#include "game/testing/board_effects_stand_in.h"
-#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/effects/board_effects.h"
+#include "game/effects/effect_animations.h"
+#include "game/board/player_hud.h"
 
 namespace game {
 
@@ -285,7 +286,7 @@ void GameManager::PlayerActionF(bool fromNetwork) {
   Worker* selected = SelectedWorker(*this);
   const int count = WorkerCount(*this, cur);
   if (HoldsCard(*this, C::kArmedStepCard) && selected != nullptr) {
-    PlayerActions::RefreshTurnIndicator();
+    PlayerHud::RefreshSceneTurnIndicator();
     r.cardArmed50 = true;
     CardPanelUpdate(*this, PanelPowerText(*this));
     if (count > 1) {

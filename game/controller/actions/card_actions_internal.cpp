@@ -8,8 +8,7 @@
 #include "game/controller/actions/card_actions_config.h"
 #include "game/panels/panel_indicator.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/testing/board_effects_stand_in.h"
-#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/board/player_hud.h"
 #include "game/controller/match_status.h"
 
@@ -43,7 +42,7 @@ bool PlayAndLog(GameManager& gm, std::string_view text, std::string_view prefix)
     return false;
   }
   gm.links.turnUntouched = false;
-  PlayerActions::RefreshTurnIndicator();
+  PlayerHud::RefreshSceneTurnIndicator();
   match->PlayWithoutSnapshot(text);
   if (const platform::Ref<AIEngineBridge> bridge = GameManager::FindAiBridge()) {
     if (bridge->match1 != nullptr && bridge->match1->IsLegal(text)) bridge->match1->PlayWithoutSnapshot(text);

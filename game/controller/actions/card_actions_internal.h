@@ -29,7 +29,8 @@ bool ForwardWhenOnline(GameManager& gm, bool fromNetwork, std::string_view actio
 bool PlayAndLog(GameManager& gm, std::string_view text, std::string_view prefix);
 
 // The end of a step: debug text, the standard turn advance, the selection
-// moved to the previous worker, then the close.
+// moved to the previous worker, then the close. The card words and the
+// computer's texts played whole end their step here too.
 void StepEnd(GameManager& gm, std::string_view debugText);
 // Clears the step value, the pending target and the step flag, and the
 // waiting flag.

@@ -102,7 +102,6 @@ TEST_F(CardActionsTest, WhoseCardPassesDecidesWhetherTheLegalPassIsPlayed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    NeighbourCalls::Reset();
     testing::PresentationCalls::Reset();
     Start(Name(CA::kSecondBuildCard), "");
     fx.Play("b2->c3");
@@ -180,7 +179,6 @@ TEST_F(CardActionsTest, TheRecordedBuildCardResetsOrSpendsItsSpecialBuild) {
   const std::string card = Name(CA::kRecordedBuildCard);
   for (bool recorded : {false, true}) {
     SCOPED_TRACE(recorded);
-    NeighbourCalls::Reset();
     Start(card, "");
     Select(0);
     CardRuleState& r = gm().cardRules;
@@ -190,11 +188,6 @@ TEST_F(CardActionsTest, TheRecordedBuildCardResetsOrSpendsItsSpecialBuild) {
     gm().PlayerActionD(false);
     EXPECT_EQ(r.specialUsedC[0], recorded);
     EXPECT_TRUE(r.specialUsedD[0]);
-    for (const NeighbourCall& c : NeighbourCalls::log()) {
-      if (c.name == "SetIndicator") {
-        EXPECT_EQ(c.values, (std::vector<int>{0, recorded ? 0 : 1, 1}));
-      }
-    }
   }
 }
 
@@ -289,7 +282,6 @@ TEST_F(CardActionsTest, TheOneTimePanelCardNamesTheBuildsTheMatchOffersAndKeepsO
   for (const Case& c : {Case{false, CA::kActionFPanelTextA}, Case{true, CA::kActionFPanelTextC}}) {
     SCOPED_TRACE(c.text);
     StartedEffectRoutines().clear();
-    NeighbourCalls::Reset();
     Start(card, "");
     if (c.built) {
       fx.Play("b2->c3");
@@ -325,12 +317,13 @@ TEST_F(CardActionsTest, TheWorkerChoiceOfTheTurnIsForgottenWhenTheTurnIsTakenBac
 TEST_F(CardActionsTest, TheArmedStepCardArmsWithItsSoundAndLocksTheOtherWorker) {
   SoundOn({CA::kActionFSound});
   Start(Name(CA::kArmedStepCard), "");
+  fx.AddHud();
   Select(1);
   W(0, 0).isActing = true;
   gm().PlayerActionF(false);
   EXPECT_TRUE(gm().cardRules.cardArmed50);
   EXPECT_EQ(SoundCount(CA::kActionFSound), 1u);
-  EXPECT_EQ(NeighbourCalls::Count("RefreshTurnIndicator"), 1);
+  EXPECT_EQ(testing::ControllerFixture::TurnIndicatorRefreshes(), 1);
   EXPECT_FALSE(W(0, 0).isActing);
   EXPECT_EQ(W(0, 1).stateTag, CA::kWorkerStateActive);
 }

@@ -15,9 +15,8 @@
 #include "platform/audio/audio.h"
 #include "platform/ui/ui.h"
 #include "game/controller/actions/card_actions_config.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/neighbour_calls_stand_in.h"
 #include "game/testing/presentation_stand_ins.h"
 #include "game/testing/step_bodies_stand_in.h"
 

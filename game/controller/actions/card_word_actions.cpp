@@ -17,6 +17,7 @@
 
 #include "game/board/board_config.h"
 #include "game/board/worker.h"
+#include "game/controller/actions/card_actions_internal.h"
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/board_object_names.h"
 #include "game/controller/frame/frame_config.h"
@@ -64,19 +65,6 @@ std::string_view OfferedState(const std::vector<std::string>& legal, const Worke
     if (build && t.ends_with(builder)) builds = true;
   }
   return builds ? WorkerState::Build : WorkerState::Idle;
-}
-
-// The end of the step when the word handed the turn on: as every player
-// action ends its step.
-void EndStep(GameManager& gm) {
-  platform::Debug::Log(S(W::kDebugCardWordAdvance));
-  gm.AdvanceTurn(kNone, false, true, false, true);
-  gm.turn.previousWorker = gm.turn.selectedWorker;
-  gm.turn.selectedWorker = kNone;
-  gm.turn.stepSwitch = false;
-  gm.turn.targetPosition = kNoCellPoint;
-  gm.seats.stepFlag = false;
-  gm.turn.awaitingNetwork = false;
 }
 
 // The built piece of the level on the cell: a child of the board (where the
@@ -140,7 +128,8 @@ bool FollowWordEndingTurn(GameManager& gm, int cp) {
     w->selected = false;
     w->stateText = S(WorkerState::Idle);
   }
-  EndStep(gm);
+  // The word handed the turn on: the step ends as every player action's does.
+  card_actions::StepEnd(gm, W::kDebugCardWordAdvance);
   return true;
 }
 

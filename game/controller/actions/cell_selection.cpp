@@ -14,7 +14,6 @@
 #include "game/controller/frame/opposing_move.h"
 #include "game/controller/presentation_config.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/testing/neighbour_calls_stand_in.h"
 #include "rules/game_state.h"
 #include "platform/core/camera.h"
 #include "platform/core/debug.h"

@@ -16,8 +16,8 @@
 #include "game/panels/panel_indicator.h"
 #include "game/controller/presentation_config.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/testing/board_effects_stand_in.h"
-#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/effects/board_effects.h"
+#include "game/board/player_hud.h"
 #include "game/online/network_relay.h"
 
 namespace game {
@@ -169,7 +169,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
       }
     }
     links.turnUntouched = false;
-    PlayerActions::RefreshTurnIndicator();
+    PlayerHud::RefreshSceneTurnIndicator();
     if (PlayOnBothMatches(line)) standardLog(line);
   }
   // 4. The multi-step card's marks.
@@ -185,7 +185,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
   if (cardIs(config::kCommitCard) && human) {
     ShowHint(config::kPassHint, false);
     links.turnUntouched = false;
-    PlayerActions::RefreshTurnIndicator();
+    PlayerHud::RefreshSceneTurnIndicator();
     if (!action.empty()) {
       matchChosen(false);
       const std::string c = action;
@@ -201,7 +201,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
   // 6. The multi-step card's move.
   if (cardIs(config::kMultiStepCard) && human) {
     links.turnUntouched = false;
-    PlayerActions::RefreshTurnIndicator();
+    PlayerHud::RefreshSceneTurnIndicator();
     if (!action.empty() && matchChosen(false)) {
       const std::string c = action;
       if (localTurn && PlayOnBothMatches(c)) {
@@ -246,7 +246,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
       }
       if (!seats.isOnline) {
         links.turnUntouched = false;
-        PlayerActions::RefreshTurnIndicator();
+        PlayerHud::RefreshSceneTurnIndicator();
         if (PlayOnBothMatches(c)) standardLog(c);
       } else if (localTurn && PlayOnBothMatches(c)) {
         standardLog(c);
@@ -296,7 +296,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
     // 8. One worker: the selection and then the pass.
     if (human) {
       links.turnUntouched = false;
-      PlayerActions::RefreshTurnIndicator();
+      PlayerHud::RefreshSceneTurnIndicator();
       if (!action.empty()) matchChosen(false);
       const std::string c = action.empty() ? S(config::kPassMoveText) : action;
       if (localTurn && PlayOnBothMatches(c)) {

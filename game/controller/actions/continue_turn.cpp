@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/controller/actions/handler_internal.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "platform/core/debug.h"
 
 namespace game::handler {

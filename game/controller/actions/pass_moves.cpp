@@ -13,8 +13,8 @@
 #include "game/controller/game_manager.h"
 #include "game/panels/panel_indicator.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/testing/board_effects_stand_in.h"
-#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/effects/board_effects.h"
+#include "game/board/player_hud.h"
 #include "game/online/network_relay.h"
 #include "rules/actions/move_text_literals.h"
 #include "game/controller/match_status.h"
@@ -134,7 +134,7 @@ void GameManager::PlayAndLog(std::string_view text, std::string_view prefix) {
     return;
   }
   links.turnUntouched = false;
-  PlayerActions::RefreshTurnIndicator();
+  PlayerHud::RefreshSceneTurnIndicator();
   PlayOnBothMatches(text);
   AddLogLine(S(prefix) + S(text) + S(config::kLogStatusLead) + MatchStatusText(*links.match) +
              S(config::kLogLineTail));

@@ -7,8 +7,8 @@
 
 #include "game/controller/actions/handler_internal.h"
 #include "game/controller/frame/armed_extra.h"
-#include "game/testing/board_effects_stand_in.h"
-#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/effects/board_effects.h"
+#include "game/board/player_hud.h"
 #include "game/panels/panel_indicator.h"
 #include "platform/core/debug.h"
 
@@ -42,7 +42,7 @@ bool PlayIfLegal(GameManager& gm, std::string_view text, std::string_view prefix
 void ComputerQueuedPass(GameManager& gm) {
   if (gm.links.match == nullptr || !gm.links.match->IsLegal(kPassMoveText)) return;
   gm.links.turnUntouched = false;
-  PlayerActions::RefreshTurnIndicator();
+  PlayerHud::RefreshSceneTurnIndicator();
   PlayOnBoth(gm, kPassMoveText);
   gm.RefreshWorkerAnimations();
   gm.AddLogLine(std::string(kComputerLogPrefix) + gm.links.modeText.value_or("") + std::string(kComputerLogMoveLead) +

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "game/controller/actions/handler_internal.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
+#include "game/effects/effect_animations.h"
 #include "game/records/game_record_replayer.h"
 #include "platform/core/debug.h"
 

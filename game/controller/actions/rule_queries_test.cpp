@@ -13,7 +13,6 @@
 #include "game/testing/controller_fixture.h"
 #include "game/panels/card_info_panel.h"
 #include "platform/tween/lean_tween.h"
-#include "game/testing/neighbour_calls_stand_in.h"
 
 namespace game {
 namespace {

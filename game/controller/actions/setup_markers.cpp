@@ -9,7 +9,7 @@
 #include "platform/core/debug.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/card_actions_internal.h"
-#include "game/testing/neighbour_calls_stand_in.h"
+#include "game/board/player_hud.h"
 #include "game/panels/direction_rings.h"
 #include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
@@ -238,7 +238,7 @@ void GameManager::HandOverTurnAction() {
     }
     return;
   }
-  if (HoldsCard(*this, C::kHandOverCard)) PlayerActions::RefreshTurnIndicator();
+  if (HoldsCard(*this, C::kHandOverCard)) PlayerHud::RefreshSceneTurnIndicator();
   HandOverTurn(target);
 }
 

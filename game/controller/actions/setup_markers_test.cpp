@@ -196,20 +196,22 @@ TEST_F(SetupMarkersTest, TheHandOverCardRefreshesTheTurnIndicatorOfflineOnlyAndO
   gm().board.players[0].cardName = std::string(CA::kHandOverCard.name());
   gm().turn.currentPlayer = 0;
   gm().seats.isOnline = true;
+  fx.AddHud();
   const platform::Ref<NetworkRelay> relay = Relay();
   ASSERT_NE(relay, nullptr);
+  const std::size_t plies = fx.match().GetHistoryCopy().size();
   gm().HandOverTurnAction();
   const auto handOver = testing::RelayCommandArgs<relay::args::HandOverTurn>(*relay, "HandOverTurn");
   ASSERT_EQ(handOver.size(), 1u);
   EXPECT_EQ(std::get<0>(handOver[0]), 1);
   EXPECT_TRUE(gm().turn.awaitingNetwork);
-  EXPECT_EQ(NeighbourCalls::Count("RefreshTurnIndicator"), 0);
-  EXPECT_EQ(NeighbourCalls::Count("AdvanceTurn"), 0);
+  EXPECT_EQ(testing::ControllerFixture::TurnIndicatorRefreshes(), 0);
+  EXPECT_EQ(fx.match().GetHistoryCopy().size(), plies);
   EXPECT_EQ(gm().turn.currentPlayer, 0);
 
   gm().seats.isOnline = false;
   gm().HandOverTurnAction();
-  EXPECT_EQ(NeighbourCalls::Count("RefreshTurnIndicator"), 1);
+  EXPECT_EQ(testing::ControllerFixture::TurnIndicatorRefreshes(), 1);
   EXPECT_EQ(gm().turn.currentPlayer, 1);
 }
 

@@ -17,7 +17,7 @@
 #include "game/controller/presentation_config.h"
 #include "game/ai/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/board/player_hud.h"
 
 namespace game {

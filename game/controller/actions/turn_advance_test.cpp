@@ -17,9 +17,9 @@
 #include "game/controller/presentation_config.h"
 #include "game/ai/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/neighbour_calls_stand_in.h"
+#include "platform/core/engine.h"
 #include "game/board/player_hud.h"
 #include "game/testing/presentation_stand_ins.h"
 
@@ -265,6 +265,8 @@ TEST_F(TurnAdvanceTest, TheNextAdvanceEndsTheHandOver) {
 
 TEST_F(TurnAdvanceTest, AResignationThatIsTheOnlyMoveIsPlayedAndTheOtherPlayerWins) {
   Start("", "", kOnlyResignLeft);
+  // The evaluation's bridge, so that a started evaluation would search.
+  gm.support.aiBridge = gm.gameObject()->AddComponent<AIEngineBridge>();
   fx.OpenLog();
   gm.turn.currentPlayer = 0;
   Advance();
@@ -283,8 +285,9 @@ TEST_F(TurnAdvanceTest, AResignationThatIsTheOnlyMoveIsPlayedAndTheOtherPlayerWi
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind(std::string(config::kHumanTypeCard.name()) + std::string(config::kResignLogText), 0), 0u);
   // A decided match starts neither the evaluation nor the movable-worker marks.
-  EXPECT_EQ(NeighbourCalls::Count("PositionEvaluationRoutine"), 0);
   EXPECT_EQ(Started("SpawnMarkerAboveWorker"), 0);
+  platform::Engine::RunFrames(5);
+  EXPECT_EQ(gm.links.evalFinished, nullptr);
 }
 
 TEST_F(TurnAdvanceTest, TheKnockOffCardTakesTheResigningWorkersOffWithoutAMessage) {

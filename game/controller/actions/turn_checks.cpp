@@ -18,7 +18,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/online/online_matchmaker.h"
 #include "game/controller/match_status.h"
 

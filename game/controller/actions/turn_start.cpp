@@ -10,7 +10,7 @@
 #include "platform/core/debug.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/game_manager.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/online/network_relay.h"
 #include "game/board/player_hud.h"
 #include "game/controller/match_status.h"

@@ -7,7 +7,7 @@
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/frame_helpers.h"
 #include "game/controller/presentation_config.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 

@@ -5,7 +5,7 @@
 
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/frame_helpers.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 
 namespace game {
 

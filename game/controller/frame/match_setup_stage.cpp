@@ -15,7 +15,7 @@
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/shared_texts.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/online/network_relay.h"
 #include "match/agents.h"
 #include "platform/core/debug.h"

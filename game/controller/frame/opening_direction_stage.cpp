@@ -13,7 +13,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/queries_config.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/online/network_relay.h"
 #include "platform/core/debug.h"
 

@@ -16,7 +16,7 @@
 #include "game/controller/turn_flow_config.h"
 #include "game/controller/actions/turn_config.h"
 #include "rules/game_state.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/online/network_relay.h"
 #include "platform/core/debug.h"
 

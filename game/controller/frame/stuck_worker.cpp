@@ -10,7 +10,7 @@
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/controller/turn_flow_config.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "platform/core/debug.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include "classlib/log.h"
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/frame/step_chain_internal.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/online/network_relay.h"
 #include "platform/core/debug.h"
 

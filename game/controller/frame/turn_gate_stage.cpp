@@ -16,7 +16,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/shared_texts.h"
 #include "game/controller/controller_config.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/panels/panel_fader.h"
 #include "match/agents.h"
 #include "platform/core/debug.h"

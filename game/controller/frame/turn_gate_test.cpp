@@ -9,7 +9,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
-#include "game/testing/board_effects_stand_in.h"
+#include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"

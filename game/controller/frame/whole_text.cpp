@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/board/worker.h"
+#include "game/controller/actions/card_actions_internal.h"
 #include "game/controller/actions/card_words.h"
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/frame/dispatch_internal.h"
@@ -100,14 +101,7 @@ bool PlayWholeText(GameManager& gm, AIEngineBridge& bridge, int cp) {
     gm.RestartComputerTurn();
     return true;
   }
-  platform::Debug::Log(D::kDebugWholeTextAdvance);
-  gm.AdvanceTurn(kNone, false, true, false, true);
-  gm.turn.previousWorker = gm.turn.selectedWorker;
-  gm.turn.selectedWorker = kNone;
-  gm.turn.stepSwitch = false;
-  gm.turn.targetPosition = kNoCellPoint;
-  gm.seats.stepFlag = false;
-  gm.turn.awaitingNetwork = false;
+  card_actions::StepEnd(gm, D::kDebugWholeTextAdvance);
   return true;
 }
 

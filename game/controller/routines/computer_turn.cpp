@@ -20,7 +20,6 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/routines/routines_config.h"
-#include "game/testing/neighbour_calls_stand_in.h"
 #include "match/agents.h"
 #include "match/search/search_base.h"
 #include "platform/audio/emitter.h"

@@ -1,4 +1,4 @@
-#include "game/testing/board_taps.h"
+#include "game/scenes/board_taps.h"
 
 #include <optional>
 
@@ -7,7 +7,7 @@
 #include "game/controller/game_manager.h"
 #include "platform/core/core.h"
 
-namespace game::testing {
+namespace game::scenes {
 
 platform::Vector2 CellTopScreenPoint(const GameManager& gm, int x, int y) {
   // The cells of the ring around the board stand on the ground.
@@ -37,4 +37,4 @@ platform::Vector2 CellTopScreenPoint(const GameManager& gm, int x, int y) {
   return {s.x, s.y};
 }
 
-}  // namespace game::testing
+}  // namespace game::scenes

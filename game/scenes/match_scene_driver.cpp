@@ -1,6 +1,6 @@
-#include "game/testing/match_scene_driver.h"
+#include "game/scenes/match_scene_driver.h"
 
-#include "game/testing/board_taps.h"
+#include "game/scenes/board_taps.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,7 +27,7 @@
 #include "match/game_match.h"
 #include "platform/core/core.h"
 
-namespace game::testing {
+namespace game::scenes {
 namespace {
 
 std::string S(std::string_view v) { return std::string(v); }
@@ -627,4 +627,4 @@ void MatchSceneDriver::ChooseCarefully(std::mt19937& random, const std::vector<s
   build = keepSearched ? std::string() : candidates.front().build;
 }
 
-}  // namespace game::testing
+}  // namespace game::scenes

@@ -1,0 +1,18 @@
+#pragma once
+// Where a person taps to hit a board cell: a point on the cell's top that the
+// main camera sees unhidden. Used by the match scene driver and by the
+// test fixtures that tap the board.
+#include "platform/core/math.h"
+
+namespace game {
+class GameManager;
+}
+
+namespace game::scenes {
+
+// The screen point of cell (x, y): the first of a few points on its top
+// whose ray hits the cell's own tap object, else the first that no worker
+// hides, else the top's centre.
+platform::Vector2 CellTopScreenPoint(const GameManager& gm, int x, int y);
+
+}  // namespace game::scenes

@@ -1,0 +1,129 @@
+#pragma once
+// Drives the real match scene as a person does: the scene loaded by its
+// builder, taps through the camera on cells and workers, frames stepped
+// until input is free. Reads what the match holds to choose legal taps. The
+// game program's scripted play and the scene tests use it.
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+
+namespace match {
+class GameMatch;
+}
+
+namespace game {
+class GameManager;
+}
+
+namespace game::scenes {
+
+class MatchSceneDriver {
+ public:
+  struct Cell {
+    int x;
+    int y;
+  };
+
+  // Stores the settings a set-up screen leaves for an offline match of
+  // people on this device (no cards unless given).
+  static void StoreOfflineMatchSettings(const std::string& card1 = "", const std::string& card2 = "");
+  // A match of three people: the count and the third player's name and
+  // colour, after StoreOfflineMatchSettings.
+  static void StoreThirdPlayer();
+  // Makes player `number` (1 or 2) the computer at the given mode.
+  static void StoreComputerPlayer(int number, const std::string& mode);
+  // Loads the match scene, finds its controller and waits for its first
+  // match to await the placements; false when that does not happen.
+  bool Load();
+  // The same for a match scene that is already loaded.
+  bool Attach();
+  // Finds the loaded scene's controller without waiting for anything.
+  bool Find();
+  GameManager& gm() { return *gm_; }
+  match::GameMatch& match();
+
+  // Frames until input is free and no turn change is pending (bounded).
+  bool Settle(int maxFrames = 900);
+  // What holds input, for failure messages.
+  std::string Holding();
+  std::vector<std::string> LegalTexts();
+  std::vector<std::string> History();
+
+  void TapScreen(platform::Vector2 point);
+  // A tap on the middle of an interface object (false when it is not one).
+  bool TapInterface(const platform::Ref<platform::GameObject>& object);
+  // A tap where the camera sees the cell's top unhidden.
+  void TapCellTop(Cell c);
+  void TapWorker(int player, int worker);
+  int WorkerOn(int player, Cell c);
+  static Cell CellOf(const std::string& notation);
+
+  // Places every worker by taps on cells the rules engine offers; false
+  // (with a reason) when a tap places nothing.
+  bool PlaceByTaps(std::mt19937& random, std::string& why);
+  // One worker of the player to place, placed by a tap on a cell the rules
+  // engine offers; false (with a reason) when the tap places nothing.
+  bool PlaceOneByTaps(std::mt19937& random, std::string& why);
+  // One turn by taps (a winning move when there is one, then a build);
+  // false when the match is over or a tap did nothing (why says which).
+  bool TurnByTaps(std::mt19937& random, std::string& why);
+  // A person's move by taps (the worker, then its target), the build left
+  // for later; the workers are placed first when that is still due. False
+  // (with a reason) when no move is played.
+  bool MoveByTaps(std::mt19937& random, std::string& why);
+  // Whether every worker has been placed.
+  bool Placed();
+  // Waits for the computer's turn to be played (bounded); false when it
+  // does not end.
+  bool ComputerTurn(std::string& why, int maxFrames = 20000);
+  // From now on the people's steps are those a search of the given level
+  // (match::AiLevel; -1: random legal steps) finds, tapped as before.
+  void UseSearch(int level) { searchLevel_ = level; }
+  // Plays the match to its end: taps for people, waits for the computer.
+  // Returns the number of turns, or -1 with why set when it stalls.
+  int PlayToTheEnd(std::mt19937& random, std::string& why, int maxTurns = 200);
+  // Whether the presented board (heights, worker cells) is the match's.
+  bool BoardIsTheMatchs(std::string& why);
+
+  // A careful person: each turn avoids a move and build after which the
+  // opponent wins at once, and climbs where it can (still drawn by the seed
+  // among equals). Off: any legal move and build, a winning move first.
+  // With a search in use (UseSearch) the searched move is kept, its build
+  // left to the search, unless every build after it leaves the opponent a
+  // win at once or a turn later whatever this player does.
+  bool careful = false;
+  // Online a tap's text reaches the match once the host has echoed it, and
+  // the hand-over to the other seat is presented by the other device: each
+  // tap waits for its text (bounded), and a pending hand-over does not hold
+  // this device's input.
+  bool online = false;
+
+ private:
+  // One of `options` (legal texts of the same kind): the searched step when
+  // a search is in use and it is among them, else one drawn at random.
+  std::string Choose(const std::vector<std::string>& options, std::mt19937& random);
+  // After a tap: the match holds `count` texts (online, once echoed; else
+  // once input is free again).
+  bool Played(std::size_t count);
+  // The presented board is the match's (online, once its step is shown).
+  bool BoardShown(std::string& why);
+
+  // The careful choice of a move (among `moves`) and its build.
+  void ChooseCarefully(std::mt19937& random, const std::vector<std::string>& moves, std::string& move,
+                       std::string& build);
+  // Where the camera sees the piece unhidden, if anywhere.
+  std::optional<platform::Vector2> WorkerSeenAt(int player, int worker);
+  // The moves whose worker the player to move can see (all of them when it
+  // sees none).
+  std::vector<std::string> MovesOfSeenWorkers(const std::vector<std::string>& moves);
+  platform::Ref<GameManager> gm_;
+  int searchLevel_ = -1;
+  // Whether the last Choose took the search's step.
+  bool searched_ = false;
+};
+
+}  // namespace game::scenes
