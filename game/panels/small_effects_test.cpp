@@ -151,9 +151,11 @@ TEST_F(SmallEffectsTest, TheSparkleDriftsAndIsGoneAfterASecond) {
   auto group = go->AddComponent<platform::CanvasGroup>();
   go->AddComponent<SparkleEffect>();
   RunTo(0.02f);
+  // Drawn in [0.125, 0.25], then growing to twice that over 4 s: after a
+  // few hundredths of a second it has grown by well under one per cent.
   const float s = go->transform()->localScale().x;
   EXPECT_GE(s, 0.125f);
-  EXPECT_LE(s, 0.25f);
+  EXPECT_LE(s, 0.25f * 1.01f);
   RunTo(0.98f);
   EXPECT_NE(GameObject::Find("Sparkle"), nullptr);
   EXPECT_LT(group->alpha(), 0.05f);
