@@ -17,9 +17,11 @@
 #include "app/protected_prefs.h"
 #include "game/records/card_table.h"
 #include "classlib/log.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/board/board_config.h"
 #include "game/board/player_hud.h"
 #include "game/board/worker.h"
+#include "game/controller/actions/turn_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/network_config.h"
 #include "game/controller/end_of_match_config.h"
@@ -257,6 +259,66 @@ TEST_P(TwoDeviceOnlineTest, AMoveAndABuildTappedOnEachDeviceAreReplayedOnTheOthe
   ExpectInStep();
   Present();
   ExpectInStep();
+}
+
+// The computer's bridge sits on every match scene's controller, online too,
+// and its first match is the one the evaluator reads: it follows the moves
+// this device publishes and the moves the peer's device sends alike, so it
+// stays move for move with the device's own match and never refuses a text.
+TEST_P(TwoDeviceOnlineTest, TheBridgesMatchFollowsTheMovesOfBothSeatsOnEachDevice) {
+  namespace sc = step_config;
+  for (Side* s : {&host, &guest}) {
+    s->Run([&] {
+      auto bridge = s->gm().gameObject()->AddComponent<AIEngineBridge>();
+      s->gm().support.aiBridge = bridge;
+      bridge->modeName = "Relaxed";
+      ASSERT_TRUE(bridge->ResyncMatches(""));
+    });
+  }
+  auto bridgeHistory = [](Side& s) {
+    return s.Run([&] {
+      auto* bridge = dynamic_cast<AIEngineBridge*>(s.gm().support.aiBridge.get());
+      return bridge != nullptr && bridge->match1 != nullptr ? bridge->match1->GetHistoryCopy()
+                                                            : std::vector<std::string>{"no bridge"};
+    });
+  };
+  auto expectBridgesInStep = [&](const char* after) {
+    for (Side* s : {&host, &guest}) EXPECT_EQ(bridgeHistory(*s), See(*s).history) << s->device->name() << " after " << after;
+  };
+  classlib::LogCapture log;
+  auto build = [&](Side& s, int worker, int x, int y) {
+    s.Run([&] {
+      s.gm().turn.selectedWorker = worker;
+      s.gm().board.players[static_cast<std::size_t>(s.seat)].workers[static_cast<std::size_t>(worker)]->stateText =
+          std::string(WorkerState::Build);
+    });
+    Step(s, x, y);
+  };
+  // Seat 0's move and build on the host, then seat 1's on the guest, then
+  // seat 0's next move.
+  TapWorker(host, 0);
+  Step(host, -2, -2);
+  Present();
+  expectBridgesInStep("seat 0's move");
+  build(host, 0, -2, -1);
+  Present();
+  expectBridgesInStep("seat 0's build");
+  TapWorker(guest, 1);
+  Step(guest, 2, -2);
+  Present();
+  expectBridgesInStep("seat 1's move");
+  build(guest, 1, 2, -1);
+  Present();
+  expectBridgesInStep("seat 1's build");
+  ASSERT_EQ(host.Run([&] { return host.gm().turn.currentPlayer; }), 0);
+  TapWorker(host, 1);
+  Step(host, 0, 0);
+  Present();
+  ExpectInStep();
+  expectBridgesInStep("seat 0's second move");
+  EXPECT_EQ(See(host).history.size(), 4u + 5u);
+  EXPECT_FALSE(log.Contains(std::string(config::kDebugIllegalText)));
+  EXPECT_FALSE(log.Contains("is refused"));
 }
 
 TEST_P(TwoDeviceOnlineTest, ForgedMessagesChangeNothingOnEitherDevice) {
