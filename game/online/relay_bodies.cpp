@@ -25,6 +25,7 @@
 #include "game/panels/card_info_panel.h"
 #include "game/menu/online_screens/variant_choice_screen.h"
 #include "match/game_match.h"
+#include "rules/game_state.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 
@@ -669,6 +670,20 @@ void NetworkRelay::RpcSyncHistoryCount(int player, int plyCount) {
   if (gm == nullptr) return;
   if (!ValidPlayer(*gm, player) || plyCount < 0) return Refuse("SyncHistoryCount", "no such seat or count");
   (player == 0 ? gm->switches.networkValueA : gm->switches.networkValueB) = plyCount;
+  // Taps wait while the two counts differ, and a device reports its count
+  // only with a log line of its own: a line logged on one device alone (the
+  // seat not on turn asking for an undo, say) would hold the other's taps
+  // for good. A count from the other seat that this device's match holds as
+  // well is answered once with this device's own, so the counts agree
+  // whenever the matches do; an answer equals the count it answers and is
+  // not answered again.
+  int own = gm->seats.localPlayer;
+  if (gm->cardRules.cardSwapActive || gm->cardRules.handOverSwitch || own == kNone) own = gm->seats.localPlayerCopy;
+  if (!gm->seats.isOnline || !gm->seats.syncLogToNetwork || player == own || !ValidPlayer(*gm, own)) return;
+  const int ownCount = own == 0 ? gm->switches.networkValueA : gm->switches.networkValueB;
+  const rules::GameState* state = gm->links.match != nullptr ? gm->links.match->CurrentState() : nullptr;
+  if (ownCount == plyCount || state == nullptr || state->GetPlyCount() != plyCount) return;
+  if (const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay()) relay->CallCmdSyncHistoryCount(own, plyCount);
 }
 
 void NetworkRelay::RpcSetNetworkFlagPair(bool open) {

@@ -23,6 +23,7 @@
 #include "game/board/worker.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/game_manager.h"
+#include "game/effects/board_effects.h"
 #include "game/controller/network_config.h"
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/presentation_config.h"
@@ -319,6 +320,39 @@ TEST_P(TwoDeviceOnlineTest, TheBridgesMatchFollowsTheMovesOfBothSeatsOnEachDevic
   EXPECT_EQ(See(host).history.size(), 4u + 5u);
   EXPECT_FALSE(log.Contains(std::string(config::kDebugIllegalText)));
   EXPECT_FALSE(log.Contains("is refused"));
+}
+
+// On the host's turn the seat not on turn asks for an undo as the popup's
+// undo button does (its log line, then the request): the host refuses it for
+// its seat, neither device takes anything back, and the host's taps are not
+// held up by the history count that the asking device's log line reported
+// (its peer answers with its own, equal count).
+TEST_P(TwoDeviceOnlineTest, AnUndoAskedByTheSeatNotOnTurnIsRefusedAndTheTurnGoesOnByTaps) {
+  namespace sc = step_config;
+  for (Side* s : {&host, &guest}) s->Run([&] { s->gm().seats.syncLogToNetwork = true; });
+  const View before = See(host);
+  classlib::LogCapture log;
+  guest.Run([] { BoardEffects::RequestUndoLastTurn("undo asked out of turn"); });
+  Frames(6);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "UndoLastTurn of seat 1 refused: seat 0 is on turn"));
+  EXPECT_EQ(See(host), before);
+  EXPECT_EQ(See(guest).history, before.history);
+  for (Side* s : {&host, &guest})
+    EXPECT_EQ(s->Run([&] { return s->gm().switches.networkValueA; }), s->Run([&] { return s->gm().switches.networkValueB; }))
+        << s->device->name();
+  // The host's move, by a tap on its worker, then its build.
+  TapWorker(host, 0);
+  EXPECT_EQ(See(host).selected, 0);
+  Step(host, -2, -2);
+  Present();
+  host.Run([&] {
+    host.gm().turn.selectedWorker = 0;
+    host.gm().board.players[0].workers[0]->stateText = std::string(WorkerState::Build);
+  });
+  Step(host, -2, -1);
+  EXPECT_EQ(See(host).history.back(), std::string(sc::kBlockPrefix) + Cell(-2, -1));
+  EXPECT_EQ(See(host).history.size(), before.history.size() + 2);
+  ExpectInStep();
 }
 
 TEST_P(TwoDeviceOnlineTest, ForgedMessagesChangeNothingOnEitherDevice) {
@@ -785,6 +819,10 @@ TEST(HostHandOverHold, APeersTurnCommandsWaitOnlyWhileTheHostsMatchHasThatSeatNe
   EXPECT_FALSE(NetworkRelay::AwaitsHandOver(MessageId::ApplyRemoteMoveText, 2));
   EXPECT_FALSE(NetworkRelay::AwaitsHandOver(MessageId::ApplyRemoteMoveText, -1));
   EXPECT_FALSE(NetworkRelay::AwaitsHandOver(MessageId::SetSharedStatus, next)) << "not a turn command";
+  // An undo asked before the hand-over is checked as it comes: held, it would
+  // run once the asking seat is on turn and take back the turn just ended.
+  for (MessageId id : {MessageId::UndoLastTurn, MessageId::HudUndo})
+    EXPECT_FALSE(NetworkRelay::AwaitsHandOver(id, next)) << relay::Info(id).name;
   // Handed over, or the match over: the ordinary check.
   gm.turn.currentPlayer = next;
   EXPECT_FALSE(NetworkRelay::AwaitsHandOver(MessageId::ApplyRemoteMoveText, next));
