@@ -592,7 +592,7 @@ TEST(OnlineScreensSeat, Run) {
   // still for a few frames only).
   using Clock = std::chrono::steady_clock;
   Clock::time_point frameStart = Clock::now();
-  constexpr int kSlowFrames = 800;
+  constexpr int kSlowFrames = 400;
   int slowFrames = 0;
   const bool slowHost = whole && hosts;
   const int paceHook = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
