@@ -12,9 +12,11 @@
 #include "platform/core/scene.h"
 #include "platform/services/social.h"
 #include "platform/ui/ui.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/board/worker.h"
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
+#include "game/controller/actions/turn_config.h"
 #include "game/controller/card_names.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/game_manager.h"
@@ -37,6 +39,19 @@ bool CellOfName(std::string_view name, int& x, int& y) {
         return true;
       }
   return false;
+}
+
+// The bridge's first match (the one the computer and the evaluator read)
+// follows the peer's moves as it follows this device's own: a text it cannot
+// take is logged and left for the next resynchronisation.
+void FollowOnBridge(const GameManager& gm, const std::string& move) {
+  auto* bridge = dynamic_cast<AIEngineBridge*>(gm.support.aiBridge.get());
+  if (bridge == nullptr || bridge->match1 == nullptr) return;
+  if (bridge->match1->IsLegal(move)) {
+    bridge->match1->PlayMove(move);
+  } else {
+    platform::Debug::LogError(S(config::kDebugIllegalText) + move);
+  }
 }
 
 }  // namespace
@@ -149,6 +164,7 @@ void GameManager::ApplyRemoteMoveText(const std::string& move, const std::string
   // 3
   if (fromOtherDevice) {
     links.match->PlayMove(move);
+    FollowOnBridge(*this, move);
     // A card word names no cell and starts no step: this device follows it
     // as the sender's did (the board, the steps offered next, the turn end).
     if (config::card_words::IsCardWord(move)) card_words::FollowRemoteCardWord(*this, player);

@@ -154,7 +154,7 @@ platform::IEnumerator BoardEffects::ShowMessagePopup(std::string text, bool rais
       }
     }
     if (Ref<GameObject> canvas = GameObject::Find(config::kInterfaceRootName); canvas != nullptr)
-      popup->transform()->SetParent(canvas->transform(), true);
+      popup->transform()->SetParent(canvas->transform(), false);
     popup->transform()->set_localScale(Vector3::one());
     if (raised) {
       if (auto rect = popup->GetComponent<platform::RectTransform>(); rect != nullptr) {

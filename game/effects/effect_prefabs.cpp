@@ -156,16 +156,34 @@ void RegisterSpawnPrefabs() {
     Register(path, {warm, small, true});
   Register(prefabs::kStrikeProjectile, {warm, small, true},
            [](const Ref<GameObject>& r) { r->AddComponent<ArcMoveAndDestroy>(); });
-  Register(prefabs::kMessagePopup, {cool, {4, 2, 0.1f}}, [](const Ref<GameObject>& r) {
+  // The message popup is a card of the interface: across the top of the
+  // screen, above it until it slides in, with its undo button on its lower
+  // edge where a finger reaches it.
+  platform::Resources::RegisterPrefab(std::string(prefabs::kMessagePopup), [cool]() -> Ref<GameObject> {
+    Ref<GameObject> r = GameObject::NewUI(std::string(kPopupObjectName));
+    auto* rect = dynamic_cast<platform::RectTransform*>(r->transform().get());
+    rect->set_anchorMin({0.0f, 1.0f});
+    rect->set_anchorMax({1.0f, 1.0f});
+    rect->set_sizeDelta({-380, 220});
+    rect->set_anchoredPosition({0, message_popup_config::kStartY});
+    r->AddComponent<platform::Image>()->set_color(cool);
     r->AddComponent<platform::CanvasGroup>();
     r->AddComponent<MessagePopup>();
-    Ref<GameObject> button = GameObject::New(std::string(kPopupButtonChild));
-    button->AddComponent<platform::Button>();
+    Ref<GameObject> button = GameObject::NewUI(std::string(kPopupButtonChild));
     button->transform()->SetParent(r->transform(), false);
+    auto* buttonRect = dynamic_cast<platform::RectTransform*>(button->transform().get());
+    buttonRect->set_anchoredPosition({0, -60});
+    buttonRect->set_sizeDelta({320, 80});
+    // The button's face takes the tap.
+    button->AddComponent<platform::Button>()->set_targetGraphic(button->AddComponent<platform::Image>());
     // The message label is the popup's second child.
-    Ref<GameObject> message = GameObject::New("Message");
-    message->AddComponent<platform::Text>();
+    Ref<GameObject> message = GameObject::NewUI("Message");
     message->transform()->SetParent(r->transform(), false);
+    auto* messageRect = dynamic_cast<platform::RectTransform*>(message->transform().get());
+    messageRect->set_anchoredPosition({0, 40});
+    messageRect->set_sizeDelta({860, 100});
+    message->AddComponent<platform::Text>()->set_raycastTarget(false);
+    return r;
   });
   for (int p = 1; p <= 2; ++p) {
     Register(std::string(prefabs::kNumberBadgePrefix) + std::to_string(p) + std::string(prefabs::kNumberBadgeSuffix),

@@ -221,6 +221,10 @@ bool NetworkRelay::HostAcceptsPlacement(int seat, int player, int x, int y) {
 bool NetworkRelay::AwaitsHandOver(relay::MessageId id, int seat) {
   const relay::HostCheck check = relay::Info(id).check;
   if (check != relay::HostCheck::Turn && check != relay::HostCheck::Mover) return false;
+  // An undo takes back the turn of the seat on turn when it runs: asked before
+  // the hand-over, it is checked as it comes (and refused), never held until
+  // the asking seat is on turn, where it would take back the turn just ended.
+  if (id == relay::MessageId::UndoLastTurn || id == relay::MessageId::HudUndo) return false;
   const platform::Ref<GameManager> gm = HostController();
   if (gm == nullptr || gm->links.match == nullptr || gm->seats.isGameOver || seat < 0 ||
       static_cast<std::size_t>(seat) >= gm->board.players.size())

@@ -240,6 +240,7 @@ class NetworkRelay : public platform::NetworkBehaviour {
   // hand-over waits for the board to go quiet, the peer's did not). Such
   // commands are held, in order, and checked in full once the hand-over is
   // done; past kHeldFrames, or beyond kHeldLimit commands, they are refused.
+  // An undo is never held (see network_relay.cpp).
   static bool AwaitsHandOver(relay::MessageId id, int seat);
   static constexpr std::size_t kHeldLimit = 64;
   static constexpr int kHeldFrames = 2400;

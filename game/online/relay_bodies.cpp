@@ -25,6 +25,7 @@
 #include "game/panels/card_info_panel.h"
 #include "game/menu/online_screens/variant_choice_screen.h"
 #include "match/game_match.h"
+#include "rules/game_state.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 
@@ -669,6 +670,23 @@ void NetworkRelay::RpcSyncHistoryCount(int player, int plyCount) {
   if (gm == nullptr) return;
   if (!ValidPlayer(*gm, player) || plyCount < 0) return Refuse("SyncHistoryCount", "no such seat or count");
   (player == 0 ? gm->switches.networkValueA : gm->switches.networkValueB) = plyCount;
+  // Taps wait while the two counts differ, and a device reports its count
+  // only with a log line of its own: a line logged on one device alone (the
+  // seat not on turn asking for an undo, say) would hold the other's taps
+  // for good. A count from the other seat is answered with this device's
+  // own count when the one it last reported is no longer its match's, so
+  // the counts agree whenever the matches do (a peer ahead answers its
+  // count, the other answers the same once it holds that text too). A
+  // device answers only while its reported count is stale, so an answer
+  // draws at most one answer back.
+  int own = gm->seats.localPlayer;
+  if (gm->cardRules.cardSwapActive || gm->cardRules.handOverSwitch || own == kNone) own = gm->seats.localPlayerCopy;
+  if (!gm->seats.isOnline || !gm->seats.syncLogToNetwork || player == own || !ValidPlayer(*gm, own)) return;
+  const int reported = own == 0 ? gm->switches.networkValueA : gm->switches.networkValueB;
+  const rules::GameState* state = gm->links.match != nullptr ? gm->links.match->CurrentState() : nullptr;
+  if (state == nullptr || reported == state->GetPlyCount()) return;
+  if (const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay())
+    relay->CallCmdSyncHistoryCount(own, state->GetPlyCount());
 }
 
 void NetworkRelay::RpcSetNetworkFlagPair(bool open) {

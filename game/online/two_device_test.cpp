@@ -17,10 +17,13 @@
 #include "app/protected_prefs.h"
 #include "game/records/card_table.h"
 #include "classlib/log.h"
+#include "game/ai/ai_engine_bridge.h"
 #include "game/board/board_config.h"
 #include "game/board/player_hud.h"
 #include "game/board/worker.h"
+#include "game/controller/actions/turn_config.h"
 #include "game/controller/game_manager.h"
+#include "game/effects/board_effects.h"
 #include "game/controller/network_config.h"
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/presentation_config.h"
@@ -256,6 +259,99 @@ TEST_P(TwoDeviceOnlineTest, AMoveAndABuildTappedOnEachDeviceAreReplayedOnTheOthe
   EXPECT_EQ(See(guest).history.back(), Cell(1, -1) + std::string(sc::kMoveCode) + Cell(2, -2));
   ExpectInStep();
   Present();
+  ExpectInStep();
+}
+
+// The computer's bridge sits on every match scene's controller, online too,
+// and its first match is the one the evaluator reads: it follows the moves
+// this device publishes and the moves the peer's device sends alike, so it
+// stays move for move with the device's own match and never refuses a text.
+TEST_P(TwoDeviceOnlineTest, TheBridgesMatchFollowsTheMovesOfBothSeatsOnEachDevice) {
+  namespace sc = step_config;
+  for (Side* s : {&host, &guest}) {
+    s->Run([&] {
+      auto bridge = s->gm().gameObject()->AddComponent<AIEngineBridge>();
+      s->gm().support.aiBridge = bridge;
+      bridge->modeName = "Relaxed";
+      ASSERT_TRUE(bridge->ResyncMatches(""));
+    });
+  }
+  auto bridgeHistory = [](Side& s) {
+    return s.Run([&] {
+      auto* bridge = dynamic_cast<AIEngineBridge*>(s.gm().support.aiBridge.get());
+      return bridge != nullptr && bridge->match1 != nullptr ? bridge->match1->GetHistoryCopy()
+                                                            : std::vector<std::string>{"no bridge"};
+    });
+  };
+  auto expectBridgesInStep = [&](const char* after) {
+    for (Side* s : {&host, &guest}) EXPECT_EQ(bridgeHistory(*s), See(*s).history) << s->device->name() << " after " << after;
+  };
+  classlib::LogCapture log;
+  auto build = [&](Side& s, int worker, int x, int y) {
+    s.Run([&] {
+      s.gm().turn.selectedWorker = worker;
+      s.gm().board.players[static_cast<std::size_t>(s.seat)].workers[static_cast<std::size_t>(worker)]->stateText =
+          std::string(WorkerState::Build);
+    });
+    Step(s, x, y);
+  };
+  // Seat 0's move and build on the host, then seat 1's on the guest, then
+  // seat 0's next move.
+  TapWorker(host, 0);
+  Step(host, -2, -2);
+  Present();
+  expectBridgesInStep("seat 0's move");
+  build(host, 0, -2, -1);
+  Present();
+  expectBridgesInStep("seat 0's build");
+  TapWorker(guest, 1);
+  Step(guest, 2, -2);
+  Present();
+  expectBridgesInStep("seat 1's move");
+  build(guest, 1, 2, -1);
+  Present();
+  expectBridgesInStep("seat 1's build");
+  ASSERT_EQ(host.Run([&] { return host.gm().turn.currentPlayer; }), 0);
+  TapWorker(host, 1);
+  Step(host, 0, 0);
+  Present();
+  ExpectInStep();
+  expectBridgesInStep("seat 0's second move");
+  EXPECT_EQ(See(host).history.size(), 4u + 5u);
+  EXPECT_FALSE(log.Contains(std::string(config::kDebugIllegalText)));
+  EXPECT_FALSE(log.Contains("is refused"));
+}
+
+// On the host's turn the seat not on turn asks for an undo as the popup's
+// undo button does (its log line, then the request): the host refuses it for
+// its seat, neither device takes anything back, and the host's taps are not
+// held up by the history count that the asking device's log line reported
+// (its peer answers with its own, equal count).
+TEST_P(TwoDeviceOnlineTest, AnUndoAskedByTheSeatNotOnTurnIsRefusedAndTheTurnGoesOnByTaps) {
+  namespace sc = step_config;
+  for (Side* s : {&host, &guest}) s->Run([&] { s->gm().seats.syncLogToNetwork = true; });
+  const View before = See(host);
+  classlib::LogCapture log;
+  guest.Run([] { BoardEffects::RequestUndoLastTurn("undo asked out of turn"); });
+  Frames(6);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "UndoLastTurn of seat 1 refused: seat 0 is on turn"));
+  EXPECT_EQ(See(host), before);
+  EXPECT_EQ(See(guest).history, before.history);
+  for (Side* s : {&host, &guest})
+    EXPECT_EQ(s->Run([&] { return s->gm().switches.networkValueA; }), s->Run([&] { return s->gm().switches.networkValueB; }))
+        << s->device->name();
+  // The host's move, by a tap on its worker, then its build.
+  TapWorker(host, 0);
+  EXPECT_EQ(See(host).selected, 0);
+  Step(host, -2, -2);
+  Present();
+  host.Run([&] {
+    host.gm().turn.selectedWorker = 0;
+    host.gm().board.players[0].workers[0]->stateText = std::string(WorkerState::Build);
+  });
+  Step(host, -2, -1);
+  EXPECT_EQ(See(host).history.back(), std::string(sc::kBlockPrefix) + Cell(-2, -1));
+  EXPECT_EQ(See(host).history.size(), before.history.size() + 2);
   ExpectInStep();
 }
 
@@ -723,6 +819,10 @@ TEST(HostHandOverHold, APeersTurnCommandsWaitOnlyWhileTheHostsMatchHasThatSeatNe
   EXPECT_FALSE(NetworkRelay::AwaitsHandOver(MessageId::ApplyRemoteMoveText, 2));
   EXPECT_FALSE(NetworkRelay::AwaitsHandOver(MessageId::ApplyRemoteMoveText, -1));
   EXPECT_FALSE(NetworkRelay::AwaitsHandOver(MessageId::SetSharedStatus, next)) << "not a turn command";
+  // An undo asked before the hand-over is checked as it comes: held, it would
+  // run once the asking seat is on turn and take back the turn just ended.
+  for (MessageId id : {MessageId::UndoLastTurn, MessageId::HudUndo})
+    EXPECT_FALSE(NetworkRelay::AwaitsHandOver(id, next)) << relay::Info(id).name;
   // Handed over, or the match over: the ordinary check.
   gm.turn.currentPlayer = next;
   EXPECT_FALSE(NetworkRelay::AwaitsHandOver(MessageId::ApplyRemoteMoveText, next));

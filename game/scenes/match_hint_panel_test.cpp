@@ -15,6 +15,8 @@
 #include "game/controller/frame/end_step.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
+#include "game/controller/shared_texts.h"
+#include "game/effects/effect_config.h"
 #include "game/panels/animated_popup.h"
 #include "game/scenes/mark_kind_buttons.h"
 #include "game/testing/match_scene_driver.h"
@@ -134,6 +136,58 @@ TEST_P(BubbleUndo, ATapOnTheTurnBubbleTakesBackTheMoveOfTheTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, BubbleUndo, ::testing::Values(2, 3));
+
+// The notice a turn gets when its prospects change carries an undo button:
+// it slides in over the board, and a tap on its button through the screen
+// takes the move of the turn back and closes it.
+TEST_F(MatchButtons, ATapOnTheNoticesUndoButtonTakesBackTheMoveOfTheTurn) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  ASSERT_TRUE(driver.Load());
+  std::mt19937 random(3);
+  std::string why;
+  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+  ASSERT_TRUE(driver.Settle());
+  GameManager& gm = driver.gm();
+  const int mover = gm.turn.currentPlayer;
+  const std::vector<std::string> atTurnStart = driver.History();
+  std::string move;
+  for (const std::string& t : driver.LegalTexts())
+    if (t.size() == 6 && t.substr(2, 2) == "->") move = t;
+  ASSERT_FALSE(move.empty());
+  driver.TapWorker(mover, driver.WorkerOn(mover, testing::MatchSceneDriver::CellOf(move.substr(0, 2))));
+  driver.TapCellTop(testing::MatchSceneDriver::CellOf(move.substr(4, 2)));
+  ASSERT_TRUE(driver.Settle());
+  ASSERT_EQ(driver.History().size(), atTurnStart.size() + 1);
+  // The notice, as the turn-reset check posts it.
+  gm.timers.messagePending = true;
+  gm.timers.messageSwitch = true;
+  gm.timers.messageDetail = "the notice's undo";
+  gm.timers.messageText = "Player " + std::to_string(mover + 1);
+  platform::Engine::RunFrames(90);
+  const Ref<GameObject> popup = GameObject::Find(config::kMessagePopupName);
+  ASSERT_NE(popup, nullptr);
+  const auto button = popup->transform()->Find(effects::kPopupButtonChild);
+  ASSERT_NE(button, nullptr);
+  auto* rect = dynamic_cast<platform::RectTransform*>(button.get());
+  ASSERT_NE(rect, nullptr) << "the undo button is not a part of the screen";
+  platform::Vector3 corners[4];
+  rect->GetWorldCorners(corners);
+  for (const platform::Vector3& c : corners) {
+    EXPECT_GE(c.x, 0.0f);
+    EXPECT_LE(c.x, static_cast<float>(platform::Screen::width()));
+    EXPECT_GE(c.y, 0.0f);
+    EXPECT_LE(c.y, static_cast<float>(platform::Screen::height()));
+  }
+  // TOWERS_CAPTURE_NOTICE=FILE.png keeps a picture of the notice.
+  if (const char* file = std::getenv("TOWERS_CAPTURE_NOTICE")) platform::ScreenCapture::CaptureScreenshot(file);
+  ASSERT_TRUE(driver.TapInterface(button->gameObject()));
+  ASSERT_TRUE(driver.Settle());
+  EXPECT_EQ(driver.History(), atTurnStart);
+  EXPECT_EQ(gm.turn.currentPlayer, mover);
+  EXPECT_TRUE(driver.BoardIsTheMatchs(why)) << why;
+  platform::Engine::RunFrames(90);
+  EXPECT_EQ(GameObject::Find(config::kMessagePopupName), nullptr);
+}
 
 // A card whose holder may build a second time: after the person's first
 // build of each turn the end-of-step button shows in the hint column, and a

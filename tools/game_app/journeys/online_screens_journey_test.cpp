@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,10 @@
 #include "game/testing/match_scene_driver.h"
 #include "game/scenes/match_scene.h"
 #include "game/controller/presentation_config.h"
+#include "game/controller/frame/frame_config.h"
+#include "game/effects/effect_config.h"
+#include "game/panels/message_popup.h"
+#include "platform/core/input.h"
 #include "game/online/network_relay.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
@@ -418,6 +423,124 @@ TEST(OnlineScreensJourney, TwoPeoplePlayAWholeOnlineMatchFromTheQuickMatchThroug
 
 // --- two programs through the screens, over loopback TCP ---
 
+// The seat not on turn asks for an undo through the screen, once, in a
+// program of a whole match: the message popup with its undo button (the
+// notice a person's own turn leaves when its prospects change) stays on that
+// person's screen into the other seat's turn, and the person taps its
+// button there. Its device sends the request; the host must refuse it, as
+// it comes from a seat that is not on turn. The ask waits until the other
+// seat has played a text of its turn (so that the host has that seat on
+// turn, not still the hand-over from this one) and this device's input is
+// free (else the button does nothing). Every frame it also watches that the
+// match never loses a text: a taken-back turn on either device would show
+// there.
+class WrongSeatUndo {
+ public:
+  explicit WrongSeatUndo(bool asks) : asks_(asks) {}
+  void Frame() {
+    auto gm = Controller();
+    if (gm == nullptr || gm->links.match == nullptr || !gm->seats.syncLogToNetwork) return;
+    const std::size_t n = gm->links.match->HistorySize();
+    if (n < longest_) shrank_ = true;
+    longest_ = std::max(longest_, n);
+    if (!asks_ || state_ == State::Done || gm->seats.isGameOver) return;
+    const int mover = gm->links.match->GetSnapshot().CurrentPlayer - 1;
+    const bool othersTurn = mover >= 0 && mover != gm->seats.localPlayer;
+    if (state_ == State::Watching) {
+      if (n < kAfterTexts || !othersTurn) return;
+      turnBegan_ = n;
+      // The notice of this person's turn, left on the screen.
+      gm->timers.messagePending = true;
+      gm->timers.messageSwitch = true;
+      gm->timers.messageDetail = std::string(game::config::frame::kTurnResetNoticeB);
+      gm->timers.messageText = gm->texts.textTable[0] + std::to_string(gm->seats.localPlayer + 1) + gm->texts.textTable[1];
+      state_ = State::Shown;
+      trace_ += "shown@" + std::to_string(n) + " ";
+      return;
+    }
+    if (state_ == State::Shown) {
+      auto popup = platform::GameObject::Find(std::string(game::config::kMessagePopupName));
+      if (!othersTurn) {
+        // The other seat's turn ended first: the notice goes at once (a
+        // popup sliding away over the board would take this person's own
+        // taps), and the ask waits for the other seat's next turn.
+        if (popup != nullptr) platform::Object::DestroyImmediate(popup);
+        gm->timers.messagePending = false;
+        point_ = {-1, -1};
+        state_ = State::Watching;
+        trace_ += "missed(" + why_ + ") ";
+        return;
+      }
+      auto child = popup != nullptr ? popup->transform()->Find(game::effects::kPopupButtonChild) : nullptr;
+      auto* rect = child != nullptr ? dynamic_cast<platform::RectTransform*>(child.get()) : nullptr;
+      if (rect == nullptr) {
+        why_ = popup == nullptr ? "no popup" : "no button";
+        return;
+      }
+      platform::Vector3 corners[4];
+      rect->GetWorldCorners(corners);
+      const platform::Vector2 at{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+      // Tapped once the popup has slid into place.
+      const bool still = at.x == point_.x && at.y == point_.y;
+      point_ = at;
+      why_ = "still " + std::to_string(still) + " texts " + std::to_string(n) + " blocked " +
+             std::to_string(gm->IsInputBlocked(false));
+      if (!still || n <= turnBegan_ || gm->IsInputBlocked(false)) return;
+      platform::Input::InjectClick(at);
+      tappedAt_ = n;
+      waited_ = 0;
+      state_ = State::Tapped;
+      return;
+    }
+    if (state_ == State::Tapped) {
+      // The tap is pressed and lifted over the next frames. A tap that came
+      // while the board moved did nothing (the button takes none then): the
+      // person taps again once it is still, while the other seat's turn
+      // lasts.
+      const auto relay = game::GameManager::FindLocalRelay();
+      bool sent = false;
+      if (relay != nullptr)
+        for (const auto& e : relay->trace()) sent = sent || (e.command && e.name == "UndoLastTurn");
+      if (!sent && ++waited_ < kTapFrames) return;
+      if (!sent) {
+        state_ = State::Shown;
+        point_ = {-1, -1};
+        return;
+      }
+      asked_ = tappedAt_;
+      // The popup goes at once, before this person's next turn.
+      if (auto popup = platform::GameObject::Find(std::string(game::config::kMessagePopupName)))
+        platform::Object::DestroyImmediate(popup);
+      state_ = State::Done;
+    }
+  }
+  // The result's line for the parent.
+  std::string Report() const {
+    std::string text = shrank_ ? "the match lost a text\n" : "";
+    if (asks_)
+      text += asked_ > 0 ? "asked for an undo at " + std::to_string(asked_) + " texts\n"
+                         : "never asked for an undo: " + trace_ + why_ + "\n";
+    return text;
+  }
+
+ private:
+  static constexpr std::size_t kAfterTexts = 10;
+  static constexpr int kTapFrames = 6;
+  int waited_ = 0;
+  enum class State { Watching, Shown, Tapped, Done };
+  bool asks_;
+  State state_ = State::Watching;
+  std::size_t turnBegan_ = 0;
+  std::size_t asked_ = 0;
+  std::size_t tappedAt_ = 0;
+  platform::Vector2 point_{-1, -1};
+  std::size_t longest_ = 0;
+  bool shrank_ = false;
+  // For a failure's report: the turns the popup was shown in, and why the
+  // last one passed without a tap.
+  std::string trace_, why_;
+};
+
 // The child mode: one program from the menu scene with a person's taps up to
 // the pairing; run only when the parent test sets TOWERS_SCREENS_SEAT.
 TEST(OnlineScreensSeat, Run) {
@@ -449,9 +572,11 @@ TEST(OnlineScreensSeat, Run) {
   // The program's warnings and errors go beside its result, for a failure's
   // report.
   std::ofstream errors(std::string(out) + ".log");
-  classlib::Log::SetSink([&errors](classlib::LogLevel level, const std::string& line) {
+  bool undoRefused = false;
+  classlib::Log::SetSink([&errors, &undoRefused](classlib::LogLevel level, const std::string& line) {
     if (level >= classlib::LogLevel::Warning || std::getenv("TOWERS_SCREENS_VERBOSE") != nullptr)
       errors << "frame " << platform::Time::frameCount() << " " << classlib::LogLevelName(level) << ": " << line << "\n";
+    undoRefused = undoRefused || line.find("command UndoLastTurn of seat 1 refused") != std::string::npos;
   });
   // Fast mode counts 1/60 s of game time per frame, however short the
   // frame. Two programs that talk in real time keep their clocks (the turn
@@ -459,13 +584,41 @@ TEST(OnlineScreensSeat, Run) {
   // their frames take alike: every frame takes at least a millisecond, so
   // the program that waits does not run its clock far ahead of the one that
   // plays.
+  //
+  // In a whole match the host's device is slow through its turns from the
+  // tenth text on, until it has refused the guest's undo (and for at most
+  // kSlowFrames frames): the guest's board stands still through most of
+  // such a turn, and its person has the time to tap the popup's button
+  // while the host is on turn (a fast host's turn leaves the guest's board
+  // still for a few frames only).
   using Clock = std::chrono::steady_clock;
   Clock::time_point frameStart = Clock::now();
-  const int paceHook = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&frameStart] {
-    std::this_thread::sleep_until(frameStart + std::chrono::milliseconds(1));
+  constexpr int kSlowFrames = 400;
+  int slowFrames = 0;
+  const bool slowHost = whole && hosts;
+  const int paceHook = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
+    bool slow = false;
+    if (slowHost && !undoRefused && slowFrames < kSlowFrames)
+      if (auto gm = Controller(); gm != nullptr && gm->links.match != nullptr && !gm->seats.isGameOver)
+        slow = gm->links.match->HistorySize() >= 10 && gm->turn.currentPlayer == gm->seats.localPlayer &&
+               gm->links.match->GetSnapshot().CurrentPlayer - 1 == gm->seats.localPlayer;
+    slowFrames += slow ? 1 : 0;
+    std::this_thread::sleep_until(frameStart + std::chrono::milliseconds(slow ? 12 : 1));
     frameStart = Clock::now();
   });
+  // In a whole match the guest asks for an undo out of turn.
+  WrongSeatUndo undo(whole && !hosts);
+  const int undoHook = whole ? platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&undo] { undo.Frame(); }) : -1;
+  std::string history;
+  const int historyHook = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&history] {
+    auto gm = Controller();
+    if (gm == nullptr || gm->links.match == nullptr) return;
+    history.clear();
+    for (const std::string& t : gm->links.match->GetHistoryCopy()) history += t + " ";
+  });
   AppRun run = RunGameApp(options, ParseScript(text), log);
+  platform::Engine::RemoveHook(historyHook);
+  if (undoHook >= 0) platform::Engine::RemoveHook(undoHook);
   platform::Engine::RemoveHook(paceHook);
   // A run that its frame bound ended did not finish its script.
   if (run.exitCode == 0 && run.frames >= options.maxFrames) {
@@ -481,7 +634,8 @@ TEST(OnlineScreensSeat, Run) {
     for (std::string line; std::getline(lines, line);)
       if (line.find("to the end of the online match") != std::string::npos) played = line;
   }
-  std::ofstream(out) << run.exitCode << "\n" << run.error << "\n" << played;
+  std::ofstream(out) << run.exitCode << "\n" << run.error << "\n" << played
+                     << (whole ? "\n" + undo.Report() + "history " + history + "\n" : std::string());
   std::fflush(nullptr);
   _exit(run.exitCode);
 }
@@ -512,7 +666,8 @@ uint16_t FreeLoopbackPort() {
 // the pairing or (whole) through a whole match and the guest's leave; each
 // writes its exit code, its failure and, after a whole match, the line of
 // its `play`.
-void TwoProgramsThroughTheScreens(bool whole, std::string& hostOut, std::string& guestOut) {
+void TwoProgramsThroughTheScreens(bool whole, std::string& hostOut, std::string& guestOut,
+                                  std::string* hostLog = nullptr, std::string* guestLog = nullptr) {
   platform::testing::ScopedEngine engine;
   platform::MatchDirectoryServer directory;
   ASSERT_EQ(directory.Listen("127.0.0.1", 0), platform::NetworkError::Ok);
@@ -566,6 +721,8 @@ void TwoProgramsThroughTheScreens(bool whole, std::string& hostOut, std::string&
   EXPECT_TRUE(WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 0) << read(folder + "/guest.txt");
   hostOut = read(folder + "/host.txt");
   guestOut = read(folder + "/guest.txt");
+  if (hostLog != nullptr) *hostLog = read(folder + "/host.txt.log");
+  if (guestLog != nullptr) *guestLog = read(folder + "/guest.txt.log");
   if (const char* keep = std::getenv("TOWERS_SCREENS_KEEP"))
     for (const char* name : {"/host.txt.log", "/guest.txt.log"}) std::ofstream(std::string(keep) + name) << read(folder + name);
   std::printf("two programs through the screens%s in %.2f s\n", whole ? ", a whole match" : "",
@@ -590,12 +747,28 @@ TEST(OnlineScreensJourney, TwoProgramsPlayAWholeMatchThroughTheScreensOverLoopba
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "two programs under AddressSanitizer: too slow for the whole match's bound";
 #endif
-  std::string host, guest;
-  TwoProgramsThroughTheScreens(true, host, guest);
+  std::string host, guest, hostLog, guestLog;
+  TwoProgramsThroughTheScreens(true, host, guest, &hostLog, &guestLog);
   EXPECT_EQ(host.rfind("0\n\nplayed ", 0), 0u) << host;
   EXPECT_EQ(guest.rfind("0\n\nplayed ", 0), 0u) << guest;
   EXPECT_NE(host.find("of seat 1 to the end of the online match"), std::string::npos) << host;
   EXPECT_NE(guest.find("of seat 2 to the end of the online match"), std::string::npos) << guest;
+  // The guest asked for an undo on the host's turn by a tap on its popup's
+  // undo button; the host refused it for its seat and turn, and neither
+  // match lost a text: both end with the same history.
+  EXPECT_NE(guest.find("asked for an undo at "), std::string::npos) << guest;
+  EXPECT_NE(hostLog.find("Relay: command UndoLastTurn of seat 1 refused: seat 0 is on turn"), std::string::npos)
+      << hostLog;
+  for (const std::string* out : {&host, &guest}) EXPECT_EQ(out->find("the match lost a text"), std::string::npos) << *out;
+  auto historyOf = [](const std::string& out) {
+    const std::size_t at = out.find("history ");
+    return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+  };
+  EXPECT_FALSE(historyOf(host).empty()) << host;
+  EXPECT_EQ(historyOf(host), historyOf(guest));
+  // Each device's bridge follows both seats' moves: no move is refused on it.
+  for (const std::string* log : {&hostLog, &guestLog})
+    EXPECT_EQ(log->find("Refused a move text"), std::string::npos) << *log;
 }
 
 }  // namespace
