@@ -12,6 +12,7 @@
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/frame/armed_extra.h"
 #include "game/controller/frame/opposing_move.h"
+#include "game/controller/frame/token_shift.h"
 #include "game/controller/presentation_config.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/testing/neighbour_calls_stand_in.h"
@@ -495,6 +496,14 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
   } else if (!rulesPassedTurn && ExtraStepAfterBuild(*this, s)) {
     // The card lets the person build or move once more: the worker stays
     // selected for it, and the end-of-step button declines it.
+    Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), kWorkerStateActive);
+    ShowHint(kSpecialMoveOfferHint, true);
+    Settle(*this);
+  } else if (!rulesPassedTurn &&
+             token_shift::Offered(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker)) {
+    // The beacon's shift after the build: the worker on the token waits for
+    // the tap on the cell the token goes to; the end-of-step button leaves
+    // the token where it stands.
     Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), kWorkerStateActive);
     ShowHint(kSpecialMoveOfferHint, true);
     Settle(*this);
