@@ -500,12 +500,14 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     ShowHint(kSpecialMoveOfferHint, true);
     Settle(*this);
   } else if (!rulesPassedTurn &&
-             token_shift::Offered(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker)) {
+             token_shift::Waits(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker)) {
     // The beacon's shift after the build: the worker on the token waits for
     // the tap on the cell the token goes to; the end-of-step button leaves
-    // the token where it stands.
-    Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), kWorkerStateActive);
-    ShowHint(kSpecialMoveOfferHint, true);
+    // the token where it stands. Online every device keeps the turn for it;
+    // the hint is the holder's.
+    const int builder = turn.selectedWorker != kNone ? turn.selectedWorker : worker;
+    Select(WorkerOf(*this, player, builder), kWorkerStateActive);
+    if (token_shift::Offered(*this, player, builder)) ShowHint(kSpecialMoveOfferHint, true);
     Settle(*this);
   } else if (!rulesPassedTurn && ComputerSecondNamedBuild(*this, s)) {
     // The computer's first of the hand-over card's two builds: the turn goes

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/board/worker.h"
 #include "game/controller/card_names.h"
@@ -39,7 +40,11 @@ void TakeEngineLevel(GameManager& gm, const match::GameSnapshot& s, int x, int y
 }  // namespace
 
 bool Offered(GameManager& gm, int player, int worker) {
-  if (!HolderOnTurn(gm, player) || (gm.seats.isOnline && player != gm.seats.localPlayer)) return false;
+  return Waits(gm, player, worker) && (!gm.seats.isOnline || player == gm.seats.localPlayer);
+}
+
+bool Waits(GameManager& gm, int player, int worker) {
+  if (!HolderOnTurn(gm, player)) return false;
   const Worker* w = step_chain::WorkerOf(gm, player, worker);
   if (w == nullptr || !IsOnBoard(w->cellX, w->cellY)) return false;
   const std::string from = CellName(w->cellX, w->cellY) + rules::texts::kPairSeparator;
@@ -53,6 +58,19 @@ std::string TextFor(GameManager& gm, int wx, int wy, int x, int y) {
   if (!HolderOnTurn(gm, gm.turn.currentPlayer) || !IsOnBoard(wx, wy) || !IsOnBoard(x, y)) return {};
   const std::string text = CellName(wx, wy) + rules::texts::kPairSeparator + CellName(x, y);
   return gm.IsLegalText(text) ? text : std::string();
+}
+
+bool Played(GameManager& gm, int player, int worker, int x, int y) {
+  const int cp = gm.turn.currentPlayer;
+  if (player != cp || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() || gm.links.match == nullptr) {
+    return false;
+  }
+  const PlayerState& p = gm.board.players[static_cast<std::size_t>(cp)];
+  const Worker* w = step_chain::WorkerOf(gm, player, worker);
+  if (p.isComputer || !cards::Is(p.cardName, cards::PlaceNextCard) || w == nullptr || !IsOnBoard(x, y)) return false;
+  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  return !history.empty() &&
+         history.back() == CellName(w->cellX, w->cellY) + rules::texts::kPairSeparator + CellName(x, y);
 }
 
 platform::IEnumerator Shifted(GameManager& gm, int player, int worker, int x, int y) {
