@@ -16,6 +16,7 @@
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/card_names.h"
 #include "game/controller/frame/opposing_move.h"
+#include "game/controller/frame/token_shift.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/network_config.h"
 #include "game/online/network_relay.h"
@@ -392,6 +393,12 @@ void NetworkRelay::RpcClearHighlights(int player, int worker) {
 void NetworkRelay::RpcWorkerMove(int player, int worker, int x, int y) {
   if (!OnBoard(x, y)) return Refuse("WorkerMove", "not a board cell");
   if (GameManager* gm = StepTarget(player, worker, 0.0f, 0.0f, "WorkerMove")) {
+    // The beacon's shift, played on the matches already: the token and the
+    // worker shown on the new cell, and the turn ended.
+    if (token_shift::Played(*gm, player, worker, x, y)) {
+      StartCoroutine(token_shift::Shifted(*gm, player, worker, x, y));
+      return;
+    }
     StartCoroutine(opposing_move::RemoteMove(*gm, player, worker, x, y));
   }
 }

@@ -382,6 +382,37 @@ TEST_F(TwoDeviceRoads, DrillKeepsTheTurnForTheOpposingMoveOnBothDevicesAndItsEnd
   EXPECT_EQ(current(guest), 1 - seat);
 }
 
+// ---- the beacon's shift ----
+
+// After the holder's build with its worker on the beacon, both devices keep
+// the turn for the shift; the tap on the holder's device shifts the beacon
+// with the worker, and both devices show it there and hand the turn on.
+TEST_F(TwoDeviceRoads, BeaconShiftByTheHoldersTapIsShownAndEndsTheTurnOnBothDevices) {
+  Begin("Beacon", "", {"b3", "b2", "c1", "e1", "tokn:c3", "done"});
+  for (Side* s : {&host, &guest}) s->Run([&] { s->gm().cardRules.trackedPointSingle = {0.0f, 0.0f}; });
+  Side& mover = OnTurn();
+  const int seat = mover.seat;
+  auto current = [&](Side& s) { return s.Run([&] { return s.gm().turn.currentPlayer; }); };
+  TapWorker(mover, "b3");
+  StepTo(mover, "c3");
+  ASSERT_EQ(History(mover).back(), "b3->c3");
+  StepTo(mover, "b4");
+  ASSERT_EQ(History(mover).back(), "blok:b4");
+  ExpectInStep("the build");
+  EXPECT_EQ(current(host), seat);
+  EXPECT_EQ(current(guest), seat);
+  StepTo(mover, "d3");
+  ASSERT_EQ(History(mover).back(), "c3<>d3");
+  ExpectInStep("the shift");
+  for (Side* s : {&host, &guest}) {
+    EXPECT_EQ(current(*s), 1 - seat) << s->device->name();
+    EXPECT_NE(WorkerOn(*s, "d3"), kNone) << s->device->name();
+    const Vector2 point = s->Run([&] { return s->gm().cardRules.trackedPointSingle; });
+    EXPECT_EQ(point.x, 1.0f) << s->device->name();
+    EXPECT_EQ(point.y, 0.0f) << s->device->name();
+  }
+}
+
 // ---- the other worker takes the step over ----
 
 struct OtherWorkerRoad {

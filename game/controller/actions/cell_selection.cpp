@@ -12,6 +12,7 @@
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/frame/armed_extra.h"
 #include "game/controller/frame/opposing_move.h"
+#include "game/controller/frame/token_shift.h"
 #include "game/controller/presentation_config.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "rules/game_state.h"
@@ -497,6 +498,16 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     // selected for it, and the end-of-step button declines it.
     Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), kWorkerStateActive);
     ShowHint(kSpecialMoveOfferHint, true);
+    Settle(*this);
+  } else if (!rulesPassedTurn &&
+             token_shift::Waits(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker)) {
+    // The beacon's shift after the build: the worker on the token waits for
+    // the tap on the cell the token goes to; the end-of-step button leaves
+    // the token where it stands. Online every device keeps the turn for it;
+    // the hint is the holder's.
+    const int builder = turn.selectedWorker != kNone ? turn.selectedWorker : worker;
+    Select(WorkerOf(*this, player, builder), kWorkerStateActive);
+    if (token_shift::Offered(*this, player, builder)) ShowHint(kSpecialMoveOfferHint, true);
     Settle(*this);
   } else if (!rulesPassedTurn && ComputerSecondNamedBuild(*this, s)) {
     // The computer's first of the hand-over card's two builds: the turn goes

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/shared_texts.h"
+#include "game/scenes/match_hint_panel.h"
 #include "game/testing/roads_tap_fixture.h"
 
 namespace game {
@@ -58,6 +60,10 @@ struct ScriptedRoad {
   std::string name;
   std::string card;
   std::vector<std::string> texts;
+  // The match scene's hint column is on the screen, and of the texts this
+  // many are played by a tap on its end-of-step button.
+  bool hintColumn = false;
+  int endStepTaps = 0;
 };
 
 void PrintTo(const ScriptedRoad& c, std::ostream* os) { *os << c.name; }
@@ -67,6 +73,11 @@ class WalkRoadsScripted : public RoadsTapFixture, public ::testing::WithParamInt
 TEST_P(WalkRoadsScripted, EachTextByTaps) {
   const ScriptedRoad& c = GetParam();
   Begin(c.card, "");
+  if (c.hintColumn) {
+    platform::Ref<platform::GameObject> canvas = platform::GameObject::Find(config::kInterfaceRootName);
+    if (canvas == nullptr) canvas = platform::GameObject::NewUI(std::string(config::kInterfaceRootName));
+    scenes::BuildHintPanel(canvas, gm);
+  }
   for (const std::string& t : c.texts) {
     ASSERT_TRUE(Settle()) << "input stays blocked before '" << t << "'";
     const std::vector<std::string> legal = fx.LegalTexts();
@@ -86,6 +97,7 @@ TEST_P(WalkRoadsScripted, EachTextByTaps) {
     EXPECT_EQ(h.back(), t);
     ASSERT_EQ(Difference(), "") << "after '" << t << "'";
   }
+  EXPECT_EQ(endStepTaps, c.endStepTaps) << "texts played by the end-of-step button";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,7 +122,18 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptedRoad{"CycloneSecondBuild", "Cyclone", {"b3", "b2", "c1", "e1", "b3->c3", "blok:d4", "blok:b4", "c1->d2", "blok:e3", "c3->d3", "blok:e4", "done", "e1->e2"}},
         // The holder's worker steps onto its own beacon: its build follows
         // in the same turn.
-        ScriptedRoad{"BeaconOntoToken", "Beacon", {"b3", "b2", "c1", "e1", "tokn:c3", "done", "b3->c3"}}),
+        ScriptedRoad{"BeaconOntoToken", "Beacon", {"b3", "b2", "c1", "e1", "tokn:c3", "done", "b3->c3"}},
+        // After its build the worker on the beacon takes the beacon along
+        // a straight step, by a tap on the cell; the worker goes on from
+        // there the next turn.
+        ScriptedRoad{"BeaconShiftByTap", "Beacon",
+                     {"b3", "b2", "c1", "e1", "tokn:c3", "done", "b3->c3", "blok:b4", "c3<>d3", "c1->c2", "blok:b1",
+                      "d3->e4"},
+                     true,
+                     0},
+        // The end-of-step button leaves the beacon where it stands.
+        ScriptedRoad{"BeaconShiftDeclined", "Beacon",
+                     {"b3", "b2", "c1", "e1", "tokn:c3", "done", "b3->c3", "blok:b4", "done", "c1->c2"}, true, 1}),
     [](const ::testing::TestParamInfo<ScriptedRoad>& i) { return i.param.name; });
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/controller/frame/follower_choice.h"
 #include "game/controller/frame/opposing_move.h"
 #include "game/controller/frame/step_chain_internal.h"
+#include "game/controller/frame/token_shift.h"
 #include "game/online/network_relay.h"
 #include "platform/core/debug.h"
 
@@ -455,12 +456,37 @@ std::string EngineBuildForm(GameManager& gm, const std::string& text, const std:
   return gm.IsLegalText(other) ? other : text;
 }
 
+// The beacon's shift: the text played, then the token and the worker shown
+// on the new cell and the turn ended (online on every device, by the
+// worker's move message).
+bool ShiftLink(Step& s, const std::string& text) {
+  GameManager& gm = s.gm;
+  if (!gm.PlayStepText(text, sc::kTokenShiftLogPrefix)) {
+    Cancel(gm);
+    return true;
+  }
+  gm.ShowHint(sc::kSpecialMoveOfferHint, false);
+  const int bx = s.wx + s.dx;
+  const int by = s.wy + s.dy;
+  gm.stepChain.buildStartFlag = false;
+  FollowUp(
+      gm, [&](NetworkRelay& r) { r.CallCmdWorkerMove(s.player, s.worker, bx, by); },
+      [&] { return token_shift::Shifted(gm, s.player, s.worker, bx, by); });
+  return true;
+}
+
 bool BuildLink(Step& s) {
   GameManager& gm = s.gm;
   if (gm.AnyPlayerFlagSet()) return true;  // a decided match: the tap is ignored, the step kept
   if (s.dx == kNoCell || s.dy == kNoCell) {
     Cancel(gm);
     return true;
+  }
+  // After the beacon holder's build, a tap beside the worker on the token
+  // shifts the token there with it, where the rules engine lists the shift.
+  if (!s.computer && Holds(gm, 55)) {
+    const std::string shift = token_shift::TextFor(gm, s.wx, s.wy, s.wx + s.dx, s.wy + s.dy);
+    if (!shift.empty()) return ShiftLink(s, shift);
   }
   if (!s.computer &&
       !gm.CheckBuildRules(gm.board.players, gm.board.heights, s.player, s.worker, s.wx, s.wy, s.dx, s.dy)) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/board/board_config.h"
+#include "game/controller/actions/card_roles.h"
 #include "game/controller/outcome_config.h"
 #include "game/controller/shared_texts.h"
 #include "rules/actions/move_text_literals.h"
@@ -42,8 +43,11 @@ inline constexpr std::string_view kRemoveLogPrefix = "Remove: ";
 inline constexpr std::string_view kBuildLogPrefixA = "Build (card): ";
 inline constexpr std::string_view kBuildLogPrefixB = "Build: ";
 inline constexpr std::string_view kMoveLogPrefix = "Move: ";
+inline constexpr std::string_view kTokenShiftLogPrefix = "Token shift: ";
 inline constexpr std::string_view kIllegalStepLog = "Step cancelled, the match does not list the text: ";
 inline constexpr std::string_view kNoRelayLog = "Step not sent: no local relay";
+// The end-of-step button's hint, shown while a card's extra is offered.
+inline constexpr std::string_view kSpecialMoveOfferHint = config::roles::kSpecialMoveOfferHint;
 
 // Stuck-worker checks and the forced resign.
 inline constexpr std::string_view kNoMoveHint = "HintRemoveAt";

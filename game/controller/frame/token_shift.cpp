@@ -1,0 +1,106 @@
+#include "game/controller/frame/token_shift.h"
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/board/worker.h"
+#include "game/controller/card_names.h"
+#include "game/controller/frame/step_chain_internal.h"
+#include "rules/actions/move_text_literals.h"
+
+namespace game::token_shift {
+
+namespace {
+
+int RulesPlayer(GameManager& gm) { return gm.links.match != nullptr ? gm.links.match->GetSnapshot().CurrentPlayer : 0; }
+
+std::string CellName(int x, int y) {
+  return GameManager::CellToNotation(static_cast<float>(x + 2), static_cast<float>(y + 2));
+}
+
+// The player is a person holding the beacon card and on turn in the rules
+// engine.
+bool HolderOnTurn(GameManager& gm, int player) {
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size() || player != gm.turn.currentPlayer) {
+    return false;
+  }
+  const PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
+  return !p.isComputer && cards::Is(p.cardName, cards::PlaceNextCard) && RulesPlayer(gm) == player + 1;
+}
+
+// The presented level of the cell is the rules engine's (the token is a
+// level of its own there, with no building piece).
+void TakeEngineLevel(GameManager& gm, const match::GameSnapshot& s, int x, int y) {
+  const match::CellView& view = s.CellAt(x + 2, y + 2);
+  gm.board.heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] = view.Domed ? 4 : view.Height;
+}
+
+}  // namespace
+
+bool Offered(GameManager& gm, int player, int worker) {
+  return Waits(gm, player, worker) && (!gm.seats.isOnline || player == gm.seats.localPlayer);
+}
+
+bool Waits(GameManager& gm, int player, int worker) {
+  if (!HolderOnTurn(gm, player)) return false;
+  const Worker* w = step_chain::WorkerOf(gm, player, worker);
+  if (w == nullptr || !IsOnBoard(w->cellX, w->cellY)) return false;
+  const std::string from = CellName(w->cellX, w->cellY) + rules::texts::kPairSeparator;
+  for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
+    if (t.size() == from.size() + 2 && t.starts_with(from)) return true;
+  }
+  return false;
+}
+
+std::string TextFor(GameManager& gm, int wx, int wy, int x, int y) {
+  if (!HolderOnTurn(gm, gm.turn.currentPlayer) || !IsOnBoard(wx, wy) || !IsOnBoard(x, y)) return {};
+  const std::string text = CellName(wx, wy) + rules::texts::kPairSeparator + CellName(x, y);
+  return gm.IsLegalText(text) ? text : std::string();
+}
+
+bool Played(GameManager& gm, int player, int worker, int x, int y) {
+  const int cp = gm.turn.currentPlayer;
+  if (player != cp || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() || gm.links.match == nullptr) {
+    return false;
+  }
+  const PlayerState& p = gm.board.players[static_cast<std::size_t>(cp)];
+  const Worker* w = step_chain::WorkerOf(gm, player, worker);
+  if (p.isComputer || !cards::Is(p.cardName, cards::PlaceNextCard) || w == nullptr || !IsOnBoard(x, y)) return false;
+  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  return !history.empty() &&
+         history.back() == CellName(w->cellX, w->cellY) + rules::texts::kPairSeparator + CellName(x, y);
+}
+
+platform::IEnumerator Shifted(GameManager& gm, int player, int worker, int x, int y) {
+  Worker* w = step_chain::WorkerOf(gm, player, worker);
+  if (w == nullptr || !IsOnBoard(x, y) || gm.links.match == nullptr) co_return;
+  // Input waits from the shift to the turn end (the worker's move alone
+  // frees it a frame before the turn is handed on).
+  struct Held {
+    GameManager& gm;
+    explicit Held(GameManager& g) : gm(g) { gm.busy[BusyFlag::cardActionBusy] = true; }
+    ~Held() { gm.busy[BusyFlag::cardActionBusy] = false; }
+  } held{gm};
+  {
+    // The snapshot is kept while its cells are read: the views live in it.
+    const match::GameSnapshot s = gm.links.match->GetSnapshot();
+    TakeEngineLevel(gm, s, w->cellX, w->cellY);
+    TakeEngineLevel(gm, s, x, y);
+  }
+  gm.cardRules.trackedPointSingle = {static_cast<float>(x), static_cast<float>(y)};
+  if (const platform::Ref<platform::GameObject>& token = gm.cardRules.cellMarkerObject) {
+    const platform::Vector3 at = token->transform()->position();
+    token->transform()->set_position(
+        {gm.geometry.cellSize * static_cast<float>(x), at.y, gm.geometry.cellSize * static_cast<float>(y)});
+  }
+  co_yield gm.WorkerMoveRoutine(player, worker, static_cast<float>(x), static_cast<float>(y));
+  // The rules engine has handed the turn on: the holder's turn ends here.
+  if (RulesPlayer(gm) == player + 1) co_return;
+  gm.busy[BusyFlag::cardActionBusy] = false;
+  gm.cardRules.rulesPassedTurn = true;
+  gm.HandleCellSelection(player, worker, x, y, 0, 0, false);
+}
+
+}  // namespace game::token_shift
