@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "game/testing/computer_match_runner.h"
+#include "rules/cell_codec.h"
+#include "rules/game_state.h"
 
 namespace game {
 namespace {
@@ -78,6 +80,8 @@ struct SteeredCase {
   const char* cause;
   std::function<bool(GameManager& gm, const std::string& text)> shape;
   std::string other = "";  // the opponent's card
+  std::size_t within = 40;  // plies the match may take to list the step
+  unsigned seeds = 1;       // seeds tried in turn until one lists it
 };
 
 void PrintTo(const SteeredCase& c, std::ostream* os) { *os << c.card << ": " << c.cause; }
@@ -106,18 +110,22 @@ TEST_P(SoakFailuresSteered, TheCardsStepKeepsBothBoardsTogether) {
     }
   };
   o.enough = [&](GameManager&, const std::vector<std::string>& history) {
-    if (steered.empty()) return history.size() >= 40;
+    if (steered.empty()) return history.size() >= c.within;
     for (std::size_t k = 0; k + 3 < history.size(); ++k) {
       if (history[k] == steered) return true;
     }
     return false;
   };
-  const testing::ComputerMatchOutcome m = testing::PlayComputerMatch(1, c.card, c.other, o);
-  SCOPED_TRACE(c.card + " (" + c.cause + "): steered to '" + steered + "', " + std::to_string(m.history.size()) +
-               " plies, last " + m.Last());
-  EXPECT_EQ(m.failure, "");
-  if (m.decided) {
-    EXPECT_TRUE(m.rulesOver) << "the controller ended a match the rules engine goes on with";
+  // Seeds in turn (where the row allows more than one) until a match lists
+  // the step; each match stops soundly a few plies past it.
+  for (unsigned seed = 1; seed <= c.seeds && steered.empty(); ++seed) {
+    const testing::ComputerMatchOutcome m = testing::PlayComputerMatch(seed, c.card, c.other, o);
+    SCOPED_TRACE(c.card + " (" + c.cause + ") seed " + std::to_string(seed) + ": steered to '" + steered + "', " +
+                 std::to_string(m.history.size()) + " plies, last " + m.Last());
+    EXPECT_EQ(m.failure, "");
+    if (m.decided) {
+      EXPECT_TRUE(m.rulesOver) << "the controller ended a match the rules engine goes on with";
+    }
   }
   EXPECT_FALSE(steered.empty()) << "the card's step was never listed";
 }
@@ -140,6 +148,22 @@ bool OpposingWorkerMove(GameManager& gm, const std::string& t) {
   return owner != kNone && owner != gm.turn.currentPlayer;
 }
 
+// A move of a worker the tagging card has tagged onto a level-3 cell (the
+// rules engine counts no climb win of a tagged worker).
+bool TaggedClimb(GameManager& gm, const std::string& t) {
+  if (t.size() != 6 || t.substr(2, 2) != "->" || gm.links.match == nullptr) return false;
+  const rules::GameState* state = gm.links.match->CurrentState();
+  const Vector2 to = GameManager::NotationToCell(t.substr(4, 2));
+  if (state == nullptr || gm.board.heights[static_cast<int>(to.x)][static_cast<int>(to.y)] != 3) return false;
+  for (int c = 0; c < kBoardSize * kBoardSize; ++c) {
+    if ((state->Cells[static_cast<std::size_t>(c)] & rules::CellCodec::kFlag16) != 0 &&
+        state->CellName(c) == t.substr(0, 2)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, SoakFailuresSteered,
                          ::testing::Values(
                              // A move of two steps in one text: played whole.
@@ -149,7 +173,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SoakFailuresSteered,
                              // The same beside the wrap card, whose edge steps span the board.
                              SteeredCase{"Stoat", "a jump beside the wrap card", Jump, "Ferret"},
                              // The opposing worker's move: its piece follows.
-                             SteeredCase{"Lodestone", "an opposing worker moved", OpposingWorkerMove}),
+                             SteeredCase{"Lodestone", "an opposing worker moved", OpposingWorkerMove},
+                             // The tagged worker's climb onto level 3 wins nothing.
+                             SteeredCase{"Tide", "a tagged worker's climb", TaggedClimb, "Sextant", 120, 8}),
                          [](const ::testing::TestParamInfo<SteeredCase>& i) {
                            return i.param.card + (i.param.other.empty() ? "" : "_" + i.param.other);
                          });
