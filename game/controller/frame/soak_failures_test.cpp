@@ -69,7 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
         SoakFailureCase{"Ibex", 1, 14, "a further move after the build"},
         // The turn-start check foresees a turn that cannot be completed while
         // the rules engine still lists steps: the computer plays on.
-        SoakFailureCase{"Vise", 1, 7, "no resignation the rules engine does not take"}),
+        SoakFailureCase{"Vise", 1, 7, "no resignation the rules engine does not take"},
+        // After the charge card's dome the match agent chooses for the
+        // opponent: its pass is the opponent's step, and the holder moves
+        // next, as in the rules engine.
+        SoakFailureCase{"Hourglass", 1, 24, "the opponent's pass after a dome"}),
     [](const ::testing::TestParamInfo<SoakFailureCase>& i) { return i.param.card; });
 
 // Rows whose step the search takes seldom early in a match: the holder's
