@@ -23,6 +23,7 @@ struct SoakFailureCase {
   unsigned seed;
   std::size_t plies;  // the match is played (soundly) this far, or to its end
   const char* cause;
+  std::string other = "";  // the opponent's card
 };
 
 void PrintTo(const SoakFailureCase& c, std::ostream* os) { *os << c.card << " seed " << c.seed << ": " << c.cause; }
@@ -42,7 +43,7 @@ TEST_P(SoakFailures, TheMatchPlaysOnWithBothBoardsTogether) {
 #else
   o.secondsLimit = 60;
 #endif
-  const testing::ComputerMatchOutcome m = testing::PlayComputerMatch(c.seed, c.card, "", o);
+  const testing::ComputerMatchOutcome m = testing::PlayComputerMatch(c.seed, c.card, c.other, o);
   SCOPED_TRACE(c.card + " (" + c.cause + "): " + std::to_string(m.history.size()) + " plies in " +
                std::to_string(m.frames) + " frames, last " + m.Last());
   EXPECT_EQ(m.failure, "");
@@ -73,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         // After the charge card's dome the match agent chooses for the
         // opponent: its pass is the opponent's step, and the holder moves
         // next, as in the rules engine.
-        SoakFailureCase{"Hourglass", 1, 24, "the opponent's pass after a dome"}),
+        SoakFailureCase{"Hourglass", 1, 24, "the opponent's pass after a dome"},
+        // The copy card's holder plays with the slide card for a turn: the
+        // slide card's own holder still moves without sliding.
+        SoakFailureCase{"Drought", 1, 24, "a slide under the card copy", "Frost"}),
     [](const ::testing::TestParamInfo<SoakFailureCase>& i) { return i.param.card; });
 
 // Rows whose step the search takes seldom early in a match: the holder's
