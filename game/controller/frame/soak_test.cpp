@@ -47,11 +47,12 @@ testing::ComputerMatchOutcome PlaySoakMatch(unsigned seed, const std::string& ca
 // computer plays through to the end (the survey below runs every card).
 const std::vector<std::string> kSoakCards = {
     "Abacus", "Anvil", "Badger", "Beaver", "Bellows", "Breeze", "Chain", "Chisel", "Cyclone", "Drill",
-    "Drought", "Ferret", "Flock", "Fog", "Frost", "Gale", "Gull", "Hail", "Hare", "Heron",
-    "Ibex", "Kestrel", "Kiln", "Ladder", "Lantern", "Lever", "Lodestone", "Lynx", "Magnet", "Mallet",
-    "Mirror", "Mole", "Monsoon", "Otter", "Owl", "Plumb", "Prism", "Quail", "Quarry", "Rasp",
-    "Salamander", "Saw", "Scythe", "Sextant", "Stoat", "Thaw", "Tide", "Tongs", "Trowel", "Updraft", "Vole",
-    "Walrus", "Weaver", "Wedge"};
+    "Drizzle", "Drought", "Ferret", "Flock", "Fog", "Frost", "Gale", "Gull", "Hail", "Hare",
+    "Heron", "Hourglass", "Ibex", "Kestrel", "Kiln", "Ladder", "Lantern", "Lever", "Lodestone", "Lynx",
+    "Magnet", "Mallet", "Mirror", "Mole", "Monsoon", "Otter", "Owl", "Plumb", "Prism", "Quail",
+    "Quarry", "Rasp", "Salamander", "Sapling", "Saw", "Scythe", "Sextant", "Stoat", "Thaw",
+    "Thunder", "Tide", "Tongs", "Trowel", "Updraft", "Vole", "Walrus", "Weaver", "Wedge",
+    "Winch", "Zebu"};
 
 TEST(Soak, SeededComputerMatchesWithRandomCardsEndDecided) {
   const std::vector<std::string>& cards = kSoakCards;
