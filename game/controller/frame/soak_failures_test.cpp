@@ -77,8 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
         SoakFailureCase{"Hourglass", 1, 24, "the opponent's pass after a dome"},
         // The copy card's holder plays with the slide card for a turn: the
         // slide card's own holder still moves without sliding.
-        SoakFailureCase{"Drought", 1, 24, "a slide under the card copy", "Frost"}),
-    [](const ::testing::TestParamInfo<SoakFailureCase>& i) { return i.param.card; });
+        SoakFailureCase{"Drought", 1, 24, "a slide under the card copy", "Frost"},
+        // The holder's slid move and its build are played whole; its further
+        // move after the build still ends the turn, as in the rules engine.
+        SoakFailureCase{"Ibex", 1, 16, "a further move after texts played whole", "Frost"}),
+    [](const ::testing::TestParamInfo<SoakFailureCase>& i) {
+      return i.param.card + (i.param.other.empty() ? "" : "_" + i.param.other);
+    });
 
 // Rows whose step the search takes seldom early in a match: the holder's
 // plain move is steered to a legal text of the card's own shape where one

@@ -62,15 +62,17 @@ void MovePiecesToEngineCells(GameManager& gm) {
 }
 
 // The worker's state for the step the rules engine offers it next: a move
-// from its cell, a build it is named for, or none.
+// from its cell (a further move, which the turn may end without, when the
+// end of the step is listed beside it), a build it is named for, or none.
 std::string_view OfferedState(GameManager& gm, const Worker& w) {
   const std::string own = GameManager::CellToNotation(static_cast<float>(w.cellX + 2), static_cast<float>(w.cellY + 2));
   const std::string move = own + std::string(D::kMoveCode);
   const std::string builder = std::string(D::kBuildWorkerSeparator) + own;
   bool builds = false;
+  const bool endListed = gm.IsLegalText(D::kEndOfStepText);
   for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
     const std::string& t = legal.Text;
-    if (t.starts_with(move)) return WorkerState::Move;
+    if (t.starts_with(move)) return endListed ? WorkerState::MoveAgain : WorkerState::Move;
     if ((t.starts_with(D::kBlockPrefix) || t.starts_with(D::kDomePrefix)) && t.ends_with(builder)) builds = true;
   }
   return builds ? WorkerState::Build : WorkerState::Idle;
