@@ -78,6 +78,22 @@ bool PairCondition(const GameManager& gm, int player) {
   return false;
 }
 
+// The rules engine has played the step that brought the player's worker to
+// (x, y) (one of the player's workers stands there in its position) and
+// goes on with the match: the climb there is no win (a tagged worker, or
+// an opponent's charges that bar a win). Before the engine has the step the
+// presented board decides, as it always did.
+bool RulesRefuseClimbWin(const GameManager& gm, int player, int x, int y) {
+  if (gm.links.match == nullptr || gm.links.match->CurrentState() == nullptr) return false;
+  if (gm.links.match->CurrentState()->IsGameOver()) return false;
+  const match::GameSnapshot s = gm.links.match->GetSnapshot();
+  if (s.Workers == nullptr || static_cast<std::size_t>(player) + 1 >= s.Workers->size()) return false;
+  for (const match::WorkerView& v : (*s.Workers)[static_cast<std::size_t>(player) + 1]) {
+    if (v.X == x + 2 && v.Y == y + 2) return true;
+  }
+  return false;
+}
+
 void AnnounceWin(GameManager& gm, int player, bool pair);
 
 }  // namespace
@@ -280,7 +296,10 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
     }
   }
   if (!cardRules.cardSwapActive) {
-    if (climb && winCell(worker) && (fromLevel == 2 || acting != cards::LevelTwoWinCard)) AnnounceWin(*this, player, false);
+    if (climb && winCell(worker) && (fromLevel == 2 || acting != cards::LevelTwoWinCard) &&
+        !(stepper != nullptr && RulesRefuseClimbWin(*this, player, stepper->cellX, stepper->cellY))) {
+      AnnounceWin(*this, player, false);
+    }
     if (drop && winCell(worker) && result != 0) AnnounceWin(*this, player, false);
     if (pair && winCell(pairWorker) && statusWin) AnnounceWin(*this, player, true);
   }

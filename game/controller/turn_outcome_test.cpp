@@ -173,6 +173,9 @@ const std::vector<Turn> kCornerWalk = {
     {"a2->b1", "blok:a1"}, {"e2->d2", "blok:c1"}, {"b1->a1", "blok:b2"}, {"d2->c2", "blok:d1"}};
 // The inner climb up to worker 0 standing on b3 (level 1).
 const std::vector<Turn> kInnerClimbToB3(kInnerClimb.begin(), kInnerClimb.end() - 1);
+// The tagging card's holder (player 2) tags worker 0 of player 1 after the
+// placement: its climbs win nothing.
+const std::vector<std::string> kTaggedPlacements = {"b2", "a5", "e5", "e1", "done", "take:b2"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WinRules,
@@ -192,6 +195,12 @@ INSTANTIATE_TEST_SUITE_P(
         // no blocked-win effect.
         WinCase{"DeepDropOntoTheEdgeUnderTheOthersGuard", "Hare", "Ladder", kPlacements, &kEdgeClimb, 0, "c2",
                 "c1", false, 0},
+        // The rules engine counts no climb win of a tagged worker.
+        WinCase{"TaggedWorkerClimbsWithoutAWin", "", "Sextant", kTaggedPlacements, &kInnerClimb, 0, "c2", "c3", false, 0},
+        WinCase{"TaggedWorkersDoubleClimb", "Tide", "Sextant", kTaggedPlacements, &kInnerClimbToB3, 0, "b3", "c3", false,
+                0},
+        WinCase{"UntaggedWorkerOfTheTaggedPlayerWins", "", "Sextant",
+                {"a5", "b2", "e5", "e1", "done", "take:a5"}, &kInnerClimb, 1, "c2", "c3", true, 0},
         WinCase{"DeepDropWithoutTheCard", "", "", kPlacements, &kInnerClimb, 0, "c2", "b1", false, 0},
         WinCase{"PairSideBySideOnLevelOne", "Trowel", "", kPairPlacements, &kPairWalk, 1, "c4", "c3", true, 0},
         WinCase{"PairNotSideBySide", "Trowel", "", kPairPlacements, &kPairWalk, 1, "c4", "d3", false, 0},

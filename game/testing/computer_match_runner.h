@@ -176,8 +176,10 @@ inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& 
       return out;
     }
     rules::GameState::SetVerbose(false);
-    gm.board.players[0].isComputer = o.computer0;
-    gm.board.players[1].isComputer = o.computer1;
+    // Who played at the start as well: a hand-over gives a player back the
+    // seat it started the match with.
+    gm.board.players[0].isComputer = gm.board.players[0].computerAtStart = o.computer0;
+    gm.board.players[1].isComputer = gm.board.players[1].computerAtStart = o.computer1;
     gm.seats.randomSeat = true;
     gm.turn.currentPlayer = kNone;
     gm.cardRules.matchBegun = false;
@@ -201,8 +203,12 @@ inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& 
       }
       platform::Engine::Step(o.frameSeconds);
       if (o.eachFrame) o.eachFrame(gm, *bridge);
-      // A search runs on the bridge's thread: give it a moment.
-      if (bridge->state.load() == kBridgeRunning) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      // A search runs on the bridge's thread, or the match agent's request
+      // on its own (a pass offered after a dome): give it a moment.
+      const bool agentAsked = gm.links.pendingMoveText.has_value() && gm.links.pendingMoveText->empty();
+      if (bridge->state.load() == kBridgeRunning || agentAsked) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
       if (bridge->SearchRunning()) ++searchFrames;
       const std::vector<std::string> history = fx.match().GetHistoryCopy();
       const bool blocked = gm.IsInputBlocked(true);
@@ -241,8 +247,8 @@ inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& 
       }
       // The controller's player to move settles on the rules engine's.
       const int rulesPlayer = fx.match().GetSnapshot().CurrentPlayer - 1;
-      if (!blocked && history.size() == seen && rulesPlayer >= 0 && gm.turn.placedWorkers >= gm.seats.totalWorkers &&
-          gm.turn.currentPlayer != rulesPlayer) {
+      if (!blocked && !agentAsked && history.size() == seen && rulesPlayer >= 0 &&
+          gm.turn.placedWorkers >= gm.seats.totalWorkers && gm.turn.currentPlayer != rulesPlayer) {
         if (++turnDiffers > o.turnSettleFrames) {
           out.failure = "after " + (history.empty() ? std::string("-") : history.back()) +
                         ": the controller's player to move is " + std::to_string(gm.turn.currentPlayer) +

@@ -67,12 +67,6 @@ platform::Ref<platform::GameObject> TurnGate() {
 
 PlayerHud* Hud(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.support.hud.get()); }
 
-void SetCardCopy(GameManager& gm, int p) {
-  gm.cardRules.cardTurnSwitchZ = true;
-  gm.cardRules.cardText = gm.board.players[static_cast<std::size_t>(p)].secondCardName;
-  gm.cardRules.cardIndexA = p;
-}
-
 void ClearCardCopy(GameManager& gm) {
   gm.cardRules.cardTurnSwitchZ = false;
   gm.cardRules.cardText.clear();
@@ -173,26 +167,13 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   // 12.
   turn.targetPosition = kNoCellPoint;
   turn.stepTaken = false;
-  // 13. The card-copy record.
-  {
-    const bool holder = GetPlayerIndexWithCard(config::kCardCopyCard) != kNone;
-    const int cp = turn.currentPlayer;
-    auto ownsCopyCard = [&](int p) { return cards::Is(board.players[static_cast<std::size_t>(p)].secondCardName, config::kCardCopyCard); };
-    const bool validCurrent = holder && cp >= 0 && cp < count;
-    if (validCurrent && !ownsCopyCard(cp) && !AreWorkersChained(board.players, cp)) SetCardCopy(*this, cp);
-    TimingPoint(4);
-    const int last = count - 1;
-    if (validCurrent && !ownsCopyCard(cp) && AreWorkersChained(board.players, cp)) {
-      ClearCardCopy(*this);
-    } else if (holder && cp == kNone && last >= 0 && !ownsCopyCard(last) && !AreWorkersChained(board.players, last)) {
-      SetCardCopy(*this, last);
-    } else if (holder && cp == kNone && last >= 0 && !ownsCopyCard(last) && AreWorkersChained(board.players, last)) {
-      ClearCardCopy(*this);
-    } else if (!holder) {
-      ClearCardCopy(*this);
-    }
-    TimingPoint(5);
-  }
+  // 13. The card-copy record. The copy card's holder once played with the
+  // card of an opponent whose workers stood apart, and that opponent with
+  // none; the rules engine copies no card, and the board follows its
+  // position: every player keeps its own card, and no copy is recorded.
+  ClearCardCopy(*this);
+  TimingPoint(4);
+  TimingPoint(5);
   // 14. The end of a hand-over.
   if (cardRules.cardSwapActive && !undoMode) {
     const std::vector<std::string> history = links.match != nullptr ? links.match->GetHistoryCopy() : std::vector<std::string>{};

@@ -119,6 +119,21 @@ TEST_F(TurnAdvanceTest, TheNextPlayerFollowsTheArgumentsAndANamedPlayerGetsTheTu
   }
 }
 
+// The copy card's holder against the slide card, whose holder's workers
+// stand apart: the rules engine copies no card, so at every change of turn
+// each player plays on with its own card (the slide card's holder does not
+// lose its slide for its turn, nor does the copy card's holder gain it).
+TEST_F(TurnAdvanceTest, NoCardIsCopiedAtTheChangeOfTurn) {
+  Start("Drought", "Frost", {"a1", "b1", "c3", "e5"});
+  for (int k = 0; k < 4; ++k) {
+    gm.turn.currentPlayer = k % 2;
+    Advance();
+    EXPECT_EQ(gm.board.players[0].cardName, "Drought") << k;
+    EXPECT_EQ(gm.board.players[1].cardName, "Frost") << k;
+    EXPECT_FALSE(gm.cardRules.cardTurnSwitchZ) << k;
+  }
+}
+
 TEST_F(TurnAdvanceTest, AfterTheAdvanceTheTurnStartsClean) {
   Start("", "", {"a1", "b2", "e5", "e4", "a1->a2", "blok:a3"});
   gm.turn.currentPlayer = 0;

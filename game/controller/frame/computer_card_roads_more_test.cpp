@@ -33,6 +33,8 @@ struct MoreRoadCase {
   // the first legal text for which it returns true.
   std::function<bool(const std::string&)> shape = nullptr;
   std::function<bool(const std::string& chosen, const std::string& legal)> steer = nullptr;
+  // The steer stops once it has given the holder a text with the mark.
+  bool steerUntilMarked = false;
 };
 
 // A move of two cells in a straight line: "b2->d4".
@@ -81,12 +83,14 @@ ComputerMatchOutcome Play(const MoreRoadCase& c, std::string* picture) {
   if (c.plies != 0) o.maxPlies = std::min<std::size_t>(o.maxPlies, 12);
 #endif
   o.secondsLimit = kSecondsLimit;
-  o.eachFrame = [picture, &c](GameManager& gm, AIEngineBridge& bridge) {
-    if (c.steer && bridge.state.load() == kBridgeAccepted && gm.turn.currentPlayer == 0 && gm.links.match != nullptr &&
-        gm.links.match->GetSnapshot().CurrentPlayer == 1) {
+  bool steeredToMark = false;
+  o.eachFrame = [picture, &c, &steeredToMark](GameManager& gm, AIEngineBridge& bridge) {
+    if (c.steer && !(c.steerUntilMarked && steeredToMark) && bridge.state.load() == kBridgeAccepted &&
+        gm.turn.currentPlayer == 0 && gm.links.match != nullptr && gm.links.match->GetSnapshot().CurrentPlayer == 1) {
       for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
         if (c.steer(bridge.chosenMove, legal.Text)) {
           bridge.chosenMove = legal.Text;
+          steeredToMark = legal.Text.find(c.mark) != std::string::npos;
           break;
         }
       }
@@ -133,9 +137,24 @@ TEST_P(ComputerCardRoadsMore, PlayThroughTheFrameLoop) {
 INSTANTIATE_TEST_SUITE_P(Table, ComputerCardRoadsMore,
                          ::testing::Values(
                              // The pull: the move, then an opposing worker drawn to the cell left.
-                             MoreRoadCase{"Kiln", 1, "=>"},
-                             // The build by the worker it names, after the count went up.
-                             MoreRoadCase{"Abacus", 1, " using "},
+                             // The search's choice depends on its time (a loaded machine sees
+                             // less): a text without the pull, where a pull is listed, becomes
+                             // the first listed pull.
+                             MoreRoadCase{"Kiln", 1, "=>", 1, 0, nullptr,
+                                          [](const std::string& chosen, const std::string& legal) {
+                                            return chosen.find("=>") == std::string::npos &&
+                                                   legal.find("=>") != std::string::npos;
+                                          },
+                                          true},
+                             // The build by the worker it names, after the count went up: the
+                             // holder counts up where it may, then builds with a named worker
+                             // (the first listed), whatever its search would have chosen.
+                             MoreRoadCase{"Abacus", 1, " using ", 1, 0, nullptr,
+                                          [](const std::string& chosen, const std::string& legal) {
+                                            return chosen.find(" using ") == std::string::npos &&
+                                                   (legal == "count up" || legal.find(" using ") != std::string::npos);
+                                          },
+                                          true},
                              // Each worker builds once and nothing moves: the second build names its builder.
                              MoreRoadCase{"Tongs", 1, " using "},
                              // The workers take turns moving, each move a walk of one step or

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "game/testing/computer_match_runner.h"
+#include "rules/cell_codec.h"
+#include "rules/game_state.h"
 
 namespace game {
 namespace {
@@ -21,6 +23,7 @@ struct SoakFailureCase {
   unsigned seed;
   std::size_t plies;  // the match is played (soundly) this far, or to its end
   const char* cause;
+  std::string other = "";  // the opponent's card
 };
 
 void PrintTo(const SoakFailureCase& c, std::ostream* os) { *os << c.card << " seed " << c.seed << ": " << c.cause; }
@@ -40,7 +43,7 @@ TEST_P(SoakFailures, TheMatchPlaysOnWithBothBoardsTogether) {
 #else
   o.secondsLimit = 60;
 #endif
-  const testing::ComputerMatchOutcome m = testing::PlayComputerMatch(c.seed, c.card, "", o);
+  const testing::ComputerMatchOutcome m = testing::PlayComputerMatch(c.seed, c.card, c.other, o);
   SCOPED_TRACE(c.card + " (" + c.cause + "): " + std::to_string(m.history.size()) + " plies in " +
                std::to_string(m.frames) + " frames, last " + m.Last());
   EXPECT_EQ(m.failure, "");
@@ -67,8 +70,20 @@ INSTANTIATE_TEST_SUITE_P(
         SoakFailureCase{"Ibex", 1, 14, "a further move after the build"},
         // The turn-start check foresees a turn that cannot be completed while
         // the rules engine still lists steps: the computer plays on.
-        SoakFailureCase{"Vise", 1, 7, "no resignation the rules engine does not take"}),
-    [](const ::testing::TestParamInfo<SoakFailureCase>& i) { return i.param.card; });
+        SoakFailureCase{"Vise", 1, 7, "no resignation the rules engine does not take"},
+        // After the charge card's dome the match agent chooses for the
+        // opponent: its pass is the opponent's step, and the holder moves
+        // next, as in the rules engine.
+        SoakFailureCase{"Hourglass", 1, 24, "the opponent's pass after a dome"},
+        // The copy card's holder plays with the slide card for a turn: the
+        // slide card's own holder still moves without sliding.
+        SoakFailureCase{"Drought", 1, 24, "a slide under the card copy", "Frost"},
+        // The holder's slid move and its build are played whole; its further
+        // move after the build still ends the turn, as in the rules engine.
+        SoakFailureCase{"Ibex", 1, 16, "a further move after texts played whole", "Frost"}),
+    [](const ::testing::TestParamInfo<SoakFailureCase>& i) {
+      return i.param.card + (i.param.other.empty() ? "" : "_" + i.param.other);
+    });
 
 // Rows whose step the search takes seldom early in a match: the holder's
 // plain move is steered to a legal text of the card's own shape where one
@@ -78,6 +93,8 @@ struct SteeredCase {
   const char* cause;
   std::function<bool(GameManager& gm, const std::string& text)> shape;
   std::string other = "";  // the opponent's card
+  std::size_t within = 40;  // plies the match may take to list the step
+  unsigned seeds = 1;       // seeds tried in turn until one lists it
 };
 
 void PrintTo(const SteeredCase& c, std::ostream* os) { *os << c.card << ": " << c.cause; }
@@ -106,18 +123,22 @@ TEST_P(SoakFailuresSteered, TheCardsStepKeepsBothBoardsTogether) {
     }
   };
   o.enough = [&](GameManager&, const std::vector<std::string>& history) {
-    if (steered.empty()) return history.size() >= 40;
+    if (steered.empty()) return history.size() >= c.within;
     for (std::size_t k = 0; k + 3 < history.size(); ++k) {
       if (history[k] == steered) return true;
     }
     return false;
   };
-  const testing::ComputerMatchOutcome m = testing::PlayComputerMatch(1, c.card, c.other, o);
-  SCOPED_TRACE(c.card + " (" + c.cause + "): steered to '" + steered + "', " + std::to_string(m.history.size()) +
-               " plies, last " + m.Last());
-  EXPECT_EQ(m.failure, "");
-  if (m.decided) {
-    EXPECT_TRUE(m.rulesOver) << "the controller ended a match the rules engine goes on with";
+  // Seeds in turn (where the row allows more than one) until a match lists
+  // the step; each match stops soundly a few plies past it.
+  for (unsigned seed = 1; seed <= c.seeds && steered.empty(); ++seed) {
+    const testing::ComputerMatchOutcome m = testing::PlayComputerMatch(seed, c.card, c.other, o);
+    SCOPED_TRACE(c.card + " (" + c.cause + ") seed " + std::to_string(seed) + ": steered to '" + steered + "', " +
+                 std::to_string(m.history.size()) + " plies, last " + m.Last());
+    EXPECT_EQ(m.failure, "");
+    if (m.decided) {
+      EXPECT_TRUE(m.rulesOver) << "the controller ended a match the rules engine goes on with";
+    }
   }
   EXPECT_FALSE(steered.empty()) << "the card's step was never listed";
 }
@@ -140,6 +161,22 @@ bool OpposingWorkerMove(GameManager& gm, const std::string& t) {
   return owner != kNone && owner != gm.turn.currentPlayer;
 }
 
+// A move of a worker the tagging card has tagged onto a level-3 cell (the
+// rules engine counts no climb win of a tagged worker).
+bool TaggedClimb(GameManager& gm, const std::string& t) {
+  if (t.size() != 6 || t.substr(2, 2) != "->" || gm.links.match == nullptr) return false;
+  const rules::GameState* state = gm.links.match->CurrentState();
+  const Vector2 to = GameManager::NotationToCell(t.substr(4, 2));
+  if (state == nullptr || gm.board.heights[static_cast<int>(to.x)][static_cast<int>(to.y)] != 3) return false;
+  for (int c = 0; c < kBoardSize * kBoardSize; ++c) {
+    if ((state->Cells[static_cast<std::size_t>(c)] & rules::CellCodec::kFlag16) != 0 &&
+        state->CellName(c) == t.substr(0, 2)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, SoakFailuresSteered,
                          ::testing::Values(
                              // A move of two steps in one text: played whole.
@@ -149,7 +186,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SoakFailuresSteered,
                              // The same beside the wrap card, whose edge steps span the board.
                              SteeredCase{"Stoat", "a jump beside the wrap card", Jump, "Ferret"},
                              // The opposing worker's move: its piece follows.
-                             SteeredCase{"Lodestone", "an opposing worker moved", OpposingWorkerMove}),
+                             SteeredCase{"Lodestone", "an opposing worker moved", OpposingWorkerMove},
+                             // The tagged worker's climb onto level 3 wins nothing.
+                             SteeredCase{"Tide", "a tagged worker's climb", TaggedClimb, "Sextant", 120, 8}),
                          [](const ::testing::TestParamInfo<SteeredCase>& i) {
                            return i.param.card + (i.param.other.empty() ? "" : "_" + i.param.other);
                          });

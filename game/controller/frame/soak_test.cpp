@@ -45,19 +45,17 @@ testing::ComputerMatchOutcome PlaySoakMatch(unsigned seed, const std::string& ca
 
 // The cards the suite's soak draws its pairs from: those whose roads the
 // computer plays through to the end (the survey below runs every card).
-// Not among them: the tagging card, whose tagged worker the controller still
-// lets win by a climb that the rules engine does not count.
 const std::vector<std::string> kSoakCards = {
     "Abacus", "Anvil", "Badger", "Beaver", "Bellows", "Breeze", "Chain", "Chisel", "Cyclone", "Drill",
-    "Drought", "Ferret", "Flock", "Fog", "Frost", "Gale", "Gull", "Hail", "Hare", "Heron",
-    "Ibex", "Kestrel", "Kiln", "Ladder", "Lantern", "Lever", "Lodestone", "Lynx", "Magnet", "Mallet",
-    "Mirror", "Mole", "Monsoon", "Otter", "Owl", "Plumb", "Prism", "Quail", "Quarry", "Rasp",
-    "Salamander", "Saw", "Scythe", "Stoat", "Thaw", "Tide", "Tongs", "Trowel", "Updraft", "Vole",
-    "Walrus", "Weaver", "Wedge"};
+    "Drizzle", "Drought", "Ferret", "Flock", "Fog", "Frost", "Gale", "Gull", "Hail", "Hare",
+    "Heron", "Hourglass", "Ibex", "Kestrel", "Kiln", "Ladder", "Lantern", "Lever", "Lodestone", "Lynx",
+    "Magnet", "Mallet", "Mirror", "Mole", "Monsoon", "Otter", "Owl", "Plumb", "Prism", "Quail",
+    "Quarry", "Rasp", "Salamander", "Sapling", "Saw", "Scythe", "Sextant", "Stoat", "Thaw", "Tide",
+    "Tongs", "Trowel", "Updraft", "Vole", "Walrus", "Weaver", "Wedge", "Winch", "Zebu"};
 
 TEST(Soak, SeededComputerMatchesWithRandomCardsEndDecided) {
   const std::vector<std::string>& cards = kSoakCards;
-  std::mt19937 random(20261227);
+  std::mt19937 random(20261229);
   int decided = 0;
   for (unsigned m = 0; m < kMatches; ++m) {
     const std::string card0 = cards[random() % cards.size()];
@@ -137,15 +135,18 @@ TEST(Soak, DISABLED_LargerRun) {
 }
 
 // Each card once against the plain rules, one line per card (a survey for
-// a person, not part of the suite's run).
+// a person, not part of the suite's run). SOAK_CARD picks one card,
+// SOAK_OTHER the opponent's card, SOAK_SEED the seed.
 TEST(Soak, DISABLED_EachCardOnce) {
   const char* only = std::getenv("SOAK_CARD");
+  const char* otherText = std::getenv("SOAK_OTHER");
+  const std::string other = otherText != nullptr ? otherText : "";
   const char* seedText = std::getenv("SOAK_SEED");
   const unsigned seed = seedText != nullptr ? static_cast<unsigned>(std::atoi(seedText)) : 1u;
   for (const std::string& card : PowerCards()) {
     if (only != nullptr && card != only) continue;
     const auto t0 = std::chrono::steady_clock::now();
-    const testing::ComputerMatchOutcome r = PlaySoakMatch(seed, card, "");
+    const testing::ComputerMatchOutcome r = PlaySoakMatch(seed, card, other);
     std::printf("%.1fs ", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     const bool ok = r.failure.empty() && r.decided && r.rulesOver;
     std::printf("%-12s %s decided=%d rules=%d plies=%zu frames=%d %s | %s\n", card.c_str(), ok ? "ok  " : "FAIL",

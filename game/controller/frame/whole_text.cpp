@@ -4,7 +4,9 @@
 // matches, and the presented board brought to the rules engine's position.
 // Then the computer decides its next step, or the turn goes on when the rules
 // engine has handed it on.
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "game/board/worker.h"
 #include "game/controller/actions/card_actions_internal.h"
@@ -22,7 +24,10 @@ namespace D = config::dispatch;
 namespace {
 
 // The pieces go to the cells of the rules engine's workers of the same
-// index (a player whose engine list has a gap is left to FollowEngineBoard).
+// index. Where a worker was taken off earlier, the engine's list keeps its
+// gap while the controller's is closed up (in the same order): the pieces
+// follow the standing workers in turn when the counts agree; otherwise (a
+// worker taken off by this very text) FollowEngineBoard settles the player.
 void MovePiecesToEngineCells(GameManager& gm) {
   const match::GameSnapshot s = gm.links.match->GetSnapshot();
   if (s.Workers == nullptr) return;
@@ -31,7 +36,23 @@ void MovePiecesToEngineCells(GameManager& gm) {
     const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
     bool gap = false;
     for (const match::WorkerView& v : views) gap = gap || v.X < 0;
-    if (gap || player.outFlag) continue;
+    if (player.outFlag) continue;
+    if (gap) {
+      std::vector<const match::WorkerView*> standing;
+      for (const match::WorkerView& v : views) {
+        if (v.X >= 0) standing.push_back(&v);
+      }
+      std::vector<Worker*> pieces;
+      for (const platform::Ref<Worker>& w : player.workers) {
+        if (w != nullptr && std::abs(w->cellX) <= 2 && std::abs(w->cellY) <= 2) pieces.push_back(w.get());
+      }
+      if (standing.size() != pieces.size()) continue;
+      for (std::size_t k = 0; k < pieces.size(); ++k) {
+        pieces[k]->cellX = standing[k]->X - 2;
+        pieces[k]->cellY = standing[k]->Y - 2;
+      }
+      continue;
+    }
     for (std::size_t k = 0; k < views.size() && k < player.workers.size(); ++k) {
       Worker* w = player.workers[k].get();
       if (w == nullptr) continue;
@@ -42,15 +63,17 @@ void MovePiecesToEngineCells(GameManager& gm) {
 }
 
 // The worker's state for the step the rules engine offers it next: a move
-// from its cell, a build it is named for, or none.
+// from its cell (a further move, which the turn may end without, when the
+// end of the step is listed beside it), a build it is named for, or none.
 std::string_view OfferedState(GameManager& gm, const Worker& w) {
   const std::string own = GameManager::CellToNotation(static_cast<float>(w.cellX + 2), static_cast<float>(w.cellY + 2));
   const std::string move = own + std::string(D::kMoveCode);
   const std::string builder = std::string(D::kBuildWorkerSeparator) + own;
   bool builds = false;
+  const bool endListed = gm.IsLegalText(D::kEndOfStepText);
   for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
     const std::string& t = legal.Text;
-    if (t.starts_with(move)) return WorkerState::Move;
+    if (t.starts_with(move)) return endListed ? WorkerState::MoveAgain : WorkerState::Move;
     if ((t.starts_with(D::kBlockPrefix) || t.starts_with(D::kDomePrefix)) && t.ends_with(builder)) builds = true;
   }
   return builds ? WorkerState::Build : WorkerState::Idle;

@@ -167,6 +167,10 @@ bool GameManager::ApplyAgentAnswer(const std::string& text) {
       return false;
     }
     links.turnUntouched = false;
+    // The pass is the rules engine's player's, who may be the one after the
+    // presented player (the pass offered after a dome): the step that ends
+    // is the passer's, and the turn goes on from there.
+    const int passer = links.match->GetSnapshot().CurrentPlayer - 1;
     try {
       links.match->PlayMove(text);
       const platform::Ref<AIEngineBridge> bridge = FindAiBridge();
@@ -178,6 +182,9 @@ bool GameManager::ApplyAgentAnswer(const std::string& text) {
     RefreshWorkerAnimations();
     AddLogLine(S(ac::kAgentLogPrefix) + mode + S(ac::kAgentPassMid) + text + S(ac::kAgentStatusSeparator) +
                links.match->GetSnapshot().StatusText + S(ac::kAgentLogEnd));
+    if (passer >= 0 && static_cast<std::size_t>(passer) < board.players.size() && passer != turn.currentPlayer) {
+      turn.currentPlayer = passer;
+    }
     PlayPassMove(false);
     return true;
   }

@@ -69,6 +69,29 @@ TEST_F(AgentRoutinesTest, AnAnswerNamingAWorkerHandsTheTurnToItsOwnerWithoutPlay
   EXPECT_TRUE(Logged(std::string(ac::kAgentHandOverMid) + "2"));
 }
 
+// The charge card's holder (player 1) completes a tower with a dome; the
+// rules engine offers the opponent a pass, which the agent chooses for it
+// while the holder is still the presented player. The pass is the
+// opponent's step: the holder moves next, in the rules engine and here.
+TEST_F(AgentRoutinesTest, APassChosenForTheOpponentAfterADomeLeavesTheHolderToMove) {
+  GameManager& gm = fx.gm();
+  fx.StartMatch("Hourglass", "");
+  gm.seats.isOnline = false;
+  fx.PlaceAll({"b2", "a5", "e5", "e1"});
+  for (const char* text : {"b2->b1", "blok:c2", "e5->e4", "blok:d5", "b1->b2", "blok:c2", "e4->e5", "blok:d4",
+                           "b2->b1", "blok:c2", "e5->e4", "blok:d5", "b1->b2", "dome:c2"}) {
+    fx.Play(text);
+  }
+  ASSERT_TRUE(bridge->ResyncMatches(""));
+  ASSERT_EQ(fx.match().GetSnapshot().CurrentPlayer, 2);
+  ASSERT_TRUE(fx.match().IsLegal("pass"));
+  gm.turn.currentPlayer = 0;
+  EXPECT_TRUE(gm.ApplyAgentAnswer("pass"));
+  EXPECT_EQ(fx.match().GetHistoryCopy().back(), "pass");
+  EXPECT_EQ(fx.match().GetSnapshot().CurrentPlayer, 1);
+  EXPECT_EQ(gm.turn.currentPlayer, 0);
+}
+
 TEST_F(AgentRoutinesTest, AnswersThatNameNothingToDoAreNotUsed) {
   GameManager& gm = fx.gm();
   const std::vector<std::string> history = fx.match().GetHistoryCopy();

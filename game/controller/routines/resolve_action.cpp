@@ -373,8 +373,15 @@ void Resolution::FirstStepText() {
   gm.resolution.firstStepText = NameOf(fromX, fromY) + std::string(rc::kFirstSeparator) + NameOf(fromX + moveX, fromY + moveY);
 }
 
+int Resolution::SlideHolder() const {
+  for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
+    if (gm.board.players[p].secondCardName == rc::kSlideOpponents) return static_cast<int>(p);
+  }
+  return gm.GetPlayerIndexWithCard(rc::kSlideOpponents);
+}
+
 bool Resolution::SlideApplies() const {
-  const int holder = gm.GetPlayerIndexWithCard(rc::kSlideOpponents);
+  const int holder = SlideHolder();
   if (holder == kNone) return false;
   const int c = Current();
   if (holder == c) {
@@ -646,7 +653,7 @@ void Resolution::AfterLinkedMove() {
 }
 
 bool Resolution::ForcedWalk() {
-  const int holder = gm.GetPlayerIndexWithCard(rc::kSlideOpponents);
+  const int holder = SlideHolder();
   if (holder == kNone || holder == Current() || gm.links.match == nullptr) return false;
   const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
   if (history.empty() || history.back().size() < 2) return false;

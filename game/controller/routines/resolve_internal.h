@@ -155,6 +155,10 @@ class Resolution {
   void ScanWrap();
   void FirstStepText();
   bool SlideApplies() const;
+  // The player who holds the slide card: its own card, which the card copy
+  // (a player playing with another's card for a turn) does not move, as the
+  // rules engine slides the other players' workers whoever copies what.
+  int SlideHolder() const;
   void Slide();
   void AppendPath(int x, int y);
   void TextAfterSlide();

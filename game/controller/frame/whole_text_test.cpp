@@ -1,0 +1,62 @@
+// A computer text played whole brings the presented board to the rules
+// engine's position, also for a player whose worker was taken off earlier
+// (the engine's list keeps the gap, the controller's is closed up).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/ai/ai_engine_bridge.h"
+#include "game/controller/frame/dispatch_internal.h"
+#include "game/testing/computer_match_runner.h"
+#include "game/testing/controller_fixture.h"
+
+namespace game {
+namespace {
+
+// The first legal text, played: the set-up choices nobody here cares about.
+void PlayFirstLegal(testing::ControllerFixture& fx) { fx.Play(fx.LegalTexts().front()); }
+
+TEST(WholeText, PiecesOfAPlayerWithAWorkerTakenOffFollowTheEngine) {
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+  const platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
+  gm.support.aiBridge = bridge;
+  // Player 1 plays the walk card, player 2 the removal card (a worker two
+  // levels above one of the remover's, beside it, is taken off after its build).
+  fx.StartMatch("Plumb", "Quail");
+  gm.seats.isOnline = false;
+  fx.PlaceAll({"b1", "a5", "d3", "e5"});
+  for (int guard = 0; guard < 12 && fx.LegalTexts().front().find("->") == std::string::npos; ++guard) {
+    PlayFirstLegal(fx);
+  }
+  // Player 1's first worker climbs to c2 at level 2, beside player 2's d3 (level 0).
+  for (const char* text : {"b1->b2", "blok:c2", "e5->e4", "blok:e5", "b2->b1", "blok:b2", "e4->e5", "blok:e4",
+                           "b1->b2", "blok:c2", "e5->e4", "blok:e5", "b2->c2"}) {
+    ASSERT_TRUE(fx.match().IsLegal(text)) << text;
+    fx.Play(text);
+  }
+  for (const char* text : {"blok:b1", "d3->d2", "blok:e1"}) {
+    ASSERT_TRUE(fx.match().IsLegal(text)) << text;
+    fx.Play(text);
+  }
+  std::string legal;
+  for (const std::string& t : fx.LegalTexts()) legal += t + " ";
+  ASSERT_TRUE(fx.match().IsLegal("kick:c2")) << legal;
+  fx.Mirror();  // the presented board as the engine has it
+  fx.Play("kick:c2");
+  gm.RemoveWorkerSlot(0, 0, false);  // the removal's road: the slot goes, the list closes up
+  ASSERT_EQ(gm.board.players[0].workers.size(), 1u);
+  ASSERT_NE(gm.board.players[0].workers[0], nullptr);
+  ASSERT_TRUE(bridge->ResyncMatches(""));
+  ASSERT_EQ(fx.match().GetSnapshot().CurrentPlayer, 1);
+  gm.turn.currentPlayer = 0;
+  bridge->chosenMove = "a5->a4";
+  bridge->state.store(kBridgeAccepted);
+  ASSERT_TRUE(dispatch::PlayWholeText(gm, *bridge, 0));
+  EXPECT_EQ(gm.board.players[0].workers.size(), 1u);
+  EXPECT_EQ(testing::ComputerBoardDifference(gm, fx.match()), "");
+}
+
+}  // namespace
+}  // namespace game
