@@ -341,7 +341,13 @@ bool MatchSceneDriver::BoardIsTheMatchs(std::string& why) {
 std::string MatchSceneDriver::Choose(const std::vector<std::string>& options, std::mt19937& random) {
   searched_ = false;
   if (searchLevel_ >= 0) {
-    const std::optional<std::string> searched = AIEngineBridge::AskAgent(match(), match::AiLevel::Level(searchLevel_));
+    // The person's search is bounded by depth alone, never by the clock:
+    // a loaded machine must not change (or empty) the person's choice. A
+    // level limited by time alone searches to kTimedLevelDepth.
+    const match::AiLevel& level = match::AiLevel::Level(searchLevel_);
+    const int depth = level.MaxDepth() != -1 ? level.MaxDepth() : kTimedLevelDepth;
+    match().SetupAgent(&match::AgentKind::Kind0(), nullptr, depth, level.Randomness(), -1.0);
+    const std::optional<std::string> searched = match().RequestAgentMove();
     searched_ = searched && std::find(options.begin(), options.end(), *searched) != options.end();
     if (searched_) return *searched;
   }

@@ -81,7 +81,11 @@ class MatchSceneDriver {
   // does not end.
   bool ComputerTurn(std::string& why, int maxFrames = 20000);
   // From now on the people's steps are those a search of the given level
-  // (match::AiLevel; -1: random legal steps) finds, tapped as before.
+  // (match::AiLevel; -1: random legal steps) finds, tapped as before. The
+  // search is bounded by the level's depth only (kTimedLevelDepth for a
+  // level limited by time), so the choice does not depend on the machine's
+  // load.
+  static constexpr int kTimedLevelDepth = 7;
   void UseSearch(int level) { searchLevel_ = level; }
   // Plays the match to its end: taps for people, waits for the computer.
   // Returns the number of turns, or -1 with why set when it stalls.

@@ -255,7 +255,7 @@ bool ScriptRunner::PlayOnline(const Command& c, bool first) {
       onlineSince_ = std::chrono::steady_clock::now();
     }
     constexpr auto kIdle = std::chrono::seconds(60);
-    if (std::chrono::steady_clock::now() - onlineSince_ > kIdle) Fail(c, "the online match stood still for a minute");
+    if (std::chrono::steady_clock::now() - onlineSince_ > kIdle) Fail(c, "the online match stood still for a minute: " + driver.Holding());
     return false;
   }
   onlineSince_ = std::chrono::steady_clock::now();
