@@ -263,5 +263,46 @@ TEST_F(MatchLogTest, RecordLinesFollowTheHistoryWithTurnKeysAndTheUndoMarker) {
   EXPECT_EQ(records, expected);
 }
 
+
+// A match of three: the third player's placements and turns are read by a
+// probe of three players too, so every turn's first text is under the turn
+// key (a probe of two would fail at the third player's first text and write
+// the rest without turn keys, a log that cannot be replayed).
+TEST_F(MatchLogTest, RecordLinesOfAThreePlayerMatchKeepTheirTurnKeys) {
+  fx.StartMatch();
+  gm.links.match = std::make_unique<match::GameMatch>();
+  gm.links.match->SetPlayerCount(3);
+  gm.links.match->NewGame(&match::AgentKind::Kind0(), &match::AiLevel::Level(0), -1, 0, std::nullopt, std::nullopt,
+                          -1.0, -1.0);
+  gm.board.players.resize(3);
+  gm.OpenMatchLog();
+  std::vector<std::string> expected;
+  for (const char* cell : {"a1", "a2", "e5", "e4", "c1", "c2"}) {
+    expected.push_back(std::string(expected.size() % 2 == 0 ? "Turn" : "Move") + " \"" + cell + "\"");
+    fx.match().PlayMove(cell);
+  }
+  gm.WriteRecordLines();
+  // A whole turn of each player after the placements.
+  for (int turn = 0; turn < 3; ++turn) {
+    for (const bool moving : {true, false}) {
+      std::string text;
+      for (const std::string& t : fx.LegalTexts()) {
+        if (text.empty() && (moving ? t.find("->") != std::string::npos : t.starts_with("blok:"))) text = t;
+      }
+      ASSERT_FALSE(text.empty()) << "turn " << turn;
+      expected.push_back(std::string(moving ? "Turn" : "Move") + " \"" + text + "\"");
+      fx.match().PlayMove(text);
+    }
+    gm.WriteRecordLines();
+  }
+  GameManager::logWriter().Flush();
+  std::vector<std::string> records;
+  for (const std::string& line : Lines(ReadFile(gm.scene.logFilePath))) {
+    const std::string record = line.starts_with(Header()) ? line.substr(Header().size()) : line;
+    if (config::IsRecordLine(record)) records.push_back(record);
+  }
+  EXPECT_EQ(records, expected);
+}
+
 }  // namespace
 }  // namespace game

@@ -11,7 +11,7 @@ inline constexpr std::array<const char*, kDisplayTextCount> kSecondLanguageTexts
     "Du bist dran",                        // 0
     "Spieler ",                            // 1
     " ist dran",                           // 2
-    "Setze einen Arbeiter",                // 3
+    "Dieser Arbeiter kann nicht ziehen",   // 3
     "Wähle einen Arbeiter",                // 4
     "Bewege den Arbeiter",                 // 5
     "Baue neben dem Arbeiter",             // 6

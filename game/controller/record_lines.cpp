@@ -39,6 +39,9 @@ std::unique_ptr<match::GameMatch> MakeProbe(const GameManager& gm, std::size_t c
   const std::string key(config::kTimePerMoveKey);
   const double timePerMove = app::ProtectedPrefs::HasKey(key) ? app::ProtectedPrefs::GetFloat(key) : -1.0;
   auto probe = std::make_unique<match::GameMatch>();
+  // As many players as the match: a third player's texts are illegal in a
+  // match of two.
+  probe->SetPlayerCount(gm.links.match->PlayerCount());
   probe->NewGame(&match::AgentKind::Kind0(), nullptr, config::kScratchMaxDepth, 0,
                  GameManager::MapCardName(gm.board.players[0].cardName),
                  GameManager::MapCardName(gm.board.players[1].cardName), timePerMove, config::kScratchAgentTime);

@@ -83,7 +83,7 @@ bool GameManager::UpdateStage20() {
         timers.messagePending = true;
         timers.messageSwitch = false;
         timers.messageDetail.clear();
-        timers.messageText = texts.textTable[onlyResign ? 3 : 2];
+        timers.messageText = texts.textTable[onlyResign ? kOnlyResignNoticeEntry : kNoMoveNoticeEntry];
       }
       deselect(sel);
     }

@@ -75,7 +75,8 @@ TEST_F(SelectionCheckTest, UnderTheOpponentsCard16ASelectionWithoutAMoveIsDroppe
   EXPECT_EQ(g.turn.previousWorker, 0);
   EXPECT_FALSE(W(0).selected);
   EXPECT_TRUE(g.timers.messagePending);
-  EXPECT_EQ(g.timers.messageText, g.texts.textTable[2]);
+  // A whole sentence, not the tail of a player's message (" to move").
+  EXPECT_EQ(g.timers.messageText, "This worker cannot move");
   // Online on the peer that is not to move: dropped without a notice.
   g.timers.messagePending = false;
   g.seats.isOnline = true;

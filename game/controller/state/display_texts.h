@@ -2,7 +2,8 @@
 // The 44 display texts of the match. The controller starts with the
 // first language's texts; the presentation set-up rewrites them for the
 // current language. Known readers: entries 1 and 2 frame the one-based number
-// of the current player; 9 to 12 the problem report, 13 its failure; 16 and
+// of the current player; 3 and 4 the notices of a selection without a move;
+// 9 to 12 the problem report, 13 its failure; 16 and
 // 17 the turn preview; 23 the card hint; 42 is the log's line-end text.
 #include <array>
 #include <cstddef>
@@ -16,7 +17,7 @@ inline constexpr std::array<const char*, kDisplayTextCount> kFirstLanguageTexts 
     "Your move",                      // 0
     "Player ",                        // 1
     " to move",                       // 2
-    "Place a worker",                 // 3
+    "This worker cannot move",        // 3
     "Choose a worker",                // 4
     "Move the worker",                // 5
     "Build next to the worker",       // 6
@@ -62,6 +63,10 @@ inline constexpr std::array<const char*, kDisplayTextCount> kFirstLanguageTexts 
 // The entries before and after the one-based player number in a message.
 inline constexpr std::size_t kPlayerNumberLeadEntry = 1;
 inline constexpr std::size_t kPlayerNumberTailEntry = 2;
+// The notices of a selected worker that starts no legal text: a whole
+// sentence each (entry 2 is only the tail of a player's message).
+inline constexpr std::size_t kNoMoveNoticeEntry = 3;
+inline constexpr std::size_t kOnlyResignNoticeEntry = 4;
 
 struct DisplayTexts {
   std::array<std::string, kDisplayTextCount> textTable = MakeFirstLanguage();
