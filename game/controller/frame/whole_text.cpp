@@ -5,6 +5,7 @@
 // Then the computer decides its next step, or the turn goes on when the rules
 // engine has handed it on.
 #include <cstdlib>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,21 @@ void MovePiecesToEngineCells(GameManager& gm) {
     bool gap = false;
     for (const match::WorkerView& v : views) gap = gap || v.X < 0;
     if (player.outFlag) continue;
+    // A worker this text brought in (the bonus worker placed after a dome):
+    // a standing engine worker whose slot has no piece and whose cell holds
+    // none gets its piece, so the pieces follow below.
+    for (std::size_t k = 0; k < views.size(); ++k) {
+      const int x = views[k].X - 2;
+      const int y = views[k].Y - 2;
+      if (views[k].X < 0 || (k < player.workers.size() && player.workers[k] != nullptr) ||
+          GameManager::GetWorkerIndexAt(gm.board.players, x, y) != kNone) {
+        continue;
+      }
+      if (player.workers.size() <= k) player.workers.resize(k + 1);
+      gm.ReturnWorkerPiece(static_cast<int>(p), static_cast<int>(k), x, y);
+      player.workerCount = std::max(player.workerCount, static_cast<int>(k) + 1);
+      gm.RecountTotalWorkers();
+    }
     if (gap) {
       std::vector<const match::WorkerView*> standing;
       for (const match::WorkerView& v : views) {
