@@ -58,5 +58,26 @@ TEST(WholeText, PiecesOfAPlayerWithAWorkerTakenOffFollowTheEngine) {
   EXPECT_EQ(testing::ComputerBoardDifference(gm, fx.match()), "");
 }
 
+// A text that brings a worker onto the board (the last placement here; the
+// bonus worker placed after a dome in play) gives that worker its piece.
+TEST(WholeText, AWorkerTheTextBringsInGetsItsPiece) {
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+  const platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
+  gm.support.aiBridge = bridge;
+  fx.StartMatch("", "");
+  gm.seats.isOnline = false;
+  fx.PlaceAll({"b1", "a5", "d3"});
+  const int cp = fx.match().GetSnapshot().CurrentPlayer - 1;
+  ASSERT_GE(cp, 0);
+  ASSERT_TRUE(fx.match().IsLegal("e5"));
+  gm.turn.currentPlayer = cp;
+  bridge->chosenMove = "e5";
+  bridge->state.store(kBridgeAccepted);
+  ASSERT_TRUE(dispatch::PlayWholeText(gm, *bridge, cp));
+  EXPECT_EQ(testing::ComputerBoardDifference(gm, fx.match()), "");
+  EXPECT_NE(GameManager::GetWorkerIndexAt(gm.board.players, 2, 2), kNone);
+}
+
 }  // namespace
 }  // namespace game
