@@ -11,6 +11,7 @@
 #include "platform/render/render.h"
 #include "game/board/board_config.h"
 #include "game/board/board_helpers.h"
+#include "game/board/interface_taps.h"
 #include "game/board/player_hud.h"
 #include "game/controller/game_manager.h"
 #include "rules/game_state.h"
@@ -191,12 +192,14 @@ void BoardCellInput::HandleTap() {
   if (gm.seats.isOnline && gm.seats.syncLogToNetwork && gm.switches.networkValueA != gm.switches.networkValueB) {
     return reject();
   }
-  // 6. A tap over the interface's shield never reaches the board.
+  // 6. A tap over the interface's shield, or on an interface element that
+  // takes it (a button), never reaches the board.
   const int shield = platform::LayerMask::NameToLayer(board_config::kShieldLayerName);
   const platform::Vector3 mouse = platform::Input::mousePosition();
   for (const platform::RaycastResult& hit : platform::EventSystem::current()->RaycastAll({mouse.x, mouse.y})) {
     if (shield >= 0 && hit.gameObject != nullptr && hit.gameObject->layer() == shield) return reject();
   }
+  if (InterfaceTakesPointerTap()) return reject();
   // 7.
   if (in.tapsDisabled) return reject();
   // 8, 9.

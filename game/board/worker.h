@@ -103,7 +103,9 @@ class Worker : public platform::MonoBehaviour, public WorkerFields {
 
   // --- tap, selection and target marks ---
   void OnTapped();
-  void OnMouseDown() override { OnTapped(); }
+  // A press on the piece through the screen; one that lands on an interface
+  // element taking taps (a button over the board) is that element's alone.
+  void OnMouseDown() override;
   void SelectWorker(bool clearOthers);
   void ShowLegalTargets();
   void ShowActionPathTargets();

@@ -6,6 +6,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
 #include "game/board/board_helpers.h"
+#include "game/board/interface_taps.h"
 #include "game/board/player_hud.h"
 #include "game/board/worker.h"
 #include "game/controller/actions/card_words.h"
@@ -61,6 +62,11 @@ std::string_view ListedStepOf(const GameManager& gm, int x, int y) {
 }
 
 }  // namespace
+
+void Worker::OnMouseDown() {
+  if (InterfaceTakesPointerTap()) return;
+  OnTapped();
+}
 
 void Worker::OnTapped() {
   ++tapCalls;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "game/board/board_cell_input.h"
+#include "game/board/interface_taps.h"
 #include "game/board/worker.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/core.h"
@@ -21,6 +22,8 @@ platform::Vector2 CellTopScreenPoint(const GameManager& gm, int x, int y) {
     const platform::Vector3 at{gm.geometry.cellSize * (static_cast<float>(x) + o[0]), top,
                                gm.geometry.cellSize * (static_cast<float>(y) + o[1])};
     const platform::Vector3 s = camera->WorldToScreenPoint(at);
+    // A button over that part of the cell would take the tap.
+    if (InterfaceTakesTapAt({s.x, s.y})) continue;
     platform::RaycastHit hit;
     if (!platform::Physics::Raycast(camera->ScreenPointToRay(s), hit)) continue;
     const platform::Ref<platform::GameObject> object = hit.gameObject();

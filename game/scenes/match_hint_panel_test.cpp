@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/board/player_hud.h"
+#include "game/board/worker.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/frame/end_step.h"
@@ -18,6 +19,7 @@
 #include "game/controller/shared_texts.h"
 #include "game/effects/effect_config.h"
 #include "game/panels/animated_popup.h"
+#include "game/scenes/board_taps.h"
 #include "game/scenes/mark_kind_buttons.h"
 #include "game/testing/match_scene_driver.h"
 #include "match/game_match.h"
@@ -188,6 +190,101 @@ TEST_F(MatchButtons, ATapOnTheNoticesUndoButtonTakesBackTheMoveOfTheTurn) {
   platform::Engine::RunFrames(90);
   EXPECT_EQ(GameObject::Find(config::kMessagePopupName), nullptr);
 }
+
+// An interface element over the board, tapped through the screen: a button
+// that takes the tap is pressed alone (the worker and the cell under it hear
+// nothing), while a plain label or picture, or a greyed-out button, lets the
+// tap through to the board as if it were not there.
+struct OverTheBoard {
+  std::string_view kind;
+  bool reachesTheBoard;
+};
+
+class InterfaceOverTheBoard : public MatchButtons, public ::testing::WithParamInterface<OverTheBoard> {};
+
+TEST_P(InterfaceOverTheBoard, OnlyAnElementThatTakesTapsKeepsTheTapFromTheBoard) {
+  const OverTheBoard c = GetParam();
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  ASSERT_TRUE(driver.Load());
+  std::mt19937 random(3);
+  std::string why;
+  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+  ASSERT_TRUE(driver.Settle());
+  GameManager& gm = driver.gm();
+  const int mover = gm.turn.currentPlayer;
+  const std::vector<std::string> atTurnStart = driver.History();
+  std::string move;
+  for (const std::string& t : driver.LegalTexts())
+    if (t.size() == 6 && t.substr(2, 2) == "->") move = t;
+  ASSERT_FALSE(move.empty());
+  const int index = driver.WorkerOn(mover, testing::MatchSceneDriver::CellOf(move.substr(0, 2)));
+  const Ref<Worker> worker = gm.board.players.at(static_cast<std::size_t>(mover)).workers.at(static_cast<std::size_t>(index));
+  // The piece's head on the screen (the rows that let the tap through show
+  // that it lands on the piece).
+  const platform::Vector3 head =
+      platform::Camera::main()->WorldToScreenPoint(worker->transform()->position() + platform::Vector3{0.0f, 1.2f, 0.0f});
+  const platform::Vector2 seen{head.x, head.y};
+  const testing::MatchSceneDriver::Cell to = testing::MatchSceneDriver::CellOf(move.substr(4, 2));
+  const platform::Vector2 target = scenes::CellTopScreenPoint(gm, to.x, to.y);
+  // A canvas above the match's interface, holding the element.
+  const Ref<GameObject> canvas = GameObject::NewUI("Over the board");
+  canvas->AddComponent<platform::Canvas>()->set_sortingOrder(1000);
+  int presses = 0;
+  auto Element = [&](platform::Vector2 at) {
+    const Ref<GameObject> e = GameObject::NewUI(std::string(c.kind));
+    e->transform()->SetParent(canvas->transform());
+    auto rect = e->GetComponent<platform::RectTransform>();
+    rect->set_position({at.x, at.y, 0.0f});
+    rect->set_sizeDelta({60.0f, 60.0f});
+    if (c.kind == "label") {
+      e->AddComponent<platform::Text>()->set_text("a label");
+    } else {
+      e->AddComponent<platform::Image>();
+    }
+    if (c.kind == "button" || c.kind == "greyed button") {
+      auto button = e->AddComponent<platform::Button>();
+      button->onClick().AddListener([&] { ++presses; });
+      button->set_interactable(c.kind == "button");
+    }
+    return e;
+  };
+  const int pressOnce = c.kind == "button" ? 1 : 0;
+  // The element over the piece.
+  Ref<GameObject> e = Element(seen);
+  driver.TapScreen(seen);
+  ASSERT_TRUE(driver.Settle());
+  EXPECT_EQ(worker->tapCalls, c.reachesTheBoard ? 1 : 0);
+  EXPECT_EQ(gm.turn.selectedWorker != kNone, c.reachesTheBoard);
+  EXPECT_EQ(presses, pressOnce);
+  platform::Object::DestroyImmediate(e);
+  if (!c.reachesTheBoard) {
+    driver.TapScreen(seen);  // without it the piece is selected
+    ASSERT_TRUE(driver.Settle());
+  }
+  ASSERT_NE(gm.turn.selectedWorker, kNone);
+  // The element over the selected piece's target cell.
+  e = Element(target);
+  driver.TapScreen(target);
+  ASSERT_TRUE(driver.Settle());
+  EXPECT_EQ(presses, 2 * pressOnce);
+  platform::Object::DestroyImmediate(e);
+  if (!c.reachesTheBoard) {
+    EXPECT_EQ(driver.History(), atTurnStart) << "the tap on the button moved the piece";
+    driver.TapScreen(target);
+    ASSERT_TRUE(driver.Settle());
+  }
+  EXPECT_EQ(driver.History().size(), atTurnStart.size() + 1);
+  EXPECT_TRUE(driver.BoardIsTheMatchs(why)) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Elements, InterfaceOverTheBoard,
+                         ::testing::Values(OverTheBoard{"button", false}, OverTheBoard{"label", true},
+                                           OverTheBoard{"picture", true}, OverTheBoard{"greyed button", true}),
+                         [](const ::testing::TestParamInfo<OverTheBoard>& info) {
+                           std::string name(info.param.kind);
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
 
 // A card whose holder may build a second time: after the person's first
 // build of each turn the end-of-step button shows in the hint column, and a

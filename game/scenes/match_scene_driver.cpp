@@ -12,6 +12,7 @@
 #include "app/protected_prefs.h"
 #include "game/board/board_cell_input.h"
 #include "game/board/board_config.h"
+#include "game/board/interface_taps.h"
 #include "game/board/worker.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/frame/frame_config.h"
@@ -255,6 +256,7 @@ std::optional<platform::Vector2> MatchSceneDriver::WorkerSeenAt(int player, int 
   const platform::Vector3 base = w->transform()->position();
   for (const auto& p : kPoints) {
     const platform::Vector3 s = camera->WorldToScreenPoint(base + platform::Vector3{p[0], p[1], p[2]});
+    if (InterfaceTakesTapAt({s.x, s.y})) continue;  // a button there would take the tap
     platform::RaycastHit hit;
     if (!platform::Physics::Raycast(camera->ScreenPointToRay(s), hit) || hit.gameObject() == nullptr) continue;
     const platform::Ref<Worker> seen = hit.gameObject()->GetComponentInParent<Worker>();
