@@ -1,8 +1,8 @@
 // Online play as two people have it: two devices in one process, each with
 // its own engine world, match controller, board and relay, play a whole
-// match with the turn clock running; the player who is not on turn asks for
-// an undo, which is refused on both devices; at the end one player leaves
-// and the other is told. Then two programs over loopback TCP take the two
+// match with the turn clock running; the player who is not on turn taps the
+// undo button of its notice, and the undo is refused on both devices; at the
+// end one player leaves and the other is told. Then two programs over loopback TCP take the two
 // seats of the game program's online seat, find each other through a match
 // directory, and play the same match to its end.
 #include <gtest/gtest.h>
@@ -27,9 +27,14 @@
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/shared_texts.h"
+#include "game/controller/frame/frame_config.h"
+#include "game/effects/effect_config.h"
+#include "platform/core/input.h"
+#include "platform/ui/ui.h"
 #include "game/online/network_relay.h"
 #include "game/testing/controller_fixture.h"
 #include "match/game_match.h"
+#include "platform/core/device.h"
 #include "platform/core/device_context.h"
 #include "platform/core/scene.h"
 #include "platform/core/testing.h"
@@ -57,6 +62,37 @@ struct Seat {
   }
   GameManager& gm() { return fx->gm(); }
 };
+
+// On this device, each frame: the message popup's undo button, tapped at
+// its screen point once the popup has slid into place and the input is free
+// (the button does nothing else). True once tapped.
+struct PopupButtonTap {
+  platform::Vector2 last{-1, -1};
+  bool operator()(GameManager& gm);
+};
+
+bool PopupButtonTap::operator()(GameManager& gm) {
+  auto popup = platform::GameObject::Find(std::string(game::config::kMessagePopupName));
+  auto child = popup != nullptr ? popup->transform()->Find(game::effects::kPopupButtonChild) : nullptr;
+  auto* rect = child != nullptr ? dynamic_cast<platform::RectTransform*>(child.get()) : nullptr;
+  if (rect == nullptr) return false;
+  platform::Vector3 corners[4];
+  rect->GetWorldCorners(corners);
+  const platform::Vector2 at{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+  const bool still = at.x == last.x && at.y == last.y;
+  last = at;
+  if (!still || gm.IsInputBlocked(false)) return false;
+  platform::Input::InjectClick(at);
+  return true;
+}
+
+bool RelaySent(const std::string& command) {
+  const auto relay = GameManager::FindLocalRelay();
+  if (relay != nullptr)
+    for (const auto& e : relay->trace())
+      if (e.command && e.name == command) return true;
+  return false;
+}
 
 int PlayerObjects(Seat& s) {
   return s.Run([] {
@@ -153,18 +189,47 @@ TEST(OnlineJourney, TwoDevicesPlayAWholeMatchWithTheClockRefuseTheWrongSeatsUndo
       EXPECT_FLOAT_EQ(shownThere, moverClock) << "turn text " << turnText;
       ++clockChecks;
     }
-    // Once, after a few turns, the player who is not on turn asks to undo
-    // the last turn: the host refuses it, no device changes.
-    if (!undoAsked && history(host).size() >= placed + 6) {
+    // Once, after a few turns, on the host's turn, the guest asks to undo as
+    // a person does: the notice of its own last turn, with its undo button,
+    // is still on its screen, and it taps the button at its screen point.
+    // The host refuses it, no device changes.
+    if (!undoAsked && m == 0 && history(host).size() >= placed + 6) {
       undoAsked = true;
       const auto before = history(host);
       classlib::LogCapture log;
-      waiting.Run([] { GameManager::FindLocalRelay()->CallCmdUndoLastTurn(); });
+      guest.Run([&] {
+        GameManager& g = guest.gm();
+        // The screen's interface: an overlay of the screen's size, as the
+        // match scene has it, so that the popup sits where a person taps.
+        auto canvas = platform::GameObject::Find(std::string(game::config::kInterfaceRootName));
+        if (canvas == nullptr) canvas = platform::GameObject::NewUI(std::string(game::config::kInterfaceRootName));
+        if (canvas->GetComponent<platform::Canvas>() == nullptr) {
+          const float w = static_cast<float>(platform::Screen::width());
+          const float h = static_cast<float>(platform::Screen::height());
+          if (auto rect = canvas->GetComponent<platform::RectTransform>()) rect->set_sizeDelta({w, h});
+          canvas->transform()->set_position(platform::Vector3(w / 2, h / 2, 0));
+          canvas->AddComponent<platform::Canvas>()->set_renderMode(platform::RenderMode::ScreenSpaceOverlay);
+        }
+        g.timers.messagePending = true;
+        g.timers.messageSwitch = true;
+        g.timers.messageDetail = std::string(game::config::frame::kTurnResetNoticeB);
+        g.timers.messageText = g.texts.textTable[0] + std::to_string(guest.seat + 1) + g.texts.textTable[1];
+      });
+      PopupButtonTap tap;
+      bool tapped = false;
+      EXPECT_TRUE(until([&] { return tapped = tapped || guest.Run([&] { return tap(guest.gm()); }); }, 120))
+          << "the guest's notice with its undo button never stood still with its input free";
+      EXPECT_TRUE(until([&] { return guest.Run([] { return RelaySent("UndoLastTurn"); }); }, 12))
+          << "the tap on the undo button sent no request";
       for (int i = 0; i < 6; ++i) frame();
       EXPECT_EQ(history(host), before);
       EXPECT_EQ(history(guest), before);
-      EXPECT_TRUE(log.Contains(classlib::LogLevel::Error,
-                               "UndoLastTurn of seat " + std::to_string(waiting.seat) + " refused"));
+      EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "UndoLastTurn of seat 1 refused"));
+      guest.Run([&] {
+        if (auto popup = platform::GameObject::Find(std::string(game::config::kMessagePopupName)))
+          platform::Object::DestroyImmediate(popup);
+        guest.gm().timers.messagePending = false;
+      });
     }
     // The mover plays one of its legal texts; the other device replays it.
     const std::size_t length = history(host).size();
