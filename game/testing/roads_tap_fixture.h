@@ -22,6 +22,7 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/board/board_cell_input.h"
 #include "game/board/board_config.h"
+#include "game/board/interface_taps.h"
 #include "game/board/worker.h"
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
@@ -224,6 +225,7 @@ class RoadsTapFixture : public ::testing::Test {
     for (float lift : kLifts) {
       for (float side : kSides) {
         const platform::Vector3 s = camera->WorldToScreenPoint(base + platform::Vector3{side, lift, side});
+        if (InterfaceTakesTapAt({s.x, s.y})) continue;  // a button there would take the tap
         platform::RaycastHit hit;
         if (!platform::Physics::Raycast(camera->ScreenPointToRay(s), hit) || hit.gameObject() == nullptr) continue;
         platform::Ref<Worker> struck = hit.gameObject()->GetComponent<Worker>();

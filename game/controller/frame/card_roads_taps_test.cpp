@@ -9,12 +9,14 @@
 
 #include <cstdio>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "game/testing/power_cards.h"
 #include "game/records/card_table.h"
 #include "game/testing/roads_tap_fixture.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 namespace {
@@ -80,6 +82,49 @@ using testing::AllPowerCards;
 
 INSTANTIATE_TEST_SUITE_P(All, CardRoadsSurvey, ::testing::ValuesIn(AllPowerCards()),
                          [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+
+
+class WorkerTapUnderAButton : public RoadsTapFixture {};
+
+// A button over a worker's head takes a tap there, so the road's worker tap
+// goes to a part of the piece the button leaves free and still selects it.
+TEST_F(WorkerTapUnderAButton, TapsThePieceBesideTheButton) {
+  std::mt19937 random(3);
+  RoadResult out;
+  Begin("Chain", "");
+  while (gm.turn.placedWorkers < gm.seats.totalWorkers && Ply(random, out)) {
+  }
+  ASSERT_EQ(out.broken, "");
+  ASSERT_TRUE(Settle());
+  const int mover = gm.turn.currentPlayer;
+  std::string move;
+  for (const std::string& t : fx.LegalTexts())
+    if (t.size() == 6 && t.substr(2, 2) == "->") move = t;
+  ASSERT_FALSE(move.empty());
+  const int index = WorkerOn(mover, testing::CellOf(move.substr(0, 2)));
+  ASSERT_NE(index, kNone);
+  const platform::Ref<Worker> worker =
+      gm.board.players.at(static_cast<std::size_t>(mover)).workers.at(static_cast<std::size_t>(index));
+  // The head: the first spot the worker tap tries.
+  const platform::Vector3 head = platform::Camera::main()->WorldToScreenPoint(worker->transform()->position() +
+                                                                              platform::Vector3{0.0f, 1.2f, 0.0f});
+  const platform::Ref<platform::GameObject> canvas = platform::GameObject::NewUI("Over the board");
+  canvas->AddComponent<platform::Canvas>()->set_sortingOrder(1000);
+  const platform::Ref<platform::GameObject> e = platform::GameObject::NewUI("button");
+  e->transform()->SetParent(canvas->transform());
+  auto rect = e->GetComponent<platform::RectTransform>();
+  rect->set_position({head.x, head.y, 0.0f});
+  rect->set_sizeDelta({12.0f, 12.0f});
+  e->AddComponent<platform::Image>();
+  int presses = 0;
+  e->AddComponent<platform::Button>()->onClick().AddListener([&] { ++presses; });
+  TapWorkerPiece(mover, index);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(presses, 0);
+  EXPECT_EQ(worker->tapCalls, 1);
+  EXPECT_EQ(SelectedPiece(), worker.get());
+  platform::Object::DestroyImmediate(canvas);
+}
 
 }  // namespace
 }  // namespace game
