@@ -5,6 +5,7 @@
 
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
+#include "game/scenes/scene_widgets.h"
 #include "game/controller/game_manager.h"
 #include "platform/ui/ui.h"
 
@@ -21,12 +22,6 @@ constexpr platform::Color kButtonColour{0.86f, 0.93f, 0.8f, 0.95f};
 constexpr std::string_view kHolderName = "CardWordButtons";
 
 std::string S(std::string_view text) { return std::string(text); }
-
-platform::Ref<platform::GameObject> UiChild(const platform::Ref<platform::GameObject>& parent, std::string_view name) {
-  auto child = platform::GameObject::NewUI(S(name));
-  child->transform()->SetParent(parent->transform(), false);
-  return child;
-}
 
 }  // namespace
 
@@ -61,16 +56,9 @@ void AddCardWordButtons(const platform::Ref<platform::GameObject>& container, Ga
   const float width = static_cast<float>(std::size(W::kWords)) * (kButtonSize.x + kButtonGap) - kButtonGap;
   for (std::size_t k = 0; k < std::size(W::kWords); ++k) {
     auto button = UiChild(holder, W::kWordHints[k]);
-    auto rect = button->GetComponent<platform::RectTransform>();
-    rect->set_anchorMin({0.5f, 0.0f});
-    rect->set_anchorMax({0.5f, 0.0f});
-    rect->set_sizeDelta(kButtonSize);
-    rect->set_anchoredPosition({-width / 2.0f + kButtonSize.x / 2.0f + static_cast<float>(k) * (kButtonSize.x + kButtonGap),
-                                kFootLift});
-    auto face = button->AddComponent<platform::Image>();
-    face->set_color(kButtonColour);
-    auto press = button->AddComponent<platform::Button>();
-    press->set_targetGraphic(face);
+    auto press = AddFacedButton(button, {0.5f, 0.0f}, kButtonSize, kButtonColour);
+    button->GetComponent<platform::RectTransform>()->set_anchoredPosition(
+        {-width / 2.0f + kButtonSize.x / 2.0f + static_cast<float>(k) * (kButtonSize.x + kButtonGap), kFootLift});
     UiChild(button, config::card_words::kWordLabelChild)->AddComponent<platform::Text>()->set_text(S(W::kWords[k]));
     press->onClick().AddListener([controller = platform::Ref<GameManager>(&gm), word = S(W::kWords[k])] {
       if (controller != nullptr) card_words::PlayCardWord(*controller, word);

@@ -1,5 +1,6 @@
 #include "game/scenes/mark_kind_buttons.h"
 
+#include "game/scenes/scene_widgets.h"
 #include "game/controller/frame/mark_kind_choice.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
@@ -18,12 +19,6 @@ constexpr platform::Color kChosenColour{0.98f, 0.8f, 0.35f, 1.0f};
 std::string S(std::string_view text) { return std::string(text); }
 
 std::string SlotName(std::size_t k) { return S(kMarkKindButtonPrefix) + std::to_string(k); }
-
-platform::Ref<platform::GameObject> UiChild(const platform::Ref<platform::GameObject>& parent, const std::string& name) {
-  auto child = platform::GameObject::NewUI(name);
-  child->transform()->SetParent(parent->transform(), false);
-  return child;
-}
 
 }  // namespace
 
@@ -80,14 +75,7 @@ void AddMarkKindButtons(const platform::Ref<platform::GameObject>& container, Ga
   buttons->controller = platform::Ref<GameManager>(&gm);
   for (std::size_t k = 0; k < kMarkKindSlots; ++k) {
     auto button = UiChild(holder, SlotName(k));
-    auto rect = button->GetComponent<platform::RectTransform>();
-    rect->set_anchorMin({0.5f, 0.0f});
-    rect->set_anchorMax({0.5f, 0.0f});
-    rect->set_sizeDelta(kButtonSize);
-    auto face = button->AddComponent<platform::Image>();
-    face->set_color(kKindColour);
-    auto press = button->AddComponent<platform::Button>();
-    press->set_targetGraphic(face);
+    auto press = AddFacedButton(button, {0.5f, 0.0f}, kButtonSize, kKindColour);
     UiChild(button, S(config::kHintLabelChild))->AddComponent<platform::Text>();
     // The tap chooses the kind the button shows now.
     press->onClick().AddListener([owner = buttons, controller = platform::Ref<GameManager>(&gm), k] {

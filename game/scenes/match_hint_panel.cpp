@@ -5,6 +5,7 @@
 #include "game/board/player_hud.h"
 #include "game/scenes/card_word_buttons.h"
 #include "game/scenes/mark_kind_buttons.h"
+#include "game/scenes/scene_widgets.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/frame/armed_extra.h"
@@ -33,12 +34,6 @@ constexpr std::string_view kEndStepLabel = "End step";
 constexpr float kReferenceWidth = 1920.0f;
 constexpr float kReferenceHeight = 1080.0f;
 
-Ref<GameObject> UiChild(const Ref<GameObject>& parent, std::string_view name) {
-  auto child = GameObject::NewUI(S(name));
-  child->transform()->SetParent(parent->transform(), false);
-  return child;
-}
-
 }  // namespace
 
 void ScaleToScreen(const Ref<GameObject>& object) {
@@ -54,14 +49,8 @@ void BuildHintPanel(const Ref<GameObject>& canvas, GameManager& gm) {
   for (std::size_t k = 0; k < config::kHintPanelOrder.size(); ++k) {
     const std::string_view name = config::kHintPanelOrder[k];
     auto hint = UiChild(container, name);
-    auto rect = hint->GetComponent<platform::RectTransform>();
-    rect->set_anchorMin({0.5f, 1.0f});
-    rect->set_anchorMax({0.5f, 1.0f});
-    rect->set_sizeDelta(kHintSize);
-    auto face = hint->AddComponent<platform::Image>();
-    face->set_color(name == config::roles::kResignHint ? kResignHintColour : kHintColour);
-    auto button = hint->AddComponent<platform::Button>();
-    button->set_targetGraphic(face);
+    auto button = AddFacedButton(hint, {0.5f, 1.0f}, kHintSize,
+                                 name == config::roles::kResignHint ? kResignHintColour : kHintColour);
     UiChild(hint, config::kHintLabelChild)->AddComponent<platform::Text>();
     // The one hint whose label sits under a second child.
     if (name == config::kHintLabels[config::kSecondChildHint].hint)
@@ -90,14 +79,7 @@ void BuildHintPanel(const Ref<GameObject>& canvas, GameManager& gm) {
   // may go on; a tap declines the rest of it.
   {
     auto hint = UiChild(container, end_step::kEndStepHint);
-    auto rect = hint->GetComponent<platform::RectTransform>();
-    rect->set_anchorMin({0.5f, 1.0f});
-    rect->set_anchorMax({0.5f, 1.0f});
-    rect->set_sizeDelta(kHintSize);
-    auto face = hint->AddComponent<platform::Image>();
-    face->set_color(kEndStepColour);
-    auto button = hint->AddComponent<platform::Button>();
-    button->set_targetGraphic(face);
+    auto button = AddFacedButton(hint, {0.5f, 1.0f}, kHintSize, kEndStepColour);
     UiChild(hint, config::kHintLabelChild)->AddComponent<platform::Text>()->set_text(S(kEndStepLabel));
     button->onClick().AddListener([controller = Ref<GameManager>(&gm)] {
       if (controller != nullptr) end_step::Press(*controller);

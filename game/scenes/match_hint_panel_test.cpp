@@ -50,6 +50,13 @@ class MatchButtons : public ::testing::Test {
     return label != nullptr ? label->gameObject()->GetComponent<platform::Text>()->text() : std::string();
   }
   PlayerHud& Hud() { return *dynamic_cast<PlayerHud*>(driver.gm().support.hud.get()); }
+  // A plain move the engine lists now (the last one), or empty.
+  std::string APlainMove() {
+    std::string move;
+    for (const std::string& t : driver.LegalTexts())
+      if (t.size() == 6 && t.substr(2, 2) == "->") move = t;
+    return move;
+  }
 
   platform::testing::ScopedEngine engine;
   testing::MatchSceneDriver driver;
@@ -113,9 +120,7 @@ TEST_P(BubbleUndo, ATapOnTheTurnBubbleTakesBackTheMoveOfTheTurn) {
   ASSERT_EQ(mover, 1);
   ASSERT_EQ(Hud().activePanelIndex, mover);
   const std::vector<std::string> atTurnStart = driver.History();
-  std::string move;
-  for (const std::string& t : driver.LegalTexts())
-    if (t.size() == 6 && t.substr(2, 2) == "->") move = t;
+  const std::string move = APlainMove();
   ASSERT_FALSE(move.empty());
   driver.TapWorker(mover, driver.WorkerOn(mover, testing::MatchSceneDriver::CellOf(move.substr(0, 2))));
   driver.TapCellTop(testing::MatchSceneDriver::CellOf(move.substr(4, 2)));
@@ -152,9 +157,7 @@ TEST_F(MatchButtons, ATapOnTheNoticesUndoButtonTakesBackTheMoveOfTheTurn) {
   GameManager& gm = driver.gm();
   const int mover = gm.turn.currentPlayer;
   const std::vector<std::string> atTurnStart = driver.History();
-  std::string move;
-  for (const std::string& t : driver.LegalTexts())
-    if (t.size() == 6 && t.substr(2, 2) == "->") move = t;
+  const std::string move = APlainMove();
   ASSERT_FALSE(move.empty());
   driver.TapWorker(mover, driver.WorkerOn(mover, testing::MatchSceneDriver::CellOf(move.substr(0, 2))));
   driver.TapCellTop(testing::MatchSceneDriver::CellOf(move.substr(4, 2)));
@@ -213,9 +216,7 @@ TEST_P(InterfaceOverTheBoard, OnlyAnElementThatTakesTapsKeepsTheTapFromTheBoard)
   GameManager& gm = driver.gm();
   const int mover = gm.turn.currentPlayer;
   const std::vector<std::string> atTurnStart = driver.History();
-  std::string move;
-  for (const std::string& t : driver.LegalTexts())
-    if (t.size() == 6 && t.substr(2, 2) == "->") move = t;
+  const std::string move = APlainMove();
   ASSERT_FALSE(move.empty());
   const int index = driver.WorkerOn(mover, testing::MatchSceneDriver::CellOf(move.substr(0, 2)));
   const Ref<Worker> worker = gm.board.players.at(static_cast<std::size_t>(mover)).workers.at(static_cast<std::size_t>(index));
