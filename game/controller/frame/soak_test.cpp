@@ -45,6 +45,13 @@ testing::ComputerMatchOutcome PlaySoakMatch(unsigned seed, const std::string& ca
 
 // The cards the suite's soak draws its pairs from: those whose roads the
 // computer plays through to the end (the survey below runs every card).
+// Magpie is left out for its time, not for a fault: while its extra build is
+// unused, every build of its holder is followed by a repeat-build step of
+// about 43 moves, all the holder's own (blocks anywhere keep the step open),
+// so alpha-beta cuts nothing along that chain; past the opening the relaxed
+// computer searches to depth 5 with no time limit, as its levels are set, and
+// one such decision visits tens of millions of nodes (3 to 14 s). A Magpie
+// match takes minutes through the frame loop.
 const std::vector<std::string> kSoakCards = {
     "Abacus", "Anvil", "Badger", "Beaver", "Bellows", "Breeze", "Chain", "Chisel", "Cyclone", "Drill",
     "Drizzle", "Drought", "Ferret", "Flock", "Fog", "Frost", "Gale", "Gull", "Hail", "Hare",
