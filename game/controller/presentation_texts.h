@@ -13,8 +13,8 @@ inline constexpr std::array<const char*, kDisplayTextCount> kSecondLanguageTexts
     " ist dran",                           // 2
     "Dieser Arbeiter kann nicht ziehen",   // 3
     "Wähle einen Arbeiter",                // 4
-    "Bewege den Arbeiter",                 // 5
-    "Baue neben dem Arbeiter",             // 6
+    "Für diesen Arbeiter bleibt kein Bau",   // 5
+    "Für diesen Arbeiter bleibt kein Zug",   // 6
     "Warte auf den anderen Spieler",       // 7
     "Der andere Spieler ist gegangen",     // 8
     "Der Bericht wird gesendet...",        // 9

@@ -509,6 +509,14 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     Select(WorkerOf(*this, player, builder), kWorkerStateActive);
     if (token_shift::Offered(*this, player, builder)) ShowHint(kSpecialMoveOfferHint, true);
     Settle(*this);
+  } else if (const int shifter = rulesPassedTurn ? kNone : token_shift::ComputerShifter(*this, player);
+             shifter != kNone) {
+    // A computer holding the beacon, with its worker on it after the build:
+    // that worker waits selected, and the computer's next decision shifts
+    // the beacon with it or ends the step.
+    turn.selectedWorker = shifter;
+    Select(WorkerOf(*this, player, shifter), kWorkerStateActive);
+    Settle(*this);
   } else if (!rulesPassedTurn && ComputerSecondNamedBuild(*this, s)) {
     // The computer's first of the hand-over card's two builds: the turn goes
     // on for the second, by the worker the rules engine names (its next

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -35,6 +36,11 @@ struct MoreRoadCase {
   std::function<bool(const std::string& chosen, const std::string& legal)> steer = nullptr;
   // The steer stops once it has given the holder a text with the mark.
   bool steerUntilMarked = false;
+  // Where set: a steer that sees the board (as `steer`, tried after it).
+  std::function<bool(GameManager& gm, const std::string& chosen, const std::string& legal)> steerOnBoard = nullptr;
+  // Where set: what the controller shows beside the board that must agree
+  // with the rules engine after every ply (a difference, or empty).
+  std::function<std::string(GameManager& gm)> agrees = nullptr;
 };
 
 // A move of two cells in a straight line: "b2->d4".
@@ -43,6 +49,52 @@ bool Jump(const std::string& t) {
   const int dx = std::abs(t[0] - t[4]);
   const int dy = std::abs(t[1] - t[5]);
   return std::max(dx, dy) == 2 && (dx == 0 || dy == 0 || dx == dy);
+}
+
+// The beacon's shift with the worker on it: "c3<>d3".
+bool Shift(const std::string& t) { return t.size() == 6 && t.compare(2, 2, "<>") == 0; }
+
+// The cell of the beacon in the rules engine (its holder sits in seat one),
+// or empty while it is not on the board.
+std::string EngineBeaconCell(GameManager& gm) {
+  const rules::GameState* s = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  if (s == nullptr || s->Counter(1) >= kBoardSize * kBoardSize) return {};
+  return s->CellName(s->Counter(1));
+}
+
+// The holder's worker is steered towards the beacon and onto it (a move
+// chosen becomes the listed move that ends nearest to it), and after its
+// build onto the first listed shift.
+bool BeaconSteer(GameManager& gm, const std::string& chosen, const std::string& legal) {
+  if (Shift(legal)) return !Shift(chosen);
+  const std::string beacon = EngineBeaconCell(gm);
+  auto move = [](const std::string& t) { return t.size() == 6 && t.compare(2, 2, "->") == 0; };
+  if (beacon.empty() || !move(chosen) || !move(legal)) return false;
+  auto distance = [&beacon](const std::string& t) {
+    return std::max(std::abs(t[4] - beacon[0]), std::abs(t[5] - beacon[1]));
+  };
+  int nearest = distance(chosen);
+  for (const match::LegalMoveText& l : gm.links.match->GetLegalMoveTexts()) {
+    if (move(l.Text)) nearest = std::min(nearest, distance(l.Text));
+  }
+  return distance(legal) == nearest && distance(chosen) > nearest;
+}
+
+// The beacon's cell as the controller keeps it and where its token stands
+// are the rules engine's.
+std::string BeaconAgrees(GameManager& gm) {
+  const std::string beacon = EngineBeaconCell(gm);
+  if (beacon.empty() || gm.cardRules.cellMarkerObject == nullptr) return {};
+  const Vector2 kept = gm.cardRules.trackedPointSingle;
+  const std::string keptCell =
+      testing::ControllerFixture::Cell(static_cast<int>(std::lround(kept.x)), static_cast<int>(std::lround(kept.y)));
+  const platform::Vector3 at = gm.cardRules.cellMarkerObject->transform()->position();
+  const std::string tokenCell =
+      testing::ControllerFixture::Cell(static_cast<int>(std::lround(at.x / gm.geometry.cellSize)),
+                                       static_cast<int>(std::lround(at.z / gm.geometry.cellSize)));
+  if (keptCell != beacon) return "the controller keeps the beacon on " + keptCell + ", the rules have " + beacon;
+  if (tokenCell != beacon) return "the beacon's token stands on " + tokenCell + ", the rules have " + beacon;
+  return {};
 }
 
 void PrintTo(const MoreRoadCase& c, std::ostream* os) { *os << c.card << " seed " << c.seed; }
@@ -74,7 +126,7 @@ std::string Picture(GameManager& gm, AIEngineBridge& bridge) {
   return out;
 }
 
-ComputerMatchOutcome Play(const MoreRoadCase& c, std::string* picture) {
+ComputerMatchOutcome Play(const MoreRoadCase& c, std::string* picture, std::string* disagreement) {
   ComputerMatchOptions o;
   o.maxPlies = c.plies != 0 ? std::min(c.plies, kMaxPlies) : kMaxPlies;
 #if defined(__SANITIZE_ADDRESS__)
@@ -84,16 +136,26 @@ ComputerMatchOutcome Play(const MoreRoadCase& c, std::string* picture) {
 #endif
   o.secondsLimit = kSecondsLimit;
   bool steeredToMark = false;
-  o.eachFrame = [picture, &c, &steeredToMark](GameManager& gm, AIEngineBridge& bridge) {
-    if (c.steer && !(c.steerUntilMarked && steeredToMark) && bridge.state.load() == kBridgeAccepted &&
-        gm.turn.currentPlayer == 0 && gm.links.match != nullptr && gm.links.match->GetSnapshot().CurrentPlayer == 1) {
+  std::size_t checked = 0;
+  o.eachFrame = [picture, disagreement, &c, &steeredToMark, &checked](GameManager& gm, AIEngineBridge& bridge) {
+    if ((c.steer || c.steerOnBoard) && !(c.steerUntilMarked && steeredToMark) &&
+        bridge.state.load() == kBridgeAccepted && gm.turn.currentPlayer == 0 && gm.links.match != nullptr &&
+        gm.links.match->GetSnapshot().CurrentPlayer == 1) {
       for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
-        if (c.steer(bridge.chosenMove, legal.Text)) {
+        if ((c.steer && c.steer(bridge.chosenMove, legal.Text)) ||
+            (c.steerOnBoard && c.steerOnBoard(gm, bridge.chosenMove, legal.Text))) {
           bridge.chosenMove = legal.Text;
           steeredToMark = legal.Text.find(c.mark) != std::string::npos;
           break;
         }
       }
+    }
+    // Once a ply has settled on the board: the controller's own view agrees.
+    const std::size_t plies = gm.links.match != nullptr ? gm.links.match->GetHistoryCopy().size() : 0;
+    if (c.agrees && plies != checked && !gm.IsInputBlocked(true)) {
+      checked = plies;
+      const std::string diff = c.agrees(gm);
+      if (!diff.empty() && disagreement->empty()) disagreement->append("after ply " + std::to_string(plies) + ": " + diff);
     }
     const std::string now = Picture(gm, bridge);
     if (std::getenv("ROAD_TRACE") != nullptr && now != *picture) std::printf("TRACE %s\n", now.c_str());
@@ -110,10 +172,12 @@ class ComputerCardRoadsMore : public ::testing::TestWithParam<MoreRoadCase> {};
 TEST_P(ComputerCardRoadsMore, PlayThroughTheFrameLoop) {
   const MoreRoadCase& c = GetParam();
   std::string picture;
-  const ComputerMatchOutcome m = Play(c, &picture);
+  std::string disagreement;
+  const ComputerMatchOutcome m = Play(c, &picture, &disagreement);
   SCOPED_TRACE(c.card + ": " + std::to_string(m.history.size()) + " plies in " + std::to_string(m.frames) +
                " frames, last " + m.Last() + "| " + picture);
   EXPECT_EQ(m.failure, "");
+  EXPECT_EQ(disagreement, "");
   if (m.decided) {
     EXPECT_TRUE(m.rulesOver) << "the controller ended a match the rules engine goes on with";
   }
@@ -178,7 +242,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ComputerCardRoadsMore,
                                           [](const std::string& chosen, const std::string& legal) {
                                             return chosen.size() == 6 && !Jump(chosen) && Jump(legal) &&
                                                    legal.compare(0, 2, chosen, 0, 2) == 0;
-                                          }}),
+                                          }},
+                             // After its build on the beacon the worker shifts it one straight
+                             // step and goes with it: the holder's worker is steered onto the
+                             // beacon, then onto the first listed shift. The beacon's cell and
+                             // its token follow the rules engine's.
+                             MoreRoadCase{"Beacon", 1, "<>", 1, 16, Shift, nullptr, true, BeaconSteer,
+                                          BeaconAgrees}),
                          [](const ::testing::TestParamInfo<MoreRoadCase>& i) { return i.param.card; });
 
 }  // namespace

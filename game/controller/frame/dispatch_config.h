@@ -69,6 +69,7 @@ inline constexpr std::string_view kKindCard49 = "special entry: ";
 inline constexpr std::string_view kKindCard63Pass = "skips the second build: ";
 inline constexpr std::string_view kKindCard26 = "raises: ";
 inline constexpr std::string_view kKindCard54 = "lifts: ";
+inline constexpr std::string_view kKindTokenShift = "shifts the beacon: ";
 inline constexpr std::string_view kKindCard19 = "builds and clears: ";
 inline constexpr std::string_view kKindCell = "chooses a cell: ";
 inline constexpr std::string_view kKindCard20 = "marks a direction: ";

@@ -9,6 +9,7 @@
 
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/frame/dispatch_internal.h"
+#include "game/controller/frame/token_shift.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/routines/build_step_config.h"
 #include "game/controller/shared_texts.h"
@@ -704,7 +705,26 @@ Outcome WorkerBuild(Ctx& c) {
 
 }  // namespace
 
-Outcome StateCases(Ctx& c) { return Card52AndPush(c); }
+// The beacon card's shift after the holder's build ("c3<>d3"): played on
+// both matches, then the token and the worker on it go to the new cell and
+// the turn ends as the rules engine has handed it on, as after a person's
+// tap on the cell.
+Outcome TokenShift(Ctx& c) {
+  if (c.State() != kBridgeAccepted || c.Blocked() || !c.Is(55)) return Outcome::kPass;
+  int worker = kNone;
+  int x = kNoCell;
+  int y = kNoCell;
+  if (!token_shift::ComputerShift(c.gm, c.cur, c.Text(), worker, x, y)) return Outcome::kPass;
+  if (!Apply(c, D::kKindTokenShift)) return Outcome::kDone;
+  c.gm.turn.selectedWorker = worker;
+  c.gm.StartCoroutine(token_shift::Shifted(c.gm, c.cur, worker, x, y));
+  return Outcome::kDone;
+}
+
+Outcome StateCases(Ctx& c) {
+  const Outcome o = TokenShift(c);
+  return o == Outcome::kPass ? Card52AndPush(c) : o;
+}
 
 Outcome MiddleCases(Ctx& c) {
   Outcome o = Card49Leap(c);

@@ -18,7 +18,9 @@
 #include "game/records/card_table.h"
 #include "game/testing/controller_fixture.h"
 #include "game/online/network_relay.h"
+#include "game/panels/message_popup.h"
 #include "game/testing/local_host_relay.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 namespace {
@@ -185,6 +187,38 @@ TEST_F(StepChainTest, AStuckBuildWithoutTheLoneResignTextRaisesTheResetNotice) {
   EXPECT_EQ(gm.turn.selectedWorker, kNone);
   EXPECT_EQ(gm.turn.previousWorker, 0);
   EXPECT_FALSE(gm.seats.isGameOver);
+}
+
+// Each reset notice is shown as its own sentence, with the button that
+// takes the turn back: not the selection's notice, nor the other reset's.
+TEST_F(StepChainTest, EachResetNoticeShowsItsOwnSentenceWithTheTakeBackButton) {
+  Start();
+  platform::GameObject::New(std::string(config::kInterfaceRootName));
+  struct Case {
+    bool build;
+    std::string_view tag;
+    std::string shown;
+  };
+  for (const Case& c : {Case{true, sc::kBuildResetTag, "NO BUILD IS LEFT FOR THIS WORKER"},
+                        Case{false, sc::kMoveResetTag, "NO MOVE IS LEFT FOR THIS WORKER"}}) {
+    SCOPED_TRACE(std::string(c.tag));
+    gm.turn.selectedWorker = 0;
+    W(0, 0).stateText = std::string(c.build ? WorkerState::Build : WorkerState::Move);
+    (c.build ? gm.stepChain.stuckBuildOutcome : gm.stepChain.stuckMoveOutcome) = true;
+    EXPECT_FALSE(gm.UpdateStage23());
+    EXPECT_EQ(gm.timers.messageDetail, c.tag);
+    // The display shows the pending notice (the match's welcome is closed).
+    while (const platform::Ref<platform::GameObject> earlier = platform::GameObject::Find(config::kMessagePopupName)) {
+      platform::Object::DestroyImmediate(earlier);
+    }
+    gm.RefreshTurnCountdown();
+    const platform::Ref<platform::GameObject> shown = platform::GameObject::Find(config::kMessagePopupName);
+    ASSERT_NE(shown, nullptr);
+    const platform::Ref<MessagePopup> popup = shown->GetComponent<MessagePopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->ShownText(), c.shown);
+    EXPECT_TRUE(popup->closing) << "the notice has the take-back button";
+  }
 }
 
 TEST_F(StepChainTest, TheResignOutcomeNamesTheOtherPlayerAsWinner) {

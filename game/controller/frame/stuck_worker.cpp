@@ -221,11 +221,11 @@ bool GameManager::UpdateStage23() {
   }
   if (Worker* w = SelectedWorker(*this)) w->selected = false;
   if (buildOutcome) {
-    RaiseNotice(*this, true, sc::kBuildResetTag, texts.textTable[4]);
+    RaiseNotice(*this, true, sc::kBuildResetTag, texts.textTable[kBuildResetNoticeEntry]);
     ShowHint(sc::kResetHintA, false);
     ShowHint(sc::kResetHintB, false);
   } else {
-    RaiseNotice(*this, true, sc::kMoveResetTag, texts.textTable[5]);
+    RaiseNotice(*this, true, sc::kMoveResetTag, texts.textTable[kMoveResetNoticeEntry]);
   }
   turn.previousWorker = turn.selectedWorker;
   turn.selectedWorker = kNone;

@@ -20,14 +20,29 @@ std::string CellName(int x, int y) {
   return GameManager::CellToNotation(static_cast<float>(x + 2), static_cast<float>(y + 2));
 }
 
-// The player is a person holding the beacon card and on turn in the rules
-// engine.
-bool HolderOnTurn(GameManager& gm, int player) {
+// The player holds the beacon card and is on turn in the rules engine,
+// played by a person (or by the computer where `computer` is set).
+bool HolderOnTurn(GameManager& gm, int player, bool computer = false) {
   if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size() || player != gm.turn.currentPlayer) {
     return false;
   }
   const PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
-  return !p.isComputer && cards::Is(p.cardName, cards::PlaceNextCard) && RulesPlayer(gm) == player + 1;
+  return p.isComputer == computer && cards::Is(p.cardName, cards::PlaceNextCard) && RulesPlayer(gm) == player + 1;
+}
+
+// A shift text: a cell, the pair separator, a cell.
+bool IsShiftText(const std::string& t) {
+  const std::string_view sep = rules::texts::kPairSeparator;
+  return t.size() == 4 + sep.size() && t.compare(2, sep.size(), sep) == 0;
+}
+
+// The player's worker on the cell named at position p of the text, or -1.
+int WorkerOnCell(GameManager& gm, int player, const std::string& t, std::size_t p) {
+  const Vector2 c = GameManager::NotationToCell(std::string_view(t).substr(p, 2));
+  const int x = static_cast<int>(c.x) - 2;
+  const int y = static_cast<int>(c.y) - 2;
+  if (!IsOnBoard(x, y) || GameManager::GetPlayerIndexAt(gm.board.players, x, y) != player) return kNone;
+  return GameManager::GetWorkerIndexAt(gm.board.players, x, y);
 }
 
 // The presented level of the cell is the rules engine's (the token is a
@@ -52,6 +67,25 @@ bool Waits(GameManager& gm, int player, int worker) {
     if (t.size() == from.size() + 2 && t.starts_with(from)) return true;
   }
   return false;
+}
+
+int ComputerShifter(GameManager& gm, int player) {
+  if (gm.seats.isOnline || !HolderOnTurn(gm, player, true)) return kNone;
+  for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
+    if (IsShiftText(t)) return WorkerOnCell(gm, player, t, 0);
+  }
+  return kNone;
+}
+
+bool ComputerShift(GameManager& gm, int player, const std::string& text, int& worker, int& x, int& y) {
+  if (gm.seats.isOnline || !IsShiftText(text) || !HolderOnTurn(gm, player, true) || !gm.IsLegalText(text)) {
+    return false;
+  }
+  worker = WorkerOnCell(gm, player, text, 0);
+  const Vector2 to = GameManager::NotationToCell(std::string_view(text).substr(text.size() - 2));
+  x = static_cast<int>(to.x) - 2;
+  y = static_cast<int>(to.y) - 2;
+  return worker != kNone && IsOnBoard(x, y);
 }
 
 std::string TextFor(GameManager& gm, int wx, int wy, int x, int y) {

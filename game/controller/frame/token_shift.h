@@ -3,7 +3,8 @@
 // built stands on the card's token, the rules engine offers to shift the
 // token one straight step with the worker on it ("c3<>c4"), beside the end
 // of the step. A person taps the cell the token goes to; the end-of-step
-// button leaves it where it stands.
+// button leaves it where it stands. A computer holder decides on it as on
+// any further step: its chosen shift is shown as the person's tap is.
 #include <string>
 
 #include "game/controller/game_manager.h"
@@ -18,6 +19,13 @@ bool Waits(GameManager& gm, int player, int worker);
 // As Waits, and the holder plays on this device (online, its own seat): the
 // tap and the button are this device's.
 bool Offered(GameManager& gm, int player, int worker);
+// A computer holding the beacon card is on turn in the rules engine, which
+// lists a shift of the token: the index of `player`'s worker on the token
+// (the one that goes with it), or -1.
+int ComputerShifter(GameManager& gm, int player);
+// `text` is a shift the rules engine lists for the computer holder
+// `player` on turn: its worker on the token and the cell (x, y) they go to.
+bool ComputerShift(GameManager& gm, int player, const std::string& text, int& worker, int& x, int& y);
 // The rules engine's shift text from (wx, wy) to (x, y) for the beacon
 // card's holder on turn, or empty where it lists no such shift.
 std::string TextFor(GameManager& gm, int wx, int wy, int x, int y);

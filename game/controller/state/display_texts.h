@@ -3,7 +3,8 @@
 // first language's texts; the presentation set-up rewrites them for the
 // current language. Known readers: entries 1 and 2 frame the one-based number
 // of the current player; 3 and 4 the notices of a selection without a move;
-// 9 to 12 the problem report, 13 its failure; 16 and
+// 5 and 6 the notices of a step reset (a build, a move left without a
+// target); 9 to 12 the problem report, 13 its failure; 16 and
 // 17 the turn preview; 23 the card hint; 42 is the log's line-end text.
 #include <array>
 #include <cstddef>
@@ -19,8 +20,8 @@ inline constexpr std::array<const char*, kDisplayTextCount> kFirstLanguageTexts 
     " to move",                       // 2
     "This worker cannot move",        // 3
     "Choose a worker",                // 4
-    "Move the worker",                // 5
-    "Build next to the worker",       // 6
+    "No build is left for this worker",  // 5
+    "No move is left for this worker",   // 6
     "Waiting for the other player",   // 7
     "The other player left",          // 8
     "Sending the report...",          // 9
@@ -67,6 +68,11 @@ inline constexpr std::size_t kPlayerNumberTailEntry = 2;
 // sentence each (entry 2 is only the tail of a player's message).
 inline constexpr std::size_t kNoMoveNoticeEntry = 3;
 inline constexpr std::size_t kOnlyResignNoticeEntry = 4;
+// The notices of a selected worker left without the step it is in (its
+// build, or the move of the level card), which offer to take the turn back:
+// a sentence each, apart from the selection's notices above.
+inline constexpr std::size_t kBuildResetNoticeEntry = 5;
+inline constexpr std::size_t kMoveResetNoticeEntry = 6;
 
 struct DisplayTexts {
   std::array<std::string, kDisplayTextCount> textTable = MakeFirstLanguage();
