@@ -221,6 +221,9 @@ Ref<CardInfoPanel> CardInfoPanel::Build(const Ref<GameObject>& parent, const std
   }
   p->mainImage = UiChild(pictures, "MainPicture")->AddComponent<platform::Image>();
   p->sideImage = UiChild(pictures, "SidePicture")->AddComponent<platform::Image>();
+  // The pictures only show: a tap on the board beside them reaches the board.
+  p->mainImage->set_raycastTarget(false);
+  p->sideImage->set_raycastTarget(false);
   // The compact layout to begin with, so that the two players' panels stand
   // apart; the pictures sit up from the panel's foot, the small copy beside
   // the main one towards the screen's edge, their feet level.
