@@ -25,6 +25,12 @@ namespace {
 
 std::string S(std::string_view text) { return std::string(text); }
 
+// Where the pictures stand in their group (centres; the main picture is
+// 120 x 180, its small copy 60 x 90).
+constexpr float kMainPictureLift = 40.0f;
+constexpr float kSidePictureLift = kMainPictureLift - 45.0f;
+constexpr float kSidePictureOffset = 98.0f;
+
 Ref<GameManager> FindController() {
   const Ref<GameObject> object = GameObject::Find(match::GameMatch::kControllerObjectName);
   return object != nullptr ? object->GetComponent<GameManager>() : nullptr;
@@ -206,8 +212,27 @@ Ref<CardInfoPanel> CardInfoPanel::Build(const Ref<GameObject>& parent, const std
   p->infoGroup = info->AddComponent<CanvasGroup>();
   p->titleLabel = UiChild(slide, "Title")->AddComponent<platform::TextMeshProUGUI>();
   p->headline = UiChild(slide, "Headline")->AddComponent<platform::TextMeshProUGUI>();
+  // The headline over the card's name, one line each, apart.
+  for (const auto& [label, y] : {std::pair{p->headline, 10.0f}, std::pair{p->titleLabel, -30.0f}}) {
+    const Ref<RectTransform> rect = label->GetComponent<RectTransform>();
+    rect->set_sizeDelta({240.0f, 36.0f});
+    rect->set_anchoredPosition({0.0f, y});
+    label->set_alignment(platform::TextAlignmentOptions::Center);
+  }
   p->mainImage = UiChild(pictures, "MainPicture")->AddComponent<platform::Image>();
   p->sideImage = UiChild(pictures, "SidePicture")->AddComponent<platform::Image>();
+  // The pictures only show: a tap on the board beside them reaches the board.
+  p->mainImage->set_raycastTarget(false);
+  p->sideImage->set_raycastTarget(false);
+  // The compact layout to begin with, so that the two players' panels stand
+  // apart; the pictures sit up from the panel's foot, the small copy beside
+  // the main one towards the screen's edge, their feet level.
+  const bool first = playerIndex == 0;
+  root->GetComponent<RectTransform>()->set_anchoredPosition({first ? -153.0f : 153.0f, 0.0f});
+  pictures->GetComponent<RectTransform>()->set_anchoredPosition({first ? -196.5f : 196.5f, 0.0f});
+  p->mainImage->GetComponent<RectTransform>()->set_anchoredPosition({0.0f, kMainPictureLift});
+  p->sideImage->GetComponent<RectTransform>()->set_anchoredPosition({first ? -kSidePictureOffset : kSidePictureOffset,
+                                                                     kSidePictureLift});
   p->descriptionLabel = UiChild(details, "Description")->AddComponent<platform::TextMeshProUGUI>();
   auto button = UiChild(slide, "DetailsButton")->AddComponent<platform::Button>();
   button->onClick().AddListener(p.get(), &CardInfoPanel::ToggleDetails);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <string>
 
 #include "app/protected_prefs.h"
@@ -287,6 +288,69 @@ TEST(MatchSceneCardPictures, APictureIsDrawnOnlyWithItsCardsPicture) {
       }
     }
   }
+}
+
+
+// With cards, each player's card pictures are drawn at their panel's place
+// and at their own size, from the card's picture (not a flat box of one
+// colour): the first player's on the left of the screen, the second's on the
+// right, apart, and every drawn pixel inside the picture is its picture's.
+TEST(MatchSceneCardPictures, TheCardsPicturesAreDrawnAtTheirPanelsPlaceFromTheirPixels) {
+  platform::testing::ScopedEngine engine;
+  scenes::SetupEntries();
+  testing::MatchSceneDriver::StoreOfflineMatchSettings("Bellows", "Beaver");
+  testing::MatchSceneDriver driver;
+  ASSERT_TRUE(driver.Load());
+  ASSERT_TRUE(driver.Settle());
+  const auto panels = platform::GameObject::Find(config::frame::kCardInfoPanelObject);
+  ASSERT_TRUE(panels);
+  int width = 0, height = 0;
+  const std::vector<std::uint8_t> shot = platform::ScreenCapture::CapturePixels(width, height);
+  if (const char* out = std::getenv("ROADS_CAPTURE_OUT"); out != nullptr)
+    platform::ScreenCapture::CaptureScreenshot(std::string(out) + "/match_scene_card_pictures.png");
+  float mainLeft[2] = {0, 0};
+  for (const auto& panel : panels->GetComponentsInChildren<CardInfoPanel>()) {
+    SCOPED_TRACE(panel->gameObject()->name());
+    for (const auto& image : {panel->mainImage, panel->sideImage}) {
+      SCOPED_TRACE(image->gameObject()->name());
+      ASSERT_TRUE(image->enabled());
+      ASSERT_NEAR(image->EffectiveAlpha(), 1.0f, 1e-3f);
+      const platform::Ref<platform::Sprite> sprite = image->overrideSprite();
+      ASSERT_TRUE(sprite);
+      const platform::Ref<platform::Texture2D> picture = sprite->texture();
+      // Sized to the picture.
+      const auto rect = image->GetComponent<platform::RectTransform>();
+      EXPECT_EQ(rect->sizeDelta(), platform::Vector2(static_cast<float>(picture->width()),
+                                                     static_cast<float>(picture->height())));
+      platform::Vector3 c[4];
+      rect->GetWorldCorners(c);
+      ASSERT_GE(c[0].x, 0.0f);
+      ASSERT_GE(c[0].y, 0.0f);
+      ASSERT_LE(c[2].x, static_cast<float>(width));
+      ASSERT_LE(c[2].y, static_cast<float>(height));
+      if (image == panel->mainImage) mainLeft[panel->playerIndex == 0 ? 0 : 1] = c[0].x;
+      // Each screen pixel in the picture shows the picture's pixel there.
+      int same = 0, all = 0;
+      std::set<std::uint32_t> colours;
+      for (int y = static_cast<int>(c[0].y) + 1; y < static_cast<int>(c[2].y) - 1; y += 3) {
+        for (int x = static_cast<int>(c[0].x) + 1; x < static_cast<int>(c[2].x) - 1; x += 3) {
+          const std::uint8_t* p = &shot[(static_cast<std::size_t>(height - 1 - y) * width + x) * 4];
+          const int tx = static_cast<int>((static_cast<float>(x) + 0.5f - c[0].x) / (c[2].x - c[0].x) * picture->width());
+          const int ty = static_cast<int>((static_cast<float>(y) + 0.5f - c[0].y) / (c[2].y - c[0].y) * picture->height());
+          const platform::Color32 t(picture->GetPixel(tx, ty));
+          ++all;
+          if (std::abs(p[0] - t.r) <= 2 && std::abs(p[1] - t.g) <= 2 && std::abs(p[2] - t.b) <= 2) ++same;
+          colours.insert(static_cast<std::uint32_t>(p[0]) << 16 | p[1] << 8 | p[2]);
+        }
+      }
+      EXPECT_GT(all, 100);
+      EXPECT_GE(same * 100, all * 95) << same << " of " << all << " pixels are the picture's";
+      EXPECT_GE(colours.size(), 4u) << "a flat box";
+    }
+  }
+  // The first player's pictures stand on the left half, the second's on the right.
+  EXPECT_LT(mainLeft[0] + 120.0f, static_cast<float>(width) / 2);
+  EXPECT_GT(mainLeft[1], static_cast<float>(width) / 2);
 }
 
 }  // namespace

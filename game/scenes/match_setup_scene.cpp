@@ -15,6 +15,7 @@
 #include "game/records/card_table.h"
 #include "game/menu/localized_screen_builder.h"
 #include "game/panels/online_menu_panel.h"
+#include "game/scenes/card_pictures.h"
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
 #include "platform/core/scene.h"
@@ -163,6 +164,12 @@ void FillEntries(SetupEntryList& list) {
   std::vector<std::string> names;
   for (const CardRow& row : kCardRows)
     if (!row.powerRawName.empty()) names.push_back(S(row.name));
+  // The set-up screen's large pictures are sized as the screen lays them out
+  // (it shows them at their own size); one per card group keeps the list light.
+  const Ref<platform::Texture2D> previews[] = {GroupPicture(0, 300, 450), GroupPicture(1, 300, 450),
+                                               GroupPicture(2, 300, 450)};
+  const Ref<platform::Texture2D> badges[] = {GroupPicture(0, 400, 600), GroupPicture(1, 400, 600),
+                                             GroupPicture(2, 400, 600)};
   for (const CardRow& row : kCardRows) {
     SetupEntry e;
     e.name = S(row.name);
@@ -178,13 +185,14 @@ void FillEntries(SetupEntryList& list) {
     e.availableByDefault = !row.powerRawName.empty();
     e.available = e.availableByDefault;
     const float shade = 0.3f + 0.01f * static_cast<float>(row.index);
-    e.previewTexture = Plain(16, 24, {shade, 0.5f, 1.0f - shade, 1});
+    const int group = special ? 2 : extended ? 1 : 0;
+    e.previewTexture = previews[group];
     e.itemTexture = Plain(14, 20, {shade, 0.6f, 0.9f - shade * 0.5f, 1});
-    e.badgeTexture = Plain(32, 48, {1.0f - shade, 0.4f, shade, 1});
-    // The match's card panels: the picture, its small copy beside the
-    // player's panel, and the rule text (one text serves both languages).
-    e.mainPicture = Plain(120, 180, {shade, 0.45f, 0.95f - shade * 0.5f, 1});
-    e.sidePicture = Plain(60, 90, {shade, 0.45f, 0.95f - shade * 0.5f, 1});
+    e.badgeTexture = badges[group];
+    // The match's card panels: the card's picture, its small copy beside it,
+    // and the rule text (one text serves both languages).
+    e.mainPicture = CardPicture(row.index, 120, 180);
+    e.sidePicture = CardPicture(row.index, 60, 90);
     e.firstLanguageCardText = e.secondLanguageCardText = e.cardText;
     if (!row.powerRawName.empty()) {
       for (const std::string& other : names) {
@@ -202,7 +210,7 @@ void FillEntries(SetupEntryList& list) {
   random.group = S(cfg::kGroupAName);
   random.availableByDefault = random.available = true;
   random.itemTexture = Plain(14, 20, {0.8f, 0.8f, 0.8f, 1});
-  random.previewTexture = Plain(16, 24, {0.8f, 0.8f, 0.8f, 1});
+  random.previewTexture = GroupPicture(3, 300, 450);
   list.entries.push_back(std::move(random));
 }
 

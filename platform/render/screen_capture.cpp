@@ -75,6 +75,38 @@ class Canvas2D {
     const std::uint8_t* p = &px_[(static_cast<std::size_t>(h_ - 1 - y) * w_ + x) * 4];
     return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f);
   }
+  // Draws the texture's source rectangle [sx, sx + sw) x [sy, sy + sh)
+  // (texel rows from the bottom) scaled to the box [x0, x1) x [y0, y1), each
+  // texel times the tint, nearest texel per pixel; only [x0, clipX1) is
+  // drawn (a filled image's shown share).
+  void Blit(float x0, float y0, float x1, float y1, float clipX1, const Texture2D& texture, float sx, float sy,
+            float sw, float sh, const Color& tint) {
+    const float a = Mathf::Clamp01(tint.a);
+    if (a <= 0.0f || x1 <= x0 || y1 <= y0) return;
+    const int tw = texture.width(), th = texture.height();
+    const std::vector<Color32>& texels = texture.GetPixels32();
+    const int ix0 = std::max(0, static_cast<int>(std::floor(x0)));
+    const int ix1 = std::min(w_, static_cast<int>(std::ceil(std::min(x1, clipX1))));
+    const int iy0 = std::max(0, static_cast<int>(std::floor(y0)));
+    const int iy1 = std::min(h_, static_cast<int>(std::ceil(y1)));
+    if (ix0 >= ix1 || iy0 >= iy1) return;
+    auto texel = [](float from, float size, float at, float start, float span, int limit) {
+      const int t = static_cast<int>(std::floor(start + (at + 0.5f - from) / size * span));
+      return std::clamp(t, 0, limit - 1);
+    };
+    std::vector<int> columns(static_cast<std::size_t>(ix1 - ix0));
+    for (int x = ix0; x < ix1; ++x) columns[static_cast<std::size_t>(x - ix0)] = texel(x0, x1 - x0, static_cast<float>(x), sx, sw, tw);
+    for (int y = iy0; y < iy1; ++y) {
+      const Color32* row = &texels[static_cast<std::size_t>(texel(y0, y1 - y0, static_cast<float>(y), sy, sh, th)) * tw];
+      const int out = (h_ - 1 - y) * w_;
+      for (int x = ix0; x < ix1; ++x) {
+        const Color32 t = row[columns[static_cast<std::size_t>(x - ix0)]];
+        if (t.a == 0) continue;
+        const Color c{t.r / 255.0f * tint.r, t.g / 255.0f * tint.g, t.b / 255.0f * tint.b, 1.0f};
+        Put(out + x, c, a * (t.a / 255.0f));
+      }
+    }
+  }
   std::vector<std::uint8_t> Take() { return std::move(px_); }
 
  private:
@@ -171,6 +203,37 @@ void DrawLabel(Canvas2D& canvas, Graphic& graphic, float x0, float y0, float x1,
   tr::Draw(text, box, [&canvas, &box](int x, int y, float coverage) { canvas.Blend(x, y, box.color, coverage); });
 }
 
+// The pixels an image shows: its shown sprite's share of the sprite's
+// texture, or a raw image's share of its texture. No texture when there are
+// no pixels to show (no sprite, no texture, an empty share): the image is then
+// drawn as a box of its colour.
+struct Picture {
+  const Texture2D* texture = nullptr;
+  Rect source;
+};
+
+Picture PictureOf(const Graphic& graphic) {
+  Picture p;
+  const Texture2D* texture = nullptr;
+  if (auto* image = dynamic_cast<const Image*>(&graphic)) {
+    const Ref<Sprite> sprite = image->overrideSprite();
+    if (!sprite) return p;
+    texture = sprite->texture().get();
+    p.source = sprite->rect();
+  } else if (auto* raw = dynamic_cast<const RawImage*>(&graphic)) {
+    texture = dynamic_cast<const Texture2D*>(raw->texture().get());
+    if (texture == nullptr) return p;
+    const Rect uv = raw->uvRect();
+    p.source = Rect(uv.x * texture->width(), uv.y * texture->height(), uv.width * texture->width(),
+                    uv.height * texture->height());
+  }
+  if (texture == nullptr || texture->width() <= 0 || texture->height() <= 0) return p;
+  if (!(p.source.width > 0.0f) || !(p.source.height > 0.0f)) return p;
+  if (texture->GetPixels32().size() != static_cast<std::size_t>(texture->width()) * texture->height()) return p;
+  p.texture = texture;
+  return p;
+}
+
 void DrawInterface(Canvas2D& canvas, const CaptureView& view) {
   std::vector<Ref<Canvas>> roots;
   for (const Ref<Canvas>& c : Object::FindObjectsOfType<Canvas>()) {
@@ -219,7 +282,11 @@ void DrawInterface(Canvas2D& canvas, const CaptureView& view) {
           // Show the filled share along x (radial fills too, as a bar).
           fx1 = x0 + (x1 - x0) * image->fillAmount();
         }
-        canvas.Fill(x0, y0, fx1, y1, c);
+        if (const Picture p = PictureOf(*g); p.texture != nullptr) {
+          canvas.Blit(x0, y0, x1, y1, fx1, *p.texture, p.source.x, p.source.y, p.source.width, p.source.height, c);
+        } else {
+          canvas.Fill(x0, y0, fx1, y1, c);
+        }
       }
       if (label) {
         const float localHeight = rect->rect().height;

@@ -2,9 +2,10 @@
 // Screen captures drawn simply from the scene, so a person can look at a
 // frame: the main camera's background colour, each visible renderer's world
 // bounds projected to a filled box in its colour (far ones first), then the
-// interface images of overlay canvases as rectangles in their colour and
-// alpha and their labels' text (text_raster.h), in hierarchy order, and last
-// the immediate-mode GUI's boxes.
+// interface images of overlay canvases in hierarchy order: an image's sprite
+// pixels scaled to its rectangle and tinted by its colour and alpha (a box of
+// its colour when it has no sprite pixels), and their labels' text
+// (text_raster.h); last the immediate-mode GUI's boxes.
 // Written as PNG files.
 #include <cstdint>
 #include <functional>

@@ -9,6 +9,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/core/testing.h"
 #include "platform/render/render.h"
 #include "platform/render/text_raster.h"
@@ -154,6 +155,93 @@ TEST_F(ScreenCaptureTest, LabelsAreDrawnInTheirBoxAndColour) {
   const Ink fitted = ink();
   EXPECT_GT(fitted.inside, 40);
   EXPECT_EQ(fitted.outside, 0);
+}
+
+
+// An image shows its sprite's pixels, scaled to its rectangle and tinted by
+// its colour: a 4x2 sprite sized to its pixels, then drawn 10 times larger at
+// its place, each texel a 10x10 block (texel rows from the bottom); a clear
+// texel shows what lies under it, an atlas sprite only its share of the
+// texture, a filled image its filled share, and an image without sprite
+// pixels stays a box of its colour.
+TEST_F(ScreenCaptureTest, AnImageShowsItsSpritePixelsScaledToItsRectangleAndTinted) {
+  Screen::SetResolution(100, 60);
+  auto canvasObject = GameObject::NewUI("Canvas");
+  canvasObject->AddComponent<Canvas>();
+  auto canvasRect = canvasObject->GetComponent<RectTransform>();
+  canvasRect->set_sizeDelta({100, 60});
+  canvasRect->set_position({50, 30, 0});
+  auto pictureObject = GameObject::NewUI("Picture");
+  pictureObject->transform()->SetParent(canvasObject->transform(), false);
+  auto rect = pictureObject->GetComponent<RectTransform>();
+  rect->set_anchorMin({0, 0});
+  rect->set_anchorMax({1, 1});  // stretched over the canvas until sized
+  auto image = pictureObject->AddComponent<Image>();
+
+  const Color32 red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255), white(255, 255, 255, 255);
+  const Color32 clear(0, 0, 0, 0);
+  auto texture = Texture2D::New(6, 2);
+  // Bottom row: red green blue white | 2 atlas texels; top row: white, clear, ...
+  texture->SetPixels32({red, green, blue, white, green, green, white, clear, red, blue, green, green});
+  image->set_sprite(Sprite::Create(texture, Rect(0, 0, 4, 2), {0.5f, 0.5f}));
+  image->SetNativeSize();
+  EXPECT_EQ(rect->sizeDelta(), Vector2(4, 2));
+  EXPECT_EQ(rect->anchorMax(), rect->anchorMin()) << "the size holds whatever the parent's";
+  EXPECT_EQ(image->nativeSizeCalls(), 1);
+
+  // 40 x 20 with its lower left corner at (10, 20) on the screen.
+  rect->set_anchorMin({0.5f, 0.5f});
+  rect->set_anchorMax({0.5f, 0.5f});
+  rect->set_sizeDelta({40, 20});
+  rect->set_anchoredPosition({-20, 0});
+  camera->set_backgroundColor(Color(0, 0, 0, 1));
+  int w = 0, h = 0;
+  auto pixel = [&](const std::vector<std::uint8_t>& px, int x, int y) {
+    const std::uint8_t* p = At(px, w, h, x, y);
+    return Color32(p[0], p[1], p[2], p[3]);
+  };
+  auto px = ScreenCapture::CapturePixels(w, h);
+  struct Spot {
+    int x, y;
+    Color32 expected;
+  };
+  for (const Spot& s : {Spot{15, 25, red}, Spot{25, 25, green}, Spot{35, 25, blue}, Spot{45, 25, white},
+                        Spot{15, 35, white}, Spot{25, 35, Color32(0, 0, 0, 255)}, Spot{35, 35, red},
+                        Spot{45, 35, blue}, Spot{10, 20, red}, Spot{49, 39, blue}, Spot{9, 25, Color32(0, 0, 0, 255)},
+                        Spot{50, 25, Color32(0, 0, 0, 255)}, Spot{25, 40, Color32(0, 0, 0, 255)}}) {
+    EXPECT_EQ(pixel(px, s.x, s.y), s.expected) << "at " << s.x << ", " << s.y;
+  }
+  // The colour tints the pixels.
+  image->set_color(Color(0.5f, 1, 1, 1));
+  px = ScreenCapture::CapturePixels(w, h);
+  EXPECT_EQ(pixel(px, 45, 25), Color32(128, 255, 255, 255));
+  EXPECT_EQ(pixel(px, 15, 25), Color32(128, 0, 0, 255));
+  image->set_color(Color::white());
+  // Only the filled share.
+  image->set_type(Image::Type::Filled);
+  image->set_fillAmount(0.5f);
+  px = ScreenCapture::CapturePixels(w, h);
+  EXPECT_EQ(pixel(px, 25, 25), green);
+  EXPECT_EQ(pixel(px, 35, 25), Color32(0, 0, 0, 255));
+  image->set_type(Image::Type::Simple);
+  // An atlas sprite: the texture's last two columns, green over green.
+  image->set_overrideSprite(Sprite::Create(texture, Rect(4, 0, 2, 2), {0.5f, 0.5f}));
+  image->SetNativeSize();
+  EXPECT_EQ(rect->sizeDelta(), Vector2(2, 2));
+  rect->set_sizeDelta({40, 20});
+  px = ScreenCapture::CapturePixels(w, h);
+  for (const Spot& s : {Spot{12, 22, green}, Spot{47, 37, green}}) EXPECT_EQ(pixel(px, s.x, s.y), s.expected);
+  // No sprite pixels: a box of the colour.
+  image->set_overrideSprite(Sprite::Create(nullptr, Rect(0, 0, 4, 2), {0.5f, 0.5f}));
+  image->set_color(Color(1, 1, 0, 1));
+  px = ScreenCapture::CapturePixels(w, h);
+  for (const Spot& s : {Spot{12, 22, Color32(255, 255, 0, 255)}, Spot{47, 37, Color32(255, 255, 0, 255)}})
+    EXPECT_EQ(pixel(px, s.x, s.y), s.expected);
+  // Without a sprite, the native size leaves the rectangle as it is.
+  image->set_overrideSprite(nullptr);
+  image->set_sprite(nullptr);
+  image->SetNativeSize();
+  EXPECT_EQ(rect->sizeDelta(), Vector2(40, 20));
 }
 
 }  // namespace

@@ -128,6 +128,32 @@ Ref<Texture> Image::mainTexture() const {
   return shown->texture();
 }
 
+namespace {
+
+// Joins the anchors (at the lower one) and gives the rectangle that size.
+void SizeRectangle(GameObject* owner, float width, float height) {
+  auto* rect = owner != nullptr ? dynamic_cast<RectTransform*>(owner->transformRaw()) : nullptr;
+  if (rect == nullptr) return;
+  rect->set_anchorMax(rect->anchorMin());
+  rect->set_sizeDelta({width, height});
+}
+
+}  // namespace
+
+void Image::SetNativeSize() {
+  Graphic::SetNativeSize();
+  const Ref<Sprite> shown = overrideSprite();
+  if (!shown) return;
+  SizeRectangle(owner(), shown->rect().width, shown->rect().height);
+}
+
+void RawImage::SetNativeSize() {
+  Graphic::SetNativeSize();
+  if (!texture_) return;
+  SizeRectangle(owner(), static_cast<float>(texture_->width()) * uvRect_.width,
+                static_cast<float>(texture_->height()) * uvRect_.height);
+}
+
 std::string Text::displayedText() const {
   if (!richText_) return text_;
   // Drops <b>, </color>, <size=20> and the like; a '<' that starts no tag stays.

@@ -67,9 +67,10 @@ class Graphic : public MonoBehaviour, public IUiRaycastTarget {
   bool raycastTarget() const { return raycastTarget_; }
   void set_raycastTarget(bool v) { raycastTarget_ = v; }
   virtual Ref<Texture> mainTexture() const { return nullptr; }
-  // Sizes the rectangle to the content; there is no content size here, so it
-  // only counts the call.
-  void SetNativeSize() { ++nativeSizeCalls_; }
+  // Sizes the rectangle to the content (an image to its sprite's pixels, a
+  // raw image to its texture's); other graphics have no content size. Every
+  // call is counted.
+  virtual void SetNativeSize() { ++nativeSizeCalls_; }
   int nativeSizeCalls() const { return nativeSizeCalls_; }
   // The CanvasRenderer of this object, added when missing.
   Ref<CanvasRenderer> canvasRenderer() const;
@@ -219,6 +220,10 @@ class Image : public Graphic {
   void set_preserveAspect(bool v) { preserveAspect_ = v; }
   // The shown sprite's texture.
   Ref<Texture> mainTexture() const override;
+  // The rectangle takes the shown sprite's size in pixels, its anchors
+  // joined so that the size holds whatever the parent's; without a sprite
+  // the rectangle stays as it is.
+  void SetNativeSize() override;
 
  private:
   Ref<Sprite> sprite_;
@@ -238,6 +243,8 @@ class RawImage : public Graphic {
   Ref<Texture> mainTexture() const override { return texture_; }
   Rect uvRect() const { return uvRect_; }
   void set_uvRect(const Rect& r) { uvRect_ = r; }
+  // The rectangle takes the shown share of the texture's size in pixels.
+  void SetNativeSize() override;
 
  private:
   Ref<Texture> texture_;
