@@ -47,6 +47,7 @@ inline constexpr cards::CardId kExtraTargetsCard = cards::HoldNearCard;      // 
 inline constexpr cards::CardId kPushDownCard = cards::LowerTargetCard;       // the move list of pushes
 inline constexpr cards::CardId kRemoveHigherCard = cards::HigherTargetCard;  // removes a higher worker
 inline constexpr cards::CardId kStackBuildCard = cards::StackSecondBuildCard;  // second build on the first cell
+inline constexpr cards::CardId kInnerSecondBuildCard = cards::InnerSecondBuildCard;  // a further build off the edge
 inline constexpr cards::CardId kFlaggedStepCard = cards::TurnValueCard;      // one-cell step of both workers
 inline constexpr cards::CardId kWorkerRelayCard = cards::WorkerSequenceCard;  // the other worker goes on
 inline constexpr cards::CardId kOneCellCard = cards::OneCellActionCard;

@@ -24,6 +24,10 @@ struct SoakFailureCase {
   std::size_t plies;  // the match is played (soundly) this far, or to its end
   const char* cause;
   std::string other = "";  // the opponent's card
+  // Where set, the road the row is about: the ply where the history first
+  // shows it (or npos). It must show within `plies`, and the match stops
+  // two plies past it.
+  std::size_t (*road)(const std::vector<std::string>& history) = nullptr;
 };
 
 void PrintTo(const SoakFailureCase& c, std::ostream* os) { *os << c.card << " seed " << c.seed << ": " << c.cause; }
@@ -38,6 +42,12 @@ TEST_P(SoakFailures, TheMatchPlaysOnWithBothBoardsTogether) {
 #endif
   testing::ComputerMatchOptions o;
   o.maxPlies = c.plies;
+  if (c.road != nullptr) {
+    o.enough = [&c](GameManager&, const std::vector<std::string>& history) {
+      const std::size_t at = c.road(history);
+      return at != std::string::npos && history.size() >= at + 3;
+    };
+  }
 #if defined(__SANITIZE_ADDRESS__)
   o.secondsLimit = 90;
 #else
@@ -49,9 +59,22 @@ TEST_P(SoakFailures, TheMatchPlaysOnWithBothBoardsTogether) {
   EXPECT_EQ(m.failure, "");
   if (m.decided) {
     EXPECT_TRUE(m.rulesOver) << "the controller ended a match the rules engine goes on with";
-  } else {
+  } else if (c.road == nullptr) {
     EXPECT_GE(m.history.size(), c.plies);
   }
+  if (c.road != nullptr) {
+    EXPECT_NE(c.road(m.history), std::string::npos) << "the row's road never showed";
+  }
+}
+
+bool IsPlainBuild(const std::string& t) { return t.size() == 7 && (t.starts_with("blok:") || t.starts_with("dome:")); }
+
+// A build straight after a build: the second build of one turn.
+std::size_t SecondBuild(const std::vector<std::string>& history) {
+  for (std::size_t k = 1; k < history.size(); ++k) {
+    if (IsPlainBuild(history[k - 1]) && IsPlainBuild(history[k])) return k;
+  }
+  return std::string::npos;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,7 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
         SoakFailureCase{"Drought", 1, 24, "a slide under the card copy", "Frost"},
         // The holder's slid move and its build are played whole; its further
         // move after the build still ends the turn, as in the rules engine.
-        SoakFailureCase{"Ibex", 1, 16, "a further move after texts played whole", "Frost"}),
+        SoakFailureCase{"Ibex", 1, 16, "a further move after texts played whole", "Frost"},
+        // The computer's further build off the edge after its first build:
+        // the turn waits for its decision instead of ending under it (the
+        // end declined the build while the search read the bridge's match).
+        SoakFailureCase{"Saw", 1, 40, "the computer's further build", "Thunder", SecondBuild}),
     [](const ::testing::TestParamInfo<SoakFailureCase>& i) {
       return i.param.card + (i.param.other.empty() ? "" : "_" + i.param.other);
     });
