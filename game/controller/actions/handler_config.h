@@ -140,6 +140,7 @@ inline constexpr std::string_view kDebugActionCPanelA = "queued pass: the acting
 inline constexpr std::string_view kDebugActionCPanelB = "queued pass: the next acting player's panel is shown";
 inline constexpr std::string_view kDebugActionCPanelD = "queued pass: turn end, the player panel is shown";
 inline constexpr std::string_view kDebugActionCTurnEnd = "queued pass: the turn ends";
+inline constexpr std::string_view kDebugActionCHandedOn = "queued pass: the turn was handed on by the resumed step";
 inline constexpr std::string_view kNoRelayLog = "No local relay: the action is not sent and nothing waits for it";
 // What the player is told when an online action cannot be sent.
 inline constexpr std::string_view kNoRelayMessage = "Not connected: the move could not be sent. Please try again.";

@@ -28,6 +28,8 @@ struct SoakFailureCase {
   // shows it (or npos). It must show within `plies`, and the match stops
   // two plies past it.
   std::size_t (*road)(const std::vector<std::string>& history) = nullptr;
+  // Where set, the computers' first texts (a fixed opening to the road).
+  std::vector<std::string> opening = {};
 };
 
 void PrintTo(const SoakFailureCase& c, std::ostream* os) { *os << c.card << " seed " << c.seed << ": " << c.cause; }
@@ -42,6 +44,7 @@ TEST_P(SoakFailures, TheMatchPlaysOnWithBothBoardsTogether) {
 #endif
   testing::ComputerMatchOptions o;
   o.maxPlies = c.plies;
+  o.opening = c.opening;
   if (c.road != nullptr) {
     o.enough = [&c](GameManager&, const std::vector<std::string>& history) {
       const std::size_t at = c.road(history);
@@ -107,9 +110,22 @@ INSTANTIATE_TEST_SUITE_P(
         // The computer's further build off the edge after its first build:
         // the turn waits for its decision instead of ending under it (the
         // end declined the build while the search read the bridge's match).
-        SoakFailureCase{"Saw", 1, 40, "the computer's further build", "Thunder", SecondBuild}),
+        SoakFailureCase{"Saw", 1, 40, "the computer's further build", "Thunder", SecondBuild,
+                        {"a4", "e1", "e4", "d5", "a4->b3", "blok:c3", "blok:b2"}},
+        // The worker-sequence card's first worker moves and leaves the
+        // other one boxed in a corner: the computer resigns (it used to wait
+        // for a tap on the person's notice).
+        SoakFailureCase{"Vise", 1, 7, "a boxed second worker", "Termite", nullptr, {"a3", "a1", "b1", "b2", "a3->a2"}},
+        // The extra-worker card's dome leaves no cell to bring its worker
+        // back on: its pass hands the turn on, and the next player (the
+        // worker-sequence card) starts its turn plainly.
+        SoakFailureCase{"Vise", 1, 26, "the turn after the extra-worker card's pass", "Termite", nullptr,
+                        {"c5", "a4", "c3", "e5", "a4->b4", "c5->b5", "blok:b3 using b4", "blok:c5", "e5->d5",
+                         "blok:c5", "b4->a5", "b5->c4", "blok:d4 using c4", "blok:b5", "d5->e5", "blok:d4", "c4->d5",
+                         "a5->b4", "blok:e4 using d5", "blok:c5", "c3->c4", "dome:c5"}}),
     [](const ::testing::TestParamInfo<SoakFailureCase>& i) {
-      return i.param.card + (i.param.other.empty() ? "" : "_" + i.param.other);
+      return i.param.card + (i.param.other.empty() ? "" : "_" + i.param.other) +
+             (i.param.opening.empty() ? "" : "_opening" + std::to_string(i.param.opening.size()));
     });
 
 // Rows whose step the search takes seldom early in a match: the holder's
