@@ -40,7 +40,9 @@ TEST_P(SoakFailures, TheMatchPlaysOnWithBothBoardsTogether) {
   const SoakFailureCase& c = GetParam();
 #if defined(__SANITIZE_ADDRESS__)
   // Under AddressSanitizer the frames run many times slower: a few rows only.
-  if (c.card != "Anvil" && c.card != "Chain" && c.card != "Vise") GTEST_SKIP() << "a lighter run under the sanitizer";
+  if ((c.card != "Anvil" && c.card != "Chain" && c.card != "Vise") || !c.opening.empty()) {
+    GTEST_SKIP() << "a lighter run under the sanitizer";
+  }
 #endif
   testing::ComputerMatchOptions o;
   o.maxPlies = c.plies;
