@@ -162,6 +162,14 @@ bool Hub(GameManager& gm, int player, int worker) {
       r.sequenceStageA = true;
       if (stepper != nullptr) Finish(*stepper, false);
       TakeOver(gm, player, Other(worker), config::kActiveTag);
+      // The other worker has no move: a person is offered the resignation
+      // on the notice; the computer, which nobody taps for, resigns (its
+      // stuck worker's selection is let go, and no stage would act on its
+      // choice).
+      if (OnlyResignIsLegal(gm) && IsComputer(gm, cp)) {
+        ForcedResign(gm);
+        return true;
+      }
       if (OnlyResignIsLegal(gm) && !Holds(gm, Other(cp), cards::NoResignMessageCard)) {
         platform::Debug::Log("sequence: only the resign text is legal");
         PostResignMessage(gm, true);

@@ -36,6 +36,10 @@ struct ComputerMatchOptions {
   // Looks at the controller and the bridge after every frame (a row that
   // watches a sequence of the dispatch as it passes).
   std::function<void(GameManager& gm, AIEngineBridge& bridge)> eachFrame;
+  // A fixed opening: the computer's choice for ply k is replaced with
+  // opening[k] while the match lists it (a row reaches its road in a few
+  // plies, whatever the searches would choose).
+  std::vector<std::string> opening;
   // Frames pass while a search thinks in real time, so a loaded machine
   // uses more of them: the limit is generous; the real-time limit bounds
   // the rest.
@@ -203,6 +207,16 @@ inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& 
       }
       platform::Engine::Step(o.frameSeconds);
       if (o.eachFrame) o.eachFrame(gm, *bridge);
+      // The bridge's thread has ended its choice (finished or taken over):
+      // the text is the main thread's to replace.
+      const int choiceState = bridge->state.load();
+      if (!o.opening.empty() && (choiceState == kBridgeFinished || choiceState == kBridgeAccepted) &&
+          !bridge->SearchRunning()) {
+        const std::size_t ply = fx.match().HistorySize();
+        if (ply < o.opening.size() && bridge->chosenMove != o.opening[ply] && fx.match().IsLegal(o.opening[ply])) {
+          bridge->chosenMove = o.opening[ply];
+        }
+      }
       // A search runs on the bridge's thread, or the match agent's request
       // on its own (a pass offered after a dome): give it a moment.
       const bool agentAsked = gm.links.pendingMoveText.has_value() && gm.links.pendingMoveText->empty();

@@ -331,6 +331,27 @@ bool ComputerSecondNamedBuild(const GameManager& gm, const Step& s) {
   return false;
 }
 
+// The computer's first build with the inner-second-build card: the rules
+// engine keeps it on turn with a further build beside the end of the step,
+// and its dispatch has asked for the decision on it (a build or the end of
+// the step). Ending the turn here would decline the build under that
+// decision while it reads the bridge's match.
+bool ComputerFurtherBuild(const GameManager& gm, const Step& s) {
+  if (!Computer(gm, s.player) || gm.seats.isOnline || gm.links.match == nullptr || RulesPlayer(gm) != s.player + 1 ||
+      !Is(CardOf(gm, s.player), kInnerSecondBuildCard) || !gm.links.match->IsLegal(kEndOfStepText)) {
+    return false;
+  }
+  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  if (history.empty() || !(history.back().starts_with(kBuildBlockPrefix) || history.back().starts_with(kBuildDomePrefix))) {
+    return false;
+  }
+  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+    const std::string_view t = legal.Text;
+    if ((t.starts_with(kBuildBlockPrefix) || t.starts_with(kBuildDomePrefix)) && t.size() == 7) return true;
+  }
+  return false;
+}
+
 // A person's build has left the rules engine with the same player to move
 // and a further build or move on offer (a card's extra step the card rules
 // above do not know): the turn goes on for it instead of declining it.
@@ -521,6 +542,10 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     // The computer's first of the hand-over card's two builds: the turn goes
     // on for the second, by the worker the rules engine names (its next
     // decision chooses it).
+    Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), WorkerState::Build);
+    Settle(*this);
+  } else if (!rulesPassedTurn && ComputerFurtherBuild(*this, s)) {
+    // The builder waits for the computer's decision on its further build.
     Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), WorkerState::Build);
     Settle(*this);
   } else if (!rulesPassedTurn && ComputerGoesOn(*this, s)) {

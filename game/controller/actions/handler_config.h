@@ -47,6 +47,7 @@ inline constexpr cards::CardId kExtraTargetsCard = cards::HoldNearCard;      // 
 inline constexpr cards::CardId kPushDownCard = cards::LowerTargetCard;       // the move list of pushes
 inline constexpr cards::CardId kRemoveHigherCard = cards::HigherTargetCard;  // removes a higher worker
 inline constexpr cards::CardId kStackBuildCard = cards::StackSecondBuildCard;  // second build on the first cell
+inline constexpr cards::CardId kInnerSecondBuildCard = cards::InnerSecondBuildCard;  // a further build off the edge
 inline constexpr cards::CardId kFlaggedStepCard = cards::TurnValueCard;      // one-cell step of both workers
 inline constexpr cards::CardId kWorkerRelayCard = cards::WorkerSequenceCard;  // the other worker goes on
 inline constexpr cards::CardId kOneCellCard = cards::OneCellActionCard;
@@ -139,6 +140,7 @@ inline constexpr std::string_view kDebugActionCPanelA = "queued pass: the acting
 inline constexpr std::string_view kDebugActionCPanelB = "queued pass: the next acting player's panel is shown";
 inline constexpr std::string_view kDebugActionCPanelD = "queued pass: turn end, the player panel is shown";
 inline constexpr std::string_view kDebugActionCTurnEnd = "queued pass: the turn ends";
+inline constexpr std::string_view kDebugActionCHandedOn = "queued pass: the turn was handed on by the resumed step";
 inline constexpr std::string_view kNoRelayLog = "No local relay: the action is not sent and nothing waits for it";
 // What the player is told when an online action cannot be sent.
 inline constexpr std::string_view kNoRelayMessage = "Not connected: the move could not be sent. Please try again.";

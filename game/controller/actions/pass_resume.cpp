@@ -244,6 +244,7 @@ void GameManager::PlayerActionC(bool fromNetwork) {
     return;
   }
   PanelCheck(*this, kDebugActionCPanelA);
+  const int passer = turn.currentPlayer;
   if (Is(P->secondCardName, kCellChoiceCard)) {
     ShowHint(kCellSelectionHint, false);
     StartCoroutine(BoardEffects::DestroyTaggedE());
@@ -284,6 +285,14 @@ void GameManager::PlayerActionC(bool fromNetwork) {
 
   if (!OpenNextQueuedStep(*this, WorkerOf(*this, turn.currentPlayer, turn.selectedWorker)) && queued) {
     AdvanceQueue(*this, onlyPass);
+  }
+  // The pass resumed a step whose turn has ended and been handed on (the
+  // extra-worker card's "done" after its holder's own dome): the next
+  // player's turn has begun, and neither its card's step set-up nor a
+  // second turn end belongs to this pass.
+  if (turn.currentPlayer != passer) {
+    platform::Debug::Log(std::string(kDebugActionCHandedOn));
+    return;
   }
   // A declined extra build sets up no card step: the turn ends.
   if (!extraDeclined && RunCardStepFollowUp()) return;

@@ -24,6 +24,12 @@ struct SoakFailureCase {
   std::size_t plies;  // the match is played (soundly) this far, or to its end
   const char* cause;
   std::string other = "";  // the opponent's card
+  // Where set, the road the row is about: the ply where the history first
+  // shows it (or npos). It must show within `plies`, and the match stops
+  // two plies past it.
+  std::size_t (*road)(const std::vector<std::string>& history) = nullptr;
+  // Where set, the computers' first texts (a fixed opening to the road).
+  std::vector<std::string> opening = {};
 };
 
 void PrintTo(const SoakFailureCase& c, std::ostream* os) { *os << c.card << " seed " << c.seed << ": " << c.cause; }
@@ -34,10 +40,19 @@ TEST_P(SoakFailures, TheMatchPlaysOnWithBothBoardsTogether) {
   const SoakFailureCase& c = GetParam();
 #if defined(__SANITIZE_ADDRESS__)
   // Under AddressSanitizer the frames run many times slower: a few rows only.
-  if (c.card != "Anvil" && c.card != "Chain" && c.card != "Vise") GTEST_SKIP() << "a lighter run under the sanitizer";
+  if ((c.card != "Anvil" && c.card != "Chain" && c.card != "Vise") || !c.opening.empty()) {
+    GTEST_SKIP() << "a lighter run under the sanitizer";
+  }
 #endif
   testing::ComputerMatchOptions o;
   o.maxPlies = c.plies;
+  o.opening = c.opening;
+  if (c.road != nullptr) {
+    o.enough = [&c](GameManager&, const std::vector<std::string>& history) {
+      const std::size_t at = c.road(history);
+      return at != std::string::npos && history.size() >= at + 3;
+    };
+  }
 #if defined(__SANITIZE_ADDRESS__)
   o.secondsLimit = 90;
 #else
@@ -49,9 +64,22 @@ TEST_P(SoakFailures, TheMatchPlaysOnWithBothBoardsTogether) {
   EXPECT_EQ(m.failure, "");
   if (m.decided) {
     EXPECT_TRUE(m.rulesOver) << "the controller ended a match the rules engine goes on with";
-  } else {
+  } else if (c.road == nullptr) {
     EXPECT_GE(m.history.size(), c.plies);
   }
+  if (c.road != nullptr) {
+    EXPECT_NE(c.road(m.history), std::string::npos) << "the row's road never showed";
+  }
+}
+
+bool IsPlainBuild(const std::string& t) { return t.size() == 7 && (t.starts_with("blok:") || t.starts_with("dome:")); }
+
+// A build straight after a build: the second build of one turn.
+std::size_t SecondBuild(const std::vector<std::string>& history) {
+  for (std::size_t k = 1; k < history.size(); ++k) {
+    if (IsPlainBuild(history[k - 1]) && IsPlainBuild(history[k])) return k;
+  }
+  return std::string::npos;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,9 +108,26 @@ INSTANTIATE_TEST_SUITE_P(
         SoakFailureCase{"Drought", 1, 24, "a slide under the card copy", "Frost"},
         // The holder's slid move and its build are played whole; its further
         // move after the build still ends the turn, as in the rules engine.
-        SoakFailureCase{"Ibex", 1, 16, "a further move after texts played whole", "Frost"}),
+        SoakFailureCase{"Ibex", 1, 16, "a further move after texts played whole", "Frost"},
+        // The computer's further build off the edge after its first build:
+        // the turn waits for its decision instead of ending under it (the
+        // end declined the build while the search read the bridge's match).
+        SoakFailureCase{"Saw", 1, 40, "the computer's further build", "Thunder", SecondBuild,
+                        {"a4", "e1", "e4", "d5", "a4->b3", "blok:c3", "blok:b2"}},
+        // The worker-sequence card's first worker moves and leaves the
+        // other one boxed in a corner: the computer resigns (it used to wait
+        // for a tap on the person's notice).
+        SoakFailureCase{"Vise", 1, 7, "a boxed second worker", "Termite", nullptr, {"a3", "a1", "b1", "b2", "a3->a2"}},
+        // The extra-worker card's dome leaves no cell to bring its worker
+        // back on: its pass hands the turn on, and the next player (the
+        // worker-sequence card) starts its turn plainly.
+        SoakFailureCase{"Vise", 1, 26, "the turn after the extra-worker card's pass", "Termite", nullptr,
+                        {"c5", "a4", "c3", "e5", "a4->b4", "c5->b5", "blok:b3 using b4", "blok:c5", "e5->d5",
+                         "blok:c5", "b4->a5", "b5->c4", "blok:d4 using c4", "blok:b5", "d5->e5", "blok:d4", "c4->d5",
+                         "a5->b4", "blok:e4 using d5", "blok:c5", "c3->c4", "dome:c5"}}),
     [](const ::testing::TestParamInfo<SoakFailureCase>& i) {
-      return i.param.card + (i.param.other.empty() ? "" : "_" + i.param.other);
+      return i.param.card + (i.param.other.empty() ? "" : "_" + i.param.other) +
+             (i.param.opening.empty() ? "" : "_opening" + std::to_string(i.param.opening.size()));
     });
 
 // Rows whose step the search takes seldom early in a match: the holder's

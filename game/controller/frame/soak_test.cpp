@@ -57,12 +57,13 @@ const std::vector<std::string> kSoakCards = {
     "Drizzle", "Drought", "Ferret", "Flock", "Fog", "Frost", "Gale", "Gull", "Hail", "Hare",
     "Heron", "Hourglass", "Ibex", "Kestrel", "Kiln", "Ladder", "Lantern", "Lever", "Lodestone", "Lynx",
     "Magnet", "Mallet", "Mirror", "Mole", "Monsoon", "Otter", "Owl", "Plumb", "Prism", "Quail",
-    "Quarry", "Rasp", "Salamander", "Sapling", "Saw", "Scythe", "Sextant", "Stoat", "Thaw", "Tide",
-    "Tongs", "Trowel", "Updraft", "Vole", "Walrus", "Weaver", "Wedge", "Winch", "Zebu"};
+    "Quarry", "Rasp", "Salamander", "Sapling", "Saw", "Scythe", "Sextant", "Stoat", "Termite", "Thaw",
+    "Thunder", "Tide", "Tongs", "Trowel", "Updraft", "Vise", "Vole", "Walrus", "Weaver", "Wedge",
+    "Winch", "Zebu"};
 
 TEST(Soak, SeededComputerMatchesWithRandomCardsEndDecided) {
   const std::vector<std::string>& cards = kSoakCards;
-  std::mt19937 random(20261229);
+  std::mt19937 random(20261277);
   int decided = 0;
   for (unsigned m = 0; m < kMatches; ++m) {
     const std::string card0 = cards[random() % cards.size()];
