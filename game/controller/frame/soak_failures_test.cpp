@@ -80,7 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
         SoakFailureCase{"Drought", 1, 24, "a slide under the card copy", "Frost"},
         // The holder's slid move and its build are played whole; its further
         // move after the build still ends the turn, as in the rules engine.
-        SoakFailureCase{"Ibex", 1, 16, "a further move after texts played whole", "Frost"}),
+        SoakFailureCase{"Ibex", 1, 16, "a further move after texts played whole", "Frost"},
+        // Under the forced climb the move-other holder's only step may be an
+        // opposing worker's move: the selection its own worker stands for is
+        // kept, and the move is played.
+        SoakFailureCase{"Updraft", 1, 20, "an opposing worker's move as the only step", "Lodestone"}),
     [](const ::testing::TestParamInfo<SoakFailureCase>& i) {
       return i.param.card + (i.param.other.empty() ? "" : "_" + i.param.other);
     });
