@@ -186,6 +186,8 @@ Outcome Card49(Ctx& c) {
   return Outcome::kPass;
 }
 
+bool GroundWalk(Ctx& c);
+
 // Case 4: the ordinary move.
 Outcome OrdinaryMove(Ctx& c) {
   GameManager& gm = c.gm;
@@ -209,10 +211,13 @@ Outcome OrdinaryMove(Ctx& c) {
   const bool cellForm = t.size() >= 5 && !mcAt2 && At(t, 2, D::kCellActionPrefix) && c.Is(13);
   const bool altAt6 = t.size() >= 10 && mcAt2 && At(t, 6, D::kAltMoveCode);
   const bool linkAlt = t.size() >= 13 && mcAt2 && At(t, 6, D::kLinkCode) && At(t, 9, D::kAltMoveCode);
+  // The ground walker's walk of two steps is the step-by-step case's, also
+  // where the dome card is held (its two-part shapes are taken here).
+  const bool domeCardShape = c.Holder(26) && !GroundWalk(c);
   const bool shape = (t.size() == 6 && mcAt2) || firstOfTwo || cellForm ||
                      (t.size() >= 13 && mcAt2 && At(t, 6, D::kPartSeparator) && (c.Is(48) || c.Is(64))) ||
                      (t.size() >= 13 && mcAt2 && At(t, 6, D::kLinkCode) && c.Holder(51)) ||
-                     (altAt6 && c.Is(3) && c.Holder(51)) || (linkAlt && c.Holder(26)) || (altAt6 && c.Holder(26));
+                     (altAt6 && c.Is(3) && c.Holder(51)) || (linkAlt && domeCardShape) || (altAt6 && domeCardShape);
   if (!shape) return Outcome::kPass;
   // A move of more than one cell (a jump over a worker) is no tap beside
   // the worker: played whole. (The wrap card's step across the board's

@@ -185,6 +185,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SoakFailuresSteered,
                          ::testing::Values(
                              // A move of two steps in one text: played whole.
                              SteeredCase{"Cyclone", "a two-step move", TwoSteps},
+                             // The same beside the dome card, whose two-part shapes are no walk.
+                             SteeredCase{"Cyclone", "a two-step move beside the dome card", TwoSteps, "Mallet"},
                              // A move of two cells is no tap beside the worker: played whole.
                              SteeredCase{"Stoat", "a jump over a worker", Jump},
                              // The same beside the wrap card, whose edge steps span the board.
