@@ -488,7 +488,7 @@ Outcome StepByStep(Ctx& c) {
         const std::vector<match::LegalMoveText> legal = gm.links.match->GetLegalMoveTexts();
         if (!legal.empty() && legal.front().Text == D::kPassText) {
           gm.links.match->PlayMove(D::kPassText);
-          if (c.bridge.match1 != nullptr && c.bridge.match1->IsLegal(D::kPassText)) c.bridge.match1->PlayMove(D::kPassText);
+          c.bridge.FollowText(D::kPassText);
           gm.AddLogLine(std::string(D::kComputerPrefix) + gm.links.modeText.value_or(std::string()) +
                         std::string(D::kModeClose) + std::string(D::kKindPass) + std::string(D::kStatusSeparator) +
                         gm.links.match->GetSnapshot().StatusText + std::string(D::kLineClose));

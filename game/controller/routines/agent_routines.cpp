@@ -174,7 +174,7 @@ bool GameManager::ApplyAgentAnswer(const std::string& text) {
     try {
       links.match->PlayMove(text);
       const platform::Ref<AIEngineBridge> bridge = FindAiBridge();
-      if (bridge != nullptr && bridge->match1 != nullptr && !bridge->SearchRunning()) bridge->match1->PlayMove(text);
+      if (bridge != nullptr) bridge->FollowText(text);
     } catch (const std::exception& e) {
       LogException(e);
       return true;
