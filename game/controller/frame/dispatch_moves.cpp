@@ -224,6 +224,14 @@ Outcome OrdinaryMove(Ctx& c) {
   // edge spans four columns or rows and is a tap beside the worker.)
   const CellPair a = CellAt(t, 0);
   const CellPair b = CellAt(t, 4);
+  // A move of another player's worker (the move-other power, which the rules
+  // engine keeps while the controller plays a hand-over turn without the
+  // card) is no tap beside the selected worker: played whole.
+  const int owner = GameManager::GetPlayerIndexAt(gm.board.players, a.x, a.y);
+  if (t.size() == 6 && mcAt2 && owner != kNone && owner != c.cur) {
+    if (!PlayWholeText(gm, c.bridge, c.cur)) Discard(c, D::kIllegalText);
+    return Outcome::kDone;
+  }
   const auto far = [&](int d) { return d > 1 && !(d == 4 && c.Holder(39)); };
   if (t.size() == 6 && mcAt2 && (far(std::abs(a.x - b.x)) || far(std::abs(a.y - b.y)))) {
     if (!PlayWholeText(gm, c.bridge, c.cur)) Discard(c, D::kIllegalText);
