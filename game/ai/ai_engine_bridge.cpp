@@ -355,6 +355,7 @@ bool AIEngineBridge::ResyncMatches(std::string_view modeText) {
       for (GameMatch* m : matches) m->SetCurrentStateCopy(startCopy);
       for (const std::string& text : history)
         for (GameMatch* m : matches) m->PlayMove(text);
+      match1Behind_ = false;
       return true;
     } catch (const std::exception& e) {
       gm.AddLogLine(std::string(cfg::kResyncLogPrefix) + e.what() + std::string(cfg::kResyncLogSuffix));
@@ -362,6 +363,36 @@ bool AIEngineBridge::ResyncMatches(std::string_view modeText) {
   }
   platform::Debug::LogError(cfg::kResyncFailed);
   return false;
+}
+
+AIEngineBridge::Follow AIEngineBridge::FollowText(std::string_view text, bool withSnapshot) {
+  if (match1 == nullptr) return Follow::kRefused;
+  if (SearchRunning() || match1Behind_) {
+    match1Behind_ = true;
+    return Follow::kLeftOut;
+  }
+  const std::string t(text);
+  if (!match1->IsLegal(t)) return Follow::kRefused;
+  if (withSnapshot) {
+    match1->PlayMove(t);
+  } else {
+    match1->PlayWithoutSnapshot(t);
+  }
+  return Follow::kPlayed;
+}
+
+void AIEngineBridge::FollowUndo(bool wholeTurn) {
+  if (match1 == nullptr) return;
+  if (SearchRunning() || match1Behind_) {
+    match1Behind_ = true;
+    return;
+  }
+  if (match1->GetHistoryCopy().empty()) return;
+  if (wholeTurn) {
+    match1->UndoTurn();
+  } else {
+    match1->Undo();
+  }
 }
 
 }  // namespace game

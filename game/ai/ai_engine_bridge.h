@@ -78,6 +78,18 @@ class AIEngineBridge : public platform::MonoBehaviour {
   // a search is still running on the first match (nothing is rebuilt then).
   bool ResyncMatches(std::string_view modeText);
 
+  // The controller's texts and take-backs reach the first match through
+  // these. While a search runs on that match its thread plays and takes back
+  // its tries there, so the match is not touched: the text is left out and
+  // the match counts as behind until the next resynchronisation (the next
+  // decision rebuilds it first, and a choice made meanwhile is not taken).
+  // A text the first match does not list is refused (the caller logs it
+  // where it should).
+  enum class Follow { kPlayed, kLeftOut, kRefused };
+  Follow FollowText(std::string_view text, bool withSnapshot = true);
+  void FollowUndo(bool wholeTurn);
+  bool Match1Behind() const { return match1Behind_; }
+
   // The level a mode text selects, or none for a text outside the five modes.
   static const match::AiLevel* LevelOfMode(std::string_view mode);
   static const std::array<const match::AiLevel*, 3>& SubLevelsA();
@@ -107,6 +119,7 @@ class AIEngineBridge : public platform::MonoBehaviour {
   };
   std::vector<Background> background_;
   std::atomic<bool> searching_{false};
+  bool match1Behind_ = false;  // main thread only
   // Set when the bridge goes: every search on its matches stops.
   std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
   std::atomic<int> inFlight_{0};

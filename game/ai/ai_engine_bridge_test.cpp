@@ -74,6 +74,42 @@ TEST_F(BridgeTest, ABridgeDestroyedMidSearchStopsItsSearchesAndIsGonePromptly) {
   EXPECT_LT(seconds, 1.0);
 }
 
+// The choice match is the search thread's while a search runs (it plays and
+// takes back its tries there). A text the controller plays meanwhile (the
+// turn end declining a card's extra while the computer decides on it) or a
+// take-back leaves that match alone: it counts as behind, later texts wait
+// too, and the next rebuild gives it the controller's history.
+TEST_F(BridgeTest, TextsPlayedWhileASearchHoldsTheChoiceMatchWaitForTheRebuild) {
+  Start();
+  for (const char* t : {"b2", "d4", "b4", "d2"}) Play(t);
+  const std::vector<std::string> before = bridge->match1->GetHistoryCopy();
+  std::atomic<bool> release{false};
+  auto finished = std::make_shared<std::atomic<bool>>(false);
+  ASSERT_TRUE(bridge->StartSearch(
+      [&release] {
+        while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      },
+      finished));
+  GameManager& gm = fx.gm();
+  ASSERT_TRUE(gm.PlayOnBothMatches("b2->b3"));
+  gm.RewindMatches();
+  ASSERT_TRUE(gm.PlayOnBothMatches("b2->c3"));
+  EXPECT_TRUE(bridge->Match1Behind());
+  release = true;
+  while (!finished->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (bridge->SearchRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(bridge->match1->GetHistoryCopy(), before);
+  // Once the search has ended, a match that missed a text still takes none.
+  ASSERT_TRUE(gm.PlayOnBothMatches("blok:b2"));
+  EXPECT_EQ(bridge->match1->GetHistoryCopy(), before);
+  ASSERT_TRUE(bridge->ResyncMatches(""));
+  EXPECT_FALSE(bridge->Match1Behind());
+  EXPECT_EQ(bridge->match1->GetHistoryCopy(), fx.match().GetHistoryCopy());
+  // Rebuilt, it follows again.
+  ASSERT_TRUE(gm.PlayOnBothMatches("d2->d3"));
+  EXPECT_EQ(bridge->match1->GetHistoryCopy(), fx.match().GetHistoryCopy());
+}
+
 TEST_F(BridgeTest, InitializeFindsTheControllerAndIdles) {
   EXPECT_EQ(bridge->gameManager.get(), &fx.gm());
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);

@@ -47,9 +47,7 @@ bool CellOfName(std::string_view name, int& x, int& y) {
 void FollowOnBridge(const GameManager& gm, const std::string& move) {
   auto* bridge = dynamic_cast<AIEngineBridge*>(gm.support.aiBridge.get());
   if (bridge == nullptr || bridge->match1 == nullptr) return;
-  if (bridge->match1->IsLegal(move)) {
-    bridge->match1->PlayMove(move);
-  } else {
+  if (bridge->FollowText(move) == AIEngineBridge::Follow::kRefused) {
     platform::Debug::LogError(S(config::kDebugIllegalText) + move);
   }
 }

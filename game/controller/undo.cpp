@@ -75,7 +75,7 @@ void GameManager::RewindMatches() {
   if (links.match != nullptr) links.match->UndoTurn();
   if (AIEngineBridge* bridge = dynamic_cast<AIEngineBridge*>(support.aiBridge.get());
       bridge != nullptr && bridge->match1 != nullptr) {
-    bridge->match1->UndoTurn();
+    bridge->FollowUndo(true);
   }
 }
 

@@ -45,7 +45,7 @@ bool PlayAndLog(GameManager& gm, std::string_view text, std::string_view prefix)
   PlayerHud::RefreshSceneTurnIndicator();
   match->PlayWithoutSnapshot(text);
   if (const platform::Ref<AIEngineBridge> bridge = GameManager::FindAiBridge()) {
-    if (bridge->match1 != nullptr && bridge->match1->IsLegal(text)) bridge->match1->PlayWithoutSnapshot(text);
+    bridge->FollowText(text, false);
   }
   gm.RefreshWorkerAnimations();
   gm.AddLogLine(S(prefix) + S(text) + S(C::kLogStatusLead) + MatchStatusText(*match) + S(C::kLogLineTail));

@@ -124,7 +124,7 @@ bool PlayOnBoth(GameManager& gm, std::string_view text) {
   }
   gm.links.match->PlayMove(text);
   if (const platform::Ref<AIEngineBridge> bridge = GameManager::FindAiBridge()) {
-    if (bridge->match1 != nullptr && bridge->match1->IsLegal(text)) bridge->match1->PlayMove(text);
+    bridge->FollowText(text);
   }
   return true;
 }
@@ -132,7 +132,7 @@ bool PlayOnBoth(GameManager& gm, std::string_view text) {
 void UndoOnBoth(GameManager& gm) {
   if (gm.links.match != nullptr) gm.links.match->Undo();
   if (const platform::Ref<AIEngineBridge> bridge = GameManager::FindAiBridge()) {
-    if (bridge->match1 != nullptr && !bridge->match1->GetHistoryCopy().empty()) bridge->match1->Undo();
+    bridge->FollowUndo(false);
   }
 }
 

@@ -96,9 +96,7 @@ bool GameManager::PlayOnBothMatches(std::string_view text) {
       bridge != nullptr && bridge->match1 != nullptr) {
     // The bridge's match follows the controller's; a text it cannot take is
     // logged and the bridge is left for the next resynchronisation.
-    if (bridge->match1->IsLegal(text)) {
-      bridge->match1->PlayWithoutSnapshot(text);
-    } else {
+    if (bridge->FollowText(text, false) == AIEngineBridge::Follow::kRefused) {
       platform::Debug::LogError(S(config::kDebugIllegalText) + S(text));
     }
   }

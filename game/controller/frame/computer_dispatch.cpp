@@ -50,9 +50,7 @@ bool PlayText(Ctx& c, const std::string& text, std::string_view kind, bool refre
   if (c.bridge.match1 != nullptr) {
     // The bridge's match follows; one that has drifted is rebuilt by the
     // next resynchronisation.
-    if (c.bridge.match1->IsLegal(text)) {
-      c.bridge.match1->PlayMove(text);
-    } else {
+    if (c.bridge.FollowText(text) == AIEngineBridge::Follow::kRefused) {
       platform::Debug::LogWarning(std::string(D::kIllegalText) + text);
     }
   }

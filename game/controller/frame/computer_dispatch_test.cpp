@@ -12,10 +12,12 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/board/board_config.h"
 #include "game/board/worker.h"
+#include "game/controller/card_names.h"
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 #include "game/testing/controller_fixture.h"
+#include "platform/core/engine.h"
 
 namespace game {
 namespace {
@@ -87,6 +89,30 @@ TEST_F(ComputerDispatch, APlainMoveIsPlayedOnBothMatchesShownAsATapAndTheNextDec
   EXPECT_TRUE(Logged(std::string(D::kKindMove) + move));
   // The computer's next decision holds the bridge.
   EXPECT_EQ(bridge->state.load(), kBridgeRunning);
+}
+
+// The move-other holder's turn handed over after the charge card's dome is
+// played without its card here, while the rules engine keeps its power: its
+// move of an opposing worker is played whole, that worker's piece goes to
+// its cell and the selected worker stays where it stands.
+TEST_F(ComputerDispatch, AnOpposingWorkersMoveWithoutTheCardIsPlayedWholeAndItsPieceFollows) {
+  Start(static_cast<int>(cards::NoReselectCard.index));
+  gm.board.players[0].cardName = std::string(cards::DefaultCard.name());
+  const Worker& opposing = *gm.board.players[1].workers[0];
+  const std::string move = LegalFrom(Cell(opposing.cellX, opposing.cellY) + std::string(D::kMoveCode), 6);
+  ASSERT_FALSE(move.empty()) << "no move of the opposing worker is listed";
+  const int ownX = W(0).cellX;
+  const int ownY = W(0).cellY;
+  Choose(move);
+  gm.UpdateStage24();
+  platform::Engine::RunFrames(30, 0.1f);
+  ASSERT_FALSE(History().empty());
+  EXPECT_EQ(History().back(), move);
+  const Vector2 dest = GameManager::NotationToCell(move.substr(4, 2));
+  EXPECT_EQ(opposing.cellX, static_cast<int>(dest.x) - 2);
+  EXPECT_EQ(opposing.cellY, static_cast<int>(dest.y) - 2);
+  EXPECT_EQ(W(0).cellX, ownX);
+  EXPECT_EQ(W(0).cellY, ownY);
 }
 
 TEST_F(ComputerDispatch, WhileInputIsBlockedTheTextWaitsInTheBridge) {

@@ -187,6 +187,8 @@ Outcome Card49(Ctx& c) {
   return Outcome::kPass;
 }
 
+bool GroundWalk(Ctx& c);
+
 // Case 4: the ordinary move.
 Outcome OrdinaryMove(Ctx& c) {
   GameManager& gm = c.gm;
@@ -210,16 +212,27 @@ Outcome OrdinaryMove(Ctx& c) {
   const bool cellForm = t.size() >= 5 && !mcAt2 && At(t, 2, D::kCellActionPrefix) && c.Is(13);
   const bool altAt6 = t.size() >= 10 && mcAt2 && At(t, 6, D::kAltMoveCode);
   const bool linkAlt = t.size() >= 13 && mcAt2 && At(t, 6, D::kLinkCode) && At(t, 9, D::kAltMoveCode);
+  // The ground walker's walk of two steps is the step-by-step case's, also
+  // where the dome card is held (its two-part shapes are taken here).
+  const bool domeCardShape = c.Holder(26) && !GroundWalk(c);
   const bool shape = (t.size() == 6 && mcAt2) || firstOfTwo || cellForm ||
                      (t.size() >= 13 && mcAt2 && At(t, 6, D::kPartSeparator) && (c.Is(48) || c.Is(64))) ||
                      (t.size() >= 13 && mcAt2 && At(t, 6, D::kLinkCode) && c.Holder(51)) ||
-                     (altAt6 && c.Is(3) && c.Holder(51)) || (linkAlt && c.Holder(26)) || (altAt6 && c.Holder(26));
+                     (altAt6 && c.Is(3) && c.Holder(51)) || (linkAlt && domeCardShape) || (altAt6 && domeCardShape);
   if (!shape) return Outcome::kPass;
   // A move of more than one cell (a jump over a worker) is no tap beside
   // the worker: played whole. (The wrap card's step across the board's
   // edge spans four columns or rows and is a tap beside the worker.)
   const CellPair a = CellAt(t, 0);
   const CellPair b = CellAt(t, 4);
+  // A move of another player's worker (the move-other power, which the rules
+  // engine keeps while the controller plays a hand-over turn without the
+  // card) is no tap beside the selected worker: played whole.
+  const int owner = GameManager::GetPlayerIndexAt(gm.board.players, a.x, a.y);
+  if (t.size() == 6 && mcAt2 && owner != kNone && owner != c.cur) {
+    if (!PlayWholeText(gm, c.bridge, c.cur)) Discard(c, D::kIllegalText);
+    return Outcome::kDone;
+  }
   const auto far = [&](int d) { return d > 1 && !(d == 4 && c.Holder(39)); };
   if (t.size() == 6 && mcAt2 && (far(std::abs(a.x - b.x)) || far(std::abs(a.y - b.y)))) {
     if (!PlayWholeText(gm, c.bridge, c.cur)) Discard(c, D::kIllegalText);
@@ -484,7 +497,7 @@ Outcome StepByStep(Ctx& c) {
         const std::vector<match::LegalMoveText> legal = gm.links.match->GetLegalMoveTexts();
         if (!legal.empty() && legal.front().Text == D::kPassText) {
           gm.links.match->PlayMove(D::kPassText);
-          if (c.bridge.match1 != nullptr && c.bridge.match1->IsLegal(D::kPassText)) c.bridge.match1->PlayMove(D::kPassText);
+          c.bridge.FollowText(D::kPassText);
           gm.AddLogLine(std::string(D::kComputerPrefix) + gm.links.modeText.value_or(std::string()) +
                         std::string(D::kModeClose) + std::string(D::kKindPass) + std::string(D::kStatusSeparator) +
                         gm.links.match->GetSnapshot().StatusText + std::string(D::kLineClose));

@@ -24,9 +24,7 @@ AIEngineBridge* BridgeOf(const GameManager& gm) { return dynamic_cast<AIEngineBr
 void PlayOnBridge(const GameManager& gm, const std::string& text) {
   AIEngineBridge* bridge = BridgeOf(gm);
   if (bridge == nullptr || bridge->match1 == nullptr) return;
-  if (bridge->match1->IsLegal(text)) {
-    bridge->match1->PlayMove(text);
-  } else {
+  if (bridge->FollowText(text) == AIEngineBridge::Follow::kRefused) {
     platform::Debug::LogError(S(F::kDebugRefusedText) + text);
   }
 }

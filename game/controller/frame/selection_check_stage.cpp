@@ -26,6 +26,13 @@ bool SameAt(const std::string& text, std::size_t at, std::string_view code) {
   return text.size() >= at + code.size() && std::string_view(text).substr(at, code.size()) == code;
 }
 
+// The text's first cell holds a worker of a player other than `cp`.
+bool OpposingWorkerAt(const std::vector<PlayerState>& players, int cp, const std::string& text) {
+  const Vector2 c = GameManager::NotationToCell(std::string_view(text).substr(0, 2));
+  const int owner = GameManager::GetPlayerIndexAt(players, static_cast<int>(c.x) - 2, static_cast<int>(c.y) - 2);
+  return owner != kNone && owner != cp;
+}
+
 }  // namespace
 
 bool GameManager::UpdateStage20() {
@@ -70,6 +77,12 @@ bool GameManager::UpdateStage20() {
         hasMove = true;
       } else if (t.size() == 6 && SameAt(t, 2, board_config::kAltMoveCode) && card == cards::SpecialEntryCard.name() &&
                  !boardInput.card49Flags[static_cast<std::size_t>(cp)]) {
+        hasMove = true;
+      } else if (t.size() == 6 && SameAt(t, 2, board_config::kAltMoveCode) && card == cards::NoReselectCard.name() &&
+                 OpposingWorkerAt(board.players, cp, t)) {
+        // The move-other holder's move of an opposing worker starts from the
+        // selection too (it may be the only step listed when the climb is
+        // forced): letting go would leave no road to it.
         hasMove = true;
       } else if (t.size() == 16 && SameAt(t, 8, F::kLongMoveCode) && t.compare(14, 2, scan) == 0 &&
                  (card == cards::LevelMoveCardB.name() || card == cards::BonusClearCard.name())) {

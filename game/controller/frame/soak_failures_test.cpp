@@ -124,7 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
         SoakFailureCase{"Vise", 1, 26, "the turn after the extra-worker card's pass", "Termite", nullptr,
                         {"c5", "a4", "c3", "e5", "a4->b4", "c5->b5", "blok:b3 using b4", "blok:c5", "e5->d5",
                          "blok:c5", "b4->a5", "b5->c4", "blok:d4 using c4", "blok:b5", "d5->e5", "blok:d4", "c4->d5",
-                         "a5->b4", "blok:e4 using d5", "blok:c5", "c3->c4", "dome:c5"}}),
+                         "a5->b4", "blok:e4 using d5", "blok:c5", "c3->c4", "dome:c5"}},
+        // Under the forced climb the move-other holder's only step may be an
+        // opposing worker's move: the selection its own worker stands for is
+        // kept, and the move is played.
+        SoakFailureCase{"Updraft", 1, 20, "an opposing worker's move as the only step", "Lodestone"}),
     [](const ::testing::TestParamInfo<SoakFailureCase>& i) {
       return i.param.card + (i.param.other.empty() ? "" : "_" + i.param.other) +
              (i.param.opening.empty() ? "" : "_opening" + std::to_string(i.param.opening.size()));
@@ -226,6 +230,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SoakFailuresSteered,
                          ::testing::Values(
                              // A move of two steps in one text: played whole.
                              SteeredCase{"Cyclone", "a two-step move", TwoSteps},
+                             // The same beside the dome card, whose two-part shapes are no walk.
+                             SteeredCase{"Cyclone", "a two-step move beside the dome card", TwoSteps, "Mallet"},
                              // A move of two cells is no tap beside the worker: played whole.
                              SteeredCase{"Stoat", "a jump over a worker", Jump},
                              // The same beside the wrap card, whose edge steps span the board.

@@ -117,12 +117,14 @@ TEST(Soak, TurnEndEffectTakingWorkersOffPlaysOn) {
 
 // The same soak at a larger size, for a person (not part of the suite's
 // run): SOAK_MATCHES=<n> (default 60) matches over every soak card, each
-// card pair drawn at random; prints a line per failing match and the total.
+// card pair drawn at random (SOAK_DRAW=<n> draws other pairs); prints a line
+// per failing match and the total.
 TEST(Soak, DISABLED_LargerRun) {
   const char* count = std::getenv("SOAK_MATCHES");
   const unsigned matches = count != nullptr ? static_cast<unsigned>(std::atoi(count)) : 60u;
+  const char* draw = std::getenv("SOAK_DRAW");
   const std::vector<std::string>& cards = kSoakCards;
-  std::mt19937 random(20261228);
+  std::mt19937 random(draw != nullptr ? static_cast<unsigned>(std::atoi(draw)) : 20261228u);
   unsigned decided = 0;
   unsigned failed = 0;
   for (unsigned m = 0; m < matches; ++m) {

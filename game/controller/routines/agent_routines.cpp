@@ -174,7 +174,7 @@ bool GameManager::ApplyAgentAnswer(const std::string& text) {
     try {
       links.match->PlayMove(text);
       const platform::Ref<AIEngineBridge> bridge = FindAiBridge();
-      if (bridge != nullptr && bridge->match1 != nullptr && !bridge->SearchRunning()) bridge->match1->PlayMove(text);
+      if (bridge != nullptr) bridge->FollowText(text);
     } catch (const std::exception& e) {
       LogException(e);
       return true;
@@ -201,9 +201,18 @@ bool GameManager::ApplyAgentAnswer(const std::string& text) {
     platform::Debug::LogError(S(ac::kAgentNoWorkerAt) + text);
     return false;
   }
-  AddLogLine(S(ac::kAgentLogPrefix) + mode + S(ac::kAgentHandOverMid) + std::to_string(p + 1) +
+  // The agent chose for the rules engine's player to move. A card that moves
+  // an opposing worker lets that player's move start on another player's
+  // worker: where the text is such a move, the player it was chosen for takes
+  // the turn, not the worker's owner.
+  int next = p;
+  const int mover = links.match->GetSnapshot().CurrentPlayer - 1;
+  if (mover != p && mover >= 0 && mover < static_cast<int>(board.players.size()) && links.match->IsLegal(text)) {
+    next = mover;
+  }
+  AddLogLine(S(ac::kAgentLogPrefix) + mode + S(ac::kAgentHandOverMid) + std::to_string(next + 1) +
              S(ac::kAgentStatusSeparator) + links.match->GetSnapshot().StatusText + S(ac::kAgentLogEnd));
-  HandOverTurn(p);
+  HandOverTurn(next);
   return true;
 }
 

@@ -69,6 +69,35 @@ TEST_F(AgentRoutinesTest, AnAnswerNamingAWorkerHandsTheTurnToItsOwnerWithoutPlay
   EXPECT_TRUE(Logged(std::string(ac::kAgentHandOverMid) + "2"));
 }
 
+// The move-other card's holder (the second player) is to move, and the
+// agent's answer moves an opposing worker (as it may after the charge card's
+// dome): the turn goes to the holder it was chosen for, not to the owner of
+// the worker it names; the text is not played.
+TEST_F(AgentRoutinesTest, AnAnswerMovingAnOpposingWorkerHandsTheTurnToThePlayerItWasChosenFor) {
+  GameManager& gm = fx.gm();
+  fx.StartMatch("", "Lodestone");
+  gm.seats.isOnline = false;
+  fx.PlaceAll({"b2", "d4", "b4", "d2"});
+  fx.Play("b2->b3");
+  fx.Play("blok:b2");
+  ASSERT_TRUE(bridge->ResyncMatches(""));
+  ASSERT_EQ(fx.match().GetSnapshot().CurrentPlayer, 2);
+  std::string opposing;
+  for (const match::LegalMoveText& legal : fx.match().GetLegalMoveTexts()) {
+    const Vector2 from = GameManager::NotationToCell(legal.Text.substr(0, 2));
+    if (legal.Text.size() == 6 && legal.Text.substr(2, 2) == "->" &&
+        GameManager::GetPlayerIndexAt(gm.board.players, static_cast<int>(from.x) - 2, static_cast<int>(from.y) - 2) == 0) {
+      opposing = legal.Text;
+    }
+  }
+  ASSERT_FALSE(opposing.empty()) << "no move of an opposing worker is listed";
+  const std::vector<std::string> history = fx.match().GetHistoryCopy();
+  gm.seats.handOverTarget = kNone;
+  EXPECT_TRUE(gm.ApplyAgentAnswer(opposing));
+  EXPECT_EQ(gm.seats.handOverTarget, 1) << opposing;
+  EXPECT_EQ(fx.match().GetHistoryCopy(), history);
+}
+
 // The charge card's holder (player 1) completes a tower with a dome; the
 // rules engine offers the opponent a pass, which the agent chooses for it
 // while the holder is still the presented player. The pass is the

@@ -62,7 +62,7 @@ bool PlayStepText(GameManager& gm, const std::string& text, std::string_view log
     return false;
   }
   if (const platform::Ref<AIEngineBridge> bridge = GameManager::FindAiBridge()) {
-    if (bridge->match1 != nullptr && bridge->match1->IsLegal(text)) bridge->match1->PlayMove(text);
+    bridge->FollowText(text);
   }
   gm.RefreshWorkerAnimations();
   gm.AddLogLine(std::string(logPrefix) + (withText ? text + std::string(s::kLogSeparator) : std::string()) +

@@ -114,7 +114,8 @@ IEnumerator GameManager::AiTurnRoutine() {
     // reach that match: it is rebuilt from the controller's history first,
     // so that the search starts from the position on the board.
     if (bridge->match1 != nullptr && links.match != nullptr &&
-        bridge->match1->GetHistoryCopy().size() != links.match->GetHistoryCopy().size()) {
+        (bridge->Match1Behind() ||
+         bridge->match1->GetHistoryCopy().size() != links.match->GetHistoryCopy().size())) {
       AddLogLine(S(rc::kBridgeBehind));
       bridge->ResyncMatches("");
     }
@@ -139,6 +140,13 @@ IEnumerator GameManager::AiTurnRoutine() {
     }
     while (!outcome->Done()) co_yield nullptr;
     if (outcome->error) LogThreadError(outcome->error);
+    // A text was played on the board while the search ran: its choice is for
+    // a position the board has left. The next run decides on the new one.
+    if (bridge->Match1Behind()) {
+      AddLogLine(S(rc::kBridgeBehind));
+      bridge->state.store(kBridgeRunning);
+      continue;
+    }
 
     std::string text = bridge->chosenMove;
     if (bridge->state.load(std::memory_order_acquire) != kBridgeFinished || Trimmed(text)) {
