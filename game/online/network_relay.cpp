@@ -234,7 +234,42 @@ bool NetworkRelay::AwaitsHandOver(relay::MessageId id, int seat) {
   return gm->links.match->GetSnapshot().CurrentPlayer - 1 == seat;
 }
 
+bool NetworkRelay::ShowsStep(const GameManager& gm) {
+  for (BusyFlag flag : kStepBusyFlags)
+    if (gm.busy[flag]) return true;
+  return gm.busy[BusyFlag::undoBusy] || gm.busy[BusyFlag::turnSwitchPending];
+}
+
+bool NetworkRelay::AwaitsShownStep(relay::MessageId id) const {
+  if (isLocalPlayer() || relay::Info(id).check != relay::HostCheck::Turn) return false;
+  const platform::Ref<GameManager> gm = HostController();
+  // Only once the turns have begun: the placement and the first turn's
+  // hand-over keep their own order.
+  if (gm == nullptr || !gm->seats.isOnline || gm->seats.isGameOver || gm->links.match == nullptr ||
+      gm->turn.currentPlayer < 0 || gm->seats.totalWorkers <= 0 || gm->turn.placedWorkers < gm->seats.totalWorkers)
+    return false;
+  return ShowsStep(*gm);
+}
+
+void NetworkRelay::RunHeldClientCalls() {
+  while (!heldCalls_.empty()) {
+    std::function<void()> run = std::move(heldCalls_.front().run);
+    heldCalls_.pop_front();
+    run();
+  }
+}
+
 void NetworkRelay::Update() {
+  if (!heldCalls_.empty()) {
+    // Each call is checked again as it comes to the front: one that starts
+    // a step holds those behind it until that step is shown.
+    const bool late = ++heldCallFrames_ > kHeldFrames;
+    while (!heldCalls_.empty() && (late || !AwaitsShownStep(heldCalls_.front().id))) {
+      std::function<void()> run = std::move(heldCalls_.front().run);
+      heldCalls_.pop_front();
+      run();
+    }
+  }
   if (held_.empty()) return;
   if (!isServer()) {
     held_.clear();

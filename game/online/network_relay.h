@@ -245,6 +245,20 @@ class NetworkRelay : public platform::NetworkBehaviour {
   static constexpr std::size_t kHeldLimit = 64;
   static constexpr int kHeldFrames = 2400;
   std::size_t heldCount() const { return held_.size(); }
+  // A turn's client call of another device's relay that reaches this device
+  // while it still shows a step of its own match (a step routine runs, or
+  // the turn changes hands): a slow device gets the next step's selection
+  // and text while it still plays out the step before, and its step's end
+  // (the turn's end, the next step offered) would read a match that is
+  // already past it. Such calls, and every call of that relay behind them,
+  // are held in order and run as this device's step ends, each checked again
+  // before it runs; past kHeldFrames, or beyond kHeldLimit calls, they run
+  // as they are. A call of this device's own relay is never held.
+  bool AwaitsShownStep(relay::MessageId id) const;
+  // This device's match controller shows a step: a step routine runs, an
+  // undo is played out or the turn changes hands.
+  static bool ShowsStep(const GameManager& gm);
+  std::size_t heldCallCount() const { return heldCalls_.size(); }
 
  private:
   template <class Tuple>
@@ -255,6 +269,10 @@ class NetworkRelay : public platform::NetworkBehaviour {
   // `fromPeer`: a command off the wire, which may be held for the hand-over.
   template <class Tuple>
   void RunHostBody(relay::MessageId id, int seat, Tuple a, bool fromPeer = false);
+  // A client call's body, or the call held behind this device's step.
+  template <class Tuple>
+  void RunClientCall(relay::MessageId id, Tuple a);
+  void RunHeldClientCalls();
   template <class Tuple>
   static void InvokeCommand(relay::MessageId id, platform::NetworkBehaviour* obj, platform::NetworkReader& r);
   template <class Tuple>
@@ -281,6 +299,8 @@ class NetworkRelay : public platform::NetworkBehaviour {
   };
   std::deque<Held> held_;
   int heldFrames_ = 0;
+  std::deque<Held> heldCalls_;  // seat unused: always the relay's owner
+  int heldCallFrames_ = 0;
 };
 
 // ---- the generic senders and handlers ----
@@ -385,7 +405,26 @@ void NetworkRelay::InvokeClientCall(relay::MessageId id, platform::NetworkBehavi
     platform::Debug::LogError(std::string("Relay: client call ") + info.name + " for an object without a relay");
     return;
   }
-  self->DispatchClientCall(id, &a);
+  self->RunClientCall(id, std::move(a));
+}
+
+template <class Tuple>
+void NetworkRelay::RunClientCall(relay::MessageId id, Tuple a) {
+  if (!heldCalls_.empty() || AwaitsShownStep(id)) {
+    if (heldCalls_.size() >= kHeldLimit) {
+      // Nothing a peer sends is dropped on a device: past the bound the
+      // held calls run as they are, and this one after them.
+      platform::Debug::LogWarning(std::string("Relay: client call ") + relay::Info(id).name +
+                                  " runs at once: too many calls wait for this device's step");
+      RunHeldClientCalls();
+      DispatchClientCall(id, &a);
+      return;
+    }
+    if (heldCalls_.empty()) heldCallFrames_ = 0;
+    heldCalls_.push_back({id, -1, [this, id, a = std::move(a)]() mutable { DispatchClientCall(id, &a); }});
+    return;
+  }
+  DispatchClientCall(id, &a);
 }
 
 }  // namespace game

@@ -355,6 +355,101 @@ TEST_P(TwoDeviceOnlineTest, AnUndoAskedByTheSeatNotOnTurnIsRefusedAndTheTurnGoes
   ExpectInStep();
 }
 
+// A slow device (a loaded machine) shows the steps later than the device
+// that plays them. Here the guest builds, which ends its turn, and is then
+// not stepped while the host shows that build, takes the turn and plays its
+// whole turn: the host's selection, texts and steps reach the guest together,
+// while the guest still shows its own build. Taken at once, they met a turn
+// the guest had not yet handed over (its build's end read a match already
+// past it), and the guest's controller kept seat 0 on turn while the host
+// waited for seat 1. The guest takes them as it would have seen them come:
+// after its own build has ended its turn, each text after the step before has
+// been shown. Both devices then agree on the board, the history and who
+// moves, and the guest plays on.
+TEST_P(TwoDeviceOnlineTest, TheNextTurnsMessagesWaitOnASlowDeviceUntilItHasShownItsOwnLastStep) {
+  // Frames of one device only: the other stands still, its messages wait.
+  auto only = [&](Side& s, const std::function<bool()>& done, int frames = 600) {
+    for (int i = 0; i < frames && !done(); ++i) {
+      s.device->Step();
+      if (tcp()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return done();
+  };
+  auto idle = [&](Side& s) { return !s.Run([&] { return s.gm().IsInputBlocked(false); }); };
+  auto current = [&](Side& s) { return s.Run([&] { return s.gm().turn.currentPlayer; }); };
+  auto state = [&](Side& s) {
+    return s.Run([&] {
+      GameManager& g = s.gm();
+      std::string t = std::string(s.device->name()) + ": current " + std::to_string(g.turn.currentPlayer) +
+                      ", mover " + std::to_string(s.fx->match().GetSnapshot().CurrentPlayer - 1) + ", selected " +
+                      std::to_string(g.turn.selectedWorker) + ", workers";
+      for (const PlayerState& p : g.board.players)
+        for (const auto& w : p.workers) t += " [" + (w ? w->stateText : std::string("-")) + "]";
+      return t;
+    });
+  };
+  // The step composed from a tapped cell on the mover's device (as Step,
+  // without the other device's frames).
+  auto play = [&](Side& s, int x, int y) {
+    s.Run([&] {
+      GameManager& g = s.gm();
+      g.turn.tappedCellX = x;
+      g.turn.tappedCellY = y;
+      g.frame.cellAccepted = true;
+      if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
+    });
+  };
+  for (Side* s : {&host, &guest}) {
+    s->Run([&] {
+      s->gm().seats.isOnline = true;
+      s->fx->UseBuildingPrefabs();  // a build shows its piece, which takes frames
+    });
+  }
+  // The host's turn, both devices in step; the controllers hand the turn on.
+  TapWorker(host, 0);
+  Step(host, -2, -2);
+  ASSERT_TRUE(StepUntil([&] { return idle(host) && idle(guest); }));
+  Step(host, -2, -1);
+  ASSERT_TRUE(StepUntil([&] { return idle(host) && idle(guest); }));
+  ASSERT_EQ(current(host), 1) << state(host);
+  ASSERT_EQ(current(guest), 1) << state(guest);
+  // The guest's move, then its build; from the build on the guest stands
+  // still while the host shows it and plays a move and a build.
+  TapWorker(guest, 1);
+  Step(guest, 2, -2);
+  ASSERT_TRUE(StepUntil([&] { return idle(host) && idle(guest); }));
+  play(guest, 2, -1);
+  only(guest, [] { return false; }, 2);
+  ASSERT_TRUE(only(host, [&] { return current(host) == 0 && idle(host); })) << state(host);
+  host.Run([&] { host.fx->TapWorker(0, 1); });
+  ASSERT_TRUE(only(host, [&] { return host.Run([&] { return host.gm().turn.selectedWorker; }) == 1; }));
+  play(host, 0, 0);
+  only(host, [] { return false; }, 6);
+  ASSERT_TRUE(only(host, [&] { return idle(host); }));
+  play(host, 0, 1);
+  ASSERT_TRUE(only(host, [&] { return current(host) == 1 && idle(host); })) << state(host);
+  ASSERT_EQ(See(host).history.size(), 4u + 6u);
+  ASSERT_EQ(guest.Run([&] { return guest.gm().turn.currentPlayer; }), 1) << "the guest shows its build still";
+  // The guest catches up.
+  StepUntil([&] {
+    return idle(host) && idle(guest) && See(guest).history == See(host).history && current(guest) == current(host);
+  });
+  Frames(6);
+  ExpectInStep();
+  EXPECT_EQ(See(guest).selected, See(host).selected);
+  for (Side* s : {&host, &guest}) {
+    EXPECT_EQ(current(*s), 1) << state(*s);
+    EXPECT_EQ(s->Run([&] { return s->fx->match().GetSnapshot().CurrentPlayer; }), 2) << state(*s);
+  }
+  EXPECT_EQ(state(guest).substr(state(guest).find(", selected")), state(host).substr(state(host).find(", selected")));
+  // Seat 1 plays on by taps on the guest; the host follows.
+  TapWorker(guest, 1);
+  EXPECT_EQ(See(host).selected, 1);
+  Step(guest, 1, -2);
+  EXPECT_EQ(See(guest).history.back(), Cell(2, -2) + std::string(step_config::kMoveCode) + Cell(1, -2));
+  ExpectInStep();
+}
+
 TEST_P(TwoDeviceOnlineTest, ForgedMessagesChangeNothingOnEitherDevice) {
   const platform::Ref<NetworkRelay> g = Local(guest);
   ASSERT_NE(g, nullptr);
