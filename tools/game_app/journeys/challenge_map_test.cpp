@@ -26,15 +26,13 @@ using game::scenes::kNodeMeadow;
 
 std::string S(std::string_view v) { return std::string(v); }
 
-// The search level of the person's steps, well above the stage's computer.
-// Under the address sanitizer the computer's timed search sees less, and
-// the person is also careful: it never leaves the computer a winning move it
-// can see (a shallower person lost about one match in five there).
-#if defined(__SANITIZE_ADDRESS__)
+// The person's steps: those a search of level 5 finds, well above the
+// stage's computer, played carefully: it never leaves the computer a winning
+// move it can see, at once or a turn later, when another step avoids it. The
+// stage's computer draws the replies it overlooks at random (seeded by the
+// clock), so every run is another match; the plain search alone lost about
+// one in ten of them, walking into a double threat beyond its depth.
 constexpr const char* kPersonPlay = "5 careful";
-#else
-constexpr const char* kPersonPlay = "5";
-#endif
 
 int StoredNodeState(std::string_view node) { return app::ProtectedPrefs::GetInt(S(node) + S(cfg::kNodeKeySuffix)); }
 int StoredStageState(std::string_view node, int stage) {
