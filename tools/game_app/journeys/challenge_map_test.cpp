@@ -26,13 +26,21 @@ using game::scenes::kNodeMeadow;
 
 std::string S(std::string_view v) { return std::string(v); }
 
-// The person's steps: those a search of level 5 finds, well above the
-// stage's computer, played carefully: it never leaves the computer a winning
-// move it can see, at once or a turn later, when another step avoids it. The
-// stage's computer draws the replies it overlooks at random (seeded by the
-// clock), so every run is another match; the plain search alone lost about
-// one in ten of them, walking into a double threat beyond its depth.
+// The person's steps: those a search seven plies deep finds (its turn, the
+// computer's, its next turn and the computer's move after it), well above
+// the stage's computer, played carefully: it never leaves the computer
+// a winning move it can see, when another step avoids it. The stage's
+// computer draws the replies it overlooks at random (seeded by the clock), so
+// every run is another match; a search of six plies ends on the person's own
+// build and misses a double threat the computer sets up there: it lost about
+// one match in ten that way (one in forty-five with care). Under the address
+// sanitizer, where every ply costs ten times as much, the six-ply search
+// stays.
+#if defined(__SANITIZE_ADDRESS__)
 constexpr const char* kPersonPlay = "5 careful";
+#else
+constexpr const char* kPersonPlay = "7 careful";
+#endif
 
 int StoredNodeState(std::string_view node) { return app::ProtectedPrefs::GetInt(S(node) + S(cfg::kNodeKeySuffix)); }
 int StoredStageState(std::string_view node, int stage) {
