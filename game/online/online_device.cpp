@@ -57,9 +57,12 @@ bool Connect(const OnlineDeviceOptions& o, platform::NetworkManager& manager, Lo
   platform::NetworkMatch::UseDirectoryServer(o.directoryAddress, o.directoryPort);
   manager.StartMatchMaker();
   if (o.host) {
+    // The host listens before it advertises the match, on the port it was
+    // given or (0) on one the system picks: the match names the port really
+    // listened on, and no other program can take it in between.
     manager.networkPort = o.gamePort;
     manager.serverBindAddress = "127.0.0.1";
-    manager.matchMaker->hostPort = o.gamePort;
+    if (manager.ListenForMatch() == 0) return false;
     manager.matchMaker->CreateMatch("towers-online-" + std::to_string(o.seed), 2, true, "", "127.0.0.1", "127.0.0.1", 0, 1,
                                     [&manager](bool ok, const std::string& why, const platform::MatchInfo& info) {
                                       manager.OnMatchCreate(ok, why, info);
@@ -67,7 +70,7 @@ bool Connect(const OnlineDeviceOptions& o, platform::NetworkManager& manager, Lo
     return loop.Until([] { return PlayerObjects() == 2; });
   }
   // The guest lists until the host's match shows and joins it; a refused
-  // connection (the host not listening yet) ends the client: join again.
+  // connection ends the client: join again.
   for (int attempt = 0; attempt < 200; ++attempt) {
     manager.matches.reset();
     manager.matchMaker->ListMatches(0, 20, "", true, 0, 1,

@@ -15,7 +15,9 @@ struct OnlineDeviceOptions {
   bool host = true;
   std::string directoryAddress = "127.0.0.1";
   uint16_t directoryPort = 7776;
-  uint16_t gamePort = 7777;  // the host's listening port
+  // The host's listening port; 0: a free one the system picks (the match
+  // directory tells the guest).
+  uint16_t gamePort = 0;
   unsigned seed = 1;
   int maxPlies = 80;
   int frameLimit = 60000;  // frames of about 1 ms

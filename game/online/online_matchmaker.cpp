@@ -245,6 +245,13 @@ void OnlineMatchmaker::ChooseMatch() {
     Set(config::kNetworkRoleKey, config::kHostRole);
     Set(mm::kGameModeKey, mm::kOnlineGameMode);
     Set(config::online::kSharedStatusKey, shared);
+    // The server listens before the match is advertised, so that the match
+    // names the port really listened on (networkPort 0: one the system
+    // picks) and a guest never finds a host that is not listening yet.
+    if (ListenForMatch() == 0) {
+      Log("cannot listen on the game port " + std::to_string(networkPort) + "; no match is created");
+      return;
+    }
     Log("creating " + name);
     matchMaker->CreateMatch(name, 2, true, "", publicAddress, privateAddress, 0, kRequestDomain,
                             [this](bool ok, const std::string& info, const platform::MatchInfo& mi) { OnMatchCreate(ok, info, mi); });

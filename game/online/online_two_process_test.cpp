@@ -19,7 +19,6 @@
 #include "game/online/online_device.h"
 #include "platform/core/testing.h"
 #include "platform/net/match_service.h"
-#include "platform/net/tcp_transport.h"
 
 namespace game {
 namespace {
@@ -31,7 +30,7 @@ TEST(OnlineTwoProcessChild, Run) {
   OnlineDeviceOptions o;
   o.host = std::string(role) == "host";
   o.directoryPort = static_cast<uint16_t>(std::atoi(std::getenv("TOWERS_ONLINE_DIRECTORY_PORT")));
-  o.gamePort = static_cast<uint16_t>(std::atoi(std::getenv("TOWERS_ONLINE_GAME_PORT")));
+  o.gamePort = 0;  // the host listens on a port the system picks; the directory tells the guest
   o.seed = 7;
   o.maxPlies = 40;
   std::string line;
@@ -41,18 +40,11 @@ TEST(OnlineTwoProcessChild, Run) {
   _exit(code);
 }
 
-uint16_t FreePort() {
-  platform::net::TcpTransport probe;
-  if (probe.Listen("127.0.0.1", 0) != platform::NetworkError::Ok) return 0;
-  return probe.listenPort();
-}
-
-pid_t Spawn(const std::string& role, uint16_t directoryPort, uint16_t gamePort, const std::string& out) {
+pid_t Spawn(const std::string& role, uint16_t directoryPort, const std::string& out) {
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("TOWERS_ONLINE_PEER", role.c_str(), 1);
     setenv("TOWERS_ONLINE_DIRECTORY_PORT", std::to_string(directoryPort).c_str(), 1);
-    setenv("TOWERS_ONLINE_GAME_PORT", std::to_string(gamePort).c_str(), 1);
     setenv("TOWERS_ONLINE_OUT", out.c_str(), 1);
     execl("/proc/self/exe", "game_tests", "--gtest_filter=OnlineTwoProcessChild.Run", static_cast<char*>(nullptr));
     _exit(127);
@@ -67,33 +59,19 @@ TEST(OnlineTwoProcessTest, TwoProcessesPlayTheSameSeededMatchOverLoopback) {
   const std::string hostOut = engine.dataFolder() + "/host.txt";
   const std::string guestOut = engine.dataFolder() + "/guest.txt";
   const auto start = std::chrono::steady_clock::now();
+  const pid_t host = Spawn("host", directory.listenPort(), hostOut);
+  const pid_t guest = Spawn("guest", directory.listenPort(), guestOut);
   int hostStatus = -1, guestStatus = -1;
   bool hostDone = false, guestDone = false;
-  // The game port is probed free and then released, so another program on
-  // the machine may take it before the host listens; when both devices then
-  // fail to connect (exit code 10), the match is tried again on a new port,
-  // at most three times.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const uint16_t gamePort = FreePort();
-    ASSERT_NE(gamePort, 0);
-    const pid_t host = Spawn("host", directory.listenPort(), gamePort, hostOut);
-    const pid_t guest = Spawn("guest", directory.listenPort(), gamePort, guestOut);
-    hostStatus = guestStatus = -1;
-    hostDone = guestDone = false;
-    // At most two minutes; then both children are ended.
-    const auto begun = std::chrono::steady_clock::now();
-    while (!(hostDone && guestDone) && std::chrono::steady_clock::now() - begun < std::chrono::minutes(2)) {
-      directory.Poll();
-      if (!hostDone && waitpid(host, &hostStatus, WNOHANG) == host) hostDone = true;
-      if (!guestDone && waitpid(guest, &guestStatus, WNOHANG) == guest) guestDone = true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!hostDone) kill(host, SIGKILL), waitpid(host, &hostStatus, 0);
-    if (!guestDone) kill(guest, SIGKILL), waitpid(guest, &guestStatus, 0);
-    const bool notConnected = hostDone && guestDone && WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 10 &&
-                              WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 10;
-    if (!notConnected) break;
+  // At most two minutes; then both children are ended.
+  while (!(hostDone && guestDone) && std::chrono::steady_clock::now() - start < std::chrono::minutes(2)) {
+    directory.Poll();
+    if (!hostDone && waitpid(host, &hostStatus, WNOHANG) == host) hostDone = true;
+    if (!guestDone && waitpid(guest, &guestStatus, WNOHANG) == guest) guestDone = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  if (!hostDone) kill(host, SIGKILL), waitpid(host, &hostStatus, 0);
+  if (!guestDone) kill(guest, SIGKILL), waitpid(guest, &guestStatus, 0);
   ASSERT_TRUE(hostDone && guestDone) << "a device did not stop by itself";
   EXPECT_TRUE(WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 0) << WEXITSTATUS(hostStatus);
   EXPECT_TRUE(WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 0) << WEXITSTATUS(guestStatus);

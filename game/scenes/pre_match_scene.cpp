@@ -39,14 +39,15 @@ void BuildPreMatchScene() {
   auto finder = finderObject->AddComponent<OnlineMatchmaker>();
   finder->playerPrefab = platform::Resources::Load<GameObject>(std::string(kOnlinePlayerPrefab));
   // The port a host listens on: TOWERS_GAME_PORT when it names one (two
-  // games on one machine, or the port a firewall lets through).
+  // games on one machine, or the port a firewall lets through); 0 lets the
+  // system pick a free one, which the match names to the guest.
   if (const char* text = std::getenv("TOWERS_GAME_PORT"); text != nullptr && *text != '\0') {
     char* end = nullptr;
     const long port = std::strtol(text, &end, 10);
-    if (*end == '\0' && port >= 1 && port <= 65535) {
+    if (*end == '\0' && port >= 0 && port <= 65535) {
       finder->networkPort = static_cast<int>(port);
     } else {
-      platform::Debug::LogWarning("TOWERS_GAME_PORT is not a port number from 1 to 65535; the usual port is used");
+      platform::Debug::LogWarning("TOWERS_GAME_PORT is not a port number from 0 to 65535; the usual port is used");
     }
   }
 }

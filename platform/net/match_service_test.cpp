@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "classlib/log.h"
@@ -256,6 +257,68 @@ TEST(NetworkManagerMatchTest, ACreatedMatchStartsTheHostAndAFailedOneIsLogged) {
   Engine::Step();
   EXPECT_FALSE(manager->matchMaker);
   EXPECT_EQ(directory->matchCount(), 0u);  // the service went with the component
+}
+
+// A host that asks for any port listens before its match is created: the
+// match names the port the system picked, which no other program can take
+// in between; a guest that connects before the host has started waits and
+// is served once it has. A socket whose host never starts closes with
+// StopServer.
+TEST(NetworkManagerMatchTest, AHostListensOnAPortTheSystemPicksBeforeItsMatchNamesIt) {
+  testing::ScopedEngine engine;
+  classlib::LogCapture log;  // the refused second listen, the host without a player prefab
+  auto directory = std::make_shared<MatchDirectory>();
+  NetworkMatch::UseDirectory(directory);
+  auto manager = GameObject::New("NetworkManager")->AddComponent<NetworkManager>();
+  manager->networkPort = 0;
+  manager->serverBindAddress = "127.0.0.1";
+  manager->StartMatchMaker();
+  const uint16_t port = manager->ListenForMatch();
+  ASSERT_NE(port, 0);
+  EXPECT_EQ(manager->networkPort, port);
+  EXPECT_EQ(manager->matchMaker->hostPort, port);
+  EXPECT_FALSE(NetworkServer::active());  // open, not served yet
+  net::TcpTransport other;
+  EXPECT_NE(other.Listen("127.0.0.1", port), NetworkError::Ok) << "the port is held from the start";
+  net::TcpTransport guest;
+  NetworkError error = NetworkError::Ok;
+  const int connection = guest.Connect("127.0.0.1", port, error);
+  ASSERT_GT(connection, 0);
+  manager->matchMaker->CreateMatch("early", 2, true, "", "127.0.0.1", "", 0, 1,
+                                   [&](bool ok, const std::string& why, const MatchInfo& info) {
+                                     manager->OnMatchCreate(ok, why, info);
+                                   });
+  std::optional<MatchInfo> joined;
+  bool guestConnected = false;
+  for (int i = 0; i < 200 && !(joined && NetworkServer::connections().size() >= 2); ++i) {
+    if (i == 2 && !joined) {
+      manager->matchMaker->JoinMatch(directory->List(0, 20, "", true, 1).list.at(0).networkId, "", "", "", 0, 1,
+                                     [&](bool ok, const std::string&, const MatchInfo& info) {
+                                       if (ok) joined = info;
+                                     });
+    }
+    Engine::Step();
+    std::vector<net::TransportEvent> events;
+    guest.Poll(events);
+    for (const auto& e : events) guestConnected |= e.kind == net::TransportEvent::Kind::Connected;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(NetworkServer::active());
+  ASSERT_TRUE(joined.has_value());
+  EXPECT_EQ(joined->port, port);
+  EXPECT_TRUE(guestConnected);
+  EXPECT_EQ(NetworkServer::connections().size(), 2u) << "the host's own connection and the early guest's";
+  guest.Close();
+  manager->StopHost();
+  EXPECT_EQ(other.Listen("127.0.0.1", port), NetworkError::Ok) << "the host let the port go";
+  other.Close();
+
+  // A socket opened for a match whose host never started.
+  const uint16_t second = manager->ListenForMatch();
+  ASSERT_NE(second, 0);
+  manager->StopServer();
+  EXPECT_EQ(NetworkServer::listenPort(), 0);
+  manager->StopMatchMaker();
 }
 
 TEST(DnsTest, TheHostNameAndAddressesAlwaysGiveSomethingUsable) {

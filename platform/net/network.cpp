@@ -822,6 +822,14 @@ bool NetworkServer::localClientActive() {
 bool NetworkServer::Listen(const std::string& address, uint16_t port) {
   auto& s = NetState::Current();
   if (s.serverActive) return true;
+  if (!Bind(address, port)) return false;
+  s.serverActive = true;
+  return true;
+}
+
+bool NetworkServer::Bind(const std::string& address, uint16_t port) {
+  auto& s = NetState::Current();
+  if (s.serverTransport) return true;
   if (!s.transportStarted) {
     Debug::LogError("NetworkServer: the transport is shut down; call NetworkTransport.Init first");
     return false;
@@ -833,7 +841,6 @@ bool NetworkServer::Listen(const std::string& address, uint16_t port) {
     return false;
   }
   s.serverTransport = std::move(t);
-  s.serverActive = true;
   return true;
 }
 

@@ -188,8 +188,13 @@ class NetworkServer {
   static bool active();
   static bool localClientActive();
   // Starts listening (after NetworkTransport::Init). False (and logged) when
-  // the port cannot be opened.
+  // the port cannot be opened. A socket opened by Bind is taken as it is.
   static bool Listen(const std::string& address, uint16_t port);
+  // Opens the listening socket without serving it yet (port 0: one the
+  // system picks; listenPort() names it): connections wait until Listen.
+  // True when a socket is open already. False (and logged) when the port
+  // cannot be opened.
+  static bool Bind(const std::string& address, uint16_t port);
   static uint16_t listenPort();
   static void Shutdown();
   static std::vector<ConnectionPtr> connections();

@@ -92,7 +92,11 @@ void NetworkManager::StopHost() {
 }
 
 void NetworkManager::StopServer() {
-  if (!NetworkServer::active()) return;
+  if (!NetworkServer::active()) {
+    // A socket opened for a match whose host never started closes too.
+    if (NetworkServer::listenPort() != 0) NetworkServer::Shutdown();
+    return;
+  }
   OnStopServer();
   NetworkServer::Shutdown();
   isNetworkActive_ = client_ != nullptr;
@@ -143,6 +147,15 @@ void NetworkManager::StartMatchMaker() {
   if (matchMaker) return;
   matchMaker = gameObject()->AddComponent<NetworkMatch>();
   matchMaker->hostPort = networkPort;
+}
+
+uint16_t NetworkManager::ListenForMatch() {
+  if (networkPort < 0 || networkPort > 65535 ||
+      !NetworkServer::Bind(serverBindAddress, static_cast<uint16_t>(networkPort)))
+    return 0;
+  networkPort = NetworkServer::listenPort();
+  if (matchMaker) matchMaker->hostPort = networkPort;
+  return static_cast<uint16_t>(networkPort);
 }
 
 void NetworkManager::StopMatchMaker() {

@@ -70,6 +70,13 @@ class NetworkManager : public MonoBehaviour {
 
   void StartMatchMaker();
   void StopMatchMaker();
+  // Opens the server's listening socket before a match is advertised, so
+  // that the match names the port really listened on: with networkPort 0 the
+  // system picks a free port. networkPort (and the match maker's hostPort)
+  // become that port. The socket is served from StartHost on (a guest that
+  // connects earlier waits); StopServer closes it. 0 (logged) when it cannot
+  // listen.
+  uint16_t ListenForMatch();
 
   // Server callbacks. A connection that ends through an error gets
   // OnServerError (OnClientError on the client) with its NetworkError code

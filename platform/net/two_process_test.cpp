@@ -19,7 +19,6 @@
 #include "platform/net/match_service.h"
 #include "platform/net/net_test_support.h"
 #include "platform/net/network_manager.h"
-#include "platform/net/tcp_transport.h"
 
 namespace platform {
 namespace {
@@ -41,13 +40,15 @@ bool Run(const std::function<bool()>& done) {
   return done();
 }
 
-int HostMain(uint16_t directoryPort, uint16_t gamePort) {
+int HostMain(uint16_t directoryPort) {
   NetworkMatch::UseDirectoryServer("127.0.0.1", directoryPort);
   auto manager = GameObject::New("NetworkManager")->AddComponent<NetworkManager>();
   manager->playerPrefab = PlayerPrefab();
-  manager->networkPort = gamePort;
+  // A port the system picks, listened on before the match names it.
+  manager->networkPort = 0;
   manager->serverBindAddress = "127.0.0.1";
   manager->StartMatchMaker();
+  if (manager->ListenForMatch() == 0) return 14;
   manager->matchMaker->CreateMatch("two-process", 2, true, "", "127.0.0.1", "127.0.0.1", 0, 1,
                                    [&](bool ok, const std::string& why, const MatchInfo& info) {
                                      manager->OnMatchCreate(ok, why, info);
@@ -68,8 +69,7 @@ int GuestMain(uint16_t directoryPort) {
   manager->playerPrefab = PlayerPrefab();
   manager->StartMatchMaker();
   // List until the host's match shows (the host may not have created it yet).
-  // The directory may list the match a moment before the host listens on its
-  // game port; a refused connection ends the client, so it joins again.
+  // A refused connection ends the client, so it joins again.
   bool joined = false;
   for (int attempt = 0; attempt < 200 && !joined; ++attempt) {
     manager->matches.reset();
@@ -119,28 +119,20 @@ TEST(TwoProcessChild, Run) {
   const char* role = std::getenv("TOWERS_NET_PEER");
   if (!role) GTEST_SKIP() << "run by TwoProcessTest only";
   const uint16_t directoryPort = static_cast<uint16_t>(std::atoi(std::getenv("TOWERS_NET_DIRECTORY_PORT")));
-  const uint16_t gamePort = static_cast<uint16_t>(std::atoi(std::getenv("TOWERS_NET_GAME_PORT")));
   int code = 0;
   {
     testing::ScopedEngine engine;  // its own data folder, removed before the exit
-    code = std::string(role) == "host" ? HostMain(directoryPort, gamePort) : GuestMain(directoryPort);
+    code = std::string(role) == "host" ? HostMain(directoryPort) : GuestMain(directoryPort);
   }
   std::fflush(nullptr);
   _exit(code);
 }
 
-uint16_t FreeLoopbackPort() {
-  net::TcpTransport probe;
-  if (probe.Listen("127.0.0.1", 0) != NetworkError::Ok) return 0;
-  return probe.listenPort();
-}
-
-pid_t Spawn(const std::string& role, uint16_t directoryPort, uint16_t gamePort) {
+pid_t Spawn(const std::string& role, uint16_t directoryPort) {
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("TOWERS_NET_PEER", role.c_str(), 1);
     setenv("TOWERS_NET_DIRECTORY_PORT", std::to_string(directoryPort).c_str(), 1);
-    setenv("TOWERS_NET_GAME_PORT", std::to_string(gamePort).c_str(), 1);
     execl("/proc/self/exe", "platform_tests", "--gtest_filter=TwoProcessChild.Run", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -163,8 +155,6 @@ TEST(TwoProcessTest, TwoProcessesFindEachOtherAndExchangeMessagesOverLoopback) {
   if (std::getenv("TOWERS_NET_PEER")) GTEST_SKIP();
   MatchDirectoryServer directory;
   ASSERT_EQ(directory.Listen("127.0.0.1", 0), NetworkError::Ok);
-  const uint16_t gamePort = FreeLoopbackPort();
-  ASSERT_NE(gamePort, 0);
   std::atomic<bool> stop = false;
   std::thread serve([&] {
     while (!stop) {
@@ -172,8 +162,8 @@ TEST(TwoProcessTest, TwoProcessesFindEachOtherAndExchangeMessagesOverLoopback) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
-  const pid_t host = Spawn("host", directory.listenPort(), gamePort);
-  const pid_t guest = Spawn("guest", directory.listenPort(), gamePort);
+  const pid_t host = Spawn("host", directory.listenPort());
+  const pid_t guest = Spawn("guest", directory.listenPort());
   ASSERT_GT(host, 0);
   ASSERT_GT(guest, 0);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);

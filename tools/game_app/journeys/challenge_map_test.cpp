@@ -26,14 +26,20 @@ using game::scenes::kNodeMeadow;
 
 std::string S(std::string_view v) { return std::string(v); }
 
-// The search level of the person's steps, well above the stage's computer.
-// Under the address sanitizer the computer's timed search sees less, and
-// the person is also careful: it never leaves the computer a winning move it
-// can see (a shallower person lost about one match in five there).
+// The person's steps: those a search seven plies deep finds (its turn, the
+// computer's, its next turn and the computer's move after it), well above
+// the stage's computer, played carefully: it never leaves the computer
+// a winning move it can see, when another step avoids it. The stage's
+// computer draws the replies it overlooks at random (seeded by the clock), so
+// every run is another match; a search of six plies ends on the person's own
+// build and misses a double threat the computer sets up there: it lost about
+// one match in ten that way (one in forty-five with care). Under the address
+// sanitizer, where every ply costs ten times as much, the six-ply search
+// stays.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr const char* kPersonPlay = "5 careful";
 #else
-constexpr const char* kPersonPlay = "5";
+constexpr const char* kPersonPlay = "7 careful";
 #endif
 
 int StoredNodeState(std::string_view node) { return app::ProtectedPrefs::GetInt(S(node) + S(cfg::kNodeKeySuffix)); }

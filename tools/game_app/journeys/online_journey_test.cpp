@@ -41,7 +41,6 @@
 #include "platform/net/match_service.h"
 #include "platform/net/memory_transport.h"
 #include "platform/net/network_manager.h"
-#include "platform/net/tcp_transport.h"
 #include "tools/game_app/online_seat.h"
 
 namespace game_app {
@@ -284,7 +283,6 @@ TEST(OnlineJourneySeat, Run) {
   const std::vector<std::string> args = {
       "--online", role,
       "--directory", std::string("127.0.0.1:") + std::getenv("TOWERS_JOURNEY_DIRECTORY_PORT"),
-      "--game-port", std::getenv("TOWERS_JOURNEY_GAME_PORT"),
       "--seed", "3",
       "--plies", "300"};
   std::ostringstream out, err;
@@ -294,18 +292,11 @@ TEST(OnlineJourneySeat, Run) {
   _exit(code);
 }
 
-uint16_t FreePort() {
-  platform::net::TcpTransport probe;
-  if (probe.Listen("127.0.0.1", 0) != platform::NetworkError::Ok) return 0;
-  return probe.listenPort();
-}
-
-pid_t SpawnSeat(const std::string& role, uint16_t directoryPort, uint16_t gamePort, const std::string& out) {
+pid_t SpawnSeat(const std::string& role, uint16_t directoryPort, const std::string& out) {
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("TOWERS_JOURNEY_SEAT", role.c_str(), 1);
     setenv("TOWERS_JOURNEY_DIRECTORY_PORT", std::to_string(directoryPort).c_str(), 1);
-    setenv("TOWERS_JOURNEY_GAME_PORT", std::to_string(gamePort).c_str(), 1);
     setenv("TOWERS_JOURNEY_OUT", out.c_str(), 1);
     execl("/proc/self/exe", "game_app_tests", "--gtest_filter=OnlineJourneySeat.Run", static_cast<char*>(nullptr));
     _exit(127);
@@ -320,32 +311,20 @@ TEST(OnlineJourney, TwoProgramsFindEachOtherAndPlayOverLoopback) {
   const std::string hostOut = engine.dataFolder() + "/host.txt";
   const std::string guestOut = engine.dataFolder() + "/guest.txt";
   const auto start = std::chrono::steady_clock::now();
+  // Without --game-port the host listens on a port the system picks and
+  // names it in the match it creates: the guest reads it from the directory.
+  const pid_t host = SpawnSeat("host", directory.listenPort(), hostOut);
+  const pid_t guest = SpawnSeat("guest", directory.listenPort(), guestOut);
   int hostStatus = -1, guestStatus = -1;
   bool hostDone = false, guestDone = false;
-  // The game port is probed free and released before the host listens on
-  // it, so another program may take it in between: when neither seat could
-  // connect (code 10) the match is tried again on a new port, at most three
-  // times.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const uint16_t gamePort = FreePort();
-    ASSERT_NE(gamePort, 0);
-    const pid_t host = SpawnSeat("host", directory.listenPort(), gamePort, hostOut);
-    const pid_t guest = SpawnSeat("guest", directory.listenPort(), gamePort, guestOut);
-    hostStatus = guestStatus = -1;
-    hostDone = guestDone = false;
-    const auto begun = std::chrono::steady_clock::now();
-    while (!(hostDone && guestDone) && std::chrono::steady_clock::now() - begun < std::chrono::minutes(2)) {
-      directory.Poll();
-      if (!hostDone && waitpid(host, &hostStatus, WNOHANG) == host) hostDone = true;
-      if (!guestDone && waitpid(guest, &guestStatus, WNOHANG) == guest) guestDone = true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!hostDone) kill(host, SIGKILL), waitpid(host, &hostStatus, 0);
-    if (!guestDone) kill(guest, SIGKILL), waitpid(guest, &guestStatus, 0);
-    const bool notConnected = hostDone && guestDone && WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 10 &&
-                              WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 10;
-    if (!notConnected) break;
+  while (!(hostDone && guestDone) && std::chrono::steady_clock::now() - start < std::chrono::minutes(2)) {
+    directory.Poll();
+    if (!hostDone && waitpid(host, &hostStatus, WNOHANG) == host) hostDone = true;
+    if (!guestDone && waitpid(guest, &guestStatus, WNOHANG) == guest) guestDone = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  if (!hostDone) kill(host, SIGKILL), waitpid(host, &hostStatus, 0);
+  if (!guestDone) kill(guest, SIGKILL), waitpid(guest, &guestStatus, 0);
   auto read = [](const std::string& path) {
     std::stringstream s;
     s << std::ifstream(path).rdbuf();

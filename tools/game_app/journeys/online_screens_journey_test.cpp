@@ -54,7 +54,6 @@
 #include "platform/net/match_service.h"
 #include "platform/net/memory_transport.h"
 #include "platform/net/network.h"
-#include "platform/net/tcp_transport.h"
 #include "tools/app_link/app_match_link.h"
 #include "tools/game_app/app_runner.h"
 #include "tools/game_app/script.h"
@@ -640,26 +639,22 @@ TEST(OnlineScreensSeat, Run) {
   _exit(run.exitCode);
 }
 
-pid_t SpawnScreensSeat(bool hosts, uint16_t directoryPort, uint16_t gamePort, const std::string& out,
+pid_t SpawnScreensSeat(bool hosts, uint16_t directoryPort, const std::string& out,
                        const std::string& data, bool whole) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (hosts) setenv("TOWERS_SCREENS_HOSTS", "1", 1);
     if (whole) setenv("TOWERS_SCREENS_WHOLE", "1", 1);
     setenv("TOWERS_MATCH_DIRECTORY", ("127.0.0.1:" + std::to_string(directoryPort)).c_str(), 1);
-    setenv("TOWERS_GAME_PORT", std::to_string(gamePort).c_str(), 1);
+    // The host listens on a port the system picks and names it in the match
+    // it creates: the guest reads it from the directory.
+    setenv("TOWERS_GAME_PORT", "0", 1);
     setenv("TOWERS_SCREENS_OUT", out.c_str(), 1);
     setenv("TOWERS_SCREENS_DATA", data.c_str(), 1);
     execl("/proc/self/exe", "game_app_tests", "--gtest_filter=OnlineScreensSeat.Run", static_cast<char*>(nullptr));
     _exit(127);
   }
   return pid;
-}
-
-uint16_t FreeLoopbackPort() {
-  platform::net::TcpTransport probe;
-  if (probe.Listen("127.0.0.1", 0) != platform::NetworkError::Ok) return 0;
-  return probe.listenPort();
 }
 
 // Two programs from the menu through the screens over loopback TCP, up to
@@ -673,43 +668,23 @@ void TwoProgramsThroughTheScreens(bool whole, std::string& hostOut, std::string&
   ASSERT_EQ(directory.Listen("127.0.0.1", 0), platform::NetworkError::Ok);
   const std::string folder = engine.dataFolder();
   const auto start = std::chrono::steady_clock::now();
+  // The first program hosts; the second starts once the first one's match
+  // is listed, so that it joins it rather than creating its own.
+  const pid_t host = SpawnScreensSeat(true, directory.listenPort(), folder + "/host.txt", folder + "/host", whole);
   pid_t guest = -1;
   int hostStatus = -1, guestStatus = -1;
   bool hostDone = false, guestDone = false;
-  // The game port is probed free and released before the host listens on
-  // it, so another program may take it in between: a pairing that fails is
-  // tried again on a new port, at most three times.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const uint16_t gamePort = FreeLoopbackPort();
-    ASSERT_NE(gamePort, 0);
-    // The first program hosts; the second starts once the first one's match
-    // is listed, so that it joins it rather than creating its own.
-    const pid_t host = SpawnScreensSeat(true, directory.listenPort(), gamePort, folder + "/host.txt", folder + "/host", whole);
-    guest = -1;
-    hostStatus = guestStatus = -1;
-    hostDone = guestDone = false;
-    const auto begun = std::chrono::steady_clock::now();
-    while (!(hostDone && guestDone) && std::chrono::steady_clock::now() - begun < std::chrono::seconds(whole ? 120 : 60)) {
-      directory.Poll();
-      if (guest < 0 && directory.directory().matchCount() == 1)
-        guest = SpawnScreensSeat(false, directory.listenPort(), gamePort, folder + "/guest.txt", folder + "/guest", whole);
-      if (!hostDone && waitpid(host, &hostStatus, WNOHANG) == host) hostDone = true;
-      if (guest >= 0 && !guestDone && waitpid(guest, &guestStatus, WNOHANG) == guest) guestDone = true;
-      if (guest < 0 && hostDone) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!hostDone) kill(host, SIGKILL), waitpid(host, &hostStatus, 0);
-    if (guest >= 0 && !guestDone) kill(guest, SIGKILL), waitpid(guest, &guestStatus, 0);
-    const bool paired = guest >= 0 && hostDone && guestDone && WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 0 &&
-                        WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 0;
-    // A whole match that failed after the pairing is not tried again.
-    if (paired || (whole && guest >= 0)) break;
-    // The directory forgets the failed host's match before the next try.
-    for (int i = 0; i < 200 && directory.directory().matchCount() != 0; ++i) {
-      directory.Poll();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+  while (!(hostDone && guestDone) && std::chrono::steady_clock::now() - start < std::chrono::seconds(whole ? 120 : 60)) {
+    directory.Poll();
+    if (guest < 0 && directory.directory().matchCount() == 1)
+      guest = SpawnScreensSeat(false, directory.listenPort(), folder + "/guest.txt", folder + "/guest", whole);
+    if (!hostDone && waitpid(host, &hostStatus, WNOHANG) == host) hostDone = true;
+    if (guest >= 0 && !guestDone && waitpid(guest, &guestStatus, WNOHANG) == guest) guestDone = true;
+    if (guest < 0 && hostDone) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  if (!hostDone) kill(host, SIGKILL), waitpid(host, &hostStatus, 0);
+  if (guest >= 0 && !guestDone) kill(guest, SIGKILL), waitpid(guest, &guestStatus, 0);
   auto read = [](const std::string& path) {
     std::stringstream s;
     s << std::ifstream(path).rdbuf();
