@@ -192,23 +192,24 @@ Tuple SampleTuple(std::index_sequence<I...>) {
 }
 
 // The relay's own bytes of every message (command and client call) with the
-// sample arguments, by name.
+// sample arguments, by name. One function per argument list, called for
+// every message, keeps the test quick to compile.
 struct Encoded {
   std::vector<uint8_t> command, clientCall;
   int argumentCount = 0;
 };
+template <class T>
+void EncodeSample(relay::MessageId id, const char* name, uint32_t netId, std::map<std::string, Encoded>& out) {
+  const T a = SampleTuple<T>(std::make_index_sequence<std::tuple_size_v<T>>{});
+  const relay::MessageInfo& info = relay::Info(id);
+  Encoded& e = out[name];
+  e.argumentCount = static_cast<int>(std::tuple_size_v<T>);
+  if (info.commandId != 0) e.command = relay::WireBytes(platform::MsgType::Command, info.commandId, {netId}, a);
+  if (info.clientCallId != 0) e.clientCall = relay::WireBytes(platform::MsgType::Rpc, info.clientCallId, {netId}, a);
+}
 std::map<std::string, Encoded> RelayBytes(uint32_t netId) {
   std::map<std::string, Encoded> out;
-#define TOWERS_TEST_ENCODE(N, ...)                                                                           \
-  {                                                                                                          \
-    using T = relay::args::N;                                                                                \
-    const T a = SampleTuple<T>(std::make_index_sequence<std::tuple_size_v<T>>{});                          \
-    const relay::MessageInfo& info = relay::Info(relay::MessageId::N);                                       \
-    Encoded& e = out[#N];                                                                                    \
-    e.argumentCount = static_cast<int>(std::tuple_size_v<T>);                                               \
-    if (info.commandId != 0) e.command = relay::WireBytes(platform::MsgType::Command, info.commandId, {netId}, a); \
-    if (info.clientCallId != 0) e.clientCall = relay::WireBytes(platform::MsgType::Rpc, info.clientCallId, {netId}, a); \
-  }
+#define TOWERS_TEST_ENCODE(N, ...) EncodeSample<relay::args::N>(relay::MessageId::N, #N, netId, out);
   TOWERS_RELAY_MESSAGES(TOWERS_TEST_ENCODE)
 #undef TOWERS_TEST_ENCODE
   return out;
@@ -328,36 +329,39 @@ TEST(RelayWireTest, ArgumentEncodingsAtTheirEdges) {
 // Random and cut bodies for every message's argument list: each is read or
 // refused, never thrown out of the decoder; a valid body read back is the
 // body sent.
+template <class T>
+void RandomAndCutBodies(const char* name, const Encoded& sent, std::mt19937& random, int& refused) {
+  SCOPED_TRACE(name);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<uint8_t> body(random() % 24);
+    for (auto& b : body) b = static_cast<uint8_t>(random());
+    T a{};
+    bool threw = false;
+    try {
+      refused += Decode(body, a) ? 0 : 1;
+    } catch (...) {
+      threw = true;
+    }
+    EXPECT_FALSE(threw);
+  }
+  const std::vector<uint8_t>& whole = sent.clientCall.empty() ? sent.command : sent.clientCall;
+  const std::size_t argsAt = 4 + 5 + 1;  // header, id, object id 5
+  const std::vector<uint8_t> args(whole.begin() + static_cast<long>(argsAt), whole.end());
+  T full{};
+  EXPECT_TRUE(Decode(args, full));
+  EXPECT_EQ(full, SampleTuple<T>(std::make_index_sequence<std::tuple_size_v<T>>{}));
+  for (std::size_t cut = 0; cut < args.size(); ++cut) {
+    T part{};
+    EXPECT_FALSE(Decode(std::vector<uint8_t>(args.begin(), args.begin() + static_cast<long>(cut)), part))
+        << "cut at " << cut;
+  }
+}
+
 TEST(RelayWireTest, RandomAndTruncatedBodiesAreReadOrRefusedForEveryMessage) {
   std::mt19937 random(20261227);
   const std::map<std::string, Encoded> bytes = RelayBytes(5);
   int refused = 0;
-#define TOWERS_TEST_FUZZ(N, ...)                                                                         \
-  {                                                                                                      \
-    using T = relay::args::N;                                                                            \
-    for (int round = 0; round < 200; ++round) {                                                          \
-      std::vector<uint8_t> body(random() % 24);                                                          \
-      for (auto& b : body) b = static_cast<uint8_t>(random());                                           \
-      T a{};                                                                                             \
-      bool threw = false;                                                                                \
-      try {                                                                                              \
-        refused += Decode(body, a) ? 0 : 1;                                                              \
-      } catch (...) {                                                                                    \
-        threw = true;                                                                                    \
-      }                                                                                                  \
-      EXPECT_FALSE(threw) << #N;                                                                         \
-    }                                                                                                    \
-    const std::vector<uint8_t>& whole = bytes.at(#N).clientCall.empty() ? bytes.at(#N).command : bytes.at(#N).clientCall; \
-    const std::size_t argsAt = 4 + 5 + 1; /* header, id, object id 5 */                                \
-    const std::vector<uint8_t> args(whole.begin() + static_cast<long>(argsAt), whole.end());             \
-    T full{};                                                                                            \
-    EXPECT_TRUE(Decode(args, full)) << #N;                                                               \
-    EXPECT_EQ(full, SampleTuple<T>(std::make_index_sequence<std::tuple_size_v<T>>{})) << #N;            \
-    for (std::size_t cut = 0; cut < args.size(); ++cut) {                                                \
-      T part{};                                                                                          \
-      EXPECT_FALSE(Decode(std::vector<uint8_t>(args.begin(), args.begin() + static_cast<long>(cut)), part)) << #N << " cut at " << cut; \
-    }                                                                                                    \
-  }
+#define TOWERS_TEST_FUZZ(N, ...) RandomAndCutBodies<relay::args::N>(#N, bytes.at(#N), random, refused);
   TOWERS_RELAY_MESSAGES(TOWERS_TEST_FUZZ)
 #undef TOWERS_TEST_FUZZ
   EXPECT_GT(refused, 0);
