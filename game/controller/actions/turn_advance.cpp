@@ -217,17 +217,17 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
     TimingPoint(7);
   }
   // 16. The next player. A named player gets the turn (player 0 included);
-  // only the player after the current one counts from the start anchor.
+  // only the player after the current one counts from the start anchor, and
+  // that one passes over a player already taken out of a match of three (the
+  // rules engine's turn goes round the players still in play).
   if (count > 0) {
-    int next;
     if (nextPlayer == kNone) {
       int prev = turn.currentPlayer;
       if (prev == kNone && useStartAnchor) prev = turn.firstPlacingPlayer;
-      next = prev + 1;
+      turn.currentPlayer = NextPlayerInPlay(prev);
     } else {
-      next = nextPlayer;
+      turn.currentPlayer = nextPlayer >= count || nextPlayer < 0 ? 0 : nextPlayer;
     }
-    turn.currentPlayer = next >= count || next < 0 ? 0 : next;
   }
   TimingPoint(8);
   const int cp = turn.currentPlayer;
