@@ -10,6 +10,7 @@
 #include "platform/core/events.h"
 #include "platform/core/input.h"
 #include "game/board/board_config.h"
+#include "game/board/interface_taps.h"
 #include "game/controller/board_object_names.h"
 #include "game/controller/game_manager.h"
 
@@ -66,7 +67,9 @@ bool CameraTouchController::IsPointerOnBoard() {
   // The pointer, not the mouse alone: a finger's press is tested where the
   // finger is, wherever the mouse was last seen.
   const Vector2 at = PointerPoint();
-  if (OverShield(at)) return false;
+  // A press the interface takes (a button over the board) stays there: its
+  // drag must not turn the camera either.
+  if (OverShield(at) || InterfaceTakesTapAt(at)) return false;
   bool any = false;
   return RayOnBoard(at, any);
 }
@@ -149,6 +152,8 @@ void CameraOrbitZoom::Start() {
 }
 
 void CameraOrbitZoom::Press(Vector2 at) {
+  // A press on a button stays with the button, however far it is dragged.
+  if (InterfaceTakesTapAt(at)) return;
   if (auto panel = platform::GameObject::Find(board_config::kOrbitExcludedPanelName)) {
     if (auto rect = panel->GetComponent<platform::RectTransform>();
         rect != nullptr && platform::RectTransformUtility::RectangleContainsScreenPoint(rect, at)) {

@@ -27,14 +27,16 @@ class CameraTouchController : public platform::MonoBehaviour {
   float minPitch = -25.0f;
 
   // The pointer (the first touch while there is one, else the mouse) is on
-  // the board (a collider of the board layer under the main camera's ray) and
-  // not over the interface's shield layer.
+  // the board (a collider of the board layer under the main camera's ray),
+  // not over the interface's shield layer, and not on an interface element
+  // that takes the press (interface_taps.h).
   static bool IsPointerOnBoard();
   void Update() override;
 };
 
 // The orbit camera: a horizontal swipe turns the pivot and lets it coast, a
-// vertical one lifts and tilts it and changes the orthographic size.
+// vertical one lifts and tilts it and changes the orthographic size. A swipe
+// that starts on an interface element that takes the press moves nothing.
 class CameraOrbitZoom : public platform::MonoBehaviour {
  public:
   platform::Ref<platform::Transform> target;

@@ -164,6 +164,40 @@ TEST_F(CameraDragTest, APressOnTheInterfaceShieldOrOffTheBoardNeverTurns) {
   EXPECT_NEAR(Pitch(), 10.0f, 1e-3f);
 }
 
+// A drag that starts on a button over the board stays with the button, as
+// its tap does; a greyed-out button or a bare label takes no press, so the
+// drag from there still turns the camera.
+TEST_F(CameraDragTest, ADragFromAButtonOverTheBoardLeavesTheCameraAsItWas) {
+  struct Case {
+    const char* what;
+    bool button;
+    bool interactable;
+    bool turns;
+  };
+  for (const Case c : {Case{"button", true, true, false}, Case{"greyed-out button", true, false, true},
+                       Case{"label", false, false, true}}) {
+    SCOPED_TRACE(c.what);
+    mount->set_localEulerAngles({10.0f, 0.0f, 0.0f});
+    auto canvas = GameObject::Find(config::kInterfaceRootName);
+    ASSERT_NE(canvas, nullptr);
+    auto element = GameObject::NewUI("OverBoard");
+    element->transform()->SetParent(canvas->transform(), false);
+    auto rect = element->GetComponent<platform::RectTransform>();
+    rect->set_position({board.x, board.y, 0.0f});
+    rect->set_sizeDelta({200.0f, 120.0f});
+    element->AddComponent<platform::Image>();
+    if (c.button) element->AddComponent<platform::Button>()->set_interactable(c.interactable);
+    fx.Drag(board, {board.x + 300.0f, board.y - 1200.0f}, 10);
+    if (c.turns) {
+      EXPECT_GT(Pitch(), 11.0f);
+    } else {
+      EXPECT_NEAR(Pitch(), 10.0f, 1e-3f);
+      EXPECT_NEAR(mount->localEulerAngles().y, 0.0f, 1e-3f);
+    }
+    platform::Object::DestroyImmediate(element);
+  }
+}
+
 TEST_F(CameraDragTest, NothingMovesOnceTheMatchIsOver) {
   fx.gm().seats.isGameOver = true;
   fx.Drag(board, {board.x, board.y - 1200.0f}, 10);
@@ -360,6 +394,22 @@ TEST_F(CameraOrbitTest, APressOnTheExcludedPanelNeitherTurnsNorLiftsNorCoasts) {
     EXPECT_NEAR(Yaw(), yaw, 1e-3f) << finger;
     EXPECT_NEAR(orbit->pivot->transform()->position().y, height, 1e-4f) << finger;
   }
+}
+
+TEST_F(CameraOrbitTest, ASwipeFromAButtonNeitherTurnsNorLifts) {
+  auto element = GameObject::NewUI("SomeButton");
+  auto rect = element->GetComponent<platform::RectTransform>();
+  rect->set_position({300.0f, 300.0f, 0.0f});
+  rect->set_sizeDelta({200.0f, 200.0f});
+  element->AddComponent<platform::Image>();
+  element->AddComponent<platform::Button>();
+  const float yaw = Yaw();
+  Mouse({300, 300}, true);
+  Mouse({900, 0}, true);
+  Mouse({900, 0}, false);
+  Engine::RunFrames(60);
+  EXPECT_FALSE(orbit->turning || orbit->lifting || orbit->dragging);
+  EXPECT_NEAR(Yaw(), yaw, 1e-3f);
 }
 
 TEST_F(CameraOrbitTest, ACoastWaitsForAPoseMoveAndTheTurnsFollowTheirEases) {

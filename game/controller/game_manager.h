@@ -161,6 +161,10 @@ class GameManager : public platform::NetworkBehaviour {
   static bool IsNextToOpponentWorker(const Players& P, int p);
   static bool AreWorkersChained(const Players& P, int p);
   bool AreOtherPlayersOut(int p) const;
+  // The seat after `p` (round the table) whose player is still in play: a
+  // player taken out (resigned, or left without a step) is passed over. The
+  // plain next seat when nobody else is in play.
+  int NextPlayerInPlay(int p) const;
   bool ContainsMarkedCell(int x, int y) const;
   bool IsMarkerPoint(int x, int y) const;
   bool HasFreeNeighbourCell(int x, int y) const;

@@ -370,6 +370,16 @@ bool GameManager::AreOtherPlayersOut(int p) const {
   return slots == 0;
 }
 
+int GameManager::NextPlayerInPlay(int p) const {
+  const int count = static_cast<int>(board.players.size());
+  if (count == 0) return 0;
+  const int plain = p + 1 >= count || p + 1 < 0 ? 0 : p + 1;
+  for (int k = 0, next = plain; k < count; ++k, next = next + 1 >= count ? 0 : next + 1) {
+    if (next != p && !board.players[static_cast<std::size_t>(next)].outFlag) return next;
+  }
+  return plain;
+}
+
 bool GameManager::ContainsMarkedCell(int x, int y) const {
   for (const Vector3& c : markers.markedCells) {
     if (c.x == static_cast<float>(x) && c.y == static_cast<float>(y)) return true;

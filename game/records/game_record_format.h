@@ -70,8 +70,19 @@ inline constexpr std::array<std::string_view, 8> kDirectionWords = {"west", "eas
                                                                     "SW",   "NW",   "SE",    "NE"};
 inline constexpr std::array<std::array<int, 2>, 8> kDirectionVectors = {
     {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}}};
+// The hand-over words: the turn goes to the player the letter names (A the
+// first, C the third of a match of three).
 inline constexpr std::string_view kPlayerWordA = "to player A";
 inline constexpr std::string_view kPlayerWordB = "to player B";
+inline constexpr std::string_view kPlayerWordC = "to player C";
+inline constexpr std::array<std::string_view, 3> kPlayerWords = {kPlayerWordA, kPlayerWordB, kPlayerWordC};
+// The player (0-based) a hand-over word names, or -1 for any other text.
+constexpr int PlayerOfHandOverWord(std::string_view v) {
+  for (std::size_t k = 0; k < kPlayerWords.size(); ++k) {
+    if (v == kPlayerWords[k]) return static_cast<int>(k);
+  }
+  return -1;
+}
 inline constexpr std::string_view kPrefixP1 = "twin";
 inline constexpr std::string_view kPrefixP2 = "take";
 inline constexpr std::string_view kPrefixP3 = "tokn";

@@ -138,7 +138,7 @@ RecordClassification ClassifyRecordValue(std::string_view v, std::string_view pr
   if (len == 9 && At(v, 0, 6) == rec::kPrefixR) return done(29, S::LabelledCell);
   if (len == 3 && CharAt(v, 0, rec::kMark) && Is(C, 21)) return done(30, S::ShortMarkCellDouble);
   if (len == 3 && CharAt(v, 0, rec::kMark) && Is(C, 1)) return done(31, S::ShortMarkCell);
-  if (v == rec::kPlayerWordA || v == rec::kPlayerWordB) return done(32, S::HandOver);
+  if (rec::PlayerOfHandOverWord(v) >= 0) return done(32, S::HandOver);
   if (pass && Is(C, 18)) return done(33, S::PassWithButtonB5);
   if (pass && (Is(C, 5) || Is(C, 28))) return done(34, S::PlainPass);
   if (pass && (Is(C, 6) || Is(M, 6))) return done(35, S::PassIfLegalWithButtonB6);

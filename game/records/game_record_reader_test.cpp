@@ -165,6 +165,7 @@ TEST(GameRecordRulesTest, EveryRuleFromATable) {
       {31, M1 + "b2", Label(1), "", "", "", S::ShortMarkCell},
       {32, std::string(rec::kPlayerWordA), "", "", "", "", S::HandOver},
       {32, std::string(rec::kPlayerWordB), "", "", "", "", S::HandOver},
+      {32, std::string(rec::kPlayerWordC), "", "", "", "", S::HandOver},
       {33, PT, Label(18), "", "", "", S::PassWithButtonB5},
       {34, PT, Label(5), "", "", "", S::PlainPass},
       {34, PT, Label(28), "", "", "", S::PlainPass},

@@ -309,7 +309,9 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
     case 5:
       break;
     case 32:
-      gm.HandOverTurn(v == rec::kPlayerWordA ? 0 : 1);
+      // The word names the receiver; the controller refuses a player the
+      // match does not have.
+      gm.HandOverTurn(rec::PlayerOfHandOverWord(v));
       co_yield platform::WaitForSeconds(2.0f);
       break;
     case 33:

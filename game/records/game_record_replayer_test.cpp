@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <random>
 
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
 #include "game/controller/shared_texts.h"
 #include "game/records/game_record_format.h"
 #include "game/testing/controller_fixture.h"
+#include "game/testing/match_scene_driver.h"
 #include "game/testing/records_stand_ins.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
@@ -130,6 +133,64 @@ INSTANTIATE_TEST_SUITE_P(Cards, ReplayMatchTest,
                                            std::make_tuple(std::string("Heron"), std::string("Vole"), 12, 5),
                                            std::make_tuple(std::string("Gull"), std::string("Tide"), 12, 7),
                                            std::make_tuple(std::string("Chisel"), std::string("Hourglass"), 10, 11)));
+
+// A match of three people in the real match scene, recorded by the
+// controller's log; the record, with the turn handed to the third player
+// where its turn begins, replays through the panel in a new match scene of
+// three: every player's turn comes round, and the match, the board and the
+// player to move end as they were.
+TEST(ReplayThreePlayersTest, AThreePlayerRecordWithAHandOverToTheThirdReplaysToTheSameBoard) {
+  platform::testing::ScopedEngine engine;
+  std::vector<std::string> played;
+  std::string name;
+  std::string text;
+  {
+    testing::MatchSceneDriver driver;
+    testing::MatchSceneDriver::StoreOfflineMatchSettings();
+    testing::MatchSceneDriver::StoreThirdPlayer();
+    ASSERT_TRUE(driver.Load());
+    std::mt19937 random(7);
+    std::string why;
+    ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+    for (int turn = 0; turn < 4; ++turn) ASSERT_TRUE(driver.TurnByTaps(random, why)) << why;
+    played = driver.History();
+    GameManager::logWriter().Flush();
+    const std::filesystem::path log = driver.gm().scene.logFilePath;
+    name = log.stem().string();
+    // The hand-over goes in before the first text of the third player's
+    // turn: the third turn line with a step in it.
+    std::ifstream in(log);
+    int stepTurns = 0;
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind(std::string(config::kRecordTurnKey), 0) == 0 && line.find(std::string(rec::kMoveSeparator)) != std::string::npos &&
+          ++stepTurns == 3) {
+        text += rec::MoveLine(std::string(rec::kPlayerWordC), false) + "\n";
+      }
+      text += line + "\n";
+    }
+    ASSERT_EQ(stepTurns, 4);
+  }
+  platform::WriteFileAtomic(platform::DataFolder::path() + "/" + name + std::string(rec::kRecordExtension), text);
+
+  app::ProtectedPrefs::SetString("developer.replayPanel", "on");
+  testing::MatchSceneDriver driver;
+  ASSERT_TRUE(driver.Load());
+  ASSERT_EQ(driver.gm().board.players.size(), 3u);
+  GameObject::Find(rp::kNameFieldName)->GetComponent<platform::InputField>()->set_text(name);
+  const std::vector<Ref<GameRecordReplayer>> panels = platform::Object::FindObjectsOfType<GameRecordReplayer>();
+  ASSERT_EQ(panels.size(), 1u);
+  const Ref<GameRecordReplayer> panel = panels.front();
+  classlib::LogCapture log;
+  panel->StartReplay();
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return panel->runsEnded > 0; }, 20000));
+  EXPECT_EQ(panel->lastRunEnd, End::EndOfRecord) << panel->lastMessage;
+  EXPECT_TRUE(log.Contains(std::string(config::kHandOverLogPrefix) + "3"));
+  EXPECT_EQ(driver.History(), played);
+  ASSERT_TRUE(driver.Settle());
+  std::string why;
+  EXPECT_TRUE(driver.BoardIsTheMatchs(why)) << why;
+  EXPECT_EQ(driver.gm().turn.currentPlayer, driver.match().GetSnapshot().CurrentPlayer - 1);
+}
 
 // Takes each tapped cell as the controller's update would, records it and
 // reports the step done, without playing anything: the step's own inputs

@@ -2,6 +2,7 @@
 // begins its first match by itself and plays through taps alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <set>
@@ -212,6 +213,84 @@ TEST_F(MatchScenePlay, APersonLeftWithoutAStepResignsAndTheMatchEndsThere) {
   EXPECT_TRUE(driver.gm().board.players[static_cast<std::size_t>(out)].workers.empty());
   EXPECT_TRUE(driver.gm().board.players[static_cast<std::size_t>(1 - out)].won);
   EXPECT_TRUE(driver.BoardIsTheMatchs(why)) << why;
+}
+
+// Three players, the first walled into its corner by the placements (a1 and
+// a2 with b1, b2, a3 and b3 taken): left without a step at its first turn it
+// resigns. The second player's move taken back by a tap on its bubble
+// leaves the first out (its workers do not come back with the board of the
+// turn start), and from then on every turn goes round the two players still
+// in play, the wrap past the third player included, whether the third is a
+// person or the computer. Each turn the controller's player to move is the
+// rules engine's.
+TEST(MatchScenePlayOfThree, AfterTheFirstResignsTheTurnsGoRoundThePlayersStillInPlay) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Ten times slower there: the computer's row alone.
+  const std::vector<bool> rows = {true};
+#else
+  const std::vector<bool> rows = {false, true};
+#endif
+  for (const bool computerThird : rows) {
+    SCOPED_TRACE(computerThird ? "the computer third" : "three people");
+    platform::testing::ScopedEngine scoped;
+    testing::MatchSceneDriver::StoreOfflineMatchSettings();
+    testing::MatchSceneDriver::StoreThirdPlayer();
+    if (computerThird) testing::MatchSceneDriver::StoreComputerPlayer(3, "Relaxed");
+    testing::MatchSceneDriver three;
+    ASSERT_TRUE(three.Load());
+    ASSERT_EQ(three.gm().board.players.size(), 3u);
+    PlayerState& third = three.gm().board.players[2];
+    ASSERT_EQ(third.isComputer, computerThird);
+    // The computer would place where it likes: its two workers are tapped
+    // in place of it, and it plays on from its first turn.
+    third.isComputer = false;
+    std::string why;
+    for (const char* cell : {"a1", "a2", "b1", "b2", "a3", "b3"}) {
+      ASSERT_TRUE(three.Settle()) << three.Holding();
+      const std::size_t before = three.History().size();
+      three.TapCellTop(testing::MatchSceneDriver::CellOf(cell));
+      ASSERT_TRUE(three.Settle()) << three.Holding();
+      ASSERT_EQ(three.History().size(), before + 1) << cell << ": " << three.Holding();
+    }
+    third.isComputer = computerThird;
+    ASSERT_TRUE(three.Settle()) << three.Holding();
+    EXPECT_TRUE(three.gm().board.players[0].outFlag);
+    std::mt19937 random(3);
+    // The second player's move is taken back by a tap on its bubble: the
+    // match, the board and the player to move are back at its turn start,
+    // the first player still out.
+    {
+      ASSERT_TRUE(three.Settle()) << three.Holding();
+      const std::vector<std::string> start = three.History();
+      std::mt19937 other(11);
+      ASSERT_TRUE(three.MoveByTaps(other, why)) << why;
+      ASSERT_TRUE(three.TapInterface(platform::GameObject::Find("Bubble1")));
+      ASSERT_TRUE(three.Settle()) << three.Holding();
+      EXPECT_EQ(three.History(), start);
+      EXPECT_TRUE(three.BoardIsTheMatchs(why)) << why;
+      EXPECT_EQ(three.gm().turn.currentPlayer, 1);
+      EXPECT_TRUE(three.gm().board.players[0].outFlag);
+    }
+    std::vector<int> movers;
+    for (int turn = 0; turn < 4 && !three.match().CurrentState()->IsGameOver(); ++turn) {
+      ASSERT_TRUE(three.Settle()) << three.Holding();
+      const int p = three.gm().turn.currentPlayer;
+      if (p != three.match().GetSnapshot().CurrentPlayer - 1) {
+        ADD_FAILURE() << "turn " << turn << ": the controller's player to move is " << p << ", the match's "
+                      << three.match().GetSnapshot().CurrentPlayer - 1 << " (" << three.Holding() << ")";
+        break;
+      }
+      movers.push_back(p);
+      if (three.gm().board.players[static_cast<std::size_t>(p)].isComputer) {
+        ASSERT_TRUE(three.ComputerTurn(why)) << why;
+      } else if (!three.TurnByTaps(random, why)) {
+        ASSERT_EQ(why, "") << "turn " << turn;
+      }
+      ASSERT_TRUE(three.BoardIsTheMatchs(why)) << why;
+    }
+    EXPECT_EQ((std::vector<int>(movers.begin(), movers.begin() + std::min<std::size_t>(3, movers.size()))),
+              (std::vector<int>{1, 2, 1}));
+  }
 }
 
 // With this seed a person's worker comes to stand where an opponent on a

@@ -181,17 +181,22 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
       cardRules.passPending = false;
     } else {
       const int rulesPlayer = links.match != nullptr ? links.match->GetSnapshot().CurrentPlayer : 0;
+      // The player seated before the rules engine's mover (1-based), so that
+      // the next player below is the engine's: of three, the one two seats
+      // on; of two, the other one (and the second without a mover).
+      const int beforeMover = count > 2 && rulesPlayer >= 1 && rulesPlayer <= count ? (rulesPlayer + count - 2) % count
+                                                                                    : (rulesPlayer != 2 ? 1 : 0);
       cardRules.cardSwapActive = false;
       if (PlayerState* target = PlayerOf(*this, seats.handOverTarget)) {
         target->isComputer = target->computerAtStart;
         target->cardName = target->secondCardName;
-        seats.savedCurrentPlayer = rulesPlayer != 2 ? 1 : 0;
+        seats.savedCurrentPlayer = beforeMover;
       }
       seats.savedPlayerName.clear();
       cardRules.handOverSwitchB = false;
       turn.currentPlayer = seats.savedCurrentPlayer;
       if (GetPlayerIndexWithCard(config::kHandOverCard) != kNone && GetPlayerIndexWithCard(config::kPassCard) == kNone) {
-        turn.currentPlayer = rulesPlayer != 2 ? 1 : 0;
+        turn.currentPlayer = beforeMover;
       }
       seats.localPlayer = seats.localPlayerCopy;
       seats.turnLocalPlayer = seats.localPlayerCopy;
@@ -212,17 +217,17 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
     TimingPoint(7);
   }
   // 16. The next player. A named player gets the turn (player 0 included);
-  // only the player after the current one counts from the start anchor.
+  // only the player after the current one counts from the start anchor, and
+  // that one passes over a player already taken out of a match of three (the
+  // rules engine's turn goes round the players still in play).
   if (count > 0) {
-    int next;
     if (nextPlayer == kNone) {
       int prev = turn.currentPlayer;
       if (prev == kNone && useStartAnchor) prev = turn.firstPlacingPlayer;
-      next = prev + 1;
+      turn.currentPlayer = NextPlayerInPlay(prev);
     } else {
-      next = nextPlayer;
+      turn.currentPlayer = nextPlayer >= count || nextPlayer < 0 ? 0 : nextPlayer;
     }
-    turn.currentPlayer = next >= count || next < 0 ? 0 : next;
   }
   TimingPoint(8);
   const int cp = turn.currentPlayer;

@@ -3,6 +3,7 @@
 // is the only legal move, a card's move for a player without workers), the
 // knock-off and the tower rule, a decided match and its result, the prompt,
 // the achievements earned at a change of turn, and which pieces can move.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -21,6 +22,7 @@
 #include "game/effects/board_effects.h"
 #include "game/online/online_matchmaker.h"
 #include "game/controller/match_status.h"
+#include "game/ai/ai_controller.h"
 
 namespace game {
 
@@ -83,6 +85,21 @@ void TakeOffWorkers(GameManager& gm, int player, int keep) {
   }
   p->workers.clear();
   p->outFlag = true;
+}
+
+// The board copy of the turn start (what an undo goes back to) was taken
+// before the turn-start checks took a player out: that player's workers
+// leave the copy as they left the board, so that taking back the next
+// player's turn does not put them back while the match keeps them out.
+void ForgetOutPlayersInTurnCopy(GameManager& gm) {
+  AIController* ai = dynamic_cast<AIController*>(gm.support.aiController.get());
+  if (ai == nullptr) return;
+  const std::size_t n = std::min(gm.board.players.size(), ai->searchState.players.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!gm.board.players[i].outFlag) continue;
+    ai->searchState.players[i].workers.clear();
+    ai->searchState.players[i].outFlag = true;
+  }
 }
 
 }  // namespace
@@ -232,8 +249,10 @@ void GameManager::RunTurnStartChecks() {
     TimingPoint(13);
     // 13.
     if (!knockedOut && !towersEnded) RemovePlayerWorkers(cp);
-    // 14.
-    turn.currentPlayer = cp + 1 >= count ? 0 : cp + 1;
+    // 14. The next player still in play (the one just taken out included
+    // among those passed over).
+    turn.currentPlayer = NextPlayerInPlay(cp);
+    ForgetOutPlayersInTurnCopy(*this);
     PreviewTurnOptions();
     TimingPoint(14);
     // 15.
