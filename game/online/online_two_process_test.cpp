@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "game/online/online_device.h"
+#include "game/testing/two_programs.h"
 #include "platform/core/testing.h"
 #include "platform/net/match_service.h"
 
@@ -61,26 +62,12 @@ TEST(OnlineTwoProcessTest, TwoProcessesPlayTheSameSeededMatchOverLoopback) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t host = Spawn("host", directory.listenPort(), hostOut);
   const pid_t guest = Spawn("guest", directory.listenPort(), guestOut);
-  int hostStatus = -1, guestStatus = -1;
-  bool hostDone = false, guestDone = false;
   // At most two minutes; then both children are ended.
-  while (!(hostDone && guestDone) && std::chrono::steady_clock::now() - start < std::chrono::minutes(2)) {
-    directory.Poll();
-    if (!hostDone && waitpid(host, &hostStatus, WNOHANG) == host) hostDone = true;
-    if (!guestDone && waitpid(guest, &guestStatus, WNOHANG) == guest) guestDone = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  if (!hostDone) kill(host, SIGKILL), waitpid(host, &hostStatus, 0);
-  if (!guestDone) kill(guest, SIGKILL), waitpid(guest, &guestStatus, 0);
-  ASSERT_TRUE(hostDone && guestDone) << "a device did not stop by itself";
-  EXPECT_TRUE(WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 0) << WEXITSTATUS(hostStatus);
-  EXPECT_TRUE(WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 0) << WEXITSTATUS(guestStatus);
-  auto read = [](const std::string& path) {
-    std::stringstream s;
-    s << std::ifstream(path).rdbuf();
-    return s.str();
-  };
-  const std::string a = read(hostOut), b = read(guestOut);
+  const testing::TwoProgramsEnd end = testing::WaitForTwoPrograms(host, guest, directory, std::chrono::minutes(2));
+  ASSERT_TRUE(end.hostDone && end.guestDone) << "a device did not stop by itself";
+  EXPECT_TRUE(WIFEXITED(end.hostStatus) && WEXITSTATUS(end.hostStatus) == 0) << WEXITSTATUS(end.hostStatus);
+  EXPECT_TRUE(WIFEXITED(end.guestStatus) && WEXITSTATUS(end.guestStatus) == 0) << WEXITSTATUS(end.guestStatus);
+  const std::string a = testing::ReadWholeFile(hostOut), b = testing::ReadWholeFile(guestOut);
   EXPECT_EQ(a.rfind("history ", 0), 0u) << a;
   EXPECT_EQ(a, b);
   EXPECT_NE(a, "history 4 ");  // more than the placement was played

@@ -178,6 +178,12 @@ class TwoDeviceOnlineTest : public ::testing::TestWithParam<bool> {
   // (the per-frame stages after acceptance), the text goes to the other
   // device, which replays it.
   void Step(Side& s, int x, int y) {
+    Compose(s, x, y);
+    Frames(6);
+  }
+  // The step composed from a tapped cell on the mover's device alone (no
+  // device's frames run).
+  static void Compose(Side& s, int x, int y) {
     s.Run([&] {
       GameManager& g = s.gm();
       g.turn.tappedCellX = x;
@@ -185,7 +191,6 @@ class TwoDeviceOnlineTest : public ::testing::TestWithParam<bool> {
       g.frame.cellAccepted = true;
       if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
     });
-    Frames(6);
   }
   // Both devices show the position their matches hold now (the turn advance
   // of the step coroutines does this in the game).
@@ -388,17 +393,7 @@ TEST_P(TwoDeviceOnlineTest, TheNextTurnsMessagesWaitOnASlowDeviceUntilItHasShown
       return t;
     });
   };
-  // The step composed from a tapped cell on the mover's device (as Step,
-  // without the other device's frames).
-  auto play = [&](Side& s, int x, int y) {
-    s.Run([&] {
-      GameManager& g = s.gm();
-      g.turn.tappedCellX = x;
-      g.turn.tappedCellY = y;
-      g.frame.cellAccepted = true;
-      if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
-    });
-  };
+  auto play = [&](Side& s, int x, int y) { Compose(s, x, y); };
   for (Side* s : {&host, &guest}) {
     s->Run([&] {
       s->gm().seats.isOnline = true;

@@ -33,6 +33,7 @@
 #include "platform/ui/ui.h"
 #include "game/online/network_relay.h"
 #include "game/testing/controller_fixture.h"
+#include "game/testing/two_programs.h"
 #include "match/game_match.h"
 #include "platform/core/device.h"
 #include "platform/core/device_context.h"
@@ -315,25 +316,11 @@ TEST(OnlineJourney, TwoProgramsFindEachOtherAndPlayOverLoopback) {
   // names it in the match it creates: the guest reads it from the directory.
   const pid_t host = SpawnSeat("host", directory.listenPort(), hostOut);
   const pid_t guest = SpawnSeat("guest", directory.listenPort(), guestOut);
-  int hostStatus = -1, guestStatus = -1;
-  bool hostDone = false, guestDone = false;
-  while (!(hostDone && guestDone) && std::chrono::steady_clock::now() - start < std::chrono::minutes(2)) {
-    directory.Poll();
-    if (!hostDone && waitpid(host, &hostStatus, WNOHANG) == host) hostDone = true;
-    if (!guestDone && waitpid(guest, &guestStatus, WNOHANG) == guest) guestDone = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  if (!hostDone) kill(host, SIGKILL), waitpid(host, &hostStatus, 0);
-  if (!guestDone) kill(guest, SIGKILL), waitpid(guest, &guestStatus, 0);
-  auto read = [](const std::string& path) {
-    std::stringstream s;
-    s << std::ifstream(path).rdbuf();
-    return s.str();
-  };
-  const std::string a = read(hostOut), b = read(guestOut);
-  ASSERT_TRUE(hostDone && guestDone) << "a program did not stop by itself";
-  EXPECT_TRUE(WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 0) << a;
-  EXPECT_TRUE(WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 0) << b;
+  const game::testing::TwoProgramsEnd end = game::testing::WaitForTwoPrograms(host, guest, directory, std::chrono::minutes(2));
+  const std::string a = game::testing::ReadWholeFile(hostOut), b = game::testing::ReadWholeFile(guestOut);
+  ASSERT_TRUE(end.hostDone && end.guestDone) << "a program did not stop by itself";
+  EXPECT_TRUE(WIFEXITED(end.hostStatus) && WEXITSTATUS(end.hostStatus) == 0) << a;
+  EXPECT_TRUE(WIFEXITED(end.guestStatus) && WEXITSTATUS(end.guestStatus) == 0) << b;
   EXPECT_EQ(a.rfind("history ", 0), 0u) << a;
   EXPECT_EQ(a, b);
   std::printf("two programs online: %s in %.2f s\n", a.substr(0, a.find('\n')).c_str(),
