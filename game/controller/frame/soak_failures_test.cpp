@@ -149,7 +149,15 @@ INSTANTIATE_TEST_SUITE_P(
                          "blok:c1", "b1->a1", "blok:a2", "b4->c4", "blok:c4", "a1->b2", "blok:a2", "c1->b1", "dome:a2",
                          "d4->d3", "blok:e3", "pass", "d3->d4", "blok:e4", "b1->c2", "blok:d3", "d4->d3", "blok:e4",
                          "c4->d4", "blok:e4", "d3->e3", "blok:d3", "c2->d2", "blok:d3", "e3->e2", "blok:e3", "d4->c4",
-                         "blok:c5", "b2->c1", "blok:c2", "d2->c2", "blok:c2", "e2->e3", "dome:e4", "c4->d4", "dome:d3"}}),
+                         "blok:c5", "b2->c1", "blok:c2", "d2->c2", "blok:c2", "e2->e3", "dome:e4", "c4->d4", "dome:d3"}},
+        // The lift card's build once more after moving down, on a cell away
+        // from its worker.
+        SoakFailureCase{"Lever", 3, 40, "a further build away from the worker", "Hourglass", nullptr,
+                        {"d2", "c3", "b2", "c5", "c3->b4", "blok:a4", "c5->c4", "blok:d5", "b4->a4", "blok:b4",
+                         "c4->b4", "blok:c3", "a4->b3", "blok:c4", "done", "b2->c3", "blok:c4", "d2->d3", "blok:c4",
+                         "c3->d2", "blok:c3", "d3->d4", "blok:c3", "d2->c2", "dome:c3", "pass", "c2->d2", "blok:d1",
+                         "b3->a4", "blok:b3", "b4->b3", "dome:c4", "pass", "b3->b4", "blok:a5", "a4->a3", "blok:b2",
+                         "blok:d1"}}),
     [](const ::testing::TestParamInfo<SoakFailureCase>& i) {
       return i.param.card + (i.param.other.empty() ? "" : "_" + i.param.other) +
              (i.param.opening.empty() ? "" : "_opening" + std::to_string(i.param.opening.size()));
