@@ -153,7 +153,10 @@ bool DomePrompt(GameManager& gm, const Step& s) {
   const std::string card = CardOf(gm, s.player);
   const std::string otherCard = CardOf(gm, Other(s.player));
   const bool handOver = gm.cardRules.cardSwapActive;
-  const bool promptCase = !Is(card, kHandOverCard) && (Is(card, kPassCard) || (handOver && !Is(otherCard, kHandOverCard)));
+  // A dome in the turn handed over after the charge card's dome is a plain
+  // dome: the charge card's holder, on turn next, has no pass to offer.
+  const bool promptCase = !Is(card, kHandOverCard) &&
+                          (Is(card, kPassCard) || (handOver && !Is(otherCard, kHandOverCard) && !Is(otherCard, kPassCard)));
   const int height = HeightAt(gm, s.tx(), s.ty());
   if (promptCase && height == 4 && !Pending(gm)) {
     gm.cardRules.passPending = handOver;

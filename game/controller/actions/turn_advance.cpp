@@ -243,8 +243,11 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
       if (w != nullptr) StartCoroutine(BoardEffects::StartModelShake(w->gameObject()));
     }
   };
+  // The turn handed over after the charge card's dome is the receiver's own
+  // turn in the rules engine, its power in force: it keeps its card here too.
+  const bool chargeHandOver = CardOf(*this, other, config::kPassCard) && !CardOf(*this, other, config::kHandOverCard);
   if (handOverStarted && current != nullptr) {
-    current->cardName = S(config::kHandOverPlayCard.name());
+    if (!chargeHandOver) current->cardName = S(config::kHandOverPlayCard.name());
     if (CardOf(*this, other, config::kPassCard)) {
       shakeCurrentWorkers();
     } else if (CardOf(*this, other, config::kHandOverCard) && links.match != nullptr) {
@@ -298,7 +301,8 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
         if (w != nullptr) StartCoroutine(BoardEffects::StartModelShake(w->gameObject()));
       }
     }
-    if (target != nullptr) target->cardName = S(config::kHandOverPlayCard.name());
+    const bool keepsCard = giver != nullptr && cards::Is(giver->cardName, config::kPassCard);
+    if (target != nullptr && !keepsCard) target->cardName = S(config::kHandOverPlayCard.name());
   }
   if (current != nullptr && cards::Is(current->cardName, config::kOtherWorkerStepCard)) {
     // The second move is armed with no worker of this player selected yet:

@@ -213,8 +213,10 @@ Outcome OrdinaryMove(Ctx& c) {
   const bool altAt6 = t.size() >= 10 && mcAt2 && At(t, 6, D::kAltMoveCode);
   const bool linkAlt = t.size() >= 13 && mcAt2 && At(t, 6, D::kLinkCode) && At(t, 9, D::kAltMoveCode);
   // The ground walker's walk of two steps is the step-by-step case's, also
-  // where the dome card is held (its two-part shapes are taken here).
-  const bool domeCardShape = c.Holder(26) && !GroundWalk(c);
+  // where the dome card is held (its two-part shapes are taken here); so is
+  // the mark card's move from marked cell to marked cell, which is not the
+  // dome card's shape either (taken here, its piece stopped on the second cell).
+  const bool domeCardShape = c.Holder(26) && !GroundWalk(c) && !c.Is(6);
   const bool shape = (t.size() == 6 && mcAt2) || firstOfTwo || cellForm ||
                      (t.size() >= 13 && mcAt2 && At(t, 6, D::kPartSeparator) && (c.Is(48) || c.Is(64))) ||
                      (t.size() >= 13 && mcAt2 && At(t, 6, D::kLinkCode) && c.Holder(51)) ||

@@ -128,7 +128,36 @@ INSTANTIATE_TEST_SUITE_P(
         // Under the forced climb the move-other holder's only step may be an
         // opposing worker's move: the selection its own worker stands for is
         // kept, and the move is played.
-        SoakFailureCase{"Updraft", 1, 20, "an opposing worker's move as the only step", "Lodestone"}),
+        SoakFailureCase{"Updraft", 1, 20, "an opposing worker's move as the only step", "Lodestone"},
+        // The mark card's move from marked cell to marked cell where the dome
+        // card is held is played whole: its piece ends on the last cell.
+        SoakFailureCase{"Plumb", 1, 11, "the mark card's hops beside the dome card", "Mallet"},
+        // The turn handed over after the charge card's dome is played with the
+        // receiver's own card, as in the rules engine: the raise card's raise
+        // under its worker is shown.
+        SoakFailureCase{"Hourglass", 4, 42, "the raise card's raise in a handed-over turn", "Rasp", nullptr,
+                        {"b2", "c3", "d2", "c5", "b2->b1", "blok:a1", "d2->d3", "blok:e2", "b1->b2", "blok:b1",
+                         "c5->b4", "blok:a4", "c3->d2", "blok:c1", "d3->c2", "blok:d1", "d2->c1", "blok:b1", "c2->d1",
+                         "blok:e2", "b2->b3", "blok:c4", "b4->c4", "blok:d5", "b3->c3", "blok:d3", "d1->e2", "blok:d3",
+                         "c3->b3", "blok:b2", "e2->e1", "blok:e1", "c1->d1", "blok:c2", "e1->e2", "blok:d3", "d1->c2",
+                         "dome:d3", "e2->d2", "blok:d2"}},
+        // A dome in that handed-over turn is a plain dome: the charge card's
+        // holder moves next, with no pass prompt.
+        SoakFailureCase{"Hourglass", 5, 57, "a dome in a handed-over turn", "Rasp", nullptr,
+                        {"b2", "c3", "d2", "c4", "b2->b1", "blok:a1", "d2->d1", "blok:e2", "c3->d4", "blok:e5",
+                         "c4->b4", "blok:b5", "b1->c1", "blok:b2", "d1->c2", "blok:b2", "c1->b1", "blok:a2", "c2->c1",
+                         "blok:c1", "b1->a1", "blok:a2", "b4->c4", "blok:c4", "a1->b2", "blok:a2", "c1->b1", "dome:a2",
+                         "d4->d3", "blok:e3", "pass", "d3->d4", "blok:e4", "b1->c2", "blok:d3", "d4->d3", "blok:e4",
+                         "c4->d4", "blok:e4", "d3->e3", "blok:d3", "c2->d2", "blok:d3", "e3->e2", "blok:e3", "d4->c4",
+                         "blok:c5", "b2->c1", "blok:c2", "d2->c2", "blok:c2", "e2->e3", "dome:e4", "c4->d4", "dome:d3"}},
+        // The lift card's build once more after moving down, on a cell away
+        // from its worker.
+        SoakFailureCase{"Lever", 3, 40, "a further build away from the worker", "Hourglass", nullptr,
+                        {"d2", "c3", "b2", "c5", "c3->b4", "blok:a4", "c5->c4", "blok:d5", "b4->a4", "blok:b4",
+                         "c4->b4", "blok:c3", "a4->b3", "blok:c4", "done", "b2->c3", "blok:c4", "d2->d3", "blok:c4",
+                         "c3->d2", "blok:c3", "d3->d4", "blok:c3", "d2->c2", "dome:c3", "pass", "c2->d2", "blok:d1",
+                         "b3->a4", "blok:b3", "b4->b3", "dome:c4", "pass", "b3->b4", "blok:a5", "a4->a3", "blok:b2",
+                         "blok:d1"}}),
     [](const ::testing::TestParamInfo<SoakFailureCase>& i) {
       return i.param.card + (i.param.other.empty() ? "" : "_" + i.param.other) +
              (i.param.opening.empty() ? "" : "_opening" + std::to_string(i.param.opening.size()));

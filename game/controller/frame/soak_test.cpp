@@ -146,7 +146,7 @@ TEST(Soak, DISABLED_LargerRun) {
 
 // Each card once against the plain rules, one line per card (a survey for
 // a person, not part of the suite's run). SOAK_CARD picks one card,
-// SOAK_OTHER the opponent's card, SOAK_SEED the seed.
+// SOAK_OTHER the opponent's card, SOAK_SEED the seed; SOAK_PRINT prints each match's history (an opening for a seeded row).
 TEST(Soak, DISABLED_EachCardOnce) {
   const char* only = std::getenv("SOAK_CARD");
   const char* otherText = std::getenv("SOAK_OTHER");
@@ -161,6 +161,10 @@ TEST(Soak, DISABLED_EachCardOnce) {
     const bool ok = r.failure.empty() && r.decided && r.rulesOver;
     std::printf("%-12s %s decided=%d rules=%d plies=%zu frames=%d %s | %s\n", card.c_str(), ok ? "ok  " : "FAIL",
                 r.decided, r.rulesOver, r.history.size(), r.frames, r.failure.c_str(), r.Last().c_str());
+    if (std::getenv("SOAK_PRINT") != nullptr) {
+      for (std::size_t k = 0; k < r.history.size(); ++k) std::printf("%zu:%s ", k, r.history[k].c_str());
+      std::printf("\n");
+    }
     std::fflush(stdout);
   }
 }

@@ -264,6 +264,15 @@ bool GameManager::AcceptTappedCell() {
     // cell that worker may move to.
     // The armed extra build: any cell the rules engine lists a build on.
     if ((is(22) || is(54)) && !computer && armed_extra::AcceptsCell(*this, tx, ty)) return true;
+    // The computer's build once more on any cell after moving down: the
+    // dispatch has played it before the tap, on this cell.
+    if (is(54) && computer && valid) {
+      const std::string cell = CellToNotation(static_cast<float>(tx + 2), static_cast<float>(ty + 2));
+      const std::string last = LastPlayedText();
+      if (last == std::string(rules::texts::kBlockPrefix) + cell || last == std::string(rules::texts::kDomePrefix) + cell) {
+        return true;
+      }
+    }
     // After the opposing worker's move, the drill card's holder builds beside
     // that worker: a cell the rules engine lists a build on.
     if (is(57) && !computer && In(W, WorkerState::Build) && opposing_move::BuildListedAt(*this, tx, ty)) return true;
