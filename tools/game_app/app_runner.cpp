@@ -220,6 +220,7 @@ bool ScriptRunner::PlayOnline(const Command& c, bool first) {
     onlineTurns_ = 0;
     onlineTexts_ = 0;
     onlineSince_ = std::chrono::steady_clock::now();
+    onlineDecidedAt_ = {};
   }
   game::scenes::MatchSceneDriver& driver = *online_;
   driver.online = true;
@@ -230,7 +231,16 @@ bool ScriptRunner::PlayOnline(const Command& c, bool first) {
   game::GameManager& gm = driver.gm();
   if (first) onlineRandom_.seed(static_cast<unsigned>(c.frames) * 2u + static_cast<unsigned>(gm.seats.localPlayer));
   const bool ready = gm.links.match != nullptr && gm.seats.totalWorkers > 0 && gm.seats.syncLogToNetwork;
-  if (ready && (gm.seats.isGameOver || driver.match().CurrentState()->IsGameOver() || driver.LegalTexts().empty())) {
+  // The rules engine holds the deciding step a few frames before the
+  // controller presents the win: a person goes on (to the result, or a
+  // leave) once the game shows it, or after a bounded wait for it.
+  const bool decided = ready && (driver.match().CurrentState()->IsGameOver() || driver.LegalTexts().empty());
+  if (decided && !gm.seats.isGameOver) {
+    if (onlineDecidedAt_ == std::chrono::steady_clock::time_point{}) onlineDecidedAt_ = std::chrono::steady_clock::now();
+    constexpr auto kShownWithin = std::chrono::seconds(10);
+    if (std::chrono::steady_clock::now() - onlineDecidedAt_ < kShownWithin) return false;
+  }
+  if (ready && (gm.seats.isGameOver || decided)) {
     out_ << "played " << onlineTurns_ << " turns of seat " << gm.seats.localPlayer + 1
          << " to the end of the online match\n";
     online_.reset();

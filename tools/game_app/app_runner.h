@@ -103,6 +103,8 @@ class ScriptRunner {
   std::mt19937 onlineRandom_;
   int onlineTurns_ = 0;
   std::chrono::steady_clock::time_point onlineSince_;
+  // When the rules engine first held the match decided (not yet shown).
+  std::chrono::steady_clock::time_point onlineDecidedAt_;
   // The match's texts when a step was last seen, by either seat.
   std::size_t onlineTexts_ = 0;
 };
