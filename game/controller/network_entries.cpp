@@ -12,6 +12,7 @@
 #include "platform/core/scene.h"
 #include "platform/services/social.h"
 #include "platform/ui/ui.h"
+#include "rules/game_state.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/board/worker.h"
 #include "game/controller/actions/card_word_config.h"
@@ -155,6 +156,10 @@ void GameManager::ApplyRemoteMoveText(const std::string& move, const std::string
     const int mover = links.match->GetSnapshot().CurrentPlayer - 1;
     if (mover != player) return refuse("it is not that seat's move");
     if (!links.match->IsLegal(move)) return refuse("it is not a legal move here");
+    // The rules engine still lists the winner's builds after a winning
+    // climb: nothing is played on a decided match.
+    if (links.match->CurrentState() != nullptr && links.match->CurrentState()->IsGameOver())
+      return refuse("the match is over");
   }
 
   // 1, 2 (the turn indicator belongs to the HUD, not built yet)

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "classlib/log.h"
+#include "rules/game_state.h"
 #include "app/protected_prefs.h"
 #include "platform/core/camera.h"
 #include "platform/core/core.h"
@@ -95,6 +99,34 @@ TEST_F(RemoteMoveTest, TheOtherSeatsMoveWhenItIsSeatZerosIsRefused) {
   fx.gm().ApplyRemoteMoveText("c3", "Placed", 1, false, false);
   EXPECT_EQ(Played(), 0u);
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "not that seat's move"));
+}
+
+TEST_F(RemoteMoveTest, AMoveAfterTheMatchIsDecidedIsRefused) {
+  // A seeded random match played on the rules engine alone until a worker's
+  // climb wins it: the engine still lists the winner's builds then, so the
+  // legal check alone would let a peer play on after the win.
+  std::mt19937 random(7);
+  std::string after;
+  for (int ply = 0; ply < 400 && after.empty(); ++ply) {
+    const std::vector<match::LegalMoveText> legal = fx.match().GetLegalMoveTexts();
+    if (legal.empty()) break;
+    fx.match().PlayMove(legal[random() % legal.size()].Text);
+    if (fx.match().CurrentState()->IsGameOver())
+      for (const match::LegalMoveText& l : fx.match().GetLegalMoveTexts())
+        if (fx.match().IsLegal(l.Text)) after = l.Text;
+    if (fx.match().CurrentState()->IsGameOver() && after.empty()) {
+      fx.match().Reset();
+      random.seed(static_cast<unsigned>(ply) + 8u);
+    }
+  }
+  ASSERT_FALSE(after.empty()) << "no seeded match ended with a text still listed";
+  const int winner = fx.match().GetSnapshot().CurrentPlayer - 1;
+  fx.gm().seats.localPlayer = fx.gm().seats.localPlayerCopy = 1 - winner;
+  const std::size_t played = Played();
+  fx.gm().ApplyRemoteMoveText(after, "Built", winner, false, false);
+  EXPECT_EQ(Played(), played);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "the match is over"));
+  EXPECT_FALSE(log.Contains("Built"));
 }
 
 TEST_F(RemoteMoveTest, PlacementHintsMarkEveryFreeCellForAPersonButNotForTheComputer) {
