@@ -28,6 +28,7 @@
 #include "classlib/log.h"
 #include "platform/core/device.h"
 #include "platform/core/testing.h"
+#include "platform/net/net_test_support.h"
 
 
 namespace app {
@@ -269,7 +270,8 @@ TEST(ReportMailOfflineTest, UnreachableServerFailsAndSays) {
   MemoryPrefs prefs;
   ProtectedPrefs::SetBackend(&prefs);
   ReportMailSettings s;
-  s.account = {"127.0.0.1", FreeLoopbackPort(), "a@b.invalid", "pw", "", 5};
+  const platform::nettest::ClosedLoopbackPort closed;  // nobody listens, and nobody can take it
+  s.account = {"127.0.0.1", closed.port(), "a@b.invalid", "pw", "", 5};
   ReportMail::Configure(s);
   const MailSendResult result = ReportMail::SendReportMail("text", "subject");
   EXPECT_FALSE(result.sent);
@@ -285,7 +287,8 @@ TEST(ReportMailOfflineTest, RoutinesSendInTheirFirstStepAndEndWithTheNext) {
   MemoryPrefs prefs;
   ProtectedPrefs::SetBackend(&prefs);
   ReportMailSettings s;
-  s.account = {"127.0.0.1", FreeLoopbackPort(), "a@b.invalid", "pw", "", 5};  // nobody listens
+  const platform::nettest::ClosedLoopbackPort closed;  // nobody listens, and nobody can take it
+  s.account = {"127.0.0.1", closed.port(), "a@b.invalid", "pw", "", 5};
   ReportMail::Configure(s);
 
   platform::IEnumerator plain = SendReportMailRoutine("text", "subject");

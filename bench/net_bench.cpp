@@ -114,23 +114,21 @@ BENCHMARK(BM_TcpThroughput)->Arg(64)->Arg(1024)->Arg(32767);
 void BM_TwoDeviceEchoOverTcp(benchmark::State& state) {
   using namespace platform;
   testing::ScopedDevice host("host"), guest("guest");
-  const uint16_t port = [] {
-    TcpTransport probe;
-    probe.Listen("127.0.0.1", 0);
-    return probe.listenPort();
-  }();
   auto make = [&](Device& d) {
     return d.Run([&] {
       auto m = GameObject::New("NetworkManager")->AddComponent<NetworkManager>();
       m->playerPrefab = nettest::PlayerPrefab();
       m->networkAddress = "127.0.0.1";
       m->serverBindAddress = "127.0.0.1";
-      m->networkPort = port;
+      m->networkPort = 0;
       return m;
     });
   };
   auto hostManager = make(*host);
   auto guestManager = make(*guest);
+  // The host holds a port the system picks; the guest is told it.
+  const uint16_t port = host->Run([&] { return hostManager->ListenForMatch(); });
+  guest->Run([&] { guestManager->networkPort = port; });
   host->Run([&] { hostManager->StartHost(); });
   guest->Run([&] { guestManager->StartClient(); });
   Ref<nettest::TestRelay> mine;

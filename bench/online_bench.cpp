@@ -18,7 +18,6 @@
 #include "platform/core/testing.h"
 #include "platform/net/memory_transport.h"
 #include "platform/net/network_manager.h"
-#include "platform/net/tcp_transport.h"
 
 namespace {
 
@@ -33,12 +32,6 @@ struct Devices {
   bool ok = false;
 
   explicit Devices(bool tcp) {
-    uint16_t port = 7600;
-    if (tcp) {
-      platform::net::TcpTransport probe;
-      probe.Listen("127.0.0.1", 0);
-      port = probe.listenPort();
-    }
     for (platform::Device* d : {&*host, &*guest}) {
       auto m = d->Run([&] {
         platform::NetworkTransport::UseMemoryNetwork(tcp ? nullptr : &network);
@@ -53,11 +46,14 @@ struct Devices {
         manager->playerPrefab = platform::Resources::Load<platform::GameObject>("Bench/Player");
         manager->networkAddress = "127.0.0.1";
         manager->serverBindAddress = "127.0.0.1";
-        manager->networkPort = port;
+        manager->networkPort = 0;
         return manager;
       });
       (d == &*host ? hostManager : guestManager) = m;
     }
+    // The host holds a port the system picks; the guest is told it.
+    const uint16_t port = host->Run([&] { return hostManager->ListenForMatch(); });
+    guest->Run([&] { guestManager->networkPort = port; });
     host->Run([&] {
       app::ProtectedPrefs::SetString(std::string(game::config::kNetworkRoleKey), std::string(game::config::kHostRole));
       hostManager->StartHost();

@@ -5,8 +5,6 @@
 #include "app/manager/app_manager.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +20,7 @@
 #include "classlib/log.h"
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
+#include "platform/net/net_test_support.h"
 #include "platform/services/notifications.h"
 #include "platform/services/social.h"
 
@@ -308,18 +307,6 @@ TEST_F(AppManagerStartupTest, NotificationSwitchOffSchedulesAndCancelsNothing) {
   EXPECT_EQ(notes[0].alertTitle, "kept");
 }
 
-int FreeLoopbackPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
-
 TEST_F(AppManagerStartupTest, AStartupErrorIsReportedOnlyWithConsentAndAnAccount) {
   bench.Open();
   cards = nullptr;  // the featured-card block fails
@@ -338,7 +325,8 @@ TEST_F(AppManagerStartupTest, AStartupErrorIsReportedOnlyWithConsentAndAnAccount
   }
   {
     ReportMailSettings settings;
-    settings.account = {"127.0.0.1", FreeLoopbackPort(), "reporter@towers.invalid", "pw", "", 5};  // nobody listens
+    const platform::nettest::ClosedLoopbackPort closed;  // nobody listens, and nobody can take it
+    settings.account = {"127.0.0.1", closed.port(), "reporter@towers.invalid", "pw", "", 5};
     ReportMail::Configure(settings);
     classlib::LogCapture log;
     EXPECT_TRUE(manager->StartReportMail("text", "subject"));

@@ -123,7 +123,7 @@ void MatchLobbyController::PublicSearch() {
                                           });
     joined = true;
   }
-  if (!joined) {
+  if (!joined && ListenBeforeCreate()) {
     const std::string name = MatchName(Get(mm::kPlayerNameKey), 2, Get(config::kRatingKey));
     Log("creating " + name);
     networkManager->matchMaker->CreateMatch(name, 2, true, "", publicAddress, privateAddress, 0, kRequestDomain,
@@ -136,6 +136,8 @@ void MatchLobbyController::PublicSearch() {
 void MatchLobbyController::CreateOnRequest() {
   if (!EnsureMatchMaker() || networkManager->matches.has_value()) return;
   const int players = Get(mm::kOnlinePlayerCountKey) == "2" ? 2 : 3;
+  Set(lb::kCreateRequestKey, lb::kCreatedValue);  // taken once, also when the port cannot be opened
+  if (!ListenBeforeCreate()) return;
   const std::string name = MatchName(Get(mm::kPlayerNameKey), players, Get(config::kRatingKey));
   Log("creating " + name);
   networkManager->matchMaker->CreateMatch(name, static_cast<uint32_t>(players), true, "", publicAddress, privateAddress, 0,
@@ -143,7 +145,15 @@ void MatchLobbyController::CreateOnRequest() {
                                           [mgr = networkManager](bool ok, const std::string& i, const platform::MatchInfo& mi) {
                                             if (mgr != nullptr) mgr->OnMatchCreate(ok, i, mi);
                                           });
-  Set(lb::kCreateRequestKey, lb::kCreatedValue);
+}
+
+// The server listens before the match is advertised, so that the match names
+// the port really listened on (networkPort 0: one the system picks) and a
+// guest never finds a host that is not listening yet.
+bool MatchLobbyController::ListenBeforeCreate() {
+  if (networkManager->ListenForMatch() != 0) return true;
+  Log("cannot listen on the game port " + std::to_string(networkManager->networkPort) + "; no match is created");
+  return false;
 }
 
 void MatchLobbyController::ListForLobby() {

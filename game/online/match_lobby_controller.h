@@ -32,6 +32,7 @@ class MatchLobbyController : public platform::MonoBehaviour {
   bool RequestList();       // true: the list is here
   void PublicSearch();
   void CreateOnRequest();
+  bool ListenBeforeCreate();
   void ListForLobby();
   void JoinSelected();
   bool LeaveCheck(bool online);

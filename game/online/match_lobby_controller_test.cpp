@@ -14,13 +14,17 @@
 #include "game/online/online_config.h"
 #include "platform/core/scene.h"
 #include "platform/core/testing.h"
+#include "platform/core/engine.h"
 #include "platform/net/match_service.h"
+#include "platform/net/memory_transport.h"
+#include "platform/net/network.h"
 
 namespace game {
 namespace {
 
 namespace lb = config::lobby;
 namespace mm = config::matchmaker;
+constexpr int kDomain = 1;  // the lobby's request domain
 
 std::string Get(std::string_view key) { return app::ProtectedPrefsCopy::GetString(std::string(key)); }
 void Set(std::string_view key, std::string_view value) {
@@ -30,17 +34,23 @@ void Set(std::string_view key, std::string_view value) {
 class LobbyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::NetworkMatch::UseDirectory(std::make_shared<platform::MatchDirectory>());
+    platform::NetworkTransport::UseMemoryNetwork(&network);
+    platform::NetworkMatch::UseDirectory(directory);
     for (const char* scene : {"Lobby", "Menu"}) platform::SceneManager::RegisterScene(scene, [] {});
     auto object = platform::GameObject::New("Finder");
     manager = object->AddComponent<platform::NetworkManager>();
+    manager->networkPort = 0;  // one the system picks
     lobby = object->AddComponent<MatchLobbyController>();
     Set(mm::kOnlineMatchKey, mm::kYes);
     Set(mm::kOnlinePlayerCountKey, "2");
     Set(mm::kPlayerNameKey, "Robin");
     manager->StartMatchMaker();
   }
-  void TearDown() override { platform::NetworkMatch::UseDirectory(nullptr); }
+  void TearDown() override {
+    manager->StopHost();
+    platform::NetworkMatch::UseDirectory(nullptr);
+    platform::NetworkTransport::UseMemoryNetwork(nullptr);
+  }
   static platform::MatchInfoSnapshot Listed(int id, const std::string& name) {
     platform::MatchInfoSnapshot s;
     s.networkId = static_cast<platform::NetworkID>(id);
@@ -55,6 +65,8 @@ class LobbyTest : public ::testing::Test {
     for (const auto& l : log.Lines()) text += l.text + "\n";
     return text;
   }
+  platform::net::MemoryNetwork network;
+  std::shared_ptr<platform::MatchDirectory> directory = std::make_shared<platform::MatchDirectory>();
   platform::testing::ScopedEngine engine;
   platform::Ref<platform::NetworkManager> manager;
   platform::Ref<MatchLobbyController> lobby;
@@ -87,6 +99,27 @@ TEST_F(LobbyTest, ACreateRequestMakesAThreePlayerMatchForThreePlayers) {
   const std::string log = Frame();
   EXPECT_NE(log.find("creating Robin [3p] ~elo:1510"), std::string::npos) << log;
   EXPECT_EQ(Get(lb::kCreateRequestKey), lb::kCreatedValue);
+  // The host listens before the match is advertised: the match names the
+  // port the system picked and the server holds.
+  platform::Engine::RunFrames(2);
+  const auto listed = directory->List(0, 20, "", true, kDomain).list;
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_NE(platform::NetworkServer::listenPort(), 0);
+  EXPECT_EQ(directory->Join(listed[0].networkId, "", kDomain).info.port, platform::NetworkServer::listenPort());
+}
+
+TEST_F(LobbyTest, AHostThatCannotListenCreatesNoMatch) {
+  platform::net::MemoryTransport other(network);
+  ASSERT_EQ(other.Listen("127.0.0.1", 7450), platform::NetworkError::Ok);
+  manager->networkPort = 7450;  // held by another program
+  Set(lb::kCreateRequestKey, lb::kCreateValue);
+  classlib::LogCapture errors;  // the refused listen
+  const std::string log = Frame();
+  EXPECT_NE(log.find("cannot listen on the game port 7450; no match is created"), std::string::npos) << log;
+  EXPECT_EQ(log.find("creating"), std::string::npos) << log;
+  EXPECT_EQ(Get(lb::kCreateRequestKey), lb::kCreatedValue) << "taken once, not asked again every frame";
+  platform::Engine::RunFrames(2);
+  EXPECT_EQ(directory->matchCount(), 0u);
 }
 
 TEST_F(LobbyTest, TheListGoesIntoSettingsOnceAndTheSelectedEntryIsJoined) {

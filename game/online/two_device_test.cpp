@@ -36,7 +36,6 @@
 #include "platform/core/testing.h"
 #include "platform/net/memory_transport.h"
 #include "platform/net/network_manager.h"
-#include "platform/net/tcp_transport.h"
 
 namespace game {
 namespace {
@@ -58,19 +57,11 @@ struct Side {
   GameManager& gm() { return fx->gm(); }
 };
 
-uint16_t FreeLoopbackPort() {
-  platform::net::TcpTransport probe;
-  if (probe.Listen("127.0.0.1", 0) != platform::NetworkError::Ok) return 0;
-  return probe.listenPort();
-}
-
 // Over the in-process network (false) and over real TCP on loopback (true).
 class TwoDeviceOnlineTest : public ::testing::TestWithParam<bool> {
  protected:
   bool tcp() const { return GetParam(); }
   void SetUp() override {
-    const uint16_t port = tcp() ? FreeLoopbackPort() : 7400;
-    ASSERT_NE(port, 0);
     for (Side* s : {&host, &guest}) {
       s->Run([&] {
         s->fx = std::make_unique<ControllerFixture>();
@@ -85,13 +76,18 @@ class TwoDeviceOnlineTest : public ::testing::TestWithParam<bool> {
         s->manager = platform::GameObject::New("NetworkManager")->AddComponent<platform::NetworkManager>();
         s->manager->playerPrefab = platform::Resources::Load<platform::GameObject>("Online/TestPlayer");
         s->manager->networkAddress = "127.0.0.1";
-        s->manager->networkPort = port;
+        s->manager->networkPort = 0;
         s->manager->serverBindAddress = "127.0.0.1";
         app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey),
                                        std::string(s == &host ? config::kHostRole : config::kClientRole));
       });
     }
     guest.seat = 1;
+    // The host listens on a port the system picks and holds it; the guest is
+    // told that port, so tests run side by side never meet on one.
+    const uint16_t port = host.Run([&] { return host.manager->ListenForMatch(); });
+    ASSERT_NE(port, 0);
+    guest.Run([&] { guest.manager->networkPort = port; });
     ASSERT_NE(host.Run([&] { return host.manager->StartHost(); }), nullptr);
     guest.Run([&] { guest.manager->StartClient(); });
     ASSERT_TRUE(StepUntil([&] { return Relays(host) == 2 && Relays(guest) == 2 && Local(guest) != nullptr; }));

@@ -5,6 +5,8 @@
 // test. Skipped when python3 or openssl is missing.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -31,6 +33,7 @@
 #include "platform/core/prefs.h"
 #include "platform/core/testing.h"
 #include "platform/http/http_client.h"
+#include "platform/net/net_test_support.h"
 #include "platform/render/screen_capture.h"
 #include "platform/ui/imgui.h"
 
@@ -88,18 +91,6 @@ bool OnPath(const std::string& program) {
     if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
   }
   return false;
-}
-
-int FreePort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t n = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-  close(s);
-  return ntohs(a.sin_port);
 }
 
 fs::path ServerScript() {
@@ -325,7 +316,11 @@ TEST_F(ScoreServiceLoopbackTest, ACertificateFromAnotherAuthorityIsRefused) {
 }
 
 TEST_F(ScoreServiceLoopbackTest, RequestsKeptWhileTheServiceIsDownReachItOnceAfterARestart) {
-  const int port = FreePort();
+  // Held while the service is down (refused, and no program beside this one
+  // can take it), let go just before the service comes up on it.
+  std::optional<platform::nettest::ClosedLoopbackPort> down(std::in_place);
+  const int port = down->port();
+  ASSERT_NE(port, 0);
   const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/";
   Start(base);
   for (int v = 1; v <= 3; ++v) {
@@ -340,6 +335,7 @@ TEST_F(ScoreServiceLoopbackTest, RequestsKeptWhileTheServiceIsDownReachItOnceAft
   platform::PlayerPrefs::Save();
   platform::Engine::Reset();
   Start(base);
+  down.reset();
   ScoreServer back(fs::path(folder_) / "back", port);
   ASSERT_TRUE(back.running()) << back.log();
   auto fetched = std::make_shared<RecordingCallback>();
@@ -653,7 +649,8 @@ TEST_F(ServiceBridgeLoopbackTest, AFailedFetchIsReportedAsAFailureAndNothingIsSu
 }
 
 TEST_F(ServiceBridgeLoopbackTest, ASubmissionWhileTheServiceIsDownIsKeptAndShownAsQueued) {
-  Start("http://127.0.0.1:" + std::to_string(FreePort()) + "/");
+  const platform::nettest::ClosedLoopbackPort down;  // nobody listens, and nobody can take it
+  Start("http://127.0.0.1:" + std::to_string(down.port()) + "/");
   auto bridge = NewBridge(bridge_texts::kFirstBoard);
   bridge->SubmitValue("ann", 3);
   ASSERT_TRUE(RunUntil([&] { return bridge->resultReceived; }));

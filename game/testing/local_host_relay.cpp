@@ -27,7 +27,7 @@ platform::Ref<NetworkRelay> StartLocalHostRelay() {
   auto manager = platform::GameObject::New("NetworkManager")->AddComponent<platform::NetworkManager>();
   manager->playerPrefab = platform::Resources::Load<platform::GameObject>("Testing/LocalRelayPlayer");
   manager->networkAddress = "127.0.0.1";
-  manager->networkPort = 7300;
+  manager->networkPort = 0;  // one the in-process network picks
   if (manager->StartHost() == nullptr) return nullptr;
   for (int frame = 0; frame < 200; ++frame) {
     for (const auto& object : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {

@@ -12,6 +12,7 @@
 #include "platform/net/dns.h"
 #include "platform/net/memory_transport.h"
 #include "platform/net/match_service.h"
+#include "platform/net/net_test_support.h"
 #include "platform/net/network_manager.h"
 #include "platform/net/tcp_transport.h"
 
@@ -198,11 +199,9 @@ TEST(MatchDirectoryServerTest, MalformedRequestsAreRefusedAndTheServerGoesOn) {
 
 TEST(MatchServiceTest, AnUnreachableDirectoryAnswersWithAFailure) {
   testing::ScopedEngine engine;
-  net::TcpTransport probe;
-  ASSERT_EQ(probe.Listen("127.0.0.1", 0), NetworkError::Ok);
-  const uint16_t port = probe.listenPort();
-  probe.Close();
-  NetworkMatch::UseDirectoryServer("127.0.0.1", port);
+  const nettest::ClosedLoopbackPort closed;
+  ASSERT_NE(closed.port(), 0);
+  NetworkMatch::UseDirectoryServer("127.0.0.1", closed.port());
   auto match = GameObject::New("Matcher")->AddComponent<NetworkMatch>();
   bool answered = false;
   std::string why;
@@ -225,7 +224,7 @@ TEST(NetworkManagerMatchTest, ACreatedMatchStartsTheHostAndAFailedOneIsLogged) {
   auto directory = std::make_shared<MatchDirectory>();
   NetworkMatch::UseDirectory(directory);
   auto manager = GameObject::New("NetworkManager")->AddComponent<NetworkManager>();
-  manager->networkPort = 7300;
+  manager->networkPort = 0;  // one the system picks
   manager->StartMatchMaker();
   ASSERT_TRUE(manager->matchMaker);
   classlib::LogCapture log;
@@ -236,6 +235,8 @@ TEST(NetworkManagerMatchTest, ACreatedMatchStartsTheHostAndAFailedOneIsLogged) {
   Engine::RunFrames(2);
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "Create Failed: a match is for 2 or 3 players"));
   EXPECT_FALSE(NetworkServer::active());
+  const uint16_t port = manager->ListenForMatch();  // listened on before the match names it
+  ASSERT_NE(port, 0);
   manager->matchMaker->CreateMatch("good", 2, true, "", "", "", 0, 1,
                                    [&](bool ok, const std::string& why, const MatchInfo& info) {
                                      manager->OnMatchCreate(ok, why, info);
@@ -243,7 +244,8 @@ TEST(NetworkManagerMatchTest, ACreatedMatchStartsTheHostAndAFailedOneIsLogged) {
   EXPECT_FALSE(NetworkServer::active());
   Engine::RunFrames(2);
   EXPECT_TRUE(NetworkServer::active());
-  EXPECT_TRUE(manager->matchInfo.has_value());
+  ASSERT_TRUE(manager->matchInfo.has_value());
+  EXPECT_EQ(manager->matchInfo->port, port);
   manager->matchMaker->ListMatches(0, 20, "", true, 0, 1,
                                    [&](bool ok, const std::string& why, const std::vector<MatchInfoSnapshot>& l) {
                                      manager->OnMatchList(ok, why, l);

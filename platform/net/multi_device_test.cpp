@@ -16,26 +16,17 @@
 #include "platform/net/match_service.h"
 #include "platform/net/net_test_support.h"
 #include "platform/net/network_manager.h"
-#include "platform/net/tcp_transport.h"
 
 namespace platform {
 namespace {
 
 using namespace nettest;
 
-uint16_t FreeLoopbackPort() {
-  net::TcpTransport probe;
-  if (probe.Listen("127.0.0.1", 0) != NetworkError::Ok) return 0;
-  return probe.listenPort();
-}
-
 class TwoDeviceTest : public ::testing::TestWithParam<bool> {
  protected:
   bool tcp() const { return GetParam(); }
   void SetUp() override {
     Echoes().clear();
-    port = tcp() ? FreeLoopbackPort() : 7000;
-    ASSERT_NE(port, 0);
     hostManager = MakeManager(*host);
     guestManager = MakeManager(*guest);
   }
@@ -46,7 +37,7 @@ class TwoDeviceTest : public ::testing::TestWithParam<bool> {
       m->playerPrefab = PlayerPrefab();
       m->networkAddress = "127.0.0.1";
       m->serverBindAddress = "127.0.0.1";
-      m->networkPort = port;
+      m->networkPort = 0;
       return m;
     });
   }
@@ -72,7 +63,12 @@ class TwoDeviceTest : public ::testing::TestWithParam<bool> {
       return Ref<TestRelay>();
     });
   }
+  // The host listens on a port the system picks and holds it; the guest is
+  // told that port, so tests run side by side never meet on one.
   void Connect() {
+    const uint16_t port = host->Run([&] { return hostManager->ListenForMatch(); });
+    ASSERT_NE(port, 0);
+    guest->Run([&] { guestManager->networkPort = port; });
     ASSERT_NE(host->Run([&] { return hostManager->StartHost(); }), nullptr);
     guest->Run([&] { guestManager->StartClient(); });
     ASSERT_TRUE(StepUntil([&] { return PlayersOn(*host) == 2 && PlayersOn(*guest) == 2 && LocalPlayerOn(*guest); }));
@@ -81,7 +77,6 @@ class TwoDeviceTest : public ::testing::TestWithParam<bool> {
   testing::ScopedDevice host{"host"};
   testing::ScopedDevice guest{"guest"};
   net::MemoryNetwork network;
-  uint16_t port = 0;
   Ref<NetworkManager> hostManager, guestManager;
 };
 

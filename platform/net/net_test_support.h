@@ -3,6 +3,11 @@
 // command, one remote call and a synchronised int; a player prefab carrying
 // it; and a raw peer that speaks the layer's bytes by hand (as a
 // misbehaving or foreign program would).
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +17,33 @@
 #include "platform/net/network.h"
 
 namespace platform::nettest {
+
+// A loopback port nobody listens on, held for the holder's lifetime: a TCP
+// socket bound to a port the system picks, never listening. A connection to
+// it is refused, and no other program (a test run beside this one) can take
+// the port meanwhile, as it could one that was picked and let go.
+class ClosedLoopbackPort {
+ public:
+  ClosedLoopbackPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &length) == 0)
+      port_ = ntohs(addr.sin_port);
+  }
+  ~ClosedLoopbackPort() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ClosedLoopbackPort(const ClosedLoopbackPort&) = delete;
+  ClosedLoopbackPort& operator=(const ClosedLoopbackPort&) = delete;
+  uint16_t port() const { return port_; }  // 0: none could be bound
+
+ private:
+  int fd_;
+  uint16_t port_ = 0;
+};
 
 inline constexpr int kCmdEcho = 0x2A00F001;
 inline constexpr int kRpcEcho = 0x2A00F002;

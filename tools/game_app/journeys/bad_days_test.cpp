@@ -5,6 +5,8 @@
 // program can keep.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -28,6 +30,7 @@
 #include "game/scores/service_bridge.h"
 #include "game/testing/score_service_doubles.h"
 #include "platform/http/http_client.h"
+#include "platform/net/net_test_support.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
@@ -99,18 +102,6 @@ class LoopbackScoreService {
     }
     return {};
   }
-  static int FreePort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    close(s);
-    return ntohs(a.sin_port);
-  }
-
  private:
   static std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -265,7 +256,11 @@ TEST_F(BadDaysJourney, AResultKeptWhileTheScoreServiceIsDownReachesItOnceAtTheNe
     GTEST_SKIP() << "python3 is missing";
   // The installation's score service, on a loopback port where nobody
   // listens yet.
-  const int port = LoopbackScoreService::FreePort();
+  // Held while the service is down (refused, and no program beside this one
+  // can take it), let go just before the service comes up on it.
+  std::optional<platform::nettest::ClosedLoopbackPort> down(std::in_place);
+  const int port = down->port();
+  ASSERT_NE(port, 0);
   WriteAll(Folder() / "score_service.ini", "[service]\nprimary=http://127.0.0.1:" + std::to_string(port) +
                                                "/\nkey=journey-app\nsecret=" + kScoreSecret + "\n");
   game::testing::RestartScoreClient();
@@ -296,6 +291,7 @@ TEST_F(BadDaysJourney, AResultKeptWhileTheScoreServiceIsDownReachesItOnceAtTheNe
 
   // The next start of the program, the service up on its address: the kept
   // result is sent by itself, once, with nothing else asked of the service.
+  down.reset();
   LoopbackScoreService service(Folder() / "service", port);
   ASSERT_TRUE(service.running()) << service.log();
   game::testing::RestartScoreClient();
