@@ -8,10 +8,13 @@
 // each device's presented board and player to move are its rules engine's.
 // A word or a tap of the seat not on turn, and a word the match does not
 // offer, change nothing on either device.
+// And the person's driver on the guest, whose winning move comes back late
+// over a held link, builds nothing after the win.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@
 #include "game/controller/network_config.h"
 #include "game/online/network_relay.h"
 #include "game/scenes/card_word_buttons.h"
+#include "game/scenes/match_scene_driver.h"
 #include "game/testing/controller_fixture.h"
 #include "platform/core/device_context.h"
 #include "platform/core/engine.h"
@@ -522,6 +526,55 @@ TEST_F(TwoDeviceRoads, PassStepsFAndGRunOnBothDevicesOnlyFromTheSeatOnTurn) {
     for (Side* s : {&host, &guest}) s->Run([&] { s->gm().busy[step.flag] = false; });
   }
   ExpectInStep("the pass steps");
+}
+
+// ---- the winning move's echo held back ----
+
+// The guest's winning climb comes back from the host some frames late (a
+// loaded link): the person's driver on the guest waits for the game to show
+// the win and taps no build, although the rules engine still lists builds
+// after the climb.
+TEST_F(TwoDeviceRoads, TheGuestsDriverTapsNoBuildAfterItsWinningMoveWhoseEchoIsLate) {
+  // The guest's worker stands on d4 (two high) beside d3 (three high).
+  Begin("", "",
+        {"c3",      "a1",     "e5",      "e4",     "a1->b1",  "blok:a1", "e5->d5",  "blok:e5", "b1->b2",
+         "blok:b1", "e4->e3", "blok:d4", "b2->a3", "blok:b2", "d5->e5",  "blok:d4", "a3->a4",  "blok:a3",
+         "e3->e4",  "blok:d3", "a4->b5", "blok:a4", "e5->d4", "blok:d3", "b5->c5",  "blok:b5", "e4->e3",
+         "blok:d3", "c5->b4", "blok:c5"});
+  ASSERT_EQ(&OnTurn(), &guest);
+  // The online scene lets board taps through once both devices are in.
+  for (Side* s : {&host, &guest}) s->Run([&] { s->gm().SetNetworkFlagPair(true); });
+  network.SetDelay(8, platform::net::MemoryNetwork::Toward::Clients);
+  // While the driver waits on the guest, each guest frame composes the step
+  // of a tapped cell (as StepTo does: the fixture's frames leave that to the
+  // test) and the host's frame runs beside it.
+  const int hook = guest.Run([&] {
+    return platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
+      GameManager& g = guest.gm();
+      if (g.turn.tappedCellX != kNoCell && !g.turn.awaitingNetwork) {
+        g.frame.cellAccepted = true;
+        if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
+      }
+      host.device->Step();
+    });
+  });
+  std::string why;
+  bool goesOn = true;
+  guest.Run([&] {
+    scenes::MatchSceneDriver driver;
+    ASSERT_TRUE(driver.Find());
+    driver.online = true;
+    std::mt19937 random(1);
+    goesOn = driver.TurnByTaps(random, why);
+  });
+  guest.Run([&] { platform::Engine::RemoveHook(hook); });
+  network.SetDelay(0);
+  Settle();
+  EXPECT_FALSE(goesOn);
+  EXPECT_EQ(why, "");
+  ASSERT_EQ(History(guest).back(), "d4->d3");
+  EXPECT_EQ(History(host), History(guest));
+  for (Side* s : {&host, &guest}) EXPECT_TRUE(s->Run([&] { return s->gm().seats.isGameOver; })) << s->device->name();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/net/memory_transport.h"
 
+#include <algorithm>
+
 #include "classlib/log.h"
 
 namespace platform::net {
@@ -8,7 +10,24 @@ MemoryNetwork::~MemoryNetwork() {
   for (auto& [port, t] : listeners_) t->network_ = nullptr;
 }
 
+void MemoryNetwork::SetDelay(int polls, Toward toward) {
+  polls = std::clamp(polls, 0, kMaxDelayPolls);
+  if (toward != Toward::Listeners) delayToClients_ = polls;
+  if (toward != Toward::Clients) delayToListeners_ = polls;
+}
+
 MemoryTransport::~MemoryTransport() { Close(); }
+
+void MemoryTransport::Deliver(Endpoint& to, std::vector<uint8_t> bytes) {
+  const int delay = !network_ ? 0 : to.client ? network_->delayToClients_ : network_->delayToListeners_;
+  // Bytes behind held ones wait for them: the stream keeps its order.
+  if (delay == 0 && to.held.empty()) {
+    to.inbox.insert(to.inbox.end(), bytes.begin(), bytes.end());
+    return;
+  }
+  const int polls = std::max(delay, to.held.empty() ? 0 : to.held.back().polls);
+  to.held.push_back(Held{polls, std::move(bytes)});
+}
 
 NetworkError MemoryTransport::Listen(const std::string& /*address*/, uint16_t port) {
   if (!network_ || listenPort_ != 0) return NetworkError::WrongOperation;
@@ -31,6 +50,7 @@ int MemoryTransport::Adopt(std::shared_ptr<Endpoint> endpoint) {
 int MemoryTransport::Connect(const std::string& address, uint16_t port, NetworkError& error) {
   error = NetworkError::Ok;
   auto mine = std::make_shared<Endpoint>();
+  mine->client = true;
   mine->peerName = address + ":" + std::to_string(port);
   MemoryTransport* server = nullptr;
   if (network_) {
@@ -60,7 +80,11 @@ NetworkError MemoryTransport::Send(int connectionId, std::span<const uint8_t> me
     return NetworkError::MessageToLong;
   }
   if (message.empty()) return NetworkError::BadMessage;
-  if (auto peer = it->second->peer.lock(); peer && !peer->peerClosed) AppendFrame(peer->inbox, message);
+  if (auto peer = it->second->peer.lock(); peer && !peer->peerClosed) {
+    std::vector<uint8_t> framed;
+    AppendFrame(framed, message);
+    Deliver(*peer, std::move(framed));
+  }
   return NetworkError::Ok;
 }
 
@@ -69,7 +93,7 @@ bool MemoryTransport::SendRaw(int connectionId, std::span<const uint8_t> bytes) 
   if (it == endpoints_.end()) return false;
   auto peer = it->second->peer.lock();
   if (!peer) return false;
-  peer->inbox.insert(peer->inbox.end(), bytes.begin(), bytes.end());
+  Deliver(*peer, std::vector<uint8_t>(bytes.begin(), bytes.end()));
   return true;
 }
 
@@ -103,6 +127,11 @@ void MemoryTransport::Poll(std::vector<TransportEvent>& events) {
       ev.connectionId = it->first;
       events.push_back(std::move(ev));
     }
+    for (Held& h : e.held) --h.polls;
+    while (!e.held.empty() && e.held.front().polls < 0) {
+      e.inbox.insert(e.inbox.end(), e.held.front().bytes.begin(), e.held.front().bytes.end());
+      e.held.pop_front();
+    }
     if (!e.inbox.empty()) {
       e.decoder.Feed(e.inbox);
       e.inbox.clear();
@@ -120,7 +149,7 @@ void MemoryTransport::Poll(std::vector<TransportEvent>& events) {
       ended(NetworkError::BadMessage);
       continue;
     }
-    if (e.peerClosed) {
+    if (e.peerClosed && e.held.empty()) {
       ended(NetworkError::Ok);
       continue;
     }

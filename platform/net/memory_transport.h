@@ -3,7 +3,9 @@
 // reach each other by port, exchanging the same framed bytes that TCP
 // carries. What one side sends is seen at the other side's next Poll, so
 // several devices in one process, stepped frame by frame, talk exactly as
-// over sockets. Main-thread only.
+// over sockets. A test may hold delivery back a bounded number of polls,
+// as a loaded link would. Main-thread only.
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,9 +24,22 @@ class MemoryNetwork {
   MemoryNetwork& operator=(const MemoryNetwork&) = delete;
   ~MemoryNetwork();
 
+  // Which ends of a connection a delay holds delivery to.
+  enum class Toward { Both, Clients, Listeners };
+  static constexpr int kMaxDelayPolls = 600;
+  // What is sent from now on toward the given ends is held back through the
+  // receiver's next `polls` Polls and arrives at the one after, in order (0:
+  // at its next Poll, the default). Clamped to 0 ... kMaxDelayPolls. A peer's close is noticed
+  // only after what it sent before has arrived.
+  void SetDelay(int polls, Toward toward = Toward::Both);
+  int delayTowardClients() const { return delayToClients_; }
+  int delayTowardListeners() const { return delayToListeners_; }
+
  private:
   friend class MemoryTransport;
   std::map<uint16_t, MemoryTransport*> listeners_;
+  int delayToClients_ = 0;
+  int delayToListeners_ = 0;
   uint16_t nextPort_ = 40000;
 };
 
@@ -51,8 +66,14 @@ class MemoryTransport final : public Transport {
 
  private:
   friend class MemoryNetwork;
+  struct Held {
+    int polls;  // the receiver's Polls these bytes are still held through
+    std::vector<uint8_t> bytes;
+  };
   struct Endpoint {
     std::vector<uint8_t> inbox;  // the stream from the peer, framed
+    std::deque<Held> held;       // bytes from the peer held back by a delay
+    bool client = false;         // the connecting end (else the listener's)
     bool announce = true;        // a Connected event is due
     bool refused = false;        // nobody listened: a Disconnected event is due
     bool peerClosed = false;
@@ -61,6 +82,8 @@ class MemoryTransport final : public Transport {
     std::string peerName;
   };
   int Adopt(std::shared_ptr<Endpoint> endpoint);
+  // Puts bytes on the stream toward `to`, held back by the network's delay.
+  void Deliver(Endpoint& to, std::vector<uint8_t> bytes);
   static void ClosePeer(Endpoint& e);
 
   MemoryNetwork* network_;

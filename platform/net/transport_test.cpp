@@ -194,6 +194,69 @@ TEST_P(TransportTest, AStreamThatBreaksTheFramingClosesOnlyThatConnection) {
   EXPECT_EQ(server.First(Kind::Data)->connectionId, gs);
 }
 
+// The in-process network's delay: what is sent toward the held ends waits
+// through that many of the receiver's polls, in order, then arrives; the
+// other way is not held; a close behind held bytes comes after them; the
+// delay is bounded.
+TEST(MemoryNetworkDelay, HoldsDeliveryTowardTheChosenEndsForTheGivenPollsInOrder) {
+  MemoryNetwork network;
+  MemoryTransport server(network), client(network);
+  ASSERT_EQ(server.Listen("127.0.0.1", 0), NetworkError::Ok);
+  NetworkError error;
+  const int c = client.Connect("127.0.0.1", server.listenPort(), error);
+  std::vector<TransportEvent> se, ce;
+  server.Poll(se);
+  client.Poll(ce);
+  ASSERT_EQ(se.size(), 1u);
+  const int s = se[0].connectionId;
+  se.clear();
+  ce.clear();
+  auto data = [](const std::vector<TransportEvent>& ev) {
+    std::vector<int> d;
+    for (const TransportEvent& e : ev)
+      if (e.kind == TransportEvent::Kind::Data) d.push_back(e.data.at(0));
+    return d;
+  };
+
+  network.SetDelay(3, MemoryNetwork::Toward::Clients);
+  ASSERT_EQ(server.Send(s, std::vector<uint8_t>{1}), NetworkError::Ok);
+  client.Poll(ce);
+  ASSERT_EQ(server.Send(s, std::vector<uint8_t>{2}), NetworkError::Ok);
+  // Sent once the delay has ended, a message still waits behind the held ones.
+  network.SetDelay(0);
+  ASSERT_EQ(server.Send(s, std::vector<uint8_t>{3}), NetworkError::Ok);
+  network.SetDelay(3, MemoryNetwork::Toward::Clients);
+  ASSERT_EQ(client.Send(c, std::vector<uint8_t>{7}), NetworkError::Ok);
+  server.Poll(se);
+  EXPECT_EQ(data(se), std::vector<int>{7});  // toward the listener: not held
+  client.Poll(ce);
+  client.Poll(ce);
+  EXPECT_EQ(data(ce), std::vector<int>{});  // held through three polls
+  client.Poll(ce);
+  EXPECT_EQ(data(ce), std::vector<int>{1});
+  client.Poll(ce);
+  EXPECT_EQ(data(ce), (std::vector<int>{1, 2, 3}));
+
+  // A close behind held bytes is noticed after them.
+  network.SetDelay(2);
+  ASSERT_EQ(server.Send(s, std::vector<uint8_t>{4}), NetworkError::Ok);
+  server.Disconnect(s);
+  ce.clear();
+  client.Poll(ce);
+  client.Poll(ce);
+  EXPECT_TRUE(ce.empty());
+  client.Poll(ce);
+  ASSERT_EQ(ce.size(), 2u);
+  EXPECT_EQ(data(ce), std::vector<int>{4});
+  EXPECT_EQ(ce[1].kind, TransportEvent::Kind::Disconnected);
+
+  // Bounded: no setting holds a link for ever.
+  network.SetDelay(1 << 30);
+  EXPECT_EQ(network.delayTowardClients(), MemoryNetwork::kMaxDelayPolls);
+  network.SetDelay(-5, MemoryNetwork::Toward::Listeners);
+  EXPECT_EQ(network.delayTowardListeners(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, TransportTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? std::string("Tcp") : std::string("Memory"); });
 
