@@ -150,6 +150,15 @@ INSTANTIATE_TEST_SUITE_P(
                          "d4->d3", "blok:e3", "pass", "d3->d4", "blok:e4", "b1->c2", "blok:d3", "d4->d3", "blok:e4",
                          "c4->d4", "blok:e4", "d3->e3", "blok:d3", "c2->d2", "blok:d3", "e3->e2", "blok:e3", "d4->c4",
                          "blok:c5", "b2->c1", "blok:c2", "d2->c2", "blok:c2", "e2->e3", "dome:e4", "c4->d4", "dome:d3"}},
+        // After the charge card's dome the match agent chooses for the
+        // named-builder card's holder, whose turn may start with a build
+        // naming its builder: the builder's cell names the player who takes
+        // the turn (the answer was refused, and the controller kept the
+        // charge card's holder on turn).
+        SoakFailureCase{"Tongs", 6, 20, "a named build after the charge card's dome", "Hourglass", nullptr,
+                        {"d2", "b4", "d1", "c3", "blok:a4 using b4", "blok:e3 using d2", "d1->c2", "blok:b2",
+                         "blok:e1 using d2", "blok:a3 using b4", "c3->b2", "blok:a3", "blok:a3 using b4",
+                         "blok:d1 using d2", "b2->b3", "dome:a3"}},
         // The lift card's build once more after moving down, on a cell away
         // from its worker.
         SoakFailureCase{"Lever", 3, 40, "a further build away from the worker", "Hourglass", nullptr,

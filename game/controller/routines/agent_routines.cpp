@@ -19,6 +19,7 @@
 #include "match/agents.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/debug.h"
+#include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
 
 namespace game {
@@ -191,8 +192,12 @@ bool GameManager::ApplyAgentAnswer(const std::string& text) {
 
   // Any other answer names the cell of the worker whose owner takes the
   // turn; the text itself is not played. A cell off the board or without a
-  // worker hands the turn to nobody: that answer is not used.
-  const Vector2 cell = NotationToCell(text);
+  // worker hands the turn to nobody: that answer is not used. A build before
+  // the move names its builder after the separator: the builder's cell is
+  // the one the text stands for.
+  const std::string_view separator = rules::texts::kSecondCellSeparator;
+  const std::size_t builderAt = text.find(separator);
+  const Vector2 cell = NotationToCell(builderAt == std::string::npos ? text : text.substr(builderAt + separator.size()));
   const int x = static_cast<int>(cell.x) - 2;
   const int y = static_cast<int>(cell.y) - 2;
   const bool onBoard = x >= -2 && x <= 2 && y >= -2 && y <= 2;
