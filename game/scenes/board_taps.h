@@ -11,8 +11,9 @@ class GameManager;
 namespace game::scenes {
 
 // The screen point of cell (x, y): the first of a few points on its top
-// whose ray hits the cell's own tap object, else the first that no worker
-// hides, else the top's centre.
+// whose ray hits the cell's own tap object, else the first point on the tap
+// object's face whose ray hits it, else the first top point whose ray hits
+// neither a worker nor another cell, else the top's centre.
 platform::Vector2 CellTopScreenPoint(const GameManager& gm, int x, int y);
 
 }  // namespace game::scenes

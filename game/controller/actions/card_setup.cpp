@@ -1,6 +1,7 @@
 // Card names and the random card set-up of a match: the one translation of a
 // card name into the rules engine's power name, and the step that turns the
 // players' stored card choices into the cards of the match.
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <string>
@@ -10,7 +11,9 @@
 #include "app/protected_prefs.h"
 #include "platform/core/debug.h"
 #include "platform/core/math.h"
+#include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/queries_config.h"
+#include "game/controller/shared_texts.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 #include "game/records/card_catalog.h"
@@ -154,13 +157,21 @@ void GameManager::ResolveRandomCards() {
 void GameManager::WritePlayersBox() {
   MatchLogWriter& log = logWriter();
   log.Write(config::kLogRuleLine);
-  for (int p = 0; p < 2; ++p) {
+  // Every player of the match has a line, a third one too.
+  const int count = std::min(std::max(scene.playerCount, 2), static_cast<int>(board.players.size()));
+  for (int p = 0; p < count; ++p) {
     const PlayerState& player = board.players[static_cast<std::size_t>(p)];
-    const std::string type = player.isComputer
-                                 ? app::ProtectedPrefs::GetString(S(p == 0 ? config::kPlayerTypeKey1 : config::kPlayerTypeKey2))
-                                 : S(cards::DefaultCard.name());
-    std::string line = S(p == 0 ? config::kSetupLogLabel1 : config::kSetupLogLabel2) + player.cardName +
-                       S(config::kSetupTypeLead) + type + S(config::kSetupTypeTail);
+    // The first two players' types have their own keys; a later player's
+    // type is its stored computer level.
+    const std::string typeKey = p == 0   ? S(config::kPlayerTypeKey1)
+                                : p == 1 ? S(config::kPlayerTypeKey2)
+                                         : S(config::kPlayerTag) + std::to_string(p + 1) +
+                                               S(config::card_actions::kComputerModeKeySuffix);
+    const std::string type = player.isComputer ? app::ProtectedPrefs::GetString(typeKey) : S(cards::DefaultCard.name());
+    const std::string label = p == 0   ? S(config::kSetupLogLabel1)
+                              : p == 1 ? S(config::kSetupLogLabel2)
+                                       : S(config::kSetupLogLabelLead) + std::to_string(p + 1) + S(config::kSetupLogLabelTail);
+    std::string line = label + player.cardName + S(config::kSetupTypeLead) + type + S(config::kSetupTypeTail);
     if (line.size() < config::kFillerText.size()) line += config::kFillerText.substr(0, config::kFillerText.size() - line.size());
     line += config::kLineBreakText;
     log.Write(line);

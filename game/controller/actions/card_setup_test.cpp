@@ -12,6 +12,8 @@
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/network_config.h"
 #include "game/controller/turn_flow_config.h"
+#include "game/controller/actions/card_actions_config.h"
+#include "game/controller/shared_texts.h"
 #include "game/records/card_catalog.h"
 #include "game/records/card_option.h"
 #include "game/testing/controller_fixture.h"
@@ -183,6 +185,26 @@ TEST_F(CardSetupTest, ThePlayersBoxNamesEachCardAndWhoPlaysIt) {
   // Each line is filled out to the box's width.
   const std::size_t at = text.find(first);
   EXPECT_EQ(text.find('\n', at) - at, config::kFillerText.size());
+}
+
+TEST_F(CardSetupTest, AThreePlayerBoxNamesTheThirdPlayerToo) {
+  fx.OpenLog();
+  Store(config::kCardKeyFirst, "Hare");
+  Store(config::kCardKeySecond, "Vole");
+  gm.scene.playerCount = 3;
+  gm.board.players.resize(3);
+  gm.board.players[2].cardName = "Mole";
+  gm.board.players[2].isComputer = true;
+  Store(S(config::kPlayerTag) + "3" + S(config::card_actions::kComputerModeKeySuffix), "[computer, fair]");
+  gm.ResolveRandomCards();
+  GameManager::logWriter().Flush();
+  std::ifstream in(gm.scene.logFilePath, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string third = "| Player 3: Mole ([computer, fair])";
+  ASSERT_NE(text.find(third), std::string::npos) << text;
+  // The third line sits between the second and the closing rule.
+  EXPECT_LT(text.find(S(config::kSetupLogLabel2)), text.find(third));
+  EXPECT_EQ(text.find('\n', text.find(third)) - text.find(third), config::kFillerText.size());
 }
 
 }  // namespace

@@ -112,6 +112,9 @@ inline constexpr std::string_view kLogStoredChoices = "card set-up: stored choic
 inline constexpr std::string_view kLogRuleLine = "+--------------------------------------------+\n";
 inline constexpr std::string_view kSetupLogLabel1 = "| Player 1: ";
 inline constexpr std::string_view kSetupLogLabel2 = "| Player 2: ";
+// A third or later player's line: lead + number + tail.
+inline constexpr std::string_view kSetupLogLabelLead = "| Player ";
+inline constexpr std::string_view kSetupLogLabelTail = ": ";
 inline constexpr std::string_view kSetupTypeLead = " (";
 inline constexpr std::string_view kSetupTypeTail = ")";
 inline constexpr std::string_view kFillerText = "                                             |";
