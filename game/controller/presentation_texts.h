@@ -8,7 +8,7 @@
 namespace game {
 
 inline constexpr std::array<const char*, kDisplayTextCount> kSecondLanguageTexts = {
-    "Du bist dran",                        // 0
+    "Die Zeit ist um",                     // 0
     "Spieler ",                            // 1
     " ist dran",                           // 2
     "Dieser Arbeiter kann nicht ziehen",   // 3

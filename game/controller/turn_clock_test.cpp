@@ -162,11 +162,12 @@ TEST_F(TurnClockTest, TimeOutLosesTheMatchForTheMover) {
   // The winner is named by its index + 1.
   EXPECT_EQ(gm.presentation.playerInfoLabel->text(),
             std::string(config::kWinPrefix) + "2" + std::string(config::kWinSuffix));
-  EXPECT_EQ(Bubble().childText, gm.texts.textTable[0]);
-  EXPECT_EQ(gm.presentation.statusLabel->text(), kFirstLanguageTexts[0]);
+  // The bubble, the status line and the message say that the time is up.
+  EXPECT_EQ(Bubble().childText, "Time is up");
+  EXPECT_EQ(gm.presentation.statusLabel->text(), "Time is up");
   EXPECT_TRUE(gm.timers.messagePending);
   EXPECT_FALSE(gm.timers.messageSwitch);
-  EXPECT_EQ(gm.timers.messageText, gm.texts.textTable[0]);
+  EXPECT_EQ(gm.timers.messageText, "Time is up");
   // Online: the statistics ran (signed out, so only the loss notice).
   EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(config::kLossNoticeKey)), config::kNoticeFlag);
   // Nothing refreshes once the match is over.

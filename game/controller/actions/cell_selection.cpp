@@ -523,15 +523,16 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), kWorkerStateActive);
     ShowHint(kSpecialMoveOfferHint, true);
     Settle(*this);
-  } else if (!rulesPassedTurn &&
-             token_shift::Waits(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker)) {
-    // The beacon's shift after the build: the worker on the token waits for
-    // the tap on the cell the token goes to; the end-of-step button leaves
-    // the token where it stands. Online every device keeps the turn for it;
-    // the hint is the holder's.
-    const int builder = turn.selectedWorker != kNone ? turn.selectedWorker : worker;
-    Select(WorkerOf(*this, player, builder), kWorkerStateActive);
-    if (token_shift::Offered(*this, player, builder)) ShowHint(kSpecialMoveOfferHint, true);
+  } else if (const int onToken = rulesPassedTurn ? kNone : token_shift::PersonShifter(*this, player);
+             onToken != kNone) {
+    // The beacon's shift after the build: the worker on the token (the
+    // builder or the other one, as the rules engine lists it) waits selected
+    // for the tap on the cell the token goes to; the end-of-step button
+    // leaves the token where it stands. Online every device keeps the turn
+    // for it; the hint is the holder's.
+    turn.selectedWorker = onToken;
+    Select(WorkerOf(*this, player, onToken), kWorkerStateActive);
+    if (token_shift::Offered(*this, player, onToken)) ShowHint(kSpecialMoveOfferHint, true);
     Settle(*this);
   } else if (const int shifter = rulesPassedTurn ? kNone : token_shift::ComputerShifter(*this, player);
              shifter != kNone) {

@@ -131,6 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "d3->e4"},
                      true,
                      0},
+        // The worker left on the beacon the turn before takes it along after
+        // the other worker's build, by a tap beside it.
+        ScriptedRoad{"BeaconShiftByTheOtherWorker", "Beacon",
+                     {"b3", "b2", "c1", "e1", "tokn:c3", "done", "b3->c3", "blok:b4", "done", "c1->c2", "blok:d1",
+                      "b2->a2", "blok:a1", "c3<>d3", "e1->e2"},
+                     true,
+                     1},
         // The end-of-step button leaves the beacon where it stands.
         ScriptedRoad{"BeaconShiftDeclined", "Beacon",
                      {"b3", "b2", "c1", "e1", "tokn:c3", "done", "b3->c3", "blok:b4", "done", "c1->c2"}, true, 1}),

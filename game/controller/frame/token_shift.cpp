@@ -69,12 +69,24 @@ bool Waits(GameManager& gm, int player, int worker) {
   return false;
 }
 
-int ComputerShifter(GameManager& gm, int player) {
-  if (gm.seats.isOnline || !HolderOnTurn(gm, player, true)) return kNone;
+namespace {
+
+// The holder's worker on the token of the first shift the rules engine
+// lists, whichever of its workers stands there.
+int Shifter(GameManager& gm, int player, bool computer) {
+  if (!HolderOnTurn(gm, player, computer)) return kNone;
   for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
     if (IsShiftText(t)) return WorkerOnCell(gm, player, t, 0);
   }
   return kNone;
+}
+
+}  // namespace
+
+int PersonShifter(GameManager& gm, int player) { return Shifter(gm, player, false); }
+
+int ComputerShifter(GameManager& gm, int player) {
+  return gm.seats.isOnline ? kNone : Shifter(gm, player, true);
 }
 
 bool ComputerShift(GameManager& gm, int player, const std::string& text, int& worker, int& x, int& y) {

@@ -16,6 +16,10 @@ namespace game::token_shift {
 // shift of the token from the cell of `player`'s `worker`: the turn waits
 // for the tap or the button (on every device of an online match).
 bool Waits(GameManager& gm, int player, int worker);
+// A person holding the beacon card is to move, and the rules engine lists a
+// shift of the token: the index of `player`'s worker on the token (the one
+// that goes with it, the builder or the other worker), or -1.
+int PersonShifter(GameManager& gm, int player);
 // As Waits, and the holder plays on this device (online, its own seat): the
 // tap and the button are this device's.
 bool Offered(GameManager& gm, int player, int worker);

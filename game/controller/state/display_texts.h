@@ -1,7 +1,8 @@
 #pragma once
 // The 44 display texts of the match. The controller starts with the
 // first language's texts; the presentation set-up rewrites them for the
-// current language. Known readers: entries 1 and 2 frame the one-based number
+// current language. Known readers: entry 0 is the turn clock's time-out
+// text; entries 1 and 2 frame the one-based number
 // of the current player; 3 and 4 the notices of a selection without a move;
 // 5 and 6 the notices of a step reset (a build, a move left without a
 // target); 9 to 12 the problem report, 13 its failure; 16 and
@@ -15,7 +16,7 @@ namespace game {
 inline constexpr std::size_t kDisplayTextCount = 44;
 
 inline constexpr std::array<const char*, kDisplayTextCount> kFirstLanguageTexts = {
-    "Your move",                      // 0
+    "Time is up",                     // 0
     "Player ",                        // 1
     " to move",                       // 2
     "This worker cannot move",        // 3
