@@ -58,6 +58,19 @@ class MatchButtons : public ::testing::Test {
     return move;
   }
 
+  // An offline match placed by taps (seed 3) with the board settled, and a
+  // plain move of the player to move that the engine lists.
+  void PlacedWithAPlainMove(std::string& move) {
+    testing::MatchSceneDriver::StoreOfflineMatchSettings();
+    ASSERT_TRUE(driver.Load());
+    std::mt19937 random(3);
+    std::string why;
+    ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+    ASSERT_TRUE(driver.Settle());
+    move = APlainMove();
+    ASSERT_FALSE(move.empty());
+  }
+
   platform::testing::ScopedEngine engine;
   testing::MatchSceneDriver driver;
 };
@@ -148,17 +161,12 @@ INSTANTIATE_TEST_SUITE_P(Players, BubbleUndo, ::testing::Values(2, 3));
 // it slides in over the board, and a tap on its button through the screen
 // takes the move of the turn back and closes it.
 TEST_F(MatchButtons, ATapOnTheNoticesUndoButtonTakesBackTheMoveOfTheTurn) {
-  testing::MatchSceneDriver::StoreOfflineMatchSettings();
-  ASSERT_TRUE(driver.Load());
-  std::mt19937 random(3);
+  std::string move;
+  ASSERT_NO_FATAL_FAILURE(PlacedWithAPlainMove(move));
   std::string why;
-  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
-  ASSERT_TRUE(driver.Settle());
   GameManager& gm = driver.gm();
   const int mover = gm.turn.currentPlayer;
   const std::vector<std::string> atTurnStart = driver.History();
-  const std::string move = APlainMove();
-  ASSERT_FALSE(move.empty());
   driver.TapWorker(mover, driver.WorkerOn(mover, testing::MatchSceneDriver::CellOf(move.substr(0, 2))));
   driver.TapCellTop(testing::MatchSceneDriver::CellOf(move.substr(4, 2)));
   ASSERT_TRUE(driver.Settle());
@@ -207,17 +215,12 @@ class InterfaceOverTheBoard : public MatchButtons, public ::testing::WithParamIn
 
 TEST_P(InterfaceOverTheBoard, OnlyAnElementThatTakesTapsKeepsTheTapFromTheBoard) {
   const OverTheBoard c = GetParam();
-  testing::MatchSceneDriver::StoreOfflineMatchSettings();
-  ASSERT_TRUE(driver.Load());
-  std::mt19937 random(3);
+  std::string move;
+  ASSERT_NO_FATAL_FAILURE(PlacedWithAPlainMove(move));
   std::string why;
-  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
-  ASSERT_TRUE(driver.Settle());
   GameManager& gm = driver.gm();
   const int mover = gm.turn.currentPlayer;
   const std::vector<std::string> atTurnStart = driver.History();
-  const std::string move = APlainMove();
-  ASSERT_FALSE(move.empty());
   const int index = driver.WorkerOn(mover, testing::MatchSceneDriver::CellOf(move.substr(0, 2)));
   const Ref<Worker> worker = gm.board.players.at(static_cast<std::size_t>(mover)).workers.at(static_cast<std::size_t>(index));
   // The piece's head on the screen (the rows that let the tap through show

@@ -4,6 +4,7 @@
 // first player through the remaining scripted plies with markers and
 // notices, while the computer answers with the scripted replies.
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "app/localization/localization.h"
@@ -272,7 +273,10 @@ platform::IEnumerator GameManager::ScriptedSequenceRoutine() {
       try {
         links.match->PlayMove(t);
         auto* bridge = dynamic_cast<AIEngineBridge*>(support.aiBridge.get());
-        if (bridge != nullptr && bridge->match1 != nullptr) bridge->match1->PlayMove(t);
+        // Through the bridge, which leaves its match alone while a search runs.
+        if (bridge != nullptr && bridge->match1 != nullptr &&
+            bridge->FollowText(t) == AIEngineBridge::Follow::kRefused)
+          throw std::runtime_error("the computer's match does not list it");
       } catch (const std::exception& error) {
         // A scripted text the match refuses ends the fast-forward here; the
         // guided play takes over from the position reached.
