@@ -26,6 +26,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/render/layout_audit.h"
 #include "platform/render/screen_capture.h"
 #include "platform/ui/ui.h"
 #include "tools/app_link/app_match_link.h"
@@ -482,6 +483,19 @@ bool ScriptRunner::Advance() {
         break;
       case CommandKind::CaptureEvery:
         captureEvery_ = c.frames;
+        break;
+      case CommandKind::Layout: {
+        const std::vector<platform::LayoutFault> faults = platform::AuditLayout();
+        for (const platform::LayoutFault& f : faults) out_ << "layout: " << f.Describe() << "\n";
+        if (!faults.empty()) {
+          Fail(c, std::to_string(faults.size()) + " layout fault(s) on the screen of scene '" +
+                      platform::SceneManager::GetActiveScene().name + "', the first: " + faults.front().Describe());
+          return false;
+        }
+        break;
+      }
+      case CommandKind::Size:
+        platform::Screen::SetResolution(c.frames, static_cast<int>(c.x), false);
         break;
       case CommandKind::Echo:
         out_ << c.name << "\n";

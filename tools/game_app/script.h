@@ -48,6 +48,12 @@
 //                          set-up screens)
 //   capture [FILE]         a PNG of this frame (in the capture folder)
 //   capture-every FRAMES   a PNG every FRAMES frames (0: stop)
+//   layout                 checks the screen as a person meets it: every
+//                          shown control wholly on the screen, tappable at
+//                          its middle, overlapping no other, every button
+//                          with a caption, every text large enough (each
+//                          fault is printed; any fault fails the script)
+//   size WIDTHxHEIGHT      the screen takes that size (a window resized)
 //   echo TEXT...           prints a line
 //   quit                   ends the program
 #include <string>
@@ -74,6 +80,8 @@ enum class CommandKind {
   Pref,
   Capture,
   CaptureEvery,
+  Layout,
+  Size,
   Echo,
   Quit,
 };
