@@ -25,6 +25,18 @@ namespace {
 constexpr float kFadeTime = 0.5f;
 constexpr int kMarkedFontSize = 128;
 
+// The panels' layout (layout units of the 1920 by 1080 screen).
+constexpr float kPanelWidth = 460.0f;
+constexpr float kPanelHeight = 120.0f;
+constexpr float kPanelMargin = 20.0f;
+constexpr float kBubbleSize = 100.0f;
+constexpr int kNameFontSize = 36;
+constexpr std::string_view kNameChild = "Name";
+constexpr std::string_view kTakeBackChild = "TakeBack";
+constexpr std::string_view kTakeBackText = "Tap to undo";
+// The face of the panel whose turn it is.
+constexpr platform::Color kActivePanelColour = {0.2f, 0.36f, 0.6f, 0.95f};
+
 // The catalogue card that plays the rules engine's first power.
 std::string_view FirstPowerCard() {
   const std::string_view raw = rules::kPowerRows[0].RawName;
@@ -132,40 +144,78 @@ bool PlayerHud::BubbleShowing(int p) const {
 }
 
 void PlayerHud::BuildPanels() {
-  // Interface rectangles (pixels from the parent's centre, y up), so that a
-  // person's tap finds a bubble and a capture shows the panels.
-  const auto child = [](const Ref<platform::GameObject>& parent, std::string name, platform::Vector2 at,
-                        platform::Vector2 size) {
+  // Interface rectangles in layout units, each placed from a point of its
+  // parent, so that a person's tap finds a bubble and a capture shows the
+  // panels.
+  const auto child = [](const Ref<platform::GameObject>& parent, std::string name, platform::Vector2 anchor,
+                        platform::Vector2 at, platform::Vector2 size) {
     auto object = platform::GameObject::NewUI(std::move(name));
     object->transform()->SetParent(parent->transform(), false);
-    object->transform()->set_localPosition({at.x, at.y, 0.0f});
-    if (auto rect = object->GetComponent<platform::RectTransform>()) rect->set_sizeDelta(size);
+    if (auto rect = object->GetComponent<platform::RectTransform>()) {
+      rect->set_anchorMin(anchor);
+      rect->set_anchorMax(anchor);
+      rect->set_pivot(anchor);
+      rect->set_sizeDelta(size);
+      rect->set_anchoredPosition(at);
+    }
     return object;
   };
+  const auto words = [](const Ref<platform::GameObject>& object, int size, platform::TextAnchor alignment) {
+    auto text = object->AddComponent<platform::Text>();
+    text->set_fontSize(size);
+    text->set_alignment(alignment);
+    text->set_color(platform::Color::white());
+    text->set_raycastTarget(false);
+    return text;
+  };
+  // The HUD's object covers its parent (the screen), so that the panels keep
+  // to its corners.
+  if (auto rect = gameObject()->GetComponent<platform::RectTransform>()) {
+    rect->set_anchorMin({0.0f, 0.0f});
+    rect->set_anchorMax({1.0f, 1.0f});
+    rect->set_sizeDelta({0.0f, 0.0f});
+    rect->set_anchoredPosition({0.0f, 0.0f});
+  }
   static constexpr const char* kPanelNames[kMaxPanels] = {"PanelA", "PanelB", "PanelC"};
+  const platform::Vector2 size{kPanelWidth, kPanelHeight};
+  const platform::Vector2 bubbleSize{kBubbleSize, kBubbleSize};
   for (int p = 0; p < kMaxPanels; ++p) {
-    // Two panels at the sides of the top edge; a third between them.
-    const float x = p == 0 ? -board_config::kHudPanelSideX : p == 1 ? board_config::kHudPanelSideX : 0.0f;
-    auto panel = child(gameObject(), kPanelNames[p], {x, board_config::kHudPanelY},
-                       {board_config::kHudPanelWidth, board_config::kHudPanelHeight});
+    // Two panels in the top corners; a third between them, at the top.
+    const platform::Vector2 anchor = p == 0 ? platform::Vector2{0.0f, 1.0f}
+                                   : p == 1 ? platform::Vector2{1.0f, 1.0f}
+                                            : platform::Vector2{0.5f, 1.0f};
+    const float x = p == 0 ? kPanelMargin : p == 1 ? -kPanelMargin : 0.0f;
+    auto panel = child(gameObject(), kPanelNames[p], anchor, {x, -kPanelMargin}, size);
     panel->AddComponent<platform::Animator>();
     const Ref<platform::CanvasGroup> panelGroup = panel->AddComponent<platform::CanvasGroup>();
     // The panel's face lets taps through to the board; only its bubble takes them.
     auto face = panel->AddComponent<platform::Image>();
     face->set_color(board_config::kHudPanelColour);
     face->set_raycastTarget(false);
-    auto group = child(panel, "BubbleGroup" + std::to_string(p), {board_config::kHudBubbleX, 0.0f},
-                       {board_config::kHudBubbleSize, board_config::kHudBubbleSize});
+    // The player's name on the left of the panel.
+    auto name = child(panel, std::string(kNameChild), {0.0f, 0.5f}, {24.0f, 22.0f},
+                      {kPanelWidth - kBubbleSize - 64.0f, 56.0f});
+    words(name, kNameFontSize, platform::TextAnchor::MiddleLeft)->set_text("Player " + std::to_string(p + 1));
+    // The count bubble on its right, with what a tap on it does beside it.
+    auto group = child(panel, "BubbleGroup" + std::to_string(p), {1.0f, 0.5f}, {-16.0f, 0.0f}, bubbleSize);
     group->AddComponent<platform::CanvasGroup>()->set_alpha(0.0f);
-    auto bubble = child(group, "Bubble" + std::to_string(p), {0.0f, 0.0f},
-                        {board_config::kHudBubbleSize, board_config::kHudBubbleSize});
+    auto bubble = child(group, "Bubble" + std::to_string(p), {0.5f, 0.5f}, {0.0f, 0.0f}, bubbleSize);
     bubble->AddComponent<platform::Animator>();
     bubble->AddComponent<platform::Image>()->set_color(board_config::kHudBubbleColour);
-    bubble->AddComponent<platform::Text>();
+    const auto fitted = [](const Ref<platform::Text>& text) {
+      text->set_color(platform::Color(0.12f, 0.1f, 0.05f, 1.0f));
+      text->set_resizeTextForBestFit(true);
+      text->set_resizeTextMinSize(24);
+      text->set_resizeTextMaxSize(64);
+    };
+    fitted(words(bubble, 64, platform::TextAnchor::MiddleCenter));
     bubble->AddComponent<platform::CanvasGroup>();
-    child(bubble, std::string(board_config::kTurnMarkerChild), {0.0f, 0.0f},
-          {board_config::kHudBubbleSize, board_config::kHudBubbleSize})
-        ->AddComponent<platform::Text>();
+    auto marker = child(bubble, std::string(board_config::kTurnMarkerChild), {0.5f, 0.5f}, {0.0f, 0.0f}, bubbleSize);
+    fitted(words(marker, 64, platform::TextAnchor::MiddleCenter));
+    // Shown with the bubble (in its group), under the name.
+    auto takeBack = child(group, std::string(kTakeBackChild), {0.0f, 0.5f}, {-(kPanelWidth - kBubbleSize - 40.0f), -30.0f},
+                          {kPanelWidth - kBubbleSize - 64.0f, 40.0f});
+    words(takeBack, 28, platform::TextAnchor::MiddleLeft)->set_text(std::string(kTakeBackText));
     bubble->AddComponent<AnimatedPopup>()->hud = Ref<PlayerHud>(this);
     (p == 0 ? panelA : p == 1 ? panelB : panelC) = panel;
     (p == 0 ? panelGroupA : p == 1 ? panelGroupB : panelGroupC) = panelGroup;
@@ -371,6 +421,20 @@ void PlayerHud::LateUpdate() {
   if (panelC != nullptr) {
     const bool third = PanelCount() > 2;
     if (panelC->activeSelf() != third) panelC->SetActive(third);
+  }
+  // Each panel names its player, and the highlighted one stands out.
+  GameManager* gm = Controller();
+  for (int p = 0; p < kMaxPanels; ++p) {
+    const Ref<platform::GameObject> panel = PanelObject(p);
+    if (panel == nullptr) continue;
+    if (auto face = panel->GetComponent<platform::Image>())
+      face->set_color(p == activePanelIndex ? kActivePanelColour : board_config::kHudPanelColour);
+    const PlayerState* player = gm != nullptr ? PlayerOf(*gm, p) : nullptr;
+    const std::string name =
+        player != nullptr && !player->displayName.empty() ? player->displayName : "Player " + std::to_string(p + 1);
+    if (auto label = panel->transform()->Find(kNameChild)) {
+      if (auto text = label->GetComponent<platform::Text>(); text != nullptr && text->text() != name) text->set_text(name);
+    }
   }
   for (int p = 0; p < kMaxPanels; ++p) {
     const Ref<platform::GameObject> bubble = BubbleObject(p);

@@ -19,6 +19,13 @@ namespace {
 
 std::string S(std::string_view text) { return std::string(text); }
 
+// The hint column: the middle of its hints from the screen's side edge, the
+// first one's middle from the top edge, and the step between them.
+constexpr float kHintColumnIn = 160.0f;
+constexpr float kHintColumnInNarrow = 260.0f;
+constexpr float kHintColumnTop = 300.0f;
+constexpr float kHintStep = 115.0f;
+
 platform::Ref<platform::GameObject> InterfaceRoot() {
   return platform::GameObject::Find(config::kInterfaceRootName);
 }
@@ -84,12 +91,19 @@ void GameManager::LayoutHintPanel() {
       cardRules.cardSwapActive;
   if (followRules && links.match != nullptr && links.match->CurrentState() != nullptr)
     side = links.match->CurrentState()->GetCurrentPlayer() - 1;
-  const float column =
-      static_cast<int>(platform::iOS::Device::generation()) == config::kNarrowDeviceGeneration ? 700.0f : 800.0f;
-  const float x = side != 0 ? column : -column;
+  // The column keeps to the acting player's side of the screen, beside the
+  // board and under the player panels and the options button (layout units
+  // from the screen's top corner; a narrow device's column a little further
+  // in).
+  const bool narrow = static_cast<int>(platform::iOS::Device::generation()) == config::kNarrowDeviceGeneration;
+  const float column = narrow ? kHintColumnInNarrow : kHintColumnIn;
+  const bool right = side != 0;
+  const Vector2 corner{right ? 1.0f : 0.0f, 1.0f};
   for (std::size_t k = 0; k < shown.size(); ++k) {
     if (shown[k] == nullptr) continue;
-    shown[k]->set_anchoredPosition({x, -325.0f - 125.0f * static_cast<float>(k)});
+    shown[k]->set_anchorMin(corner);
+    shown[k]->set_anchorMax(corner);
+    shown[k]->set_anchoredPosition({right ? -column : column, -kHintColumnTop - kHintStep * static_cast<float>(k)});
   }
 }
 

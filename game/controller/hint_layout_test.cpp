@@ -53,15 +53,20 @@ TEST_F(HintLayoutTest, VisibleHintsStackInPanelOrderOnThePlayersSide) {
   for (std::size_t k : {9u, 2u, 20u}) Hint(k)->gameObject()->SetActive(true);
   gm.turn.currentPlayer = 0;
   gm.LayoutHintPanel();
-  EXPECT_EQ(Hint(2)->anchoredPosition(), Vector2(-800.0f, -325.0f));
-  EXPECT_EQ(Hint(9)->anchoredPosition(), Vector2(-800.0f, -450.0f));
-  EXPECT_EQ(Hint(20)->anchoredPosition(), Vector2(-800.0f, -575.0f));
+  // From the top-left corner for the first player.
+  EXPECT_EQ(Hint(2)->anchoredPosition(), Vector2(160.0f, -300.0f));
+  EXPECT_EQ(Hint(9)->anchoredPosition(), Vector2(160.0f, -415.0f));
+  EXPECT_EQ(Hint(20)->anchoredPosition(), Vector2(160.0f, -530.0f));
+  EXPECT_EQ(Hint(2)->anchorMin(), Vector2(0.0f, 1.0f));
+  EXPECT_EQ(Hint(2)->anchorMax(), Vector2(0.0f, 1.0f));
   EXPECT_EQ(Hint(0)->anchoredPosition(), Vector2(1.0f, 1.0f));
 
   gm.turn.currentPlayer = 1;
   platform::iOS::Device::set_generation(static_cast<platform::iOS::DeviceGeneration>(config::kNarrowDeviceGeneration));
   gm.LayoutHintPanel();
-  EXPECT_EQ(Hint(2)->anchoredPosition(), Vector2(700.0f, -325.0f));
+  // From the top-right corner for the second, further in on a narrow device.
+  EXPECT_EQ(Hint(2)->anchoredPosition(), Vector2(-260.0f, -300.0f));
+  EXPECT_EQ(Hint(2)->anchorMin(), Vector2(1.0f, 1.0f));
   platform::iOS::Device::set_generation(platform::iOS::DeviceGeneration::Unknown);
 
   // A card swap makes the column follow the rules state's player (the
@@ -69,7 +74,8 @@ TEST_F(HintLayoutTest, VisibleHintsStackInPanelOrderOnThePlayersSide) {
   gm.turn.currentPlayer = 1;
   gm.cardRules.cardSwapActive = true;
   gm.LayoutHintPanel();
-  EXPECT_EQ(Hint(2)->anchoredPosition(), Vector2(-800.0f, -325.0f));
+  EXPECT_EQ(Hint(2)->anchoredPosition(), Vector2(160.0f, -300.0f));
+  EXPECT_EQ(Hint(2)->anchorMin(), Vector2(0.0f, 1.0f));
 }
 
 TEST_F(HintLayoutTest, ArraysResizeAndRemoveByCopying) {

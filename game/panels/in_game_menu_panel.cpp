@@ -384,25 +384,58 @@ platform::IEnumerator MatchRestarter::RestartRoutine(int choice) {
 namespace end_panels {
 
 namespace {
+namespace look = overlays::look;
+constexpr platform::Vector2 kCentre{0.5f, 0.5f};
+constexpr platform::Vector2 kButtonSize{560.0f, 96.0f};
+
 Ref<GameObject> Part(const Ref<GameObject>& parent, const std::string& name) {
   auto child = GameObject::NewUI(name);
   child->transform()->SetParent(parent->transform(), false);
   return child;
 }
-Ref<platform::Button> ButtonPart(const Ref<GameObject>& parent, const std::string& name) {
+Ref<platform::Button> ButtonPart(const Ref<GameObject>& parent, const std::string& name, const std::string& caption,
+                                 platform::Color face, float y) {
   auto button = Part(parent, name)->AddComponent<platform::Button>();
   button->set_targetGraphic(button->gameObject()->AddComponent<platform::Image>());
+  look::Face(button, face, caption);
+  look::Place(button->gameObject(), kCentre, {0.0f, y}, kButtonSize);
   return button;
 }
+
+// Shows the match's result line (the controller's player info label) on the
+// panel once the panel is up.
+class ResultLine : public platform::MonoBehaviour {
+ public:
+  Ref<platform::Text> line;
+  void Update() override {
+    if (line == nullptr) return;
+    const Ref<GameManager> gm = cfg::FindController();
+    if (gm == nullptr || gm->presentation.playerInfoLabel == nullptr) return;
+    const std::string result = gm->presentation.playerInfoLabel->text();
+    if (!result.empty() && line->text() != result) line->set_text(result);
+  }
+};
 }  // namespace
 
 void RegisterPanelPrefab(const std::string& path, bool secondKind) {
   platform::Resources::RegisterPrefab(path, [secondKind] {
     auto root = GameObject::NewUI(secondKind ? "EndPanelB" : "EndPanel");
+    look::Fill(root);
     root->AddComponent<CanvasGroup>();
-    root->AddComponent<platform::Image>();  // the panel's backdrop: taps stop here
+    // The panel's shade over the board: taps stop here.
+    root->AddComponent<platform::Image>()->set_color(look::kShade);
+    auto box = Part(root, "Box");
+    look::Place(box, kCentre, {0.0f, 20.0f}, {920.0f, 640.0f});
+    auto face = box->AddComponent<platform::Image>();
+    face->set_color(look::kBox);
+    face->set_raycastTarget(false);
     auto title = Part(root, "Title");
-    title->AddComponent<platform::Text>()->set_text(secondKind ? "Match over" : "Well played");
+    look::Words(title, secondKind ? "Match over" : "Well played", 64);
+    look::Place(title, kCentre, {0.0f, 270.0f}, {840.0f, 100.0f});
+    auto result = Part(root, "Result");
+    auto resultLine = result->AddComponent<ResultLine>();
+    resultLine->line = look::Words(result, "The match is over.", look::kTextSize);
+    look::Place(result, kCentre, {0.0f, 170.0f}, {840.0f, 80.0f});
     auto left = Part(root, "LeftFigure");
     auto right = Part(root, "RightFigure");
     auto leftBanner = Part(root, "LeftBanner");
@@ -416,9 +449,9 @@ void RegisterPanelPrefab(const std::string& path, bool secondKind) {
       panel->rightFigure = right;
       panel->leftBanner = leftBanner;
       panel->rightBanner = rightBanner;
-      panel->playAgainButton = ButtonPart(root, "PlayAgain");
-      panel->swapButton = ButtonPart(root, "SwapAndPlay");
-      panel->leaveButton = ButtonPart(root, "Leave");
+      panel->playAgainButton = ButtonPart(root, "PlayAgain", "Play again", look::kAction, 40.0f);
+      panel->swapButton = ButtonPart(root, "SwapAndPlay", "Swap cards, play again", look::kAction, -80.0f);
+      panel->leaveButton = ButtonPart(root, "Leave", "Leave", look::kQuiet, -200.0f);
       for (const char* name : {"OutGroup", "StandingGroup"}) {
         auto group = Part(root, name);
         auto g = group->AddComponent<CanvasGroup>();
@@ -433,10 +466,10 @@ void RegisterPanelPrefab(const std::string& path, bool secondKind) {
       panel->rightFigure = right;
       panel->leftBanner = leftBanner;
       panel->rightBanner = rightBanner;
-      panel->playAgainButton = ButtonPart(root, "PlayAgain");
-      panel->mapPlayAgainButton = ButtonPart(root, "PlayAgainMap");
-      panel->swapButton = ButtonPart(root, "SwapAndPlay");
-      panel->leaveButton = ButtonPart(root, "Leave");
+      panel->playAgainButton = ButtonPart(root, "PlayAgain", "Play again", look::kAction, 40.0f);
+      panel->mapPlayAgainButton = ButtonPart(root, "PlayAgainMap", "Play this stage again", look::kAction, 40.0f);
+      panel->swapButton = ButtonPart(root, "SwapAndPlay", "Swap cards, play again", look::kAction, -80.0f);
+      panel->leaveButton = ButtonPart(root, "Leave", "Leave", look::kQuiet, -200.0f);
     }
     return root;
   });

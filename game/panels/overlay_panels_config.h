@@ -54,8 +54,12 @@ inline constexpr std::string_view kReturnToMenu = "menu";
 // The saved-games request of a map-mode restart.
 inline constexpr std::string_view kSaveName = "towers-progress";
 
-// --- the options overlay ---
-inline constexpr std::string_view kCostPrefix = "Restart: ";
+// --- the options overlay and its confirmations ---
+inline constexpr std::string_view kCostPrefix = "Start again: ";
+inline constexpr std::string_view kLeaveQuestion = "Leave this match? It is not over yet, and it will not be kept.";
+inline constexpr std::string_view kRestartQuestion = "Start this match again from the first placement?";
+inline constexpr std::string_view kRematchQuestion = "Start a new match with the two players' cards swapped?";
+inline constexpr std::string_view kRematchConfirm = "Swap and play";
 inline constexpr float kBoxHiddenY = 1080.0f;
 
 // --- the end-of-match panels and leave flow ---

@@ -65,4 +65,59 @@ bool MapMode() {
   return app::ProtectedPrefs::GetString(S(kMapModeKey)) != kMapModeOff;
 }
 
+namespace look {
+
+void Place(const Ref<GameObject>& object, platform::Vector2 anchor, platform::Vector2 position, platform::Vector2 size) {
+  if (object == nullptr) return;
+  const Ref<platform::RectTransform> rect = object->GetComponent<platform::RectTransform>();
+  if (rect == nullptr) return;
+  rect->set_anchorMin(anchor);
+  rect->set_anchorMax(anchor);
+  rect->set_pivot(anchor);
+  rect->set_sizeDelta(size);
+  rect->set_anchoredPosition(position);
+}
+
+void Fill(const Ref<GameObject>& object) {
+  if (object == nullptr) return;
+  const Ref<platform::RectTransform> rect = object->GetComponent<platform::RectTransform>();
+  if (rect == nullptr) return;
+  rect->set_anchorMin({0.0f, 0.0f});
+  rect->set_anchorMax({1.0f, 1.0f});
+  rect->set_pivot({0.5f, 0.5f});
+  rect->set_sizeDelta({0.0f, 0.0f});
+  rect->set_anchoredPosition({0.0f, 0.0f});
+}
+
+Ref<platform::Text> Words(const Ref<GameObject>& object, const std::string& text, int size, platform::Color colour) {
+  if (object == nullptr) return nullptr;
+  Ref<platform::Text> words = object->GetComponent<platform::Text>();
+  if (words == nullptr) words = object->AddComponent<platform::Text>();
+  Fill(object);
+  words->set_text(text);
+  words->set_fontSize(size);
+  words->set_color(colour);
+  words->set_alignment(platform::TextAnchor::MiddleCenter);
+  words->set_raycastTarget(false);
+  return words;
+}
+
+void Face(const Ref<platform::Button>& button, platform::Color face, const std::string& caption, int size) {
+  if (button == nullptr) return;
+  const Ref<GameObject> object = button->gameObject();
+  Ref<platform::Image> image = object->GetComponent<platform::Image>();
+  if (image == nullptr) image = object->AddComponent<platform::Image>();
+  image->set_color(face);
+  if (button->targetGraphic() == nullptr) button->set_targetGraphic(image);
+  Ref<GameObject> label;
+  if (const Ref<platform::Transform> t = object->transform()->Find("Label")) label = t->gameObject();
+  if (label == nullptr) {
+    label = GameObject::NewUI("Label");
+    label->transform()->SetParent(object->transform(), false);
+  }
+  Words(label, caption, size);
+}
+
+}  // namespace look
+
 }  // namespace game::overlays

@@ -254,7 +254,10 @@ void BuildBoardPieces(GameManager& gm) {
   // The players' HUD.
   auto canvas = GameObject::Find(config::kInterfaceRootName);
   if (canvas == nullptr) canvas = GameObject::New(S(config::kInterfaceRootName));
-  auto hudObject = Child(canvas, board_config::kHudObjectName);
+  // An interface object over the whole screen, so that its panels keep to
+  // the screen's corners.
+  auto hudObject = GameObject::NewUI(S(board_config::kHudObjectName));
+  hudObject->transform()->SetParent(canvas->transform(), false);
   auto hud = hudObject->AddComponent<PlayerHud>();
   hud->BuildPanels();
   hud->overlayGroup = Child(hudObject, "Overlay")->AddComponent<platform::CanvasGroup>();

@@ -25,36 +25,50 @@ using platform::Ref;
 std::string S(std::string_view text) { return std::string(text); }
 
 // A hint's size; the controller places it in its column (from the top edge).
-constexpr platform::Vector2 kHintSize{300.0f, 100.0f};
+constexpr platform::Vector2 kHintSize{280.0f, 100.0f};
+constexpr int kHintTextSize = 28;
+constexpr platform::Color kHintTextColour{0.1f, 0.1f, 0.14f, 1.0f};
 constexpr platform::Color kHintColour{0.93f, 0.9f, 0.78f, 0.95f};
 constexpr platform::Color kResignHintColour{0.85f, 0.35f, 0.3f, 0.95f};
 constexpr platform::Color kEndStepColour{0.78f, 0.88f, 0.95f, 0.95f};
 // The end-of-step button's label.
 constexpr std::string_view kEndStepLabel = "End step";
-constexpr float kReferenceWidth = 1920.0f;
-constexpr float kReferenceHeight = 1080.0f;
+
+// A hint's label: filling the hint, in words large enough to read on its face.
+Ref<platform::Text> HintLabel(const Ref<GameObject>& hint, std::string_view name) {
+  auto label = UiChild(hint, name);
+  auto rect = label->GetComponent<platform::RectTransform>();
+  rect->set_anchorMin({0.0f, 0.0f});
+  rect->set_anchorMax({1.0f, 1.0f});
+  rect->set_sizeDelta({-16.0f, -8.0f});
+  auto text = label->AddComponent<platform::Text>();
+  text->set_fontSize(kHintTextSize);
+  text->set_color(kHintTextColour);
+  text->set_alignment(platform::TextAnchor::MiddleCenter);
+  text->set_raycastTarget(false);
+  return text;
+}
 
 }  // namespace
 
-void ScaleToScreen(const Ref<GameObject>& object) {
-  if (object == nullptr) return;
-  object->transform()->set_localScale({static_cast<float>(platform::Screen::width()) / kReferenceWidth,
-                                       static_cast<float>(platform::Screen::height()) / kReferenceHeight, 1.0f});
-}
-
 void BuildHintPanel(const Ref<GameObject>& canvas, GameManager& gm) {
+  // The container covers the screen; the controller places each hint from
+  // its top corners.
   auto container = UiChild(canvas, config::kHintContainerName);
-  container->GetComponent<platform::RectTransform>()->set_sizeDelta({kReferenceWidth, kReferenceHeight});
-  ScaleToScreen(container);
+  {
+    auto rect = container->GetComponent<platform::RectTransform>();
+    rect->set_anchorMin({0.0f, 0.0f});
+    rect->set_anchorMax({1.0f, 1.0f});
+    rect->set_sizeDelta({0.0f, 0.0f});
+  }
   for (std::size_t k = 0; k < config::kHintPanelOrder.size(); ++k) {
     const std::string_view name = config::kHintPanelOrder[k];
     auto hint = UiChild(container, name);
     auto button = AddFacedButton(hint, {0.5f, 1.0f}, kHintSize,
                                  name == config::roles::kResignHint ? kResignHintColour : kHintColour);
-    UiChild(hint, config::kHintLabelChild)->AddComponent<platform::Text>();
+    HintLabel(hint, config::kHintLabelChild);
     // The one hint whose label sits under a second child.
-    if (name == config::kHintLabels[config::kSecondChildHint].hint)
-      UiChild(hint, config::kHintLabelChildB)->AddComponent<platform::Text>();
+    if (name == config::kHintLabels[config::kSecondChildHint].hint) HintLabel(hint, config::kHintLabelChildB);
     // The commit hint's dome toggle, and the synchronised toggle of an
     // online match.
     if (name == config::kCommitHint) UiChild(hint, config::kCommitToggleChild)->AddComponent<platform::Toggle>();
@@ -80,7 +94,7 @@ void BuildHintPanel(const Ref<GameObject>& canvas, GameManager& gm) {
   {
     auto hint = UiChild(container, end_step::kEndStepHint);
     auto button = AddFacedButton(hint, {0.5f, 1.0f}, kHintSize, kEndStepColour);
-    UiChild(hint, config::kHintLabelChild)->AddComponent<platform::Text>()->set_text(S(kEndStepLabel));
+    HintLabel(hint, config::kHintLabelChild)->set_text(S(kEndStepLabel));
     button->onClick().AddListener([controller = Ref<GameManager>(&gm)] {
       if (controller != nullptr) end_step::Press(*controller);
     });
@@ -95,7 +109,7 @@ void BuildHintPanel(const Ref<GameObject>& canvas, GameManager& gm) {
     rect->set_anchorMax({0.5f, 1.0f});
     rect->set_sizeDelta(kHintSize);
     hint->AddComponent<platform::Image>()->set_color(kHintColour);
-    UiChild(hint, config::kHintLabelChild)->AddComponent<platform::Text>();
+    HintLabel(hint, config::kHintLabelChild);
     hint->SetActive(false);
   }
   // The buttons of the card words, shown by themselves while offered.

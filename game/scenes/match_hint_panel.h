@@ -17,11 +17,6 @@ namespace game::scenes {
 // calls the controller's resignation.
 void BuildHintPanel(const platform::Ref<platform::GameObject>& canvas, GameManager& gm);
 
-// The match's interface is laid out on a 1920 by 1080 reference screen (the
-// hint column's places among them); this scales an object of that layout,
-// centred on the screen, to the screen's size.
-void ScaleToScreen(const platform::Ref<platform::GameObject>& object);
-
 // Makes each turn bubble of the HUD a button whose tap asks the HUD for the
 // undo of the last turn.
 void WireBubbleUndo(PlayerHud& hud);

@@ -2,9 +2,12 @@
 #include "game/scenes/match_scene_start.h"
 #include "game/scenes/bubble_count_ticker.h"
 #include "game/scenes/match_hint_panel.h"
+#include "game/scenes/screen_canvas.h"
+#include "game/panels/overlay_support.h"
 #include "game/board/player_hud.h"
 
 #include <functional>
+#include <tuple>
 #include <string>
 
 #include "match/game_match.h"
@@ -47,8 +50,13 @@ Ref<GameObject> Child(const Ref<GameObject>& parent, std::string_view name) {
   return child;
 }
 
-// How far above the screen's bottom edge the card panels' middle lies.
+namespace look = overlays::look;
+
+// How far above the screen's bottom edge the card panels' middle lies, and
+// how far in from the side edges the panels' places are: the pictures stand
+// in the bottom corners, beside the board and clear of its tiles.
 constexpr float kCardPanelLift = 60.0f;
+constexpr float kCardPanelInset = 500.0f;
 
 Ref<GameObject> Prefab(std::string_view path) { return platform::Resources::Load<GameObject>(S(path)); }
 
@@ -70,29 +78,20 @@ constexpr std::string_view kReplayButtonName = "ReplayButton";
 constexpr std::string_view kReplayModeButtonName = "ReplayModeButton";
 constexpr std::string_view kReplayPlayerButtonName = "ReplayPlayerButton";
 
-// A box on the screen overlay, from the bottom-left corner in pixels.
+// A box on the screen overlay, from its bottom-left corner in layout units.
 Ref<GameObject> Box(const Ref<GameObject>& canvas, std::string_view name, float x, float y, float w, float h) {
   auto box = GameObject::NewUI(S(name));
   box->transform()->SetParent(canvas->transform(), false);
-  auto rect = box->GetComponent<platform::RectTransform>();
-  rect->set_sizeDelta({w, h});
-  rect->set_position(platform::Vector3(x + w / 2, y + h / 2, 0));
+  look::Place(box, {0.0f, 0.0f}, {x, y}, {w, h});
   return box;
 }
 
 Ref<GameObject> LabelledButton(const Ref<GameObject>& canvas, std::string_view name, std::string_view caption, float x,
                                float y, float w, const std::function<void()>& onClick) {
-  auto button = Box(canvas, name, x, y, w, 32);
-  button->AddComponent<platform::Image>()->set_color(platform::Color(0.85f, 0.85f, 0.9f, 1.0f));
-  button->AddComponent<platform::Button>()->onClick().AddListener(onClick);
-  auto label = GameObject::NewUI("Text");
-  label->transform()->SetParent(button->transform(), false);
-  label->GetComponent<platform::RectTransform>()->set_sizeDelta({w, 32});
-  auto text = label->AddComponent<platform::Text>();
-  text->set_text(S(caption));
-  text->set_alignment(platform::TextAnchor::MiddleCenter);
-  text->set_color(platform::Color(0.1f, 0.1f, 0.15f, 1.0f));
-  text->set_raycastTarget(false);
+  auto button = Box(canvas, name, x, y, w, 56);
+  auto press = button->AddComponent<platform::Button>();
+  press->onClick().AddListener(onClick);
+  look::Face(press, look::kQuiet, S(caption), 28);
   return button;
 }
 
@@ -100,25 +99,24 @@ Ref<GameObject> LabelledButton(const Ref<GameObject>& canvas, std::string_view n
 // and the two switches, in the bottom-left corner.
 void BuildReplayPanel(const Ref<GameObject>& canvas) {
   auto panel = GameObject::New("ReplayPanel")->AddComponent<GameRecordReplayer>();
-  auto field = Box(canvas, replay_config::kNameFieldName, 20, 20, 260, 32);
+  auto field = Box(canvas, replay_config::kNameFieldName, 20, 20, 380, 56);
   field->AddComponent<platform::Image>()->set_color(platform::Color::white());
   field->AddComponent<platform::InputField>();
-  LabelledButton(canvas, kReplayButtonName, "Replay", 290, 20, 100, [panel] {
+  LabelledButton(canvas, kReplayButtonName, "Replay", 410, 20, 150, [panel] {
     if (panel != nullptr) panel->StartReplay();
   });
-  LabelledButton(canvas, kReplayModeButtonName, "Online/offline", 400, 20, 150, [panel] {
+  LabelledButton(canvas, kReplayModeButtonName, "Online/offline", 570, 20, 230, [panel] {
     if (panel != nullptr) panel->ToggleMode();
   });
-  LabelledButton(canvas, kReplayPlayerButtonName, "Person/computer", 560, 20, 160, [panel] {
+  LabelledButton(canvas, kReplayPlayerButtonName, "Person/computer", 810, 20, 250, [panel] {
     if (panel != nullptr) panel->TogglePlayerFlag();
   });
-  auto mode = Box(canvas, replay_config::kStatusLabelName, 20, 60, 300, 28);
+  auto mode = Box(canvas, replay_config::kStatusLabelName, 20, 86, 480, 40);
   auto modeText = GameObject::NewUI("Text");
   modeText->transform()->SetParent(mode->transform(), false);
-  modeText->GetComponent<platform::RectTransform>()->set_sizeDelta({300, 28});
-  modeText->AddComponent<platform::Text>()->set_text(std::string(replay_config::kStatusPrefix) +
-                                                     std::string(replay_config::kOfflineWord));
-  auto slider = Box(canvas, replay_config::kStrengthSliderName, 20, 96, 200, 20);
+  look::Words(modeText, std::string(replay_config::kStatusPrefix) + std::string(replay_config::kOfflineWord), 28)
+      ->set_alignment(platform::TextAnchor::MiddleLeft);
+  auto slider = Box(canvas, replay_config::kStrengthSliderName, 20, 136, 300, 30);
   slider->AddComponent<platform::Slider>()->set_maxValue(5.0f);
 }
 
@@ -136,17 +134,25 @@ void RegisterMatchScene() {
   RegisterPiecePrefab(kPointMarkerPrefabB, "PointMarkerB", false);
   platform::Resources::RegisterPrefab(S(config::kNoConnectionPopupPath),
                                       [] { return GameObject::New("NoConnectionPopup"); });
-  // The start-up panel: its message and the reporter's e-mail field.
+  // The start-up panel: its message and the reporter's e-mail field. A card
+  // across the top middle of the screen, between the players' panels and
+  // above the board; it slides down into view and up out of it.
   platform::Resources::RegisterPrefab(S(routines::start::kStartupPanelPrefab), [] {
     auto panel = GameObject::NewUI("StartupPanel");
+    look::Place(panel, {0.5f, 1.0f}, {0.0f, 240.0f}, {820.0f, 110.0f});
+    panel->GetComponent<platform::RectTransform>()->set_pivot({0.5f, 0.5f});
+    panel->AddComponent<platform::Image>()->set_color(look::kBox);
+    panel->AddComponent<platform::CanvasGroup>();
     panel->AddComponent<MessagePopup>();
+    // The field is kept for the report form; it is not shown on the card.
     auto field = GameObject::NewUI(S(routines::start::kEmailFieldName));
     field->transform()->SetParent(panel->transform(), false);
     field->AddComponent<platform::InputField>();
+    field->SetActive(false);
     // The popup shows its message on its second child.
     auto label = GameObject::NewUI("Message");
     label->transform()->SetParent(panel->transform(), false);
-    label->AddComponent<platform::Text>();
+    look::Words(label, "", look::kTitleSize);
     return panel;
   });
   if (!platform::RuntimeManager::HasEvent(S(kMusicEvent)))
@@ -187,22 +193,28 @@ void BuildMatchScene() {
   auto noDescent = GameObject::New(S(config::kNoDescentObjectName));
   noDescent->transform()->SetParent(board->transform(), false);
 
-  // The interface.
-  // A screen overlay of the screen's size, centred, so that its buttons sit
-  // where a person taps and captures draw them.
+  // The interface: a screen overlay laid out in units of a 1920 by 1080
+  // screen and scaled to the screen it is on; its parts keep to the edges
+  // and corners, around the board in the middle.
   auto canvas = GameObject::NewUI(S(config::kInterfaceRootName));
-  {
-    const float w = static_cast<float>(platform::Screen::width()), h = static_cast<float>(platform::Screen::height());
-    canvas->GetComponent<platform::RectTransform>()->set_sizeDelta({w, h});
-    canvas->transform()->set_position(platform::Vector3(w / 2, h / 2, 0));
-    canvas->AddComponent<platform::Canvas>()->set_renderMode(platform::RenderMode::ScreenSpaceOverlay);
-  }
+  canvas->AddComponent<platform::Canvas>()->set_renderMode(platform::RenderMode::ScreenSpaceOverlay);
+  ScaleWithScreen(canvas);
   auto valueLabel = Child(canvas, config::kValueLabelName)->AddComponent<platform::Text>();
   auto valueSlider = Child(canvas, config::kValueSliderName)->AddComponent<platform::Slider>();
   (void)valueLabel;
   (void)valueSlider;
-  auto playerInfo = Child(canvas, kPlayerInfoLabelName)->AddComponent<platform::Text>();
-  auto status = Child(canvas, kStatusLabelName)->AddComponent<platform::Text>();
+  // The match's news (whose turn it waits for, who won) across the top
+  // middle, above the board; the turn clock of an online match under the
+  // first player's panel.
+  auto playerInfoObject = GameObject::NewUI(S(kPlayerInfoLabelName));
+  playerInfoObject->transform()->SetParent(canvas->transform(), false);
+  auto playerInfo = look::Words(playerInfoObject, "", 40);
+  look::Place(playerInfoObject, {0.5f, 1.0f}, {0.0f, -150.0f}, {960.0f, 64.0f});
+  auto statusObject = GameObject::NewUI(S(kStatusLabelName));
+  statusObject->transform()->SetParent(canvas->transform(), false);
+  auto status = look::Words(statusObject, "", look::kTextSize);
+  status->set_alignment(platform::TextAnchor::MiddleLeft);
+  look::Place(statusObject, {0.0f, 1.0f}, {30.0f, -150.0f}, {420.0f, 64.0f});
   Child(canvas, config::kPanelRootName);
   Child(canvas, config::kStartButtonName)->AddComponent<platform::Button>();
   auto reportPanel = Child(canvas, kReportPanelName);
@@ -212,14 +224,43 @@ void BuildMatchScene() {
   auto cardPanel = Child(canvas, config::kCardPanelObjectName)->AddComponent<PanelFader>();
   cardPanel->showOnStart = true;
   cardPanel->autoDismiss = true;
-  // The players' card panels, along the bottom edge beside the board: a
-  // panel slid out lies below the screen, and their pictures stay off the
-  // board's middle.
-  auto cardPanels = Child(canvas, config::frame::kCardInfoPanelObject);
-  cardPanels->transform()->set_localPosition(
-      platform::Vector3(0, -static_cast<float>(platform::Screen::height()) / 2 + kCardPanelLift, 0));
-  CardInfoPanel::Build(cardPanels, S(config::frame::kCardInfoPanelChildA), 0);
-  CardInfoPanel::Build(cardPanels, S(config::frame::kCardInfoPanelChildB), 1);
+  // The players' card panels, along the bottom edge: the first player's in
+  // the bottom-left corner, the second's in the bottom-right, beside the
+  // board; a panel slid out lies below the screen.
+  auto cardPanels = GameObject::NewUI(S(config::frame::kCardInfoPanelObject));
+  cardPanels->transform()->SetParent(canvas->transform(), false);
+  {
+    auto rect = cardPanels->GetComponent<platform::RectTransform>();
+    rect->set_anchorMin({0.0f, 0.0f});
+    rect->set_anchorMax({1.0f, 0.0f});
+    rect->set_pivot({0.5f, 0.0f});
+    rect->set_sizeDelta({-2.0f * kCardPanelInset, 0.0f});
+    rect->set_anchoredPosition({0.0f, kCardPanelLift});
+  }
+  for (int p = 0; p < 2; ++p) {
+    const auto panel =
+        CardInfoPanel::Build(cardPanels, S(p == 0 ? config::frame::kCardInfoPanelChildA : config::frame::kCardInfoPanelChildB), p);
+    if (auto rect = panel->GetComponent<platform::RectTransform>()) {
+      rect->set_anchorMin({p == 0 ? 0.0f : 1.0f, 0.0f});
+      rect->set_anchorMax({p == 0 ? 0.0f : 1.0f, 0.0f});
+    }
+    // Its words large enough to read, beside the pictures towards the
+    // middle and below the board's nearest tiles: the card's name (with the
+    // player's name and rating online: three lines) over the headline (what
+    // the player does now, up to two lines).
+    const float inwards = p == 0 ? 100.0f : -100.0f;
+    for (const auto& [label, y, height] : {std::tuple{panel->titleLabel, 84.0f, 110.0f},
+                                           std::tuple{panel->headline, -10.0f, 76.0f}}) {
+      if (label == nullptr) continue;
+      label->set_fontSize(28.0f);
+      label->set_color(look::kCaption);
+      if (auto rect = label->GetComponent<platform::RectTransform>()) {
+        rect->set_sizeDelta({460.0f, height});
+        rect->set_anchoredPosition({inwards, y});
+      }
+    }
+    if (panel->descriptionLabel != nullptr) panel->descriptionLabel->set_fontSize(28.0f);
+  }
   // The hints beside the board: the controller shows and lays them out.
   BuildHintPanel(canvas, *gm);
   // The options panel over everything, with its open button.
@@ -253,7 +294,6 @@ void BuildMatchScene() {
     for (const auto& bubble : {hud->bubbleA, hud->bubbleB, hud->bubbleC})
       if (bubble != nullptr) bubble->AddComponent<BubbleCountTicker>();
     WireBubbleUndo(*hud);
-    ScaleToScreen(hud->gameObject());
   }
 }
 

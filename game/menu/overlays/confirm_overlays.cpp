@@ -128,6 +128,15 @@ void RestartConfirmOverlay::Start() {
   Wire(*this, "Decline", &RestartConfirmOverlay::Decline);
 }
 
+void RestartConfirmOverlay::SetRematch(bool value) {
+  rematch = value;
+  if (!value) return;
+  if (const Ref<platform::Transform> question = transform()->Find("Box/Question"))
+    platform::SetGraphicText(question->GetComponent<platform::Graphic>(), S(cfg::kRematchQuestion));
+  if (const Ref<platform::Transform> label = transform()->Find("Confirm/Label"))
+    platform::SetGraphicText(label->GetComponent<platform::Graphic>(), S(cfg::kRematchConfirm));
+}
+
 void RestartConfirmOverlay::Decline() {
   if (busy) return;
   cfg::Click();

@@ -31,7 +31,8 @@ class RestartConfirmOverlay : public platform::MonoBehaviour {
   bool rematch = false;
   bool busy = false;
   void Start() override;
-  void SetRematch(bool value) { rematch = value; }
+  // A rematch asks its own question.
+  void SetRematch(bool value);
   void ConfirmRestart();
   void Decline();
   platform::IEnumerator CloseRoutine();

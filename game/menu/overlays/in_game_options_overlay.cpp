@@ -93,8 +93,12 @@ void InGameOptionsOverlay::Update() {
   if (openButton == nullptr) return;
   const bool ready = BoardEffects::cameraReady;
   openButton->set_interactable(ready);
-  if (const Ref<platform::Graphic> g = openButton->targetGraphic())
-    g->set_color(platform::Color(1.0f, 1.0f, 1.0f, ready ? 1.0f : 0.75f));
+  // Its face keeps its colour; it shows a little faded while it waits.
+  if (const Ref<platform::Graphic> g = openButton->targetGraphic()) {
+    platform::Color c = g->color();
+    c.a = ready ? 1.0f : 0.75f;
+    g->set_color(c);
+  }
 }
 
 void InGameOptionsOverlay::AttachPanelButtons() {

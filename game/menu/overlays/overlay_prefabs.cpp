@@ -6,6 +6,7 @@
 #include "game/menu/overlays/in_game_options_overlay.h"
 #include "game/panels/in_game_menu_panel.h"
 #include "game/panels/overlay_panels_config.h"
+#include "game/panels/overlay_support.h"
 #include "game/menu/map/map_config.h"
 #include "game/menu/map/noise_effect_spawner.h"
 #include "game/panels/reward_effects.h"
@@ -16,6 +17,7 @@
 namespace game {
 
 namespace cfg = overlays;
+namespace look = overlays::look;
 using platform::CanvasGroup;
 using platform::GameObject;
 using platform::Ref;
@@ -30,45 +32,107 @@ Ref<GameObject> Part(const Ref<GameObject>& parent, const std::string& name) {
   return child;
 }
 
-// A part at its place in the parent (pixels from the parent's centre, y up).
-Ref<GameObject> Placed(const Ref<GameObject>& object, platform::Vector2 at, platform::Vector2 size) {
-  object->transform()->set_localPosition(platform::Vector3(at.x, at.y, 0));
-  if (auto rect = object->GetComponent<platform::RectTransform>()) rect->set_sizeDelta(size);
-  return object;
-}
-
-Ref<platform::Button> ButtonPart(const Ref<GameObject>& parent, const std::string& name, const std::string& label) {
+Ref<platform::Button> ButtonPart(const Ref<GameObject>& parent, const std::string& name, const std::string& label,
+                                 platform::Color face) {
   auto object = Part(parent, name);
   auto button = object->AddComponent<platform::Button>();
   button->set_targetGraphic(object->AddComponent<platform::Image>());
-  Part(object, "Label")->AddComponent<platform::Text>()->set_text(label);
+  look::Face(button, face, label);
   return button;
 }
 
-// A full-screen panel with a question and its buttons (child 0 the
-// backdrop, child 1 the box, the buttons by name under the root).
+// The size of a dialog's box and of its buttons.
+constexpr platform::Vector2 kDialogBox{1000.0f, 440.0f};
+constexpr platform::Vector2 kDialogButton{380.0f, 100.0f};
+constexpr platform::Vector2 kCentre{0.5f, 0.5f};
+
+struct DialogButton {
+  const char* name;
+  const char* caption;
+  platform::Color face;
+};
+
+// A full-screen panel that asks a question: child 0 the shade over the
+// screen (it takes the taps the buttons do not), child 1 the box with the
+// question, the buttons by name under the root, side by side below it.
 template <class T>
 void RegisterDialog(std::string_view path, const std::string& name, const std::string& question,
-                    std::initializer_list<std::pair<const char*, const char*>> buttons) {
+                    std::initializer_list<DialogButton> buttons) {
   platform::Resources::RegisterPrefab(S(path), [name, question, buttons = std::vector(buttons)] {
     auto root = GameObject::NewUI(name);
+    look::Fill(root);
     root->AddComponent<CanvasGroup>();
-    Part(root, "Backdrop")->AddComponent<platform::Image>();
-    Part(root, "Box")->AddComponent<platform::Text>()->set_text(question);
-    for (const auto& [button, label] : buttons) ButtonPart(root, button, label);
+    auto shade = Part(root, "Backdrop");
+    look::Fill(shade);
+    shade->AddComponent<platform::Image>()->set_color(look::kShade);
+    auto box = Part(root, "Box");
+    look::Place(box, kCentre, {0.0f, 40.0f}, kDialogBox);
+    // The box only frames the question: a tap on it falls on the shade.
+    auto face = box->AddComponent<platform::Image>();
+    face->set_color(look::kBox);
+    face->set_raycastTarget(false);
+    auto words = Part(box, "Question");
+    look::Words(words, question, look::kTitleSize);
+    look::Place(words, {0.5f, 1.0f}, {0.0f, -40.0f}, {kDialogBox.x - 80.0f, 200.0f});
+    const float gap = 60.0f;
+    const float row = static_cast<float>(buttons.size()) * (kDialogButton.x + gap) - gap;
+    float x = -row / 2.0f + kDialogButton.x / 2.0f;
+    for (const DialogButton& b : buttons) {
+      auto button = ButtonPart(root, b.name, b.caption, b.face);
+      look::Place(button->gameObject(), kCentre, {x, -70.0f}, kDialogButton);
+      x += kDialogButton.x + gap;
+    }
     root->AddComponent<T>();
     return root;
   });
 }
 
+// Keeps a slider's fill as long as its value.
+class SliderFill : public platform::MonoBehaviour {
+ public:
+  platform::Ref<platform::Slider> slider;
+  platform::Ref<platform::RectTransform> fill;
+  void LateUpdate() override {
+    if (slider == nullptr || fill == nullptr) return;
+    fill->set_anchorMax({slider->normalizedValue(), 1.0f});
+  }
+};
+
+// A volume row of the options box: its name on the left, the slider (a
+// track with its fill) on the right.
+Ref<platform::Slider> VolumeRow(const Ref<GameObject>& box, const std::string& name, const std::string& caption,
+                                float y) {
+  auto label = Part(box, name + "Label");
+  look::Words(label, caption, look::kTextSize)->set_alignment(platform::TextAnchor::MiddleLeft);
+  look::Place(label, kCentre, {-170.0f, y}, {180.0f, 70.0f});
+  auto track = Part(box, name);
+  look::Place(track, kCentre, {90.0f, y}, {320.0f, 44.0f});
+  auto slider = track->AddComponent<platform::Slider>();
+  slider->set_targetGraphic(track->AddComponent<platform::Image>());
+  slider->targetGraphic()->set_color(look::kQuiet);
+  auto fill = Part(track, "Fill");
+  look::Fill(fill);
+  const Ref<platform::RectTransform> fillRect = fill->GetComponent<platform::RectTransform>();
+  fillRect->set_pivot({0.0f, 0.5f});
+  auto fillImage = fill->AddComponent<platform::Image>();
+  fillImage->set_color(look::kAction);
+  fillImage->set_raycastTarget(false);
+  slider->set_fillRect(fillRect);
+  auto keeper = track->AddComponent<SliderFill>();
+  keeper->slider = slider;
+  keeper->fill = fillRect;
+  return slider;
+}
+
 }  // namespace
 
 void InGameOptionsOverlay::RegisterPrefabs() {
-  RegisterDialog<LeaveConfirmOverlay>(cfg::kLeaveConfirmPrefab, "LeaveConfirm", "Leave this match?",
-                                      {{"Confirm", "Leave"}, {"Decline", "Stay"}});
-  RegisterDialog<RestartConfirmOverlay>(cfg::kRestartConfirmPrefab, "RestartConfirm", "Start this match again?",
-                                        {{"Confirm", "Restart"}, {"Decline", "Cancel"}});
-  RegisterDialog<PauseOverlay>(cfg::kPausePrefab, "Pause", "Paused", {{"Close", "Continue"}});
+  RegisterDialog<LeaveConfirmOverlay>(S(cfg::kLeaveConfirmPrefab), "LeaveConfirm", S(cfg::kLeaveQuestion),
+                                      {{"Confirm", "Leave", look::kWarning}, {"Decline", "Stay", look::kQuiet}});
+  RegisterDialog<RestartConfirmOverlay>(S(cfg::kRestartConfirmPrefab), "RestartConfirm", S(cfg::kRestartQuestion),
+                                        {{"Confirm", "Restart", look::kAction}, {"Decline", "Cancel", look::kQuiet}});
+  RegisterDialog<PauseOverlay>(S(cfg::kPausePrefab), "Pause", "The game is paused.",
+                               {{"Close", "Continue", look::kAction}});
   platform::Resources::RegisterPrefab(S(cfg::kSpendEffectPrefab), [] {
     auto root = GameObject::NewUI("SpendEffect");
     root->AddComponent<CanvasGroup>();
@@ -94,36 +158,48 @@ void InGameOptionsOverlay::RegisterPrefabs() {
 }
 
 Ref<InGameOptionsOverlay> InGameOptionsOverlay::Build(const Ref<GameObject>& canvas) {
-  // The open button in the top right corner; the box in the middle with
-  // its buttons and sliders in a column.
-  const float w = static_cast<float>(platform::Screen::width()), h = static_cast<float>(platform::Screen::height());
-  auto open = ButtonPart(canvas, S(cfg::kOptionsOpenButtonName), "Options");
-  Placed(open->gameObject(), {w / 2 - 100, h / 2 - 50}, {160, 60});
+  // The open button in the top right corner, below the second player's
+  // panel; the box in the middle with its buttons and sliders in a column.
+  auto open = ButtonPart(canvas, S(cfg::kOptionsOpenButtonName), "Options", look::kQuiet);
+  look::Place(open->gameObject(), {1.0f, 1.0f}, {-20.0f, -160.0f}, {240.0f, 80.0f});
   auto root = GameObject::NewUI(S(cfg::kOptionsOverlayName));
   root->transform()->SetParent(canvas->transform(), false);
-  Placed(root, {0, 0}, {w, h});
+  look::Fill(root);
   root->AddComponent<CanvasGroup>();
-  Placed(Part(root, "Backdrop"), {0, 0}, {w, h})->AddComponent<platform::Image>();
-  auto box = Placed(Part(root, "Box"), {0, 0}, {420, 520});
-  box->AddComponent<platform::Image>();
+  auto shade = Part(root, "Backdrop");
+  look::Fill(shade);
+  shade->AddComponent<platform::Image>()->set_color(look::kShade);
+  auto box = Part(root, "Box");
+  look::Place(box, kCentre, {0.0f, 0.0f}, {680.0f, 880.0f});
+  box->AddComponent<platform::Image>()->set_color(look::kBox);
+  auto title = Part(box, "Title");
+  look::Words(title, "Options", look::kTitleSize);
+  look::Place(title, kCentre, {0.0f, 370.0f}, {600.0f, 80.0f});
   // Built inactive, so that its enable callback sees every field set.
   root->SetActive(false);
   auto panel = root->AddComponent<InGameOptionsOverlay>();
   panel->openButton = open;
-  panel->resumeButton = ButtonPart(box, "Resume", "Resume");
-  panel->leaveButton = ButtonPart(box, "Leave", "Leave");
-  panel->restartButton = ButtonPart(box, "Restart", "Restart");
-  panel->restartCostButton = ButtonPart(box, "RestartCost", "Restart");
-  panel->costLabel = Part(panel->restartCostButton->gameObject(), "Cost")->AddComponent<platform::Text>();
-  panel->rematchButton = ButtonPart(box, "Rematch", "Rematch");
-  panel->soundSlider = Part(box, "SoundVolume")->AddComponent<platform::Slider>();
-  panel->musicSlider = Part(box, "MusicVolume")->AddComponent<platform::Slider>();
+  panel->resumeButton = ButtonPart(box, "Resume", "Back to the match", look::kAction);
+  panel->leaveButton = ButtonPart(box, "Leave", "Leave the match", look::kWarning);
+  panel->restartButton = ButtonPart(box, "Restart", "Start again", look::kAction);
+  // The restart of a map stage shows its cost as its caption.
+  {
+    auto object = Part(box, "RestartCost");
+    panel->restartCostButton = object->AddComponent<platform::Button>();
+    auto face = object->AddComponent<platform::Image>();
+    face->set_color(look::kAction);
+    panel->restartCostButton->set_targetGraphic(face);
+    auto cost = Part(object, "Cost");
+    panel->costLabel = look::Words(cost, "Start again", look::kButtonTextSize);
+  }
+  panel->rematchButton = ButtonPart(box, "Rematch", "Swap cards, play again", look::kAction);
+  panel->soundSlider = VolumeRow(box, "SoundVolume", "Sounds", -200.0f);
+  panel->musicSlider = VolumeRow(box, "MusicVolume", "Music", -310.0f);
   const std::pair<Ref<GameObject>, float> column[] = {
-      {panel->resumeButton->gameObject(), 180},     {panel->leaveButton->gameObject(), 100},
-      {panel->restartButton->gameObject(), 20},     {panel->restartCostButton->gameObject(), 20},
-      {panel->rematchButton->gameObject(), -60},    {panel->soundSlider->gameObject(), -140},
-      {panel->musicSlider->gameObject(), -200}};
-  for (const auto& [part, y] : column) Placed(part, {0, y}, {300, 60});
+      {panel->resumeButton->gameObject(), 250},     {panel->leaveButton->gameObject(), 140},
+      {panel->restartButton->gameObject(), 30},     {panel->restartCostButton->gameObject(), 30},
+      {panel->rematchButton->gameObject(), -80}};
+  for (const auto& [part, y] : column) look::Place(part, kCentre, {0, y}, {520, 90});
   for (const auto& slider : {panel->soundSlider, panel->musicSlider}) slider->SetValueWithoutNotify(1.0f);
   root->SetActive(true);
   return panel;

@@ -1,0 +1,148 @@
+// The match screen, its options panel and every dialog it opens, at every
+// size people use; and a person's way out of a running match through the
+// leave question, and back to its start through the restart question.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tools/game_app/journeys/layout_check.h"
+
+namespace game_app::layout_check {
+namespace {
+
+// A match of a person against the computer (not a stage of the map), begun
+// from stored settings, its introduction over.
+constexpr const char* kMatch =
+    "pref match.playMode offline\n"
+    "pref GameMode local\n"
+    "pref menu.loadingCover shown\n"
+    "pref match.playerCount 2\n"
+    "pref Player2.mode Relaxed\n"
+    "pref match.reportEligible off\n"
+    "scene Match\n"
+    "until object Board 60\n"
+    "wait 300\n";
+
+// The same match reached through the screens, so that both players hold
+// cards and their panels show the cards' pictures; the person has moved a
+// worker and is to build.
+constexpr const char* kMatchWithCards =
+    "until scene Title 60\n"
+    "seconds 9.5\n"
+    "tap PlayButton\n"
+    "until scene Menu 120\n"
+    "seconds 1.5\n"
+    "tap LocalModeButton\n"
+    "until scene MatchSetup 600\n"
+    "seconds 1.5\n"
+    "touch SetupItem0\n"
+    "seconds 0.6\n"
+    "tap PageSwitchButton\n"
+    "seconds 0.6\n"
+    "touch SetupItem0\n"
+    "seconds 0.6\n"
+    "tap PlayerTwoTypeNext\n"
+    "tap ConfirmButton\n"
+    "until scene Match 600\n"
+    "until object Board 120\n"
+    "wait 300\n"
+    "move 4\n"
+    "wait 30\n";
+
+// The options panel slides in over half a second of real time.
+constexpr const char* kOpenOptions = "tap OptionsButton\nwait 60\n";
+
+class MatchLayout : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(MatchLayout, TheMatchScreenWithTheCardsPanels) {
+  EXPECT_EQ(CheckLayout("", kMatchWithCards, GetParam(), "match"), "");
+}
+
+TEST_P(MatchLayout, TheMatchScreenAsItBegins) {
+  EXPECT_EQ(CheckLayout("", kMatch, GetParam(), "match-start"), "");
+}
+
+TEST_P(MatchLayout, TheOptionsPanel) {
+  EXPECT_EQ(CheckLayout("", std::string(kMatch) + kOpenOptions, GetParam(), "match-options"), "");
+}
+
+TEST_P(MatchLayout, TheLeaveQuestion) {
+  EXPECT_EQ(CheckLayout("", std::string(kMatch) + kOpenOptions + "tap Leave\nwait 60\n", GetParam(), "match-leave"),
+            "");
+}
+
+TEST_P(MatchLayout, TheRestartQuestion) {
+  EXPECT_EQ(
+      CheckLayout("", std::string(kMatch) + kOpenOptions + "tap Restart\nwait 60\n", GetParam(), "match-restart"), "");
+}
+
+TEST_P(MatchLayout, TheRematchQuestion) {
+  EXPECT_EQ(
+      CheckLayout("", std::string(kMatch) + kOpenOptions + "tap Rematch\nwait 60\n", GetParam(), "match-rematch"), "");
+}
+
+// The panel that comes up a few seconds after the match is decided, once
+// its title has grown to its size.
+TEST_P(MatchLayout, TheEndOfMatchPanel) {
+  EXPECT_EQ(CheckLayout("", std::string(kMatch) + "play 3 200\nwait 480\n", GetParam(), "match-end"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MatchLayout, ::testing::ValuesIn(kScreenSizes), SizeName);
+
+// A person taps through the screen, by the objects' names, as anywhere else.
+std::string RunMatch(const std::string& script, const std::filesystem::path& dataFolder) {
+  AppOptions o;
+  o.dataFolder = dataFolder;
+  o.fast = true;
+  o.maxFrames = 20000;
+  o.randomSeed = 5;
+  o.screenWidth = 1280;
+  o.screenHeight = 720;
+  std::ostringstream log;
+  const AppRun run = RunGameApp(o, ParseScript(std::string(kMatch) + script + "quit\n"), log);
+  return run.exitCode == 0 ? std::string() : log.str();
+}
+
+// The leave question's Confirm takes the person out of the running match to
+// the menu; Decline ("Stay") keeps the match and closes the question.
+TEST(MatchLeaveQuestion, ConfirmLeavesTheMatchAndStayKeepsIt) {
+  {
+    platform::testing::ScopedEngine engine;
+    EXPECT_EQ(RunMatch(std::string(kOpenOptions) +
+                           "tap Leave\nwait 60\n"
+                           "expect object LeaveConfirm(Clone)\n"
+                           "tap Decline\nwait 60\n"
+                           "expect gone LeaveConfirm(Clone)\n"
+                           "expect scene Match\n",
+                       engine.dataFolder()),
+              "");
+  }
+  platform::testing::ScopedEngine engine;
+  EXPECT_EQ(RunMatch(std::string(kOpenOptions) +
+                         "tap Leave\nwait 60\n"
+                         "tap Confirm\n"
+                         "until scene Menu 600\n",
+                     engine.dataFolder()),
+            "");
+}
+
+// The restart question's Confirm starts the match again: the person's
+// placement is undone and the board is back at its start.
+TEST(MatchRestartQuestion, ConfirmStartsTheMatchAgain) {
+  platform::testing::ScopedEngine engine;
+  EXPECT_EQ(RunMatch("move 4\nwait 30\n"
+                     "expect board 5\n" +
+                         std::string(kOpenOptions) +
+                         "tap Restart\nwait 60\n"
+                         "expect object RestartConfirm(Clone)\n"
+                         "tap Confirm\nwait 120\n"
+                         "expect gone RestartConfirm(Clone)\n"
+                         "expect scene Match\n"
+                         "until board 0 600\n",
+                     engine.dataFolder()),
+            "");
+}
+
+}  // namespace
+}  // namespace game_app::layout_check
