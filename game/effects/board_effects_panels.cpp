@@ -144,6 +144,11 @@ platform::IEnumerator BoardEffects::ShowMessagePopup(std::string text, bool rais
   if (popup != nullptr) {
     popup->set_name(std::string(config::kMessagePopupName));
     Ref<MessagePopup> box = popup->GetComponent<MessagePopup>();
+    // A notice without its undo shows no button that would do nothing.
+    if (!withButton) {
+      if (Ref<platform::Transform> child = popup->transform()->Find(kPopupButtonChild); child != nullptr)
+        child->gameObject()->SetActive(false);
+    }
     if (withButton && box != nullptr) {
       box->closing = true;
       if (Ref<platform::Transform> child = popup->transform()->Find(kPopupButtonChild); child != nullptr) {

@@ -103,6 +103,8 @@ TEST_F(MessagePopups, ShowsTheTextUnderTheCanvas) {
   EXPECT_EQ(Popup()->ShownText(), "THE MATCH IS SAVED");
   EXPECT_FALSE(Popup()->closing);
   EXPECT_EQ(Popup()->transform()->parent()->gameObject()->name(), config::kInterfaceRootName);
+  // Without an undo to offer, no button that would do nothing.
+  EXPECT_FALSE(Popup()->transform()->Find(effects::kPopupButtonChild)->gameObject()->activeSelf());
 }
 
 TEST_F(MessagePopups, TheButtonClosesThePopupAndTakesBackTheTurn) {

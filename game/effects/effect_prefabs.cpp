@@ -174,15 +174,32 @@ void RegisterSpawnPrefabs() {
     auto* buttonRect = dynamic_cast<platform::RectTransform*>(button->transform().get());
     buttonRect->set_anchoredPosition({0, -60});
     buttonRect->set_sizeDelta({320, 80});
-    // The button's face takes the tap.
-    button->AddComponent<platform::Button>()->set_targetGraphic(button->AddComponent<platform::Image>());
+    // The button's face takes the tap; its caption says what the tap does.
+    auto undoFace = button->AddComponent<platform::Image>();
+    undoFace->set_color({0.12f, 0.2f, 0.38f, 1.0f});
+    button->AddComponent<platform::Button>()->set_targetGraphic(undoFace);
+    Ref<GameObject> caption = GameObject::NewUI("Label");
+    caption->transform()->SetParent(button->transform(), false);
+    auto* captionRect = dynamic_cast<platform::RectTransform*>(caption->transform().get());
+    captionRect->set_anchorMin({0, 0});
+    captionRect->set_anchorMax({1, 1});
+    captionRect->set_sizeDelta({0, 0});
+    auto captionText = caption->AddComponent<platform::Text>();
+    captionText->set_text("Take back");
+    captionText->set_fontSize(36);
+    captionText->set_alignment(platform::TextAnchor::MiddleCenter);
+    captionText->set_raycastTarget(false);
     // The message label is the popup's second child.
     Ref<GameObject> message = GameObject::NewUI("Message");
     message->transform()->SetParent(r->transform(), false);
     auto* messageRect = dynamic_cast<platform::RectTransform*>(message->transform().get());
     messageRect->set_anchoredPosition({0, 40});
     messageRect->set_sizeDelta({860, 100});
-    message->AddComponent<platform::Text>()->set_raycastTarget(false);
+    auto messageText = message->AddComponent<platform::Text>();
+    messageText->set_raycastTarget(false);
+    messageText->set_fontSize(36);
+    messageText->set_color({0.08f, 0.1f, 0.16f, 1.0f});
+    messageText->set_alignment(platform::TextAnchor::MiddleCenter);
     return r;
   });
   for (int p = 1; p <= 2; ++p) {

@@ -57,6 +57,8 @@ namespace look = overlays::look;
 // in the bottom corners, beside the board and clear of its tiles.
 constexpr float kCardPanelLift = 60.0f;
 constexpr float kCardPanelInset = 500.0f;
+// How far the start-up card stands above its panel's place.
+constexpr float kStartupCardRaise = 56.0f;
 
 Ref<GameObject> Prefab(std::string_view path) { return platform::Resources::Load<GameObject>(S(path)); }
 
@@ -136,23 +138,34 @@ void RegisterMatchScene() {
                                       [] { return GameObject::New("NoConnectionPopup"); });
   // The start-up panel: its message and the reporter's e-mail field. A card
   // across the top middle of the screen, between the players' panels and
-  // above the board; it slides down into view and up out of it.
+  // above the match's news line; it slides down into view and up out of it
+  // (the card and its message sit a little above the panel's own place).
   platform::Resources::RegisterPrefab(S(routines::start::kStartupPanelPrefab), [] {
     auto panel = GameObject::NewUI("StartupPanel");
-    look::Place(panel, {0.5f, 1.0f}, {0.0f, 240.0f}, {820.0f, 110.0f});
+    look::Place(panel, {0.5f, 1.0f}, {0.0f, 240.0f}, {820.0f, 96.0f});
     panel->GetComponent<platform::RectTransform>()->set_pivot({0.5f, 0.5f});
-    panel->AddComponent<platform::Image>()->set_color(look::kBox);
     panel->AddComponent<platform::CanvasGroup>();
     panel->AddComponent<MessagePopup>();
+    const auto raised = [](const Ref<GameObject>& part) {
+      look::Fill(part);
+      part->GetComponent<platform::RectTransform>()->set_anchoredPosition({0.0f, kStartupCardRaise});
+    };
+    auto card = GameObject::NewUI("Card");
+    card->transform()->SetParent(panel->transform(), false);
+    raised(card);
+    auto face = card->AddComponent<platform::Image>();
+    face->set_color(look::kBox);
+    face->set_raycastTarget(false);
+    // The popup shows its message on its second child.
+    auto label = GameObject::NewUI("Message");
+    label->transform()->SetParent(panel->transform(), false);
+    look::Words(label, "", look::kTitleSize);
+    raised(label);
     // The field is kept for the report form; it is not shown on the card.
     auto field = GameObject::NewUI(S(routines::start::kEmailFieldName));
     field->transform()->SetParent(panel->transform(), false);
     field->AddComponent<platform::InputField>();
     field->SetActive(false);
-    // The popup shows its message on its second child.
-    auto label = GameObject::NewUI("Message");
-    label->transform()->SetParent(panel->transform(), false);
-    look::Words(label, "", look::kTitleSize);
     return panel;
   });
   if (!platform::RuntimeManager::HasEvent(S(kMusicEvent)))
@@ -208,8 +221,8 @@ void BuildMatchScene() {
   // first player's panel.
   auto playerInfoObject = GameObject::NewUI(S(kPlayerInfoLabelName));
   playerInfoObject->transform()->SetParent(canvas->transform(), false);
-  auto playerInfo = look::Words(playerInfoObject, "", 40);
-  look::Place(playerInfoObject, {0.5f, 1.0f}, {0.0f, -150.0f}, {960.0f, 64.0f});
+  auto playerInfo = look::Words(playerInfoObject, "", look::kTextSize);
+  look::Place(playerInfoObject, {0.5f, 1.0f}, {0.0f, -120.0f}, {1000.0f, 96.0f});
   auto statusObject = GameObject::NewUI(S(kStatusLabelName));
   statusObject->transform()->SetParent(canvas->transform(), false);
   auto status = look::Words(statusObject, "", look::kTextSize);

@@ -138,7 +138,9 @@ TEST_P(FlockFollowerByTaps, TheTappedFollowerComesAlong) {
     EXPECT_EQ(text->text(), gm.texts.textTable[4]);
     EXPECT_EQ(text->text(), "Choose a worker");
     const platform::Ref<platform::RectTransform> rect = hint->GetComponent<platform::RectTransform>();
-    EXPECT_NEAR(std::abs(rect->anchoredPosition().x), 800.0f, 100.0f);  // the hint column's side
+    // The hint column's side: placed from a top corner of the screen, near its edge.
+    EXPECT_TRUE(rect->anchorMin().x == 0.0f || rect->anchorMin().x == 1.0f) << rect->anchorMin().x;
+    EXPECT_NEAR(std::abs(rect->anchoredPosition().x), 160.0f, 100.0f);
   };
   tapMove();
   if (HasFatalFailure()) return;

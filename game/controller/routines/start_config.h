@@ -110,7 +110,9 @@ inline constexpr float kBannerXDivisor = 12.0f;
 inline constexpr float kBannerYDivisor = 20.0f;
 inline constexpr float kBannerHeightRatio = 1.7140266f;
 inline constexpr float kBannerSeconds = 2.0f;
-inline constexpr std::string_view kMenuButtonName = "MenuButton";
+// The options panel's open button, kept over the end panel so that the
+// options (and their way out) stay in reach.
+inline constexpr std::string_view kMenuButtonName = "OptionsButton";
 
 }  // namespace game::routines::start
 

@@ -143,6 +143,15 @@ void InGameOptionsOverlay::RestartOrRematch(bool rematch) {
   if (gm == nullptr) return;
   if (gm->seats.isGameOver) {
     CloseIfOpen();
+    // The finished match's end panel goes with it.
+    for (const Ref<InGameMenuPanel>& panel : platform::Object::FindObjectsOfType<InGameMenuPanel>()) {
+      if (panel->spawnedObject != nullptr) Destroy(panel->spawnedObject);
+      Destroy(panel->gameObject());
+    }
+    for (const Ref<InGameMenuPanelB>& panel : platform::Object::FindObjectsOfType<InGameMenuPanelB>()) {
+      if (panel->spawnedObject != nullptr) Destroy(panel->spawnedObject);
+      Destroy(panel->gameObject());
+    }
     gm->BeginMatch(rematch);
     return;
   }
@@ -188,6 +197,10 @@ void InGameOptionsOverlay::CloseIfOpen() {
 
 platform::IEnumerator InGameOptionsOverlay::OpenRoutine() {
   isOpen = true;
+  // Over whatever the match shows now, its end panel stepping aside; the
+  // questions it asks come up over it in turn.
+  transform()->SetAsLastSibling();
+  SetEndPanelsAside(true);
   const Ref<GameManager> gm = cfg::FindController();
   const bool publicOnline = gm != nullptr && gm->seats.isOnline &&
                             app::ProtectedPrefsCopy::GetString(S(config::kPrivateMatchKey)) != config::kPrivateMatchOn;
@@ -209,7 +222,30 @@ platform::IEnumerator InGameOptionsOverlay::CloseSteps() {
   co_yield platform::WaitForSecondsRealtime(0.25f);
   if (const Ref<CanvasGroup> g = GetComponent<CanvasGroup>()) g->set_blocksRaycasts(false);
   isOpen = false;
+  SetEndPanelsAside(false);
   platform::Time::set_timeScale(1.0f);
+}
+
+void InGameOptionsOverlay::SetEndPanelsAside(bool aside) {
+  if (!aside) {
+    for (const Ref<CanvasGroup>& g : asideGroups_) {
+      if (g == nullptr) continue;
+      g->set_alpha(1.0f);
+      g->set_blocksRaycasts(true);
+    }
+    asideGroups_.clear();
+    return;
+  }
+  const auto setAside = [this](const Ref<CanvasGroup>& g) {
+    if (g == nullptr) return;
+    g->set_alpha(0.0f);
+    g->set_blocksRaycasts(false);
+    asideGroups_.push_back(g);
+  };
+  for (const Ref<InGameMenuPanel>& panel : platform::Object::FindObjectsOfType<InGameMenuPanel>())
+    setAside(panel->GetComponent<CanvasGroup>());
+  for (const Ref<InGameMenuPanelB>& panel : platform::Object::FindObjectsOfType<InGameMenuPanelB>())
+    setAside(panel->GetComponent<CanvasGroup>());
 }
 
 platform::IEnumerator InGameOptionsOverlay::CloseRoutine() { co_yield CloseSteps(); }

@@ -4,6 +4,8 @@
 // two volume sliders. While it is open the game is paused, except in a
 // public online match; its tweens ignore the time scale and its waits count
 // real time.
+#include <vector>
+
 #include "platform/core/coroutine.h"
 #include "platform/core/object.h"
 #include "platform/ui/ui.h"
@@ -57,6 +59,9 @@ class InGameOptionsOverlay : public platform::MonoBehaviour {
   void RestartOrRematch(bool rematch);
   platform::IEnumerator CloseSteps();
   platform::Ref<platform::RectTransform> Box() const;
+  // The end panel steps aside while the panel is open, and comes back.
+  void SetEndPanelsAside(bool aside);
+  std::vector<platform::Ref<platform::CanvasGroup>> asideGroups_;
 };
 
 }  // namespace game

@@ -24,6 +24,13 @@ constexpr const char* kMatch =
     "until object Board 60\n"
     "wait 300\n";
 
+// The same with two people at the device.
+const std::string kPeopleMatch = [] {
+  std::string s = kMatch;
+  s.replace(s.find("Relaxed"), 7, "Human");
+  return s;
+}();
+
 // The same match reached through the screens, so that both players hold
 // cards and their panels show the cards' pictures; the person has moved a
 // worker and is to build.
@@ -88,10 +95,18 @@ TEST_P(MatchLayout, TheEndOfMatchPanel) {
   EXPECT_EQ(CheckLayout("", std::string(kMatch) + "play 3 200\nwait 480\n", GetParam(), "match-end"), "");
 }
 
+// The options stay in reach over the end panel, and open over it.
+TEST_P(MatchLayout, TheOptionsOverTheEndPanel) {
+  EXPECT_EQ(CheckLayout("", std::string(kMatch) + "play 3 200\nwait 480\n" + kOpenOptions, GetParam(),
+                        "match-end-options"),
+            "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, MatchLayout, ::testing::ValuesIn(kScreenSizes), SizeName);
 
 // A person taps through the screen, by the objects' names, as anywhere else.
-std::string RunMatch(const std::string& script, const std::filesystem::path& dataFolder) {
+std::string RunMatch(const std::string& script, const std::filesystem::path& dataFolder,
+                     const std::string& match = kMatch) {
   AppOptions o;
   o.dataFolder = dataFolder;
   o.fast = true;
@@ -100,7 +115,7 @@ std::string RunMatch(const std::string& script, const std::filesystem::path& dat
   o.screenWidth = 1280;
   o.screenHeight = 720;
   std::ostringstream log;
-  const AppRun run = RunGameApp(o, ParseScript(std::string(kMatch) + script + "quit\n"), log);
+  const AppRun run = RunGameApp(o, ParseScript(match + script + "quit\n"), log);
   return run.exitCode == 0 ? std::string() : log.str();
 }
 
@@ -141,6 +156,21 @@ TEST(MatchRestartQuestion, ConfirmStartsTheMatchAgain) {
                          "expect scene Match\n"
                          "until board 0 600\n",
                      engine.dataFolder()),
+            "");
+}
+
+// Once a match of two people is over, the options' restart asks nothing:
+// the match begins again at once and the end panel goes with the old one.
+TEST(MatchRestartQuestion, AFinishedMatchStartsAgainAtOnceWithoutItsEndPanel) {
+  platform::testing::ScopedEngine engine;
+  EXPECT_EQ(RunMatch("play 3 200\nwait 480\n"
+                     "expect object EndPanelB(Clone)\n" +
+                         std::string(kOpenOptions) +
+                         "tap Restart\nwait 120\n"
+                         "expect gone RestartConfirm(Clone)\n"
+                         "expect gone EndPanelB(Clone)\n"
+                         "until board 0 600\n",
+                     engine.dataFolder(), kPeopleMatch),
             "");
 }
 

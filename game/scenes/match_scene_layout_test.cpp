@@ -1,0 +1,131 @@
+// The match screen's interface keeps off the board: at every screen shape,
+// with the players' card panels in and the hint column as full as a turn
+// makes it, no panel, picture, hint or label lies over a cell of the board.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "platform/core/core.h"
+#include "platform/core/device.h"
+#include "platform/core/testing.h"
+#include "platform/render/screen_capture.h"
+#include "platform/ui/ui.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/frame/frame_setup_config.h"
+#include "game/controller/presentation_config.h"
+#include "game/panels/card_info_panel.h"
+#include "game/scenes/board_taps.h"
+#include "game/testing/match_scene_driver.h"
+#include "game/scenes/match_setup_scene.h"
+
+namespace game {
+namespace {
+
+using platform::GameObject;
+using platform::Ref;
+
+struct Shape {
+  int width, height;
+  const char* name;
+};
+
+class InterfaceBesideTheBoard : public ::testing::TestWithParam<Shape> {};
+
+// Where a shown graphic of the interface lies on the screen; false for one
+// that is not shown or covers at least half the screen (a dialog's shade).
+bool ShownRect(const platform::Graphic& g, platform::Rect& out) {
+  if (!g.enabled() || !g.gameObject()->activeInHierarchy() || g.EffectiveAlpha() <= 0.02f) return false;
+  const std::string words = platform::GetGraphicText(Ref<platform::Graphic>(const_cast<platform::Graphic*>(&g)));
+  const bool isText = dynamic_cast<const platform::Text*>(&g) != nullptr || dynamic_cast<const platform::TMP_Text*>(&g) != nullptr;
+  if (isText && words.find_first_not_of(" \n") == std::string::npos) return false;
+  const auto rect = g.GetComponent<platform::RectTransform>();
+  if (rect == nullptr) return false;
+  platform::Vector3 c[4];
+  rect->GetWorldCorners(c);
+  out = platform::Rect(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
+  const float screen = static_cast<float>(platform::Screen::width()) * static_cast<float>(platform::Screen::height());
+  return out.width * out.height < 0.5f * screen;
+}
+
+TEST_P(InterfaceBesideTheBoard, NoPanelHintOrLabelLiesOverACell) {
+  const Shape shape = GetParam();
+  platform::testing::ScopedEngine engine;
+  platform::Screen::SetResolution(shape.width, shape.height, false);
+  scenes::SetupEntries();
+  testing::MatchSceneDriver::StoreOfflineMatchSettings("Bellows", "Beaver");
+  testing::MatchSceneDriver driver;
+  ASSERT_TRUE(driver.Load());
+  std::mt19937 random(3);
+  std::string why;
+  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+  ASSERT_TRUE(driver.Settle());
+  GameManager& gm = driver.gm();
+  // Both card panels in, and five hints in the acting player's column, on
+  // each side in turn.
+  const auto panels = GameObject::Find(config::frame::kCardInfoPanelObject);
+  ASSERT_NE(panels, nullptr);
+  for (const auto& panel : panels->GetComponentsInChildren<CardInfoPanel>()) panel->SlideIn();
+  const auto container = GameObject::Find(config::kHintContainerName);
+  ASSERT_NE(container, nullptr);
+  for (std::size_t k = 0; k < 5 && k < config::kHintPanelOrder.size(); ++k) {
+    const auto hint = container->transform()->Find(config::kHintPanelOrder[k]);
+    ASSERT_NE(hint, nullptr);
+    hint->gameObject()->SetActive(true);
+    if (auto label = hint->Find(config::kHintLabelChild))
+      platform::SetGraphicText(label->GetComponent<platform::Graphic>(), "A hint of two lines of words");
+  }
+  platform::Engine::RunFrames(60);
+  const auto canvas = GameObject::Find(config::kInterfaceRootName);
+  ASSERT_NE(canvas, nullptr);
+  for (int side = 0; side < 2; ++side) {
+    SCOPED_TRACE(side == 0 ? "the first player's column" : "the second player's column");
+    gm.turn.currentPlayer = side;
+    gm.LayoutHintPanel();
+    platform::Engine::RunFrames(1);
+    // TOWERS_CAPTURE_LAYOUT=DIR keeps a picture of each side.
+    if (const char* dir = std::getenv("TOWERS_CAPTURE_LAYOUT"))
+      platform::ScreenCapture::CaptureScreenshot(std::string(dir) + "/beside-" + shape.name + "-" +
+                                                 std::to_string(side) + ".png");
+    // Points over each cell's top: its middle and eight points most of the
+    // way to its edges and corners (along the board's two directions on
+    // the screen).
+    platform::Vector2 top[5][5];
+    for (int x = -2; x <= 2; ++x)
+      for (int y = -2; y <= 2; ++y) top[x + 2][y + 2] = scenes::CellTopScreenPoint(gm, x, y);
+    const auto step = [&](int i, int j, bool alongX) {
+      const int lo = std::max(0, (alongX ? i : j) - 1), hi = std::min(4, (alongX ? i : j) + 1);
+      const platform::Vector2 a = alongX ? top[lo][j] : top[i][lo];
+      const platform::Vector2 b = alongX ? top[hi][j] : top[i][hi];
+      return (b - a) / static_cast<float>(hi - lo);
+    };
+    int checked = 0;
+    for (const auto& g : canvas->GetComponentsInChildren<platform::Graphic>()) {
+      platform::Rect r;
+      if (!ShownRect(*g, r)) continue;
+      ++checked;
+      for (int i = 0; i < 5; ++i) {
+        for (int j = 0; j < 5; ++j) {
+          const platform::Vector2 u = step(i, j, true), v = step(i, j, false);
+          bool over = false;
+          for (float a : {-0.4f, 0.0f, 0.4f})
+            for (float b : {-0.4f, 0.0f, 0.4f}) over = over || r.Contains(top[i][j] + u * a + v * b);
+          EXPECT_FALSE(over) << g->gameObject()->name() << " lies over cell " << i - 2 << "," << j - 2 << " at "
+                             << shape.width << "x" << shape.height;
+        }
+      }
+    }
+    // The panels, their pictures, the hints and the options button at least.
+    EXPECT_GE(checked, 12);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, InterfaceBesideTheBoard,
+                         ::testing::Values(Shape{1280, 720, "Laptop"}, Shape{2560, 1440, "LargeDesktop"},
+                                           Shape{1334, 750, "Phone"}, Shape{2048, 1536, "Tablet"}),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace game
