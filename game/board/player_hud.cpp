@@ -34,6 +34,8 @@ constexpr int kNameFontSize = 36;
 constexpr std::string_view kNameChild = "Name";
 constexpr std::string_view kTakeBackChild = "TakeBack";
 constexpr std::string_view kTakeBackText = "Tap to undo";
+// The bubble's face, under white or red numbers.
+constexpr platform::Color kBubbleColour = {0.12f, 0.42f, 0.55f, 1.0f};
 // The face of the panel whose turn it is.
 constexpr platform::Color kActivePanelColour = {0.2f, 0.36f, 0.6f, 0.95f};
 
@@ -201,9 +203,8 @@ void PlayerHud::BuildPanels() {
     group->AddComponent<platform::CanvasGroup>()->set_alpha(0.0f);
     auto bubble = child(group, "Bubble" + std::to_string(p), {0.5f, 0.5f}, {0.0f, 0.0f}, bubbleSize);
     bubble->AddComponent<platform::Animator>();
-    bubble->AddComponent<platform::Image>()->set_color(board_config::kHudBubbleColour);
+    bubble->AddComponent<platform::Image>()->set_color(kBubbleColour);
     const auto fitted = [](const Ref<platform::Text>& text) {
-      text->set_color(platform::Color(0.12f, 0.1f, 0.05f, 1.0f));
       text->set_resizeTextForBestFit(true);
       text->set_resizeTextMinSize(24);
       text->set_resizeTextMaxSize(64);
@@ -439,6 +440,14 @@ void PlayerHud::LateUpdate() {
   for (int p = 0; p < kMaxPanels; ++p) {
     const Ref<platform::GameObject> bubble = BubbleObject(p);
     if (bubble == nullptr) continue;
+    // What a tap on the bubble does, while it does it (not while the bubble
+    // shows an online match's clock).
+    if (auto group = bubble->transform()->parent()) {
+      if (auto takeBack = group->Find(kTakeBackChild)) {
+        const bool offered = BubbleShowing(p);
+        if (takeBack->gameObject()->activeSelf() != offered) takeBack->gameObject()->SetActive(offered);
+      }
+    }
     const TurnBubble& b = bubbles[static_cast<std::size_t>(p)];
     // Drawn only on a change, so that the count the popup writes stays.
     if (SameLook(b, drawn_[static_cast<std::size_t>(p)])) continue;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/core/core.h"
 #include "platform/core/device.h"
 #include "platform/core/testing.h"
+#include "platform/render/layout_audit.h"
 #include "platform/render/screen_capture.h"
 #include "platform/ui/ui.h"
 #include "game/controller/game_manager.h"
@@ -48,6 +50,39 @@ bool ShownRect(const platform::Graphic& g, platform::Rect& out) {
   out = platform::Rect(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
   const float screen = static_cast<float>(platform::Screen::width()) * static_cast<float>(platform::Screen::height());
   return out.width * out.height < 0.5f * screen;
+}
+
+// Expects no shown graphic under `canvas` to lie over a point of a cell's
+// top: its middle and eight points most of the way to its edges and corners
+// (along the board's two directions on the screen). Returns how many shown
+// graphics it checked.
+int ExpectClearOfTheBoard(const GameManager& gm, const Ref<GameObject>& canvas, const Shape& shape) {
+  platform::Vector2 top[5][5];
+  for (int x = -2; x <= 2; ++x)
+    for (int y = -2; y <= 2; ++y) top[x + 2][y + 2] = scenes::CellTopScreenPoint(gm, x, y);
+  const auto step = [&](int i, int j, bool alongX) {
+    const int lo = std::max(0, (alongX ? i : j) - 1), hi = std::min(4, (alongX ? i : j) + 1);
+    const platform::Vector2 a = alongX ? top[lo][j] : top[i][lo];
+    const platform::Vector2 b = alongX ? top[hi][j] : top[i][hi];
+    return (b - a) / static_cast<float>(hi - lo);
+  };
+  int checked = 0;
+  for (const auto& g : canvas->GetComponentsInChildren<platform::Graphic>()) {
+    platform::Rect r;
+    if (!ShownRect(*g, r)) continue;
+    ++checked;
+    for (int i = 0; i < 5; ++i) {
+      for (int j = 0; j < 5; ++j) {
+        const platform::Vector2 u = step(i, j, true), v = step(i, j, false);
+        bool over = false;
+        for (float a : {-0.4f, 0.0f, 0.4f})
+          for (float b : {-0.4f, 0.0f, 0.4f}) over = over || r.Contains(top[i][j] + u * a + v * b);
+        EXPECT_FALSE(over) << g->gameObject()->name() << " lies over cell " << i - 2 << "," << j - 2 << " at "
+                           << shape.width << "x" << shape.height;
+      }
+    }
+  }
+  return checked;
 }
 
 TEST_P(InterfaceBesideTheBoard, NoPanelHintOrLabelLiesOverACell) {
@@ -89,37 +124,51 @@ TEST_P(InterfaceBesideTheBoard, NoPanelHintOrLabelLiesOverACell) {
     if (const char* dir = std::getenv("TOWERS_CAPTURE_LAYOUT"))
       platform::ScreenCapture::CaptureScreenshot(std::string(dir) + "/beside-" + shape.name + "-" +
                                                  std::to_string(side) + ".png");
-    // Points over each cell's top: its middle and eight points most of the
-    // way to its edges and corners (along the board's two directions on
-    // the screen).
-    platform::Vector2 top[5][5];
-    for (int x = -2; x <= 2; ++x)
-      for (int y = -2; y <= 2; ++y) top[x + 2][y + 2] = scenes::CellTopScreenPoint(gm, x, y);
-    const auto step = [&](int i, int j, bool alongX) {
-      const int lo = std::max(0, (alongX ? i : j) - 1), hi = std::min(4, (alongX ? i : j) + 1);
-      const platform::Vector2 a = alongX ? top[lo][j] : top[i][lo];
-      const platform::Vector2 b = alongX ? top[hi][j] : top[i][hi];
-      return (b - a) / static_cast<float>(hi - lo);
-    };
-    int checked = 0;
-    for (const auto& g : canvas->GetComponentsInChildren<platform::Graphic>()) {
-      platform::Rect r;
-      if (!ShownRect(*g, r)) continue;
-      ++checked;
-      for (int i = 0; i < 5; ++i) {
-        for (int j = 0; j < 5; ++j) {
-          const platform::Vector2 u = step(i, j, true), v = step(i, j, false);
-          bool over = false;
-          for (float a : {-0.4f, 0.0f, 0.4f})
-            for (float b : {-0.4f, 0.0f, 0.4f}) over = over || r.Contains(top[i][j] + u * a + v * b);
-          EXPECT_FALSE(over) << g->gameObject()->name() << " lies over cell " << i - 2 << "," << j - 2 << " at "
-                             << shape.width << "x" << shape.height;
-        }
-      }
-    }
+    const int checked = ExpectClearOfTheBoard(gm, canvas, shape);
     // The panels, their pictures, the hints and the options button at least.
     EXPECT_GE(checked, 12);
   }
+}
+
+// The turn clock of an online match: its seconds under the mover's panel
+// and its count in the panel's bubble, readable and clear of the board, and
+// the screen as a person meets it passes the layout check.
+TEST_P(InterfaceBesideTheBoard, TheTurnClockOfAnOnlineMatchReadsBesideThePanels) {
+  const Shape shape = GetParam();
+  platform::testing::ScopedEngine engine;
+  platform::Screen::SetResolution(shape.width, shape.height, false);
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  testing::MatchSceneDriver driver;
+  ASSERT_TRUE(driver.Load());
+  std::mt19937 random(3);
+  std::string why;
+  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+  ASSERT_TRUE(driver.Settle());
+  GameManager& gm = driver.gm();
+  auto now = std::chrono::system_clock::time_point{} + std::chrono::hours(1000);
+  GameManager::SetTurnClockSource([&now] { return now; });
+  struct ClockBack {
+    ~ClockBack() { GameManager::SetTurnClockSource(nullptr); }
+  } clockBack;
+  gm.seats.isOnline = true;
+  gm.seats.localPlayer = gm.turn.currentPlayer;
+  gm.timers.turnTimeLimit = gm.timers.turnTimeLeftA = gm.timers.turnTimeLeftB = gm.switches.turnTimer = 45.0f;
+  gm.RefreshTurnUi();
+  now += std::chrono::milliseconds(2500);
+  gm.RefreshTurnUi();
+  // The card panels' slides of the turn's change are over.
+  platform::Engine::RunFrames(60);
+  ASSERT_NE(gm.presentation.statusLabel, nullptr);
+  EXPECT_EQ(gm.presentation.statusLabel->text(), "43 seconds");
+  if (const char* dir = std::getenv("TOWERS_CAPTURE_LAYOUT"))
+    platform::ScreenCapture::CaptureScreenshot(std::string(dir) + "/clock-" + shape.name + ".png");
+  std::string faults;
+  for (const platform::LayoutFault& f : platform::AuditLayout()) faults += f.Describe() + "\n";
+  EXPECT_EQ(faults, "");
+  platform::Rect r;
+  ASSERT_TRUE(ShownRect(*gm.presentation.statusLabel, r));
+  EXPECT_GE(platform::ShownTextPixelSize(*gm.presentation.statusLabel), 15.5f * static_cast<float>(shape.height) / 720.0f);
+  ExpectClearOfTheBoard(gm, GameObject::Find(config::kInterfaceRootName), shape);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, InterfaceBesideTheBoard,
