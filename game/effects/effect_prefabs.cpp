@@ -164,16 +164,19 @@ void RegisterSpawnPrefabs() {
     auto* rect = dynamic_cast<platform::RectTransform*>(r->transform().get());
     rect->set_anchorMin({0.0f, 1.0f});
     rect->set_anchorMax({1.0f, 1.0f});
-    rect->set_sizeDelta({-380, 220});
-    rect->set_anchoredPosition({0, message_popup_config::kStartY});
-    r->AddComponent<platform::Image>()->set_color(cool);
+    // Between the players' panels and above the board (its foot where the
+    // tall layout's shown place is), clear of the options button.
+    rect->set_sizeDelta({-1000, 150});
+    rect->set_pivot({0.5f, 0.0f});
+    rect->set_anchoredPosition({0, message_popup_config::kTallStartY});
+    r->AddComponent<platform::Image>()->set_color({cool.r, cool.g, cool.b, 0.97f});
     r->AddComponent<platform::CanvasGroup>();
-    r->AddComponent<MessagePopup>();
+    r->AddComponent<MessagePopup>()->tallLayout = true;
     Ref<GameObject> button = GameObject::NewUI(std::string(kPopupButtonChild));
     button->transform()->SetParent(r->transform(), false);
     auto* buttonRect = dynamic_cast<platform::RectTransform*>(button->transform().get());
-    buttonRect->set_anchoredPosition({0, -60});
-    buttonRect->set_sizeDelta({320, 80});
+    buttonRect->set_anchoredPosition({0, -36});
+    buttonRect->set_sizeDelta({300, 64});
     // The button's face takes the tap; its caption says what the tap does.
     auto undoFace = button->AddComponent<platform::Image>();
     undoFace->set_color({0.12f, 0.2f, 0.38f, 1.0f});
@@ -193,8 +196,8 @@ void RegisterSpawnPrefabs() {
     Ref<GameObject> message = GameObject::NewUI("Message");
     message->transform()->SetParent(r->transform(), false);
     auto* messageRect = dynamic_cast<platform::RectTransform*>(message->transform().get());
-    messageRect->set_anchoredPosition({0, 40});
-    messageRect->set_sizeDelta({860, 100});
+    messageRect->set_anchoredPosition({0, 36});
+    messageRect->set_sizeDelta({880, 72});
     auto messageText = message->AddComponent<platform::Text>();
     messageText->set_raycastTarget(false);
     messageText->set_fontSize(36);

@@ -171,6 +171,33 @@ TEST_P(InterfaceBesideTheBoard, TheTurnClockOfAnOnlineMatchReadsBesideThePanels)
   ExpectClearOfTheBoard(gm, GameObject::Find(config::kInterfaceRootName), shape);
 }
 
+// The notice a turn gets when its prospects change: its words readable and
+// its undo button captioned and in reach, at every screen shape.
+TEST_P(InterfaceBesideTheBoard, TheNoticeWithItsUndoPassesTheLayoutCheck) {
+  const Shape shape = GetParam();
+  platform::testing::ScopedEngine engine;
+  platform::Screen::SetResolution(shape.width, shape.height, false);
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  testing::MatchSceneDriver driver;
+  ASSERT_TRUE(driver.Load());
+  std::mt19937 random(3);
+  std::string why;
+  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+  ASSERT_TRUE(driver.Settle());
+  GameManager& gm = driver.gm();
+  gm.timers.messagePending = true;
+  gm.timers.messageSwitch = true;
+  gm.timers.messageDetail = "the notice's undo";
+  gm.timers.messageText = "Player 1 can win on the next turn";
+  platform::Engine::RunFrames(90);
+  ASSERT_NE(GameObject::Find(config::kMessagePopupName), nullptr);
+  if (const char* dir = std::getenv("TOWERS_CAPTURE_LAYOUT"))
+    platform::ScreenCapture::CaptureScreenshot(std::string(dir) + "/notice-" + shape.name + ".png");
+  std::string faults;
+  for (const platform::LayoutFault& f : platform::AuditLayout()) faults += f.Describe() + "\n";
+  EXPECT_EQ(faults, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, InterfaceBesideTheBoard,
                          ::testing::Values(Shape{1280, 720, "Laptop"}, Shape{2560, 1440, "LargeDesktop"},
                                            Shape{1334, 750, "Phone"}, Shape{2048, 1536, "Tablet"}),
