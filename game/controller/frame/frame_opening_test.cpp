@@ -7,6 +7,7 @@
 
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
+#include "game/controller/routines/start_config.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/board/board_config.h"
 #include "game/board/player_hud.h"
@@ -123,7 +124,8 @@ TEST_F(FrameOpeningTest, EndingsFollowTheResultAndWhoPlayed) {
     });
   }
   auto canvas = platform::GameObject::NewUI(S(config::kInterfaceRootName));
-  auto menuButton = platform::GameObject::NewUI("MenuButton");
+  // The options' open button, which the end panel leaves on top.
+  auto menuButton = platform::GameObject::NewUI(std::string(routines::start::kMenuButtonName));
   for (const Case& c : cases) {
     Start();
     gm.endPresentationShown = false;

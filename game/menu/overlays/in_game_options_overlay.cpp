@@ -37,6 +37,10 @@ const bool kRegistered = [] {
   return true;
 }();
 
+// The column of the box: the first button's middle and the step between rows.
+constexpr float kColumnTop = 250.0f;
+constexpr float kColumnStep = 110.0f;
+
 float StoredVolume(std::string_view key) { return app::ProtectedPrefs::GetFloatOrDefault(S(key), 1.0f); }
 
 void SetShown(const Ref<platform::Button>& button, bool shown) {
@@ -290,7 +294,35 @@ platform::IEnumerator InGameOptionsOverlay::ConfigureButtonsRoutine() {
     SetShown(restartButton, true);
     SetShown(rematchButton, true);
   }
+  ArrangeColumn();
   co_yield nullptr;
+}
+
+void InGameOptionsOverlay::ArrangeColumn() {
+  // The shown buttons from the top of the box down, the two volume rows
+  // (their labels beside them) under the last one.
+  float y = kColumnTop;
+  for (const Ref<platform::Button>& button :
+       {resumeButton, leaveButton, restartButton, restartCostButton, rematchButton}) {
+    if (button == nullptr || !button->gameObject()->activeSelf()) continue;
+    if (const Ref<platform::RectTransform> r = button->GetComponent<platform::RectTransform>())
+      r->set_anchoredPosition({r->anchoredPosition().x, y});
+    y -= kColumnStep;
+  }
+  y -= kColumnStep / 4.0f;
+  for (const Ref<platform::Slider>& slider : {soundSlider, musicSlider}) {
+    if (slider == nullptr) continue;
+    const Ref<platform::Transform> row = slider->transform();
+    if (const Ref<platform::RectTransform> r = slider->GetComponent<platform::RectTransform>())
+      r->set_anchoredPosition({r->anchoredPosition().x, y});
+    if (const Ref<platform::Transform> parent = row->parent()) {
+      if (const Ref<platform::Transform> label = parent->Find(slider->gameObject()->name() + "Label")) {
+        if (const Ref<platform::RectTransform> r = label->gameObject()->GetComponent<platform::RectTransform>())
+          r->set_anchoredPosition({r->anchoredPosition().x, y});
+      }
+    }
+    y -= kColumnStep;
+  }
 }
 
 platform::IEnumerator InGameOptionsOverlay::SoundPreviewRoutine() {

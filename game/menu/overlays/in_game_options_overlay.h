@@ -59,6 +59,8 @@ class InGameOptionsOverlay : public platform::MonoBehaviour {
   void RestartOrRematch(bool rematch);
   platform::IEnumerator CloseSteps();
   platform::Ref<platform::RectTransform> Box() const;
+  // Stacks the shown buttons and the volume rows down the box.
+  void ArrangeColumn();
   // The end panel steps aside while the panel is open, and comes back.
   void SetEndPanelsAside(bool aside);
   std::vector<platform::Ref<platform::CanvasGroup>> asideGroups_;
