@@ -179,7 +179,8 @@ void BuildEntryForm(const Ref<GameObject>& canvas, const Ref<SetupEntryList>& en
   Ref<GameObject> holder = Ui(canvas, re::kFormContainerName, {0, 0}, {1920, 1080});
   Stretch(holder);
   Ref<GameObject> form = Ui(holder, re::kFormName, {0, re::kFormHiddenY}, {1200, 900});
-  Picture(form, Color(0.22f, 0.25f, 0.32f, 1.0f));
+  // The backdrop under the form takes the taps that miss its controls.
+  Picture(form, Color(0.22f, 0.25f, 0.32f, 1.0f))->set_raycastTarget(false);
   // Parked above the screen the form is hidden: the entry screen shows it
   // as it slides in and hides it again once it has slid out.
   Ref<platform::CanvasGroup> formGroup = form->AddComponent<platform::CanvasGroup>();
