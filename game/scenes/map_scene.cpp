@@ -400,11 +400,12 @@ void BuildMapScene() {
     std::string caption(layout.card);
     for (const SetupEntry& e : list->entries)
       if (e.name == layout.card) caption = second ? e.textB : e.textA;
-    Label(UI("Caption", contentChild, {0, 14}, {136, 60}), caption, 30, Color::white(), true);
-    auto done = UI(cfg::kDoneMarkChild, node, {0, -52}, {140, 40});
+    // Large enough to read on a node that its unlock shrinks to 0.7.
+    Label(UI("Caption", contentChild, {0, 16}, {136, 60}), caption, 36, Color::white(), true);
+    auto done = UI(cfg::kDoneMarkChild, node, {0, -50}, {150, 52});
     Picture(done, {1.0f, 0.85f, 0.2f, 1});
     Group(done, 0.0f, false);
-    Label(UI("Caption", done, {0, 0}, {140, 40}), "Done", 26, kDark, true);
+    Label(UI("Caption", done, {0, 0}, {150, 52}), "Done", 36, kDark, true);
     auto data = platform::Asset::Create<ScreenDataAsset>();
     data->card = S(layout.card);
     data->stageOpponents = layout.opponents;

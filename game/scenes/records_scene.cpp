@@ -140,8 +140,8 @@ Ref<GameObject> BuildRowPrefab() {
     Picture(Ui(r->marks, "Mark" + std::to_string(m + 1), {-80.0f + 40.0f * m, 0}, {32, 32}), Color(0.45f, 0.5f, 0.58f, 1.0f))
         ->set_raycastTarget(false);
   r->markTexture = Swatch(Color(1.0f, 0.85f, 0.1f, 1.0f));
-  r->firstLabel = Label(row, "FirstText", {175, 32}, {250, 50}, {}, 28, platform::TextAnchor::MiddleLeft);
-  r->secondLabel = Label(row, "SecondText", {175, -32}, {250, 50}, {}, 28, platform::TextAnchor::MiddleLeft);
+  r->firstLabel = Label(row, "FirstText", {192, 32}, {228, 50}, {}, 28, platform::TextAnchor::MiddleLeft);
+  r->secondLabel = Label(row, "SecondText", {192, -32}, {228, 50}, {}, 28, platform::TextAnchor::MiddleLeft);
   r->deleteButton = MakeButton(row, kRowDeleteName, {380, 0}, {120, 80}, kRed, "Delete", 28);
   return row;
 }
