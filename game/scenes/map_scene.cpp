@@ -435,7 +435,9 @@ void BuildMapScene() {
   }
   Picture(title, {0.12f, 0.2f, 0.14f, 0.85f})->set_raycastTarget(false);
   Group(title, 1.0f);
-  Label(UI("TitleText", title, {0, 0}, {700, 80}), "THE TRAIL", 44, Color::white(), true);
+  Label(UI("TitleText", title, {0, 20}, {700, 60}), "THE TRAIL", 42, Color::white(), true);
+  Label(UI("HintText", title, {0, -30}, {1100, 40}), "Tap an open node to see its stages; drag the map to move along it.",
+        26, {0.85f, 0.9f, 0.85f, 1});
   auto back = CaptionedButton(kBackButtonName, title, {140, 0}, {200, 80}, kGreyFace, "Back");
   Pin(back->gameObject(), {0, 0.5f});
   back->onClick().AddListener(screen.get(), &SwipeListScreen::OnBackClicked);
@@ -472,6 +474,7 @@ void BuildMapScene() {
 
   // Nodes outside the view below the top bar are hidden, as if clipped.
   auto fade = mapObject->AddComponent<MapViewFade>();
+  fade->screen = screen;
   fade->content = content->GetComponent<platform::RectTransform>();
   fade->view = canvasObject->GetComponent<platform::RectTransform>();
   fade->topInset = kBarHeight;

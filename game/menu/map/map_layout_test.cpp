@@ -3,7 +3,7 @@
 // closes by itself; a won reward stage leaves the card's notice over the map,
 // a won last stage the flight of the done mark. (The program's own layout
 // checks reach every other screen of the map by taps; these states need a
-// won match first.)
+// won match first, as does a node of three stages.)
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -75,6 +75,19 @@ TEST_P(MapAfterAWin, TheMapAfterTheLastStageIsWon) {
   Wait(1.0f);
   EXPECT_EQ(Faults(), "");  // the done mark's flight
   Wait(4.0f);
+  EXPECT_EQ(Faults(), "");
+}
+
+TEST_P(MapAfterAWin, TheDetailOfANodeOfThreeStagesItOpened) {
+  StoreWonStage(1);
+  LoadMap();
+  ASSERT_TRUE(WaitUntil([] { return Map()->scrollEnabled && Detail() == nullptr; }, 8.0f));
+  Wait(1.0f);
+  ASSERT_EQ(Node(scenes::kNodeGrove)->state, 1);
+  TapNode(scenes::kNodeGrove);
+  ASSERT_TRUE(WaitUntil([] { return Detail() != nullptr; }, 2.0f));
+  Wait(1.5f);  // the detail's intro
+  ASSERT_EQ(Detail()->stageGroups.size(), 3u);
   EXPECT_EQ(Faults(), "");
 }
 

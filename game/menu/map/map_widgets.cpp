@@ -7,6 +7,7 @@
 #include "app/protected_prefs.h"
 #include "game/menu/map/item_state_screen.h"
 #include "game/menu/map/map_config.h"
+#include "game/menu/map/swipe_list_screen.h"
 #include "game/panels/reward_effects.h"
 #include "platform/core/core.h"
 #include "platform/tween/lean_tween.h"
@@ -230,12 +231,14 @@ void MapViewFade::Apply() {
   const float scale = height > 0.0f ? v.height / height : 1.0f;
   const float top = v.yMax() - topInset * scale;
   const float band = std::max(1.0f, fadeBand * scale);
+  const bool covered = screen != nullptr && screen->detailOpen;
   for (const Ref<ItemStateScreen>& node : content->GetComponentsInChildren<ItemStateScreen>()) {
     const Ref<platform::CanvasGroup> group = node->GetComponent<platform::CanvasGroup>();
     const Ref<platform::RectTransform> rect = node->GetComponent<platform::RectTransform>();
     if (group == nullptr || rect == nullptr) continue;
     const platform::Rect n = WorldRectOf(*rect);
-    const float inset = std::min({n.xMin() - v.xMin(), v.xMax() - n.xMax(), n.yMin() - v.yMin(), top - n.yMax()});
+    const float inset = covered ? -1.0f
+                                : std::min({n.xMin() - v.xMin(), v.xMax() - n.xMax(), n.yMin() - v.yMin(), top - n.yMax()});
     group->set_alpha(std::clamp(inset / band, 0.0f, 1.0f));
     group->set_blocksRaycasts(inset > 0.0f);
   }

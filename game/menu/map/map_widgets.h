@@ -15,6 +15,7 @@
 namespace game {
 
 class ItemStateScreen;
+class SwipeListScreen;
 
 namespace map_widgets_config {
 inline constexpr std::string_view kHeadFirst = "NOTICE: ";
@@ -99,8 +100,11 @@ class CountLabel : public platform::MonoBehaviour {
 // lies wholly inside the view rectangle less a band at its top (the top bar),
 // and fades out over its last `fadeBand` layout units towards an edge. Each
 // node's own canvas group carries the fade; nodes without one are left alone.
+// While the map screen has a node's detail open, the shade of the detail
+// covers the map and the nodes are hidden.
 class MapViewFade : public platform::MonoBehaviour {
  public:
+  platform::Ref<SwipeListScreen> screen;
   platform::Ref<platform::RectTransform> content;
   platform::Ref<platform::RectTransform> view;
   float topInset = 0.0f;
