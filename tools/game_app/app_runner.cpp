@@ -461,6 +461,23 @@ bool ScriptRunner::Advance() {
         out_ << "played " << turns << " turns to the end of the match\n";
         break;
       }
+      case CommandKind::Turns: {
+        game::scenes::MatchSceneDriver driver;
+        if (!driver.Attach()) {
+          Fail(c, "there is no match on the board to play");
+          return false;
+        }
+        std::mt19937 random(static_cast<unsigned>(c.frames));
+        std::string why;
+        const int count = static_cast<int>(c.x);
+        const int turns = driver.PlayToTheEnd(random, why, count);
+        // Stopping after COUNT turns with the match still going is the point.
+        if (turns < 0 && why != "no end after " + std::to_string(count) + " turns") {
+          Fail(c, "the turns were not played: " + why);
+          return false;
+        }
+        break;
+      }
       case CommandKind::Move: {
         game::scenes::MatchSceneDriver driver;
         if (!driver.Attach()) {
