@@ -136,6 +136,46 @@ TEST_F(DrawListTest, InterfaceQuadsLandOnTheirRectanglesInFramePixels) {
   EXPECT_EQ(list.clips[static_cast<std::size_t>(clip)], Rect(30, 40, 40, 20));
 }
 
+// Sprites, lines, live particles and scene text become world quads of the
+// camera that sees their layer, far ones first; lines and particles face the
+// camera.
+TEST_F(DrawListTest, SpritesLinesParticlesAndSceneTextBecomeWorldQuads) {
+  auto camera = NewCamera("eye", 0);
+  auto texture = Texture2D::New(4, 2);
+  auto spriteObject = GameObject::New("sprite");
+  spriteObject->transform()->set_position({0, 0, 5});
+  auto sprite = spriteObject->AddComponent<SpriteRenderer>();
+  sprite->set_sprite(Sprite::Create(texture, Rect(0, 0, 4, 2), {0.5f, 0.5f}, 2));
+  auto line = GameObject::New("line")->AddComponent<LineRenderer>();
+  line->SetPositions({{-1, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+  line->set_startWidth(0.2f);
+  line->set_endWidth(0.2f);
+  auto particles = GameObject::New("sparks")->AddComponent<ParticleSystem>();
+  particles->Emit(5);
+  auto label = GameObject::New("label")->AddComponent<TextMesh>();
+  label->set_text(FontAvailable() ? "Hi" : "");
+  const DrawList list = CollectDrawList(200, 100);
+  ASSERT_EQ(list.cameras.size(), 1u);
+  const std::vector<Quad>& quads = list.cameras[0].quads;
+  int glyphs = 0;
+  for (const Quad& q : quads) glyphs += q.glyph ? 1 : 0;
+  EXPECT_EQ(quads.size(), 1u + 2u + 5u + static_cast<std::size_t>(glyphs));
+  if (FontAvailable()) EXPECT_EQ(glyphs, 2);
+  // The sprite, farthest, first: 4 x 2 texels at 2 a unit, centred.
+  EXPECT_TRUE(quads[0].texture);
+  EXPECT_EQ(quads[0].p[0], Vector3(-1, -0.5f, 5));
+  EXPECT_EQ(quads[0].p[2], Vector3(1, 0.5f, 5));
+  // A line segment across the view is as wide as the line, facing the eye.
+  bool found = false;
+  for (const Quad& q : quads) {
+    if (q.texture || q.glyph || std::abs(q.p[0].y - q.p[3].y) > 1e-4f) continue;
+    if (std::abs((q.p[1] - q.p[0]).magnitude() - 0.2f) < 1e-3f && std::abs(q.p[0].z - q.p[1].z) < 1e-4f) found = true;
+  }
+  EXPECT_TRUE(found);
+  camera->set_cullingMask(0);
+  EXPECT_TRUE(CollectDrawList(200, 100).cameras[0].quads.empty());
+}
+
 TEST(TextLayoutTest, WrapsBestFitsAndAligns) {
   if (!FontAvailable()) GTEST_SKIP() << "no font on this machine";
   TextStyle style;
