@@ -262,7 +262,9 @@ void CollectParticles(std::vector<Quad>& out, int mask, const Vector3& right, co
       Color c = base;
       c.a *= Mathf::Clamp01(1.0f - ages[i] / life);
       if (c.a <= 0.0f) continue;
-      out.push_back(Billboard(at, right * half, up * half, c));
+      Quad q = Billboard(at, right * half, up * half, c);
+      q.soft = true;
+      out.push_back(q);
     }
   }
 }

@@ -45,6 +45,8 @@ struct Quad {
   Color color[4];
   TextureRef texture;
   bool glyph = false;
+  // A round dot that fades towards its rim (a particle), not a square.
+  bool soft = false;
   GlyphKey key;
   int clip = -1;  // index into DrawList::clips; -1: not clipped
 };

@@ -115,7 +115,15 @@ uniform int uGlyph;
 out vec4 outColor;
 void main() {
   vec4 t = texture(uTexture, vUV);
-  outColor = uGlyph != 0 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+  if (uGlyph == 1) {
+    outColor = vec4(vColor.rgb, vColor.a * t.r);
+  } else if (uGlyph == 2) {
+    // A soft round dot: full in the middle, fading out to the rim.
+    float r = length(vUV * 2.0 - 1.0);
+    outColor = vColor * t * vec4(1.0, 1.0, 1.0, 1.0 - smoothstep(0.35, 1.0, r));
+  } else {
+    outColor = vColor * t;
+  }
 }
 )";
 
@@ -537,6 +545,7 @@ struct Renderer::Impl {
       std::size_t first, count;
       GLuint texture;
       bool glyph;
+      bool soft;
       int clip;
     };
     std::vector<Run> runs;
@@ -551,8 +560,9 @@ struct Renderer::Impl {
       } else {
         tex = TextureFor(q.texture);
       }
-      if (runs.empty() || runs.back().texture != tex || runs.back().glyph != q.glyph || runs.back().clip != q.clip) {
-        runs.push_back({v.size(), 0, tex, q.glyph, q.clip});
+      if (runs.empty() || runs.back().texture != tex || runs.back().glyph != q.glyph || runs.back().soft != q.soft ||
+          runs.back().clip != q.clip) {
+        runs.push_back({v.size(), 0, tex, q.glyph, q.soft, q.clip});
       }
       static const int order[6] = {0, 1, 2, 0, 2, 3};
       for (int i : order) {
@@ -583,7 +593,7 @@ struct Renderer::Impl {
         glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
       }
       glBindTexture(GL_TEXTURE_2D, r.texture);
-      glUniform1i(unlitAt.glyph, r.glyph ? 1 : 0);
+      glUniform1i(unlitAt.glyph, r.glyph ? 1 : r.soft ? 2 : 0);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
     }
     glBindVertexArray(0);
