@@ -135,3 +135,14 @@ BENCHMARK(BM_CaptureToPng)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();
+namespace {
+void BM_EmptyFrame(benchmark::State& state) {
+  platform::Engine::Reset();
+  platform::Screen::SetResolution(1280, 720, false);
+  auto cam = platform::GameObject::New("Main Camera");
+  cam->set_tag("MainCamera");
+  cam->AddComponent<platform::Camera>();
+  for (auto _ : state) benchmark::DoNotOptimize(platform::ScreenCapture::Render(1280, 720));
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
+}

@@ -160,7 +160,9 @@ TEST_F(DrawListTest, SpritesLinesParticlesAndSceneTextBecomeWorldQuads) {
   int glyphs = 0;
   for (const Quad& q : quads) glyphs += q.glyph ? 1 : 0;
   EXPECT_EQ(quads.size(), 1u + 2u + 5u + static_cast<std::size_t>(glyphs));
-  if (FontAvailable()) EXPECT_EQ(glyphs, 2);
+  if (FontAvailable()) {
+    EXPECT_EQ(glyphs, 2);
+  }
   // The sprite, farthest, first: 4 x 2 texels at 2 a unit, centred.
   EXPECT_TRUE(quads[0].texture);
   EXPECT_EQ(quads[0].p[0], Vector3(-1, -0.5f, 5));

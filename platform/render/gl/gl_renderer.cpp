@@ -254,6 +254,7 @@ void Uniform(GLint at, const Matrix4x4& m) { glUniformMatrix4fv(at, 1, GL_FALSE,
 struct Renderer::Impl {
   GLuint lit = 0, unlit = 0;
   GLuint white = 0;
+  GLuint samplers[4] = {0, 0, 0, 0};  // nearest/linear x clamped/repeated
   GLuint quadVao = 0, quadVbo = 0;
   GlyphAtlas atlas;
   std::unordered_map<int, TextureEntry> textures;
@@ -284,6 +285,14 @@ struct Renderer::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     atlas.Create();
+    glGenSamplers(4, samplers);
+    for (int i = 0; i < 4; ++i) {
+      const GLint filter = (i & 2) ? GL_LINEAR : GL_NEAREST, wrap = (i & 1) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+      glSamplerParameteri(samplers[i], GL_TEXTURE_MIN_FILTER, filter);
+      glSamplerParameteri(samplers[i], GL_TEXTURE_MAG_FILTER, filter);
+      glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_S, wrap);
+      glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_T, wrap);
+    }
     glGenVertexArrays(1, &quadVao);
     glGenBuffers(1, &quadVbo);
     glBindVertexArray(quadVao);
@@ -303,6 +312,7 @@ struct Renderer::Impl {
     for (auto& [id, m] : meshes) Free(m);
     Free(box);
     glDeleteTextures(1, &white);
+    glDeleteSamplers(4, samplers);
     glDeleteTextures(1, &atlas.texture);
     glDeleteBuffers(1, &quadVbo);
     glDeleteVertexArrays(1, &quadVao);
@@ -406,24 +416,23 @@ struct Renderer::Impl {
     TextureEntry& e = textures[ref.id];
     e.lastUsed = frame;
     const Texture2D& t = *ref.texture;
+    if (e.texture && e.revision == ref.revision && e.width == t.width() && e.height == t.height()) return e.texture;
     if (!e.texture) glGenTextures(1, &e.texture);
     glBindTexture(GL_TEXTURE_2D, e.texture);
-    if (e.revision != ref.revision || e.width != t.width() || e.height != t.height()) {
-      // Texel rows are kept from the bottom, as GL reads them.
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   t.GetPixels32().data());
-      e.revision = ref.revision;
-      e.width = t.width();
-      e.height = t.height();
-    }
-    const GLint filter = ref.bilinear ? GL_LINEAR : GL_NEAREST;
-    const GLint wrap = ref.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    // Texel rows are kept from the bottom, as GL reads them.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.GetPixels32().data());
+    e.revision = ref.revision;
+    e.width = t.width();
+    e.height = t.height();
     return e.texture;
+  }
+
+  // How a texture is sampled is the sampler's, not the texture's: one
+  // texture may be drawn filtered in one place and texel for texel in another.
+  GLuint SamplerFor(const TextureRef& ref) const {
+    if (!ref) return samplers[0];
+    return samplers[(ref.bilinear ? 2 : 0) + (ref.repeat ? 1 : 0)];
   }
 
   // Drops uploads that no frame has used for a while (destroyed textures
@@ -519,6 +528,7 @@ struct Renderer::Impl {
       glUniform4f(litAt.st, d.tiling.x, d.tiling.y, d.offset.x, d.offset.y);
       glUniform4f(litAt.color, d.color.r, d.color.g, d.color.b, d.color.a);
       glBindTexture(GL_TEXTURE_2D, TextureFor(d.texture));
+      glBindSampler(0, SamplerFor(d.texture));
       glBindVertexArray(e->vao);
       glDrawArrays(GL_TRIANGLES, 0, e->count);
     }
@@ -535,24 +545,27 @@ struct Renderer::Impl {
     v.reserve(quads.size() * 6);
     struct Run {
       std::size_t first, count;
-      GLuint texture;
+      GLuint texture, sampler;
       bool glyph;
       int clip;
     };
     std::vector<Run> runs;
     for (const Quad& q : quads) {
       Vector2 uv[4] = {q.uv[0], q.uv[1], q.uv[2], q.uv[3]};
-      GLuint tex;
+      GLuint tex, sampler;
       if (q.glyph) {
         const GlyphAtlas::Slot* s = atlas.Find(q.key);
         if (s == nullptr || s->empty) continue;
         for (Vector2& t : uv) t = {s->u0 + (s->u1 - s->u0) * t.x, s->v0 + (s->v1 - s->v0) * t.y};
         tex = atlas.texture;
+        sampler = samplers[2];
       } else {
         tex = TextureFor(q.texture);
+        sampler = SamplerFor(q.texture);
       }
-      if (runs.empty() || runs.back().texture != tex || runs.back().glyph != q.glyph || runs.back().clip != q.clip) {
-        runs.push_back({v.size(), 0, tex, q.glyph, q.clip});
+      if (runs.empty() || runs.back().texture != tex || runs.back().sampler != sampler || runs.back().glyph != q.glyph ||
+          runs.back().clip != q.clip) {
+        runs.push_back({v.size(), 0, tex, sampler, q.glyph, q.clip});
       }
       static const int order[6] = {0, 1, 2, 0, 2, 3};
       for (int i : order) {
@@ -583,6 +596,7 @@ struct Renderer::Impl {
         glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
       }
       glBindTexture(GL_TEXTURE_2D, r.texture);
+      glBindSampler(0, r.sampler);
       glUniform1i(unlitAt.glyph, r.glyph ? 1 : 0);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
     }
@@ -637,6 +651,7 @@ struct Renderer::Impl {
     DrawQuads(list.gui, pixels, list, full);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
+    glBindSampler(0, 0);
     glUseProgram(0);
     if (frame % 60 == 0) Evict();
   }
