@@ -64,7 +64,6 @@ class Offscreen {
       std::memcpy(&rgba[static_cast<std::size_t>(list.height - 1 - y) * stride], &rows[static_cast<std::size_t>(y) * stride],
                   stride);
     }
-    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return true;
   }
 
