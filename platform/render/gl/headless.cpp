@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -18,18 +19,25 @@ namespace platform::render::gl {
 
 namespace {
 
+class Offscreen;
+Offscreen& TheOffscreen();
+
 // The process's off-screen context with its renderer and frame buffer.
 class Offscreen {
  public:
-  ~Offscreen() {
+  // Lets go of the context, its frame buffer and the display.
+  void Destroy() {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (context_ != EGL_NO_CONTEXT) {
       Current current(display_, context_);
       renderer_.reset();
       FreeTarget();
       current.Release();
       eglDestroyContext(display_, context_);
+      context_ = EGL_NO_CONTEXT;
     }
     if (display_ != EGL_NO_DISPLAY) eglTerminate(display_);
+    display_ = EGL_NO_DISPLAY;
   }
 
   std::mutex& mutex() { return mutex_; }
@@ -138,6 +146,9 @@ class Offscreen {
       context_ = EGL_NO_CONTEXT;
       return false;
     }
+    // Registered after the driver's own exit handlers (set up while the
+    // display was initialised), so it runs before them.
+    std::atexit([] { TheOffscreen().Destroy(); });
     return true;
   }
 
@@ -176,8 +187,8 @@ class Offscreen {
 };
 
 Offscreen& TheOffscreen() {
-  static Offscreen offscreen;  // destroyed at exit
-  return offscreen;
+  static Offscreen* offscreen = new Offscreen();  // emptied at exit (Destroy), never freed
+  return *offscreen;
 }
 
 }  // namespace
