@@ -55,6 +55,15 @@ class Offscreen {
     return context_ != EGL_NO_CONTEXT && renderer_ != nullptr;
   }
 
+  bool Draw(const DrawList& list) {
+    if (!Ready()) return false;
+    Current current(display_, context_);
+    EnsureTarget(list.width, list.height);
+    renderer_->Draw(list, framebuffer_);
+    glFinish();
+    return true;
+  }
+
   bool Render(const DrawList& list, std::vector<std::uint8_t>& rgba) {
     if (!Ready()) return false;
     Current current(display_, context_);
@@ -197,6 +206,12 @@ bool RenderOffscreen(const DrawList& list, std::vector<std::uint8_t>& rgba) {
   Offscreen& o = TheOffscreen();
   std::lock_guard<std::mutex> lock(o.mutex());
   return o.Render(list, rgba);
+}
+
+bool DrawOffscreen(const DrawList& list) {
+  Offscreen& o = TheOffscreen();
+  std::lock_guard<std::mutex> lock(o.mutex());
+  return o.Draw(list);
 }
 
 bool OffscreenAvailable() {
