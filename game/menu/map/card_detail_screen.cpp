@@ -212,8 +212,11 @@ void CardDetailScreen::ApplyStageKindMaterials() {
     const Ref<platform::Material> source =
         platform::Resources::Load<platform::Material>(S(cfg::kKindMaterials[static_cast<std::size_t>(kind - 1)]));
     if (source == nullptr) continue;
-    if (const Ref<platform::Image> image = kindBadges[i]->GetComponent<platform::Image>())
+    if (const Ref<platform::Image> image = kindBadges[i]->GetComponent<platform::Image>()) {
       image->set_material(platform::Material::New(source));
+      // The badge's face shows the kind's colour too (drawn without its material).
+      image->set_color(source->color());
+    }
   }
 }
 
@@ -302,7 +305,7 @@ void CardDetailScreen::Setup(const Ref<ScreenDataAsset>& data, const std::string
     const bool open = app::ProtectedPrefs::GetInt(StageKey(static_cast<int>(l))) != 0;
     stageGroups[l]->set_interactable(open);
     // A stage not open yet is drawn faded.
-    stageGroups[l]->set_alpha(open ? 1.0f : 0.5f);
+    stageGroups[l]->set_alpha(open ? 1.0f : 0.65f);
   }
   for (std::size_t l = 0; l < stagePictures.size() && l < nodeData->stagePictures.size(); ++l)
     ShowTextureLikeSprite(stagePictures[l], nodeData->stagePictures[l]);
