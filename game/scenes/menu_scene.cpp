@@ -251,7 +251,7 @@ Ref<VariantChoiceScreen> BuildVariantChoiceScreen() {
   root->AddComponent<platform::CanvasGroup>();
   auto screen = root->AddComponent<VariantChoiceScreen>();
   screen->slidePanel = slide;
-  screen->leaveButton = UiButton("VariantLeave", root, {-840, 460}, {160, 100});
+  screen->leaveButton = UiButton("VariantLeave", root, {-820, 460}, {200, 100}, "Leave");
   screen->waitingPanel = UiObject("WaitingPanel", root, {}, {1600, 800});
   screen->waitFirstPicture = UiObject("WaitFirst", screen->waitingPanel, {-300, 0}, {400, 560})->AddComponent<platform::Image>();
   screen->waitSecondPicture = UiObject("WaitSecond", screen->waitingPanel, {300, 0}, {400, 560})->AddComponent<platform::Image>();
@@ -266,11 +266,11 @@ Ref<VariantChoiceScreen> BuildVariantChoiceScreen() {
   screen->secondMark = UiObject("SecondMark", choice, {450, 250}, {80, 80})->AddComponent<platform::Image>();
   screen->firstTitle = UiTextWithShadow("FirstTitle", choice, {-300, 330});
   screen->secondTitle = UiTextWithShadow("SecondTitle", choice, {300, 330});
-  screen->firstCardText = UiObject("FirstText", choice, {-300, -340}, {400, 120})->AddComponent<platform::Text>();
-  screen->secondCardText = UiObject("SecondText", choice, {300, -340}, {400, 120})->AddComponent<platform::Text>();
+  screen->firstCardText = UiLabel("FirstText", choice, {-300, -340}, {400, 120}, "", kSmallTextSize);
+  screen->secondCardText = UiLabel("SecondText", choice, {300, -340}, {400, 120}, "", kSmallTextSize);
   screen->firstBadge = UiObject("FirstBadge", choice, {-450, 250}, {80, 80})->AddComponent<platform::Image>();
   screen->secondBadge = UiObject("SecondBadge", choice, {150, 250}, {80, 80})->AddComponent<platform::Image>();
-  screen->confirmButton = UiButton("ConfirmChoice", choice, {0, -460}, {300, 100});
+  screen->confirmButton = UiButton("ConfirmChoice", choice, {0, -460}, {300, 100}, "Confirm");
   screen->confirmButton->set_interactable(false);
   screen->joinerWaitObject = UiObject("JoinerWait", root, {}, {600, 200});
   screen->chosenMarkTexture = platform::Texture2D::New(8, 8);
@@ -288,10 +288,10 @@ Ref<VariantChoiceScreen> BuildVariantChoiceScreen() {
   pair->cardList = screen->entries;
   pair->firstImage = UiObject("FirstCard", panel, {-400, 0}, {300, 450})->AddComponent<platform::Image>();
   pair->secondImage = UiObject("SecondCard", panel, {400, 0}, {300, 450})->AddComponent<platform::Image>();
-  pair->firstNameLabel = UiObject("FirstName", panel, {-400, 300}, {400, 60})->AddComponent<platform::Text>();
-  pair->secondNameLabel = UiObject("SecondName", panel, {400, 300}, {400, 60})->AddComponent<platform::Text>();
-  pair->firstTextLabel = UiObject("FirstText", panel, {-400, -300}, {400, 120})->AddComponent<platform::Text>();
-  pair->secondTextLabel = UiObject("SecondText", panel, {400, -300}, {400, 120})->AddComponent<platform::Text>();
+  pair->firstNameLabel = UiLabel("FirstName", panel, {-400, 300}, {400, 60}, "");
+  pair->secondNameLabel = UiLabel("SecondName", panel, {400, 300}, {400, 60}, "");
+  pair->firstTextLabel = UiLabel("FirstText", panel, {-400, -300}, {400, 120}, "", kSmallTextSize);
+  pair->secondTextLabel = UiLabel("SecondText", panel, {400, -300}, {400, 120}, "", kSmallTextSize);
   for (const Ref<platform::Image>& image : {pair->firstImage, pair->secondImage}) image->set_raycastTarget(false);
   root->SetActive(true);
   return screen;

@@ -85,7 +85,14 @@ void Stretch(const Ref<GameObject>& object) {
 Ref<platform::Text> UiTextWithShadow(std::string_view name, const Ref<GameObject>& parent, platform::Vector2 position) {
   Ref<GameObject> go = UiObject(name, parent, position, {400, 60});
   auto text = go->AddComponent<platform::Text>();
-  UiObject(std::string(name) + "Shadow", go)->AddComponent<platform::Text>();
+  auto shadow = UiObject(std::string(name) + "Shadow", go, {3, -3}, {400, 60})->AddComponent<platform::Text>();
+  for (const Ref<platform::Text>& t : {text, shadow}) {
+    t->set_raycastTarget(false);
+    t->set_fontSize(kCaptionSize);
+    t->set_alignment(platform::TextAnchor::MiddleCenter);
+  }
+  text->set_color(kLightText);
+  shadow->set_color(Color(0, 0, 0, 0.35f));  // drawn over the words, so faint
   return text;
 }
 

@@ -59,7 +59,7 @@ void BuildTitleScene() {
   Ref<GameObject> panelA = UiObject("PanelA", screenObject, {160, -75}, {260, 120});
   panelA->AddComponent<platform::CanvasGroup>();
   screen->panelGroupA = panelA;
-  Ref<GameObject> panelB = UiObject("PanelB", screenObject, {-500, -75}, {520, 120});
+  Ref<GameObject> panelB = UiObject("PanelB", screenObject, {-510, -75}, {540, 120});
   screen->panelGroupB = panelB->AddComponent<platform::CanvasGroup>();
 
   // The side buttons along the top: the help pages, the news and the card
@@ -67,8 +67,8 @@ void BuildTitleScene() {
   PinTo(panelA, {0, 1});
   PinTo(panelB, {1, 1});
   screen->menuButtonA = UiButton("MenuButtonA", panelA, {0, 0}, {240, 100}, "Help")->gameObject();
-  screen->menuButtonB = UiButton("MenuButtonB", panelB, {-130, 0}, {240, 100}, "News")->gameObject();
-  screen->menuButtonC = UiButton("MenuButtonC", panelB, {130, 0}, {240, 100}, "Card guide")->gameObject();
+  screen->menuButtonB = UiButton("MenuButtonB", panelB, {-140, 0}, {260, 100}, "News")->gameObject();
+  screen->menuButtonC = UiButton("MenuButtonC", panelB, {140, 0}, {260, 100}, "Card guide")->gameObject();
   for (const auto& [button, address] :
        {std::pair{screen->menuButtonA, kHelpAddress}, std::pair{screen->menuButtonB, kNewsAddress},
         std::pair{screen->menuButtonC, settings_config::kLinkAddress}}) {

@@ -120,3 +120,22 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MenuLayout, ::testing::ValuesIn(kScreenSizes), S
 
 }  // namespace
 }  // namespace game_app::layout_check
+
+namespace game_app {
+namespace {
+
+// The title's records button leads to the records of past matches.
+TEST(TitleButtons, TheRecordsButtonOpensTheRecords) {
+  platform::testing::ScopedEngine engine;
+  AppOptions o;
+  o.dataFolder = engine.dataFolder();
+  o.fast = true;
+  o.maxFrames = 5000;
+  std::ostringstream log;
+  const AppRun run = RunGameApp(
+      o, ParseScript("until scene Title 60\nwait 900\ntap OptionsButton\nuntil scene Records 120\nquit\n"), log);
+  EXPECT_EQ(run.exitCode, 0) << log.str();
+}
+
+}  // namespace
+}  // namespace game_app
