@@ -147,11 +147,11 @@ void BuildMenuScene() {
   menu->centreModeButton = modeRects[1];
   menu->rightModeButton = modeRects[2];
 
-  // Back (while a choice opens) in the top-left corner, home (to the title) in the top-right.
+  // Back (while a choice opens) in the top-left corner, home (back to the title) in the top-right.
   Ref<platform::Button> cancel = UiButton(kCancelButtonName, canvas, {120, -75}, {200, 100}, "Back");
   PinTo(cancel->gameObject(), {0, 1});
   menu->cancelGroup = cancel->gameObject()->AddComponent<platform::CanvasGroup>();
-  Ref<platform::Button> home = UiButton(kHomeButtonName, canvas, {-120, -75}, {200, 100}, "Title");
+  Ref<platform::Button> home = UiButton(kHomeButtonName, canvas, {-120, -75}, {200, 100}, "Home");
   PinTo(home->gameObject(), {1, 1});
   home->gameObject()->AddComponent<platform::CanvasGroup>();
   menu->homeButton = home;
