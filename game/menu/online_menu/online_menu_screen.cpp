@@ -58,6 +58,15 @@ class SelfRemovingEffect : public platform::MonoBehaviour {
   void Start() override { Destroy(gameObject(), lifetime); }
 };
 
+// Shows a field's placeholder only while nothing is typed in it.
+class PlaceholderWhileEmpty : public platform::MonoBehaviour {
+ public:
+  Ref<platform::InputField> field;
+  void Update() override {
+    if (field != nullptr && field->placeholder() != nullptr) field->placeholder()->set_enabled(field->text().empty());
+  }
+};
+
 Ref<GameObject> Part(const Ref<GameObject>& parent, const std::string& name, platform::Vector2 at = {},
                      platform::Vector2 size = {100, 100}) {
   auto child = GameObject::NewUI(name);
@@ -515,6 +524,7 @@ Ref<OnlineMenuScreen> OnlineMenuScreen::Build(const Ref<GameObject>& canvas, con
   panel->codeInput->set_textComponent(Words(codeObject, "Typed", {}, {400, 80}, "", 40, kDarkWords));
   panel->codeInput->set_placeholder(
       Words(codeObject, "Placeholder", {}, {400, 80}, "Six digits", 36, {0.45f, 0.45f, 0.5f, 1}));
+  codeObject->AddComponent<PlaceholderWhileEmpty>()->field = panel->codeInput;
   panel->joinButton = ButtonPart(panelObject, "Join", "Join", {290, -110}, {420, 110}, {0.45f, 0.85f, 0.5f, 1});
   panel->backButton = ButtonPart(panelObject, "Back", "Back", {0, -270}, {300, 100}, {0.85f, 0.55f, 0.5f, 1});
   // Two small dialogs over the panel: a shade, then the box that grows in
