@@ -44,6 +44,13 @@ TEST_P(TitleLayout, TheSoundPanelShowsBothSlidersAndTheyFollowAFinger) {
   EXPECT_EQ(CheckLayout("", script, size, "sound-panel"), "");
 }
 
+TEST_P(TitleLayout, TheTitleAgainFromTheMenusHomeButton) {
+  const std::string script = std::string(kTitle) +
+                             "tap PlayButton\nuntil scene Menu 120\nseconds 2\n"
+                             "tap HomeButton\nuntil scene Title 120\nseconds 4\n";
+  EXPECT_EQ(CheckLayout("", script, GetParam(), "title-again"), "");
+}
+
 // The title on a run whose settings file was damaged: the notice over it.
 TEST_P(TitleLayout, TheNoticeOfDamagedSettings) {
   const ScreenSize& size = GetParam();
