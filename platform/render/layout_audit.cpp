@@ -201,7 +201,17 @@ std::vector<LayoutFault> AuditLayout(const LayoutAuditOptions& options) {
     const Vector2 middle = t.rect.center();
     if (middle.x < 0 || middle.y < 0 || middle.x >= sw || middle.y >= sh) continue;
     const auto hits = EventSystem::current()->RaycastAll(middle);
-    if (hits.empty()) continue;
+    if (hits.empty()) {
+      // Drawn, but nothing there takes a tap (no graphic that is a raycast
+      // target, or a canvas group that lets taps through).
+      LayoutFault f;
+      f.kind = LayoutFault::Kind::Blocked;
+      f.object = PathOf(t.go);
+      f.other = "nothing: no part of it takes a tap";
+      f.rect = t.rect;
+      faults.push_back(f);
+      continue;
+    }
     const GameObject* top = hits.front().gameObject.get();
     if (IsUnder(top, t.go)) {
       reachable[i] = true;

@@ -69,6 +69,8 @@ TEST_F(LayoutAuditTest, FindsWhatAPersonCouldNotReadOrTap) {
   ButtonAt("Right", {-420, -300}, {300, 100}, "Right");      // overlaps Left by 120 units
   ButtonAt("Under", {600, 300}, {300, 100}, "Under");
   Ui("Badge", canvas, {600, 300}, {80, 80})->AddComponent<Image>();  // a small picture over its middle
+  auto deaf = ButtonAt("Deaf", {-600, 0}, {300, 100}, "Deaf");          // shown, but lets every tap through
+  deaf->AddComponent<CanvasGroup>()->set_blocksRaycasts(false);
   const auto faults = Faults();
   EXPECT_EQ(faults.count("Canvas/Play"), 0u);
   EXPECT_TRUE(faults.at("Canvas/Off").count(K::OffScreen));
@@ -77,6 +79,7 @@ TEST_F(LayoutAuditTest, FindsWhatAPersonCouldNotReadOrTap) {
   EXPECT_TRUE(faults.at("Canvas/Off/Label").count(K::TextOffScreen));
   EXPECT_TRUE(faults.count("Canvas/Left") && faults.at("Canvas/Left").count(K::Overlap));
   EXPECT_TRUE(faults.at("Canvas/Under").count(K::Blocked));
+  EXPECT_TRUE(faults.at("Canvas/Deaf").count(K::Blocked));
   for (const LayoutFault& f : AuditLayout()) EXPECT_FALSE(f.Describe().empty());
 }
 
