@@ -218,17 +218,30 @@ std::vector<LayoutFault> AuditLayout(const LayoutAuditOptions& options) {
       continue;
     }
     // The pointer's event goes to the nearest handler above what it hits.
-    const GameObject* handler = detail::FindHandlerObject(const_cast<GameObject*>(top), [](Component* c) {
-      return dynamic_cast<IPointerClickHandler*>(c) != nullptr || dynamic_cast<IPointerDownHandler*>(c) != nullptr ||
-             dynamic_cast<IDragHandler*>(c) != nullptr;
-    });
+    auto handlerOf = [](const GameObject* hit) {
+      return detail::FindHandlerObject(const_cast<GameObject*>(hit), [](Component* c) {
+        return dynamic_cast<IPointerClickHandler*>(c) != nullptr || dynamic_cast<IPointerDownHandler*>(c) != nullptr ||
+               dynamic_cast<IDragHandler*>(c) != nullptr;
+      });
+    };
+    const GameObject* handler = handlerOf(top);
     if (handler != nullptr && IsUnder(t.go, handler)) {
       reachable[i] = true;  // inside a larger control that takes the tap for it
       continue;
     }
-    Rect over;
-    const bool big = ScreenRectOf(*top, over) && over.width * over.height >= 0.5f * screenArea;
-    if (handler == nullptr && big) continue;  // a dialog's shade: meant to cover
+    // Under a dialog: a shade over most of the screen lies between the
+    // control and what is on top (a dialog's own frame or buttons).
+    bool covered = false;
+    for (const RaycastResult& hit : hits) {
+      const GameObject* go = hit.gameObject.get();
+      if (IsUnder(go, t.go)) break;
+      Rect over;
+      if (ScreenRectOf(*go, over) && over.width * over.height >= 0.5f * screenArea) {
+        covered = true;
+        break;
+      }
+    }
+    if (covered) continue;
     LayoutFault f;
     f.kind = LayoutFault::Kind::Blocked;
     f.object = PathOf(t.go);

@@ -88,6 +88,8 @@ TEST_F(LayoutAuditTest, ADialogsShadeCoversTheScreenBelowWithoutAFault) {
   ButtonAt("Below", {0, 0}, {400, 120}, "Below");
   auto dialog = Ui("Dialog", canvas, {0, 0}, {1920, 1080});
   dialog->AddComponent<Image>()->set_color({0, 0, 0, 0.5f});
+  // The dialog's frame takes taps too, and lies over the button below.
+  Ui("Frame", dialog, {0, 0}, {800, 500})->AddComponent<Image>();
   auto yes = Ui("Yes", dialog, {-200, -200}, {300, 100});
   yes->AddComponent<Image>();
   yes->AddComponent<Button>();
