@@ -6,6 +6,7 @@
 
 #include "game/board/board_helpers.h"
 #include "game/board/cell_marker.h"
+#include "game/board/player_colours.h"
 #include "game/controller/game_manager.h"
 
 namespace game {
@@ -20,12 +21,6 @@ void HideSet(const std::array<Ref<Slider>, 8>& set) {
   for (int d : board_config::kHideOrder) {
     if (set[static_cast<std::size_t>(d)] != nullptr) set[static_cast<std::size_t>(d)]->set_value(0.0f);
   }
-}
-
-bool Approximately(const platform::Color& a, const platform::Color& b) {
-  constexpr float kEpsilon = 1e-4f;
-  return std::fabs(a.r - b.r) < kEpsilon && std::fabs(a.g - b.g) < kEpsilon && std::fabs(a.b - b.b) < kEpsilon &&
-         std::fabs(a.a - b.a) < kEpsilon;
 }
 
 }  // namespace
@@ -74,17 +69,7 @@ void Worker::RefreshIndicators() {
 }
 
 platform::Ref<platform::Material> Worker::MaterialForColour() const {
-  struct Row {
-    int r, g, b;
-    int material;
-  };
-  static constexpr Row kRows[] = {{226, 237, 231, 5}, {104, 219, 250, 0}, {255, 201, 250, 2},
-                                  {216, 201, 198, 4}, {255, 174, 136, 1}, {197, 198, 255, 3}};
-  for (const Row& row : kRows) {
-    const platform::Color c{row.r / 255.0f, row.g / 255.0f, row.b / 255.0f, 1.0f};
-    if (Approximately(colour, c)) return colourMaterials[static_cast<std::size_t>(row.material)];
-  }
-  return colourMaterials[4];
+  return colourMaterials[static_cast<std::size_t>(player_colours::PieceIndexFor(colour))];
 }
 
 void Worker::ApplyStateMaterials() {
