@@ -279,6 +279,22 @@ Ref<Mesh> Token(float radius, float thickness) {
                 32, false);
 }
 
+Ref<Mesh> Rotated(const Ref<Mesh>& mesh, float yaw) {
+  Ref<Mesh> copy = Mesh::New();
+  if (mesh == nullptr) return copy;
+  const float a = yaw * kPi / 180.0f, c = std::cos(a), s = std::sin(a);
+  auto turn = [&](Vector3 p) { return Vector3{p.x * c + p.z * s, p.y, -p.x * s + p.z * c}; };
+  std::vector<Vector3> v = mesh->vertices();
+  std::vector<Vector3> n = mesh->normals();
+  for (Vector3& p : v) p = turn(p);
+  for (Vector3& q : n) q = turn(q);
+  copy->set_vertices(std::move(v));
+  copy->set_triangles(mesh->triangles());
+  copy->set_normals(std::move(n));
+  copy->set_uv(mesh->uv());
+  return copy;
+}
+
 Ref<Mesh> Shifted(const Ref<Mesh>& mesh, Vector3 offset) {
   Ref<Mesh> copy = Mesh::New();
   if (mesh == nullptr) return copy;

@@ -66,6 +66,9 @@ platform::Ref<platform::Mesh> Disc(float radius, float thickness);
 platform::Ref<platform::Mesh> Arrow(float length, float width, float thickness);
 // A card token: a coin with a raised rim and a sunken face.
 platform::Ref<platform::Mesh> Token(float radius, float thickness);
+// A copy of `mesh` turned by `yaw` degrees about the y axis (+z turns to
+// (sin yaw, 0, cos yaw)).
+platform::Ref<platform::Mesh> Rotated(const platform::Ref<platform::Mesh>& mesh, float yaw);
 // A copy of `mesh` moved by `offset`.
 platform::Ref<platform::Mesh> Shifted(const platform::Ref<platform::Mesh>& mesh, platform::Vector3 offset);
 

@@ -138,7 +138,7 @@ TEST(BoardMeshesTest, TheWorkerIsATurnedFigureNarrowerAtItsNeckThanAtItsHeadAndB
   for (const Vector3& v : mesh->vertices()) EXPECT_LT(std::hypot(v.x, v.z), 0.75f + 1e-4f);
 }
 
-TEST(BoardMeshesTest, AnArrowPointsAlongItsAxisAndAShiftedCopyMovesOnlyItsPoints) {
+TEST(BoardMeshesTest, AnArrowPointsAlongItsAxisAndShiftedOrTurnedCopiesKeepItsShape) {
   platform::testing::ScopedEngine engine;
   const Ref<Mesh> arrow = Arrow(1.5f, 0.8f, 0.08f);
   // The tip is the one point at the front; the back is as wide as the shaft.
@@ -157,6 +157,11 @@ TEST(BoardMeshesTest, AnArrowPointsAlongItsAxisAndAShiftedCopyMovesOnlyItsPoints
   EXPECT_NEAR(moved->bounds().min().y, 1.0f, 1e-5f);
   EXPECT_EQ(moved->triangles(), arrow->triangles());
   EXPECT_NEAR(arrow->bounds().min().y, 0.0f, 1e-5f);
+  // Turned a quarter, it points along +x and stays closed and outward.
+  const Ref<Mesh> east = Rotated(arrow, 90.0f);
+  EXPECT_NEAR(east->bounds().max().x, 0.75f, 1e-4f);
+  EXPECT_NEAR(east->bounds().size().z, 0.8f, 1e-4f);
+  EXPECT_TRUE(ClosedAndOutward(*east));
 }
 
 }  // namespace

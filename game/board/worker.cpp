@@ -2,7 +2,9 @@
 // the controller's cell markers.
 #include "game/board/worker.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/board/board_helpers.h"
 #include "game/board/cell_marker.h"
@@ -35,6 +37,17 @@ platform::Ref<platform::ParticleSystem> CellMarker::GlowChild(std::string_view n
 
 void IndicatorLook::LateUpdate() {
   if (slider != nullptr && fill != nullptr) fill->set_enabled(slider->value() > 0.0f);
+}
+
+void SelectionLook::LateUpdate() {
+  const Ref<Worker> worker = GetComponent<Worker>();
+  const bool selectedNow = worker != nullptr && worker->selected;
+  if (ring != nullptr) ring->set_enabled(selectedNow);
+  // The figure moves only when the selection changes, so that an effect
+  // that moves it meanwhile keeps its way.
+  if (selectedNow == shown) return;
+  shown = selectedNow;
+  if (figure != nullptr) figure->set_localPosition(figureRest + platform::Vector3{0.0f, shown ? lift : 0.0f, 0.0f});
 }
 
 void Worker::HideIndicatorSet1() { HideSet(moveIndicators); }
@@ -84,7 +97,12 @@ void Worker::ApplyStateMaterials() {
   gameManager = nullptr;
   Controller();
   const Ref<platform::Material> material = MaterialForColour();
+  // The figure wears the colour; the marks on and under the piece keep theirs.
+  std::vector<const platform::Renderer*> marks;
+  for (const auto& look : gameObject()->GetComponentsInChildren<IndicatorLook>(true)) marks.push_back(look->fill.get());
+  for (const auto& look : gameObject()->GetComponentsInChildren<SelectionLook>(true)) marks.push_back(look->ring.get());
   for (const auto& renderer : gameObject()->GetComponentsInChildren<platform::Renderer>()) {
+    if (std::find(marks.begin(), marks.end(), renderer.get()) != marks.end()) continue;
     if (material != nullptr) renderer->set_material(material);
     if (auto outline = gameObject()->GetComponentInChildren<MeshOutlineEffect>(true)) {
       outline->SetOutlineColor({colour.r / 2.0f, colour.g / 2.0f, colour.b / 2.0f, 1.0f});
