@@ -13,7 +13,7 @@
 set -eu
 
 game="g++ cmake ninja-build"
-tests="$game libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libpng-dev zlib1g-dev libxml2-dev libicu-dev libcurl4-openssl-dev libfreetype-dev fonts-dejavu-core python3 python3-aiosmtpd openssl"
+tests="$game libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libpng-dev zlib1g-dev libxml2-dev libicu-dev libcurl4-openssl-dev libfreetype-dev fonts-dejavu-core python3 python3-aiosmtpd openssl libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri"
 # The fuzz targets need clang's run-time (libFuzzer and the sanitizers).
 fuzz="libclang-rt-dev"
 case "${1:-}" in

@@ -1,4 +1,5 @@
 #include "platform/core/device.h"
+#include "platform/core/events.h"
 
 #include <fcntl.h>
 #include <sys/utsname.h>
@@ -196,6 +197,7 @@ void Screen::SetResolution(int width, int height, bool fullscreen) {
   F().screen.width = width;
   F().screen.height = height;
   F().screen.fullScreen = fullscreen;
+  detail::RunScreenLayout();
 }
 Resolution Screen::currentResolution() { return {F().screen.width, F().screen.height, 60}; }
 bool Screen::fullScreen() { return F().screen.fullScreen; }

@@ -122,6 +122,10 @@ class EventSystem {
 
 namespace detail {
 GameObject* FindHandlerObject(GameObject* start, bool (*has)(Component*));
+// Lays out what follows the screen size (canvases scaled to it) before a hit
+// test or a drawing reads rectangles; the interface library sets the hook.
+void SetScreenLayoutHook(void (*hook)());
+void RunScreenLayout();
 }
 
 template <class H>

@@ -508,7 +508,18 @@ void Input::InjectAcceleration(const Vector3& value) {
 
 EventSystem* EventSystem::current() { return &Device::Current().State<EventSystem>(); }
 
+namespace detail {
+namespace {
+void (*screenLayoutHook)() = nullptr;
+}
+void SetScreenLayoutHook(void (*hook)()) { screenLayoutHook = hook; }
+void RunScreenLayout() {
+  if (screenLayoutHook != nullptr) screenLayoutHook();
+}
+}  // namespace detail
+
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const {
+  detail::RunScreenLayout();
   std::vector<RaycastResult> out;
   int order = 0;
   std::vector<GameObject*> roots;

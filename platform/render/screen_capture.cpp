@@ -8,6 +8,7 @@
 #include "platform/core/device.h"
 #include "platform/core/device_context.h"
 #include "platform/core/engine.h"
+#include "platform/core/events.h"
 #include "platform/render/camera_view.h"
 #include "platform/render/render.h"
 #include "platform/render/text_raster.h"
@@ -327,6 +328,7 @@ void WriteCapture(const std::string& path, int superSize) {
 }  // namespace
 
 std::vector<std::uint8_t> ScreenCapture::Render(const CaptureView& view) {
+  detail::RunScreenLayout();
   Canvas2D canvas(view.width, view.height, view.background);
   DrawRenderers(canvas, view);
   DrawInterface(canvas, view);

@@ -145,9 +145,44 @@ std::vector<Line> Layout(FT_Face face, const std::vector<char32_t>& text, float 
   return lines;
 }
 
+// Sets the face to the size the box's text is drawn at (shrunk to fit
+// down to the box's smallest size) and lays the lines out; returns the size.
+float Fit(FT_Face face, const std::vector<char32_t>& text, const TextBox& box, std::vector<Line>& lines,
+          float& lineHeight) {
+  const float boxW = std::max(0.0f, box.x1 - box.x0), boxH = std::max(0.0f, box.y1 - box.y0);
+  float size = std::clamp(box.pixelSize, 1.0f, 512.0f);
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::lround(size)));
+    lines = Layout(face, text, boxW);
+    lineHeight = static_cast<float>(face->size->metrics.height) / 64.0f;
+    float widest = 0;
+    for (const Line& l : lines) widest = std::max(widest, l.width);
+    const bool fits = widest <= boxW + 0.5f && lineHeight * static_cast<float>(lines.size()) <= boxH + 0.5f;
+    if (fits || box.minPixelSize <= 0 || size <= box.minPixelSize) break;
+    size = std::max(box.minPixelSize, size * 0.9f);
+  }
+  return static_cast<float>(std::lround(size));
+}
+
 #endif
 
 }  // namespace
+
+float FittedPixelSize(const std::string& utf8, const TextBox& box) {
+#if defined(TOWERS_HAVE_FREETYPE)
+  const std::vector<char32_t> text = Decode(utf8);
+  if (text.empty()) return 0.0f;
+  Faces& f = TheFaces();
+  std::lock_guard<std::mutex> lock(f.mutex);
+  FT_Face face = f.Get(box.bold);
+  if (face == nullptr) return static_cast<float>(std::lround(std::clamp(box.pixelSize, 1.0f, 512.0f)));
+  std::vector<Line> lines;
+  float lineHeight = 0;
+  return Fit(face, text, box, lines, lineHeight);
+#else
+  return utf8.empty() ? 0.0f : static_cast<float>(std::lround(std::clamp(box.pixelSize, 1.0f, 512.0f)));
+#endif
+}
 
 bool Available() {
 #if defined(TOWERS_HAVE_FREETYPE)
@@ -167,20 +202,9 @@ int Draw(const std::string& utf8, const TextBox& box, const Plot& plot) {
   std::lock_guard<std::mutex> lock(f.mutex);
   FT_Face face = f.Get(box.bold);
   if (face == nullptr) return 0;
-  const float boxW = std::max(0.0f, box.x1 - box.x0), boxH = std::max(0.0f, box.y1 - box.y0);
-  float size = std::clamp(box.pixelSize, 1.0f, 512.0f);
   std::vector<Line> lines;
   float lineHeight = 0;
-  for (int attempt = 0; attempt < 64; ++attempt) {
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::lround(size)));
-    lines = Layout(face, text, boxW);
-    lineHeight = static_cast<float>(face->size->metrics.height) / 64.0f;
-    float widest = 0;
-    for (const Line& l : lines) widest = std::max(widest, l.width);
-    const bool fits = widest <= boxW + 0.5f && lineHeight * static_cast<float>(lines.size()) <= boxH + 0.5f;
-    if (fits || box.minPixelSize <= 0 || size <= box.minPixelSize) break;
-    size = std::max(box.minPixelSize, size * 0.9f);
-  }
+  Fit(face, text, box, lines, lineHeight);
   const float ascender = static_cast<float>(face->size->metrics.ascender) / 64.0f;
   const float total = lineHeight * static_cast<float>(lines.size());
   float top = box.v == VAlign::Top ? box.y1 : box.v == VAlign::Bottom ? box.y0 + total : (box.y0 + box.y1 + total) / 2.0f;

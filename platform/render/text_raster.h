@@ -30,6 +30,10 @@ using Plot = std::function<void(int x, int y, float coverage)>;
 // Whether glyphs can be drawn on this machine.
 bool Available();
 
+// The pixel size the text is drawn at in the box (the box's size, shrunk to
+// fit down to its smallest size); 0 for no text.
+float FittedPixelSize(const std::string& utf8, const TextBox& box);
+
 // Lays the text out in the box (word-wrapped on spaces, '\n' breaks lines,
 // lines below the box are cut) and plots its glyphs. Returns the number of
 // glyphs drawn.

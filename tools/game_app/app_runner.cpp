@@ -26,6 +26,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/render/layout_audit.h"
 #include "platform/render/screen_capture.h"
 #include "platform/ui/ui.h"
 #include "tools/app_link/app_match_link.h"
@@ -460,6 +461,23 @@ bool ScriptRunner::Advance() {
         out_ << "played " << turns << " turns to the end of the match\n";
         break;
       }
+      case CommandKind::Turns: {
+        game::scenes::MatchSceneDriver driver;
+        if (!driver.Attach()) {
+          Fail(c, "there is no match on the board to play");
+          return false;
+        }
+        std::mt19937 random(static_cast<unsigned>(c.frames));
+        std::string why;
+        const int count = static_cast<int>(c.x);
+        const int turns = driver.PlayToTheEnd(random, why, count);
+        // Stopping after COUNT turns with the match still going is the point.
+        if (turns < 0 && why != "no end after " + std::to_string(count) + " turns") {
+          Fail(c, "the turns were not played: " + why);
+          return false;
+        }
+        break;
+      }
       case CommandKind::Move: {
         game::scenes::MatchSceneDriver driver;
         if (!driver.Attach()) {
@@ -483,6 +501,19 @@ bool ScriptRunner::Advance() {
       case CommandKind::CaptureEvery:
         captureEvery_ = c.frames;
         break;
+      case CommandKind::Layout: {
+        const std::vector<platform::LayoutFault> faults = platform::AuditLayout();
+        for (const platform::LayoutFault& f : faults) out_ << "layout: " << f.Describe() << "\n";
+        if (!faults.empty()) {
+          Fail(c, std::to_string(faults.size()) + " layout fault(s) on the screen of scene '" +
+                      platform::SceneManager::GetActiveScene().name + "', the first: " + faults.front().Describe());
+          return false;
+        }
+        break;
+      }
+      case CommandKind::Size:
+        platform::Screen::SetResolution(c.frames, static_cast<int>(c.x), false);
+        break;
       case CommandKind::Echo:
         out_ << c.name << "\n";
         break;
@@ -497,9 +528,7 @@ bool ScriptRunner::Advance() {
   return false;
 }
 
-AppRun RunGameApp(const AppOptions& options, const Script& script, std::ostream& out) {
-  const auto runStart = std::chrono::steady_clock::now();
-  AppRun run;
+bool StartGame(const AppOptions& options, std::string& error) {
   if (!options.dataFolder.empty()) platform::DataFolder::Set(options.dataFolder);
   platform::Screen::SetResolution(options.screenWidth, options.screenHeight);
   // The application manager reaches the rules half through this link.
@@ -508,25 +537,35 @@ AppRun RunGameApp(const AppOptions& options, const Script& script, std::ostream&
   app::MessageHub::RegisterPrefab();
   game::scenes::RegisterGameScenes();
   const std::string first = options.firstScene.empty() ? game::scenes::FirstSceneName() : options.firstScene;
-  const std::string captures = options.captureFolder.empty()
-                                   ? (std::filesystem::path(platform::DataFolder::path()) / "captures").string()
-                                   : options.captureFolder;
   bool known = false;
   for (int i = 0; i < platform::SceneManager::sceneCountInBuildSettings(); ++i)
     known = known || platform::SceneManager::GetSceneNameByBuildIndex(i) == first;
   if (!known) {
-    run.exitCode = 2;
-    run.error = "the game has no scene named '" + first + "' to start in";
-    out << run.error << "\n";
-    return run;
+    error = "the game has no scene named '" + first + "' to start in";
+    return false;
   }
-  ScriptRunner runner(script, captures, out);
   if (options.randomSeed >= 0) platform::Random::InitState(options.randomSeed);
   // Started past the title, the game speaks the language the title gives a
   // first launch.
   if (app::Localization::CurrentLanguage().empty() && first != game::scenes::kTitleSceneName)
     app::Localization::SetCurrentLanguage(std::string(game::menu_config::kLanguageA));
   platform::SceneManager::LoadScene(first);
+  return true;
+}
+
+AppRun RunGameApp(const AppOptions& options, const Script& script, std::ostream& out) {
+  const auto runStart = std::chrono::steady_clock::now();
+  AppRun run;
+  const std::string first = options.firstScene.empty() ? game::scenes::FirstSceneName() : options.firstScene;
+  if (!StartGame(options, run.error)) {
+    run.exitCode = 2;
+    out << run.error << "\n";
+    return run;
+  }
+  const std::string captures = options.captureFolder.empty()
+                                   ? (std::filesystem::path(platform::DataFolder::path()) / "captures").string()
+                                   : options.captureFolder;
+  ScriptRunner runner(script, captures, out);
   platform::RunOptions ro;
   ro.framesPerSecond = options.fast ? 0.0f : options.framesPerSecond;
   ro.maxFrames = options.maxFrames;

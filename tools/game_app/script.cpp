@@ -196,6 +196,11 @@ Script ParseScript(const std::string& source) {
       // The search level of the people's steps; -1: random legal steps.
       c.y = args.size() >= 4 ? static_cast<float>(Frames(args[3], line)) : -1;
       if (c.y > static_cast<float>(kMaxPlayLevel)) Fail(line, "the search level is 0 to " + std::to_string(kMaxPlayLevel));
+    } else if (verb == "turns") {
+      Arity(w, 1, 2, line, "turns COUNT [SEED]");
+      c.kind = CommandKind::Turns;
+      c.x = static_cast<float>(Frames(w[1], line));
+      c.frames = w.size() == 3 ? Frames(w[2], line) : 1;  // the seed
     } else if (verb == "move") {
       Arity(w, 0, 1, line, "move [SEED]");
       c.kind = CommandKind::Move;
@@ -215,6 +220,24 @@ Script ParseScript(const std::string& source) {
       Arity(w, 1, 1, line, "capture-every FRAMES");
       c.kind = CommandKind::CaptureEvery;
       c.frames = Frames(w[1], line);
+    } else if (verb == "layout") {
+      Arity(w, 0, 0, line, "layout");
+      c.kind = CommandKind::Layout;
+    } else if (verb == "size") {
+      Arity(w, 1, 1, line, "size WIDTHxHEIGHT");
+      c.kind = CommandKind::Size;
+      const std::string& v = w[1];
+      const std::size_t x = v.find('x');
+      int width = 0, height = 0;
+      if (x != std::string::npos && x > 0 && x + 1 < v.size() && v.size() <= 11 &&
+          v.find_first_not_of("0123456789x") == std::string::npos && v.find('x', x + 1) == std::string::npos) {
+        width = std::stoi(v.substr(0, x));
+        height = std::stoi(v.substr(x + 1));
+      }
+      if (width < 64 || height < 64 || width > 8192 || height > 8192)
+        Fail(line, "a screen size is WIDTHxHEIGHT with each from 64 to 8192 pixels, not '" + v + "'");
+      c.frames = width;
+      c.x = static_cast<float>(height);
     } else if (verb == "echo") {
       c.kind = CommandKind::Echo;
       for (std::size_t i = 1; i < w.size(); ++i) c.name += (i > 1 ? " " : "") + w[i];
@@ -223,8 +246,8 @@ Script ParseScript(const std::string& source) {
       c.kind = CommandKind::Quit;
     } else {
       Fail(line, "unknown command '" + verb +
-                     "' (the commands: tap, swipe, choose, key, type, wait, seconds, until, expect, scene, play, move, pref, "
-                     "capture, capture-every, echo, quit)");
+                     "' (the commands: tap, swipe, choose, key, type, wait, seconds, until, expect, scene, play, turns, move, pref, "
+                     "capture, capture-every, layout, size, echo, quit)");
     }
     script.commands.push_back(c);
   }

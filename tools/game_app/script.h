@@ -41,6 +41,10 @@
 //                          leave the opponent such a move);
 //                          online only this device's seat is played, a
 //                          turn at a time, with frames between
+//   turns COUNT [SEED]     COUNT turns of the match as `play` plays them
+//                          (people's by taps, the computer's waited for),
+//                          the workers placed first when due; the match may
+//                          go on after them or end sooner
 //   move [SEED]            a person's move on the board by taps (the worker,
 //                          then its target; the build is left to what
 //                          follows), the workers placed first when due
@@ -48,6 +52,12 @@
 //                          set-up screens)
 //   capture [FILE]         a PNG of this frame (in the capture folder)
 //   capture-every FRAMES   a PNG every FRAMES frames (0: stop)
+//   layout                 checks the screen as a person meets it: every
+//                          shown control wholly on the screen, tappable at
+//                          its middle, overlapping no other, every button
+//                          with a caption, every text large enough (each
+//                          fault is printed; any fault fails the script)
+//   size WIDTHxHEIGHT      the screen takes that size (a window resized)
 //   echo TEXT...           prints a line
 //   quit                   ends the program
 #include <string>
@@ -70,10 +80,13 @@ enum class CommandKind {
   Expect,
   Scene,
   Play,
+  Turns,
   Move,
   Pref,
   Capture,
   CaptureEvery,
+  Layout,
+  Size,
   Echo,
   Quit,
 };

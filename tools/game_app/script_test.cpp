@@ -151,6 +151,10 @@ TEST(GameScript, BadLinesAreNamedInTheError) {
       {"play 1 10 5 2", "'play' is written: play [SEED] [TURNS] [LEVEL]"},
       {"move 1 2", "'move' is written: move [SEED]"},
       {"until board seven", "'board' needs the number of moves the match must hold, not 'seven'"},
+      {"size 1280", "a screen size is WIDTHxHEIGHT"},
+      {"size 12x720", "each from 64 to 8192 pixels, not '12x720'"},
+      {"size 1280x720x2", "not '1280x720x2'"},
+      {"layout now", "'layout' is written: layout"},
   };
   for (const Case& c : cases) {
     try {

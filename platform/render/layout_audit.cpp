@@ -1,0 +1,286 @@
+#include "platform/render/layout_audit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "platform/core/device.h"
+#include "platform/core/events.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/render/text_raster.h"
+#include "platform/ui/ui.h"
+
+namespace platform {
+
+namespace {
+
+// The screen rectangle of an interface object (y up).
+bool ScreenRectOf(const GameObject& go, Rect& out) {
+  auto* rect = dynamic_cast<const RectTransform*>(go.transformRaw());
+  if (rect == nullptr) return false;
+  Vector3 c[4];
+  rect->GetWorldCorners(c);
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, c[i].x);
+    x1 = std::max(x1, c[i].x);
+    y0 = std::min(y0, c[i].y);
+    y1 = std::max(y1, c[i].y);
+  }
+  out = Rect(x0, y0, x1 - x0, y1 - y0);
+  return true;
+}
+
+std::string PathOf(const GameObject* go) {
+  std::string path = go->name();
+  for (const GameObject* p = detail::ParentObject(go); p != nullptr; p = detail::ParentObject(p)) {
+    path = p->name() + "/" + path;
+  }
+  return path;
+}
+
+bool IsUnder(const GameObject* go, const GameObject* ancestor) {
+  for (const GameObject* p = go; p != nullptr; p = detail::ParentObject(p))
+    if (p == ancestor) return true;
+  return false;
+}
+
+std::string TextOf(const Graphic& g) {
+  if (auto* t = dynamic_cast<const Text*>(&g)) return t->displayedText();
+  if (auto* m = dynamic_cast<const TMP_Text*>(&g)) return m->text();
+  return {};
+}
+
+bool Blank(const std::string& s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+}
+
+constexpr float kShownAlpha = 0.02f;
+
+bool GraphicShown(const Graphic& g) {
+  if (!g.enabled() || !g.owner()->activeInHierarchy()) return false;
+  if (g.EffectiveAlpha() <= kShownAlpha) return false;
+  const bool isText = dynamic_cast<const Text*>(&g) != nullptr || dynamic_cast<const TMP_Text*>(&g) != nullptr;
+  return !isText || !Blank(TextOf(g));
+}
+
+// A picture a button may show in place of words: an image with pixels.
+bool ShowsPicture(const Graphic& g) {
+  if (auto* image = dynamic_cast<const Image*>(&g)) {
+    auto sprite = image->overrideSprite();
+    return sprite != nullptr && sprite->texture() != nullptr;
+  }
+  if (auto* raw = dynamic_cast<const RawImage*>(&g)) return raw->texture() != nullptr;
+  return false;
+}
+
+text_raster::TextBox BoxOf(const Graphic& g, const Rect& r) {
+  text_raster::TextBox box{r.xMin(), r.yMin(), r.xMax(), r.yMax()};
+  const auto* rect = dynamic_cast<const RectTransform*>(g.owner()->transformRaw());
+  const float localHeight = rect != nullptr ? rect->rect().height : 0.0f;
+  const float scale = localHeight > 0.0f ? r.height / localHeight : 1.0f;
+  if (auto* t = dynamic_cast<const Text*>(&g)) {
+    box.pixelSize = static_cast<float>(t->resizeTextForBestFit() ? t->resizeTextMaxSize() : t->fontSize()) * scale;
+    if (t->resizeTextForBestFit()) box.minPixelSize = static_cast<float>(t->resizeTextMinSize()) * scale;
+    box.bold = t->fontStyle() == FontStyle::Bold || t->fontStyle() == FontStyle::BoldAndItalic;
+  } else if (auto* m = dynamic_cast<const TMP_Text*>(&g)) {
+    box.pixelSize = m->fontSize() * scale;
+    box.minPixelSize = box.pixelSize / 3.0f;
+  }
+  return box;
+}
+
+// The pixels a text's glyphs cover (empty when none are drawn).
+bool GlyphBounds(const Graphic& g, const Rect& r, Rect& out) {
+  text_raster::TextBox box = BoxOf(g, r);
+  int anchor = 0;
+  if (auto* t = dynamic_cast<const Text*>(&g)) anchor = static_cast<int>(t->alignment());
+  box.h = anchor % 3 == 0 ? text_raster::HAlign::Left : anchor % 3 == 1 ? text_raster::HAlign::Centre : text_raster::HAlign::Right;
+  box.v = anchor / 3 == 0 ? text_raster::VAlign::Top : anchor / 3 == 1 ? text_raster::VAlign::Middle : text_raster::VAlign::Bottom;
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+  text_raster::Draw(TextOf(g), box, [&](int x, int y, float coverage) {
+    if (coverage < 0.25f) return;
+    x0 = std::min(x0, x);
+    y0 = std::min(y0, y);
+    x1 = std::max(x1, x + 1);
+    y1 = std::max(y1, y + 1);
+  });
+  if (x1 <= x0) return false;
+  out = Rect(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0));
+  return true;
+}
+
+struct Target {
+  const GameObject* go;
+  Selectable* selectable;
+  Rect rect;
+};
+
+std::string Format(const Rect& r) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.0f, %.0f) to (%.0f, %.0f)", r.xMin(), r.yMin(), r.xMax(), r.yMax());
+  return buf;
+}
+
+}  // namespace
+
+float ShownTextPixelSize(const Graphic& graphic) {
+  const std::string text = TextOf(graphic);
+  if (Blank(text)) return 0.0f;
+  Rect r;
+  if (!ScreenRectOf(*graphic.owner(), r)) return 0.0f;
+  return text_raster::FittedPixelSize(text, BoxOf(graphic, r));
+}
+
+std::string LayoutFault::Describe() const {
+  char size[32];
+  std::snprintf(size, sizeof size, "%.1f", value);
+  switch (kind) {
+    case Kind::OffScreen: return object + ": a control not wholly on the screen, at " + Format(rect);
+    case Kind::Overlap: return object + ": overlaps the control " + other + " at " + Format(rect);
+    case Kind::Blocked: return object + ": its middle is under " + other + ", so a tap there misses it; at " + Format(rect);
+    case Kind::NoCaption: return object + ": a button that shows no caption, at " + Format(rect);
+    case Kind::SmallText: return object + ": text " + size + " px high, too small to read, at " + Format(rect);
+    case Kind::TextOffScreen: return object + ": text runs off the screen, at " + Format(rect);
+  }
+  return object;
+}
+
+std::vector<LayoutFault> AuditLayout(const LayoutAuditOptions& options) {
+  detail::RunScreenLayout();
+  std::vector<LayoutFault> faults;
+  const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
+  const float tol = options.tolerance;
+  const float minText =
+      options.minTextPixels >= 0 ? options.minTextPixels : 16.0f * std::min(sw / 1280.0f, sh / 720.0f);
+  const Rect screen(0, 0, sw, sh);
+  auto inside = [&](const Rect& r) {
+    return r.xMin() >= -tol && r.yMin() >= -tol && r.xMax() <= sw + tol && r.yMax() <= sh + tol;
+  };
+  auto overlaps = [](const Rect& a, const Rect& b, float by) {
+    const float w = std::min(a.xMax(), b.xMax()) - std::max(a.xMin(), b.xMin());
+    const float h = std::min(a.yMax(), b.yMax()) - std::max(a.yMin(), b.yMin());
+    return w > by && h > by;
+  };
+
+  std::vector<Ref<Canvas>> roots;
+  for (const Ref<Canvas>& c : Object::FindObjectsOfType<Canvas>()) {
+    if (c->enabled() && c->isRootCanvas() && c->renderMode() != RenderMode::WorldSpace) roots.push_back(c);
+  }
+  std::vector<Target> targets;
+  for (const Ref<Canvas>& root : roots) {
+    detail::VisitTree(root->owner(), false, [&](const GameObject& go) {
+      for (const auto& comp : go.components()) {
+        auto* g = dynamic_cast<Graphic*>(comp.get());
+        if (g == nullptr || !GraphicShown(*g)) continue;
+        if (Blank(TextOf(*g))) continue;
+        Rect r;
+        if (!ScreenRectOf(go, r) || !overlaps(r, screen, 0.0f)) continue;
+        const float px = ShownTextPixelSize(*g);
+        if (px + 0.5f < minText) {
+          LayoutFault f;
+          f.kind = LayoutFault::Kind::SmallText;
+          f.object = PathOf(&go);
+          f.rect = r;
+          f.value = px;
+          faults.push_back(f);
+        }
+        Rect glyphs;
+        if (GlyphBounds(*g, r, glyphs) && !inside(glyphs)) {
+          LayoutFault f;
+          f.kind = LayoutFault::Kind::TextOffScreen;
+          f.object = PathOf(&go);
+          f.rect = glyphs;
+          faults.push_back(f);
+        }
+      }
+      for (const auto& comp : go.components()) {
+        auto* s = dynamic_cast<Selectable*>(comp.get());
+        if (s == nullptr || !s->isActiveAndEnabled() || !s->IsInteractable()) continue;
+        // Shown: something under it is drawn.
+        bool shown = false, caption = false;
+        detail::VisitTree(&go, false, [&](const GameObject& part) {
+          for (const auto& pc : part.components()) {
+            auto* g = dynamic_cast<Graphic*>(pc.get());
+            if (g == nullptr || !GraphicShown(*g)) continue;
+            shown = true;
+            if (!Blank(TextOf(*g)) || ShowsPicture(*g)) caption = true;
+          }
+          return true;
+        });
+        Rect r;
+        if (!shown || !ScreenRectOf(go, r)) continue;
+        targets.push_back({&go, s, r});
+        if (dynamic_cast<Button*>(s) != nullptr && !caption) {
+          LayoutFault f;
+          f.kind = LayoutFault::Kind::NoCaption;
+          f.object = PathOf(&go);
+          f.rect = r;
+          faults.push_back(f);
+        }
+        break;
+      }
+      return true;
+    });
+  }
+
+  const float screenArea = sw * sh;
+  std::vector<bool> reachable(targets.size(), false);
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const Target& t = targets[i];
+    if (!inside(t.rect)) {
+      LayoutFault f;
+      f.kind = LayoutFault::Kind::OffScreen;
+      f.object = PathOf(t.go);
+      f.rect = t.rect;
+      faults.push_back(f);
+    }
+    const Vector2 middle = t.rect.center();
+    if (middle.x < 0 || middle.y < 0 || middle.x >= sw || middle.y >= sh) continue;
+    const auto hits = EventSystem::current()->RaycastAll(middle);
+    if (hits.empty()) continue;
+    const GameObject* top = hits.front().gameObject.get();
+    if (IsUnder(top, t.go)) {
+      reachable[i] = true;
+      continue;
+    }
+    // The pointer's event goes to the nearest handler above what it hits.
+    const GameObject* handler = detail::FindHandlerObject(const_cast<GameObject*>(top), [](Component* c) {
+      return dynamic_cast<IPointerClickHandler*>(c) != nullptr || dynamic_cast<IPointerDownHandler*>(c) != nullptr ||
+             dynamic_cast<IDragHandler*>(c) != nullptr;
+    });
+    if (handler != nullptr && IsUnder(t.go, handler)) {
+      reachable[i] = true;  // inside a larger control that takes the tap for it
+      continue;
+    }
+    Rect over;
+    const bool big = ScreenRectOf(*top, over) && over.width * over.height >= 0.5f * screenArea;
+    if (handler == nullptr && big) continue;  // a dialog's shade: meant to cover
+    LayoutFault f;
+    f.kind = LayoutFault::Kind::Blocked;
+    f.object = PathOf(t.go);
+    f.other = PathOf(handler != nullptr ? handler : top);
+    f.rect = t.rect;
+    faults.push_back(f);
+  }
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    if (!reachable[i]) continue;
+    for (std::size_t j = i + 1; j < targets.size(); ++j) {
+      if (!reachable[j]) continue;
+      const Target &a = targets[i], &b = targets[j];
+      if (IsUnder(a.go, b.go) || IsUnder(b.go, a.go)) continue;
+      if (!overlaps(a.rect, b.rect, tol)) continue;
+      LayoutFault f;
+      f.kind = LayoutFault::Kind::Overlap;
+      f.object = PathOf(a.go);
+      f.other = PathOf(b.go);
+      f.rect = a.rect;
+      faults.push_back(f);
+    }
+  }
+  return faults;
+}
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#include "platform/render/layout_audit.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "platform/core/device.h"
+#include "platform/core/testing.h"
+#include "platform/render/text_raster.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/ui.h"
+
+namespace platform {
+namespace {
+
+class LayoutAuditTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Screen::SetResolution(1280, 720);
+    canvas = GameObject::NewUI("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto scaler = canvas->AddComponent<CanvasScaler>();
+    scaler->set_uiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->set_referenceResolution({1920, 1080});
+    scaler->set_screenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
+  }
+  Ref<GameObject> Ui(const std::string& name, const Ref<GameObject>& parent, Vector2 at, Vector2 size) {
+    auto go = GameObject::NewUI(name);
+    go->transform()->SetParent(parent->transform(), false);
+    auto rect = go->transform().As<RectTransform>();
+    rect->set_anchoredPosition(at);
+    rect->set_sizeDelta(size);
+    return go;
+  }
+  // A button with a face and, unless empty, a caption of that font size.
+  Ref<GameObject> ButtonAt(const std::string& name, Vector2 at, Vector2 size, const std::string& caption,
+                           int fontSize = 36) {
+    auto go = Ui(name, canvas, at, size);
+    go->AddComponent<Image>();
+    go->AddComponent<Button>();
+    if (!caption.empty()) {
+      auto label = Ui("Label", go, {0, 0}, size)->AddComponent<Text>();
+      label->set_text(caption);
+      label->set_fontSize(fontSize);
+      label->set_alignment(TextAnchor::MiddleCenter);
+    }
+    return go;
+  }
+  // Fault kinds by object path.
+  std::map<std::string, std::set<LayoutFault::Kind>> Faults() {
+    std::map<std::string, std::set<LayoutFault::Kind>> out;
+    for (const LayoutFault& f : AuditLayout()) out[f.object].insert(f.kind);
+    return out;
+  }
+  testing::ScopedEngine engine;
+  Ref<GameObject> canvas;
+};
+
+using K = LayoutFault::Kind;
+
+TEST_F(LayoutAuditTest, FindsWhatAPersonCouldNotReadOrTap) {
+  if (!text_raster::Available()) GTEST_SKIP() << "no font on this machine";
+  ButtonAt("Play", {0, 0}, {400, 120}, "Play");
+  ButtonAt("Off", {900, 0}, {400, 120}, "Off the edge");            // half past the right edge
+  ButtonAt("Blank", {0, -300}, {300, 100}, "");              // no caption
+  ButtonAt("Tiny", {-600, 300}, {300, 100}, "Tiny", 14);     // 14 units: 9 px at 1280x720
+  ButtonAt("Left", {-600, -300}, {300, 100}, "Left");
+  ButtonAt("Right", {-420, -300}, {300, 100}, "Right");      // overlaps Left by 120 units
+  ButtonAt("Under", {600, 300}, {300, 100}, "Under");
+  Ui("Badge", canvas, {600, 300}, {80, 80})->AddComponent<Image>();  // a small picture over its middle
+  const auto faults = Faults();
+  EXPECT_EQ(faults.count("Canvas/Play"), 0u);
+  EXPECT_TRUE(faults.at("Canvas/Off").count(K::OffScreen));
+  EXPECT_TRUE(faults.at("Canvas/Blank").count(K::NoCaption));
+  EXPECT_TRUE(faults.at("Canvas/Tiny/Label").count(K::SmallText));
+  EXPECT_TRUE(faults.at("Canvas/Off/Label").count(K::TextOffScreen));
+  EXPECT_TRUE(faults.count("Canvas/Left") && faults.at("Canvas/Left").count(K::Overlap));
+  EXPECT_TRUE(faults.at("Canvas/Under").count(K::Blocked));
+  for (const LayoutFault& f : AuditLayout()) EXPECT_FALSE(f.Describe().empty());
+}
+
+TEST_F(LayoutAuditTest, ADialogsShadeCoversTheScreenBelowWithoutAFault) {
+  if (!text_raster::Available()) GTEST_SKIP() << "no font on this machine";
+  ButtonAt("Below", {0, 0}, {400, 120}, "Below");
+  auto dialog = Ui("Dialog", canvas, {0, 0}, {1920, 1080});
+  dialog->AddComponent<Image>()->set_color({0, 0, 0, 0.5f});
+  auto yes = Ui("Yes", dialog, {-200, -200}, {300, 100});
+  yes->AddComponent<Image>();
+  yes->AddComponent<Button>();
+  auto label = Ui("Label", yes, {0, 0}, {300, 100})->AddComponent<Text>();
+  label->set_text("Yes");
+  label->set_fontSize(40);
+  EXPECT_TRUE(Faults().empty());
+  // The same text at 2048x1536 keeps its proportion: still large enough.
+  Screen::SetResolution(2048, 1536);
+  EXPECT_TRUE(Faults().empty());
+}
+
+}  // namespace
+}  // namespace platform
