@@ -43,7 +43,7 @@ constexpr float kLevelHeights[4] = {1.2f, 1.0f, 0.8f, 0.7f};
 constexpr float kPieceWidths[4] = {0.9f * kCellSize, 0.8f * kCellSize, 0.7f * kCellSize, 0.65f * kCellSize};
 constexpr float kDomeShapeHeight = 1.0f;
 constexpr Color kPieceColours[4] = {
-    {0.93f, 0.90f, 0.82f, 1}, {0.80f, 0.80f, 0.78f, 1}, {0.86f, 0.75f, 0.60f, 1}, {0.16f, 0.38f, 0.88f, 1}};
+    {0.93f, 0.90f, 0.82f, 1}, {0.80f, 0.80f, 0.78f, 1}, {0.86f, 0.75f, 0.60f, 1}, {0.33f, 0.60f, 0.95f, 1}};
 // The board: stone tiles in two calm green tones on a green base that shows
 // between them.
 constexpr float kTileWidth = 0.92f * kCellSize;
@@ -257,12 +257,24 @@ void BuildBoardPieces(GameManager& gm) {
     // Its bounds give the cell size; the tiles are what is drawn.
     Look(board, platform::Mesh::Box({5.0f * kCellSize, 0.1f, 5.0f * kCellSize}), kBaseColour)->set_enabled(false);
   }
-  // The base under the tiles, showing between them and around the board.
+  // The base under the tiles, showing between them and around the board: a
+  // square under each tile and a margin of pieces around them, so that each
+  // part lies close to what stands on it.
   if (board->transform()->Find("Base") == nullptr) {
-    const float width = 5.0f * kCellSize + 2.0f * kBaseMargin;
-    Look(Child(board, "Base"),
-         board_meshes::Shifted(board_meshes::Slab(width, width, kBaseHeight, 0.2f), {0.0f, kBaseTop - kBaseHeight, 0.0f}),
-         kBaseColour);
+    auto base = Child(board, "Base");
+    const Vector3 down{0.0f, kBaseTop - kBaseHeight, 0.0f};
+    // Along one axis: a cell's width inside the board, the margin outside.
+    auto span = [](int i) { return std::abs(i) <= kBoardMax ? kCellSize : kBaseMargin; };
+    auto centre = [](int i) {
+      const float edge = (kBoardMax + 0.5f) * kCellSize + 0.5f * kBaseMargin;
+      return std::abs(i) <= kBoardMax ? kCellSize * static_cast<float>(i) : (i < 0 ? -edge : edge);
+    };
+    for (int x = kBoardMin - 1; x <= kBoardMax + 1; ++x) {
+      for (int y = kBoardMin - 1; y <= kBoardMax + 1; ++y) {
+        Look(Child(base, "Base" + std::to_string(x + 3) + "_" + std::to_string(y + 3), {centre(x), 0.0f, centre(y)}),
+             board_meshes::Shifted(board_meshes::Slab(span(x), span(y), kBaseHeight, 0.0f), down), kBaseColour);
+      }
+    }
   }
   // At the origin: the pieces and markers under it are placed in its frame,
   // board coordinates times the cell size.
