@@ -43,7 +43,7 @@ constexpr float kLevelHeights[4] = {1.2f, 1.0f, 0.8f, 0.7f};
 constexpr float kPieceWidths[4] = {0.9f * kCellSize, 0.8f * kCellSize, 0.7f * kCellSize, 0.65f * kCellSize};
 constexpr float kDomeShapeHeight = 1.0f;
 constexpr Color kPieceColours[4] = {
-    {0.93f, 0.90f, 0.82f, 1}, {0.80f, 0.80f, 0.78f, 1}, {0.86f, 0.75f, 0.60f, 1}, {0.33f, 0.60f, 0.95f, 1}};
+    {0.90f, 0.86f, 0.76f, 1}, {0.72f, 0.74f, 0.76f, 1}, {0.82f, 0.68f, 0.50f, 1}, {0.33f, 0.60f, 0.95f, 1}};
 // The board: stone tiles in two calm green tones on a green base that shows
 // between them.
 constexpr float kTileWidth = 0.92f * kCellSize;
@@ -56,14 +56,15 @@ constexpr float kBaseTop = -0.14f;
 constexpr float kBaseHeight = 0.5f;
 // The worker figure, as tall as its collider and a little narrower.
 constexpr float kWorkerHeight = 2.4f;
-constexpr float kWorkerWidth = 0.38f * kCellSize;
+constexpr float kWorkerWidth = 0.4f * kCellSize;
 // The selected worker's ring: bright, wider than the figure's base.
 constexpr Color kSelectionColour{1.0f, 0.92f, 0.30f, 1};
 // The light: a warm sun from behind the standard view's left shoulder, and
 // a cool ambient at the level the camera reset keeps (3.13 times this).
 constexpr Color kSunColour{1.0f, 0.97f, 0.90f, 1};
-constexpr Vector3 kSunAngles{52.0f, effects::kStandardRigYaw - 35.0f, 0.0f};
-constexpr Color kAmbientColour{0.15f, 0.155f, 0.17f, 1};
+constexpr Vector3 kSunAngles{45.0f, effects::kStandardRigYaw - 35.0f, 0.0f};
+constexpr float kSunIntensity = 0.85f;
+constexpr Color kAmbientColour{0.11f, 0.115f, 0.13f, 1};
 constexpr float kAmbientIntensity = 3.13f;
 constexpr std::string_view kSunName = "Sun";
 // The board camera's distance behind the rig's centre at level (the drag
@@ -310,7 +311,7 @@ void BuildBoardPieces(GameManager& gm) {
     auto light = sun->AddComponent<platform::Light>();
     light->set_type(platform::LightType::Directional);
     light->set_color(kSunColour);
-    light->set_intensity(1.0f);
+    light->set_intensity(kSunIntensity);
   }
   platform::RenderSettings::set_ambientLight(kAmbientColour);
   platform::RenderSettings::set_ambientIntensity(kAmbientIntensity);
