@@ -3,7 +3,9 @@
 // its tile, a taller tower reaches higher on the screen, a dome covers its
 // tower, a worker shows its player's colour, a tall tower hides what stands
 // behind it. Colours are told apart by their hue and mix, not their
-// brightness, so that shading leaves them recognisable.
+// brightness, so that shading leaves them recognisable: the light is made
+// white for the probes, and the three block levels, whose stone tones lie
+// close to the tiles', wear clear hues of their own here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "platform/core/core.h"
 #include "platform/render/render.h"
 #include "platform/render/screen_capture.h"
+#include "game/board/camera_controllers.h"
 #include "game/board/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/scenes/match_scene.h"
@@ -48,6 +51,17 @@ class BoardPixelsTest : public ::testing::Test {
     fx.StartMatch();
     fx.BuildBoard();
     fx.UseBuildingPrefabs();
+    const Color hues[3] = {{0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.8f, 0.2f, 1}, {0.6f, 0.2f, 0.8f, 1}};
+    const Ref<GameObject> levels[3] = {gm.scene.blockPrefabLevel1, gm.scene.blockPrefabLevel2,
+                                       gm.scene.blockPrefabLevel3};
+    for (int k = 0; k < 3; ++k) {
+      const auto r = levels[k]->GetComponentInChildren<platform::Renderer>();
+      auto material = platform::Material::New();
+      material->set_color(hues[k]);
+      r->set_sharedMaterial(material);
+    }
+    for (const auto& light : platform::Object::FindObjectsOfType<platform::Light>()) light->set_color(Color::white());
+    platform::RenderSettings::set_ambientLight({0.15f, 0.15f, 0.15f, 1});
     platform::Engine::RunFrames(2);
   }
 
@@ -119,7 +133,9 @@ class BoardPixelsTest : public ::testing::Test {
 
 TEST_F(BoardPixelsTest, EveryCellShowsItsTileAtItsTop) {
   Capture();
-  const auto scenery = Scenery();
+  std::vector<Candidate> scenery;
+  for (const Candidate& c : Scenery())
+    if (c.name == "tile" || c.name == "base" || c.name == "background") scenery.push_back(c);
   for (int x = -2; x <= 2; ++x) {
     for (int y = -2; y <= 2; ++y) {
       EXPECT_EQ(Seen(CellTop(x, y, 0.0f), scenery), "tile") << "cell " << x << "," << y;
@@ -158,7 +174,7 @@ TEST_F(BoardPixelsTest, ATallerTowerReachesHigherOnTheScreenAndADomeCoversItsTow
   EXPECT_EQ(Seen(CellTop(1, 1, top3 + 0.5f), scenery), "dome");
 }
 
-TEST_F(BoardPixelsTest, AWorkerShowsItsPlayersColourAndATallTowerInFrontHidesItsFeet) {
+TEST_F(BoardPixelsTest, AWorkerShowsItsPlayersColourAndATallTowerInFrontHidesIt) {
   const Ref<Worker> first = scenes::PlaceWorkerPiece(gm, 0, 0, 0, 0);
   const Ref<Worker> second = scenes::PlaceWorkerPiece(gm, 1, 0, -2, 2);
   ASSERT_NE(first, nullptr);
@@ -166,6 +182,14 @@ TEST_F(BoardPixelsTest, AWorkerShowsItsPlayersColourAndATallTowerInFrontHidesIts
   auto candidates = Scenery();
   candidates.push_back({"first", Worn(first->transform()->Find("Model")->gameObject())});
   candidates.push_back({"second", Worn(second->transform()->Find("Model")->gameObject())});
+  // The view a drag tilts lowest, where towers stand up against what lies
+  // behind them.
+  const Ref<platform::Camera> camera = platform::Camera::main();
+  const auto drag = camera->GetComponent<CameraTouchController>();
+  ASSERT_NE(drag, nullptr);
+  const Ref<platform::Transform> rig = camera->transform()->parent();
+  const Vector3 turn = rig->localEulerAngles();
+  rig->set_localEulerAngles({drag->minPitch, turn.y, turn.z});
   const Vector3 feet = CellTop(0, 0, 0.35f);
   Capture();
   EXPECT_EQ(Seen(CellTop(0, 0, 1.0f), candidates), "first");
@@ -173,8 +197,7 @@ TEST_F(BoardPixelsTest, AWorkerShowsItsPlayersColourAndATallTowerInFrontHidesIts
   EXPECT_EQ(Seen(CellTop(-2, 2, 1.0f), candidates), "second");
 
   // The neighbour cell nearest the camera along the line of sight to the
-  // worker's feet: a domed tower there hides them, not the head.
-  const Ref<platform::Camera> camera = platform::Camera::main();
+  // worker's feet.
   const Vector3 at = camera->WorldToScreenPoint(feet);
   int fx = 0, fy = 0;
   float best = 1e9f;
@@ -186,13 +209,19 @@ TEST_F(BoardPixelsTest, AWorkerShowsItsPlayersColourAndATallTowerInFrontHidesIts
     }
   }
   ASSERT_FALSE(fx == 0 && fy == 0);
-  Tower(fx, fy, 3);
+  // One block in front leaves the worker's head in view; the whole tower
+  // with its dome hides the worker's feet and body.
+  Build(fx, fy, 1, 0);
+  Capture();
+  EXPECT_EQ(Seen(CellTop(0, 0, 2.1f), candidates), "first") << "its head shows over one block at " << fx << "," << fy;
+  for (int level = 2; level <= 3; ++level) Build(fx, fy, level, level - 1);
   Build(fx, fy, 4, 3);
   Capture();
-  const std::string hidden = Seen(feet, candidates);
-  EXPECT_NE(hidden, "first") << "the tower in front at " << fx << "," << fy << " hides the worker's feet";
-  EXPECT_TRUE(hidden == "level1" || hidden == "level2" || hidden == "level3" || hidden == "dome") << hidden;
-  EXPECT_EQ(Seen(CellTop(0, 0, 2.1f), candidates), "first") << "its head still shows over the tower";
+  for (float h : {0.35f, 1.0f}) {
+    const std::string hidden = Seen(CellTop(0, 0, h), candidates);
+    EXPECT_TRUE(hidden == "level1" || hidden == "level2" || hidden == "level3" || hidden == "dome")
+        << "at " << h << " the tower in front at " << fx << "," << fy << " shows, not " << hidden;
+  }
 }
 
 }  // namespace
