@@ -193,10 +193,11 @@ Ref<GameObject> BuildWorkerPrefab() {
   auto w = piece->AddComponent<Worker>();
   for (std::size_t m = 0; m < 6; ++m) w->colourMaterials[m] = Coloured(player_colours::PieceColour(m));
   // The selection's ring on the ground under the figure, hidden until the
-  // piece is selected.
-  auto ring = Child(piece, "SelectionRing", {0.0f, 0.04f, 0.0f});
+  // piece is selected: lifted clear of the top it stands on (a piece stands
+  // a little into its block's top band) and no wider than the top level.
+  auto ring = Child(piece, "SelectionRing", {0.0f, 0.09f, 0.0f});
   auto selection = piece->AddComponent<SelectionLook>();
-  selection->ring = Look(ring, board_meshes::Ring(0.36f * kCellSize, 0.24f * kCellSize, 0.06f), kSelectionColour);
+  selection->ring = Look(ring, board_meshes::Ring(0.34f * kCellSize, 0.225f * kCellSize, 0.06f), kSelectionColour);
   selection->ring->set_enabled(false);
   selection->figure = model->transform();
   selection->figureRest = model->transform()->localPosition();

@@ -165,6 +165,19 @@ TEST_F(BoardShapesTest, TheSelectedWorkerShowsARingUnderItAndStandsRaised) {
   EXPECT_FALSE(ringShown(0, 0));
   EXPECT_TRUE(ringShown(0, 1));
   EXPECT_NEAR(figureY(0, 0), rest, 1e-5f);
+
+  // On every level the ring lies over the top the piece stands on (a piece
+  // stands a little into it) and within the narrowest top.
+  const auto ring = W(0, 1).GetComponent<SelectionLook>()->ring;
+  const platform::Bounds r = ring->GetComponent<platform::MeshFilter>()->sharedMesh()->bounds();
+  const float ringBottom = ring->transform()->localPosition().y + r.min().y;
+  const Ref<GameObject> levels[3] = {gm.scene.blockPrefabLevel1, gm.scene.blockPrefabLevel2,
+                                     gm.scene.blockPrefabLevel3};
+  for (int k = 1; k <= 3; ++k) {
+    const float top = gm.GetBuildingHeight(static_cast<float>(k - 1)) + ModelMeshBounds(levels[k - 1]).max().y;
+    EXPECT_GT(gm.GetBuildingHeight(static_cast<float>(k)) + ringBottom, top + 0.01f) << "level " << k;
+  }
+  EXPECT_LE(r.size().x, ModelMeshBounds(levels[2]).size().x);
 }
 
 TEST_F(BoardShapesTest, TheSceneHasOneSunAndAnAmbientLight) {
