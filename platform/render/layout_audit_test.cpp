@@ -7,7 +7,7 @@
 
 #include "platform/core/device.h"
 #include "platform/core/testing.h"
-#include "platform/render/text_raster.h"
+#include "platform/render/text_layout.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/ui.h"
 
@@ -60,7 +60,7 @@ class LayoutAuditTest : public ::testing::Test {
 using K = LayoutFault::Kind;
 
 TEST_F(LayoutAuditTest, FindsWhatAPersonCouldNotReadOrTap) {
-  if (!text_raster::Available()) GTEST_SKIP() << "no font on this machine";
+  if (!render::FontAvailable()) GTEST_SKIP() << "no font on this machine";
   ButtonAt("Play", {0, 0}, {400, 120}, "Play");
   ButtonAt("Off", {900, 0}, {400, 120}, "Off the edge");            // half past the right edge
   ButtonAt("Blank", {0, -300}, {300, 100}, "");              // no caption
@@ -81,7 +81,7 @@ TEST_F(LayoutAuditTest, FindsWhatAPersonCouldNotReadOrTap) {
 }
 
 TEST_F(LayoutAuditTest, ADialogsShadeCoversTheScreenBelowWithoutAFault) {
-  if (!text_raster::Available()) GTEST_SKIP() << "no font on this machine";
+  if (!render::FontAvailable()) GTEST_SKIP() << "no font on this machine";
   ButtonAt("Below", {0, 0}, {400, 120}, "Below");
   auto dialog = Ui("Dialog", canvas, {0, 0}, {1920, 1080});
   dialog->AddComponent<Image>()->set_color({0, 0, 0, 0.5f});
