@@ -50,6 +50,13 @@ struct Look {
   float arrowYaw;
 };
 
+// The effects' sparks: size and speed in world units, a lifetime in
+// seconds, a rate per second.
+constexpr float kSparkSize = 0.3f;
+constexpr float kSparkSpeed = 0.8f;
+constexpr float kSparkLifetime = 1.2f;
+constexpr float kSparkRate = 6.0f;
+
 // The card tokens' coin, standing on the point it is put at.
 constexpr float kTokenRadius = 0.9f;
 constexpr float kTokenThickness = 0.28f;
@@ -77,7 +84,16 @@ Ref<GameObject> Shape(const std::string& name, const Look& look) {
   Ref<platform::Material> material = platform::Material::New();
   material->set_color(look.colour);
   renderer->set_sharedMaterial(material);
-  if (look.particles) root->AddComponent<ParticleSystem>();
+  if (look.particles) {
+    // A soft glow of small sparks in the look's colour, close around the
+    // shape, so that a board full of marks still shows its cells.
+    auto main = root->AddComponent<ParticleSystem>()->main();
+    main.set_startColor(platform::MinMaxGradient(look.colour));
+    main.set_startSize(platform::MinMaxCurve(kSparkSize));
+    main.set_startSpeed(platform::MinMaxCurve(kSparkSpeed));
+    main.set_startLifetime(platform::MinMaxCurve(kSparkLifetime));
+    root->GetComponent<ParticleSystem>()->emission().set_rateOverTimeMultiplier(kSparkRate);
+  }
   return root;
 }
 

@@ -149,6 +149,19 @@ Ref<GameObject> BuildBuildingPrefab(std::string_view name, int level) {
   return piece;
 }
 
+// A cell's glow: small slow sparks close over the cell, played when the
+// cell is a target.
+Ref<platform::ParticleSystem> Sparks(const Ref<GameObject>& object) {
+  auto system = object->AddComponent<platform::ParticleSystem>();
+  auto main = system->main();
+  main.set_playOnAwake(false);
+  main.set_startSize(platform::MinMaxCurve(0.3f));
+  main.set_startSpeed(platform::MinMaxCurve(0.8f));
+  main.set_startLifetime(platform::MinMaxCurve(1.2f));
+  system->emission().set_rateOverTimeMultiplier(6.0f);
+  return system;
+}
+
 Ref<GameObject> BuildCellPrefab() {
   auto cell = GameObject::New("Cell");
   auto collider = cell->AddComponent<platform::BoxCollider>();
@@ -163,11 +176,10 @@ Ref<GameObject> BuildCellPrefab() {
                   Mark::kArrow, YawOf(step));
   }
   auto glow = Child(cell, "Glow", {0.0f, 0.3f, 0.0f});
-  marker->glow = glow->AddComponent<platform::ParticleSystem>();
-  marker->glow->main().set_playOnAwake(false);
+  marker->glow = Sparks(glow);
   for (std::string_view name : {board_config::kMarkerGlowChildA, board_config::kMarkerGlowChildB,
                                 board_config::kMarkerGlowChildC}) {
-    Child(glow, name)->AddComponent<platform::ParticleSystem>()->main().set_playOnAwake(false);
+    Sparks(Child(glow, name));
   }
   auto holder = Child(cell, board_config::kMarkerSliderHolder, {0.0f, 0.2f, 0.0f});
   marker->sliderA = Indicator(holder, board_config::kMarkerSliderA, {}, Color::green(), kCellSize * 0.6f);
