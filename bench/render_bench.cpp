@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/gl/headless.h"
 #include "platform/render/render.h"
 #include "platform/render/screen_capture.h"
 #include "platform/ui/ui.h"
@@ -109,6 +110,21 @@ void BM_CollectDrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectDrawList)->Unit(benchmark::kMillisecond);
 
+// Collected and drawn, nothing read back (a window's frame).
+void BM_DrawMatchFrameOnly(benchmark::State& state) {
+  Setup(true);
+  if (!ScreenCapture::rendererAvailable()) state.SkipWithError("no OpenGL context");
+  for (auto _ : state) render::gl::DrawOffscreen(render::CollectDrawList(1280, 720));
+}
+BENCHMARK(BM_DrawMatchFrameOnly)->Unit(benchmark::kMillisecond);
+
+void BM_DrawMenuFrameOnly(benchmark::State& state) {
+  Setup(false);
+  if (!ScreenCapture::rendererAvailable()) state.SkipWithError("no OpenGL context");
+  for (auto _ : state) render::gl::DrawOffscreen(render::CollectDrawList(1280, 720));
+}
+BENCHMARK(BM_DrawMenuFrameOnly)->Unit(benchmark::kMillisecond);
+
 // Collected, drawn and read back (what a capture does before its PNG).
 void BM_DrawMatchLikeFrame(benchmark::State& state) {
   Setup(true);
@@ -131,6 +147,17 @@ void BM_CaptureToPng(benchmark::State& state) {
   for (auto _ : state) ScreenCapture::CaptureScreenshot("bench.png");
 }
 BENCHMARK(BM_CaptureToPng)->Unit(benchmark::kMillisecond);
+
+// Only the clear and the read-back.
+void BM_EmptyFrame(benchmark::State& state) {
+  Engine::Reset();
+  Screen::SetResolution(1280, 720, false);
+  auto cam = GameObject::New("Main Camera");
+  cam->set_tag("MainCamera");
+  cam->AddComponent<Camera>();
+  for (auto _ : state) benchmark::DoNotOptimize(ScreenCapture::Render(1280, 720));
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -102,7 +102,7 @@ float Luminance(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * 
 
 // ---- the cameras' view of the scene ------------------------------------------
 
-std::vector<LightData> CollectLights(const CameraPass& pass, const Camera& camera) {
+std::vector<LightData> CollectLights(const Camera& camera) {
   std::vector<LightData> lights;
   for (const Ref<Light>& l : Object::FindObjectsOfType<Light>()) {
     if (!l->isActiveAndEnabled() || l->intensity() <= 0.0f) continue;
@@ -126,7 +126,6 @@ std::vector<LightData> CollectLights(const CameraPass& pass, const Camera& camer
     d.intensity = 1.0f;
     lights.push_back(d);
   }
-  (void)pass;
   return lights;
 }
 
@@ -346,7 +345,7 @@ void CollectCameras(DrawList& list) {
     const Color amb = RenderSettings::ambientLight();
     const float ai = RenderSettings::ambientIntensity();
     pass.ambient = Color(amb.r * ai, amb.g * ai, amb.b * ai, 1.0f);
-    pass.lights = CollectLights(pass, camera);
+    pass.lights = CollectLights(camera);
     pass.fog = RenderSettings::fog();
     pass.fogColor = RenderSettings::fogColor();
     pass.fogDensity = RenderSettings::fogDensity();

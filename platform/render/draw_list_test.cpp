@@ -178,6 +178,38 @@ TEST_F(DrawListTest, SpritesLinesParticlesAndSceneTextBecomeWorldQuads) {
   EXPECT_TRUE(CollectDrawList(200, 100).cameras[0].quads.empty());
 }
 
+// A canvas seen through a camera is carried by that camera's matrices into
+// its viewport, and drawn before the overlays whatever their sorting order.
+TEST_F(DrawListTest, ACanvasSeenThroughACameraUsesThatCamerasProjection) {
+  auto camera = NewCamera("eye", 0);
+  camera->set_rect(Rect(0, 0, 0.5f, 1));
+  auto overlay = NewCanvas();
+  overlay->GetComponent<Canvas>()->set_sortingOrder(-5);
+  Child(overlay, "flat", {10, 10}, {0, 0})->AddComponent<Image>();
+  auto world = GameObject::NewUI("World");
+  auto canvas = world->AddComponent<Canvas>();
+  canvas->set_renderMode(RenderMode::WorldSpace);
+  canvas->set_worldCamera(camera);
+  canvas->set_sortingOrder(5);
+  world->GetComponent<RectTransform>()->set_sizeDelta({2, 2});
+  world->AddComponent<Image>();
+  const DrawList list = CollectDrawList(200, 100);
+  ASSERT_EQ(list.canvases.size(), 2u);
+  EXPECT_FALSE(list.canvases[0].overlay);
+  EXPECT_EQ(list.canvases[0].name, "World");
+  EXPECT_EQ(list.canvases[0].viewport[2], 100);
+  EXPECT_TRUE(list.canvases[1].overlay);
+  // The world canvas's centre (the origin) lands in the middle of the camera's half.
+  const Quad& q = list.canvases[0].quads[0];
+  const Vector3 clip = (list.canvases[0].projection * list.canvases[0].view).MultiplyPoint((q.p[0] + q.p[2]) * 0.5f);
+  EXPECT_NEAR(clip.x, 0, 1e-4);
+  EXPECT_NEAR(clip.y, 0, 1e-4);
+  const Vector3 corner = (list.canvases[0].projection * list.canvases[0].view).MultiplyPoint(q.p[2]);
+  const Vector3 expected = camera->WorldToViewportPoint(q.p[2]);
+  EXPECT_NEAR((corner.x + 1) / 2, expected.x, 1e-4);
+  EXPECT_NEAR((corner.y + 1) / 2, expected.y, 1e-4);
+}
+
 TEST(TextLayoutTest, WrapsBestFitsAndAligns) {
   if (!FontAvailable()) GTEST_SKIP() << "no font on this machine";
   TextStyle style;

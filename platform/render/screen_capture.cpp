@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
+#include "classlib/errors.h"
 #include "classlib/log.h"
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
@@ -50,12 +52,36 @@ std::string Resolve(const std::string& path) {
   return (std::filesystem::path(DataFolder::path()) / p).string();
 }
 
+// Written whole or not at all: a temporary file beside the target, renamed
+// over it. A capture is not worth waiting for the disk, so it is not synced.
+void WriteWhole(const std::string& target, const std::vector<std::uint8_t>& bytes) {
+  namespace fs = std::filesystem;
+  const fs::path path(target);
+  std::error_code ec;
+  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+  const fs::path temporary = path.string() + ".part";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+      out.close();
+      fs::remove(temporary, ec);
+      throw classlib::IoError("cannot write " + target);
+    }
+  }
+  fs::rename(temporary, path, ec);
+  if (ec) {
+    fs::remove(temporary, ec);
+    throw classlib::IoError("cannot write " + target + ": " + ec.message());
+  }
+}
+
 void WriteCapture(const std::string& path, int superSize) {
   try {
     superSize = std::clamp(superSize, 1, 4);
     const int w = std::max(1, Screen::width() * superSize), h = std::max(1, Screen::height() * superSize);
     const std::string target = Resolve(path);
-    WritePng(target, w, h, ScreenCapture::Render(w, h));
+    WriteWhole(target, EncodePng(w, h, ScreenCapture::Render(w, h), PngEffort::Fast));
     State().written.push_back(target);
   } catch (const std::exception& e) {
     classlib::Log::Error("screen capture " + path + " failed: " + e.what());

@@ -4,11 +4,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdlib>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "classlib/errors.h"
 #include "platform/services/file_util.h"
@@ -48,63 +45,77 @@ std::uint32_t Adler32(std::span<const std::uint8_t> bytes, std::uint32_t adler) 
 
 namespace {
 
-// Encodes once, straight into the output: the rows are filtered with the
-// "up" filter and deflated at zlib's fastest level, which keeps the files of
-// screen captures small (flat colour areas) at a fraction of the time the
-// adaptive filters and default level take.
-struct PngWriter {
-  std::vector<std::uint8_t> out;
-  std::string error;
-  static void Write(png_structp png, png_bytep data, png_size_t length) {
-    auto* self = static_cast<PngWriter*>(png_get_io_ptr(png));
-    self->out.insert(self->out.end(), data, data + length);
+// The full libpng interface, for the compression level and row filter the
+// simplified one does not offer. Errors come back through longjmp.
+std::vector<std::uint8_t> EncodeFast(int width, int height, std::span<const std::uint8_t> rgba) {
+  struct Out {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+  } out;
+  png_structp png = png_create_write_struct(
+      PNG_LIBPNG_VER_STRING, &out,
+      [](png_structp p, png_const_charp message) {
+        static_cast<Out*>(png_get_error_ptr(p))->error = message;
+        png_longjmp(p, 1);
+      },
+      [](png_structp, png_const_charp) {});
+  if (png == nullptr) throw classlib::ArgumentError("PNG not encoded: out of memory");
+  png_infop info = png_create_info_struct(png);
+  std::vector<png_const_bytep> rows(static_cast<std::size_t>(height));
+  for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = rgba.data() + static_cast<std::size_t>(width) * 4 * y;
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    throw classlib::ArgumentError("PNG not encoded: " + (out.error.empty() ? std::string("out of memory") : out.error));
   }
-  static void Flush(png_structp) {}
-  static void Fail(png_structp png, png_const_charp message) {
-    auto* self = static_cast<PngWriter*>(png_get_error_ptr(png));
-    self->error = message != nullptr ? message : "unknown";
-    png_longjmp(png, 1);
-  }
-  static void Warn(png_structp, png_const_charp) {}
-};
-
-// Runs libpng's write; false when it reported an error (it jumps back here,
-// so nothing in this frame is changed after setjmp).
-bool WriteAll(png_structp png, png_infop info, int width, int height, png_bytepp rows, PngWriter& writer) {
-  if (setjmp(png_jmpbuf(png)) != 0) return false;
-  png_set_write_fn(png, &writer, &PngWriter::Write, &PngWriter::Flush);
+  out.bytes.reserve(rgba.size() / 8);
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        auto* o = static_cast<Out*>(png_get_io_ptr(p));
+        o->bytes.insert(o->bytes.end(), data, data + n);
+      },
+      nullptr);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
   png_set_compression_level(png, 1);
-  png_set_rows(png, info, rows);
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  return true;
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_write_info(png, info);
+  png_write_rows(png, const_cast<png_bytepp>(rows.data()), static_cast<png_uint_32>(height));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return std::move(out.bytes);
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::uint8_t> rgba) {
+std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::uint8_t> rgba, PngEffort effort) {
   if (width <= 0 || height <= 0) throw classlib::ArgumentError("PNG size must be positive");
   const std::size_t row = static_cast<std::size_t>(width) * 4;
   if (rgba.size() != row * static_cast<std::size_t>(height)) {
     throw classlib::ArgumentError("PNG pixel data does not match its size");
   }
-  PngWriter writer;
-  writer.out.reserve(rgba.size() / 8 + 1024);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer, &PngWriter::Fail, &PngWriter::Warn);
-  if (png == nullptr) throw classlib::ArgumentError("PNG not encoded: out of memory");
-  png_infop info = png_create_info_struct(png);
-  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(rgba.data() + row * y);
-  const bool ok = info != nullptr && WriteAll(png, info, width, height, rows.data(), writer);
-  png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-  if (!ok) throw classlib::ArgumentError("PNG not encoded: " + (writer.error.empty() ? std::string("out of memory") : writer.error));
-  return std::move(writer.out);
+  if (effort == PngEffort::Fast) return EncodeFast(width, height, rgba);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGBA;
+  ImageGuard guard{image};
+  // First ask for the size, then write into a buffer of that size.
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), static_cast<png_int_32>(row), nullptr)) {
+    throw classlib::ArgumentError(std::string("PNG not encoded: ") + image.message);
+  }
+  std::vector<std::uint8_t> out(size);
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), static_cast<png_int_32>(row), nullptr)) {
+    throw classlib::ArgumentError(std::string("PNG not encoded: ") + image.message);
+  }
+  out.resize(size);
+  return out;
 }
 
-void WritePng(const std::string& path, int width, int height, std::span<const std::uint8_t> rgba) {
-  const std::vector<std::uint8_t> bytes = EncodePng(width, height, rgba);
+void WritePng(const std::string& path, int width, int height, std::span<const std::uint8_t> rgba, PngEffort effort) {
+  const std::vector<std::uint8_t> bytes = EncodePng(width, height, rgba, effort);
   WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 

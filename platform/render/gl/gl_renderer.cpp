@@ -22,6 +22,9 @@ namespace platform::render::gl {
 
 namespace {
 
+// Lit per vertex: the lights are summed at the corners and blended across
+// each triangle (flat faces light evenly; it keeps the per-pixel work small
+// on a software rasteriser).
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -32,15 +35,34 @@ uniform mat4 uView;
 uniform mat4 uProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uST;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightVector[8];
+uniform vec3 uLightColor[8];
+uniform float uLightRange[8];
+out vec3 vLight;
 out vec2 vUV;
 out vec4 vColor;
 out float vEyeDistance;
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  vec3 light = uAmbient;
+  for (int i = 0; i < uLightCount; ++i) {
+    vec3 toLight;
+    float reach = 1.0;
+    if (uLightVector[i].w == 0.0) {
+      toLight = -normalize(uLightVector[i].xyz);
+    } else {
+      vec3 d = uLightVector[i].xyz - world.xyz;
+      float distance = length(d);
+      toLight = d / max(distance, 1e-5);
+      float k = clamp(1.0 - distance / uLightRange[i], 0.0, 1.0);
+      reach = k * k;
+    }
+    light += uLightColor[i] * max(dot(n, toLight), 0.0) * reach;
+  }
+  vLight = light;
   vUV = aUV * uST.xy + uST.zw;
   vColor = aColor;
   vec4 eye = uView * world;
@@ -50,41 +72,19 @@ void main() {
 )";
 
 const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
+in vec3 vLight;
 in vec2 vUV;
 in vec4 vColor;
 in float vEyeDistance;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightVector[8];
-uniform vec3 uLightColor[8];
-uniform float uLightRange[8];
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 outColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  vec3 light = uAmbient;
-  for (int i = 0; i < uLightCount; ++i) {
-    vec3 toLight;
-    float reach = 1.0;
-    if (uLightVector[i].w == 0.0) {
-      toLight = -normalize(uLightVector[i].xyz);
-    } else {
-      vec3 d = uLightVector[i].xyz - vWorld;
-      float distance = length(d);
-      toLight = d / max(distance, 1e-5);
-      float k = clamp(1.0 - distance / uLightRange[i], 0.0, 1.0);
-      reach = k * k;
-    }
-    light += uLightColor[i] * max(dot(n, toLight), 0.0) * reach;
-  }
   vec4 base = uColor * texture(uTexture, vUV) * vColor;
-  vec3 shaded = base.rgb * light;
+  vec3 shaded = base.rgb * vLight;
   if (uFog != 0) {
     float f = uFogDensity * vEyeDistance;
     shaded = mix(uFogColor, shaded, clamp(exp(-f * f), 0.0, 1.0));
@@ -93,6 +93,8 @@ void main() {
 }
 )";
 
+// Unlit quads: a run takes its colour alone (mode 0), times the image
+// texture (1) or with the glyph atlas's coverage as alpha (2).
 const char* kUnlitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
@@ -111,19 +113,14 @@ const char* kUnlitFragment = R"(#version 330 core
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uGlyph;
+uniform int uMode;
 out vec4 outColor;
 void main() {
-  vec4 t = texture(uTexture, vUV);
-  if (uGlyph == 1) {
-    outColor = vec4(vColor.rgb, vColor.a * t.r);
-  } else if (uGlyph == 2) {
-    // A soft round dot: full in the middle, fading out to the rim.
-    float r = length(vUV * 2.0 - 1.0);
-    outColor = vColor * t * vec4(1.0, 1.0, 1.0, 1.0 - smoothstep(0.35, 1.0, r));
-  } else {
-    outColor = vColor * t;
-  }
+  if (uMode == 0) outColor = vColor;
+  else if (uMode == 1) outColor = vColor * texture(uTexture, vUV);
+  // A soft round dot (a particle): full in the middle, fading to the rim.
+  else if (uMode == 3) outColor = vColor * vec4(1.0, 1.0, 1.0, 1.0 - smoothstep(0.35, 1.0, length(vUV * 2.0 - 1.0)));
+  else outColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUV).r);
 }
 )";
 
@@ -262,6 +259,7 @@ void Uniform(GLint at, const Matrix4x4& m) { glUniformMatrix4fv(at, 1, GL_FALSE,
 struct Renderer::Impl {
   GLuint lit = 0, unlit = 0;
   GLuint white = 0;
+  GLuint samplers[4] = {0, 0, 0, 0};  // nearest/linear x clamped/repeated
   GLuint quadVao = 0, quadVbo = 0;
   GlyphAtlas atlas;
   std::unordered_map<int, TextureEntry> textures;
@@ -273,7 +271,7 @@ struct Renderer::Impl {
         fog, fogColor, fogDensity;
   } litAt{};
   struct {
-    GLint matrix, texture, glyph;
+    GLint matrix, texture, mode;
   } unlitAt{};
 
   Impl() {
@@ -284,7 +282,7 @@ struct Renderer::Impl {
              L("uAmbient"), L("uLightCount"), L("uLightVector"), L("uLightColor"), L("uLightRange"), L("uFog"),
              L("uFogColor"), L("uFogDensity")};
     unlitAt = {glGetUniformLocation(unlit, "uMatrix"), glGetUniformLocation(unlit, "uTexture"),
-               glGetUniformLocation(unlit, "uGlyph")};
+               glGetUniformLocation(unlit, "uMode")};
     glGenTextures(1, &white);
     glBindTexture(GL_TEXTURE_2D, white);
     const std::uint8_t px[4] = {255, 255, 255, 255};
@@ -292,6 +290,14 @@ struct Renderer::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     atlas.Create();
+    glGenSamplers(4, samplers);
+    for (int i = 0; i < 4; ++i) {
+      const GLint filter = (i & 2) ? GL_LINEAR : GL_NEAREST, wrap = (i & 1) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+      glSamplerParameteri(samplers[i], GL_TEXTURE_MIN_FILTER, filter);
+      glSamplerParameteri(samplers[i], GL_TEXTURE_MAG_FILTER, filter);
+      glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_S, wrap);
+      glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_T, wrap);
+    }
     glGenVertexArrays(1, &quadVao);
     glGenBuffers(1, &quadVbo);
     glBindVertexArray(quadVao);
@@ -311,6 +317,7 @@ struct Renderer::Impl {
     for (auto& [id, m] : meshes) Free(m);
     Free(box);
     glDeleteTextures(1, &white);
+    glDeleteSamplers(4, samplers);
     glDeleteTextures(1, &atlas.texture);
     glDeleteBuffers(1, &quadVbo);
     glDeleteVertexArrays(1, &quadVao);
@@ -414,24 +421,23 @@ struct Renderer::Impl {
     TextureEntry& e = textures[ref.id];
     e.lastUsed = frame;
     const Texture2D& t = *ref.texture;
+    if (e.texture && e.revision == ref.revision && e.width == t.width() && e.height == t.height()) return e.texture;
     if (!e.texture) glGenTextures(1, &e.texture);
     glBindTexture(GL_TEXTURE_2D, e.texture);
-    if (e.revision != ref.revision || e.width != t.width() || e.height != t.height()) {
-      // Texel rows are kept from the bottom, as GL reads them.
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   t.GetPixels32().data());
-      e.revision = ref.revision;
-      e.width = t.width();
-      e.height = t.height();
-    }
-    const GLint filter = ref.bilinear ? GL_LINEAR : GL_NEAREST;
-    const GLint wrap = ref.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    // Texel rows are kept from the bottom, as GL reads them.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.GetPixels32().data());
+    e.revision = ref.revision;
+    e.width = t.width();
+    e.height = t.height();
     return e.texture;
+  }
+
+  // How a texture is sampled is the sampler's, not the texture's: one
+  // texture may be drawn filtered in one place and texel for texel in another.
+  GLuint SamplerFor(const TextureRef& ref) const {
+    if (!ref) return samplers[0];
+    return samplers[(ref.bilinear ? 2 : 0) + (ref.repeat ? 1 : 0)];
   }
 
   // Drops uploads that no frame has used for a while (destroyed textures
@@ -527,6 +533,7 @@ struct Renderer::Impl {
       glUniform4f(litAt.st, d.tiling.x, d.tiling.y, d.offset.x, d.offset.y);
       glUniform4f(litAt.color, d.color.r, d.color.g, d.color.b, d.color.a);
       glBindTexture(GL_TEXTURE_2D, TextureFor(d.texture));
+      glBindSampler(0, SamplerFor(d.texture));
       glBindVertexArray(e->vao);
       glDrawArrays(GL_TRIANGLES, 0, e->count);
     }
@@ -541,29 +548,35 @@ struct Renderer::Impl {
     if (quads.empty()) return;
     std::vector<UnlitVertex> v;
     v.reserve(quads.size() * 6);
+    // A run shares its mode, texture, sampler and clip.
     struct Run {
       std::size_t first, count;
-      GLuint texture;
-      bool glyph;
-      bool soft;
+      int mode;
+      GLuint texture, sampler;
       int clip;
     };
     std::vector<Run> runs;
     for (const Quad& q : quads) {
       Vector2 uv[4] = {q.uv[0], q.uv[1], q.uv[2], q.uv[3]};
-      GLuint tex;
+      int mode = 0;
+      GLuint tex = white, sampler = samplers[0];
       if (q.glyph) {
         const GlyphAtlas::Slot* s = atlas.Find(q.key);
         if (s == nullptr || s->empty) continue;
         for (Vector2& t : uv) t = {s->u0 + (s->u1 - s->u0) * t.x, s->v0 + (s->v1 - s->v0) * t.y};
+        mode = 2;
         tex = atlas.texture;
-      } else {
+        sampler = samplers[2];
+      } else if (q.texture) {
         tex = TextureFor(q.texture);
+        sampler = SamplerFor(q.texture);
+        mode = 1;
+      } else if (q.soft) {
+        mode = 3;
       }
-      if (runs.empty() || runs.back().texture != tex || runs.back().glyph != q.glyph || runs.back().soft != q.soft ||
-          runs.back().clip != q.clip) {
-        runs.push_back({v.size(), 0, tex, q.glyph, q.soft, q.clip});
-      }
+      const bool fits = !runs.empty() && runs.back().clip == q.clip && runs.back().mode == mode &&
+                        (mode == 0 || mode == 3 || (runs.back().texture == tex && runs.back().sampler == sampler));
+      if (!fits) runs.push_back({v.size(), 0, mode, tex, sampler, q.clip});
       static const int order[6] = {0, 1, 2, 0, 2, 3};
       for (int i : order) {
         UnlitVertex x{};
@@ -593,7 +606,8 @@ struct Renderer::Impl {
         glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
       }
       glBindTexture(GL_TEXTURE_2D, r.texture);
-      glUniform1i(unlitAt.glyph, r.glyph ? 1 : r.soft ? 2 : 0);
+      glBindSampler(0, r.sampler);
+      glUniform1i(unlitAt.mode, r.mode);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
     }
     glBindVertexArray(0);
@@ -605,23 +619,33 @@ struct Renderer::Impl {
     PrepareGlyphs(list);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, list.width, list.height);
-    glClearColor(list.background.r, list.background.g, list.background.b, 1.0f);
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The whole frame starts in the background colour, unless the first
+    // camera clears all of it anyway.
+    const CameraPass* first = list.cameras.empty() ? nullptr : &list.cameras.front();
+    const bool covered = first != nullptr && first->clearColor && first->clearDepth && first->viewport[0] == 0 &&
+                         first->viewport[1] == 0 && first->viewport[2] == list.width && first->viewport[3] == list.height;
+    const Color bg = covered ? first->background : list.background;
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // The frame stays opaque: its alpha is cleared to one and never written.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_SCISSOR_TEST);
     for (const CameraPass& pass : list.cameras) {
       const int* vp = pass.viewport;
       glViewport(vp[0], vp[1], vp[2], vp[3]);
       glScissor(vp[0], vp[1], vp[2], vp[3]);
       GLbitfield clear = 0;
-      if (pass.clearColor) {
+      if (&pass == first && covered) {
+        // Cleared with the frame.
+      } else if (pass.clearColor) {
         glClearColor(pass.background.r, pass.background.g, pass.background.b, 1.0f);
         clear |= GL_COLOR_BUFFER_BIT;
       }
-      if (pass.clearDepth) clear |= GL_DEPTH_BUFFER_BIT;
+      if (pass.clearDepth && !(&pass == first && covered)) clear |= GL_DEPTH_BUFFER_BIT;
       if (clear) glClear(clear);
       DrawMeshes(pass);
       glEnable(GL_DEPTH_TEST);
@@ -647,6 +671,8 @@ struct Renderer::Impl {
     DrawQuads(list.gui, pixels, list, full);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindSampler(0, 0);
     glUseProgram(0);
     if (frame % 60 == 0) Evict();
   }

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -18,18 +19,25 @@ namespace platform::render::gl {
 
 namespace {
 
+class Offscreen;
+Offscreen& TheOffscreen();
+
 // The process's off-screen context with its renderer and frame buffer.
 class Offscreen {
  public:
-  ~Offscreen() {
+  // Lets go of the context, its frame buffer and the display.
+  void Destroy() {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (context_ != EGL_NO_CONTEXT) {
       Current current(display_, context_);
       renderer_.reset();
       FreeTarget();
       current.Release();
       eglDestroyContext(display_, context_);
+      context_ = EGL_NO_CONTEXT;
     }
     if (display_ != EGL_NO_DISPLAY) eglTerminate(display_);
+    display_ = EGL_NO_DISPLAY;
   }
 
   std::mutex& mutex() { return mutex_; }
@@ -45,6 +53,15 @@ class Offscreen {
       }
     }
     return context_ != EGL_NO_CONTEXT && renderer_ != nullptr;
+  }
+
+  bool Draw(const DrawList& list) {
+    if (!Ready()) return false;
+    Current current(display_, context_);
+    EnsureTarget(list.width, list.height);
+    renderer_->Draw(list, framebuffer_);
+    glFinish();
+    return true;
   }
 
   bool Render(const DrawList& list, std::vector<std::uint8_t>& rgba) {
@@ -64,7 +81,6 @@ class Offscreen {
       std::memcpy(&rgba[static_cast<std::size_t>(list.height - 1 - y) * stride], &rows[static_cast<std::size_t>(y) * stride],
                   stride);
     }
-    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return true;
   }
 
@@ -139,6 +155,9 @@ class Offscreen {
       context_ = EGL_NO_CONTEXT;
       return false;
     }
+    // Registered after the driver's own exit handlers (set up while the
+    // display was initialised), so it runs before them.
+    std::atexit([] { TheOffscreen().Destroy(); });
     return true;
   }
 
@@ -177,8 +196,8 @@ class Offscreen {
 };
 
 Offscreen& TheOffscreen() {
-  static Offscreen offscreen;  // destroyed at exit
-  return offscreen;
+  static Offscreen* offscreen = new Offscreen();  // emptied at exit (Destroy), never freed
+  return *offscreen;
 }
 
 }  // namespace
@@ -187,6 +206,12 @@ bool RenderOffscreen(const DrawList& list, std::vector<std::uint8_t>& rgba) {
   Offscreen& o = TheOffscreen();
   std::lock_guard<std::mutex> lock(o.mutex());
   return o.Render(list, rgba);
+}
+
+bool DrawOffscreen(const DrawList& list) {
+  Offscreen& o = TheOffscreen();
+  std::lock_guard<std::mutex> lock(o.mutex());
+  return o.Draw(list);
 }
 
 bool OffscreenAvailable() {

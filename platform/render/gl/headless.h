@@ -13,6 +13,10 @@ namespace platform::render::gl {
 // False when no context can be made (said once in the log).
 bool RenderOffscreen(const DrawList& list, std::vector<std::uint8_t>& rgba);
 
+// Draws the list off screen and waits until it is drawn, reading nothing
+// back (what a window's frame costs; for measurements).
+bool DrawOffscreen(const DrawList& list);
+
 // Whether an off-screen context can be made on this machine.
 bool OffscreenAvailable();
 
