@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "game/board/player_colours.h"
 #include "game/menu/player_setup/player_setup_config.h"
 #include "game/menu/player_setup/player_setup_screen.h"
 #include "game/records/card_catalog.h"
@@ -91,13 +92,10 @@ Ref<platform::Sprite> ModeSprite(int mode) {
   return sprite;
 }
 
-// The six swatch colours.
-constexpr std::array<platform::Color, 6> kSwatchColours = {{{0.90f, 0.30f, 0.30f, 1.0f},
-                                                            {0.30f, 0.75f, 0.35f, 1.0f},
-                                                            {0.25f, 0.45f, 0.90f, 1.0f},
-                                                            {0.95f, 0.80f, 0.25f, 1.0f},
-                                                            {0.65f, 0.40f, 0.85f, 1.0f},
-                                                            {0.95f, 0.95f, 0.95f, 1.0f}}};
+// The six swatch colours: the piece colours the workers wear.
+platform::Color SwatchColour(std::size_t k) {
+  return player_colours::PieceColour(static_cast<std::size_t>(player_colours::kSwatchPieces[k]));
+}
 
 }  // namespace
 
@@ -201,9 +199,9 @@ void BuildPlayerSetupScene() {
   for (std::size_t k = 0; k < 6; ++k) {
     Ref<platform::Button> swatch = MakeButton(canvas, cfg::kSwatchButtons[k], "",
                                               {width * (0.3f + 0.07f * static_cast<float>(k)), -rowHeight * 6.6f},
-                                              {width * 0.05f, width * 0.05f}, kSwatchColours[k]);
+                                              {width * 0.05f, width * 0.05f}, SwatchColour(k));
     platform::ColorBlock colours = swatch->colors();
-    colours.normalColor = kSwatchColours[k];
+    colours.normalColor = SwatchColour(k);
     swatch->set_colors(colours);
   }
   // The centred card's holder lies over the whole canvas, above the widgets.

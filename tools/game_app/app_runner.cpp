@@ -461,6 +461,23 @@ bool ScriptRunner::Advance() {
         out_ << "played " << turns << " turns to the end of the match\n";
         break;
       }
+      case CommandKind::Turns: {
+        game::scenes::MatchSceneDriver driver;
+        if (!driver.Attach()) {
+          Fail(c, "there is no match on the board to play");
+          return false;
+        }
+        std::mt19937 random(static_cast<unsigned>(c.frames));
+        std::string why;
+        const int count = static_cast<int>(c.x);
+        const int turns = driver.PlayToTheEnd(random, why, count);
+        // Stopping after COUNT turns with the match still going is the point.
+        if (turns < 0 && why != "no end after " + std::to_string(count) + " turns") {
+          Fail(c, "the turns were not played: " + why);
+          return false;
+        }
+        break;
+      }
       case CommandKind::Move: {
         game::scenes::MatchSceneDriver driver;
         if (!driver.Attach()) {
@@ -511,9 +528,7 @@ bool ScriptRunner::Advance() {
   return false;
 }
 
-AppRun RunGameApp(const AppOptions& options, const Script& script, std::ostream& out) {
-  const auto runStart = std::chrono::steady_clock::now();
-  AppRun run;
+bool StartGame(const AppOptions& options, std::string& error) {
   if (!options.dataFolder.empty()) platform::DataFolder::Set(options.dataFolder);
   platform::Screen::SetResolution(options.screenWidth, options.screenHeight);
   // The application manager reaches the rules half through this link.
@@ -522,25 +537,35 @@ AppRun RunGameApp(const AppOptions& options, const Script& script, std::ostream&
   app::MessageHub::RegisterPrefab();
   game::scenes::RegisterGameScenes();
   const std::string first = options.firstScene.empty() ? game::scenes::FirstSceneName() : options.firstScene;
-  const std::string captures = options.captureFolder.empty()
-                                   ? (std::filesystem::path(platform::DataFolder::path()) / "captures").string()
-                                   : options.captureFolder;
   bool known = false;
   for (int i = 0; i < platform::SceneManager::sceneCountInBuildSettings(); ++i)
     known = known || platform::SceneManager::GetSceneNameByBuildIndex(i) == first;
   if (!known) {
-    run.exitCode = 2;
-    run.error = "the game has no scene named '" + first + "' to start in";
-    out << run.error << "\n";
-    return run;
+    error = "the game has no scene named '" + first + "' to start in";
+    return false;
   }
-  ScriptRunner runner(script, captures, out);
   if (options.randomSeed >= 0) platform::Random::InitState(options.randomSeed);
   // Started past the title, the game speaks the language the title gives a
   // first launch.
   if (app::Localization::CurrentLanguage().empty() && first != game::scenes::kTitleSceneName)
     app::Localization::SetCurrentLanguage(std::string(game::menu_config::kLanguageA));
   platform::SceneManager::LoadScene(first);
+  return true;
+}
+
+AppRun RunGameApp(const AppOptions& options, const Script& script, std::ostream& out) {
+  const auto runStart = std::chrono::steady_clock::now();
+  AppRun run;
+  const std::string first = options.firstScene.empty() ? game::scenes::FirstSceneName() : options.firstScene;
+  if (!StartGame(options, run.error)) {
+    run.exitCode = 2;
+    out << run.error << "\n";
+    return run;
+  }
+  const std::string captures = options.captureFolder.empty()
+                                   ? (std::filesystem::path(platform::DataFolder::path()) / "captures").string()
+                                   : options.captureFolder;
+  ScriptRunner runner(script, captures, out);
   platform::RunOptions ro;
   ro.framesPerSecond = options.fast ? 0.0f : options.framesPerSecond;
   ro.maxFrames = options.maxFrames;

@@ -50,6 +50,11 @@ struct AppRun {
   double startupMs = 0;
 };
 
+// Starts the game on the current device without running a frame: the data
+// folder, the screen size, the scenes, the first scene loaded. False (and the
+// reason) when the first scene is unknown.
+bool StartGame(const AppOptions& options, std::string& error);
+
 // Starts the game on the current device and plays the script. Progress and
 // failures are written to `out`. The engine is left as the run ended it
 // (shut down).

@@ -196,6 +196,11 @@ Script ParseScript(const std::string& source) {
       // The search level of the people's steps; -1: random legal steps.
       c.y = args.size() >= 4 ? static_cast<float>(Frames(args[3], line)) : -1;
       if (c.y > static_cast<float>(kMaxPlayLevel)) Fail(line, "the search level is 0 to " + std::to_string(kMaxPlayLevel));
+    } else if (verb == "turns") {
+      Arity(w, 1, 2, line, "turns COUNT [SEED]");
+      c.kind = CommandKind::Turns;
+      c.x = static_cast<float>(Frames(w[1], line));
+      c.frames = w.size() == 3 ? Frames(w[2], line) : 1;  // the seed
     } else if (verb == "move") {
       Arity(w, 0, 1, line, "move [SEED]");
       c.kind = CommandKind::Move;
@@ -241,7 +246,7 @@ Script ParseScript(const std::string& source) {
       c.kind = CommandKind::Quit;
     } else {
       Fail(line, "unknown command '" + verb +
-                     "' (the commands: tap, swipe, choose, key, type, wait, seconds, until, expect, scene, play, move, pref, "
+                     "' (the commands: tap, swipe, choose, key, type, wait, seconds, until, expect, scene, play, turns, move, pref, "
                      "capture, capture-every, layout, size, echo, quit)");
     }
     script.commands.push_back(c);

@@ -41,6 +41,10 @@
 //                          leave the opponent such a move);
 //                          online only this device's seat is played, a
 //                          turn at a time, with frames between
+//   turns COUNT [SEED]     COUNT turns of the match as `play` plays them
+//                          (people's by taps, the computer's waited for),
+//                          the workers placed first when due; the match may
+//                          go on after them or end sooner
 //   move [SEED]            a person's move on the board by taps (the worker,
 //                          then its target; the build is left to what
 //                          follows), the workers placed first when due
@@ -76,6 +80,7 @@ enum class CommandKind {
   Expect,
   Scene,
   Play,
+  Turns,
   Move,
   Pref,
   Capture,
