@@ -55,8 +55,10 @@ namespace look = overlays::look;
 // How far above the screen's bottom edge the card panels' middle lies, and
 // how far in from the side edges the panels' places are: the pictures stand
 // in the bottom corners, beside the board and clear of its tiles.
+// The inset's half unit puts the pictures' edges on whole pixels of a
+// full-HD screen (the panels place their pictures half a unit off).
 constexpr float kCardPanelLift = 60.0f;
-constexpr float kCardPanelInset = 500.0f;
+constexpr float kCardPanelInset = 499.5f;
 // How far the start-up card stands above its panel's place.
 constexpr float kStartupCardRaise = 56.0f;
 
