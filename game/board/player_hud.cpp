@@ -423,13 +423,19 @@ void PlayerHud::LateUpdate() {
     const bool third = PanelCount() > 2;
     if (panelC->activeSelf() != third) panelC->SetActive(third);
   }
-  // Each panel names its player, and the highlighted one stands out.
+  // Each panel names its player, and the panel of the player the match
+  // waits for stands out.
   GameManager* gm = Controller();
+  int acting = activePanelIndex;
+  if (gm != nullptr && gm->links.match != nullptr) {
+    const int toMove = gm->links.match->GetSnapshot().CurrentPlayer - 1;
+    if (toMove >= 0 && toMove < PanelCount()) acting = toMove;
+  }
   for (int p = 0; p < kMaxPanels; ++p) {
     const Ref<platform::GameObject> panel = PanelObject(p);
     if (panel == nullptr) continue;
     if (auto face = panel->GetComponent<platform::Image>())
-      face->set_color(p == activePanelIndex ? kActivePanelColour : board_config::kHudPanelColour);
+      face->set_color(p == acting ? kActivePanelColour : board_config::kHudPanelColour);
     const PlayerState* player = gm != nullptr ? PlayerOf(*gm, p) : nullptr;
     const std::string name =
         player != nullptr && !player->displayName.empty() ? player->displayName : "Player " + std::to_string(p + 1);

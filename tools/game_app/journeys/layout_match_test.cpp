@@ -70,6 +70,13 @@ TEST_P(MatchLayout, TheMatchScreenAsItBegins) {
   EXPECT_EQ(CheckLayout("", kMatch, GetParam(), "match-start"), "");
 }
 
+// Three people: the third player's panel between the other two.
+TEST_P(MatchLayout, TheMatchScreenOfThreePlayers) {
+  std::string three = kPeopleMatch;
+  three.replace(three.find("playerCount 2"), 13, "playerCount 3\npref Player3.mode Human");
+  EXPECT_EQ(CheckLayout("", three, GetParam(), "match-three"), "");
+}
+
 TEST_P(MatchLayout, TheOptionsPanel) {
   EXPECT_EQ(CheckLayout("", std::string(kMatch) + kOpenOptions, GetParam(), "match-options"), "");
 }
