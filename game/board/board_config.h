@@ -162,16 +162,8 @@ inline constexpr std::string_view kTurnMarkerChild = "TurnMarker";
 inline constexpr std::string_view kHudStatusMarker = "[handover]";
 inline constexpr std::string_view kUndoLogPrefix = "HUD undo, turn change pending: ";
 inline constexpr std::string_view kOnlineUndoLogPrefix = "HUD online undo, turn change pending: ";
-// The HUD's layout on its full-screen parent (pixels from the centre, y up):
-// the panels along the top edge, each bubble at its panel's inner end.
-inline constexpr float kHudPanelSideX = 660.0f;
-inline constexpr float kHudPanelY = 380.0f;
-inline constexpr float kHudPanelWidth = 380.0f;
-inline constexpr float kHudPanelHeight = 110.0f;
-inline constexpr float kHudBubbleX = 130.0f;
-inline constexpr float kHudBubbleSize = 90.0f;
+// The face of a player's panel in the HUD (its layout is the HUD's own).
 inline constexpr platform::Color kHudPanelColour = {0.16f, 0.2f, 0.3f, 0.85f};
-inline constexpr platform::Color kHudBubbleColour = {0.98f, 0.85f, 0.3f, 1.0f};
 
 // Cameras.
 inline constexpr std::string_view kOrbitPivotName = "CameraPivot";
