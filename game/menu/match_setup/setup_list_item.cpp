@@ -51,6 +51,7 @@ bool SetupListItem::UnavailableToChooser() const {
 }
 
 void SetupListItem::Update() {
+  if (nameLabel != nullptr && nameLabel->text() != displayText) nameLabel->set_text(displayText);
   if (screen == nullptr) return;
   if (pressTracked && platform::Input::touchCount() > 0 &&
       platform::Input::GetTouch(0).phase == platform::TouchPhase::Ended && screen->pickIdle) {

@@ -29,6 +29,8 @@ class SetupListItem : public platform::MonoBehaviour, public platform::IPointerD
   std::string displayText;
   platform::Ref<platform::CanvasGroup> blinkGroup;
   bool blinkActive = false;
+  // The text that shows the card's name on the item (kept to displayText).
+  platform::Ref<platform::Text> nameLabel;
 
   // Moves more than this far between press and release make a drag.
   static constexpr float kTapDistance = 10.0f;
