@@ -199,6 +199,21 @@ class SetupListView : public platform::MonoBehaviour,
   }
   void OnEndDrag(platform::PointerEventData&) override {}
 
+  // Scrolls by as much as brings the object (a child of the grid) wholly
+  // into the window.
+  void Reveal(const Ref<platform::RectTransform>& item) {
+    const float perUnit = PixelsPerUnit();
+    if (item == nullptr || !(perUnit > 0.0f)) return;
+    platform::Vector3 w[4], c[4];
+    Own()->GetWorldCorners(w);
+    item->GetWorldCorners(c);
+    const float margin = 8.0f;
+    if (c[1].y > w[1].y) offset -= (c[1].y - w[1].y + margin) / perUnit;
+    if (c[0].y < w[0].y) offset += (w[0].y - c[0].y + margin) / perUnit;
+    Place();
+    Clip();
+  }
+
   void LateUpdate() override {
     const platform::Vector2 wheel = platform::Input::mouseScrollDelta();
     if (wheel.y != 0.0f && Contains(platform::Input::mousePosition())) offset -= wheel.y * 200.0f;
@@ -359,10 +374,6 @@ void FillEntries(SetupEntryList& list) {
   std::vector<std::string> names;
   for (const CardRow& row : kCardRows)
     if (!row.powerRawName.empty()) names.push_back(S(row.name));
-  // The group pictures are sized as the screen lays them out (it shows them
-  // at their own size); one per card group keeps the list light.
-  const Ref<platform::Texture2D> badges[] = {GroupPicture(0, 400, 600), GroupPicture(1, 400, 600),
-                                             GroupPicture(2, 400, 600)};
   for (const CardRow& row : kCardRows) {
     SetupEntry e;
     e.name = S(row.name);
@@ -377,12 +388,11 @@ void FillEntries(SetupEntryList& list) {
     e.flagged = special;
     e.availableByDefault = !row.powerRawName.empty();
     e.available = e.availableByDefault;
-    const int group = special ? 2 : extended ? 1 : 0;
     // The card's own picture, on its page (drawn five times as large) and
     // in the list.
     e.previewTexture = CardPicture(row.index, 120, 180);
     e.itemTexture = e.previewTexture;
-    e.badgeTexture = badges[group];
+    e.badgeTexture = e.previewTexture;
     // The match's card panels: the card's picture, its small copy beside it,
     // and the rule text (one text serves both languages).
     e.mainPicture = e.previewTexture;
@@ -404,6 +414,7 @@ void FillEntries(SetupEntryList& list) {
   random.group = S(cfg::kGroupAName);
   random.availableByDefault = random.available = true;
   random.previewTexture = GroupPicture(3, 120, 180);
+  random.badgeTexture = random.previewTexture;
   random.itemTexture = random.previewTexture;
   list.entries.push_back(std::move(random));
 }
@@ -440,10 +451,11 @@ void BuildPage(MatchSetupScreen& screen, const Ref<GameObject>& intro, int page)
   text->set_resizeTextForBestFit(true);
   text->set_resizeTextMaxSize(static_cast<int>(28 * U));
   text->set_resizeTextMinSize(static_cast<int>(24 * U));
-  // The card's group picture (its native size is 400 by 600 units).
-  auto badge = UIL(root, one ? cfg::kPlayerOneBadge : cfg::kPlayerTwoBadge, {160, 240}, {440, 216});
-  badge->transform()->set_localScale({0.3f, 0.3f, 1.0f});
-  UI(badge, "Picture", {400, 600})->AddComponent<platform::Image>()->set_raycastTarget(false);
+  // The badge holds the card's picture too (for the pair panel), which the
+  // page already shows large: it is kept, unseen.
+  auto badge = UIL(root, one ? cfg::kPlayerOneBadge : cfg::kPlayerTwoBadge, {48, 72}, {440, 216});
+  badge->AddComponent<platform::CanvasGroup>()->set_alpha(0.0f);
+  UI(badge, "Picture", {120, 180})->AddComponent<platform::Image>()->set_raycastTarget(false);
   auto marks = UIL(root, "Marks", {150, 60}, {-330, -210});
   auto markA = UIL(marks, "MarkA", {56, 56}, {-36, 0});
   markA->AddComponent<platform::Image>();
@@ -457,6 +469,8 @@ void BuildPage(MatchSetupScreen& screen, const Ref<GameObject>& intro, int page)
   video->onClick().AddListener(&screen, &MatchSetupScreen::PlayCardVideo);
   auto toggles = UIL(root, "Groups", {600, 60}, {150, -290});
   auto a = GroupToggle(toggles, one ? "GroupA" : "GroupAAlt", classlib::ToUpperInvariant(S(cfg::kGroupAName)), {-222, 0});
+  // Says what the switches are for; shown and hidden with the first of them.
+  LabelL(a->gameObject(), "GroupsTitle", {222, 56}, {600, 44}, 26)->set_text("DRAW THE CARD FROM THESE GROUPS");
   auto c = GroupToggle(toggles, one ? "GroupC" : "GroupCAlt", classlib::ToUpperInvariant(S(cfg::kGroupCName)), {-74, 0});
   auto b = GroupToggle(toggles, one ? "GroupB" : "GroupBAlt", classlib::ToUpperInvariant(S(cfg::kGroupBName)), {74, 0});
   auto f = GroupToggle(toggles, one ? "Flagged" : "FlaggedAlt", "SPECIAL", {222, 0});
@@ -514,6 +528,15 @@ void BuildTypeSelector(const Ref<GameObject>& parent, std::string_view name, int
 }
 
 }  // namespace
+
+void RevealSetupListItem(const Ref<GameObject>& item) {
+  if (item == nullptr) return;
+  const Ref<platform::Transform> grid = item->transform()->parent();
+  const Ref<platform::Transform> view = grid != nullptr ? grid->parent() : nullptr;
+  if (view == nullptr) return;
+  if (const Ref<SetupListView> list = view->GetComponent<SetupListView>())
+    list->Reveal(item->GetComponent<platform::RectTransform>());
+}
 
 Ref<SetupEntryList> SetupEntries() {
   if (const Ref<GameObject> kept = GameObject::Find(kSetupEntriesObjectName)) {

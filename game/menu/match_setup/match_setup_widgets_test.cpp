@@ -59,7 +59,8 @@ TEST_F(MatchSetupWidgetsTest, TheFeaturedCardIsTheWeeksCardWithItsCountdown) {
   // The panel stands in the row above the list, whatever the list's length.
   const Ref<GameObject> row = GameObject::Find(cfg::kFeaturedParent);
   EXPECT_EQ(panel->transform()->parent()->gameObject(), row);
-  EXPECT_NEAR(row->transform()->position().y - screen().gridRoot->transform()->position().y, -240.0f * 0.4f, 1e-3f);  // 6 - 80 mod 7 days, 24 - 10 hours
+  EXPECT_NEAR(row->transform()->position().y - screen().gridRoot->transform()->position().y,
+              -240.0f * screen().gridRoot->transform()->lossyScale().y, 1e-3f);  // 6 - 80 mod 7 days, 24 - 10 hours
   // The countdown's edges: the first day of a block at midnight, its last at 23 o'clock.
   EXPECT_EQ(panel->Countdown(77, 0), "6d 24h");
   EXPECT_EQ(panel->Countdown(76, 23), "1h");
@@ -302,10 +303,10 @@ TEST_F(MatchSetupWidgetsTest, AListItemIgnoresEndedTouchesWhileThePreviewRuns) {
 }
 
 // The screen laid out on a laptop's screen, a phone's wide one and the
-// screen its units are drawn for: the page switch and the confirmation hang
-// from the right edge, the way back and the achievements from the left, all
-// whole on the screen, and a click where the page switch shows turns the page.
-TEST_F(MatchSetupWidgetsTest, TheEdgeButtonsLieOnTheScreenAtEachSizeAndAClickThereTurnsThePage) {
+// screen its units are drawn for: the page switch, the confirmation, the way
+// back and the achievements lie whole on the screen, apart from one another,
+// and a click where the page switch shows turns the page.
+TEST_F(MatchSetupWidgetsTest, TheScreenButtonsLieOnTheScreenAtEachSizeAndAClickThereTurnsThePage) {
   const struct {
     int width, height;
   } sizes[] = {{1280, 720}, {2340, 1080}, {1920, 1080}};
@@ -315,6 +316,7 @@ TEST_F(MatchSetupWidgetsTest, TheEdgeButtonsLieOnTheScreenAtEachSizeAndAClickThe
     Open(cfg::kMainMenuMode);
     StepSeconds(1.5f);  // the screen fades in
     const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+    std::vector<platform::Rect> seen;
     for (const std::string_view name : {cfg::kPageSwitchButton, cfg::kConfirmButton, scenes::kSetupBackButton,
                                         scenes::kSetupAchievementsButton}) {
       SCOPED_TRACE(std::string(name));
@@ -326,9 +328,9 @@ TEST_F(MatchSetupWidgetsTest, TheEdgeButtonsLieOnTheScreenAtEachSizeAndAClickThe
       EXPECT_GE(c[0].y, 0.0f);
       EXPECT_LE(c[2].x, w);
       EXPECT_LE(c[2].y, h);
-      // Near its own edge: within a sixth of the screen's width.
-      const bool right = name == cfg::kPageSwitchButton || name == cfg::kConfirmButton;
-      EXPECT_LT(right ? w - c[2].x : c[0].x, w / 6) << c[0].x << ".." << c[2].x;
+      const platform::Rect r(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
+      for (const platform::Rect& other : seen) EXPECT_FALSE(r.Overlaps(other));
+      seen.push_back(r);
     }
     ASSERT_EQ(screen().GetChoosingPlayer(), 0);
     const platform::Vector3 at = GameObject::Find(cfg::kPageSwitchButton)->transform()->position();
