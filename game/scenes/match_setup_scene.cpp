@@ -429,16 +429,22 @@ void BuildPage(MatchSetupScreen& screen, const Ref<GameObject>& intro, int page)
   show->intro = intro;
   show->page = page;
   show->group = root->AddComponent<platform::CanvasGroup>();
-  LabelL(root, "Heading", {0, 300}, {960, 64}, 38, platform::TextAnchor::MiddleLeft)
+  LabelL(root, "Heading", {0, 285}, {960, 64}, 38, platform::TextAnchor::MiddleLeft)
       ->set_text(classlib::ToUpperInvariant(S(one ? cfg::kFirstPlayerDefaultName : cfg::kSecondPlayerDefaultName)));
   // The card's picture (120 by 180 units), drawn at five times its size.
   auto preview = UI(root, one ? cfg::kPlayerOnePreview : cfg::kPlayerTwoPreview, {120, 180}, {-330 * U, 20 * U, 0});
   preview->transform()->set_localScale({5.0f, 5.0f, 1.0f});
-  preview->AddComponent<platform::Image>()->set_raycastTarget(false);
+  // Both show nothing until a card's picture is put in them.
+  const Ref<platform::Sprite> clear = platform::Sprite::Create(Plain(1, 1, {0, 0, 0, 0}), {0, 0, 1, 1}, {0.5f, 0.5f});
+  auto previewImage = preview->AddComponent<platform::Image>();
+  previewImage->set_raycastTarget(false);
+  previewImage->set_sprite(clear);
   preview->AddComponent<platform::CanvasGroup>();
   auto card = UI(root, one ? cfg::kPlayerOneCard : cfg::kPlayerTwoCard, {120, 180}, {-330 * U, 20 * U, 0});
   card->transform()->set_localScale({5.0f, 5.0f, 1.0f});
-  card->AddComponent<platform::Image>()->set_raycastTarget(false);
+  auto cardImage = card->AddComponent<platform::Image>();
+  cardImage->set_raycastTarget(false);
+  cardImage->set_sprite(clear);
   card->AddComponent<platform::CanvasGroup>();
   // The card's name, over a dark copy of itself a little below.
   auto title = LabelL(root, one ? "PlayerOneTitle" : "PlayerTwoTitle", {110, 216}, {560, 72}, 46,
@@ -461,6 +467,8 @@ void BuildPage(MatchSetupScreen& screen, const Ref<GameObject>& intro, int page)
   markA->AddComponent<platform::Image>();
   auto markB = UIL(marks, "MarkB", {56, 56}, {36, 0});
   markB->AddComponent<platform::Image>();
+  // What the two marks are; shown and hidden with them.
+  LabelL(markB, "MarksTitle", {150, 0}, {220, 50}, 24, platform::TextAnchor::MiddleLeft)->set_text("AWARDS WON");
   auto videoFrame = UIL(root, one ? "VideoFrameOne" : "VideoFrameTwo", {300, 76}, {230, -200});
   videoFrame->AddComponent<platform::CanvasGroup>();
   auto video = TextButtonL(videoFrame, one ? cfg::kPlayerOneVideoButton : cfg::kPlayerTwoVideoButton, {}, {300, 76},
@@ -578,7 +586,7 @@ void BuildMatchSetupScene() {
   // The two pages, side by side, on the left; the page in front shows.
   // The page switch slides the pages to x 0 and back, so they hang from a
   // holder where the left of the screen is.
-  auto pages = UIL(content, "SetupPages", {1000, 680}, {-470, 110});
+  auto pages = UIL(content, "SetupPages", {1000, 680}, {-470, 90});
   auto intro = UIL(pages, cfg::kIntroPanel, {1000, 680}, {0, 0});
   intro->AddComponent<platform::CanvasGroup>();
   screen->introPanel = intro;
