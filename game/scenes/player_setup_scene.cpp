@@ -62,6 +62,19 @@ Ref<platform::Button> MakeButton(const Ref<GameObject>& canvas, std::string_view
   return object->AddComponent<platform::Button>();
 }
 
+// A toggle put out of use (disabled) shows nothing of itself: its mark and
+// face go with it, through a canvas group over the toggle.
+class HiddenWhileOutOfUse : public platform::MonoBehaviour {
+ public:
+  Ref<platform::Toggle> toggle;
+  Ref<platform::CanvasGroup> group;
+  void LateUpdate() override {
+    if (toggle == nullptr || group == nullptr) return;
+    const float alpha = toggle->enabled() ? 1.0f : 0.0f;
+    if (group->alpha() != alpha) group->set_alpha(alpha);
+  }
+};
+
 Ref<platform::Toggle> MakeToggle(const Ref<GameObject>& canvas, std::string_view name, std::string_view firstChild,
                                  std::string_view text, Vector2 position, Vector2 size) {
   Ref<GameObject> object = Element(canvas, name, position, size);
@@ -79,6 +92,9 @@ Ref<platform::Toggle> MakeToggle(const Ref<GameObject>& canvas, std::string_view
   Caption(object, text, rest, {size.y + 8.0f, 0.0f})->set_raycastTarget(true);
   Ref<platform::Toggle> toggle = object->AddComponent<platform::Toggle>();
   toggle->SetIsOnWithoutNotify(true);
+  Ref<HiddenWhileOutOfUse> hidden = object->AddComponent<HiddenWhileOutOfUse>();
+  hidden->toggle = toggle;
+  hidden->group = object->AddComponent<platform::CanvasGroup>();
   return toggle;
 }
 
@@ -187,12 +203,15 @@ void BuildPlayerSetupScene() {
   auto pickerNameText = pickerName->AddComponent<platform::Text>();
   pickerNameText->set_fontSize(40);
   pickerNameText->set_alignment(platform::TextAnchor::MiddleCenter);
-  Ref<GameObject> pickerCard = Element(canvas, cfg::kPickerCardText, {width * 0.2f, -height * 0.9f}, {width * 0.6f, 90.0f});
+  // The centred card's rule text under its name, above the cards (which
+  // hang from a quarter of the height down).
+  Ref<GameObject> pickerCard = Element(canvas, cfg::kPickerCardText, {width * 0.15f, -height * 0.13f}, {width * 0.7f, 120.0f});
   auto pickerCardText = pickerCard->AddComponent<platform::Text>();
   pickerCardText->set_fontSize(28);
   pickerCardText->set_alignment(platform::TextAnchor::MiddleCenter);
 
-  // The buttons along the bottom; the scene binds the screen's handlers.
+  // The buttons along the bottom, hung from the canvas's foot (a taller
+  // screen's canvas is taller); the scene binds the screen's handlers.
   const float bottom = -height + 130.0f;
   const Vector2 cell{260.0f, rowHeight};
   const platform::Color plain{0.16f, 0.34f, 0.58f, 1.0f};
@@ -213,6 +232,13 @@ void BuildPlayerSetupScene() {
         ->onClick()
         .AddListener(s, online[k]);
   }
+  for (std::string_view name : {cfg::kLocalModeButton, cfg::kBackButton, cfg::kOnlineButtons[0], cfg::kOnlineButtons[1],
+                                 cfg::kOnlineButtons[2], cfg::kOnlineButtons[3]}) {
+    auto rect = canvas->transform()->Find(S(name))->GetComponent<platform::RectTransform>();
+    rect->set_anchorMin({0.0f, 0.0f});
+    rect->set_anchorMax({0.0f, 0.0f});
+    rect->set_anchoredPosition({rect->anchoredPosition().x, bottom + height});
+  }
   MakeDropdown(canvas, cfg::kMatchListDropdown, {340.0f, -560.0f}, {760.0f, rowHeight}, {});
   MakeDropdown(canvas, cfg::kPlayerCountDropdown, {40.0f, -560.0f}, cell, {"2 players", "3 players"})
       ->onValueChanged()
@@ -222,8 +248,9 @@ void BuildPlayerSetupScene() {
                                            &PlayerSetupScreen::ToggleCardBrowser};
   const std::array<std::string_view, 5> modeTexts = {"Spin", "Four cards", "Pool", "Reset", "Close"};
   for (std::size_t k = 0; k < 5; ++k) {
-    MakeButton(canvas, cfg::kCardModeButtons[k], modeTexts[k], {340.0f + 260.0f * static_cast<float>(k), -690.0f},
-               {240.0f, rowHeight}, plain)
+    // Clear of the browser's right-hand card (from four fifths of the width).
+    MakeButton(canvas, cfg::kCardModeButtons[k], modeTexts[k], {340.0f + 220.0f * static_cast<float>(k), -690.0f},
+               {200.0f, rowHeight}, plain)
         ->onClick()
         .AddListener(s, modes[k]);
   }

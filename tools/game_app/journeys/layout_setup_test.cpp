@@ -3,6 +3,7 @@
 // at the confirmation), the player set-up and the online pre-match scene.
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "tools/game_app/journeys/layout_check.h"
 
@@ -78,6 +79,41 @@ TEST_P(SetupLayout, ThePairIsPresentedAtTheConfirmation) {
 TEST_P(SetupLayout, ThePlayerSetup) {
   EXPECT_EQ(CheckLayout("PlayerSetup", "wait 120", GetParam(), "player-setup"), "");
 }
+
+// The player set-up in each of its modes, and the panels they open.
+struct PlayerSetupCase {
+  const char* name;
+  const char* script;
+};
+
+class PlayerSetupLayout : public ::testing::TestWithParam<std::tuple<ScreenSize, PlayerSetupCase>> {};
+
+TEST_P(PlayerSetupLayout, TheScreenAsItsModeShowsIt) {
+  const auto& [size, c] = GetParam();
+  EXPECT_EQ(CheckLayout("", std::string("until scene Title 60\n") + c.script, size, std::string("player-setup-") + c.name),
+            "");
+}
+
+const PlayerSetupCase kPlayerSetupCases[] = {
+    {"local", "pref mode.localMatch on\nscene PlayerSetup\nwait 60"},
+    {"local-three", "pref mode.localMatch on\nscene PlayerSetup\nwait 60\nchoose PlayerCount 1\nwait 10"},
+    {"local-colours", "pref mode.localMatch on\nscene PlayerSetup\nwait 60\ntap Player2.colour\nwait 10"},
+    {"local-picker", "pref mode.localMatch on\nscene PlayerSetup\nwait 60\ntap Player1CardButton\nwait 90"},
+    {"online", "pref online.match yes\nscene PlayerSetup\nwait 60"},
+    {"card-deal", "pref mode.cardDeal on\nscene PlayerSetup\nwait 60"},
+    {"card-deal-browser", "pref mode.cardDeal on\nscene PlayerSetup\nwait 60\ntap BrowseMode\nwait 90"},
+};
+
+std::string PlayerSetupCaseName(const ::testing::TestParamInfo<std::tuple<ScreenSize, PlayerSetupCase>>& info) {
+  std::string name = std::string(std::get<1>(info.param).name) + "_" + std::get<0>(info.param).name;
+  for (char& ch : name)
+    if (ch == '-') ch = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PlayerSetupLayout,
+                         ::testing::Combine(::testing::ValuesIn(kScreenSizes), ::testing::ValuesIn(kPlayerSetupCases)),
+                         PlayerSetupCaseName);
 
 TEST_P(SetupLayout, TheOnlinePreMatchScreen) {
   // The host's card set-up under the variant screen, as a quick match opens
