@@ -355,8 +355,56 @@ void RegisterPrefabs() {
     return popup;
   });
   platform::Resources::RegisterPrefab(S(cfg::kDetailPopupPrefab), [] {
+    // Shown under the screen's canvas at three times its size, its body
+    // grown to 0.8 of that: 2.4 layout units to a unit of the body.
     auto popup = GameObject::NewUI(S(cfg::kDetailPopupName));
-    popup->AddComponent<LocalizedScreenBuilder>();
+    auto builder = popup->AddComponent<LocalizedScreenBuilder>();
+    // A shade over the whole screen, whatever its shape.
+    auto shade = UI(popup, "Shade", {760, 560})->AddComponent<platform::Image>();
+    shade->set_color({0.0f, 0.0f, 0.0f, 0.6f});
+    builder->fade = shade->gameObject()->AddComponent<platform::CanvasGroup>();
+    auto body = UI(popup, "Body", {560, 330});
+    builder->body = body;
+    // The body only shows; the shade under it takes the taps beside the
+    // buttons.
+    auto bodyImage = body->AddComponent<platform::Image>();
+    bodyImage->set_color({0.12f, 0.16f, 0.26f, 1.0f});
+    bodyImage->set_raycastTarget(false);
+    auto text = [&](std::string_view name, platform::Vector3 at, platform::Vector2 size, int fontSize) {
+      auto t = UI(body, name, size, at)->AddComponent<platform::Text>();
+      t->set_fontSize(fontSize);
+      t->set_alignment(platform::TextAnchor::MiddleLeft);
+      t->set_raycastTarget(false);
+      return t;
+    };
+    // The picture takes the card's picture in the placeholder's size.
+    builder->pictureImage = UI(body, "Picture", {100, 150}, {-190, 10, 0})->AddComponent<platform::Image>();
+    builder->pictureImage->set_overrideSprite(
+        platform::Sprite::Create(Plain(120, 180, {0.3f, 0.3f, 0.35f, 1}), {0, 0, 120, 180}, {0.5f, 0.5f}));
+    builder->pictureImage->set_raycastTarget(false);
+    builder->titleText = text("Title", {70, 110, 0}, {380, 44}, 16);
+    auto shadow = UI(builder->titleText->gameObject(), "Shadow", {380, 44}, {1, -1, 0})->AddComponent<platform::Text>();
+    shadow->set_fontSize(16);
+    shadow->set_alignment(platform::TextAnchor::MiddleLeft);
+    shadow->set_color({0, 0, 0, 0.5f});
+    shadow->set_raycastTarget(false);
+    builder->subtitleText = text("Subtitle", {70, 60, 0}, {380, 34}, 11);
+    // The action leads where its label says; the close button closes.
+    auto action = UI(body, "Action", {190, 40}, {10, -120, 0});
+    action->AddComponent<platform::Image>()->set_color(kButtonFace);
+    builder->actionButton = action->AddComponent<platform::Button>();
+    builder->sceneLabelText = UI(action, "Label", {180, 36})->AddComponent<platform::Text>();
+    builder->sceneLabelText->set_fontSize(11);
+    builder->sceneLabelText->set_alignment(platform::TextAnchor::MiddleCenter);
+    builder->sceneLabelText->set_raycastTarget(false);
+    auto close = UI(body, "Close", {130, 40}, {190, -120, 0});
+    close->AddComponent<platform::Image>()->set_color(kQuietFace);
+    builder->closeButton = close->AddComponent<platform::Button>();
+    auto closeText = UI(close, "Label", {120, 36})->AddComponent<platform::Text>();
+    closeText->set_text("CLOSE");
+    closeText->set_fontSize(11);
+    closeText->set_alignment(platform::TextAnchor::MiddleCenter);
+    closeText->set_raycastTarget(false);
     return popup;
   });
   const std::pair<std::string_view, platform::Color> frames[] = {

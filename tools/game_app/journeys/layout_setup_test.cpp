@@ -76,6 +76,20 @@ TEST_P(SetupLayout, ThePairIsPresentedAtTheConfirmation) {
             "");
 }
 
+TEST_P(SetupLayout, TheFeaturedCardsDetail) {
+  // The info button opens the detail of the week's card once it is chosen.
+  EXPECT_EQ(CheckLayout("Menu", std::string(kToSetup) + "tap ChooseButton\nseconds 1\ntap InfoButton\nseconds 1.5",
+                        GetParam(), "setup-detail"),
+            "");
+}
+
+TEST_P(SetupLayout, TheNoticeThatAnOpenMenuComesFirst) {
+  const std::string script =
+      "until scene Title 60\nwait 10\npref GameMode local\npref SetupGuided off\npref KeepMenuObjects True\n"
+      "scene MatchSetup\nseconds 2\ntap ConfirmButton\nseconds 1\nuntil object KeepNotice 10";
+  EXPECT_EQ(CheckLayout("", script, GetParam(), "setup-notice"), "");
+}
+
 TEST_P(SetupLayout, ThePlayerSetup) {
   EXPECT_EQ(CheckLayout("PlayerSetup", "wait 120", GetParam(), "player-setup"), "");
 }
