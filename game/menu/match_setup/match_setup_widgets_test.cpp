@@ -102,6 +102,11 @@ TEST_F(MatchSetupWidgetsTest, TheFeaturedPanelsButtonsChooseTheCardOpenItsDetail
   ASSERT_GE(featured, 0);
   EXPECT_EQ(detail->kind, classlib::ToUpperInvariant(entries().entries[static_cast<std::size_t>(featured)].category));
   EXPECT_EQ(popup->transform()->localScale().x, 3.0f);
+  // The popup covers the screen until it is closed.
+  ASSERT_TRUE(detail->closeButton);
+  EXPECT_TRUE(detail->closeButton->Press());
+  StepSeconds(0.6f);
+  EXPECT_FALSE(GameObject::Find(cfg::kDetailPopupName));
   // Player one takes another card: the panel forgets its card and stops blinking.
   for (const SetupEntry& e : entries().entries) {
     if (e.name == panel->cardName || Item(e.name) == nullptr || e.name == cfg::kRandomEntryName) continue;
@@ -338,6 +343,53 @@ TEST_F(MatchSetupWidgetsTest, TheScreenButtonsLieOnTheScreenAtEachSizeAndAClickT
     StepSeconds(0.1f);
     EXPECT_EQ(screen().GetChoosingPlayer(), 1);
   }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The list's window: the cards that lie wholly in it are drawn and take
+// taps, the others neither; a drag up the window scrolls the later cards in
+// and, at the end of the list, no further; scrolled to a card, the window
+// shows it.
+TEST_F(MatchSetupWidgetsTest, TheListWindowShowsTheCardsInItAndScrollsWithinTheList) {
+  Store(cfg::kGuidedKey, cfg::kOffText);
+  Open(cfg::kMainMenuMode);
+  StepSeconds(1.5f);
+  const std::vector<Ref<GameObject>> items = GameObject::FindGameObjectsWithTag(std::string(cfg::kListItemTag));
+  ASSERT_GT(items.size(), 12u);
+  auto drawn = [](const Ref<GameObject>& item) { return item->GetComponent<platform::Image>()->enabled(); };
+  const Ref<GameObject> first = items.front(), last = items.back();
+  EXPECT_TRUE(drawn(first));
+  EXPECT_FALSE(drawn(last));
+  EXPECT_FALSE(last->GetComponent<platform::Image>()->IsRaycastTarget());
+  const Ref<GameObject> view = GameObject::Find("SetupListView");
+  ASSERT_TRUE(view);
+  platform::Vector3 w[4];
+  view->GetComponent<platform::RectTransform>()->GetWorldCorners(w);
+  // A long drag up: the grid stops with its last row in the window.
+  const platform::Vector2 from{(w[0].x + w[2].x) / 2, w[0].y + 20};
+  platform::Input::InjectTouch(0, platform::TouchPhase::Began, from);
+  platform::Engine::Step(kFrame);
+  for (int k = 1; k <= 20; ++k) {
+    platform::Input::InjectTouch(0, platform::TouchPhase::Moved, from + platform::Vector2{0, 400.0f * k});
+    platform::Engine::Step(kFrame);
+  }
+  platform::Input::InjectTouch(0, platform::TouchPhase::Ended, from + platform::Vector2{0, 8000});
+  platform::Engine::Step(kFrame);
+  EXPECT_FALSE(drawn(first));
+  EXPECT_TRUE(drawn(last));
+  platform::Vector3 c[4];
+  last->GetComponent<platform::RectTransform>()->GetWorldCorners(c);
+  EXPECT_GE(c[0].y, w[0].y - 2.0f);
+  EXPECT_LE(c[0].y, w[0].y + 0.2f * (w[1].y - w[0].y));  // the last row sits at the window's foot
+  // Scrolled back to the first card.
+  scenes::RevealSetupListItem(first);
+  EXPECT_TRUE(drawn(first));
+  EXPECT_FALSE(drawn(last));
 }
 
 }  // namespace
