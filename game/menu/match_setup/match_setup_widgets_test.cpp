@@ -392,5 +392,22 @@ TEST_F(MatchSetupWidgetsTest, TheListWindowShowsTheCardsInItAndScrollsWithinTheL
   EXPECT_FALSE(drawn(last));
 }
 
+// A mouse click on a card chooses it as a finger's tap does.
+TEST_F(MatchSetupWidgetsTest, AClickOnACardChoosesIt) {
+  Store(cfg::kGuidedKey, cfg::kOffText);
+  Open(cfg::kMainMenuMode);
+  StepSeconds(1.5f);
+  std::string card;
+  for (const SetupEntry& e : entries().entries)
+    if (Item(e.name) != nullptr && IndexOf(e.name) != screen().playerOneChoice && e.name != cfg::kRandomEntryName &&
+        !Item(e.name)->GetComponent<SetupListItem>()->unavailableForFirst)
+      card = e.name;
+  ASSERT_FALSE(card.empty());
+  scenes::RevealSetupListItem(Item(card));
+  platform::Input::InjectClick(ScreenPointOf(Item(card)));
+  StepSeconds(0.1f);
+  EXPECT_EQ(screen().playerOneChoice, IndexOf(card));
+}
+
 }  // namespace
 }  // namespace game

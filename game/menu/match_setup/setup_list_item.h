@@ -1,7 +1,8 @@
 #pragma once
-// One card of the set-up screen's list: a short tap chooses its card for the
-// choosing player, a card unavailable to that player refuses the tap and is
-// dimmed, a chosen card blinks, and a flagged card shows its badge.
+// One card of the set-up screen's list: a short tap (or a mouse click)
+// chooses its card for the choosing player, a card unavailable to that player
+// refuses the tap and is dimmed, a chosen card blinks, and a flagged card
+// shows its badge.
 //
 // Main thread only.
 #include <string>
