@@ -189,6 +189,33 @@ Ref<platform::Toggle> GroupToggle(const Ref<GameObject>& parent, std::string_vie
   return toggle;
 }
 
+// The content takes the canvas's whole shape (a taller screen's canvas is
+// taller than the layout), in its own units.
+class ContentFollowsCanvas : public platform::MonoBehaviour {
+ public:
+  void Fit() {
+    const Ref<platform::Transform> parent = transform()->parent();
+    const Ref<platform::RectTransform> canvas = parent != nullptr ? parent.As<platform::RectTransform>() : nullptr;
+    const Ref<platform::RectTransform> own = GetComponent<platform::RectTransform>();
+    if (canvas == nullptr || own == nullptr) return;
+    const platform::Vector2 want{canvas->rect().width * U, canvas->rect().height * U};
+    if (own->sizeDelta() != want) own->set_sizeDelta(want);
+  }
+  void Awake() override { Fit(); }
+  void LateUpdate() override { Fit(); }
+};
+
+// Hangs an object laid out around the middle of the 1920 by 1080 layout from
+// its parent's top (edge 1) or foot (edge 0) instead, where it stays on a
+// taller screen.
+void HangFrom(const Ref<GameObject>& object, float edge) {
+  const Ref<platform::RectTransform> rect = object->GetComponent<platform::RectTransform>();
+  const platform::Vector3 at = object->transform()->localPosition();
+  rect->set_anchorMin({0.5f, edge});
+  rect->set_anchorMax({0.5f, edge});
+  rect->set_anchoredPosition({at.x, at.y + (edge > 0.5f ? -0.5f : 0.5f) * kContentHeight});
+}
+
 // Shows a page of the set-up only while it is the one in front: its alpha
 // follows how far the page slide has carried it from the middle, and a page
 // away from the middle takes no taps.
@@ -656,6 +683,7 @@ void BuildMatchSetupScene() {
   backdropImage->set_raycastTarget(false);
   auto content = UI(canvas, "SetupContent", {kContentWidth, kContentHeight});
   content->transform()->set_localScale({kContentScale, kContentScale, 1.0f});
+  content->AddComponent<ContentFollowsCanvas>()->Fit();
 
   // The two pages, side by side, on the left; the page in front shows.
   // The page switch slides the pages to x 0 and back, so they hang from a
@@ -666,6 +694,7 @@ void BuildMatchSetupScene() {
   screen->introPanel = intro;
   BuildPage(*screen, intro, 0);
   BuildPage(*screen, intro, 1);
+  HangFrom(pages, 1.0f);
 
   // The list panel (search, featured row, grid, buttons) covers the content.
   auto panel = UI(content, kSetupPanel, {0, 0});
@@ -678,7 +707,17 @@ void BuildMatchSetupScene() {
   auto searchText = LabelL(search, "Text", {0, 0}, {760, 70}, 30, platform::TextAnchor::MiddleLeft);
   searchText->set_color({0.1f, 0.12f, 0.2f, 1.0f});
   screen->searchField->set_textComponent(searchText);
+  HangFrom(search, 1.0f);
+  // The window reaches from under the search field to over the hint, however
+  // tall the screen.
   auto view = UIL(panel, "SetupListView", {790, 860}, {490, 18});
+  {
+    const Ref<platform::RectTransform> rect = view->GetComponent<platform::RectTransform>();
+    rect->set_anchorMin({0.5f, 0.0f});
+    rect->set_anchorMax({0.5f, 1.0f});
+    rect->set_sizeDelta({790 * U, -(92 + 128) * U});
+    rect->set_anchoredPosition({490 * U, (128 - 92) * 0.5f * U});
+  }
   auto viewImage = view->AddComponent<platform::Image>();
   viewImage->set_color({0.06f, 0.08f, 0.13f, 1.0f});
   auto grid = UI(view, cfg::kGridRoot, {cfg::kContentWidth, 0});
@@ -689,7 +728,9 @@ void BuildMatchSetupScene() {
   gridRect->set_anchoredPosition({0.0f, -20.0f});
   grid->transform()->set_localScale({kGridScale, kGridScale, 1.0f});
   view->AddComponent<SetupListView>()->grid = gridRect;
-  LabelL(panel, "ListHint", {490, -450}, {790, 50}, 26)->set_text("DRAG THE LIST TO SEE MORE CARDS");
+  auto hint = LabelL(panel, "ListHint", {490, -450}, {790, 50}, 26);
+  hint->set_text("DRAG THE LIST TO SEE MORE CARDS");
+  HangFrom(hint->gameObject(), 0.0f);
   // The featured row hangs from the content's top edge.
   auto featuredRow = UI(grid, cfg::kFeaturedParent, {1260, 440});
   featuredRow->GetComponent<platform::RectTransform>()->set_anchorMin({0.5f, 1.0f});
@@ -710,9 +751,16 @@ void BuildMatchSetupScene() {
   UI(panel, cfg::kMenuModeObjectB, {10, 10}, {-2280, 1300, 0});
   auto notice = UIL(panel, cfg::kNoticeObject, {900, 50}, {-470, -282});
   LabelL(notice, "Text", {}, {900, 50}, 28);
-  UIL(panel, cfg::kPointerAnchor, {4, 4}, {-240, -364});
+  auto pointer = UIL(panel, cfg::kPointerAnchor, {4, 4}, {-240, -364});
   BuildTypeSelector(panel, kPlayerOneTypeSelector, 1, {-700, -364});
   BuildTypeSelector(panel, kPlayerTwoTypeSelector, 2, {-700, -466});
+  // The top row hangs from the top, the buttons and player types from the foot.
+  for (const Ref<GameObject>& top : {back->gameObject(), achievements->gameObject()}) HangFrom(top, 1.0f);
+  for (const Ref<GameObject>& foot :
+       {pageSwitch->gameObject(), confirm->gameObject(), notice, pointer,
+        panel->transform()->Find(S(kPlayerOneTypeSelector))->gameObject(),
+        panel->transform()->Find(S(kPlayerTwoTypeSelector))->gameObject()})
+    HangFrom(foot, 0.0f);
 
   // The card panel that presents the pair, over the whole screen.
   auto cardPanelObject = UI(content, kSetupCardPanel, {kContentWidth, kContentHeight});

@@ -43,8 +43,12 @@ void AddFinderStatus() {
   if (canvas == nullptr) return;
   Ref<GameObject> object = GameObject::NewUI(std::string(kFinderStatusName));
   object->transform()->SetParent(canvas->transform(), false);
-  object->GetComponent<platform::RectTransform>()->set_sizeDelta({900.0f, 56.0f});
-  object->transform()->set_localPosition({-470.0f, -262.0f, 0.0f});
+  // Over the buttons, which hang from the canvas's foot.
+  const Ref<platform::RectTransform> rect = object->GetComponent<platform::RectTransform>();
+  rect->set_sizeDelta({900.0f, 56.0f});
+  rect->set_anchorMin({0.5f, 0.0f});
+  rect->set_anchorMax({0.5f, 0.0f});
+  rect->set_anchoredPosition({-470.0f, 278.0f});
   Ref<platform::Text> label = object->AddComponent<platform::Text>();
   label->set_fontSize(30);
   label->set_alignment(platform::TextAnchor::MiddleCenter);
