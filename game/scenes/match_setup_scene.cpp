@@ -574,7 +574,9 @@ void BuildPage(MatchSetupScreen& screen, const Ref<GameObject>& intro, int page)
   videoFrame->AddComponent<platform::CanvasGroup>();
   auto video = TextButtonL(videoFrame, one ? cfg::kPlayerOneVideoButton : cfg::kPlayerTwoVideoButton, {}, {300, 76},
                            "", 28);
-  video->gameObject()->AddComponent<platform::CanvasGroup>();
+  // Hidden until a card with a video is chosen (the screen shows it then).
+  video->gameObject()->AddComponent<platform::CanvasGroup>()->set_alpha(0.0f);
+  video->set_enabled(false);
   video->onClick().AddListener(&screen, &MatchSetupScreen::PlayCardVideo);
   auto toggles = UIL(root, "Groups", {600, 60}, {150, -290});
   auto a = GroupToggle(toggles, one ? "GroupA" : "GroupAAlt", classlib::ToUpperInvariant(S(cfg::kGroupAName)), {-222, 0});

@@ -90,6 +90,16 @@ TEST_P(SetupLayout, TheNoticeThatAnOpenMenuComesFirst) {
   EXPECT_EQ(CheckLayout("", script, GetParam(), "setup-notice"), "");
 }
 
+TEST_P(SetupLayout, TheSetupInEachOfItsOtherModes) {
+  // The card-detail mode (from the map), the online menu's, and the local
+  // modes other than the menu's.
+  for (const char* mode : {"Map", "onlineMenu", "computer", "challenge", "puzzle"}) {
+    const std::string script = std::string("until scene Title 60\nwait 10\npref GameMode ") + mode +
+                               "\npref SetupGuided off\nscene MatchSetup\nseconds 2";
+    EXPECT_EQ(CheckLayout("", script, GetParam(), std::string("setup-mode-") + mode), "") << mode;
+  }
+}
+
 TEST_P(SetupLayout, ThePlayerSetup) {
   EXPECT_EQ(CheckLayout("PlayerSetup", "wait 120", GetParam(), "player-setup"), "");
 }
