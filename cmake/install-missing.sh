@@ -5,7 +5,8 @@
 #   tests  building everything and running every test: the above, GoogleTest
 #          and GoogleMock, Google Benchmark, the engine layer's libraries
 #          (OpenSSL, libpng and zlib, libxml2, ICU, libcurl, FreeType and a
-#          font for the text in screen captures), and Python with
+#          font for text, EGL and OpenGL through Mesa for drawing frames),
+#          and Python with
 #          aiosmtpd and the openssl tool (the mail and web-request tests run
 #          local servers with their own certificates);
 #   fuzz   clang's run-time for the fuzz targets (clang itself is optional).
@@ -13,7 +14,7 @@
 set -eu
 
 game="g++ cmake ninja-build"
-tests="$game libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libpng-dev zlib1g-dev libxml2-dev libicu-dev libcurl4-openssl-dev libfreetype-dev fonts-dejavu-core python3 python3-aiosmtpd openssl libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri"
+tests="$game libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libpng-dev zlib1g-dev libxml2-dev libicu-dev libcurl4-openssl-dev libfreetype-dev fonts-dejavu-core libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri python3 python3-aiosmtpd openssl"
 # The fuzz targets need clang's run-time (libFuzzer and the sanitizers).
 fuzz="libclang-rt-dev"
 case "${1:-}" in

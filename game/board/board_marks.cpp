@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "game/board/board_meshes.h"
 #include "game/controller/frame/follower_choice.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
@@ -23,9 +24,9 @@ using platform::GameObject;
 using platform::Ref;
 
 // The looks, flat pieces centred on the cell so that they sit over its tile
-// seen from any side: a ring is a square with a pale middle, a bar a strip
-// across the cell; the follower mark is a wide bright square under the
-// worker's piece, lifted a little higher.
+// seen from any side: a ring is a ring with a pale disc in its middle, a bar
+// a strip across the cell; the follower mark is a wide bright ring around
+// the worker's piece, lifted a little higher.
 constexpr Color kRingColour{0.42f, 0.16f, 0.62f, 1.0f};
 constexpr Color kRingMiddleColour{0.86f, 0.82f, 0.92f, 1.0f};
 constexpr Color kBarColour{0.72f, 0.10f, 0.16f, 1.0f};
@@ -40,11 +41,12 @@ std::string CellName(int x, int y) {
 
 Ref<GameObject> BoardRoot() { return GameObject::Find(std::string(config::kBoardRootName)); }
 
-void Piece(const Ref<GameObject>& parent, platform::Vector3 local, platform::Vector3 size, const Color& colour) {
+void Piece(const Ref<GameObject>& parent, platform::Vector3 local, const Ref<platform::Mesh>& mesh,
+           const Color& colour) {
   auto piece = GameObject::New("Piece");
   piece->transform()->SetParent(parent->transform(), false);
   piece->transform()->set_localPosition(local);
-  piece->AddComponent<platform::MeshFilter>()->set_sharedMesh(platform::Mesh::Box(size));
+  piece->AddComponent<platform::MeshFilter>()->set_sharedMesh(mesh);
   auto material = platform::Material::New();
   material->set_color(colour);
   piece->AddComponent<platform::MeshRenderer>()->set_sharedMaterial(material);
@@ -65,12 +67,12 @@ Ref<GameObject> NewCellMark(GameManager& gm, CellMark kind, int x, int y) {
   Ref<GameObject> mark = NewMark(gm, kCellMarkPrefix, x, y, kCellLift);
   const float s = gm.geometry.cellSize;
   if (kind == CellMark::kRing) {
-    Piece(mark, {}, {0.7f * s, kMarkThickness, 0.7f * s}, kRingColour);
-    Piece(mark, {0.0f, kMarkThickness, 0.0f}, {0.42f * s, kMarkThickness, 0.42f * s}, kRingMiddleColour);
+    Piece(mark, {}, board_meshes::Ring(0.35f * s, 0.21f * s, kMarkThickness), kRingColour);
+    Piece(mark, {}, board_meshes::Disc(0.21f * s, 0.5f * kMarkThickness), kRingMiddleColour);
   } else {
     auto bar = GameObject::New("Bar");
     bar->transform()->SetParent(mark->transform(), false);
-    Piece(bar, {}, {0.85f * s, kMarkThickness, 0.18f * s}, kBarColour);
+    Piece(bar, {}, board_meshes::Slab(0.85f * s, 0.18f * s, kMarkThickness, 0.02f), kBarColour);
   }
   return mark;
 }
@@ -147,8 +149,8 @@ void ShowFollowerMarks(GameManager& gm) {
   HideFollowerMarks();
   const float s = gm.geometry.cellSize;
   for (const CellPair& c : gm.resolution.followerChoice.followers) {
-    Piece(NewMark(gm, kFollowerMarkPrefix, c.x, c.y, kFollowerLift), {}, {0.8f * s, kMarkThickness, 0.8f * s},
-          kFollowerColour);
+    Piece(NewMark(gm, kFollowerMarkPrefix, c.x, c.y, kFollowerLift), {},
+          board_meshes::Ring(0.4f * s, 0.26f * s, kMarkThickness), kFollowerColour);
   }
 }
 

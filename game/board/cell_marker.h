@@ -33,6 +33,19 @@ class IndicatorLook : public platform::MonoBehaviour {
   void LateUpdate() override;
 };
 
+// Shows that a worker piece is the selected one: a bright ring on the
+// ground under it and its figure lifted a little, while its Worker is
+// selected. The piece's colour is for the figure: the ring keeps its own.
+class SelectionLook : public platform::MonoBehaviour {
+ public:
+  platform::Ref<platform::Renderer> ring;
+  platform::Ref<platform::Transform> figure;
+  platform::Vector3 figureRest{};
+  float lift = 0.35f;
+  bool shown = false;
+  void LateUpdate() override;
+};
+
 // The outline effect on a piece's model: only its colour matters here.
 class MeshOutlineEffect : public platform::MonoBehaviour {
  public:

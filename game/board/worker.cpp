@@ -2,10 +2,13 @@
 // the controller's cell markers.
 #include "game/board/worker.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/board/board_helpers.h"
 #include "game/board/cell_marker.h"
+#include "game/board/player_colours.h"
 #include "game/controller/game_manager.h"
 
 namespace game {
@@ -22,12 +25,6 @@ void HideSet(const std::array<Ref<Slider>, 8>& set) {
   }
 }
 
-bool Approximately(const platform::Color& a, const platform::Color& b) {
-  constexpr float kEpsilon = 1e-4f;
-  return std::fabs(a.r - b.r) < kEpsilon && std::fabs(a.g - b.g) < kEpsilon && std::fabs(a.b - b.b) < kEpsilon &&
-         std::fabs(a.a - b.a) < kEpsilon;
-}
-
 }  // namespace
 
 platform::Ref<platform::ParticleSystem> CellMarker::GlowChild(std::string_view name) const {
@@ -40,6 +37,17 @@ platform::Ref<platform::ParticleSystem> CellMarker::GlowChild(std::string_view n
 
 void IndicatorLook::LateUpdate() {
   if (slider != nullptr && fill != nullptr) fill->set_enabled(slider->value() > 0.0f);
+}
+
+void SelectionLook::LateUpdate() {
+  const Ref<Worker> worker = GetComponent<Worker>();
+  const bool selectedNow = worker != nullptr && worker->selected;
+  if (ring != nullptr) ring->set_enabled(selectedNow);
+  // The figure moves only when the selection changes, so that an effect
+  // that moves it meanwhile keeps its way.
+  if (selectedNow == shown) return;
+  shown = selectedNow;
+  if (figure != nullptr) figure->set_localPosition(figureRest + platform::Vector3{0.0f, shown ? lift : 0.0f, 0.0f});
 }
 
 void Worker::HideIndicatorSet1() { HideSet(moveIndicators); }
@@ -74,17 +82,7 @@ void Worker::RefreshIndicators() {
 }
 
 platform::Ref<platform::Material> Worker::MaterialForColour() const {
-  struct Row {
-    int r, g, b;
-    int material;
-  };
-  static constexpr Row kRows[] = {{226, 237, 231, 5}, {104, 219, 250, 0}, {255, 201, 250, 2},
-                                  {216, 201, 198, 4}, {255, 174, 136, 1}, {197, 198, 255, 3}};
-  for (const Row& row : kRows) {
-    const platform::Color c{row.r / 255.0f, row.g / 255.0f, row.b / 255.0f, 1.0f};
-    if (Approximately(colour, c)) return colourMaterials[static_cast<std::size_t>(row.material)];
-  }
-  return colourMaterials[4];
+  return colourMaterials[static_cast<std::size_t>(player_colours::PieceIndexFor(colour))];
 }
 
 void Worker::ApplyStateMaterials() {
@@ -99,7 +97,12 @@ void Worker::ApplyStateMaterials() {
   gameManager = nullptr;
   Controller();
   const Ref<platform::Material> material = MaterialForColour();
+  // The figure wears the colour; the marks on and under the piece keep theirs.
+  std::vector<const platform::Renderer*> marks;
+  for (const auto& look : gameObject()->GetComponentsInChildren<IndicatorLook>(true)) marks.push_back(look->fill.get());
+  for (const auto& look : gameObject()->GetComponentsInChildren<SelectionLook>(true)) marks.push_back(look->ring.get());
   for (const auto& renderer : gameObject()->GetComponentsInChildren<platform::Renderer>()) {
+    if (std::find(marks.begin(), marks.end(), renderer.get()) != marks.end()) continue;
     if (material != nullptr) renderer->set_material(material);
     if (auto outline = gameObject()->GetComponentInChildren<MeshOutlineEffect>(true)) {
       outline->SetOutlineColor({colour.r / 2.0f, colour.g / 2.0f, colour.b / 2.0f, 1.0f});

@@ -1,12 +1,16 @@
 // The effect prefabs: small neutral shapes in one colour each, with a
 // particle system where an effect plays or calms one, and the tag of the
-// sweep that clears it. Registered on the first load that misses.
+// sweep that clears it. The flat marks on cells are drawn as rings, the
+// direction marks as arrows, the cards' tokens as coins and the flat grounds
+// as slabs; the rest are particles or labels with no shape of their own.
+// Registered on the first load that misses.
 #include <functional>
 #include <string>
 
 #include "platform/core/scene.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "game/board/board_meshes.h"
 #include "game/records/card_table.h"
 #include "game/effects/effect_components.h"
 #include "game/effects/effect_config.h"
@@ -28,24 +32,68 @@ using platform::Color;
 using platform::MeshRenderer;
 using platform::ParticleSystem;
 
+// The shape a look draws; kFlat picks by its size (a ring for a flat square
+// mark, a slab for a ground, an arrow for a long flat mark).
+enum class Form { kNone, kFlat, kToken, kSlab };
+
 struct Look {
-  Look(Color c, Vector3 s, bool p = false, std::string t = {})
-      : colour(c), size(s), particles(p), tag(std::move(t)) {}
+  Look(Color c, Vector3 s, bool p = false, std::string t = {}, Form f = Form::kFlat, float a = 0.0f)
+      : colour(c), size(s), particles(p), tag(std::move(t)), form(f), arrowYaw(a) {}
   Color colour;
   Vector3 size;
   bool particles;
   std::string tag;
+  Form form;
+  // The way an arrow points before its object turns: the effects turn each
+  // kind by the direction's yaw plus an offset of their own, so that the
+  // arrow ends up along the board step it names.
+  float arrowYaw;
 };
+
+// The effects' sparks: size and speed in world units, a lifetime in
+// seconds, a rate per second.
+constexpr float kSparkSize = 0.3f;
+constexpr float kSparkSpeed = 0.8f;
+constexpr float kSparkLifetime = 1.2f;
+constexpr float kSparkRate = 6.0f;
+
+// The card tokens' coin, standing on the point it is put at.
+constexpr float kTokenRadius = 0.9f;
+constexpr float kTokenThickness = 0.28f;
+
+// The look's mesh, centred on the object as its bounds are; null for none.
+Ref<platform::Mesh> FormMesh(const Look& look) {
+  namespace bm = board_meshes;
+  const Vector3 s = look.size;
+  if (look.form == Form::kToken) return bm::Token(kTokenRadius, kTokenThickness);
+  if (look.form == Form::kNone || s.y <= 0.0f || s.y > 0.15f || s.x <= 0.0f || s.z <= 0.0f) return nullptr;
+  const Vector3 down{0.0f, -0.5f * s.y, 0.0f};
+  if (look.form == Form::kSlab || s.x >= 10.0f) return bm::Shifted(bm::Slab(s.x, s.z, s.y, 0.4f * s.y), down);
+  if (s.z >= 2.0f * s.x) return bm::Rotated(bm::Shifted(bm::Arrow(s.z, s.x, s.y), down), look.arrowYaw);
+  if (s.x == s.z && s.x >= 1.0f) return bm::Shifted(bm::Ring(0.5f * s.x, 0.34f * s.x, s.y), down);
+  return nullptr;
+}
 
 Ref<GameObject> Shape(const std::string& name, const Look& look) {
   Ref<GameObject> root = GameObject::New(name);
   if (!look.tag.empty()) root->set_tag(look.tag);
+  const Ref<platform::Mesh> mesh = FormMesh(look);
+  if (mesh != nullptr) root->AddComponent<platform::MeshFilter>()->set_sharedMesh(mesh);
   Ref<MeshRenderer> renderer = root->AddComponent<MeshRenderer>();
-  renderer->set_localBounds(platform::Bounds(Vector3::zero(), look.size));
+  renderer->set_localBounds(mesh != nullptr ? mesh->bounds() : platform::Bounds(Vector3::zero(), look.size));
   Ref<platform::Material> material = platform::Material::New();
   material->set_color(look.colour);
   renderer->set_sharedMaterial(material);
-  if (look.particles) root->AddComponent<ParticleSystem>();
+  if (look.particles) {
+    // A soft glow of small sparks in the look's colour, close around the
+    // shape, so that a board full of marks still shows its cells.
+    auto main = root->AddComponent<ParticleSystem>()->main();
+    main.set_startColor(platform::MinMaxGradient(look.colour));
+    main.set_startSize(platform::MinMaxCurve(kSparkSize));
+    main.set_startSpeed(platform::MinMaxCurve(kSparkSpeed));
+    main.set_startLifetime(platform::MinMaxCurve(kSparkLifetime));
+    root->GetComponent<ParticleSystem>()->emission().set_rateOverTimeMultiplier(kSparkRate);
+  }
   return root;
 }
 
@@ -221,8 +269,11 @@ void RegisterSpawnPrefabs() {
     text->transform()->SetParent(r->transform(), false);
   });
   Register(prefabs::kPathHopSparkle, {warm, Vector3::zero(), true, tag(kPathHopSparkleTag)});
-  for (std::string_view arrow : prefabs::kDirectionArrows)
-    Register(arrow, {warm, {0.3f, 0.1f, 1.2f}, true, tag(kLoopingTagB)});
+  // The first two are turned by the direction's yaw plus 202.5, the others
+  // by it plus 112.5 (see DirectionAngle).
+  for (std::size_t k = 0; k < prefabs::kDirectionArrows.size(); ++k)
+    Register(prefabs::kDirectionArrows[k],
+             {warm, {0.3f, 0.1f, 1.2f}, true, tag(kLoopingTagB), Form::kFlat, k < 2 ? 90.0f : 180.0f});
 }
 
 void RegisterEffectPrefabs() {
@@ -292,15 +343,20 @@ void RegisterEffectPrefabs() {
   Register(prefabs::kFacingBurst, {warm, small, true});
   Register(prefabs::kArrivalBurst, {warm, small, true});
   // Markers.
-  Register(prefabs::kCardMarker, {cool, small, false, std::string(kCardMarkerTag)}, MarkerChildren);
-  Register(prefabs::kDroppedToken, {warm, small, false}, MarkerChildren);
-  Register(prefabs::kRisingToken, {warm, small, false, std::string(kRisingTokenTag)}, MarkerChildren);
+  const Color token{0.95f, 0.78f, 0.25f, 1.0f};
+  const Color cardToken{0.35f, 0.62f, 0.98f, 1.0f};
+  Register(prefabs::kCardMarker, {cardToken, small, false, std::string(kCardMarkerTag), Form::kToken}, MarkerChildren);
+  Register(prefabs::kDroppedToken, {token, small, false, {}, Form::kToken}, MarkerChildren);
+  Register(prefabs::kRisingToken, {token, small, false, std::string(kRisingTokenTag), Form::kToken}, MarkerChildren);
   Register(prefabs::kIndicatorLanding, {light, flat, true});
-  Register(kDirectionIndicatorTag, {cool, {0.4f, 0.1f, 1.5f}, false, std::string(kDirectionIndicatorTag)});
+  // Turned by the direction's yaw alone.
+  constexpr float kIndicatorYaw = -67.5f;
+  Register(kDirectionIndicatorTag,
+           {cool, {0.4f, 0.1f, 1.5f}, false, std::string(kDirectionIndicatorTag), Form::kFlat, kIndicatorYaw});
   Register(kSecondDirectionIndicatorTag,
-           {cool, {0.4f, 0.1f, 1.5f}, false, std::string(kSecondDirectionIndicatorTag)});
+           {cool, {0.4f, 0.1f, 1.5f}, false, std::string(kSecondDirectionIndicatorTag), Form::kFlat, kIndicatorYaw});
   Register(prefabs::kPlayer0DirectionIndicator,
-           {warm, {0.4f, 0.1f, 1.5f}, false, std::string(kSecondDirectionIndicatorTag)});
+           {warm, {0.4f, 0.1f, 1.5f}, false, std::string(kSecondDirectionIndicatorTag), Form::kFlat, kIndicatorYaw});
   Register(prefabs::kTaggedCellIndicatorA, {warm, flat, true});
   Register(prefabs::kTaggedCellIndicatorB, {warm, flat, true});
   for (int p = 0; p < 2; ++p) {
@@ -312,7 +368,7 @@ void RegisterEffectPrefabs() {
   }
   Register(prefabs::kCandidateBurst, {warm, small, true});
   Register(prefabs::kActionBurst, {warm, small, true});
-  Register(prefabs::kPlainBoard, {Color{0.8f, 0.8f, 0.8f, 1.0f}, {1, 0.1f, 1}});
+  Register(prefabs::kPlainBoard, {Color{0.8f, 0.8f, 0.8f, 1.0f}, {1, 0.1f, 1}, false, {}, Form::kSlab});
   RegisterSpawnPrefabs();
 }
 

@@ -134,6 +134,11 @@ void FriendMatchPanel::Back() {
 
 void FriendMatchPanel::SlideIn() {
   if (busy) return;
+  // Shown only while it is in view: parked above the screen it is hidden and takes no taps.
+  if (const Ref<CanvasGroup> own = GetComponent<CanvasGroup>()) {
+    own->set_alpha(1.0f);
+    own->set_blocksRaycasts(true);
+  }
   if (const Ref<platform::RectTransform> r = GetComponent<platform::RectTransform>())
     LeanTween::moveY(r, 0.0f, 0.75f).setEaseOutBack();
 }
@@ -196,6 +201,10 @@ platform::IEnumerator FriendMatchPanel::BackRoutine() {
   if (onlineMenu != nullptr && onlineMenu->overlayGroup != nullptr)
     LeanTween::alphaCanvas(onlineMenu->overlayGroup, 0.0f, 0.75f);
   co_yield platform::WaitForSeconds(0.75f);
+  if (const Ref<CanvasGroup> own = GetComponent<CanvasGroup>()) {
+    own->set_alpha(0.0f);
+    own->set_blocksRaycasts(false);
+  }
   busy = false;
   if (onlineMenu != nullptr) onlineMenu->StartWithIndex(0);
 }

@@ -67,6 +67,14 @@ std::string Storable(const std::string& typed) {
   return out;
 }
 
+// A button that cannot be used now is drawn faded (when it has a group of
+// its own for that).
+void SetUsable(const Ref<platform::Button>& b, bool usable) {
+  if (b == nullptr) return;
+  b->set_interactable(usable);
+  if (const Ref<platform::CanvasGroup> g = b->GetComponent<platform::CanvasGroup>()) g->set_alpha(usable ? 1.0f : 0.4f);
+}
+
 }  // namespace
 
 RecordEntryScreen::RecordEntryScreen() {
@@ -176,7 +184,18 @@ void RecordEntryScreen::ShowChosenCards() {
   }
 }
 
+void RecordEntryScreen::ShowFormPanel(bool shown) {
+  // The form waits above the screen while it is closed; it counts as shown
+  // (and takes taps) only from the moment it starts to slide in.
+  const Ref<platform::CanvasGroup> group = formPanel != nullptr ? formPanel->GetComponent<platform::CanvasGroup>() : nullptr;
+  if (group == nullptr) return;
+  group->set_alpha(shown ? 1.0f : 0.0f);
+  group->set_blocksRaycasts(shown);
+}
+
 platform::IEnumerator RecordEntryScreen::ShowFormRoutine() {
+  formShown_ = true;
+  ShowFormPanel(true);
   if (overlayGroup != nullptr) {
     overlayGroup->set_blocksRaycasts(true);
     LeanTween::alphaCanvas(overlayGroup, 1.0f, 0.5f);
@@ -188,8 +207,12 @@ platform::IEnumerator RecordEntryScreen::ShowFormRoutine() {
 platform::IEnumerator RecordEntryScreen::HideFormRoutine() {
   if (overlayGroup != nullptr) LeanTween::alphaCanvas(overlayGroup, 0.0f, 0.5f);
   if (formPanel != nullptr) LeanTween::moveY(formPanel, cfg::kFormHiddenY, 0.75f).setEaseOutBack();
+  formShown_ = false;
   co_yield platform::WaitForSeconds(0.5f);
   if (overlayGroup != nullptr) overlayGroup->set_blocksRaycasts(false);
+  co_yield platform::WaitForSeconds(0.25f);
+  // Opened again while it slid out: it stays.
+  if (!formShown_) ShowFormPanel(false);
   co_yield nullptr;
 }
 
@@ -202,7 +225,7 @@ void RecordEntryScreen::PickFirstCard(bool second) {
   secondCard = second ? player1Card : player2Card;
   for (std::size_t i = 0; i < indicators.size(); ++i)
     if (indicators[i] != nullptr) indicators[i]->set_overrideSprite(i % 2 == 0 ? a : b);
-  if (rated && submitButton != nullptr) submitButton->set_interactable(true);
+  if (rated) SetUsable(submitButton, true);
 }
 
 void RecordEntryScreen::SetRating(int n) {
@@ -215,7 +238,7 @@ void RecordEntryScreen::SetRating(int n) {
     const Ref<platform::Button>& b = markButtons[static_cast<std::size_t>(i)];
     if (b != nullptr && b->image() != nullptr) b->image()->set_overrideSprite(setMarkSprite);
   }
-  if (picked && submitButton != nullptr) submitButton->set_interactable(true);
+  if (picked) SetUsable(submitButton, true);
 }
 
 void RecordEntryScreen::OnScoreChanged() {

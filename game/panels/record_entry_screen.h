@@ -114,7 +114,10 @@ class RecordEntryScreen : public platform::MonoBehaviour {
   // False (with the notice shown) when the record was not stored.
   bool AppendAndSave(RecordList& list);
   void ShowNotice(std::string_view text);
+  // Shows the form (alpha and taps) or hides it while it is parked.
+  void ShowFormPanel(bool shown);
   bool started_ = false;
+  bool formShown_ = false;
 };
 
 }  // namespace game

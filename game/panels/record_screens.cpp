@@ -40,6 +40,14 @@ void SetGroup(const Ref<platform::CanvasGroup>& g, float alpha, bool blocks) {
   g->set_blocksRaycasts(blocks);
 }
 
+// A button that cannot be used now is drawn faded (when it has a group of
+// its own for that).
+void SetUsable(const Ref<platform::Button>& b, bool usable) {
+  if (b == nullptr) return;
+  b->set_interactable(usable);
+  if (const Ref<platform::CanvasGroup> g = b->GetComponent<platform::CanvasGroup>()) g->set_alpha(usable ? 1.0f : 0.4f);
+}
+
 }  // namespace
 
 // ---- ListScreen ----
@@ -137,8 +145,8 @@ void ListScreen::FillRows(const RecordList& list) {
 }
 
 void ListScreen::ShowPage(int p) {
-  if (previousButton != nullptr) previousButton->set_interactable(p != 0);
-  if (nextButton != nullptr) nextButton->set_interactable(p != lastPage);
+  SetUsable(previousButton, p != 0);
+  SetUsable(nextButton, p != lastPage);
   if (pageLabel != nullptr) pageLabel->set_text(std::to_string(p + 1) + S(cfg::kPageSeparator) + std::to_string(lastPage + 1));
   for (const Ref<GameObject>& slot : slots) {
     if (slot == nullptr) continue;

@@ -1,5 +1,6 @@
 // The board pieces of the match scene: the cell, worker, block and dome
 // prefabs, the board, the cell grid, the cameras and the HUD.
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -12,8 +13,10 @@
 #include "platform/ui/ui.h"
 #include "game/board/board_cell_input.h"
 #include "game/board/board_config.h"
+#include "game/board/board_meshes.h"
 #include "game/board/camera_controllers.h"
 #include "game/board/cell_marker.h"
+#include "game/board/player_colours.h"
 #include "game/board/player_hud.h"
 #include "game/board/worker.h"
 #include "game/controller/board_object_names.h"
@@ -34,21 +37,41 @@ using platform::Vector3;
 // Board geometry of the scene.
 constexpr float kCellSize = 4.0f;
 constexpr float kLevelHeights[4] = {1.2f, 1.0f, 0.8f, 0.7f};
-// The building pieces: each level narrower than the one below, the dome
-// narrowest; stone-coloured blocks, a blue dome.
-constexpr float kPieceWidths[4] = {0.9f * kCellSize, 0.8f * kCellSize, 0.7f * kCellSize, 0.5f * kCellSize};
+// The building pieces: each level narrower than the one below, in light
+// stone tones of their own; the dome a clear blue, as wide as it can be on
+// the top level and a little taller than a level.
+constexpr float kPieceWidths[4] = {0.9f * kCellSize, 0.8f * kCellSize, 0.7f * kCellSize, 0.65f * kCellSize};
+constexpr float kDomeShapeHeight = 1.0f;
 constexpr Color kPieceColours[4] = {
-    {0.94f, 0.93f, 0.89f, 1}, {0.86f, 0.85f, 0.80f, 1}, {0.77f, 0.76f, 0.71f, 1}, {0.18f, 0.33f, 0.78f, 1}};
+    {0.90f, 0.86f, 0.76f, 1}, {0.72f, 0.74f, 0.76f, 1}, {0.82f, 0.68f, 0.50f, 1}, {0.33f, 0.60f, 0.95f, 1}};
+// The board: stone tiles in two calm green tones on a green base that shows
+// between them.
+constexpr float kTileWidth = 0.92f * kCellSize;
+constexpr float kTileDepth = 0.3f;
+constexpr float kTileBevel = 0.1f;
+constexpr Color kTileColours[2] = {{0.72f, 0.77f, 0.64f, 1}, {0.64f, 0.71f, 0.57f, 1}};
+constexpr Color kBaseColour{0.26f, 0.44f, 0.29f, 1};
+constexpr float kBaseMargin = 0.8f;
+constexpr float kBaseTop = -0.14f;
+constexpr float kBaseHeight = 0.5f;
+// The worker figure, as tall as its collider and a little narrower.
+constexpr float kWorkerHeight = 2.4f;
+constexpr float kWorkerWidth = 0.4f * kCellSize;
+// The selected worker's ring: bright, wider than the figure's base.
+constexpr Color kSelectionColour{1.0f, 0.92f, 0.30f, 1};
+// The light: a warm sun from behind the standard view's left shoulder, and
+// a cool ambient at the level the camera reset keeps (3.13 times this).
+constexpr Color kSunColour{1.0f, 0.97f, 0.90f, 1};
+constexpr Vector3 kSunAngles{45.0f, effects::kStandardRigYaw - 35.0f, 0.0f};
+constexpr float kSunIntensity = 0.85f;
+constexpr Color kAmbientColour{0.11f, 0.115f, 0.13f, 1};
+constexpr float kAmbientIntensity = 3.13f;
+constexpr std::string_view kSunName = "Sun";
 // The board camera's distance behind the rig's centre at level (the drag
 // controller's value for an untilted rig).
 constexpr float kCameraBack = 37.0f;
 // The rig's name is the one the camera reset and the worker focus look for.
 static_assert(kCameraMountName == effects::kCameraRigName);
-// The players' piece colours (they pick the second and fifth materials).
-constexpr Color kPlayerColours[2] = {{104 / 255.0f, 219 / 255.0f, 250 / 255.0f, 1.0f},
-                                     {255 / 255.0f, 174 / 255.0f, 136 / 255.0f, 1.0f}};
-constexpr Color kMaterialColours[6] = {{0.25f, 0.6f, 0.95f, 1}, {0.95f, 0.55f, 0.3f, 1}, {0.95f, 0.6f, 0.9f, 1},
-                                       {0.6f, 0.6f, 0.95f, 1},  {0.75f, 0.7f, 0.7f, 1},  {0.9f, 0.92f, 0.9f, 1}};
 
 std::string S(std::string_view text) { return std::string(text); }
 
@@ -65,17 +88,39 @@ Ref<platform::Material> Coloured(const Color& c) {
   return m;
 }
 
-// A flat box that a captured frame shows in its colour.
-Ref<platform::MeshRenderer> Look(const Ref<GameObject>& object, Vector3 size, const Color& colour) {
-  object->AddComponent<platform::MeshFilter>()->set_sharedMesh(platform::Mesh::Box(size));
+// A shape drawn in its colour.
+Ref<platform::MeshRenderer> Look(const Ref<GameObject>& object, const Ref<platform::Mesh>& mesh, const Color& colour) {
+  object->AddComponent<platform::MeshFilter>()->set_sharedMesh(mesh);
   auto renderer = object->AddComponent<platform::MeshRenderer>();
   renderer->set_sharedMaterial(Coloured(colour));
   return renderer;
 }
 
-// An indicator: a slider 0..100 with a radial fill image, shown while above 0.
+// The indicators' flat shapes.
+enum class Mark { kRing, kDisc, kArrow };
+constexpr float kMarkThickness = 0.05f;
+
+Ref<platform::Mesh> MarkMesh(Mark mark, float size) {
+  switch (mark) {
+    case Mark::kRing:
+      return board_meshes::Ring(0.5f * size, 0.34f * size, kMarkThickness);
+    case Mark::kDisc:
+      return board_meshes::Disc(0.5f * size, kMarkThickness);
+    case Mark::kArrow:
+      break;
+  }
+  return board_meshes::Arrow(size, 0.6f * size, kMarkThickness);
+}
+
+// The yaw that turns +z to the board step (dx, dy).
+float YawOf(const std::array<int, 2>& step) {
+  return std::atan2(static_cast<float>(step[0]), static_cast<float>(step[1])) * platform::Mathf::Rad2Deg;
+}
+
+// An indicator: a slider 0..100 with a radial fill image, shown while above 0
+// as a flat ring, disc or arrow (turned by `yaw`).
 Ref<platform::Slider> Indicator(const Ref<GameObject>& parent, std::string_view name, Vector3 local,
-                                const Color& colour, float size) {
+                                const Color& colour, float size, Mark mark = Mark::kRing, float yaw = 0.0f) {
   auto object = Child(parent, name, local);
   auto slider = object->AddComponent<platform::Slider>();
   slider->set_maxValue(100.0f);
@@ -84,25 +129,37 @@ Ref<platform::Slider> Indicator(const Ref<GameObject>& parent, std::string_view 
   image->set_type(platform::Image::Type::Filled);
   auto look = object->AddComponent<IndicatorLook>();
   look->slider = slider;
-  look->fill = Look(fill, {size, 0.05f, size}, colour);
+  look->fill = Look(fill, MarkMesh(mark, size), colour);
+  fill->transform()->set_localEulerAngles({0.0f, yaw, 0.0f});
   look->fill->set_enabled(false);
   return slider;
 }
 
-// A building piece: its model child draws a box that stands on the piece's
-// origin, since the build effects place a piece (and its model) by its foot.
+// A building piece: its model child draws a block (or the dome) that stands
+// on the piece's origin, since the build effects place a piece (and its
+// model) by its foot.
 Ref<GameObject> BuildBuildingPrefab(std::string_view name, int level) {
   const auto k = static_cast<std::size_t>(level);
   auto piece = GameObject::New(S(name));
   auto model = Child(piece, "Model");
-  const Vector3 size{kPieceWidths[k], kLevelHeights[k], kPieceWidths[k]};
-  auto mesh = platform::Mesh::Box(size);
-  std::vector<Vector3> vertices = mesh->vertices();
-  for (Vector3& v : vertices) v.y += 0.5f * size.y;
-  mesh->set_vertices(std::move(vertices));
+  const Ref<platform::Mesh> mesh = level < 3 ? board_meshes::Block(kPieceWidths[k], kLevelHeights[k])
+                                             : board_meshes::Dome(0.5f * kPieceWidths[k], kDomeShapeHeight);
   model->AddComponent<platform::MeshFilter>()->set_sharedMesh(mesh);
   model->AddComponent<platform::MeshRenderer>()->set_sharedMaterial(Coloured(kPieceColours[k]));
   return piece;
+}
+
+// A cell's glow: small slow sparks close over the cell, played when the
+// cell is a target.
+Ref<platform::ParticleSystem> Sparks(const Ref<GameObject>& object) {
+  auto system = object->AddComponent<platform::ParticleSystem>();
+  auto main = system->main();
+  main.set_playOnAwake(false);
+  main.set_startSize(platform::MinMaxCurve(0.3f));
+  main.set_startSpeed(platform::MinMaxCurve(0.8f));
+  main.set_startLifetime(platform::MinMaxCurve(1.2f));
+  system->emission().set_rateOverTimeMultiplier(6.0f);
+  return system;
 }
 
 Ref<GameObject> BuildCellPrefab() {
@@ -115,19 +172,19 @@ Ref<GameObject> BuildCellPrefab() {
   for (int d = 0; d < 8; ++d) {
     const auto& step = board_config::kDirectionSteps[static_cast<std::size_t>(d)];
     marker->directionMarks[static_cast<std::size_t>(d)] =
-        Indicator(cell, "Mark" + std::to_string(d), {-step[0] * r, 0.15f, -step[1] * r}, Color::yellow(), 0.5f);
+        Indicator(cell, "Mark" + std::to_string(d), {-step[0] * r, 0.15f, -step[1] * r}, Color::yellow(), 0.9f,
+                  Mark::kArrow, YawOf(step));
   }
   auto glow = Child(cell, "Glow", {0.0f, 0.3f, 0.0f});
-  marker->glow = glow->AddComponent<platform::ParticleSystem>();
-  marker->glow->main().set_playOnAwake(false);
+  marker->glow = Sparks(glow);
   for (std::string_view name : {board_config::kMarkerGlowChildA, board_config::kMarkerGlowChildB,
                                 board_config::kMarkerGlowChildC}) {
-    Child(glow, name)->AddComponent<platform::ParticleSystem>()->main().set_playOnAwake(false);
+    Sparks(Child(glow, name));
   }
   auto holder = Child(cell, board_config::kMarkerSliderHolder, {0.0f, 0.2f, 0.0f});
   marker->sliderA = Indicator(holder, board_config::kMarkerSliderA, {}, Color::green(), kCellSize * 0.6f);
-  marker->sliderB = Indicator(holder, board_config::kMarkerSliderB, {}, Color::red(), kCellSize * 0.6f);
-  marker->sliderC = Indicator(holder, board_config::kMarkerSliderC, {}, Color::cyan(), kCellSize * 0.6f);
+  marker->sliderB = Indicator(holder, board_config::kMarkerSliderB, {}, Color::red(), kCellSize * 0.5f, Mark::kDisc);
+  marker->sliderC = Indicator(holder, board_config::kMarkerSliderC, {}, Color::cyan(), kCellSize * 0.7f);
   return cell;
 }
 
@@ -137,26 +194,41 @@ Ref<GameObject> BuildWorkerPrefab() {
   auto collider = piece->AddComponent<platform::BoxCollider>();
   collider->set_size({kCellSize * 0.5f, 2.4f, kCellSize * 0.5f});
   collider->set_center({0.0f, 1.2f, 0.0f});
-  auto model = Child(piece, "Model", {0.0f, 1.2f, 0.0f});
-  Look(model, {kCellSize * 0.4f, 2.4f, kCellSize * 0.4f}, Color::white());
+  // The figure's model keeps its centre half way up, as the effects that
+  // turn or pulse it expect; the figure stands on the piece's origin.
+  auto model = Child(piece, "Model", {0.0f, 0.5f * kWorkerHeight, 0.0f});
+  Look(model,
+       board_meshes::Shifted(board_meshes::WorkerFigure(kWorkerHeight, kWorkerWidth),
+                             {0.0f, -0.5f * kWorkerHeight, 0.0f}),
+       Color::white());
   model->AddComponent<MeshOutlineEffect>();
   auto w = piece->AddComponent<Worker>();
-  for (std::size_t m = 0; m < 6; ++m) w->colourMaterials[m] = Coloured(kMaterialColours[m]);
+  for (std::size_t m = 0; m < 6; ++m) w->colourMaterials[m] = Coloured(player_colours::PieceColour(m));
+  // The selection's ring on the ground under the figure, hidden until the
+  // piece is selected: lifted clear of the top it stands on (a piece stands
+  // a little into its block's top band) and no wider than the top level.
+  auto ring = Child(piece, "SelectionRing", {0.0f, 0.09f, 0.0f});
+  auto selection = piece->AddComponent<SelectionLook>();
+  selection->ring = Look(ring, board_meshes::Ring(0.34f * kCellSize, 0.225f * kCellSize, 0.06f), kSelectionColour);
+  selection->ring->set_enabled(false);
+  selection->figure = model->transform();
+  selection->figureRest = model->transform()->localPosition();
   auto set = [&](std::array<Ref<platform::Slider>, 8>& indicators, std::string_view name, const Color& colour,
-                 float lift) {
+                 float lift, Mark mark) {
     for (int d = 0; d < 8; ++d) {
       const auto& step = board_config::kDirectionSteps[static_cast<std::size_t>(d)];
       indicators[static_cast<std::size_t>(d)] =
           Indicator(piece, S(name) + std::to_string(d), {step[0] * kCellSize, lift, step[1] * kCellSize}, colour,
-                    kCellSize * 0.55f);
+                    kCellSize * 0.55f, mark, YawOf(step));
     }
   };
-  set(w->moveIndicators, "Move", Color::green(), 0.2f);
-  set(w->cellActionIndicators, "CellAction", Color::magenta(), 0.25f);
-  w->centreIndicator = Indicator(piece, "Centre", {0.0f, 0.25f, 0.0f}, Color::magenta(), kCellSize * 0.55f);
-  set(w->neighbourIndicators, "Neighbour", Color::red(), 0.3f);
-  set(w->cardMoveIndicators, "CardMove", Color::cyan(), 0.35f);
-  set(w->directionIndicators, "Direction", Color::yellow(), 0.4f);
+  set(w->moveIndicators, "Move", Color::green(), 0.2f, Mark::kRing);
+  set(w->cellActionIndicators, "CellAction", Color::magenta(), 0.25f, Mark::kDisc);
+  w->centreIndicator =
+      Indicator(piece, "Centre", {0.0f, 0.25f, 0.0f}, Color::magenta(), kCellSize * 0.55f, Mark::kDisc);
+  set(w->neighbourIndicators, "Neighbour", Color::red(), 0.3f, Mark::kRing);
+  set(w->cardMoveIndicators, "CardMove", Color::cyan(), 0.35f, Mark::kRing);
+  set(w->directionIndicators, "Direction", Color::yellow(), 0.4f, Mark::kArrow);
   for (std::size_t d = 0; d < 8; ++d) {
     const auto& step = board_config::kDirectionSteps[d];
     w->moveIndicatorOffsets[d] = {step[0] * kCellSize, 0.2f, step[1] * kCellSize};
@@ -197,7 +269,26 @@ void BuildBoardPieces(GameManager& gm) {
   if (board == nullptr) board = GameObject::New(S(kBoardObjectName));
   if (board->GetComponent<platform::Renderer>() == nullptr) {
     // Its bounds give the cell size; the tiles are what is drawn.
-    Look(board, {5.0f * kCellSize, 0.1f, 5.0f * kCellSize}, {0.2f, 0.45f, 0.25f, 1.0f})->set_enabled(false);
+    Look(board, platform::Mesh::Box({5.0f * kCellSize, 0.1f, 5.0f * kCellSize}), kBaseColour)->set_enabled(false);
+  }
+  // The base under the tiles, showing between them and around the board: a
+  // square under each tile and a margin of pieces around them, so that each
+  // part lies close to what stands on it.
+  if (board->transform()->Find("Base") == nullptr) {
+    auto base = Child(board, "Base");
+    const Vector3 down{0.0f, kBaseTop - kBaseHeight, 0.0f};
+    // Along one axis: a cell's width inside the board, the margin outside.
+    auto span = [](int i) { return std::abs(i) <= kBoardMax ? kCellSize : kBaseMargin; };
+    auto centre = [](int i) {
+      const float edge = (kBoardMax + 0.5f) * kCellSize + 0.5f * kBaseMargin;
+      return std::abs(i) <= kBoardMax ? kCellSize * static_cast<float>(i) : (i < 0 ? -edge : edge);
+    };
+    for (int x = kBoardMin - 1; x <= kBoardMax + 1; ++x) {
+      for (int y = kBoardMin - 1; y <= kBoardMax + 1; ++y) {
+        Look(Child(base, "Base" + std::to_string(x + 3) + "_" + std::to_string(y + 3), {centre(x), 0.0f, centre(y)}),
+             board_meshes::Shifted(board_meshes::Slab(span(x), span(y), kBaseHeight, 0.0f), down), kBaseColour);
+      }
+    }
   }
   // At the origin: the pieces and markers under it are placed in its frame,
   // board coordinates times the cell size.
@@ -217,11 +308,26 @@ void BuildBoardPieces(GameManager& gm) {
         if (board->transform()->Find(tileName) != nullptr) continue;
         auto tile = Child(board, tileName,
                           {kCellSize * static_cast<float>(gx - 3), 0.0f, kCellSize * static_cast<float>(gy - 3)});
-        Look(tile, {kCellSize * 0.92f, 0.1f, kCellSize * 0.92f},
-             (gx + gy) % 2 == 0 ? Color{0.78f, 0.82f, 0.7f, 1} : Color{0.7f, 0.76f, 0.62f, 1});
+        Look(tile, board_meshes::Tile(kTileWidth, kTileDepth, kTileBevel), kTileColours[(gx + gy) % 2]);
       }
     }
   }
+
+  // The light the renderer shades the faces by: one sun and the ambient.
+  bool lit = false;
+  for (const Ref<platform::Light>& light : platform::Object::FindObjectsOfType<platform::Light>()) {
+    lit = lit || light->type() == platform::LightType::Directional;
+  }
+  if (!lit) {
+    auto sun = GameObject::New(S(kSunName));
+    sun->transform()->set_localEulerAngles(kSunAngles);
+    auto light = sun->AddComponent<platform::Light>();
+    light->set_type(platform::LightType::Directional);
+    light->set_color(kSunColour);
+    light->set_intensity(kSunIntensity);
+  }
+  platform::RenderSettings::set_ambientLight(kAmbientColour);
+  platform::RenderSettings::set_ambientIntensity(kAmbientIntensity);
 
   // The board camera on its rig, in the match's standard view (the one the
   // camera reset puts back): the rig at the board's centre carries the yaw
@@ -279,7 +385,7 @@ Ref<Worker> PlaceWorkerPiece(GameManager& gm, int player, int slot, int x, int y
   w->index = slot;
   w->cellX = x;
   w->cellY = y;
-  w->colour = kPlayerColours[player & 1];
+  w->colour = player_colours::kSeatColours[static_cast<std::size_t>(player) % player_colours::kSeatColours.size()].ToColor();
   w->gameManager = Ref<GameManager>(&gm);
   w->ApplyStateMaterials();
   return w;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/localization/localization.h"
+#include "app/localization/localization_config.h"
 #include "game/menu/map/card_detail_screen.h"
 #include "game/menu/map/item_state_screen.h"
 #include "game/menu/map/map_config.h"
@@ -12,7 +14,7 @@
 #include "game/panels/message_popup.h"
 #include "game/panels/panel_fader.h"
 #include "game/scenes/scene_names.h"
-#include "game/panels/reward_effects.h"
+#include "game/scenes/screen_canvas.h"
 #include "game/panels/reward_effects.h"
 #include "game/menu/match_setup/setup_entry.h"
 #include "platform/audio/emitter.h"
@@ -56,11 +58,54 @@ Ref<platform::CanvasGroup> Group(const Ref<GameObject>& o, float alpha, bool blo
   return g;
 }
 
-Ref<platform::Text> Label(const Ref<GameObject>& o, std::string text = "") {
+// Texts are at least 26 layout units high (24 is the least a person reads at
+// 1280 by 720) and take no taps meant for what lies under them.
+Ref<platform::Text> Label(const Ref<GameObject>& o, std::string text = "", int fontSize = 30,
+                          Color colour = Color::white(), bool bold = false) {
   auto t = o->AddComponent<platform::Text>();
   t->set_text(std::move(text));
+  t->set_fontSize(fontSize);
+  t->set_color(colour);
+  t->set_alignment(platform::TextAnchor::MiddleCenter);
+  t->set_raycastTarget(false);
+  if (bold) t->set_fontStyle(platform::FontStyle::Bold);
   return t;
 }
+
+// Stretches the object over its parent's whole rectangle (a shade or a
+// holder that must cover any screen shape).
+void Stretch(const Ref<GameObject>& o) {
+  const Ref<platform::RectTransform> r = o->GetComponent<platform::RectTransform>();
+  r->set_anchorMin({0, 0});
+  r->set_anchorMax({1, 1});
+  r->set_anchoredPosition({0, 0});
+  r->set_sizeDelta({0, 0});
+}
+
+// Pins the object to a point of its parent (0..1 on each axis).
+void Pin(const Ref<GameObject>& o, Vector2 anchor) {
+  const Ref<platform::RectTransform> r = o->GetComponent<platform::RectTransform>();
+  r->set_anchorMin(anchor);
+  r->set_anchorMax(anchor);
+}
+
+// A button with a coloured face and a caption across it.
+Ref<platform::Button> CaptionedButton(std::string_view name, const Ref<GameObject>& parent, Vector2 at, Vector2 size,
+                                      Color face, std::string caption, int fontSize = 32) {
+  auto o = UI(name, parent, at, size);
+  auto image = Picture(o, face);
+  auto button = o->AddComponent<platform::Button>();
+  button->set_targetGraphic(image);
+  Label(UI("Caption", o, {0, 0}, size), std::move(caption), fontSize, Color::white(), true);
+  return button;
+}
+
+const Color kPanelColour{0.16f, 0.2f, 0.28f, 1.0f};
+const Color kGreyFace{0.36f, 0.4f, 0.46f, 1.0f};
+const Color kPlayFace{0.2f, 0.45f, 0.75f, 1.0f};
+const Color kDark{0.1f, 0.1f, 0.12f, 1.0f};
+// The map's top bar: the title and the way back; nodes under it are hidden.
+constexpr float kBarHeight = 110.0f;
 
 void RegisterTexture(std::string_view path, Color c) {
   platform::Resources::RegisterAsset(S(path), [name = S(path.substr(path.find('/') + 1)), c] {
@@ -81,72 +126,115 @@ void RegisterMaterial(std::string_view path, Color c) {
   });
 }
 
-// A detail screen of two or three stages.
+// A detail screen of two or three stages: a panel over a shade that covers
+// the map, the card's name and portrait, a close button, and a column per
+// stage (its heading, picture, opponent, kind and play button; the icon
+// above it explains what winning the stage brings).
 Ref<GameObject> BuildDetail(int stages) {
   auto root = GameObject::NewUI("Detail");
+  Stretch(root);
   Group(root, 1.0f);
   auto screen = root->AddComponent<CardDetailScreen>();
-  auto cover = UI("IntroCover", root, {0, 0}, {1200, 800});
+  auto shade = UI("Shade", root);
+  Stretch(shade);
+  Picture(shade, {0, 0, 0, 0.72f});
+  const Vector2 panelAt{0, -40}, panelSize{1400, 840};
+  auto cover = UI("IntroCover", root, panelAt, panelSize);
   Picture(cover, {0.05f, 0.05f, 0.1f, 1.0f});
   screen->introCover = Group(cover, 1.0f);
-  screen->portrait = Picture(UI("Portrait", root, {0, 180}, {260, 260}), Color::white());
-  screen->nameText = Label(UI("Name", root, {0, 340}, {600, 60}));
-  auto close = UI(cfg::kCloseButtonName, root, {520, 340}, {60, 60});
-  Picture(close, {0.8f, 0.3f, 0.3f, 1.0f});
-  close->AddComponent<platform::Button>();
+  Picture(UI("Panel", root, panelAt, panelSize), kPanelColour)->set_raycastTarget(false);
+  // The portrait's place; each card's portrait stands at its own offset in it.
+  auto frame = UI("PortraitFrame", root, {-560, 270}, {180, 180});
+  screen->portrait = Picture(UI("Portrait", frame, {0, 0}, {150, 150}), {0.92f, 0.88f, 0.78f, 1.0f});
+  screen->portrait->set_raycastTarget(false);
+  screen->nameText = Label(UI("Name", root, {0, 305}, {800, 80}), "", 48, Color::white(), true);
+  Label(UI("Hint", root, {0, 235}, {860, 50}), "Win each stage against the computer to open the next.", 28,
+        {0.8f, 0.84f, 0.9f, 1});
+  auto close = CaptionedButton(cfg::kCloseButtonName, root, {560, 290}, {200, 84}, kGreyFace, "Close");
+  const float spread = stages == 3 ? 420.0f : 250.0f;
   for (int l = 0; l < stages; ++l) {
-    const float x = -360.0f + 720.0f * static_cast<float>(l) / static_cast<float>(stages - 1);
+    const float x = -spread + 2.0f * spread * static_cast<float>(l) / static_cast<float>(stages - 1);
     const std::string n = std::to_string(l);
-    auto entry = UI("Stage" + n, root, {x, -120}, {200, 200});
-    Picture(entry, {0.9f, 0.85f, 0.7f, 1.0f});
+    auto entry = UI("Stage" + n, root, {x, -130}, {320, 420});
+    Picture(entry, {0.85f, 0.8f, 0.66f, 1.0f});
     entry->AddComponent<platform::Button>();
     screen->stageGroups.push_back(Group(entry, 1.0f));
-    auto tick = UI("Tick", entry, {70, 70}, {50, 50});
+    // Child 0 of the entry: the tick a won stage shows.
+    auto tick = UI("Tick", entry, {128, 178}, {44, 44});
     Picture(tick, {0.2f, 0.8f, 0.3f, 1.0f});
     Group(tick, 0.0f, false);
-    auto second = UI("Play" + n, root, {x, -260}, {160, 60});
-    Picture(second, {0.3f, 0.6f, 0.9f, 1.0f});
-    screen->stageButtons.push_back(second->AddComponent<platform::Button>());
-    screen->stagePictures.push_back(Picture(UI("Picture" + n, entry, {0, 0}, {150, 150}), Color::white()));
-    auto score = UI("Score" + n, entry, {0, -80}, {150, 30});
+    Label(UI("Heading", entry, {-10, 176}, {250, 48}), "Stage " + std::to_string(l + 1), 30, kDark, true);
+    screen->stagePictures.push_back(Picture(UI("Picture" + n, entry, {0, 70}, {140, 140}), {0.97f, 0.95f, 0.9f, 1}));
+    auto opponent = UI("Opponent" + n, entry, {0, -30}, {290, 46});
+    Label(opponent, "", 30, kDark, true);
+    screen->opponentLabels.push_back(opponent);
+    auto badge = UI("Kind" + n, entry, {0, -84}, {220, 44});
+    Picture(badge, Color::white());
+    Label(UI("KindLabel", badge, {0, 0}, {220, 44}), "", 26, kDark);
+    screen->kindBadges.push_back(badge);
+    auto score = UI("Score" + n, entry, {0, -122}, {220, 16});
     screen->scoreGroups.push_back(score);
     screen->scoreGraphics.push_back(Picture(score, {1, 1, 1, 0.5f}));
-    auto opponent = UI("Opponent" + n, entry, {0, 120}, {200, 40});
-    Label(opponent);
-    screen->opponentLabels.push_back(opponent);
-    auto icon = UI("Icon" + n, root, {x, 20}, {60, 60});
+    screen->stageButtons.push_back(CaptionedButton("Play" + n, entry, {0, -168}, {240, 64}, kPlayFace, "Play"));
+    auto icon = UI("Icon" + n, root, {x + 110, 135}, {70, 70});
     screen->stageIcons.push_back(Picture(icon, Color::white()));
     icon->AddComponent<platform::Button>();
-    auto badge = UI("Kind" + n, entry, {-70, 70}, {60, 30});
-    Picture(badge, Color::white());
-    Label(UI("KindLabel", badge));
-    screen->kindBadges.push_back(badge);
   }
-  screen->closeDisabled.push_back(close->GetComponent<platform::Button>());
+  screen->closeDisabled.push_back(close);
   return root;
 }
 
+// A notice over the screen: its text on a panel and a button that dismisses it.
 Ref<GameObject> BuildNotice() {
   auto root = GameObject::NewUI("StageNotice");
-  Picture(root, {0.1f, 0.1f, 0.15f, 0.9f});
+  Stretch(root);
+  Picture(root, {0, 0, 0, 0.6f});
   Group(root, 0.0f, false);
   auto formatter = root->AddComponent<NoticeTextFormatter>();
-  formatter->label = Label(UI("Text", root, {0, 0}, {600, 200}));
-  root->AddComponent<platform::Button>();
+  Picture(UI("Panel", root, {0, 0}, {1000, 380}), kPanelColour)->set_raycastTarget(false);
+  formatter->label = Label(UI("Text", root, {0, 50}, {900, 220}), "", 32);
+  CaptionedButton("OkButton", root, {0, -120}, {220, 84}, kPlayFace, "OK")
+      ->onClick()
+      .AddListener(formatter.get(), &NoticeTextFormatter::Dismiss);
   return root;
 }
 
 Ref<GameObject> BuildCompletionEffect() {
   auto root = GameObject::NewUI("CompletionEffect");
+  Stretch(root);
   auto mover = root->AddComponent<MoveToTargetElement>();
-  auto backdrop = UI("Backdrop", root, {0, 0}, {2000, 1200});
-  Picture(backdrop, {0, 0, 0, 1});
+  auto backdrop = UI("Backdrop", root);
+  Stretch(backdrop);
+  Picture(backdrop, {0, 0, 0, 1})->set_raycastTarget(false);
   mover->backdropGroup = Group(backdrop, 0.0f, false);
   auto item = UI("Item", root, {0, 0}, {120, 120});
-  Picture(item, {1.0f, 0.85f, 0.2f, 1.0f});
+  Picture(item, {1.0f, 0.85f, 0.2f, 1.0f})->set_raycastTarget(false);
   mover->itemGroup = Group(item, 0.0f, false);
   mover->item = item->GetComponent<platform::RectTransform>();
   return root;
+}
+
+// The notice of a card won on the map: its headline and picture on a panel,
+// and a button that closes it once it has appeared.
+Ref<GameObject> BuildRewardNotice(const Ref<SetupEntryList>& cards) {
+  auto notice = GameObject::NewUI("RewardNotice");
+  Stretch(notice);
+  Picture(notice, {0, 0, 0, 0.7f});
+  auto group = Group(notice, 0.0f);
+  Picture(UI("Panel", notice, {0, 0}, {900, 520}), kPanelColour)->set_raycastTarget(false);
+  auto label = UI("Label", notice, {0, 170}, {820, 80});
+  auto headline = Label(label, S(reward_config::kSecondHeadlineFirstLanguage), 40, Color::white(), true);
+  auto shower = label->AddComponent<LanguageScaledLabel>();
+  shower->noticeGroup = group;
+  shower->headlineText = headline;
+  shower->cardList = cards;
+  shower->cardImage = Picture(UI("Card", notice, {0, 10}, {200, 200}), {0.92f, 0.88f, 0.78f, 1.0f});
+  shower->cardImage->set_raycastTarget(false);
+  auto ok = CaptionedButton("RewardOkButton", notice, {0, -170}, {240, 84}, kPlayFace, "OK");
+  // Usable once the notice has appeared.
+  ok->gameObject()->AddComponent<platform::CanvasGroup>()->set_interactable(false);
+  shower->closeButton = ok;
+  return notice;
 }
 
 struct NodeLayout {
@@ -164,11 +252,11 @@ struct NodeLayout {
 
 const std::vector<NodeLayout>& Nodes() {
   static const std::vector<NodeLayout> nodes = {
-      {kNodeMeadow, 1, {0, 330}, true, "Plain", {"Plain", "Plain"}, {1, 2}, {0, 1}, {kNodeGrove, kNodeLagoon},
+      {kNodeMeadow, 1, {0, 60}, true, "Plain", {"Plain", "Plain"}, {1, 2}, {0, 1}, {kNodeGrove, kNodeLagoon},
        {0.45f, 0.75f, 0.35f, 1}},
-      {kNodeGrove, 1, {-380, -120}, false, "Hare", {"Plain", "Otter", "Plain"}, {1, 3, 5}, {0, 1, 2}, {kNodeSummit},
+      {kNodeGrove, 1, {-420, -70}, false, "Hare", {"Plain", "Otter", "Plain"}, {1, 3, 5}, {0, 1, 2}, {kNodeSummit},
        {0.3f, 0.55f, 0.3f, 1}},
-      {kNodeLagoon, 1, {400, -260}, false, "Otter", {"Plain", "Hare"}, {2, 2}, {1, 2}, {kNodeHarbour},
+      {kNodeLagoon, 1, {420, -200}, false, "Otter", {"Plain", "Hare"}, {2, 2}, {1, 2}, {kNodeHarbour},
        {0.3f, 0.6f, 0.85f, 1}},
       {kNodeSummit, 2, {-200, 200}, false, "Prism", {"Hare", "Special", "Otter"}, {4, 4, 3}, {1, 2, 3}, {},
        {0.8f, 0.8f, 0.95f, 1}},
@@ -199,20 +287,18 @@ void RegisterMapScene() {
     return effect;
   });
   platform::Resources::RegisterPrefab(S(cfg::kSearchNoticePrefab), [] {
+    // The detail screen gives the notice's root its place and a scale of 0.75;
+    // its panel stands below the stages (in the root's units).
     auto notice = GameObject::NewUI(S(cfg::kSearchNoticeName));
-    Label(UI("Text", notice), "A search for an online match is still running.");
+    auto panel = UI("Panel", notice, {0, -533}, {1240, 110});
+    Picture(panel, {0.55f, 0.3f, 0.15f, 0.95f})->set_raycastTarget(false);
+    Label(UI("Text", panel, {0, 0}, {1200, 100}), "An online match search is still running: stages can start once it ends.",
+          36, Color::white(), true);
     return notice;
   });
   platform::Resources::RegisterPrefab(S(cfg::kStageNoticePrefab), [] { return BuildNotice(); });
   platform::Resources::RegisterPrefab(S(cfg::kCompletionEffectPrefab), [] { return BuildCompletionEffect(); });
-  platform::Resources::RegisterPrefab(S(cfg::kRewardNoticePrefab), [] {
-    auto notice = GameObject::NewUI("RewardNotice");
-    Group(notice, 1.0f, false);
-    auto label = UI("Label", notice, {0, 0}, {600, 80});
-    Label(label);
-    label->AddComponent<LanguageScaledLabel>();
-    return notice;
-  });
+  platform::Resources::RegisterPrefab(S(cfg::kRewardNoticePrefab), [] { return BuildRewardNotice(nullptr); });
   platform::Resources::RegisterPrefab(S(cfg::kMessagePopupPrefab), [] {
     auto popup = GameObject::NewUI("MessagePopup");
     popup->AddComponent<MessagePopup>();
@@ -268,41 +354,58 @@ void BuildMapScene() {
     list->entries.push_back(e);
   }
 
-  // The interface covers the screen: its middle at the screen's.
-  auto canvasObject = UI(cfg::kCanvasObjectName, nullptr, {960, 540}, {1920, 1080});
+  // The interface is laid out for 1920 x 1080 and scales with the screen.
+  auto canvasObject = UI(cfg::kCanvasObjectName, nullptr, {0, 0}, {1920, 1080});
   canvasObject->AddComponent<platform::Canvas>();
   Group(canvasObject, 1.0f);
+  ScaleWithScreen(canvasObject);
 
-  auto mapObject = UI(cfg::kMapObjectName, canvasObject, {0, 0}, {1920, 1080});
+  auto mapObject = UI(cfg::kMapObjectName, canvasObject);
+  Stretch(mapObject);
   auto screen = mapObject->AddComponent<SwipeListScreen>();
   screen->cardList = list;
-  screen->scrollRect = mapObject->AddComponent<platform::ScrollRect>();
   auto content = UI(kMapContentName, mapObject, {0, -11520}, {1920, 11520});
   content->transform()->SetAsFirstSibling();
   screen->mapContent = content;
+  // A person drags the map up and down; the screen bounds how far.
+  screen->scrollRect = mapObject->AddComponent<platform::ScrollRect>();
+  screen->scrollRect->set_content(content->GetComponent<platform::RectTransform>());
+  screen->scrollRect->set_viewport(mapObject->GetComponent<platform::RectTransform>());
+  screen->scrollRect->set_horizontal(false);
   Picture(UI("Ground", content, {0, 5400}, {2400, 12000}), {0.55f, 0.7f, 0.5f, 1});
   std::vector<Ref<GameObject>> sections;
   // The map leads downwards: each section stands where its offset brings it
-  // into the middle of the view.
+  // to the view (a node the map turns to stands a little above the middle).
   for (int k = 1; k <= 8; ++k) {
-    const float y = -(cfg::kSectionOffsets[static_cast<std::size_t>(k - 1)] + 160.0f);
+    const float y = -cfg::kSectionOffsets[static_cast<std::size_t>(k - 1)] + 40.0f;
     sections.push_back(UI("Section" + std::to_string(k), content, {0, y}, {1920, 1440}));
   }
 
+  const bool second = app::Localization::CurrentLanguage() == app::LocalizationConfig::AlternateLanguage;
   std::vector<Ref<ItemStateScreen>> nodes;
   for (const NodeLayout& layout : Nodes()) {
     auto node = UI(layout.name, sections[static_cast<std::size_t>(layout.section - 1)], layout.at, {160, 160});
     Picture(node, Color::white());
     node->AddComponent<platform::Button>();
+    // Shown only while the node lies wholly in the view (MapViewFade).
+    Group(node, 1.0f);
+    // Child 0: the cover of a locked node.
     auto cover = UI("Cover", node, {0, 0}, {160, 160});
     Picture(cover, {0.25f, 0.25f, 0.3f, 1});
     Group(cover, 1.0f, true);
+    Label(UI("Caption", cover, {0, 0}, {150, 60}), "Locked", 28);
     auto contentChild = UI(cfg::kContentChild, node, {0, 0}, {140, 140});
     Picture(contentChild, layout.colour);
     Group(contentChild, 0.0f, false);
-    auto done = UI(cfg::kDoneMarkChild, node, {55, 55}, {50, 50});
+    std::string caption(layout.card);
+    for (const SetupEntry& e : list->entries)
+      if (e.name == layout.card) caption = second ? e.textB : e.textA;
+    // Large enough to read on a node that its unlock shrinks to 0.7.
+    Label(UI("Caption", contentChild, {0, 16}, {136, 60}), caption, 36, Color::white(), true);
+    auto done = UI(cfg::kDoneMarkChild, node, {0, -50}, {150, 52});
     Picture(done, {1.0f, 0.85f, 0.2f, 1});
     Group(done, 0.0f, false);
+    Label(UI("Caption", done, {0, 0}, {150, 52}), "Done", 36, kDark, true);
     auto data = platform::Asset::Create<ScreenDataAsset>();
     data->card = S(layout.card);
     data->stageOpponents = layout.opponents;
@@ -321,30 +424,60 @@ void BuildMapScene() {
     }
   }
 
-  auto title = UI(cfg::kOverlayNames[0], canvasObject, {0, 480}, {1920, 120});
-  Group(title, 1.0f, false);
-  Label(UI("TitleText", title), "THE TRAIL");
-  auto buttons = UI(cfg::kOverlayNames[1], canvasObject, {-860, 480}, {160, 100});
-  Group(buttons, 1.0f);
-  auto back = UI(kBackButtonName, buttons, {0, 0}, {120, 80});
-  Picture(back, {0.9f, 0.9f, 0.9f, 1});
-  back->AddComponent<platform::Button>()->onClick().AddListener(screen.get(), &SwipeListScreen::OnBackClicked);
-  Group(UI(cfg::kOverlayNames[2], canvasObject, {0, 0}, {1920, 1080}), 0.0f, false);
-  auto zoom = UI("ZoomGroup", canvasObject, {0, 0}, {1920, 1080});
+  // The top bar: the title and the back button (the bar comes back when a
+  // detail screen closes).
+  auto title = UI(cfg::kOverlayNames[0], canvasObject, {0, 0}, {0, kBarHeight});
+  {
+    const Ref<platform::RectTransform> r = title->GetComponent<platform::RectTransform>();
+    r->set_anchorMin({0, 1});
+    r->set_anchorMax({1, 1});
+    r->set_pivot({0.5f, 1});
+  }
+  Picture(title, {0.12f, 0.2f, 0.14f, 0.85f})->set_raycastTarget(false);
+  Group(title, 1.0f);
+  Label(UI("TitleText", title, {0, 20}, {700, 60}), "THE TRAIL", 42, Color::white(), true);
+  Label(UI("HintText", title, {0, -30}, {1100, 40}), "Tap an open node to see its stages; drag the map to move along it.",
+        26, {0.85f, 0.9f, 0.85f, 1});
+  auto back = CaptionedButton(kBackButtonName, title, {140, 0}, {200, 80}, kGreyFace, "Back");
+  Pin(back->gameObject(), {0, 0.5f});
+  back->onClick().AddListener(screen.get(), &SwipeListScreen::OnBackClicked);
+  auto buttons = UI(cfg::kOverlayNames[1], canvasObject, {0, 0}, {0, 0});
+  Stretch(buttons);
+  Group(buttons, 1.0f, false);
+  auto shield = UI(cfg::kOverlayNames[2], canvasObject);
+  Stretch(shield);
+  Group(shield, 0.0f, false);
+  auto zoom = UI("ZoomGroup", canvasObject);
+  Stretch(zoom);
   screen->zoomGroup = Group(zoom, 0.0f, false);
-  auto blink = UI("Blink", canvasObject, {0, 0}, {1920, 1080});
+  auto blink = UI("Blink", canvasObject);
+  Stretch(blink);
   screen->blinkGroup = Group(blink, 1.0f, false);
-  auto hud = UI(cfg::kMapHudName, canvasObject, {860, 480}, {160, 100});
+  auto hud = UI(cfg::kMapHudName, canvasObject, {-140, -kBarHeight / 2}, {240, 80});
+  Pin(hud, {1, 1});
   Group(hud, 1.0f);
-  Label(UI(cfg::kRefillTargetName, hud));
-  Group(UI(cfg::kDetailBackdropName, canvasObject, {0, 0}, {1920, 1080}), 0.0f, false);
-  Group(UI(cfg::kSecondBackdropName, canvasObject, {0, 0}, {1920, 1080}), 0.0f, false);
-  auto loading = UI(cfg::kLoadingPanelName, canvasObject, {0, 0}, {1920, 1080});
+  Label(UI(cfg::kRefillTargetName, hud, {0, 0}, {240, 80}), "", 30);
+  for (std::string_view name : {cfg::kDetailBackdropName, cfg::kSecondBackdropName}) {
+    auto backdrop = UI(name, canvasObject);
+    Stretch(backdrop);
+    Group(backdrop, 0.0f, false);
+  }
+  auto loading = UI(cfg::kLoadingPanelName, canvasObject);
+  Stretch(loading);
   Picture(loading, {0.05f, 0.05f, 0.08f, 1});
   Group(loading, 0.0f, false);
   loading->AddComponent<PanelFader>();
-  auto intro = UI("IntroCover", canvasObject, {0, 0}, {1920, 1080});
+  Label(UI("LoadingText", loading, {0, 0}, {800, 80}), "Loading the match...", 40);
+  auto intro = UI("IntroCover", canvasObject);
+  Stretch(intro);
   screen->introCover = Group(intro, 1.0f, false);
+
+  // Nodes outside the view below the top bar are hidden, as if clipped.
+  auto fade = mapObject->AddComponent<MapViewFade>();
+  fade->screen = screen;
+  fade->content = content->GetComponent<platform::RectTransform>();
+  fade->view = canvasObject->GetComponent<platform::RectTransform>();
+  fade->topInset = kBarHeight;
 }
 
 }  // namespace game::scenes

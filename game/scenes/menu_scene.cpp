@@ -1,6 +1,7 @@
 #include "game/scenes/menu_scene.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "app/manager/app_manager_config.h"
 #include "game/menu/main_menu/main_menu_controller.h"
@@ -12,7 +13,9 @@
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/scene_names.h"
 #include "game/menu/online_menu/online_menu_screen.h"
+#include "game/online/online_config.h"
 #include "platform/core/core.h"
+#include "platform/ui/canvas_scaler.h"
 
 namespace game::scenes {
 
@@ -39,33 +42,36 @@ float FitToScreen() {
   return std::min(w / 1920.0f, h / 1080.0f);
 }
 
-// The online menu's four buttons side by side in the middle of the screen,
-// each a coloured tile, so that a tap on one lands on it alone. Until the mode menu opens it, the online menu is hidden and lets taps
-// through to the mode buttons below it.
+// Whether a scene of that name can be loaded.
+bool SceneInBuild(std::string_view name) {
+  for (int i = 0; i < platform::SceneManager::sceneCountInBuildSettings(); ++i)
+    if (platform::SceneManager::GetSceneNameByBuildIndex(i) == name) return true;
+  return false;
+}
+
+// Until the mode menu opens it, the online menu is hidden and lets taps
+// through to the mode buttons below it. A lobby button is offered only where
+// the lobby scene is there to enter.
 void LayOutOnlineMenu(const Ref<OnlineMenuScreen>& online) {
   if (auto own = online->gameObject()->GetComponent<platform::CanvasGroup>()) own->set_blocksRaycasts(false);
   if (online->menuGroup != nullptr) {
     online->menuGroup->set_alpha(0);
     online->menuGroup->set_blocksRaycasts(false);
   }
-  struct Tile {
-    Ref<platform::Button> button;
-    platform::Vector2 at;
-    platform::Color colour;
-  };
-  const Tile tiles[] = {
-      {online->quickMatchButton, {-540, 0}, {0.20f, 0.55f, 0.30f, 1}},
-      {online->friendButton, {-180, 0}, {0.25f, 0.40f, 0.65f, 1}},
-      {online->lobbyButton, {180, 0}, {0.55f, 0.45f, 0.20f, 1}},
-      {online->closeButton, {540, 0}, {0.45f, 0.20f, 0.20f, 1}},
-  };
-  for (const Tile& t : tiles) {
-    if (t.button == nullptr) continue;
-    if (auto rect = Rect(t.button->gameObject())) {
-      rect->set_anchoredPosition(t.at);
-      rect->set_sizeDelta({320, 200});
+  if (online->lobbyButton == nullptr || SceneInBuild(config::lobby::kLobbyScene)) return;
+  online->lobbyButton->gameObject()->SetActive(false);
+  const Ref<platform::Transform> group = online->lobbyButton->transform()->parent();
+  if (auto what = group->Find("LobbyWhat")) what->gameObject()->SetActive(false);
+  // The two choices left share the middle.
+  for (const auto& [button, label, x] : {std::tuple{online->quickMatchButton, "QuickMatchWhat", -270.0f},
+                                         std::tuple{online->friendButton, "FriendMatchWhat", 270.0f}}) {
+    if (button == nullptr) continue;
+    const Ref<platform::RectTransform> rect = Rect(button->gameObject());
+    rect->set_anchoredPosition({x, rect->anchoredPosition().y});
+    if (auto what = group->Find(label)) {
+      const Ref<platform::RectTransform> r = what.As<platform::RectTransform>();
+      r->set_anchoredPosition({x, r->anchoredPosition().y});
     }
-    if (auto image = t.button->gameObject()->GetComponent<platform::Image>()) image->set_color(t.colour);
   }
 }
 
@@ -76,44 +82,108 @@ void BuildMenuScene() {
   AddMusicEmitters();
   Ref<GameObject> canvas = AddCanvas(kMenuCanvasName);
   Ref<GameObject> backdrop = UiObject("Backdrop", canvas, {0, 0}, {1920, 1080});
+  Stretch(backdrop);
   auto backdropImage = backdrop->AddComponent<platform::Image>();
   backdropImage->set_raycastTarget(false);
-  backdropImage->set_color(platform::Color(0.16f, 0.22f, 0.36f, 1));
+  // Its colour is in its picture, so the tints the menu gives it (white for
+  // the picture as it is, black to darken) keep it a backdrop.
+  {
+    auto texture = platform::Texture2D::New(4, 4);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, platform::Color(0.16f, 0.22f, 0.36f, 1));
+    backdropImage->set_sprite(platform::Sprite::Create(texture, platform::Rect(0, 0, 4, 4), {0.5f, 0.5f}));
+  }
   Ref<GameObject> container = UiObject(cfg::kMenuPanelContainerName, canvas, {0, 0}, {1920, 1080});
+  container->AddComponent<platform::CanvasGroup>();  // hidden while parked behind the online menu
   Ref<GameObject> controllerObject = UiObject(kMenuControllerName, canvas);
   auto menu = controllerObject->AddComponent<MainMenuController>();
   menu->backdrop = Rect(backdrop);
 
-  auto banner = [&](std::string_view name, platform::Vector2 at) {
-    Ref<GameObject> go = UiObject(name, container, at, {1400, 160});
+  // The banners come to rest 100 units below where they are made.
+  auto banner = [&](std::string_view name, platform::Vector2 at, platform::Vector2 size, std::string_view text,
+                    int fontSize) {
+    Ref<GameObject> go = UiObject(name, container, at, size);
     go->AddComponent<platform::CanvasGroup>();
-    go->AddComponent<platform::Image>()->set_color(platform::Color(0.55f, 0.2f, 0.25f, 1));
+    auto image = go->AddComponent<platform::Image>();
+    image->set_color(platform::Color(0.55f, 0.2f, 0.25f, 1));
+    image->set_raycastTarget(false);
+    UiLabel("Text", go, {}, size, text, fontSize);
     return Rect(go);
   };
-  menu->bannerOne = banner("BannerOne", {0, 450});
-  menu->bannerTwo = banner("BannerTwo", {0, -430});
-  menu->leftModeButton = Rect(UiButton(kLeftModeButtonName, container, {-560, 0}, {480, 560})->gameObject());
-  menu->centreModeButton = Rect(UiButton(kCentreModeButtonName, container, {0, 0}, {480, 560})->gameObject());
-  menu->rightModeButton = Rect(UiButton(kRightModeButtonName, container, {560, 0}, {480, 560})->gameObject());
+  menu->bannerOne = banner("BannerOne", {0, 480}, {1100, 130}, "How do you want to play?", 60);
+  menu->bannerTwo = banner("BannerTwo", {0, -250}, {1100, 80}, "Tap a choice to begin", 36);
+  // The three mode buttons, each in a colour of its own, with its name and
+  // what it leads to.
+  struct Mode {
+    std::string_view name, caption, what;
+    platform::Vector2 at;
+    platform::Color colour;
+  };
+  const Mode modes[] = {
+      {kLeftModeButtonName, "Online match", "Play someone on another device", {-560, 40}, {0.45f, 0.68f, 0.95f, 1}},
+      {kCentreModeButtonName, "Local match", "Play on this device: a friend or the computer", {0, 40},
+       {0.93f, 0.78f, 0.35f, 1}},
+      {kRightModeButtonName, "Challenge map", "Win stages to unlock new cards", {560, 40}, {0.55f, 0.85f, 0.5f, 1}},
+  };
+  Ref<platform::RectTransform> modeRects[3];
+  for (int i = 0; i < 3; ++i) {
+    Ref<platform::Button> button = UiButton(modes[i].name, container, modes[i].at, {480, 480}, modes[i].caption, 56);
+    button->GetComponent<platform::Image>()->set_color(modes[i].colour);
+    if (auto caption = button->transform()->Find("Caption")) {
+      auto rect = caption.As<platform::RectTransform>();
+      rect->set_anchorMin({0, 0.5f});
+      rect->set_anchorMax({1, 1});
+    }
+    Ref<GameObject> what = UiObject("What", button->gameObject(), {0, -110}, {420, 180});
+    auto words = what->AddComponent<platform::Text>();
+    words->set_raycastTarget(false);
+    words->set_text(std::string(modes[i].what));
+    words->set_fontSize(34);
+    words->set_alignment(platform::TextAnchor::MiddleCenter);
+    words->set_color(kDarkText);
+    modeRects[i] = Rect(button->gameObject());
+  }
+  menu->leftModeButton = modeRects[0];
+  menu->centreModeButton = modeRects[1];
+  menu->rightModeButton = modeRects[2];
 
-  Ref<platform::Button> cancel = UiButton(kCancelButtonName, canvas, {-840, 460}, {160, 100});
+  // Back (while a choice opens) in the top-left corner, home (back to the title) in the top-right.
+  Ref<platform::Button> cancel = UiButton(kCancelButtonName, canvas, {120, -75}, {200, 100}, "Back");
+  PinTo(cancel->gameObject(), {0, 1});
   menu->cancelGroup = cancel->gameObject()->AddComponent<platform::CanvasGroup>();
-  Ref<platform::Button> home = UiButton(kHomeButtonName, canvas, {840, 460}, {160, 100});
+  Ref<platform::Button> home = UiButton(kHomeButtonName, canvas, {-120, -75}, {200, 100}, "Home");
+  PinTo(home->gameObject(), {1, 1});
   home->gameObject()->AddComponent<platform::CanvasGroup>();
   menu->homeButton = home;
-  Ref<GameObject> info = UiObject("InfoGroup", canvas, {0, -500}, {800, 60});
+  // The guided switch for a local match, under the mode buttons.
+  Ref<GameObject> info = UiObject("InfoGroup", canvas, {0, -465}, {900, 90});
   menu->infoGroup = info->AddComponent<platform::CanvasGroup>();
   menu->infoGroup->set_alpha(0);
-  Ref<GameObject> toggleObject = UiObject(kGuidedToggleName, info, {300, 0}, {60, 60});
+  Ref<GameObject> toggleObject = UiObject(kGuidedToggleName, info, {0, 0}, {900, 90});
+  // A plate under the whole row, so a tap anywhere on it switches it.
+  toggleObject->AddComponent<platform::Image>()->set_color(platform::Color(0.1f, 0.12f, 0.2f, 0.85f));
+  auto box = UiObject("Box", toggleObject, {-400, 0}, {70, 70})->AddComponent<platform::Image>();
+  box->set_color(kLightText);
+  auto check = UiObject("Checkmark", box->gameObject(), {}, {46, 46})->AddComponent<platform::Image>();
+  check->set_color(platform::Color(0.2f, 0.6f, 0.3f, 1));
+  check->set_raycastTarget(false);
+  auto toggleLabel = UiLabel("Label", toggleObject, {50, 0}, {780, 80}, "Local match: choose the cards, none drawn", 34);
+  toggleLabel->set_alignment(platform::TextAnchor::MiddleLeft);
   menu->optionToggle = toggleObject->AddComponent<platform::Toggle>();
+  menu->optionToggle->set_targetGraphic(box);
+  menu->optionToggle->set_graphic(check);
+  menu->optionToggle->SetIsOnWithoutNotify(false);
   toggleObject->SetActive(false);
-  Ref<GameObject> userGroup = UiObject("PlayerButtons", canvas, {-840, -460}, {200, 100});
+  Ref<GameObject> userGroup = UiObject("PlayerButtons", canvas, {120, 75}, {200, 100});
+  PinTo(userGroup, {0, 0});
   menu->platformUserGroup = userGroup->AddComponent<platform::CanvasGroup>();
   auto loading = [&](std::string_view name) {
     Ref<GameObject> go = UiObject(name, canvas, {}, {1920, 1080});
+    Stretch(go);
     auto image = go->AddComponent<platform::Image>();
     image->set_color(platform::Color(0.05f, 0.05f, 0.08f, 1));
     image->set_raycastTarget(false);
+    UiLabel("Text", go, {}, {900, 100}, "Loading...", 48);
     return go->AddComponent<platform::CanvasGroup>();
   };
   menu->centreLoadingGroup = loading("LocalLoading");
@@ -128,7 +198,9 @@ void BuildMenuScene() {
   BuildRoleScreen(online->gameObject())->gameObject()->SetActive(false);
 
   // Drawn last, so that a tap lands on it first while it is a target.
-  auto blocker = UiObject(cfg::kInputBlockerName, canvas, {}, {1920, 1080})->AddComponent<platform::Image>();
+  auto blockerObject = UiObject(cfg::kInputBlockerName, canvas, {}, {1920, 1080});
+  Stretch(blockerObject);
+  auto blocker = blockerObject->AddComponent<platform::Image>();
   blocker->set_raycastTarget(false);
   blocker->set_color(platform::Color(0, 0, 0, 0));
   // The online menu stands above the blocker: while it is open the blocker
@@ -139,25 +211,23 @@ void BuildMenuScene() {
 Ref<HintDelayScreen> BuildRoleScreen(const Ref<GameObject>& parent) {
   Ref<GameObject> root = UiObject(kRoleScreenName, parent, {}, {1920, 1080});
   root->SetActive(false);  // wakes once wired, also outside a scene load
-  // Laid out for a 1920 by 1080 screen: scaled to fit a smaller one whole.
-  const float fit = FitToScreen();
-  root->transform()->set_localScale({fit, fit, 1.0f});
+  // Laid out in the units of its canvas, which scales with the screen.
   auto screen = root->AddComponent<HintDelayScreen>();
-  screen->clientButton = UiButton("JoinButton", root, {-400, -755.6991f});
-  screen->hostButton = UiButton("HostButton", root, {400, -755.6991f});
+  screen->clientButton = UiButton("JoinButton", root, {-400, -755.6991f}, {320, 140}, "Join a match");
+  screen->hostButton = UiButton("HostButton", root, {400, -755.6991f}, {320, 140}, "Host a match");
   // The screen places the role buttons by their height from its top edge.
   for (const Ref<platform::Button>& role : {screen->clientButton, screen->hostButton}) {
     const Ref<platform::RectTransform> rect = role->GetComponent<platform::RectTransform>();
     rect->set_anchorMin({0.5f, 1.0f});
     rect->set_anchorMax({0.5f, 1.0f});
   }
-  screen->firstReturnButton = UiButton("LeaveButton", root, {-840, 460}, {160, 100});
-  screen->secondReturnButton = UiButton("BackButton", root, {840, 460}, {160, 100});
+  screen->firstReturnButton = UiButton("LeaveButton", root, {-820, 460}, {200, 100}, "Leave");
+  screen->secondReturnButton = UiButton("BackButton", root, {820, 460}, {200, 100}, "Back");
   Ref<GameObject> popup = UiObject("RolePopup", root, {}, {1000, 600});
   screen->popupGroup = popup->AddComponent<platform::CanvasGroup>();
   screen->popupGroup->set_alpha(0);
   screen->popupGroup->set_blocksRaycasts(false);
-  screen->popupCloseButton = UiButton("RolePopupClose", popup, {400, 250}, {100, 100});
+  screen->popupCloseButton = UiButton("RolePopupClose", popup, {380, 240}, {160, 90}, "Close");
   UiObject("RolePopupBody", popup, {}, {900, 500});
   Ref<GameObject> hint = UiObject("RoleHint", root, {0, -300}, {900, 120});
   screen->hintGroup = hint->AddComponent<platform::CanvasGroup>();
@@ -171,13 +241,17 @@ Ref<VariantChoiceScreen> BuildVariantChoiceScreen() {
   Ref<GameObject> slide = UiObject("SetupSlide", canvas, {}, {1920, 1080});
   Ref<GameObject> root = UiObject(cfg::kVariantScreenName, canvas, {}, {1920, 1080});
   root->SetActive(false);  // wakes once wired, also outside a scene load
-  // Laid out for a 1920 by 1080 screen: scaled to fit a smaller one whole.
-  const float fit = FitToScreen();
+  // Laid out for a 1920 by 1080 screen: on a canvas that does not scale with
+  // the screen, scaled here to fit the screen whole.
+  const auto scaler = canvas->GetComponent<platform::CanvasScaler>();
+  const bool canvasScales =
+      scaler != nullptr && scaler->uiScaleMode() == platform::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  const float fit = canvasScales ? 1.0f : FitToScreen();
   for (const Ref<GameObject>& object : {slide, root}) object->transform()->set_localScale({fit, fit, 1.0f});
   root->AddComponent<platform::CanvasGroup>();
   auto screen = root->AddComponent<VariantChoiceScreen>();
   screen->slidePanel = slide;
-  screen->leaveButton = UiButton("VariantLeave", root, {-840, 460}, {160, 100});
+  screen->leaveButton = UiButton("VariantLeave", root, {-820, 460}, {200, 100}, "Leave");
   screen->waitingPanel = UiObject("WaitingPanel", root, {}, {1600, 800});
   screen->waitFirstPicture = UiObject("WaitFirst", screen->waitingPanel, {-300, 0}, {400, 560})->AddComponent<platform::Image>();
   screen->waitSecondPicture = UiObject("WaitSecond", screen->waitingPanel, {300, 0}, {400, 560})->AddComponent<platform::Image>();
@@ -192,11 +266,11 @@ Ref<VariantChoiceScreen> BuildVariantChoiceScreen() {
   screen->secondMark = UiObject("SecondMark", choice, {450, 250}, {80, 80})->AddComponent<platform::Image>();
   screen->firstTitle = UiTextWithShadow("FirstTitle", choice, {-300, 330});
   screen->secondTitle = UiTextWithShadow("SecondTitle", choice, {300, 330});
-  screen->firstCardText = UiObject("FirstText", choice, {-300, -340}, {400, 120})->AddComponent<platform::Text>();
-  screen->secondCardText = UiObject("SecondText", choice, {300, -340}, {400, 120})->AddComponent<platform::Text>();
+  screen->firstCardText = UiLabel("FirstText", choice, {-300, -340}, {400, 120}, "", kSmallTextSize);
+  screen->secondCardText = UiLabel("SecondText", choice, {300, -340}, {400, 120}, "", kSmallTextSize);
   screen->firstBadge = UiObject("FirstBadge", choice, {-450, 250}, {80, 80})->AddComponent<platform::Image>();
   screen->secondBadge = UiObject("SecondBadge", choice, {150, 250}, {80, 80})->AddComponent<platform::Image>();
-  screen->confirmButton = UiButton("ConfirmChoice", choice, {0, -460}, {300, 100});
+  screen->confirmButton = UiButton("ConfirmChoice", choice, {0, -460}, {300, 100}, "Confirm");
   screen->confirmButton->set_interactable(false);
   screen->joinerWaitObject = UiObject("JoinerWait", root, {}, {600, 200});
   screen->chosenMarkTexture = platform::Texture2D::New(8, 8);
@@ -214,10 +288,10 @@ Ref<VariantChoiceScreen> BuildVariantChoiceScreen() {
   pair->cardList = screen->entries;
   pair->firstImage = UiObject("FirstCard", panel, {-400, 0}, {300, 450})->AddComponent<platform::Image>();
   pair->secondImage = UiObject("SecondCard", panel, {400, 0}, {300, 450})->AddComponent<platform::Image>();
-  pair->firstNameLabel = UiObject("FirstName", panel, {-400, 300}, {400, 60})->AddComponent<platform::Text>();
-  pair->secondNameLabel = UiObject("SecondName", panel, {400, 300}, {400, 60})->AddComponent<platform::Text>();
-  pair->firstTextLabel = UiObject("FirstText", panel, {-400, -300}, {400, 120})->AddComponent<platform::Text>();
-  pair->secondTextLabel = UiObject("SecondText", panel, {400, -300}, {400, 120})->AddComponent<platform::Text>();
+  pair->firstNameLabel = UiLabel("FirstName", panel, {-400, 300}, {400, 60}, "");
+  pair->secondNameLabel = UiLabel("SecondName", panel, {400, 300}, {400, 60}, "");
+  pair->firstTextLabel = UiLabel("FirstText", panel, {-400, -300}, {400, 120}, "", kSmallTextSize);
+  pair->secondTextLabel = UiLabel("SecondText", panel, {400, -300}, {400, 120}, "", kSmallTextSize);
   for (const Ref<platform::Image>& image : {pair->firstImage, pair->secondImage}) image->set_raycastTarget(false);
   root->SetActive(true);
   return screen;

@@ -1,15 +1,20 @@
 #include "game/scenes/menu_screens_common.h"
 
+#include <cmath>
+
 #include "game/menu/menu_config.h"
 #include "game/menu/title/sound_settings_panel.h"
+#include "game/scenes/screen_canvas.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/core.h"
 
 namespace game::scenes {
 
 namespace cfg = menu_config;
+using platform::Color;
 using platform::GameObject;
 using platform::Ref;
+using platform::Vector2;
 
 Ref<GameObject> UiObject(std::string_view name, const Ref<GameObject>& parent, platform::Vector2 position,
                          platform::Vector2 size) {
@@ -22,11 +27,23 @@ Ref<GameObject> UiObject(std::string_view name, const Ref<GameObject>& parent, p
   return go;
 }
 
+Ref<platform::Text> AddCaption(const Ref<GameObject>& button, std::string_view text, int fontSize, Color colour) {
+  Ref<GameObject> go = UiObject("Caption", button, {}, {0, 0});
+  Stretch(go);
+  auto caption = go->AddComponent<platform::Text>();
+  caption->set_raycastTarget(false);  // the tap belongs to the button under it
+  caption->set_text(std::string(text));
+  caption->set_fontSize(fontSize);
+  caption->set_alignment(platform::TextAnchor::MiddleCenter);
+  caption->set_color(colour);
+  return caption;
+}
+
 Ref<platform::Button> UiButton(std::string_view name, const Ref<GameObject>& parent, platform::Vector2 position,
-                               platform::Vector2 size) {
+                               platform::Vector2 size, std::string_view caption, int fontSize) {
   Ref<GameObject> go = UiObject(name, parent, position, size);
   auto image = go->AddComponent<platform::Image>();
-  image->set_color(platform::Color(0.93f, 0.78f, 0.35f, 1));
+  image->set_color(Color(0.93f, 0.78f, 0.35f, 1));
   auto button = go->AddComponent<platform::Button>();
   button->set_targetGraphic(image);
   platform::SpriteState states;
@@ -34,14 +51,60 @@ Ref<platform::Button> UiButton(std::string_view name, const Ref<GameObject>& par
   states.pressedSprite = platform::Sprite::Create(texture, platform::Rect(0, 0, 4, 4), {0.5f, 0.5f});
   states.disabledSprite = platform::Sprite::Create(texture, platform::Rect(0, 0, 2, 2), {0.5f, 0.5f});
   button->set_spriteState(states);
+  if (!caption.empty()) AddCaption(go, caption, fontSize);
   return button;
+}
+
+Ref<platform::Text> UiLabel(std::string_view name, const Ref<GameObject>& parent, platform::Vector2 position,
+                            platform::Vector2 size, std::string_view text, int fontSize, Color colour) {
+  auto label = UiObject(name, parent, position, size)->AddComponent<platform::Text>();
+  label->set_raycastTarget(false);
+  label->set_text(std::string(text));
+  label->set_fontSize(fontSize);
+  label->set_alignment(platform::TextAnchor::MiddleCenter);
+  label->set_color(colour);
+  return label;
+}
+
+void PinTo(const Ref<GameObject>& object, Vector2 anchor) {
+  if (auto rect = object->transform().As<platform::RectTransform>()) {
+    rect->set_anchorMin(anchor);
+    rect->set_anchorMax(anchor);
+  }
+}
+
+void Stretch(const Ref<GameObject>& object) {
+  if (auto rect = object->transform().As<platform::RectTransform>()) {
+    rect->set_anchorMin({0, 0});
+    rect->set_anchorMax({1, 1});
+    rect->set_anchoredPosition({0, 0});
+    rect->set_sizeDelta({0, 0});
+  }
 }
 
 Ref<platform::Text> UiTextWithShadow(std::string_view name, const Ref<GameObject>& parent, platform::Vector2 position) {
   Ref<GameObject> go = UiObject(name, parent, position, {400, 60});
   auto text = go->AddComponent<platform::Text>();
-  UiObject(std::string(name) + "Shadow", go)->AddComponent<platform::Text>();
+  auto shadow = UiObject(std::string(name) + "Shadow", go, {3, -3}, {400, 60})->AddComponent<platform::Text>();
+  for (const Ref<platform::Text>& t : {text, shadow}) {
+    t->set_raycastTarget(false);
+    t->set_fontSize(kCaptionSize);
+    t->set_alignment(platform::TextAnchor::MiddleCenter);
+  }
+  text->set_color(kLightText);
+  shadow->set_color(Color(0, 0, 0, 0.35f));  // drawn over the words, so faint
   return text;
+}
+
+void SliderDisplay::Update() {
+  if (slider == nullptr) return;
+  const float v = slider->normalizedValue();
+  if (fill != nullptr) fill->set_anchorMax({v, 1.0f});
+  if (handle != nullptr) {
+    handle->set_anchorMin({v, 0.5f});
+    handle->set_anchorMax({v, 0.5f});
+  }
+  if (label != nullptr) label->set_text(caption + ": " + std::to_string(static_cast<int>(std::lround(v * 100))) + "%");
 }
 
 void AddMenuCamera() {
@@ -63,31 +126,66 @@ void AddMusicEmitters() {
 }
 
 Ref<GameObject> AddCanvas(std::string_view name) {
-  const float w = static_cast<float>(platform::Screen::width()), h = static_cast<float>(platform::Screen::height());
-  Ref<GameObject> canvas = UiObject(name, nullptr, {0, 0}, {w, h});
-  canvas->transform()->set_position(platform::Vector3(w / 2, h / 2, 0));
+  Ref<GameObject> canvas = UiObject(name, nullptr, {0, 0}, {kLayoutWidth, kLayoutHeight});
   canvas->AddComponent<platform::Canvas>()->set_renderMode(platform::RenderMode::ScreenSpaceOverlay);
+  ScaleWithScreen(canvas);
   return canvas;
 }
 
+namespace {
+
+// A volume slider with its bar, handle and the label above it.
+Ref<platform::Slider> VolumeSlider(const Ref<GameObject>& frame, std::string_view name, std::string_view labelName,
+                                   std::string_view caption, float y) {
+  auto label = UiLabel(labelName, frame, {0, y + 75}, {760, 60}, caption);
+  Ref<GameObject> bar = UiObject(name, frame, {0, y}, {760, 64});
+  auto back = bar->AddComponent<platform::Image>();
+  back->set_color(Color(0.08f, 0.09f, 0.15f, 1));
+  auto slider = bar->AddComponent<platform::Slider>();
+  slider->set_minValue(0);
+  slider->set_maxValue(1);
+  slider->set_targetGraphic(back);
+  Ref<GameObject> fill = UiObject("Fill", bar, {}, {0, 0});
+  Stretch(fill);
+  auto fillImage = fill->AddComponent<platform::Image>();
+  fillImage->set_color(Color(0.93f, 0.78f, 0.35f, 1));
+  fillImage->set_raycastTarget(false);
+  Ref<GameObject> handle = UiObject("Handle", bar, {}, {44, 92});
+  auto handleImage = handle->AddComponent<platform::Image>();
+  handleImage->set_color(kLightText);
+  handleImage->set_raycastTarget(false);
+  auto display = bar->AddComponent<SliderDisplay>();
+  display->slider = slider;
+  display->fill = fill->transform().As<platform::RectTransform>();
+  display->handle = handle->transform().As<platform::RectTransform>();
+  display->label = label;
+  display->caption = std::string(caption);
+  return slider;
+}
+
+}  // namespace
+
 Ref<SoundSettingsPanel> AddSoundSettingsPanel(const Ref<GameObject>& canvas) {
-  UiButton(kSoundOpenButtonName, canvas, {860, 480}, {120, 120});
-  Ref<GameObject> panelObject = UiObject(kSoundPanelName, canvas, {0, 0}, {1920, 1080});
+  // The opener sits in the top-right corner of every screen size.
+  Ref<platform::Button> opener = UiButton(kSoundOpenButtonName, canvas, {-110, -75}, {180, 100}, "Sound");
+  PinTo(opener->gameObject(), {1, 1});
+  Ref<GameObject> panelObject = UiObject(kSoundPanelName, canvas, {0, 0}, {0, 0});
+  Stretch(panelObject);
   panelObject->AddComponent<platform::CanvasGroup>();
-  UiObject("Shade", panelObject, {0, 0}, {1920, 1080})->AddComponent<platform::Image>();
-  Ref<GameObject> frame = UiObject("Frame", panelObject, {0, 1080}, {900, 600});
-  frame->AddComponent<platform::Image>();
-  auto slider = [&](std::string_view name, float y) {
-    auto s = UiObject(name, frame, {0, y}, {700, 60})->AddComponent<platform::Slider>();
-    s->set_minValue(0);
-    s->set_maxValue(1);
-    return s;
-  };
+  // The shade over the whole screen takes the taps meant for what lies under the panel.
+  Ref<GameObject> shade = UiObject("Shade", panelObject, {0, 0}, {0, 0});
+  Stretch(shade);
+  shade->AddComponent<platform::Image>()->set_color(Color(0, 0, 0, 0.6f));
+  Ref<GameObject> frame = UiObject("Frame", panelObject, {0, 1080}, {1000, 660});
+  auto frameImage = frame->AddComponent<platform::Image>();
+  frameImage->set_color(Color(0.16f, 0.2f, 0.33f, 1));
+  frameImage->set_raycastTarget(false);  // the shade under it takes the stray taps
+  UiLabel("SoundTitle", frame, {0, 265}, {900, 80}, "Sound", 56);
   auto panel = panelObject->AddComponent<SoundSettingsPanel>();
-  panel->effectsSlider = slider(kEffectsSliderName, 100);
-  panel->musicSlider = slider(kMusicSliderName, -100);
-  panel->closeButton = UiButton(kSoundCloseButtonName, frame, {380, 240}, {100, 100});
-  panel->openButton = GameObject::Find(kSoundOpenButtonName)->GetComponent<platform::Button>();
+  panel->effectsSlider = VolumeSlider(frame, kEffectsSliderName, kEffectsLabelName, "Effects volume", 95);
+  panel->musicSlider = VolumeSlider(frame, kMusicSliderName, kMusicLabelName, "Music volume", -95);
+  panel->closeButton = UiButton(kSoundCloseButtonName, frame, {0, -250}, {280, 100}, "Close");
+  panel->openButton = opener;
   return panel;
 }
 

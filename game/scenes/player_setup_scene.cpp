@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "game/board/player_colours.h"
 #include "game/menu/player_setup/player_setup_config.h"
 #include "game/menu/player_setup/player_setup_screen.h"
 #include "game/records/card_catalog.h"
@@ -129,13 +130,10 @@ Ref<platform::Sprite> SwatchSprite(platform::Color colour) {
   return platform::Sprite::Create(texture, platform::Rect(0, 0, 4, 4), {0.5f, 0.5f});
 }
 
-// The six swatch colours.
-constexpr std::array<platform::Color, 6> kSwatchColours = {{{0.90f, 0.30f, 0.30f, 1.0f},
-                                                            {0.30f, 0.75f, 0.35f, 1.0f},
-                                                            {0.25f, 0.45f, 0.90f, 1.0f},
-                                                            {0.95f, 0.80f, 0.25f, 1.0f},
-                                                            {0.65f, 0.40f, 0.85f, 1.0f},
-                                                            {0.95f, 0.95f, 0.95f, 1.0f}}};
+// The six swatch colours: the piece colours the workers wear.
+platform::Color SwatchColour(std::size_t k) {
+  return player_colours::PieceColour(static_cast<std::size_t>(player_colours::kSwatchPieces[k]));
+}
 
 }  // namespace
 
@@ -260,11 +258,11 @@ void BuildPlayerSetupScene() {
   for (std::size_t k = 0; k < 6; ++k) {
     Ref<platform::Button> swatch = MakeButton(canvas, cfg::kSwatchButtons[k], "",
                                               {340.0f + 110.0f * static_cast<float>(k), -810.0f}, {90.0f, 90.0f},
-                                              kSwatchColours[k]);
+                                              SwatchColour(k));
     // A swatch's caption is its colour: a picture of it.
-    swatch->GetComponent<platform::Image>()->set_sprite(SwatchSprite(kSwatchColours[k]));
+    swatch->GetComponent<platform::Image>()->set_sprite(SwatchSprite(SwatchColour(k)));
     platform::ColorBlock colours = swatch->colors();
-    colours.normalColor = kSwatchColours[k];
+    colours.normalColor = SwatchColour(k);
     swatch->set_colors(colours);
   }
   // The centred card's holder lies over the whole canvas, above the widgets.

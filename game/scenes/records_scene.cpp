@@ -1,12 +1,14 @@
 #include "game/scenes/records_scene.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "game/panels/record_entry_screen.h"
 #include "game/panels/record_screens.h"
 #include "game/records/card_table.h"
 #include "game/scenes/scene_names.h"
+#include "game/scenes/screen_canvas.h"
 #include "game/menu/match_setup/setup_entry.h"
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
@@ -41,22 +43,42 @@ Ref<platform::Image> Picture(const Ref<GameObject>& o, Color color) {
   return image;
 }
 
+// Texts are at least 28 layout units high (24 is the least a person reads
+// at 1280 by 720), white on the screen's dark faces unless given a colour.
 Ref<platform::Text> Label(const Ref<GameObject>& parent, std::string_view name, Vector2 at, Vector2 size,
-                          std::string text = {}) {
+                          std::string text = {}, int fontSize = 28,
+                          platform::TextAnchor align = platform::TextAnchor::MiddleCenter,
+                          Color colour = Color::white()) {
   Ref<platform::Text> label = Ui(parent, name, at, size)->AddComponent<platform::Text>();
   label->set_raycastTarget(false);  // a label never takes a tap meant for what lies under it
   label->set_text(std::move(text));
+  label->set_fontSize(fontSize);
+  label->set_alignment(align);
+  label->set_color(colour);
   return label;
 }
 
 Ref<platform::Button> MakeButton(const Ref<GameObject>& parent, std::string_view name, Vector2 at, Vector2 size,
-                                 Color color, std::string caption = {}) {
+                                 Color color, std::string caption = {}, int fontSize = 30) {
   Ref<GameObject> o = Ui(parent, name, at, size);
   Ref<platform::Image> image = Picture(o, color);
   Ref<platform::Button> button = o->AddComponent<platform::Button>();
   button->set_targetGraphic(image);
-  if (!caption.empty()) Label(o, "Caption", {0, 0}, size, std::move(caption));
+  if (!caption.empty()) {
+    Ref<platform::Text> text = Label(o, "Caption", {0, 0}, size, std::move(caption), fontSize);
+    text->set_fontStyle(platform::FontStyle::Bold);
+  }
   return button;
+}
+
+// Stretches the object over its parent's whole rectangle (a shade or a
+// holder that must cover any screen shape).
+void Stretch(const Ref<GameObject>& o) {
+  const Ref<platform::RectTransform> r = o->GetComponent<platform::RectTransform>();
+  r->set_anchorMin({0, 0});
+  r->set_anchorMax({1, 1});
+  r->set_anchoredPosition({0, 0});
+  r->set_sizeDelta({0, 0});
 }
 
 Ref<platform::Texture2D> Swatch(Color color) {
@@ -88,15 +110,22 @@ Ref<SetupEntryList> CardEntries() {
   return list;
 }
 
+const Color kPanel(0.16f, 0.2f, 0.28f, 1.0f);
+const Color kGrey(0.36f, 0.4f, 0.46f, 1.0f);
+const Color kGreen(0.2f, 0.55f, 0.3f, 1.0f);
+const Color kBlue(0.2f, 0.42f, 0.7f, 1.0f);
+const Color kRed(0.72f, 0.24f, 0.2f, 1.0f);
+const Color kSoft(0.8f, 0.84f, 0.9f, 1.0f);
+
 Ref<GameObject> BuildRowPrefab() {
   Ref<GameObject> row = GameObject::NewUI("RecordRow");
   row->GetComponent<platform::RectTransform>()->set_sizeDelta({900, 160});
   row->AddComponent<platform::CanvasGroup>();
   Picture(row, Color(0.15f, 0.2f, 0.3f, 1.0f));
   Ref<RecordRow> r = row->AddComponent<RecordRow>();
-  r->firstImage = Picture(Ui(row, "FirstCard", {-380, 0}, {120, 120}), Color::white());
+  r->firstImage = Picture(Ui(row, "FirstCard", {-375, 0}, {120, 120}), Color::white());
   r->secondImage = Picture(Ui(row, "SecondCard", {-240, 0}, {120, 120}), Color::white());
-  Ref<GameObject> sliderObject = Ui(row, "Score", {-40, 30}, {220, 40});
+  Ref<GameObject> sliderObject = Ui(row, "Score", {-50, 30}, {200, 36});
   r->scoreSlider = sliderObject->AddComponent<platform::Slider>();
   r->scoreSlider->set_targetGraphic(Picture(sliderObject, Color(0.8f, 0.8f, 0.3f, 1.0f)));
   r->scoreSlider->set_minValue(1);
@@ -106,60 +135,79 @@ Ref<GameObject> BuildRowPrefab() {
   for (int v = 1; v <= 5; ++v)
     r->scoreSprites.push_back(platform::Sprite::Create(Swatch(Hue(static_cast<std::size_t>(v))),
                                                        platform::Rect(0, 0, 4, 4), {0.5f, 0.5f}));
-  r->marks = Ui(row, "Marks", {-40, -30}, {220, 40});
+  r->marks = Ui(row, "Marks", {-50, -30}, {200, 36});
   for (int m = 0; m < 5; ++m)
-    Picture(Ui(r->marks, "Mark" + std::to_string(m + 1), {-80.0f + 40.0f * m, 0}, {32, 32}), Color::white())
+    Picture(Ui(r->marks, "Mark" + std::to_string(m + 1), {-80.0f + 40.0f * m, 0}, {32, 32}), Color(0.45f, 0.5f, 0.58f, 1.0f))
         ->set_raycastTarget(false);
   r->markTexture = Swatch(Color(1.0f, 0.85f, 0.1f, 1.0f));
-  r->firstLabel = Label(row, "FirstText", {200, 30}, {260, 50});
-  r->secondLabel = Label(row, "SecondText", {200, -30}, {260, 50});
-  r->deleteButton = MakeButton(row, kRowDeleteName, {400, 0}, {80, 80}, Color(0.8f, 0.2f, 0.2f, 1.0f), "X");
+  r->firstLabel = Label(row, "FirstText", {192, 32}, {228, 50}, {}, 28, platform::TextAnchor::MiddleLeft);
+  r->secondLabel = Label(row, "SecondText", {192, -32}, {228, 50}, {}, 28, platform::TextAnchor::MiddleLeft);
+  r->deleteButton = MakeButton(row, kRowDeleteName, {380, 0}, {120, 80}, kRed, "Delete", 28);
   return row;
 }
 
 Ref<GameObject> BuildOverlayPrefab() {
   Ref<GameObject> overlay = GameObject::NewUI("DeleteConfirm");
-  overlay->GetComponent<platform::RectTransform>()->set_sizeDelta({1920, 1080});
+  Stretch(overlay);
   overlay->AddComponent<platform::CanvasGroup>();
-  Picture(overlay, Color(0.0f, 0.0f, 0.0f, 0.6f));
+  Picture(overlay, Color(0.0f, 0.0f, 0.0f, 0.7f));
   Ref<DeleteConfirmOverlay> o = overlay->AddComponent<DeleteConfirmOverlay>();
-  Label(overlay, rs::kQuestionName, {0, 120}, {800, 80}, S(rs::kDeleteQuestion));
-  o->confirmButton = MakeButton(overlay, kOverlayConfirmName, {160, -60}, {240, 100}, Color(0.8f, 0.2f, 0.2f, 1.0f),
-                                "Delete");
-  o->cancelButton = MakeButton(overlay, kOverlayCancelName, {-160, -60}, {240, 100}, Color(0.4f, 0.4f, 0.4f, 1.0f),
-                               "Keep");
+  Ref<GameObject> panel = Ui(overlay, "ConfirmPanel", {0, 20}, {820, 400});
+  Picture(panel, kPanel)->set_raycastTarget(false);
+  Label(overlay, rs::kQuestionName, {0, 110}, {760, 90}, S(rs::kDeleteQuestion), 40);
+  Label(overlay, "Hint", {0, 40}, {760, 50}, "This cannot be undone.", 28, platform::TextAnchor::MiddleCenter, kSoft);
+  o->confirmButton = MakeButton(overlay, kOverlayConfirmName, {170, -70}, {280, 100}, kRed, "Delete");
+  o->cancelButton = MakeButton(overlay, kOverlayCancelName, {-170, -70}, {280, 100}, kGrey, "Keep");
   return overlay;
 }
 
 void BuildEntryForm(const Ref<GameObject>& canvas, const Ref<SetupEntryList>& entries) {
-  Ref<GameObject> prompt = Ui(canvas, re::kPromptName, {560, 120}, {360, 160});
+  Ref<GameObject> prompt = Ui(canvas, re::kPromptName, {600, 170}, {560, 300});
   prompt->AddComponent<platform::CanvasGroup>();
-  MakeButton(prompt, re::kOpenFormName, {0, 0}, {320, 120}, Color(0.2f, 0.6f, 0.3f, 1.0f), "New record");
+  Label(prompt, "PromptText", {0, 85}, {560, 110}, "Rate the cards of your last match", 30);
+  MakeButton(prompt, re::kOpenFormName, {0, -60}, {360, 120}, kGreen, "New record", 34);
   // Under the backdrop, as the rest of the list screen.
-  Ref<platform::Button> back =
-      MakeButton(canvas, kEntryBackName, {820, -440}, {200, 90}, Color(0.4f, 0.4f, 0.4f, 1.0f), "Menu");
+  Ref<platform::Button> back = MakeButton(canvas, kEntryBackName, {790, -440}, {240, 90}, kGrey, "Menu");
 
   Ref<GameObject> backdrop = Ui(canvas, re::kBackdropName, {0, 0}, {1920, 1080});
+  Stretch(backdrop);
   Picture(backdrop, Color(0.0f, 0.0f, 0.0f, 0.7f));
   Ref<platform::CanvasGroup> dim = backdrop->AddComponent<platform::CanvasGroup>();
   dim->set_alpha(0.0f);
   dim->set_blocksRaycasts(false);
 
   Ref<GameObject> holder = Ui(canvas, re::kFormContainerName, {0, 0}, {1920, 1080});
-  Ref<GameObject> form = Ui(holder, re::kFormName, {0, re::kFormHiddenY}, {1200, 860});
-  Picture(form, Color(0.25f, 0.25f, 0.3f, 1.0f));
+  Stretch(holder);
+  Ref<GameObject> form = Ui(holder, re::kFormName, {0, re::kFormHiddenY}, {1200, 900});
+  // The backdrop under the form takes the taps that miss its controls.
+  Picture(form, Color(0.22f, 0.25f, 0.32f, 1.0f))->set_raycastTarget(false);
+  // Parked above the screen the form is hidden: the entry screen shows it
+  // as it slides in and hides it again once it has slid out.
+  Ref<platform::CanvasGroup> formGroup = form->AddComponent<platform::CanvasGroup>();
+  formGroup->set_alpha(0.0f);
+  formGroup->set_blocksRaycasts(false);
+  Label(form, "FormTitle", {0, 400}, {1000, 64}, "New record", 44)->set_fontStyle(platform::FontStyle::Bold);
+  Label(form, "PickHint", {0, 340}, {560, 44}, "Tap the first card", 28, platform::TextAnchor::MiddleCenter, kSoft);
   const Color pick(0.9f, 0.9f, 0.9f, 1.0f);
-  MakeButton(form, re::kFirstPickName, {-300, 220}, {200, 200}, pick);
-  MakeButton(form, re::kSecondPickName, {300, 220}, {200, 200}, pick);
-  Picture(Ui(form, re::kFirstCardImageName, {-480, -100}, {90, 90}), pick)->set_raycastTarget(false);
-  Picture(Ui(form, re::kSecondCardImageName, {480, -100}, {90, 90}), pick)->set_raycastTarget(false);
-  const std::array<Vector2, 4> side = {Vector2{-300, 360}, Vector2{300, 360}, Vector2{-480, -20}, Vector2{480, -20}};
+  const std::array<std::string_view, 2> sides = {"Player 1", "Player 2"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    Ref<platform::Button> b = MakeButton(form, i == 0 ? re::kFirstPickName : re::kSecondPickName,
+                                         {i == 0 ? -300.0f : 300.0f, 190}, {200, 200}, pick);
+    Ref<GameObject> tag = Ui(b->gameObject(), "SideTag", {0, -70}, {200, 60});
+    Picture(tag, Color(0.1f, 0.12f, 0.18f, 0.85f))->set_raycastTarget(false);
+    Label(tag, "Caption", {0, 0}, {200, 60}, S(sides[i]), 28);
+  }
+  Picture(Ui(form, re::kFirstCardImageName, {-520, -80}, {90, 90}), pick)->set_raycastTarget(false);
+  Picture(Ui(form, re::kSecondCardImageName, {520, -80}, {90, 90}), pick)->set_raycastTarget(false);
+  const std::array<Vector2, 4> side = {Vector2{-300, 310}, Vector2{300, 310}, Vector2{-520, 0}, Vector2{520, 0}};
   for (std::size_t i = 0; i < side.size(); ++i)
-    Picture(Ui(form, re::kIndicatorNames[i], side[i], {60, 40}), Color(0.5f, 0.5f, 0.5f, 1.0f))->set_raycastTarget(false);
+    Picture(Ui(form, re::kIndicatorNames[i], side[i], {60, 24}), Color(0.5f, 0.5f, 0.5f, 1.0f))->set_raycastTarget(false);
+  Label(form, "RatingLabel", {-330, 40}, {200, 50}, "Rating", 28, platform::TextAnchor::MiddleRight);
   for (std::size_t m = 0; m < re::kMarkNames.size(); ++m)
-    MakeButton(form, re::kMarkNames[m], {-200.0f + 100.0f * static_cast<float>(m), 30}, {80, 80},
-               Color(0.6f, 0.6f, 0.6f, 1.0f));
-  Ref<GameObject> sliderObject = Ui(form, re::kScoreSliderName, {0, -100}, {500, 40});
+    MakeButton(form, re::kMarkNames[m], {-160.0f + 80.0f * static_cast<float>(m), 40}, {70, 70},
+               Color(0.6f, 0.6f, 0.6f, 1.0f), std::to_string(m + 1));
+  Label(form, "ScoreLabel", {-330, -80}, {200, 50}, "Score", 28, platform::TextAnchor::MiddleRight);
+  Ref<GameObject> sliderObject = Ui(form, re::kScoreSliderName, {40, -80}, {400, 40});
   Ref<platform::Slider> slider = sliderObject->AddComponent<platform::Slider>();
   slider->set_targetGraphic(Picture(sliderObject, Color(0.8f, 0.8f, 0.3f, 1.0f)));
   slider->set_minValue(1);
@@ -167,16 +215,23 @@ void BuildEntryForm(const Ref<GameObject>& canvas, const Ref<SetupEntryList>& en
   slider->set_wholeNumbers(true);
   slider->SetValueWithoutNotify(3);
   for (std::string_view name : {re::kFirstInputName, re::kSecondInputName}) {
-    Ref<GameObject> field = Ui(form, name, {name == re::kFirstInputName ? -300.0f : 300.0f, -210}, {440, 70});
+    const bool first = name == re::kFirstInputName;
+    const float x = first ? -300.0f : 300.0f;
+    Label(form, first ? "PlayerOneNoteLabel" : "PlayerTwoNoteLabel", {x, -150}, {440, 44},
+          first ? "Player 1's note" : "Player 2's note", 28, platform::TextAnchor::MiddleLeft, kSoft);
+    Ref<GameObject> field = Ui(form, name, {x, -212}, {440, 70});
     Ref<platform::InputField> input = field->AddComponent<platform::InputField>();
     input->set_targetGraphic(Picture(field, Color::white()));
-    input->set_textComponent(Label(field, "Text", {0, 0}, {420, 60}));
+    input->set_textComponent(Label(field, "Text", {0, 0}, {420, 60}, {}, 30, platform::TextAnchor::MiddleLeft,
+                                   Color(0.1f, 0.1f, 0.12f, 1.0f)));
   }
-  Ref<platform::Button> submit = MakeButton(form, re::kSubmitName, {220, -330}, {260, 90},
-                                            Color(0.2f, 0.6f, 0.3f, 1.0f), "Save");
+  Ref<platform::Button> submit = MakeButton(form, re::kSubmitName, {220, -325}, {260, 90}, kGreen, "Save");
+  // Usable once a card is picked and a rating chosen; faded until then.
   submit->set_interactable(false);
-  MakeButton(form, re::kCloseFormName, {-220, -330}, {260, 90}, Color(0.4f, 0.4f, 0.4f, 1.0f), "Close");
-  Label(form, re::kNoticeName, {0, -400}, {1100, 50});
+  submit->gameObject()->AddComponent<platform::CanvasGroup>()->set_alpha(0.4f);
+  MakeButton(form, re::kCloseFormName, {-220, -325}, {260, 90}, kGrey, "Close");
+  Label(form, re::kNoticeName, {0, -408}, {1120, 66}, {}, 26, platform::TextAnchor::MiddleCenter,
+        Color(1.0f, 0.8f, 0.45f, 1.0f));
 
   Ref<RecordEntryScreen> screen = canvas->AddComponent<RecordEntryScreen>();
   screen->cardList = entries;
@@ -200,45 +255,43 @@ void RegisterRecordsScene() {
 }
 
 void BuildRecordsScene() {
-  const float w = platform::Screen::width() > 0 ? static_cast<float>(platform::Screen::width()) : 1920.0f;
-  const float h = platform::Screen::height() > 0 ? static_cast<float>(platform::Screen::height()) : 1080.0f;
   const Ref<SetupEntryList> entries = CardEntries();
 
   Ref<GameObject> cameraObject = GameObject::New(S(kRecordsCameraName));
   cameraObject->set_tag("MainCamera");
   cameraObject->AddComponent<platform::Camera>()->set_backgroundColor(Color(0.08f, 0.1f, 0.14f, 1.0f));
 
+  // Laid out for 1920 x 1080 and scaled with the screen, so every button
+  // stays on it and under a finger at any size.
   Ref<GameObject> canvas = GameObject::NewUI(S(kRecordsCanvasName));
   canvas->AddComponent<platform::Canvas>();
-  const Ref<platform::RectTransform> root = canvas->GetComponent<platform::RectTransform>();
-  // The layout is made for 1920 x 1080 and scaled to fit the screen, so
-  // every button stays on it and under a finger at any size.
-  const float fit = std::min(w / 1920.0f, h / 1080.0f);
-  root->set_sizeDelta({1920.0f, 1080.0f});
-  root->set_position({w / 2, h / 2, 0});
-  root->set_localScale({fit, fit, 1.0f});
+  ScaleWithScreen(canvas);
 
+  Label(canvas, "RecordsTitle", {-380, 480}, {1000, 70}, "Records", 48)->set_fontStyle(platform::FontStyle::Bold);
   // The list: four slots first (no group of their own, so hiding a page
   // never hides the rows of another), then the page row and the actions.
   Ref<ListScreen> list = cameraObject->AddComponent<ListScreen>();
-  Ref<GameObject> slotParent = Ui(canvas, "RecordSlots", {-380, 60}, {900, 720});
+  Ref<GameObject> slotParent = Ui(canvas, "RecordSlots", {-380, 20}, {900, 720});
   for (int s = 0; s < 4; ++s)
     list->slots[static_cast<std::size_t>(s)] =
         Ui(slotParent, S(kSlotNamePrefix) + std::to_string(s), {0, 270.0f - 180.0f * static_cast<float>(s)}, {900, 160});
-  const Color grey(0.4f, 0.4f, 0.4f, 1.0f);
-  list->previousButton = MakeButton(canvas, kPreviousPageName, {-700, -400}, {140, 90}, grey, "<");
-  list->pageLabel = Label(canvas, kPageLabelName, {-500, -400}, {200, 90});
-  list->nextButton = MakeButton(canvas, kNextPageName, {-300, -400}, {140, 90}, grey, ">");
-  MakeButton(canvas, kClearAllName, {-40, -400}, {240, 90}, Color(0.7f, 0.25f, 0.2f, 1.0f), "Clear all")
+  list->previousButton = MakeButton(canvas, kPreviousPageName, {-740, -430}, {220, 90}, kGrey, "Previous");
+  list->pageLabel = Label(canvas, kPageLabelName, {-550, -430}, {140, 90}, {}, 34);
+  list->nextButton = MakeButton(canvas, kNextPageName, {-360, -430}, {220, 90}, kGrey, "Next");
+  // Each page button fades while there is no page to turn to.
+  for (const Ref<platform::Button>& b : {list->previousButton, list->nextButton})
+    b->gameObject()->AddComponent<platform::CanvasGroup>();
+  MakeButton(canvas, kClearAllName, {-60, -430}, {260, 90}, kRed, "Clear all")
       ->onClick()
       .AddListener(list.get(), &ListScreen::AskClearAll);
-  MakeButton(canvas, kPlayRecordsName, {560, -200}, {320, 110}, Color(0.2f, 0.45f, 0.7f, 1.0f), "Play")
+  MakeButton(canvas, kPlayRecordsName, {600, -190}, {360, 110}, kBlue, "Play a match", 34)
       ->onClick()
       .AddListener(list.get(), &ListScreen::PlayRecordsMode);
-  MakeButton(canvas, kListBackName, {580, -440}, {200, 90}, grey, "Back")
+  MakeButton(canvas, kListBackName, {520, -440}, {240, 90}, kGrey, "Back")
       ->onClick()
       .AddListener(list.get(), &ListScreen::BackToMenu);
-  list->noticeLabel = Label(canvas, kListNoticeName, {-380, 470}, {1000, 60});
+  list->noticeLabel = Label(canvas, kListNoticeName, {-380, 405}, {1000, 80}, {}, 28, platform::TextAnchor::MiddleCenter,
+                            Color(1.0f, 0.8f, 0.45f, 1.0f));
   // Listeners were added while the screen was enabled without its buttons.
   list->OnEnable();
 

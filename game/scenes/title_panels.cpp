@@ -1,5 +1,6 @@
 #include "game/scenes/title_panels.h"
 
+#include <array>
 #include <string>
 
 #include "game/panels/settings_screen.h"
@@ -32,19 +33,41 @@ Ref<platform::Image> Picture(const Ref<GameObject>& o, Color color) {
   return image;
 }
 
-Ref<platform::Button> MakeButton(const Ref<GameObject>& parent, std::string_view name, Vector2 at, Color color) {
+// Words that take no taps, centred in their rectangle.
+Ref<platform::Text> Words(const Ref<GameObject>& parent, std::string_view name, Vector2 at, Vector2 size,
+                          std::string_view text, Color color) {
+  Ref<platform::Text> t = Ui(parent, name, at, size)->AddComponent<platform::Text>();
+  t->set_raycastTarget(false);
+  t->set_text(S(text));
+  t->set_fontSize(40);
+  t->set_alignment(platform::TextAnchor::MiddleCenter);
+  t->set_color(color);
+  return t;
+}
+
+const Color kDark(0.1f, 0.09f, 0.14f, 1.0f);
+const Color kLight(0.97f, 0.96f, 0.92f, 1.0f);
+
+Ref<platform::Button> MakeButton(const Ref<GameObject>& parent, std::string_view name, Vector2 at, Color color,
+                                 std::string_view caption) {
   Ref<GameObject> o = Ui(parent, name, at, {360, 110});
   Ref<platform::Button> b = o->AddComponent<platform::Button>();
   b->set_targetGraphic(Picture(o, color));
+  Words(o, "Caption", {0, 0}, {340, 100}, caption, kDark);
   return b;
 }
+
+// What each card-group toggle chooses, in the order of the keys.
+constexpr std::array<std::string_view, 5> kCardGroupCaptions = {"Base cards", "Extended cards", "Special cards",
+                                                                "Flagged cards", "Draw an allowed pair"};
+constexpr std::array<std::string_view, 3> kModeCaptions = {"Local match", "Against the computer", "Records"};
 
 }  // namespace
 
 TitlePanels BuildTitlePanels(const Ref<GameObject>& canvas, const Ref<platform::Button>& opener,
                              const Ref<AspectLayoutHelper>& layoutHelper) {
   TitlePanels out;
-  const Color grey(0.35f, 0.35f, 0.4f, 1.0f);
+  const Color grey(0.75f, 0.78f, 0.85f, 1.0f);
 
   // The mode menu: its buttons are the children 1 to 4, which the menu takes at start.
   Ref<GameObject> menuObject = Ui(canvas, tc::kModeMenuObjectName, {0, 0}, {1920, 1080});
@@ -54,8 +77,8 @@ TitlePanels BuildTitlePanels(const Ref<GameObject>& canvas, const Ref<platform::
   Ref<platform::CanvasGroup> menuScreen = menuBackdrop->AddComponent<platform::CanvasGroup>();
   for (std::size_t i = 0; i < settings_config::kModeButtonNames.size(); ++i)
     MakeButton(menuObject, settings_config::kModeButtonNames[i], {0, 220.0f - 150.0f * static_cast<float>(i)},
-               Color(0.2f, 0.5f + 0.1f * static_cast<float>(i), 0.3f, 1.0f));
-  MakeButton(menuObject, kSettingsButtonName, {0, -250}, grey);
+               Color(0.45f, 0.75f + 0.08f * static_cast<float>(i), 0.5f, 1.0f), kModeCaptions[i]);
+  MakeButton(menuObject, kSettingsButtonName, {0, -250}, grey, "Settings");
   Ref<platform::CanvasGroup> menuCover = Ui(canvas, "ModeCover", {0, 0}, {10, 10})->AddComponent<platform::CanvasGroup>();
   out.modeMenu = menuObject->AddComponent<ModeMenuScreen>();
   out.modeMenu->screenGroup = menuScreen;
@@ -82,13 +105,14 @@ TitlePanels BuildTitlePanels(const Ref<GameObject>& canvas, const Ref<platform::
     toggle->set_targetGraphic(box);
     toggle->set_graphic(mark);
     toggle->SetIsOnWithoutNotify(CardGroupStoredOn(tc::kCardGroupKeys[k]));
+    Words(t, "Label", {290, 0}, {440, 100}, kCardGroupCaptions[k], kLight)->set_alignment(platform::TextAnchor::MiddleLeft);
   }
   Ref<SettingsScreen> settings = settingsObject->AddComponent<SettingsScreen>();
-  settings->linkButton = MakeButton(settingsObject, kHelpLinkButtonName, {300, 300}, grey);
-  settings->modeSceneButton = MakeButton(settingsObject, kModeSceneButtonName, {300, 160}, grey);
-  settings->secondSceneButton = MakeButton(settingsObject, kRecordsButtonName, {300, 20}, grey);
-  settings->backButton = MakeButton(settingsObject, kSettingsBackButtonName, {300, -120}, grey);
-  settings->titleButton = MakeButton(settingsObject, kSettingsTitleButtonName, {300, -260}, grey);
+  settings->linkButton = MakeButton(settingsObject, kHelpLinkButtonName, {380, 300}, grey, "Card guide");
+  settings->modeSceneButton = MakeButton(settingsObject, kModeSceneButtonName, {380, 160}, grey, "Challenge");
+  settings->secondSceneButton = MakeButton(settingsObject, kRecordsButtonName, {380, 20}, grey, "Records");
+  settings->backButton = MakeButton(settingsObject, kSettingsBackButtonName, {380, -120}, grey, "Back");
+  settings->titleButton = MakeButton(settingsObject, kSettingsTitleButtonName, {380, -260}, grey, "Title");
   settings->screenGroup = settingsScreen;
   settings->coverGroup = Ui(canvas, "SettingsCover", {0, 0}, {10, 10})->AddComponent<platform::CanvasGroup>();
   settings->panelGroup = settingsPanel;

@@ -8,7 +8,9 @@
 #include "game/menu/title/title_screen.h"
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/scene_names.h"
+#include "game/scenes/screen_canvas.h"
 #include "game/scores/offline_queue.h"
+#include "platform/core/device.h"
 #include "game/panels/settings_screen.h"
 #include "platform/core/core.h"
 #include "platform/render/render.h"
@@ -19,6 +21,11 @@ namespace cfg = menu_config;
 using platform::GameObject;
 using platform::Ref;
 
+namespace {
+constexpr std::string_view kHelpAddress = "https://towers-game.invalid/help";
+constexpr std::string_view kNewsAddress = "https://towers-game.invalid/news";
+}  // namespace
+
 void BuildTitleScene() {
   // Results kept while the score service was down go out at the start.
   scores::OfflineRequestQueue::ResendKeptAtStart();
@@ -26,6 +33,7 @@ void BuildTitleScene() {
   AddMusicEmitters();
   Ref<GameObject> canvas = AddCanvas(kTitleCanvasName);
   Ref<GameObject> screenObject = UiObject(cfg::kTitleScreenName, canvas, {0, 0}, {1920, 1080});
+  Stretch(screenObject);  // over the whole screen, so its corners are the screen's
   auto screen = screenObject->AddComponent<TitleScreen>();
 
   for (int i = 0; i < TitleScreen::kLayerCount; ++i) {
@@ -48,18 +56,37 @@ void BuildTitleScene() {
   Ref<GameObject> rising = UiObject("RisingPanel", screenObject, {0, -800}, {1600, 300});
   screen->risingPanel = rising->transform().As<platform::RectTransform>();
 
-  Ref<GameObject> panelA = UiObject("PanelA", screenObject, {-600, 380}, {500, 200});
+  Ref<GameObject> panelA = UiObject("PanelA", screenObject, {160, -75}, {260, 120});
   panelA->AddComponent<platform::CanvasGroup>();
   screen->panelGroupA = panelA;
-  Ref<GameObject> panelB = UiObject("PanelB", screenObject, {600, 380}, {500, 200});
+  Ref<GameObject> panelB = UiObject("PanelB", screenObject, {-510, -75}, {540, 120});
   screen->panelGroupB = panelB->AddComponent<platform::CanvasGroup>();
 
-  screen->menuButtonA = UiButton("MenuButtonA", panelA, {0, 0})->gameObject();
-  screen->menuButtonB = UiButton("MenuButtonB", panelB, {-120, 0})->gameObject();
-  screen->menuButtonC = UiButton("MenuButtonC", panelB, {120, 0})->gameObject();
-  screen->narrowScaledObject = UiObject("Logo", screenObject, {0, 250}, {900, 300});
-  screen->popupA = UiButton(kTitlePopupAName, screenObject, {-250, -300}, {400, 200})->gameObject();
-  screen->popupB = UiButton(kTitlePopupBName, screenObject, {250, -300}, {400, 200})->gameObject();
+  // The side buttons along the top: the help pages, the news and the card
+  // guide, each opened in the browser.
+  PinTo(panelA, {0, 1});
+  PinTo(panelB, {1, 1});
+  screen->menuButtonA = UiButton("MenuButtonA", panelA, {0, 0}, {240, 100}, "Help")->gameObject();
+  screen->menuButtonB = UiButton("MenuButtonB", panelB, {-140, 0}, {260, 100}, "News")->gameObject();
+  screen->menuButtonC = UiButton("MenuButtonC", panelB, {140, 0}, {260, 100}, "Card guide")->gameObject();
+  for (const auto& [button, address] :
+       {std::pair{screen->menuButtonA, kHelpAddress}, std::pair{screen->menuButtonB, kNewsAddress},
+        std::pair{screen->menuButtonC, settings_config::kLinkAddress}}) {
+    button->GetComponent<platform::Button>()->onClick().AddListener([address = std::string(address)] {
+      menu_sound::PlayOneShot(cfg::kClickSound);
+      platform::Application::OpenURL(address);
+    });
+  }
+  // The game's name on a plate that keeps it readable over the layers.
+  screen->narrowScaledObject = UiObject("Logo", screenObject, {0, 200}, {1000, 320});
+  auto plate = screen->narrowScaledObject->AddComponent<platform::Image>();
+  plate->set_color(platform::Color(0.06f, 0.07f, 0.13f, 0.78f));
+  plate->set_raycastTarget(false);
+  UiLabel(kTitleTextName, screen->narrowScaledObject, {0, 30}, {960, 220}, kGameName, 190);
+  UiLabel("Tagline", screen->narrowScaledObject, {0, -110}, {960, 60}, "Build high, climb first", 52);
+  screen->popupA = UiButton(kTitlePopupAName, screenObject, {-230, -320}, {400, 200}, "Play", 64)->gameObject();
+  screen->popupB = UiButton(kTitlePopupBName, screenObject, {230, -320}, {400, 200}, "Records", 64)->gameObject();
+  screen->popupB->GetComponent<platform::Image>()->set_color(platform::Color(0.55f, 0.78f, 0.93f, 1));
   // The play button leads to the mode menu.
   screen->popupA->GetComponent<platform::Button>()->onClick().AddListener([] {
     menu_sound::PlayOneShot(cfg::kClickSound);
@@ -74,8 +101,10 @@ void BuildTitleScene() {
   }
 
   Ref<GameObject> splashObject = UiObject("Splash", screenObject, {}, {1920, 1080});
+  Stretch(splashObject);
   splashObject->AddComponent<platform::CanvasGroup>();
   Ref<GameObject> splashBack = UiObject("SplashBack", splashObject, {}, {1920, 1080});
+  Stretch(splashBack);
   splashBack->AddComponent<platform::CanvasGroup>();
   // The splash only shows: it takes no taps from the buttons under it.
   auto splashBackImage = splashBack->AddComponent<platform::Image>();
@@ -86,32 +115,30 @@ void BuildTitleScene() {
   auto splashLogoImage = splashLogo->AddComponent<platform::Image>();
   splashLogoImage->set_color(platform::Color(0.9f, 0.9f, 0.95f, 1));
   splashLogoImage->set_raycastTarget(false);
+  UiLabel("SplashName", splashLogo, {}, {760, 360}, kGameName, 160, kDarkText);
   screen->splash = splashObject;
 
   screen->settingsScreen = UiObject(kSettingsScreenName, canvas)->AddComponent<SettingsScreen>();
+  // The records button opens the records of past matches, as the settings' records action does.
+  screen->popupB->GetComponent<platform::Button>()->onClick().AddListener(
+      [settings = screen->settingsScreen] { settings->StartSecondScene(); });
   AddSoundSettingsPanel(canvas);
 
   // Last, so it lies over everything: the word about damaged settings, a
   // card that closes when tapped (it hides itself when there is nothing to say).
-  // It has an overlay canvas of its own, one unit a screen pixel.
-  const float w = static_cast<float>(platform::Screen::width()), h = static_cast<float>(platform::Screen::height());
+  // It has an overlay canvas of its own, scaled with the screen like the title's.
   Ref<GameObject> noticeCanvas = GameObject::NewUI("PreferencesNoticeCanvas");
   auto overlay = noticeCanvas->AddComponent<platform::Canvas>();
   overlay->set_renderMode(platform::RenderMode::ScreenSpaceOverlay);
   overlay->set_sortingOrder(100);
-  auto noticeRoot = noticeCanvas->GetComponent<platform::RectTransform>();
-  noticeRoot->set_sizeDelta({w, h});
-  noticeRoot->set_anchoredPosition({w / 2, h / 2});
-  Ref<GameObject> noticeObject =
-      UiObject(preferences_notice_config::kObjectName, noticeCanvas, {0, 0}, {w * 0.7f, h * 0.4f});
+  ScaleWithScreen(noticeCanvas);
+  Ref<GameObject> noticeObject = UiObject(preferences_notice_config::kObjectName, noticeCanvas, {0, 0}, {1400, 440});
   auto noticeImage = noticeObject->AddComponent<platform::Image>();
-  noticeImage->set_color(platform::Color(0.15f, 0.15f, 0.2f, 0.95f));
+  noticeImage->set_color(platform::Color(0.15f, 0.15f, 0.22f, 0.97f));
   auto notice = noticeObject->AddComponent<PreferencesNotice>();
   notice->closeButton = noticeObject->AddComponent<platform::Button>();
   notice->closeButton->set_targetGraphic(noticeImage);
-  Ref<GameObject> noticeText = UiObject("PreferencesNoticeText", noticeObject, {0, 0}, {w * 0.66f, h * 0.36f});
-  notice->label = noticeText->AddComponent<platform::Text>();
-  notice->label->set_raycastTarget(false);
+  notice->label = UiLabel("PreferencesNoticeText", noticeObject, {0, 0}, {1320, 400}, "", 36);
 }
 
 void RegisterTitleScene() {

@@ -10,6 +10,8 @@ inline constexpr std::string_view kTitleCanvasName = "TitleCanvas";
 inline constexpr std::string_view kTitlePopupAName = "PlayButton";
 inline constexpr std::string_view kTitlePopupBName = "OptionsButton";
 inline constexpr std::string_view kSettingsScreenName = "SettingsScreen";
+inline constexpr std::string_view kTitleTextName = "TitleText";
+inline constexpr std::string_view kGameName = "Towers";
 
 // Registers the scene with the engine (registering again replaces it) and
 // tells the application manager about the title intro and the open panels.

@@ -270,6 +270,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 void Texture2D::SetPixel(int x, int y, const Color& c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = Color32(c);
+  ++revision_;
 }
 
 std::vector<Color> Texture2D::GetPixels() const { return std::vector<Color>(pixels_.begin(), pixels_.end()); }
@@ -277,21 +278,26 @@ std::vector<Color> Texture2D::GetPixels() const { return std::vector<Color>(pixe
 void Texture2D::SetPixels(const std::vector<Color>& colors) {
   if (colors.size() != pixels_.size()) throw classlib::ArgumentError("SetPixels: wrong number of pixels");
   for (size_t i = 0; i < colors.size(); ++i) pixels_[i] = Color32(colors[i]);
+  ++revision_;
 }
 
 void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
   if (colors.size() != pixels_.size()) throw classlib::ArgumentError("SetPixels32: wrong number of pixels");
   pixels_ = colors;
+  ++revision_;
 }
 
 void Texture2D::Resize(int width, int height) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color32(205, 205, 205, 255));
+  ++revision_;
 }
 
-Ref<Sprite> Sprite::Create(const Ref<Texture2D>& texture, const Rect& rect, Vector2 pivot, float pixelsPerUnit) {
+Ref<Sprite> Sprite::Create(const Ref<Texture2D>& texture, const Rect& rect, Vector2 pivot, float pixelsPerUnit,
+                           Vector4 border) {
   auto s = Asset::Create<Sprite>();
+  s->border_ = border;
   s->texture_ = texture;
   s->rect_ = rect;
   s->pivot_ = Vector2::Scale(pivot, rect.size());

@@ -14,6 +14,7 @@
 // under the resource folder (path + .txt/.json/.xml/.csv/.bytes/.html/...).
 //
 // Main-thread only.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -118,25 +119,35 @@ class Texture2D : public Texture {
   void SetPixels32(const std::vector<Color32>& colors);
   void Resize(int width, int height);
   // Marks the pixels uploaded; counts calls for tests.
-  void Apply() { ++applyCount_; }
+  void Apply() {
+    ++applyCount_;
+    ++revision_;
+  }
   int applyCount() const { return applyCount_; }
+  // Counts every change of the pixels (a drawn copy is refreshed when it moves).
+  std::uint64_t revision() const { return revision_; }
   std::unique_ptr<Object> CloneAsset() const override { return std::make_unique<Texture2D>(*this); }
 
  private:
   TextureFormat format_;
   std::vector<Color32> pixels_;
   int applyCount_ = 0;
+  std::uint64_t revision_ = 1;
 };
 
 class Sprite : public Asset {
  public:
   // `pivot` is relative to the rectangle (0.5, 0.5 = centre).
+  // `border` (left, bottom, right, top, in pixels) is the part a sliced
+  // image keeps unstretched.
   static Ref<Sprite> Create(const Ref<Texture2D>& texture, const Rect& rect, Vector2 pivot,
-                            float pixelsPerUnit = 100.0f);
+                            float pixelsPerUnit = 100.0f, Vector4 border = Vector4());
   Ref<Texture2D> texture() const { return texture_; }
   Rect rect() const { return rect_; }
   Vector2 pivot() const { return pivot_; }  // in pixels
   float pixelsPerUnit() const { return pixelsPerUnit_; }
+  Vector4 border() const { return border_; }
+  void set_border(Vector4 b) { border_ = b; }
   std::unique_ptr<Object> CloneAsset() const override { return std::make_unique<Sprite>(*this); }
 
   Sprite() = default;
@@ -146,6 +157,7 @@ class Sprite : public Asset {
   Rect rect_;
   Vector2 pivot_;
   float pixelsPerUnit_ = 100;
+  Vector4 border_;
 };
 
 class Resources {

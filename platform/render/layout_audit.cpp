@@ -9,7 +9,7 @@
 #include "platform/core/events.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
-#include "platform/render/text_raster.h"
+#include "platform/render/draw_list.h"
 #include "platform/ui/ui.h"
 
 namespace platform {
@@ -76,42 +76,6 @@ bool ShowsPicture(const Graphic& g) {
   return false;
 }
 
-text_raster::TextBox BoxOf(const Graphic& g, const Rect& r) {
-  text_raster::TextBox box{r.xMin(), r.yMin(), r.xMax(), r.yMax()};
-  const auto* rect = dynamic_cast<const RectTransform*>(g.owner()->transformRaw());
-  const float localHeight = rect != nullptr ? rect->rect().height : 0.0f;
-  const float scale = localHeight > 0.0f ? r.height / localHeight : 1.0f;
-  if (auto* t = dynamic_cast<const Text*>(&g)) {
-    box.pixelSize = static_cast<float>(t->resizeTextForBestFit() ? t->resizeTextMaxSize() : t->fontSize()) * scale;
-    if (t->resizeTextForBestFit()) box.minPixelSize = static_cast<float>(t->resizeTextMinSize()) * scale;
-    box.bold = t->fontStyle() == FontStyle::Bold || t->fontStyle() == FontStyle::BoldAndItalic;
-  } else if (auto* m = dynamic_cast<const TMP_Text*>(&g)) {
-    box.pixelSize = m->fontSize() * scale;
-    box.minPixelSize = box.pixelSize / 3.0f;
-  }
-  return box;
-}
-
-// The pixels a text's glyphs cover (empty when none are drawn).
-bool GlyphBounds(const Graphic& g, const Rect& r, Rect& out) {
-  text_raster::TextBox box = BoxOf(g, r);
-  int anchor = 0;
-  if (auto* t = dynamic_cast<const Text*>(&g)) anchor = static_cast<int>(t->alignment());
-  box.h = anchor % 3 == 0 ? text_raster::HAlign::Left : anchor % 3 == 1 ? text_raster::HAlign::Centre : text_raster::HAlign::Right;
-  box.v = anchor / 3 == 0 ? text_raster::VAlign::Top : anchor / 3 == 1 ? text_raster::VAlign::Middle : text_raster::VAlign::Bottom;
-  int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
-  text_raster::Draw(TextOf(g), box, [&](int x, int y, float coverage) {
-    if (coverage < 0.25f) return;
-    x0 = std::min(x0, x);
-    y0 = std::min(y0, y);
-    x1 = std::max(x1, x + 1);
-    y1 = std::max(y1, y + 1);
-  });
-  if (x1 <= x0) return false;
-  out = Rect(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0));
-  return true;
-}
-
 struct Target {
   const GameObject* go;
   Selectable* selectable;
@@ -127,11 +91,8 @@ std::string Format(const Rect& r) {
 }  // namespace
 
 float ShownTextPixelSize(const Graphic& graphic) {
-  const std::string text = TextOf(graphic);
-  if (Blank(text)) return 0.0f;
-  Rect r;
-  if (!ScreenRectOf(*graphic.owner(), r)) return 0.0f;
-  return text_raster::FittedPixelSize(text, BoxOf(graphic, r));
+  if (Blank(TextOf(graphic))) return 0.0f;
+  return render::ShownTextPixelHeight(graphic);
 }
 
 std::string LayoutFault::Describe() const {
@@ -187,8 +148,8 @@ std::vector<LayoutFault> AuditLayout(const LayoutAuditOptions& options) {
           f.value = px;
           faults.push_back(f);
         }
-        Rect glyphs;
-        if (GlyphBounds(*g, r, glyphs) && !inside(glyphs)) {
+        const Rect glyphs = render::ShownTextBounds(*g);
+        if (glyphs.width > 0 && glyphs.height > 0 && !inside(glyphs)) {
           LayoutFault f;
           f.kind = LayoutFault::Kind::TextOffScreen;
           f.object = PathOf(&go);
@@ -240,24 +201,47 @@ std::vector<LayoutFault> AuditLayout(const LayoutAuditOptions& options) {
     const Vector2 middle = t.rect.center();
     if (middle.x < 0 || middle.y < 0 || middle.x >= sw || middle.y >= sh) continue;
     const auto hits = EventSystem::current()->RaycastAll(middle);
-    if (hits.empty()) continue;
+    if (hits.empty()) {
+      // Drawn, but nothing there takes a tap (no graphic that is a raycast
+      // target, or a canvas group that lets taps through).
+      LayoutFault f;
+      f.kind = LayoutFault::Kind::Blocked;
+      f.object = PathOf(t.go);
+      f.other = "nothing: no part of it takes a tap";
+      f.rect = t.rect;
+      faults.push_back(f);
+      continue;
+    }
     const GameObject* top = hits.front().gameObject.get();
     if (IsUnder(top, t.go)) {
       reachable[i] = true;
       continue;
     }
     // The pointer's event goes to the nearest handler above what it hits.
-    const GameObject* handler = detail::FindHandlerObject(const_cast<GameObject*>(top), [](Component* c) {
-      return dynamic_cast<IPointerClickHandler*>(c) != nullptr || dynamic_cast<IPointerDownHandler*>(c) != nullptr ||
-             dynamic_cast<IDragHandler*>(c) != nullptr;
-    });
+    auto handlerOf = [](const GameObject* hit) {
+      return detail::FindHandlerObject(const_cast<GameObject*>(hit), [](Component* c) {
+        return dynamic_cast<IPointerClickHandler*>(c) != nullptr || dynamic_cast<IPointerDownHandler*>(c) != nullptr ||
+               dynamic_cast<IDragHandler*>(c) != nullptr;
+      });
+    };
+    const GameObject* handler = handlerOf(top);
     if (handler != nullptr && IsUnder(t.go, handler)) {
       reachable[i] = true;  // inside a larger control that takes the tap for it
       continue;
     }
-    Rect over;
-    const bool big = ScreenRectOf(*top, over) && over.width * over.height >= 0.5f * screenArea;
-    if (handler == nullptr && big) continue;  // a dialog's shade: meant to cover
+    // Under a dialog: a shade over most of the screen lies between the
+    // control and what is on top (a dialog's own frame or buttons).
+    bool covered = false;
+    for (const RaycastResult& hit : hits) {
+      const GameObject* go = hit.gameObject.get();
+      if (IsUnder(go, t.go)) break;
+      Rect over;
+      if (ScreenRectOf(*go, over) && over.width * over.height >= 0.5f * screenArea) {
+        covered = true;
+        break;
+      }
+    }
+    if (covered) continue;
     LayoutFault f;
     f.kind = LayoutFault::Kind::Blocked;
     f.object = PathOf(t.go);

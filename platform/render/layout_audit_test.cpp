@@ -7,7 +7,7 @@
 
 #include "platform/core/device.h"
 #include "platform/core/testing.h"
-#include "platform/render/text_raster.h"
+#include "platform/render/text_layout.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/ui.h"
 
@@ -60,7 +60,7 @@ class LayoutAuditTest : public ::testing::Test {
 using K = LayoutFault::Kind;
 
 TEST_F(LayoutAuditTest, FindsWhatAPersonCouldNotReadOrTap) {
-  if (!text_raster::Available()) GTEST_SKIP() << "no font on this machine";
+  if (!render::FontAvailable()) GTEST_SKIP() << "no font on this machine";
   ButtonAt("Play", {0, 0}, {400, 120}, "Play");
   ButtonAt("Off", {900, 0}, {400, 120}, "Off the edge");            // half past the right edge
   ButtonAt("Blank", {0, -300}, {300, 100}, "");              // no caption
@@ -69,6 +69,8 @@ TEST_F(LayoutAuditTest, FindsWhatAPersonCouldNotReadOrTap) {
   ButtonAt("Right", {-420, -300}, {300, 100}, "Right");      // overlaps Left by 120 units
   ButtonAt("Under", {600, 300}, {300, 100}, "Under");
   Ui("Badge", canvas, {600, 300}, {80, 80})->AddComponent<Image>();  // a small picture over its middle
+  auto deaf = ButtonAt("Deaf", {-600, 0}, {300, 100}, "Deaf");          // shown, but lets every tap through
+  deaf->AddComponent<CanvasGroup>()->set_blocksRaycasts(false);
   const auto faults = Faults();
   EXPECT_EQ(faults.count("Canvas/Play"), 0u);
   EXPECT_TRUE(faults.at("Canvas/Off").count(K::OffScreen));
@@ -77,14 +79,17 @@ TEST_F(LayoutAuditTest, FindsWhatAPersonCouldNotReadOrTap) {
   EXPECT_TRUE(faults.at("Canvas/Off/Label").count(K::TextOffScreen));
   EXPECT_TRUE(faults.count("Canvas/Left") && faults.at("Canvas/Left").count(K::Overlap));
   EXPECT_TRUE(faults.at("Canvas/Under").count(K::Blocked));
+  EXPECT_TRUE(faults.at("Canvas/Deaf").count(K::Blocked));
   for (const LayoutFault& f : AuditLayout()) EXPECT_FALSE(f.Describe().empty());
 }
 
 TEST_F(LayoutAuditTest, ADialogsShadeCoversTheScreenBelowWithoutAFault) {
-  if (!text_raster::Available()) GTEST_SKIP() << "no font on this machine";
+  if (!render::FontAvailable()) GTEST_SKIP() << "no font on this machine";
   ButtonAt("Below", {0, 0}, {400, 120}, "Below");
   auto dialog = Ui("Dialog", canvas, {0, 0}, {1920, 1080});
   dialog->AddComponent<Image>()->set_color({0, 0, 0, 0.5f});
+  // The dialog's frame takes taps too, and lies over the button below.
+  Ui("Frame", dialog, {0, 0}, {800, 500})->AddComponent<Image>();
   auto yes = Ui("Yes", dialog, {-200, -200}, {300, 100});
   yes->AddComponent<Image>();
   yes->AddComponent<Button>();

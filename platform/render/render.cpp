@@ -208,6 +208,7 @@ void Mesh::set_triangles(std::vector<int> t) {
     if (i < 0 || i >= vertexCount()) throw classlib::ArgumentError("mesh triangle index out of range");
   }
   triangles_ = std::move(t);
+  ++revision_;
 }
 
 void Mesh::Clear() {
@@ -217,6 +218,7 @@ void Mesh::Clear() {
   uv_.clear();
   colors_.clear();
   bounds_ = Bounds();
+  ++revision_;
 }
 
 void Mesh::RecalculateBounds() {
@@ -240,6 +242,7 @@ void Mesh::RecalculateNormals() {
     normals_[c] += n;
   }
   for (Vector3& n : normals_) n = n.normalized();
+  ++revision_;
 }
 
 Ref<Mesh> MeshFilter::mesh() {
@@ -465,6 +468,14 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     if (p->playing_ || p->particleCount_ > 0) return true;
   }
   return false;
+}
+
+std::vector<float> ParticleSystem::particleAges() const {
+  const float life = settings_.startLifetime.constant();
+  std::vector<float> ages;
+  ages.reserve(deaths_.size());
+  for (float d : deaths_) ages.push_back(std::max(0.0f, time_ - (d - life)));
+  return ages;
 }
 
 void ParticleSystem::Awake() {

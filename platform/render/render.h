@@ -1,8 +1,9 @@
 #pragma once
-// Rendering state without a renderer: materials with their named
-// properties, meshes, renderers with bounds, lights, particle systems and
-// animators keep what the game sets so it can be read back (and drawn
-// roughly by ScreenCapture). Nothing is drawn each frame.
+// Rendering state: materials with their named properties, meshes,
+// renderers with bounds, lights, particle systems and animators keep what
+// the game sets; the draw list (draw_list.h) reads them when a frame is
+// drawn.
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
@@ -126,27 +127,29 @@ class Mesh : public Asset {
   static Ref<Mesh> Box(const Vector3& size);
 
   const std::vector<Vector3>& vertices() const { return vertices_; }
-  void set_vertices(std::vector<Vector3> v) { vertices_ = std::move(v); RecalculateBounds(); }
+  void set_vertices(std::vector<Vector3> v) { vertices_ = std::move(v); RecalculateBounds(); ++revision_; }
   void SetVertices(const std::vector<Vector3>& v) { set_vertices(v); }
   const std::vector<int>& triangles() const { return triangles_; }
   // Indices outside the vertices are refused (classlib::ArgumentError).
   void set_triangles(std::vector<int> t);
   void SetTriangles(const std::vector<int>& t, int /*submesh*/ = 0) { set_triangles(t); }
   const std::vector<Vector3>& normals() const { return normals_; }
-  void set_normals(std::vector<Vector3> n) { normals_ = std::move(n); }
-  void SetNormals(const std::vector<Vector3>& n) { normals_ = n; }
+  void set_normals(std::vector<Vector3> n) { normals_ = std::move(n); ++revision_; }
+  void SetNormals(const std::vector<Vector3>& n) { normals_ = n; ++revision_; }
   const std::vector<Vector2>& uv() const { return uv_; }
-  void set_uv(std::vector<Vector2> u) { uv_ = std::move(u); }
-  void SetUVs(int /*channel*/, const std::vector<Vector2>& u) { uv_ = u; }
+  void set_uv(std::vector<Vector2> u) { uv_ = std::move(u); ++revision_; }
+  void SetUVs(int /*channel*/, const std::vector<Vector2>& u) { uv_ = u; ++revision_; }
   const std::vector<Color>& colors() const { return colors_; }
-  void set_colors(std::vector<Color> c) { colors_ = std::move(c); }
-  void SetColors(const std::vector<Color>& c) { colors_ = c; }
+  void set_colors(std::vector<Color> c) { colors_ = std::move(c); ++revision_; }
+  void SetColors(const std::vector<Color>& c) { colors_ = c; ++revision_; }
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
   void Clear();
   void RecalculateBounds();
   void RecalculateNormals();
   const Bounds& bounds() const { return bounds_; }
   void set_bounds(const Bounds& b) { bounds_ = b; }
+  // Counts every change of the geometry (drawn buffers are refreshed when it moves).
+  std::uint64_t revision() const { return revision_; }
 
  private:
   std::vector<Vector3> vertices_;
@@ -155,6 +158,7 @@ class Mesh : public Asset {
   std::vector<Vector2> uv_;
   std::vector<Color> colors_;
   Bounds bounds_;
+  std::uint64_t revision_ = 1;
 };
 
 class MeshFilter : public Component {
@@ -195,7 +199,7 @@ class Renderer : public Component {
   void set_sortingOrder(int v) { sortingOrder_ = v; }
   int sortingLayerID() const { return sortingLayerID_; }
   void set_sortingLayerID(int v) { sortingLayerID_ = v; }
-  // The colour ScreenCapture fills the bounds with.
+  // The renderer's main colour (the material's, a sprite's tint).
   virtual Color drawColor() const;
 
  private:
@@ -420,6 +424,8 @@ class ParticleSystem : public MonoBehaviour {
   bool IsAlive(bool withChildren = true) const;
   int particleCount() const { return particleCount_; }
   float time() const { return time_; }
+  // Seconds each live particle has lived, in emission order (for drawing).
+  std::vector<float> particleAges() const;
   // Calls to Play, in order (for tests).
   int playCount() const { return playCount_; }
 

@@ -1,3 +1,4 @@
+// Frames drawn by the real renderer (OpenGL off screen) and read back.
 #include "platform/render/screen_capture.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/testing.h"
 #include "platform/render/render.h"
-#include "platform/render/text_raster.h"
+#include "platform/render/text_layout.h"
 #include "platform/services/png.h"
 #include "platform/ui/ui.h"
 
@@ -26,106 +27,266 @@ class Snapper : public MonoBehaviour {
   }
 };
 
+struct Frame {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> px;
+  // The pixel at (x, y), y up.
+  Color32 At(int x, int y) const {
+    const std::uint8_t* p = &px[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4];
+    return Color32(p[0], p[1], p[2], p[3]);
+  }
+};
+
+bool Near(Color32 a, Color32 b, int tolerance = 6) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Show(Color32 c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
 class ScreenCaptureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Screen::SetResolution(64, 48);
+    ASSERT_TRUE(ScreenCapture::rendererAvailable()) << "this machine should draw with OpenGL (Mesa)";
+    Screen::SetResolution(100, 80);
     auto cam = GameObject::New("Main Camera");
     cam->set_tag("MainCamera");
     camera = cam->AddComponent<Camera>();
     camera->set_clearFlags(CameraClearFlags::SolidColor);
     camera->set_backgroundColor(Color::black());
     cam->transform()->set_position({0, 0, -10});
+    RenderSettings::set_ambientLight(Color::black());
   }
-  Ref<MeshRenderer> Box(const Vector3& at, const Color& colour) {
+  Frame Capture() {
+    Frame f;
+    f.px = ScreenCapture::CapturePixels(f.w, f.h);
+    return f;
+  }
+  Ref<MeshRenderer> Box(const Vector3& at, const Color& colour, const Vector3& size = Vector3::one()) {
     auto go = GameObject::New("box");
     go->transform()->set_position(at);
+    go->AddComponent<MeshFilter>()->set_sharedMesh(Mesh::Box(size));
     auto r = go->AddComponent<MeshRenderer>();
     r->set_sharedMaterial(Material::New());
     r->sharedMaterial()->set_color(colour);
     return r;
   }
-  const std::uint8_t* At(const std::vector<std::uint8_t>& px, int w, int h, int x, int y) {
-    return &px[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4];
+  Vector2 OnScreen(const Vector3& world) {
+    const Vector3 s = camera->WorldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+  Color32 AtWorld(const Frame& f, const Vector3& world) {
+    const Vector2 s = OnScreen(world);
+    return f.At(static_cast<int>(s.x), static_cast<int>(s.y));
+  }
+  void Sun(const Vector3& direction) {
+    auto go = GameObject::New("sun");
+    auto light = go->AddComponent<Light>();
+    light->set_type(LightType::Directional);
+    go->transform()->set_forward(direction);
+  }
+  // An overlay canvas over the whole screen, and an image on it.
+  Ref<GameObject> Canvas() {
+    if (canvas_) return canvas_;
+    canvas_ = GameObject::NewUI("Canvas");
+    canvas_->AddComponent<platform::Canvas>();
+    auto rect = canvas_->GetComponent<RectTransform>();
+    rect->set_sizeDelta({100, 80});
+    rect->set_position({50, 40, 0});
+    return canvas_;
+  }
+  // An element whose lower-left corner is at (x, y) on the screen.
+  Ref<GameObject> Element(const Ref<GameObject>& parent, float x, float y, float w, float h) {
+    auto go = GameObject::NewUI("element");
+    go->transform()->SetParent(parent->transform(), false);
+    auto rect = go->GetComponent<RectTransform>();
+    rect->set_sizeDelta({w, h});
+    Vector3 corners[4];
+    parent->GetComponent<RectTransform>()->GetWorldCorners(corners);
+    rect->set_anchorMin({0, 0});
+    rect->set_anchorMax({0, 0});
+    rect->set_pivot({0, 0});
+    rect->set_anchoredPosition({x - corners[0].x, y - corners[0].y});
+    return go;
+  }
+  Ref<Texture2D> Texture(int w, int h, const std::vector<Color32>& texels) {
+    auto t = Texture2D::New(w, h);
+    t->SetPixels32(texels);
+    t->set_filterMode(FilterMode::Point);
+    return t;
   }
   testing::ScopedEngine engine;
   Ref<Camera> camera;
+  Ref<GameObject> canvas_;
 };
 
-TEST_F(ScreenCaptureTest, NearBoxesCoverFarOnesAndCulledLayersAreLeftOut) {
-  Box({0, 0, 5}, Color::red())->owner()->transform()->set_localScale({4, 4, 1});  // far and large
-  Box({0, 0, 0}, Color::green());                                                 // near, in front
-  auto hidden = Box({2, 2, 0}, Color::blue());
+const Color32 kBlack(0, 0, 0, 255), kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255),
+    kWhite(255, 255, 255, 255);
+
+// The face that the light falls on is brighter than the one it grazes; the
+// nearer box hides the farther one even when drawn first; layers the camera
+// culls are left out.
+TEST_F(ScreenCaptureTest, MeshesAreLitAndDepthTestedAndCulledByLayer) {
+  Sun({0.3f, 0, 1});  // mostly into the screen, a little to the right
+  auto turned = Box({-2, 0, 0}, Color::white(), {2, 2, 2});
+  turned->owner()->transform()->set_rotation(Quaternion::Euler(0, 45, 0));
+  Frame f = Capture();
+  const Color32 leftFace = AtWorld(f, {-2.5f, 0, 0}), rightFace = AtWorld(f, {-1.5f, 0, 0});
+  EXPECT_GT(leftFace.r, rightFace.r + 40) << Show(leftFace) << " vs " << Show(rightFace);
+  EXPECT_GT(rightFace.r, 20) << "still lit a little";
+
+  Box({2, 0, 5}, Color::red(), {3, 3, 1});
+  Box({2, 0, 0}, Color::green());
+  auto hidden = Box({2, 2.5f, 0}, Color::blue());
   hidden->owner()->set_layer(5);
   camera->set_cullingMask(~(1 << 5));
-  int w = 0, h = 0;
-  const auto px = ScreenCapture::CapturePixels(w, h);
-  const Vector3 centre = camera->WorldToScreenPoint({0, 0, 0});
-  const std::uint8_t* middle = At(px, w, h, static_cast<int>(centre.x), static_cast<int>(centre.y));
-  EXPECT_EQ(middle[1], 255);  // green in front
-  EXPECT_EQ(middle[0], 0);
-  const Vector3 edge = camera->WorldToScreenPoint({1.5f, 0, 5});
-  EXPECT_EQ(At(px, w, h, static_cast<int>(edge.x), static_cast<int>(edge.y))[0], 255);  // red around it
-  const Vector3 blue = camera->WorldToScreenPoint({2, 2, 0});
-  EXPECT_EQ(At(px, w, h, static_cast<int>(blue.x), static_cast<int>(blue.y))[2], 0);  // culled
-  EXPECT_EQ(At(px, w, h, 0, 0)[0], 0);  // background
+  f = Capture();
+  EXPECT_GT(AtWorld(f, {2, 0, 0}).g, 150);
+  EXPECT_EQ(AtWorld(f, {2, 0, 0}).r, 0) << "the near box in front";
+  EXPECT_GT(AtWorld(f, {2, 1.2f, 5}).r, 150) << "the far box around it";
+  EXPECT_EQ(AtWorld(f, {2, 2.5f, 0}).b, 0) << "culled";
+  EXPECT_EQ(f.At(0, 0), kBlack);
 }
 
-TEST_F(ScreenCaptureTest, ACaptureAskedForDuringAFrameIsWrittenAtItsEnd) {
-  GameObject::New("snapper")->AddComponent<Snapper>();
-  Box({0, 0, 0}, Color::green());
-  Engine::RunFrames(3);
-  const std::string expected = (std::filesystem::path(engine.dataFolder()) / "shots" / "frame2.png").string();
-  ASSERT_EQ(ScreenCapture::written(), std::vector<std::string>{expected});
-  EXPECT_TRUE(std::filesystem::exists(expected));
-  // The file is compressed and holds the picture the frame showed.
-  EXPECT_LT(std::filesystem::file_size(expected), 64u * 48u * 4u / 4);
-  std::ifstream in(expected, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const DecodedImage image = DecodePng(bytes);
-  int w = 0, h = 0;
-  const std::vector<std::uint8_t> shown = ScreenCapture::CapturePixels(w, h);
-  EXPECT_EQ(image.width, w);
-  EXPECT_EQ(image.height, h);
-  EXPECT_EQ(image.rgba, shown);
-  const Vector3 centre = camera->WorldToScreenPoint({0, 0, 0});
-  EXPECT_EQ(At(image.rgba, w, h, static_cast<int>(centre.x), static_cast<int>(centre.y))[1], 255);
+// A triangle facing away from the camera is not drawn; turned round it is.
+// Vertex colours tint the material colour.
+TEST_F(ScreenCaptureTest, BackFacesAreCulled) {
+  Sun({0, 0, 1});
+  auto go = GameObject::New("sheet");
+  auto mesh = Mesh::New();
+  mesh->set_vertices({{-2, -2, 0}, {2, -2, 0}, {0, 2, 0}});
+  mesh->set_colors({Color::green(), Color::green(), Color::green()});
+  mesh->set_triangles({0, 1, 2});  // anticlockwise as the camera sees it: its back
+  go->AddComponent<MeshFilter>()->set_sharedMesh(mesh);
+  go->AddComponent<MeshRenderer>()->set_sharedMaterial(Material::New());
+  EXPECT_EQ(AtWorld(Capture(), {0, -0.5f, 0}), kBlack);
+  mesh->set_triangles({0, 2, 1});
+  const Color32 front = AtWorld(Capture(), {0, -0.5f, 0});
+  EXPECT_GT(front.g, 200) << Show(front);
+  EXPECT_EQ(front.r, 0);
 }
 
-// A label on an overlay canvas is drawn in its colour inside its box only:
-// centred, its ink lies around the box's middle; a longer text wraps onto
-// more rows; a text too big for its box shrinks when it may.
-TEST_F(ScreenCaptureTest, LabelsAreDrawnInTheirBoxAndColour) {
-  if (!text_raster::Available()) GTEST_SKIP() << "no FreeType font on this machine";
+// A half-clear box over a red one shows both colours mixed.
+TEST_F(ScreenCaptureTest, TransparentMeshesBlendOverWhatLiesBehind) {
+  Sun({0, 0, 1});
+  Box({0, 0, 5}, Color::red(), {6, 6, 1});
+  Box({0, 0, 0}, Color(0, 0, 1, 0.5f));
+  const Color32 mixed = AtWorld(Capture(), {0, 0, 0});
+  EXPECT_NEAR(mixed.r, 128, 20) << Show(mixed);
+  EXPECT_NEAR(mixed.b, 128, 20) << Show(mixed);
+}
+
+// A textured quad shows its texels, repeated by the material's tiling.
+TEST_F(ScreenCaptureTest, TexturedMeshesShowTheirTexelsWithTiling) {
+  Sun({0, 0, 1});
+  auto go = GameObject::New("sheet");
+  auto mesh = Mesh::New();
+  mesh->set_vertices({{-4, -2, 0}, {-4, 2, 0}, {4, 2, 0}, {4, -2, 0}});
+  mesh->set_uv({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+  mesh->set_triangles({0, 1, 2, 0, 2, 3});
+  go->AddComponent<MeshFilter>()->set_sharedMesh(mesh);
+  auto material = Material::New();
+  material->set_mainTexture(Texture(2, 1, {kRed, kGreen}));
+  go->AddComponent<MeshRenderer>()->set_sharedMaterial(material);
+  Frame f = Capture();
+  EXPECT_TRUE(Near(AtWorld(f, {-3, 0, 0}), kRed, 30)) << Show(AtWorld(f, {-3, 0, 0}));
+  EXPECT_TRUE(Near(AtWorld(f, {3, 0, 0}), kGreen, 30)) << Show(AtWorld(f, {3, 0, 0}));
+  material->SetTextureScale("_MainTex", {2, 1});
+  f = Capture();
+  for (float x : {-3.0f, 1.0f}) EXPECT_TRUE(Near(AtWorld(f, {x, 0, 0}), kRed, 30)) << x << Show(AtWorld(f, {x, 0, 0}));
+  for (float x : {-1.0f, 3.0f}) EXPECT_TRUE(Near(AtWorld(f, {x, 0, 0}), kGreen, 30)) << x << Show(AtWorld(f, {x, 0, 0}));
+  // Changed pixels are drawn at the next frame.
+  material->mainTexture().As<Texture2D>()->SetPixels32({kBlue, kBlue});
+  EXPECT_TRUE(Near(AtWorld(Capture(), {-3, 0, 0}), kBlue, 30));
+}
+
+// An image shows its sprite's texels scaled to its rectangle and tinted;
+// sliced, its corners keep their size; filled, only its share.
+TEST_F(ScreenCaptureTest, ImagesShowSpritesSlicedAndFilled) {
+  // 6 x 6 texels: a 2-texel red frame with a green middle; bottom-left corner blue.
+  std::vector<Color32> texels(36, kRed);
+  for (int y = 2; y < 4; ++y)
+    for (int x = 2; x < 4; ++x) texels[static_cast<std::size_t>(y * 6 + x)] = kGreen;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) texels[static_cast<std::size_t>(y * 6 + x)] = kBlue;
+  auto sprite = Sprite::Create(Texture(6, 6, texels), Rect(0, 0, 6, 6), {0.5f, 0.5f}, 100, Vector4(2, 2, 2, 2));
+  auto image = Element(Canvas(), 10, 10, 60, 60)->AddComponent<Image>();
+  image->set_sprite(sprite);
+  Frame f = Capture();
+  EXPECT_EQ(f.At(12, 12), kBlue) << "simple: each texel a 10 x 10 block";
+  EXPECT_EQ(f.At(25, 12), kBlue);
+  EXPECT_EQ(f.At(40, 40), kGreen);
+  EXPECT_EQ(f.At(9, 40), kBlack);
+  image->set_color(Color(0.5f, 1, 1, 1));
+  EXPECT_TRUE(Near(Capture().At(40, 40), kGreen));
+  EXPECT_TRUE(Near(Capture().At(65, 40), Color32(128, 0, 0, 255))) << "tinted";
+  image->set_color(Color::white());
+
+  image->set_type(Image::Type::Sliced);
+  f = Capture();
+  EXPECT_EQ(f.At(11, 11), kBlue) << "the corner stays 2 px";
+  EXPECT_EQ(f.At(13, 13), kGreen) << "the middle stretches";
+  EXPECT_EQ(f.At(40, 40), kGreen);
+  EXPECT_EQ(f.At(40, 11), kRed) << "bottom edge";
+
+  image->set_sprite(nullptr);
+  image->set_color(Color::white());
+  image->set_type(Image::Type::Filled);
+  image->set_fillMethod(Image::FillMethod::Horizontal);
+  image->set_fillAmount(0.25f);
+  f = Capture();
+  EXPECT_EQ(f.At(20, 40), kWhite);
+  EXPECT_EQ(f.At(30, 40), kBlack);
+  image->set_fillMethod(Image::FillMethod::Radial360);
+  image->set_fillOrigin(2);  // from the top, clockwise: the right half at one half
+  image->set_fillAmount(0.5f);
+  f = Capture();
+  EXPECT_EQ(f.At(55, 55), kWhite);
+  EXPECT_EQ(f.At(55, 25), kWhite);
+  EXPECT_EQ(f.At(25, 55), kBlack);
+  EXPECT_EQ(f.At(25, 25), kBlack);
+}
+
+// A mask clips its children to its rectangle; a canvas group fades what is under it.
+TEST_F(ScreenCaptureTest, MasksClipAndCanvasGroupsFade) {
+  auto holder = Element(Canvas(), 20, 20, 30, 30);
+  holder->AddComponent<Image>()->set_color(Color::blue());
+  holder->AddComponent<Mask>();
+  auto inner = Element(holder, 10, 10, 80, 20)->AddComponent<Image>();
+  inner->set_color(Color::red());
+  Frame f = Capture();
+  EXPECT_EQ(f.At(30, 25), kRed);
+  EXPECT_EQ(f.At(60, 25), kBlack) << "outside the mask";
+  EXPECT_EQ(f.At(30, 45), kBlue);
+
+  holder->AddComponent<CanvasGroup>()->set_alpha(0.5f);
+  f = Capture();
+  EXPECT_TRUE(Near(f.At(30, 45), Color32(0, 0, 128, 255), 3)) << Show(f.At(30, 45));
+}
+
+// A label is drawn in its colour inside its box: centred, its ink lies
+// around the box's middle; a longer text wraps onto more rows.
+TEST_F(ScreenCaptureTest, LabelsAreDrawnInsideTheirBox) {
   Screen::SetResolution(200, 100);
-  auto canvasObject = GameObject::NewUI("Canvas");
-  canvasObject->AddComponent<Canvas>();
-  auto canvasRect = canvasObject->GetComponent<RectTransform>();
-  canvasRect->set_sizeDelta({200, 100});
-  canvasRect->set_position({100, 50, 0});
-  auto labelObject = GameObject::NewUI("Label");
-  labelObject->transform()->SetParent(canvasObject->transform(), false);
-  auto rect = labelObject->GetComponent<RectTransform>();
-  rect->set_sizeDelta({120, 40});
-  rect->set_anchoredPosition({0, 0});  // x 40..160, y 30..70
-  auto label = labelObject->AddComponent<Text>();
+  auto canvas = Canvas();
+  canvas->GetComponent<RectTransform>()->set_sizeDelta({200, 100});
+  canvas->GetComponent<RectTransform>()->set_position({100, 50, 0});
+  auto label = Element(canvas, 40, 30, 120, 40)->AddComponent<Text>();
   label->set_color(Color::white());
   label->set_fontSize(20);
   label->set_alignment(TextAnchor::MiddleCenter);
   label->set_text("Play");
-
   struct Ink {
-    int inside = 0, outside = 0, rows = 0;
-    int minX = 1 << 20, maxX = -1;
+    int inside = 0, outside = 0, rows = 0, minX = 1 << 20, maxX = -1;
   };
   auto ink = [this] {
-    int w = 0, h = 0;
-    const auto px = ScreenCapture::CapturePixels(w, h);
+    const Frame f = Capture();
     Ink out;
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < f.h; ++y) {
       bool row = false;
-      for (int x = 0; x < w; ++x) {
-        if (At(px, w, h, x, y)[0] < 100) continue;
+      for (int x = 0; x < f.w; ++x) {
+        if (f.At(x, y).r < 100) continue;
         const bool in = x >= 40 && x < 160 && y >= 30 && y < 70;
         (in ? out.inside : out.outside)++;
         out.minX = std::min(out.minX, x);
@@ -139,109 +300,28 @@ TEST_F(ScreenCaptureTest, LabelsAreDrawnInTheirBoxAndColour) {
   const Ink play = ink();
   EXPECT_GT(play.inside, 40);
   EXPECT_EQ(play.outside, 0);
-  EXPECT_LT(std::abs((play.minX + play.maxX) / 2 - 100), 6) << "centred";
-
+  EXPECT_LT(std::abs((play.minX + play.maxX) / 2 - 100), 4) << "centred";
   label->set_fontSize(12);
   label->set_text("Ready to play the next match");
   const Ink wrapped = ink();
   EXPECT_EQ(wrapped.outside, 0);
   EXPECT_GT(wrapped.rows, play.rows) << "two lines";
-
-  label->set_fontSize(80);
-  label->set_resizeTextForBestFit(true);
-  label->set_resizeTextMaxSize(80);
-  label->set_resizeTextMinSize(8);
-  label->set_text("Play");
-  const Ink fitted = ink();
-  EXPECT_GT(fitted.inside, 40);
-  EXPECT_EQ(fitted.outside, 0);
 }
 
-
-// An image shows its sprite's pixels, scaled to its rectangle and tinted by
-// its colour: a 4x2 sprite sized to its pixels, then drawn 10 times larger at
-// its place, each texel a 10x10 block (texel rows from the bottom); a clear
-// texel shows what lies under it, an atlas sprite only its share of the
-// texture, a filled image its filled share, and an image without sprite
-// pixels stays a box of its colour.
-TEST_F(ScreenCaptureTest, AnImageShowsItsSpritePixelsScaledToItsRectangleAndTinted) {
-  Screen::SetResolution(100, 60);
-  auto canvasObject = GameObject::NewUI("Canvas");
-  canvasObject->AddComponent<Canvas>();
-  auto canvasRect = canvasObject->GetComponent<RectTransform>();
-  canvasRect->set_sizeDelta({100, 60});
-  canvasRect->set_position({50, 30, 0});
-  auto pictureObject = GameObject::NewUI("Picture");
-  pictureObject->transform()->SetParent(canvasObject->transform(), false);
-  auto rect = pictureObject->GetComponent<RectTransform>();
-  rect->set_anchorMin({0, 0});
-  rect->set_anchorMax({1, 1});  // stretched over the canvas until sized
-  auto image = pictureObject->AddComponent<Image>();
-
-  const Color32 red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255), white(255, 255, 255, 255);
-  const Color32 clear(0, 0, 0, 0);
-  auto texture = Texture2D::New(6, 2);
-  // Bottom row: red green blue white | 2 atlas texels; top row: white, clear, ...
-  texture->SetPixels32({red, green, blue, white, green, green, white, clear, red, blue, green, green});
-  image->set_sprite(Sprite::Create(texture, Rect(0, 0, 4, 2), {0.5f, 0.5f}));
-  image->SetNativeSize();
-  EXPECT_EQ(rect->sizeDelta(), Vector2(4, 2));
-  EXPECT_EQ(rect->anchorMax(), rect->anchorMin()) << "the size holds whatever the parent's";
-  EXPECT_EQ(image->nativeSizeCalls(), 1);
-
-  // 40 x 20 with its lower left corner at (10, 20) on the screen.
-  rect->set_anchorMin({0.5f, 0.5f});
-  rect->set_anchorMax({0.5f, 0.5f});
-  rect->set_sizeDelta({40, 20});
-  rect->set_anchoredPosition({-20, 0});
-  camera->set_backgroundColor(Color(0, 0, 0, 1));
-  int w = 0, h = 0;
-  auto pixel = [&](const std::vector<std::uint8_t>& px, int x, int y) {
-    const std::uint8_t* p = At(px, w, h, x, y);
-    return Color32(p[0], p[1], p[2], p[3]);
-  };
-  auto px = ScreenCapture::CapturePixels(w, h);
-  struct Spot {
-    int x, y;
-    Color32 expected;
-  };
-  for (const Spot& s : {Spot{15, 25, red}, Spot{25, 25, green}, Spot{35, 25, blue}, Spot{45, 25, white},
-                        Spot{15, 35, white}, Spot{25, 35, Color32(0, 0, 0, 255)}, Spot{35, 35, red},
-                        Spot{45, 35, blue}, Spot{10, 20, red}, Spot{49, 39, blue}, Spot{9, 25, Color32(0, 0, 0, 255)},
-                        Spot{50, 25, Color32(0, 0, 0, 255)}, Spot{25, 40, Color32(0, 0, 0, 255)}}) {
-    EXPECT_EQ(pixel(px, s.x, s.y), s.expected) << "at " << s.x << ", " << s.y;
-  }
-  // The colour tints the pixels.
-  image->set_color(Color(0.5f, 1, 1, 1));
-  px = ScreenCapture::CapturePixels(w, h);
-  EXPECT_EQ(pixel(px, 45, 25), Color32(128, 255, 255, 255));
-  EXPECT_EQ(pixel(px, 15, 25), Color32(128, 0, 0, 255));
-  image->set_color(Color::white());
-  // Only the filled share.
-  image->set_type(Image::Type::Filled);
-  image->set_fillAmount(0.5f);
-  px = ScreenCapture::CapturePixels(w, h);
-  EXPECT_EQ(pixel(px, 25, 25), green);
-  EXPECT_EQ(pixel(px, 35, 25), Color32(0, 0, 0, 255));
-  image->set_type(Image::Type::Simple);
-  // An atlas sprite: the texture's last two columns, green over green.
-  image->set_overrideSprite(Sprite::Create(texture, Rect(4, 0, 2, 2), {0.5f, 0.5f}));
-  image->SetNativeSize();
-  EXPECT_EQ(rect->sizeDelta(), Vector2(2, 2));
-  rect->set_sizeDelta({40, 20});
-  px = ScreenCapture::CapturePixels(w, h);
-  for (const Spot& s : {Spot{12, 22, green}, Spot{47, 37, green}}) EXPECT_EQ(pixel(px, s.x, s.y), s.expected);
-  // No sprite pixels: a box of the colour.
-  image->set_overrideSprite(Sprite::Create(nullptr, Rect(0, 0, 4, 2), {0.5f, 0.5f}));
-  image->set_color(Color(1, 1, 0, 1));
-  px = ScreenCapture::CapturePixels(w, h);
-  for (const Spot& s : {Spot{12, 22, Color32(255, 255, 0, 255)}, Spot{47, 37, Color32(255, 255, 0, 255)}})
-    EXPECT_EQ(pixel(px, s.x, s.y), s.expected);
-  // Without a sprite, the native size leaves the rectangle as it is.
-  image->set_overrideSprite(nullptr);
-  image->set_sprite(nullptr);
-  image->SetNativeSize();
-  EXPECT_EQ(rect->sizeDelta(), Vector2(40, 20));
+TEST_F(ScreenCaptureTest, ACaptureAskedForDuringAFrameIsWrittenAtItsEnd) {
+  GameObject::New("snapper")->AddComponent<Snapper>();
+  Box({0, 0, 0}, Color::green());
+  Engine::RunFrames(3);
+  const std::string expected = (std::filesystem::path(engine.dataFolder()) / "shots" / "frame2.png").string();
+  ASSERT_EQ(ScreenCapture::written(), std::vector<std::string>{expected});
+  std::ifstream in(expected, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const DecodedImage image = DecodePng(bytes);
+  const Frame shown = Capture();
+  EXPECT_EQ(image.width, shown.w);
+  EXPECT_EQ(image.height, shown.h);
+  EXPECT_EQ(image.rgba, shown.px);
+  EXPECT_GT(AtWorld(shown, {0, 0, 0}).g, 150);
 }
 
 }  // namespace

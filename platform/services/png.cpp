@@ -43,12 +43,58 @@ std::uint32_t Adler32(std::span<const std::uint8_t> bytes, std::uint32_t adler) 
   return static_cast<std::uint32_t>(a);
 }
 
-std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::uint8_t> rgba) {
+namespace {
+
+// The full libpng interface, for the compression level and row filter the
+// simplified one does not offer. Errors come back through longjmp.
+std::vector<std::uint8_t> EncodeFast(int width, int height, std::span<const std::uint8_t> rgba) {
+  struct Out {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+  } out;
+  png_structp png = png_create_write_struct(
+      PNG_LIBPNG_VER_STRING, &out,
+      [](png_structp p, png_const_charp message) {
+        static_cast<Out*>(png_get_error_ptr(p))->error = message;
+        png_longjmp(p, 1);
+      },
+      [](png_structp, png_const_charp) {});
+  if (png == nullptr) throw classlib::ArgumentError("PNG not encoded: out of memory");
+  png_infop info = png_create_info_struct(png);
+  std::vector<png_const_bytep> rows(static_cast<std::size_t>(height));
+  for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = rgba.data() + static_cast<std::size_t>(width) * 4 * y;
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    throw classlib::ArgumentError("PNG not encoded: " + (out.error.empty() ? std::string("out of memory") : out.error));
+  }
+  out.bytes.reserve(rgba.size() / 8);
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        auto* o = static_cast<Out*>(png_get_io_ptr(p));
+        o->bytes.insert(o->bytes.end(), data, data + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_write_info(png, info);
+  png_write_rows(png, const_cast<png_bytepp>(rows.data()), static_cast<png_uint_32>(height));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return std::move(out.bytes);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::uint8_t> rgba, PngEffort effort) {
   if (width <= 0 || height <= 0) throw classlib::ArgumentError("PNG size must be positive");
   const std::size_t row = static_cast<std::size_t>(width) * 4;
   if (rgba.size() != row * static_cast<std::size_t>(height)) {
     throw classlib::ArgumentError("PNG pixel data does not match its size");
   }
+  if (effort == PngEffort::Fast) return EncodeFast(width, height, rgba);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
@@ -68,8 +114,8 @@ std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::
   return out;
 }
 
-void WritePng(const std::string& path, int width, int height, std::span<const std::uint8_t> rgba) {
-  const std::vector<std::uint8_t> bytes = EncodePng(width, height, rgba);
+void WritePng(const std::string& path, int width, int height, std::span<const std::uint8_t> rgba, PngEffort effort) {
+  const std::vector<std::uint8_t> bytes = EncodePng(width, height, rgba, effort);
   WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 

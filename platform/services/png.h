@@ -13,13 +13,20 @@ namespace platform {
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
 std::uint32_t Adler32(std::span<const std::uint8_t> bytes, std::uint32_t adler = 1);
 
+// How hard the encoder works: Small searches for the smallest file, Fast
+// (screen captures) compresses lightly with one cheap row filter, several
+// times quicker and a little larger.
+enum class PngEffort { Small, Fast };
+
 // `rgba` holds width * height * 4 bytes, rows top to bottom. Throws
 // classlib::ArgumentError when the sizes do not match or are zero.
-std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::uint8_t> rgba);
+std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::uint8_t> rgba,
+                                    PngEffort effort = PngEffort::Small);
 
 // Encodes and writes atomically (temporary file, then rename); creates the
 // parent folder. Throws classlib::IoError when the file cannot be written.
-void WritePng(const std::string& path, int width, int height, std::span<const std::uint8_t> rgba);
+void WritePng(const std::string& path, int width, int height, std::span<const std::uint8_t> rgba,
+              PngEffort effort = PngEffort::Small);
 
 struct DecodedImage {
   int width = 0;

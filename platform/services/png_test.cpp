@@ -97,18 +97,21 @@ TEST(PngTest, SmallImageDecodesToItsPixels) {
 }
 
 TEST(PngTest, LargeImageRoundTripsAndIsCompressed) {
-  const int w = 200, h = 150;
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
-  for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 7);
-  DecodedPng png = Decode(EncodePng(w, h, rgba));
-  EXPECT_EQ(png.width, 200u);
-  EXPECT_EQ(png.height, 150u);
-  EXPECT_EQ(png.pixels, rgba);
-  // A flat picture compresses to a small fraction of its pixels.
-  const std::vector<std::uint8_t> flat(rgba.size(), 77);
-  const std::vector<std::uint8_t> packed = EncodePng(w, h, flat);
-  EXPECT_LT(packed.size(), flat.size() / 50);
-  EXPECT_EQ(DecodePng(packed).rgba, flat);
+  for (PngEffort effort : {PngEffort::Small, PngEffort::Fast}) {
+    SCOPED_TRACE(effort == PngEffort::Fast ? "fast" : "small");
+    const int w = 200, h = 150;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 7);
+    DecodedPng png = Decode(EncodePng(w, h, rgba, effort));
+    EXPECT_EQ(png.width, 200u);
+    EXPECT_EQ(png.height, 150u);
+    EXPECT_EQ(png.pixels, rgba);
+    // A flat picture compresses to a small fraction of its pixels.
+    const std::vector<std::uint8_t> flat(rgba.size(), 77);
+    const std::vector<std::uint8_t> packed = EncodePng(w, h, flat, effort);
+    EXPECT_LT(packed.size(), flat.size() / 50);
+    EXPECT_EQ(DecodePng(packed).rgba, flat);
+  }
 }
 
 TEST(PngTest, OtherPixelFormatsDecodeToRgba) {

@@ -498,7 +498,15 @@ void ScrollRect::OnBeginDrag(PointerEventData& /*eventData*/) {
 
 void ScrollRect::OnDrag(PointerEventData& eventData) {
   if (!dragging_ || !content_) return;
-  const Vector2 step{horizontal_ ? eventData.delta.x : 0.0f, vertical_ ? eventData.delta.y : 0.0f};
+  // The pointer moves in screen pixels; the content moves in the units of
+  // its parent, which a scaled canvas makes larger or smaller than a pixel.
+  Vector2 scale{1.0f, 1.0f};
+  if (const Transform* parent = content_->parentRaw()) {
+    const Vector3 s = parent->lossyScale();
+    if (std::abs(s.x) > 1e-6f) scale.x = s.x;
+    if (std::abs(s.y) > 1e-6f) scale.y = s.y;
+  }
+  const Vector2 step{horizontal_ ? eventData.delta.x / scale.x : 0.0f, vertical_ ? eventData.delta.y / scale.y : 0.0f};
   content_->set_anchoredPosition(content_->anchoredPosition() + step);
   const float dt = Time::unscaledDeltaTime();
   if (dt > 0.0f) velocity_ = step / dt;

@@ -2,7 +2,7 @@
 // Interface widgets as component models: what the screens set and read
 // (texts, sprites, colours, values, listeners) with the widgets' own rules
 // (a toggle notifies only on a change, a slider clamps, a dropdown refreshes
-// its caption), and nothing drawn. Taps are method calls: Button::Press,
+// its caption); the renderer (platform/render/draw_list.h) draws them. Taps are method calls: Button::Press,
 // Toggle::Click, InputField::SimulateTyping/SimulateSubmit.
 #include <string>
 #include <vector>
@@ -588,6 +588,20 @@ class CanvasGroup : public Behaviour {
   bool blocksRaycasts_ = true;
   bool ignoreParentGroups_ = false;
 };
+
+// Clips the object's children to its rectangle when drawn; the object's own
+// graphic shows only with showMaskGraphic.
+class Mask : public Behaviour {
+ public:
+  bool showMaskGraphic() const { return showMaskGraphic_; }
+  void set_showMaskGraphic(bool v) { showMaskGraphic_ = v; }
+
+ private:
+  bool showMaskGraphic_ = true;
+};
+
+// Clips the object's children to its rectangle when drawn.
+class RectMask2D : public Behaviour {};
 
 // The multiplied alpha, and whether interaction / raycasts are allowed, by
 // the canvas groups at and above an object.

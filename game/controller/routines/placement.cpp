@@ -5,9 +5,11 @@
 // placement is the caller's; this step presents and counts the piece.
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "game/board/board_cell_input.h"
 #include "game/board/board_config.h"
+#include "game/board/player_colours.h"
 #include "game/board/worker.h"
 #include "game/controller/board_object_names.h"
 #include "game/controller/card_names.h"
@@ -92,7 +94,11 @@ platform::IEnumerator GameManager::PlacePieceRoutine(int player, int worker, int
     owner->outFlag = false;
     owner->workers[static_cast<std::size_t>(worker)] = w;
 
-    w->colour = owner->colour;
+    // The chosen colour, unless another player of the match wears it already
+    // (or it is none the table knows): then one apart from theirs.
+    std::vector<platform::Color> chosen;
+    for (const PlayerState& p : board.players) chosen.push_back(p.colour);
+    w->colour = player_colours::WornColour(chosen, static_cast<std::size_t>(player));
     w->sweepSpeed = scene.indicatorRate;
     w->HideIndicatorSet1();
     w->HideIndicatorSet2();

@@ -67,6 +67,16 @@ Ref<platform::RectTransform> PanelContainer() {
   return go->transform().As<platform::RectTransform>();
 }
 
+// The mode buttons' container, hidden (and taking no taps) while it is parked
+// off the screen behind the online menu.
+void ShowContainer(const Ref<platform::RectTransform>& container, bool shown) {
+  if (container == nullptr) return;
+  if (Ref<platform::CanvasGroup> group = container->gameObject()->GetComponent<platform::CanvasGroup>()) {
+    group->set_alpha(shown ? 1.0f : 0.0f);
+    group->set_blocksRaycasts(shown);
+  }
+}
+
 }  // namespace
 
 MainMenuController::MainMenuController() {
@@ -351,6 +361,7 @@ platform::IEnumerator MainMenuController::ToOnlineMenuRoutine() {
   Fade(GroupOf(bannerOne), 0, 1);
   Fade(GroupOf(bannerTwo), 0, 1);
   co_yield platform::WaitForSeconds(1.5f);
+  ShowContainer(container, false);
   if (onlineMenu != nullptr) onlineMenu->StartWithIndex(0);
   co_yield platform::WaitForSeconds(1.0f);
 }
@@ -531,8 +542,10 @@ platform::IEnumerator MainMenuController::BackFromOnlineRoutine() {
     LeanTween::moveY(backdrop, 0, 1);
     LeanTween::color(backdrop, platform::Color::white(), 1);
   }
-  if (Ref<platform::RectTransform> container = PanelContainer())
+  if (Ref<platform::RectTransform> container = PanelContainer()) {
+    ShowContainer(container, true);
     LeanTween::moveY(container, 0, 1.5f).setEase(kEaseInQuad);
+  }
   co_yield platform::WaitForSeconds(0.5f);
   Fade(GroupOf(bannerOne), 1, 1);
   Fade(GroupOf(bannerTwo), 1, 1);

@@ -212,8 +212,11 @@ void CardDetailScreen::ApplyStageKindMaterials() {
     const Ref<platform::Material> source =
         platform::Resources::Load<platform::Material>(S(cfg::kKindMaterials[static_cast<std::size_t>(kind - 1)]));
     if (source == nullptr) continue;
-    if (const Ref<platform::Image> image = kindBadges[i]->GetComponent<platform::Image>())
+    if (const Ref<platform::Image> image = kindBadges[i]->GetComponent<platform::Image>()) {
       image->set_material(platform::Material::New(source));
+      // The badge's face shows the kind's colour too (drawn without its material).
+      image->set_color(source->color());
+    }
   }
 }
 
@@ -298,8 +301,11 @@ void CardDetailScreen::Setup(const Ref<ScreenDataAsset>& data, const std::string
     RequestSave();
   }
   for (std::size_t l = 0; l < stageGroups.size(); ++l) {
-    if (stageGroups[l] != nullptr)
-      stageGroups[l]->set_interactable(app::ProtectedPrefs::GetInt(StageKey(static_cast<int>(l))) != 0);
+    if (stageGroups[l] == nullptr) continue;
+    const bool open = app::ProtectedPrefs::GetInt(StageKey(static_cast<int>(l))) != 0;
+    stageGroups[l]->set_interactable(open);
+    // A stage not open yet is drawn faded.
+    stageGroups[l]->set_alpha(open ? 1.0f : 0.65f);
   }
   for (std::size_t l = 0; l < stagePictures.size() && l < nodeData->stagePictures.size(); ++l)
     ShowTextureLikeSprite(stagePictures[l], nodeData->stagePictures[l]);
@@ -343,6 +349,12 @@ void CardDetailScreen::OnEnable() {
       b->onClick().AddListener(this, "icon" + std::to_string(l), [this, stage] { OnStageIconTapped(stage); });
     }
   }
+  // A stage's play button starts it as its entry does.
+  for (std::size_t l = 0; l < stageButtons.size(); ++l) {
+    if (stageButtons[l] == nullptr) continue;
+    const int stage = static_cast<int>(l);
+    stageButtons[l]->onClick().AddListener(this, "playButton" + std::to_string(l), [this, stage] { OnPlayStage(stage); });
+  }
   if (const Ref<platform::Transform> close = transform()->Find(cfg::kCloseButtonName)) {
     if (const Ref<platform::Button> b = close->GetComponent<platform::Button>())
       b->onClick().AddListener(this, &CardDetailScreen::Close);
@@ -360,6 +372,8 @@ void CardDetailScreen::OnDisable() {
     if (const Ref<platform::Button> b = stageIcons[l]->GetComponent<platform::Button>())
       b->onClick().RemoveListener(this, "icon" + std::to_string(l));
   }
+  for (std::size_t l = 0; l < stageButtons.size(); ++l)
+    if (stageButtons[l] != nullptr) stageButtons[l]->onClick().RemoveListener(this, "playButton" + std::to_string(l));
   if (const Ref<platform::Transform> close = transform()->Find(cfg::kCloseButtonName)) {
     if (const Ref<platform::Button> b = close->GetComponent<platform::Button>())
       b->onClick().RemoveListener(this, &CardDetailScreen::Close);

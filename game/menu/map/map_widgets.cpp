@@ -7,6 +7,7 @@
 #include "app/protected_prefs.h"
 #include "game/menu/map/item_state_screen.h"
 #include "game/menu/map/map_config.h"
+#include "game/menu/map/swipe_list_screen.h"
 #include "game/panels/reward_effects.h"
 #include "platform/core/core.h"
 #include "platform/tween/lean_tween.h"
@@ -204,6 +205,43 @@ platform::IEnumerator CountLabel::CollectRoutine() {
   co_yield WaitForSeconds(0.75f);
   Destroy(gameObject());
   co_yield nullptr;
+}
+
+// ---- MapViewFade ----
+
+namespace {
+
+platform::Rect WorldRectOf(const platform::RectTransform& r) {
+  Vector3 c[4];
+  r.GetWorldCorners(c);
+  const float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
+  const float y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
+  return platform::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+}  // namespace
+
+void MapViewFade::LateUpdate() { Apply(); }
+
+void MapViewFade::Apply() {
+  if (content == nullptr || view == nullptr) return;
+  const platform::Rect v = WorldRectOf(*view);
+  const float height = view->rect().height;
+  // World units (screen pixels) per layout unit.
+  const float scale = height > 0.0f ? v.height / height : 1.0f;
+  const float top = v.yMax() - topInset * scale;
+  const float band = std::max(1.0f, fadeBand * scale);
+  const bool covered = screen != nullptr && screen->detailOpen;
+  for (const Ref<ItemStateScreen>& node : content->GetComponentsInChildren<ItemStateScreen>()) {
+    const Ref<platform::CanvasGroup> group = node->GetComponent<platform::CanvasGroup>();
+    const Ref<platform::RectTransform> rect = node->GetComponent<platform::RectTransform>();
+    if (group == nullptr || rect == nullptr) continue;
+    const platform::Rect n = WorldRectOf(*rect);
+    const float inset = covered ? -1.0f
+                                : std::min({n.xMin() - v.xMin(), v.xMax() - n.xMax(), n.yMin() - v.yMin(), top - n.yMax()});
+    group->set_alpha(std::clamp(inset / band, 0.0f, 1.0f));
+    group->set_blocksRaycasts(inset > 0.0f);
+  }
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 // flies to its node (`MoveToTargetElement`) and the reward count whose
 // tokens fly to the refill counter (`CountLabel`). Each fades with the
 // canvas group on its own object and, except the dot, removes itself.
+// `MapViewFade` hides the map's nodes that do not lie wholly in the view.
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 namespace game {
 
 class ItemStateScreen;
+class SwipeListScreen;
 
 namespace map_widgets_config {
 inline constexpr std::string_view kHeadFirst = "NOTICE: ";
@@ -92,6 +94,25 @@ class CountLabel : public platform::MonoBehaviour {
   void SetCount(int n);
   void Collect();
   platform::IEnumerator CollectRoutine();
+};
+
+// The map's view clips its nodes: a node shows (and takes taps) only while it
+// lies wholly inside the view rectangle less a band at its top (the top bar),
+// and fades out over its last `fadeBand` layout units towards an edge. Each
+// node's own canvas group carries the fade; nodes without one are left alone.
+// While the map screen has a node's detail open, the shade of the detail
+// covers the map and the nodes are hidden.
+class MapViewFade : public platform::MonoBehaviour {
+ public:
+  platform::Ref<SwipeListScreen> screen;
+  platform::Ref<platform::RectTransform> content;
+  platform::Ref<platform::RectTransform> view;
+  float topInset = 0.0f;
+  float fadeBand = 40.0f;
+
+  void LateUpdate() override;
+  // Applies the fade now (the frame's end does it too).
+  void Apply();
 };
 
 }  // namespace game

@@ -58,17 +58,73 @@ class SelfRemovingEffect : public platform::MonoBehaviour {
   void Start() override { Destroy(gameObject(), lifetime); }
 };
 
-Ref<GameObject> Part(const Ref<GameObject>& parent, const std::string& name) {
+// Shows a field's placeholder only while nothing is typed in it.
+class PlaceholderWhileEmpty : public platform::MonoBehaviour {
+ public:
+  Ref<platform::InputField> field;
+  void Update() override {
+    if (field != nullptr && field->placeholder() != nullptr) field->placeholder()->set_enabled(field->text().empty());
+  }
+};
+
+Ref<GameObject> Part(const Ref<GameObject>& parent, const std::string& name, platform::Vector2 at = {},
+                     platform::Vector2 size = {100, 100}) {
   auto child = GameObject::NewUI(name);
   child->transform()->SetParent(parent->transform(), false);
+  if (const auto rect = child->GetComponent<platform::RectTransform>()) {
+    rect->set_anchoredPosition(at);
+    rect->set_sizeDelta(size);
+  }
   return child;
 }
 
-Ref<platform::Button> ButtonPart(const Ref<GameObject>& parent, const std::string& name, const std::string& label) {
-  auto object = Part(parent, name);
+void Stretch(const Ref<GameObject>& object) {
+  const auto rect = object->GetComponent<platform::RectTransform>();
+  rect->set_anchorMin({0, 0});
+  rect->set_anchorMax({1, 1});
+  rect->set_anchoredPosition({0, 0});
+  rect->set_sizeDelta({0, 0});
+}
+
+constexpr platform::Color kDarkWords{0.10f, 0.09f, 0.14f, 1.0f};
+constexpr platform::Color kLightWords{0.97f, 0.96f, 0.92f, 1.0f};
+
+Ref<platform::Text> Words(const Ref<GameObject>& parent, const std::string& name, platform::Vector2 at,
+                          platform::Vector2 size, const std::string& text, int fontSize,
+                          platform::Color colour = kLightWords) {
+  auto label = Part(parent, name, at, size)->AddComponent<platform::Text>();
+  label->set_raycastTarget(false);
+  label->set_text(text);
+  label->set_fontSize(fontSize);
+  label->set_alignment(platform::TextAnchor::MiddleCenter);
+  label->set_color(colour);
+  return label;
+}
+
+Ref<GameObject> Plate(const Ref<GameObject>& parent, const std::string& name, platform::Vector2 at,
+                      platform::Vector2 size, platform::Color colour) {
+  auto plate = Part(parent, name, at, size);
+  plate->AddComponent<platform::Image>()->set_color(colour);
+  return plate;
+}
+
+// A button with a coloured face and its caption on a child label over the whole face.
+Ref<platform::Button> ButtonPart(const Ref<GameObject>& parent, const std::string& name, const std::string& label,
+                                 platform::Vector2 at = {}, platform::Vector2 size = {320, 110},
+                                 platform::Color face = {0.93f, 0.78f, 0.35f, 1}, int fontSize = 40) {
+  auto object = Part(parent, name, at, size);
   auto button = object->AddComponent<platform::Button>();
-  button->set_targetGraphic(object->AddComponent<platform::Image>());
-  Part(object, S(on::kQuickMatchLabelName))->AddComponent<platform::Text>()->set_text(label);
+  auto image = object->AddComponent<platform::Image>();
+  image->set_color(face);
+  button->set_targetGraphic(image);
+  auto caption = Part(object, S(on::kQuickMatchLabelName));
+  Stretch(caption);
+  auto text = caption->AddComponent<platform::Text>();
+  text->set_raycastTarget(false);
+  text->set_text(label);
+  text->set_fontSize(fontSize);
+  text->set_alignment(platform::TextAnchor::MiddleCenter);
+  text->set_color(kDarkWords);
   return button;
 }
 
@@ -216,7 +272,12 @@ void OnlineMenuScreen::ShowMessagePopup(const std::string& text, bool placed) {
   }
   const Ref<GameObject> popup = Instantiate(prefab);
   popup->set_name(S(overlays::kMessagePopupName));
-  if (const Ref<GameObject> canvas = GameObject::Find(on::kMenuCanvasName)) popup->transform()->SetParent(canvas->transform());
+  // Over everything on the canvas this menu is drawn on (or one of that name).
+  Ref<platform::Transform> canvas = transform()->root();
+  if (canvas == nullptr || canvas->GetComponent<platform::Canvas>() == nullptr) {
+    if (const Ref<GameObject> named = GameObject::Find(on::kMenuCanvasName)) canvas = named->transform();
+  }
+  if (canvas != nullptr) popup->transform()->SetParent(canvas, false);
   popup->transform()->set_localScale({2.0f, 2.0f, 2.0f});
   if (placed) {
     if (const Ref<platform::RectTransform> r = popup->GetComponent<platform::RectTransform>()) {
@@ -226,7 +287,12 @@ void OnlineMenuScreen::ShowMessagePopup(const std::string& text, bool placed) {
     const platform::Vector3 at = popup->transform()->localPosition();
     popup->transform()->set_localPosition({at.x, at.y, 0.0f});
   }
-  if (const Ref<MessagePopup> p = popup->GetComponent<MessagePopup>()) p->ShowMessage(text, placed);
+  if (const Ref<MessagePopup> p = popup->GetComponent<MessagePopup>()) {
+    if (const Ref<platform::Transform> close = popup->transform()->Find("MessageClose"))
+      if (const Ref<platform::Button> b = close->GetComponent<platform::Button>())
+        b->onClick().AddListener(p.get(), &MessagePopup::OnCloseClicked);
+    p->ShowMessage(text, placed);
+  }
 }
 
 platform::IEnumerator OnlineMenuScreen::PulseRoutine() {
@@ -255,7 +321,10 @@ platform::IEnumerator OnlineMenuScreen::AmbientEffectRoutine() {
 }
 
 platform::IEnumerator OnlineMenuScreen::OpenRoutine(int instant) {
-  if (const Ref<CanvasGroup> own = GetComponent<CanvasGroup>()) own->set_blocksRaycasts(true);
+  if (const Ref<CanvasGroup> own = GetComponent<CanvasGroup>()) {
+    own->set_blocksRaycasts(true);
+    own->set_interactable(true);
+  }
   if (menuGroup != nullptr) menuGroup->set_blocksRaycasts(true);
   if (overlayGroup != nullptr) overlayGroup->set_blocksRaycasts(false);
   if (mainMenu != nullptr) mainMenu->SetOnlineMenuOpen(true);
@@ -306,7 +375,11 @@ platform::IEnumerator OnlineMenuScreen::OpenFriendPanelRoutine() {
     LeanTween::alphaCanvas(overlayGroup, 0.75f, 0.5f);
     overlayGroup->set_blocksRaycasts(true);
   }
-  if (const Ref<CanvasGroup> own = GetComponent<CanvasGroup>()) own->set_blocksRaycasts(false);
+  // The menu under the panel neither takes taps nor counts as usable meanwhile.
+  if (const Ref<CanvasGroup> own = GetComponent<CanvasGroup>()) {
+    own->set_blocksRaycasts(false);
+    own->set_interactable(false);
+  }
   if (friendPanel != nullptr) friendPanel->SlideIn();
   co_yield nullptr;
 }
@@ -332,16 +405,33 @@ platform::IEnumerator OnlineMenuScreen::ShowPendingRewardsRoutine() {
 }
 
 void OnlineMenuScreen::RegisterPrefabs() {
-  auto notice = [](std::string_view path, std::string name) {
-    platform::Resources::RegisterPrefab(S(path), [name] {
+  // A short word near the bottom of the screen that goes away by itself and
+  // takes no taps.
+  auto notice = [](std::string_view path, std::string name, std::string text) {
+    platform::Resources::RegisterPrefab(S(path), [name, text] {
       auto root = GameObject::NewUI(name);
-      root->AddComponent<platform::Text>();
+      const auto rect = root->GetComponent<platform::RectTransform>();
+      rect->set_anchoredPosition({0, -250});
+      rect->set_sizeDelta({1100, 110});
+      if (!text.empty()) {
+        auto plate = Part(root, "Plate", {}, {1100, 110});
+        auto image = plate->AddComponent<platform::Image>();
+        image->set_color({0.1f, 0.1f, 0.15f, 0.9f});
+        image->set_raycastTarget(false);
+        root->AddComponent<SelfRemovingEffect>()->lifetime = 4.0f;
+      }
+      auto words = root->AddComponent<platform::Text>();
+      words->set_raycastTarget(false);
+      words->set_text(text);
+      words->set_fontSize(36);
+      words->set_alignment(platform::TextAnchor::MiddleCenter);
+      words->set_color(kLightWords);
       return root;
     });
   };
-  notice(on::kNoConnectionPrefab, "NoConnection");
-  notice(on::kBusyNoticePrefab, S(on::kBusyNoticeName));
-  notice(on::kCreatorPrefab, "CodeShare");
+  notice(on::kNoConnectionPrefab, "NoConnection", "No connection to the internet: connect, then try again.");
+  notice(on::kBusyNoticePrefab, S(on::kBusyNoticeName), "A quick match search is still running: stop it first.");
+  notice(on::kCreatorPrefab, "CodeShare", "");
   for (const auto& [path, life] : {std::pair{on::kFriendSparkPrefab, 0.6f}, std::pair{on::kAmbientPrefab, 2.0f}}) {
     platform::Resources::RegisterPrefab(S(path), [life = life] {
       auto effect = GameObject::NewUI("Spark");
@@ -354,53 +444,102 @@ void OnlineMenuScreen::RegisterPrefabs() {
     root->AddComponent<CountLabel>();
     return root;
   });
+  // The message popup, shown at twice its made size from the top of the
+  // screen: a shade over the screen (with the box of the words on it), the
+  // words, and the button that closes it.
   platform::Resources::RegisterPrefab(S(overlays::kMessagePopupPrefab), [] {
     auto root = GameObject::NewUI(S(overlays::kMessagePopupName));
+    const auto rect = root->GetComponent<platform::RectTransform>();
+    rect->set_anchorMin({0.5f, 1.0f});
+    rect->set_anchorMax({0.5f, 1.0f});
+    rect->set_sizeDelta({440, 150});
     root->AddComponent<CanvasGroup>();
-    Part(root, "Close")->AddComponent<platform::Button>();
-    Part(root, "Message")->AddComponent<platform::Text>();
+    auto shade = Plate(root, "Shade", {}, {4000, 3000}, {0, 0, 0, 0.6f});
+    auto box = Plate(shade, "Box", {}, {440, 150}, {0.95f, 0.93f, 0.86f, 1});
+    box->GetComponent<platform::Image>()->set_raycastTarget(false);
+    Words(root, "Message", {0, 22}, {420, 80}, "", 18, kDarkWords);
+    ButtonPart(root, "MessageClose", "OK", {0, -45}, {120, 44}, {0.93f, 0.78f, 0.35f, 1}, 20);
     root->AddComponent<MessagePopup>();
     return root;
   });
 }
 
 Ref<OnlineMenuScreen> OnlineMenuScreen::Build(const Ref<GameObject>& canvas, const Ref<MainMenuController>& mainMenu) {
+  // Laid out in units of a 1920 by 1080 screen, over the whole canvas.
   auto root = Part(canvas, "OnlineMenu");
+  Stretch(root);
   root->AddComponent<CanvasGroup>();
   root->SetActive(false);
   auto menu = root->AddComponent<OnlineMenuScreen>();
   menu->mainMenu = mainMenu;
   auto group = Part(root, "Menu");
+  Stretch(group);
   menu->menuGroup = group->AddComponent<CanvasGroup>();
-  menu->quickMatchButton = ButtonPart(group, "QuickMatch", "");
-  menu->friendButton = ButtonPart(group, "FriendMatch", "Play a friend");
-  menu->lobbyButton = ButtonPart(group, "Lobby", "Lobby");
-  menu->closeButton = ButtonPart(group, "Close", "Close");
+  Words(group, "Heading", {0, 330}, {1200, 100}, "Play online", 64);
+  // The quick-match button pulses at twice its size, so it is made at half of it.
+  menu->quickMatchButton =
+      ButtonPart(group, "QuickMatch", "", {-500, 40}, {190, 120}, {0.45f, 0.85f, 0.5f, 1}, 22);
+  menu->friendButton = ButtonPart(group, "FriendMatch", "Play a friend", {0, 40}, {400, 240}, {0.45f, 0.68f, 0.95f, 1}, 44);
+  menu->lobbyButton = ButtonPart(group, "Lobby", "Lobby", {500, 40}, {400, 240}, {0.93f, 0.78f, 0.35f, 1}, 44);
+  Words(group, "QuickMatchWhat", {-500, -150}, {440, 90}, "Meet the next free player", 32);
+  Words(group, "FriendMatchWhat", {0, -150}, {440, 90}, "Share a code, or type one", 32);
+  Words(group, "LobbyWhat", {500, -150}, {440, 90}, "Pick one of the open matches", 32);
+  menu->closeButton = ButtonPart(group, "Close", "Close", {0, -340}, {320, 110}, {0.85f, 0.55f, 0.5f, 1});
   menu->effectParent = Part(group, "Effects");
   auto track = Part(group, "Progress");
   menu->progressGroup = track->AddComponent<CanvasGroup>();
   menu->progressTrack = Part(track, "Track")->GetComponent<platform::RectTransform>();
-  menu->menuGraphic = Part(canvas, "MenuBackdrop")->AddComponent<platform::Image>();
+  // A graphic of no size: its raycast switch follows the menu without ever covering a control.
+  auto backdrop = Part(canvas, "MenuBackdrop", {}, {0, 0});
+  menu->menuGraphic = backdrop->AddComponent<platform::Image>();
+  menu->menuGraphic->set_color({0, 0, 0, 0});
   auto overlay = Part(root, "Overlay");
+  Stretch(overlay);
+  // The shade behind the friend panel: while the panel is open it takes the
+  // taps meant for the menu under it (whose own group then takes none).
   menu->overlayGroup = overlay->AddComponent<CanvasGroup>();
-  // The friend panel, out of view above the screen.
-  auto panelObject = Part(root, "FriendPanel");
+  menu->overlayGroup->set_blocksRaycasts(false);
+  menu->overlayGroup->set_ignoreParentGroups(true);
+  overlay->AddComponent<platform::Image>()->set_color({0, 0, 0, 1});
+  // The friend panel, out of view above the screen (and hidden until it slides in).
+  auto panelObject = Part(root, "FriendPanel", {0.0f, 2900.0f}, {1200, 720});
   panelObject->SetActive(false);
+  auto panelGroup = panelObject->AddComponent<CanvasGroup>();
+  panelGroup->set_alpha(0.0f);
+  panelGroup->set_blocksRaycasts(false);
+  // The menu takes no taps while the panel is open (its group says so); the
+  // panel's own group decides for the panel.
+  panelGroup->set_ignoreParentGroups(true);
+  auto panelFace = panelObject->AddComponent<platform::Image>();
+  panelFace->set_color({0.16f, 0.2f, 0.33f, 1});
+  panelFace->set_raycastTarget(false);  // the shade under it takes the stray taps
   auto panel = panelObject->AddComponent<FriendMatchPanel>();
-  panelObject->GetComponent<platform::RectTransform>()->set_anchoredPosition({0.0f, 2900.0f});
   panel->onlineMenu = menu;
-  panel->createButton = ButtonPart(panelObject, "Create", "New code");
-  panel->codeInput = Part(panelObject, "Code")->AddComponent<platform::InputField>();
-  panel->joinButton = ButtonPart(panelObject, "Join", "Join");
-  panel->backButton = ButtonPart(panelObject, "Back", "Back");
+  Words(panelObject, "Heading", {0, 280}, {1100, 90}, "Play a friend", 56);
+  Words(panelObject, "CreateWhat", {-290, 150}, {520, 110}, "Start a match and give your friend its code", 32);
+  Words(panelObject, "JoinWhat", {290, 150}, {520, 110}, "Type the six digits your friend gave you", 32);
+  panel->createButton = ButtonPart(panelObject, "Create", "New code", {-290, 0}, {420, 120});
+  auto codeObject = Plate(panelObject, "Code", {290, 20}, {420, 90}, kLightWords);
+  panel->codeInput = codeObject->AddComponent<platform::InputField>();
+  panel->codeInput->set_textComponent(Words(codeObject, "Typed", {}, {400, 80}, "", 40, kDarkWords));
+  panel->codeInput->set_placeholder(
+      Words(codeObject, "Placeholder", {}, {400, 80}, "Six digits", 36, {0.45f, 0.45f, 0.5f, 1}));
+  codeObject->AddComponent<PlaceholderWhileEmpty>()->field = panel->codeInput;
+  panel->joinButton = ButtonPart(panelObject, "Join", "Join", {290, -110}, {420, 110}, {0.45f, 0.85f, 0.5f, 1});
+  panel->backButton = ButtonPart(panelObject, "Back", "Back", {0, -270}, {300, 100}, {0.85f, 0.55f, 0.5f, 1});
+  // Two small dialogs over the panel: a shade, then the box that grows in
+  // (to twice its made size) with its words and its OK button.
   for (const char* name : {"Message", "Notice"}) {
     auto popup = Part(panelObject, name);
+    Stretch(popup);
     auto g = popup->AddComponent<CanvasGroup>();
     g->set_alpha(0.0f);
     g->set_blocksRaycasts(false);
-    auto label = Part(popup, "Text")->AddComponent<platform::Text>();
-    Part(popup, "Box");
-    auto ok = ButtonPart(popup, "Ok", "OK");
+    Plate(popup, "Shade", {}, {4000, 3000}, {0, 0, 0, 0.6f});  // over the whole screen
+    auto box = Plate(popup, "Box", {}, {320, 170}, {0.95f, 0.93f, 0.86f, 1});
+    box->GetComponent<platform::Image>()->set_raycastTarget(false);
+    auto label = Words(box, "Text", {0, 30}, {300, 90}, "", 18, kDarkWords);
+    auto ok = ButtonPart(box, std::string(name) + "Ok", "OK", {0, -52}, {120, 46}, {0.93f, 0.78f, 0.35f, 1}, 20);
     if (std::string(name) == "Message") {
       panel->messageGroup = g;
       panel->messageLabel = label;

@@ -18,6 +18,8 @@
 #include "game/panels/animated_status_text.h"
 #include "game/panels/friend_match_panel.h"
 #include "game/panels/message_popup.h"
+#include "game/scenes/screen_canvas.h"
+#include "platform/core/input.h"
 #include "game/panels/online_menu_panel.h"
 #include "game/panels/overlay_panels_config.h"
 #include "game/menu/map/map_widgets.h"
@@ -256,6 +258,49 @@ TEST_F(OnlineMenuTest, BackSlidesThePanelAwayIgnoringTapsAndReopensTheMenu) {
   EXPECT_TRUE(mainMenu->onlineMenuOpen);
   RunFor(0.6f);
   EXPECT_NEAR(menu->menuGroup->alpha(), 1.0f, 1e-3f);
+}
+
+// Taps as a finger gives them, on the menu laid out on a screen-sized canvas:
+// the panel parked above the screen is hidden; once open it takes the taps
+// and the menu under it none; parked again it is hidden again.
+TEST_F(OnlineMenuTest, TheOpenFriendPanelTakesTapsAndTheMenuUnderItNone) {
+  canvas = GameObject::NewUI(S(on::kMenuCanvasName));
+  canvas->AddComponent<platform::Canvas>()->set_renderMode(platform::RenderMode::ScreenSpaceOverlay);
+  scenes::ScaleWithScreen(canvas);
+  mainMenu = GameObject::New("MainMenu")->AddComponent<MainMenuController>();
+  menu = OnlineMenuScreen::Build(canvas, mainMenu);
+  panel = menu->friendPanel;
+  platform::Engine::Step(0.02f);
+  const auto group = panel->GetComponent<platform::CanvasGroup>();
+  EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
+  EXPECT_FALSE(group->blocksRaycasts());
+  auto tap = [](const Ref<platform::Button>& button) {
+    platform::Vector3 c[4];
+    button->GetComponent<platform::RectTransform>()->GetWorldCorners(c);
+    platform::Input::InjectClick({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
+    RunFor(0.06f);
+  };
+  menu->StartWithIndex(1);
+  RunFor(0.1f);
+  tap(menu->friendButton);
+  RunFor(0.8f);
+  ASSERT_NEAR(PanelY(), 0.0f, 1e-2f);
+  EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+  tap(menu->closeButton);  // under the panel's shade: the menu stays
+  RunFor(0.6f);
+  EXPECT_TRUE(mainMenu->onlineMenuOpen);
+  EXPECT_NEAR(menu->menuGroup->alpha(), 1.0f, 1e-3f);
+  tap(panel->joinButton);  // no code typed: the notice says what a code is
+  RunFor(0.6f);
+  EXPECT_NEAR(panel->noticeGroup->alpha(), 1.0f, 1e-3f);
+  tap(panel->noticeOkButton);
+  RunFor(0.6f);
+  EXPECT_NEAR(panel->noticeGroup->alpha(), 0.0f, 1e-3f);
+  tap(panel->backButton);
+  RunFor(0.8f);
+  EXPECT_NEAR(PanelY(), 2900.0f, 1e-2f);
+  EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
+  EXPECT_FALSE(group->blocksRaycasts());
 }
 
 TEST_F(OnlineMenuTest, TheLobbyStartsWithItsFlagsAndEmptySlotsAndCloseHandsTheMenuBack) {

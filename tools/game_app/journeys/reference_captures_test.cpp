@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ const Reference kReferences[] = {
     {"board-mid-match", "", "%TWO%turns 8 3\nwait 240\n"},
     {"leave-dialog", "", "%TWO%tap OptionsButton\nwait 60\ntap Leave\nwait 60\n"},
 };
+
+void PrintTo(const Reference& r, std::ostream* os) { *os << r.name; }
 
 std::string ScriptOf(const Reference& r) {
   std::string s = r.script;

@@ -1,0 +1,691 @@
+#include "platform/render/gl/gl_renderer.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "classlib/log.h"
+#include "platform/core/scene.h"
+#include "platform/render/render.h"
+#include "platform/render/text_layout.h"
+
+namespace platform::render::gl {
+
+namespace {
+
+// Lit per vertex: the lights are summed at the corners and blended across
+// each triangle (flat faces light evenly; it keeps the per-pixel work small
+// on a software rasteriser).
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform mat3 uNormalMatrix;
+uniform vec4 uST;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightVector[8];
+uniform vec3 uLightColor[8];
+uniform float uLightRange[8];
+out vec3 vLight;
+out vec2 vUV;
+out vec4 vColor;
+out float vEyeDistance;
+void main() {
+  vec4 world = uModel * vec4(aPos, 1.0);
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  vec3 light = uAmbient;
+  for (int i = 0; i < uLightCount; ++i) {
+    vec3 toLight;
+    float reach = 1.0;
+    if (uLightVector[i].w == 0.0) {
+      toLight = -normalize(uLightVector[i].xyz);
+    } else {
+      vec3 d = uLightVector[i].xyz - world.xyz;
+      float distance = length(d);
+      toLight = d / max(distance, 1e-5);
+      float k = clamp(1.0 - distance / uLightRange[i], 0.0, 1.0);
+      reach = k * k;
+    }
+    light += uLightColor[i] * max(dot(n, toLight), 0.0) * reach;
+  }
+  vLight = light;
+  vUV = aUV * uST.xy + uST.zw;
+  vColor = aColor;
+  vec4 eye = uView * world;
+  vEyeDistance = length(eye.xyz);
+  gl_Position = uProj * eye;
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vLight;
+in vec2 vUV;
+in vec4 vColor;
+in float vEyeDistance;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 outColor;
+void main() {
+  vec4 base = uColor * texture(uTexture, vUV) * vColor;
+  vec3 shaded = base.rgb * vLight;
+  if (uFog != 0) {
+    float f = uFogDensity * vEyeDistance;
+    shaded = mix(uFogColor, shaded, clamp(exp(-f * f), 0.0, 1.0));
+  }
+  outColor = vec4(shaded, base.a);
+}
+)";
+
+// Unlit quads: a run takes its colour alone (mode 0), times the image
+// texture (1) or with the glyph atlas's coverage as alpha (2).
+const char* kUnlitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  gl_Position = uMatrix * vec4(aPos, 1.0);
+}
+)";
+
+const char* kUnlitFragment = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uMode;
+out vec4 outColor;
+void main() {
+  if (uMode == 0) outColor = vColor;
+  else if (uMode == 1) outColor = vColor * texture(uTexture, vUV);
+  // A soft round dot (a particle): full in the middle, fading to the rim.
+  else if (uMode == 3) outColor = vColor * vec4(1.0, 1.0, 1.0, 1.0 - smoothstep(0.35, 1.0, length(vUV * 2.0 - 1.0)));
+  else outColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUV).r);
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source) {
+  const GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    glDeleteShader(s);
+    throw std::runtime_error(std::string("shader not compiled: ") + log);
+  }
+  return s;
+}
+
+GLuint Link(const char* vertex, const char* fragment) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex), fs = Compile(GL_FRAGMENT_SHADER, fragment);
+  const GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    glDeleteProgram(p);
+    throw std::runtime_error(std::string("program not linked: ") + log);
+  }
+  return p;
+}
+
+struct LitVertex {
+  float pos[3];
+  float normal[3];
+  float uv[2];
+  float color[4];
+};
+
+struct UnlitVertex {
+  float pos[3];
+  float uv[2];
+  float color[4];
+};
+
+struct TextureEntry {
+  GLuint texture = 0;
+  std::uint64_t revision = 0;
+  int width = 0, height = 0;
+  std::uint64_t lastUsed = 0;
+};
+
+struct MeshEntry {
+  GLuint vao = 0, vbo = 0;
+  GLsizei count = 0;
+  std::uint64_t revision = 0;
+  std::uint64_t lastUsed = 0;
+};
+
+// Glyph bitmaps packed in rows on one single-channel texture.
+struct GlyphAtlas {
+  static constexpr int kSize = 2048;
+  GLuint texture = 0;
+  int x = 1, y = 1, rowHeight = 0;
+  struct Slot {
+    float u0, v0, u1, v1;
+    bool empty;
+  };
+  std::map<std::tuple<bool, int, char32_t>, Slot> slots;
+
+  void Create() {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    std::vector<std::uint8_t> zero(static_cast<std::size_t>(kSize) * kSize, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  void Clear() {
+    slots.clear();
+    x = y = 1;
+    rowHeight = 0;
+  }
+  // False when the atlas is full.
+  bool Add(const GlyphKey& key) {
+    const auto k = std::make_tuple(key.bold, key.pixelSize, key.code);
+    if (slots.count(k)) return true;
+    GlyphBitmap bm;
+    if (!RasterGlyph(key.bold, key.pixelSize, key.code, bm) || bm.width <= 0 || bm.height <= 0) {
+      slots[k] = Slot{0, 0, 0, 0, true};
+      return true;
+    }
+    if (bm.width + 2 > kSize || bm.height + 2 > kSize) {
+      slots[k] = Slot{0, 0, 0, 0, true};
+      return true;
+    }
+    if (x + bm.width + 1 > kSize) {
+      x = 1;
+      y += rowHeight + 1;
+      rowHeight = 0;
+    }
+    if (y + bm.height + 1 > kSize) return false;
+    // Bitmap rows run top to bottom; the atlas keeps them bottom-up so that
+    // v grows upwards as on the screen.
+    std::vector<std::uint8_t> flipped(bm.coverage.size());
+    for (int r = 0; r < bm.height; ++r)
+      std::copy_n(&bm.coverage[static_cast<std::size_t>(r) * bm.width], bm.width,
+                  &flipped[static_cast<std::size_t>(bm.height - 1 - r) * bm.width]);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bm.width, bm.height, GL_RED, GL_UNSIGNED_BYTE, flipped.data());
+    const float s = 1.0f / kSize;
+    slots[k] = Slot{x * s, y * s, (x + bm.width) * s, (y + bm.height) * s, false};
+    x += bm.width + 1;
+    rowHeight = std::max(rowHeight, bm.height);
+    return true;
+  }
+  const Slot* Find(const GlyphKey& key) const {
+    auto it = slots.find(std::make_tuple(key.bold, key.pixelSize, key.code));
+    return it == slots.end() ? nullptr : &it->second;
+  }
+};
+
+void Uniform(GLint at, const Matrix4x4& m) { glUniformMatrix4fv(at, 1, GL_FALSE, m.m); }
+
+}  // namespace
+
+struct Renderer::Impl {
+  GLuint lit = 0, unlit = 0;
+  GLuint white = 0;
+  GLuint samplers[4] = {0, 0, 0, 0};  // nearest/linear x clamped/repeated
+  GLuint quadVao = 0, quadVbo = 0;
+  GlyphAtlas atlas;
+  std::unordered_map<int, TextureEntry> textures;
+  std::unordered_map<int, MeshEntry> meshes;
+  MeshEntry box;
+  std::uint64_t frame = 0;
+  struct {
+    GLint model, view, proj, normalMatrix, st, color, texture, ambient, lightCount, lightVector, lightColor, lightRange,
+        fog, fogColor, fogDensity;
+  } litAt{};
+  struct {
+    GLint matrix, texture, mode;
+  } unlitAt{};
+
+  Impl() {
+    lit = Link(kLitVertex, kLitFragment);
+    unlit = Link(kUnlitVertex, kUnlitFragment);
+    auto L = [this](const char* n) { return glGetUniformLocation(lit, n); };
+    litAt = {L("uModel"), L("uView"), L("uProj"), L("uNormalMatrix"), L("uST"), L("uColor"), L("uTexture"),
+             L("uAmbient"), L("uLightCount"), L("uLightVector"), L("uLightColor"), L("uLightRange"), L("uFog"),
+             L("uFogColor"), L("uFogDensity")};
+    unlitAt = {glGetUniformLocation(unlit, "uMatrix"), glGetUniformLocation(unlit, "uTexture"),
+               glGetUniformLocation(unlit, "uMode")};
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    const std::uint8_t px[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    atlas.Create();
+    glGenSamplers(4, samplers);
+    for (int i = 0; i < 4; ++i) {
+      const GLint filter = (i & 2) ? GL_LINEAR : GL_NEAREST, wrap = (i & 1) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+      glSamplerParameteri(samplers[i], GL_TEXTURE_MIN_FILTER, filter);
+      glSamplerParameteri(samplers[i], GL_TEXTURE_MAG_FILTER, filter);
+      glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_S, wrap);
+      glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_T, wrap);
+    }
+    glGenVertexArrays(1, &quadVao);
+    glGenBuffers(1, &quadVbo);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UnlitVertex), reinterpret_cast<void*>(offsetof(UnlitVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UnlitVertex), reinterpret_cast<void*>(offsetof(UnlitVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UnlitVertex), reinterpret_cast<void*>(offsetof(UnlitVertex, color)));
+    glBindVertexArray(0);
+    BuildBox();
+  }
+
+  ~Impl() {
+    for (auto& [id, t] : textures) glDeleteTextures(1, &t.texture);
+    for (auto& [id, m] : meshes) Free(m);
+    Free(box);
+    glDeleteTextures(1, &white);
+    glDeleteSamplers(4, samplers);
+    glDeleteTextures(1, &atlas.texture);
+    glDeleteBuffers(1, &quadVbo);
+    glDeleteVertexArrays(1, &quadVao);
+    glDeleteProgram(lit);
+    glDeleteProgram(unlit);
+  }
+
+  static void Free(MeshEntry& m) {
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    m = MeshEntry();
+  }
+
+  static void Upload(MeshEntry& e, const std::vector<LitVertex>& v) {
+    if (!e.vao) {
+      glGenVertexArrays(1, &e.vao);
+      glGenBuffers(1, &e.vbo);
+      glBindVertexArray(e.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LitVertex), reinterpret_cast<void*>(offsetof(LitVertex, pos)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(LitVertex), reinterpret_cast<void*>(offsetof(LitVertex, normal)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(LitVertex), reinterpret_cast<void*>(offsetof(LitVertex, uv)));
+      glEnableVertexAttribArray(3);
+      glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(LitVertex), reinterpret_cast<void*>(offsetof(LitVertex, color)));
+    } else {
+      glBindVertexArray(e.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(LitVertex)), v.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    e.count = static_cast<GLsizei>(v.size());
+  }
+
+  // A unit box centred on the origin, each face with its own normal and the
+  // whole texture.
+  void BuildBox() {
+    std::vector<LitVertex> v;
+    const float h = 0.5f;
+    // Each face: its normal and two axes (right, up as seen from outside),
+    // wound clockwise as seen from outside.
+    const float faces[6][9] = {
+        {0, 0, -1, 1, 0, 0, 0, 1, 0}, {0, 0, 1, -1, 0, 0, 0, 1, 0}, {1, 0, 0, 0, 0, 1, 0, 1, 0},
+        {-1, 0, 0, 0, 0, -1, 0, 1, 0}, {0, 1, 0, 1, 0, 0, 0, 0, 1}, {0, -1, 0, 1, 0, 0, 0, 0, -1}};
+    for (const auto& f : faces) {
+      const Vector3 n{f[0], f[1], f[2]}, r{f[3], f[4], f[5]}, u{f[6], f[7], f[8]};
+      auto corner = [&](float sr, float su) {
+        LitVertex x{};
+        const Vector3 p = (n + r * sr + u * su) * h;
+        x.pos[0] = p.x, x.pos[1] = p.y, x.pos[2] = p.z;
+        x.normal[0] = n.x, x.normal[1] = n.y, x.normal[2] = n.z;
+        x.uv[0] = (sr + 1) * 0.5f, x.uv[1] = (su + 1) * 0.5f;
+        x.color[0] = x.color[1] = x.color[2] = x.color[3] = 1.0f;
+        return x;
+      };
+      // bottom-left, top-left, top-right; bottom-left, top-right, bottom-right
+      const LitVertex bl = corner(-1, -1), tl = corner(-1, 1), tr = corner(1, 1), br = corner(1, -1);
+      for (const LitVertex& x : {bl, tl, tr, bl, tr, br}) v.push_back(x);
+    }
+    Upload(box, v);
+  }
+
+  MeshEntry* MeshFor(const MeshDraw& d) {
+    if (d.mesh == nullptr) return &box;
+    MeshEntry& e = meshes[d.meshId];
+    e.lastUsed = frame;
+    if (e.vao && e.revision == d.meshRevision) return &e;
+    const Mesh& m = *d.mesh;
+    const auto& verts = m.vertices();
+    const auto& tris = m.triangles();
+    const bool normals = m.normals().size() == verts.size();
+    const bool uvs = m.uv().size() == verts.size();
+    const bool colors = m.colors().size() == verts.size();
+    std::vector<LitVertex> out;
+    out.reserve(tris.size());
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+      const std::size_t idx[3] = {static_cast<std::size_t>(tris[i]), static_cast<std::size_t>(tris[i + 1]),
+                                  static_cast<std::size_t>(tris[i + 2])};
+      // Without normals, each triangle is lit flat by its own.
+      Vector3 flat = Vector3::Cross(verts[idx[1]] - verts[idx[0]], verts[idx[2]] - verts[idx[0]]).normalized();
+      for (std::size_t k : idx) {
+        LitVertex x{};
+        x.pos[0] = verts[k].x, x.pos[1] = verts[k].y, x.pos[2] = verts[k].z;
+        const Vector3 n = normals ? m.normals()[k] : flat;
+        x.normal[0] = n.x, x.normal[1] = n.y, x.normal[2] = n.z;
+        if (uvs) x.uv[0] = m.uv()[k].x, x.uv[1] = m.uv()[k].y;
+        const Color c = colors ? m.colors()[k] : Color::white();
+        x.color[0] = c.r, x.color[1] = c.g, x.color[2] = c.b, x.color[3] = c.a;
+        out.push_back(x);
+      }
+    }
+    Upload(e, out);
+    e.revision = d.meshRevision;
+    return &e;
+  }
+
+  GLuint TextureFor(const TextureRef& ref) {
+    if (!ref) return white;
+    TextureEntry& e = textures[ref.id];
+    e.lastUsed = frame;
+    const Texture2D& t = *ref.texture;
+    if (e.texture && e.revision == ref.revision && e.width == t.width() && e.height == t.height()) return e.texture;
+    if (!e.texture) glGenTextures(1, &e.texture);
+    glBindTexture(GL_TEXTURE_2D, e.texture);
+    // Texel rows are kept from the bottom, as GL reads them.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.GetPixels32().data());
+    e.revision = ref.revision;
+    e.width = t.width();
+    e.height = t.height();
+    return e.texture;
+  }
+
+  // How a texture is sampled is the sampler's, not the texture's: one
+  // texture may be drawn filtered in one place and texel for texel in another.
+  GLuint SamplerFor(const TextureRef& ref) const {
+    if (!ref) return samplers[0];
+    return samplers[(ref.bilinear ? 2 : 0) + (ref.repeat ? 1 : 0)];
+  }
+
+  // Drops uploads that no frame has used for a while (destroyed textures
+  // and meshes leave their ids behind).
+  void Evict() {
+    constexpr std::uint64_t kKeep = 300;
+    for (auto it = textures.begin(); it != textures.end();) {
+      if (frame - it->second.lastUsed > kKeep) {
+        glDeleteTextures(1, &it->second.texture);
+        it = textures.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = meshes.begin(); it != meshes.end();) {
+      if (frame - it->second.lastUsed > kKeep) {
+        Free(it->second);
+        it = meshes.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  // Every glyph of the frame in the atlas before drawing; a full atlas is
+  // emptied once and filled with this frame's glyphs only.
+  void PrepareGlyphs(const DrawList& list) {
+    auto all = [&](auto&& f) {
+      for (const CameraPass& c : list.cameras)
+        for (const Quad& q : c.quads) if (q.glyph) f(q.key);
+      for (const CanvasPass& c : list.canvases)
+        for (const Quad& q : c.quads) if (q.glyph) f(q.key);
+      for (const Quad& q : list.gui) if (q.glyph) f(q.key);
+    };
+    bool full = false;
+    all([&](const GlyphKey& k) { full = full || !atlas.Add(k); });
+    if (full) {
+      atlas.Clear();
+      all([&](const GlyphKey& k) { atlas.Add(k); });
+    }
+  }
+
+  void DrawMeshes(const CameraPass& pass) {
+    glUseProgram(lit);
+    Uniform(litAt.view, pass.view);
+    Uniform(litAt.proj, pass.projection);
+    glUniform1i(litAt.texture, 0);
+    glUniform3f(litAt.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
+    const int n = static_cast<int>(std::min<std::size_t>(pass.lights.size(), 8));
+    float vec[32] = {}, col[24] = {}, range[8] = {};
+    for (int i = 0; i < n; ++i) {
+      const LightData& l = pass.lights[static_cast<std::size_t>(i)];
+      const Vector3 v = l.directional ? l.direction : l.position;
+      vec[i * 4] = v.x, vec[i * 4 + 1] = v.y, vec[i * 4 + 2] = v.z, vec[i * 4 + 3] = l.directional ? 0.0f : 1.0f;
+      col[i * 3] = l.color.r * l.intensity, col[i * 3 + 1] = l.color.g * l.intensity, col[i * 3 + 2] = l.color.b * l.intensity;
+      range[i] = l.range;
+    }
+    glUniform1i(litAt.lightCount, n);
+    glUniform4fv(litAt.lightVector, 8, vec);
+    glUniform3fv(litAt.lightColor, 8, col);
+    glUniform1fv(litAt.lightRange, 8, range);
+    glUniform1i(litAt.fog, pass.fog ? 1 : 0);
+    glUniform3f(litAt.fogColor, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
+    glUniform1f(litAt.fogDensity, pass.fogDensity);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    for (const MeshDraw& d : pass.meshes) {
+      MeshEntry* e = MeshFor(d);
+      if (e == nullptr || e->count == 0) continue;
+      if (d.transparent) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+      } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+      }
+      // A mirroring placement turns the winding round.
+      const Matrix4x4& w = d.world;
+      const float det = w.at(0, 0) * (w.at(1, 1) * w.at(2, 2) - w.at(1, 2) * w.at(2, 1)) -
+                        w.at(0, 1) * (w.at(1, 0) * w.at(2, 2) - w.at(1, 2) * w.at(2, 0)) +
+                        w.at(0, 2) * (w.at(1, 0) * w.at(2, 1) - w.at(1, 1) * w.at(2, 0));
+      glFrontFace(det < 0 ? GL_CCW : GL_CW);
+      Uniform(litAt.model, w);
+      const Matrix4x4 inv = w.inverse();
+      // The normal matrix: the inverse's transpose, upper 3x3 (column-major).
+      float nm[9];
+      for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) nm[c * 3 + r] = inv.at(c, r);
+      glUniformMatrix3fv(litAt.normalMatrix, 1, GL_FALSE, nm);
+      glUniform4f(litAt.st, d.tiling.x, d.tiling.y, d.offset.x, d.offset.y);
+      glUniform4f(litAt.color, d.color.r, d.color.g, d.color.b, d.color.a);
+      glBindTexture(GL_TEXTURE_2D, TextureFor(d.texture));
+      glBindSampler(0, SamplerFor(d.texture));
+      glBindVertexArray(e->vao);
+      glDrawArrays(GL_TRIANGLES, 0, e->count);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+  }
+
+  // Quads in runs that share texture and clip.
+  void DrawQuads(const std::vector<Quad>& quads, const Matrix4x4& matrix, const DrawList& list, const int viewport[4]) {
+    if (quads.empty()) return;
+    std::vector<UnlitVertex> v;
+    v.reserve(quads.size() * 6);
+    // A run shares its mode, texture, sampler and clip.
+    struct Run {
+      std::size_t first, count;
+      int mode;
+      GLuint texture, sampler;
+      int clip;
+    };
+    std::vector<Run> runs;
+    for (const Quad& q : quads) {
+      Vector2 uv[4] = {q.uv[0], q.uv[1], q.uv[2], q.uv[3]};
+      int mode = 0;
+      GLuint tex = white, sampler = samplers[0];
+      if (q.glyph) {
+        const GlyphAtlas::Slot* s = atlas.Find(q.key);
+        if (s == nullptr || s->empty) continue;
+        for (Vector2& t : uv) t = {s->u0 + (s->u1 - s->u0) * t.x, s->v0 + (s->v1 - s->v0) * t.y};
+        mode = 2;
+        tex = atlas.texture;
+        sampler = samplers[2];
+      } else if (q.texture) {
+        tex = TextureFor(q.texture);
+        sampler = SamplerFor(q.texture);
+        mode = 1;
+      } else if (q.soft) {
+        mode = 3;
+      }
+      const bool fits = !runs.empty() && runs.back().clip == q.clip && runs.back().mode == mode &&
+                        (mode == 0 || mode == 3 || (runs.back().texture == tex && runs.back().sampler == sampler));
+      if (!fits) runs.push_back({v.size(), 0, mode, tex, sampler, q.clip});
+      static const int order[6] = {0, 1, 2, 0, 2, 3};
+      for (int i : order) {
+        UnlitVertex x{};
+        x.pos[0] = q.p[i].x, x.pos[1] = q.p[i].y, x.pos[2] = q.p[i].z;
+        x.uv[0] = uv[i].x, x.uv[1] = uv[i].y;
+        x.color[0] = q.color[i].r, x.color[1] = q.color[i].g, x.color[2] = q.color[i].b, x.color[3] = q.color[i].a;
+        v.push_back(x);
+      }
+      runs.back().count += 6;
+    }
+    if (v.empty()) return;
+    glUseProgram(unlit);
+    Uniform(unlitAt.matrix, matrix);
+    glUniform1i(unlitAt.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UnlitVertex)), v.data(), GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    for (const Run& r : runs) {
+      if (r.clip >= 0 && static_cast<std::size_t>(r.clip) < list.clips.size()) {
+        const Rect& c = list.clips[static_cast<std::size_t>(r.clip)];
+        const int x0 = static_cast<int>(std::floor(c.xMin())), y0 = static_cast<int>(std::floor(c.yMin()));
+        const int x1 = static_cast<int>(std::ceil(c.xMax())), y1 = static_cast<int>(std::ceil(c.yMax()));
+        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+      } else {
+        glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+      }
+      glBindTexture(GL_TEXTURE_2D, r.texture);
+      glBindSampler(0, r.sampler);
+      glUniform1i(unlitAt.mode, r.mode);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
+    }
+    glBindVertexArray(0);
+  }
+
+  void Draw(const DrawList& list, unsigned framebuffer) {
+    ++frame;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    PrepareGlyphs(list);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, list.width, list.height);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The whole frame starts in the background colour, unless the first
+    // camera clears all of it anyway.
+    const CameraPass* first = list.cameras.empty() ? nullptr : &list.cameras.front();
+    const bool covered = first != nullptr && first->clearColor && first->clearDepth && first->viewport[0] == 0 &&
+                         first->viewport[1] == 0 && first->viewport[2] == list.width && first->viewport[3] == list.height;
+    const Color bg = covered ? first->background : list.background;
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The frame stays opaque: its alpha is cleared to one and never written.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_SCISSOR_TEST);
+    for (const CameraPass& pass : list.cameras) {
+      const int* vp = pass.viewport;
+      glViewport(vp[0], vp[1], vp[2], vp[3]);
+      glScissor(vp[0], vp[1], vp[2], vp[3]);
+      GLbitfield clear = 0;
+      if (&pass == first && covered) {
+        // Cleared with the frame.
+      } else if (pass.clearColor) {
+        glClearColor(pass.background.r, pass.background.g, pass.background.b, 1.0f);
+        clear |= GL_COLOR_BUFFER_BIT;
+      }
+      if (pass.clearDepth && !(&pass == first && covered)) clear |= GL_DEPTH_BUFFER_BIT;
+      if (clear) glClear(clear);
+      DrawMeshes(pass);
+      glEnable(GL_DEPTH_TEST);
+      glDepthMask(GL_FALSE);
+      DrawQuads(pass.quads, pass.projection * pass.view, list, vp);
+      glDepthMask(GL_TRUE);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    for (const CanvasPass& pass : list.canvases) {
+      const int* vp = pass.viewport;
+      glViewport(vp[0], vp[1], vp[2], vp[3]);
+      DrawQuads(pass.quads, pass.projection * pass.view, list, vp);
+    }
+    const int full[4] = {0, 0, list.width, list.height};
+    glViewport(0, 0, list.width, list.height);
+    Matrix4x4 pixels;
+    pixels.at(0, 0) = 2.0f / static_cast<float>(list.width);
+    pixels.at(1, 1) = 2.0f / static_cast<float>(list.height);
+    pixels.at(2, 2) = 0.0f;
+    pixels.at(0, 3) = -1.0f;
+    pixels.at(1, 3) = -1.0f;
+    DrawQuads(list.gui, pixels, list, full);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindSampler(0, 0);
+    glUseProgram(0);
+    if (frame % 60 == 0) Evict();
+  }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+void Renderer::Draw(const DrawList& list, unsigned framebuffer) { impl_->Draw(list, framebuffer); }
+int Renderer::cachedTextures() const { return static_cast<int>(impl_->textures.size()); }
+int Renderer::cachedMeshes() const { return static_cast<int>(impl_->meshes.size()); }
+
+void DrawCurrentFrame(Renderer& renderer, int width, int height, unsigned framebuffer) {
+  renderer.Draw(CollectDrawList(width, height), framebuffer);
+}
+
+}  // namespace platform::render::gl

@@ -1,0 +1,223 @@
+#include "platform/render/gl/headless.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "classlib/log.h"
+#include "platform/render/gl/gl_renderer.h"
+
+namespace platform::render::gl {
+
+namespace {
+
+class Offscreen;
+Offscreen& TheOffscreen();
+
+// The process's off-screen context with its renderer and frame buffer.
+class Offscreen {
+ public:
+  // Lets go of the context, its frame buffer and the display.
+  void Destroy() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (context_ != EGL_NO_CONTEXT) {
+      Current current(display_, context_);
+      renderer_.reset();
+      FreeTarget();
+      current.Release();
+      eglDestroyContext(display_, context_);
+      context_ = EGL_NO_CONTEXT;
+    }
+    if (display_ != EGL_NO_DISPLAY) eglTerminate(display_);
+    display_ = EGL_NO_DISPLAY;
+  }
+
+  std::mutex& mutex() { return mutex_; }
+
+  // Makes the context on first use; false when it cannot be made.
+  bool Ready() {
+    if (!tried_) {
+      tried_ = true;
+      std::string why;
+      if (!Create(why)) {
+        classlib::Log::Error("renderer: no off-screen OpenGL context (" + why +
+                             "); captures show only the background");
+      }
+    }
+    return context_ != EGL_NO_CONTEXT && renderer_ != nullptr;
+  }
+
+  bool Draw(const DrawList& list) {
+    if (!Ready()) return false;
+    Current current(display_, context_);
+    EnsureTarget(list.width, list.height);
+    renderer_->Draw(list, framebuffer_);
+    glFinish();
+    return true;
+  }
+
+  bool Render(const DrawList& list, std::vector<std::uint8_t>& rgba) {
+    if (!Ready()) return false;
+    Current current(display_, context_);
+    EnsureTarget(list.width, list.height);
+    renderer_->Draw(list, framebuffer_);
+    rgba.resize(static_cast<std::size_t>(list.width) * list.height * 4);
+    std::vector<std::uint8_t> rows(rgba.size());
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, list.width, list.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // GL's rows run from the bottom; a picture's from the top.
+    const std::size_t stride = static_cast<std::size_t>(list.width) * 4;
+    for (int y = 0; y < list.height; ++y) {
+      std::memcpy(&rgba[static_cast<std::size_t>(list.height - 1 - y) * stride], &rows[static_cast<std::size_t>(y) * stride],
+                  stride);
+    }
+    return true;
+  }
+
+ private:
+  // Makes the context current for a scope and puts back whatever was.
+  class Current {
+   public:
+    Current(EGLDisplay d, EGLContext c)
+        : display_(eglGetCurrentDisplay()), context_(eglGetCurrentContext()), draw_(eglGetCurrentSurface(EGL_DRAW)),
+          read_(eglGetCurrentSurface(EGL_READ)) {
+      if (context_ != c) {
+        eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, c);
+        switched_ = true;
+        ours_ = d;
+      }
+    }
+    void Release() {
+      if (ours_ != EGL_NO_DISPLAY) eglMakeCurrent(ours_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+      switched_ = false;
+    }
+    // Another context that was current comes back; with none, ours stays
+    // current for the next capture.
+    ~Current() {
+      if (switched_ && context_ != EGL_NO_CONTEXT && display_ != EGL_NO_DISPLAY) {
+        eglMakeCurrent(display_, draw_, read_, context_);
+      }
+    }
+
+   private:
+    EGLDisplay display_;
+    EGLContext context_;
+    EGLSurface draw_, read_;
+    bool switched_ = false;
+    EGLDisplay ours_ = EGL_NO_DISPLAY;
+  };
+
+  bool Create(std::string& why) {
+    const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (extensions == nullptr || std::strstr(extensions, "EGL_MESA_platform_surfaceless") == nullptr) {
+      why = "EGL has no surfaceless platform";
+      return false;
+    }
+    auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (getDisplay == nullptr) {
+      why = "eglGetPlatformDisplayEXT missing";
+      return false;
+    }
+    display_ = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, &major, &minor)) {
+      display_ = EGL_NO_DISPLAY;
+      why = "EGL display not initialised";
+      return false;
+    }
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+      why = "EGL cannot bind OpenGL";
+      return false;
+    }
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    context_ = eglCreateContext(display_, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    if (context_ == EGL_NO_CONTEXT) {
+      why = "no OpenGL 3.3 core context (EGL error " + std::to_string(eglGetError()) + ")";
+      return false;
+    }
+    try {
+      Current current(display_, context_);
+      renderer_ = std::make_unique<Renderer>();
+    } catch (const std::exception& e) {
+      why = e.what();
+      eglDestroyContext(display_, context_);
+      context_ = EGL_NO_CONTEXT;
+      return false;
+    }
+    // Registered after the driver's own exit handlers (set up while the
+    // display was initialised), so it runs before them.
+    std::atexit([] { TheOffscreen().Destroy(); });
+    return true;
+  }
+
+  void EnsureTarget(int w, int h) {
+    if (framebuffer_ != 0 && w == width_ && h == height_) return;
+    FreeTarget();
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glGenRenderbuffers(1, &color_);
+    glBindRenderbuffer(GL_RENDERBUFFER, color_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    width_ = w;
+    height_ = h;
+  }
+
+  void FreeTarget() {
+    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    if (color_) glDeleteRenderbuffers(1, &color_);
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
+    framebuffer_ = color_ = depth_ = 0;
+  }
+
+  std::mutex mutex_;
+  bool tried_ = false;
+  EGLDisplay display_ = EGL_NO_DISPLAY;
+  EGLContext context_ = EGL_NO_CONTEXT;
+  std::unique_ptr<Renderer> renderer_;
+  GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
+  int width_ = 0, height_ = 0;
+};
+
+Offscreen& TheOffscreen() {
+  static Offscreen* offscreen = new Offscreen();  // emptied at exit (Destroy), never freed
+  return *offscreen;
+}
+
+}  // namespace
+
+bool RenderOffscreen(const DrawList& list, std::vector<std::uint8_t>& rgba) {
+  Offscreen& o = TheOffscreen();
+  std::lock_guard<std::mutex> lock(o.mutex());
+  return o.Render(list, rgba);
+}
+
+bool DrawOffscreen(const DrawList& list) {
+  Offscreen& o = TheOffscreen();
+  std::lock_guard<std::mutex> lock(o.mutex());
+  return o.Draw(list);
+}
+
+bool OffscreenAvailable() {
+  Offscreen& o = TheOffscreen();
+  std::lock_guard<std::mutex> lock(o.mutex());
+  return o.Ready();
+}
+
+}  // namespace platform::render::gl

@@ -1,0 +1,148 @@
+// The title and the menu as a person meets them, at every size people use:
+// the title after its intro, its sound panel (whose sliders follow a finger),
+// the word about damaged settings; the mode menu, the online menu, the friend
+// panel, its code notice and the message the online menu shows.
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "tools/game_app/journeys/layout_check.h"
+
+namespace game_app::layout_check {
+namespace {
+
+constexpr const char* kTitle = "until scene Title 60\nwait 900\n";
+constexpr const char* kOnlineMenu = "until scene Menu 60\nseconds 2\ntap OnlineModeButton\nseconds 4\n";
+
+// A screen point (pixels, y up) of a layout point given from the middle of the
+// screen in units of the 1920 by 1080 layout, as the screen's canvas scales it.
+std::string PointOf(const ScreenSize& size, float x, float y) {
+  const float scale = std::min(size.width / 1920.0f, size.height / 1080.0f);
+  std::ostringstream out;
+  out << std::lround(size.width / 2.0f + x * scale) << " " << std::lround(size.height / 2.0f + y * scale);
+  return out.str();
+}
+
+class TitleLayout : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(TitleLayout, TheTitleScreenAfterItsIntroShowsTheGamesName) {
+  EXPECT_EQ(CheckLayout("", std::string(kTitle) + "expect text TitleText \"Towers\"", GetParam(), "title"), "");
+}
+
+TEST_P(TitleLayout, TheSoundPanelShowsBothSlidersAndTheyFollowAFinger) {
+  // The effects slider swiped to its left end, the music slider to its middle
+  // (the sliders lie 95 layout units above and below the middle).
+  const ScreenSize& size = GetParam();
+  const std::string script = std::string(kTitle) +
+                             "tap SoundButton\n"
+                             "wait 40\n"
+                             "expect text EffectsVolumeLabel \"Effects volume: 100%\"\n"
+                             "swipe " + PointOf(size, 300, 95) + " " + PointOf(size, -500, 95) + " 12\n"
+                             "until text EffectsVolumeLabel \"Effects volume: 0%\" 10\n"
+                             "swipe " + PointOf(size, 300, -95) + " " + PointOf(size, 0, -95) + " 12\n"
+                             "until text MusicVolumeLabel \"Music volume: 50%\" 10\n";
+  EXPECT_EQ(CheckLayout("", script, size, "sound-panel"), "");
+}
+
+TEST_P(TitleLayout, TheTitleAgainFromTheMenusHomeButton) {
+  const std::string script = std::string(kTitle) +
+                             "tap PlayButton\nuntil scene Menu 120\nseconds 2\n"
+                             "tap HomeButton\nuntil scene Title 120\nseconds 4\n";
+  EXPECT_EQ(CheckLayout("", script, GetParam(), "title-again"), "");
+}
+
+// The title on a run whose settings file was damaged: the notice over it.
+TEST_P(TitleLayout, TheNoticeOfDamagedSettings) {
+  const ScreenSize& size = GetParam();
+  platform::testing::ScopedEngine engine;
+  {
+    std::ofstream prefs(std::filesystem::path(engine.dataFolder()) / "prefs.txt", std::ios::binary);
+    prefs << "towers-prefs 1\ns\tPlayer2.mode\tKeen\n\x01\xff\xfe garbage\nend\t9\n";
+  }
+  AppOptions o;
+  o.dataFolder = engine.dataFolder();
+  o.fast = true;
+  o.maxFrames = 20000;
+  o.randomSeed = 5;
+  o.screenWidth = size.width;
+  o.screenHeight = size.height;
+  std::string script = std::string(kTitle) + "expect text PreferencesNotice \"Your saved settings were damaged.\"\n";
+  if (const char* dir = std::getenv("TOWERS_CAPTURE_DIR"); dir != nullptr && *dir != '\0') {
+    o.captureFolder = dir;
+    script += std::string("capture settings-notice-") + size.name + ".png\n";
+  }
+  std::ostringstream log;
+  const AppRun run = RunGameApp(o, ParseScript(script + "layout\nquit\n"), log);
+  EXPECT_EQ(run.exitCode, 0) << log.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TitleLayout, ::testing::ValuesIn(kScreenSizes), SizeName);
+
+class MenuLayout : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(MenuLayout, TheModeMenuAfterItsIntro) {
+  EXPECT_EQ(CheckLayout("Menu", "until scene Menu 60\nseconds 2\nexpect text LocalModeButton \"Local match\"",
+                        GetParam(), "menu"),
+            "");
+}
+
+TEST_P(MenuLayout, TheModeMenuReachedFromTheTitle) {
+  EXPECT_EQ(CheckLayout("", std::string(kTitle) + "tap PlayButton\nuntil scene Menu 120\nseconds 2", GetParam()), "");
+}
+
+TEST_P(MenuLayout, TheOnlineMenu) {
+  EXPECT_EQ(CheckLayout("Menu", kOnlineMenu, GetParam(), "online-menu"), "");
+}
+
+TEST_P(MenuLayout, TheOnlineMenuAfterClosingItAgain) {
+  EXPECT_EQ(CheckLayout("Menu", std::string(kOnlineMenu) + "tap Close\nseconds 4", GetParam()), "");
+}
+
+TEST_P(MenuLayout, TheFriendPanel) {
+  EXPECT_EQ(CheckLayout("Menu", std::string(kOnlineMenu) + "tap FriendMatch\nseconds 1.5", GetParam(), "friend-panel"),
+            "");
+}
+
+TEST_P(MenuLayout, TheFriendPanelsNoticeOfACodeWithoutSixDigits) {
+  const std::string script = std::string(kOnlineMenu) +
+                             "tap FriendMatch\nseconds 1.5\n"
+                             "tap Code\ntype \"12\"\n"
+                             "tap Join\nseconds 1\n";
+  EXPECT_EQ(CheckLayout("Menu", script, GetParam(), "friend-notice"), "");
+}
+
+TEST_P(MenuLayout, TheFriendPanelClosedAgain) {
+  const std::string script = std::string(kOnlineMenu) + "tap FriendMatch\nseconds 1.5\ntap Back\nseconds 1.5\n";
+  EXPECT_EQ(CheckLayout("Menu", script, GetParam()), "");
+}
+
+TEST_P(MenuLayout, TheMessageThatTheLastOpponentDidNotComeBack) {
+  const std::string script = std::string(kOnlineMenu) +
+                             "pref online.opponentLeft on\nseconds 1.5\n"
+                             "expect text MessagePopup \"did not come back\"\n";
+  EXPECT_EQ(CheckLayout("Menu", script, GetParam(), "message-popup"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MenuLayout, ::testing::ValuesIn(kScreenSizes), SizeName);
+
+}  // namespace
+}  // namespace game_app::layout_check
+
+namespace game_app {
+namespace {
+
+// The title's records button leads to the records of past matches.
+TEST(TitleButtons, TheRecordsButtonOpensTheRecords) {
+  platform::testing::ScopedEngine engine;
+  AppOptions o;
+  o.dataFolder = engine.dataFolder();
+  o.fast = true;
+  o.maxFrames = 5000;
+  std::ostringstream log;
+  const AppRun run = RunGameApp(
+      o, ParseScript("until scene Title 60\nwait 900\ntap OptionsButton\nuntil scene Records 120\nquit\n"), log);
+  EXPECT_EQ(run.exitCode, 0) << log.str();
+}
+
+}  // namespace
+}  // namespace game_app
