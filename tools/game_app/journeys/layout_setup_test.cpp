@@ -1,7 +1,6 @@
 // The set-up screens at every size people use: the match set-up (both pages,
 // the random card's group switches, the list scrolled, the pair presented
 // at the confirmation), the player set-up and the online pre-match scene.
-#include <sstream>
 #include <string>
 #include <tuple>
 
@@ -23,22 +22,6 @@ std::string Swipe(const ScreenSize& size, float x0, float y0, float x1, float y1
   auto px = [](float share, int extent) { return std::to_string(static_cast<int>(share * static_cast<float>(extent))); };
   return "swipe " + px(x0, size.width) + " " + px(y0, size.height) + " " + px(x1, size.width) + " " +
          px(y1, size.height) + " 20\n";
-}
-
-// The faults of a checked screen less those of objects under `other` (a
-// canvas another screen's builder lays out); a script that failed before the
-// check is returned whole.
-std::string FaultsOutside(const std::string& log, const std::string& other) {
-  if (log.empty()) return log;
-  std::istringstream in(log);
-  std::string line, kept;
-  bool checked = false;
-  while (std::getline(in, line)) {
-    if (line.rfind("layout: ", 0) != 0) continue;
-    checked = true;
-    if (line.rfind("layout: " + other, 0) != 0) kept += line + "\n";
-  }
-  return checked ? kept : log;
 }
 
 class SetupLayout : public ::testing::TestWithParam<ScreenSize> {};
@@ -140,13 +123,13 @@ INSTANTIATE_TEST_SUITE_P(Modes, PlayerSetupLayout,
                          PlayerSetupCaseName);
 
 TEST_P(SetupLayout, TheOnlinePreMatchScreen) {
-  // The host's card set-up under the variant screen, as a quick match opens
-  // it (the title sets the language first). The variant screen's own canvas
-  // is laid out by the menu screens' builder and checked with them.
+  // The host's card set-up with the match finder's status, under the
+  // variant screen, as a quick match opens it (the title sets the language
+  // first).
   const std::string script =
       "until scene Title 60\nwait 10\npref GameMode online\npref SetupGuided off\nscene PreMatch\n"
-      "until object VariantChoiceScreen 60\nseconds 2";
-  EXPECT_EQ(FaultsOutside(CheckLayout("", script, GetParam(), "pre-match"), "Canvas/VariantChoiceScreen/"), "");
+      "until object VariantChoiceScreen 60\nseconds 2\nexpect text FinderStatus \"Looking for an opponent\"";
+  EXPECT_EQ(CheckLayout("", script, GetParam(), "pre-match"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SetupLayout, ::testing::ValuesIn(kScreenSizes), SizeName);
