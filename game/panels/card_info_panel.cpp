@@ -212,12 +212,18 @@ Ref<CardInfoPanel> CardInfoPanel::Build(const Ref<GameObject>& parent, const std
   p->infoGroup = info->AddComponent<CanvasGroup>();
   p->titleLabel = UiChild(slide, "Title")->AddComponent<platform::TextMeshProUGUI>();
   p->headline = UiChild(slide, "Headline")->AddComponent<platform::TextMeshProUGUI>();
-  // The headline over the card's name, one line each, apart.
-  for (const auto& [label, y] : {std::pair{p->headline, 10.0f}, std::pair{p->titleLabel, -30.0f}}) {
-    const Ref<RectTransform> rect = label->GetComponent<RectTransform>();
-    rect->set_sizeDelta({240.0f, 36.0f});
-    rect->set_anchoredPosition({0.0f, y});
-    label->set_alignment(platform::TextAlignmentOptions::Center);
+  // The headline (the prompt, up to two lines) over the card's name, apart;
+  // sizes in the 1920 by 1080 layout's units, 24 being the least that reads.
+  const struct {
+    Ref<platform::TMP_Text> label;
+    float y, height, fontSize;
+  } lines[] = {{p->headline, 30.0f, 76.0f, 30.0f}, {p->titleLabel, -30.0f, 40.0f, 28.0f}};
+  for (const auto& line : lines) {
+    const Ref<RectTransform> rect = line.label->GetComponent<RectTransform>();
+    rect->set_sizeDelta({560.0f, line.height});
+    rect->set_anchoredPosition({0.0f, line.y});
+    line.label->set_alignment(platform::TextAlignmentOptions::Center);
+    line.label->set_fontSize(line.fontSize);
   }
   p->mainImage = UiChild(pictures, "MainPicture")->AddComponent<platform::Image>();
   p->sideImage = UiChild(pictures, "SidePicture")->AddComponent<platform::Image>();
@@ -234,6 +240,8 @@ Ref<CardInfoPanel> CardInfoPanel::Build(const Ref<GameObject>& parent, const std
   p->sideImage->GetComponent<RectTransform>()->set_anchoredPosition({first ? -kSidePictureOffset : kSidePictureOffset,
                                                                      kSidePictureLift});
   p->descriptionLabel = UiChild(details, "Description")->AddComponent<platform::TextMeshProUGUI>();
+  p->descriptionLabel->GetComponent<RectTransform>()->set_sizeDelta({420.0f, 220.0f});
+  p->descriptionLabel->set_fontSize(26.0f);
   auto button = UiChild(slide, "DetailsButton")->AddComponent<platform::Button>();
   button->onClick().AddListener(p.get(), &CardInfoPanel::ToggleDetails);
   if (const Ref<GameObject> entries = GameObject::Find(kSetupEntriesObjectName))

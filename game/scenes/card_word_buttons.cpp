@@ -59,7 +59,14 @@ void AddCardWordButtons(const platform::Ref<platform::GameObject>& container, Ga
     auto press = AddFacedButton(button, {0.5f, 0.0f}, kButtonSize, kButtonColour);
     button->GetComponent<platform::RectTransform>()->set_anchoredPosition(
         {-width / 2.0f + kButtonSize.x / 2.0f + static_cast<float>(k) * (kButtonSize.x + kButtonGap), kFootLift});
-    UiChild(button, config::card_words::kWordLabelChild)->AddComponent<platform::Text>()->set_text(S(W::kWords[k]));
+    // The word, dark on the light face, over the whole button.
+    auto label = UiChild(button, config::card_words::kWordLabelChild)->AddComponent<platform::Text>();
+    label->set_text(S(W::kWords[k]));
+    label->GetComponent<platform::RectTransform>()->set_sizeDelta(kButtonSize);
+    label->set_fontSize(30);
+    label->set_alignment(platform::TextAnchor::MiddleCenter);
+    label->set_color({0.1f, 0.14f, 0.1f, 1.0f});
+    label->set_raycastTarget(false);
     press->onClick().AddListener([controller = platform::Ref<GameManager>(&gm), word = S(W::kWords[k])] {
       if (controller != nullptr) card_words::PlayCardWord(*controller, word);
     });

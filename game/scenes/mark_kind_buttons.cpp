@@ -76,7 +76,13 @@ void AddMarkKindButtons(const platform::Ref<platform::GameObject>& container, Ga
   for (std::size_t k = 0; k < kMarkKindSlots; ++k) {
     auto button = UiChild(holder, SlotName(k));
     auto press = AddFacedButton(button, {0.5f, 0.0f}, kButtonSize, kKindColour);
-    UiChild(button, S(config::kHintLabelChild))->AddComponent<platform::Text>();
+    // The kind's name, dark on the face, over the whole button.
+    auto label = UiChild(button, S(config::kHintLabelChild))->AddComponent<platform::Text>();
+    label->GetComponent<platform::RectTransform>()->set_sizeDelta(kButtonSize);
+    label->set_fontSize(30);
+    label->set_alignment(platform::TextAnchor::MiddleCenter);
+    label->set_color({0.1f, 0.12f, 0.16f, 1.0f});
+    label->set_raycastTarget(false);
     // The tap chooses the kind the button shows now.
     press->onClick().AddListener([owner = buttons, controller = platform::Ref<GameManager>(&gm), k] {
       if (owner == nullptr || controller == nullptr) return;

@@ -1,6 +1,7 @@
 #include "game/scenes/match_setup_scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/menu/match_setup/featured_card_panel.h"
@@ -16,8 +17,11 @@
 #include "game/menu/localized_screen_builder.h"
 #include "game/panels/online_menu_panel.h"
 #include "game/scenes/card_pictures.h"
+#include "game/scenes/screen_canvas.h"
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
+#include "platform/core/events.h"
+#include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/services/video.h"
 #include "platform/ui/ui.h"
@@ -31,9 +35,24 @@ using platform::Ref;
 
 namespace {
 
-constexpr float kCanvasScale = 0.4f;
-// The screen the content's units are drawn for.
-constexpr float kReferenceWidth = 1920.0f, kReferenceHeight = 1080.0f;
+// The screen's content is authored in content units, 2.5 to a layout unit
+// (the list's grid, the page slide and the notice's offsets are in these
+// units); its root is scaled down to the 1920 by 1080 layout.
+constexpr float kContentScale = 0.4f;
+constexpr float U = 1.0f / kContentScale;  // content units per layout unit
+constexpr float kContentWidth = 1920.0f * U, kContentHeight = 1080.0f * U;
+// The list's grid is drawn half as large again, so that a card and its name
+// can be read.
+constexpr float kGridScale = 1.5f;
+// How far apart the two pages lie (the page switch slides by this much).
+constexpr float kPageStep = 2560.0f;
+
+// Colours of the screen.
+const platform::Color kButtonFace{0.16f, 0.34f, 0.58f, 1.0f};
+const platform::Color kConfirmFace{0.18f, 0.55f, 0.30f, 1.0f};
+const platform::Color kQuietFace{0.30f, 0.34f, 0.42f, 1.0f};
+const platform::Color kCaptionColour{1.0f, 1.0f, 1.0f, 1.0f};
+const platform::Color kBackdrop{0.10f, 0.13f, 0.20f, 1.0f};
 
 std::string S(std::string_view text) { return std::string(text); }
 
@@ -46,6 +65,11 @@ Ref<GameObject> UI(const Ref<GameObject>& parent, std::string_view name, platfor
   return object;
 }
 
+// The same in layout units (converted to content units).
+Ref<GameObject> UIL(const Ref<GameObject>& parent, std::string_view name, platform::Vector2 size, platform::Vector2 at) {
+  return UI(parent, name, {size.x * U, size.y * U}, {at.x * U, at.y * U, 0.0f});
+}
+
 // A picture of one colour, for the frames and cards of the scene.
 Ref<platform::Texture2D> Plain(int w, int h, platform::Color c) {
   auto t = platform::Texture2D::New(w, h);
@@ -54,29 +78,21 @@ Ref<platform::Texture2D> Plain(int w, int h, platform::Color c) {
   return t;
 }
 
-Ref<platform::Text> Label(const Ref<GameObject>& parent, std::string_view name, platform::Vector3 at = {}) {
-  auto text = UI(parent, name, {400, 60}, at)->AddComponent<platform::Text>();
-  text->set_raycastTarget(false);
-  return text;
+// A frame of one colour around a clear middle, in the proportions of a list
+// card, so that the card's picture shows through it.
+Ref<platform::Texture2D> FramePicture(platform::Color c) {
+  constexpr int w = 28, h = 40, line = 2;
+  auto t = platform::Texture2D::New(w, h);
+  std::vector<platform::Color> px(static_cast<std::size_t>(w * h), platform::Color{0, 0, 0, 0});
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (x < line || y < line || x >= w - line || y >= h - line) px[static_cast<std::size_t>(y * w + x)] = c;
+  t->SetPixels(px);
+  t->Apply();
+  return t;
 }
 
-Ref<platform::Button> TextButton(const Ref<GameObject>& parent, std::string_view name, platform::Vector3 at,
-                                 platform::Vector2 size = {300, 100}) {
-  auto object = UI(parent, name, size, at);
-  object->AddComponent<platform::Image>();
-  auto button = object->AddComponent<platform::Button>();
-  Label(object, "Caption");
-  return button;
-}
-
-Ref<platform::Toggle> GroupToggle(const Ref<GameObject>& parent, std::string_view name, platform::Vector3 at) {
-  auto object = UI(parent, name, {120, 80}, at);
-  object->AddComponent<platform::Image>();
-  return object->AddComponent<platform::Toggle>();
-}
-
-// Stretches the object over its parent's whole rectangle.
-void StretchOver(const Ref<GameObject>& object) {
+void Stretch(const Ref<GameObject>& object) {
   const Ref<platform::RectTransform> rect = object->GetComponent<platform::RectTransform>();
   rect->set_anchorMin({0.0f, 0.0f});
   rect->set_anchorMax({1.0f, 1.0f});
@@ -84,14 +100,221 @@ void StretchOver(const Ref<GameObject>& object) {
   rect->set_anchoredPosition({0.0f, 0.0f});
 }
 
-// Hangs the object from its parent's left (x 0) or right (x 1) edge at the
-// vertical middle, `at` from there.
-void AnchorAtEdge(const Ref<GameObject>& object, float x, platform::Vector2 at) {
-  const Ref<platform::RectTransform> rect = object->GetComponent<platform::RectTransform>();
-  rect->set_anchorMin({x, 0.5f});
-  rect->set_anchorMax({x, 0.5f});
-  rect->set_anchoredPosition(at);
+// A text of `fontSize` units of its own parent (content units, or grid units
+// under the grid), white, centred; it takes no taps.
+Ref<platform::Text> Label(const Ref<GameObject>& parent, std::string_view name, platform::Vector3 at = {},
+                          platform::Vector2 size = {1000, 150}, int fontSize = 60,
+                          platform::TextAnchor align = platform::TextAnchor::MiddleCenter) {
+  auto text = UI(parent, name, size, at)->AddComponent<platform::Text>();
+  text->set_raycastTarget(false);
+  text->set_fontSize(fontSize);
+  text->set_alignment(align);
+  text->set_color(kCaptionColour);
+  return text;
 }
+
+// A text in layout units: its box, its place and its font size.
+Ref<platform::Text> LabelL(const Ref<GameObject>& parent, std::string_view name, platform::Vector2 at,
+                           platform::Vector2 size, float fontSize,
+                           platform::TextAnchor align = platform::TextAnchor::MiddleCenter) {
+  return Label(parent, name, {at.x * U, at.y * U, 0.0f}, {size.x * U, size.y * U},
+               static_cast<int>(std::lround(fontSize * U)), align);
+}
+
+// A button's face and caption dim while the button takes no taps, so that
+// a person sees it is not yet to be pressed.
+class DimWhileDisabled : public platform::MonoBehaviour {
+ public:
+  Ref<platform::Button> button;
+  Ref<platform::Image> face;
+  Ref<platform::Text> caption;
+  platform::Color faceColour;
+  void LateUpdate() override {
+    if (button == nullptr || face == nullptr) return;
+    const bool on = button->IsInteractable();
+    const platform::Color want = on ? faceColour : platform::Color{0.26f, 0.28f, 0.33f, faceColour.a};
+    if (face->color() != want) face->set_color(want);
+    if (caption != nullptr) {
+      platform::Color c = caption->color();
+      c.a = on ? 1.0f : 0.55f;
+      if (caption->color() != c) caption->set_color(c);
+    }
+  }
+};
+
+// A button with a coloured face and its caption as its first child (the
+// screen writes captions there).
+Ref<platform::Button> TextButton(const Ref<GameObject>& parent, std::string_view name, platform::Vector3 at,
+                                 platform::Vector2 size, std::string_view caption, int fontSize,
+                                 platform::Color face = kButtonFace, float unitsPerLayoutUnit = U) {
+  auto object = UI(parent, name, size, at);
+  object->AddComponent<platform::Image>()->set_color(face);
+  auto button = object->AddComponent<platform::Button>();
+  auto text = Label(object, "Caption", {}, {size.x * 0.94f, size.y * 0.9f}, fontSize);
+  text->set_text(S(caption));
+  // Long captions (the modes write some) shrink to fit, never below the
+  // smallest size that reads (24 layout units).
+  text->set_resizeTextForBestFit(true);
+  text->set_resizeTextMaxSize(fontSize);
+  text->set_resizeTextMinSize(std::min(fontSize, static_cast<int>(std::ceil(24.0f * unitsPerLayoutUnit))));
+  auto dim = object->AddComponent<DimWhileDisabled>();
+  dim->button = button;
+  dim->face = object->GetComponent<platform::Image>();
+  dim->caption = text;
+  dim->faceColour = face;
+  return button;
+}
+
+// The same in layout units.
+Ref<platform::Button> TextButtonL(const Ref<GameObject>& parent, std::string_view name, platform::Vector2 at,
+                                  platform::Vector2 size, std::string_view caption, float fontSize,
+                                  platform::Color face = kButtonFace) {
+  return TextButton(parent, name, {at.x * U, at.y * U, 0.0f}, {size.x * U, size.y * U}, caption,
+                    static_cast<int>(std::lround(fontSize * U)), face);
+}
+
+// A card-group switch: a face with the group's name and a bar under it that
+// shows while the group is on.
+Ref<platform::Toggle> GroupToggle(const Ref<GameObject>& parent, std::string_view name, std::string_view caption,
+                                  platform::Vector2 at) {
+  auto object = UIL(parent, name, {136, 60}, at);
+  object->AddComponent<platform::Image>()->set_color(kQuietFace);
+  auto toggle = object->AddComponent<platform::Toggle>();
+  auto text = LabelL(object, "Caption", {0, 4}, {132, 44}, 24);
+  text->set_text(S(caption));
+  auto bar = UIL(object, "OnBar", {120, 6}, {0, -24})->AddComponent<platform::Image>();
+  bar->set_color({1.0f, 0.85f, 0.3f, 1.0f});
+  bar->set_raycastTarget(false);
+  toggle->set_graphic(bar);
+  return toggle;
+}
+
+// The content takes the canvas's whole shape (a taller screen's canvas is
+// taller than the layout), in its own units.
+class ContentFollowsCanvas : public platform::MonoBehaviour {
+ public:
+  void Fit() {
+    const Ref<platform::Transform> parent = transform()->parent();
+    const Ref<platform::RectTransform> canvas = parent != nullptr ? parent.As<platform::RectTransform>() : nullptr;
+    const Ref<platform::RectTransform> own = GetComponent<platform::RectTransform>();
+    if (canvas == nullptr || own == nullptr) return;
+    const platform::Vector2 want{canvas->rect().width * U, canvas->rect().height * U};
+    if (own->sizeDelta() != want) own->set_sizeDelta(want);
+  }
+  void Awake() override { Fit(); }
+  void LateUpdate() override { Fit(); }
+};
+
+// Hangs an object laid out around the middle of the 1920 by 1080 layout from
+// its parent's top (edge 1) or foot (edge 0) instead, where it stays on a
+// taller screen.
+void HangFrom(const Ref<GameObject>& object, float edge) {
+  const Ref<platform::RectTransform> rect = object->GetComponent<platform::RectTransform>();
+  const platform::Vector3 at = object->transform()->localPosition();
+  rect->set_anchorMin({0.5f, edge});
+  rect->set_anchorMax({0.5f, edge});
+  rect->set_anchoredPosition({at.x, at.y + (edge > 0.5f ? -0.5f : 0.5f) * kContentHeight});
+}
+
+// Shows a page of the set-up only while it is the one in front: its alpha
+// follows how far the page slide has carried it from the middle, and a page
+// away from the middle takes no taps.
+class SetupPageShow : public platform::MonoBehaviour {
+ public:
+  Ref<GameObject> intro;
+  Ref<platform::CanvasGroup> group;
+  int page = 0;
+  void LateUpdate() override {
+    if (intro == nullptr || group == nullptr) return;
+    const float offset = intro->transform()->localPosition().x + static_cast<float>(page) * kPageStep;
+    const float alpha = platform::Mathf::Clamp01(1.0f - std::abs(offset) / (0.5f * kPageStep));
+    group->set_alpha(alpha);
+    group->set_blocksRaycasts(alpha > 0.5f);
+  }
+};
+
+// The card list's window: a drag (or the mouse wheel) scrolls the grid up
+// and down within its rows, and a card or row that does not lie wholly in
+// the window is not drawn and takes no taps.
+class SetupListView : public platform::MonoBehaviour,
+                      public platform::IBeginDragHandler,
+                      public platform::IDragHandler,
+                      public platform::IEndDragHandler {
+ public:
+  Ref<platform::RectTransform> grid;
+  float offset = 0.0f;  // content units of the window scrolled past the top
+
+  void OnBeginDrag(platform::PointerEventData&) override {}
+  void OnDrag(platform::PointerEventData& eventData) override {
+    const float perUnit = PixelsPerUnit();
+    if (perUnit > 0.0f) offset += eventData.delta.y / perUnit;
+    Place();
+  }
+  void OnEndDrag(platform::PointerEventData&) override {}
+
+  // Scrolls by as much as brings the object (a child of the grid) wholly
+  // into the window.
+  void Reveal(const Ref<platform::RectTransform>& item) {
+    const float perUnit = PixelsPerUnit();
+    if (item == nullptr || !(perUnit > 0.0f)) return;
+    platform::Vector3 w[4], c[4];
+    Own()->GetWorldCorners(w);
+    item->GetWorldCorners(c);
+    const float margin = 8.0f;
+    if (c[1].y > w[1].y) offset -= (c[1].y - w[1].y + margin) / perUnit;
+    if (c[0].y < w[0].y) offset += (w[0].y - c[0].y + margin) / perUnit;
+    Place();
+    Clip();
+  }
+
+  void LateUpdate() override {
+    const platform::Vector2 wheel = platform::Input::mouseScrollDelta();
+    if (wheel.y != 0.0f && Contains(platform::Input::mousePosition())) offset -= wheel.y * 200.0f;
+    Place();
+    Clip();
+  }
+
+ private:
+  const Ref<platform::RectTransform> Own() const { return GetComponent<platform::RectTransform>(); }
+  // Screen pixels per content unit of the window.
+  float PixelsPerUnit() const {
+    const Ref<platform::RectTransform> rect = Own();
+    if (rect == nullptr || rect->rect().height <= 0.0f) return 0.0f;
+    platform::Vector3 c[4];
+    rect->GetWorldCorners(c);
+    return (c[1].y - c[0].y) / rect->rect().height;
+  }
+  bool Contains(platform::Vector3 point) const {
+    platform::Vector3 c[4];
+    Own()->GetWorldCorners(c);
+    return point.x >= c[0].x && point.x <= c[2].x && point.y >= c[0].y && point.y <= c[2].y;
+  }
+  void Place() {
+    if (grid == nullptr) return;
+    const float window = Own()->rect().height;
+    const float content = grid->rect().height * kGridScale + 40.0f;
+    offset = std::clamp(offset, 0.0f, std::max(0.0f, content - window));
+    const platform::Vector2 at{0.0f, offset - 20.0f};
+    if (grid->anchoredPosition() != at) grid->set_anchoredPosition(at);
+  }
+  void Clip() {
+    if (grid == nullptr) return;
+    platform::Vector3 w[4];
+    Own()->GetWorldCorners(w);
+    const float tolerance = 2.0f;
+    for (int i = 0; i < grid->childCount(); ++i) {
+      const Ref<platform::Transform> child = grid->GetChild(i);
+      const Ref<platform::RectTransform> rect = child.As<platform::RectTransform>();
+      if (rect == nullptr || !child->gameObject()->activeSelf()) continue;
+      platform::Vector3 c[4];
+      rect->GetWorldCorners(c);
+      const bool inside = c[0].y >= w[0].y - tolerance && c[1].y <= w[1].y + tolerance;
+      for (const Ref<platform::Graphic>& g : child->gameObject()->GetComponentsInChildren<platform::Graphic>(true)) {
+        if (g->enabled() != inside) g->set_enabled(inside);
+      }
+    }
+  }
+};
 
 void RegisterPrefabs() {
   platform::Resources::RegisterPrefab(S(cfg::kListItemPrefab), [] {
@@ -103,50 +326,138 @@ void RegisterPrefabs() {
     rect->set_sizeDelta({cfg::kItemWidth, cfg::kItemHeight});
     rect->set_anchorMin({0.0f, 1.0f});
     rect->set_anchorMax({0.0f, 1.0f});
+    // The card's picture; its frame (the first child) lies around it.
     item->AddComponent<platform::Image>();
     auto blink = item->AddComponent<platform::CanvasGroup>();
     auto frame = UI(item, "Frame", {cfg::kItemWidth, cfg::kItemHeight})->AddComponent<platform::Image>();
     frame->set_raycastTarget(false);
-    auto badge = UI(item, "Badge", {60, 60})->AddComponent<platform::CanvasGroup>();
-    badge->set_alpha(0.0f);
+    frame->set_sprite(platform::Sprite::Create(FramePicture({0.2f, 0.2f, 0.25f, 1}), {0, 0, 28, 40}, {0.5f, 0.5f}));
+    auto badge = UI(item, "Badge", {60, 60}, {cfg::kItemWidth / 2 - 40, cfg::kItemHeight / 2 - 40, 0});
+    auto badgeGroup = badge->AddComponent<platform::CanvasGroup>();
+    badgeGroup->set_alpha(0.0f);
+    auto star = badge->AddComponent<platform::Image>();
+    star->set_color({1.0f, 0.8f, 0.2f, 1.0f});
+    star->set_raycastTarget(false);
+    // The card's name on a dark band across its foot.
+    auto band = UI(item, "NameBand", {cfg::kItemWidth - 16, 96}, {0, -cfg::kItemHeight / 2 + 58, 0});
+    auto bandImage = band->AddComponent<platform::Image>();
+    bandImage->set_color({0.05f, 0.07f, 0.12f, 0.85f});
+    bandImage->set_raycastTarget(false);
+    // 40 grid units are 24 layout units.
+    auto name = Label(band, "Name", {}, {cfg::kItemWidth - 24, 92}, 44);
+    name->set_resizeTextForBestFit(true);
+    name->set_resizeTextMaxSize(44);
+    name->set_resizeTextMinSize(40);
     auto component = item->AddComponent<SetupListItem>();
     component->blinkGroup = blink;
-    component->groupBadge = badge;
+    component->groupBadge = badgeGroup;
+    component->nameLabel = name;
     return item;
   });
   platform::Resources::RegisterPrefab(S(cfg::kFeaturedPanelPrefab), [] {
+    // Laid out in grid units (the panel hangs in the list's grid).
+    constexpr float g = U / kGridScale;  // grid units per layout unit
     auto panel = GameObject::NewUI("FeaturedPanel");
     panel->set_tag(S(cfg::kFeaturedPanelTag));
     panel->GetComponent<platform::RectTransform>()->set_sizeDelta({1260, 440});
     auto component = panel->AddComponent<FeaturedCardPanel>();
     component->blinkGroup = panel->AddComponent<platform::CanvasGroup>();
-    component->pictureImage = UI(panel, "Picture", {300, 400}, {-400, 0, 0})->AddComponent<platform::Image>();
+    auto back = UI(panel, "Background", {1260, 440})->AddComponent<platform::Image>();
+    back->set_color({0.14f, 0.18f, 0.28f, 1.0f});
+    back->set_raycastTarget(false);
+    component->pictureImage = UI(panel, "Picture", {260, 390}, {-470, 0, 0})->AddComponent<platform::Image>();
     component->pictureImage->set_raycastTarget(false);
-    component->chooseButton = TextButton(panel, cfg::kFeaturedButtonPath, {200, -120, 0});
-    component->infoButton = TextButton(panel, "InfoButton", {500, -120, 0}, {120, 100});
-    component->labelText = Label(panel, "Label", {200, 120, 0});
-    component->countdownText = Label(panel, "Countdown", {200, 40, 0});
-    component->stateImage = UI(panel, "State", {80, 80}, {-150, 120, 0})->AddComponent<platform::Image>();
+    const int font = static_cast<int>(std::ceil(26.0f * g));
+    component->chooseButton =
+        TextButton(panel, cfg::kFeaturedButtonPath, {40, -120, 0}, {560, 130}, "CHOOSE THIS CARD", font,
+                   kButtonFace, g);
+    component->infoButton = TextButton(panel, "InfoButton", {450, -120, 0}, {200, 130}, "INFO", font, kQuietFace, g);
+    component->labelText = Label(panel, "Label", {130, 130, 0}, {960, 90}, font);
+    component->countdownText = Label(panel, "Countdown", {130, 40, 0}, {960, 80}, static_cast<int>(std::ceil(24.0f * g)));
+    component->stateImage = UI(panel, "State", {60, 60}, {-280, 150, 0})->AddComponent<platform::Image>();
     component->stateImage->set_raycastTarget(false);
     component->plainSprite = platform::Sprite::Create(Plain(4, 4, {0.6f, 0.6f, 0.6f, 1}), {0, 0, 4, 4}, {0.5f, 0.5f});
     component->chosenByFirstSprite = platform::Sprite::Create(Plain(4, 4, {0.41f, 0.86f, 0.98f, 1}), {0, 0, 4, 4}, {0.5f, 0.5f});
     component->chosenBySecondSprite = platform::Sprite::Create(Plain(4, 4, {1, 0.68f, 0.53f, 1}), {0, 0, 4, 4}, {0.5f, 0.5f});
     component->chosenByBothSprite = platform::Sprite::Create(Plain(4, 4, {1, 1, 1, 1}), {0, 0, 4, 4}, {0.5f, 0.5f});
+    component->stateImage->set_sprite(component->plainSprite);
     return panel;
   });
   platform::Resources::RegisterPrefab(S(cfg::kNoticePopupPrefab), [] {
+    // Laid out by the screen over its popup parent (content units, stretched
+    // between offsets, then scaled by 1.25).
     auto popup = GameObject::NewUI(S(cfg::kNoticePopup));
-    Label(popup, "Text")->set_text("Finish the open menu first.");
+    Stretch(popup);
+    auto back = popup->AddComponent<platform::Image>();
+    back->set_color({0.12f, 0.16f, 0.26f, 0.97f});
+    auto text = Label(popup, "Text", {}, {600, 600}, 60);
+    text->set_text("Finish the open menu first.");
     return popup;
   });
   platform::Resources::RegisterPrefab(S(cfg::kNoConnectionPrefab), [] {
+    // Under the screen's canvas, in layout units.
     auto popup = GameObject::NewUI("NoConnection");
-    Label(popup, "Text")->set_text("No connection: the card video needs the internet.");
+    popup->GetComponent<platform::RectTransform>()->set_sizeDelta({1000, 220});
+    auto back = popup->AddComponent<platform::Image>();
+    back->set_color({0.12f, 0.16f, 0.26f, 0.97f});
+    auto text = UI(popup, "Text", {940, 200})->AddComponent<platform::Text>();
+    text->set_raycastTarget(false);
+    text->set_fontSize(34);
+    text->set_alignment(platform::TextAnchor::MiddleCenter);
+    text->set_text("No connection: the card video needs the internet.");
     return popup;
   });
   platform::Resources::RegisterPrefab(S(cfg::kDetailPopupPrefab), [] {
+    // Shown under the screen's canvas at three times its size, its body
+    // grown to 0.8 of that: 2.4 layout units to a unit of the body.
     auto popup = GameObject::NewUI(S(cfg::kDetailPopupName));
-    popup->AddComponent<LocalizedScreenBuilder>();
+    auto builder = popup->AddComponent<LocalizedScreenBuilder>();
+    // A shade over the whole screen, whatever its shape.
+    auto shade = UI(popup, "Shade", {760, 560})->AddComponent<platform::Image>();
+    shade->set_color({0.0f, 0.0f, 0.0f, 0.6f});
+    builder->fade = shade->gameObject()->AddComponent<platform::CanvasGroup>();
+    auto body = UI(popup, "Body", {560, 330});
+    builder->body = body;
+    // The body only shows; the shade under it takes the taps beside the
+    // buttons.
+    auto bodyImage = body->AddComponent<platform::Image>();
+    bodyImage->set_color({0.12f, 0.16f, 0.26f, 1.0f});
+    bodyImage->set_raycastTarget(false);
+    auto text = [&](std::string_view name, platform::Vector3 at, platform::Vector2 size, int fontSize) {
+      auto t = UI(body, name, size, at)->AddComponent<platform::Text>();
+      t->set_fontSize(fontSize);
+      t->set_alignment(platform::TextAnchor::MiddleLeft);
+      t->set_raycastTarget(false);
+      return t;
+    };
+    // The picture takes the card's picture in the placeholder's size.
+    builder->pictureImage = UI(body, "Picture", {100, 150}, {-190, 10, 0})->AddComponent<platform::Image>();
+    builder->pictureImage->set_overrideSprite(
+        platform::Sprite::Create(Plain(120, 180, {0.3f, 0.3f, 0.35f, 1}), {0, 0, 120, 180}, {0.5f, 0.5f}));
+    builder->pictureImage->set_raycastTarget(false);
+    builder->titleText = text("Title", {70, 110, 0}, {380, 44}, 16);
+    auto shadow = UI(builder->titleText->gameObject(), "Shadow", {380, 44}, {1, -1, 0})->AddComponent<platform::Text>();
+    shadow->set_fontSize(16);
+    shadow->set_alignment(platform::TextAnchor::MiddleLeft);
+    shadow->set_color({0, 0, 0, 0.5f});
+    shadow->set_raycastTarget(false);
+    builder->subtitleText = text("Subtitle", {70, 60, 0}, {380, 34}, 11);
+    // The action leads where its label says; the close button closes.
+    auto action = UI(body, "Action", {190, 40}, {10, -120, 0});
+    action->AddComponent<platform::Image>()->set_color(kButtonFace);
+    builder->actionButton = action->AddComponent<platform::Button>();
+    builder->sceneLabelText = UI(action, "Label", {180, 36})->AddComponent<platform::Text>();
+    builder->sceneLabelText->set_fontSize(11);
+    builder->sceneLabelText->set_alignment(platform::TextAnchor::MiddleCenter);
+    builder->sceneLabelText->set_raycastTarget(false);
+    auto close = UI(body, "Close", {130, 40}, {190, -120, 0});
+    close->AddComponent<platform::Image>()->set_color(kQuietFace);
+    builder->closeButton = close->AddComponent<platform::Button>();
+    auto closeText = UI(close, "Label", {120, 36})->AddComponent<platform::Text>();
+    closeText->set_text("CLOSE");
+    closeText->set_fontSize(11);
+    closeText->set_alignment(platform::TextAnchor::MiddleCenter);
+    closeText->set_raycastTarget(false);
     return popup;
   });
   const std::pair<std::string_view, platform::Color> frames[] = {
@@ -154,7 +465,7 @@ void RegisterPrefabs() {
       {cfg::kFirstChoiceFrame, {0.41f, 0.86f, 0.98f, 1}}, {cfg::kSecondChoiceFrame, {1, 0.68f, 0.53f, 1}},
       {cfg::kBothChoicesFrame, {1, 1, 1, 1}}};
   for (const auto& [path, colour] : frames) {
-    platform::Resources::RegisterAsset(S(path), [c = colour]() -> Ref<platform::Object> { return Plain(8, 8, c); });
+    platform::Resources::RegisterAsset(S(path), [c = colour]() -> Ref<platform::Object> { return FramePicture(c); });
   }
 }
 
@@ -164,12 +475,6 @@ void FillEntries(SetupEntryList& list) {
   std::vector<std::string> names;
   for (const CardRow& row : kCardRows)
     if (!row.powerRawName.empty()) names.push_back(S(row.name));
-  // The set-up screen's large pictures are sized as the screen lays them out
-  // (it shows them at their own size); one per card group keeps the list light.
-  const Ref<platform::Texture2D> previews[] = {GroupPicture(0, 300, 450), GroupPicture(1, 300, 450),
-                                               GroupPicture(2, 300, 450)};
-  const Ref<platform::Texture2D> badges[] = {GroupPicture(0, 400, 600), GroupPicture(1, 400, 600),
-                                             GroupPicture(2, 400, 600)};
   for (const CardRow& row : kCardRows) {
     SetupEntry e;
     e.name = S(row.name);
@@ -184,14 +489,14 @@ void FillEntries(SetupEntryList& list) {
     e.flagged = special;
     e.availableByDefault = !row.powerRawName.empty();
     e.available = e.availableByDefault;
-    const float shade = 0.3f + 0.01f * static_cast<float>(row.index);
-    const int group = special ? 2 : extended ? 1 : 0;
-    e.previewTexture = previews[group];
-    e.itemTexture = Plain(14, 20, {shade, 0.6f, 0.9f - shade * 0.5f, 1});
-    e.badgeTexture = badges[group];
+    // The card's own picture, on its page (drawn five times as large) and
+    // in the list.
+    e.previewTexture = CardPicture(row.index, 120, 180);
+    e.itemTexture = e.previewTexture;
+    e.badgeTexture = e.previewTexture;
     // The match's card panels: the card's picture, its small copy beside it,
     // and the rule text (one text serves both languages).
-    e.mainPicture = CardPicture(row.index, 120, 180);
+    e.mainPicture = e.previewTexture;
     e.sidePicture = CardPicture(row.index, 60, 90);
     e.firstLanguageCardText = e.secondLanguageCardText = e.cardText;
     if (!row.powerRawName.empty()) {
@@ -209,40 +514,77 @@ void FillEntries(SetupEntryList& list) {
   random.order = -1;
   random.group = S(cfg::kGroupAName);
   random.availableByDefault = random.available = true;
-  random.itemTexture = Plain(14, 20, {0.8f, 0.8f, 0.8f, 1});
-  random.previewTexture = GroupPicture(3, 300, 450);
+  random.previewTexture = GroupPicture(3, 120, 180);
+  random.badgeTexture = random.previewTexture;
+  random.itemTexture = random.previewTexture;
   list.entries.push_back(std::move(random));
 }
 
+// One player's page, in layout units around its middle: whose page it is,
+// the chosen card's picture, name, group picture and rule text, its marks,
+// the video button and (for the random card) the card-group switches.
 void BuildPage(MatchSetupScreen& screen, const Ref<GameObject>& intro, int page) {
   const bool one = page == 0;
-  auto root = UI(intro, one ? "PageOne" : "PageTwo", {2560, 800}, {one ? 0.0f : 2560.0f, 0, 0});
-  auto title = Label(root, one ? "PlayerOneTitle" : "PlayerTwoTitle", {0, 300, 0});
-  auto name = Label(title->gameObject(), one ? cfg::kPlayerOneNameLabel : cfg::kPlayerTwoNameLabel);
-  auto text = Label(root, one ? cfg::kPlayerOneTextLabel : cfg::kPlayerTwoTextLabel, {0, 200, 0});
-  auto preview = UI(root, one ? cfg::kPlayerOnePreview : cfg::kPlayerTwoPreview, {300, 450}, {-600, 0, 0});
-  preview->AddComponent<platform::Image>()->set_raycastTarget(false);
+  auto root = UI(intro, one ? "PageOne" : "PageTwo", {1000 * U, 680 * U}, {one ? 0.0f : kPageStep, 0, 0});
+  auto show = root->AddComponent<SetupPageShow>();
+  show->intro = intro;
+  show->page = page;
+  show->group = root->AddComponent<platform::CanvasGroup>();
+  LabelL(root, "Heading", {0, 285}, {960, 64}, 38, platform::TextAnchor::MiddleLeft)
+      ->set_text(classlib::ToUpperInvariant(S(one ? cfg::kFirstPlayerDefaultName : cfg::kSecondPlayerDefaultName)));
+  // The card's picture (120 by 180 units), drawn at five times its size.
+  auto preview = UI(root, one ? cfg::kPlayerOnePreview : cfg::kPlayerTwoPreview, {120, 180}, {-330 * U, 20 * U, 0});
+  preview->transform()->set_localScale({5.0f, 5.0f, 1.0f});
+  // Both show nothing until a card's picture is put in them.
+  const Ref<platform::Sprite> clear = platform::Sprite::Create(Plain(1, 1, {0, 0, 0, 0}), {0, 0, 1, 1}, {0.5f, 0.5f});
+  auto previewImage = preview->AddComponent<platform::Image>();
+  previewImage->set_raycastTarget(false);
+  previewImage->set_sprite(clear);
   preview->AddComponent<platform::CanvasGroup>();
-  auto card = UI(root, one ? cfg::kPlayerOneCard : cfg::kPlayerTwoCard, {300, 450}, {-600, 0, 0});
-  card->AddComponent<platform::Image>()->set_raycastTarget(false);
+  auto card = UI(root, one ? cfg::kPlayerOneCard : cfg::kPlayerTwoCard, {120, 180}, {-330 * U, 20 * U, 0});
+  card->transform()->set_localScale({5.0f, 5.0f, 1.0f});
+  auto cardImage = card->AddComponent<platform::Image>();
+  cardImage->set_raycastTarget(false);
+  cardImage->set_sprite(clear);
   card->AddComponent<platform::CanvasGroup>();
-  auto badge = UI(root, one ? cfg::kPlayerOneBadge : cfg::kPlayerTwoBadge, {400, 600}, {600, 0, 0});
-  UI(badge, "Picture", {400, 600})->AddComponent<platform::Image>()->set_raycastTarget(false);
-  auto marks = UI(root, "Marks", {300, 100}, {0, -300, 0});
-  auto markA = UI(marks, "MarkA", {80, 80}, {-60, 0, 0});
+  // The card's name, over a dark copy of itself a little below.
+  auto title = LabelL(root, one ? "PlayerOneTitle" : "PlayerTwoTitle", {110, 216}, {560, 72}, 46,
+                      platform::TextAnchor::MiddleLeft);
+  title->set_color({0.0f, 0.0f, 0.0f, 0.6f});
+  auto name = Label(title->gameObject(), one ? cfg::kPlayerOneNameLabel : cfg::kPlayerTwoNameLabel,
+                    {-4, 6, 0}, {560 * U, 72 * U}, static_cast<int>(46 * U), platform::TextAnchor::MiddleLeft);
+  auto text = LabelL(root, one ? cfg::kPlayerOneTextLabel : cfg::kPlayerTwoTextLabel, {110, 10}, {560, 320}, 28,
+                     platform::TextAnchor::UpperLeft);
+  text->set_resizeTextForBestFit(true);
+  text->set_resizeTextMaxSize(static_cast<int>(28 * U));
+  text->set_resizeTextMinSize(static_cast<int>(24 * U));
+  // The badge holds the card's picture too (for the pair panel), which the
+  // page already shows large: it is kept, unseen.
+  auto badge = UIL(root, one ? cfg::kPlayerOneBadge : cfg::kPlayerTwoBadge, {48, 72}, {440, 216});
+  badge->AddComponent<platform::CanvasGroup>()->set_alpha(0.0f);
+  UI(badge, "Picture", {120, 180})->AddComponent<platform::Image>()->set_raycastTarget(false);
+  auto marks = UIL(root, "Marks", {150, 60}, {-330, -210});
+  auto markA = UIL(marks, "MarkA", {56, 56}, {-36, 0});
   markA->AddComponent<platform::Image>();
-  auto markB = UI(marks, "MarkB", {80, 80}, {60, 0, 0});
+  auto markB = UIL(marks, "MarkB", {56, 56}, {36, 0});
   markB->AddComponent<platform::Image>();
-  auto videoFrame = UI(root, one ? "VideoFrameOne" : "VideoFrameTwo", {300, 100}, {0, -150, 0});
+  // What the two marks are; shown and hidden with them.
+  LabelL(markB, "MarksTitle", {150, 0}, {220, 50}, 24, platform::TextAnchor::MiddleLeft)->set_text("AWARDS WON");
+  auto videoFrame = UIL(root, one ? "VideoFrameOne" : "VideoFrameTwo", {300, 76}, {230, -200});
   videoFrame->AddComponent<platform::CanvasGroup>();
-  auto video = TextButton(videoFrame, one ? cfg::kPlayerOneVideoButton : cfg::kPlayerTwoVideoButton, {});
-  video->gameObject()->AddComponent<platform::CanvasGroup>();
+  auto video = TextButtonL(videoFrame, one ? cfg::kPlayerOneVideoButton : cfg::kPlayerTwoVideoButton, {}, {300, 76},
+                           "", 28);
+  // Hidden until a card with a video is chosen (the screen shows it then).
+  video->gameObject()->AddComponent<platform::CanvasGroup>()->set_alpha(0.0f);
+  video->set_enabled(false);
   video->onClick().AddListener(&screen, &MatchSetupScreen::PlayCardVideo);
-  auto toggles = UI(root, "Groups", {600, 100}, {0, -380, 0});
-  auto a = GroupToggle(toggles, one ? "GroupA" : "GroupAAlt", {-225, 0, 0});
-  auto c = GroupToggle(toggles, one ? "GroupC" : "GroupCAlt", {-75, 0, 0});
-  auto b = GroupToggle(toggles, one ? "GroupB" : "GroupBAlt", {75, 0, 0});
-  auto f = GroupToggle(toggles, one ? "Flagged" : "FlaggedAlt", {225, 0, 0});
+  auto toggles = UIL(root, "Groups", {600, 60}, {150, -290});
+  auto a = GroupToggle(toggles, one ? "GroupA" : "GroupAAlt", classlib::ToUpperInvariant(S(cfg::kGroupAName)), {-222, 0});
+  // Says what the switches are for; shown and hidden with the first of them.
+  LabelL(a->gameObject(), "GroupsTitle", {222, 56}, {600, 44}, 26)->set_text("DRAW THE CARD FROM THESE GROUPS");
+  auto c = GroupToggle(toggles, one ? "GroupC" : "GroupCAlt", classlib::ToUpperInvariant(S(cfg::kGroupCName)), {-74, 0});
+  auto b = GroupToggle(toggles, one ? "GroupB" : "GroupBAlt", classlib::ToUpperInvariant(S(cfg::kGroupBName)), {74, 0});
+  auto f = GroupToggle(toggles, one ? "Flagged" : "FlaggedAlt", "SPECIAL", {222, 0});
   if (one) {
     screen.playerOneNameLabel = name;
     screen.playerOneTextLabel = text;
@@ -270,26 +612,42 @@ void BuildPage(MatchSetupScreen& screen, const Ref<GameObject>& intro, int page)
   }
 }
 
-void BuildTypeSelector(const Ref<GameObject>& parent, std::string_view name, int player, platform::Vector3 at) {
-  auto root = UI(parent, name, {500, 120}, at);
+// One player's type: whose it is, the previous and next buttons around the
+// type's name. The type's name is the selector's first text.
+void BuildTypeSelector(const Ref<GameObject>& parent, std::string_view name, int player, platform::Vector2 at) {
+  auto root = UIL(parent, name, {480, 76}, at);
   auto selector = root->AddComponent<PlayerTypeSelector>();
   selector->playerNumber = player;
-  selector->typeText = Label(root, "TypeName");
-  selector->firstTinted = UI(root, "PictureA", {100, 100}, {-200, 0, 0})->AddComponent<platform::Image>();
-  selector->secondTinted = UI(root, "PictureB", {100, 100}, {200, 0, 0})->AddComponent<platform::Image>();
+  selector->typeText = LabelL(root, "TypeName", {62, 0}, {176, 70}, 26);
+  const platform::Color colour = player == 1 ? platform::Color{0.41f, 0.86f, 0.98f, 1} : platform::Color{1, 0.68f, 0.53f, 1};
+  selector->firstTinted = UIL(root, "PictureA", {128, 6}, {-174, -32})->AddComponent<platform::Image>();
+  selector->firstTinted->set_color(colour);
+  selector->secondTinted = UIL(root, "PictureB", {6, 56}, {-240, 0})->AddComponent<platform::Image>();
+  selector->secondTinted->set_color(colour);
   selector->firstTinted->set_raycastTarget(false);
   selector->secondTinted->set_raycastTarget(false);
-  auto next = TextButton(root, S(name) + S(kTypeNextButtonSuffix), {320, 0, 0}, {100, 100});
+  auto next = TextButtonL(root, S(name) + S(kTypeNextButtonSuffix), {190, 0}, {64, 64}, ">", 32);
   next->onClick().AddListener([selector] {
     if (selector != nullptr) selector->Cycle(1);
   });
-  auto previous = TextButton(root, S(name) + S(kTypePreviousButtonSuffix), {-320, 0, 0}, {100, 100});
+  auto previous = TextButtonL(root, S(name) + S(kTypePreviousButtonSuffix), {-66, 0}, {64, 64}, "<", 32);
   previous->onClick().AddListener([selector] {
     if (selector != nullptr) selector->Cycle(-1);
   });
+  LabelL(root, "Whose", {-170, 4}, {130, 60}, 26, platform::TextAnchor::MiddleLeft)
+      ->set_text(classlib::ToUpperInvariant(S(player == 1 ? cfg::kFirstPlayerDefaultName : cfg::kSecondPlayerDefaultName)));
 }
 
 }  // namespace
+
+void RevealSetupListItem(const Ref<GameObject>& item) {
+  if (item == nullptr) return;
+  const Ref<platform::Transform> grid = item->transform()->parent();
+  const Ref<platform::Transform> view = grid != nullptr ? grid->parent() : nullptr;
+  if (view == nullptr) return;
+  if (const Ref<SetupListView> list = view->GetComponent<SetupListView>())
+    list->Reveal(item->GetComponent<platform::RectTransform>());
+}
 
 Ref<SetupEntryList> SetupEntries() {
   if (const Ref<GameObject> kept = GameObject::Find(kSetupEntriesObjectName)) {
@@ -315,87 +673,138 @@ void BuildMatchSetupScene() {
   auto screen = cameraObject->AddComponent<MatchSetupScreen>();
   screen->entryList = entries;
 
-  // The canvas fills the screen around its centre: content units at 0.4 of
-  // a pixel on a 1920 by 1080 screen, scaled down with a smaller screen so
-  // that the whole 4800 by 2700 content stays on it; a wider screen (a
-  // phone's) adds room at the sides, where the edge buttons follow.
-  const float screenW = static_cast<float>(platform::Screen::width() > 0 ? platform::Screen::width() : 1920);
-  const float screenH = static_cast<float>(platform::Screen::height() > 0 ? platform::Screen::height() : 1080);
-  const float scale = kCanvasScale * std::min(screenW / kReferenceWidth, screenH / kReferenceHeight);
-  auto canvas = UI(nullptr, cfg::kCanvasName, {screenW / scale, screenH / scale}, {screenW / 2, screenH / 2, 0});
-  canvas->transform()->set_localScale({scale, scale, 1.0f});
+  // The canvas scales the 1920 by 1080 layout to the screen; the content
+  // under it is in content units (2.5 to a layout unit).
+  auto canvas = UI(nullptr, cfg::kCanvasName, {kLayoutWidth, kLayoutHeight});
   canvas->AddComponent<platform::Canvas>();
-  // The two pages, side by side, above the list.
-  auto intro = UI(canvas, cfg::kIntroPanel, {5120, 900}, {0, 800, 0});
+  ScaleWithScreen(canvas);
+  auto backdrop = UI(canvas, "SetupBackdrop", {0, 0});
+  Stretch(backdrop);
+  auto backdropImage = backdrop->AddComponent<platform::Image>();
+  backdropImage->set_color(kBackdrop);
+  backdropImage->set_raycastTarget(false);
+  auto content = UI(canvas, "SetupContent", {kContentWidth, kContentHeight});
+  content->transform()->set_localScale({kContentScale, kContentScale, 1.0f});
+  content->AddComponent<ContentFollowsCanvas>()->Fit();
+
+  // The two pages, side by side, on the left; the page in front shows.
+  // The page switch slides the pages to x 0 and back, so they hang from a
+  // holder where the left of the screen is.
+  auto pages = UIL(content, "SetupPages", {1000, 680}, {-470, 90});
+  auto intro = UIL(pages, cfg::kIntroPanel, {1000, 680}, {0, 0});
   intro->AddComponent<platform::CanvasGroup>();
   screen->introPanel = intro;
   BuildPage(*screen, intro, 0);
   BuildPage(*screen, intro, 1);
-  // The list panel (search, featured row, grid, buttons) covers the canvas.
-  auto panel = UI(canvas, kSetupPanel, {0, 0});
-  StretchOver(panel);
+  HangFrom(pages, 1.0f);
+
+  // The list panel (search, featured row, grid, buttons) covers the content.
+  auto panel = UI(content, kSetupPanel, {0, 0});
+  Stretch(panel);
   screen->screenGroup = panel->AddComponent<platform::CanvasGroup>();
-  auto search = UI(panel, cfg::kSearchField, {700, 100}, {1700, -100, 0});
-  search->AddComponent<platform::Image>();
+  // The search field and the card list on the right.
+  auto search = UIL(panel, cfg::kSearchField, {790, 76}, {490, 486});
+  search->AddComponent<platform::Image>()->set_color({0.9f, 0.92f, 0.96f, 1.0f});
   screen->searchField = search->AddComponent<platform::InputField>();
-  auto grid = UI(panel, cfg::kGridRoot, {cfg::kContentWidth, 0}, {0, -100, 0});
-  grid->GetComponent<platform::RectTransform>()->set_pivot({0.5f, 1.0f});
+  auto searchText = LabelL(search, "Text", {0, 0}, {760, 70}, 30, platform::TextAnchor::MiddleLeft);
+  searchText->set_color({0.1f, 0.12f, 0.2f, 1.0f});
+  screen->searchField->set_textComponent(searchText);
+  HangFrom(search, 1.0f);
+  // The window reaches from under the search field to over the hint, however
+  // tall the screen.
+  auto view = UIL(panel, "SetupListView", {790, 860}, {490, 18});
+  {
+    const Ref<platform::RectTransform> rect = view->GetComponent<platform::RectTransform>();
+    rect->set_anchorMin({0.5f, 0.0f});
+    rect->set_anchorMax({0.5f, 1.0f});
+    rect->set_sizeDelta({790 * U, -(92 + 128) * U});
+    rect->set_anchoredPosition({490 * U, (128 - 92) * 0.5f * U});
+  }
+  auto viewImage = view->AddComponent<platform::Image>();
+  viewImage->set_color({0.06f, 0.08f, 0.13f, 1.0f});
+  auto grid = UI(view, cfg::kGridRoot, {cfg::kContentWidth, 0});
+  const Ref<platform::RectTransform> gridRect = grid->GetComponent<platform::RectTransform>();
+  gridRect->set_anchorMin({0.5f, 1.0f});
+  gridRect->set_anchorMax({0.5f, 1.0f});
+  gridRect->set_pivot({0.5f, 1.0f});
+  gridRect->set_anchoredPosition({0.0f, -20.0f});
+  grid->transform()->set_localScale({kGridScale, kGridScale, 1.0f});
+  view->AddComponent<SetupListView>()->grid = gridRect;
+  auto hint = LabelL(panel, "ListHint", {490, -450}, {790, 50}, 26);
+  hint->set_text("DRAG THE LIST TO SEE MORE CARDS");
+  HangFrom(hint->gameObject(), 0.0f);
   // The featured row hangs from the content's top edge.
   auto featuredRow = UI(grid, cfg::kFeaturedParent, {1260, 440});
   featuredRow->GetComponent<platform::RectTransform>()->set_anchorMin({0.5f, 1.0f});
   featuredRow->GetComponent<platform::RectTransform>()->set_anchorMax({0.5f, 1.0f});
   featuredRow->transform()->set_localPosition({0, -240, 0});
   screen->gridRoot = grid;
-  // The page switch and the confirmation hang from the right edge, the way
-  // back and the achievements from the left one.
-  auto pageSwitch = TextButton(panel, cfg::kPageSwitchButton, {});
-  AnchorAtEdge(pageSwitch->gameObject(), 1.0f, {-500, 300});
-  pageSwitch->onClick().AddListener(screen.get(), &MatchSetupScreen::SwitchPage);
-  auto confirm = TextButton(panel, cfg::kConfirmButton, {});
-  AnchorAtEdge(confirm->gameObject(), 1.0f, {-500, 100});
-  confirm->onClick().AddListener(screen.get(), &MatchSetupScreen::ConfirmSetup);
-  auto back = TextButton(panel, kSetupBackButton, {});
-  AnchorAtEdge(back->gameObject(), 0.0f, {400, 300});
+  // The way back and the achievements at the top left; the page switch and
+  // the confirmation at the bottom, beside the player types.
+  auto back = TextButtonL(panel, kSetupBackButton, {-836, 486}, {200, 76}, "BACK", 30, kQuietFace);
   back->onClick().AddListener(screen.get(), &MatchSetupScreen::GoBack);
-  auto achievements = TextButton(panel, kSetupAchievementsButton, {});
-  AnchorAtEdge(achievements->gameObject(), 0.0f, {400, 130});
+  auto achievements = TextButtonL(panel, kSetupAchievementsButton, {-564, 486}, {300, 76}, "ACHIEVEMENTS", 28, kQuietFace);
   achievements->onClick().AddListener(screen.get(), &MatchSetupScreen::ShowAchievements);
+  auto pageSwitch = TextButtonL(panel, cfg::kPageSwitchButton, {-240, -364}, {420, 84}, screen->subtitleModeB, 30);
+  pageSwitch->onClick().AddListener(screen.get(), &MatchSetupScreen::SwitchPage);
+  auto confirm = TextButtonL(panel, cfg::kConfirmButton, {-240, -466}, {420, 84}, screen->titleModeB, 32, kConfirmFace);
+  confirm->onClick().AddListener(screen.get(), &MatchSetupScreen::ConfirmSetup);
   UI(panel, cfg::kMenuModeObjectA, {10, 10}, {-2300, 1300, 0});
   UI(panel, cfg::kMenuModeObjectB, {10, 10}, {-2280, 1300, 0});
-  auto notice = UI(panel, cfg::kNoticeObject, {800, 80}, {0, 250, 0});
-  Label(notice, "Text");
-  UI(panel, cfg::kPointerAnchor, {10, 10}, {0, 300, 0});
-  BuildTypeSelector(panel, kPlayerOneTypeSelector, 1, {-1700, -350, 0});
-  BuildTypeSelector(panel, kPlayerTwoTypeSelector, 2, {-1700, -600, 0});
-  // The card panel that presents the pair.
-  auto cardPanelObject = UI(canvas, kSetupCardPanel, {1600, 900}, {0, 0, 0});
+  auto notice = UIL(panel, cfg::kNoticeObject, {900, 50}, {-470, -282});
+  LabelL(notice, "Text", {}, {900, 50}, 28);
+  auto pointer = UIL(panel, cfg::kPointerAnchor, {4, 4}, {-240, -364});
+  BuildTypeSelector(panel, kPlayerOneTypeSelector, 1, {-700, -364});
+  BuildTypeSelector(panel, kPlayerTwoTypeSelector, 2, {-700, -466});
+  // The top row hangs from the top, the buttons and player types from the foot.
+  for (const Ref<GameObject>& top : {back->gameObject(), achievements->gameObject()}) HangFrom(top, 1.0f);
+  for (const Ref<GameObject>& foot :
+       {pageSwitch->gameObject(), confirm->gameObject(), notice, pointer,
+        panel->transform()->Find(S(kPlayerOneTypeSelector))->gameObject(),
+        panel->transform()->Find(S(kPlayerTwoTypeSelector))->gameObject()})
+    HangFrom(foot, 0.0f);
+
+  // The card panel that presents the pair, over the whole screen.
+  auto cardPanelObject = UI(content, kSetupCardPanel, {kContentWidth, kContentHeight});
   cardPanelObject->AddComponent<platform::CanvasGroup>();
+  auto cardPanelBack = UI(cardPanelObject, "Shade", {kContentWidth, kContentHeight})->AddComponent<platform::Image>();
+  cardPanelBack->set_color({0.05f, 0.07f, 0.12f, 0.96f});
   auto cardPanel = cardPanelObject->AddComponent<PanelFader>();
   cardPanel->cardList = entries;
-  cardPanel->firstImage = UI(cardPanelObject, "FirstCard", {300, 450}, {-400, 0, 0})->AddComponent<platform::Image>();
-  cardPanel->secondImage = UI(cardPanelObject, "SecondCard", {300, 450}, {400, 0, 0})->AddComponent<platform::Image>();
-  cardPanel->firstImage->set_raycastTarget(false);
-  cardPanel->secondImage->set_raycastTarget(false);
-  cardPanel->firstTextLabel = Label(cardPanelObject, "FirstText", {-400, -300, 0});
-  cardPanel->secondTextLabel = Label(cardPanelObject, "SecondText", {400, -300, 0});
-  cardPanel->firstNameLabel = Label(cardPanelObject, "FirstName", {-400, 300, 0});
-  cardPanel->secondNameLabel = Label(cardPanelObject, "SecondName", {400, 300, 0});
+  // The group pictures are 400 by 600 units.
+  cardPanel->firstImage = UIL(cardPanelObject, "FirstCard", {160, 240}, {-420, 40})->AddComponent<platform::Image>();
+  cardPanel->secondImage = UIL(cardPanelObject, "SecondCard", {160, 240}, {420, 40})->AddComponent<platform::Image>();
+  for (const Ref<platform::Image>& image : {cardPanel->firstImage, cardPanel->secondImage}) {
+    image->transform()->set_localScale({1.2f, 1.2f, 1.0f});
+    image->set_raycastTarget(false);
+  }
+  cardPanel->firstTextLabel = LabelL(cardPanelObject, "FirstText", {-420, -310}, {700, 220}, 28);
+  cardPanel->secondTextLabel = LabelL(cardPanelObject, "SecondText", {420, -310}, {700, 220}, 28);
+  for (const Ref<platform::Text>& t : {cardPanel->firstTextLabel, cardPanel->secondTextLabel}) {
+    t->set_resizeTextForBestFit(true);
+    t->set_resizeTextMaxSize(static_cast<int>(28 * U));
+    t->set_resizeTextMinSize(static_cast<int>(24 * U));
+  }
+  cardPanel->firstNameLabel = LabelL(cardPanelObject, "FirstName", {-420, 260}, {700, 80}, 48);
+  cardPanel->secondNameLabel = LabelL(cardPanelObject, "SecondName", {420, 260}, {700, 80}, 48);
+  LabelL(cardPanelObject, "Versus", {0, 40}, {200, 100}, 60)->set_text("VS");
   screen->cardPanel = cardPanel;
   // Covers, popups, the video.
-  auto fade = UI(canvas, kFadeCover, {4800, 2700}, {0, 0, 0});
+  auto fade = UI(canvas, kFadeCover, {0, 0});
+  Stretch(fade);
   auto cover = fade->AddComponent<platform::Image>();
   cover->set_color(platform::Color::black());
   cover->set_raycastTarget(false);
   screen->fadeGroup = fade->AddComponent<platform::CanvasGroup>();
-  auto popupParent = UI(canvas, kPopupParent, {4800, 2700});
+  auto popupParent = UI(content, kPopupParent, {kContentWidth, kContentHeight});
   popupParent->AddComponent<platform::CanvasGroup>();
   screen->popupParent = popupParent;
-  auto restore = UI(canvas, kModeRestoreObject, {10, 10}, {0, 1300, 0});
+  auto restore = UI(content, kModeRestoreObject, {10, 10}, {0, 1300, 0});
   restore->AddComponent<platform::CanvasGroup>();
   screen->modeRestoreObject = restore;
-  auto videoFrame = UI(canvas, cfg::kVideoFrame, {1920, 1080}, {0, 0, 0});
-  UI(videoFrame, cfg::kVideoFrameChild, {1920, 1080})->AddComponent<platform::CanvasGroup>()->set_alpha(0.0f);
-  UI(canvas, cfg::kVideoPlayer, {10, 10}, {2300, 1300, 0})->AddComponent<platform::VideoStreamPlayer>();
+  auto videoFrame = UI(content, cfg::kVideoFrame, {kContentWidth, kContentHeight});
+  UI(videoFrame, cfg::kVideoFrameChild, {kContentWidth, kContentHeight})->AddComponent<platform::CanvasGroup>()->set_alpha(0.0f);
+  UI(content, cfg::kVideoPlayer, {10, 10}, {2300, 1300, 0})->AddComponent<platform::VideoStreamPlayer>();
   auto mark = [](platform::Color c) { return platform::Sprite::Create(Plain(4, 4, c), {0, 0, 4, 4}, {0.5f, 0.5f}); };
   screen->markAOnPicture = mark({1, 0.85f, 0.2f, 1});
   screen->markBOnPicture = mark({0.2f, 0.85f, 1, 1});

@@ -31,6 +31,9 @@ inline constexpr std::string_view kFadeCover = "SetupFadeCover";
 void RegisterMatchSetupScene();
 // Creates the set-up scene's objects in the active scene.
 void BuildMatchSetupScene();
+// Scrolls the set-up list's window so that the list item lies wholly in it,
+// as a drag of the list would (nothing for an object outside the list).
+void RevealSetupListItem(const platform::Ref<platform::GameObject>& item);
 // The card entries: the kept list when there is one, else a new one from
 // the card table, kept across scene loads.
 platform::Ref<SetupEntryList> SetupEntries();

@@ -8,6 +8,7 @@
 #include "game/menu/player_setup/player_setup_screen.h"
 #include "game/records/card_catalog.h"
 #include "game/scenes/scene_names.h"
+#include "game/scenes/screen_canvas.h"
 #include "game/scores/service_bridge.h"
 #include "platform/core/device.h"
 #include "platform/core/scene.h"
@@ -39,11 +40,18 @@ Ref<GameObject> Element(const Ref<GameObject>& parent, std::string_view name, Ve
   return object;
 }
 
-Ref<platform::Text> Caption(const Ref<GameObject>& parent, std::string_view text, Vector2 size) {
-  Ref<GameObject> label = Element(parent, "Text", {0.0f, 0.0f}, size);
+// Text sizes in layout units (24 is the least that reads).
+constexpr int kCaptionSize = 30;
+
+Ref<platform::Text> Caption(const Ref<GameObject>& parent, std::string_view text, Vector2 size,
+                            Vector2 at = {0.0f, 0.0f}, int fontSize = kCaptionSize,
+                            platform::TextAnchor align = platform::TextAnchor::MiddleCenter) {
+  Ref<GameObject> label = Element(parent, "Text", at, size);
   Ref<platform::Text> t = label->AddComponent<platform::Text>();
   t->set_text(S(text));
   t->set_raycastTarget(false);
+  t->set_fontSize(fontSize);
+  t->set_alignment(align);
   return t;
 }
 
@@ -55,6 +63,19 @@ Ref<platform::Button> MakeButton(const Ref<GameObject>& canvas, std::string_view
   return object->AddComponent<platform::Button>();
 }
 
+// A toggle put out of use (disabled) shows nothing of itself: its mark and
+// face go with it, through a canvas group over the toggle.
+class HiddenWhileOutOfUse : public platform::MonoBehaviour {
+ public:
+  Ref<platform::Toggle> toggle;
+  Ref<platform::CanvasGroup> group;
+  void LateUpdate() override {
+    if (toggle == nullptr || group == nullptr) return;
+    const float alpha = toggle->enabled() ? 1.0f : 0.0f;
+    if (group->alpha() != alpha) group->set_alpha(alpha);
+  }
+};
+
 Ref<platform::Toggle> MakeToggle(const Ref<GameObject>& canvas, std::string_view name, std::string_view firstChild,
                                  std::string_view text, Vector2 position, Vector2 size) {
   Ref<GameObject> object = Element(canvas, name, position, size);
@@ -62,11 +83,19 @@ Ref<platform::Toggle> MakeToggle(const Ref<GameObject>& canvas, std::string_view
   Ref<GameObject> mark = Element(object, firstChild, {0.0f, 0.0f}, {size.y, size.y});
   Ref<platform::Image> image = mark->AddComponent<platform::Image>();
   image->set_color({0.25f, 0.25f, 0.3f, 1.0f});
+  // The face beside the mark, under the caption.
+  const Vector2 rest{size.x - size.y - 8.0f, size.y};
+  Ref<platform::Image> face = Element(object, "Face", {size.y + 8.0f, 0.0f}, rest)->AddComponent<platform::Image>();
+  face->set_color({0.30f, 0.34f, 0.42f, 1.0f});
+  face->set_raycastTarget(false);
   // The caption takes taps, so that a tap anywhere on the toggle reaches it
   // (its mark is hidden in some states).
-  Caption(object, text, size)->set_raycastTarget(true);
+  Caption(object, text, rest, {size.y + 8.0f, 0.0f})->set_raycastTarget(true);
   Ref<platform::Toggle> toggle = object->AddComponent<platform::Toggle>();
   toggle->SetIsOnWithoutNotify(true);
+  Ref<HiddenWhileOutOfUse> hidden = object->AddComponent<HiddenWhileOutOfUse>();
+  hidden->toggle = toggle;
+  hidden->group = object->AddComponent<platform::CanvasGroup>();
   return toggle;
 }
 
@@ -75,6 +104,7 @@ Ref<platform::Dropdown> MakeDropdown(const Ref<GameObject>& canvas, std::string_
   Ref<GameObject> object = Element(canvas, name, position, size);
   object->AddComponent<platform::Image>()->set_color({0.85f, 0.85f, 0.9f, 1.0f});
   Ref<platform::Text> caption = Caption(object, "", size);
+  caption->set_color({0.1f, 0.12f, 0.2f, 1.0f});
   Ref<platform::Dropdown> dropdown = object->AddComponent<platform::Dropdown>();
   dropdown->set_captionText(caption);
   dropdown->AddOptions(options);
@@ -92,6 +122,14 @@ Ref<platform::Sprite> ModeSprite(int mode) {
   return sprite;
 }
 
+// A picture of one colour, which a swatch shows as its caption.
+Ref<platform::Sprite> SwatchSprite(platform::Color colour) {
+  Ref<platform::Texture2D> texture = platform::Texture2D::New(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, colour);
+  return platform::Sprite::Create(texture, platform::Rect(0, 0, 4, 4), {0.5f, 0.5f});
+}
+
 // The six swatch colours: the piece colours the workers wear.
 platform::Color SwatchColour(std::size_t k) {
   return player_colours::PieceColour(static_cast<std::size_t>(player_colours::kSwatchPieces[k]));
@@ -104,8 +142,10 @@ void RegisterPlayerSetupScene() {
 }
 
 void BuildPlayerSetupScene() {
-  const float width = static_cast<float>(platform::Screen::width());
-  const float height = static_cast<float>(platform::Screen::height());
+  // Laid out in units of a 1920 by 1080 screen, from the canvas's top-left
+  // corner; the canvas scales that layout to the screen.
+  const float width = kLayoutWidth;
+  const float height = kLayoutHeight;
 
   // The screen, its card catalogue and the score-board bridge.
   Ref<GameObject> screenObject = GameObject::New(S(cfg::kScreenObjectName));
@@ -119,34 +159,37 @@ void BuildPlayerSetupScene() {
   screen->aiModeSprite5 = ModeSprite(5);
   PlayerSetupScreen* s = screen.get();
 
-  // The canvas covers the screen: one canvas unit is one pixel, so screen
-  // points fall on the widgets they show over.
   Ref<GameObject> canvas = GameObject::NewUI(S(cfg::kCanvasName));
   canvas->AddComponent<platform::Canvas>()->set_renderMode(platform::RenderMode::ScreenSpaceOverlay);
-  auto canvasRect = canvas->GetComponent<platform::RectTransform>();
-  canvasRect->set_sizeDelta({width, height});
-  canvasRect->set_anchoredPosition({width / 2.0f, height / 2.0f});
+  canvas->GetComponent<platform::RectTransform>()->set_sizeDelta({width, height});
+  ScaleWithScreen(canvas);
   Ref<GameObject> background = Element(canvas, "Background", {0.0f, 0.0f}, {width, height});
+  auto backgroundRect = background->GetComponent<platform::RectTransform>();
+  backgroundRect->set_anchorMax({1.0f, 1.0f});
+  backgroundRect->set_anchorMin({0.0f, 0.0f});
+  backgroundRect->set_sizeDelta({0.0f, 0.0f});
   background->AddComponent<platform::Image>()->set_color({0.12f, 0.14f, 0.2f, 1.0f});
   background->GetComponent<platform::Image>()->set_raycastTarget(false);
 
-  // The player rows.
-  const float rowHeight = height / 8.0f;
-  const Vector2 cell{width / 7.0f, rowHeight * 0.8f};
+  // The player rows: name, name field, colour, person or computer, with or
+  // without a card, and the card.
+  const float rowHeight = 100.0f;
   for (int n = 1; n <= 3; ++n) {
-    const float y = -rowHeight * static_cast<float>(n);
-    Ref<GameObject> label = Element(canvas, cfg::PlayerName(n), {width * 0.02f, y}, {width * 0.2f, cell.y});
-    label->AddComponent<platform::Text>()->set_text(S(cfg::kDefaultTexts[static_cast<std::size_t>(n - 1)]));
-    Ref<GameObject> field = Element(canvas, cfg::NameField(n), {width * 0.24f, y}, cell);
+    const float y = -150.0f - 130.0f * static_cast<float>(n - 1);
+    Ref<GameObject> label = Element(canvas, cfg::PlayerName(n), {40.0f, y}, {230.0f, rowHeight});
+    auto labelText = label->AddComponent<platform::Text>();
+    labelText->set_text(S(cfg::kDefaultTexts[static_cast<std::size_t>(n - 1)]));
+    labelText->set_fontSize(32);
+    labelText->set_alignment(platform::TextAnchor::MiddleLeft);
+    Ref<GameObject> field = Element(canvas, cfg::NameField(n), {280.0f, y}, {360.0f, rowHeight});
     field->AddComponent<platform::Image>()->set_color({0.95f, 0.95f, 0.95f, 1.0f});
-    Ref<platform::Text> fieldText = Caption(field, "", cell);
+    Ref<platform::Text> fieldText = Caption(field, "", {340.0f, rowHeight}, {12.0f, 0.0f}, 32, platform::TextAnchor::MiddleLeft);
+    fieldText->set_color({0.1f, 0.12f, 0.2f, 1.0f});
     field->AddComponent<platform::InputField>()->set_textComponent(fieldText);
-    MakeButton(canvas, cfg::ColourButton(n), "Colour", {width * 0.40f, y}, {cell.x * 0.6f, cell.y},
-               {0.6f, 0.6f, 0.65f, 1.0f});
-    MakeToggle(canvas, cfg::TypeToggle(n), cfg::kIconChildName, "Computer", {width * 0.52f, y}, cell);
-    MakeToggle(canvas, cfg::CardToggle(n), "Checkmark", "Card", {width * 0.68f, y}, cell);
-    MakeButton(canvas, cfg::CardButton(n), "Choose card", {width * 0.84f, y}, {cell.x * 0.9f, cell.y},
-               {0.8f, 0.7f, 0.4f, 1.0f});
+    MakeButton(canvas, cfg::ColourButton(n), "Colour", {660.0f, y}, {180.0f, rowHeight}, {0.45f, 0.45f, 0.55f, 1.0f});
+    MakeToggle(canvas, cfg::TypeToggle(n), cfg::kIconChildName, "Computer", {860.0f, y}, {320.0f, rowHeight});
+    MakeToggle(canvas, cfg::CardToggle(n), "Checkmark", "Card", {1200.0f, y}, {240.0f, rowHeight});
+    MakeButton(canvas, cfg::CardButton(n), "Choose card", {1460.0f, y}, {240.0f, rowHeight}, {0.62f, 0.5f, 0.2f, 1.0f});
   }
   // Icons start hidden: every player starts as a person.
   for (int n = 1; n <= 3; ++n) {
@@ -154,18 +197,26 @@ void BuildPlayerSetupScene() {
   }
 
   // The picker's texts.
-  Ref<GameObject> pickerName = Element(canvas, cfg::kPickerNameText, {width * 0.3f, -height * 0.08f}, {width * 0.4f, cell.y});
-  pickerName->AddComponent<platform::Text>();
-  Ref<GameObject> pickerCard = Element(canvas, cfg::kPickerCardText, {width * 0.2f, -height * 0.88f}, {width * 0.6f, cell.y});
-  pickerCard->AddComponent<platform::Text>();
+  Ref<GameObject> pickerName = Element(canvas, cfg::kPickerNameText, {width * 0.3f, -height * 0.06f}, {width * 0.4f, 70.0f});
+  auto pickerNameText = pickerName->AddComponent<platform::Text>();
+  pickerNameText->set_fontSize(40);
+  pickerNameText->set_alignment(platform::TextAnchor::MiddleCenter);
+  // The centred card's rule text under its name, above the cards (which
+  // hang from a quarter of the height down).
+  Ref<GameObject> pickerCard = Element(canvas, cfg::kPickerCardText, {width * 0.15f, -height * 0.13f}, {width * 0.7f, 120.0f});
+  auto pickerCardText = pickerCard->AddComponent<platform::Text>();
+  pickerCardText->set_fontSize(28);
+  pickerCardText->set_alignment(platform::TextAnchor::MiddleCenter);
 
-  // The buttons along the bottom; the scene binds the screen's handlers.
-  const float bottom = -height + rowHeight * 0.9f;
-  const platform::Color plain{0.55f, 0.7f, 0.85f, 1.0f};
-  MakeButton(canvas, cfg::kLocalModeButton, "Play", {width * 0.8f, bottom}, cell, {0.4f, 0.8f, 0.45f, 1.0f})
+  // The buttons along the bottom, hung from the canvas's foot (a taller
+  // screen's canvas is taller); the scene binds the screen's handlers.
+  const float bottom = -height + 130.0f;
+  const Vector2 cell{260.0f, rowHeight};
+  const platform::Color plain{0.16f, 0.34f, 0.58f, 1.0f};
+  MakeButton(canvas, cfg::kLocalModeButton, "Play", {1500.0f, bottom}, {380.0f, rowHeight}, {0.18f, 0.55f, 0.3f, 1.0f})
       ->onClick()
       .AddListener(s, &PlayerSetupScreen::ConfirmPlayersAndPlay);
-  MakeButton(canvas, cfg::kBackButton, "Back", {width * 0.02f, bottom}, cell, plain)
+  MakeButton(canvas, cfg::kBackButton, "Back", {40.0f, bottom}, cell, {0.3f, 0.34f, 0.42f, 1.0f})
       ->onClick()
       .AddListener(s, &PlayerSetupScreen::ReturnToMenu);
   void (PlayerSetupScreen::*online[4])() = {&PlayerSetupScreen::ConfirmProfileAndPlay,
@@ -174,13 +225,20 @@ void BuildPlayerSetupScene() {
                                             &PlayerSetupScreen::ConfirmProfileAndJoin};
   const std::array<std::string_view, 4> onlineTexts = {"Find a match", "New match", "Refresh", "Join"};
   for (std::size_t k = 0; k < 4; ++k) {
-    MakeButton(canvas, cfg::kOnlineButtons[k], onlineTexts[k],
-               {width * (0.2f + 0.15f * static_cast<float>(k)), bottom - rowHeight * 0.0f}, cell, plain)
+    MakeButton(canvas, cfg::kOnlineButtons[k], onlineTexts[k], {340.0f + 280.0f * static_cast<float>(k), bottom}, cell,
+               plain)
         ->onClick()
         .AddListener(s, online[k]);
   }
-  MakeDropdown(canvas, cfg::kMatchListDropdown, {width * 0.3f, -rowHeight * 4.5f}, {width * 0.4f, cell.y}, {});
-  MakeDropdown(canvas, cfg::kPlayerCountDropdown, {width * 0.02f, -rowHeight * 4.5f}, cell, {"2 players", "3 players"})
+  for (std::string_view name : {cfg::kLocalModeButton, cfg::kBackButton, cfg::kOnlineButtons[0], cfg::kOnlineButtons[1],
+                                 cfg::kOnlineButtons[2], cfg::kOnlineButtons[3]}) {
+    auto rect = canvas->transform()->Find(S(name))->GetComponent<platform::RectTransform>();
+    rect->set_anchorMin({0.0f, 0.0f});
+    rect->set_anchorMax({0.0f, 0.0f});
+    rect->set_anchoredPosition({rect->anchoredPosition().x, bottom + height});
+  }
+  MakeDropdown(canvas, cfg::kMatchListDropdown, {340.0f, -560.0f}, {760.0f, rowHeight}, {});
+  MakeDropdown(canvas, cfg::kPlayerCountDropdown, {40.0f, -560.0f}, cell, {"2 players", "3 players"})
       ->onValueChanged()
       .AddListener(s, "ApplyPlayerCount", [s](int) { s->ApplyPlayerCount(); });
   void (PlayerSetupScreen::*modes[5])() = {&PlayerSetupScreen::StartSpinDraw, &PlayerSetupScreen::StartFourCardDraw,
@@ -188,18 +246,21 @@ void BuildPlayerSetupScene() {
                                            &PlayerSetupScreen::ToggleCardBrowser};
   const std::array<std::string_view, 5> modeTexts = {"Spin", "Four cards", "Pool", "Reset", "Close"};
   for (std::size_t k = 0; k < 5; ++k) {
-    MakeButton(canvas, cfg::kCardModeButtons[k], modeTexts[k],
-               {width * (0.2f + 0.13f * static_cast<float>(k)), -rowHeight * 5.6f}, {cell.x * 0.9f, cell.y}, plain)
+    // Clear of the browser's right-hand card (from four fifths of the width).
+    MakeButton(canvas, cfg::kCardModeButtons[k], modeTexts[k], {340.0f + 220.0f * static_cast<float>(k), -690.0f},
+               {200.0f, rowHeight}, plain)
         ->onClick()
         .AddListener(s, modes[k]);
   }
-  MakeButton(canvas, cfg::kBrowseModeButton, "Browse", {width * 0.02f, -rowHeight * 5.6f}, cell, plain)
+  MakeButton(canvas, cfg::kBrowseModeButton, "Browse", {40.0f, -690.0f}, cell, plain)
       ->onClick()
       .AddListener(s, &PlayerSetupScreen::ToggleCardBrowser);
   for (std::size_t k = 0; k < 6; ++k) {
     Ref<platform::Button> swatch = MakeButton(canvas, cfg::kSwatchButtons[k], "",
-                                              {width * (0.3f + 0.07f * static_cast<float>(k)), -rowHeight * 6.6f},
-                                              {width * 0.05f, width * 0.05f}, SwatchColour(k));
+                                              {340.0f + 110.0f * static_cast<float>(k), -810.0f}, {90.0f, 90.0f},
+                                              SwatchColour(k));
+    // A swatch's caption is its colour: a picture of it.
+    swatch->GetComponent<platform::Image>()->set_sprite(SwatchSprite(SwatchColour(k)));
     platform::ColorBlock colours = swatch->colors();
     colours.normalColor = SwatchColour(k);
     swatch->set_colors(colours);
@@ -211,7 +272,7 @@ void BuildPlayerSetupScene() {
   holderRect->set_anchorMin({0.0f, 0.0f});
   holderRect->set_anchorMax({1.0f, 1.0f});
   holderRect->set_sizeDelta({0.0f, 0.0f});
-  Element(canvas, cfg::kProfilePicture, {width * 0.9f, -height * 0.02f}, {width * 0.08f, width * 0.08f})
+  Element(canvas, cfg::kProfilePicture, {1770.0f, -20.0f}, {110.0f, 110.0f})
       ->AddComponent<platform::Image>()
       ->set_color({0.3f, 0.33f, 0.4f, 1.0f});
 }

@@ -5,7 +5,9 @@
 
 #include "game/controller/shared_texts.h"
 #include "game/online/network_relay.h"
+#include "game/menu/match_setup/match_setup_config.h"
 #include "game/online/online_matchmaker.h"
+#include "game/panels/animated_status_text.h"
 #include "game/scenes/match_scene.h"
 #include "game/scenes/match_setup_scene.h"
 #include "game/scenes/menu_scene.h"
@@ -14,16 +16,58 @@
 #include "platform/core/core.h"
 #include "platform/core/debug.h"
 #include "platform/net/network.h"
+#include "platform/ui/ui.h"
 
 namespace game::scenes {
 
 using platform::GameObject;
 using platform::Ref;
 
+namespace {
+
+// The match finder's status shows while the other player is still awaited:
+// once both players' objects are here it has nothing more to say.
+class FinderStatusShow : public platform::MonoBehaviour {
+ public:
+  Ref<platform::Text> label;
+  void LateUpdate() override {
+    if (label == nullptr) return;
+    const bool waiting = GameObject::FindGameObjectsWithTag(std::string(config::kPlayerTag)).size() < 2;
+    if (label->enabled() != waiting) label->set_enabled(waiting);
+  }
+};
+
+// The status line above the set-up's buttons (layout units of its canvas).
+void AddFinderStatus() {
+  const Ref<GameObject> canvas = GameObject::Find(match_setup_config::kCanvasName);
+  if (canvas == nullptr) return;
+  Ref<GameObject> object = GameObject::NewUI(std::string(kFinderStatusName));
+  object->transform()->SetParent(canvas->transform(), false);
+  // Over the buttons, which hang from the canvas's foot.
+  const Ref<platform::RectTransform> rect = object->GetComponent<platform::RectTransform>();
+  rect->set_sizeDelta({900.0f, 56.0f});
+  rect->set_anchorMin({0.5f, 0.0f});
+  rect->set_anchorMax({0.5f, 0.0f});
+  rect->set_anchoredPosition({-470.0f, 278.0f});
+  Ref<platform::Text> label = object->AddComponent<platform::Text>();
+  label->set_fontSize(30);
+  label->set_alignment(platform::TextAnchor::MiddleCenter);
+  label->set_color({1.0f, 0.86f, 0.45f, 1.0f});
+  label->set_raycastTarget(false);
+  object->AddComponent<AnimatedStatusText>();
+  object->AddComponent<FinderStatusShow>()->label = label;
+}
+
+}  // namespace
+
 void BuildPreMatchScene() {
   // The host's card set-up (the set-up screen in the online mode, with its
   // camera): its confirmation sends the two cards to the variant screens.
   BuildMatchSetupScene();
+  // Online, the way out is the variant screen's leave button, which also
+  // leaves the match: the set-up screen's own way back is not offered.
+  if (const Ref<GameObject> back = GameObject::Find(kSetupBackButton)) back->SetActive(false);
+  AddFinderStatus();
   BuildVariantChoiceScreen();
   // The finder stays across the loads of the online flow (this scene is
   // loaded again once both players are here), so a device has one.

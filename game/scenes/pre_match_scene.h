@@ -1,7 +1,8 @@
 #pragma once
-// The online scene before a match: the variant choice screen and the match
-// finder (the device's network manager, kept across scene loads, with the
-// player object that carries the online relay).
+// The online scene before a match: the host's card set-up, the match
+// finder's status, the variant choice screen and the match finder (the
+// device's network manager, kept across scene loads, with the player object
+// that carries the online relay).
 #include <string_view>
 
 #include "game/menu/menu_config.h"
@@ -11,6 +12,8 @@ namespace game::scenes {
 // The name the role screen and the menu look the finder up by.
 inline constexpr std::string_view kMatchFinderObjectName = menu_config::kCarriedObjectSecond;
 inline constexpr std::string_view kOnlinePlayerPrefab = "Online/Player";
+// The match finder's status line, shown while the other player is awaited.
+inline constexpr std::string_view kFinderStatusName = "FinderStatus";
 
 void RegisterPreMatchScene();
 void BuildPreMatchScene();

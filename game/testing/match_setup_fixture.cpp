@@ -80,6 +80,8 @@ void MatchSetupFixture::Touch(platform::Vector2 from, platform::Vector2 to) {
 void MatchSetupFixture::TapItem(std::string_view name, platform::Vector2 drift) {
   const Ref<GameObject> item = Item(name);
   ASSERT_TRUE(item) << name;
+  // A person scrolls the list to the card first.
+  scenes::RevealSetupListItem(item);
   const platform::Vector2 at = ScreenPointOf(item);
   Touch(at, at + drift);
 }

@@ -59,7 +59,8 @@ TEST_F(MatchSetupWidgetsTest, TheFeaturedCardIsTheWeeksCardWithItsCountdown) {
   // The panel stands in the row above the list, whatever the list's length.
   const Ref<GameObject> row = GameObject::Find(cfg::kFeaturedParent);
   EXPECT_EQ(panel->transform()->parent()->gameObject(), row);
-  EXPECT_NEAR(row->transform()->position().y - screen().gridRoot->transform()->position().y, -240.0f * 0.4f, 1e-3f);  // 6 - 80 mod 7 days, 24 - 10 hours
+  EXPECT_NEAR(row->transform()->position().y - screen().gridRoot->transform()->position().y,
+              -240.0f * screen().gridRoot->transform()->lossyScale().y, 1e-3f);  // 6 - 80 mod 7 days, 24 - 10 hours
   // The countdown's edges: the first day of a block at midnight, its last at 23 o'clock.
   EXPECT_EQ(panel->Countdown(77, 0), "6d 24h");
   EXPECT_EQ(panel->Countdown(76, 23), "1h");
@@ -101,6 +102,11 @@ TEST_F(MatchSetupWidgetsTest, TheFeaturedPanelsButtonsChooseTheCardOpenItsDetail
   ASSERT_GE(featured, 0);
   EXPECT_EQ(detail->kind, classlib::ToUpperInvariant(entries().entries[static_cast<std::size_t>(featured)].category));
   EXPECT_EQ(popup->transform()->localScale().x, 3.0f);
+  // The popup covers the screen until it is closed.
+  ASSERT_TRUE(detail->closeButton);
+  EXPECT_TRUE(detail->closeButton->Press());
+  StepSeconds(0.6f);
+  EXPECT_FALSE(GameObject::Find(cfg::kDetailPopupName));
   // Player one takes another card: the panel forgets its card and stops blinking.
   for (const SetupEntry& e : entries().entries) {
     if (e.name == panel->cardName || Item(e.name) == nullptr || e.name == cfg::kRandomEntryName) continue;
@@ -302,10 +308,10 @@ TEST_F(MatchSetupWidgetsTest, AListItemIgnoresEndedTouchesWhileThePreviewRuns) {
 }
 
 // The screen laid out on a laptop's screen, a phone's wide one and the
-// screen its units are drawn for: the page switch and the confirmation hang
-// from the right edge, the way back and the achievements from the left, all
-// whole on the screen, and a click where the page switch shows turns the page.
-TEST_F(MatchSetupWidgetsTest, TheEdgeButtonsLieOnTheScreenAtEachSizeAndAClickThereTurnsThePage) {
+// screen its units are drawn for: the page switch, the confirmation, the way
+// back and the achievements lie whole on the screen, apart from one another,
+// and a click where the page switch shows turns the page.
+TEST_F(MatchSetupWidgetsTest, TheScreenButtonsLieOnTheScreenAtEachSizeAndAClickThereTurnsThePage) {
   const struct {
     int width, height;
   } sizes[] = {{1280, 720}, {2340, 1080}, {1920, 1080}};
@@ -315,6 +321,7 @@ TEST_F(MatchSetupWidgetsTest, TheEdgeButtonsLieOnTheScreenAtEachSizeAndAClickThe
     Open(cfg::kMainMenuMode);
     StepSeconds(1.5f);  // the screen fades in
     const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+    std::vector<platform::Rect> seen;
     for (const std::string_view name : {cfg::kPageSwitchButton, cfg::kConfirmButton, scenes::kSetupBackButton,
                                         scenes::kSetupAchievementsButton}) {
       SCOPED_TRACE(std::string(name));
@@ -326,9 +333,9 @@ TEST_F(MatchSetupWidgetsTest, TheEdgeButtonsLieOnTheScreenAtEachSizeAndAClickThe
       EXPECT_GE(c[0].y, 0.0f);
       EXPECT_LE(c[2].x, w);
       EXPECT_LE(c[2].y, h);
-      // Near its own edge: within a sixth of the screen's width.
-      const bool right = name == cfg::kPageSwitchButton || name == cfg::kConfirmButton;
-      EXPECT_LT(right ? w - c[2].x : c[0].x, w / 6) << c[0].x << ".." << c[2].x;
+      const platform::Rect r(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
+      for (const platform::Rect& other : seen) EXPECT_FALSE(r.Overlaps(other));
+      seen.push_back(r);
     }
     ASSERT_EQ(screen().GetChoosingPlayer(), 0);
     const platform::Vector3 at = GameObject::Find(cfg::kPageSwitchButton)->transform()->position();
@@ -336,6 +343,70 @@ TEST_F(MatchSetupWidgetsTest, TheEdgeButtonsLieOnTheScreenAtEachSizeAndAClickThe
     StepSeconds(0.1f);
     EXPECT_EQ(screen().GetChoosingPlayer(), 1);
   }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The list's window: the cards that lie wholly in it are drawn and take
+// taps, the others neither; a drag up the window scrolls the later cards in
+// and, at the end of the list, no further; scrolled to a card, the window
+// shows it.
+TEST_F(MatchSetupWidgetsTest, TheListWindowShowsTheCardsInItAndScrollsWithinTheList) {
+  Store(cfg::kGuidedKey, cfg::kOffText);
+  Open(cfg::kMainMenuMode);
+  StepSeconds(1.5f);
+  const std::vector<Ref<GameObject>> items = GameObject::FindGameObjectsWithTag(std::string(cfg::kListItemTag));
+  ASSERT_GT(items.size(), 12u);
+  auto drawn = [](const Ref<GameObject>& item) { return item->GetComponent<platform::Image>()->enabled(); };
+  const Ref<GameObject> first = items.front(), last = items.back();
+  EXPECT_TRUE(drawn(first));
+  EXPECT_FALSE(drawn(last));
+  EXPECT_FALSE(last->GetComponent<platform::Image>()->IsRaycastTarget());
+  const Ref<GameObject> view = GameObject::Find("SetupListView");
+  ASSERT_TRUE(view);
+  platform::Vector3 w[4];
+  view->GetComponent<platform::RectTransform>()->GetWorldCorners(w);
+  // A long drag up: the grid stops with its last row in the window.
+  const platform::Vector2 from{(w[0].x + w[2].x) / 2, w[0].y + 20};
+  platform::Input::InjectTouch(0, platform::TouchPhase::Began, from);
+  platform::Engine::Step(kFrame);
+  for (int k = 1; k <= 20; ++k) {
+    platform::Input::InjectTouch(0, platform::TouchPhase::Moved, from + platform::Vector2{0, 400.0f * k});
+    platform::Engine::Step(kFrame);
+  }
+  platform::Input::InjectTouch(0, platform::TouchPhase::Ended, from + platform::Vector2{0, 8000});
+  platform::Engine::Step(kFrame);
+  EXPECT_FALSE(drawn(first));
+  EXPECT_TRUE(drawn(last));
+  platform::Vector3 c[4];
+  last->GetComponent<platform::RectTransform>()->GetWorldCorners(c);
+  EXPECT_GE(c[0].y, w[0].y - 2.0f);
+  EXPECT_LE(c[0].y, w[0].y + 0.2f * (w[1].y - w[0].y));  // the last row sits at the window's foot
+  // Scrolled back to the first card.
+  scenes::RevealSetupListItem(first);
+  EXPECT_TRUE(drawn(first));
+  EXPECT_FALSE(drawn(last));
+}
+
+// A mouse click on a card chooses it as a finger's tap does.
+TEST_F(MatchSetupWidgetsTest, AClickOnACardChoosesIt) {
+  Store(cfg::kGuidedKey, cfg::kOffText);
+  Open(cfg::kMainMenuMode);
+  StepSeconds(1.5f);
+  std::string card;
+  for (const SetupEntry& e : entries().entries)
+    if (Item(e.name) != nullptr && IndexOf(e.name) != screen().playerOneChoice && e.name != cfg::kRandomEntryName &&
+        !Item(e.name)->GetComponent<SetupListItem>()->unavailableForFirst)
+      card = e.name;
+  ASSERT_FALSE(card.empty());
+  scenes::RevealSetupListItem(Item(card));
+  platform::Input::InjectClick(ScreenPointOf(Item(card)));
+  StepSeconds(0.1f);
+  EXPECT_EQ(screen().playerOneChoice, IndexOf(card));
 }
 
 }  // namespace

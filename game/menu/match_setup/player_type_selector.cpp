@@ -1,5 +1,7 @@
 #include "game/menu/match_setup/player_type_selector.h"
 
+#include <algorithm>
+
 #include "game/menu/match_setup/match_setup_internal.h"
 #include "platform/core/debug.h"
 #include "platform/render/render.h"
@@ -35,6 +37,10 @@ void PlayerTypeSelector::Start() {
   }
   if (app::ProtectedPrefs::HasKey(S(cfg::kLocalMatchModeKey)) && Stored(cfg::kLocalMatchModeKey) == cfg::kOnText)
     ApplyStored();
+  // Until a type is stored or chosen, the selector names the one it starts
+  // at (nothing is stored for it).
+  if (typeText != nullptr && typeText->text().empty())
+    typeText->set_text(typeNames[static_cast<std::size_t>(std::clamp(typeIndex, 0, 5))]);
 }
 
 void PlayerTypeSelector::Show(int index) {

@@ -51,13 +51,23 @@ bool SetupListItem::UnavailableToChooser() const {
 }
 
 void SetupListItem::Update() {
+  if (nameLabel != nullptr && nameLabel->text() != displayText) nameLabel->set_text(displayText);
   if (screen == nullptr) return;
-  if (pressTracked && platform::Input::touchCount() > 0 &&
-      platform::Input::GetTouch(0).phase == platform::TouchPhase::Ended && screen->pickIdle) {
+  // A press ends with the first finger lifted, or without fingers with the
+  // mouse button let go (a click chooses as a tap does).
+  const bool touchEnded =
+      platform::Input::touchCount() > 0 && platform::Input::GetTouch(0).phase == platform::TouchPhase::Ended;
+  const bool clickEnded = platform::Input::touchCount() == 0 && platform::Input::GetMouseButtonUp(0);
+  if (pressTracked && (touchEnded || clickEnded) && screen->pickIdle) {
     // A tap on a card the choosing player may not take keeps the press and
     // leaves the colour as it is this frame.
     if (UnavailableToChooser()) return;
-    pressEnd = platform::Input::GetTouch(0).position;
+    if (touchEnded) {
+      pressEnd = platform::Input::GetTouch(0).position;
+    } else {
+      const platform::Vector3 mouse = platform::Input::mousePosition();
+      pressEnd = {mouse.x, mouse.y};
+    }
     if ((pressEnd - pressStart).magnitude() > kTapDistance) {
       pressTracked = false;
       return;

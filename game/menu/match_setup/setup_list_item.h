@@ -1,7 +1,8 @@
 #pragma once
-// One card of the set-up screen's list: a short tap chooses its card for the
-// choosing player, a card unavailable to that player refuses the tap and is
-// dimmed, a chosen card blinks, and a flagged card shows its badge.
+// One card of the set-up screen's list: a short tap (or a mouse click)
+// chooses its card for the choosing player, a card unavailable to that player
+// refuses the tap and is dimmed, a chosen card blinks, and a flagged card
+// shows its badge.
 //
 // Main thread only.
 #include <string>
@@ -29,6 +30,8 @@ class SetupListItem : public platform::MonoBehaviour, public platform::IPointerD
   std::string displayText;
   platform::Ref<platform::CanvasGroup> blinkGroup;
   bool blinkActive = false;
+  // The text that shows the card's name on the item (kept to displayText).
+  platform::Ref<platform::Text> nameLabel;
 
   // Moves more than this far between press and release make a drag.
   static constexpr float kTapDistance = 10.0f;

@@ -91,12 +91,12 @@ TEST(PlayerSetupCardModesTest, TheBrowserPagesWithKeysAndOneStepPerSwipe) {
   EXPECT_TRUE(PlayerSetupFixture::ButtonShown(cfg::kCardModeButtons[4]));  // closes the browser
   EXPECT_FALSE(PlayerSetupFixture::ButtonShown(cfg::kCardModeButtons[0]));
   f.Frames(1);
-  EXPECT_NEAR(f.CardPosition(0).x, 400.0f, 1e-3);
+  EXPECT_NEAR(f.CardPosition(0).x, 0.4f * f.CanvasWidth(), 1e-3);
   // The left arrow on the first card shows the last one.
   f.Key(KeyCode::LeftArrow);
   EXPECT_EQ(s.cardIndex, 8);
   f.Seconds(1.1f);
-  EXPECT_NEAR(f.CardPosition(8).x, 400.0f, 1e-3);
+  EXPECT_NEAR(f.CardPosition(8).x, 0.4f * f.CanvasWidth(), 1e-3);
   EXPECT_EQ(PlayerSetupFixture::PickerName(), f.catalog().cardNames[8]);
   f.Key(KeyCode::RightArrow);
   EXPECT_EQ(s.cardIndex, 0);

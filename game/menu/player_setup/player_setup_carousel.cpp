@@ -54,13 +54,14 @@ Vector2 PlayerSetupScreen::SlotPosition(Slot slot, float w, float h) {
   return {x, -h / 4.0f};
 }
 
+// Card sizes follow the canvas's width (its units), as the slot positions do.
 Vector2 PlayerSetupScreen::SmallCardSize() const {
-  const int width = platform::Screen::width() / 5;
+  const int width = static_cast<int>(CanvasRect()->rect().width) / 5;
   return {static_cast<float>(width), cardAspect * static_cast<float>(width)};
 }
 
 Vector2 PlayerSetupScreen::LargeCardSize() const {
-  const int width = platform::Screen::width() / 4;
+  const int width = static_cast<int>(CanvasRect()->rect().width) / 4;
   return {static_cast<float>(width), cardAspect * static_cast<float>(width)};
 }
 

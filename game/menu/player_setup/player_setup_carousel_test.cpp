@@ -17,13 +17,14 @@ using platform::KeyCode;
 using platform::Vector2;
 using testing::PlayerSetupFixture;
 
-// Screen 1000 x 600: slots at x = -400, 0, 400, 800, 1200 and y = -150;
-// small cards 200 wide, large ones 250.
-constexpr float kFarLeft = -400.0f, kLeft = 0.0f, kCentre = 400.0f, kRight = 800.0f, kFarRight = 1200.0f;
-constexpr float kSlotY = -150.0f;
+// Screen 1000 x 600, whose canvas is 1920 x 1152 units (the 1920 by 1080
+// layout scaled to fit, taller on that screen): slots at x = -768, 0, 768,
+// 1536, 2304 and y = -288; small cards 384 wide, large ones 480.
+constexpr float kFarLeft = -768.0f, kLeft = 0.0f, kCentre = 768.0f, kRight = 1536.0f, kFarRight = 2304.0f;
+constexpr float kSlotY = -288.0f;
 constexpr float kAspect = 1.7140266f;
-const Vector2 kSmall{200.0f, 200.0f * kAspect};
-const Vector2 kLarge{250.0f, 250.0f * kAspect};
+const Vector2 kSmall{384.0f, 384.0f * kAspect};
+const Vector2 kLarge{480.0f, 480.0f * kAspect};
 
 void ExpectSlot(PlayerSetupFixture& f, int card, float x, Vector2 size) {
   EXPECT_NEAR(f.CardPosition(card).x, x, 1e-3) << "card " << card;
@@ -74,7 +75,7 @@ TEST(PlayerSetupPickerTest, AnArrowStepSlidesFourCardsOneSlotInOneSecond) {
   platform::Input::InjectKeyPress(KeyCode::RightArrow);
   // The step routine waits a frame before the slide starts.
   int frames = 0;
-  while (f.CardPosition(1).x == kRight && frames < 5) {
+  while (std::abs(f.CardPosition(1).x - kRight) < 1e-2f && frames < 5) {
     f.Frames(1);
     ++frames;
   }
@@ -140,7 +141,7 @@ TEST(PlayerSetupPickerTest, SwipesStepByEighthsOfTheScreenWidth) {
     f.Swipe(static_cast<float>(c.width) / 2.0f, c.dx);
     f.Seconds(1.5f);
     EXPECT_EQ(f.screen().cardIndex, (c.steps + 12) % 12) << "width " << c.width << ", dx " << c.dx;
-    EXPECT_NEAR(f.CardPosition(f.screen().cardIndex).x, 2.0f * static_cast<float>(c.width) / 5.0f, 1e-3);
+    EXPECT_NEAR(f.CardPosition(f.screen().cardIndex).x, 2.0f * f.CanvasWidth() / 5.0f, 1e-3);
   }
   // Only the first finger counts.
   PlayerSetupFixture f(PlayerSetupFixture::Mode::Local, 12);

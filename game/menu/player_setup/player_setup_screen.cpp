@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "game/controller/state/player_state.h"
+#include "game/scenes/card_pictures.h"
 #include "game/menu/player_setup/player_setup_internal.h"
 #include "game/records/card_catalog.h"
 #include "platform/core/device.h"
@@ -139,8 +140,10 @@ void PlayerSetupScreen::Start() {
       }
       if (card->transform()->parent() == nullptr) card->transform()->SetParent(canvas->transform(), false);
       if (card->GetComponent<platform::Image>() == nullptr) {
-        const float hue = static_cast<float>(i % 12) / 12.0f;
-        card->AddComponent<platform::Image>()->set_color(platform::Color::HSVToRGB(hue, 0.45f, 0.95f));
+        // The card's own picture, in the card's proportions.
+        const Ref<platform::Texture2D> picture = scenes::CardPicture(static_cast<int>(i), 120, 206);
+        card->AddComponent<platform::Image>()->set_sprite(
+            platform::Sprite::Create(picture, platform::Rect(0, 0, 120, 206), {0.5f, 0.5f}));
       }
     }
     WireControls();

@@ -93,13 +93,16 @@ TEST(PlayerSetupStartTest, TheFirstModeThatIsOnIsSetUp) {
   }
 }
 
-TEST(PlayerSetupStartTest, CardsAreSizedFromTheTruncatedFifthOfTheScreen) {
+TEST(PlayerSetupStartTest, CardsAreSizedFromTheTruncatedFifthOfTheCanvas) {
+  // A phone's screen: the canvas is 1920.96 units wide, a card the whole
+  // units' fifth.
   PlayerSetupFixture f(PlayerSetupFixture::Mode::CardDeal, 4, 1334, 750);
   f.Load();
+  ASSERT_GT(f.CanvasWidth(), 1920.5f);
   ASSERT_TRUE(f.Press(cfg::kCardModeButtons[3]));  // the card reset
   for (int i = 0; i < 4; ++i) {
-    EXPECT_NEAR(f.CardSize(i).x, 266.0f, 1e-3);
-    EXPECT_NEAR(f.CardSize(i).y, 266.0f * 1.7140266f, 1e-2);
+    EXPECT_NEAR(f.CardSize(i).x, 384.0f, 1e-3);
+    EXPECT_NEAR(f.CardSize(i).y, 384.0f * 1.7140266f, 1e-2);
     EXPECT_FALSE(f.catalog().cardObjects[static_cast<std::size_t>(i)]->activeSelf());
   }
   EXPECT_FALSE(PlayerSetupFixture::ButtonShown(cfg::kBrowseModeButton));

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "game/menu/match_setup/local_clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
 #include "platform/render/screen_capture.h"
@@ -47,7 +48,10 @@ constexpr const char* kTwoPeople =
 const Reference kReferences[] = {
     {"title", "", "until scene Title 60\nwait 900\n"},
     {"menu", "Menu", "wait 300\n"},
-    {"setup", "MatchSetup", "wait 300\n"},
+    // As a person reaches it: the title, the menu's local match.
+    {"setup", "",
+     "until scene Title 60\nseconds 9.5\ntap PlayButton\nuntil scene Menu 120\nseconds 1.5\ntap LocalModeButton\n"
+     "until scene MatchSetup 600\nseconds 1.5\n"},
     {"board-start", "", kTwoPeople},
     {"board-mid-match", "", "%TWO%turns 8 3\nwait 240\n"},
     {"leave-dialog", "", "%TWO%tap OptionsButton\nwait 60\ntap Leave\nwait 60\n"},
@@ -86,6 +90,11 @@ class ReferenceCaptures : public ::testing::TestWithParam<Reference> {};
 TEST_P(ReferenceCaptures, TheFrameLooksAsItsReference) {
   const Reference& ref = GetParam();
   platform::testing::ScopedEngine engine;
+  // The card of the week and its countdown follow the date: a fixed one.
+  game::match_setup::SetLocalDateSource([] { return game::match_setup::LocalDate{100, 6}; });
+  struct RestoreClock {
+    ~RestoreClock() { game::match_setup::SetLocalDateSource({}); }
+  } restoreClock;
   AppOptions o;
   o.dataFolder = engine.dataFolder();
   o.fast = true;
