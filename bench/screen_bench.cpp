@@ -41,16 +41,7 @@ bool Reach(const std::string& scene, const std::string& script) {
   return !runner.failed();
 }
 
-constexpr const char* kMidMatch =
-    "pref match.playMode offline\n"
-    "pref GameMode local\n"
-    "pref menu.loadingCover shown\n"
-    "pref match.playerCount 2\n"
-    "pref Player2.mode Human\n"
-    "scene Match\n"
-    "until object Board 120\n"
-    "wait 120\n"
-    "wait 120\n";
+constexpr const char* kMidMatch = game_app::kTwoPeopleMatchScript;
 
 // Both people place their workers and play six turns by taps on the board.
 bool PlaySomeTurns() {

@@ -14,6 +14,7 @@
 #include "game/panels/message_popup.h"
 #include "game/panels/panel_fader.h"
 #include "game/scenes/scene_names.h"
+#include "game/scenes/menu_screens_common.h"
 #include "game/scenes/screen_canvas.h"
 #include "game/panels/reward_effects.h"
 #include "game/menu/match_setup/setup_entry.h"
@@ -70,23 +71,6 @@ Ref<platform::Text> Label(const Ref<GameObject>& o, std::string text = "", int f
   t->set_raycastTarget(false);
   if (bold) t->set_fontStyle(platform::FontStyle::Bold);
   return t;
-}
-
-// Stretches the object over its parent's whole rectangle (a shade or a
-// holder that must cover any screen shape).
-void Stretch(const Ref<GameObject>& o) {
-  const Ref<platform::RectTransform> r = o->GetComponent<platform::RectTransform>();
-  r->set_anchorMin({0, 0});
-  r->set_anchorMax({1, 1});
-  r->set_anchoredPosition({0, 0});
-  r->set_sizeDelta({0, 0});
-}
-
-// Pins the object to a point of its parent (0..1 on each axis).
-void Pin(const Ref<GameObject>& o, Vector2 anchor) {
-  const Ref<platform::RectTransform> r = o->GetComponent<platform::RectTransform>();
-  r->set_anchorMin(anchor);
-  r->set_anchorMax(anchor);
 }
 
 // A button with a coloured face and a caption across it.
@@ -439,7 +423,7 @@ void BuildMapScene() {
   Label(UI("HintText", title, {0, -30}, {1100, 40}), "Tap an open node to see its stages; drag the map to move along it.",
         26, {0.85f, 0.9f, 0.85f, 1});
   auto back = CaptionedButton(kBackButtonName, title, {140, 0}, {200, 80}, kGreyFace, "Back");
-  Pin(back->gameObject(), {0, 0.5f});
+  PinTo(back->gameObject(), {0, 0.5f});
   back->onClick().AddListener(screen.get(), &SwipeListScreen::OnBackClicked);
   auto buttons = UI(cfg::kOverlayNames[1], canvasObject, {0, 0}, {0, 0});
   Stretch(buttons);
@@ -454,7 +438,7 @@ void BuildMapScene() {
   Stretch(blink);
   screen->blinkGroup = Group(blink, 1.0f, false);
   auto hud = UI(cfg::kMapHudName, canvasObject, {-140, -kBarHeight / 2}, {240, 80});
-  Pin(hud, {1, 1});
+  PinTo(hud, {1, 1});
   Group(hud, 1.0f);
   Label(UI(cfg::kRefillTargetName, hud, {0, 0}, {240, 80}), "", 30);
   for (std::string_view name : {cfg::kDetailBackdropName, cfg::kSecondBackdropName}) {

@@ -8,6 +8,7 @@
 #include "game/panels/record_screens.h"
 #include "game/records/card_table.h"
 #include "game/scenes/scene_names.h"
+#include "game/scenes/menu_screens_common.h"
 #include "game/scenes/screen_canvas.h"
 #include "game/menu/match_setup/setup_entry.h"
 #include "platform/core/camera.h"
@@ -69,16 +70,6 @@ Ref<platform::Button> MakeButton(const Ref<GameObject>& parent, std::string_view
     text->set_fontStyle(platform::FontStyle::Bold);
   }
   return button;
-}
-
-// Stretches the object over its parent's whole rectangle (a shade or a
-// holder that must cover any screen shape).
-void Stretch(const Ref<GameObject>& o) {
-  const Ref<platform::RectTransform> r = o->GetComponent<platform::RectTransform>();
-  r->set_anchorMin({0, 0});
-  r->set_anchorMax({1, 1});
-  r->set_anchoredPosition({0, 0});
-  r->set_sizeDelta({0, 0});
 }
 
 Ref<platform::Texture2D> Swatch(Color color) {

@@ -115,6 +115,18 @@ Script ParseScript(const std::string& source);
 // classlib::IoError.
 Script LoadScript(const std::string& path);
 
+// A match of two people on this device, straight past the set-up screens
+// (the settings they would store), with the board up and settled.
+inline constexpr const char* kTwoPeopleMatchScript =
+    "pref match.playMode offline\n"
+    "pref GameMode local\n"
+    "pref menu.loadingCover shown\n"
+    "pref match.playerCount 2\n"
+    "pref Player2.mode Human\n"
+    "scene Match\n"
+    "until object Board 120\n"
+    "wait 240\n";
+
 // The longest wait a script may ask for, so no script keeps the program
 // waiting without a bound.
 inline constexpr int kMaxWaitFrames = 1000000;

@@ -35,15 +35,7 @@ struct Reference {
   const char* script;
 };
 
-constexpr const char* kTwoPeople =
-    "pref match.playMode offline\n"
-    "pref GameMode local\n"
-    "pref menu.loadingCover shown\n"
-    "pref match.playerCount 2\n"
-    "pref Player2.mode Human\n"
-    "scene Match\n"
-    "until object Board 120\n"
-    "wait 240\n";
+constexpr const char* kTwoPeople = kTwoPeopleMatchScript;
 
 const Reference kReferences[] = {
     {"title", "", "until scene Title 60\nwait 900\n"},
