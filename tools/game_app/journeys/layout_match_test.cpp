@@ -66,6 +66,12 @@ TEST_P(MatchLayout, TheMatchScreenWithTheCardsPanels) {
   EXPECT_EQ(CheckLayout("", kMatchWithCards, GetParam(), "match"), "");
 }
 
+// The online match's scene on its own, before the other device is there:
+// the same screen, waiting for the other player.
+TEST_P(MatchLayout, TheOnlineMatchScreenWaitingForTheOtherPlayer) {
+  EXPECT_EQ(CheckLayout("OnlineMatch", "until object Board 60\nwait 300", GetParam(), "online-match"), "");
+}
+
 TEST_P(MatchLayout, TheMatchScreenAsItBegins) {
   EXPECT_EQ(CheckLayout("", kMatch, GetParam(), "match-start"), "");
 }
