@@ -124,6 +124,7 @@ void ApplyPending() {
   auto& s = IS();
   std::vector<Pending> later;
   std::set<int> touchedThisFrame;
+  bool mouseTouchMoved = false;
   const auto applyTouch = [&](Pending& p) {
     auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == p.code; });
     if (touchedThisFrame.count(p.code)) {
@@ -184,14 +185,16 @@ void ApplyPending() {
         if (!s.mouseAsTouch || !s.mouseFingers.count(kMouseFinger)) break;
         auto it = std::find_if(s.touches.begin(), s.touches.end(), [](const Touch& t) { return t.fingerId == kMouseFinger; });
         if (it == s.touches.end() || it->phase == TouchPhase::Ended) break;
-        if (touchedThisFrame.count(kMouseFinger)) {
-          // Several moves in one frame: the touch keeps its phase and follows.
-          it->deltaPosition += p.v - it->position;
-          it->position = p.v;
-        } else {
-          Pending t = MouseTouch(TouchPhase::Moved, p.v);
-          applyTouch(t);
+        // The move shows on the touch at once; a press or release in the same
+        // frame keeps its phase (a finger changes phase once a frame).
+        if (it->position == p.v) break;
+        if (!touchedThisFrame.count(kMouseFinger) && !mouseTouchMoved) {
+          it->deltaPosition = {};
+          it->phase = TouchPhase::Moved;
+          mouseTouchMoved = true;
         }
+        it->deltaPosition += p.v - it->position;
+        it->position = p.v;
         break;
       }
       case Pending::Kind::Scroll:
