@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "classlib/log.h"
 #include "platform/core/device.h"
@@ -77,11 +78,27 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   // of the screen captures is, so that the two can take turns on one thread.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Without a desktop's display SDL would fall back to drawing nowhere; a
+  // driver named in SDL_VIDEODRIVER (a console's, say) is still tried.
+  const char* wanted = std::getenv("SDL_VIDEODRIVER");
+  const bool named = wanted != nullptr && *wanted != '\0';
+  if (!named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
+  // Only the desktop that is there is tried.
+  if (!named && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (!named && !std::getenv("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display to open a window on (") + SDL_GetError() + ")";
     return nullptr;
   }
   m.videoStarted = true;
+  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if (!named && (driver == "offscreen" || driver == "dummy")) {
+    error = "no display to open a window on (only SDL's '" + driver + "' driver started)";
+    return nullptr;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -117,7 +134,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   SDL_StartTextInput();
   Input::set_mouseAsTouch(true);
   m.ShowSize();
-  classlib::Log::Info("window: " + std::to_string(m.geometry.drawableWidth) + "x" +
+  classlib::Log::Info(std::string("window (") + SDL_GetCurrentVideoDriver() + "): " + std::to_string(m.geometry.drawableWidth) + "x" +
                       std::to_string(m.geometry.drawableHeight) + " pixels, " +
                       (m.vsync ? "vsync at " + std::to_string(m.refreshRate) + " Hz" : std::string("no vsync")));
   return w;
