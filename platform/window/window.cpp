@@ -113,6 +113,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     error = std::string("the window could not be opened (") + SDL_GetError() + ")";
     return nullptr;
   }
+  // The OpenGL library the window loaded stays loaded to the end of the
+  // process (closing the window does not unload the driver).
+  SDL_GL_LoadLibrary(nullptr);
   SDL_SetWindowMinimumSize(m.window, 320, 180);
   m.context = SDL_GL_CreateContext(m.window);
   if (m.context == nullptr) {
@@ -151,7 +154,9 @@ Window::~Window() {
   if (m.window != nullptr) SDL_DestroyWindow(m.window);
   if (m.videoStarted) {
     SDL_StopTextInput();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video stays started (a later window starts again at once): its
+    // display and OpenGL libraries stay loaded to the end of the process,
+    // so what they keep to the end is seen as theirs.
     Input::set_mouseAsTouch(false);
   }
 }

@@ -248,7 +248,7 @@ TEST(WindowJourney, AClickThroughTheTitleThenClosingTheWindowSavesAndEnds) {
     if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   ASSERT_TRUE(ended) << "the program did not end after its window was closed\n" << ReadFile(out);
-  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_TRUE(WIFEXITED(status)) << "the program ended by signal " << WTERMSIG(status) << "\n" << ReadFile(out);
   EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(out);
   EXPECT_NE(ReadFile(out).find(" frames; frame time"), std::string::npos) << ReadFile(out);
   const std::string prefs = ReadFile(data / "prefs.txt");
