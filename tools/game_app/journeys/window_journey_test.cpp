@@ -31,6 +31,8 @@
 namespace game_app {
 namespace {
 
+#if defined(TOWERS_X_PROBE) && defined(TOWERS_HAVE_WINDOW)
+
 using Clock = std::chrono::steady_clock;
 
 bool OnPath(const std::string& program) {
@@ -170,9 +172,6 @@ double FarBlocks(const platform::DecodedImage& a, const platform::DecodedImage& 
 }
 
 TEST(WindowJourney, AClickThroughTheTitleThenClosingTheWindowSavesAndEnds) {
-#if !defined(TOWERS_X_PROBE) || !defined(TOWERS_HAVE_WINDOW)
-  GTEST_SKIP() << "this build has no window or no X screen probe (SDL2 or libX11 missing)";
-#else
   if (!OnPath("Xvfb") || !OnPath("xdotool"))
     GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian: xvfb, xdotool): the window is not tested";
   platform::testing::ScopedEngine engine;
@@ -256,8 +255,15 @@ TEST(WindowJourney, AClickThroughTheTitleThenClosingTheWindowSavesAndEnds) {
   EXPECT_FALSE(std::filesystem::exists(data / "prefs.txt.damaged"));
   std::cout << "window journey: "
             << std::chrono::duration<double>(Clock::now() - started).count() << " s\n";
-#endif
 }
+
+#else
+
+TEST(WindowJourney, AClickThroughTheTitleThenClosingTheWindowSavesAndEnds) {
+  GTEST_SKIP() << "this build has no window or no X screen probe (SDL2 or libX11 missing)";
+}
+
+#endif
 
 }  // namespace
 }  // namespace game_app
