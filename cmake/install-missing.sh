@@ -2,26 +2,30 @@
 # Installs with apt-get, without recommended extras, the Debian packages that
 # the machine lacks for one purpose:
 #   game   building the terminal game: a C++ compiler, CMake and Ninja;
+#   window building the whole game and playing it in a window: the above, the
+#          engine layer's libraries (OpenSSL, libpng and zlib, libxml2, ICU,
+#          libcurl, FreeType and a font), EGL and OpenGL through Mesa, and
+#          SDL2 for the window;
 #   tests  building everything and running every test: the above, GoogleTest
-#          and GoogleMock, Google Benchmark, the engine layer's libraries
-#          (OpenSSL, libpng and zlib, libxml2, ICU, libcurl, FreeType and a
-#          font for text, EGL and OpenGL through Mesa for drawing frames),
-#          and Python with
-#          aiosmtpd and the openssl tool (the mail and web-request tests run
-#          local servers with their own certificates);
+#          and GoogleMock, Google Benchmark, Python with aiosmtpd and the
+#          openssl tool (the mail and web-request tests run local servers with
+#          their own certificates), and Xvfb, xdotool and libX11 (the window
+#          test runs the game on a display of its own);
 #   fuzz   clang's run-time for the fuzz targets (clang itself is optional).
 # Runs apt-get through sudo only when not run as root.
 set -eu
 
 game="g++ cmake ninja-build"
-tests="$game libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libpng-dev zlib1g-dev libxml2-dev libicu-dev libcurl4-openssl-dev libfreetype-dev fonts-dejavu-core libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri python3 python3-aiosmtpd openssl"
+window="$game libssl-dev libpng-dev zlib1g-dev libxml2-dev libicu-dev libcurl4-openssl-dev libfreetype-dev fonts-dejavu-core libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev"
+tests="$window libgtest-dev libgmock-dev libbenchmark-dev python3 python3-aiosmtpd openssl xvfb xdotool libx11-dev"
 # The fuzz targets need clang's run-time (libFuzzer and the sanitizers).
 fuzz="libclang-rt-dev"
 case "${1:-}" in
   game) packages=$game ;;
+  window) packages=$window ;;
   tests) packages=$tests ;;
   fuzz) packages=$fuzz ;;
-  *) echo "usage: $0 game|tests|fuzz" >&2; exit 2 ;;
+  *) echo "usage: $0 game|window|tests|fuzz" >&2; exit 2 ;;
 esac
 
 missing=""

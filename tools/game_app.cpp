@@ -1,8 +1,10 @@
-// towers_game: the game as a device runs it, headless, from the title screen
-// on. It plays a script of a person's input (see tools/game_app/script.h),
-// in real time or as fast as possible, and can capture PNG frames.
+// towers_game: the game as a device runs it, headless or in a window, from
+// the title screen on. It plays a script of a person's input (see
+// tools/game_app/script.h), in real time or as fast as possible, and can
+// capture PNG frames.
 //
 //   towers_game --data-dir ~/towers-data --script match.txt --fast
+//   towers_game --window
 //
 // With --online it takes one seat of an online match instead (see
 // tools/game_app/online_seat.h).
@@ -24,8 +26,10 @@ int Usage() {
   std::fprintf(stderr,
                "usage: towers_game [--data-dir FOLDER] [--script FILE] [--fast | --fps N] [--captures FOLDER]\n"
                "                   [--max-frames N] [--scene NAME] [--size WIDTHxHEIGHT] [--keep-running] [--verbose]\n"
+               "                   [--window]\n"
                "%s"
-               "Without a script the game runs until it is stopped (Ctrl+C).\n",
+               "Without a script the game runs until it is stopped (Ctrl+C). With --window it plays in a\n"
+               "window on the desktop (the size is the window's) until the window is closed or the game quits.\n",
                game_app::kOnlineSeatUsage);
   return 2;
 }
@@ -84,6 +88,10 @@ int main(int argc, char** argv) {
       classlib::Log::SetEchoLevel(classlib::LogLevel::Info);
     } else if (a == "--keep-running") {
       options.keepRunning = true;
+    } else if (a == "--window") {
+      // A person plays on after the script's taps: the window stays open.
+      options.window = true;
+      options.keepRunning = true;
     } else {
       return Usage();
     }
@@ -100,6 +108,10 @@ int main(int argc, char** argv) {
     }
   }
   const game_app::AppRun run = game_app::RunGameApp(options, script, std::cout);
+  if (run.exitCode == 3) {
+    std::fprintf(stderr, "towers_game: %s\n", run.error.c_str());
+    return 3;
+  }
   if (run.exitCode == 2) {
     std::fprintf(stderr, "%s\n", run.error.c_str());
     return 2;

@@ -24,6 +24,7 @@ struct Pending {
   std::string text;
   float value = 0;
   int delay = 0;  // frames to wait before it applies
+  bool fromMouse = false;  // a touch that mirrors mouse button 0
 };
 
 struct PointerState {
@@ -47,6 +48,10 @@ struct InputState {
   Vector3 accel{0, 0, -1};
   bool touchSupported = true;
   bool multiTouch = true;
+  bool mouseAsTouch = false;
+  // Fingers whose touch now mirrors the mouse (the pointer events take the
+  // mouse's press instead).
+  std::set<int> mouseFingers;
   std::vector<Pending> pending;
   std::map<int, PointerState> pointers;  // -1 mouse, else finger
 };
@@ -104,10 +109,49 @@ void Queue(Pending p) { IS().pending.push_back(std::move(p)); }
 // Mouse buttons also show as keys Mouse0..Mouse6.
 int MouseKey(int button) { return static_cast<int>(KeyCode::Mouse0) + button; }
 
+// The finger whose touch mirrors mouse button 0.
+constexpr int kMouseFinger = 0;
+
+Pending MouseTouch(TouchPhase phase, Vector2 at) {
+  Pending p = Make(Pending::Kind::Touch, kMouseFinger);
+  p.phase = phase;
+  p.v = at;
+  p.fromMouse = true;
+  return p;
+}
+
 void ApplyPending() {
   auto& s = IS();
   std::vector<Pending> later;
   std::set<int> touchedThisFrame;
+  bool mouseTouchMoved = false;
+  const auto applyTouch = [&](Pending& p) {
+    auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == p.code; });
+    if (touchedThisFrame.count(p.code)) {
+      // A second change for the same finger waits for the next frame.
+      later.push_back(std::move(p));
+      return;
+    }
+    // The mouse's touch moves or ends only while it is the mouse's.
+    if (p.fromMouse && p.phase != TouchPhase::Began && (it == s.touches.end() || !s.mouseFingers.count(p.code)))
+      return;
+    touchedThisFrame.insert(p.code);
+    if (p.fromMouse)
+      s.mouseFingers.insert(p.code);
+    else
+      s.mouseFingers.erase(p.code);
+    if (it == s.touches.end()) {
+      Touch t;
+      t.fingerId = p.code;
+      t.position = t.rawPosition = p.v;
+      t.phase = p.phase;
+      s.touches.push_back(t);
+    } else {
+      it->deltaPosition = p.v - it->position;
+      it->position = p.v;
+      it->phase = p.phase;
+    }
+  };
   for (auto& p : s.pending) {
     if (p.delay > 0) {
       --p.delay;
@@ -130,35 +174,35 @@ void ApplyPending() {
           if (s.mouseHeld.erase(p.code)) s.mouseUp.insert(p.code);
           if (s.held.erase(MouseKey(p.code))) s.up.insert(MouseKey(p.code));
         }
+        if (s.mouseAsTouch && p.code == 0) {
+          Pending t = MouseTouch(p.down ? TouchPhase::Began : TouchPhase::Ended, s.mouse);
+          applyTouch(t);
+        }
         break;
-      case Pending::Kind::MouseMove:
+      case Pending::Kind::MouseMove: {
         s.mouseDelta += p.v - s.mouse;
         s.mouse = p.v;
+        if (!s.mouseAsTouch || !s.mouseFingers.count(kMouseFinger)) break;
+        auto it = std::find_if(s.touches.begin(), s.touches.end(), [](const Touch& t) { return t.fingerId == kMouseFinger; });
+        if (it == s.touches.end() || it->phase == TouchPhase::Ended) break;
+        // The move shows on the touch at once; a press or release in the same
+        // frame keeps its phase (a finger changes phase once a frame).
+        if (it->position == p.v) break;
+        if (!touchedThisFrame.count(kMouseFinger) && !mouseTouchMoved) {
+          it->deltaPosition = {};
+          it->phase = TouchPhase::Moved;
+          mouseTouchMoved = true;
+        }
+        it->deltaPosition += p.v - it->position;
+        it->position = p.v;
         break;
+      }
       case Pending::Kind::Scroll:
         s.scroll += p.v;
         break;
-      case Pending::Kind::Touch: {
-        auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == p.code; });
-        if (touchedThisFrame.count(p.code)) {
-          // A second change for the same finger waits for the next frame.
-          later.push_back(std::move(p));
-          break;
-        }
-        touchedThisFrame.insert(p.code);
-        if (it == s.touches.end()) {
-          Touch t;
-          t.fingerId = p.code;
-          t.position = t.rawPosition = p.v;
-          t.phase = p.phase;
-          s.touches.push_back(t);
-        } else {
-          it->deltaPosition = p.v - it->position;
-          it->position = p.v;
-          it->phase = p.phase;
-        }
+      case Pending::Kind::Touch:
+        applyTouch(p);
         break;
-      }
       case Pending::Kind::Axis:
         s.axes[p.text] = p.value;
         break;
@@ -343,6 +387,7 @@ void ProcessColliderPointers() {
   ColliderPointer(-1, s.mouseDown.count(0) > 0, s.mouseHeld.count(0) > 0, s.mouseUp.count(0) > 0, s.mouse);
   const auto touches = s.touches;
   for (const Touch& t : touches) {
+    if (s.mouseFingers.count(t.fingerId)) continue;  // taken as the mouse's
     const bool began = t.phase == TouchPhase::Began;
     const bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     ColliderPointer(t.fingerId, began, !began && !ended, ended, t.position);
@@ -358,6 +403,7 @@ void ProcessPointers() {
   if (s.mouseUp.count(0)) Release(-1, s.mouse);
   const auto touches = s.touches;
   for (const Touch& t : touches) {
+    if (s.mouseFingers.count(t.fingerId)) continue;  // taken as the mouse's
     if (t.phase == TouchPhase::Began) Press(t.fingerId, t.position);
     else if (t.phase == TouchPhase::Moved) Move(t.fingerId, t.position);
     else if (t.phase == TouchPhase::Ended) {
@@ -392,7 +438,11 @@ void InputBeginFrame() {
   s.scroll = {};
   s.text.clear();
   // Touches age: ended ones go, the rest hold still unless moved again.
-  std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(s.touches, [&](const Touch& t) {
+    const bool gone = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    if (gone) s.mouseFingers.erase(t.fingerId);
+    return gone;
+  });
   for (Touch& t : s.touches) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
@@ -444,6 +494,8 @@ bool Input::touchSupported() { return IS().touchSupported; }
 void Input::set_touchSupported(bool value) { IS().touchSupported = value; }
 bool Input::multiTouchEnabled() { return IS().multiTouch; }
 void Input::set_multiTouchEnabled(bool value) { IS().multiTouch = value; }
+bool Input::mouseAsTouch() { return IS().mouseAsTouch; }
+void Input::set_mouseAsTouch(bool value) { IS().mouseAsTouch = value; }
 
 float Input::GetAxis(std::string_view name) {
   auto& s = IS();

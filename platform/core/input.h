@@ -81,6 +81,12 @@ class Input {
   static void set_touchSupported(bool value);
   static bool multiTouchEnabled();
   static void set_multiTouchEnabled(bool value);
+  // Whether mouse button 0 also shows as the touch of finger 0 (Began when
+  // pressed, Moved while held and moved, Ended when released), so that what
+  // reads fingers takes a mouse too. The interface and colliders take such a
+  // press once, as the mouse's. Off unless set (a window turns it on).
+  static bool mouseAsTouch();
+  static void set_mouseAsTouch(bool value);
 
   // "Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel" or any
   // injected axis; 0 when not set.

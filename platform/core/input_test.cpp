@@ -124,6 +124,66 @@ TEST_F(InputTest, PointerEventsReachTheTopmostTarget) {
   EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject(5));
 }
 
+// A mouse that also shows as finger 0: what reads fingers sees its press,
+// moves and release, and a button under it is clicked once, not twice.
+TEST_F(InputTest, MouseAsTouchMirrorsButtonZeroOnce) {
+  auto button = Panel("Button", {100, 100, 200, 80});
+  auto handler = button->gameObject()->AddComponent<Clickable>();
+  Input::set_mouseAsTouch(true);
+  Input::InjectMousePosition({110, 110});
+  Input::InjectMouseButton(0, true);
+  Engine::Step();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(Input::GetTouch(0).position, Vector2(110, 110));
+  EXPECT_EQ(handler->downs, 1);
+  Input::InjectMousePosition({112, 111});
+  Input::InjectMousePosition({114, 112});  // two moves in a frame: one Moved
+  Engine::Step();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(Input::GetTouch(0).position, Vector2(114, 112));
+  Engine::Step();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+  Input::InjectMouseButton(0, false);
+  Engine::Step();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(handler->downs, 1);
+  EXPECT_EQ(handler->ups, 1);
+  EXPECT_EQ(handler->clicks, 1);
+  Engine::Step();
+  EXPECT_EQ(Input::touchCount(), 0);
+  // Moving without a press makes no touch; a press and release in one frame
+  // end the touch in the next.
+  Input::InjectMousePosition({120, 120});
+  Engine::Step();
+  EXPECT_EQ(Input::touchCount(), 0);
+  Input::InjectMouseButton(0, true);
+  Input::InjectMouseButton(0, false);
+  Engine::Step();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  Engine::Step();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(handler->clicks, 2);
+  // A finger of its own (a script's touch) still reaches the interface.
+  Engine::Step();
+  Input::InjectTouch(0, TouchPhase::Began, {150, 150});
+  Engine::Step();
+  Input::InjectTouch(0, TouchPhase::Ended, {150, 150});
+  Engine::Step();
+  EXPECT_EQ(handler->clicks, 3);
+  // Off (the default after a reset), the mouse makes no touch.
+  Engine::Reset();
+  EXPECT_FALSE(Input::mouseAsTouch());
+  Input::InjectMouseButton(0, true);
+  Engine::Step();
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
 }  // namespace
 }  // namespace platform
 

@@ -30,6 +30,9 @@
 #include "platform/render/screen_capture.h"
 #include "platform/ui/ui.h"
 #include "tools/app_link/app_match_link.h"
+#ifdef TOWERS_HAVE_WINDOW
+#include "platform/window/window.h"
+#endif
 
 namespace game_app {
 namespace {
@@ -515,8 +518,32 @@ bool ScriptRunner::Advance() {
         platform::Screen::SetResolution(c.frames, static_cast<int>(c.x), false);
         break;
       case CommandKind::Echo:
-        out_ << c.name << "\n";
+        out_ << c.name << std::endl;
         break;
+      case CommandKind::Where: {
+        const auto object = TapTarget(c.name);
+        if (!object) {
+          Fail(c, "there is no active object named '" + c.name + "' to find on the screen");
+          return false;
+        }
+        platform::Rect r;
+        if (auto* rect = dynamic_cast<platform::RectTransform*>(object->transform().get())) {
+          platform::Vector3 corners[4];
+          rect->GetWorldCorners(corners);
+          r = platform::Rect::MinMaxRect(std::min(corners[0].x, corners[2].x), std::min(corners[0].y, corners[2].y),
+                                         std::max(corners[0].x, corners[2].x), std::max(corners[0].y, corners[2].y));
+        } else {
+          platform::Vector2 point;
+          if (!ScreenPointOf(object, point)) {
+            Fail(c, "the object '" + c.name + "' is not on the screen");
+            return false;
+          }
+          r = platform::Rect(point.x, point.y, 0, 0);
+        }
+        // Read by programs that drive the game from outside, at once.
+        out_ << "where " << c.name << " " << r.x << " " << r.y << " " << r.width << " " << r.height << std::endl;
+        break;
+      }
       case CommandKind::Quit:
         quit_ = true;
         break;
@@ -557,6 +584,25 @@ AppRun RunGameApp(const AppOptions& options, const Script& script, std::ostream&
   const auto runStart = std::chrono::steady_clock::now();
   AppRun run;
   const std::string first = options.firstScene.empty() ? game::scenes::FirstSceneName() : options.firstScene;
+#ifdef TOWERS_HAVE_WINDOW
+  std::unique_ptr<platform::window::Window> window;
+  if (options.window) {
+    platform::window::WindowOptions wo;
+    wo.width = options.screenWidth;
+    wo.height = options.screenHeight;
+    window = platform::window::Window::Open(wo, run.error);
+    if (window == nullptr) {
+      run.exitCode = 3;
+      return run;
+    }
+  }
+#else
+  if (options.window) {
+    run.exitCode = 3;
+    run.error = "this build of the game has no window (SDL2 or OpenGL was missing when it was configured)";
+    return run;
+  }
+#endif
   if (!StartGame(options, run.error)) {
     run.exitCode = 2;
     out << run.error << "\n";
@@ -594,7 +640,12 @@ AppRun RunGameApp(const AppOptions& options, const Script& script, std::ostream&
       run.startupMs = std::chrono::duration<double, std::milli>(now - runStart).count();
     }
   });
+#ifdef TOWERS_HAVE_WINDOW
+  const int code = window != nullptr ? window->Run(ro) : platform::Engine::Run(ro);
+  window.reset();
+#else
   const int code = platform::Engine::Run(ro);
+#endif
   platform::Engine::RemoveHook(startHook);
   platform::Engine::RemoveHook(endHook);
   run.frames = frames;

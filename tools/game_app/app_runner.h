@@ -33,13 +33,19 @@ struct AppOptions {
   int screenHeight = 720;
   // Keeps running after the script ends (until quit or a stop signal).
   bool keepRunning = false;
+  // In a desktop window (the screen its drawable, the person's mouse, keys
+  // and fingers as input, each frame drawn into it) instead of headless;
+  // the size above is the window's.
+  bool window = false;
   // Seeds the engine's random sequence before the first scene, so that the
   // screens' draws repeat (-1: from the clock, as on a device).
   int randomSeed = -1;
 };
 
 struct AppRun {
-  int exitCode = 0;  // 0: the script ran to its end or quit; 1: a check or wait failed
+  // 0: the script ran to its end or quit; 1: a check or wait failed; 2: the
+  // first scene is unknown; 3: no window could be opened.
+  int exitCode = 0;
   int frames = 0;
   std::string error;  // why the script failed
   std::vector<std::string> captures;

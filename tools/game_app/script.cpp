@@ -241,13 +241,17 @@ Script ParseScript(const std::string& source) {
     } else if (verb == "echo") {
       c.kind = CommandKind::Echo;
       for (std::size_t i = 1; i < w.size(); ++i) c.name += (i > 1 ? " " : "") + w[i];
+    } else if (verb == "where") {
+      Arity(w, 1, 1, line, "where NAME");
+      c.kind = CommandKind::Where;
+      c.name = w[1];
     } else if (verb == "quit") {
       Arity(w, 0, 0, line, "quit");
       c.kind = CommandKind::Quit;
     } else {
       Fail(line, "unknown command '" + verb +
-                     "' (the commands: tap, swipe, choose, key, type, wait, seconds, until, expect, scene, play, turns, move, pref, "
-                     "capture, capture-every, layout, size, echo, quit)");
+                     "' (the commands: tap, touch, swipe, choose, key, type, wait, seconds, until, expect, scene, play, turns, move, pref, "
+                     "capture, capture-every, layout, size, echo, where, quit)");
     }
     script.commands.push_back(c);
   }

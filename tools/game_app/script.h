@@ -59,6 +59,9 @@
 //                          fault is printed; any fault fails the script)
 //   size WIDTHxHEIGHT      the screen takes that size (a window resized)
 //   echo TEXT...           prints a line
+//   where NAME             prints "where NAME X Y WIDTH HEIGHT": the named
+//                          active object's rectangle on the screen (pixels,
+//                          y up from the bottom-left), as a tap would find it
 //   quit                   ends the program
 #include <string>
 #include <vector>
@@ -88,6 +91,7 @@ enum class CommandKind {
   Layout,
   Size,
   Echo,
+  Where,
   Quit,
 };
 

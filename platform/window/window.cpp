@@ -1,0 +1,246 @@
+#include "platform/window/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "classlib/log.h"
+#include "platform/core/device.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/window/sdl_input.h"
+
+namespace platform::window {
+
+struct Window::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::unique_ptr<render::gl::Renderer> renderer;
+  InputTranslator input;
+  WindowGeometry geometry;
+  bool vsync = false;
+  bool closed = false;
+  bool videoStarted = false;
+  int refreshRate = 60;
+  // The screen size this window last gave the game (a different size on the
+  // screen means the game asked for one: the window follows).
+  int shownWidth = 0, shownHeight = 0;
+
+  void Measure() {
+    SDL_GetWindowSize(window, &geometry.windowWidth, &geometry.windowHeight);
+    SDL_GL_GetDrawableSize(window, &geometry.drawableWidth, &geometry.drawableHeight);
+    geometry.windowWidth = std::max(1, geometry.windowWidth);
+    geometry.windowHeight = std::max(1, geometry.windowHeight);
+    geometry.drawableWidth = std::max(1, geometry.drawableWidth);
+    geometry.drawableHeight = std::max(1, geometry.drawableHeight);
+  }
+
+  bool FullScreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+  // The screen takes the drawable's size when it changed.
+  void ShowSize() {
+    Measure();
+    if (geometry.drawableWidth == shownWidth && geometry.drawableHeight == shownHeight &&
+        Screen::width() == shownWidth && Screen::height() == shownHeight)
+      return;
+    shownWidth = geometry.drawableWidth;
+    shownHeight = geometry.drawableHeight;
+    Screen::SetResolution(shownWidth, shownHeight, FullScreen());
+  }
+
+  // The game set another screen size itself (a script's `size`): the window
+  // takes it, in its own points.
+  void FollowScreen() {
+    if (shownWidth == 0 || (Screen::width() == shownWidth && Screen::height() == shownHeight) || FullScreen()) return;
+    const double sx = static_cast<double>(geometry.windowWidth) / geometry.drawableWidth;
+    const double sy = static_cast<double>(geometry.windowHeight) / geometry.drawableHeight;
+    SDL_SetWindowSize(window, std::max(1, static_cast<int>(std::lround(Screen::width() * sx))),
+                      std::max(1, static_cast<int>(std::lround(Screen::height() * sy))));
+    shownWidth = Screen::width();
+    shownHeight = Screen::height();
+    Measure();
+  }
+
+  void Close() {
+    if (closed) return;
+    closed = true;
+    if (!Application::quitRequested()) Application::Quit(0);
+  }
+};
+
+Window::Window() : impl_(std::make_unique<Impl>()) {}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+  std::unique_ptr<Window> w(new Window());
+  Impl& m = *w->impl_;
+  // On X11 the window's context is made through EGL, as the off-screen one
+  // of the screen captures is, so that the two can take turns on one thread.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Without a desktop's display SDL would fall back to drawing nowhere; a
+  // driver named in SDL_VIDEODRIVER (a console's, say) is still tried.
+  const char* wanted = std::getenv("SDL_VIDEODRIVER");
+  const bool named = wanted != nullptr && *wanted != '\0';
+  if (!named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
+  // Only the desktop that is there is tried.
+  if (!named && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (!named && !std::getenv("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  m.videoStarted = true;
+  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if (!named && (driver == "offscreen" || driver == "dummy")) {
+    error = "no display to open a window on (only SDL's '" + driver + "' driver started)";
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(16, options.width), std::max(16, options.height), flags);
+  if (m.window == nullptr) {
+    error = std::string("the window could not be opened (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  // The OpenGL library the window loaded stays loaded to the end of the
+  // process (closing the window does not unload the driver).
+  SDL_GL_LoadLibrary(nullptr);
+  SDL_SetWindowMinimumSize(m.window, 320, 180);
+  m.context = SDL_GL_CreateContext(m.window);
+  if (m.context == nullptr) {
+    error = std::string("no OpenGL 3.3 core context for the window (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(m.window, m.context);
+  m.vsync = SDL_GL_SetSwapInterval(1) == 0;
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(m.window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    m.refreshRate = std::clamp(mode.refresh_rate, 24, 500);
+  try {
+    m.renderer = std::make_unique<render::gl::Renderer>();
+  } catch (const std::exception& e) {
+    error = std::string("the renderer could not start in the window (") + e.what() + ")";
+    return nullptr;
+  }
+  SDL_StartTextInput();
+  Input::set_mouseAsTouch(true);
+  m.ShowSize();
+  classlib::Log::Info(std::string("window (") + SDL_GetCurrentVideoDriver() + "): " + std::to_string(m.geometry.drawableWidth) + "x" +
+                      std::to_string(m.geometry.drawableHeight) + " pixels, " +
+                      (m.vsync ? "vsync at " + std::to_string(m.refreshRate) + " Hz" : std::string("no vsync")));
+  return w;
+}
+
+Window::~Window() {
+  Impl& m = *impl_;
+  if (m.context != nullptr) {
+    SDL_GL_MakeCurrent(m.window, m.context);
+    m.renderer.reset();
+    SDL_GL_MakeCurrent(m.window, nullptr);
+    SDL_GL_DeleteContext(m.context);
+  }
+  if (m.window != nullptr) SDL_DestroyWindow(m.window);
+  if (m.videoStarted) {
+    SDL_StopTextInput();
+    // SDL's video stays started (a later window starts again at once): its
+    // display and OpenGL libraries stay loaded to the end of the process,
+    // so what they keep to the end is seen as theirs.
+    Input::set_mouseAsTouch(false);
+  }
+}
+
+void Window::Present() {
+  Impl& m = *impl_;
+  if (m.closed) return;
+  SDL_GL_MakeCurrent(m.window, m.context);
+  render::gl::DrawCurrentFrame(*m.renderer, m.geometry.drawableWidth, m.geometry.drawableHeight, 0);
+  SDL_GL_SwapWindow(m.window);
+}
+
+bool Window::Pump() {
+  Impl& m = *impl_;
+  if (m.closed) return false;
+  m.FollowScreen();
+  m.ShowSize();
+  m.input.BeginFrame();
+  SDL_PumpEvents();
+  SDL_Event e;
+  for (int n = 0; n < kMaxEventsPerFrame; ++n) {
+    if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) break;
+    // A release of what went down in this frame waits in the queue.
+    if (m.input.MustWait(e)) break;
+    SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    switch (e.type) {
+      case SDL_QUIT:
+        m.Close();
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) m.Close();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Engine::SetApplicationFocus(true);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Engine::SetApplicationFocus(false);
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.ShowSize();
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11) {
+          if (!e.key.repeat) ToggleFullScreen();
+          break;
+        }
+        m.input.Apply(e, m.geometry);
+        break;
+      case SDL_KEYUP:
+        if (e.key.keysym.sym != SDLK_F11) m.input.Apply(e, m.geometry);
+        break;
+      default:
+        m.input.Apply(e, m.geometry);
+        break;
+    }
+    if (m.closed) break;
+  }
+  m.ShowSize();
+  return !m.closed;
+}
+
+void Window::ToggleFullScreen() {
+  Impl& m = *impl_;
+  SDL_SetWindowFullscreen(m.window, m.FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  m.shownWidth = 0;  // the screen takes the new size (and the full-screen flag)
+  m.ShowSize();
+}
+
+int Window::Run(RunOptions options) {
+  Impl& m = *impl_;
+  // Real time: each frame waits for the display's refresh where vsync holds,
+  // and the loop's pace matches it; as fast as possible: no vsync.
+  if (options.framesPerSecond > 0) {
+    if (m.vsync) options.framesPerSecond = static_cast<float>(m.refreshRate);
+  } else {
+    SDL_GL_MakeCurrent(m.window, m.context);
+    SDL_GL_SetSwapInterval(0);
+  }
+  const std::function<bool()> inner = options.stop;
+  options.stop = [this, inner] {
+    Present();
+    if (!Pump()) return true;
+    return inner ? inner() : false;
+  };
+  return Engine::Run(options);
+}
+
+bool Window::vsync() const { return impl_->vsync; }
+bool Window::fullScreen() const { return impl_->FullScreen(); }
+int Window::drawableWidth() const { return impl_->geometry.drawableWidth; }
+int Window::drawableHeight() const { return impl_->geometry.drawableHeight; }
+
+}  // namespace platform::window

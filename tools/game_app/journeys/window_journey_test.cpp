@@ -1,0 +1,269 @@
+// The game in a real window on an X display of its own (Xvfb): the program
+// starts on a fresh data folder, a mouse click through X (xdotool) takes the
+// title into the menu, the window's picture read back from the display is the
+// menu the game draws, and closing the window ends the program with exit
+// code 0 and its settings saved. Skips when Xvfb, xdotool or the screen
+// probe is missing.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/testing.h"
+#include "platform/services/png.h"
+
+namespace game_app {
+namespace {
+
+#if defined(TOWERS_X_PROBE) && defined(TOWERS_HAVE_WINDOW)
+
+using Clock = std::chrono::steady_clock;
+
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path != nullptr ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');)
+    if (!dir.empty() && ::access((std::filesystem::path(dir) / program).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Starts a program with its output in `out` (and DISPLAY set when given).
+pid_t Start(const std::vector<std::string>& args, const std::string& out, const std::string& display) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+      ::dup2(fd, 1);
+      ::dup2(fd, 2);
+    }
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// Runs a program to its end (at most `seconds`); its exit code, or -1.
+int RunProgram(const std::vector<std::string>& args, const std::string& display, int seconds = 10) {
+  const pid_t pid = Start(args, "/dev/null", display);
+  int status = 0;
+  for (const auto until = Clock::now() + std::chrono::seconds(seconds); Clock::now() < until;) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return -1;
+}
+
+// A display of its own: Xvfb names the free display number it took.
+class VirtualDisplay {
+ public:
+  bool Start(std::string& why) {
+    int fds[2];
+    if (::pipe(fds) != 0) return why = "no pipe", false;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      const int quiet = ::open("/dev/null", O_WRONLY);
+      ::dup2(quiet, 1);
+      ::dup2(quiet, 2);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    for (const auto until = Clock::now() + std::chrono::seconds(10); Clock::now() < until;) {
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char c = 0;
+      if (::read(fds[0], &c, 1) != 1) break;
+      if (c == '\n') break;
+      number += c;
+    }
+    ::close(fds[0]);
+    if (number.empty()) return why = "Xvfb named no display within 10 s", false;
+    display_ = ":" + number;
+    return true;
+  }
+  ~VirtualDisplay() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 100 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (::waitpid(pid_, &status, WNOHANG) == 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, &status, 0);
+    }
+  }
+  const std::string& name() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// Waits (at most `seconds`) for the file to hold `text`; false on time-out or
+// when the program ended first.
+bool WaitForText(const std::filesystem::path& file, const std::string& text, pid_t program, int seconds) {
+  for (const auto until = Clock::now() + std::chrono::seconds(seconds); Clock::now() < until;) {
+    if (ReadFile(file).find(text) != std::string::npos) return true;
+    int status = 0;
+    if (::waitpid(program, &status, WNOHANG) == program) return ReadFile(file).find(text) != std::string::npos;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+platform::DecodedImage LoadPng(const std::filesystem::path& path) {
+  const std::string bytes = ReadFile(path);
+  platform::DecodedImage image;
+  platform::TryDecodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), image);
+  return image;
+}
+
+// The share of 16 x 16 blocks whose mean colours differ by more than 24.
+double FarBlocks(const platform::DecodedImage& a, const platform::DecodedImage& b) {
+  const int bw = a.width / 16, bh = a.height / 16;
+  int far = 0;
+  for (int by = 0; by < bh; ++by)
+    for (int bx = 0; bx < bw; ++bx) {
+      float d = 0;
+      for (int c = 0; c < 3; ++c) {
+        float sa = 0, sb = 0;
+        for (int y = by * 16; y < by * 16 + 16; ++y)
+          for (int x = bx * 16; x < bx * 16 + 16; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4 + c;
+            sa += a.rgba[i];
+            sb += b.rgba[i];
+          }
+        d = std::max(d, std::abs(sa - sb) / 256.0f);
+      }
+      if (d > 24.0f) ++far;
+    }
+  return static_cast<double>(far) / (bw * bh);
+}
+
+TEST(WindowJourney, AClickThroughTheTitleThenClosingTheWindowSavesAndEnds) {
+  if (!OnPath("Xvfb") || !OnPath("xdotool"))
+    GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian: xvfb, xdotool): the window is not tested";
+  platform::testing::ScopedEngine engine;
+  const std::filesystem::path root = engine.dataFolder();
+  const std::filesystem::path data = root / "player", captures = root / "captures", out = root / "game.out";
+  const std::filesystem::path script = root / "window.txt";
+  std::ofstream(script) << "until scene Title 600\n"
+                           "until object PlayButton 1200\n"
+                           "seconds 2\n"
+                           "where PlayButton\n"
+                           "until scene Menu 1800\n"
+                           "seconds 2\n"
+                           "capture menu.png\n"
+                           "wait 2\n"
+                           "echo the menu is shown\n";
+  VirtualDisplay display;
+  std::string why;
+  ASSERT_TRUE(display.Start(why)) << why;
+  const auto started = Clock::now();
+  const pid_t game = Start({TOWERS_GAME_PROGRAM, "--window", "--data-dir", data.string(), "--script", script.string(),
+                            "--captures", captures.string(), "--size", "1280x720"},
+                           out.string(), display.name());
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      int status = 0;
+      if (::waitpid(pid, &status, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+      }
+    }
+  } reaper{game};
+
+  // Where the game says its play button is (pixels, y up), in X's window
+  // pixels (y down): the window fills the display.
+  ASSERT_TRUE(WaitForText(out, "where PlayButton ", game, 30)) << ReadFile(out);
+  std::istringstream where(ReadFile(out).substr(ReadFile(out).find("where PlayButton ") + 17));
+  float x = 0, y = 0, w = 0, h = 0;
+  where >> x >> y >> w >> h;
+  const int clickX = static_cast<int>(std::lround(x + w / 2));
+  const int clickY = 720 - static_cast<int>(std::lround(std::clamp(y + h / 2, 1.0f, 719.0f)));
+  // The button may still be rising: a click that the title did not take is
+  // given again, a few times at most.
+  bool inMenu = false;
+  for (int attempt = 0; attempt < 3 && !inMenu; ++attempt) {
+    ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "Towers", "mousemove", "--window", "%1",
+                          std::to_string(clickX), std::to_string(clickY), "click", "1"},
+                         display.name()),
+              0);
+    inMenu = WaitForText(out, "the menu is shown", game, 8);
+  }
+  ASSERT_TRUE(inMenu) << ReadFile(out);
+
+  // What the window shows, read from the display, is the menu the game drew.
+  const std::filesystem::path shot = root / "window.png";
+  ASSERT_EQ(RunProgram({TOWERS_X_PROBE, "shot", shot.string()}, display.name()), 0);
+  const platform::DecodedImage seen = LoadPng(shot), drawn = LoadPng(captures / "menu.png");
+  ASSERT_EQ(seen.width, 1280);
+  ASSERT_EQ(seen.height, 720);
+  ASSERT_EQ(drawn.width, 1280);
+  ASSERT_EQ(drawn.height, 720);
+  EXPECT_LT(FarBlocks(seen, drawn), 0.05) << "the window does not show the menu the game drew";
+  if (const char* dir = std::getenv("TOWERS_CAPTURE_DIR"); dir != nullptr && *dir != '\0')
+    std::filesystem::copy_file(shot, std::filesystem::path(dir) / "window-menu.png",
+                               std::filesystem::copy_options::overwrite_existing);
+
+  // Closing the window as a desktop does ends the program as its quit does.
+  ASSERT_EQ(RunProgram({TOWERS_X_PROBE, "close", "Towers"}, display.name()), 0);
+  int status = 0;
+  bool ended = false;
+  for (const auto until = Clock::now() + std::chrono::seconds(15); Clock::now() < until && !ended;) {
+    ended = ::waitpid(game, &status, WNOHANG) == game;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(ended) << "the program did not end after its window was closed\n" << ReadFile(out);
+  ASSERT_TRUE(WIFEXITED(status)) << "the program ended by signal " << WTERMSIG(status) << "\n" << ReadFile(out);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(out);
+  EXPECT_NE(ReadFile(out).find(" frames; frame time"), std::string::npos) << ReadFile(out);
+  const std::string prefs = ReadFile(data / "prefs.txt");
+  EXPECT_NE(prefs.find("GameMode\tmenu"), std::string::npos) << prefs;
+  EXPECT_FALSE(std::filesystem::exists(data / "prefs.txt.damaged"));
+  std::cout << "window journey: "
+            << std::chrono::duration<double>(Clock::now() - started).count() << " s\n";
+}
+
+#else
+
+TEST(WindowJourney, AClickThroughTheTitleThenClosingTheWindowSavesAndEnds) {
+  GTEST_SKIP() << "this build has no window or no X screen probe (SDL2 or libX11 missing)";
+}
+
+#endif
+
+}  // namespace
+}  // namespace game_app
