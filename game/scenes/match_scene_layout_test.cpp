@@ -130,20 +130,27 @@ TEST_P(InterfaceBesideTheBoard, NoPanelHintOrLabelLiesOverACell) {
   }
 }
 
+// A match of the stored offline settings on a screen of the shape, its
+// workers placed by taps and its frames settled.
+void LoadPlacedMatch(const Shape& shape, testing::MatchSceneDriver& driver) {
+  platform::Screen::SetResolution(shape.width, shape.height, false);
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  ASSERT_TRUE(driver.Load());
+  std::mt19937 random(3);
+  std::string why;
+  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+  ASSERT_TRUE(driver.Settle());
+}
+
 // The turn clock of an online match: its seconds under the mover's panel
 // and its count in the panel's bubble, readable and clear of the board, and
 // the screen as a person meets it passes the layout check.
 TEST_P(InterfaceBesideTheBoard, TheTurnClockOfAnOnlineMatchReadsBesideThePanels) {
   const Shape shape = GetParam();
   platform::testing::ScopedEngine engine;
-  platform::Screen::SetResolution(shape.width, shape.height, false);
-  testing::MatchSceneDriver::StoreOfflineMatchSettings();
   testing::MatchSceneDriver driver;
-  ASSERT_TRUE(driver.Load());
-  std::mt19937 random(3);
-  std::string why;
-  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
-  ASSERT_TRUE(driver.Settle());
+  LoadPlacedMatch(shape, driver);
+  if (HasFatalFailure()) return;
   GameManager& gm = driver.gm();
   auto now = std::chrono::system_clock::time_point{} + std::chrono::hours(1000);
   GameManager::SetTurnClockSource([&now] { return now; });
@@ -176,14 +183,9 @@ TEST_P(InterfaceBesideTheBoard, TheTurnClockOfAnOnlineMatchReadsBesideThePanels)
 TEST_P(InterfaceBesideTheBoard, TheNoticeWithItsUndoPassesTheLayoutCheck) {
   const Shape shape = GetParam();
   platform::testing::ScopedEngine engine;
-  platform::Screen::SetResolution(shape.width, shape.height, false);
-  testing::MatchSceneDriver::StoreOfflineMatchSettings();
   testing::MatchSceneDriver driver;
-  ASSERT_TRUE(driver.Load());
-  std::mt19937 random(3);
-  std::string why;
-  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
-  ASSERT_TRUE(driver.Settle());
+  LoadPlacedMatch(shape, driver);
+  if (HasFatalFailure()) return;
   GameManager& gm = driver.gm();
   gm.timers.messagePending = true;
   gm.timers.messageSwitch = true;
