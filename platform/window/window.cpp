@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "classlib/log.h"
 #include "platform/audio/mixer.h"
@@ -70,23 +74,51 @@ struct Window::Impl {
     audio::Mixer::Get().Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
   }
 
-  void OpenAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      classlib::Log::Info(std::string("no sound: SDL's audio did not start (") + SDL_GetError() + ")");
-      return;
+  // The sound library of a machine without a sound card writes many lines to
+  // stderr while SDL looks for a device: stderr goes to /dev/null for that moment
+  // and the outcome is said in one line.
+  struct QuietStderr {
+    int saved = -1;
+    QuietStderr() {
+      std::fflush(stderr);
+      saved = ::dup(2);
+      const int null = ::open("/dev/null", O_WRONLY);
+      if (null >= 0) {
+        ::dup2(null, 2);
+        ::close(null);
+      }
     }
-    SDL_AudioSpec want{};
-    SDL_AudioSpec have{};
-    want.freq = audio::Mixer::kRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = &Impl::Pull;
-    // SDL converts to what the device takes.
-    audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (audioDevice == 0) {
-      classlib::Log::Info(std::string("no sound: no audio device (") + SDL_GetError() + ")");
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ~QuietStderr() {
+      if (saved < 0) return;
+      ::dup2(saved, 2);
+      ::close(saved);
+    }
+  };
+
+  void OpenAudio() {
+    std::string failure;
+    {
+      QuietStderr quiet;
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failure = std::string("SDL's audio did not start (") + SDL_GetError() + ")";
+      } else {
+        SDL_AudioSpec want{};
+        SDL_AudioSpec have{};
+        want.freq = audio::Mixer::kRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = &Impl::Pull;
+        // SDL converts to what the device takes.
+        audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (audioDevice == 0) {
+          failure = std::string("no audio device (") + SDL_GetError() + ")";
+          SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+      }
+    }
+    if (!failure.empty()) {
+      classlib::Log::Warning("no sound: " + failure);
       return;
     }
     SDL_PauseAudioDevice(audioDevice, 0);
