@@ -22,6 +22,11 @@ float EffectsVolume() { return app::ProtectedPrefs::GetFloat(S(cfg::kEffectsVolu
 float MusicVolume() { return app::ProtectedPrefs::GetFloatOrDefault(S(cfg::kMusicVolumeKey), 1.0f); }
 
 void PlayOneShotAlways(std::string_view event) {
+  // A sound the game ships no event for is heard as the neutral click.
+  if (!platform::RuntimeManager::HasEvent(S(event))) {
+    platform::RuntimeManager::PlayClick(EffectsVolume());
+    return;
+  }
   try {
     platform::EventInstance instance = platform::RuntimeManager::CreateInstance(S(event));
     instance.setVolume(EffectsVolume());

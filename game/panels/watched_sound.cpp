@@ -15,8 +15,9 @@ bool SoundSwitchOn() {
 
 platform::IEnumerator WatchedSoundRoutine(std::string path, bool* playing) {
   if (!SoundSwitchOn()) co_return;
+  // A sound the game ships no event for is heard as the neutral click.
   if (!platform::RuntimeManager::HasEvent(path)) {
-    platform::Debug::LogError("No sound event \"" + path + "\": nothing played");
+    platform::RuntimeManager::PlayClick(app::ProtectedPrefs::GetFloat(std::string(app::AppManagerConfig::SoundVolumeKey)));
     co_return;
   }
   *playing = true;

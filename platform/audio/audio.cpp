@@ -1,5 +1,7 @@
 #include "platform/audio/audio.h"
 
+#include "platform/audio/mixer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -33,6 +35,21 @@ class AudioRuntime {
   struct BankState {
     LOADING_STATE state = LOADING_STATE::UNLOADED;
   };
+
+  AudioRuntime() = default;
+  AudioRuntime(const AudioRuntime&) = delete;
+  AudioRuntime& operator=(const AudioRuntime&) = delete;
+  ~AudioRuntime() { audio::Mixer::Get().StopAll(this); }
+
+  // The mixer's voice of an instance follows its state.
+  void SyncVoice(std::uint32_t id, const Instance& inst) {
+    audio::Mixer& mixer = audio::Mixer::Get();
+    mixer.SetVolume(this, id, inst.volume);
+    mixer.SetPaused(this, id, inst.paused);
+    float sum = 0.0f;
+    for (const auto& [name, value] : inst.parameters) sum += value;
+    mixer.SetParameterSum(this, id, sum);
+  }
 
   static AudioRuntime& Get() {
     AudioRuntime& runtime = Device::Current().State<AudioRuntime>();
@@ -96,6 +113,7 @@ class AudioRuntime {
         inst.playedFor += dt;
         if (!inst.info.loops && inst.playedFor + 1e-4 >= inst.info.length) {  // float frame steps add up short
           inst.playing = false;
+          audio::Mixer::Get().Stop(this, it->first);
           Record("finished", inst.path, it->first);
         }
       }
@@ -115,6 +133,7 @@ class AudioRuntime {
   }
 
   void Reset() {
+    audio::Mixer::Get().Clear();
     instances.clear();
     banks.clear();
     calls.clear();
@@ -150,6 +169,8 @@ RESULT EventInstance::start() {
   inst->playing = true;
   inst->startedAt = R().clock;
   inst->playedFor = 0.0;
+  audio::Mixer::Get().Start(&R(), id_, inst->path, inst->info.length, inst->info.loops);
+  R().SyncVoice(id_, *inst);
   R().Record("start", inst->path, id_, inst->volume);
   return RESULT::OK;
 }
@@ -158,6 +179,7 @@ RESULT EventInstance::stop(STOP_MODE mode) {
   AudioRuntime::Instance* inst = R().Find(id_);
   if (!inst) return RESULT::ERR_INVALID_HANDLE;
   inst->playing = false;
+  audio::Mixer::Get().Stop(&R(), id_);
   R().Record("stop", inst->path, id_, static_cast<float>(mode));
   if (inst->released) R().instances.erase(id_);
   return RESULT::OK;
@@ -177,6 +199,7 @@ RESULT EventInstance::setVolume(float volume) {
   if (!inst) return RESULT::ERR_INVALID_HANDLE;
   if (volume != volume) return RESULT::ERR_INVALID_PARAM;  // NaN
   inst->volume = std::max(0.0f, volume);
+  R().SyncVoice(id_, *inst);
   R().Record("setVolume", inst->path, id_, inst->volume);
   return RESULT::OK;
 }
@@ -207,6 +230,7 @@ RESULT EventInstance::setParameterByName(std::string_view name, float value) {
     return RESULT::ERR_EVENT_NOTFOUND;
   }
   inst->parameters[std::string(name)] = value;
+  R().SyncVoice(id_, *inst);
   R().Record("setParameter", inst->path, id_, value, std::string(name));
   return RESULT::OK;
 }
@@ -231,6 +255,7 @@ RESULT EventInstance::setPaused(bool paused) {
   AudioRuntime::Instance* inst = R().Find(id_);
   if (!inst) return RESULT::ERR_INVALID_HANDLE;
   inst->paused = paused;
+  R().SyncVoice(id_, *inst);
   R().Record("setPaused", inst->path, id_, paused ? 1.0f : 0.0f);
   return RESULT::OK;
 }
@@ -282,6 +307,7 @@ RESULT Bank::unload() {
 RESULT Bus::setVolume(float volume) {
   if (path_.empty()) return RESULT::ERR_INVALID_HANDLE;
   R().busVolumes[path_] = volume;
+  audio::Mixer::Get().SetBusVolume(path_, volume);
   R().Record("busVolume", path_, 0, volume);
   return RESULT::OK;
 }
@@ -303,6 +329,7 @@ RESULT Bus::stopAllEvents(STOP_MODE mode) {
   if (path_.empty()) return RESULT::ERR_INVALID_HANDLE;
   R().Record("busStopAll", path_, 0, static_cast<float>(mode));
   for (auto& [id, inst] : R().instances) inst.playing = false;
+  audio::Mixer::Get().StopAll(&R());
   return RESULT::OK;
 }
 
@@ -446,6 +473,11 @@ std::string RuntimeManager::GetBankPath(const std::string& bankName) {
                                      ? std::filesystem::path(AudioManifest::DefaultPath()).parent_path() / "banks"
                                      : std::filesystem::path(r.banksFolder);
   return (folder / (bankName + ".bank")).string();
+}
+
+void RuntimeManager::PlayClick(float volume) {
+  AudioRuntime::Get().Record("click", "", 0, volume);
+  audio::Mixer::Get().Click(volume);
 }
 
 void RuntimeManager::LoadNativeLibrary() { AudioRuntime::Get().Record("loadNativeLibrary", ""); }

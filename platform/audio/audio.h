@@ -1,8 +1,9 @@
 #pragma once
-// The headless audio runtime. It plays nothing: it knows the game's events
-// and banks from a manifest, keeps each event instance's state (volume,
-// parameters, playing or stopped) and records every call so tests can read
-// what would have been heard. A started event reports playing for its
+// The audio runtime. It knows the game's events and banks from a manifest,
+// keeps each event instance's state (volume, parameters, playing or stopped),
+// gives every started instance a voice in the software mixer
+// (platform/audio/mixer.h, which the window's audio device pulls) and records
+// every call so tests can read what was played. A started event reports playing for its
 // length in unscaled (real) frame time; looping events play until stopped.
 //
 // The interface works by event paths, event instances and banks:
@@ -195,6 +196,8 @@ class RuntimeManager {
   static bool HasBanksLoaded();
   // The file path of a bank of the manifest: <banks folder>/<name>.bank.
   static std::string GetBankPath(const std::string& bankName);
+  // The neutral click, for a sound the game has no event for (no error).
+  static void PlayClick(float volume = 1.0f);
   // The integration's native-library load; recorded, nothing else to do.
   static void LoadNativeLibrary();
   // True when the event exists in the manifest.

@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "classlib/log.h"
+#include "platform/audio/mixer.h"
 #include "platform/core/device.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/window/sdl_input.h"
@@ -22,6 +27,7 @@ struct Window::Impl {
   bool vsync = false;
   bool closed = false;
   bool videoStarted = false;
+  SDL_AudioDeviceID audioDevice = 0;
   int refreshRate = 60;
   // The screen size this window last gave the game (a different size on the
   // screen means the game asked for one: the window follows).
@@ -62,9 +68,73 @@ struct Window::Impl {
     Measure();
   }
 
+  // The sound: SDL's audio device, 48 kHz stereo floats, pulling the mixer
+  // on SDL's audio thread. Without a device the game runs silent.
+  static void Pull(void*, Uint8* stream, int bytes) {
+    audio::Mixer::Get().Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+  }
+
+  // The sound library of a machine without a sound card writes many lines to
+  // stderr while SDL looks for a device: stderr goes to /dev/null for that moment
+  // and the outcome is said in one line.
+  struct QuietStderr {
+    int saved = -1;
+    QuietStderr() {
+      std::fflush(stderr);
+      saved = ::dup(2);
+      const int null = ::open("/dev/null", O_WRONLY);
+      if (null >= 0) {
+        ::dup2(null, 2);
+        ::close(null);
+      }
+    }
+    ~QuietStderr() {
+      if (saved < 0) return;
+      ::dup2(saved, 2);
+      ::close(saved);
+    }
+  };
+
+  void OpenAudio() {
+    std::string failure;
+    {
+      QuietStderr quiet;
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failure = std::string("SDL's audio did not start (") + SDL_GetError() + ")";
+      } else {
+        SDL_AudioSpec want{};
+        SDL_AudioSpec have{};
+        want.freq = audio::Mixer::kRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = &Impl::Pull;
+        // SDL converts to what the device takes.
+        audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (audioDevice == 0) {
+          failure = std::string("no audio device (") + SDL_GetError() + ")";
+          SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+      }
+    }
+    if (!failure.empty()) {
+      classlib::Log::Warning("no sound: " + failure);
+      return;
+    }
+    SDL_PauseAudioDevice(audioDevice, 0);
+  }
+
+  void CloseAudio() {
+    if (audioDevice == 0) return;
+    SDL_CloseAudioDevice(audioDevice);  // waits for a running callback to end
+    audioDevice = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
   void Close() {
     if (closed) return;
     closed = true;
+    CloseAudio();
     if (!Application::quitRequested()) Application::Quit(0);
   }
 };
@@ -134,6 +204,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     error = std::string("the renderer could not start in the window (") + e.what() + ")";
     return nullptr;
   }
+  m.OpenAudio();
   SDL_StartTextInput();
   Input::set_mouseAsTouch(true);
   m.ShowSize();
@@ -145,6 +216,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 
 Window::~Window() {
   Impl& m = *impl_;
+  m.CloseAudio();
   if (m.context != nullptr) {
     SDL_GL_MakeCurrent(m.window, m.context);
     m.renderer.reset();

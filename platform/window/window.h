@@ -4,7 +4,9 @@
 // Each frame it takes the window's events into the engine's input, runs the
 // frame and draws it with the renderer into the window. The screen the game
 // sees is the window's drawable, in pixels; F11 toggles full screen; closing
-// the window quits as Application::Quit does.
+// the window quits as Application::Quit does. The audio device (48 kHz
+// stereo) opens with the window and pulls the audio mixer; without one the
+// game runs silent.
 //
 // Main-thread only; one window at a time, on the current device.
 #include <memory>
