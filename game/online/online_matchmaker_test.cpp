@@ -44,6 +44,9 @@ class MatchmakerTest : public ::testing::Test {
       platform::SceneManager::RegisterScene(scene, [] {});
     }
     m = platform::GameObject::New("Matchmaker")->AddComponent<OnlineMatchmaker>();
+    // A port the system picks: the usual game port may be held by another
+    // program (or another test) running beside this one.
+    m->networkPort = 0;
   }
   void TearDown() override {
     OnlineMatchmaker::SetClock(nullptr);
