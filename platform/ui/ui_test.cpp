@@ -231,6 +231,30 @@ TEST_F(UiTest, ScrollRectDragsAndCoasts) {
   EXPECT_FLOAT_EQ(scroll->normalizedPosition().y, 0.0f);
 }
 
+// On a canvas scaled to two thirds (a 1920x1080 layout on a 1280x720
+// screen), a finger's 20 pixels are 30 of the content's units: the content
+// stays under the finger.
+TEST_F(UiTest, ScrollRectContentFollowsTheFingerOnAScaledCanvas) {
+  auto canvas = GameObject::NewUI("canvas");
+  canvas->transform()->set_localScale({2.0f / 3.0f, 2.0f / 3.0f, 1.0f});
+  auto scroll = Make<ScrollRect>("scroll");
+  auto content = GameObject::NewUI("content")->GetComponent<RectTransform>();
+  content->SetParent(canvas->transform(), false);
+  scroll->set_content(content);
+  scroll->set_inertia(false);
+  PointerEventData drag;
+  drag.delta = {0, 20};
+  scroll->OnBeginDrag(drag);
+  scroll->OnDrag(drag);
+  EXPECT_NEAR(content->anchoredPosition().y, 30.0f, 1e-3f);
+  Vector3 corners[4];
+  content->GetWorldCorners(corners);
+  Vector3 before[4];
+  content->set_anchoredPosition({0, 0});
+  content->GetWorldCorners(before);
+  EXPECT_NEAR(corners[0].y - before[0].y, 20.0f, 1e-3f);  // moved as far as the finger on the screen
+}
+
 }  // namespace
 }  // namespace platform
 
