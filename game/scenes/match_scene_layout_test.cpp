@@ -169,9 +169,7 @@ TEST_P(InterfaceBesideTheBoard, TheTurnClockOfAnOnlineMatchReadsBesideThePanels)
   EXPECT_EQ(gm.presentation.statusLabel->text(), "43 seconds");
   if (const char* dir = std::getenv("TOWERS_CAPTURE_LAYOUT"))
     platform::ScreenCapture::CaptureScreenshot(std::string(dir) + "/clock-" + shape.name + ".png");
-  std::string faults;
-  for (const platform::LayoutFault& f : platform::AuditLayout()) faults += f.Describe() + "\n";
-  EXPECT_EQ(faults, "");
+  EXPECT_EQ(platform::AuditLayoutText(), "");
   platform::Rect r;
   ASSERT_TRUE(ShownRect(*gm.presentation.statusLabel, r));
   EXPECT_GE(platform::ShownTextPixelSize(*gm.presentation.statusLabel), 15.5f * static_cast<float>(shape.height) / 720.0f);
@@ -195,9 +193,7 @@ TEST_P(InterfaceBesideTheBoard, TheNoticeWithItsUndoPassesTheLayoutCheck) {
   ASSERT_NE(GameObject::Find(config::kMessagePopupName), nullptr);
   if (const char* dir = std::getenv("TOWERS_CAPTURE_LAYOUT"))
     platform::ScreenCapture::CaptureScreenshot(std::string(dir) + "/notice-" + shape.name + ".png");
-  std::string faults;
-  for (const platform::LayoutFault& f : platform::AuditLayout()) faults += f.Describe() + "\n";
-  EXPECT_EQ(faults, "");
+  EXPECT_EQ(platform::AuditLayoutText(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, InterfaceBesideTheBoard,

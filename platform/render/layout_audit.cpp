@@ -267,4 +267,10 @@ std::vector<LayoutFault> AuditLayout(const LayoutAuditOptions& options) {
   return faults;
 }
 
+std::string AuditLayoutText(const LayoutAuditOptions& options) {
+  std::string text;
+  for (const LayoutFault& f : AuditLayout(options)) text += f.Describe() + "\n";
+  return text;
+}
+
 }  // namespace platform

@@ -35,6 +35,10 @@ struct LayoutAuditOptions {
 
 std::vector<LayoutFault> AuditLayout(const LayoutAuditOptions& options = {});
 
+// The screen's faults, one described a line ("" when it passes): what a test
+// shows when a screen fails the check.
+std::string AuditLayoutText(const LayoutAuditOptions& options = {});
+
 // The pixel height of the font a text is drawn at on the screen (its size
 // times the canvas scale, shrunk to fit where best fit is on); 0 for a
 // graphic that shows no text.

@@ -27,11 +27,7 @@ struct Size {
   int width, height;
 };
 
-std::string Faults() {
-  std::ostringstream out;
-  for (const platform::LayoutFault& f : platform::AuditLayout()) out << f.Describe() << "\n";
-  return out.str();
-}
+std::string Faults() { return platform::AuditLayoutText(); }
 
 class MapAfterAWin : public ::testing::TestWithParam<Size>, protected MapSceneFixture {
  protected:
