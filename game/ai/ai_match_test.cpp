@@ -3,6 +3,7 @@
 // engine, every match ends, and the results are listed per setting.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,15 +21,18 @@ namespace {
 using platform::Ref;
 using testing::ControllerFixture;
 
-// Under the sanitizers the table is smaller (fewer seeds, no depth-3 or
-// hard settings), so that the sanitizer run keeps its time.
+// The light table (few seeds, no depth-3 or hard settings) runs with the
+// suite; the full table is a soak, run on request with TOWERS_SOAK=1.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr unsigned kSeeds = 2;
-constexpr bool kLightTable = true;
 #else
 constexpr unsigned kSeeds = 6;
-constexpr bool kLightTable = false;
 #endif
+
+bool FullTable() {
+  const char* soak = std::getenv("TOWERS_SOAK");
+  return soak != nullptr && std::string(soak) == "1";
+}
 
 struct MatchSetting {
   std::string name;
@@ -111,7 +115,7 @@ TEST(AiMatches, TheHeuristicOpponentPlaysLegalTurnsAndFinishesItsMatchesAgainstT
   };
   std::string table = "setting | heuristic wins | engine wins | unfinished | heuristic turns\n";
   for (const MatchSetting& s : settings) {
-    if (kLightTable && (s.depth > 2 || s.agentLevel >= 5)) continue;
+    if (!FullTable() && (s.depth > 2 || s.agentLevel >= 5)) continue;
     Outcome o;
     for (unsigned seed = 1; seed <= kSeeds; ++seed) {
       const int seat = static_cast<int>(seed % 2);
