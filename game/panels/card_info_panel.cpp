@@ -7,6 +7,7 @@
 #include "classlib/text.h"
 #include "game/controller/game_manager.h"
 #include "game/panels/overlay_panels_config.h"
+#include "game/panels/overlay_support.h"
 #include "match/game_match.h"
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
@@ -30,6 +31,11 @@ std::string S(std::string_view text) { return std::string(text); }
 constexpr float kMainPictureLift = 40.0f;
 constexpr float kSidePictureLift = kMainPictureLift - 45.0f;
 constexpr float kSidePictureOffset = 98.0f;
+// The details view's box, above the pictures, and the button that opens it.
+constexpr float kDetailsWidth = 520.0f;
+constexpr float kDetailsHeight = 260.0f;
+constexpr float kDetailsLift = kMainPictureLift + 90.0f + 24.0f + kDetailsHeight / 2.0f;
+constexpr float kDetailsButtonWidth = 220.0f;
 
 Ref<GameManager> FindController() {
   const Ref<GameObject> object = GameObject::Find(match::GameMatch::kControllerObjectName);
@@ -202,7 +208,7 @@ Ref<CardInfoPanel> CardInfoPanel::Build(const Ref<GameObject>& parent, const std
   auto slide = UiChild(root, "Panel");
   auto pictures = UiChild(root, "Pictures");
   pictures->AddComponent<CanvasGroup>();
-  auto details = UiChild(pictures, "Details");
+  auto details = UiChild(pictures, S(kDetailsViewName));
   auto info = UiChild(root, "Info");
   Ref<CardInfoPanel> p = root->AddComponent<CardInfoPanel>();
   p->playerIndex = playerIndex;
@@ -239,10 +245,28 @@ Ref<CardInfoPanel> CardInfoPanel::Build(const Ref<GameObject>& parent, const std
   p->mainImage->GetComponent<RectTransform>()->set_anchoredPosition({0.0f, kMainPictureLift});
   p->sideImage->GetComponent<RectTransform>()->set_anchoredPosition({first ? -kSidePictureOffset : kSidePictureOffset,
                                                                      kSidePictureLift});
-  p->descriptionLabel = UiChild(details, "Description")->AddComponent<platform::TextMeshProUGUI>();
-  p->descriptionLabel->GetComponent<RectTransform>()->set_sizeDelta({420.0f, 220.0f});
+  // The details view: the card's rules on a box above its pictures; a tap
+  // on the box folds it away again.
+  overlays::look::Place(details, {0.5f, 0.5f}, {0.0f, kDetailsLift}, {kDetailsWidth, kDetailsHeight});
+  details->AddComponent<platform::Image>()->set_color(overlays::look::kBox);
+  details->AddComponent<platform::Button>()->onClick().AddListener(p.get(), &CardInfoPanel::ToggleDetails);
+  auto description = UiChild(details, "Description");
+  overlays::look::Place(description, {0.5f, 0.5f}, {0.0f, 24.0f}, {kDetailsWidth - 40.0f, kDetailsHeight - 88.0f});
+  p->descriptionLabel = description->AddComponent<platform::TextMeshProUGUI>();
   p->descriptionLabel->set_fontSize(26.0f);
-  auto button = UiChild(slide, "DetailsButton")->AddComponent<platform::Button>();
+  p->descriptionLabel->set_color(overlays::look::kCaption);
+  p->descriptionLabel->set_alignment(platform::TextAlignmentOptions::Left);
+  // A long card text shrinks to fit the box.
+  p->descriptionLabel->set_enableAutoSizing(true);
+  p->descriptionLabel->set_fontSizeMax(28.0f);
+  auto closeHint = UiChild(details, "CloseHint");
+  overlays::look::Words(closeHint, S(cfg::kCardRulesCloseHint), 24);
+  overlays::look::Place(closeHint, {0.5f, 0.0f}, {0.0f, 16.0f}, {kDetailsWidth - 40.0f, 40.0f});
+  // The button that opens the details view (the scene places it beside the
+  // card's name).
+  auto button = UiChild(slide, S(kDetailsButtonName))->AddComponent<platform::Button>();
+  overlays::look::Place(button->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {kDetailsButtonWidth, 56.0f});
+  overlays::look::Face(button, overlays::look::kQuiet, S(cfg::kCardRulesCaption), 28);
   button->onClick().AddListener(p.get(), &CardInfoPanel::ToggleDetails);
   if (const Ref<GameObject> entries = GameObject::Find(kSetupEntriesObjectName))
     p->cardList = entries->GetComponent<SetupEntryList>();

@@ -4,6 +4,7 @@
 // rule text. It slides up into view and drops away on the board effects'
 // call, and its button flips between a compact layout and a details view.
 #include <string>
+#include <string_view>
 
 #include "platform/core/object.h"
 #include "platform/ui/ui.h"
@@ -13,6 +14,10 @@ namespace game {
 
 class CardInfoPanel : public platform::MonoBehaviour {
  public:
+  // The button on the sliding panel that opens the card's rules, and the
+  // details view (a tap on it folds the rules away).
+  static constexpr std::string_view kDetailsButtonName = "DetailsButton";
+  static constexpr std::string_view kDetailsViewName = "Details";
   bool expanded = false;
   platform::Ref<SetupEntryList> cardList;
   platform::Ref<platform::Image> mainImage;

@@ -76,6 +76,10 @@ inline constexpr std::string_view kSecondLanguage = "German";
 inline constexpr std::string_view kFirstCardKey = "match.card1";
 inline constexpr std::string_view kSecondCardKey = "match.card2";
 inline constexpr std::string_view kCaptionSeparator = "\n";
+// The card panel's button that shows the card's rules, and the line under
+// the rules that says how to fold them away.
+inline constexpr std::string_view kCardRulesCaption = "Card rules";
+inline constexpr std::string_view kCardRulesCloseHint = "Tap to close";
 inline constexpr std::string_view kLabelOpen = " (";
 inline constexpr std::string_view kLabelClose = ")";
 inline constexpr std::string_view kNoteOpen = "\n[";

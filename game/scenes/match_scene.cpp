@@ -274,7 +274,15 @@ void BuildMatchScene() {
         rect->set_anchoredPosition({inwards, y});
       }
     }
-    if (panel->descriptionLabel != nullptr) panel->descriptionLabel->set_fontSize(28.0f);
+    // The button that opens the card's rules, above the card's pictures in
+    // the screen's corner, clear of the board.
+    if (panel->panel != nullptr) {
+      if (const auto details = panel->panel->Find(S(CardInfoPanel::kDetailsButtonName));
+          details != nullptr && details->gameObject() != nullptr) {
+        if (auto rect = details->gameObject()->GetComponent<platform::RectTransform>())
+          rect->set_anchoredPosition({p == 0 ? -170.0f : 170.0f, 200.0f});
+      }
+    }
   }
   // The hints beside the board: the controller shows and lays them out.
   BuildHintPanel(canvas, *gm);

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "app/localization/localization.h"
 #include "app/protected_prefs.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/game_manager.h"
@@ -430,6 +431,56 @@ TEST(MatchSceneCardPictures, TheCardsPicturesAreDrawnAtTheirPanelsPlaceFromTheir
   // The first player's pictures stand on the left half, the second's on the right.
   EXPECT_LT(mainLeft[0] + 120.0f, static_cast<float>(width) / 2);
   EXPECT_GT(mainLeft[1], static_cast<float>(width) / 2);
+}
+
+// A person reads a card's rules in the match: "Card rules" on the player's
+// panel opens them above the pictures, on the screen and readable; a tap on
+// them folds them away and the panel comes back.
+TEST(MatchSceneCardPictures, ThePanelsButtonShowsTheCardsRulesAndATapFoldsThemAway) {
+  platform::testing::ScopedEngine engine;
+  struct Language {
+    std::string before = app::Localization::CurrentLanguage();
+    Language() { app::Localization::SetCurrentLanguage(std::string(overlays::kFirstLanguage)); }
+    ~Language() { app::Localization::SetCurrentLanguage(before); }
+  } language;
+  scenes::SetupEntries();
+  testing::MatchSceneDriver::StoreOfflineMatchSettings("Bellows", "Beaver");
+  testing::MatchSceneDriver driver;
+  ASSERT_TRUE(driver.Load());
+  ASSERT_TRUE(driver.Settle());
+  const auto panels = platform::GameObject::Find(config::frame::kCardInfoPanelObject);
+  ASSERT_TRUE(panels);
+  for (const auto& panel : panels->GetComponentsInChildren<CardInfoPanel>()) {
+    SCOPED_TRACE(panel->gameObject()->name());
+    panel->SlideIn();
+    platform::Engine::RunFrames(60);
+    const auto button = panel->panel->Find(std::string(CardInfoPanel::kDetailsButtonName));
+    const auto details = panel->detailsGroup;
+    ASSERT_TRUE(button && details);
+    const auto caption = button->gameObject()->GetComponentInChildren<platform::Text>();
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->text(), "Card rules");
+    ASSERT_TRUE(driver.TapInterface(button->gameObject()));
+    platform::Engine::RunFrames(60);
+    EXPECT_TRUE(panel->expanded);
+    EXPECT_NEAR(details->alpha(), 1.0f, 1e-3f);
+    // The card's own rules, not the other player's.
+    const std::string other = panels->GetComponentsInChildren<CardInfoPanel>()[panel->playerIndex == 0 ? 1 : 0]
+                                  ->descriptionLabel->text();
+    EXPECT_GT(panel->descriptionLabel->text().size(), 20u);
+    EXPECT_NE(panel->descriptionLabel->text(), other);
+    platform::Vector3 c[4];
+    details->GetComponent<platform::RectTransform>()->GetWorldCorners(c);
+    EXPECT_GE(c[0].x, 0.0f);
+    EXPECT_GE(c[0].y, 0.0f);
+    EXPECT_LE(c[2].x, static_cast<float>(platform::Screen::width()));
+    EXPECT_LE(c[2].y, static_cast<float>(platform::Screen::height()));
+    ASSERT_TRUE(driver.TapInterface(details->gameObject()));
+    platform::Engine::RunFrames(90);
+    EXPECT_FALSE(panel->expanded);
+    EXPECT_NEAR(details->alpha(), 0.0f, 1e-3f);
+    EXPECT_NEAR(panel->panelGroup->alpha(), 1.0f, 1e-3f);
+  }
 }
 
 }  // namespace
