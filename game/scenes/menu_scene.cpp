@@ -252,6 +252,15 @@ Ref<VariantChoiceScreen> BuildVariantChoiceScreen() {
   auto screen = root->AddComponent<VariantChoiceScreen>();
   screen->slidePanel = slide;
   screen->leaveButton = UiButton("VariantLeave", root, {-820, 460}, {200, 100}, "Leave");
+  // On a scaled canvas the screen fills it, and the leave button keeps to
+  // the top-left corner, as the set-up beneath it keeps to the top edge: on a
+  // taller screen it would otherwise come down over the player's card.
+  if (canvasScales) {
+    Stretch(root);
+    PinTo(screen->leaveButton->gameObject(), {0.0f, 1.0f});
+    if (auto rect = screen->leaveButton->gameObject()->transform().As<platform::RectTransform>())
+      rect->set_anchoredPosition({-820.0f + 960.0f, 460.0f - 540.0f});
+  }
   screen->waitingPanel = UiObject("WaitingPanel", root, {}, {1600, 800});
   screen->waitFirstPicture = UiObject("WaitFirst", screen->waitingPanel, {-300, 0}, {400, 560})->AddComponent<platform::Image>();
   screen->waitSecondPicture = UiObject("WaitSecond", screen->waitingPanel, {300, 0}, {400, 560})->AddComponent<platform::Image>();
