@@ -103,6 +103,52 @@ struct ScanCounts {
   int workers;
 };
 
+// The reach of starts that take one plain step on the plain neighbour
+// table, as masks: the same counts as the scan below. False (nothing
+// changed) when a start takes another table or a token lies next to one.
+bool ScanPlainStarts(const GameState& s, PlayerScratch& ps, const std::array<int, 4>& levelValues,
+                     int& options, int& newCells, int& cellValueSum, int& workers) {
+  std::array<int, kMaxStarts> reach{};
+  int candidates = 0;
+  int seen = 0;
+  for (int i = 0; i < ps.startCount; ++i) {
+    const int c = ps.starts[U(i)];
+    if (c < 0) continue;
+    if (ps.tables[U(i)] != &rules::BoardTables::Neighbours) return false;
+    const int highest = (s.Cells[U(c)] & 7) + 1;
+    int mask = 0;
+    for (int t : rules::BoardTables::Neighbours[U(c)]) {
+      const int w = s.Cells[U(t)];
+      seen |= w;
+      // Every target but a dome is an option; a free one within a level's
+      // climb is reached.
+      candidates += static_cast<int>((w & CellCodec::kDomeBit) == 0);
+      mask |= static_cast<int>(((w & 0x3C) == 0) & ((w & 7) <= highest)) << t;
+    }
+    reach[U(i)] = mask;
+  }
+  if ((seen & CellCodec::kTokenOwnerMask) != 0) return false;
+  options += candidates;
+  for (int i = 0; i < ps.startCount; ++i) {
+    if (ps.starts[U(i)] < 0) continue;
+    const int mask = reach[U(i)];
+    ps.startReach[U(i)] = mask;
+    const int fresh = mask & ~ps.reach;
+    ps.reach |= mask;
+    newCells += PopCount(fresh);
+    // Without a branch per cell: a reached cell is no dome, so its height
+    // state is its level.
+    for (int t : rules::BoardTables::Neighbours[U(ps.starts[U(i)])]) {
+      const int w = s.Cells[U(t)];
+      const int counts = ((fresh >> t) & 1) & static_cast<int>((w & kNoValueCell) == 0);
+      cellValueSum += counts * levelValues[U(w & 3)];
+    }
+    workers += 1;
+    options += 1;
+  }
+  return true;
+}
+
 // A player's own pass: its starts, their step tables and what they reach.
 ScanCounts ScanPlayer(GameState& s, int p, PlayerScratch& ps, const std::array<int, 4>& levelValues) {
   s.PrepareMoveContext(p);
@@ -164,6 +210,10 @@ ScanCounts ScanPlayer(GameState& s, int p, PlayerScratch& ps, const std::array<i
   const bool plainStep = PlainStepTest(s, p, power);
   const bool climbsAny = s.Holds(p, rules::PowerId::WEDGE);
   const bool directionBan = DirectionBanned(s);
+  if (allowance < 2 && plainStep && !climbsAny && !directionBan && (pf & kSlideFlag) == 0 &&
+      ScanPlainStarts(s, ps, levelValues, options, newCells, cellValueSum, workers)) {
+    return {options, newCells, cellValueSum, workers};
+  }
   auto addReach = [&](int start, int t, int level) {
     ps.startReach[U(start)] |= Bit(t);
     if ((ps.reach & Bit(t)) != 0) return;

@@ -128,7 +128,9 @@ int SearchEngineTwo::AlphaBeta(SearchNode* node, rules::GameState& state, int pl
   bool maximising = state.CurrentPlayer == searchingPlayer_;
   SearchWindow window{alpha, beta};
   int best = maximising ? INT_MIN : INT_MAX;
-  std::span<const int> moves = OrderMoves(node, state, ply, state.LegalMoveCount());
+  // The search plays from the actions: the list is made at once (a count
+  // alone would not make it).
+  std::span<const int> moves = OrderMoves(node, state, ply, static_cast<int>(state.LegalActions().size()));
   int moveCount = static_cast<int>(moves.size());
   // Below the root the randomness overlooks up to this many replies.
   int toOverlook = ply != 0 ? randomness_ * moveCount / 100 : 0;
