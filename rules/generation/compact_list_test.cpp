@@ -65,11 +65,14 @@ TEST_F(CompactListTest, PlayingByIndexGivesThePositionsOfTheGeneralPath) {
   int plies = 0;
   for (int seed = 1; seed <= 12; ++seed) plies += PlayBothWays({0, 0}, seed);
   plies += PlayBothWays({0, 0, 0}, 5);
-  // Beside every other power, in both seats: the short list serves the
-  // plain player only, and only in the positions the other power leaves
-  // plain.
+  // Every power beside the plain player and beside a partner spread over
+  // the registry, in both seats: the short list serves the powers that step
+  // or build plainly in a phase, in the positions the other power leaves
+  // plain; only the plain player's plays are applied without the action.
   for (int power = 1; power < kPowerCount; ++power) {
-    for (const std::vector<int>& ids : {std::vector<int>{0, power}, std::vector<int>{power, 0}}) {
+    const int partner = (power * 37 + 11) % kPowerCount;
+    for (const std::vector<int>& ids : {std::vector<int>{0, power}, std::vector<int>{power, 0},
+                                        std::vector<int>{power, partner}}) {
       if (test_support::CombinationAllowed(ids)) plies += PlayBothWays(ids, power);
     }
   }

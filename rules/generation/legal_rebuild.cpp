@@ -94,11 +94,12 @@ int GameState::CountLegalMoves() {
 }
 
 bool GameState::CompactRebuild() {
-  // The cases of PlainRebuild for a player without extra moves or builds;
-  // the tests and the order are those of AddPlainSteps and AddPlainBuilds.
+  // The cases of PlainRebuild for a power without extra moves or builds
+  // there; the tests and the order are those of AddPlainSteps and
+  // AddPlainBuilds.
   const int p = CurrentPlayer;
-  if (!PlainShortcuts() || PowerIdOf(p) != PowerId::PLAIN ||
-      (PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 ||
+  const PowerId id = PowerIdOf(p);
+  if (!PlainShortcuts() || (PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 ||
       PlayerFlags[0] != game_flags::kNoSharedToken) {
     return false;
   }
@@ -106,7 +107,8 @@ bool GameState::CompactRebuild() {
   // Each candidate is written and kept by advancing the count, so that the
   // tests of a random board cost no mispredicted branches; a token next to
   // the worker (rare) sends its targets through the token test.
-  if (Phase->Is(PhaseId::MOVE) && ActiveCell < 0) {
+  if (Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && plain_powers::StepsLikePlain(id) &&
+      !PlayerPower::AddsExtraMoves(id)) {
     MoveOptions = MoveOptionFlags{};
     for (int cell : WorkerCells[U(p)]) {
       if (cell < 0) continue;
@@ -135,7 +137,8 @@ bool GameState::CompactRebuild() {
       }
     }
     compactBuilds_ = false;
-  } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && PlainBuildContext(p, ActiveCell)) {
+  } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && plain_powers::BuildPhaseLikePlain(id) &&
+             !PlayerPower::AddsExtraBuilds(id) && PlainBuildContext(p, ActiveCell)) {
     int seen = 0;
     for (int c : BoardTables::Neighbours[U(ActiveCell)]) {
       const int word = Cells[U(c)];
@@ -161,14 +164,15 @@ bool GameState::CompactRebuild() {
 }
 
 void GameState::PlayCompactMove(int index) {
-  // The action AddPlainSteps or AddPlainBuilds makes for the entry. A step
-  // that does not win and a block are applied here directly, as
-  // ApplyAction, MoveWorker and AfterBuild apply them for a player without
-  // a power (no hook, no near ban, no record); the others by the action,
-  // made for this play only.
+  // The action AddPlainSteps or AddPlainBuilds makes for the entry. For a
+  // player without a power, a step that does not win and a block are
+  // applied here directly, as ApplyAction, MoveWorker and AfterBuild apply
+  // them (no hook, no near ban, no record); the others by the action, made
+  // for this play only.
   const KeyTables& keys = *Keys;
   const int c = CurrentPlayer;
   const int m = compactMoves_[U(index)];
+  const bool lean = PowerIdOf(c) == PowerId::PLAIN;
   if (!compactBuilds_) {
     const int from = m & 0xFF;
     const int to = m >> 8;
@@ -178,7 +182,7 @@ void GameState::PlayCompactMove(int index) {
     const int L = Cells[U(to)];
     const int hf = o & 7;
     const int ht = L & 7;
-    if ((ht == 3 && hf < 3) || (PlayerFlags[U(c)] & player_flags::kStepUpByHolder) != 0) {
+    if (!lean || (ht == 3 && hf < 3) || (PlayerFlags[U(c)] & player_flags::kStepUpByHolder) != 0) {
       const MoveAction move(key, from, to, false, &PhaseById(PhaseId::BUILD));
       ApplyGuarded(index, move);
       return;
@@ -203,7 +207,12 @@ void GameState::PlayCompactMove(int index) {
   std::int64_t key = PositionKey ^ SideToggle() ^ keys.CellKeys[U(h)][U(m)];
   const int token = CellCodec::TokenField(word) & 0xF;
   if (token != 0) key ^= keys.TokenKeys[U(token)][U(m)];
-  if (h == 3) {
+  if (!lean || h == 3) {
+    if (h <= 2) {
+      const BuildBlockAction build(key ^ keys.CellKeys[U(h + 1)][U(m)], m, -1, &end);
+      ApplyGuarded(index, build);
+      return;
+    }
     const BuildDomeAction build(key ^ keys.CellKeys[7][U(m)], m, -1, &end, &end);
     ApplyGuarded(index, build);
     return;
