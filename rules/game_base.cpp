@@ -150,7 +150,7 @@ void GameBase::ApplyGuarded(int index, const GameAction& action) {
     if (saved) RestoreFromUndo();
     ReportFailedAction(e);
   }
-  FinishPlay(index, action.Key(nullptr));
+  FinishPlay(index, action.KeyField());
 }
 
 void GameBase::ReportFailedAction(const std::exception& e) {
@@ -241,7 +241,8 @@ std::int64_t GameBase::KeyAfterMove(int index) {
     throw classlib::IndexOutOfRangeError("legal move index " + std::to_string(index) +
                                          " is outside 0 to " + std::to_string(list.size()));
   }
-  std::int64_t key = list[static_cast<std::size_t>(index)]->Key(nullptr);
+  // (No action class overrides Key: the stored key is read directly.)
+  std::int64_t key = list[static_cast<std::size_t>(index)]->KeyField();
   if (key != -1) return key;
   if (!HasKeyCache) {
     KeyCache.assign(list.size(), 0);

@@ -108,8 +108,14 @@ struct ScanCounts {
 // changed) when a start takes another table or a token lies next to one.
 bool ScanPlainStarts(const GameState& s, PlayerScratch& ps, const std::array<int, 4>& levelValues,
                      int& options, int& newCells, int& cellValueSum, int& workers) {
-  std::array<int, kMaxStarts> reach{};
+  // One pass, without a branch per target; what it finds is kept only when
+  // no token lay next to a start.
+  std::array<int, kMaxStarts> startReach{};
+  int reach = 0;
   int candidates = 0;
+  int fresh = 0;
+  int value = 0;
+  int starts = 0;
   int seen = 0;
   for (int i = 0; i < ps.startCount; ++i) {
     const int c = ps.starts[U(i)];
@@ -121,31 +127,27 @@ bool ScanPlainStarts(const GameState& s, PlayerScratch& ps, const std::array<int
       const int w = s.Cells[U(t)];
       seen |= w;
       // Every target but a dome is an option; a free one within a level's
-      // climb is reached.
+      // climb is reached, and counts (its level's value, unless the cell is
+      // worth nothing) when no earlier start reached it. A reached cell is
+      // no dome: its height state is its level.
       candidates += static_cast<int>((w & CellCodec::kDomeBit) == 0);
-      mask |= static_cast<int>(((w & 0x3C) == 0) & ((w & 7) <= highest)) << t;
+      const int reached = static_cast<int>(((w & 0x3C) == 0) & ((w & 7) <= highest));
+      const int first = reached & ~(reach >> t);
+      fresh += first;
+      value += (first & static_cast<int>((w & kNoValueCell) == 0)) * levelValues[U(w & 3)];
+      mask |= reached << t;
     }
-    reach[U(i)] = mask;
+    startReach[U(i)] = mask;
+    reach |= mask;
+    starts += 1;
   }
   if ((seen & CellCodec::kTokenOwnerMask) != 0) return false;
-  options += candidates;
-  for (int i = 0; i < ps.startCount; ++i) {
-    if (ps.starts[U(i)] < 0) continue;
-    const int mask = reach[U(i)];
-    ps.startReach[U(i)] = mask;
-    const int fresh = mask & ~ps.reach;
-    ps.reach |= mask;
-    newCells += PopCount(fresh);
-    // Without a branch per cell: a reached cell is no dome, so its height
-    // state is its level.
-    for (int t : rules::BoardTables::Neighbours[U(ps.starts[U(i)])]) {
-      const int w = s.Cells[U(t)];
-      const int counts = ((fresh >> t) & 1) & static_cast<int>((w & kNoValueCell) == 0);
-      cellValueSum += counts * levelValues[U(w & 3)];
-    }
-    workers += 1;
-    options += 1;
-  }
+  std::copy_n(startReach.begin(), ps.startCount, ps.startReach.begin());
+  ps.reach = reach;
+  options += candidates + starts;
+  newCells += fresh;
+  cellValueSum += value;
+  workers += starts;
   return true;
 }
 
