@@ -68,7 +68,7 @@ TEST_F(CompactListTest, PlayingByIndexGivesThePositionsOfTheGeneralPath) {
   // Every power beside the plain player and beside a partner spread over
   // the registry, in both seats: the short list serves the powers that step
   // or build plainly in a phase, in the positions the other power leaves
-  // plain; only the plain player's plays are applied without the action.
+  // plain.
   for (int power = 1; power < kPowerCount; ++power) {
     const int partner = (power * 37 + 11) % kPowerCount;
     for (const std::vector<int>& ids : {std::vector<int>{0, power}, std::vector<int>{power, 0},

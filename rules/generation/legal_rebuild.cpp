@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "classlib/errors.h"
+#include "rules/apply/power_hooks.h"
 #include "rules/game_state.h"
 #include "rules/generation/plain_powers.h"
 #include "rules/player_power.h"
@@ -164,16 +165,18 @@ bool GameState::CompactRebuild() {
 }
 
 void GameState::PlayCompactMove(int index) {
-  // The action AddPlainSteps or AddPlainBuilds makes for the entry. For a
-  // player without a power, a step that does not win and a block are
+  // The action AddPlainSteps or AddPlainBuilds makes for the entry. A step
+  // that does not win and a block of a power without a hook there are
   // applied here directly, as ApplyAction, MoveWorker and AfterBuild apply
-  // them (no hook, no near ban, no record); the others by the action, made
-  // for this play only.
+  // them (no near ban, no record); the others by the action, made for this
+  // play only.
   const KeyTables& keys = *Keys;
   const int c = CurrentPlayer;
   const int m = compactMoves_[U(index)];
-  const bool lean = PowerIdOf(c) == PowerId::PLAIN;
+  const PowerId id = PowerIdOf(c);
+  const std::uint8_t hooks = power_hooks::Of(id);
   if (!compactBuilds_) {
+    const bool lean = (hooks & (power_hooks::kMoveBeforeBan | power_hooks::kMoveAfterBan)) == 0;
     const int from = m & 0xFF;
     const int to = m >> 8;
     const std::int64_t key =
@@ -201,6 +204,7 @@ void GameState::PlayCompactMove(int index) {
     FinishPlay(index, key);
     return;
   }
+  const bool lean = (hooks & power_hooks::kAfterBuild) == 0 && id != PowerId::LANTERN;
   const int word = Cells[U(m)];
   const int h = word & 7;
   const TurnPhase& end = PhaseById(PhaseId::END_TURN);
