@@ -106,27 +106,10 @@ struct ScanCounts {
 // The reach of starts that take one plain step on the plain neighbour
 // table, as masks: the same counts as the scan below. False (nothing
 // changed) when a start takes another table or a token lies next to one.
-// The neighbours of each cell, padded to eight with an extra cell (25) that
-// ScanPlainStarts gives a dome, so that every start runs the same eight
-// steps.
-constexpr int kPadCell = 25;
-constexpr std::array<std::array<std::int8_t, 8>, 25> kPaddedNeighbours = [] {
-  std::array<std::array<std::int8_t, 8>, 25> table{};
-  for (int c = 0; c < 25; ++c) {
-    int k = 0;
-    for (int t : rules::BoardTables::Neighbours[U(c)]) table[U(c)][U(k++)] = static_cast<std::int8_t>(t);
-    for (; k < 8; ++k) table[U(c)][U(k)] = kPadCell;
-  }
-  return table;
-}();
-
 bool ScanPlainStarts(const GameState& s, PlayerScratch& ps, const std::array<int, 4>& levelValues,
                      int& options, int& newCells, int& cellValueSum, int& workers) {
   // One pass, without a branch per target; what it finds is kept only when
   // no token lay next to a start.
-  std::array<int, 26> cells;
-  std::copy_n(s.Cells.begin(), 25, cells.begin());
-  cells[kPadCell] = CellCodec::kDomeBit;
   std::array<int, kMaxStarts> startReach{};
   int reach = 0;
   int candidates = 0;
@@ -138,10 +121,10 @@ bool ScanPlainStarts(const GameState& s, PlayerScratch& ps, const std::array<int
     const int c = ps.starts[U(i)];
     if (c < 0) continue;
     if (ps.tables[U(i)] != &rules::BoardTables::Neighbours) return false;
-    const int highest = (cells[U(c)] & 7) + 1;
+    const int highest = (s.Cells[U(c)] & 7) + 1;
     int mask = 0;
-    for (const std::int8_t t : kPaddedNeighbours[U(c)]) {
-      const int w = cells[U(t)];
+    for (int t : rules::BoardTables::Neighbours[U(c)]) {
+      const int w = s.Cells[U(t)];
       seen |= w;
       // Every target but a dome is an option; a free one within a level's
       // climb is reached, and counts (its level's value, unless the cell is
