@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
   std::printf("\nplain-rules playouts, plies per second (best of 5 alternating rounds)\n");
   std::printf("  rules engine     %12.0f\n", engine.plies);
   std::printf("  bitboard loop    %12.0f\n", baseline.plies);
-  std::printf("  ratio            %12.2fx (target: within 4x)\n", baseline.plies / engine.plies);
+  std::printf("  ratio            %12.2fx (goal: within 1.5x)\n", baseline.plies / engine.plies);
 
   const auto [plain, powers] = BestRates(EnginePlayout, RotationPlayout, 0.3, 9);
   std::printf("\nplain rules against a rotation of %zu power pairs (fresh set-ups; best of 9 alternating rounds)\n",
@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
   std::printf("                       plies/s   playouts/s\n");
   std::printf("  plain rules      %12.0f %12.0f\n", plain.plies, plain.playouts);
   std::printf("  power rotation   %12.0f %12.0f\n", powers.plies, powers.playouts);
-  std::printf("  ratio            %11.2fx %11.2fx (target: within 2x)\n", plain.plies / powers.plies,
+  std::printf("  ratio            %11.2fx %11.2fx (goal: within 1.5x)\n", plain.plies / powers.plies,
               plain.playouts / powers.playouts);
   if (detail) PrintRotationDetail(100);
   return 0;

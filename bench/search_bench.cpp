@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "match/eval/ai_evaluator.h"
@@ -79,6 +80,9 @@ void FixedDepth(benchmark::State& bench) {
   }
   bench.counters["nodes"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kAvgIterations);
   bench.counters["nodes_per_s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+  // The goal beside the figure: engine two searches at least 3M nodes a
+  // second on one core.
+  if constexpr (std::is_same_v<Engine, match::SearchEngineTwo>) bench.counters["goal_nodes_per_s"] = 3.0e6;
 }
 
 template <typename Engine>

@@ -81,11 +81,13 @@ GameBase::~GameBase() { ClearLegalActions(); }
 
 void GameBase::ClearLegalActions() {
   legalActions_.clear();
+  compactCount_ = 0;
   pool_.Reset();
 }
 
 void GameBase::ReplaceLegalActions(std::vector<const GameAction*> actions) {
   legalActions_ = std::move(actions);
+  compactCount_ = 0;
   KeyCache.clear();
   HasKeyCache = false;
 }
@@ -119,12 +121,22 @@ std::string GameBase::StatusText() const {
 }
 
 void GameBase::PlayMoveAt(int index) {
-  const auto& list = LegalActions();
-  if (index < 0 || index >= static_cast<int>(list.size())) {
+  const int count = LegalMoveCount();
+  if (index < 0 || index >= count) {
     throw classlib::IndexOutOfRangeError("legal move index " + std::to_string(index) +
-                                         " is outside 0 to " + std::to_string(list.size()));
+                                         " is outside 0 to " + std::to_string(count));
   }
-  ApplyGuarded(index, *list[static_cast<std::size_t>(index)]);
+  if (legalActions_.empty()) {
+    PlayCompactMove(index);
+    return;
+  }
+  ApplyGuarded(index, *legalActions_[static_cast<std::size_t>(index)]);
+}
+
+void GameBase::PlayCompactMove(int index) {
+  // Only a game class that keeps a short list plays from it.
+  const auto& list = RebuildLegalActions();
+  ApplyGuarded(index, *list.at(static_cast<std::size_t>(index)));
 }
 
 void GameBase::PlayAction(int index, const GameAction& action) { ApplyGuarded(index, action); }
@@ -136,17 +148,24 @@ void GameBase::ApplyGuarded(int index, const GameAction& action) {
   } catch (const std::exception& e) {
     // Put everything back so the failure is not mistaken for a position.
     if (saved) RestoreFromUndo();
-    std::string debug;
-    try {
-      debug = DebugText();
-    } catch (const std::exception& listing) {
-      classlib::Log::Error(std::string(kListingFailed) + " " + classlib::ErrorText(listing));
-      debug = kListingFailed;
-    }
-    classlib::Log::Error(std::string(kFailedAction) + classlib::ErrorText(e) + "; " + debug);
-    throw ActionFailedError(std::string(kFailedAction) + classlib::ErrorText(e));
+    ReportFailedAction(e);
   }
-  std::int64_t key = action.Key(nullptr);
+  FinishPlay(index, action.KeyField());
+}
+
+void GameBase::ReportFailedAction(const std::exception& e) {
+  std::string debug;
+  try {
+    debug = DebugText();
+  } catch (const std::exception& listing) {
+    classlib::Log::Error(std::string(kListingFailed) + " " + classlib::ErrorText(listing));
+    debug = kListingFailed;
+  }
+  classlib::Log::Error(std::string(kFailedAction) + classlib::ErrorText(e) + "; " + debug);
+  throw ActionFailedError(std::string(kFailedAction) + classlib::ErrorText(e));
+}
+
+void GameBase::FinishPlay(int index, std::int64_t key) {
   if (key != -1) PositionKey = key;
   PushHistory(index);
   ClearLegalActions();
@@ -222,7 +241,8 @@ std::int64_t GameBase::KeyAfterMove(int index) {
     throw classlib::IndexOutOfRangeError("legal move index " + std::to_string(index) +
                                          " is outside 0 to " + std::to_string(list.size()));
   }
-  std::int64_t key = list[static_cast<std::size_t>(index)]->Key(nullptr);
+  // (No action class overrides Key: the stored key is read directly.)
+  std::int64_t key = list[static_cast<std::size_t>(index)]->KeyField();
   if (key != -1) return key;
   if (!HasKeyCache) {
     KeyCache.assign(list.size(), 0);

@@ -5,6 +5,7 @@
 // from the game class (GameState) through the virtual operations.
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <span>
 #include <string>
@@ -80,7 +81,12 @@ class GameBase : public GameRoot {
     if (legalActions_.empty()) return const_cast<GameBase*>(this)->RebuildLegalActions();
     return legalActions_;
   }
-  int LegalMoveCount() const { return static_cast<int>(LegalActions().size()); }
+  // The number of legal actions; the plainest positions count them without
+  // making the actions (they are made when the list is asked for).
+  int LegalMoveCount() const {
+    if (!legalActions_.empty()) return static_cast<int>(legalActions_.size());
+    return const_cast<GameBase*>(this)->CountLegalMoves();
+  }
   // Whether the legal list is at hand (the probes read a list they narrowed
   // rather than building one).
   bool LegalListBuilt() const { return !legalActions_.empty(); }
@@ -199,9 +205,25 @@ class GameBase : public GameRoot {
   // nothing to put back), and puts it back.
   virtual bool SaveForUndo(const GameAction& action) = 0;
   virtual void RestoreFromUndo() = 0;
+  // LegalMoveCount with no list at hand: the size of the rebuilt list, or of
+  // a short list the game class keeps in its own form (compactCount_).
+  virtual int CountLegalMoves() { return static_cast<int>(RebuildLegalActions().size()); }
+  // Plays the entry of the short list (index checked by the caller).
+  virtual void PlayCompactMove(int index);
+  // Applies the action (kept safe by the undo save), records the index and
+  // empties the legal lists.
+  void ApplyGuarded(int index, const GameAction& action);
+  // After an action that failed and was undone: logs the failure with the
+  // legal list and raises ActionFailedError.
+  [[noreturn]] void ReportFailedAction(const std::exception& e);
+  // After an applied action: the new position key (-1 keeps the key), the
+  // history entry, the legal lists emptied.
+  void FinishPlay(int index, std::int64_t key);
+  // The length of the game class's short legal list; 0 when there is none.
+  // It stands for the same actions, in the same order, as the full list.
+  int compactCount_ = 0;
 
  private:
-  void ApplyGuarded(int index, const GameAction& action);
   mutable ActionPool pool_;
 };
 

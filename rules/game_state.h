@@ -458,8 +458,18 @@ class GameState : public GameBase, public RulesStateData {
  protected:
   bool SaveForUndo(const GameAction& action) override;
   void RestoreFromUndo() override;
+  int CountLegalMoves() override;
+  void PlayCompactMove(int index) override;
 
  private:
+  // The legal list of a player without a power in an ordinary move or build
+  // phase of a plain position, as cells only: a move is its origin and
+  // target (origin | target << 8), a build its cell. The actions are made
+  // when the list is asked for, and for the one entry that is played. False
+  // (nothing kept) when the position needs the full list.
+  bool CompactRebuild();
+  std::array<std::uint16_t, WorkerRow::kCapacity * 8> compactMoves_;
+  bool compactBuilds_ = false;
   // The one-step moves of a plain player in a plain position, without the
   // general step test (the same actions in the same order).
   bool PlainStepContext(int player) const;

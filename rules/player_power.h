@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/powers/power_data.h"
 #include "rules/turn_phase.h"
 
 namespace rules {
@@ -34,6 +35,9 @@ struct PlayerPower {
   static void AddFirstPlacementActions(const PowerDefinition& d, GameState& s, int player);
   static void AddExtraMoves(const PowerDefinition& d, GameState& s, int player);
   static void AddExtraBuilds(const PowerDefinition& d, GameState& s, int player);
+  // Whether the power has extra moves or builds to add at all.
+  static bool AddsExtraMoves(PowerId power);
+  static bool AddsExtraBuilds(PowerId power);
   static const TurnPhase& PhaseAfterMove(const PowerDefinition& d, GameState& s, int player,
                                          int from, int to, const TurnPhase& next);
   static bool MayContinueAfterMove(const PowerDefinition& d, const GameState& s, int player);

@@ -103,6 +103,54 @@ struct ScanCounts {
   int workers;
 };
 
+// The reach of starts that take one plain step on the plain neighbour
+// table, as masks: the same counts as the scan below. False (nothing
+// changed) when a start takes another table or a token lies next to one.
+bool ScanPlainStarts(const GameState& s, PlayerScratch& ps, const std::array<int, 4>& levelValues,
+                     int& options, int& newCells, int& cellValueSum, int& workers) {
+  // One pass, without a branch per target; what it finds is kept only when
+  // no token lay next to a start.
+  std::array<int, kMaxStarts> startReach{};
+  int reach = 0;
+  int candidates = 0;
+  int fresh = 0;
+  int value = 0;
+  int starts = 0;
+  int seen = 0;
+  for (int i = 0; i < ps.startCount; ++i) {
+    const int c = ps.starts[U(i)];
+    if (c < 0) continue;
+    if (ps.tables[U(i)] != &rules::BoardTables::Neighbours) return false;
+    const int highest = (s.Cells[U(c)] & 7) + 1;
+    int mask = 0;
+    for (int t : rules::BoardTables::Neighbours[U(c)]) {
+      const int w = s.Cells[U(t)];
+      seen |= w;
+      // Every target but a dome is an option; a free one within a level's
+      // climb is reached, and counts (its level's value, unless the cell is
+      // worth nothing) when no earlier start reached it. A reached cell is
+      // no dome: its height state is its level.
+      candidates += static_cast<int>((w & CellCodec::kDomeBit) == 0);
+      const int reached = static_cast<int>(((w & 0x3C) == 0) & ((w & 7) <= highest));
+      const int first = reached & ~(reach >> t);
+      fresh += first;
+      value += (first & static_cast<int>((w & kNoValueCell) == 0)) * levelValues[U(w & 3)];
+      mask |= reached << t;
+    }
+    startReach[U(i)] = mask;
+    reach |= mask;
+    starts += 1;
+  }
+  if ((seen & CellCodec::kTokenOwnerMask) != 0) return false;
+  std::copy_n(startReach.begin(), ps.startCount, ps.startReach.begin());
+  ps.reach = reach;
+  options += candidates + starts;
+  newCells += fresh;
+  cellValueSum += value;
+  workers += starts;
+  return true;
+}
+
 // A player's own pass: its starts, their step tables and what they reach.
 ScanCounts ScanPlayer(GameState& s, int p, PlayerScratch& ps, const std::array<int, 4>& levelValues) {
   s.PrepareMoveContext(p);
@@ -164,6 +212,10 @@ ScanCounts ScanPlayer(GameState& s, int p, PlayerScratch& ps, const std::array<i
   const bool plainStep = PlainStepTest(s, p, power);
   const bool climbsAny = s.Holds(p, rules::PowerId::WEDGE);
   const bool directionBan = DirectionBanned(s);
+  if (allowance < 2 && plainStep && !climbsAny && !directionBan && (pf & kSlideFlag) == 0 &&
+      ScanPlainStarts(s, ps, levelValues, options, newCells, cellValueSum, workers)) {
+    return {options, newCells, cellValueSum, workers};
+  }
   auto addReach = [&](int start, int t, int level) {
     ps.startReach[U(start)] |= Bit(t);
     if ((ps.reach & Bit(t)) != 0) return;

@@ -128,7 +128,9 @@ int SearchEngineTwo::AlphaBeta(SearchNode* node, rules::GameState& state, int pl
   bool maximising = state.CurrentPlayer == searchingPlayer_;
   SearchWindow window{alpha, beta};
   int best = maximising ? INT_MIN : INT_MAX;
-  std::span<const int> moves = OrderMoves(node, state, ply, state.LegalMoveCount());
+  // The search plays from the actions: the list is made at once (a count
+  // alone would not make it).
+  std::span<const int> moves = OrderMoves(node, state, ply, static_cast<int>(state.LegalActions().size()));
   int moveCount = static_cast<int>(moves.size());
   // Below the root the randomness overlooks up to this many replies.
   int toOverlook = ply != 0 ? randomness_ * moveCount / 100 : 0;
@@ -205,7 +207,17 @@ std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::Ga
     moveKeys_.resize(at + 1);
     bases_.resize(at + 1);
   }
-  moveKeys_[at].assign(static_cast<std::size_t>(count), 0);
+  // The keys the actions carry, read at once; a move without one (-1) is
+  // worked out when asked (0: not yet).
+  {
+    const std::vector<const rules::GameAction*>& list = state.LegalActions();
+    std::vector<std::int64_t>& keys = moveKeys_[at];
+    keys.resize(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const std::int64_t key = i < list.size() ? list[i]->KeyField() : 0;
+      keys[i] = key == -1 ? 0 : key;
+    }
+  }
   std::vector<int>& order = orders_[at];
   std::vector<char>& used = used_[at];
   std::vector<int>& base = bases_[at];

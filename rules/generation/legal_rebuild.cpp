@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "classlib/errors.h"
+#include "rules/apply/power_hooks.h"
 #include "rules/game_state.h"
 #include "rules/generation/plain_powers.h"
 #include "rules/player_power.h"
@@ -85,6 +86,154 @@ const std::vector<const GameAction*>& GameState::RebuildLegalActions() {
   if (!PlainRebuild()) PlayerPower::RebuildAndProbe(PowerOf(CurrentPlayer), *this);
   if (legalActions_.empty()) AddEliminationAction();
   return legalActions_;
+}
+
+int GameState::CountLegalMoves() {
+  if (compactCount_ > 0) return compactCount_;
+  if (CompactRebuild()) return compactCount_;
+  return static_cast<int>(RebuildLegalActions().size());
+}
+
+bool GameState::CompactRebuild() {
+  // The cases of PlainRebuild for a power without extra moves or builds
+  // there; the tests and the order are those of AddPlainSteps and
+  // AddPlainBuilds.
+  const int p = CurrentPlayer;
+  const PowerId id = PowerIdOf(p);
+  if (!PlainShortcuts() || (PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 ||
+      PlayerFlags[0] != game_flags::kNoSharedToken) {
+    return false;
+  }
+  int n = 0;
+  // Each candidate is written and kept by advancing the count, so that the
+  // tests of a random board cost no mispredicted branches; a token next to
+  // the worker (rare) sends its targets through the token test.
+  if (Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && plain_powers::StepsLikePlain(id) &&
+      !PlayerPower::AddsExtraMoves(id)) {
+    MoveOptions = MoveOptionFlags{};
+    for (int cell : WorkerCells[U(p)]) {
+      if (cell < 0) continue;
+      const int highest = (Cells[U(cell)] & 7) + 1;
+      const bool plainTargets = (Cells[U(cell)] & CellCodec::kStepMarks) == 0;
+      const TargetList& targets = plainTargets ? BoardTables::Neighbours[U(cell)] : StepTargetsFrom(p, cell);
+      const int first = n;
+      int seen = 0;
+      if (plainTargets) {
+        for (int t : targets) {
+          const int w = Cells[U(t)];
+          seen |= w;
+          compactMoves_[U(n)] = static_cast<std::uint16_t>(cell | t << 8);
+          n += static_cast<int>(((w & 0x3C) == 0) & ((w & 7) <= highest));
+        }
+      }
+      if (!plainTargets || (seen & CellCodec::kTokenOwnerMask) != 0) {
+        n = first;
+        for (int t : targets) {
+          if (t < 0) continue;
+          const int w = Cells[U(t)];
+          if ((w & 0x3C) != 0 || (w & 7) > highest) continue;
+          if ((w & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, t, true, false)) continue;
+          compactMoves_[U(n++)] = static_cast<std::uint16_t>(cell | t << 8);
+        }
+      }
+    }
+    compactBuilds_ = false;
+  } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && plain_powers::BuildPhaseLikePlain(id) &&
+             !PlayerPower::AddsExtraBuilds(id) && PlainBuildContext(p, ActiveCell)) {
+    int seen = 0;
+    for (int c : BoardTables::Neighbours[U(ActiveCell)]) {
+      const int word = Cells[U(c)];
+      seen |= word;
+      compactMoves_[U(n)] = static_cast<std::uint16_t>(c);
+      n += static_cast<int>((word & 0x3C) == 0);
+    }
+    if ((seen & CellCodec::kTokenOwnerMask) != 0) {
+      n = 0;
+      for (int c : BoardTables::Neighbours[U(ActiveCell)]) {
+        const int word = Cells[U(c)];
+        if ((word & 7) >= 4 || (word & CellCodec::kWorkerOwnerMask) != 0) continue;
+        if ((word & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, c, false, true)) continue;
+        compactMoves_[U(n++)] = static_cast<std::uint16_t>(c);
+      }
+    }
+    compactBuilds_ = true;
+  } else {
+    return false;
+  }
+  compactCount_ = n;
+  return n > 0;
+}
+
+void GameState::PlayCompactMove(int index) {
+  // The action AddPlainSteps or AddPlainBuilds makes for the entry. A step
+  // that does not win and a block of a power without a hook there are
+  // applied here directly, as ApplyAction, MoveWorker and AfterBuild apply
+  // them (no near ban, no record); the others by the action, made for this
+  // play only.
+  const KeyTables& keys = *Keys;
+  const int c = CurrentPlayer;
+  const int m = compactMoves_[U(index)];
+  const PowerId id = PowerIdOf(c);
+  const std::uint8_t hooks = power_hooks::Of(id);
+  if (!compactBuilds_) {
+    const bool lean = (hooks & (power_hooks::kMoveBeforeBan | power_hooks::kMoveAfterBan)) == 0;
+    const int from = m & 0xFF;
+    const int to = m >> 8;
+    const std::int64_t key =
+        PositionKey ^ keys.WorkerKeys[U(c)][U(from)] ^ keys.CellKeys[U(c)][U(to)];
+    const int o = Cells[U(from)];
+    const int L = Cells[U(to)];
+    const int hf = o & 7;
+    const int ht = L & 7;
+    if (!lean || (ht == 3 && hf < 3) || (PlayerFlags[U(c)] & player_flags::kStepUpByHolder) != 0) {
+      const MoveAction move(key, from, to, false, &PhaseById(PhaseId::BUILD));
+      ApplyGuarded(index, move);
+      return;
+    }
+    // Nothing here can fail, and the build phase it leads to needs nothing
+    // of AdvancePhase: no undo save, no phase step.
+    const int slot = CellCodec::WorkerSlot(o);
+    ActiveCell = to;
+    Cells[U(from)] = o & ~CellCodec::kClearWorkerMask;
+    Cells[U(to)] = (L & ~CellCodec::kWorkerMask) | (o & CellCodec::kWorkerMask) | (o & CellCodec::kTravellingFlags);
+    WorkerCells[U(CellCodec::WorkerOwner(o))].Set(slot, to);
+    TurnFlags |= ht > hf ? 3 : 1;
+    NoBuildMask &= ~(1 << slot);
+    Phase = &PhaseById(PhaseId::BUILD);
+    undoRecordsArmed_ = false;
+    FinishPlay(index, key);
+    return;
+  }
+  const bool lean = (hooks & power_hooks::kAfterBuild) == 0 && id != PowerId::LANTERN;
+  const int word = Cells[U(m)];
+  const int h = word & 7;
+  const TurnPhase& end = PhaseById(PhaseId::END_TURN);
+  std::int64_t key = PositionKey ^ SideToggle() ^ keys.CellKeys[U(h)][U(m)];
+  const int token = CellCodec::TokenField(word) & 0xF;
+  if (token != 0) key ^= keys.TokenKeys[U(token)][U(m)];
+  if (!lean || h == 3) {
+    if (h <= 2) {
+      const BuildBlockAction build(key ^ keys.CellKeys[U(h + 1)][U(m)], m, -1, &end);
+      ApplyGuarded(index, build);
+      return;
+    }
+    const BuildDomeAction build(key ^ keys.CellKeys[7][U(m)], m, -1, &end, &end);
+    ApplyGuarded(index, build);
+    return;
+  }
+  // The turn passes in AdvancePhase, which runs the next player's start of
+  // turn: kept safe by the undo save.
+  const BuildBlockAction build(key ^ keys.CellKeys[U(h + 1)][U(m)], m, -1, &end);
+  SaveForUndo(build);
+  try {
+    Cells[U(m)] = (word & CellCodec::kWorkerMask) | (h + 1) | (word & CellCodec::kUpperMarks);
+    Phase = &end;
+    AdvancePhase();
+  } catch (const std::exception& e) {
+    RestoreFromUndo();
+    ReportFailedAction(e);
+  }
+  FinishPlay(index, build.KeyField());
 }
 
 bool GameState::PlainRebuild() {

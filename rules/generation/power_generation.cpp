@@ -277,6 +277,9 @@ namespace {
 }
 }  // namespace
 
+bool PlayerPower::AddsExtraMoves(PowerId power) { return kAddsExtraMoves[IndexOf(power)]; }
+bool PlayerPower::AddsExtraBuilds(PowerId power) { return kAddsExtraBuilds[IndexOf(power)]; }
+
 void PlayerPower::AddExtraMoves(const PowerDefinition& d, GameState& s, int p) {
   if (kAddsExtraMoves[IndexOf(d.Id())]) ExtraMovesOf(d, s, p);
 }

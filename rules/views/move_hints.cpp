@@ -91,10 +91,19 @@ int CellOfName(const GameState& s, std::string_view entered, std::string_view na
 // end, so the next play or rebuild sees the real position's list.
 class LegalListGuard {
  public:
-  LegalListGuard(std::vector<const GameAction*>& list, std::vector<std::int64_t>& keys, bool& hasKeys)
-      : list_(list), keys_(keys), hasKeys_(hasKeys), savedList_(list), savedKeys_(keys), hadKeys_(hasKeys) {}
+  LegalListGuard(std::vector<const GameAction*>& list, int& compact, std::vector<std::int64_t>& keys,
+                 bool& hasKeys)
+      : list_(list),
+        compact_(compact),
+        keys_(keys),
+        hasKeys_(hasKeys),
+        savedList_(list),
+        savedCompact_(compact),
+        savedKeys_(keys),
+        hadKeys_(hasKeys) {}
   ~LegalListGuard() {
     list_ = std::move(savedList_);
+    compact_ = savedCompact_;
     keys_ = std::move(savedKeys_);
     hasKeys_ = hadKeys_;
   }
@@ -103,9 +112,11 @@ class LegalListGuard {
 
  private:
   std::vector<const GameAction*>& list_;
+  int& compact_;
   std::vector<std::int64_t>& keys_;
   bool& hasKeys_;
   std::vector<const GameAction*> savedList_;
+  int savedCompact_;
   std::vector<std::int64_t> savedKeys_;
   bool hadKeys_;
 };
@@ -141,7 +152,7 @@ MoveHintLists GameState::GetMoveHints(int p, std::string_view entered) {
   int flags = PlayerFlags[U(p)];
   if (Holds(p, PowerId::PLUMB) && count >= 2) flags |= player_flags::kMarkedSteps;
 
-  LegalListGuard guard(legalActions_, KeyCache, HasKeyCache);
+  LegalListGuard guard(legalActions_, compactCount_, KeyCache, HasKeyCache);
   const std::string step = texts::kStepSeparator;
   const std::vector<const GameAction*>& actions = LegalActions();
   std::vector<std::string> legal;
