@@ -47,7 +47,7 @@ void StoreCards(const std::string& first, const std::string& second) {
 }
 
 bool Eligible(const SetupEntry& e) {
-  if (e.name == cfg::kReservedName) return false;
+  if (e.name == cfg::kReservedName || IsRandomEntry(e)) return false;
   if (e.flagged) return GroupOn(3);
   for (std::size_t k = 0; k < cfg::kGroupTexts.size(); ++k)
     if (e.group == cfg::kGroupTexts[k] && GroupOn(k)) return true;
