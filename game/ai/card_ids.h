@@ -47,7 +47,7 @@ inline constexpr CardId CardBlockAllThreats{22};      // dome list
 inline constexpr CardId CardRemoveHighNeighbour{23};  // remove worker
 inline constexpr CardId CardNoPerimeterWin{24};       // perimeter no-win
 inline constexpr CardId CardBlockerToken = cards::BlockerTokenCard;  // marked cell
-inline constexpr CardId CardWorkerOneDomes{62};       // second-worker dome
+inline constexpr CardId CardWorkerOneDomes{26};       // second-worker dome
 inline constexpr CardId CardGroundWorkerBuilds{27};   // other worker builds
 inline constexpr CardId CardEdgeRun{28};              // extra steps B
 inline constexpr CardId CardTakePower{29};
@@ -57,7 +57,7 @@ inline constexpr CardId CardMarkOpponent{33};         // chosen pair
 inline constexpr CardId CardPairWin{34};
 inline constexpr CardId CardBlockTwoThreats{35};      // two domes
 inline constexpr CardId CardPushBack{36};             // push
-inline constexpr CardId CardStepTally{25};
+inline constexpr CardId CardStepTally{38};
 inline constexpr CardId CardWrapAround{39};           // wrap
 inline constexpr CardId CardPickOpponents{40};        // opponent set
 inline constexpr CardId CardSecondBuildInner{41};     // extra build C
@@ -71,7 +71,7 @@ inline constexpr CardId CardFlipOpponent{49};         // place worker
 inline constexpr CardId CardBuildBeforeMove{51};      // pre-build B
 inline constexpr CardId CardCornerOpponents{52};      // place workers
 inline constexpr CardId CardSlideOpponents{53};       // slide
-inline constexpr CardId CardRemoveBlock{61};          // remove level
+inline constexpr CardId CardRemoveBlock{54};          // remove level
 inline constexpr CardId CardEitherWorkerBuilds{58};
 inline constexpr CardId CardWalkBoth{60};             // both workers walk
 inline constexpr CardId CardLowerNeighbourCells = cards::LowerCellsCard;  // lower neighbours

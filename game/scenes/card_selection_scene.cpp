@@ -26,7 +26,14 @@ class ShowChosenCardsOnce : public platform::MonoBehaviour {
  public:
   Ref<CardSelectionScreen> screen;
   void Update() override {
-    if (screen != nullptr) screen->ShowIfReady();
+    if (screen != nullptr) {
+      // Nothing stored yet: a first draw gives the pair to show.
+      if (screen->firstCardName.empty() && screen->secondCardName.empty()) {
+        screen->PickRandomCards();
+        screen->Start();
+      }
+      screen->ShowIfReady();
+    }
     set_enabled(false);
   }
 };

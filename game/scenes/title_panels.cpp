@@ -5,8 +5,6 @@
 
 #include "game/panels/settings_screen.h"
 #include "game/panels/title_panels_config.h"
-#include "game/scenes/scene_names.h"
-#include "platform/core/scene.h"
 
 namespace game::scenes {
 
@@ -115,10 +113,6 @@ TitlePanels BuildTitlePanels(const Ref<GameObject>& canvas, const Ref<platform::
   settings->secondSceneButton = MakeButton(settingsObject, kRecordsButtonName, {380, 20}, grey, "Records");
   settings->backButton = MakeButton(settingsObject, kSettingsBackButtonName, {380, -120}, grey, "Back");
   settings->titleButton = MakeButton(settingsObject, kSettingsTitleButtonName, {380, -260}, grey, "Title");
-  // The cards the draw under these settings gives, and a new draw.
-  MakeButton(settingsObject, kCardSelectionButtonName, {-150, -380}, grey, "Drawn cards")
-      ->onClick()
-      .AddListener([] { platform::SceneManager::LoadScene(std::string(kCardSelectionSceneName)); });
   settings->screenGroup = settingsScreen;
   settings->coverGroup = Ui(canvas, "SettingsCover", {0, 0}, {10, 10})->AddComponent<platform::CanvasGroup>();
   settings->panelGroup = settingsPanel;

@@ -24,7 +24,6 @@ inline constexpr std::string_view kModeSceneButtonName = "ModeSceneButton";
 inline constexpr std::string_view kSettingsBackButtonName = "SettingsBackButton";
 inline constexpr std::string_view kRecordsButtonName = "RecordsButton";
 inline constexpr std::string_view kSettingsTitleButtonName = "SettingsTitleButton";
-inline constexpr std::string_view kCardSelectionButtonName = "CardSelectionButton";
 
 struct TitlePanels {
   platform::Ref<ModeMenuScreen> modeMenu;

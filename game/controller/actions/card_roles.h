@@ -23,17 +23,18 @@ inline constexpr CardId ExtraBuildAnyCellCard{54};
 // any level (the same "to build again").
 inline constexpr CardId OnceSecondBuildCard{22};
 inline constexpr CardId ShortActionCard{56};        // steps written with the short separator
-// The three cards of the card steps that the per-frame update starts, the
-// step routines play and the computer opponent plans; each of them reads
-// these constants, so all three know the same card.
-// Removes one level from cells next to its unmoved worker (the ranged
-// one-cell action; a worker there goes down with its cell).
-inline constexpr CardId LowerCellsCard{38};
-// Puts its blocker token on a cell next to its moved worker.
-inline constexpr CardId BlockerTokenCard{54};
-// Adds cells next to its worker to its group of linked cells; a step onto a
-// linked cell goes on to its pair.
-inline constexpr CardId LinkCellsCard{26};
+// The three cards of the card steps that the worker taps and the per-frame
+// update start, the step routines play and the computer opponent plans;
+// each of them reads these constants, so all of them know the same card.
+// Each is the card whose power plays the step in the rules engine.
+// Lowers buildings next to its unmoved worker (a worker there goes down
+// with its cell).
+inline constexpr CardId LowerCellsCard{61};
+// Puts its blocker token on a cell next to its worker.
+inline constexpr CardId BlockerTokenCard{25};
+// Sets linked tokens (its group of linked cells); a step onto a linked
+// cell goes on to its pair.
+inline constexpr CardId LinkCellsCard{62};
 inline constexpr CardId LinkedTokenCard = LinkCellsCard;
 inline constexpr CardId TokenDropCard{63};          // drops tokens; the tower rule
 // Its other workers may follow into the cell its moving worker leaves (a

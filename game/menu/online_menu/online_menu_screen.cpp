@@ -255,7 +255,7 @@ void OnlineMenuScreen::OnCloseClicked() {
 }
 
 void OnlineMenuScreen::Update() {
-  if (app::ProtectedPrefsCopy::GetString(S(config::kOpponentLeftKey)) != config::kSwitchOn) return;
+  if (!app::prefs::IsOn(app::ProtectedPrefsCopy::GetString(S(config::kOpponentLeftKey)), config::kSwitchOn)) return;
   SetOnline(config::kOpponentLeftKey, on::kOff);
   if (overlays::MessagePopupObject() == nullptr) ShowMessagePopup(opponentLeftText, true);
 }
