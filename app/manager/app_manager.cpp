@@ -152,7 +152,7 @@ void AppManager::Initialize() {
   if (GetMenuLink().closeSettingsScreen) GetMenuLink().closeSettingsScreen();
   // 8. Objects kept from an earlier visit go unless a screen asked to keep them.
   if (!(ProtectedPrefs::HasKey(S(C::KeepObjectsKey)) &&
-        ProtectedPrefs::GetString(S(C::KeepObjectsKey)) == C::BoolTrueText)) {
+        prefs::IsOn(ProtectedPrefs::GetString(S(C::KeepObjectsKey)), C::BoolTrueText))) {
     for (std::string_view name : {C::KeptObjectA, C::KeptObjectB})
       if (Ref<GameObject> kept = GameObject::Find(name); kept != nullptr) platform::Object::Destroy(kept);
   }

@@ -5,16 +5,19 @@
 #include <array>
 #include <string_view>
 
+#include "app/card_group_names.h"
+#include "app/pref_names.h"
+
 namespace app {
 
 struct AppManagerConfig {
   // ---- switch texts ----
   // Boolean texts: the text forms of true and false as formatting a Boolean
   // gives them. Lower-case switch texts: the other kind.
-  static constexpr std::string_view BoolTrueText = "True";
-  static constexpr std::string_view BoolFalseText = "False";
-  static constexpr std::string_view SwitchTrueText = "true";
-  static constexpr std::string_view SwitchFalseText = "false";
+  static constexpr std::string_view BoolTrueText = prefs::kTrue;
+  static constexpr std::string_view BoolFalseText = prefs::kFalse;
+  static constexpr std::string_view SwitchTrueText = prefs::kTrueLower;
+  static constexpr std::string_view SwitchFalseText = prefs::kFalseLower;
 
   // ---- scenes and objects ----
   static constexpr std::string_view MenuScene = "Menu";
@@ -49,7 +52,7 @@ struct AppManagerConfig {
   static constexpr std::string_view FirstLaunchKeyA = "FirstLaunchSeen";
   static constexpr std::string_view FirstLaunchKeyB = "FirstLaunchTitle";
   static constexpr std::string_view ListRefreshKey = "SetupListsRefresh";
-  static constexpr std::string_view KeepObjectsKey = "KeepMenuObjects";
+  static constexpr std::string_view KeepObjectsKey = prefs::kBackgroundSearchKey;
   static constexpr std::string_view BenchmarkResultKey = "DeviceSpeed";
   static constexpr std::string_view BenchmarkDeviceKey = "DeviceSpeedDevice";
   static constexpr std::array<std::string_view, 4> RandomFilterKeys = {
@@ -88,7 +91,7 @@ struct AppManagerConfig {
   static constexpr std::string_view SceneESettingKey = "TutorialStep";
   static constexpr std::string_view SceneESettingValue = "0";
   // The sound switch is a plain preference.
-  static constexpr std::string_view SoundSwitchKey = "Sound";
+  static constexpr std::string_view SoundSwitchKey = prefs::kSoundSwitchKey;
   static constexpr std::string_view ClickEventPath = "event:/UI/Click";
 
   // ---- game service ----
@@ -129,7 +132,7 @@ struct AppManagerConfig {
   static constexpr std::string_view LinkAddress = "https://towers-game.invalid/help";
   static constexpr std::string_view HintSeparator = ", ";
   static constexpr std::string_view PairFilterA = "Drawable";
-  static constexpr std::string_view PairFilterB = "Gentle";
+  static constexpr std::string_view PairFilterB = card_groups::kGroupC;
 };
 
 }  // namespace app

@@ -46,7 +46,7 @@ inline constexpr CardId CardChainToTop{21};           // extra steps A
 inline constexpr CardId CardBlockAllThreats{22};      // dome list
 inline constexpr CardId CardRemoveHighNeighbour{23};  // remove worker
 inline constexpr CardId CardNoPerimeterWin{24};       // perimeter no-win
-inline constexpr CardId CardBlockerToken{25};         // marked cell
+inline constexpr CardId CardBlockerToken = cards::BlockerTokenCard;  // marked cell
 inline constexpr CardId CardWorkerOneDomes{26};       // second-worker dome
 inline constexpr CardId CardGroundWorkerBuilds{27};   // other worker builds
 inline constexpr CardId CardEdgeRun{28};              // extra steps B
@@ -74,8 +74,8 @@ inline constexpr CardId CardSlideOpponents{53};       // slide
 inline constexpr CardId CardRemoveBlock{54};          // remove level
 inline constexpr CardId CardEitherWorkerBuilds{58};
 inline constexpr CardId CardWalkBoth{60};             // both workers walk
-inline constexpr CardId CardLowerNeighbourCells{61};  // lower neighbours
-inline constexpr CardId CardLinkCells{62};            // linked cells (the two-counter card)
+inline constexpr CardId CardLowerNeighbourCells = cards::LowerCellsCard;  // lower neighbours
+inline constexpr CardId CardLinkCells = cards::LinkCellsCard;  // linked cells (the two-counter card)
 inline constexpr CardId CardPullOpponent{64};         // the pulled worker takes the mover's cell
 inline constexpr CardId CardClimbHigh{65};
 

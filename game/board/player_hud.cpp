@@ -1,4 +1,5 @@
 // The players' heads-up display.
+#include "game/names/object_names.h"
 #include "game/board/player_hud.h"
 
 #include <algorithm>
@@ -178,7 +179,6 @@ void PlayerHud::BuildPanels() {
     rect->set_sizeDelta({0.0f, 0.0f});
     rect->set_anchoredPosition({0.0f, 0.0f});
   }
-  static constexpr const char* kPanelNames[kMaxPanels] = {"PanelA", "PanelB", "PanelC"};
   const platform::Vector2 size{kPanelWidth, kPanelHeight};
   const platform::Vector2 bubbleSize{kBubbleSize, kBubbleSize};
   for (int p = 0; p < kMaxPanels; ++p) {
@@ -187,7 +187,7 @@ void PlayerHud::BuildPanels() {
                                    : p == 1 ? platform::Vector2{1.0f, 1.0f}
                                             : platform::Vector2{0.5f, 1.0f};
     const float x = p == 0 ? kPanelMargin : p == 1 ? -kPanelMargin : 0.0f;
-    auto panel = child(gameObject(), kPanelNames[p], anchor, {x, -kPanelMargin}, size);
+    auto panel = child(gameObject(), std::string(names::PlayerPanelName(p)), anchor, {x, -kPanelMargin}, size);
     panel->AddComponent<platform::Animator>();
     const Ref<platform::CanvasGroup> panelGroup = panel->AddComponent<platform::CanvasGroup>();
     // The panel's face lets taps through to the board; only its bubble takes them.

@@ -4,6 +4,7 @@
 #include "game/board/board_helpers.h"
 #include "game/board/cell_marker.h"
 #include "game/board/worker.h"
+#include "game/controller/actions/card_roles.h"
 #include "game/controller/frame/dome_toggle.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
@@ -41,8 +42,8 @@ void Worker::SelectWorker(bool clearOthers) {
   const std::string_view st = stateText;
   int range = 1;
   if (cur >= 0 && in.card25FlagsA[c] && !in.card25FlagsB[c]) range = IsCard(card, 25) ? 4 : 1;
-  if (IsCard(card, 26) && cur >= 0 && in.card26Counts[c] > 0 && st == WorkerState::Card26Cell) range = 4;
-  if (IsCard(card, 38) && st == WorkerState::RangedCell) range = 4;
+  if (IsCard(card, cards::LinkCellsCard.index) && cur >= 0 && in.card26Counts[c] > 0 && st == WorkerState::Card26Cell) range = 4;
+  if (IsCard(card, cards::LowerCellsCard.index) && st == WorkerState::RangedCell) range = 4;
   if (IsCard(card, 49) && cur >= 0 && !in.card49Flags[c] && st == WorkerState::Move) range = 4;
   if (IsCard(card, 58) && st == WorkerState::Move) range = 1;
   if (IsCard(card, 64) && st == WorkerState::Move) range = 2;
@@ -98,7 +99,7 @@ void Worker::SelectionDirectionLoop(GameManager& gm, int range) {
     for (int dy = -range; dy <= range; ++dy) {
       const bool centre = dx == 0 && dy == 0;
       if (centre && !((IsCard(card, 43) && st == WorkerState::Build) ||
-                      (IsCard(card, 38) && st == WorkerState::RangedCell))) {
+                      (IsCard(card, cards::LowerCellsCard.index) && st == WorkerState::RangedCell))) {
         continue;
       }
       const int d = centre ? 0 : board_config::DirectionIndex(dx, dy);
@@ -310,7 +311,7 @@ bool Worker::ShowWholeBoardTargets(GameManager& gm) {
   }
   // 5. Card #54: the neighbour cells.
   if (CurrentIsComputer(gm)) return true;
-  if (IsCard(card, 54) && st == WorkerState::Card54Cell) {
+  if (IsCard(card, cards::BlockerTokenCard.index) && st == WorkerState::Card54Cell) {
     for (int a = -1; a <= 1; ++a) {
       for (int b = -1; b <= 1; ++b) {
         if ((a != 0 || b != 0) && gm.LegalMoveQueryC(cellX + a, cellY + b)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/protected_prefs.h"
+#include "game/controller/actions/card_roles.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
 #include "game/board/board_helpers.h"
@@ -154,7 +155,7 @@ void Worker::OnTapped() {
   const bool isS = S != nullptr && S == this;
   if (S != nullptr && isS &&
       ((IsCard(card, 43) && SameState(S, WorkerState::Build)) ||
-       (IsCard(card, 38) && SameState(S, WorkerState::RangedCell)))) {
+       (IsCard(card, cards::LowerCellsCard.index) && SameState(S, WorkerState::RangedCell)))) {
     gm.turn.tappedCellX = cellX;
     gm.turn.tappedCellY = cellY;
   } else {
@@ -451,7 +452,7 @@ void Worker::TargetPath(GameManager& gm) {
     target = true;
   } else if (IsCard(card, 36) && SameState(S, WorkerState::Move) && !own) {
     target = true;
-  } else if (IsCard(card, 38) && SameState(S, WorkerState::RangedCell)) {
+  } else if (IsCard(card, cards::LowerCellsCard.index) && SameState(S, WorkerState::RangedCell)) {
     target = true;
   } else if (IsCard(card, 40) && !own && firstPieceCondition()) {
     target = true;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "app/pref_names.h"
 #include "game/controller/shared_texts.h"
 
 #include "game/controller/controller_config.h"
@@ -38,7 +39,7 @@ inline constexpr std::size_t kKeptLogFiles = 20;
 inline constexpr std::string_view kSwitchOn = kPrivateMatchOn;
 inline constexpr std::string_view kWinNoticeKey = "online.winNotice";
 inline constexpr std::string_view kLossNoticeKey = "online.lossNotice";
-inline constexpr std::string_view kNoticeFlag = "shown";
+inline constexpr std::string_view kNoticeFlag = app::prefs::kTrueLower;
 inline constexpr std::string_view kBalanceKey = "online.balance";
 inline constexpr std::string_view kMeterKey = "online.meter";
 // The progress achievement: its flag key is also its platform identifier.

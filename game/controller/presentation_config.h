@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "app/pref_names.h"
+
 #include "game/controller/shared_texts.h"
 
 #include "rules/actions/move_text_literals.h"
@@ -80,8 +82,8 @@ inline constexpr std::string_view kWorkerModelPrefix = "Worker";
 inline constexpr std::string_view kWorkerModelSeparator = "_";
 
 // Music: the sound switch and volume, the four parameters and the mode texts.
-inline constexpr std::string_view kSoundSwitchKey = "Sound";
-inline constexpr std::string_view kSoundOnValue = "True";
+inline constexpr std::string_view kSoundSwitchKey = app::prefs::kSoundSwitchKey;
+inline constexpr std::string_view kSoundOnValue = app::prefs::kTrue;
 inline constexpr std::string_view kMusicVolumeKey = "MusicVolume";
 inline constexpr std::string_view kMusicParameterOne = "Stage";
 inline constexpr std::string_view kMusicParameterTwo = "Intensity";

@@ -5,6 +5,7 @@
 // One definition each, so that every part writes and reads the same text.
 #include <string_view>
 
+#include "app/pref_names.h"
 #include "app/saved_game.h"
 #include "rules/actions/move_text_literals.h"
 
@@ -51,6 +52,6 @@ inline constexpr std::string_view kCardKeySecond = "match.card2";
 // private role and code (read through either protected store), and its on
 // value.
 inline constexpr std::string_view kPrivateMatchKey = "online.privateMatch";
-inline constexpr std::string_view kPrivateMatchOn = "on";
+inline constexpr std::string_view kPrivateMatchOn = app::prefs::kTrue;
 
 }  // namespace game::config

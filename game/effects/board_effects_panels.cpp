@@ -10,6 +10,7 @@
 #include "platform/render/render.h"
 #include "platform/tween/lean_tween.h"
 #include "platform/ui/ui.h"
+#include "game/names/object_names.h"
 #include "game/records/card_table.h"
 #include "game/controller/shared_texts.h"
 #include "game/effects/board_effects.h"
@@ -44,6 +45,8 @@ Ref<CardInfoPanel> CardPanel(int player) {
 
 // The counting card is card 18, catalogue entry 17.
 constexpr int kCountingCardIndex = 17;
+// How far a counter badge's middle stands out from its panel's corner.
+constexpr float kBadgeInset = 20.0f;
 
 std::string CounterTag(int player) {
   return PerPlayer(CatalogCardName(kCountingCardIndex), player, kCounterTagSuffix);
@@ -180,14 +183,18 @@ platform::IEnumerator BoardEffects::PopPlayerNumberBadge(int number, int player)
   RecordEffect("PopPlayerNumberBadge", false, player, {}, std::to_string(number));
   Ref<GameObject> badge = SpawnFree(PerPlayer(prefabs::kNumberBadgePrefix, player, prefabs::kNumberBadgeSuffix));
   if (badge != nullptr) {
-    if (Ref<GameObject> panel = GameObject::Find(PerPlayer(kPlayerPanelPrefix, player, kPlayerPanelSuffix));
-        panel != nullptr) {
+    if (Ref<GameObject> panel = GameObject::Find(std::string(names::PlayerPanelName(player))); panel != nullptr) {
       badge->transform()->SetParent(panel->transform(), true);
       badge->transform()->SetAsLastSibling();
     }
     badge->transform()->set_localScale(Vector3::zero());
-    if (auto rect = badge->GetComponent<platform::RectTransform>(); rect != nullptr)
-      rect->set_anchoredPosition({player == 0 ? 443.0f : -443.0f, 151.0f});
+    if (auto rect = badge->GetComponent<platform::RectTransform>(); rect != nullptr) {
+      // Over the panel's lower corner towards the board's middle, clear of
+      // the name and the count bubble.
+      rect->set_anchorMin({player == 0 ? 1.0f : 0.0f, 0.0f});
+      rect->set_anchorMax({player == 0 ? 1.0f : 0.0f, 0.0f});
+      rect->set_anchoredPosition({player == 0 ? kBadgeInset : -kBadgeInset, -kBadgeInset});
+    }
     if (auto text = BadgeText(badge); text != nullptr) text->set_text(std::to_string(number));
     LeanTween::scale(badge, Vector3::one(), 1.0f).setEaseOutBack();
   }

@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "game/board/player_hud.h"
 #include "game/controller/shared_texts.h"
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_config.h"
@@ -123,15 +124,24 @@ TEST_F(MessagePopups, TheButtonClosesThePopupAndTakesBackTheTurn) {
 
 TEST(CounterBadges, PopUpdateAndRemove) {
   EffectScene scene;
+  // The match HUD's own panels.
   auto canvas = GameObject::NewUI("Canvas");
-  auto panel = GameObject::NewUI("PlayerPanel2");
-  panel->transform()->SetParent(canvas->transform(), false);
+  auto hudObject = GameObject::NewUI("Hud");
+  hudObject->transform()->SetParent(canvas->transform(), false);
+  Ref<PlayerHud> hud = hudObject->AddComponent<PlayerHud>();
+  hud->BuildPanels();
+  const Ref<GameObject> panel = hud->panelB;
+  ASSERT_NE(panel, nullptr);
   scene.host->StartCoroutine(BoardEffects::PopPlayerNumberBadge(3, 1));
   const std::string tag = std::string(CatalogCardName(17)) + "2" + std::string(effects::kCounterTagSuffix);
   auto badges = GameObject::FindGameObjectsWithTag(tag);
   ASSERT_EQ(badges.size(), 1u);
   Ref<GameObject> badge = badges[0];
   EXPECT_EQ(badge->transform()->parent(), panel->transform());
+  // A rectangle of the interface, placed by the panel's corner.
+  const Ref<platform::RectTransform> rect = badge->GetComponent<platform::RectTransform>();
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->anchorMin(), platform::Vector2(0.0f, 0.0f));
   EXPECT_EQ(badge->transform()->localScale(), Vector3::zero());
   auto text = badge->transform()->GetChild(0)->GetComponent<platform::Text>();
   EXPECT_EQ(text->text(), "3");

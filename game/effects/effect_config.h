@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "app/pref_names.h"
+
 #include "game/controller/board_object_names.h"
 
 namespace game::effects {
@@ -36,8 +38,8 @@ inline constexpr int kRestingLayer = 9;
 inline constexpr int kMovingLayer = 10;
 
 // Sound.
-inline constexpr std::string_view kSoundSwitchKey = "Sound";
-inline constexpr std::string_view kSoundOnValue = "True";
+inline constexpr std::string_view kSoundSwitchKey = app::prefs::kSoundSwitchKey;
+inline constexpr std::string_view kSoundOnValue = app::prefs::kTrue;
 inline constexpr std::string_view kSoundVolumeKey = "SoundVolume";
 inline constexpr std::string_view kPathHopSound = "event:/Effects/PathHop";
 inline constexpr std::string_view kDescentLandingSound = "event:/Effects/DescentLanding";
@@ -68,8 +70,6 @@ inline constexpr std::string_view kPathHopSparkleTag = "PathHopSparkle";
 // Card panels, badges, labels and popups.
 inline constexpr std::string_view kCardPanelPrefix = "PlayerCardPanel";
 inline constexpr std::string_view kCardPanelSuffix = "";
-inline constexpr std::string_view kPlayerPanelPrefix = "PlayerPanel";
-inline constexpr std::string_view kPlayerPanelSuffix = "";
 inline constexpr std::string_view kCounterTagSuffix = "Counter";
 inline constexpr std::string_view kPopupButtonChild = "UndoButton";
 inline constexpr std::string_view kUiPopTextChild = "Text";

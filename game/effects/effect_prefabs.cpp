@@ -253,21 +253,41 @@ void RegisterSpawnPrefabs() {
     messageText->set_alignment(platform::TextAnchor::MiddleCenter);
     return r;
   });
+  // The counter badges: a round mark of the interface with the count on it,
+  // put on the player's panel.
   for (int p = 1; p <= 2; ++p) {
-    Register(std::string(prefabs::kNumberBadgePrefix) + std::to_string(p) + std::string(prefabs::kNumberBadgeSuffix),
-             {warm, {1, 1, 0.1f}, false, std::string(CatalogCardName(17)) + std::to_string(p) + std::string(kCounterTagSuffix)},
-             [](const Ref<GameObject>& r) {
-               Ref<GameObject> number = GameObject::New("Number");
-               number->AddComponent<platform::Text>()->set_text("0");
-               number->transform()->SetParent(r->transform(), false);
-               Ref<GameObject> holder = GameObject::New("Particles");
-               holder->transform()->SetParent(r->transform(), false);
-               for (const char* name : {"Up", "Down"}) {
-                 Ref<GameObject> part = GameObject::New(name);
-                 part->AddComponent<ParticleSystem>();
-                 part->transform()->SetParent(holder->transform(), false);
-               }
-             });
+    const std::string path =
+        std::string(prefabs::kNumberBadgePrefix) + std::to_string(p) + std::string(prefabs::kNumberBadgeSuffix);
+    const std::string badgeTag = std::string(CatalogCardName(17)) + std::to_string(p) + std::string(kCounterTagSuffix);
+    platform::Resources::RegisterPrefab(path, [warm, badgeTag]() -> Ref<GameObject> {
+      Ref<GameObject> r = GameObject::NewUI("NumberBadge");
+      r->set_tag(badgeTag);
+      auto* rect = dynamic_cast<platform::RectTransform*>(r->transform().get());
+      rect->set_sizeDelta({64, 64});
+      auto face = r->AddComponent<platform::Image>();
+      face->set_color(warm);
+      face->set_raycastTarget(false);
+      Ref<GameObject> number = GameObject::NewUI("Number");
+      number->transform()->SetParent(r->transform(), false);
+      auto* numberRect = dynamic_cast<platform::RectTransform*>(number->transform().get());
+      numberRect->set_anchorMin({0, 0});
+      numberRect->set_anchorMax({1, 1});
+      numberRect->set_sizeDelta({0, 0});
+      auto text = number->AddComponent<platform::Text>();
+      text->set_text("0");
+      text->set_fontSize(40);
+      text->set_alignment(platform::TextAnchor::MiddleCenter);
+      text->set_color({0.08f, 0.1f, 0.16f, 1.0f});
+      text->set_raycastTarget(false);
+      Ref<GameObject> holder = GameObject::New("Particles");
+      holder->transform()->SetParent(r->transform(), false);
+      for (const char* name : {"Up", "Down"}) {
+        Ref<GameObject> part = GameObject::New(name);
+        part->AddComponent<ParticleSystem>();
+        part->transform()->SetParent(holder->transform(), false);
+      }
+      return r;
+    });
   }
   Register(prefabs::kCardPowerLabel, {warm, {1, 0.5f, 0.1f}},
            [](const Ref<GameObject>& r) {

@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "app/pref_names.h"
+
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/shared_texts.h"
@@ -17,9 +19,9 @@
 namespace game::menu_config {
 
 // ---- sound (the sound switch is a plain preference) ----
-inline constexpr std::string_view kSoundSwitchKey = "Sound";
-inline constexpr std::string_view kSoundOn = "True";
-inline constexpr std::string_view kSoundOff = "False";
+inline constexpr std::string_view kSoundSwitchKey = app::prefs::kSoundSwitchKey;
+inline constexpr std::string_view kSoundOn = app::prefs::kTrue;
+inline constexpr std::string_view kSoundOff = app::prefs::kFalse;
 inline constexpr std::string_view kEffectsVolumeKey = "SoundVolume";
 inline constexpr std::string_view kMusicVolumeKey = "MusicVolume";
 inline constexpr std::string_view kClickSound = "event:/UI/Click";

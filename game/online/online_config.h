@@ -3,6 +3,8 @@
 // names, the stored keys and the texts a peer may send.
 #include <array>
 #include <string_view>
+
+#include "app/pref_names.h"
 #include "app/manager/app_manager_config.h"
 #include "game/scenes/scene_names.h"
 
@@ -87,8 +89,8 @@ inline constexpr std::string_view kDefaultRatingText = "1500";
 // The player name when nobody is signed in.
 inline constexpr std::string_view kDefaultPlayerName = "Player";
 // Plain preferences.
-inline constexpr std::string_view kMenuReturnKey = "menu.return";
-inline constexpr std::string_view kSoundSwitchKey = "sound.on";
+inline constexpr std::string_view kMenuReturnKey = app::prefs::kBackgroundSearchKey;
+inline constexpr std::string_view kSoundSwitchKey = app::prefs::kSoundSwitchKey;
 inline constexpr std::string_view kEffectsVolumeKey = "sound.effectsVolume";
 inline constexpr std::string_view kMusicVolumeKey = "sound.musicVolume";
 inline constexpr std::string_view kWinBalanceKey = "online.winBalancePlain";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/pref_names.h"
 #include "app/protected_prefs.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/end_of_match_config.h"
@@ -204,7 +205,7 @@ int OnlineMatchmaker::RatingOffset() {
 }
 
 void OnlineMatchmaker::ChooseMatch() {
-  const bool privateMatch = Get(config::frame::kPrivateMatchKey) == config::frame::kPrivateMatchOn;
+  const bool privateMatch = app::prefs::IsOn(Get(config::frame::kPrivateMatchKey), config::frame::kPrivateMatchOn);
   const std::string privateRole = Get(mm::kPrivateRoleKey);
   const std::string version = platform::Application::version();
   const std::string ownPrivateName = PrivateMatchName(Get(mm::kPrivateCodeKey));
@@ -284,7 +285,7 @@ void OnlineMatchmaker::WatchPlayers() {
   if (count == 2 && !bothPlayersSeen()) {
     Log("both players are here");
     Set(mm::kGameModeKey, mm::kOnlineGameMode);
-    if (platform::PlayerPrefs::GetString(S(mm::kSoundSwitchKey)) == config::kSwitchOn &&
+    if (platform::PlayerPrefs::GetString(S(mm::kSoundSwitchKey)) == app::prefs::kTrue &&
         platform::RuntimeManager::HasEvent(S(mm::kPairingSound))) {
       platform::EventInstance sound = platform::RuntimeManager::CreateInstance(S(mm::kPairingSound));
       sound.setVolume(platform::PlayerPrefs::GetFloat(S(mm::kEffectsVolumeKey), 0.0f));
@@ -357,7 +358,7 @@ void OnlineMatchmaker::Leave() {
   for (const auto& object : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
     platform::Object::Destroy(object);
   }
-  platform::PlayerPrefs::SetString(S(mm::kMenuReturnKey), S(mm::kOff));
+  platform::PlayerPrefs::SetString(S(mm::kMenuReturnKey), S(app::prefs::kFalse));
   const std::string target = Get(config::kReturnDestinationKey);
   Log("returning to \"" + target + "\"");
   if (target == config::kReturnToSetup) {

@@ -4,6 +4,8 @@
 // timer and the leave.
 #include <gtest/gtest.h>
 
+#include "app/pref_names.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,7 +182,7 @@ TEST_F(MatchmakerTest, AnOpponentAwayForMoreThanThirtySecondsEndsTheMatchOnTheNe
   EXPECT_EQ(Get(config::kOnlineMatchStateKey), config::kMatchStateEnded);
   EXPECT_FALSE(OnlineMatchmaker::bothPlayersSeen());
   EXPECT_EQ(Get(config::kReopenOnlineMenuKey), config::kSwitchOn);
-  EXPECT_EQ(platform::PlayerPrefs::GetString(std::string(mm::kMenuReturnKey)), mm::kOff);
+  EXPECT_EQ(platform::PlayerPrefs::GetString(std::string(mm::kMenuReturnKey)), app::prefs::kFalse);
 }
 
 TEST_F(MatchmakerTest, AWindDownLeavesAHostOnlyOnceItIsAloneAndTheStartNamesANeutralPlayer) {

@@ -1,6 +1,7 @@
 #include "game/panels/animated_status_text.h"
 
 #include "app/localization/localization.h"
+#include "app/pref_names.h"
 #include "app/protected_prefs.h"
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/shared_texts.h"
@@ -19,8 +20,8 @@ namespace {
 std::string S(std::string_view text) { return std::string(text); }
 std::string Get(std::string_view key) { return app::ProtectedPrefsCopy::GetString(S(key)); }
 
-bool FriendMode() { return Get(config::kPrivateMatchKey) == config::kPrivateMatchOn; }
-bool CodeNotFound() { return Get(mm::kCodeNotFoundKey) == config::kSwitchOn; }
+bool FriendMode() { return app::prefs::IsOn(Get(config::kPrivateMatchKey), config::kPrivateMatchOn); }
+bool CodeNotFound() { return app::prefs::IsOn(Get(mm::kCodeNotFoundKey), config::kSwitchOn); }
 bool NotFoundNow() { return FriendMode() && Get(mm::kPrivateRoleKey) == mm::kJoiner && CodeNotFound(); }
 
 }  // namespace
@@ -54,10 +55,10 @@ void AnimatedStatusText::Start() {
     value = Get(mm::kPrivateCodeKey);
     overlays::InstantiateUnder(on::kCreatorPrefab, overlays::FirstCanvasObject());
     StartCoroutine(CreatorCycle());
-  } else if (FriendMode() && role == mm::kJoiner && notFound == on::kOff) {
+  } else if (FriendMode() && role == mm::kJoiner && !app::prefs::IsOn(notFound, config::kSwitchOn) && !notFound.empty()) {
     value = Get(mm::kPrivateCodeKey);
     StartCoroutine(JoinerCycle());
-  } else if (FriendMode() && role == mm::kJoiner && notFound == config::kSwitchOn) {
+  } else if (FriendMode() && role == mm::kJoiner && app::prefs::IsOn(notFound, config::kSwitchOn)) {
     StartCoroutine(NotFoundCycle());
   } else {
     StartCoroutine(GeneralCycle());

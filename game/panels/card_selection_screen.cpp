@@ -39,7 +39,13 @@ bool SoundOn() {
 
 float StoredMusicVolume() { return app::ProtectedPrefs::GetFloatOrDefault(S(tc::kMusicVolumeKey), 1.0f); }
 
-bool GroupOn(std::size_t k) { return app::ProtectedPrefs::GetString(S(tc::kCardGroupKeys[k])) == tc::kToggleOnText; }
+// A card-group setting never stored counts as on for groups 1 to 4, as the
+// settings' toggles show it (the pair setting has no default).
+bool GroupOn(std::size_t k) {
+  const std::string key = S(tc::kCardGroupKeys[k]);
+  if (!app::ProtectedPrefs::HasKey(key)) return k < 4;
+  return app::ProtectedPrefs::GetString(key) == tc::kToggleOnText;
+}
 
 void StoreCards(const std::string& first, const std::string& second) {
   app::ProtectedPrefs::SetString(S(config::kCardKeyFirst), first);
@@ -47,7 +53,7 @@ void StoreCards(const std::string& first, const std::string& second) {
 }
 
 bool Eligible(const SetupEntry& e) {
-  if (e.name == cfg::kReservedName) return false;
+  if (e.name == cfg::kReservedName || IsRandomEntry(e)) return false;
   if (e.flagged) return GroupOn(3);
   for (std::size_t k = 0; k < cfg::kGroupTexts.size(); ++k)
     if (e.group == cfg::kGroupTexts[k] && GroupOn(k)) return true;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/card_group_names.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/object.h"
 #include "platform/ui/ui.h"
@@ -22,12 +23,12 @@ struct SetupEntry;
 namespace card_selection_config {
 // Group tokens (token k goes with card-group setting k); joined in the order
 // 1, 3, 2, 4, less the last character, inside the opening and closing texts
-// they make the rules engine's filter.
-inline constexpr std::array<std::string_view, 4> kGroupTokens = {"Basic|", "Advanced|", "Special|", "Gentle|"};
-inline constexpr std::string_view kFilterOpening = "Drawable (";
-inline constexpr std::string_view kFilterClosing = ")";
+// they make the rules engine's filter. The match set-up's own groups.
+inline constexpr std::array<std::string_view, 4> kGroupTokens = app::card_groups::kSelectors;
+inline constexpr std::string_view kFilterOpening = app::card_groups::kFilterOpen;
+inline constexpr std::string_view kFilterClosing = app::card_groups::kFilterClose;
 // The group texts of entries of settings 1 to 3.
-inline constexpr std::array<std::string_view, 3> kGroupTexts = {"Classic", "Extended", "Special"};
+inline constexpr std::array<std::string_view, 3> kGroupTexts = app::card_groups::kGroups;
 inline constexpr std::string_view kReservedName = "Novice";
 inline constexpr std::string_view kShareableName = "Plain";
 inline constexpr std::string_view kDefaultCardName = "Plain";

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "app/card_group_names.h"
 #include "app/localization/localization.h"
 #include "app/message_hub.h"
 #include "app/protected_prefs.h"
@@ -14,6 +15,7 @@
 #include "game/controller/shared_texts.h"
 #include "game/panels/title_panels_config.h"
 #include "game/panels/video_panel.h"
+#include "game/scenes/match_setup_scene.h"
 #include "game/scenes/scene_names.h"
 #include "game/menu/match_setup/setup_entry.h"
 #include "platform/audio/audio.h"
@@ -35,6 +37,9 @@ using platform::Ref;
 
 class CardSelectionScreenTest : public ::testing::Test {
  protected:
+  static constexpr std::string_view kA = app::card_groups::kGroupA;
+  static constexpr std::string_view kB = app::card_groups::kGroupB;
+  static constexpr std::string_view kC = app::card_groups::kGroupC;
   platform::testing::ScopedEngine engine;
   Ref<CardSelectionScreen> screen;
   Ref<SetupEntryList> list;
@@ -42,17 +47,17 @@ class CardSelectionScreenTest : public ::testing::Test {
   void SetUp() override {
     app::MessageHub::RegisterPrefab();
     list = GameObject::New("Entries")->AddComponent<SetupEntryList>();
-    list->entries = {Entry("Hare", "Classic"), Entry("Otter", "Classic", {"Gull"}), Entry("Gull", "Extended"),
-                     Entry("Owl", "Special"), Entry("Lynx", "Classic", {}, true), Entry("Novice", "Classic"),
-                     Entry("Vole", "Extended", {}, true)};
+    list->entries = {Entry("Hare", kA), Entry("Otter", kA, {"Gull"}), Entry("Gull", kB),
+                     Entry("Owl", kC), Entry("Lynx", kA, {}, true), Entry("Novice", kA),
+                     Entry("Vole", kB, {}, true)};
     screen = GameObject::New("CardSelection")->AddComponent<CardSelectionScreen>();
     screen->entryList = list;
   }
-  static SetupEntry Entry(std::string name, std::string group, std::vector<std::string> exclusions = {},
+  static SetupEntry Entry(std::string name, std::string_view group, std::vector<std::string> exclusions = {},
                           bool fourth = false) {
     SetupEntry e;
     e.name = std::move(name);
-    e.group = std::move(group);
+    e.group = std::string(group);
     e.excludedPartners = std::move(exclusions);
     e.flagged = fourth;
     return e;
@@ -111,9 +116,43 @@ TEST_F(CardSelectionScreenTest, TheListDrawKeepsToTheEnabledGroups) {
   }
 }
 
+TEST_F(CardSelectionScreenTest, EachGroupSettingDrawsTheMatchSetUpsCardsOfThatGroup) {
+  // The match set-up's own entry list, with the groups its screens offer.
+  screen->entryList = scenes::SetupEntries();
+  const std::vector<SetupEntry>& entries = screen->entryList->entries;
+  const auto entry = [&](const std::string& name) -> const SetupEntry* {
+    for (const SetupEntry& e : entries)
+      if (e.name == name) return &e;
+    return nullptr;
+  };
+  for (std::size_t k = 0; k < 4; ++k) {
+    std::array<bool, 5> on{};
+    on[k] = true;
+    Groups(on);
+    const auto [firsts, seconds] = Draws(200);
+    if (k == 2) {
+      // The set-up flags every card of the third group: with the fourth
+      // setting off none of them is drawn, as in the set-up's own draw.
+      EXPECT_EQ(firsts, std::set<std::string>{std::string(cfg::kDefaultCardName)});
+      continue;
+    }
+    EXPECT_GT(firsts.size(), 1u) << "group " << k + 1;
+    for (const std::string& f : firsts) {
+      const SetupEntry* e = entry(f);
+      ASSERT_NE(e, nullptr) << f;
+      if (k == 3) {
+        EXPECT_TRUE(e->flagged) << f;
+      } else {
+        EXPECT_EQ(e->group, app::card_groups::kGroups[k]) << f;
+        EXPECT_FALSE(e->flagged) << f;
+      }
+    }
+  }
+}
+
 TEST_F(CardSelectionScreenTest, TheSecondCardHonoursTheFirstCardsExclusions) {
   // Otter excludes Gull and (having exclusions) itself; Gull excludes nothing, so it may meet itself.
-  list->entries = {Entry("Otter", "Classic", {"Gull"}), Entry("Gull", "Classic")};
+  list->entries = {Entry("Otter", kA, {"Gull"}), Entry("Gull", kA)};
   Groups({true, false, false, false, false});
   std::set<std::pair<std::string, std::string>> pairs;
   for (int i = 0; i < 300; ++i) {
@@ -128,7 +167,7 @@ TEST_F(CardSelectionScreenTest, TheSecondCardHonoursTheFirstCardsExclusions) {
 
 TEST_F(CardSelectionScreenTest, ADrawWithNothingToDrawEndsOnTheDefaultCard) {
   // The enabled group holds only the reserved entry: no first card at all.
-  list->entries = {Entry("Novice", "Special"), Entry("Hare", "Classic")};
+  list->entries = {Entry("Novice", kC), Entry("Hare", kA)};
   Groups({false, false, true, false, false});
   classlib::LogCapture log;
   screen->PickRandomCards();
@@ -137,7 +176,7 @@ TEST_F(CardSelectionScreenTest, ADrawWithNothingToDrawEndsOnTheDefaultCard) {
   EXPECT_TRUE(log.Contains(cfg::kNoEntryLogLine));
 
   // The only eligible card excludes itself: the second card is the default one.
-  list->entries = {Entry("Otter", "Classic", {"Hare"}), Entry("Novice", "Classic")};
+  list->entries = {Entry("Otter", kA, {"Hare"}), Entry("Novice", kA)};
   Groups({true, false, false, false, false});
   screen->PickRandomCards();
   EXPECT_EQ(First(), "Otter");
@@ -159,7 +198,7 @@ TEST_F(CardSelectionScreenTest, ThePairDrawStoresABalancedPairFromTheFilter) {
   Groups({true, true, true, true, true});
   classlib::LogCapture all;
   screen->PickRandomCards();
-  EXPECT_TRUE(all.Contains(std::string(cfg::kFilterLogPrefix) + "Drawable (Basic|Special|Advanced|Gentle)"));
+  EXPECT_TRUE(all.Contains(std::string(cfg::kFilterLogPrefix) + "Drawable (Basic|Gentle|Advanced|Special)"));
 }
 
 TEST_F(CardSelectionScreenTest, TheSlotsShowTheStoredCardsInTheCurrentLanguage) {
@@ -213,7 +252,7 @@ TEST_F(CardSelectionScreenTest, ACardVideoPlaysFromTheBaseAddressAndTheCloseEven
     app::ProtectedPrefs::SetString(std::string(config::kCardKeyFirst), "Hare");
     app::MessageHub::RegisterPrefab();
     list = GameObject::New("Entries")->AddComponent<SetupEntryList>();
-    list->entries = {Entry("Hare", "Classic")};
+    list->entries = {Entry("Hare", kA)};
     list->entries[0].videoAddress = c.path;
     screen = GameObject::New("CardSelection")->AddComponent<CardSelectionScreen>();
     screen->entryList = list;

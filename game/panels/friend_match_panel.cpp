@@ -101,7 +101,7 @@ void FriendMatchPanel::WriteSettings(bool creator, const std::string& code) {
   set(mm::kFindRequestKey, mm::kFindRequested);
   set(config::kPrivateMatchKey, config::kPrivateMatchOn);
   set(mm::kPrivateRoleKey, creator ? mm::kCreator : mm::kJoiner);
-  set(mm::kCodeNotFoundKey, on::kOff);
+  set(mm::kCodeNotFoundKey, app::prefs::kFalse);
   set(routines::start::kOwnVariantKey, "");
   set(config::online::kAssignedVariantKey, "");
   set(mm::kPrivateCodeKey, code);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/scenes/card_selection_scene.h"
 #include "game/scenes/map_scene.h"
 #include "game/scenes/match_scene.h"
 #include "game/scenes/match_setup_scene.h"
@@ -23,6 +24,7 @@ void RegisterGameScenes() {
   RegisterPlayerSetupScene();
   RegisterMapScene();
   RegisterRecordsScene();
+  RegisterCardSelectionScene();
   RegisterMatchScene();
   RegisterPreMatchScene();
 }

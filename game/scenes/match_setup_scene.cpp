@@ -479,6 +479,7 @@ void FillEntries(SetupEntryList& list) {
     SetupEntry e;
     e.name = S(row.name);
     e.textA = e.textB = classlib::ToUpperInvariant(e.name);
+    e.title = e.name;
     e.order = row.index;
     e.cardText = S(CatalogCardText(row.index));
     const bool special = CardCatalog::IsSpecialCard(e.name);

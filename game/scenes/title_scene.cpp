@@ -87,6 +87,13 @@ void BuildTitleScene() {
   screen->popupA = UiButton(kTitlePopupAName, screenObject, {-230, -320}, {400, 200}, "Play", 64)->gameObject();
   screen->popupB = UiButton(kTitlePopupBName, screenObject, {230, -320}, {400, 200}, "Records", 64)->gameObject();
   screen->popupB->GetComponent<platform::Image>()->set_color(platform::Color(0.55f, 0.78f, 0.93f, 1));
+  // The cards the next match would draw under the card-group settings.
+  UiButton(kCardSelectionButtonName, screenObject, {0, -475}, {460, 90}, "Drawn cards", kSmallTextSize)
+      ->onClick()
+      .AddListener([] {
+        menu_sound::PlayOneShot(cfg::kClickSound);
+        platform::SceneManager::LoadScene(std::string(kCardSelectionSceneName));
+      });
   // The play button leads to the mode menu.
   screen->popupA->GetComponent<platform::Button>()->onClick().AddListener([] {
     menu_sound::PlayOneShot(cfg::kClickSound);

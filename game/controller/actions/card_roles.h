@@ -23,7 +23,19 @@ inline constexpr CardId ExtraBuildAnyCellCard{54};
 // any level (the same "to build again").
 inline constexpr CardId OnceSecondBuildCard{22};
 inline constexpr CardId ShortActionCard{56};        // steps written with the short separator
-inline constexpr CardId LinkedTokenCard{62};        // a step onto a linked token goes on to its pair
+// The three cards of the card steps that the worker taps and the per-frame
+// update start, the step routines play and the computer opponent plans;
+// each of them reads these constants, so all of them know the same card.
+// Each is the card whose power plays the step in the rules engine.
+// Lowers buildings next to its unmoved worker (a worker there goes down
+// with its cell).
+inline constexpr CardId LowerCellsCard{61};
+// Puts its blocker token on a cell next to its worker.
+inline constexpr CardId BlockerTokenCard{25};
+// Sets linked tokens (its group of linked cells); a step onto a linked
+// cell goes on to its pair.
+inline constexpr CardId LinkCellsCard{62};
+inline constexpr CardId LinkedTokenCard = LinkCellsCard;
 inline constexpr CardId TokenDropCard{63};          // drops tokens; the tower rule
 // Its other workers may follow into the cell its moving worker leaves (a
 // rules move with a follow-up); the action resolution and the computer

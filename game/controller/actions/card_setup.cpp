@@ -51,7 +51,7 @@ std::vector<const SetupEntry*> DrawableEntries() {
   const platform::Ref<SetupEntryList> list = object == nullptr ? nullptr : object->GetComponent<SetupEntryList>();
   if (list == nullptr) return drawable;
   for (const SetupEntry& entry : list->entries) {
-    if (entry.available && Upper(entry.name) != config::kRandomCardMarker) drawable.push_back(&entry);
+    if (entry.available && !IsRandomEntry(entry)) drawable.push_back(&entry);
   }
   return drawable;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/controller/frame/dispatch_config.h"
+#include "game/controller/actions/card_roles.h"
 #include "game/controller/frame/dispatch_internal.h"
 #include "rules/game_state.h"
 
@@ -345,7 +346,7 @@ Outcome LastCases(Ctx& c) {
   if (c.Is(20) && c.In(WorkerState::DirectionStep)) return OwningCases(c, 7);
   if (c.Is(20) && c.In(WorkerState::ChooseSpecial)) return OwningCases(c, 8);
   if (c.Is(1) && c.In(WorkerState::RemoveAt)) return OwningCases(c, 9);
-  if (c.Is(38) && c.In(WorkerState::RangedCell)) return OwningCases(c, 10);
+  if (c.Is(cards::LowerCellsCard.index) && c.In(WorkerState::RangedCell)) return OwningCases(c, 10);
   if (c.Is(31) && c.In(WorkerState::DoubleMove)) return TwoPartMove(c);
   if (c.Is(23) && c.In(WorkerState::ActOnNeighbour)) return OwningCases(c, 12);
   if (OutOfTurnTrigger(c)) return OutOfTurnAction(c);

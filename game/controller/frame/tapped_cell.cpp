@@ -11,6 +11,7 @@
 
 #include "game/ai/ai_engine_bridge.h"
 #include "game/board/worker.h"
+#include "game/controller/actions/card_roles.h"
 #include "game/controller/card_names.h"
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/frame/armed_extra.h"
@@ -213,7 +214,7 @@ bool GameManager::AcceptTappedCell() {
                                CellToNotation(static_cast<float>(tx + 2), static_cast<float>(ty + 2));
       if (IsLegalText(jump) || (computer && LastPlayedText() == jump)) return A::kListed;
     }
-    if (is(38) && valid && In(W, WorkerState::RangedCell)) {
+    if (is(cards::LowerCellsCard.index) && valid && In(W, WorkerState::RangedCell)) {
       if (nearW(1)) return A::kListed;
       if (n == 2 && nearO(1)) return A::kListed;
     }
@@ -251,7 +252,7 @@ bool GameManager::AcceptTappedCell() {
   if (onBoard) {
     if (boardInput.card25FlagsA[c] && !boardInput.card25FlagsB[c] && valid && is(25)) return true;
     if (boardInput.card63Flag && is(63) && valid) return true;
-    if (is(26) && valid && boardInput.card26Counts[c] > 0 && In(W, WorkerState::Card26Cell)) return true;
+    if (is(cards::LinkCellsCard.index) && valid && boardInput.card26Counts[c] > 0 && In(W, WorkerState::Card26Cell)) return true;
     if (is(31) && valid && In(W, WorkerState::DoubleMove)) return true;
     // The dome card's first worker domes at any level after the other one
     // moved: a person's tap with the dome toggle on, on a cell beside that

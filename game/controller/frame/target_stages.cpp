@@ -5,6 +5,7 @@
 #include <string>
 
 #include "classlib/log.h"
+#include "game/controller/actions/card_roles.h"
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/effects/board_effects.h"
@@ -87,7 +88,7 @@ bool GameManager::UpdateStage25() {
     if (w == nullptr) return refuse();
     if (tx == w->cellX && ty == w->cellY) {
       const bool stands = (Holds(*this, 43) && InState(w, WorkerState::Build)) ||
-                          (Holds(*this, 38) && InState(w, WorkerState::RangedCell)) ||
+                          (Holds(*this, cards::LowerCellsCard.index) && InState(w, WorkerState::RangedCell)) ||
                           (Holds(*this, 52) && InState(w, WorkerState::PickOwn));
       if (!stands) return refuse();
     }

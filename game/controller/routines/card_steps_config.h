@@ -1,20 +1,23 @@
 #pragma once
 // Texts, names and cards of the level removal, the worker swap and the three
 // short card steps (token, linked cell, named direction). The cards are the
-// catalogue indices the per-frame update starts these steps for.
+// shared card roles (actions/card_roles.h, ai/card_ids.h) that the per-frame
+// update starts these steps for.
 #include <string_view>
 
+#include "game/ai/card_ids.h"
 #include "game/board/board_config.h"
+#include "game/controller/actions/card_roles.h"
 #include "game/controller/board_object_names.h"
 #include "game/controller/card_names.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::routines::steps {
 
-inline constexpr cards::CardId kLowerCellsCard{38};            // removes levels next to its worker
-inline constexpr cards::CardId kSwapCard{31};                  // swaps its workers with opponents
-inline constexpr cards::CardId kTokenCard{54};                 // puts its blocker token on a cell
-inline constexpr cards::CardId kLinkCellsCard{26};             // links cells next to its worker
+inline constexpr cards::CardId kLowerCellsCard = cards::LowerCellsCard;
+inline constexpr cards::CardId kSwapCard = ai_cards::CardSwapWithOpponents;  // swaps its workers with opponents
+inline constexpr cards::CardId kTokenCard = cards::BlockerTokenCard;
+inline constexpr cards::CardId kLinkCellsCard = cards::LinkCellsCard;
 inline constexpr cards::CardId kBlockDirectionCard = cards::DirectionMarkCard;  // names a blocked direction
 
 // Worker states the steps leave on the pieces (none of them is a state a

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/ai/card_ids.h"
 #include "game/board/worker.h"
 #include "game/controller/board_object_names.h"
 #include "game/controller/game_manager.h"
@@ -337,7 +338,8 @@ TEST_F(CardStepsTest, ASwapWithoutAPartnerOrForAPlayerNotOnTurnChangesNothing) {
 // --- the token ---
 
 TEST_F(CardStepsTest, ATokenDropsOntoItsCellAndASecondOneMovesTheSameToken) {
-  Give(0, s::kTokenCard);
+  // The card the computer opponent places its token with.
+  Give(0, ai_cards::CardBlockerToken);
   gm.StartCoroutine(gm.ShortActionRoutineA(0, 0, -2.0f, -2.0f));
   EXPECT_TRUE(gm.busy[BusyFlag::shortActionABusy]);
   EXPECT_EQ(Started("DestroyTaggedE"), 1);  // the holder's sweep

@@ -228,7 +228,7 @@ int SeatOfVariant(std::string_view variant, int seat) {
 
 void SetUpOnlineSeat(GameManager& gm) {
   int seat = gm.seats.localPlayer;
-  const bool friendMatch = Stored(st::kFriendMatchKey) == st::kFriendMatchOn;
+  const bool friendMatch = app::prefs::IsOn(Stored(st::kFriendMatchKey), st::kFriendMatchOn);
   const std::string role = Stored(st::kFriendRoleKey);
   if (friendMatch && role == st::kFriendCreator) {
     seat = SeatOfVariant(Stored(st::kOwnVariantKey), seat);

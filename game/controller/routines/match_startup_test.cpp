@@ -315,8 +315,8 @@ TEST_P(OnlineSeat, FollowsTheStoredOrderAndColoursTheLocalRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Seats, OnlineSeat,
-    ::testing::Values(SeatCase{"FriendCreatorVariantB", "on", "creator", "B", "", "host", 1},
-                      SeatCase{"FriendJoinerAssignedA", "on", "joiner", "B", "A", "client", 0},
+    ::testing::Values(SeatCase{"FriendCreatorVariantB", "True", "creator", "B", "", "host", 1},
+                      SeatCase{"FriendJoinerAssignedA", "True", "joiner", "B", "A", "client", 0},
                       SeatCase{"PublicHost", "off", "", "", "", "host", 0},
                       SeatCase{"PublicClient", "off", "creator", "A", "", "client", 1}),
     [](const ::testing::TestParamInfo<SeatCase>& info) { return std::string(info.param.name); });

@@ -1,5 +1,6 @@
 #include "game/menu/main_menu/main_menu_controller.h"
 
+#include "app/pref_names.h"
 #include "app/protected_prefs.h"
 #include "game/menu/menu_config.h"
 #include "game/menu/menu_sound.h"
@@ -141,7 +142,7 @@ void MainMenuController::HideHomeButton() {
 
 void MainMenuController::Start() {
   const std::string keep = S(cfg::kKeepFlagKey);
-  if (!app::ProtectedPrefs::HasKey(keep) || app::ProtectedPrefs::GetString(keep) != cfg::kSwitchOn) {
+  if (!app::ProtectedPrefs::HasKey(keep) || !app::prefs::IsOn(app::ProtectedPrefs::GetString(keep), app::prefs::kTrue)) {
     for (std::string_view name : {cfg::kCarriedObjectFirst, cfg::kCarriedObjectSecond})
       if (Ref<platform::GameObject> carried = platform::GameObject::Find(name)) platform::Object::Destroy(carried);
   }

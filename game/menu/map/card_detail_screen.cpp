@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/pref_names.h"
 #include "app/localization/localization.h"
 #include "app/localization/localization_config.h"
 #include "app/manager/app_manager_config.h"
@@ -406,7 +407,7 @@ platform::IEnumerator CardDetailScreen::IntroRoutine() {
 // ---- play, results, close ----
 
 void CardDetailScreen::OnPlayStage(int stage) {
-  if (app::ProtectedPrefs::GetString(S(cfg::kBackgroundSearchKey)) != cfg::kSwitchOn) {
+  if (!app::prefs::IsOn(app::ProtectedPrefs::GetString(S(cfg::kBackgroundSearchKey)), app::prefs::kTrue)) {
     StartCoroutine(PlayStageRoutine(stage));
     return;
   }

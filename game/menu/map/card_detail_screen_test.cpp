@@ -11,6 +11,9 @@
 #include "game/controller/shared_texts.h"
 #include "game/menu/map/map_names.h"
 #include "game/menu/map/screen_data_asset.h"
+#include "game/menu/online_screens/hint_delay_screen.h"
+#include "game/scenes/menu_scene.h"
+#include "game/scenes/menu_screens_common.h"
 #include "platform/services/social.h"
 #include "game/testing/map_scene_fixture.h"
 #include "platform/core/testing.h"
@@ -120,7 +123,11 @@ TEST_F(CardDetailScreenTest, TheStageNoticeWordsTheIconsMeaningAndHiddenIconsSho
 }
 
 TEST_F(CardDetailScreenTest, WhileAnOnlineSearchRunsAStageShowsOneNoticeAndDoesNotStart) {
-  app::ProtectedPrefs::SetString(S(cfg::kBackgroundSearchKey), S(cfg::kSwitchOn));
+  // The online waiting screen's way back to the menu keeps the search running.
+  const Ref<HintDelayScreen> role = scenes::BuildRoleScreen(scenes::AddCanvas("RoleCanvas"));
+  ASSERT_TRUE(role->secondReturnButton->Press());
+  LoadMap();
+  ASSERT_TRUE(WaitUntil([] { return Map() != nullptr && Map()->scrollEnabled; }, 5.0f));
   ASSERT_TRUE(Open(scenes::kNodeMeadow));
   TapDetail("Stage0");
   TapDetail("Stage0");

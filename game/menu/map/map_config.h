@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "app/pref_names.h"
+
 #include "game/controller/frame/frame_config.h"
 #include "game/panels/panel_fader.h"
 
@@ -32,12 +34,12 @@ inline constexpr std::string_view kFirstNodeName = "NodeMeadow";
 inline constexpr std::string_view kSecondChallengeKey = "NodeLagoon.state";
 inline constexpr std::string_view kSoundVolumeKey = "SoundVolume";
 inline constexpr std::string_view kMusicVolumeKey = "MusicVolume";
-inline constexpr std::string_view kSoundSwitchKey = "Sound";
-inline constexpr std::string_view kSwitchOn = "True";
+inline constexpr std::string_view kSoundSwitchKey = app::prefs::kSoundSwitchKey;
+inline constexpr std::string_view kSwitchOn = app::prefs::kTrue;
 inline constexpr std::string_view kTrueText = "true";
 inline constexpr std::string_view kFalseText = "false";
 // The background-search flag of the online waiting screen.
-inline constexpr std::string_view kBackgroundSearchKey = "online.backgroundSearch";
+inline constexpr std::string_view kBackgroundSearchKey = app::prefs::kBackgroundSearchKey;
 // The earned-card marker: the earnable pack's name and the card's display form.
 inline constexpr std::string_view kEarnablePack = "Trail";
 // The node-card completed marker: prefix + card name lower-cased + suffix.

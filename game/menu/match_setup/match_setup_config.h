@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "app/card_group_names.h"
 #include "app/manager/app_manager_config.h"
 #include "game/ai/bridge_config.h"
 #include "game/board/board_config.h"
@@ -16,6 +17,7 @@
 #include "game/controller/presentation_config.h"
 #include "game/controller/routines/start_config.h"
 #include "game/controller/shared_texts.h"
+#include "game/menu/match_setup/setup_entry.h"
 #include "game/online/online_config.h"
 #include "game/panels/panel_fader.h"
 #include "game/scenes/match_scene.h"
@@ -127,23 +129,23 @@ inline constexpr std::string_view kExtraTextInfix = ": ";
 
 // --- special entries, groups, categories and the draw filter ---
 inline constexpr std::string_view kRandomEntry = config::kRandomCardMarker;  // upper case
-inline constexpr std::string_view kRandomEntryName = "Random";               // as the entry holds it
+inline constexpr std::string_view kRandomEntryName = game::kRandomEntryName;  // as the entry holds it
 inline constexpr std::string_view kPinnedEntry = "Plain";
 inline constexpr std::string_view kBlankEntry = "BLANK";
 inline constexpr std::string_view kNoCardEntry = "None";
-inline constexpr std::string_view kGroupAName = "Basic";
-inline constexpr std::string_view kGroupBName = "Advanced";
-inline constexpr std::string_view kGroupCName = "Gentle";
+inline constexpr std::string_view kGroupAName = app::card_groups::kGroupA;
+inline constexpr std::string_view kGroupBName = app::card_groups::kGroupB;
+inline constexpr std::string_view kGroupCName = app::card_groups::kGroupC;
 inline constexpr std::string_view kBaseCategory = kGroupAName;
 inline constexpr std::string_view kCardDetailCategory = kCardDetailMode;
 inline constexpr std::string_view kAnyCategory = "*";
 inline constexpr std::string_view kExtraCategory = "+";
-inline constexpr std::string_view kFilterOpen = "Drawable (";
-inline constexpr std::string_view kFilterClose = ")";
-inline constexpr std::string_view kGroupASelector = "Basic|";
-inline constexpr std::string_view kGroupBSelector = "Advanced|";
-inline constexpr std::string_view kGroupCSelector = "Gentle|";
-inline constexpr std::string_view kFlaggedSelector = "Special|";
+inline constexpr std::string_view kFilterOpen = app::card_groups::kFilterOpen;
+inline constexpr std::string_view kFilterClose = app::card_groups::kFilterClose;
+inline constexpr std::string_view kGroupASelector = app::card_groups::kGroupASelector;
+inline constexpr std::string_view kGroupBSelector = app::card_groups::kGroupBSelector;
+inline constexpr std::string_view kGroupCSelector = app::card_groups::kGroupCSelector;
+inline constexpr std::string_view kFlaggedSelector = app::card_groups::kFlaggedSelector;
 // The name normalisation of the paired preset.
 inline constexpr std::string_view kNormaliseFrom = "_";
 inline constexpr std::string_view kNormaliseTo = " ";

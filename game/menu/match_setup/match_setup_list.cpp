@@ -124,6 +124,7 @@ void MatchSetupScreen::BuildList() {
     const std::string upper = Upper(e.name);
     if (!GuidedOff() && upper != cfg::kBlankEntry) continue;
     const bool random = upper == cfg::kRandomEntry;
+    if (random) continue;  // the random item was placed first, when it belongs
     const bool shown = (e.available && mode != cfg::kThirdLocalMode && mode != cfg::kCardDetailMode) ||
                        (e.available && mode == cfg::kCardDetailMode && !random) ||
                        ((mode == cfg::kOnlineMenuMode || mode == cfg::kFourthLocalMode) && !random) ||

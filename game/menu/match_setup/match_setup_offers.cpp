@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "game/menu/match_setup/featured_card_panel.h"
+#include "app/pref_names.h"
 #include "game/menu/match_setup/local_clock.h"
 #include "game/menu/match_setup/match_setup_internal.h"
 #include "game/menu/match_setup/match_setup_screen.h"
@@ -148,7 +149,7 @@ std::vector<int> MatchSetupScreen::BuildRandomCandidates(int index) const {
     const SetupEntry& e = entryList->entries[static_cast<std::size_t>(i)];
     const std::string upper = Upper(e.name);
     if (std::find(blocked.begin(), blocked.end(), upper) != blocked.end()) continue;
-    if (!e.availableByDefault || upper == cfg::kBlankEntry || (!e.available && !online)) continue;
+    if (!e.availableByDefault || upper == cfg::kBlankEntry || IsRandomEntry(e) || (!e.available && !online)) continue;
     const bool admitted = (flaggedOn && e.flagged) || (GroupSwitchOn(0) && e.group == cfg::kGroupAName) ||
                           (GroupSwitchOn(1) && e.group == cfg::kGroupBName) ||
                           (GroupSwitchOn(2) && e.group == cfg::kGroupCName && !(e.flagged && !flaggedOn));
@@ -160,7 +161,7 @@ std::vector<int> MatchSetupScreen::BuildRandomCandidates(int index) const {
 void MatchSetupScreen::ConfirmSetup() {
   const std::string mode = GameMode();
   // 1. Kept menu objects: the notice, and no match.
-  if (mode == cfg::kMainMenuMode && Stored(cfg::kKeepFlagKey) == cfg::kSwitchOnText) {
+  if (mode == cfg::kMainMenuMode && app::prefs::IsOn(Stored(cfg::kKeepFlagKey), cfg::kSwitchOnText)) {
     if (GameObject::Find(cfg::kNoticePopup) == nullptr) {
       const Ref<GameObject> prefab = platform::Resources::Load<GameObject>(S(cfg::kNoticePopupPrefab));
       const std::vector<Ref<platform::Canvas>> canvases = platform::Object::FindObjectsOfType<platform::Canvas>();
@@ -239,7 +240,7 @@ void MatchSetupScreen::ShowFeaturedCard() {
                    [](const SetupEntry& a, const SetupEntry& b) { return CompareForFeatured(a, b) < 0; });
   auto counted = [](const SetupEntry& e) {
     return e.availableByDefault && e.category != cfg::kBaseCategory && e.category != cfg::kCardDetailCategory &&
-           !IsPinned(e);
+           !IsPinned(e) && !IsRandomEntry(e);
   };
   const int count =
       static_cast<int>(std::count_if(entryList->entries.begin(), entryList->entries.end(), counted));

@@ -4,6 +4,7 @@
 // the pages show and what the screen stores for the match.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/protected_prefs.h"
@@ -94,6 +95,7 @@ TEST_F(MatchSetupScreenTest, TheListLaysItsItemsOutFourToARowBelowTheFeaturedCar
   // then the offered cards in name order.
   ASSERT_GE(screen().itemObjects.size(), 9u);
   EXPECT_EQ(screen().itemNames[0], cfg::kRandomEntryName);
+  EXPECT_EQ(std::count(screen().itemNames.begin(), screen().itemNames.end(), cfg::kRandomEntryName), 1);
   EXPECT_EQ(screen().itemNames[1], cfg::kPinnedEntry);
   for (std::size_t k = 3; k < screen().itemNames.size(); ++k)
     EXPECT_LT(screen().itemNames[k - 1], screen().itemNames[k]);
@@ -108,6 +110,20 @@ TEST_F(MatchSetupScreenTest, TheListLaysItsItemsOutFourToARowBelowTheFeaturedCar
   const float rows = std::ceil(static_cast<float>(screen().itemObjects.size()) * 0.25f);
   EXPECT_FLOAT_EQ(screen().gridRoot->GetComponent<platform::RectTransform>()->sizeDelta().y,
                   rows * 432.14285f + 480.0f);
+}
+
+TEST_F(MatchSetupScreenTest, TheRandomChoiceIsNeverDrawnNorTheCardOfTheWeek) {
+  OpenMainMenu();
+  std::vector<SetupEntry>& entries = screen().entryList->entries;
+  // Every group on: the random choice is still no candidate of a draw.
+  for (std::string_view key : {cfg::kGroupAKey, cfg::kGroupBKey, cfg::kGroupCKey, cfg::kFlaggedKey})
+    app::ProtectedPrefs::SetString(std::string(key), std::string(cfg::kGroupOnText));
+  for (int i : screen().BuildRandomCandidates(0)) EXPECT_FALSE(IsRandomEntry(entries[static_cast<std::size_t>(i)]));
+  // A list whose only counted card is the random choice has no card of the week.
+  for (SetupEntry& e : entries)
+    if (!IsRandomEntry(e)) e.availableByDefault = false;
+  screen().ShowFeaturedCard();
+  EXPECT_FALSE(screen().hasFeaturedRow);
 }
 
 TEST_F(MatchSetupScreenTest, BothPlayersStartWithACompatibleRandomCardOfTheOffer) {

@@ -7,6 +7,10 @@
 
 namespace game {
 
+bool IsRandomEntry(const SetupEntry& entry) {
+  return classlib::ToLowerInvariant(entry.name) == classlib::ToLowerInvariant(std::string(kRandomEntryName));
+}
+
 int SetupEntryList::IndexOf(std::string_view name) const {
   const std::string wanted = classlib::ToLowerInvariant(std::string(name));
   for (std::size_t i = 0; i < entries.size(); ++i) {

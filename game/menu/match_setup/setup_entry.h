@@ -15,6 +15,11 @@ namespace game {
 
 inline constexpr std::string_view kSetupEntriesObjectName = "SetupEntries";
 
+// The name of the random choice's entry. It stands in the list so that a
+// player can choose "a random card", but it is no card: it is offered once,
+// is never the featured card and is never drawn.
+inline constexpr std::string_view kRandomEntryName = "Random";
+
 struct SetupEntry {
   std::string name;
   std::string textB;
@@ -50,6 +55,9 @@ struct SetupEntry {
   platform::Ref<platform::Texture2D> mainPicture;
   platform::Ref<platform::Texture2D> sidePicture;
 };
+
+// The entry is the random choice (its name, in any letter case).
+bool IsRandomEntry(const SetupEntry& entry);
 
 class SetupEntryList : public platform::MonoBehaviour {
  public:

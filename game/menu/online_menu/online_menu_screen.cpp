@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/pref_names.h"
 #include "app/localization/localization.h"
 #include "app/protected_prefs.h"
 #include "game/controller/end_of_match_config.h"
@@ -138,7 +139,7 @@ OnlineMenuScreen::OnlineMenuScreen()
 
 bool OnlineMenuScreen::SearchInBackground() {
   const std::string key = S(mm::kMenuReturnKey);
-  return platform::PlayerPrefs::HasKey(key) && platform::PlayerPrefs::GetString(key) == on::kOn;
+  return platform::PlayerPrefs::HasKey(key) && app::prefs::IsOn(platform::PlayerPrefs::GetString(key), app::prefs::kTrue);
 }
 
 bool OnlineMenuScreen::Offline() const {
@@ -254,7 +255,7 @@ void OnlineMenuScreen::OnCloseClicked() {
 }
 
 void OnlineMenuScreen::Update() {
-  if (app::ProtectedPrefsCopy::GetString(S(config::kOpponentLeftKey)) != config::kSwitchOn) return;
+  if (!app::prefs::IsOn(app::ProtectedPrefsCopy::GetString(S(config::kOpponentLeftKey)), config::kSwitchOn)) return;
   SetOnline(config::kOpponentLeftKey, on::kOff);
   if (overlays::MessagePopupObject() == nullptr) ShowMessagePopup(opponentLeftText, true);
 }
@@ -386,7 +387,7 @@ platform::IEnumerator OnlineMenuScreen::OpenFriendPanelRoutine() {
 
 platform::IEnumerator OnlineMenuScreen::ShowPendingRewardsRoutine() {
   auto pending = [](std::string_view key) {
-    return app::ProtectedPrefs::GetStringOrDefault(S(key), S(on::kFalseText)) == config::kNoticeFlag;
+    return app::prefs::IsOn(app::ProtectedPrefs::GetStringOrDefault(S(key), S(on::kFalseText)), config::kNoticeFlag);
   };
   int units = 0;
   if (pending(config::kWinNoticeKey)) {

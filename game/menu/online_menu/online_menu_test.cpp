@@ -3,6 +3,8 @@
 // the match-finding text that follows.
 #include <gtest/gtest.h>
 
+#include "app/pref_names.h"
+
 #include <cmath>
 #include <memory>
 #include <set>
@@ -146,7 +148,7 @@ TEST_F(OnlineMenuTest, WithoutAConnectionNothingIsWrittenAndABackgroundSearchIsC
   // A search still running behind the menu: the label offers to stop it,
   // quick match ends it and the friend button shows one busy notice.
   platform::Application::set_internetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
-  platform::PlayerPrefs::SetString(S(mm::kMenuReturnKey), S(on::kOn));
+  platform::PlayerPrefs::SetString(S(mm::kMenuReturnKey), S(app::prefs::kTrue));
   Object::Destroy(canvas);
   platform::Engine::Step();
   MakeMenu();
@@ -161,7 +163,7 @@ TEST_F(OnlineMenuTest, WithoutAConnectionNothingIsWrittenAndABackgroundSearchIsC
     notices += canvas->transform()->GetChild(i)->gameObject()->name() == on::kBusyNoticeName;
   EXPECT_EQ(notices, 1);
   // The search ending later does not change the label: it is chosen at start.
-  platform::PlayerPrefs::SetString(S(mm::kMenuReturnKey), S(on::kOff));
+  platform::PlayerPrefs::SetString(S(mm::kMenuReturnKey), S(app::prefs::kFalse));
   RunFor(0.1f);
   EXPECT_EQ(QuickLabel(), on::kCancelSearchText[0]);
 }
@@ -177,7 +179,7 @@ TEST_F(OnlineMenuTest, ACreatedCodeIsSixRandomDigitsThatTheFinderNamesItsPrivate
   EXPECT_EQ(platform::GUIUtility::systemCopyBuffer(), code);
   EXPECT_EQ(Get(config::kPrivateMatchKey), config::kPrivateMatchOn);
   EXPECT_EQ(Get(mm::kPrivateRoleKey), mm::kCreator);
-  EXPECT_EQ(Get(mm::kCodeNotFoundKey), on::kOff);
+  EXPECT_EQ(Get(mm::kCodeNotFoundKey), app::prefs::kFalse);
   platform::Engine::Step();
   EXPECT_EQ(ActiveScene(), mm::kPreMatchScene);
   const std::string log = FinderDecides({});
@@ -381,13 +383,15 @@ TEST_F(OnlineMenuTest, NoticesAndRewardsAreShownOnce) {
   EXPECT_EQ(popups, 1);
 
   // Both rewards pending: the larger first; the other waits for a later run.
-  app::ProtectedPrefs::SetString(S(config::kWinNoticeKey), S(config::kNoticeFlag));
-  app::ProtectedPrefs::SetString(S(config::kLossNoticeKey), S(config::kNoticeFlag));
+  // The flags hold the pending-reward pair's on text; the one written by an
+  // earlier version ("shown") still counts.
+  app::ProtectedPrefs::SetString(S(config::kWinNoticeKey), S(app::prefs::kTrueLower));
+  app::ProtectedPrefs::SetString(S(config::kLossNoticeKey), "shown");
   menu->StartCoroutine(S("ShowPendingRewardsRoutine"));
   Ref<GameObject> label = UnderCanvas("RewardCount");
   ASSERT_TRUE(label);
   EXPECT_EQ(label->GetComponent<CountLabel>()->count, 6);
-  EXPECT_EQ(app::ProtectedPrefs::GetString(S(config::kLossNoticeKey)), config::kNoticeFlag);
+  EXPECT_EQ(app::ProtectedPrefs::GetString(S(config::kLossNoticeKey)), "shown");
   Object::Destroy(label);
   platform::Engine::Step();
   menu->StartCoroutine(S("ShowPendingRewardsRoutine"));

@@ -1,5 +1,6 @@
 #include "game/menu/online_screens/hint_delay_screen.h"
 
+#include "app/pref_names.h"
 #include "app/protected_prefs.h"
 #include "game/menu/menu_config.h"
 #include "game/menu/menu_sound.h"
@@ -106,7 +107,7 @@ void HintDelayScreen::OnFirstReturnButton() {
 void HintDelayScreen::OnSecondReturnButton() {
   hintSuppressed = true;
   menu_sound::PlayOneShot(cfg::kClickSound);
-  app::ProtectedPrefs::SetString(S(cfg::kKeepFlagKey), S(cfg::kSwitchOn));
+  app::ProtectedPrefs::SetString(S(cfg::kKeepFlagKey), S(app::prefs::kTrue));
   platform::Debug::Log("Role screen: back to the menu, keeping the session");
   platform::SceneManager::LoadScene(S(scenes::kMenuSceneName));
 }

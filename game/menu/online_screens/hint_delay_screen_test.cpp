@@ -4,6 +4,8 @@
 // client button shows and no hint.
 #include <gtest/gtest.h>
 
+#include "app/pref_names.h"
+
 #include "app/protected_prefs.h"
 #include "game/menu/menu_config.h"
 #include "game/menu/online_screens/hint_delay_screen.h"
@@ -132,7 +134,7 @@ TEST_F(HintDelayScreenTest, TheSecondReturnKeepsTheSessionAndThePopupClosesAndOp
   EXPECT_TRUE(screen->popupCloseButton->interactable());
 
   ASSERT_TRUE(screen->secondReturnButton->Press());
-  EXPECT_EQ(ProtectedPrefs::GetString(S(cfg::kKeepFlagKey)), cfg::kSwitchOn);
+  EXPECT_EQ(ProtectedPrefs::GetString(S(cfg::kKeepFlagKey)), app::prefs::kTrue);
   fx.Frames(2);
   EXPECT_EQ(MenuScreensFixture::ActiveScene(), scenes::kMenuSceneName);
 }

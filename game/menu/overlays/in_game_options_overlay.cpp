@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/manager/app_manager_config.h"
+#include "app/pref_names.h"
 #include "app/protected_prefs.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/shared_texts.h"
@@ -207,7 +208,7 @@ platform::IEnumerator InGameOptionsOverlay::OpenRoutine() {
   SetEndPanelsAside(true);
   const Ref<GameManager> gm = cfg::FindController();
   const bool publicOnline = gm != nullptr && gm->seats.isOnline &&
-                            app::ProtectedPrefsCopy::GetString(S(config::kPrivateMatchKey)) != config::kPrivateMatchOn;
+                            !app::prefs::IsOn(app::ProtectedPrefsCopy::GetString(S(config::kPrivateMatchKey)), config::kPrivateMatchOn);
   if (!publicOnline) platform::Time::set_timeScale(0.0f);
   if (const Ref<CanvasGroup> g = GetComponent<CanvasGroup>()) LeanTween::alphaCanvas(g, 1.0f, 0.25f).setIgnoreTimeScale(true);
   if (const Ref<platform::RectTransform> box = Box())

@@ -51,6 +51,14 @@ TEST_P(TitleLayout, TheTitleAgainFromTheMenusHomeButton) {
   EXPECT_EQ(CheckLayout("", script, GetParam(), "title-again"), "");
 }
 
+// The cards of the coming match, reached from the title, after a new draw.
+TEST_P(TitleLayout, TheDrawnCardsAndANewDraw) {
+  const std::string script = std::string(kTitle) +
+                             "tap CardSelectionButton\nuntil scene CardSelection 120\nwait 30\n"
+                             "tap DrawCardsButton\nwait 10\n";
+  EXPECT_EQ(CheckLayout("", script, GetParam(), "drawn-cards"), "");
+}
+
 // The title on a run whose settings file was damaged: the notice over it.
 TEST_P(TitleLayout, TheNoticeOfDamagedSettings) {
   const ScreenSize& size = GetParam();
