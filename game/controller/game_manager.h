@@ -196,8 +196,11 @@ class GameManager : public platform::NetworkBehaviour {
   // Writes the moves played since the last call into the match log as
   // record lines, the layout the record replay reads (a turn's first text
   // under the turn key, the later ones under the move key), and the undo
-  // marker when the history has shrunk. Called at the start of every frame.
+  // marker when the history has shrunk. Called at the start of every frame
+  // and when the controller goes (scene change or quit), so that a move
+  // played in the last frame is not lost.
   void WriteRecordLines();
+  void OnDestroy() override;
   // Logs an exception block (any thread).
   static void LogException(const std::exception& error);
   // Flushes the log and copies it for a problem report, numbered by
