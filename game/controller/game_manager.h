@@ -480,8 +480,11 @@ class GameManager : public platform::NetworkBehaviour {
   // Queries of the match's legal-move texts (game/controller/actions/). Those
   // that take a players array and a height board answer for the live match:
   // the arrays are not read. Cells are (x, y) in -2..2.
-  // A six-character two-cell action starts at (x, y) / at (x + dx, y + dy).
+  // A one-step move of the worker on (x, y) is listed: six characters, the
+  // cell and the step code (the code of LegalMoveQueryG). In the turn of the
+  // card that moves other players' workers this names the ones it may move.
   bool HasLegalMoveAt(const Players& P, const Heights& H, int x, int y) const;
+  // A six-character two-cell action starts at (x + dx, y + dy).
   bool LegalMoveQueryA(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
   // A one-cell action (placement) on (x, y).
   bool LegalMoveQueryB(const Players& P, const Heights& H, int x, int y) const;
