@@ -197,6 +197,26 @@ TEST_F(AiControllerTest, WithNoTurnThePlayerToMoveLosesAndTheTurnStays) {
   EXPECT_EQ(gm.turn.currentPlayer, 0);
 }
 
+// A position that a card win has already decided has no turn to play: the
+// result names that card's holder, not the opponent of the player to move.
+TEST_F(AiControllerTest, APositionAlreadyWonByACardNamesItsHolder) {
+  for (int holder = 0; holder < 2; ++holder) {
+    SCOPED_TRACE(holder);
+    ai->Setup();
+    ai->panel = AnalysisPanelModel();
+    PlayerState& p = gm.board.players[static_cast<std::size_t>(holder)];
+    p.cardName = p.secondCardName = std::string(ai_cards::CardFiveTowers.name());
+    gm.cardRules.completeTowers = 5;
+    gm.turn.currentPlayer = holder;
+    ai->executeDepth = 1;
+    ai->ExecuteTurn();
+    EXPECT_EQ(ai->panel.resultLabel, holder == 0 ? ai_config::kFirstPlayerWins : ai_config::kSecondPlayerWins);
+    EXPECT_FALSE(ai->panel.executeEnabled);
+    EXPECT_EQ(gm.turn.currentPlayer, holder);
+    p.cardName = p.secondCardName = std::string(ai_cards::CardNone.name());
+  }
+}
+
 TEST_F(AiControllerTest, OnlyTheWorkerThatClimbedWinsAndOnlyForItsOwnPlayer) {
   ai->Setup();
   gm.turn.currentPlayer = 0;

@@ -330,6 +330,9 @@ TEST_F(AnalysisPanelTest, TheProgressBarsGraphicsAreSwitchedTogether) {
 
 TEST_F(AnalysisPanelTest, AnExecutedTurnIsShownOnThePanel) {
   fx.PlaceAll({"b2", "d2", "b4", "d4"});
+  // The played position typed into the board editor.
+  for (int n = 1; n <= 25; ++n) W<platform::InputField>(CellFieldName(n))->set_text(ai->CellText(CellNumberX(n), CellNumberY(n)));
+  W<platform::InputField>(cfg::kCurrentPlayerField)->set_text(std::to_string(gm.turn.currentPlayer));
   ai->executeDepth = 1;
   W<platform::Button>(cfg::kExecuteButton)->Press();
   platform::Engine::Step();

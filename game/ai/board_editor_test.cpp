@@ -197,6 +197,30 @@ TEST_F(BoardEditorTest, TheEvaluateButtonShowsTheScoreOfTheEditedPosition) {
   EXPECT_EQ(W<platform::InputField>(cfg::kScoreField)->text(), std::to_string(score));
 }
 
+// The execute button plays a turn of the position typed into the editor,
+// not of the controller's board: the workers stand where the match has
+// them, but the typed heights let player 0's worker on b2 climb from level
+// 2 onto c3 on level 3 and win.
+TEST_F(BoardEditorTest, TheExecuteButtonPlaysTheTypedPosition) {
+  fx.PlaceAll({"b2", "d2", "b4", "d4"});
+  ai->executeDepth = 1;
+  Type({"00000", "0w0w0", "00300", "0c0a0", "00000"}, "0");
+  ASSERT_TRUE(W<platform::Button>(cfg::kExecuteButton)->Press());
+  platform::Engine::Step();
+  EXPECT_EQ(ai->executedTurns, 1);
+  EXPECT_EQ(W<platform::Text>(cfg::kResultLabel)->text(), cfg::kFirstPlayerWins);
+  EXPECT_EQ(GameManager::GetPlayerIndexAt(gm.board.players, 0, 0), 0);
+  EXPECT_EQ(gm.board.HeightAt(0, 0), 3);
+  // A typed text that is not a position plays nothing and says why.
+  W<platform::Button>(cfg::kResetButton)->Press();
+  Type({"00000", "0w0w0", "00?00", "0c0a0", "00000"}, "0");
+  W<platform::Button>(cfg::kExecuteButton)->Press();
+  platform::Engine::Step();
+  EXPECT_EQ(ai->executedTurns, 0);
+  EXPECT_EQ(W<platform::Text>(cfg::kResultLabel)->text(), ai->editorError);
+  EXPECT_FALSE(ai->editorError.empty());
+}
+
 TEST_F(BoardEditorTest, TheClimbReplayShowsTheMatchsStepToTheGoal) {
   // The walk asks the running match which steps are legal, so the edited
   // board is the match's position with a level-3 cell beside the first

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -272,13 +273,35 @@ TEST_F(MoveGenerationTest, TheSecondStepNeverGoesStraightBackAndOnlyNearTheRoot)
   for (const AiMoveCandidate& m : Generate(0, 0, 2)) EXPECT_FALSE(IsSet(m.extraStep));
 }
 
-TEST_F(MoveGenerationTest, OpponentsArePickedOnlyWhereTheMatchListsTheirTwoCellAction) {
+TEST_F(MoveGenerationTest, TheOpponentsTheMatchLetsTheHolderMoveArePickedInEverySubset) {
   Start({{0, 0}, {-2, -2}, {2, 2}, {2, -2}}, CardPickOpponents);
-  // The controller's legal-text query decides which opponents qualify; the
-  // presented match lists no two-cell actions for them, so none does.
-  std::vector<AiMoveCandidate> moves = Generate(0, 2, 2);
-  for (const AiMoveCandidate& m : moves) EXPECT_TRUE(m.workerSet.empty());
-  EXPECT_EQ(moves.size(), 8u);
+  // The match lists the holder's steps of the opponent workers it may move;
+  // those workers qualify, and each non-empty subset of them is a candidate.
+  const std::vector<std::string> legal = fx.LegalTexts();
+  std::vector<Vector2> movable;
+  for (int w = 0; w < 2; ++w) {
+    const Worker& o = *gm().board.players[1].workers[static_cast<std::size_t>(w)];
+    const std::string start = Cell(o.cellX, o.cellY) + "->";
+    if (std::any_of(legal.begin(), legal.end(), [&](const std::string& t) { return t.size() == 6 && t.starts_with(start); })) {
+      movable.push_back(Vector2(1, w));
+    }
+  }
+  ASSERT_FALSE(movable.empty()) << "the card's holder may move no opponent here";
+  std::set<std::vector<std::pair<int, int>>> picked;
+  for (const AiMoveCandidate& m : Generate(0, 2, 2)) {
+    if (m.workerSet.empty()) continue;
+    std::vector<std::pair<int, int>> set;
+    for (const Vector2& v : m.workerSet) set.emplace_back(Trunc(v.x), Trunc(v.y));
+    picked.insert(set);
+  }
+  EXPECT_EQ(picked.size(), (1u << movable.size()) - 1);
+  for (const auto& set : picked) {
+    for (const auto& [p, w] : set) {
+      EXPECT_TRUE(std::find(movable.begin(), movable.end(), Vector2(p, w)) != movable.end()) << p << " " << w;
+    }
+  }
+  // Deeper in the tree the pass does not run.
+  for (const AiMoveCandidate& m : Generate(0, 0, 2)) EXPECT_TRUE(m.workerSet.empty());
 }
 
 TEST_F(MoveGenerationTest, BothWorkersMoveNearTheRootAndDuplicatesFollowFromEitherWorker) {

@@ -12,10 +12,12 @@
 #include "classlib/errors.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
+#include "platform/core/object.h"
 #include "game/ai/ai_config.h"
 #include "game/ai/ai_controller.h"
 #include "game/ai/ai_internal.h"
 #include "game/ai/search_analyzer.h"
+#include "game/ai/search_state_config.h"
 #include "game/controller/game_manager.h"
 
 namespace game {
@@ -40,6 +42,27 @@ int SymbolPlayer(char c, int* level = nullptr) {
     }
   }
   return kNone;
+}
+
+// The holder of a card whose win stands in the position as it is (five
+// complete towers, or the pair of neighbouring workers on level 1), -1 when
+// none; the pair's win is named when both stand.
+int StandingCardWinner(const GameManager& gm) {
+  int winner = kNone;
+  if (const int towers = gm.GetPlayerIndexWithCard(ai_cards::CardFiveTowers);
+      towers != kNone && gm.cardRules.completeTowers >= 5) {
+    winner = towers;
+  }
+  if (const int pair = gm.GetPlayerIndexWithCard(ai_cards::CardPairWin);
+      pair != kNone && WorkerCount(gm.board.players, pair) == 2) {
+    const Worker* a = WorkerOf(gm.board.players, pair, 0);
+    const Worker* b = WorkerOf(gm.board.players, pair, 1);
+    if (a != nullptr && b != nullptr && std::abs(a->cellX - b->cellX) <= 1 && std::abs(a->cellY - b->cellY) <= 1 &&
+        gm.board.HeightAt(a->cellX, a->cellY) == 1 && gm.board.HeightAt(b->cellX, b->cellY) == 1) {
+      winner = pair;
+    }
+  }
+  return winner;
 }
 
 // The card a player chose: the panel's choice, or the player's own when the
@@ -144,6 +167,11 @@ int AIController::PresenceWinner(const std::array<std::string, 25>& cellFields) 
 void AIController::ExecuteTurn() {
   if (gameManager == nullptr) return;
   GameManager& gm = *gameManager;
+  // The position is the one in the panel's board editor (with the panel in
+  // the scene); a text there that is not a position stops the execution with
+  // its reason in the result label, before anything changes.
+  const bool editor = platform::GameObject::Find(ai_config::kAnalysisPanelName) != nullptr;
+  if (editor && !ApplyBoardEditor()) return;
   // 1-2. Card options, once after each set-up; the count.
   if (!optionsDrawn) {
     optionsDrawn = true;
@@ -151,8 +179,8 @@ void AIController::ExecuteTurn() {
     ++gm.cardRules.optionIndex;
   }
   ++executedTurns;
-  // 3. The position: the controller's board into the search state.
-  SyncFromGame();
+  // 3. Without the panel the position is the controller's board.
+  if (!editor) SyncFromGame();
   // 4. Chosen cards.
   const std::size_t count = std::min(gm.board.players.size(), searchState.players.size());
   for (std::size_t p = 0; p < count && p < 2; ++p) {
@@ -261,9 +289,16 @@ void AIController::ExecuteTurn() {
   if (rootNode.worker == kNone) {
     RunSearch(searchState, searchState.currentPlayer, -2000000, 2000000, executeDepth);
   }
-  // 13. No move: the player to move loses.
+  // 13. No turn to apply. A position a card win has already decided (the
+  // search plays no turn there) names that card's holder; otherwise the
+  // player to move has no move and loses.
   if (noMoveAtRoot || rootNode.worker == kNone) {
-    ShowResult(gm.turn.currentPlayer != 0 ? ai_config::kFirstPlayerWins : ai_config::kSecondPlayerWins);
+    const int decided = StandingCardWinner(gm);
+    if (decided != kNone) {
+      ShowResult(decided == 1 ? ai_config::kSecondPlayerWins : ai_config::kFirstPlayerWins);
+    } else {
+      ShowResult(gm.turn.currentPlayer != 0 ? ai_config::kFirstPlayerWins : ai_config::kSecondPlayerWins);
+    }
     if (turnLogEnabled && turnLog != nullptr) turnLog->flush();
     PublishPanel();
     return;
@@ -336,21 +371,8 @@ void AIController::ExecuteTurn() {
     }
   }
   // 22-23. Five towers and the pair.
-  auto holderWins = [this](int holder) {
+  if (const int holder = StandingCardWinner(gm); holder != kNone) {
     ShowResult(holder == 1 ? ai_config::kSecondPlayerWins : ai_config::kFirstPlayerWins);
-  };
-  if (const int towers = gm.GetPlayerIndexWithCard(ai_cards::CardFiveTowers);
-      towers != kNone && gm.cardRules.completeTowers >= 5) {
-    holderWins(towers);
-  }
-  if (const int pair = gm.GetPlayerIndexWithCard(ai_cards::CardPairWin);
-      pair != kNone && WorkerCount(gm.board.players, pair) == 2) {
-    const Worker* a = WorkerOf(gm.board.players, pair, 0);
-    const Worker* b = WorkerOf(gm.board.players, pair, 1);
-    if (a != nullptr && b != nullptr && std::abs(a->cellX - b->cellX) <= 1 && std::abs(a->cellY - b->cellY) <= 1 &&
-        gm.board.HeightAt(a->cellX, a->cellY) == 1 && gm.board.HeightAt(b->cellX, b->cellY) == 1) {
-      holderWins(pair);
-    }
   }
   // 24. Presence.
   if (const int winner = PresenceWinner(panel.cellFields); winner != kNone) {

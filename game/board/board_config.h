@@ -82,7 +82,9 @@ inline constexpr std::array<std::array<int, 2>, 8> kDirectionSteps = {
 inline constexpr std::array<int, 8> kHideOrder = {0, 1, 2, 3, 6, 7, 4, 5};
 
 // Stored settings.
-inline constexpr std::string_view kScriptModeKey = "match.scriptMode";
+// The guided switch, written by the menu's centre choice: on, the set-up
+// screen guides the first choice and the match is the tutorial.
+inline constexpr std::string_view kScriptModeKey = "SetupGuided";
 inline constexpr std::string_view kMatchKindKey = "match.boardOnly";
 inline constexpr std::string_view kSwitchOnText = "on";
 inline constexpr std::string_view kOnlineRoleKey = config::kNetworkRoleKey;

@@ -196,8 +196,11 @@ class GameManager : public platform::NetworkBehaviour {
   // Writes the moves played since the last call into the match log as
   // record lines, the layout the record replay reads (a turn's first text
   // under the turn key, the later ones under the move key), and the undo
-  // marker when the history has shrunk. Called at the start of every frame.
+  // marker when the history has shrunk. Called at the start of every frame
+  // and when the controller goes (scene change or quit), so that a move
+  // played in the last frame is not lost.
   void WriteRecordLines();
+  void OnDestroy() override;
   // Logs an exception block (any thread).
   static void LogException(const std::exception& error);
   // Flushes the log and copies it for a problem report, numbered by
@@ -477,8 +480,11 @@ class GameManager : public platform::NetworkBehaviour {
   // Queries of the match's legal-move texts (game/controller/actions/). Those
   // that take a players array and a height board answer for the live match:
   // the arrays are not read. Cells are (x, y) in -2..2.
-  // A six-character two-cell action starts at (x, y) / at (x + dx, y + dy).
+  // A one-step move of the worker on (x, y) is listed: six characters, the
+  // cell and the step code (the code of LegalMoveQueryG). In the turn of the
+  // card that moves other players' workers this names the ones it may move.
   bool HasLegalMoveAt(const Players& P, const Heights& H, int x, int y) const;
+  // A six-character two-cell action starts at (x + dx, y + dy).
   bool LegalMoveQueryA(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
   // A one-cell action (placement) on (x, y).
   bool LegalMoveQueryB(const Players& P, const Heights& H, int x, int y) const;

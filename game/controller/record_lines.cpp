@@ -100,4 +100,14 @@ void GameManager::WriteRecordLines() {
   links.recordedMoves = size;
 }
 
+void GameManager::OnDestroy() {
+  // The program may end (or leave the scene) right after the last move of a
+  // match, before another frame has written it.
+  try {
+    WriteRecordLines();
+  } catch (const std::exception& error) {
+    platform::Debug::LogWarning(std::string("match log: the last record lines were not written: ") + error.what());
+  }
+}
+
 }  // namespace game

@@ -198,10 +198,13 @@ void GameManager::RefreshTurnUi() {
   if (mover >= 0 && static_cast<std::size_t>(mover) < board.players.size()) {
     for (const platform::Ref<Worker>& worker : board.players[static_cast<std::size_t>(mover)].workers) {
       if (presentation.statusLabel != nullptr) presentation.statusLabel->set_text(kFirstLanguageTexts[0]);
+      // The mover's workers are done: each is selected as a tap selects it
+      // (the others' selection cleared), and the cell highlights go.
       if (worker != nullptr) {
         worker->stateTag = config::kDoneTag;
-        worker->isSelected = true;
+        worker->SelectWorker(true);
       }
+      ClearCellHighlights();
     }
   }
   timers.messagePending = true;

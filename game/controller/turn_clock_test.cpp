@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "game/controller/card_names.h"
 #include "game/controller/end_of_match_config.h"
@@ -150,8 +151,18 @@ TEST_F(TurnClockTest, AFrameLongerThanAMinuteCountsInFullAndTimesOut) {
 
 TEST_F(TurnClockTest, TimeOutLosesTheMatchForTheMover) {
   const platform::Ref<Worker> worker = gm.board.players[0].workers[0];
+  // A cell highlight of the mover's turn is showing.
+  const platform::Ref<platform::GameObject> marker = platform::GameObject::New("CellHighlight");
+  const auto highlight = marker->AddComponent<platform::ParticleSystem>();
+  highlight->Play();
+  gm.board.cellMarkers[3][3] = marker;
+  const int selections = worker->selectCalls;
   Frame(0ms);
   Frame(46s);
+  // The mover's workers went through the selection as a tap does, and the
+  // highlights are gone.
+  EXPECT_GT(worker->selectCalls, selections);
+  EXPECT_FALSE(highlight->isPlaying());
   EXPECT_TRUE(gm.seats.isGameOver);
   EXPECT_TRUE(gm.board.players[1].won);
   EXPECT_FALSE(gm.board.players[0].won);

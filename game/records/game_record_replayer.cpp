@@ -8,6 +8,7 @@
 #include "game/controller/shared_texts.h"
 #include "game/records/game_record_format.h"
 #include "game/effects/board_effects.h"
+#include "game/panels/animated_popup.h"
 #include "match/game_match.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
@@ -24,6 +25,24 @@ using platform::IEnumerator;
 using platform::Ref;
 
 struct GameRecordReplayer::Run {
+  // The turn bubbles count from one while the run lasts; the count they had
+  // comes back when the run ends, however it ends (also when its routine is
+  // dropped with the scene).
+  struct BubbleCountHold {
+    int saved = 0;
+    bool held = false;
+    void Hold() {
+      saved = AnimatedPopup::StartCount;
+      AnimatedPopup::StartCount = 1;
+      held = true;
+    }
+    void Release() {
+      if (held) AnimatedPopup::StartCount = saved;
+      held = false;
+    }
+    ~BubbleCountHold() { Release(); }
+  };
+  BubbleCountHold bubbleCount;
   GameRecordReader reader;
   bool ended = false;
   bool armed = false;
@@ -115,6 +134,7 @@ void GameRecordReplayer::StartReplay() { StartCoroutine(ReplayFileRoutine()); }
 
 void GameRecordReplayer::End(Run& run, RunEnd how, const std::string& message) {
   run.ended = true;
+  run.bubbleCount.Release();
   lastRunEnd = how;
   lastMessage = message;
   ++runsEnded;
@@ -183,6 +203,7 @@ IEnumerator GameRecordReplayer::ReplayFileRoutine() {
   GameManager& gm = *controller;
   expectedHistoryCount() = HistoryCount(gm);
   gm.timers.settingsCount = 0.0f;
+  run->bubbleCount.Hold();
 
   while (true) {
     if (run->reader.AtEnd()) {

@@ -9,12 +9,14 @@
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
 #include "game/controller/shared_texts.h"
+#include "game/panels/animated_popup.h"
 #include "game/records/game_record_format.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/match_scene_driver.h"
 #include "game/testing/records_stand_ins.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
+#include "platform/core/testing.h"
 #include "platform/core/transform.h"
 #include "platform/services/file_util.h"
 #include "platform/ui/ui.h"
@@ -133,6 +135,55 @@ INSTANTIATE_TEST_SUITE_P(Cards, ReplayMatchTest,
                                            std::make_tuple(std::string("Heron"), std::string("Vole"), 12, 5),
                                            std::make_tuple(std::string("Gull"), std::string("Tide"), 12, 7),
                                            std::make_tuple(std::string("Chisel"), std::string("Hourglass"), 10, 11)));
+
+// The program quits right after a turn, before another frame: the moves
+// played since the last frame are in the log all the same, and its record
+// replays to the whole history; while the replay runs the turn bubbles
+// count from one, and their count comes back after it.
+TEST(ReplayRecordTest, TheMovesOfTheLastFrameBeforeQuittingAreRecordedAndReplayed) {
+  std::vector<std::string> played;
+  std::string name;
+  std::string text;
+  {
+    platform::testing::ScopedEngine engine;
+    testing::ControllerFixture fx;
+    fx.StartMatch("Plain", "Plain");
+    fx.OpenLog();
+    for (int ply = 0; ply < 200; ++ply) {
+      const std::vector<std::string> legal = fx.LegalTexts();
+      ASSERT_FALSE(legal.empty());
+      const std::string move = legal[static_cast<std::size_t>(ply * 7 + 1) % legal.size()];
+      fx.Play(move);
+      const bool build = move.rfind(rec::kPrefixQ1, 0) == 0 || move.rfind(rec::kPrefixQ2, 0) == 0;
+      if (ply >= 12 && build) break;
+    }
+    ASSERT_EQ(fx.match().GetSnapshot().Winner, 0);
+    played = fx.match().GetHistoryCopy();
+    const std::string path = fx.gm().scene.logFilePath;
+    name = std::filesystem::path(path).stem().string();
+    platform::Engine::Shutdown();
+    text = platform::ReadFileIfExists(path).value_or("");
+  }
+  ASSERT_GE(played.size(), 13u);
+
+  AnimatedPopup::StartCount = 3;
+  ReplayScene scene(name, "Plain", "Plain");
+  scene.InstallText(name, text);
+  bool countedFromOne = true;
+  const int before = scene.panel->runsEnded;
+  scene.panel->StartReplay();
+  ASSERT_TRUE(platform::Engine::RunUntil(
+      [&] {
+        if (scene.panel->runsEnded > before) return true;
+        countedFromOne = countedFromOne && AnimatedPopup::StartCount == 1;
+        return false;
+      },
+      200000));
+  EXPECT_EQ(scene.panel->lastRunEnd, End::EndOfRecord) << scene.panel->lastMessage;
+  EXPECT_EQ(scene.fx.match().GetHistoryCopy(), played);
+  EXPECT_TRUE(countedFromOne);
+  EXPECT_EQ(AnimatedPopup::StartCount, 3);
+}
 
 // A match of three people in the real match scene, recorded by the
 // controller's log; the record, with the turn handed to the third player

@@ -519,6 +519,23 @@ void FillEntries(SetupEntryList& list) {
   random.badgeTexture = random.previewTexture;
   random.itemTexture = random.previewTexture;
   list.entries.push_back(std::move(random));
+  // The tutorial's entry: a match without cards. Only the guided list
+  // (the tutorial's set-up) shows it; no draw or offer takes it.
+  SetupEntry blank;
+  blank.name = S(cfg::kBlankEntry);
+  blank.textA = "NO CARD";
+  blank.textB = "KEINE KARTE";
+  blank.cardText = "The tutorial's match: both players play without a card.";
+  blank.order = -2;
+  blank.group = S(cfg::kGroupAName);
+  blank.availableByDefault = blank.available = false;
+  blank.previewTexture = CardPicture(0, 120, 180);
+  blank.badgeTexture = blank.previewTexture;
+  blank.itemTexture = blank.previewTexture;
+  blank.mainPicture = blank.previewTexture;
+  blank.sidePicture = CardPicture(0, 60, 90);
+  blank.firstLanguageCardText = blank.secondLanguageCardText = blank.cardText;
+  list.entries.push_back(std::move(blank));
 }
 
 // One player's page, in layout units around its middle: whose page it is,

@@ -155,7 +155,7 @@ void BuildMenuScene() {
   PinTo(home->gameObject(), {1, 1});
   home->gameObject()->AddComponent<platform::CanvasGroup>();
   menu->homeButton = home;
-  // The guided switch for a local match, under the mode buttons.
+  // The tutorial switch of the local match button, under the mode buttons.
   Ref<GameObject> info = UiObject("InfoGroup", canvas, {0, -465}, {900, 90});
   menu->infoGroup = info->AddComponent<platform::CanvasGroup>();
   menu->infoGroup->set_alpha(0);
@@ -167,7 +167,7 @@ void BuildMenuScene() {
   auto check = UiObject("Checkmark", box->gameObject(), {}, {46, 46})->AddComponent<platform::Image>();
   check->set_color(platform::Color(0.2f, 0.6f, 0.3f, 1));
   check->set_raycastTarget(false);
-  auto toggleLabel = UiLabel("Label", toggleObject, {50, 0}, {780, 80}, "Local match: choose the cards, none drawn", 34);
+  auto toggleLabel = UiLabel("Label", toggleObject, {50, 0}, {780, 80}, "Tutorial: learn the game in a guided match", 34);
   toggleLabel->set_alignment(platform::TextAnchor::MiddleLeft);
   menu->optionToggle = toggleObject->AddComponent<platform::Toggle>();
   menu->optionToggle->set_targetGraphic(box);

@@ -41,8 +41,8 @@ bool IsPairFrom(std::string_view t, std::string_view cell) {
 }  // namespace
 
 bool GameManager::HasLegalMoveAt(const Players&, const Heights&, int x, int y) const {
-  const std::string cell = Name(x, y);
-  return AnyLegal(*this, [&](std::string_view t) { return IsPairFrom(t, cell); });
+  const std::string start = Name(x, y) + std::string(config::kMoveSeparator);
+  return AnyLegal(*this, [&](std::string_view t) { return t.size() == 6 && t.substr(0, 4) == start; });
 }
 
 bool GameManager::LegalMoveQueryA(const Players&, const Heights&, int x, int y, int dx, int dy) const {

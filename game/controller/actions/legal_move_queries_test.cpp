@@ -120,15 +120,14 @@ TEST_F(LegalMoveQueriesTest, TwoCellActionsAreReadFromTheirSixCharacterForm) {
   const Vector2 to = GameManager::NotationToCell(swap->substr(4, 2));
   const int fx0 = static_cast<int>(from.x) - 2, fy0 = static_cast<int>(from.y) - 2;
   const int tx = static_cast<int>(to.x) - 2, ty = static_cast<int>(to.y) - 2;
-  EXPECT_TRUE(gm.HasLegalMoveAt(gm.board.players, gm.board.heights, fx0, fy0));
-  EXPECT_TRUE(gm.HasLegalMoveAt(otherPlayers, otherHeights, fx0, fy0));  // the arrays are not read
   EXPECT_TRUE(gm.LegalMoveQueryA(gm.board.players, gm.board.heights, 0, 0, fx0, fy0));
+  EXPECT_TRUE(gm.LegalMoveQueryA(otherPlayers, otherHeights, 0, 0, fx0, fy0));  // the arrays are not read
   EXPECT_TRUE(gm.LegalMoveQueryI());
   // The target is named second: no pair action starts there unless another
   // swap does.
   bool otherStarts = false;
   for (const std::string& t : fx.LegalTexts()) otherStarts = otherStarts || (t.size() == 6 && t.substr(0, 4) == swap->substr(4, 2) + "<>");
-  EXPECT_EQ(gm.HasLegalMoveAt(gm.board.players, gm.board.heights, tx, ty), otherStarts);
+  EXPECT_EQ(gm.LegalMoveQueryA(gm.board.players, gm.board.heights, 0, 0, tx, ty), otherStarts);
 }
 
 TEST_F(LegalMoveQueriesTest, ACardStepAfterTheMoveIsReadAtPositionSix) {
@@ -192,7 +191,9 @@ TEST_F(LegalMoveQueriesTest, ShortFormsAreNotReadFromLongerTexts) {
   EXPECT_FALSE(gm.LegalMoveQueryD(gm.board.players, gm.board.heights, 0, 0, -1, -1));
   EXPECT_FALSE(gm.LegalMoveQueryE(gm.board.players, gm.board.heights, 0, 0, -1, -1));
   EXPECT_FALSE(gm.LegalMoveQueryI());
-  EXPECT_FALSE(gm.HasLegalMoveAt(gm.board.players, gm.board.heights, -1, -1));  // b2 moves, but "b2->" is no pair
+  // Player 0's worker on b2 has its one-step moves listed, player 1's on e5 none.
+  EXPECT_TRUE(gm.HasLegalMoveAt(gm.board.players, gm.board.heights, -1, -1));
+  EXPECT_FALSE(gm.HasLegalMoveAt(gm.board.players, gm.board.heights, 2, 2));
   // Without a match nothing is legal.
   gm.links.match.reset();
   EXPECT_FALSE(gm.LegalMoveQueryC(0, 0));

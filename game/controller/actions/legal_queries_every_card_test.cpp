@@ -41,6 +41,10 @@ struct Listed {
   bool PairFrom(const std::string& cell) const {
     return Any([&](std::string_view t) { return t.size() == 6 && t.substr(0, 4) == cell + "<>"; });
   }
+  // A one-step move ("c3->c4") of the worker on the cell.
+  bool StepFrom(const std::string& cell) const {
+    return Any([&](std::string_view t) { return t.size() == 6 && t.substr(0, 4) == cell + "->"; });
+  }
   // A placement or other one-cell action on the cell.
   bool OneCell(const std::string& cell) const {
     return Any([&](std::string_view t) { return t == cell; });
@@ -116,7 +120,7 @@ void Compare(const std::string& card0, const std::string& card1, unsigned seed, 
     for (int x = kBoardMin; x <= kBoardMax; ++x) {
       for (int y = kBoardMin; y <= kBoardMax; ++y) {
         const std::string cell = Cell(x, y);
-        if (gm.HasLegalMoveAt(P, H, x, y) != listed.PairFrom(cell)) out.Add("HasLegalMoveAt " + cell, at);
+        if (gm.HasLegalMoveAt(P, H, x, y) != listed.StepFrom(cell)) out.Add("HasLegalMoveAt " + cell, at);
         if (gm.LegalMoveQueryB(P, H, x, y) != listed.OneCell(cell)) out.Add("LegalMoveQueryB " + cell, at);
         if (gm.LegalMoveQueryH(P, 0, 0, 0, x, y) != listed.OneCell(cell)) out.Add("LegalMoveQueryH " + cell, at);
         if (gm.LegalMoveQueryC(x, y) != listed.StepOnto(cell)) out.Add("LegalMoveQueryC " + cell, at);

@@ -63,15 +63,37 @@ std::string_view ByLanguage(std::string_view first, std::string_view second) {
 Ref<GameObject> NoticePrefab() {
   if (const Ref<GameObject> prefab = platform::Resources::Load<GameObject>(S(tu::kNoticePrefab))) return prefab;
   platform::Resources::RegisterPrefab(S(tu::kNoticePrefab), [] {
+    // Every part fills the notice: the notice takes the canvas (the guided
+    // notices are then laid out by their offsets), its backdrop darkens what
+    // lies behind the text, and the text fits itself into the notice.
+    auto fill = [](const Ref<GameObject>& go) {
+      if (const Ref<platform::RectTransform> r = go->GetComponent<platform::RectTransform>()) {
+        r->set_anchorMin({0.0f, 0.0f});
+        r->set_anchorMax({1.0f, 1.0f});
+        r->set_offsetMin({0.0f, 0.0f});
+        r->set_offsetMax({0.0f, 0.0f});
+      }
+    };
     auto notice = GameObject::NewUI(S(tu::kNoticeObjectName));
+    fill(notice);
     auto formatter = notice->AddComponent<NoticeTextFormatter>();
     auto panel = GameObject::NewUI(S(tu::kNoticePanelChild));
     panel->transform()->SetParent(notice->transform(), false);
     GameObject::NewUI(S(tu::kNoticeButtonChild))->transform()->SetParent(panel->transform(), false);
-    GameObject::NewUI("Backdrop")->transform()->SetParent(notice->transform(), false);
+    auto backdrop = GameObject::NewUI("Backdrop");
+    backdrop->transform()->SetParent(notice->transform(), false);
+    fill(backdrop);
+    backdrop->AddComponent<platform::Image>()->set_color(platform::Color(0.05f, 0.06f, 0.1f, 0.8f));
     auto text = GameObject::NewUI(S(tu::kNoticeTextChild));
     text->transform()->SetParent(notice->transform(), false);
+    fill(text);
     formatter->label = text->AddComponent<platform::Text>();
+    formatter->label->set_alignment(platform::TextAnchor::MiddleCenter);
+    formatter->label->set_color(platform::Color::white());
+    formatter->label->set_fontSize(120);
+    formatter->label->set_resizeTextForBestFit(true);
+    formatter->label->set_resizeTextMinSize(24);
+    formatter->label->set_resizeTextMaxSize(tu::kNoticeTextMaxSize);
     return notice;
   });
   return platform::Resources::Load<GameObject>(S(tu::kNoticePrefab));

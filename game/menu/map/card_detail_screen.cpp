@@ -528,7 +528,10 @@ platform::IEnumerator CardDetailScreen::LoadMatchSceneRoutine() {
       platform::SceneManager::LoadSceneAsync(S(scenes::kMatchSceneName));
   if (load == nullptr) co_return;
   load->set_allowSceneActivation(false);
+  // The hold counts the frames after the one that started the load: that
+  // frame's time passed before the tap.
   float elapsed = 0.0f;
+  co_yield nullptr;
   while (!load->isDone()) {
     elapsed += platform::Time::deltaTime();
     if (elapsed > 4.0f) load->set_allowSceneActivation(true);

@@ -164,6 +164,17 @@ TEST_F(CardDetailScreenTest, AStageWritesAComputerMatchAndTheMatchSceneWaitsMore
   EXPECT_EQ(stored(cfg::kNodeKeySetting), S(scenes::kNodeLagoon) + S(cfg::kNodeKeySuffix));
 }
 
+// A long frame just before the tap (the device was busy) is no part of the
+// four seconds the match scene is held back.
+TEST_F(CardDetailScreenTest, TheFrameBeforeTheTapDoesNotShortenTheWait) {
+  ASSERT_TRUE(Open(scenes::kNodeLagoon));
+  platform::Engine::Step(3.5f);
+  const float started = platform::Time::time();
+  TapDetail("Stage0");
+  ASSERT_TRUE(WaitUntil([] { return ActiveScene() == scenes::kMatchSceneName; }, 8.0f));
+  EXPECT_GT(platform::Time::time() - started, 4.0f);
+}
+
 TEST(CardDetailLabels, KindLabelsByLanguage) {
   platform::testing::ScopedEngine engine;
   app::Localization::SetCurrentLanguage(S(app::LocalizationConfig::BaseLanguage));

@@ -47,7 +47,10 @@ inline constexpr std::string_view kSwitchOffText = AppConfig::BoolFalseText;
 inline constexpr std::string_view kGroupOnText = AppConfig::FilterOnText;
 inline constexpr std::string_view kGroupOffText = "off";
 
-inline constexpr std::string_view kGuidedKey = "SetupGuided";
+// The guided switch: on, the set-up screen guides the first choice and the
+// match it starts is the tutorial; the match reads the same setting.
+inline constexpr std::string_view kGuidedKey = board_config::kScriptModeKey;
+static_assert(kOnText == board_config::kSwitchOnText, "the guided switch's on text is the one the match reads");
 inline constexpr std::string_view kFriendFlagKey = routines::start::kFriendMatchKey;
 inline constexpr std::string_view kFriendFlagOn = routines::start::kFriendMatchOn;
 inline constexpr std::string_view kKeepFlagKey = AppConfig::KeepObjectsKey;

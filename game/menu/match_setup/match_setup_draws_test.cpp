@@ -242,8 +242,9 @@ TEST_F(MatchSetupDrawsTest, TheGuidedStartLeavesBothPagesEmptyAndTheButtonsLocke
   EXPECT_EQ(screen().playerOneChoice, -1);
   EXPECT_EQ(Shown(cfg::kPlayerOneNameLabel), "");
   EXPECT_EQ(Shown(cfg::kPlayerTwoNameLabel), "");
-  // Only the blank entry would be listed; the scene's cards hold none.
-  EXPECT_TRUE(screen().itemObjects.empty());
+  // Only the blank entry (the tutorial's match without cards) is listed.
+  ASSERT_EQ(screen().itemNames.size(), 1u);
+  EXPECT_EQ(screen().itemNames.front(), cfg::kBlankEntry);
   platform::Engine::Step(kFrame);
   EXPECT_FALSE(GameObject::Find(cfg::kPageSwitchButton)->GetComponent<platform::Button>()->interactable());
   EXPECT_FALSE(GameObject::Find(cfg::kConfirmButton)->GetComponent<platform::Button>()->interactable());

@@ -122,7 +122,12 @@ void MatchSetupScreen::BuildList() {
     const SetupEntry& e = entryList->entries[static_cast<std::size_t>(i)];
     if (!EntryMatchesSearch(query, i)) continue;
     const std::string upper = Upper(e.name);
-    if (!GuidedOff() && upper != cfg::kBlankEntry) continue;
+    // The guided set-up (the tutorial's) lists the blank entry alone; that
+    // entry is never available to a draw, so it is listed here by name.
+    if (!GuidedOff()) {
+      if (upper == cfg::kBlankEntry) buildItem(i);
+      continue;
+    }
     const bool random = upper == cfg::kRandomEntry;
     if (random) continue;  // the random item was placed first, when it belongs
     const bool shown = (e.available && mode != cfg::kThirdLocalMode && mode != cfg::kCardDetailMode) ||

@@ -9,12 +9,17 @@
 
 #include "app/protected_prefs.h"
 #include "classlib/text.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/routines/start_config.h"
 #include "game/menu/match_setup/match_setup_config.h"
 #include "game/menu/match_setup/setup_list_item.h"
 #include "game/panels/panel_fader.h"
 #include "game/scenes/match_setup_scene.h"
 #include "game/testing/match_setup_fixture.h"
+#include "game/testing/match_scene_driver.h"
+#include "match/game_match.h"
 #include "platform/core/core.h"
+#include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 
 namespace game {
@@ -292,6 +297,39 @@ TEST_F(MatchSetupScreenTest, ConfirmingPresentsThePairAndLoadsTheMatchThreeSecon
   EXPECT_EQ(Stored(cfg::kNetworkResetKey), cfg::kNetworkResetValue);
   EXPECT_EQ(PlayerCard(0), first);
   EXPECT_EQ(PlayerCard(1), second);
+}
+
+// The menu's tutorial switch: the guided set-up lists the card-less entry
+// alone, both players take it, and the match it starts is the tutorial (its
+// script loaded, its opening played behind the loading notice).
+TEST_F(MatchSetupScreenTest, TheGuidedSetUpStartsTheTutorialMatch) {
+  // What the menu leaves for a match on this device, then its tutorial switch.
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  app::ProtectedPrefsCopy::SetString(std::string(cfg::kGuidedKey), std::string(cfg::kOnText));
+  Open(cfg::kMainMenuMode);
+  StepSeconds(1.3f);
+  int listed = 0;
+  for (const SetupEntry& e : entries().entries) listed += Item(e.name) != nullptr ? 1 : 0;
+  EXPECT_EQ(listed, 1);
+  ASSERT_NE(Item(cfg::kBlankEntry), nullptr);
+  TapItem(cfg::kBlankEntry);
+  StepSeconds(0.6f);
+  ASSERT_TRUE(Press(cfg::kPageSwitchButton));
+  StepSeconds(0.6f);
+  TapItem(cfg::kBlankEntry);
+  StepSeconds(0.6f);
+  ASSERT_TRUE(Press(cfg::kConfirmButton));
+  StepSeconds(3.0f);
+  ASSERT_EQ(platform::SceneManager::GetActiveScene().name, cfg::kMatchScene);
+  const Ref<GameObject> controller = GameObject::Find(match::GameMatch::kControllerObjectName);
+  ASSERT_NE(controller, nullptr);
+  const Ref<GameManager> gm = controller->GetComponent<GameManager>();
+  ASSERT_NE(gm, nullptr);
+  // The match's introduction runs first; the opening starts after it.
+  platform::Engine::RunUntil([&] { return gm->presentation.sequenceSwitchA; }, 4000);
+  EXPECT_EQ(gm->support.sequenceList.size(), 33u);
+  EXPECT_TRUE(gm->presentation.sequenceSwitchA);  // the opening plays
+  EXPECT_NE(GameObject::Find(routines::tutorial::kNoticeObjectName), nullptr);
 }
 
 TEST_F(MatchSetupScreenTest, TheBackKeyLeavesForTheMenuOrTheCardDetail) {
