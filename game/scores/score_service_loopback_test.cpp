@@ -434,6 +434,7 @@ TEST_F(ScoreServiceLoopbackTest, ASubmissionAnsweredByAPortalPageIsKeptUntilTheS
 }
 
 TEST_F(ScoreServiceLoopbackTest, ARefusedSignatureNeitherWalksNorEmptiesTheQueue) {
+  Start(server_->https());
   {
     const Portal portal;  // five results kept while a portal answers
     for (int v = 1; v <= 5; ++v) {
@@ -445,7 +446,7 @@ TEST_F(ScoreServiceLoopbackTest, ARefusedSignatureNeitherWalksNorEmptiesTheQueue
   ASSERT_EQ(Kept(), 5);
   // The client's own fault: a wrong secret. The refusal of a new submission
   // starts no walk (a walk would move the entries to the retry queue).
-  Start(server_->http(), "not-the-secret");
+  Start(server_->https(), "not-the-secret");
   auto refused = std::make_shared<RecordingCallback>();
   ServiceApi::CreateRemoteService()->SubmitValue("refused", "ann", 6, refused);
   ASSERT_TRUE(Reported(refused));
@@ -459,7 +460,7 @@ TEST_F(ScoreServiceLoopbackTest, ARefusedSignatureNeitherWalksNorEmptiesTheQueue
                        10, 0.5f));
   EXPECT_EQ(Kept(), 5);
   // The right secret again: each arrives once.
-  Start(server_->http());
+  Start(server_->https());
   auto fetched = std::make_shared<RecordingCallback>();
   ServiceApi::CreateRemoteService()->FetchEntries("week", 1, fetched);
   ASSERT_TRUE(Reported(fetched));
