@@ -63,3 +63,28 @@ function(towers_library target)
       PROPERTIES TIMEOUT 600)
   endif()
 endfunction()
+
+# towers_thread_tests(<target> FILES <test file>... DEPS <target>...)
+# In a ThreadSanitizer build (TOWERS_TSAN), the tests that run threads form
+# programs of their own, so that the build compiles no other test; their
+# tests carry the label "threads" (ctest -L threads). Elsewhere it does
+# nothing: the files stay in their folder's test program.
+function(towers_thread_tests target)
+  if(NOT TOWERS_TSAN OR NOT GTest_FOUND)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "FILES;DEPS" ${ARGN})
+  list(TRANSFORM ARG_FILES PREPEND "${CMAKE_SOURCE_DIR}/")
+  add_executable(${target} ${ARG_FILES})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} towers_test_main GTest::gtest GTest::gmock)
+  if(TOWERS_PCH)
+    target_precompile_headers(${target} PRIVATE ${TOWERS_TEST_PCH})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+    endif()
+  endif()
+  gtest_discover_tests(${target}
+    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 600 LABELS threads)
+endfunction()

@@ -173,17 +173,23 @@ const std::unordered_map<std::string, int>& AIEngineBridge::CardWeights() {
   return weights;
 }
 
-void AIEngineBridge::ComputeMove() {
+const AiLevel& AIEngineBridge::ModeLevel() const {
+  const AiLevel* level = LevelOfMode(modeName);
+  return level != nullptr ? *level : AiLevel::Level(1);
+}
+
+std::string AIEngineBridge::ChooseMove(const AiLevel& level) {
   struct InFlight {
     std::atomic<int>& count;
     explicit InFlight(std::atomic<int>& c) : count(c) { count.fetch_add(1, std::memory_order_acq_rel); }
     ~InFlight() { count.fetch_sub(1, std::memory_order_acq_rel); }
   } inFlight(inFlight_);
+  return ChooseMoveForLevel(*match1, level).value_or(std::string());
+}
+
+void AIEngineBridge::ComputeMove() {
   state.store(kBridgeRunning);
-  const AiLevel* level = LevelOfMode(modeName);
-  if (level == nullptr) level = &AiLevel::Level(1);
-  std::optional<std::string> move = ChooseMoveForLevel(*match1, *level);
-  chosenMove = move.value_or(std::string());
+  chosenMove = ChooseMove(ModeLevel());
   state.store(kBridgeFinished, std::memory_order_release);
 }
 

@@ -8,9 +8,11 @@
 // double-checks a move picked with randomness so that the computer does not
 // throw the game away by a random blunder.
 //
-// A choice runs on a background thread: it publishes its text in
-// `chosenMove` and then sets `state` to 3 (release); the main thread reads the
-// text only after it has seen state 3 (acquire).
+// A choice runs on a background thread (ChooseMove) that touches the first
+// match only: the level comes from the main thread, and the main thread
+// publishes the text in `chosenMove` and sets `state` to 3 once it has seen
+// the thread finish. So `chosenMove` and `modeName` are main-thread fields,
+// and the main thread leaves the first match alone while SearchRunning().
 #include <array>
 #include <functional>
 #include <atomic>
@@ -71,8 +73,14 @@ class AIEngineBridge : public platform::MonoBehaviour {
   void Initialize();
   void Awake() override { Initialize(); }
 
-  // On the background thread: the choice of the mode's level on the first match.
+  // On the main thread: the choice of the mode's level on the first match,
+  // published in `chosenMove` with state 3.
   void ComputeMove();
+  // The choice of `level` on the first match (empty when there is none),
+  // touching nothing else of the bridge: what a search thread runs.
+  std::string ChooseMove(const match::AiLevel& level);
+  // The level `modeName` selects; level 1 for a name outside the modes.
+  const match::AiLevel& ModeLevel() const;
   // Rebuilds the controller's match and the first five from the controller's
   // history. False (and an error in the log) when every try failed, or when
   // a search is still running on the first match (nothing is rebuilt then).

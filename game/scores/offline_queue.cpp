@@ -1,5 +1,7 @@
 #include "game/scores/offline_queue.h"
 
+#include <algorithm>
+
 #include "game/scores/json/client_json_node.h"
 #include "game/scores/protocol.h"
 #include "game/scores/request_signer.h"
@@ -49,6 +51,8 @@ constexpr const char* kAnswerStatus[3] = {"sent", "open", "closed"};
 
 bool OfflineRequestQueue::replaying_ = false;
 bool OfflineRequestQueue::resentAtStart_ = false;
+double OfflineRequestQueue::backoff_ = 0;
+double OfflineRequestQueue::nextWalkAt_ = 0;
 
 bool OfflineRequestQueue::ResendKeptAtStart() {
   if (resentAtStart_) return false;
@@ -98,6 +102,8 @@ void OfflineRequestQueue::ResetForRestart() {
   quitting = false;
   replaying_ = false;
   resentAtStart_ = false;
+  backoff_ = 0;
+  nextWalkAt_ = 0;
   InFlight().clear();
 }
 
@@ -177,8 +183,46 @@ void OfflineRequestQueue::AnswerQueued(const Bytes& body, const CallbackPtr& cal
 
 TextMap OfflineRequestQueue::ParseTextMap(const std::string& text) { return RequestSigner::ParseTextMap(text); }
 
+OfflineRequestQueue::Verdict OfflineRequestQueue::ReadAnswer(const platform::WWW& request, std::string& refusal) {
+  const auto& h = request.responseHeaders();
+  const std::string text = request.text();
+  if (request.error().empty() && RequestRunner::IsConfirmation(text)) return Verdict::kTaken;
+  refusal = h.contains(protocol::kErrorHeader) && !h.at(protocol::kErrorHeader).empty() ? h.at(protocol::kErrorHeader)
+                                                                                          : std::string();
+  // Without the header, a refusal may come as an error object in the body.
+  const std::string& errorText = refusal.empty() ? text : refusal;
+  try {
+    const auto root = json::ClientJsonNode::Parse(errorText);
+    const auto error = root ? root->Item(protocol::kErrorMember) : nullptr;
+    if (!error || json::ClientJsonNode::NodeEquals(error, nullptr)) return Verdict::kKeep;
+    refusal = errorText;
+    const auto mapped = ServiceErrorMapper::ToException(error->ToString(), error, errorText);
+    // A bad argument or a missing target: this request, as it is, will never
+    // be taken. Anything else (credentials, clock, limits, the service's own
+    // trouble) may pass later.
+    if (dynamic_cast<const ServiceException2*>(mapped.get()) || dynamic_cast<const ServiceException3*>(mapped.get())) {
+      return Verdict::kNeverTaken;
+    }
+  } catch (const std::exception&) {
+  }
+  return Verdict::kKeep;
+}
+
+void OfflineRequestQueue::BackOff() {
+  const double now = platform::Time::unscaledTimeAsDouble();
+  // Several entries of one walk that are not taken lengthen the wait once.
+  if (now < nextWalkAt_) return;
+  backoff_ = backoff_ <= 0 ? kFirstBackoff : std::min(backoff_ * 2, kLongestBackoff);
+  nextWalkAt_ = now + backoff_;
+  ServiceLog::Log("queue: next walk in " + std::to_string(static_cast<int>(backoff_)) + " s");
+}
+
 platform::IEnumerator OfflineRequestQueue::Replay(std::string counterKey) {
   ServiceLog::Log("queue walk start");
+  if (backoff_ > 0 && platform::Time::unscaledTimeAsDouble() < nextWalkAt_) {
+    ServiceLog::Log("queue: waiting before the next walk");
+    co_return;
+  }
   if (replaying_ || Count(counterKey) < 1) {
     if (!replaying_ && Count(kRetryCounter) >= 1) {
       ServiceLog::Log("retry queue holds " + std::to_string(Count(kRetryCounter)));
@@ -303,25 +347,35 @@ platform::IEnumerator OfflineRequestQueue::ResendRoutine(std::string entryText, 
   }
   if (request.isDone()) {
     ServiceLog::Log("resend done");
-    const auto& h = request.responseHeaders();
-    if (h.contains(protocol::kErrorHeader)) {
-      platform::Debug::LogWarning("score service refused a kept request; it is dropped: " +
-                                  ServiceLog::Redact(h.at(protocol::kErrorHeader)));
-      RemoveEntry(entryText);
-      co_return;
+    std::string refusal;
+    switch (ReadAnswer(request, refusal)) {
+      case Verdict::kTaken:
+        ServiceLog::Log("resend delivered " + request.text());
+        backoff_ = 0;
+        RemoveEntry(entryText);
+        co_return;
+      case Verdict::kNeverTaken:
+        platform::Debug::LogWarning("score service refused a kept request for good; it is dropped: " +
+                                    ServiceLog::Redact(refusal));
+        RemoveEntry(entryText);
+        co_return;
+      case Verdict::kKeep:
+        if (!refusal.empty()) {
+          platform::Debug::LogWarning("score service did not take a kept request; it stays kept: " +
+                                      ServiceLog::Redact(refusal));
+        } else {
+          ServiceLog::Log("resend failed: " + (request.error().empty() ? std::string("no confirmation")
+                                                                       : request.error()));
+        }
+        break;
     }
-    if (request.error().empty()) {
-      ServiceLog::Log("resend delivered " + request.text());
-      RemoveEntry(entryText);
-      co_return;
-    }
-    ServiceLog::Log("resend failed: " + request.error());
   } else {
     ServiceLog::Log("resend timed out");
     request.Dispose();
   }
-  // Failed again: an entry of the main queue moves to the retry queue; one
-  // of the retry queue stays where it is.
+  BackOff();
+  // Not taken: an entry of the main queue moves to the retry queue; one of
+  // the retry queue stays where it is.
   bool inMain = false;
   for (int i = 1; i <= Count(kMainCounter); ++i) {
     if (PlayerPrefs::GetString(EntryKey(kMainPrefix, i)) == entryText) inMain = true;

@@ -9,10 +9,16 @@
 // counter key.
 //
 // What it guarantees:
-// - nothing is lost: an entry leaves storage only once its resend was
-//   answered (delivered, or refused by the service, which is logged as a
-//   warning); a resend cut short by a quit, a crash or a failure stays
-//   stored; entries stored while a walk runs are kept and counted;
+// - nothing is lost: an entry leaves storage only once the service's answer
+//   to its resend, read and understood, says it was taken (a confirmation),
+//   or that it can never be taken (refused as a bad argument or for a
+//   missing target, logged as a warning). Anything else keeps it: a failed
+//   transfer, a resend cut short by a quit or a crash, an answer that is not
+//   the service's (a captive portal's page), a refusal of the credentials or
+//   the clock, a limit or a fault of the service; entries stored while a
+//   walk runs are kept and counted;
+// - a walk after which an entry is still kept delays the next one: 30 s,
+//   doubling up to an hour, back to none once an entry is taken;
 // - nothing is sent twice by the client: an entry being resent is not sent
 //   again until that resend has ended, and each request carries a request id
 //   the service uses to recognise a second delivery of the same request;
@@ -26,6 +32,7 @@
 
 #include "game/scores/request_base.h"
 #include "game/scores/request_runner.h"
+#include "platform/http/www.h"
 
 namespace game::scores {
 
@@ -38,6 +45,10 @@ class OfflineRequestQueue : public platform::MonoBehaviour {
   static constexpr char kRetryCounter[] = "scores.queue.retry.count";
   static constexpr float kEntryWait = 3.0f;
   static constexpr float kResendLimit = 100.0f;
+  // The wait before the next walk once a resend was not taken (frame-clock
+  // seconds), doubled after each such walk up to the longest.
+  static constexpr double kFirstBackoff = 30.0;
+  static constexpr double kLongestBackoff = 3600.0;
 
   static platform::Ref<OfflineRequestQueue> Instance();
 
@@ -77,8 +88,17 @@ class OfflineRequestQueue : public platform::MonoBehaviour {
   static constexpr char kNoDataAnswer[] = "{\"result\":{\"response\":{\"success\":\"true\"}}}";
 
  private:
+  enum class Verdict { kTaken, kNeverTaken, kKeep };
+  // What the answer to a resend says of its entry; `refusal` gets the
+  // service's error text when there is one.
+  static Verdict ReadAnswer(const platform::WWW& request, std::string& refusal);
+  // Delays the next walk (see kFirstBackoff).
+  static void BackOff();
+
   static bool replaying_;
   static bool resentAtStart_;
+  static double backoff_;
+  static double nextWalkAt_;
   static std::set<std::string>& InFlight();
   // Removes the entry with exactly this text from whichever queue holds it;
   // returns the counter key of that queue, or empty.

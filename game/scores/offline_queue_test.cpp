@@ -212,28 +212,90 @@ TEST_F(OfflineQueueTest, AResendThatFailsMovesToTheRetryQueueAndIsSentLater) {
   platform::Engine::RunFrames(20, 0.5f);
   EXPECT_EQ(MainCount(), 0);
   ASSERT_EQ(RetryCount(), 1);
-  // The service is back: the retry queue is walked and emptied.
+  // The service is back, but the next walk waits out the backoff first.
   http.SetHandler([&](const platform::HttpRequest&) { return Answer{.body = kOk, .frames = 1}; });
   const std::size_t before = http.requests().size();
+  Exchange();
+  platform::Engine::RunFrames(20, 0.5f);
+  EXPECT_TRUE(SentBodies(before).empty());
+  platform::Engine::RunFrames(40, 0.5f);  // past the first 30 s
+  // Then the retry queue is walked and emptied.
   Exchange();
   platform::Engine::RunFrames(20, 0.5f);
   EXPECT_EQ(SentBodies(before), (std::vector<std::string>{Sub(1)}));
   EXPECT_EQ(RetryCount(), 0);
 }
 
-TEST_F(OfflineQueueTest, ARefusedResendIsDroppedWithAWarning) {
+TEST_F(OfflineQueueTest, TheWaitBeforeTheNextWalkDoublesOncePerWalkThatLeavesEntriesKept) {
   SubmitUnreachable(1);
+  SubmitUnreachable(2);
   http.SetHandler([&](const platform::HttpRequest& r) {
-    if (r.headers.contains(protocol::kReplayHeader)) {
-      return Answer{.status = 400, .headers = {{protocol::kErrorHeader, "{\"error\":{\"code\":1400}}"}}};
-    }
+    if (r.headers.contains(protocol::kReplayHeader)) return Answer{.failure = platform::HttpFailure::NoConnection};
     return Answer{.body = kOk, .frames = 1};
   });
-  classlib::LogCapture log;
-  Exchange();
-  platform::Engine::RunFrames(20, 0.5f);
-  EXPECT_EQ(MainCount() + RetryCount(), 0);
-  EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "refused a kept request"));
+  // An exchange every second for 150 s; the walks it may start.
+  std::vector<double> walks;
+  for (int second = 0; second < 150; ++second) {
+    const bool walking = OfflineRequestQueue::Replaying();
+    Exchange();
+    platform::Engine::RunFrames(2, 0.5f);
+    if (!walking && OfflineRequestQueue::Replaying()) walks.push_back(platform::Time::unscaledTimeAsDouble());
+  }
+  // Both entries fail in each walk, yet each walk doubles the wait once:
+  // about 30 s after the first walk's failures, then 60 s.
+  ASSERT_EQ(walks.size(), 3u);
+  EXPECT_NEAR(walks[1] - walks[0], 34, 3);
+  EXPECT_NEAR(walks[2] - walks[1], 64, 3);
+  EXPECT_EQ(RetryCount(), 2);
+}
+
+TEST_F(OfflineQueueTest, AnEntryLeavesOnlyWhenTheServiceTookItOrCanNeverTakeIt) {
+  const auto refusal = [](int status, const char* kind) {
+    return "{\"error\":{\"code\":1" + std::to_string(status) + ",\"status\":" + std::to_string(status) +
+           ",\"kind\":\"" + kind + "\"}}";
+  };
+  const auto refused = [&](int status, const char* kind) {
+    return Answer{.status = status, .headers = {{protocol::kErrorHeader, refusal(status, kind)}}};
+  };
+  struct Case {
+    const char* what;
+    Answer answer;
+    bool kept;
+    const char* warning;  // a part of the warning, or none
+  };
+  const std::vector<Case> cases = {
+      {"a confirmation", {.body = kOk}, false, nullptr},
+      {"a bad argument", refused(400, "argument"), false, "refused a kept request for good"},
+      {"a missing target", refused(404, "missing"), false, "refused a kept request for good"},
+      {"a bad argument in the body of a 200", {.body = refusal(400, "argument")}, false, "for good"},
+      {"a refused signature", refused(401, "auth"), true, "stays kept"},
+      {"a limit", refused(429, "limit"), true, "stays kept"},
+      {"the service's own fault", refused(500, "service"), true, "stays kept"},
+      {"an error header without an error object", {.status = 400, .headers = {{protocol::kErrorHeader, "{}"}}}, true,
+       nullptr},
+      {"an empty error header", {.status = 503, .headers = {{protocol::kErrorHeader, ""}}}, true, nullptr},
+      {"a portal's page", {.body = "<html><body>Sign in first</body></html>"}, true, nullptr},
+      {"an envelope that does not say success", {.body = "{\"result\":{\"response\":{\"success\":\"false\"}}}"},
+       true, nullptr},
+      {"an empty 200", {.body = ""}, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerPrefs::DeleteAll();
+    Start();
+    SubmitUnreachable(1);
+    http.SetHandler([&](const platform::HttpRequest& r) {
+      if (r.headers.contains(protocol::kReplayHeader)) return c.answer;
+      return Answer{.body = kOk, .frames = 1};
+    });
+    classlib::LogCapture log;
+    Exchange();
+    platform::Engine::RunFrames(20, 0.5f);
+    EXPECT_EQ(MainCount() + RetryCount(), c.kept ? 1 : 0);
+    if (c.warning) {
+      EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, c.warning));
+    }
+  }
 }
 
 TEST_F(OfflineQueueTest, KeptRequestsSurviveARestartAndAResendCutShortByAQuit) {

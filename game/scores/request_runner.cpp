@@ -9,6 +9,7 @@
 #include "game/scores/offline_queue.h"
 #include "game/scores/protocol.h"
 #include "game/scores/request_signer.h"
+#include "game/scores/response_parser.h"
 #include "game/scores/service_api.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
@@ -76,6 +77,12 @@ class ReportOnce : public ServiceCallback {
 };
 
 bool QueueOn() { return ServiceApi::QueueEnabled() && ServiceApi::GetSigningSecret().has_value(); }
+
+// A request the offline queue keeps when its answer does not come.
+bool Keepable(const TextMap& headers) {
+  const std::string method = headers.Text(protocol::kMethodHeader);
+  return method == protocol::kMethodPost || method == protocol::kMethodPut;
+}
 
 }  // namespace
 
@@ -269,7 +276,21 @@ void RequestRunner::HandleErrorResponse(const std::string& text, const CallbackP
     error = std::make_shared<ServiceException>("");
   }
   callback->OnException(*error);
-  ReplayCheck();
+  // A refusal of the credentials or the clock would meet every kept request
+  // the same way: the queue is not walked for it.
+  if (!dynamic_cast<const ServiceException1*>(error.get())) ReplayCheck();
+}
+
+bool RequestRunner::IsConfirmation(const std::string& text) {
+  try {
+    const json::ClientJsonNodePtr root = json::ClientJsonNode::Parse(text);
+    if (!root || ErrorMember(root, nullptr)) return false;
+    const auto success = json::ClientJsonNode::AsString(
+        root->Item(protocol::kEnvelopeMember)->Item(protocol::kResponseMember)->Item(protocol::kSuccessMember));
+    return success && ResponseParser::ParseBoolean(*success);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 void RequestRunner::ReplayCheck() {
@@ -346,11 +367,22 @@ platform::IEnumerator RequestRunner::RequestRoutine(std::string url, Bytes body,
     const std::string& error = request.error();
     if (error.empty()) {
       const std::string text = request.text();
-      const json::ClientJsonNodePtr root = json::ClientJsonNode::Parse(text);
-      if (!root) throw classlib::FormatError("The answer holds no JSON object.");
-      if (ErrorMember(root, nullptr)) {
+      json::ClientJsonNodePtr root;
+      try {
+        root = json::ClientJsonNode::Parse(text);
+      } catch (const json::ClientJsonParseError&) {
+      }
+      if (root && ErrorMember(root, nullptr)) {
         HandleErrorResponse(text, callback);
+        handled = true;
+      } else if (Keepable(sentHeaders) && !IsConfirmation(text)) {
+        // A 2xx answer that is not the service's (a captive portal's page,
+        // say): whether the service took the request is unknown, so it is
+        // kept; its request id lets the service refuse a second delivery.
+        ServiceLog::Log("answer is not the service's confirmation");
+        failure = kUnreadableAnswerText;
       } else {
+        if (!root) throw classlib::FormatError("The answer holds no JSON object.");
         ServiceLog::Log("answer " + text);
         if (!formMarker) {
           DispatchResponse(text, callback, kind);
@@ -362,8 +394,8 @@ platform::IEnumerator RequestRunner::RequestRoutine(std::string url, Bytes body,
           DispatchResponse(text, callback, kind);
         }
         ReplayCheck();
+        handled = true;
       }
-      handled = true;
     } else if (const auto& h = request.responseHeaders(); h.contains(protocol::kErrorHeader)) {
       const std::string value = h.at(protocol::kErrorHeader);
       ServiceLog::Log("error header " + value);

@@ -13,9 +13,11 @@
 // - an answer without an error member: the dispatcher's result, OnSuccess;
 // - an answer with an error member, or an error header with a failed
 //   transfer: the mapped ServiceException, OnException;
-// - a transfer that failed or timed out (100 s of game time), with the
-//   offline queue on and a secret set: a POST or PUT is kept by the queue and
-//   answered with a SubstituteResult; any other request reports OnException;
+// - a transfer that failed or timed out (100 s of game time), or a POST or
+//   PUT answered with a 2xx that is not the service's confirmation (see
+//   IsConfirmation), with the offline queue on and a secret set: a POST or
+//   PUT is kept by the queue and answered with a SubstituteResult; any other
+//   request reports OnException;
 // - otherwise OnException with a short text (never a program's detail).
 #include <cstdint>
 #include <functional>
@@ -76,8 +78,12 @@ class RequestRunner : public platform::MonoBehaviour {
                     CallbackPtr callback);
 
   // An error text of the service: reports the mapped error, then starts the
-  // replay of the offline queue when it is on.
+  // replay of the offline queue when it is on (not for a refusal of the
+  // credentials, which the kept requests would meet as well).
   void HandleErrorResponse(const std::string& text, const CallbackPtr& callback);
+  // Whether an answer text is the service's confirmation: an envelope
+  // without an error member whose success member reads true.
+  static bool IsConfirmation(const std::string& text);
 
   // The answer dispatchers: object, array and value form.
   static void DispatchResponse(const std::string& responseText, const CallbackPtr& callback, const std::string& kind);

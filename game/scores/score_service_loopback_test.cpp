@@ -222,6 +222,37 @@ class ScoreServiceLoopbackTest : public ::testing::Test {
   static bool Reported(const std::shared_ptr<RecordingCallback>& cb) {
     return RunUntil([&] { return cb->reports() > 0; });
   }
+  // Runs `frames` frames of `dt` game seconds, waiting a little for the
+  // network before each.
+  static void RunFrames(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) {
+      platform::HttpClient::Current().Wait(5);
+      platform::Engine::Step(dt);
+    }
+  }
+  static int Kept() {
+    return OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter) +
+           OfflineRequestQueue::Count(OfflineRequestQueue::kRetryCounter);
+  }
+  static void Walk() {
+    OfflineRequestQueue::Instance()->StartCoroutine(OfflineRequestQueue::Replay(OfflineRequestQueue::kMainCounter));
+  }
+  // How many submissions of `value` to `board` the service took.
+  int Received(const std::string& board, int value) const {
+    int found = 0;
+    for (const auto& line : server_->received()) {
+      if (line.find("\"board\":\"" + board + "\"") != std::string::npos &&
+          line.find("\\\"value\\\":" + std::to_string(value) + ",") != std::string::npos) {
+        ++found;
+      }
+    }
+    return found;
+  }
+  // While it lives, the service's address answers with a captive portal's page.
+  struct Portal {
+    Portal() { std::ofstream(fs::path(folder_) / "portal") << "on"; }
+    ~Portal() { fs::remove(fs::path(folder_) / "portal"); }
+  };
 
   platform::testing::ScopedEngine engine;
   static inline std::string folder_;
@@ -377,6 +408,65 @@ TEST_F(ScoreServiceLoopbackTest, ARequestWhoseAnswerWasLostIsNotCountedTwice) {
   ASSERT_TRUE(Reported(fetched));
   ASSERT_TRUE(RunUntil([] { return OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter) == 0; }, 20, 0.05f));
   EXPECT_EQ(server_->received().size(), before + 1);
+}
+
+TEST_F(ScoreServiceLoopbackTest, ASubmissionAnsweredByAPortalPageIsKeptUntilTheServiceConfirmsIt) {
+  std::optional<Portal> portal(std::in_place);
+  auto cb = std::make_shared<RecordingCallback>();
+  ServiceApi::CreateRemoteService()->SubmitValue("portal", "ann", 77, cb);
+  ASSERT_TRUE(Reported(cb));
+  ASSERT_NE(dynamic_cast<SubstituteResult*>(cb->record().get()), nullptr);  // shown as kept
+  ASSERT_EQ(Kept(), 1);
+  // Sent again while the page still answers: not confirmed, so it stays.
+  Walk();
+  ASSERT_TRUE(RunUntil([] { return OfflineRequestQueue::Count(OfflineRequestQueue::kRetryCounter) == 1 || Kept() == 0; },
+                       10, 0.5f));
+  EXPECT_EQ(Kept(), 1);
+  // The portal goes; once the wait before the next walk has passed, an
+  // exchange sends it again and the service takes it, once.
+  portal.reset();
+  RunFrames(70, 0.5f);
+  auto fetched = std::make_shared<RecordingCallback>();
+  ServiceApi::CreateRemoteService()->FetchEntries("week", 1, fetched);
+  ASSERT_TRUE(Reported(fetched));
+  ASSERT_TRUE(RunUntil([] { return Kept() == 0; }, 10, 0.5f)) << server_->log();
+  EXPECT_EQ(Received("portal", 77), 1);
+}
+
+TEST_F(ScoreServiceLoopbackTest, ARefusedSignatureNeitherWalksNorEmptiesTheQueue) {
+  Start(server_->https());
+  {
+    const Portal portal;  // five results kept while a portal answers
+    for (int v = 1; v <= 5; ++v) {
+      auto cb = std::make_shared<RecordingCallback>();
+      ServiceApi::CreateRemoteService()->SubmitValue("refused", "ann", v, cb);
+      ASSERT_TRUE(Reported(cb));
+    }
+  }
+  ASSERT_EQ(Kept(), 5);
+  // The client's own fault: a wrong secret. The refusal of a new submission
+  // starts no walk (a walk would move the entries to the retry queue).
+  Start(server_->https(), "not-the-secret");
+  auto refused = std::make_shared<RecordingCallback>();
+  ServiceApi::CreateRemoteService()->SubmitValue("refused", "ann", 6, refused);
+  ASSERT_TRUE(Reported(refused));
+  ASSERT_EQ(refused->errors.size(), 1u);
+  EXPECT_EQ(refused->errors[0].type, 1);
+  RunFrames(60, 0.5f);
+  EXPECT_EQ(OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter), 5);
+  // A walk with the wrong secret: every resend is refused, every entry stays.
+  Walk();
+  ASSERT_TRUE(RunUntil([] { return OfflineRequestQueue::Count(OfflineRequestQueue::kRetryCounter) == 5 || Kept() < 5; },
+                       10, 0.5f));
+  EXPECT_EQ(Kept(), 5);
+  // The right secret again: each arrives once.
+  Start(server_->https());
+  auto fetched = std::make_shared<RecordingCallback>();
+  ServiceApi::CreateRemoteService()->FetchEntries("week", 1, fetched);
+  ASSERT_TRUE(Reported(fetched));
+  ASSERT_TRUE(RunUntil([] { return Kept() == 0; }, 20, 0.5f)) << server_->log();
+  for (int v = 1; v <= 5; ++v) EXPECT_EQ(Received("refused", v), 1) << v;
+  EXPECT_EQ(Received("refused", 6), 0);
 }
 
 TEST_F(ScoreServiceLoopbackTest, EventsReachTheServiceSignedAndWellFormed) {

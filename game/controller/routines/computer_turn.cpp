@@ -46,6 +46,11 @@ struct ThreadOutcome {
   bool Done() const { return finished->load(std::memory_order_acquire); }
 };
 
+// A choice thread's result: the text it chose.
+struct ChoiceOutcome : ThreadOutcome {
+  std::string move;
+};
+
 void LogThreadError(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
@@ -113,7 +118,10 @@ IEnumerator GameManager::AiTurnRoutine() {
     // declines a card's extra while the computer decides on it) did not
     // reach that match: it is rebuilt from the controller's history first,
     // so that the search starts from the position on the board.
-    if (bridge->match1 != nullptr && links.match != nullptr &&
+    // (A search still running there, started by a turn that claimed the
+    // bridge before it was put back to idle, holds the match: it is not
+    // read, and this turn waits for that search below.)
+    if (!bridge->SearchRunning() && bridge->match1 != nullptr && links.match != nullptr &&
         (bridge->Match1Behind() ||
          bridge->match1->GetHistoryCopy().size() != links.match->GetHistoryCopy().size())) {
       AddLogLine(S(rc::kBridgeBehind));
@@ -121,12 +129,16 @@ IEnumerator GameManager::AiTurnRoutine() {
     }
     // The thread belongs to the bridge, whose matches it searches: the
     // bridge waits for it when it is destroyed.
-    auto outcome = std::make_shared<ThreadOutcome>();
+    // The thread gets the level and leaves its text in the outcome: the
+    // mode, the chosen text and the state stay the main thread's.
+    auto outcome = std::make_shared<ChoiceOutcome>();
     AIEngineBridge* computing = bridge.get();
+    const match::AiLevel* level = &computing->ModeLevel();
+    bridge->state.store(kBridgeRunning);
     const bool started = computing->StartSearch(
-        [computing, outcome] {
+        [computing, level, outcome] {
           try {
-            computing->ComputeMove();
+            outcome->move = computing->ChooseMove(*level);
           } catch (...) {
             outcome->error = std::current_exception();
           }
@@ -146,6 +158,10 @@ IEnumerator GameManager::AiTurnRoutine() {
       AddLogLine(S(rc::kBridgeBehind));
       bridge->state.store(kBridgeRunning);
       continue;
+    }
+    if (!outcome->error) {
+      bridge->chosenMove = outcome->move;
+      bridge->state.store(kBridgeFinished, std::memory_order_release);
     }
 
     std::string text = bridge->chosenMove;

@@ -228,6 +228,34 @@ TEST_F(ComputerTurnTest, ABridgePutBackToIdleMidSearchLetsNoSecondSearchStart) {
   ASSERT_TRUE(StepUntil([&] { return bridge->state.load() == kBridgeAccepted; }));
 }
 
+// While the computer decides, the frame goes on with the bridge: the
+// dispatch's cases copy the chosen text before they look at the state, and
+// a discarded text sets the mode for the next decision. A second turn that
+// claimed the bridge while it was put back to idle reaches its start while
+// the first one's search holds the choice match. None of this may touch
+// what the search thread uses (ThreadSanitizer's build sees it), and the
+// choice that comes out is legal and taken once.
+TEST_F(ComputerTurnTest, TheFrameUsesTheBridgeFreelyWhileTheComputerDecides) {
+  bridge->modeName = "Relentless";
+  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  platform::Engine::Step(0.05f);
+  bridge->state.store(kBridgeIdle);  // put back to idle before its search starts
+  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  int most = 0;
+  std::size_t seen = 0;
+  bool searched = false;
+  ASSERT_TRUE(StepUntil([&] {
+    searched = searched || bridge->SearchRunning();
+    most = std::max(most, bridge->ComputationsInFlight());
+    seen += bridge->chosenMove.size();
+    if (bridge->SearchRunning()) bridge->modeName = "Relaxed";
+    return searched && bridge->state.load() == kBridgeAccepted && !bridge->SearchRunning();
+  }));
+  EXPECT_EQ(most, 1);
+  EXPECT_TRUE(fx.match().IsLegal(bridge->chosenMove)) << bridge->chosenMove << " " << seen;
+  EXPECT_EQ(bridge->match1->GetHistoryCopy(), fx.match().GetHistoryCopy());
+}
+
 // The frames while the computer thinks at level 7: the turn runs through
 // the controller's coroutine and the engine's frames go on at a
 // 60-per-second pace while the search runs on its thread. A frame that waited

@@ -19,6 +19,8 @@ Board names choose what the service does with a request:
   missing      answers 200 with an error member in the body
   garbage      answers 200 with a text that is not JSON
   emptyheader  answers 503 with an empty error header
+While FOLDER/portal exists, every request is answered 200 with an HTML page,
+as a captive portal in front of the service would.
 A score submission (POST v1/board) names its board in its JSON body; its
 entry carries either a value (the player's value becomes it) or an increment
 (added to the player's value by the service); the values are kept in
@@ -123,6 +125,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_POST(self):
         body = self.rfile.read(int(self.headers.get("Content-Length", "0"))).decode("utf-8")
+        if os.path.exists(os.path.join(folder, "portal")):
+            return self.reply(200, b"<html><body>Sign in to use this network.</body></html>",
+                              [("Content-Type", "text/html")])
         method = self.headers.get("X-Score-Method", "")
         if method not in ("GET", "POST", "PUT", "DELETE"):
             return self.refuse(400, 1400, "argument", "no method")
