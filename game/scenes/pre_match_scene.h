@@ -22,7 +22,7 @@ inline constexpr std::string_view kFinderBackButtonName = "FinderBack";
 inline constexpr std::string_view kFinderTroubleTitle = "No online match can be found now";
 inline constexpr std::string_view kFinderTroubleReasonLead = "The reason: ";
 inline constexpr std::string_view kFinderTroubleAdvice =
-    "Start the match directory (towers_match_directory), or check the network, then try again.";
+    "Start towers_match_directory or check the network, then try again.";
 inline constexpr std::string_view kFinderBackCaption = "Back to the menu";
 
 void RegisterPreMatchScene();

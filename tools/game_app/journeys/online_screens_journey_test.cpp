@@ -451,7 +451,7 @@ TEST(OnlineScreensJourney, TwoPeoplePlayAWholeOnlineMatchFromTheQuickMatchThroug
       auto text = label != nullptr ? label->GetComponent<platform::Text>() : nullptr;
       return std::string(gm != nullptr && gm->seats.isGameOver ? "over" : "not over") +
              (gm != nullptr && gm->endPresentationShown ? ", presented" : ", not presented") +
-             (platform::GameObject::Find("EndPanel") != nullptr ? ", end panel" : ", no end panel") + ", clock \"" +
+             (platform::GameObject::Find("EndPanel(Clone)") != nullptr ? ", end panel" : ", no end panel") + ", clock \"" +
              (text != nullptr ? text->text() : std::string()) + "\"";
     });
   };

@@ -268,8 +268,12 @@ TEST(WindowJourney, AClickThroughTheTitleThenClosingTheWindowSavesAndEnds) {
 // pairs them, the host sets the cards up, the guest chooses, each plays
 // their own seat by taps to the end of the match, then the guest leaves and
 // both go back to the menu and quit. Each window is driven by its own
-// script; the two agree on the match they played.
+// script; both show the result. A whole match in two windows takes about
+// two minutes on a loaded machine: it runs when TOWERS_WINDOW_ONLINE=1 is
+// set, not in the plain suite.
 TEST(WindowJourney, TwoWindowsPlayAnOnlineMatchThroughTheMatchDirectory) {
+  if (std::getenv("TOWERS_WINDOW_ONLINE") == nullptr)
+    GTEST_SKIP() << "a whole online match in two windows: set TOWERS_WINDOW_ONLINE=1 to run it";
   if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian: xvfb): the windows are not tested";
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "two windowed programs under AddressSanitizer: too slow for the match's bound";
@@ -302,6 +306,8 @@ tap ConfirmButton
 until scene OnlineMatch 100000
 until object Board 600
 play 1 200
+until object EndPanel(Clone) 600
+capture end.png
 until scene Menu 100000
 echo host back in the menu
 quit
@@ -315,6 +321,8 @@ tap ConfirmChoice
 until scene OnlineMatch 100000
 until object Board 600
 play 2 200
+until object EndPanel(Clone) 600
+capture end.png
 until usable OptionsButton 600
 tap OptionsButton
 wait 30
@@ -331,8 +339,9 @@ quit
   const std::vector<std::pair<std::string, std::string>> environment = {
       {"TOWERS_MATCH_DIRECTORY", "127.0.0.1:" + std::to_string(directory.listenPort())}, {"TOWERS_GAME_PORT", "0"}};
   auto startSeat = [&](const std::string& name, int seed) {
-    return Start({TOWERS_GAME_PROGRAM, "--window", "--fast", "--size", "640x360", "--data-dir", (root / name).string(),
-                  "--script", (root / (name + ".txt")).string(), "--seed", std::to_string(seed)},
+    return Start({TOWERS_GAME_PROGRAM, "--window", "--fast", "--size", "640x360", "--scene", "Menu", "--data-dir", (root / name).string(),
+                  "--script", (root / (name + ".txt")).string(), "--seed", std::to_string(seed), "--captures",
+                  (root / (name + "-captures")).string()},
                  (root / (name + ".out")).string(), display.name(), environment);
   };
   const auto started = Clock::now();
@@ -341,7 +350,7 @@ quit
   pid_t guestPid = -1;
   int hostStatus = -1, guestStatus = -1;
   bool hostDone = false, guestDone = false;
-  while (!(hostDone && guestDone) && Clock::now() - started < std::chrono::seconds(90)) {
+  while (!(hostDone && guestDone) && Clock::now() - started < std::chrono::seconds(240)) {
     directory.Poll();
     if (guestPid < 0 && directory.directory().matchCount() == 1) guestPid = startSeat("guest", 2);
     if (!hostDone && ::waitpid(hostPid, &hostStatus, WNOHANG) == hostPid) hostDone = true;
@@ -360,6 +369,12 @@ quit
   EXPECT_NE(guestOut.find("of seat 2 to the end of the online match"), std::string::npos) << guestOut;
   EXPECT_NE(hostOut.find("host back in the menu"), std::string::npos) << hostOut;
   EXPECT_NE(guestOut.find("guest back in the menu"), std::string::npos) << guestOut;
+  // Each window's last frame of the match: its result, and no turn clock.
+  if (const char* dir = std::getenv("TOWERS_CAPTURE_DIR"); dir != nullptr && *dir != '\0')
+    for (const char* name : {"host", "guest"})
+      std::filesystem::copy_file(root / (std::string(name) + "-captures") / "end.png",
+                                 std::filesystem::path(dir) / ("window-online-end-" + std::string(name) + ".png"),
+                                 std::filesystem::copy_options::overwrite_existing);
   std::cout << "two windows online: "
             << std::chrono::duration<double>(Clock::now() - started).count() << " s\n";
 }
