@@ -103,9 +103,8 @@ void GameManager::SetupMatchPanels() {
 
 void GameManager::SendSyncValueToNetwork(bool value) {
   if (const auto& observer = SyncValueObserver()) observer(value);
-  // Every device sets the same toggle to this one's state. A device that
-  // takes the state from the network sends it once more, and the echo of
-  // that changes nothing, so the exchange ends there.
+  // Every device sets the same toggle to this one's state (the relay sets it
+  // without calling this again).
   const platform::Ref<platform::Toggle> toggle = dome_toggle::SceneToggle();
   const platform::Ref<NetworkRelay> relay = FindLocalRelay();
   if (toggle == nullptr || relay == nullptr) return;

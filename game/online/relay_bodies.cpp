@@ -713,7 +713,10 @@ void NetworkRelay::RpcSetToggleByName(std::string toggleName, bool on) {
   if (toggleName != config::kToggleHint) return Refuse("SetToggleByName", "\"" + toggleName + "\" is not mirrored");
   const platform::Ref<platform::Toggle> toggle = dome_toggle::SceneToggle();
   if (toggle == nullptr) return Refuse("SetToggleByName", "there is no such toggle");
-  toggle->set_isOn(on);
+  // Online the toggle's only listener sends its state to the network: set
+  // without it, so that two quick switches on two devices do not echo each
+  // other's states back and forth.
+  toggle->SetIsOnWithoutNotify(on);
 }
 
 void NetworkRelay::RpcDestroyPlayerObject(int) {

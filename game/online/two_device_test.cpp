@@ -588,6 +588,24 @@ TEST_P(TwoDeviceOnlineTest, WhatEachDeviceSetsArrivesOnTheOther) {
   Frames(6);
   EXPECT_TRUE(toggleOn(host));
   EXPECT_TRUE(toggleOn(guest));
+  // Switched off and on and off again at once on the host: every device
+  // ends with its last state, and the states stop going round.
+  host.Run([] {
+    for (bool on : {false, true, false}) dome_toggle::SceneToggle()->set_isOn(on);
+  });
+  Frames(12);
+  EXPECT_FALSE(toggleOn(host));
+  EXPECT_FALSE(toggleOn(guest));
+  auto toggleSends = [](Side& s) {
+    return s.Run([] {
+      int n = 0;
+      for (const auto& e : GameManager::FindLocalRelay()->trace()) n += e.command && e.name == "SetToggleByName";
+      return n;
+    });
+  };
+  const int sent = toggleSends(host) + toggleSends(guest);
+  Frames(12);
+  EXPECT_EQ(toggleSends(host) + toggleSends(guest), sent);
   // A move of the host's seat: the guest logs it and refreshes its indicator.
   const int refreshes = guest.Run([] { return ControllerFixture::TurnIndicatorRefreshes(); });
   ASSERT_GE(refreshes, 0);
