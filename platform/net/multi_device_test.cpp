@@ -238,6 +238,11 @@ TEST_P(TwoDeviceTest, ASceneObjectOfBothScenesTakesTheHostsState) {
   host->Run([&] { keeperOn(*host)->SetSyncedInt(4); });
   EXPECT_TRUE(StepUntil([&] { return valueOn(*guest) == 4; }));
   EXPECT_EQ(PlayersOn(*guest), 2u);
+  // The guest's client stops: its scene keeps its own copy, unpaired.
+  guest->Run([&] { guestManager->StopClient(); });
+  ASSERT_NE(keeperOn(*guest), nullptr);
+  EXPECT_FALSE(guest->Run([&] { return keeperOn(*guest)->isClient(); }));
+  EXPECT_EQ(valueOn(*guest), 4);
 }
 
 TEST_P(TwoDeviceTest, AGuestThatLeavesIsNoticedByTheHost) {

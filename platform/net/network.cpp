@@ -882,7 +882,11 @@ void NetworkServer::Shutdown() {
   if (s.localConnection) NetworkLayer::MarkDisconnected(s.localConnection);
   s.localConnection.reset();
   for (auto& [n, id] : s.serverObjects)
-    if (id) id->isServer_ = false;
+    if (id) {
+      id->isServer_ = false;
+      // A scene object stays in its scene and is spawned afresh by the next server.
+      if (id->sceneId() != 0) id->netId_ = NetworkInstanceId{};
+    }
   s.serverObjects.clear();
   s.toLocalServer.clear();
   s.serverActive = false;
@@ -1173,8 +1177,16 @@ void ClientScene::DestroyAllClientObjects() {
   auto& s = NetState::Current();
   auto objects = std::move(s.clientObjects);
   s.clientObjects.clear();
-  for (auto& [n, id] : objects)
-    if (id && !id->isServer()) Object::Destroy(Ref<GameObject>(id->owner()));
+  for (auto& [n, id] : objects) {
+    if (!id || id->isServer()) continue;
+    if (id->sceneId() != 0) {
+      // This device's scene built it: it stays, unpaired, for the next host.
+      id->netId_ = NetworkInstanceId{};
+      id->isClient_ = false;
+      continue;
+    }
+    Object::Destroy(Ref<GameObject>(id->owner()));
+  }
   s.localPlayers.clear();
 }
 
