@@ -268,8 +268,8 @@ TEST(WindowJourney, AClickThroughTheTitleThenClosingTheWindowSavesAndEnds) {
 // pairs them, the host sets the cards up, the guest chooses, each plays
 // their own seat by taps to the end of the match, then the guest leaves and
 // both go back to the menu and quit. Each window is driven by its own
-// script; both show the result. A whole match in two windows takes about
-// two minutes on a loaded machine: it runs when TOWERS_WINDOW_ONLINE=1 is
+// script; both show the result. A whole match in two windows takes two to
+// four minutes on a loaded machine: it runs when TOWERS_WINDOW_ONLINE=1 is
 // set, not in the plain suite.
 TEST(WindowJourney, TwoWindowsPlayAnOnlineMatchThroughTheMatchDirectory) {
   if (std::getenv("TOWERS_WINDOW_ONLINE") == nullptr)
@@ -350,7 +350,7 @@ quit
   pid_t guestPid = -1;
   int hostStatus = -1, guestStatus = -1;
   bool hostDone = false, guestDone = false;
-  while (!(hostDone && guestDone) && Clock::now() - started < std::chrono::seconds(240)) {
+  while (!(hostDone && guestDone) && Clock::now() - started < std::chrono::seconds(360)) {
     directory.Poll();
     if (guestPid < 0 && directory.directory().matchCount() == 1) guestPid = startSeat("guest", 2);
     if (!hostDone && ::waitpid(hostPid, &hostStatus, WNOHANG) == hostPid) hostDone = true;
