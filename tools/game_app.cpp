@@ -26,7 +26,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: towers_game [--data-dir FOLDER] [--script FILE] [--fast | --fps N] [--captures FOLDER]\n"
                "                   [--max-frames N] [--scene NAME] [--size WIDTHxHEIGHT] [--keep-running] [--verbose]\n"
-               "                   [--window]\n"
+               "                   [--window] [--seed N]\n"
                "%s"
                "Without a script the game runs until it is stopped (Ctrl+C). With --window it plays in a\n"
                "window on the desktop (the size is the window's) until the window is closed or the game quits.\n",
@@ -70,6 +70,10 @@ int main(int argc, char** argv) {
       ++i;
     } else if (a == "--max-frames" && Whole(v, 1, 100000000, n)) {
       options.maxFrames = static_cast<int>(n);
+      ++i;
+    } else if (a == "--seed" && Whole(v, 0, 1000000000, n)) {
+      // The game's random draws (the set-up's offer, the cards drawn) repeat.
+      options.randomSeed = static_cast<int>(n);
       ++i;
     } else if (a == "--scene" && v) {
       options.firstScene = v;

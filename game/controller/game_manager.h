@@ -191,8 +191,9 @@ class GameManager : public platform::NetworkBehaviour {
   // stored; the oldest logs beyond the kept number are deleted.
   void OpenMatchLog();
   // Logs one line; in an online match with the history sync on, also tells
-  // the peers how far the local match history has got.
-  void AddLogLine(std::string_view text);
+  // the peers how far the local match history has got (unless reportCount
+  // is false: the line only).
+  void AddLogLine(std::string_view text, bool reportCount = true);
   // Writes the moves played since the last call into the match log as
   // record lines, the layout the record replay reads (a turn's first text
   // under the turn key, the later ones under the move key), and the undo

@@ -16,6 +16,7 @@
 #include "classlib/errors.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
+#include "platform/core/device_context.h"
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/game_manager.h"
 #include "rules/game_state.h"
@@ -116,8 +117,9 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 }  // namespace
 
 MatchLogWriter& GameManager::logWriter() {
-  static MatchLogWriter writer;
-  return writer;
+  // One per device: two devices of an online match in one process (as the
+  // tests run them) each write their own match's log.
+  return platform::Device::Current().State<MatchLogWriter>();
 }
 
 void GameManager::OpenMatchLog() {
@@ -147,12 +149,12 @@ void GameManager::OpenMatchLog() {
   PruneFiles(folder, config::kReportCopyTo, config::kKeptLogFiles, fs::path());
 }
 
-void GameManager::AddLogLine(std::string_view text) {
+void GameManager::AddLogLine(std::string_view text, bool reportCount) {
   platform::Debug::Log(text);
   std::string line(text);
   line.append(config::kLogLineEnd);
   logWriter().Write(line);
-  if (!seats.isOnline || !seats.syncLogToNetwork) return;
+  if (!reportCount || !seats.isOnline || !seats.syncLogToNetwork) return;
   const platform::Ref<NetworkRelay> relay = FindLocalRelay();
   if (relay == nullptr || links.match == nullptr) return;
   int seat = seats.localPlayer;

@@ -8,6 +8,7 @@
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
+#include "game/controller/frame/dome_toggle.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/effects/board_effects.h"
@@ -91,13 +92,10 @@ void GameManager::SetupMatchPanels() {
   c.extraWorkerPlayers.clear();
   hideSome(config::kSetupHiddenHints.size());
 
-  // Online: the synchronised toggle reports only to the network.
+  // Online: the synchronised toggle (the build prompt's dome toggle, which
+  // the build step of every device reads) reports only to the network.
   if (!seats.isOnline) return;
-  const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kSyncToggleRoot);
-  if (root == nullptr) return;
-  const platform::Ref<platform::Transform> t = root->transform()->Find(config::kSyncTogglePath);
-  if (t == nullptr) return;
-  if (platform::Ref<platform::Toggle> toggle = t->GetComponent<platform::Toggle>()) {
+  if (platform::Ref<platform::Toggle> toggle = dome_toggle::SceneToggle()) {
     toggle->onValueChanged().RemoveAllListeners();
     toggle->onValueChanged().AddListener(this, &GameManager::SendSyncValueToNetwork);
   }
@@ -105,6 +103,12 @@ void GameManager::SetupMatchPanels() {
 
 void GameManager::SendSyncValueToNetwork(bool value) {
   if (const auto& observer = SyncValueObserver()) observer(value);
+  // Every device sets the same toggle to this one's state (the relay sets it
+  // without calling this again).
+  const platform::Ref<platform::Toggle> toggle = dome_toggle::SceneToggle();
+  const platform::Ref<NetworkRelay> relay = FindLocalRelay();
+  if (toggle == nullptr || relay == nullptr) return;
+  relay->CallCmdSetToggleByName(std::string(config::kToggleHint), toggle->isOn());
 }
 
 std::function<void(bool)>& GameManager::SyncValueObserver() {

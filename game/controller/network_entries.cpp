@@ -14,6 +14,7 @@
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
 #include "game/ai/ai_engine_bridge.h"
+#include "game/board/player_hud.h"
 #include "game/board/worker.h"
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
@@ -162,8 +163,9 @@ void GameManager::ApplyRemoteMoveText(const std::string& move, const std::string
       return refuse("the match is over");
   }
 
-  // 1, 2 (the turn indicator belongs to the HUD, not built yet)
+  // 1, 2
   links.turnUntouched = false;
+  if (auto hud = support.hud.As<PlayerHud>()) hud->RefreshTurnIndicator();
   // 3
   if (fromOtherDevice) {
     links.match->PlayMove(move);
@@ -187,9 +189,13 @@ void GameManager::ApplyRemoteMoveText(const std::string& move, const std::string
       }
     }
   }
-  // 4 (into the per-match log once it is built; the debug log until then)
-  platform::Debug::Log(logText + S(config::kMoveLogSeparator) + links.match->GetSnapshot().StatusText +
-                       S(config::kMoveLogClosing));
+  // 4: every device writes the line into its match log, the sender's
+  // included (its own text comes back here), as an offline match writes it.
+  // The line reports no ply count: a report here would hold the mover's
+  // next taps until the slower device has shown the move too.
+  AddLogLine(logText + S(config::kMoveLogSeparator) + links.match->GetSnapshot().StatusText +
+                 S(config::kMoveLogClosing),
+             false);
 }
 
 void GameManager::SetNetworkFlagPair(bool value) {

@@ -58,9 +58,6 @@ inline constexpr std::array<std::string_view, 25> kSetupHiddenHints = {
     "HintLosses",  "HintLevel",   "HintDraw",     "HintLossesB",   "HintSeconds", "HintOfflineB", "HintMinutes",
     "HintNoMove",  "HintOneMove", "HintThinking", "HintClaimed",
 };
-// The synchronised toggle: its path under the named object.
-inline constexpr std::string_view kSyncToggleRoot = kInterfaceRootName;
-inline constexpr std::string_view kSyncTogglePath = "HintPanel/HintTapBoard/Toggle";
 
 inline constexpr std::string_view kToggleHintMark = "Mark";
 

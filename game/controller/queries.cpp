@@ -60,13 +60,15 @@ bool GameManager::IsInputBlocked(bool ignoreTurnSwitch) const {
 bool GameManager::ShouldReportForPlayer(int player) const {
   if (!platform::Social::localUser().authenticated()) return false;
   if (player == kNone) return false;
-  const PlayerState* p = PlayerAt(player);
-  if (p != nullptr && seats.reportEligible && !p->isComputer) return true;
+  // Online only this device's own player counts (the other seat is a person
+  // on another device, whatever the stored map-mode switch says); offline
+  // every person at this device does while the match counts for reports.
   if (seats.isOnline) {
     const std::string privateMatch = app::ProtectedPrefs::GetString(std::string(config::kPrivateMatchKey));
-    if (privateMatch != config::kPrivateMatchOn && player == seats.localPlayer) return true;
+    return privateMatch != config::kPrivateMatchOn && player == seats.localPlayer;
   }
-  return false;
+  const PlayerState* p = PlayerAt(player);
+  return p != nullptr && seats.reportEligible && !p->isComputer;
 }
 
 std::string GameManager::CellToNotation(float column, float row) {

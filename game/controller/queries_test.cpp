@@ -70,8 +70,10 @@ TEST_F(QueriesTest, ReportsNeedASignedInUserAndAHumanOrTheLocalSeatOfAPublicMatc
   EXPECT_FALSE(gm.ShouldReportForPlayer(1));  // the computer
   EXPECT_FALSE(gm.ShouldReportForPlayer(-1));
   EXPECT_FALSE(gm.ShouldReportForPlayer(5));
-  // Online, not eligible: only the local seat, and only in a public match.
-  gm.seats.reportEligible = false;
+  // Online: only the local seat, and only in a public match, with the
+  // map-mode switch on as a missing stored value leaves it (the other seat's
+  // person earns achievements on that person's own device).
+  gm.seats.reportEligible = true;
   gm.seats.isOnline = true;
   gm.seats.localPlayer = 1;
   EXPECT_TRUE(gm.ShouldReportForPlayer(1));

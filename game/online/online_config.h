@@ -37,12 +37,6 @@ inline constexpr std::string_view kLogSeparator = ": ";
 inline constexpr std::string_view kRatingOpen = " (";
 inline constexpr std::string_view kRatingClose = ")";
 
-// SetToggleByName: the interface root, its panel, and the one toggle a peer
-// may set.
-inline constexpr std::string_view kToggleRootName = "InterfaceRoot";
-inline constexpr std::string_view kTogglePanelName = "SettingsPanel";
-inline constexpr std::string_view kMirroredToggleName = "HintToggle";
-
 // The name option list B's entry without a catalogue card carries.
 inline constexpr std::string_view kOptionBBlankName = "Blank";
 

@@ -63,30 +63,41 @@ bool Connect(const OnlineDeviceOptions& o, platform::NetworkManager& manager, Lo
     manager.networkPort = o.gamePort;
     manager.serverBindAddress = "127.0.0.1";
     if (manager.ListenForMatch() == 0) return false;
+    // A directory that cannot be reached, or that refuses the match, ends
+    // the wait at once: nobody could find this host.
+    bool refused = false;
     manager.matchMaker->CreateMatch("towers-online-" + std::to_string(o.seed), 2, true, "", "127.0.0.1", "127.0.0.1", 0, 1,
-                                    [&manager](bool ok, const std::string& why, const platform::MatchInfo& info) {
+                                    [&manager, &refused](bool ok, const std::string& why, const platform::MatchInfo& info) {
+                                      refused = !ok;
                                       manager.OnMatchCreate(ok, why, info);
                                     });
-    return loop.Until([] { return PlayerObjects() == 2; });
+    return loop.Until([&refused] { return refused || PlayerObjects() == 2; }) && !refused;
   }
   // The guest lists until the host's match shows and joins it; a refused
   // connection ends the client: join again.
   for (int attempt = 0; attempt < 200; ++attempt) {
     manager.matches.reset();
+    bool unreachable = false;
     manager.matchMaker->ListMatches(0, 20, "", true, 0, 1,
-                                    [&manager](bool ok, const std::string& why, const std::vector<platform::MatchInfoSnapshot>& l) {
+                                    [&manager, &unreachable](bool ok, const std::string& why,
+                                                             const std::vector<platform::MatchInfoSnapshot>& l) {
+                                      unreachable = !ok;
                                       manager.OnMatchList(ok, why, l);
                                     });
-    if (!loop.Until([&] { return manager.matches.has_value(); })) return false;
+    if (!loop.Until([&] { return manager.matches.has_value(); }) || unreachable) return false;
     if (manager.matches->empty()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       continue;
     }
+    bool joinRefused = false;
     manager.matchMaker->JoinMatch(manager.matches->front().networkId, "", "127.0.0.1", "127.0.0.1", 0, 1,
-                                  [&manager](bool ok, const std::string& why, const platform::MatchInfo& info) {
+                                  [&manager, &joinRefused](bool ok, const std::string& why, const platform::MatchInfo& info) {
+                                    joinRefused = !ok;
                                     manager.OnMatchJoined(ok, why, info);
                                   });
-    if (!loop.Until([] { return PlayerObjects() == 2 || platform::NetworkClient::active(); })) return false;
+    if (!loop.Until([&] { return joinRefused || PlayerObjects() == 2 || platform::NetworkClient::active(); }) ||
+        joinRefused)
+      return false;
     if (!loop.Until([] { return PlayerObjects() == 2 || !platform::NetworkClient::active(); })) return false;
     if (PlayerObjects() == 2) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

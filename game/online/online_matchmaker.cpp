@@ -69,6 +69,7 @@ struct SearchFlags {
   bool startHandled = false;
   bool opponentMissing = false;
   bool ratingReady = false;
+  std::string failure;
 };
 SearchFlags& Flags() { return platform::Device::Current().State<SearchFlags>(); }
 }  // namespace
@@ -80,10 +81,19 @@ bool& OnlineMatchmaker::bothPlayersSeen() { return Flags().bothPlayersSeen; }
 bool& OnlineMatchmaker::startHandled() { return Flags().startHandled; }
 bool& OnlineMatchmaker::opponentMissing() { return Flags().opponentMissing; }
 bool& OnlineMatchmaker::ratingReady() { return Flags().ratingReady; }
+std::string& OnlineMatchmaker::searchFailure() { return Flags().failure; }
 
 void OnlineMatchmaker::ClearSearchFlags() {
   matchMakerStarted() = listRequested() = bothPlayersSeen() = startHandled() = false;
   opponentMissing() = ratingReady() = false;
+  searchFailure().clear();
+}
+
+void OnlineMatchmaker::SearchFailed(const std::string& why) {
+  platform::Debug::LogWarning("Matchmaker: the search stopped: " + why);
+  searchFailure() = why.empty() ? std::string("the match directory did not answer") : why;
+  // Nothing more is asked of the directory until the person starts again.
+  Set(mm::kFindRequestKey, mm::kFindTaken);
 }
 
 void OnlineMatchmaker::SetClock(Clock clock) { ClockSource() = std::move(clock); }
@@ -168,7 +178,9 @@ void OnlineMatchmaker::FindMatch() {
       platform::Ref<OnlineMatchmaker> self(this);
       matchMaker->ListMatches(0, kListPageSize, "", true, 0, kRequestDomain,
                               [self](bool ok, const std::string& info, const std::vector<platform::MatchInfoSnapshot>& list) {
-                                if (self != nullptr) self->OnMatchList(ok, info, list);
+                                if (self == nullptr) return;
+                                if (!ok) return self->SearchFailed(info);
+                                self->OnMatchList(ok, info, list);
                               });
     }
     return;
@@ -221,7 +233,10 @@ void OnlineMatchmaker::ChooseMatch() {
     joinRetries_ = 0;
     Log("joining " + m.name);
     matchMaker->JoinMatch(m.networkId, "", publicAddress, privateAddress, 0, kRequestDomain,
-                          [this](bool ok, const std::string& info, const platform::MatchInfo& mi) { OnMatchJoined(ok, info, mi); });
+                          [this](bool ok, const std::string& info, const platform::MatchInfo& mi) {
+                            if (!ok) return SearchFailed(info);
+                            OnMatchJoined(ok, info, mi);
+                          });
     joined = true;
   };
   for (const platform::MatchInfoSnapshot& m : *matches) {
@@ -251,11 +266,15 @@ void OnlineMatchmaker::ChooseMatch() {
     // picks) and a guest never finds a host that is not listening yet.
     if (ListenForMatch() == 0) {
       Log("cannot listen on the game port " + std::to_string(networkPort) + "; no match is created");
+      SearchFailed("this device cannot take connections on the game port " + std::to_string(networkPort));
       return;
     }
     Log("creating " + name);
     matchMaker->CreateMatch(name, 2, true, "", publicAddress, privateAddress, 0, kRequestDomain,
-                            [this](bool ok, const std::string& info, const platform::MatchInfo& mi) { OnMatchCreate(ok, info, mi); });
+                            [this](bool ok, const std::string& info, const platform::MatchInfo& mi) {
+                              if (!ok) return SearchFailed(info);
+                              OnMatchCreate(ok, info, mi);
+                            });
   };
   if (privateMatch) {
     if (privateRole == mm::kCreator) {

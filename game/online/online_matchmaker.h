@@ -39,7 +39,12 @@ class OnlineMatchmaker : public platform::NetworkManager {
   static bool& startHandled();
   static bool& opponentMissing();
   static bool& ratingReady();
-  // Clears all six flags (the leave path, also the controller's forfeit).
+  // Why the search stopped, in words a person reads (empty while it goes
+  // on): the match directory could not be reached, or it refused the
+  // match. The pre-match screen shows it and offers the way back.
+  static std::string& searchFailure();
+  // Clears the flags and the failure (the leave path, also the
+  // controller's forfeit).
   static void ClearSearchFlags();
 
   void Awake() override;
@@ -83,6 +88,8 @@ class OnlineMatchmaker : public platform::NetworkManager {
   void OnlineStart();
   void Leave();
   void RetryJoin();
+  // The search cannot go on: said once, and no further request is made.
+  void SearchFailed(const std::string& why);
   bool hostReached_ = false;
   int joinRetries_ = 0;
   std::optional<std::chrono::steady_clock::time_point> joinRetryAt_;

@@ -15,6 +15,7 @@
 #include "game/controller/actions/handler_config.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/card_names.h"
+#include "game/controller/frame/dome_toggle.h"
 #include "game/controller/frame/opposing_move.h"
 #include "game/controller/frame/token_shift.h"
 #include "game/controller/game_manager.h"
@@ -708,13 +709,14 @@ void NetworkRelay::RpcHandOverTurn(int player) {
 }
 
 void NetworkRelay::RpcSetToggleByName(std::string toggleName, bool on) {
-  if (toggleName != oc::kMirroredToggleName) return Refuse("SetToggleByName", "\"" + toggleName + "\" is not mirrored");
-  auto root = platform::GameObject::Find(oc::kToggleRootName);
-  platform::Ref<platform::Transform> panel = root ? root->transform()->Find(S(oc::kTogglePanelName)) : nullptr;
-  platform::Ref<platform::Transform> child = panel ? panel->Find(toggleName) : nullptr;
-  platform::Ref<platform::Toggle> toggle = child ? child->gameObject()->GetComponent<platform::Toggle>() : nullptr;
+  // The one toggle the devices mirror, found as the controller finds it.
+  if (toggleName != config::kToggleHint) return Refuse("SetToggleByName", "\"" + toggleName + "\" is not mirrored");
+  const platform::Ref<platform::Toggle> toggle = dome_toggle::SceneToggle();
   if (toggle == nullptr) return Refuse("SetToggleByName", "there is no such toggle");
-  toggle->set_isOn(on);
+  // Online the toggle's only listener sends its state to the network: set
+  // without it, so that two quick switches on two devices do not echo each
+  // other's states back and forth.
+  toggle->SetIsOnWithoutNotify(on);
 }
 
 void NetworkRelay::RpcDestroyPlayerObject(int) {

@@ -7,6 +7,7 @@
 // text) change nothing on either device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -27,6 +28,7 @@
 #include "game/controller/network_config.h"
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/presentation_config.h"
+#include "game/controller/frame/dome_toggle.h"
 #include "game/controller/frame/step_chain_config.h"
 #include "game/online/network_relay.h"
 #include "game/testing/controller_fixture.h"
@@ -505,7 +507,8 @@ TEST_P(TwoDeviceOnlineTest, TheStartHandshakeCountsEachDeviceAndDealsTheSameCard
   ASSERT_TRUE(StepUntil([&] { return host.Run([&] { return host.gm().SyncedInt(); }) == 2; }, 60));
   Frames(6);
   EXPECT_EQ(host.Run([&] { return host.gm().SyncedInt(); }), 2);
-  EXPECT_EQ(guest.Run([&] { return guest.gm().SyncedInt(); }), 0);  // no state sync of the scene's controller yet
+  // The count reaches the guest's controller, the scene object paired with the host's.
+  EXPECT_TRUE(StepUntil([&] { return guest.Run([&] { return guest.gm().SyncedInt(); }) == 2; }, 60));
   // Seat 0 asks for the cards; the host decides and announces them seat by seat.
   host.Run([&] {
     app::ProtectedPrefs::SetString(std::string(config::kCardKeyFirst), std::string(CatalogCardName(1)));
@@ -526,6 +529,97 @@ TEST_P(TwoDeviceOnlineTest, TheStartHandshakeCountsEachDeviceAndDealsTheSameCard
   for (Side* s : {&host, &guest}) {
     EXPECT_TRUE(s->Run([&] { return s->gm().switches.networkFlagA && s->gm().switches.networkFlagB; }));
   }
+}
+
+// What one device sets reaches the other: the join counter the host keeps,
+// each device's own player's name and rating (the guest's start of the set-up
+// waits for the counter to announce its card panel), the dome toggle a
+// person switches, and a move played on one device, which the other writes
+// into its match log and shows on its turn indicator.
+TEST_P(TwoDeviceOnlineTest, WhatEachDeviceSetsArrivesOnTheOther) {
+  const int ratings[2] = {1640, 1480};
+  const char* names[2] = {"Ada", "Brook"};
+  for (Side* s : {&host, &guest}) {
+    s->Run([&] {
+      GameManager& g = s->gm();
+      // The build prompt's dome toggle, which online only tells the network.
+      s->fx->AddHintPanel({std::string(config::kToggleHint)});
+      auto hint = platform::GameObject::Find(std::string(config::kInterfaceRootName))
+                      ->transform()
+                      ->Find(std::string(config::kHintContainerName) + "/" + std::string(config::kToggleHint));
+      auto toggleObject = platform::GameObject::NewUI("Toggle");
+      toggleObject->transform()->SetParent(hint, false);
+      toggleObject->AddComponent<platform::Toggle>();
+      g.seats.isOnline = true;
+      g.SetupMatchPanels();
+      // A fresh match (the counter at 0), the workers placed.
+      s->fx->StartMatch();
+      s->fx->PlaceAll({Cell(-1, -1), Cell(1, 1), Cell(-1, 1), Cell(1, -1)});
+      s->fx->ReadyForTaps();
+      g.seats.isOnline = true;
+      g.seats.localPlayer = s->seat;
+      g.board.players[static_cast<std::size_t>(s->seat)].rating = ratings[s->seat];
+      g.board.players[static_cast<std::size_t>(s->seat)].displayName = names[s->seat];
+      g.setup.cardInfoSent = false;
+      s->fx->OpenLog();
+      GameManager::FindLocalRelay()->CallCmdIncrementSyncedInt();
+    });
+  }
+  // Each device's set-up step announces its player once it sees both counted.
+  ASSERT_TRUE(StepUntil([&] {
+    for (Side* s : {&host, &guest}) s->Run([&] { s->gm().UpdateStage12(); });
+    return host.Run([&] { return host.gm().setup.cardInfoSent; }) &&
+           guest.Run([&] { return guest.gm().setup.cardInfoSent; });
+  }, 120)) << "the guest never saw the count reach the players";
+  Frames(6);
+  for (Side* s : {&host, &guest}) {
+    EXPECT_EQ(s->Run([&] { return s->gm().SyncedInt(); }), 2) << s->device->name();
+    for (int seat : {0, 1}) {
+      EXPECT_EQ(s->Run([&] { return s->gm().board.players[static_cast<std::size_t>(seat)].rating; }), ratings[seat])
+          << s->device->name() << ", seat " << seat;
+      EXPECT_EQ(s->Run([&] { return s->gm().board.players[static_cast<std::size_t>(seat)].displayName; }), names[seat])
+          << s->device->name() << ", seat " << seat;
+    }
+  }
+  // The person on the guest switches the dome toggle on: both devices' toggles are on.
+  auto toggleOn = [](Side& s) { return s.Run([] { return dome_toggle::SceneToggle()->isOn(); }); };
+  guest.Run([] { dome_toggle::SceneToggle()->set_isOn(true); });
+  EXPECT_TRUE(StepUntil([&] { return toggleOn(host); }, 60));
+  Frames(6);
+  EXPECT_TRUE(toggleOn(host));
+  EXPECT_TRUE(toggleOn(guest));
+  // Switched off and on and off again at once on the host: every device
+  // ends with its last state, and the states stop going round.
+  host.Run([] {
+    for (bool on : {false, true, false}) dome_toggle::SceneToggle()->set_isOn(on);
+  });
+  Frames(12);
+  EXPECT_FALSE(toggleOn(host));
+  EXPECT_FALSE(toggleOn(guest));
+  auto toggleSends = [](Side& s) {
+    return s.Run([] {
+      int n = 0;
+      for (const auto& e : GameManager::FindLocalRelay()->trace()) n += e.command && e.name == "SetToggleByName";
+      return n;
+    });
+  };
+  const int sent = toggleSends(host) + toggleSends(guest);
+  Frames(12);
+  EXPECT_EQ(toggleSends(host) + toggleSends(guest), sent);
+  // A move of the host's seat: the guest logs it and refreshes its indicator.
+  const int refreshes = guest.Run([] { return ControllerFixture::TurnIndicatorRefreshes(); });
+  ASSERT_GE(refreshes, 0);
+  const std::string move = Cell(-1, -1) + std::string(step_config::kMoveCode) + Cell(-2, -2);
+  host.Run([&] { host.gm().PlayAndPublishMove(move, "online ", {}); });
+  ASSERT_TRUE(StepUntil([&] { return See(guest).history == See(host).history; }, 60));
+  Frames(2);
+  for (Side* s : {&host, &guest}) {
+    const std::vector<std::string> lines = s->Run([&] { return s->fx->LogLines(); });
+    const bool logged = std::any_of(lines.begin(), lines.end(),
+                                    [&](const std::string& l) { return l.rfind("online " + move, 0) == 0; });
+    EXPECT_TRUE(logged) << s->device->name() << " has no line of the move in its match log";
+  }
+  EXPECT_GT(guest.Run([] { return ControllerFixture::TurnIndicatorRefreshes(); }), refreshes);
 }
 
 TEST_P(TwoDeviceOnlineTest, ANewMatchCountsEveryDeviceAgain) {

@@ -17,6 +17,7 @@ ControllerWorld::ControllerWorld() {
   rules::GameState::SetVerbose(false);
   BoardEffects::ResetSharedFlags();
   object_ = platform::GameObject::New(std::string(match::GameMatch::kControllerObjectName));
+  object_->AddComponent<platform::NetworkIdentity>()->set_sceneId(kControllerSceneId);
   manager_ = object_->AddComponent<GameManager>();
   auto panel = platform::GameObject::New(std::string(config::kCardPanelObjectName));
   cardPanel_ = panel->AddComponent<PanelFader>();

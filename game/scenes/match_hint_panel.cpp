@@ -72,8 +72,7 @@ void BuildHintPanel(const Ref<GameObject>& canvas, GameManager& gm) {
     // The commit hint's dome toggle, and the synchronised toggle of an
     // online match.
     if (name == config::kCommitHint) UiChild(hint, config::kCommitToggleChild)->AddComponent<platform::Toggle>();
-    if (S(config::kSyncTogglePath) == S(config::kHintContainerName) + "/" + S(name) + "/Toggle")
-      UiChild(hint, "Toggle")->AddComponent<platform::Toggle>();
+    if (name == config::kToggleHint) UiChild(hint, "Toggle")->AddComponent<platform::Toggle>();
     if (name == armed_extra::kArmHint) {
       // The card's button: arms the extra build its holder may take.
       button->onClick().AddListener([controller = Ref<GameManager>(&gm)] {

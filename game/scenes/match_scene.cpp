@@ -178,9 +178,10 @@ void RegisterMatchScene() {
 }
 
 void BuildMatchScene() {
-  // The controller, found by its object name. It carries no network identity
-  // yet: the engine layer spawns only prefab objects, not scene objects.
+  // The controller, found by its object name; a scene object of every
+  // device's scene, paired across devices by its scene id.
   auto controllerObject = GameObject::New(S(match::GameMatch::kControllerObjectName));
+  controllerObject->AddComponent<platform::NetworkIdentity>()->set_sceneId(kControllerSceneId);
   Ref<GameManager> gm = controllerObject->AddComponent<GameManager>();
   // The move-search analyser rides on the controller object; its progress
   // bar is a scene object of its own.

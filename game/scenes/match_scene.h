@@ -1,6 +1,7 @@
 #pragma once
 // The match scene: its prefabs and the builder that creates the objects the
 // match controller's scene settings name, wired to the controller.
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/object.h"
@@ -13,6 +14,10 @@ class Worker;
 namespace game::scenes {
 
 inline constexpr std::string_view kMatchSceneName = "Match";
+// The controller object's scene id: every device's match scene builds its
+// own controller, and the host's synchronised state reaches the others'
+// through it.
+inline constexpr std::uint32_t kControllerSceneId = 1;
 
 // Resource paths of the match scene's prefabs.
 inline constexpr std::string_view kBlockLevel1Prefab = "Match/BlockLevel1";

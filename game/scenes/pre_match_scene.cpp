@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/protected_prefs.h"
+#include "game/controller/end_of_match_config.h"
 #include "game/controller/shared_texts.h"
 #include "game/online/network_relay.h"
 #include "game/menu/match_setup/match_setup_config.h"
@@ -58,6 +60,50 @@ void AddFinderStatus() {
   object->AddComponent<FinderStatusShow>()->label = label;
 }
 
+// When the match finder cannot search (no match directory answers, or it
+// refuses the match), the person is told at once in words, over the whole
+// screen, and offered the way back to the menu: the back button leaves the
+// online session as the variant screen's leave does.
+class FinderTroubleShow : public platform::MonoBehaviour {
+ public:
+  Ref<GameObject> panel;
+  Ref<platform::Text> reason;
+  void LateUpdate() override {
+    if (panel == nullptr) return;
+    const std::string& why = OnlineMatchmaker::searchFailure();
+    const bool show = !why.empty();
+    if (show && reason != nullptr) {
+      const std::string text = std::string(kFinderTroubleReasonLead) + why + ".";
+      if (reason->text() != text) reason->set_text(text);
+    }
+    if (panel->activeSelf() != show) panel->SetActive(show);
+  }
+};
+
+void AddFinderTrouble() {
+  const Ref<GameObject> canvas = AddCanvas(kFinderTroubleCanvasName);
+  canvas->GetComponent<platform::Canvas>()->set_sortingOrder(100);
+  // The backdrop takes every tap meant for the screens under it.
+  Ref<GameObject> panel = UiObject(kFinderTroubleName, canvas, {0, 0}, {0, 0});
+  Stretch(panel);
+  panel->AddComponent<platform::Image>()->set_color({0.04f, 0.05f, 0.09f, 0.82f});
+  Ref<GameObject> box = UiObject("Box", panel, {0, 0}, {1400, 520});
+  box->AddComponent<platform::Image>()->set_color({0.16f, 0.18f, 0.28f, 1.0f});
+  UiLabel("Title", box, {0, 170}, {1300, 80}, kFinderTroubleTitle, kCaptionSize + 8);
+  Ref<platform::Text> reason = UiLabel("Reason", box, {0, 70}, {1340, 70}, "", kSmallTextSize);
+  UiLabel("Advice", box, {0, -10}, {1340, 70}, kFinderTroubleAdvice, kSmallTextSize);
+  Ref<platform::Button> back = UiButton(kFinderBackButtonName, box, {0, -160}, {520, 120}, kFinderBackCaption);
+  back->onClick().AddListener([] {
+    // The finder ends the online session on this and goes to the menu.
+    app::ProtectedPrefsCopy::SetString(std::string(config::kOnlineMatchStateKey),
+                                       std::string(config::kMatchStateEndNow));
+  });
+  panel->SetActive(false);
+  auto show = canvas->AddComponent<FinderTroubleShow>();
+  show->panel = panel;
+  show->reason = reason;
+}
+
 }  // namespace
 
 void BuildPreMatchScene() {
@@ -69,6 +115,7 @@ void BuildPreMatchScene() {
   if (const Ref<GameObject> back = GameObject::Find(kSetupBackButton)) back->SetActive(false);
   AddFinderStatus();
   BuildVariantChoiceScreen();
+  AddFinderTrouble();
   // The finder stays across the loads of the online flow (this scene is
   // loaded again once both players are here), so a device has one.
   if (platform::NetworkManager::singleton() != nullptr) return;

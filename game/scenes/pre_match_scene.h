@@ -14,6 +14,16 @@ inline constexpr std::string_view kMatchFinderObjectName = menu_config::kCarried
 inline constexpr std::string_view kOnlinePlayerPrefab = "Online/Player";
 // The match finder's status line, shown while the other player is awaited.
 inline constexpr std::string_view kFinderStatusName = "FinderStatus";
+// What the person is told when the match finder cannot search, and the way
+// back to the menu.
+inline constexpr std::string_view kFinderTroubleCanvasName = "FinderTroubleCanvas";
+inline constexpr std::string_view kFinderTroubleName = "FinderTrouble";
+inline constexpr std::string_view kFinderBackButtonName = "FinderBack";
+inline constexpr std::string_view kFinderTroubleTitle = "No online match can be found now";
+inline constexpr std::string_view kFinderTroubleReasonLead = "The reason: ";
+inline constexpr std::string_view kFinderTroubleAdvice =
+    "Start towers_match_directory or check the network, then try again.";
+inline constexpr std::string_view kFinderBackCaption = "Back to the menu";
 
 void RegisterPreMatchScene();
 void BuildPreMatchScene();

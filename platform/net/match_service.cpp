@@ -335,7 +335,7 @@ void RemoteMatchService::FailAll(const std::string& why, std::vector<std::pair<u
 void RemoteMatchService::Poll(std::vector<std::pair<uint32_t, MatchAnswer>>& answers) {
   if (!transport_) return;
   if (connection_ == 0) {
-    FailAll("the match directory at " + address_ + " cannot be reached", answers);
+    FailAll("the match directory at " + address_ + ":" + std::to_string(port_) + " cannot be reached", answers);
     return;
   }
   std::vector<net::TransportEvent> events;
@@ -363,7 +363,7 @@ void RemoteMatchService::Poll(std::vector<std::pair<uint32_t, MatchAnswer>>& ans
         }
         break;
       case net::TransportEvent::Kind::Disconnected:
-        FailAll("the match directory at " + address_ + " cannot be reached", answers);
+        FailAll("the match directory at " + address_ + ":" + std::to_string(port_) + " cannot be reached", answers);
         return;
     }
   }

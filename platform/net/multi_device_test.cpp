@@ -202,6 +202,49 @@ TEST_P(TwoDeviceTest, BothDevicesChangingTheSceneAtOnceEndWithBothPlayersOnBoth)
   ASSERT_TRUE(StepUntil([] { return Echoes().size() == 2; }));
 }
 
+// An object that both devices' scenes build themselves (no prefab) is paired
+// by its scene id once the host has changed to that scene: the host's
+// synchronised state reaches the guest's own copy, the value it had at the
+// spawn and every change after it.
+TEST_P(TwoDeviceTest, ASceneObjectOfBothScenesTakesTheHostsState) {
+  for (Device* d : {&host.device(), &guest.device()})
+    d->Run([] {
+      SceneManager::RegisterScene("Board", [] {
+        auto keeper = GameObject::New("Keeper");
+        keeper->AddComponent<NetworkIdentity>()->set_sceneId(7);
+        keeper->AddComponent<TestRelay>();
+      });
+    });
+  Connect();
+  auto keeperOn = [](Device& d) {
+    return d.Run([] {
+      auto keeper = GameObject::Find("Keeper");
+      return keeper != nullptr ? keeper->GetComponent<TestRelay>() : Ref<TestRelay>();
+    });
+  };
+  auto valueOn = [&](Device& d) {
+    return d.Run([&] {
+      auto keeper = keeperOn(d);
+      return keeper != nullptr ? keeper->syncedInt : -100;
+    });
+  };
+  host->Run([&] { hostManager->ServerChangeScene("Board"); });
+  ASSERT_TRUE(StepUntil([&] { return keeperOn(*host) != nullptr && keeperOn(*guest) != nullptr; }));
+  host->Run([&] { keeperOn(*host)->SetSyncedInt(3); });
+  ASSERT_TRUE(StepUntil([&] { return valueOn(*guest) == 3; }));
+  EXPECT_TRUE(guest->Run([&] { return keeperOn(*guest)->isClient() && !keeperOn(*guest)->isServer(); }));
+  EXPECT_EQ(host->Run([&] { return keeperOn(*host)->netId().value; }),
+            guest->Run([&] { return keeperOn(*guest)->netId().value; }));
+  host->Run([&] { keeperOn(*host)->SetSyncedInt(4); });
+  EXPECT_TRUE(StepUntil([&] { return valueOn(*guest) == 4; }));
+  EXPECT_EQ(PlayersOn(*guest), 2u);
+  // The guest's client stops: its scene keeps its own copy, unpaired.
+  guest->Run([&] { guestManager->StopClient(); });
+  ASSERT_NE(keeperOn(*guest), nullptr);
+  EXPECT_FALSE(guest->Run([&] { return keeperOn(*guest)->isClient(); }));
+  EXPECT_EQ(valueOn(*guest), 4);
+}
+
 TEST_P(TwoDeviceTest, AGuestThatLeavesIsNoticedByTheHost) {
   Connect();
   guest->Run([&] { guestManager->StopClient(); });

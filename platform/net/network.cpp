@@ -355,9 +355,13 @@ bool NetworkLayer::ReadState(NetworkReader& r, NetworkIdentity& id, bool initial
 
 void NetworkLayer::SendSpawn(NetState&, const ConnectionPtr& conn, NetworkIdentity& id) {
   NetworkWriter w;
-  w.StartMessage(MsgType::ObjectSpawn);
+  const bool sceneObject = id.sceneId() != 0;
+  w.StartMessage(sceneObject ? MsgType::SceneObjectSpawn : MsgType::ObjectSpawn);
   w.Write(id.netId());
-  w.Write(id.assetId());
+  if (sceneObject)
+    w.WritePackedUInt32(id.sceneId());
+  else
+    w.Write(id.assetId());
   Transform* t = id.owner()->transformRaw();
   w.Write(t->position());
   w.Write(t->rotation());
@@ -538,9 +542,12 @@ void NetworkLayer::HandleClientMessage(NetState& s, const ConnectionPtr& conn, s
         func(target, r);
         return;
       }
+      case MsgType::SceneObjectSpawn:
       case MsgType::ObjectSpawn: {
+        const bool sceneObject = type == MsgType::SceneObjectSpawn;
         const NetworkInstanceId netId = r.ReadNetworkId();
-        const std::string assetId = r.ReadString();
+        const uint32_t sceneId = sceneObject ? r.ReadPackedUInt32() : 0;
+        const std::string assetId = sceneObject ? std::string() : r.ReadString();
         const Vector3 position = r.ReadVector3();
         const Quaternion rotation = r.ReadQuaternion();
         if (netId.IsEmpty()) {
@@ -566,6 +573,22 @@ void NetworkLayer::HandleClientMessage(NetState& s, const ConnectionPtr& conn, s
         }
         if (s.clientObjects.size() >= kMaxClientObjects) {
           Refuse(from, "a spawn beyond " + std::to_string(kMaxClientObjects) + " objects");
+          return;
+        }
+        if (sceneObject) {
+          // This device's own copy of the scene object, not yet paired.
+          Ref<NetworkIdentity> id;
+          for (const Ref<NetworkIdentity>& candidate : Object::FindObjectsOfType<NetworkIdentity>(true))
+            if (candidate->sceneId() == sceneId && candidate->netId_.IsEmpty()) id = candidate;
+          if (!id) {
+            Refuse(from, "a spawn of scene object " + std::to_string(sceneId) + ", which this device's scene lacks");
+            return;
+          }
+          if (!ReadState(r, *id, true, from)) return;
+          id->netId_ = netId;
+          id->isClient_ = true;
+          s.clientObjects[netId.value] = id;
+          for (auto& b : id->owner()->GetComponents<NetworkBehaviour>()) b->OnStartClient();
           return;
         }
         auto prefab = s.prefabs.find(assetId);
@@ -802,6 +825,7 @@ void NetworkLayer::ClientSceneChanged(NetState& s) {
 void NetworkLayer::SceneLoaded(NetState& s, const std::string& name) {
   if (!s.pendingServerScene.empty() && s.pendingServerScene == name) {
     s.pendingServerScene.clear();
+    NetworkServer::SpawnObjects();
     if (s.serverActive && s.manager) s.manager->OnServerSceneChanged(name);
   }
   if (!s.pendingClientScene.empty() && s.pendingClientScene == name) {
@@ -858,7 +882,11 @@ void NetworkServer::Shutdown() {
   if (s.localConnection) NetworkLayer::MarkDisconnected(s.localConnection);
   s.localConnection.reset();
   for (auto& [n, id] : s.serverObjects)
-    if (id) id->isServer_ = false;
+    if (id) {
+      id->isServer_ = false;
+      // A scene object stays in its scene and is spawned afresh by the next server.
+      if (id->sceneId() != 0) id->netId_ = NetworkInstanceId{};
+    }
   s.serverObjects.clear();
   s.toLocalServer.clear();
   s.serverActive = false;
@@ -919,6 +947,12 @@ bool NetworkServer::Spawn(const Ref<GameObject>& obj) {
   for (auto& conn : connections())
     if (conn->isReady) NetworkLayer::SendSpawn(s, conn, *id);
   return true;
+}
+
+void NetworkServer::SpawnObjects() {
+  if (!NetState::Current().serverActive) return;
+  for (const Ref<NetworkIdentity>& id : Object::FindObjectsOfType<NetworkIdentity>(true))
+    if (id->sceneId() != 0 && id->netId_.IsEmpty()) Spawn(Ref<GameObject>(id->owner()));
 }
 
 bool NetworkServer::AddPlayerForConnection(const ConnectionPtr& conn, const Ref<GameObject>& player,
@@ -1143,8 +1177,16 @@ void ClientScene::DestroyAllClientObjects() {
   auto& s = NetState::Current();
   auto objects = std::move(s.clientObjects);
   s.clientObjects.clear();
-  for (auto& [n, id] : objects)
-    if (id && !id->isServer()) Object::Destroy(Ref<GameObject>(id->owner()));
+  for (auto& [n, id] : objects) {
+    if (!id || id->isServer()) continue;
+    if (id->sceneId() != 0) {
+      // This device's scene built it: it stays, unpaired, for the next host.
+      id->netId_ = NetworkInstanceId{};
+      id->isClient_ = false;
+      continue;
+    }
+    Object::Destroy(Ref<GameObject>(id->owner()));
+  }
   s.localPlayers.clear();
 }
 

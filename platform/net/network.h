@@ -42,6 +42,7 @@ struct MsgType {
   static constexpr int16_t ObjectDestroy = 1;
   static constexpr int16_t Rpc = 2;
   static constexpr int16_t ObjectSpawn = 3;
+  static constexpr int16_t SceneObjectSpawn = 10;
   static constexpr int16_t Owner = 4;
   static constexpr int16_t Command = 5;
   static constexpr int16_t UpdateVars = 8;
@@ -107,6 +108,12 @@ class NetworkIdentity final : public MonoBehaviour {
   // make their copy of a spawned object from it.
   const std::string& assetId() const { return assetId_; }
   void set_assetId(std::string id) { assetId_ = std::move(id); }
+  // An object that every device's scene builds itself (not spawned from a
+  // prefab): the same non-zero scene id on every device pairs the copies.
+  // The server gives it a net id when it starts or loads a scene, and a
+  // client's copy takes the server's state once that spawn arrives.
+  uint32_t sceneId() const { return sceneId_; }
+  void set_sceneId(uint32_t id) { sceneId_ = id; }
 
   void OnDestroy() override;
 
@@ -123,6 +130,7 @@ class NetworkIdentity final : public MonoBehaviour {
   ConnectionPtr connectionToClient_;
   ConnectionPtr connectionToServer_;
   std::string assetId_;
+  uint32_t sceneId_ = 0;
 };
 
 class NetworkBehaviour : public MonoBehaviour {
@@ -208,6 +216,10 @@ class NetworkServer {
   static bool AddPlayerForConnection(const ConnectionPtr& conn, const Ref<GameObject>& player,
                                      int16_t playerControllerId);
   static bool Spawn(const Ref<GameObject>& obj);
+  // Spawns every scene object of this device's scene (a NetworkIdentity
+  // with a scene id) not spawned yet; done by itself when the server starts
+  // and when the scene it changed to has loaded.
+  static void SpawnObjects();
   static void DestroyPlayersForConnection(const ConnectionPtr& conn);
   // Destroys the object on the server and on every client.
   static void Destroy(const Ref<GameObject>& obj);

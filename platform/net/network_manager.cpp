@@ -40,6 +40,7 @@ bool NetworkManager::StartServer() {
   if (!NetworkServer::Listen(serverBindAddress, static_cast<uint16_t>(networkPort))) return false;
   isNetworkActive_ = true;
   if (s.networkSceneName.empty()) s.networkSceneName = SceneManager::GetActiveScene().name;
+  NetworkServer::SpawnObjects();
   OnStartServer();
   return true;
 }

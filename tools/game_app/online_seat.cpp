@@ -85,6 +85,9 @@ int RunOnlineSeat(const std::vector<std::string>& args, std::ostream& out, std::
     err << (code == 10 ? std::string("Could not reach the other player through the match directory at ")
                        : "The online match stopped before its end (step " + std::to_string(code) + "); directory ")
         << o.directoryAddress << ":" << o.directoryPort << ".\n";
+    if (code == 10)
+      err << "Is the match directory running there (build/tools/towers_match_directory), and is the other player's "
+             "program started with the same --directory?\n";
     return code;
   }
   out << line << "\n";

@@ -172,7 +172,7 @@ bool GameManager::UpdateStage12() {
       const int seat = seats.localPlayer;
       const PlayerState* me = PlayerAt(seat);
       relay->CallCmdShowCardInfo(seat, me != nullptr ? me->displayName : std::string(),
-                                 me != nullptr ? me->colour : platform::Color{}, seat + 1);
+                                 me != nullptr ? me->colour : platform::Color{}, me != nullptr ? me->rating : 0);
     }
   }
   const bool ready = !online || ReadyOnline(*this);

@@ -327,6 +327,28 @@ TEST(OnlineJourney, TwoProgramsFindEachOtherAndPlayOverLoopback) {
               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
+// No match directory answers: the host's seat says so and ends within a
+// few seconds, not after its whole frame budget.
+TEST(OnlineJourney, AnOnlineSeatWithoutAMatchDirectoryEndsPromptlyAndSaysWhy) {
+  platform::testing::ScopedEngine engine;
+  uint16_t port = 0;
+  {
+    // A loopback port where nothing listens.
+    platform::MatchDirectoryServer closed;
+    ASSERT_EQ(closed.Listen("127.0.0.1", 0), platform::NetworkError::Ok);
+    port = closed.listenPort();
+  }
+  for (const char* role : {"host", "guest"}) {
+    std::ostringstream out, err;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunOnlineSeat({"--online", role, "--directory", "127.0.0.1:" + std::to_string(port)}, out, err), 10)
+        << role;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << role;
+    EXPECT_NE(err.str().find("match directory at 127.0.0.1:" + std::to_string(port)), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("towers_match_directory"), std::string::npos) << err.str();
+  }
+}
+
 TEST(OnlineJourney, TheOnlineSeatExplainsArgumentsItCannotUse) {
   struct Case {
     std::vector<std::string> args;

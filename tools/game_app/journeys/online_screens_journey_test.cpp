@@ -8,6 +8,9 @@
 // once the opponent has been away for longer than the finder waits.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -199,6 +202,59 @@ until scene Menu 300
   StopOnline(first, second);
 }
 
+// A port on loopback where nothing listens (opened, named, closed again).
+uint16_t ClosedLoopbackPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  uint16_t port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  ::close(fd);
+  return port;
+}
+
+// No match directory answers: the quick match tells the person so at once,
+// in words, on the pre-match screen, and its back button takes the person
+// back to the menu with the online session ended.
+TEST(OnlineScreensJourney, WithoutAMatchDirectoryThePersonIsToldAtOnceAndGoesBackToTheMenu) {
+  const uint16_t port = ClosedLoopbackPort();
+  ASSERT_NE(port, 0);
+  Person person("alone", std::string(kQuickMatch) + R"(
+until object FinderTrouble 120
+expect text FinderTrouble/Box/Reason "cannot be reached"
+until usable FinderBack 60
+tap FinderBack
+until scene Menu 300
+)");
+  person.device->Run([&] {
+    platform::Screen::SetResolution(1280, 720);
+    app::Localization::SetCurrentLanguage(std::string(game::menu_config::kLanguageA));
+    platform::NetworkMatch::UseDirectoryServer("127.0.0.1", port);
+    tools::InstallMatchLayerLink();
+    game::scenes::RegisterGameScenes();
+    platform::SceneManager::LoadScene(std::string(game::scenes::kMenuSceneName));
+  });
+  int frames = 0;
+  for (; frames < 3000 && !person.runner().failed() && !person.runner().finished(); ++frames) {
+    person.Frame();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ASSERT_FALSE(person.runner().failed()) << person.runner().error() << "\n" << person.log.str();
+  ASSERT_TRUE(person.runner().finished()) << person.log.str();
+  EXPECT_EQ(person.Scene(), game::scenes::kMenuSceneName);
+  EXPECT_EQ(person.Players(), 0);
+  EXPECT_TRUE(person.device->Run([] { return game::OnlineMatchmaker::searchFailure().empty(); }));
+  person.device->Run([] {
+    if (platform::NetworkManager* m = platform::NetworkManager::singleton()) m->StopHost();
+    game::OnlineMatchmaker::networkManager() = nullptr;
+    game::OnlineMatchmaker::ClearSearchFlags();
+  });
+}
+
 // Both people past the pairing: the host sets the two cards up on its set-up
 // screen, the guest picks one of them on its variant screen and confirms,
 // and both devices go into the online match.
@@ -386,6 +442,26 @@ TEST(OnlineScreensJourney, TwoPeoplePlayAWholeOnlineMatchFromTheQuickMatchThroug
   EXPECT_NE(winner, 0);
   EXPECT_EQ(second.device->Run([] { return Controller()->links.match->GetSnapshot().Winner; }), winner);
   std::printf("online screens journey: a whole match of %zu texts in %d frames\n", texts.size(), played);
+  // Both devices show the result: each screen holds its end panel (after
+  // its few seconds' wait), and the turn clock is gone from it.
+  auto result = [&](Person& p) {
+    return p.device->Run([] {
+      auto gm = Controller();
+      auto label = platform::GameObject::Find(std::string(game::scenes::kStatusLabelName));
+      auto text = label != nullptr ? label->GetComponent<platform::Text>() : nullptr;
+      return std::string(gm != nullptr && gm->seats.isGameOver ? "over" : "not over") +
+             (gm != nullptr && gm->endPresentationShown ? ", presented" : ", not presented") +
+             (platform::GameObject::Find("EndPanel(Clone)") != nullptr ? ", end panel" : ", no end panel") + ", clock \"" +
+             (text != nullptr ? text->text() : std::string()) + "\"";
+    });
+  };
+  const std::string shownEnd = "over, presented, end panel, clock \"\"";
+  for (int i = 0; i < 600 && !(result(first) == shownEnd && result(second) == shownEnd); ++i) {
+    first.Frame();
+    second.Frame();
+  }
+  EXPECT_EQ(result(first), shownEnd) << "the host's screen";
+  EXPECT_EQ(result(second), shownEnd) << "the guest's screen";
 
   // The guest leaves from the options panel: its device tells the host that
   // its seat left and goes back to the menu; the host's online session ends

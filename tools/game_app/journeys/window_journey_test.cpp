@@ -23,9 +23,12 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/core/testing.h"
+#include "platform/net/match_service.h"
 #include "platform/services/png.h"
 
 namespace game_app {
@@ -48,11 +51,14 @@ std::string ReadFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Starts a program with its output in `out` (and DISPLAY set when given).
-pid_t Start(const std::vector<std::string>& args, const std::string& out, const std::string& display) {
+// Starts a program with its output in `out` (and DISPLAY set when given,
+// and the other environment variables named).
+pid_t Start(const std::vector<std::string>& args, const std::string& out, const std::string& display,
+            const std::vector<std::pair<std::string, std::string>>& environment = {}) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+    for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
     const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd >= 0) {
       ::dup2(fd, 1);
@@ -254,6 +260,122 @@ TEST(WindowJourney, AClickThroughTheTitleThenClosingTheWindowSavesAndEnds) {
   EXPECT_NE(prefs.find("GameMode\tmenu"), std::string::npos) << prefs;
   EXPECT_FALSE(std::filesystem::exists(data / "prefs.txt.damaged"));
   std::cout << "window journey: "
+            << std::chrono::duration<double>(Clock::now() - started).count() << " s\n";
+}
+
+// Two people on one machine, each in a window of their own on one display:
+// both ask for a quick match, the match directory (served here on loopback)
+// pairs them, the host sets the cards up, the guest chooses, each plays
+// their own seat by taps to the end of the match, then the guest leaves and
+// both go back to the menu and quit. Each window is driven by its own
+// script; both show the result. A whole match in two windows takes two to
+// four minutes on a loaded machine: it runs when TOWERS_WINDOW_ONLINE=1 is
+// set, not in the plain suite.
+TEST(WindowJourney, TwoWindowsPlayAnOnlineMatchThroughTheMatchDirectory) {
+  if (std::getenv("TOWERS_WINDOW_ONLINE") == nullptr)
+    GTEST_SKIP() << "a whole online match in two windows: set TOWERS_WINDOW_ONLINE=1 to run it";
+  if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian: xvfb): the windows are not tested";
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "two windowed programs under AddressSanitizer: too slow for the match's bound";
+#endif
+  platform::testing::ScopedEngine engine;
+  const std::filesystem::path root = engine.dataFolder();
+  platform::MatchDirectoryServer directory;
+  ASSERT_EQ(directory.Listen("127.0.0.1", 0), platform::NetworkError::Ok);
+  // The taps both people make up to the pairing, then each one's own.
+  const std::string pairing = R"(
+until object OnlineModeButton 1200
+wait 60
+tap OnlineModeButton
+wait 200
+tap QuickMatch
+until scene PreMatch 600
+until setting online.preMatch "on" 100000
+wait 10
+until object VariantChoiceScreen 1200
+)";
+  const std::string host = pairing + R"(
+seconds 1.5
+touch SetupItem*0
+seconds 0.6
+tap PageSwitchButton
+seconds 0.6
+touch SetupItem*1
+seconds 0.6
+tap ConfirmButton
+until scene OnlineMatch 100000
+until object Board 600
+play 1 200
+until object EndPanel(Clone) 600
+capture end.png
+until scene Menu 100000
+echo host back in the menu
+quit
+)";
+  const std::string guest = pairing + R"(
+until object ChoicePanel 100000
+seconds 0.5
+tap ChooseSecond
+seconds 0.5
+tap ConfirmChoice
+until scene OnlineMatch 100000
+until object Board 600
+play 2 200
+until object EndPanel(Clone) 600
+capture end.png
+until usable OptionsButton 600
+tap OptionsButton
+wait 30
+tap Leave
+until scene Menu 1200
+echo guest back in the menu
+quit
+)";
+  std::ofstream(root / "host.txt") << host;
+  std::ofstream(root / "guest.txt") << guest;
+  VirtualDisplay display;
+  std::string why;
+  ASSERT_TRUE(display.Start(why)) << why;
+  const std::vector<std::pair<std::string, std::string>> environment = {
+      {"TOWERS_MATCH_DIRECTORY", "127.0.0.1:" + std::to_string(directory.listenPort())}, {"TOWERS_GAME_PORT", "0"}};
+  auto startSeat = [&](const std::string& name, int seed) {
+    return Start({TOWERS_GAME_PROGRAM, "--window", "--fast", "--size", "640x360", "--scene", "Menu", "--data-dir", (root / name).string(),
+                  "--script", (root / (name + ".txt")).string(), "--seed", std::to_string(seed), "--captures",
+                  (root / (name + "-captures")).string()},
+                 (root / (name + ".out")).string(), display.name(), environment);
+  };
+  const auto started = Clock::now();
+  // The guest starts once the host's match is listed, so that it joins it.
+  const pid_t hostPid = startSeat("host", 1);
+  pid_t guestPid = -1;
+  int hostStatus = -1, guestStatus = -1;
+  bool hostDone = false, guestDone = false;
+  while (!(hostDone && guestDone) && Clock::now() - started < std::chrono::seconds(360)) {
+    directory.Poll();
+    if (guestPid < 0 && directory.directory().matchCount() == 1) guestPid = startSeat("guest", 2);
+    if (!hostDone && ::waitpid(hostPid, &hostStatus, WNOHANG) == hostPid) hostDone = true;
+    if (guestPid > 0 && !guestDone && ::waitpid(guestPid, &guestStatus, WNOHANG) == guestPid) guestDone = true;
+    if (guestPid < 0 && hostDone) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  for (auto [pid, done, status] : {std::tuple{hostPid, &hostDone, &hostStatus}, std::tuple{guestPid, &guestDone, &guestStatus}})
+    if (pid > 0 && !*done) ::kill(pid, SIGKILL), ::waitpid(pid, status, 0);
+  const std::string hostOut = ReadFile(root / "host.out"), guestOut = ReadFile(root / "guest.out");
+  ASSERT_GT(guestPid, 0) << "the host's match never showed in the directory\n" << hostOut;
+  ASSERT_TRUE(hostDone && guestDone) << "a window did not end by itself\nhost:\n" << hostOut << "\nguest:\n" << guestOut;
+  EXPECT_TRUE(WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 0) << hostOut;
+  EXPECT_TRUE(WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 0) << guestOut;
+  EXPECT_NE(hostOut.find("of seat 1 to the end of the online match"), std::string::npos) << hostOut;
+  EXPECT_NE(guestOut.find("of seat 2 to the end of the online match"), std::string::npos) << guestOut;
+  EXPECT_NE(hostOut.find("host back in the menu"), std::string::npos) << hostOut;
+  EXPECT_NE(guestOut.find("guest back in the menu"), std::string::npos) << guestOut;
+  // Each window's last frame of the match: its result, and no turn clock.
+  if (const char* dir = std::getenv("TOWERS_CAPTURE_DIR"); dir != nullptr && *dir != '\0')
+    for (const char* name : {"host", "guest"})
+      std::filesystem::copy_file(root / (std::string(name) + "-captures") / "end.png",
+                                 std::filesystem::path(dir) / ("window-online-end-" + std::string(name) + ".png"),
+                                 std::filesystem::copy_options::overwrite_existing);
+  std::cout << "two windows online: "
             << std::chrono::duration<double>(Clock::now() - started).count() << " s\n";
 }
 
