@@ -437,6 +437,9 @@ class GameManager : public platform::NetworkBehaviour {
   // Coroutine factories; the bodies are the step coroutines.
   platform::IEnumerator MatchStartupRoutine();
   platform::IEnumerator AiTurnRoutine();
+  // True once the match has a result (the controller's flag or the rules
+  // match's own): no computer turn plays on after it.
+  bool MatchDecided() const;
   platform::IEnumerator OpenMenuPanelRoutine(std::string panelName, bool flag);
   platform::IEnumerator IdleAnimationLoopRoutine();
   platform::IEnumerator ScriptedSequenceRoutine();
