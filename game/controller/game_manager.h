@@ -710,7 +710,8 @@ class GameManager : public platform::NetworkBehaviour {
   bool PlayOnBothMatches(std::string_view text);
   // The match lists the text as legal now.
   bool IsLegalText(std::string_view text) const;
-  // coroutine factories of the step coroutines (stand-ins until they land)
+  // Lights the card panels the card rules in force name (after every turn
+  // advance).
   platform::IEnumerator CardRuleMarkersRoutine();
   // Plays a move text on the match and on the bridge's first match and logs
   // it: prefix + text + status lead + status text + tail.
