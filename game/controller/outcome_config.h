@@ -55,8 +55,8 @@ inline constexpr std::string_view kCommitLogPerimeter = "commit: no further step
 inline constexpr std::string_view kCommitLogReturnBan = "commit: first step ends the move";
 inline constexpr std::string_view kCommitLogAuto = "commit: the step ends the move";
 inline constexpr std::string_view kPassLogPrefix = "pass: ";
-// AddLogLine ends each line itself.
-inline constexpr std::string_view kPassLogEnd = "";
+// The tail every played text's log line ends with.
+inline constexpr std::string_view kPassLogEnd = kLogLineTail;
 inline constexpr std::string_view kResignLogComputer = "computer ";
 inline constexpr std::string_view kResignLogMiddle = " resigns: ";
 
