@@ -68,12 +68,12 @@ inline constexpr std::string_view kPassStepGPrefixA = rules::texts::kBlockPrefix
 inline constexpr std::string_view kPassStepGPrefixB = rules::texts::kDomePrefix;
 inline constexpr std::string_view kPassStepLogF = "pass step F: ";
 inline constexpr std::string_view kPassStepLogG = "pass step G: ";
-inline constexpr std::string_view kPassStepLogSeparator = " | ";
+inline constexpr std::string_view kPassStepLogSeparator = kLogStatusLead;
 
 // Pieces of FindMatchingMoveText: prefix + first + step joiner + second + end.
 inline constexpr std::string_view kMatchPrefix = "";
 inline constexpr std::string_view kMatchStepJoiner = rules::texts::kFollowUpSeparator;
 inline constexpr std::string_view kMatchCellJoiner = rules::texts::kStepSeparator;
-inline constexpr std::string_view kMatchEnd = kPassLogEnd;
+inline constexpr std::string_view kMatchEnd = "";
 
 }  // namespace game::config
