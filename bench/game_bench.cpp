@@ -1,14 +1,10 @@
 // Cost of the match controller's achievement board predicates, which the
 // per-frame update evaluates every frame while their cards are in play, and
-// of one turn advance in a middle-game position with powers. Each benchmark
-// also reports the heap allocations per call (expected: none for the
-// predicates).
-
-// per-frame update evaluates every frame while their cards are in play. Each
-// benchmark also reports the heap allocations per call (expected: none).
-// Then the cost of the legal-move queries, the move and build predicates and
-// the move hints in a middle-game position with powers (target: well under a
-// millisecond per call on one core).
+// of one turn advance in a middle-game position with powers; then the cost
+// of the legal-move queries, the move and build predicates and the move
+// hints in that position (target: well under a millisecond per call on one
+// core). Each benchmark also reports the heap allocations per call
+// (expected: none for the predicates).
 #include <benchmark/benchmark.h>
 
 #include <atomic>

@@ -5,6 +5,7 @@
 
 #include "classlib/errors.h"
 #include "classlib/formats.h"
+#include "classlib/json_parser.h"
 #include "classlib/json_value.h"
 #include "classlib/text.h"
 #include "match/match_json.h"
@@ -26,10 +27,95 @@ constexpr std::array<std::string_view, CommandNames::kCount> kNames = {
 constexpr std::array<std::string_view, CommandNames::kCount> kCaseTexts = kNames;
 constexpr int kListCase = 13;
 
+// The key under which the value starting at byte `at` of a command stands:
+// the innermost object's key, "an entry of KEY" inside a list; empty at the
+// top. The text before `at` was read by the parser, so a plain scan of
+// strings and brackets finds it.
+std::string KeyOfValueAt(std::string_view text, std::size_t at) {
+  struct Frame {
+    bool object;
+    std::string key;
+  };
+  std::vector<Frame> frames;
+  std::string lastString;
+  for (std::size_t i = 0; i < at && i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      std::size_t j = i + 1;
+      while (j < text.size() && text[j] != '"') j += text[j] == '\\' ? 2 : 1;
+      lastString = std::string(text.substr(i + 1, std::min(j, text.size()) - i - 1));
+      i = j;
+    } else if (c == '{' || c == '[') {
+      frames.push_back({c == '{', std::string()});
+    } else if ((c == '}' || c == ']') && !frames.empty()) {
+      frames.pop_back();
+    } else if (c == ':' && !frames.empty() && frames.back().object) {
+      frames.back().key = lastString;
+    }
+  }
+  if (frames.empty()) return std::string();
+  if (frames.back().object) return classlib::EchoText(frames.back().key, 40);
+  for (auto f = frames.rbegin(); f != frames.rend(); ++f) {
+    if (f->object) return "an entry of " + classlib::EchoText(f->key, 40);
+  }
+  return "an entry of the list";
+}
+
+// The byte offset of a code point's index in UTF-8 text.
+std::size_t ByteOffset(std::string_view text, std::int64_t codePoints) {
+  std::size_t i = 0;
+  for (std::int64_t n = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && n++ == codePoints) return i;
+  }
+  return i;
+}
+
+bool IsNumberByte(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == 'x' ||
+         c == 'X' || c == '+' || c == '-' || c == '.';
+}
+
+// One JSON object and nothing after it but white space. A number too large
+// to hold is refused naming its key.
 classlib::JsonItem ParseCommand(std::string_view command) {
-  classlib::JsonItem tree = classlib::JsonValue::ParseOrThrow(command);
+  classlib::JsonParser parser(command);
+  classlib::JsonItem tree;
+  try {
+    tree = parser.ParseValue();
+  } catch (const classlib::OverflowError&) {
+    // The parser stops just after the number it could not hold.
+    const std::size_t end = ByteOffset(command, parser.Position());
+    std::size_t start = end;
+    while (start > 0 && IsNumberByte(command[start - 1])) --start;
+    const std::string number = classlib::EchoText(command.substr(start, end - start), 40);
+    const std::string key = KeyOfValueAt(command, start);
+    throw classlib::ArgumentError("the number " + number + (key.empty() ? "" : " under " + key) +
+                                  " is too large to read (a command's numbers stay below 7.9E+28 in size, its " +
+                                  "whole numbers below 2^63)");
+  }
   if (!tree.IsObject()) throw classlib::FormatError("a command is a JSON object");
+  const std::size_t end = ByteOffset(command, parser.Position());
+  const std::string_view rest = command.substr(end);
+  for (char32_t c : classlib::DecodeUtf8(rest)) {
+    if (!classlib::IsWhiteSpace(c)) {
+      throw classlib::FormatError("a command is one JSON object on its line, but text follows it: " +
+                                  classlib::EchoText(classlib::Trim(std::string(rest)), 40));
+    }
+  }
   return tree;
+}
+
+// The move text of a play or preview command; an absent or empty text is
+// refused naming the key.
+std::string ReadMove(const classlib::JsonItem& tree, std::string_view commandName) {
+  const std::optional<std::string> move = ReadText(tree, MatchKeys::kMove);
+  if (!move || move->empty()) {
+    throw classlib::ArgumentError(std::string(commandName) + " needs the move as a text under the key \"" +
+                                  std::string(MatchKeys::kMove) + "\", for example {\"command\":\"" +
+                                  std::string(commandName) + "\",\"" + std::string(MatchKeys::kMove) +
+                                  "\":\"c3\"} (legalMoves lists the moves)");
+  }
+  return *move;
 }
 
 // The parser would read bytes that are not UTF-8 as replacement characters and
@@ -135,6 +221,18 @@ classlib::JsonList TextsToList(const std::vector<std::string>& texts) {
 
 std::string Answer(const GameSnapshot& snapshot) { return snapshot.ToJson(); }
 
+// The illegal-move error as a client reads it: the text and where to look
+// for the legal ones, without the engine's internal lists.
+[[noreturn]] void ThrowIllegal(std::string_view move, const std::string& where) {
+  throw classlib::NotSupportedError(std::string(GameMatch::kIllegalMoveLead) +
+                                    classlib::EchoText(move, 40) + " is not a legal move " + where);
+}
+
+std::string WhereToLook(std::size_t legalCount) {
+  if (legalCount == 0) return "here: the game is over";
+  return "here (legalMoves lists the " + std::to_string(legalCount) + " legal moves)";
+}
+
 }  // namespace
 
 int CommandNames::ByName(std::string_view name) {
@@ -224,12 +322,36 @@ std::string MatchCommandFacade::SaveCommand(std::string_view /*command*/) {
 
 std::string MatchCommandFacade::LoadCommand(std::string_view command) {
   CheckSavedMatchTypes(ParseCommand(command));
-  return Answer(FromJson(command));
+  try {
+    return Answer(FromJson(command));
+  } catch (const classlib::NotSupportedError& e) {
+    // The match's message quotes the move (already shortened and escaped)
+    // before the engine's lists: keep the quote, drop the lists.
+    const std::string_view message = e.what();
+    const std::size_t end = message.find(" is not a legal move");
+    if (message.substr(0, GameMatch::kIllegalMoveLead.size()) != GameMatch::kIllegalMoveLead ||
+        end == std::string_view::npos) {
+      throw;
+    }
+    throw classlib::NotSupportedError(
+        std::string(message.substr(0, end)) + " is not a legal move where it stands in " +
+        std::string(MatchKeys::kHistory) + "; the match is unchanged");
+  }
 }
 
+// A new move ends the line that undo left: redo then has nothing to play,
+// as in the terminal game, instead of replaying a move of the abandoned line.
 std::string MatchCommandFacade::PlayCommand(std::string_view command) {
   const classlib::JsonItem tree = ParseCommand(command);
-  return Answer(PlayMove(ReadText(tree, MatchKeys::kMove).value_or("")));
+  const std::string move = ReadMove(tree, CommandNames::kPlay);
+  std::optional<GameSnapshot> after;
+  try {
+    after.emplace(PlayMove(move));
+  } catch (const classlib::NotSupportedError&) {
+    ThrowIllegal(move, WhereToLook(GetLegalMoveTexts().size()));
+  }
+  ForgetRedoList();
+  return Answer(*after);
 }
 
 std::string MatchCommandFacade::UndoCommand(std::string_view /*command*/) { return Answer(Undo()); }
@@ -242,7 +364,12 @@ std::string MatchCommandFacade::SnapshotCommand(std::string_view /*command*/) {
 
 std::string MatchCommandFacade::PreviewCommand(std::string_view command) {
   const classlib::JsonItem tree = ParseCommand(command);
-  return Answer(PreviewMove(ReadText(tree, MatchKeys::kMove).value_or("")));
+  const std::string move = ReadMove(tree, CommandNames::kPreview);
+  try {
+    return Answer(PreviewMove(move));
+  } catch (const classlib::NotSupportedError&) {
+    ThrowIllegal(move, WhereToLook(GetLegalMoveTexts().size()));
+  }
 }
 
 std::string MatchCommandFacade::LegalMovesCommand(std::string_view /*command*/) {
@@ -265,6 +392,19 @@ std::string MatchCommandFacade::ReplayCommand(std::string_view command) {
   const classlib::JsonItem tree = ParseCommand(command);
   const auto moves = ReadTextList(tree, MatchKeys::kHistory, "move texts");
   if (!moves) throw classlib::NullReferenceError("the replay command has no move history");
+  // Each move is checked where it stands before the match is touched, so the
+  // error can name the entry.
+  if (InitialState() != nullptr) {
+    rules::GameState state(*InitialState());
+    for (std::size_t i = 0; i < moves->size(); ++i) {
+      try {
+        state.PlayMoveTextOrThrow((*moves)[i]);
+      } catch (const classlib::NotSupportedError&) {
+        ThrowIllegal((*moves)[i], "after the moves before it (entry " + std::to_string(i + 1) + " of " +
+                                      std::string(MatchKeys::kHistory) + ")");
+      }
+    }
+  }
   return Answer(ReplayMoves(*moves));
 }
 

@@ -63,6 +63,62 @@ TEST_F(CommandTest, BadCommandsRaiseAndChangeNothing) {
   EXPECT_EQ(facade_.ToJson(), saved);
 }
 
+// The reasons a client gets: each names the key or the move, and none
+// carries the engine's lists of legal moves, powers and history.
+TEST_F(CommandTest, RefusalsNameTheKeyWithoutTheEngineLists) {
+  NewGame();
+  facade_.Execute(R"({"command":"play","move":"c3"})");
+  const std::string saved = facade_.ToJson();
+  const struct {
+    const char* command;
+    const char* reason;
+  } cases[] = {
+      {R"({"command":"newGame","agentKind":"iterative","maxDepth":1e300,"powers":[]})",
+       "the number 1e300 under maxDepth is too large to read"},
+      {R"({"command":"newGame","agentKind":"iterative","agentTime":12345678901234567890123,"powers":[]})",
+       "the number 12345678901234567890123 under agentTime is too large to read"},
+      {R"({"command":"replay","history":["a1",1e99]})", "under an entry of history is too large"},
+      {R"({"command":"play"})", "play needs the move as a text under the key \"move\""},
+      {R"({"command":"preview","move":""})", "preview needs the move as a text under the key"},
+      {R"({"command":"play","move":"q7"})",
+       "Illegal move: q7 is not a legal move here (legalMoves lists the 24 legal moves)"},
+      {R"({"command":"replay","history":["a1","a1"]})",
+       "Illegal move: a1 is not a legal move after the moves before it (entry 2 of history)"},
+      {R"({"command":"load","agentKind":"iterative","powers":[],"history":["b2","b2"]})",
+       "Illegal move: b2 is not a legal move where it stands in history; the match is unchanged"},
+      {R"({"command":"snapshot"} trailing)", "text follows it: trailing"},
+      {R"({"command":"snapshot"}{"command":"undo"})", "text follows it: {\"command\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    try {
+      facade_.Execute(c.command);
+      ADD_FAILURE() << "accepted";
+    } catch (const classlib::Error& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+      EXPECT_EQ(message.find("Legal moves: ["), std::string::npos) << message;
+      EXPECT_EQ(message.find("History:"), std::string::npos) << message;
+    }
+  }
+  EXPECT_EQ(facade_.ToJson(), saved);
+  EXPECT_TRUE(classlib::JsonValue::ParseOrThrow(facade_.Execute("{\"command\":\"snapshot\"}  \t ")).IsObject());
+}
+
+// Undo, then a different move: the undone move belongs to a line that was
+// left, so redo plays nothing; redo straight after undo still plays it.
+TEST_F(CommandTest, ANewMoveEndsWhatUndoLeftToRedo) {
+  NewGame();
+  facade_.Execute(R"({"command":"play","move":"c3"})");
+  facade_.Execute(R"({"command":"undo"})");
+  facade_.Execute(R"({"command":"redo"})");
+  EXPECT_EQ(facade_.GetHistoryCopy(), std::vector<std::string>{"c3"});
+  facade_.Execute(R"({"command":"undo"})");
+  facade_.Execute(R"({"command":"play","move":"c4"})");
+  facade_.Execute(R"({"command":"redo"})");
+  EXPECT_EQ(facade_.GetHistoryCopy(), std::vector<std::string>{"c4"});
+}
+
 TEST_F(CommandTest, SaveAndLoadThroughCommands) {
   NewGame();
   facade_.Execute(R"({"command":"play","move":"b2"})");

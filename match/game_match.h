@@ -158,6 +158,9 @@ class GameMatch {
   GameSnapshot Undo();
   GameSnapshot UndoTurn();
   GameSnapshot Redo();
+  // Empties the redo list, for callers that end the undone line when a new
+  // move is played (the match itself keeps the list across new moves).
+  void ForgetRedoList() { redoList_.clear(); }
   GameSnapshot PreviewMove(std::string_view text);
   // Reset, then every text in order. When a text is illegal the match is put
   // back as it was before the call and the illegal-move error is raised.

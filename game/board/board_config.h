@@ -108,7 +108,7 @@ inline constexpr std::string_view kCard16WarningSound = "event:/Board/UpdraftWar
 inline constexpr std::string_view kMarkerSoundA = "event:/Board/MarkerA";
 inline constexpr std::string_view kMarkerSoundB = "event:/Board/MarkerB";
 inline constexpr std::string_view kCard35Sound = "event:/Board/Fog";
-inline constexpr std::string_view kHudClickSound = "event:/Ui/Click";
+inline constexpr std::string_view kHudClickSound = "event:/UI/Click";
 
 // Move-text tokens, the rules engine's own.
 inline constexpr std::string_view kMoveCode = rules::texts::kStepSeparator;

@@ -441,6 +441,9 @@ class GameManager : public platform::NetworkBehaviour {
   // Coroutine factories; the bodies are the step coroutines.
   platform::IEnumerator MatchStartupRoutine();
   platform::IEnumerator AiTurnRoutine();
+  // True once the match has a result (the controller's flag or the rules
+  // match's own): no computer turn plays on after it.
+  bool MatchDecided() const;
   platform::IEnumerator OpenMenuPanelRoutine(std::string panelName, bool flag);
   platform::IEnumerator IdleAnimationLoopRoutine();
   platform::IEnumerator ScriptedSequenceRoutine();
@@ -714,7 +717,8 @@ class GameManager : public platform::NetworkBehaviour {
   bool PlayOnBothMatches(std::string_view text);
   // The match lists the text as legal now.
   bool IsLegalText(std::string_view text) const;
-  // coroutine factories of the step coroutines (stand-ins until they land)
+  // Lights the card panels the card rules in force name (after every turn
+  // advance).
   platform::IEnumerator CardRuleMarkersRoutine();
   // Plays a move text on the match and on the bridge's first match and logs
   // it: prefix + text + status lead + status text + tail.

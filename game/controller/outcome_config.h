@@ -55,8 +55,8 @@ inline constexpr std::string_view kCommitLogPerimeter = "commit: no further step
 inline constexpr std::string_view kCommitLogReturnBan = "commit: first step ends the move";
 inline constexpr std::string_view kCommitLogAuto = "commit: the step ends the move";
 inline constexpr std::string_view kPassLogPrefix = "pass: ";
-// AddLogLine ends each line itself.
-inline constexpr std::string_view kPassLogEnd = "";
+// The tail every played text's log line ends with.
+inline constexpr std::string_view kPassLogEnd = kLogLineTail;
 inline constexpr std::string_view kResignLogComputer = "computer ";
 inline constexpr std::string_view kResignLogMiddle = " resigns: ";
 
@@ -68,12 +68,12 @@ inline constexpr std::string_view kPassStepGPrefixA = rules::texts::kBlockPrefix
 inline constexpr std::string_view kPassStepGPrefixB = rules::texts::kDomePrefix;
 inline constexpr std::string_view kPassStepLogF = "pass step F: ";
 inline constexpr std::string_view kPassStepLogG = "pass step G: ";
-inline constexpr std::string_view kPassStepLogSeparator = " | ";
+inline constexpr std::string_view kPassStepLogSeparator = kLogStatusLead;
 
 // Pieces of FindMatchingMoveText: prefix + first + step joiner + second + end.
 inline constexpr std::string_view kMatchPrefix = "";
 inline constexpr std::string_view kMatchStepJoiner = rules::texts::kFollowUpSeparator;
 inline constexpr std::string_view kMatchCellJoiner = rules::texts::kStepSeparator;
-inline constexpr std::string_view kMatchEnd = kPassLogEnd;
+inline constexpr std::string_view kMatchEnd = "";
 
 }  // namespace game::config

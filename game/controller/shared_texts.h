@@ -22,6 +22,13 @@ inline constexpr std::string_view kDoneTag = "WorkerDone";
 inline constexpr std::string_view kWinPrefix = "Player ";
 inline constexpr std::string_view kWinSuffix = " wins!";
 
+// A played text's line in the per-match log: prefix + text + kLogStatusLead
+// + the match's status + kLogLineTail. One lead and one tail for every part
+// that writes such a line; the tail also ends the part of a status text
+// that the move prompt leaves out.
+inline constexpr std::string_view kLogStatusLead = " | ";
+inline constexpr std::string_view kLogLineTail = ";";
+
 // The rules engine's resign text.
 inline constexpr std::string_view kResignText = rules::texts::kEliminationText;
 

@@ -1,16 +1,15 @@
 #pragma once
-// Stand-ins for what the replay panel drives until the player actions and
-// the controller's per-frame stages are built:
-// - the GameManager player actions of the records section (defined in
-//   records_stand_ins.cpp): the pass family plays the pass text when it is
-//   legal and logs it, the commit plays the resign text when no move is
-//   left, the others are counted only;
-// - `CellTapStandIn`, the part of the controller's per-frame update that
-//   takes a tapped cell: it plays the legal move text the tap completes (a
-//   placement, the selected worker's step, a build on the cell), logs it,
-//   and sets the step completion flags.
-// Every played text is followed by the `afterPlay` hook, where a test brings
-// the presented board in step with the match (ControllerFixture::Mirror).
+// Test support of the replay tests and the replay benchmark:
+// - `PlayAndLog` plays a legal text on the controller's match and writes its
+//   record and status lines as the controller's log does, so a test can
+//   write a game record without playing through the board;
+// - `CellTapStandIn`, a small cell-tap step for tests that replay taps
+//   without the per-frame update: it plays the legal text the tapped cell
+//   completes (a placement, the selected worker's step, a build on the cell)
+//   and sets the step completion flags;
+// - `RecordsCalls`: counters, and the `afterPlay` hook that runs after every
+//   played text, where a test brings the presented board in step with the
+//   match (ControllerFixture::Mirror).
 #include <functional>
 #include <map>
 #include <string>

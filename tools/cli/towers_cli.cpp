@@ -1,6 +1,12 @@
 #include "tools/cli/towers_cli.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +23,9 @@
 #include "match/self_play.h"
 #include "classlib/json_value.h"
 #include "classlib/number_formats.h"
+#include "rules/actions/move_text_literals.h"
+#include "rules/board/board_geometry.h"
+#include "rules/cell_codec.h"
 #include "rules/game_state.h"
 #include "rules/powers/drawing.h"
 #include "rules/powers/power_definition.h"
@@ -290,19 +299,63 @@ void ListPowers(std::ostream& out) {
   }
 }
 
+// Writes the text to a new file beside the path and renames it over the
+// path, so a write that fails half-way (a full disk) leaves the file that was
+// there whole. Returns the reason of a failure, empty on success.
+std::string ReplaceFile(const std::string& path, const std::string& text) {
+  static int counter = 0;
+  const std::filesystem::path target(path);
+  std::filesystem::path temp = target;
+  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return std::strerror(errno);
+  std::size_t done = 0;
+  std::string failure;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failure = n < 0 ? std::strerror(errno) : "nothing written";
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (failure.empty() && ::fsync(fd) != 0) failure = std::strerror(errno);
+  if (::close(fd) != 0 && failure.empty()) failure = std::strerror(errno);
+  if (failure.empty() && ::rename(temp.c_str(), target.c_str()) != 0) failure = std::strerror(errno);
+  if (!failure.empty()) ::unlink(temp.c_str());
+  return failure;
+}
+
 // --- the board -------------------------------------------------------------------
 
-// Each cell is three characters wide: a space, the height ('.' for the
-// ground) and the mark of a worker or dome. A column's letter stands over
-// the height.
-void DrawBoard(const GameSnapshot& s, std::ostream& out) {
+// The cell word of the rules state under a snapshot's cell.
+int CellWord(const rules::GameState& state, int x, int y) {
+  return state.Cells[static_cast<std::size_t>(state.GetGeometry().CoordsToIndex({x, y}))];
+}
+
+// What lies on a cell besides blocks and workers: a player's token (a, b),
+// the shared token (#) or a mark (+); a space for nothing.
+char TokenMark(int word) {
+  const int owner = rules::CellCodec::TokenOwner(word);
+  if (owner > 0) return static_cast<char>('a' + owner - 1);
+  if ((word & rules::CellCodec::kSharedToken) != 0) return '#';
+  if ((word & (rules::CellCodec::kMark1 | rules::CellCodec::kMark2)) != 0) return '+';
+  return ' ';
+}
+
+// Each cell is four characters wide: a space, the height ('.' for the
+// ground), the mark of a worker or dome and what else lies there (a token or
+// a mark). A column's letter stands over the height.
+void DrawBoard(const GameSnapshot& s, const rules::GameState& state, std::ostream& out) {
   const int width = s.Width();
   const int height = s.Height();
   out << "   ";
   for (int x = 0; x < width; ++x) {
-    out << " " << s.CellAt(x, 0).Name.substr(0, 1) << (x + 1 < width ? " " : "");
+    out << " " << s.CellAt(x, 0).Name.substr(0, 1) << (x + 1 < width ? "  " : "");
   }
   out << "\n";
+  bool tokens = false;
   for (int y = height - 1; y >= 0; --y) {
     const std::string row = s.CellAt(0, y).Name.substr(1);
     out << (row.size() < 2 ? " " : "") << row << " ";
@@ -312,11 +365,14 @@ void DrawBoard(const GameSnapshot& s, std::ostream& out) {
       char mark = ' ';
       if (c.Domed) mark = '^';
       else if (c.WorkerOwner > 0) mark = static_cast<char>('A' + c.WorkerOwner - 1);
-      out << " " << (blocks == 0 ? '.' : static_cast<char>('0' + blocks)) << mark;
+      const char token = TokenMark(CellWord(state, x, y));
+      tokens = tokens || token != ' ';
+      out << " " << (blocks == 0 ? '.' : static_cast<char>('0' + blocks)) << mark << token;
     }
     out << "\n";
   }
   out << "   .: ground, 1-3: blocks, ^: dome, A/B: a worker of player 1/2\n";
+  if (tokens) out << "   a/b: a token of player 1/2, #: the shared token, +: a marked cell\n";
 }
 
 // --- the interactive game ----------------------------------------------------------
@@ -373,7 +429,9 @@ class PlaySession {
       return true;
     }
     if (LooksLikeMove(line)) {
-      out_ << "'" << EchoText(line) << "' is not a legal move here.\n";
+      out_ << "'" << EchoText(line) << "' is not a legal move here";
+      const std::string why = WhyNot(line);
+      out_ << (why.empty() ? "" : ": " + why) << ".\n";
       ShowMoves();
     } else {
       out_ << "Unknown command '" << EchoText(line) << "'. ";
@@ -479,22 +537,132 @@ class PlaySession {
     return line.find(':') != std::string::npos || line.find("->") != std::string::npos;
   }
 
+  // A cell a typed move names: its place on the board and its name.
+  struct NamedCell {
+    int x;
+    int y;
+    std::string name;
+  };
+
+  // The cells a typed text names, in order (cell names are two characters).
+  static std::vector<NamedCell> CellsNamed(const GameSnapshot& s, const std::string& line) {
+    std::vector<NamedCell> cells;
+    const std::string text = classlib::ToLowerInvariant(line);
+    for (std::size_t i = 0; i + 2 <= text.size(); ++i) {
+      for (int x = 0; x < s.Width(); ++x) {
+        for (int y = 0; y < s.Height(); ++y) {
+          if (text.compare(i, 2, s.CellAt(x, y).Name) == 0) cells.push_back({x, y, s.CellAt(x, y).Name});
+        }
+      }
+    }
+    return cells;
+  }
+
+  // What lies on a cell and keeps a worker out or a build off, in words;
+  // empty when the board shows nothing there.
+  std::string WhatLiesOn(const GameSnapshot& s, const NamedCell& c) const {
+    const CellView& view = s.CellAt(c.x, c.y);
+    if (view.Domed) return c.name + " is capped by a dome";
+    if (view.WorkerOwner > 0) {
+      return "a worker of player " + std::to_string(view.WorkerOwner) + " stands on " + c.name;
+    }
+    const int word = CellWord(*match_.CurrentState(), c.x, c.y);
+    const int owner = rules::CellCodec::TokenOwner(word);
+    if (owner > 0) {
+      std::string why = c.name + " holds a token of player " + std::to_string(owner);
+      if (const rules::PowerDefinition* power = PowerOfPlayer(owner)) {
+        why += " (" + power->Name() + ": " + power->Text() + ")";
+      }
+      return why;
+    }
+    if ((word & rules::CellCodec::kSharedToken) != 0) return c.name + " holds the shared token";
+    if ((word & (rules::CellCodec::kMark1 | rules::CellCodec::kMark2)) != 0) {
+      return c.name + " is a marked cell";
+    }
+    return std::string();
+  }
+
+  // Why a typed move that is not legal cannot be played, from what the board
+  // shows: the wrong moment, a worker that is not the person's, a cell too
+  // far or too high, or what lies on the cell. When nothing on the board
+  // explains it, the powers in play are named, since they forbid it.
+  std::string WhyNot(const std::string& line) {
+    const GameSnapshot s = Snapshot();
+    const std::vector<NamedCell> cells = CellsNamed(s, line);
+    const std::vector<LegalMoveText> legal = match_.GetLegalMoveTexts();
+    auto anyLegal = [&](const std::string& piece) {
+      return std::any_of(legal.begin(), legal.end(),
+                         [&](const LegalMoveText& m) { return m.Text.find(piece) != std::string::npos; });
+    };
+    const std::string lower = classlib::ToLowerInvariant(line);
+    const std::string step = rules::texts::kStepSeparator;
+    std::string why;
+    if (lower.find(step) != std::string::npos && cells.size() >= 2) {
+      const NamedCell& from = cells[0];
+      const NamedCell& to = cells[1];
+      const CellView& origin = s.CellAt(from.x, from.y);
+      const CellView& target = s.CellAt(to.x, to.y);
+      const int fromLevel = origin.Domed ? origin.Height - 4 : origin.Height;
+      if (!anyLegal(step)) {
+        why = "no worker moves now (" + s.StatusText + ")";
+      } else if (origin.WorkerOwner != s.CurrentPlayer) {
+        why = from.name + " holds no worker of yours";
+      } else if (std::abs(to.x - from.x) > 1 || std::abs(to.y - from.y) > 1) {
+        why = to.name + " is not next to " + from.name;
+      } else if (!(why = WhatLiesOn(s, to)).empty()) {
+      } else if (target.Height > fromLevel + 1) {
+        why = to.name + " is " + std::to_string(target.Height - fromLevel) + " levels above " +
+              from.name + ", and a worker climbs at most one level";
+      }
+    } else if (lower.find(rules::texts::kMarkSeparator) != std::string::npos && !cells.empty()) {
+      const std::string prefix = lower.substr(0, lower.find(rules::texts::kMarkSeparator) + 1);
+      if (!anyLegal(prefix)) {
+        why = "that is not an action of this moment (" + s.StatusText + ")";
+      } else {
+        why = WhatLiesOn(s, cells[0]);
+      }
+    } else if (cells.size() == 1 && lower == cells[0].name) {
+      why = WhatLiesOn(s, cells[0]);
+      if (why.empty() && !anyLegal(cells[0].name)) why = "a cell alone is not a move now (" + s.StatusText + ")";
+    }
+    if (!why.empty()) return why;
+    std::string powers;
+    for (int p = 1; p < static_cast<int>(s.PowerNames->size()); ++p) {
+      const rules::PowerDefinition* power = PowerOfPlayer(p);
+      if (power == nullptr || power->Id() == rules::PowerId::PLAIN) continue;
+      powers += (powers.empty() ? "" : "; ") + power->Name() + " of player " + std::to_string(p) +
+                ": " + power->Text();
+    }
+    if (powers.empty()) return std::string();
+    return "the board shows nothing in the way, so a power forbids it (" + powers + ")";
+  }
+
+  // Each player's power, what it does and, when it keeps any, its state now.
   void ShowPowers() {
     const GameSnapshot s = Snapshot();
     for (std::size_t p = 1; p < s.PowerNames->size(); ++p) {
       const auto& name = (*s.PowerNames)[p];
       out_ << "Player " << p << " power: " << name.value_or("none");
-      const auto& text = (*s.PowerTexts)[p];
-      if (text && !text->empty()) out_ << " - " << *text;
+      if (const rules::PowerDefinition* power = PowerOfPlayer(static_cast<int>(p))) {
+        out_ << " - " << power->Text();
+      }
+      const auto& state = (*s.PowerTexts)[p];
+      if (state && !state->empty()) out_ << " (now " << *state << ")";
       out_ << "\n";
     }
   }
 
+  const rules::PowerDefinition* PowerOfPlayer(int player) const {
+    const rules::GameState* state = match_.CurrentState();
+    if (state == nullptr || player < 1 || player > state->GetPlayerCount()) return nullptr;
+    return state->Powers[static_cast<std::size_t>(player)];
+  }
+
   void ShowPowerNames() {
-    out_ << "Powers (towers --powers A,B; towers --list-powers tells what each does):\n";
-    PrintColumns(rules::PowerDefinition::AllNames(), out_);
     out_ << "In this match:\n";
     ShowPowers();
+    out_ << "All powers (towers --powers A,B; towers --list-powers tells what each does):\n";
+    PrintColumns(rules::PowerDefinition::AllNames(), out_);
   }
 
   // The result in the person's terms.
@@ -506,7 +674,7 @@ class PlaySession {
 
   void Show() {
     const GameSnapshot s = Snapshot();
-    DrawBoard(s, out_);
+    DrawBoard(s, *match_.CurrentState(), out_);
     if (s.Winner != 0) {
       out_ << "Game over: " << PersonResult(s) << ". (undo, load, save or quit)\n";
       return;
@@ -535,7 +703,7 @@ class PlaySession {
             "in the list, or a command:\n"
             "  moves        list the legal moves        board       draw the board\n"
             "  undo         take back your last turn    redo        play it again\n"
-            "  hint         the computer's suggestion   powers      list the power names\n"
+            "  hint         the computer's suggestion   powers      what the powers do\n"
             "  save FILE    save the match to FILE      load FILE   load a saved match\n"
             "  help         this text                   quit        end the game\n"
             "Undo and redo work a whole turn of yours at a time, with the computer's reply.\n"
@@ -686,11 +854,10 @@ class PlaySession {
       out_ << "Save needs a file name: save FILE\n";
       return;
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << match_.ToJson() << "\n";
-    file.close();
-    if (!file) {
-      out_ << "Cannot write '" << EchoText(path) << "'.\n";
+    const std::string failure = ReplaceFile(path, match_.ToJson() + "\n");
+    if (!failure.empty()) {
+      out_ << "Cannot write '" << EchoText(path) << "' (" << failure << "); the match is not saved"
+           << " and a file that was there is unchanged.\n";
       return;
     }
     out_ << "Saved the match to '" << EchoText(path) << "'.\n";

@@ -1,6 +1,9 @@
 #include "tools/cli/towers_cli.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -81,14 +84,15 @@ TEST_F(TowersCliTest, AScriptedGameWithBadInputGoesOn) {
   EXPECT_NE(r.out.find("level 2 (casual)"), std::string::npos);
   EXPECT_NE(r.out.find("Unknown command 'fly away'"), std::string::npos);
   EXPECT_NE(r.out.find("'q7' is not a legal move here"), std::string::npos);
-  EXPECT_NE(r.out.find("'c3' is not a legal move here"), std::string::npos);
+  EXPECT_NE(r.out.find("'c3' is not a legal move here: a worker of player 1 stands on c3."),
+            std::string::npos);
   EXPECT_NE(r.out.find("Hint: "), std::string::npos);
   EXPECT_NE(r.out.find("Undid 1 move."), std::string::npos);
   EXPECT_NE(r.out.find("Redid 1 move."), std::string::npos);
   EXPECT_NE(r.out.find("is not a saved match"), std::string::npos);
   EXPECT_NE(r.out.find("Cannot read"), std::string::npos);
   EXPECT_NE(r.out.find("Loaded '" + saved + "' (1 moves)"), std::string::npos);
-  EXPECT_NE(r.out.find(" 3  .  .  .A .  . \n"), std::string::npos);  // the board shows the worker on c3
+  EXPECT_NE(r.out.find(" 3  .   .   .A  .   .  \n"), std::string::npos);  // the board shows the worker on c3
   EXPECT_NE(r.out.find("End of input."), std::string::npos);
 
   GameMatch check;
@@ -353,8 +357,11 @@ TEST_F(TowersCliTest, HelpAndPowerListsGoToStandardOutput) {
   EXPECT_NE(list.out.find("\nAbacus - "), std::string::npos);
 
   const CliRun game = RunCli({"--powers", "abacus,plain", "--depth", "1"}, "powers\nquit\n");
-  EXPECT_NE(game.out.find("Player 1 power: Abacus"), std::string::npos);  // the name as listed
-  EXPECT_NE(game.out.find("Powers (towers --powers A,B"), std::string::npos);
+  // The name as listed, with what the power does.
+  EXPECT_NE(game.out.find("Player 1 power: Abacus - " +
+                          rules::PowerDefinition::FromName("ABACUS")->Text()),
+            std::string::npos);
+  EXPECT_NE(game.out.find("All powers (towers --powers A,B"), std::string::npos);
   EXPECT_NE(game.out.find("Whirlwind"), std::string::npos);
 
   const CliRun unknown = RunCli({"--powers", "Nobody"}, "");
@@ -369,7 +376,7 @@ TEST_F(TowersCliTest, ColumnLettersStandOverTheirCells) {
   std::string header;
   std::string row3;
   for (std::string line; std::getline(lines, line);) {
-    if (header.empty() && line.find(" a  b") != std::string::npos) header = line;
+    if (header.empty() && line.find(" a   b") != std::string::npos) header = line;
     if (line.rfind(" 3 ", 0) == 0) row3 = line;  // the last board drawn
   }
   ASSERT_FALSE(header.empty());
@@ -393,6 +400,63 @@ TEST_F(TowersCliTest, EchoedControlBytesAreEscaped) {
   EXPECT_NE(r.out.find("Unknown command 'fly\\x1b[31maway'"), std::string::npos);
   EXPECT_NE(r.out.find("'q7\\x07' is not a legal move here"), std::string::npos);
   EXPECT_NE(r.out.find("Cannot read 'no\\x1b]such'"), std::string::npos);
+}
+
+// A token lies on a cell that looks empty: the board shows it, and a step
+// onto it, or onto a cell out of reach, is refused with the reason.
+TEST_F(TowersCliTest, TokensShowOnTheBoardAndARefusedStepSaysWhy) {
+  GameMatch m;
+  m.NewGame(&AgentKind::Kind0(), nullptr, 1, 0, std::string("Plain"), std::string("Owl"), -1, -1);
+  // Player 2's Owl steps d2->d3 and leaves its token on d2; player 1 is to move.
+  m.ReplayMoves({"c3", "a1", "d2", "e5", "a1->a2", "blok:a1", "d2->d3", "blok:e2"});
+  const std::string saved = PathOf("owl.json");
+  std::ofstream(saved) << m.ToJson();
+  const CliRun r = RunCli({"--depth", "1"}, "load " + saved + "\nc3->d2\nc3->d3\nc3->c5\nblok:c4\nquit\n");
+  std::string row2;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(" 2 ", 0) == 0) row2 = line;
+  }
+  EXPECT_EQ(row2, " 2  .A  .   .   . b 1  ");
+  EXPECT_NE(r.out.find("a/b: a token of player 1/2"), std::string::npos);
+  for (const char* reason : {
+           "'c3->d2' is not a legal move here: d2 holds a token of player 2 (Owl: Leaves a token",
+           "'c3->d3' is not a legal move here: a worker of player 2 stands on d3.",
+           "'c3->c5' is not a legal move here: c5 is not next to c3.",
+           "'blok:c4' is not a legal move here: that is not an action of this moment (Player 1",
+       }) {
+    EXPECT_NE(r.out.find(reason), std::string::npos) << reason;
+  }
+}
+
+// A save writes a new file and puts it in place whole: when the write fails
+// (here the file-size limit stands in for a full disk), the earlier save is
+// kept as it was and the person is told.
+TEST_F(TowersCliTest, AFailedSaveKeepsTheEarlierFile) {
+  const std::string saved = PathOf("match.json");
+  const CliRun first = RunCli({"--powers", "none", "--depth", "1"}, "c3\nsave " + saved + "\nquit\n");
+  ASSERT_NE(first.out.find("Saved the match"), std::string::npos);
+  std::stringstream before;
+  before << std::ifstream(saved).rdbuf();
+  ASSERT_GT(before.str().size(), 100u);
+
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const CliRun failed =
+      RunCli({"--powers", "none", "--depth", "1"}, "c3\nd4\nsave " + saved + "\nquit\n");
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+
+  EXPECT_NE(failed.out.find("Cannot write '" + saved + "'"), std::string::npos) << failed.out;
+  std::stringstream after;
+  after << std::ifstream(saved).rdbuf();
+  EXPECT_EQ(after.str(), before.str());
+  // Nothing is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
 }
 
 // A file far larger than any saved match is refused without reading it all.

@@ -1,6 +1,10 @@
 #include "tools/game_app/app_runner.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +15,7 @@
 #include "app/localization/localization.h"
 #include "app/message_hub.h"
 #include "app/protected_prefs.h"
+#include "classlib/text.h"
 #include "game/menu/menu_config.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/scene_names.h"
@@ -102,14 +107,52 @@ bool ScreenPointOf(const platform::Ref<platform::GameObject>& object, platform::
   return true;
 }
 
+// A key by its name in any case ("Escape", "escape", "F1") or by its code.
 bool KeyOf(const std::string& name, platform::KeyCode& key) {
-  key = platform::Input::KeyFromName(name);
+  key = platform::Input::KeyFromName(classlib::ToLowerInvariant(name));
   if (key != platform::KeyCode::None) return true;
   char* end = nullptr;
   const long code = std::strtol(name.c_str(), &end, 10);
   if (name.empty() || *end != '\0' || code <= 0 || code > 1000) return false;
   key = static_cast<platform::KeyCode>(code);
   return true;
+}
+
+// A stored setting as text, whichever kind the screens stored it as: a text
+// as it is, a number in its shortest form ("1", "0.5"); empty when absent.
+// The typed reads check the entry's kind, so only the stored one answers.
+template <class Store>
+std::string SettingText(const std::string& key) {
+  static const std::string kNone = "\x01";
+  const std::string text = Store::GetStringOrDefault(key, kNone);
+  if (text != kNone) return text;
+  const float number = Store::GetFloatOrDefault(key, std::numeric_limits<float>::quiet_NaN());
+  if (!std::isnan(number)) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(number));
+    return buffer;
+  }
+  constexpr std::int32_t kNoInt = std::numeric_limits<std::int32_t>::min();
+  const std::int32_t whole = Store::GetIntOrDefault(key, kNoInt);
+  return whole == kNoInt ? std::string() : std::to_string(whole);
+}
+
+// The whole text as a number.
+std::optional<double> AsNumber(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+// A setting holds the expected value: the same text, or two numbers equal
+// to a single-precision value's accuracy ("1" and "1.0" alike).
+bool SettingHolds(const std::string& value, const std::string& expected) {
+  if (value == expected) return true;
+  const std::optional<double> a = AsNumber(value);
+  const std::optional<double> b = AsNumber(expected);
+  return a && b && std::fabs(*a - *b) <= 1e-6 * std::max(1.0, std::fabs(*b));
 }
 
 }  // namespace
@@ -165,10 +208,10 @@ bool ScriptRunner::Check(const Command& c, std::string& why) const {
     }
     case Condition::Setting: {
       // The screens keep their settings in one of the two protected stores.
-      const std::string value = app::ProtectedPrefs::HasKey(c.name) ? app::ProtectedPrefs::GetString(c.name)
-                                                                    : app::ProtectedPrefsCopy::GetString(c.name);
+      const std::string value = app::ProtectedPrefs::HasKey(c.name) ? SettingText<app::ProtectedPrefs>(c.name)
+                                                                    : SettingText<app::ProtectedPrefsCopy>(c.name);
       why = "it holds \"" + value + "\"";
-      return value == c.text;
+      return SettingHolds(value, c.text);
     }
     case Condition::Board: {
       game::scenes::MatchSceneDriver driver;
@@ -542,6 +585,18 @@ bool ScriptRunner::Advance() {
         }
         // Read by programs that drive the game from outside, at once.
         out_ << "where " << c.name << " " << r.x << " " << r.y << " " << r.width << " " << r.height << std::endl;
+        break;
+      }
+      case CommandKind::Names: {
+        // The controls in the order the scene made them, each name once.
+        std::vector<std::string> names;
+        for (const auto& control : platform::Object::FindObjectsOfType<platform::Selectable>()) {
+          const std::string name = control->gameObject()->name();
+          if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        }
+        out_ << "names:";
+        for (const std::string& name : names) out_ << " " << name;
+        out_ << std::endl;
         break;
       }
       case CommandKind::Quit:

@@ -81,6 +81,24 @@ TEST_F(GameAppTest, UnknownScenesObjectsAndKeysAreErrorsNotHangs) {
   }
 }
 
+// Key names are read in any case; a setting stored as a number matches the
+// same number written in a script; names lists the controls of the screen.
+TEST_F(GameAppTest, KeysInAnyCaseSettingsAsNumbersAndTheNamesToTap) {
+  const AppRun run = Run(
+      "until object Board 60\n"
+      "key Escape\nkey ESCAPE\nkey F1\n"
+      "expect setting SoundVolume \"1\"\n"
+      "expect setting SoundVolume \"1.0\"\n"
+      "names\n");
+  EXPECT_EQ(run.exitCode, 0) << run.error;
+  EXPECT_NE(log.str().find("names: "), std::string::npos) << log.str();
+  EXPECT_NE(log.str().find(" OptionsButton"), std::string::npos) << log.str();
+  log.str("");
+  const AppRun wrong = Run("until object Board 60\nexpect setting SoundVolume \"0.5\"\n");
+  EXPECT_EQ(wrong.exitCode, 1);
+  EXPECT_NE(wrong.error.find("it holds \"1\""), std::string::npos) << wrong.error;
+}
+
 TEST_F(GameAppTest, ATapNamesTheNthObjectOfANamePrefix) {
   // The board's tiles, by their order in the scene: the first and the fourth.
   const AppRun run = Run("until object Board 60\ntap Tile*\ntap Tile*3\necho tapped\n");

@@ -245,13 +245,16 @@ Script ParseScript(const std::string& source) {
       Arity(w, 1, 1, line, "where NAME");
       c.kind = CommandKind::Where;
       c.name = w[1];
+    } else if (verb == "names") {
+      Arity(w, 0, 0, line, "names");
+      c.kind = CommandKind::Names;
     } else if (verb == "quit") {
       Arity(w, 0, 0, line, "quit");
       c.kind = CommandKind::Quit;
     } else {
       Fail(line, "unknown command '" + verb +
                      "' (the commands: tap, touch, swipe, choose, key, type, wait, seconds, until, expect, scene, play, turns, move, pref, "
-                     "capture, capture-every, layout, size, echo, where, quit)");
+                     "capture, capture-every, layout, size, echo, where, names, quit)");
     }
     script.commands.push_back(c);
   }

@@ -14,7 +14,8 @@
 //   swipe 900 300 300 300 [FRAMES]
 //   choose OBJECT OPTION   a tap opens the named drop-down's list and its
 //                          option OPTION (from 0) is chosen
-//   key Escape             a key pressed and released (key names or codes)
+//   key Escape             a key pressed and released (key names in any
+//                          case, or key codes)
 //   type "some text"       text typed into the focused field (which then
 //                          ends its edit)
 //   wait FRAMES            frames pass
@@ -26,6 +27,8 @@
 //                                      (a button that is not greyed out)
 //   until text NAME "TEXT" [FRAMES]    for the object's text to contain TEXT
 //   until setting KEY "VALUE" [FRAMES] for a stored setting to hold VALUE
+//                                      (numbers compared as numbers: "1"
+//                                      matches a stored 1.0)
 //   until board MOVES [FRAMES]         for the match to hold MOVES moves and
 //                                      the board to show its position
 //   expect scene|object|gone|text|setting ...  the same, checked at once
@@ -62,6 +65,8 @@
 //   where NAME             prints "where NAME X Y WIDTH HEIGHT": the named
 //                          active object's rectangle on the screen (pixels,
 //                          y up from the bottom-left), as a tap would find it
+//   names                  prints "names: NAME ...": the active controls
+//                          (buttons, sliders, fields) a tap can reach now
 //   quit                   ends the program
 #include <string>
 #include <vector>
@@ -92,6 +97,7 @@ enum class CommandKind {
   Size,
   Echo,
   Where,
+  Names,
   Quit,
 };
 

@@ -133,9 +133,8 @@ inline constexpr std::string_view kPanelIndicatorObjectName = config::kCardIndic
 inline constexpr std::string_view kZoneObjectName = "Zone";
 inline constexpr std::string_view kCellMarkerObjectName = "CellMarker";
 
-// --- log and debug texts ---
-inline constexpr std::string_view kLogStatusLead = " | ";
-inline constexpr std::string_view kLogLineTail = "";
+// --- log and debug texts (the status lead and the line tail are the shared
+// config::kLogStatusLead and config::kLogLineTail) ---
 inline constexpr std::string_view kLogPrefixActionD = "card step ends: ";
 inline constexpr std::string_view kLogPrefixActionDB = "cell step ends: ";
 inline constexpr std::string_view kLogPrefixQueuedPass = "queued step passes: ";

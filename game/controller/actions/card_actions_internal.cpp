@@ -48,7 +48,7 @@ bool PlayAndLog(GameManager& gm, std::string_view text, std::string_view prefix)
     bridge->FollowText(text, false);
   }
   gm.RefreshWorkerAnimations();
-  gm.AddLogLine(S(prefix) + S(text) + S(C::kLogStatusLead) + MatchStatusText(*match) + S(C::kLogLineTail));
+  gm.AddLogLine(S(prefix) + S(text) + S(config::kLogStatusLead) + MatchStatusText(*match) + S(config::kLogLineTail));
   return true;
 }
 

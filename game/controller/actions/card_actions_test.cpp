@@ -40,8 +40,8 @@ class CardActionsTest : public testing::CardActionsTest {
   }
   std::vector<std::string> History() { return fx.match().GetHistoryCopy(); }
   std::string LogLineFor(std::string_view prefix, std::string_view text) {
-    return std::string(prefix) + std::string(text) + std::string(CA::kLogStatusLead) +
-           fx.match().GetSnapshot().StatusText + std::string(CA::kLogLineTail);
+    return std::string(prefix) + std::string(text) + std::string(config::kLogStatusLead) +
+           fx.match().GetSnapshot().StatusText + std::string(config::kLogLineTail);
   }
   void Select(int worker) {
     gm().turn.selectedWorker = worker;
@@ -67,6 +67,10 @@ TEST_F(CardActionsTest, EndOfTheOptionalSecondBuildPlaysThePassOnBothMatchesLogs
   EXPECT_EQ(History().back(), CA::kPassMoveText);
   EXPECT_EQ(bridge->match1->GetHistoryCopy(), History());
   EXPECT_EQ(fx.LogLines(), std::vector<std::string>{LogLineFor(CA::kLogPrefixActionD, CA::kPassMoveText)});
+  // Written as every played text's line is, with the turn's lead and tail.
+  ASSERT_FALSE(fx.LogLines().empty());
+  EXPECT_NE(fx.LogLines().front().find(std::string(config::kLogStatusLead)), std::string::npos);
+  EXPECT_TRUE(fx.LogLines().front().ends_with(std::string(config::kLogLineTail))) << fx.LogLines().front();
   EXPECT_EQ(AdvanceCount(), 1);
   EXPECT_EQ(gm().turn.selectedWorker, kNone);
   EXPECT_EQ(gm().turn.targetPosition, kNoCellPoint);

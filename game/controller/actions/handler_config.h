@@ -102,7 +102,7 @@ inline constexpr std::string_view kPromptWordA = "Build";
 
 // --- log lines: prefix + text + status lead + status + tail ---
 inline constexpr std::string_view kLogStatusLead = config::kPassStepLogSeparator;
-inline constexpr std::string_view kLogLineTail = config::kPassLogEnd;
+inline constexpr std::string_view kLogLineTail = config::kLogLineTail;
 inline constexpr std::string_view kComputerLogPrefix = config::kComputerLabel;
 inline constexpr std::string_view kComputerLogMoveLead = ": ";
 inline constexpr std::string_view kResignLogText = config::kResignLogText;

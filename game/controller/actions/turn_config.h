@@ -159,9 +159,8 @@ inline constexpr std::size_t kOutcomeMessageEntry = 41;
 inline constexpr std::string_view kMessageActionNoMatch = "noMatch";
 inline constexpr std::string_view kMessageActionNoContinuation = "noContinuation";
 
-// --- log lines (per-match log: prefix + text + lead + status + tail) ---
-inline constexpr std::string_view kLogStatusLead = " | ";
-inline constexpr std::string_view kLogLineTail = ";";
+// --- log lines (per-match log: prefix + text + lead + status + tail; the
+// lead and the tail are the shared ones of shared_texts.h) ---
 inline constexpr std::string_view kLogPrefixPassA = "pass (counter step): ";
 inline constexpr std::string_view kLogPrefixPassB = "pass (return step): ";
 inline constexpr std::string_view kLogPrefixPassC = "special step: ";

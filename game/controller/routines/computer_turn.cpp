@@ -113,6 +113,10 @@ IEnumerator GameManager::AiTurnRoutine() {
       platform::Debug::LogError(rc::kBridgeGone);
       co_return;
     }
+    if (MatchDecided()) {
+      bridge->state.store(kBridgeIdle, std::memory_order_release);
+      co_return;
+    }
     support.aiBridge = bridge;
     // A text played while a search ran on the bridge's match (the turn end
     // declines a card's extra while the computer decides on it) did not
@@ -164,6 +168,14 @@ IEnumerator GameManager::AiTurnRoutine() {
       bridge->state.store(kBridgeFinished, std::memory_order_release);
     }
 
+    // The match was decided while the computer thought (its own winning
+    // step ends the match before the turn's build; a time-out or a leave
+    // ends it too): there is nothing left to play, so nothing is logged and
+    // the bridge is put back.
+    if (MatchDecided()) {
+      bridge->state.store(kBridgeIdle, std::memory_order_release);
+      co_return;
+    }
     std::string text = bridge->chosenMove;
     if (bridge->state.load(std::memory_order_acquire) != kBridgeFinished || Trimmed(text)) {
       co_yield nullptr;
@@ -195,6 +207,11 @@ IEnumerator GameManager::AiTurnRoutine() {
     }
     AddLogLine(S(rc::kIllegalComputerMove) + text);
   }
+}
+
+bool GameManager::MatchDecided() const {
+  if (seats.isGameOver) return true;
+  return links.match != nullptr && links.match->CurrentState() != nullptr && links.match->CurrentState()->IsGameOver();
 }
 
 IEnumerator GameManager::PositionEvaluationRoutine() {

@@ -69,6 +69,18 @@ TEST_F(ComputerTurnTest, TheComputersLegalMoveIsReadyForTheFrameLoop) {
   EXPECT_EQ(bridge->match1->GetHistoryCopy(), fx.match().GetHistoryCopy());
 }
 
+// A match decided while the computer thinks (here as its winning step ends
+// it before the build) gets no further move: nothing is logged as played and
+// the bridge is free again.
+TEST_F(ComputerTurnTest, AMatchDecidedWhileTheComputerThinksGetsNoMove) {
+  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  fx.gm().seats.isGameOver = true;
+  ASSERT_TRUE(StepUntil([&] { return bridge->state.load() == kBridgeIdle && !bridge->SearchRunning(); }, 3000));
+  platform::Engine::RunFrames(20, 0.05f);
+  EXPECT_EQ(bridge->state.load(), kBridgeIdle);
+  for (const std::string& line : fx.LogLines()) EXPECT_EQ(line.find(rc::kComputerMovePrefix), std::string::npos) << line;
+}
+
 TEST_F(ComputerTurnTest, ASecondTurnWaitsWhileTheBridgeIsHeld) {
   bridge->state.store(kBridgeAccepted);
   fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());

@@ -197,8 +197,9 @@ void CreatePlayers(GameManager& gm) {
     const std::string colour = Stored(prefix + S(st::kPlayerColourSuffix));
     if (const std::optional<platform::Color> c = PlayerState::ParseColour(colour)) {
       p.colour = *c;
-    } else {
-      // A colour the screens did not store as nine digits keeps the default.
+    } else if (!colour.empty()) {
+      // A colour the screens did not store as nine digits keeps the default;
+      // with none stored (no set-up screen chose one) the default is silent.
       platform::Debug::LogError(S(st::kBadColour) + "\"" + colour + "\"");
     }
     const bool computer = IsComputerLevelName(Stored(prefix + S(config::card_actions::kComputerModeKeySuffix)));

@@ -259,6 +259,18 @@ TEST_F(MatchStartTest, BadStoredValuesAreReadSafely) {
   EXPECT_EQ(gm->scene.playerCount, 2);
 }
 
+// A colour the screens stored wrongly is reported; no colour stored (a first
+// match straight from the menu) keeps the default without a word.
+TEST_F(MatchStartTest, OnlyAStoredColourThatIsWrongIsReported) {
+  classlib::LogCapture capture;
+  app::ProtectedPrefs::DeleteKey(PlayerKey(1, st::kPlayerColourSuffix));
+  Store(PlayerKey(2, st::kPlayerColourSuffix), "12");
+  platform::Coroutine startup = gm->StartCoroutine(gm->MatchStartupRoutine());
+  EXPECT_EQ(gm->board.players.at(0).colour, platform::Color{});
+  EXPECT_FALSE(capture.Contains(classlib::LogLevel::Error, S(st::kBadColour) + "\"\""));
+  EXPECT_TRUE(capture.Contains(classlib::LogLevel::Error, S(st::kBadColour) + "\"12\""));
+}
+
 TEST_F(MatchStartTest, TheRandomSeatIsOneOfThePlayersAndOffKeepsTheSeat) {
   Store(st::kRandomSeatKey, "on");
   for (int i = 0; i < 20; ++i) {
