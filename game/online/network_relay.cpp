@@ -142,6 +142,10 @@ NetworkRelay::NetworkRelay() { EnsureRegistered(); }
 
 NetworkRelay::NetworkRelay(const NetworkRelay& other) : platform::NetworkBehaviour(other) { EnsureRegistered(); }
 
+void NetworkRelay::OnDestroy() {
+  if (refusals_) refusals_->Flush();
+}
+
 void NetworkRelay::Start() { platform::Debug::Log(std::string(config::online::kRelayStartLog)); }
 
 bool NetworkRelay::OnSerialize(platform::NetworkWriter&, bool) { return false; }

@@ -149,6 +149,8 @@ class NetworkRelay : public platform::NetworkBehaviour {
   NetworkRelay(const NetworkRelay& other);
 
   void Start() override;
+  // The summary of refusals held back goes out as the relay goes.
+  void OnDestroy() override;
   // Runs the peer's commands held for the hand-over (see AwaitsHandOver).
   void Update() override;
   bool OnSerialize(platform::NetworkWriter& writer, bool initialState) override;

@@ -2,6 +2,7 @@
 // Test support: a peer on a plain loopback socket that speaks framed bytes by
 // hand, as a hostile program would: it sends what it likes, reads only when
 // asked (or never), and may keep a small receive buffer.
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -31,8 +32,23 @@ class RawTcpPeer {
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) Close();
+    // Connects without blocking, waiting at most kConnectWaitMs: a server
+    // whose backlog is full must not hold the test.
+    const int flags = fcntl(fd_, F_GETFL, 0);
+    fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+      pollfd p{fd_, POLLOUT, 0};
+      int error = 0;
+      socklen_t length = sizeof error;
+      if (errno != EINPROGRESS || ::poll(&p, 1, kConnectWaitMs) != 1 ||
+          getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+        Close();
+        return;
+      }
+    }
+    fcntl(fd_, F_SETFL, flags);
   }
+  static constexpr int kConnectWaitMs = 2000;
   ~RawTcpPeer() { Close(); }
   RawTcpPeer(const RawTcpPeer&) = delete;
   RawTcpPeer& operator=(const RawTcpPeer&) = delete;
