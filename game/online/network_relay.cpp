@@ -367,7 +367,10 @@ bool NetworkRelay::HostAccepts(relay::MessageId id, int seat, const int* firstIn
     return false;
   };
   const auto seated = [&](const GameManager* gm) {
-    return seat >= 0 && (gm == nullptr || static_cast<std::size_t>(seat) < gm->board.players.size());
+    // A seat exists only for a connection that joined (network layer); a
+    // controller with its players set up bounds it too.
+    return seat >= 0 && (gm == nullptr || gm->board.players.empty() ||
+                         static_cast<std::size_t>(seat) < gm->board.players.size());
   };
   switch (info.check) {
     case relay::HostCheck::Seated: {

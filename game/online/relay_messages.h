@@ -122,7 +122,7 @@ using Ints = std::vector<int>;
   X(PickRandomOptionB,   ToHost, 0x3e49e188, 0, Own, Turn) \
   X(IncrementSyncedInt,  ToHost, 0x6e16a351, 0, Own, Seated) \
   X(SyncHistoryCount,    Both, 0xca6fb672, 0x4b1b86c8, Forward, Seat0, int, int) \
-  X(SetNetworkFlagPair,  Both, 0xdabd8c68, 0x7bcb5952, Forward, Opening, bool) \
+  X(SetNetworkFlagPair,  Both, 0xdabd8c68, 0x7bcb5952, Forward, Seated, bool) \
   X(HandOverTurn,        Both, 0xed6e1cc8, 0x407d5fb2, Forward, Turn, int) \
   X(SetToggleByName,     Both, 0x1f8d19b0, 0x24862c86, Forward, Local, Str, bool) \
   X(DestroyPlayerObject, Both, 0xb9b2326f, 0x53db7a59, Forward, Never, int) \
