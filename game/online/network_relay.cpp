@@ -187,9 +187,11 @@ void NetworkRelay::LogRefusal(const std::string& line) {
     platform::Debug::LogError(line);
 }
 
-bool NetworkRelay::AwaitsOwnCalls(relay::MessageId id) {
-  return (id == relay::MessageId::UndoLastTurn || id == relay::MessageId::HudUndo) &&
-         platform::NetworkServer::active() && platform::NetworkServer::localClientBacklog() > 0;
+uint64_t NetworkRelay::OwnCallsMark(relay::MessageId id) {
+  if (id != relay::MessageId::UndoLastTurn && id != relay::MessageId::HudUndo) return 0;
+  if (!platform::NetworkServer::active()) return 0;
+  const uint64_t queued = platform::NetworkServer::localClientQueued();
+  return platform::NetworkServer::localClientHandled() < queued ? queued : 0;
 }
 
 bool NetworkRelay::HostAcceptsUndo(relay::MessageId id, int seat) {
@@ -353,7 +355,9 @@ void NetworkRelay::Update() {
   const bool late = ++heldFrames_ > kHeldFrames;
   RefusalScope scope(*this);
   while (!held_.empty()) {
-    if (!late && (AwaitsHandOver(held_.front().id, held_.front().seat) || AwaitsOwnCalls(held_.front().id))) return;
+    if (!late && (AwaitsHandOver(held_.front().id, held_.front().seat) ||
+                  held_.front().ownCallsMark > platform::NetworkServer::localClientHandled()))
+      return;
     std::function<void()> run = std::move(held_.front().run);
     held_.pop_front();
     run();

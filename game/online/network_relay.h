@@ -249,10 +249,10 @@ class NetworkRelay : public platform::NetworkBehaviour {
   // match holds it: refused once that turn has ended in the match, even
   // while the host's controller has not yet handed the turn on.
   static bool HostAcceptsUndo(relay::MessageId id, int seat);
-  // A peer's undo or move text waits while the host's own client still has
-  // client calls to handle, so that it is checked against a match that holds
-  // every text sent before it.
-  static bool AwaitsOwnCalls(relay::MessageId id);
+  // A peer's undo waits until the host's own client has handled the client
+  // calls queued before it arrived, so that it is checked against a match
+  // that holds every text sent before it. The mark to wait for (0: none).
+  static uint64_t OwnCallsMark(relay::MessageId id);
   // Writes a refusal of a peer's message: within the budget of the relay
   // whose message is handled, or plainly when none is.
   static void LogRefusal(const std::string& line);
@@ -331,6 +331,7 @@ class NetworkRelay : public platform::NetworkBehaviour {
     relay::MessageId id;
     int seat;
     std::function<void()> run;  // the full check and the body
+    uint64_t ownCallsMark = 0;  // see OwnCallsMark
   };
   std::deque<Held> held_;
   int heldFrames_ = 0;
@@ -381,14 +382,16 @@ void NetworkRelay::SendClientCall(relay::MessageId id, const Tuple& a) {
 template <class Tuple>
 void NetworkRelay::RunHostBody(relay::MessageId id, int seat, Tuple a, bool fromPeer) {
   // Commands behind a held one wait too, so that they keep their order.
-  if (fromPeer && (!held_.empty() || AwaitsHandOver(id, seat) || AwaitsOwnCalls(id))) {
+  const uint64_t mark = fromPeer ? OwnCallsMark(id) : 0;
+  if (fromPeer && (!held_.empty() || AwaitsHandOver(id, seat) || mark != 0)) {
     if (held_.size() >= kHeldLimit) {
       LogRefusal(std::string("Relay: command ") + relay::Info(id).name + " of seat " + std::to_string(seat) +
                  " refused: too many commands wait for the hand-over");
       return;
     }
     if (held_.empty()) heldFrames_ = 0;
-    held_.push_back({id, seat, [this, id, seat, a = std::move(a)]() mutable { RunHostBody(id, seat, std::move(a)); }});
+    held_.push_back(
+        {id, seat, [this, id, seat, a = std::move(a)]() mutable { RunHostBody(id, seat, std::move(a)); }, mark});
     return;
   }
   if (!HostAccepts(id, seat, FirstInt(a)) || !HostAcceptsArguments(id, seat, a)) return;
@@ -468,7 +471,7 @@ void NetworkRelay::RunClientCall(relay::MessageId id, Tuple a) {
       return;
     }
     if (heldCalls_.empty()) heldCallFrames_ = 0;
-    heldCalls_.push_back({id, -1, [this, id, a = std::move(a)]() mutable { DispatchClientCall(id, &a); }});
+    heldCalls_.push_back({id, -1, [this, id, a = std::move(a)]() mutable { DispatchClientCall(id, &a); }, 0});
     return;
   }
   DispatchClientCall(id, &a);

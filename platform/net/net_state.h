@@ -45,6 +45,8 @@ struct NetState {
   // next message processing.
   std::deque<std::vector<uint8_t>> toLocalClient;
   std::deque<std::vector<uint8_t>> toLocalServer;
+  uint64_t toLocalClientQueued = 0;
+  uint64_t toLocalClientHandled = 0;
   bool localConnectPending = false;
 
   // Scene following.

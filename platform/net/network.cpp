@@ -121,6 +121,7 @@ void NetworkLayer::OnReset(NetState& s) {
   s.localPlayers.clear();
   s.prefabs.clear();
   s.toLocalClient.clear();
+  s.toLocalClientHandled = s.toLocalClientQueued;
   s.toLocalServer.clear();
   s.localConnectPending = false;
   s.networkSceneName.clear();
@@ -165,6 +166,7 @@ bool NetworkConnection::SendBytes(std::span<const uint8_t> message, int channelI
   if (isLocal()) {
     auto& s = NetState::Current();
     (serverSide_ ? s.toLocalClient : s.toLocalServer).emplace_back(message.begin(), message.end());
+    if (serverSide_) ++s.toLocalClientQueued;
     return true;
   }
   if (!transport_) return false;
@@ -850,6 +852,7 @@ void NetworkLayer::ProcessMessages(NetState& s) {
   for (size_t n = s.toLocalClient.size(); n > 0 && !s.toLocalClient.empty() && s.client; --n) {
     auto bytes = std::move(s.toLocalClient.front());
     s.toLocalClient.pop_front();
+    ++s.toLocalClientHandled;
     ConnectionPtr conn = s.client->connection();
     if (conn) HandleClientMessage(s, conn, bytes);
   }
@@ -939,7 +942,8 @@ std::vector<ConnectionPtr> NetworkServer::connections() {
 
 ConnectionPtr NetworkServer::localConnection() { return NetState::Current().localConnection; }
 
-size_t NetworkServer::localClientBacklog() { return NetState::Current().toLocalClient.size(); }
+uint64_t NetworkServer::localClientQueued() { return NetState::Current().toLocalClientQueued; }
+uint64_t NetworkServer::localClientHandled() { return NetState::Current().toLocalClientHandled; }
 
 void NetworkServer::SetClientReady(const ConnectionPtr& conn) {
   auto& s = NetState::Current();
@@ -1124,6 +1128,7 @@ void NetworkClient::Shutdown() {
     s.clientActive = false;
     s.localPlayers.clear();
     s.toLocalClient.clear();
+    s.toLocalClientHandled = s.toLocalClientQueued;
     s.localConnectPending = false;
   }
 }

@@ -204,9 +204,11 @@ class NetworkServer {
   static void Shutdown();
   static std::vector<ConnectionPtr> connections();
   static ConnectionPtr localConnection();
-  // Messages the server has queued for the host's own client that it has
-  // not handled yet (they are handled in the same message processing).
-  static size_t localClientBacklog();
+  // Messages the server has queued for the host's own client since the
+  // device started, and how many of them that client has handled (or
+  // dropped); they are handled in the message processing after the queuing.
+  static uint64_t localClientQueued();
+  static uint64_t localClientHandled();
   static void SetClientReady(const ConnectionPtr& conn);
   static void SetClientNotReady(const ConnectionPtr& conn);
   static void SetAllClientsNotReady();
