@@ -3,11 +3,15 @@
 // (without waiting), in one thread. The in-process network for comparison.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
+#include "platform/net/match_service.h"
 #include "platform/net/memory_transport.h"
 #include "platform/net/net_test_support.h"
 #include "platform/net/network_manager.h"
@@ -158,6 +162,54 @@ void BM_TwoDeviceEchoOverTcp(benchmark::State& state) {
   state.counters["frames_per_echo"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TwoDeviceEchoOverTcp);
+
+// A list request to the match directory, served as the tool serves it (its
+// own thread, waiting on its sockets), with 100 and 1,000 matches listed.
+// Goal: an answer in well under 1 ms.
+void BM_DirectoryRequest(benchmark::State& state) {
+  using namespace platform;
+  MatchDirectoryServer server;
+  if (server.Listen("127.0.0.1", 0) != NetworkError::Ok) {
+    state.SkipWithError("the directory cannot listen");
+    return;
+  }
+  server.directory().set_maxMatchesPerClient(static_cast<size_t>(state.range(0)));
+  const int owner = server.directory().NewClient();
+  for (int i = 0; i < state.range(0); ++i)
+    server.directory().Create(owner, "match " + std::to_string(i), 2, true, "", "127.0.0.1", 7777, 1500, 1);
+  std::atomic<bool> stop{false};
+  std::thread serving([&] {
+    while (!stop) server.Poll(100);
+  });
+  TcpTransport client;
+  NetworkError e;
+  const int connection = client.Connect("127.0.0.1", server.listenPort(), e);
+  std::vector<TransportEvent> events;
+  bool up = false;
+  for (int i = 0; i < 1000000 && !up; ++i) {
+    events.clear();
+    client.Poll(events);
+    for (auto& ev : events) up |= ev.kind == TransportEvent::Kind::Connected;
+  }
+  MatchService::Request q;
+  q.kind = MatchService::Kind::List;
+  q.domain = 1;
+  uint32_t id = 0;
+  for (auto _ : state) {
+    client.Send(connection, net::EncodeMatchRequest(++id, q));
+    bool answered = false;
+    for (long i = 0; i < 100000000 && !answered; ++i) {
+      events.clear();
+      client.Poll(events);
+      for (auto& ev : events) answered |= ev.kind == TransportEvent::Kind::Data;
+    }
+    if (!answered) state.SkipWithError("no answer");
+  }
+  stop = true;
+  serving.join();
+  state.SetLabel("goal: under 1 ms");
+}
+BENCHMARK(BM_DirectoryRequest)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

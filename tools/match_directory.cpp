@@ -15,7 +15,6 @@
 #include <cstring>
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "platform/net/match_service.h"
 
@@ -69,8 +68,8 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (!g_stop && (seconds == 0 || std::chrono::steady_clock::now() < end)) {
-    server.Poll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Sleeps only while nothing comes: a request is answered as it arrives.
+    server.Poll(100);
   }
   std::printf("Match directory stopped.\n");
   return 0;

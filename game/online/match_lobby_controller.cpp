@@ -126,6 +126,7 @@ void MatchLobbyController::PublicSearch() {
   if (!joined && ListenBeforeCreate()) {
     const std::string name = MatchName(Get(mm::kPlayerNameKey), 2, Get(config::kRatingKey));
     Log("creating " + name);
+    networkManager->maxConnections = 1;  // the guest seats of the match
     networkManager->matchMaker->CreateMatch(name, 2, true, "", publicAddress, privateAddress, 0, kRequestDomain,
                                             [mgr = networkManager](bool ok, const std::string& i, const platform::MatchInfo& mi) {
                                               if (mgr != nullptr) mgr->OnMatchCreate(ok, i, mi);
@@ -140,6 +141,7 @@ void MatchLobbyController::CreateOnRequest() {
   if (!ListenBeforeCreate()) return;
   const std::string name = MatchName(Get(mm::kPlayerNameKey), players, Get(config::kRatingKey));
   Log("creating " + name);
+  networkManager->maxConnections = players - 1;  // the guest seats of the match
   networkManager->matchMaker->CreateMatch(name, static_cast<uint32_t>(players), true, "", publicAddress, privateAddress, 0,
                                           kRequestDomain,
                                           [mgr = networkManager](bool ok, const std::string& i, const platform::MatchInfo& mi) {

@@ -105,7 +105,7 @@ TEST_F(LobbyTest, ACreateRequestMakesAThreePlayerMatchForThreePlayers) {
   const auto listed = directory->List(0, 20, "", true, kDomain).list;
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_NE(platform::NetworkServer::listenPort(), 0);
-  EXPECT_EQ(directory->Join(listed[0].networkId, "", kDomain).info.port, platform::NetworkServer::listenPort());
+  EXPECT_EQ(directory->Join(directory->NewClient(), listed[0].networkId, "", kDomain).info.port, platform::NetworkServer::listenPort());
 }
 
 TEST_F(LobbyTest, AHostThatCannotListenCreatesNoMatch) {

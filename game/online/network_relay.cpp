@@ -8,7 +8,10 @@
 #include <typeinfo>
 
 #include "game/controller/game_manager.h"
+#include "game/controller/card_names.h"
+#include "game/menu/online_screens/variant_choice_screen.h"
 #include "game/online/online_config.h"
+#include "rules/game_state.h"
 #include "match/game_match.h"
 #include "platform/core/scene.h"
 
@@ -139,6 +142,10 @@ NetworkRelay::NetworkRelay() { EnsureRegistered(); }
 
 NetworkRelay::NetworkRelay(const NetworkRelay& other) : platform::NetworkBehaviour(other) { EnsureRegistered(); }
 
+void NetworkRelay::OnDestroy() {
+  if (refusals_) refusals_->Flush();
+}
+
 void NetworkRelay::Start() { platform::Debug::Log(std::string(config::online::kRelayStartLog)); }
 
 bool NetworkRelay::OnSerialize(platform::NetworkWriter&, bool) { return false; }
@@ -150,14 +157,82 @@ void NetworkRelay::OnDeserialize(platform::NetworkReader& reader, bool initialSt
 int NetworkRelay::SeatOfConnection(const platform::ConnectionPtr& connection) {
   if (connection == nullptr) return -1;
   if (connection->isLocal()) return 0;
-  std::vector<int> ids;
+  // Only a connection that joined with its player holds a seat: one that
+  // never joins cannot push the guests behind it to other seats.
+  if (connection->joinOrder == 0) return -1;
+  std::vector<uint64_t> joined;
   for (const platform::ConnectionPtr& c : platform::NetworkServer::connections()) {
-    if (c != nullptr && !c->isLocal()) ids.push_back(c->connectionId);
+    if (c != nullptr && !c->isLocal() && c->joinOrder != 0) joined.push_back(c->joinOrder);
   }
-  std::sort(ids.begin(), ids.end());
-  const auto at = std::find(ids.begin(), ids.end(), connection->connectionId);
-  return at == ids.end() ? -1 : static_cast<int>(at - ids.begin()) + 1;
+  std::sort(joined.begin(), joined.end());
+  const auto at = std::find(joined.begin(), joined.end(), connection->joinOrder);
+  return at == joined.end() ? -1 : static_cast<int>(at - joined.begin()) + 1;
 }
+
+namespace {
+thread_local classlib::LogBudget* t_refusals = nullptr;
+}  // namespace
+
+NetworkRelay::RefusalScope::RefusalScope(NetworkRelay& relay) : previous(t_refusals) {
+  if (!relay.refusals_) relay.refusals_ = std::make_unique<classlib::LogBudget>("Relay: refused commands", kRefusalLines);
+  t_refusals = relay.refusals_.get();
+}
+
+NetworkRelay::RefusalScope::~RefusalScope() { t_refusals = previous; }
+
+void NetworkRelay::LogRefusal(const std::string& line) {
+  if (t_refusals != nullptr)
+    t_refusals->Write(classlib::LogLevel::Error, line);
+  else
+    platform::Debug::LogError(line);
+}
+
+uint64_t NetworkRelay::OwnCallsMark(relay::MessageId id) {
+  if (id != relay::MessageId::UndoLastTurn && id != relay::MessageId::HudUndo) return 0;
+  if (!platform::NetworkServer::active()) return 0;
+  const uint64_t queued = platform::NetworkServer::localClientQueued();
+  return platform::NetworkServer::localClientHandled() < queued ? queued : 0;
+}
+
+bool NetworkRelay::HostAcceptsUndo(relay::MessageId id, int seat) {
+  auto refuse = [&](const std::string& why) {
+    LogRefusal(std::string("Relay: command ") + relay::Info(id).name + " of seat " + std::to_string(seat) +
+               " refused: " + why);
+    return false;
+  };
+  const platform::Ref<GameManager> gm = HostController();
+  if (gm == nullptr || gm->links.match == nullptr) return refuse("there is no match");
+  if (seat < 0 || static_cast<std::size_t>(seat) >= gm->board.players.size()) return refuse("not a seat of the match");
+  const rules::GameState* state = gm->links.match->CurrentState();
+  if (gm->seats.isGameOver || (state != nullptr && state->IsGameOver())) return refuse("the match is decided");
+  const int mover = gm->links.match->GetSnapshot().CurrentPlayer - 1;
+  if (mover == seat) return true;
+  // A pass step is a turn of its own in the match: the turn it belongs to
+  // goes on while the match has the other seat to move.
+  const PlayerState& p = gm->board.players[static_cast<std::size_t>(seat)];
+  if (cards::Is(p.cardName, cards::PassStepCard) && gm->cardRules.passSwitch) return true;
+  return refuse("seat " + std::to_string(seat) + "'s turn has ended in the match");
+}
+
+namespace {
+// No turn has begun, by the host's controller and by its rules match (whose
+// history then holds only placements).
+bool BeforeTheFirstTurn(const GameManager& gm) {
+  if (gm.turn.currentPlayer >= 0) return false;
+  if (gm.links.match == nullptr) return true;
+  const std::size_t n = gm.links.match->HistorySize();
+  for (std::size_t i = 0; i < n; ++i)
+    if (gm.links.match->HistoryAt(i).size() != 2) return false;
+  return true;
+}
+
+bool ShowsVariantScreen() {
+  auto canvas = platform::GameObject::Find(config::online::kCanvasObjectName);
+  platform::Ref<platform::Transform> child =
+      canvas ? canvas->transform()->Find(std::string(config::online::kVariantScreenName)) : nullptr;
+  return child != nullptr && child->gameObject()->GetComponent<VariantChoiceScreen>() != nullptr;
+}
+}  // namespace
 
 int NetworkRelay::OwnerSeat() const {
   if (!isServer()) return -1;
@@ -206,7 +281,7 @@ bool NetworkRelay::PlacedLast(const GameManager& gm, int seat) {
 
 bool NetworkRelay::HostAcceptsPlacement(int seat, int player, int x, int y) {
   auto refuse = [&](const std::string& why) {
-    platform::Debug::LogError("Relay: command PlacePiece of seat " + std::to_string(seat) + " refused: " + why);
+    LogRefusal("Relay: command PlacePiece of seat " + std::to_string(seat) + " refused: " + why);
     return false;
   };
   if (player != seat) return refuse("it names seat " + std::to_string(player));
@@ -278,8 +353,11 @@ void NetworkRelay::Update() {
   // Past the bound the held commands meet the ordinary check (and are
   // refused there unless the hand-over came).
   const bool late = ++heldFrames_ > kHeldFrames;
+  RefusalScope scope(*this);
   while (!held_.empty()) {
-    if (!late && AwaitsHandOver(held_.front().id, held_.front().seat)) return;
+    if (!late && (AwaitsHandOver(held_.front().id, held_.front().seat) ||
+                  held_.front().ownCallsMark > platform::NetworkServer::localClientHandled()))
+      return;
     std::function<void()> run = std::move(held_.front().run);
     held_.pop_front();
     run();
@@ -289,13 +367,31 @@ void NetworkRelay::Update() {
 bool NetworkRelay::HostAccepts(relay::MessageId id, int seat, const int* firstInt) {
   const relay::MessageInfo& info = relay::Info(id);
   auto refuse = [&](const std::string& why) {
-    platform::Debug::LogError(std::string("Relay: command ") + info.name + " of seat " + std::to_string(seat) +
-                              " refused: " + why);
+    LogRefusal(std::string("Relay: command ") + info.name + " of seat " + std::to_string(seat) + " refused: " + why);
     return false;
   };
+  const auto seated = [&](const GameManager* gm) {
+    // A seat exists only for a connection that joined (network layer); a
+    // controller with its players set up bounds it too.
+    return seat >= 0 && (gm == nullptr || gm->board.players.empty() ||
+                         static_cast<std::size_t>(seat) < gm->board.players.size());
+  };
   switch (info.check) {
-    case relay::HostCheck::Open:
-      return true;
+    case relay::HostCheck::Seated: {
+      const platform::Ref<GameManager> gm = HostController();
+      return seated(gm.get()) ? true : refuse("the sender holds no seat");
+    }
+    case relay::HostCheck::PreMatch: {
+      const platform::Ref<GameManager> gm = HostController();
+      if (!seated(gm.get())) return refuse("the sender holds no seat");
+      return ShowsVariantScreen() ? true : refuse("the host shows no variant screen");
+    }
+    case relay::HostCheck::Opening: {
+      const platform::Ref<GameManager> gm = HostController();
+      if (!seated(gm.get())) return refuse("the sender holds no seat");
+      if (seat == 0 || gm == nullptr || BeforeTheFirstTurn(*gm)) return true;
+      return refuse("the match has begun");
+    }
     case relay::HostCheck::Never:
       return refuse("no device obeys it");
     case relay::HostCheck::Local:
@@ -318,6 +414,9 @@ bool NetworkRelay::HostAccepts(relay::MessageId id, int seat, const int* firstIn
         return true;
       if (seat >= 0 && seat != onTurn && MayPlace(*gm, seat)) return true;
       if (seat < 0 || seat != onTurn) return refuse("seat " + std::to_string(onTurn) + " is on turn");
+      // The controller hands a turn on a little after the match has ended
+      // it: an undo is checked against the match itself.
+      if (id == relay::MessageId::UndoLastTurn || id == relay::MessageId::HudUndo) return HostAcceptsUndo(id, seat);
       return true;
     }
     case relay::HostCheck::Mover: {

@@ -14,20 +14,26 @@
 //
 // The host checks every command before its body runs: the sender's seat is
 // the seat of the connection that owns the relay (the host's own seat 0, then
-// the clients in the order they connected); a command of another seat or out
-// of turn is refused and logged. The bodies check every index and cell
-// before they change anything (a refused message is logged; the match goes
-// on). A message with a short, overlong or malformed body is refused whole.
+// the guests in the order they joined with their player; a connection that
+// has not joined has no seat); a command of another seat, out of turn or out
+// of its stage of the match is refused and logged. The bodies check every
+// index and cell before they change anything (a refused message is logged;
+// the match goes on). A message with a short, overlong or malformed body is
+// refused whole. A peer's refused messages are logged within a budget of
+// lines (kRefusalLines a second, the rest summed up), so a flood of them
+// cannot fill the log.
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "classlib/log_budget.h"
 #include "platform/core/debug.h"
 #include "platform/net/network.h"
 #include "game/online/relay_messages.h"
@@ -143,6 +149,8 @@ class NetworkRelay : public platform::NetworkBehaviour {
   NetworkRelay(const NetworkRelay& other);
 
   void Start() override;
+  // The summary of refusals held back goes out as the relay goes.
+  void OnDestroy() override;
   // Runs the peer's commands held for the hand-over (see AwaitsHandOver).
   void Update() override;
   bool OnSerialize(platform::NetworkWriter& writer, bool initialState) override;
@@ -152,7 +160,8 @@ class NetworkRelay : public platform::NetworkBehaviour {
   static bool EnsureRegistered();
 
   // The seat of a connection on the host: 0 for the host's own, then the
-  // clients in the order they connected; -1 for none.
+  // guests in the order they joined with their player; -1 for a connection
+  // that has not joined (or none).
   static int SeatOfConnection(const platform::ConnectionPtr& connection);
   // The seat whose device owns this relay (host only; -1 elsewhere).
   int OwnerSeat() const;
@@ -231,6 +240,23 @@ class NetworkRelay : public platform::NetworkBehaviour {
   // The host's check of a command from `seat` (see relay_messages.h); false
   // (logged) refuses it. `firstInt` is the first argument when it is an int.
   static bool HostAccepts(relay::MessageId id, int seat, const int* firstInt);
+  // The host's check of what a command may change, where its arguments
+  // matter beyond the table's check: a placement (HostAcceptsPlacement), and
+  // the flag pair, which a guest's device may only open.
+  template <class Tuple>
+  static bool HostAcceptsArguments(relay::MessageId id, int seat, const Tuple& a);
+  // An undo takes back the turn of the seat on turn, as the host's rules
+  // match holds it: refused once that turn has ended in the match, even
+  // while the host's controller has not yet handed the turn on.
+  static bool HostAcceptsUndo(relay::MessageId id, int seat);
+  // A peer's undo waits until the host's own client has handled the client
+  // calls queued before it arrived, so that it is checked against a match
+  // that holds every text sent before it. The mark to wait for (0: none).
+  static uint64_t OwnCallsMark(relay::MessageId id);
+  // Writes a refusal of a peer's message: within the budget of the relay
+  // whose message is handled, or plainly when none is.
+  static void LogRefusal(const std::string& line);
+  static constexpr int kRefusalLines = 20;
   // The host's further check of a placement from `seat`: the piece is that
   // seat's own, the cell is on the board and the host's match offers it.
   static bool HostAcceptsPlacement(int seat, int player, int x, int y);
@@ -291,11 +317,21 @@ class NetworkRelay : public platform::NetworkBehaviour {
     return nullptr;
   }
 
+  // While a peer's message is handled, its refusals go to that relay's
+  // budget.
+  struct RefusalScope {
+    explicit RefusalScope(NetworkRelay& relay);
+    ~RefusalScope();
+    classlib::LogBudget* previous;
+  };
+  std::unique_ptr<classlib::LogBudget> refusals_;
+
   std::vector<TraceEntry> trace_;
   struct Held {
     relay::MessageId id;
     int seat;
     std::function<void()> run;  // the full check and the body
+    uint64_t ownCallsMark = 0;  // see OwnCallsMark
   };
   std::deque<Held> held_;
   int heldFrames_ = 0;
@@ -346,23 +382,35 @@ void NetworkRelay::SendClientCall(relay::MessageId id, const Tuple& a) {
 template <class Tuple>
 void NetworkRelay::RunHostBody(relay::MessageId id, int seat, Tuple a, bool fromPeer) {
   // Commands behind a held one wait too, so that they keep their order.
-  if (fromPeer && (!held_.empty() || AwaitsHandOver(id, seat))) {
+  const uint64_t mark = fromPeer ? OwnCallsMark(id) : 0;
+  if (fromPeer && (!held_.empty() || AwaitsHandOver(id, seat) || mark != 0)) {
     if (held_.size() >= kHeldLimit) {
-      platform::Debug::LogError(std::string("Relay: command ") + relay::Info(id).name + " of seat " +
-                                std::to_string(seat) + " refused: too many commands wait for the hand-over");
+      LogRefusal(std::string("Relay: command ") + relay::Info(id).name + " of seat " + std::to_string(seat) +
+                 " refused: too many commands wait for the hand-over");
       return;
     }
     if (held_.empty()) heldFrames_ = 0;
-    held_.push_back({id, seat, [this, id, seat, a = std::move(a)]() mutable { RunHostBody(id, seat, std::move(a)); }});
+    held_.push_back(
+        {id, seat, [this, id, seat, a = std::move(a)]() mutable { RunHostBody(id, seat, std::move(a)); }, mark});
     return;
   }
-  if (!HostAccepts(id, seat, FirstInt(a))) return;
-  if constexpr (std::is_same_v<Tuple, relay::args::PlacePiece>) {
-    if (id == relay::MessageId::PlacePiece &&
-        !HostAcceptsPlacement(seat, std::get<0>(a), std::get<2>(a), std::get<3>(a)))
-      return;
-  }
+  if (!HostAccepts(id, seat, FirstInt(a)) || !HostAcceptsArguments(id, seat, a)) return;
   DispatchHostBody(id, &a);
+}
+
+template <class Tuple>
+bool NetworkRelay::HostAcceptsArguments(relay::MessageId id, int seat, const Tuple& a) {
+  if constexpr (std::is_same_v<Tuple, relay::args::PlacePiece>) {
+    if (id == relay::MessageId::PlacePiece) return HostAcceptsPlacement(seat, std::get<0>(a), std::get<2>(a), std::get<3>(a));
+  }
+  if constexpr (std::is_same_v<Tuple, relay::args::SetNetworkFlagPair>) {
+    if (id == relay::MessageId::SetNetworkFlagPair && seat != 0 && !std::get<0>(a)) {
+      LogRefusal("Relay: command SetNetworkFlagPair of seat " + std::to_string(seat) +
+                 " refused: a guest may only open the flags");
+      return false;
+    }
+  }
+  return true;
 }
 
 template <class Tuple>
@@ -372,15 +420,16 @@ void NetworkRelay::InvokeCommand(relay::MessageId id, platform::NetworkBehaviour
     platform::Debug::LogError(std::string("Relay: command ") + info.name + " arrived with no host running");
     return;
   }
-  Tuple a{};
-  std::string error;
-  if (!relay::DecodeArguments(r, a, error)) {
-    platform::Debug::LogError(std::string("Relay: command ") + info.name + " refused: " + error);
-    return;
-  }
   auto* self = dynamic_cast<NetworkRelay*>(obj);
   if (self == nullptr) {
     platform::Debug::LogError(std::string("Relay: command ") + info.name + " for an object without a relay");
+    return;
+  }
+  RefusalScope scope(*self);
+  Tuple a{};
+  std::string error;
+  if (!relay::DecodeArguments(r, a, error)) {
+    LogRefusal(std::string("Relay: command ") + info.name + " refused: " + error);
     return;
   }
   self->RunHostBody(id, self->OwnerSeat(), std::move(a), true);
@@ -405,6 +454,7 @@ void NetworkRelay::InvokeClientCall(relay::MessageId id, platform::NetworkBehavi
     platform::Debug::LogError(std::string("Relay: client call ") + info.name + " for an object without a relay");
     return;
   }
+  RefusalScope scope(*self);
   self->RunClientCall(id, std::move(a));
 }
 
@@ -421,7 +471,7 @@ void NetworkRelay::RunClientCall(relay::MessageId id, Tuple a) {
       return;
     }
     if (heldCalls_.empty()) heldCallFrames_ = 0;
-    heldCalls_.push_back({id, -1, [this, id, a = std::move(a)]() mutable { DispatchClientCall(id, &a); }});
+    heldCalls_.push_back({id, -1, [this, id, a = std::move(a)]() mutable { DispatchClientCall(id, &a); }, 0});
     return;
   }
   DispatchClientCall(id, &a);

@@ -105,6 +105,7 @@ void OnlineMatchmaker::Awake() {
   publicAddress = GetLocalIpAddress();
   privateAddress = GetLocalIpAddress();
   if (networkManager() != nullptr) networkManager()->connectionConfig.MaxCombinedReliableMessageCount = 50;
+  maxConnections = 1;  // its matches are for two players: one guest seat
 }
 
 void OnlineMatchmaker::Update() {

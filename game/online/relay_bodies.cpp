@@ -40,7 +40,7 @@ namespace {
 std::string S(std::string_view s) { return std::string(s); }
 
 void Refuse(const std::string& message, const std::string& why) {
-  platform::Debug::LogError("Relay: " + message + " refused: " + why);
+  NetworkRelay::LogRefusal("Relay: " + message + " refused: " + why);
 }
 
 platform::Ref<GameManager> Controller(const char* message) {

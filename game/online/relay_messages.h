@@ -11,8 +11,14 @@
 // host body:  Forward the host body sends the client call with the same arguments
 //             Own     the host body is written by hand (Cmd<name>)
 //             None    no command
-// host check (what the host requires of the sender before the body runs):
-//             Open    nothing beyond the body's own checks
+// host check (what the host requires of the sender before the body runs;
+// every message has one, and a few check their arguments as well, see
+// NetworkRelay::HostAcceptsArguments):
+//             Seated  the sender holds a seat of the match
+//             PreMatch a seated sender while the host shows the variant
+//                     screen before the match (the screen checks the rest)
+//             Opening the host, or a seated guest before the first turn
+//                     (in the controller and in the host's rules match)
 //             Turn    the sender's seat is the seat on turn
 //             Seat0   the first argument is the sender's own seat
 //             Local   only the host itself may send it
@@ -38,16 +44,16 @@ using Ints = std::vector<int>;
 #define TOWERS_RELAY_MESSAGES(X) \
   /* worker selection, variants, clock and leaving: slots 0-17 */ \
   X(SelectWorker,        Both, 0x053c1a44, 0xe7bbd82e, Forward, Turn, int) \
-  X(SetAssignedVariant,  Both, 0x0da87677, 0xd9f2a6e1, Own,     Open, Str) \
-  X(SetSharedStatus,     Both, 0xcbfe5587, 0x4caa25dd, Forward, Open, Str) \
-  X(StoreCardChoice,     Both, 0x035feb12, 0x9d8932fc, Forward, Open, Str, Str) \
+  X(SetAssignedVariant,  Both, 0x0da87677, 0xd9f2a6e1, Own,     PreMatch, Str) \
+  X(SetSharedStatus,     Both, 0xcbfe5587, 0x4caa25dd, Forward, PreMatch, Str) \
+  X(StoreCardChoice,     Both, 0x035feb12, 0x9d8932fc, Forward, Local, Str, Str) \
   X(SyncRemainingTime,   Both, 0xc77c2c17, 0x7c732181, Forward, Turn, float) \
   X(HandlePlayerLeft,    Both, 0x8ad6af71, 0x0b827fc7, Forward, Seat0, int) \
   /* the notice comes from the host's set-up screen; the choice, the flow */ \
   /* and the assigned variant are checked by the host's variant screen */ \
   X(ShowVariantNotice,   Both, 0xdc5ff7f6, 0x9156ed60, Own,     Local, Str, Str, bool, bool) \
-  X(SaveVariantChoice,   Both, 0x94aa066e, 0x49a0fbd8, Own,     Open, Str, Str) \
-  X(StartVariantFlow,    Both, 0x47491f85, 0x562239db, Own,     Open) \
+  X(SaveVariantChoice,   Both, 0x94aa066e, 0x49a0fbd8, Own,     PreMatch, Str, Str) \
+  X(StartVariantFlow,    Both, 0x47491f85, 0x562239db, Own,     PreMatch) \
   /* player actions: slots 18-69 */ \
   X(PlayPassMove,        Both, 0x1e894d6e, 0xd38042d8, Forward, Turn) \
   X(Resign,              Both, 0xe30155fc, 0x119ec152, Forward, Turn) \
@@ -55,7 +61,7 @@ using Ints = std::vector<int>;
   X(PlayerActionQ,       Both, 0x37fd7c71, 0x21e53447, Forward, Turn) \
   X(ApplyCellActionFromNetwork, Both, 0xdb512181, 0x757a696b, Forward, Turn, int, Str, int, int) \
   X(PlayBoardEffects,    Both, 0x2af65c65, 0xdfed51cf, Forward, Turn, bool, bool) \
-  X(PlaySoundOneShot,    Both, 0xe91a372f, 0x8a280419, Forward, Open, Str) \
+  X(PlaySoundOneShot,    Both, 0xe91a372f, 0x8a280419, Forward, Seated, Str) \
   X(ApplyRemoteMoveText, Both, 0xc92d1eb2, 0xf7ca8a08, Forward, Turn, Str, Str, int, bool, bool) \
   X(SyncFourPoints,      Both, 0xa2b312c1, 0x8c9aca97, Forward, Turn, V2, V2, V2, V2) \
   X(SyncOnePoint,        Both, 0x371ab216, 0x45f3cc6c, Forward, Turn, V2) \
@@ -112,13 +118,13 @@ using Ints = std::vector<int>;
   X(InitCardOptionsB,    ToAll, 0, 0x0a9411f2, None, Local, int) \
   X(AssignOptionCard,    ToAll, 0, 0x7ad9b03e, None, Local, int, int) \
   X(SelectCardOption,    Both, 0x2334abf1, 0xb6f2ae45, Forward, Turn, int) \
-  X(ResolveRandomCards,  ToHost, 0xae3b4601, 0, Own, Open) \
+  X(ResolveRandomCards,  ToHost, 0xae3b4601, 0, Own, Opening) \
   X(PickRandomOptionB,   ToHost, 0x3e49e188, 0, Own, Turn) \
-  X(IncrementSyncedInt,  ToHost, 0x6e16a351, 0, Own, Open) \
+  X(IncrementSyncedInt,  ToHost, 0x6e16a351, 0, Own, Seated) \
   X(SyncHistoryCount,    Both, 0xca6fb672, 0x4b1b86c8, Forward, Seat0, int, int) \
-  X(SetNetworkFlagPair,  Both, 0xdabd8c68, 0x7bcb5952, Forward, Open, bool) \
+  X(SetNetworkFlagPair,  Both, 0xdabd8c68, 0x7bcb5952, Forward, Seated, bool) \
   X(HandOverTurn,        Both, 0xed6e1cc8, 0x407d5fb2, Forward, Turn, int) \
-  X(SetToggleByName,     Both, 0x1f8d19b0, 0x24862c86, Forward, Open, Str, bool) \
+  X(SetToggleByName,     Both, 0x1f8d19b0, 0x24862c86, Forward, Local, Str, bool) \
   X(DestroyPlayerObject, Both, 0xb9b2326f, 0x53db7a59, Forward, Never, int) \
   X(PlacePiece,          Both, 0x17e9966f, 0x1846c7c1, Forward, Turn, int, int, int, int) \
   X(MarkWorker,          Both, 0xe49cc5a4, 0x133a30fa, Forward, Turn, int, int) \
@@ -126,7 +132,7 @@ using Ints = std::vector<int>;
 // clang-format on
 
 enum class Direction { Both, ToAll, ToHost };
-enum class HostCheck { Open, Turn, Seat0, Local, Mover, Placer, Never };
+enum class HostCheck { Seated, PreMatch, Opening, Turn, Seat0, Local, Mover, Placer, Never };
 
 // The messages by name, in slot order.
 enum class MessageId {

@@ -1,6 +1,10 @@
 #include "platform/net/match_service.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 
@@ -24,9 +28,46 @@ MatchAnswer Failure(std::string why) {
 }
 }  // namespace
 
+int64_t MatchDirectory::Now() const {
+  if (clock_) return clock_();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void MatchDirectory::ExpireHolds() {
+  const int64_t now = Now();
+  for (Entry& e : matches_) {
+    std::erase_if(e.holds, [&](const Hold& h) { return h.untilMs <= now; });
+    e.snapshot.currentSize = 1 + static_cast<int>(e.holds.size());
+  }
+}
+
+bool MatchDirectory::WellFormedAddress(const std::string& address) {
+  if (address.empty() || address.size() > kMaxAddressBytes) return false;
+  in_addr v4{};
+  in6_addr v6{};
+  if (inet_pton(AF_INET, address.c_str(), &v4) == 1 || inet_pton(AF_INET6, address.c_str(), &v6) == 1) return true;
+  // A host name: dot-separated labels of letters, digits and inner hyphens.
+  size_t label = 0;
+  char previous = '.';
+  for (char c : address) {
+    if (c == '.') {
+      if (label == 0 || previous == '-') return false;
+      label = 0;
+    } else if (std::isalnum(static_cast<unsigned char>(c)) || (c == '-' && label > 0)) {
+      if (++label > 63) return false;
+    } else {
+      return false;
+    }
+    previous = c;
+  }
+  return label > 0 && previous != '-';
+}
+
 MatchAnswer MatchDirectory::List(int startPage, int pageSize, const std::string& nameFilter, bool filterOutPrivate,
-                                 int domain) const {
+                                 int domain) {
   if (startPage < 0 || pageSize <= 0) return Failure("the page number or page size is not valid");
+  ExpireHolds();
   pageSize = std::min(pageSize, kMaxPageSize);
   MatchAnswer a;
   a.success = true;
@@ -54,6 +95,11 @@ MatchAnswer MatchDirectory::Create(int client, const std::string& name, uint32_t
   if (name.size() > kMaxNameBytes) return Failure("the match name is too long");
   if (size < 2 || size > 3) return Failure("a match is for 2 or 3 players");
   if (port <= 0 || port > 65535) return Failure("the host's port is not valid");
+  if (!address.empty() && !WellFormedAddress(address)) return Failure("the host's address is not valid");
+  if (password.size() > kMaxNameBytes) return Failure("the password is too long");
+  const auto own = std::count_if(matches_.begin(), matches_.end(), [&](const Entry& e) { return e.owner == client; });
+  if (static_cast<size_t>(own) >= maxMatchesPerClient_)
+    return Failure("this connection has as many matches as it may (" + std::to_string(maxMatchesPerClient_) + ")");
   if (matches_.size() >= kMaxMatches) return Failure("the directory is full");
   Entry e;
   e.snapshot.networkId = nextId_++;
@@ -79,19 +125,30 @@ MatchAnswer MatchDirectory::Create(int client, const std::string& name, uint32_t
   return a;
 }
 
-MatchAnswer MatchDirectory::Join(NetworkID id, const std::string& password, int domain) {
+MatchAnswer MatchDirectory::Join(int client, NetworkID id, const std::string& password, int domain) {
+  ExpireHolds();
   auto it = std::find_if(matches_.begin(), matches_.end(), [&](const Entry& e) { return e.snapshot.networkId == id; });
   if (it == matches_.end() || it->domain != domain) return Failure("no such match");
   if (it->password != password) return Failure("the password is wrong");
-  if (it->snapshot.currentSize >= it->snapshot.maxSize) return Failure("the match is full");
-  ++it->snapshot.currentSize;
+  auto held = std::find_if(it->holds.begin(), it->holds.end(), [&](const Hold& h) { return h.client == client; });
+  if (held == it->holds.end()) {
+    if (it->snapshot.currentSize >= it->snapshot.maxSize) return Failure("the match is full");
+    // One place per client: a place held in another match goes back.
+    for (Entry& other : matches_) {
+      std::erase_if(other.holds, [&](const Hold& h) { return h.client == client; });
+      other.snapshot.currentSize = 1 + static_cast<int>(other.holds.size());
+    }
+    it->holds.push_back({client, Now() + joinHoldMs_});
+    held = it->holds.end() - 1;
+  }
+  it->snapshot.currentSize = 1 + static_cast<int>(it->holds.size());
   MatchAnswer a;
   a.success = true;
   a.info.address = it->address;
   a.info.port = it->port;
   a.info.domain = domain;
   a.info.networkId = id;
-  a.info.nodeId = static_cast<NodeID>(it->snapshot.currentSize);
+  a.info.nodeId = static_cast<NodeID>(1 + (held - it->holds.begin()) + 1);
   return a;
 }
 
@@ -107,6 +164,10 @@ MatchAnswer MatchDirectory::Destroy(int client, NetworkID id, int domain) {
 
 void MatchDirectory::DropClient(int client) {
   std::erase_if(matches_, [&](const Entry& e) { return e.owner == client; });
+  for (Entry& e : matches_) {
+    std::erase_if(e.holds, [&](const Hold& h) { return h.client == client; });
+    e.snapshot.currentSize = 1 + static_cast<int>(e.holds.size());
+  }
 }
 
 namespace {
@@ -115,7 +176,7 @@ MatchAnswer Answer(MatchDirectory& d, int client, const MatchService::Request& q
     case MatchService::Kind::List: return d.List(q.page, q.pageSize, q.name, q.filterOutPrivate, q.domain);
     case MatchService::Kind::Create:
       return d.Create(client, q.name, q.size, q.advertise, q.password, q.address, q.port, q.elo, q.domain);
-    case MatchService::Kind::Join: return d.Join(q.networkId, q.password, q.domain);
+    case MatchService::Kind::Join: return d.Join(client, q.networkId, q.password, q.domain);
     case MatchService::Kind::Destroy: return d.Destroy(client, q.networkId, q.domain);
   }
   return Failure("unknown request");
@@ -374,7 +435,10 @@ void RemoteMatchService::Poll(std::vector<std::pair<uint32_t, MatchAnswer>>& ans
 
 // --- the directory server --------------------------------------------------------
 
-MatchDirectoryServer::MatchDirectoryServer() : transport_(std::make_unique<net::TcpTransport>()) {}
+MatchDirectoryServer::MatchDirectoryServer(Limits limits)
+    : limits_(limits), transport_(std::make_unique<net::TcpTransport>()) {
+  transport_->set_maxQueuedBytes(limits_.maxQueuedBytes);
+}
 MatchDirectoryServer::~MatchDirectoryServer() { transport_->Close(); }
 
 NetworkError MatchDirectoryServer::Listen(const std::string& address, uint16_t port) {
@@ -383,33 +447,89 @@ NetworkError MatchDirectoryServer::Listen(const std::string& address, uint16_t p
 
 uint16_t MatchDirectoryServer::listenPort() const { return transport_->listenPort(); }
 
-void MatchDirectoryServer::Poll() {
+namespace {
+// "1.2.3.4:5" -> "1.2.3.4", "[::1]:5" -> "::1".
+std::string HostOfPeer(const std::string& peer) {
+  const size_t colon = peer.rfind(':');
+  std::string host = colon == std::string::npos ? peer : peer.substr(0, colon);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  return host;
+}
+}  // namespace
+
+void MatchDirectoryServer::Drop(int connection, const std::string& why) {
+  auto it = clients_.find(connection);
+  if (it == clients_.end()) return;
+  log_.Write(classlib::LogLevel::Warning, "Match directory: closed the connection from " +
+                                              transport_->PeerAddress(connection) + ": " + why);
+  directory_.DropClient(it->second.directoryClient);
+  clients_.erase(it);
+  transport_->Disconnect(connection);
+}
+
+void MatchDirectoryServer::Poll(int waitMs) {
+  transport_->Wait(waitMs);
   std::vector<net::TransportEvent> events;
   transport_->Poll(events);
   for (auto& ev : events) {
     switch (ev.kind) {
       case net::TransportEvent::Kind::Connected:
-        clients_[ev.connectionId] = directory_.NewClient();
+        if (clients_.size() >= limits_.maxClients) {
+          log_.Write(classlib::LogLevel::Warning, "Match directory: refused a connection from " +
+                                                      transport_->PeerAddress(ev.connectionId) + ": " +
+                                                      std::to_string(limits_.maxClients) + " clients are connected");
+          transport_->Disconnect(ev.connectionId);
+          break;
+        }
+        clients_[ev.connectionId] = Client{directory_.NewClient(), HostOfPeer(transport_->PeerAddress(ev.connectionId)), {}};
         break;
       case net::TransportEvent::Kind::Disconnected:
         if (auto it = clients_.find(ev.connectionId); it != clients_.end()) {
-          directory_.DropClient(it->second);
+          directory_.DropClient(it->second.directoryClient);
           clients_.erase(it);
         }
         break;
       case net::TransportEvent::Kind::Data: {
         auto it = clients_.find(ev.connectionId);
         if (it == clients_.end()) break;
-        try {
-          uint32_t id = 0;
-          const MatchService::Request q = net::DecodeMatchRequest(ev.data, id);
-          const MatchAnswer a = Answer(directory_, it->second, q);
-          transport_->Send(ev.connectionId, net::EncodeMatchAnswer(id, q.kind, a));
-        } catch (const NetworkReaderError& e) {
-          classlib::Log::Error("Match directory: refused a malformed request from " +
-                               transport_->PeerAddress(ev.connectionId) + " (" + e.what() + ")");
+        if (it->second.waiting.size() >= limits_.maxWaitingRequests) {
+          Drop(ev.connectionId, "more than " + std::to_string(limits_.maxWaitingRequests) + " requests wait");
+          break;
         }
+        it->second.waiting.push_back(std::move(ev.data));
         break;
+      }
+    }
+  }
+  // Answer in turn: one request of each client a round.
+  std::vector<int> order;
+  for (int round = 0; round < limits_.maxRequestsPerPoll; ++round) {
+    order.clear();
+    for (auto& [connection, client] : clients_)
+      if (!client.waiting.empty()) order.push_back(connection);
+    if (order.empty()) break;
+    for (int connection : order) {
+      auto it = clients_.find(connection);
+      if (it == clients_.end() || it->second.waiting.empty()) continue;
+      const std::vector<uint8_t> message = std::move(it->second.waiting.front());
+      it->second.waiting.pop_front();
+      try {
+        uint32_t id = 0;
+        MatchService::Request q = net::DecodeMatchRequest(message, id);
+        MatchAnswer a;
+        if (q.kind == MatchService::Kind::Create && !q.address.empty() &&
+            !MatchDirectory::WellFormedAddress(q.address)) {
+          a = Failure("the host's address is not valid");
+        } else {
+          // A match advertises the address its host connects from.
+          if (q.kind == MatchService::Kind::Create) q.address = it->second.host;
+          a = Answer(directory_, it->second.directoryClient, q);
+        }
+        if (transport_->Send(connection, net::EncodeMatchAnswer(id, q.kind, a)) == NetworkError::NoResources)
+          Drop(connection, "it does not read its answers");
+      } catch (const NetworkReaderError& e) {
+        log_.Write(classlib::LogLevel::Error, "Match directory: refused a malformed request from " +
+                                                  transport_->PeerAddress(connection) + " (" + e.what() + ")");
       }
     }
   }

@@ -25,10 +25,15 @@
 #include <string>
 #include <vector>
 
+#include "classlib/log_budget.h"
 #include "platform/core/object.h"
 #include "platform/net/transport.h"
 
 namespace platform {
+
+namespace net {
+class TcpTransport;
+}
 
 using NetworkID = uint64_t;
 using NodeID = uint16_t;
@@ -63,24 +68,47 @@ struct MatchAnswer {
 };
 
 // The matches and their rules. Not tied to a frame: the services deliver.
+//
+// Each asker is a client (one per connection). A client may have at most
+// maxMatchesPerClient matches, and they go when it does. A join holds one of
+// the match's places for the client that joined (one place per client: a
+// new join gives the last one back); the place comes back when that client
+// goes, or once the hold time has passed (a joiner that never reached the
+// host keeps no match out of the list). A match's address must be a
+// well-formed numeric address or host name.
 class MatchDirectory {
  public:
   static constexpr int kMaxPageSize = 20;
   static constexpr size_t kMaxNameBytes = 256;
+  static constexpr size_t kMaxAddressBytes = 253;
   static constexpr size_t kMaxMatches = 1000;
+  static constexpr size_t kMaxMatchesPerClient = 4;
+  static constexpr int64_t kJoinHoldMs = 30000;
 
+  // The milliseconds the join holds are measured in (tests set their own).
+  using Clock = std::function<int64_t()>;
+  void set_clock(Clock clock) { clock_ = std::move(clock); }
+  void set_maxMatchesPerClient(size_t n) { maxMatchesPerClient_ = n; }
+  void set_joinHoldMs(int64_t ms) { joinHoldMs_ = ms; }
+
+  MatchAnswer List(int startPage, int pageSize, const std::string& nameFilter, bool filterOutPrivate, int domain);
   // `client` names the asker, so that its matches go when it does.
-  MatchAnswer List(int startPage, int pageSize, const std::string& nameFilter, bool filterOutPrivate, int domain) const;
   MatchAnswer Create(int client, const std::string& name, uint32_t size, bool advertise, const std::string& password,
                      const std::string& address, int port, int elo, int domain);
-  MatchAnswer Join(NetworkID id, const std::string& password, int domain);
+  MatchAnswer Join(int client, NetworkID id, const std::string& password, int domain);
   MatchAnswer Destroy(int client, NetworkID id, int domain);
-  // Every match created by `client` goes.
+  // Every match created by `client` goes, and every place it holds.
   void DropClient(int client);
   int NewClient() { return ++lastClient_; }
   size_t matchCount() const { return matches_.size(); }
+  // A numeric address or a host name, as a match may advertise.
+  static bool WellFormedAddress(const std::string& address);
 
  private:
+  struct Hold {
+    int client = 0;
+    int64_t untilMs = 0;
+  };
   struct Entry {
     MatchInfoSnapshot snapshot;
     std::string password;
@@ -89,10 +117,17 @@ class MatchDirectory {
     int domain = 0;
     int owner = 0;
     bool advertise = true;
+    std::vector<Hold> holds;
   };
+  int64_t Now() const;
+  // Gives back the places whose hold time has passed.
+  void ExpireHolds();
   std::vector<Entry> matches_;  // in creation order
   NetworkID nextId_ = 1;
   int lastClient_ = 0;
+  Clock clock_;
+  size_t maxMatchesPerClient_ = kMaxMatchesPerClient;
+  int64_t joinHoldMs_ = kJoinHoldMs;
 };
 
 // One device's way into a directory.
@@ -163,21 +198,46 @@ class RemoteMatchService final : public MatchService {
   std::vector<Pending> pending_;
 };
 
-// Serves a MatchDirectory over TCP. Poll it in a loop (the tool does).
+// Serves a MatchDirectory over TCP. Poll it in a loop (the tool does),
+// with a wait so that it sleeps only while nothing comes.
+//
+// A match a client creates advertises the address that client connects
+// from (the port it names). The server keeps to its limits: at most
+// maxClients connections (more are closed at once), at most
+// maxRequestsPerPoll requests of one client answered per poll, taken in
+// turn from every client (the rest wait for the next poll), and a client
+// that has more than maxWaitingRequests requests waiting, or more than
+// maxQueuedBytes of answers it does not read, is closed.
 class MatchDirectoryServer {
  public:
-  MatchDirectoryServer();
+  struct Limits {
+    size_t maxClients = 128;
+    int maxRequestsPerPoll = 16;
+    size_t maxWaitingRequests = 256;
+    size_t maxQueuedBytes = 256u << 10;
+  };
+  MatchDirectoryServer() : MatchDirectoryServer(Limits{}) {}
+  explicit MatchDirectoryServer(Limits limits);
   ~MatchDirectoryServer();
   NetworkError Listen(const std::string& address, uint16_t port);
   uint16_t listenPort() const;
-  void Poll();
+  // Serves what has come; first waits up to `waitMs` for something to come.
+  void Poll(int waitMs = 0);
   size_t clientCount() const { return clients_.size(); }
   MatchDirectory& directory() { return directory_; }
 
  private:
-  std::unique_ptr<net::Transport> transport_;
+  struct Client {
+    int directoryClient = 0;
+    std::string host;  // the address it connects from, without the port
+    std::deque<std::vector<uint8_t>> waiting;
+  };
+  void Drop(int connection, const std::string& why);
+  Limits limits_;
+  std::unique_ptr<net::TcpTransport> transport_;
   MatchDirectory directory_;
-  std::map<int, int> clients_;  // connection -> directory client
+  std::map<int, Client> clients_;  // connection -> client
+  classlib::LogBudget log_{"Match directory"};
 };
 
 // Encoding of the directory's requests and answers (shared by the remote

@@ -21,7 +21,8 @@ namespace {
 
 TEST(MatchDirectoryTest, ListsTwentyAPageSkipsFullAndPrivateMatchesAndFilters) {
   MatchDirectory d;
-  const int host = d.NewClient();
+  d.set_maxMatchesPerClient(100);
+  const int host = d.NewClient(), guest = d.NewClient();
   for (int i = 0; i < 45; ++i)
     ASSERT_TRUE(d.Create(host, "m" + std::to_string(i), 2, true, "", "127.0.0.1", 7777, 0, 1).success);
   ASSERT_TRUE(d.Create(host, "secret", 2, true, "pw", "127.0.0.1", 7777, 0, 1).success);
@@ -38,14 +39,14 @@ TEST(MatchDirectoryTest, ListsTwentyAPageSkipsFullAndPrivateMatchesAndFilters) {
   EXPECT_EQ(d.List(0, 20, "m4", true, 1).list.size(), 6u);  // m4, m40..m44
   EXPECT_TRUE(d.List(0, 20, "", true, 2).list.empty());      // another domain
   // A full match is not listed.
-  ASSERT_TRUE(d.Join(page0.list[0].networkId, "", 1).success);
+  ASSERT_TRUE(d.Join(guest, page0.list[0].networkId, "", 1).success);
   EXPECT_EQ(d.List(0, 20, "", true, 1).list[0].name, "m1");
   EXPECT_FALSE(d.List(-1, 20, "", true, 1).success);
 }
 
 TEST(MatchDirectoryTest, CreateJoinAndDestroyFollowTheRules) {
   MatchDirectory d;
-  const int host = d.NewClient(), other = d.NewClient();
+  const int host = d.NewClient(), other = d.NewClient(), third = d.NewClient(), fourth = d.NewClient();
   for (uint32_t size : {0u, 1u, 4u, 100u}) EXPECT_FALSE(d.Create(host, "m", size, true, "", "", 7777, 0, 1).success);
   EXPECT_FALSE(d.Create(host, "", 2, true, "", "", 7777, 0, 1).success);
   EXPECT_FALSE(d.Create(host, std::string(300, 'n'), 2, true, "", "", 7777, 0, 1).success);
@@ -54,17 +55,17 @@ TEST(MatchDirectoryTest, CreateJoinAndDestroyFollowTheRules) {
   ASSERT_TRUE(three.success);
   EXPECT_EQ(three.info.address, "127.0.0.1");
   EXPECT_EQ(three.info.port, 7001);
-  auto j1 = d.Join(three.info.networkId, "", 1);
+  auto j1 = d.Join(other, three.info.networkId, "", 1);
   ASSERT_TRUE(j1.success);
   EXPECT_EQ(j1.info.port, 7001);
-  EXPECT_TRUE(d.Join(three.info.networkId, "", 1).success);
-  auto full = d.Join(three.info.networkId, "", 1);
+  EXPECT_TRUE(d.Join(third, three.info.networkId, "", 1).success);
+  auto full = d.Join(fourth, three.info.networkId, "", 1);
   EXPECT_FALSE(full.success);
   EXPECT_EQ(full.extendedInfo, "the match is full");
-  EXPECT_FALSE(d.Join(12345, "", 1).success);
+  EXPECT_FALSE(d.Join(fourth, 12345, "", 1).success);
   auto locked = d.Create(host, "locked", 2, true, "pw", "", 7002, 0, 1);
-  EXPECT_FALSE(d.Join(locked.info.networkId, "", 1).success);
-  EXPECT_TRUE(d.Join(locked.info.networkId, "pw", 1).success);
+  EXPECT_FALSE(d.Join(fourth, locked.info.networkId, "", 1).success);
+  EXPECT_TRUE(d.Join(fourth, locked.info.networkId, "pw", 1).success);
   EXPECT_FALSE(d.Destroy(other, three.info.networkId, 1).success);
   EXPECT_TRUE(d.Destroy(host, three.info.networkId, 1).success);
   EXPECT_EQ(d.matchCount(), 1u);

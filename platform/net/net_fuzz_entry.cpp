@@ -111,7 +111,7 @@ void FuzzMatchMessages(std::span<const uint8_t> in) {
       case MatchService::Kind::Create:
         (void)d.Create(client, q.name, q.size, q.advertise, q.password, q.address, q.port, q.elo, q.domain);
         break;
-      case MatchService::Kind::Join: (void)d.Join(q.networkId, q.password, q.domain); break;
+      case MatchService::Kind::Join: (void)d.Join(d.NewClient(), q.networkId, q.password, q.domain); break;
       case MatchService::Kind::Destroy: (void)d.Destroy(client, q.networkId, q.domain); break;
     }
   } catch (const NetworkReaderError&) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/log_budget.h"
 #include "platform/net/network.h"
 
 namespace platform {
@@ -27,6 +28,9 @@ struct NetState {
   ConnectionPtr localConnection;                   // the host's own client, server side
   std::map<uint32_t, Ref<NetworkIdentity>> serverObjects;
   uint32_t nextNetId = 1;
+  uint64_t lastJoinOrder = 0;
+  // Refusals of what peers send, within a budget of lines.
+  std::shared_ptr<classlib::LogBudget> refusalLog;
 
   // Client side.
   std::unique_ptr<NetworkClient> client;
@@ -41,6 +45,8 @@ struct NetState {
   // next message processing.
   std::deque<std::vector<uint8_t>> toLocalClient;
   std::deque<std::vector<uint8_t>> toLocalServer;
+  uint64_t toLocalClientQueued = 0;
+  uint64_t toLocalClientHandled = 0;
   bool localConnectPending = false;
 
   // Scene following.
@@ -85,6 +91,11 @@ struct NetworkLayer {
   static NetworkClient* MakeClient();
   static void SetLocal(NetworkClient& c, ConnectionPtr conn);
   static void MarkDisconnected(const ConnectionPtr& c);
+  // Closes a server connection the host will not keep (logged within the
+  // budget) and reports its end.
+  static void CloseServerConnection(NetState& s, const ConnectionPtr& conn, const std::string& why);
+  // Closes the connections that did not join in time.
+  static void CloseLateJoiners(NetState& s);
 };
 
 }  // namespace platform

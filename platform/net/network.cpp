@@ -35,8 +35,14 @@ std::map<int, Invoker>& Delegates() {
 // A host cannot make a client hold more spawned objects than this.
 constexpr size_t kMaxClientObjects = 4096;
 
+// A peer's refused messages are logged within a budget: a flood of them
+// makes a summary, not a line each.
+constexpr int kRefusalLines = 100;
+
 void Refuse(const std::string& from, const std::string& why) {
-  classlib::Log::Error("Network: refused a message from " + from + ": " + why);
+  auto& s = NetState::Current();
+  if (!s.refusalLog) s.refusalLog = std::make_shared<classlib::LogBudget>("Network: refused messages", kRefusalLines);
+  s.refusalLog->Write(classlib::LogLevel::Error, "Network: refused a message from " + from + ": " + why);
 }
 
 }  // namespace
@@ -115,6 +121,7 @@ void NetworkLayer::OnReset(NetState& s) {
   s.localPlayers.clear();
   s.prefabs.clear();
   s.toLocalClient.clear();
+  s.toLocalClientHandled = s.toLocalClientQueued;
   s.toLocalServer.clear();
   s.localConnectPending = false;
   s.networkSceneName.clear();
@@ -128,6 +135,8 @@ void NetworkLayer::OnReset(NetState& s) {
   s.directoryAddress.clear();
   s.directoryPort = 0;
   s.nextNetId = 1;
+  s.lastJoinOrder = 0;
+  s.refusalLog.reset();
   // Scene listeners do not survive a reset.
   s.sceneListener = SceneManager::AddSceneLoadedListener(
       [](const Scene& scene, LoadSceneMode) { NetworkLayer::SceneLoaded(NetState::Current(), scene.name); });
@@ -157,6 +166,7 @@ bool NetworkConnection::SendBytes(std::span<const uint8_t> message, int channelI
   if (isLocal()) {
     auto& s = NetState::Current();
     (serverSide_ ? s.toLocalClient : s.toLocalServer).emplace_back(message.begin(), message.end());
+    if (serverSide_) ++s.toLocalClientQueued;
     return true;
   }
   if (!transport_) return false;
@@ -477,6 +487,22 @@ void NetworkLayer::HandleServerMessage(NetState& s, const ConnectionPtr& conn, s
             Refuse(from, "it already has player " + std::to_string(controllerId));
             return;
           }
+        if (!conn->isLocal()) {
+          // One player per guest, and a guest only for a free seat.
+          for (auto& pc : conn->playerControllers)
+            if (pc.gameObject) {
+              Refuse(from, "it has a player already");
+              return;
+            }
+          if (conn->joinOrder == 0 && s.manager) {
+            int joined = 0;
+            for (auto& [id, other] : s.serverConnections) joined += other->joinOrder != 0;
+            if (joined >= s.manager->maxConnections) {
+              CloseServerConnection(s, conn, "every seat is taken");
+              return;
+            }
+          }
+        }
         if (s.manager)
           s.manager->OnServerAddPlayer(conn, controllerId);
         else
@@ -722,6 +748,27 @@ void NetworkLayer::ClientConnectionEnded(NetState& s, const ConnectionPtr& conn)
   }
 }
 
+void NetworkLayer::CloseServerConnection(NetState& s, const ConnectionPtr& conn, const std::string& why) {
+  if (!s.refusalLog) s.refusalLog = std::make_shared<classlib::LogBudget>("Network: refused messages", kRefusalLines);
+  s.refusalLog->Write(classlib::LogLevel::Warning,
+                      "Network: closed the connection of client " + std::to_string(conn->connectionId) + ": " + why);
+  if (s.serverTransport) s.serverTransport->Disconnect(conn->transportConnection_);
+  s.serverConnections.erase(conn->transportConnection_);
+  conn->lastError = NetworkError::Ok;
+  ServerConnectionEnded(s, conn);
+}
+
+void NetworkLayer::CloseLateJoiners(NetState& s) {
+  if (!s.manager) return;
+  const auto now = std::chrono::steady_clock::now();
+  std::vector<ConnectionPtr> late;
+  for (auto& [id, conn] : s.serverConnections)
+    if (conn->joinOrder == 0 && now - conn->connectedAt_ >= std::chrono::milliseconds(s.manager->joinTimeoutMs))
+      late.push_back(conn);
+  for (auto& conn : late)
+    CloseServerConnection(s, conn, "it did not join within " + std::to_string(s.manager->joinTimeoutMs) + " ms");
+}
+
 void NetworkLayer::ProcessMessages(NetState& s) {
   std::vector<net::TransportEvent> events;
   // Server: the network first, then what the host's own client queued.
@@ -731,11 +778,30 @@ void NetworkLayer::ProcessMessages(NetState& s) {
       if (!s.serverActive || !s.serverTransport) break;
       switch (ev.kind) {
         case net::TransportEvent::Kind::Connected: {
-          if (static_cast<int>(s.serverConnections.size()) >= (s.manager ? s.manager->maxConnections : 64)) {
-            classlib::Log::Warning("Network: a connection is refused: the server is full");
+          // Seats go to connections that join with their player: while
+          // they are all taken nobody else is let in, and connections that
+          // have not joined yet are few and wait a bounded time.
+          int joined = 0;
+          ConnectionPtr oldestWaiting;
+          int waiting = 0;
+          for (auto& [id, other] : s.serverConnections) {
+            if (other->joinOrder != 0) {
+              ++joined;
+              continue;
+            }
+            ++waiting;
+            if (!oldestWaiting || other->connectedAt_ < oldestWaiting->connectedAt_) oldestWaiting = other;
+          }
+          const int seats = s.manager ? s.manager->maxConnections : 64;
+          const int mayWait = s.manager ? std::max(1, s.manager->maxPendingConnections) : 64;
+          if (joined >= seats) {
+            if (!s.refusalLog)
+              s.refusalLog = std::make_shared<classlib::LogBudget>("Network: refused messages", kRefusalLines);
+            s.refusalLog->Write(classlib::LogLevel::Warning, "Network: a connection is refused: every seat is taken");
             s.serverTransport->Disconnect(ev.connectionId);
             break;
           }
+          if (waiting >= mayWait && oldestWaiting) CloseServerConnection(s, oldestWaiting, "newer connections wait to join");
           auto conn = MakeConnection(true, s.serverTransport.get(), ev.connectionId, 0);
           s.serverConnections[ev.connectionId] = conn;
           if (s.manager) s.manager->OnServerConnect(conn);
@@ -758,6 +824,7 @@ void NetworkLayer::ProcessMessages(NetState& s) {
       }
     }
   }
+  if (s.serverActive && s.serverTransport) CloseLateJoiners(s);
   if (s.localConnectPending && s.serverActive && s.localConnection && s.client && s.client->isLocalClient()) {
     s.localConnectPending = false;
     if (s.manager) s.manager->OnServerConnect(s.localConnection);
@@ -808,6 +875,7 @@ void NetworkLayer::ProcessMessages(NetState& s) {
   for (size_t n = s.toLocalClient.size(); n > 0 && !s.toLocalClient.empty() && s.client; --n) {
     auto bytes = std::move(s.toLocalClient.front());
     s.toLocalClient.pop_front();
+    ++s.toLocalClientHandled;
     ConnectionPtr conn = s.client->connection();
     if (conn) HandleClientMessage(s, conn, bytes);
   }
@@ -902,6 +970,9 @@ std::vector<ConnectionPtr> NetworkServer::connections() {
 
 ConnectionPtr NetworkServer::localConnection() { return NetState::Current().localConnection; }
 
+uint64_t NetworkServer::localClientQueued() { return NetState::Current().toLocalClientQueued; }
+uint64_t NetworkServer::localClientHandled() { return NetState::Current().toLocalClientHandled; }
+
 void NetworkServer::SetClientReady(const ConnectionPtr& conn) {
   auto& s = NetState::Current();
   if (!conn || conn->isReady || !conn->isConnected()) return;
@@ -972,6 +1043,7 @@ bool NetworkServer::AddPlayerForConnection(const ConnectionPtr& conn, const Ref<
     }
   std::erase_if(pcs, [&](auto& pc) { return pc.playerControllerId == playerControllerId; });
   pcs.push_back({playerControllerId, player, id});
+  if (conn->joinOrder == 0) conn->joinOrder = ++NetState::Current().lastJoinOrder;
   id->connectionToClient_ = conn;
   id->playerControllerId_ = playerControllerId;
   if (!Spawn(player)) return false;
@@ -1090,6 +1162,7 @@ void NetworkClient::Shutdown() {
     s.clientActive = false;
     s.localPlayers.clear();
     s.toLocalClient.clear();
+    s.toLocalClientHandled = s.toLocalClientQueued;
     s.localConnectPending = false;
   }
 }

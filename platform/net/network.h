@@ -17,6 +17,7 @@
 // unknown type or id, a short body, or one for an object that does not exist
 // or that the sender does not own is refused and logged; the connection goes
 // on. A stream whose framing breaks is closed.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -71,6 +72,9 @@ class NetworkConnection {
   bool isReady = false;
   NetworkError lastError = NetworkError::Ok;
   std::vector<PlayerController> playerControllers;
+  // On the server: 0 until the connection's first player is added, then its
+  // place in the order the connections joined (1 for the first to join).
+  uint64_t joinOrder = 0;
 
   bool isConnected() const { return connected_; }
   bool isLocal() const { return hostId == -1; }
@@ -84,6 +88,7 @@ class NetworkConnection {
   friend struct NetworkLayer;
   bool connected_ = true;
   bool serverSide_ = true;
+  std::chrono::steady_clock::time_point connectedAt_ = std::chrono::steady_clock::now();
   net::Transport* transport_ = nullptr;  // null for the local connection
   int transportConnection_ = 0;
 };
@@ -207,6 +212,11 @@ class NetworkServer {
   static void Shutdown();
   static std::vector<ConnectionPtr> connections();
   static ConnectionPtr localConnection();
+  // Messages the server has queued for the host's own client since the
+  // device started, and how many of them that client has handled (or
+  // dropped); they are handled in the message processing after the queuing.
+  static uint64_t localClientQueued();
+  static uint64_t localClientHandled();
   static void SetClientReady(const ConnectionPtr& conn);
   static void SetClientNotReady(const ConnectionPtr& conn);
   static void SetAllClientsNotReady();

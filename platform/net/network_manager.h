@@ -41,7 +41,15 @@ class NetworkManager : public MonoBehaviour {
   std::string serverBindAddress;  // empty: every local address
   bool dontDestroyOnLoad = true;
   bool autoCreatePlayer = true;
+  // Guests: at most maxConnections remote connections join with a player
+  // (one for each seat beyond the host's); while they are all taken, a new
+  // connection is closed at once, and one that asks for a player beyond
+  // them is closed. A connection that has not asked for its player within
+  // joinTimeoutMs is closed; at most maxPendingConnections wait to join (the
+  // one waiting longest is closed for a newer one).
   int maxConnections = 4;
+  int joinTimeoutMs = 5000;
+  int maxPendingConnections = 8;
   std::string matchName = "default";
   uint32_t matchSize = 4;
   ConnectionConfig connectionConfig;

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -169,8 +170,10 @@ NetworkError TcpTransport::Send(int connectionId, std::span<const uint8_t> messa
   }
   if (message.empty()) return NetworkError::BadMessage;
   Connection& c = *it->second;
-  if (c.out.size() - c.outStart + message.size() > kMaxQueuedBytes) {
-    classlib::Log::Error("Network: the connection to " + c.peer + " has too many bytes waiting; the message is not sent");
+  if (c.out.size() - c.outStart + message.size() > maxQueuedBytes_) {
+    if (!c.sendLog) c.sendLog = std::make_unique<classlib::LogBudget>("Network: the connection to " + c.peer);
+    c.sendLog->Write(classlib::LogLevel::Error,
+                     "Network: the connection to " + c.peer + " has too many bytes waiting; the message is not sent");
     return NetworkError::NoResources;
   }
   AppendFrame(c.out, message);
@@ -302,6 +305,32 @@ void TcpTransport::Poll(std::vector<TransportEvent>& events) {
     }
     if (!Flush(c)) End(id, NetworkError::Timeout, events);
   }
+}
+
+size_t TcpTransport::QueuedBytes(int connectionId) const {
+  auto it = connections_.find(connectionId);
+  return it == connections_.end() ? 0 : it->second->out.size() - it->second->outStart;
+}
+
+void TcpTransport::Wait(int timeoutMs) {
+  if (timeoutMs <= 0) return;
+  std::vector<pollfd> fds;
+  fds.reserve(connections_.size() + 1);
+  if (listenFd_ >= 0) fds.push_back({listenFd_, POLLIN, 0});
+  auto now = std::chrono::steady_clock::now();
+  for (auto& [id, c] : connections_) {
+    if (c->fd < 0) continue;
+    short events = POLLIN;
+    if (c->connecting) {
+      events = POLLOUT;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(c->deadline - now).count();
+      timeoutMs = static_cast<int>(std::max<long long>(0, std::min<long long>(timeoutMs, left + 1)));
+    } else if (c->outStart < c->out.size()) {
+      events |= POLLOUT;
+    }
+    fds.push_back({c->fd, events, 0});
+  }
+  ::poll(fds.data(), fds.size(), timeoutMs);
 }
 
 void TcpTransport::Disconnect(int connectionId) {

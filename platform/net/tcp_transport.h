@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/log_budget.h"
 #include "platform/net/framing.h"
 #include "platform/net/transport.h"
 
@@ -37,7 +38,16 @@ class TcpTransport final : public Transport {
   void Close() override;
   std::string PeerAddress(int connectionId) const override;
 
+  // Waits up to `timeoutMs` (0: not at all) until a poll has work: a
+  // connection to accept, bytes to read, room for queued bytes, a connect
+  // that ends or times out. Returns at once when there is work already.
+  void Wait(int timeoutMs);
+
   void set_connectTimeoutMs(int ms) { connectTimeoutMs_ = ms > 0 ? ms : 1; }
+  // The queued bytes per connection beyond which Send refuses (default
+  // kMaxQueuedBytes).
+  void set_maxQueuedBytes(size_t bytes) { maxQueuedBytes_ = bytes > 0 ? bytes : 1; }
+  size_t QueuedBytes(int connectionId) const;
   int connectTimeoutMs() const { return connectTimeoutMs_; }
   size_t connectionCount() const { return connections_.size(); }
 
@@ -55,6 +65,9 @@ class TcpTransport final : public Transport {
     size_t outStart = 0;
     FrameDecoder decoder;
     std::string peer;
+    // Refused sends are logged within a budget (a peer that does not read
+    // would otherwise make a line of every message sent to it).
+    std::unique_ptr<classlib::LogBudget> sendLog;
   };
 
   bool StartAttempt(Connection& c);
@@ -65,6 +78,7 @@ class TcpTransport final : public Transport {
   uint16_t listenPort_ = 0;
   int nextId_ = 1;
   int connectTimeoutMs_ = kDefaultConnectTimeoutMs;
+  size_t maxQueuedBytes_ = kMaxQueuedBytes;
   std::map<int, std::unique_ptr<Connection>> connections_;
 };
 

@@ -1,0 +1,334 @@
+// Hostile peers against a real host over loopback TCP: the host's device
+// (controller, board, rules match) and its real guest's, each with the real
+// relay on its player objects, and beside them sockets that never join,
+// joiners beyond the seats, and a guest device that sends what a person's
+// taps never would. The match goes on for the real guest, and the host's
+// match changes only by the rules.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/protected_prefs.h"
+#include "classlib/log.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/network_config.h"
+#include "game/controller/shared_texts.h"
+#include "game/online/network_relay.h"
+#include "game/online/online_config.h"
+#include "game/records/card_table.h"
+#include "game/testing/controller_fixture.h"
+#include "platform/core/device_context.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/testing.h"
+#include "platform/net/network_manager.h"
+#include "platform/net/network_writer.h"
+#include "platform/net/raw_tcp_peer.h"
+
+namespace game {
+namespace {
+
+using testing::ControllerFixture;
+
+struct Side {
+  explicit Side(const char* name) : device(name) {}
+  platform::testing::ScopedDevice device;
+  std::unique_ptr<ControllerFixture> fx;
+  platform::Ref<platform::NetworkManager> manager;
+  int seat = 0;
+  template <class F>
+  auto Run(F&& f) {
+    return device->Run(std::forward<F>(f));
+  }
+  GameManager& gm() { return fx->gm(); }
+};
+
+class HostilePeerTest : public ::testing::Test {
+ protected:
+  static constexpr int kJoinTimeoutMs = 150;
+
+  // The host listens (one guest seat, a short join time); nobody has joined.
+  void SetUp() override {
+    for (Side* s : {&host, &guest}) Prepare(*s, s == &host);
+    guest.seat = 1;
+    port = host.Run([&] {
+      host.manager->maxConnections = 1;
+      host.manager->joinTimeoutMs = kJoinTimeoutMs;
+      return host.manager->ListenForMatch();
+    });
+    ASSERT_NE(port, 0);
+    ASSERT_NE(host.Run([&] { return host.manager->StartHost(); }), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return Relays(host) == 1; }));
+  }
+  void TearDown() override {
+    for (Side* s : {&guest, &host}) {
+      s->Run([&] {
+        s->manager->StopHost();
+        s->manager->StopClient();
+        s->fx.reset();
+      });
+    }
+  }
+  static void Prepare(Side& s, bool isHost) {
+    s.Run([&] {
+      s.fx = std::make_unique<ControllerFixture>();
+      platform::Resources::RegisterPrefab("Online/HostilePlayer", [] {
+        auto go = platform::GameObject::New("Player");
+        go->set_tag(std::string(config::kPlayerTag));
+        go->AddComponent<platform::NetworkIdentity>();
+        go->AddComponent<NetworkRelay>();
+        return go;
+      });
+      s.manager = platform::GameObject::New("NetworkManager")->AddComponent<platform::NetworkManager>();
+      s.manager->playerPrefab = platform::Resources::Load<platform::GameObject>("Online/HostilePlayer");
+      s.manager->networkAddress = "127.0.0.1";
+      s.manager->networkPort = 0;
+      s.manager->serverBindAddress = "127.0.0.1";
+      app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey),
+                                     std::string(isHost ? config::kHostRole : config::kClientRole));
+    });
+  }
+  // The real guest connects and joins; both devices then hold the same
+  // match, workers placed, the host's seat to move.
+  void GuestJoins() {
+    guest.Run([&] {
+      guest.manager->networkPort = port;
+      guest.manager->StartClient();
+    });
+    ASSERT_TRUE(StepUntil([&] { return Relays(host) == 2 && Relays(guest) == 2 && Local(guest) != nullptr; }));
+    for (Side* s : {&host, &guest}) {
+      s->Run([&] {
+        s->fx->StartMatch();
+        s->fx->BuildBoard();
+        s->fx->PlaceAll({Cell(-1, -1), Cell(1, 1), Cell(-1, 1), Cell(1, -1)});
+        s->fx->ReadyForTaps();
+        s->gm().seats.isOnline = true;
+        s->gm().seats.localPlayer = s->seat;
+      });
+    }
+  }
+
+  static std::string Cell(int x, int y) { return ControllerFixture::Cell(x, y); }
+  static int Relays(Side& s) {
+    return s.Run([] { return static_cast<int>(platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag).size()); });
+  }
+  static platform::Ref<NetworkRelay> Local(Side& s) {
+    return s.Run([] { return GameManager::FindLocalRelay(); });
+  }
+  // The seat the host gives the real guest's relay.
+  int GuestSeatOnHost() {
+    return host.Run([&] {
+      for (const auto& o : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
+        auto r = o->GetComponent<NetworkRelay>();
+        if (r->connectionToClient() != nullptr && !r->connectionToClient()->isLocal()) return r->OwnerSeat();
+      }
+      return -2;
+    });
+  }
+  int HostConnections() {
+    return host.Run([] { return static_cast<int>(platform::NetworkServer::connections().size()); });
+  }
+  void StepAll() {
+    host.device->Step();
+    guest.device->Step();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = 600) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      StepAll();
+    }
+    return done();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < 8 * n; ++i) StepAll();
+  }
+  std::vector<std::string> History(Side& s) {
+    return s.Run([&] { return s.fx->match().GetHistoryCopy(); });
+  }
+  // The device of `s` plays the first legal text of its match and publishes it.
+  std::string PlayFirstLegal(Side& s) {
+    return s.Run([&] {
+      const std::vector<std::string> legal = s.fx->LegalTexts();
+      if (legal.empty()) return std::string();
+      s.gm().PlayAndPublishMove(legal.front(), "online ", {});
+      return legal.front();
+    });
+  }
+
+  Side host{"host"};
+  Side guest{"guest"};
+  uint16_t port = 0;
+};
+
+// Sockets that connect before the real guest and never join take no seat:
+// the guest is seat 1, the idle sockets are closed once the join time has
+// passed, and the match has its two player objects on both devices.
+TEST_F(HostilePeerTest, SocketsThatNeverJoinTakeNoSeatAndAreClosed) {
+  classlib::LogCapture log;
+  std::vector<std::unique_ptr<platform::nettest::RawTcpPeer>> idle;
+  for (int i = 0; i < 20; ++i) {
+    idle.push_back(std::make_unique<platform::nettest::RawTcpPeer>(port));
+    StepAll();
+  }
+  GuestJoins();
+  EXPECT_EQ(GuestSeatOnHost(), 1);
+  ASSERT_TRUE(StepUntil([&] { return HostConnections() == 2; }, 2000)) << HostConnections();
+  for (auto& peer : idle) {
+    peer->Read(0);
+    EXPECT_TRUE(peer->closedByPeer);
+  }
+  EXPECT_TRUE(log.Contains("did not join within"));
+  EXPECT_EQ(GuestSeatOnHost(), 1);
+  EXPECT_EQ(Relays(host), 2);
+  EXPECT_EQ(Relays(guest), 2);
+}
+
+// Once every seat is taken, a new connection is closed at once and one that
+// asks for a player beyond the seats is closed: nothing reaches the match.
+TEST_F(HostilePeerTest, ConnectionsBeyondTheSeatsAreRefusedWithoutDisturbingTheMatch) {
+  GuestJoins();
+  const std::vector<std::string> before = History(host);
+  classlib::LogCapture log;
+  platform::nettest::RawTcpPeer late(port);
+  for (int i = 0; i < 40 && !late.closedByPeer; ++i) {
+    StepAll();
+    late.Read(0);
+  }
+  EXPECT_TRUE(late.closedByPeer);
+  EXPECT_TRUE(log.Contains("every seat is taken"));
+  // A second guest device that joins as the first did.
+  Side intruder("intruder");
+  Prepare(intruder, false);
+  intruder.Run([&] {
+    intruder.manager->networkPort = port;
+    intruder.manager->StartClient();
+  });
+  for (int i = 0; i < 80; ++i) {
+    StepAll();
+    intruder.device->Step();
+  }
+  EXPECT_EQ(Relays(host), 2);
+  EXPECT_EQ(Relays(guest), 2);
+  EXPECT_EQ(Relays(intruder), 0);
+  EXPECT_EQ(GuestSeatOnHost(), 1);
+  EXPECT_EQ(History(host), before);
+  intruder.Run([&] {
+    intruder.manager->StopClient();
+    intruder.fx.reset();
+  });
+}
+
+// The guest ends its turn with its build and asks for an undo at once,
+// before the host's controller has handed the turn on: the host's rules
+// match has the host's seat to move, so the undo is refused and both
+// devices keep the build. An undo within the guest's turn is taken.
+TEST_F(HostilePeerTest, AnUndoAfterTheGuestsTurnHasEndedInTheMatchIsRefused) {
+  GuestJoins();
+  // The host's move and build, followed by the guest.
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_FALSE(PlayFirstLegal(host).empty());
+    const size_t n = History(host).size();
+    ASSERT_TRUE(StepUntil([&] { return History(guest).size() == n; }));
+  }
+  for (Side* s : {&host, &guest}) s->Run([&] { s->fx->Mirror(); });
+  ASSERT_EQ(host.Run([&] { return host.gm().turn.currentPlayer; }), 1);
+  // The guest's move, then an undo within its turn: taken on both devices.
+  const size_t start = History(host).size();
+  ASSERT_FALSE(PlayFirstLegal(guest).empty());
+  ASSERT_TRUE(StepUntil([&] { return History(host).size() == start + 1; }));
+  guest.Run([&] { Local(guest)->CallCmdUndoLastTurn(); });
+  ASSERT_TRUE(StepUntil([&] { return History(host).size() == start && History(guest).size() == start; }))
+      << History(host).size() << " " << History(guest).size();
+  for (Side* s : {&host, &guest}) s->Run([&] { s->fx->Mirror(); });
+  // The move again and the build, with the undo sent in the same frame as
+  // the build; the host's controller still has the guest on turn.
+  ASSERT_FALSE(PlayFirstLegal(guest).empty());
+  ASSERT_TRUE(StepUntil([&] { return History(host).size() == start + 1; }));
+  classlib::LogCapture log;
+  guest.Run([&] {
+    const std::vector<std::string> legal = guest.fx->LegalTexts();
+    ASSERT_FALSE(legal.empty());
+    guest.gm().PlayAndPublishMove(legal.front(), "online ", {});
+    Local(guest)->CallCmdUndoLastTurn();
+  });
+  Frames(6);
+  EXPECT_EQ(host.Run([&] { return host.gm().turn.currentPlayer; }), 1) << "the host's controller lags the match";
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "UndoLastTurn of seat 1 refused: seat 1's turn has ended"));
+  EXPECT_EQ(History(host).size(), start + 2);
+  EXPECT_EQ(History(guest), History(host));
+}
+
+// Messages a person's device sends only in the set-up, only from the host
+// or only with some values change nothing when a guest sends them mid-match.
+TEST_F(HostilePeerTest, SetUpMessagesFromAGuestChangeNothingInARunningMatch) {
+  GuestJoins();
+  const std::string card0 = host.Run([&] { return host.gm().board.players[0].cardName; });
+  host.Run([&] {
+    host.gm().SetNetworkFlagPair(true);
+    app::ProtectedPrefs::SetString(std::string(config::kCardKeyFirst), card0);
+  });
+  const std::string other = std::string(CatalogCardName(card0 == CatalogCardName(3) ? 4 : 3));
+  struct Case {
+    const char* name;
+    std::function<void(NetworkRelay&)> send;
+  };
+  const Case cases[] = {
+      {"StoreCardChoice", [&](NetworkRelay& r) { r.CallCmdStoreCardChoice(std::string(config::kCardKeyFirst), other); }},
+      {"SetNetworkFlagPair", [](NetworkRelay& r) { r.CallCmdSetNetworkFlagPair(false); }},
+      {"SetSharedStatus",
+       [](NetworkRelay& r) { r.CallCmdSetSharedStatus(std::string(config::online::kStatusWaiting)); }},
+      {"ResolveRandomCards", [](NetworkRelay& r) { r.CallCmdResolveRandomCards(); }},
+      {"SetToggleByName",
+       [](NetworkRelay& r) { r.CallCmdSetToggleByName(std::string(config::online::kMirroredToggleName), true); }},
+  };
+  for (const Case& c : cases) {
+    classlib::LogCapture log;
+    guest.Run([&] { c.send(*Local(guest)); });
+    Frames(3);
+    EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, std::string(c.name) + " of seat 1 refused")) << c.name;
+    host.Run([&] {
+      EXPECT_EQ(host.gm().board.players[0].cardName, card0) << c.name;
+      EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(config::kCardKeyFirst)), card0) << c.name;
+      EXPECT_TRUE(host.gm().switches.networkFlagA && host.gm().switches.networkFlagB) << c.name;
+    });
+  }
+  // A sound from a seated guest still goes to every device.
+  {
+    classlib::LogCapture log;
+    guest.Run([&] { Local(guest)->CallCmdPlaySoundOneShot(std::string("event:/none")); });
+    Frames(3);
+    EXPECT_FALSE(log.Contains("PlaySoundOneShot of seat 1 refused"));
+  }
+}
+
+// A flood of refused commands makes a bounded number of log lines and one
+// summary of the rest; the match goes on.
+TEST_F(HostilePeerTest, AFloodOfRefusedCommandsIsSummedUpInTheLog) {
+  GuestJoins();
+  const std::vector<std::string> before = History(host);
+  classlib::LogCapture log;
+  constexpr int kFlood = 2000;
+  guest.Run([&] {
+    const platform::Ref<NetworkRelay> relay = Local(guest);
+    for (int i = 0; i < kFlood; ++i) relay->CallCmdPlayPassMove();  // seat 0 is on turn
+  });
+  Frames(10);
+  guest.Run([&] { guest.manager->StopClient(); });
+  ASSERT_TRUE(StepUntil([&] { return Relays(host) == 1; }));
+  Frames(2);
+  int lines = 0;
+  for (const auto& line : log.Lines()) lines += line.text.find("PlayPassMove of seat 1 refused") != std::string::npos;
+  EXPECT_GT(lines, 0);
+  EXPECT_LE(lines, NetworkRelay::kRefusalLines);
+  EXPECT_TRUE(log.Contains("more lines like the last were not logged"));
+  EXPECT_EQ(History(host), before);
+}
+
+}  // namespace
+}  // namespace game

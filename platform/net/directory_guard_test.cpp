@@ -1,0 +1,206 @@
+// Hostile clients against a real directory server on loopback: each speaks
+// the directory's requests by hand on its own socket, and the server keeps
+// the directory usable for everyone else.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "classlib/log.h"
+#include "platform/net/match_service.h"
+#include "platform/net/raw_tcp_peer.h"
+
+namespace platform {
+namespace {
+
+using nettest::RawTcpPeer;
+
+MatchService::Request Create(const std::string& name, const std::string& address = "127.0.0.1", int port = 7777) {
+  MatchService::Request q;
+  q.kind = MatchService::Kind::Create;
+  q.name = name;
+  q.address = address;
+  q.port = port;
+  q.domain = 1;
+  return q;
+}
+MatchService::Request List() {
+  MatchService::Request q;
+  q.kind = MatchService::Kind::List;
+  q.domain = 1;
+  return q;
+}
+MatchService::Request Join(NetworkID id) {
+  MatchService::Request q;
+  q.kind = MatchService::Kind::Join;
+  q.networkId = id;
+  q.domain = 1;
+  return q;
+}
+
+class DirectoryGuardTest : public ::testing::Test {
+ protected:
+  void Start(MatchDirectoryServer::Limits limits = {}) {
+    server = std::make_unique<MatchDirectoryServer>(limits);
+    ASSERT_EQ(server->Listen("127.0.0.1", 0), NetworkError::Ok);
+    server->directory().set_clock([this] { return nowMs; });
+  }
+  std::unique_ptr<RawTcpPeer> Connect(int receiveBuffer = 0) {
+    auto peer = std::make_unique<RawTcpPeer>(server->listenPort(), receiveBuffer);
+    const size_t before = server->clientCount();
+    for (int i = 0; i < 200 && server->clientCount() == before; ++i) server->Poll(5);
+    return peer;
+  }
+  // Serves until `peer` has `count` answers (bounded); returns the last.
+  MatchAnswer Answer(RawTcpPeer& peer, size_t count = 0) {
+    if (count == 0) count = peer.frames.size() + 1;
+    for (int i = 0; i < 400 && peer.frames.size() < count && peer.connected(); ++i) {
+      server->Poll(1);
+      peer.Read(1);
+    }
+    if (peer.frames.size() < count) return MatchAnswer{false, "no answer", {}, {}};
+    uint32_t id = 0;
+    return net::DecodeMatchAnswer(peer.frames[count - 1], id);
+  }
+  MatchAnswer Ask(RawTcpPeer& peer, const MatchService::Request& q) {
+    EXPECT_TRUE(peer.Send(net::EncodeMatchRequest(++nextId, q)));
+    return Answer(peer);
+  }
+  bool ServeUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 400 && !done(); ++i) server->Poll(1);
+    return done();
+  }
+  int64_t nowMs = 1000;
+  uint32_t nextId = 0;
+  std::unique_ptr<MatchDirectoryServer> server;
+};
+
+// One connection has a quota of matches; the rest of the directory stays
+// open to others, and a connection's matches go when it does.
+TEST_F(DirectoryGuardTest, AConnectionHasAQuotaOfMatchesAndTheyGoWithIt) {
+  Start();
+  auto greedy = Connect(), other = Connect();
+  size_t created = 0;
+  MatchAnswer last;
+  for (int i = 0; i < 20; ++i) {
+    last = Ask(*greedy, Create("greedy " + std::to_string(i)));
+    created += last.success;
+  }
+  EXPECT_EQ(created, MatchDirectory::kMaxMatchesPerClient);
+  EXPECT_NE(last.extendedInfo.find("as many matches as it may"), std::string::npos) << last.extendedInfo;
+  EXPECT_TRUE(Ask(*other, Create("fair")).success);
+  EXPECT_EQ(Ask(*other, List()).list.size(), created + 1);
+  greedy->Close();
+  ASSERT_TRUE(ServeUntil([&] { return server->directory().matchCount() == 1; }));
+}
+
+// A join with no game connection behind it holds one place for that client
+// only: the match comes back to the list when that client goes, or when its
+// hold time has passed; a client holds one place at a time.
+TEST_F(DirectoryGuardTest, ABareJoinHoldsOnePlaceOnlyForItsClientAndOnlyForAWhile) {
+  Start();
+  auto host = Connect(), squatter = Connect(), guest = Connect();
+  const NetworkID first = Ask(*host, Create("first")).info.networkId;
+  const NetworkID second = Ask(*host, Create("second")).info.networkId;
+  ASSERT_TRUE(Ask(*squatter, Join(first)).success);
+  EXPECT_EQ(Ask(*guest, List()).list.size(), 1u) << "the held match is full";
+  // Joining the second gives the first place back.
+  ASSERT_TRUE(Ask(*squatter, Join(second)).success);
+  auto listed = Ask(*guest, List()).list;
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].networkId, first);
+  // The hold ends with time...
+  nowMs += MatchDirectory::kJoinHoldMs;
+  EXPECT_EQ(Ask(*guest, List()).list.size(), 2u);
+  // ...and with the client.
+  ASSERT_TRUE(Ask(*squatter, Join(first)).success);
+  EXPECT_EQ(Ask(*guest, List()).list.size(), 1u);
+  squatter->Close();
+  ASSERT_TRUE(ServeUntil([&] { return server->clientCount() == 2; }));
+  EXPECT_EQ(Ask(*guest, List()).list.size(), 2u);
+  // A real guest's join is answered with the host's address.
+  const MatchAnswer joined = Ask(*guest, Join(first));
+  ASSERT_TRUE(joined.success);
+  EXPECT_EQ(joined.info.address, "127.0.0.1");
+}
+
+// A match advertises the address its creator connects from (with the port
+// it names); a malformed address is refused.
+TEST_F(DirectoryGuardTest, AMatchAdvertisesItsCreatorsAddressAndAMalformedOneIsRefused) {
+  Start();
+  auto host = Connect(), guest = Connect();
+  const MatchAnswer made = Ask(*host, Create("elsewhere", "192.0.2.1", 7123));
+  ASSERT_TRUE(made.success);
+  EXPECT_EQ(made.info.address, "127.0.0.1");
+  EXPECT_EQ(made.info.port, 7123);
+  const MatchAnswer joined = Ask(*guest, Join(made.info.networkId));
+  EXPECT_EQ(joined.info.address, "127.0.0.1");
+  EXPECT_EQ(joined.info.port, 7123);
+  for (const std::string& bad : {std::string(30000, 'a'), std::string("host name"), std::string("a..b"),
+                                 std::string("-a.b"), std::string("1.2.3.4:80")}) {
+    const MatchAnswer refused = Ask(*host, Create("bad", bad));
+    EXPECT_FALSE(refused.success) << bad.substr(0, 20);
+    EXPECT_EQ(refused.extendedInfo, "the host's address is not valid");
+  }
+  for (const char* good : {"10.0.0.7", "::1", "towers-host.example"})
+    EXPECT_TRUE(MatchDirectory::WellFormedAddress(good)) << good;
+}
+
+// Connections beyond the cap are closed at once; a client that sends far
+// more than it waits for is closed; a flood is answered in turn with
+// everyone else, so another client's request does not wait behind it.
+TEST_F(DirectoryGuardTest, ConnectionsAreCappedAndAFloodIsServedInTurnWithOthers) {
+  MatchDirectoryServer::Limits limits;
+  limits.maxClients = 3;
+  limits.maxRequestsPerPoll = 4;
+  Start(limits);
+  classlib::LogCapture log;
+  auto a = Connect(), b = Connect(), c = Connect();
+  RawTcpPeer extra(server->listenPort());
+  for (int i = 0; i < 50 && !extra.closedByPeer; ++i) {
+    server->Poll(1);
+    extra.Read(1);
+  }
+  EXPECT_TRUE(extra.closedByPeer);
+  EXPECT_EQ(server->clientCount(), 3u);
+  EXPECT_TRUE(log.Contains("3 clients are connected"));
+  // A flood of 200 lists, then one list of another client.
+  std::vector<uint8_t> burst;
+  for (int i = 0; i < 200; ++i) net::AppendFrame(burst, net::EncodeMatchRequest(i, List()));
+  ASSERT_TRUE(a->SendRaw(burst));
+  ASSERT_TRUE(b->Send(net::EncodeMatchRequest(1, List())));
+  ASSERT_TRUE(Answer(*b).success);
+  a->Read(0);
+  EXPECT_LT(a->frames.size(), 40u) << "the other client's request waited behind the flood";
+  // Far more waiting requests than a client could need: closed.
+  burst.clear();
+  for (int i = 0; i < 400; ++i) net::AppendFrame(burst, net::EncodeMatchRequest(i, List()));
+  ASSERT_TRUE(c->SendRaw(burst));
+  ASSERT_TRUE(ServeUntil([&] { return server->clientCount() == 2; }));
+  EXPECT_TRUE(log.Contains("requests wait"));
+}
+
+// A client that never reads its answers is closed once they pass the bound
+// instead of piling up in the server.
+TEST_F(DirectoryGuardTest, AClientThatDoesNotReadItsAnswersIsClosed) {
+  MatchDirectoryServer::Limits limits;
+  limits.maxQueuedBytes = 64u << 10;
+  Start(limits);
+  server->directory().set_maxMatchesPerClient(20);
+  auto host = Connect();
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(Ask(*host, Create(std::string(200, 'a' + i))).success);
+  auto reader = Connect(4096);
+  classlib::LogCapture log;
+  std::vector<uint8_t> burst;
+  for (int i = 0; i < 100; ++i) net::AppendFrame(burst, net::EncodeMatchRequest(i, List()));
+  for (int round = 0; round < 400 && server->clientCount() == 2; ++round) {
+    reader->SendRaw(burst);
+    for (int i = 0; i < 10; ++i) server->Poll(0);
+  }
+  EXPECT_EQ(server->clientCount(), 1u);
+  EXPECT_TRUE(log.Contains("it does not read its answers"));
+  EXPECT_EQ(server->directory().matchCount(), 20u);
+}
+
+}  // namespace
+}  // namespace platform
