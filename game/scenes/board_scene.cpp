@@ -166,6 +166,7 @@ Ref<GameObject> BuildCellPrefab() {
   auto cell = GameObject::New("Cell");
   auto collider = cell->AddComponent<platform::BoxCollider>();
   collider->set_size({kCellSize, 0.2f, kCellSize});
+  cell->AddComponent<CellColumn>();
   cell->AddComponent<BoardCellInput>();
   auto marker = cell->AddComponent<CellMarker>();
   const float r = kCellSize * 0.38f;
