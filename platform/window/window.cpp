@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <fcntl.h>
-#include <unistd.h>
+#ifdef TOWERS_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 #include "classlib/log.h"
 #include "platform/audio/mixer.h"
@@ -74,31 +75,25 @@ struct Window::Impl {
     audio::Mixer::Get().Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
   }
 
-  // The sound library of a machine without a sound card writes many lines to
-  // stderr while SDL looks for a device: stderr goes to /dev/null for that moment
-  // and the outcome is said in one line.
-  struct QuietStderr {
-    int saved = -1;
-    QuietStderr() {
-      std::fflush(stderr);
-      saved = ::dup(2);
-      const int null = ::open("/dev/null", O_WRONLY);
-      if (null >= 0) {
-        ::dup2(null, 2);
-        ::close(null);
-      }
-    }
-    ~QuietStderr() {
-      if (saved < 0) return;
-      ::dup2(saved, 2);
-      ::close(saved);
-    }
+#ifdef TOWERS_HAVE_ALSA
+  // ALSA's library writes a line to stderr for each place it looks for a
+  // sound card in vain; while SDL looks for a device those lines are left
+  // out (the outcome is said in one line).
+  static void AlsaSilent(const char*, int, const char*, int, const char*, ...) {}
+  struct QuietAlsa {
+    QuietAlsa() { snd_lib_error_set_handler(&AlsaSilent); }
+    ~QuietAlsa() { snd_lib_error_set_handler(nullptr); }
   };
+#else
+  struct QuietAlsa {
+    QuietAlsa() {}
+  };
+#endif
 
   void OpenAudio() {
     std::string failure;
     {
-      QuietStderr quiet;
+      QuietAlsa quiet;
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failure = std::string("SDL's audio did not start (") + SDL_GetError() + ")";
       } else {

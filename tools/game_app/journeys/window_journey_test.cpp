@@ -467,6 +467,9 @@ TEST(WindowJourney, AMatchAgainstTheComputerPlayedByClicksFromTheTitleBackToTheM
   ASSERT_TRUE(WaitForEnd(game, 15, status)) << "the program did not end after its window was closed\n" << ReadFile(out);
   ASSERT_TRUE(WIFEXITED(status)) << ReadFile(out);
   EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(out);
+  // Without a sound card the sound library says nothing of its own: one
+  // line says there is no sound.
+  EXPECT_EQ(ReadFile(out).find("ALSA lib"), std::string::npos) << ReadFile(out);
 
   // Started again on the same folder, the game still holds what the person
   // chose.
