@@ -1,5 +1,6 @@
 #include "platform/window/window.h"
 
+#include <EGL/egl.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -41,6 +42,34 @@ struct Window::Impl {
     geometry.windowHeight = std::max(1, geometry.windowHeight);
     geometry.drawableWidth = std::max(1, geometry.drawableWidth);
     geometry.drawableHeight = std::max(1, geometry.drawableHeight);
+    // The surface the context draws into has the last word: where no window
+    // manager acts on a full-screen request (a bare X server), SDL takes
+    // the display's size for the window while the window keeps its own, and
+    // a frame drawn for the display would show cropped. The window's points
+    // keep their ratio to the pixels.
+    int w = 0, h = 0;
+    if (!SurfaceSize(w, h) || (w == geometry.drawableWidth && h == geometry.drawableHeight)) return;
+    geometry.windowWidth = std::max(1, static_cast<int>(std::lround(static_cast<double>(w) * geometry.windowWidth /
+                                                                     geometry.drawableWidth)));
+    geometry.windowHeight = std::max(1, static_cast<int>(std::lround(static_cast<double>(h) * geometry.windowHeight /
+                                                                      geometry.drawableHeight)));
+    geometry.drawableWidth = w;
+    geometry.drawableHeight = h;
+  }
+
+  // The size of the window's EGL surface, in pixels (false without one).
+  bool SurfaceSize(int& w, int& h) const {
+    if (context == nullptr || SDL_GL_MakeCurrent(window, context) != 0) return false;
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+    EGLint ew = 0, eh = 0;
+    if (eglQuerySurface(display, surface, EGL_WIDTH, &ew) != EGL_TRUE ||
+        eglQuerySurface(display, surface, EGL_HEIGHT, &eh) != EGL_TRUE || ew <= 0 || eh <= 0)
+      return false;
+    w = ew;
+    h = eh;
+    return true;
   }
 
   bool FullScreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }

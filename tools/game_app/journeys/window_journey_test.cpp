@@ -489,6 +489,53 @@ TEST(WindowJourney, AMatchAgainstTheComputerPlayedByClicksFromTheTitleBackToTheM
             << std::chrono::duration<double>(Clock::now() - started).count() << " s\n";
 }
 
+TEST(WindowJourney, FullScreenWhereNoWindowManagerActsKeepsTheWholePictureInTheWindow) {
+  if (!OnPath("Xvfb") || !OnPath("xdotool"))
+    GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian: xvfb, xdotool): the window is not tested";
+  platform::testing::ScopedEngine engine;
+  const std::filesystem::path root = engine.dataFolder();
+  const std::filesystem::path out = root / "game.out", script = root / "f11.txt";
+  std::ofstream(script) << "until scene Menu 600\n"
+                           "seconds 1\n"
+                           "echo press F11\n"
+                           "seconds 2\n"
+                           "capture after.png\n"
+                           "echo captured\n";
+  VirtualDisplay display;
+  std::string why;
+  ASSERT_TRUE(display.Start(why)) << why;
+  // A window smaller than the display, on a bare X server: F11 asks for full
+  // screen, which no window manager carries out.
+  const pid_t game = Start({TOWERS_GAME_PROGRAM, "--window", "--scene", "Menu", "--data-dir", (root / "player").string(),
+                            "--script", script.string(), "--captures", root.string(), "--size", "960x540"},
+                           out.string(), display.name());
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      int status = 0;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+    }
+  } reaper{game};
+  ASSERT_TRUE(WaitForText(out, "press F11", game, 30)) << ReadFile(out);
+  ASSERT_EQ(RunProgram({"xdotool", "search", "--name", "^Towers$", "mousemove", "--window", "%1", "100", "100", "key",
+                        "F11"},
+                       display.name()),
+            0);
+  ASSERT_TRUE(WaitForText(out, "captured", game, 30)) << ReadFile(out);
+  const std::string geometry =
+      RunForOutput({"xdotool", "search", "--name", "^Towers$", "getwindowgeometry", "%1"}, display.name(),
+                   root / "geometry.out");
+  const std::size_t at = geometry.find("Geometry: ");
+  ASSERT_NE(at, std::string::npos) << geometry;
+  int w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &w, &h), 2) << geometry;
+  // The game draws for the window it has, not for the display.
+  const platform::DecodedImage drawn = LoadPng(root / "after.png");
+  EXPECT_EQ(drawn.width, w) << ReadFile(out);
+  EXPECT_EQ(drawn.height, h) << ReadFile(out);
+}
+
 #else
 
 TEST(WindowJourney, AClickThroughTheTitleThenClosingTheWindowSavesAndEnds) {
@@ -496,6 +543,10 @@ TEST(WindowJourney, AClickThroughTheTitleThenClosingTheWindowSavesAndEnds) {
 }
 
 TEST(WindowJourney, AMatchAgainstTheComputerPlayedByClicksFromTheTitleBackToTheMenu) {
+  GTEST_SKIP() << "this build has no window or no X screen probe (SDL2 or libX11 missing)";
+}
+
+TEST(WindowJourney, FullScreenWhereNoWindowManagerActsKeepsTheWholePictureInTheWindow) {
   GTEST_SKIP() << "this build has no window or no X screen probe (SDL2 or libX11 missing)";
 }
 
