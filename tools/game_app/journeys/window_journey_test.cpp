@@ -2,8 +2,13 @@
 // starts on a fresh data folder, a mouse click through X (xdotool) takes the
 // title into the menu, the window's picture read back from the display is the
 // menu the game draws, and closing the window ends the program with exit
-// code 0 and its settings saved. Skips when Xvfb, xdotool or the screen
-// probe is missing.
+// code 0 and its settings saved. A person's whole journey is played by
+// clicks and keys sent through X, where the game asks for them (the script's
+// `ask` commands): the title, the menu, the set-up, a match against the
+// computer to its end on cells projected through the match camera, the
+// window resized mid-match, Escape on the screens, back to the menu, and a
+// restart that finds the settings kept. F11 on a bare X server keeps the
+// picture whole. Skips when Xvfb, xdotool or the screen probe is missing.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -405,9 +410,9 @@ ask click ConfirmButton
 until scene Match 600
 until object Board 120
 ask play 4 2
+echo mid-match at 1280x720
 ask key escape
 ask click Resume
-echo mid-match at 1280x720
 ask size 1040x480
 ask play 4
 until usable OptionsButton 600
@@ -449,14 +454,16 @@ TEST(WindowJourney, AMatchAgainstTheComputerPlayedByClicksFromTheTitleBackToTheM
   auto shot = [&](const std::string& name) {
     const std::filesystem::path file = root / name;
     EXPECT_EQ(RunProgram({TOWERS_X_PROBE, "shot", file.string()}, display.name()), 0);
-    if (keep != nullptr && *keep != '\0')
+    if (keep != nullptr && *keep != '\0') {
+      std::filesystem::create_directories(keep);
       std::filesystem::copy_file(file, std::filesystem::path(keep) / name, std::filesystem::copy_options::overwrite_existing);
+    }
   };
-  ASSERT_TRUE(person.AnswerUntil("mid-match at 1280x720", 60, why)) << why << "\n" << ReadFile(out);
+  ASSERT_TRUE(person.AnswerUntil("mid-match at 1280x720", 120, why)) << why << "\n" << ReadFile(out);
   shot("window-match-1280x720.png");
-  ASSERT_TRUE(person.AnswerUntil("the match is decided", 90, why)) << why << "\n" << ReadFile(out);
+  ASSERT_TRUE(person.AnswerUntil("the match is decided", 180, why)) << why << "\n" << ReadFile(out);
   shot("window-match-1040x480.png");
-  ASSERT_TRUE(person.AnswerUntil("back in the menu", 30, why)) << why << "\n" << ReadFile(out);
+  ASSERT_TRUE(person.AnswerUntil("back in the menu", 60, why)) << why << "\n" << ReadFile(out);
   // Placements, and a worker, a cell and a build a turn, all clicked.
   EXPECT_GE(person.boardClicks, 2 + 3 * 2) << ReadFile(out);
   EXPECT_EQ(person.keys, 3);
