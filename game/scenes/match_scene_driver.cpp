@@ -528,12 +528,21 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::NextPersonTap(std::mt1993
   if (gm_->turn.currentPlayer != p) return std::nullopt;
   if (!moves.empty()) {
     if (planned_.empty()) {
+      // A person who climbs where it can: among the highest steps, one
+      // drawn by the seed (a winning climb is the highest).
       moves = MovesOfSeenWorkers(moves);
-      planned_ = Choose(moves, random);
+      int highest = -1;
+      std::vector<std::string> climbs;
       for (const std::string& m : moves) {
         const Cell to = CellOf(m.substr(4, 2));
-        if (match().GetSnapshot().CellAt(to.x + 2, to.y + 2).Height == 3) planned_ = m;
+        const int h = match().GetSnapshot().CellAt(to.x + 2, to.y + 2).Height;
+        if (h > highest) climbs.clear();
+        if (h >= highest) {
+          highest = h;
+          climbs.push_back(m);
+        }
       }
+      planned_ = Choose(climbs, random);
     }
     const std::string from = planned_.substr(0, 2);
     const int w = WorkerOn(p, CellOf(from));

@@ -97,8 +97,8 @@ class MatchSceneDriver {
   // point where the camera sees the cell's top or the worker) and what it is
   // for ("place c3", "worker b2", "move b2->c3", "build blok:c4"). Nothing
   // while no person's step is due: input blocked, the computer to move, the
-  // match decided. The step chosen (a winning climb first, else drawn by the
-  // seed) stays the same until the match holds another text, so a tap made
+  // match decided. The step chosen (the highest climb, drawn by the seed
+  // among equals) stays the same until the match holds another text, so a tap made
   // a few frames late still serves it. For a program that taps from outside.
   struct Tap {
     platform::Vector2 at;

@@ -390,6 +390,7 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
     askedWhat_.clear();
     askedTexts_ = texts;
     guidedIdle_ = 0;
+    guidedRepeats_ = 0;
   }
   if (++guidedIdle_ > kAskPlayStepFrames) {
     Fail(c, "the match took no step for " + std::to_string(kAskPlayStepFrames) + " frames: " + driver.Holding());
@@ -408,9 +409,10 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
   const auto now = std::chrono::steady_clock::now();
   const bool moved = std::abs(tap->at.x - askedAt_.x) > 2.0f || std::abs(tap->at.y - askedAt_.y) > 2.0f;
   if (tap->what != askedWhat_ || moved || now - askedWhen_ > std::chrono::seconds(1)) {
-    // A step that three clicks did not take is left for another one.
-    guidedRepeats_ = tap->what == askedWhat_ ? guidedRepeats_ + 1 : 0;
-    if (guidedRepeats_ >= 3) {
+    // A step that six clicks did not bring about (a click that moved the
+    // selection elsewhere, a cell the board does not take) is left for
+    // another one.
+    if (++guidedRepeats_ > 6) {
       out_ << "the step '" << tap->what << "' was not taken; another one is chosen" << std::endl;
       driver.ForgetPlannedTap();
       askedWhat_.clear();

@@ -139,7 +139,7 @@ class ScriptRunner {
   int guidedIdle_ = 0;
   // The last step taken was not the person's.
   bool guidedOtherMoved_ = true;
-  // How often the same step was asked for again.
+  // The clicks asked for since the match last took a step.
   int guidedRepeats_ = 0;
   // Frames the object of an `ask click` has stood still, taking taps.
   int stillFrames_ = 0;

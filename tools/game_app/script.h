@@ -80,7 +80,9 @@
 //                          cell or worker to click, and what the click is
 //                          for: place c3, worker b2, move b2->c3, build
 //                          blok:c4), asked again with a new N when the step
-//                          is still due a second later or the point moved;
+//                          is still due a second later or the point moved
+//                          (a step six asks did not bring about is left
+//                          for another);
 //                          the computer's turns are waited for; ends when
 //                          the match is decided ("the match is decided") or
 //                          when the person's turn after TURNS of them (the

@@ -407,6 +407,10 @@ ask click SetupItem0
 ask click PlayerTwoTypeNext
 expect text PlayerTwoType "COMPUTER"
 ask click ConfirmButton
+# The cards the set-up drew are put aside: a card's own steps are not among
+# the clicks the match asks for (placing, a worker, its move, a build).
+pref match.card1 ""
+pref match.card2 ""
 until scene Match 600
 until object Board 120
 ask play 4 2
