@@ -5,7 +5,7 @@
 #   window building the whole game and playing it in a window: the above, the
 #          engine layer's libraries (OpenSSL, libpng and zlib, libxml2, ICU,
 #          libcurl, FreeType and a font), EGL and OpenGL through Mesa, and
-#          SDL2 for the window;
+#          SDL2 for the window (with ALSA's headers for its messages);
 #   tests  building everything and running every test: the above, GoogleTest
 #          and GoogleMock, Google Benchmark, Python with aiosmtpd and the
 #          openssl tool (the mail and web-request tests run local servers with
@@ -16,7 +16,7 @@
 set -eu
 
 game="g++ cmake ninja-build"
-window="$game libssl-dev libpng-dev zlib1g-dev libxml2-dev libicu-dev libcurl4-openssl-dev libfreetype-dev fonts-dejavu-core libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev"
+window="$game libssl-dev libpng-dev zlib1g-dev libxml2-dev libicu-dev libcurl4-openssl-dev libfreetype-dev fonts-dejavu-core libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev libasound2-dev"
 tests="$window libgtest-dev libgmock-dev libbenchmark-dev python3 python3-aiosmtpd openssl xvfb xdotool libx11-dev"
 # The fuzz targets need clang's run-time (libFuzzer and the sanitizers).
 fuzz="libclang-rt-dev"

@@ -24,10 +24,12 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: towers_game [--data-dir FOLDER] [--script FILE] [--fast | --fps N] [--captures FOLDER]\n"
+               "usage: towers_game [--data-dir FOLDER] [--script FILE] [--fast] [--fps N] [--captures FOLDER]\n"
                "                   [--max-frames N] [--scene NAME] [--size WIDTHxHEIGHT] [--keep-running] [--verbose]\n"
                "                   [--window] [--seed N]\n"
                "%s"
+               "--fps N paces the frames at N a second; with --fast the frames are not paced and each is\n"
+               "1/N s of game time (default 60).\n"
                "Without a script the game runs until it is stopped (Ctrl+C). With --window it plays in a\n"
                "window on the desktop (the size is the window's) until the window is closed or the game quits.\n",
                game_app::kOnlineSeatUsage);

@@ -61,6 +61,15 @@ bool RayOnBoard(Vector2 at, bool& hitAnything) {
 
 }  // namespace
 
+// --- pinch zoom ---
+
+void CameraPinchZoom::Update() {
+  const float pinch = Input::pinchScale();
+  const Ref<platform::Camera> camera = GetComponent<platform::Camera>();
+  if (pinch == 1.0f || !(pinch > 0.0f) || camera == nullptr) return;
+  camera->set_fieldOfView(std::clamp(camera->fieldOfView() / pinch, minFieldOfView, maxFieldOfView));
+}
+
 // --- drag rotation ---
 
 bool CameraTouchController::IsPointerOnBoard() {

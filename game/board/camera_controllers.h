@@ -34,6 +34,16 @@ class CameraTouchController : public platform::MonoBehaviour {
   void Update() override;
 };
 
+// A pinch zooms the camera it is on: its field of view narrows as the
+// fingers spread and widens as they close, between two limits. The mouse
+// wheel reaches it as a pinch (Input::pinchScale).
+class CameraPinchZoom : public platform::MonoBehaviour {
+ public:
+  float minFieldOfView = 15.0f;
+  float maxFieldOfView = 45.0f;
+  void Update() override;
+};
+
 // The orbit camera: a horizontal swipe turns the pivot and lets it coast, a
 // vertical one lifts and tilts it and changes the orthographic size. A swipe
 // that starts on an interface element that takes the press moves nothing.

@@ -46,6 +46,40 @@ class CameraDragTest : public ::testing::Test {
   Vector2 board;
 };
 
+TEST_F(CameraDragTest, APinchOrTheWheelZoomsTheBoardCameraWithinItsLimits) {
+  const Ref<platform::Camera> camera = platform::Camera::main();
+  const float start = camera->fieldOfView();
+  // Two fingers spread to twice their distance: the view narrows by half.
+  Input::InjectTouch(0, platform::TouchPhase::Began, {900, 700});
+  Input::InjectTouch(1, platform::TouchPhase::Began, {1100, 700});
+  Engine::RunFrames(1);
+  Input::InjectTouch(0, platform::TouchPhase::Moved, {800, 700});
+  Input::InjectTouch(1, platform::TouchPhase::Moved, {1200, 700});
+  Engine::RunFrames(1);
+  EXPECT_NEAR(camera->fieldOfView(), start / 2.0f, 1e-3f);
+  Input::InjectTouch(0, platform::TouchPhase::Ended, {800, 700});
+  Input::InjectTouch(1, platform::TouchPhase::Ended, {1200, 700});
+  Engine::RunFrames(2);
+  // The wheel: a notch down widens the view as closing fingers do, one up
+  // narrows it again.
+  const float pinched = camera->fieldOfView();
+  Input::InjectScroll({0.0f, -1.0f});
+  Engine::RunFrames(1);
+  EXPECT_NEAR(camera->fieldOfView(), pinched * Input::kWheelPinch, 1e-3f);
+  Input::InjectScroll({0.0f, 1.0f});
+  Engine::RunFrames(1);
+  EXPECT_NEAR(camera->fieldOfView(), pinched, 1e-3f);
+  // However far it turns, the view stays within the limits.
+  const Ref<CameraPinchZoom> zoom = camera->GetComponent<CameraPinchZoom>();
+  ASSERT_NE(zoom, nullptr);
+  Input::InjectScroll({0.0f, 40.0f});
+  Engine::RunFrames(1);
+  EXPECT_FLOAT_EQ(camera->fieldOfView(), zoom->minFieldOfView);
+  Input::InjectScroll({0.0f, -80.0f});
+  Engine::RunFrames(1);
+  EXPECT_FLOAT_EQ(camera->fieldOfView(), zoom->maxFieldOfView);
+}
+
 TEST_F(CameraDragTest, SpeedsFollowTheScreenHeight) {
   Engine::RunFrames(1);
   EXPECT_FLOAT_EQ(drag->dragThreshold, 3.125f);

@@ -46,6 +46,17 @@ class SelectionLook : public platform::MonoBehaviour {
   void LateUpdate() override;
 };
 
+// Keeps a cell's tap box reaching from the ground up to the cell's object,
+// which the controller lifts onto the top of what is built there: a tap on a
+// tower's top or on its sides falls on the tower's own cell, not on a cell
+// behind it. On the ground the box is the cell's thin slab.
+class CellColumn : public platform::MonoBehaviour {
+ public:
+  float ground = 0.0f;     // the world height of the board's ground
+  float slab = 0.2f;       // the box's height on the ground
+  void LateUpdate() override;
+};
+
 // The outline effect on a piece's model: only its colour matters here.
 class MeshOutlineEffect : public platform::MonoBehaviour {
  public:

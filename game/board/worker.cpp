@@ -10,6 +10,7 @@
 #include "game/board/cell_marker.h"
 #include "game/board/player_colours.h"
 #include "game/controller/game_manager.h"
+#include "platform/core/camera.h"
 
 namespace game {
 
@@ -37,6 +38,17 @@ platform::Ref<platform::ParticleSystem> CellMarker::GlowChild(std::string_view n
 
 void IndicatorLook::LateUpdate() {
   if (slider != nullptr && fill != nullptr) fill->set_enabled(slider->value() > 0.0f);
+}
+
+void CellColumn::LateUpdate() {
+  const Ref<platform::BoxCollider> box = GetComponent<platform::BoxCollider>();
+  if (box == nullptr) return;
+  // From the ground (or half a slab below the object) to half a slab above.
+  const float half = 0.5f * slab;
+  const float bottom = std::min(ground - transform()->position().y, -half);
+  const platform::Vector3 size = box->size();
+  box->set_size({size.x, half - bottom, size.z});
+  box->set_center({box->center().x, 0.5f * (half + bottom), box->center().z});
 }
 
 void SelectionLook::LateUpdate() {

@@ -166,6 +166,7 @@ Ref<GameObject> BuildCellPrefab() {
   auto cell = GameObject::New("Cell");
   auto collider = cell->AddComponent<platform::BoxCollider>();
   collider->set_size({kCellSize, 0.2f, kCellSize});
+  cell->AddComponent<CellColumn>();
   cell->AddComponent<BoardCellInput>();
   auto marker = cell->AddComponent<CellMarker>();
   const float r = kCellSize * 0.38f;
@@ -348,6 +349,7 @@ void BuildBoardPieces(GameManager& gm) {
   camera->set_fieldOfView(30.0f);
   camera->set_backgroundColor({0.12f, 0.14f, 0.2f, 1.0f});
   cameraObject->AddComponent<CameraTouchController>();
+  cameraObject->AddComponent<CameraPinchZoom>();
   // The orbit camera, a second view the scene can switch to.
   auto orbitObject = GameObject::New(S(kOrbitCameraName));
   orbitObject->transform()->set_position({-20.0f, 20.0f, -10.0f});

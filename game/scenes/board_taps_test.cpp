@@ -9,8 +9,11 @@
 #include <random>
 #include <utility>
 #include <string>
+#include <vector>
 
 #include "game/board/board_cell_input.h"
+#include "game/board/interface_taps.h"
+#include "game/board/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/match_scene_driver.h"
 #include "platform/core/core.h"
@@ -57,6 +60,76 @@ TEST(BoardTaps, EveryFreeCellIsTappedOnItselfUnderATowerOfAnyHeight) {
       }
     }
   }
+}
+
+// Records which cell objects the engine's pointer presses reach.
+struct PressProbe : platform::MonoBehaviour {
+  static inline std::vector<std::pair<int, int>> pressed;
+  void OnMouseDown() override {
+    const platform::Ref<BoardCellInput> cell = GetComponent<BoardCellInput>();
+    if (cell != nullptr) pressed.emplace_back(cell->CellX(), cell->CellY());
+  }
+};
+
+TEST(BoardTaps, AClickOnTheSidesOrTopOfATallTowerReachesTheTowersOwnCell) {
+  platform::testing::ScopedEngine engine;
+  testing::MatchSceneDriver driver;
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  ASSERT_TRUE(driver.Load());
+  std::mt19937 random(3);
+  std::string why;
+  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+  ASSERT_TRUE(driver.Settle());
+  GameManager& gm = driver.gm();
+  for (const auto& row : gm.board.cellMarkers)
+    for (const auto& cell : row)
+      if (cell != nullptr) cell->AddComponent<PressProbe>();
+  const platform::Ref<platform::Camera> camera = platform::Camera::main();
+  const float top = gm.GetBuildingHeight(3.0f);
+  int towers = 0;
+  for (int x = -2; x <= 2; ++x) {
+    for (int y = -2; y <= 2; ++y) {
+      bool underWorker = false;
+      for (int p = 0; p < static_cast<int>(gm.board.players.size()); ++p)
+        underWorker = underWorker || driver.WorkerOn(p, {x, y}) != kNone;
+      if (underWorker) continue;
+      // A level-3 tower on the cell, its object lifted onto the top as a
+      // build lifts it.
+      const platform::Ref<platform::GameObject>& marker =
+          gm.board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)];
+      const platform::Vector3 rest = marker->transform()->position();
+      const platform::Vector3 centre{gm.geometry.cellSize * static_cast<float>(x), 0.0f,
+                                     gm.geometry.cellSize * static_cast<float>(y)};
+      marker->transform()->set_position({rest.x, top + 0.1f, rest.z});
+      platform::Engine::RunFrames(1);
+      // The tower's top face, and its side that faces the camera just below
+      // the top (the upper part of the tower as a person sees it).
+      platform::Vector3 toward = camera->transform()->position() - centre;
+      toward.y = 0.0f;
+      toward = toward.normalized() * (0.3f * gm.geometry.cellSize);
+      const platform::Vector3 points[] = {centre + platform::Vector3{0.0f, top, 0.0f},
+                                          centre + toward + platform::Vector3{0.0f, top - 0.4f, 0.0f},
+                                          centre + toward + platform::Vector3{0.0f, top - 1.0f, 0.0f}};
+      for (const platform::Vector3& point : points) {
+        const platform::Vector3 s = camera->WorldToScreenPoint(point);
+        // A worker in front, or a button over the point, takes the click.
+        platform::RaycastHit hit;
+        if (InterfaceTakesTapAt({s.x, s.y}) ||
+            (platform::Physics::Raycast(camera->ScreenPointToRay(s), hit) && hit.gameObject() != nullptr &&
+             hit.gameObject()->GetComponentInParent<Worker>() != nullptr))
+          continue;
+        PressProbe::pressed.clear();
+        platform::Input::InjectClick({s.x, s.y});
+        platform::Engine::RunFrames(2);
+        EXPECT_EQ(PressProbe::pressed, (std::vector<std::pair<int, int>>{{x, y}}))
+            << "tower on " << x << "," << y << ", point at height " << point.y;
+      }
+      marker->transform()->set_position(rest);
+      platform::Engine::RunFrames(1);
+      ++towers;
+    }
+  }
+  EXPECT_GT(towers, 15);
 }
 
 }  // namespace

@@ -498,6 +498,69 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
   return !gm_->seats.isGameOver;
 }
 
+std::optional<MatchSceneDriver::Tap> MatchSceneDriver::NextPersonTap(std::mt19937& random) {
+  if (gm_ == nullptr || gm_->links.match == nullptr || gm_->seats.totalWorkers <= 0) return std::nullopt;
+  if (gm_->seats.isGameOver || match().CurrentState()->IsGameOver()) return std::nullopt;
+  if (gm_->IsInputBlocked(true) || gm_->busy[BusyFlag::turnSwitchPending]) return std::nullopt;
+  const int p = match().GetSnapshot().CurrentPlayer - 1;
+  if (p < 0 || static_cast<std::size_t>(p) >= gm_->board.players.size() ||
+      gm_->board.players[static_cast<std::size_t>(p)].isComputer)
+    return std::nullopt;
+  const std::size_t made = History().size();
+  if (made != plannedAt_) {
+    planned_.clear();
+    plannedAt_ = made;
+  }
+  std::vector<std::string> places, moves, builds;
+  for (const std::string& t : LegalTexts()) {
+    if (t.size() == 2) places.push_back(t);
+    if (t.size() == 6 && t.substr(2, 2) == "->") moves.push_back(t);
+    if (t.size() == 7 && (t.rfind("blok:", 0) == 0 || t.rfind("dome:", 0) == 0)) builds.push_back(t);
+  }
+  auto cellTap = [&](const std::string& cell, std::string what) {
+    const Cell c = CellOf(cell);
+    return Tap{CellTopScreenPoint(*gm_, c.x, c.y), std::move(what)};
+  };
+  if (!places.empty()) {
+    if (planned_.empty()) planned_ = Choose(places, random);
+    return cellTap(planned_, "place " + planned_);
+  }
+  if (gm_->turn.currentPlayer != p) return std::nullopt;
+  if (!moves.empty()) {
+    if (planned_.empty()) {
+      // A person who climbs where it can: among the highest steps, one
+      // drawn by the seed (a winning climb is the highest).
+      moves = MovesOfSeenWorkers(moves);
+      int highest = -1;
+      std::vector<std::string> climbs;
+      for (const std::string& m : moves) {
+        const Cell to = CellOf(m.substr(4, 2));
+        const int h = match().GetSnapshot().CellAt(to.x + 2, to.y + 2).Height;
+        if (h > highest) climbs.clear();
+        if (h >= highest) {
+          highest = h;
+          climbs.push_back(m);
+        }
+      }
+      planned_ = Choose(climbs, random);
+    }
+    const std::string from = planned_.substr(0, 2);
+    const int w = WorkerOn(p, CellOf(from));
+    if (w == kNone) return std::nullopt;
+    const platform::Ref<Worker>& piece = gm_->board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)];
+    if (piece->selected && gm_->turn.selectedWorker == w) return cellTap(planned_.substr(4, 2), "move " + planned_);
+    if (const std::optional<platform::Vector2> seen = WorkerSeenAt(p, w)) return Tap{*seen, "worker " + from};
+    const platform::Vector3 s =
+        platform::Camera::main()->WorldToScreenPoint(piece->transform()->position() + platform::Vector3{0.0f, 1.2f, 0.0f});
+    return Tap{{s.x, s.y}, "worker " + from};
+  }
+  if (!builds.empty()) {
+    if (planned_.empty()) planned_ = Choose(builds, random);
+    return cellTap(planned_.substr(5, 2), "build " + planned_);
+  }
+  return std::nullopt;
+}
+
 namespace {
 
 bool IsMoveText(const std::string& t) { return t.size() == 6 && t.substr(2, 2) == "->"; }

@@ -93,6 +93,21 @@ class MatchSceneDriver {
   // Whether the presented board (heights, worker cells) is the match's.
   bool BoardIsTheMatchs(std::string& why);
 
+  // The next tap a person makes in the match, not made: where (a screen
+  // point where the camera sees the cell's top or the worker) and what it is
+  // for ("place c3", "worker b2", "move b2->c3", "build blok:c4"). Nothing
+  // while no person's step is due: input blocked, the computer to move, the
+  // match decided. The step chosen (the highest climb, drawn by the seed
+  // among equals) stays the same until the match holds another text, so a tap made
+  // a few frames late still serves it. For a program that taps from outside.
+  struct Tap {
+    platform::Vector2 at;
+    std::string what;
+  };
+  std::optional<Tap> NextPersonTap(std::mt19937& random);
+  // The next NextPersonTap draws its step anew.
+  void ForgetPlannedTap() { planned_.clear(); }
+
   // A careful person: each turn avoids a move and build after which the
   // opponent wins at once, and climbs where it can (still drawn by the seed
   // among equals). Off: any legal move and build, a winning move first.
@@ -128,6 +143,9 @@ class MatchSceneDriver {
   int searchLevel_ = -1;
   // Whether the last Choose took the search's step.
   bool searched_ = false;
+  // NextPersonTap's chosen step, and the history length it was chosen at.
+  std::string planned_;
+  std::size_t plannedAt_ = 0;
 };
 
 }  // namespace game::scenes

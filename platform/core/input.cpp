@@ -49,6 +49,10 @@ struct InputState {
   bool touchSupported = true;
   bool multiTouch = true;
   bool mouseAsTouch = false;
+  // This frame's pinch, and the distance of the first two fingers in the
+  // last frame (0 while fewer than two are down).
+  float pinch = 1.0f;
+  float pinchDistance = 0.0f;
   // Fingers whose touch now mirrors the mouse (the pointer events take the
   // mouse's press instead).
   std::set<int> mouseFingers;
@@ -215,6 +219,19 @@ void ApplyPending() {
     }
   }
   s.pending = std::move(later);
+  // The pinch: the first two fingers' distance against the last frame's,
+  // and the wheel's notches as the same factor.
+  s.pinch = 1.0f;
+  auto down = [](const Touch& t) { return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled; };
+  if (s.touches.size() >= 2 && down(s.touches[0]) && down(s.touches[1])) {
+    const Vector2 d = s.touches[0].position - s.touches[1].position;
+    const float distance = std::sqrt(d.x * d.x + d.y * d.y);
+    if (s.pinchDistance > 0.0f && distance > 0.0f) s.pinch = distance / s.pinchDistance;
+    s.pinchDistance = distance;
+  } else {
+    s.pinchDistance = 0.0f;
+  }
+  if (s.scroll.y != 0.0f) s.pinch *= std::pow(Input::kWheelPinch, s.scroll.y);
 }
 
 // ---- pointer events ----
@@ -483,6 +500,7 @@ bool Input::GetMouseButtonDown(int button) { return IS().mouseDown.count(button)
 bool Input::GetMouseButtonUp(int button) { return IS().mouseUp.count(button) > 0; }
 Vector3 Input::mousePosition() { return {IS().mouse.x, IS().mouse.y, 0}; }
 Vector2 Input::mouseScrollDelta() { return IS().scroll; }
+float Input::pinchScale() { return IS().pinch; }
 
 int Input::touchCount() { return static_cast<int>(IS().touches.size()); }
 Touch Input::GetTouch(int index) {

@@ -71,6 +71,13 @@ class Input {
   static bool GetMouseButtonUp(int button);
   static Vector3 mousePosition();
   static Vector2 mouseScrollDelta();
+  // This frame's pinch as a factor: the distance between the first two
+  // fingers over their distance in the last frame (above 1: spread apart,
+  // zoom in), times kWheelPinch for each notch the wheel turned up (a notch
+  // down divides by it), so that the wheel zooms as a pinch does. 1 when
+  // nothing pinched.
+  static float pinchScale();
+  static constexpr float kWheelPinch = 1.1f;
   static bool mousePresent() { return true; }
 
   static int touchCount();

@@ -122,6 +122,26 @@ TEST_F(SdlInputTest, TheMouseIsScaledFlippedAndShownAsFingerZero) {
   EXPECT_EQ(Input::GetAxis("Mouse ScrollWheel"), -1.5f);
 }
 
+TEST_F(SdlInputTest, TheWheelReachesTheGameAsAPinch) {
+  auto wheel = [](float y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseY = y;
+    e.wheel.y = static_cast<Sint32>(y);
+    return e;
+  };
+  Frame({wheel(1.0f)});
+  EXPECT_NEAR(Input::pinchScale(), Input::kWheelPinch, 1e-5f);
+  Frame({wheel(-2.0f)});
+  EXPECT_NEAR(Input::pinchScale(), 1.0f / (Input::kWheelPinch * Input::kWheelPinch), 1e-5f);
+  Frame({});
+  EXPECT_EQ(Input::pinchScale(), 1.0f);
+  // Two fingers on a touch screen spread apart: the same reading.
+  Frame({Finger(SDL_FINGERDOWN, 7, 0.4f, 0.5f), Finger(SDL_FINGERDOWN, 8, 0.6f, 0.5f)});
+  Frame({Finger(SDL_FINGERMOTION, 7, 0.3f, 0.5f), Finger(SDL_FINGERMOTION, 8, 0.7f, 0.5f)});
+  EXPECT_NEAR(Input::pinchScale(), 2.0f, 1e-4f);
+}
+
 TEST_F(SdlInputTest, FingersTakeTheLowestFreeNumbers) {
   Frame({Finger(SDL_FINGERDOWN, 77, 0.25f, 0.75f), Finger(SDL_FINGERDOWN, 78, 0.5f, 0.5f)});
   ASSERT_EQ(Input::touchCount(), 2);

@@ -1,5 +1,6 @@
 #include "platform/window/window.h"
 
+#include <EGL/egl.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -7,8 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <fcntl.h>
-#include <unistd.h>
+#ifdef TOWERS_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 #include "classlib/log.h"
 #include "platform/audio/mixer.h"
@@ -40,6 +42,34 @@ struct Window::Impl {
     geometry.windowHeight = std::max(1, geometry.windowHeight);
     geometry.drawableWidth = std::max(1, geometry.drawableWidth);
     geometry.drawableHeight = std::max(1, geometry.drawableHeight);
+    // The surface the context draws into has the last word: where no window
+    // manager acts on a full-screen request (a bare X server), SDL takes
+    // the display's size for the window while the window keeps its own, and
+    // a frame drawn for the display would show cropped. The window's points
+    // keep their ratio to the pixels.
+    int w = 0, h = 0;
+    if (!SurfaceSize(w, h) || (w == geometry.drawableWidth && h == geometry.drawableHeight)) return;
+    geometry.windowWidth = std::max(1, static_cast<int>(std::lround(static_cast<double>(w) * geometry.windowWidth /
+                                                                     geometry.drawableWidth)));
+    geometry.windowHeight = std::max(1, static_cast<int>(std::lround(static_cast<double>(h) * geometry.windowHeight /
+                                                                      geometry.drawableHeight)));
+    geometry.drawableWidth = w;
+    geometry.drawableHeight = h;
+  }
+
+  // The size of the window's EGL surface, in pixels (false without one).
+  bool SurfaceSize(int& w, int& h) const {
+    if (context == nullptr || SDL_GL_MakeCurrent(window, context) != 0) return false;
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+    EGLint ew = 0, eh = 0;
+    if (eglQuerySurface(display, surface, EGL_WIDTH, &ew) != EGL_TRUE ||
+        eglQuerySurface(display, surface, EGL_HEIGHT, &eh) != EGL_TRUE || ew <= 0 || eh <= 0)
+      return false;
+    w = ew;
+    h = eh;
+    return true;
   }
 
   bool FullScreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
@@ -74,31 +104,25 @@ struct Window::Impl {
     audio::Mixer::Get().Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
   }
 
-  // The sound library of a machine without a sound card writes many lines to
-  // stderr while SDL looks for a device: stderr goes to /dev/null for that moment
-  // and the outcome is said in one line.
-  struct QuietStderr {
-    int saved = -1;
-    QuietStderr() {
-      std::fflush(stderr);
-      saved = ::dup(2);
-      const int null = ::open("/dev/null", O_WRONLY);
-      if (null >= 0) {
-        ::dup2(null, 2);
-        ::close(null);
-      }
-    }
-    ~QuietStderr() {
-      if (saved < 0) return;
-      ::dup2(saved, 2);
-      ::close(saved);
-    }
+#ifdef TOWERS_HAVE_ALSA
+  // ALSA's library writes a line to stderr for each place it looks for a
+  // sound card in vain; while SDL looks for a device those lines are left
+  // out (the outcome is said in one line).
+  static void AlsaSilent(const char*, int, const char*, int, const char*, ...) {}
+  struct QuietAlsa {
+    QuietAlsa() { snd_lib_error_set_handler(&AlsaSilent); }
+    ~QuietAlsa() { snd_lib_error_set_handler(nullptr); }
   };
+#else
+  struct QuietAlsa {
+    QuietAlsa() {}
+  };
+#endif
 
   void OpenAudio() {
     std::string failure;
     {
-      QuietStderr quiet;
+      QuietAlsa quiet;
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failure = std::string("SDL's audio did not start (") + SDL_GetError() + ")";
       } else {

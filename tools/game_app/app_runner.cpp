@@ -45,6 +45,9 @@ namespace {
 // Frames a tap holds the script before its next command, so that two taps
 // never fall in one frame.
 constexpr int kTapFrames = 2;
+// Frames an object must stand still, taking taps, before a click on it is
+// asked for.
+constexpr int kStillFrames = 3;
 
 std::string ConditionText(const Command& c) {
   switch (c.condition) {
@@ -329,6 +332,143 @@ bool ScriptRunner::PlayOnline(const Command& c, bool first) {
   return false;
 }
 
+void ScriptRunner::PrintAsk(const std::string& rest) {
+  // Read at once by the program that answers.
+  out_ << "ask " << ++asks_ << " " << rest << std::endl;
+}
+
+bool ScriptRunner::Ask(const Command& c, bool first) {
+  if (c.name == "play") return AskPlay(c, first);
+  if (c.name == "click") {
+    // Asked once the object is on the screen, takes taps and has stood
+    // still for a few frames (a button rising into place would move from
+    // under the click).
+    if (first) {
+      askedWhat_.clear();
+      stillFrames_ = 0;
+    }
+    if (askedWhat_.empty()) {
+      const auto object = TapTarget(c.text);
+      platform::Vector2 at;
+      if (object && ScreenPointOf(object, at)) {
+        const auto control = object->GetComponent<platform::Button>();
+        const bool onScreen = at.x >= 0 && at.y >= 0 && at.x < static_cast<float>(platform::Screen::width()) &&
+                              at.y < static_cast<float>(platform::Screen::height());
+        const bool usable = onScreen && (control == nullptr || (control->enabled() && control->IsInteractable()));
+        // Its middle and its size (a button that grows keeps its middle).
+        platform::Vector2 extent = at;
+        if (auto* rect = dynamic_cast<platform::RectTransform*>(object->transform().get())) {
+          platform::Vector3 corners[4];
+          rect->GetWorldCorners(corners);
+          extent = {corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+        }
+        const bool still = std::abs(at.x - askedAt_.x) < 0.5f && std::abs(at.y - askedAt_.y) < 0.5f &&
+                           std::abs(extent.x - askedExtent_.x) < 0.5f && std::abs(extent.y - askedExtent_.y) < 0.5f;
+        stillFrames_ = usable && still ? stillFrames_ + 1 : 0;
+        askedAt_ = at;
+        askedExtent_ = extent;
+        if (stillFrames_ >= kStillFrames) {
+          askedWhat_ = c.text;
+          PrintAsk("click " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + c.text);
+        }
+      }
+    } else if (platform::Input::GetMouseButtonUp(0)) {
+      return true;
+    }
+  } else if (c.name == "key") {
+    platform::KeyCode key;
+    if (!KeyOf(c.text, key)) {
+      Fail(c, "'" + c.text + "' is not a key name or key code");
+      return false;
+    }
+    if (first) {
+      PrintAsk("key " + c.text);
+      return false;
+    }
+    if (platform::Input::GetKeyDown(key)) return true;
+  } else {
+    const int w = static_cast<int>(c.x), h = static_cast<int>(c.y);
+    if (first) PrintAsk("size " + std::to_string(w) + " " + std::to_string(h));
+    if (platform::Screen::width() == w && platform::Screen::height() == h) return true;
+  }
+  if (waited_ >= c.frames) {
+    Fail(c, "waited " + std::to_string(waited_) + " frames for the person's " + c.name + " (" + c.text + ")" +
+                (c.name == "click" && askedWhat_.empty() ? ", which was never shown still and taking taps" : ""));
+    return false;
+  }
+  return false;
+}
+
+bool ScriptRunner::AskPlay(const Command& c, bool first) {
+  if (first) {
+    guided_ = std::make_unique<game::scenes::MatchSceneDriver>();
+    guidedRandom_.seed(static_cast<unsigned>(c.frames));
+    guidedTurns_ = 0;
+    guidedIdle_ = 0;
+    askedWhat_.clear();
+    askedTexts_ = guided_->Find() && guided_->gm().links.match != nullptr ? guided_->History().size() : 0;
+    // The person's first step begins a turn.
+    guidedOtherMoved_ = true;
+  }
+  game::scenes::MatchSceneDriver& driver = *guided_;
+  if (!driver.Find()) {
+    Fail(c, "there is no match on the board to play");
+    return false;
+  }
+  game::GameManager& gm = driver.gm();
+  if (gm.links.match == nullptr) return false;
+  if (gm.seats.isGameOver) {
+    out_ << "the match is decided after " << guidedTurns_ << " turns of the person" << std::endl;
+    guided_.reset();
+    return true;
+  }
+  const std::size_t texts = driver.History().size();
+  if (texts != askedTexts_) {
+    // A step was taken: the person's (one was asked for) or the computer's.
+    // The person's first step after the computer's begins a turn.
+    const bool person = !askedWhat_.empty();
+    if (person && guidedOtherMoved_) ++guidedTurns_;
+    guidedOtherMoved_ = !person;
+    askedWhat_.clear();
+    askedTexts_ = texts;
+    guidedIdle_ = 0;
+    guidedRepeats_ = 0;
+  }
+  if (++guidedIdle_ > kAskPlayStepFrames) {
+    Fail(c, "the match took no step for " + std::to_string(kAskPlayStepFrames) + " frames: " + driver.Holding());
+    return false;
+  }
+  const std::optional<game::scenes::MatchSceneDriver::Tap> tap = driver.NextPersonTap(guidedRandom_);
+  if (!tap) return false;
+  // The person's turns are played once the next would begin.
+  if (guidedOtherMoved_ && guidedTurns_ >= static_cast<int>(c.x)) {
+    out_ << "played " << guidedTurns_ << " turns of the person" << std::endl;
+    guided_.reset();
+    return true;
+  }
+  // Asked again when the step is new, its point moved (the camera or the
+  // screen changed) or a click a second ago did not take it.
+  const auto now = std::chrono::steady_clock::now();
+  const bool moved = std::abs(tap->at.x - askedAt_.x) > 2.0f || std::abs(tap->at.y - askedAt_.y) > 2.0f;
+  if (tap->what != askedWhat_ || moved || now - askedWhen_ > std::chrono::seconds(1)) {
+    // A step that six clicks did not bring about (a click that moved the
+    // selection elsewhere, a cell the board does not take) is left for
+    // another one.
+    if (++guidedRepeats_ > 6) {
+      out_ << "the step '" << tap->what << "' was not taken; another one is chosen" << std::endl;
+      driver.ForgetPlannedTap();
+      askedWhat_.clear();
+      guidedRepeats_ = 0;
+      return false;
+    }
+    PrintAsk("click " + std::to_string(tap->at.x) + " " + std::to_string(tap->at.y) + " " + tap->what);
+    askedWhat_ = tap->what;
+    askedAt_ = tap->at;
+    askedWhen_ = now;
+  }
+  return false;
+}
+
 void ScriptRunner::InjectFingerTap(platform::Vector2 at, bool first) {
   if (first)
     platform::Input::InjectTouch(0, platform::TouchPhase::Began, at);
@@ -599,6 +739,10 @@ bool ScriptRunner::Advance() {
         out_ << std::endl;
         break;
       }
+      case CommandKind::Ask:
+        done = Ask(c, first);
+        if (failed_) return false;
+        break;
       case CommandKind::Quit:
         quit_ = true;
         break;
@@ -669,6 +813,7 @@ AppRun RunGameApp(const AppOptions& options, const Script& script, std::ostream&
   ScriptRunner runner(script, captures, out);
   platform::RunOptions ro;
   ro.framesPerSecond = options.fast ? 0.0f : options.framesPerSecond;
+  if (options.fast && options.framesPerSecond > 0) ro.fixedDeltaTime = 1.0f / options.framesPerSecond;
   ro.maxFrames = options.maxFrames;
   // The script steps between frames (before each one), so its captures show
   // the frame just ended and its input lands in the next.

@@ -21,8 +21,8 @@ namespace game_app {
 
 struct AppOptions {
   std::string dataFolder;  // empty: the usual data folder of the user
-  // As fast as possible, each frame 1/60 s of game time; else frames are
-  // paced at framesPerSecond.
+  // As fast as possible, each frame 1/framesPerSecond s of game time; else
+  // frames are paced at framesPerSecond.
   bool fast = false;
   float framesPerSecond = 60;
   // Where captures go; empty: "captures" inside the data folder.
@@ -91,6 +91,12 @@ class ScriptRunner {
   void InjectFingerTap(platform::Vector2 at, bool first);
   // `play` in an online match: true once the match is decided.
   bool PlayOnline(const Command& c, bool first);
+  // `ask`: true once the person did what was asked.
+  bool Ask(const Command& c, bool first);
+  // `ask play`: true once the match is decided or the turns are played.
+  bool AskPlay(const Command& c, bool first);
+  // Prints an ask line: "ask N " and the rest.
+  void PrintAsk(const std::string& rest);
 
   Script script_;
   std::string captureFolder_;
@@ -118,6 +124,26 @@ class ScriptRunner {
   std::chrono::steady_clock::time_point onlineDecidedAt_;
   // The match's texts when a step was last seen, by either seat.
   std::size_t onlineTexts_ = 0;
+  // The asks printed so far.
+  int asks_ = 0;
+  // An `ask play` in progress: its driver and draws, the person's turns, the
+  // last step asked for (what, where, when, the match's texts then) and the
+  // frames since the match last took a text.
+  std::unique_ptr<game::scenes::MatchSceneDriver> guided_;
+  std::mt19937 guidedRandom_;
+  int guidedTurns_ = 0;
+  std::string askedWhat_;
+  platform::Vector2 askedAt_;
+  std::chrono::steady_clock::time_point askedWhen_;
+  std::size_t askedTexts_ = 0;
+  int guidedIdle_ = 0;
+  // The last step taken was not the person's.
+  bool guidedOtherMoved_ = true;
+  // The clicks asked for since the match last took a step.
+  int guidedRepeats_ = 0;
+  // Frames the object of an `ask click` has stood still, taking taps.
+  int stillFrames_ = 0;
+  platform::Vector2 askedExtent_;
 };
 
 }  // namespace game_app

@@ -248,13 +248,43 @@ Script ParseScript(const std::string& source) {
     } else if (verb == "names") {
       Arity(w, 0, 0, line, "names");
       c.kind = CommandKind::Names;
+    } else if (verb == "ask") {
+      c.kind = CommandKind::Ask;
+      const std::string what = w.size() >= 2 ? w[1] : "";
+      c.name = what;
+      if (what == "click" || what == "key" || what == "size") {
+        Arity(w, 2, 3, line, "ask click NAME [FRAMES], ask key NAME [FRAMES] or ask size WIDTHxHEIGHT [FRAMES]");
+        c.text = w[2];
+        c.frames = w.size() == 4 ? Frames(w[3], line) : 3600;
+        if (what == "size") {
+          const std::size_t x = c.text.find('x');
+          int width = 0, height = 0;
+          if (x != std::string::npos && x > 0 && x + 1 < c.text.size() && c.text.size() <= 11 &&
+              c.text.find_first_not_of("0123456789x") == std::string::npos && c.text.find('x', x + 1) == std::string::npos) {
+            width = std::stoi(c.text.substr(0, x));
+            height = std::stoi(c.text.substr(x + 1));
+          }
+          if (width < 64 || height < 64 || width > 8192 || height > 8192)
+            Fail(line, "a screen size is WIDTHxHEIGHT with each from 64 to 8192 pixels, not '" + c.text + "'");
+          c.x = static_cast<float>(width);
+          c.y = static_cast<float>(height);
+        }
+      } else if (what == "play") {
+        Arity(w, 1, 3, line, "ask play [SEED] [TURNS]");
+        c.frames = w.size() >= 3 ? Frames(w[2], line) : 1;                         // the seed
+        c.x = w.size() >= 4 ? static_cast<float>(Frames(w[3], line)) : 200;         // most turns
+        if (c.x < 1) Fail(line, "a match takes at least one turn");
+      } else {
+        Fail(line, "'ask' asks the person for a click, a key, a window size or the match's steps: ask click NAME, "
+                   "ask key NAME, ask size WIDTHxHEIGHT or ask play [SEED] [TURNS]");
+      }
     } else if (verb == "quit") {
       Arity(w, 0, 0, line, "quit");
       c.kind = CommandKind::Quit;
     } else {
       Fail(line, "unknown command '" + verb +
                      "' (the commands: tap, touch, swipe, choose, key, type, wait, seconds, until, expect, scene, play, turns, move, pref, "
-                     "capture, capture-every, layout, size, echo, where, names, quit)");
+                     "capture, capture-every, layout, size, echo, where, names, ask, quit)");
     }
     script.commands.push_back(c);
   }

@@ -67,6 +67,31 @@
 //                          y up from the bottom-left), as a tap would find it
 //   names                  prints "names: NAME ...": the active controls
 //                          (buttons, sliders, fields) a tap can reach now
+//   ask click NAME [FRAMES]  asks the person for a click: once the named
+//                          object is on the screen, takes taps (a button:
+//                          enabled and not greyed out) and has stood
+//                          still for three
+//                          frames, prints "ask N click X Y NAME" (N counts
+//                          the asks; X, Y the point a tap on NAME hits,
+//                          pixels, y up), then waits for a left click (press
+//                          and release) anywhere; at most FRAMES in all
+//                          (default 3600)
+//   ask key NAME [FRAMES]  prints "ask N key NAME" and waits for that key
+//   ask size WxH [FRAMES]  prints "ask N size W H" and waits for the screen
+//                          (a window resized from outside) to take that size
+//   ask play [SEED] [TURNS]  the match on the board played by the person's
+//                          clicks: whenever a person's step is due it prints
+//                          "ask N click X Y WHAT" (where the camera sees the
+//                          cell or worker to click, and what the click is
+//                          for: place c3, worker b2, move b2->c3, build
+//                          blok:c4), asked again with a new N when the step
+//                          is still due a second later or the point moved
+//                          (a step six asks did not bring about is left
+//                          for another);
+//                          the computer's turns are waited for; ends when
+//                          the match is decided ("the match is decided") or
+//                          when the person's turn after TURNS of them (the
+//                          placing of the workers is one) would begin
 //   quit                   ends the program
 #include <string>
 #include <vector>
@@ -98,6 +123,7 @@ enum class CommandKind {
   Echo,
   Where,
   Names,
+  Ask,
   Quit,
 };
 
@@ -136,6 +162,9 @@ inline constexpr const char* kTwoPeopleMatchScript =
     "scene Match\n"
     "until object Board 120\n"
     "wait 240\n";
+
+// The longest a person's step may be waited for in `ask play`, in frames.
+inline constexpr int kAskPlayStepFrames = 30000;
 
 // The longest wait a script may ask for, so no script keeps the program
 // waiting without a bound.

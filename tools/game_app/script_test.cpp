@@ -91,6 +91,20 @@ TEST(GameScript, PlayTakesASeedTurnsAndASearchLevel) {
   EXPECT_FLOAT_EQ(s.commands[2].y, 5);
 }
 
+TEST(GameScript, AsksNameWhatThePersonIsAskedFor) {
+  const Script s = ParseScript("ask click PlayButton\nask key escape 90\nask size 1040x480\nask play 4 2\n");
+  ASSERT_EQ(s.commands.size(), 4u);
+  EXPECT_EQ(s.commands[0].name, "click");
+  EXPECT_EQ(s.commands[0].text, "PlayButton");
+  EXPECT_EQ(s.commands[0].frames, 3600);
+  EXPECT_EQ(s.commands[1].frames, 90);
+  EXPECT_FLOAT_EQ(s.commands[2].x, 1040);
+  EXPECT_FLOAT_EQ(s.commands[2].y, 480);
+  EXPECT_EQ(s.commands[3].name, "play");
+  EXPECT_EQ(s.commands[3].frames, 4);
+  EXPECT_FLOAT_EQ(s.commands[3].x, 2);
+}
+
 TEST(GameScript, AMoveAndTheBoardCondition) {
   const Script s = ParseScript("move\nmove 9\nuntil board 7 120\nexpect board 6\n");
   ASSERT_EQ(s.commands.size(), 4u);
@@ -155,6 +169,10 @@ TEST(GameScript, BadLinesAreNamedInTheError) {
       {"size 12x720", "each from 64 to 8192 pixels, not '12x720'"},
       {"size 1280x720x2", "not '1280x720x2'"},
       {"layout now", "'layout' is written: layout"},
+      {"ask", "'ask' asks the person for a click, a key, a window size or the match's steps"},
+      {"ask click", "'ask' is written: ask click NAME [FRAMES]"},
+      {"ask size 10x10", "a screen size is WIDTHxHEIGHT"},
+      {"ask play 1 0", "a match takes at least one turn"},
   };
   for (const Case& c : cases) {
     try {

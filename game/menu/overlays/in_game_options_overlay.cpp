@@ -14,6 +14,7 @@
 #include "game/panels/overlay_support.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/tween/lean_tween.h"
 
@@ -103,6 +104,14 @@ void InGameOptionsOverlay::Update() {
     platform::Color c = g->color();
     c.a = ready ? 1.0f : 0.75f;
     g->set_color(c);
+  }
+  // The back key does what the screen's buttons do: it opens the options
+  // (the way out of the match), and closes them again as their first button.
+  if (platform::Input::GetKeyDown(platform::KeyCode::Escape)) {
+    if (isOpen)
+      Resume();
+    else if (ready && openButton->gameObject()->activeInHierarchy())
+      Open();
   }
 }
 

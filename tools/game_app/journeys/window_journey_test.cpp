@@ -2,8 +2,13 @@
 // starts on a fresh data folder, a mouse click through X (xdotool) takes the
 // title into the menu, the window's picture read back from the display is the
 // menu the game draws, and closing the window ends the program with exit
-// code 0 and its settings saved. Skips when Xvfb, xdotool or the screen
-// probe is missing.
+// code 0 and its settings saved. A person's whole journey is played by
+// clicks and keys sent through X, where the game asks for them (the script's
+// `ask` commands): the title, the menu, the set-up, a match against the
+// computer to its end on cells projected through the match camera, the
+// window resized mid-match, Escape on the screens, back to the menu, and a
+// restart that finds the settings kept. F11 on a bare X server keeps the
+// picture whole. Skips when Xvfb, xdotool or the screen probe is missing.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -84,6 +91,20 @@ int RunProgram(const std::vector<std::string>& args, const std::string& display,
   ::kill(pid, SIGKILL);
   ::waitpid(pid, &status, 0);
   return -1;
+}
+
+// Runs a program to its end (at most `seconds`) and gives what it printed.
+std::string RunForOutput(const std::vector<std::string>& args, const std::string& display, const std::filesystem::path& out,
+                         int seconds = 10) {
+  const pid_t pid = Start(args, out.string(), display);
+  int status = 0;
+  for (const auto until = Clock::now() + std::chrono::seconds(seconds); Clock::now() < until;) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return ReadFile(out);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return {};
 }
 
 // A display of its own: Xvfb names the free display number it took.
@@ -379,9 +400,286 @@ quit
             << std::chrono::duration<double>(Clock::now() - started).count() << " s\n";
 }
 
+// The person at the window: answers the game's asks ("ask N click X Y
+// WHAT", "ask N key NAME", "ask N size W H", see tools/game_app/script.h)
+// through X's test extension (xdotool), the newest one first when several
+// wait (a step asked again supersedes the ask before it).
+class Person {
+ public:
+  Person(std::string display, std::filesystem::path out, std::filesystem::path scratch, pid_t game)
+      : display_(std::move(display)), out_(std::move(out)), scratch_(std::move(scratch)), game_(game) {}
+
+  bool FindWindow(std::string& why) {
+    std::istringstream found(RunForOutput({"xdotool", "search", "--sync", "--name", "^Towers$"}, display_,
+                                          scratch_ / "search.out", 20));
+    found >> window_;
+    if (window_.empty()) why = "no window named Towers appeared";
+    return !window_.empty();
+  }
+
+  // Answers asks until a line of the game holds `text` (at most `seconds`).
+  bool AnswerUntil(const std::string& text, int seconds, std::string& why) {
+    for (const auto until = Clock::now() + std::chrono::seconds(seconds); Clock::now() < until;) {
+      const std::string all = ReadFile(out_);
+      std::string newest;
+      int newestNumber = 0;
+      bool seen = false;
+      std::size_t end = all.rfind('\n');
+      std::istringstream lines(end == std::string::npos ? std::string() : all.substr(0, end + 1));
+      // The asks before the text, not those after it.
+      for (std::string line; !seen && std::getline(lines, line);) {
+        if (line.find(text) != std::string::npos) seen = true;
+        int number = 0;
+        if (line.rfind("ask ", 0) == 0 && std::sscanf(line.c_str(), "ask %d", &number) == 1 && number > answered_) {
+          newest = line;
+          newestNumber = number;
+        }
+      }
+      if (!newest.empty()) {
+        answered_ = newestNumber;
+        if (!Answer(newest, why)) return false;
+        continue;
+      }
+      if (seen) return true;
+      int status = 0;
+      if (::waitpid(game_, &status, WNOHANG) == game_) {
+        why = "the game ended before it printed '" + text + "'";
+        ended_ = true;
+        status_ = status;
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    why = "'" + text + "' was not printed in " + std::to_string(seconds) + " s";
+    return false;
+  }
+
+  int boardClicks = 0, clicks = 0, keys = 0;
+  int width = 1280, height = 720;
+  bool ended_ = false;
+  int status_ = 0;
+
+ private:
+  bool Answer(const std::string& line, std::string& why) {
+    std::istringstream in(line);
+    std::string ask, kind;
+    int number = 0;
+    in >> ask >> number >> kind;
+    int code = 0;
+    if (kind == "click") {
+      float x = 0, y = 0;
+      std::string what;
+      in >> x >> y >> what;
+      // Screen pixels (y up) to the window's (y down): under Xvfb the two
+      // have the same scale.
+      const int wx = std::clamp(static_cast<int>(std::lround(x)), 0, width - 1);
+      const int wy = std::clamp(height - static_cast<int>(std::lround(y)), 0, height - 1);
+      code = RunProgram({"xdotool", "mousemove", "--window", window_, std::to_string(wx), std::to_string(wy), "click",
+                         "1"},
+                        display_);
+      ++clicks;
+      if (what == "place" || what == "worker" || what == "move" || what == "build") ++boardClicks;
+    } else if (kind == "key") {
+      std::string name;
+      in >> name;
+      if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+      code = RunProgram({"xdotool", "key", name}, display_);
+      ++keys;
+    } else if (kind == "size") {
+      in >> width >> height;
+      code = RunProgram({"xdotool", "windowsize", window_, std::to_string(width), std::to_string(height)}, display_);
+    } else {
+      why = "an ask the person does not know: " + line;
+      return false;
+    }
+    if (code != 0) why = "xdotool failed (" + std::to_string(code) + ") on: " + line;
+    return code == 0;
+  }
+
+  std::string display_;
+  std::filesystem::path out_, scratch_;
+  pid_t game_;
+  std::string window_;
+  int answered_ = 0;
+};
+
+// Waits (at most `seconds`) for the program to end; its exit status.
+bool WaitForEnd(pid_t pid, int seconds, int& status) {
+  for (const auto until = Clock::now() + std::chrono::seconds(seconds); Clock::now() < until;) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// From the title through the menu and the set-up into a match against the
+// most relaxed computer, the Escape key tried on the set-up on the way.
+constexpr const char* kClickedJourney = R"(until scene Title 600
+ask click PlayButton
+until scene Menu 600
+ask click LocalModeButton
+until scene MatchSetup 600
+ask key escape
+until scene Menu 600
+ask click LocalModeButton
+until scene MatchSetup 600
+ask click SetupItem0
+ask click PageSwitchButton
+ask click SetupItem0
+ask click PlayerTwoTypeNext
+expect text PlayerTwoType "COMPUTER"
+ask click ConfirmButton
+# The cards the set-up drew are put aside: a card's own steps are not among
+# the clicks the match asks for (placing, a worker, its move, a build).
+pref match.card1 ""
+pref match.card2 ""
+until scene Match 600
+until object Board 120
+ask play 4 2
+echo mid-match at 1280x720
+ask key escape
+ask click Resume
+ask size 1040x480
+ask play 4
+until usable OptionsButton 600
+seconds 3
+ask key escape
+ask click Leave
+until scene Menu 600
+echo back in the menu
+)";
+
+TEST(WindowJourney, AMatchAgainstTheComputerPlayedByClicksFromTheTitleBackToTheMenu) {
+  if (!OnPath("Xvfb") || !OnPath("xdotool"))
+    GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian: xvfb, xdotool): the window is not tested";
+  platform::testing::ScopedEngine engine;
+  const std::filesystem::path root = engine.dataFolder();
+  const std::filesystem::path data = root / "player", out = root / "game.out", script = root / "journey.txt";
+  std::ofstream(script) << kClickedJourney;
+  VirtualDisplay display;
+  std::string why;
+  ASSERT_TRUE(display.Start(why)) << why;
+  const auto started = Clock::now();
+  // As fast as the machine draws, each frame 1/20 s of the game's time.
+  const pid_t game = Start({TOWERS_GAME_PROGRAM, "--window", "--fast", "--fps", "20", "--data-dir", data.string(), "--script",
+                            script.string(), "--captures", (root / "captures").string(), "--size", "1280x720"},
+                           out.string(), display.name());
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      int status = 0;
+      if (::waitpid(pid, &status, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+      }
+    }
+  } reaper{game};
+  Person person(display.name(), out, root, game);
+  ASSERT_TRUE(person.FindWindow(why)) << why;
+  const char* keep = std::getenv("TOWERS_CAPTURE_DIR");
+  auto shot = [&](const std::string& name) {
+    const std::filesystem::path file = root / name;
+    EXPECT_EQ(RunProgram({TOWERS_X_PROBE, "shot", file.string()}, display.name()), 0);
+    if (keep != nullptr && *keep != '\0') {
+      std::filesystem::create_directories(keep);
+      std::filesystem::copy_file(file, std::filesystem::path(keep) / name, std::filesystem::copy_options::overwrite_existing);
+    }
+  };
+  ASSERT_TRUE(person.AnswerUntil("mid-match at 1280x720", 120, why)) << why << "\n" << ReadFile(out);
+  shot("window-match-1280x720.png");
+  ASSERT_TRUE(person.AnswerUntil("the match is decided", 180, why)) << why << "\n" << ReadFile(out);
+  shot("window-match-1040x480.png");
+  ASSERT_TRUE(person.AnswerUntil("back in the menu", 60, why)) << why << "\n" << ReadFile(out);
+  // Placements, and a worker, a cell and a build a turn, all clicked.
+  EXPECT_GE(person.boardClicks, 2 + 3 * 2) << ReadFile(out);
+  EXPECT_EQ(person.keys, 3);
+
+  // Closing the window ends the program as its quit does.
+  ASSERT_EQ(RunProgram({TOWERS_X_PROBE, "close", "Towers"}, display.name()), 0);
+  int status = 0;
+  ASSERT_TRUE(WaitForEnd(game, 15, status)) << "the program did not end after its window was closed\n" << ReadFile(out);
+  ASSERT_TRUE(WIFEXITED(status)) << ReadFile(out);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(out);
+  // Without a sound card the sound library says nothing of its own: one
+  // line says there is no sound.
+  EXPECT_EQ(ReadFile(out).find("ALSA lib"), std::string::npos) << ReadFile(out);
+
+  // Started again on the same folder, the game still holds what the person
+  // chose.
+  const std::filesystem::path again = root / "again.txt", out2 = root / "again.out";
+  std::ofstream(again) << "until scene Title 600\n"
+                          "expect setting Player2.mode \"Relaxed\"\n"
+                          "echo the settings are kept\n";
+  const pid_t second = Start({TOWERS_GAME_PROGRAM, "--window", "--fast", "--data-dir", data.string(), "--script",
+                              again.string(), "--size", "1280x720"},
+                             out2.string(), display.name());
+  Reaper reaper2{second};
+  ASSERT_TRUE(WaitForText(out2, "the settings are kept", second, 30)) << ReadFile(out2);
+  ASSERT_EQ(RunProgram({TOWERS_X_PROBE, "close", "Towers"}, display.name()), 0);
+  ASSERT_TRUE(WaitForEnd(second, 15, status)) << ReadFile(out2);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(out2);
+  std::cout << "clicked journey: " << person.clicks << " clicks (" << person.boardClicks << " on the board), "
+            << std::chrono::duration<double>(Clock::now() - started).count() << " s\n";
+}
+
+TEST(WindowJourney, FullScreenWhereNoWindowManagerActsKeepsTheWholePictureInTheWindow) {
+  if (!OnPath("Xvfb") || !OnPath("xdotool"))
+    GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian: xvfb, xdotool): the window is not tested";
+  platform::testing::ScopedEngine engine;
+  const std::filesystem::path root = engine.dataFolder();
+  const std::filesystem::path out = root / "game.out", script = root / "f11.txt";
+  std::ofstream(script) << "until scene Menu 600\n"
+                           "seconds 1\n"
+                           "echo press F11\n"
+                           "seconds 2\n"
+                           "capture after.png\n"
+                           "echo captured\n";
+  VirtualDisplay display;
+  std::string why;
+  ASSERT_TRUE(display.Start(why)) << why;
+  // A window smaller than the display, on a bare X server: F11 asks for full
+  // screen, which no window manager carries out.
+  const pid_t game = Start({TOWERS_GAME_PROGRAM, "--window", "--scene", "Menu", "--data-dir", (root / "player").string(),
+                            "--script", script.string(), "--captures", root.string(), "--size", "960x540"},
+                           out.string(), display.name());
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      int status = 0;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+    }
+  } reaper{game};
+  ASSERT_TRUE(WaitForText(out, "press F11", game, 30)) << ReadFile(out);
+  ASSERT_EQ(RunProgram({"xdotool", "search", "--name", "^Towers$", "mousemove", "--window", "%1", "100", "100", "key",
+                        "F11"},
+                       display.name()),
+            0);
+  ASSERT_TRUE(WaitForText(out, "captured", game, 30)) << ReadFile(out);
+  const std::string geometry =
+      RunForOutput({"xdotool", "search", "--name", "^Towers$", "getwindowgeometry", "%1"}, display.name(),
+                   root / "geometry.out");
+  const std::size_t at = geometry.find("Geometry: ");
+  ASSERT_NE(at, std::string::npos) << geometry;
+  int w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &w, &h), 2) << geometry;
+  // The game draws for the window it has, not for the display.
+  const platform::DecodedImage drawn = LoadPng(root / "after.png");
+  EXPECT_EQ(drawn.width, w) << ReadFile(out);
+  EXPECT_EQ(drawn.height, h) << ReadFile(out);
+}
+
 #else
 
 TEST(WindowJourney, AClickThroughTheTitleThenClosingTheWindowSavesAndEnds) {
+  GTEST_SKIP() << "this build has no window or no X screen probe (SDL2 or libX11 missing)";
+}
+
+TEST(WindowJourney, AMatchAgainstTheComputerPlayedByClicksFromTheTitleBackToTheMenu) {
+  GTEST_SKIP() << "this build has no window or no X screen probe (SDL2 or libX11 missing)";
+}
+
+TEST(WindowJourney, FullScreenWhereNoWindowManagerActsKeepsTheWholePictureInTheWindow) {
   GTEST_SKIP() << "this build has no window or no X screen probe (SDL2 or libX11 missing)";
 }
 
