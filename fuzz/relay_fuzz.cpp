@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
@@ -44,10 +45,10 @@ std::vector<int> CommandIds() {
 
 class HostDevice {
  public:
-  HostDevice() : device_("fuzz-host") {
+  explicit HostDevice(bool guestFirst) : device_("fuzz-host") {
     device_->Run([&] {
-      NetworkTransport::UseMemoryNetwork(&network_);
       fx_ = std::make_unique<game::testing::ControllerFixture>();
+      NetworkTransport::UseMemoryNetwork(&network_);
       Resources::RegisterPrefab("Online/FuzzPlayer", [] {
         auto go = GameObject::New("Player");
         go->set_tag(std::string(cfg::kPlayerTag));
@@ -67,15 +68,24 @@ class HostDevice {
       NetworkWriter add;
       add.Write(static_cast<int16_t>(0));
       peer_->Send(MsgType::AddPlayer, add);
-      Frames(3);
-      for (const auto& player : GameObject::FindGameObjectsWithTag(std::string(cfg::kPlayerTag))) {
+      const auto players = [] { return GameObject::FindGameObjectsWithTag(std::string(cfg::kPlayerTag)); };
+      for (int i = 0; i < 200 && players().size() < 2; ++i) Frames(1);
+      for (const auto& player : players()) {
         const Ref<NetworkIdentity> id = player->GetComponent<NetworkIdentity>();
-        (id->isLocalPlayer() ? hostRelay_ : guestRelay_) = id->netId().value;
+        const bool own = id->connectionToClient() && id->connectionToClient()->isLocal();
+        (own ? hostRelay_ : guestRelay_) = id->netId().value;
       }
       if (guestRelay_ == 0 || hostRelay_ == 0) fuzz::Fail("the guest joins the host");
       fx_->StartMatch();
       fx_->BuildBoard();
       fx_->PlaceAll({fx_->Cell(-1, -1), fx_->Cell(1, 1), fx_->Cell(-1, 1), fx_->Cell(1, -1)});
+      // Every other device, the host has played its first turn: the guest's
+      // seat is on turn, so its turn-bound messages get past the turn check.
+      if (guestFirst) {
+        const std::vector<std::string> legal = fx_->LegalTexts();
+        if (!legal.empty()) fx_->Play(legal.front());
+        fx_->gm().turn.currentPlayer = 1;
+      }
       fx_->ReadyForTaps();
       fx_->gm().seats.isOnline = true;
       fx_->gm().seats.localPlayer = 0;
@@ -138,17 +148,21 @@ class HostDevice {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::QuietLog();
+  // TOWERS_FUZZ_LOG=1 shows the host's log (the refusals), for a look at one input.
+  if (std::getenv("TOWERS_FUZZ_LOG") == nullptr) fuzz::QuietLog();
   fuzz::DataFolder();
   game::NetworkRelay::EnsureRegistered();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::unique_ptr<HostDevice> host;
-  if (!host || host->Worn()) {
-    host.reset();
-    host = std::make_unique<HostDevice>();
+  // The device in use is kept to the end (the test support's statics go
+  // first at exit); a worn one gives way to a new one.
+  static HostDevice* host = nullptr;
+  static int devices = 0;
+  if (host == nullptr || host->Worn()) {
+    delete host;
+    host = new HostDevice(devices++ % 2 == 1);
   }
   host->Run(data, size);
   return 0;

@@ -50,6 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     app::ProtectedPrefs::SetBackend(nullptr);
     return 0;
   }
+  // An empty text does nothing, not even the first-launch defaults.
+  if (text.empty()) {
+    app::ProtectedPrefs::SetBackend(nullptr);
+    return 0;
+  }
   const std::string exported = SaveDataSync::ExportPrefs();
   const std::optional<std::string> file = RecordFile();
 
