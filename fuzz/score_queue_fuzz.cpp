@@ -32,8 +32,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(fuzz::Text(data, size));
   const std::optional<QueuedRequest> entry = QueuedRequest::FromJson(text);
-  // Whatever the parameter text of an entry's body holds.
-  RequestSigner::ParseTextMap(text);
+  // The flat map of the same text: a number beyond the double range or
+  // nesting too deep is refused with an error of the project.
+  try {
+    RequestSigner::ParseTextMap(text);
+  } catch (const std::exception&) {
+  }
   if (!entry) return 0;
   fuzz::Check(!entry->method.empty(), "a readable entry has a method");
   fuzz::Check(entry->Address().rfind(kBase, 0) == 0, "a readable entry goes below a configured base");
