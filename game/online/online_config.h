@@ -71,7 +71,8 @@ inline constexpr std::string_view kCodeNotFoundKey = "online.codeNotFound";
 inline constexpr std::string_view kStartRequestKey = "online.start";
 inline constexpr std::string_view kStartValue = "start";
 inline constexpr std::string_view kDoneValue = "done";
-inline constexpr std::string_view kOnlineMatchKey = "online.match";
+// The online game-mode flag: on for the online match the finder starts.
+inline constexpr std::string_view kOnlineMatchKey = app::prefs::kOnlineModeFlagKey;
 // The match controller's play mode of an online match (anything but its
 // offline value); written at the online start.
 inline constexpr std::string_view kOnlinePlayMode = "online";

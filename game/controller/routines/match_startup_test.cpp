@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/pref_names.h"
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
 #include "game/board/board_config.h"
@@ -73,7 +74,7 @@ class MatchStartTest : public ::testing::Test {
     Store(PlayerKey(2, st::kPlayerColourSuffix), "000128255");
     Store(PlayerKey(2, config::card_actions::kComputerModeKeySuffix), "Person");
     Store(st::kRandomSeatKey, st::kSwitchOffText);
-    Store(st::kReportEligibleKey, st::kSwitchOffText);
+    Store(st::kReportEligibleKey, app::prefs::kModeFlagOff);
     Store(st::kReporterEmailKey, "ann@example.org");
     Store(config::kCardKeyFirst, "");
     Store(config::kCardKeySecond, "");
@@ -244,6 +245,21 @@ TEST_F(MatchStartTest, TheAnalysisModeCreatesNoPlayers) {
   EXPECT_TRUE(gm->board.players.empty());
   EXPECT_EQ(platform::Screen::sleepTimeout(), 5);
   EXPECT_EQ(gm->timers.turnTimeLimit, 45.0f);  // the steps before still ran
+}
+
+// The map-mode flag as the roads into a match store it: the mode menu and
+// the online menu write the false text, a map stage the true text; a data
+// folder of earlier versions may still hold "off".
+TEST_F(MatchStartTest, TheMapModeFlagMakesTheMatchReportEligible) {
+  const struct {
+    std::string_view stored;
+    bool eligible;
+  } cases[] = {{app::prefs::kModeFlagOn, true}, {app::prefs::kModeFlagOff, false}, {"off", false}};
+  for (const auto& c : cases) {
+    Store(app::prefs::kMapModeFlagKey, c.stored);
+    platform::Coroutine startup = gm->StartCoroutine(gm->MatchStartupRoutine());
+    EXPECT_EQ(gm->seats.reportEligible, c.eligible) << c.stored;
+  }
 }
 
 TEST_F(MatchStartTest, BadStoredValuesAreReadSafely) {

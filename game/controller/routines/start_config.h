@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "app/pref_names.h"
 #include "game/controller/shared_texts.h"
 
 namespace game::routines::start {
@@ -18,7 +19,8 @@ inline constexpr float kStartupPanelY = -130.0f;
 // --- stored switches and values of the match start-up ---
 // Every switch reads as on unless it holds its off text.
 inline constexpr std::string_view kSwitchOffText = "off";
-inline constexpr std::string_view kReportEligibleKey = "match.reportEligible";
+// The map-mode flag, which makes the controller's reportEligible.
+inline constexpr std::string_view kReportEligibleKey = app::prefs::kMapModeFlagKey;
 inline constexpr std::string_view kRandomSeatKey = "match.randomSeat";
 inline constexpr std::string_view kPlayerCountKey = "match.playerCount";
 inline constexpr std::string_view kOnlinePlayerCountKey = "online.playerCount";
