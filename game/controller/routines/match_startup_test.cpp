@@ -304,11 +304,11 @@ TEST_P(OnlineSeat, FollowsTheStoredOrderAndColoursTheLocalRecord) {
   const SeatCase& c = GetParam();
   Store(config::kPlayModeKey, "online");
   Store(st::kOnlinePlayerCountKey, "2");
-  // Where the friend match panel writes it.
+  // Where the friend match panel, the variant screen and the relay write them.
   Store(config::kPrivateMatchKey, c.friendMatch);
-  Store(st::kFriendRoleKey, c.role);
-  Store(st::kOwnVariantKey, c.ownVariant);
-  Store(st::kAssignedVariantKey, c.assignedVariant);
+  Store(config::matchmaker::kPrivateRoleKey, c.role);
+  Store(config::online::kOwnVariantKey, c.ownVariant);
+  Store(config::online::kAssignedVariantKey, c.assignedVariant);
   Store(config::kNetworkRoleKey, c.onlineRole);
   Store(st::kOnlineNameKey, "Cleo");
   Store(config::kRatingKey, "1620");
@@ -331,10 +331,10 @@ TEST_P(OnlineSeat, FollowsTheStoredOrderAndColoursTheLocalRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Seats, OnlineSeat,
-    ::testing::Values(SeatCase{"FriendCreatorVariantB", "True", "creator", "B", "", "host", 1},
-                      SeatCase{"FriendJoinerAssignedA", "True", "joiner", "B", "A", "client", 0},
+    ::testing::Values(SeatCase{"FriendCreatorVariantB", "True", "creator", "variant.second", "", "host", 1},
+                      SeatCase{"FriendJoinerAssignedA", "True", "joiner", "variant.second", "variant.first", "client", 0},
                       SeatCase{"PublicHost", "off", "", "", "", "host", 0},
-                      SeatCase{"PublicClient", "off", "creator", "A", "", "client", 1}),
+                      SeatCase{"PublicClient", "off", "creator", "variant.first", "", "client", 1}),
     [](const ::testing::TestParamInfo<SeatCase>& info) { return std::string(info.param.name); });
 
 TEST(SeasonalPeriodTest, RunsFromTheTwentiethOfDecemberToTheSixthOfJanuary) {
