@@ -88,15 +88,18 @@ inline constexpr std::string_view kKeepFlagKey = config::matchmaker::kMenuReturn
 inline constexpr std::string_view kReturnToOnlineKey = config::kReopenOnlineMenuKey;
 // The guided switch the set-up screen reads.
 inline constexpr std::string_view kGuidedSwitchKey = match_setup_config::kGuidedKey;
-inline constexpr std::string_view kOnlineModeKey = "mode.online";
+// The game-mode flags the centre and right choices write.
+inline constexpr std::string_view kOnlineModeKey = app::prefs::kOnlineModeFlagKey;
 // The play mode the set-up screen and the match read: a local match is played
 // offline.
 inline constexpr std::string_view kPlayModeKey = match_setup_config::kOnlineModeKey;
 inline constexpr std::string_view kOfflinePlayMode = match_setup_config::kOnlineModeOff;
-inline constexpr std::string_view kLocalMatchModeKey = "mode.localMatch";
-inline constexpr std::string_view kCardDealModeKey = "mode.cardDeal";
-inline constexpr std::string_view kAnalysisFlagKey = "mode.analysis";
-inline constexpr std::string_view kCardDetailModeKey = "mode.cardDetail";
+inline constexpr std::string_view kLocalMatchModeKey = app::prefs::kLocalMatchModeFlagKey;
+inline constexpr std::string_view kCardDealModeKey = app::prefs::kCardDealModeFlagKey;
+inline constexpr std::string_view kAnalysisFlagKey = app::prefs::kAnalysisModeFlagKey;
+inline constexpr std::string_view kCardDetailModeKey = app::prefs::kMapModeFlagKey;
+inline constexpr std::string_view kModeFlagOn = app::prefs::kModeFlagOn;
+inline constexpr std::string_view kModeFlagOff = app::prefs::kModeFlagOff;
 inline constexpr std::string_view kGameModeKey = panel_fader_config::kGameModeKey;
 inline constexpr std::string_view kMainMenuMode = panel_fader_config::kPlayMode;
 inline constexpr std::string_view kCardDetailMode = panel_fader_config::kStageMode;
@@ -118,7 +121,7 @@ inline constexpr std::string_view kFriendMatchOn = config::kPrivateMatchOn;
 inline constexpr std::string_view kFriendRoleKey = config::matchmaker::kPrivateRoleKey;
 inline constexpr std::string_view kCreator = config::matchmaker::kCreator;
 inline constexpr std::string_view kJoiner = config::matchmaker::kJoiner;
-inline constexpr std::string_view kOwnVariantKey = "online.variant.own";
+inline constexpr std::string_view kOwnVariantKey = config::online::kOwnVariantKey;
 inline constexpr std::string_view kAssignedVariantKey = config::online::kAssignedVariantKey;
 inline constexpr std::string_view kVariantA = config::online::kVariantA;
 inline constexpr std::string_view kVariantB = config::online::kVariantB;
@@ -133,7 +136,7 @@ inline constexpr std::string_view kStartRequested = config::matchmaker::kStartVa
 inline constexpr std::string_view kLeaveRequestKey = config::kOnlineMatchStateKey;
 inline constexpr std::string_view kLeaveRequested = config::kMatchStateEndNow;
 inline constexpr std::string_view kPlayerTag = config::kPlayerTag;
-inline constexpr std::string_view kRandomEntryName = config::kRandomCardMarker;
+inline constexpr std::string_view kRandomEntryName = game::kRandomEntryName;
 inline constexpr std::string_view kCanvasName = config::online::kCanvasObjectName;
 inline constexpr std::string_view kVariantScreenName = config::online::kVariantScreenName;
 inline constexpr float kPairingSeconds = 5.0f;

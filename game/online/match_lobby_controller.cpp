@@ -89,7 +89,7 @@ bool MatchLobbyController::RequestList() {
 
 void MatchLobbyController::Update() {
   if (networkManager == nullptr) return;
-  const bool online = Get(mm::kOnlineMatchKey) == mm::kYes;
+  const bool online = app::prefs::ModeFlagOn(Get(mm::kOnlineMatchKey));
   if (online) {
     if (Get(mm::kFindRequestKey) == mm::kFindRequested) PublicSearch();
     if (Get(lb::kCreateRequestKey) == lb::kCreateValue) CreateOnRequest();

@@ -41,7 +41,7 @@ class LobbyTest : public ::testing::Test {
     manager = object->AddComponent<platform::NetworkManager>();
     manager->networkPort = 0;  // one the system picks
     lobby = object->AddComponent<MatchLobbyController>();
-    Set(mm::kOnlineMatchKey, mm::kYes);
+    Set(mm::kOnlineMatchKey, app::prefs::kModeFlagOn);
     Set(mm::kOnlinePlayerCountKey, "2");
     Set(mm::kPlayerNameKey, "Robin");
     manager->StartMatchMaker();

@@ -12,7 +12,10 @@ namespace game::config::online {
 
 inline constexpr std::string_view kRelayStartLog = "Relay ready";
 
-// The pre-match exchange of a private match (protected store).
+// The pre-match exchange of a private match (protected store): the variant
+// the creator chose on the variant screen, the one the relay assigned to the
+// joiner; the match start-up takes the seat order from them.
+inline constexpr std::string_view kOwnVariantKey = "online.variant.own";
 inline constexpr std::string_view kAssignedVariantKey = "online.variant.assigned";
 inline constexpr std::string_view kSharedStatusKey = "online.status.shared";
 inline constexpr std::string_view kVariantA = "variant.first";
@@ -65,7 +68,8 @@ inline constexpr std::string_view kCodeNotFoundKey = "online.codeNotFound";
 inline constexpr std::string_view kStartRequestKey = "online.start";
 inline constexpr std::string_view kStartValue = "start";
 inline constexpr std::string_view kDoneValue = "done";
-inline constexpr std::string_view kOnlineMatchKey = "online.match";
+// The online game-mode flag: on for the online match the finder starts.
+inline constexpr std::string_view kOnlineMatchKey = app::prefs::kOnlineModeFlagKey;
 // The match controller's play mode of an online match (anything but its
 // offline value); written at the online start.
 inline constexpr std::string_view kOnlinePlayMode = "online";

@@ -336,7 +336,10 @@ void OnlineMatchmaker::OnlineStart() {
   if (Get(mm::kStartRequestKey) != mm::kStartValue || startHandled()) return;
   startHandled() = true;
   Set(mm::kStartRequestKey, mm::kDoneValue);
-  Set(mm::kOnlineMatchKey, mm::kYes);
+  // The game-mode flags of an online match: online, and neither a local nor
+  // a map match.
+  for (std::string_view flag : app::prefs::kGameModeFlagKeys)
+    Set(flag, flag == mm::kOnlineMatchKey ? app::prefs::kModeFlagOn : app::prefs::kModeFlagOff);
   Set(config::kPlayModeKey, mm::kOnlinePlayMode);
   Set(mm::kRandomSeatKey, mm::kNo);
   Set(mm::kOfflinePlayerCountKey, "2");

@@ -194,9 +194,13 @@ TEST_F(MatchmakerTest, AWindDownLeavesAHostOnlyOnceItIsAloneAndTheStartNamesANeu
     players.push_back(platform::GameObject::New("Player"));
     players.back()->set_tag(std::string(config::kPlayerTag));
   }
+  Set(app::prefs::kMapModeFlagKey, app::prefs::kModeFlagOn);  // a map stage was played before
   Set(mm::kStartRequestKey, mm::kStartValue);
   m->Update();
   EXPECT_EQ(Get(config::kOnlineMatchStateKey), config::kMatchStateEndWhenAlone);
+  // The online match's game-mode flags: online, and no map match.
+  EXPECT_TRUE(app::prefs::ModeFlagOn(Get(mm::kOnlineMatchKey)));
+  EXPECT_FALSE(app::prefs::MapModeFromFlag(Get(app::prefs::kMapModeFlagKey)));
   // The start: not signed in, the name is the neutral default, not the role.
   EXPECT_EQ(Get(mm::kStartRequestKey), mm::kDoneValue);
   EXPECT_EQ(Get(mm::kPlayerNameKey), mm::kDefaultPlayerName);

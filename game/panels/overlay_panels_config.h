@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "app/pref_names.h"
 #include "game/controller/shared_texts.h"
 
 namespace game::overlays {
@@ -45,9 +46,8 @@ inline constexpr std::string_view kCardChoiceCleared = "";
 inline constexpr std::string_view kStageCostKey = "map.stageCost";
 // The refill service's counter (its default key).
 inline constexpr std::string_view kRefillCounterKey = "RefillCounter";
-// The map-mode flag and its off text (the controller's reportEligible).
-inline constexpr std::string_view kMapModeKey = "match.reportEligible";
-inline constexpr std::string_view kMapModeOff = "off";
+// The map-mode flag (the controller's reportEligible).
+inline constexpr std::string_view kMapModeKey = app::prefs::kMapModeFlagKey;
 // The return destination's menu text (any text but a known scene name
 // brings the player to the main menu).
 inline constexpr std::string_view kReturnToMenu = "menu";
@@ -108,10 +108,9 @@ inline constexpr std::string_view kMenuCanvasName = "Canvas";
 // Settings (the second protected store, which the match finder reads).
 inline constexpr std::string_view kOff = "off";
 inline constexpr std::string_view kOn = "on";
-inline constexpr std::array<std::string_view, 5> kGameModeFlags = {"mode.online", "mode.map", "mode.computer",
-                                                                   "mode.local", "mode.records"};
-inline constexpr std::string_view kTrueText = "true";
-inline constexpr std::string_view kFalseText = "false";
+inline constexpr std::array<std::string_view, 5> kGameModeFlags = app::prefs::kGameModeFlagKeys;
+inline constexpr std::string_view kTrueText = app::prefs::kModeFlagOn;
+inline constexpr std::string_view kFalseText = app::prefs::kModeFlagOff;
 inline constexpr std::string_view kProgressKey = "online.meter";
 inline constexpr std::string_view kFirstRewardKey = "online.rewardLarge";
 inline constexpr std::string_view kSecondRewardKey = "online.rewardSmall";

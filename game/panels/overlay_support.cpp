@@ -62,7 +62,7 @@ Ref<GameObject> FirstCanvasObject() {
 
 bool MapMode() {
   if (const Ref<GameManager> gm = FindController()) return gm->seats.reportEligible;
-  return app::ProtectedPrefs::GetString(S(kMapModeKey)) != kMapModeOff;
+  return app::prefs::ModeFlagOn(app::ProtectedPrefs::GetString(S(kMapModeKey)));
 }
 
 namespace look {

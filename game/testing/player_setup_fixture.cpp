@@ -17,9 +17,9 @@ using platform::Ref;
 
 PlayerSetupFixture::PlayerSetupFixture(Mode mode, int cards, int width, int height) : cards_(cards) {
   platform::Screen::SetResolution(width, height, false);
-  Store(cfg::kLocalMatchModeKey, mode == Mode::Local ? cfg::kMenuModeOnText : cfg::kMenuModeOffText);
+  Store(cfg::kLocalMatchModeKey, mode == Mode::Local ? cfg::kModeOnText : cfg::kModeOffText);
   Store(cfg::kOnlineModeKey, mode == Mode::Online ? cfg::kModeOnText : cfg::kModeOffText);
-  Store(cfg::kCardDealModeKey, mode == Mode::CardDeal ? cfg::kMenuModeOnText : cfg::kMenuModeOffText);
+  Store(cfg::kCardDealModeKey, mode == Mode::CardDeal ? cfg::kModeOnText : cfg::kModeOffText);
   scenes::RegisterPlayerSetupScene();
 }
 

@@ -23,6 +23,7 @@
 #include "game/controller/outcome_config.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/shared_texts.h"
+#include "game/names/card_choice_names.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::config {
@@ -91,7 +92,7 @@ inline constexpr std::string_view kCommitToggleChild = "Toggle";
 inline constexpr std::string_view kPanelIndicatorObjectName = kCardIndicatorObjectName;
 
 // --- card set-up ---
-inline constexpr std::string_view kRandomCardMarker = "RANDOM";
+inline constexpr std::string_view kRandomCardMarker = names::kRandomCardChoice;
 inline constexpr std::string_view kPlayerTypeKey1 = "match.playerType1";
 inline constexpr std::string_view kPlayerTypeKey2 = "match.playerType2";
 // The second player's draw is tried this many times for a card compatible

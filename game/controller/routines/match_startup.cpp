@@ -287,7 +287,7 @@ void SetUpBoardMatch(GameManager& gm) {
   gm.cardRules.statisticsSwitch = false;
   gm.ShowHint(st::kStartHintA, false, false);
   gm.ShowHint(st::kStartHintB, false, false);
-  gm.seats.reportEligible = SwitchOn(st::kReportEligibleKey, st::kSwitchOffText);
+  gm.seats.reportEligible = app::prefs::MapModeFromFlag(Stored(st::kReportEligibleKey));
   gm.seats.randomSeat = SwitchOn(st::kRandomSeatKey, st::kSwitchOffText);
   MeasureBoard(gm);
   gm.turn.currentPlayer = kNone;

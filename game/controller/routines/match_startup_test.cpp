@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/pref_names.h"
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
 #include "game/board/board_config.h"
@@ -73,7 +74,7 @@ class MatchStartTest : public ::testing::Test {
     Store(PlayerKey(2, st::kPlayerColourSuffix), "000128255");
     Store(PlayerKey(2, config::card_actions::kComputerModeKeySuffix), "Person");
     Store(st::kRandomSeatKey, st::kSwitchOffText);
-    Store(st::kReportEligibleKey, st::kSwitchOffText);
+    Store(st::kReportEligibleKey, app::prefs::kModeFlagOff);
     Store(st::kReporterEmailKey, "ann@example.org");
     Store(config::kCardKeyFirst, "");
     Store(config::kCardKeySecond, "");
@@ -246,6 +247,21 @@ TEST_F(MatchStartTest, TheAnalysisModeCreatesNoPlayers) {
   EXPECT_EQ(gm->timers.turnTimeLimit, 45.0f);  // the steps before still ran
 }
 
+// The map-mode flag as the roads into a match store it: the mode menu and
+// the online menu write the false text, a map stage the true text; a data
+// folder of earlier versions may still hold "off".
+TEST_F(MatchStartTest, TheMapModeFlagMakesTheMatchReportEligible) {
+  const struct {
+    std::string_view stored;
+    bool eligible;
+  } cases[] = {{app::prefs::kModeFlagOn, true}, {app::prefs::kModeFlagOff, false}, {"off", false}};
+  for (const auto& c : cases) {
+    Store(app::prefs::kMapModeFlagKey, c.stored);
+    platform::Coroutine startup = gm->StartCoroutine(gm->MatchStartupRoutine());
+    EXPECT_EQ(gm->seats.reportEligible, c.eligible) << c.stored;
+  }
+}
+
 TEST_F(MatchStartTest, BadStoredValuesAreReadSafely) {
   classlib::LogCapture capture;
   Store(st::kPlayerCountKey, "two");
@@ -300,11 +316,11 @@ TEST_P(OnlineSeat, FollowsTheStoredOrderAndColoursTheLocalRecord) {
   const SeatCase& c = GetParam();
   Store(config::kPlayModeKey, "online");
   Store(st::kOnlinePlayerCountKey, "2");
-  // Where the friend match panel writes it.
+  // Where the friend match panel, the variant screen and the relay write them.
   Store(config::kPrivateMatchKey, c.friendMatch);
-  Store(st::kFriendRoleKey, c.role);
-  Store(st::kOwnVariantKey, c.ownVariant);
-  Store(st::kAssignedVariantKey, c.assignedVariant);
+  Store(config::matchmaker::kPrivateRoleKey, c.role);
+  Store(config::online::kOwnVariantKey, c.ownVariant);
+  Store(config::online::kAssignedVariantKey, c.assignedVariant);
   Store(config::kNetworkRoleKey, c.onlineRole);
   Store(st::kOnlineNameKey, "Cleo");
   Store(config::kRatingKey, "1620");
@@ -327,10 +343,10 @@ TEST_P(OnlineSeat, FollowsTheStoredOrderAndColoursTheLocalRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Seats, OnlineSeat,
-    ::testing::Values(SeatCase{"FriendCreatorVariantB", "True", "creator", "B", "", "host", 1},
-                      SeatCase{"FriendJoinerAssignedA", "True", "joiner", "B", "A", "client", 0},
+    ::testing::Values(SeatCase{"FriendCreatorVariantB", "True", "creator", "variant.second", "", "host", 1},
+                      SeatCase{"FriendJoinerAssignedA", "True", "joiner", "variant.second", "variant.first", "client", 0},
                       SeatCase{"PublicHost", "off", "", "", "", "host", 0},
-                      SeatCase{"PublicClient", "off", "creator", "A", "", "client", 1}),
+                      SeatCase{"PublicClient", "off", "creator", "variant.first", "", "client", 1}),
     [](const ::testing::TestParamInfo<SeatCase>& info) { return std::string(info.param.name); });
 
 TEST(SeasonalPeriodTest, RunsFromTheTwentiethOfDecemberToTheSixthOfJanuary) {

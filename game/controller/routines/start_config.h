@@ -4,7 +4,9 @@
 #include <array>
 #include <string_view>
 
+#include "app/pref_names.h"
 #include "game/controller/shared_texts.h"
+#include "game/online/online_config.h"
 
 namespace game::routines::start {
 
@@ -18,7 +20,8 @@ inline constexpr float kStartupPanelY = -130.0f;
 // --- stored switches and values of the match start-up ---
 // Every switch reads as on unless it holds its off text.
 inline constexpr std::string_view kSwitchOffText = "off";
-inline constexpr std::string_view kReportEligibleKey = "match.reportEligible";
+// The map-mode flag, which makes the controller's reportEligible.
+inline constexpr std::string_view kReportEligibleKey = app::prefs::kMapModeFlagKey;
 inline constexpr std::string_view kRandomSeatKey = "match.randomSeat";
 inline constexpr std::string_view kPlayerCountKey = "match.playerCount";
 inline constexpr std::string_view kOnlinePlayerCountKey = "online.playerCount";
@@ -28,13 +31,15 @@ inline constexpr std::string_view kPlayerColourSuffix = ".colour";
 // reader shares.
 inline constexpr std::string_view kFriendMatchKey = config::kPrivateMatchKey;
 inline constexpr std::string_view kFriendMatchOn = config::kPrivateMatchOn;
-inline constexpr std::string_view kFriendRoleKey = "online.friendRole";
-inline constexpr std::string_view kFriendCreator = "creator";
-inline constexpr std::string_view kFriendJoiner = "joiner";
-inline constexpr std::string_view kOwnVariantKey = "online.ownVariant";
-inline constexpr std::string_view kAssignedVariantKey = "online.assignedVariant";
-inline constexpr std::string_view kVariantA = "A";
-inline constexpr std::string_view kVariantB = "B";
+// The friend match panel's role and the variants of the private match's
+// pre-match exchange.
+inline constexpr std::string_view kFriendRoleKey = config::matchmaker::kPrivateRoleKey;
+inline constexpr std::string_view kFriendCreator = config::matchmaker::kCreator;
+inline constexpr std::string_view kFriendJoiner = config::matchmaker::kJoiner;
+inline constexpr std::string_view kOwnVariantKey = config::online::kOwnVariantKey;
+inline constexpr std::string_view kAssignedVariantKey = config::online::kAssignedVariantKey;
+inline constexpr std::string_view kVariantA = config::online::kVariantA;
+inline constexpr std::string_view kVariantB = config::online::kVariantB;
 inline constexpr std::string_view kOnlineNameKey = "online.playerName";
 // The seat colours of an online match (0..255 each).
 inline constexpr std::array<int, 3> kSeatColourFirst = {104, 219, 250};

@@ -388,12 +388,12 @@ platform::IEnumerator MainMenuController::OpenCentreRoutine() {
 }
 
 void MainMenuController::WriteModeSettings(bool cardDetail) {
-  SetProtected(cfg::kOnlineModeKey, cfg::kOffText);
+  SetProtected(cfg::kOnlineModeKey, cfg::kModeFlagOff);
   SetProtected(cfg::kPlayModeKey, cfg::kOfflinePlayMode);
-  SetProtected(cfg::kLocalMatchModeKey, cfg::kOnText);
-  SetProtected(cfg::kCardDealModeKey, cfg::kOffText);
-  SetProtected(cfg::kAnalysisFlagKey, cfg::kOffText);
-  SetProtected(cfg::kCardDetailModeKey, cardDetail ? cfg::kOnText : cfg::kOffText);
+  SetProtected(cfg::kLocalMatchModeKey, cfg::kModeFlagOn);
+  SetProtected(cfg::kCardDealModeKey, cfg::kModeFlagOff);
+  SetProtected(cfg::kAnalysisFlagKey, cfg::kModeFlagOff);
+  SetProtected(cfg::kCardDetailModeKey, cardDetail ? cfg::kModeFlagOn : cfg::kModeFlagOff);
 }
 
 void MainMenuController::ContinueCentreChoice() {

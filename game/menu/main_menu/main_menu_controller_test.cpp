@@ -41,11 +41,11 @@ class MainMenuControllerTest : public ::testing::Test {
   }
   static Ref<platform::Button> Button(std::string_view name) { return MenuScreensFixture::Find<platform::Button>(name); }
   void ExpectModeSettings(bool cardDetail) {
-    EXPECT_EQ(Get(cfg::kOnlineModeKey), cfg::kOffText);
-    EXPECT_EQ(Get(cfg::kLocalMatchModeKey), cfg::kOnText);
-    EXPECT_EQ(Get(cfg::kCardDealModeKey), cfg::kOffText);
-    EXPECT_EQ(Get(cfg::kAnalysisFlagKey), cfg::kOffText);
-    EXPECT_EQ(Get(cfg::kCardDetailModeKey), cardDetail ? cfg::kOnText : cfg::kOffText);
+    EXPECT_EQ(Get(cfg::kOnlineModeKey), cfg::kModeFlagOff);
+    EXPECT_EQ(Get(cfg::kLocalMatchModeKey), cfg::kModeFlagOn);
+    EXPECT_EQ(Get(cfg::kCardDealModeKey), cfg::kModeFlagOff);
+    EXPECT_EQ(Get(cfg::kAnalysisFlagKey), cfg::kModeFlagOff);
+    EXPECT_EQ(Get(cfg::kCardDetailModeKey), cardDetail ? cfg::kModeFlagOn : cfg::kModeFlagOff);
   }
   MenuScreensFixture fx;
   Ref<MainMenuController> menu;

@@ -471,7 +471,7 @@ void CardDetailScreen::StartStageMatch(const std::string& playerCard, const std:
   store(playerKey(2, st::kPlayerNameSuffix), map_names::DisplayForm(opponentCard));
   store(playerKey(1, st::kPlayerColourSuffix), ColourText(104, 219, 250));
   store(playerKey(2, st::kPlayerColourSuffix), ColourText(255, 174, 136));
-  store(cfg::kModeFlagKeys[3], S(cfg::kFalseText));
+  store(app::prefs::kAnalysisModeFlagKey, S(cfg::kFalseText));
   store(playerKey(1, config::card_actions::kComputerModeKeySuffix), S(cfg::kPersonType));
   // The match recognises a computer player by the name of its level; the
   // stage's kind names the opponent for the records.
@@ -482,15 +482,15 @@ void CardDetailScreen::StartStageMatch(const std::string& playerCard, const std:
   store(config::kCardKeyFirst, Upper(map_names::ReplaceAll(playerCard, S(cfg::kDisplaySeparator), S(cfg::kEnumSeparator))));
   store(config::kCardKeySecond, Upper(map_names::ReplaceAll(opponentCard, S(cfg::kDisplaySeparator), S(cfg::kEnumSeparator))));
   store(config::kPlayModeKey, S(config::kOfflinePlayMode));
-  // A match with a computer seat plays it only with the seat switch on; the
-  // map flag is the one the match reads.
+  // A match with a computer seat plays it only with the seat switch on. Of
+  // the game-mode flags the local-match and the map flag are on; the match
+  // reads the map flag.
   store(st::kRandomSeatKey, S(cfg::kTrueText));
-  store(st::kReportEligibleKey, S(cfg::kTrueText));
-  store(cfg::kModeFlagKeys[0], S(cfg::kFalseText));
-  store(cfg::kModeFlagKeys[2], S(cfg::kFalseText));
-  store(cfg::kModeFlagKeys[1], S(cfg::kTrueText));
-  store(cfg::kModeFlagKeys[4], S(cfg::kTrueText));
-  store(cfg::kModeFlagKeys[5], S(cfg::kFalseText));
+  for (std::string_view flag : cfg::kModeFlagKeys) {
+    const bool on = flag == app::prefs::kLocalMatchModeFlagKey || flag == app::prefs::kMapModeFlagKey;
+    store(flag, S(on ? cfg::kTrueText : cfg::kFalseText));
+  }
+  store(cfg::kRecordsModeFlagKey, S(cfg::kFalseText));
   platform::Debug::Log("Stage match: " + playerCard + " against " + opponentCard + " at level " + std::to_string(level));
   store(cfg::kMatchStartKey, S(cfg::kMatchStartValue));
   StartCoroutine(StageStartTransitionRoutine());
@@ -521,7 +521,7 @@ platform::IEnumerator CardDetailScreen::StageStartTransitionRoutine() {
 }
 
 platform::IEnumerator CardDetailScreen::LoadMatchSceneRoutine() {
-  platform::Debug::Log("Map flag: " + app::ProtectedPrefs::GetString(S(cfg::kModeFlagKeys[4])));
+  platform::Debug::Log("Map flag: " + app::ProtectedPrefs::GetString(S(app::prefs::kMapModeFlagKey)));
   app::ProtectedPrefs::SetString(S(cfg::kGameModeKey), S(cfg::kMapMode));
   app::ProtectedPrefs::SetString(S(cfg::kLoadingCoverKey), S(cfg::kLoadingCoverShown));
   const std::shared_ptr<platform::AsyncOperation> load =

@@ -36,8 +36,8 @@ inline constexpr std::string_view kSoundVolumeKey = "SoundVolume";
 inline constexpr std::string_view kMusicVolumeKey = "MusicVolume";
 inline constexpr std::string_view kSoundSwitchKey = app::prefs::kSoundSwitchKey;
 inline constexpr std::string_view kSwitchOn = app::prefs::kTrue;
-inline constexpr std::string_view kTrueText = "true";
-inline constexpr std::string_view kFalseText = "false";
+inline constexpr std::string_view kTrueText = app::prefs::kModeFlagOn;
+inline constexpr std::string_view kFalseText = app::prefs::kModeFlagOff;
 // The background-search flag of the online waiting screen.
 inline constexpr std::string_view kBackgroundSearchKey = app::prefs::kBackgroundSearchKey;
 // The earned-card marker: the earnable pack's name and the card's display form.
@@ -63,9 +63,9 @@ inline constexpr std::string_view kPersonType = "Person";
 inline constexpr std::string_view kComputerTypePrefix = "Computer";
 inline constexpr std::string_view kSpecialStageSceneName = "SpecialStage";
 inline constexpr std::string_view kLoadMatchRoutineName = "LoadMatchSceneRoutine";
-// The game-mode flags of a stage match (online, second, third, fourth, map, one more).
-inline constexpr std::array<std::string_view, 6> kModeFlagKeys = {
-    "mode.online", "mode.computer", "mode.third", "mode.fourth", "mode.map", "mode.records"};
+// The game-mode flags a stage match writes, and one more mode flag of its own.
+inline constexpr std::array<std::string_view, 5> kModeFlagKeys = app::prefs::kGameModeFlagKeys;
+inline constexpr std::string_view kRecordsModeFlagKey = "mode.records";
 
 // ---- card name forms ----
 // Enumeration names join words with '_'; the match form and display form

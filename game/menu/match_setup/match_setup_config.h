@@ -85,9 +85,14 @@ inline constexpr std::string_view kAnalysisFlagKey = board_config::kMatchKindKey
 inline constexpr std::string_view kAnalysisOff = config::frame::kMatchKindBoard;
 inline constexpr std::string_view kOnlineModeKey = config::kPlayModeKey;
 inline constexpr std::string_view kOnlineModeOff = config::kOfflinePlayMode;
-inline constexpr std::string_view kLocalMatchModeKey = "ModeLocalMatch";
-inline constexpr std::string_view kCardDealModeKey = "ModeCardDeal";
-inline constexpr std::string_view kCardDetailModeKey = "ModeCardDetail";
+// The game-mode flags of the quick start (the analysis flag of this screen is
+// the match kind above, which the match reads).
+inline constexpr std::string_view kOnlineModeFlagKey = app::prefs::kOnlineModeFlagKey;
+inline constexpr std::string_view kLocalMatchModeKey = app::prefs::kLocalMatchModeFlagKey;
+inline constexpr std::string_view kCardDealModeKey = app::prefs::kCardDealModeFlagKey;
+inline constexpr std::string_view kCardDetailModeKey = app::prefs::kMapModeFlagKey;
+inline constexpr std::string_view kModeFlagOn = app::prefs::kModeFlagOn;
+inline constexpr std::string_view kModeFlagOff = app::prefs::kModeFlagOff;
 inline constexpr std::string_view kCardDetailCardKey = "CardDetailCard";
 inline constexpr std::string_view kCardDetailLevelKey = "CardDetailLevel";
 inline constexpr std::string_view kCardPanelStateKey = panel_fader_config::kLoadingCoverKey;
@@ -98,7 +103,7 @@ inline constexpr std::string_view kNetworkResetValue = "reset";
 inline constexpr std::string_view kLocalPlayerCount = "2";
 // Whether the match is a map stage, and the text that says it is not.
 inline constexpr std::string_view kMapStageKey = routines::start::kReportEligibleKey;
-inline constexpr std::string_view kMapStageOff = routines::start::kSwitchOffText;
+inline constexpr std::string_view kMapStageOff = app::prefs::kModeFlagOff;
 inline constexpr std::string_view kFirstPlayerDefaultName = "Player 1";
 inline constexpr std::string_view kSecondPlayerDefaultName = "Player 2";
 inline constexpr std::string_view kFirstPlayerColour = "104219250";
@@ -131,7 +136,7 @@ inline constexpr std::string_view kExtraTextPrefix = "\n\n";
 inline constexpr std::string_view kExtraTextInfix = ": ";
 
 // --- special entries, groups, categories and the draw filter ---
-inline constexpr std::string_view kRandomEntry = config::kRandomCardMarker;  // upper case
+inline constexpr std::string_view kRandomEntry = game::kRandomEntryName;  // upper case
 inline constexpr std::string_view kRandomEntryName = game::kRandomEntryName;  // as the entry holds it
 inline constexpr std::string_view kPinnedEntry = "Plain";
 inline constexpr std::string_view kBlankEntry = "BLANK";

@@ -200,10 +200,11 @@ void MatchSetupScreen::StartQuickMatch(const std::string& firstCard, const std::
   Store(cfg::kFirstCardKey, Upper(firstCard));
   Store(cfg::kSecondCardKey, Upper(secondCard));
   Store(cfg::kOnlineModeKey, cfg::kOnlineModeOff);
-  Store(cfg::kLocalMatchModeKey, cfg::kOnText);
-  Store(cfg::kCardDealModeKey, cfg::kOffText);
+  Store(cfg::kOnlineModeFlagKey, cfg::kModeFlagOff);
+  Store(cfg::kLocalMatchModeKey, cfg::kModeFlagOn);
+  Store(cfg::kCardDealModeKey, cfg::kModeFlagOff);
   Store(cfg::kAnalysisFlagKey, cfg::kAnalysisOff);
-  Store(cfg::kCardDetailModeKey, cfg::kOnText);
+  Store(cfg::kCardDetailModeKey, cfg::kModeFlagOn);
   Store(cfg::kGuidedKey, cfg::kOffText);
   Store(cfg::kNetworkResetKey, cfg::kNetworkResetValue);
   // The match scene tells a person from the computer by the per-seat type.

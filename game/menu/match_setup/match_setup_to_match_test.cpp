@@ -30,7 +30,7 @@ class MatchSetupToMatchTest : public testing::MatchSetupFixture {
   // What the menu stores before it opens the set-up screen of a local match.
   void OpenLocalMatchSetup() {
     Store(cfg::kOnlineModeKey, cfg::kOnlineModeOff);
-    Store(cfg::kLocalMatchModeKey, cfg::kOnText);
+    Store(cfg::kLocalMatchModeKey, cfg::kModeFlagOn);
     Store(cfg::kGuidedKey, cfg::kOffText);
     Open(cfg::kMainMenuMode);
     StepSeconds(1.3f);

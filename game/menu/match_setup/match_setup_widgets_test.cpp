@@ -228,7 +228,8 @@ TEST_F(MatchSetupWidgetsTest, TheCardDetailPageSwitchStartsAQuickMatchHeldForFou
   EXPECT_EQ(Stored(cfg::kSecondPlayerTypeKey), std::string(cfg::kPlayerTypeText) + "3");
   EXPECT_EQ(Stored("Player2.mode"), cfg::kAiModes[2]);
   EXPECT_EQ(Stored(cfg::kOnlineModeKey), cfg::kOnlineModeOff);
-  EXPECT_EQ(Stored(cfg::kCardDetailModeKey), cfg::kOnText);
+  EXPECT_EQ(Stored(cfg::kOnlineModeFlagKey), cfg::kModeFlagOff);
+  EXPECT_EQ(Stored(cfg::kCardDetailModeKey), cfg::kModeFlagOn);
   EXPECT_EQ(Stored(cfg::kGuidedKey), cfg::kOffText);
   EXPECT_EQ(Stored("Player1.name"), platform::Social::localUser().userName());
   // The match scene is held back until more than four seconds have passed.

@@ -35,7 +35,7 @@ void PlayerTypeSelector::Start() {
   } else if (LanguageB()) {
     Take(typeNames, pt::kNamesB);
   }
-  if (app::ProtectedPrefs::HasKey(S(cfg::kLocalMatchModeKey)) && Stored(cfg::kLocalMatchModeKey) == cfg::kOnText)
+  if (app::ProtectedPrefs::HasKey(S(cfg::kLocalMatchModeKey)) && app::prefs::ModeFlagOn(Stored(cfg::kLocalMatchModeKey)))
     ApplyStored();
   // Until a type is stored or chosen, the selector names the one it starts
   // at (nothing is stored for it).

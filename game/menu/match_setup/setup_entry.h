@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/names/card_choice_names.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 
@@ -15,10 +16,11 @@ namespace game {
 
 inline constexpr std::string_view kSetupEntriesObjectName = "SetupEntries";
 
-// The name of the random choice's entry. It stands in the list so that a
-// player can choose "a random card", but it is no card: it is offered once,
-// is never the featured card and is never drawn.
-inline constexpr std::string_view kRandomEntryName = "Random";
+// The name of the random choice's entry: the text the match reads as a card
+// choice that asks for a drawn card. It stands in the list so that a player
+// can choose "a random card", but it is no card: it is offered once, is
+// never the featured card and is never drawn.
+inline constexpr std::string_view kRandomEntryName = names::kRandomCardChoice;
 
 struct SetupEntry {
   std::string name;

@@ -26,6 +26,8 @@
 #include "game/panels/overlay_panels_config.h"
 #include "game/menu/map/map_widgets.h"
 #include "game/menu/main_menu/main_menu_controller.h"
+#include "game/menu/player_setup/player_setup_config.h"
+#include "game/testing/player_setup_fixture.h"
 #include "platform/core/core.h"
 #include "platform/core/prefs.h"
 #include "platform/core/testing.h"
@@ -303,6 +305,21 @@ TEST_F(OnlineMenuTest, TheOpenFriendPanelTakesTapsAndTheMenuUnderItNone) {
   EXPECT_NEAR(PanelY(), 2900.0f, 1e-2f);
   EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
   EXPECT_FALSE(group->blocksRaycasts());
+}
+
+// What the lobby stores reaches its readers: after a local match's and a map
+// stage's settings, the lobby's flags bring the player set-up up in its
+// online mode, and the match that follows is no map match.
+TEST_F(OnlineMenuTest, TheLobbysFlagsOpenThePlayerSetUpInItsOnlineMode) {
+  testing::PlayerSetupFixture setup(testing::PlayerSetupFixture::Mode::Local);
+  Set(app::prefs::kMapModeFlagKey, app::prefs::kModeFlagOn);  // a map stage was played before
+  MakeMenu();
+  ASSERT_TRUE(menu->lobbyButton->Press());
+  EXPECT_FALSE(app::prefs::MapModeFromFlag(Get(app::prefs::kMapModeFlagKey)));
+  setup.Load();
+  EXPECT_TRUE(testing::PlayerSetupFixture::ButtonShown(player_setup_config::kOnlineButtons[0]));
+  EXPECT_FALSE(testing::PlayerSetupFixture::ButtonShown(player_setup_config::kLocalModeButton));
+  EXPECT_FALSE(setup.screen().hideCardsWhenClosed);
 }
 
 TEST_F(OnlineMenuTest, TheLobbyStartsWithItsFlagsAndEmptySlotsAndCloseHandsTheMenuBack) {

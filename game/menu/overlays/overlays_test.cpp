@@ -67,7 +67,7 @@ class OverlaysTest : public ::testing::Test {
       Store(PlayerKey(n, config::card_actions::kComputerModeKeySuffix), "Person");
     }
     Store(st::kRandomSeatKey, st::kSwitchOffText);
-    Store(st::kReportEligibleKey, st::kSwitchOffText);
+    Store(st::kReportEligibleKey, app::prefs::kModeFlagOff);
     Store(config::kCardKeyFirst, "First");
     Store(config::kCardKeySecond, "Second");
     Store(cfg::kCardChoiceKey, "First|Second");
@@ -108,7 +108,7 @@ class OverlaysTest : public ::testing::Test {
   // A map stage's match: the controller's flag now, the stored one for the
   // matches that follow.
   void MapMode() {
-    Store(st::kReportEligibleKey, "true");
+    Store(st::kReportEligibleKey, app::prefs::kModeFlagOn);
     gm->seats.reportEligible = true;
   }
   // The match finder of the scene, which performs the exit after a leave.

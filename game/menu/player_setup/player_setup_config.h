@@ -17,17 +17,13 @@
 
 namespace game::player_setup_config {
 
-// --- the game-mode settings the menu stores before this scene loads ---
-// The online mode is the lobby's own switch; the two others are the menu's.
-inline constexpr std::string_view kLocalMatchModeKey = "mode.localMatch";
-inline constexpr std::string_view kOnlineModeKey = config::matchmaker::kOnlineMatchKey;
-inline constexpr std::string_view kCardDealModeKey = "mode.cardDeal";
-inline constexpr std::string_view kModeOnText = config::matchmaker::kYes;
-inline constexpr std::string_view kModeOffText = config::matchmaker::kNo;
-// The menu's two switches hold the menu's on and off texts (the menu
-// controller writes them before this scene loads).
-inline constexpr std::string_view kMenuModeOnText = menu_config::kOnText;
-inline constexpr std::string_view kMenuModeOffText = menu_config::kOffText;
+// --- the game-mode flags stored before this scene loads (by the mode menu,
+// the online menu's lobby or the match finder) ---
+inline constexpr std::string_view kLocalMatchModeKey = app::prefs::kLocalMatchModeFlagKey;
+inline constexpr std::string_view kOnlineModeKey = app::prefs::kOnlineModeFlagKey;
+inline constexpr std::string_view kCardDealModeKey = app::prefs::kCardDealModeFlagKey;
+inline constexpr std::string_view kModeOnText = app::prefs::kModeFlagOn;
+inline constexpr std::string_view kModeOffText = app::prefs::kModeFlagOff;
 
 // --- what the match start-up reads (its keys) ---
 // The play mode of a match on this device.

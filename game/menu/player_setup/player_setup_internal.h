@@ -22,11 +22,7 @@ inline std::string S(std::string_view text) { return std::string(text); }
 
 inline std::string Stored(std::string_view key) { return app::ProtectedPrefs::GetString(S(key)); }
 inline void Store(std::string_view key, std::string_view value) { app::ProtectedPrefs::SetString(S(key), S(value)); }
-// A mode switch holds its writer's on text: the lobby's for the online
-// mode, the menu's for the two others.
-inline bool ModeOn(std::string_view key) {
-  return Stored(key) == (key == cfg::kOnlineModeKey ? cfg::kModeOnText : cfg::kMenuModeOnText);
-}
+inline bool ModeOn(std::string_view key) { return app::prefs::ModeFlagOn(Stored(key)); }
 
 [[noreturn]] inline void Missing(std::string_view what, std::string_view name) {
   throw classlib::NullReferenceError("The player set-up scene has no " + S(what) + " \"" + S(name) + "\"");

@@ -41,7 +41,7 @@ TEST(HotSeatJourney, ThreePlayersSetUpByTapsArriveInTheMatchScene) {
                   // No screen of the menu leads to the player set-up yet: the
                   // menu's local-match switch is stored as its choice would,
                   // and the scene loaded.
-                  "pref mode.localMatch on\n"
+                  "pref mode.localMatch true\n"
                   "scene PlayerSetup\n"
                   "until scene PlayerSetup 10\n"
                   "until object Player1.name 60\n"

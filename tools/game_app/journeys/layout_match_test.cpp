@@ -19,7 +19,7 @@ constexpr const char* kMatch =
     "pref menu.loadingCover shown\n"
     "pref match.playerCount 2\n"
     "pref Player2.mode Relaxed\n"
-    "pref match.reportEligible off\n"
+    "pref mode.cardDetail false\n"
     "scene Match\n"
     "until object Board 60\n"
     "wait 300\n";

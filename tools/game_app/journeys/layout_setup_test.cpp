@@ -102,13 +102,13 @@ TEST_P(PlayerSetupLayout, TheScreenAsItsModeShowsIt) {
 }
 
 const PlayerSetupCase kPlayerSetupCases[] = {
-    {"local", "pref mode.localMatch on\nscene PlayerSetup\nwait 60"},
-    {"local-three", "pref mode.localMatch on\nscene PlayerSetup\nwait 60\nchoose PlayerCount 1\nwait 10"},
-    {"local-colours", "pref mode.localMatch on\nscene PlayerSetup\nwait 60\ntap Player2.colour\nwait 10"},
-    {"local-picker", "pref mode.localMatch on\nscene PlayerSetup\nwait 60\ntap Player1CardButton\nwait 90"},
-    {"online", "pref online.match yes\nscene PlayerSetup\nwait 60"},
-    {"card-deal", "pref mode.cardDeal on\nscene PlayerSetup\nwait 60"},
-    {"card-deal-browser", "pref mode.cardDeal on\nscene PlayerSetup\nwait 60\ntap BrowseMode\nwait 90"},
+    {"local", "pref mode.localMatch true\nscene PlayerSetup\nwait 60"},
+    {"local-three", "pref mode.localMatch true\nscene PlayerSetup\nwait 60\nchoose PlayerCount 1\nwait 10"},
+    {"local-colours", "pref mode.localMatch true\nscene PlayerSetup\nwait 60\ntap Player2.colour\nwait 10"},
+    {"local-picker", "pref mode.localMatch true\nscene PlayerSetup\nwait 60\ntap Player1CardButton\nwait 90"},
+    {"online", "pref mode.online true\nscene PlayerSetup\nwait 60"},
+    {"card-deal", "pref mode.cardDeal true\nscene PlayerSetup\nwait 60"},
+    {"card-deal-browser", "pref mode.cardDeal true\nscene PlayerSetup\nwait 60\ntap BrowseMode\nwait 90"},
 };
 
 std::string PlayerSetupCaseName(const ::testing::TestParamInfo<std::tuple<ScreenSize, PlayerSetupCase>>& info) {
