@@ -284,9 +284,9 @@ TEST_F(HostilePeerTest, SetUpMessagesFromAGuestChangeNothingInARunningMatch) {
       {"SetSharedStatus",
        [](NetworkRelay& r) { r.CallCmdSetSharedStatus(std::string(config::online::kStatusWaiting)); }},
       {"ResolveRandomCards", [](NetworkRelay& r) { r.CallCmdResolveRandomCards(); }},
-      {"SetToggleByName",
-       [](NetworkRelay& r) { r.CallCmdSetToggleByName(std::string(config::online::kMirroredToggleName), true); }},
   };
+  // (The mirrored toggle is switched from either device: every device sets
+  // only that one toggle, whoever sends it.)
   for (const Case& c : cases) {
     classlib::LogCapture log;
     guest.Run([&] { c.send(*Local(guest)); });

@@ -124,7 +124,7 @@ using Ints = std::vector<int>;
   X(SyncHistoryCount,    Both, 0xca6fb672, 0x4b1b86c8, Forward, Seat0, int, int) \
   X(SetNetworkFlagPair,  Both, 0xdabd8c68, 0x7bcb5952, Forward, Seated, bool) \
   X(HandOverTurn,        Both, 0xed6e1cc8, 0x407d5fb2, Forward, Turn, int) \
-  X(SetToggleByName,     Both, 0x1f8d19b0, 0x24862c86, Forward, Local, Str, bool) \
+  X(SetToggleByName,     Both, 0x1f8d19b0, 0x24862c86, Forward, Seated, Str, bool) \
   X(DestroyPlayerObject, Both, 0xb9b2326f, 0x53db7a59, Forward, Never, int) \
   X(PlacePiece,          Both, 0x17e9966f, 0x1846c7c1, Forward, Turn, int, int, int, int) \
   X(MarkWorker,          Both, 0xe49cc5a4, 0x133a30fa, Forward, Turn, int, int) \

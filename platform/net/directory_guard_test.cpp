@@ -3,6 +3,10 @@
 // the directory usable for everyone else.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+
 #include <functional>
 #include <string>
 
@@ -144,6 +148,44 @@ TEST_F(DirectoryGuardTest, AMatchAdvertisesItsCreatorsAddressAndAMalformedOneIsR
   }
   for (const char* good : {"10.0.0.7", "::1", "towers-host.example"})
     EXPECT_TRUE(MatchDirectory::WellFormedAddress(good)) << good;
+}
+
+// A host on the directory's own machine connects from the loopback address;
+// a guest that reached the directory from another machine is sent the
+// address it reached the directory at (the host's machine), a guest on the
+// same machine the loopback address.
+TEST_F(DirectoryGuardTest, AGuestFromAnotherMachineIsSentTheAddressItReachedTheDirectoryAt) {
+  uint32_t outside = 0;
+  std::string outsideText;
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) == 0) {
+    for (ifaddrs* i = list; i != nullptr && outside == 0; i = i->ifa_next) {
+      if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET) continue;
+      const auto* in = reinterpret_cast<const sockaddr_in*>(i->ifa_addr);
+      if ((ntohl(in->sin_addr.s_addr) >> 24) == 127) continue;
+      outside = in->sin_addr.s_addr;
+      char text[INET_ADDRSTRLEN] = {};
+      ::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
+      outsideText = text;
+    }
+    ::freeifaddrs(list);
+  }
+  if (outside == 0) GTEST_SKIP() << "this machine has no IPv4 address but the loopback one";
+  server = std::make_unique<MatchDirectoryServer>();
+  ASSERT_EQ(server->Listen("0.0.0.0", 0), NetworkError::Ok);
+  auto host = Connect();
+  MatchService::Request create = Create("at home", "", 7123);
+  create.size = 3;  // places for both guests
+  const MatchAnswer made = Ask(*host, create);
+  ASSERT_TRUE(made.success) << made.extendedInfo;
+  auto far = std::make_unique<RawTcpPeer>(server->listenPort(), 0, outside);
+  ASSERT_TRUE(ServeUntil([&] { return server->clientCount() == 2; }));
+  const MatchAnswer joined = Ask(*far, Join(made.info.networkId));
+  ASSERT_TRUE(joined.success) << joined.extendedInfo;
+  EXPECT_EQ(joined.info.address, outsideText);
+  EXPECT_EQ(joined.info.port, 7123);
+  auto near = Connect();
+  EXPECT_EQ(Ask(*near, Join(made.info.networkId)).info.address, "127.0.0.1");
 }
 
 // Connections beyond the cap are closed at once; a client that sends far

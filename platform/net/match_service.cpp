@@ -455,6 +455,16 @@ std::string HostOfPeer(const std::string& peer) {
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
   return host;
 }
+
+bool IsLoopback(const std::string& host) { return host.rfind("127.", 0) == 0 || host == "::1" || host == "localhost"; }
+
+// A host on the directory's own machine connects from the loopback address,
+// which means nothing to a guest on another machine: that guest is given
+// the address it reached the directory at, the host's machine.
+void AddressForAsker(std::string& address, const std::string& askerHost, const std::string& askerLocal) {
+  if (IsLoopback(address) && !askerHost.empty() && !IsLoopback(askerHost) && !askerLocal.empty())
+    address = askerLocal;
+}
 }  // namespace
 
 void MatchDirectoryServer::Drop(int connection, const std::string& why) {
@@ -481,7 +491,8 @@ void MatchDirectoryServer::Poll(int waitMs) {
           transport_->Disconnect(ev.connectionId);
           break;
         }
-        clients_[ev.connectionId] = Client{directory_.NewClient(), HostOfPeer(transport_->PeerAddress(ev.connectionId)), {}};
+        clients_[ev.connectionId] = Client{directory_.NewClient(), HostOfPeer(transport_->PeerAddress(ev.connectionId)),
+                                           HostOfPeer(transport_->LocalAddress(ev.connectionId)), {}};
         break;
       case net::TransportEvent::Kind::Disconnected:
         if (auto it = clients_.find(ev.connectionId); it != clients_.end()) {
@@ -524,6 +535,7 @@ void MatchDirectoryServer::Poll(int waitMs) {
           // A match advertises the address its host connects from.
           if (q.kind == MatchService::Kind::Create) q.address = it->second.host;
           a = Answer(directory_, it->second.directoryClient, q);
+          AddressForAsker(a.info.address, it->second.host, it->second.local);
         }
         if (transport_->Send(connection, net::EncodeMatchAnswer(id, q.kind, a)) == NetworkError::NoResources)
           Drop(connection, "it does not read its answers");

@@ -229,7 +229,8 @@ class MatchDirectoryServer {
  private:
   struct Client {
     int directoryClient = 0;
-    std::string host;  // the address it connects from, without the port
+    std::string host;   // the address it connects from, without the port
+    std::string local;  // the directory's address it reached, without the port
     std::deque<std::vector<uint8_t>> waiting;
   };
   void Drop(int connection, const std::string& why);

@@ -20,9 +20,10 @@ namespace platform::nettest {
 
 class RawTcpPeer {
  public:
-  // Connects to 127.0.0.1:`port` (blocking). `receiveBuffer` > 0 shrinks the
-  // socket's receive buffer first.
-  explicit RawTcpPeer(uint16_t port, int receiveBuffer = 0) {
+  // Connects to `address`:`port` (blocking; an IPv4 address in network
+  // order, loopback by default). `receiveBuffer` > 0 shrinks the socket's
+  // receive buffer first.
+  explicit RawTcpPeer(uint16_t port, int receiveBuffer = 0, uint32_t address = htonl(INADDR_LOOPBACK)) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd_ < 0) return;
     if (receiveBuffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
@@ -31,7 +32,7 @@ class RawTcpPeer {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_addr.s_addr = address;
     // Connects without blocking, waiting at most kConnectWaitMs: a server
     // whose backlog is full must not hold the test.
     const int flags = fcntl(fd_, F_GETFL, 0);

@@ -357,5 +357,14 @@ std::string TcpTransport::PeerAddress(int connectionId) const {
   return it == connections_.end() ? "" : it->second->peer;
 }
 
+std::string TcpTransport::LocalAddress(int connectionId) const {
+  auto it = connections_.find(connectionId);
+  if (it == connections_.end() || it->second->fd < 0) return "";
+  sockaddr_storage local{};
+  socklen_t len = sizeof local;
+  if (::getsockname(it->second->fd, reinterpret_cast<sockaddr*>(&local), &len) != 0) return "";
+  return AddressText(reinterpret_cast<const sockaddr*>(&local));
+}
+
 }  // namespace net
 }  // namespace platform

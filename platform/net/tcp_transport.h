@@ -37,6 +37,7 @@ class TcpTransport final : public Transport {
   void Disconnect(int connectionId) override;
   void Close() override;
   std::string PeerAddress(int connectionId) const override;
+  std::string LocalAddress(int connectionId) const override;
 
   // Waits up to `timeoutMs` (0: not at all) until a poll has work: a
   // connection to accept, bytes to read, room for queued bytes, a connect

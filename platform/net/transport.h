@@ -73,6 +73,9 @@ class Transport {
   virtual void Close() = 0;
   // The address of the other end of a connection, as text ("" if unknown).
   virtual std::string PeerAddress(int connectionId) const = 0;
+  // This end's own address of a connection, as text ("" if unknown): the
+  // address the other end reached this machine at.
+  virtual std::string LocalAddress(int /*connectionId*/) const { return ""; }
 };
 
 }  // namespace net
