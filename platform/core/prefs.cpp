@@ -253,18 +253,26 @@ void EnsureLoadedLocked(Store& s) {
     classlib::Log::Warning("No preferences file yet at '" + s.file + "'; starting empty");
     return;
   }
-  std::ifstream in(s.file, std::ios::binary);
+  // A file far larger than any store of settings is not read at all (it
+  // would cost its size in memory and time): it is set aside as a damaged
+  // one is.
+  const std::uintmax_t size = std::filesystem::file_size(s.file, ec);
+  const bool tooLarge = !ec && size > PlayerPrefs::kMaxFileBytes;
+  std::ifstream in;
   std::stringstream buf;
-  buf << in.rdbuf();
-  std::map<std::string, Value> parsed;
-  if (!in.bad() && Parse(buf.str(), parsed)) {
-    s.values = std::move(parsed);
-    return;
+  if (!tooLarge) {
+    in.open(s.file, std::ios::binary);
+    buf << in.rdbuf();
+    std::map<std::string, Value> parsed;
+    if (!in.bad() && Parse(buf.str(), parsed)) {
+      s.values = std::move(parsed);
+      return;
+    }
   }
   // Damaged: the entries that still read whole are kept (and written back at
   // the next save), and the file itself is kept aside under a name no
   // earlier damaged copy holds.
-  const int skipped = in.bad() ? 0 : Salvage(buf.str(), s.values);
+  const int skipped = tooLarge || in.bad() ? 0 : Salvage(buf.str(), s.values);
   in.close();
   std::string aside = s.file + ".damaged";
   for (int n = 2; n <= 100 && std::filesystem::exists(aside, ec); ++n) aside = s.file + ".damaged-" + std::to_string(n);
@@ -274,6 +282,12 @@ void EnsureLoadedLocked(Store& s) {
   s.report.skippedLines = skipped;
   if (!ec) s.report.keptAside = aside;
   s.dirty = !s.values.empty();
+  if (tooLarge) {
+    classlib::Log::Warning("The preferences file '" + s.file + "' is too large to be settings (" +
+                           std::to_string(size) + " bytes, at most " + std::to_string(PlayerPrefs::kMaxFileBytes) +
+                           "); it is not read" + (ec ? std::string() : " and is kept as '" + aside + "'"));
+    return;
+  }
   classlib::Log::Warning("The preferences file '" + s.file + "' is damaged; " + std::to_string(s.values.size()) +
                          " entries were read whole and kept, " + std::to_string(skipped) + " lines left out" +
                          (ec ? std::string() : " (the damaged file is kept as '" + aside + "')"));

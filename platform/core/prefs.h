@@ -28,6 +28,7 @@
 //
 // Safe to call from any thread (one lock guards the store); a thread reaches
 // its current device's store, the default device's unless it says otherwise.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,10 @@ struct PlayerPrefsLoadReport {
 
 class PlayerPrefs {
  public:
+  // A file larger than this is not read: it is set aside and reported as a
+  // damaged one, and the store starts empty.
+  static constexpr std::uintmax_t kMaxFileBytes = 4u * 1024u * 1024u;
+
   static void SetInt(const std::string& key, int value);
   static int GetInt(const std::string& key, int defaultValue = 0);
   static void SetFloat(const std::string& key, float value);

@@ -167,6 +167,24 @@ TEST_F(PrefsTest, ADamagedFileKeepsTheEntriesThatReadWholeAndIsKeptAside) {
   EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
 }
 
+TEST_F(PrefsTest, AFileTooLargeToBeSettingsIsSetAsideUnreadAndReported) {
+  // Well formed, but one value makes it larger than any store of settings.
+  Write("towers-prefs 1\ni\tcoins\t12\ns\tbig\t" + std::string(PlayerPrefs::kMaxFileBytes, 'x') + "\nend\t2\n");
+  const std::uintmax_t size = fs::file_size(File());
+  classlib::LogCapture log;
+  PlayerPrefs::Reload();
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "too large"));
+  const PlayerPrefsLoadReport report = PlayerPrefs::LoadReport();
+  EXPECT_TRUE(report.damaged);
+  EXPECT_EQ(report.keptEntries, 0);
+  EXPECT_EQ(report.keptAside, File() + ".damaged");
+  EXPECT_EQ(fs::file_size(File() + ".damaged"), size);
+  EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+  PlayerPrefs::SetInt("coins", 1);
+  PlayerPrefs::Save();
+  EXPECT_LT(fs::file_size(File()), 100u);
+}
+
 TEST_F(PrefsTest, AFailedSaveRaisesThePreferenceError) {
   PlayerPrefs::SetInt("a", 1);
   PlayerPrefs::Save();
