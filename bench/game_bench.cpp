@@ -391,6 +391,7 @@ void BM_UpdateTapFrame(benchmark::State& state) {
   double played = 0;
   double stepSeconds = 0;
   double quietStepSeconds = 0;
+  double updateSeconds = 0;
   long allocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -430,9 +431,11 @@ void BM_UpdateTapFrame(benchmark::State& state) {
     stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
     gm.set_enabled(true);
     const long allocationsBefore = g_allocations.load();
+    const auto updateStart = std::chrono::steady_clock::now();
     state.ResumeTiming();
     gm.Update();
     state.PauseTiming();
+    updateSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - updateStart).count();
     allocations += g_allocations.load() - allocationsBefore;
     played += fx->match().GetHistoryCopy().size() > before ? 1 : 0;
     fx.reset();
@@ -442,6 +445,9 @@ void BM_UpdateTapFrame(benchmark::State& state) {
   state.counters["played"] = played / n;  // 1: every timed update played the move
   state.counters["step us"] = 1e6 * stepSeconds / n;
   state.counters["quiet step us"] = 1e6 * quietStepSeconds / n;  // the frame before, without a tap
+  // The whole frame of the tap: the step that delivers it and the update.
+  state.counters["tap frame us"] = 1e6 * (stepSeconds + updateSeconds) / n;
+  state.counters["goal tap frame us"] = 1000;
   state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
 }
 BENCHMARK(BM_UpdateTapFrame)->Iterations(50)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #pragma once
 // The heuristic opponent's configuration file, turn log and the texts of its
 // turn execution and search log.
+#include <cstdint>
 #include <string_view>
 
 #include "game/controller/actions/turn_config.h"
@@ -17,6 +18,10 @@ inline constexpr std::string_view kSpareCountKey = "SpareCount";
 inline constexpr std::string_view kOn = config::kAiSwitchOn;
 inline constexpr std::string_view kOff = config::kAiSwitchOff;
 inline constexpr std::string_view kCountDefault = "3";
+// A configuration file larger than this holds no settings of the opponent's:
+// it is not read, but kept aside under this suffix and made again.
+inline constexpr std::uintmax_t kMaxConfigBytes = 64u * 1024u;
+inline constexpr std::string_view kSetAsideSuffix = ".damaged";
 
 inline constexpr std::string_view kTurnLogFileName = "computer_turns.log";
 // The scene objects the set-up looks for.

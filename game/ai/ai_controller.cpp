@@ -114,6 +114,17 @@ void AIController::Setup() {
   ++setupCalls;
   // 1-2. The configuration file, created with its defaults when missing.
   configPath = DataFile(ai_config::kConfigFileName);
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(configPath, sizeError);
+  if (!sizeError && size > ai_config::kMaxConfigBytes) {
+    const std::string aside = configPath + S(ai_config::kSetAsideSuffix);
+    std::error_code moveError;
+    std::filesystem::rename(configPath, aside, moveError);
+    platform::Debug::LogError("The computer opponent's settings file '" + configPath + "' is too large (" +
+                              std::to_string(size) + " bytes, at most " + std::to_string(ai_config::kMaxConfigBytes) +
+                              "); it is not read" +
+                              (moveError ? ": " + moveError.message() : ", kept as '" + aside + "' and made again"));
+  }
   try {
     if (!std::filesystem::exists(configPath)) {
       config.Open(configPath);

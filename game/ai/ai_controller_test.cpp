@@ -7,6 +7,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include "classlib/log.h"
 
 #include "app/ini_file.h"
 #include "app/protected_prefs.h"
@@ -63,6 +64,25 @@ class AiControllerTest : public ::testing::Test {
   GameManager& gm = fx.gm();
   Ref<AIController> ai;
 };
+
+TEST_F(AiControllerTest, AConfigurationFileTooLargeToBeSettingsIsSetAsideUnreadAndMadeAgain) {
+  // A valid file with the turn log switched on, padded past the limit.
+  WriteDebugSwitch(ai_config::kOn);
+  std::ofstream(ConfigPath(), std::ios::app) << "; " << std::string(ai_config::kMaxConfigBytes, 'x') << "\n";
+  const std::uintmax_t size = std::filesystem::file_size(ConfigPath());
+  classlib::LogCapture log;
+  ai->Setup();
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "too large"));
+  const std::string aside = ConfigPath() + std::string(ai_config::kSetAsideSuffix);
+  ASSERT_TRUE(std::filesystem::exists(aside));
+  EXPECT_EQ(std::filesystem::file_size(aside), size);
+  EXPECT_FALSE(ai->turnLogEnabled);  // its switch was not read
+  app::IniFile ini;
+  ini.Open(ConfigPath());
+  EXPECT_EQ(ini.ReadValue(std::string(ai_config::kSection), std::string(ai_config::kDebugKey), "?"), ai_config::kOff);
+  ini.Close();
+  std::filesystem::remove(aside);
+}
 
 TEST_F(AiControllerTest, TheFirstSetUpCreatesTheConfigurationInsideTheDataFolderWithItsDefaults) {
   ai->Setup();

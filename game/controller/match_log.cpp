@@ -4,8 +4,10 @@
 #include "game/controller/match_log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -27,10 +29,20 @@ namespace fs = std::filesystem;
 
 // --- the writer ---
 
+namespace {
+constexpr std::chrono::steady_clock::duration kFirstRetryWait = std::chrono::seconds(1);
+constexpr std::chrono::steady_clock::duration kLongestRetryWait = std::chrono::seconds(60);
+}  // namespace
+
 void MatchLogWriter::Open(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (file_.is_open()) file_.close();
   file_.clear();
+  path_ = path;
+  problem_.clear();
+  retryAt_ = {};
+  retryWait_ = {};
+  dropped_ = 0;
   file_.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
   if (!file_.is_open()) throw classlib::IoError("the match log " + path + " could not be created");
 }
@@ -45,16 +57,49 @@ bool MatchLogWriter::IsOpen() const {
   return file_.is_open();
 }
 
+std::string MatchLogWriter::problem() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return problem_;
+}
+
+void MatchLogWriter::Failed(const std::string& why) {
+  file_.clear();
+  const bool first = problem_.empty();
+  retryWait_ = first ? kFirstRetryWait : std::min(retryWait_ * 2, kLongestRetryWait);
+  retryAt_ = std::chrono::steady_clock::now() + retryWait_;
+  problem_ = "the match log " + path_ + " cannot be written: " + why;
+  // Logged to the engine's log only, never back into this file.
+  if (first) platform::Debug::LogError("Match log not written: " + problem_ + " (tried again later)");
+}
+
 void MatchLogWriter::Write(std::string_view text) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!file_.is_open()) return;
+  if (!problem_.empty() && std::chrono::steady_clock::now() < retryAt_) {
+    ++dropped_;
+    return;
+  }
+  errno = 0;
   file_.write(text.data(), static_cast<std::streamsize>(text.size()));
   file_.flush();
+  if (!file_) {
+    Failed(errno != 0 ? std::strerror(errno) : "the write failed");
+    ++dropped_;
+    return;
+  }
+  if (!problem_.empty()) {
+    platform::Debug::LogWarning("The match log is written again; " + std::to_string(dropped_) +
+                                " of its texts were lost while it could not be");
+    problem_.clear();
+    dropped_ = 0;
+  }
 }
 
 void MatchLogWriter::Flush() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (file_.is_open()) file_.flush();
+  if (!file_.is_open()) return;
+  file_.flush();
+  if (!file_) Failed(errno != 0 ? std::strerror(errno) : "the write failed");
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "app/protected_prefs.h"
 #include "classlib/errors.h"
+#include "classlib/log.h"
 #include "platform/core/device.h"
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/game_manager.h"
@@ -74,6 +75,29 @@ TEST_F(MatchLogTest, EachMatchHasAFileOfItsOwnEvenWithinTheSameSecond) {
   EXPECT_EQ(ReadFile(first), Header() + "first match" + std::string(config::kLogLineEnd));
   EXPECT_EQ(ReadFile(third), Header() + "third match" + std::string(config::kLogLineEnd));
   EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(config::kLogPathKey)), third);
+}
+
+TEST(MatchLogWriterTest, AWriteTheDiskRefusesIsLoggedOnceAndReported) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  // A file where every write finds the disk full.
+  MatchLogWriter writer;
+  writer.Open("/dev/full");
+  classlib::LogCapture log;
+  for (int i = 0; i < 500; ++i) writer.Write("a line of the match\n");
+  writer.Flush();
+  int errors = 0;
+  for (const auto& line : log.Lines()) errors += line.level == classlib::LogLevel::Error;
+  EXPECT_EQ(errors, 1);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "cannot be written"));
+  EXPECT_NE(writer.problem().find("/dev/full"), std::string::npos) << writer.problem();
+  // A new file starts clean.
+  const std::string path = (fs::path(platform::DataFolder::path()) / "writer-test.log").string();
+  writer.Open(path);
+  EXPECT_EQ(writer.problem(), "");
+  writer.Write("kept\n");
+  writer.Close();
+  EXPECT_EQ(ReadFile(path), "kept\n");
+  fs::remove(path);
 }
 
 TEST_F(MatchLogTest, OldLogsAreKeptToABoundedNumber) {

@@ -28,6 +28,7 @@
 #include "game/menu/online_screens/variant_choice_screen.h"
 #include "match/game_match.h"
 #include "rules/game_state.h"
+#include "platform/core/prefs.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 
@@ -38,6 +39,15 @@ namespace oc = config::online;
 namespace {
 
 std::string S(std::string_view s) { return std::string(s); }
+
+// The pre-match exchange's entries come with the relay's messages and matter
+// for the running match only: they stay in memory (with their check entries),
+// so that a message never costs a write of the preferences.
+const bool g_exchangeInMemory = [] {
+  platform::PlayerPrefs::KeepInMemoryOnly(S(oc::kAssignedVariantKey));
+  platform::PlayerPrefs::KeepInMemoryOnly(S(oc::kSharedStatusKey));
+  return true;
+}();
 
 void Refuse(const std::string& message, const std::string& why) {
   NetworkRelay::LogRefusal("Relay: " + message + " refused: " + why);

@@ -146,6 +146,7 @@ void BuildTitleScene() {
   notice->closeButton = noticeObject->AddComponent<platform::Button>();
   notice->closeButton->set_targetGraphic(noticeImage);
   notice->label = UiLabel("PreferencesNoticeText", noticeObject, {0, 0}, {1320, 400}, "", 36);
+  noticeCanvas->AddComponent<SaveProblemWatcher>()->notice = notice;
 }
 
 void RegisterTitleScene() {

@@ -189,11 +189,25 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
   return hits;
 }
 
+// A single ray keeps only the nearest hit (the first of equals in the walk's
+// order, as the sorted list would have it): no list, no sort.
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
-  auto hits = RaycastAll(ray, maxDistance, layerMask);
-  if (hits.empty()) return false;
-  hit = hits.front();
-  return true;
+  const bool hitTriggers = Settings().queriesHitTriggers;
+  bool found = false;
+  RaycastHit h;
+  for (GameObject* go : detail::World::Get().objects) {
+    if (!go || go->isAsset() || !go->activeInHierarchy() || !go->life()->object) continue;
+    if (((1 << (go->layer() & 31)) & layerMask) == 0) continue;
+    for (const auto& c : go->components()) {
+      auto* col = detail::CachedCast<Collider>(c.get());
+      if (!col || !col->enabled() || (col->isTrigger() && !hitTriggers)) continue;
+      if (!col->Raycast(ray, h, found ? std::min(maxDistance, hit.distance) : maxDistance)) continue;
+      if (found && !(h.distance < hit.distance)) continue;
+      hit = std::move(h);
+      found = true;
+    }
+  }
+  return found;
 }
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask) {

@@ -76,6 +76,23 @@ TEST_F(CameraTest, RaycastsHitTheNearestEnabledColliderInTheMask) {
   box->GetComponent<BoxCollider>()->set_enabled(false);
   ball->SetActive(false);
   EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, Vector3::forward())));
+
+  // Of colliders at the same distance, the single ray gives the first of the
+  // full list.
+  std::vector<Ref<GameObject>> twins;
+  for (const char* name : {"near", "twin a", "twin b", "far"}) {
+    twins.push_back(GameObject::New(name));
+    twins.back()->AddComponent<BoxCollider>()->set_size({2, 2, 2});
+  }
+  twins[0]->transform()->set_position({0, 0, 30});  // made first, but behind the twins
+  twins[1]->transform()->set_position({0, 0, 20});
+  twins[2]->transform()->set_position({0, 0, 20});
+  twins[3]->transform()->set_position({0, 0, 40});
+  const Ray ray({0, 0, 0}, Vector3::forward());
+  ASSERT_TRUE(Physics::Raycast(ray, hit));
+  EXPECT_TRUE(hit.gameObject() == twins[1]);
+  EXPECT_TRUE(Physics::RaycastAll(ray).front().gameObject() == twins[1]);
+  EXPECT_FALSE(Physics::Raycast(ray, hit, 18.0f));
 }
 
 

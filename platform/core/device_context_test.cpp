@@ -12,6 +12,7 @@
 
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
+#include "platform/core/world.h"
 #include "platform/audio/audio.h"
 #include "platform/services/notifications.h"
 #include "platform/tween/lean_tween.h"
@@ -105,6 +106,8 @@ TEST_F(DeviceContextTest, PreferencesAreWrittenAndReloadedPerDevice) {
   PlayerPrefs::SetInt("seat", 9);  // the default device
   a->Step();
   b->Step();
+  // Each device's frame hands its own store to its own writer.
+  for (auto* d : {&a, &b}) (*d)->Run([] { detail::WaitForPrefsWriter(); });
   EXPECT_NE(ReadFile(a.dataFolder() + "/prefs.txt").find("seat\t1"), std::string::npos);
   EXPECT_NE(ReadFile(b.dataFolder() + "/prefs.txt").find("seat\t2"), std::string::npos);
   a->Run([&] { EXPECT_EQ(DataFolder::path(), a.dataFolder()); });

@@ -130,6 +130,9 @@ void Engine::SetApplicationPause(bool paused) {
   ForEachActiveBehaviour([&](MonoBehaviour* mb) {
     detail::Guarded("OnApplicationPause", mb, [&] { mb->OnApplicationPause(paused); });
   });
+  // A paused program may be stopped without a word: what it changed (also
+  // in its pause handlers) is written now.
+  if (paused) detail::FlushPrefs();
 }
 
 void Engine::SetApplicationFocus(bool focused) {

@@ -8,12 +8,34 @@
 //   exit_child --data-dir DIR signal KEY VALUE   set in a frame of Engine::Run,
 //                                                 print "ready", wait for a signal
 //   exit_child --data-dir DIR read KEY           print the value (or "none")
+//   exit_child --data-dir DIR save KEY VALUE     set KEY in a frame, then set
+//                                                 KEY.after and Save; print
+//                                                 "saved", wait to be killed
+//   exit_child --data-dir DIR pause KEY VALUE    the same, with a pause of the
+//                                                 program in place of Save
+//   exit_child --data-dir DIR nospace KEY VALUE  set KEY, run 2000 frames
+//                                                 where no file may grow; print
+//                                                 the save failures logged and
+//                                                 the problem reported
+//   exit_child --data-dir DIR readonly KEY VALUE the same in a folder the
+//                                                 program may not write (as
+//                                                 root it runs as "nobody")
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <thread>
+
+#include "classlib/log.h"
 
 #include "platform/core/core.h"
+#include "platform/core/world.h"
 
 namespace {
 
@@ -51,6 +73,40 @@ int main(int argc, char** argv) {
   }
   if (argc < 4) return Usage();
   const int value = std::atoi(argv[3]);
+  if (mode == "save" || mode == "pause") {
+    PlayerPrefs::SetInt(key, value);
+    Engine::Step();  // the end of the frame hands the change to the writer
+    PlayerPrefs::SetInt(key + ".after", value);
+    if (mode == "save") PlayerPrefs::Save();
+    else Engine::SetApplicationPause(true);
+    std::cout << "saved" << std::endl;
+    for (int i = 0; i < 600; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return 1;  // never killed
+  }
+  if (mode == "nospace" || mode == "readonly") {
+    if (mode == "nospace") {
+      ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+      const rlimit none{0, 0};
+      ::setrlimit(RLIMIT_FSIZE, &none);
+    } else if (::getuid() == 0 && ::setuid(65534) != 0) {
+      return 3;
+    }
+    static std::atomic<int> failures{0};  // the writer thread logs too
+    classlib::Log::SetSink([](classlib::LogLevel level, const std::string& line) {
+      if (level == classlib::LogLevel::Error && line.find("Preferences not saved") != std::string::npos) ++failures;
+    });
+    PlayerPrefs::SetInt(key, value);
+    for (int i = 0; i < 2000; ++i) {
+      PlayerPrefs::SetInt(key, value + i);
+      Engine::Step();
+    }
+    detail::WaitForPrefsWriter();
+    const std::string problem = PlayerPrefs::SaveProblem();
+    Engine::Shutdown();
+    classlib::Log::SetSink(nullptr);
+    std::cout << failures.load() << "\n" << problem << std::endl;
+    return 0;
+  }
   // Only a save at the end keeps the value: no frame saves it on the way.
   PlayerPrefs::SetAutoSave(false);
   if (mode == "return") {

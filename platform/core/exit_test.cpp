@@ -153,6 +153,47 @@ TEST_F(ExitTest, AStopSignalEndsTheMainLoopNormallyAndSaves) {
   }
 }
 
+TEST_F(ExitTest, AKillRightAfterASaveOrAPauseLosesNothingOfIt) {
+  // The first value was only handed to the background writer at the end of
+  // a frame; the save (or the pause) that follows must have it on disk too.
+  for (const char* mode : {"save", "pause"}) {
+    SCOPED_TRACE(mode);
+    const std::string key = std::string(mode) + ".coins";
+    Child c = Spawn({"--data-dir", folder, mode, key, "23"});
+    ASSERT_GT(c.pid, 0);
+    ASSERT_EQ(ReadLine(c.out, 20000), "saved");
+    ::kill(c.pid, SIGKILL);
+    const int status = Wait(c, 20000);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(ReadBack(key), "23");
+    EXPECT_EQ(ReadBack(key + ".after"), "23");
+  }
+}
+
+TEST_F(ExitTest, SavesThatCannotBeWrittenAreLoggedOnceTriedLessOftenAndReported) {
+  // A disk where no file may grow, and a folder the program may not write.
+  for (const char* mode : {"nospace", "readonly"}) {
+    SCOPED_TRACE(mode);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                             std::filesystem::perms::others_exec);
+    if (std::string(mode) == "readonly")
+      std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    Child c = Spawn({"--data-dir", folder, mode, "coins", "5"});
+    ASSERT_GT(c.pid, 0);
+    const std::string failures = ReadLine(c.out, 20000);
+    const std::string problem = ReadLine(c.out, 20000);
+    const int status = Wait(c, 20000);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // 2000 frames changed a setting: the failure is logged once (a retry
+    // waits at least a second, and the frames take less).
+    EXPECT_EQ(failures, "1");
+    EXPECT_NE(problem.find("cannot"), std::string::npos) << problem;
+    EXPECT_EQ(ReadBack("coins"), "none");
+  }
+}
+
 // ---- Engine::Run in this process ----
 
 class Stepper : public MonoBehaviour {

@@ -1,11 +1,17 @@
 #include "platform/core/prefs.h"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -24,6 +30,20 @@ constexpr const char* kHeader = "towers-prefs 1";
 
 using Value = std::variant<int, float, std::string>;
 
+using Clock = std::chrono::steady_clock;
+
+// Saves at the end of frames come at most this often; a failed save is
+// tried again after a wait that doubles up to the longest one.
+constexpr auto kSaveInterval = std::chrono::seconds(1);
+constexpr auto kLongestRetryWait = std::chrono::seconds(60);
+
+// The whole text of the store at one moment, numbered in the order taken.
+struct Snapshot {
+  std::string file;
+  std::string text;
+  std::uint64_t generation = 0;
+};
+
 struct Store {
   std::mutex mutex;
   bool loaded = false;
@@ -32,6 +52,29 @@ struct Store {
   std::string file;  // where the loaded values came from
   std::map<std::string, Value> values;
   PlayerPrefsLoadReport report;  // of the last read of the file
+  // Saving: the last snapshot taken, when the end of a frame may hand over
+  // the next one, and the failure streak (its wait, what it said).
+  std::uint64_t generation = 0;
+  Clock::time_point nextSaveAt{};
+  Clock::duration retryWait = kSaveInterval;
+  bool failing = false;
+  std::string problem;  // why the last save failed; empty once one succeeds
+
+  // One write at a time, the newest snapshot last: an older one that comes
+  // late is dropped.
+  std::mutex writeMutex;
+  std::atomic<std::uint64_t> written{0};
+
+  // The background writer of frame-end saves (started on the first one).
+  std::thread writer;
+  std::condition_variable wake;
+  std::condition_variable idle;
+  std::optional<Snapshot> pending;
+  bool writing = false;
+  bool stopWriter = false;
+
+  ~Store() { StopWriter(); }
+  void StopWriter();
 };
 
 // Each device has its own store.
@@ -85,9 +128,29 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
   }
 }
 
+// Key prefixes whose entries live in memory only (the same for every device).
+struct MemoryOnlyKeys {
+  std::mutex mutex;
+  std::vector<std::string> prefixes;
+};
+MemoryOnlyKeys& MemoryOnly() {
+  static auto* keys = new MemoryOnlyKeys;  // outlives the exit hook
+  return *keys;
+}
+bool IsMemoryOnly(const std::string& key) {
+  MemoryOnlyKeys& m = MemoryOnly();
+  std::lock_guard lock(m.mutex);
+  for (const std::string& p : m.prefixes)
+    if (key.compare(0, p.size(), p) == 0) return true;
+  return false;
+}
+
 std::string Serialize(const std::map<std::string, Value>& values) {
   std::string out = std::string(kHeader) + "\n";
+  std::size_t count = 0;
   for (const auto& [key, value] : values) {
+    if (IsMemoryOnly(key)) continue;
+    ++count;
     if (const int* i = std::get_if<int>(&value)) {
       out += "i\t" + Escape(key) + "\t" + std::to_string(*i) + "\n";
     } else if (const float* f = std::get_if<float>(&value)) {
@@ -98,7 +161,7 @@ std::string Serialize(const std::map<std::string, Value>& values) {
       out += "s\t" + Escape(key) + "\t" + Escape(std::get<std::string>(value)) + "\n";
     }
   }
-  out += "end\t" + std::to_string(values.size()) + "\n";
+  out += "end\t" + std::to_string(count) + "\n";
   return out;
 }
 
@@ -178,8 +241,6 @@ bool Parse(const std::string& text, std::map<std::string, Value>& out) {
 
 std::string CurrentFile() { return (std::filesystem::path(DataFolder::path()) / kFileName).string(); }
 
-void SaveLocked(Store& s);
-
 void EnsureLoadedLocked(Store& s) {
   if (s.loaded) return;
   s.loaded = true;
@@ -192,18 +253,26 @@ void EnsureLoadedLocked(Store& s) {
     classlib::Log::Warning("No preferences file yet at '" + s.file + "'; starting empty");
     return;
   }
-  std::ifstream in(s.file, std::ios::binary);
+  // A file far larger than any store of settings is not read at all (it
+  // would cost its size in memory and time): it is set aside as a damaged
+  // one is.
+  const std::uintmax_t size = std::filesystem::file_size(s.file, ec);
+  const bool tooLarge = !ec && size > PlayerPrefs::kMaxFileBytes;
+  std::ifstream in;
   std::stringstream buf;
-  buf << in.rdbuf();
-  std::map<std::string, Value> parsed;
-  if (!in.bad() && Parse(buf.str(), parsed)) {
-    s.values = std::move(parsed);
-    return;
+  if (!tooLarge) {
+    in.open(s.file, std::ios::binary);
+    buf << in.rdbuf();
+    std::map<std::string, Value> parsed;
+    if (!in.bad() && Parse(buf.str(), parsed)) {
+      s.values = std::move(parsed);
+      return;
+    }
   }
   // Damaged: the entries that still read whole are kept (and written back at
   // the next save), and the file itself is kept aside under a name no
   // earlier damaged copy holds.
-  const int skipped = in.bad() ? 0 : Salvage(buf.str(), s.values);
+  const int skipped = tooLarge || in.bad() ? 0 : Salvage(buf.str(), s.values);
   in.close();
   std::string aside = s.file + ".damaged";
   for (int n = 2; n <= 100 && std::filesystem::exists(aside, ec); ++n) aside = s.file + ".damaged-" + std::to_string(n);
@@ -213,27 +282,105 @@ void EnsureLoadedLocked(Store& s) {
   s.report.skippedLines = skipped;
   if (!ec) s.report.keptAside = aside;
   s.dirty = !s.values.empty();
+  if (tooLarge) {
+    classlib::Log::Warning("The preferences file '" + s.file + "' is too large to be settings (" +
+                           std::to_string(size) + " bytes, at most " + std::to_string(PlayerPrefs::kMaxFileBytes) +
+                           "); it is not read" + (ec ? std::string() : " and is kept as '" + aside + "'"));
+    return;
+  }
   classlib::Log::Warning("The preferences file '" + s.file + "' is damaged; " + std::to_string(s.values.size()) +
                          " entries were read whole and kept, " + std::to_string(skipped) + " lines left out" +
                          (ec ? std::string() : " (the damaged file is kept as '" + aside + "')"));
 }
 
-void SaveLocked(Store& s) {
-  if (!s.loaded) return;
-  try {
-    DataFolder::WriteFileAtomically(s.file, Serialize(s.values));
-  } catch (const classlib::IoError& e) {
-    throw PlayerPrefsException(std::string("cannot save preferences: ") + e.what());
-  }
+Snapshot TakeSnapshotLocked(Store& s) {
   s.dirty = false;
+  return Snapshot{s.file, Serialize(s.values), ++s.generation};
 }
 
-void SaveLoggingLocked(Store& s) {
-  try {
-    SaveLocked(s);
-  } catch (const std::exception& e) {
-    classlib::Log::Error(std::string("Preferences not saved: ") + e.what());
+// Writes a snapshot unless a newer one is on disk already. Raises
+// PlayerPrefsException; either way the store learns how it went: a failure
+// marks the store unsaved again (unless newer changes are already waiting)
+// and starts or lengthens the wait before the next try, and is logged once
+// a streak; the first success after a streak is logged too.
+void Write(Store& s, const Snapshot& snap) {
+  std::string error;
+  {
+    std::lock_guard lock(s.writeMutex);
+    if (snap.generation <= s.written) return;
+    try {
+      DataFolder::WriteFileAtomically(snap.file, snap.text);
+      s.written = snap.generation;
+    } catch (const classlib::IoError& e) {
+      error = e.what();
+    }
   }
+  std::lock_guard lock(s.mutex);
+  if (error.empty()) {
+    if (s.failing) classlib::Log::Warning("Preferences are saved again to '" + snap.file + "'");
+    s.failing = false;
+    s.problem.clear();
+    s.retryWait = kSaveInterval;
+    return;
+  }
+  if (snap.generation == s.generation && s.file == snap.file) s.dirty = true;
+  if (!s.failing) classlib::Log::Error("Preferences not saved: " + error + " (tried again later)");
+  if (s.failing) s.retryWait = std::min<Clock::duration>(s.retryWait * 2, kLongestRetryWait);
+  s.nextSaveAt = Clock::now() + s.retryWait;
+  s.failing = true;
+  s.problem = error;
+  throw PlayerPrefsException("cannot save preferences: " + error);
+}
+
+void WriteLogging(Store& s, const Snapshot& snap) {
+  try {
+    Write(s, snap);
+  } catch (const PlayerPrefsException&) {
+    // Logged by Write, once a failure streak.
+  }
+}
+
+void WriterLoop(Store* s) {
+  std::unique_lock lock(s->mutex);
+  for (;;) {
+    s->wake.wait(lock, [&] { return s->stopWriter || s->pending.has_value(); });
+    if (!s->pending) break;  // stopping, nothing left
+    Snapshot snap = std::move(*s->pending);
+    s->pending.reset();
+    s->writing = true;
+    lock.unlock();
+    WriteLogging(*s, snap);
+    lock.lock();
+    s->writing = false;
+    s->idle.notify_all();
+  }
+}
+
+// Hands the store's changes to the background writer.
+void HandOverLocked(Store& s) {
+  s.pending = TakeSnapshotLocked(s);
+  s.nextSaveAt = Clock::now() + kSaveInterval;
+  if (!s.writer.joinable()) {
+    s.stopWriter = false;
+    s.writer = std::thread(WriterLoop, &s);
+  }
+  s.wake.notify_one();
+}
+
+// Waits until the writer has nothing in hand.
+void WaitForWriterLocked(Store& s, std::unique_lock<std::mutex>& lock) {
+  s.idle.wait(lock, [&] { return !s.pending && !s.writing; });
+}
+
+// Writes what is unsaved now, on this thread, after anything the writer
+// holds; logs a failure.
+void FlushLocked(Store& s, std::unique_lock<std::mutex>& lock) {
+  if (s.writer.joinable()) WaitForWriterLocked(s, lock);
+  if (!s.loaded || !s.dirty) return;
+  const Snapshot snap = TakeSnapshotLocked(s);
+  lock.unlock();
+  WriteLogging(s, snap);
+  lock.lock();
 }
 
 template <class F>
@@ -246,35 +393,64 @@ auto WithStore(F&& f) {
 
 }  // namespace
 
+void Store::StopWriter() {
+  {
+    std::lock_guard lock(mutex);
+    stopWriter = true;
+  }
+  wake.notify_all();
+  if (writer.joinable()) writer.join();
+  std::lock_guard lock(mutex);
+  stopWriter = false;
+}
+
 namespace detail {
-// The frame loop calls this at the end of each frame.
+// The frame loop calls this at the end of each frame: changes go to the
+// background writer, at most once per save interval (and not before the
+// wait after a failed save is over).
 void SavePrefsAtFrameEnd() {
   Store& s = S();
   std::lock_guard lock(s.mutex);
-  if (s.autoSave && s.loaded && s.dirty) SaveLoggingLocked(s);
+  if (!s.autoSave || !s.loaded || !s.dirty || s.pending) return;
+  if (Clock::now() < s.nextSaveAt) return;
+  HandOverLocked(s);
 }
 
 void FlushPrefs() {
   Store& s = S();
-  std::lock_guard lock(s.mutex);
-  if (s.loaded && s.dirty) SaveLoggingLocked(s);
+  std::unique_lock lock(s.mutex);
+  FlushLocked(s, lock);
+}
+
+void WaitForPrefsWriter() {
+  Store& s = S();
+  std::unique_lock lock(s.mutex);
+  WaitForWriterLocked(s, lock);
 }
 
 void ResetPrefs() {
   Store& s = S();
+  {
+    std::unique_lock lock(s.mutex);
+    FlushLocked(s, lock);
+  }
+  s.StopWriter();
   std::lock_guard lock(s.mutex);
-  if (s.loaded && s.dirty) SaveLoggingLocked(s);
   s.loaded = false;
   s.dirty = false;
   s.autoSave = true;
   s.values.clear();
+  s.nextSaveAt = {};
+  s.retryWait = kSaveInterval;
+  s.failing = false;
+  s.problem.clear();
 }
 }  // namespace detail
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
   WithStore([&](Store& s) {
     s.values[key] = value;
-    s.dirty = true;
+    if (!IsMemoryOnly(key)) s.dirty = true;
   });
 }
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
@@ -287,7 +463,7 @@ int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
   WithStore([&](Store& s) {
     s.values[key] = value;
-    s.dirty = true;
+    if (!IsMemoryOnly(key)) s.dirty = true;
   });
 }
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
@@ -300,7 +476,7 @@ float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
   WithStore([&](Store& s) {
     s.values[key] = value;
-    s.dirty = true;
+    if (!IsMemoryOnly(key)) s.dirty = true;
   });
 }
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
@@ -322,7 +498,7 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 }
 void PlayerPrefs::DeleteKey(const std::string& key) {
   WithStore([&](Store& s) {
-    if (s.values.erase(key) > 0) s.dirty = true;
+    if (s.values.erase(key) > 0 && !IsMemoryOnly(key)) s.dirty = true;
   });
 }
 void PlayerPrefs::DeleteAll() {
@@ -332,13 +508,22 @@ void PlayerPrefs::DeleteAll() {
   });
 }
 void PlayerPrefs::Save() {
-  WithStore([&](Store& s) {
-    if (s.dirty || !std::filesystem::exists(s.file)) SaveLocked(s);
-  });
+  Store& s = S();
+  Snapshot snap;
+  {
+    std::unique_lock lock(s.mutex);
+    EnsureLoadedLocked(s);
+    std::error_code ec;
+    // Changes handed to the writer count as unsaved until they are on disk.
+    if (!s.dirty && s.written >= s.generation && std::filesystem::exists(s.file, ec)) return;
+    snap = TakeSnapshotLocked(s);
+  }
+  Write(s, snap);
 }
 void PlayerPrefs::Reload() {
   Store& s = S();
-  std::lock_guard lock(s.mutex);
+  std::unique_lock lock(s.mutex);
+  WaitForWriterLocked(s, lock);
   s.loaded = false;
   EnsureLoadedLocked(s);
 }
@@ -346,6 +531,16 @@ void PlayerPrefs::SetAutoSave(bool on) {
   Store& s = S();
   std::lock_guard lock(s.mutex);
   s.autoSave = on;
+}
+void PlayerPrefs::KeepInMemoryOnly(const std::string& keyPrefix) {
+  MemoryOnlyKeys& m = MemoryOnly();
+  std::lock_guard lock(m.mutex);
+  if (std::find(m.prefixes.begin(), m.prefixes.end(), keyPrefix) == m.prefixes.end()) m.prefixes.push_back(keyPrefix);
+}
+std::string PlayerPrefs::SaveProblem() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  return s.problem;
 }
 PlayerPrefsLoadReport PlayerPrefs::LoadReport() {
   return WithStore([&](Store& s) { return s.report; });

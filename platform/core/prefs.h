@@ -8,11 +8,16 @@
 //   "prefs.txt.damaged" (or "prefs.txt.damaged-N" when that name is taken)
 //   so nothing is silently overwritten, and is reported by LoadReport so the
 //   program can tell the player.
-// - Changes reach the disk on Save, at the end of every frame that changed
-//   something, on Engine::Reset and on Engine::Shutdown, and when the program
-//   ends normally without Shutdown (it leaves main or calls exit) or stops on
-//   SIGINT/SIGTERM inside Engine::Run. A crash, _exit or an unhandled signal
-//   loses the changes since the last save.
+// - Changes reach the disk on Save (which returns once they are on disk),
+//   on Engine::SetApplicationPause(true), Engine::Reset and Engine::Shutdown,
+//   and when the program ends normally without Shutdown (it leaves main or
+//   calls exit) or stops on SIGINT/SIGTERM inside Engine::Run. The end of a
+//   frame that changed something hands the changes to a background writer,
+//   at most about once a second, so the frame never waits for the disk. A
+//   crash, _exit or an unhandled signal loses the changes not yet written.
+// - A save that fails (a full disk, a folder that cannot be written) is
+//   logged once, tried again after a wait that grows, and reported by
+//   SaveProblem until a save succeeds.
 // - Each device (device_context.h) has its own store, in its data folder.
 // - Writing is atomic (a temporary is written, flushed and renamed), so a
 //   crash leaves either the old or the new file, never half of one. When two
@@ -23,6 +28,7 @@
 //
 // Safe to call from any thread (one lock guards the store); a thread reaches
 // its current device's store, the default device's unless it says otherwise.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -46,6 +52,10 @@ struct PlayerPrefsLoadReport {
 
 class PlayerPrefs {
  public:
+  // A file larger than this is not read: it is set aside and reported as a
+  // damaged one, and the store starts empty.
+  static constexpr std::uintmax_t kMaxFileBytes = 4u * 1024u * 1024u;
+
   static void SetInt(const std::string& key, int value);
   static int GetInt(const std::string& key, int defaultValue = 0);
   static void SetFloat(const std::string& key, float value);
@@ -63,6 +73,12 @@ class PlayerPrefs {
 
   // Drops unsaved changes and reads the file again.
   static void Reload();
+  // Entries whose key starts with this prefix are kept in memory only: they
+  // are never written to the file, and changing them saves nothing (state
+  // that matters for the running program only). For every device.
+  static void KeepInMemoryOnly(const std::string& keyPrefix);
+  // Why the last save failed, in words; empty while saves succeed.
+  static std::string SaveProblem();
   // Saving at the end of each frame that changed something (on by default).
   static void SetAutoSave(bool on);
   static std::string filePath();

@@ -14,6 +14,7 @@
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
+#include "platform/core/world.h"
 
 namespace platform {
 namespace {
@@ -67,15 +68,49 @@ TEST_F(PrefsTest, ValuesSurviveAReload) {
   EXPECT_EQ(files, 1);
 }
 
+std::string ReadFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 TEST_F(PrefsTest, ChangesAreSavedAtTheEndOfTheFrameAndOnReset) {
   PlayerPrefs::SetInt("a", 1);
-  Engine::Step();
-  EXPECT_TRUE(fs::exists(File()));
+  Engine::Step();  // hands the change to the background writer
+  detail::WaitForPrefsWriter();
+  EXPECT_NE(ReadFile(File()).find("\ta\t1\n"), std::string::npos);
+  // Frame-end saves come at most about once a second: the next frames keep
+  // their change in memory, and a pause writes it at once.
   PlayerPrefs::SetInt("b", 2);
+  Engine::RunFrames(5);
+  detail::WaitForPrefsWriter();
+  EXPECT_EQ(ReadFile(File()).find("\tb\t"), std::string::npos);
+  Engine::SetApplicationPause(true);
+  EXPECT_NE(ReadFile(File()).find("\tb\t2\n"), std::string::npos);
+  PlayerPrefs::SetInt("b", 3);
   Engine::Reset();  // saves, then forgets
   DataFolder::Set(engine.dataFolder());
   EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
-  EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+  EXPECT_EQ(PlayerPrefs::GetInt("b"), 3);
+}
+
+TEST_F(PrefsTest, KeysKeptInMemoryOnlyAreNeverWrittenAndSaveNothing) {
+  PlayerPrefs::KeepInMemoryOnly("live.");
+  PlayerPrefs::SetInt("kept", 1);
+  PlayerPrefs::Save();
+  const std::string before = ReadFile(File());
+  PlayerPrefs::SetString("live.status", "ready");
+  PlayerPrefs::SetInt("live.count", 4);
+  Engine::Step();
+  detail::WaitForPrefsWriter();
+  EXPECT_EQ(ReadFile(File()), before);  // nothing was written
+  EXPECT_EQ(PlayerPrefs::GetString("live.status"), "ready");
+  // A save for another change writes a whole store without them.
+  PlayerPrefs::SetInt("kept", 2);
+  PlayerPrefs::Save();
+  PlayerPrefs::Reload();
+  EXPECT_FALSE(PlayerPrefs::LoadReport().damaged);
+  EXPECT_EQ(PlayerPrefs::GetInt("kept"), 2);
+  EXPECT_FALSE(PlayerPrefs::HasKey("live.status"));
 }
 
 TEST_F(PrefsTest, ADamagedFileKeepsTheEntriesThatReadWholeAndIsKeptAside) {
@@ -130,6 +165,24 @@ TEST_F(PrefsTest, ADamagedFileKeepsTheEntriesThatReadWholeAndIsKeptAside) {
   EXPECT_FALSE(log.Contains(classlib::LogLevel::Warning, "damaged"));
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "No preferences file"));
   EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+}
+
+TEST_F(PrefsTest, AFileTooLargeToBeSettingsIsSetAsideUnreadAndReported) {
+  // Well formed, but one value makes it larger than any store of settings.
+  Write("towers-prefs 1\ni\tcoins\t12\ns\tbig\t" + std::string(PlayerPrefs::kMaxFileBytes, 'x') + "\nend\t2\n");
+  const std::uintmax_t size = fs::file_size(File());
+  classlib::LogCapture log;
+  PlayerPrefs::Reload();
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "too large"));
+  const PlayerPrefsLoadReport report = PlayerPrefs::LoadReport();
+  EXPECT_TRUE(report.damaged);
+  EXPECT_EQ(report.keptEntries, 0);
+  EXPECT_EQ(report.keptAside, File() + ".damaged");
+  EXPECT_EQ(fs::file_size(File() + ".damaged"), size);
+  EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+  PlayerPrefs::SetInt("coins", 1);
+  PlayerPrefs::Save();
+  EXPECT_LT(fs::file_size(File()), 100u);
 }
 
 TEST_F(PrefsTest, AFailedSaveRaisesThePreferenceError) {

@@ -156,10 +156,14 @@ void ProcessSceneSwitch();
 void ResetScenes();
 void ResetDevice();
 void ResetPrefs();
-// Saves the preferences if the frame changed them and saving each frame is on.
+// Hands the preferences to the background writer if the frame changed them,
+// saving each frame is on and the last save is long enough ago.
 void SavePrefsAtFrameEnd();
 // Saves unsaved preferences now; logs a failure.
 void FlushPrefs();
+// Waits until the background writer of the preferences has written what it
+// was handed.
+void WaitForPrefsWriter();
 void RunHooks(FramePhase phase);
 struct DeferAwakeScope {
   DeferAwakeScope() { ++World::Get().deferAwake; }

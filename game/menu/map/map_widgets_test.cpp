@@ -172,7 +172,7 @@ TEST_F(MapWidgetsTest, TheCountLabelSendsAtMostFifteenTokensThenFadesAndGoes) {
     // Tokens fly out one every 0.125 s; each is gone once its flight ends,
     // so they are gathered as they appear.
     struct Seen {
-      const OptionSwitcher* token;
+      int token;  // the instance id: a gone token's memory may be reused by the next one
       std::vector<platform::Vector3> path;
       bool reward;
     };
@@ -180,8 +180,9 @@ TEST_F(MapWidgetsTest, TheCountLabelSendsAtMostFifteenTokensThenFadesAndGoes) {
     for (float t = 0; t < 0.125f * static_cast<float>(c.tokens) + 0.01f; t += kFrame) {
       Engine::RunFrames(1, kFrame);
       for (const Ref<OptionSwitcher>& token : object->GetComponentsInChildren<OptionSwitcher>()) {
-        const bool known = std::any_of(tokens.begin(), tokens.end(), [&](const Seen& k) { return k.token == token.get(); });
-        if (!known) tokens.push_back({token.get(), token->flightPath.pts(), token->rewardFlight});
+        const int id = token->GetInstanceID();
+        const bool known = std::any_of(tokens.begin(), tokens.end(), [&](const Seen& k) { return k.token == id; });
+        if (!known) tokens.push_back({id, token->flightPath.pts(), token->rewardFlight});
       }
     }
     ASSERT_EQ(static_cast<int>(tokens.size()), c.tokens);

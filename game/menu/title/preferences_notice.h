@@ -2,7 +2,8 @@
 // The title screen's word to the player when the saved settings were found
 // damaged at start-up: whether any settings could be kept, that the others are
 // back to their defaults, and where the damaged file was kept. Hidden when
-// the settings read whole.
+// the settings read whole. The watcher beside it shows the same card, once a
+// run, when settings or match logs cannot be saved.
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ inline constexpr std::string_view kSomeKept =
     "The game kept the settings it could read; the others are back to their defaults.";
 inline constexpr std::string_view kKeptAsideLead = "A copy of the damaged file is kept as ";
 inline constexpr std::string_view kTapToClose = "Tap to close.";
+inline constexpr std::string_view kSettingsNotSaved = "Your settings cannot be saved right now.";
+inline constexpr std::string_view kLogsNotSaved = "Match logs cannot be saved right now.";
+inline constexpr std::string_view kNotSavedHint =
+    "The device may be full, or the game's folder cannot be written.\nThe game goes on and keeps trying.";
 }  // namespace preferences_notice_config
 
 class PreferencesNotice : public platform::MonoBehaviour {
@@ -32,6 +37,20 @@ class PreferencesNotice : public platform::MonoBehaviour {
   void Close();
   // The words for a report; empty when the settings read whole.
   static std::string TextFor(const platform::PlayerPrefsLoadReport& report);
+};
+
+// Shows the notice, once in a run of the program, when a save of the
+// settings or a write of the match log has failed.
+class SaveProblemWatcher : public platform::MonoBehaviour {
+ public:
+  platform::Ref<PreferencesNotice> notice;
+
+  void Update() override;
+  // The words for the two problems (each empty when there is none); empty
+  // when both are.
+  static std::string TextFor(const std::string& settingsProblem, const std::string& logProblem);
+  // Whether the person was told in this run (tests start a new run).
+  static bool told;
 };
 
 }  // namespace game

@@ -129,10 +129,10 @@ class BadDaysJourney : public ::testing::Test {
   fs::path Folder() const { return engine.dataFolder(); }
 
   // One start of the program on the journey's data folder, from the title.
-  AppRun Start(const std::string& script, int maxFrames = 2000, bool realTime = false) {
+  AppRun Start(const std::string& script, int maxFrames = 2000) {
     AppOptions o;
     o.dataFolder = engine.dataFolder();
-    o.fast = !realTime;
+    o.fast = true;
     o.maxFrames = maxFrames;
     // TOWERS_CAPTURE_DIR keeps the captures for a look.
     if (const char* keep = std::getenv("TOWERS_CAPTURE_DIR")) o.captureFolder = keep;
@@ -295,7 +295,20 @@ TEST_F(BadDaysJourney, AResultKeptWhileTheScoreServiceIsDownReachesItOnceAtTheNe
   LoopbackScoreService service(Folder() / "service", port);
   ASSERT_TRUE(service.running()) << service.log();
   game::testing::RestartScoreClient();
-  AppRun run = Start("until scene Title 60\nseconds 5\nquit\n", 2000, true);
+  // Fast frames; while the service has not yet taken the result, each frame
+  // waits a little on the network (bounded by the run's frames), and the
+  // program quits once the kept result has left the queue.
+  const int waiter = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
+    if (service.received().empty() ||
+        game::scores::OfflineRequestQueue::Count(game::scores::OfflineRequestQueue::kMainCounter) != 0) {
+      platform::HttpClient::Current().Wait(5);
+      if (platform::HttpClient::Current().pendingCount() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } else {
+      platform::Application::Quit(0);
+    }
+  });
+  AppRun run = Start("until scene Title 60\nwait 100000\n", 4000);
+  platform::Engine::RemoveHook(waiter);
   ASSERT_EQ(run.exitCode, 0) << run.error << log.str();
   const std::vector<std::string> received = service.received();
   ASSERT_EQ(received.size(), 1u) << service.log();
@@ -305,7 +318,13 @@ TEST_F(BadDaysJourney, AResultKeptWhileTheScoreServiceIsDownReachesItOnceAtTheNe
 
   // And never again.
   game::testing::RestartScoreClient();
-  run = Start("until scene Title 60\nseconds 1\nquit\n", 2000, true);
+  // A second of frames, each letting the network move on, as the first
+  // start had.
+  const int settle = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [] {
+    platform::HttpClient::Current().Wait(5);
+  });
+  run = Start("until scene Title 60\nseconds 1\nquit\n");
+  platform::Engine::RemoveHook(settle);
   ASSERT_EQ(run.exitCode, 0) << run.error << log.str();
   EXPECT_EQ(service.received().size(), 1u);
 }
