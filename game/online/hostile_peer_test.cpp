@@ -285,7 +285,7 @@ TEST_F(HostilePeerTest, SetUpMessagesFromAGuestChangeNothingInARunningMatch) {
        [](NetworkRelay& r) { r.CallCmdSetSharedStatus(std::string(config::online::kStatusWaiting)); }},
       {"ResolveRandomCards", [](NetworkRelay& r) { r.CallCmdResolveRandomCards(); }},
       {"SetToggleByName",
-       [](NetworkRelay& r) { r.CallCmdSetToggleByName(std::string(config::online::kMirroredToggleName), true); }},
+       [](NetworkRelay& r) { r.CallCmdSetToggleByName(std::string(config::kToggleHint), true); }},
   };
   for (const Case& c : cases) {
     classlib::LogCapture log;
