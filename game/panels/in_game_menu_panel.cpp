@@ -74,12 +74,14 @@ void HideParts(platform::MonoBehaviour& panel, const Ref<GameObject>& title, con
 }
 
 // Steps 1 and 2 of both open routines and the first part of step 3: the
-// popup closed and the panel's effect spawned.
-void SpawnEffect(Ref<GameObject>& spawned, std::string_view prefab) {
+// popup closed and the panel's effect spawned, under the scene's effects
+// object where it has one, else under the panel itself.
+void SpawnEffect(Ref<GameObject>& spawned, std::string_view prefab, const Ref<GameObject>& panel) {
   if (const Ref<GameObject> popup = cfg::MessagePopupObject()) {
     if (const Ref<MessagePopup> p = popup->GetComponent<MessagePopup>()) p->OnCloseClicked();
   }
-  spawned = cfg::InstantiateUnder(prefab, GameObject::Find(cfg::kSpawnParentName));
+  const Ref<GameObject> parent = GameObject::Find(cfg::kSpawnParentName);
+  spawned = cfg::InstantiateUnder(prefab, parent != nullptr ? parent : panel);
 }
 
 // The leave paths of a finished match: the card choice cleared and the
@@ -254,7 +256,7 @@ platform::IEnumerator InGameMenuPanel::OpenRoutine() {
   co_yield platform::WaitForSeconds(0.25f);
   if (titleObject != nullptr) LeanTween::scale(titleObject, Vector3::one(), 1.25f).setEaseOutBack();
   co_yield platform::WaitForSeconds(0.5f);
-  SpawnEffect(spawnedObject, cfg::kEndPanelEffectPrefab);
+  SpawnEffect(spawnedObject, cfg::kEndPanelEffectPrefab, gameObject());
   if (const Ref<RectTransform> r = RectOf(leftFigure)) LeanTween::moveX(r, -175.0f, 2.5f).setEaseInOutQuad();
   if (const Ref<RectTransform> r = RectOf(rightFigure)) LeanTween::moveX(r, 175.0f, 2.5f).setEaseInOutQuad();
   if (const Ref<RectTransform> r = RectOf(leftBanner)) LeanTween::moveX(r, -291.0f, 2.0f).setLoopPingPong().setEaseInOutQuad();
@@ -343,7 +345,7 @@ platform::IEnumerator InGameMenuPanelB::OpenRoutine() {
   co_yield platform::WaitForSeconds(0.25f);
   if (titleObject != nullptr) LeanTween::scale(titleObject, Vector3::one(), 1.25f).setEaseOutBack();
   co_yield platform::WaitForSeconds(0.5f);
-  SpawnEffect(spawnedObject, cfg::kEndPanelBEffectPrefab);
+  SpawnEffect(spawnedObject, cfg::kEndPanelBEffectPrefab, gameObject());
   if (const Ref<RectTransform> r = RectOf(leftFigure)) LeanTween::moveX(r, -175.0f, 0.5f).setEaseOutBack();
   if (const Ref<RectTransform> r = RectOf(rightFigure)) LeanTween::moveX(r, 175.0f, 0.5f).setEaseOutBack();
   if (const Ref<RectTransform> r = RectOf(leftBanner)) LeanTween::moveX(r, -291.0f, 2.0f).setLoopPingPong().setEaseInOutQuad();
@@ -417,8 +419,8 @@ class ResultLine : public platform::MonoBehaviour {
 };
 }  // namespace
 
-void RegisterPanelPrefab(const std::string& path, bool secondKind) {
-  platform::Resources::RegisterPrefab(path, [secondKind] {
+void RegisterPanelPrefab(const std::string& path, bool secondKind, const std::string& titleText) {
+  platform::Resources::RegisterPrefab(path, [secondKind, titleText] {
     auto root = GameObject::NewUI(secondKind ? "EndPanelB" : "EndPanel");
     look::Fill(root);
     root->AddComponent<CanvasGroup>();
@@ -430,7 +432,7 @@ void RegisterPanelPrefab(const std::string& path, bool secondKind) {
     face->set_color(look::kBox);
     face->set_raycastTarget(false);
     auto title = Part(root, "Title");
-    look::Words(title, secondKind ? "Match over" : "Well played", 64);
+    look::Words(title, titleText, 64);
     look::Place(title, kCentre, {0.0f, 270.0f}, {840.0f, 100.0f});
     auto result = Part(root, "Result");
     auto resultLine = result->AddComponent<ResultLine>();

@@ -88,8 +88,8 @@ class MatchRestarter : public platform::MonoBehaviour {
 
 namespace end_panels {
 // The two layouts' prefabs as the match scene registers them (a panel of
-// each kind with every part it animates), under `path`.
-void RegisterPanelPrefab(const std::string& path, bool secondKind);
+// each kind with every part it animates), under `path`, headed by `title`.
+void RegisterPanelPrefab(const std::string& path, bool secondKind, const std::string& title);
 }  // namespace end_panels
 
 }  // namespace game

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/localization/localization.h"
+#include "classlib/log.h"
+#include "game/controller/frame/frame_config.h"
 #include "app/protected_prefs.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/game_manager.h"
@@ -189,6 +191,24 @@ TEST_F(MatchScenePlay, APersonAgainstTheComputerPlaysToTheEnd) {
   const int turns = driver.PlayToTheEnd(random, why);
   EXPECT_GT(turns, 0) << why;
   EXPECT_TRUE(driver.match().CurrentState()->IsGameOver()) << why;
+}
+
+// Online each device shows its own result: the winner's and the loser's
+// panels are headed differently, and each finds a place for its effect.
+TEST_F(MatchScenePlay, TheWinnersAndTheLosersEndPanelsSayWhoWon) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  ASSERT_TRUE(driver.Load());
+  classlib::LogCapture log;
+  for (const auto& [path, heading] : {std::pair{config::frame::kWinPanel, "You won"},
+                                      std::pair{config::frame::kLosePanel, "You lost"}}) {
+    driver.gm().StartCoroutine(driver.gm().OpenMenuPanelRoutine(std::string(path), false));
+    platform::Engine::RunFrames(200);
+    const platform::Ref<platform::GameObject> panel = platform::GameObject::Find("EndPanel(Clone)");
+    ASSERT_NE(panel, nullptr) << path;
+    EXPECT_EQ(panel->transform()->Find("Title")->GetComponent<platform::Text>()->text(), heading);
+    platform::Object::DestroyImmediate(panel);
+  }
+  EXPECT_FALSE(log.Contains(classlib::LogLevel::Warning, "Cannot show"));
 }
 
 // Careful people with this seed wall one of them in: left without a legal

@@ -95,8 +95,7 @@ void InGameOptionsOverlay::OnDisable() {
   }
 }
 
-void InGameOptionsOverlay::Update() {
-  if (openButton == nullptr) return;
+bool InGameOptionsOverlay::FollowCamera() {
   const bool ready = BoardEffects::cameraReady;
   openButton->set_interactable(ready);
   // Its face keeps its colour; it shows a little faded while it waits.
@@ -105,6 +104,19 @@ void InGameOptionsOverlay::Update() {
     c.a = ready ? 1.0f : 0.75f;
     g->set_color(c);
   }
+  return ready;
+}
+
+// Again at the frame's end: the camera may have been taken later in the
+// frame (the match decided), and a frame must not show the button usable
+// while the next one ignores the tap it invited.
+void InGameOptionsOverlay::LateUpdate() {
+  if (openButton != nullptr) FollowCamera();
+}
+
+void InGameOptionsOverlay::Update() {
+  if (openButton == nullptr) return;
+  const bool ready = FollowCamera();
   // The back key does what the screen's buttons do: it opens the options
   // (the way out of the match), and closes them again as their first button.
   if (platform::Input::GetKeyDown(platform::KeyCode::Escape)) {

@@ -31,6 +31,7 @@ class InGameOptionsOverlay : public platform::MonoBehaviour {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  void LateUpdate() override;
 
   void Resume();
   void Leave();
@@ -54,6 +55,8 @@ class InGameOptionsOverlay : public platform::MonoBehaviour {
   static void RegisterPrefabs();
 
  private:
+  // The open button usable only while the camera stands still; its state.
+  bool FollowCamera();
   void AttachPanelButtons();
   void DetachPanelButtons();
   void RestartOrRematch(bool rematch);

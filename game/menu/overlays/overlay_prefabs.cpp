@@ -150,11 +150,12 @@ void InGameOptionsOverlay::RegisterPrefabs() {
   for (std::string_view path : {cfg::kEndPanelEffectPrefab, cfg::kEndPanelBEffectPrefab}) {
     platform::Resources::RegisterPrefab(S(path), [] { return GameObject::New("EndPanelConfetti"); });
   }
-  end_panels::RegisterPanelPrefab(S(config::frame::kWinPanel), false);
-  end_panels::RegisterPanelPrefab(S(config::frame::kLosePanel), false);
-  end_panels::RegisterPanelPrefab(S(config::frame::kOfflineLosePanel), false);
+  // Each result has its own title: the device shows its own player's result.
+  end_panels::RegisterPanelPrefab(S(config::frame::kWinPanel), false, "You won");
+  end_panels::RegisterPanelPrefab(S(config::frame::kLosePanel), false, "You lost");
+  end_panels::RegisterPanelPrefab(S(config::frame::kOfflineLosePanel), false, "You lost");
   // The offline result panel is the one the controller may make opaque.
-  end_panels::RegisterPanelPrefab(S(config::frame::kOfflineResultPanel), true);
+  end_panels::RegisterPanelPrefab(S(config::frame::kOfflineResultPanel), true, "Match over");
 }
 
 Ref<InGameOptionsOverlay> InGameOptionsOverlay::Build(const Ref<GameObject>& canvas) {

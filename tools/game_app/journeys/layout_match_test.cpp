@@ -155,6 +155,30 @@ TEST(MatchLeaveQuestion, ConfirmLeavesTheMatchAndStayKeepsIt) {
             "");
 }
 
+// The computer wins and the person taps the options as soon as they look
+// usable: the panel opens, and its Leave takes the person to the menu.
+TEST(MatchEnd, TheOptionsOpenAfterTheComputersWin) {
+  platform::testing::ScopedEngine engine;
+  const std::string match =
+      "pref match.playMode offline\n"
+      "pref GameMode local\n"
+      "pref menu.loadingCover shown\n"
+      "pref match.playerCount 2\n"
+      "pref Player2.mode Steady\n"
+      "pref match.reportEligible off\n"
+      "scene Match\n"
+      "until object Board 60\n";
+  EXPECT_EQ(RunMatch("play 3\n"
+                     "until text PlayerInfoLabel \"wins\" 900\n"
+                     "until usable OptionsButton 600\n"
+                     "tap OptionsButton\n"
+                     "wait 150\n"
+                     "tap Leave\n"
+                     "until scene Menu 600\n",
+                     engine.dataFolder(), match),
+            "");
+}
+
 // The restart question's Confirm starts the match again: the person's
 // placement is undone and the board is back at its start.
 TEST(MatchRestartQuestion, ConfirmStartsTheMatchAgain) {
