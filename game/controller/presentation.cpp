@@ -261,7 +261,14 @@ const app::ProtectedPrefsKey& LevelKey(int seat) {
 // buffer needs no new memory.
 void GameManager::AppendMoveLogText(std::string& out, int player, int number) {
   out += config::kPromptSeparator;
+  const std::size_t labelStart = out.size();
   AppendPlayerLabelText(out, player);
+  if (out.size() == labelStart) {
+    // A player without a name is named by number alone.
+    out += config::kPromptUnnamed;
+    AppendNumber(out, number == -1 ? player + 1 : number + 1);
+    return;
+  }
   out += config::kPromptSeparator;
   AppendPlayerKindText(out, player);
   out += config::kPromptMiddle;

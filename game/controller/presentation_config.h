@@ -107,6 +107,8 @@ inline constexpr std::array<int, 33> kScriptedSequence = {0,  1,  2,  3,  4,  5,
 // player does ("Ann (player 1): build").
 inline constexpr std::string_view kPromptSeparator = " ";
 inline constexpr std::string_view kPromptMiddle = " (player ";
+// The head for a player without a name ("Player 1: build").
+inline constexpr std::string_view kPromptUnnamed = "Player ";
 inline constexpr std::string_view kPromptClosing = ")";
 inline constexpr std::string_view kHandOverOffline = " (handed over)";
 inline constexpr std::string_view kHandOverOnline = " (handed over, ";

@@ -276,6 +276,10 @@ TEST_F(PresentationTest, PromptNamesThePlayerItsKindAndTheWorkerNumber) {
   const std::string sep = S(config::kPromptSeparator);
   EXPECT_EQ(gm.BuildMoveLogText(0, 1), sep + "Ann" + sep + S(config::kPromptMiddle) + "2" + S(config::kPromptClosing));
   EXPECT_EQ(gm.BuildMoveLogText(0, -1), sep + "Ann" + sep + S(config::kPromptMiddle) + "1" + S(config::kPromptClosing));
+  // A player without a name is named by number, with no empty brackets.
+  gm.board.players[0].displayName.clear();
+  EXPECT_EQ(gm.BuildMoveLogText(0, -1), sep + "Player 1");
+  gm.board.players[0].displayName = "Ann";
 
   // Computer levels: each known level text, and an unknown one.
   const std::string key = S(config::kPlayerTag) + "2" + S(config::kLevelKeySuffix);

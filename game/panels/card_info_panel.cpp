@@ -98,6 +98,11 @@ void CardInfoPanel::ShowCardDetails(bool withLabels, const std::string& firstLab
       for (const Ref<platform::Image>& image : {panel.mainImage, panel.sideImage}) {
         if (image != nullptr) image->set_enabled(image->overrideSprite() != nullptr);
       }
+      // Without a card there are no rules to open.
+      if (panel.panel != nullptr) {
+        if (const Ref<platform::Transform> button = panel.panel->Find(S(kDetailsButtonName)))
+          button->gameObject()->SetActive(panel.mainImage != nullptr && panel.mainImage->overrideSprite() != nullptr);
+      }
     }
   } pictures{*this};
   const std::string card =
