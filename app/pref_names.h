@@ -80,4 +80,11 @@ constexpr bool ModeFlagOn(std::string_view stored) { return IsOn(stored, kModeFl
 // Whether the stored map-mode flag makes a map match (on unless off).
 constexpr bool MapModeFromFlag(std::string_view stored) { return !IsOff(stored, kModeFlagOff); }
 
+// The time per move of a match (seconds), which the set-up stores and every
+// match the controller makes for the match (its own, the computer's, the
+// scratch and evaluation copies) is started with.
+inline constexpr std::string_view kTimePerMoveKey = "match.timePerMove";
+// The random-seat switch of the next match.
+inline constexpr std::string_view kRandomSeatKey = "match.randomSeat";
+
 }  // namespace app::prefs

@@ -7,6 +7,8 @@
 #include <array>
 #include <string_view>
 
+#include "app/pref_names.h"
+
 #include "platform/core/math.h"
 #include "rules/actions/move_text_literals.h"
 #include "game/controller/network_config.h"
@@ -92,7 +94,7 @@ inline constexpr std::string_view kRoleHostText = config::kHostRole;
 inline constexpr std::string_view kRoleClientText = config::kClientRole;
 inline constexpr std::string_view kPlayModeKey = "match.playMode";
 inline constexpr std::string_view kLocalPairModeText = "pair";
-inline constexpr std::string_view kTimePerMoveKey = "match.timePerMove";
+inline constexpr std::string_view kTimePerMoveKey = app::prefs::kTimePerMoveKey;
 
 // Hints the tap shows.
 inline constexpr std::string_view kCard19Hint = "HintBonusClear";

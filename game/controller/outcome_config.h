@@ -5,6 +5,8 @@
 // engine's own literals, so that they match the texts it lists.
 #include <string_view>
 
+#include "app/pref_names.h"
+
 #include "game/controller/shared_texts.h"
 
 #include "rules/actions/move_text_literals.h"
@@ -50,7 +52,7 @@ inline constexpr std::string_view kAchievementDoneMarker = "done";
 // A perimeter walk whose action text grows past this many characters and is
 // back on its start cell is cleared, not committed.
 inline constexpr std::size_t kPerimeterLoopLimit = 65;
-inline constexpr std::string_view kTimePerMoveKey = "match.timePerMove";
+inline constexpr std::string_view kTimePerMoveKey = app::prefs::kTimePerMoveKey;
 inline constexpr std::string_view kCommitLogPerimeter = "commit: no further step";
 inline constexpr std::string_view kCommitLogReturnBan = "commit: first step ends the move";
 inline constexpr std::string_view kCommitLogAuto = "commit: the step ends the move";

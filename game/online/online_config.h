@@ -73,7 +73,7 @@ inline constexpr std::string_view kOnlineMatchKey = app::prefs::kOnlineModeFlagK
 // The match controller's play mode of an online match (anything but its
 // offline value); written at the online start.
 inline constexpr std::string_view kOnlinePlayMode = "online";
-inline constexpr std::string_view kRandomSeatKey = "online.randomSeat";
+inline constexpr std::string_view kRandomSeatKey = app::prefs::kRandomSeatKey;
 inline constexpr std::string_view kPlatformReportKey = "online.platformReport";
 inline constexpr std::string_view kSetupSwitchAKey = "online.setupA";
 inline constexpr std::string_view kSetupSwitchBKey = "online.setupB";
@@ -89,8 +89,9 @@ inline constexpr std::string_view kDefaultPlayerName = "Player";
 // Plain preferences.
 inline constexpr std::string_view kMenuReturnKey = app::prefs::kBackgroundSearchKey;
 inline constexpr std::string_view kSoundSwitchKey = app::prefs::kSoundSwitchKey;
-inline constexpr std::string_view kEffectsVolumeKey = "sound.effectsVolume";
-inline constexpr std::string_view kMusicVolumeKey = "sound.musicVolume";
+// The sound panel's volumes.
+inline constexpr std::string_view kEffectsVolumeKey = app::AppManagerConfig::SoundVolumeKey;
+inline constexpr std::string_view kMusicVolumeKey = app::AppManagerConfig::MusicVolumeKey;
 inline constexpr std::string_view kWinBalanceKey = "online.winBalancePlain";
 
 // Scenes.

@@ -9,6 +9,7 @@
 #include "game/controller/controller_config.h"
 #include "game/controller/end_of_match_config.h"
 #include "game/controller/frame/frame_setup_config.h"
+#include "game/controller/routines/start_config.h"
 #include "game/controller/shared_texts.h"
 #include "game/online/network_relay.h"
 #include "game/online/online_config.h"
@@ -308,7 +309,7 @@ void OnlineMatchmaker::WatchPlayers() {
     if (platform::PlayerPrefs::GetString(S(mm::kSoundSwitchKey)) == app::prefs::kTrue &&
         platform::RuntimeManager::HasEvent(S(mm::kPairingSound))) {
       platform::EventInstance sound = platform::RuntimeManager::CreateInstance(S(mm::kPairingSound));
-      sound.setVolume(platform::PlayerPrefs::GetFloat(S(mm::kEffectsVolumeKey), 0.0f));
+      sound.setVolume(app::ProtectedPrefs::GetFloatOrDefault(S(mm::kEffectsVolumeKey), 1.0f));
       sound.start();
       sound.release();
     }
@@ -341,7 +342,8 @@ void OnlineMatchmaker::OnlineStart() {
   for (std::string_view flag : app::prefs::kGameModeFlagKeys)
     Set(flag, flag == mm::kOnlineMatchKey ? app::prefs::kModeFlagOn : app::prefs::kModeFlagOff);
   Set(config::kPlayModeKey, mm::kOnlinePlayMode);
-  Set(mm::kRandomSeatKey, mm::kNo);
+  // Online the seats follow the pairing, never a random draw.
+  Set(mm::kRandomSeatKey, game::routines::start::kSwitchOffText);
   Set(mm::kOfflinePlayerCountKey, "2");
   Set(mm::kOnlinePlayerCountKey, "2");
   Set(mm::kPlatformReportKey, mm::kNo);
@@ -408,7 +410,7 @@ void OnlineMatchmaker::Leave() {
       auto menu = platform::GameObject::Find(mm::kMenuMusicObject);
       if (auto emitter = menu ? menu->GetComponent<platform::StudioEventEmitter>() : nullptr) {
         EnsureEmitterPlaying(*emitter);
-        emitter->EventInstance().setVolume(platform::PlayerPrefs::GetFloat(S(mm::kMusicVolumeKey), 1.0f));
+        emitter->EventInstance().setVolume(app::ProtectedPrefs::GetFloatOrDefault(S(mm::kMusicVolumeKey), 1.0f));
       }
       Log("menu music back");
     }

@@ -3,6 +3,8 @@
 // (configuration values of the match scene).
 #include <string_view>
 
+#include "app/pref_names.h"
+
 #include "game/controller/shared_texts.h"
 #include "rules/actions/move_text_literals.h"
 
@@ -25,7 +27,7 @@ inline constexpr std::string_view kCardInfoPanelObject = "CardInfoPanels";
 // The players' card panels, named as the effects find them (prefix + number).
 inline constexpr std::string_view kCardInfoPanelChildA = "PlayerCardPanel1";
 inline constexpr std::string_view kCardInfoPanelChildB = "PlayerCardPanel2";
-inline constexpr std::string_view kTimePerMoveKey = "match.timePerMove";
+inline constexpr std::string_view kTimePerMoveKey = app::prefs::kTimePerMoveKey;
 inline constexpr std::string_view kDesktopModePrefix = "desktop ";
 inline constexpr std::string_view kDeviceModePrefix = "device ";
 inline constexpr std::string_view kSeedLabelDesktop = " seed ";

@@ -5,6 +5,8 @@
 // achievements and log lines.
 #include <string_view>
 
+#include "app/pref_names.h"
+
 #include "game/ai/card_ids.h"
 #include "rules/actions/move_text_literals.h"
 
@@ -45,7 +47,7 @@ inline constexpr std::string_view kSecondSeparator = rules::texts::kContinuation
 
 // --- worker kind and keys ---
 inline constexpr std::string_view kMovingWorkerKind = "Moving";
-inline constexpr std::string_view kTimePerMoveKey = "MoveTime";
+inline constexpr std::string_view kTimePerMoveKey = app::prefs::kTimePerMoveKey;
 inline constexpr std::string_view kPointMessage = "The worker stopped on the marked point: the turn passes";
 inline constexpr std::string_view kRefusedStepLog = "Step resolution refused: ";
 inline constexpr std::string_view kStepFailedLog = "Step resolution failed: ";

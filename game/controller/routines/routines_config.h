@@ -2,6 +2,8 @@
 // Texts and keys of the controller's step coroutines.
 #include <string_view>
 
+#include "app/pref_names.h"
+
 namespace game::routines {
 
 // The computer's turn.
@@ -22,7 +24,7 @@ inline constexpr std::string_view kUnknownThreadError = "A background search fai
 
 // The position evaluation.
 inline constexpr std::string_view kEvaluationAgentSelector = "1";
-inline constexpr std::string_view kMoveTimeKey = "MoveTime";
+inline constexpr std::string_view kMoveTimeKey = app::prefs::kTimePerMoveKey;
 // The evaluation searches to its level's depth within this time: the level
 // sets no time, and where one player plays many plies in a row (the marks a
 // card places at the set-up, some fifty choices each) a search of that

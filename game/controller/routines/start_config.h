@@ -22,7 +22,7 @@ inline constexpr float kStartupPanelY = -130.0f;
 inline constexpr std::string_view kSwitchOffText = "off";
 // The map-mode flag, which makes the controller's reportEligible.
 inline constexpr std::string_view kReportEligibleKey = app::prefs::kMapModeFlagKey;
-inline constexpr std::string_view kRandomSeatKey = "match.randomSeat";
+inline constexpr std::string_view kRandomSeatKey = app::prefs::kRandomSeatKey;
 inline constexpr std::string_view kPlayerCountKey = "match.playerCount";
 inline constexpr std::string_view kOnlinePlayerCountKey = "online.playerCount";
 inline constexpr std::string_view kPlayerNameSuffix = ".name";
