@@ -104,6 +104,7 @@ void GameMatch::TakeOver(GameMatch&& other) {
   maxDepth_ = other.maxDepth_;
   randomness_ = other.randomness_;
   agentTime_ = other.agentTime_;
+  agentSeed_ = other.agentSeed_;
   speedFactor_ = other.speedFactor_;
   deviceSpeed_ = other.deviceSpeed_;
   powerNames_ = std::move(other.powerNames_);
@@ -187,6 +188,7 @@ void GameMatch::ApplyAgentLimits() {
   settings.Set(AgentSettingKeys::kMaxDepth, classlib::JsonItem(maxDepth_));
   settings.Set(classlib::TextConstants::kRandomnessKey, classlib::JsonItem(randomness_));
   settings.Set(AgentSettingKeys::kTimeLimit, classlib::JsonItem(agentTime_));
+  if (agentSeed_) settings.Set(SearchAgent::kSeedKey, classlib::JsonItem(*agentSeed_));
   agent_->ApplySettings(settings);
 }
 

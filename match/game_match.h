@@ -138,6 +138,10 @@ class GameMatch {
                   double agentTime);
   void SetupAgentDefault(const AgentKind* kind, const AiLevel* level, int maxDepth,
                          double agentTime);
+  // A seed for every agent made from now on (none: each engine seeds itself
+  // from the clock), so that the choices of randomised orderings and levels
+  // can be repeated by tests and tools.
+  void SetAgentSeed(std::optional<int> seed) { agentSeed_ = seed; }
   // The settings tree a new rules state is set up from: the players, the 5
   // by 5 board, the power names when there are any, the seed when one is
   // fixed. Built here alone, from the typed set-up.
@@ -270,6 +274,7 @@ class GameMatch {
   int maxDepth_ = 0;
   int randomness_ = 0;
   double agentTime_ = 0.0;
+  std::optional<int> agentSeed_;
   double speedFactor_ = 1.0;
   double deviceSpeed_ = 0.0;
   std::vector<std::string> powerNames_;

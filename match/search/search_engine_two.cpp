@@ -51,6 +51,11 @@ void SearchEngineTwo::Init(const rules::GameState& source) {
   root_ = std::make_unique<SearchNode>(state.CurrentPlayer, nullptr, 0, state.LegalMoveCount());
   nodes_ = 0;
   searchingPlayer_ = state.CurrentPlayer;
+  // Scores kept by an earlier search belong to its searching player.
+  if (++scoreStamp_ == 0) {
+    scoreTable_.clear();
+    scoreStamp_ = 1;
+  }
   historyTable_.Resize(kHistoryBits);
   iterationDepth_ = 0;
   completedDepth_ = 0;
@@ -292,7 +297,15 @@ std::int64_t SearchEngineTwo::MoveKeyAt(rules::GameState& state, int ply, int mo
 
 int SearchEngineTwo::Evaluate(rules::GameState& state, int ply) {
   ++nodes_;
-  if (!playOn_ || state.TurnHasPassed()) return ScoreSum(ScoresOf(state));
+  if (!playOn_ || state.TurnHasPassed()) {
+    if (scoreTable_.empty()) scoreTable_.resize(std::size_t{1} << kScoreTableBits);
+    ScoreEntry& entry =
+        scoreTable_[static_cast<std::size_t>(state.PositionKey) & ((std::size_t{1} << kScoreTableBits) - 1)];
+    if (entry.stamp == scoreStamp_ && entry.key == state.PositionKey) return entry.score;
+    const int score = ScoreSum(ScoresOf(state));
+    entry = ScoreEntry{state.PositionKey, score, scoreStamp_};
+    return score;
+  }
   // Plays on the preferred moves until the turn has passed.
   rules::GameState& playedOn = RefillState(scratch_, state);
   while (!playedOn.TurnHasPassed()) {

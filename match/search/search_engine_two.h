@@ -8,6 +8,7 @@
 // Each ply searches in a state kept for that ply and refilled from its parent
 // (no state is allocated per node), and the move lists live in per-ply
 // buffers.
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -82,6 +83,19 @@ class SearchEngineTwo : public SearchBase {
   std::vector<std::vector<int>> bases_;
   std::vector<int> extensionOrder_;
   std::int64_t MoveKeyAt(rules::GameState& state, int ply, int move);
+  // Scores of positions whose turn has passed, by position key, for the
+  // search under way (entries of earlier searches are stale by their
+  // stamp). Such a score is read from the position alone and draws nothing
+  // from the generator, so a score found here is the one the evaluation
+  // would give again, and the search goes on exactly as without the table.
+  struct ScoreEntry {
+    std::int64_t key = 0;
+    int score = 0;
+    std::uint32_t stamp = 0;
+  };
+  static constexpr int kScoreTableBits = 17;
+  std::vector<ScoreEntry> scoreTable_;
+  std::uint32_t scoreStamp_ = 1;
 };
 
 }  // namespace match
