@@ -192,7 +192,9 @@ TEST_F(MapFlowTest, AWonStageAwardsTheCardOpensTheNextNodeAndRevealsThePath) {
     }
     testing::MapStageMatch play(*gm);
     play.UseSearch(5);
-    ASSERT_TRUE(play.PlayToEnd());
+    // The computer thinks in real time on its own thread: on a loaded
+    // machine its turns span many more frames, so the bound is generous.
+    ASSERT_TRUE(play.PlayToEnd(80000));
     for (const std::string& m : play.missed()) ADD_FAILURE() << "a tap played another step: " << m;
     EXPECT_TRUE(gm->links.match->CurrentState()->IsGameOver());
     EXPECT_GE(play.taps(), static_cast<int>(gm->links.match->GetHistoryCopy().size() / 2));

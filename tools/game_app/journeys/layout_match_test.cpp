@@ -165,7 +165,7 @@ TEST(MatchEnd, TheOptionsOpenAfterTheComputersWin) {
       "pref menu.loadingCover shown\n"
       "pref match.playerCount 2\n"
       "pref Player2.mode Steady\n"
-      "pref match.reportEligible off\n"
+      "pref mode.cardDetail false\n"
       "scene Match\n"
       "until object Board 60\n";
   EXPECT_EQ(RunMatch("play 3\n"
