@@ -84,6 +84,10 @@ constexpr bool MapModeFromFlag(std::string_view stored) { return !IsOff(stored, 
 // match the controller makes for the match (its own, the computer's, the
 // scratch and evaluation copies) is started with.
 inline constexpr std::string_view kTimePerMoveKey = "match.timePerMove";
+// The request that the online managers reset the network, and its text,
+// which the match and player set-up screens leave on their way out.
+inline constexpr std::string_view kNetworkResetKey = "online.networkReset";
+inline constexpr std::string_view kNetworkResetText = "reset";
 // The random-seat switch of the next match.
 inline constexpr std::string_view kRandomSeatKey = "match.randomSeat";
 

@@ -8,6 +8,7 @@
 
 #include "app/card_group_names.h"
 #include "app/manager/app_manager_config.h"
+#include "app/pref_names.h"
 #include "game/ai/bridge_config.h"
 #include "game/board/board_config.h"
 #include "game/controller/actions/card_actions_config.h"
@@ -97,8 +98,8 @@ inline constexpr std::string_view kCardDetailCardKey = "CardDetailCard";
 inline constexpr std::string_view kCardDetailLevelKey = "CardDetailLevel";
 inline constexpr std::string_view kCardPanelStateKey = panel_fader_config::kLoadingCoverKey;
 inline constexpr std::string_view kCardPanelOpen = panel_fader_config::kLoadingCoverShown;
-inline constexpr std::string_view kNetworkResetKey = "NetworkResetRequest";
-inline constexpr std::string_view kNetworkResetValue = "reset";
+inline constexpr std::string_view kNetworkResetKey = app::prefs::kNetworkResetKey;
+inline constexpr std::string_view kNetworkResetValue = app::prefs::kNetworkResetText;
 
 inline constexpr std::string_view kLocalPlayerCount = "2";
 // Whether the match is a map stage, and the text that says it is not.

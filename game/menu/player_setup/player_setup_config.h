@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/pref_names.h"
 #include "game/ai/bridge_config.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/controller_config.h"
@@ -73,8 +74,8 @@ inline constexpr int kLobbyEntryCount = 20;
 inline constexpr std::string_view kMatchListMarkerA = config::lobby::kTwoPlayerMarker;
 inline constexpr std::string_view kMatchListMarkerB = config::lobby::kThreePlayerMarker;
 // Left for the lobby when a local match starts: its network is reset.
-inline constexpr std::string_view kNetworkResetKey = "online.networkReset";
-inline constexpr std::string_view kNetworkResetText = "reset";
+inline constexpr std::string_view kNetworkResetKey = app::prefs::kNetworkResetKey;
+inline constexpr std::string_view kNetworkResetText = app::prefs::kNetworkResetText;
 
 // --- scene objects ---
 inline constexpr std::string_view kScreenObjectName = "PlayerSetupScreen";
