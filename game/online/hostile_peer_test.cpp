@@ -22,6 +22,7 @@
 #include "game/online/online_config.h"
 #include "game/records/card_table.h"
 #include "game/testing/controller_fixture.h"
+#include "game/testing/online_side.h"
 #include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -35,18 +36,7 @@ namespace {
 
 using testing::ControllerFixture;
 
-struct Side {
-  explicit Side(const char* name) : device(name) {}
-  platform::testing::ScopedDevice device;
-  std::unique_ptr<ControllerFixture> fx;
-  platform::Ref<platform::NetworkManager> manager;
-  int seat = 0;
-  template <class F>
-  auto Run(F&& f) {
-    return device->Run(std::forward<F>(f));
-  }
-  GameManager& gm() { return fx->gm(); }
-};
+using Side = testing::OnlineSide;
 
 class HostilePeerTest : public ::testing::Test {
  protected:
@@ -54,7 +44,7 @@ class HostilePeerTest : public ::testing::Test {
 
   // The host listens (one guest seat, a short join time); nobody has joined.
   void SetUp() override {
-    for (Side* s : {&host, &guest}) Prepare(*s, s == &host);
+    for (Side* s : {&host, &guest}) testing::PrepareOnlineSide(*s, s == &host, "Online/HostilePlayer");
     guest.seat = 1;
     port = host.Run([&] {
       host.manager->maxConnections = 1;
@@ -74,25 +64,6 @@ class HostilePeerTest : public ::testing::Test {
       });
     }
   }
-  static void Prepare(Side& s, bool isHost) {
-    s.Run([&] {
-      s.fx = std::make_unique<ControllerFixture>();
-      platform::Resources::RegisterPrefab("Online/HostilePlayer", [] {
-        auto go = platform::GameObject::New("Player");
-        go->set_tag(std::string(config::kPlayerTag));
-        go->AddComponent<platform::NetworkIdentity>();
-        go->AddComponent<NetworkRelay>();
-        return go;
-      });
-      s.manager = platform::GameObject::New("NetworkManager")->AddComponent<platform::NetworkManager>();
-      s.manager->playerPrefab = platform::Resources::Load<platform::GameObject>("Online/HostilePlayer");
-      s.manager->networkAddress = "127.0.0.1";
-      s.manager->networkPort = 0;
-      s.manager->serverBindAddress = "127.0.0.1";
-      app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey),
-                                     std::string(isHost ? config::kHostRole : config::kClientRole));
-    });
-  }
   // The real guest connects and joins; both devices then hold the same
   // match, workers placed, the host's seat to move.
   void GuestJoins() {
@@ -101,25 +72,12 @@ class HostilePeerTest : public ::testing::Test {
       guest.manager->StartClient();
     });
     ASSERT_TRUE(StepUntil([&] { return Relays(host) == 2 && Relays(guest) == 2 && Local(guest) != nullptr; }));
-    for (Side* s : {&host, &guest}) {
-      s->Run([&] {
-        s->fx->StartMatch();
-        s->fx->BuildBoard();
-        s->fx->PlaceAll({Cell(-1, -1), Cell(1, 1), Cell(-1, 1), Cell(1, -1)});
-        s->fx->ReadyForTaps();
-        s->gm().seats.isOnline = true;
-        s->gm().seats.localPlayer = s->seat;
-      });
-    }
+    for (Side* s : {&host, &guest}) testing::StartPlacedOnlineMatch(*s);
   }
 
   static std::string Cell(int x, int y) { return ControllerFixture::Cell(x, y); }
-  static int Relays(Side& s) {
-    return s.Run([] { return static_cast<int>(platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag).size()); });
-  }
-  static platform::Ref<NetworkRelay> Local(Side& s) {
-    return s.Run([] { return GameManager::FindLocalRelay(); });
-  }
+  static int Relays(Side& s) { return testing::RelayCount(s); }
+  static platform::Ref<NetworkRelay> Local(Side& s) { return testing::LocalRelayOf(s); }
   // The seat the host gives the real guest's relay.
   int GuestSeatOnHost() {
     return host.Run([&] {
@@ -204,7 +162,7 @@ TEST_F(HostilePeerTest, ConnectionsBeyondTheSeatsAreRefusedWithoutDisturbingTheM
   EXPECT_TRUE(log.Contains("every seat is taken"));
   // A second guest device that joins as the first did.
   Side intruder("intruder");
-  Prepare(intruder, false);
+  testing::PrepareOnlineSide(intruder, false, "Online/HostilePlayer");
   intruder.Run([&] {
     intruder.manager->networkPort = port;
     intruder.manager->StartClient();

@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "game/controller/game_manager.h"
+#include "game/controller/network_config.h"
 #include "game/controller/card_names.h"
 #include "game/menu/online_screens/variant_choice_screen.h"
 #include "game/online/online_config.h"
@@ -500,6 +501,16 @@ void NetworkRelay::DispatchClientCall(relay::MessageId id, void* tuple) {
     case relay::MessageId::Count:
       return;
   }
+}
+
+void RegisterRelayPlayerPrefab(std::string_view path) {
+  platform::Resources::RegisterPrefab(std::string(path), [] {
+    platform::Ref<platform::GameObject> go = platform::GameObject::New("Player");
+    go->set_tag(std::string(config::kPlayerTag));
+    go->AddComponent<platform::NetworkIdentity>();
+    go->AddComponent<NetworkRelay>();
+    return go;
+  });
 }
 
 }  // namespace game

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -476,5 +477,9 @@ void NetworkRelay::RunClientCall(relay::MessageId id, Tuple a) {
   }
   DispatchClientCall(id, &a);
 }
+
+// Registers, under `path`, the player object every online device makes: tagged
+// as a player, with its network identity and the relay.
+void RegisterRelayPlayerPrefab(std::string_view path);
 
 }  // namespace game

@@ -114,13 +114,7 @@ int RunOnlineDevice(const OnlineDeviceOptions& o, std::string& historyLine) {
   const int seat = o.host ? 0 : 1;
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey),
                                  std::string(o.host ? config::kHostRole : config::kClientRole));
-  platform::Resources::RegisterPrefab(kPrefab, [] {
-    auto go = platform::GameObject::New("Player");
-    go->set_tag(std::string(config::kPlayerTag));
-    go->AddComponent<platform::NetworkIdentity>();
-    go->AddComponent<NetworkRelay>();
-    return go;
-  });
+  RegisterRelayPlayerPrefab(kPrefab);
   auto manager = platform::GameObject::New("NetworkManager")->AddComponent<platform::NetworkManager>();
   manager->playerPrefab = platform::Resources::Load<platform::GameObject>(kPrefab);
   manager->networkAddress = "127.0.0.1";

@@ -30,6 +30,7 @@
 #include "game/scenes/card_word_buttons.h"
 #include "game/scenes/match_scene_driver.h"
 #include "game/testing/controller_fixture.h"
+#include "game/testing/online_side.h"
 #include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -44,18 +45,9 @@ namespace {
 
 using testing::ControllerFixture;
 
-struct Side {
-  explicit Side(const char* name) : device(name) {}
-  platform::testing::ScopedDevice device;
-  std::unique_ptr<ControllerFixture> fx;
-  platform::Ref<platform::NetworkManager> manager;
+struct Side : testing::OnlineSide {
+  using OnlineSide::OnlineSide;
   platform::Ref<platform::GameObject> words;  // the card word buttons' holder
-  int seat = 0;
-  template <class F>
-  auto Run(F&& f) {
-    return device->Run(std::forward<F>(f));
-  }
-  GameManager& gm() { return fx->gm(); }
 };
 
 class TwoDeviceRoads : public ::testing::Test {
@@ -77,31 +69,14 @@ class TwoDeviceRoads : public ::testing::Test {
   // opening texts played, the board shown, this device's seat.
   void Begin(const std::string& card0, const std::string& card1, const std::vector<std::string>& opening) {
     for (Side* s : {&host, &guest}) {
-      s->Run([&] {
-        s->fx = std::make_unique<ControllerFixture>();
-        rules::GameState::SetVerbose(false);
-        platform::NetworkTransport::UseMemoryNetwork(&network);
-        platform::Resources::RegisterPrefab("Online/TestPlayer", [] {
-          auto go = platform::GameObject::New("Player");
-          go->set_tag(std::string(config::kPlayerTag));
-          go->AddComponent<platform::NetworkIdentity>();
-          go->AddComponent<NetworkRelay>();
-          return go;
-        });
-        s->manager = platform::GameObject::New("NetworkManager")->AddComponent<platform::NetworkManager>();
-        s->manager->playerPrefab = platform::Resources::Load<platform::GameObject>("Online/TestPlayer");
-        s->manager->networkAddress = "127.0.0.1";
-        s->manager->networkPort = 7420;
-        s->manager->serverBindAddress = "127.0.0.1";
-        app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey),
-                                       std::string(s == &host ? config::kHostRole : config::kClientRole));
-      });
+      testing::PrepareOnlineSide(*s, s == &host, "Online/TestPlayer", &network, 7420);
+      s->Run([] { rules::GameState::SetVerbose(false); });
     }
     guest.seat = 1;
     ASSERT_NE(host.Run([&] { return host.manager->StartHost(); }), nullptr);
     guest.Run([&] { guest.manager->StartClient(); });
     ASSERT_TRUE(StepUntil([&] {
-      return Relays(host) == 2 && Relays(guest) == 2 && guest.Run([] { return GameManager::FindLocalRelay(); }) != nullptr;
+      return Relays(host) == 2 && Relays(guest) == 2 && testing::LocalRelayOf(guest) != nullptr;
     }));
     for (Side* s : {&host, &guest}) {
       s->Run([&] {
@@ -119,9 +94,7 @@ class TwoDeviceRoads : public ::testing::Test {
     Present();
   }
 
-  static int Relays(Side& s) {
-    return s.Run([] { return static_cast<int>(platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag).size()); });
-  }
+  static int Relays(Side& s) { return testing::RelayCount(s); }
   void StepAll() {
     host.device->Step();
     guest.device->Step();

@@ -32,6 +32,7 @@
 #include "game/controller/frame/step_chain_config.h"
 #include "game/online/network_relay.h"
 #include "game/testing/controller_fixture.h"
+#include "game/testing/online_side.h"
 #include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -44,46 +45,14 @@ namespace {
 
 using testing::ControllerFixture;
 
-// One device: its controller fixture (engine world, controller, board), its
-// network manager and its seat.
-struct Side {
-  explicit Side(const char* name) : device(name) {}
-  platform::testing::ScopedDevice device;
-  std::unique_ptr<ControllerFixture> fx;
-  platform::Ref<platform::NetworkManager> manager;
-  int seat = 0;
-  template <class F>
-  auto Run(F&& f) {
-    return device->Run(std::forward<F>(f));
-  }
-  GameManager& gm() { return fx->gm(); }
-};
+using Side = testing::OnlineSide;
 
 // Over the in-process network (false) and over real TCP on loopback (true).
 class TwoDeviceOnlineTest : public ::testing::TestWithParam<bool> {
  protected:
   bool tcp() const { return GetParam(); }
   void SetUp() override {
-    for (Side* s : {&host, &guest}) {
-      s->Run([&] {
-        s->fx = std::make_unique<ControllerFixture>();
-        platform::NetworkTransport::UseMemoryNetwork(tcp() ? nullptr : &network);
-        platform::Resources::RegisterPrefab("Online/TestPlayer", [] {
-          auto go = platform::GameObject::New("Player");
-          go->set_tag(std::string(config::kPlayerTag));
-          go->AddComponent<platform::NetworkIdentity>();
-          go->AddComponent<NetworkRelay>();
-          return go;
-        });
-        s->manager = platform::GameObject::New("NetworkManager")->AddComponent<platform::NetworkManager>();
-        s->manager->playerPrefab = platform::Resources::Load<platform::GameObject>("Online/TestPlayer");
-        s->manager->networkAddress = "127.0.0.1";
-        s->manager->networkPort = 0;
-        s->manager->serverBindAddress = "127.0.0.1";
-        app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey),
-                                       std::string(s == &host ? config::kHostRole : config::kClientRole));
-      });
-    }
+    for (Side* s : {&host, &guest}) testing::PrepareOnlineSide(*s, s == &host, "Online/TestPlayer", tcp() ? nullptr : &network);
     guest.seat = 1;
     // The host listens on a port the system picks and holds it; the guest is
     // told that port, so tests run side by side never meet on one.
@@ -94,16 +63,7 @@ class TwoDeviceOnlineTest : public ::testing::TestWithParam<bool> {
     guest.Run([&] { guest.manager->StartClient(); });
     ASSERT_TRUE(StepUntil([&] { return Relays(host) == 2 && Relays(guest) == 2 && Local(guest) != nullptr; }));
     // The same match on both devices, workers placed, the host's seat to move.
-    for (Side* s : {&host, &guest}) {
-      s->Run([&] {
-        s->fx->StartMatch();
-        s->fx->BuildBoard();
-        s->fx->PlaceAll({Cell(-1, -1), Cell(1, 1), Cell(-1, 1), Cell(1, -1)});
-        s->fx->ReadyForTaps();
-        s->gm().seats.isOnline = true;
-        s->gm().seats.localPlayer = s->seat;
-      });
-    }
+    for (Side* s : {&host, &guest}) testing::StartPlacedOnlineMatch(*s);
   }
   void TearDown() override {
     for (Side* s : {&guest, &host}) {
@@ -116,12 +76,8 @@ class TwoDeviceOnlineTest : public ::testing::TestWithParam<bool> {
   }
 
   static std::string Cell(int x, int y) { return ControllerFixture::Cell(x, y); }
-  static int Relays(Side& s) {
-    return s.Run([] { return static_cast<int>(platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag).size()); });
-  }
-  static platform::Ref<NetworkRelay> Local(Side& s) {
-    return s.Run([] { return GameManager::FindLocalRelay(); });
-  }
+  static int Relays(Side& s) { return testing::RelayCount(s); }
+  static platform::Ref<NetworkRelay> Local(Side& s) { return testing::LocalRelayOf(s); }
   // Over TCP with a short pause, since the kernel carries the bytes.
   void StepAll() {
     host.device->Step();

@@ -119,13 +119,7 @@ void BuildPreMatchScene() {
   // The finder stays across the loads of the online flow (this scene is
   // loaded again once both players are here), so a device has one.
   if (platform::NetworkManager::singleton() != nullptr) return;
-  platform::Resources::RegisterPrefab(std::string(kOnlinePlayerPrefab), [] {
-    Ref<GameObject> go = GameObject::New("Player");
-    go->set_tag(std::string(config::kPlayerTag));
-    go->AddComponent<platform::NetworkIdentity>();
-    go->AddComponent<NetworkRelay>();
-    return go;
-  });
+  RegisterRelayPlayerPrefab(kOnlinePlayerPrefab);
   Ref<GameObject> finderObject = GameObject::New(std::string(kMatchFinderObjectName));
   auto finder = finderObject->AddComponent<OnlineMatchmaker>();
   finder->playerPrefab = platform::Resources::Load<GameObject>(std::string(kOnlinePlayerPrefab));

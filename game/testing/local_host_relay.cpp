@@ -17,13 +17,7 @@ platform::Ref<NetworkRelay> StartLocalHostRelay() {
   static std::vector<std::unique_ptr<platform::net::MemoryNetwork>> networks;
   networks.push_back(std::make_unique<platform::net::MemoryNetwork>());
   platform::NetworkTransport::UseMemoryNetwork(networks.back().get());
-  platform::Resources::RegisterPrefab("Testing/LocalRelayPlayer", [] {
-    auto go = platform::GameObject::New("Player");
-    go->set_tag(std::string(config::kPlayerTag));
-    go->AddComponent<platform::NetworkIdentity>();
-    go->AddComponent<NetworkRelay>();
-    return go;
-  });
+  RegisterRelayPlayerPrefab("Testing/LocalRelayPlayer");
   auto manager = platform::GameObject::New("NetworkManager")->AddComponent<platform::NetworkManager>();
   manager->playerPrefab = platform::Resources::Load<platform::GameObject>("Testing/LocalRelayPlayer");
   manager->networkAddress = "127.0.0.1";
