@@ -63,11 +63,21 @@ bool RayOnBoard(Vector2 at, bool& hitAnything) {
 
 // --- pinch zoom ---
 
+float CameraPinchZoom::FittedFieldOfView(float fieldOfView, float aspect) const {
+  if (!(aspect > 0.0f) || aspect >= narrowestFittedAspect) return fieldOfView;
+  const float halfTan = std::tan(fieldOfView * 0.5f * platform::Mathf::Deg2Rad) * narrowestFittedAspect / aspect;
+  return std::min(2.0f * std::atan(halfTan) * platform::Mathf::Rad2Deg, 120.0f);
+}
+
 void CameraPinchZoom::Update() {
-  const float pinch = Input::pinchScale();
   const Ref<platform::Camera> camera = GetComponent<platform::Camera>();
-  if (pinch == 1.0f || !(pinch > 0.0f) || camera == nullptr) return;
-  camera->set_fieldOfView(std::clamp(camera->fieldOfView() / pinch, minFieldOfView, maxFieldOfView));
+  if (camera == nullptr) return;
+  // A view set from outside (the scene's own, at the start) is the wide view.
+  if (zoomed_ == 0.0f || camera->fieldOfView() != applied_) zoomed_ = camera->fieldOfView();
+  const float pinch = Input::pinchScale();
+  if (pinch != 1.0f && pinch > 0.0f) zoomed_ = std::clamp(zoomed_ / pinch, minFieldOfView, maxFieldOfView);
+  applied_ = FittedFieldOfView(zoomed_, camera->aspect());
+  if (camera->fieldOfView() != applied_) camera->set_fieldOfView(applied_);
 }
 
 // --- drag rotation ---

@@ -41,7 +41,20 @@ class CameraPinchZoom : public platform::MonoBehaviour {
  public:
   float minFieldOfView = 15.0f;
   float maxFieldOfView = 45.0f;
+  // On a screen narrower than this (width over height) the view widens, so
+  // the board is as wide on the screen as it is at this shape (a tall window
+  // or a phone held upright) instead of being cut off at the sides.
+  float narrowestFittedAspect = 1.3f;
   void Update() override;
+  // The vertical view that shows, at `aspect`, what `fieldOfView` shows at
+  // the narrowest fitted shape or wider.
+  float FittedFieldOfView(float fieldOfView, float aspect) const;
+  // The view as a wide screen would show it, the pinch's zoom included.
+  float zoomedFieldOfView() const { return zoomed_; }
+
+ private:
+  float zoomed_ = 0.0f;
+  float applied_ = 0.0f;
 };
 
 // The orbit camera: a horizontal swipe turns the pivot and lets it coast, a

@@ -80,6 +80,41 @@ TEST_F(CameraDragTest, APinchOrTheWheelZoomsTheBoardCameraWithinItsLimits) {
   EXPECT_FLOAT_EQ(camera->fieldOfView(), zoom->maxFieldOfView);
 }
 
+// On a tall screen (a phone held upright, a narrow window) the view widens so
+// that every corner cell is on the screen; the pinch still zooms from there,
+// and a wide screen again gets the scene's own view.
+TEST(CameraFitTest, ATallScreenShowsTheWholeBoardAndAWideOneTheSceneView) {
+  testing::ControllerFixture fx;
+  platform::Screen::SetResolution(750, 1334);
+  fx.StartMatch();
+  fx.BuildBoard();
+  Engine::RunFrames(2);
+  const Ref<platform::Camera> camera = platform::Camera::main();
+  const Ref<CameraPinchZoom> zoom = camera->GetComponent<CameraPinchZoom>();
+  ASSERT_NE(zoom, nullptr);
+  auto cornersOnScreen = [&] {
+    const float w = static_cast<float>(platform::Screen::width());
+    for (int x : {-2, 2}) {
+      for (int y : {-2, 2}) {
+        const Vector2 at = fx.ScreenPointOfCell(x, y);
+        if (at.x < 0.05f * w || at.x > 0.95f * w) return false;
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(cornersOnScreen());
+  const float tall = camera->fieldOfView();
+  EXPECT_GT(tall, zoom->zoomedFieldOfView());
+  Input::InjectScroll({0.0f, 1.0f});
+  Engine::RunFrames(1);
+  EXPECT_LT(camera->fieldOfView(), tall);
+  EXPECT_NEAR(zoom->zoomedFieldOfView(), 30.0f / Input::kWheelPinch, 1e-3f);
+  platform::Screen::SetResolution(1334, 750);
+  Engine::RunFrames(1);
+  EXPECT_FLOAT_EQ(camera->fieldOfView(), zoom->zoomedFieldOfView());
+  EXPECT_TRUE(cornersOnScreen());
+}
+
 TEST_F(CameraDragTest, SpeedsFollowTheScreenHeight) {
   Engine::RunFrames(1);
   EXPECT_FLOAT_EQ(drag->dragThreshold, 3.125f);
