@@ -466,8 +466,9 @@ class GameState : public GameBase, public RulesStateData {
 
  private:
   // The legal list of a player without a power in an ordinary move or build
-  // phase of a plain position, as cells only: a move is its origin and
-  // target (origin | target << 8), a build its cell. The actions are made
+  // phase of a plain position, or of a worker placement, as cells only: a
+  // move is its origin and target (origin | target << 8), a build or a
+  // placement its cell. The actions are made
   // when the list is asked for, and for the one entry that is played. False
   // (nothing kept) when the position needs the full list.
   bool CompactRebuild();

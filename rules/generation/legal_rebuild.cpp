@@ -177,7 +177,9 @@ bool GameState::CompactPlacements(int p) {
   unsigned cells = 0;
   if (!FreePlacementCells(p, cells) || cells == 0) return false;
   int n = 0;
-  for (; cells != 0; cells &= cells - 1) compactMoves_[U(n++)] = static_cast<std::uint16_t>(std::countr_zero(cells));
+  for (; cells != 0; cells &= cells - 1) {
+    compactMoves_[U(n++)] = static_cast<std::uint16_t>(std::countr_zero(cells));
+  }
   compactKind_ = CompactKind::kPlacements;
   compactCount_ = n;
   return true;
