@@ -101,10 +101,11 @@ bool GameState::CompactRebuild() {
   // AddPlainBuilds.
   const int p = CurrentPlayer;
   const PowerId id = PowerIdOf(p);
-  if (Phase->IsPlacement()) return PlainShortcuts() && CompactPlacements(p);
-  if (!PlainShortcuts() || (PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 ||
+  if (!PlainShortcuts()) return false;
+  if ((PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 ||
       PlayerFlags[0] != game_flags::kNoSharedToken) {
-    return false;
+    // The flags that bar the plain moves and builds leave the placements.
+    return Phase->IsPlacement() && CompactPlacements(p);
   }
   int n = 0;
   // Each candidate is written and kept by advancing the count, so that the
@@ -160,7 +161,8 @@ bool GameState::CompactRebuild() {
     }
     compactKind_ = CompactKind::kBuilds;
   } else {
-    return false;
+    // (Tested last: the plain phases are the frequent ones.)
+    return Phase->IsPlacement() && CompactPlacements(p);
   }
   compactCount_ = n;
   return n > 0;
