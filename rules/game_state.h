@@ -302,6 +302,9 @@ class GameState : public GameBase, public RulesStateData {
   // With a test flag a generator appends nothing and answers whether it
   // would append an action.
   void AddPlacements(int player);
+  // The cells AddPlacements offers when it offers every cell free of
+  // workers (false when the power places otherwise).
+  bool FreePlacementCells(int player, unsigned& cells) const;
   void AddReturnPlacements(int player);
   void AddLowerNextToOther(int player, int otherCell);
   bool AddLowerUnderWorkers(int player, bool test);
@@ -463,13 +466,19 @@ class GameState : public GameBase, public RulesStateData {
 
  private:
   // The legal list of a player without a power in an ordinary move or build
-  // phase of a plain position, as cells only: a move is its origin and
-  // target (origin | target << 8), a build its cell. The actions are made
+  // phase of a plain position, or of a worker placement, as cells only: a
+  // move is its origin and target (origin | target << 8), a build or a
+  // placement its cell. The actions are made
   // when the list is asked for, and for the one entry that is played. False
   // (nothing kept) when the position needs the full list.
   bool CompactRebuild();
+  // The placements of a worker, as cells, where AddPlacements offers every
+  // cell free of workers and no probe narrows the list.
+  bool CompactPlacements(int player);
   std::array<std::uint16_t, WorkerRow::kCapacity * 8> compactMoves_;
-  bool compactBuilds_ = false;
+  // What the entries of the short list are.
+  enum class CompactKind : std::uint8_t { kMoves, kBuilds, kPlacements };
+  CompactKind compactKind_ = CompactKind::kMoves;
   // The one-step moves of a plain player in a plain position, without the
   // general step test (the same actions in the same order).
   bool PlainStepContext(int player) const;

@@ -2,6 +2,7 @@
 // the index of an action is what the history, the playouts and the searches
 // store.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <unordered_map>
@@ -100,9 +101,11 @@ bool GameState::CompactRebuild() {
   // AddPlainBuilds.
   const int p = CurrentPlayer;
   const PowerId id = PowerIdOf(p);
-  if (!PlainShortcuts() || (PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 ||
+  if (!PlainShortcuts()) return false;
+  if ((PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 ||
       PlayerFlags[0] != game_flags::kNoSharedToken) {
-    return false;
+    // The flags that bar the plain moves and builds leave the placements.
+    return Phase->IsPlacement() && CompactPlacements(p);
   }
   int n = 0;
   // Each candidate is written and kept by advancing the count, so that the
@@ -137,7 +140,7 @@ bool GameState::CompactRebuild() {
         }
       }
     }
-    compactBuilds_ = false;
+    compactKind_ = CompactKind::kMoves;
   } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && plain_powers::BuildPhaseLikePlain(id) &&
              !PlayerPower::AddsExtraBuilds(id) && PlainBuildContext(p, ActiveCell)) {
     int seen = 0;
@@ -156,12 +159,32 @@ bool GameState::CompactRebuild() {
         compactMoves_[U(n++)] = static_cast<std::uint16_t>(c);
       }
     }
-    compactBuilds_ = true;
+    compactKind_ = CompactKind::kBuilds;
   } else {
-    return false;
+    // (Tested last: the plain phases are the frequent ones.)
+    return Phase->IsPlacement() && CompactPlacements(p);
   }
   compactCount_ = n;
   return n > 0;
+}
+
+bool GameState::CompactPlacements(int p) {
+  // A placement phase adds nothing beside the placements (no pass, no
+  // actions of its own), so only a probe could change the list.
+  const int f = PlayerFlags[U(p)];
+  if ((f & kProbePending) != 0 ||
+      ((f & player_flags::kMustStepUp) != 0 && PlayerPower::StepUpByProbe(PowerOf(p), *this, p))) {
+    return false;
+  }
+  unsigned cells = 0;
+  if (!FreePlacementCells(p, cells) || cells == 0) return false;
+  int n = 0;
+  for (; cells != 0; cells &= cells - 1) {
+    compactMoves_[U(n++)] = static_cast<std::uint16_t>(std::countr_zero(cells));
+  }
+  compactKind_ = CompactKind::kPlacements;
+  compactCount_ = n;
+  return true;
 }
 
 void GameState::PlayCompactMove(int index) {
@@ -173,9 +196,15 @@ void GameState::PlayCompactMove(int index) {
   const KeyTables& keys = *Keys;
   const int c = CurrentPlayer;
   const int m = compactMoves_[U(index)];
+  if (compactKind_ == CompactKind::kPlacements) {
+    // The action AddPlacements makes for the cell.
+    const PlaceWorkerAction place(PositionKey ^ SideToggle() ^ keys.WorkerKeys[U(c)][U(m)], m, nullptr);
+    ApplyGuarded(index, place);
+    return;
+  }
   const PowerId id = PowerIdOf(c);
   const std::uint8_t hooks = power_hooks::Of(id);
-  if (!compactBuilds_) {
+  if (compactKind_ == CompactKind::kMoves) {
     const bool lean = (hooks & (power_hooks::kMoveBeforeBan | power_hooks::kMoveAfterBan)) == 0;
     const int from = m & 0xFF;
     const int to = m >> 8;

@@ -70,6 +70,15 @@ void GameState::AddPlacements(int p) {
   for (unsigned rest = FreeOfWorkers(Cells); rest != 0; rest &= rest - 1) place(__builtin_ctz(rest));
 }
 
+bool GameState::FreePlacementCells(int p, unsigned& cells) const {
+  // The cases of AddPlacements before its last loop.
+  const PowerDefinition& d = PowerOf(p);
+  if ((d.SecondFlags() & (second_flags::kEdgePlacement | second_flags::kOppositeEdges)) != 0) return false;
+  if (d.Id() == PowerId::SWARM && WorkerCells[U(p)].FirstFree() >= 2) return false;
+  cells = FreeOfWorkers(Cells);
+  return true;
+}
+
 }  // namespace rules
 
 namespace rules {
