@@ -105,8 +105,10 @@ inline constexpr std::string_view kLocalPlayerCount = "2";
 // Whether the match is a map stage, and the text that says it is not.
 inline constexpr std::string_view kMapStageKey = routines::start::kReportEligibleKey;
 inline constexpr std::string_view kMapStageOff = app::prefs::kModeFlagOff;
+// The default names are the seats' own labels (see config::IsSeatLabel).
 inline constexpr std::string_view kFirstPlayerDefaultName = "Player 1";
 inline constexpr std::string_view kSecondPlayerDefaultName = "Player 2";
+static_assert(config::IsSeatLabel(kFirstPlayerDefaultName, 1) && config::IsSeatLabel(kSecondPlayerDefaultName, 2));
 inline constexpr std::string_view kFirstPlayerColour = "104219250";
 inline constexpr std::string_view kSecondPlayerColour = "255174136";
 inline constexpr std::string_view kHumanPlayerText = config::frame::kHumanPlayerType;
