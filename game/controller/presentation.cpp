@@ -83,7 +83,7 @@ void GameManager::PrepareMatchPresentation() {
   // 5.
   // A new match starts the script afresh (a restart must not append it twice).
   support.sequenceList.clear();
-  if (app::ProtectedPrefs::GetString(S(board_config::kScriptModeKey)) == board_config::kSwitchOnText) {
+  if (board_config::ScriptModeOn(app::ProtectedPrefs::GetString(S(board_config::kScriptModeKey)))) {
     for (int index : config::kScriptedSequence)
       support.sequenceList.emplace_back(config::kScriptedMoves[static_cast<std::size_t>(index)]);
   }

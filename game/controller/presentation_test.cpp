@@ -108,7 +108,7 @@ TEST_F(PresentationTest, TheScriptedSwitchAppendsTheThirtyThreeMovesAndThePartic
   Ref<GameObject> fx0 = GameObject::New(S(config::kParticleEffectName));
   Ref<platform::ParticleSystem> ps = fx0->AddComponent<platform::ParticleSystem>();
   ps->Play();
-  app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), S(board_config::kSwitchOnText));
+  app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), S(board_config::kScriptModeOnText));
   gm.PrepareMatchPresentation();
   ASSERT_EQ(gm.support.sequenceList.size(), 33u);
   EXPECT_EQ(gm.support.sequenceList[12], gm.support.sequenceList[4]);   // E again
