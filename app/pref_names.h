@@ -64,6 +64,9 @@ inline constexpr std::string_view kBackgroundSearchKey = "KeepMenuObjects";
 inline constexpr std::string_view kOnlineModeFlagKey = "mode.online";
 inline constexpr std::string_view kLocalMatchModeFlagKey = "mode.localMatch";
 inline constexpr std::string_view kCardDealModeFlagKey = "mode.cardDeal";
+// The analysis flag: on, the match scene is an analysis board (the start-up
+// makes no players, piece taps are ignored and each frame ends at the match's
+// kind gate). Only its on text turns it on; nothing stored is a played match.
 inline constexpr std::string_view kAnalysisModeFlagKey = "mode.analysis";
 // The map-mode flag: true for a stage match of the progression map (the
 // card-detail mode). The match counts as a map match unless it holds the
@@ -77,6 +80,8 @@ inline constexpr std::string_view kModeFlagOff = kFalseLower;
 
 // Whether a stored game-mode flag is on.
 constexpr bool ModeFlagOn(std::string_view stored) { return IsOn(stored, kModeFlagOn); }
+// Whether the stored analysis flag makes the match an analysis board.
+constexpr bool AnalysisModeFromFlag(std::string_view stored) { return ModeFlagOn(stored); }
 // Whether the stored map-mode flag makes a map match (on unless off).
 constexpr bool MapModeFromFlag(std::string_view stored) { return !IsOff(stored, kModeFlagOff); }
 

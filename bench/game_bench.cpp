@@ -396,10 +396,9 @@ void BM_UpdateTapFrame(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto fx = std::make_unique<game::testing::ControllerFixture>();
-    // A board match, as the match scene stores it (any other kind ends the
-    // frame early).
-    app::ProtectedPrefs::SetString(std::string(game::board_config::kMatchKindKey),
-                                   std::string(game::config::frame::kMatchKindBoard));
+    // A played match (an analysis match ends the frame early).
+    app::ProtectedPrefs::SetString(std::string(game::board_config::kAnalysisFlagKey),
+                                   std::string(app::prefs::kModeFlagOff));
     fx->StartMatch("Hare", "Vole");
     for (game::PlayerState& player : fx->gm().board.players) player.secondCardName = player.cardName;
     fx->BuildBoard();

@@ -145,7 +145,7 @@ void BoardCellInput::HandleTap() {
     SetTexts(*this, board_config::kNoticeTextsSecond);
   }
   // 2. The scripted sequence keeps to its cells.
-  if (app::ProtectedPrefs::GetString(std::string(board_config::kScriptModeKey)) == board_config::kSwitchOnText &&
+  if (board_config::ScriptModeOn(app::ProtectedPrefs::GetString(std::string(board_config::kScriptModeKey))) &&
       gm.links.match != nullptr) {
     const auto& moves = gm.support.sequenceList;
     const int ply = PlyCount(gm);

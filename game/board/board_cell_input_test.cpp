@@ -181,7 +181,7 @@ TEST_F(CellInputTest, GullTakesOnlyRimCellsOnceTheMatchHasBegun) {
 TEST_F(CellInputTest, TheScriptedSequenceTakesOnlyItsFirstCellAtPlyZero) {
   Start();
   gm.seats.randomSeat = true;
-  app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), std::string(board_config::kSwitchOnText));
+  app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), std::string(board_config::kScriptModeOnText));
   gm.support.sequenceList = {Cell(0, 0), Cell(1, 1)};
   fx.TapCell(1, 1);
   EXPECT_TRUE(Pending(kNoCell, kNoCell));

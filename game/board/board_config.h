@@ -84,11 +84,17 @@ inline constexpr std::array<std::array<int, 2>, 8> kDirectionSteps = {
 inline constexpr std::array<int, 8> kHideOrder = {0, 1, 2, 3, 6, 7, 4, 5};
 
 // Stored settings.
-// The guided switch, written by the menu's centre choice: on, the set-up
-// screen guides the first choice and the match is the tutorial.
+// The guided switch (pair "True"/"False"), written by the menu's centre
+// choice: on, the set-up screen guides the first choice and the match is the
+// tutorial. The "on"/"off" that earlier versions stored read the same.
 inline constexpr std::string_view kScriptModeKey = "SetupGuided";
-inline constexpr std::string_view kMatchKindKey = "match.boardOnly";
-inline constexpr std::string_view kSwitchOnText = "on";
+inline constexpr std::string_view kScriptModeOnText = app::prefs::kTrue;
+inline constexpr std::string_view kScriptModeOffText = app::prefs::kFalse;
+constexpr bool ScriptModeOn(std::string_view stored) { return app::prefs::IsOn(stored, kScriptModeOnText); }
+// Off only for an off text: nothing stored is neither on nor off.
+constexpr bool ScriptModeOff(std::string_view stored) { return app::prefs::IsOff(stored, kScriptModeOffText); }
+// The analysis flag, one of the game-mode flags the roads into a match write.
+inline constexpr std::string_view kAnalysisFlagKey = app::prefs::kAnalysisModeFlagKey;
 inline constexpr std::string_view kOnlineRoleKey = config::kNetworkRoleKey;
 inline constexpr std::string_view kRoleHostText = config::kHostRole;
 inline constexpr std::string_view kRoleClientText = config::kClientRole;

@@ -290,7 +290,7 @@ TEST_F(BoardCardTapTest, ARestrictedPieceTakesTapsOnlyInItsCardSituations) {
 
 TEST_F(BoardCardTapTest, TheScriptedSequenceTakesOnlyThePieceOnItsStartCell) {
   Start("");
-  app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), std::string(board_config::kSwitchOnText));
+  app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), std::string(board_config::kScriptModeOnText));
   // Four placements played: ply 4 names the worker on (0, -1)... of player 0's
   // second worker? No: the start cell of the scripted text.
   gm.support.sequenceList = {"a1", "a1", "a1", "a1", Cell(1, 1) + "->" + Cell(2, 2), "x", "y"};

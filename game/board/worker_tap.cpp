@@ -28,7 +28,7 @@ namespace {
 
 std::string Pref(std::string_view key) { return app::ProtectedPrefs::GetString(std::string(key)); }
 
-bool ScriptModeOn() { return Pref(board_config::kScriptModeKey) == board_config::kSwitchOnText; }
+bool ScriptModeOn() { return board_config::ScriptModeOn(Pref(board_config::kScriptModeKey)); }
 
 // The turn owner may tap: offline without a random seat, online on the local
 // player's turn, or with a random seat on a human player's turn.
@@ -105,13 +105,13 @@ void Worker::OnTapped() {
     if (!allowed) return;
   }
   // 5, 6. Early taps before the post-placement steps and the match begin.
-  const bool boardOnly = Pref(board_config::kMatchKindKey) == board_config::kSwitchOnText;
+  const bool analysis = app::prefs::AnalysisModeFromFlag(Pref(board_config::kAnalysisFlagKey));
   BoardInputState& in = gm.boardInput;
-  if (!boardOnly && in.postPlacementStepDoneA && (!in.postPlacementStepDoneB || !gm.cardRules.matchBegun)) {
+  if (!analysis && in.postPlacementStepDoneA && (!in.postPlacementStepDoneB || !gm.cardRules.matchBegun)) {
     gm.turn.tappedCellX = cellX;
     gm.turn.tappedCellY = cellY;
   }
-  if (boardOnly || in.tapsDisabled || !in.postPlacementStepDoneA || !in.postPlacementStepDoneB ||
+  if (analysis || in.tapsDisabled || !in.postPlacementStepDoneA || !in.postPlacementStepDoneB ||
       !gm.cardRules.matchBegun) {
     return;
   }

@@ -83,7 +83,7 @@ void GameManager::PrepareMatchPresentation() {
   // 5.
   // A new match starts the script afresh (a restart must not append it twice).
   support.sequenceList.clear();
-  if (app::ProtectedPrefs::GetString(S(board_config::kScriptModeKey)) == board_config::kSwitchOnText) {
+  if (board_config::ScriptModeOn(app::ProtectedPrefs::GetString(S(board_config::kScriptModeKey)))) {
     for (int index : config::kScriptedSequence)
       support.sequenceList.emplace_back(config::kScriptedMoves[static_cast<std::size_t>(index)]);
   }
@@ -260,19 +260,27 @@ const app::ProtectedPrefsKey& LevelKey(int seat) {
 // Appends to the caller's buffer, so a line rebuilt every frame into a kept
 // buffer needs no new memory.
 void GameManager::AppendMoveLogText(std::string& out, int player, int number) {
+  const int shown = number == -1 ? player + 1 : number + 1;
   out += config::kPromptSeparator;
   const std::size_t labelStart = out.size();
   AppendPlayerLabelText(out, player);
-  if (out.size() == labelStart) {
-    // A player without a name is named by number alone.
+  // A player without a name, or with the default name that is the seat's
+  // own label, is named by number alone: "Player 1 (player 1)" says it twice.
+  const std::string_view label = std::string_view(out).substr(labelStart);
+  const bool named = !label.empty() && !config::IsSeatLabel(label, shown);
+  if (!named) {
+    out.resize(labelStart);
     out += config::kPromptUnnamed;
-    AppendNumber(out, number == -1 ? player + 1 : number + 1);
-    return;
+    AppendNumber(out, shown);
   }
+  // A computer's level, when the seat has one.
+  const std::size_t kindStart = out.size();
   out += config::kPromptSeparator;
   AppendPlayerKindText(out, player);
+  if (out.size() == kindStart + config::kPromptSeparator.size()) out.resize(kindStart);
+  if (!named) return;
   out += config::kPromptMiddle;
-  AppendNumber(out, number == -1 ? player + 1 : number + 1);
+  AppendNumber(out, shown);
   out += config::kPromptClosing;
 }
 

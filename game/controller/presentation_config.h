@@ -103,12 +103,13 @@ inline constexpr std::array<int, 33> kScriptedSequence = {0,  1,  2,  3,  4,  5,
                                                           11, 4,  9,  6,  11, 8,  12, 10, 13, 14, 9,
                                                           15, 13, 16, 12, 17, 13, 18, 19, 20, 21, 22};
 
-// The head of the prompt line: the player's name and number, then what the
-// player does ("Ann (player 1): build").
+// The head of the prompt line: the player's name, a computer's level and
+// the player's number, then what the player does ("Ann (player 1): build").
 inline constexpr std::string_view kPromptSeparator = " ";
 inline constexpr std::string_view kPromptMiddle = " (player ";
-// The head for a player without a name ("Player 1: build").
-inline constexpr std::string_view kPromptUnnamed = "Player ";
+// The head for a player without a name, or named by the default that is
+// the seat's own label ("Player 1: build").
+inline constexpr std::string_view kPromptUnnamed = kSeatLabelPrefix;
 inline constexpr std::string_view kPromptClosing = ")";
 inline constexpr std::string_view kHandOverOffline = " (handed over)";
 inline constexpr std::string_view kHandOverOnline = " (handed over, ";

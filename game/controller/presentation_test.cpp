@@ -108,7 +108,7 @@ TEST_F(PresentationTest, TheScriptedSwitchAppendsTheThirtyThreeMovesAndThePartic
   Ref<GameObject> fx0 = GameObject::New(S(config::kParticleEffectName));
   Ref<platform::ParticleSystem> ps = fx0->AddComponent<platform::ParticleSystem>();
   ps->Play();
-  app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), S(board_config::kSwitchOnText));
+  app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), S(board_config::kScriptModeOnText));
   gm.PrepareMatchPresentation();
   ASSERT_EQ(gm.support.sequenceList.size(), 33u);
   EXPECT_EQ(gm.support.sequenceList[12], gm.support.sequenceList[4]);   // E again
@@ -274,12 +274,28 @@ TEST_F(PresentationTest, PromptNamesThePlayerItsKindAndTheWorkerNumber) {
   gm.board.players[1].displayName = "Bot";
   gm.board.players[1].isComputer = true;
   const std::string sep = S(config::kPromptSeparator);
-  EXPECT_EQ(gm.BuildMoveLogText(0, 1), sep + "Ann" + sep + S(config::kPromptMiddle) + "2" + S(config::kPromptClosing));
-  EXPECT_EQ(gm.BuildMoveLogText(0, -1), sep + "Ann" + sep + S(config::kPromptMiddle) + "1" + S(config::kPromptClosing));
-  // A player without a name is named by number, with no empty brackets.
-  gm.board.players[0].displayName.clear();
-  EXPECT_EQ(gm.BuildMoveLogText(0, -1), sep + "Player 1");
+  EXPECT_EQ(gm.BuildMoveLogText(0, 1), sep + "Ann" + S(config::kPromptMiddle) + "2" + S(config::kPromptClosing));
+  EXPECT_EQ(gm.BuildMoveLogText(0, -1), sep + "Ann" + S(config::kPromptMiddle) + "1" + S(config::kPromptClosing));
+  // A player without a name, or with the default name that is the seat's
+  // own label, is named by number once; another seat's label is a name.
+  struct Case {
+    std::string name;
+    int number;
+    std::string head;
+  };
+  for (const Case& c : {Case{"", -1, " Player 1"}, Case{"Player 1", -1, " Player 1"}, Case{"Player 2", 1, " Player 2"},
+                        Case{"Player 2", -1, " Player 2 (player 1)"}, Case{"Player 01", -1, " Player 01 (player 1)"},
+                        Case{"Player 1x", -1, " Player 1x (player 1)"}}) {
+    gm.board.players[0].displayName = c.name;
+    EXPECT_EQ(gm.BuildMoveLogText(0, c.number), c.head) << c.name;
+  }
   gm.board.players[0].displayName = "Ann";
+  // A computer keeps its level in either form.
+  app::ProtectedPrefs::SetString(S(config::kPlayerTag) + "2" + S(config::kLevelKeySuffix), "1");
+  EXPECT_EQ(gm.BuildMoveLogText(1, -1), " Bot [computer, fair] (player 2)");
+  gm.board.players[1].displayName = "Player 2";
+  EXPECT_EQ(gm.BuildMoveLogText(1, -1), " Player 2 [computer, fair]");
+  gm.board.players[1].displayName = "Bot";
 
   // Computer levels: each known level text, and an unknown one.
   const std::string key = S(config::kPlayerTag) + "2" + S(config::kLevelKeySuffix);

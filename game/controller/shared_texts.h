@@ -43,6 +43,23 @@ inline constexpr std::string_view kClientRole = "client";
 // The tag of every player's network object.
 inline constexpr std::string_view kPlayerTag = "Player";
 
+// The label a seat goes by without a name: the prefix and the seat's number
+// from 1 ("Player 1"). The set-up screens give it as the default name of a
+// seat left unnamed, and the prompt line names such a seat by it once.
+inline constexpr std::string_view kSeatLabelPrefix = "Player ";
+// Whether a name is seat `number`'s own label.
+constexpr bool IsSeatLabel(std::string_view name, int number) {
+  if (number < 1 || !name.starts_with(kSeatLabelPrefix)) return false;
+  std::string_view digits = name.substr(kSeatLabelPrefix.size());
+  if (digits.empty()) return false;
+  long long value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9' || value > number) return false;
+    value = value * 10 + (c - '0');
+  }
+  return digits.front() != '0' && value == number;
+}
+
 // Scene objects several parts look up by name.
 inline constexpr std::string_view kInterfaceRootName = "MatchCanvas";
 inline constexpr std::string_view kHintPanelName = "HintPanel";

@@ -86,8 +86,10 @@ inline constexpr std::string_view kInputBlockerName = "InputBlocker";
 inline constexpr std::string_view kMenuPanelContainerName = "MenuPanels";
 inline constexpr std::string_view kKeepFlagKey = config::matchmaker::kMenuReturnKey;
 inline constexpr std::string_view kReturnToOnlineKey = config::kReopenOnlineMenuKey;
-// The guided switch the set-up screen reads.
+// The guided switch the set-up screen reads, and its texts.
 inline constexpr std::string_view kGuidedSwitchKey = match_setup_config::kGuidedKey;
+inline constexpr std::string_view kGuidedOnText = match_setup_config::kOnText;
+inline constexpr std::string_view kGuidedOffText = match_setup_config::kOffText;
 // The game-mode flags the centre and right choices write.
 inline constexpr std::string_view kOnlineModeKey = app::prefs::kOnlineModeFlagKey;
 // The play mode the set-up screen and the match read: a local match is played

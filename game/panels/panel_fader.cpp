@@ -157,7 +157,7 @@ void PanelFader::SetGlow(float v) {
 void PanelFader::StartDismiss() { StartCoroutine(DismissRoutine()); }
 
 platform::IEnumerator PanelFader::DismissRoutine() {
-  if (app::ProtectedPrefs::GetStringOrDefault(S(board_config::kScriptModeKey), "") == board_config::kSwitchOnText) {
+  if (board_config::ScriptModeOn(app::ProtectedPrefs::GetStringOrDefault(S(board_config::kScriptModeKey), ""))) {
     // Waits (for as long as the panel lives) for the controller and then for
     // its scripted sequence to begin.
     Ref<GameManager> gm;

@@ -184,7 +184,7 @@ TEST_F(PanelFaderTest, WithoutTheScriptedSequenceItSlidesAwayHalfASecondAfterSta
 }
 
 TEST_F(PanelFaderTest, WithTheScriptedSequenceItWaitsForTheControllerAndItsSequence) {
-  app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), std::string(board_config::kSwitchOnText));
+  app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), std::string(board_config::kScriptModeOnText));
   platform::Engine::RunFrames(1);
   panel->StartDismiss();
   RunFor(3.0f);  // no controller: it keeps waiting

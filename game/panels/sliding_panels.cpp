@@ -31,7 +31,7 @@ void SlidingPanel::Awake() { rectTransform = GetComponent<platform::RectTransfor
 
 void SlidingPanel::SlideIn(int side) {
   StopAllCoroutines();
-  if (app::ProtectedPrefs::GetStringOrDefault(std::string(cfg::kScriptSwitchKey), "") == cfg::kScriptSwitchOn) return;
+  if (board_config::ScriptModeOn(app::ProtectedPrefs::GetStringOrDefault(std::string(cfg::kScriptSwitchKey), ""))) return;
   StartCoroutine(PassRoutine(side));
 }
 

@@ -16,7 +16,7 @@ namespace game {
 namespace sliding_config {
 // The scripted-sequence switch that holds the banner back, and its on text.
 inline constexpr std::string_view kScriptSwitchKey = board_config::kScriptModeKey;
-inline constexpr std::string_view kScriptSwitchOn = board_config::kSwitchOnText;
+inline constexpr std::string_view kScriptSwitchOn = board_config::kScriptModeOnText;
 inline constexpr float kBannerOffset = 1400.0f;
 inline constexpr float kBodyHiddenY = 1080.0f;
 // The companion panel a menu panel hides while open, and the canvas object.

@@ -48,7 +48,7 @@ bool RunUntilPaced(const std::function<bool()>& done, int maxFrames) {
 
 void MatchSceneDriver::StoreOfflineMatchSettings(const std::string& card1, const std::string& card2) {
   app::ProtectedPrefs::SetString(S(config::kPlayModeKey), S(config::kOfflinePlayMode));
-  app::ProtectedPrefs::SetString(S(board_config::kMatchKindKey), S(config::frame::kMatchKindBoard));
+  app::ProtectedPrefs::SetString(S(board_config::kAnalysisFlagKey), S(app::prefs::kModeFlagOff));
   app::ProtectedPrefs::SetString(S(panel_fader_config::kGameModeKey), S(panel_fader_config::kPlayMode));
   app::ProtectedPrefs::SetString(S(panel_fader_config::kLoadingCoverKey), S(panel_fader_config::kLoadingCoverShown));
   app::ProtectedPrefs::SetString(S(config::kCardKeyFirst), card1);

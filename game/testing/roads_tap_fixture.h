@@ -97,7 +97,7 @@ struct RoadResult {
 class RoadsTapFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    app::ProtectedPrefs::SetString(std::string(board_config::kMatchKindKey), std::string(config::frame::kMatchKindBoard));
+    app::ProtectedPrefs::SetString(std::string(board_config::kAnalysisFlagKey), std::string(app::prefs::kModeFlagOff));
     app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), "");
     rules::GameState::SetVerbose(false);
   }

@@ -308,6 +308,50 @@ TEST_F(ScreenCaptureTest, LabelsAreDrawnInsideTheirBox) {
   EXPECT_GT(wrapped.rows, play.rows) << "two lines";
 }
 
+// A label reads the same after the glyphs of other frames have filled the
+// renderer's glyph store and it has been emptied: placed off whole pixels, a
+// glyph's edge pixels blend in the store's texels beside its bitmap, which
+// must stay blank whatever the store held there before.
+TEST_F(ScreenCaptureTest, LabelsReadTheSameAfterTheGlyphStoreFillsUp) {
+  Screen::SetResolution(200, 100);
+  auto canvas = Canvas();
+  canvas->GetComponent<RectTransform>()->set_sizeDelta({200, 100});
+  canvas->GetComponent<RectTransform>()->set_position({100, 50, 0});
+  auto label = Element(canvas, 20.5f, 30.5f, 160, 40)->AddComponent<Text>();
+  label->set_color(Color::white());
+  label->set_fontSize(24);
+  label->set_alignment(TextAnchor::MiddleLeft);
+  label->set_text("PLAYER 1");
+  const Frame before = Capture();
+  // Big glyphs of many kinds, off the screen, more than the store holds at
+  // once: the first set fills it; the second empties it again in the frame
+  // that shows the label, whose glyphs then take the places of the first.
+  auto filler = [&](int size) {
+    auto text = Element(canvas, 300, 0, 40000, 600)->AddComponent<Text>();
+    text->set_color(Color::white());
+    text->set_fontSize(size);
+    text->set_alignment(TextAnchor::LowerLeft);
+    text->set_text("MWBQ0@#%&ABDEGHKNOPRSUVXZmwbdghkpq8$");
+    return text->gameObject();
+  };
+  const Ref<GameObject> first = filler(480);
+  label->gameObject()->SetActive(false);
+  Capture();
+  first->SetActive(false);
+  label->gameObject()->SetActive(true);
+  filler(470);
+  const Frame after = Capture();
+  ASSERT_EQ(before.px.size(), after.px.size());
+  int differing = 0, worst = 0;
+  for (int y = 0; y < after.h; ++y)
+    for (int x = 0; x < after.w; ++x) {
+      const int d = std::abs(before.At(x, y).r - after.At(x, y).r);
+      differing += d > 8 ? 1 : 0;
+      worst = std::max(worst, d);
+    }
+  EXPECT_EQ(differing, 0) << "the label's pixels changed by up to " << worst;
+}
+
 TEST_F(ScreenCaptureTest, ACaptureAskedForDuringAFrameIsWrittenAtItsEnd) {
   GameObject::New("snapper")->AddComponent<Snapper>();
   Box({0, 0, 0}, Color::green());

@@ -20,10 +20,6 @@ inline constexpr std::string_view kDebugNoRelay = "No local relay: the move was 
 inline constexpr std::string_view kNoRelayMessage = "Not connected: the move was not sent. Please try again.";
 inline constexpr std::string_view kDebugNoMatch = "No rules match: the move was not played: ";
 
-// The match-kind gate: the stored match kind of a board match (nothing
-// stored is a board match).
-inline constexpr std::string_view kMatchKindBoard = "";
-
 // Timing trace labels (stage 11 and the close of a frame that ends early).
 inline constexpr int kTimingFrameStage = 111;
 inline constexpr int kTimingFrameEarlyEnd = 128;

@@ -39,10 +39,10 @@ class FrameOpeningTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartedEffectRoutines().clear();
-    app::ProtectedPrefs::SetString(S(board_config::kMatchKindKey), S(F::kMatchKindBoard));
+    app::ProtectedPrefs::SetString(S(board_config::kAnalysisFlagKey), S(app::prefs::kModeFlagOff));
     app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), "");
   }
-  void TearDown() override { app::ProtectedPrefs::SetString(S(board_config::kMatchKindKey), S(F::kMatchKindBoard)); }
+  void TearDown() override { app::ProtectedPrefs::SetString(S(board_config::kAnalysisFlagKey), S(app::prefs::kModeFlagOff)); }
   void Start(const std::string& card0 = "", const std::string& card1 = "") {
     fx.StartMatch(card0, card1);
     gm.seats.isOnline = false;
@@ -56,13 +56,13 @@ class FrameOpeningTest : public ::testing::Test {
   GameManager& gm = fx.gm();
 };
 
-TEST_F(FrameOpeningTest, AnotherMatchKindEndsEveryFrameAfterTheMarkerSets) {
+TEST_F(FrameOpeningTest, AnAnalysisMatchEndsEveryFrameAfterTheMarkerSets) {
   Start();
   gm.seats.isGameOver = true;
-  app::ProtectedPrefs::SetString(S(board_config::kMatchKindKey), "on");
+  app::ProtectedPrefs::SetString(S(board_config::kAnalysisFlagKey), S(app::prefs::kModeFlagOn));
   platform::Engine::RunFrames(3);
   EXPECT_FALSE(gm.endPresentationShown);  // stage 10 never reached
-  app::ProtectedPrefs::SetString(S(board_config::kMatchKindKey), S(F::kMatchKindBoard));
+  app::ProtectedPrefs::SetString(S(board_config::kAnalysisFlagKey), S(app::prefs::kModeFlagOff));
   platform::Engine::RunFrames(1);
   EXPECT_TRUE(gm.endPresentationShown);
 }
@@ -179,7 +179,7 @@ TEST_F(FrameOpeningTest, TheScriptedSequenceStartsEveryFrameWhileTheHistoryIsEmp
   fx.StartMatch();
   gm.seats.isOnline = false;
   gm.cardRules.scriptFlag = true;
-  app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), S(board_config::kSwitchOnText));
+  app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), S(board_config::kScriptModeOnText));
   // A started routine tries to fast-forward the script's next ply, which is
   // not a legal text here: every start logs the refusal once.
   gm.support.sequenceList.assign(24, "zz");

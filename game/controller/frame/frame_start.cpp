@@ -39,7 +39,7 @@ bool GameManager::FrameSelectedWorkerValid() const { return FrameSelectedWorker(
 bool GameManager::UpdateStage01() {
   if (!cardRules.scriptFlag) return false;
   static const app::ProtectedPrefsKey key(board_config::kScriptModeKey);
-  if (app::ProtectedPrefs::GetString(key) != board_config::kSwitchOnText) return false;
+  if (!board_config::ScriptModeOn(app::ProtectedPrefs::GetString(key))) return false;
   const bool emptyHistory = links.match == nullptr || links.match->GetHistoryCopy().empty();
   if (emptyHistory || !presentation.sequenceSwitchA) StartCoroutine(ScriptedSequenceRoutine());
   return false;

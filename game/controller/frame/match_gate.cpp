@@ -40,10 +40,10 @@ bool OnlyResignLeft(match::GameMatch& m) {
 
 }  // namespace
 
-// Stage 7: any stored match kind other than the board match ends the frame.
+// Stage 7: an analysis match ends the frame here.
 bool GameManager::UpdateStage07() {
-  static const app::ProtectedPrefsKey key(board_config::kMatchKindKey);
-  return app::ProtectedPrefs::GetString(key) != F::kMatchKindBoard;
+  static const app::ProtectedPrefsKey key(board_config::kAnalysisFlagKey);
+  return app::prefs::AnalysisModeFromFlag(app::ProtectedPrefs::GetString(key));
 }
 
 // Stage 8: once per bridge, the local player's online win is sent as an

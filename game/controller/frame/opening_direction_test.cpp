@@ -35,7 +35,7 @@ class OpeningDirectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartedEffectRoutines().clear();
-    app::ProtectedPrefs::SetString(S(board_config::kMatchKindKey), S(config::frame::kMatchKindBoard));
+    app::ProtectedPrefs::SetString(S(board_config::kAnalysisFlagKey), S(app::prefs::kModeFlagOff));
     app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), "");
     fx.StartMatch(std::string(cards::NoReselectCard.name()), "");
     gm.seats.isOnline = false;

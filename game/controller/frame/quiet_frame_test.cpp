@@ -81,7 +81,7 @@ class QuietFrameTest : public ::testing::Test {
     gm.presentation.playerInfoLabel = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
   }
   void TearDown() override {
-    app::ProtectedPrefs::SetString(S(board_config::kMatchKindKey), S(F::kMatchKindBoard));
+    app::ProtectedPrefs::SetString(S(board_config::kAnalysisFlagKey), S(app::prefs::kModeFlagOff));
     app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), "");
   }
   long AllocationsOver(int frames) {
@@ -99,10 +99,10 @@ TEST_F(QuietFrameTest, AQuietFrameAsksForNoMemoryWithTheSettingsAbsentOrStored) 
   for (const bool stored : {false, true}) {
     SCOPED_TRACE(stored ? "settings stored" : "settings absent");
     if (stored) {
-      app::ProtectedPrefs::SetString(S(board_config::kMatchKindKey), S(F::kMatchKindBoard));
+      app::ProtectedPrefs::SetString(S(board_config::kAnalysisFlagKey), S(app::prefs::kModeFlagOff));
       app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), "");
     } else {
-      app::ProtectedPrefs::DeleteKey(S(board_config::kMatchKindKey));
+      app::ProtectedPrefs::DeleteKey(S(board_config::kAnalysisFlagKey));
       app::ProtectedPrefs::DeleteKey(S(board_config::kScriptModeKey));
     }
     gm.Update();  // the first frame settles the line, the markers and the kept keys
@@ -123,12 +123,12 @@ TEST_F(QuietFrameTest, ThePromptLineFollowsItsInputsAndAStoredSettingIsReadAgain
   const std::string after = gm.presentation.playerInfoLabel->text();
   EXPECT_NE(after, before);
   EXPECT_NE(after.find("Someone else"), std::string::npos);
-  // Another match kind ends the frame before the line: a name change no longer shows.
-  app::ProtectedPrefs::SetString(S(board_config::kMatchKindKey), "analysis");
+  // An analysis match ends the frame before the line: a name change no longer shows.
+  app::ProtectedPrefs::SetString(S(board_config::kAnalysisFlagKey), S(app::prefs::kModeFlagOn));
   gm.board.players[static_cast<std::size_t>(gm.turn.currentPlayer)].displayName = "A third";
   gm.Update();
   EXPECT_EQ(gm.presentation.playerInfoLabel->text(), after);
-  app::ProtectedPrefs::SetString(S(board_config::kMatchKindKey), S(F::kMatchKindBoard));
+  app::ProtectedPrefs::SetString(S(board_config::kAnalysisFlagKey), S(app::prefs::kModeFlagOff));
   gm.Update();
   EXPECT_NE(gm.presentation.playerInfoLabel->text().find("A third"), std::string::npos);
 }

@@ -44,7 +44,7 @@ Cell CellOf(std::string_view name) {
 class WholeMatchByTaps : public ::testing::Test {
  protected:
   void SetUp() override {
-    app::ProtectedPrefs::SetString(S(board_config::kMatchKindKey), S(config::frame::kMatchKindBoard));
+    app::ProtectedPrefs::SetString(S(board_config::kAnalysisFlagKey), S(app::prefs::kModeFlagOff));
     app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), "");
     rules::GameState::SetVerbose(false);
   }

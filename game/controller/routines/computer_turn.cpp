@@ -184,7 +184,7 @@ IEnumerator GameManager::AiTurnRoutine() {
       continue;
     }
     // The tutorial plays its scripted move at this ply instead.
-    if (app::ProtectedPrefs::GetString(S(board_config::kScriptModeKey)) == board_config::kSwitchOnText &&
+    if (board_config::ScriptModeOn(app::ProtectedPrefs::GetString(S(board_config::kScriptModeKey))) &&
         cardRules.scriptFlag && links.match != nullptr && links.match->CurrentState() != nullptr) {
       const int ply = links.match->CurrentState()->GetPlyCount();
       if (ply >= 0 && static_cast<int>(support.sequenceList.size()) > ply) {

@@ -92,7 +92,7 @@ TEST_F(ComputerTurnTest, ASecondTurnWaitsWhileTheBridgeIsHeld) {
 }
 
 TEST_F(ComputerTurnTest, AnIllegalScriptedMoveIsLoggedAndChosenAgain) {
-  app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), std::string(board_config::kSwitchOnText));
+  app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), std::string(board_config::kScriptModeOnText));
   fx.gm().cardRules.scriptFlag = true;
   fx.gm().presentation.sequenceSwitchA = true;  // the tutorial's own routine is not started here
   const int ply = fx.match().CurrentState()->GetPlyCount();

@@ -388,7 +388,7 @@ platform::IEnumerator GameManager::MatchStartupRoutine() {
     platform::Debug::LogError(S(st::kLogOpenFailed) + error.what());
   }
   // 17.
-  if (Stored(board_config::kMatchKindKey) == config::frame::kMatchKindBoard) SetUpBoardMatch(*this);
+  if (!app::prefs::AnalysisModeFromFlag(Stored(board_config::kAnalysisFlagKey))) SetUpBoardMatch(*this);
   // 18.
   ApplySeasonalEffect();
   // 19.

@@ -65,7 +65,7 @@ class MatchStartTest : public ::testing::Test {
   void SetUp() override {
     // An offline match of two people, as the set-up screens store it.
     Store(config::kPlayModeKey, config::kOfflinePlayMode);
-    Store(board_config::kMatchKindKey, "");
+    Store(board_config::kAnalysisFlagKey, app::prefs::kModeFlagOff);
     Store(st::kPlayerCountKey, "2");
     Store(PlayerKey(1, st::kPlayerNameSuffix), "Ann");
     Store(PlayerKey(1, st::kPlayerColourSuffix), "255128000");
@@ -238,7 +238,7 @@ TEST_F(MatchStartTest, AComputerLevelNameMakesTheSeatAComputer) {
 }
 
 TEST_F(MatchStartTest, TheAnalysisModeCreatesNoPlayers) {
-  Store(board_config::kMatchKindKey, "analysis");
+  Store(board_config::kAnalysisFlagKey, app::prefs::kModeFlagOn);
   gm->board.players.clear();
   platform::Screen::set_sleepTimeout(5);
   platform::Coroutine startup = gm->StartCoroutine(gm->MatchStartupRoutine());

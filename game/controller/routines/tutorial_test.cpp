@@ -56,8 +56,8 @@ class TutorialTest : public ::testing::Test {
   void SetUp() override {
     rules::GameState::SetVerbose(false);
     Store(config::kPlayModeKey, config::kOfflinePlayMode);
-    Store(board_config::kMatchKindKey, "");
-    Store(board_config::kScriptModeKey, board_config::kSwitchOnText);
+    Store(board_config::kAnalysisFlagKey, app::prefs::kModeFlagOff);
+    Store(board_config::kScriptModeKey, board_config::kScriptModeOnText);
     Store(st::kPlayerCountKey, "2");
     Store(PlayerKey(1, st::kPlayerNameSuffix), "Learner");
     Store(PlayerKey(1, st::kPlayerColourSuffix), "104219250");

@@ -218,7 +218,7 @@ void MainMenuController::OpenChoice(int index) {
 }
 
 void MainMenuController::OnLeftModeButton() {
-  app::ProtectedPrefsCopy::SetString(S(cfg::kGuidedSwitchKey), S(cfg::kOffText));
+  app::ProtectedPrefsCopy::SetString(S(cfg::kGuidedSwitchKey), S(cfg::kGuidedOffText));
   Log("guided off");
   if (menu_sound::SoundOn()) {
     StopMusic(cfg::kMenuMusicName);
@@ -260,7 +260,7 @@ void MainMenuController::OnCentreModeButton() {
   if (choiceReady) {
     HideHomeButton();
     const bool guided = optionToggle != nullptr && optionToggle->isOn();
-    app::ProtectedPrefsCopy::SetString(S(cfg::kGuidedSwitchKey), S(guided ? cfg::kOnText : cfg::kOffText));
+    app::ProtectedPrefsCopy::SetString(S(cfg::kGuidedSwitchKey), S(guided ? cfg::kGuidedOnText : cfg::kGuidedOffText));
     Log(guided ? "guided on" : "guided off");
     StartCoroutine(S(cfg::kOpenCentreRoutineName));
     return;
@@ -275,7 +275,7 @@ void MainMenuController::OnCentreModeButton() {
 }
 
 void MainMenuController::OnRightModeButton() {
-  app::ProtectedPrefsCopy::SetString(S(cfg::kGuidedSwitchKey), S(cfg::kOffText));
+  app::ProtectedPrefsCopy::SetString(S(cfg::kGuidedSwitchKey), S(cfg::kGuidedOffText));
   Log("guided off");
   menu_sound::PlayOneShot(cfg::kClickSound);
   if (menu_sound::SoundOn()) {

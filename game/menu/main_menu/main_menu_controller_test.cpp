@@ -73,7 +73,7 @@ TEST_F(MainMenuControllerTest, FromTheTitleThroughTheCentreButtonToTheSetUpScene
   EXPECT_FALSE(picture.empty());
   menu->optionToggle->set_isOn(true);
   ASSERT_TRUE(MenuScreensFixture::Press(scenes::kCentreModeButtonName));
-  EXPECT_EQ(app::ProtectedPrefsCopy::GetString(S(cfg::kGuidedSwitchKey)), cfg::kOnText);
+  EXPECT_EQ(app::ProtectedPrefsCopy::GetString(S(cfg::kGuidedSwitchKey)), cfg::kGuidedOnText);
   EXPECT_FLOAT_EQ(menu->homeButton->gameObject()->GetComponent<platform::CanvasGroup>()->alpha(), 0.0f);
   EXPECT_TRUE(Blocked());
   ExpectModeSettings(false);
@@ -110,15 +110,15 @@ TEST_F(MainMenuControllerTest, ACentrePressDuringTheIntroWaitsForItsEndAndWrites
 
 TEST_F(MainMenuControllerTest, LeftAndRightPressesWriteTheGuidedSwitchOffReadyOrNot) {
   for (bool ready : {false, true}) {
-    app::ProtectedPrefsCopy::SetString(S(cfg::kGuidedSwitchKey), S(cfg::kOnText));
+    app::ProtectedPrefsCopy::SetString(S(cfg::kGuidedSwitchKey), S(cfg::kGuidedOnText));
     EnterMenu();
     if (ready) fx.Seconds(1.3f);
     ASSERT_TRUE(MenuScreensFixture::Press(scenes::kRightModeButtonName));
-    EXPECT_EQ(app::ProtectedPrefsCopy::GetString(S(cfg::kGuidedSwitchKey)), cfg::kOffText) << ready;
+    EXPECT_EQ(app::ProtectedPrefsCopy::GetString(S(cfg::kGuidedSwitchKey)), cfg::kGuidedOffText) << ready;
     EXPECT_EQ(menu->pendingChoice, ready ? -1 : 2);
-    app::ProtectedPrefsCopy::SetString(S(cfg::kGuidedSwitchKey), S(cfg::kOnText));
+    app::ProtectedPrefsCopy::SetString(S(cfg::kGuidedSwitchKey), S(cfg::kGuidedOnText));
     ASSERT_TRUE(MenuScreensFixture::Press(scenes::kLeftModeButtonName));
-    EXPECT_EQ(app::ProtectedPrefsCopy::GetString(S(cfg::kGuidedSwitchKey)), cfg::kOffText) << ready;
+    EXPECT_EQ(app::ProtectedPrefsCopy::GetString(S(cfg::kGuidedSwitchKey)), cfg::kGuidedOffText) << ready;
   }
 }
 
@@ -180,7 +180,7 @@ TEST_F(MainMenuControllerTest, WithTheSoundOffNoEmitterIsTouchedAndTheSettingsAr
   menu->optionToggle->set_isOn(false);
   ASSERT_TRUE(MenuScreensFixture::Press(scenes::kCentreModeButtonName));
   EXPECT_EQ(platform::RuntimeManager::Calls().size(), 0u);
-  EXPECT_EQ(app::ProtectedPrefsCopy::GetString(S(cfg::kGuidedSwitchKey)), cfg::kOffText);
+  EXPECT_EQ(app::ProtectedPrefsCopy::GetString(S(cfg::kGuidedSwitchKey)), cfg::kGuidedOffText);
   ExpectModeSettings(false);
 }
 

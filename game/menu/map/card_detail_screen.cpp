@@ -464,7 +464,6 @@ void CardDetailScreen::StartStageMatch(const std::string& playerCard, const std:
   auto playerKey = [](int n, std::string_view suffix) { return S(config::kPlayerTag) + std::to_string(n) + S(suffix); };
   // The match set-up defaults of a computer match: the local person against
   // the computer at the stage's level.
-  store(board_config::kMatchKindKey, S(config::frame::kMatchKindBoard));
   store(st::kPlayerCountKey, "2");
   platform::ILocalUser& user = platform::Social::localUser();
   store(playerKey(1, st::kPlayerNameSuffix), user.authenticated() ? user.userName() : S(cfg::kDefaultPlayerName));

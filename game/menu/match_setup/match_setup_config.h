@@ -41,8 +41,9 @@ inline constexpr std::string_view kOnlineMenuMode = "onlineMenu";
 inline constexpr std::string_view kCardDetailMode = scenes::kMapSceneName;
 
 // --- switches and their texts ---
-inline constexpr std::string_view kOnText = "on";
-inline constexpr std::string_view kOffText = "off";
+// The guided switch's texts.
+inline constexpr std::string_view kOnText = board_config::kScriptModeOnText;
+inline constexpr std::string_view kOffText = board_config::kScriptModeOffText;
 inline constexpr std::string_view kSwitchOnText = AppConfig::BoolTrueText;
 inline constexpr std::string_view kSwitchOffText = AppConfig::BoolFalseText;
 inline constexpr std::string_view kGroupOnText = AppConfig::FilterOnText;
@@ -51,7 +52,6 @@ inline constexpr std::string_view kGroupOffText = "off";
 // The guided switch: on, the set-up screen guides the first choice and the
 // match it starts is the tutorial; the match reads the same setting.
 inline constexpr std::string_view kGuidedKey = board_config::kScriptModeKey;
-static_assert(kOnText == board_config::kSwitchOnText, "the guided switch's on text is the one the match reads");
 inline constexpr std::string_view kFriendFlagKey = routines::start::kFriendMatchKey;
 inline constexpr std::string_view kFriendFlagOn = routines::start::kFriendMatchOn;
 inline constexpr std::string_view kKeepFlagKey = AppConfig::KeepObjectsKey;
@@ -81,13 +81,13 @@ inline constexpr std::string_view kFirstPlayerTypeKey = config::kPlayerTypeKey1;
 inline constexpr std::string_view kSecondPlayerTypeKey = config::kPlayerTypeKey2;
 inline constexpr std::string_view kFirstCardKey = config::kCardKeyFirst;
 inline constexpr std::string_view kSecondCardKey = config::kCardKeySecond;
-inline constexpr std::string_view kAnalysisFlagKey = board_config::kMatchKindKey;
-// The match runs on the board only while the match kind holds this text.
-inline constexpr std::string_view kAnalysisOff = config::frame::kMatchKindBoard;
+// The analysis flag the match reads, and its off text (a played match).
+inline constexpr std::string_view kAnalysisFlagKey = board_config::kAnalysisFlagKey;
+inline constexpr std::string_view kAnalysisOff = app::prefs::kModeFlagOff;
 inline constexpr std::string_view kOnlineModeKey = config::kPlayModeKey;
 inline constexpr std::string_view kOnlineModeOff = config::kOfflinePlayMode;
-// The game-mode flags of the quick start (the analysis flag of this screen is
-// the match kind above, which the match reads).
+// The game-mode flags of the quick start (the analysis flag among them is
+// the one above).
 inline constexpr std::string_view kOnlineModeFlagKey = app::prefs::kOnlineModeFlagKey;
 inline constexpr std::string_view kLocalMatchModeKey = app::prefs::kLocalMatchModeFlagKey;
 inline constexpr std::string_view kCardDealModeKey = app::prefs::kCardDealModeFlagKey;
@@ -105,8 +105,10 @@ inline constexpr std::string_view kLocalPlayerCount = "2";
 // Whether the match is a map stage, and the text that says it is not.
 inline constexpr std::string_view kMapStageKey = routines::start::kReportEligibleKey;
 inline constexpr std::string_view kMapStageOff = app::prefs::kModeFlagOff;
+// The default names are the seats' own labels (see config::IsSeatLabel).
 inline constexpr std::string_view kFirstPlayerDefaultName = "Player 1";
 inline constexpr std::string_view kSecondPlayerDefaultName = "Player 2";
+static_assert(config::IsSeatLabel(kFirstPlayerDefaultName, 1) && config::IsSeatLabel(kSecondPlayerDefaultName, 2));
 inline constexpr std::string_view kFirstPlayerColour = "104219250";
 inline constexpr std::string_view kSecondPlayerColour = "255174136";
 inline constexpr std::string_view kHumanPlayerText = config::frame::kHumanPlayerType;

@@ -23,8 +23,8 @@ inline void Store(std::string_view key, std::string_view value) { app::Protected
 inline std::string Upper(std::string_view text) { return classlib::ToUpperInvariant(text); }
 inline std::string GameMode() { return Stored(cfg::kGameModeKey); }
 inline bool ModeIs(std::string_view mode) { return GameMode() == mode; }
-inline bool Guided() { return Stored(cfg::kGuidedKey) == cfg::kOnText; }
-inline bool GuidedOff() { return Stored(cfg::kGuidedKey) == cfg::kOffText; }
+inline bool Guided() { return board_config::ScriptModeOn(Stored(cfg::kGuidedKey)); }
+inline bool GuidedOff() { return board_config::ScriptModeOff(Stored(cfg::kGuidedKey)); }
 inline bool FriendMatch() { return Stored(cfg::kFriendFlagKey) == cfg::kFriendFlagOn; }
 inline bool SoundOn() { return platform::PlayerPrefs::GetString(S(cfg::kSoundSwitchKey)) == cfg::kSwitchOnText; }
 inline float MusicVolume() { return app::ProtectedPrefs::GetFloatOrDefault(S(cfg::kMusicVolumeKey), 1.0f); }

@@ -288,7 +288,7 @@ TEST_F(MatchSetupScreenTest, ConfirmingPresentsThePairAndLoadsTheMatchThreeSecon
   EXPECT_EQ(Stored(cfg::kCardPanelStateKey), cfg::kCardPanelOpen);
   EXPECT_EQ(screen().cardPanel->firstCard, first);
   EXPECT_EQ(screen().cardPanel->secondCard, second);
-  Store(cfg::kAnalysisFlagKey, "analysis");
+  Store(cfg::kAnalysisFlagKey, cfg::kModeFlagOn);
   StepSeconds(1.5f);
   EXPECT_EQ(platform::SceneManager::GetActiveScene().name, scenes::kMatchSetupSceneName);
   StepSeconds(0.6f);

@@ -122,5 +122,24 @@ TEST_F(MatchSetupToMatchTest, AHotSeatMatchWithARandomCardForPlayerTwoGetsACompa
   EXPECT_EQ(gm->links.match->PowerNames().size(), 2u);
 }
 
+// The set-up screen names both seats by their default names; the prompt
+// line of the started match names the player on turn by that label once.
+TEST_F(MatchSetupToMatchTest, TheDefaultNamesAreSaidOnceOnThePromptLine) {
+  OpenLocalMatchSetup();
+  const auto [first, second] = CompatiblePair();
+  TapItem(first);
+  StepSeconds(0.6f);
+  Press(cfg::kPageSwitchButton);
+  StepSeconds(0.6f);
+  TapItem(second);
+  StepSeconds(0.6f);
+  const Ref<GameManager> gm = ConfirmAndStartMatch();
+  ASSERT_TRUE(gm);
+  ASSERT_TRUE(gm->presentation.playerInfoLabel);
+  const std::string line = gm->presentation.playerInfoLabel->text();
+  EXPECT_NE(line.find(std::string(cfg::kFirstPlayerDefaultName) + ":"), std::string::npos) << line;
+  EXPECT_EQ(line.find("(player"), std::string::npos) << line;
+}
+
 }  // namespace
 }  // namespace game

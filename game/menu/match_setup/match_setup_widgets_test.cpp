@@ -150,6 +150,10 @@ TEST_F(MatchSetupWidgetsTest, TheTypeSelectorStepsThroughSixTypesAndStoresTheSea
   two->ApplyStored();
   EXPECT_EQ(two->typeIndex, 1);
   EXPECT_EQ(Stored("Player2.mode"), cfg::kAiModes[0]);
+  // The on text that earlier versions stored guides the same.
+  Store(cfg::kGuidedKey, "on");
+  two->Cycle(1);
+  EXPECT_EQ(two->typeIndex, 1);
   // A selector of no seat logs and does nothing.
   Store(cfg::kGuidedKey, cfg::kOffText);
   two->playerNumber = 3;

@@ -59,7 +59,7 @@ class OverlaysTest : public ::testing::Test {
   void SetUp() override {
     // An offline match of two people, as the set-up screens store it.
     Store(config::kPlayModeKey, config::kOfflinePlayMode);
-    Store(board_config::kMatchKindKey, "");
+    Store(board_config::kAnalysisFlagKey, app::prefs::kModeFlagOff);
     Store(st::kPlayerCountKey, "2");
     for (int n : {1, 2}) {
       Store(PlayerKey(n, st::kPlayerNameSuffix), n == 1 ? "Ann" : "Ben");

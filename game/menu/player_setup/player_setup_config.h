@@ -101,7 +101,11 @@ inline constexpr std::array<std::string_view, 6> kSwatchButtons = {"Swatch1", "S
 inline constexpr std::string_view kProfilePicture = "ProfilePicture";
 
 // --- texts ---
+// The default name of an unnamed seat: the seat's own label, which the
+// match's prompt line names the seat by once.
 inline constexpr std::array<std::string_view, 3> kDefaultTexts = {"Player 1", "Player 2", "Player 3"};
+static_assert(config::IsSeatLabel(kDefaultTexts[0], 1) && config::IsSeatLabel(kDefaultTexts[1], 2) &&
+              config::IsSeatLabel(kDefaultTexts[2], 3));
 inline constexpr std::array<std::string_view, 3> kLabelPrefixes = {"Player 1: ", "Player 2: ", "Player 3: "};
 inline constexpr std::string_view kLabelSuffix = "";
 inline constexpr std::string_view kRatingPrefix = "Rating ";

@@ -185,11 +185,16 @@ struct MeshEntry {
   std::uint64_t lastUsed = 0;
 };
 
-// Glyph bitmaps packed in rows on one single-channel texture.
+// Glyph bitmaps packed in rows on one single-channel texture. Each bitmap
+// goes in with a blank border of one texel that is written with it: a glyph
+// drawn off whole pixels samples its border (bilinear filtering reads one
+// texel past its edge), and what an emptied atlas held there before would
+// show as a thin line at the glyph's side.
 struct GlyphAtlas {
   static constexpr int kSize = 2048;
+  static constexpr int kBorder = 1;
   GLuint texture = 0;
-  int x = 1, y = 1, rowHeight = 0;
+  int x = 0, y = 0, rowHeight = 0;  // the next cell's corner; the row's tallest cell
   struct Slot {
     float u0, v0, u1, v1;
     bool empty;
@@ -207,9 +212,10 @@ struct GlyphAtlas {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
+  // Forgets every glyph; the texels stay until new cells overwrite them.
   void Clear() {
     slots.clear();
-    x = y = 1;
+    x = y = 0;
     rowHeight = 0;
   }
   // False when the atlas is full.
@@ -221,29 +227,31 @@ struct GlyphAtlas {
       slots[k] = Slot{0, 0, 0, 0, true};
       return true;
     }
-    if (bm.width + 2 > kSize || bm.height + 2 > kSize) {
+    const int cellW = bm.width + 2 * kBorder, cellH = bm.height + 2 * kBorder;
+    if (cellW > kSize || cellH > kSize) {
       slots[k] = Slot{0, 0, 0, 0, true};
       return true;
     }
-    if (x + bm.width + 1 > kSize) {
-      x = 1;
-      y += rowHeight + 1;
+    if (x + cellW > kSize) {
+      x = 0;
+      y += rowHeight;
       rowHeight = 0;
     }
-    if (y + bm.height + 1 > kSize) return false;
+    if (y + cellH > kSize) return false;
     // Bitmap rows run top to bottom; the atlas keeps them bottom-up so that
     // v grows upwards as on the screen.
-    std::vector<std::uint8_t> flipped(bm.coverage.size());
+    std::vector<std::uint8_t> cell(static_cast<std::size_t>(cellW) * cellH, 0);
     for (int r = 0; r < bm.height; ++r)
       std::copy_n(&bm.coverage[static_cast<std::size_t>(r) * bm.width], bm.width,
-                  &flipped[static_cast<std::size_t>(bm.height - 1 - r) * bm.width]);
+                  &cell[static_cast<std::size_t>(bm.height - 1 - r + kBorder) * cellW + kBorder]);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bm.width, bm.height, GL_RED, GL_UNSIGNED_BYTE, flipped.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, cellW, cellH, GL_RED, GL_UNSIGNED_BYTE, cell.data());
     const float s = 1.0f / kSize;
-    slots[k] = Slot{x * s, y * s, (x + bm.width) * s, (y + bm.height) * s, false};
-    x += bm.width + 1;
-    rowHeight = std::max(rowHeight, bm.height);
+    const int gx = x + kBorder, gy = y + kBorder;
+    slots[k] = Slot{gx * s, gy * s, (gx + bm.width) * s, (gy + bm.height) * s, false};
+    x += cellW;
+    rowHeight = std::max(rowHeight, cellH);
     return true;
   }
   const Slot* Find(const GlyphKey& key) const {

@@ -206,7 +206,7 @@ TEST_F(NewPlayerJourney, FirstLaunchToAWinAgainstTheComputerAndBackWithTheSettin
   ASSERT_EQ(again.exitCode, 0) << again.error << "\n" << log.str();
   EXPECT_EQ(log.str().find("No preferences file yet"), std::string::npos) << log.str();
   EXPECT_EQ(app::ProtectedPrefs::GetString("Player2.mode"), "Relaxed");
-  EXPECT_EQ(app::ProtectedPrefs::GetString("SetupGuided"), "off");
+  EXPECT_EQ(app::ProtectedPrefs::GetString("SetupGuided"), "False");
   EXPECT_EQ(app::ProtectedPrefs::GetString("match.card2"), "PLAIN");
   EXPECT_FLOAT_EQ(app::ProtectedPrefs::GetFloatOrDefault("MusicVolume", 0), 1.0f);
 
