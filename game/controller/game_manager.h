@@ -104,7 +104,10 @@ class GameManager : public platform::NetworkBehaviour {
   static std::vector<Vector3> CopyCellArray(const std::vector<Vector3>& cells) { return cells; }
 
   // --- board, cell and player queries ---
-  bool IsInputBlocked(bool ignoreTurnSwitch) const;
+  // ignoreCardPanel leaves the card pair panel out: the guided match's
+  // introduction cannot wait for it (it slides away only once the
+  // tutorial, which the introduction starts, has begun).
+  bool IsInputBlocked(bool ignoreTurnSwitch, bool ignoreCardPanel = false) const;
   bool ShouldReportForPlayer(int player) const;
   bool IsCellActionAllowed(int x, int y, std::string_view prefix, bool cardCheck);
   static std::string CellToNotation(float column, float row);

@@ -39,14 +39,16 @@ bool GameManager::SlotPresent(std::size_t player, std::size_t slot) const {
   return player < board.players.size() && board.players[player].HasWorkerInSlot(slot);
 }
 
-bool GameManager::IsInputBlocked(bool ignoreTurnSwitch) const {
+bool GameManager::IsInputBlocked(bool ignoreTurnSwitch, bool ignoreCardPanel) const {
   // The card panel gates input until its hide routine has run. A scene
   // without the panel (or without its fader) is blocked too: input would
   // otherwise reach a match whose presentation is not set up.
-  const platform::Ref<platform::GameObject> panel = platform::GameObject::Find(config::kCardPanelObjectName);
-  if (panel == nullptr) return true;
-  const platform::Ref<PanelFader> fader = panel->GetComponent<PanelFader>();
-  if (fader == nullptr || !fader->isHidden) return true;
+  if (!ignoreCardPanel) {
+    const platform::Ref<platform::GameObject> panel = platform::GameObject::Find(config::kCardPanelObjectName);
+    if (panel == nullptr) return true;
+    const platform::Ref<PanelFader> fader = panel->GetComponent<PanelFader>();
+    if (fader == nullptr || !fader->isHidden) return true;
+  }
   if (busy[BusyFlag::presentationBusy]) return true;
   if (!busy[BusyFlag::boardReady]) return true;
   if (!BoardEffects::effectsReady()) return true;

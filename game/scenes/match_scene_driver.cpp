@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "app/protected_prefs.h"
 #include "game/board/board_cell_input.h"
 #include "game/board/board_config.h"
+#include "game/board/cell_marker.h"
 #include "game/board/interface_taps.h"
 #include "game/board/worker.h"
 #include "game/controller/controller_config.h"
@@ -20,6 +22,7 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/routines/start_config.h"
+#include "game/effects/effect_config.h"
 #include "rules/game_state.h"
 #include "game/panels/panel_fader.h"
 #include "game/scenes/game_scenes.h"
@@ -89,6 +92,77 @@ bool MatchSceneDriver::ComputerTurn(std::string& why, int maxFrames) {
       maxFrames);
   if (!ended) why = "the computer's turn did not end: " + Holding();
   return ended;
+}
+
+bool MatchSceneDriver::TapGuided(std::string& why) {
+  if (!Settle()) {
+    why = "input stays blocked: " + Holding();
+    return false;
+  }
+  const float size = gm_->geometry.cellSize;
+  if (size <= 0.0f) {
+    why = "the board has no cell size";
+    return false;
+  }
+  auto cellAt = [size](const platform::Vector3& p) {
+    return Cell{static_cast<int>(std::lround(p.x / size)), static_cast<int>(std::lround(p.z / size))};
+  };
+  auto prefabName = [](std::string_view path) {
+    const auto prefab = platform::Resources::Load<platform::GameObject>(S(path));
+    return prefab != nullptr ? prefab->name() : S(path);
+  };
+  const std::string markerName = prefabName(effects::prefabs::kOverheadMarker);
+  const std::string indicatorName = prefabName(effects::prefabs::kTaggedCellIndicatorA);
+  std::optional<platform::Vector3> marker, indicator;
+  for (const auto& object : platform::GameObject::FindGameObjectsWithTag(effects::kIndicatorTag)) {
+    if (object->name().starts_with(markerName)) marker = object->transform()->position();
+    if (object->name().starts_with(indicatorName)) indicator = object->transform()->position();
+  }
+  const std::size_t before = History().size();
+  if (marker) {
+    // The marker floats over the worker's figure.
+    for (std::size_t p = 0; p < gm_->board.players.size(); ++p) {
+      const auto& workers = gm_->board.players[p].workers;
+      for (std::size_t w = 0; w < workers.size(); ++w) {
+        if (workers[w] == nullptr) continue;
+        const platform::Vector3 at = workers[w]->transform()->position();
+        if (std::abs(at.x - marker->x) > size / 2 || std::abs(at.z - marker->z) > size / 2) continue;
+        TapWorker(static_cast<int>(p), static_cast<int>(w));
+        if (!Settle() || gm_->turn.selectedWorker != static_cast<int>(w)) {
+          why = "the marked worker was not picked up: " + Holding();
+          return false;
+        }
+        return true;
+      }
+    }
+    why = "the guide's marker stands over no worker";
+    return false;
+  }
+  std::optional<Cell> cell;
+  if (indicator) cell = cellAt(*indicator);
+  for (int x = -2; x <= 2 && !cell; ++x) {
+    for (int y = -2; y <= 2 && !cell; ++y) {
+      const auto& object = gm_->board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)];
+      const auto glow = object != nullptr ? object->GetComponent<CellMarker>() : nullptr;
+      if (glow == nullptr || glow->glow == nullptr || !glow->glow->isPlaying()) continue;
+      const auto t = glow->glow->transform();
+      for (int k = 0; k < t->childCount(); ++k) {
+        const auto part = t->GetChild(k)->GetComponent<platform::ParticleSystem>();
+        const platform::Color c = part != nullptr ? part->main().startColor().color() : platform::Color::white();
+        if (c == platform::Color{1.0f, 0.0f, 0.0f, 1.0f}) cell = Cell{x, y};
+      }
+    }
+  }
+  if (!cell) {
+    why = "the guide shows nothing to tap";
+    return false;
+  }
+  TapCellTop(*cell);
+  if (!Settle() || History().size() == before) {
+    why = "the tap on the guided cell played nothing: " + Holding();
+    return false;
+  }
+  return true;
 }
 
 bool MatchSceneDriver::Placed() {

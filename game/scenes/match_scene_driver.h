@@ -75,6 +75,11 @@ class MatchSceneDriver {
   // for later; the workers are placed first when that is still due. False
   // (with a reason) when no move is played.
   bool MoveByTaps(std::mt19937& random, std::string& why);
+  // One tap of the tutorial's guided play, where a person taps what the
+  // guide shows: the worker under its marker, the cell under its indicator
+  // or the cell it makes glow red. False (with a reason) when the guide shows
+  // nothing to tap or the tap neither picks the worker nor plays a text.
+  bool TapGuided(std::string& why);
   // Whether every worker has been placed.
   bool Placed();
   // Waits for the computer's turn to be played (bounded); false when it

@@ -678,6 +678,21 @@ bool ScriptRunner::Advance() {
         }
         break;
       }
+      case CommandKind::Guide: {
+        game::scenes::MatchSceneDriver driver;
+        if (!driver.Find()) {
+          Fail(c, "there is no match on the board to be guided through");
+          return false;
+        }
+        for (int tap = 1; tap <= c.frames; ++tap) {
+          std::string why;
+          if (!driver.TapGuided(why)) {
+            Fail(c, "guided tap " + std::to_string(tap) + ": " + why);
+            return false;
+          }
+        }
+        break;
+      }
       case CommandKind::Pref:
         app::ProtectedPrefs::SetString(c.name, c.text);
         break;

@@ -205,6 +205,11 @@ Script ParseScript(const std::string& source) {
       Arity(w, 0, 1, line, "move [SEED]");
       c.kind = CommandKind::Move;
       c.frames = w.size() == 2 ? Frames(w[1], line) : 1;  // the seed
+    } else if (verb == "guide") {
+      Arity(w, 0, 1, line, "guide [TAPS]");
+      c.kind = CommandKind::Guide;
+      c.frames = w.size() == 2 ? Frames(w[1], line) : 1;  // the taps
+      if (c.frames < 1) Fail(line, "the guide takes at least one tap");
     } else if (verb == "pref") {
       Arity(w, 2, 2, line, "pref KEY \"VALUE\"");
       c.kind = CommandKind::Pref;

@@ -51,6 +51,10 @@
 //   move [SEED]            a person's move on the board by taps (the worker,
 //                          then its target; the build is left to what
 //                          follows), the workers placed first when due
+//   guide [TAPS]           TAPS taps (default 1) of the tutorial's guided
+//                          play, each on what its guide shows: the worker
+//                          under its marker, the cell under its indicator
+//                          or the cell it makes glow
 //   pref KEY "VALUE"       stores a setting (a developer's shortcut past the
 //                          set-up screens)
 //   capture [FILE]         a PNG of this frame (in the capture folder)
@@ -115,6 +119,7 @@ enum class CommandKind {
   Play,
   Turns,
   Move,
+  Guide,
   Pref,
   Capture,
   CaptureEvery,

@@ -164,6 +164,8 @@ TEST(GameScript, BadLinesAreNamedInTheError) {
       {"play 1 10 8", "the search level is 0 to 7"},
       {"play 1 10 5 2", "'play' is written: play [SEED] [TURNS] [LEVEL]"},
       {"move 1 2", "'move' is written: move [SEED]"},
+      {"guide 0", "the guide takes at least one tap"},
+      {"guide 1 2", "'guide' is written: guide [TAPS]"},
       {"until board seven", "'board' needs the number of moves the match must hold, not 'seven'"},
       {"size 1280", "a screen size is WIDTHxHEIGHT"},
       {"size 12x720", "each from 64 to 8192 pixels, not '12x720'"},

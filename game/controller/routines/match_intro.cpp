@@ -7,6 +7,7 @@
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/ai/search_analyzer.h"
+#include "game/board/board_config.h"
 #include "game/board/player_hud.h"
 #include "game/board/worker.h"
 #include "game/controller/board_object_names.h"
@@ -183,10 +184,15 @@ platform::IEnumerator GameManager::MatchIntroRoutine(bool swapSeats) {
   frames = 0;
   while (AnimatedPopup::AnyShown() && frames++ < st::kIntroWaitFrames)
     co_yield nullptr;
+  // In the guided match the card pair panel stays until the tutorial has
+  // begun, and the tutorial begins only after this routine: the panel is
+  // not waited for there, or each would wait for the other.
+  const bool guided =
+      app::ProtectedPrefs::GetString(S(board_config::kScriptModeKey)) == board_config::kSwitchOnText;
   frames = 0;
   do {
     co_yield nullptr;
-  } while (IsInputBlocked(false) && frames++ < st::kIntroWaitFrames);
+  } while (IsInputBlocked(false, guided) && frames++ < st::kIntroWaitFrames);
   if (frames > st::kIntroWaitFrames) platform::Debug::LogError(S(st::kIntroWaitEnded) + "blocked input");
   co_yield nullptr;
   // 5.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/pref_names.h"
+#include "platform/core/math.h"
 #include "game/controller/shared_texts.h"
 #include "game/online/online_config.h"
 
@@ -138,13 +139,28 @@ inline constexpr std::string_view kNoticeButtonChild = "Button";
 inline constexpr std::string_view kNoticeTextChild = "Text";
 inline constexpr int kNoticeFormatType = 3;
 inline constexpr int kNoticeTextMaxSize = 170;
+// A guided notice's place, in the match canvas's units (a 1920 by 1080
+// screen): its left edge, its size as drawn (narrower, down to the least
+// width, where the board comes nearer than the gap) and how far its middle
+// stands above the screen's middle; and the scale it is drawn at.
+inline constexpr float kNoticeLeft = 24.0f;
+inline constexpr float kNoticeWidth = 470.0f;
+inline constexpr float kNoticeMinWidth = 280.0f;
+inline constexpr float kNoticeGap = 16.0f;
+inline constexpr float kNoticeHeight = 600.0f;
+inline constexpr float kNoticeLift = 85.0f;
+inline constexpr float kNoticeScale = 0.3f;
+// The look of the guide's marker over the worker to pick.
+inline constexpr float kGuideMarkerScale = 2.0f;
+inline constexpr float kGuideMarkerDrop = 1.6f;
+inline constexpr platform::Color kGuideMarkerColour{1.0f, 0.8f, 0.15f, 1.0f};
 inline constexpr std::string_view kLoadingParentName = "LoadingPanel";
 inline constexpr std::string_view kAppManagerObjectName = "AppManager";
 // The six notices of the guided play, in the first and second language.
 inline constexpr std::array<std::string_view, 6> kNoticesFirst = {
     "Your turn! Tap the marked worker to pick it up.",
     "Now tap the marked cell to move there.",
-    "Every move ends with a build: tap the glowing cell next to your worker.",
+    "Every move ends with a build: tap the cell glowing red next to your worker.",
     "Climb one level at a time. Build where your rival cannot follow.",
     "Step onto the third level of a tower to win.",
     "Well played! You know how to move, build and win.",
@@ -152,7 +168,7 @@ inline constexpr std::array<std::string_view, 6> kNoticesFirst = {
 inline constexpr std::array<std::string_view, 6> kNoticesSecond = {
     "Du bist dran! Tippe auf die markierte Figur.",
     "Tippe jetzt auf das markierte Feld, um dorthin zu ziehen.",
-    "Nach jedem Zug wird gebaut: tippe auf das leuchtende Feld neben deiner Figur.",
+    "Nach jedem Zug wird gebaut: tippe auf das rot leuchtende Feld neben deiner Figur.",
     "Steige Stufe um Stufe. Baue dort, wohin dein Gegner nicht folgen kann.",
     "Betritt die dritte Stufe eines Turms, um zu gewinnen.",
     "Gut gespielt! Du weisst jetzt, wie man zieht, baut und gewinnt.",

@@ -3,7 +3,10 @@
 // time, behind a loading notice; from then on a routine each frame guides the
 // first player through the remaining scripted plies with markers and
 // notices, while the computer answers with the scripted replies.
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +27,7 @@
 #include "game/menu/map/map_widgets.h"
 #include "match/game_match.h"
 #include "platform/audio/audio.h"
+#include "platform/core/camera.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
 #include "platform/render/render.h"
@@ -113,12 +117,34 @@ void RemoveNotice() {
   if (const Ref<GameObject> old = GameObject::Find(tu::kNoticeObjectName)) platform::Object::DestroyImmediate(old);
 }
 
-void ShowNotice(int number) {
+// How wide a guided notice may be drawn, in canvas units: up to the
+// board's nearest corner as the camera sees it (a screen narrower than the
+// canvas's own shape brings the board closer to its edges), within its
+// usual width and a width that still reads well.
+float NoticeWidth(const GameManager& gm, const Ref<GameObject>& canvas) {
+  const Ref<platform::Camera> camera = platform::Camera::main();
+  const Ref<platform::Canvas> surface = canvas != nullptr ? canvas->GetComponent<platform::Canvas>() : nullptr;
+  const float size = gm.geometry.cellSize;
+  if (camera == nullptr || surface == nullptr || surface->scaleFactor() <= 0.0f || size <= 0.0f) return tu::kNoticeWidth;
+  const float edge = 2.6f * size;  // the outer cells' far sides and the board's rim
+  float left = std::numeric_limits<float>::max();
+  for (const float x : {-edge, edge}) {
+    for (const float z : {-edge, edge}) {
+      const platform::Vector3 at = camera->WorldToScreenPoint({x, 0.0f, z});
+      if (at.z > 0.0f) left = std::min(left, at.x);
+    }
+  }
+  if (left == std::numeric_limits<float>::max()) return tu::kNoticeWidth;
+  const float room = left / surface->scaleFactor() - tu::kNoticeLeft - tu::kNoticeGap;
+  return std::clamp(room, tu::kNoticeMinWidth, tu::kNoticeWidth);
+}
+
+void ShowNotice(const GameManager& gm, int number) {
   RemoveNotice();
   const std::size_t k = static_cast<std::size_t>(number - 1);
   const Ref<GameObject> notice = MakeNotice(ByLanguage(tu::kNoticesFirst[k], tu::kNoticesSecond[k]));
   if (notice == nullptr) return;
-  notice->transform()->set_localScale({0.3f, 0.3f, 0.3f});
+  notice->transform()->set_localScale({tu::kNoticeScale, tu::kNoticeScale, tu::kNoticeScale});
   const Ref<platform::Transform> t = notice->transform();
   if (const Ref<platform::Transform> panel = t->Find(tu::kNoticePanelChild)) {
     if (const Ref<platform::Transform> button = panel->Find(tu::kNoticeButtonChild)) button->gameObject()->SetActive(false);
@@ -127,10 +153,18 @@ void ShowNotice(int number) {
   if (const Ref<platform::Transform> text = t->Find(tu::kNoticeTextChild)) {
     if (const Ref<platform::Text> label = text->GetComponent<platform::Text>()) label->set_resizeTextMaxSize(tu::kNoticeTextMaxSize);
   }
+  // The notice stands in the margin left of the board, between the first
+  // player's panel and the card panel under it, where it covers no worker
+  // or cell the person is asked to tap. It is placed in the canvas's units
+  // (not in pixels), so it keeps that place at every screen size; its size
+  // is given before the scale, which the text's size range is made for.
   if (const Ref<platform::RectTransform> rect = notice->GetComponent<platform::RectTransform>()) {
-    const platform::Resolution r = platform::Screen::currentResolution();
-    rect->set_offsetMin({0.0f, static_cast<float>(-(r.height / 2))});
-    rect->set_offsetMax({static_cast<float>(-(r.width / 2)), 0.0f});
+    rect->set_anchorMin({0.0f, 0.5f});
+    rect->set_anchorMax({0.0f, 0.5f});
+    rect->set_pivot({0.0f, 0.5f});
+    const float width = NoticeWidth(gm, GameObject::Find(config::kInterfaceRootName));
+    rect->set_sizeDelta({width / tu::kNoticeScale, tu::kNoticeHeight / tu::kNoticeScale});
+    rect->set_anchoredPosition({tu::kNoticeLeft, tu::kNoticeLift});
   }
 }
 
@@ -142,7 +176,7 @@ void UpdateNotices(GameManager& gm, int c) {
   auto show = [&](int before, int number) {
     if (step != before) return;
     step = number;
-    ShowNotice(number);
+    ShowNotice(gm, number);
   };
   if (c == L && !selected) show(0, 1);
   if (c == L && selected) show(1, 2);
@@ -230,8 +264,72 @@ Vector2 CellOf(std::string_view name) {
   return {c.x - 2.0f, c.y - 2.0f};
 }
 
+bool GlowsRed(const CellMarker& marker) {
+  const Ref<platform::Transform> glow = marker.glow->transform();
+  for (int k = 0; k < glow->childCount() && k < 3; ++k) {
+    const Ref<platform::ParticleSystem> ps = glow->GetChild(k)->GetComponent<platform::ParticleSystem>();
+    if (ps != nullptr && ps->main().startColor().color() == platform::Color{1.0f, 0.0f, 0.0f, 1.0f}) return true;
+  }
+  return false;
+}
+
+// The red glow of a guided build goes out once that build is made, so that
+// only the cell to build on now glows red (`keep`, a cell object's name).
+void PutOutPastGuideGlows(GameManager& gm, const std::string& keep) {
+  for (const auto& column : gm.board.cellMarkers) {
+    for (const Ref<GameObject>& object : column) {
+      const Ref<CellMarker> cm = object != nullptr ? object->GetComponent<CellMarker>() : nullptr;
+      if (cm == nullptr || cm->glow == nullptr || object->name() == keep || !GlowsRed(*cm)) continue;
+      const Ref<platform::Transform> glow = cm->glow->transform();
+      for (int k = 0; k < glow->childCount() && k < 3; ++k) {
+        if (const Ref<platform::ParticleSystem> ps = glow->GetChild(k)->GetComponent<platform::ParticleSystem>())
+          ps->main().set_startColor(platform::MinMaxGradient(platform::Color::white()));
+      }
+      cm->glow->Stop();
+    }
+  }
+}
+
+// The name of the cell object whose glow the guide turns red at ply c, or
+// the empty text when the guide asks for no build now.
+std::string GuidedBuildCell(const GameManager& gm, int c) {
+  const int cur = gm.turn.currentPlayer;
+  if (cur == kNone || static_cast<std::size_t>(cur) >= gm.board.players.size() ||
+      gm.board.players[static_cast<std::size_t>(cur)].isComputer || gm.turn.selectedWorker == kNone || c % 4 != 1)
+    return {};
+  if (c < 0 || static_cast<std::size_t>(c) >= gm.support.sequenceList.size()) return {};
+  const std::string& t = gm.support.sequenceList[static_cast<std::size_t>(c)];
+  if (t.size() < 7) return {};
+  const Vector2 cell = GameManager::NotationToCell(std::string_view(t).substr(5, 2));
+  return config::CellObjectName(static_cast<int>(cell.x) + 1, static_cast<int>(cell.y) + 1);
+}
+
+// The guide's marker over the worker to pick stands out from the passing
+// marks over every movable worker at a turn's start: larger, lower and gold
+// rather than the first player's blue.
+void StyleGuideMarker(const Worker& worker) {
+  const Ref<GameObject> prefab = platform::Resources::Load<GameObject>(S(effects::prefabs::kOverheadMarker));
+  if (prefab == nullptr) return;
+  const platform::Vector3 at = worker.transform()->position();
+  for (const Ref<GameObject>& object : GameObject::FindGameObjectsWithTag(effects::kIndicatorTag)) {
+    const platform::Vector3 p = object->transform()->position();
+    if (!object->name().starts_with(prefab->name()) || std::abs(p.x - at.x) > 0.01f || std::abs(p.z - at.z) > 0.01f)
+      continue;
+    object->transform()->set_localScale({tu::kGuideMarkerScale, tu::kGuideMarkerScale, tu::kGuideMarkerScale});
+    // Nearer the figure's head, so that it is not taken for a mark of the
+    // cell behind.
+    object->transform()->set_position({p.x, p.y - tu::kGuideMarkerDrop, p.z});
+    if (const Ref<platform::Renderer> look = object->GetComponent<platform::Renderer>()) {
+      if (const Ref<platform::Material> m = look->material()) m->set_color(tu::kGuideMarkerColour);
+    }
+    if (const Ref<platform::ParticleSystem> sparks = object->GetComponent<platform::ParticleSystem>())
+      sparks->main().set_startColor(platform::MinMaxGradient(tu::kGuideMarkerColour));
+  }
+}
+
 // Step 7: the markers of the guided play.
 void Guide(GameManager& gm, int c) {
+  PutOutPastGuideGlows(gm, GuidedBuildCell(gm, c));
   const int cur = gm.turn.currentPlayer;
   if (cur == kNone || static_cast<std::size_t>(cur) >= gm.board.players.size() ||
       gm.board.players[static_cast<std::size_t>(cur)].isComputer)
@@ -244,8 +342,10 @@ void Guide(GameManager& gm, int c) {
     const Vector2 from = CellOf(std::string_view(t).substr(0, 2));
     for (const PlayerState& p : gm.board.players) {
       for (const Ref<Worker>& w : p.workers) {
-        if (w != nullptr && w->cellX == static_cast<int>(from.x) && w->cellY == static_cast<int>(from.y))
+        if (w != nullptr && w->cellX == static_cast<int>(from.x) && w->cellY == static_cast<int>(from.y)) {
           gm.StartCoroutine(BoardEffects::SpawnMarkerAboveWorker(w->gameObject(), true));
+          StyleGuideMarker(*w);
+        }
       }
     }
   } else if (selected && c % 4 == 0 && t.size() >= 6) {
@@ -257,9 +357,7 @@ void Guide(GameManager& gm, int c) {
     const float h = gm.GetBuildingHeight(static_cast<float>(gm.board.heights[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)])) + 0.5f;
     gm.StartCoroutine(BoardEffects::SpawnCellIndicatorA(cur, true, s * static_cast<float>(x - 2), h, s * static_cast<float>(y - 2)));
   } else if (selected && c % 4 == 1 && t.size() >= 7) {
-    const Vector2 cell = GameManager::NotationToCell(std::string_view(t).substr(5, 2));
-    const Ref<GameObject> marker =
-        GameObject::Find(config::CellObjectName(static_cast<int>(cell.x) + 1, static_cast<int>(cell.y) + 1));
+    const Ref<GameObject> marker = GameObject::Find(GuidedBuildCell(gm, c));
     const Ref<CellMarker> cm = marker != nullptr ? marker->GetComponent<CellMarker>() : nullptr;
     if (cm == nullptr || cm->glow == nullptr) return;
     const Ref<platform::Transform> glow = cm->glow->transform();

@@ -128,6 +128,25 @@ class TutorialTest : public ::testing::Test {
     if (notice == nullptr) return "(none)";
     return notice->GetComponent<NoticeTextFormatter>()->label->text();
   }
+  // Whether the shown notice, as drawn, lies over a worker's figure.
+  bool NoticeCoversAWorker() {
+    const Ref<GameObject> notice = GameObject::Find(tu::kNoticeObjectName);
+    auto* rect = notice != nullptr ? dynamic_cast<platform::RectTransform*>(notice->transform().get()) : nullptr;
+    if (rect == nullptr) return false;
+    platform::Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    for (const PlayerState& p : gm->board.players) {
+      for (const Ref<Worker>& w : p.workers) {
+        if (w == nullptr) continue;
+        for (const float lift : {0.4f, 1.2f, 2.0f}) {
+          const platform::Vector3 s =
+              platform::Camera::main()->WorldToScreenPoint(w->transform()->position() + platform::Vector3{0, lift, 0});
+          if (s.x >= corners[0].x && s.x <= corners[2].x && s.y >= corners[0].y && s.y <= corners[2].y) return true;
+        }
+      }
+    }
+    return false;
+  }
   // A guide marker of the given prefab (the marker over the worker to pick,
   // the indicator of the cell to move to) is on the board.
   static bool GuideMarker(std::string_view prefab) {
@@ -218,17 +237,40 @@ TEST_F(TutorialTest, FastForwardsTheOpeningThenGuidesTheFirstPly) {
   ASSERT_FALSE(platform::ScreenCapture::written().empty());
 }
 
+// After the set-up screens the card pair panel shows as the match scene
+// starts and slides away only once the tutorial has begun; the match's
+// introduction does not wait for it, so the opening is played and the
+// first notice shows within seconds.
+TEST_F(TutorialTest, TheCardPanelTheSetUpLeavesShownDoesNotHoldTheTutorialBack) {
+  Store(panel_fader_config::kGameModeKey, panel_fader_config::kPlayMode);
+  Store(panel_fader_config::kLoadingCoverKey, panel_fader_config::kLoadingCoverShown);
+  platform::SceneManager::LoadScene(S(scenes::kMatchSceneName));
+  platform::Engine::RunFrames(2);
+  gm = GameObject::Find(match::GameMatch::kControllerObjectName)->GetComponent<GameManager>();
+  ASSERT_TRUE(gm);
+  const Ref<PanelFader> panel = GameObject::Find(config::kCardPanelObjectName)->GetComponent<PanelFader>();
+  EXPECT_FALSE(panel->isHidden);
+  ASSERT_TRUE(StepUntil([&] { return NoticeText() == tu::kNoticesFirst[0]; }, 900))
+      << "ply " << Ply() << ", panel hidden " << panel->isHidden;
+  EXPECT_TRUE(panel->isHidden);
+  EXPECT_EQ(Ply(), tu::kFastForwardPlies);
+  EXPECT_TRUE(MarkerShown());
+}
+
 // The guided phase ply by ply, the match played as the guide expects: the
 // notices at their plies, the indicator of the move cell once the worker is
 // picked, the glowing build cell, and the notices removed on the computer's
 // turns. Each frame runs one routine, as the per-frame update does.
 TEST_F(TutorialTest, TheNoticesAndMarkersFollowThePlies) {
+  // A phone-sized landscape screen, where the board leaves the least room.
+  platform::Screen::SetResolution(1280, 720, false);
   gm->BeginMatch(false);
   ASSERT_TRUE(StepUntil([&] { return gm->presentation.sequenceSwitchB && !gm->IsInputBlocked(false); }, 3000));
   const std::vector<std::string> script = gm->support.sequenceList;
   // The computer's replies are played here by the test, ply by ply.
   gm->board.players[1].isComputer = false;
   ASSERT_TRUE(StepUntil([&] { return NoticeText() == tu::kNoticesFirst[0]; }, 60));
+  EXPECT_FALSE(NoticeCoversAWorker());
   // The scripted worker picked: notice 2 and the indicator over the move cell.
   Worker* w = WorkerOn(script[24].substr(0, 2));
   ASSERT_NE(w, nullptr);
@@ -245,6 +287,7 @@ TEST_F(TutorialTest, TheNoticesAndMarkersFollowThePlies) {
   };
   play(24);
   ASSERT_TRUE(StepUntil([&] { return NoticeText() == tu::kNoticesFirst[2]; }, 10));
+  EXPECT_FALSE(NoticeCoversAWorker());
   const platform::Vector2 build = GameManager::NotationToCell(std::string_view(script[25]).substr(5, 2));
   const Ref<GameObject> cell =
       GameObject::Find(config::CellObjectName(static_cast<int>(build.x) + 1, static_cast<int>(build.y) + 1));
@@ -257,14 +300,23 @@ TEST_F(TutorialTest, TheNoticesAndMarkersFollowThePlies) {
       },
       10));
   gm->turn.selectedWorker = kNone;
-  // The computer's turn removes the notice; player 1's next move brings notice 4.
+  // The computer's turn removes the notice and puts the red glow out;
+  // player 1's next move brings notice 4.
   play(25);
   gm->turn.currentPlayer = 1;
   ASSERT_TRUE(StepUntil([&] { return NoticeText() == "(none)"; }, 10));
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        return glow->GetChild(0)->GetComponent<platform::ParticleSystem>()->main().startColor().color() ==
+               platform::Color::white();
+      },
+      10));
+  EXPECT_FALSE(cell->GetComponent<CellMarker>()->glow->isPlaying());
   play(26);
   play(27);
   gm->turn.currentPlayer = 0;
   ASSERT_TRUE(StepUntil([&] { return NoticeText() == tu::kNoticesFirst[3]; }, 10));
+  EXPECT_FALSE(NoticeCoversAWorker());
   for (int ply = 28; ply < 32; ++ply) {
     gm->turn.currentPlayer = ply % 4 < 2 ? 0 : 1;
     play(ply);
