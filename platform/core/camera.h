@@ -12,6 +12,7 @@
 // A ray that starts inside a collider does not hit it.
 //
 // Main-thread only.
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -123,15 +124,23 @@ struct RaycastHit {
 class Collider : public Component {
  public:
   bool enabled() const { return enabled_; }
-  void set_enabled(bool v) { enabled_ = v; }
+  void set_enabled(bool v) { Assign(enabled_, v); }
   bool isTrigger() const { return isTrigger_; }
-  void set_isTrigger(bool v) { isTrigger_ = v; }
+  void set_isTrigger(bool v) { Assign(isTrigger_, v); }
   // Hits with distance in (0, maxDistance]; false when the ray misses.
   virtual bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const = 0;
 
  protected:
   Collider() = default;
   Collider(const Collider&) = default;
+  // Sets a field; a value that differs in any bit counts as a change of the
+  // scene.
+  template <class V>
+  void Assign(V& field, const V& value) {
+    const bool same = std::memcmp(&field, &value, sizeof(V)) == 0;
+    field = value;
+    if (!same) detail::NoteSceneChange(owner());
+  }
 
  private:
   bool enabled_ = true;
@@ -142,9 +151,9 @@ class BoxCollider : public Collider {
  public:
   BoxCollider() = default;
   Vector3 center() const { return center_; }
-  void set_center(const Vector3& v) { center_ = v; }
+  void set_center(const Vector3& v) { Assign(center_, v); }
   Vector3 size() const { return size_; }
-  void set_size(const Vector3& v) { size_ = v; }
+  void set_size(const Vector3& v) { Assign(size_, v); }
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
 
  private:
@@ -156,9 +165,9 @@ class SphereCollider : public Collider {
  public:
   SphereCollider() = default;
   Vector3 center() const { return center_; }
-  void set_center(const Vector3& v) { center_ = v; }
+  void set_center(const Vector3& v) { Assign(center_, v); }
   float radius() const { return radius_; }
-  void set_radius(float v) { radius_ = v; }
+  void set_radius(float v) { Assign(radius_, v); }
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
 
  private:

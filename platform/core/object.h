@@ -55,6 +55,11 @@ std::unique_ptr<Component> CloneComponent(const Component& c);
 Object* InstantiateImpl(Object* original, Transform* parent, bool worldPositionStays, const Vector3* position,
                         const Quaternion* rotation);
 void ForEachLiveObject(bool includeInactive, const std::function<bool(Object*)>& visit);
+// Counts a change that can alter what a hit test finds (placement, hierarchy,
+// activity, layers and tags, components, colliders, interface targets) in the
+// world of `go` (the current one when null), so that the hit tests' caches
+// know their answers are old.
+void NoteSceneChange(const GameObject* go);
 }  // namespace detail
 
 class Object {
@@ -273,10 +278,18 @@ class GameObject final : public Object {
   Ref<Transform> transform() const;
   Transform* transformRaw() const { return transform_; }  // for engine code
   const std::string& tag() const { return tag_; }
-  void set_tag(std::string tag) { tag_ = std::move(tag); }
+  void set_tag(std::string tag) {
+    if (tag_ == tag) return;
+    tag_ = std::move(tag);
+    detail::NoteSceneChange(this);
+  }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void set_layer(int layer) { layer_ = layer; }
+  void set_layer(int layer) {
+    if (layer_ == layer) return;
+    layer_ = layer;
+    detail::NoteSceneChange(this);
+  }
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool value);
