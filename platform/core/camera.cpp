@@ -48,8 +48,8 @@ Ref<Camera> Camera::main() {
   const detail::World& w = detail::World::Get();
   if (settings.mainCameraRevision == w.revision && settings.mainCameraFrame == w.frameCount) return settings.mainCamera;
   Ref<Camera> found;
-  for (GameObject* go : w.objects) {
-    if (!go || go->isAsset() || !go->activeInHierarchy() || !go->life()->object || go->tag() != "MainCamera") continue;
+  for (GameObject* go : *w.Tagged("MainCamera")) {
+    if (go->isAsset() || !go->activeInHierarchy()) continue;
     for (const auto& c : go->components())
       if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled()) {
         found = Ref<Camera>(cam);

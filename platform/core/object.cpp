@@ -145,6 +145,7 @@ void World::Register(GameObject* go) {
   go->world_ = this;
   objects.push_back(go);
   IndexName(go);
+  IndexTag(go);
   go->asset_ = buildingAsset > 0;
   go->activeInHierarchy_ = !go->asset_;
   go->sceneHandle_ = activeScene;
@@ -163,6 +164,33 @@ void World::UnindexName(GameObject* go) {
   if (it == byName.end()) return;
   std::erase(it->second, go);
   if (it->second.empty()) byName.erase(it);
+}
+
+namespace {
+constexpr std::string_view kUntaggedTag = "Untagged";
+}  // namespace
+
+void World::IndexTag(GameObject* go) {
+  if (go->tag_ == kUntaggedTag) return;
+  std::vector<GameObject*>& list = byTag[go->tag_];
+  auto at = list.end();
+  while (at != list.begin() && (*(at - 1))->slot_ > go->slot_) --at;
+  list.insert(at, go);
+}
+
+void World::UnindexTag(GameObject* go) {
+  if (go->tag_ == kUntaggedTag) return;
+  const auto it = byTag.find(go->tag_);
+  if (it == byTag.end()) return;
+  std::erase(it->second, go);
+  if (it->second.empty()) byTag.erase(it);
+}
+
+const std::vector<GameObject*>* World::Tagged(std::string_view tag) const {
+  static const std::vector<GameObject*> kNone;
+  if (tag == kUntaggedTag) return nullptr;
+  const auto it = byTag.find(tag);
+  return it != byTag.end() ? &it->second : &kNone;
 }
 
 void World::RegisterBehaviour(MonoBehaviour* mb) {
@@ -306,6 +334,7 @@ void World::DestroyTree(GameObject* root) {
     }
     g->life()->object = nullptr;
     UnindexName(g);
+    UnindexTag(g);
     if (g->slot_ >= 0 && g->slot_ < static_cast<int>(objects.size())) objects[g->slot_] = nullptr;
     g->slot_ = -1;
     graveyard.emplace_back(g);
@@ -404,6 +433,7 @@ void World::ClearAll() {
     }
   objects.clear();
   byName.clear();
+  byTag.clear();
   behaviours.clear();
   colliders.clear();
   uiTargets.clear();
@@ -664,15 +694,36 @@ Ref<GameObject> GameObject::Find(std::string_view nameOrPath) {
   return nullptr;
 }
 
+void GameObject::set_tag(std::string tag) {
+  if (tag_ == tag) return;
+  detail::World& w = detail::World::Of(this);
+  const bool indexed = slot_ >= 0;  // registered and not destroyed
+  if (indexed) w.UnindexTag(this);
+  tag_ = std::move(tag);
+  if (indexed) w.IndexTag(this);
+  ++w.revision;
+}
+
 Ref<GameObject> GameObject::FindWithTag(std::string_view tag) {
-  for (GameObject* go : detail::World::Get().objects)
+  const detail::World& w = detail::World::Get();
+  if (const std::vector<GameObject*>* tagged = w.Tagged(tag)) {
+    for (GameObject* go : *tagged)
+      if (!go->asset_ && go->activeInHierarchy_) return Ref<GameObject>(go);
+    return nullptr;
+  }
+  for (GameObject* go : w.objects)
     if (go && !go->asset_ && go->activeInHierarchy_ && go->tag_ == tag) return Ref<GameObject>(go);
   return nullptr;
 }
-
 std::vector<Ref<GameObject>> GameObject::FindGameObjectsWithTag(std::string_view tag) {
   std::vector<Ref<GameObject>> out;
-  for (GameObject* go : detail::World::Get().objects)
+  const detail::World& w = detail::World::Get();
+  if (const std::vector<GameObject*>* tagged = w.Tagged(tag)) {
+    for (GameObject* go : *tagged)
+      if (!go->asset_ && go->activeInHierarchy_) out.emplace_back(go);
+    return out;
+  }
+  for (GameObject* go : w.objects)
     if (go && !go->asset_ && go->activeInHierarchy_ && go->tag_ == tag) out.emplace_back(go);
   return out;
 }

@@ -24,6 +24,7 @@
 //
 // Main-thread only: no engine object may be touched from another thread.
 #include <any>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -160,6 +161,14 @@ class Component : public Object {
 
  protected:
   Component(const Component& other) : Object(other) {}
+  // Sets a field that hit tests read; a value that differs in any bit counts
+  // as a change of the scene (the vectors' == is approximate).
+  template <class V>
+  void ChangeHitField(V& field, const V& value) {
+    const bool same = std::memcmp(&field, &value, sizeof(V)) == 0;
+    field = value;
+    if (!same) detail::NoteSceneChange(gameObject_);
+  }
 
  private:
   GameObject* gameObject_ = nullptr;
@@ -278,11 +287,8 @@ class GameObject final : public Object {
   Ref<Transform> transform() const;
   Transform* transformRaw() const { return transform_; }  // for engine code
   const std::string& tag() const { return tag_; }
-  void set_tag(std::string tag) {
-    if (tag_ == tag) return;
-    tag_ = std::move(tag);
-    detail::NoteSceneChange(this);
-  }
+  // Retagging keeps the world's tag index (FindWithTag) right.
+  void set_tag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void set_layer(int layer) {

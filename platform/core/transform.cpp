@@ -216,8 +216,8 @@ Vector3 RectTransform::localPosition() const {
 }
 
 void RectTransform::set_localPosition(const Vector3& p) {
-  Assign(anchoredPosition_, Vector2{p.x, p.y} - AnchorReference());
-  Assign(localPosition_.z, p.z);
+  ChangeHitField(anchoredPosition_, Vector2{p.x, p.y} - AnchorReference());
+  ChangeHitField(localPosition_.z, p.z);
 }
 
 Rect RectTransform::rect() const {
@@ -227,30 +227,30 @@ Rect RectTransform::rect() const {
 
 void RectTransform::set_offsetMin(Vector2 v) {
   const Vector2 offset = v - offsetMin();
-  Assign(sizeDelta_, sizeDelta_ - offset);
-  Assign(anchoredPosition_, anchoredPosition_ + Vector2::Scale(offset, Vector2::one() - pivot_));
+  ChangeHitField(sizeDelta_, sizeDelta_ - offset);
+  ChangeHitField(anchoredPosition_, anchoredPosition_ + Vector2::Scale(offset, Vector2::one() - pivot_));
 }
 
 void RectTransform::set_offsetMax(Vector2 v) {
   const Vector2 offset = v - offsetMax();
-  Assign(sizeDelta_, sizeDelta_ + offset);
-  Assign(anchoredPosition_, anchoredPosition_ + Vector2::Scale(offset, pivot_));
+  ChangeHitField(sizeDelta_, sizeDelta_ + offset);
+  ChangeHitField(anchoredPosition_, anchoredPosition_ + Vector2::Scale(offset, pivot_));
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const int i = static_cast<int>(axis);
   const Vector2 parentSize = ParentRect().size();
-  Assign(sizeDelta_[i], size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]));
+  ChangeHitField(sizeDelta_[i], size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]));
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
   const int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
   const bool end = edge == Edge::Top || edge == Edge::Right;
   const float anchor = end ? 1.0f : 0.0f;
-  Assign(anchorMin_[axis], anchor);
-  Assign(anchorMax_[axis], anchor);
-  Assign(sizeDelta_[axis], size);
-  Assign(anchoredPosition_[axis], end ? -inset - size * (1 - pivot_[axis]) : inset + size * pivot_[axis]);
+  ChangeHitField(anchorMin_[axis], anchor);
+  ChangeHitField(anchorMax_[axis], anchor);
+  ChangeHitField(sizeDelta_[axis], size);
+  ChangeHitField(anchoredPosition_[axis], end ? -inset - size * (1 - pivot_[axis]) : inset + size * pivot_[axis]);
 }
 
 void RectTransform::GetLocalCorners(Vector3 corners[4]) const {

@@ -5,7 +5,6 @@
 // World values are computed from the local ones through the parent chain;
 // scale is treated per axis (no shear), which is what the game's objects use.
 // Main-thread only.
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -21,13 +20,13 @@ class Transform : public Component {
 
   // ---- local and world placement ----
   virtual Vector3 localPosition() const { return localPosition_; }
-  virtual void set_localPosition(const Vector3& p) { Assign(localPosition_, p); }
+  virtual void set_localPosition(const Vector3& p) { ChangeHitField(localPosition_, p); }
   Quaternion localRotation() const { return localRotation_; }
-  void set_localRotation(const Quaternion& q) { Assign(localRotation_, Quaternion::Normalize(q)); }
+  void set_localRotation(const Quaternion& q) { ChangeHitField(localRotation_, Quaternion::Normalize(q)); }
   Vector3 localScale() const { return localScale_; }
-  void set_localScale(const Vector3& s) { Assign(localScale_, s); }
+  void set_localScale(const Vector3& s) { ChangeHitField(localScale_, s); }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void set_localEulerAngles(const Vector3& e) { Assign(localRotation_, Quaternion::Euler(e)); }
+  void set_localEulerAngles(const Vector3& e) { ChangeHitField(localRotation_, Quaternion::Euler(e)); }
 
   Vector3 position() const;
   void set_position(const Vector3& p);
@@ -95,14 +94,6 @@ class Transform : public Component {
 
  protected:
   Transform(const Transform&) = default;
-  // Sets a placement field; a value that differs in any bit counts as a
-  // change of the scene (the vectors' == is approximate).
-  template <class V>
-  void Assign(V& field, const V& value) {
-    const bool same = std::memcmp(&field, &value, sizeof(V)) == 0;
-    field = value;
-    if (!same) detail::NoteSceneChange(owner());
-  }
   Vector3 localPosition_;
   bool isRect_ = false;  // a RectTransform (checked without a cast)
 
@@ -131,20 +122,20 @@ class RectTransform : public Transform {
   void set_localPosition(const Vector3& p) override;
 
   Vector2 anchoredPosition() const { return anchoredPosition_; }
-  void set_anchoredPosition(Vector2 p) { Assign(anchoredPosition_, p); }
+  void set_anchoredPosition(Vector2 p) { ChangeHitField(anchoredPosition_, p); }
   Vector3 anchoredPosition3D() const { return {anchoredPosition_.x, anchoredPosition_.y, localPosition_.z}; }
   void set_anchoredPosition3D(const Vector3& p) {
-    Assign(anchoredPosition_, Vector2{p.x, p.y});
-    Assign(localPosition_.z, p.z);
+    ChangeHitField(anchoredPosition_, Vector2{p.x, p.y});
+    ChangeHitField(localPosition_.z, p.z);
   }
   Vector2 anchorMin() const { return anchorMin_; }
-  void set_anchorMin(Vector2 v) { Assign(anchorMin_, v); }
+  void set_anchorMin(Vector2 v) { ChangeHitField(anchorMin_, v); }
   Vector2 anchorMax() const { return anchorMax_; }
-  void set_anchorMax(Vector2 v) { Assign(anchorMax_, v); }
+  void set_anchorMax(Vector2 v) { ChangeHitField(anchorMax_, v); }
   Vector2 pivot() const { return pivot_; }
-  void set_pivot(Vector2 v) { Assign(pivot_, v); }
+  void set_pivot(Vector2 v) { ChangeHitField(pivot_, v); }
   Vector2 sizeDelta() const { return sizeDelta_; }
-  void set_sizeDelta(Vector2 v) { Assign(sizeDelta_, v); }
+  void set_sizeDelta(Vector2 v) { ChangeHitField(sizeDelta_, v); }
   Vector2 offsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
   void set_offsetMin(Vector2 v);
   Vector2 offsetMax() const { return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2::one() - pivot_); }

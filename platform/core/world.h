@@ -82,6 +82,12 @@ struct World {
     const auto it = byName.find(name);
     return it != byName.end() ? &it->second : nullptr;
   }
+  // The same for tags, leaving out the default tag that most objects have.
+  std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byTag;
+  void IndexTag(GameObject* go);
+  void UnindexTag(GameObject* go);
+  // Null for the default tag: those objects are found by a walk.
+  const std::vector<GameObject*>* Tagged(std::string_view tag) const;
   std::vector<MonoBehaviour*> behaviours;
   // What the hit tests look at, in the order attached: every collider, and
   // every interface raycast target (with its casts done once, at attach).
