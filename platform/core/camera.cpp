@@ -1,7 +1,10 @@
 #include "platform/core/camera.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/core/device.h"
 #include "platform/core/world.h"
@@ -9,21 +12,55 @@
 namespace platform {
 
 namespace {
+// The nearest hit of a ray with no distance limit, kept for the rest of the
+// frame while the world has not changed: the pointer's point is cast by
+// several parts of a frame (the press, the board, the camera controls), and
+// each asks the same ray. A limited query is answered from it, because the
+// nearest hit within a limit is the nearest hit, or none when that is beyond.
+struct NearestHit {
+  Ray ray;
+  int layerMask = 0;
+  bool hitTriggers = false;
+  std::uint64_t revision = 0;  // 0: empty (the world's count starts at 1)
+  int frame = 0;
+  bool found = false;
+  RaycastHit hit;
+};
 struct PhysicsSettings {
   bool queriesHitTriggers = true;
+  // One for each pointer a frame usually has; the oldest gives way.
+  std::array<NearestHit, 4> nearest;
+  int nextNearest = 0;
+  // The main camera at a revision and frame.
+  Ref<Camera> mainCamera;
+  std::uint64_t mainCameraRevision = 0;
+  int mainCameraFrame = 0;
 };
 PhysicsSettings& Settings() { return Device::Current().State<PhysicsSettings>(); }
+
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
 }  // namespace
 bool Physics::queriesHitTriggers() { return Settings().queriesHitTriggers; }
 void Physics::set_queriesHitTriggers(bool value) { Settings().queriesHitTriggers = value; }
 
 Ref<Camera> Camera::main() {
-  for (GameObject* go : detail::World::Get().objects) {
-    if (!go || go->isAsset() || !go->activeInHierarchy() || !go->life()->object || go->tag() != "MainCamera") continue;
+  PhysicsSettings& settings = Settings();
+  const detail::World& w = detail::World::Get();
+  if (settings.mainCameraRevision == w.revision && settings.mainCameraFrame == w.frameCount) return settings.mainCamera;
+  Ref<Camera> found;
+  for (GameObject* go : *w.Tagged("MainCamera")) {
+    if (go->isAsset() || !go->activeInHierarchy()) continue;
     for (const auto& c : go->components())
-      if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled()) return Ref<Camera>(cam);
+      if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled()) {
+        found = Ref<Camera>(cam);
+        break;
+      }
+    if (found) break;
   }
-  return nullptr;
+  settings.mainCamera = found;
+  settings.mainCameraRevision = w.revision;
+  settings.mainCameraFrame = w.frameCount;
+  return found;
 }
 
 std::vector<Ref<Camera>> Camera::allCameras() {
@@ -172,42 +209,70 @@ bool SphereCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance)
   return true;
 }
 
+namespace {
+// Whether a collider takes part in a query: enabled, on a live active scene
+// object whose layer is in the mask.
+bool Queried(const Collider* col, int layerMask, bool hitTriggers) {
+  if (!col->life()->object || !col->enabled() || (col->isTrigger() && !hitTriggers)) return false;
+  const GameObject* go = col->owner();
+  return go != nullptr && !go->isAsset() && go->activeInHierarchy() && ((1 << (go->layer() & 31)) & layerMask) != 0;
+}
+
+// Hits at equal distances keep the order of a walk over the objects.
+bool Nearer(const RaycastHit& a, const RaycastHit& b) {
+  if (a.distance != b.distance) return a.distance < b.distance;
+  return detail::World::WalkOrderBefore(a.collider.get(), b.collider.get());
+}
+}  // namespace
+
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
   std::vector<RaycastHit> hits;
   const bool hitTriggers = Settings().queriesHitTriggers;
-  for (GameObject* go : detail::World::Get().objects) {
-    if (!go || go->isAsset() || !go->activeInHierarchy() || !go->life()->object) continue;
-    if (((1 << (go->layer() & 31)) & layerMask) == 0) continue;
-    for (const auto& c : go->components()) {
-      auto* col = detail::CachedCast<Collider>(c.get());
-      if (!col || !col->enabled() || (col->isTrigger() && !hitTriggers)) continue;
-      RaycastHit h;
-      if (col->Raycast(ray, h, maxDistance)) hits.push_back(std::move(h));
-    }
+  for (const Collider* col : detail::World::Get().colliders) {
+    if (!Queried(col, layerMask, hitTriggers)) continue;
+    RaycastHit h;
+    if (col->Raycast(ray, h, maxDistance)) hits.push_back(std::move(h));
   }
-  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::sort(hits.begin(), hits.end(), Nearer);
   return hits;
 }
 
 // A single ray keeps only the nearest hit (the first of equals in the walk's
-// order, as the sorted list would have it): no list, no sort.
+// order, as the sorted list would have it): no list, no sort. The answer for
+// the ray with no limit is kept (see NearestHit).
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
-  const bool hitTriggers = Settings().queriesHitTriggers;
-  bool found = false;
-  RaycastHit h;
-  for (GameObject* go : detail::World::Get().objects) {
-    if (!go || go->isAsset() || !go->activeInHierarchy() || !go->life()->object) continue;
-    if (((1 << (go->layer() & 31)) & layerMask) == 0) continue;
-    for (const auto& c : go->components()) {
-      auto* col = detail::CachedCast<Collider>(c.get());
-      if (!col || !col->enabled() || (col->isTrigger() && !hitTriggers)) continue;
-      if (!col->Raycast(ray, h, found ? std::min(maxDistance, hit.distance) : maxDistance)) continue;
-      if (found && !(h.distance < hit.distance)) continue;
-      hit = std::move(h);
-      found = true;
+  PhysicsSettings& settings = Settings();
+  const detail::World& w = detail::World::Get();
+  const bool hitTriggers = settings.queriesHitTriggers;
+  NearestHit* entry = nullptr;
+  for (NearestHit& e : settings.nearest)
+    if (e.revision == w.revision && e.frame == w.frameCount && e.layerMask == layerMask &&
+        e.hitTriggers == hitTriggers && SameBits(e.ray.origin, ray.origin) && SameBits(e.ray.direction, ray.direction)) {
+      entry = &e;
+      break;
     }
+  if (entry == nullptr) {
+    entry = &settings.nearest[static_cast<size_t>(settings.nextNearest)];
+    settings.nextNearest = (settings.nextNearest + 1) % static_cast<int>(settings.nearest.size());
+    entry->found = false;
+    entry->hit = RaycastHit{};
+    RaycastHit h;
+    for (const Collider* col : w.colliders) {
+      if (!Queried(col, layerMask, hitTriggers)) continue;
+      if (!col->Raycast(ray, h, entry->found ? entry->hit.distance : std::numeric_limits<float>::infinity())) continue;
+      if (entry->found && !Nearer(h, entry->hit)) continue;
+      entry->hit = std::move(h);
+      entry->found = true;
+    }
+    entry->ray = ray;
+    entry->layerMask = layerMask;
+    entry->hitTriggers = hitTriggers;
+    entry->revision = w.revision;
+    entry->frame = w.frameCount;
   }
-  return found;
+  if (!entry->found || entry->hit.distance > maxDistance) return false;
+  hit = entry->hit;
+  return true;
 }
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask) {

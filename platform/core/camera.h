@@ -9,7 +9,9 @@
 // transform's +z; screen pixels have (0, 0) at the bottom left.
 //
 // Physics: Raycast against the box and sphere colliders of active objects.
-// A ray that starts inside a collider does not hit it.
+// A ray that starts inside a collider does not hit it. The nearest hit of a
+// ray is kept for the rest of the frame until the world changes (placement,
+// activity, layers, colliders' settings, components).
 //
 // Main-thread only.
 #include <limits>
@@ -123,9 +125,9 @@ struct RaycastHit {
 class Collider : public Component {
  public:
   bool enabled() const { return enabled_; }
-  void set_enabled(bool v) { enabled_ = v; }
+  void set_enabled(bool v) { ChangeHitField(enabled_, v); }
   bool isTrigger() const { return isTrigger_; }
-  void set_isTrigger(bool v) { isTrigger_ = v; }
+  void set_isTrigger(bool v) { ChangeHitField(isTrigger_, v); }
   // Hits with distance in (0, maxDistance]; false when the ray misses.
   virtual bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const = 0;
 
@@ -142,9 +144,9 @@ class BoxCollider : public Collider {
  public:
   BoxCollider() = default;
   Vector3 center() const { return center_; }
-  void set_center(const Vector3& v) { center_ = v; }
+  void set_center(const Vector3& v) { ChangeHitField(center_, v); }
   Vector3 size() const { return size_; }
-  void set_size(const Vector3& v) { size_ = v; }
+  void set_size(const Vector3& v) { ChangeHitField(size_, v); }
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
 
  private:
@@ -156,9 +158,9 @@ class SphereCollider : public Collider {
  public:
   SphereCollider() = default;
   Vector3 center() const { return center_; }
-  void set_center(const Vector3& v) { center_ = v; }
+  void set_center(const Vector3& v) { ChangeHitField(center_, v); }
   float radius() const { return radius_; }
-  void set_radius(float v) { radius_ = v; }
+  void set_radius(float v) { ChangeHitField(radius_, v); }
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
 
  private:

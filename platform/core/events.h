@@ -8,7 +8,12 @@
 //   and whose RectTransform contains the screen point (screen pixels are the
 //   interface's world units, as for an overlay canvas). The topmost hit is
 //   the one with the highest sort order, then the latest in hierarchy order
-//   (later siblings and children draw on top).
+//   (later siblings and children draw on top). The answer at a point is
+//   kept for the rest of the frame until the world changes (see
+//   detail::NoteSceneChange): a target whose IsRaycastTarget or
+//   RaycastSortOrder changes for any other reason than the engine's own
+//   state (enabling, activity, hierarchy, placement, the interface
+//   library's settings) reports it with NoteSceneChange.
 // - Each frame's input step turns mouse button 0 and touches into pointer
 //   down / up / click and drag events on what is under the pointer, sent to
 //   the nearest object up the hierarchy that has an enabled handler, the way

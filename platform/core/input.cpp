@@ -1,7 +1,10 @@
 #include "platform/core/input.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -255,26 +258,96 @@ GameObject* Execute(GameObject* start, F&& call) {
   return target;
 }
 
-void Collect(GameObject* go, Vector2 point, int& order, std::vector<RaycastResult>& out) {
-  if (!go->activeInHierarchy()) return;
-  ++order;
-  if (auto* rt = detail::CachedCast<RectTransform>(go->transformRaw())) {
-    bool target = false;
-    int sort = 0;
-    for (const auto& c : go->components())
-      if (auto* t = detail::CachedCast<IUiRaycastTarget>(c.get()); t && HandlerEnabled(c.get()) && t->IsRaycastTarget()) {
-        target = true;
-        sort = std::max(sort, t->RaycastSortOrder());
-      }
-    if (target && RectTransformUtility::RectangleContainsScreenPoint(Ref<RectTransform>(rt), point))
-      out.push_back({Ref<GameObject>(go), sort, order, point});
+// ---- interface hit tests ----
+
+// The interface hits at a point, kept for the rest of the frame while the
+// world has not changed: a tap's point is tested by the press, the release
+// and the board's and the camera's own checks, all in one frame.
+struct UiHits {
+  Vector2 point;
+  std::uint64_t revision = 0;  // 0: empty (the world's count starts at 1)
+  int frame = 0;
+  std::vector<RaycastResult> hits;
+};
+struct UiHitState {
+  // One for each pointer a frame usually has; the oldest gives way.
+  std::array<UiHits, 4> cache;
+  int next = 0;
+  // A hit test's working lists, kept so that it allocates nothing once warm.
+  struct Candidate {
+    GameObject* go;
+    int sortOrder;
+    size_t pathBegin, pathEnd;  // its place in the hierarchy, in `paths`
+  };
+  std::vector<Candidate> candidates;
+  std::vector<int> paths;
+};
+UiHitState& UiHitsOfDevice() { return Device::Current().State<UiHitState>(); }
+
+bool SameBits(Vector2 a, Vector2 b) { return std::memcmp(&a, &b, sizeof(Vector2)) == 0; }
+
+// Screen pixels as the rectangle's world units (an overlay canvas).
+bool ContainsScreenPoint(const RectTransform& rect, Vector2 point) {
+  const Vector3 local = rect.InverseTransformPoint({point.x, point.y, rect.position().z});
+  const Rect r = rect.rect();
+  return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+}
+
+// Topmost first: the highest sort order, then the latest in hierarchy order.
+const std::vector<RaycastResult>& InterfaceHits(Vector2 point) {
+  detail::RunScreenLayout();
+  UiHitState& state = UiHitsOfDevice();
+  const detail::World& w = detail::World::Get();
+  for (const UiHits& e : state.cache)
+    if (e.revision == w.revision && e.frame == w.frameCount && SameBits(e.point, point)) return e.hits;
+  UiHits& entry = state.cache[static_cast<size_t>(state.next)];
+  state.next = (state.next + 1) % static_cast<int>(state.cache.size());
+  entry.hits.clear();
+  auto& candidates = state.candidates;
+  auto& paths = state.paths;
+  candidates.clear();
+  paths.clear();
+  // An object is hit when one of its targets says yes and its rectangle holds
+  // the point; its sort order is the highest of those targets' (at least 0).
+  for (const detail::World::UiTarget& t : w.uiTargets) {
+    GameObject* go = t.component->owner();
+    if (go == nullptr || go->isAsset() || !go->activeInHierarchy() || !go->transformRaw()->isRect()) continue;
+    if (t.behaviour != nullptr && !t.behaviour->enabled()) continue;
+    auto known = std::find_if(candidates.begin(), candidates.end(), [&](const auto& c) { return c.go == go; });
+    if (known == candidates.end() && !ContainsScreenPoint(*static_cast<RectTransform*>(go->transformRaw()), point))
+      continue;
+    if (!t.target->IsRaycastTarget()) continue;
+    const int sortOrder = std::max(0, t.target->RaycastSortOrder());
+    if (known != candidates.end()) {
+      known->sortOrder = std::max(known->sortOrder, sortOrder);
+      continue;
+    }
+    const size_t begin = paths.size();
+    detail::World::AppendHierarchyPath(go, paths);
+    candidates.push_back({go, sortOrder, begin, paths.size()});
   }
-  std::vector<Transform*> kids = go->transformRaw()->childrenRaw();
-  for (Transform* k : kids) Collect(k->owner(), point, order, out);
+  // Hierarchy order is the order of a depth-first walk from the roots in
+  // creation order: the order of the paths, a parent before its children.
+  const auto pathLess = [&](const UiHitState::Candidate& a, const UiHitState::Candidate& b) {
+    return std::lexicographical_compare(paths.begin() + static_cast<std::ptrdiff_t>(a.pathBegin),
+                                        paths.begin() + static_cast<std::ptrdiff_t>(a.pathEnd),
+                                        paths.begin() + static_cast<std::ptrdiff_t>(b.pathBegin),
+                                        paths.begin() + static_cast<std::ptrdiff_t>(b.pathEnd));
+  };
+  std::sort(candidates.begin(), candidates.end(), pathLess);
+  for (size_t i = 0; i < candidates.size(); ++i)
+    entry.hits.push_back({Ref<GameObject>(candidates[i].go), candidates[i].sortOrder, static_cast<int>(i) + 1, point});
+  std::sort(entry.hits.begin(), entry.hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
+    return a.sortOrder != b.sortOrder ? a.sortOrder > b.sortOrder : a.index > b.index;
+  });
+  entry.point = point;
+  entry.revision = w.revision;
+  entry.frame = w.frameCount;
+  return entry.hits;
 }
 
 Ref<GameObject> TopHit(Vector2 position) {
-  auto hits = EventSystem::current()->RaycastAll(position);
+  const std::vector<RaycastResult>& hits = InterfaceHits(position);
   return hits.empty() ? nullptr : hits.front().gameObject;
 }
 
@@ -588,24 +661,12 @@ void RunScreenLayout() {
 }
 }  // namespace detail
 
-std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const {
-  detail::RunScreenLayout();
-  std::vector<RaycastResult> out;
-  int order = 0;
-  std::vector<GameObject*> roots;
-  for (GameObject* go : detail::World::Get().objects)
-    if (go && go->life()->object && !go->isAsset() && !go->transformRaw()->parentRaw()) roots.push_back(go);
-  for (GameObject* r : roots) Collect(r, screenPosition, order, out);
-  std::stable_sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
-    return a.sortOrder != b.sortOrder ? a.sortOrder > b.sortOrder : a.index > b.index;
-  });
-  return out;
-}
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const { return InterfaceHits(screenPosition); }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
-  if (pointerId < 0) return !RaycastAll({IS().mouse.x, IS().mouse.y}).empty();
+  if (pointerId < 0) return !InterfaceHits({IS().mouse.x, IS().mouse.y}).empty();
   for (const Touch& t : IS().touches)
-    if (t.fingerId == pointerId) return !RaycastAll(t.position).empty();
+    if (t.fingerId == pointerId) return !InterfaceHits(t.position).empty();
   return false;
 }
 
@@ -669,6 +730,7 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const Ref<RectTran
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const Ref<RectTransform>& rect, Vector2 screenPoint,
                                                         const Ref<Camera>& camera) {
+  if (rect && !camera) return ContainsScreenPoint(*rect, screenPoint);
   Vector2 local;
   if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
   const Rect r = rect->rect();

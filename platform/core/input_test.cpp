@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/core/engine.h"
 #include "platform/core/events.h"
 #include "platform/core/testing.h"
@@ -122,6 +125,64 @@ TEST_F(InputTest, PointerEventsReachTheTopmostTarget) {
   handler->set_enabled(false);
   EXPECT_FALSE(EventSystem::Click(button->gameObject()));
   EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject(5));
+}
+
+// A pointer-down handler that changes the interface, then asks what is
+// under the pointer again in the same frame.
+class ChangesOnPointerDown : public MonoBehaviour, public IUiRaycastTarget, public IPointerDownHandler {
+ public:
+  std::function<void(GameObject&)> change;
+  std::string after;
+  bool IsRaycastTarget() const override { return true; }
+  void OnPointerDown(PointerEventData& d) override {
+    change(*gameObject());
+    const auto hits = EventSystem::current()->RaycastAll(d.position);
+    after = hits.empty() ? "nothing" : hits.front().gameObject->name();
+  }
+};
+
+// The press's own hit test is not reused once the handler has changed what
+// is on screen.
+TEST_F(InputTest, AnInterfaceHitTestAfterAPointerHandlerChangedTheScreenSeesTheChange) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject&)> change;
+    const char* after;
+  };
+  const auto holderOf = [](GameObject& g) { return g.transform()->parent(); };
+  const Case cases[] = {
+      {"moved", [](GameObject& g) { g.GetComponent<RectTransform>()->set_anchoredPosition({500, 500}); }, "Back"},
+      {"resized", [](GameObject& g) { g.GetComponent<RectTransform>()->set_sizeDelta({10, 10}); }, "Back"},
+      {"its pivot moved", [](GameObject& g) { g.GetComponent<RectTransform>()->set_pivot({1, 1}); }, "Back"},
+      {"its parent moved", [&](GameObject& g) { holderOf(g)->set_localPosition({600, 600, 0}); }, "Back"},
+      {"its parent scaled", [&](GameObject& g) { holderOf(g)->set_localScale({0.1f, 0.1f, 1}); }, "Back"},
+      {"hidden", [](GameObject& g) { g.SetActive(false); }, "Back"},
+      {"its parent hidden", [&](GameObject& g) { holderOf(g)->gameObject()->SetActive(false); }, "Back"},
+      {"its target off", [](GameObject& g) { g.GetComponent<ChangesOnPointerDown>()->set_enabled(false); }, "Back"},
+      {"sent below", [&](GameObject& g) { holderOf(g)->SetAsFirstSibling(); }, "Back"},
+      {"a cover put on top", [](GameObject&) { Panel("Cover", {0, 0, 1000, 1000})->gameObject()->AddComponent<Blocker>(); },
+       "Cover"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine::Reset();
+    auto screen = Panel("Screen", {0, 0, 0, 0});
+    auto back = Panel("Back", {0, 0, 1000, 1000});
+    back->SetParent(screen, false);
+    back->gameObject()->AddComponent<Blocker>();
+    auto holder = Panel("Holder", {100, 100, 0, 0});  // a point: its child's place is from it
+    holder->SetParent(screen, false);
+    auto front = Panel("Front", {0, 0, 200, 80});
+    front->SetParent(holder, false);
+    auto handler = front->gameObject()->AddComponent<ChangesOnPointerDown>();
+    handler->change = c.change;
+    const auto hits = EventSystem::current()->RaycastAll({150, 150});
+    ASSERT_FALSE(hits.empty());
+    ASSERT_EQ(hits.front().gameObject, front->gameObject());
+    Input::InjectClick({150, 150});
+    Engine::Step();
+    EXPECT_EQ(handler->after, c.after);
+  }
 }
 
 // A mouse that also shows as finger 0: what reads fingers sees its press,
@@ -247,6 +308,79 @@ class Tappable : public MonoBehaviour {
   void OnMouseUp() override { seen.push_back("up"); }
   void OnMouseUpAsButton() override { seen.push_back("button"); }
 };
+
+// A press handler that changes the scene, then asks what is under the
+// pointer again in the same frame.
+class ChangesOnPress : public MonoBehaviour {
+ public:
+  std::function<void(GameObject&)> change;
+  std::string before, after;
+  void OnMouseDown() override {
+    before = Nearest();
+    change(*gameObject());
+    after = Nearest();
+  }
+  static std::string Nearest() {
+    RaycastHit hit;
+    if (!Physics::Raycast(Camera::main()->ScreenPointToRay(Input::mousePosition()), hit)) return "nothing";
+    return hit.gameObject()->name();
+  }
+};
+
+// The engine's hit test that found the pressed collider, and the handler's
+// own before the change, are not reused once the scene has changed.
+TEST_F(InputTest, AHitTestAfterAPressHandlerChangedTheSceneSeesTheChange) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject&)> change;
+    const char* after;
+  };
+  // The holder sits above the ray, the front box below it on the ray.
+  const Case cases[] = {
+      {"moved", [](GameObject& g) { g.transform()->set_position({0, 50, 0}); }, "back"},
+      {"its parent moved", [](GameObject& g) { g.transform()->parent()->set_localPosition({0, 100, 0}); }, "back"},
+      {"its parent turned", [](GameObject& g) { g.transform()->parent()->set_localRotation(Quaternion::Euler(0, 0, 90)); }, "back"},
+      {"its parent scaled", [](GameObject& g) { g.transform()->parent()->set_localScale({0.5f, 0.5f, 0.5f}); }, "back"},
+      {"taken out of its parent", [](GameObject& g) { g.transform()->SetParent(nullptr, false); }, "back"},
+      {"hidden", [](GameObject& g) { g.SetActive(false); }, "back"},
+      {"its parent hidden", [](GameObject& g) { g.transform()->parent()->gameObject()->SetActive(false); }, "back"},
+      {"its collider off", [](GameObject& g) { g.GetComponent<BoxCollider>()->set_enabled(false); }, "back"},
+      {"its collider moved off the ray", [](GameObject& g) { g.GetComponent<BoxCollider>()->set_center({0, 5, 0}); }, "back"},
+      {"its collider destroyed", [](GameObject& g) { Object::DestroyImmediate(g.GetComponent<BoxCollider>()); }, "back"},
+      {"on the ignored layer", [](GameObject& g) { g.set_layer(2); }, "back"},
+      {"a box put in front",
+       [](GameObject&) {
+         auto nearer = GameObject::New("nearer");
+         nearer->AddComponent<BoxCollider>();
+         nearer->transform()->set_position({0, 0, -5});
+       },
+       "nearer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine::Reset();
+    auto cam = GameObject::New("Main Camera");
+    cam->set_tag("MainCamera");
+    cam->AddComponent<Camera>();
+    cam->transform()->set_position({0, 0, -10});
+    auto holder = GameObject::New("holder");
+    holder->transform()->set_position({0, 50, 0});
+    auto front = GameObject::New("front");
+    front->transform()->SetParent(holder->transform(), false);
+    front->transform()->set_localPosition({0, -50, 0});
+    front->AddComponent<BoxCollider>();
+    auto handler = front->AddComponent<ChangesOnPress>();
+    handler->change = c.change;
+    auto back = GameObject::New("back");
+    back->AddComponent<BoxCollider>()->set_size({100, 100, 1});
+    back->transform()->set_position({0, 0, 5});
+    const Vector3 centre = cam->GetComponent<Camera>()->WorldToScreenPoint(Vector3::zero());
+    Input::InjectClick({centre.x, centre.y});
+    Engine::Step();
+    EXPECT_EQ(handler->before, "front");
+    EXPECT_EQ(handler->after, c.after);
+  }
+}
 
 TEST_F(InputTest, PressesOnCollidersSeenThroughTheMainCamera) {
   auto cam = GameObject::New("Main Camera");

@@ -4,6 +4,8 @@
 #include <array>
 
 #include "classlib/log.h"
+#include "platform/core/camera.h"
+#include "platform/core/events.h"
 #include "platform/core/world.h"
 
 namespace platform {
@@ -95,13 +97,55 @@ void ForEachLiveObject(bool includeInactive, const std::function<bool(Object*)>&
   // lookups do not return them.
 }
 
+void NoteSceneChange(const GameObject* go) { ++World::Of(go).revision; }
+
+// ---- hit test lists ----
+
+void World::ListHitTargets(Component* c) {
+  if (auto* collider = dynamic_cast<Collider*>(c)) colliders.push_back(collider);
+  if (auto* target = dynamic_cast<IUiRaycastTarget*>(c)) uiTargets.push_back({c, target, dynamic_cast<Behaviour*>(c)});
+}
+
+void World::UnlistDeadHitTargets() {
+  std::erase_if(colliders, [](const Collider* c) { return Dead(c); });
+  std::erase_if(uiTargets, [](const UiTarget& t) { return Dead(t.component); });
+}
+
+bool World::WalkOrderBefore(const Component* a, const Component* b) {
+  const GameObject* ga = a->owner();
+  const GameObject* gb = b->owner();
+  if (ga != gb) return ga->slot_ < gb->slot_;
+  for (const auto& c : ga->components_) {
+    if (c.get() == a) return c.get() != b;
+    if (c.get() == b) return false;
+  }
+  return false;
+}
+
+void World::AppendHierarchyPath(const GameObject* go, std::vector<int>& out) {
+  const size_t begin = out.size();
+  for (const Transform* t = go->transform_;;) {
+    const Transform* parent = t->parent_;
+    if (parent == nullptr) {
+      out.push_back(t->owner()->slot_);
+      break;
+    }
+    const auto& siblings = parent->children_;
+    out.push_back(static_cast<int>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()));
+    t = parent;
+  }
+  std::reverse(out.begin() + static_cast<std::ptrdiff_t>(begin), out.end());
+}
+
 // ---- life cycle ----
 
 void World::Register(GameObject* go) {
+  ++revision;
   go->slot_ = static_cast<int>(objects.size());
   go->world_ = this;
   objects.push_back(go);
   IndexName(go);
+  IndexTag(go);
   go->asset_ = buildingAsset > 0;
   go->activeInHierarchy_ = !go->asset_;
   go->sceneHandle_ = activeScene;
@@ -120,6 +164,33 @@ void World::UnindexName(GameObject* go) {
   if (it == byName.end()) return;
   std::erase(it->second, go);
   if (it->second.empty()) byName.erase(it);
+}
+
+namespace {
+constexpr std::string_view kUntaggedTag = "Untagged";
+}  // namespace
+
+void World::IndexTag(GameObject* go) {
+  if (go->tag_ == kUntaggedTag) return;
+  std::vector<GameObject*>& list = byTag[go->tag_];
+  auto at = list.end();
+  while (at != list.begin() && (*(at - 1))->slot_ > go->slot_) --at;
+  list.insert(at, go);
+}
+
+void World::UnindexTag(GameObject* go) {
+  if (go->tag_ == kUntaggedTag) return;
+  const auto it = byTag.find(go->tag_);
+  if (it == byTag.end()) return;
+  std::erase(it->second, go);
+  if (it->second.empty()) byTag.erase(it);
+}
+
+const std::vector<GameObject*>* World::Tagged(std::string_view tag) const {
+  static const std::vector<GameObject*> kNone;
+  if (tag == kUntaggedTag) return nullptr;
+  const auto it = byTag.find(tag);
+  return it != byTag.end() ? &it->second : &kNone;
 }
 
 void World::RegisterBehaviour(MonoBehaviour* mb) {
@@ -193,6 +264,7 @@ void World::RefreshActive(GameObject* go) {
   const bool now = !go->asset_ && go->activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
   if (now == go->activeInHierarchy_) return;
   go->activeInHierarchy_ = now;
+  ++revision;
   for (MonoBehaviour* mb : BehavioursOf(go)) {
     if (Dead(mb) || go->activeInHierarchy_ != now) continue;
     if (now) {
@@ -248,19 +320,26 @@ void World::DestroyTree(GameObject* root) {
     std::erase(p->children_, root->transform_);
     root->transform_->parent_ = nullptr;
   }
+  ++revision;
+  bool hitTargets = false;
   for (GameObject* g : tree) {
     for (MonoBehaviour* mb : BehavioursOf(g)) {
       KillRoutinesOf(mb);
       if (mb->updateSlot_ >= 0 && mb->updateSlot_ < static_cast<int>(behaviours.size())) behaviours[mb->updateSlot_] = nullptr;
       mb->updateSlot_ = -1;
     }
-    for (const auto& c : g->components_) c->life()->object = nullptr;
+    for (const auto& c : g->components_) {
+      c->life()->object = nullptr;
+      hitTargets = hitTargets || dynamic_cast<Collider*>(c.get()) || dynamic_cast<IUiRaycastTarget*>(c.get());
+    }
     g->life()->object = nullptr;
     UnindexName(g);
+    UnindexTag(g);
     if (g->slot_ >= 0 && g->slot_ < static_cast<int>(objects.size())) objects[g->slot_] = nullptr;
     g->slot_ = -1;
     graveyard.emplace_back(g);
   }
+  if (hitTargets) UnlistDeadHitTargets();
   compactNeeded = true;
 }
 
@@ -285,6 +364,8 @@ void World::DestroyComponent(Component* c) {
     compactNeeded = true;
   }
   c->life()->object = nullptr;
+  ++revision;
+  if (dynamic_cast<Collider*>(c) || dynamic_cast<IUiRaycastTarget*>(c)) UnlistDeadHitTargets();
   if (!go) return;
   auto& comps = go->components_;
   for (auto it = comps.begin(); it != comps.end(); ++it)
@@ -352,7 +433,11 @@ void World::ClearAll() {
     }
   objects.clear();
   byName.clear();
+  byTag.clear();
   behaviours.clear();
+  colliders.clear();
+  uiTargets.clear();
+  ++revision;
   pendingAwake.clear();
   startQueue.clear();
   pendingDestroy.clear();
@@ -445,6 +530,7 @@ bool Component::CompareTag(std::string_view tag) const { return this->tag() == t
 void Behaviour::set_enabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  detail::NoteSceneChange(owner());
   OnEnabledChanged();
 }
 
@@ -505,8 +591,10 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, detail::Clon
   c->gameObject_ = this;
   c->cloner_ = cloner;
   components_.push_back(std::move(component));
+  auto& w = detail::World::Of(this);
+  ++w.revision;
+  w.ListHitTargets(c);
   if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) {
-    auto& w = detail::World::Of(this);
     w.RegisterBehaviour(mb);
     if (slot_ >= 0) w.OnAttached(mb);  // not yet registered: the caller wakes it
   }
@@ -534,6 +622,7 @@ void GameObject::ReplaceTransformWithRect() {
   old->children_.clear();
   detail::World::Of(this).graveyard.push_back(std::move(components_[0]));
   components_[0] = std::move(rt);
+  detail::NoteSceneChange(this);
 }
 
 Ref<Transform> GameObject::transform() const { return Ref<Transform>(transform_); }
@@ -605,15 +694,36 @@ Ref<GameObject> GameObject::Find(std::string_view nameOrPath) {
   return nullptr;
 }
 
+void GameObject::set_tag(std::string tag) {
+  if (tag_ == tag) return;
+  detail::World& w = detail::World::Of(this);
+  const bool indexed = slot_ >= 0;  // registered and not destroyed
+  if (indexed) w.UnindexTag(this);
+  tag_ = std::move(tag);
+  if (indexed) w.IndexTag(this);
+  ++w.revision;
+}
+
 Ref<GameObject> GameObject::FindWithTag(std::string_view tag) {
-  for (GameObject* go : detail::World::Get().objects)
+  const detail::World& w = detail::World::Get();
+  if (const std::vector<GameObject*>* tagged = w.Tagged(tag)) {
+    for (GameObject* go : *tagged)
+      if (!go->asset_ && go->activeInHierarchy_) return Ref<GameObject>(go);
+    return nullptr;
+  }
+  for (GameObject* go : w.objects)
     if (go && !go->asset_ && go->activeInHierarchy_ && go->tag_ == tag) return Ref<GameObject>(go);
   return nullptr;
 }
-
 std::vector<Ref<GameObject>> GameObject::FindGameObjectsWithTag(std::string_view tag) {
   std::vector<Ref<GameObject>> out;
-  for (GameObject* go : detail::World::Get().objects)
+  const detail::World& w = detail::World::Get();
+  if (const std::vector<GameObject*>* tagged = w.Tagged(tag)) {
+    for (GameObject* go : *tagged)
+      if (!go->asset_ && go->activeInHierarchy_) out.emplace_back(go);
+    return out;
+  }
+  for (GameObject* go : w.objects)
     if (go && !go->asset_ && go->activeInHierarchy_ && go->tag_ == tag) out.emplace_back(go);
   return out;
 }
@@ -758,6 +868,7 @@ Object* InstantiateImpl(Object* original, Transform* parent, bool worldPositionS
     t->set_localScale(st->lossyScale());
   }
   World::ComputeActiveSilently(copy);
+  ++w.revision;
   if (srcComp) {
     auto it = ctx.map.find(srcComp->life().get());
     return it == ctx.map.end() ? nullptr : it->second;

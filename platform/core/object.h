@@ -24,6 +24,7 @@
 //
 // Main-thread only: no engine object may be touched from another thread.
 #include <any>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,11 @@ std::unique_ptr<Component> CloneComponent(const Component& c);
 Object* InstantiateImpl(Object* original, Transform* parent, bool worldPositionStays, const Vector3* position,
                         const Quaternion* rotation);
 void ForEachLiveObject(bool includeInactive, const std::function<bool(Object*)>& visit);
+// Counts a change that can alter what a hit test finds (placement, hierarchy,
+// activity, layers and tags, components, colliders, interface targets) in the
+// world of `go` (the current one when null), so that the hit tests' caches
+// know their answers are old.
+void NoteSceneChange(const GameObject* go);
 }  // namespace detail
 
 class Object {
@@ -155,6 +161,14 @@ class Component : public Object {
 
  protected:
   Component(const Component& other) : Object(other) {}
+  // Sets a field that hit tests read; a value that differs in any bit counts
+  // as a change of the scene (the vectors' == is approximate).
+  template <class V>
+  void ChangeHitField(V& field, const V& value) {
+    const bool same = std::memcmp(&field, &value, sizeof(V)) == 0;
+    field = value;
+    if (!same) detail::NoteSceneChange(gameObject_);
+  }
 
  private:
   GameObject* gameObject_ = nullptr;
@@ -273,10 +287,15 @@ class GameObject final : public Object {
   Ref<Transform> transform() const;
   Transform* transformRaw() const { return transform_; }  // for engine code
   const std::string& tag() const { return tag_; }
-  void set_tag(std::string tag) { tag_ = std::move(tag); }
+  // Retagging keeps the world's tag index (FindWithTag) right.
+  void set_tag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void set_layer(int layer) { layer_ = layer; }
+  void set_layer(int layer) {
+    if (layer_ == layer) return;
+    layer_ = layer;
+    detail::NoteSceneChange(this);
+  }
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool value);

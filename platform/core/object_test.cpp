@@ -8,6 +8,7 @@
 #include "classlib/log.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/core/testing.h"
 
 namespace platform {
@@ -178,6 +179,38 @@ TEST_F(ObjectTest, FindByNameFollowsRenamesDestroysActivationAndCreationOrder) {
   Object::DestroyImmediate(third);
   EXPECT_TRUE(GameObject::Find("Late") == fourth);
   EXPECT_TRUE(GameObject::Find("Late(Clone)") == nullptr);
+}
+
+TEST_F(ObjectTest, FindByTagFollowsRetagsDestroysCopiesPrefabsAndCreationOrder) {
+  Resources::RegisterPrefab("Pieces/Tagged", [] {
+    auto root = GameObject::New("Tagged prefab");
+    root->set_tag("Piece");
+    return root;
+  });
+  auto prefab = Resources::Load<GameObject>("Pieces/Tagged");
+  ASSERT_TRUE(prefab != nullptr);
+  EXPECT_TRUE(GameObject::FindWithTag("Piece") == nullptr);  // a prefab is no scene object
+  auto first = GameObject::New("first");
+  auto second = GameObject::New("second");
+  second->set_tag("Piece");
+  first->set_tag("Piece");
+  // Creation order, not tagging order.
+  EXPECT_TRUE(GameObject::FindWithTag("Piece") == first);
+  auto copy = Object::Instantiate(prefab);
+  auto found = GameObject::FindGameObjectsWithTag("Piece");
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_TRUE(found[2] == copy);
+  first->set_tag("Other");
+  EXPECT_TRUE(GameObject::FindWithTag("Piece") == second);
+  EXPECT_TRUE(GameObject::FindWithTag("Other") == first);
+  Object::DestroyImmediate(second);
+  EXPECT_TRUE(GameObject::FindWithTag("Piece") == copy);
+  copy->set_tag("Untagged");
+  EXPECT_TRUE(GameObject::FindWithTag("Piece") == nullptr);
+  // The default tag is found too, in creation order.
+  EXPECT_TRUE(GameObject::FindWithTag("Untagged") == copy);
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Untagged").size(), 1u);
+  EXPECT_TRUE(GameObject::FindWithTag("Nobody") == nullptr);
 }
 
 TEST_F(ObjectTest, TagsLayersAndComponentLookups) {

@@ -114,6 +114,7 @@ void Transform::SetParent(const Ref<Transform>& parentRef, bool worldPositionSta
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   else owner()->sceneHandle_ = sceneHandle;
+  detail::NoteSceneChange(owner());
   if (worldPositionStays) {
     set_rotation(worldRot);
     set_localScale(parent_ ? SafeDivide(worldScale, parent_->lossyScale()) : worldScale);
@@ -189,6 +190,7 @@ void Transform::SetSiblingIndex(int index) {
   std::erase(s, this);
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
+  detail::NoteSceneChange(owner());
 }
 
 void Transform::SetAsLastSibling() {
@@ -198,7 +200,7 @@ void Transform::SetAsLastSibling() {
 // ---- RectTransform ----
 
 Rect RectTransform::ParentRect() const {
-  if (auto* p = dynamic_cast<const RectTransform*>(parentRaw())) return p->rect();
+  if (const Transform* p = parentRaw(); p != nullptr && p->isRect()) return static_cast<const RectTransform*>(p)->rect();
   return {};
 }
 
@@ -214,8 +216,8 @@ Vector3 RectTransform::localPosition() const {
 }
 
 void RectTransform::set_localPosition(const Vector3& p) {
-  anchoredPosition_ = Vector2{p.x, p.y} - AnchorReference();
-  localPosition_.z = p.z;
+  ChangeHitField(anchoredPosition_, Vector2{p.x, p.y} - AnchorReference());
+  ChangeHitField(localPosition_.z, p.z);
 }
 
 Rect RectTransform::rect() const {
@@ -225,30 +227,30 @@ Rect RectTransform::rect() const {
 
 void RectTransform::set_offsetMin(Vector2 v) {
   const Vector2 offset = v - offsetMin();
-  sizeDelta_ -= offset;
-  anchoredPosition_ += Vector2::Scale(offset, Vector2::one() - pivot_);
+  ChangeHitField(sizeDelta_, sizeDelta_ - offset);
+  ChangeHitField(anchoredPosition_, anchoredPosition_ + Vector2::Scale(offset, Vector2::one() - pivot_));
 }
 
 void RectTransform::set_offsetMax(Vector2 v) {
   const Vector2 offset = v - offsetMax();
-  sizeDelta_ += offset;
-  anchoredPosition_ += Vector2::Scale(offset, pivot_);
+  ChangeHitField(sizeDelta_, sizeDelta_ + offset);
+  ChangeHitField(anchoredPosition_, anchoredPosition_ + Vector2::Scale(offset, pivot_));
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const int i = static_cast<int>(axis);
   const Vector2 parentSize = ParentRect().size();
-  sizeDelta_[i] = size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]);
+  ChangeHitField(sizeDelta_[i], size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]));
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
   const int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
   const bool end = edge == Edge::Top || edge == Edge::Right;
   const float anchor = end ? 1.0f : 0.0f;
-  anchorMin_[axis] = anchor;
-  anchorMax_[axis] = anchor;
-  sizeDelta_[axis] = size;
-  anchoredPosition_[axis] = end ? -inset - size * (1 - pivot_[axis]) : inset + size * pivot_[axis];
+  ChangeHitField(anchorMin_[axis], anchor);
+  ChangeHitField(anchorMax_[axis], anchor);
+  ChangeHitField(sizeDelta_[axis], size);
+  ChangeHitField(anchoredPosition_[axis], end ? -inset - size * (1 - pivot_[axis]) : inset + size * pivot_[axis]);
 }
 
 void RectTransform::GetLocalCorners(Vector3 corners[4]) const {

@@ -20,13 +20,13 @@ class Transform : public Component {
 
   // ---- local and world placement ----
   virtual Vector3 localPosition() const { return localPosition_; }
-  virtual void set_localPosition(const Vector3& p) { localPosition_ = p; }
+  virtual void set_localPosition(const Vector3& p) { ChangeHitField(localPosition_, p); }
   Quaternion localRotation() const { return localRotation_; }
-  void set_localRotation(const Quaternion& q) { localRotation_ = Quaternion::Normalize(q); }
+  void set_localRotation(const Quaternion& q) { ChangeHitField(localRotation_, Quaternion::Normalize(q)); }
   Vector3 localScale() const { return localScale_; }
-  void set_localScale(const Vector3& s) { localScale_ = s; }
+  void set_localScale(const Vector3& s) { ChangeHitField(localScale_, s); }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void set_localEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+  void set_localEulerAngles(const Vector3& e) { ChangeHitField(localRotation_, Quaternion::Euler(e)); }
 
   Vector3 position() const;
   void set_position(const Vector3& p);
@@ -90,10 +90,12 @@ class Transform : public Component {
 
   Transform* parentRaw() const { return parent_; }                       // for engine code
   const std::vector<Transform*>& childrenRaw() const { return children_; }  // for engine code
+  bool isRect() const { return isRect_; }                                  // for engine code
 
  protected:
   Transform(const Transform&) = default;
   Vector3 localPosition_;
+  bool isRect_ = false;  // a RectTransform (checked without a cast)
 
  private:
   Quaternion localRotation_;
@@ -114,26 +116,26 @@ class RectTransform : public Transform {
   enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
   enum class Axis { Horizontal = 0, Vertical = 1 };
 
-  RectTransform() = default;
+  RectTransform() { isRect_ = true; }
 
   Vector3 localPosition() const override;
   void set_localPosition(const Vector3& p) override;
 
   Vector2 anchoredPosition() const { return anchoredPosition_; }
-  void set_anchoredPosition(Vector2 p) { anchoredPosition_ = p; }
+  void set_anchoredPosition(Vector2 p) { ChangeHitField(anchoredPosition_, p); }
   Vector3 anchoredPosition3D() const { return {anchoredPosition_.x, anchoredPosition_.y, localPosition_.z}; }
   void set_anchoredPosition3D(const Vector3& p) {
-    anchoredPosition_ = {p.x, p.y};
-    localPosition_.z = p.z;
+    ChangeHitField(anchoredPosition_, Vector2{p.x, p.y});
+    ChangeHitField(localPosition_.z, p.z);
   }
   Vector2 anchorMin() const { return anchorMin_; }
-  void set_anchorMin(Vector2 v) { anchorMin_ = v; }
+  void set_anchorMin(Vector2 v) { ChangeHitField(anchorMin_, v); }
   Vector2 anchorMax() const { return anchorMax_; }
-  void set_anchorMax(Vector2 v) { anchorMax_ = v; }
+  void set_anchorMax(Vector2 v) { ChangeHitField(anchorMax_, v); }
   Vector2 pivot() const { return pivot_; }
-  void set_pivot(Vector2 v) { pivot_ = v; }
+  void set_pivot(Vector2 v) { ChangeHitField(pivot_, v); }
   Vector2 sizeDelta() const { return sizeDelta_; }
-  void set_sizeDelta(Vector2 v) { sizeDelta_ = v; }
+  void set_sizeDelta(Vector2 v) { ChangeHitField(sizeDelta_, v); }
   Vector2 offsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
   void set_offsetMin(Vector2 v);
   Vector2 offsetMax() const { return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2::one() - pivot_); }

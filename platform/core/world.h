@@ -1,6 +1,7 @@
 #pragma once
 // Internal state of the engine layer, shared by its own source files. Not for
 // the game's code.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,11 @@
 #include "platform/core/device_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+
+namespace platform {
+class Collider;
+class IUiRaycastTarget;
+}  // namespace platform
 
 namespace platform::detail {
 
@@ -76,7 +82,35 @@ struct World {
     const auto it = byName.find(name);
     return it != byName.end() ? &it->second : nullptr;
   }
+  // The same for tags, leaving out the default tag that most objects have.
+  std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byTag;
+  void IndexTag(GameObject* go);
+  void UnindexTag(GameObject* go);
+  // Null for the default tag: those objects are found by a walk.
+  const std::vector<GameObject*>* Tagged(std::string_view tag) const;
   std::vector<MonoBehaviour*> behaviours;
+  // What the hit tests look at, in the order attached: every collider, and
+  // every interface raycast target (with its casts done once, at attach).
+  // Kept on attach and destroy; prefabs' ones stay in and are skipped.
+  struct UiTarget {
+    Component* component;
+    IUiRaycastTarget* target;
+    Behaviour* behaviour;  // null when the component is not one
+  };
+  std::vector<Collider*> colliders;
+  std::vector<UiTarget> uiTargets;
+  void ListHitTargets(Component* c);
+  void UnlistDeadHitTargets();
+  // Whether `a` comes before `b` in a walk over the objects in creation order
+  // and each object's components in order (both live, registered).
+  static bool WalkOrderBefore(const Component* a, const Component* b);
+  // Appends the place of a live scene object in the hierarchy: its root's
+  // place among the objects, then the sibling index at each level down.
+  static void AppendHierarchyPath(const GameObject* go, std::vector<int>& out);
+  // Grows with every change that can alter a hit test's answer (see
+  // NoteSceneChange); the hit caches keep the value they were filled at.
+  // Never goes back, not even when everything is cleared.
+  std::uint64_t revision = 1;
   std::vector<Ref<MonoBehaviour>> pendingAwake;
   std::vector<Ref<MonoBehaviour>> startQueue;
   std::vector<std::shared_ptr<Routine>> routines;

@@ -65,7 +65,7 @@ class Graphic : public MonoBehaviour, public IUiRaycastTarget {
   Ref<Material> material() const { return material_; }
   void set_material(const Ref<Material>& m) { material_ = m; }
   bool raycastTarget() const { return raycastTarget_; }
-  void set_raycastTarget(bool v) { raycastTarget_ = v; }
+  void set_raycastTarget(bool v) { ChangeHitField(raycastTarget_, v); }
   virtual Ref<Texture> mainTexture() const { return nullptr; }
   // Sizes the rectangle to the content (an image to its sprite's pixels, a
   // raw image to its texture's); other graphics have no content size. Every
@@ -578,9 +578,9 @@ class CanvasGroup : public Behaviour {
   bool interactable() const { return interactable_; }
   void set_interactable(bool v) { interactable_ = v; }
   bool blocksRaycasts() const { return blocksRaycasts_; }
-  void set_blocksRaycasts(bool v) { blocksRaycasts_ = v; }
+  void set_blocksRaycasts(bool v) { ChangeHitField(blocksRaycasts_, v); }
   bool ignoreParentGroups() const { return ignoreParentGroups_; }
-  void set_ignoreParentGroups(bool v) { ignoreParentGroups_ = v; }
+  void set_ignoreParentGroups(bool v) { ChangeHitField(ignoreParentGroups_, v); }
 
  private:
   float alpha_ = 1.0f;
@@ -614,9 +614,9 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 class Canvas : public Behaviour {
  public:
   RenderMode renderMode() const { return renderMode_; }
-  void set_renderMode(RenderMode m) { renderMode_ = m; }
+  void set_renderMode(RenderMode m) { ChangeHitField(renderMode_, m); }
   int sortingOrder() const { return sortingOrder_; }
-  void set_sortingOrder(int v) { sortingOrder_ = v; }
+  void set_sortingOrder(int v) { ChangeHitField(sortingOrder_, v); }
   bool overrideSorting() const { return overrideSorting_; }
   void set_overrideSorting(bool v) { overrideSorting_ = v; }
   float scaleFactor() const { return scaleFactor_; }

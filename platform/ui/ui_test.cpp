@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/core/engine.h"
 #include "platform/core/events.h"
 #include "platform/core/input.h"
@@ -158,6 +161,55 @@ TEST_F(UiTest, RichTextTagsAreLeftOutOfTheShownText) {
   EXPECT_EQ(text->displayedText(), "Bold and red < 3");
   text->set_supportRichText(false);
   EXPECT_EQ(text->displayedText(), text->text());
+}
+
+// Two hit tests at one point in one frame: the second sees what the widgets'
+// settings changed in between.
+TEST_F(UiTest, AHitTestSeesAWidgetChangeMadeSinceTheLastInTheSameFrame) {
+  struct Scene {
+    Ref<Canvas> backCanvas, frontCanvas;
+    Ref<CanvasGroup> frontGroup;
+    Ref<Image> front;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Scene&)> setUp;  // before the first test (may be empty)
+    std::function<void(Scene&)> change;
+    const char* before;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"no longer a raycast target", {}, [](Scene& s) { s.front->set_raycastTarget(false); }, "front", "back"},
+      {"its group lets rays through", {}, [](Scene& s) { s.frontGroup->set_blocksRaycasts(false); }, "front", "back"},
+      {"a group that lets rays through switched off", [](Scene& s) { s.frontGroup->set_blocksRaycasts(false); },
+       [](Scene& s) { s.frontGroup->set_enabled(false); }, "back", "front"},
+      {"the other canvas sorted above", {}, [](Scene& s) { s.backCanvas->set_sortingOrder(5); }, "front", "back"},
+  };
+  const auto image = [](const std::string& name, const Ref<Canvas>& canvas) {
+    auto go = GameObject::NewUI(name);
+    go->transform()->SetParent(canvas->transform(), false);
+    go->GetComponent<RectTransform>()->set_sizeDelta({100, 100});
+    return go->AddComponent<Image>();
+  };
+  const auto top = [] {
+    const auto hits = EventSystem::current()->RaycastAll({210, 210});
+    return hits.empty() ? std::string("nothing") : hits.front().gameObject->name();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine::Reset();
+    Scene s;
+    s.backCanvas = Make<Canvas>("BackCanvas");
+    s.frontCanvas = Make<Canvas>("FrontCanvas");
+    for (const auto& canvas : {s.backCanvas, s.frontCanvas}) canvas->GetComponent<RectTransform>()->set_position({200, 200, 0});
+    image("back", s.backCanvas);
+    s.front = image("front", s.frontCanvas);
+    s.frontGroup = s.frontCanvas->gameObject()->AddComponent<CanvasGroup>();
+    if (c.setUp) c.setUp(s);
+    EXPECT_EQ(top(), c.before);
+    c.change(s);
+    EXPECT_EQ(top(), c.after);
+  }
 }
 
 TEST_F(UiTest, InstantiatedWidgetsKeepTheirState) {
