@@ -177,6 +177,18 @@ void GameState::AssignFrom(const GameState& other) {
   ClimbTestPlayer = 0;
 }
 
+void GameState::PlayActionOnCopy(const GameState& source, int index, const GameAction& action) {
+  // No save to keep the records for.
+  undoRecordsArmed_ = false;
+  try {
+    Apply(action);
+  } catch (const std::exception& e) {
+    AssignFrom(source);
+    ReportFailedAction(e);
+  }
+  FinishPlay(index, action.KeyField());
+}
+
 GameState::~GameState() = default;
 
 std::unique_ptr<GameBase> GameState::Clone() const { return std::make_unique<GameState>(*this); }

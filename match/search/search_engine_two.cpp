@@ -172,7 +172,7 @@ int SearchEngineTwo::SearchChild(SearchNode* node, rules::GameState& state, int 
                                  SearchWindow& window, SearchLine& line, int best, int move) {
   const rules::GameAction& action = *state.LegalActions()[static_cast<std::size_t>(move)];
   rules::GameState& child = StateAt(ply + 1, state);
-  child.PlayAction(move, action);
+  child.PlayActionOnCopy(state, move, action);
   int nodesBefore = nodes_;
   std::int64_t childKey = child.PositionKey;
   std::int64_t moveKey = state.PositionKey ^ childKey;
@@ -222,6 +222,15 @@ std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::Ga
       const std::int64_t key = i < list.size() ? list[i]->KeyField() : 0;
       keys[i] = key == -1 ? 0 : key;
     }
+    // The children of the last ply are leaves, scored through the score
+    // table by their keys: their entries are fetched while the moves are
+    // ordered, instead of one miss at each leaf.
+    if (ply + 1 == iterationDepth_ && !scoreTable_.empty()) {
+      constexpr std::size_t kSlotMask = (std::size_t{1} << kScoreTableBits) - 1;
+      for (std::int64_t key : keys) {
+        if (key != 0) __builtin_prefetch(&scoreTable_[static_cast<std::size_t>(key) & kSlotMask]);
+      }
+    }
   }
   std::vector<int>& order = orders_[at];
   std::vector<char>& used = used_[at];
@@ -252,9 +261,20 @@ std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::Ga
     const auto& lineKeys = principal_->Keys();
     int length = static_cast<int>(lineHashes.size());
     if (lineAnywhere_) {
+      // A filter of one bit per low six bits of the line's position keys
+      // and move keys passes by most moves without the comparisons.
+      std::uint64_t hashBits = 0;
+      std::uint64_t keyBits = 0;
+      for (int step = 0; step < length; ++step) {
+        hashBits |= std::uint64_t{1} << (lineHashes[static_cast<std::size_t>(step)] & 63);
+        keyBits |= std::uint64_t{1} << (lineKeys[static_cast<std::size_t>(step)] & 63);
+      }
       for (int move = 0; move < count; ++move) {
         if (used[static_cast<std::size_t>(move)]) continue;
         std::int64_t keyAfter = MoveKeyAt(state, ply, move);
+        if (((hashBits >> (keyAfter & 63)) & 1) == 0 && ((keyBits >> ((positionKey ^ keyAfter) & 63)) & 1) == 0) {
+          continue;
+        }
         for (int step = 0; step < length; ++step) {
           if (lineHashes[static_cast<std::size_t>(step)] == keyAfter ||
               lineKeys[static_cast<std::size_t>(step)] == (positionKey ^ keyAfter)) {
