@@ -168,9 +168,14 @@ void GameState::AssignFrom(const GameState& other) {
   if (Geometry != other.Geometry) Geometry = other.Geometry;
   Result = other.Result;
   PositionKey = other.PositionKey;
-  Settings = other.Settings;
+  // Shared parts are reassigned only when they differ: a search refills
+  // its states from states of the same game, and each reassignment of a
+  // shared pointer costs two atomic count changes.
+  if (!Settings.SameAs(other.Settings)) Settings = other.Settings;
   static_cast<RulesStateData&>(*this) = other;
-  PlayerRecords = other.PlayerRecords;
+  for (std::size_t p = 0; p < PlayerRecords.size(); ++p) {
+    if (PlayerRecords[p] != other.PlayerRecords[p]) PlayerRecords[p] = other.PlayerRecords[p];
+  }
   Powers = other.Powers;
   if (Evaluator != other.Evaluator) Evaluator = other.Evaluator;
   MoveOptions = MoveOptionFlags{};

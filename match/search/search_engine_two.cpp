@@ -246,12 +246,23 @@ std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::Ga
     order.assign(base.begin(), base.end());
     return order;
   }
-  order.clear();
+  // Each move is taken at most once, so the order has room for all (and
+  // one spare entry the last loop may write) and is filled by position.
+  order.resize(static_cast<std::size_t>(count) + 1);
   used.assign(static_cast<std::size_t>(count), 0);
-  std::int64_t positionKey = state.PositionKey;
+  int* const taken = order.data();
+  char* const isUsed = used.data();
+  std::int64_t* const keys = moveKeys_[at].data();
+  int size = 0;
+  const std::int64_t positionKey = state.PositionKey;
   auto take = [&](int move) {
-    used[static_cast<std::size_t>(move)] = 1;
-    order.push_back(move);
+    isUsed[move] = 1;
+    taken[size++] = move;
+  };
+  auto keyAfter = [&](int move) {
+    std::int64_t& key = keys[move];
+    if (key == 0) key = state.KeyAfterMove(move);
+    return key;
   };
   // First the moves to a position of the previous iteration's principal
   // line (the line's keys are of positions, and of moves: position XOR
@@ -270,14 +281,13 @@ std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::Ga
         keyBits |= std::uint64_t{1} << (lineKeys[static_cast<std::size_t>(step)] & 63);
       }
       for (int move = 0; move < count; ++move) {
-        if (used[static_cast<std::size_t>(move)]) continue;
-        std::int64_t keyAfter = MoveKeyAt(state, ply, move);
-        if (((hashBits >> (keyAfter & 63)) & 1) == 0 && ((keyBits >> ((positionKey ^ keyAfter) & 63)) & 1) == 0) {
+        const std::int64_t after = keyAfter(move);
+        if (((hashBits >> (after & 63)) & 1) == 0 && ((keyBits >> ((positionKey ^ after) & 63)) & 1) == 0) {
           continue;
         }
         for (int step = 0; step < length; ++step) {
-          if (lineHashes[static_cast<std::size_t>(step)] == keyAfter ||
-              lineKeys[static_cast<std::size_t>(step)] == (positionKey ^ keyAfter)) {
+          if (lineHashes[static_cast<std::size_t>(step)] == after ||
+              lineKeys[static_cast<std::size_t>(step)] == (positionKey ^ after)) {
             take(move);
             break;
           }
@@ -285,23 +295,27 @@ std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::Ga
       }
     } else if (ply < length) {
       for (int move = 0; move < count; ++move) {
-        if (used[static_cast<std::size_t>(move)]) continue;
-        std::int64_t keyAfter = MoveKeyAt(state, ply, move);
-        if (lineHashes[at] == keyAfter || lineKeys[at] == (positionKey ^ keyAfter)) take(move);
+        const std::int64_t after = keyAfter(move);
+        if (lineHashes[at] == after || lineKeys[at] == (positionKey ^ after)) take(move);
       }
     }
   }
   // Then the moves that cut off more often than not.
   if (history_) {
     for (int move = 0; move < count; ++move) {
-      if (used[static_cast<std::size_t>(move)]) continue;
-      const HistoryEntry& record = historyTable_.GetOrCreate(positionKey ^ MoveKeyAt(state, ply, move));
+      if (isUsed[move]) continue;
+      const HistoryEntry& record = historyTable_.GetOrCreate(positionKey ^ keyAfter(move));
       if (record.cutoffs > record.passes) take(move);
     }
   }
   for (int move : base) {
-    if (move >= 0 && move < count && !used[static_cast<std::size_t>(move)]) take(move);
+    if (move < 0 || move >= count) continue;
+    // Without a branch on the taken mark, which follows no pattern here.
+    taken[size] = move;
+    size += isUsed[move] ^ 1;
+    isUsed[move] = 1;
   }
+  order.resize(static_cast<std::size_t>(size));
   return order;
 }
 
