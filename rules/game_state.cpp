@@ -150,7 +150,7 @@ GameState::GameState(const GameState& other)
       Evaluator(other.Evaluator) {}
 
 // Keep in step with the copy constructors of GameBase and GameState.
-void GameState::AssignFrom(const GameState& other) {
+void GameState::AssignFrom(const GameState& other, int equalPlies) {
   if (this == &other) return;
   ClearLegalActions();
   KeyCache.clear();
@@ -160,8 +160,10 @@ void GameState::AssignFrom(const GameState& other) {
   PlayerCount = other.PlayerCount;
   // Only the played part of the history is read; the rest is spare room.
   History.resize(other.History.size());
-  std::copy_n(other.History.begin(), std::min<std::size_t>(static_cast<std::size_t>(other.PlyCount), other.History.size()),
-              History.begin());
+  const std::size_t played = std::min<std::size_t>(static_cast<std::size_t>(std::max(other.PlyCount, 0)), other.History.size());
+  const std::size_t same = std::min<std::size_t>(static_cast<std::size_t>(std::max(equalPlies, 0)), played);
+  std::copy(other.History.begin() + static_cast<std::ptrdiff_t>(same),
+            other.History.begin() + static_cast<std::ptrdiff_t>(played), History.begin() + static_cast<std::ptrdiff_t>(same));
   PlyCount = other.PlyCount;
   GameName = other.GameName;
   Seed = other.Seed;

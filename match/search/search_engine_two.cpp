@@ -1,5 +1,6 @@
 #include "match/search/search_engine_two.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "classlib/log.h"
@@ -68,6 +69,20 @@ rules::GameState& SearchEngineTwo::StateAt(int ply, const rules::GameState& from
   return RefillPlyState(states_, ply, from);
 }
 
+rules::GameState& SearchEngineTwo::ChildStateAt(int ply, const rules::GameState& from) {
+  const std::size_t i = static_cast<std::size_t>(ply);
+  if (i >= states_.size()) states_.resize(i + 1);
+  if (i >= filledIn_.size()) filledIn_.resize(i + 1, 0);
+  std::unique_ptr<rules::GameState>& slot = states_[i];
+  if (!slot) {
+    slot = std::make_unique<rules::GameState>(from);
+  } else {
+    slot->AssignFrom(from, filledIn_[i] == searchSerial_ ? rootPlies_ : 0);
+  }
+  filledIn_[i] = searchSerial_;
+  return *slot;
+}
+
 SearchLine& SearchEngineTwo::ChildLineAt(int ply, int move, std::int64_t hash, std::int64_t key) {
   std::size_t i = static_cast<std::size_t>(ply);
   if (i >= childLines_.size()) childLines_.resize(i + 1);
@@ -100,6 +115,12 @@ std::string SearchEngineTwo::Search(SearchMonitor* monitor, const rules::GameSta
 }
 
 void SearchEngineTwo::Run(rules::GameState& state) {
+  // The states kept for the plies are from another root until refilled.
+  if (++searchSerial_ == 0) {
+    std::fill(filledIn_.begin(), filledIn_.end(), 0);
+    searchSerial_ = 1;
+  }
+  rootPlies_ = state.PlyCount;
   int& depth = iterationDepth_;
   try {
     while (maxDepth_ < 1 || depth <= maxDepth_) {
@@ -171,7 +192,7 @@ int SearchEngineTwo::AlphaBeta(SearchNode* node, rules::GameState& state, int pl
 int SearchEngineTwo::SearchChild(SearchNode* node, rules::GameState& state, int ply, bool maximising,
                                  SearchWindow& window, SearchLine& line, int best, int move) {
   const rules::GameAction& action = *state.LegalActions()[static_cast<std::size_t>(move)];
-  rules::GameState& child = StateAt(ply + 1, state);
+  rules::GameState& child = ChildStateAt(ply + 1, state);
   child.PlayActionOnCopy(state, move, action);
   int nodesBefore = nodes_;
   std::int64_t childKey = child.PositionKey;

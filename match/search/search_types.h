@@ -102,8 +102,12 @@ class SearchLine {
   // child's line as it is).
   void Extend(const SearchLine& child);
   void CopyFrom(const SearchLine& other);
-  // Back to a one-move line, keeping the buffers.
-  void Reset(int move, std::int64_t hash, std::int64_t key);
+  // Back to a one-move line, keeping the buffers (inline: once per node).
+  void Reset(int move, std::int64_t hash, std::int64_t key) {
+    moves_.assign(1, move);
+    hashes_.assign(1, hash);
+    keys_.assign(1, key);
+  }
 
   bool IsRoot() const { return root_; }
   int Length() const { return static_cast<int>(moves_.size()); }
