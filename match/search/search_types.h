@@ -104,9 +104,12 @@ class SearchLine {
   void CopyFrom(const SearchLine& other);
   // Back to a one-move line, keeping the buffers (inline: once per node).
   void Reset(int move, std::int64_t hash, std::int64_t key) {
-    moves_.assign(1, move);
-    hashes_.assign(1, hash);
-    keys_.assign(1, key);
+    moves_.resize(1);
+    hashes_.resize(1);
+    keys_.resize(1);
+    moves_[0] = move;
+    hashes_[0] = hash;
+    keys_[0] = key;
   }
 
   bool IsRoot() const { return root_; }
