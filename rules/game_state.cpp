@@ -150,7 +150,7 @@ GameState::GameState(const GameState& other)
       Evaluator(other.Evaluator) {}
 
 // Keep in step with the copy constructors of GameBase and GameState.
-void GameState::AssignFrom(const GameState& other) {
+void GameState::AssignFrom(const GameState& other, int equalPlies) {
   if (this == &other) return;
   ClearLegalActions();
   KeyCache.clear();
@@ -160,21 +160,40 @@ void GameState::AssignFrom(const GameState& other) {
   PlayerCount = other.PlayerCount;
   // Only the played part of the history is read; the rest is spare room.
   History.resize(other.History.size());
-  std::copy_n(other.History.begin(), std::min<std::size_t>(static_cast<std::size_t>(other.PlyCount), other.History.size()),
-              History.begin());
+  const std::size_t played = std::min<std::size_t>(static_cast<std::size_t>(std::max(other.PlyCount, 0)), other.History.size());
+  const std::size_t same = std::min<std::size_t>(static_cast<std::size_t>(std::max(equalPlies, 0)), played);
+  std::copy(other.History.begin() + static_cast<std::ptrdiff_t>(same),
+            other.History.begin() + static_cast<std::ptrdiff_t>(played), History.begin() + static_cast<std::ptrdiff_t>(same));
   PlyCount = other.PlyCount;
   GameName = other.GameName;
   Seed = other.Seed;
   if (Geometry != other.Geometry) Geometry = other.Geometry;
   Result = other.Result;
   PositionKey = other.PositionKey;
-  Settings = other.Settings;
+  // Shared parts are reassigned only when they differ: a search refills
+  // its states from states of the same game, and each reassignment of a
+  // shared pointer costs two atomic count changes.
+  if (!Settings.SameAs(other.Settings)) Settings = other.Settings;
   static_cast<RulesStateData&>(*this) = other;
-  PlayerRecords = other.PlayerRecords;
+  for (std::size_t p = 0; p < PlayerRecords.size(); ++p) {
+    if (PlayerRecords[p] != other.PlayerRecords[p]) PlayerRecords[p] = other.PlayerRecords[p];
+  }
   Powers = other.Powers;
   if (Evaluator != other.Evaluator) Evaluator = other.Evaluator;
   MoveOptions = MoveOptionFlags{};
   ClimbTestPlayer = 0;
+}
+
+void GameState::PlayActionOnCopy(const GameState& source, int index, const GameAction& action) {
+  // No save to keep the records for.
+  undoRecordsArmed_ = false;
+  try {
+    Apply(action);
+  } catch (const std::exception& e) {
+    AssignFrom(source);
+    ReportFailedAction(e);
+  }
+  FinishPlay(index, action.KeyField());
 }
 
 GameState::~GameState() = default;

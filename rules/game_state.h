@@ -153,8 +153,16 @@ class GameState : public GameBase, public RulesStateData {
   GameState();
   GameState(const GameState& other);
   // Makes this state equal to the other as the copy constructor would,
-  // reusing this state's buffers (searches refill one state per ply).
-  void AssignFrom(const GameState& other);
+  // reusing this state's buffers (searches refill one state per ply). The
+  // caller may vouch that the first equalPlies played indices of both
+  // states are already the same (states of one search below its root), and
+  // those are not copied again.
+  void AssignFrom(const GameState& other, int equalPlies = 0);
+  // Plays an action of the source's legal list on this state, just made
+  // equal to the source (AssignFrom): as PlayAction, without the undo save,
+  // since a failure makes this state equal to the source again before it
+  // raises ActionFailedError. For searches, which fill a state per ply.
+  void PlayActionOnCopy(const GameState& source, int index, const GameAction& action);
   GameState& operator=(const GameState&) = delete;
   ~GameState() override;
 

@@ -278,6 +278,36 @@ TEST_F(PlayTest, AFailedActionLeavesTheStateAsItWas) {
   EXPECT_EQ(s.CurrentPlayer, 2);
 }
 
+TEST_F(PlayTest, AStateFilledFromAnotherPlaysItsActionsAsACopyWould) {
+  GameState s = Placed();
+  s.PlayMoveTextOrThrow("c3->c4");
+  GameState filled(s);
+  filled.PlayMoveAt(0);  // away from the source, one ply on
+  for (int index : {0, static_cast<int>(s.LegalActions().size()) - 1}) {
+    SCOPED_TRACE(s.MoveText(index));
+    // The played indices up to the source's ply count are the same.
+    filled.AssignFrom(s, s.PlyCount);
+    filled.PlayActionOnCopy(s, index, *s.LegalActions()[static_cast<std::size_t>(index)]);
+    GameState copy(s);
+    copy.PlayMoveAt(index);
+    EXPECT_EQ(filled.PositionKey, copy.PositionKey);
+    EXPECT_EQ(filled.BoardText(), copy.BoardText());
+    EXPECT_EQ(filled.HistoryCopy(), copy.HistoryCopy());
+    EXPECT_EQ(Texts(filled), Texts(copy));
+    EXPECT_TRUE(filled.EqualsState(&copy)) << filled.DescribeDifferences(&copy);
+  }
+  // A failed action leaves it equal to the source.
+  filled.AssignFrom(s);
+  UnknownAction bad;
+  EXPECT_THROW(filled.PlayActionOnCopy(s, 0, bad), ActionFailedError);
+  EXPECT_EQ(filled.PositionKey, s.PositionKey);
+  EXPECT_EQ(filled.BoardText(), s.BoardText());
+  EXPECT_EQ(filled.PlyCount, s.PlyCount);
+  EXPECT_EQ(filled.Phase, s.Phase);
+  EXPECT_EQ(Texts(filled), Texts(s));
+  EXPECT_TRUE(capture_.Contains(classlib::LogLevel::Error, "failed"));
+}
+
 TEST_F(PlayTest, CopiesPlayOnWithoutTouchingTheirSource) {
   GameState s = Placed();
   const std::vector<std::string> texts = Texts(s);

@@ -6,6 +6,10 @@
 #include <bit>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "classlib/errors.h"
 #include "match/eval/ai_evaluator.h"
 #include "match/eval/eval_tables.h"
@@ -30,7 +34,7 @@ int WrapMul(int a, int b) {
   return static_cast<int>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 int Bit(int cell) { return 1 << cell; }
-int PopCount(int mask) { return std::popcount(static_cast<std::uint32_t>(mask)); }
+int PopCount(int mask) { return CountCells(mask); }
 
 // Powers read by the evaluation apart from their cases.
 using rules::PowerId;
@@ -103,56 +107,110 @@ struct ScanCounts {
   int workers;
 };
 
+// The board as cell masks, made once per evaluation from the cell words: the
+// plain reach and the climb term read these instead of the words.
+struct BoardMasks {
+  // Undomed cells of each level.
+  std::array<int, 4> level;
+  // Per level of a start, the cells whose level one step from it may reach.
+  std::array<int, 4> climbable;
+  int undomed;
+  // Neither domed nor holding a worker.
+  int free;
+  // Not marked as worth nothing.
+  int valued;
+  int tokens;
+};
+
+BoardMasks MasksOf(const GameState& s) {
+  int low = 0;
+  int high = 0;
+  int dome = 0;
+  int workers = 0;
+  int noValue = 0;
+  int tokens = 0;
+  int c = 0;
+#if defined(__SSE2__)
+  // Four cells at a time: a bit moved to the sign, or a field tested for
+  // zero, and the four signs gathered.
+  auto signs = [](__m128i v) { return _mm_movemask_ps(_mm_castsi128_ps(v)); };
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i workerBits = _mm_set1_epi32(CellCodec::kWorkerOwnerMask);
+  const __m128i tokenBits = _mm_set1_epi32(CellCodec::kTokenOwnerMask);
+  for (; c + 4 <= 25; c += 4) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.Cells.data() + c));
+    low |= signs(_mm_slli_epi32(w, 31)) << c;
+    high |= signs(_mm_slli_epi32(w, 30)) << c;
+    dome |= signs(_mm_slli_epi32(w, 29)) << c;
+    noValue |= signs(_mm_slli_epi32(w, 15)) << c;
+    workers |= (~signs(_mm_cmpeq_epi32(_mm_and_si128(w, workerBits), zero)) & 0xF) << c;
+    tokens |= (~signs(_mm_cmpeq_epi32(_mm_and_si128(w, tokenBits), zero)) & 0xF) << c;
+  }
+#endif
+  for (; c < 25; ++c) {
+    const unsigned w = static_cast<unsigned>(s.Cells[U(c)]);
+    low |= static_cast<int>(w & 1u) << c;
+    high |= static_cast<int>((w >> 1) & 1u) << c;
+    dome |= static_cast<int>((w >> 2) & 1u) << c;
+    workers |= static_cast<int>((w & CellCodec::kWorkerOwnerMask) != 0) << c;
+    noValue |= static_cast<int>((w & kNoValueCell) != 0) << c;
+    tokens |= static_cast<int>((w & CellCodec::kTokenOwnerMask) != 0) << c;
+  }
+  constexpr int kAll = (1 << 25) - 1;
+  BoardMasks m;
+  m.undomed = kAll & ~dome;
+  m.level = {m.undomed & ~low & ~high, m.undomed & low & ~high, m.undomed & ~low & high, m.undomed & low & high};
+  m.climbable = {m.level[0] | m.level[1], m.undomed & ~m.level[3], m.undomed, m.undomed};
+  m.free = m.undomed & ~workers;
+  m.valued = kAll & ~noValue;
+  m.tokens = tokens;
+  return m;
+}
+
 // The reach of starts that take one plain step on the plain neighbour
-// table, as masks: the same counts as the scan below. False (nothing
+// table, by masks: every target but a dome is an option; a free one within
+// a level's climb is reached, and counts (its level's value, unless the
+// cell is worth nothing) when no earlier start reached it. False (nothing
 // changed) when a start takes another table or a token lies next to one.
-bool ScanPlainStarts(const GameState& s, PlayerScratch& ps, const std::array<int, 4>& levelValues,
-                     int& options, int& newCells, int& cellValueSum, int& workers) {
-  // One pass, without a branch per target; what it finds is kept only when
-  // no token lay next to a start.
+bool ScanPlainStarts(const GameState& s, const BoardMasks& board, PlayerScratch& ps,
+                     const std::array<int, 4>& levelValues, int& options, int& newCells, int& cellValueSum,
+                     int& workers) {
   std::array<int, kMaxStarts> startReach{};
   int reach = 0;
   int candidates = 0;
-  int fresh = 0;
-  int value = 0;
   int starts = 0;
-  int seen = 0;
+  int near = 0;
   for (int i = 0; i < ps.startCount; ++i) {
     const int c = ps.starts[U(i)];
     if (c < 0) continue;
     if (ps.tables[U(i)] != &rules::BoardTables::Neighbours) return false;
-    const int highest = (s.Cells[U(c)] & 7) + 1;
-    int mask = 0;
-    for (int t : rules::BoardTables::Neighbours[U(c)]) {
-      const int w = s.Cells[U(t)];
-      seen |= w;
-      // Every target but a dome is an option; a free one within a level's
-      // climb is reached, and counts (its level's value, unless the cell is
-      // worth nothing) when no earlier start reached it. A reached cell is
-      // no dome: its height state is its level.
-      candidates += static_cast<int>((w & CellCodec::kDomeBit) == 0);
-      const int reached = static_cast<int>(((w & 0x3C) == 0) & ((w & 7) <= highest));
-      const int first = reached & ~(reach >> t);
-      fresh += first;
-      value += (first & static_cast<int>((w & kNoValueCell) == 0)) * levelValues[U(w & 3)];
-      mask |= reached << t;
-    }
+    const int around = EvalTables::NeighbourMask[U(c)];
+    near |= around;
+    const int h = s.Cells[U(c)] & 7;
+    const int mask = around & board.free & (h < 4 ? board.climbable[U(h)] : board.undomed);
+    candidates += CountCells(around & board.undomed);
     startReach[U(i)] = mask;
     reach |= mask;
     starts += 1;
   }
-  if ((seen & CellCodec::kTokenOwnerMask) != 0) return false;
+  if ((near & board.tokens) != 0) return false;
+  // Each reached cell counts once, for the first start that reaches it.
+  const int worth = reach & board.valued;
   std::copy_n(startReach.begin(), ps.startCount, ps.startReach.begin());
   ps.reach = reach;
   options += candidates + starts;
-  newCells += fresh;
-  cellValueSum += value;
+  newCells += CountCells(reach);
+  cellValueSum += CountCells(worth & board.level[0]) * levelValues[0] +
+                  CountCells(worth & board.level[1]) * levelValues[1] +
+                  CountCells(worth & board.level[2]) * levelValues[2] +
+                  CountCells(worth & board.level[3]) * levelValues[3];
   workers += starts;
   return true;
 }
 
 // A player's own pass: its starts, their step tables and what they reach.
-ScanCounts ScanPlayer(GameState& s, int p, PlayerScratch& ps, const std::array<int, 4>& levelValues) {
+ScanCounts ScanPlayer(GameState& s, int p, const BoardMasks& board, PlayerScratch& ps,
+                      const std::array<int, 4>& levelValues) {
   s.PrepareMoveContext(p);
   const int pf = s.PlayerFlags[U(p)];
   const rules::WorkerRow& row = s.WorkerCells[U(p)];
@@ -213,7 +271,7 @@ ScanCounts ScanPlayer(GameState& s, int p, PlayerScratch& ps, const std::array<i
   const bool climbsAny = s.Holds(p, rules::PowerId::WEDGE);
   const bool directionBan = DirectionBanned(s);
   if (allowance < 2 && plainStep && !climbsAny && !directionBan && (pf & kSlideFlag) == 0 &&
-      ScanPlainStarts(s, ps, levelValues, options, newCells, cellValueSum, workers)) {
+      ScanPlainStarts(s, board, ps, levelValues, options, newCells, cellValueSum, workers)) {
     return {options, newCells, cellValueSum, workers};
   }
   auto addReach = [&](int start, int t, int level) {
@@ -291,10 +349,11 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
   const EvalWeights& W = weights_;
   std::fill_n(result.begin(), n + 1, 0);
   std::array<PlayerScratch, GameState::kMaxPlayers + 1> scratch;
+  const BoardMasks board = MasksOf(s);
 
   for (int p = 1; p <= n; ++p) {
     PlayerScratch& ps = scratch[U(p)];
-    const ScanCounts counts = ScanPlayer(s, p, ps, levelValues_);
+    const ScanCounts counts = ScanPlayer(s, p, board, ps, levelValues_);
     const int pf = s.PlayerFlags[U(p)];
     const rules::WorkerRow& row = s.WorkerCells[U(p)];
     const rules::PowerId id = s.PowerIdOf(p);
@@ -578,9 +637,10 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
         if (c < 0 || (EvalTables::CellMasks[U(c)] & opp) != 0) continue;
         const int hc = Level(s, c);
         if (hc > 3) continue;
-        for (int m = ps.startReach[U(i)] & EvalTables::NeighbourMask[U(c)]; m != 0; m &= m - 1) {
-          const int t = std::countr_zero(static_cast<std::uint32_t>(m));
-          best = std::max(best, table[U(hc)][U(Level(s, t))]);
+        // Domed cells are worth no climb (their table entries are 0).
+        const int m = ps.startReach[U(i)] & EvalTables::NeighbourMask[U(c)];
+        for (int level = 0; level < 4; ++level) {
+          if ((m & board.level[U(level)]) != 0) best = std::max(best, table[U(hc)][U(level)]);
         }
       }
     }
@@ -591,7 +651,7 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
 
 int AIEvaluator::ReachMask(rules::GameState& state, int player) const {
   PlayerScratch ps;  // ScanPlayer sets what it reads
-  ScanPlayer(state, player, ps, levelValues_);
+  ScanPlayer(state, player, MasksOf(state), ps, levelValues_);
   return ps.reach;
 }
 

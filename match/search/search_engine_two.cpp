@@ -1,5 +1,6 @@
 #include "match/search/search_engine_two.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "classlib/log.h"
@@ -68,6 +69,20 @@ rules::GameState& SearchEngineTwo::StateAt(int ply, const rules::GameState& from
   return RefillPlyState(states_, ply, from);
 }
 
+rules::GameState& SearchEngineTwo::ChildStateAt(int ply, const rules::GameState& from) {
+  const std::size_t i = static_cast<std::size_t>(ply);
+  if (i >= states_.size()) states_.resize(i + 1);
+  if (i >= filledIn_.size()) filledIn_.resize(i + 1, 0);
+  std::unique_ptr<rules::GameState>& slot = states_[i];
+  if (!slot) {
+    slot = std::make_unique<rules::GameState>(from);
+  } else {
+    slot->AssignFrom(from, filledIn_[i] == searchSerial_ ? rootPlies_ : 0);
+  }
+  filledIn_[i] = searchSerial_;
+  return *slot;
+}
+
 SearchLine& SearchEngineTwo::ChildLineAt(int ply, int move, std::int64_t hash, std::int64_t key) {
   std::size_t i = static_cast<std::size_t>(ply);
   if (i >= childLines_.size()) childLines_.resize(i + 1);
@@ -100,6 +115,12 @@ std::string SearchEngineTwo::Search(SearchMonitor* monitor, const rules::GameSta
 }
 
 void SearchEngineTwo::Run(rules::GameState& state) {
+  // The states kept for the plies are from another root until refilled.
+  if (++searchSerial_ == 0) {
+    std::fill(filledIn_.begin(), filledIn_.end(), 0);
+    searchSerial_ = 1;
+  }
+  rootPlies_ = state.PlyCount;
   int& depth = iterationDepth_;
   try {
     while (maxDepth_ < 1 || depth <= maxDepth_) {
@@ -171,8 +192,8 @@ int SearchEngineTwo::AlphaBeta(SearchNode* node, rules::GameState& state, int pl
 int SearchEngineTwo::SearchChild(SearchNode* node, rules::GameState& state, int ply, bool maximising,
                                  SearchWindow& window, SearchLine& line, int best, int move) {
   const rules::GameAction& action = *state.LegalActions()[static_cast<std::size_t>(move)];
-  rules::GameState& child = StateAt(ply + 1, state);
-  child.PlayAction(move, action);
+  rules::GameState& child = ChildStateAt(ply + 1, state);
+  child.PlayActionOnCopy(state, move, action);
   int nodesBefore = nodes_;
   std::int64_t childKey = child.PositionKey;
   std::int64_t moveKey = state.PositionKey ^ childKey;
@@ -222,6 +243,15 @@ std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::Ga
       const std::int64_t key = i < list.size() ? list[i]->KeyField() : 0;
       keys[i] = key == -1 ? 0 : key;
     }
+    // The children of the last ply are leaves, scored through the score
+    // table by their keys: their entries are fetched while the moves are
+    // ordered, instead of one miss at each leaf.
+    if (ply + 1 == iterationDepth_ && !scoreTable_.empty()) {
+      constexpr std::size_t kSlotMask = (std::size_t{1} << kScoreTableBits) - 1;
+      for (std::int64_t key : keys) {
+        if (key != 0) __builtin_prefetch(&scoreTable_[static_cast<std::size_t>(key) & kSlotMask]);
+      }
+    }
   }
   std::vector<int>& order = orders_[at];
   std::vector<char>& used = used_[at];
@@ -237,12 +267,23 @@ std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::Ga
     order.assign(base.begin(), base.end());
     return order;
   }
-  order.clear();
+  // Each move is taken at most once, so the order has room for all (and
+  // one spare entry the last loop may write) and is filled by position.
+  order.resize(static_cast<std::size_t>(count) + 1);
   used.assign(static_cast<std::size_t>(count), 0);
-  std::int64_t positionKey = state.PositionKey;
+  int* const taken = order.data();
+  char* const isUsed = used.data();
+  std::int64_t* const keys = moveKeys_[at].data();
+  int size = 0;
+  const std::int64_t positionKey = state.PositionKey;
   auto take = [&](int move) {
-    used[static_cast<std::size_t>(move)] = 1;
-    order.push_back(move);
+    isUsed[move] = 1;
+    taken[size++] = move;
+  };
+  auto keyAfter = [&](int move) {
+    std::int64_t& key = keys[move];
+    if (key == 0) key = state.KeyAfterMove(move);
+    return key;
   };
   // First the moves to a position of the previous iteration's principal
   // line (the line's keys are of positions, and of moves: position XOR
@@ -252,12 +293,22 @@ std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::Ga
     const auto& lineKeys = principal_->Keys();
     int length = static_cast<int>(lineHashes.size());
     if (lineAnywhere_) {
+      // A filter of one bit per low six bits of the line's position keys
+      // and move keys passes by most moves without the comparisons.
+      std::uint64_t hashBits = 0;
+      std::uint64_t keyBits = 0;
+      for (int step = 0; step < length; ++step) {
+        hashBits |= std::uint64_t{1} << (lineHashes[static_cast<std::size_t>(step)] & 63);
+        keyBits |= std::uint64_t{1} << (lineKeys[static_cast<std::size_t>(step)] & 63);
+      }
       for (int move = 0; move < count; ++move) {
-        if (used[static_cast<std::size_t>(move)]) continue;
-        std::int64_t keyAfter = MoveKeyAt(state, ply, move);
+        const std::int64_t after = keyAfter(move);
+        if (((hashBits >> (after & 63)) & 1) == 0 && ((keyBits >> ((positionKey ^ after) & 63)) & 1) == 0) {
+          continue;
+        }
         for (int step = 0; step < length; ++step) {
-          if (lineHashes[static_cast<std::size_t>(step)] == keyAfter ||
-              lineKeys[static_cast<std::size_t>(step)] == (positionKey ^ keyAfter)) {
+          if (lineHashes[static_cast<std::size_t>(step)] == after ||
+              lineKeys[static_cast<std::size_t>(step)] == (positionKey ^ after)) {
             take(move);
             break;
           }
@@ -265,23 +316,27 @@ std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::Ga
       }
     } else if (ply < length) {
       for (int move = 0; move < count; ++move) {
-        if (used[static_cast<std::size_t>(move)]) continue;
-        std::int64_t keyAfter = MoveKeyAt(state, ply, move);
-        if (lineHashes[at] == keyAfter || lineKeys[at] == (positionKey ^ keyAfter)) take(move);
+        const std::int64_t after = keyAfter(move);
+        if (lineHashes[at] == after || lineKeys[at] == (positionKey ^ after)) take(move);
       }
     }
   }
   // Then the moves that cut off more often than not.
   if (history_) {
     for (int move = 0; move < count; ++move) {
-      if (used[static_cast<std::size_t>(move)]) continue;
-      const HistoryEntry& record = historyTable_.GetOrCreate(positionKey ^ MoveKeyAt(state, ply, move));
+      if (isUsed[move]) continue;
+      const HistoryEntry& record = historyTable_.GetOrCreate(positionKey ^ keyAfter(move));
       if (record.cutoffs > record.passes) take(move);
     }
   }
   for (int move : base) {
-    if (move >= 0 && move < count && !used[static_cast<std::size_t>(move)]) take(move);
+    if (move < 0 || move >= count) continue;
+    // Without a branch on the taken mark, which follows no pattern here.
+    taken[size] = move;
+    size += isUsed[move] ^ 1;
+    isUsed[move] = 1;
   }
+  order.resize(static_cast<std::size_t>(size));
   return order;
 }
 

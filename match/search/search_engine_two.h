@@ -73,6 +73,14 @@ class SearchEngineTwo : public SearchBase {
 
  private:
   std::vector<std::unique_ptr<rules::GameState>> states_;
+  // The search that last filled each ply's state, and the root's ply count
+  // for the search under way: a state filled in the same search already
+  // holds the root's played indices.
+  std::vector<std::uint32_t> filledIn_;
+  std::uint32_t searchSerial_ = 0;
+  int rootPlies_ = 0;
+  // The state of a ply below the root, refilled from its parent.
+  rules::GameState& ChildStateAt(int ply, const rules::GameState& from);
   std::unique_ptr<rules::GameState> scratch_;
   std::vector<std::unique_ptr<SearchLine>> childLines_;
   std::vector<std::vector<int>> orders_;

@@ -136,12 +136,6 @@ SearchLine::SearchLine(std::vector<std::vector<int>>* snapshots) : root_(true), 
 
 SearchLine::SearchLine(int move, std::int64_t hash, std::int64_t key) : moves_{move}, hashes_{hash}, keys_{key} {}
 
-void SearchLine::Reset(int move, std::int64_t hash, std::int64_t key) {
-  moves_.assign(1, move);
-  hashes_.assign(1, hash);
-  keys_.assign(1, key);
-}
-
 void SearchLine::Extend(const SearchLine& child) {
   if (root_) {
     moves_ = child.moves_;

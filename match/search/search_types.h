@@ -102,8 +102,15 @@ class SearchLine {
   // child's line as it is).
   void Extend(const SearchLine& child);
   void CopyFrom(const SearchLine& other);
-  // Back to a one-move line, keeping the buffers.
-  void Reset(int move, std::int64_t hash, std::int64_t key);
+  // Back to a one-move line, keeping the buffers (inline: once per node).
+  void Reset(int move, std::int64_t hash, std::int64_t key) {
+    moves_.resize(1);
+    hashes_.resize(1);
+    keys_.resize(1);
+    moves_[0] = move;
+    hashes_[0] = hash;
+    keys_[0] = key;
+  }
 
   bool IsRoot() const { return root_; }
   int Length() const { return static_cast<int>(moves_.size()); }
