@@ -187,8 +187,7 @@ platform::IEnumerator GameManager::MatchIntroRoutine(bool swapSeats) {
   // In the guided match the card pair panel stays until the tutorial has
   // begun, and the tutorial begins only after this routine: the panel is
   // not waited for there, or each would wait for the other.
-  const bool guided =
-      app::ProtectedPrefs::GetString(S(board_config::kScriptModeKey)) == board_config::kSwitchOnText;
+  const bool guided = board_config::ScriptModeOn(app::ProtectedPrefs::GetString(S(board_config::kScriptModeKey)));
   frames = 0;
   do {
     co_yield nullptr;
