@@ -129,5 +129,37 @@ TEST_F(MatchTurnSigns, OnlyTheCellsAPersonMayBuildOnNowGlowAndTheShownHeadlineFo
   }
 }
 
+TEST_F(MatchTurnSigns, AgainstTheComputerTheShownHeadlineFollowsThePlayerToMoveAndNoGlowOutlivesItsTurn) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  testing::MatchSceneDriver::StoreComputerPlayer(2, "Relaxed");
+  ASSERT_TRUE(driver.Load());
+  std::mt19937 random(7);
+  std::string why;
+  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+  for (int turn = 0; turn < 6; ++turn) {
+    ASSERT_TRUE(driver.Settle()) << driver.Holding();
+    if (driver.gm().turn.currentPlayer == 1) {
+      ASSERT_TRUE(driver.ComputerTurn(why)) << why;
+      if (driver.gm().seats.isGameOver) break;
+      continue;
+    }
+    LetTweensEnd();
+    const std::string when = "turn " + std::to_string(turn);
+    EXPECT_EQ(Show(GlowingCells(driver.gm())), "none") << when << " start";
+    ExpectHeadlinesFollow(0, when + " start");
+    ASSERT_TRUE(driver.MoveByTaps(random, why)) << why;
+    if (driver.gm().seats.isGameOver || driver.match().CurrentState()->IsGameOver()) break;
+    LetTweensEnd();
+    ExpectHeadlinesFollow(0, when + " build");
+    const std::vector<std::string> builds = Builds(driver);
+    ASSERT_FALSE(builds.empty());
+    const std::size_t before = driver.History().size();
+    driver.TapCellTop(testing::MatchSceneDriver::CellOf(builds[random() % builds.size()].substr(5, 2)));
+    ASSERT_TRUE(driver.Settle()) << driver.Holding();
+    ASSERT_EQ(driver.History().size(), before + 1);
+    if (driver.gm().seats.isGameOver) break;
+  }
+}
+
 }  // namespace
 }  // namespace game
