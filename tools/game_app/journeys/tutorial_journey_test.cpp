@@ -111,7 +111,7 @@ TEST_P(TutorialJourney, FromTheMenusSwitchThroughTheGuidedSetUpAndEveryNoticeToT
   const AppRun run = RunGameApp(o, ParseScript(std::string(kTutorial) + "quit\n"), log);
   ASSERT_EQ(run.exitCode, 0) << run.error << "\n" << log.str();
   EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(game::board_config::kScriptModeKey)),
-            game::board_config::kSwitchOnText);
+            game::board_config::kScriptModeOnText);
   // Both players without a card: the guided list's only entry.
   EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(game::config::kCardKeyFirst)), game::match_setup_config::kBlankEntry);
   EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(game::config::kCardKeySecond)), game::match_setup_config::kBlankEntry);
