@@ -17,6 +17,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "game/board/board_config.h"
+#include "game/board/cell_marker.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
@@ -104,7 +105,11 @@ void GameManager::ClearCellHighlights() {
   for (auto& column : board.cellMarkers) {
     for (const platform::Ref<platform::GameObject>& marker : column) {
       if (marker == nullptr) continue;
-      const platform::Ref<platform::ParticleSystem> ps = marker->GetComponent<platform::ParticleSystem>();
+      // The glow a build target plays sits on the marker's child: stopping
+      // only a system on the marker object itself would leave it burning.
+      const platform::Ref<CellMarker> cell = marker->GetComponent<CellMarker>();
+      const platform::Ref<platform::ParticleSystem> ps =
+          cell != nullptr && cell->glow != nullptr ? cell->glow : marker->GetComponent<platform::ParticleSystem>();
       if (ps == nullptr) continue;
       ps->Clear();
       ps->Stop();
