@@ -33,6 +33,7 @@
 #include "platform/ui/ui.h"
 #include "game/online/network_relay.h"
 #include "game/testing/controller_fixture.h"
+#include "game/testing/online_side.h"
 #include "game/testing/two_programs.h"
 #include "match/game_match.h"
 #include "platform/core/device.h"
@@ -50,18 +51,7 @@ namespace {
 using game::GameManager;
 using game::testing::ControllerFixture;
 
-struct Seat {
-  explicit Seat(const char* name) : device(name) {}
-  platform::testing::ScopedDevice device;
-  std::unique_ptr<ControllerFixture> fx;
-  platform::Ref<platform::NetworkManager> manager;
-  int seat = 0;
-  template <class F>
-  auto Run(F&& f) {
-    return device->Run(std::forward<F>(f));
-  }
-  GameManager& gm() { return fx->gm(); }
-};
+using Seat = game::testing::OnlineSide;
 
 // On this device, each frame: the message popup's undo button, tapped at
 // its screen point once the popup has slid into place and the input is free
