@@ -10,6 +10,7 @@
 #include "classlib/text.h"
 #include "match/match_json.h"
 #include "rules/game_state.h"
+#include "match/match_texts.h"
 
 namespace match {
 
@@ -397,6 +398,12 @@ std::string MatchCommandFacade::ReplayCommand(std::string_view command) {
   if (InitialState() != nullptr) {
     rules::GameState state(*InitialState());
     for (std::size_t i = 0; i < moves->size(); ++i) {
+      if (state.IsGameOver()) {
+        throw classlib::InvalidOperationError(std::string(kGameOverText) + " after entry " +
+                                              std::to_string(i) + " of " + std::string(MatchKeys::kHistory) +
+                                              ", so entry " + std::to_string(i + 1) +
+                                              " cannot be played; the match is unchanged");
+      }
       try {
         state.PlayMoveTextOrThrow((*moves)[i]);
       } catch (const classlib::NotSupportedError&) {

@@ -23,8 +23,15 @@
 #include "rules/powers/filters.h"
 #include "rules/powers/power_definition.h"
 #include "rules/views/probe_views.h"
+#include "match/match_texts.h"
 
 namespace match {
+
+// A move, a preview or a resignation once the game has a result is refused
+// with this; undo still takes the last move back.
+void RequireUndecidedState(const rules::GameState& state) {
+  if (state.IsGameOver()) throw classlib::InvalidOperationError(std::string(kGameOverText));
+}
 
 namespace {
 
@@ -269,6 +276,7 @@ void GameMatch::ValidateMove(rules::GameState& state, std::string_view text) con
 }
 
 void GameMatch::PlayWithoutSnapshot(std::string_view text) {
+  RequireUndecidedState(Current());
   ValidateMove(Current(), text);
   history_.emplace_back(text);
 }
@@ -280,7 +288,10 @@ GameSnapshot GameMatch::PlayMove(std::string_view text) {
 
 void GameMatch::RebuildCurrent() {
   auto state = std::make_unique<rules::GameState>(*initialState_);
-  for (const std::string& text : history_) ValidateMove(*state, text);
+  for (const std::string& text : history_) {
+    RequireUndecidedState(*state);
+    ValidateMove(*state, text);
+  }
   currentState_ = std::move(state);
 }
 
@@ -315,6 +326,7 @@ void GameMatch::SetCurrentStateCopy(const rules::GameState& source) {
 }
 
 GameSnapshot GameMatch::PreviewMove(std::string_view text) {
+  RequireUndecidedState(Current());
   rules::GameState copy(Current());
   ValidateMove(copy, text);
   return GameSnapshot(copy);
@@ -346,6 +358,8 @@ std::vector<LegalMoveText> GameMatch::GetLegalMoveTexts() {
   std::vector<LegalMoveText> out;
   try {
     rules::GameState& s = Current();
+    // A decided game offers nothing more, whatever the rules state lists.
+    if (s.IsGameOver()) return out;
     const std::vector<const rules::GameAction*>& actions = s.LegalActions();
     out.reserve(actions.size());
     for (const rules::GameAction* a : actions) {
@@ -364,7 +378,7 @@ void GameMatch::AddUserData(std::string text) {
 }
 
 bool GameMatch::IsLegal(std::string_view text) const {
-  if (!currentState_) return false;
+  if (!currentState_ || currentState_->IsGameOver()) return false;
   return currentState_->IndexOfMoveText(text) >= 0;
 }
 

@@ -18,6 +18,7 @@
 #include "rules/actions/game_action.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
+#include "match/match_texts.h"
 
 namespace match {
 namespace {
@@ -135,6 +136,61 @@ TEST_F(GameMatchTest, TheMoveThatReachesThePlyLimitShowsTheResultAtOnce) {
   EXPECT_EQ(after.Winner, rules::GameBase::kPlyLimitReached);
   EXPECT_EQ(after.StatusText, "ply limit reached");
   EXPECT_TRUE(match_.CurrentState()->IsGameOver());
+}
+
+// Once a worker has climbed to the top the game is decided: the build the
+// rules state would still take after the winning move, a preview of it and a
+// resignation are refused, nothing is listed as legal, and a replay or a
+// saved match that goes on past the end is refused; undo still works.
+TEST_F(GameMatchTest, ADecidedGameStaysDecided) {
+  std::mt19937 random(7);
+  int won = 0;
+  for (int game = 0; game < 40 && won < 3; ++game) {
+    Start();
+    for (int ply = 0; ply < 400 && !match_.CurrentState()->IsGameOver(); ++ply) {
+      const std::vector<LegalMoveText> moves = match_.GetLegalMoveTexts();
+      ASSERT_FALSE(moves.empty());
+      match_.PlayMove(moves[random() % moves.size()].Text);
+    }
+    const GameSnapshot end = match_.GetSnapshot();
+    if (end.Winner <= 0) continue;
+    // The rules state lists what its phase would allow next; the match plays none of it.
+    std::vector<std::string> offered{"resign"};
+    for (const rules::GameAction* a : match_.CurrentState()->LegalActions()) {
+      offered.push_back(a->Describe(*match_.CurrentState()));
+    }
+    if (offered.size() == 1) continue;
+    ++won;
+    EXPECT_TRUE(match_.GetLegalMoveTexts().empty());
+    const std::vector<std::string> history = match_.GetHistoryCopy();
+    for (const std::string& move : offered) {
+      EXPECT_FALSE(match_.IsLegal(move)) << move;
+      for (auto call : {&GameMatch::PlayMove, &GameMatch::PreviewMove}) {
+        try {
+          (match_.*call)(move);
+          ADD_FAILURE() << move << " was accepted after the end";
+        } catch (const classlib::InvalidOperationError& e) {
+          EXPECT_EQ(std::string(e.what()), kGameOverText);
+        }
+      }
+    }
+    EXPECT_EQ(match_.GetHistoryCopy(), history);
+    EXPECT_EQ(match_.GetSnapshot().Winner, end.Winner);
+    std::vector<std::string> longer = history;
+    longer.push_back(offered.back());
+    EXPECT_THROW(match_.ReplayMoves(longer), classlib::InvalidOperationError);
+    EXPECT_EQ(match_.GetHistoryCopy(), history);
+    std::string saved = match_.ToJson();
+    const std::size_t list = saved.find("\"history\":");
+    ASSERT_NE(list, std::string::npos);
+    saved.insert(saved.find(']', list), ",\"" + offered.back() + "\"");
+    GameMatch loaded;
+    EXPECT_THROW(loaded.FromJson(saved), classlib::InvalidOperationError);
+    EXPECT_EQ(match_.Undo().Winner, 0);
+    EXPECT_FALSE(match_.GetLegalMoveTexts().empty());
+    EXPECT_EQ(match_.Redo().Winner, end.Winner);
+  }
+  EXPECT_EQ(won, 3);
 }
 
 TEST_F(GameMatchTest, MoveHintsCompleteTheEnteredMoveAndABadTextChangesNothing) {

@@ -5,6 +5,7 @@
 #include "classlib/json_value.h"
 #include "classlib/text.h"
 #include "rules/game_state.h"
+#include "match/match_texts.h"
 
 namespace match {
 
@@ -169,7 +170,14 @@ GameSnapshot GameMatch::FromJson(std::string_view text) {
   loaded.userData_ = userData;
   loaded.playerCount_ = players;
   loaded.NewGame(&kind, level, maxDepth, 0, power1, power2, deviceSpeed, agentTime);
-  for (const std::string& move : *history) loaded.PlayWithoutSnapshot(move);
+  for (std::size_t i = 0; i < history->size(); ++i) {
+    if (loaded.Current().IsGameOver()) {
+      throw classlib::InvalidOperationError(std::string(kGameOverText) + " after entry " + std::to_string(i) + " of " +
+                                            std::string(MatchKeys::kHistory) + ", so entry " +
+                                            std::to_string(i + 1) + " cannot be played; the match is unchanged");
+    }
+    loaded.PlayWithoutSnapshot((*history)[i]);
+  }
   TakeOver(std::move(loaded));
   return GetSnapshot();
 }

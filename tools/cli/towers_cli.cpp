@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "classlib/errors.h"
+#include "classlib/line_reader.h"
 #include "classlib/system_random.h"
 #include "classlib/text.h"
 #include "match/commands.h"
@@ -59,6 +60,11 @@ constexpr std::size_t kListWidth = 80;
 // Before a line that must be read as a command, also when a move text has
 // the same words.
 constexpr char kCommandMark = '/';
+// The longest input line either mode reads (1 MiB); a longer line is refused
+// without being kept, so that no input can make the program hold it all.
+constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+constexpr std::string_view kLineTooLong =
+    "the line is longer than 1 MiB (1,048,576 bytes) and was not read; nothing changed";
 
 enum class Mode { kPlay, kJson, kSelfPlay, kHelp, kListPowers };
 
@@ -962,13 +968,17 @@ std::string Utf8Line(const std::string& line) {
 int RunJson(std::istream& in, std::ostream& out) {
   MatchCommandFacade facade;
   std::string line;
-  while (std::getline(in, line)) {
-    if (classlib::Trim(line).empty()) continue;
+  for (classlib::LineRead read; (read = classlib::ReadBoundedLine(in, line, kMaxLineBytes)) != classlib::LineRead::kEnd;) {
     std::string reply;
-    try {
-      reply = AnswerLine(facade.Execute(line));
-    } catch (const std::exception& e) {
-      reply = ErrorLine(e.what());
+    if (read == classlib::LineRead::kTooLong) {
+      reply = ErrorLine(std::string(kLineTooLong));
+    } else {
+      if (classlib::Trim(line).empty()) continue;
+      try {
+        reply = AnswerLine(facade.Execute(line));
+      } catch (const std::exception& e) {
+        reply = ErrorLine(e.what());
+      }
     }
     out << Utf8Line(reply) << "\n" << std::flush;
   }
@@ -1091,7 +1101,11 @@ int RunTowersCli(const std::vector<std::string>& args, std::istream& in, std::os
         PlaySession session(options, out);
         session.Start();
         std::string line;
-        while (std::getline(in, line)) {
+        for (classlib::LineRead read; (read = classlib::ReadBoundedLine(in, line, kMaxLineBytes)) != classlib::LineRead::kEnd;) {
+          if (read == classlib::LineRead::kTooLong) {
+            out << "Error: " << kLineTooLong << ".\n";
+            continue;
+          }
           try {
             if (!session.Handle(line)) return 0;
           } catch (const std::exception& e) {

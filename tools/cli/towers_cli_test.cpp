@@ -189,6 +189,26 @@ TEST_F(TowersCliTest, JsonModeReportsFailuresAsFailuresInValidUtf8) {
   EXPECT_FALSE(answers[5].At("answer").AsText().empty());
 }
 
+// A line over 1 MiB is refused before it is parsed, and the lines after it
+// are read as usual: the match is unchanged by it.
+TEST_F(TowersCliTest, JsonModeRefusesALineOverTheLimitAndGoesOn) {
+  const std::string huge = R"({"command":"replay","history":[)" + std::string((1u << 20) + 10, ' ') + "]}";
+  const std::string input =
+      R"({"command":"newGame","agentKind":"aspiration","maxDepth":1,"powers":[]})" "\n"
+      R"({"command":"play","move":"b2"})" "\n" + huge + "\n" R"({"command":"history"})" "\n";
+  const CliRun r = RunCli({"--json"}, input);
+  std::istringstream lines(r.out);
+  std::vector<classlib::JsonObject> answers;
+  for (std::string line; std::getline(lines, line);) {
+    answers.push_back(classlib::JsonValue::ParseOrThrow(line).AsObject());
+  }
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_FALSE(answers[2].At("ok").AsBool());
+  EXPECT_NE(answers[2].At("error").AsText().find("longer than 1 MiB"), std::string::npos);
+  ASSERT_EQ(answers[3].At("answer").AsList().Size(), 1u);
+  EXPECT_EQ(answers[3].At("answer").AsList()[0].AsText(), "b2");
+}
+
 TEST_F(TowersCliTest, SelfPlayPrintsResultsAndTimings) {
   const CliRun r = RunCli({"--self-play", "2", "--powers", "none", "--level", "1", "--depth", "1"}, "");
   EXPECT_EQ(r.code, 0);
