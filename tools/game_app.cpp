@@ -6,6 +6,9 @@
 //   towers_game --data-dir ~/towers-data --script match.txt --fast
 //   towers_game --window
 //
+// Exit codes: 0 done, 1 the script stopped, 2 bad options, 3 no window,
+// 4 another copy is running on the same data folder.
+//
 // With --online it takes one seat of an online match instead (see
 // tools/game_app/online_seat.h).
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "classlib/log.h"
+#include "platform/core/data_folder_lock.h"
 #include "platform/core/device.h"
 #include "tools/game_app/app_runner.h"
 #include "tools/game_app/online_seat.h"
@@ -112,6 +116,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", e.what());
       return 2;
     }
+  }
+  // A second copy on the same data folder would overwrite the first one's
+  // settings and records: it says so and ends before it reads or writes any.
+  platform::DataFolderLock lock;
+  std::string lockError;
+  if (!lock.Acquire(platform::DataFolder::path(), lockError)) {
+    std::fprintf(stderr, "towers_game: %s\n", lockError.c_str());
+    return 4;
   }
   const game_app::AppRun run = game_app::RunGameApp(options, script, std::cout);
   if (run.exitCode == 3) {

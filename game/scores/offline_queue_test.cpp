@@ -298,6 +298,49 @@ TEST_F(OfflineQueueTest, AnEntryLeavesOnlyWhenTheServiceTookItOrCanNeverTakeIt) 
   }
 }
 
+// The first delivery of a result: a refusal that a new sign-in, the clock or
+// the service's recovery can mend keeps the result queued and tells the
+// caller so in words; only a refusal that says the result itself is invalid
+// drops it, with the reason logged.
+TEST_F(OfflineQueueTest, ARefusedFirstDeliveryKeepsTheResultUnlessTheResultIsInvalid) {
+  const auto refusal = [](int status, const char* kind) {
+    return "{\"error\":{\"code\":1" + std::to_string(status) + ",\"status\":" + std::to_string(status) +
+           ",\"kind\":\"" + kind + "\"}}";
+  };
+  struct Case {
+    const char* what;
+    Answer answer;
+    bool kept;
+    const char* warning;
+  };
+  const std::vector<Case> cases = {
+      {"a refused sign-in", {.status = 401, .headers = {{protocol::kErrorHeader, refusal(401, "auth")}}}, true,
+       "it is kept"},
+      {"a refused sign-in in the body", {.body = refusal(401, "auth")}, true, "it is kept"},
+      {"a limit", {.status = 429, .headers = {{protocol::kErrorHeader, refusal(429, "limit")}}}, true, "it is kept"},
+      {"a bad argument", {.status = 400, .headers = {{protocol::kErrorHeader, refusal(400, "argument")}}}, false,
+       "refused a result as invalid"},
+      {"a missing target", {.body = refusal(404, "missing")}, false, "refused a result as invalid"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerPrefs::DeleteAll();
+    Start();
+    classlib::LogCapture log;
+    auto cb = std::make_shared<RecordingCallback>();
+    Answer answer = c.answer;
+    answer.frames = 0;
+    http.Enqueue(answer);
+    ServiceApi::CreateRemoteService()->SubmitValue("week", "ann", 5, cb);
+    platform::Engine::RunFrames(4, 0.5f);
+    EXPECT_EQ(MainCount() + RetryCount(), c.kept ? 1 : 0);
+    ASSERT_EQ(cb->errors.size(), 1u);
+    EXPECT_FALSE(cb->errors[0].message.empty());
+    if (c.kept) EXPECT_NE(cb->errors[0].message.find("it is kept and sent again later"), std::string::npos) << cb->errors[0].message;
+    EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, c.warning));
+  }
+}
+
 TEST_F(OfflineQueueTest, KeptRequestsSurviveARestartAndAResendCutShortByAQuit) {
   SubmitUnreachable(1);
   SubmitUnreachable(2);

@@ -272,8 +272,11 @@ void RequestRunner::HandleErrorResponse(const std::string& text, const CallbackP
     ServiceLog::Log("error code " + errorNode->Item(protocol::kErrorCodeMember)->ToString());
     ServiceLog::Log("status " + errorNode->Item(protocol::kStatusMember)->ToString());
     error = ServiceErrorMapper::ToException(*message, errorNode, text);
-  } else {
-    error = std::make_shared<ServiceException>("");
+  }
+  if (!error || std::string(error->what()).empty()) {
+    const std::int32_t status = error ? error->status : 0;
+    const std::int32_t code = error ? error->errorCode : 0;
+    error = std::make_shared<ServiceException>(kRefusedWithoutReasonText, status, code);
   }
   callback->OnException(*error);
   // A refusal of the credentials or the clock would meet every kept request
@@ -318,6 +321,34 @@ platform::IEnumerator RequestRunner::StartUploadRoutine(std::string url, Bytes b
                                                         CallbackPtr callback) {
   ServiceLog::Log("upload start");
   co_yield UploadRoutine(std::move(url), std::move(body), std::move(headers), std::move(callback));
+}
+
+void RequestRunner::Refused(const std::string& errorText, const std::string& url, const Bytes& body,
+                            const TextMap& parameters, const TextMap& headers, const CallbackPtr& callback) {
+  if (Keepable(headers) && QueueOn()) {
+    std::shared_ptr<ServiceException> error;
+    try {
+      json::ClientJsonNodePtr node;
+      const json::ClientJsonNodePtr root = json::ClientJson::Parse(errorText);
+      if (root && ErrorMember(root, &node)) error = ServiceErrorMapper::ToException(node->ToString(), node, errorText);
+    } catch (const std::exception&) {
+    }
+    const bool never = dynamic_cast<const ServiceException2*>(error.get()) != nullptr ||
+                       dynamic_cast<const ServiceException3*>(error.get()) != nullptr;
+    if (never) {
+      platform::Debug::LogWarning("score service refused a result as invalid; it is not kept: " +
+                                  ServiceLog::Redact(errorText));
+    } else if (OfflineRequestQueue::StoreFailedRequest(url, body, parameters, headers, OfflineRequestQueue::kMainPrefix,
+                                                       OfflineRequestQueue::kMainCounter)) {
+      platform::Debug::LogWarning("score service did not take a result for now; it is kept: " +
+                                  ServiceLog::Redact(errorText));
+      const std::string said = error && !std::string(error->what()).empty() ? error->what() : "no reason";
+      callback->OnException(ServiceException(std::string(kRefusedButKeptText) + said,
+                                             error ? error->status : 0, error ? error->errorCode : 0));
+      return;
+    }
+  }
+  HandleErrorResponse(errorText, callback);
 }
 
 void RequestRunner::Undelivered(const std::string& url, const Bytes& body, const TextMap& parameters,
@@ -373,7 +404,7 @@ platform::IEnumerator RequestRunner::RequestRoutine(std::string url, Bytes body,
       } catch (const json::ClientJsonParseError&) {
       }
       if (root && ErrorMember(root, nullptr)) {
-        HandleErrorResponse(text, callback);
+        Refused(text, url, body, parameters, sentHeaders, callback);
         handled = true;
       } else if (Keepable(sentHeaders) && !IsConfirmation(text)) {
         // A 2xx answer that is not the service's (a captive portal's page,
@@ -402,7 +433,7 @@ platform::IEnumerator RequestRunner::RequestRoutine(std::string url, Bytes body,
       if (value.empty()) {
         callback->OnException(ServiceException(kTransportErrorText + error));
       } else {
-        HandleErrorResponse(value, callback);
+        Refused(value, url, body, parameters, sentHeaders, callback);
       }
       handled = true;
     } else {

@@ -122,6 +122,12 @@ class RequestRunner : public platform::MonoBehaviour {
   static constexpr char kTimeOutText[] = "The score service did not answer in time.";
   static constexpr char kUnreadableAnswerText[] = "The score service's answer could not be read.";
   static constexpr char kNetworkFailureText[] = "No network connection.";
+  // A result the service refused for a reason that may pass (the sign-in,
+  // the clock, a limit, the service's own trouble): it stays queued.
+  static constexpr char kRefusedButKeptText[] =
+      "The score service did not take the result for now; it is kept and sent again later. The service said: ";
+  // An error answer that names no reason.
+  static constexpr char kRefusedWithoutReasonText[] = "The score service refused the request without saying why.";
 
   // Forgets the runner and the quitting flag, as a new start of the
   // program would. For tests.
@@ -135,6 +141,11 @@ class RequestRunner : public platform::MonoBehaviour {
   void Undelivered(const std::string& url, const Bytes& body, const TextMap& parameters, const TextMap& headers,
                    const CallbackPtr& callback, const std::string& failure);
   void ReplayCheck();
+  // An error answer to a request: a result whose refusal may pass is kept in
+  // the queue (and the caller told so in words); a refusal that says the
+  // request itself is invalid is reported and logged, and nothing is kept.
+  void Refused(const std::string& errorText, const std::string& url, const Bytes& body, const TextMap& parameters,
+               const TextMap& headers, const CallbackPtr& callback);
 };
 
 // Turns the service's error object into the exception to report.
