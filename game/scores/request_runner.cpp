@@ -76,6 +76,16 @@ class ReportOnce : public ServiceCallback {
   bool reported_ = false;
 };
 
+// The refusal as the caller hears it once the result is kept: the same kind
+// of exception (a refused sign-in stays one), with the worded message.
+std::shared_ptr<ServiceException> KeptRefusal(const ServiceException* e, const std::string& message) {
+  const std::int32_t status = e ? e->status : 0;
+  const std::int32_t code = e ? e->errorCode : 0;
+  if (dynamic_cast<const ServiceException1*>(e)) return std::make_shared<ServiceException1>(message, status, code);
+  if (dynamic_cast<const ServiceException4*>(e)) return std::make_shared<ServiceException4>(message, status, code);
+  return std::make_shared<ServiceException>(message, status, code);
+}
+
 bool QueueOn() { return ServiceApi::QueueEnabled() && ServiceApi::GetSigningSecret().has_value(); }
 
 // A request the offline queue keeps when its answer does not come.
@@ -343,8 +353,7 @@ void RequestRunner::Refused(const std::string& errorText, const std::string& url
       platform::Debug::LogWarning("score service did not take a result for now; it is kept: " +
                                   ServiceLog::Redact(errorText));
       const std::string said = error && !std::string(error->what()).empty() ? error->what() : "no reason";
-      callback->OnException(ServiceException(std::string(kRefusedButKeptText) + said,
-                                             error ? error->status : 0, error ? error->errorCode : 0));
+      callback->OnException(*KeptRefusal(error.get(), std::string(kRefusedButKeptText) + said));
       return;
     }
   }

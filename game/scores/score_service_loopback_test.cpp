@@ -294,7 +294,10 @@ TEST_F(ScoreServiceLoopbackTest, TheServiceRefusesAWrongSignature) {
   EXPECT_EQ(cb->errors[0].type, 1);
   EXPECT_EQ(cb->errors[0].code, 1401);
   EXPECT_EQ(cb->errors[0].status, 401);
-  EXPECT_EQ(OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter), 0);  // a refusal is not kept
+  // A refused sign-in may pass with the right secret: the result is kept,
+  // and the caller is told so.
+  EXPECT_EQ(OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter), 1);
+  EXPECT_NE(cb->errors[0].message.find("it is kept and sent again later"), std::string::npos) << cb->errors[0].message;
 }
 
 TEST_F(ScoreServiceLoopbackTest, EveryKindOfFailureReportsOnce) {
@@ -453,20 +456,20 @@ TEST_F(ScoreServiceLoopbackTest, ARefusedSignatureNeitherWalksNorEmptiesTheQueue
   ASSERT_EQ(refused->errors.size(), 1u);
   EXPECT_EQ(refused->errors[0].type, 1);
   RunFrames(60, 0.5f);
-  EXPECT_EQ(OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter), 5);
+  // The refused result is kept beside the others.
+  EXPECT_EQ(OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter), 6);
   // A walk with the wrong secret: every resend is refused, every entry stays.
   Walk();
-  ASSERT_TRUE(RunUntil([] { return OfflineRequestQueue::Count(OfflineRequestQueue::kRetryCounter) == 5 || Kept() < 5; },
+  ASSERT_TRUE(RunUntil([] { return OfflineRequestQueue::Count(OfflineRequestQueue::kRetryCounter) == 6 || Kept() < 6; },
                        10, 0.5f));
-  EXPECT_EQ(Kept(), 5);
+  EXPECT_EQ(Kept(), 6);
   // The right secret again: each arrives once.
   Start(server_->https());
   auto fetched = std::make_shared<RecordingCallback>();
   ServiceApi::CreateRemoteService()->FetchEntries("week", 1, fetched);
   ASSERT_TRUE(Reported(fetched));
   ASSERT_TRUE(RunUntil([] { return Kept() == 0; }, 20, 0.5f)) << server_->log();
-  for (int v = 1; v <= 5; ++v) EXPECT_EQ(Received("refused", v), 1) << v;
-  EXPECT_EQ(Received("refused", 6), 0);
+  for (int v = 1; v <= 6; ++v) EXPECT_EQ(Received("refused", v), 1) << v;
 }
 
 TEST_F(ScoreServiceLoopbackTest, EventsReachTheServiceSignedAndWellFormed) {
