@@ -156,11 +156,10 @@ void GameManager::ApplyRemoteMoveText(const std::string& move, const std::string
     if (player < 0 || player >= scene.playerCount) return refuse("that is not a seat of this match");
     const int mover = links.match->GetSnapshot().CurrentPlayer - 1;
     if (mover != player) return refuse("it is not that seat's move");
-    if (!links.match->IsLegal(move)) return refuse("it is not a legal move here");
-    // The rules engine still lists the winner's builds after a winning
-    // climb: nothing is played on a decided match.
+    // Nothing is played on a decided match.
     if (links.match->CurrentState() != nullptr && links.match->CurrentState()->IsGameOver())
       return refuse("the match is over");
+    if (!links.match->IsLegal(move)) return refuse("it is not a legal move here");
   }
 
   // 1, 2

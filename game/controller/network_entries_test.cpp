@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "classlib/log.h"
+#include "rules/actions/game_action.h"
 #include "rules/game_state.h"
 #include "app/protected_prefs.h"
 #include "platform/core/camera.h"
@@ -102,18 +103,17 @@ TEST_F(RemoteMoveTest, TheOtherSeatsMoveWhenItIsSeatZerosIsRefused) {
 }
 
 TEST_F(RemoteMoveTest, AMoveAfterTheMatchIsDecidedIsRefused) {
-  // A seeded random match played on the rules engine alone until a worker's
-  // climb wins it: the engine still lists the winner's builds then, so the
-  // legal check alone would let a peer play on after the win.
+  // A seeded random match played until a worker's climb wins it: the rules
+  // state still lists the winner's builds then (the match offers none), and
+  // a peer that sends one is refused.
   std::mt19937 random(7);
   std::string after;
   for (int ply = 0; ply < 400 && after.empty(); ++ply) {
     const std::vector<match::LegalMoveText> legal = fx.match().GetLegalMoveTexts();
     if (legal.empty()) break;
     fx.match().PlayMove(legal[random() % legal.size()].Text);
-    if (fx.match().CurrentState()->IsGameOver())
-      for (const match::LegalMoveText& l : fx.match().GetLegalMoveTexts())
-        if (fx.match().IsLegal(l.Text)) after = l.Text;
+    if (const rules::GameState* state = fx.match().CurrentState(); state->IsGameOver())
+      for (const rules::GameAction* a : state->LegalActions()) after = a->Describe(*state);
     if (fx.match().CurrentState()->IsGameOver() && after.empty()) {
       fx.match().Reset();
       random.seed(static_cast<unsigned>(ply) + 8u);

@@ -222,6 +222,27 @@ TEST_F(HostilePeerTest, AnUndoAfterTheGuestsTurnHasEndedInTheMatchIsRefused) {
   EXPECT_EQ(History(guest), History(host));
 }
 
+// The host's turn has ended and the guest is on turn but has played
+// nothing: an undo from the guest would take back the host's turn, so it is
+// refused and both devices keep the host's move and build.
+TEST_F(HostilePeerTest, AnUndoBeforeTheSenderHasPlayedInItsTurnIsRefused) {
+  GuestJoins();
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_FALSE(PlayFirstLegal(host).empty());
+    const size_t n = History(host).size();
+    ASSERT_TRUE(StepUntil([&] { return History(guest).size() == n; }));
+  }
+  for (Side* s : {&host, &guest}) s->Run([&] { s->fx->Mirror(); });
+  ASSERT_EQ(host.Run([&] { return host.gm().turn.currentPlayer; }), 1);
+  const std::vector<std::string> before = History(host);
+  classlib::LogCapture log;
+  guest.Run([&] { Local(guest)->CallCmdUndoLastTurn(); });
+  Frames(6);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "UndoLastTurn of seat 1 refused: seat 1 has played nothing"));
+  EXPECT_EQ(History(host), before);
+  EXPECT_EQ(History(guest), before);
+}
+
 // Messages a person's device sends only in the set-up, only from the host
 // or only with some values change nothing when a guest sends them mid-match.
 TEST_F(HostilePeerTest, SetUpMessagesFromAGuestChangeNothingInARunningMatch) {

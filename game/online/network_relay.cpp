@@ -195,6 +195,23 @@ uint64_t NetworkRelay::OwnCallsMark(relay::MessageId id) {
   return platform::NetworkServer::localClientHandled() < queued ? queued : 0;
 }
 
+namespace {
+// Whether the last move of the match was the seat's, in the turn that is
+// still going on: the position before it had the same seat to move in the
+// same turn.
+bool PlayedInTheCurrentTurn(const match::GameMatch& m, int seat) {
+  const std::size_t n = m.HistorySize();
+  if (n == 0 || m.InitialState() == nullptr || m.CurrentState() == nullptr) return false;
+  rules::GameState before(*m.InitialState());
+  try {
+    for (std::size_t i = 0; i + 1 < n; ++i) before.PlayMoveTextOrThrow(m.HistoryAt(i));
+  } catch (const std::exception&) {
+    return false;
+  }
+  return before.GetCurrentPlayer() - 1 == seat && before.TurnCount == m.CurrentState()->TurnCount;
+}
+}  // namespace
+
 bool NetworkRelay::HostAcceptsUndo(relay::MessageId id, int seat) {
   auto refuse = [&](const std::string& why) {
     LogRefusal(std::string("Relay: command ") + relay::Info(id).name + " of seat " + std::to_string(seat) +
@@ -207,7 +224,14 @@ bool NetworkRelay::HostAcceptsUndo(relay::MessageId id, int seat) {
   const rules::GameState* state = gm->links.match->CurrentState();
   if (gm->seats.isGameOver || (state != nullptr && state->IsGameOver())) return refuse("the match is decided");
   const int mover = gm->links.match->GetSnapshot().CurrentPlayer - 1;
-  if (mover == seat) return true;
+  if (mover == seat) {
+    // An undo takes back the steps of the sender's own turn: with none played
+    // yet it would take back the other side's turn.
+    if (!PlayedInTheCurrentTurn(*gm->links.match, seat)) {
+      return refuse("seat " + std::to_string(seat) + " has played nothing in its turn yet");
+    }
+    return true;
+  }
   // A pass step is a turn of its own in the match: the turn it belongs to
   // goes on while the match has the other seat to move.
   const PlayerState& p = gm->board.players[static_cast<std::size_t>(seat)];
