@@ -50,8 +50,13 @@ void FeaturedCardPanel::OnDisable() {
 }
 
 std::string FeaturedCardPanel::Countdown(int dayOfYear, int hour) const {
-  const int days = 6 - dayOfYear % 7;
-  const int hours = 24 - hour;
+  int days = 6 - dayOfYear % 7;
+  int hours = 24 - hour;
+  // A whole day left is written as such: "7d 0h", never "6d 24h".
+  if (hours >= 24) {
+    days += hours / 24;
+    hours %= 24;
+  }
   std::string text;
   if (days != 0) text += std::to_string(days) + dayUnit;
   return text + std::to_string(hours) + hourUnit;

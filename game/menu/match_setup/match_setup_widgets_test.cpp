@@ -61,8 +61,10 @@ TEST_F(MatchSetupWidgetsTest, TheFeaturedCardIsTheWeeksCardWithItsCountdown) {
   EXPECT_EQ(panel->transform()->parent()->gameObject(), row);
   EXPECT_NEAR(row->transform()->position().y - screen().gridRoot->transform()->position().y,
               -240.0f * screen().gridRoot->transform()->lossyScale().y, 1e-3f);  // 6 - 80 mod 7 days, 24 - 10 hours
-  // The countdown's edges: the first day of a block at midnight, its last at 23 o'clock.
-  EXPECT_EQ(panel->Countdown(77, 0), "6d 24h");
+  // The countdown's edges: the first day of a block at midnight (a whole
+  // day carries into the days), its last day at midnight and at 23 o'clock.
+  EXPECT_EQ(panel->Countdown(77, 0), "7d 0h");
+  EXPECT_EQ(panel->Countdown(76, 0), "1d 0h");
   EXPECT_EQ(panel->Countdown(76, 23), "1h");
   ASSERT_TRUE(panel->pictureImage->overrideSprite());
   // The pivot stands at four times the picture's size (a quirk kept as it is).

@@ -211,5 +211,20 @@ TEST(MatchRestartQuestion, AFinishedMatchStartsAgainAtOnceWithoutItsEndPanel) {
             "");
 }
 
+// The end panel's "Play again" begins the next match on a bare board: the
+// last match's blocks and domes go with it (the board check counts the
+// pieces drawn on each cell), and the next match plays.
+TEST(MatchRestartQuestion, PlayAgainBeginsOnABareBoard) {
+  platform::testing::ScopedEngine engine;
+  EXPECT_EQ(RunMatch("play 3 200\nwait 480\n"
+                     "expect object EndPanelB(Clone)\n"
+                     "tap PlayAgain\nwait 120\n"
+                     "expect gone EndPanelB(Clone)\n"
+                     "until board 0 600\n"
+                     "turns 4 7\n",
+                     engine.dataFolder(), kPeopleMatch),
+            "");
+}
+
 }  // namespace
 }  // namespace game_app::layout_check
