@@ -98,9 +98,12 @@ void FeaturedCardPanel::Choose() {
 }
 
 void FeaturedCardPanel::ShowInfo() {
-  if (rememberedIndex == -1 || screen == nullptr) return;
-  if ((screen->choosingPlayer == 0 && screen->playerOneChoice != rememberedIndex) ||
-      (screen->choosingPlayer == 1 && screen->playerTwoChoice != rememberedIndex)) {
+  if (screen == nullptr) return;
+  // A card this panel chose that the player has since changed is chosen
+  // again; otherwise (and before any choice) the card's details open, so
+  // the button always answers.
+  if (rememberedIndex != -1 && ((screen->choosingPlayer == 0 && screen->playerOneChoice != rememberedIndex) ||
+                                (screen->choosingPlayer == 1 && screen->playerTwoChoice != rememberedIndex))) {
     Choose();
     return;
   }

@@ -81,10 +81,20 @@ TEST_F(MatchSetupWidgetsTest, TheFeaturedPanelsButtonsChooseTheCardOpenItsDetail
   ASSERT_TRUE(panel);
   // Player two's first card is another one than the week's.
   if (screen().playerTwoChoice == IndexOf(panel->cardName)) screen().playerTwoChoice = 0;
-  // The info button before the card is chosen chooses it.
+  // The info button before the card is chosen opens its detail at once
+  // (a button that answers), and chooses nothing.
   EXPECT_EQ(panel->rememberedIndex, -1);
-  panel->ShowInfo();
+  EXPECT_TRUE(panel->infoButton->Press());
   EXPECT_EQ(panel->rememberedIndex, -1);
+  {
+    const Ref<GameObject> early = GameObject::Find(cfg::kDetailPopupName);
+    ASSERT_TRUE(early);
+    const Ref<LocalizedScreenBuilder> detail = early->GetComponent<LocalizedScreenBuilder>();
+    ASSERT_TRUE(detail && detail->closeButton);
+    EXPECT_TRUE(detail->closeButton->Press());
+    StepSeconds(0.6f);
+    EXPECT_FALSE(GameObject::Find(cfg::kDetailPopupName));
+  }
   EXPECT_TRUE(panel->chooseButton->Press());
   const int index = IndexOf(panel->cardName);
   EXPECT_EQ(panel->rememberedIndex, index);

@@ -66,6 +66,13 @@ TEST_P(MatchLayout, TheMatchScreenWithTheCardsPanels) {
   EXPECT_EQ(CheckLayout("", kMatchWithCards, GetParam(), "match"), "");
 }
 
+// A card's rules opened from its panel: the box stands on the screen over
+// the cards, which stay where they were.
+TEST_P(MatchLayout, TheCardRulesOpenFromTheCardsPanel) {
+  EXPECT_EQ(CheckLayout("", std::string(kMatchWithCards) + "tap DetailsButton*0\nwait 60\n", GetParam(), "match-rules"),
+            "");
+}
+
 // The online match's scene on its own, before the other device is there:
 // the same screen, waiting for the other player.
 TEST_P(MatchLayout, TheOnlineMatchScreenWaitingForTheOtherPlayer) {
