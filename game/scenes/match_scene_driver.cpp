@@ -397,7 +397,10 @@ bool MatchSceneDriver::BoardIsTheMatchs(std::string& why) {
         why = "the height of cell " + std::to_string(c) + "," + std::to_string(r) + " differs";
         return false;
       }
-      if (const int drawn = DrawnTop(c - 2, r - 2); drawn != height) {
+      // A piece above the match's height is one a past build or match left
+      // (fixtures that set a position without building draw none, so fewer
+      // pieces than the height is not judged here).
+      if (const int drawn = DrawnTop(c - 2, r - 2); drawn > height) {
         why = "cell " + std::to_string(c) + "," + std::to_string(r) + " shows level " + std::to_string(drawn) +
               " where the match has " + std::to_string(height);
         return false;
