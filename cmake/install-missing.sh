@@ -4,7 +4,8 @@
 #   game   building the terminal game: a C++ compiler, CMake and Ninja;
 #   window building the whole game and playing it in a window: the above, the
 #          engine layer's libraries (OpenSSL, libpng and zlib, libxml2, ICU,
-#          libcurl, FreeType and a font), EGL and OpenGL through Mesa, and
+#          libcurl, FreeType and a font), OpenGL (libopengl-dev) and EGL
+#          through Mesa, and
 #          SDL2 for the window (with ALSA's headers for its messages);
 #   tests  building everything and running every test: the above, GoogleTest
 #          and GoogleMock, Google Benchmark, Python with aiosmtpd and the
@@ -16,7 +17,7 @@
 set -eu
 
 game="g++ cmake ninja-build"
-window="$game libssl-dev libpng-dev zlib1g-dev libxml2-dev libicu-dev libcurl4-openssl-dev libfreetype-dev fonts-dejavu-core libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev libasound2-dev"
+window="$game libssl-dev libpng-dev zlib1g-dev libxml2-dev libicu-dev libcurl4-openssl-dev libfreetype-dev fonts-dejavu-core libopengl-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev libasound2-dev"
 tests="$window libgtest-dev libgmock-dev libbenchmark-dev python3 python3-aiosmtpd openssl xvfb xdotool libx11-dev"
 # The fuzz targets need clang's run-time (libFuzzer and the sanitizers).
 fuzz="libclang-rt-dev"

@@ -26,8 +26,8 @@
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
+void PrintUsage(std::FILE* to) {
+  std::fprintf(to,
                "usage: towers_game [--data-dir FOLDER] [--script FILE] [--fast] [--fps N] [--captures FOLDER]\n"
                "                   [--max-frames N] [--scene NAME] [--size WIDTHxHEIGHT] [--keep-running] [--verbose]\n"
                "                   [--window] [--seed N]\n"
@@ -37,6 +37,12 @@ int Usage() {
                "Without a script the game runs until it is stopped (Ctrl+C). With --window it plays in a\n"
                "window on the desktop (the size is the window's) until the window is closed or the game quits.\n",
                game_app::kOnlineSeatUsage);
+}
+
+// A wrong command line: what is wrong, then the usage, on stderr; code 2.
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "towers_game: %s\n", why.c_str());
+  PrintUsage(stderr);
   return 2;
 }
 
@@ -50,6 +56,12 @@ bool Whole(const char* text, long lo, long hi, long& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+      PrintUsage(stdout);
+      return 0;
+    }
+  }
   platform::DataFolder::ParseCommandLine(argc, argv);
   {
     // The online seat plays in a temporary data folder of its own and
@@ -90,7 +102,7 @@ int main(int argc, char** argv) {
       long w = 0, h = 0;
       if (x == std::string::npos || !Whole(s.substr(0, x).c_str(), 16, 8192, w) ||
           !Whole(s.substr(x + 1).c_str(), 16, 8192, h))
-        return Usage();
+        return Refuse("--size takes WIDTHxHEIGHT, each from 16 to 8192, not '" + s + "'");
       options.screenWidth = static_cast<int>(w);
       options.screenHeight = static_cast<int>(h);
       ++i;
@@ -102,8 +114,11 @@ int main(int argc, char** argv) {
       // A person plays on after the script's taps: the window stays open.
       options.window = true;
       options.keepRunning = true;
+    } else if (a == "--script" || a == "--fps" || a == "--captures" || a == "--max-frames" || a == "--seed" ||
+               a == "--scene" || a == "--size" || a == "--data-dir") {
+      return Refuse(v ? "bad value for " + a + ": '" + std::string(v) + "'" : a + " needs a value");
     } else {
-      return Usage();
+      return Refuse("unknown option '" + a + "'");
     }
   }
   game_app::Script script;

@@ -30,6 +30,8 @@ bool ParseNumber(const char* text, long lo, long hi, long& out) {
 }
 }  // namespace
 
+constexpr const char* kUsage = "usage: towers_match_directory [--address A] [--port P] [--seconds N]\n";
+
 int main(int argc, char** argv) {
   std::string address = "0.0.0.0";
   long port = platform::kDefaultDirectoryPort;
@@ -41,19 +43,19 @@ int main(int argc, char** argv) {
       address = argv[++i];
     } else if (arg == "--port" && hasValue) {
       if (!ParseNumber(argv[++i], 1, 65535, port)) {
-        std::fprintf(stderr, "The port must be a number from 1 to 65535.\n");
+        std::fprintf(stderr, "towers_match_directory: --port takes a number from 1 to 65535\n%s", kUsage);
         return 2;
       }
     } else if (arg == "--seconds" && hasValue) {
       if (!ParseNumber(argv[++i], 1, 31L * 24 * 3600, seconds)) {
-        std::fprintf(stderr, "The running time must be a number of seconds from 1 up.\n");
+        std::fprintf(stderr, "towers_match_directory: --seconds takes a number of seconds from 1 up\n%s", kUsage);
         return 2;
       }
     } else if (arg == "--help" || arg == "-h") {
-      std::printf("usage: towers_match_directory [--address A] [--port P] [--seconds N]\n");
+      std::printf("%s", kUsage);
       return 0;
     } else {
-      std::fprintf(stderr, "Unknown option \"%s\" (try --help).\n", arg.c_str());
+      std::fprintf(stderr, "towers_match_directory: unknown option '%s'\n%s", arg.c_str(), kUsage);
       return 2;
     }
   }

@@ -24,10 +24,12 @@ bool Number(const char* text, long lo, long hi, long& out) {
   return end != text && *end == '\0' && out >= lo && out <= hi;
 }
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: towers_online_match --host|--guest [--directory ADDRESS:PORT] [--game-port P] "
-               "[--seed N] [--plies N]\n");
+constexpr const char* kUsage =
+    "usage: towers_online_match --host|--guest [--directory ADDRESS:PORT] [--game-port P] [--seed N] [--plies N]\n";
+
+// A wrong command line: what is wrong, then the usage, on stderr; code 2.
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "towers_online_match: %s\n%s", why.c_str(), kUsage);
   return 2;
 }
 
@@ -46,26 +48,29 @@ int main(int argc, char** argv) {
     } else if (a == "--directory") {
       const char* v = value();
       const char* colon = v ? std::strrchr(v, ':') : nullptr;
-      if (!colon || !Number(colon + 1, 1, 65535, n)) return Usage();
+      if (!colon || !Number(colon + 1, 1, 65535, n)) return Refuse("--directory takes ADDRESS:PORT");
       o.directoryAddress.assign(v, colon);
       o.directoryPort = static_cast<uint16_t>(n);
     } else if (a == "--game-port") {
       const char* v = value();
-      if (!v || !Number(v, 1, 65535, n)) return Usage();
+      if (!v || !Number(v, 1, 65535, n)) return Refuse("--game-port takes a port from 1 to 65535");
       o.gamePort = static_cast<uint16_t>(n);
     } else if (a == "--seed") {
       const char* v = value();
-      if (!v || !Number(v, 0, 1000000000, n)) return Usage();
+      if (!v || !Number(v, 0, 1000000000, n)) return Refuse("--seed takes a number from 0 to 1000000000");
       o.seed = static_cast<unsigned>(n);
     } else if (a == "--plies") {
       const char* v = value();
-      if (!v || !Number(v, 1, 1000, n)) return Usage();
+      if (!v || !Number(v, 1, 1000, n)) return Refuse("--plies takes a number from 1 to 1000");
       o.maxPlies = static_cast<int>(n);
+    } else if (a == "--help" || a == "-h") {
+      std::printf("%s", kUsage);
+      return 0;
     } else {
-      return Usage();
+      return Refuse("unknown option '" + a + "'");
     }
   }
-  if (!roleGiven) return Usage();
+  if (!roleGiven) return Refuse("--host or --guest is needed");
   std::string line;
   const int code = game::RunOnlineDevice(o, line);
   if (code != 0) {

@@ -24,8 +24,8 @@ namespace {
 
 constexpr const char* kDefaultOut = "rules/powers/data/pairing_table.csv";
 
-void PrintUsage() {
-  std::printf(
+void PrintUsage(std::FILE* to = stdout) {
+  std::fprintf(to,
       "usage: pairing_table [options]\n"
       "  --games N        games per ordered pair (default 2)\n"
       "  --level L        computer level 0-7 (depth, randomness and time of the level)\n"
@@ -218,6 +218,11 @@ int Main(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     return Main(argc, argv);
+  } catch (const classlib::ArgumentError& e) {
+    // A wrong command line: what is wrong, then the usage; code 2.
+    std::fprintf(stderr, "pairing_table: %s\n", e.what());
+    PrintUsage(stderr);
+    return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "pairing_table: %s\n", e.what());
     return 1;

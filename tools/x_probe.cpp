@@ -106,8 +106,13 @@ int Close(Display* display, const std::string& title) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage = "usage: towers_x_probe shot FILE.png | close TITLE\n";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::printf("%s", kUsage);
+    return 0;
+  }
   if (argc != 3 || (std::strcmp(argv[1], "shot") != 0 && std::strcmp(argv[1], "close") != 0)) {
-    std::fprintf(stderr, "usage: towers_x_probe shot FILE.png | close TITLE\n");
+    std::fprintf(stderr, "towers_x_probe: %s\n%s", argc < 2 ? "no command" : "unknown command line", kUsage);
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);

@@ -35,6 +35,8 @@ constexpr float kSidePictureOffset = 98.0f;
 constexpr float kDetailsWidth = 520.0f;
 constexpr float kDetailsHeight = 260.0f;
 constexpr float kDetailsLift = kMainPictureLift + 90.0f + 24.0f + kDetailsHeight / 2.0f;
+// The box's middle lies this far from the main picture's, towards the screen's middle.
+constexpr float kDetailsInwards = kDetailsWidth / 2.0f - 60.0f;
 constexpr float kDetailsButtonWidth = 220.0f;
 
 Ref<GameManager> FindController() {
@@ -195,15 +197,8 @@ void CardInfoPanel::ToggleDetails() {
     MoveY(panel, expanded ? cfg::kPanelHiddenY : 0.0f);
     Fade(panelGroup, expanded ? 0.0f : 1.0f, 0.5f);
   }
-  const bool firstPlayer = playerIndex == 0;
-  const float ownX = expanded ? (firstPlayer ? 230.0f : -230.0f) : (firstPlayer ? -153.0f : 153.0f);
-  const float pictureX = expanded ? (firstPlayer ? 580.0f : -580.0f) : (firstPlayer ? -196.5f : 196.5f);
-  if (const Ref<RectTransform> own = GetComponent<RectTransform>())
-    LeanTween::moveX(own, ownX, 0.5f).setEase(platform::LeanTweenType::easeInOutQuad);
-  if (pictureGroup != nullptr) {
-    if (const Ref<RectTransform> pictures = pictureGroup->GetComponent<RectTransform>())
-      LeanTween::moveX(pictures, pictureX, 0.5f).setEase(platform::LeanTweenType::easeInOutQuad);
-  }
+  // The cards stay where they are on the board's screen: only the rules'
+  // box above them opens and folds.
   GameManager::PlaySoundOneShot(S(cfg::kClickSound));
 }
 
@@ -252,7 +247,10 @@ Ref<CardInfoPanel> CardInfoPanel::Build(const Ref<GameObject>& parent, const std
                                                                      kSidePictureLift});
   // The details view: the card's rules on a box above its pictures; a tap
   // on the box folds it away again.
-  overlays::look::Place(details, {0.5f, 0.5f}, {0.0f, kDetailsLift}, {kDetailsWidth, kDetailsHeight});
+  // The box stands above the pictures, towards the middle of the screen from
+  // its corner, so that all of it is on the screen.
+  overlays::look::Place(details, {0.5f, 0.5f}, {first ? kDetailsInwards : -kDetailsInwards, kDetailsLift},
+                        {kDetailsWidth, kDetailsHeight});
   details->AddComponent<platform::Image>()->set_color(overlays::look::kBox);
   details->AddComponent<platform::Button>()->onClick().AddListener(p.get(), &CardInfoPanel::ToggleDetails);
   auto description = UiChild(details, "Description");

@@ -128,10 +128,11 @@ TEST_F(CardInfoPanelTest, AnEntryThatCannotBeShownIsReportedAndWhatWasSetStays) 
   EXPECT_TRUE(log.Contains("could not show \"Climber\""));
 }
 
-TEST_F(CardInfoPanelTest, TheDetailsLayoutMovesBothPartsAndHidesThePanelWhileOpen) {
+TEST_F(CardInfoPanelTest, TheDetailsOpenAboveTheCardsWhichStayAndHideThePanelWhileOpen) {
   auto [a, b] = Panels();
   a->SlideIn();
   RunFor(0.55f);
+  const float ownX = X(a), picturesX = X(a->pictureGroup), otherX = X(b), otherPicturesX = X(b->pictureGroup);
   EXPECT_NEAR(a->panel->anchoredPosition().y, 0.0f, 1e-3f);
   EXPECT_NEAR(a->panelGroup->alpha(), 1.0f, 1e-3f);
   a->ToggleDetails();
@@ -140,8 +141,9 @@ TEST_F(CardInfoPanelTest, TheDetailsLayoutMovesBothPartsAndHidesThePanelWhileOpe
   EXPECT_NEAR(a->detailsGroup->alpha(), 1.0f, 1e-3f);
   EXPECT_TRUE(a->detailsGroup->blocksRaycasts());
   EXPECT_NEAR(a->panel->anchoredPosition().y, cfg::kPanelHiddenY, 1e-3f);
-  EXPECT_NEAR(X(a), 230.0f, 1e-3f);
-  EXPECT_NEAR(X(a->pictureGroup), 580.0f, 1e-3f);
+  // The cards on the screen do not move.
+  EXPECT_NEAR(X(a), ownX, 1e-3f);
+  EXPECT_NEAR(X(a->pictureGroup), picturesX, 1e-3f);
   // While expanded a slide-in only marks the panel shown.
   a->SlideOut();
   a->SlideIn();
@@ -152,16 +154,21 @@ TEST_F(CardInfoPanelTest, TheDetailsLayoutMovesBothPartsAndHidesThePanelWhileOpe
   a->ToggleDetails();
   RunFor(0.55f);
   EXPECT_NEAR(a->panel->anchoredPosition().y, 0.0f, 1e-3f);
-  EXPECT_NEAR(X(a), -153.0f, 1e-3f);
-  EXPECT_NEAR(X(a->pictureGroup), -196.5f, 1e-3f);
+  EXPECT_NEAR(X(a), ownX, 1e-3f);
+  EXPECT_NEAR(X(a->pictureGroup), picturesX, 1e-3f);
   EXPECT_GT(a->detailsGroup->alpha(), 0.5f);
   RunFor(0.25f);
   EXPECT_NEAR(a->detailsGroup->alpha(), 0.0f, 1e-3f);
-  // The other side mirrors the positions.
+  // The other side's box opens towards the middle from its corner too.
   b->ToggleDetails();
   RunFor(0.55f);
-  EXPECT_NEAR(X(b), -230.0f, 1e-3f);
-  EXPECT_NEAR(X(b->pictureGroup), -580.0f, 1e-3f);
+  EXPECT_NEAR(X(b), otherX, 1e-3f);
+  EXPECT_NEAR(X(b->pictureGroup), otherPicturesX, 1e-3f);
+  const auto boxX = [](const Ref<CardInfoPanel>& panel) {
+    return panel->detailsGroup->GetComponent<platform::RectTransform>()->anchoredPosition().x;
+  };
+  EXPECT_GT(boxX(a), 0.0f);
+  EXPECT_LT(boxX(b), 0.0f);
 }
 
 TEST_F(CardInfoPanelTest, QuickFlipsAndFadesEndInTheLastState) {

@@ -14,6 +14,7 @@
 #include "game/scenes/scene_names.h"
 #include "game/menu/match_setup/setup_entry.h"
 #include "match/game_match.h"
+#include "rules/powers/drawing.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/debug.h"
 #include "platform/core/math.h"
@@ -119,25 +120,36 @@ void CardSelectionScreen::PickRandomCards() {
   joined.pop_back();
   const std::string filter = S(cfg::kFilterOpening) + joined + S(cfg::kFilterClosing);
 
-  if (pairMode) {
-    platform::Debug::Log(S(cfg::kFilterLogPrefix) + filter);
-    match::GameMatch match;
-    const int seed = platform::Random::Range(0, std::numeric_limits<int>::max());
-    const std::vector<std::string> pair = match.PickRandomPowerPair(filter, seed, 0.0, 0.15);
-    if (pair.size() < 2) return;
-    platform::Debug::Log(S(cfg::kFirstLogPrefix) + pair[0]);
-    app::ProtectedPrefs::SetString(S(config::kCardKeyFirst), pair[1]);
-    platform::Debug::Log(S(cfg::kSecondLogPrefix) + pair[1]);
-    app::ProtectedPrefs::SetString(S(config::kCardKeySecond), pair[0]);
-    return;
-  }
-
-  // List mode.
   const std::vector<SetupEntry>* entries = entryList != nullptr ? &entryList->entries : nullptr;
   std::vector<std::size_t> eligible;
   if (entries != nullptr)
     for (std::size_t i = 0; i < entries->size(); ++i)
       if (Eligible((*entries)[i])) eligible.push_back(i);
+
+  if (pairMode) {
+    // A pair the pairing table finds balanced among the cards the groups
+    // admit (this list's groups, not the rules' own sets); without one the
+    // list draw below still gives two cards.
+    platform::Debug::Log(S(cfg::kFilterLogPrefix) + filter);
+    std::vector<std::string> names;
+    for (std::size_t i : eligible) names.push_back((*entries)[i].name);
+    const int seed = platform::Random::Range(0, std::numeric_limits<int>::max());
+    std::vector<std::string> pair;
+    try {
+      pair = rules::PickPairAmong(names, rules::PairingData::Builtin(), seed, 0.0, 0.15);
+    } catch (const std::exception& error) {
+      platform::Debug::LogError(std::string("card selection: the paired draw failed: ") + error.what());
+    }
+    if (pair.size() >= 2) {
+      platform::Debug::Log(S(cfg::kFirstLogPrefix) + pair[0]);
+      app::ProtectedPrefs::SetString(S(config::kCardKeyFirst), pair[1]);
+      platform::Debug::Log(S(cfg::kSecondLogPrefix) + pair[1]);
+      app::ProtectedPrefs::SetString(S(config::kCardKeySecond), pair[0]);
+      return;
+    }
+  }
+
+  // List mode.
   if (eligible.empty()) {
     platform::Debug::LogWarning(S(cfg::kNoEntryLogLine));
     StoreCards(S(cfg::kDefaultCardName), S(cfg::kDefaultCardName));
@@ -207,11 +219,13 @@ void CardSelectionScreen::FillSlot(int slot, const SetupEntry& entry) {
   }
   if (title != nullptr) title->set_text(S(slot == 0 ? cfg::kFirstTitlePrefix : cfg::kSecondTitlePrefix) + entry.title);
   const std::string& language = app::Localization::CurrentLanguage();
+  // The card's rule in the current language (the first before any language
+  // is set); the display names are the titles' business.
   std::string text;
-  if (language == board_config::kFirstLanguage) {
-    text = classlib::ToUpperInvariant(entry.textA);
+  if (language == board_config::kFirstLanguage || language.empty()) {
+    text = classlib::ToUpperInvariant(entry.firstLanguageCardText);
   } else if (language == board_config::kSecondLanguage) {
-    text = classlib::ToUpperInvariant(entry.textB);
+    text = classlib::ToUpperInvariant(entry.secondLanguageCardText);
   }
   if (description != nullptr) {
     description->set_text(text);

@@ -24,6 +24,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/testing.h"
 #include "platform/services/video.h"
+#include "rules/powers/combinations.h"
 #include "rules/powers/filters.h"
 
 namespace game {
@@ -130,12 +131,8 @@ TEST_F(CardSelectionScreenTest, EachGroupSettingDrawsTheMatchSetUpsCardsOfThatGr
     on[k] = true;
     Groups(on);
     const auto [firsts, seconds] = Draws(200);
-    if (k == 2) {
-      // The set-up flags every card of the third group: with the fourth
-      // setting off none of them is drawn, as in the set-up's own draw.
-      EXPECT_EQ(firsts, std::set<std::string>{std::string(cfg::kDefaultCardName)});
-      continue;
-    }
+    // Each group alone holds cards to draw (the flagged cards are a group of
+    // their own), as in the set-up's own draw.
     EXPECT_GT(firsts.size(), 1u) << "group " << k + 1;
     for (const std::string& f : firsts) {
       const SetupEntry* e = entry(f);
@@ -184,27 +181,45 @@ TEST_F(CardSelectionScreenTest, ADrawWithNothingToDrawEndsOnTheDefaultCard) {
   EXPECT_TRUE(log.Contains(cfg::kNoSecondLogLine));
 }
 
-TEST_F(CardSelectionScreenTest, ThePairDrawStoresABalancedPairFromTheFilter) {
-  Groups({true, true, false, false, true});
-  classlib::LogCapture log;
-  screen->PickRandomCards();
-  const std::string filter = std::string(cfg::kFilterOpening) + "Basic|Advanced" + std::string(cfg::kFilterClosing);
-  EXPECT_TRUE(log.Contains(std::string(cfg::kFilterLogPrefix) + filter));
-  const std::vector<std::string> allowed = rules::NamesMatching(filter);
-  ASSERT_FALSE(allowed.empty());
-  EXPECT_NE(std::find(allowed.begin(), allowed.end(), First()), allowed.end()) << First();
-  EXPECT_NE(std::find(allowed.begin(), allowed.end(), Second()), allowed.end()) << Second();
-  // The tokens join in the order 1, 3, 2, 4.
-  Groups({true, true, true, true, true});
-  classlib::LogCapture all;
-  screen->PickRandomCards();
-  EXPECT_TRUE(all.Contains(std::string(cfg::kFilterLogPrefix) + "Drawable (Basic|Gentle|Advanced|Special)"));
+// The pair draw takes its pair among the cards the groups admit: with the
+// fourth group alone, only its (flagged) cards, never the rules' own sets.
+TEST_F(CardSelectionScreenTest, ThePairDrawTakesAPairOfTheCardsTheGroupsAdmit) {
+  screen->entryList = scenes::SetupEntries();
+  const std::vector<SetupEntry>& entries = screen->entryList->entries;
+  const auto entry = [&](const std::string& name) -> const SetupEntry* {
+    for (const SetupEntry& e : entries)
+      if (e.name == name) return &e;
+    return nullptr;
+  };
+  for (std::size_t k = 0; k < 4; ++k) {
+    std::array<bool, 5> on{};
+    on[k] = true;
+    on[4] = true;  // the pair draw
+    Groups(on);
+    for (int run = 0; run < 30; ++run) {
+      screen->PickRandomCards();
+      for (const std::string& name : {First(), Second()}) {
+        const SetupEntry* e = entry(name);
+        ASSERT_NE(e, nullptr) << "group " << k + 1 << " drew " << name;
+        if (k == 3) {
+          EXPECT_TRUE(e->flagged) << name;
+        } else {
+          EXPECT_EQ(e->group, app::card_groups::kGroups[k]) << name;
+          EXPECT_FALSE(e->flagged) << name;
+        }
+      }
+      EXPECT_TRUE(rules::CheckCombination({First(), Second()}).empty()) << First() << " / " << Second();
+    }
+  }
 }
 
 TEST_F(CardSelectionScreenTest, TheSlotsShowTheStoredCardsInTheCurrentLanguage) {
   list->entries[0].title = "Quick Hare";
-  list->entries[0].textA = "Runs far.";
-  list->entries[0].textB = "Rennt weit.";
+  // The descriptions are the card's rule texts, not its display names.
+  list->entries[0].textA = "HARE";
+  list->entries[0].textB = "HASE";
+  list->entries[0].firstLanguageCardText = "Runs far.";
+  list->entries[0].secondLanguageCardText = "Rennt weit.";
   list->entries[0].badgeTexture = platform::Texture2D::New(8, 6);
   list->entries[0].videoAddress = "hare.mp4";
   list->entries[2].title = "Gull";
@@ -226,7 +241,8 @@ TEST_F(CardSelectionScreenTest, TheSlotsShowTheStoredCardsInTheCurrentLanguage) 
     std::string language, text;
   };
   for (const Case& c : {Case{std::string(board_config::kFirstLanguage), "RUNS FAR."},
-                        Case{std::string(board_config::kSecondLanguage), "RENNT WEIT."}, Case{"Klingon", ""}}) {
+                        Case{std::string(board_config::kSecondLanguage), "RENNT WEIT."}, Case{"Klingon", ""},
+                        Case{"", "RUNS FAR."}}) {
     app::Localization::SetCurrentLanguage(c.language);
     screen->ShowIfReady();
     EXPECT_EQ(firstText->text(), c.text) << c.language;

@@ -4,6 +4,7 @@
 
 #include "app/protected_prefs.h"
 #include "classlib/text.h"
+#include "game/board/board_config.h"
 #include "game/controller/game_manager.h"
 #include "game/panels/title_panels_config.h"
 #include "game/scenes/scene_names.h"
@@ -124,6 +125,9 @@ void ListScreen::BackToMenu() {
 void ListScreen::PlayRecordsMode() {
   Click();
   app::ProtectedPrefs::SetString(S(tc::kGameModeKey), S(tc::kRecordsModeValue));
+  // A match of the records is never the tutorial, whatever the last road
+  // into the set-up left stored.
+  app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), S(board_config::kScriptModeOffText));
   platform::SceneManager::LoadScene(S(scenes::kMatchSetupSceneName));
 }
 

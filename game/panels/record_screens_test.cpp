@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/board/board_config.h"
+
 #include <filesystem>
 
 #include "app/protected_prefs.h"
@@ -207,9 +209,13 @@ TEST_F(RecordScreensTest, ARowShowsItsCardsScoreMarksAndTexts) {
 
 TEST_F(RecordScreensTest, BackAndPlayStoreTheirFlagsAndLoadTheirScenes) {
   Open();
+  // After the tutorial the guided switch is still on; the records' match is
+  // not the tutorial's.
+  app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), std::string(board_config::kScriptModeOnText));
   Tap(scenes::kPlayRecordsName);
   Wait(0.05f);
   EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(tc::kGameModeKey)), tc::kRecordsModeValue);
+  EXPECT_TRUE(board_config::ScriptModeOff(app::ProtectedPrefs::GetString(std::string(board_config::kScriptModeKey))));
   EXPECT_EQ(ActiveScene(), scenes::kMatchSetupSceneName);
 
   Open();

@@ -1,5 +1,7 @@
 #include "game/panels/settings_screen.h"
 
+#include "game/menu/title/page_addresses.h"
+
 #include "app/protected_prefs.h"
 #include "game/controller/game_manager.h"
 #include "game/panels/sliding_panels.h"
@@ -86,7 +88,11 @@ void SettingsScreen::Start() {
 
 void SettingsScreen::OnEnable() {
   OnDisable();
-  if (linkButton != nullptr) linkButton->onClick().AddListener(this, &SettingsScreen::OpenLink);
+  if (linkButton != nullptr) {
+    // The card guide's button only where this installation sets its page.
+    linkButton->gameObject()->SetActive(!pages::Address(pages::kCardGuideVariable).empty());
+    linkButton->onClick().AddListener(this, &SettingsScreen::OpenLink);
+  }
   if (modeSceneButton != nullptr) modeSceneButton->onClick().AddListener(this, &SettingsScreen::StartModeScene);
   if (backButton != nullptr) backButton->onClick().AddListener(this, &SettingsScreen::CloseWithSound);
   if (secondSceneButton != nullptr) secondSceneButton->onClick().AddListener(this, &SettingsScreen::StartSecondScene);
@@ -151,7 +157,8 @@ void SettingsScreen::RefreshModeButtons() {
 
 void SettingsScreen::OpenLink() {
   Click();
-  platform::Application::OpenURL(S(cfg::kLinkAddress));
+  const std::string address = pages::Address(pages::kCardGuideVariable);
+  if (!address.empty()) platform::Application::OpenURL(address);
 }
 
 void SettingsScreen::StartModeScene() {

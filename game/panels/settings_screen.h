@@ -25,7 +25,6 @@ namespace settings_config {
 inline constexpr std::string_view kShowRoutine = "ShowRoutine";
 inline constexpr std::string_view kHideRoutine = "HideRoutine";
 inline constexpr std::string_view kHideAndOpenSettingsRoutine = "HideAndOpenSettingsRoutine";
-inline constexpr std::string_view kLinkAddress = "https://towers-game.invalid/cards";
 inline constexpr std::string_view kOpenLogLine = "Settings: menu music on";
 inline constexpr std::string_view kCloseLogLine = "Settings: menu music back to the title";
 // The three mode buttons of the mode menu, by object name.

@@ -1,5 +1,7 @@
 #include "game/records/card_catalog.h"
 
+#include "rules/powers/combinations.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -120,7 +122,14 @@ bool CardCatalog::AreCardsCompatible(const CardDefinitionSet& definitions, std::
     if (name == a) ia = static_cast<int>(i);
     if (name == b) ib = static_cast<int>(i);
   }
-  if (ia < 0 || ib < 0) return false;
+  if (ia < 0 || ib < 0) {
+    // Cards the definitions do not list are judged by the rules' own
+    // combination check (an empty set would otherwise refuse every pair).
+    const std::string firstCard = FindCardName(first);
+    const std::string secondCard = FindCardName(second);
+    if (firstCard.empty() || secondCard.empty()) return false;
+    return rules::CheckCombination({firstCard, secondCard}).empty();
+  }
   for (const std::string& excluded : definitions.entries[static_cast<std::size_t>(ia)].excludedCards) {
     if (FullyNormalise(excluded) == b) return false;
   }

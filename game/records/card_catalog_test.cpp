@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/controller/game_manager.h"
+#include "rules/powers/combinations.h"
+
 #include <algorithm>
 #include <set>
 
@@ -144,6 +147,20 @@ TEST(CardCompatibilityTest, AnExclusionInEitherDirectionAndTheLastDefinitionCoun
   EXPECT_TRUE(CardCatalog::AreCardsCompatible(set, lower, x));
   // No definition: never compatible.
   EXPECT_FALSE(CardCatalog::AreCardsCompatible(set, x, "Nobody"));
+  // Real cards the definitions do not list (the match scene may hold none)
+  // are judged as the rules judge their powers.
+  const CardDefinitionSet none;
+  int refused = 0;
+  for (int i = 0; i < 66; ++i) {
+    for (int j = 0; j < 66; ++j) {
+      const std::string a = CardCatalog::CardName(i), b = CardCatalog::CardName(j);
+      if (a.empty() || b.empty() || !GameManager::MapCardName(a) || !GameManager::MapCardName(b)) continue;
+      const bool allowed = rules::CheckCombination({a, b}).empty();
+      refused += allowed ? 0 : 1;
+      ASSERT_EQ(CardCatalog::AreCardsCompatible(none, a, b), allowed) << a << " / " << b;
+    }
+  }
+  EXPECT_GT(refused, 0);
   // A card that excludes itself.
   set.entries.push_back({z, {z}});
   EXPECT_FALSE(CardCatalog::AreCardsCompatible(set, z, z));

@@ -16,6 +16,7 @@
 #include "game/board/cell_marker.h"
 #include "game/board/interface_taps.h"
 #include "game/board/worker.h"
+#include "game/controller/board_object_names.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/game_manager.h"
@@ -35,6 +36,22 @@ namespace game::scenes {
 namespace {
 
 std::string S(std::string_view v) { return std::string(v); }
+
+// The highest level (1 to 3, 4 for the dome) of the pieces drawn on the
+// cell, 0 for none: the builds put them under the board, the take-back
+// under the pieces' container.
+int DrawnTop(int x, int y) {
+  int top = 0;
+  for (std::string_view holder : {board_config::kBoardObjectName, config::kPiecesContainerName}) {
+    const platform::Ref<platform::GameObject> object = platform::GameObject::Find(holder);
+    if (object == nullptr) continue;
+    for (int level = top + 1; level <= 4; ++level) {
+      const platform::Ref<platform::Transform> piece = object->transform()->Find(config::PieceName(level, x, y));
+      if (piece != nullptr && piece->gameObject()->activeInHierarchy()) top = level;
+    }
+  }
+  return top;
+}
 
 // Frames with a millisecond of real time each, so that the computer's
 // thread gets its time while the frames wait for it (bounded).
@@ -375,8 +392,17 @@ bool MatchSceneDriver::BoardIsTheMatchs(std::string& why) {
   for (int c = 0; c < kBoardSize; ++c) {
     for (int r = 0; r < kBoardSize; ++r) {
       const match::CellView& cell = s.CellAt(c, r);
-      if (gm_->board.heights[c][r] != (cell.Domed ? 4 : cell.Height)) {
+      const int height = cell.Domed ? 4 : cell.Height;
+      if (gm_->board.heights[c][r] != height) {
         why = "the height of cell " + std::to_string(c) + "," + std::to_string(r) + " differs";
+        return false;
+      }
+      // A piece above the match's height is one a past build or match left
+      // (fixtures that set a position without building draw none, so fewer
+      // pieces than the height is not judged here).
+      if (const int drawn = DrawnTop(c - 2, r - 2); drawn > height) {
+        why = "cell " + std::to_string(c) + "," + std::to_string(r) + " shows level " + std::to_string(drawn) +
+              " where the match has " + std::to_string(height);
         return false;
       }
     }

@@ -484,8 +484,13 @@ void FillEntries(SetupEntryList& list) {
     e.cardText = S(CatalogCardText(row.index));
     const bool special = CardCatalog::IsSpecialCard(e.name);
     const bool extended = CardCatalog::IsExtendedCard(e.name);
-    e.group = S(special ? cfg::kGroupCName : (extended ? cfg::kGroupBName : cfg::kGroupAName));
-    e.category = e.group;
+    // The offers' categories: the special cards, the extended set, the rest.
+    e.category = S(special ? cfg::kGroupCName : (extended ? cfg::kGroupBName : cfg::kGroupAName));
+    // The draws' groups: the special cards are their own (flagged) group
+    // within the first; the third group is the option pool's cards, so that
+    // each group alone still holds cards to draw.
+    const bool optionPool = CardCatalog::IsInOptionPoolSet(e.name);
+    e.group = S(optionPool ? cfg::kGroupCName : (extended ? cfg::kGroupBName : cfg::kGroupAName));
     e.categoryLabelA = e.categoryLabelB = e.group;
     e.flagged = special;
     e.availableByDefault = !row.powerRawName.empty();
@@ -565,6 +570,9 @@ void BuildPage(MatchSetupScreen& screen, const Ref<GameObject>& intro, int page)
   cardImage->set_raycastTarget(false);
   cardImage->set_sprite(clear);
   card->AddComponent<platform::CanvasGroup>();
+  // The card image keeps the last picture while the preview fades the new
+  // one in over it: it is drawn first, under the preview.
+  card->transform()->SetSiblingIndex(preview->transform()->GetSiblingIndex());
   // The card's name, over a dark copy of itself a little below.
   auto title = LabelL(root, one ? "PlayerOneTitle" : "PlayerTwoTitle", {110, 216}, {560, 72}, 46,
                       platform::TextAnchor::MiddleLeft);

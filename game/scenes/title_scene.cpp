@@ -3,6 +3,7 @@
 #include "app/manager/app_links.h"
 #include "game/menu/menu_config.h"
 #include "game/menu/menu_sound.h"
+#include "game/menu/title/page_addresses.h"
 #include "game/menu/title/preferences_notice.h"
 #include "game/menu/title/sound_settings_panel.h"
 #include "game/menu/title/title_screen.h"
@@ -20,11 +21,6 @@ namespace game::scenes {
 namespace cfg = menu_config;
 using platform::GameObject;
 using platform::Ref;
-
-namespace {
-constexpr std::string_view kHelpAddress = "https://towers-game.invalid/help";
-constexpr std::string_view kNewsAddress = "https://towers-game.invalid/news";
-}  // namespace
 
 void BuildTitleScene() {
   // Results kept while the score service was down go out at the start.
@@ -69,10 +65,16 @@ void BuildTitleScene() {
   screen->menuButtonA = UiButton("MenuButtonA", panelA, {0, 0}, {240, 100}, "Help")->gameObject();
   screen->menuButtonB = UiButton("MenuButtonB", panelB, {-140, 0}, {260, 100}, "News")->gameObject();
   screen->menuButtonC = UiButton("MenuButtonC", panelB, {140, 0}, {260, 100}, "Card guide")->gameObject();
-  for (const auto& [button, address] :
-       {std::pair{screen->menuButtonA, kHelpAddress}, std::pair{screen->menuButtonB, kNewsAddress},
-        std::pair{screen->menuButtonC, settings_config::kLinkAddress}}) {
-    button->GetComponent<platform::Button>()->onClick().AddListener([address = std::string(address)] {
+  // A page whose address this installation does not set has no button.
+  for (const auto& [button, variable] :
+       {std::pair{screen->menuButtonA, pages::kHelpVariable}, std::pair{screen->menuButtonB, pages::kNewsVariable},
+        std::pair{screen->menuButtonC, pages::kCardGuideVariable}}) {
+    const std::string address = pages::Address(variable);
+    if (address.empty()) {
+      button->SetActive(false);
+      continue;
+    }
+    button->GetComponent<platform::Button>()->onClick().AddListener([address] {
       menu_sound::PlayOneShot(cfg::kClickSound);
       platform::Application::OpenURL(address);
     });

@@ -200,7 +200,11 @@ std::string SearchText::PercentText(int score) {
   } else {
     a = 0.0;
   }
-  return Decimal((a + 1.0) * 50.0, 1) + "%";
+  // As people write a share: one decimal at most, none when it is whole
+  // ("50%", "62.5%").
+  std::string text = Decimal((a + 1.0) * 50.0, 1);
+  if (text.size() > 2 && text.ends_with(".0")) text.resize(text.size() - 2);
+  return text + "%";
 }
 
 std::string SearchText::StateText(const rules::GameState& source) {

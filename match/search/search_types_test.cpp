@@ -138,10 +138,12 @@ TEST(SearchTextTest, CountsAndPercentages) {
   EXPECT_EQ(SearchText::CountText(1024), "1K");
   EXPECT_EQ(SearchText::CountText(1048576), "1M");
   EXPECT_EQ(SearchText::CountText(std::int64_t{3} << 30), "3G");
-  EXPECT_EQ(SearchText::PercentText(0), "50.0%");
-  EXPECT_EQ(SearchText::PercentText(INT_MAX), "100.0%");
-  EXPECT_EQ(SearchText::PercentText(INT_MIN), "0.0%");
-  EXPECT_EQ(SearchText::PercentText(-INT_MAX), "0.0%");
+  // Whole shares without a decimal; others keep one.
+  EXPECT_EQ(SearchText::PercentText(0), "50%");
+  EXPECT_EQ(SearchText::PercentText(INT_MAX), "100%");
+  EXPECT_EQ(SearchText::PercentText(INT_MIN), "0%");
+  EXPECT_EQ(SearchText::PercentText(-INT_MAX), "0%");
+  EXPECT_EQ(SearchText::PercentText(10), "55.4%");
 }
 
 TEST(MoveResultTest, ViewsAndOutcomes) {

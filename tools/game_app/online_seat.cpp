@@ -34,7 +34,7 @@ int RunOnlineSeat(const std::vector<std::string>& args, std::ostream& out, std::
     long n = 0;
     if (a == "--online") {
       if (v != "host" && v != "guest") {
-        err << "--online needs the seat to take: host or guest.\n";
+        err << "towers_game: --online needs the seat to take: host or guest.\n";
         return 2;
       }
       o.host = v == "host";
@@ -43,7 +43,7 @@ int RunOnlineSeat(const std::vector<std::string>& args, std::ostream& out, std::
     } else if (a == "--directory") {
       const auto colon = v.rfind(':');
       if (colon == std::string::npos || colon == 0 || !Whole(v.substr(colon + 1), 1, 65535, n)) {
-        err << "--directory needs the match directory's address and port, as 127.0.0.1:7776.\n";
+        err << "towers_game: --directory needs the match directory's address and port, as 127.0.0.1:7776.\n";
         return 2;
       }
       o.directoryAddress = v.substr(0, colon);
@@ -51,32 +51,32 @@ int RunOnlineSeat(const std::vector<std::string>& args, std::ostream& out, std::
       ++i;
     } else if (a == "--game-port") {
       if (!Whole(v, 1, 65535, n)) {
-        err << "--game-port needs a port number from 1 to 65535.\n";
+        err << "towers_game: --game-port needs a port number from 1 to 65535.\n";
         return 2;
       }
       o.gamePort = static_cast<uint16_t>(n);
       ++i;
     } else if (a == "--seed") {
       if (!Whole(v, 0, 1000000000, n)) {
-        err << "--seed needs a whole number from 0 to 1000000000.\n";
+        err << "towers_game: --seed needs a whole number from 0 to 1000000000.\n";
         return 2;
       }
       o.seed = static_cast<unsigned>(n);
       ++i;
     } else if (a == "--plies") {
       if (!Whole(v, 1, 1000, n)) {
-        err << "--plies needs a number of moves from 1 to 1000.\n";
+        err << "towers_game: --plies needs a number of moves from 1 to 1000.\n";
         return 2;
       }
       o.maxPlies = static_cast<int>(n);
       ++i;
     } else {
-      err << "\"" << a << "\" is not an option of the online seat.\n";
+      err << "towers_game: unknown option '" << a << "' (of the online seat)\n" << kOnlineSeatUsage;
       return 2;
     }
   }
   if (!roleGiven) {
-    err << "--online needs the seat to take: host or guest.\n";
+    err << "towers_game: --online needs the seat to take: host or guest.\n";
     return 2;
   }
   std::string line;

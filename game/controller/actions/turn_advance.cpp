@@ -73,6 +73,24 @@ void ClearCardCopy(GameManager& gm) {
   gm.cardRules.cardIndexA = kNone;
 }
 
+// The caption of the turn that begins: the person alone at the device (or
+// this device's seat online) reads "Your turn"; the computer's turn and, among
+// people who share the device, the player's turn are named.
+std::string TurnCaption(GameManager& gm, int p) {
+  const PlayerState* player = PlayerOf(gm, p);
+  if (player == nullptr) return S(config::kTurnChangePanelText);
+  if (player->isComputer) return S(config::kComputerTurnPanelText);
+  if (gm.seats.isOnline) {
+    if (p == gm.seats.localPlayer) return S(config::kTurnChangePanelText);
+  } else {
+    int people = 0;
+    for (const PlayerState& other : gm.board.players) people += other.isComputer ? 0 : 1;
+    if (people <= 1) return S(config::kTurnChangePanelText);
+  }
+  const std::string name = player->displayName.empty() ? "Player " + std::to_string(p + 1) : player->displayName;
+  return name + S(config::kNamedTurnPanelSuffix);
+}
+
 }  // namespace
 
 void GameManager::TimingPoint(int label) const {
@@ -372,7 +390,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   if (!seats.isGameOver && links.match != nullptr) {
     const int r = links.match->GetSnapshot().CurrentPlayer;
     StartCoroutine(BoardEffects::SlideInPlayerCardPanel(r - 1));
-    StartCoroutine(BoardEffects::SetPlayerCardPanelText(r - 1, S(config::kTurnChangePanelText)));
+    StartCoroutine(BoardEffects::SetPlayerCardPanelText(r - 1, TurnCaption(*this, r - 1)));
     StartCoroutine(BoardEffects::HidePlayerCardPanel(r == 1 ? 1 : 0));
   }
   turn.tappedCellX = kNoCell;

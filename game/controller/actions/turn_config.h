@@ -136,7 +136,12 @@ inline constexpr std::string_view kPanelIndicatorObjectName = kCardIndicatorObje
 // scene without it never holds a turn change).
 inline constexpr std::string_view kTurnGateChildName = "HintTurnGate";
 inline constexpr std::string_view kSpecialMovePanelText = "Use the card's special move";
+// The turn caption names who is to move: "Your turn" for the one person at
+// the device (or this device's seat online), the computer's turn, or the
+// named player's among people who share the device.
 inline constexpr std::string_view kTurnChangePanelText = "Your turn";
+inline constexpr std::string_view kComputerTurnPanelText = "The computer's turn";
+inline constexpr std::string_view kNamedTurnPanelSuffix = "'s turn";
 inline constexpr std::string_view kPromptWordA = "a worker";
 inline constexpr std::string_view kPromptPlaceholder = "{worker}";
 inline constexpr std::string_view kPromptStripText = "*";

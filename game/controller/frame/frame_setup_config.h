@@ -86,6 +86,9 @@ inline constexpr std::string_view kDebugPanelNextTurn = "panel: the turn has pas
 inline constexpr std::string_view kDebugPanelRefresh = "panel: refresh";
 inline constexpr std::string_view kWinnerText = ": wins the match";
 inline constexpr std::string_view kNoSelectionText = ": tap one of your workers";
+// The line while the computer places or plays: no prompt of a person's.
+inline constexpr std::string_view kComputerTurnText = ": choosing its move";
+inline constexpr std::string_view kComputerPlacingText = ": placing its workers";
 inline constexpr std::string_view kWorkerText = ": move worker ";
 inline constexpr std::string_view kPromptA = ": choose a cell for the card";
 inline constexpr std::string_view kPromptB = ": pick one of your workers";

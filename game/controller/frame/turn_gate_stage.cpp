@@ -79,6 +79,12 @@ bool PanelReady() {
   return fader != nullptr && fader->isHidden;
 }
 
+// Whether the seat is played by the computer on this device.
+bool IsComputerSeat(const GameManager& gm, int p) {
+  return p >= 0 && static_cast<std::size_t>(p) < gm.board.players.size() &&
+         gm.board.players[static_cast<std::size_t>(p)].isComputer;
+}
+
 }  // namespace
 
 bool GameManager::UpdateStage18() {
@@ -115,8 +121,10 @@ bool GameManager::UpdateStage18() {
     } else if (!StepButtonActive()) {
       if (allPlaced) {
         if (line != nullptr) show(std::string());
+      } else if (const int placer = GetPlacementPlayerIndex(); IsComputerSeat(*this, placer)) {
+        setLine(placer, kNone, F::kComputerPlacingText);
       } else {
-        setLine(GetPlacementPlayerIndex(), kNone, F::kPlacementPrompt, GetPlacementWorkerSlot() + 1);
+        setLine(placer, kNone, F::kPlacementPrompt, GetPlacementWorkerSlot() + 1);
       }
     } else {
       setLine(turn.placingPlayer, kNone, F::kStepButtonPrompt);
@@ -194,6 +202,11 @@ bool GameManager::UpdateStage18() {
   if (current != nullptr && current->won) {
     setLine(cp, kNone, F::kWinnerText);
     return true;
+  }
+  // The computer's turn: its steps are no prompts for the person.
+  if (current != nullptr && current->isComputer && !boardInput.outOfTurnStepActive) {
+    setLine(cp, kNone, F::kComputerTurnText);
+    return false;
   }
   // 7. The prompt of the selected worker.
   const int sel = turn.selectedWorker;

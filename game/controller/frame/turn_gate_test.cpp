@@ -95,6 +95,32 @@ TEST_F(TurnGateTest, APresentedTurnPromptsBySelectedWorkerState) {
   EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kNoSelectionText));
 }
 
+// While the computer places or plays, the line says so: none of the
+// person's prompts (which worker to tap, where to place) is shown.
+TEST_F(TurnGateTest, TheComputersTurnShowsNoPromptOfThePersons) {
+  GameManager& g = fx.gm();
+  for (PlayerState& p : g.board.players) p.isComputer = true;
+  g.turn.currentPlayer = kNone;
+  g.turn.placementActive = true;
+  EXPECT_TRUE(g.UpdateStage18());
+  EXPECT_EQ(line->text(), Prefix(g.GetPlacementPlayerIndex()) + std::string(F::kComputerPlacingText));
+  for (PlayerState& p : g.board.players) p.isComputer = false;
+  PresentTurn();
+  const int cp = g.turn.currentPlayer;
+  ASSERT_NE(cp, kNone);
+  g.board.players[static_cast<std::size_t>(cp)].isComputer = true;
+  for (int selected : {kNone, 1}) {
+    g.turn.selectedWorker = selected;
+    EXPECT_FALSE(g.UpdateStage18());
+    EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kComputerTurnText));
+  }
+  // The person's turn prompts again.
+  g.board.players[static_cast<std::size_t>(cp)].isComputer = false;
+  g.turn.selectedWorker = kNone;
+  g.UpdateStage18();
+  EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kNoSelectionText));
+}
+
 TEST_F(TurnGateTest, AWinnerEndsEveryFrameWithTheWinnerLine) {
   PresentTurn();
   GameManager& g = fx.gm();

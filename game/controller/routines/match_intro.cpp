@@ -133,9 +133,36 @@ void ShowCardPanels(const GameManager& gm) {
   }
 }
 
-// Steps 12 to 17: the board's own objects back, every worker of the last
-// match gone, highlights, sweeps and indicators cleared.
+// Whether the name is that of a built block or dome on some cell.
+bool IsBuiltPieceName(const std::string& name) {
+  for (int level = 1; level <= 4; ++level) {
+    for (int x = kBoardMin; x <= kBoardMax; ++x) {
+      for (int y = kBoardMin; y <= kBoardMax; ++y) {
+        if (name == config::PieceName(level, x, y)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Every block and dome the last match built goes: the builds put them under
+// the board, the take-back under the pieces' container.
+void RemoveBuiltPieces() {
+  for (std::string_view holder : {config::kBoardRootName, config::kPiecesContainerName}) {
+    const Ref<GameObject> object = GameObject::Find(holder);
+    if (object == nullptr) continue;
+    const Ref<platform::Transform> t = object->transform();
+    for (int i = t->childCount() - 1; i >= 0; --i) {
+      const Ref<GameObject> child = t->GetChild(i)->gameObject();
+      if (IsBuiltPieceName(child->name())) platform::Object::DestroyImmediate(child);
+    }
+  }
+}
+
+// Steps 12 to 17: the board's own objects back, every block, dome and
+// worker of the last match gone, highlights, sweeps and indicators cleared.
 void ClearBoard(GameManager& gm, bool noDescent) {
+  RemoveBuiltPieces();
   if (const Ref<GameObject> board = GameObject::Find(config::kBoardRootName)) {
     const Ref<platform::Transform> t = board->transform();
     for (int i = 0; i < t->childCount(); ++i) {

@@ -50,8 +50,13 @@ void FeaturedCardPanel::OnDisable() {
 }
 
 std::string FeaturedCardPanel::Countdown(int dayOfYear, int hour) const {
-  const int days = 6 - dayOfYear % 7;
-  const int hours = 24 - hour;
+  int days = 6 - dayOfYear % 7;
+  int hours = 24 - hour;
+  // A whole day left is written as such: "7d 0h", never "6d 24h".
+  if (hours >= 24) {
+    days += hours / 24;
+    hours %= 24;
+  }
   std::string text;
   if (days != 0) text += std::to_string(days) + dayUnit;
   return text + std::to_string(hours) + hourUnit;
@@ -93,9 +98,12 @@ void FeaturedCardPanel::Choose() {
 }
 
 void FeaturedCardPanel::ShowInfo() {
-  if (rememberedIndex == -1 || screen == nullptr) return;
-  if ((screen->choosingPlayer == 0 && screen->playerOneChoice != rememberedIndex) ||
-      (screen->choosingPlayer == 1 && screen->playerTwoChoice != rememberedIndex)) {
+  if (screen == nullptr) return;
+  // A card this panel chose that the player has since changed is chosen
+  // again; otherwise (and before any choice) the card's details open, so
+  // the button always answers.
+  if (rememberedIndex != -1 && ((screen->choosingPlayer == 0 && screen->playerOneChoice != rememberedIndex) ||
+                                (screen->choosingPlayer == 1 && screen->playerTwoChoice != rememberedIndex))) {
     Choose();
     return;
   }

@@ -33,8 +33,8 @@ class MatchSetupDrawsTest : public testing::MatchSetupFixture {
   std::vector<std::string> GroupACards(std::size_t count) {
     std::vector<std::string> names;
     for (const SetupEntry& e : entries().entries)
-      if (e.group == cfg::kGroupAName && e.name != cfg::kPinnedEntry && e.name != cfg::kRandomEntryName &&
-          names.size() < count)
+      if (e.group == cfg::kGroupAName && !e.flagged && e.name != cfg::kPinnedEntry &&
+          e.name != cfg::kRandomEntryName && names.size() < count)
         names.push_back(e.name);
     return names;
   }
@@ -86,6 +86,44 @@ TEST_F(MatchSetupDrawsTest, APairedDrawGivesARulesPairThatTheListHoldsCardsFor) 
     EXPECT_NE(first, second);
     EXPECT_NE(entries().IndexOf(first), -1) << first;
     EXPECT_NE(entries().IndexOf(second), -1) << second;
+  }
+}
+
+// With any one group on, both draws give a pair of real cards of that group
+// that may meet: never the random entry, the blank or an entry without a
+// power, and the flagged switch alone draws from the flagged cards (not a
+// set of the rules' own).
+TEST_F(MatchSetupDrawsTest, AnyOneGroupAloneGivesAPairOfItsRealCards) {
+  Open(cfg::kMainMenuMode);
+  const std::string_view keys[4] = {cfg::kGroupAKey, cfg::kGroupBKey, cfg::kGroupCKey, cfg::kFlaggedKey};
+  const std::string_view groups[3] = {cfg::kGroupAName, cfg::kGroupBName, cfg::kGroupCName};
+  for (int on = 0; on < 4; ++on) {
+    for (std::string_view paired : {cfg::kGroupOffText, cfg::kGroupOnText}) {
+      SCOPED_TRACE(std::string(keys[on]) + ", paired " + std::string(paired));
+      for (int k = 0; k < 4; ++k) Store(keys[k], k == on ? cfg::kGroupOnText : cfg::kGroupOffText);
+      Store(cfg::kPairedDrawKey, paired);
+      for (int run = 0; run < 60; ++run) {
+        Store(cfg::kFirstCardKey, "");
+        Store(cfg::kSecondCardKey, "");
+        screen().PickRandomCards();
+        const std::string names[2] = {Stored(cfg::kFirstCardKey), Stored(cfg::kSecondCardKey)};
+        for (const std::string& name : names) {
+          ASSERT_NE(IndexOf(name), -1) << "drew \"" << name << "\"";
+          const SetupEntry& e = At(name);
+          EXPECT_TRUE(e.availableByDefault) << name;
+          EXPECT_FALSE(classlib::ToUpperInvariant(name) == cfg::kRandomEntry) << name;
+          if (on == 3) {
+            EXPECT_TRUE(e.flagged) << name;
+          } else {
+            EXPECT_FALSE(e.flagged) << name;
+            EXPECT_EQ(e.group, groups[on]) << name;
+          }
+        }
+        const SetupEntry& first = At(names[0]);
+        EXPECT_EQ(std::count(first.excludedPartners.begin(), first.excludedPartners.end(), names[1]), 0)
+            << names[0] << " / " << names[1];
+      }
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include "app/protected_prefs.h"
 #include "classlib/text.h"
 #include "game/menu/match_setup/match_setup_config.h"
+#include "game/menu/match_setup/setup_entry.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/object.h"
 #include "platform/core/prefs.h"
@@ -30,6 +31,13 @@ inline bool SoundOn() { return platform::PlayerPrefs::GetString(S(cfg::kSoundSwi
 inline float MusicVolume() { return app::ProtectedPrefs::GetFloatOrDefault(S(cfg::kMusicVolumeKey), 1.0f); }
 inline bool LanguageA() { return app::Localization::CurrentLanguage() == cfg::kLanguageA; }
 inline bool LanguageB() { return app::Localization::CurrentLanguage() == cfg::kLanguageB; }
+// A card a draw may give: one with a power, never the random entry, the
+// blank or the no-card entry.
+inline bool IsDrawableCard(const SetupEntry& e) {
+  const std::string upper = Upper(e.name);
+  return e.availableByDefault && !IsRandomEntry(e) && upper != Upper(cfg::kBlankEntry) &&
+         upper != Upper(cfg::kNoCardEntry);
+}
 inline std::string PlayerKey(int number, std::string_view suffix) {
   return S(cfg::kPlayerPrefix) + std::to_string(number) + S(suffix);
 }

@@ -298,7 +298,8 @@ MatchSetupScreen::GameObjectRef MatchSetupScreen::ItemObject(int index) const {
 
 bool MatchSetupScreen::GroupSwitchOn(int group) const {
   static constexpr std::string_view keys[4] = {cfg::kGroupAKey, cfg::kGroupBKey, cfg::kGroupCKey, cfg::kFlaggedKey};
-  return Stored(keys[group]) == cfg::kGroupOnText;
+  // A switch never stored is on, as its toggle shows it.
+  return !app::ProtectedPrefs::HasKey(S(keys[group])) || Stored(keys[group]) == cfg::kGroupOnText;
 }
 
 bool MatchSetupScreen::PassesStrictGroupTest(const SetupEntry& e) const {

@@ -225,6 +225,27 @@ TEST_F(MatchSetupScreenTest, TapsChooseEachPlayersCardOnItsPageAndTheOtherPlayer
   EXPECT_FALSE(png.empty());
 }
 
+// The big picture on the page is the card just chosen, not the one before:
+// of the two pictures there, the one drawn on top holds the new card.
+TEST_F(MatchSetupScreenTest, TheBigPictureShowsTheCardJustChosen) {
+  OpenMainMenu();
+  StepSeconds(1.3f);
+  const std::string first = ListedCardOtherThan({});
+  const std::string second = ListedCardOtherThan({first});
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  for (const std::string& card : {first, second}) {
+    TapItem(card);
+    StepSeconds(0.6f);
+    const Ref<platform::Image> preview = screen().playerOnePreviewImage;
+    const Ref<platform::Image> copy = screen().playerOneCardImage;
+    const Ref<platform::Image> top =
+        copy->transform()->GetSiblingIndex() > preview->transform()->GetSiblingIndex() ? copy : preview;
+    ASSERT_TRUE(top->overrideSprite()) << card;
+    EXPECT_EQ(top->overrideSprite()->texture(), Entry(IndexOf(card)).previewTexture) << card;
+  }
+}
+
 TEST_F(MatchSetupScreenTest, TheRandomEntryShowsTheGroupSwitchesAndTheLastSwitchCannotGoOff) {
   OpenMainMenu();
   StepSeconds(1.3f);

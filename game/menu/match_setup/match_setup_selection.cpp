@@ -10,7 +10,7 @@
 #include "game/menu/match_setup/match_setup_screen.h"
 #include "game/menu/match_setup/setup_entry.h"
 #include "game/menu/match_setup/setup_list_item.h"
-#include "match/game_match.h"
+#include "rules/powers/drawing.h"
 #include "platform/core/debug.h"
 #include "platform/core/math.h"
 
@@ -21,8 +21,6 @@ using platform::GameObject;
 using platform::Ref;
 
 namespace {
-
-constexpr int kPairedDrawAttempts = 20;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -49,56 +47,53 @@ void MatchSetupScreen::PickRandomCards() {
     Store(cfg::kSecondCardKey, cfg::kBlankEntry);
     return;
   }
-  const std::string filter = S(cfg::kFilterOpen) + selection.substr(0, selection.size() - 1) + S(cfg::kFilterClose);
-  if (Stored(cfg::kPairedDrawKey) == cfg::kGroupOnText) {
-    platform::Debug::Log("set-up screen: paired draw " + filter);
-    // The rules may pair powers that this list has no card for; such a pair
-    // is drawn again, a bounded number of times, so that both pages can
-    // show their card.
-    match::GameMatch match;
-    std::vector<std::string> pair;
-    for (int attempt = 0; attempt < kPairedDrawAttempts; ++attempt) {
-      try {
-        pair = match.PickRandomPowerPair(filter, platform::Random::Range(0, 2147483647), 0.0, 0.15);
-      } catch (const std::exception& error) {
-        platform::Debug::LogError(std::string("set-up screen: the paired draw failed: ") + error.what());
-        pair.clear();
-      }
-      if (pair.size() < 2) return;
-      if (entryList->IndexOf(pair[0]) != -1 && entryList->IndexOf(pair[1]) != -1) break;
-      platform::Debug::LogWarning("set-up screen: no card for the pair " + pair[0] + " / " + pair[1]);
-      pair.clear();
-    }
-    if (pair.size() < 2) return;
-    platform::Debug::Log("set-up screen: paired first " + pair[0]);
-    Store(cfg::kFirstCardKey, pair[1]);
-    platform::Debug::Log("set-up screen: paired second " + pair[1]);
-    Store(cfg::kSecondCardKey, pair[0]);
-    return;
-  }
-  // The first card: drawn among the entries that may be drawn (never the
-  // no-card entry, only what the switches admit); none when nothing may.
+  // Only real cards of the groups that are on: never the random entry, the
+  // tutorial's card-less entry or an entry without a power.
   const int count = EntryCount();
-  std::vector<int> firsts;
+  std::vector<int> admitted;
   for (int i = 0; i < count; ++i) {
     const SetupEntry& e = entryList->entries[static_cast<std::size_t>(i)];
-    if (e.name != cfg::kNoCardEntry && PassesStrictGroupTest(e)) firsts.push_back(i);
+    if (IsDrawableCard(e) && PassesStrictGroupTest(e)) admitted.push_back(i);
   }
-  if (firsts.empty()) {
+  if (Stored(cfg::kPairedDrawKey) == cfg::kGroupOnText) {
+    // A pair the pairing table finds balanced, among the admitted cards
+    // (the groups are this list's, not the rules' own sets). Without one the
+    // entry draw below still gives a pair.
+    std::vector<std::string> names;
+    for (int i : admitted) names.push_back(entryList->entries[static_cast<std::size_t>(i)].name);
+    std::vector<std::string> pair;
+    try {
+      pair = rules::PickPairAmong(names, rules::PairingData::Builtin(), platform::Random::Range(0, 2147483647), 0.0,
+                                  0.15);
+    } catch (const std::exception& error) {
+      platform::Debug::LogError(std::string("set-up screen: the paired draw failed: ") + error.what());
+      pair.clear();
+    }
+    if (pair.size() >= 2) {
+      platform::Debug::Log("set-up screen: paired first " + pair[0]);
+      Store(cfg::kFirstCardKey, pair[1]);
+      platform::Debug::Log("set-up screen: paired second " + pair[1]);
+      Store(cfg::kSecondCardKey, pair[0]);
+      return;
+    }
+    platform::Debug::LogWarning("set-up screen: no balanced pair among " + std::to_string(names.size()) +
+                                " cards; two cards are drawn instead");
+  }
+  if (admitted.empty()) {
     platform::Debug::LogWarning("set-up screen: no card may be drawn; the stored cards stay");
     return;
   }
-  const int a = firsts[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(firsts.size())))];
+  const int a = admitted[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(admitted.size())))];
   const SetupEntry& first = entryList->entries[static_cast<std::size_t>(a)];
   Store(cfg::kFirstCardKey, first.name);
   std::vector<int> seconds;
-  for (int i = 0; i < count; ++i) {
+  for (int i : admitted) {
     const SetupEntry& e = entryList->entries[static_cast<std::size_t>(i)];
     bool pass = true;
     for (const std::string& p : first.excludedPartners) {
       if (e.name == p || (first.name != cfg::kPinnedEntry && e.name == first.name)) pass = false;
     }
-    if (pass && e.name != cfg::kNoCardEntry && PassesStrictGroupTest(e)) seconds.push_back(i);
+    if (pass) seconds.push_back(i);
   }
   if (seconds.empty()) {
     platform::Debug::LogWarning("set-up screen: no second card may be drawn");

@@ -61,8 +61,10 @@ TEST_F(MatchSetupWidgetsTest, TheFeaturedCardIsTheWeeksCardWithItsCountdown) {
   EXPECT_EQ(panel->transform()->parent()->gameObject(), row);
   EXPECT_NEAR(row->transform()->position().y - screen().gridRoot->transform()->position().y,
               -240.0f * screen().gridRoot->transform()->lossyScale().y, 1e-3f);  // 6 - 80 mod 7 days, 24 - 10 hours
-  // The countdown's edges: the first day of a block at midnight, its last at 23 o'clock.
-  EXPECT_EQ(panel->Countdown(77, 0), "6d 24h");
+  // The countdown's edges: the first day of a block at midnight (a whole
+  // day carries into the days), its last day at midnight and at 23 o'clock.
+  EXPECT_EQ(panel->Countdown(77, 0), "7d 0h");
+  EXPECT_EQ(panel->Countdown(76, 0), "1d 0h");
   EXPECT_EQ(panel->Countdown(76, 23), "1h");
   ASSERT_TRUE(panel->pictureImage->overrideSprite());
   // The pivot stands at four times the picture's size (a quirk kept as it is).
@@ -79,10 +81,20 @@ TEST_F(MatchSetupWidgetsTest, TheFeaturedPanelsButtonsChooseTheCardOpenItsDetail
   ASSERT_TRUE(panel);
   // Player two's first card is another one than the week's.
   if (screen().playerTwoChoice == IndexOf(panel->cardName)) screen().playerTwoChoice = 0;
-  // The info button before the card is chosen chooses it.
+  // The info button before the card is chosen opens its detail at once
+  // (a button that answers), and chooses nothing.
   EXPECT_EQ(panel->rememberedIndex, -1);
-  panel->ShowInfo();
+  EXPECT_TRUE(panel->infoButton->Press());
   EXPECT_EQ(panel->rememberedIndex, -1);
+  {
+    const Ref<GameObject> early = GameObject::Find(cfg::kDetailPopupName);
+    ASSERT_TRUE(early);
+    const Ref<LocalizedScreenBuilder> detail = early->GetComponent<LocalizedScreenBuilder>();
+    ASSERT_TRUE(detail && detail->closeButton);
+    EXPECT_TRUE(detail->closeButton->Press());
+    StepSeconds(0.6f);
+    EXPECT_FALSE(GameObject::Find(cfg::kDetailPopupName));
+  }
   EXPECT_TRUE(panel->chooseButton->Press());
   const int index = IndexOf(panel->cardName);
   EXPECT_EQ(panel->rememberedIndex, index);

@@ -66,6 +66,13 @@ TEST_P(MatchLayout, TheMatchScreenWithTheCardsPanels) {
   EXPECT_EQ(CheckLayout("", kMatchWithCards, GetParam(), "match"), "");
 }
 
+// A card's rules opened from its panel: the box stands on the screen over
+// the cards, which stay where they were.
+TEST_P(MatchLayout, TheCardRulesOpenFromTheCardsPanel) {
+  EXPECT_EQ(CheckLayout("", std::string(kMatchWithCards) + "tap DetailsButton*0\nwait 60\n", GetParam(), "match-rules"),
+            "");
+}
+
 // The online match's scene on its own, before the other device is there:
 // the same screen, waiting for the other player.
 TEST_P(MatchLayout, TheOnlineMatchScreenWaitingForTheOtherPlayer) {
@@ -207,6 +214,21 @@ TEST(MatchRestartQuestion, AFinishedMatchStartsAgainAtOnceWithoutItsEndPanel) {
                          "expect gone RestartConfirm(Clone)\n"
                          "expect gone EndPanelB(Clone)\n"
                          "until board 0 600\n",
+                     engine.dataFolder(), kPeopleMatch),
+            "");
+}
+
+// The end panel's "Play again" begins the next match on a bare board: the
+// last match's blocks and domes go with it (the board check counts the
+// pieces drawn on each cell), and the next match plays.
+TEST(MatchRestartQuestion, PlayAgainBeginsOnABareBoard) {
+  platform::testing::ScopedEngine engine;
+  EXPECT_EQ(RunMatch("play 3 200\nwait 480\n"
+                     "expect object EndPanelB(Clone)\n"
+                     "tap PlayAgain\nwait 120\n"
+                     "expect gone EndPanelB(Clone)\n"
+                     "until board 0 600\n"
+                     "turns 4 7\n",
                      engine.dataFolder(), kPeopleMatch),
             "");
 }

@@ -351,7 +351,7 @@ TEST(OnlineJourney, TheOnlineSeatExplainsArgumentsItCannotUse) {
       {{"--online", "host", "--directory", "127.0.0.1:70000"}, "address and port"},
       {{"--online", "guest", "--game-port", "0"}, "port number"},
       {{"--online", "guest", "--plies", "many"}, "number of moves"},
-      {{"--online", "guest", "--script", "x.txt"}, "not an option"},
+      {{"--online", "guest", "--script", "x.txt"}, "unknown option '--script'"},
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;

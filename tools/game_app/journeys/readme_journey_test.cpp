@@ -8,8 +8,10 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include "platform/core/testing.h"
+#include "platform/services/png.h"
 #include "tools/game_app/app_runner.h"
 
 namespace game_app {
@@ -46,6 +48,17 @@ bool ComputerWon(const std::string& folder) {
   return false;
 }
 
+// The mean of the red, green and blue values of a PNG frame (0 to 255).
+double MeanBrightness(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const platform::DecodedImage image = platform::DecodePng(bytes);
+  double sum = 0.0;
+  for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) sum += image.rgba[i] + image.rgba[i + 1] + image.rgba[i + 2];
+  const std::size_t pixels = image.rgba.size() / 4;
+  return pixels == 0 ? 0.0 : sum / (3.0 * static_cast<double>(pixels));
+}
+
 TEST(ReadmeJourney, TheToolsReadmeJourneyPlaysToTheMenu) {
   const std::string script = JourneyOfTheReadme();
   ASSERT_NE(script.find("until scene Title"), std::string::npos) << script;
@@ -70,7 +83,12 @@ TEST(ReadmeJourney, TheToolsReadmeJourneyPlaysToTheMenu) {
   ASSERT_EQ(run.exitCode, 0) << run.error << "\n" << log.str();
   std::size_t pictures = 0;
   for (const char* name : {"setup.png", "board.png", "end.png", "menu.png"}) {
-    for (const auto& path : run.captures) pictures += std::filesystem::path(path).filename() == name;
+    for (const auto& path : run.captures) {
+      if (std::filesystem::path(path).filename() != name) continue;
+      ++pictures;
+      // Each shows its screen: not a frame still black from a scene's start.
+      EXPECT_GT(MeanBrightness(path), 10.0) << path;
+    }
   }
   EXPECT_EQ(pictures, 4u);
 }
