@@ -336,7 +336,10 @@ TEST_F(OfflineQueueTest, ARefusedFirstDeliveryKeepsTheResultUnlessTheResultIsInv
     EXPECT_EQ(MainCount() + RetryCount(), c.kept ? 1 : 0);
     ASSERT_EQ(cb->errors.size(), 1u);
     EXPECT_FALSE(cb->errors[0].message.empty());
-    if (c.kept) EXPECT_NE(cb->errors[0].message.find("it is kept and sent again later"), std::string::npos) << cb->errors[0].message;
+    if (c.kept) {
+      EXPECT_NE(cb->errors[0].message.find("it is kept and sent again later"), std::string::npos)
+          << cb->errors[0].message;
+    }
     EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, c.warning));
   }
 }

@@ -170,10 +170,13 @@ NetworkError TcpTransport::Send(int connectionId, std::span<const uint8_t> messa
   }
   if (message.empty()) return NetworkError::BadMessage;
   Connection& c = *it->second;
+  if (c.overfull) return NetworkError::NoResources;
   if (c.out.size() - c.outStart + message.size() > maxQueuedBytes_) {
-    if (!c.sendLog) c.sendLog = std::make_unique<classlib::LogBudget>("Network: the connection to " + c.peer);
-    c.sendLog->Write(classlib::LogLevel::Error,
-                     "Network: the connection to " + c.peer + " has too many bytes waiting; the message is not sent");
+    // A peer that does not read what it is sent is closed, not kept while
+    // every later message is refused.
+    classlib::Log::Error("Network: the connection to " + c.peer +
+                         " has too many bytes waiting (the peer does not read them); it is closed");
+    c.overfull = true;
     return NetworkError::NoResources;
   }
   AppendFrame(c.out, message);
@@ -242,6 +245,10 @@ void TcpTransport::Poll(std::vector<TransportEvent>& events) {
     auto it = connections_.find(id);
     if (it == connections_.end()) continue;
     Connection& c = *it->second;
+    if (c.overfull) {
+      End(id, NetworkError::NoResources, events);
+      continue;
+    }
     if (c.connecting) {
       pollfd p{c.fd, POLLOUT, 0};
       const int ready = ::poll(&p, 1, 0);

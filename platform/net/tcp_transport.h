@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "classlib/log_budget.h"
 #include "platform/net/framing.h"
 #include "platform/net/transport.h"
 
@@ -66,9 +65,9 @@ class TcpTransport final : public Transport {
     size_t outStart = 0;
     FrameDecoder decoder;
     std::string peer;
-    // Refused sends are logged within a budget (a peer that does not read
-    // would otherwise make a line of every message sent to it).
-    std::unique_ptr<classlib::LogBudget> sendLog;
+    // The peer stopped reading and the queue passed its limit: the connection
+    // is closed at the next poll.
+    bool overfull = false;
   };
 
   bool StartAttempt(Connection& c);

@@ -194,6 +194,48 @@ TEST_P(TransportTest, AStreamThatBreaksTheFramingClosesOnlyThatConnection) {
   EXPECT_EQ(server.First(Kind::Data)->connectionId, gs);
 }
 
+// A peer that connects and never reads: once its queue passes the limit the
+// server closes it (one line in the log, not one a message), and the peer
+// sees the connection end.
+TEST(TcpTransportLimits, APeerThatDoesNotReadIsClosedOnceItsQueueIsFull) {
+  TcpTransport server;
+  server.set_maxQueuedBytes(64u << 10);
+  ASSERT_EQ(server.Listen("127.0.0.1", 0), NetworkError::Ok);
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  const int small = 4096;
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(server.listenPort());
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+  std::vector<TransportEvent> events;
+  int id = 0;
+  for (int i = 0; i < 5000 && id == 0; ++i) {
+    server.Poll(events);
+    for (const auto& e : events)
+      if (e.kind == TransportEvent::Kind::Connected) id = e.connectionId;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_NE(id, 0);
+  classlib::LogCapture log;
+  const std::vector<uint8_t> message(30000, 7);
+  int refused = 0;
+  for (int i = 0; i < 2000 && refused < 50; ++i) refused += server.Send(id, message) == NetworkError::NoResources;
+  EXPECT_EQ(refused, 50);
+  int lines = 0;
+  for (const auto& line : log.Lines()) lines += line.text.find("too many bytes waiting") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+  events.clear();
+  server.Poll(events);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, TransportEvent::Kind::Disconnected);
+  EXPECT_EQ(events[0].connectionId, id);
+  EXPECT_EQ(server.QueuedBytes(id), 0u);
+  ::close(fd);
+}
+
 // The in-process network's delay: what is sent toward the held ends waits
 // through that many of the receiver's polls, in order, then arrives; the
 // other way is not held; a close behind held bytes comes after them; the
