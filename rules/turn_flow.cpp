@@ -25,6 +25,12 @@ int GameState::NextPlayer() const {
   return CurrentPlayer;
 }
 
+bool GameState::HasActionBesidesResign() const {
+  GameState copy(*this);
+  const auto& list = copy.RebuildLegalActions();
+  return !(list.size() == 1 && list[0]->ActionCode() == codes::kElimination);
+}
+
 void GameState::AdvancePhase() {
   const PowerDefinition* def = Powers[static_cast<std::size_t>(CurrentPlayer)];
   if (Phase->Is(PhaseId::END_TURN) && power_hooks::Has(def->Id(), power_hooks::kEndTurn)) {
@@ -33,6 +39,7 @@ void GameState::AdvancePhase() {
   if (Phase->Is(PhaseId::QUIET_END)) Phase = &PhaseById(PhaseId::END_TURN);
 
   bool countTurn = false;
+  bool bonusTurn = false;
   switch (Phase->Id()) {
     case PhaseId::END_TURN:
       // (LinkBroken is false without a pending probe; tested here first.)
@@ -54,6 +61,10 @@ void GameState::AdvancePhase() {
       ActiveCell = OtherWorkerCell(CurrentPlayer, ActiveCell);
       if (Phase->Is(PhaseId::SWITCH_AND_RESET)) {
         PlayerFlags[static_cast<std::size_t>(CurrentPlayer)] &= ~kCounterMask;
+        if (def->Id() == PowerId::WREN) {
+          SetCounterBits(CurrentPlayer, PlayerPower::kWrenBonusTurn);
+          bonusTurn = true;
+        }
       }
       Phase = &NextPhaseOf(*Phase);
       countTurn = true;
@@ -137,6 +148,14 @@ void GameState::AdvancePhase() {
     }
     Phase = &PlayerPower::StartPhase(*def, *this, p);
     if ((PlayerFlags[static_cast<std::size_t>(p)] & kProbePending) != 0) ProbeAfterTurn(p);
+    if (bonusTurn && !HasActionBesidesResign()) {
+      // A bonus turn whose worker cannot act is no turn: the player's turn
+      // ends as if it had none, rather than leaving it only a resignation.
+      --TurnCount;
+      Phase = &PhaseById(PhaseId::END_TURN);
+      AdvancePhase();
+      return;
+    }
   }
 }
 
