@@ -64,7 +64,7 @@ inline constexpr const char* kPowerTextDef39 =
   X(33, 31, OWL, 2, 2, 0, 0x10, 0, 0, "Leaves a token on each cell it moves from; opponents cannot step there.") \
   X(34, 32, MAGNET, 2, 2, 0, 0x4010, 0, 0, "Opponents must build next to its workers when they can.") \
   X(35, 33, MARTEN, 2, 2, 0, 0x10, 0, 0, "After building places a token on a lowest free cell; opponents cannot step there.") \
-  X(36, 34, HOURGLASS, 2, 2, 0, 0x8013, 0, 0, "Each completed tower gives it a charge; while it holds charges opponents cannot win by climbing but may pass by spending one.") \
+  X(36, 34, HOURGLASS, 2, 2, 0, 0x8013, 0, 0, "Each completed tower gives it a charge; while it holds charges opponents cannot win by their own play but may pass by spending one.") \
   X(37, 35, RAVEN, 2, 2, 0, 0x10, 0, 0, "Before moving may step onto a complete tower; the tower drops to level 1 and its old cell gets a dome.") \
   X(38, 36, WREN, 2, 2, 0, 0x10, 0, 0, "Every fourth turn takes a second turn with its other worker when that worker can move.") \
   X(39, 37, ABACUS, 2, 2, 0, 0x10, 0, 0, kPowerTextDef39) \
