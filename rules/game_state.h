@@ -265,9 +265,6 @@ class GameState : public GameBase, public RulesStateData {
   void AdvanceTurn() { CurrentPlayer = NextPlayer(); }
   void EliminatePlayer(int player);
   void ProbeAfterTurn(int player);
-  // Whether the current position offers its player anything but the
-  // resignation (worked out on a copy).
-  bool HasActionBesidesResign() const;
 
   // --- board predicates and token actions ---
   bool TokenBlocksFor(int player, int cell, bool stepTest, bool actionTest) const;

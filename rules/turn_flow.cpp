@@ -13,6 +13,14 @@ namespace {
 bool IsEliminated(const GameState& s, int player) {
   return (s.PlayerFlags[static_cast<std::size_t>(player)] & GameState::kEliminated) != 0;
 }
+
+// Whether the position offers its player anything but the resignation
+// (worked out on a copy, so the state's own legal list stays untouched).
+bool HasActionBesidesResign(const GameState& s) {
+  GameState copy(s);
+  const auto& list = copy.RebuildLegalActions();
+  return !(list.size() == 1 && list[0]->ActionCode() == codes::kElimination);
+}
 }  // namespace
 
 int GameState::NextPlayer() const {
@@ -23,12 +31,6 @@ int GameState::NextPlayer() const {
     if (!IsEliminated(*this, p)) return p;
   }
   return CurrentPlayer;
-}
-
-bool GameState::HasActionBesidesResign() const {
-  GameState copy(*this);
-  const auto& list = copy.RebuildLegalActions();
-  return !(list.size() == 1 && list[0]->ActionCode() == codes::kElimination);
 }
 
 void GameState::AdvancePhase() {
@@ -148,7 +150,7 @@ void GameState::AdvancePhase() {
     }
     Phase = &PlayerPower::StartPhase(*def, *this, p);
     if ((PlayerFlags[static_cast<std::size_t>(p)] & kProbePending) != 0) ProbeAfterTurn(p);
-    if (bonusTurn && !HasActionBesidesResign()) {
+    if (bonusTurn && !HasActionBesidesResign(*this)) {
       // A bonus turn whose worker cannot act is no turn: the player's turn
       // ends as if it had none, rather than leaving it only a resignation.
       --TurnCount;
