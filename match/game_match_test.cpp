@@ -587,7 +587,11 @@ TEST_F(GameMatchTest, SnapshotOfBuiltCells) {
   EXPECT_EQ(w.Name, "c2");
   EXPECT_FALSE(w.IsFirst);
   const classlib::JsonItem json = classlib::JsonValue::ParseOrThrow(snap.ToJson());
-  EXPECT_EQ(json.AsObject().At("cells").AsList()[0].AsList()[0].AsObject().At("domed").AsBool(), true);
+  // A dome on level 2 reads height 6 in the JSON form too, as documented.
+  const classlib::JsonItem domed = json.AsObject().At("cells").AsList()[0].AsList()[0];
+  EXPECT_EQ(domed.AsObject().At("domed").AsBool(), true);
+  EXPECT_EQ(classlib::JsonValue::GetInt(domed, "height", -1), 6);
+  EXPECT_EQ(classlib::JsonValue::GetInt(json.AsObject().At("cells").AsList()[1].AsList()[0], "height", -1), 3);
   EXPECT_EQ(json.AsObject().At("workers").AsList()[2].AsList()[1].AsObject().At("name").AsText(), "c2");
 }
 

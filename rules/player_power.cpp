@@ -211,6 +211,11 @@ void PlayerPower::EndTurn(const PowerDefinition& d, GameState& s, int player) {
       if (!s.PassAllowed(player)) PatternWin(s, player);
       break;
     case PowerId::WREN:
+      // Counts its own turns 0 to 3. The fourth turn (with its bonus turn,
+      // whose counter reads kWrenBonusTurn, or without one) starts the count
+      // again, so the bonus comes every fourth turn.
+      s.SetCounterBits(player, counter >= 3 ? 0 : counter + 1);
+      break;
     case PowerId::SCYTHE:
       s.SetCounterBits(player, counter + 1);
       break;

@@ -21,6 +21,9 @@ struct PlayerPower {
   static constexpr int kPatternOffsets[4] = {1, 5, 7, 11};
   // TORTOISE's record at set-up: none of its three tokens is placed.
   static constexpr int kTortoiseRecord[3] = {-1, -1, -1};
+  // WREN's counter during its bonus turn: not 3, so the bonus turn's build
+  // earns no further bonus.
+  static constexpr int kWrenBonusTurn = 4;
 
   // Steps one turn may take (more than 1 selects the multi-step generator).
   static int ActionAllowance(const PowerDefinition& d, const GameState& s, int player);

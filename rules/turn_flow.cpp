@@ -13,6 +13,14 @@ namespace {
 bool IsEliminated(const GameState& s, int player) {
   return (s.PlayerFlags[static_cast<std::size_t>(player)] & GameState::kEliminated) != 0;
 }
+
+// Whether the position offers its player anything but the resignation
+// (worked out on a copy, so the state's own legal list stays untouched).
+bool HasActionBesidesResign(const GameState& s) {
+  GameState copy(s);
+  const auto& list = copy.RebuildLegalActions();
+  return !(list.size() == 1 && list[0]->ActionCode() == codes::kElimination);
+}
 }  // namespace
 
 int GameState::NextPlayer() const {
@@ -33,6 +41,7 @@ void GameState::AdvancePhase() {
   if (Phase->Is(PhaseId::QUIET_END)) Phase = &PhaseById(PhaseId::END_TURN);
 
   bool countTurn = false;
+  bool bonusTurn = false;
   switch (Phase->Id()) {
     case PhaseId::END_TURN:
       // (LinkBroken is false without a pending probe; tested here first.)
@@ -54,6 +63,10 @@ void GameState::AdvancePhase() {
       ActiveCell = OtherWorkerCell(CurrentPlayer, ActiveCell);
       if (Phase->Is(PhaseId::SWITCH_AND_RESET)) {
         PlayerFlags[static_cast<std::size_t>(CurrentPlayer)] &= ~kCounterMask;
+        if (def->Id() == PowerId::WREN) {
+          SetCounterBits(CurrentPlayer, PlayerPower::kWrenBonusTurn);
+          bonusTurn = true;
+        }
       }
       Phase = &NextPhaseOf(*Phase);
       countTurn = true;
@@ -137,6 +150,14 @@ void GameState::AdvancePhase() {
     }
     Phase = &PlayerPower::StartPhase(*def, *this, p);
     if ((PlayerFlags[static_cast<std::size_t>(p)] & kProbePending) != 0) ProbeAfterTurn(p);
+    if (bonusTurn && !HasActionBesidesResign(*this)) {
+      // A bonus turn whose worker cannot act is no turn: the player's turn
+      // ends as if it had none, rather than leaving it only a resignation.
+      --TurnCount;
+      Phase = &PhaseById(PhaseId::END_TURN);
+      AdvancePhase();
+      return;
+    }
   }
 }
 

@@ -41,7 +41,7 @@ inline constexpr const char* kPowerTextDef39 =
   X(10, 10, TERMITE, 4, 2, 0, 0x2, 0x80, 0, kPowerTextSharedA) \
   X(11, 11, CHAIN, 2, 2, 0, 0, 0x100, 0, "After building may set two linked tokens; a worker that steps onto one goes on to the other.") \
   X(12, 12, LANTERN, 2, 2, 0, 0x2, 0, 0, "Its first three blocks carry its token and opponents may not build on them.") \
-  X(13, 13, BEACON, 2, 2, 0, 0x10, 0, 0x8, "Sets a beacon before play that opponents cannot enter or build on; may shift it straight with its own worker on it.") \
+  X(13, 13, BEACON, 2, 2, 0, 0x10, 0, 0x8, "Sets a beacon before play that opponents cannot enter and no one may build on; may shift it straight with its own worker on it.") \
   X(14, 14, FLARE, 2, 2, 0, 0x10, 0, 0x8, "Sets a flare before play that no one may build on; may shift it after building while no worker stands on it.") \
   X(15, 15, UPDRAFT, 2, 2, 0, 0x80, 0, 0, "Opposing workers must move up when they can.") \
   X(16, 16, TIDE, 2, 2, 0, 0x2000, 0, 0, "Once per game may climb two levels in one step.") \
@@ -64,13 +64,13 @@ inline constexpr const char* kPowerTextDef39 =
   X(33, 31, OWL, 2, 2, 0, 0x10, 0, 0, "Leaves a token on each cell it moves from; opponents cannot step there.") \
   X(34, 32, MAGNET, 2, 2, 0, 0x4010, 0, 0, "Opponents must build next to its workers when they can.") \
   X(35, 33, MARTEN, 2, 2, 0, 0x10, 0, 0, "After building places a token on a lowest free cell; opponents cannot step there.") \
-  X(36, 34, HOURGLASS, 2, 2, 0, 0x8013, 0, 0, "Each completed tower gives it a charge; while it holds charges opponents cannot win but may pass by spending one.") \
+  X(36, 34, HOURGLASS, 2, 2, 0, 0x8013, 0, 0, "Each completed tower gives it a charge; while it holds charges opponents cannot win by their own play but may pass by spending one.") \
   X(37, 35, RAVEN, 2, 2, 0, 0x10, 0, 0, "Before moving may step onto a complete tower; the tower drops to level 1 and its old cell gets a dome.") \
-  X(38, 36, WREN, 2, 2, 0, 0x10, 0, 0, "Every fourth turn takes a second turn with its other worker.") \
+  X(38, 36, WREN, 2, 2, 0, 0x10, 0, 0, "Every fourth turn takes a second turn with its other worker when that worker can move.") \
   X(39, 37, ABACUS, 2, 2, 0, 0x10, 0, 0, kPowerTextDef39) \
   X(40, 38, NEWT, 2, 2, 0, 0, 0, 0x1, "Every worker in play except its first moves only diagonally.") \
   X(41, 39, SEXTANT, 2, 2, 0, 0x10, 0, 0x8, "After placement tags one worker of each opponent.") \
-  X(42, 29, STOAT, 2, 2, 0, 0, 0, 0, "May jump over a neighbouring worker in a straight line.") \
+  X(42, 29, STOAT, 2, 2, 0, 0, 0, 0, "May jump over a neighbouring worker in a straight line onto a cell of any height.") \
   X(43, 40, TORTOISE, 2, 2, 0, 0x10, 0, 0x1, "Each worker leaves a return token where it last moved from; may send workers back or undo its marked block.") \
   X(44, 41, IBEX, 2, 2, 0x20, 0x10, 0, 0, "After building may move once more instead of ending the turn.") \
   X(45, 42, QUARRY, 2, 2, 0, 0x2010, 0, 0, "Once per game after building marks a worker that then moves only diagonally.") \
@@ -91,7 +91,7 @@ inline constexpr const char* kPowerTextDef39 =
   X(60, 57, SAPLING, 3, 2, 0, 0x2002, 0, 0x100000, "Starts with two workers and may later bring a third onto an empty ground edge cell.") \
   X(61, 58, MIRROR, 2, 2, 0, 0x2000, 0, 0, "Once per game may build before it moves.") \
   X(62, 59, PRISM, 2, 2, 0, 0x2010, 0, 0, "Once per game instead of moving lowers every building by one level.") \
-  X(63, 60, ANVIL, 2, 2, 0, 0, 0, 0, "May build before moving as well as after.") \
+  X(63, 60, ANVIL, 2, 2, 0, 0, 0, 0, "May build before moving as well as after; a worker that builds first then moves without climbing.") \
   X(64, 61, HAMMER, 2, 2, 0, 0, 0, 0, "After building may trade both its workers for two opposing workers not next to it.") \
   X(65, 62, CRANE, 3, 3, 0, 0x12, 0, 0, "Plays with three workers.") \
   X(66, 63, PULLEY, 4, 4, 0, 0x12, 0, 0, "Plays with four workers.") \
@@ -115,11 +115,11 @@ inline constexpr const char* kPowerTextDef39 =
   X(84, 79, GALE, 2, 2, 0, 0, 0, 0, "After building must turn the wind token to any direction; no worker may step in its direction.") \
   X(85, 81, SQUALL, 2, 2, 0, 0x10, 0, 0, "After building may turn the wind token one notch; no worker may step in its direction.") \
   X(86, 82, MONSOON, 2, 2, 0, 0, 0, 0, "Moves up to two steps but never back to its start.") \
-  X(87, 83, DRIZZLE, 2, 2, 0, 0, 0, 0, "Moves any number of steps as long as it keeps to edge cells.") \
+  X(87, 83, DRIZZLE, 2, 2, 0, 0, 0, 0, "Moves any number of steps but goes on only from edge cells.") \
   X(88, 84, SLEET, 2, 2, 0, 0x2000, 0, 0, "Moves any number of steps until the first time it makes more than one.") \
-  X(89, 85, THAW, 2, 2, 0, 0x2000, 0, 0, "Moves on through any chain of occupied cells in one move.") \
+  X(89, 85, THAW, 2, 2, 0, 0x2000, 0, 0, "Once per game moves on through a chain of occupied cells in one move.") \
   X(90, 86, THUNDER, 2, 2, 0, 0, 0, 0, "Opens each turn with a step up or down and then moves its other worker.") \
-  X(91, 87, CYCLONE, 2, 2, 0, 0x10, 0, 0, "Moves up to two steps across the ground and may build twice when it ends on the ground.") \
+  X(91, 87, CYCLONE, 2, 2, 0, 0x10, 0, 0, "Moves up to two steps whose second starts on the ground and may build twice when it ends on the ground.") \
   X(92, 88, WHIRLWIND, 2, 2, 0, 0x10, 0, 0, "Moves any number of steps but never wins with its first step.") \
   X(93, 93, DROUGHT, 2, 2, 0, 0x2000, 0, 0, "Once per game chains an opposing worker to one of its own; that opponent must keep them side by side.") \
   X(94, 94, MIST, 2, 2, 0, 0, 0, 0x3620, kPowerTextSharedB) \
