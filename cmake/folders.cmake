@@ -6,6 +6,7 @@
 # tests in a private temporary data folder and home.
 if(GTest_FOUND AND NOT TARGET towers_test_main)
   add_library(towers_test_main OBJECT "${CMAKE_CURRENT_LIST_DIR}/test_main.cpp")
+  target_include_directories(towers_test_main PRIVATE "${CMAKE_SOURCE_DIR}")
   target_link_libraries(towers_test_main PUBLIC GTest::gtest GTest::gmock)
 endif()
 
