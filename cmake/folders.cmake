@@ -6,6 +6,7 @@
 # tests in a private temporary data folder and home.
 if(GTest_FOUND AND NOT TARGET towers_test_main)
   add_library(towers_test_main OBJECT "${CMAKE_CURRENT_LIST_DIR}/test_main.cpp")
+  target_include_directories(towers_test_main PRIVATE "${CMAKE_SOURCE_DIR}")
   target_link_libraries(towers_test_main PUBLIC GTest::gtest GTest::gmock)
 endif()
 
@@ -68,12 +69,18 @@ endfunction()
 # In a ThreadSanitizer build (TOWERS_TSAN), the tests that run threads form
 # programs of their own, so that the build compiles no other test; their
 # tests carry the label "threads" (ctest -L threads). Elsewhere it does
-# nothing: the files stay in their folder's test program.
+# nothing but list them: the files stay in their folder's test program.
+# Every build lists the files in thread-test-files.txt of the build folder,
+# which .ci/thread-labels compares with the tests seen starting threads.
 function(towers_thread_tests target)
+  cmake_parse_arguments(ARG "" "" "FILES;DEPS" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY TOWERS_THREAD_TEST_FILES ${ARG_FILES})
+  get_property(listed GLOBAL PROPERTY TOWERS_THREAD_TEST_FILES)
+  list(JOIN listed "\n" listed)
+  file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/thread-test-files.txt" CONTENT "${listed}\n")
   if(NOT TOWERS_TSAN OR NOT GTest_FOUND)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "FILES;DEPS" ${ARGN})
   list(TRANSFORM ARG_FILES PREPEND "${CMAKE_SOURCE_DIR}/")
   add_executable(${target} ${ARG_FILES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} towers_test_main GTest::gtest GTest::gmock)
@@ -87,4 +94,9 @@ function(towers_thread_tests target)
     WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 600 LABELS threads)
+  # Every such program, for one build target (cmake --build --target thread_tests).
+  if(NOT TARGET thread_tests)
+    add_custom_target(thread_tests)
+  endif()
+  add_dependencies(thread_tests ${target})
 endfunction()

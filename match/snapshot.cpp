@@ -21,8 +21,11 @@ std::int32_t Mix(std::int32_t hash, std::int32_t term) {
 
 std::int32_t BoolTerm(bool value) { return value ? 1231 : 1237; }
 
+// The pointer's bits folded into 32: the high half (where pointers are 64
+// bits) mixed with the low half. Widening first keeps every shift within the
+// type's width, whatever the pointer's size.
 std::int32_t PointerTerm(const void* p) {
-  const auto bits = reinterpret_cast<std::uintptr_t>(p);
+  const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits ^ (bits >> 32)));
 }
 

@@ -46,9 +46,10 @@ class MatchmakerTest : public ::testing::Test {
       platform::SceneManager::RegisterScene(scene, [] {});
     }
     m = platform::GameObject::New("Matchmaker")->AddComponent<OnlineMatchmaker>();
-    // A port the system picks: the usual game port may be held by another
-    // program (or another test) running beside this one.
+    // A port the system picks, on loopback: the usual game port may be held
+    // by another program (or another test) running beside this one.
     m->networkPort = 0;
+    m->serverBindAddress = "127.0.0.1";
   }
   void TearDown() override {
     OnlineMatchmaker::SetClock(nullptr);

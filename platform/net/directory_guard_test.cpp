@@ -11,6 +11,7 @@
 #include <string>
 
 #include "classlib/log.h"
+#include "cmake/test_main.h"
 #include "platform/net/match_service.h"
 #include "platform/net/raw_tcp_peer.h"
 
@@ -172,6 +173,9 @@ TEST_F(DirectoryGuardTest, AGuestFromAnotherMachineIsSentTheAddressItReachedTheD
   }
   if (outside == 0) GTEST_SKIP() << "this machine has no IPv4 address but the loopback one";
   server = std::make_unique<MatchDirectoryServer>();
+  // Reached from loopback and from the outside address: every address, on a
+  // port the system picks.
+  const towers_tests::EveryAddressAllowed everyAddress;
   ASSERT_EQ(server->Listen("0.0.0.0", 0), NetworkError::Ok);
   auto host = Connect();
   MatchService::Request create = Create("at home", "", 7123);

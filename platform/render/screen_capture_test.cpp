@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
@@ -366,6 +369,32 @@ TEST_F(ScreenCaptureTest, ACaptureAskedForDuringAFrameIsWrittenAtItsEnd) {
   EXPECT_EQ(image.height, shown.h);
   EXPECT_EQ(image.rgba, shown.px);
   EXPECT_GT(AtWorld(shown, {0, 0, 0}).g, 150);
+}
+
+// The threads of this process, by name (what /proc shows).
+std::vector<std::string> ThreadNames() {
+  std::vector<std::string> names;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Tests draw on the calling thread: the software renderer starts neither
+// its rasteriser threads ("llvmpipe-N") nor a shader cache writer ("...:disk$N"),
+// which could still run (or be torn down with the context) when the program
+// ends under load.
+TEST_F(ScreenCaptureTest, ACaptureLeavesNoRendererThreadsRunning) {
+  Box({0, 0, 0}, Color::green());
+  EXPECT_GT(AtWorld(Capture(), {0, 0, 0}).g, 150);
+  for (const std::string& name : ThreadNames()) {
+    EXPECT_NE(name.rfind("llvmpipe", 0), 0u) << name;
+    EXPECT_EQ(name.find(":disk$"), std::string::npos) << name;
+  }
 }
 
 }  // namespace

@@ -96,6 +96,9 @@ class OnlineMenuTest : public ::testing::Test {
   // the lines it logged.
   std::string FinderDecides(const std::vector<platform::MatchInfoSnapshot>& listed) {
     auto finder = GameObject::New("Finder")->AddComponent<OnlineMatchmaker>();
+    // A match it creates listens on a port the system picks, on loopback.
+    finder->networkPort = 0;
+    finder->serverBindAddress = "127.0.0.1";
     finder->StartMatchMaker();
     OnlineMatchmaker::matchMakerStarted() = true;
     finder->matches = listed;

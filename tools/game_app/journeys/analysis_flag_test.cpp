@@ -25,13 +25,18 @@ namespace {
 TEST(AnalysisFlagJourney, TheStoredFlagReachesTheMatchAndTheMenuStoresItOff) {
   platform::testing::ScopedEngine engine;
   // The most players each match controller of the run has made, in the
-  // order the match scenes came.
+  // order the match scenes came. A controller is a new one when the frame
+  // before had none (the scenes between the matches have none) or another
+  // one: the second may be given the first one's freed memory.
   std::vector<std::size_t> players;
   const game::GameManager* last = nullptr;
   const int hook = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
     const auto object = platform::GameObject::Find(match::GameMatch::kControllerObjectName);
     const auto gm = object ? object->GetComponent<game::GameManager>() : nullptr;
-    if (gm == nullptr) return;
+    if (gm == nullptr) {
+      last = nullptr;
+      return;
+    }
     if (gm.get() != last) players.push_back(0);
     last = gm.get();
     players.back() = std::max(players.back(), gm->board.players.size());
