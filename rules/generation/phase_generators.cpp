@@ -59,10 +59,16 @@ void GameState::AddPlacements(int p) {
   if (d.Id() == PowerId::SWARM) {
     int n = row.FirstFree();
     if (n >= 2) {
+      bool placed = false;
       for (int c : BoardTables::Neighbours[U(row[n & 1])]) {
-        if (free(c)) place(c);
+        if (free(c)) {
+          place(c);
+          placed = true;
+        }
       }
-      return;
+      // A partner boxed in leaves the worker free to go anywhere, rather than
+      // leaving the player nothing but resigning.
+      if (placed) return;
     }
   }
   // The free cells as a mask first: which cells hold a worker varies from
@@ -242,7 +248,9 @@ void GameState::AddOpposingWorkerMoves(int p) {
     SetMoveOptions(j, InterruptFlags(p, j), *q);
     for (int c : WorkerCells[V(j)]) {
       if (c < 0 || TokenBlocks(p, c)) continue;
-      GenerateWorkerSteps(p, c, PhaseById(PhaseId::BUILD));
+      // The step ends the holder's turn: it has built already, and a build
+      // after it would lead here again without end.
+      GenerateWorkerSteps(p, c, PhaseById(PhaseId::END_TURN));
     }
   }
 }
