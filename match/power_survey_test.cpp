@@ -135,8 +135,10 @@ struct Turn {
   int moves = 0;
   int steps = 0;
   int climb = 0;
+  // An action of a kind the plain rules do not have.
+  bool special = false;
   std::set<int> turnCounts;
-  bool BeyondPlain() const { return builds > 1 || moves > 1 || steps > 1 || climb > 1; }
+  bool BeyondPlain() const { return builds > 1 || moves > 1 || steps > 1 || climb > 1 || special; }
 };
 
 class PowerSurvey {
@@ -163,11 +165,13 @@ class PowerSurvey {
       if (legal.empty()) break;
       const int mover = before.CurrentPlayer;
       CheckNotOnlyResign(before, legal, mover);
-      const std::string text = legal[random() % legal.size()].Text;
+      const LegalMoveText& chosen = legal[random() % legal.size()];
+      const std::string text = chosen.Text;
+      const std::string kind = chosen.Kind;
       const GameState snapshot(before);
       match_.PlayWithoutSnapshot(text);
       const GameState& after = *match_.CurrentState();
-      Measure(snapshot, after, mover, text);
+      Measure(snapshot, after, mover, text, kind);
       maxMarks = std::max(maxMarks, Marks(after));
       CheckTokens(after);
     }
@@ -222,13 +226,18 @@ class PowerSurvey {
     }
   }
 
-  void Measure(const GameState& before, const GameState& after, int mover, const std::string& text) {
+  void Measure(const GameState& before, const GameState& after, int mover, const std::string& text,
+               const std::string& kind) {
     if (mover != turn_.player) {
       EndTurn();
       turn_ = Turn{};
       turn_.player = mover;
     }
     ++turn_.actions;
+    static const std::set<std::string> kPlainKinds = {
+        "MoveAction",    "LineMoveAction", "CompoundAction",  "BuildBlockAction", "BuildDomeAction",
+        "PlaceWorkerAction", "PassAction", "SetPhaseAction", "EliminationAction"};
+    if (kPlainKinds.count(kind) == 0) turn_.special = true;
     // Set-up steps pass between the players before play, a worker set back
     // on the board interrupts another player's turn, and moving an opposing
     // worker counts a turn pass of its own without being a turn.
