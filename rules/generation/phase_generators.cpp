@@ -248,9 +248,7 @@ void GameState::AddOpposingWorkerMoves(int p) {
     SetMoveOptions(j, InterruptFlags(p, j), *q);
     for (int c : WorkerCells[V(j)]) {
       if (c < 0 || TokenBlocks(p, c)) continue;
-      // The step ends the holder's turn: it has built already, and a build
-      // after it would lead here again without end.
-      GenerateWorkerSteps(p, c, PhaseById(PhaseId::END_TURN));
+      GenerateWorkerSteps(p, c, PhaseById(PhaseId::BUILD));
     }
   }
 }

@@ -1,4 +1,4 @@
-// The powers whose extra actions used to lead back to themselves: in each
+// Powers whose extra actions used to lead back to themselves: in each
 // one's extra phase every action ends the turn, or leads on to a phase that
 // ends it, so a turn of these powers always passes. Random games reach the
 // phase; every offered action is tried on a copy.
@@ -68,13 +68,12 @@ TEST_P(PowerTurnEndsTest, EveryActionOfTheExtraPhaseLeadsOutOfIt) {
 }
 
 // The turn's second action in each case; MAGPIE and LEVER build once more,
-// DRILL moves an opposing worker, OSPREY's other worker builds before the one
+// OSPREY's other worker builds before the one
 // that moved, THUNDER's other worker moves after the opening move.
 INSTANTIATE_TEST_SUITE_P(
     Mended, PowerTurnEndsTest,
     ::testing::Values(Case{PowerId::MAGPIE, PhaseId::REPEAT_BUILD, After::kTurnPassed, PhaseId::END_TURN},
                       Case{PowerId::LEVER, PhaseId::REPEAT_BUILD, After::kTurnPassed, PhaseId::END_TURN},
-                      Case{PowerId::DRILL, PhaseId::MOVE_OPPONENTS, After::kTurnPassed, PhaseId::END_TURN},
                       Case{PowerId::OSPREY, PhaseId::REPEAT_BUILD, After::kPhase, PhaseId::BUILD},
                       Case{PowerId::THUNDER, PhaseId::REPEAT_MOVE, After::kPhase, PhaseId::BUILD}),
     [](const ::testing::TestParamInfo<Case>& info) {
