@@ -88,6 +88,12 @@ void GameState::ApplyAction(const GameAction& action) {
         }
       }
       Cells[U(t)] = (w & CellCodec::kWorkerMask) | ((w & 7) + 1) | (k << 9);
+      // MAGPIE's second build uses its once-per-game power, a block as much
+      // as a dome.
+      if (Phase->Is(PhaseId::REPEAT_BUILD) && Holds(c, PowerId::MAGPIE)) {
+        PlayerFlags[U(c)] |= kPowerFlag;
+        SetCounterBits(c, Counter(c) + 1);
+      }
       AfterBuild(build.SecondCell, t, *build.NextPhase);
       return;
     }

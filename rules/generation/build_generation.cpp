@@ -138,9 +138,12 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
       if ((flags & kPowerFlag) == 0) SetBoth(b, PhaseId::REMOVE_ANY_WORKER);
       break;
     case PowerId::OSPREY:
+      // After "build again" only the other worker builds, once, with domes
+      // anywhere; then the worker that moved builds as usual.
       if (Phase->Is(PhaseId::REPEAT_BUILD)) {
+        if (w == ActiveCell) return;
         b.domesAnywhere = true;
-        b.domePhase = &PhaseById(PhaseId::REPEAT_BUILD);
+        SetBoth(b, PhaseId::BUILD);
       }
       break;
     case PowerId::TRESTLE:
@@ -169,8 +172,9 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
         AddEndTurnAction();
         b.AllCells();
         b.domesAnywhere = true;
-        b.blockPhase = q;
-        b.domePhase = counter == 0 ? q : &PhaseById(PhaseId::END_TURN);
+        // The second build is the only one: block or dome, it ends the turn
+        // (and uses the power).
+        SetBoth(b, PhaseId::END_TURN);
       } else {
         b.blockPhase = b.domePhase = q;
       }
@@ -256,8 +260,8 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
         AddEndTurnAction();
         b.AllCells();
         b.domesAnywhere = true;
-        b.domePhase = &PhaseById(PhaseId::END_TURN);
-        b.blockPhase = q;
+        // Once more means once: the extra build ends the turn.
+        SetBoth(b, PhaseId::END_TURN);
       } else {
         b.blockPhase = b.domePhase = q;
       }

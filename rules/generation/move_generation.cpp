@@ -211,8 +211,13 @@ void GameState::AddWorkerMoves(int p, const TurnPhase& phase) {
       return;
     }
     case PowerId::THUNDER: {
+      // After the opening move the other worker moves once, then builds: a
+      // move here that led to another move would let the turn go on without
+      // end.
       int o = OtherWorkerCell(p, a);
-      if (o != -1) GenerateWorkerSteps(p, o, phase);
+      if (o != -1) {
+        GenerateWorkerSteps(p, o, Phase->Is(PhaseId::REPEAT_MOVE) ? PhaseById(PhaseId::BUILD) : phase);
+      }
       return;
     }
     default:

@@ -59,10 +59,16 @@ void GameState::AddPlacements(int p) {
   if (d.Id() == PowerId::SWARM) {
     int n = row.FirstFree();
     if (n >= 2) {
+      bool placed = false;
       for (int c : BoardTables::Neighbours[U(row[n & 1])]) {
-        if (free(c)) place(c);
+        if (free(c)) {
+          place(c);
+          placed = true;
+        }
       }
-      return;
+      // A partner boxed in leaves the worker free to go anywhere, rather than
+      // leaving the player nothing but resigning.
+      if (placed) return;
     }
   }
   // The free cells as a mask first: which cells hold a worker varies from

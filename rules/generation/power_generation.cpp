@@ -330,9 +330,11 @@ namespace {
               s.MakeAction<BuildOptionAction>(s.PositionKey, kBuildAgainText, &P(PhaseId::REPEAT_BUILD)));
         }
       } else if (s.Phase->Is(PhaseId::REPEAT_BUILD)) {
-        s.AddEndTurnAction();
+        // One build of the other worker, then the worker that moved builds:
+        // skipping leads to that build too, never past it.
+        s.AddPhaseAction(false, P(PhaseId::BUILD));
         int other = s.OtherWorkerCell(p, s.ActiveCell);
-        if (other >= 0) s.AddWorkerBuilds(p, other, true, P(PhaseId::REPEAT_BUILD));
+        if (other >= 0) s.AddWorkerBuilds(p, other, true, P(PhaseId::BUILD));
       }
       return;
     case PowerId::TRESTLE:

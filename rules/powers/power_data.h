@@ -35,8 +35,8 @@ inline constexpr const char* kPowerTextDef39 =
   X(4, 4, BADGER, 2, 2, 0, 0x23, 0, 0, "Opposing workers that start next to its workers must end their move next to them.") \
   X(5, 5, HERON, 2, 2, 0, 0x40, 0, 0, "Opposing workers cannot move down.") \
   X(6, 6, THORN, 2, 2, 0, 0x20010, 0, 0x1, "After building a block places a thorn next to its worker; an opposing worker leaving a thorn may step only straight or only diagonally.") \
-  X(7, 7, COMPASS, 2, 2, 0, 0x40010, 0, 0x8, "Before play sets six marks; an opposing worker leaving a marked cell must step straight or diagonally as the mark says.") \
-  X(8, 8, PLUMB, 2, 2, 0, 0x10, 0, 0x8, "Before play sets four marks; may keep moving from marked cell to marked cell in one move.") \
+  X(7, 7, COMPASS, 2, 2, 0, 0x40010, 0, 0x8, "Before play sets seven marks; an opposing worker leaving a marked cell must step straight or diagonally as the mark says.") \
+  X(8, 8, PLUMB, 2, 2, 0, 0x10, 0, 0x8, "Before play sets five marks; in one move may step on from every marked cell it reaches.") \
   X(9, 9, ANT, 4, 4, 0, 0x2, 0, 0, kPowerTextSharedA) \
   X(10, 10, TERMITE, 4, 2, 0, 0x2, 0x80, 0, kPowerTextSharedA) \
   X(11, 11, CHAIN, 2, 2, 0, 0, 0x100, 0, "After building may set two linked tokens; a worker that steps onto one goes on to the other.") \
@@ -118,7 +118,7 @@ inline constexpr const char* kPowerTextDef39 =
   X(87, 83, DRIZZLE, 2, 2, 0, 0, 0, 0, "Moves any number of steps but goes on only from edge cells.") \
   X(88, 84, SLEET, 2, 2, 0, 0x2000, 0, 0, "Moves any number of steps until the first time it makes more than one.") \
   X(89, 85, THAW, 2, 2, 0, 0x2000, 0, 0, "Once per game moves on through a chain of occupied cells in one move.") \
-  X(90, 86, THUNDER, 2, 2, 0, 0, 0, 0, "Opens each turn with a step up or down and then moves its other worker.") \
+  X(90, 86, THUNDER, 2, 2, 0, 0, 0, 0, "Each turn either steps up or down once or moves one worker and then may move the other any distance along their levels.") \
   X(91, 87, CYCLONE, 2, 2, 0, 0x10, 0, 0, "Moves up to two steps whose second starts on the ground and may build twice when it ends on the ground.") \
   X(92, 88, WHIRLWIND, 2, 2, 0, 0x10, 0, 0, "Moves any number of steps but never wins with its first step.") \
   X(93, 93, DROUGHT, 2, 2, 0, 0x2000, 0, 0, "Once per game chains an opposing worker to one of its own; that opponent must keep them side by side.") \

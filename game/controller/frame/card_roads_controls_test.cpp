@@ -164,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CardRoadsByControls,
                                            ControlCase{"Mallet", 3, 30, Road::kLowDome, 2},
                                            ControlCase{"Mallet", 5, 40, Road::kFirstWorkerDome, 1},
                                            ControlCase{"Drill", 3, 30, Road::kOpposingMove, 3},
-                                           ControlCase{"Magpie", 3, 30, Road::kExtraBuild, 2},
+                                           // Its second build comes once a game.
+                                           ControlCase{"Magpie", 3, 30, Road::kExtraBuild, 1},
                                            ControlCase{"Lever", 3, 40, Road::kExtraBuild, 1}),
                          [](const ::testing::TestParamInfo<ControlCase>& i) {
                            return i.param.card + "_" + std::to_string(i.index);
