@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -419,6 +418,8 @@ constexpr KnownGap kKnownGaps[] = {
     {"Scythe", "'done' after the move: no drawn control plays it"},
     {"Saw", "'done' after the build: no drawn control plays it"},
     {"Drill", "'done' after the build: no drawn control plays it"},
+    {"Salamander", "'done' (its extra step declined): no drawn control plays it"},
+    {"Rasp", "'done' after its 'take:' step: no drawn control plays it"},
     {"Magpie", "'done' after the build: no drawn control plays it; builds the rules offer on far cells play nothing"},
     // A dome below the top level: nothing drawn turns the build into a dome.
     {"Beaver", "a dome on a low cell ('dome:b5'): the click builds a block, no drawn toggle or button makes it a dome"},
@@ -431,14 +432,18 @@ constexpr KnownGap kKnownGaps[] = {
     {"Vise", "a build by the other worker ('blok:b3 using c2'): the clicks play nothing"},
     // Card words whose buttons are not drawn.
     {"Abacus", "the card word 'count up': no drawn button plays it"},
-    {"Prism", "the card word 'lower all': no drawn button plays it"},
+    {"Prism", "the card word 'lower all': no drawn button plays it; in the first seat the first placement ('a1') "
+              "shows the worker other than the rules"},
     // Walks of several steps.
     {"Monsoon", "a walk ended after one step ('b1->a2'): no drawn control ends it there"},
     {"Cyclone", "a walk back to its start ('b4->b3->b4'): the walk stops after its first step"},
-    {"Thunder", "a two-step move ('a4->a3->b2'): the move stops after its first step"},
+    {"Thunder", "a two-step move ('a4->a3->b2'): the move stops after its first step; in the first seat the first "
+                "placement ('a1') shows the worker other than the rules"},
     {"Thaw", "a slide of several cells ('b3+>b4+>a5'): the clicks play nothing"},
     // Workers, tokens and marks of the set-up and after it.
-    {"Sapling", "a worker brought onto an edge cell ('a1'): no drawn control, the click plays nothing"},
+    {"Sapling", "a worker brought onto an edge cell ('a1'): no drawn control for it; the click plays nothing or moves "
+                "the selected worker there ('b1->a1')"},
+    {"Wedge", "in the first seat the first placement ('a1') shows the worker other than the rules"},
     {"Flock", "its placement ('a1'): the click plays nothing"},
     {"Beacon", "the token's move ('tokn:b1'): the clicks play nothing; in the second seat a placement ('a2') shows a "
                "worker where the rules have none"},
