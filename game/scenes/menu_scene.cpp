@@ -146,6 +146,11 @@ void BuildMenuScene() {
   menu->leftModeButton = modeRects[0];
   menu->centreModeButton = modeRects[1];
   menu->rightModeButton = modeRects[2];
+  // Under the local match: the set-up of two or three players on this
+  // device, each a person or the computer, with names, colours and cards.
+  Ref<platform::Button> players =
+      UiButton(kPlayersButtonName, container, {0, -290}, {620, 90}, "Two or three players...", 40);
+  players->onClick().AddListener([m = menu] { m->OnPlayersButton(); });
 
   // Back (while a choice opens) in the top-left corner, home (back to the title) in the top-right.
   Ref<platform::Button> cancel = UiButton(kCancelButtonName, canvas, {120, -75}, {200, 100}, "Back");

@@ -9,9 +9,12 @@
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/scene_names.h"
 #include "game/scenes/screen_canvas.h"
+#include "game/scenes/title_panels.h"
 #include "game/scores/offline_queue.h"
 #include "platform/core/device.h"
 #include "game/panels/settings_screen.h"
+#include "game/panels/title_panels_config.h"
+#include "app/protected_prefs.h"
 #include "platform/core/core.h"
 #include "platform/render/render.h"
 
@@ -125,7 +128,28 @@ void BuildTitleScene() {
   UiLabel("SplashName", splashLogo, {}, {760, 360}, kGameName, 160, kDarkText);
   screen->splash = splashObject;
 
-  screen->settingsScreen = UiObject(kSettingsScreenName, canvas)->AddComponent<SettingsScreen>();
+  // The settings: a button beside the help opens the settings panel (the
+  // card groups, the language and the records); its back button hands over
+  // to the mode menu, which rests off screen until then.
+  auto opener = UiButton(kSettingsOpenerName, panelA, {270, 0}, {240, 100}, "Settings");
+  const TitlePanels panels = BuildTitlePanels(canvas, opener, nullptr);
+  screen->settingsScreen = panels.settings;
+  if (const auto menuRect = panels.modeMenu->GetComponent<platform::RectTransform>())
+    menuRect->set_anchoredPosition({0, settings_config::kHiddenY});
+  for (const auto& group : {panels.modeMenu->screenGroup, panels.modeMenu->panelGroup, panels.modeMenu->coverGroup}) {
+    group->set_alpha(0.0f);
+    group->set_blocksRaycasts(false);
+  }
+  // A card group switched on the panel is kept at once, not only when a
+  // mode of the mode menu starts.
+  for (std::string_view key : title_config::kCardGroupKeys)
+    if (const auto toggle = CardGroupToggle(key))
+      toggle->onValueChanged().AddListener([key = std::string(key)](bool on) {
+        app::ProtectedPrefs::SetString(key, std::string(on ? title_config::kToggleOnText : title_config::kToggleOffText));
+      });
+  opener->onClick().AddListener([settings = panels.settings] {
+    if (!SettingsScreen::IsOpen) settings->Open();
+  });
   // The records button opens the records of past matches, as the settings' records action does.
   screen->popupB->GetComponent<platform::Button>()->onClick().AddListener(
       [settings = screen->settingsScreen] { settings->StartSecondScene(); });

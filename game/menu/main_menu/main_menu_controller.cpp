@@ -387,6 +387,15 @@ platform::IEnumerator MainMenuController::OpenCentreRoutine() {
   co_yield nullptr;
 }
 
+void MainMenuController::OnPlayersButton() {
+  if (sceneLoad != nullptr) return;  // a choice is already on its way
+  menu_sound::PlayOneShot(cfg::kClickSound);
+  Log("players' set-up chosen");
+  WriteModeSettings(false);
+  SetProtected(cfg::kGameModeKey, cfg::kMainMenuMode);
+  platform::SceneManager::LoadScene(S(scenes::kPlayerSetupSceneName));
+}
+
 void MainMenuController::WriteModeSettings(bool cardDetail) {
   SetProtected(cfg::kOnlineModeKey, cfg::kModeFlagOff);
   SetProtected(cfg::kPlayModeKey, cfg::kOfflinePlayMode);

@@ -53,6 +53,9 @@ class MainMenuController : public platform::MonoBehaviour {
   void OnLeftModeButton();
   void OnCentreModeButton();
   void OnRightModeButton();
+  // The players' set-up of a match on this device (up to three people or
+  // computers): the local match's mode settings, then its scene.
+  void OnPlayersButton();
 
   void SetOnlineMenuOpen(bool open) { onlineMenuOpen = open; }
   void ReturnFromOnlineMenu();
