@@ -149,7 +149,7 @@ void BuildMenuScene() {
   // Under the local match: the set-up of two or three players on this
   // device, each a person or the computer, with names, colours and cards.
   Ref<platform::Button> players =
-      UiButton(kPlayersButtonName, container, {0, -290}, {620, 90}, "Two or three players...", 40);
+      UiButton(kPlayersButtonName, container, {0, -256}, {600, 76}, "Two or three players...", 36);
   players->onClick().AddListener([m = menu] { m->OnPlayersButton(); });
 
   // Back (while a choice opens) in the top-left corner, home (back to the title) in the top-right.

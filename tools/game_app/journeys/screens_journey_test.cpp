@@ -181,6 +181,42 @@ echo journey done
   EXPECT_FALSE(teal(after)) << "the bubble stayed after the undo";
 }
 
+// Three players set up by clicks from the mode menu: the player count
+// clicked to three, the cards left out, the third player the computer
+// (its caption says so); the match opens with three panels and is played to
+// its end, where the result shows.
+TEST_P(ScreensJourney, ThreePlayersSetUpByClicksPlayAWholeMatch) {
+  Play(R"(until scene Title 600
+ask click PlayButton
+until scene Menu 600
+ask click PlayersButton
+until scene PlayerSetup 600
+ask click PlayerCount
+until text PlayerCount "3 players" 20
+expect text Player3.mode "Computer: Steady"
+expect text Player1.mode "Person"
+ask click Player1.cardOption
+ask click Player2.cardOption
+ask click Player3.cardOption
+ask click Player1.name
+type "Ann"
+ask click Player2.name
+type "Ben"
+ask click Player3.name
+type "Cal"
+echo set up
+ask click PlayButton
+until scene Match 600
+until object Board 120
+until object PanelC 200
+play 7
+seconds 3
+echo journey done
+)",
+       {"set up", "journey done"}, 240);
+  EXPECT_NE(output.find("to the end of the match"), std::string::npos) << output;
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreensJourney, ::testing::Values(Size{1280, 720}, Size{750, 1334}),
                          [](const auto& info) { return info.param.Text(); });
 
