@@ -72,6 +72,9 @@ void BuildTitleScene() {
   screen->menuButtonA = UiButton("MenuButtonA", panelA, {0, 0}, {240, 100}, "Help")->gameObject();
   screen->menuButtonB = UiButton("MenuButtonB", panelB, {-140, 0}, {260, 100}, "News")->gameObject();
   screen->menuButtonC = UiButton("MenuButtonC", panelB, {140, 0}, {260, 100}, "Card guide")->gameObject();
+  LocalizeCaption(screen->menuButtonA->GetComponent<platform::Button>(), "title.help");
+  LocalizeCaption(screen->menuButtonB->GetComponent<platform::Button>(), "title.news");
+  LocalizeCaption(screen->menuButtonC->GetComponent<platform::Button>(), "title.cardGuide");
   for (const auto& [button, address] :
        {std::pair{screen->menuButtonA, kHelpAddress}, std::pair{screen->menuButtonB, kNewsAddress},
         std::pair{screen->menuButtonC, settings_config::kLinkAddress}}) {
@@ -86,14 +89,17 @@ void BuildTitleScene() {
   plate->set_color(platform::Color(0.06f, 0.07f, 0.13f, 0.78f));
   plate->set_raycastTarget(false);
   UiLabel(kTitleTextName, screen->narrowScaledObject, {0, 30}, {960, 220}, kGameName, 190);
-  UiLabel("Tagline", screen->narrowScaledObject, {0, -110}, {960, 60}, "Build high, climb first", 52);
+  Localize(UiLabel("Tagline", screen->narrowScaledObject, {0, -110}, {960, 60}, "Build high, climb first", 52),
+           "title.tagline");
   screen->popupA = UiButton(kTitlePopupAName, screenObject, {-230, -320}, {400, 200}, "Play", 64)->gameObject();
   screen->popupB = UiButton(kTitlePopupBName, screenObject, {230, -320}, {400, 200}, "Records", 64)->gameObject();
+  LocalizeCaption(screen->popupA->GetComponent<platform::Button>(), "title.play");
+  LocalizeCaption(screen->popupB->GetComponent<platform::Button>(), "title.records");
   screen->popupB->GetComponent<platform::Image>()->set_color(platform::Color(0.55f, 0.78f, 0.93f, 1));
   // The cards the next match would draw under the card-group settings.
-  UiButton(kCardSelectionButtonName, screenObject, {0, -475}, {460, 90}, "Drawn cards", kSmallTextSize)
-      ->onClick()
-      .AddListener([] {
+  auto drawn = UiButton(kCardSelectionButtonName, screenObject, {0, -475}, {460, 90}, "Drawn cards", kSmallTextSize);
+  LocalizeCaption(drawn, "title.drawnCards");
+  drawn->onClick().AddListener([] {
         menu_sound::PlayOneShot(cfg::kClickSound);
         platform::SceneManager::LoadScene(std::string(kCardSelectionSceneName));
       });
@@ -132,6 +138,7 @@ void BuildTitleScene() {
   // card groups, the language and the records); its back button hands over
   // to the mode menu, which rests off screen until then.
   auto opener = UiButton(kSettingsOpenerName, panelA, {270, 0}, {240, 100}, "Settings");
+  LocalizeCaption(opener, "title.settings");
   const TitlePanels panels = BuildTitlePanels(canvas, opener, nullptr);
   screen->settingsScreen = panels.settings;
   if (const auto menuRect = panels.modeMenu->GetComponent<platform::RectTransform>())
@@ -154,6 +161,7 @@ void BuildTitleScene() {
   screen->popupB->GetComponent<platform::Button>()->onClick().AddListener(
       [settings = screen->settingsScreen] { settings->StartSecondScene(); });
   AddSoundSettingsPanel(canvas);
+  if (const auto sound = GameObject::Find(kSoundOpenButtonName)) LocalizeCaption(sound->GetComponent<platform::Button>(), "title.sound");
 
   // Last, so it lies over everything: the word about damaged settings, a
   // card that closes when tapped (it hides itself when there is nothing to say).

@@ -119,6 +119,8 @@ class ScreensJourney : public ::testing::TestWithParam<Size> {
 TEST_P(ScreensJourney, TheSettingsFromTheTitleKeepTheCardGroupsTheModeMenuStores) {
   Play(R"(until scene Title 600
 ask click SettingsOpener
+# The panel slides in from above.
+seconds 1
 ask click RandomFilterFlagged
 until setting RandomFilterFlagged "off" 20
 ask click SettingsBackButton
@@ -127,6 +129,8 @@ ask click SettingsButton
 seconds 1.5
 ask click SettingsTitleButton
 ask click SettingsOpener
+# The panel slides in from above.
+seconds 1
 ask click SettingsBackButton
 seconds 1
 ask click ModeButton1
@@ -215,6 +219,43 @@ echo journey done
 )",
        {"set up", "journey done"}, 240);
   EXPECT_NE(output.find("to the end of the match"), std::string::npos) << output;
+}
+
+// The language chosen on the settings panel: every shown caption of the
+// title and the panel turns to it at once, the menu opened next speaks it,
+// and the next start of the game begins in it; the first language is chosen
+// back the same way.
+TEST_P(ScreensJourney, TheLanguageChosenInTheSettingsTurnsTheScreensAndIsKept) {
+  Play(R"(until scene Title 600
+until text PlayButton "Play" 600
+ask click SettingsOpener
+# The panel slides in from above.
+seconds 1
+ask click LanguageOtherButton
+until setting Localization.Language "German" 20
+expect text SettingsBackButton "Zurück"
+expect text PlayButton "Spielen"
+expect text SettingsOpener "Einstellungen"
+echo settings in the other language
+ask click SettingsTitleButton
+ask click PlayButton
+until scene Menu 600
+expect text LocalModeButton "Partie vor Ort"
+expect text PlayersButton "Zwei oder drei Spieler"
+echo journey done
+)",
+       {"settings in the other language", "journey done"});
+  Play(R"(until scene Title 600
+until text PlayButton "Spielen" 600
+ask click SettingsOpener
+# The panel slides in from above.
+seconds 1
+ask click LanguageBaseButton
+until setting Localization.Language "English" 20
+expect text PlayButton "Play"
+echo journey done
+)",
+       {"journey done"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreensJourney, ::testing::Values(Size{1280, 720}, Size{750, 1334}),
