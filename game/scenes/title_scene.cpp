@@ -1,6 +1,10 @@
 #include "game/scenes/title_scene.h"
 
+#include "app/localization/localization.h"
 #include "app/manager/app_links.h"
+#include "app/manager/app_manager_config.h"
+#include "game/panels/quit_panel.h"
+#include "platform/core/input.h"
 #include "game/menu/menu_config.h"
 #include "game/menu/menu_sound.h"
 #include "game/menu/title/preferences_notice.h"
@@ -25,6 +29,34 @@ using platform::GameObject;
 using platform::Ref;
 
 namespace {
+
+// Escape on the title, once its intro is over and no panel is open, asks
+// whether to leave the game: the quit panel slides in with its question and
+// two buttons, leave and stay.
+class QuitOnEscape : public platform::MonoBehaviour {
+ public:
+  Ref<GameObject> canvas;
+
+  void Update() override {
+    if (!platform::Input::GetKeyDown(platform::KeyCode::Escape)) return;
+    if (!TitleScreen::introReady || SoundSettingsPanel::anyOpen || SettingsScreen::IsOpen) return;
+    if (GameObject::Find(app::AppManagerConfig::QuitPanelName) != nullptr) return;
+    Ref<GameObject> panelObject =
+        UiObject(app::AppManagerConfig::QuitPanelName, canvas, {0, 800}, {1000, 440});
+    panelObject->AddComponent<platform::CanvasGroup>();
+    panelObject->AddComponent<platform::Image>()->set_color(platform::Color(0.12f, 0.13f, 0.2f, 0.97f));
+    auto panel = panelObject->AddComponent<QuitPanel>();
+    UiLabel(quit_panel_config::kMessageChildName, panelObject, {0, 80}, {940, 160}, "", 52);
+    auto leave = UiButton(kQuitLeaveButtonName, panelObject, {-220, -120}, {360, 110}, "Leave", 44);
+    auto stay = UiButton(kQuitStayButtonName, panelObject, {220, -120}, {360, 110}, "Stay", 44);
+    LocalizeCaption(leave, "quit.leave");
+    LocalizeCaption(stay, "quit.stay");
+    leave->onClick().AddListener([panel] { panel->Quit(); });
+    stay->onClick().AddListener([panel] { panel->Cancel(); });
+    panel->PopInChild(app::Localization::GetTranslationText("quit.question", "Leave the game?"));
+  }
+};
+
 constexpr std::string_view kHelpAddress = "https://towers-game.invalid/help";
 constexpr std::string_view kNewsAddress = "https://towers-game.invalid/news";
 }  // namespace
@@ -163,6 +195,8 @@ void BuildTitleScene() {
   AddSoundSettingsPanel(canvas);
   if (const auto sound = GameObject::Find(kSoundOpenButtonName)) LocalizeCaption(sound->GetComponent<platform::Button>(), "title.sound");
 
+  canvas->AddComponent<QuitOnEscape>()->canvas = canvas;
+
   // Last, so it lies over everything: the word about damaged settings, a
   // card that closes when tapped (it hides itself when there is nothing to say).
   // It has an overlay canvas of its own, scaled with the screen like the title's.
@@ -185,7 +219,10 @@ void RegisterTitleScene() {
   platform::SceneManager::RegisterScene(std::string(kTitleSceneName), [] { BuildTitleScene(); });
   app::MenuLink link = app::GetMenuLink();
   link.titleIntroFinished = [] { return TitleScreen::introReady; };
-  link.anyMenuPanelOpen = [] { return SoundSettingsPanel::anyOpen || SettingsScreen::IsOpen; };
+  link.anyMenuPanelOpen = [] {
+    return SoundSettingsPanel::anyOpen || SettingsScreen::IsOpen ||
+           GameObject::Find(app::AppManagerConfig::QuitPanelName) != nullptr;
+  };
   app::SetMenuLink(std::move(link));
 }
 

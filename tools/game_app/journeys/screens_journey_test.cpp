@@ -34,8 +34,9 @@ class ScreensJourney : public ::testing::TestWithParam<Size> {
  protected:
   // Plays `script` in a window of the parameter's size. At each of `marks`
   // (lines the script echoes, the last "journey done") the screen is shot
-  // as MARK-WIDTHxHEIGHT.png (kept in `shots`); then the window is closed.
-  void Play(const std::string& script, const std::vector<std::string>& marks, int seconds = 90) {
+  // as MARK-WIDTHxHEIGHT.png (kept in `shots`); then the window is closed,
+  // or, when the person's last click `quits`, the program ends by itself.
+  void Play(const std::string& script, const std::vector<std::string>& marks, int seconds = 90, bool quits = false) {
     if (!OnPath("Xvfb") || !OnPath("xdotool"))
       GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian: xvfb, xdotool): the window is not tested";
     const Size size = GetParam();
@@ -76,9 +77,18 @@ class ScreensJourney : public ::testing::TestWithParam<Size> {
                                    std::filesystem::copy_options::overwrite_existing);
       }
     }
-    ASSERT_EQ(RunProgram({TOWERS_X_PROBE, "close", "Towers"}, display.name()), 0);
     int status = 0;
-    ASSERT_TRUE(WaitForEnd(game, 15, status)) << "the program did not end after its window was closed\n" << ReadFile(out);
+    if (quits) {
+      // The last ask is answered; the game then ends by itself (and the
+      // person saw it end).
+      std::string ignored;
+      person.AnswerUntil("never printed", 20, ignored);
+      ASSERT_TRUE(person.ended_) << "the game did not end after the last click\n" << ReadFile(out);
+      status = person.status_;
+    } else {
+      ASSERT_EQ(RunProgram({TOWERS_X_PROBE, "close", "Towers"}, display.name()), 0);
+      ASSERT_TRUE(WaitForEnd(game, 15, status)) << "the program did not end after its window was closed\n" << ReadFile(out);
+    }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(out);
     output = ReadFile(out);
   }
@@ -256,6 +266,29 @@ expect text PlayButton "Play"
 echo journey done
 )",
        {"journey done"});
+}
+
+// Escape on the title asks whether to leave: "Stay" closes the question and
+// the title goes on; asked again, "Leave" ends the game with exit code 0.
+TEST_P(ScreensJourney, EscapeOnTheTitleAsksBeforeTheGameEnds) {
+  Play(R"(until scene Title 600
+until object PlayButton 1200
+seconds 3
+ask key escape
+until object QuitPanel 60
+seconds 1.5
+expect text Message "LEAVE THE GAME?"
+echo quit asked
+ask click QuitStay
+until gone QuitPanel 120
+expect scene Title
+ask key escape
+until object QuitPanel 60
+seconds 1.5
+echo journey done
+ask click QuitLeave
+)",
+       {"quit asked", "journey done"}, 90, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreensJourney, ::testing::Values(Size{1280, 720}, Size{750, 1334}),
