@@ -69,11 +69,18 @@ class StepOnClick : public platform::MonoBehaviour {
   Ref<platform::Dropdown> dropdown;
 
   void Update() override {
-    if (dropdown == nullptr || !dropdown->IsExpanded()) return;
-    dropdown->Hide();
-    const int count = static_cast<int>(dropdown->options().size());
-    if (count > 1) dropdown->set_value((dropdown->value() + 1) % count);
+    if (dropdown == nullptr) return;
+    if (dropdown->IsExpanded()) {
+      dropdown->Hide();
+      // A choice made while the list was open stands; else the click steps.
+      const int count = static_cast<int>(dropdown->options().size());
+      if (dropdown->value() == last_ && count > 1) dropdown->set_value((dropdown->value() + 1) % count);
+    }
+    last_ = dropdown->value();
   }
+
+ private:
+  int last_ = 0;
 };
 
 // Text sizes in layout units (24 is the least that reads).
