@@ -153,6 +153,12 @@ void BuildMenuScene() {
   Ref<platform::Button> players =
       UiButton(kPlayersButtonName, container, {0, -256}, {600, 76}, "Two or three players...", 36);
   LocalizeCaption(players, "modes.players");
+  // In the bottom-right corner: the analysis board, where a position is set
+  // up by hand and the computer's view of it shown.
+  Ref<platform::Button> analysis = UiButton(kAnalysisButtonName, canvas, {-200, 75}, {340, 90}, "Analysis board", 36);
+  PinTo(analysis->gameObject(), {1, 0});
+  LocalizeCaption(analysis, "modes.analysis");
+  analysis->onClick().AddListener([m = menu] { m->OnAnalysisButton(); });
   players->onClick().AddListener([m = menu] { m->OnPlayersButton(); });
 
   // Back (while a choice opens) in the top-left corner, home (back to the title) in the top-right.

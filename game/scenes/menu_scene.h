@@ -20,6 +20,7 @@ inline constexpr std::string_view kCentreModeButtonName = "LocalModeButton";
 inline constexpr std::string_view kRightModeButtonName = "GalleryModeButton";
 inline constexpr std::string_view kHomeButtonName = "HomeButton";
 inline constexpr std::string_view kPlayersButtonName = "PlayersButton";
+inline constexpr std::string_view kAnalysisButtonName = "AnalysisButton";
 inline constexpr std::string_view kCancelButtonName = "CancelButton";
 inline constexpr std::string_view kGuidedToggleName = "GuidedToggle";
 inline constexpr std::string_view kOnlineMenuName = "OnlineMenu";

@@ -5,6 +5,7 @@
 #include "game/menu/menu_config.h"
 #include "game/menu/menu_sound.h"
 #include "game/menu/online_menu/online_menu_screen.h"
+#include "game/scenes/match_scene.h"
 #include "platform/core/core.h"
 #include "platform/services/social.h"
 #include "platform/tween/lean_tween.h"
@@ -394,6 +395,16 @@ void MainMenuController::OnPlayersButton() {
   WriteModeSettings(false);
   SetProtected(cfg::kGameModeKey, cfg::kMainMenuMode);
   platform::SceneManager::LoadScene(S(scenes::kPlayerSetupSceneName));
+}
+
+void MainMenuController::OnAnalysisButton() {
+  if (sceneLoad != nullptr) return;
+  menu_sound::PlayOneShot(cfg::kClickSound);
+  Log("analysis board chosen");
+  WriteModeSettings(false);
+  SetProtected(cfg::kAnalysisFlagKey, cfg::kModeFlagOn);
+  SetProtected(cfg::kGameModeKey, cfg::kMainMenuMode);
+  platform::SceneManager::LoadScene(S(scenes::kMatchSceneName));
 }
 
 void MainMenuController::WriteModeSettings(bool cardDetail) {

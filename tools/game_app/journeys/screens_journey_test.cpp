@@ -291,6 +291,25 @@ ask click QuitLeave
        {"quit asked", "journey done"}, 90, true);
 }
 
+// The analysis board from the menu's corner: the match scene opens with the
+// analysis panel and its board editor; the one analysis switch is on while
+// it is shown, and the menu's local match stores it off again.
+TEST_P(ScreensJourney, TheAnalysisBoardOpensFromTheMenuWithItsEditor) {
+  Play(R"(until scene Title 600
+ask click PlayButton
+until scene Menu 600
+ask click AnalysisButton
+until scene Match 600
+until object Board 120
+until object ExecuteButton 120
+expect object CellField1
+expect setting mode.analysis "true"
+seconds 2
+echo journey done
+)",
+       {"journey done"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreensJourney, ::testing::Values(Size{1280, 720}, Size{750, 1334}),
                          [](const auto& info) { return info.param.Text(); });
 
