@@ -71,7 +71,7 @@ struct AppManagerConfig {
   // name of the button ChooseModeA marks; switch 5's key is also a game-mode
   // value and a scene name; switch 6 is also written through the second store.
   static constexpr std::array<std::string_view, 6> ModeSwitchKeys = {
-      "ModeLocalPlay", "ModeQuickPlay", "ModeSetupButton", "ModeAiDebug", "Tutorial", "ModeMenuReturn"};
+      "ModeLocalPlay", "ModeQuickPlay", "ModeSetupButton", prefs::kAnalysisModeFlagKey, "Tutorial", "ModeMenuReturn"};
   static constexpr std::string_view SlotPrefix = "SetupSlot";
   static constexpr std::array<std::string_view, 3> SlotSuffixes = {"Card", "Player", "Level"};
   static constexpr int SlotCount = 20;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/pref_names.h"
+
 #include "game/controller/actions/turn_config.h"
 
 namespace game::ai_config {
@@ -29,9 +31,10 @@ inline constexpr std::string_view kControllerObjectName = config::kGameManagerOb
 inline constexpr std::string_view kAnalysisPiecesName = "AnalysisPieces";
 inline constexpr std::string_view kPiecePrefix = "AnalysisPiece";
 inline constexpr std::string_view kPieceSeparator = "_";
-// The stored analysis switch and the text of boolean true.
-inline constexpr std::string_view kAnalysisKey = "ComputerAnalysisMode";
-inline constexpr std::string_view kTrueText = "True";
+// The analysis switch is the game's one analysis flag (the match scene and
+// the menus read and write the same key), and its on text.
+inline constexpr std::string_view kAnalysisKey = app::prefs::kAnalysisModeFlagKey;
+inline constexpr std::string_view kTrueText = app::prefs::kModeFlagOn;
 
 // --- turn log and search log texts ---
 inline constexpr std::string_view kSeparator = "----------------";

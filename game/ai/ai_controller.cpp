@@ -170,7 +170,7 @@ void AIController::Setup() {
     platform::Debug::LogError(classlib::ErrorText(error));
   }
   // 10-11. The analysis board.
-  if (app::ProtectedPrefs::GetString(S(ai_config::kAnalysisKey)) == ai_config::kTrueText) SetupAnalysisBoard();
+  if (app::prefs::AnalysisModeFromFlag(app::ProtectedPrefs::GetString(S(ai_config::kAnalysisKey)))) SetupAnalysisBoard();
 }
 
 void AIController::SetupAnalysisBoard() {

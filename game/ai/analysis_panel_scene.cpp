@@ -81,11 +81,21 @@ Ref<platform::InputField> MakeField(const Ref<GameObject>& root, std::string_vie
   return f;
 }
 
-Ref<platform::Button> MakeButton(const Ref<GameObject>& root, std::string_view name, float x,
+Ref<platform::Button> MakeButton(const Ref<GameObject>& root, std::string_view name, std::string_view caption, float x,
                                  std::function<void()> onClick) {
   const Ref<GameObject> go = Box(root, name, x, 10, 100, 30, Color{0.3f, 0.7f, 0.35f, 1});
   const Ref<platform::Button> b = go->AddComponent<platform::Button>();
-  Label(go, cfg::kWidgetLabelName, S(name));
+  // The caption over the button's face, in words.
+  const Ref<platform::Text> words = Label(go, cfg::kWidgetLabelName, S(caption));
+  if (const auto rect = words->GetComponent<platform::RectTransform>()) {
+    rect->set_anchorMin({0, 0});
+    rect->set_anchorMax({1, 1});
+    rect->set_sizeDelta({0, 0});
+  }
+  words->set_alignment(platform::TextAnchor::MiddleCenter);
+  words->set_fontSize(16);
+  words->set_color(Color{0.08f, 0.1f, 0.12f, 1});
+  words->set_raycastTarget(false);
   b->onClick().AddListener(std::move(onClick));
   return b;
 }
@@ -167,11 +177,11 @@ Ref<GameObject> CreateAnalysisPanel(AIController& ai, const Ref<GameObject>& par
   result->AddComponent<platform::Text>();
   Box(result, cfg::kWinMarker, 205, 2, 20, 20, Color{0.95f, 0.8f, 0.1f, 1})->SetActive(false);
 
-  MakeButton(root, cfg::kExecuteButton, 10, call(&AIController::ExecuteTurn));
-  MakeButton(root, cfg::kResetButton, 120, call(&AIController::ResetAnalysis));
-  MakeButton(root, cfg::kEvaluateButton, 230, call(&AIController::EvaluateEditedPosition));
-  MakeButton(root, cfg::kClimbReplayButton, 340, call(&AIController::StartClimbWalkReplay));
-  MakeButton(root, cfg::kPerimeterReplayButton, 450, call(&AIController::StartPerimeterWalkReplay));
+  MakeButton(root, cfg::kExecuteButton, "Play turn", 10, call(&AIController::ExecuteTurn));
+  MakeButton(root, cfg::kResetButton, "Reset", 120, call(&AIController::ResetAnalysis));
+  MakeButton(root, cfg::kEvaluateButton, "Evaluate", 230, call(&AIController::EvaluateEditedPosition));
+  MakeButton(root, cfg::kClimbReplayButton, "Climb walk", 340, call(&AIController::StartClimbWalkReplay));
+  MakeButton(root, cfg::kPerimeterReplayButton, "Edge walk", 450, call(&AIController::StartPerimeterWalkReplay));
   return root;
 }
 

@@ -279,7 +279,12 @@ void PlayerHud::RefreshTurnIndicator() {
   GameManager* gm = Controller();
   const int p = activePanelIndex;
   if (gm != nullptr && Human(*gm, p)) {
-    if (auto popup = Popup(p)) popup->PlayShowState();
+    if (auto popup = Popup(p)) {
+      popup->PlayShowState();
+      // The panel's show state brings its bubble and "Tap to undo" into
+      // view, so a person sees what a tap there takes back.
+      ShowBubbleGroup(p);
+    }
   }
 }
 

@@ -73,7 +73,8 @@ TEST_F(PlayerHudTest, TheTurnIndicatorRaisesAHumansPanelAndMarkingItPopsTheBubbl
   EXPECT_TRUE(popup->parentShown);
   EXPECT_FALSE(popup->shown);
   EXPECT_EQ(hud->panelA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelShownState);
-  EXPECT_FLOAT_EQ(GroupAlpha(hud->bubbleA), 0.0f);
+  // The raised panel shows its bubble, so the undo it offers is seen.
+  EXPECT_FLOAT_EQ(GroupAlpha(hud->bubbleA), 1.0f);
   hud->MarkActivePanel();
   platform::Engine::RunFrames(1);
   EXPECT_FALSE(popup->parentShown);

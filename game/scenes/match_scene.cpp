@@ -19,6 +19,7 @@
 #include "game/controller/game_manager.h"
 #include "game/ai/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
+#include "game/ai/analysis_panel.h"
 #include "game/ai/analyzer_config.h"
 #include "game/ai/search_analyzer.h"
 #include "game/panels/progress_bar.h"
@@ -29,6 +30,7 @@
 #include "game/panels/card_info_panel.h"
 #include "game/panels/panel_fader.h"
 #include "game/records/game_record_replayer.h"
+#include "app/pref_names.h"
 #include "app/protected_prefs.h"
 #include "game/menu/overlays/in_game_options_overlay.h"
 #include "platform/audio/audio.h"
@@ -188,7 +190,7 @@ void BuildMatchScene() {
   controllerObject->AddComponent<SearchAnalyzer>();
   // The heuristic opponent keeps the board of each turn's start, which the
   // undo puts back.
-  controllerObject->AddComponent<AIController>();
+  Ref<AIController> ai = controllerObject->AddComponent<AIController>();
   // The computer-move bridge too; it finds the controller when it wakes.
   gm->support.aiBridge = controllerObject->AddComponent<AIEngineBridge>();
   GameObject::New(S(analyzer::kProgressBarObjectName))->AddComponent<ProgressBar>();
@@ -233,6 +235,9 @@ void BuildMatchScene() {
   look::Place(statusObject, {0.0f, 1.0f}, {30.0f, -150.0f}, {420.0f, 64.0f});
   Child(canvas, config::kPanelRootName);
   Child(canvas, config::kStartButtonName)->AddComponent<platform::Button>();
+  // On the analysis board: the analysis panel with its board editor.
+  if (app::prefs::AnalysisModeFromFlag(app::ProtectedPrefs::GetString(std::string(app::prefs::kAnalysisModeFlagKey))))
+    CreateAnalysisPanel(*ai, canvas);
   auto reportPanel = Child(canvas, kReportPanelName);
   reportPanel->SetActive(false);
   // The card pair panel shows the players' cards as the match starts and

@@ -101,29 +101,29 @@ void BuildMenuScene() {
 
   // The banners come to rest 100 units below where they are made.
   auto banner = [&](std::string_view name, platform::Vector2 at, platform::Vector2 size, std::string_view text,
-                    int fontSize) {
+                    int fontSize, std::string_view phrase) {
     Ref<GameObject> go = UiObject(name, container, at, size);
     go->AddComponent<platform::CanvasGroup>();
     auto image = go->AddComponent<platform::Image>();
     image->set_color(platform::Color(0.55f, 0.2f, 0.25f, 1));
     image->set_raycastTarget(false);
-    UiLabel("Text", go, {}, size, text, fontSize);
+    Localize(UiLabel("Text", go, {}, size, text, fontSize), phrase);
     return Rect(go);
   };
-  menu->bannerOne = banner("BannerOne", {0, 480}, {1100, 130}, "How do you want to play?", 60);
-  menu->bannerTwo = banner("BannerTwo", {0, -250}, {1100, 80}, "Tap a choice to begin", 36);
+  menu->bannerOne = banner("BannerOne", {0, 480}, {1100, 130}, "How do you want to play?", 60, "modes.question");
+  menu->bannerTwo = banner("BannerTwo", {0, -250}, {1100, 80}, "Tap a choice to begin", 36, "modes.begin");
   // The three mode buttons, each in a colour of its own, with its name and
   // what it leads to.
   struct Mode {
-    std::string_view name, caption, what;
+    std::string_view name, caption, what, phrase;
     platform::Vector2 at;
     platform::Color colour;
   };
   const Mode modes[] = {
-      {kLeftModeButtonName, "Online match", "Play someone on another device", {-560, 40}, {0.45f, 0.68f, 0.95f, 1}},
-      {kCentreModeButtonName, "Local match", "Play on this device: a friend or the computer", {0, 40},
+      {kLeftModeButtonName, "Online match", "Play someone on another device", "modes.online", {-560, 40}, {0.45f, 0.68f, 0.95f, 1}},
+      {kCentreModeButtonName, "Local match", "Play on this device: a friend or the computer", "modes.localMatch", {0, 40},
        {0.93f, 0.78f, 0.35f, 1}},
-      {kRightModeButtonName, "Challenge map", "Win stages to unlock new cards", {560, 40}, {0.55f, 0.85f, 0.5f, 1}},
+      {kRightModeButtonName, "Challenge map", "Win stages to unlock new cards", "modes.map", {560, 40}, {0.55f, 0.85f, 0.5f, 1}},
   };
   Ref<platform::RectTransform> modeRects[3];
   for (int i = 0; i < 3; ++i) {
@@ -141,18 +141,34 @@ void BuildMenuScene() {
     words->set_fontSize(34);
     words->set_alignment(platform::TextAnchor::MiddleCenter);
     words->set_color(kDarkText);
+    LocalizeCaption(button, std::string(modes[i].phrase) + ".name");
+    Localize(words, std::string(modes[i].phrase) + ".what");
     modeRects[i] = Rect(button->gameObject());
   }
   menu->leftModeButton = modeRects[0];
   menu->centreModeButton = modeRects[1];
   menu->rightModeButton = modeRects[2];
+  // Under the local match: the set-up of two or three players on this
+  // device, each a person or the computer, with names, colours and cards.
+  Ref<platform::Button> players =
+      UiButton(kPlayersButtonName, container, {0, -256}, {600, 76}, "Two or three players...", 36);
+  LocalizeCaption(players, "modes.players");
+  // In the bottom-right corner: the analysis board, where a position is set
+  // up by hand and the computer's view of it shown.
+  Ref<platform::Button> analysis = UiButton(kAnalysisButtonName, canvas, {-200, 75}, {340, 90}, "Analysis board", 36);
+  PinTo(analysis->gameObject(), {1, 0});
+  LocalizeCaption(analysis, "modes.analysis");
+  analysis->onClick().AddListener([m = menu] { m->OnAnalysisButton(); });
+  players->onClick().AddListener([m = menu] { m->OnPlayersButton(); });
 
   // Back (while a choice opens) in the top-left corner, home (back to the title) in the top-right.
   Ref<platform::Button> cancel = UiButton(kCancelButtonName, canvas, {120, -75}, {200, 100}, "Back");
   PinTo(cancel->gameObject(), {0, 1});
+  LocalizeCaption(cancel, "menu.back");
   menu->cancelGroup = cancel->gameObject()->AddComponent<platform::CanvasGroup>();
   Ref<platform::Button> home = UiButton(kHomeButtonName, canvas, {-120, -75}, {200, 100}, "Home");
   PinTo(home->gameObject(), {1, 1});
+  LocalizeCaption(home, "menu.home");
   home->gameObject()->AddComponent<platform::CanvasGroup>();
   menu->homeButton = home;
   // The tutorial switch of the local match button, under the mode buttons.
@@ -169,6 +185,7 @@ void BuildMenuScene() {
   check->set_raycastTarget(false);
   auto toggleLabel = UiLabel("Label", toggleObject, {50, 0}, {780, 80}, "Tutorial: learn the game in a guided match", 34);
   toggleLabel->set_alignment(platform::TextAnchor::MiddleLeft);
+  Localize(toggleLabel, "modes.tutorial");
   menu->optionToggle = toggleObject->AddComponent<platform::Toggle>();
   menu->optionToggle->set_targetGraphic(box);
   menu->optionToggle->set_graphic(check);
@@ -183,7 +200,7 @@ void BuildMenuScene() {
     auto image = go->AddComponent<platform::Image>();
     image->set_color(platform::Color(0.05f, 0.05f, 0.08f, 1));
     image->set_raycastTarget(false);
-    UiLabel("Text", go, {}, {900, 100}, "Loading...", 48);
+    Localize(UiLabel("Text", go, {}, {900, 100}, "Loading...", 48), "menu.loading");
     return go->AddComponent<platform::CanvasGroup>();
   };
   menu->centreLoadingGroup = loading("LocalLoading");

@@ -1,7 +1,9 @@
 #include "game/scenes/menu_screens_common.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "app/localization/localized_text.h"
 #include "game/menu/menu_config.h"
 #include "game/menu/title/sound_settings_panel.h"
 #include "game/scenes/screen_canvas.h"
@@ -25,6 +27,23 @@ Ref<GameObject> UiObject(std::string_view name, const Ref<GameObject>& parent, p
     rect->set_sizeDelta(size);
   }
   return go;
+}
+
+void Localize(const Ref<platform::Text>& text, std::string_view phrase) {
+  if (text == nullptr) return;
+  // Words of another language may be longer: they shrink to fit.
+  text->set_resizeTextMaxSize(text->fontSize());
+  text->set_resizeTextMinSize(std::min(text->fontSize(), 20));
+  text->set_resizeTextForBestFit(true);
+  auto localized = text->gameObject()->AddComponent<app::LocalizedText>();
+  localized->FallbackText = text->text();
+  localized->SetPhraseName(std::string(phrase));
+}
+
+void LocalizeCaption(const Ref<platform::Button>& button, std::string_view phrase) {
+  if (button == nullptr) return;
+  if (const auto caption = button->transform()->Find("Caption"))
+    Localize(caption->GetComponent<platform::Text>(), phrase);
 }
 
 Ref<platform::Text> AddCaption(const Ref<GameObject>& button, std::string_view text, int fontSize, Color colour) {

@@ -35,6 +35,12 @@ platform::Ref<platform::Text> UiLabel(std::string_view name, const platform::Ref
 // The caption child of a button (named "Caption"), over its whole face.
 platform::Ref<platform::Text> AddCaption(const platform::Ref<platform::GameObject>& button, std::string_view text,
                                          int fontSize = kCaptionSize, platform::Color colour = kDarkText);
+// Shows a text in the current language: its words are the phrase `phrase`
+// of the language files (the words it holds when none is found), and they
+// follow every change of language while it is shown.
+void Localize(const platform::Ref<platform::Text>& text, std::string_view phrase);
+// The same for the caption child of a button.
+void LocalizeCaption(const platform::Ref<platform::Button>& button, std::string_view phrase);
 // Pins an interface object to a point of its parent (0..1 on each side, so
 // (1, 1) is the top-right corner): its position is then counted from there.
 void PinTo(const platform::Ref<platform::GameObject>& object, platform::Vector2 anchor);

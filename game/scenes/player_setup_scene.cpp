@@ -40,6 +40,49 @@ Ref<GameObject> Element(const Ref<GameObject>& parent, std::string_view name, Ve
   return object;
 }
 
+// The caption of a player's type toggle says what the player is: a person
+// (the toggle on) or the computer at the level its icon shows.
+class PlayerTypeCaption : public platform::MonoBehaviour {
+ public:
+  Ref<platform::Toggle> toggle;
+  Ref<platform::Image> icon;
+  Ref<platform::Text> caption;
+  std::array<Ref<platform::Sprite>, 5> sprites;
+
+  void LateUpdate() override {
+    if (toggle == nullptr || caption == nullptr) return;
+    std::string text = S(cfg::kHumanText);
+    if (!toggle->isOn()) {
+      text = "Computer";
+      for (std::size_t k = 0; k < sprites.size(); ++k)
+        if (icon != nullptr && icon->sprite() != nullptr && icon->sprite() == sprites[k])
+          text += ": " + S(cfg::kAiModeTexts[k]);
+    }
+    if (caption->text() != text) caption->set_text(text);
+  }
+};
+
+// A drop-down that a click steps to its next choice: the list a tap opens
+// is not drawn, so a person picks the player count by clicking through it.
+class StepOnClick : public platform::MonoBehaviour {
+ public:
+  Ref<platform::Dropdown> dropdown;
+
+  void Update() override {
+    if (dropdown == nullptr) return;
+    if (dropdown->IsExpanded()) {
+      dropdown->Hide();
+      // A choice made while the list was open stands; else the click steps.
+      const int count = static_cast<int>(dropdown->options().size());
+      if (dropdown->value() == last_ && count > 1) dropdown->set_value((dropdown->value() + 1) % count);
+    }
+    last_ = dropdown->value();
+  }
+
+ private:
+  int last_ = 0;
+};
+
 // Text sizes in layout units (24 is the least that reads).
 constexpr int kCaptionSize = 30;
 
@@ -187,13 +230,21 @@ void BuildPlayerSetupScene() {
     fieldText->set_color({0.1f, 0.12f, 0.2f, 1.0f});
     field->AddComponent<platform::InputField>()->set_textComponent(fieldText);
     MakeButton(canvas, cfg::ColourButton(n), "Colour", {660.0f, y}, {180.0f, rowHeight}, {0.45f, 0.45f, 0.55f, 1.0f});
-    MakeToggle(canvas, cfg::TypeToggle(n), cfg::kIconChildName, "Computer", {860.0f, y}, {320.0f, rowHeight});
+    MakeToggle(canvas, cfg::TypeToggle(n), cfg::kIconChildName, cfg::kHumanText, {860.0f, y}, {320.0f, rowHeight});
     MakeToggle(canvas, cfg::CardToggle(n), "Checkmark", "Card", {1200.0f, y}, {240.0f, rowHeight});
     MakeButton(canvas, cfg::CardButton(n), "Choose card", {1460.0f, y}, {240.0f, rowHeight}, {0.62f, 0.5f, 0.2f, 1.0f});
   }
   // Icons start hidden: every player starts as a person.
   for (int n = 1; n <= 3; ++n) {
-    canvas->transform()->Find(cfg::TypeToggle(n))->Find(cfg::kIconChildName)->GetComponent<platform::Image>()->set_enabled(false);
+    const Ref<platform::Transform> type = canvas->transform()->Find(cfg::TypeToggle(n));
+    const Ref<platform::Image> icon = type->Find(cfg::kIconChildName)->GetComponent<platform::Image>();
+    icon->set_enabled(false);
+    auto caption = type->gameObject()->AddComponent<PlayerTypeCaption>();
+    caption->toggle = type->GetComponent<platform::Toggle>();
+    caption->icon = icon;
+    caption->caption = type->Find("Text")->GetComponent<platform::Text>();
+    caption->sprites = {screen->aiModeSprite1, screen->aiModeSprite2, screen->aiModeSprite3, screen->aiModeSprite4,
+                        screen->aiModeSprite5};
   }
 
   // The picker's texts.
@@ -238,7 +289,10 @@ void BuildPlayerSetupScene() {
     rect->set_anchoredPosition({rect->anchoredPosition().x, bottom + height});
   }
   MakeDropdown(canvas, cfg::kMatchListDropdown, {340.0f, -560.0f}, {760.0f, rowHeight}, {});
-  MakeDropdown(canvas, cfg::kPlayerCountDropdown, {40.0f, -560.0f}, cell, {"2 players", "3 players"})
+  Ref<platform::Dropdown> playerCount =
+      MakeDropdown(canvas, cfg::kPlayerCountDropdown, {40.0f, -560.0f}, cell, {"2 players", "3 players"});
+  playerCount->gameObject()->AddComponent<StepOnClick>()->dropdown = playerCount;
+  playerCount
       ->onValueChanged()
       .AddListener(s, "ApplyPlayerCount", [s](int) { s->ApplyPlayerCount(); });
   void (PlayerSetupScreen::*modes[5])() = {&PlayerSetupScreen::StartSpinDraw, &PlayerSetupScreen::StartFourCardDraw,

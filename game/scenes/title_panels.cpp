@@ -5,6 +5,9 @@
 
 #include "game/panels/settings_screen.h"
 #include "game/panels/title_panels_config.h"
+#include "game/scenes/menu_screens_common.h"
+#include "app/localization/localization.h"
+#include "app/localization/localization_config.h"
 
 namespace game::scenes {
 
@@ -61,6 +64,10 @@ Ref<platform::Button> MakeButton(const Ref<GameObject>& parent, std::string_view
 constexpr std::array<std::string_view, 5> kCardGroupCaptions = {"Base cards", "Extended cards", "Special cards",
                                                                 "Flagged cards", "Draw an allowed pair"};
 constexpr std::array<std::string_view, 3> kModeCaptions = {"Local match", "Against the computer", "Records"};
+constexpr std::array<std::string_view, 5> kCardGroupPhrases = {"settings.baseCards", "settings.extendedCards",
+                                                               "settings.specialCards", "settings.flaggedCards",
+                                                               "settings.pairDraw"};
+constexpr std::array<std::string_view, 3> kModePhrases = {"modes.local", "modes.computer", "modes.records"};
 
 }  // namespace
 
@@ -76,9 +83,10 @@ TitlePanels BuildTitlePanels(const Ref<GameObject>& canvas, const Ref<platform::
   Picture(menuBackdrop, Color(0.1f, 0.12f, 0.2f, 0.9f));
   Ref<platform::CanvasGroup> menuScreen = menuBackdrop->AddComponent<platform::CanvasGroup>();
   for (std::size_t i = 0; i < settings_config::kModeButtonNames.size(); ++i)
-    MakeButton(menuObject, settings_config::kModeButtonNames[i], {0, 220.0f - 150.0f * static_cast<float>(i)},
-               Color(0.45f, 0.75f + 0.08f * static_cast<float>(i), 0.5f, 1.0f), kModeCaptions[i]);
-  MakeButton(menuObject, kSettingsButtonName, {0, -250}, grey, "Settings");
+    LocalizeCaption(MakeButton(menuObject, settings_config::kModeButtonNames[i], {0, 220.0f - 150.0f * static_cast<float>(i)},
+                               Color(0.45f, 0.75f + 0.08f * static_cast<float>(i), 0.5f, 1.0f), kModeCaptions[i]),
+                    kModePhrases[i]);
+  LocalizeCaption(MakeButton(menuObject, kSettingsButtonName, {0, -250}, grey, "Settings"), "title.settings");
   Ref<platform::CanvasGroup> menuCover = Ui(canvas, "ModeCover", {0, 0}, {10, 10})->AddComponent<platform::CanvasGroup>();
   out.modeMenu = menuObject->AddComponent<ModeMenuScreen>();
   out.modeMenu->screenGroup = menuScreen;
@@ -105,7 +113,9 @@ TitlePanels BuildTitlePanels(const Ref<GameObject>& canvas, const Ref<platform::
     toggle->set_targetGraphic(box);
     toggle->set_graphic(mark);
     toggle->SetIsOnWithoutNotify(CardGroupStoredOn(tc::kCardGroupKeys[k]));
-    Words(t, "Label", {290, 0}, {440, 100}, kCardGroupCaptions[k], kLight)->set_alignment(platform::TextAnchor::MiddleLeft);
+    auto label = Words(t, "Label", {290, 0}, {440, 100}, kCardGroupCaptions[k], kLight);
+    label->set_alignment(platform::TextAnchor::MiddleLeft);
+    Localize(label, kCardGroupPhrases[k]);
   }
   Ref<SettingsScreen> settings = settingsObject->AddComponent<SettingsScreen>();
   settings->linkButton = MakeButton(settingsObject, kHelpLinkButtonName, {380, 300}, grey, "Card guide");
@@ -113,6 +123,30 @@ TitlePanels BuildTitlePanels(const Ref<GameObject>& canvas, const Ref<platform::
   settings->secondSceneButton = MakeButton(settingsObject, kRecordsButtonName, {380, 20}, grey, "Records");
   settings->backButton = MakeButton(settingsObject, kSettingsBackButtonName, {380, -120}, grey, "Back");
   settings->titleButton = MakeButton(settingsObject, kSettingsTitleButtonName, {380, -260}, grey, "Title");
+  LocalizeCaption(settings->linkButton, "title.cardGuide");
+  LocalizeCaption(settings->modeSceneButton, "settings.challenge");
+  LocalizeCaption(settings->secondSceneButton, "title.records");
+  LocalizeCaption(settings->backButton, "menu.back");
+  LocalizeCaption(settings->titleButton, "settings.title");
+  // The language, each named in its own words: a click switches every
+  // shown text and is kept for the next start.
+  Localize(Words(settingsObject, "LanguageLabel", {-450, -385}, {300, 100}, "Language", kLight), "settings.language");
+  const std::array<std::pair<std::string_view, std::string_view>, 2> languages = {
+      std::pair{kLanguageButtonNames[0], app::LocalizationConfig::BaseLanguage},
+      std::pair{kLanguageButtonNames[1], app::LocalizationConfig::AlternateLanguage}};
+  for (std::size_t i = 0; i < languages.size(); ++i) {
+    const auto [name, language] = languages[i];
+    MakeButton(settingsObject, name, {-80.0f + 380.0f * static_cast<float>(i), -385}, grey,
+               i == 0 ? "English" : "Deutsch")
+        ->onClick()
+        .AddListener([language = std::string(language)] {
+          const Ref<GameObject> o = GameObject::Find(app::LocalizationConfig::ObjectName);
+          if (const Ref<app::Localization> manager = o != nullptr ? o->GetComponent<app::Localization>() : nullptr)
+            manager->SetLanguage(language);
+          else
+            app::Localization::SetCurrentLanguage(language);
+        });
+  }
   settings->screenGroup = settingsScreen;
   settings->coverGroup = Ui(canvas, "SettingsCover", {0, 0}, {10, 10})->AddComponent<platform::CanvasGroup>();
   settings->panelGroup = settingsPanel;

@@ -5,6 +5,7 @@
 // toggles named like their keys, its five action buttons) and the two cover
 // groups. The title screen, its opener button and side panel are the
 // title's own and are passed in.
+#include <array>
 #include <string_view>
 
 #include "platform/core/object.h"
@@ -24,6 +25,8 @@ inline constexpr std::string_view kModeSceneButtonName = "ModeSceneButton";
 inline constexpr std::string_view kSettingsBackButtonName = "SettingsBackButton";
 inline constexpr std::string_view kRecordsButtonName = "RecordsButton";
 inline constexpr std::string_view kSettingsTitleButtonName = "SettingsTitleButton";
+// The language buttons of the settings panel: the base language, the other.
+inline constexpr std::array<std::string_view, 2> kLanguageButtonNames = {"LanguageBaseButton", "LanguageOtherButton"};
 
 struct TitlePanels {
   platform::Ref<ModeMenuScreen> modeMenu;

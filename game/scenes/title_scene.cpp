@@ -1,6 +1,10 @@
 #include "game/scenes/title_scene.h"
 
+#include "app/localization/localization.h"
 #include "app/manager/app_links.h"
+#include "app/manager/app_manager_config.h"
+#include "game/panels/quit_panel.h"
+#include "platform/core/input.h"
 #include "game/menu/menu_config.h"
 #include "game/menu/menu_sound.h"
 #include "game/menu/title/page_addresses.h"
@@ -10,9 +14,12 @@
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/scene_names.h"
 #include "game/scenes/screen_canvas.h"
+#include "game/scenes/title_panels.h"
 #include "game/scores/offline_queue.h"
 #include "platform/core/device.h"
 #include "game/panels/settings_screen.h"
+#include "game/panels/title_panels_config.h"
+#include "app/protected_prefs.h"
 #include "platform/core/core.h"
 #include "platform/render/render.h"
 
@@ -21,6 +28,37 @@ namespace game::scenes {
 namespace cfg = menu_config;
 using platform::GameObject;
 using platform::Ref;
+
+namespace {
+
+// Escape on the title, once its intro is over and no panel is open, asks
+// whether to leave the game: the quit panel slides in with its question and
+// two buttons, leave and stay.
+class QuitOnEscape : public platform::MonoBehaviour {
+ public:
+  Ref<GameObject> canvas;
+
+  void Update() override {
+    if (!platform::Input::GetKeyDown(platform::KeyCode::Escape)) return;
+    if (!TitleScreen::introReady || SoundSettingsPanel::anyOpen || SettingsScreen::IsOpen) return;
+    if (GameObject::Find(app::AppManagerConfig::QuitPanelName) != nullptr) return;
+    Ref<GameObject> panelObject =
+        UiObject(app::AppManagerConfig::QuitPanelName, canvas, {0, 800}, {1000, 440});
+    panelObject->AddComponent<platform::CanvasGroup>();
+    panelObject->AddComponent<platform::Image>()->set_color(platform::Color(0.12f, 0.13f, 0.2f, 0.97f));
+    auto panel = panelObject->AddComponent<QuitPanel>();
+    UiLabel(quit_panel_config::kMessageChildName, panelObject, {0, 80}, {940, 160}, "", 52);
+    auto leave = UiButton(kQuitLeaveButtonName, panelObject, {-220, -120}, {360, 110}, "Leave", 44);
+    auto stay = UiButton(kQuitStayButtonName, panelObject, {220, -120}, {360, 110}, "Stay", 44);
+    LocalizeCaption(leave, "quit.leave");
+    LocalizeCaption(stay, "quit.stay");
+    leave->onClick().AddListener([panel] { panel->Quit(); });
+    stay->onClick().AddListener([panel] { panel->Cancel(); });
+    panel->PopInChild(app::Localization::GetTranslationText("quit.question", "Leave the game?"));
+  }
+};
+
+}  // namespace
 
 void BuildTitleScene() {
   // Results kept while the score service was down go out at the start.
@@ -65,6 +103,9 @@ void BuildTitleScene() {
   screen->menuButtonA = UiButton("MenuButtonA", panelA, {0, 0}, {240, 100}, "Help")->gameObject();
   screen->menuButtonB = UiButton("MenuButtonB", panelB, {-140, 0}, {260, 100}, "News")->gameObject();
   screen->menuButtonC = UiButton("MenuButtonC", panelB, {140, 0}, {260, 100}, "Card guide")->gameObject();
+  LocalizeCaption(screen->menuButtonA->GetComponent<platform::Button>(), "title.help");
+  LocalizeCaption(screen->menuButtonB->GetComponent<platform::Button>(), "title.news");
+  LocalizeCaption(screen->menuButtonC->GetComponent<platform::Button>(), "title.cardGuide");
   // A page whose address this installation does not set has no button.
   for (const auto& [button, variable] :
        {std::pair{screen->menuButtonA, pages::kHelpVariable}, std::pair{screen->menuButtonB, pages::kNewsVariable},
@@ -85,14 +126,17 @@ void BuildTitleScene() {
   plate->set_color(platform::Color(0.06f, 0.07f, 0.13f, 0.78f));
   plate->set_raycastTarget(false);
   UiLabel(kTitleTextName, screen->narrowScaledObject, {0, 30}, {960, 220}, kGameName, 190);
-  UiLabel("Tagline", screen->narrowScaledObject, {0, -110}, {960, 60}, "Build high, climb first", 52);
+  Localize(UiLabel("Tagline", screen->narrowScaledObject, {0, -110}, {960, 60}, "Build high, climb first", 52),
+           "title.tagline");
   screen->popupA = UiButton(kTitlePopupAName, screenObject, {-230, -320}, {400, 200}, "Play", 64)->gameObject();
   screen->popupB = UiButton(kTitlePopupBName, screenObject, {230, -320}, {400, 200}, "Records", 64)->gameObject();
+  LocalizeCaption(screen->popupA->GetComponent<platform::Button>(), "title.play");
+  LocalizeCaption(screen->popupB->GetComponent<platform::Button>(), "title.records");
   screen->popupB->GetComponent<platform::Image>()->set_color(platform::Color(0.55f, 0.78f, 0.93f, 1));
   // The cards the next match would draw under the card-group settings.
-  UiButton(kCardSelectionButtonName, screenObject, {0, -475}, {460, 90}, "Drawn cards", kSmallTextSize)
-      ->onClick()
-      .AddListener([] {
+  auto drawn = UiButton(kCardSelectionButtonName, screenObject, {0, -475}, {460, 90}, "Drawn cards", kSmallTextSize);
+  LocalizeCaption(drawn, "title.drawnCards");
+  drawn->onClick().AddListener([] {
         menu_sound::PlayOneShot(cfg::kClickSound);
         platform::SceneManager::LoadScene(std::string(kCardSelectionSceneName));
       });
@@ -127,11 +171,36 @@ void BuildTitleScene() {
   UiLabel("SplashName", splashLogo, {}, {760, 360}, kGameName, 160, kDarkText);
   screen->splash = splashObject;
 
-  screen->settingsScreen = UiObject(kSettingsScreenName, canvas)->AddComponent<SettingsScreen>();
+  // The settings: a button beside the help opens the settings panel (the
+  // card groups, the language and the records); its back button hands over
+  // to the mode menu, which rests off screen until then.
+  auto opener = UiButton(kSettingsOpenerName, panelA, {270, 0}, {240, 100}, "Settings");
+  LocalizeCaption(opener, "title.settings");
+  const TitlePanels panels = BuildTitlePanels(canvas, opener, nullptr);
+  screen->settingsScreen = panels.settings;
+  if (const auto menuRect = panels.modeMenu->GetComponent<platform::RectTransform>())
+    menuRect->set_anchoredPosition({0, settings_config::kHiddenY});
+  for (const auto& group : {panels.modeMenu->screenGroup, panels.modeMenu->panelGroup, panels.modeMenu->coverGroup}) {
+    group->set_alpha(0.0f);
+    group->set_blocksRaycasts(false);
+  }
+  // A card group switched on the panel is kept at once, not only when a
+  // mode of the mode menu starts.
+  for (std::string_view key : title_config::kCardGroupKeys)
+    if (const auto toggle = CardGroupToggle(key))
+      toggle->onValueChanged().AddListener([key = std::string(key)](bool on) {
+        app::ProtectedPrefs::SetString(key, std::string(on ? title_config::kToggleOnText : title_config::kToggleOffText));
+      });
+  opener->onClick().AddListener([settings = panels.settings] {
+    if (!SettingsScreen::IsOpen) settings->Open();
+  });
   // The records button opens the records of past matches, as the settings' records action does.
   screen->popupB->GetComponent<platform::Button>()->onClick().AddListener(
       [settings = screen->settingsScreen] { settings->StartSecondScene(); });
   AddSoundSettingsPanel(canvas);
+  if (const auto sound = GameObject::Find(kSoundOpenButtonName)) LocalizeCaption(sound->GetComponent<platform::Button>(), "title.sound");
+
+  canvas->AddComponent<QuitOnEscape>()->canvas = canvas;
 
   // Last, so it lies over everything: the word about damaged settings, a
   // card that closes when tapped (it hides itself when there is nothing to say).
@@ -155,7 +224,10 @@ void RegisterTitleScene() {
   platform::SceneManager::RegisterScene(std::string(kTitleSceneName), [] { BuildTitleScene(); });
   app::MenuLink link = app::GetMenuLink();
   link.titleIntroFinished = [] { return TitleScreen::introReady; };
-  link.anyMenuPanelOpen = [] { return SoundSettingsPanel::anyOpen || SettingsScreen::IsOpen; };
+  link.anyMenuPanelOpen = [] {
+    return SoundSettingsPanel::anyOpen || SettingsScreen::IsOpen ||
+           GameObject::Find(app::AppManagerConfig::QuitPanelName) != nullptr;
+  };
   app::SetMenuLink(std::move(link));
 }
 

@@ -11,6 +11,9 @@ inline constexpr std::string_view kTitlePopupAName = "PlayButton";
 inline constexpr std::string_view kTitlePopupBName = "OptionsButton";
 inline constexpr std::string_view kCardSelectionButtonName = "CardSelectionButton";
 inline constexpr std::string_view kSettingsScreenName = "SettingsScreen";
+inline constexpr std::string_view kSettingsOpenerName = "SettingsOpener";
+inline constexpr std::string_view kQuitLeaveButtonName = "QuitLeave";
+inline constexpr std::string_view kQuitStayButtonName = "QuitStay";
 inline constexpr std::string_view kTitleTextName = "TitleText";
 inline constexpr std::string_view kGameName = "Towers";
 

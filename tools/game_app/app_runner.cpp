@@ -13,6 +13,8 @@
 #include <system_error>
 
 #include "app/localization/localization.h"
+#include "app/localization/localization_config.h"
+#include "app/localization/localization_setup.h"
 #include "app/message_hub.h"
 #include "app/protected_prefs.h"
 #include "classlib/text.h"
@@ -777,6 +779,12 @@ bool StartGame(const AppOptions& options, std::string& error) {
   // The screens' cameras find the message hub by its prefab.
   app::MessageHub::RegisterPrefab();
   game::scenes::RegisterGameScenes();
+  // The languages: the shipped texts and the manager every screen asks for
+  // its words, kept across the scenes (it takes the stored language).
+  if (platform::GameObject::Find(app::LocalizationConfig::ObjectName) == nullptr) {
+    app::LocalizationSetup::RegisterShippedLanguageFiles();
+    platform::Object::DontDestroyOnLoad(app::LocalizationSetup::CreateManager()->gameObject());
+  }
   const std::string first = options.firstScene.empty() ? game::scenes::FirstSceneName() : options.firstScene;
   bool known = false;
   for (int i = 0; i < platform::SceneManager::sceneCountInBuildSettings(); ++i)

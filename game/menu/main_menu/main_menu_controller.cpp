@@ -5,6 +5,7 @@
 #include "game/menu/menu_config.h"
 #include "game/menu/menu_sound.h"
 #include "game/menu/online_menu/online_menu_screen.h"
+#include "game/scenes/match_scene.h"
 #include "platform/core/core.h"
 #include "platform/services/social.h"
 #include "platform/tween/lean_tween.h"
@@ -385,6 +386,25 @@ platform::IEnumerator MainMenuController::OpenCentreRoutine() {
   if (auto b = ButtonOf(centreModeButton)) b->set_interactable(true);
   ContinueCentreChoice();
   co_yield nullptr;
+}
+
+void MainMenuController::OnPlayersButton() {
+  if (sceneLoad != nullptr) return;  // a choice is already on its way
+  menu_sound::PlayOneShot(cfg::kClickSound);
+  Log("players' set-up chosen");
+  WriteModeSettings(false);
+  SetProtected(cfg::kGameModeKey, cfg::kMainMenuMode);
+  platform::SceneManager::LoadScene(S(scenes::kPlayerSetupSceneName));
+}
+
+void MainMenuController::OnAnalysisButton() {
+  if (sceneLoad != nullptr) return;
+  menu_sound::PlayOneShot(cfg::kClickSound);
+  Log("analysis board chosen");
+  WriteModeSettings(false);
+  SetProtected(cfg::kAnalysisFlagKey, cfg::kModeFlagOn);
+  SetProtected(cfg::kGameModeKey, cfg::kMainMenuMode);
+  platform::SceneManager::LoadScene(S(scenes::kMatchSceneName));
 }
 
 void MainMenuController::WriteModeSettings(bool cardDetail) {

@@ -53,6 +53,12 @@ class MainMenuController : public platform::MonoBehaviour {
   void OnLeftModeButton();
   void OnCentreModeButton();
   void OnRightModeButton();
+  // The players' set-up of a match on this device (up to three people or
+  // computers): the local match's mode settings, then its scene.
+  void OnPlayersButton();
+  // The analysis board and its editor: a match scene with the analysis flag
+  // on (the one switch the match scene and the computer read).
+  void OnAnalysisButton();
 
   void SetOnlineMenuOpen(bool open) { onlineMenuOpen = open; }
   void ReturnFromOnlineMenu();

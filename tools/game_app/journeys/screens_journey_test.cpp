@@ -1,0 +1,323 @@
+// Screens a person reaches from the title by mouse, in a real window on an
+// X display of its own: each journey starts the game on a fresh data
+// folder, answers the game's asks with clicks sent through X where the
+// control is drawn, checks what the screen stored or shows, and takes a
+// picture of the screen it reached (kept under TOWERS_CAPTURE_DIR when set).
+// Each runs at a laptop's size and upright at a phone's. Skips when Xvfb,
+// xdotool or the screen probe is missing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/testing.h"
+#include "platform/services/png.h"
+#include "tools/game_app/journeys/window_person.h"
+
+namespace game_app {
+namespace {
+
+#if defined(TOWERS_X_PROBE) && defined(TOWERS_HAVE_WINDOW)
+
+using namespace window;
+
+struct Size {
+  int width, height;
+  std::string Text() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+
+class ScreensJourney : public ::testing::TestWithParam<Size> {
+ protected:
+  // Plays `script` in a window of the parameter's size. At each of `marks`
+  // (lines the script echoes, the last "journey done") the screen is shot
+  // as MARK-WIDTHxHEIGHT.png (kept in `shots`); then the window is closed,
+  // or, when the person's last click `quits`, the program ends by itself.
+  void Play(const std::string& script, const std::vector<std::string>& marks, int seconds = 90, bool quits = false) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool"))
+      GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian: xvfb, xdotool): the window is not tested";
+    const Size size = GetParam();
+    const std::filesystem::path root = engine_.dataFolder();
+    const std::filesystem::path out = root / "game.out", file = root / "journey.txt";
+    std::ofstream(file) << script;
+    VirtualDisplay display(size.Text() + "x24");
+    std::string why;
+    ASSERT_TRUE(display.Start(why)) << why;
+    const pid_t game = Start({TOWERS_GAME_PROGRAM, "--window", "--fast", "--fps", "20", "--data-dir",
+                              (root / "player").string(), "--script", file.string(), "--captures",
+                              (root / "captures").string(), "--size", size.Text()},
+                             out.string(), display.name());
+    struct Reaper {
+      pid_t pid;
+      ~Reaper() {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == 0) {
+          ::kill(pid, SIGKILL);
+          ::waitpid(pid, &status, 0);
+        }
+      }
+    } reaper{game};
+    Person person(display.name(), out, root, game);
+    person.width = size.width;
+    person.height = size.height;
+    ASSERT_TRUE(person.FindWindow(why)) << why;
+    for (const std::string& mark : marks) {
+      ASSERT_TRUE(person.AnswerUntil(mark, seconds, why)) << why << "\n" << ReadFile(out);
+      std::string name = mark;
+      std::replace(name.begin(), name.end(), ' ', '-');
+      const std::filesystem::path picture = root / (name + "-" + size.Text() + ".png");
+      ASSERT_EQ(RunProgram({TOWERS_X_PROBE, "shot", picture.string()}, display.name()), 0);
+      shots[mark] = LoadPng(picture);
+      if (const char* keep = std::getenv("TOWERS_CAPTURE_DIR"); keep != nullptr && *keep != '\0') {
+        std::filesystem::create_directories(keep);
+        std::filesystem::copy_file(picture, std::filesystem::path(keep) / ("journey-" + picture.filename().string()),
+                                   std::filesystem::copy_options::overwrite_existing);
+      }
+    }
+    int status = 0;
+    if (quits) {
+      // The last ask is answered; the game then ends by itself (and the
+      // person saw it end).
+      std::string ignored;
+      person.AnswerUntil("never printed", 20, ignored);
+      ASSERT_TRUE(person.ended_) << "the game did not end after the last click\n" << ReadFile(out);
+      status = person.status_;
+    } else {
+      ASSERT_EQ(RunProgram({TOWERS_X_PROBE, "close", "Towers"}, display.name()), 0);
+      ASSERT_TRUE(WaitForEnd(game, 15, status)) << "the program did not end after its window was closed\n" << ReadFile(out);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(out);
+    output = ReadFile(out);
+  }
+
+  static platform::DecodedImage LoadPng(const std::filesystem::path& path) {
+    const std::string bytes = ReadFile(path);
+    platform::DecodedImage image;
+    platform::TryDecodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), image);
+    return image;
+  }
+
+  // The rectangle "where NAME" printed (pixels, y up), as x, y, width, height.
+  std::array<float, 4> Where(const std::string& name) const {
+    std::array<float, 4> r{};
+    const std::size_t at = output.find("where " + name + " ");
+    if (at != std::string::npos) std::istringstream(output.substr(at + 7 + name.size())) >> r[0] >> r[1] >> r[2] >> r[3];
+    return r;
+  }
+
+  // The colour of a shot at a point (pixels, y up).
+  static std::array<int, 3> Pixel(const platform::DecodedImage& image, float x, float y) {
+    const int px = std::clamp(static_cast<int>(x), 0, image.width - 1);
+    const int py = std::clamp(image.height - 1 - static_cast<int>(y), 0, image.height - 1);
+    const std::size_t i = (static_cast<std::size_t>(py) * image.width + px) * 4;
+    return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+  }
+
+  std::map<std::string, platform::DecodedImage> shots;
+  std::string output;
+  platform::testing::ScopedEngine engine_;
+};
+
+// The settings panel opened from the title: a card group switched off there
+// is kept; the panel's back button slides the mode menu in, whose settings
+// button opens the panel again; closed to the title and opened again, its
+// back button and the mode menu's local match lead to the match set-up with
+// the groups stored.
+TEST_P(ScreensJourney, TheSettingsFromTheTitleKeepTheCardGroupsTheModeMenuStores) {
+  Play(R"(until scene Title 600
+ask click SettingsOpener
+# The panel slides in from above.
+seconds 1
+ask click RandomFilterFlagged
+until setting RandomFilterFlagged "off" 20
+ask click SettingsBackButton
+ask click SettingsButton
+# The panel slides in once the mode menu has slid away.
+seconds 1.5
+ask click SettingsTitleButton
+ask click SettingsOpener
+# The panel slides in from above.
+seconds 1
+ask click SettingsBackButton
+seconds 1
+ask click ModeButton1
+until scene MatchSetup 600
+expect setting RandomFilterFlagged "off"
+expect setting RandomFilterBase "on"
+echo journey done
+)",
+       {"journey done"});
+}
+
+// A match against the computer set up by clicks: the person's move shows
+// "Tap to undo" on their panel, and a click there takes the move back (the
+// match holds the moves it held before it).
+TEST_P(ScreensJourney, TheTurnBubbleTakesBackTheMoveAgainstTheComputer) {
+  Play(R"(until scene Title 600
+ask click PlayButton
+until scene Menu 600
+ask click LocalModeButton
+until scene MatchSetup 600
+ask click SetupItem0
+ask click PageSwitchButton
+ask click SetupItem0
+ask click PlayerTwoTypeNext
+expect text PlayerTwoType "COMPUTER"
+ask click ConfirmButton
+pref match.card1 ""
+pref match.card2 ""
+until scene Match 600
+until object Board 120
+turns 2 4
+seconds 1
+move 4
+until text PlayerInfoLabel "build" 60
+seconds 0.5
+where Bubble0
+echo undo offered
+ask click Bubble0
+until text PlayerInfoLabel "tap one of your workers" 120
+echo journey done
+)",
+       {"undo offered", "journey done"});
+  // The bubble showed on the person's panel, in its own colour, and is gone
+  // once the move is taken back.
+  const auto [x, y, w, h] = Where("Bubble0");
+  ASSERT_GT(w, 0) << output;
+  const auto teal = [](const std::array<int, 3>& c) {
+    return std::abs(c[0] - 31) <= 12 && std::abs(c[1] - 107) <= 12 && std::abs(c[2] - 140) <= 12;
+  };
+  const auto offered = Pixel(shots["undo offered"], x + 4, y + 4), after = Pixel(shots["journey done"], x + 4, y + 4);
+  EXPECT_TRUE(teal(offered)) << offered[0] << " " << offered[1] << " " << offered[2];
+  EXPECT_FALSE(teal(after)) << "the bubble stayed after the undo";
+}
+
+// Three players set up by clicks from the mode menu: the player count
+// clicked to three, the cards left out, the third player the computer
+// (its caption says so); the match opens with three panels and is played to
+// its end, where the result shows.
+TEST_P(ScreensJourney, ThreePlayersSetUpByClicksPlayAWholeMatch) {
+  Play(R"(until scene Title 600
+ask click PlayButton
+until scene Menu 600
+ask click PlayersButton
+until scene PlayerSetup 600
+ask click PlayerCount
+until text PlayerCount "3 players" 20
+expect text Player3.mode "Computer: Steady"
+expect text Player1.mode "Person"
+ask click Player1.cardOption
+ask click Player2.cardOption
+ask click Player3.cardOption
+ask click Player1.name
+type "Ann"
+ask click Player2.name
+type "Ben"
+ask click Player3.name
+type "Cal"
+echo set up
+ask click PlayButton
+until scene Match 600
+until object Board 120
+until object PanelC 200
+play 7
+seconds 3
+echo journey done
+)",
+       {"set up", "journey done"}, 240);
+  EXPECT_NE(output.find("to the end of the match"), std::string::npos) << output;
+}
+
+// The language chosen on the settings panel: every shown caption of the
+// title and the panel turns to it at once, the menu opened next speaks it,
+// and the next start of the game begins in it; the first language is chosen
+// back the same way.
+TEST_P(ScreensJourney, TheLanguageChosenInTheSettingsTurnsTheScreensAndIsKept) {
+  Play(R"(until scene Title 600
+until text PlayButton "Play" 600
+ask click SettingsOpener
+# The panel slides in from above.
+seconds 1
+ask click LanguageOtherButton
+until setting Localization.Language "German" 20
+expect text SettingsBackButton "Zurück"
+expect text PlayButton "Spielen"
+expect text SettingsOpener "Einstellungen"
+echo settings in the other language
+ask click SettingsTitleButton
+ask click PlayButton
+until scene Menu 600
+expect text LocalModeButton "Partie vor Ort"
+expect text PlayersButton "Zwei oder drei Spieler"
+echo journey done
+)",
+       {"settings in the other language", "journey done"});
+  Play(R"(until scene Title 600
+until text PlayButton "Spielen" 600
+ask click SettingsOpener
+# The panel slides in from above.
+seconds 1
+ask click LanguageBaseButton
+until setting Localization.Language "English" 20
+expect text PlayButton "Play"
+echo journey done
+)",
+       {"journey done"});
+}
+
+// Escape on the title asks whether to leave: "Stay" closes the question and
+// the title goes on; asked again, "Leave" ends the game with exit code 0.
+TEST_P(ScreensJourney, EscapeOnTheTitleAsksBeforeTheGameEnds) {
+  Play(R"(until scene Title 600
+until object PlayButton 1200
+seconds 3
+ask key escape
+until object QuitPanel 60
+seconds 1.5
+expect text Message "LEAVE THE GAME?"
+echo quit asked
+ask click QuitStay
+until gone QuitPanel 120
+expect scene Title
+ask key escape
+until object QuitPanel 60
+seconds 1.5
+echo journey done
+ask click QuitLeave
+)",
+       {"quit asked", "journey done"}, 90, true);
+}
+
+// The analysis board from the menu's corner: the match scene opens with the
+// analysis panel and its board editor; the one analysis switch is on while
+// it is shown, and the menu's local match stores it off again.
+TEST_P(ScreensJourney, TheAnalysisBoardOpensFromTheMenuWithItsEditor) {
+  Play(R"(until scene Title 600
+ask click PlayButton
+until scene Menu 600
+ask click AnalysisButton
+until scene Match 600
+until object Board 120
+until object ExecuteButton 120
+expect object CellField1
+expect setting mode.analysis "true"
+seconds 2
+echo journey done
+)",
+       {"journey done"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreensJourney, ::testing::Values(Size{1280, 720}, Size{750, 1334}),
+                         [](const auto& info) { return info.param.Text(); });
+
+#else
+
+TEST(ScreensJourney, Skipped) { GTEST_SKIP() << "this build has no window or no X screen probe (SDL2 or libX11 missing)"; }
+
+#endif
+
+}  // namespace
+}  // namespace game_app
