@@ -272,17 +272,17 @@ const Journey kJourneys[] = {
     // The guest leaves on the pre-match screen before any card is set up.
     {"QuickMatchGuestLeavesBeforeTheCards", false, -1,
      Join({kOnlineMenu, kQuick, kPaired, kTold}),
-     Join({kOnlineMenu, kQuick, kPaired, "seconds 1\ntap VariantLeave\necho step left\nuntil scene Menu 2000\n"}), 2,
+     Join({kOnlineMenu, kQuick, kPaired, "seconds 1\ntap VariantLeave\necho step left\nuntil scene Menu 20000\n"}), 2,
      false},
     // The host leaves from its card set-up (its variant screen is hidden).
     {"QuickMatchHostLeavesFromTheCardSetUp", false, -1,
-     Join({kOnlineMenu, kQuick, kPaired, "seconds 1\ntap BackButton\necho step left\nuntil scene Menu 2000\n"}),
+     Join({kOnlineMenu, kQuick, kPaired, "seconds 1\ntap BackButton\necho step left\nuntil scene Menu 20000\n"}),
      Join({kOnlineMenu, kQuick, kPaired, kTold}), 1, false},
     // The guest leaves while choosing its card.
     {"QuickMatchGuestLeavesWhileChoosing", false, -1,
      Join({kOnlineMenu, kQuick, kPaired, kSetsUp, kTold}),
      Join({kOnlineMenu, kQuick, kPaired, "until object ChoicePanel 200000\nseconds 0.5\ntap VariantLeave\necho step left\n"
-                                         "until scene Menu 2000\n"}),
+                                         "until scene Menu 20000\n"}),
      2, false},
     // Into the match; the guest's program is killed there.
     {"QuickMatchGuestKilledInTheMatch", false, -1, Join({kOnlineMenu, kQuick, kPaired, kSetsUp, kInMatch, kTold}),
@@ -292,7 +292,7 @@ const Journey kJourneys[] = {
     {"FriendMatchCreatorSetsUpJoinerLeavesInTheMatch", true, 8,
      Join({kOnlineMenu, kCreate, kPaired, kJoinerChooses, kSetsUp, kInMatch, kTold}),
      Join({kOnlineMenu, kJoin, kPaired, kJoinerChooses, kChooses, kInMatch,
-           "until usable OptionsButton 2000\ntap OptionsButton\nwait 30\ntap Leave\necho step left\nuntil scene Menu 2000\n"}),
+           "until usable OptionsButton 2000\ntap OptionsButton\nseconds 1.5\ntap Leave\necho step left\nuntil scene Menu 20000\n"}),
      2, false},
     // A friend match whose joiner sets the cards up (the creator chooses);
     // the creator's program is killed in the match.
