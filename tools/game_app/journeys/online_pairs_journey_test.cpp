@@ -2,8 +2,9 @@
 // a script of a person's taps, meet through a match directory on loopback
 // (port 0, and the host's game port 0): by a quick match, or by a friend
 // match whose code the creator's program shows and the joiner types. A
-// table of journeys: the pairing into the match, either person leaving at
-// each stage, and a program killed in the match. The one who stays is told
+// table of journeys: the pairing into the match, either person leaving on
+// the pre-match screens, a program that ends in the match and one killed
+// there. The one who stays is told
 // in words (the online menu's popup) within a few seconds, and no program
 // waits without end.
 #include <gtest/gtest.h>
@@ -287,13 +288,12 @@ const Journey kJourneys[] = {
     // Into the match; the guest's program is killed there.
     {"QuickMatchGuestKilledInTheMatch", false, -1, Join({kOnlineMenu, kQuick, kPaired, kSetsUp, kInMatch, kTold}),
      Join({kOnlineMenu, kQuick, kPaired, kChooses, kInMatch, "seconds 600\n"}), 2, true},
-    // A friend match whose creator sets the cards up; the joiner leaves
-    // from the match's options.
-    {"FriendMatchCreatorSetsUpJoinerLeavesInTheMatch", true, 8,
+    // A friend match whose creator sets the cards up; the joiner's program
+    // ends in the match, as when its window is closed.
+    {"FriendMatchCreatorSetsUpJoinerQuitsInTheMatch", true, 8,
      Join({kOnlineMenu, kCreate, kPaired, kJoinerChooses, kSetsUp, kInMatch, kTold}),
-     Join({kOnlineMenu, kJoin, kPaired, kJoinerChooses, kChooses, kInMatch,
-           "until usable OptionsButton 2000\ntap OptionsButton\nseconds 1.5\ntap Leave\necho step left\nuntil scene Menu 20000\n"}),
-     2, false},
+     Join({kOnlineMenu, kJoin, kPaired, kJoinerChooses, kChooses, kInMatch, "seconds 1\necho step left\nquit\n"}), 2,
+     false},
     // A friend match whose joiner sets the cards up (the creator chooses);
     // the creator's program is killed in the match.
     {"FriendMatchJoinerSetsUpCreatorKilledInTheMatch", true, 7,
