@@ -110,18 +110,10 @@ void BuildPreMatchScene() {
   // The host's card set-up (the set-up screen in the online mode, with its
   // camera): its confirmation sends the two cards to the variant screens.
   BuildMatchSetupScene();
-  // Online, the set-up screen's way back leaves the match, as the variant
-  // screen's leave does: the device that sets the cards up sees no variant
-  // screen until its notice goes out, and must still have a way out.
-  if (const Ref<GameObject> back = GameObject::Find(kSetupBackButton)) {
-    if (const Ref<platform::Button> button = back->GetComponent<platform::Button>()) {
-      button->onClick().RemoveAllListeners();
-      button->onClick().AddListener([] {
-        app::ProtectedPrefs::SetString(std::string(config::kOnlineMatchStateKey), std::string(config::kMatchStateEndNow));
-      });
-    }
-    if (const Ref<platform::Text> caption = back->GetComponentInChildren<platform::Text>()) caption->set_text(std::string(kPreMatchLeaveCaption));
-  }
+  // Online, the way out is the variant screen's leave button (shown also
+  // while that screen is hidden), which also leaves the match: the set-up
+  // screen's own way back is not offered.
+  if (const Ref<GameObject> back = GameObject::Find(kSetupBackButton)) back->SetActive(false);
   AddFinderStatus();
   BuildVariantChoiceScreen();
   AddFinderTrouble();

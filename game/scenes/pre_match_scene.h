@@ -24,8 +24,6 @@ inline constexpr std::string_view kFinderTroubleReasonLead = "The reason: ";
 inline constexpr std::string_view kFinderTroubleAdvice =
     "Start towers_match_directory or check the network, then try again.";
 inline constexpr std::string_view kFinderBackCaption = "Back to the menu";
-// The set-up screen's way back, which online leaves the match.
-inline constexpr std::string_view kPreMatchLeaveCaption = "LEAVE";
 
 void RegisterPreMatchScene();
 void BuildPreMatchScene();

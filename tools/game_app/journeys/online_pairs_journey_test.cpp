@@ -275,9 +275,10 @@ const Journey kJourneys[] = {
      Join({kOnlineMenu, kQuick, kPaired, kTold}),
      Join({kOnlineMenu, kQuick, kPaired, "seconds 1\ntap VariantLeave\necho step left\nuntil scene Menu 20000\n"}), 2,
      false},
-    // The host leaves from its card set-up (its variant screen is hidden).
+    // The host leaves from its card set-up (its variant screen is hidden,
+    // its Leave is not).
     {"QuickMatchHostLeavesFromTheCardSetUp", false, -1,
-     Join({kOnlineMenu, kQuick, kPaired, "seconds 1\ntap BackButton\necho step left\nuntil scene Menu 20000\n"}),
+     Join({kOnlineMenu, kQuick, kPaired, "seconds 1\ntap VariantLeave\necho step left\nuntil scene Menu 20000\n"}),
      Join({kOnlineMenu, kQuick, kPaired, kTold}), 1, false},
     // The guest leaves while choosing its card.
     {"QuickMatchGuestLeavesWhileChoosing", false, -1,
