@@ -149,12 +149,13 @@ void GameManager::HandlePlayerLeft(int leaver, bool endWhenAlone) {
   // must not make anyone the winner.
   const bool seatValid = found != nullptr && leaver >= 0 &&
                          static_cast<std::size_t>(leaver) < found->board.players.size();
+  // The person whose opponent leaves is told, also on the end panel of a
+  // decided match: the match closes under them.
+  if (found != nullptr && found->seats.isOnline && seatValid && leaver != found->seats.localPlayer)
+    app::ProtectedPrefsCopy::SetString(Key(config::kOpponentLeftKey), std::string(config::kSwitchOn));
   if (found != nullptr && found->seats.isOnline && seatValid && !found->seats.isGameOver) {
     timers.settingsStatus = 3;
     const int local = found->seats.localPlayer;
-    if (leaver != local) {
-      app::ProtectedPrefsCopy::SetString(Key(config::kOpponentLeftKey), std::string(config::kSwitchOn));
-    }
     const int winner = leaver == local ? (local == 0 ? 1 : 0) : local;
     found->UpdateStatistics(false, std::to_string(winner));
   }

@@ -267,21 +267,23 @@ TEST_F(StatisticsTest, LeavesThatRecordNothing) {
     int leaver;
     bool online;
     bool over;
+    bool told;  // the person is told the opponent left
   };
   const Case cases[] = {
-      {"no seat", -1, true, false},
-      {"not a seat of the match", 2, true, false},
-      {"a seat far out", 1000, true, false},
-      {"offline", 1, false, false},
-      {"after the end", 1, true, true},
+      {"no seat", -1, true, false, false},
+      {"not a seat of the match", 2, true, false, false},
+      {"a seat far out", 1000, true, false, false},
+      {"offline", 1, false, false, false},
+      {"after the end", 1, true, true, true},
   };
   for (const Case& c : cases) {
     gm.seats.isOnline = c.online;
     gm.seats.isGameOver = c.over;
     app::ProtectedPrefs::SetString(K(config::kOnlineMatchStateKey), "");
+    app::ProtectedPrefsCopy::SetString(K(config::kOpponentLeftKey), "");
     gm.HandlePlayerLeft(c.leaver, false);
     EXPECT_EQ(Stored(config::kRatingKey), "") << c.what;
-    EXPECT_EQ(StoredCopy(config::kOpponentLeftKey), "") << c.what;
+    EXPECT_EQ(StoredCopy(config::kOpponentLeftKey), c.told ? std::string(config::kSwitchOn) : "") << c.what;
     EXPECT_EQ(gm.timers.settingsStatus, TimersMessages::kSettingsIdle) << c.what;
     EXPECT_EQ(Stored(config::kOnlineMatchStateKey), config::kMatchStateEndNow) << c.what;
   }

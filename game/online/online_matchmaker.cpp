@@ -51,7 +51,29 @@ std::optional<int> Decimal(std::string_view text) {
 }
 
 constexpr int kListPageSize = 20;
+// Once the connection to the other device itself is gone (it left, its
+// window was closed, its program ended), the wait for it is this short: it
+// cannot come back into this match. The longer wait is for a device whose
+// connection stays while its player object is made again.
+constexpr double kOpponentGoneSeconds = 2.0;
 constexpr int kRequestDomain = 1;
+
+// The connection to the other device is gone: on the host no remote
+// connection is left, on the guest the connection to the host is closed.
+bool PeerConnectionGone() {
+  const std::string role = Get(config::kNetworkRoleKey);
+  if (role == config::kHostRole) {
+    for (const platform::ConnectionPtr& c : platform::NetworkServer::connections())
+      if (c != nullptr && !c->isLocal() && c->isConnected()) return false;
+    return true;
+  }
+  if (role == config::kClientRole) {
+    for (const platform::NetworkClient* c : platform::NetworkClient::allClients())
+      if (c != nullptr && !c->isLocalClient() && c->isConnected()) return false;
+    return true;
+  }
+  return false;
+}
 
 int PlayerObjects() {
   return static_cast<int>(platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag).size());
@@ -320,10 +342,11 @@ void OnlineMatchmaker::WatchPlayers() {
       m->ServerChangeScene(S(mm::kPreMatchScene));
     }
   } else if (count != 2 && bothPlayersSeen()) {
+    const double wait = PeerConnectionGone() ? kOpponentGoneSeconds : mm::kOpponentTimeoutSeconds;
     if (!opponentMissing()) {
       opponentMissing() = true;
       opponentMissingSince = Now();
-    } else if (std::chrono::duration<double>(Now() - opponentMissingSince).count() > mm::kOpponentTimeoutSeconds) {
+    } else if (std::chrono::duration<double>(Now() - opponentMissingSince).count() > wait) {
       Log("the opponent has been away too long");
       Set(config::kOnlineMatchStateKey, config::kMatchStateEndNow);
       Set(config::kOpponentLeftKey, config::kSwitchOn);

@@ -202,11 +202,11 @@ void NetworkRelay::CmdShowVariantNotice(std::string firstCard, std::string secon
   // own copy of the client call below waits for the host's next frame, after
   // the messages off the wire, and a quick reply may come first: the host's
   // screen takes the two cards as the notice goes out.
+  auto screen = VariantScreen("ShowVariantNotice");
+  if (screen == nullptr || !screen->HostAcceptsNotice(OwnerSeat())) return;
   if (!CatalogNameOf(firstCard).empty() && !CatalogNameOf(secondCard).empty()) {
-    if (auto screen = VariantScreen("ShowVariantNotice")) {
-      screen->firstCard = firstCard;
-      screen->secondCard = secondCard;
-    }
+    screen->firstCard = firstCard;
+    screen->secondCard = secondCard;
   }
   CallRpcShowVariantNotice(firstCard, secondCard, firstIsRandom, secondIsRandom);
 }

@@ -49,9 +49,10 @@ using Ints = std::vector<int>;
   X(StoreCardChoice,     Both, 0x035feb12, 0x9d8932fc, Forward, Local, Str, Str) \
   X(SyncRemainingTime,   Both, 0xc77c2c17, 0x7c732181, Forward, Turn, float) \
   X(HandlePlayerLeft,    Both, 0x8ad6af71, 0x0b827fc7, Forward, Seat0, int) \
-  /* the notice comes from the host's set-up screen; the choice, the flow */ \
-  /* and the assigned variant are checked by the host's variant screen */ \
-  X(ShowVariantNotice,   Both, 0xdc5ff7f6, 0x9156ed60, Own,     Local, Str, Str, bool, bool) \
+  /* the notice comes from the waiting seat's set-up screen; it, the */ \
+  /* choice, the flow and the assigned variant are checked by the host's */ \
+  /* variant screen */ \
+  X(ShowVariantNotice,   Both, 0xdc5ff7f6, 0x9156ed60, Own,     PreMatch, Str, Str, bool, bool) \
   X(SaveVariantChoice,   Both, 0x94aa066e, 0x49a0fbd8, Own,     PreMatch, Str, Str) \
   X(StartVariantFlow,    Both, 0x47491f85, 0x562239db, Own,     PreMatch) \
   /* player actions: slots 18-69 */ \

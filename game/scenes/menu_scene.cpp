@@ -269,6 +269,13 @@ Ref<VariantChoiceScreen> BuildVariantChoiceScreen() {
   auto screen = root->AddComponent<VariantChoiceScreen>();
   screen->slidePanel = slide;
   screen->leaveButton = UiButton("VariantLeave", root, {-820, 460}, {200, 100}, "Leave");
+  // The way out stays shown and usable while the screen itself is hidden
+  // (on the device that sets the cards up, under it): every pre-match
+  // screen has a Leave.
+  {
+    auto own = screen->leaveButton->gameObject()->AddComponent<platform::CanvasGroup>();
+    own->set_ignoreParentGroups(true);
+  }
   // On a scaled canvas the screen fills it, and the leave button keeps to
   // the top-left corner, as the set-up beneath it keeps to the top edge: on a
   // taller screen it would otherwise come down over the player's card.

@@ -110,8 +110,9 @@ void BuildPreMatchScene() {
   // The host's card set-up (the set-up screen in the online mode, with its
   // camera): its confirmation sends the two cards to the variant screens.
   BuildMatchSetupScene();
-  // Online, the way out is the variant screen's leave button, which also
-  // leaves the match: the set-up screen's own way back is not offered.
+  // Online, the way out is the variant screen's leave button (shown also
+  // while that screen is hidden), which also leaves the match: the set-up
+  // screen's own way back is not offered.
   if (const Ref<GameObject> back = GameObject::Find(kSetupBackButton)) back->SetActive(false);
   AddFinderStatus();
   BuildVariantChoiceScreen();

@@ -419,6 +419,11 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
   }
   game::GameManager& gm = driver.gm();
   if (gm.links.match == nullptr) return false;
+  // Online the person plays this device's seat; the other device plays the
+  // other, whose steps arrive over the network.
+  const bool online = OnlineMatchOnBoard();
+  driver.online = online;
+  if (online && (gm.seats.totalWorkers <= 0 || !gm.seats.syncLogToNetwork)) return false;
   if (gm.seats.isGameOver) {
     out_ << "the match is decided after " << guidedTurns_ << " turns of the person" << std::endl;
     guided_.reset();
@@ -439,6 +444,15 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
   if (++guidedIdle_ > kAskPlayStepFrames) {
     Fail(c, "the match took no step for " + std::to_string(kAskPlayStepFrames) + " frames: " + driver.Holding());
     return false;
+  }
+  if (online) {
+    bool placing = false;
+    for (const std::string& t : driver.LegalTexts()) placing = placing || t.size() == 2;
+    const int seat = gm.seats.localPlayer;
+    const bool onTurn = driver.match().GetSnapshot().CurrentPlayer - 1 == seat &&
+                        (placing ? gm.turn.placementActive && gm.turn.placingPlayer == seat
+                                 : gm.turn.currentPlayer == seat && !gm.busy[game::BusyFlag::turnSwitchPending]);
+    if (!onTurn) return false;
   }
   const std::optional<game::scenes::MatchSceneDriver::Tap> tap = driver.NextPersonTap(guidedRandom_);
   if (!tap) return false;

@@ -95,7 +95,8 @@
 //                          the computer's turns are waited for; ends when
 //                          the match is decided ("the match is decided") or
 //                          when the person's turn after TURNS of them (the
-//                          placing of the workers is one) would begin
+//                          placing of the workers is one) would begin;
+//                          online only this device's seat is asked for
 //   quit                   ends the program
 #include <string>
 #include <vector>

@@ -383,6 +383,16 @@ int VariantChoiceScreen::ChooserSeat() const {
   return -1;
 }
 
+bool VariantChoiceScreen::HostAcceptsNotice(int seat) const {
+  const int chooser = ChooserSeat();
+  if (chooser < 0 || seat != 1 - chooser) {
+    Fail("a card notice from seat " + std::to_string(seat) + " refused: " +
+         (chooser < 0 ? std::string("no seat has its variant yet") : "seat " + std::to_string(1 - chooser) + " sets the cards up"));
+    return false;
+  }
+  return true;
+}
+
 int VariantChoiceScreen::CreatorSeat() const {
   if (IsCreator()) return 0;
   if (IsJoiner()) return 1;

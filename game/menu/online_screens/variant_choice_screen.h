@@ -89,6 +89,8 @@ class VariantChoiceScreen : public platform::NetworkBehaviour {
   bool HostAcceptsChoice(int seat, const std::string& first, const std::string& second);
   bool HostAcceptsFlow(int seat);
   bool HostAcceptsAssignedVariant(int seat) const;
+  // The card notice comes from the set-up screen of the waiting seat.
+  bool HostAcceptsNotice(int seat) const;
   // The seat that chooses and, in a friend match, the creator's seat, as the
   // host sees them; -1 while unknown.
   int ChooserSeat() const;

@@ -154,9 +154,11 @@ class VariantChoiceScreenTest : public ::testing::Test {
   static std::pair<std::string, std::string> Cards(Device& d) {
     return d.Run([] { return std::make_pair(Get(cfg::kFirstCardKey), Get(cfg::kSecondCardKey)); });
   }
-  // What the host's own setup screen sends once its two cards are known.
-  void SendNotice(bool secondDrawn) {
-    host.Run([&] { Relay(host)->CallCmdShowVariantNotice(kFirst, kSecond, false, secondDrawn); });
+  // What the waiting device's set-up screen sends once its two cards are
+  // known (the host's, in a public match).
+  void SendNotice(bool secondDrawn) { SendNoticeFrom(host, secondDrawn); }
+  void SendNoticeFrom(Device& d, bool secondDrawn) {
+    d.Run([&] { Relay(d)->CallCmdShowVariantNotice(kFirst, kSecond, false, secondDrawn); });
     Frames(4);
   }
   void Press(Device& d, const Ref<platform::Button>& button) {
@@ -301,9 +303,14 @@ TEST_F(VariantChoiceScreenTest, AFriendMatchCreatorDrawsItsVariantAndAssignsTheO
     EXPECT_TRUE(guest.Run([&] { return guest.screen->settled; }));
     EXPECT_FALSE(Active(guest, guest.screen->joinerWaitObject));
 
-    SendNotice(false);
     Device& chooser = creatorChooses ? host : guest;
     Device& waiter = creatorChooses ? guest : host;
+    // The waiting device sets the cards up and sends the notice, whichever
+    // seat it holds; the chooser's own notice is refused.
+    SendNoticeFrom(chooser, false);
+    EXPECT_FALSE(Active(chooser, chooser.screen->choicePanel));
+    EXPECT_FALSE(Active(waiter, waiter.screen->waitingPanel));
+    SendNoticeFrom(waiter, false);
     EXPECT_TRUE(Active(chooser, chooser.screen->choicePanel));
     EXPECT_TRUE(Active(waiter, waiter.screen->waitingPanel));
     Press(chooser, chooser.screen->chooseSecondButton);

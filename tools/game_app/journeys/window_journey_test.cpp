@@ -284,122 +284,6 @@ TEST(WindowJourney, AClickThroughTheTitleThenClosingTheWindowSavesAndEnds) {
             << std::chrono::duration<double>(Clock::now() - started).count() << " s\n";
 }
 
-// Two people on one machine, each in a window of their own on one display:
-// both ask for a quick match, the match directory (served here on loopback)
-// pairs them, the host sets the cards up, the guest chooses, each plays
-// their own seat by taps to the end of the match, then the guest leaves and
-// both go back to the menu and quit. Each window is driven by its own
-// script; both show the result. A whole match in two windows takes two to
-// four minutes on a loaded machine: it runs when TOWERS_WINDOW_ONLINE=1 is
-// set, not in the plain suite.
-TEST(WindowJourney, TwoWindowsPlayAnOnlineMatchThroughTheMatchDirectory) {
-  if (std::getenv("TOWERS_WINDOW_ONLINE") == nullptr)
-    GTEST_SKIP() << "a whole online match in two windows: set TOWERS_WINDOW_ONLINE=1 to run it";
-  if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian: xvfb): the windows are not tested";
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "two windowed programs under AddressSanitizer: too slow for the match's bound";
-#endif
-  platform::testing::ScopedEngine engine;
-  const std::filesystem::path root = engine.dataFolder();
-  platform::MatchDirectoryServer directory;
-  ASSERT_EQ(directory.Listen("127.0.0.1", 0), platform::NetworkError::Ok);
-  // The taps both people make up to the pairing, then each one's own.
-  const std::string pairing = R"(
-until object OnlineModeButton 1200
-wait 60
-tap OnlineModeButton
-wait 200
-tap QuickMatch
-until scene PreMatch 600
-until setting online.preMatch "on" 100000
-wait 10
-until object VariantChoiceScreen 1200
-)";
-  const std::string host = pairing + R"(
-seconds 1.5
-touch SetupItem*0
-seconds 0.6
-tap PageSwitchButton
-seconds 0.6
-touch SetupItem*1
-seconds 0.6
-tap ConfirmButton
-until scene OnlineMatch 100000
-until object Board 600
-play 1 200
-until object EndPanel(Clone) 600
-capture end.png
-until scene Menu 100000
-echo host back in the menu
-quit
-)";
-  const std::string guest = pairing + R"(
-until object ChoicePanel 100000
-seconds 0.5
-tap ChooseSecond
-seconds 0.5
-tap ConfirmChoice
-until scene OnlineMatch 100000
-until object Board 600
-play 2 200
-until object EndPanel(Clone) 600
-capture end.png
-until usable OptionsButton 600
-tap OptionsButton
-wait 30
-tap Leave
-until scene Menu 1200
-echo guest back in the menu
-quit
-)";
-  std::ofstream(root / "host.txt") << host;
-  std::ofstream(root / "guest.txt") << guest;
-  VirtualDisplay display;
-  std::string why;
-  ASSERT_TRUE(display.Start(why)) << why;
-  const std::vector<std::pair<std::string, std::string>> environment = {
-      {"TOWERS_MATCH_DIRECTORY", "127.0.0.1:" + std::to_string(directory.listenPort())}, {"TOWERS_GAME_PORT", "0"}};
-  auto startSeat = [&](const std::string& name, int seed) {
-    return Start({TOWERS_GAME_PROGRAM, "--window", "--fast", "--size", "640x360", "--scene", "Menu", "--data-dir", (root / name).string(),
-                  "--script", (root / (name + ".txt")).string(), "--seed", std::to_string(seed), "--captures",
-                  (root / (name + "-captures")).string()},
-                 (root / (name + ".out")).string(), display.name(), environment);
-  };
-  const auto started = Clock::now();
-  // The guest starts once the host's match is listed, so that it joins it.
-  const pid_t hostPid = startSeat("host", 1);
-  pid_t guestPid = -1;
-  int hostStatus = -1, guestStatus = -1;
-  bool hostDone = false, guestDone = false;
-  while (!(hostDone && guestDone) && Clock::now() - started < std::chrono::seconds(360)) {
-    directory.Poll();
-    if (guestPid < 0 && directory.directory().matchCount() == 1) guestPid = startSeat("guest", 2);
-    if (!hostDone && ::waitpid(hostPid, &hostStatus, WNOHANG) == hostPid) hostDone = true;
-    if (guestPid > 0 && !guestDone && ::waitpid(guestPid, &guestStatus, WNOHANG) == guestPid) guestDone = true;
-    if (guestPid < 0 && hostDone) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  for (auto [pid, done, status] : {std::tuple{hostPid, &hostDone, &hostStatus}, std::tuple{guestPid, &guestDone, &guestStatus}})
-    if (pid > 0 && !*done) ::kill(pid, SIGKILL), ::waitpid(pid, status, 0);
-  const std::string hostOut = ReadFile(root / "host.out"), guestOut = ReadFile(root / "guest.out");
-  ASSERT_GT(guestPid, 0) << "the host's match never showed in the directory\n" << hostOut;
-  ASSERT_TRUE(hostDone && guestDone) << "a window did not end by itself\nhost:\n" << hostOut << "\nguest:\n" << guestOut;
-  EXPECT_TRUE(WIFEXITED(hostStatus) && WEXITSTATUS(hostStatus) == 0) << hostOut;
-  EXPECT_TRUE(WIFEXITED(guestStatus) && WEXITSTATUS(guestStatus) == 0) << guestOut;
-  EXPECT_NE(hostOut.find("of seat 1 to the end of the online match"), std::string::npos) << hostOut;
-  EXPECT_NE(guestOut.find("of seat 2 to the end of the online match"), std::string::npos) << guestOut;
-  EXPECT_NE(hostOut.find("host back in the menu"), std::string::npos) << hostOut;
-  EXPECT_NE(guestOut.find("guest back in the menu"), std::string::npos) << guestOut;
-  // Each window's last frame of the match: its result, and no turn clock.
-  if (const char* dir = std::getenv("TOWERS_CAPTURE_DIR"); dir != nullptr && *dir != '\0')
-    for (const char* name : {"host", "guest"})
-      std::filesystem::copy_file(root / (std::string(name) + "-captures") / "end.png",
-                                 std::filesystem::path(dir) / ("window-online-end-" + std::string(name) + ".png"),
-                                 std::filesystem::copy_options::overwrite_existing);
-  std::cout << "two windows online: "
-            << std::chrono::duration<double>(Clock::now() - started).count() << " s\n";
-}
-
 // The person at the window: answers the game's asks ("ask N click X Y
 // WHAT", "ask N key NAME", "ask N size W H", see tools/game_app/script.h)
 // through X's test extension (xdotool), the newest one first when several
@@ -415,6 +299,27 @@ class Person {
     found >> window_;
     if (window_.empty()) why = "no window named Towers appeared";
     return !window_.empty();
+  }
+
+  // Answers the asks printed since the last call, the newest one first.
+  // False when an answer failed.
+  bool Pump(std::string& why) {
+    const std::string all = ReadFile(out_);
+    const std::size_t end = all.rfind('\n');
+    std::istringstream lines(end == std::string::npos ? std::string() : all.substr(0, end + 1));
+    std::string newest;
+    int newestNumber = 0;
+    for (std::string line; std::getline(lines, line);) {
+      int number = 0;
+      if (line.rfind("ask ", 0) == 0 && std::sscanf(line.c_str(), "ask %d", &number) == 1 && number > answered_) {
+        newest = line;
+        newestNumber = number;
+      }
+    }
+    if (newest.empty()) return true;
+    answered_ = newestNumber;
+    lastAsk = newest;
+    return Answer(newest, why);
   }
 
   // Answers asks until a line of the game holds `text` (at most `seconds`).
@@ -456,6 +361,7 @@ class Person {
 
   int boardClicks = 0, clicks = 0, keys = 0;
   int width = 1280, height = 720;
+  std::string lastAsk;
   bool ended_ = false;
   int status_ = 0;
 
@@ -474,8 +380,12 @@ class Person {
       // have the same scale.
       const int wx = std::clamp(static_cast<int>(std::lround(x)), 0, width - 1);
       const int wy = std::clamp(height - static_cast<int>(std::lround(y)), 0, height - 1);
-      code = RunProgram({"xdotool", "mousemove", "--window", window_, std::to_string(wx), std::to_string(wy), "click",
-                         "1"},
+      // The pointer comes to rest over the point before the button goes down
+      // and up, as a person's hand does: a program that sees the pointer
+      // arrive and the press in one frame may take the press where the
+      // pointer was before.
+      code = RunProgram({"xdotool", "mousemove", "--window", window_, std::to_string(wx), std::to_string(wy), "sleep",
+                         "0.05", "mousedown", "1", "sleep", "0.05", "mouseup", "1"},
                         display_);
       ++clicks;
       if (what == "place" || what == "worker" || what == "move" || what == "build") ++boardClicks;
@@ -667,6 +577,179 @@ TEST(WindowJourney, FullScreenWhereNoWindowManagerActsKeepsTheWholePictureInTheW
   const platform::DecodedImage drawn = LoadPng(root / "after.png");
   EXPECT_EQ(drawn.width, w) << ReadFile(out);
   EXPECT_EQ(drawn.height, h) << ReadFile(out);
+}
+
+// The last step a script echoed ("step NAME"), and the last lines of what
+// the program printed: where a journey that stalls stood.
+std::string LastStep(const std::string& out) {
+  const std::size_t at = out.rfind("\nstep ");
+  if (at == std::string::npos) return "(none: the program printed no step)";
+  return out.substr(at + 6, out.find('\n', at + 1) - at - 6);
+}
+std::string Tail(const std::string& out, int lines) {
+  std::size_t at = out.size();
+  for (int i = 0; i <= lines && at != std::string::npos && at > 0; ++i) at = out.rfind('\n', at - 1);
+  return at == std::string::npos ? out : out.substr(at + 1);
+}
+
+// Two people, each in a window of their own (each on a display of its own,
+// as on two machines) and each with a data folder of their own, find each other
+// through the match directory (served here on loopback, port 0) by clicks
+// alone, sent through X at the points where the game draws what they click:
+// the title, the menu, the online menu and its quick match, the pre-match
+// screen where the host sets the cards up and the guest chooses its card,
+// then the match, each person clicking their own seat's steps to the end.
+// Both end panels show the result; the guest leaves from its panel, the
+// host goes back to the menu and is told in words that the guest left. A stall names the step each
+// window stood at.
+TEST(WindowJourney, TwoWindowsPlayAnOnlineMatchThroughTheMatchDirectory) {
+  if (!OnPath("Xvfb") || !OnPath("xdotool"))
+    GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian: xvfb, xdotool): the windows are not tested";
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "two windowed programs under AddressSanitizer: too slow for the match's bound";
+#endif
+  platform::testing::ScopedEngine engine;
+  const std::filesystem::path root = engine.dataFolder();
+  platform::MatchDirectoryServer directory;
+  ASSERT_EQ(directory.Listen("127.0.0.1", 0), platform::NetworkError::Ok);
+  // The screens slide and fade in: the person clicks once they have come
+  // to rest.
+  const std::string pairing = R"(until scene Title 600
+seconds 2
+ask click PlayButton
+until scene Menu 600
+seconds 2
+echo step menu
+ask click OnlineModeButton
+seconds 3
+echo step online menu
+ask click QuickMatch
+until scene PreMatch 600
+echo step pre-match
+until setting online.preMatch "True" 20000
+echo step paired
+wait 10
+until object VariantChoiceScreen 600
+seconds 1
+)";
+  const std::string match = R"(until scene OnlineMatch 20000
+echo step match
+until object Board 600
+ask play 1 200
+echo step decided
+until object EndPanel(Clone) 600
+seconds 1
+capture end.png
+echo step end panel
+)";
+  const std::string host = pairing + R"(seconds 1
+ask click SetupItem*0
+ask click PageSwitchButton
+ask click SetupItem*1
+ask click ConfirmButton
+echo step cards sent
+)" + match + R"(until scene Menu 20000
+echo step back in the menu
+until text MessagePopup/Message "opponent" 600
+echo step told the guest left
+ask click MessageClose
+quit
+)";
+  const std::string guest = pairing + R"(until object ChoicePanel 20000
+seconds 1
+ask click ChooseSecond
+ask click ConfirmChoice
+echo step card chosen
+)" + match + R"(until usable OptionsButton 600
+ask click OptionsButton
+seconds 1
+ask click Leave
+until scene Menu 1200
+echo step back in the menu
+quit
+)";
+  // Each window on a display of its own, as on two machines: neither lies
+  // over the other.
+  VirtualDisplay displays[2];
+  std::string why;
+  for (VirtualDisplay& display : displays) ASSERT_TRUE(display.Start(why)) << why;
+  const std::vector<std::pair<std::string, std::string>> environment = {
+      {"TOWERS_MATCH_DIRECTORY", "127.0.0.1:" + std::to_string(directory.listenPort())}, {"TOWERS_GAME_PORT", "0"}};
+  struct Window {
+    std::string name;
+    pid_t pid = -1;
+    std::unique_ptr<Person> person;
+    bool done = false;
+    int status = -1;
+    std::string out() const { return ReadFile(out_); }
+    std::filesystem::path out_;
+  };
+  Window windows[2];
+  const auto started = Clock::now();
+  for (int i = 0; i < 2; ++i) {
+    Window& w = windows[i];
+    w.name = i == 0 ? "host" : "guest";
+    const std::filesystem::path folder = root / w.name;
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "script.txt") << (i == 0 ? host : guest);
+    w.out_ = folder / "game.out";
+    w.pid = Start({TOWERS_GAME_PROGRAM, "--window", "--fast", "--fps", "20", "--verbose", "--size", "640x360", "--data-dir", (folder / "data").string(),
+                   "--script", (folder / "script.txt").string(), "--seed", std::to_string(i + 1), "--captures",
+                   (folder / "captures").string()},
+                  w.out_.string(), displays[i].name(), environment);
+    w.person = std::make_unique<Person>(displays[i].name(), w.out_, folder, w.pid);
+    w.person->width = 640;
+    w.person->height = 360;
+  }
+  struct Reaper {
+    Window* windows;
+    ~Reaper() {
+      for (int i = 0; i < 2; ++i) {
+        if (windows[i].pid > 0 && !windows[i].done) ::kill(windows[i].pid, SIGKILL), ::waitpid(windows[i].pid, nullptr, 0);
+      }
+    }
+  } reaper{windows};
+  for (Window& w : windows) ASSERT_TRUE(w.person->FindWindow(why)) << why;
+  // Where each window stood when the journey failed.
+  auto where = [&] {
+    std::string text;
+    for (const Window& w : windows)
+      text += "\n" + w.name + " stood after step '" + LastStep(w.out()) + "' (its last ask: '" + w.person->lastAsk +
+              "'); its last lines:\n" + Tail(w.out(), 12);
+    return text;
+  };
+  // The guest asks for a quick match once the host's match is listed: the
+  // host acted first.
+  constexpr auto kBound = std::chrono::seconds(150);
+  bool listed = false;
+  while (!(windows[0].done && windows[1].done) && Clock::now() - started < kBound) {
+    directory.Poll();
+    listed = listed || directory.directory().matchCount() > 0;
+    for (int i = 0; i < 2; ++i) {
+      Window& w = windows[i];
+      if (w.done) continue;
+      const bool held = i == 1 && !listed && w.out().find("step online menu") != std::string::npos;
+      if (!held) {
+        ASSERT_TRUE(w.person->Pump(why)) << w.name << ": " << why << where();
+      }
+      w.done = ::waitpid(w.pid, &w.status, WNOHANG) == w.pid;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(windows[0].done && windows[1].done)
+      << "the journey did not end within " << kBound.count() << " s" << where();
+  for (const Window& w : windows) {
+    EXPECT_TRUE(WIFEXITED(w.status) && WEXITSTATUS(w.status) == 0) << w.name << where();
+    EXPECT_NE(w.out().find("step back in the menu"), std::string::npos) << w.name << where();
+    EXPECT_NE(w.out().find("the match is decided"), std::string::npos) << w.name << where();
+  }
+  if (const char* dir = std::getenv("TOWERS_CAPTURE_DIR"); dir != nullptr && *dir != '\0')
+    for (const Window& w : windows)
+      std::filesystem::copy_file(root / w.name / "captures" / "end.png",
+                                 std::filesystem::path(dir) / ("window-online-end-" + w.name + ".png"),
+                                 std::filesystem::copy_options::overwrite_existing);
+  std::cout << "two windows online: " << windows[0].person->boardClicks << " and " << windows[1].person->boardClicks
+            << " clicks on the board, " << std::chrono::duration<double>(Clock::now() - started).count() << " s\n";
 }
 
 #else

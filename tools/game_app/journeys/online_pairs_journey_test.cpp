@@ -1,0 +1,309 @@
+// Two programs of the game, each from the menu with its own data folder and
+// a script of a person's taps, meet through a match directory on loopback
+// (port 0, and the host's game port 0): by a quick match, or by a friend
+// match whose code the creator's program shows and the joiner types. A
+// table of journeys: the pairing into the match, either person leaving on
+// the pre-match screens, a program that ends in the match and one killed
+// there. The one who stays is told
+// in words (the online menu's popup) within a few seconds, and no program
+// waits without end.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/protected_prefs.h"
+#include "game/menu/online_screens/variant_choice_screen.h"
+#include "game/online/online_config.h"
+#include "platform/core/engine.h"
+#include "platform/core/testing.h"
+#include "platform/net/match_service.h"
+#include "tools/game_app/app_runner.h"
+#include "tools/game_app/script.h"
+
+namespace game_app {
+namespace {
+
+namespace mm = game::config::matchmaker;
+using Clock = std::chrono::steady_clock;
+
+std::string ReadAll(const std::string& path) {
+  std::stringstream s;
+  s << std::ifstream(path).rdbuf();
+  return s.str();
+}
+
+// The child mode: one program from the menu with the script of the file
+// TOWERS_PAIR_SCRIPT, its lines written at once to TOWERS_PAIR_OUT; run only
+// when the parent test sets them. TOWERS_PAIR_CODE names the file the
+// friend code goes to once this program has made one; TOWERS_PAIR_SECOND is
+// the clock second a friend match's creator draws its variant from.
+TEST(OnlinePairSeat, Run) {
+  const char* outPath = std::getenv("TOWERS_PAIR_OUT");
+  if (outPath == nullptr) GTEST_SKIP() << "run by the OnlinePairsJourney table only";
+  AppOptions options;
+  options.dataFolder = std::getenv("TOWERS_PAIR_DATA");
+  options.fast = true;
+  options.firstScene = "Menu";
+  options.maxFrames = 400000;
+  options.randomSeed = std::atoi(std::getenv("TOWERS_PAIR_SEED"));
+  if (const char* second = std::getenv("TOWERS_PAIR_SECOND"))
+    game::VariantChoiceScreen::clockSecond = [s = std::atoi(second)] { return s; };
+  std::ofstream out(outPath);
+  out << std::unitbuf;
+  // Frames of at least a millisecond: the program that waits does not run
+  // its clock far ahead of the one that plays.
+  Clock::time_point frameStart = Clock::now();
+  const int pace = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
+    std::this_thread::sleep_until(frameStart + std::chrono::milliseconds(1));
+    frameStart = Clock::now();
+  });
+  const char* codePath = std::getenv("TOWERS_PAIR_CODE");
+  bool codeWritten = false;
+  const int code = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
+    if (codePath == nullptr || codeWritten) return;
+    const std::string made = app::ProtectedPrefsCopy::GetString(std::string(mm::kPrivateCodeKey));
+    if (made.empty()) return;
+    std::ofstream(std::string(codePath) + ".part") << made;
+    std::rename((std::string(codePath) + ".part").c_str(), codePath);
+    codeWritten = true;
+  });
+  const AppRun run = RunGameApp(options, ParseScript(ReadAll(std::getenv("TOWERS_PAIR_SCRIPT"))), out);
+  platform::Engine::RemoveHook(code);
+  platform::Engine::RemoveHook(pace);
+  const int exitCode = run.exitCode == 0 && run.frames >= options.maxFrames ? 1 : run.exitCode;
+  out << "exit " << exitCode << (run.error.empty() ? "" : ": " + run.error) << "\n";
+  out.close();
+  std::fflush(nullptr);
+  _exit(exitCode);
+}
+
+struct Program {
+  std::string name, out;
+  pid_t pid = -1;
+  bool done = false;
+  int status = -1;
+  std::string Out() const { return ReadAll(out); }
+  bool Printed(const std::string& text) const { return Out().find(text) != std::string::npos; }
+};
+
+Program Spawn(const std::string& name, const std::string& folder, const std::string& script, uint16_t directoryPort,
+              int seed, const std::string& codeFile = "", int clockSecond = -1) {
+  Program p;
+  p.name = name;
+  p.out = folder + "/" + name + ".out";
+  std::ofstream(folder + "/" + name + ".txt") << script;
+  p.pid = fork();
+  if (p.pid == 0) {
+    setenv("TOWERS_PAIR_OUT", p.out.c_str(), 1);
+    setenv("TOWERS_PAIR_SCRIPT", (folder + "/" + name + ".txt").c_str(), 1);
+    setenv("TOWERS_PAIR_DATA", (folder + "/" + name).c_str(), 1);
+    setenv("TOWERS_PAIR_SEED", std::to_string(seed).c_str(), 1);
+    if (!codeFile.empty()) setenv("TOWERS_PAIR_CODE", codeFile.c_str(), 1);
+    if (clockSecond >= 0) setenv("TOWERS_PAIR_SECOND", std::to_string(clockSecond).c_str(), 1);
+    setenv("TOWERS_MATCH_DIRECTORY", ("127.0.0.1:" + std::to_string(directoryPort)).c_str(), 1);
+    setenv("TOWERS_GAME_PORT", "0", 1);
+    execl("/proc/self/exe", "game_app_tests", "--gtest_filter=OnlinePairSeat.Run", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return p;
+}
+
+// The last step a script echoed ("step NAME").
+std::string LastStep(const std::string& out) {
+  const std::size_t at = out.rfind("step ");
+  if (at == std::string::npos) return "(none)";
+  return out.substr(at + 5, out.find('\n', at) - at - 5);
+}
+
+// What the people tap, in pieces a journey strings together.
+constexpr const char* kOnlineMenu = R"(until object OnlineModeButton 600
+wait 120
+tap OnlineModeButton
+wait 300
+echo step online menu
+)";
+constexpr const char* kQuick = R"(tap QuickMatch
+until scene PreMatch 300
+)";
+constexpr const char* kCreate = R"(tap FriendMatch
+wait 200
+tap Create
+until scene PreMatch 300
+echo step code made
+)";
+// The joiner's code is put in where "CODE" stands.
+constexpr const char* kJoin = R"(tap FriendMatch
+wait 200
+tap Code
+type "CODE"
+tap Join
+until scene PreMatch 300
+)";
+constexpr const char* kPaired = R"(until setting online.preMatch "True" 200000
+echo step paired
+wait 10
+until object VariantChoiceScreen 600
+)";
+// In a friend match: once the creator has sent the joiner its variant (the
+// second when the creator sets the cards up, the first when it chooses).
+constexpr const char* kJoinerChooses = R"(until setting online.variant.assigned "variant.second" 200000
+seconds 1
+)";
+constexpr const char* kJoinerSetsUp = R"(until setting online.variant.assigned "variant.first" 200000
+seconds 1
+)";
+// The device that sets the cards up (it waits while the other chooses).
+constexpr const char* kSetsUp = R"(seconds 1.5
+touch SetupItem*0
+seconds 0.6
+tap PageSwitchButton
+seconds 0.6
+touch SetupItem*1
+seconds 0.6
+tap ConfirmButton
+echo step cards sent
+)";
+constexpr const char* kChooses = R"(until object ChoicePanel 200000
+seconds 0.5
+tap ChooseSecond
+seconds 0.5
+tap ConfirmChoice
+echo step card chosen
+)";
+constexpr const char* kInMatch = R"(until scene OnlineMatch 200000
+until object Board 600
+echo step in the match
+)";
+// A person who is told the other left: the online menu's popup says so.
+constexpr const char* kTold = R"(until text MessagePopup/Message "opponent" 200000
+echo step told
+)";
+
+std::string Join(std::initializer_list<const char*> parts) {
+  std::string s;
+  for (const char* p : parts) s += p;
+  return s;
+}
+
+struct Journey {
+  const char* name;
+  bool friendMatch;
+  int clockSecond;  // a friend match's creator: odd chooses, even sets the cards up
+  std::string first, second;  // the first program's script (the host), the second's
+  // Who ends it early (1 the first, 2 the second, 0 nobody) and how.
+  int leaver;
+  bool killed;
+};
+
+class OnlinePairsJourney : public ::testing::TestWithParam<Journey> {};
+
+TEST_P(OnlinePairsJourney, BothProgramsEndAndTheOneWhoStaysIsToldInWords) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "two programs under AddressSanitizer: too slow for the journey's bound";
+#endif
+  const Journey& j = GetParam();
+  platform::testing::ScopedEngine engine;
+  platform::MatchDirectoryServer directory;
+  ASSERT_EQ(directory.Listen("127.0.0.1", 0), platform::NetworkError::Ok);
+  const std::string folder = engine.dataFolder(), codeFile = folder + "/code.txt";
+  const auto start = Clock::now();
+  Program programs[2];
+  programs[0] = Spawn("first", folder, j.first, directory.listenPort(), 1, j.friendMatch ? codeFile : "", j.clockSecond);
+  Clock::time_point left{};
+  constexpr auto kBound = std::chrono::seconds(120);
+  while (!(programs[0].done && programs[1].done) && Clock::now() - start < kBound) {
+    directory.Poll();
+    // The second person starts once the first one's match is listed (a
+    // friend match: once its code is made, and types it).
+    if (programs[1].pid < 0 && directory.directory().matchCount() == 1) {
+      std::string second = j.second;
+      if (j.friendMatch) {
+        const std::string code = ReadAll(codeFile);
+        if (code.empty()) continue;
+        second.replace(second.find("CODE"), 4, code);
+      }
+      programs[1] = Spawn("second", folder, second, directory.listenPort(), 2);
+    }
+    for (Program& p : programs) {
+      if (p.pid > 0 && !p.done) p.done = waitpid(p.pid, &p.status, WNOHANG) == p.pid;
+    }
+    if (j.killed && left == Clock::time_point{} && programs[1].pid > 0 && programs[1].Printed("step in the match") &&
+        programs[0].Printed("step in the match")) {
+      kill(programs[j.leaver - 1].pid, SIGKILL);
+      left = Clock::now();
+    }
+    if (!j.killed && j.leaver > 0 && left == Clock::time_point{} && programs[j.leaver - 1].pid > 0 &&
+        programs[j.leaver - 1].Printed("step left"))
+      left = Clock::now();
+    if (programs[0].done && programs[1].pid < 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  const auto ended = Clock::now();
+  for (Program& p : programs)
+    if (p.pid > 0 && !p.done) kill(p.pid, SIGKILL), waitpid(p.pid, &p.status, 0);
+  std::string report;
+  for (const Program& p : programs)
+    report += "\n" + p.name + " stood after step '" + LastStep(p.Out()) + "'; it printed:\n" + p.Out();
+  ASSERT_GT(programs[1].pid, 0) << "the first program's match never showed in the directory" << report;
+  ASSERT_TRUE(programs[0].done && programs[1].done) << "a program did not end within " << kBound.count() << " s" << report;
+  for (int i = 0; i < 2; ++i) {
+    if (j.killed && j.leaver == i + 1) continue;
+    EXPECT_TRUE(WIFEXITED(programs[i].status) && WEXITSTATUS(programs[i].status) == 0) << programs[i].name << report;
+  }
+  if (j.leaver > 0) {
+    const Program& stays = programs[2 - j.leaver];
+    ASSERT_NE(left, Clock::time_point{}) << report;
+    EXPECT_TRUE(stays.Printed("step told")) << report;
+    // Told within a few seconds of the leave (the program's own bound is
+    // its frames; this one is the person's).
+    EXPECT_LT(std::chrono::duration<double>(ended - left).count(), 15.0) << report;
+  }
+  std::printf("%s: %.1f s\n", j.name, std::chrono::duration<double>(ended - start).count());
+}
+
+const Journey kJourneys[] = {
+    // The guest leaves on the pre-match screen before any card is set up.
+    {"QuickMatchGuestLeavesBeforeTheCards", false, -1,
+     Join({kOnlineMenu, kQuick, kPaired, kTold}),
+     Join({kOnlineMenu, kQuick, kPaired, "seconds 1\ntap VariantLeave\necho step left\nuntil scene Menu 20000\n"}), 2,
+     false},
+    // The host leaves from its card set-up (its variant screen is hidden,
+    // its Leave is not).
+    {"QuickMatchHostLeavesFromTheCardSetUp", false, -1,
+     Join({kOnlineMenu, kQuick, kPaired, "seconds 1\ntap VariantLeave\necho step left\nuntil scene Menu 20000\n"}),
+     Join({kOnlineMenu, kQuick, kPaired, kTold}), 1, false},
+    // The guest leaves while choosing its card.
+    {"QuickMatchGuestLeavesWhileChoosing", false, -1,
+     Join({kOnlineMenu, kQuick, kPaired, kSetsUp, kTold}),
+     Join({kOnlineMenu, kQuick, kPaired, "until object ChoicePanel 200000\nseconds 0.5\ntap VariantLeave\necho step left\n"
+                                         "until scene Menu 20000\n"}),
+     2, false},
+    // Into the match; the guest's program is killed there.
+    {"QuickMatchGuestKilledInTheMatch", false, -1, Join({kOnlineMenu, kQuick, kPaired, kSetsUp, kInMatch, kTold}),
+     Join({kOnlineMenu, kQuick, kPaired, kChooses, kInMatch, "seconds 600\n"}), 2, true},
+    // A friend match whose creator sets the cards up; the joiner's program
+    // ends in the match, as when its window is closed.
+    {"FriendMatchCreatorSetsUpJoinerQuitsInTheMatch", true, 8,
+     Join({kOnlineMenu, kCreate, kPaired, kJoinerChooses, kSetsUp, kInMatch, kTold}),
+     Join({kOnlineMenu, kJoin, kPaired, kJoinerChooses, kChooses, kInMatch, "seconds 1\necho step left\nquit\n"}), 2,
+     false},
+    // A friend match whose joiner sets the cards up (the creator chooses);
+    // the creator's program is killed in the match.
+    {"FriendMatchJoinerSetsUpCreatorKilledInTheMatch", true, 7,
+     Join({kOnlineMenu, kCreate, kPaired, kJoinerSetsUp, kChooses, kInMatch, "seconds 600\n"}),
+     Join({kOnlineMenu, kJoin, kPaired, kJoinerSetsUp, kSetsUp, kInMatch, kTold}), 1, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, OnlinePairsJourney, ::testing::ValuesIn(kJourneys),
+                         [](const ::testing::TestParamInfo<Journey>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace game_app
