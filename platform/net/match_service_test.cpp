@@ -107,7 +107,11 @@ TEST_P(NetworkMatchTest, AnswersComeAtALaterFrameNeverInsideTheCall) {
   std::vector<MatchInfoSnapshot> list;
   const int frame = Time::frameCount();
   int answeredAt = -1;
-  match->hostPort = 7555;
+  // A match is listed once its host answers on its game port.
+  net::TcpTransport game;
+  ASSERT_EQ(game.Listen("127.0.0.1", 0), NetworkError::Ok);
+  const int gamePort = game.listenPort();
+  match->hostPort = gamePort;
   match->CreateMatch("1.0+pub:me#1500", 2, true, "", "127.0.0.1", "127.0.0.1", 0, 1,
                      [&](bool ok, const std::string&, const MatchInfo& i) {
                        created = ok;
@@ -117,13 +121,17 @@ TEST_P(NetworkMatchTest, AnswersComeAtALaterFrameNeverInsideTheCall) {
   EXPECT_FALSE(created);
   ASSERT_TRUE(StepUntil([&] { return created; }));
   EXPECT_GT(answeredAt, frame);
-  EXPECT_EQ(info.port, 7555);
-  match->ListMatches(0, 20, "", true, 0, 1, [&](bool ok, const std::string&, const std::vector<MatchInfoSnapshot>& l) {
-    listed = ok;
-    list = l;
-  });
-  EXPECT_FALSE(listed);
-  ASSERT_TRUE(StepUntil([&] { return listed; }));
+  EXPECT_EQ(info.port, gamePort);
+  // Over TCP the match is listed once the directory has reached the host.
+  for (int tries = 0; tries < 100 && list.empty(); ++tries) {
+    listed = false;
+    match->ListMatches(0, 20, "", true, 0, 1, [&](bool ok, const std::string&, const std::vector<MatchInfoSnapshot>& l) {
+      listed = ok;
+      list = l;
+    });
+    EXPECT_FALSE(listed);
+    ASSERT_TRUE(StepUntil([&] { return listed; }));
+  }
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].name, "1.0+pub:me#1500");
   EXPECT_EQ(list[0].networkId, info.networkId);
@@ -134,7 +142,7 @@ TEST_P(NetworkMatchTest, AnswersComeAtALaterFrameNeverInsideTheCall) {
     why = w;
   });
   match->JoinMatch(info.networkId, "", "", "", 0, 1, [&](bool ok, const std::string&, const MatchInfo& i) {
-    joined = ok && i.port == 7555;
+    joined = ok && i.port == gamePort;
   });
   ASSERT_TRUE(StepUntil([&] { return joined && failedJoin; }));
   EXPECT_EQ(why, "no such match");
