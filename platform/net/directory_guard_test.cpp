@@ -77,14 +77,13 @@ class DirectoryGuardTest : public ::testing::Test {
     uint32_t id = 0;
     return net::DecodeMatchAnswer(peer.frames[count - 1], id);
   }
-  // A created match is answered at once and listed once the server has
-  // reached its host: Ask waits for both.
   MatchAnswer Ask(RawTcpPeer& peer, MatchService::Request q) {
     if (q.kind == MatchService::Kind::Create && q.port == 0) q.port = gamePort;
     EXPECT_TRUE(peer.Send(net::EncodeMatchRequest(++nextId, q)));
-    MatchAnswer a = Answer(peer);
-    if (q.kind == MatchService::Kind::Create && a.success && q.port == gamePort) {
-      EXPECT_TRUE(ServeUntil([&] { return server->directory().IsListed(a.info.networkId); }));
+    const MatchAnswer a = Answer(peer);
+    // A created match is answered once the server has reached its host.
+    if (q.kind == MatchService::Kind::Create && a.success) {
+      EXPECT_TRUE(server->directory().IsListed(a.info.networkId));
     }
     return a;
   }
@@ -350,11 +349,13 @@ TEST_F(DirectoryAttackTest, SquattedMatchesAreCappedAndThoseWithNoHostAreNeverLi
   auto squatters = Attackers(60);
   ASSERT_EQ(Open(squatters), MatchDirectoryServer::Limits{}.maxClientsPerAddress);
   for (auto& s : squatters) {
-    if (s->connected()) {
-      ASSERT_TRUE(Ask(*s, Create("dead", "", 1)).success);
-    }
+    if (!s->connected()) continue;
+    const MatchAnswer refused = Ask(*s, Create("dead", "", 1));
+    EXPECT_FALSE(refused.success);
+    EXPECT_EQ(refused.extendedInfo,
+              "the match directory cannot reach this device's game port 1; guests could not reach it either");
   }
-  ASSERT_TRUE(ServeUntil([&] { return server->directory().matchCount() == 0; }));
+  EXPECT_EQ(server->directory().matchCount(), 0u);
   // An attacker that does answer on a port: a share of the list, no more.
   net::TcpTransport live;
   ASSERT_EQ(live.Listen("127.0.0.2", 0), NetworkError::Ok);

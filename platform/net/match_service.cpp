@@ -551,16 +551,36 @@ size_t MatchDirectoryServer::MatchesFrom(const std::string& host) const {
 
 // A plain connection to the host's game port, closed as soon as it is made:
 // the match is listed if it is made within hostCheckMs, and goes if not.
-void MatchDirectoryServer::CheckHost(NetworkID id, const std::string& address, int port) {
+// The creator's answer waits for the outcome, so a host that is told its
+// match is made knows that guests see it.
+void MatchDirectoryServer::CheckHost(int connection, uint32_t request, const MatchAnswer& answer) {
+  Check check{answer.info.networkId, connection, request, answer};
   NetworkError error = NetworkError::Ok;
-  const int connection = checks_->Connect(address, static_cast<uint16_t>(port), error);
-  if (connection == 0) {
-    log_.Write(classlib::LogLevel::Warning, "Match directory: dropped a match whose host " + address + ":" +
-                                                std::to_string(port) + " cannot be reached");
-    directory_.HostDidNotAnswer(id);
+  const int probe = checks_->Connect(answer.info.address, static_cast<uint16_t>(answer.info.port), error);
+  if (probe == 0) {
+    EndCheck(check, false);
     return;
   }
-  checking_[connection] = id;
+  checking_[probe] = std::move(check);
+}
+
+void MatchDirectoryServer::EndCheck(const Check& check, bool answered) {
+  MatchAnswer a = check.answer;
+  if (answered) {
+    directory_.HostAnswered(check.match);
+  } else {
+    log_.Write(classlib::LogLevel::Warning, "Match directory: dropped a match whose host " + a.info.address + ":" +
+                                                std::to_string(a.info.port) + " does not answer on its game port");
+    directory_.HostDidNotAnswer(check.match);
+    a = Failure("the match directory cannot reach this device's game port " + std::to_string(a.info.port) +
+                "; guests could not reach it either");
+  }
+  auto client = clients_.find(check.connection);
+  if (client == clients_.end()) return;
+  AddressForAsker(a.info.address, client->second.host, client->second.local);
+  if (transport_->Send(check.connection, net::EncodeMatchAnswer(check.request, MatchService::Kind::Create, a)) ==
+      NetworkError::NoResources)
+    Drop(check.connection, "it does not read its answers");
 }
 
 void MatchDirectoryServer::PollHostChecks() {
@@ -569,17 +589,12 @@ void MatchDirectoryServer::PollHostChecks() {
   checks_->Poll(events);
   for (auto& ev : events) {
     auto it = checking_.find(ev.connectionId);
-    if (it == checking_.end()) continue;
-    const NetworkID id = it->second;
+    if (it == checking_.end() || ev.kind == net::TransportEvent::Kind::Data) continue;
+    const Check check = std::move(it->second);
     checking_.erase(it);
-    if (ev.kind == net::TransportEvent::Kind::Connected) {
-      directory_.HostAnswered(id);
-      checks_->Disconnect(ev.connectionId);
-    } else if (ev.kind == net::TransportEvent::Kind::Disconnected) {
-      log_.Write(classlib::LogLevel::Warning,
-                 "Match directory: dropped a match whose host does not answer on its game port");
-      directory_.HostDidNotAnswer(id);
-    }
+    const bool answered = ev.kind == net::TransportEvent::Kind::Connected;
+    if (answered) checks_->Disconnect(ev.connectionId);
+    EndCheck(check, answered);
   }
 }
 
@@ -597,6 +612,9 @@ void MatchDirectoryServer::CloseIdle() {
 }
 
 void MatchDirectoryServer::Poll(int waitMs) {
+  // A host check's outcome comes on its own sockets: a match waiting for
+  // one is not left unlisted for the whole wait.
+  if (!checking_.empty()) waitMs = std::min(waitMs, 5);
   transport_->Wait(waitMs);
   PollHostChecks();
   std::vector<net::TransportEvent> events;
@@ -651,8 +669,10 @@ void MatchDirectoryServer::Poll(int waitMs) {
           // A match advertises the address its host connects from.
           if (q.kind == MatchService::Kind::Create) q.address = it->second.host;
           a = Answer(directory_, it->second.directoryClient, q);
-          if (q.kind == MatchService::Kind::Create && a.success && limits_.checkHosts)
-            CheckHost(a.info.networkId, a.info.address, a.info.port);
+          if (q.kind == MatchService::Kind::Create && a.success && limits_.checkHosts) {
+            CheckHost(connection, id, a);  // answered once the host is reached
+            continue;
+          }
           AddressForAsker(a.info.address, it->second.host, it->second.local);
         }
         if (transport_->Send(connection, net::EncodeMatchAnswer(id, q.kind, a)) == NetworkError::NoResources)

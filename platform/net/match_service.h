@@ -221,9 +221,9 @@ class RemoteMatchService final : public MatchService {
 // with a wait so that it sleeps only while nothing comes.
 //
 // A match a client creates advertises the address that client connects
-// from (the port it names), and is listed once the server has reached that
-// address and port (a match whose host does not answer within
-// hostCheckMs goes). The server keeps to its limits: at most maxClients
+// from (the port it names), and is listed, and its creator answered, once
+// the server has reached that address and port (a match whose host does not
+// answer within hostCheckMs goes, and its creator is told why). The server keeps to its limits: at most maxClients
 // connections, and maxClientsPerAddress from one address (more are closed
 // at once); at most maxMatchesPerAddress matches listed from one address;
 // a connection with no match of its own that sends no request for idleMs
@@ -267,7 +267,14 @@ class MatchDirectoryServer {
   void Drop(int connection, const std::string& why);
   void Accept(int connection);
   size_t MatchesFrom(const std::string& host) const;
-  void CheckHost(NetworkID id, const std::string& address, int port);
+  struct Check {
+    NetworkID match = kInvalidNetworkID;
+    int connection = 0;  // the host's connection to the directory
+    uint32_t request = 0;
+    MatchAnswer answer;  // sent once the host has answered
+  };
+  void CheckHost(int connection, uint32_t request, const MatchAnswer& answer);
+  void EndCheck(const Check& check, bool answered);
   void PollHostChecks();
   void CloseIdle();
   Limits limits_;
@@ -275,7 +282,7 @@ class MatchDirectoryServer {
   MatchDirectory directory_;
   std::map<int, Client> clients_;  // connection -> client
   std::unique_ptr<net::TcpTransport> checks_;  // connections that check hosts
-  std::map<int, NetworkID> checking_;          // check connection -> match
+  std::map<int, Check> checking_;              // check connection -> its match
   classlib::LogBudget log_{"Match directory"};
 };
 

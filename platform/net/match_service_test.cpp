@@ -122,16 +122,12 @@ TEST_P(NetworkMatchTest, AnswersComeAtALaterFrameNeverInsideTheCall) {
   ASSERT_TRUE(StepUntil([&] { return created; }));
   EXPECT_GT(answeredAt, frame);
   EXPECT_EQ(info.port, gamePort);
-  // Over TCP the match is listed once the directory has reached the host.
-  for (int tries = 0; tries < 100 && list.empty(); ++tries) {
-    listed = false;
-    match->ListMatches(0, 20, "", true, 0, 1, [&](bool ok, const std::string&, const std::vector<MatchInfoSnapshot>& l) {
-      listed = ok;
-      list = l;
-    });
-    EXPECT_FALSE(listed);
-    ASSERT_TRUE(StepUntil([&] { return listed; }));
-  }
+  match->ListMatches(0, 20, "", true, 0, 1, [&](bool ok, const std::string&, const std::vector<MatchInfoSnapshot>& l) {
+    listed = ok;
+    list = l;
+  });
+  EXPECT_FALSE(listed);
+  ASSERT_TRUE(StepUntil([&] { return listed; }));
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].name, "1.0+pub:me#1500");
   EXPECT_EQ(list[0].networkId, info.networkId);
@@ -152,6 +148,9 @@ TEST_P(NetworkMatchTest, AnswersComeAtALaterFrameNeverInsideTheCall) {
 
 TEST_P(NetworkMatchTest, ADeviceThatGoesTakesItsMatchesWithIt) {
   bool created = false;
+  net::TcpTransport game;  // the host's game port, which the directory checks
+  ASSERT_EQ(game.Listen("127.0.0.1", 0), NetworkError::Ok);
+  match->hostPort = game.listenPort();
   match->CreateMatch("gone soon", 2, true, "", "", "", 0, 1,
                      [&](bool ok, const std::string&, const MatchInfo&) { created = ok; });
   ASSERT_TRUE(StepUntil([&] { return created; }));
