@@ -1,5 +1,6 @@
 #include "game/online/online_matchmaker.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -117,6 +118,23 @@ void OnlineMatchmaker::SearchFailed(const std::string& why) {
   searchFailure() = why.empty() ? std::string("the match directory did not answer") : why;
   // Nothing more is asked of the directory until the person starts again.
   Set(mm::kFindRequestKey, mm::kFindTaken);
+}
+
+void OnlineMatchmaker::EntryFailed(platform::NetworkID id, const std::string& why) {
+  failedEntries_.push_back(id);
+  if (matchMaker == nullptr || failedEntries_.size() >= kEntriesTried) {
+    SearchFailed("no listed match could be joined (" + std::to_string(failedEntries_.size()) + " tried; the last: " +
+                 (why.empty() ? std::string("its host did not answer") : why) + ")");
+    return;
+  }
+  Log("moving on from a match that could not be joined (" + why + ")");
+  if (platform::NetworkClient::active()) StopClient();
+  matchInfo.reset();
+  matches.reset();
+  listRequested() = false;
+  joinRetries_ = 0;
+  joinRetryAt_.reset();
+  Set(mm::kFindRequestKey, mm::kFindRequested);
 }
 
 void OnlineMatchmaker::SetClock(Clock clock) { ClockSource() = std::move(clock); }
@@ -256,15 +274,17 @@ void OnlineMatchmaker::ChooseMatch() {
     hostReached_ = false;
     joinRetries_ = 0;
     Log("joining " + m.name);
-    matchMaker->JoinMatch(m.networkId, "", publicAddress, privateAddress, 0, kRequestDomain,
-                          [this](bool ok, const std::string& info, const platform::MatchInfo& mi) {
-                            if (!ok) return SearchFailed(info);
+    const platform::NetworkID id = m.networkId;
+    matchMaker->JoinMatch(id, "", publicAddress, privateAddress, 0, kRequestDomain,
+                          [this, id](bool ok, const std::string& info, const platform::MatchInfo& mi) {
+                            if (!ok) return EntryFailed(id, info);
                             OnMatchJoined(ok, info, mi);
                           });
     joined = true;
   };
   for (const platform::MatchInfoSnapshot& m : *matches) {
     ++index;
+    if (std::find(failedEntries_.begin(), failedEntries_.end(), m.networkId) != failedEntries_.end()) continue;
     if (privateMatch) {
       if (privateRole != mm::kJoiner) continue;
       Log("match " + std::to_string(index) + ": " + m.name);
@@ -402,6 +422,7 @@ void OnlineMatchmaker::Leave() {
   hostReached_ = false;
   joinRetries_ = 0;
   joinRetryAt_.reset();
+  failedEntries_.clear();
   ClearSearchFlags();
   for (const auto& object : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
     platform::Object::Destroy(object);
@@ -451,6 +472,7 @@ void OnlineMatchmaker::OnClientDisconnect(platform::ConnectionPtr conn) {
   if (hostReached_ || !matchInfo.has_value() || Get(config::kNetworkRoleKey) != config::kClientRole) return;
   if (joinRetries_ >= kJoinRetries) {
     Log("the host did not take the connection; no further try");
+    EntryFailed(matchInfo->networkId, "its host did not take the connection");
     return;
   }
   ++joinRetries_;

@@ -51,11 +51,14 @@ class OnlineMatchmaker : public platform::NetworkManager {
   void Update() override;
   void OnClientConnect(platform::ConnectionPtr conn) override;
   void OnClientDisconnect(platform::ConnectionPtr conn) override;
-  // A joined match is listed a moment before its host listens: a connection
-  // the host did not take (it never connected) is tried again, at most
-  // kJoinRetries times, kJoinRetrySeconds apart.
-  static constexpr int kJoinRetries = 5;
+  // A connection the joined match's host did not take (it never connected)
+  // is tried again, at most kJoinRetries times, kJoinRetrySeconds apart.
+  // Then (or when the directory refuses the join) the search goes on with
+  // the other listed matches; once kEntriesTried matches failed so, the
+  // person is told.
+  static constexpr int kJoinRetries = 3;
   static constexpr double kJoinRetrySeconds = 0.5;
+  static constexpr std::size_t kEntriesTried = 3;
   void OnServerDisconnect(platform::ConnectionPtr conn) override;
   void OnScoresLoaded(const std::vector<platform::IScore>& scores);
 
@@ -90,6 +93,9 @@ class OnlineMatchmaker : public platform::NetworkManager {
   void RetryJoin();
   // The search cannot go on: said once, and no further request is made.
   void SearchFailed(const std::string& why);
+  // The joined entry could not be joined or its host not reached.
+  void EntryFailed(platform::NetworkID id, const std::string& why);
+  std::vector<platform::NetworkID> failedEntries_;
   bool hostReached_ = false;
   int joinRetries_ = 0;
   std::optional<std::chrono::steady_clock::time_point> joinRetryAt_;

@@ -41,7 +41,7 @@ class MatchmakerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     OnlineMatchmaker::ClearSearchFlags();
-    platform::NetworkMatch::UseDirectory(std::make_shared<platform::MatchDirectory>());
+    platform::NetworkMatch::UseDirectory(directory);
     for (const char* scene : {"PreMatch", "OnlineMatch", "Match", "Menu"}) {
       platform::SceneManager::RegisterScene(scene, [] {});
     }
@@ -75,6 +75,7 @@ class MatchmakerTest : public ::testing::Test {
     for (const auto& e : log.Lines()) lines += e.text + "\n";
     return lines;
   }
+  std::shared_ptr<platform::MatchDirectory> directory = std::make_shared<platform::MatchDirectory>();
   platform::testing::ScopedEngine engine;
   platform::Ref<OnlineMatchmaker> m;
 };
@@ -160,6 +161,39 @@ TEST_F(MatchmakerTest, PrivateMatchesNeverListTheCodeAndAJoinerWithoutAMatchIsTo
   Set(mm::kPrivateCodeKey, "123456");
   OnlineMatchmaker::ClearSearchFlags();
   EXPECT_NE(Decide({priv}).find("joining " + name), std::string::npos);
+}
+
+// Listed matches whose hosts take no connection: the guest tries each a few
+// times, moves on to the next, and after a bounded number of matches stops
+// and says why; it never joins one match twice.
+TEST_F(MatchmakerTest, AGuestMovesOnFromMatchesItCannotReachAndIsToldAfterABound) {
+  platform::net::MemoryNetwork network;  // where nobody listens
+  platform::NetworkTransport::UseMemoryNetwork(&network);
+  auto clock = std::chrono::steady_clock::now();
+  OnlineMatchmaker::SetClock([&clock] { return clock; });
+  const int owner = directory->NewClient();
+  for (int i = 1; i <= 4; ++i)
+    ASSERT_TRUE(directory->Create(owner, OnlineMatchmaker::PublicMatchName("p" + std::to_string(i), "1500"), 2, true,
+                                  "", "127.0.0.1", 7440 + i, 0, 1)
+                    .success);
+  m->rating = 1500;
+  OnlineMatchmaker::ratingReady() = true;
+  Set(mm::kFindRequestKey, mm::kFindRequested);
+  classlib::LogCapture log;
+  for (int i = 0; i < 400 && OnlineMatchmaker::searchFailure().empty(); ++i) {
+    platform::Engine::Step();
+    clock += std::chrono::milliseconds(100);
+  }
+  const std::string failure = OnlineMatchmaker::searchFailure();
+  EXPECT_NE(failure.find("no listed match could be joined (3 tried"), std::string::npos) << failure;
+  std::vector<std::string> joined;
+  for (const classlib::LogCapture::Line& line : log.Lines())
+    if (line.text.find("joining ") != std::string::npos) joined.push_back(line.text);
+  ASSERT_EQ(joined.size(), OnlineMatchmaker::kEntriesTried);
+  for (std::size_t i = 0; i < joined.size(); ++i)
+    for (std::size_t j = i + 1; j < joined.size(); ++j) EXPECT_NE(joined[i], joined[j]);
+  EXPECT_TRUE(log.Contains("moving on from a match that could not be joined"));
+  platform::NetworkTransport::UseMemoryNetwork(nullptr);
 }
 
 TEST_F(MatchmakerTest, AnOpponentAwayForMoreThanThirtySecondsEndsTheMatchOnTheNextFrame) {

@@ -7,6 +7,7 @@
 #include <ifaddrs.h>
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -14,13 +15,15 @@
 #include "cmake/test_main.h"
 #include "platform/net/match_service.h"
 #include "platform/net/raw_tcp_peer.h"
+#include "platform/net/tcp_transport.h"
 
 namespace platform {
 namespace {
 
 using nettest::RawTcpPeer;
 
-MatchService::Request Create(const std::string& name, const std::string& address = "127.0.0.1", int port = 7777) {
+// Port 0: the fixture's game port, where a real host listens.
+MatchService::Request Create(const std::string& name, const std::string& address = "127.0.0.1", int port = 0) {
   MatchService::Request q;
   q.kind = MatchService::Kind::Create;
   q.name = name;
@@ -43,15 +46,22 @@ MatchService::Request Join(NetworkID id) {
   return q;
 }
 
+// The attackers come from other loopback addresses than the real host and
+// guest, so that the limits of one address hit only them.
+const uint32_t kAttacker = htonl(0x7f000002);  // 127.0.0.2
+const uint32_t kOtherAttacker = htonl(0x7f000003);
+
 class DirectoryGuardTest : public ::testing::Test {
  protected:
   void Start(MatchDirectoryServer::Limits limits = {}) {
     server = std::make_unique<MatchDirectoryServer>(limits);
     ASSERT_EQ(server->Listen("127.0.0.1", 0), NetworkError::Ok);
     server->directory().set_clock([this] { return nowMs; });
+    ASSERT_EQ(game.Listen("127.0.0.1", 0), NetworkError::Ok);
+    gamePort = game.listenPort();
   }
-  std::unique_ptr<RawTcpPeer> Connect(int receiveBuffer = 0) {
-    auto peer = std::make_unique<RawTcpPeer>(server->listenPort(), receiveBuffer);
+  std::unique_ptr<RawTcpPeer> Connect(int receiveBuffer = 0, uint32_t from = 0) {
+    auto peer = std::make_unique<RawTcpPeer>(server->listenPort(), receiveBuffer, htonl(INADDR_LOOPBACK), from);
     const size_t before = server->clientCount();
     for (int i = 0; i < 200 && server->clientCount() == before; ++i) server->Poll(5);
     return peer;
@@ -61,23 +71,40 @@ class DirectoryGuardTest : public ::testing::Test {
     if (count == 0) count = peer.frames.size() + 1;
     for (int i = 0; i < 400 && peer.frames.size() < count && peer.connected(); ++i) {
       server->Poll(1);
+      PollGame();
       peer.Read(1);
     }
     if (peer.frames.size() < count) return MatchAnswer{false, "no answer", {}, {}};
     uint32_t id = 0;
     return net::DecodeMatchAnswer(peer.frames[count - 1], id);
   }
-  MatchAnswer Ask(RawTcpPeer& peer, const MatchService::Request& q) {
+  MatchAnswer Ask(RawTcpPeer& peer, MatchService::Request q) {
+    if (q.kind == MatchService::Kind::Create && q.port == 0) q.port = gamePort;
     EXPECT_TRUE(peer.Send(net::EncodeMatchRequest(++nextId, q)));
-    return Answer(peer);
+    const MatchAnswer a = Answer(peer);
+    // A created match is answered once the server has reached its host.
+    if (q.kind == MatchService::Kind::Create && a.success) {
+      EXPECT_TRUE(server->directory().IsListed(a.info.networkId));
+    }
+    return a;
   }
   bool ServeUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 400 && !done(); ++i) server->Poll(1);
+    for (int i = 0; i < 400 && !done(); ++i) {
+      server->Poll(1);
+      PollGame();
+    }
     return done();
+  }
+  // The host takes the connections that reach its game port.
+  void PollGame() {
+    std::vector<net::TransportEvent> events;
+    game.Poll(events);
   }
   int64_t nowMs = 1000;
   uint32_t nextId = 0;
   std::unique_ptr<MatchDirectoryServer> server;
+  net::TcpTransport game;  // the real host's game port
+  int gamePort = 0;
 };
 
 // One connection has a quota of matches; the rest of the directory stays
@@ -101,10 +128,11 @@ TEST_F(DirectoryGuardTest, AConnectionHasAQuotaOfMatchesAndTheyGoWithIt) {
 
 // A join with no game connection behind it holds one place for that client
 // only: the match comes back to the list when that client goes, or when its
-// hold time has passed; a client holds one place at a time.
+// hold time has passed; a client holds one place at a time, and an address
+// whose hold on a match ended holds no place there again.
 TEST_F(DirectoryGuardTest, ABareJoinHoldsOnePlaceOnlyForItsClientAndOnlyForAWhile) {
   Start();
-  auto host = Connect(), squatter = Connect(), guest = Connect();
+  auto host = Connect(), squatter = Connect(0, kAttacker), guest = Connect();
   const NetworkID first = Ask(*host, Create("first")).info.networkId;
   const NetworkID second = Ask(*host, Create("second")).info.networkId;
   ASSERT_TRUE(Ask(*squatter, Join(first)).success);
@@ -117,11 +145,13 @@ TEST_F(DirectoryGuardTest, ABareJoinHoldsOnePlaceOnlyForItsClientAndOnlyForAWhil
   // The hold ends with time...
   nowMs += MatchDirectory::kJoinHoldMs;
   EXPECT_EQ(Ask(*guest, List()).list.size(), 2u);
+  for (NetworkID id : {first, second}) EXPECT_FALSE(Ask(*squatter, Join(id)).success);
   // ...and with the client.
-  ASSERT_TRUE(Ask(*squatter, Join(first)).success);
+  auto other = Connect(0, kOtherAttacker);
+  ASSERT_TRUE(Ask(*other, Join(first)).success);
   EXPECT_EQ(Ask(*guest, List()).list.size(), 1u);
-  squatter->Close();
-  ASSERT_TRUE(ServeUntil([&] { return server->clientCount() == 2; }));
+  other->Close();
+  ASSERT_TRUE(ServeUntil([&] { return server->clientCount() == 3; }));
   EXPECT_EQ(Ask(*guest, List()).list.size(), 2u);
   // A real guest's join is answered with the host's address.
   const MatchAnswer joined = Ask(*guest, Join(first));
@@ -134,13 +164,13 @@ TEST_F(DirectoryGuardTest, ABareJoinHoldsOnePlaceOnlyForItsClientAndOnlyForAWhil
 TEST_F(DirectoryGuardTest, AMatchAdvertisesItsCreatorsAddressAndAMalformedOneIsRefused) {
   Start();
   auto host = Connect(), guest = Connect();
-  const MatchAnswer made = Ask(*host, Create("elsewhere", "192.0.2.1", 7123));
+  const MatchAnswer made = Ask(*host, Create("elsewhere", "192.0.2.1"));
   ASSERT_TRUE(made.success);
   EXPECT_EQ(made.info.address, "127.0.0.1");
-  EXPECT_EQ(made.info.port, 7123);
+  EXPECT_EQ(made.info.port, gamePort);
   const MatchAnswer joined = Ask(*guest, Join(made.info.networkId));
   EXPECT_EQ(joined.info.address, "127.0.0.1");
-  EXPECT_EQ(joined.info.port, 7123);
+  EXPECT_EQ(joined.info.port, gamePort);
   for (const std::string& bad : {std::string(30000, 'a'), std::string("host name"), std::string("a..b"),
                                  std::string("-a.b"), std::string("1.2.3.4:80")}) {
     const MatchAnswer refused = Ask(*host, Create("bad", bad));
@@ -172,13 +202,14 @@ TEST_F(DirectoryGuardTest, AGuestFromAnotherMachineIsSentTheAddressItReachedTheD
     ::freeifaddrs(list);
   }
   if (outside == 0) GTEST_SKIP() << "this machine has no IPv4 address but the loopback one";
+  Start();
   server = std::make_unique<MatchDirectoryServer>();
   // Reached from loopback and from the outside address: every address, on a
   // port the system picks.
   const towers_tests::EveryAddressAllowed everyAddress;
   ASSERT_EQ(server->Listen("0.0.0.0", 0), NetworkError::Ok);
   auto host = Connect();
-  MatchService::Request create = Create("at home", "", 7123);
+  MatchService::Request create = Create("at home", "");
   create.size = 3;  // places for both guests
   const MatchAnswer made = Ask(*host, create);
   ASSERT_TRUE(made.success) << made.extendedInfo;
@@ -187,7 +218,7 @@ TEST_F(DirectoryGuardTest, AGuestFromAnotherMachineIsSentTheAddressItReachedTheD
   const MatchAnswer joined = Ask(*far, Join(made.info.networkId));
   ASSERT_TRUE(joined.success) << joined.extendedInfo;
   EXPECT_EQ(joined.info.address, outsideText);
-  EXPECT_EQ(joined.info.port, 7123);
+  EXPECT_EQ(joined.info.port, gamePort);
   auto near = Connect();
   EXPECT_EQ(Ask(*near, Join(made.info.networkId)).info.address, "127.0.0.1");
 }
@@ -231,6 +262,7 @@ TEST_F(DirectoryGuardTest, ConnectionsAreCappedAndAFloodIsServedInTurnWithOthers
 TEST_F(DirectoryGuardTest, AClientThatDoesNotReadItsAnswersIsClosed) {
   MatchDirectoryServer::Limits limits;
   limits.maxQueuedBytes = 64u << 10;
+  limits.maxMatchesPerAddress = 20;
   Start(limits);
   server->directory().set_maxMatchesPerClient(20);
   auto host = Connect();
@@ -246,6 +278,140 @@ TEST_F(DirectoryGuardTest, AClientThatDoesNotReadItsAnswersIsClosed) {
   EXPECT_EQ(server->clientCount(), 1u);
   EXPECT_TRUE(log.Contains("it does not read its answers"));
   EXPECT_EQ(server->directory().matchCount(), 20u);
+}
+
+class DirectoryAttackTest : public DirectoryGuardTest {
+ protected:
+  std::vector<std::unique_ptr<RawTcpPeer>> Attackers(int count) {
+    std::vector<std::unique_ptr<RawTcpPeer>> peers;
+    for (int i = 0; i < count; ++i) {
+      peers.push_back(std::make_unique<RawTcpPeer>(server->listenPort(), 0, htonl(INADDR_LOOPBACK), kAttacker));
+      server->Poll(0);
+    }
+    for (int i = 0; i < 50; ++i) {
+      server->Poll(1);
+      for (auto& p : peers) p->Read(0);
+    }
+    return peers;
+  }
+  static size_t Open(const std::vector<std::unique_ptr<RawTcpPeer>>& peers) {
+    return static_cast<size_t>(std::count_if(peers.begin(), peers.end(), [](auto& p) { return p->connected(); }));
+  }
+  // The real host lists a match; a real guest finds it, joins it and
+  // reaches the host's game port.
+  void HostAndGuestFindEachOther() {
+    auto host = Connect();
+    const MatchAnswer made = Ask(*host, Create("real"));
+    ASSERT_TRUE(made.success) << made.extendedInfo;
+    auto guest = Connect();
+    ASSERT_TRUE(guest->connected());
+    const auto listed = Ask(*guest, List()).list;
+    ASSERT_EQ(listed.size(), 1u) << "the guest sees only the real match";
+    const MatchAnswer joined = Ask(*guest, Join(listed[0].networkId));
+    ASSERT_TRUE(joined.success) << joined.extendedInfo;
+    RawTcpPeer reached(static_cast<uint16_t>(joined.info.port));
+    EXPECT_TRUE(reached.connected());
+  }
+};
+
+// 200 idle connections from one address: that address gets its share of the
+// directory and no more, the real host and guest still find each other, and
+// the idle ones are closed once the idle time has passed.
+TEST_F(DirectoryAttackTest, IdleConnectionsTakeOneAddresssShareAndAreClosedWhenIdle) {
+  Start();
+  classlib::LogCapture log;
+  auto idle = Attackers(200);
+  EXPECT_EQ(Open(idle), MatchDirectoryServer::Limits{}.maxClientsPerAddress);
+  EXPECT_TRUE(log.Contains("clients from that address are connected"));
+  HostAndGuestFindEachOther();
+  nowMs += MatchDirectoryServer::Limits{}.idleMs;
+  ASSERT_TRUE(ServeUntil([&] { return server->clientCount() == 0; }));
+  for (auto& p : idle) p->Read(0);
+  EXPECT_EQ(Open(idle), 0u);
+}
+
+// A connection that asks now and then, or lists a match of its own, is not idle.
+TEST_F(DirectoryAttackTest, AConnectionThatAsksOrHostsIsNotIdle) {
+  MatchDirectoryServer::Limits limits;
+  limits.idleMs = 1000;
+  Start(limits);
+  auto host = Connect(), guest = Connect();
+  ASSERT_TRUE(Ask(*host, Create("kept")).success);
+  for (int i = 0; i < 3; ++i) {
+    nowMs += 600;
+    ASSERT_TRUE(Ask(*guest, List()).success);
+  }
+  EXPECT_EQ(server->clientCount(), 2u);
+}
+
+// Squatters: 60 connections of one address each try 4 matches. Matches
+// whose host does not answer on its game port are never listed; matches of
+// a host that does answer are capped for the address; the real guest still
+// finds the real host among them.
+TEST_F(DirectoryAttackTest, SquattedMatchesAreCappedAndThoseWithNoHostAreNeverListed) {
+  Start();
+  auto squatters = Attackers(60);
+  ASSERT_EQ(Open(squatters), MatchDirectoryServer::Limits{}.maxClientsPerAddress);
+  for (auto& s : squatters) {
+    if (!s->connected()) continue;
+    const MatchAnswer refused = Ask(*s, Create("dead", "", 1));
+    EXPECT_FALSE(refused.success);
+    EXPECT_EQ(refused.extendedInfo,
+              "the match directory cannot reach this device's game port 1; guests could not reach it either");
+  }
+  EXPECT_EQ(server->directory().matchCount(), 0u);
+  // An attacker that does answer on a port: a share of the list, no more.
+  net::TcpTransport live;
+  ASSERT_EQ(live.Listen("127.0.0.2", 0), NetworkError::Ok);
+  size_t created = 0;
+  MatchAnswer last;
+  for (auto& s : squatters) {
+    if (!s->connected()) continue;
+    for (int i = 0; i < 4; ++i) {
+      last = Ask(*s, Create("squat", "", live.listenPort()));
+      created += last.success;
+    }
+  }
+  EXPECT_EQ(created, MatchDirectoryServer::Limits{}.maxMatchesPerAddress);
+  EXPECT_EQ(last.extendedInfo, "this address has as many matches as it may (8)");
+  ASSERT_TRUE(ServeUntil([&] { return server->directory().matchCount() == created; }));
+  auto host = Connect();
+  const MatchAnswer made = Ask(*host, Create("real"));
+  ASSERT_TRUE(made.success) << made.extendedInfo;
+  auto guest = Connect();
+  const auto listed = Ask(*guest, List()).list;
+  auto real = std::find_if(listed.begin(), listed.end(), [](auto& m) { return m.name == "real"; });
+  ASSERT_NE(real, listed.end());
+  const MatchAnswer joined = Ask(*guest, Join(real->networkId));
+  ASSERT_TRUE(joined.success) << joined.extendedInfo;
+  RawTcpPeer reached(static_cast<uint16_t>(joined.info.port));
+  EXPECT_TRUE(reached.connected());
+}
+
+// Joinfill: an attacker's join holds the only place. The hold ends after the
+// hold time, the attacker's address may not hold it again, and the real
+// guest gets the place.
+TEST_F(DirectoryAttackTest, AJoinThatNeverReachesTheHostHoldsThePlaceOnlyAMoment) {
+  Start();
+  auto host = Connect();
+  const MatchAnswer made = Ask(*host, Create("real"));
+  ASSERT_TRUE(made.success);
+  auto fillers = Attackers(2);
+  ASSERT_TRUE(Ask(*fillers[0], Join(made.info.networkId)).success);
+  auto guest = Connect();
+  EXPECT_TRUE(Ask(*guest, List()).list.empty()) << "the held match is full";
+  nowMs += MatchDirectoryServer::Limits{}.joinHoldMs;
+  for (auto& f : fillers) {
+    const MatchAnswer again = Ask(*f, Join(made.info.networkId));
+    EXPECT_FALSE(again.success);
+    EXPECT_NE(again.extendedInfo.find("held from this address"), std::string::npos) << again.extendedInfo;
+  }
+  const auto listed = Ask(*guest, List()).list;
+  ASSERT_EQ(listed.size(), 1u);
+  const MatchAnswer joined = Ask(*guest, Join(listed[0].networkId));
+  ASSERT_TRUE(joined.success) << joined.extendedInfo;
+  RawTcpPeer reached(static_cast<uint16_t>(joined.info.port));
+  EXPECT_TRUE(reached.connected());
 }
 
 }  // namespace

@@ -37,9 +37,42 @@ int64_t MatchDirectory::Now() const {
 void MatchDirectory::ExpireHolds() {
   const int64_t now = Now();
   for (Entry& e : matches_) {
-    std::erase_if(e.holds, [&](const Hold& h) { return h.untilMs <= now; });
-    e.snapshot.currentSize = 1 + static_cast<int>(e.holds.size());
+    EndHolds(e, [&](const Hold& h) { return h.untilMs <= now; });
   }
+}
+
+void MatchDirectory::EndHolds(Entry& e, const std::function<bool(const Hold&)>& ends) {
+  std::erase_if(e.holds, [&](const Hold& h) {
+    if (!ends(h)) return false;
+    // However a hold ends, its address holds no place in this match again: a
+    // joiner that reached the host plays there already, and one that did not
+    // would only hold the place from the next guest once more.
+    if (!h.address.empty() && e.lapsed.size() < kMaxLapsedPerMatch &&
+        std::find(e.lapsed.begin(), e.lapsed.end(), h.address) == e.lapsed.end())
+      e.lapsed.push_back(h.address);
+    return true;
+  });
+  e.snapshot.currentSize = 1 + static_cast<int>(e.holds.size());
+}
+
+void MatchDirectory::SetClientAddress(int client, std::string address) { clientAddress_[client] = std::move(address); }
+
+size_t MatchDirectory::MatchesOf(int client) const {
+  return static_cast<size_t>(std::count_if(matches_.begin(), matches_.end(), [&](const Entry& e) { return e.owner == client; }));
+}
+
+bool MatchDirectory::IsListed(NetworkID id) const {
+  return std::any_of(matches_.begin(), matches_.end(),
+                     [&](const Entry& e) { return e.snapshot.networkId == id && e.checked; });
+}
+
+void MatchDirectory::HostAnswered(NetworkID id) {
+  for (Entry& e : matches_)
+    if (e.snapshot.networkId == id) e.checked = true;
+}
+
+void MatchDirectory::HostDidNotAnswer(NetworkID id) {
+  std::erase_if(matches_, [&](const Entry& e) { return e.snapshot.networkId == id; });
 }
 
 bool MatchDirectory::WellFormedAddress(const std::string& address) {
@@ -74,7 +107,7 @@ MatchAnswer MatchDirectory::List(int startPage, int pageSize, const std::string&
   int skipped = 0;
   const long long skip = static_cast<long long>(startPage) * pageSize;
   for (const auto& e : matches_) {
-    if (e.domain != domain || !e.advertise) continue;
+    if (e.domain != domain || !e.advertise || !e.checked) continue;
     if (e.snapshot.currentSize >= e.snapshot.maxSize) continue;
     if (filterOutPrivate && e.snapshot.isPrivate) continue;
     if (!nameFilter.empty() && e.snapshot.name.find(nameFilter) == std::string::npos) continue;
@@ -97,8 +130,7 @@ MatchAnswer MatchDirectory::Create(int client, const std::string& name, uint32_t
   if (port <= 0 || port > 65535) return Failure("the host's port is not valid");
   if (!address.empty() && !WellFormedAddress(address)) return Failure("the host's address is not valid");
   if (password.size() > kMaxNameBytes) return Failure("the password is too long");
-  const auto own = std::count_if(matches_.begin(), matches_.end(), [&](const Entry& e) { return e.owner == client; });
-  if (static_cast<size_t>(own) >= maxMatchesPerClient_)
+  if (MatchesOf(client) >= maxMatchesPerClient_)
     return Failure("this connection has as many matches as it may (" + std::to_string(maxMatchesPerClient_) + ")");
   if (matches_.size() >= kMaxMatches) return Failure("the directory is full");
   Entry e;
@@ -114,6 +146,7 @@ MatchAnswer MatchDirectory::Create(int client, const std::string& name, uint32_t
   e.domain = domain;
   e.owner = client;
   e.advertise = advertise;
+  e.checked = !checkHosts_;
   matches_.push_back(e);
   MatchAnswer a;
   a.success = true;
@@ -128,17 +161,18 @@ MatchAnswer MatchDirectory::Create(int client, const std::string& name, uint32_t
 MatchAnswer MatchDirectory::Join(int client, NetworkID id, const std::string& password, int domain) {
   ExpireHolds();
   auto it = std::find_if(matches_.begin(), matches_.end(), [&](const Entry& e) { return e.snapshot.networkId == id; });
-  if (it == matches_.end() || it->domain != domain) return Failure("no such match");
+  if (it == matches_.end() || it->domain != domain || !it->checked) return Failure("no such match");
   if (it->password != password) return Failure("the password is wrong");
+  const auto address = clientAddress_.find(client);
+  const std::string from = address == clientAddress_.end() ? std::string() : address->second;
   auto held = std::find_if(it->holds.begin(), it->holds.end(), [&](const Hold& h) { return h.client == client; });
   if (held == it->holds.end()) {
     if (it->snapshot.currentSize >= it->snapshot.maxSize) return Failure("the match is full");
+    if (!from.empty() && std::find(it->lapsed.begin(), it->lapsed.end(), from) != it->lapsed.end())
+      return Failure("a place in this match was held from this address and its host was never reached");
     // One place per client: a place held in another match goes back.
-    for (Entry& other : matches_) {
-      std::erase_if(other.holds, [&](const Hold& h) { return h.client == client; });
-      other.snapshot.currentSize = 1 + static_cast<int>(other.holds.size());
-    }
-    it->holds.push_back({client, Now() + joinHoldMs_});
+    for (Entry& other : matches_) EndHolds(other, [&](const Hold& h) { return h.client == client; });
+    it->holds.push_back({client, Now() + joinHoldMs_, from});
     held = it->holds.end() - 1;
   }
   it->snapshot.currentSize = 1 + static_cast<int>(it->holds.size());
@@ -163,11 +197,9 @@ MatchAnswer MatchDirectory::Destroy(int client, NetworkID id, int domain) {
 }
 
 void MatchDirectory::DropClient(int client) {
+  clientAddress_.erase(client);
   std::erase_if(matches_, [&](const Entry& e) { return e.owner == client; });
-  for (Entry& e : matches_) {
-    std::erase_if(e.holds, [&](const Hold& h) { return h.client == client; });
-    e.snapshot.currentSize = 1 + static_cast<int>(e.holds.size());
-  }
+  for (Entry& e : matches_) EndHolds(e, [&](const Hold& h) { return h.client == client; });
 }
 
 namespace {
@@ -436,10 +468,18 @@ void RemoteMatchService::Poll(std::vector<std::pair<uint32_t, MatchAnswer>>& ans
 // --- the directory server --------------------------------------------------------
 
 MatchDirectoryServer::MatchDirectoryServer(Limits limits)
-    : limits_(limits), transport_(std::make_unique<net::TcpTransport>()) {
+    : limits_(limits),
+      transport_(std::make_unique<net::TcpTransport>()),
+      checks_(std::make_unique<net::TcpTransport>()) {
   transport_->set_maxQueuedBytes(limits_.maxQueuedBytes);
+  checks_->set_connectTimeoutMs(limits_.hostCheckMs);
+  directory_.set_joinHoldMs(limits_.joinHoldMs);
+  directory_.set_checkHosts(limits_.checkHosts);
 }
-MatchDirectoryServer::~MatchDirectoryServer() { transport_->Close(); }
+MatchDirectoryServer::~MatchDirectoryServer() {
+  transport_->Close();
+  checks_->Close();
+}
 
 NetworkError MatchDirectoryServer::Listen(const std::string& address, uint16_t port) {
   return transport_->Listen(address, port);
@@ -477,22 +517,112 @@ void MatchDirectoryServer::Drop(int connection, const std::string& why) {
   transport_->Disconnect(connection);
 }
 
+void MatchDirectoryServer::Accept(int connection) {
+  const std::string peer = transport_->PeerAddress(connection);
+  const std::string host = HostOfPeer(peer);
+  std::string refusal;
+  if (clients_.size() >= limits_.maxClients) {
+    refusal = std::to_string(limits_.maxClients) + " clients are connected";
+  } else if (static_cast<size_t>(std::count_if(clients_.begin(), clients_.end(), [&](const auto& c) {
+               return c.second.host == host;
+             })) >= limits_.maxClientsPerAddress) {
+    refusal = std::to_string(limits_.maxClientsPerAddress) + " clients from that address are connected";
+  }
+  if (!refusal.empty()) {
+    log_.Write(classlib::LogLevel::Warning, "Match directory: refused a connection from " + peer + ": " + refusal);
+    transport_->Disconnect(connection);
+    return;
+  }
+  Client c;
+  c.directoryClient = directory_.NewClient();
+  c.host = host;
+  c.local = HostOfPeer(transport_->LocalAddress(connection));
+  c.lastRequestMs = directory_.nowMs();
+  directory_.SetClientAddress(c.directoryClient, host);
+  clients_[connection] = std::move(c);
+}
+
+size_t MatchDirectoryServer::MatchesFrom(const std::string& host) const {
+  size_t n = 0;
+  for (const auto& [connection, client] : clients_)
+    if (client.host == host) n += directory_.MatchesOf(client.directoryClient);
+  return n;
+}
+
+// A plain connection to the host's game port, closed as soon as it is made:
+// the match is listed if it is made within hostCheckMs, and goes if not.
+// The creator's answer waits for the outcome, so a host that is told its
+// match is made knows that guests see it.
+void MatchDirectoryServer::CheckHost(int connection, uint32_t request, const MatchAnswer& answer) {
+  Check check{answer.info.networkId, connection, request, answer};
+  NetworkError error = NetworkError::Ok;
+  const int probe = checks_->Connect(answer.info.address, static_cast<uint16_t>(answer.info.port), error);
+  if (probe == 0) {
+    EndCheck(check, false);
+    return;
+  }
+  checking_[probe] = std::move(check);
+}
+
+void MatchDirectoryServer::EndCheck(const Check& check, bool answered) {
+  MatchAnswer a = check.answer;
+  if (answered) {
+    directory_.HostAnswered(check.match);
+  } else {
+    log_.Write(classlib::LogLevel::Warning, "Match directory: dropped a match whose host " + a.info.address + ":" +
+                                                std::to_string(a.info.port) + " does not answer on its game port");
+    directory_.HostDidNotAnswer(check.match);
+    a = Failure("the match directory cannot reach this device's game port " + std::to_string(a.info.port) +
+                "; guests could not reach it either");
+  }
+  auto client = clients_.find(check.connection);
+  if (client == clients_.end()) return;
+  AddressForAsker(a.info.address, client->second.host, client->second.local);
+  if (transport_->Send(check.connection, net::EncodeMatchAnswer(check.request, MatchService::Kind::Create, a)) ==
+      NetworkError::NoResources)
+    Drop(check.connection, "it does not read its answers");
+}
+
+void MatchDirectoryServer::PollHostChecks() {
+  if (checking_.empty()) return;
+  std::vector<net::TransportEvent> events;
+  checks_->Poll(events);
+  for (auto& ev : events) {
+    auto it = checking_.find(ev.connectionId);
+    if (it == checking_.end() || ev.kind == net::TransportEvent::Kind::Data) continue;
+    const Check check = std::move(it->second);
+    checking_.erase(it);
+    const bool answered = ev.kind == net::TransportEvent::Kind::Connected;
+    if (answered) checks_->Disconnect(ev.connectionId);
+    EndCheck(check, answered);
+  }
+}
+
+// A connection that lists nothing of its own and has asked nothing for
+// idleMs only takes a place another client could use.
+void MatchDirectoryServer::CloseIdle() {
+  const int64_t now = directory_.nowMs();
+  std::vector<int> idle;
+  for (const auto& [connection, client] : clients_)
+    if (now - client.lastRequestMs >= limits_.idleMs && client.waiting.empty() &&
+        directory_.MatchesOf(client.directoryClient) == 0)
+      idle.push_back(connection);
+  for (int connection : idle)
+    Drop(connection, "no request for " + std::to_string(limits_.idleMs / 1000) + " s");
+}
+
 void MatchDirectoryServer::Poll(int waitMs) {
+  // A host check's outcome comes on its own sockets: a match waiting for
+  // one is not left unlisted for the whole wait.
+  if (!checking_.empty()) waitMs = std::min(waitMs, 5);
   transport_->Wait(waitMs);
+  PollHostChecks();
   std::vector<net::TransportEvent> events;
   transport_->Poll(events);
   for (auto& ev : events) {
     switch (ev.kind) {
       case net::TransportEvent::Kind::Connected:
-        if (clients_.size() >= limits_.maxClients) {
-          log_.Write(classlib::LogLevel::Warning, "Match directory: refused a connection from " +
-                                                      transport_->PeerAddress(ev.connectionId) + ": " +
-                                                      std::to_string(limits_.maxClients) + " clients are connected");
-          transport_->Disconnect(ev.connectionId);
-          break;
-        }
-        clients_[ev.connectionId] = Client{directory_.NewClient(), HostOfPeer(transport_->PeerAddress(ev.connectionId)),
-                                           HostOfPeer(transport_->LocalAddress(ev.connectionId)), {}};
+        Accept(ev.connectionId);
         break;
       case net::TransportEvent::Kind::Disconnected:
         if (auto it = clients_.find(ev.connectionId); it != clients_.end()) {
@@ -508,6 +638,7 @@ void MatchDirectoryServer::Poll(int waitMs) {
           break;
         }
         it->second.waiting.push_back(std::move(ev.data));
+        it->second.lastRequestMs = directory_.nowMs();
         break;
       }
     }
@@ -531,10 +662,17 @@ void MatchDirectoryServer::Poll(int waitMs) {
         if (q.kind == MatchService::Kind::Create && !q.address.empty() &&
             !MatchDirectory::WellFormedAddress(q.address)) {
           a = Failure("the host's address is not valid");
+        } else if (q.kind == MatchService::Kind::Create && MatchesFrom(it->second.host) >= limits_.maxMatchesPerAddress) {
+          a = Failure("this address has as many matches as it may (" + std::to_string(limits_.maxMatchesPerAddress) +
+                      ")");
         } else {
           // A match advertises the address its host connects from.
           if (q.kind == MatchService::Kind::Create) q.address = it->second.host;
           a = Answer(directory_, it->second.directoryClient, q);
+          if (q.kind == MatchService::Kind::Create && a.success && limits_.checkHosts) {
+            CheckHost(connection, id, a);  // answered once the host is reached
+            continue;
+          }
           AddressForAsker(a.info.address, it->second.host, it->second.local);
         }
         if (transport_->Send(connection, net::EncodeMatchAnswer(id, q.kind, a)) == NetworkError::NoResources)
@@ -545,6 +683,7 @@ void MatchDirectoryServer::Poll(int waitMs) {
       }
     }
   }
+  CloseIdle();
 }
 
 // --- NetworkMatch --------------------------------------------------------------

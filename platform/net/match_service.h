@@ -74,8 +74,10 @@ struct MatchAnswer {
 // the match's places for the client that joined (one place per client: a
 // new join gives the last one back); the place comes back when that client
 // goes, or once the hold time has passed (a joiner that never reached the
-// host keeps no match out of the list). A match's address must be a
-// well-formed numeric address or host name.
+// host keeps no match out of the list); an address whose hold on a match
+// ended may not hold a place in that match again. A match's address must
+// be a well-formed numeric address or host name. With host checks on, a new
+// match is listed only once its host is known to answer on its game port.
 class MatchDirectory {
  public:
   static constexpr int kMaxPageSize = 20;
@@ -83,13 +85,17 @@ class MatchDirectory {
   static constexpr size_t kMaxAddressBytes = 253;
   static constexpr size_t kMaxMatches = 1000;
   static constexpr size_t kMaxMatchesPerClient = 4;
-  static constexpr int64_t kJoinHoldMs = 30000;
+  static constexpr int64_t kJoinHoldMs = 5000;
+  static constexpr size_t kMaxLapsedPerMatch = 64;
 
   // The milliseconds the join holds are measured in (tests set their own).
   using Clock = std::function<int64_t()>;
   void set_clock(Clock clock) { clock_ = std::move(clock); }
   void set_maxMatchesPerClient(size_t n) { maxMatchesPerClient_ = n; }
   void set_joinHoldMs(int64_t ms) { joinHoldMs_ = ms; }
+  // New matches wait unlisted for HostAnswered (or go with HostDidNotAnswer).
+  void set_checkHosts(bool on) { checkHosts_ = on; }
+  int64_t nowMs() const { return Now(); }
 
   MatchAnswer List(int startPage, int pageSize, const std::string& nameFilter, bool filterOutPrivate, int domain);
   // `client` names the asker, so that its matches go when it does.
@@ -100,7 +106,14 @@ class MatchDirectory {
   // Every match created by `client` goes, and every place it holds.
   void DropClient(int client);
   int NewClient() { return ++lastClient_; }
+  // The address `client` asks from, for the holds (empty: none known).
+  void SetClientAddress(int client, std::string address);
   size_t matchCount() const { return matches_.size(); }
+  size_t MatchesOf(int client) const;
+  bool IsListed(NetworkID id) const;
+  // The outcome of a host check: the match is listed, or it goes.
+  void HostAnswered(NetworkID id);
+  void HostDidNotAnswer(NetworkID id);
   // A numeric address or a host name, as a match may advertise.
   static bool WellFormedAddress(const std::string& address);
 
@@ -108,6 +121,7 @@ class MatchDirectory {
   struct Hold {
     int client = 0;
     int64_t untilMs = 0;
+    std::string address;
   };
   struct Entry {
     MatchInfoSnapshot snapshot;
@@ -117,17 +131,22 @@ class MatchDirectory {
     int domain = 0;
     int owner = 0;
     bool advertise = true;
+    bool checked = true;  // false: its host is not known to answer yet
     std::vector<Hold> holds;
+    std::vector<std::string> lapsed;  // addresses whose hold ran out
   };
   int64_t Now() const;
   // Gives back the places whose hold time has passed.
   void ExpireHolds();
+  void EndHolds(Entry& e, const std::function<bool(const Hold&)>& ends);
   std::vector<Entry> matches_;  // in creation order
   NetworkID nextId_ = 1;
   int lastClient_ = 0;
   Clock clock_;
   size_t maxMatchesPerClient_ = kMaxMatchesPerClient;
   int64_t joinHoldMs_ = kJoinHoldMs;
+  bool checkHosts_ = false;
+  std::map<int, std::string> clientAddress_;
 };
 
 // One device's way into a directory.
@@ -202,12 +221,17 @@ class RemoteMatchService final : public MatchService {
 // with a wait so that it sleeps only while nothing comes.
 //
 // A match a client creates advertises the address that client connects
-// from (the port it names). The server keeps to its limits: at most
-// maxClients connections (more are closed at once), at most
-// maxRequestsPerPoll requests of one client answered per poll, taken in
-// turn from every client (the rest wait for the next poll), and a client
-// that has more than maxWaitingRequests requests waiting, or more than
-// maxQueuedBytes of answers it does not read, is closed.
+// from (the port it names), and is listed, and its creator answered, once
+// the server has reached that address and port (a match whose host does not
+// answer within hostCheckMs goes, and its creator is told why). The server keeps to its limits: at most maxClients
+// connections, and maxClientsPerAddress from one address (more are closed
+// at once); at most maxMatchesPerAddress matches listed from one address;
+// a connection with no match of its own that sends no request for idleMs
+// is closed; at most maxRequestsPerPoll requests of one client answered per
+// poll, taken in turn from every client (the rest wait for the next poll),
+// and a client that has more than maxWaitingRequests requests waiting, or
+// more than maxQueuedBytes of answers it does not read, is closed. A join
+// holds its place for joinHoldMs.
 class MatchDirectoryServer {
  public:
   struct Limits {
@@ -215,6 +239,12 @@ class MatchDirectoryServer {
     int maxRequestsPerPoll = 16;
     size_t maxWaitingRequests = 256;
     size_t maxQueuedBytes = 256u << 10;
+    size_t maxClientsPerAddress = 16;
+    size_t maxMatchesPerAddress = 8;
+    int64_t idleMs = 60000;
+    int64_t joinHoldMs = MatchDirectory::kJoinHoldMs;
+    bool checkHosts = true;
+    int hostCheckMs = 3000;
   };
   MatchDirectoryServer() : MatchDirectoryServer(Limits{}) {}
   explicit MatchDirectoryServer(Limits limits);
@@ -232,12 +262,27 @@ class MatchDirectoryServer {
     std::string host;   // the address it connects from, without the port
     std::string local;  // the directory's address it reached, without the port
     std::deque<std::vector<uint8_t>> waiting;
+    int64_t lastRequestMs = 0;
   };
   void Drop(int connection, const std::string& why);
+  void Accept(int connection);
+  size_t MatchesFrom(const std::string& host) const;
+  struct Check {
+    NetworkID match = kInvalidNetworkID;
+    int connection = 0;  // the host's connection to the directory
+    uint32_t request = 0;
+    MatchAnswer answer;  // sent once the host has answered
+  };
+  void CheckHost(int connection, uint32_t request, const MatchAnswer& answer);
+  void EndCheck(const Check& check, bool answered);
+  void PollHostChecks();
+  void CloseIdle();
   Limits limits_;
   std::unique_ptr<net::TcpTransport> transport_;
   MatchDirectory directory_;
   std::map<int, Client> clients_;  // connection -> client
+  std::unique_ptr<net::TcpTransport> checks_;  // connections that check hosts
+  std::map<int, Check> checking_;              // check connection -> its match
   classlib::LogBudget log_{"Match directory"};
 };
 

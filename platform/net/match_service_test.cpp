@@ -107,7 +107,11 @@ TEST_P(NetworkMatchTest, AnswersComeAtALaterFrameNeverInsideTheCall) {
   std::vector<MatchInfoSnapshot> list;
   const int frame = Time::frameCount();
   int answeredAt = -1;
-  match->hostPort = 7555;
+  // A match is listed once its host answers on its game port.
+  net::TcpTransport game;
+  ASSERT_EQ(game.Listen("127.0.0.1", 0), NetworkError::Ok);
+  const int gamePort = game.listenPort();
+  match->hostPort = gamePort;
   match->CreateMatch("1.0+pub:me#1500", 2, true, "", "127.0.0.1", "127.0.0.1", 0, 1,
                      [&](bool ok, const std::string&, const MatchInfo& i) {
                        created = ok;
@@ -117,7 +121,7 @@ TEST_P(NetworkMatchTest, AnswersComeAtALaterFrameNeverInsideTheCall) {
   EXPECT_FALSE(created);
   ASSERT_TRUE(StepUntil([&] { return created; }));
   EXPECT_GT(answeredAt, frame);
-  EXPECT_EQ(info.port, 7555);
+  EXPECT_EQ(info.port, gamePort);
   match->ListMatches(0, 20, "", true, 0, 1, [&](bool ok, const std::string&, const std::vector<MatchInfoSnapshot>& l) {
     listed = ok;
     list = l;
@@ -134,7 +138,7 @@ TEST_P(NetworkMatchTest, AnswersComeAtALaterFrameNeverInsideTheCall) {
     why = w;
   });
   match->JoinMatch(info.networkId, "", "", "", 0, 1, [&](bool ok, const std::string&, const MatchInfo& i) {
-    joined = ok && i.port == 7555;
+    joined = ok && i.port == gamePort;
   });
   ASSERT_TRUE(StepUntil([&] { return joined && failedJoin; }));
   EXPECT_EQ(why, "no such match");
@@ -144,6 +148,9 @@ TEST_P(NetworkMatchTest, AnswersComeAtALaterFrameNeverInsideTheCall) {
 
 TEST_P(NetworkMatchTest, ADeviceThatGoesTakesItsMatchesWithIt) {
   bool created = false;
+  net::TcpTransport game;  // the host's game port, which the directory checks
+  ASSERT_EQ(game.Listen("127.0.0.1", 0), NetworkError::Ok);
+  match->hostPort = game.listenPort();
   match->CreateMatch("gone soon", 2, true, "", "", "", 0, 1,
                      [&](bool ok, const std::string&, const MatchInfo&) { created = ok; });
   ASSERT_TRUE(StepUntil([&] { return created; }));

@@ -22,10 +22,21 @@ class RawTcpPeer {
  public:
   // Connects to `address`:`port` (blocking; an IPv4 address in network
   // order, loopback by default). `receiveBuffer` > 0 shrinks the socket's
-  // receive buffer first.
-  explicit RawTcpPeer(uint16_t port, int receiveBuffer = 0, uint32_t address = htonl(INADDR_LOOPBACK)) {
+  // receive buffer first; `source` (network order, 0: any) is the address
+  // it connects from.
+  explicit RawTcpPeer(uint16_t port, int receiveBuffer = 0, uint32_t address = htonl(INADDR_LOOPBACK),
+                      uint32_t source = 0) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd_ < 0) return;
+    if (source != 0) {
+      sockaddr_in from{};
+      from.sin_family = AF_INET;
+      from.sin_addr.s_addr = source;
+      if (::bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+        Close();
+        return;
+      }
+    }
     if (receiveBuffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     int one = 1;
     setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
