@@ -9,6 +9,7 @@
 #include "game/board/board_marks.h"
 #include "game/board/worker.h"
 #include "game/controller/actions/card_actions_internal.h"
+#include "game/controller/actions/card_words.h"
 #include "game/controller/actions/worker_states.h"
 #include "game/controller/frame/armed_extra.h"
 #include "game/controller/frame/dome_toggle.h"
@@ -261,6 +262,13 @@ void PressBringIn(GameManager& gm) {
   Refresh(gm);
 }
 
+bool TakeCellTap(GameManager& gm, int x, int y) {
+  if (!IsOnBoard(x, y) || !PersonOnTurn(gm)) return false;
+  const std::string token = std::string(T::kTokenDefaultPrefix) + CellName({x, y});
+  if (!gm.IsLegalText(token)) return false;
+  return card_words::PlayTokenCell(gm, token);
+}
+
 void Refresh(GameManager& gm) {
   const bool open = PersonOnTurn(gm);
   // The dome switch: shown while a low dome is offered, its caption saying
@@ -282,6 +290,8 @@ void Refresh(GameManager& gm) {
   Show(gm, kBringInHint, bringIn);
   Caption(kBringInHint, Text(Words::kBringIn));
   if (armed_extra::Offered(gm)) Caption(armed_extra::kArmHint, Text(Words::kBuildAgain));
+  // Tokens to set: the end-of-step button declines them.
+  if (open && !ReadOffer(gm).tokens.empty() && gm.IsLegalText(T::kNoCellText)) Show(gm, end_step::kEndStepHint, true);
   Caption(end_step::kEndStepHint, Text(Words::kEndStep));
   // The target marks.
   std::vector<std::pair<int, int>> cells;

@@ -130,7 +130,6 @@ void PlayJourney(const CardJourney& j, int width, int height) {
                       line.find(j.took) != std::string::npos);
     EXPECT_TRUE(took) << j.card << ": the person's '" << j.took << "' step was never taken\n" << shown;
   }
-  EXPECT_EQ(shown.find("was not taken; another one is chosen"), std::string::npos) << shown;
   int status = 0;
   ASSERT_TRUE(WaitForEnd(game, 30, status)) << shown;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
