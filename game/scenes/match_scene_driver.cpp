@@ -595,7 +595,9 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::NextPersonTap(std::mt1993
   }
   std::vector<std::string> places, moves, builds;
   for (const std::string& t : LegalTexts()) {
-    if (t.size() == 2) places.push_back(t);
+    // Once every worker of the start stands, a cell alone is a worker a
+    // card brings in, not a placement.
+    if (t.size() == 2 && gm_->turn.placedWorkers < gm_->seats.totalWorkers) places.push_back(t);
     if (t.size() == 6 && t.substr(2, 2) == "->") moves.push_back(t);
     if (t.size() == 7 && (t.rfind("blok:", 0) == 0 || t.rfind("dome:", 0) == 0)) builds.push_back(t);
   }
@@ -805,7 +807,8 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::CardStepTap(std::mt19937&
   const int mover = owner(from);
   if (mover != kNone && mover != p) {
     const Cell f = CellOf(from);
-    if (gm.turn.tappedCellX != f.x || gm.turn.tappedCellY != f.y) return workerTap(mover, WorkerOn(mover, f), "opposing worker");
+    if (gm.stepChain.chosenOtherX != f.x || gm.stepChain.chosenOtherY != f.y)
+      return workerTap(mover, WorkerOn(mover, f), "opposing worker");
     return cellTap(to, "move it");
   }
   if (std::optional<Tap> tap = select(from)) return tap;

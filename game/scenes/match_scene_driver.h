@@ -115,6 +115,7 @@ class MatchSceneDriver {
   void ForgetPlannedTap() {
     planned_.clear();
     cardPlanned_ = false;
+    cardDecidedAt_ = static_cast<std::size_t>(-1);
   }
 
   // A person who plays the card's own steps: where the rules engine offers

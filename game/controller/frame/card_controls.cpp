@@ -32,7 +32,7 @@ struct WordsRow {
 
 // Captions fit a hint of the column (two short lines at most); prompts
 // follow the player's name on the prompt line.
-constexpr std::array<WordsRow, 16> kWords = {{
+constexpr std::array<WordsRow, 18> kWords = {{
     {Words::kDomeOff, "Dome: off\n(click for a dome)", "Kuppel: aus\n(klicken für Kuppel)"},
     {Words::kDomeOn, "Dome: ON\n(click to build)", "Kuppel: AN\n(klicken für Block)"},
     {Words::kBuildFirst, "Build first", "Zuerst bauen"},
@@ -54,6 +54,9 @@ constexpr std::array<WordsRow, 16> kWords = {{
     {Words::kPromptPush, ": move, or click a marked opposing worker to push it",
      ": ziehe oder klicke einen markierten Gegner, um ihn zu schieben"},
     {Words::kPromptBuildFirst, ": move, or build first", ": ziehe oder baue zuerst"},
+    {Words::kPromptMoveItTo, ": click the cell to move it to", ": klicke das Feld, auf das er soll"},
+    {Words::kPromptPullChosen, ": click a cell to move and pull it along",
+     ": klicke ein Feld, um zu ziehen und ihn mitzunehmen"},
 }};
 
 bool SecondLanguage() {
@@ -195,6 +198,17 @@ bool BringInOffered(GameManager& gm) {
   return false;
 }
 
+bool PersonTokensOffered(GameManager& gm, int player) {
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size() || gm.links.match == nullptr) return false;
+  if (gm.board.players[static_cast<std::size_t>(player)].isComputer) return false;
+  if (gm.seats.isOnline && player != gm.seats.localPlayer) return false;
+  if (gm.links.match->GetSnapshot().CurrentPlayer != player + 1) return false;
+  for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
+    if (t.starts_with(T::kTokenDefaultPrefix)) return true;
+  }
+  return false;
+}
+
 bool SomethingToLower(const GameManager& gm) {
   for (int x = kBoardMin; x <= kBoardMax; ++x) {
     for (int y = kBoardMin; y <= kBoardMax; ++y) {
@@ -232,8 +246,10 @@ std::optional<std::string_view> Prompt(GameManager& gm) {
   }
   const Offer o = ReadOffer(gm);
   if (!o.tokens.empty()) return Text(Words::kPromptToken);
-  if (!o.opposingMoves.empty() && o.end) return Text(Words::kPromptMoveOpponent);
-  if (!o.pulls.empty()) return Text(Words::kPromptPull);
+  if (!o.opposingMoves.empty() && o.end) {
+    return Text(gm.stepChain.chosenOtherX != kNoCell ? Words::kPromptMoveItTo : Words::kPromptMoveOpponent);
+  }
+  if (!o.pulls.empty()) return Text(gm.resolution.pullWorker != kNone ? Words::kPromptPullChosen : Words::kPromptPull);
   if (!o.swaps.empty()) return Text(Words::kPromptSwap);
   if (!o.pushes.empty()) return Text(Words::kPromptPush);
   if (BuildFirstOffered(gm)) return Text(Words::kPromptBuildFirst);

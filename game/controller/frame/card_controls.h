@@ -41,6 +41,8 @@ enum class Words {
   kPromptSwap,
   kPromptPush,
   kPromptBuildFirst,
+  kPromptMoveItTo,
+  kPromptPullChosen,
 };
 std::string_view Text(Words words);
 
@@ -59,6 +61,9 @@ bool BuildFirstOffered(GameManager& gm);
 // Every worker of the match's start stands and the rules engine lists a cell
 // for a worker brought in.
 bool BringInOffered(GameManager& gm);
+// The rules engine offers `player`, a person on this device, tokens to set
+// on cells ("tokn:c3") as its step now.
+bool PersonTokensOffered(GameManager& gm, int player);
 // Some cell has a building to lower.
 bool SomethingToLower(const GameManager& gm);
 // The cells the card's step offered now concerns (see the file comment).
