@@ -190,19 +190,24 @@ bool PlayComputerCardWord(GameManager& gm, const std::string& word) {
 
 namespace {
 
-bool PlayOffered(GameManager& gm, std::string_view word, bool offeredKind);
+bool PlayOffered(GameManager& gm, std::string_view word, bool offeredKind, std::string_view logPrefix);
+
+// The log line of a token set names the cell in words.
+constexpr std::string_view kLogPrefixToken = "Token set on a cell: ";
 
 }  // namespace
 
-bool PlayCardWord(GameManager& gm, std::string_view word) { return PlayOffered(gm, word, W::IsCardWord(word)); }
+bool PlayCardWord(GameManager& gm, std::string_view word) {
+  return PlayOffered(gm, word, W::IsCardWord(word), W::kLogPrefixCardWord);
+}
 
 bool PlayTokenCell(GameManager& gm, std::string_view text) {
-  return PlayOffered(gm, text, text.starts_with(rules::texts::kTokenDefaultPrefix) && text.size() == 7);
+  return PlayOffered(gm, text, text.starts_with(rules::texts::kTokenDefaultPrefix) && text.size() == 7, kLogPrefixToken);
 }
 
 namespace {
 
-bool PlayOffered(GameManager& gm, std::string_view word, bool offeredKind) {
+bool PlayOffered(GameManager& gm, std::string_view word, bool offeredKind, std::string_view logPrefix) {
   const int cp = gm.turn.currentPlayer;
   auto refuse = [&](std::string_view why) {
     platform::Debug::LogWarning(S(W::kDebugCardWordRefused) + S(word) + " (" + S(why) + ")");
@@ -230,11 +235,12 @@ bool PlayOffered(GameManager& gm, std::string_view word, bool offeredKind) {
       return refuse("no local relay");
     }
     gm.PlayOnBothMatches(word);
-    relay->CallCmdApplyRemoteMoveText(S(word), S(W::kLogPrefixCardWord) + S(word), gm.seats.localPlayer, false, false);
+    relay->CallCmdApplyRemoteMoveText(S(word), S(logPrefix) + S(word), gm.seats.localPlayer, false, false);
     if (!FollowWordEndingTurn(gm, cp)) OfferNextSteps(gm, cp);
     return true;
   }
-  if (PlayWordEndingTurn(gm, word, cp)) return true;
+  gm.PlayAndLog(word, logPrefix);
+  if (FollowWordEndingTurn(gm, cp)) return true;
   OfferNextSteps(gm, cp);
   return true;
 }

@@ -306,6 +306,12 @@ void Refresh(GameManager& gm) {
   Show(gm, kBringInHint, bringIn);
   Caption(kBringInHint, Text(Words::kBringIn));
   if (armed_extra::Offered(gm)) Caption(armed_extra::kArmHint, Text(Words::kBuildAgain));
+  // The end-of-step button is a person's on this device: gone while the
+  // computer or another device plays.
+  const PlayerState* mover = Mover(gm);
+  const bool personSeat = mover != nullptr && !mover->isComputer &&
+                          (!gm.seats.isOnline || gm.turn.currentPlayer == gm.seats.localPlayer);
+  if (!personSeat) Show(gm, end_step::kEndStepHint, false);
   // Tokens to set: the end-of-step button declines them.
   if (open && !ReadOffer(gm).tokens.empty() && gm.IsLegalText(T::kNoCellText)) Show(gm, end_step::kEndStepHint, true);
   Caption(end_step::kEndStepHint, Text(Words::kEndStep));
