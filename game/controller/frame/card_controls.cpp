@@ -162,7 +162,27 @@ void Show(GameManager& gm, std::string_view hint, bool show) {
   if (h != nullptr && h->gameObject()->activeSelf() != show) gm.ShowHint(hint, show);
 }
 
+// What the controls were last drawn for: while none of it changes (a
+// quiet frame), nothing is looked up again and no memory is asked for.
+struct Seen {
+  const GameManager* gm = nullptr;
+  const void* match = nullptr;
+  std::size_t plies = 0;
+  int player = -2, selected = -2, placed = -1, pull = -2, chosenX = -20, chosenY = -20;
+  bool on = false, blocked = false, pending = false, over = false, second = false;
+  std::string state;
+  std::optional<std::string_view> prompt;
+};
+
+Seen& LastSeen() {
+  static Seen seen;
+  return seen;
+}
+
 }  // namespace
+
+std::optional<std::string_view> ComputePrompt(GameManager& gm);
+void RefreshNow(GameManager& gm);
 
 std::string_view Text(Words words) {
   for (const WordsRow& row : kWords) {
@@ -232,7 +252,7 @@ std::vector<Cell> TargetCells(GameManager& gm) {
   return cells;
 }
 
-std::optional<std::string_view> Prompt(GameManager& gm) {
+std::optional<std::string_view> ComputePrompt(GameManager& gm) {
   if (!PersonOnTurn(gm)) return std::nullopt;
   const Worker* sel = Selected(gm);
   if (dome_toggle::LowDomeOffered(gm)) {
@@ -263,19 +283,19 @@ void PressDomeSwitch(GameManager& gm) {
   gm.stepChain.domeToggleOn = toggle->isOn();
   // The selected worker's build targets are shown again for the new choice.
   gm.OnHintToggleChanged();
-  Refresh(gm);
+  Refresh(gm, true);
 }
 
 void PressBuildFirst(GameManager& gm) {
   if (!BuildFirstOffered(gm)) return;
   gm.PlayerActionF(false);
-  Refresh(gm);
+  Refresh(gm, true);
 }
 
 void PressBringIn(GameManager& gm) {
   if (!BringInOffered(gm)) return;
   gm.PlayerActionP(false);
-  Refresh(gm);
+  Refresh(gm, true);
 }
 
 bool TakeCellTap(GameManager& gm, int x, int y) {
@@ -285,7 +305,7 @@ bool TakeCellTap(GameManager& gm, int x, int y) {
   return card_words::PlayTokenCell(gm, token);
 }
 
-void Refresh(GameManager& gm) {
+void RefreshNow(GameManager& gm) {
   const bool open = PersonOnTurn(gm);
   // The dome switch: shown while a low dome is offered, its caption saying
   // whether the next build is a dome; off again once it is not offered.
@@ -319,6 +339,58 @@ void Refresh(GameManager& gm) {
   std::vector<std::pair<int, int>> cells;
   for (const Cell& c : TargetCells(gm)) cells.emplace_back(c.x, c.y);
   board_marks::ShowTargetMarks(gm, cells);
+}
+
+namespace {
+
+// Whether the controls' inputs differ from when they were last drawn (and
+// takes them as the new ones).
+bool Changed(GameManager& gm) {
+  Seen& seen = LastSeen();
+  const platform::Ref<platform::Toggle> toggle = dome_toggle::SceneToggle();
+  const Worker* sel = Selected(gm);
+  const std::string_view state = sel != nullptr ? std::string_view(sel->stateText) : std::string_view();
+  const bool same = seen.gm == &gm && seen.match == gm.links.match.get() &&
+                    seen.plies == (gm.links.match != nullptr ? gm.links.match->HistorySize() : 0) &&
+                    seen.player == gm.turn.currentPlayer && seen.selected == gm.turn.selectedWorker &&
+                    seen.placed == gm.turn.placedWorkers && seen.pull == gm.resolution.pullWorker &&
+                    seen.chosenX == gm.stepChain.chosenOtherX && seen.chosenY == gm.stepChain.chosenOtherY &&
+                    seen.on == (toggle != nullptr && toggle->isOn()) && seen.blocked == gm.IsInputBlocked(false) &&
+                    seen.pending == gm.busy[BusyFlag::turnSwitchPending] && seen.over == gm.seats.isGameOver &&
+                    seen.second == SecondLanguage() && seen.state == state;
+  if (same) return false;
+  seen.gm = &gm;
+  seen.match = gm.links.match.get();
+  seen.plies = gm.links.match != nullptr ? gm.links.match->HistorySize() : 0;
+  seen.player = gm.turn.currentPlayer;
+  seen.selected = gm.turn.selectedWorker;
+  seen.placed = gm.turn.placedWorkers;
+  seen.pull = gm.resolution.pullWorker;
+  seen.chosenX = gm.stepChain.chosenOtherX;
+  seen.chosenY = gm.stepChain.chosenOtherY;
+  seen.on = toggle != nullptr && toggle->isOn();
+  seen.blocked = gm.IsInputBlocked(false);
+  seen.pending = gm.busy[BusyFlag::turnSwitchPending];
+  seen.over = gm.seats.isGameOver;
+  seen.second = SecondLanguage();
+  seen.state.assign(state);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string_view> Prompt(GameManager& gm) {
+  if (Changed(gm)) {
+    LastSeen().prompt = ComputePrompt(gm);
+    RefreshNow(gm);
+  }
+  return LastSeen().prompt;
+}
+
+void Refresh(GameManager& gm, bool now) {
+  if (!Changed(gm) && !now) return;
+  LastSeen().prompt = ComputePrompt(gm);
+  RefreshNow(gm);
 }
 
 }  // namespace game::card_controls

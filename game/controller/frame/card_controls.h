@@ -83,7 +83,8 @@ void PressBringIn(GameManager& gm);
 // token set there): played, true; otherwise false and the tap goes on.
 bool TakeCellTap(GameManager& gm, int x, int y);
 
-// Per frame: the controls shown or hidden, their captions, the target marks.
-void Refresh(GameManager& gm);
+// Per frame: the controls shown or hidden, their captions, the target marks
+// (looked up again only when what they depend on has changed, or `now`).
+void Refresh(GameManager& gm, bool now = false);
 
 }  // namespace game::card_controls
