@@ -512,7 +512,8 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), WorkerState::MoveOther);
     if (opposing_move::Offered(*this)) ShowHint(kSpecialMoveOfferHint, true);
     Settle(*this);
-  } else if (!rulesPassedTurn && card_controls::PersonTokensOffered(*this, player)) {
+  } else if (!rulesPassedTurn && Is(CardOf(*this, player), kLinkedTokensCard) &&
+             card_controls::PersonTokensOffered(*this, player)) {
     // Tokens to set after the build: a tap on a marked cell sets one (the
     // card's controls take it), the end-of-step button declines them.
     Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), kWorkerStateIdle);

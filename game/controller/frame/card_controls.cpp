@@ -299,6 +299,9 @@ void PressBringIn(GameManager& gm) {
 }
 
 bool TakeCellTap(GameManager& gm, int x, int y) {
+  // The linked tokens only: other cards' tokens have steps of their own.
+  const PlayerState* mover = Mover(gm);
+  if (mover == nullptr || !cards::Is(mover->cardName, cards::LinkedTokenCard)) return false;
   if (!IsOnBoard(x, y) || !PersonOnTurn(gm)) return false;
   const std::string token = std::string(T::kTokenDefaultPrefix) + CellName({x, y});
   if (!gm.IsLegalText(token)) return false;

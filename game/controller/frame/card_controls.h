@@ -80,7 +80,8 @@ void PressBuildFirst(GameManager& gm);
 void PressBringIn(GameManager& gm);
 
 // A person's tap on cell (x, y) that a card's step offered now takes (a
-// token set there): played, true; otherwise false and the tap goes on.
+// linked token set there): played, true; otherwise false and the tap goes
+// on.
 bool TakeCellTap(GameManager& gm, int x, int y);
 
 // Per frame: the controls shown or hidden, their captions, the target marks
