@@ -314,10 +314,6 @@ void RefreshNow(GameManager& gm) {
   // whether the next build is a dome; off again once it is not offered.
   const platform::Ref<platform::Toggle> toggle = dome_toggle::SceneToggle();
   const bool dome = open && dome_toggle::LowDomeOffered(gm);
-  if (!dome && toggle != nullptr && toggle->isOn() && !gm.IsInputBlocked(false)) {
-    toggle->SetIsOnWithoutNotify(false);
-    gm.stepChain.domeToggleOn = false;
-  }
   // Hidden at once when nobody on this device may use it; shown by the
   // controller's own offer (or here) while it is.
   Show(gm, kDomeSwitchHint, dome);
