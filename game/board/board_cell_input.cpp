@@ -10,6 +10,7 @@
 #include "platform/core/input.h"
 #include "platform/render/render.h"
 #include "game/board/board_config.h"
+#include "game/controller/frame/card_controls.h"
 #include "game/board/board_helpers.h"
 #include "game/board/interface_taps.h"
 #include "game/board/player_hud.h"
@@ -204,6 +205,8 @@ void BoardCellInput::HandleTap() {
   if (in.tapsDisabled) return reject();
   // 8, 9.
   if (!TurnGate(gm) || !OutOfTurnFilter(gm)) return reject();
+  // A card's step on a cell that the card's controls take (a token set).
+  if (card_controls::TakeCellTap(gm, x, y)) return reject();
 
   // 10. Placement rules of two cards.
   bool quiet = false;

@@ -2,6 +2,7 @@
 // change, and the marks on the workers that may follow a move.
 #include "game/board/board_marks.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -31,6 +32,9 @@ constexpr Color kRingColour{0.42f, 0.16f, 0.62f, 1.0f};
 constexpr Color kRingMiddleColour{0.86f, 0.82f, 0.92f, 1.0f};
 constexpr Color kBarColour{0.72f, 0.10f, 0.16f, 1.0f};
 constexpr Color kFollowerColour{1.0f, 0.84f, 0.08f, 1.0f};
+// A card step's target: a wide ring in a hot colour that the board, the
+// pieces and the other marks do not use.
+constexpr Color kTargetColour{0.95f, 0.22f, 0.55f, 1.0f};
 constexpr float kMarkThickness = 0.06f;  // of the flat pieces, in world units
 constexpr float kCellLift = 0.06f;       // above the building's top
 constexpr float kFollowerLift = 0.16f;
@@ -161,6 +165,32 @@ void HideFollowerMarks() {
   for (int k = t->childCount() - 1; k >= 0; --k) {
     const Ref<GameObject> child = t->GetChild(k)->gameObject();
     if (child->name().starts_with(kFollowerMarkPrefix)) platform::Object::DestroyImmediate(child);
+  }
+}
+
+void ShowTargetMarks(GameManager& gm, const std::vector<std::pair<int, int>>& cells) {
+  const Ref<GameObject> root = BoardRoot();
+  if (root == nullptr) return;
+  // What stands now, by name; nothing is redrawn while it is the same.
+  std::vector<std::string> wanted, drawn;
+  for (const auto& [x, y] : cells) wanted.push_back(std::string(kTargetMarkPrefix) + CellName(x, y));
+  const Ref<platform::Transform> t = root->transform();
+  for (int k = 0; k < t->childCount(); ++k) {
+    const std::string& name = t->GetChild(k)->gameObject()->name();
+    if (name.starts_with(kTargetMarkPrefix)) drawn.push_back(name);
+  }
+  std::sort(wanted.begin(), wanted.end());
+  std::sort(drawn.begin(), drawn.end());
+  if (wanted == drawn) return;
+  for (int k = t->childCount() - 1; k >= 0; --k) {
+    const Ref<GameObject> child = t->GetChild(k)->gameObject();
+    if (child->name().starts_with(kTargetMarkPrefix)) platform::Object::DestroyImmediate(child);
+  }
+  const float s = gm.geometry.cellSize;
+  for (const auto& [x, y] : cells) {
+    if (!IsOnBoard(x, y) || MarkObject(kTargetMarkPrefix, x, y) != nullptr) continue;
+    Piece(NewMark(gm, kTargetMarkPrefix, x, y, kFollowerLift), {}, board_meshes::Ring(0.46f * s, 0.34f * s, kMarkThickness),
+          kTargetColour);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/object.h"
 
@@ -18,6 +20,7 @@ namespace board_marks {
 // Names of the mark objects: the prefix and the cell's name ("CellMark_c3").
 inline constexpr std::string_view kCellMarkPrefix = "CellMark_";
 inline constexpr std::string_view kFollowerMarkPrefix = "FollowerMark_";
+inline constexpr std::string_view kTargetMarkPrefix = "TargetMark_";
 
 // The kind of a rules engine's cell mark (as its cell holds it).
 enum class CellMark { kNone = 0, kRing = 1, kBar = 2 };
@@ -49,6 +52,11 @@ void Refresh(GameManager& gm);
 // The follower marks on the given cells, and their removal.
 void ShowFollowerMarks(GameManager& gm);
 void HideFollowerMarks();
+
+// The target marks of a card's step on the given cells (x, y in -2..2): a
+// bright ring on each, above its building and around a worker standing
+// there; drawn anew only when the cells change (none: all taken away).
+void ShowTargetMarks(GameManager& gm, const std::vector<std::pair<int, int>>& cells);
 
 // The mark object drawn on cell (x, y) with the prefix, or null.
 platform::Ref<platform::GameObject> MarkObject(std::string_view prefix, int x, int y);

@@ -5,6 +5,7 @@
 
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
+#include "game/controller/frame/card_controls.h"
 #include "game/scenes/scene_widgets.h"
 #include "game/controller/game_manager.h"
 #include "platform/ui/ui.h"
@@ -39,7 +40,9 @@ void CardWordButtons::Update() {
   seenPlies_ = plies;
   seenPlayer_ = cp;
   seenOpen_ = open;
-  const std::vector<std::string> offered = open ? card_words::OfferedCardWords(*gm) : std::vector<std::string>{};
+  std::vector<std::string> offered = open ? card_words::OfferedCardWords(*gm) : std::vector<std::string>{};
+  // Lowering every building while none stands does nothing: not offered.
+  if (!card_controls::SomethingToLower(*gm)) std::erase(offered, std::string(W::kLowerAll));
   for (std::size_t k = 0; k < std::size(W::kWords); ++k) {
     const platform::Ref<platform::Transform> button = transform()->Find(S(W::kWordHints[k]));
     if (button == nullptr) continue;

@@ -1,6 +1,7 @@
 #include "game/scenes/match_hint_panel.h"
 
 #include <string>
+#include <utility>
 
 #include "game/board/player_hud.h"
 #include "game/scenes/card_word_buttons.h"
@@ -9,6 +10,7 @@
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/frame/armed_extra.h"
+#include "game/controller/frame/card_controls.h"
 #include "game/controller/frame/end_step.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
@@ -72,7 +74,14 @@ void BuildHintPanel(const Ref<GameObject>& canvas, GameManager& gm) {
     // The commit hint's dome toggle, and the synchronised toggle of an
     // online match.
     if (name == config::kCommitHint) UiChild(hint, config::kCommitToggleChild)->AddComponent<platform::Toggle>();
-    if (name == config::kToggleHint) UiChild(hint, "Toggle")->AddComponent<platform::Toggle>();
+    if (name == config::kToggleHint) {
+      // The dome switch: the whole hint is its button, its caption says
+      // whether the next build is a dome; the toggle inside holds the value.
+      UiChild(hint, "Toggle")->AddComponent<platform::Toggle>();
+      button->onClick().AddListener([controller = Ref<GameManager>(&gm)] {
+        if (controller != nullptr) card_controls::PressDomeSwitch(*controller);
+      });
+    }
     if (name == armed_extra::kArmHint) {
       // The card's button: arms the extra build its holder may take.
       button->onClick().AddListener([controller = Ref<GameManager>(&gm)] {
@@ -96,6 +105,18 @@ void BuildHintPanel(const Ref<GameObject>& canvas, GameManager& gm) {
     HintLabel(hint, config::kHintLabelChild)->set_text(S(kEndStepLabel));
     button->onClick().AddListener([controller = Ref<GameManager>(&gm)] {
       if (controller != nullptr) end_step::Press(*controller);
+    });
+    hint->SetActive(false);
+  }
+  // The card's own buttons of the column: the build before the move and a
+  // worker brought in onto an edge cell (captions set while they show).
+  for (const auto& [name, press] : {std::pair{card_controls::kBuildFirstHint, &card_controls::PressBuildFirst},
+                                    std::pair{card_controls::kBringInHint, &card_controls::PressBringIn}}) {
+    auto hint = UiChild(container, name);
+    auto button = AddFacedButton(hint, {0.5f, 1.0f}, kHintSize, kHintColour);
+    HintLabel(hint, config::kHintLabelChild);
+    button->onClick().AddListener([controller = Ref<GameManager>(&gm), press = press] {
+      if (controller != nullptr) press(*controller);
     });
     hint->SetActive(false);
   }

@@ -22,6 +22,14 @@
 #include "game/controller/game_manager.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/actions/card_actions_config.h"
+#include "game/controller/actions/card_word_config.h"
+#include "game/controller/actions/worker_states.h"
+#include "game/controller/frame/armed_extra.h"
+#include "game/controller/frame/card_controls.h"
+#include "game/controller/frame/dome_toggle.h"
+#include "game/controller/frame/end_step.h"
+#include "game/controller/presentation_config.h"
+#include "platform/ui/ui.h"
 #include "game/controller/routines/start_config.h"
 #include "game/effects/effect_config.h"
 #include "rules/game_state.h"
@@ -613,7 +621,9 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::NextPersonTap(std::mt1993
   }
   std::vector<std::string> places, moves, builds;
   for (const std::string& t : LegalTexts()) {
-    if (t.size() == 2) places.push_back(t);
+    // Once every worker of the start stands, a cell alone is a worker a
+    // card brings in, not a placement.
+    if (t.size() == 2 && gm_->turn.placedWorkers < gm_->seats.totalWorkers) places.push_back(t);
     if (t.size() == 6 && t.substr(2, 2) == "->") moves.push_back(t);
     if (t.size() == 7 && (t.rfind("blok:", 0) == 0 || t.rfind("dome:", 0) == 0)) builds.push_back(t);
   }
@@ -621,6 +631,21 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::NextPersonTap(std::mt1993
     const Cell c = CellOf(cell);
     return Tap{CellTopScreenPoint(*gm_, c.x, c.y), std::move(what)};
   };
+  if (powers && places.empty() && gm_->turn.currentPlayer == p) {
+    if (std::optional<Tap> card = CardStepTap(random)) {
+      cardWaits_ = 0;
+      return card;
+    }
+    // A card step whose control is not shown yet is waited for a while,
+    // then left for a plain step.
+    constexpr int kCardStepWaits = 240;
+    if (cardPlanned_ && ++cardWaits_ < kCardStepWaits) return std::nullopt;
+    if (cardPlanned_) {
+      cardWaits_ = 0;
+      cardPlanned_ = false;
+      planned_.clear();
+    }
+  }
   if (!places.empty()) {
     if (planned_.empty()) planned_ = Choose(places, random);
     return cellTap(planned_, "place " + planned_);
@@ -659,6 +684,169 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::NextPersonTap(std::mt1993
     return cellTap(planned_.substr(5, 2), "build " + planned_);
   }
   return std::nullopt;
+}
+
+std::optional<platform::Vector2> MatchSceneDriver::ControlAt(std::string_view name) {
+  const platform::Ref<platform::GameObject> root = platform::GameObject::Find(S(config::kInterfaceRootName));
+  if (root == nullptr) return std::nullopt;
+  // Anywhere under the canvas (the hint column, the card words' row).
+  std::function<platform::Ref<platform::Transform>(const platform::Ref<platform::Transform>&)> find =
+      [&](const platform::Ref<platform::Transform>& t) -> platform::Ref<platform::Transform> {
+    for (int k = 0; k < t->childCount(); ++k) {
+      const platform::Ref<platform::Transform> child = t->GetChild(k);
+      if (child->gameObject()->name() == name) return child;
+      if (platform::Ref<platform::Transform> deeper = find(child)) return deeper;
+    }
+    return nullptr;
+  };
+  const platform::Ref<platform::Transform> found = find(root->transform());
+  if (found == nullptr || !found->gameObject()->activeInHierarchy()) return std::nullopt;
+  auto* rect = dynamic_cast<platform::RectTransform*>(found.get());
+  if (rect == nullptr) return std::nullopt;
+  platform::Vector3 corners[4];
+  rect->GetWorldCorners(corners);
+  const platform::Vector2 middle{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+  // What a click there reaches must be this control.
+  if (!InterfaceTakesTapAt(middle)) return std::nullopt;
+  return middle;
+}
+
+namespace {
+
+namespace CT = rules::texts;
+
+bool IsCellAt(const std::string& t, std::size_t at) {
+  return t.size() >= at + 2 && t[at] >= 'a' && t[at] <= 'e' && t[at + 1] >= '1' && t[at + 1] <= '5';
+}
+
+bool IsBuildStep(const std::string& t) { return t.starts_with(CT::kBlockPrefix) || t.starts_with(CT::kDomePrefix); }
+
+}  // namespace
+
+std::optional<MatchSceneDriver::Tap> MatchSceneDriver::CardStepTap(std::mt19937& random) {
+  GameManager& gm = *gm_;
+  const int p = gm.turn.currentPlayer;
+  const std::vector<std::string> legal = LegalTexts();
+  auto owner = [&](const std::string& cell) {
+    const Cell c = CellOf(cell);
+    return GameManager::GetPlayerIndexAt(gm.board.players, c.x, c.y);
+  };
+  const bool placed = gm.turn.placedWorkers >= gm.seats.totalWorkers;
+  const bool endOffered = std::find(legal.begin(), legal.end(), std::string(CT::kNoCellText)) != legal.end();
+  // The card's own steps among the texts.
+  auto own = [&](const std::string& t) {
+    if (config::card_words::IsCardWord(t) || t.starts_with(CT::kTokenDefaultPrefix)) return true;
+    if (t == CT::kNoCellText) return true;
+    if (placed && t.size() == 2 && IsCellAt(t, 0)) return true;
+    if (IsBuildStep(t)) {
+      if (t.find(CT::kSecondCellSeparator) != std::string::npos || endOffered) return true;
+      const Cell c = CellOf(t.substr(5, 2));
+      return t.starts_with(CT::kDomePrefix) && gm.board.HeightAt(c.x, c.y) < 3;
+    }
+    if (!IsCellAt(t, 0) || !IsCellAt(t, 4)) return false;
+    if (t.size() > 6 || t.substr(2, 2) == CT::kPairSeparator) return true;
+    const int o = owner(t.substr(0, 2));
+    return o != kNone && o != p;
+  };
+  const std::size_t made = History().size();
+  if (cardDecidedAt_ != made || (!planned_.empty() && std::find(legal.begin(), legal.end(), planned_) == legal.end())) {
+    cardDecidedAt_ = made;
+    cardPlanned_ = false;
+    std::vector<std::string> mine;
+    for (const std::string& t : legal) {
+      if (t != CT::kNoCellText && t != CT::kEliminationText && own(t)) mine.push_back(t);
+    }
+    // The end of the step, where offered, is taken one time in three; the
+    // card's own steps otherwise three times in four (always when the
+    // plain steps are not among the texts).
+    bool plainToo = false;
+    for (const std::string& t : legal) plainToo = plainToo || (!own(t) && t != CT::kEliminationText);
+    if (endOffered && (mine.empty() || random() % 3 == 0)) {
+      planned_ = CT::kNoCellText;
+      cardPlanned_ = true;
+    } else if (!mine.empty() && (!plainToo || random() % 4 != 0)) {
+      planned_ = mine[random() % mine.size()];
+      cardPlanned_ = true;
+    } else {
+      planned_.clear();
+    }
+    plannedAt_ = made;
+  }
+  if (!cardPlanned_ || planned_.empty()) return std::nullopt;
+  const std::string t = planned_;
+  auto cellTap = [&](const std::string& cell, const std::string& what) {
+    const Cell c = CellOf(cell);
+    return Tap{CellTopScreenPoint(gm, c.x, c.y), what + " " + t};
+  };
+  auto control = [&](std::string_view name, const std::string& what) -> std::optional<Tap> {
+    if (const std::optional<platform::Vector2> at = ControlAt(name)) return Tap{*at, what + " (" + t + ")"};
+    return std::nullopt;
+  };
+  auto workerTap = [&](int player, int w, const std::string& what) -> std::optional<Tap> {
+    if (const std::optional<platform::Vector2> seen = WorkerSeenAt(player, w)) return Tap{*seen, what + " " + t};
+    return std::nullopt;
+  };
+  const Worker* selected = nullptr;
+  if (p >= 0 && gm.turn.selectedWorker >= 0 &&
+      gm.board.players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(gm.turn.selectedWorker)))
+    selected = gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(gm.turn.selectedWorker)].get();
+  // Selects the player's worker on the cell, if it is not the selected one.
+  auto select = [&](const std::string& cell) -> std::optional<Tap> {
+    const int w = WorkerOn(p, CellOf(cell));
+    if (w == kNone || (gm.turn.selectedWorker == w && selected != nullptr && selected->selected)) return std::nullopt;
+    return workerTap(p, w, "worker");
+  };
+  if (t == CT::kNoCellText) return control(end_step::kEndStepHint, "button end step");
+  for (std::size_t k = 0; k < std::size(config::card_words::kWords); ++k) {
+    if (t == config::card_words::kWords[k]) return control(config::card_words::kWordHints[k], "button " + t);
+  }
+  if (t.starts_with(CT::kTokenDefaultPrefix)) return cellTap(t.substr(5, 2), "token");
+  if (t.size() == 2) {
+    if (selected == nullptr || selected->stateText != worker_states::kWorkerStateCardStep)
+      return control(card_controls::kBringInHint, "button bring in");
+    return cellTap(t, "bring in");
+  }
+  if (IsBuildStep(t)) {
+    const std::string cell = t.substr(5, 2);
+    const std::size_t using_ = t.find(CT::kSecondCellSeparator);
+    if (using_ != std::string::npos) {
+      const std::string builder = t.substr(using_ + std::string_view(CT::kSecondCellSeparator).size(), 2);
+      if (std::optional<Tap> tap = select(builder)) return tap;
+      if (selected != nullptr && selected->stateText == worker_states::kWorkerStateStepA)
+        return control(card_controls::kBuildFirstHint, "button build first");
+    }
+    // The card's extra build is armed by its button first.
+    if (armed_extra::Offered(gm) && (selected == nullptr || selected->stateText == worker_states::kWorkerStateChosen))
+      return control(armed_extra::kArmHint, "button build again");
+    // The dome switch says whether the tap builds a dome.
+    const Cell c = CellOf(cell);
+    const bool lowDome = t.starts_with(CT::kDomePrefix) && gm.board.HeightAt(c.x, c.y) < 3;
+    const platform::Ref<platform::Toggle> toggle = dome_toggle::SceneToggle();
+    if (toggle != nullptr && dome_toggle::LowDomeOffered(gm) && toggle->isOn() != lowDome)
+      return control(card_controls::kDomeSwitchHint, lowDome ? "button dome on" : "button dome off");
+    return cellTap(cell, "build");
+  }
+  // A step: the worker that steps (the player's own, or the opposing one
+  // the card moves), then what the step concerns, then its cell.
+  if (t.size() < 6) return std::nullopt;
+  const std::string from = t.substr(0, 2), to = t.substr(4, 2);
+  const int mover = owner(from);
+  if (mover != kNone && mover != p) {
+    const Cell f = CellOf(from);
+    if (gm.stepChain.chosenOtherX != f.x || gm.stepChain.chosenOtherY != f.y)
+      return workerTap(mover, WorkerOn(mover, f), "opposing worker");
+    return cellTap(to, "move it");
+  }
+  if (std::optional<Tap> tap = select(from)) return tap;
+  if (t.size() == 13 && t.substr(6, 1) == CT::kFollowUpSeparator) {
+    const std::string pulled = t.substr(7, 2);
+    const int o = owner(pulled);
+    if (o != kNone && o != p) {
+      const int w = WorkerOn(o, CellOf(pulled));
+      if (gm.resolution.pullPlayer != o || gm.resolution.pullWorker != w) return workerTap(o, w, "pull");
+    }
+  }
+  return cellTap(to, "move");
 }
 
 namespace {

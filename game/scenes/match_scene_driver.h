@@ -5,6 +5,7 @@
 // game program's scripted play and the scene tests use it.
 #include <optional>
 #include <random>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -111,8 +112,20 @@ class MatchSceneDriver {
   };
   std::optional<Tap> NextPersonTap(std::mt19937& random);
   // The next NextPersonTap draws its step anew.
-  void ForgetPlannedTap() { planned_.clear(); }
+  void ForgetPlannedTap() {
+    planned_.clear();
+    cardPlanned_ = false;
+    cardDecidedAt_ = static_cast<std::size_t>(-1);
+  }
 
+  // A person who plays the card's own steps: where the rules engine offers
+  // one (a dome below the top level, a build before the move, a worker
+  // brought in, a second build, a token, a step that swaps, pushes or pulls
+  // an opposing worker, a move of an opposing worker, a card word), it is
+  // chosen before a plain step three times in four, and NextPersonTap gives
+  // each of its clicks in turn: the card's button where the screen shows
+  // it, the worker, the cell. Nothing of it is played by name.
+  bool powers = false;
   // A careful person: each turn avoids a move and build after which the
   // opponent wins at once, and climbs where it can (still drawn by the seed
   // among equals). Off: any legal move and build, a winning move first.
@@ -141,6 +154,12 @@ class MatchSceneDriver {
                        std::string& build);
   // Where the camera sees the piece unhidden, if anywhere.
   std::optional<platform::Vector2> WorkerSeenAt(int player, int worker);
+  // The next click of a card's own step (see `powers`), if one is offered
+  // or planned.
+  std::optional<Tap> CardStepTap(std::mt19937& random);
+  // The middle of the shown interface control of that name (under the
+  // match canvas), if it shows and takes taps.
+  std::optional<platform::Vector2> ControlAt(std::string_view name);
   // The moves whose worker the player to move can see (all of them when it
   // sees none).
   std::vector<std::string> MovesOfSeenWorkers(const std::vector<std::string>& moves);
@@ -151,6 +170,12 @@ class MatchSceneDriver {
   // NextPersonTap's chosen step, and the history length it was chosen at.
   std::string planned_;
   std::size_t plannedAt_ = 0;
+  // Whether the planned step is a card's own (see `powers`), and the
+  // history length it was chosen at.
+  bool cardPlanned_ = false;
+  std::size_t cardDecidedAt_ = static_cast<std::size_t>(-1);
+  // Frames a planned card step has waited for its control to show.
+  int cardWaits_ = 0;
 };
 
 }  // namespace game::scenes

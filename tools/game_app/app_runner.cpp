@@ -404,6 +404,7 @@ bool ScriptRunner::Ask(const Command& c, bool first) {
 bool ScriptRunner::AskPlay(const Command& c, bool first) {
   if (first) {
     guided_ = std::make_unique<game::scenes::MatchSceneDriver>();
+    guided_->powers = c.text == "powers";
     guidedRandom_.seed(static_cast<unsigned>(c.frames));
     guidedTurns_ = 0;
     guidedIdle_ = 0;
@@ -434,6 +435,10 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
     // A step was taken: the person's (one was asked for) or the computer's.
     // The person's first step after the computer's begins a turn.
     const bool person = !askedWhat_.empty();
+    // Each step the match took, by whom, for the one who reads the output.
+    const std::vector<std::string> history = driver.History();
+    for (std::size_t k = askedTexts_; k < history.size(); ++k)
+      out_ << "the match took '" << history[k] << "'" << (person ? " (the person's)" : "") << std::endl;
     if (person && guidedOtherMoved_) ++guidedTurns_;
     guidedOtherMoved_ = !person;
     askedWhat_.clear();

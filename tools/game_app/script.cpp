@@ -125,7 +125,7 @@ Script ParseScript(const std::string& source) {
   int line = 0;
   while (std::getline(in, text)) {
     ++line;
-    const std::vector<std::string> w = Words(text, line);
+    std::vector<std::string> w = Words(text, line);
     if (w.empty()) continue;
     Command c;
     c.line = line;
@@ -275,13 +275,17 @@ Script ParseScript(const std::string& source) {
           c.y = static_cast<float>(height);
         }
       } else if (what == "play") {
-        Arity(w, 1, 3, line, "ask play [SEED] [TURNS]");
+        // The card's own steps are played where offered with "powers" last.
+        const bool powers = w.size() >= 3 && w.back() == "powers";
+        if (powers) w.pop_back();
+        Arity(w, 1, 3, line, "ask play [SEED] [TURNS] [powers]");
         c.frames = w.size() >= 3 ? Frames(w[2], line) : 1;                         // the seed
         c.x = w.size() >= 4 ? static_cast<float>(Frames(w[3], line)) : 200;         // most turns
+        if (powers) c.text = "powers";
         if (c.x < 1) Fail(line, "a match takes at least one turn");
       } else {
         Fail(line, "'ask' asks the person for a click, a key, a window size or the match's steps: ask click NAME, "
-                   "ask key NAME, ask size WIDTHxHEIGHT or ask play [SEED] [TURNS]");
+                   "ask key NAME, ask size WIDTHxHEIGHT or ask play [SEED] [TURNS] [powers]");
       }
     } else if (verb == "quit") {
       Arity(w, 0, 0, line, "quit");

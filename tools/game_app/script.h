@@ -83,7 +83,8 @@
 //   ask key NAME [FRAMES]  prints "ask N key NAME" and waits for that key
 //   ask size WxH [FRAMES]  prints "ask N size W H" and waits for the screen
 //                          (a window resized from outside) to take that size
-//   ask play [SEED] [TURNS]  the match on the board played by the person's
+//   ask play [SEED] [TURNS] [powers]
+//                          the match on the board played by the person's
 //                          clicks: whenever a person's step is due it prints
 //                          "ask N click X Y WHAT" (where the camera sees the
 //                          cell or worker to click, and what the click is
@@ -96,7 +97,11 @@
 //                          the match is decided ("the match is decided") or
 //                          when the person's turn after TURNS of them (the
 //                          placing of the workers is one) would begin;
-//                          online only this device's seat is asked for
+//                          online only this device's seat is asked for;
+//                          with "powers" the person plays the card's own
+//                          steps where offered (its buttons clicked where
+//                          drawn: "ask N click X Y button build first
+//                          (blok:c3 using b2)", then the worker and cells)
 //   quit                   ends the program
 #include <string>
 #include <vector>

@@ -316,7 +316,9 @@ TEST_F(AfterStepTest, TheRuleChainChoosesAFurtherStepOrTheTurnEnd) {
       {"stack build, second build", kStackBuildCard, [](GameManager& g) { g.cardRules.cardCountD = 1; }, false},
       {"charge card, charges left", kCounterCard, [](GameManager& g) { g.cardRules.cardCounts20[0] = 2; }, true},
       {"charge card, none left", kCounterCard, [](GameManager&) {}, false},
-      {"linked tokens, counter spent", kLinkedTokensCard, [](GameManager&) {}, false},
+      // The rules engine offers the person tokens to set after the build: the
+      // turn waits for a tap on a cell (or the end of the step).
+      {"linked tokens, counter spent, tokens offered", kLinkedTokensCard, [](GameManager&) {}, true},
       {"linked tokens, counter left", kLinkedTokensCard, [](GameManager& g) { g.cardRules.cardCounter[0] = 1; }, true},
       {"linked tokens, computer", kLinkedTokensCard, [](GameManager& g) { g.board.players[0].isComputer = true; },
        true},
@@ -478,27 +480,29 @@ TEST_F(AfterStepTest, TheTokenCardDropsAtMostThreeTokens) {
   EXPECT_EQ(Started("DestroyDroppedObjectAtPoint"), 1);
 }
 
-TEST_F(AfterStepTest, ASpentLinkedTokenCounterPlaysTheAutomaticPassForAHuman) {
+// With the counter spent, a person whom the rules engine offers tokens
+// after the build is not passed over: nothing is played and the turn waits
+// for the tap on a cell or the end of the step.
+TEST_F(AfterStepTest, ASpentLinkedTokenCounterWaitsForAPersonOfferedTokens) {
   Start(kLinkedTokensCard);
   fx.OpenLog();
   PlaySteps({"a1->a2", "blok:a3"});
   ASSERT_TRUE(fx.match().IsLegal(kPassMoveText));
-  const int replayed = GameRecordReplayer::expectedHistoryCount();
+  bool tokens = false;
+  for (const std::string& t : fx.LegalTexts()) tokens = tokens || t.starts_with("tokn:");
+  ASSERT_TRUE(tokens);
+  const std::size_t history = fx.match().GetHistoryCopy().size();
   After(0, "a2", 0, 1);
-  EXPECT_EQ(fx.match().GetHistoryCopy().back(), kPassMoveText);
-  EXPECT_EQ(GameRecordReplayer::expectedHistoryCount(), replayed + 1);
-  const std::vector<std::string> lines = fx.LogLines();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back().rfind(std::string(kLogPrefixPassA) + std::string(kPassMoveText), 0), 0u);
-  EXPECT_EQ(Advances(), 1);  // no counter left: the turn ends
+  EXPECT_EQ(fx.match().GetHistoryCopy().size(), history);
+  EXPECT_EQ(Advances(), 0);
 
   // A computer holder is offered the step instead.
   Start(kLinkedTokensCard);
   PlaySteps({"a1->a2", "blok:a3"});
   gm.board.players[0].isComputer = true;
-  const std::size_t history = fx.match().GetHistoryCopy().size();
+  const std::size_t played = fx.match().GetHistoryCopy().size();
   After(0, "a2", 0, 1);
-  EXPECT_EQ(fx.match().GetHistoryCopy().size(), history);
+  EXPECT_EQ(fx.match().GetHistoryCopy().size(), played);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepH);
   EXPECT_EQ(Shown(kPassStepAHint), 1);
   EXPECT_EQ(Advances(), 0);

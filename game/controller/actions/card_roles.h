@@ -111,6 +111,9 @@ inline constexpr std::string_view kMarkerPromptHint = "HintMarkerPrompt";
 // column, laid out below the column's own hints (the end-of-step button).
 // The follow card's hint while a person picks the worker that follows.
 inline constexpr std::string_view kFollowerChoiceHint = "HintFollower";
-inline constexpr std::string_view kColumnActionHints[] = {kSpecialMoveOfferHint, kFollowerChoiceHint};
+// The card's build-before-the-move button and its bring-in button (a worker
+// onto an edge cell) are column buttons too.
+inline constexpr std::string_view kColumnActionHints[] = {kSpecialMoveOfferHint, kFollowerChoiceHint, kTapHintA,
+                                                          kEdgePlacementHint};
 
 }  // namespace game::config::roles

@@ -188,7 +188,26 @@ bool PlayComputerCardWord(GameManager& gm, const std::string& word) {
   return true;
 }
 
+namespace {
+
+bool PlayOffered(GameManager& gm, std::string_view word, bool offeredKind, std::string_view logPrefix);
+
+// The log line of a token set names the cell in words.
+constexpr std::string_view kLogPrefixToken = "Token set on a cell: ";
+
+}  // namespace
+
 bool PlayCardWord(GameManager& gm, std::string_view word) {
+  return PlayOffered(gm, word, W::IsCardWord(word), W::kLogPrefixCardWord);
+}
+
+bool PlayTokenCell(GameManager& gm, std::string_view text) {
+  return PlayOffered(gm, text, text.starts_with(rules::texts::kTokenDefaultPrefix) && text.size() == 7, kLogPrefixToken);
+}
+
+namespace {
+
+bool PlayOffered(GameManager& gm, std::string_view word, bool offeredKind, std::string_view logPrefix) {
   const int cp = gm.turn.currentPlayer;
   auto refuse = [&](std::string_view why) {
     platform::Debug::LogWarning(S(W::kDebugCardWordRefused) + S(word) + " (" + S(why) + ")");
@@ -198,7 +217,7 @@ bool PlayCardWord(GameManager& gm, std::string_view word) {
     return refuse("no player on turn");
   }
   if (gm.board.players[static_cast<std::size_t>(cp)].isComputer) return refuse("the computer plays its own words");
-  if (!W::IsCardWord(word) || !gm.IsLegalText(word)) return refuse("not offered here");
+  if (!offeredKind || !gm.IsLegalText(word)) return refuse("not offered here");
   if (RulesPlayer(gm) != cp + 1) return refuse("the rules engine has another player to move");
   if (gm.seats.isOnline && cp != gm.seats.localPlayer) return refuse("the player on turn plays on another device");
   if (gm.IsInputBlocked(false)) return refuse("input is blocked");
@@ -216,14 +235,17 @@ bool PlayCardWord(GameManager& gm, std::string_view word) {
       return refuse("no local relay");
     }
     gm.PlayOnBothMatches(word);
-    relay->CallCmdApplyRemoteMoveText(S(word), S(W::kLogPrefixCardWord) + S(word), gm.seats.localPlayer, false, false);
+    relay->CallCmdApplyRemoteMoveText(S(word), S(logPrefix) + S(word), gm.seats.localPlayer, false, false);
     if (!FollowWordEndingTurn(gm, cp)) OfferNextSteps(gm, cp);
     return true;
   }
-  if (PlayWordEndingTurn(gm, word, cp)) return true;
+  gm.PlayAndLog(word, logPrefix);
+  if (FollowWordEndingTurn(gm, cp)) return true;
   OfferNextSteps(gm, cp);
   return true;
 }
+
+}  // namespace
 
 bool FollowRemoteCardWord(GameManager& gm, int seat) {
   if (seat < 0 || static_cast<std::size_t>(seat) >= gm.board.players.size() || seat != gm.turn.currentPlayer) {

@@ -18,6 +18,9 @@ std::vector<std::string> OfferedCardWords(const GameManager& gm);
 // brings the presented board to the engine's and offers the step that
 // follows (or ends the turn); false when nothing was played.
 bool PlayCardWord(GameManager& gm, std::string_view word);
+// A token set on a cell ("tokn:c3") by a person's tap, played the same way
+// as a word while the rules engine offers it.
+bool PlayTokenCell(GameManager& gm, std::string_view text);
 // Online, on a device that is not the sender's: the word from `seat`, just
 // played on this device's match after its checks, is followed as the
 // sender's device does (the board, the next steps or the turn end); false

@@ -11,6 +11,7 @@
 #include "game/controller/actions/handler_internal.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/frame/armed_extra.h"
+#include "game/controller/frame/card_controls.h"
 #include "game/controller/frame/opposing_move.h"
 #include "game/controller/frame/token_shift.h"
 #include "game/controller/presentation_config.h"
@@ -510,6 +511,13 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     // Online every device keeps the turn for it; the hint is the holder's.
     Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), WorkerState::MoveOther);
     if (opposing_move::Offered(*this)) ShowHint(kSpecialMoveOfferHint, true);
+    Settle(*this);
+  } else if (!rulesPassedTurn && Is(CardOf(*this, player), kLinkedTokensCard) &&
+             card_controls::PersonTokensOffered(*this, player)) {
+    // Tokens to set after the build: a tap on a marked cell sets one (the
+    // card's controls take it), the end-of-step button declines them.
+    Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), kWorkerStateIdle);
+    ShowHint(kSpecialMoveOfferHint, true);
     Settle(*this);
   } else if (!rulesPassedTurn && armed_extra::Offered(*this)) {
     // The extra build that the card's button arms: the worker waits for it,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/actions/move_text_literals.h"
 #include "game/controller/actions/handler_internal.h"
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_animations.h"
@@ -237,6 +238,14 @@ void Tokens(GameManager& gm, const Step& s, const std::string& card) {
   }
 }
 
+bool TokensOffered(GameManager& gm) {
+  if (gm.links.match == nullptr) return false;
+  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+    if (legal.Text.starts_with(rules::texts::kTokenDefaultPrefix)) return true;
+  }
+  return false;
+}
+
 void SeriesAndCounterSteps(GameManager& gm, const Step& s, const std::string& card) {
   CardRuleState& c = gm.cardRules;
   const auto p = static_cast<std::size_t>(s.player);
@@ -257,8 +266,12 @@ void SeriesAndCounterSteps(GameManager& gm, const Step& s, const std::string& ca
       Select(w, kWorkerStateStepH);
       gm.ShowHint(kPassStepAHint, true);
     } else if (c.cardCounter[p] < 1 && Human(gm, s.player) && !pending) {
-      // The automatic pass: played only when the rules engine offers it.
-      if (gm.links.match != nullptr && gm.links.match->IsLegal(kPassMoveText)) {
+      // The automatic pass: played only when the rules engine offers it,
+      // and not while it offers the person tokens to set (a tap on a marked
+      // cell sets one, the end-of-step button declines them).
+      if (TokensOffered(gm)) {
+        if (w != nullptr) w->stateTag = std::string(kWorkerStateIdle);
+      } else if (gm.links.match != nullptr && gm.links.match->IsLegal(kPassMoveText)) {
         gm.PlayAndLog(kPassMoveText, kLogPrefixPassA);
         ++GameRecordReplayer::expectedHistoryCount();
       } else {

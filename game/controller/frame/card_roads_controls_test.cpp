@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "game/board/board_marks.h"
 #include "game/controller/frame/armed_extra.h"
+#include "game/controller/frame/end_step.h"
+#include "game/controller/frame/card_controls.h"
 #include "game/controller/frame/dome_toggle.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/shared_texts.h"
@@ -215,6 +218,89 @@ TEST_F(ArmedExtraByControls, TheCardsButtonArmsTheExtraBuild) {
   }
   EXPECT_EQ(fx.match().GetSnapshot().CurrentPlayer, 2);
   EXPECT_EQ(Difference(), "");
+}
+
+class CardControlsInTheColumn : public CardRoadsByControls {
+ protected:
+  platform::Ref<platform::Transform> Hint(std::string_view name) {
+    return canvas->transform()->Find(config::kHintContainerName)->Find(name);
+  }
+  std::string Caption(std::string_view name) {
+    return Hint(name)->Find(config::kHintLabelChild)->GetComponent<platform::Text>()->text();
+  }
+};
+
+// After the build the tokens wait for the person (no pass is played for
+// them): the cells they may go on are marked, the end-of-step button shows,
+// a tap on a cell that is not listed sets nothing, a tap on a listed one
+// sets the token there.
+TEST_F(CardControlsInTheColumn, ChainsTokensWaitForATapOnAMarkedCell) {
+  std::mt19937 random(5);
+  RoadResult out;
+  lastPlayer = -1;
+  Begin("Chain", "");
+  AddHintColumn();
+  prefer = [](const std::string& t) { return !t.starts_with("tokn:"); };
+  while (out.plies < 16 && !(Settle() && card_controls::PersonTokensOffered(gm, 0))) ASSERT_TRUE(Ply(random, out)) << out.broken;
+  ASSERT_TRUE(card_controls::PersonTokensOffered(gm, 0)) << "no token came up; history ends " << History().back();
+  platform::Engine::RunFrames(2);
+  EXPECT_TRUE(Hint(end_step::kEndStepHint)->gameObject()->activeInHierarchy());
+  EXPECT_EQ(card_controls::Prompt(gm).value_or(""), card_controls::Text(card_controls::Words::kPromptToken));
+  std::string token, refused;
+  for (const std::string& t : fx.LegalTexts()) {
+    if (t.starts_with("tokn:")) token = t;
+  }
+  for (int x = -2; x <= 2 && refused.empty(); ++x) {
+    for (int y = -2; y <= 2 && refused.empty(); ++y) {
+      if (!gm.IsLegalText("tokn:" + testing::ControllerFixture::Cell(x, y))) refused = testing::ControllerFixture::Cell(x, y);
+    }
+  }
+  ASSERT_FALSE(token.empty());
+  EXPECT_NE(board_marks::MarkObject(board_marks::kTargetMarkPrefix, CellOf(token.substr(5, 2)).x,
+                                    CellOf(token.substr(5, 2)).y),
+            nullptr);
+  const std::size_t before = History().size();
+  if (!refused.empty()) {
+    EXPECT_FALSE(card_controls::TakeCellTap(gm, CellOf(refused).x, CellOf(refused).y));
+  }
+  TapCellTop(CellOf(token.substr(5, 2)));
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(History().size(), before + 1);
+  EXPECT_EQ(History().back(), token);
+  EXPECT_EQ(Difference(), "");
+}
+
+// The dome switch of the column: shown while a low dome is listed, a click
+// flips its caption and the prompt, and the next tap on a low cell domes
+// it; on the other player's turn it is gone.
+TEST_F(CardControlsInTheColumn, TheDomeSwitchSaysWhatTheNextBuildIs) {
+  std::mt19937 random(2);
+  RoadResult out;
+  lastPlayer = -1;
+  Begin("Beaver", "");
+  AddHintColumn();
+  prefer = [](const std::string& t) { return !t.starts_with("dome:"); };
+  while (out.plies < 12 && !(Settle() && dome_toggle::LowDomeOffered(gm))) ASSERT_TRUE(Ply(random, out)) << out.broken;
+  ASSERT_TRUE(dome_toggle::LowDomeOffered(gm));
+  platform::Engine::RunFrames(2);
+  ASSERT_TRUE(Hint(card_controls::kDomeSwitchHint)->gameObject()->activeInHierarchy());
+  EXPECT_EQ(Caption(card_controls::kDomeSwitchHint), card_controls::Text(card_controls::Words::kDomeOff));
+  ASSERT_TRUE(Hint(card_controls::kDomeSwitchHint)->GetComponent<platform::Button>()->Press());
+  platform::Engine::RunFrames(2);
+  EXPECT_EQ(Caption(card_controls::kDomeSwitchHint), card_controls::Text(card_controls::Words::kDomeOn));
+  EXPECT_EQ(card_controls::Prompt(gm).value_or(""), card_controls::Text(card_controls::Words::kPromptDomeOn));
+  std::string dome;
+  for (const std::string& t : fx.LegalTexts()) {
+    if (t.starts_with("dome:") && t.size() == 7 && gm.board.HeightAt(CellOf(t.substr(5, 2)).x, CellOf(t.substr(5, 2)).y) < 3)
+      dome = t;
+  }
+  ASSERT_FALSE(dome.empty());
+  TapCellTop(CellOf(dome.substr(5, 2)));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(History().back(), dome);
+  EXPECT_EQ(Difference(), "");
+  platform::Engine::RunFrames(2);
+  EXPECT_FALSE(Hint(card_controls::kDomeSwitchHint)->gameObject()->activeInHierarchy());
 }
 
 }  // namespace

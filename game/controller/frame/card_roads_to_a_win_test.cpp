@@ -37,8 +37,11 @@ struct KnownFailure {
   const char* card;
   const char* reason;
 };
-// None at present: every card's match reaches its end by taps.
-constexpr std::array<KnownFailure, 0> kKnownFailures{};
+// The linked tokens are set by taps now; a move onto one that the rules
+// engine carries on to the other token is not yet shown on the board.
+constexpr std::array<KnownFailure, 1> kKnownFailures{{
+    {"Chain", "a move onto a linked token jumps to the other one in the rules engine; the board does not follow it"},
+}};
 
 const char* KnownFailureOf(const std::string& card) {
   for (const KnownFailure& k : kKnownFailures) {

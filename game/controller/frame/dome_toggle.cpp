@@ -67,6 +67,8 @@ bool DomeByToggle(GameManager& gm, int x, int y, int h) {
   return DomeListedAt(gm, x, y);
 }
 
+bool DomeListed(GameManager& gm, int x, int y) { return DomeListedAt(gm, x, y); }
+
 void Built(GameManager& gm, int x, int y) {
   // The build step builds the rules engine's dome on this cell.
   gm.stepChain.playedDomeX = x;

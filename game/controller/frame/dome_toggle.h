@@ -18,6 +18,8 @@ void Offer(GameManager& gm);
 // A person's build tap on (x, y) at level h is a dome by the toggle: the
 // toggle is on, the level below the top and the rules engine lists the dome.
 bool DomeByToggle(GameManager& gm, int x, int y, int h);
+// The rules engine lists a dome on (x, y) (with or without its builder).
+bool DomeListed(GameManager& gm, int x, int y);
 // The person's dome by the toggle is played on (x, y): the build step builds
 // the dome there, and the toggle goes off and its hint away.
 void Built(GameManager& gm, int x, int y);

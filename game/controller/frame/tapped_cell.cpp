@@ -255,10 +255,11 @@ bool GameManager::AcceptTappedCell() {
     if (is(cards::LinkCellsCard.index) && valid && boardInput.card26Counts[c] > 0 && In(W, WorkerState::Card26Cell)) return true;
     if (is(31) && valid && In(W, WorkerState::DoubleMove)) return true;
     // The dome card's first worker domes at any level after the other one
-    // moved: a person's tap with the dome toggle on, on a cell beside that
-    // worker where the rules engine lists the dome.
+    // moved: a person's tap on a cell beside that worker where the rules
+    // engine lists the dome, with the dome toggle on below the top level.
     if (is(26) && !computer && In(W, WorkerState::Build) && nearO(1) &&
-        dome_toggle::DomeByToggle(*this, tx, ty, board.HeightAt(tx, ty))) {
+        (dome_toggle::DomeByToggle(*this, tx, ty, board.HeightAt(tx, ty)) ||
+         (board.HeightAt(tx, ty) == 3 && dome_toggle::DomeListed(*this, tx, ty)))) {
       return true;
     }
     // The move-other holder's taps: an opposing worker it may move, then a

@@ -12,6 +12,7 @@
 #include "game/board/worker.h"
 #include "game/controller/actions/handler_config.h"
 #include "game/controller/card_names.h"
+#include "game/controller/frame/card_controls.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/shared_texts.h"
@@ -212,7 +213,10 @@ bool GameManager::UpdateStage18() {
   const int sel = turn.selectedWorker;
   const int count = current != nullptr ? static_cast<int>(current->workers.size()) : 0;
   const Worker* w = sel >= 0 && sel < count ? current->workers[static_cast<std::size_t>(sel)].get() : nullptr;
-  if (sel == kNone || sel >= count) {
+  if (const std::optional<std::string_view> card = card_controls::Prompt(*this)) {
+    // The card's step offered now, in words that say what to click.
+    setLine(cp, kNone, *card);
+  } else if (sel == kNone || sel >= count) {
     setLine(cp, kNone, StepButtonActive() ? F::kStepButtonPrompt : F::kNoSelectionText);
   } else if (w != nullptr) {
     const std::string& state = w->stateText;

@@ -2,6 +2,7 @@
 // stage tests its own condition on the controller's fields and either does
 // its work or hands on; a stage that returns true ends the frame there.
 #include "game/board/board_marks.h"
+#include "game/controller/frame/card_controls.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/game_manager.h"
 
@@ -12,6 +13,9 @@ void GameManager::Update() {
   WriteRecordLines();
   // The rules engine's cell marks, drawn where they have changed.
   board_marks::Refresh(*this);
+  // The card's controls, captions and target marks follow what the rules
+  // engine offers the person on turn.
+  card_controls::Refresh(*this);
   // Stages 1 to 20 in order; any of them may end the frame.
   bool (GameManager::*const opening[])() = {
       &GameManager::UpdateStage01, &GameManager::UpdateStage02, &GameManager::UpdateStage03,

@@ -1,0 +1,395 @@
+#include "game/controller/frame/card_controls.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "app/localization/localization.h"
+#include "app/localization/localization_config.h"
+#include "game/board/board_marks.h"
+#include "game/board/worker.h"
+#include "game/controller/actions/card_actions_internal.h"
+#include "game/controller/actions/card_words.h"
+#include "game/controller/actions/worker_states.h"
+#include "game/controller/frame/armed_extra.h"
+#include "game/controller/frame/dome_toggle.h"
+#include "game/controller/frame/end_step.h"
+#include "game/controller/presentation_config.h"
+#include "platform/ui/ui.h"
+#include "rules/actions/move_text_literals.h"
+
+namespace game::card_controls {
+
+namespace {
+
+namespace T = rules::texts;
+
+struct WordsRow {
+  Words words;
+  std::string_view first;
+  std::string_view second;
+};
+
+// Captions fit a hint of the column (two short lines at most); prompts
+// follow the player's name on the prompt line.
+constexpr std::array<WordsRow, 18> kWords = {{
+    {Words::kDomeOff, "Dome: off\n(click for a dome)", "Kuppel: aus\n(klicken für Kuppel)"},
+    {Words::kDomeOn, "Dome: ON\n(click to build)", "Kuppel: AN\n(klicken für Block)"},
+    {Words::kBuildFirst, "Build first", "Zuerst bauen"},
+    {Words::kBringIn, "Bring in a worker", "Arbeiter einsetzen"},
+    {Words::kBuildAgain, "Build again", "Nochmals bauen"},
+    {Words::kEndStep, "End step", "Schritt beenden"},
+    {Words::kPromptDomeOn, ": click a cell to dome it", ": klicke ein Feld, um es zu überkuppeln"},
+    {Words::kPromptDomeOffered, ": build (or switch the dome on)", ": baue (oder schalte die Kuppel an)"},
+    {Words::kPromptMoveOpponent, ": click the opposing worker to move it",
+     ": klicke den gegnerischen Arbeiter, um ihn zu ziehen"},
+    {Words::kPromptToken, ": click a marked cell for the token", ": klicke ein markiertes Feld für den Stein"},
+    {Words::kPromptBringIn, ": click a marked edge cell to bring in a worker",
+     ": klicke ein markiertes Randfeld, um einen Arbeiter einzusetzen"},
+    {Words::kPromptBuildAgain, ": build again, or end the step", ": baue nochmals oder beende den Schritt"},
+    {Words::kPromptPull, ": move, or click a marked opposing worker to pull it",
+     ": ziehe oder klicke einen markierten Gegner, um ihn mitzuziehen"},
+    {Words::kPromptSwap, ": move, or click a marked opposing worker to swap",
+     ": ziehe oder klicke einen markierten Gegner zum Tauschen"},
+    {Words::kPromptPush, ": move, or click a marked opposing worker to push it",
+     ": ziehe oder klicke einen markierten Gegner, um ihn zu schieben"},
+    {Words::kPromptBuildFirst, ": move, or build first", ": ziehe oder baue zuerst"},
+    {Words::kPromptMoveItTo, ": click the cell to move it to", ": klicke das Feld, auf das er soll"},
+    {Words::kPromptPullChosen, ": click a cell to move and pull it along",
+     ": klicke ein Feld, um zu ziehen und ihn mitzunehmen"},
+}};
+
+bool SecondLanguage() {
+  return app::Localization::CurrentLanguage() == app::LocalizationConfig::AlternateLanguage;
+}
+
+std::string CellName(Cell c) { return GameManager::CellToNotation(static_cast<float>(c.x + 2), static_cast<float>(c.y + 2)); }
+
+Cell CellOf(std::string_view name) {
+  const Vector2 v = GameManager::NotationToCell(name);
+  return {static_cast<int>(v.x) - 2, static_cast<int>(v.y) - 2};
+}
+
+bool IsCellName(std::string_view t, std::size_t at) {
+  return t.size() >= at + 2 && t[at] >= 'a' && t[at] <= 'e' && t[at + 1] >= '1' && t[at + 1] <= '5';
+}
+
+bool IsBuild(std::string_view t) { return t.starts_with(T::kBlockPrefix) || t.starts_with(T::kDomePrefix); }
+
+const PlayerState* Mover(const GameManager& gm) {
+  const int cp = gm.turn.currentPlayer;
+  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size()) return nullptr;
+  return &gm.board.players[static_cast<std::size_t>(cp)];
+}
+
+Worker* Selected(GameManager& gm) {
+  const PlayerState* p = Mover(gm);
+  const int w = gm.turn.selectedWorker;
+  if (p == nullptr || w < 0 || !p->HasWorkerInSlot(static_cast<std::size_t>(w))) return nullptr;
+  return p->workers[static_cast<std::size_t>(w)].get();
+}
+
+// The player (index) whose worker stands on the cell, or -1.
+int OwnerAt(const GameManager& gm, Cell c) {
+  for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
+    for (const platform::Ref<Worker>& w : gm.board.players[p].workers) {
+      if (w != nullptr && w->cellX == c.x && w->cellY == c.y) return static_cast<int>(p);
+    }
+  }
+  return -1;
+}
+
+bool Opposing(const GameManager& gm, Cell c) {
+  const int owner = OwnerAt(gm, c);
+  return owner >= 0 && owner != gm.turn.currentPlayer;
+}
+
+// What the legal texts offer now, read once per question.
+struct Offer {
+  std::vector<Cell> swaps, pushes, pulls, opposingMoves, tokens, bringIns;
+  bool end = false;
+};
+
+Offer ReadOffer(GameManager& gm) {
+  Offer o;
+  const Worker* sel = Selected(gm);
+  const std::string from = sel != nullptr ? CellName({sel->cellX, sel->cellY}) : std::string();
+  const bool placed = gm.turn.placedWorkers >= gm.seats.totalWorkers;
+  auto add = [](std::vector<Cell>& list, Cell c) {
+    if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
+  };
+  for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
+    if (t == T::kNoCellText) o.end = true;
+    if (t.starts_with(T::kTokenDefaultPrefix) && IsCellName(t, 5)) add(o.tokens, CellOf(t.substr(5, 2)));
+    if (placed && t.size() == 2 && IsCellName(t, 0)) add(o.bringIns, CellOf(t));
+    if (!IsCellName(t, 0) || !IsCellName(t, 4)) continue;
+    const std::string_view sep = std::string_view(t).substr(2, 2);
+    const Cell to = CellOf(t.substr(4, 2));
+    // "b2<>c3": a swap with the worker on c3.
+    if (sep == T::kPairSeparator && t.size() == 6 && t.starts_with(from) && Opposing(gm, to)) add(o.swaps, to);
+    if (sep != T::kStepSeparator) continue;
+    // "b2->c3!c3=>d4": the worker on c3 pushed on.
+    if (t.size() > 6 && t[6] == T::kPushSeparator[0] && t.starts_with(from) && Opposing(gm, to)) add(o.pushes, to);
+    // "b2->a1&c3=>b2": the worker on c3 pulled into b2.
+    if (t.size() == 13 && t.substr(6, 1) == T::kFollowUpSeparator && t.starts_with(from) && IsCellName(t, 7)) {
+      const Cell pulled = CellOf(t.substr(7, 2));
+      if (Opposing(gm, pulled)) add(o.pulls, pulled);
+    }
+    // "c3->d4" of an opposing worker: the card moves it.
+    if (t.size() == 6 && Opposing(gm, CellOf(t.substr(0, 2)))) add(o.opposingMoves, CellOf(t.substr(0, 2)));
+  }
+  return o;
+}
+
+platform::Ref<platform::Transform> HintIn(std::string_view name) {
+  const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kInterfaceRootName);
+  const platform::Ref<platform::Transform> container =
+      root != nullptr ? root->transform()->Find(config::kHintContainerName) : nullptr;
+  return container != nullptr ? container->Find(name) : nullptr;
+}
+
+void Caption(std::string_view hint, std::string_view text) {
+  const platform::Ref<platform::Transform> h = HintIn(hint);
+  if (h == nullptr || !h->gameObject()->activeSelf()) return;
+  const platform::Ref<platform::Transform> label = h->Find(config::kHintLabelChild);
+  const platform::Ref<platform::Text> t = label != nullptr ? label->GetComponent<platform::Text>() : nullptr;
+  if (t != nullptr && t->text() != text) t->set_text(std::string(text));
+}
+
+// Shows or hides a control of the column (laid out again only on a change).
+void Show(GameManager& gm, std::string_view hint, bool show) {
+  const platform::Ref<platform::Transform> h = HintIn(hint);
+  if (h != nullptr && h->gameObject()->activeSelf() != show) gm.ShowHint(hint, show);
+}
+
+// What the controls were last drawn for: while none of it changes (a
+// quiet frame), nothing is looked up again and no memory is asked for.
+struct Seen {
+  const GameManager* gm = nullptr;
+  const void* match = nullptr;
+  std::size_t plies = 0;
+  int player = -2, selected = -2, placed = -1, pull = -2, chosenX = -20, chosenY = -20;
+  bool on = false, blocked = false, pending = false, over = false, second = false;
+  std::string state;
+  std::optional<std::string_view> prompt;
+};
+
+Seen& LastSeen() {
+  static Seen seen;
+  return seen;
+}
+
+}  // namespace
+
+std::optional<std::string_view> ComputePrompt(GameManager& gm);
+void RefreshNow(GameManager& gm);
+
+std::string_view Text(Words words) {
+  for (const WordsRow& row : kWords) {
+    if (row.words == words) return SecondLanguage() ? row.second : row.first;
+  }
+  return {};
+}
+
+bool PersonOnTurn(GameManager& gm) {
+  const PlayerState* p = Mover(gm);
+  if (p == nullptr || p->isComputer || gm.links.match == nullptr || gm.seats.isGameOver) return false;
+  if (gm.seats.isOnline && gm.turn.currentPlayer != gm.seats.localPlayer) return false;
+  if (gm.links.match->GetSnapshot().CurrentPlayer != gm.turn.currentPlayer + 1) return false;
+  return !gm.IsInputBlocked(false) && !gm.busy[BusyFlag::turnSwitchPending];
+}
+
+bool BuildFirstOffered(GameManager& gm) {
+  const Worker* sel = Selected(gm);
+  if (sel == nullptr || !PersonOnTurn(gm) || sel->stateText != worker_states::kWorkerStateStepA) return false;
+  const std::string using_ = std::string(T::kSecondCellSeparator) + CellName({sel->cellX, sel->cellY});
+  for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
+    if (IsBuild(t) && t.ends_with(using_)) return true;
+  }
+  return false;
+}
+
+bool BringInOffered(GameManager& gm) {
+  if (!PersonOnTurn(gm) || gm.turn.placedWorkers < gm.seats.totalWorkers) return false;
+  if (!gm.cardRules.extraWorkerPlayers.empty()) return false;  // a worker added after a dome: its own road
+  for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
+    if (t.size() == 2 && IsCellName(t, 0)) return true;
+  }
+  return false;
+}
+
+bool PersonTokensOffered(GameManager& gm, int player) {
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size() || gm.links.match == nullptr) return false;
+  if (gm.board.players[static_cast<std::size_t>(player)].isComputer) return false;
+  if (gm.seats.isOnline && player != gm.seats.localPlayer) return false;
+  if (gm.links.match->GetSnapshot().CurrentPlayer != player + 1) return false;
+  for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
+    if (t.starts_with(T::kTokenDefaultPrefix)) return true;
+  }
+  return false;
+}
+
+bool SomethingToLower(const GameManager& gm) {
+  for (int x = kBoardMin; x <= kBoardMax; ++x) {
+    for (int y = kBoardMin; y <= kBoardMax; ++y) {
+      if (gm.board.HeightAt(x, y) > 0) return true;
+    }
+  }
+  return false;
+}
+
+std::vector<Cell> TargetCells(GameManager& gm) {
+  if (!PersonOnTurn(gm)) return {};
+  Offer o = ReadOffer(gm);
+  std::vector<Cell> cells;
+  for (const std::vector<Cell>* list : {&o.swaps, &o.pushes, &o.pulls, &o.opposingMoves, &o.tokens}) {
+    cells.insert(cells.end(), list->begin(), list->end());
+  }
+  const Worker* sel = Selected(gm);
+  if (BringInOffered(gm) && sel != nullptr && sel->stateText == worker_states::kWorkerStateCardStep) {
+    cells.insert(cells.end(), o.bringIns.begin(), o.bringIns.end());
+  }
+  return cells;
+}
+
+std::optional<std::string_view> ComputePrompt(GameManager& gm) {
+  if (!PersonOnTurn(gm)) return std::nullopt;
+  const Worker* sel = Selected(gm);
+  if (dome_toggle::LowDomeOffered(gm)) {
+    const platform::Ref<platform::Toggle> toggle = dome_toggle::SceneToggle();
+    if (toggle != nullptr && toggle->isOn()) return Text(Words::kPromptDomeOn);
+    if (sel != nullptr && sel->stateText == worker_states::kWorkerStateActive) return Text(Words::kPromptDomeOffered);
+  }
+  if (armed_extra::Offered(gm)) return Text(Words::kPromptBuildAgain);
+  if (BringInOffered(gm) && sel != nullptr && sel->stateText == worker_states::kWorkerStateCardStep) {
+    return Text(Words::kPromptBringIn);
+  }
+  const Offer o = ReadOffer(gm);
+  if (!o.tokens.empty()) return Text(Words::kPromptToken);
+  if (!o.opposingMoves.empty() && o.end) {
+    return Text(gm.stepChain.chosenOtherX != kNoCell ? Words::kPromptMoveItTo : Words::kPromptMoveOpponent);
+  }
+  if (!o.pulls.empty()) return Text(gm.resolution.pullWorker != kNone ? Words::kPromptPullChosen : Words::kPromptPull);
+  if (!o.swaps.empty()) return Text(Words::kPromptSwap);
+  if (!o.pushes.empty()) return Text(Words::kPromptPush);
+  if (BuildFirstOffered(gm)) return Text(Words::kPromptBuildFirst);
+  return std::nullopt;
+}
+
+void PressDomeSwitch(GameManager& gm) {
+  const platform::Ref<platform::Toggle> toggle = dome_toggle::SceneToggle();
+  if (toggle == nullptr || !PersonOnTurn(gm) || !dome_toggle::LowDomeOffered(gm)) return;
+  toggle->set_isOn(!toggle->isOn());
+  gm.stepChain.domeToggleOn = toggle->isOn();
+  // The selected worker's build targets are shown again for the new choice.
+  gm.OnHintToggleChanged();
+  Refresh(gm, true);
+}
+
+void PressBuildFirst(GameManager& gm) {
+  if (!BuildFirstOffered(gm)) return;
+  gm.PlayerActionF(false);
+  Refresh(gm, true);
+}
+
+void PressBringIn(GameManager& gm) {
+  if (!BringInOffered(gm)) return;
+  gm.PlayerActionP(false);
+  Refresh(gm, true);
+}
+
+bool TakeCellTap(GameManager& gm, int x, int y) {
+  // The linked tokens only: other cards' tokens have steps of their own.
+  const PlayerState* mover = Mover(gm);
+  if (mover == nullptr || !cards::Is(mover->cardName, cards::LinkedTokenCard)) return false;
+  if (!IsOnBoard(x, y) || !PersonOnTurn(gm)) return false;
+  const std::string token = std::string(T::kTokenDefaultPrefix) + CellName({x, y});
+  if (!gm.IsLegalText(token)) return false;
+  return card_words::PlayTokenCell(gm, token);
+}
+
+void RefreshNow(GameManager& gm) {
+  const bool open = PersonOnTurn(gm);
+  // The dome switch: shown while a low dome is offered, its caption saying
+  // whether the next build is a dome; off again once it is not offered.
+  const platform::Ref<platform::Toggle> toggle = dome_toggle::SceneToggle();
+  const bool dome = open && dome_toggle::LowDomeOffered(gm);
+  // Hidden at once when nobody on this device may use it; shown by the
+  // controller's own offer (or here) while it is.
+  Show(gm, kDomeSwitchHint, dome);
+  if (dome) Caption(kDomeSwitchHint, Text(toggle != nullptr && toggle->isOn() ? Words::kDomeOn : Words::kDomeOff));
+  Show(gm, kBuildFirstHint, BuildFirstOffered(gm));
+  Caption(kBuildFirstHint, Text(Words::kBuildFirst));
+  const Worker* sel = Selected(gm);
+  const bool bringIn = BringInOffered(gm) && (sel == nullptr || sel->stateText != worker_states::kWorkerStateCardStep);
+  Show(gm, kBringInHint, bringIn);
+  Caption(kBringInHint, Text(Words::kBringIn));
+  if (armed_extra::Offered(gm)) Caption(armed_extra::kArmHint, Text(Words::kBuildAgain));
+  // The end-of-step button is a person's on this device: gone while the
+  // computer or another device plays.
+  const PlayerState* mover = Mover(gm);
+  const bool personSeat = mover != nullptr && !mover->isComputer &&
+                          (!gm.seats.isOnline || gm.turn.currentPlayer == gm.seats.localPlayer);
+  if (!personSeat) Show(gm, end_step::kEndStepHint, false);
+  // Tokens to set: the end-of-step button declines them.
+  if (open && !ReadOffer(gm).tokens.empty() && gm.IsLegalText(T::kNoCellText)) Show(gm, end_step::kEndStepHint, true);
+  Caption(end_step::kEndStepHint, Text(Words::kEndStep));
+  // The target marks.
+  std::vector<std::pair<int, int>> cells;
+  for (const Cell& c : TargetCells(gm)) cells.emplace_back(c.x, c.y);
+  board_marks::ShowTargetMarks(gm, cells);
+}
+
+namespace {
+
+// Whether the controls' inputs differ from when they were last drawn (and
+// takes them as the new ones).
+bool Changed(GameManager& gm) {
+  Seen& seen = LastSeen();
+  const platform::Ref<platform::Toggle> toggle = dome_toggle::SceneToggle();
+  const Worker* sel = Selected(gm);
+  const std::string_view state = sel != nullptr ? std::string_view(sel->stateText) : std::string_view();
+  const bool same = seen.gm == &gm && seen.match == gm.links.match.get() &&
+                    seen.plies == (gm.links.match != nullptr ? gm.links.match->HistorySize() : 0) &&
+                    seen.player == gm.turn.currentPlayer && seen.selected == gm.turn.selectedWorker &&
+                    seen.placed == gm.turn.placedWorkers && seen.pull == gm.resolution.pullWorker &&
+                    seen.chosenX == gm.stepChain.chosenOtherX && seen.chosenY == gm.stepChain.chosenOtherY &&
+                    seen.on == (toggle != nullptr && toggle->isOn()) && seen.blocked == gm.IsInputBlocked(false) &&
+                    seen.pending == gm.busy[BusyFlag::turnSwitchPending] && seen.over == gm.seats.isGameOver &&
+                    seen.second == SecondLanguage() && seen.state == state;
+  if (same) return false;
+  seen.gm = &gm;
+  seen.match = gm.links.match.get();
+  seen.plies = gm.links.match != nullptr ? gm.links.match->HistorySize() : 0;
+  seen.player = gm.turn.currentPlayer;
+  seen.selected = gm.turn.selectedWorker;
+  seen.placed = gm.turn.placedWorkers;
+  seen.pull = gm.resolution.pullWorker;
+  seen.chosenX = gm.stepChain.chosenOtherX;
+  seen.chosenY = gm.stepChain.chosenOtherY;
+  seen.on = toggle != nullptr && toggle->isOn();
+  seen.blocked = gm.IsInputBlocked(false);
+  seen.pending = gm.busy[BusyFlag::turnSwitchPending];
+  seen.over = gm.seats.isGameOver;
+  seen.second = SecondLanguage();
+  seen.state.assign(state);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string_view> Prompt(GameManager& gm) {
+  if (Changed(gm)) {
+    LastSeen().prompt = ComputePrompt(gm);
+    RefreshNow(gm);
+  }
+  return LastSeen().prompt;
+}
+
+void Refresh(GameManager& gm, bool now) {
+  if (!Changed(gm) && !now) return;
+  LastSeen().prompt = ComputePrompt(gm);
+  RefreshNow(gm);
+}
+
+}  // namespace game::card_controls
