@@ -46,7 +46,7 @@ constexpr CardJourney kJourneys[] = {
     {"Kiln", "pull", "&", 7},                          // the worker, the marked opposing worker, the cell
     {"Drill", "opposing worker", "", 8},               // the opposing worker after the build, its cell
     {"Magpie", "button build again", "", 9},           // the button after the build, then any cell
-    {"Lever", "button build again", "", 10},           // after a move down: the button, then any cell
+    {"Lever", "button build again", "", 14},           // after a move down: the button, then any cell
     {"Prism", "button lower all", "lower all", 11},    // the button instead of the move
 };
 

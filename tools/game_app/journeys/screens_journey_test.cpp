@@ -238,9 +238,12 @@ echo journey done
 TEST_P(ScreensJourney, TheLanguageChosenInTheSettingsTurnsTheScreensAndIsKept) {
   Play(R"(until scene Title 600
 until text PlayButton "Play" 600
+# The title's intro ends before its buttons take taps.
+seconds 3
 ask click SettingsOpener
 # The panel slides in from above.
-seconds 1
+until object LanguageOtherButton 600
+seconds 2
 ask click LanguageOtherButton
 until setting Localization.Language "German" 20
 expect text SettingsBackButton "Zurück"
@@ -257,9 +260,10 @@ echo journey done
        {"settings in the other language", "journey done"});
   Play(R"(until scene Title 600
 until text PlayButton "Spielen" 600
+seconds 3
 ask click SettingsOpener
-# The panel slides in from above.
-seconds 1
+until object LanguageBaseButton 600
+seconds 2
 ask click LanguageBaseButton
 until setting Localization.Language "English" 20
 expect text PlayButton "Play"
