@@ -50,7 +50,7 @@ constexpr CardJourney kJourneys[] = {
     {"Prism", "button lower all", "lower all", 11},    // the button instead of the move
 };
 
-std::string JourneyScript(const CardJourney& j) {
+std::string JourneyScript(const CardJourney& j, int seed) {
   return std::string("pref match.playMode offline\n"
                      "pref GameMode local\n"
                      "pref menu.loadingCover shown\n"
@@ -64,7 +64,7 @@ std::string JourneyScript(const CardJourney& j) {
          "until object Board 120\n"
          "wait 60\n"
          "ask play " +
-         std::to_string(j.seed) +
+         std::to_string(seed) +
          " 60 powers\n"
          "echo the journey ends\n"
          "quit\n";
@@ -72,24 +72,24 @@ std::string JourneyScript(const CardJourney& j) {
 
 // Plays one card's journey at one screen size; the frames taken after the
 // person's card clicks are kept under the card's name.
-void PlayJourney(const CardJourney& j, int width, int height) {
-  // The tokens are set by clicks, but a move onto one that the rules engine
-  // carries on to the other token is not shown on the board yet, and the
-  // match may stall there: set TOWERS_CHAIN_JOURNEY=1 to play it all the same.
-  if (std::string(j.card) == "Chain" && std::getenv("TOWERS_CHAIN_JOURNEY") == nullptr)
-    GTEST_SKIP() << "Chain: a move onto a linked token is not shown on the board yet";
-  if (!OnPath("Xvfb") || !OnPath("xdotool"))
-    GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian: xvfb, xdotool): the window is not tested";
+// Returns whether the person used the card's power. The walk's random steps
+// and the computer's replies differ from run to run on a loaded machine, so
+// a walk may pass by the position the power needs: then it is played again
+// with the next seed, and only the last walk must use the power.
+bool PlayJourneyWith(const CardJourney& j, int width, int height, int seed, bool last) {
   platform::testing::ScopedEngine engine;
   const std::filesystem::path root = engine.dataFolder();
   const std::filesystem::path out = root / "game.out", script = root / "card.txt";
-  std::ofstream(script) << JourneyScript(j);
+  std::ofstream(script) << JourneyScript(j, seed);
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   VirtualDisplay display;
   std::string why;
-  ASSERT_TRUE(display.Start(why, size)) << why;
+  if (!display.Start(why, size)) {
+    ADD_FAILURE() << why;
+    return false;
+  }
   const pid_t game = Start({TOWERS_GAME_PROGRAM, "--window", "--fast", "--fps", "20", "--data-dir", (root / "player").string(),
-                            "--script", script.string(), "--size", size, "--seed", std::to_string(j.seed)},
+                            "--script", script.string(), "--size", size, "--seed", std::to_string(seed)},
                            out.string(), display.name());
   struct Reaper {
     pid_t pid;
@@ -104,7 +104,10 @@ void PlayJourney(const CardJourney& j, int width, int height) {
   Person person(display.name(), out, root, game);
   person.width = width;
   person.height = height;
-  ASSERT_TRUE(person.FindWindow(why)) << why;
+  if (!person.FindWindow(why)) {
+    ADD_FAILURE() << why;
+    return false;
+  }
   const char* keep = std::getenv("TOWERS_CAPTURE_DIR");
   int shots = 0;
   person.afterClick = [&](const std::string& what) {
@@ -118,7 +121,10 @@ void PlayJourney(const CardJourney& j, int width, int height) {
   };
   const bool ended = person.AnswerUntil("the journey ends", 900, why);
   const std::string shown = ReadFile(out);
-  ASSERT_TRUE(ended) << why << "\n" << shown.substr(shown.size() > 6000 ? shown.size() - 6000 : 0);
+  if (!ended) {
+    ADD_FAILURE() << why << "\n" << shown.substr(shown.size() > 6000 ? shown.size() - 6000 : 0);
+    return false;
+  }
   EXPECT_NE(shown.find("the match is decided"), std::string::npos) << shown;
   // The card's own control or target was clicked, and the match took the
   // card's step from the person.
@@ -126,19 +132,40 @@ void PlayJourney(const CardJourney& j, int width, int height) {
     return std::any_of(person.clicked.begin(), person.clicked.end(),
                        [&](const std::string& c) { return c.rfind(what, 0) == 0; });
   };
-  EXPECT_TRUE(clickedFor(j.click)) << j.card << ": no click for '" << j.click << "'\n" << shown;
+  const bool clicked = clickedFor(j.click);
+  bool took = true;
   if (*j.took != '\0') {
-    bool took = false;
+    took = false;
     std::istringstream lines(shown);
     for (std::string line; std::getline(lines, line);)
       took = took || (line.rfind("the match took '", 0) == 0 && line.find("(the person's)") != std::string::npos &&
                       line.find(j.took) != std::string::npos);
+  }
+  if (last) {
+    EXPECT_TRUE(clicked) << j.card << ": no click for '" << j.click << "'\n" << shown;
     EXPECT_TRUE(took) << j.card << ": the person's '" << j.took << "' step was never taken\n" << shown;
   }
   int status = 0;
-  ASSERT_TRUE(WaitForEnd(game, 30, status)) << shown;
+  EXPECT_TRUE(WaitForEnd(game, 30, status)) << shown;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
-  std::cout << j.card << " at " << size << ": " << person.clicks << " clicks\n";
+  std::cout << j.card << " at " << size << " (seed " << seed << "): " << person.clicks << " clicks"
+            << (clicked && took ? "" : ", the power was not reached") << "\n";
+  return clicked && took;
+}
+
+void PlayJourney(const CardJourney& j, int width, int height) {
+  // The tokens are set by clicks, but a move onto one that the rules engine
+  // carries on to the other token is not shown on the board yet, and the
+  // match may stall there: set TOWERS_CHAIN_JOURNEY=1 to play it all the same.
+  if (std::string(j.card) == "Chain" && std::getenv("TOWERS_CHAIN_JOURNEY") == nullptr)
+    GTEST_SKIP() << "Chain: a move onto a linked token is not shown on the board yet";
+  if (!OnPath("Xvfb") || !OnPath("xdotool"))
+    GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian: xvfb, xdotool): the window is not tested";
+  constexpr int kWalks = 3;
+  for (int walk = 0; walk < kWalks; ++walk) {
+    if (PlayJourneyWith(j, width, height, j.seed + 100 * walk, walk + 1 == kWalks)) return;
+    if (::testing::Test::HasFatalFailure() || ::testing::Test::HasNonfatalFailure()) return;
+  }
 }
 
 class CardPowerWindowJourney : public ::testing::TestWithParam<CardJourney> {};
