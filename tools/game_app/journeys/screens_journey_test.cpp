@@ -16,14 +16,14 @@
 
 #include "platform/core/testing.h"
 #include "platform/services/png.h"
-#include "tools/game_app/journeys/window_person.h"
+#include "tools/game_app/journeys/window_harness.h"
 
 namespace game_app {
 namespace {
 
 #if defined(TOWERS_X_PROBE) && defined(TOWERS_HAVE_WINDOW)
 
-using namespace window;
+using namespace window_harness;
 
 struct Size {
   int width, height;
@@ -43,9 +43,9 @@ class ScreensJourney : public ::testing::TestWithParam<Size> {
     const std::filesystem::path root = engine_.dataFolder();
     const std::filesystem::path out = root / "game.out", file = root / "journey.txt";
     std::ofstream(file) << script;
-    VirtualDisplay display(size.Text() + "x24");
+    VirtualDisplay display;
     std::string why;
-    ASSERT_TRUE(display.Start(why)) << why;
+    ASSERT_TRUE(display.Start(why, size.Text())) << why;
     const pid_t game = Start({TOWERS_GAME_PROGRAM, "--window", "--fast", "--fps", "20", "--data-dir",
                               (root / "player").string(), "--script", file.string(), "--captures",
                               (root / "captures").string(), "--size", size.Text()},
