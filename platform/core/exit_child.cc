@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (mode != "exit" && mode != "signal") return Usage();
+  if (mode == "signal") classlib::Log::SetEchoLevel(classlib::LogLevel::Info);  // the test waits for the stop's line
   auto setter = GameObject::New("Setter")->AddComponent<Setter>();
   setter->key = key;
   setter->value = value;

@@ -35,7 +35,8 @@ struct Child {
   int out = -1;  // the child's standard output
 };
 
-Child Spawn(const std::vector<std::string>& args) {
+// With `withLog` the child's log (its standard error) comes down the same pipe.
+Child Spawn(const std::vector<std::string>& args, bool withLog = false) {
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return {};
   std::vector<char*> argv;
@@ -47,6 +48,7 @@ Child Spawn(const std::vector<std::string>& args) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(pipeFds[1], STDOUT_FILENO);
+    if (withLog) ::dup2(pipeFds[1], STDERR_FILENO);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
@@ -74,6 +76,26 @@ std::string ReadLine(int fd, int timeoutMs) {
   }
   return line;
 }
+
+// Reads lines until one holds `text` (true) or the time limit passes.
+bool ReadUntil(int fd, const std::string& text, int timeoutMs) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
+    const int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count());
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, std::max(1, left)) <= 0) continue;
+    const std::string line = ReadLine(fd, left);
+    if (line.find(text) != std::string::npos) return true;
+    if (line.empty() && (p.revents & POLLHUP)) return false;  // the child has ended
+  }
+  return false;
+}
+
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizedThreads = true;
+#else
+constexpr bool kSanitizedThreads = false;
+#endif
 
 // The child's wait status; kills it when it does not end in time (-1).
 int Wait(const Child& child, int timeoutMs) {
@@ -142,10 +164,15 @@ TEST_F(ExitTest, AStopSignalEndsTheMainLoopNormallyAndSaves) {
   };
   for (const Case& k : {Case{SIGTERM, 12}, Case{SIGINT, 13}}) {
     SCOPED_TRACE(k.signo);
-    Child c = Spawn({"--data-dir", folder, "signal", "level", std::to_string(k.value)});
+    Child c = Spawn({"--data-dir", folder, "signal", "level", std::to_string(k.value)}, true);
     ASSERT_GT(c.pid, 0);
-    ASSERT_EQ(ReadLine(c.out, 20000), "ready");  // the value is set, not yet saved
+    ASSERT_TRUE(ReadUntil(c.out, "ready", 20000));  // the value is set, not yet saved
     ::kill(c.pid, k.signo);
+    // The main loop logs the stop. The thread checker now and then drops a
+    // signal that reaches its runtime between two calls it watches (never
+    // seen without it); there the signal is sent once more.
+    if (!ReadUntil(c.out, "Stopping on signal", kSanitizedThreads ? 5000 : 20000) && kSanitizedThreads)
+      ::kill(c.pid, k.signo);
     const int status = Wait(c, 20000);
     ASSERT_TRUE(WIFEXITED(status)) << status;  // not killed by the signal
     EXPECT_EQ(WEXITSTATUS(status), 128 + k.signo);

@@ -18,11 +18,20 @@ namespace {
 
 volatile std::sig_atomic_t g_stopSignal = 0;
 
-extern "C" void OnStopSignal(int signo) { g_stopSignal = signo; }
+// The first stop signal only sets the flag; a second one takes the default
+// action, so that it ends a program whose shutdown is stuck. (The handler
+// does the fall-back itself rather than through SA_RESETHAND, which the
+// thread checker's deferred delivery can lose.)
+extern "C" void OnStopSignal(int signo) {
+  if (g_stopSignal != 0) {
+    std::signal(signo, SIG_DFL);
+    std::raise(signo);
+    return;
+  }
+  g_stopSignal = signo;
+}
 
-// Installs the stop handler for SIGINT and SIGTERM while it lives. The first
-// signal only sets the flag; the handler then falls back to the default
-// action, so a second signal ends a program whose shutdown is stuck.
+// Installs the stop handler for SIGINT and SIGTERM while it lives.
 class StopSignals {
  public:
   explicit StopSignals(bool on) : on_(on) {
@@ -30,7 +39,7 @@ class StopSignals {
     struct sigaction sa {};
     sa.sa_handler = OnStopSignal;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND;
+    sa.sa_flags = 0;
     sigaction(SIGINT, &sa, &oldInt_);
     sigaction(SIGTERM, &sa, &oldTerm_);
   }
