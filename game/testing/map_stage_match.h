@@ -137,10 +137,22 @@ class MapStageMatch {
     }
     TapScreen(unhidden ? *unhidden : camera->WorldToScreenPoint({size * static_cast<float>(bx), top, size * static_cast<float>(by)}));
   }
+  // A tap on the worker where the camera sees it: a worker in front (from
+  // some angles the one on the next cell hides the head) would take it.
   void TapWorkerOn(Cell c) {
     for (const platform::Ref<Worker>& w : gm_.board.players[0].workers) {
       if (w == nullptr || w->cellX != c.x - 2 || w->cellY != c.y - 2) continue;
-      TapScreen(platform::Camera::main()->WorldToScreenPoint(w->transform()->position() + platform::Vector3{0, 1.2f, 0}));
+      const platform::Ref<platform::Camera> camera = platform::Camera::main();
+      const platform::Vector3 base = w->transform()->position();
+      for (const float up : {1.2f, 0.9f, 0.6f, 1.5f, 0.3f}) {
+        const platform::Vector3 s = camera->WorldToScreenPoint(base + platform::Vector3{0, up, 0});
+        platform::RaycastHit hit;
+        if (!platform::Physics::Raycast(camera->ScreenPointToRay(s), hit) || hit.gameObject() == nullptr) continue;
+        platform::Ref<Worker> seen = hit.gameObject()->GetComponent<Worker>();
+        if (seen == nullptr) seen = hit.gameObject()->GetComponentInParent<Worker>();
+        if (seen == w) return TapScreen(s);
+      }
+      TapScreen(camera->WorldToScreenPoint(base + platform::Vector3{0, 1.2f, 0}));
       return;
     }
   }
