@@ -177,12 +177,14 @@ Ref<platform::Button> TextButtonL(const Ref<GameObject>& parent, std::string_vie
 // shows while the group is on.
 Ref<platform::Toggle> GroupToggle(const Ref<GameObject>& parent, std::string_view name, std::string_view caption,
                                   platform::Vector2 at) {
-  auto object = UIL(parent, name, {136, 60}, at);
+  // As wide as the row allows (the switches stand 148 apart), so that the
+  // longest group name fits at every size.
+  auto object = UIL(parent, name, {144, 60}, at);
   object->AddComponent<platform::Image>()->set_color(kQuietFace);
   auto toggle = object->AddComponent<platform::Toggle>();
-  auto text = LabelL(object, "Caption", {0, 4}, {132, 44}, 24);
+  auto text = LabelL(object, "Caption", {0, 4}, {142, 44}, 24);
   text->set_text(S(caption));
-  auto bar = UIL(object, "OnBar", {120, 6}, {0, -24})->AddComponent<platform::Image>();
+  auto bar = UIL(object, "OnBar", {128, 6}, {0, -24})->AddComponent<platform::Image>();
   bar->set_color({1.0f, 0.85f, 0.3f, 1.0f});
   bar->set_raycastTarget(false);
   toggle->set_graphic(bar);
@@ -347,7 +349,7 @@ void RegisterPrefabs() {
     auto name = Label(band, "Name", {}, {cfg::kItemWidth - 24, 92}, 44);
     name->set_resizeTextForBestFit(true);
     name->set_resizeTextMaxSize(44);
-    name->set_resizeTextMinSize(40);
+    name->set_resizeTextMinSize(36);  // the longest names fit the band
     auto component = item->AddComponent<SetupListItem>();
     component->blinkGroup = blink;
     component->groupBadge = badgeGroup;

@@ -99,8 +99,13 @@ TitlePanels BuildTitlePanels(const Ref<GameObject>& canvas, const Ref<platform::
   Ref<platform::CanvasGroup> settingsPanel = settingsObject->AddComponent<platform::CanvasGroup>();
   settingsPanel->set_alpha(0.0f);
   settingsPanel->set_blocksRaycasts(false);
+  // A shade over the whole screen, whatever its shape, keeps the title's
+  // buttons out of sight and out of reach while the panel is open; the
+  // panel itself is opaque, so no word of the title shows through it.
+  Ref<GameObject> settingsShade = Ui(settingsObject, "SettingsShade", {0, 0}, {8000, 8000});
+  Picture(settingsShade, Color(0.02f, 0.03f, 0.06f, 0.8f));
   Ref<GameObject> settingsBackdrop = Ui(settingsObject, "SettingsBackdrop", {0, 0}, {1400, 900});
-  Picture(settingsBackdrop, Color(0.15f, 0.15f, 0.22f, 0.95f));
+  Picture(settingsBackdrop, Color(0.15f, 0.15f, 0.22f, 1.0f));
   Ref<platform::CanvasGroup> settingsScreen = settingsBackdrop->AddComponent<platform::CanvasGroup>();
   for (std::size_t k = 0; k < tc::kCardGroupKeys.size(); ++k) {
     Ref<GameObject> t = Ui(settingsObject, tc::kCardGroupKeys[k], {-400, 300.0f - 130.0f * static_cast<float>(k)},

@@ -897,4 +897,16 @@ Rect ShownTextBounds(const Graphic& graphic) {
   return out;
 }
 
+bool ShownTextFits(const Graphic& graphic) {
+  TextLayout layout;
+  Corners k;
+  CanvasSpace space;
+  float w = 0, h = 0;
+  if (!ShownLayout(graphic, layout, k, space, w, h) || layout.glyphs.empty()) return true;
+  if (layout.cutLines > 0) return false;
+  const Rect& ink = layout.ink;
+  constexpr float kSlack = 2.0f;  // hinted glyphs may stand a pixel past their advance
+  return ink.xMin() >= -kSlack && ink.yMin() >= -kSlack && ink.xMax() <= w + kSlack && ink.yMax() <= h + kSlack;
+}
+
 }  // namespace platform::render

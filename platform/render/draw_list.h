@@ -126,5 +126,11 @@ DrawList CollectDrawList(int width, int height);
 float ShownTextPixelHeight(const Graphic& graphic);
 // The screen pixels its glyphs cover (y up); zero when none.
 Rect ShownTextBounds(const Graphic& graphic);
+// Whether a text graphic fits its box at the size it is drawn at (after best
+// fit), measured with the font it is drawn with: false when lines are cut
+// below the box or its glyphs' ink reaches more than two pixels past the box's
+// sides (a word too long for its width, lines taller than the box). True for
+// a graphic that shows no text.
+bool ShownTextFits(const Graphic& graphic);
 
 }  // namespace platform::render

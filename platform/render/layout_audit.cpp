@@ -105,6 +105,8 @@ std::string LayoutFault::Describe() const {
     case Kind::NoCaption: return object + ": a button that shows no caption, at " + Format(rect);
     case Kind::SmallText: return object + ": text " + size + " px high, too small to read, at " + Format(rect);
     case Kind::TextOffScreen: return object + ": text runs off the screen, at " + Format(rect);
+    case Kind::TextDoesNotFit:
+      return object + ": text does not fit its box at " + size + " px (cut or spilling over), box at " + Format(rect);
   }
   return object;
 }
@@ -115,7 +117,7 @@ std::vector<LayoutFault> AuditLayout(const LayoutAuditOptions& options) {
   const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
   const float tol = options.tolerance;
   const float minText =
-      options.minTextPixels >= 0 ? options.minTextPixels : 16.0f * std::min(sw / 1280.0f, sh / 720.0f);
+      options.minTextPixels >= 0 ? options.minTextPixels : 14.0f * std::min(std::max(sw, sh) / 1280.0f, std::min(sw, sh) / 720.0f);
   const Rect screen(0, 0, sw, sh);
   auto inside = [&](const Rect& r) {
     return r.xMin() >= -tol && r.yMin() >= -tol && r.xMax() <= sw + tol && r.yMax() <= sh + tol;
@@ -143,6 +145,14 @@ std::vector<LayoutFault> AuditLayout(const LayoutAuditOptions& options) {
         if (px + 0.5f < minText) {
           LayoutFault f;
           f.kind = LayoutFault::Kind::SmallText;
+          f.object = PathOf(&go);
+          f.rect = r;
+          f.value = px;
+          faults.push_back(f);
+        }
+        if (!render::ShownTextFits(*g)) {
+          LayoutFault f;
+          f.kind = LayoutFault::Kind::TextDoesNotFit;
           f.object = PathOf(&go);
           f.rect = r;
           f.value = px;

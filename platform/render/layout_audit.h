@@ -3,7 +3,8 @@
 // screen, can be tapped where it is drawn (its middle is not under another
 // control or a small graphic), does not overlap another control, a button
 // shows a caption (a text or a picture), and every shown text is large enough
-// to read. Covers the root canvases drawn on the screen (overlay and camera
+// to read and fits its box at its size, measured with the font it is drawn
+// with. Covers the root canvases drawn on the screen (overlay and camera
 // canvases; world-space canvases belong to the 3D view).
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ namespace platform {
 class Graphic;
 
 struct LayoutFault {
-  enum class Kind { OffScreen, Overlap, Blocked, NoCaption, SmallText, TextOffScreen };
+  enum class Kind { OffScreen, Overlap, Blocked, NoCaption, SmallText, TextOffScreen, TextDoesNotFit };
   Kind kind = Kind::OffScreen;
   std::string object;  // the path of the object, from its root canvas
   std::string other;   // the other object, for Overlap and Blocked
@@ -26,8 +27,10 @@ struct LayoutFault {
 };
 
 struct LayoutAuditOptions {
-  // The smallest text height in pixels; below 0: 16 pixels on a 1280 by 720
-  // screen, in proportion on others (by the smaller of the two ratios).
+  // The smallest text height in pixels; below 0: 14 pixels on a 1280 by 720
+  // screen, in proportion on others (by the smaller of the two ratios, long
+  // side to 1280 and short side to 720), so that a screen held upright asks
+  // as much as held across: 14 * 750 / 720 at 750 by 1334 as at 1334 by 750.
   float minTextPixels = -1;
   // Pixels a rectangle may stray or two may share before it counts.
   float tolerance = 2;

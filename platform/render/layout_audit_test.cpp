@@ -59,6 +59,11 @@ class LayoutAuditTest : public ::testing::Test {
 
 using K = LayoutFault::Kind;
 
+bool Has(const std::map<std::string, std::set<K>>& faults, const std::string& object, K kind) {
+  const auto it = faults.find(object);
+  return it != faults.end() && it->second.count(kind) != 0;
+}
+
 TEST_F(LayoutAuditTest, FindsWhatAPersonCouldNotReadOrTap) {
   if (!render::FontAvailable()) GTEST_SKIP() << "no font on this machine";
   ButtonAt("Play", {0, 0}, {400, 120}, "Play");
@@ -69,17 +74,25 @@ TEST_F(LayoutAuditTest, FindsWhatAPersonCouldNotReadOrTap) {
   ButtonAt("Right", {-420, -300}, {300, 100}, "Right");      // overlaps Left by 120 units
   ButtonAt("Under", {600, 300}, {300, 100}, "Under");
   Ui("Badge", canvas, {600, 300}, {80, 80})->AddComponent<Image>();  // a small picture over its middle
+  ButtonAt("Smallest", {0, 300}, {300, 100}, "Just", 22);   // 22 units: 14.7 px, the smallest allowed
+  ButtonAt("Long", {0, -150}, {160, 100}, "Unbreakable");   // one word wider than its button
+  ButtonAt("Cut", {300, -150}, {300, 40}, "Two lines of words, one cut below the box", 30);
   auto deaf = ButtonAt("Deaf", {-600, 0}, {300, 100}, "Deaf");          // shown, but lets every tap through
   deaf->AddComponent<CanvasGroup>()->set_blocksRaycasts(false);
   const auto faults = Faults();
+  SCOPED_TRACE(AuditLayoutText());
   EXPECT_EQ(faults.count("Canvas/Play"), 0u);
-  EXPECT_TRUE(faults.at("Canvas/Off").count(K::OffScreen));
-  EXPECT_TRUE(faults.at("Canvas/Blank").count(K::NoCaption));
-  EXPECT_TRUE(faults.at("Canvas/Tiny/Label").count(K::SmallText));
-  EXPECT_TRUE(faults.at("Canvas/Off/Label").count(K::TextOffScreen));
-  EXPECT_TRUE(faults.count("Canvas/Left") && faults.at("Canvas/Left").count(K::Overlap));
-  EXPECT_TRUE(faults.at("Canvas/Under").count(K::Blocked));
-  EXPECT_TRUE(faults.at("Canvas/Deaf").count(K::Blocked));
+  EXPECT_TRUE(Has(faults, "Canvas/Off", K::OffScreen));
+  EXPECT_TRUE(Has(faults, "Canvas/Blank", K::NoCaption));
+  EXPECT_TRUE(Has(faults, "Canvas/Tiny/Label", K::SmallText));
+  EXPECT_TRUE(Has(faults, "Canvas/Off/Label", K::TextOffScreen));
+  EXPECT_EQ(faults.count("Canvas/Smallest/Label"), 0u);
+  EXPECT_TRUE(Has(faults, "Canvas/Long/Label", K::TextDoesNotFit));
+  EXPECT_TRUE(Has(faults, "Canvas/Cut/Label", K::TextDoesNotFit));
+  EXPECT_EQ(faults.count("Canvas/Play/Label"), 0u);
+  EXPECT_TRUE(Has(faults, "Canvas/Left", K::Overlap));
+  EXPECT_TRUE(Has(faults, "Canvas/Under", K::Blocked));
+  EXPECT_TRUE(Has(faults, "Canvas/Deaf", K::Blocked));
   for (const LayoutFault& f : AuditLayout()) EXPECT_FALSE(f.Describe().empty());
 }
 

@@ -286,7 +286,10 @@ TextLayout LayoutText(const std::string& utf8, const TextStyle& style) {
   for (std::size_t li = 0; li < lines.size(); ++li) {
     const Line& line = lines[li];
     const float baseline = std::round(top - m->ascender - lineStep * static_cast<float>(li));
-    if (li > 0 && baseline < 0.0f) break;  // below the box
+    if (li > 0 && baseline < 0.0f) {  // below the box
+      out.cutLines = static_cast<int>(lines.size() - li);
+      break;
+    }
     ++out.lines;
     float x = style.h == HAlign::Left ? 0.0f : style.h == HAlign::Right ? boxW - line.width : (boxW - line.width) / 2.0f;
     x = std::round(x);

@@ -39,6 +39,7 @@ struct TextLayout {
   int pixelSize = 0;  // the size the glyphs are drawn at (after best fit)
   bool bold = false;
   int lines = 0;
+  int cutLines = 0;  // lines left out because their baseline fell below the box
   bool fits = true;  // every line within the box
   std::vector<PlacedGlyph> glyphs;  // glyphs with ink only; lines cut below the box are left out
   Rect ink;                         // the box around every glyph (zero when none)

@@ -354,6 +354,10 @@ platform::IEnumerator TitleScreen::FlyInRoutine(bool skip) {
       LeanTween::move(second, Vector3(-1000, 0, 0), 4 * k).setEase(kEaseInOutQuad);
     if (Ref<platform::RectTransform> first = Half(true))
       LeanTween::move(first, Vector3(1000, 0, 0), 4 * k).setEase(kEaseInOutQuad);
+    // The parted halves fade as they slide: where the screen is taller or
+    // wider than the layout they would stay in sight as two dark panels.
+    if (Ref<platform::CanvasGroup> group = Group(openingGroup->gameObject()))
+      LeanTween::alphaCanvas(group, 0, 4 * k).setEase(kEaseInOutQuad);
   }
   for (int i = 0; i < kLayerCount; ++i) {
     if (layers[i] == nullptr) continue;
@@ -426,6 +430,7 @@ platform::IEnumerator TitleScreen::ReturnToStartRoutine() {
     if (openingGroup->childCount() > 0)
       LeanTween::move(openingGroup->GetChild(0)->gameObject(), Vector3::zero(), 3).setEase(kEaseOutQuart);
     LeanTween::move(openingGroup, Vector3::zero(), 3).setEase(kEaseOutQuart);
+    if (Ref<platform::CanvasGroup> group = Group(openingGroup->gameObject())) LeanTween::alphaCanvas(group, 1, 1);
   }
   if (risingPanel != nullptr) LeanTween::move(risingPanel, Vector3(0, -800, 0), 3).setEase(kEaseOutQuart);
   co_yield nullptr;
@@ -439,6 +444,7 @@ void TitleScreen::ResetToStartPose() {
   if (openingGroup != nullptr) {
     if (openingGroup->childCount() > 0) openingGroup->GetChild(0)->set_localPosition(Vector3(0, 0, -888.0845f));
     openingGroup->set_localPosition(Vector3::zero());
+    SetAlpha(Group(openingGroup->gameObject()), 1);
   }
   if (risingPanel != nullptr) risingPanel->set_localPosition(Vector3(0, -800, 0));
   for (bool first : {true, false})

@@ -57,24 +57,45 @@ constexpr const char* kMatchWithCards =
     "move 4\n"
     "wait 30\n";
 
+// The same between two people: nothing is left to the computer's search, so
+// the frame repeats and has a reference.
+const std::string kPeopleMatchWithCards = [] {
+  std::string s = kMatchWithCards;
+  s.erase(s.find("tap PlayerTwoTypeNext\n"), 22);
+  return s;
+}();
+
 // The options panel slides in over half a second of real time.
 constexpr const char* kOpenOptions = "tap OptionsButton\nwait 60\n";
 
 class MatchLayout : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(MatchLayout, TheMatchScreenWithTheCardsPanels) {
-  EXPECT_EQ(CheckLayout("", kMatchWithCards, GetParam(), "match"), "");
+  EXPECT_EQ(CheckLayoutOnly("", kMatchWithCards, GetParam(), "match-computer"), "");
+  EXPECT_EQ(CheckLayout("", kPeopleMatchWithCards, GetParam(), "match"), "");
 }
 
 // A card's rules opened from its panel: the box stands on the screen over
 // the cards, which stay where they were.
 TEST_P(MatchLayout, TheCardRulesOpenFromTheCardsPanel) {
-  EXPECT_EQ(CheckLayout("", std::string(kMatchWithCards) + "tap DetailsButton*0\nwait 60\n", GetParam(), "match-rules"),
+  EXPECT_EQ(CheckLayout("", kPeopleMatchWithCards + "tap DetailsButton*0\nwait 60\n", GetParam(), "match-rules"),
             "");
 }
 
 // The online match's scene on its own, before the other device is there:
 // the same screen, waiting for the other player.
+// The guided first match, reached as a person reaches it: the menu's
+// tutorial switch, then the set-up; the guide's first word shows.
+TEST_P(MatchLayout, TheTutorialsFirstStep) {
+  const std::string script =
+      "until scene Title 60\nseconds 9.5\ntap PlayButton\nuntil scene Menu 120\nseconds 1.5\n"
+      "tap GuidedToggle\nseconds 0.5\ntap LocalModeButton\nuntil scene MatchSetup 600\nseconds 1.5\n"
+      "touch SetupItem*0\nseconds 0.6\ntap PageSwitchButton\nseconds 0.6\ntouch SetupItem*0\nseconds 0.6\n"
+      "tap ConfirmButton\nuntil scene Match 600\nuntil object Board 120\n"
+      "until text TutorialNotice \"Tap the marked worker\" 600\nseconds 1.5";
+  EXPECT_EQ(CheckLayout("", script, GetParam(), "tutorial"), "");
+}
+
 TEST_P(MatchLayout, TheOnlineMatchScreenWaitingForTheOtherPlayer) {
   EXPECT_EQ(CheckLayout("OnlineMatch", "until object Board 60\nwait 300", GetParam(), "online-match"), "");
 }
@@ -88,6 +109,11 @@ TEST_P(MatchLayout, TheMatchScreenOfThreePlayers) {
   std::string three = kPeopleMatch;
   three.replace(three.find("playerCount 2"), 13, "playerCount 3\npref Player3.mode Human");
   EXPECT_EQ(CheckLayout("", three, GetParam(), "match-three"), "");
+}
+
+// Two people eight turns in: blocks of every level stand on the board.
+TEST_P(MatchLayout, TheMatchInItsMiddle) {
+  EXPECT_EQ(CheckLayout("", std::string(kPeopleMatch) + "turns 8 3\nwait 240\n", GetParam(), "match-middle"), "");
 }
 
 TEST_P(MatchLayout, TheOptionsPanel) {
@@ -112,13 +138,16 @@ TEST_P(MatchLayout, TheRematchQuestion) {
 // The panel that comes up a few seconds after the match is decided, once
 // its title has grown to its size.
 TEST_P(MatchLayout, TheEndOfMatchPanel) {
-  EXPECT_EQ(CheckLayout("", std::string(kMatch) + "play 3 200\nwait 480\n", GetParam(), "match-end"), "");
+  EXPECT_EQ(CheckLayoutOnly("", std::string(kMatch) + "play 3 200\nwait 480\n", GetParam(), "match-end-computer"), "");
+  EXPECT_EQ(CheckLayout("", kPeopleMatch + "play 3 200\nwait 480\n", GetParam(), "match-end"), "");
 }
 
 // The options stay in reach over the end panel, and open over it.
 TEST_P(MatchLayout, TheOptionsOverTheEndPanel) {
-  EXPECT_EQ(CheckLayout("", std::string(kMatch) + "play 3 200\nwait 480\n" + kOpenOptions, GetParam(),
-                        "match-end-options"),
+  EXPECT_EQ(CheckLayoutOnly("", std::string(kMatch) + "play 3 200\nwait 480\n" + kOpenOptions, GetParam(),
+                            "match-end-options-computer"),
+            "");
+  EXPECT_EQ(CheckLayout("", kPeopleMatch + "play 3 200\nwait 480\n" + kOpenOptions, GetParam(), "match-end-options"),
             "");
 }
 

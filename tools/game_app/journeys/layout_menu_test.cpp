@@ -1,6 +1,7 @@
 // The title and the menu as a person meets them, at every size people use:
 // the title after its intro, its sound panel (whose sliders follow a finger),
-// the word about damaged settings; the mode menu, the online menu, the friend
+// its settings panel, the question whether to leave, the word about damaged
+// settings; the mode menu, the online menu, the friend
 // panel, its code notice and the message the online menu shows.
 #include <cmath>
 #include <fstream>
@@ -59,29 +60,27 @@ TEST_P(TitleLayout, TheDrawnCardsAndANewDraw) {
   EXPECT_EQ(CheckLayout("", script, GetParam(), "drawn-cards"), "");
 }
 
+// The settings panel the title's settings button opens (card groups,
+// language, records), and the question Escape asks on the title.
+TEST_P(TitleLayout, TheSettingsPanel) {
+  EXPECT_EQ(CheckLayout("", std::string(kTitle) + "tap SettingsOpener\nseconds 1.5", GetParam(), "title-settings"), "");
+}
+
+TEST_P(TitleLayout, TheQuestionWhetherToLeaveTheGame) {
+  EXPECT_EQ(CheckLayout("", std::string(kTitle) + "key Escape\nseconds 1.5\nuntil object QuitLeave 10", GetParam(),
+                        "title-quit"),
+            "");
+}
+
 // The title on a run whose settings file was damaged: the notice over it.
 TEST_P(TitleLayout, TheNoticeOfDamagedSettings) {
-  const ScreenSize& size = GetParam();
-  platform::testing::ScopedEngine engine;
-  {
-    std::ofstream prefs(std::filesystem::path(engine.dataFolder()) / "prefs.txt", std::ios::binary);
+  auto damaged = [](const std::filesystem::path& data) {
+    std::ofstream prefs(data / "prefs.txt", std::ios::binary);
     prefs << "towers-prefs 1\ns\tPlayer2.mode\tKeen\n\x01\xff\xfe garbage\nend\t9\n";
-  }
-  AppOptions o;
-  o.dataFolder = engine.dataFolder();
-  o.fast = true;
-  o.maxFrames = 20000;
-  o.randomSeed = 5;
-  o.screenWidth = size.width;
-  o.screenHeight = size.height;
-  std::string script = std::string(kTitle) + "expect text PreferencesNotice \"Your saved settings were damaged.\"\n";
-  if (const char* dir = std::getenv("TOWERS_CAPTURE_DIR"); dir != nullptr && *dir != '\0') {
-    o.captureFolder = dir;
-    script += std::string("capture settings-notice-") + size.name + ".png\n";
-  }
-  std::ostringstream log;
-  const AppRun run = RunGameApp(o, ParseScript(script + "layout\nquit\n"), log);
-  EXPECT_EQ(run.exitCode, 0) << log.str();
+  };
+  EXPECT_EQ(CheckLayout("", std::string(kTitle) + "expect text PreferencesNotice \"Your saved settings were damaged.\"",
+                        GetParam(), "settings-notice", damaged),
+            "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TitleLayout, ::testing::ValuesIn(kScreenSizes), SizeName);
@@ -95,7 +94,9 @@ TEST_P(MenuLayout, TheModeMenuAfterItsIntro) {
 }
 
 TEST_P(MenuLayout, TheModeMenuReachedFromTheTitle) {
-  EXPECT_EQ(CheckLayout("", std::string(kTitle) + "tap PlayButton\nuntil scene Menu 120\nseconds 2", GetParam()), "");
+  EXPECT_EQ(CheckLayoutOnly("", std::string(kTitle) + "tap PlayButton\nuntil scene Menu 120\nseconds 2", GetParam(),
+                            "menu-from-title"),
+            "");
 }
 
 TEST_P(MenuLayout, TheOnlineMenu) {
@@ -103,7 +104,8 @@ TEST_P(MenuLayout, TheOnlineMenu) {
 }
 
 TEST_P(MenuLayout, TheOnlineMenuAfterClosingItAgain) {
-  EXPECT_EQ(CheckLayout("Menu", std::string(kOnlineMenu) + "tap Close\nseconds 4", GetParam()), "");
+  EXPECT_EQ(
+      CheckLayoutOnly("Menu", std::string(kOnlineMenu) + "tap Close\nseconds 4", GetParam(), "menu-online-closed"), "");
 }
 
 TEST_P(MenuLayout, TheFriendPanel) {
@@ -121,7 +123,7 @@ TEST_P(MenuLayout, TheFriendPanelsNoticeOfACodeWithoutSixDigits) {
 
 TEST_P(MenuLayout, TheFriendPanelClosedAgain) {
   const std::string script = std::string(kOnlineMenu) + "tap FriendMatch\nseconds 1.5\ntap Back\nseconds 1.5\n";
-  EXPECT_EQ(CheckLayout("Menu", script, GetParam()), "");
+  EXPECT_EQ(CheckLayoutOnly("Menu", script, GetParam(), "friend-panel-closed"), "");
 }
 
 TEST_P(MenuLayout, TheMessageThatTheLastOpponentDidNotComeBack) {
