@@ -62,15 +62,10 @@ Ref<platform::Button> UiButton(std::string_view name, const Ref<GameObject>& par
                                platform::Vector2 size, std::string_view caption, int fontSize) {
   Ref<GameObject> go = UiObject(name, parent, position, size);
   auto image = go->AddComponent<platform::Image>();
-  image->set_color(Color(0.93f, 0.78f, 0.35f, 1));
   auto button = go->AddComponent<platform::Button>();
   button->set_targetGraphic(image);
-  platform::SpriteState states;
-  auto texture = platform::Texture2D::New(4, 4);
-  states.pressedSprite = platform::Sprite::Create(texture, platform::Rect(0, 0, 4, 4), {0.5f, 0.5f});
-  states.disabledSprite = platform::Sprite::Create(texture, platform::Rect(0, 0, 2, 2), {0.5f, 0.5f});
-  button->set_spriteState(states);
   if (!caption.empty()) AddCaption(go, caption, fontSize);
+  ui::theme::StyleButton(button, ui::theme::kPrimaryFace);
   return button;
 }
 
