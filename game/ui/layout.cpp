@@ -46,6 +46,18 @@ void OrientedLayout::PlaceUpright(const Ref<platform::GameObject>& object, Place
   upright_ = -1;
 }
 
+void OrientedLayout::ScaleUpright(const Ref<platform::GameObject>& object, float factor) {
+  if (object == nullptr) return;
+  const auto rect = object->transform().As<platform::RectTransform>();
+  if (rect == nullptr) return;
+  Item item{rect, RawOf(rect), RawOf(rect)};
+  item.scaleOnly = true;
+  item.wideScale = rect->localScale().x;
+  item.uprightScale = factor;
+  items.push_back(item);
+  upright_ = -1;
+}
+
 void OrientedLayout::Apply() {
   const bool now = theme::Upright();
   upright_ = now ? 1 : 0;
@@ -55,8 +67,15 @@ void OrientedLayout::Apply() {
       scaler->set_referenceResolution(reference);
     scaler->Apply();
   }
-  for (const Item& item : items)
-    if (item.rect != nullptr) Put(item.rect, now ? item.upright : item.wide);
+  for (const Item& item : items) {
+    if (item.rect == nullptr) continue;
+    if (item.scaleOnly) {
+      const float k = now ? item.uprightScale : item.wideScale;
+      item.rect->set_localScale({k, k, 1.0f});
+      continue;
+    }
+    Put(item.rect, now ? item.upright : item.wide);
+  }
 }
 
 void OrientedLayout::Update() {

@@ -37,6 +37,10 @@ class OrientedLayout : public platform::MonoBehaviour {
     platform::Ref<platform::RectTransform> rect;
     Raw wide;
     Raw upright;
+    // Only the scale changes (a dialog that slides keeps its own position).
+    bool scaleOnly = false;
+    float wideScale = 1.0f;
+    float uprightScale = 1.0f;
   };
   platform::Ref<platform::CanvasScaler> scaler;
   std::vector<Item> items;
@@ -46,6 +50,9 @@ class OrientedLayout : public platform::MonoBehaviour {
   void Place(const platform::Ref<platform::GameObject>& object, Placement wide, Placement upright);
   // Places it upright only; landscape keeps the place it has now.
   void PlaceUpright(const platform::Ref<platform::GameObject>& object, Placement upright);
+  // Scales it by `factor` upright (a dialog wider than the upright canvas),
+  // leaving its place to it.
+  void ScaleUpright(const platform::Ref<platform::GameObject>& object, float factor);
   // Lays the layout out for the screen as it is now.
   void Apply();
   void Update() override;
