@@ -1,6 +1,5 @@
 #include "game/panels/overlay_support.h"
 
-#include "game/ui/theme.h"
 
 #include "app/manager/app_manager_config.h"
 #include "app/protected_prefs.h"
@@ -10,6 +9,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
+#include "game/ui/theme.h"
 
 namespace game::overlays {
 

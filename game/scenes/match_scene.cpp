@@ -233,7 +233,7 @@ void BuildMatchScene() {
   auto status = look::Words(statusObject, "", look::kTextSize);
   status->set_alignment(platform::TextAnchor::MiddleLeft);
   // Under the first player's panel and the power summary hanging from it.
-  look::Place(statusObject, {0.0f, 1.0f}, {30.0f, -290.0f}, {420.0f, 64.0f});
+  look::Place(statusObject, {0.0f, 1.0f}, {30.0f, -330.0f}, {420.0f, 64.0f});
   Child(canvas, config::kPanelRootName);
   Child(canvas, config::kStartButtonName)->AddComponent<platform::Button>();
   // On the analysis board: the analysis panel with its board editor.
@@ -299,7 +299,7 @@ void BuildMatchScene() {
   // hanging from it.
   if (options != nullptr && options->openButton != nullptr)
     if (auto rect = options->openButton->GetComponent<platform::RectTransform>())
-      rect->set_anchoredPosition({rect->anchoredPosition().x, -300.0f});
+      rect->set_anchoredPosition({rect->anchoredPosition().x, -330.0f});
   // The developer's record replay, when the developer switch is on.
   if (app::ProtectedPrefs::GetString(S(kReplayPanelKey)) == kReplayPanelOn) BuildReplayPanel(canvas);
 

@@ -16,6 +16,7 @@
 #include "game/online/online_config.h"
 #include "platform/core/core.h"
 #include "platform/ui/canvas_scaler.h"
+#include "game/ui/layout.h"
 
 namespace game::scenes {
 
@@ -194,6 +195,23 @@ void BuildMenuScene() {
   Ref<GameObject> userGroup = UiObject("PlayerButtons", canvas, {120, 75}, {200, 100});
   PinTo(userGroup, {0, 0});
   menu->platformUserGroup = userGroup->AddComponent<platform::CanvasGroup>();
+  // Held upright the canvas is 1080 units wide and 1920 high: the three
+  // choices stack down the middle, the local match's players button under
+  // it, and the analysis board moves to the foot's middle. Placed before the
+  // menu starts, so its banners and choices come to rest there.
+  {
+    const auto layout = ui::OrientedLayoutOf(canvas);
+    const platform::Vector2 mode{400, 400};
+    layout->PlaceUpright(menu->bannerOne->gameObject(), {{0.5f, 0.5f}, {0, 900}, {1000, 120}});
+    layout->PlaceUpright(modeRects[0]->gameObject(), {{0.5f, 0.5f}, {0, 520}, mode});
+    layout->PlaceUpright(modeRects[1]->gameObject(), {{0.5f, 0.5f}, {0, 90}, mode});
+    layout->PlaceUpright(players->gameObject(), {{0.5f, 0.5f}, {0, -160}, {600, 76}});
+    layout->PlaceUpright(modeRects[2]->gameObject(), {{0.5f, 0.5f}, {0, -440}, mode});
+    layout->PlaceUpright(menu->bannerTwo->gameObject(), {{0.5f, 0.5f}, {0, -600}, {1000, 80}});
+    layout->PlaceUpright(info, {{0.5f, 0.5f}, {0, -800}, {900, 90}});
+    layout->PlaceUpright(analysis->gameObject(), {{0.5f, 0.0f}, {0, 60}, {340, 90}});
+    layout->Apply();
+  }
   auto loading = [&](std::string_view name) {
     Ref<GameObject> go = UiObject(name, canvas, {}, {1920, 1080});
     Stretch(go);

@@ -53,7 +53,16 @@ void Show(const Ref<platform::Text>& text, const std::string& words) {
 
 std::string PowerSummaryOf(const std::string& cardName) {
   const int index = CardIndex(cardName);
-  return index < 0 ? std::string() : std::string(CatalogCardText(index));
+  if (index < 0) return std::string();
+  std::string text(CatalogCardText(index));
+  // A long rule is cut to its first clause, which says what the power is
+  // about; the card's rules hold the whole of it.
+  constexpr std::size_t kLongest = 84;
+  if (text.size() > kLongest) {
+    const std::size_t semicolon = text.find(';');
+    if (semicolon != std::string::npos && semicolon <= kLongest) text = text.substr(0, semicolon) + ".";
+  }
+  return text;
 }
 
 std::string PowerNameOf(const std::string& cardName) {
@@ -84,7 +93,7 @@ void AddPlayerPanelSummaries(PlayerHud& hud, GameManager& gm) {
     if (panel == nullptr) continue;
     const float width = panel->GetComponent<platform::RectTransform>()->sizeDelta().x;
     // A strip hanging under the panel, so it moves and fades with it.
-    auto strip = Child(panel, kPanelSummaryChild, {0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -8.0f}, {width, 124.0f});
+    auto strip = Child(panel, kPanelSummaryChild, {0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -8.0f}, {width, 156.0f});
     auto face = strip->AddComponent<platform::Image>();
     ui::theme::StylePanel(face, platform::Color(0.08f, 0.10f, 0.16f, 0.86f));
     face->set_raycastTarget(false);
@@ -98,11 +107,8 @@ void AddPlayerPanelSummaries(PlayerHud& hud, GameManager& gm) {
     summary->power->set_fontStyle(platform::FontStyle::Bold);
     summary->workers = Words(Child(strip, "WorkerCount", {1.0f, 1.0f}, {1.0f, 1.0f}, {-18.0f, -6.0f}, {160.0f, 42.0f}),
                              26, platform::TextAnchor::MiddleRight, ui::theme::kTextLight);
-    summary->rule = Words(Child(strip, "PowerRule", {0.0f, 1.0f}, {0.0f, 1.0f}, {18.0f, -48.0f}, {width - 36.0f, 70.0f}),
+    summary->rule = Words(Child(strip, "PowerRule", {0.0f, 1.0f}, {0.0f, 1.0f}, {18.0f, -50.0f}, {width - 36.0f, 96.0f}),
                           24, platform::TextAnchor::UpperLeft, ui::theme::kTextMuted);
-    summary->rule->set_resizeTextForBestFit(true);
-    summary->rule->set_resizeTextMaxSize(24);
-    summary->rule->set_resizeTextMinSize(22);
   }
 }
 
