@@ -106,7 +106,7 @@ void BuildMenuScene() {
     Ref<GameObject> go = UiObject(name, container, at, size);
     go->AddComponent<platform::CanvasGroup>();
     auto image = go->AddComponent<platform::Image>();
-    image->set_color(platform::Color(0.55f, 0.2f, 0.25f, 1));
+    ui::theme::StylePanel(image, platform::Color(0.55f, 0.2f, 0.25f, 1));
     image->set_raycastTarget(false);
     Localize(UiLabel("Text", go, {}, size, text, fontSize), phrase);
     return Rect(go);
@@ -178,7 +178,7 @@ void BuildMenuScene() {
   menu->infoGroup->set_alpha(0);
   Ref<GameObject> toggleObject = UiObject(kGuidedToggleName, info, {0, 0}, {900, 90});
   // A plate under the whole row, so a tap anywhere on it switches it.
-  toggleObject->AddComponent<platform::Image>()->set_color(platform::Color(0.1f, 0.12f, 0.2f, 0.85f));
+  ui::theme::StylePanel(toggleObject->AddComponent<platform::Image>(), platform::Color(0.1f, 0.12f, 0.2f, 0.85f));
   auto box = UiObject("Box", toggleObject, {-400, 0}, {70, 70})->AddComponent<platform::Image>();
   box->set_color(kLightText);
   auto check = UiObject("Checkmark", box->gameObject(), {}, {46, 46})->AddComponent<platform::Image>();
