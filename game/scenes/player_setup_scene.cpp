@@ -239,7 +239,7 @@ void LayOutUpright(const Ref<GameObject>& canvas) {
   for (std::size_t k = 0; k < cfg::kSwatchButtons.size(); ++k)
     place(cfg::kSwatchButtons[k], {340.0f + 110.0f * static_cast<float>(k), -1430.0f});
   // Along the foot: back and play on the last line, the online requests two
-  // by two beside back.
+  // by two above it (clear of play: a hidden button still lies where it is).
   const auto foot = [&](std::string_view name, Vector2 topLeft) {
     const Ref<GameObject> object = child(name);
     if (object == nullptr) return;
@@ -249,7 +249,7 @@ void LayOutUpright(const Ref<GameObject>& canvas) {
   foot(cfg::kBackButton, {40.0f, 130.0f});
   foot(cfg::kLocalModeButton, {660.0f, 130.0f});
   for (std::size_t k = 0; k < cfg::kOnlineButtons.size(); ++k)
-    foot(cfg::kOnlineButtons[k], {340.0f + 280.0f * static_cast<float>(k % 2), k < 2 ? 250.0f : 130.0f});
+    foot(cfg::kOnlineButtons[k], {340.0f + 280.0f * static_cast<float>(k % 2), k < 2 ? 370.0f : 250.0f});
   place(cfg::kProfilePicture, {930.0f, -20.0f});
   layout->Apply();
 }

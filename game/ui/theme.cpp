@@ -198,11 +198,16 @@ void ButtonLook::LateUpdate() {
   if (!Same(face->color(), applied_)) base_ = face->color();
   state_ = Measure();
   applied_ = FaceIn(base_, state_);
+  // A screen that already fades the button out of use (a canvas group of its
+  // own) is not faded twice: the face only turns grey.
+  const auto group = gameObject()->GetComponent<platform::CanvasGroup>();
+  const bool fadedByScreen = group != nullptr && group->alpha() < 0.99f;
+  if (state_ == ButtonState::Disabled && fadedByScreen) applied_.a = base_.a;
   face->set_color(applied_);
   if (caption != nullptr) {
     if (!Same(caption->color(), captionApplied_)) captionBase_ = caption->color();
     Color c = captionBase_;
-    if (state_ == ButtonState::Disabled) c.a *= 0.5f;
+    if (state_ == ButtonState::Disabled && !fadedByScreen) c.a *= 0.5f;
     captionApplied_ = c;
     caption->set_color(c);
   }
