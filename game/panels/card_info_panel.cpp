@@ -1,5 +1,6 @@
 #include "game/panels/card_info_panel.h"
 
+
 #include <exception>
 
 #include "app/localization/localization.h"
@@ -12,6 +13,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
 #include "platform/tween/lean_tween.h"
+#include "game/ui/theme.h"
 
 namespace game {
 
@@ -251,7 +253,7 @@ Ref<CardInfoPanel> CardInfoPanel::Build(const Ref<GameObject>& parent, const std
   // its corner, so that all of it is on the screen.
   overlays::look::Place(details, {0.5f, 0.5f}, {first ? kDetailsInwards : -kDetailsInwards, kDetailsLift},
                         {kDetailsWidth, kDetailsHeight});
-  details->AddComponent<platform::Image>()->set_color(overlays::look::kBox);
+  ui::theme::StylePanel(details->AddComponent<platform::Image>(), overlays::look::kBox);
   details->AddComponent<platform::Button>()->onClick().AddListener(p.get(), &CardInfoPanel::ToggleDetails);
   auto description = UiChild(details, "Description");
   overlays::look::Place(description, {0.5f, 0.5f}, {0.0f, 24.0f}, {kDetailsWidth - 40.0f, kDetailsHeight - 88.0f});

@@ -1,5 +1,6 @@
 #include "game/panels/overlay_support.h"
 
+
 #include "app/manager/app_manager_config.h"
 #include "app/protected_prefs.h"
 #include "game/controller/game_manager.h"
@@ -8,6 +9,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
+#include "game/ui/theme.h"
 
 namespace game::overlays {
 
@@ -116,6 +118,8 @@ void Face(const Ref<platform::Button>& button, platform::Color face, const std::
     label->transform()->SetParent(object->transform(), false);
   }
   Words(label, caption, size);
+  // The theme's rounded face, which shows hover, press and out of use.
+  ui::theme::StyleButton(button);
 }
 
 }  // namespace look

@@ -24,6 +24,7 @@
 #include "game/controller/shared_texts.h"
 #include "game/effects/effect_config.h"
 #include "game/scenes/match_scene.h"
+#include "game/scenes/player_panel_summary.h"
 
 namespace game::scenes {
 
@@ -374,6 +375,8 @@ void BuildBoardPieces(GameManager& gm) {
   hud->sidePanel = sidePanel->AddComponent<SlidingPanel>();
   hud->gameManager = Ref<GameManager>(&gm);
   gm.support.hud = hud;
+  // Each panel's power and worker count, under it.
+  AddPlayerPanelSummaries(*hud, gm);
 }
 
 Ref<Worker> PlaceWorkerPiece(GameManager& gm, int player, int slot, int x, int y) {

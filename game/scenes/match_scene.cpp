@@ -232,7 +232,8 @@ void BuildMatchScene() {
   statusObject->transform()->SetParent(canvas->transform(), false);
   auto status = look::Words(statusObject, "", look::kTextSize);
   status->set_alignment(platform::TextAnchor::MiddleLeft);
-  look::Place(statusObject, {0.0f, 1.0f}, {30.0f, -150.0f}, {420.0f, 64.0f});
+  // Under the first player's panel and the power summary hanging from it.
+  look::Place(statusObject, {0.0f, 1.0f}, {30.0f, -330.0f}, {420.0f, 64.0f});
   Child(canvas, config::kPanelRootName);
   Child(canvas, config::kStartButtonName)->AddComponent<platform::Button>();
   // On the analysis board: the analysis panel with its board editor.
@@ -293,7 +294,12 @@ void BuildMatchScene() {
   // The hints beside the board: the controller shows and lays them out.
   BuildHintPanel(canvas, *gm);
   // The options panel over everything, with its open button.
-  InGameOptionsOverlay::Build(canvas);
+  const auto options = InGameOptionsOverlay::Build(canvas);
+  // Its open button below the second player's panel and the power summary
+  // hanging from it.
+  if (options != nullptr && options->openButton != nullptr)
+    if (auto rect = options->openButton->GetComponent<platform::RectTransform>())
+      rect->set_anchoredPosition({rect->anchoredPosition().x, -330.0f});
   // The developer's record replay, when the developer switch is on.
   if (app::ProtectedPrefs::GetString(S(kReplayPanelKey)) == kReplayPanelOn) BuildReplayPanel(canvas);
 

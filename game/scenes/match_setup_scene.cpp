@@ -18,6 +18,7 @@
 #include "game/panels/online_menu_panel.h"
 #include "game/scenes/card_pictures.h"
 #include "game/scenes/screen_canvas.h"
+#include "game/ui/theme.h"
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
 #include "platform/core/events.h"
@@ -121,27 +122,6 @@ Ref<platform::Text> LabelL(const Ref<GameObject>& parent, std::string_view name,
                static_cast<int>(std::lround(fontSize * U)), align);
 }
 
-// A button's face and caption dim while the button takes no taps, so that
-// a person sees it is not yet to be pressed.
-class DimWhileDisabled : public platform::MonoBehaviour {
- public:
-  Ref<platform::Button> button;
-  Ref<platform::Image> face;
-  Ref<platform::Text> caption;
-  platform::Color faceColour;
-  void LateUpdate() override {
-    if (button == nullptr || face == nullptr) return;
-    const bool on = button->IsInteractable();
-    const platform::Color want = on ? faceColour : platform::Color{0.26f, 0.28f, 0.33f, faceColour.a};
-    if (face->color() != want) face->set_color(want);
-    if (caption != nullptr) {
-      platform::Color c = caption->color();
-      c.a = on ? 1.0f : 0.55f;
-      if (caption->color() != c) caption->set_color(c);
-    }
-  }
-};
-
 // A button with a coloured face and its caption as its first child (the
 // screen writes captions there).
 Ref<platform::Button> TextButton(const Ref<GameObject>& parent, std::string_view name, platform::Vector3 at,
@@ -157,11 +137,9 @@ Ref<platform::Button> TextButton(const Ref<GameObject>& parent, std::string_view
   text->set_resizeTextForBestFit(true);
   text->set_resizeTextMaxSize(fontSize);
   text->set_resizeTextMinSize(std::min(fontSize, static_cast<int>(std::ceil(24.0f * unitsPerLayoutUnit))));
-  auto dim = object->AddComponent<DimWhileDisabled>();
-  dim->button = button;
-  dim->face = object->GetComponent<platform::Image>();
-  dim->caption = text;
-  dim->faceColour = face;
+  // The theme's face: rounded, lighter under the mouse, darker pressed, grey
+  // and its caption faint while out of use.
+  ui::theme::StyleButton(button);
   return button;
 }
 

@@ -16,6 +16,7 @@
 #include "game/online/online_config.h"
 #include "platform/core/core.h"
 #include "platform/ui/canvas_scaler.h"
+#include "game/ui/layout.h"
 
 namespace game::scenes {
 
@@ -105,7 +106,7 @@ void BuildMenuScene() {
     Ref<GameObject> go = UiObject(name, container, at, size);
     go->AddComponent<platform::CanvasGroup>();
     auto image = go->AddComponent<platform::Image>();
-    image->set_color(platform::Color(0.55f, 0.2f, 0.25f, 1));
+    ui::theme::StylePanel(image, platform::Color(0.55f, 0.2f, 0.25f, 1));
     image->set_raycastTarget(false);
     Localize(UiLabel("Text", go, {}, size, text, fontSize), phrase);
     return Rect(go);
@@ -177,7 +178,7 @@ void BuildMenuScene() {
   menu->infoGroup->set_alpha(0);
   Ref<GameObject> toggleObject = UiObject(kGuidedToggleName, info, {0, 0}, {900, 90});
   // A plate under the whole row, so a tap anywhere on it switches it.
-  toggleObject->AddComponent<platform::Image>()->set_color(platform::Color(0.1f, 0.12f, 0.2f, 0.85f));
+  ui::theme::StylePanel(toggleObject->AddComponent<platform::Image>(), platform::Color(0.1f, 0.12f, 0.2f, 0.85f));
   auto box = UiObject("Box", toggleObject, {-400, 0}, {70, 70})->AddComponent<platform::Image>();
   box->set_color(kLightText);
   auto check = UiObject("Checkmark", box->gameObject(), {}, {46, 46})->AddComponent<platform::Image>();
@@ -194,6 +195,23 @@ void BuildMenuScene() {
   Ref<GameObject> userGroup = UiObject("PlayerButtons", canvas, {120, 75}, {200, 100});
   PinTo(userGroup, {0, 0});
   menu->platformUserGroup = userGroup->AddComponent<platform::CanvasGroup>();
+  // Held upright the canvas is 1080 units wide and 1920 high: the three
+  // choices stack down the middle, the local match's players button under
+  // it, and the analysis board moves to the foot's middle. Placed before the
+  // menu starts, so its banners and choices come to rest there.
+  {
+    const auto layout = ui::OrientedLayoutOf(canvas);
+    const platform::Vector2 mode{400, 400};
+    layout->PlaceUpright(menu->bannerOne->gameObject(), {{0.5f, 0.5f}, {0, 900}, {1000, 120}});
+    layout->PlaceUpright(modeRects[0]->gameObject(), {{0.5f, 0.5f}, {0, 520}, mode});
+    layout->PlaceUpright(modeRects[1]->gameObject(), {{0.5f, 0.5f}, {0, 90}, mode});
+    layout->PlaceUpright(players->gameObject(), {{0.5f, 0.5f}, {0, -160}, {600, 76}});
+    layout->PlaceUpright(modeRects[2]->gameObject(), {{0.5f, 0.5f}, {0, -440}, mode});
+    layout->PlaceUpright(menu->bannerTwo->gameObject(), {{0.5f, 0.5f}, {0, -600}, {1000, 80}});
+    layout->PlaceUpright(info, {{0.5f, 0.5f}, {0, -800}, {900, 90}});
+    layout->PlaceUpright(analysis->gameObject(), {{0.5f, 0.0f}, {0, 60}, {340, 90}});
+    layout->Apply();
+  }
   auto loading = [&](std::string_view name) {
     Ref<GameObject> go = UiObject(name, canvas, {}, {1920, 1080});
     Stretch(go);

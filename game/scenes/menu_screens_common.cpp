@@ -62,15 +62,10 @@ Ref<platform::Button> UiButton(std::string_view name, const Ref<GameObject>& par
                                platform::Vector2 size, std::string_view caption, int fontSize) {
   Ref<GameObject> go = UiObject(name, parent, position, size);
   auto image = go->AddComponent<platform::Image>();
-  image->set_color(Color(0.93f, 0.78f, 0.35f, 1));
   auto button = go->AddComponent<platform::Button>();
   button->set_targetGraphic(image);
-  platform::SpriteState states;
-  auto texture = platform::Texture2D::New(4, 4);
-  states.pressedSprite = platform::Sprite::Create(texture, platform::Rect(0, 0, 4, 4), {0.5f, 0.5f});
-  states.disabledSprite = platform::Sprite::Create(texture, platform::Rect(0, 0, 2, 2), {0.5f, 0.5f});
-  button->set_spriteState(states);
   if (!caption.empty()) AddCaption(go, caption, fontSize);
+  ui::theme::StyleButton(button, ui::theme::kPrimaryFace);
   return button;
 }
 
@@ -153,13 +148,15 @@ Ref<GameObject> AddCanvas(std::string_view name) {
 
 namespace {
 
-// A volume slider with its bar, handle and the label above it.
+// A volume slider with its bar and handle, the label (with the value) on
+// its left.
 Ref<platform::Slider> VolumeSlider(const Ref<GameObject>& frame, std::string_view name, std::string_view labelName,
                                    std::string_view caption, float y) {
-  auto label = UiLabel(labelName, frame, {0, y + 75}, {760, 60}, caption);
-  Ref<GameObject> bar = UiObject(name, frame, {0, y}, {760, 64});
+  auto label = UiLabel(labelName, frame, {-255, y}, {430, 70}, caption, kSmallTextSize + 4);
+  label->set_alignment(platform::TextAnchor::MiddleLeft);
+  Ref<GameObject> bar = UiObject(name, frame, {215, y}, {480, 56});
   auto back = bar->AddComponent<platform::Image>();
-  back->set_color(Color(0.08f, 0.09f, 0.15f, 1));
+  ui::theme::StylePanel(back, Color(0.08f, 0.09f, 0.15f, 1));
   auto slider = bar->AddComponent<platform::Slider>();
   slider->set_minValue(0);
   slider->set_maxValue(1);
@@ -167,11 +164,11 @@ Ref<platform::Slider> VolumeSlider(const Ref<GameObject>& frame, std::string_vie
   Ref<GameObject> fill = UiObject("Fill", bar, {}, {0, 0});
   Stretch(fill);
   auto fillImage = fill->AddComponent<platform::Image>();
-  fillImage->set_color(Color(0.93f, 0.78f, 0.35f, 1));
+  ui::theme::StylePanel(fillImage, ui::theme::kPrimaryFace);
   fillImage->set_raycastTarget(false);
-  Ref<GameObject> handle = UiObject("Handle", bar, {}, {44, 92});
+  Ref<GameObject> handle = UiObject("Handle", bar, {}, {40, 84});
   auto handleImage = handle->AddComponent<platform::Image>();
-  handleImage->set_color(kLightText);
+  ui::theme::StylePanel(handleImage, kLightText);
   handleImage->set_raycastTarget(false);
   auto display = bar->AddComponent<SliderDisplay>();
   display->slider = slider;
@@ -197,7 +194,7 @@ Ref<SoundSettingsPanel> AddSoundSettingsPanel(const Ref<GameObject>& canvas) {
   shade->AddComponent<platform::Image>()->set_color(Color(0, 0, 0, 0.6f));
   Ref<GameObject> frame = UiObject("Frame", panelObject, {0, 1080}, {1000, 660});
   auto frameImage = frame->AddComponent<platform::Image>();
-  frameImage->set_color(Color(0.16f, 0.2f, 0.33f, 1));
+  ui::theme::StylePanel(frameImage, ui::theme::kPanelBack);
   frameImage->set_raycastTarget(false);  // the shade under it takes the stray taps
   UiLabel("SoundTitle", frame, {0, 265}, {900, 80}, "Sound", 56);
   auto panel = panelObject->AddComponent<SoundSettingsPanel>();

@@ -7,6 +7,7 @@
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
+#include "game/ui/theme.h"
 
 namespace game {
 class SoundSettingsPanel;
@@ -15,16 +16,18 @@ class SoundSettingsPanel;
 namespace game::scenes {
 
 // Caption sizes in layout units (24 units are 16 pixels on a 1280 by 720 screen).
-inline constexpr int kCaptionSize = 40;
-inline constexpr int kSmallTextSize = 30;
-inline constexpr platform::Color kDarkText{0.10f, 0.09f, 0.14f, 1.0f};
-inline constexpr platform::Color kLightText{0.97f, 0.96f, 0.92f, 1.0f};
+// They are the theme's (game/ui/theme.h), which every screen takes.
+inline constexpr int kCaptionSize = ui::theme::kCaptionSize;
+inline constexpr int kSmallTextSize = ui::theme::kSmallSize;
+inline constexpr platform::Color kDarkText = ui::theme::kTextDark;
+inline constexpr platform::Color kLightText = ui::theme::kTextLight;
 
 // An interface object under `parent` at an anchored position and size.
 platform::Ref<platform::GameObject> UiObject(std::string_view name, const platform::Ref<platform::GameObject>& parent,
                                              platform::Vector2 position = {}, platform::Vector2 size = {100, 100});
-// A button with a coloured face (and its sprite states), under `parent`; with
-// a caption, the words on its face say what it does.
+// A button in the theme's look (a rounded face that shows hover, press and
+// out of use), under `parent`; with a caption, the words on its face say
+// what it does.
 platform::Ref<platform::Button> UiButton(std::string_view name, const platform::Ref<platform::GameObject>& parent,
                                          platform::Vector2 position, platform::Vector2 size = {200, 120},
                                          std::string_view caption = {}, int fontSize = kCaptionSize);

@@ -10,6 +10,8 @@
 #include "game/scenes/scene_names.h"
 #include "game/scenes/screen_canvas.h"
 #include "game/scores/service_bridge.h"
+#include "game/ui/layout.h"
+#include "game/ui/theme.h"
 #include "platform/core/device.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
@@ -103,8 +105,22 @@ Ref<platform::Button> MakeButton(const Ref<GameObject>& canvas, std::string_view
   Ref<GameObject> object = Element(canvas, name, position, size);
   object->AddComponent<platform::Image>()->set_color(colour);
   Caption(object, text, size);
-  return object->AddComponent<platform::Button>();
+  Ref<platform::Button> button = object->AddComponent<platform::Button>();
+  ui::theme::StyleButton(button);
+  return button;
 }
+
+// A hint in a name field while it is empty: what to type there.
+class FieldHint : public platform::MonoBehaviour {
+ public:
+  Ref<platform::InputField> field;
+  Ref<platform::Text> hint;
+  void LateUpdate() override {
+    if (field == nullptr || hint == nullptr) return;
+    const bool shown = field->isActiveAndEnabled() && field->text().empty();
+    if (hint->enabled() != shown) hint->set_enabled(shown);
+  }
+};
 
 // A toggle put out of use (disabled) shows nothing of itself: its mark and
 // face go with it, through a canvas group over the toggle.
@@ -125,17 +141,19 @@ Ref<platform::Toggle> MakeToggle(const Ref<GameObject>& canvas, std::string_view
   // The first image under the toggle is its icon or check mark.
   Ref<GameObject> mark = Element(object, firstChild, {0.0f, 0.0f}, {size.y, size.y});
   Ref<platform::Image> image = mark->AddComponent<platform::Image>();
-  image->set_color({0.25f, 0.25f, 0.3f, 1.0f});
+  ui::theme::StylePanel(image, {0.25f, 0.25f, 0.3f, 1.0f});
   // The face beside the mark, under the caption.
   const Vector2 rest{size.x - size.y - 8.0f, size.y};
   Ref<platform::Image> face = Element(object, "Face", {size.y + 8.0f, 0.0f}, rest)->AddComponent<platform::Image>();
-  face->set_color({0.30f, 0.34f, 0.42f, 1.0f});
+  ui::theme::StylePanel(face, ui::theme::kQuietFace);
   face->set_raycastTarget(false);
   // The caption takes taps, so that a tap anywhere on the toggle reaches it
   // (its mark is hidden in some states).
   Caption(object, text, rest, {size.y + 8.0f, 0.0f})->set_raycastTarget(true);
   Ref<platform::Toggle> toggle = object->AddComponent<platform::Toggle>();
   toggle->SetIsOnWithoutNotify(true);
+  toggle->set_targetGraphic(face);
+  ui::theme::StyleSelectable(toggle);
   Ref<HiddenWhileOutOfUse> hidden = object->AddComponent<HiddenWhileOutOfUse>();
   hidden->toggle = toggle;
   hidden->group = object->AddComponent<platform::CanvasGroup>();
@@ -145,7 +163,7 @@ Ref<platform::Toggle> MakeToggle(const Ref<GameObject>& canvas, std::string_view
 Ref<platform::Dropdown> MakeDropdown(const Ref<GameObject>& canvas, std::string_view name, Vector2 position,
                                      Vector2 size, std::vector<std::string> options) {
   Ref<GameObject> object = Element(canvas, name, position, size);
-  object->AddComponent<platform::Image>()->set_color({0.85f, 0.85f, 0.9f, 1.0f});
+  ui::theme::StylePanel(object->AddComponent<platform::Image>(), {0.85f, 0.85f, 0.9f, 1.0f});
   Ref<platform::Text> caption = Caption(object, "", size);
   caption->set_color({0.1f, 0.12f, 0.2f, 1.0f});
   Ref<platform::Dropdown> dropdown = object->AddComponent<platform::Dropdown>();
@@ -176,6 +194,64 @@ Ref<platform::Sprite> SwatchSprite(platform::Color colour) {
 // The six swatch colours: the piece colours the workers wear.
 platform::Color SwatchColour(std::size_t k) {
   return player_colours::PieceColour(static_cast<std::size_t>(player_colours::kSwatchPieces[k]));
+}
+
+// The place of an element of `size` whose top-left corner is at `topLeft`
+// from the corner `anchor` of the canvas.
+ui::Placement At(Vector2 topLeft, Vector2 size, Vector2 anchor = {0.0f, 1.0f}) {
+  return {anchor, {topLeft.x + size.x * 0.5f, topLeft.y - size.y * 0.5f}, size};
+}
+
+// Held upright the canvas is 1080 units wide: each player's row splits in
+// two lines (name, field and colour; type, card and its choice), and the
+// rows of buttons under them wrap.
+void LayOutUpright(const Ref<GameObject>& canvas) {
+  const auto layout = ui::OrientedLayoutOf(canvas);
+  auto child = [&](std::string_view name) {
+    const Ref<platform::Transform> t = canvas->transform()->Find(S(name));
+    return t != nullptr ? t->gameObject() : Ref<GameObject>();
+  };
+  auto place = [&](std::string_view name, Vector2 topLeft) {
+    const Ref<GameObject> object = child(name);
+    if (object == nullptr) return;
+    const Vector2 size = object->GetComponent<platform::RectTransform>()->sizeDelta();
+    layout->PlaceUpright(object, At(topLeft, size));
+  };
+  for (int n = 1; n <= 3; ++n) {
+    const float top = -170.0f - 250.0f * static_cast<float>(n - 1);
+    place(cfg::PlayerName(n), {40.0f, top});
+    place(cfg::NameField(n), {290.0f, top});
+    place(cfg::NameField(n) + ".hint", {302.0f, top});
+    place(cfg::ColourButton(n), {670.0f, top});
+    place(cfg::TypeToggle(n), {40.0f, top - 115.0f});
+    place(cfg::CardToggle(n), {380.0f, top - 115.0f});
+    place(cfg::CardButton(n), {640.0f, top - 115.0f});
+  }
+  if (const Ref<GameObject> name = child(cfg::kPickerNameText))
+    layout->PlaceUpright(name, At({40.0f, -40.0f}, {1000.0f, 70.0f}));
+  if (const Ref<GameObject> card = child(cfg::kPickerCardText))
+    layout->PlaceUpright(card, At({40.0f, -110.0f}, {1000.0f, 160.0f}));
+  place(cfg::kPlayerCountDropdown, {40.0f, -930.0f});
+  place(cfg::kMatchListDropdown, {40.0f, -1050.0f});
+  place(cfg::kBrowseModeButton, {40.0f, -1170.0f});
+  for (std::size_t k = 0; k < cfg::kCardModeButtons.size(); ++k)
+    place(cfg::kCardModeButtons[k], {340.0f + 230.0f * static_cast<float>(k % 3), -1170.0f - 120.0f * static_cast<float>(k / 3)});
+  for (std::size_t k = 0; k < cfg::kSwatchButtons.size(); ++k)
+    place(cfg::kSwatchButtons[k], {340.0f + 110.0f * static_cast<float>(k), -1430.0f});
+  // Along the foot: back and play on the last line, the online requests two
+  // by two above it (clear of play: a hidden button still lies where it is).
+  const auto foot = [&](std::string_view name, Vector2 topLeft) {
+    const Ref<GameObject> object = child(name);
+    if (object == nullptr) return;
+    const Vector2 size = object->GetComponent<platform::RectTransform>()->sizeDelta();
+    layout->PlaceUpright(object, At(topLeft, size, {0.0f, 0.0f}));
+  };
+  foot(cfg::kBackButton, {40.0f, 130.0f});
+  foot(cfg::kLocalModeButton, {660.0f, 130.0f});
+  for (std::size_t k = 0; k < cfg::kOnlineButtons.size(); ++k)
+    foot(cfg::kOnlineButtons[k], {340.0f + 280.0f * static_cast<float>(k % 2), k < 2 ? 370.0f : 250.0f});
+  place(cfg::kProfilePicture, {930.0f, -20.0f});
+  layout->Apply();
 }
 
 }  // namespace
@@ -211,7 +287,7 @@ void BuildPlayerSetupScene() {
   backgroundRect->set_anchorMax({1.0f, 1.0f});
   backgroundRect->set_anchorMin({0.0f, 0.0f});
   backgroundRect->set_sizeDelta({0.0f, 0.0f});
-  background->AddComponent<platform::Image>()->set_color({0.12f, 0.14f, 0.2f, 1.0f});
+  background->AddComponent<platform::Image>()->set_color(ui::theme::kScreenBack);
   background->GetComponent<platform::Image>()->set_raycastTarget(false);
 
   // The player rows: name, name field, colour, person or computer, with or
@@ -225,10 +301,25 @@ void BuildPlayerSetupScene() {
     labelText->set_fontSize(32);
     labelText->set_alignment(platform::TextAnchor::MiddleLeft);
     Ref<GameObject> field = Element(canvas, cfg::NameField(n), {280.0f, y}, {360.0f, rowHeight});
-    field->AddComponent<platform::Image>()->set_color({0.95f, 0.95f, 0.95f, 1.0f});
+    ui::theme::StylePanel(field->AddComponent<platform::Image>(), {0.95f, 0.95f, 0.95f, 1.0f});
     Ref<platform::Text> fieldText = Caption(field, "", {340.0f, rowHeight}, {12.0f, 0.0f}, 32, platform::TextAnchor::MiddleLeft);
     fieldText->set_color({0.1f, 0.12f, 0.2f, 1.0f});
-    field->AddComponent<platform::InputField>()->set_textComponent(fieldText);
+    auto input = field->AddComponent<platform::InputField>();
+    input->set_textComponent(fieldText);
+    // A faint hint over the empty field (not a child of it: the field's
+    // first text is the one it types into).
+    Ref<GameObject> hintObject = Element(canvas, cfg::NameField(n) + ".hint", {292.0f, y}, {340.0f, rowHeight});
+    auto hint = hintObject->AddComponent<platform::Text>();
+    hint->set_text("Type a name");
+    hint->set_fontSize(30);
+    hint->set_fontStyle(platform::FontStyle::Italic);
+    hint->set_alignment(platform::TextAnchor::MiddleLeft);
+    hint->set_color({0.42f, 0.44f, 0.5f, 1.0f});
+    hint->set_raycastTarget(false);
+    auto fieldHint = hintObject->AddComponent<FieldHint>();
+    fieldHint->field = input;
+    fieldHint->hint = hint;
+    input->set_placeholder(hint);
     MakeButton(canvas, cfg::ColourButton(n), "Colour", {660.0f, y}, {180.0f, rowHeight}, {0.45f, 0.45f, 0.55f, 1.0f});
     MakeToggle(canvas, cfg::TypeToggle(n), cfg::kIconChildName, cfg::kHumanText, {860.0f, y}, {320.0f, rowHeight});
     MakeToggle(canvas, cfg::CardToggle(n), "Checkmark", "Card", {1200.0f, y}, {240.0f, rowHeight});
@@ -329,6 +420,7 @@ void BuildPlayerSetupScene() {
   Element(canvas, cfg::kProfilePicture, {1770.0f, -20.0f}, {110.0f, 110.0f})
       ->AddComponent<platform::Image>()
       ->set_color({0.3f, 0.33f, 0.4f, 1.0f});
+  LayOutUpright(canvas);
 }
 
 }  // namespace game::scenes

@@ -1,5 +1,8 @@
 #include "game/scenes/records_scene.h"
 
+#include "game/ui/layout.h"
+#include "game/ui/theme.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -69,6 +72,7 @@ Ref<platform::Button> MakeButton(const Ref<GameObject>& parent, std::string_view
     Ref<platform::Text> text = Label(o, "Caption", {0, 0}, size, std::move(caption), fontSize);
     text->set_fontStyle(platform::FontStyle::Bold);
   }
+  ui::theme::StyleButton(button);
   return button;
 }
 
@@ -101,8 +105,8 @@ Ref<SetupEntryList> CardEntries() {
   return list;
 }
 
-const Color kPanel(0.16f, 0.2f, 0.28f, 1.0f);
-const Color kGrey(0.36f, 0.4f, 0.46f, 1.0f);
+const Color kPanel = ui::theme::kPanelBack;
+const Color kGrey = ui::theme::kQuietFace;
 const Color kGreen(0.2f, 0.55f, 0.3f, 1.0f);
 const Color kBlue(0.2f, 0.42f, 0.7f, 1.0f);
 const Color kRed(0.72f, 0.24f, 0.2f, 1.0f);
@@ -112,7 +116,7 @@ Ref<GameObject> BuildRowPrefab() {
   Ref<GameObject> row = GameObject::NewUI("RecordRow");
   row->GetComponent<platform::RectTransform>()->set_sizeDelta({900, 160});
   row->AddComponent<platform::CanvasGroup>();
-  Picture(row, Color(0.15f, 0.2f, 0.3f, 1.0f));
+  ui::theme::StylePanel(Picture(row, Color()), ui::theme::kRowBack);
   Ref<RecordRow> r = row->AddComponent<RecordRow>();
   r->firstImage = Picture(Ui(row, "FirstCard", {-375, 0}, {120, 120}), Color::white());
   r->secondImage = Picture(Ui(row, "SecondCard", {-240, 0}, {120, 120}), Color::white());
@@ -144,7 +148,9 @@ Ref<GameObject> BuildOverlayPrefab() {
   Picture(overlay, Color(0.0f, 0.0f, 0.0f, 0.7f));
   Ref<DeleteConfirmOverlay> o = overlay->AddComponent<DeleteConfirmOverlay>();
   Ref<GameObject> panel = Ui(overlay, "ConfirmPanel", {0, 20}, {820, 400});
-  Picture(panel, kPanel)->set_raycastTarget(false);
+  Ref<platform::Image> panelFace = Picture(panel, kPanel);
+  ui::theme::StylePanel(panelFace, kPanel);
+  panelFace->set_raycastTarget(false);
   Label(overlay, rs::kQuestionName, {0, 110}, {760, 90}, S(rs::kDeleteQuestion), 40);
   Label(overlay, "Hint", {0, 40}, {760, 50}, "This cannot be undone.", 28, platform::TextAnchor::MiddleCenter, kSoft);
   o->confirmButton = MakeButton(overlay, kOverlayConfirmName, {170, -70}, {280, 100}, kRed, "Delete");
@@ -171,7 +177,9 @@ void BuildEntryForm(const Ref<GameObject>& canvas, const Ref<SetupEntryList>& en
   Stretch(holder);
   Ref<GameObject> form = Ui(holder, re::kFormName, {0, re::kFormHiddenY}, {1200, 900});
   // The backdrop under the form takes the taps that miss its controls.
-  Picture(form, Color(0.22f, 0.25f, 0.32f, 1.0f))->set_raycastTarget(false);
+  Ref<platform::Image> formFace = Picture(form, Color());
+  ui::theme::StylePanel(formFace, ui::theme::kPanelBack);
+  formFace->set_raycastTarget(false);
   // Parked above the screen the form is hidden: the entry screen shows it
   // as it slides in and hides it again once it has slid out.
   Ref<platform::CanvasGroup> formGroup = form->AddComponent<platform::CanvasGroup>();
@@ -237,6 +245,54 @@ void BuildEntryForm(const Ref<GameObject>& canvas, const Ref<SetupEntryList>& en
   back->onClick().AddListener(screen.get(), &RecordEntryScreen::BackToMenu);
 }
 
+// Shows the empty list's note while the list shows no record and no notice
+// (a damaged file's notice says more).
+class EmptyRecordsNote : public platform::MonoBehaviour {
+ public:
+  Ref<ListScreen> list;
+  Ref<platform::CanvasGroup> group;
+  void LateUpdate() override {
+    if (list == nullptr || group == nullptr) return;
+    const bool notice = list->noticeLabel != nullptr && !list->noticeLabel->text().empty();
+    // No row under any slot: nothing was read, or all was cleared.
+    bool rows = false;
+    for (const Ref<GameObject>& slot : list->slots)
+      if (slot != nullptr && slot->transform()->childCount() > 0) rows = true;
+    const float alpha = !rows && !notice ? 1.0f : 0.0f;
+    if (group->alpha() != alpha) group->set_alpha(alpha);
+    group->set_blocksRaycasts(false);
+  }
+};
+
+// Held upright the canvas is 1080 units wide: the list with its headings
+// on top, its page row under it, then the new record's prompt and the
+// buttons that leave; the entry form and the confirmation shrink to fit.
+void LayOutRecordsUpright(const Ref<GameObject>& canvas) {
+  const auto layout = ui::OrientedLayoutOf(canvas);
+  auto place = [&](std::string_view path, Vector2 at) {
+    const Ref<platform::Transform> t = canvas->transform()->Find(S(path));
+    if (t == nullptr) return;
+    const Vector2 size = t->gameObject()->GetComponent<platform::RectTransform>()->sizeDelta();
+    layout->PlaceUpright(t->gameObject(), {{0.5f, 0.5f}, at, size});
+  };
+  place("RecordsTitle", {0, 880});
+  place(kRecordsHeadingsName, {0, 800});
+  place("RecordSlots", {0, 410});
+  place(kListNoticeName, {0, 700});
+  place(kRecordsEmptyName, {0, 520});
+  place(kPreviousPageName, {-330, -10});
+  place(kPageLabelName, {-140, -10});
+  place(kNextPageName, {50, -10});
+  place(kClearAllName, {320, -10});
+  place(S(re::kPromptName), {0, -300});
+  place(kPlayRecordsName, {0, -560});
+  place(kListBackName, {-140, -800});
+  place(kEntryBackName, {140, -800});
+  if (const Ref<platform::Transform> form = canvas->transform()->Find(S(re::kFormContainerName)))
+    if (const Ref<platform::Transform> inner = form->Find(S(re::kFormName))) layout->ScaleUpright(inner->gameObject(), 0.86f);
+  layout->Apply();
+}
+
 }  // namespace
 
 void RegisterRecordsScene() {
@@ -258,7 +314,18 @@ void BuildRecordsScene() {
   canvas->AddComponent<platform::Canvas>();
   ScaleWithScreen(canvas);
 
-  Label(canvas, "RecordsTitle", {-380, 480}, {1000, 70}, "Records", 48)->set_fontStyle(platform::FontStyle::Bold);
+  Ref<platform::Text> title = Label(canvas, "RecordsTitle", {-380, 480}, {900, 70}, "Records", ui::theme::kHeadingSize,
+                                    platform::TextAnchor::MiddleLeft);
+  title->set_fontStyle(platform::FontStyle::Bold);
+  // The headings of the list's columns, over the columns of its rows.
+  Ref<GameObject> headings = Ui(canvas, kRecordsHeadingsName, {-380, 405}, {900, 60});
+  ui::theme::StylePanel(Picture(headings, Color()), ui::theme::kInsetBack);
+  headings->GetComponent<platform::Image>()->set_raycastTarget(false);
+  Label(headings, "CardsHeading", {-310, 0}, {260, 60}, "Cards", ui::theme::kSmallSize);
+  Label(headings, "RatingHeading", {-50, 0}, {220, 60}, "Rating", ui::theme::kSmallSize);
+  Label(headings, "NotesHeading", {192, 0}, {228, 60}, "Notes", ui::theme::kSmallSize, platform::TextAnchor::MiddleLeft);
+  for (const char* name : {"CardsHeading", "RatingHeading", "NotesHeading"})
+    headings->transform()->Find(name)->GetComponent<platform::Text>()->set_color(ui::theme::kTextMuted);
   // The list: four slots first (no group of their own, so hiding a page
   // never hides the rows of another), then the page row and the actions.
   Ref<ListScreen> list = cameraObject->AddComponent<ListScreen>();
@@ -281,12 +348,24 @@ void BuildRecordsScene() {
   MakeButton(canvas, kListBackName, {520, -440}, {240, 90}, kGrey, "Back")
       ->onClick()
       .AddListener(list.get(), &ListScreen::BackToMenu);
-  list->noticeLabel = Label(canvas, kListNoticeName, {-380, 405}, {1000, 80}, {}, 28, platform::TextAnchor::MiddleCenter,
+  list->noticeLabel = Label(canvas, kListNoticeName, {-380, 300}, {900, 80}, {}, 30, platform::TextAnchor::MiddleCenter,
                             Color(1.0f, 0.8f, 0.45f, 1.0f));
+  // Where the list has no row yet: what the screen is for and how a record is made.
+  Ref<GameObject> empty = Ui(canvas, kRecordsEmptyName, {-380, 120}, {900, 330});
+  ui::theme::StylePanel(Picture(empty, Color()), ui::theme::kPanelBack);
+  empty->GetComponent<platform::Image>()->set_raycastTarget(false);
+  Label(empty, "EmptyHeading", {0, 95}, {820, 70}, S(kRecordsEmptyHeading), ui::theme::kHeadingSize - 8)
+      ->set_fontStyle(platform::FontStyle::Bold);
+  Label(empty, "EmptyText", {0, -45}, {820, 180}, S(kRecordsEmptyText), ui::theme::kBodySize,
+        platform::TextAnchor::MiddleCenter, ui::theme::kTextMuted);
+  auto emptyState = empty->AddComponent<EmptyRecordsNote>();
+  emptyState->list = list;
+  emptyState->group = empty->AddComponent<platform::CanvasGroup>();
   // Listeners were added while the screen was enabled without its buttons.
   list->OnEnable();
 
   BuildEntryForm(canvas, entries);
+  LayOutRecordsUpright(canvas);
 }
 
 }  // namespace game::scenes

@@ -21,6 +21,12 @@ inline constexpr std::string_view kPlayRecordsName = "PlayRecordsButton";
 inline constexpr std::string_view kListBackName = "ListBackButton";
 inline constexpr std::string_view kEntryBackName = "EntryBackButton";
 inline constexpr std::string_view kListNoticeName = "ListNotice";
+// The headings over the list's columns, and the note the empty list shows.
+inline constexpr std::string_view kRecordsHeadingsName = "RecordHeadings";
+inline constexpr std::string_view kRecordsEmptyName = "EmptyRecords";
+inline constexpr std::string_view kRecordsEmptyHeading = "No records yet";
+inline constexpr std::string_view kRecordsEmptyText =
+    "After a match, tap \"New record\" to rate the two cards it was played with. Each rating is kept here.";
 inline constexpr std::string_view kSlotNamePrefix = "RecordSlot";
 // Inside a row and an overlay.
 inline constexpr std::string_view kRowDeleteName = "DeleteButton";

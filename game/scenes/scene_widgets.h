@@ -7,6 +7,7 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/ui/ui.h"
+#include "game/ui/theme.h"
 
 namespace game::scenes {
 
@@ -18,8 +19,9 @@ inline platform::Ref<platform::GameObject> UiChild(const platform::Ref<platform:
   return child;
 }
 
-// A button of `size` anchored at `anchor` of its parent, with a face of
-// `colour` that the button tints as it is pressed.
+// A button of `size` anchored at `anchor` of its parent, with a rounded face
+// of `colour` in the theme's look (lighter under the mouse, darker pressed,
+// faint out of use).
 inline platform::Ref<platform::Button> AddFacedButton(const platform::Ref<platform::GameObject>& object,
                                                       platform::Vector2 anchor, platform::Vector2 size,
                                                       platform::Color colour) {
@@ -31,6 +33,7 @@ inline platform::Ref<platform::Button> AddFacedButton(const platform::Ref<platfo
   face->set_color(colour);
   auto button = object->AddComponent<platform::Button>();
   button->set_targetGraphic(face);
+  ui::theme::StyleButton(button);
   return button;
 }
 

@@ -1,5 +1,9 @@
 #include "game/scenes/title_scene.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "app/localization/localization.h"
 #include "app/manager/app_links.h"
 #include "app/manager/app_manager_config.h"
@@ -15,6 +19,8 @@
 #include "game/scenes/scene_names.h"
 #include "game/scenes/screen_canvas.h"
 #include "game/scenes/title_panels.h"
+#include "game/ui/layout.h"
+#include "game/ui/theme.h"
 #include "game/scores/offline_queue.h"
 #include "platform/core/device.h"
 #include "game/panels/settings_screen.h"
@@ -58,6 +64,72 @@ class QuitOnEscape : public platform::MonoBehaviour {
   }
 };
 
+// The sky behind the title: a vertical blend from a deep night blue at the
+// top to a dusk blue at the foot.
+Ref<platform::Sprite> SkySprite() {
+  constexpr int kRows = 64;
+  auto texture = platform::Texture2D::New(1, kRows);
+  const platform::Color top{0.05f, 0.07f, 0.14f, 1}, foot{0.19f, 0.27f, 0.43f, 1};
+  for (int y = 0; y < kRows; ++y) {
+    const float k = static_cast<float>(y) / (kRows - 1);  // 0 at the foot
+    texture->SetPixel(0, y, platform::Color::Lerp(foot, top, k));
+  }
+  texture->set_wrapMode(platform::TextureWrapMode::Clamp);  // no top row bled into the foot
+  texture->Apply();
+  return platform::Sprite::Create(texture, platform::Rect(0, 0, 1, kRows), {0.5f, 0.5f});
+}
+
+// A building block as the board shows them: a light top, a mid left side and
+// a dark right side, with a fine rim, white so the image's colour tints it.
+Ref<platform::Sprite> BlockSprite() {
+  constexpr int kW = 64, kH = 70;
+  auto texture = platform::Texture2D::New(kW, kH);
+  const float cx = kW / 2.0f, topMid = kH - 16.0f;  // the top face's middle
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      const float dx = std::abs(px - cx) / cx;  // 0 in the middle, 1 at the sides
+      // The top face: a rhombus 32 wide each way and 16 high each way.
+      const bool top = std::abs(py - topMid) / 16.0f + dx <= 1.0f;
+      // The sides hang under the rhombus's lower edges, 38 high.
+      const float upper = topMid - 16.0f * (1.0f - dx);
+      const bool side = !top && py <= upper && py >= upper - 38.0f && dx <= 1.0f;
+      platform::Color c{0, 0, 0, 0};
+      if (top) c = {1.0f, 1.0f, 1.0f, 1};
+      else if (side) c = px < cx ? platform::Color{0.74f, 0.74f, 0.78f, 1} : platform::Color{0.52f, 0.52f, 0.58f, 1};
+      // A darker rim where the faces meet and along the outline.
+      if ((top || side) && (std::abs(px - cx) < 0.8f && !top)) c = {0.4f, 0.4f, 0.45f, 1};
+      if (side && std::abs(py - upper) < 1.0f) c = {0.85f, 0.85f, 0.88f, 1};
+      texture->SetPixel(x, y, c);
+    }
+  }
+  texture->Apply();
+  return platform::Sprite::Create(texture, platform::Rect(0, 0, kW, kH), {0.5f, 0.5f});
+}
+
+// The blocks' shades: stone, a few levels of it, and here and there a dome's
+// blue or a worker's gold.
+platform::Color BlockShade(int i) {
+  static const platform::Color kShades[] = {
+      {0.62f, 0.66f, 0.76f, 1}, {0.78f, 0.80f, 0.86f, 1}, {0.70f, 0.73f, 0.82f, 1}, {0.36f, 0.52f, 0.86f, 1},
+      {0.84f, 0.85f, 0.90f, 1}, {0.66f, 0.70f, 0.80f, 1}, {0.92f, 0.74f, 0.34f, 1},
+  };
+  return kShades[static_cast<std::size_t>(i) % std::size(kShades)];
+}
+
+// The curtain that opens the title parts and then fades: once its halves
+// stand well apart nothing of them is left at the screen's edges.
+class CurtainFade : public platform::MonoBehaviour {
+ public:
+  Ref<platform::CanvasGroup> group;
+  Ref<platform::RectTransform> half;
+  void LateUpdate() override {
+    if (group == nullptr || half == nullptr) return;
+    const float apart = std::abs(half->anchoredPosition().x);
+    group->set_alpha(std::clamp(1.0f - (apart - 500.0f) / 400.0f, 0.0f, 1.0f));
+  }
+};
+
 }  // namespace
 
 void BuildTitleScene() {
@@ -70,22 +142,39 @@ void BuildTitleScene() {
   Stretch(screenObject);  // over the whole screen, so its corners are the screen's
   auto screen = screenObject->AddComponent<TitleScreen>();
 
+  // The backdrop: an evening sky, darker above, and over it the blocks that
+  // fly in from depth, each a stone block seen from above and aside.
+  Ref<GameObject> sky = UiObject("Sky", screenObject, {}, {1920, 1080});
+  Stretch(sky);
+  auto skyImage = sky->AddComponent<platform::Image>();
+  skyImage->set_sprite(SkySprite());
+  skyImage->set_raycastTarget(false);
   for (int i = 0; i < TitleScreen::kLayerCount; ++i) {
-    Ref<GameObject> layer = UiObject("Layer" + std::to_string(i + 1), screenObject, {}, {260, 180});
+    const float t = static_cast<float>(i) / TitleScreen::kLayerCount;
+    // Far blocks (the first) small, near ones larger.
+    const float side = 120.0f + 90.0f * t;
+    Ref<GameObject> layer = UiObject("Layer" + std::to_string(i + 1), screenObject, {}, {side, side * 1.1f});
     auto image = layer->AddComponent<platform::Image>();
     image->set_raycastTarget(false);
-    const float t = static_cast<float>(i) / TitleScreen::kLayerCount;
-    image->set_color(platform::Color(0.3f + 0.5f * t, 0.5f, 0.9f - 0.5f * t, 1));
+    image->set_sprite(BlockSprite());
+    image->set_color(BlockShade(i));
     screen->layers[i] = layer->transform().As<platform::RectTransform>();
   }
   Ref<GameObject> opening = UiObject("OpeningGroup", screenObject, {}, {1920, 1080});
   opening->AddComponent<platform::CanvasGroup>();
   UiObject("OpeningCore", opening);
+  Ref<GameObject> firstHalf;
   for (std::string_view half : {cfg::kFirstHalfName, cfg::kSecondHalfName}) {
-    auto image = UiObject(half, opening, {}, {960, 1080})->AddComponent<platform::Image>();
+    // Tall enough for an upright screen too.
+    Ref<GameObject> halfObject = UiObject(half, opening, {}, {960, 2000});
+    if (firstHalf == nullptr) firstHalf = halfObject;
+    auto image = halfObject->AddComponent<platform::Image>();
     image->set_raycastTarget(false);
-    image->set_color(platform::Color(0.1f, 0.12f, 0.2f, 1));
+    image->set_color(ui::theme::kScreenBack);
   }
+  auto curtain = opening->AddComponent<CurtainFade>();
+  curtain->group = opening->GetComponent<platform::CanvasGroup>();
+  curtain->half = firstHalf->transform().As<platform::RectTransform>();
   screen->openingGroup = opening->transform().As<platform::RectTransform>();
   Ref<GameObject> rising = UiObject("RisingPanel", screenObject, {0, -800}, {1600, 300});
   screen->risingPanel = rising->transform().As<platform::RectTransform>();
@@ -123,16 +212,22 @@ void BuildTitleScene() {
   // The game's name on a plate that keeps it readable over the layers.
   screen->narrowScaledObject = UiObject("Logo", screenObject, {0, 200}, {1000, 320});
   auto plate = screen->narrowScaledObject->AddComponent<platform::Image>();
-  plate->set_color(platform::Color(0.06f, 0.07f, 0.13f, 0.78f));
+  ui::theme::StylePanel(plate, platform::Color(0.05f, 0.06f, 0.12f, 0.82f));
   plate->set_raycastTarget(false);
-  UiLabel(kTitleTextName, screen->narrowScaledObject, {0, 30}, {960, 220}, kGameName, 190);
-  Localize(UiLabel("Tagline", screen->narrowScaledObject, {0, -110}, {960, 60}, "Build high, climb first", 52),
+  auto name = UiLabel(kTitleTextName, screen->narrowScaledObject, {0, 36}, {960, 220}, kGameName, 190);
+  name->set_fontStyle(platform::FontStyle::Bold);
+  // A gold rule between the name and the tagline.
+  auto rule = UiObject("Rule", screen->narrowScaledObject, {0, -78}, {420, 6})->AddComponent<platform::Image>();
+  rule->set_color(ui::theme::kAccent);
+  rule->set_raycastTarget(false);
+  Localize(UiLabel("Tagline", screen->narrowScaledObject, {0, -120}, {960, 60}, "Build high, climb first", 48,
+                   ui::theme::kTextMuted),
            "title.tagline");
   screen->popupA = UiButton(kTitlePopupAName, screenObject, {-230, -320}, {400, 200}, "Play", 64)->gameObject();
   screen->popupB = UiButton(kTitlePopupBName, screenObject, {230, -320}, {400, 200}, "Records", 64)->gameObject();
   LocalizeCaption(screen->popupA->GetComponent<platform::Button>(), "title.play");
   LocalizeCaption(screen->popupB->GetComponent<platform::Button>(), "title.records");
-  screen->popupB->GetComponent<platform::Image>()->set_color(platform::Color(0.55f, 0.78f, 0.93f, 1));
+  screen->popupB->GetComponent<platform::Image>()->set_color(ui::theme::kSecondaryFace);
   // The cards the next match would draw under the card-group settings.
   auto drawn = UiButton(kCardSelectionButtonName, screenObject, {0, -475}, {460, 90}, "Drawn cards", kSmallTextSize);
   LocalizeCaption(drawn, "title.drawnCards");
@@ -151,6 +246,12 @@ void BuildTitleScene() {
     particles->main().set_playOnAwake(false);
     particles->main().set_loop(false);
     particles->main().set_duration(1.0f);
+    // A short burst of small gold sparks where the button pops up.
+    particles->main().set_startColor(platform::Color(1.0f, 0.82f, 0.35f, 0.9f));
+    particles->main().set_startSize(0.12f);
+    particles->main().set_startSpeed(2.5f);
+    particles->main().set_startLifetime(0.9f);
+    particles->emission().set_rateOverTimeMultiplier(30.0f);
   }
 
   Ref<GameObject> splashObject = UiObject("Splash", screenObject, {}, {1920, 1080});
@@ -197,6 +298,16 @@ void BuildTitleScene() {
   // The records button opens the records of past matches, as the settings' records action does.
   screen->popupB->GetComponent<platform::Button>()->onClick().AddListener(
       [settings = screen->settingsScreen] { settings->StartSecondScene(); });
+  // Held upright the canvas is 1080 units wide and 1920 high: the name, the
+  // two main buttons and the drawn cards stack in a column down its middle,
+  // and the page buttons step under the top row.
+  const auto layout = ui::OrientedLayoutOf(canvas);
+  layout->PlaceUpright(screen->narrowScaledObject, {{0.5f, 0.5f}, {0, 420}, {1000, 320}});
+  layout->PlaceUpright(screen->popupA, {{0.5f, 0.5f}, {0, -20}, {600, 190}});
+  layout->PlaceUpright(screen->popupB, {{0.5f, 0.5f}, {0, -220}, {600, 190}});
+  layout->PlaceUpright(drawn->gameObject(), {{0.5f, 0.5f}, {0, -400}, {480, 100}});
+  layout->PlaceUpright(panelB, {{0.5f, 1.0f}, {0, -200}, {540, 120}});
+  layout->Apply();
   AddSoundSettingsPanel(canvas);
   if (const auto sound = GameObject::Find(kSoundOpenButtonName)) LocalizeCaption(sound->GetComponent<platform::Button>(), "title.sound");
 

@@ -332,17 +332,28 @@ void InGameOptionsOverlay::ArrangeColumn() {
     y -= kColumnStep;
   }
   y -= kColumnStep / 4.0f;
+  // A part of the box by name, moved to height y.
+  const auto moveTo = [](const Ref<platform::Transform>& parent, const std::string& name, float at) {
+    if (parent == nullptr) return;
+    if (const Ref<platform::Transform> part = parent->Find(name))
+      if (const Ref<platform::RectTransform> r = part->gameObject()->GetComponent<platform::RectTransform>())
+        r->set_anchoredPosition({r->anchoredPosition().x, at});
+  };
+  // The sound rows' heading and its rule, when the box has them.
+  const Ref<platform::Transform> box = soundSlider != nullptr ? soundSlider->transform()->parent() : nullptr;
+  if (box != nullptr && box->Find("SoundHeading") != nullptr) {
+    moveTo(box, "SoundHeading", y + 20.0f);
+    moveTo(box, "SoundRule", y - 10.0f);
+    y -= kColumnStep * 0.6f;
+  }
   for (const Ref<platform::Slider>& slider : {soundSlider, musicSlider}) {
     if (slider == nullptr) continue;
     const Ref<platform::Transform> row = slider->transform();
     if (const Ref<platform::RectTransform> r = slider->GetComponent<platform::RectTransform>())
       r->set_anchoredPosition({r->anchoredPosition().x, y});
-    if (const Ref<platform::Transform> parent = row->parent()) {
-      if (const Ref<platform::Transform> label = parent->Find(slider->gameObject()->name() + "Label")) {
-        if (const Ref<platform::RectTransform> r = label->gameObject()->GetComponent<platform::RectTransform>())
-          r->set_anchoredPosition({r->anchoredPosition().x, y});
-      }
-    }
+    // Its label before it and its value after it.
+    moveTo(row->parent(), slider->gameObject()->name() + "Label", y);
+    moveTo(row->parent(), slider->gameObject()->name() + "Value", y);
     y -= kColumnStep;
   }
 }

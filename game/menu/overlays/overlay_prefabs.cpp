@@ -4,6 +4,7 @@
 #include "game/controller/frame/frame_config.h"
 #include "game/menu/overlays/confirm_overlays.h"
 #include "game/menu/overlays/in_game_options_overlay.h"
+#include "game/ui/theme.h"
 #include "game/panels/in_game_menu_panel.h"
 #include "game/panels/overlay_panels_config.h"
 #include "game/panels/overlay_support.h"
@@ -69,7 +70,7 @@ void RegisterDialog(std::string_view path, const std::string& name, const std::s
     look::Place(box, kCentre, {0.0f, 40.0f}, kDialogBox);
     // The box only frames the question: a tap on it falls on the shade.
     auto face = box->AddComponent<platform::Image>();
-    face->set_color(look::kBox);
+    ui::theme::StylePanel(face, look::kBox);
     face->set_raycastTarget(false);
     auto words = Part(box, "Question");
     look::Words(words, question, look::kTitleSize);
@@ -87,29 +88,41 @@ void RegisterDialog(std::string_view path, const std::string& name, const std::s
   });
 }
 
-// Keeps a slider's fill as long as its value.
+// Keeps a slider's fill as long as its value, its knob at the fill's end
+// and its value in per cent beside it.
 class SliderFill : public platform::MonoBehaviour {
  public:
   platform::Ref<platform::Slider> slider;
   platform::Ref<platform::RectTransform> fill;
+  platform::Ref<platform::RectTransform> knob;
+  platform::Ref<platform::Text> value;
   void LateUpdate() override {
     if (slider == nullptr || fill == nullptr) return;
-    fill->set_anchorMax({slider->normalizedValue(), 1.0f});
+    const float v = slider->normalizedValue();
+    fill->set_anchorMax({v, 1.0f});
+    if (knob != nullptr) {
+      knob->set_anchorMin({v, 0.5f});
+      knob->set_anchorMax({v, 0.5f});
+    }
+    if (value != nullptr) {
+      const std::string text = std::to_string(static_cast<int>(v * 100.0f + 0.5f)) + "%";
+      if (value->text() != text) value->set_text(text);
+    }
   }
 };
 
 // A volume row of the options box: its name on the left, the slider (a
-// track with its fill) on the right.
+// track with its fill and knob) beside it, its value in per cent last.
 Ref<platform::Slider> VolumeRow(const Ref<GameObject>& box, const std::string& name, const std::string& caption,
                                 float y) {
   auto label = Part(box, name + "Label");
   look::Words(label, caption, look::kTextSize)->set_alignment(platform::TextAnchor::MiddleLeft);
-  look::Place(label, kCentre, {-170.0f, y}, {180.0f, 70.0f});
+  look::Place(label, kCentre, {-185.0f, y}, {190.0f, 70.0f});
   auto track = Part(box, name);
-  look::Place(track, kCentre, {90.0f, y}, {320.0f, 44.0f});
+  look::Place(track, kCentre, {40.0f, y}, {260.0f, 40.0f});
   auto slider = track->AddComponent<platform::Slider>();
   slider->set_targetGraphic(track->AddComponent<platform::Image>());
-  slider->targetGraphic()->set_color(look::kQuiet);
+  ui::theme::StylePanel(slider->image(), look::kQuiet);
   auto fill = Part(track, "Fill");
   look::Fill(fill);
   const Ref<platform::RectTransform> fillRect = fill->GetComponent<platform::RectTransform>();
@@ -117,10 +130,23 @@ Ref<platform::Slider> VolumeRow(const Ref<GameObject>& box, const std::string& n
   auto fillImage = fill->AddComponent<platform::Image>();
   fillImage->set_color(look::kAction);
   fillImage->set_raycastTarget(false);
+  ui::theme::StylePanel(fillImage, look::kAction);
   slider->set_fillRect(fillRect);
+  auto knob = Part(track, "Knob");
+  look::Place(knob, {1.0f, 0.5f}, {0.0f, 0.0f}, {30.0f, 64.0f});
+  knob->GetComponent<platform::RectTransform>()->set_pivot({0.5f, 0.5f});
+  auto knobImage = knob->AddComponent<platform::Image>();
+  ui::theme::StylePanel(knobImage, ui::theme::kTextLight);
+  knobImage->set_raycastTarget(false);
+  auto value = Part(box, name + "Value");
+  auto valueText = look::Words(value, "100%", look::kTextSize - 4, ui::theme::kTextMuted);
+  valueText->set_alignment(platform::TextAnchor::MiddleRight);
+  look::Place(value, kCentre, {245.0f, y}, {110.0f, 70.0f});
   auto keeper = track->AddComponent<SliderFill>();
   keeper->slider = slider;
   keeper->fill = fillRect;
+  keeper->knob = knob->GetComponent<platform::RectTransform>();
+  keeper->value = valueText;
   return slider;
 }
 
@@ -172,7 +198,7 @@ Ref<InGameOptionsOverlay> InGameOptionsOverlay::Build(const Ref<GameObject>& can
   shade->AddComponent<platform::Image>()->set_color(look::kShade);
   auto box = Part(root, "Box");
   look::Place(box, kCentre, {0.0f, 0.0f}, {680.0f, 880.0f});
-  box->AddComponent<platform::Image>()->set_color(look::kBox);
+  ui::theme::StylePanel(box->AddComponent<platform::Image>(), look::kBox);
   auto title = Part(box, "Title");
   look::Words(title, "Options", look::kTitleSize);
   look::Place(title, kCentre, {0.0f, 370.0f}, {600.0f, 80.0f});
@@ -190,12 +216,23 @@ Ref<InGameOptionsOverlay> InGameOptionsOverlay::Build(const Ref<GameObject>& can
     auto face = object->AddComponent<platform::Image>();
     face->set_color(look::kAction);
     panel->restartCostButton->set_targetGraphic(face);
+    ui::theme::StyleButton(panel->restartCostButton);
     auto cost = Part(object, "Cost");
     panel->costLabel = look::Words(cost, "Start again", look::kButtonTextSize);
   }
   panel->rematchButton = ButtonPart(box, "Rematch", "Swap cards, play again", look::kAction);
-  panel->soundSlider = VolumeRow(box, "SoundVolume", "Sounds", -200.0f);
-  panel->musicSlider = VolumeRow(box, "MusicVolume", "Music", -310.0f);
+  // The sound settings under a heading of their own, apart from the buttons.
+  auto soundHeading = Part(box, "SoundHeading");
+  look::Words(soundHeading, "Sound", look::kTextSize - 6, ui::theme::kTextMuted)
+      ->set_alignment(platform::TextAnchor::MiddleLeft);
+  look::Place(soundHeading, kCentre, {0.0f, -180.0f}, {560.0f, 50.0f});
+  auto rule = Part(box, "SoundRule");
+  look::Place(rule, kCentre, {0.0f, -210.0f}, {560.0f, 3.0f});
+  auto ruleImage = rule->AddComponent<platform::Image>();
+  ruleImage->set_color(ui::theme::kInsetBack);
+  ruleImage->set_raycastTarget(false);
+  panel->soundSlider = VolumeRow(box, "SoundVolume", "Sounds", -260.0f);
+  panel->musicSlider = VolumeRow(box, "MusicVolume", "Music", -350.0f);
   const std::pair<Ref<GameObject>, float> column[] = {
       {panel->resumeButton->gameObject(), 250},     {panel->leaveButton->gameObject(), 140},
       {panel->restartButton->gameObject(), 30},     {panel->restartCostButton->gameObject(), 30},

@@ -23,6 +23,12 @@ inline std::string S(std::string_view text) { return std::string(text); }
 inline std::string Stored(std::string_view key) { return app::ProtectedPrefs::GetString(S(key)); }
 inline void Store(std::string_view key, std::string_view value) { app::ProtectedPrefs::SetString(S(key), S(value)); }
 inline bool ModeOn(std::string_view key) { return app::prefs::ModeFlagOn(Stored(key)); }
+// The local match: stored as the mode, or taken when no mode is stored (the
+// screen then shows one mode's controls, not all of them at once).
+inline bool LocalModeOn() {
+  return ModeOn(player_setup_config::kLocalMatchModeKey) ||
+         (!ModeOn(player_setup_config::kOnlineModeKey) && !ModeOn(player_setup_config::kCardDealModeKey));
+}
 
 [[noreturn]] inline void Missing(std::string_view what, std::string_view name) {
   throw classlib::NullReferenceError("The player set-up scene has no " + S(what) + " \"" + S(name) + "\"");

@@ -147,7 +147,7 @@ void PlayerSetupScreen::Start() {
       }
     }
     WireControls();
-    if (ModeOn(cfg::kLocalMatchModeKey)) {
+    if (LocalModeOn()) {
       SetUpLocalMode();
       hideCardsWhenClosed = true;
     } else if (ModeOn(cfg::kOnlineModeKey)) {
@@ -197,6 +197,8 @@ void PlayerSetupScreen::WireControls() {
 void PlayerSetupScreen::SetUpLocalMode() {
   // 1.
   SetButtonShown(S(cfg::kLocalModeButton), true);
+  // The profile picture belongs to the online profile.
+  SetChildActive(cfg::kProfilePicture, false);
   for (std::string_view b : cfg::kOnlineButtons) SetButtonShown(S(b), false);
   SetDropdownShown(S(cfg::kMatchListDropdown), false);
   for (std::string_view b : cfg::kCardModeButtons) SetButtonShown(S(b), false);
@@ -289,6 +291,7 @@ void PlayerSetupScreen::SetUpOnlineMode() {
 void PlayerSetupScreen::SetUpCardDealMode() {
   // 1.
   SetButtonShown(S(cfg::kLocalModeButton), false);
+  SetChildActive(cfg::kProfilePicture, false);
   for (std::string_view b : cfg::kOnlineButtons) SetButtonShown(S(b), false);
   SetDropdownShown(S(cfg::kMatchListDropdown), false);
   SetDropdownShown(S(cfg::kPlayerCountDropdown), true);
@@ -320,7 +323,7 @@ void PlayerSetupScreen::ApplyPlayerCount() {
       SetChildActive(cfg::PlayerName(3), three);
       return;
     }
-    if (!ModeOn(cfg::kLocalMatchModeKey)) return;
+    if (!LocalModeOn()) return;
     const Ref<GameObject> field = CanvasChild(cfg::NameField(3));
     const Ref<GameObject> typeObject = CanvasChild(cfg::TypeToggle(3));
     const Ref<GameObject> cardObject = CanvasChild(cfg::CardToggle(3));

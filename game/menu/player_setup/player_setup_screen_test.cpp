@@ -82,11 +82,14 @@ TEST(PlayerSetupStartTest, TheFirstModeThatIsOnIsSetUp) {
     EXPECT_TRUE(f.screen().hideCardsWhenClosed);
   }
   {
-    // None on: only the wiring and the hidden first colour button.
+    // None on: the local set-up, so that one mode's controls show and not
+    // those of all three at once.
     PlayerSetupFixture f(PlayerSetupFixture::Mode::None);
     f.Load();
-    EXPECT_FALSE(f.screen().hideCardsWhenClosed);
-    EXPECT_TRUE(PlayerSetupFixture::ButtonShown(cfg::kLocalModeButton));  // as the scene has it
+    EXPECT_TRUE(f.screen().hideCardsWhenClosed);
+    EXPECT_TRUE(PlayerSetupFixture::ButtonShown(cfg::kLocalModeButton));
+    for (std::string_view b : cfg::kOnlineButtons) EXPECT_FALSE(PlayerSetupFixture::ButtonShown(b));
+    for (std::string_view b : cfg::kCardModeButtons) EXPECT_FALSE(PlayerSetupFixture::ButtonShown(b));
     for (std::string_view b : cfg::kSwatchButtons) EXPECT_FALSE(PlayerSetupFixture::ButtonShown(b));
     EXPECT_FALSE(f.Child(cfg::ColourButton(1))->activeSelf());
     EXPECT_FALSE(f.Child(cfg::kPickerNameText)->activeSelf());

@@ -32,7 +32,8 @@ constexpr float kNarrowAspect = 1.35f;
 
 bool Narrow() {
   Ref<platform::Camera> camera = platform::Camera::main();
-  return camera != nullptr && camera->aspect() <= kNarrowAspect;
+  // Held upright the title has a layout of its own, with room for both.
+  return camera != nullptr && camera->aspect() <= kNarrowAspect && camera->aspect() >= 1.0f;
 }
 
 Ref<platform::RectTransform> Rect(const Ref<platform::GameObject>& go) {

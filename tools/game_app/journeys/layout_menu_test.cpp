@@ -32,7 +32,8 @@ TEST_P(TitleLayout, TheTitleScreenAfterItsIntroShowsTheGamesName) {
 
 TEST_P(TitleLayout, TheSoundPanelShowsBothSlidersAndTheyFollowAFinger) {
   // The effects slider swiped to its left end, the music slider to its middle
-  // (the sliders lie 95 layout units above and below the middle).
+  // (the sliders lie 95 layout units above and below the middle, their bars
+  // right of their labels with their middle 215 units right of the screen's).
   const ScreenSize& size = GetParam();
   const std::string script = std::string(kTitle) +
                              "tap SoundButton\n"
@@ -40,7 +41,7 @@ TEST_P(TitleLayout, TheSoundPanelShowsBothSlidersAndTheyFollowAFinger) {
                              "expect text EffectsVolumeLabel \"Effects volume: 100%\"\n"
                              "swipe " + PointOf(size, 300, 95) + " " + PointOf(size, -500, 95) + " 12\n"
                              "until text EffectsVolumeLabel \"Effects volume: 0%\" 10\n"
-                             "swipe " + PointOf(size, 300, -95) + " " + PointOf(size, 0, -95) + " 12\n"
+                             "swipe " + PointOf(size, 300, -95) + " " + PointOf(size, 215, -95) + " 12\n"
                              "until text MusicVolumeLabel \"Music volume: 50%\" 10\n";
   EXPECT_EQ(CheckLayout("", script, size, "sound-panel"), "");
 }
