@@ -679,7 +679,8 @@ quit
   std::string why;
   for (VirtualDisplay& display : displays) ASSERT_TRUE(display.Start(why)) << why;
   const std::vector<std::pair<std::string, std::string>> environment = {
-      {"TOWERS_MATCH_DIRECTORY", "127.0.0.1:" + std::to_string(directory.listenPort())}, {"TOWERS_GAME_PORT", "0"}};
+      {"TOWERS_MATCH_DIRECTORY", "127.0.0.1:" + std::to_string(directory.listenPort())}, {"TOWERS_GAME_PORT", "0"},
+      {"TOWERS_GAME_ADDRESS", "127.0.0.1"}};
   struct Window {
     std::string name;
     pid_t pid = -1;
