@@ -742,6 +742,18 @@ quit
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  // A stall: where each program's threads stood (when gdb is at hand), so
+  // that the next look finds what held its frames.
+  if (!(windows[0].done && windows[1].done) && OnPath("gdb")) {
+    std::string stacks;
+    for (const Window& w : windows) {
+      if (w.done) continue;
+      stacks += "\n" + w.name + "'s threads:\n" +
+                RunForOutput({"gdb", "-p", std::to_string(w.pid), "-batch", "-ex", "thread apply all bt 16"}, "",
+                             root / (w.name + ".stacks"), 60);
+    }
+    ADD_FAILURE() << "stalled" << where() << stacks;
+  }
   ASSERT_TRUE(windows[0].done && windows[1].done)
       << "the journey did not end within " << kBound.count() << " s" << where();
   for (const Window& w : windows) {
