@@ -160,6 +160,11 @@ TEST_F(HostilePeerTest, ConnectionsBeyondTheSeatsAreRefusedWithoutDisturbingTheM
   }
   EXPECT_TRUE(late.closedByPeer);
   EXPECT_TRUE(log.Contains("every seat is taken"));
+  // Told why in words before the close.
+  bool told = false;
+  for (const std::vector<uint8_t>& frame : late.frames)
+    told = told || std::string(frame.begin(), frame.end()).find("the match is full") != std::string::npos;
+  EXPECT_TRUE(told);
   // A second guest device that joins as the first did.
   Side intruder("intruder");
   testing::PrepareOnlineSide(intruder, false, "Online/HostilePlayer");

@@ -23,6 +23,7 @@
 #include "platform/core/scene.h"
 #include "platform/crypto/digest.h"
 #include "platform/net/dns.h"
+#include "platform/net/refusal.h"
 
 namespace game {
 
@@ -94,6 +95,7 @@ struct SearchFlags {
   bool opponentMissing = false;
   bool ratingReady = false;
   std::string failure;
+  std::string notice;
 };
 SearchFlags& Flags() { return platform::Device::Current().State<SearchFlags>(); }
 }  // namespace
@@ -106,11 +108,13 @@ bool& OnlineMatchmaker::startHandled() { return Flags().startHandled; }
 bool& OnlineMatchmaker::opponentMissing() { return Flags().opponentMissing; }
 bool& OnlineMatchmaker::ratingReady() { return Flags().ratingReady; }
 std::string& OnlineMatchmaker::searchFailure() { return Flags().failure; }
+std::string& OnlineMatchmaker::searchNotice() { return Flags().notice; }
 
 void OnlineMatchmaker::ClearSearchFlags() {
   matchMakerStarted() = listRequested() = bothPlayersSeen() = startHandled() = false;
   opponentMissing() = ratingReady() = false;
   searchFailure().clear();
+  searchNotice().clear();
 }
 
 void OnlineMatchmaker::SearchFailed(const std::string& why) {
@@ -154,6 +158,7 @@ void OnlineMatchmaker::Update() {
   if (LeaveCheck()) return;
   RetryJoin();
   if (Get(mm::kFindRequestKey) == mm::kFindRequested) FindMatch();
+  YieldToEarlierMatch();
   WatchPlayers();
   OnlineStart();
 }
@@ -314,10 +319,15 @@ void OnlineMatchmaker::ChooseMatch() {
       return;
     }
     Log("creating " + name);
+    const bool publicMatch = !privateMatch;
     matchMaker->CreateMatch(name, 2, true, "", publicAddress, privateAddress, 0, kRequestDomain,
-                            [this](bool ok, const std::string& info, const platform::MatchInfo& mi) {
+                            [this, publicMatch](bool ok, const std::string& info, const platform::MatchInfo& mi) {
                               if (!ok) return SearchFailed(info);
                               OnMatchCreate(ok, info, mi);
+                              if (publicMatch) {
+                                createdAt_ = Now();
+                                relistAt_ = createdAt_;
+                              }
                             });
   };
   if (privateMatch) {
@@ -343,10 +353,54 @@ void OnlineMatchmaker::ChooseMatch() {
   }
 }
 
+void OnlineMatchmaker::YieldToEarlierMatch() {
+  if (!relistAt_.has_value() || relisting_ || Now() < *relistAt_) return;
+  const bool alone = Get(config::kNetworkRoleKey) == config::kHostRole && matchInfo.has_value() &&
+                     matchMaker != nullptr && !bothPlayersSeen() && PlayerObjects() < 2;
+  if (!alone || std::chrono::duration<double>(Now() - createdAt_).count() > kYieldWindowSeconds) {
+    relistAt_.reset();
+    return;
+  }
+  relisting_ = true;
+  platform::Ref<OnlineMatchmaker> self(this);
+  matchMaker->ListMatches(
+      0, kListPageSize, "", true, 0, kRequestDomain,
+      [self](bool ok, const std::string&, const std::vector<platform::MatchInfoSnapshot>& list) {
+        if (self == nullptr) return;
+        OnlineMatchmaker& m = *self;
+        m.relisting_ = false;
+        m.relistAt_ = Now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(kRelistSeconds));
+        // Still alone in a match of its own, the guest not yet come?
+        if (!ok || !m.matchInfo.has_value() || m.matchMaker == nullptr || bothPlayersSeen() || PlayerObjects() >= 2 ||
+            Get(config::kNetworkRoleKey) != config::kHostRole)
+          return;
+        const platform::NetworkID own = m.matchInfo->networkId;
+        const std::string version = platform::Application::version();
+        std::vector<platform::MatchInfoSnapshot> earlier;
+        for (const platform::MatchInfoSnapshot& e : list) {
+          if (e.networkId >= own || e.name.find(mm::kPrivateTag) != std::string::npos || e.name.rfind(version, 0) != 0)
+            continue;
+          if (std::find(m.failedEntries_.begin(), m.failedEntries_.end(), e.networkId) != m.failedEntries_.end())
+            continue;
+          earlier.push_back(e);
+        }
+        if (earlier.empty()) return;
+        Log("another device made its match first: this one is withdrawn and that one joined");
+        m.relistAt_.reset();
+        m.matchMaker->DestroyMatch(own, kRequestDomain, [](bool, const std::string&) {});
+        m.StopHost();
+        m.matchInfo.reset();
+        m.matches = earlier;
+        m.ChooseMatch();
+      });
+}
+
 void OnlineMatchmaker::WatchPlayers() {
   const int count = PlayerObjects();
   if (count == 2 && !bothPlayersSeen()) {
     Log("both players are here");
+    searchNotice().clear();
     Set(mm::kGameModeKey, mm::kOnlineGameMode);
     if (platform::PlayerPrefs::GetString(S(mm::kSoundSwitchKey)) == app::prefs::kTrue &&
         platform::RuntimeManager::HasEvent(S(mm::kPairingSound))) {
@@ -422,6 +476,8 @@ void OnlineMatchmaker::Leave() {
   hostReached_ = false;
   joinRetries_ = 0;
   joinRetryAt_.reset();
+  relistAt_.reset();
+  relisting_ = false;
   failedEntries_.clear();
   ClearSearchFlags();
   for (const auto& object : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
@@ -469,6 +525,14 @@ void OnlineMatchmaker::OnClientConnect(platform::ConnectionPtr conn) {
 void OnlineMatchmaker::OnClientDisconnect(platform::ConnectionPtr conn) {
   platform::NetworkManager::OnClientDisconnect(conn);
   Log("disconnected from the host");
+  // A host whose seats were taken says so before it closes: the person is
+  // told at once, and the search goes on with the other listed matches.
+  if (!platform::HostRefusal().empty() && matchInfo.has_value() && !bothPlayersSeen() &&
+      Get(config::kNetworkRoleKey) == config::kClientRole) {
+    searchNotice() = "That match was full: looking for another";
+    EntryFailed(matchInfo->networkId, platform::HostRefusal());
+    return;
+  }
   if (hostReached_ || !matchInfo.has_value() || Get(config::kNetworkRoleKey) != config::kClientRole) return;
   if (joinRetries_ >= kJoinRetries) {
     Log("the host did not take the connection; no further try");

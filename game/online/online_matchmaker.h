@@ -43,6 +43,9 @@ class OnlineMatchmaker : public platform::NetworkManager {
   // on): the match directory could not be reached, or it refused the
   // match. The pre-match screen shows it and offers the way back.
   static std::string& searchFailure();
+  // What the person is told while the search goes on (a joined match that
+  // turned out full), in words; empty when there is nothing to say.
+  static std::string& searchNotice();
   // Clears the flags and the failure (the leave path, also the
   // controller's forfeit).
   static void ClearSearchFlags();
@@ -60,6 +63,13 @@ class OnlineMatchmaker : public platform::NetworkManager {
   static constexpr double kJoinRetrySeconds = 0.5;
   static constexpr std::size_t kEntriesTried = 3;
   void OnServerDisconnect(platform::ConnectionPtr conn) override;
+  // Two devices that search at once both find nothing and both create a
+  // public match: each looks at the list again, kRelistSeconds apart, for
+  // kYieldWindowSeconds after its match was made while no guest has come,
+  // and the one whose match was listed later (the higher network
+  // identifier) withdraws it and joins the earlier one.
+  static constexpr double kRelistSeconds = 1.0;
+  static constexpr double kYieldWindowSeconds = 15.0;
   void OnScoresLoaded(const std::vector<platform::IScore>& scores);
 
   // The device's last local address; a fixed loopback text when the host
@@ -91,6 +101,7 @@ class OnlineMatchmaker : public platform::NetworkManager {
   void OnlineStart();
   void Leave();
   void RetryJoin();
+  void YieldToEarlierMatch();
   // The search cannot go on: said once, and no further request is made.
   void SearchFailed(const std::string& why);
   // The joined entry could not be joined or its host not reached.
@@ -99,6 +110,11 @@ class OnlineMatchmaker : public platform::NetworkManager {
   bool hostReached_ = false;
   int joinRetries_ = 0;
   std::optional<std::chrono::steady_clock::time_point> joinRetryAt_;
+  // Of the public match this device made: when, and the next look at the
+  // list (none while one is asked for, or once the window is over).
+  std::chrono::steady_clock::time_point createdAt_{};
+  std::optional<std::chrono::steady_clock::time_point> relistAt_;
+  bool relisting_ = false;
 };
 
 }  // namespace game

@@ -196,6 +196,58 @@ TEST_F(MatchmakerTest, AGuestMovesOnFromMatchesItCannotReachAndIsToldAfterABound
   platform::NetworkTransport::UseMemoryNetwork(nullptr);
 }
 
+// Two devices that ask at once both find the list empty and both make a
+// match. The one whose match was listed later withdraws it and joins the
+// earlier one; the earlier keeps its match whatever comes after it.
+TEST_F(MatchmakerTest, OfTwoMatchesMadeAtOnceTheLaterIsWithdrawnAndItsMakerJoinsTheEarlier) {
+  auto clock = std::chrono::steady_clock::now();
+  OnlineMatchmaker::SetClock([&clock] { return clock; });
+  m->rating = 1500;
+  OnlineMatchmaker::ratingReady() = true;
+  for (const bool otherFirst : {true, false}) {
+    SCOPED_TRACE(otherFirst ? "the other match listed first" : "this match listed first");
+    OnlineMatchmaker::ClearSearchFlags();
+    m->matchInfo.reset();
+    m->StopClient();
+    m->StopHost();
+    Set(config::kNetworkRoleKey, "");
+    const int other = directory->NewClient();
+    auto createOther = [&] {
+      ASSERT_TRUE(directory->Create(other, OnlineMatchmaker::PublicMatchName("other", "1500"), 2, true, "", "127.0.0.1",
+                                    7450, 0, 1)
+                      .success);
+    };
+    if (otherFirst) createOther();
+    // This device's list was answered before the other match was made.
+    const std::string decided = Decide({});
+    ASSERT_NE(decided.find("creating "), std::string::npos) << decided;
+    for (int i = 0; i < 10 && !m->matchInfo.has_value(); ++i) platform::Engine::Step();
+    ASSERT_TRUE(m->matchInfo.has_value());
+    const platform::NetworkID own = m->matchInfo->networkId;
+    if (!otherFirst) createOther();
+    classlib::LogCapture log;
+    // Until it joins (the joined match has nobody listening: what follows
+    // is the other test's).
+    for (int i = 0; i < 40 && !log.Contains("joining "); ++i) {
+      platform::Engine::Step();
+      clock += std::chrono::milliseconds(100);
+    }
+    if (otherFirst) {
+      EXPECT_TRUE(log.Contains("this one is withdrawn")) << "no withdrawal";
+      EXPECT_TRUE(log.Contains("joining ")) << "the earlier match was not joined";
+      EXPECT_EQ(Get(config::kNetworkRoleKey), config::kClientRole);
+      EXPECT_FALSE(directory->IsListed(own));
+    } else {
+      EXPECT_FALSE(log.Contains("this one is withdrawn"));
+      EXPECT_EQ(Get(config::kNetworkRoleKey), config::kHostRole);
+      EXPECT_TRUE(directory->IsListed(own));
+    }
+    directory->DropClient(other);
+  }
+  m->StopClient();
+  m->StopHost();
+}
+
 TEST_F(MatchmakerTest, AnOpponentAwayForMoreThanThirtySecondsEndsTheMatchOnTheNextFrame) {
   auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
   OnlineMatchmaker::SetClock([&now] { return now; });
@@ -334,6 +386,53 @@ TEST(MatchmakerJoinTest, AConnectionTheHostDidNotTakeIsTriedAgainWithinABound) {
       }
     });
   OnlineMatchmaker::SetClock(nullptr);
+}
+
+// A host whose seats are taken says so before it closes the connection: the
+// guest's person is told at once, in words, and the search goes on.
+TEST(MatchmakerJoinTest, AGuestThatFindsTheMatchFullIsToldAndSearchesOn) {
+  platform::net::MemoryNetwork network;
+  constexpr int kPort = 7432;
+  platform::testing::ScopedDevice host("host"), guest("guest");
+  host->Run([&] {
+    platform::NetworkTransport::UseMemoryNetwork(&network);
+    auto m = platform::GameObject::New("Host")->AddComponent<platform::NetworkManager>();
+    m->autoCreatePlayer = false;
+    m->networkPort = kPort;
+    m->maxConnections = 0;  // every seat taken
+    m->StartHost();
+  });
+  auto directory = std::make_shared<platform::MatchDirectory>();
+  classlib::LogCapture log;
+  const platform::Ref<OnlineMatchmaker> m = guest->Run([&] {
+    platform::NetworkTransport::UseMemoryNetwork(&network);
+    platform::NetworkMatch::UseDirectory(directory);
+    OnlineMatchmaker::ClearSearchFlags();
+    Set(config::kNetworkRoleKey, config::kClientRole);
+    Set(mm::kFindRequestKey, mm::kFindTaken);
+    auto m = platform::GameObject::New("Matchmaker")->AddComponent<OnlineMatchmaker>();
+    m->StartMatchMaker();
+    platform::MatchInfo info;
+    info.networkId = 5;
+    info.address = "127.0.0.1";
+    info.port = kPort;
+    m->OnMatchJoined(true, "", info);
+    return m;
+  });
+  for (int i = 0; i < 40 && guest->Run([] { return OnlineMatchmaker::searchNotice().empty(); }); ++i) {
+    host->Step();
+    guest->Step();
+  }
+  guest->Run([&] {
+    EXPECT_NE(OnlineMatchmaker::searchNotice().find("full"), std::string::npos) << OnlineMatchmaker::searchNotice();
+    EXPECT_TRUE(OnlineMatchmaker::searchFailure().empty()) << OnlineMatchmaker::searchFailure();
+    EXPECT_TRUE(log.Contains("moving on from a match that could not be joined"));
+    m->StopClient();
+    platform::NetworkMatch::UseDirectory(nullptr);
+  });
+  host->Run([] {
+    if (platform::NetworkManager* n = platform::NetworkManager::singleton()) n->StopHost();
+  });
 }
 
 }  // namespace

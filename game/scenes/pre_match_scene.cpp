@@ -36,6 +36,12 @@ class FinderStatusShow : public platform::MonoBehaviour {
     if (label == nullptr) return;
     const bool waiting = GameObject::FindGameObjectsWithTag(std::string(config::kPlayerTag)).size() < 2;
     if (label->enabled() != waiting) label->set_enabled(waiting);
+    // A notice of the finder (a joined match was full) stands in place of
+    // the searching text until the search has found the other player.
+    const std::string& notice = OnlineMatchmaker::searchNotice();
+    if (const Ref<AnimatedStatusText> cycling = gameObject()->GetComponent<AnimatedStatusText>())
+      if (cycling->enabled() != notice.empty()) cycling->set_enabled(notice.empty());
+    if (!notice.empty() && label->text() != notice) label->set_text(notice);
   }
 };
 
@@ -136,6 +142,10 @@ void BuildPreMatchScene() {
       platform::Debug::LogWarning("TOWERS_GAME_PORT is not a port number from 0 to 65535; the usual port is used");
     }
   }
+  // The local address it listens on: TOWERS_GAME_ADDRESS when set (a host
+  // for this machine alone: 127.0.0.1), every local address otherwise.
+  if (const char* address = std::getenv("TOWERS_GAME_ADDRESS"); address != nullptr && *address != '\0')
+    finder->serverBindAddress = address;
 }
 
 void RegisterPreMatchScene() {

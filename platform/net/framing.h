@@ -15,6 +15,11 @@ namespace platform::net {
 
 inline constexpr size_t kMaxFrameSize = 32767;
 inline constexpr size_t kFrameHeaderSize = 2;
+// A frame of this one byte says only "still here": a transport that keeps
+// its connections alive sends it while it has nothing else to send and hands
+// it to nobody (every network message is longer).
+inline constexpr uint8_t kKeepAliveByte = 0;
+inline bool IsKeepAlive(std::span<const uint8_t> frame) { return frame.size() == 1 && frame[0] == kKeepAliveByte; }
 
 // Appends the framed payload to `out`. Returns false (and appends nothing)
 // when the payload is empty or longer than kMaxFrameSize.

@@ -36,6 +36,8 @@ struct NetState {
   std::unique_ptr<NetworkClient> client;
   bool clientActive = false;
   bool clientReady = false;
+  // Why the host closed the client's connection, when it said so first.
+  std::string hostRefusal;
   ConnectionPtr readyConnection;
   std::map<uint32_t, Ref<NetworkIdentity>> clientObjects;
   std::vector<PlayerController> localPlayers;

@@ -14,6 +14,7 @@
 #include "platform/net/memory_transport.h"
 #include "platform/net/net_state.h"
 #include "platform/net/network_manager.h"
+#include "platform/net/refusal.h"
 #include "platform/net/tcp_transport.h"
 
 namespace platform {
@@ -38,6 +39,27 @@ constexpr size_t kMaxClientObjects = 4096;
 // A peer's refused messages are logged within a budget: a flood of them
 // makes a summary, not a line each.
 constexpr int kRefusalLines = 100;
+
+// The host's last word to a connection it closes: why, in words.
+constexpr int16_t kRefusedMsg = 40;
+
+// Over TCP a connection says it is still there once a second when it has
+// nothing to send, and one from which nothing came for this long ends: a cut
+// connection or a peer that hangs gives no close.
+constexpr int kKeepAliveMs = 1000;
+constexpr int kSilenceMs = 15000;
+
+// What a guest that comes after the seats are taken is told.
+constexpr const char* kSeatsTakenText = "the match is full: another player has taken its seat";
+
+// The host's last word to a connection it is about to close.
+void SendRefusal(net::Transport& transport, int connection, const std::string& why) {
+  NetworkWriter w;
+  w.StartMessage(kRefusedMsg);
+  w.Write(why);
+  w.FinishMessage();
+  transport.Send(connection, w.AsArraySegment());
+}
 
 void Refuse(const std::string& from, const std::string& why) {
   auto& s = NetState::Current();
@@ -498,6 +520,7 @@ void NetworkLayer::HandleServerMessage(NetState& s, const ConnectionPtr& conn, s
             int joined = 0;
             for (auto& [id, other] : s.serverConnections) joined += other->joinOrder != 0;
             if (joined >= s.manager->maxConnections) {
+              if (s.serverTransport) SendRefusal(*s.serverTransport, conn->transportConnection_, kSeatsTakenText);
               CloseServerConnection(s, conn, "every seat is taken");
               return;
             }
@@ -691,6 +714,13 @@ void NetworkLayer::HandleClientMessage(NetState& s, const ConnectionPtr& conn, s
         s.clientReady = false;
         if (s.manager) s.manager->OnClientNotReady(conn);
         return;
+      case kRefusedMsg: {
+        std::string why = r.ReadString();
+        if (why.size() > 200) why.resize(200);
+        Debug::LogWarning("Network: the host closes the connection: " + why);
+        s.hostRefusal = why;
+        return;
+      }
       case MsgType::Scene: {
         const std::string name = r.ReadString();
         if (local) return;  // the host loads it itself
@@ -798,6 +828,7 @@ void NetworkLayer::ProcessMessages(NetState& s) {
             if (!s.refusalLog)
               s.refusalLog = std::make_shared<classlib::LogBudget>("Network: refused messages", kRefusalLines);
             s.refusalLog->Write(classlib::LogLevel::Warning, "Network: a connection is refused: every seat is taken");
+            SendRefusal(*s.serverTransport, ev.connectionId, kSeatsTakenText);
             s.serverTransport->Disconnect(ev.connectionId);
             break;
           }
@@ -1127,6 +1158,7 @@ void NetworkClient::Connect(const std::string& address, uint16_t port) {
     Debug::LogError("NetworkClient: the transport is shut down; call NetworkTransport.Init first");
     return;
   }
+  s.hostRefusal.clear();
   transport_ = NetworkTransport::MakeTransport();
   if (auto* tcp = dynamic_cast<net::TcpTransport*>(transport_.get()); tcp && s.manager)
     tcp->set_connectTimeoutMs(static_cast<int>(s.manager->connectionConfig.ConnectTimeout));
@@ -1281,8 +1313,12 @@ void NetworkTransport::UseMemoryNetwork(net::MemoryNetwork* network) { NetState:
 std::unique_ptr<net::Transport> NetworkTransport::MakeTransport() {
   auto& s = NetState::Current();
   if (s.memoryNetwork) return std::make_unique<net::MemoryTransport>(*s.memoryNetwork);
-  return std::make_unique<net::TcpTransport>();
+  auto tcp = std::make_unique<net::TcpTransport>();
+  tcp->set_keepAlive(kKeepAliveMs, kSilenceMs);
+  return tcp;
 }
+
+const std::string& HostRefusal() { return NetState::Current().hostRefusal; }
 
 int LogFilter::currentLogLevel() { return NetState::Current().logLevel; }
 void LogFilter::set_currentLogLevel(int level) { NetState::Current().logLevel = level; }

@@ -94,7 +94,8 @@ class RawTcpPeer {
       decoder_.Feed({buffer, static_cast<size_t>(n)});
     }
     std::vector<uint8_t> frame;
-    while (decoder_.Next(frame)) frames.push_back(frame);
+    while (decoder_.Next(frame))
+      if (!net::IsKeepAlive(frame)) frames.push_back(frame);
   }
   void Close() {
     if (fd_ >= 0) ::close(fd_);

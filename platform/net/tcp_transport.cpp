@@ -180,6 +180,7 @@ NetworkError TcpTransport::Send(int connectionId, std::span<const uint8_t> messa
     return NetworkError::NoResources;
   }
   AppendFrame(c.out, message);
+  c.lastSent = std::chrono::steady_clock::now();
   if (!c.connecting) Flush(c);  // errors show at the next poll
   return NetworkError::Ok;
 }
@@ -227,6 +228,7 @@ void TcpTransport::Poll(std::vector<TransportEvent>& events) {
     auto c = std::make_unique<Connection>();
     c->fd = fd;
     c->peer = AddressText(reinterpret_cast<sockaddr*>(&peer));
+    c->lastHeard = c->lastSent = std::chrono::steady_clock::now();
     const int id = nextId_++;
     connections_[id] = std::move(c);
     TransportEvent ev;
@@ -259,6 +261,7 @@ void TcpTransport::Poll(std::vector<TransportEvent>& events) {
       }
       if (ready > 0 && soError == 0) {
         c.connecting = false;
+        c.lastHeard = c.lastSent = now;
         TransportEvent ev;
         ev.kind = TransportEvent::Kind::Connected;
         ev.connectionId = id;
@@ -282,6 +285,7 @@ void TcpTransport::Poll(std::vector<TransportEvent>& events) {
       const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
       if (n > 0) {
         readThisPoll += static_cast<size_t>(n);
+        c.lastHeard = now;
         if (!c.decoder.Feed({buffer, static_cast<size_t>(n)})) break;
         continue;
       }
@@ -294,6 +298,7 @@ void TcpTransport::Poll(std::vector<TransportEvent>& events) {
       break;
     }
     while (c.decoder.Next(frame)) {
+      if (keepAliveMs_ > 0 && IsKeepAlive(frame)) continue;
       TransportEvent ev;
       ev.kind = TransportEvent::Kind::Data;
       ev.connectionId = id;
@@ -309,6 +314,17 @@ void TcpTransport::Poll(std::vector<TransportEvent>& events) {
     if (closed) {
       End(id, closeError, events);
       continue;
+    }
+    if (silenceMs_ > 0 && now - c.lastHeard >= std::chrono::milliseconds(silenceMs_)) {
+      classlib::Log::Warning("Network: nothing heard from " + c.peer + " for " + std::to_string(silenceMs_ / 1000) +
+                             " s; the connection is closed");
+      End(id, NetworkError::Timeout, events);
+      continue;
+    }
+    if (keepAliveMs_ > 0 && now - c.lastSent >= std::chrono::milliseconds(keepAliveMs_) && c.outStart == c.out.size()) {
+      const uint8_t alive[1] = {kKeepAliveByte};
+      AppendFrame(c.out, alive);
+      c.lastSent = now;
     }
     if (!Flush(c)) End(id, NetworkError::Timeout, events);
   }

@@ -44,6 +44,15 @@ class TcpTransport final : public Transport {
   void Wait(int timeoutMs);
 
   void set_connectTimeoutMs(int ms) { connectTimeoutMs_ = ms > 0 ? ms : 1; }
+  // Keeps connections alive and finds those that went silent: a connection
+  // sends a keep-alive frame when it has sent nothing for `intervalMs`, and
+  // one that has received nothing (no frame, no keep-alive) for `silenceMs`
+  // ends with Timeout, as a cut cable or a peer that hangs gives no close.
+  // Both ends must keep alive (0, the default: off).
+  void set_keepAlive(int intervalMs, int silenceMs) {
+    keepAliveMs_ = intervalMs > 0 ? intervalMs : 0;
+    silenceMs_ = silenceMs > 0 ? silenceMs : 0;
+  }
   // The queued bytes per connection beyond which Send refuses (default
   // kMaxQueuedBytes).
   void set_maxQueuedBytes(size_t bytes) { maxQueuedBytes_ = bytes > 0 ? bytes : 1; }
@@ -68,6 +77,7 @@ class TcpTransport final : public Transport {
     // The peer stopped reading and the queue passed its limit: the connection
     // is closed at the next poll.
     bool overfull = false;
+    std::chrono::steady_clock::time_point lastHeard, lastSent;
   };
 
   bool StartAttempt(Connection& c);
@@ -79,6 +89,7 @@ class TcpTransport final : public Transport {
   int nextId_ = 1;
   int connectTimeoutMs_ = kDefaultConnectTimeoutMs;
   size_t maxQueuedBytes_ = kMaxQueuedBytes;
+  int keepAliveMs_ = 0, silenceMs_ = 0;
   std::map<int, std::unique_ptr<Connection>> connections_;
 };
 

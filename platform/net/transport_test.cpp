@@ -236,6 +236,53 @@ TEST(TcpTransportLimits, APeerThatDoesNotReadIsClosedOnceItsQueueIsFull) {
   ::close(fd);
 }
 
+// Kept alive, a quiet connection lasts past the silence limit and the
+// keep-alive frames reach nobody; once one end stops (it hangs: no close, no
+// bytes), the other ends the connection as timed out, after the limit.
+TEST(TcpTransportLimits, AQuietConnectionIsKeptAliveAndASilentPeerIsDropped) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kSilenceMs = 2000;
+  TcpTransport server, client;
+  for (TcpTransport* t : {&server, &client}) t->set_keepAlive(50, kSilenceMs);
+  ASSERT_EQ(server.Listen("127.0.0.1", 0), NetworkError::Ok);
+  NetworkError error = NetworkError::Ok;
+  const int outgoing = client.Connect("127.0.0.1", server.listenPort(), error);
+  ASSERT_NE(outgoing, 0);
+  std::vector<TransportEvent> events;
+  int incoming = 0;
+  bool ended = false, data = false;
+  auto pollBoth = [&](bool clientToo) {
+    events.clear();
+    server.Poll(events);
+    if (clientToo) client.Poll(events);
+    for (const TransportEvent& e : events) {
+      if (e.kind == Kind::Connected && incoming == 0) incoming = e.connectionId;
+      ended = ended || e.kind == Kind::Disconnected;
+      data = data || e.kind == Kind::Data;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  };
+  for (const auto until = Clock::now() + std::chrono::milliseconds(kSilenceMs * 5 / 4); Clock::now() < until;)
+    pollBoth(true);
+  ASSERT_NE(incoming, 0);
+  EXPECT_FALSE(ended) << "a connection kept alive ended";
+  EXPECT_FALSE(data) << "a keep-alive frame was handed on as a message";
+  // The client hangs.
+  classlib::LogCapture log;
+  const auto stopped = Clock::now();
+  TransportEvent last;
+  while (!ended && Clock::now() - stopped < std::chrono::seconds(20)) {
+    pollBoth(false);
+    for (const TransportEvent& e : events)
+      if (e.kind == Kind::Disconnected) last = e;
+  }
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(last.connectionId, incoming);
+  EXPECT_EQ(last.error, NetworkError::Timeout);
+  EXPECT_GE(Clock::now() - stopped, std::chrono::milliseconds(kSilenceMs - 100));
+  EXPECT_TRUE(log.Contains("nothing heard from"));
+}
+
 // The in-process network's delay: what is sent toward the held ends waits
 // through that many of the receiver's polls, in order, then arrives; the
 // other way is not held; a close behind held bytes comes after them; the

@@ -2,16 +2,19 @@
 // a script of a person's taps, meet through a match directory on loopback
 // (port 0, and the host's game port 0): by a quick match, or by a friend
 // match whose code the creator's program shows and the joiner types. A
-// table of journeys: the pairing into the match, either person leaving on
-// the pre-match screens, a program that ends in the match and one killed
-// there. The one who stays is told
-// in words (the online menu's popup) within a few seconds, and no program
-// waits without end.
+// table of journeys: the pairing into the match (also when both ask for a
+// quick match at the same moment), either person leaving on the pre-match
+// screens, from the running match's options or from the end panel, a whole
+// match rated on both sides, a program that ends in the match, one killed
+// there and one that stops answering there. The one who stays is told in
+// words (the online menu's popup) within a bound, and no program waits
+// without end.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -110,6 +113,7 @@ Program Spawn(const std::string& name, const std::string& folder, const std::str
     if (clockSecond >= 0) setenv("TOWERS_PAIR_SECOND", std::to_string(clockSecond).c_str(), 1);
     setenv("TOWERS_MATCH_DIRECTORY", ("127.0.0.1:" + std::to_string(directoryPort)).c_str(), 1);
     setenv("TOWERS_GAME_PORT", "0", 1);
+    setenv("TOWERS_GAME_ADDRESS", "127.0.0.1", 1);
     execl("/proc/self/exe", "game_app_tests", "--gtest_filter=OnlinePairSeat.Run", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -131,6 +135,7 @@ wait 300
 echo step online menu
 )";
 constexpr const char* kQuick = R"(tap QuickMatch
+echo step quick
 until scene PreMatch 300
 )";
 constexpr const char* kCreate = R"(tap FriendMatch
@@ -193,6 +198,11 @@ std::string Join(std::initializer_list<const char*> parts) {
   return s;
 }
 
+// How a journey's leaver goes: by the screens (its script says "step
+// left"), its program killed, or its program stopped (its connection open
+// and silent, as when the network is cut or the program hangs).
+enum class Goes { ByTheScreens, Killed, Stopped };
+
 struct Journey {
   const char* name;
   bool friendMatch;
@@ -200,7 +210,12 @@ struct Journey {
   std::string first, second;  // the first program's script (the host), the second's
   // Who ends it early (1 the first, 2 the second, 0 nobody) and how.
   int leaver;
-  bool killed;
+  Goes goes = Goes::ByTheScreens;
+  // Both programs start at once and ask for a quick match at once: the
+  // directory answers neither until both have asked (within its answer
+  // time), so that both find no match listed.
+  bool together = false;
+  double toldWithin = 15.0;  // seconds from the leave to the words
 };
 
 class OnlinePairsJourney : public ::testing::TestWithParam<Journey> {};
@@ -217,10 +232,27 @@ TEST_P(OnlinePairsJourney, BothProgramsEndAndTheOneWhoStaysIsToldInWords) {
   const auto start = Clock::now();
   Program programs[2];
   programs[0] = Spawn("first", folder, j.first, directory.listenPort(), 1, j.friendMatch ? codeFile : "", j.clockSecond);
-  Clock::time_point left{};
-  constexpr auto kBound = std::chrono::seconds(120);
+  if (j.together) programs[1] = Spawn("second", folder, j.second, directory.listenPort(), 2);
+  Clock::time_point left{}, firstAsked{}, bothAsked{};
+  std::size_t mostMatches = 0;
+  constexpr auto kBound = std::chrono::seconds(150);
   while (!(programs[0].done && programs[1].done) && Clock::now() - start < kBound) {
-    directory.Poll();
+    // Held together: the directory waits for both requests (at most 3 s).
+    // Held together: the directory answers nobody until both have asked
+    // (a second after both taps, at most 3.5 s after the first: its
+    // answers are awaited 5 s).
+    bool hold = false;
+    if (j.together) {
+      const bool a = programs[0].Printed("step quick"), b = programs[1].Printed("step quick");
+      if (firstAsked == Clock::time_point{} && (a || b)) firstAsked = Clock::now();
+      if (bothAsked == Clock::time_point{} && a && b) bothAsked = Clock::now();
+      const auto now = Clock::now();
+      hold = firstAsked == Clock::time_point{} ||
+             ((bothAsked == Clock::time_point{} || now - bothAsked < std::chrono::seconds(1)) &&
+              now - firstAsked < std::chrono::milliseconds(3500));
+    }
+    if (!hold) directory.Poll();
+    mostMatches = std::max(mostMatches, directory.directory().matchCount());
     // The second person starts once the first one's match is listed (a
     // friend match: once its code is made, and types it).
     if (programs[1].pid < 0 && directory.directory().matchCount() == 1) {
@@ -235,27 +267,34 @@ TEST_P(OnlinePairsJourney, BothProgramsEndAndTheOneWhoStaysIsToldInWords) {
     for (Program& p : programs) {
       if (p.pid > 0 && !p.done) p.done = waitpid(p.pid, &p.status, WNOHANG) == p.pid;
     }
-    if (j.killed && left == Clock::time_point{} && programs[1].pid > 0 && programs[1].Printed("step in the match") &&
-        programs[0].Printed("step in the match")) {
-      kill(programs[j.leaver - 1].pid, SIGKILL);
+    if (j.goes != Goes::ByTheScreens && left == Clock::time_point{} && programs[1].pid > 0 &&
+        programs[1].Printed("step in the match") && programs[0].Printed("step in the match")) {
+      kill(programs[j.leaver - 1].pid, j.goes == Goes::Killed ? SIGKILL : SIGSTOP);
       left = Clock::now();
     }
-    if (!j.killed && j.leaver > 0 && left == Clock::time_point{} && programs[j.leaver - 1].pid > 0 &&
+    // A stopped program is done for this journey once the other has ended.
+    if (j.goes == Goes::Stopped && left != Clock::time_point{} && programs[2 - j.leaver].done) break;
+    if (j.goes == Goes::ByTheScreens && j.leaver > 0 && left == Clock::time_point{} && programs[j.leaver - 1].pid > 0 &&
         programs[j.leaver - 1].Printed("step left"))
       left = Clock::now();
     if (programs[0].done && programs[1].pid < 0) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   const auto ended = Clock::now();
-  for (Program& p : programs)
-    if (p.pid > 0 && !p.done) kill(p.pid, SIGKILL), waitpid(p.pid, &p.status, 0);
+  for (int i = 0; i < 2; ++i) {
+    Program& p = programs[i];
+    if (p.pid <= 0 || p.done) continue;
+    kill(p.pid, SIGKILL), waitpid(p.pid, &p.status, 0);
+    // The stopped program has done its part once the other has ended.
+    p.done = j.goes == Goes::Stopped && j.leaver == i + 1 && left != Clock::time_point{};
+  }
   std::string report;
   for (const Program& p : programs)
     report += "\n" + p.name + " stood after step '" + LastStep(p.Out()) + "'; it printed:\n" + p.Out();
   ASSERT_GT(programs[1].pid, 0) << "the first program's match never showed in the directory" << report;
   ASSERT_TRUE(programs[0].done && programs[1].done) << "a program did not end within " << kBound.count() << " s" << report;
   for (int i = 0; i < 2; ++i) {
-    if (j.killed && j.leaver == i + 1) continue;
+    if (j.goes != Goes::ByTheScreens && j.leaver == i + 1) continue;
     EXPECT_TRUE(WIFEXITED(programs[i].status) && WEXITSTATUS(programs[i].status) == 0) << programs[i].name << report;
   }
   if (j.leaver > 0) {
@@ -264,42 +303,86 @@ TEST_P(OnlinePairsJourney, BothProgramsEndAndTheOneWhoStaysIsToldInWords) {
     EXPECT_TRUE(stays.Printed("step told")) << report;
     // Told within a few seconds of the leave (the program's own bound is
     // its frames; this one is the person's).
-    EXPECT_LT(std::chrono::duration<double>(ended - left).count(), 15.0) << report;
+    EXPECT_LT(std::chrono::duration<double>(ended - left).count(), j.toldWithin) << report;
+  }
+  // Asked at once, both made a match, and still they met.
+  if (j.together) {
+    EXPECT_EQ(mostMatches, 2u) << "the two did not ask at once" << report;
   }
   std::printf("%s: %.1f s\n", j.name, std::chrono::duration<double>(ended - start).count());
 }
 
+// Leaving the running match from its options: the question, then Leave.
+constexpr const char* kLeavesByTheOptions = R"(until usable OptionsButton 2000
+tap OptionsButton
+wait 60
+tap Leave
+wait 60
+tap Confirm
+echo step left
+until scene Menu 20000
+)";
+constexpr const char* kLeavesBeforeTheCards = "seconds 1\ntap VariantLeave\necho step left\nuntil scene Menu 20000\n";
+// The match played to its end by this device's seat, and its end panel.
+constexpr const char* kPlaysToTheEnd = R"(play 1 200
+until object EndPanel(Clone) 6000
+seconds 1
+echo step end panel
+)";
 const Journey kJourneys[] = {
     // The guest leaves on the pre-match screen before any card is set up.
-    {"QuickMatchGuestLeavesBeforeTheCards", false, -1,
-     Join({kOnlineMenu, kQuick, kPaired, kTold}),
-     Join({kOnlineMenu, kQuick, kPaired, "seconds 1\ntap VariantLeave\necho step left\nuntil scene Menu 20000\n"}), 2,
-     false},
+    {"QuickMatchGuestLeavesBeforeTheCards", false, -1, Join({kOnlineMenu, kQuick, kPaired, kTold}),
+     Join({kOnlineMenu, kQuick, kPaired, kLeavesBeforeTheCards}), 2},
     // The host leaves from its card set-up (its variant screen is hidden,
     // its Leave is not).
-    {"QuickMatchHostLeavesFromTheCardSetUp", false, -1,
-     Join({kOnlineMenu, kQuick, kPaired, "seconds 1\ntap VariantLeave\necho step left\nuntil scene Menu 20000\n"}),
-     Join({kOnlineMenu, kQuick, kPaired, kTold}), 1, false},
+    {"QuickMatchHostLeavesFromTheCardSetUp", false, -1, Join({kOnlineMenu, kQuick, kPaired, kLeavesBeforeTheCards}),
+     Join({kOnlineMenu, kQuick, kPaired, kTold}), 1},
     // The guest leaves while choosing its card.
-    {"QuickMatchGuestLeavesWhileChoosing", false, -1,
-     Join({kOnlineMenu, kQuick, kPaired, kSetsUp, kTold}),
+    {"QuickMatchGuestLeavesWhileChoosing", false, -1, Join({kOnlineMenu, kQuick, kPaired, kSetsUp, kTold}),
      Join({kOnlineMenu, kQuick, kPaired, "until object ChoicePanel 200000\nseconds 0.5\ntap VariantLeave\necho step left\n"
                                          "until scene Menu 20000\n"}),
-     2, false},
+     2},
+    // Both ask for a quick match at the same moment and both find none
+    // listed: one of them withdraws its match and joins the other's.
+    {"QuickMatchBothAskAtOnce", false, -1, Join({kOnlineMenu, kQuick, kPaired, kLeavesBeforeTheCards}),
+     Join({kOnlineMenu, kQuick, kPaired, kTold}), 1, Goes::ByTheScreens, true},
+    // The guest leaves the running match from its options: the host is
+    // told, and each records the forfeit (a first rated match from 1500:
+    // the one who stays wins 20, the one who leaves loses 20).
+    {"QuickMatchGuestLeavesFromTheOptionsInTheMatch", false, -1,
+     Join({kOnlineMenu, kQuick, kPaired, kSetsUp, kInMatch, kTold,
+           "expect setting online.rating \"1520\"\nexpect setting online.ratedCount \"1\"\n"}),
+     Join({kOnlineMenu, kQuick, kPaired, kChooses, kInMatch, "seconds 2\n", kLeavesByTheOptions,
+           "expect setting online.rating \"1480\"\nexpect setting online.ratedCount \"1\"\n"}),
+     2},
+    // A whole match to its end on both sides, each rated once, both end
+    // panels shown; the host leaves from its panel and the guest, still on
+    // its own, is told.
+    {"QuickMatchPlayedToItsEndThenTheHostLeavesFromItsPanel", false, -1,
+     Join({kOnlineMenu, kQuick, kPaired, kSetsUp, kInMatch, kPlaysToTheEnd,
+           "until setting online.ratedCount \"1\" 600\ntap EndPanel(Clone)/Leave\necho step left\nuntil scene Menu 20000\n"}),
+     Join({kOnlineMenu, kQuick, kPaired, kChooses, kInMatch, kPlaysToTheEnd, "until setting online.ratedCount \"1\" 600\n",
+           kTold, "expect setting online.ratedCount \"1\"\n"}),
+     1},
     // Into the match; the guest's program is killed there.
     {"QuickMatchGuestKilledInTheMatch", false, -1, Join({kOnlineMenu, kQuick, kPaired, kSetsUp, kInMatch, kTold}),
-     Join({kOnlineMenu, kQuick, kPaired, kChooses, kInMatch, "seconds 600\n"}), 2, true},
+     Join({kOnlineMenu, kQuick, kPaired, kChooses, kInMatch, "seconds 600\n"}), 2, Goes::Killed},
+    // Into the match; the host's program stops (its connection stays open
+    // and says nothing): the guest is told once the silence passes its
+    // limit.
+    {"QuickMatchHostStopsAnsweringInTheMatch", false, -1,
+     Join({kOnlineMenu, kQuick, kPaired, kSetsUp, kInMatch, "seconds 600\n"}),
+     Join({kOnlineMenu, kQuick, kPaired, kChooses, kInMatch, kTold}), 1, Goes::Stopped, false, 30.0},
     // A friend match whose creator sets the cards up; the joiner's program
     // ends in the match, as when its window is closed.
     {"FriendMatchCreatorSetsUpJoinerQuitsInTheMatch", true, 8,
      Join({kOnlineMenu, kCreate, kPaired, kJoinerChooses, kSetsUp, kInMatch, kTold}),
-     Join({kOnlineMenu, kJoin, kPaired, kJoinerChooses, kChooses, kInMatch, "seconds 1\necho step left\nquit\n"}), 2,
-     false},
+     Join({kOnlineMenu, kJoin, kPaired, kJoinerChooses, kChooses, kInMatch, "seconds 1\necho step left\nquit\n"}), 2},
     // A friend match whose joiner sets the cards up (the creator chooses);
     // the creator's program is killed in the match.
     {"FriendMatchJoinerSetsUpCreatorKilledInTheMatch", true, 7,
      Join({kOnlineMenu, kCreate, kPaired, kJoinerSetsUp, kChooses, kInMatch, "seconds 600\n"}),
-     Join({kOnlineMenu, kJoin, kPaired, kJoinerSetsUp, kSetsUp, kInMatch, kTold}), 1, true},
+     Join({kOnlineMenu, kJoin, kPaired, kJoinerSetsUp, kSetsUp, kInMatch, kTold}), 1, Goes::Killed},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, OnlinePairsJourney, ::testing::ValuesIn(kJourneys),

@@ -679,7 +679,8 @@ quit
   std::string why;
   for (VirtualDisplay& display : displays) ASSERT_TRUE(display.Start(why)) << why;
   const std::vector<std::pair<std::string, std::string>> environment = {
-      {"TOWERS_MATCH_DIRECTORY", "127.0.0.1:" + std::to_string(directory.listenPort())}, {"TOWERS_GAME_PORT", "0"}};
+      {"TOWERS_MATCH_DIRECTORY", "127.0.0.1:" + std::to_string(directory.listenPort())}, {"TOWERS_GAME_PORT", "0"},
+      {"TOWERS_GAME_ADDRESS", "127.0.0.1"}};
   struct Window {
     std::string name;
     pid_t pid = -1;
@@ -740,6 +741,18 @@ quit
       w.done = ::waitpid(w.pid, &w.status, WNOHANG) == w.pid;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  // A stall: where each program's threads stood (when gdb is at hand), so
+  // that the next look finds what held its frames.
+  if (!(windows[0].done && windows[1].done) && OnPath("gdb")) {
+    std::string stacks;
+    for (const Window& w : windows) {
+      if (w.done) continue;
+      stacks += "\n" + w.name + "'s threads:\n" +
+                RunForOutput({"gdb", "-p", std::to_string(w.pid), "-batch", "-ex", "thread apply all bt 16"}, "",
+                             root / (w.name + ".stacks"), 60);
+    }
+    ADD_FAILURE() << "stalled" << where() << stacks;
   }
   ASSERT_TRUE(windows[0].done && windows[1].done)
       << "the journey did not end within " << kBound.count() << " s" << where();
