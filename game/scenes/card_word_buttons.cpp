@@ -43,10 +43,22 @@ void CardWordButtons::Update() {
   std::vector<std::string> offered = open ? card_words::OfferedCardWords(*gm) : std::vector<std::string>{};
   // Lowering every building while none stands does nothing: not offered.
   if (!card_controls::SomethingToLower(*gm)) std::erase(offered, std::string(W::kLowerAll));
+  // The offered ones side by side, centred: a single button stands in the
+  // middle, whatever its place in the list of words.
+  std::vector<platform::Ref<platform::Transform>> shown;
   for (std::size_t k = 0; k < std::size(W::kWords); ++k) {
     const platform::Ref<platform::Transform> button = transform()->Find(S(W::kWordHints[k]));
     if (button == nullptr) continue;
-    button->gameObject()->SetActive(std::find(offered.begin(), offered.end(), W::kWords[k]) != offered.end());
+    const bool on = std::find(offered.begin(), offered.end(), W::kWords[k]) != offered.end();
+    button->gameObject()->SetActive(on);
+    if (on) shown.push_back(button);
+  }
+  const float width = static_cast<float>(shown.size()) * (kButtonSize.x + kButtonGap) - kButtonGap;
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    if (auto* rect = dynamic_cast<platform::RectTransform*>(shown[k].get())) {
+      rect->set_anchoredPosition(
+          {-width / 2.0f + kButtonSize.x / 2.0f + static_cast<float>(k) * (kButtonSize.x + kButtonGap), kFootLift});
+    }
   }
 }
 

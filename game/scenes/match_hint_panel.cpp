@@ -88,6 +88,15 @@ void BuildHintPanel(const Ref<GameObject>& canvas, GameManager& gm) {
         if (controller != nullptr) armed_extra::Arm(*controller);
       });
     }
+    if (name == config::roles::kPassHint) {
+      // The pass the card offers (the rest of its step declined): played as
+      // the end-of-step button plays it.
+      button->onClick().AddListener([controller = Ref<GameManager>(&gm)] {
+        if (controller == nullptr || !end_step::Open(*controller)) return;
+        controller->ShowHint(config::roles::kPassHint, false);
+        end_step::Press(*controller);
+      });
+    }
     if (name == config::roles::kResignHint) {
       // The player whose turn it is gives up (the controller checks that the
       // match is still on and, online, sends it with this device's seat).

@@ -607,6 +607,30 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
 }
 
 std::optional<MatchSceneDriver::Tap> MatchSceneDriver::NextPersonTap(std::mt19937& random) {
+  std::optional<Tap> tap = PersonTapNow(random);
+  // The person on turn with input free and no click found for the planned
+  // step (a control not shown, a worker not where the step starts): after
+  // a bounded number of looks the step is drawn anew, so that the walk goes
+  // on by another one rather than stand still.
+  const bool onTurn = gm_ != nullptr && gm_->links.match != nullptr && gm_->seats.totalWorkers > 0 &&
+                      !gm_->seats.isGameOver && !match().CurrentState()->IsGameOver() && !gm_->IsInputBlocked(true) &&
+                      !gm_->busy[BusyFlag::turnSwitchPending] && match().GetSnapshot().CurrentPlayer - 1 == gm_->turn.currentPlayer &&
+                      gm_->turn.currentPlayer >= 0 &&
+                      static_cast<std::size_t>(gm_->turn.currentPlayer) < gm_->board.players.size() &&
+                      !gm_->board.players[static_cast<std::size_t>(gm_->turn.currentPlayer)].isComputer;
+  if (tap || !onTurn) {
+    lookedInVain_ = 0;
+    return tap;
+  }
+  if (++lookedInVain_ >= kLooksBeforeRedraw) {
+    lookedInVain_ = 0;
+    ++redraws_;
+    ForgetPlannedTap();
+  }
+  return tap;
+}
+
+std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937& random) {
   if (gm_ == nullptr || gm_->links.match == nullptr || gm_->seats.totalWorkers <= 0) return std::nullopt;
   if (gm_->seats.isGameOver || match().CurrentState()->IsGameOver()) return std::nullopt;
   if (gm_->IsInputBlocked(true) || gm_->busy[BusyFlag::turnSwitchPending]) return std::nullopt;

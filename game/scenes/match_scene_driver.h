@@ -111,6 +111,9 @@ class MatchSceneDriver {
     std::string what;
   };
   std::optional<Tap> NextPersonTap(std::mt19937& random);
+  // How often NextPersonTap found no click for its planned step while the
+  // person was on turn and drew another one.
+  int Redraws() const { return redraws_; }
   // The next NextPersonTap draws its step anew.
   void ForgetPlannedTap() {
     planned_.clear();
@@ -157,6 +160,8 @@ class MatchSceneDriver {
   // The next click of a card's own step (see `powers`), if one is offered
   // or planned.
   std::optional<Tap> CardStepTap(std::mt19937& random);
+  // NextPersonTap's one look, without the bound on looks in vain.
+  std::optional<Tap> PersonTapNow(std::mt19937& random);
   // The middle of the shown interface control of that name (under the
   // match canvas), if it shows and takes taps.
   std::optional<platform::Vector2> ControlAt(std::string_view name);
@@ -176,6 +181,12 @@ class MatchSceneDriver {
   std::size_t cardDecidedAt_ = static_cast<std::size_t>(-1);
   // Frames a planned card step has waited for its control to show.
   int cardWaits_ = 0;
+  // Looks in a row that found no click while the person was on turn, and
+  // the bound after which the step is drawn anew (beyond the card step's
+  // own wait for its control).
+  static constexpr int kLooksBeforeRedraw = 400;
+  int lookedInVain_ = 0;
+  int redraws_ = 0;
 };
 
 }  // namespace game::scenes

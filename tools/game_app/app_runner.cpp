@@ -408,6 +408,7 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
     guidedRandom_.seed(static_cast<unsigned>(c.frames));
     guidedTurns_ = 0;
     guidedIdle_ = 0;
+    guidedRedraws_ = 0;
     askedWhat_.clear();
     askedTexts_ = guided_->Find() && guided_->gm().links.match != nullptr ? guided_->History().size() : 0;
     // The person's first step begins a turn.
@@ -460,6 +461,10 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
     if (!onTurn) return false;
   }
   const std::optional<game::scenes::MatchSceneDriver::Tap> tap = driver.NextPersonTap(guidedRandom_);
+  if (driver.Redraws() != guidedRedraws_) {
+    guidedRedraws_ = driver.Redraws();
+    out_ << "no click was found for the planned step; another one is drawn (" << driver.Holding() << ")" << std::endl;
+  }
   if (!tap) return false;
   // The person's turns are played once the next would begin.
   if (guidedOtherMoved_ && guidedTurns_ >= static_cast<int>(c.x)) {

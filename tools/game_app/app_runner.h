@@ -137,6 +137,8 @@ class ScriptRunner {
   std::chrono::steady_clock::time_point askedWhen_;
   std::size_t askedTexts_ = 0;
   int guidedIdle_ = 0;
+  // How often the guided person drew another step for want of a click.
+  int guidedRedraws_ = 0;
   // The last step taken was not the person's.
   bool guidedOtherMoved_ = true;
   // The clicks asked for since the match last took a step.

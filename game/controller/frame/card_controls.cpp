@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <string>
 
 #include "app/localization/localization.h"
@@ -9,6 +10,7 @@
 #include "game/board/board_marks.h"
 #include "game/board/worker.h"
 #include "game/controller/actions/card_actions_internal.h"
+#include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
 #include "game/controller/actions/worker_states.h"
 #include "game/controller/frame/armed_extra.h"
@@ -32,13 +34,14 @@ struct WordsRow {
 
 // Captions fit a hint of the column (two short lines at most); prompts
 // follow the player's name on the prompt line.
-constexpr std::array<WordsRow, 18> kWords = {{
+constexpr std::array<WordsRow, 19> kWords = {{
     {Words::kDomeOff, "Dome: off\n(click for a dome)", "Kuppel: aus\n(klicken für Kuppel)"},
     {Words::kDomeOn, "Dome: ON\n(click to build)", "Kuppel: AN\n(klicken für Block)"},
     {Words::kBuildFirst, "Build first", "Zuerst bauen"},
     {Words::kBringIn, "Bring in a worker", "Arbeiter einsetzen"},
     {Words::kBuildAgain, "Build again", "Nochmals bauen"},
     {Words::kEndStep, "End step", "Schritt beenden"},
+    {Words::kPass, "Pass", "Passen"},
     {Words::kPromptDomeOn, ": click a cell to dome it", ": klicke ein Feld, um es zu überkuppeln"},
     {Words::kPromptDomeOffered, ": build (or switch the dome on)", ": baue (oder schalte die Kuppel an)"},
     {Words::kPromptMoveOpponent, ": click the opposing worker to move it",
@@ -172,6 +175,10 @@ struct Seen {
   bool on = false, blocked = false, pending = false, over = false, second = false;
   std::string state;
   std::optional<std::string_view> prompt;
+  // The rules engine's position at `plies`, for the log lines of the steps
+  // that follow it.
+  std::optional<rules::GameState> position;
+  bool bringIn = false;
 };
 
 Seen& LastSeen() {
@@ -183,6 +190,62 @@ Seen& LastSeen() {
 
 std::optional<std::string_view> ComputePrompt(GameManager& gm);
 void RefreshNow(GameManager& gm);
+
+namespace {
+
+int CellIndex(const rules::GameState& s, std::string_view name) {
+  for (int c = 0; c < static_cast<int>(s.Cells.size()); ++c) {
+    if (s.CellName(c) == name) return c;
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::optional<std::string> StepInWords(const rules::GameState& before, std::string_view text, bool bringIn) {
+  const std::string who = "Player " + std::to_string(before.CurrentPlayer) + " ";
+  const std::string t(text);
+  auto cell = [&](std::size_t at) { return t.substr(at, 2); };
+  if (t == T::kLowerAllText) return who + "lowered every building by one level";
+  if (config::card_words::IsCardWord(t)) return who + "used the card's \"" + t + "\"";
+  if (t == T::kNoCellText) return who + "ended the step";
+  if (t.starts_with(T::kTokenDefaultPrefix) && IsCellName(t, 5)) return who + "set a token on " + cell(5);
+  if (bringIn && t.size() == 2 && IsCellName(t, 0)) return who + "brought a worker in on " + t;
+  if (IsBuild(t) && IsCellName(t, 5)) {
+    const std::size_t using_ = t.find(T::kSecondCellSeparator);
+    const std::string what = t.starts_with(T::kDomePrefix) ? "a dome" : "a block";
+    const int at = CellIndex(before, cell(5));
+    const bool low = t.starts_with(T::kDomePrefix) && at >= 0 && before.HeightAt(at) < 3;
+    const std::string on = what + " on " + cell(5) + (low ? " below the top level" : "");
+    if (using_ != std::string::npos) {
+      return who + "built " + on + " with the worker on " + t.substr(using_ + std::string_view(T::kSecondCellSeparator).size(), 2);
+    }
+    if (low) return who + "built " + on;
+    return std::nullopt;
+  }
+  if (!IsCellName(t, 0) || !IsCellName(t, 4)) return std::nullopt;
+  const std::string_view sep = std::string_view(t).substr(2, 2);
+  const int from = CellIndex(before, cell(0));
+  const int to = CellIndex(before, cell(4));
+  const bool otherOnFrom = from >= 0 && before.WorkerOwnerAt(from) != 0 && before.WorkerOwnerAt(from) != before.CurrentPlayer;
+  const bool otherOnTo = to >= 0 && before.WorkerOwnerAt(to) != 0 && before.WorkerOwnerAt(to) != before.CurrentPlayer;
+  if (sep == T::kPairSeparator && t.size() == 6 && otherOnTo) {
+    return who + "swapped the worker on " + cell(0) + " with the opposing worker on " + cell(4);
+  }
+  if (sep != T::kStepSeparator) return std::nullopt;
+  if (t.size() == 6 && otherOnFrom) return who + "moved the opposing worker from " + cell(0) + " to " + cell(4);
+  if (t.size() > 6 && t[6] == T::kPushSeparator[0] && otherOnTo && t.size() >= 13) {
+    return who + "moved " + cell(0) + " to " + cell(4) + " and pushed the opposing worker there on to " + t.substr(11, 2);
+  }
+  if (t.size() == 13 && t.substr(6, 1) == T::kFollowUpSeparator && IsCellName(t, 7) && IsCellName(t, 11)) {
+    const int pulled = CellIndex(before, cell(7));
+    if (pulled >= 0 && before.WorkerOwnerAt(pulled) != 0 && before.WorkerOwnerAt(pulled) != before.CurrentPlayer) {
+      return who + "moved " + cell(0) + " to " + cell(4) + " and pulled the opposing worker on " + cell(7) + " to " +
+             cell(11);
+    }
+  }
+  return std::nullopt;
+}
 
 std::string_view Text(Words words) {
   for (const WordsRow& row : kWords) {
@@ -331,9 +394,12 @@ void RefreshNow(GameManager& gm) {
   const bool personSeat = mover != nullptr && !mover->isComputer &&
                           (!gm.seats.isOnline || gm.turn.currentPlayer == gm.seats.localPlayer);
   if (!personSeat) Show(gm, end_step::kEndStepHint, false);
-  // Tokens to set: the end-of-step button declines them.
-  if (open && !ReadOffer(gm).tokens.empty() && gm.IsLegalText(T::kNoCellText)) Show(gm, end_step::kEndStepHint, true);
+  // Wherever the rules engine offers the end of the step (the rest of a
+  // card's step declined: an extra build or move, tokens to set), the
+  // end-of-step button plays it.
+  if (open && gm.IsLegalText(T::kNoCellText)) Show(gm, end_step::kEndStepHint, true);
   Caption(end_step::kEndStepHint, Text(Words::kEndStep));
+  Caption(config::roles::kPassHint, Text(Words::kPass));
   // The target marks.
   std::vector<std::pair<int, int>> cells;
   for (const Cell& c : TargetCells(gm)) cells.emplace_back(c.x, c.y);
@@ -341,6 +407,24 @@ void RefreshNow(GameManager& gm) {
 }
 
 namespace {
+
+// The steps the match took since the position last seen, those of a card's
+// own in words in the match log (followed on a copy of that position).
+void LogNewSteps(GameManager& gm, Seen& seen) {
+  if (seen.gm != &gm || seen.match != gm.links.match.get() || gm.links.match == nullptr || !seen.position) return;
+  const std::size_t plies = gm.links.match->HistorySize();
+  if (plies <= seen.plies || plies - seen.plies > 8) return;
+  rules::GameState copy(*seen.position);
+  for (std::size_t k = seen.plies; k < plies; ++k) {
+    const std::string& text = gm.links.match->HistoryAt(k);
+    if (const std::optional<std::string> words = StepInWords(copy, text, seen.bringIn)) gm.AddLogLine(*words, false);
+    try {
+      copy.PlayMoveTextOrThrow(text);
+    } catch (const std::exception&) {
+      return;
+    }
+  }
+}
 
 // Whether the controls' inputs differ from when they were last drawn (and
 // takes them as the new ones).
@@ -358,6 +442,7 @@ bool Changed(GameManager& gm) {
                     seen.pending == gm.busy[BusyFlag::turnSwitchPending] && seen.over == gm.seats.isGameOver &&
                     seen.second == SecondLanguage() && seen.state == state;
   if (same) return false;
+  LogNewSteps(gm, seen);
   seen.gm = &gm;
   seen.match = gm.links.match.get();
   seen.plies = gm.links.match != nullptr ? gm.links.match->HistorySize() : 0;
@@ -373,6 +458,13 @@ bool Changed(GameManager& gm) {
   seen.over = gm.seats.isGameOver;
   seen.second = SecondLanguage();
   seen.state.assign(state);
+  const rules::GameState* now = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  if (now == nullptr) {
+    seen.position.reset();
+  } else {
+    seen.position.emplace(*now);
+  }
+  seen.bringIn = gm.turn.placedWorkers >= gm.seats.totalWorkers && gm.seats.totalWorkers > 0;
   return true;
 }
 

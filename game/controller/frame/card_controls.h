@@ -10,11 +10,13 @@
 // a person on turn on this device, and its caption is in the current
 // language.
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/game_manager.h"
+#include "rules/game_state.h"
 
 namespace game::card_controls {
 
@@ -31,6 +33,7 @@ enum class Words {
   kBringIn,
   kBuildAgain,
   kEndStep,
+  kPass,
   kPromptDomeOn,
   kPromptDomeOffered,
   kPromptMoveOpponent,
@@ -83,6 +86,12 @@ void PressBringIn(GameManager& gm);
 // linked token set there): played, true; otherwise false and the tap goes
 // on.
 bool TakeCellTap(GameManager& gm, int x, int y);
+
+// A card's own step in words for the match log ("Player 1 moved the opposing
+// worker from c3 to d4"), worked out on the rules engine's position before
+// it (`before`, with `bringIn` saying a lone cell is a worker brought in
+// rather than a placement); none for a plain move, build or placement.
+std::optional<std::string> StepInWords(const rules::GameState& before, std::string_view text, bool bringIn);
 
 // Per frame: the controls shown or hidden, their captions, the target marks
 // (looked up again only when what they depend on has changed, or `now`).

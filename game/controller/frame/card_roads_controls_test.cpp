@@ -8,12 +8,14 @@
 // are the rules engine's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "game/ai/ai_controller.h"
 #include "game/board/board_marks.h"
 #include "game/controller/frame/armed_extra.h"
 #include "game/controller/frame/end_step.h"
@@ -301,6 +303,92 @@ TEST_F(CardControlsInTheColumn, TheDomeSwitchSaysWhatTheNextBuildIs) {
   EXPECT_EQ(Difference(), "");
   platform::Engine::RunFrames(2);
   EXPECT_FALSE(Hint(card_controls::kDomeSwitchHint)->gameObject()->activeInHierarchy());
+}
+
+// A build before the move, entered by clicks (the worker, "Build first",
+// the cell): the log says it in words, and one undo takes it back, the
+// board with it, the worker free to move or build first again.
+TEST_F(CardControlsInTheColumn, OneUndoTakesBackABuildBeforeTheMove) {
+  std::mt19937 random(4);
+  RoadResult out;
+  lastPlayer = -1;
+  Begin("Anvil", "");
+  AddHintColumn();
+  fx.OpenLog();
+  // The scene's computer controller keeps the board of the turn's start
+  // that the undo puts back.
+  gm.support.aiController = gm.gameObject()->AddComponent<AIController>();
+  prefer = [](const std::string& t) { return t.find(" using ") == std::string::npos; };
+  std::string step;
+  auto offered = [&] {
+    step.clear();
+    if (!Settle() || fx.match().GetSnapshot().CurrentPlayer != 1 || gm.turn.placedWorkers < gm.seats.totalWorkers)
+      return false;
+    for (const std::string& t : fx.LegalTexts()) {
+      if (t.starts_with("blok:") && t.find(" using ") != std::string::npos) step = t;
+    }
+    return !step.empty();
+  };
+  while (out.plies < 12 && !offered()) ASSERT_TRUE(Ply(random, out)) << out.broken;
+  ASSERT_FALSE(step.empty()) << "no build before the move came up";
+  const std::size_t before = History().size();
+  const RoadCell builder = CellOf(step.substr(step.size() - 2));
+  const RoadCell cell = CellOf(step.substr(5, 2));
+  TapWorkerPiece(0, WorkerOn(0, builder));
+  ASSERT_TRUE(Settle());
+  platform::Engine::RunFrames(2);
+  ASSERT_TRUE(Hint(card_controls::kBuildFirstHint)->gameObject()->activeInHierarchy());
+  ASSERT_TRUE(Hint(card_controls::kBuildFirstHint)->GetComponent<platform::Button>()->Press());
+  ASSERT_TRUE(Settle());
+  TapCellTop(cell);
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(History().size(), before + 1);
+  ASSERT_EQ(History().back(), step);
+  platform::Engine::RunFrames(2);
+  const std::string words = "Player 1 built a block on " + step.substr(5, 2) + " with the worker on " +
+                            step.substr(step.size() - 2);
+  const std::vector<std::string> lines = fx.LogLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), words), lines.end()) << words;
+  gm.UndoLastTurn();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(History().size(), before);
+  EXPECT_EQ(Difference(), "");
+  EXPECT_EQ(gm.board.HeightAt(cell.x, cell.y), fx.match().GetSnapshot().CellAt(cell.x + 2, cell.y + 2).Height);
+  // The same step can be entered again.
+  TapWorkerPiece(0, WorkerOn(0, builder));
+  ASSERT_TRUE(Settle());
+  platform::Engine::RunFrames(2);
+  EXPECT_TRUE(Hint(card_controls::kBuildFirstHint)->gameObject()->activeInHierarchy());
+}
+
+// The log line of a card's own step says what it did, in words, from the
+// position before it; plain moves, builds and placements get none.
+TEST(CardStepInWords, SaysWhatTheCardsStepDid) {
+  rules::GameState s = rules::GameState::FromSettingsJson(R"({"players": 2, "seed": 5})");
+  for (const char* cell : {"a1", "b1", "c2", "d4"}) s.PlayMoveTextOrThrow(cell);
+  struct Case {
+    const char* text;
+    bool bringIn;
+    const char* words;  // "" for none
+  };
+  const Case cases[] = {
+      {"a1->a2", false, ""},
+      {"blok:b2", false, ""},
+      {"dome:b2", false, "Player 1 built a dome on b2 below the top level"},
+      {"blok:b2 using a1", false, "Player 1 built a block on b2 with the worker on a1"},
+      {"c2->c3", false, "Player 1 moved the opposing worker from c2 to c3"},
+      {"b1<>c2", false, "Player 1 swapped the worker on b1 with the opposing worker on c2"},
+      {"b1->c2!c2=>d3", false, "Player 1 moved b1 to c2 and pushed the opposing worker there on to d3"},
+      {"b1->a2&c2=>b1", false, "Player 1 moved b1 to a2 and pulled the opposing worker on c2 to b1"},
+      {"tokn:e5", false, "Player 1 set a token on e5"},
+      {"e5", true, "Player 1 brought a worker in on e5"},
+      {"e5", false, ""},
+      {"lower all", false, "Player 1 lowered every building by one level"},
+      {"done", false, "Player 1 ended the step"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(card_controls::StepInWords(s, c.text, c.bringIn).value_or(""), c.words) << c.text;
+  }
 }
 
 }  // namespace

@@ -125,22 +125,24 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptedRoad{"BeaconOntoToken", "Beacon", {"b3", "b2", "c1", "e1", "tokn:c3", "done", "b3->c3"}},
         // After its build the worker on the beacon takes the beacon along
         // a straight step, by a tap on the cell; the worker goes on from
-        // there the next turn.
+        // there the next turn. The end of the beacon's set-up ('done' after
+        // 'tokn:c3') is the end-of-step button's, as every offered end of a
+        // step is.
         ScriptedRoad{"BeaconShiftByTap", "Beacon",
                      {"b3", "b2", "c1", "e1", "tokn:c3", "done", "b3->c3", "blok:b4", "c3<>d3", "c1->c2", "blok:b1",
                       "d3->e4"},
                      true,
-                     0},
+                     1},
         // The worker left on the beacon the turn before takes it along after
         // the other worker's build, by a tap beside it.
         ScriptedRoad{"BeaconShiftByTheOtherWorker", "Beacon",
                      {"b3", "b2", "c1", "e1", "tokn:c3", "done", "b3->c3", "blok:b4", "done", "c1->c2", "blok:d1",
                       "b2->a2", "blok:a1", "c3<>d3", "e1->e2"},
                      true,
-                     1},
+                     2},
         // The end-of-step button leaves the beacon where it stands.
         ScriptedRoad{"BeaconShiftDeclined", "Beacon",
-                     {"b3", "b2", "c1", "e1", "tokn:c3", "done", "b3->c3", "blok:b4", "done", "c1->c2"}, true, 1}),
+                     {"b3", "b2", "c1", "e1", "tokn:c3", "done", "b3->c3", "blok:b4", "done", "c1->c2"}, true, 2}),
     [](const ::testing::TestParamInfo<ScriptedRoad>& i) { return i.param.name; });
 
 }  // namespace

@@ -30,9 +30,11 @@
 #include <string_view>
 #include <vector>
 
+#include "game/controller/frame/card_controls.h"
 #include "game/controller/frame/mark_kind_choice.h"
 #include "game/controller/presentation_config.h"
 #include "game/scenes/match_hint_panel.h"
+#include "game/scenes/screen_canvas.h"
 #include "game/testing/power_cards.h"
 #include "game/testing/roads_tap_fixture.h"
 #include "platform/core/device.h"
@@ -125,8 +127,17 @@ class ClickMatch : public testing::RoadsTapFixture {
   bool Open(const std::string& card0, const std::string& card1) {
     SetUp();
     Begin(card0, card1);
-    platform::Ref<platform::GameObject> canvas = platform::GameObject::Find(config::kInterfaceRootName);
-    if (canvas == nullptr) canvas = platform::GameObject::NewUI(std::string(config::kInterfaceRootName));
+    // The match scene's interface: a screen overlay scaled to the screen, so
+    // that the controls stand where the game draws them (the fixture's own
+    // root, a plain object of no size, gives its parts to it).
+    const platform::Ref<platform::GameObject> old = platform::GameObject::Find(config::kInterfaceRootName);
+    if (old != nullptr) old->set_name("FixtureInterfaceRoot");
+    platform::Ref<platform::GameObject> canvas = platform::GameObject::NewUI(std::string(config::kInterfaceRootName));
+    canvas->AddComponent<platform::Canvas>()->set_renderMode(platform::RenderMode::ScreenSpaceOverlay);
+    scenes::ScaleWithScreen(canvas);
+    if (old != nullptr) {
+      while (old->transform()->childCount() > 0) old->transform()->GetChild(0)->SetParent(canvas->transform(), false);
+    }
     scenes::BuildHintPanel(canvas, gm);
     return Settle();
   }
@@ -208,8 +219,9 @@ class ClickMatch : public testing::RoadsTapFixture {
   using RoadsTapFixture::gm;
 
  private:
-  // Clicks one of the drawn controls, as the attempt's choices say.
-  void Slot(bool optional) {
+  // Clicks one of the drawn controls, as the attempt's choices say: whether
+  // it clicked one.
+  bool Slot(bool optional) {
     const std::vector<DrawnControl> drawn = DrawnControls();
     const int width = static_cast<int>(drawn.size()) + (optional ? 1 : 0);
     const int choice = used_ < choices_.size() ? choices_[used_] : 0;
@@ -220,12 +232,13 @@ class ClickMatch : public testing::RoadsTapFixture {
       for (const DrawnControl& d : drawn) std::printf(" [%s at %.0f,%.0f]", d.caption.c_str(), d.at.x, d.at.y);
       std::printf("\n");
     }
-    if (optional && choice == 0) return;
+    if (optional && choice == 0) return false;
     const std::size_t k = static_cast<std::size_t>(choice - (optional ? 1 : 0));
-    if (k >= drawn.size()) return;
+    if (k >= drawn.size()) return false;
     slotCaptions_.push_back(drawn[k].caption);
     fx.TapScreen(drawn[k].at);
     Settle();
+    return true;
   }
 
   void Enter(const std::string& t) {
@@ -307,8 +320,9 @@ class ClickMatch : public testing::RoadsTapFixture {
       Slot(false);  // the token's confirmation
       return;
     }
-    // A build may need a control first (the card's extra build, the dome).
-    if (IsBuildText(t)) Slot(true);
+    // A build may need a control first (the card's extra build, the dome),
+    // a dome of the extra build both.
+    if (IsBuildText(t) && Slot(true) && t.starts_with("dome:")) Slot(true);
     const std::vector<std::string> cells = testing::CellsIn(t);
     if (cells.empty()) return;
     const int p = gm.turn.currentPlayer;
@@ -412,45 +426,23 @@ struct KnownGap {
   const char* reason;
 };
 constexpr KnownGap kKnownGaps[] = {
-    // No drawn control ends the step early: no end-of-step button shows.
-    {"Ibex", "'done' (the extra step declined): no drawn control plays it"},
-    {"Bellows", "'done' after the build: no drawn control plays it"},
-    {"Scythe", "'done' after the move: no drawn control plays it"},
-    {"Saw", "'done' after the build: no drawn control plays it"},
-    {"Drill", "'done' after the build: no drawn control plays it"},
-    {"Salamander", "'done' (its extra step declined): no drawn control plays it"},
-    {"Rasp", "'done' after its 'take:' step: no drawn control plays it"},
-    {"Magpie", "'done' after the build: no drawn control plays it; builds the rules offer on far cells play nothing"},
-    // A dome below the top level: nothing drawn turns the build into a dome.
-    {"Beaver", "a dome on a low cell ('dome:b5'): the click builds a block, no drawn toggle or button makes it a dome"},
-    {"Mallet", "a dome on a low cell ('dome:b4'): the click builds a block, no drawn toggle or button makes it a dome"},
-    // A build before the move: nothing drawn makes the chosen worker build.
-    {"Anvil", "a build before the move ('blok:e5 using d5'): the click moves the worker; in the second seat a walk "
-              "('e1->d2->e3') leaves the board other than the rules"},
-    {"Mirror", "a build before the move ('blok:b5 using a5'): the click moves the worker"},
-    {"Tongs", "a build before the move ('blok:d5 using e4'): the click moves the worker"},
-    {"Vise", "a build by the other worker ('blok:b3 using c2'): the clicks play nothing"},
-    // Card words whose buttons are not drawn.
-    {"Abacus", "the card word 'count up': no drawn button plays it"},
-    {"Prism", "the card word 'lower all': no drawn button plays it; in the first seat the first placement ('a1') "
-              "shows the worker other than the rules"},
+    // A build by the other worker: the build-first button builds with the
+    // worker that moved.
+    {"Vise", "a build by the other worker ('blok:d5 using c5'): 'Build first' plays 'blok:d5 using d4'"},
+    // Moves the rules offer that the board does not take.
+    {"Monsoon", "at 750x1334, moves the rules offer after the build ('e2->d3', 'e2->d1'): the clicks play nothing"},
+    {"Drizzle", "moves the rules offer ('a4->b5', 'd5->c5->b5'): the clicks play nothing"},
     // Walks of several steps.
-    {"Monsoon", "a walk ended after one step ('b1->a2'): no drawn control ends it there"},
-    {"Cyclone", "a walk back to its start ('b4->b3->b4'): the walk stops after its first step"},
-    {"Thunder", "a two-step move ('a4->a3->b2'): the move stops after its first step; in the first seat the first "
-                "placement ('a1') shows the worker other than the rules"},
-    {"Thaw", "a slide of several cells ('b3+>b4+>a5'): the clicks play nothing"},
-    // Workers, tokens and marks of the set-up and after it.
-    {"Sapling", "a worker brought onto an edge cell ('a1'): no drawn control for it; the click plays nothing or moves "
-                "the selected worker there ('b1->a1')"},
-    {"Wedge", "in the first seat the first placement ('a1') shows the worker other than the rules"},
-    {"Flock", "its placement ('a1'): the click plays nothing"},
-    {"Beacon", "the token's move ('tokn:b1'): the clicks play nothing; in the second seat a placement ('a2') shows a "
-               "worker where the rules have none"},
-    {"Plumb", "a ring after a bar ('[ring]:a1'): only the Bar kind's button is drawn, so the click marks a bar"},
-    // Steps the rules offer that the board does not take.
-    {"Drizzle", "a move the rules offer ('b3->a4'): the clicks play nothing"},
-    {"Mole", "a build on the cell the worker left ('blok:b4'): the click plays nothing"},
+    {"Cyclone", "a walk of two steps ('d1->e1->d1', 'c2->b1->a2'): the walk stops after its first step"},
+    {"Thunder", "a two-step move ('d1->c1->b2'): the move stops after its first step; against Beacon a placement "
+                "shows the worker other than the rules"},
+    {"Thaw", "a slide of several cells ('d3+>c4+>b5'): the clicks play nothing"},
+    // The token card's set-up and token.
+    {"Beacon", "the token's move ('tokn:a1'): the clicks play nothing; a placement ('d4') shows a worker where the "
+               "rules have none"},
+    {"Wedge", "against Beacon a placement ('b2') shows the worker other than the rules (Beacon's placement)"},
+    // Placements of the start (the soak checks them).
+    {"Flock", "its first placements ('a1', 'b1', 'c1'): the clicks play nothing"},
 };
 
 const char* KnownGapOf(const std::string& card) {
@@ -570,6 +562,9 @@ class CardWalk {
     for (int attempt = 0; attempt < limits_.attempts; ++attempt) {
       std::unique_ptr<ClickMatch> m = Fresh();
       if (m == nullptr) return false;
+      // Lowering every building while none stands does nothing: the button
+      // is not offered then, by design.
+      if (t == rules::texts::kLowerAllText && !card_controls::SomethingToLower(m->gm)) return false;
       const rules::GameState start(*m->fx.match().CurrentState());
       const std::size_t before = m->History().size();
       m->Attempt(t, choices);
@@ -636,10 +631,12 @@ class CardWalk {
   int matches_ = 0;
 };
 
-// The light table: the plain card and cards whose turns take special steps
-// that clicks enter today (a swap with an opposing worker, a pull of one, a
-// slide on, a build named by its direction); the soak has every card.
-constexpr const char* kLightCards[] = {"Plain", "Vole", "Kiln", "Gull", "Gale"};
+// The light table: the plain card, cards whose turns take special steps of
+// the board (a swap with an opposing worker, a pull of one, a slide on, a
+// build named by its direction) and cards whose steps need a control of the
+// column (the dome switch, the build-first button, the extra
+// build's button and the end of the step); the soak has every card.
+constexpr const char* kLightCards[] = {"Plain", "Vole", "Kiln", "Gull", "Gale", "Beaver", "Anvil", "Magpie"};
 
 std::vector<std::string> CardsToCheck() {
   if (const char* pick = std::getenv("TOWERS_SOAK_CARDS"); pick != nullptr && *pick != '\0') {

@@ -49,9 +49,12 @@ TEST_F(MoveApplicationTest, TheChosenMoveMovesTheOtherWorkerByTheWholeStepAndPla
   }
   EXPECT_EQ(g.turn.selectedWorker, 1);
   EXPECT_EQ(g.turn.turnCounter, turns);
+  // The step's line, then the card's step in words.
   const std::vector<std::string> lines = fx.LogLines();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back().rfind(std::string(moves::kChosenMoveLogPrefix) + History().back(), 0), 0u);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2].rfind(std::string(moves::kChosenMoveLogPrefix) + History().back(), 0), 0u);
+  EXPECT_EQ(lines.back(), "Player 1 moved the opposing worker from " + History().back().substr(0, 2) + " to " +
+                              History().back().substr(4, 2));
 }
 
 TEST_F(MoveApplicationTest, AChosenMoveTheMatchRefusesMovesNothingAndClosesTheStep) {
