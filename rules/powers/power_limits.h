@@ -117,6 +117,7 @@ inline constexpr Row kRows[] = {
     // Each worker acts once: it moves or it builds (after a move, only the
     // worker that moved builds).
     {PowerId::TONGS, L{.BuildsPerTurn = 2, .MovesPerTurn = 2}},
+    // Both workers move each turn: a worker boxed in leaves it no turn.
     {PowerId::VISE, L{.BuildsPerTurn = 2, .MovesPerTurn = 2, .MayBeStuck = true}},
     // One opposing step, then one more build beside that worker.
     {PowerId::DRILL, L{.BuildsPerTurn = 2}},
