@@ -82,7 +82,7 @@ void GameState::AddChoicePairActions(int p) {
   if (c2 >= 0) {
     int w = Cells[U(c2)];
     int h = CellCodec::Height(w);
-    if (h >= 1 && CellCodec::TokenField(w) == p + 8) {
+    if (h >= 1 && (CellCodec::TokenField(w) & 0xF) == p + 8) {
       lowerKey = keys.CellKeys[U(h)][U(c2)] ^ keys.CellKeys[U(h - 1)][U(c2)] ^
                  keys.TokenKeys[U(p + 8)][U(c2)];
       canLower = true;
@@ -93,7 +93,7 @@ void GameState::AddChoicePairActions(int p) {
     int cell = r.at(U(k));
     int worker = WorkerCells[U(p)][k];
     if (cell >= 0 && worker >= 0 && (Cells[U(cell)] & CellCodec::kWorkerOwnerMask) == 0 &&
-        CellCodec::TokenField(Cells[U(cell)]) == p + 4 * k) {
+        (CellCodec::TokenField(Cells[U(cell)]) & 0xF) == p + 4 * k) {
       returnKey[k] = keys.WorkerKeys[U(p)][U(cell)] ^ keys.WorkerKeys[U(p)][U(worker)] ^
                      keys.TokenKeys[U(p + 4 * k)][U(cell)];
     }
@@ -119,7 +119,9 @@ void GameState::AddRecordMoveAction(int p) {
   int target = r.at(4);
   if (CellCodec::HasToken(Cells[U(target)])) return;
   int source = r.at(U(k));
-  if (source >= 0 && CellCodec::TokenField(Cells[U(source)]) != p + 4 * k) source = -1;
+  // The token's own four bits: a worker standing on the cell brings its
+  // carried flags above them, and the token left there must still go.
+  if (source >= 0 && (CellCodec::TokenField(Cells[U(source)]) & 0xF) != p + 4 * k) source = -1;
   std::int64_t key = PositionKey ^ Keys->TokenKeys[U(p + 4 * k)][U(target)];
   std::vector<int> record = {k == 0 ? target : r[0], k == 1 ? target : r[1], r.at(2)};
   legalActions_.push_back(Pool().Make<MarkerSetupAction>(key, source, target, k, std::move(record),

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "classlib/log.h"
+#include "rules/actions/move_text_literals.h"
+#include "rules/cell_codec.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
 #include "rules/test_support/state_invariants.h"
@@ -62,6 +64,38 @@ TEST_F(PowerHookTest, CrushingTakesLowerOpposingWorkersOnly) {
   EXPECT_EQ(s.HeightAt(13), 2);
   EXPECT_EQ(s.WorkerCells[2][0], -1);
   EXPECT_EQ(s.WorkerOwnerAt(17), 2);
+}
+
+// TORTOISE's worker steps back onto the cell of its return token and on to
+// another cell: the token moves there (the worker standing on the old cell
+// must not keep it there as a second token of the same worker).
+TEST_F(PowerHookTest, AReturnTokenMovesOnWhenItsWorkerLeavesTheTokensCell) {
+  GameState s = WithPower(ToInt(PowerId::TORTOISE));
+  for (const char* text : {"c3", "a1", "e5", "e4", "keep all", "c3->c2", "set token", "blok:b1", "done",
+                           "e5->d5", "blok:c5", "keep all", "c2->c3", "set token"}) {
+    s.PlayMoveTextOrThrow(text);
+  }
+  int tokens = 0;
+  for (int word : s.Cells) tokens += CellCodec::TokenOwner(word) == 1;
+  EXPECT_EQ(tokens, 1);
+  EXPECT_FALSE(CellCodec::HasToken(s.Cells[12]));  // c3, where the worker stands
+  EXPECT_EQ(CellCodec::TokenOwner(s.Cells[7]), 1);  // c2, the cell it left
+}
+
+// DRILL's build beside the opposing worker it moved: a worker moved into a
+// corner with nothing free beside it leaves the holder a turn end, not only
+// resignation.
+TEST_F(PowerHookTest, DrillEndsTheTurnWhereNothingBesideTheMovedWorkerCanBeBuilt) {
+  GameState s = WithPower(ToInt(PowerId::DRILL));
+  for (const char* cell : {"c3", "a1", "e5", "e4"}) s.PlayMoveTextOrThrow(cell);
+  s.PutHeight(23, 4);  // d5 domed
+  s.PutHeight(18, 4);  // d4 domed; e4 holds the other opposing worker
+  s.SetTurn(1, PhaseById(PhaseId::LAST_BUILD));
+  s.ActiveCell = 24;  // the opposing worker on e5
+  ASSERT_EQ(s.LegalMoveCount(), 1);
+  EXPECT_NE(s.MoveText(0), texts::kEliminationText);
+  s.PlayMoveAt(0);
+  EXPECT_EQ(s.CurrentPlayer, 2);
 }
 
 TEST_F(PowerHookTest, SharedTokenStartsInTheCentre) {

@@ -314,10 +314,9 @@ TEST_F(TwoDeviceRoads, AWordOfTheSeatNotOnTurnOrNotOfferedChangesNothing) {
 
 // After its build the holder's turn waits on both devices for the opposing
 // worker's move; the opposing move and the build beside it are played by
-// taps on the holder's device and followed on the other; the end-of-step
-// button ends the turn on both. A forged move from the other seat changes
-// nothing.
-TEST_F(TwoDeviceRoads, DrillKeepsTheTurnForTheOpposingMoveOnBothDevicesAndItsEndEndsItOnBoth) {
+// taps on the holder's device and followed on the other; that build ends the
+// turn on both. A forged move from the other seat changes nothing.
+TEST_F(TwoDeviceRoads, DrillKeepsTheTurnForTheOpposingMoveOnBothDevicesAndTheBuildBesideItEndsIt) {
   Begin("Drill", "", {"c3", "a1", "e5", "e4"});
   Side& mover = OnTurn();
   Side& other = Other(mover);
@@ -349,12 +348,8 @@ TEST_F(TwoDeviceRoads, DrillKeepsTheTurnForTheOpposingMoveOnBothDevicesAndItsEnd
   StepTo(mover, "d2");
   ASSERT_EQ(History(mover).back(), "blok:d2");
   ExpectInStep("the build beside it");
-  EXPECT_EQ(current(guest), seat);
-  // The end-of-step button: the turn goes on to the other seat on both.
-  mover.Run([&] { mover.gm().PlaySpecialMoveA(false); });
-  Settle();
-  EXPECT_EQ(History(mover).back(), "done");
-  ExpectInStep("the end of the step");
+  // The build beside it is the turn's last: the turn goes on to the other
+  // seat on both.
   EXPECT_EQ(current(host), 1 - seat);
   EXPECT_EQ(current(guest), 1 - seat);
 }

@@ -156,7 +156,8 @@ void GameState::GenerateWorkerBuilds(int p, int w, bool unbound, const TurnPhase
       }
       break;
     case PowerId::DRILL:
-      SetBoth(b, PhaseId::MOVE_OPPONENTS);
+      // The build after the opposing worker's step is the turn's last.
+      if (!Phase->Is(PhaseId::LAST_BUILD)) SetBoth(b, PhaseId::MOVE_OPPONENTS);
       break;
     case PowerId::GALE:
     case PowerId::BREEZE:

@@ -355,6 +355,10 @@ void GameState::GenerateLegalActions(int p) {
     std::size_t count = legalActions_.size();
     PlayerPower::AddExtraBuilds(d, *this, p);
     if (legalActions_.size() != count) Deduplicate(legalActions_);
+    // DRILL's build beside the opposing worker it moved: where that worker
+    // leaves nothing to build on, the turn ends rather than the holder
+    // being left to resign.
+    if (legalActions_.empty() && phase.Is(PhaseId::LAST_BUILD) && d.Is(PowerId::DRILL)) AddEndTurnAction();
   }
   int flags = PlayerFlags[U(p)];
   if ((flags & player_flags::kBuildNearHolder) != 0) RestrictBuildsNearHolder(p);

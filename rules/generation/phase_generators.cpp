@@ -248,7 +248,10 @@ void GameState::AddOpposingWorkerMoves(int p) {
     SetMoveOptions(j, InterruptFlags(p, j), *q);
     for (int c : WorkerCells[V(j)]) {
       if (c < 0 || TokenBlocks(p, c)) continue;
-      GenerateWorkerSteps(p, c, PhaseById(PhaseId::BUILD));
+      // The holder then builds beside the worker it moved, and that build
+      // ends the turn: from the ordinary build phase it would lead here
+      // again, and the holder would keep the turn without end.
+      GenerateWorkerSteps(p, c, PhaseById(PhaseId::LAST_BUILD));
     }
   }
 }

@@ -41,8 +41,8 @@ inline constexpr const char* kPowerTextDef39 =
   X(10, 10, TERMITE, 4, 2, 0, 0x2, 0x80, 0, kPowerTextSharedA) \
   X(11, 11, CHAIN, 2, 2, 0, 0, 0x100, 0, "After building may set two linked tokens; a worker that steps onto one goes on to the other.") \
   X(12, 12, LANTERN, 2, 2, 0, 0x2, 0, 0, "Its first three blocks carry its token and opponents may not build on them.") \
-  X(13, 13, BEACON, 2, 2, 0, 0x10, 0, 0x8, "Sets a beacon before play that opponents cannot enter and no one may build on; may shift it straight with its own worker on it.") \
-  X(14, 14, FLARE, 2, 2, 0, 0x10, 0, 0x8, "Sets a flare before play that no one may build on; may shift it after building while no worker stands on it.") \
+  X(13, 13, BEACON, 2, 2, 0, 0x10, 0, 0x8, "Sets a beacon block one level high before play that opponents cannot enter and no one may build on; may shift it straight with its own worker on it.") \
+  X(14, 14, FLARE, 2, 2, 0, 0x10, 0, 0x8, "Sets a flare block one level high before play that no one may build on; may shift it after building while no worker stands on it.") \
   X(15, 15, UPDRAFT, 2, 2, 0, 0x80, 0, 0, "Opposing workers must move up when they can.") \
   X(16, 16, TIDE, 2, 2, 0, 0x2000, 0, 0, "Once per game may climb two levels in one step.") \
   X(17, 92, WEDGE, 2, 2, 0, 0, 0, 0, "May climb any number of levels at once but wins only by climbing one level.") \
@@ -107,9 +107,9 @@ inline constexpr const char* kPowerTextDef39 =
   X(76, 73, AWL, 2, 2, 0, 0, 0, 0, "While its other worker stands on the ground may build up to four times.") \
   X(77, 74, SCYTHE, 2, 2, 0, 0, 0, 0, "Gains a build charge each turn and may spend charges on extra builds.") \
   X(78, 75, SICKLE, 2, 2, 0, 0, 0, 0, "After building may lower a block next to its other worker.") \
-  X(79, 76, TONGS, 2, 2, 0, 0, 0, 0, "May move each of its workers once per turn or move one and build.") \
-  X(80, 77, VISE, 2, 2, 0, 0, 0, 0, "Moves both workers each turn; the worker that moved first builds.") \
-  X(81, 78, DRILL, 2, 2, 0, 0, 0, 0, "After building may move an opposing worker one step.") \
+  X(79, 76, TONGS, 2, 2, 0, 0, 0, 0, "Each turn may move both workers or move one and build with it or build with both.") \
+  X(80, 77, VISE, 2, 2, 0, 0, 0, 0, "Moves both workers each turn and then builds with each of them.") \
+  X(81, 78, DRILL, 2, 2, 0, 0, 0, 0, "After building may move an opposing worker one step and then build once more beside it.") \
   X(82, 89, LODESTONE, 2, 2, 0, 0x100000, 0, 0, "May move an opposing worker instead of its own but not the one that player moved last.") \
   X(83, 80, BREEZE, 2, 2, 0, 0x10, 0, 0, "After building may swing the wind token out from the centre or back; no worker may step in its direction.") \
   X(84, 79, GALE, 2, 2, 0, 0, 0, 0, "After building must turn the wind token to any direction; no worker may step in its direction.") \

@@ -68,11 +68,9 @@ inline constexpr Row kRows[] = {
     {PowerId::PLUMB, L{.StepsPerMove = kAny, .Marks = 5}},
     {PowerId::CHAIN, L{.Tokens = 2}},
     {PowerId::LANTERN, L{.Tokens = 3}},
-    // Shifting the beacon carries its worker and sets the beacon's word down
-    // on the new cell.
-    {PowerId::BEACON, L{.BuildsPerTurn = 2, .MovesPerTurn = 2, .Tokens = 1, .MayBeStuck = true}},
-    // Setting the flare down on its new cell raises that cell's word as a build does.
-    {PowerId::FLARE, L{.BuildsPerTurn = 2, .Tokens = 1}},
+    // Shifting the beacon carries its worker.
+    {PowerId::BEACON, L{.MovesPerTurn = 2, .Tokens = 1, .MayBeStuck = true}},
+    {PowerId::FLARE, L{.Tokens = 1}},
     {PowerId::TIDE, L{.Climb = 2, .OncePerGame = true}},
     {PowerId::WEDGE, L{.Climb = 3}},
     {PowerId::LEVER, L{.BuildsPerTurn = 2}},
@@ -90,8 +88,8 @@ inline constexpr Row kRows[] = {
     {PowerId::ABACUS, L{.BuildsPerTurn = 2, .MovesPerTurn = 2, .TurnsInARow = 2}},
     {PowerId::NEWT, L{.MayBeStuck = true}},
     {PowerId::STOAT, L{.StepsPerMove = 2, .Climb = kAny}},
-    // Return tokens and the token of its marked block: the text sets no bound.
-    {PowerId::TORTOISE, L{.MovesPerTurn = 2, .Tokens = kAny}},
+    // A return token for each worker and the token of its marked block.
+    {PowerId::TORTOISE, L{.MovesPerTurn = 2, .Tokens = 3}},
     {PowerId::IBEX, L{.BuildsPerTurn = 2, .MovesPerTurn = 2}},
     {PowerId::QUARRY, L{.OncePerGame = true}},
     {PowerId::MAGPIE, L{.BuildsPerTurn = 2, .OncePerGame = true}},
@@ -116,9 +114,13 @@ inline constexpr Row kRows[] = {
     {PowerId::SAW, L{.BuildsPerTurn = 2}},
     {PowerId::AWL, L{.BuildsPerTurn = 4}},
     {PowerId::SCYTHE, L{.BuildsPerTurn = kAny}},
-    // Each worker may act once: a worker that does not move may build instead.
+    // Each worker acts once: it moves or it builds (after a move, only the
+    // worker that moved builds).
     {PowerId::TONGS, L{.BuildsPerTurn = 2, .MovesPerTurn = 2}},
-    {PowerId::VISE, L{.MovesPerTurn = 2, .MayBeStuck = true}},
+    // Both workers move each turn: a worker boxed in leaves it no turn.
+    {PowerId::VISE, L{.BuildsPerTurn = 2, .MovesPerTurn = 2, .MayBeStuck = true}},
+    // One opposing step, then one more build beside that worker.
+    {PowerId::DRILL, L{.BuildsPerTurn = 2}},
     {PowerId::GALE, L{.MayBeStuck = true}},
     {PowerId::SQUALL, L{.MayBeStuck = true}},
     {PowerId::MONSOON, L{.StepsPerMove = 2}},

@@ -67,18 +67,29 @@ TEST_P(PowerTurnEndsTest, EveryActionOfTheExtraPhaseLeadsOutOfIt) {
   EXPECT_GT(reached, 0) << "random play never reached the extra phase";
 }
 
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  return PowerDefinition::ById(ToInt(info.param.power)).RawName();
+}
+
 // The turn's second action in each case; MAGPIE and LEVER build once more,
-// OSPREY's other worker builds before the one
-// that moved, THUNDER's other worker moves after the opening move.
+// OSPREY's other worker builds before the one that moved, THUNDER's other
+// worker moves after the opening move, DRILL moves an opposing worker (or
+// ends the turn) and then builds beside it.
 INSTANTIATE_TEST_SUITE_P(
     Mended, PowerTurnEndsTest,
     ::testing::Values(Case{PowerId::MAGPIE, PhaseId::REPEAT_BUILD, After::kTurnPassed, PhaseId::END_TURN},
                       Case{PowerId::LEVER, PhaseId::REPEAT_BUILD, After::kTurnPassed, PhaseId::END_TURN},
                       Case{PowerId::OSPREY, PhaseId::REPEAT_BUILD, After::kPhase, PhaseId::BUILD},
-                      Case{PowerId::THUNDER, PhaseId::REPEAT_MOVE, After::kPhase, PhaseId::BUILD}),
-    [](const ::testing::TestParamInfo<Case>& info) {
-      return PowerDefinition::ById(ToInt(info.param.power)).RawName();
-    });
+                      Case{PowerId::THUNDER, PhaseId::REPEAT_MOVE, After::kPhase, PhaseId::BUILD},
+                      Case{PowerId::DRILL, PhaseId::MOVE_OPPONENTS, After::kPhase, PhaseId::LAST_BUILD}),
+    CaseName);
+
+// DRILL's build beside the opposing worker it moved is the turn's last: it
+// does not lead to another opposing step.
+INSTANTIATE_TEST_SUITE_P(
+    TheBuildAfterTheOpposingStep, PowerTurnEndsTest,
+    ::testing::Values(Case{PowerId::DRILL, PhaseId::LAST_BUILD, After::kTurnPassed, PhaseId::END_TURN}),
+    CaseName);
 
 // MAGPIE's power is used by a block as much as by a dome: once it has built a
 // second time it never reaches the second build again.

@@ -1,7 +1,9 @@
 #include "game/controller/frame/opposing_move.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "game/board/worker.h"
 #include "game/controller/card_names.h"
@@ -15,6 +17,14 @@ namespace {
 constexpr cards::CardId kDrillCard{57};
 
 int RulesPlayer(GameManager& gm) { return gm.links.match != nullptr ? gm.links.match->GetSnapshot().CurrentPlayer : 0; }
+
+bool BuiltLast(GameManager& gm) {
+  if (gm.links.match == nullptr) return false;
+  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  if (history.empty()) return false;
+  const std::string_view last = history.back();
+  return last.starts_with(rules::texts::kBlockPrefix) || last.starts_with(rules::texts::kDomePrefix);
+}
 
 }  // namespace
 
@@ -51,6 +61,9 @@ bool BuildListedAt(GameManager& gm, int x, int y) {
 platform::IEnumerator AfterMove(GameManager& gm, platform::IEnumerator move, int player, int worker) {
   co_yield std::move(move);
   if (gm.seats.isGameOver || RulesPlayer(gm) == player + 1) co_return;
+  // The holder has built beside the moved worker while it was moving: that
+  // build is the turn's last and its own road ends the turn.
+  if (BuiltLast(gm)) co_return;
   // The rules engine has handed the turn on: the holder's turn ends here.
   const PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
   if (worker < 0 || static_cast<std::size_t>(worker) >= p.workers.size() || p.workers[static_cast<std::size_t>(worker)] == nullptr) {

@@ -2,7 +2,7 @@
 // The opposing worker's move that the drill card's holder may make after its
 // build (the rules engine's "to move an opposing worker", with the end of
 // the step beside it): a person taps the opposing worker, then the cell it
-// goes to, and the rules engine hands the turn on.
+// goes to, then builds beside that worker, and that build ends the turn.
 #include "game/controller/game_manager.h"
 #include "platform/core/coroutine.h"
 
@@ -21,7 +21,8 @@ bool MayChoose(GameManager& gm, int x, int y);
 // opposing worker it has moved).
 bool BuildListedAt(GameManager& gm, int x, int y);
 // The opposing worker's move, then the turn end where the rules engine has
-// handed the turn on.
+// handed the turn on (not where the holder has built beside the worker in
+// the meantime: that build's own road ends the turn).
 platform::IEnumerator AfterMove(GameManager& gm, platform::IEnumerator move, int player, int worker);
 // Online, on every device: the move of `player`'s worker that a relay
 // message asks for; where the holder on turn moves an opposing worker, the
