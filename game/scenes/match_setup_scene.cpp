@@ -7,6 +7,7 @@
 #include "app/localization/localization.h"
 #include "app/protected_prefs.h"
 #include "game/controller/frame/achievement_keys.h"
+#include "game/controller/end_of_match_config.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/menu/match_setup/featured_card_panel.h"
 #include "game/menu/match_setup/match_setup_config.h"
@@ -668,8 +669,8 @@ void BuildTypeSelector(const Ref<GameObject>& parent, std::string_view name, int
       ->set_text(classlib::ToUpperInvariant(S(player == 1 ? cfg::kFirstPlayerDefaultName : cfg::kSecondPlayerDefaultName)));
 }
 
-// The card achievements this device earned, over the set-up: how many of
-// them, and a close button. (A signed-in player also gets the platform's
+// The card achievements this device earned and its online rating, over the
+// set-up, with a close button. (A signed-in player also gets the platform's
 // own list.)
 class AchievementsPanel : public platform::MonoBehaviour {
  public:
@@ -684,10 +685,21 @@ class AchievementsPanel : public platform::MonoBehaviour {
     for (const auto& [token, value] :
          {std::pair<std::string, int>{"{n}", earned}, std::pair<std::string, int>{"{all}", achievement_keys::kCount}})
       if (const std::size_t at = text.find(token); at != std::string::npos) text.replace(at, token.size(), std::to_string(value));
-    if (body != nullptr)
-      body->set_text(text + "\n" +
-                     app::Localization::GetTranslationText(
-                         "setup.achievements.how", "Each card has a feat of its own: do it in a match to earn it."));
+    text += "\n" + app::Localization::GetTranslationText(
+                        "setup.achievements.how", "Each card has a feat of its own: do it in a match to earn it.");
+    // What this device keeps of its rated online matches.
+    const std::string rating = app::ProtectedPrefs::GetString(std::string(config::kRatingKey));
+    const std::string rated = app::ProtectedPrefs::GetString(std::string(config::kRatedCountKey));
+    std::string line;
+    if (rating.empty() || rated.empty()) {
+      line = app::Localization::GetTranslationText("setup.statistics.none", "No rated online match on this device yet.");
+    } else {
+      line = app::Localization::GetTranslationText("setup.statistics.rating", "Online rating: {rating} after {count} rated matches",
+                                                   /*replaceTokens=*/false);
+      for (const auto& [token, value] : {std::pair<std::string, std::string>{"{rating}", rating}, std::pair<std::string, std::string>{"{count}", rated}})
+        if (const std::size_t at = line.find(token); at != std::string::npos) line.replace(at, token.size(), value);
+    }
+    if (body != nullptr) body->set_text(text + "\n\n" + line);
     gameObject()->SetActive(true);
     transform()->SetAsLastSibling();
   }
@@ -699,8 +711,8 @@ Ref<AchievementsPanel> BuildAchievementsPanel(const Ref<GameObject>& parent) {
   root->AddComponent<platform::Image>()->set_color({0.12f, 0.14f, 0.2f, 0.98f});
   auto panel = root->AddComponent<AchievementsPanel>();
   auto title = LabelL(root, "AchievementsTitle", {0, 180}, {1000, 80}, 44);
-  title->set_text(app::Localization::GetTranslationText("setup.achievements.title", "Achievements"));
-  panel->body = LabelL(root, "AchievementsText", {0, 20}, {1000, 200}, 32);
+  title->set_text(app::Localization::GetTranslationText("setup.achievements.title", "Achievements and statistics"));
+  panel->body = LabelL(root, "AchievementsText", {0, 10}, {1000, 240}, 30);
   auto close = TextButtonL(root, kAchievementsCloseName, {0, -180}, {300, 84},
                            app::Localization::GetTranslationText("setup.achievements.close", "Close"), 30);
   close->onClick().AddListener([panel] {

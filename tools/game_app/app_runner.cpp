@@ -223,8 +223,8 @@ std::map<std::string, std::string> ShownState() {
 std::vector<std::string> ReachableControls() {
   std::vector<std::string> names;
   for (const auto& control : platform::Object::FindObjectsOfType<platform::Selectable>()) {
-    if (!control->enabled() || !control->IsInteractable()) continue;
     const std::string name = control->gameObject()->name();
+    if (!control->enabled() || !control->IsInteractable()) continue;
     platform::Vector2 at;
     if (!ScreenPointOf(control->gameObject(), at) || at.x < 0 || at.y < 0 ||
         at.x >= static_cast<float>(platform::Screen::width()) || at.y >= static_cast<float>(platform::Screen::height()))
