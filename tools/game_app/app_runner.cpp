@@ -531,6 +531,10 @@ bool ScriptRunner::Crawl(const Command& c, bool first) {
       k.frames = 0;
       k.since = now;
       return false;
+    case 6:  // loaded again to end the walk
+      if (scene != k.scene || now - k.since < kSettle) return false;
+      k.step = 1;
+      return false;
     case 5: {  // the way in again: the panel the walk is in opened anew
       if (k.viaAt >= k.via.size()) {
         if (now - k.since < kSettle) return false;
@@ -563,6 +567,15 @@ bool ScriptRunner::Crawl(const Command& c, bool first) {
       return false;
     }
     case 1:  // what shows before the click, and what moves by itself
+      if (k.index >= k.controls.size() && !k.via.empty() && !k.closing) {
+        // The walk ends on the screen as it began: loaded again, the way in
+        // not clicked (what it opened is closed).
+        k.closing = true;
+        platform::SceneManager::LoadScene(k.scene);
+        k.since = now;
+        k.step = 6;
+        return false;
+      }
       if (k.index >= k.controls.size()) {
         out_ << "crawled " << k.scene << ": " << k.controls.size() << " controls, " << k.idle.size()
              << " did nothing";

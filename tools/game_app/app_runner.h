@@ -164,6 +164,7 @@ class ScriptRunner {
     // The controls that open what is walked, clicked again after each load.
     std::vector<std::string> via;
     std::size_t viaAt = 0;
+    bool closing = false;
   };
   CrawlState crawl_;
 };
