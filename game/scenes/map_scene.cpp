@@ -303,9 +303,20 @@ void RegisterMapScene() {
   platform::Resources::RegisterPrefab(S(cfg::kStageNoticePrefab), [] { return BuildNotice(); });
   platform::Resources::RegisterPrefab(S(cfg::kCompletionEffectPrefab), [] { return BuildCompletionEffect(); });
   platform::Resources::RegisterPrefab(S(cfg::kRewardNoticePrefab), [] { return BuildRewardNotice(nullptr); });
+  // The map's word to the person: a card that hangs from the top edge and
+  // slides down under the top bar; a tap on it sends it away.
   platform::Resources::RegisterPrefab(S(cfg::kMessagePopupPrefab), [] {
     auto popup = GameObject::NewUI("MessagePopup");
+    if (const Ref<platform::RectTransform> r = popup->GetComponent<platform::RectTransform>()) {
+      r->set_anchorMin({0.5f, 1});
+      r->set_anchorMax({0.5f, 1});
+      r->set_sizeDelta({1000, 130});
+    }
     popup->AddComponent<MessagePopup>();
+    auto face = Picture(UI("Card", popup, {0, 0}, {1000, 130}), {0.12f, 0.16f, 0.13f, 0.96f});
+    Label(UI("Message", popup, {0, 0}, {960, 110}), "", 30);
+    // Its action is given where it is shown (the copy's own popup).
+    popup->AddComponent<platform::Button>()->set_targetGraphic(face);
     return popup;
   });
   platform::Resources::RegisterPrefab(S(cfg::kRefillTokenPrefab), [] {
