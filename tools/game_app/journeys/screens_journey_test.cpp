@@ -413,8 +413,9 @@ echo journey done
 // Every control on every screen a person reaches from the title, clicked
 // where it is drawn: each must do something a person sees (another screen,
 // a panel, a changed caption or switch). The screens are entered by clicks
-// from the title; after each click the crawl loads that screen again. Long
-// (some minutes per size): run with TOWERS_CRAWLER=1.
+// from the title; after each click the crawl loads that screen again. The
+// language buttons are left to the language journey. Long (some minutes per
+// size): run with TOWERS_CRAWLER=1.
 TEST_P(ScreensJourney, EveryControlFromTheTitleDoesSomething) {
   if (std::getenv("TOWERS_CRAWLER") == nullptr) GTEST_SKIP() << "the crawler runs with TOWERS_CRAWLER=1";
   // From the title to the menu, the way a person goes.
@@ -433,7 +434,7 @@ crawl
 seconds 3
 ask click SettingsOpener
 seconds 3
-crawl via=SettingsOpener PlayButton OptionsButton CardSelectionButton SoundButton
+crawl via=SettingsOpener PlayButton OptionsButton CardSelectionButton SoundButton LanguageBaseButton LanguageOtherButton
 seconds 3
 ask click SoundButton
 seconds 3
