@@ -571,6 +571,7 @@ bool ScriptRunner::Crawl(const Command& c, bool first) {
         // The walk ends on the screen as it began: loaded again, the way in
         // not clicked (what it opened is closed).
         k.closing = true;
+        platform::Time::set_timeScale(1.0f);
         platform::SceneManager::LoadScene(k.scene);
         k.since = now;
         k.step = 6;

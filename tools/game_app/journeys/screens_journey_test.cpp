@@ -437,7 +437,8 @@ seconds 3
 crawl via=SettingsOpener PlayButton OptionsButton CardSelectionButton SoundButton LanguageBaseButton LanguageOtherButton
 seconds 3
 ask click SoundButton
-seconds 3
+# The sound panel stops the game's time: frames pass, not game seconds.
+wait 60
 crawl via=SoundButton PlayButton OptionsButton CardSelectionButton SettingsOpener
 echo title crawled
 ask click PlayButton
