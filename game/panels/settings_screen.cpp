@@ -108,6 +108,10 @@ void SettingsScreen::OnDisable() {
   if (titleButton != nullptr) titleButton->onClick().RemoveListener(this, &SettingsScreen::CloseToTitle);
 }
 
+// The panel goes with its scene (left through the panel's records or card
+// guide): the next title's panel is not open until it opens.
+void SettingsScreen::OnDestroy() { IsOpen = false; }
+
 void SettingsScreen::Open() {
   IsOpen = true;
   if (layoutHelper != nullptr) layoutHelper->Refresh();

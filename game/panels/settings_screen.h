@@ -55,6 +55,7 @@ class SettingsScreen : public platform::MonoBehaviour {
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void Open();
   void CloseToTitle();
   void CloseWithSound();

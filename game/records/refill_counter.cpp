@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "app/localization/localization.h"
 #include "app/protected_prefs.h"
 #include "app/refill_service.h"
 #include "game/controller/shared_texts.h"
@@ -125,7 +126,8 @@ void RefillCounter::Start() {
 }
 
 std::string RefillCounter::GetRemainingTimeText() {
-  if (ProtectedPrefs::GetInt(CounterKey()) >= rc::kCapacity) return std::string(rc::kFullText);
+  if (ProtectedPrefs::GetInt(CounterKey()) >= rc::kCapacity)
+    return app::Localization::GetTranslationText("refill.full", std::string(rc::kFullText));
   const std::int32_t elapsed = ElapsedSeconds();
   days = hours = minutes = seconds = 0;
   // A unit that is already due (the refill service adds it) shows as no

@@ -17,9 +17,12 @@
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/screen_canvas.h"
 #include "game/panels/reward_effects.h"
+#include "game/panels/world_anchored.h"
+#include "game/records/refill_counter.h"
 #include "game/menu/match_setup/setup_entry.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/camera.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
@@ -35,6 +38,23 @@ using platform::Ref;
 using platform::Vector2;
 
 std::string S(std::string_view text) { return std::string(text); }
+
+constexpr std::string_view kRefillCaptionName = "RefillCaption";
+constexpr std::string_view kRefillTimeName = "RefillTime";
+
+// Refreshes the restarts' count and time once a second.
+class RefillTicker : public platform::MonoBehaviour {
+ public:
+  Ref<RefillCounter> counter;
+  float untilNext = 1.0f;
+
+  void Update() override {
+    untilNext -= platform::Time::unscaledDeltaTime();
+    if (untilNext > 0.0f || counter == nullptr) return;
+    untilNext = 1.0f;
+    counter->Refresh();
+  }
+};
 
 Ref<GameObject> UI(std::string_view name, const Ref<GameObject>& parent, Vector2 at = {0, 0}, Vector2 size = {100, 100}) {
   auto o = GameObject::NewUI(S(name));
@@ -283,9 +303,20 @@ void RegisterMapScene() {
   platform::Resources::RegisterPrefab(S(cfg::kStageNoticePrefab), [] { return BuildNotice(); });
   platform::Resources::RegisterPrefab(S(cfg::kCompletionEffectPrefab), [] { return BuildCompletionEffect(); });
   platform::Resources::RegisterPrefab(S(cfg::kRewardNoticePrefab), [] { return BuildRewardNotice(nullptr); });
+  // The map's word to the person: a card that hangs from the top edge and
+  // slides down under the top bar; a tap on it sends it away.
   platform::Resources::RegisterPrefab(S(cfg::kMessagePopupPrefab), [] {
     auto popup = GameObject::NewUI("MessagePopup");
+    if (const Ref<platform::RectTransform> r = popup->GetComponent<platform::RectTransform>()) {
+      r->set_anchorMin({0.5f, 1});
+      r->set_anchorMax({0.5f, 1});
+      r->set_sizeDelta({1000, 130});
+    }
     popup->AddComponent<MessagePopup>();
+    auto face = Picture(UI("Card", popup, {0, 0}, {1000, 130}), {0.12f, 0.16f, 0.13f, 0.96f});
+    Label(UI("Message", popup, {0, 0}, {960, 110}), "", 30);
+    // Its action is given where it is shown (the copy's own popup).
+    popup->AddComponent<platform::Button>()->set_targetGraphic(face);
     return popup;
   });
   platform::Resources::RegisterPrefab(S(cfg::kRefillTokenPrefab), [] {
@@ -437,10 +468,28 @@ void BuildMapScene() {
   auto blink = UI("Blink", canvasObject);
   Stretch(blink);
   screen->blinkGroup = Group(blink, 1.0f, false);
-  auto hud = UI(cfg::kMapHudName, canvasObject, {-140, -kBarHeight / 2}, {240, 80});
+  // In the top bar's right corner: the restarts a stage may still use, as
+  // a filling bar with its count, and the time until the next one (or that
+  // they are full). The tokens a won stage gives fly to the bar.
+  auto hud = UI(cfg::kMapHudName, canvasObject, {-140, -kBarHeight / 2}, {240, 104});
   PinTo(hud, {1, 1});
   Group(hud, 1.0f);
-  Label(UI(cfg::kRefillTargetName, hud, {0, 0}, {240, 80}), "", 30);
+  Localize(Label(UI(kRefillCaptionName, hud, {0, 34}, {240, 34}), "Restarts", 26), "map.restarts");
+  Picture(UI("RefillBack", hud, {0, 0}, {220, 34}), {0.08f, 0.12f, 0.09f, 1})->set_raycastTarget(false);
+  auto bar = UI(cfg::kRefillTargetName, hud, {0, 0}, {220, 34});
+  auto fill = Picture(bar, {0.45f, 0.78f, 0.42f, 1});
+  fill->set_raycastTarget(false);
+  fill->set_type(platform::Image::Type::Filled);
+  fill->set_fillMethod(platform::Image::FillMethod::Horizontal);
+  fill->set_fillOrigin(0);
+  Label(UI("RefillCount", bar, {0, 0}, {220, 34}), "", 28, Color::white(), true);
+  auto meter = bar->AddComponent<RefillMeter>();
+  auto time = Label(UI(kRefillTimeName, hud, {0, -34}, {240, 34}), "", 26, {0.85f, 0.9f, 0.85f, 1});
+  auto counter = hud->AddComponent<RefillCounter>();
+  counter->meter = meter;
+  counter->timeLabel = time->gameObject()->AddComponent<TextSetter>();
+  // The count and the time follow the clock while the map is shown.
+  hud->AddComponent<RefillTicker>()->counter = counter;
   for (std::string_view name : {cfg::kDetailBackdropName, cfg::kSecondBackdropName}) {
     auto backdrop = UI(name, canvasObject);
     Stretch(backdrop);

@@ -4,6 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "app/localization/localization.h"
+#include "app/protected_prefs.h"
+#include "game/controller/frame/achievement_keys.h"
+#include "game/controller/end_of_match_config.h"
+#include "game/controller/frame/frame_config.h"
 #include "game/menu/match_setup/featured_card_panel.h"
 #include "game/menu/match_setup/match_setup_config.h"
 #include "game/menu/match_setup/match_setup_screen.h"
@@ -644,6 +649,59 @@ void BuildTypeSelector(const Ref<GameObject>& parent, std::string_view name, int
       ->set_text(classlib::ToUpperInvariant(S(player == 1 ? cfg::kFirstPlayerDefaultName : cfg::kSecondPlayerDefaultName)));
 }
 
+// The card achievements this device earned and its online rating, over the
+// set-up, with a close button. (A signed-in player also gets the platform's
+// own list.)
+class AchievementsPanel : public platform::MonoBehaviour {
+ public:
+  Ref<platform::Text> body;
+
+  void Open() {
+    int earned = 0;
+    for (int k = 1; k <= achievement_keys::kCount; ++k)
+      earned += app::ProtectedPrefs::GetString(achievement_keys::Key(k)) == config::frame::kAchievementDoneValue;
+    std::string text = app::Localization::GetTranslationText("setup.achievements.earned", "Earned on this device: {n} of {all}",
+                                                               /*replaceTokens=*/false);
+    for (const auto& [token, value] :
+         {std::pair<std::string, int>{"{n}", earned}, std::pair<std::string, int>{"{all}", achievement_keys::kCount}})
+      if (const std::size_t at = text.find(token); at != std::string::npos) text.replace(at, token.size(), std::to_string(value));
+    text += "\n" + app::Localization::GetTranslationText(
+                        "setup.achievements.how", "Each card has a feat of its own: do it in a match to earn it.");
+    // What this device keeps of its rated online matches.
+    const std::string rating = app::ProtectedPrefs::GetString(std::string(config::kRatingKey));
+    const std::string rated = app::ProtectedPrefs::GetString(std::string(config::kRatedCountKey));
+    std::string line;
+    if (rating.empty() || rated.empty()) {
+      line = app::Localization::GetTranslationText("setup.statistics.none", "No rated online match on this device yet.");
+    } else {
+      line = app::Localization::GetTranslationText("setup.statistics.rating", "Online rating: {rating} after {count} rated matches",
+                                                   /*replaceTokens=*/false);
+      for (const auto& [token, value] : {std::pair<std::string, std::string>{"{rating}", rating}, std::pair<std::string, std::string>{"{count}", rated}})
+        if (const std::size_t at = line.find(token); at != std::string::npos) line.replace(at, token.size(), value);
+    }
+    if (body != nullptr) body->set_text(text + "\n\n" + line);
+    gameObject()->SetActive(true);
+    transform()->SetAsLastSibling();
+  }
+  void Close() { gameObject()->SetActive(false); }
+};
+
+Ref<AchievementsPanel> BuildAchievementsPanel(const Ref<GameObject>& parent) {
+  auto root = UIL(parent, kAchievementsPanelName, {1100, 520}, {0, 0});
+  root->AddComponent<platform::Image>()->set_color({0.12f, 0.14f, 0.2f, 0.98f});
+  auto panel = root->AddComponent<AchievementsPanel>();
+  auto title = LabelL(root, "AchievementsTitle", {0, 180}, {1000, 80}, 44);
+  title->set_text(app::Localization::GetTranslationText("setup.achievements.title", "Achievements and statistics"));
+  panel->body = LabelL(root, "AchievementsText", {0, 10}, {1000, 240}, 30);
+  auto close = TextButtonL(root, kAchievementsCloseName, {0, -180}, {300, 84},
+                           app::Localization::GetTranslationText("setup.achievements.close", "Close"), 30);
+  close->onClick().AddListener([panel] {
+    if (panel != nullptr) panel->Close();
+  });
+  root->SetActive(false);
+  return panel;
+}
+
 }  // namespace
 
 void RevealSetupListItem(const Ref<GameObject>& item) {
@@ -816,6 +874,12 @@ void BuildMatchSetupScene() {
   screen->markBOnPicture = mark({0.2f, 0.85f, 1, 1});
   screen->markAOffPicture = mark({0.3f, 0.3f, 0.3f, 1});
   screen->markBOffPicture = mark({0.35f, 0.35f, 0.35f, 1});
+  // Last, so it lies over the set-up while it is open.
+  const Ref<AchievementsPanel> achievementsPanel = BuildAchievementsPanel(content);
+  if (const Ref<GameObject> opener = GameObject::Find(kSetupAchievementsButton))
+    opener->GetComponent<platform::Button>()->onClick().AddListener([achievementsPanel] {
+      if (achievementsPanel != nullptr) achievementsPanel->Open();
+    });
 }
 
 }  // namespace game::scenes

@@ -17,6 +17,8 @@ namespace game::scenes {
 // Names of scene objects tests and neighbours reach.
 inline constexpr std::string_view kSetupBackButton = "BackButton";
 inline constexpr std::string_view kSetupAchievementsButton = "AchievementsButton";
+inline constexpr std::string_view kAchievementsPanelName = "AchievementsPanel";
+inline constexpr std::string_view kAchievementsCloseName = "AchievementsClose";
 inline constexpr std::string_view kPlayerOneTypeSelector = "PlayerOneType";
 inline constexpr std::string_view kPlayerTwoTypeSelector = "PlayerTwoType";
 inline constexpr std::string_view kTypeNextButtonSuffix = "Next";

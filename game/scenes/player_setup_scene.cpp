@@ -44,6 +44,19 @@ Ref<GameObject> Element(const Ref<GameObject>& parent, std::string_view name, Ve
 
 // The caption of a player's type toggle says what the player is: a person
 // (the toggle on) or the computer at the level its icon shows.
+// A name field shows that it takes typing: a yellow face while focused.
+class FocusedFieldFace : public platform::MonoBehaviour {
+ public:
+  Ref<platform::InputField> field;
+  Ref<platform::Image> face;
+
+  void Update() override {
+    if (field == nullptr || face == nullptr) return;
+    face->set_color(field->isFocused() ? platform::Color(1.0f, 0.93f, 0.62f, 1.0f)
+                                       : platform::Color(0.95f, 0.95f, 0.95f, 1.0f));
+  }
+};
+
 class PlayerTypeCaption : public platform::MonoBehaviour {
  public:
   Ref<platform::Toggle> toggle;
@@ -301,7 +314,8 @@ void BuildPlayerSetupScene() {
     labelText->set_fontSize(32);
     labelText->set_alignment(platform::TextAnchor::MiddleLeft);
     Ref<GameObject> field = Element(canvas, cfg::NameField(n), {280.0f, y}, {360.0f, rowHeight});
-    ui::theme::StylePanel(field->AddComponent<platform::Image>(), {0.95f, 0.95f, 0.95f, 1.0f});
+    auto fieldFace = field->AddComponent<platform::Image>();
+    ui::theme::StylePanel(fieldFace, {0.95f, 0.95f, 0.95f, 1.0f});
     Ref<platform::Text> fieldText = Caption(field, "", {340.0f, rowHeight}, {12.0f, 0.0f}, 32, platform::TextAnchor::MiddleLeft);
     fieldText->set_color({0.1f, 0.12f, 0.2f, 1.0f});
     auto input = field->AddComponent<platform::InputField>();
@@ -320,6 +334,9 @@ void BuildPlayerSetupScene() {
     fieldHint->field = input;
     fieldHint->hint = hint;
     input->set_placeholder(hint);
+    auto focus = field->AddComponent<FocusedFieldFace>();
+    focus->field = input;
+    focus->face = fieldFace;
     MakeButton(canvas, cfg::ColourButton(n), "Colour", {660.0f, y}, {180.0f, rowHeight}, {0.45f, 0.45f, 0.55f, 1.0f});
     MakeToggle(canvas, cfg::TypeToggle(n), cfg::kIconChildName, cfg::kHumanText, {860.0f, y}, {320.0f, rowHeight});
     MakeToggle(canvas, cfg::CardToggle(n), "Checkmark", "Card", {1200.0f, y}, {240.0f, rowHeight});

@@ -1,6 +1,10 @@
 #include "tools/game_app/app_runner.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -15,6 +19,7 @@
 #include "app/localization/localization.h"
 #include "app/localization/localization_config.h"
 #include "app/localization/localization_setup.h"
+#include "app/refill_service.h"
 #include "app/message_hub.h"
 #include "app/protected_prefs.h"
 #include "classlib/text.h"
@@ -29,6 +34,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
+#include "platform/core/events.h"
 #include "platform/core/input.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
@@ -155,9 +161,91 @@ std::optional<double> AsNumber(const std::string& text) {
 // to a single-precision value's accuracy ("1" and "1.0" alike).
 bool SettingHolds(const std::string& value, const std::string& expected) {
   if (value == expected) return true;
+  // "LOW..HIGH": a number within that range (a slider set by a click).
+  if (const std::size_t dots = expected.find(".."); dots != std::string::npos) {
+    const std::optional<double> v = AsNumber(value), low = AsNumber(expected.substr(0, dots)),
+                                high = AsNumber(expected.substr(dots + 2));
+    if (low && high) return v && *v >= *low && *v <= *high;
+  }
   const std::optional<double> a = AsNumber(value);
   const std::optional<double> b = AsNumber(expected);
   return a && b && std::fabs(*a - *b) <= 1e-6 * std::max(1.0, std::fabs(*b));
+}
+
+// What the screen shows, object by object (active objects only): each
+// one's place on the screen, its words, colour, switch and slider value.
+std::map<std::string, std::string> ShownState() {
+  std::map<std::string, std::string> shown;
+  for (const auto& transform : platform::Object::FindObjectsOfType<platform::Transform>()) {
+    const platform::Ref<platform::GameObject> go = transform->gameObject();
+    if (go == nullptr || !go->activeInHierarchy()) continue;
+    std::string path = go->name();
+    for (auto up = transform->parent(); up != nullptr; up = up->parent()) path = up->gameObject()->name() + "/" + path;
+    std::string key = path;
+    for (int n = 1; shown.count(key) != 0; ++n) key = path + "#" + std::to_string(n);
+    char buffer[160];
+    std::string what;
+    if (auto* rect = dynamic_cast<platform::RectTransform*>(transform.get())) {
+      platform::Vector3 k[4];
+      rect->GetWorldCorners(k);
+      std::snprintf(buffer, sizeof buffer, "at %.0f %.0f %.0f %.0f", k[0].x, k[0].y, k[2].x, k[2].y);
+    } else {
+      const platform::Vector3 p = transform->position();
+      std::snprintf(buffer, sizeof buffer, "at %.2f %.2f %.2f", p.x, p.y, p.z);
+    }
+    what = buffer;
+    if (const auto text = go->GetComponent<platform::Text>()) what += " text " + text->text();
+    if (const auto graphic = go->GetComponent<platform::Graphic>()) {
+      const platform::Color c = graphic->color();
+      std::snprintf(buffer, sizeof buffer, " colour %.2f %.2f %.2f %.2f%s", c.r, c.g, c.b, c.a,
+                    graphic->enabled() ? "" : " unseen");
+      what += buffer;
+    }
+    if (const auto renderer = go->GetComponent<platform::CanvasRenderer>()) {
+      std::snprintf(buffer, sizeof buffer, " drawn %.2f", renderer->GetAlpha());
+      what += buffer;
+    }
+    if (const auto group = go->GetComponent<platform::CanvasGroup>()) {
+      std::snprintf(buffer, sizeof buffer, " group %.2f %d", group->alpha(), group->blocksRaycasts() ? 1 : 0);
+      what += buffer;
+    }
+    if (const auto toggle = go->GetComponent<platform::Toggle>()) what += toggle->isOn() ? " on" : " off";
+    if (const auto slider = go->GetComponent<platform::Slider>()) {
+      std::snprintf(buffer, sizeof buffer, " value %.3f", slider->value());
+      what += buffer;
+    }
+    shown[key] = what;
+  }
+  return shown;
+}
+
+// The controls a tap can reach now, each name once, in the order made.
+std::vector<std::string> ReachableControls() {
+  std::vector<std::string> names;
+  for (const auto& control : platform::Object::FindObjectsOfType<platform::Selectable>()) {
+    const std::string name = control->gameObject()->name();
+    if (!control->enabled() || !control->IsInteractable()) continue;
+    platform::Vector2 at;
+    if (!ScreenPointOf(control->gameObject(), at) || at.x < 0 || at.y < 0 ||
+        at.x >= static_cast<float>(platform::Screen::width()) || at.y >= static_cast<float>(platform::Screen::height()))
+      continue;
+    if (TapTarget(name) != control->gameObject()) continue;  // a name a click would not find
+    // Seen (not under a faded group) and first under a tap at its middle.
+    float alpha = 1.0f;
+    for (auto t = control->transform(); t != nullptr; t = t->parent())
+      if (const auto group = t->gameObject()->GetComponent<platform::CanvasGroup>()) alpha *= group->alpha();
+    if (alpha < 0.1f) continue;
+    const platform::EventSystem* events = platform::EventSystem::current();
+    if (events == nullptr) continue;
+    const auto hits = events->RaycastAll(at);
+    bool first = false;
+    if (!hits.empty())
+      for (auto t = hits.front().gameObject->transform(); t != nullptr && !first; t = t->parent())
+        first = t->gameObject() == control->gameObject();
+    if (!first) continue;
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  return names;
 }
 
 }  // namespace
@@ -397,6 +485,198 @@ bool ScriptRunner::Ask(const Command& c, bool first) {
     Fail(c, "waited " + std::to_string(waited_) + " frames for the person's " + c.name + " (" + c.text + ")" +
                 (c.name == "click" && askedWhat_.empty() ? ", which was never shown still and taking taps" : ""));
     return false;
+  }
+  return false;
+}
+
+bool ScriptRunner::Crawl(const Command& c, bool first) {
+  // A scene settles this long after it loads (intros, slides) before its
+  // controls are listed or asked for; a click's effect is judged this long
+  // after it.
+  constexpr float kSettle = 4.0f, kWatch = 0.6f, kAfter = 1.5f;
+  constexpr int kAskFrames = 1200;
+  CrawlState& k = crawl_;
+  // Unscaled: a click may pause the game (the options).
+  const float now = platform::Time::unscaledTime();
+  const std::string scene = platform::SceneManager::GetActiveScene().name;
+  if (first) {
+    k = CrawlState{};
+    k.scene = scene;
+    k.since = now;
+    std::istringstream words(c.text);
+    std::set<std::string> skipped;
+    for (std::string word; words >> word;) {
+      if (word.rfind("via=", 0) == 0) {
+        std::istringstream chain(word.substr(4));
+        for (std::string name; std::getline(chain, name, ',');)
+          if (!name.empty()) k.via.push_back(name);
+      } else {
+        skipped.insert(word);
+      }
+    }
+    // What the way in opened is walked, not the way in itself.
+    for (const std::string& name : k.via) skipped.insert(name);
+    for (const std::string& name : ReachableControls())
+      if (skipped.count(name) == 0) k.controls.push_back(name);
+    k.step = 1;
+  }
+  ++k.frames;
+  switch (k.step) {
+    case 0:  // the scene loaded again: settle
+      if (scene != k.scene || now - k.since < kSettle) return false;
+      k.step = k.via.empty() ? 1 : 5;
+      k.viaAt = 0;
+      askedWhat_.clear();
+      stillFrames_ = 0;
+      k.frames = 0;
+      k.since = now;
+      return false;
+    case 6:  // loaded again to end the walk
+      if (scene != k.scene || now - k.since < kSettle) return false;
+      k.step = 1;
+      return false;
+    case 5: {  // the way in again: the panel the walk is in opened anew
+      if (k.viaAt >= k.via.size()) {
+        if (now - k.since < kSettle) return false;
+        k.step = 1;
+        return false;
+      }
+      const std::string& name = k.via[k.viaAt];
+      if (askedWhat_.empty()) {
+        const auto object = TapTarget(name);
+        platform::Vector2 at;
+        if (object && ScreenPointOf(object, at)) {
+          const auto control = object->GetComponent<platform::Selectable>();
+          const bool still = std::abs(at.x - askedAt_.x) < 0.5f && std::abs(at.y - askedAt_.y) < 0.5f &&
+                             (control == nullptr || (control->enabled() && control->IsInteractable()));
+          stillFrames_ = still ? stillFrames_ + 1 : 0;
+          askedAt_ = at;
+          if (stillFrames_ >= kStillFrames) {
+            askedWhat_ = name;
+            PrintAsk("click " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + name);
+          }
+        }
+      } else if (platform::Input::GetMouseButtonUp(0)) {
+        askedWhat_.clear();
+        stillFrames_ = 0;
+        ++k.viaAt;
+        k.since = now;
+        return false;
+      }
+      if (k.frames > 2 * kAskFrames) Fail(c, "the way in (" + name + ") was not clicked again");
+      return false;
+    }
+    case 1:  // what shows before the click, and what moves by itself
+      if (k.index >= k.controls.size() && !k.via.empty() && !k.closing) {
+        // The walk ends on the screen as it began: loaded again, the way in
+        // not clicked (what it opened is closed).
+        k.closing = true;
+        platform::Time::set_timeScale(1.0f);
+        platform::SceneManager::LoadScene(k.scene);
+        k.since = now;
+        k.step = 6;
+        return false;
+      }
+      if (k.index >= k.controls.size()) {
+        out_ << "crawled " << k.scene << ": " << k.controls.size() << " controls, " << k.idle.size()
+             << " did nothing";
+        for (const std::string& name : k.idle) out_ << " " << name;
+        out_ << std::endl;
+        return true;
+      }
+      k.before = ShownState();
+      k.restless.clear();
+      k.since = now;
+      k.step = 2;
+      return false;
+    case 2:
+      if (now - k.since < kWatch) return false;
+      for (const auto& [key, what] : ShownState()) {
+        const auto was = k.before.find(key);
+        if (was == k.before.end() || was->second != what) k.restless.insert(key);
+      }
+      k.before = ShownState();
+      askedWhat_.clear();
+      stillFrames_ = 0;
+      k.frames = 0;
+      k.step = 3;
+      return false;
+    case 3: {  // the click, asked for once the control stands still
+      const std::string& name = k.controls[k.index];
+      if (askedWhat_.empty()) {
+        const auto object = TapTarget(name);
+        platform::Vector2 at;
+        if (object && ScreenPointOf(object, at)) {
+          const auto control = object->GetComponent<platform::Selectable>();
+          const bool still = std::abs(at.x - askedAt_.x) < 0.5f && std::abs(at.y - askedAt_.y) < 0.5f &&
+                             (control == nullptr || (control->enabled() && control->IsInteractable()));
+          stillFrames_ = still ? stillFrames_ + 1 : 0;
+          askedAt_ = at;
+          if (stillFrames_ >= kStillFrames) {
+            askedWhat_ = name;
+            PrintAsk("click " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + name);
+          }
+        }
+        if (askedWhat_.empty() && k.frames > kAskFrames) {
+          // Gone or moving after the scene loaded again: not clicked.
+          out_ << "crawl " << k.scene << " " << name << ": not shown still again, not clicked" << std::endl;
+          ++k.index;
+          k.step = 1;
+        }
+        return false;
+      }
+      if (platform::Input::GetMouseButtonUp(0)) {
+        k.since = now;
+        k.step = 4;
+      } else if (k.frames > 2 * kAskFrames) {
+        Fail(c, "waited " + std::to_string(k.frames) + " frames for the person's click on " + name);
+      }
+      return false;
+    }
+    case 4: {  // what the click did
+      if (now - k.since < kAfter && scene == k.scene) return false;
+      const std::string& name = k.controls[k.index];
+      std::string what;
+      if (scene != k.scene) {
+        what = "opened the scene " + scene;
+      } else {
+        const std::map<std::string, std::string> after = ShownState();
+        int came = 0, went = 0, changed = 0;
+        std::string example;
+        for (const auto& [key, shown] : after) {
+          if (k.restless.count(key) != 0) continue;
+          const auto was = k.before.find(key);
+          if (was == k.before.end()) {
+            ++came;
+            if (example.empty()) example = key;
+          } else if (was->second != shown) {
+            ++changed;
+            if (example.empty()) example = key;
+          }
+        }
+        for (const auto& [key, shown] : k.before)
+          if (k.restless.count(key) == 0 && after.count(key) == 0) {
+            ++went;
+            if (example.empty()) example = key;
+          }
+        if (came + went + changed > 0)
+          what = std::to_string(came) + " came, " + std::to_string(went) + " went, " + std::to_string(changed) +
+                 " changed (" + example + ")";
+      }
+      if (what.empty()) {
+        k.idle.push_back(name);
+        what = "did nothing";
+      }
+      out_ << "crawl " << k.scene << " " << name << ": " << what << std::endl;
+      ++k.index;
+      // Back to where the walk began, with time running (a click may have
+      // paused it).
+      platform::Time::set_timeScale(1.0f);
+      platform::SceneManager::LoadScene(k.scene);
+      k.since = now;
+      k.step = 0;
+      return false;
+    }
   }
   return false;
 }
@@ -780,6 +1060,10 @@ bool ScriptRunner::Advance() {
         out_ << std::endl;
         break;
       }
+      case CommandKind::Crawl:
+        done = Crawl(c, first);
+        if (failed_) return false;
+        break;
       case CommandKind::Ask:
         done = Ask(c, first);
         if (failed_) return false;
@@ -809,6 +1093,10 @@ bool StartGame(const AppOptions& options, std::string& error) {
     app::LocalizationSetup::RegisterShippedLanguageFiles();
     platform::Object::DontDestroyOnLoad(app::LocalizationSetup::CreateManager()->gameObject());
   }
+  // The refill service, kept across the scenes: it writes the restarts'
+  // first defaults and fills them at every start.
+  if (app::RefillService::instance() == nullptr)
+    platform::GameObject::New("RefillService")->AddComponent<app::RefillService>();
   const std::string first = options.firstScene.empty() ? game::scenes::FirstSceneName() : options.firstScene;
   bool known = false;
   for (int i = 0; i < platform::SceneManager::sceneCountInBuildSettings(); ++i)

@@ -5,7 +5,9 @@
 // capturing PNG frames on request.
 #include <chrono>
 #include <iosfwd>
+#include <map>
 #include <memory>
+#include <set>
 #include <random>
 #include <string>
 #include <vector>
@@ -95,6 +97,8 @@ class ScriptRunner {
   bool Ask(const Command& c, bool first);
   // `ask play`: true once the match is decided or the turns are played.
   bool AskPlay(const Command& c, bool first);
+  // `crawl`: true once every control of the scene was clicked.
+  bool Crawl(const Command& c, bool first);
   // Prints an ask line: "ask N " and the rest.
   void PrintAsk(const std::string& rest);
 
@@ -146,6 +150,25 @@ class ScriptRunner {
   // Frames the object of an `ask click` has stood still, taking taps.
   int stillFrames_ = 0;
   platform::Vector2 askedExtent_;
+  // A `crawl` in progress: the scene, its controls, the one asked for, the
+  // step it is at and when that began, what the screen showed before the
+  // click and what changed there by itself, the controls that did nothing.
+  struct CrawlState {
+    std::string scene;
+    std::vector<std::string> controls;
+    std::size_t index = 0;
+    int step = 0;
+    float since = 0;
+    int frames = 0;
+    std::map<std::string, std::string> before;
+    std::set<std::string> restless;
+    std::vector<std::string> idle;
+    // The controls that open what is walked, clicked again after each load.
+    std::vector<std::string> via;
+    std::size_t viaAt = 0;
+    bool closing = false;
+  };
+  CrawlState crawl_;
 };
 
 }  // namespace game_app

@@ -89,6 +89,7 @@ TEST_F(GameAppTest, KeysInAnyCaseSettingsAsNumbersAndTheNamesToTap) {
       "key Escape\nkey ESCAPE\nkey F1\n"
       "expect setting SoundVolume \"1\"\n"
       "expect setting SoundVolume \"1.0\"\n"
+      "expect setting SoundVolume \"0.9..1.1\"\n"
       "names\n");
   EXPECT_EQ(run.exitCode, 0) << run.error;
   EXPECT_NE(log.str().find("names: "), std::string::npos) << log.str();
@@ -97,6 +98,9 @@ TEST_F(GameAppTest, KeysInAnyCaseSettingsAsNumbersAndTheNamesToTap) {
   const AppRun wrong = Run("until object Board 60\nexpect setting SoundVolume \"0.5\"\n");
   EXPECT_EQ(wrong.exitCode, 1);
   EXPECT_NE(wrong.error.find("it holds \"1\""), std::string::npos) << wrong.error;
+  log.str("");
+  const AppRun outside = Run("until object Board 60\nexpect setting SoundVolume \"0.2..0.3\"\n");
+  EXPECT_EQ(outside.exitCode, 1);
 }
 
 TEST_F(GameAppTest, ATapNamesTheNthObjectOfANamePrefix) {

@@ -253,6 +253,9 @@ Script ParseScript(const std::string& source) {
     } else if (verb == "names") {
       Arity(w, 0, 0, line, "names");
       c.kind = CommandKind::Names;
+    } else if (verb == "crawl") {
+      c.kind = CommandKind::Crawl;
+      for (std::size_t i = 1; i < w.size(); ++i) c.text += (i > 1 ? " " : "") + w[i];
     } else if (verb == "ask") {
       c.kind = CommandKind::Ask;
       const std::string what = w.size() >= 2 ? w[1] : "";

@@ -28,7 +28,8 @@
 //   until text NAME "TEXT" [FRAMES]    for the object's text to contain TEXT
 //   until setting KEY "VALUE" [FRAMES] for a stored setting to hold VALUE
 //                                      (numbers compared as numbers: "1"
-//                                      matches a stored 1.0)
+//                                      matches a stored 1.0; "0.2..0.3"
+//                                      a number in that range)
 //   until board MOVES [FRAMES]         for the match to hold MOVES moves and
 //                                      the board to show its position
 //   expect scene|object|gone|text|setting ...  the same, checked at once
@@ -102,6 +103,20 @@
 //                          steps where offered (its buttons clicked where
 //                          drawn: "ask N click X Y button build first
 //                          (blok:c3 using b2)", then the worker and cells)
+//   crawl [SKIP...]        walks the controls of the scene shown: for each
+//                          control a tap can reach (but those named), asks
+//                          the person for a click on it as `ask click`
+//                          does, waits 1.5 s and prints "crawl SCENE NAME:
+//                          ..." with what the click did (another scene,
+//                          objects come or go, or what they show changed:
+//                          texts, places, colours, switches; what moves on
+//                          its own before the click does not count) or
+//                          "did nothing"; then loads the scene again and
+//                          lets it settle before the next; ends with
+//                          "crawled SCENE: N controls, M did nothing";
+//                          a word via=A,B names the controls that open
+//                          what is walked (a panel): they are asked for
+//                          again after each load and not walked themselves
 //   quit                   ends the program
 #include <string>
 #include <vector>
@@ -134,6 +149,7 @@ enum class CommandKind {
   Echo,
   Where,
   Names,
+  Crawl,
   Ask,
   Quit,
 };

@@ -58,6 +58,16 @@ TEST(GameScript, ReadsEveryCommand) {
   EXPECT_EQ(c[15].kind, CommandKind::Quit);
 }
 
+// The crawl keeps its words (controls left out, the way into a panel) for
+// the runner.
+TEST(GameScript, ACrawlKeepsWhatItLeavesOutAndItsWayIn) {
+  const Script s = ParseScript("crawl\ncrawl via=SettingsOpener PlayButton\n");
+  ASSERT_EQ(s.commands.size(), 2u);
+  EXPECT_EQ(s.commands[0].kind, CommandKind::Crawl);
+  EXPECT_EQ(s.commands[0].text, "");
+  EXPECT_EQ(s.commands[1].text, "via=SettingsOpener PlayButton");
+}
+
 // A person waits for a greyed-out button before tapping it.
 TEST(GameScript, AUsableConditionNamesTheObject) {
   const Script s = ParseScript("until usable OptionsButton 300\nexpect usable Leave\n");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/protected_prefs.h"
+#include "game/controller/frame/achievement_keys.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/frame_helpers.h"
 #include "game/records/save_data_sync.h"
@@ -43,9 +44,9 @@ bool AllWorkersAtHeight(const GameManager& gm, int p, std::size_t count, int hei
 }
 
 // Rows 1 to 32, in order (k = position + 1).
-const std::array<AchievementRow, 32>& Rows() {
+const std::array<AchievementRow, achievement_keys::kCount>& Rows() {
   using G = const GameManager&;
-  static const std::array<AchievementRow, 32> rows = {{
+  static const std::array<AchievementRow, achievement_keys::kCount> rows = {{
       {3, false, [](G gm, int, int) { return gm.secondKind.levelAfterStep == 3 && gm.secondKind.levelAtTurnStart == 1; }},
       {18, false, [](G gm, int, int) { return gm.secondKind.levelAfterStep == 3 && gm.secondKind.levelAtTurnStart == 1; }},
       {32, false, [](G gm, int, int) { return gm.secondKind.levelAfterStep == 3 && gm.secondKind.levelAtTurnStart == 0; }},
@@ -98,7 +99,7 @@ std::array<platform::SocialCallback, 32>& Callbacks() {
 }
 
 // Identifier k: the preference key and the platform's achievement id.
-std::string AchievementId(int k) { return "achievement.card." + std::to_string(k); }
+std::string AchievementId(int k) { return achievement_keys::Key(k); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/localization/localization.h"
 #include "app/protected_prefs.h"
 #include "classlib/text.h"
 #include "game/controller/game_manager.h"
@@ -76,8 +77,10 @@ void ItemStateScreen::LoadState() {
   const std::string firstKey = S(cfg::kFirstNodeName) + S(cfg::kNodeKeySuffix);
   if (key == firstKey && (!app::ProtectedPrefs::HasKey(key) || app::ProtectedPrefs::GetInt(key) == 0)) {
     app::ProtectedPrefs::SetInt(key, 1);
-    app::ProtectedPrefs::SetFloat(S(cfg::kSoundVolumeKey), 1.0f);
-    app::ProtectedPrefs::SetFloat(S(cfg::kMusicVolumeKey), 1.0f);
+    // The first visit gives the volumes their defaults, but keeps levels a
+    // person already chose (on the title or in a match).
+    for (std::string_view volume : {cfg::kSoundVolumeKey, cfg::kMusicVolumeKey})
+      if (!app::ProtectedPrefs::HasKey(S(volume))) app::ProtectedPrefs::SetFloat(S(volume), 1.0f);
   }
   const std::string second = S(cfg::kSecondChallengeKey);
   if (!app::ProtectedPrefs::HasKey(second) || app::ProtectedPrefs::GetInt(second) == 0)
@@ -246,9 +249,24 @@ bool ItemStateScreen::IsCovered() const { return cover != nullptr && cover->alph
 
 // ---- selection, detail, reveal and unlock ----
 
+namespace {
+constexpr std::string_view kLockedPopupName = "LockedNodePopup";
+}  // namespace
+
 void ItemStateScreen::OnNodeClicked() {
   platform::Debug::Log("Node tapped: " + gameObject()->name());
-  if (cover != nullptr && cover->blocksRaycasts()) return;
+  if (cover != nullptr && cover->blocksRaycasts()) {
+    // A node still closed says how it opens (once, while its word is shown).
+    if (platform::GameObject::Find(kLockedPopupName) == nullptr) {
+      GameManager::PlaySoundOneShot(S(cfg::kClickSound));
+      StartCoroutine(SwipeListScreen::ShowPopupRoutine(
+          app::Localization::GetTranslationText("map.locked", "This place opens once you win the stages before it."),
+          false));
+      if (const Ref<platform::GameObject> popup = platform::GameObject::Find("MessagePopup(Clone)"))
+        popup->set_name(S(kLockedPopupName));
+    }
+    return;
+  }
   GameManager::PlaySoundOneShot(S(cfg::kClickSound));
   app::ProtectedPrefs::SetString(S(cfg::kOpenNodeKey), gameObject()->name());
   app::ProtectedPrefs::SetString(S(cfg::kLastNodeKey), gameObject()->name());

@@ -64,6 +64,19 @@ class ItemStateScreenTest : public ::testing::Test {
   Ref<GameObject> parent;
 };
 
+// The first node's first load gives missing volumes their default and keeps
+// the levels a person chose before (on the title or in a match).
+TEST_F(ItemStateScreenTest, TheFirstVisitKeepsChosenVolumes) {
+  app::ProtectedPrefs::DeleteKey(S(cfg::kFirstNodeName) + S(cfg::kNodeKeySuffix));
+  app::ProtectedPrefs::SetFloat(S(cfg::kSoundVolumeKey), 0.25f);
+  app::ProtectedPrefs::DeleteKey(S(cfg::kMusicVolumeKey));
+  auto node = MakeNode(S(cfg::kFirstNodeName), {0, 0, 0}, false);
+  node->LoadState();
+  EXPECT_EQ(node->state, 1);
+  EXPECT_FLOAT_EQ(app::ProtectedPrefs::GetFloat(S(cfg::kSoundVolumeKey)), 0.25f);
+  EXPECT_FLOAT_EQ(app::ProtectedPrefs::GetFloat(S(cfg::kMusicVolumeKey)), 1.0f);
+}
+
 TEST_F(ItemStateScreenTest, AFreshProfileOpensTheFirstNodeTheSecondChallengeAndTheNodesOpenAtStart) {
   struct Case {
     std::string name;

@@ -361,7 +361,12 @@ platform::IEnumerator SwipeListScreen::ShowPopupRoutine(std::string text, bool p
       const Vector3 p = popup->transform()->localPosition();
       popup->transform()->set_localPosition({p.x, p.y, 0.0f});
     }
-    if (const Ref<MessagePopup> m = popup->GetComponent<MessagePopup>()) m->ShowMessage(text, placed);
+    if (const Ref<MessagePopup> m = popup->GetComponent<MessagePopup>()) {
+      m->ShowMessage(text, placed);
+      // A tap on the card sends it away.
+      if (const Ref<platform::Button> b = popup->GetComponent<platform::Button>())
+        b->onClick().AddListener(m.get(), &MessagePopup::OnCloseClicked);
+    }
     if (const Ref<platform::Transform> extra = popup->transform()->Find("Extra")) extra->gameObject()->SetActive(true);
   }
   co_yield nullptr;

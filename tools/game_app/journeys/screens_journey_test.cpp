@@ -314,6 +314,209 @@ echo journey done
        {"journey done"});
 }
 
+// The settings' records button leads to the records; back through the menu
+// to the title, the settings open again (the panel's open state went with
+// the title it was open on).
+TEST_P(ScreensJourney, TheSettingsOpenAgainAfterTheRecordsTheyLedTo) {
+  Play(R"(until scene Title 600
+until object PlayButton 1200
+seconds 4
+ask click SettingsOpener
+seconds 2
+ask click RecordsButton
+until scene Records 600
+seconds 2
+ask click ListBackButton
+until scene Menu 900
+seconds 3
+ask click HomeButton
+until scene Title 900
+seconds 4
+ask click SettingsOpener
+seconds 2
+ask click RandomFilterFlagged
+until setting RandomFilterFlagged "off" 20
+echo journey done
+)",
+       {"journey done"});
+}
+
+// The challenge map from the mode menu: its top bar shows the restarts a
+// stage may use, as a full bar with its count and the words that they are
+// full (the refill service fills them at every start).
+TEST_P(ScreensJourney, TheChallengeMapShowsTheRestartsLeft) {
+  Play(R"(until scene Title 600
+ask click PlayButton
+until scene Menu 600
+ask click GalleryModeButton
+until scene CardGallery 900
+until object RefillCounter 120
+until text RefillCount "15" 60
+expect text RefillTime "Full"
+expect text RefillCaption "Restarts"
+expect setting RefillCounter "100"
+seconds 1
+where RefillCounter
+echo journey done
+)",
+       {"journey done"});
+  // The bar is drawn filled: its middle shows the fill's green.
+  const auto [x, y, w, h] = Where("RefillCounter");
+  ASSERT_GT(w, 0) << output;
+  const auto c = Pixel(shots["journey done"], x + w * 0.15f, y + h * 0.5f);
+  EXPECT_GT(c[1], c[0] + 40) << c[0] << " " << c[1] << " " << c[2];
+}
+
+// The sound level set on a match's options is kept: the challenge map's
+// first visit leaves it, and the next match's options show it.
+TEST_P(ScreensJourney, TheSoundLevelChosenInAMatchIsKeptForTheNext) {
+  const std::string toAMatch = R"(ask click LocalModeButton
+until scene MatchSetup 600
+ask click SetupItem0
+ask click PageSwitchButton
+ask click SetupItem0
+ask click ConfirmButton
+pref match.card1 ""
+pref match.card2 ""
+until scene Match 600
+until object Board 120
+until usable OptionsButton 600
+seconds 2
+ask click OptionsButton
+# The options pause the match's time: frames pass, not game seconds.
+wait 30
+)";
+  Play("until scene Title 600\nask click PlayButton\nuntil scene Menu 600\n" + toAMatch + R"(ask click SoundVolume
+until setting SoundVolume "0.15..0.35" 20
+echo sound lowered
+ask click Leave
+# The question whether to leave a match under way.
+ask click Confirm
+until scene Menu 1200
+expect setting SoundVolume "0.15..0.35"
+# The challenge map's first visit keeps it too.
+seconds 2
+ask click GalleryModeButton
+until scene CardGallery 900
+until object NodeMeadow 120
+seconds 1
+expect setting SoundVolume "0.15..0.35"
+ask click BackButton
+until scene Menu 900
+seconds 2
+)" + toAMatch + R"(expect setting SoundVolume "0.15..0.35"
+echo journey done
+)",
+       {"sound lowered", "journey done"}, 150);
+}
+
+// Every control on every screen a person reaches from the title, clicked
+// where it is drawn: each must do something a person sees (another screen,
+// a panel, a changed caption or switch). The screens are entered by clicks
+// from the title; after each click the crawl loads that screen again. The
+// language buttons are left to the language journey. Long (some minutes per
+// size): run with TOWERS_CRAWLER=1.
+TEST_P(ScreensJourney, EveryControlFromTheTitleDoesSomething) {
+  if (std::getenv("TOWERS_CRAWLER") == nullptr) GTEST_SKIP() << "the crawler runs with TOWERS_CRAWLER=1";
+  // From the title to the menu, the way a person goes.
+  const std::string toTheMenu = R"(scene Title
+until object PlayButton 1200
+seconds 4
+ask click PlayButton
+until scene Menu 600
+seconds 3
+)";
+  Play(R"(until scene Title 600
+until object PlayButton 1200
+seconds 4
+crawl
+# Each walk ends on the screen loaded again; its intro ends first.
+seconds 3
+ask click SettingsOpener
+seconds 3
+crawl via=SettingsOpener PlayButton OptionsButton CardSelectionButton SoundButton LanguageBaseButton LanguageOtherButton
+seconds 3
+ask click SoundButton
+# The sound panel stops the game's time: frames pass, not game seconds.
+wait 60
+crawl via=SoundButton PlayButton OptionsButton CardSelectionButton SettingsOpener
+echo title crawled
+ask click PlayButton
+until scene Menu 600
+seconds 3
+crawl
+seconds 2
+ask click OnlineModeButton
+seconds 3
+crawl via=OnlineModeButton LocalModeButton GalleryModeButton PlayersButton AnalysisButton HomeButton GuidedToggle
+seconds 2
+ask click LocalModeButton
+until scene MatchSetup 600
+seconds 3
+crawl
+)" + toTheMenu + R"(ask click PlayersButton
+until scene PlayerSetup 600
+seconds 3
+crawl
+)" + toTheMenu + R"(ask click GalleryModeButton
+until scene CardGallery 900
+seconds 3
+crawl
+scene Title
+until object PlayButton 1200
+seconds 4
+ask click OptionsButton
+until scene Records 600
+seconds 3
+crawl
+scene Title
+until object PlayButton 1200
+seconds 4
+ask click CardSelectionButton
+until scene CardSelection 600
+seconds 3
+crawl
+)" + toTheMenu + R"(ask click LocalModeButton
+until scene MatchSetup 600
+ask click SetupItem0
+ask click PageSwitchButton
+ask click SetupItem0
+ask click ConfirmButton
+until scene Match 600
+until object Board 120
+until usable OptionsButton 600
+seconds 3
+crawl
+until usable OptionsButton 600
+seconds 2
+ask click OptionsButton
+wait 40
+crawl via=OptionsButton
+echo journey done
+)",
+       {"title crawled", "journey done"}, 2400);
+  // Controls known to do nothing a person sees, each with why; any other
+  // fails the walk.
+  const std::map<std::string, std::string> known = {
+      {"MatchSetup MarkA", "the award marks are shown as buttons but have no action of their own"},
+      {"MatchSetup MarkB", "the award marks are shown as buttons but have no action of their own"},
+      {"Records NextPageButton", "with no records there is one page, yet the next-page button takes taps"},
+      {"CardSelection DrawCardsButton",
+       "the walk through the settings switched every card group off; with none on no new pair is drawn, and "
+       "nothing says why"},
+  };
+  std::istringstream lines(output);
+  int walks = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("crawled ", 0) == 0) ++walks;
+    const std::size_t at = line.find(": did nothing");
+    if (line.rfind("crawl ", 0) != 0 || at == std::string::npos) continue;
+    const std::string control = line.substr(6, at - 6);
+    EXPECT_TRUE(known.count(control) != 0) << "a control that does nothing: " << control;
+  }
+  EXPECT_EQ(walks, 12) << output;
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreensJourney, ::testing::Values(Size{1280, 720}, Size{750, 1334}),
                          [](const auto& info) { return info.param.Text(); });
 
