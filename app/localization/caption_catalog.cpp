@@ -143,7 +143,7 @@ std::optional<std::string> CaptionCatalog::Find(const std::string& caption, int 
           if (shape.blanks[b] != number) continue;
           // A blank's contents may be a caption of their own (a name with
           // its role, a phrase inside a sentence), to a small depth.
-          const auto inner = depth < kMaxDepth ? Find(filled[b], depth + 1) : std::nullopt;
+          const auto inner = depth < kMaxDepth ? FindTrimmed(filled[b], depth + 1) : std::nullopt;
           out += inner ? *inner : filled[b];
           break;
         }
@@ -157,17 +157,22 @@ std::optional<std::string> CaptionCatalog::Find(const std::string& caption, int 
   return std::nullopt;
 }
 
+std::optional<std::string> CaptionCatalog::FindTrimmed(const std::string& caption, int depth) const {
+  if (auto found = Find(caption, depth)) return found;
+  // Line breaks and spaces around a caption (a text laid out under another,
+  // a part of a composed line) stay where they are.
+  const std::size_t first = caption.find_first_not_of(" \n");
+  if (first == std::string::npos) return std::nullopt;
+  const std::size_t last = caption.find_last_not_of(" \n");
+  if (first == 0 && last + 1 == caption.size()) return std::nullopt;
+  if (auto found = Find(caption.substr(first, last + 1 - first), depth))
+    return caption.substr(0, first) + *found + caption.substr(last + 1);
+  return std::nullopt;
+}
+
 std::string CaptionCatalog::Translate(const std::string& caption) const {
   if (caption.empty()) return caption;
-  if (auto found = Find(caption)) return *found;
-  // Line breaks and spaces around a caption (a text laid out under another)
-  // stay where they are.
-  const std::size_t first = caption.find_first_not_of(" \n");
-  if (first == std::string::npos) return caption;
-  const std::size_t last = caption.find_last_not_of(" \n");
-  if (first == 0 && last + 1 == caption.size()) return caption;
-  if (auto found = Find(caption.substr(first, last + 1 - first)))
-    return caption.substr(0, first) + *found + caption.substr(last + 1);
+  if (auto found = FindTrimmed(caption, 0)) return *found;
   return caption;
 }
 

@@ -60,6 +60,7 @@ class CaptionCatalog {
   };
   static constexpr int kMaxDepth = 3;
   std::optional<std::string> Find(const std::string& caption, int depth) const;
+  std::optional<std::string> FindTrimmed(const std::string& caption, int depth) const;
   static void ReplaceAllNewLines(std::string& text, std::string_view marker);
   static bool Match(const Shape& shape, std::string_view caption, std::vector<std::string>& filled);
   static std::string Upper(std::string_view text);

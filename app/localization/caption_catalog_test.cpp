@@ -7,6 +7,7 @@
 
 #include "app/localization/localization.h"
 #include "app/localization/localization_config.h"
+#include "app/localization/localization_setup.h"
 #include "platform/core/testing.h"
 #include "platform/ui/ui.h"
 
@@ -74,6 +75,35 @@ TEST(CaptionCatalog, InterfaceTextsFollowTheCurrentLanguage) {
   EXPECT_EQ(text->shownText(), "Ada wins!");
   platform::TextTranslation::Install({});
   catalog.Clear();
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// The shipped catalog words the lines a match composes: who is to move and
+// what to do, a result in capitals, a card rule with figures inside.
+TEST(CaptionCatalog, TheShippedCatalogWordsTheComposedLines) {
+  ASSERT_GE(LocalizationSetup::RegisterShippedLanguageFiles(), 2);
+  const CaptionCatalog* catalog = CaptionCatalog::ForLanguage(LocalizationConfig::AlternateLanguage);
+  ASSERT_NE(catalog, nullptr);
+  const struct {
+    std::string caption, words;
+  } cases[] = {
+      {" Player 1: tap one of your workers", " Spieler 1: tippe auf einen deiner Arbeiter"},
+      {"Player 2 [computer]: choosing its move", "Spieler 2 [Computer]: wählt seinen Zug"},
+      {"Ann (player 1): build", "Ann (Spieler 1): bauen"},
+      {"PLAYER 1 (PLAIN) WINS", "SPIELER 1 (PLAIN) GEWINNT"},
+      {"Player 2 wins!", "Spieler 2 gewinnt!"},
+      {"\nNo special power.\n", "\nKeine besondere Kraft.\n"},
+      {"Instead of moving or building may bank a charge; spending 3 charges gives a turn with its other worker "
+       "(at most 4 banked).",
+       "Darf statt zu ziehen oder zu bauen eine Ladung sparen; 3 Ladungen geben einen Zug mit dem anderen "
+       "Arbeiter (höchstens 4 gespart)."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(catalog->Translate(c.caption), c.words) << c.caption;
 }
 
 }  // namespace

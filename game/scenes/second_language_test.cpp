@@ -26,6 +26,8 @@
 #include "game/scenes/title_panels.h"
 #include "game/records/card_table.h"
 #include "app/message_hub.h"
+#include "app/protected_prefs.h"
+#include "platform/core/prefs.h"
 
 namespace game {
 namespace {
@@ -66,6 +68,7 @@ bool HasWords(const std::string& text) {
 class SecondLanguageTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    previous_ = app::Localization::CurrentLanguage();
     platform::RuntimeManager::Reset();
     platform::Time::set_timeScale(1);
     TitleScreen::introReady = false;
@@ -79,8 +82,12 @@ class SecondLanguageTest : public ::testing::Test {
     app::Localization::SetCurrentLanguage(kEnglish);
   }
   void TearDown() override {
-    app::Localization::SetCurrentLanguage(kEnglish);
+    app::Localization::SetCurrentLanguage(previous_);
     platform::TextTranslation::Install({});
+    // The screens visited stored their settings: the next tests start
+    // without them.
+    platform::PlayerPrefs::DeleteAll();
+    app::ProtectedPrefs::DeleteAll();
   }
 
   static void Enter(const std::string& scene) {
@@ -100,6 +107,7 @@ class SecondLanguageTest : public ::testing::Test {
 
   platform::testing::ScopedEngine engine_;
   Ref<app::Localization> manager_;
+  std::string previous_;
 };
 
 TEST_F(SecondLanguageTest, NoScreenShowsAnEnglishCaptionWhenGermanIsChosen) {
