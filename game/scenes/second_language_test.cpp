@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/scene_names.h"
 #include "game/scenes/title_panels.h"
+#include "game/controller/game_manager.h"
+#include "game/scenes/match_scene_driver.h"
+#include "game/scenes/match_setup_scene.h"
 #include "game/records/card_table.h"
 #include "app/message_hub.h"
 #include "app/protected_prefs.h"
@@ -141,6 +145,37 @@ TEST_F(SecondLanguageTest, NoScreenShowsAnEnglishCaptionWhenGermanIsChosen) {
         found += scene + ": " + line + "\n";
       }
     }
+  }
+  EXPECT_TRUE(found.empty()) << "captions still in English:\n" << found;
+}
+
+// A match under way: after the placement and a turn by taps, the lines the
+// match composes (who is to move, what to do, the card panels) are German.
+TEST_F(SecondLanguageTest, AMatchUnderWayShowsNoEnglishCaption) {
+  const app::CaptionCatalog* catalog = app::CaptionCatalog::ForLanguage(kGerman);
+  ASSERT_NE(catalog, nullptr);
+  std::set<std::string> seen[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    app::Localization::SetCurrentLanguage(pass == 0 ? kEnglish : kGerman);
+    scenes::SetupEntries();
+    scenes::MatchSceneDriver::StoreOfflineMatchSettings("Bellows", "Beaver");
+    scenes::MatchSceneDriver driver;
+    ASSERT_TRUE(driver.Load());
+    std::mt19937 random(3);
+    std::string why;
+    ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+    ASSERT_TRUE(driver.Settle());
+    for (const std::string& text : ShownTexts()) seen[pass].insert(text);
+    ASSERT_TRUE(driver.TurnByTaps(random, why)) << why;
+    ASSERT_TRUE(driver.Settle());
+    for (const std::string& text : ShownTexts()) seen[pass].insert(text);
+  }
+  std::string found;
+  for (const std::string& text : seen[1]) {
+    if (!HasWords(text) || seen[0].count(text) == 0) continue;
+    if (catalog->Translate(text) != text || catalog->Find(text).has_value()) continue;
+    if (kSameInBoth.count(text) > 0 || IsCardName(text)) continue;
+    found += text + "\n";
   }
   EXPECT_TRUE(found.empty()) << "captions still in English:\n" << found;
 }
