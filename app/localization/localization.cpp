@@ -12,6 +12,7 @@
 #include "classlib/log.h"
 #include "platform/audio/audio.h"
 #include "platform/core/device.h"
+#include "platform/ui/ui.h"
 
 namespace app {
 namespace {
@@ -172,6 +173,9 @@ void Localization::RebuildTranslations(bool force) {
     const std::vector<Localization*> managers = s.instances;
     for (Localization* manager : managers) manager->CollectTranslations();
   }
+  // Every interface text takes its words again (a caption's words follow
+  // the current language).
+  platform::TextTranslation::Changed();
   RaiseChanged();
 }
 

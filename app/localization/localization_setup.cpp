@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/localization/caption_catalog.h"
 #include "app/localization/loc_language_csv.h"
 #include "app/localization/localization_config.h"
 #include "classlib/log.h"
@@ -23,6 +24,9 @@ constexpr ShippedLanguage kShipped[] = {
     {LocalizationConfig::BaseLanguage, LocalizationConfig::BaseLanguageResource, "english.txt"},
     {LocalizationConfig::AlternateLanguage, LocalizationConfig::AlternateLanguageResource, "german.txt"},
 };
+// The words of the screens' captions in the other language (the base
+// language shows them as written).
+constexpr std::string_view kAlternateCaptionsFile = "captions-german.txt";
 
 }  // namespace
 
@@ -46,6 +50,19 @@ int LocalizationSetup::RegisterShippedLanguageFiles(const std::string& folder) {
     text << in.rdbuf();
     platform::Resources::RegisterText(std::string(shipped.resource), text.str());
     ++registered;
+  }
+  CaptionCatalog& captions = CaptionCatalog::Of(std::string(LocalizationConfig::AlternateLanguage));
+  captions.Clear();
+  const std::filesystem::path path = std::filesystem::path(folder) / kAlternateCaptionsFile;
+  if (std::ifstream in(path, std::ios::binary); in) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (const std::string problems = captions.Read(text.str()); !problems.empty())
+      classlib::Log::Warning("Localization: caption file " + path.string() + ": " + problems);
+  } else {
+    classlib::Log::Warning("Localization: caption file " + path.string() +
+                           " cannot be read; the screens' captions stay in " +
+                           std::string(LocalizationConfig::BaseLanguage));
   }
   return registered;
 }
@@ -72,6 +89,7 @@ platform::Ref<Localization> LocalizationSetup::CreateManager() {
     }
   }
   object->SetActive(true);
+  CaptionCatalog::InstallAsTextTranslation();
   // The files attached after the manager's own enable; take them in now
   // rather than a frame later.
   Localization::RebuildTranslations(true);

@@ -14,11 +14,13 @@ struct LocalizationSetup {
   static std::string ShippedFolder();
   // Registers the two shipped files with Resources under their resource
   // paths (LocalizationConfig). A missing file is logged; returns how many
-  // were registered. Call again after Engine::Reset.
+  // were registered. Reads the other language's caption catalog too. Call
+  // again after Engine::Reset.
   static int RegisterShippedLanguageFiles(const std::string& folder = ShippedFolder());
   // A manager object named after LocalizationConfig::ObjectName, with the
   // base language as default, both languages and their aliases, and one
-  // language file source per language as children; the table is built.
+  // language file source per language as children; the table is built and
+  // the interface texts follow its language (CaptionCatalog).
   static platform::Ref<Localization> CreateManager();
 };
 

@@ -53,6 +53,10 @@ Ref<platform::Text> AddCaption(const Ref<GameObject>& button, std::string_view t
   caption->set_raycastTarget(false);  // the tap belongs to the button under it
   caption->set_text(std::string(text));
   caption->set_fontSize(fontSize);
+  // The words of another language may be longer: they shrink to fit.
+  caption->set_resizeTextMaxSize(fontSize);
+  caption->set_resizeTextMinSize(std::min(fontSize, 20));
+  caption->set_resizeTextForBestFit(true);
   caption->set_alignment(platform::TextAnchor::MiddleCenter);
   caption->set_color(colour);
   return caption;

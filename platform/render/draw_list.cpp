@@ -284,7 +284,7 @@ void CollectTextMeshes(std::vector<Quad>& out, int mask, const Camera& camera) {
   const Vector3 right = ct->right(), up = ct->up(), forward = ct->forward();
   for (const Ref<TextMesh>& tm : Object::FindObjectsOfType<TextMesh>()) {
     GameObject* go = tm->owner();
-    if (!go->activeInHierarchy() || go->isAsset() || !InMask(mask, go) || tm->text().empty()) continue;
+    if (!go->activeInHierarchy() || go->isAsset() || !InMask(mask, go) || tm->shownText().empty()) continue;
     Transform* t = go->transformRaw();
     const float fontSize = tm->fontSize() > 0 ? static_cast<float>(tm->fontSize()) : 13.0f;
     const float worldSize = std::abs(tm->characterSize() * fontSize * 0.1f * t->lossyScale().y);
@@ -302,13 +302,13 @@ void CollectTextMeshes(std::vector<Quad>& out, int mask, const Camera& camera) {
     TextStyle style;
     style.pixelSize = std::clamp(pixels, 6.0f, 128.0f);
     style.wrap = false;
-    const TextLayout measure = LayoutText(tm->text(), style);
+    const TextLayout measure = LayoutText(tm->shownText(), style);
     if (measure.glyphs.empty()) continue;
     style.width = measure.ink.xMax();
     style.h = tm->alignment() == TextMesh::Alignment::Center ? HAlign::Centre
               : tm->alignment() == TextMesh::Alignment::Right ? HAlign::Right
                                                               : HAlign::Left;
-    const TextLayout layout = LayoutText(tm->text(), style);
+    const TextLayout layout = LayoutText(tm->shownText(), style);
     const Rect ink = layout.ink;
     const int anchor = static_cast<int>(tm->anchor());
     const float ox = anchor % 3 == 0 ? ink.xMin() : anchor % 3 == 1 ? ink.center().x : ink.xMax();
@@ -468,7 +468,7 @@ bool PlanText(const Graphic& graphic, float boxW, float boxH, float pixelScale, 
     plan.style.lineSpacing = t->lineSpacing();
     anchor = static_cast<int>(t->alignment());
   } else if (auto* m = dynamic_cast<const TMP_Text*>(&graphic)) {
-    plan.text = m->richText() ? StripTags(m->text()) : m->text();
+    plan.text = m->richText() ? StripTags(m->shownText()) : m->shownText();
     const float size = m->enableAutoSizing() ? m->fontSizeMax() : m->fontSize();
     plan.style.pixelSize = size * pixelScale;
     plan.style.bestFit = true;  // this text shrinks to its box

@@ -49,7 +49,7 @@ bool IsUnder(const GameObject* go, const GameObject* ancestor) {
 
 std::string TextOf(const Graphic& g) {
   if (auto* t = dynamic_cast<const Text*>(&g)) return t->displayedText();
-  if (auto* m = dynamic_cast<const TMP_Text*>(&g)) return m->text();
+  if (auto* m = dynamic_cast<const TMP_Text*>(&g)) return m->shownText();
   return {};
 }
 

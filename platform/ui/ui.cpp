@@ -154,15 +154,48 @@ void RawImage::SetNativeSize() {
                 static_cast<float>(texture_->height()) * uvRect_.height);
 }
 
+namespace {
+TextTranslation::Translator& InstalledTranslator() {
+  static TextTranslation::Translator translator;
+  return translator;
+}
+// Starts at 1: a text's cache of generation 0 is always stale.
+std::uint64_t translationGeneration = 1;
+}  // namespace
+
+void TextTranslation::Install(Translator translator) {
+  InstalledTranslator() = std::move(translator);
+  Changed();
+}
+
+void TextTranslation::Changed() { ++translationGeneration; }
+
+std::uint64_t TextTranslation::Generation() { return translationGeneration; }
+
+std::string TextTranslation::Translate(const std::string& source) {
+  const Translator& translator = InstalledTranslator();
+  return translator ? translator(source) : source;
+}
+
+const std::string& ShownWords::Of(const std::string& source, bool translate) const {
+  if (!translate || !InstalledTranslator()) return source;
+  if (generation_ != translationGeneration) {
+    shown_ = TextTranslation::Translate(source);
+    generation_ = translationGeneration;
+  }
+  return shown_;
+}
+
 std::string Text::displayedText() const {
-  if (!richText_) return text_;
+  const std::string& shown = shownText();
+  if (!richText_) return shown;
   // Drops <b>, </color>, <size=20> and the like; a '<' that starts no tag stays.
   std::string out;
-  for (std::size_t i = 0; i < text_.size(); ++i) {
-    if (text_[i] == '<') {
-      const std::size_t close = text_.find('>', i);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] == '<') {
+      const std::size_t close = shown.find('>', i);
       if (close != std::string::npos) {
-        std::string tag = text_.substr(i + 1, close - i - 1);
+        std::string tag = shown.substr(i + 1, close - i - 1);
         if (!tag.empty() && tag[0] == '/') tag.erase(0, 1);
         tag = tag.substr(0, tag.find('='));
         if (tag == "b" || tag == "i" || tag == "color" || tag == "size" || tag == "material" || tag == "quad") {
@@ -171,7 +204,7 @@ std::string Text::displayedText() const {
         }
       }
     }
-    out += text_[i];
+    out += shown[i];
   }
   return out;
 }
@@ -401,6 +434,9 @@ void InputField::set_characterLimit(int n) {
 
 void InputField::set_textComponent(const Ref<Graphic>& g) {
   textComponent_ = g;
+  // What a person types is shown as typed, in any language.
+  if (auto t = g.As<Text>()) t->set_translatable(false);
+  else if (auto tmp = g.As<TMP_Text>()) tmp->set_translatable(false);
   SetGraphicText(textComponent_, text_);
 }
 

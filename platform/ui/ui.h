@@ -4,6 +4,8 @@
 // (a toggle notifies only on a change, a slider clamps, a dropdown refreshes
 // its caption); the renderer (platform/render/draw_list.h) draws them. Taps are method calls: Button::Press,
 // Toggle::Click, InputField::SimulateTyping/SimulateSubmit.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,10 +90,49 @@ class Graphic : public MonoBehaviour, public IUiRaycastTarget {
   int nativeSizeCalls_ = 0;
 };
 
+// The words a text shows for what the code gave it. The application may
+// install a translation (the current language's words for a caption);
+// without one a text shows what it was given. Every change of the
+// translation starts a new generation, and each text takes the new words
+// the next time it is drawn or asked, so every open screen follows it.
+class TextTranslation {
+ public:
+  using Translator = std::function<std::string(const std::string&)>;
+  // An empty translator removes it.
+  static void Install(Translator translator);
+  // The installed translation now gives other words (a language change).
+  static void Changed();
+  static std::uint64_t Generation();
+  static std::string Translate(const std::string& source);
+};
+
+// The shown words of one text, worked out once per generation.
+class ShownWords {
+ public:
+  const std::string& Of(const std::string& source, bool translate) const;
+  void Forget() { generation_ = 0; }
+
+ private:
+  mutable std::string shown_;
+  mutable std::uint64_t generation_ = 0;
+};
+
 class Text : public Graphic {
  public:
+  // What the code gave it (the caption in the first language).
   const std::string& text() const { return text_; }
-  virtual void set_text(std::string t) { text_ = std::move(t); }
+  virtual void set_text(std::string t) {
+    text_ = std::move(t);
+    shown_.Forget();
+  }
+  // What is drawn: the text in the current language.
+  const std::string& shownText() const { return shown_.Of(text_, translatable_); }
+  // Off for words a person typed or named (an input field's text).
+  bool translatable() const { return translatable_; }
+  void set_translatable(bool v) {
+    translatable_ = v;
+    shown_.Forget();
+  }
   Ref<Font> font() const { return font_; }
   void set_font(const Ref<Font>& f) { font_ = f; }
   int fontSize() const { return fontSize_; }
@@ -110,11 +151,13 @@ class Text : public Graphic {
   void set_resizeTextMaxSize(int v) { maxSize_ = v; }
   float lineSpacing() const { return lineSpacing_; }
   void set_lineSpacing(float v) { lineSpacing_ = v; }
-  // The text without rich-text tags when rich text is on.
+  // The shown text without rich-text tags when rich text is on.
   std::string displayedText() const;
 
  private:
   std::string text_;
+  ShownWords shown_;
+  bool translatable_ = true;
   Ref<Font> font_;
   int fontSize_ = 14;
   FontStyle fontStyle_ = FontStyle::Normal;
@@ -136,8 +179,16 @@ enum class TextAlignmentOptions {
 class TMP_Text : public Graphic {
  public:
   const std::string& text() const { return text_; }
-  virtual void SetText(std::string t) { text_ = std::move(t); }
+  virtual void SetText(std::string t) {
+    text_ = std::move(t);
+    shown_.Forget();
+  }
   void set_text(std::string t) { SetText(std::move(t)); }
+  const std::string& shownText() const { return shown_.Of(text_, translatable_); }
+  void set_translatable(bool v) {
+    translatable_ = v;
+    shown_.Forget();
+  }
   Ref<Font> font() const { return font_; }
   void set_font(const Ref<Font>& f) { font_ = f; }
   float fontSize() const { return fontSize_; }
@@ -159,6 +210,8 @@ class TMP_Text : public Graphic {
   TextAlignmentOptions alignment_ = TextAlignmentOptions::TopLeft;
   bool autoSize_ = false;
   float fontSizeMax_ = 72.0f;
+  ShownWords shown_;
+  bool translatable_ = true;
 };
 class TextMeshProUGUI : public TMP_Text {};
 class TextMeshPro : public TMP_Text {};
@@ -167,7 +220,11 @@ class TextMeshPro : public TMP_Text {};
 class TextMesh : public Component {
  public:
   const std::string& text() const { return text_; }
-  void set_text(std::string t) { text_ = std::move(t); }
+  void set_text(std::string t) {
+    text_ = std::move(t);
+    shown_.Forget();
+  }
+  const std::string& shownText() const { return shown_.Of(text_, true); }
   Ref<Font> font() const { return font_; }
   void set_font(const Ref<Font>& f) { font_ = f; }
   int fontSize() const { return fontSize_; }
@@ -193,6 +250,7 @@ class TextMesh : public Component {
   TextAnchor anchor_ = TextAnchor::UpperLeft;
   Alignment alignment_ = Alignment::Left;
   float characterSize_ = 1.0f;
+  ShownWords shown_;
 };
 
 class Image : public Graphic {

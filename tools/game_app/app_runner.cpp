@@ -70,13 +70,14 @@ std::string ConditionText(const Command& c) {
   return {};
 }
 
+// What the object's text shows a person (in the current language).
 bool ObjectText(const platform::Ref<platform::GameObject>& object, std::string& text) {
   if (auto t = object->GetComponentInChildren<platform::Text>()) {
-    text = t->text();
+    text = t->shownText();
     return true;
   }
   if (auto t = object->GetComponentInChildren<platform::TMP_Text>()) {
-    text = t->text();
+    text = t->shownText();
     return true;
   }
   return false;

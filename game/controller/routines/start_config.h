@@ -171,7 +171,7 @@ inline constexpr std::array<std::string_view, 6> kNoticesSecond = {
     "Nach jedem Zug wird gebaut: tippe auf das rot leuchtende Feld neben deiner Figur.",
     "Steige Stufe um Stufe. Baue dort, wohin dein Gegner nicht folgen kann.",
     "Betritt die dritte Stufe eines Turms, um zu gewinnen.",
-    "Gut gespielt! Du weisst jetzt, wie man zieht, baut und gewinnt.",
+    "Gut gespielt! Du weißt jetzt, wie man zieht, baut und gewinnt.",
 };
 inline constexpr std::string_view kLoadingFirst = "Setting up the board...";
 inline constexpr std::string_view kLoadingSecond = "Das Brett wird aufgebaut...";

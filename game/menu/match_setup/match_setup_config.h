@@ -132,9 +132,9 @@ inline constexpr ScreenTexts kTextsA = {
     "Also", "BACK TO ONLINE", "PLAY", "READY", "CHOOSE YOUR RIVAL'S CARD", "Try this card against the computer",
     "TO PLAYER 2", "WATCH", "HOW TO PLAY", "SEARCH", "CHOOSE YOUR CARD", "BACK TO PLAYER 1"};
 inline constexpr ScreenTexts kTextsB = {
-    "Auch", "ZURUECK ZU ONLINE", "SPIELEN", "BEREIT", "WAEHLE DIE KARTE DES GEGNERS",
-    "Probiere diese Karte gegen den Computer", "ZU SPIELER 2", "ANSEHEN", "SO GEHT ES", "SUCHE", "WAEHLE DEINE KARTE",
-    "ZURUECK ZU SPIELER 1"};
+    "Auch", "ZURÜCK ZU ONLINE", "SPIELEN", "BEREIT", "WÄHLE DIE KARTE DES GEGNERS",
+    "Probiere diese Karte gegen den Computer", "ZU SPIELER 2", "ANSEHEN", "SO GEHT ES", "SUCHE", "WÄHLE DEINE KARTE",
+    "ZURÜCK ZU SPIELER 1"};
 inline constexpr std::string_view kExtraTextPrefix = "\n\n";
 inline constexpr std::string_view kExtraTextInfix = ": ";
 
