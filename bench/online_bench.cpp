@@ -2,7 +2,11 @@
 // each device stepped as its frame loop would): the round trip of a command
 // from the guest and its client call back on the guest, and how many
 // commands per second one connection carries through the host to both
-// devices. The in-process network for comparison.
+// devices. The in-process network for comparison. The host shows the
+// variant screen before a match, where a seated guest's status is accepted,
+// so the guest's commands meet the host's checks as a real guest's do. A
+// benchmark whose set-up fails, or whose message is not relayed within a
+// bound of frames, is skipped with the reason; no iteration waits longer.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,6 +17,7 @@
 #include "game/controller/shared_texts.h"
 #include "game/online/network_relay.h"
 #include "game/online/online_config.h"
+#include "game/scenes/menu_scene.h"
 #include "platform/core/core.h"
 #include "platform/core/device_context.h"
 #include "platform/core/testing.h"
@@ -22,6 +27,12 @@
 namespace {
 
 namespace oc = game::config::online;
+
+// The most frames a relayed message may take before the benchmark gives up
+// on it: a round trip takes a few frames on loopback.
+constexpr long kMaxFramesPerMessage = 20000;
+constexpr const char* kNotRelayed =
+    "the host did not relay the guest's SetSharedStatus within the frame bound (refused: see the log)";
 
 struct Devices {
   platform::net::MemoryNetwork network;
@@ -57,12 +68,14 @@ struct Devices {
     host->Run([&] {
       app::ProtectedPrefs::SetString(std::string(game::config::kNetworkRoleKey), std::string(game::config::kHostRole));
       hostManager->StartHost();
+      // The screen before the match, where the guest's status is taken.
+      game::scenes::BuildVariantChoiceScreen();
     });
     guest->Run([&] {
       app::ProtectedPrefs::SetString(std::string(game::config::kNetworkRoleKey), std::string(game::config::kClientRole));
       guestManager->StartClient();
     });
-    for (int i = 0; i < 100000 && !ok; ++i) {
+    for (int i = 0; i < kMaxFramesPerMessage && !ok; ++i) {
       Step();
       guestRelay = guest->Run([] { return game::GameManager::FindLocalRelay(); });
       // The guest's player object on the host: its relay runs the host bodies.
@@ -88,6 +101,21 @@ struct Devices {
   std::string GuestStatus() {
     return guest->Run([] { return app::ProtectedPrefs::GetString(std::string(oc::kSharedStatusKey)); });
   }
+  // The guest sends its status and the frames are stepped until the host's
+  // client call brings it back: false past the bound.
+  bool SendStatus(const std::string& want) {
+    guest->Run([&] { guestRelay->CallCmdSetSharedStatus(want); });
+    for (long i = 0; i < kMaxFramesPerMessage; ++i) {
+      if (GuestStatus() == want) return true;
+      Step();
+    }
+    return false;
+  }
+  // One status through and back before any timing, so that a host that
+  // refuses it skips the benchmark at once.
+  bool Relays() {
+    return SendStatus(std::string(oc::kStatusReady)) && SendStatus(std::string(oc::kStatusWaiting));
+  }
 };
 
 void RoundTrip(benchmark::State& state, bool tcp) {
@@ -96,13 +124,19 @@ void RoundTrip(benchmark::State& state, bool tcp) {
     state.SkipWithError("the devices did not connect");
     return;
   }
+  if (!d.Relays()) {
+    state.SkipWithError(kNotRelayed);
+    return;
+  }
   bool ready = false;
   for (auto _ : state) {
     ready = !ready;
-    const std::string want(ready ? oc::kStatusReady : oc::kStatusWaiting);
-    d.guest->Run([&] { d.guestRelay->CallCmdSetSharedStatus(want); });
-    for (long i = 0; i < 10000000 && d.GuestStatus() != want; ++i) d.Step();
+    if (!d.SendStatus(std::string(ready ? oc::kStatusReady : oc::kStatusWaiting))) {
+      state.SkipWithError(kNotRelayed);
+      break;
+    }
   }
+  state.counters["goal_us"] = 1000.0;
 }
 
 void Throughput(benchmark::State& state, bool tcp) {
@@ -111,15 +145,24 @@ void Throughput(benchmark::State& state, bool tcp) {
     state.SkipWithError("the devices did not connect");
     return;
   }
+  if (!d.Relays()) {
+    state.SkipWithError(kNotRelayed);
+    return;
+  }
   constexpr int kBatch = 200;  // within the relay's trace
   for (auto _ : state) {
     d.host->Run([&] { d.hostRelay->ClearTrace(); });
     d.guest->Run([&] {
       for (int i = 0; i < kBatch; ++i) d.guestRelay->CallCmdSetSharedStatus(std::string(oc::kStatusReady));
     });
-    for (long i = 0; i < 10000000; ++i) {
-      if (d.host->Run([&] { return d.hostRelay->trace().size(); }) >= static_cast<std::size_t>(kBatch)) break;
-      d.Step();
+    bool through = false;
+    for (long i = 0; i < kMaxFramesPerMessage && !through; ++i) {
+      through = d.host->Run([&] { return d.hostRelay->trace().size(); }) >= static_cast<std::size_t>(kBatch);
+      if (!through) d.Step();
+    }
+    if (!through) {
+      state.SkipWithError("the host took in fewer than the batch's commands within the frame bound");
+      break;
     }
   }
   state.SetItemsProcessed(state.iterations() * kBatch);

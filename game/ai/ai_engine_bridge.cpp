@@ -81,6 +81,28 @@ void SetUpAgentFor(GameMatch& m, const GameSnapshot& s0, const AiLevel& level, i
 
 }  // namespace
 
+DecisionClock::DecisionClock(double seconds)
+    : bounded_(seconds > 0.0),
+      deadline_(std::chrono::steady_clock::now() +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(std::max(seconds, 0.0)))) {}
+
+double DecisionClock::Left() const {
+  const double left = std::chrono::duration<double>(deadline_ - std::chrono::steady_clock::now()).count();
+  return std::max(left, 0.0);
+}
+
+bool DecisionClock::Over() const { return bounded_ && std::chrono::steady_clock::now() >= deadline_; }
+
+DecisionClock DecisionClock::Part(double share) const {
+  if (!bounded_) return *this;
+  return DecisionClock(Left() * share);
+}
+
+void DecisionClock::Cap(GameMatch& m, double share) const {
+  if (bounded_) m.CapAgentTime(std::max(cfg::kShortestSearchSeconds, Left() * share));
+}
+
 AIEngineBridge::AIEngineBridge()
     : match1(std::make_unique<GameMatch>()), match2(std::make_unique<GameMatch>()),
       match3(std::make_unique<GameMatch>()), match4(std::make_unique<GameMatch>()),
@@ -193,15 +215,25 @@ void AIEngineBridge::ComputeMove() {
   state.store(kBridgeFinished, std::memory_order_release);
 }
 
+double AIEngineBridge::DecisionBudget(const AiLevel& level) {
+  return level.Index() == cfg::kStrongestLevel ? cfg::kStrongestDecisionSeconds : cfg::kDecisionSeconds;
+}
+
 std::optional<std::string> AIEngineBridge::ChooseMoveForLevel(GameMatch& m, const AiLevel& level) {
+  return ChooseMoveWithin(m, level, DecisionBudget(level) * cfg::kBudgetAim);
+}
+
+std::optional<std::string> AIEngineBridge::ChooseMoveWithin(GameMatch& m, const AiLevel& level, double seconds) {
+  const DecisionClock clock(seconds);
   const bool levelA = &level == &AiLevel::Level(1);
   const bool levelB = &level == &AiLevel::Level(4);
-  if (!levelA && !levelB) return AskAgent(m, level);
+  if (!levelA && !levelB) return AskAgentWithin(m, level, clock);
   const GameSnapshot s0 = m.GetSnapshot();
   const int ai = s0.CurrentPlayer;
   const int height = HighestWorkerLevel(s0, ai);
   const AiLevel& sub = *(levelA ? SubLevelsA() : SubLevelsB())[static_cast<std::size_t>(height)];
-  std::optional<std::string> move = AskAgent(m, sub);
+  // The choice, its safety check and a second choice share the time.
+  std::optional<std::string> move = AskAgentWithin(m, sub, clock.Part(cfg::kFirstAskShare));
   if (sub.Randomness() < 1 || !move) return move;
 
   bool reject = false;
@@ -211,57 +243,144 @@ std::optional<std::string> AIEngineBridge::ChooseMoveForLevel(GameMatch& m, cons
     if (s.Winner != 0) {
       reject = s.Winner != ai;
     } else {
-      AskAgent(m, AiLevel::Level(3));
+      AskAgentWithin(m, AiLevel::Level(3), clock.Part(cfg::kFirstAskShare));
       const double x = LastSearchScore(m);
       const int p = MoverOf(m);
       reject = (x < kDecidedLoss && p == ai && PliesToLoss(x) < 5.0) ||
                (x > kDecidedWin && p != ai && PliesToWin(x) < 3.0);
     }
   }
-  return reject ? AskAgent(m, AiLevel::Level(3)) : move;
+  return reject ? AskAgentWithin(m, AiLevel::Level(3), clock) : move;
 }
 
 std::optional<std::string> AIEngineBridge::AskAgent(GameMatch& m, const AiLevel& level) {
+  return AskAgentWithin(m, level, DecisionClock(0.0));
+}
+
+std::optional<std::string> AIEngineBridge::AskAgentWithin(GameMatch& m, const AiLevel& level,
+                                                          const DecisionClock& clock) {
   const GameSnapshot s0 = m.GetSnapshot();
   const int mover = s0.CurrentPlayer;
   const int depth = level.MaxDepth() == 4 ? ComputeDepth(s0) : -1;
   SetUpAgentFor(m, s0, level, depth);
-  if (!PowerTextHas(s0, mover, cfg::kProbeMarker)) return m.RequestAgentMove();
+  if (!PowerTextHas(s0, mover, cfg::kProbeMarker)) {
+    clock.Cap(m, 1.0);
+    return m.RequestAgentMove();
+  }
 
+  // The candidates are tried in their rank: the first that does not use the
+  // power, or that uses it and whose probe does not reject it, is chosen.
+  clock.Cap(m, cfg::kRankedSearchShare);
   const std::vector<match::RankedMove> ranked = m.RequestAgentMoveDetailed();
-  for (const match::RankedMove& c : ranked) {
-    if (PowerTextHas(m.PreviewMove(c.Text), mover, cfg::kProbeMarker)) return c.Text;
-    bool reject = false;
-    {
+  const ProbeSetup probe{s0, mover, &level, depth};
+  if (!clock.Bounded()) {
+    for (const match::RankedMove& c : ranked) {
+      if (PowerTextHas(m.PreviewMove(c.Text), mover, cfg::kProbeMarker)) return c.Text;
       PlayedMoves tried(m);
-      GameSnapshot s = tried.Play(c.Text);
-      m.SetupAgentDefault(&AgentKind::Kind0(), &AiLevel::Level(3), -1, -1.0);
-      // The mover's turn goes on for at most as many steps as a turn can
-      // hold; a turn that never passes counts as a rejection.
-      reject = true;
-      for (int step = 0; step < cfg::kMaxTurnSteps; ++step) {
-        if (s.Winner != 0) {
-          reject = s.Winner != mover;
-          break;
-        }
-        if (s.TurnCount == s0.TurnCount) {
-          const std::optional<std::string> next = m.RequestAgentMove();
-          if (!next) break;
-          s = tried.Play(*next);
-          continue;
-        }
-        SetUpAgentFor(m, s0, level, depth);
-        m.RequestAgentMove();
-        const double x = LastSearchScore(m);
-        const int p = MoverOf(m);
-        reject = (x > kDecidedWin && p != mover) || (p == mover && x < kDecidedLoss);
+      if (!ProbeRejects(m, c.Text, probe, clock, [&](std::string_view t) { return tried.Play(t); })) return c.Text;
+    }
+  } else {
+    // The candidates that use the power, up to the first that does not; their
+    // probes are independent and run side by side on copies of the match.
+    std::vector<std::string> probed;
+    std::optional<std::string> keeper;
+    for (const match::RankedMove& c : ranked) {
+      if (PowerTextHas(m.PreviewMove(c.Text), mover, cfg::kProbeMarker)) {
+        keeper = c.Text;
         break;
       }
+      probed.push_back(c.Text);
     }
-    if (!reject) return c.Text;
+    const std::optional<std::size_t> first = FirstProbePassed(m, probed, probe, clock);
+    if (first) return probed[*first];
+    if (keeper) return keeper;
   }
   if (!ranked.empty()) return ranked.front().Text;
   return std::string(cfg::kFallbackText);
+}
+
+bool AIEngineBridge::ProbeRejects(GameMatch& m, const std::string& text, const ProbeSetup& probe,
+                                  const DecisionClock& clock,
+                                  const std::function<GameSnapshot(std::string_view)>& play) {
+  GameSnapshot s = play(text);
+  m.SetupAgentDefault(&AgentKind::Kind0(), &AiLevel::Level(3), -1, -1.0);
+  // The mover's turn goes on for at most as many steps as a turn can
+  // hold; a turn that never passes counts as a rejection.
+  for (int step = 0; step < cfg::kMaxTurnSteps; ++step) {
+    if (s.Winner != 0) return s.Winner != probe.mover;
+    if (s.TurnCount == probe.start.TurnCount) {
+      clock.Cap(m, cfg::kTurnStepShare);
+      const std::optional<std::string> next = m.RequestAgentMove();
+      if (!next) return true;
+      s = play(*next);
+      continue;
+    }
+    SetUpAgentFor(m, probe.start, *probe.level, probe.depth);
+    clock.Cap(m, 1.0);
+    m.RequestAgentMove();
+    const double x = LastSearchScore(m);
+    const int p = MoverOf(m);
+    return (x > kDecidedWin && p != probe.mover) || (p == probe.mover && x < kDecidedLoss);
+  }
+  return true;
+}
+
+std::optional<std::size_t> AIEngineBridge::FirstProbePassed(GameMatch& m, const std::vector<std::string>& texts,
+                                                            const ProbeSetup& probe, const DecisionClock& clock) {
+  if (texts.empty() || m.CurrentState() == nullptr) return std::nullopt;
+  const rules::GameState root(*m.CurrentState());
+  // 0: not probed (out of time, or a candidate ranked after one that passed),
+  // 1: passed, 2: rejected.
+  std::vector<std::atomic<int>> verdicts(texts.size());
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> passed{texts.size()};
+  const std::vector<std::string>& names = m.PowerNames();
+  auto nameAt = [&](std::size_t i) -> std::optional<std::string> {
+    return i < names.size() ? std::optional<std::string>(names[i]) : std::nullopt;
+  };
+  auto work = [&] {
+    GameMatch copy;
+    try {
+      copy.SetPlayerCount(m.PlayerCount());
+      copy.SetStopSignal(m.StopSignal());
+      copy.NewGame(&AgentKind::Kind0(), nullptr, -1, 0, nameAt(0), nameAt(1), m.DeviceSpeed(), -1.0);
+    } catch (const std::exception& e) {
+      classlib::Log::Error(std::string("AI bridge: cannot copy the match for a probe: ") + e.what());
+      return;
+    }
+    for (std::size_t i = next.fetch_add(1); i < texts.size(); i = next.fetch_add(1)) {
+      if (i > passed.load(std::memory_order_acquire) || clock.Over()) continue;
+      bool reject = true;
+      try {
+        copy.SetCurrentStateCopy(root);
+        reject = ProbeRejects(copy, texts[i], probe, clock,
+                              [&](std::string_view t) { return copy.PlayMove(t); });
+      } catch (const std::exception& e) {
+        classlib::Log::Error(std::string("AI bridge: a probe failed: ") + e.what());
+      }
+      verdicts[i].store(reject ? 2 : 1, std::memory_order_release);
+      if (!reject) {
+        std::size_t known = passed.load(std::memory_order_acquire);
+        while (i < known && !passed.compare_exchange_weak(known, i, std::memory_order_acq_rel)) {
+        }
+      }
+    }
+  };
+  const std::size_t threads = std::min(texts.size(), ProbeThreads());
+  std::vector<std::thread> pool;
+  pool.reserve(threads - 1);
+  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (verdicts[i].load(std::memory_order_acquire) == 1) return i;
+  }
+  return std::nullopt;
+}
+
+std::size_t AIEngineBridge::ProbeThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp<std::size_t>(cores > 1 ? cores - 1 : 1, 1, cfg::kMaxProbeThreads);
 }
 
 int AIEngineBridge::ComputeDepth(const GameSnapshot& s) {

@@ -14,6 +14,7 @@
 // the thread finish. So `chosenMove` and `modeName` are main-thread fields,
 // and the main thread leaves the first match alone while SearchRunning().
 #include <array>
+#include <chrono>
 #include <functional>
 #include <atomic>
 #include <memory>
@@ -31,6 +32,28 @@
 namespace game {
 
 class GameManager;
+
+// The time one decision has left. Each search the decision runs is bounded by
+// a share of it; an unbounded clock (made with 0 seconds) bounds nothing, so
+// every search runs to its level's own limit, as a decision did before it had
+// a budget.
+class DecisionClock {
+ public:
+  explicit DecisionClock(double seconds);
+  bool Bounded() const { return bounded_; }
+  double Left() const;
+  bool Over() const;
+  // A clock of `share` of the time left (the same unbounded clock when
+  // unbounded).
+  DecisionClock Part(double share) const;
+  // Bounds the match agent's next search to `share` of the time left, and to
+  // no less than the shortest search.
+  void Cap(match::GameMatch& m, double share) const;
+
+ private:
+  bool bounded_;
+  std::chrono::steady_clock::time_point deadline_;
+};
 
 enum AiBridgeState : int {
   kBridgeIdle = 0,
@@ -104,8 +127,37 @@ class AIEngineBridge : public platform::MonoBehaviour {
   static const std::array<const match::AiLevel*, 3>& SubLevelsB();
   static const std::unordered_map<std::string, int>& CardWeights();
 
+  // The longest one decision at `level` may take, in seconds.
+  static double DecisionBudget(const match::AiLevel& level);
+  // The choice of `level` within its decision budget.
   static std::optional<std::string> ChooseMoveForLevel(match::GameMatch& m, const match::AiLevel& level);
+  // The choice of `level` within `seconds` (0: no bound, every search runs to
+  // its level's own limit and the probes run one after another).
+  static std::optional<std::string> ChooseMoveWithin(match::GameMatch& m, const match::AiLevel& level,
+                                                     double seconds);
   static std::optional<std::string> AskAgent(match::GameMatch& m, const match::AiLevel& level);
+  static std::optional<std::string> AskAgentWithin(match::GameMatch& m, const match::AiLevel& level,
+                                                   const DecisionClock& clock);
+  // How many probes run side by side: the cores but one, at most a few.
+  static std::size_t ProbeThreads();
+  // What a probe of a candidate that uses a ready power needs: the position
+  // it starts from, the mover, the level and the depth of the reply search.
+  struct ProbeSetup {
+    const match::GameSnapshot& start;
+    int mover;
+    const match::AiLevel* level;
+    int depth;
+  };
+  // Plays the candidate (through `play`), the rest of the mover's turn and
+  // searches the reply: true when the candidate loses or throws a win away.
+  static bool ProbeRejects(match::GameMatch& m, const std::string& text, const ProbeSetup& probe,
+                           const DecisionClock& clock,
+                           const std::function<match::GameSnapshot(std::string_view)>& play);
+  // Probes the candidates side by side on copies of the match at its
+  // position: the first in order whose probe passed, if any did in time.
+  static std::optional<std::size_t> FirstProbePassed(match::GameMatch& m, const std::vector<std::string>& texts,
+                                                      const ProbeSetup& probe, const DecisionClock& clock);
+
   static int ComputeDepth(const match::GameSnapshot& s);
   static int HighestWorkerLevel(const match::GameSnapshot& s, int player);
   static int WorkerLevel(const match::GameSnapshot& s, const match::WorkerView& w);

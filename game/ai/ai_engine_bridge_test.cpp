@@ -236,6 +236,93 @@ TEST_F(BridgeTest, ProbedCandidatesComeBackOffTheMatch) {
   EXPECT_EQ(bridge->match1->GetHistoryCopy(), before);
 }
 
+TEST_F(BridgeTest, ADecisionWithABudgetEndsWithinItAndItsProbesLeaveTheMatchAlone) {
+  // A card whose once-a-game power is ready on the first turn, so that the
+  // candidates that use it are probed (side by side on copies of the match).
+  std::string card;
+  for (const CardRow& row : kCardRows) {
+    if (row.powerRawName.empty()) continue;
+    Start(std::string(row.name), "");
+    if (AIEngineBridge::PowerTextHas(fx.match().GetSnapshot(), 1, cfg::kProbeMarker)) {
+      card = std::string(row.name);
+      break;
+    }
+  }
+  if (card.empty()) GTEST_SKIP() << "no catalogue power shows a ready once-a-game power";
+  fx.PlaceAll({"b2", "d4", "b4", "d2"});
+  bridge->match1->ReplayMoves(fx.match().GetHistoryCopy());
+  const std::vector<std::string> before = bridge->match1->GetHistoryCopy();
+  // The fixed-depth level and the strongest timed one, each far above the
+  // budget without it. The bound leaves room for a loaded machine: each
+  // search checks the clock every few hundred nodes.
+  constexpr double kBudget = 0.3;
+  constexpr double kSlack = 3.0;
+  for (int level : {5, 7}) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::optional<std::string> move =
+        AIEngineBridge::ChooseMoveWithin(*bridge->match1, AiLevel::Level(level), kBudget);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ASSERT_TRUE(move.has_value()) << level;
+    EXPECT_TRUE(bridge->match1->IsLegal(*move)) << card << " level " << level << ": " << *move;
+    EXPECT_LT(seconds, kBudget + kSlack) << card << " level " << level;
+    EXPECT_EQ(bridge->match1->GetHistoryCopy(), before) << level;
+  }
+}
+
+TEST_F(BridgeTest, ProbesSideBySideFindTheCandidateProbesInTurnFind) {
+  // A card whose once-a-game power is ready after the placements with at
+  // least two steps that use it: the candidates probed.
+  std::string card;
+  std::vector<std::string> texts;
+  for (const CardRow& row : kCardRows) {
+    if (row.powerRawName.empty()) continue;
+    Start(std::string(row.name), "");
+    // A card that places its workers elsewhere is passed over.
+    try {
+      fx.PlaceAll({"b2", "d4", "b4", "d2"});
+      bridge->match1->ReplayMoves(fx.match().GetHistoryCopy());
+    } catch (const std::exception&) {
+      continue;
+    }
+    const match::GameSnapshot s = bridge->match1->GetSnapshot();
+    if (!AIEngineBridge::PowerTextHas(s, s.CurrentPlayer, cfg::kProbeMarker)) continue;
+    texts.clear();
+    for (const match::LegalMoveText& t : bridge->match1->GetLegalMoveTexts()) {
+      if (!AIEngineBridge::PowerTextHas(bridge->match1->PreviewMove(t.Text), s.CurrentPlayer, cfg::kProbeMarker))
+        texts.push_back(t.Text);
+    }
+    if (texts.size() >= 2) {
+      card = std::string(row.name);
+      break;
+    }
+  }
+  if (card.empty()) GTEST_SKIP() << "no catalogue power is ready with two steps that use it";
+  match::GameMatch& m = *bridge->match1;
+  const match::GameSnapshot s0 = m.GetSnapshot();
+  const std::vector<std::string> before = m.GetHistoryCopy();
+  const AIEngineBridge::ProbeSetup probe{s0, s0.CurrentPlayer, &AiLevel::Level(3), 4};
+  const DecisionClock unbounded(0.0);
+  // In turn, on the match itself, each probe taken back.
+  std::optional<std::size_t> inTurn;
+  for (std::size_t i = 0; i < texts.size() && !inTurn; ++i) {
+    int played = 0;
+    const bool rejected = AIEngineBridge::ProbeRejects(m, texts[i], probe, unbounded, [&](std::string_view t) {
+      ++played;
+      return m.PlayMove(t);
+    });
+    for (; played > 0; --played) m.Undo();
+    if (!rejected) inTurn = i;
+  }
+  ASSERT_EQ(m.GetHistoryCopy(), before);
+  const std::optional<std::size_t> sideBySide = AIEngineBridge::FirstProbePassed(m, texts, probe, unbounded);
+  EXPECT_EQ(sideBySide, inTurn) << card;
+  EXPECT_EQ(m.GetHistoryCopy(), before);
+  // Out of time before any probe starts: none passes, and the caller keeps
+  // a candidate that does not use the power.
+  const DecisionClock spent(1e-9);
+  EXPECT_EQ(AIEngineBridge::FirstProbePassed(m, texts, probe, spent), std::nullopt);
+}
+
 TEST_F(BridgeTest, ResyncRebuildsEverySixMatchesFromTheHistory) {
   Start(std::string(kCardRows[10].name), std::string(kCardRows[11].name));
   fx.PlaceAll({"b2", "d4", "b4", "d2", "b2->b3", "blok:b2"});

@@ -9,6 +9,25 @@ namespace game::bridge {
 // The computer's modes, selecting levels 1, 4, 5, 6 and 7.
 inline constexpr std::array<std::string_view, 5> kModes = {"Relaxed", "Steady", "Keen", "Sharp", "Relentless"};
 
+// The longest a decision may take, in seconds: every mode but the strongest,
+// and the strongest (level 7), whose own search alone is given longer.
+inline constexpr double kDecisionSeconds = 1.0;
+inline constexpr double kStrongestDecisionSeconds = 2.0;
+inline constexpr int kStrongestLevel = 7;
+// The share of the budget a decision aims at, leaving the rest for the
+// search's last check of the clock and the work around the searches.
+inline constexpr double kBudgetAim = 0.9;
+// The shares of the time left: the ranked search before the probes, the
+// first ask of a level that checks its choice (and the check), a step of the
+// mover's own turn in a probe.
+inline constexpr double kRankedSearchShare = 0.6;
+inline constexpr double kFirstAskShare = 0.5;
+inline constexpr double kTurnStepShare = 0.25;
+// No search is bounded below this, so that each finishes its first depth.
+inline constexpr double kShortestSearchSeconds = 0.05;
+// The most probes that run side by side.
+inline constexpr std::size_t kMaxProbeThreads = 4;
+
 // Parts of a player's power text (the rules engine's words): while a
 // once-a-game power is ready the candidates that use it are tried out first;
 // one already used adds no depth weight.

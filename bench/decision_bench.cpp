@@ -1,0 +1,114 @@
+// The computer opponent's decision time: whole matches of every catalogue
+// card against the plain rules (the computer's choice for a mode playing both
+// seats), each decision timed, and the worst decision per card and mode
+// printed beside its goal. Options (environment): TOWERS_BENCH_CARDS=Lever,
+// Magpie picks cards, TOWERS_BENCH_MODES=Keen picks modes,
+// TOWERS_BENCH_PLIES caps a match (60), TOWERS_BENCH_SEED seeds the
+// searches (1), TOWERS_BENCH_OTHER names the second seat's card (none: the
+// plain rules), TOWERS_BENCH_UNBOUNDED=1 times the choice without its budget
+// (every search to its level's own limit, the probes one after another: the
+// opponent as it was before decisions had a budget).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/ai/ai_engine_bridge.h"
+#include "game/ai/bridge_config.h"
+#include "game/controller/game_manager.h"
+#include "game/records/card_table.h"
+#include "match/game_match.h"
+#include "rules/game_state.h"
+
+namespace {
+
+std::vector<std::string> ListFromEnv(const char* key) {
+  std::vector<std::string> out;
+  const char* text = std::getenv(key);
+  if (text == nullptr) return out;
+  std::stringstream in(text);
+  for (std::string item; std::getline(in, item, ',');) {
+    if (!item.empty()) out.push_back(item);
+  }
+  return out;
+}
+
+bool Picked(const std::vector<std::string>& list, std::string_view name) {
+  return list.empty() || std::find(list.begin(), list.end(), std::string(name)) != list.end();
+}
+
+int IntFromEnv(const char* key, int fallback) {
+  const char* text = std::getenv(key);
+  return text != nullptr ? std::max(1, std::atoi(text)) : fallback;
+}
+
+// The worst decision of one match: the card's holder in seat 1, the plain
+// rules in seat 2.
+double WorstDecision(const std::string& card, const std::string& other, const match::AiLevel& level, int maxPlies,
+                     int seed, bool unbounded) {
+  match::GameMatch m;
+  m.SetAgentSeed(seed);
+  m.NewGame(&match::AgentKind::Kind0(), &level, -1, 0, game::GameManager::MapCardName(card),
+            other.empty() ? std::nullopt : game::GameManager::MapCardName(other), -1.0, -1.0);
+  double worst = 0.0;
+  for (int ply = 0; ply < maxPlies; ++ply) {
+    if (m.GetSnapshot().Winner != 0) break;
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::optional<std::string> move = unbounded ? game::AIEngineBridge::ChooseMoveWithin(m, level, 0.0)
+                                                     : game::AIEngineBridge::ChooseMoveForLevel(m, level);
+    worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    if (!move || *move == game::bridge::kFallbackText || !m.IsLegal(*move)) break;
+    m.PlayMove(*move);
+  }
+  return worst;
+}
+
+}  // namespace
+
+int main() {
+  rules::GameState::SetVerbose(false);
+  const std::vector<std::string> cards = ListFromEnv("TOWERS_BENCH_CARDS");
+  const std::vector<std::string> modes = ListFromEnv("TOWERS_BENCH_MODES");
+  const int plies = IntFromEnv("TOWERS_BENCH_PLIES", 60);
+  const int seed = IntFromEnv("TOWERS_BENCH_SEED", 1);
+  const char* otherText = std::getenv("TOWERS_BENCH_OTHER");
+  const std::string other = otherText != nullptr ? otherText : "";
+  const char* unboundedText = std::getenv("TOWERS_BENCH_UNBOUNDED");
+  const bool unbounded = unboundedText != nullptr && std::string(unboundedText) == "1";
+  std::printf("%s\n", unbounded ? "each decision without a budget" : "each decision within its budget");
+  std::vector<double> modeWorst(game::bridge::kModes.size(), 0.0);
+  std::string header = "card";
+  for (std::string_view mode : game::bridge::kModes) header += " | " + std::string(mode);
+  std::printf("%s\n", header.c_str());
+  for (const game::CardRow& row : game::kCardRows) {
+    if (row.powerRawName.empty() || !Picked(cards, row.name)) continue;
+    std::string line(row.name);
+    for (std::size_t k = 0; k < game::bridge::kModes.size(); ++k) {
+      const std::string_view mode = game::bridge::kModes[k];
+      if (!Picked(modes, mode)) {
+        line += " | -";
+        continue;
+      }
+      const double w = WorstDecision(std::string(row.name), other, *game::AIEngineBridge::LevelOfMode(mode), plies, seed, unbounded);
+      modeWorst[k] = std::max(modeWorst[k], w);
+      char figure[32];
+      std::snprintf(figure, sizeof figure, " | %.2f", w);
+      line += figure;
+    }
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  }
+  bool met = true;
+  for (std::size_t k = 0; k < game::bridge::kModes.size(); ++k) {
+    if (!Picked(modes, game::bridge::kModes[k])) continue;
+    const double goal = game::AIEngineBridge::DecisionBudget(*game::AIEngineBridge::LevelOfMode(game::bridge::kModes[k]));
+    met = met && modeWorst[k] < goal;
+    std::printf("worst decision at %s: %.2f s (goal: under %.0f s)\n", std::string(game::bridge::kModes[k]).c_str(),
+                modeWorst[k], goal);
+  }
+  std::printf("%s\n", met ? "every worst decision meets its goal" : "a worst decision misses its goal");
+  return 0;
+}
