@@ -307,6 +307,8 @@ void BuildTitleScene() {
   layout->PlaceUpright(screen->popupB, {{0.5f, 0.5f}, {0, -220}, {600, 190}});
   layout->PlaceUpright(drawn->gameObject(), {{0.5f, 0.5f}, {0, -400}, {480, 100}});
   layout->PlaceUpright(panelB, {{0.5f, 1.0f}, {0, -200}, {540, 120}});
+  // The settings panel (1400 units wide) keeps its place and fits the width.
+  layout->ScaleUpright(panels.settings->gameObject(), 0.74f);
   layout->Apply();
   AddSoundSettingsPanel(canvas);
   if (const auto sound = GameObject::Find(kSoundOpenButtonName)) LocalizeCaption(sound->GetComponent<platform::Button>(), "title.sound");

@@ -16,9 +16,12 @@ constexpr const char* kTitle = "until scene Title 60\nwait 900\n";
 constexpr const char* kOnlineMenu = "until scene Menu 60\nseconds 2\ntap OnlineModeButton\nseconds 4\n";
 
 // A screen point (pixels, y up) of a layout point given from the middle of the
-// screen in units of the 1920 by 1080 layout, as the screen's canvas scales it.
+// screen in units of the title's layout (1920 by 1080, held upright 1080 by
+// 1920), as the screen's canvas scales it.
 std::string PointOf(const ScreenSize& size, float x, float y) {
-  const float scale = std::min(size.width / 1920.0f, size.height / 1080.0f);
+  const bool upright = size.height > size.width;
+  const float scale = upright ? std::min(size.width / 1080.0f, size.height / 1920.0f)
+                              : std::min(size.width / 1920.0f, size.height / 1080.0f);
   std::ostringstream out;
   out << std::lround(size.width / 2.0f + x * scale) << " " << std::lround(size.height / 2.0f + y * scale);
   return out.str();
