@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/localization/localization.h"
+#include "app/refill_service.h"
 #include "app/localization/localization_config.h"
 #include "game/menu/map/card_detail_screen.h"
 #include "game/menu/map/item_state_screen.h"
@@ -344,6 +345,9 @@ void RegisterMapScene() {
 }
 
 void BuildMapScene() {
+  // The refill service, kept across the scenes once the map has started it:
+  // it writes the restarts' first defaults and fills them at every start.
+  if (app::RefillService::instance() == nullptr) GameObject::New("RefillService")->AddComponent<app::RefillService>();
   auto cameraObject = GameObject::New("MapCamera");
   cameraObject->set_tag("MainCamera");
   auto camera = cameraObject->AddComponent<platform::Camera>();

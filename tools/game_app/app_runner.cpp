@@ -19,7 +19,6 @@
 #include "app/localization/localization.h"
 #include "app/localization/localization_config.h"
 #include "app/localization/localization_setup.h"
-#include "app/refill_service.h"
 #include "app/message_hub.h"
 #include "app/protected_prefs.h"
 #include "classlib/text.h"
@@ -1094,10 +1093,6 @@ bool StartGame(const AppOptions& options, std::string& error) {
     app::LocalizationSetup::RegisterShippedLanguageFiles();
     platform::Object::DontDestroyOnLoad(app::LocalizationSetup::CreateManager()->gameObject());
   }
-  // The refill service, kept across the scenes: it writes the restarts'
-  // first defaults and fills them at every start.
-  if (app::RefillService::instance() == nullptr)
-    platform::GameObject::New("RefillService")->AddComponent<app::RefillService>();
   const std::string first = options.firstScene.empty() ? game::scenes::FirstSceneName() : options.firstScene;
   bool known = false;
   for (int i = 0; i < platform::SceneManager::sceneCountInBuildSettings(); ++i)

@@ -725,6 +725,7 @@ pid_t SpawnScreensSeat(bool hosts, uint16_t directoryPort, const std::string& ou
     // The host listens on a port the system picks and names it in the match
     // it creates: the guest reads it from the directory.
     setenv("TOWERS_GAME_PORT", "0", 1);
+    setenv("TOWERS_GAME_ADDRESS", "127.0.0.1", 1);  // a host for this machine alone
     setenv("TOWERS_SCREENS_OUT", out.c_str(), 1);
     setenv("TOWERS_SCREENS_DATA", data.c_str(), 1);
     execl("/proc/self/exe", "game_app_tests", "--gtest_filter=OnlineScreensSeat.Run", static_cast<char*>(nullptr));
