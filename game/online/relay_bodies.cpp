@@ -170,9 +170,10 @@ void NetworkRelay::RpcSetSharedStatus(std::string status) {
 }
 
 void NetworkRelay::RpcStoreCardChoice(std::string key, std::string value) {
-  // Only the two card keys, and only a card name or the random marker: a
+  // Only the two card keys, and only a card name (in any letter case: a
+  // drawn card is stored by its key, in capitals) or the random marker: a
   // peer may not write any other stored value.
-  if (!IsCardChoice(value)) return Refuse("StoreCardChoice", "\"" + value + "\" is not a card");
+  if (CatalogNameOf(value).empty()) return Refuse("StoreCardChoice", "\"" + value + "\" is not a card");
   platform::Ref<GameManager> gm = Controller("StoreCardChoice");
   if (gm != nullptr) gm->StoreCardChoice(key, value);
 }

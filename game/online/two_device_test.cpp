@@ -444,6 +444,12 @@ TEST_P(TwoDeviceOnlineTest, ForgedMessagesChangeNothingOnEitherDevice) {
   EXPECT_EQ(guestAfter.workers, before.workers);
   EXPECT_EQ(hostAfter.selected, before.selected);
   EXPECT_NE(host.Run([] { return app::ProtectedPrefs::GetString(std::string(config::kCardKeySecond)); }), "not a card");
+
+  // The host's drawn card travels by its key, in capitals, and is taken.
+  const platform::Ref<NetworkRelay> h = Local(host);
+  host.Run([&] { h->CallCmdStoreCardChoice(std::string(config::kCardKeySecond), std::string("IBEX")); });
+  Frames(6);
+  EXPECT_EQ(guest.Run([] { return app::ProtectedPrefs::GetString(std::string(config::kCardKeySecond)); }), "IBEX");
 }
 
 TEST_P(TwoDeviceOnlineTest, TheStartHandshakeCountsEachDeviceAndDealsTheSameCardsEverywhere) {
