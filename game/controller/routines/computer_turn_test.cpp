@@ -256,6 +256,9 @@ TEST_F(ComputerTurnTest, ATurnOvertakenBeforeItsAcceptAcceptsNothing) {
   ASSERT_TRUE(StepUntil([&] { return movesLogged() == 1; }));
   ASSERT_EQ(bridge->state.load(), kBridgeFinished);
   bridge->state.store(kBridgeIdle);
+  // A frame later the second turn claims the bridge: its wait before the
+  // search then ends a frame after the first turn's wait before the accept.
+  platform::Engine::Step(0.05f);
   fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
   bool searched = false;
   bool acceptedEarly = false;
