@@ -12,57 +12,33 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/ai/ai_engine_bridge.h"
 #include "game/ai/bridge_config.h"
-#include "game/controller/game_manager.h"
-#include "game/records/card_table.h"
+#include "game/testing/card_matches.h"
 #include "match/game_match.h"
 #include "rules/game_state.h"
 
 namespace {
 
-std::vector<std::string> ListFromEnv(const char* key) {
-  std::vector<std::string> out;
-  const char* text = std::getenv(key);
-  if (text == nullptr) return out;
-  std::stringstream in(text);
-  for (std::string item; std::getline(in, item, ',');) {
-    if (!item.empty()) out.push_back(item);
-  }
-  return out;
-}
-
-bool Picked(const std::vector<std::string>& list, std::string_view name) {
-  return list.empty() || std::find(list.begin(), list.end(), std::string(name)) != list.end();
-}
-
-int IntFromEnv(const char* key, int fallback) {
-  const char* text = std::getenv(key);
-  return text != nullptr ? std::max(1, std::atoi(text)) : fallback;
-}
+using game::testing::IntFromEnv;
+using game::testing::ListFromEnv;
+using game::testing::Picked;
 
 // The worst decision of one match: the card's holder in seat 1, the plain
 // rules in seat 2.
 double WorstDecision(const std::string& card, const std::string& other, const match::AiLevel& level, int maxPlies,
                      int seed, bool unbounded) {
-  match::GameMatch m;
-  m.SetAgentSeed(seed);
-  m.NewGame(&match::AgentKind::Kind0(), &level, -1, 0, game::GameManager::MapCardName(card),
-            other.empty() ? std::nullopt : game::GameManager::MapCardName(other), -1.0, -1.0);
   double worst = 0.0;
-  for (int ply = 0; ply < maxPlies; ++ply) {
-    if (m.GetSnapshot().Winner != 0) break;
+  game::testing::PlayCardMatch(card, other, &level, seed, maxPlies, [&](match::GameMatch& m, const match::GameSnapshot&) {
     const auto t0 = std::chrono::steady_clock::now();
     const std::optional<std::string> move = unbounded ? game::AIEngineBridge::ChooseMoveWithin(m, level, 0.0)
                                                      : game::AIEngineBridge::ChooseMoveForLevel(m, level);
     worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    if (!move || *move == game::bridge::kFallbackText || !m.IsLegal(*move)) break;
-    m.PlayMove(*move);
-  }
+    return move;
+  });
   return worst;
 }
 
@@ -76,23 +52,21 @@ int main() {
   const int seed = IntFromEnv("TOWERS_BENCH_SEED", 1);
   const char* otherText = std::getenv("TOWERS_BENCH_OTHER");
   const std::string other = otherText != nullptr ? otherText : "";
-  const char* unboundedText = std::getenv("TOWERS_BENCH_UNBOUNDED");
-  const bool unbounded = unboundedText != nullptr && std::string(unboundedText) == "1";
+  const bool unbounded = game::testing::FlagFromEnv("TOWERS_BENCH_UNBOUNDED");
   std::printf("%s\n", unbounded ? "each decision without a budget" : "each decision within its budget");
   std::vector<double> modeWorst(game::bridge::kModes.size(), 0.0);
   std::string header = "card";
   for (std::string_view mode : game::bridge::kModes) header += " | " + std::string(mode);
   std::printf("%s\n", header.c_str());
-  for (const game::CardRow& row : game::kCardRows) {
-    if (row.powerRawName.empty() || !Picked(cards, row.name)) continue;
-    std::string line(row.name);
+  game::testing::ForEachPowerCard(cards, [&](const std::string& card) {
+    std::string line(card);
     for (std::size_t k = 0; k < game::bridge::kModes.size(); ++k) {
       const std::string_view mode = game::bridge::kModes[k];
       if (!Picked(modes, mode)) {
         line += " | -";
         continue;
       }
-      const double w = WorstDecision(std::string(row.name), other, *game::AIEngineBridge::LevelOfMode(mode), plies, seed, unbounded);
+      const double w = WorstDecision(card, other, *game::AIEngineBridge::LevelOfMode(mode), plies, seed, unbounded);
       modeWorst[k] = std::max(modeWorst[k], w);
       char figure[32];
       std::snprintf(figure, sizeof figure, " | %.2f", w);
@@ -100,7 +74,7 @@ int main() {
     }
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
-  }
+  });
   bool met = true;
   for (std::size_t k = 0; k < game::bridge::kModes.size(); ++k) {
     if (!Picked(modes, game::bridge::kModes[k])) continue;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -141,6 +142,13 @@ void BM_PowerRotationPlayout(benchmark::State& state) {
 }
 BENCHMARK(BM_PowerRotationPlayout);
 
+// The machine's load over the last minute (the figures are read beside it:
+// on a shared machine the ratios hold better than the rates).
+void PrintLoad(const char* when) {
+  double load[1] = {0.0};
+  if (getloadavg(load, 1) == 1) std::printf("machine load %s: %.2f over the last minute\n", when, load[0]);
+}
+
 struct PlayoutRates {
   double plies = 0;
   double playouts = 0;
@@ -230,11 +238,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
+  PrintLoad("before the figures");
   const auto [engine, baseline] = BestRates(EnginePlayout, BaselinePlayout, 0.4, 5);
   std::printf("\nplain-rules playouts, plies per second (best of 5 alternating rounds)\n");
   std::printf("  rules engine     %12.0f\n", engine.plies);
   std::printf("  bitboard loop    %12.0f\n", baseline.plies);
-  std::printf("  ratio            %12.2fx (goal: within 1.5x)\n", baseline.plies / engine.plies);
+  std::printf("  ratio            %12.2fx (goal: within 1.1x)\n", baseline.plies / engine.plies);
 
   const auto [plain, powers] = BestRates(EnginePlayout, RotationPlayout, 0.3, 9);
   std::printf("\nplain rules against a rotation of %zu power pairs (fresh set-ups; best of 9 alternating rounds)\n",
@@ -244,6 +253,7 @@ int main(int argc, char** argv) {
   std::printf("  power rotation   %12.0f %12.0f\n", powers.plies, powers.playouts);
   std::printf("  ratio            %11.2fx %11.2fx (goal: within 1.5x)\n", plain.plies / powers.plies,
               plain.playouts / powers.playouts);
+  PrintLoad("after the figures");
   if (detail) PrintRotationDetail(100);
   return 0;
 }

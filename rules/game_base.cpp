@@ -120,12 +120,18 @@ std::string GameBase::StatusText() const {
   return CurrentPlayerName() + " " + kPhaseTextMove;
 }
 
+namespace {
+// Out of the play's way: the message's strings would otherwise give every
+// play a large stack frame to set up.
+[[noreturn]] [[gnu::noinline]] [[gnu::cold]] void ThrowIndexOutside(int index, int count) {
+  throw classlib::IndexOutOfRangeError("legal move index " + std::to_string(index) + " is outside 0 to " +
+                                       std::to_string(count));
+}
+}  // namespace
+
 void GameBase::PlayMoveAt(int index) {
   const int count = LegalMoveCount();
-  if (index < 0 || index >= count) {
-    throw classlib::IndexOutOfRangeError("legal move index " + std::to_string(index) +
-                                         " is outside 0 to " + std::to_string(count));
-  }
+  if (index < 0 || index >= count) ThrowIndexOutside(index, count);
   if (legalActions_.empty()) {
     PlayCompactMove(index);
     return;

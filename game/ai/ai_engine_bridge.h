@@ -15,6 +15,7 @@
 // and the main thread leaves the first match alone while SearchRunning().
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <atomic>
 #include <memory>
@@ -68,6 +69,11 @@ class AIEngineBridge : public platform::MonoBehaviour {
   std::atomic<int> state{kBridgeIdle};
   std::string chosenMove;
   std::string modeName;
+  // The ticket of the computer turn that claimed the bridge last (main
+  // thread only). A turn whose ticket is no longer here was overtaken by a
+  // newer one (the bridge was put back to idle under it) and leaves the
+  // state, the chosen text and the log to that turn.
+  std::uint64_t turnClaim = 0;
   std::unique_ptr<match::GameMatch> match1;
   std::unique_ptr<match::GameMatch> match2;
   std::unique_ptr<match::GameMatch> match3;

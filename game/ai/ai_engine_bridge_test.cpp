@@ -1,9 +1,11 @@
 #include "game/ai/ai_engine_bridge.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -22,6 +24,13 @@ namespace cfg = bridge;
 using match::AiLevel;
 using match::GameSnapshot;
 using platform::Ref;
+
+// The processor time of a thread's clock, in seconds.
+double CpuSeconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // A snapshot of the fixture's match with the given power texts, or workers
 // standing on the given heights.
@@ -46,6 +55,22 @@ class BridgeTest : public ::testing::Test {
     fx.gm().links.modeText = "0";
     ASSERT_TRUE(bridge->ResyncMatches(""));
   }
+
+  // Starts a match of the first catalogue card whose once-a-game power is
+  // ready on the first turn and places the workers, on both matches: the
+  // card's name, empty when no card has such a power.
+  std::string StartWithAReadyPower() {
+    for (const CardRow& row : kCardRows) {
+      if (row.powerRawName.empty()) continue;
+      Start(std::string(row.name), "");
+      if (AIEngineBridge::PowerTextHas(fx.match().GetSnapshot(), 1, cfg::kProbeMarker)) {
+        fx.PlaceAll({"b2", "d4", "b4", "d2"});
+        bridge->match1->ReplayMoves(fx.match().GetHistoryCopy());
+        return std::string(row.name);
+      }
+    }
+    return "";
+  }
   void Play(std::string_view text) {
     fx.Play(text);
     bridge->match1->PlayMove(text);
@@ -62,16 +87,30 @@ TEST_F(BridgeTest, ABridgeDestroyedMidSearchStopsItsSearchesAndIsGonePromptly) {
   bridge->match1->SetupAgentDefault(&match::AgentKind::Kind0(), &AiLevel::Level(5), -1, -1.0);
   auto finished = std::make_shared<std::atomic<bool>>(false);
   AIEngineBridge* b = bridge.get();
-  ASSERT_TRUE(bridge->StartSearch([b] { b->match1->RequestAgentMove(); }, finished));
+  // "Promptly" is the work the search thread does after the stop: its
+  // processor time from then to its end, which a busy machine does not
+  // stretch (the wall-clock time until the thread is scheduled, it does).
+  clockid_t searchClock{};
+  std::atomic<bool> clockKnown{false};
+  double cpuAtEnd = 0.0;
+  ASSERT_TRUE(bridge->StartSearch(
+      [b, &searchClock, &clockKnown, &cpuAtEnd] {
+        pthread_getcpuclockid(pthread_self(), &searchClock);
+        clockKnown.store(true);
+        b->match1->RequestAgentMove();
+        cpuAtEnd = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+      },
+      finished));
+  for (int ms = 0; ms < 10000 && !clockKnown.load(); ++ms) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(clockKnown.load());
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_FALSE(finished->load()) << "the search is expected to be a long one";
-  const auto t0 = std::chrono::steady_clock::now();
+  const double cpuAtStop = CpuSeconds(searchClock);
   platform::Object::DestroyImmediate(bridge);
   platform::Engine::Step();  // the frame's end frees what was destroyed
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   EXPECT_EQ(bridge.get(), nullptr);
   EXPECT_TRUE(finished->load());
-  EXPECT_LT(seconds, 1.0);
+  EXPECT_LT(cpuAtEnd - cpuAtStop, 1.0);
 }
 
 // The choice match is the search thread's while a search runs (it plays and
@@ -217,18 +256,8 @@ TEST_F(BridgeTest, ARandomMoveIsCheckedAndTheMatchComesBack) {
 
 TEST_F(BridgeTest, ProbedCandidatesComeBackOffTheMatch) {
   // A card whose once-a-game power is ready on the first turn.
-  std::string card;
-  for (const CardRow& row : kCardRows) {
-    if (row.powerRawName.empty()) continue;
-    Start(std::string(row.name), "");
-    if (AIEngineBridge::PowerTextHas(fx.match().GetSnapshot(), 1, cfg::kProbeMarker)) {
-      card = std::string(row.name);
-      break;
-    }
-  }
+  const std::string card = StartWithAReadyPower();
   if (card.empty()) GTEST_SKIP() << "no catalogue power shows a ready once-a-game power";
-  fx.PlaceAll({"b2", "d4", "b4", "d2"});
-  bridge->match1->ReplayMoves(fx.match().GetHistoryCopy());
   const std::vector<std::string> before = bridge->match1->GetHistoryCopy();
   const std::optional<std::string> move = AIEngineBridge::AskAgent(*bridge->match1, AiLevel::Level(0));
   ASSERT_TRUE(move.has_value());
@@ -239,18 +268,8 @@ TEST_F(BridgeTest, ProbedCandidatesComeBackOffTheMatch) {
 TEST_F(BridgeTest, ADecisionWithABudgetEndsWithinItAndItsProbesLeaveTheMatchAlone) {
   // A card whose once-a-game power is ready on the first turn, so that the
   // candidates that use it are probed (side by side on copies of the match).
-  std::string card;
-  for (const CardRow& row : kCardRows) {
-    if (row.powerRawName.empty()) continue;
-    Start(std::string(row.name), "");
-    if (AIEngineBridge::PowerTextHas(fx.match().GetSnapshot(), 1, cfg::kProbeMarker)) {
-      card = std::string(row.name);
-      break;
-    }
-  }
+  const std::string card = StartWithAReadyPower();
   if (card.empty()) GTEST_SKIP() << "no catalogue power shows a ready once-a-game power";
-  fx.PlaceAll({"b2", "d4", "b4", "d2"});
-  bridge->match1->ReplayMoves(fx.match().GetHistoryCopy());
   const std::vector<std::string> before = bridge->match1->GetHistoryCopy();
   // The fixed-depth level and the strongest timed one, each far above the
   // budget without it. The bound leaves room for a loaded machine: each

@@ -14,39 +14,20 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/ai/ai_engine_bridge.h"
 #include "game/ai/bridge_config.h"
-#include "game/controller/game_manager.h"
-#include "game/records/card_table.h"
+#include "game/testing/card_matches.h"
 #include "match/game_match.h"
 #include "rules/game_state.h"
 
 namespace game {
 namespace {
 
-bool Soak() {
-  const char* soak = std::getenv("TOWERS_SOAK");
-  return soak != nullptr && std::string(soak) == "1";
-}
-
-std::vector<std::string> ListFromEnv(const char* key) {
-  std::vector<std::string> out;
-  const char* text = std::getenv(key);
-  if (text == nullptr) return out;
-  std::stringstream in(text);
-  for (std::string item; std::getline(in, item, ',');) {
-    if (!item.empty()) out.push_back(item);
-  }
-  return out;
-}
-
-bool Picked(const std::vector<std::string>& list, const std::string& name) {
-  return list.empty() || std::find(list.begin(), list.end(), name) != list.end();
-}
+using testing::ListFromEnv;
+using testing::Picked;
 
 struct Worst {
   double seconds = 0.0;
@@ -61,47 +42,47 @@ Worst PlayMatch(const std::string& card, const std::string& other, const match::
                 unsigned seed, double matchSeconds) {
   Worst worst;
   const auto start = std::chrono::steady_clock::now();
-  match::GameMatch m;
-  m.SetAgentSeed(static_cast<int>(seed));
-  m.NewGame(&match::AgentKind::Kind0(), &level, -1, 0, GameManager::MapCardName(card),
-            other.empty() ? std::nullopt : GameManager::MapCardName(other), -1.0, -1.0);
-  for (int ply = 0; ply < maxPlies; ++ply) {
-    const match::GameSnapshot s = m.GetSnapshot();
-    if (s.Winner != 0) {
-      worst.end = "won by " + std::to_string(s.Winner);
-      return worst;
-    }
-    const auto t0 = std::chrono::steady_clock::now();
-    const std::optional<std::string> move = AIEngineBridge::ChooseMoveForLevel(m, level);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    ++worst.decisions;
-    if (seconds > worst.seconds) {
-      worst.seconds = seconds;
-      std::string history;
-      for (const std::string& t : m.GetHistoryCopy()) history += "\"" + t + "\", ";
-      worst.where = history;
-    }
-    if (!move || *move == bridge::kFallbackText || !m.IsLegal(*move)) {
+  const testing::CardMatchEnd end = testing::PlayCardMatch(
+      card, other, &level, static_cast<int>(seed), maxPlies,
+      [&](match::GameMatch& m, const match::GameSnapshot&) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::optional<std::string> move = AIEngineBridge::ChooseMoveForLevel(m, level);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++worst.decisions;
+        if (seconds > worst.seconds) {
+          worst.seconds = seconds;
+          std::string history;
+          for (const std::string& t : m.GetHistoryCopy()) history += "\"" + t + "\", ";
+          worst.where = history;
+        }
+        return move;
+      },
+      [&](const match::GameMatch&) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() <= matchSeconds;
+      });
+  switch (end.kind) {
+    case testing::CardMatchEnd::Kind::kWon:
+      worst.end = "won by " + std::to_string(end.winner);
+      break;
+    case testing::CardMatchEnd::Kind::kNoMove:
       worst.end = "no move";
-      return worst;
-    }
-    m.PlayMove(*move);
-    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > matchSeconds) {
-      worst.end = "time cap after " + std::to_string(ply + 1) + " plies";
-      return worst;
-    }
+      break;
+    case testing::CardMatchEnd::Kind::kStopped:
+      worst.end = "time cap after " + std::to_string(end.plies) + " plies";
+      break;
+    case testing::CardMatchEnd::Kind::kPlyCap:
+      worst.end = "ply cap";
+      break;
   }
-  worst.end = "ply cap";
   return worst;
 }
 
 TEST(BridgeDecisionSoak, WorstDecisionTimePerCardAndMode) {
-  if (!Soak()) GTEST_SKIP() << "a soak: TOWERS_SOAK=1 runs it";
+  if (!testing::FlagFromEnv("TOWERS_SOAK")) GTEST_SKIP() << "a soak: TOWERS_SOAK=1 runs it";
   rules::GameState::SetVerbose(false);
   const std::vector<std::string> cards = ListFromEnv("TOWERS_SOAK_CARDS");
   const std::vector<std::string> modes = ListFromEnv("TOWERS_SOAK_MODES");
-  const char* pliesText = std::getenv("TOWERS_SOAK_PLIES");
-  const int maxPlies = pliesText != nullptr ? std::max(1, std::atoi(pliesText)) : 80;
+  const int maxPlies = testing::IntFromEnv("TOWERS_SOAK_PLIES", 80);
   const bool where = std::getenv("TOWERS_SOAK_WHERE") != nullptr;
   const char* otherText = std::getenv("TOWERS_SOAK_OTHER");
   const std::string other = otherText != nullptr ? otherText : "";
@@ -124,10 +105,8 @@ TEST(BridgeDecisionSoak, WorstDecisionTimePerCardAndMode) {
     for (std::string_view mode : bridge::kModes) h += std::string(h.empty() ? "" : " | ") + std::string(mode);
     return h;
   }().c_str());
-  for (const CardRow& row : kCardRows) {
-    const std::string card(row.name);
-    if (row.powerRawName.empty() || !Picked(cards, card)) continue;
-    if (++cardIndex % shards != shard) continue;
+  testing::ForEachPowerCard(cards, [&](const std::string& card) {
+    if (++cardIndex % shards != shard) return;
     std::string line = card;
     double cardWorst = 0.0;
     std::string notes;
@@ -137,7 +116,7 @@ TEST(BridgeDecisionSoak, WorstDecisionTimePerCardAndMode) {
         continue;
       }
       const match::AiLevel* level = AIEngineBridge::LevelOfMode(mode);
-      ASSERT_NE(level, nullptr);
+      ASSERT_NE(level, nullptr) << mode;
       const Worst w = PlayMatch(card, other, *level, maxPlies, seed, matchSeconds);
       char figure[32];
       std::snprintf(figure, sizeof figure, "%.2f", w.seconds);
@@ -150,7 +129,7 @@ TEST(BridgeDecisionSoak, WorstDecisionTimePerCardAndMode) {
     std::printf("%s | %s\n%s", line.c_str(), figure, notes.c_str());
     std::fflush(stdout);
     overall = std::max(overall, cardWorst);
-  }
+  });
   std::printf("worst decision over every card and mode: %.2f s (goal: under 2 s)\n", overall);
 }
 

@@ -12,40 +12,21 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/ai/ai_engine_bridge.h"
 #include "game/ai/bridge_config.h"
-#include "game/controller/game_manager.h"
-#include "game/records/card_table.h"
+#include "game/testing/card_matches.h"
 #include "match/game_match.h"
 #include "rules/game_state.h"
 
 namespace game {
 namespace {
 
-bool Soak() {
-  const char* soak = std::getenv("TOWERS_SOAK");
-  return soak != nullptr && std::string(soak) == "1";
-}
-
-std::vector<std::string> ListFromEnv(const char* key) {
-  std::vector<std::string> out;
-  const char* text = std::getenv(key);
-  if (text == nullptr) return out;
-  std::stringstream in(text);
-  for (std::string item; std::getline(in, item, ',');) {
-    if (!item.empty()) out.push_back(item);
-  }
-  return out;
-}
-
-bool Picked(const std::vector<std::string>& list, std::string_view name) {
-  return list.empty() || std::find(list.begin(), list.end(), std::string(name)) != list.end();
-}
+using testing::FlagFromEnv;
+using testing::ListFromEnv;
+using testing::Picked;
 
 // One side of a match: a level, within its budget or without one.
 struct Side {
@@ -53,38 +34,34 @@ struct Side {
   bool budgeted;
 };
 
-// The first side's points of one match (1 a win, 0.5 a capped match).
+// The first side's points of one match (1 a win, 0.5 a capped match; a side
+// with no legal move to offer loses).
 double Play(const std::string& card, const Side& first, const Side& second, int firstSeat, int maxPlies,
             int seed) {
-  match::GameMatch m;
-  m.SetAgentSeed(seed);
-  m.NewGame(&match::AgentKind::Kind0(), first.level, -1, 0, GameManager::MapCardName(card), std::nullopt, -1.0,
-            -1.0);
-  for (int ply = 0; ply < maxPlies; ++ply) {
-    const match::GameSnapshot s = m.GetSnapshot();
-    if (s.Winner != 0) return s.Winner == firstSeat ? 1.0 : 0.0;
-    const Side& side = s.CurrentPlayer == firstSeat ? first : second;
-    const std::optional<std::string> move =
-        side.budgeted ? AIEngineBridge::ChooseMoveForLevel(m, *side.level)
-                      : AIEngineBridge::ChooseMoveWithin(m, *side.level, 0.0);
-    // A side with no legal move to offer loses.
-    if (!move || *move == bridge::kFallbackText || !m.IsLegal(*move)) return s.CurrentPlayer == firstSeat ? 0.0 : 1.0;
-    m.PlayMove(*move);
+  const testing::CardMatchEnd end = testing::PlayCardMatch(
+      card, "", first.level, seed, maxPlies, [&](match::GameMatch& m, const match::GameSnapshot& s) {
+        const Side& side = s.CurrentPlayer == firstSeat ? first : second;
+        return side.budgeted ? AIEngineBridge::ChooseMoveForLevel(m, *side.level)
+                             : AIEngineBridge::ChooseMoveWithin(m, *side.level, 0.0);
+      });
+  switch (end.kind) {
+    case testing::CardMatchEnd::Kind::kWon:
+      return end.winner == firstSeat ? 1.0 : 0.0;
+    case testing::CardMatchEnd::Kind::kNoMove:
+      return end.mover == firstSeat ? 0.0 : 1.0;
+    default:
+      return 0.5;
   }
-  return 0.5;
 }
 
 TEST(BridgeStrengthSoak, BudgetedChoiceScoresAtLeastAsWell) {
-  if (!Soak()) GTEST_SKIP() << "a soak: TOWERS_SOAK=1 runs it";
+  if (!FlagFromEnv("TOWERS_SOAK")) GTEST_SKIP() << "a soak: TOWERS_SOAK=1 runs it";
   rules::GameState::SetVerbose(false);
   const std::vector<std::string> cards = ListFromEnv("TOWERS_SOAK_CARDS");
   const std::vector<std::string> modes = ListFromEnv("TOWERS_SOAK_MODES");
-  const char* pliesText = std::getenv("TOWERS_SOAK_PLIES");
-  const int maxPlies = pliesText != nullptr ? std::max(1, std::atoi(pliesText)) : 120;
-  const char* seedText = std::getenv("TOWERS_SOAK_SEED");
-  const int seed = seedText != nullptr ? std::atoi(seedText) : 1;
-  const char* orderText = std::getenv("TOWERS_SOAK_ORDER");
-  const bool order = orderText != nullptr && std::string(orderText) == "1";
+  const int maxPlies = testing::IntFromEnv("TOWERS_SOAK_PLIES", 120);
+  const int seed = testing::IntFromEnv("TOWERS_SOAK_SEED", 1);
+  const bool order = FlagFromEnv("TOWERS_SOAK_ORDER");
   for (std::size_t k = 0; k < bridge::kModes.size(); ++k) {
     if (!Picked(modes, bridge::kModes[k]) || (order && k == 0)) continue;
     const Side first{AIEngineBridge::LevelOfMode(bridge::kModes[k]), true};
@@ -92,13 +69,12 @@ TEST(BridgeStrengthSoak, BudgetedChoiceScoresAtLeastAsWell) {
                               : Side{first.level, false};
     double points = 0.0;
     int played = 0;
-    for (const CardRow& row : kCardRows) {
-      if (row.powerRawName.empty() || !Picked(cards, row.name)) continue;
+    testing::ForEachPowerCard(cards, [&](const std::string& card) {
       for (int seat = 1; seat <= 2; ++seat) {
-        points += Play(std::string(row.name), first, second, seat, maxPlies, seed + played);
+        points += Play(card, first, second, seat, maxPlies, seed + played);
         ++played;
       }
-    }
+    });
     ASSERT_GT(played, 0);
     const double p = points / played;
     const double margin = 1.96 * std::sqrt(std::max(p * (1.0 - p), 0.25 / played) / played);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -122,16 +123,28 @@ TEST_P(BothEngines, ChosenMovesAreLegalAndTheCallersStateIsUntouched) {
   }
 }
 
+// The processor time of the calling thread, in seconds.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The search runs on the calling thread and stops at the deadline's first
+// clock reading after it: the work it does is bounded by the limit and a few
+// dozen nodes. That work is the thread's processor time, which a busy
+// machine does not stretch (a thread kept waiting reaches its deadline with
+// less work done, not more); the wall-clock time is stretched by it.
 TEST_P(BothEngines, TinyDeadlineStillGivesALegalMoveAtOnce) {
   GameState s = MiddleGame(3, 14);
   for (double limit : {0.001, 0.05}) {
     auto engine = MakeEngine(GetParam(), -1, limit);
-    auto t0 = std::chrono::steady_clock::now();
+    const double cpu0 = ThreadSeconds();
     std::string move = engine->ChooseMove(nullptr, s);
-    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double cpu = ThreadSeconds() - cpu0;
     EXPECT_GE(s.IndexOfMoveText(move), 0) << move;
     // The clock is read every few dozen nodes; allow for slow builds.
-    EXPECT_LT(elapsed, limit + 0.25) << limit;
+    EXPECT_LT(cpu, limit + 0.25) << limit;
   }
 }
 

@@ -1,6 +1,7 @@
 // The legal list: built lazily, in a fixed generator order per phase, since
 // the index of an action is what the history, the playouts and the searches
 // store.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -35,6 +36,52 @@ constexpr std::uint64_t kPhasesWithOwnActions = PhaseMask({
     PhaseId::REMOVE_WORKER,     PhaseId::REMOVE_ANY_WORKER,  PhaseId::PLACE_TOKEN_LOW,
     PhaseId::MOVE_DOME,         PhaseId::PLACE_TOKEN_NEAR,
 });
+
+// The compact entries of the plain steps from each cell (the cell in the low
+// byte, the target in the high one), in the order of the neighbour table.
+struct StepCodes {
+  std::array<std::uint16_t, 8> codes{};
+  int count = 0;
+};
+constexpr std::array<StepCodes, 25> kPlainStepCodes = [] {
+  std::array<StepCodes, 25> out{};
+  for (std::size_t cell = 0; cell < 25; ++cell) {
+    for (int t : BoardTables::Neighbours[cell]) {
+      out[cell].codes[static_cast<std::size_t>(out[cell].count++)] = static_cast<std::uint16_t>(cell | static_cast<std::size_t>(t) << 8);
+    }
+  }
+  return out;
+}();
+
+// The powers whose move and build phases the compact list serves: they step
+// (or build there) as no power does and add nothing of their own.
+const std::array<bool, kPowerCount> kCompactSteps = [] {
+  std::array<bool, kPowerCount> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const PowerId id = static_cast<PowerId>(i);
+    out[i] = plain_powers::StepsLikePlain(id) && !PlayerPower::AddsExtraMoves(id);
+  }
+  return out;
+}();
+const std::array<bool, kPowerCount> kCompactBuilds = [] {
+  std::array<bool, kPowerCount> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const PowerId id = static_cast<PowerId>(i);
+    out[i] = plain_powers::BuildPhaseLikePlain(id) && plain_powers::BuildsLikePlain(id) &&
+             !PlayerPower::AddsExtraBuilds(id);
+  }
+  return out;
+}();
+
+// PlainBuildContext for the player to move, past what CompactRebuild has
+// tested (the shortcuts on, a plain power, the shared word holding nothing
+// but its empty token): the builder's cell and its owner's ban.
+bool PlainBuilder(const GameState& s, int w) {
+  static_assert((game_flags::kNoSharedToken & game_flags::kClimbMark) == 0);
+  const int word = s.Cells[U(w)];
+  return (s.PlayerFlags[U(CellCodec::WorkerOwner(word))] & player_flags::kNoBlockNearHolder) == 0 &&
+         (word & CellCodec::kFlag16) == 0;
+}
 
 bool IsBuildClass(ActionClass c) {
   return c == ActionClass::kBuildBlock || c == ActionClass::kBuildDome ||
@@ -107,48 +154,55 @@ bool GameState::CompactRebuild() {
     // The flags that bar the plain moves and builds leave the placements.
     return Phase->IsPlacement() && CompactPlacements(p);
   }
-  int n = 0;
+  // (Unsigned: the entries are indexed with no widening.)
+  unsigned n = 0;
   // Each candidate is written and kept by advancing the count, so that the
   // tests of a random board cost no mispredicted branches; a token next to
   // the worker (rare) sends its targets through the token test.
-  if (Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && plain_powers::StepsLikePlain(id) &&
-      !PlayerPower::AddsExtraMoves(id)) {
+  if (Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && kCompactSteps[IndexOf(id)]) {
     MoveOptions = MoveOptionFlags{};
     for (int cell : WorkerCells[U(p)]) {
       if (cell < 0) continue;
       const int highest = (Cells[U(cell)] & 7) + 1;
       const bool plainTargets = (Cells[U(cell)] & CellCodec::kStepMarks) == 0;
-      const TargetList& targets = plainTargets ? BoardTables::Neighbours[U(cell)] : StepTargetsFrom(p, cell);
-      const int first = n;
+      const unsigned first = n;
       int seen = 0;
       if (plainTargets) {
-        for (int t : targets) {
-          const int w = Cells[U(t)];
+        // A target is open when it holds no worker, dome or upper mark (bits
+        // 2 to 5) and is at most one level up. With those bits clear its low
+        // six bits are its height (0 to 3), so one comparison with the
+        // highest level it may have (at most 3) tells both.
+        const unsigned reach = static_cast<unsigned>(std::min(highest, 3));
+        const StepCodes& steps = kPlainStepCodes[U(cell)];
+        for (int i = 0; i < steps.count; ++i) {
+          const std::uint16_t code = steps.codes[U(i)];
+          const int w = Cells[code >> 8];
           seen |= w;
-          compactMoves_[U(n)] = static_cast<std::uint16_t>(cell | t << 8);
-          n += static_cast<int>(((w & 0x3C) == 0) & ((w & 7) <= highest));
+          compactMoves_[n] = code;
+          n += static_cast<unsigned>(static_cast<unsigned>(w & 0x3F) <= reach);
         }
       }
       if (!plainTargets || (seen & CellCodec::kTokenOwnerMask) != 0) {
         n = first;
+        const TargetList& targets = plainTargets ? BoardTables::Neighbours[U(cell)] : StepTargetsFrom(p, cell);
         for (int t : targets) {
           if (t < 0) continue;
           const int w = Cells[U(t)];
           if ((w & 0x3C) != 0 || (w & 7) > highest) continue;
           if ((w & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, t, true, false)) continue;
-          compactMoves_[U(n++)] = static_cast<std::uint16_t>(cell | t << 8);
+          compactMoves_[n++] = static_cast<std::uint16_t>(cell | t << 8);
         }
       }
     }
     compactKind_ = CompactKind::kMoves;
-  } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && plain_powers::BuildPhaseLikePlain(id) &&
-             !PlayerPower::AddsExtraBuilds(id) && PlainBuildContext(p, ActiveCell)) {
+  } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && kCompactBuilds[IndexOf(id)] &&
+             PlainBuilder(*this, ActiveCell)) {
     int seen = 0;
     for (int c : BoardTables::Neighbours[U(ActiveCell)]) {
       const int word = Cells[U(c)];
       seen |= word;
-      compactMoves_[U(n)] = static_cast<std::uint16_t>(c);
-      n += static_cast<int>((word & 0x3C) == 0);
+      compactMoves_[n] = static_cast<std::uint16_t>(c);
+      n += static_cast<unsigned>((word & 0x3C) == 0);
     }
     if ((seen & CellCodec::kTokenOwnerMask) != 0) {
       n = 0;
@@ -156,7 +210,7 @@ bool GameState::CompactRebuild() {
         const int word = Cells[U(c)];
         if ((word & 7) >= 4 || (word & CellCodec::kWorkerOwnerMask) != 0) continue;
         if ((word & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, c, false, true)) continue;
-        compactMoves_[U(n++)] = static_cast<std::uint16_t>(c);
+        compactMoves_[n++] = static_cast<std::uint16_t>(c);
       }
     }
     compactKind_ = CompactKind::kBuilds;
@@ -164,7 +218,7 @@ bool GameState::CompactRebuild() {
     // (Tested last: the plain phases are the frequent ones.)
     return Phase->IsPlacement() && CompactPlacements(p);
   }
-  compactCount_ = n;
+  compactCount_ = static_cast<int>(n);
   return n > 0;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -37,6 +38,10 @@ using platform::IEnumerator;
 using platform::Ref;
 
 std::string S(std::string_view text) { return std::string(text); }
+
+// The tickets computer turns claim the bridge with (main thread only): each
+// claim gets a new one, on any bridge.
+std::uint64_t lastTurnTicket = 0;
 
 // What one background computation leaves for the coroutine; the error is
 // written before the finished flag is set.
@@ -82,13 +87,21 @@ IEnumerator GameManager::AiTurnRoutine() {
   // Claim the bridge: wait while another computer turn holds it, or while a
   // search still runs on it (a bridge put back to idle too early must not let
   // a second search loose on the same match).
+  // A turn that claims a bridge put back to idle under an older turn
+  // overtakes it: the older one, when it next wakes, sees another ticket on
+  // the bridge and ends without a word, so that its search's choice (made
+  // for the position it started from) is never published for the newer turn.
   Ref<AIEngineBridge> bridge = FindAiBridge();
   while (bridge == nullptr || bridge->state.load(std::memory_order_acquire) != kBridgeIdle || bridge->SearchRunning()) {
     co_yield nullptr;
     bridge = FindAiBridge();
   }
+  const std::uint64_t ticket = ++lastTurnTicket;
+  bridge->turnClaim = ticket;
   bridge->state.store(kBridgeRunning);
+  auto overtaken = [&] { return bridge != nullptr && bridge->turnClaim != ticket; };
   while (IsInputBlocked(false)) co_yield nullptr;
+  if (overtaken()) co_return;
 
   for (int run = 0;; ++run) {
     if (run >= rc::kMaxComputerRuns) {
@@ -108,11 +121,13 @@ IEnumerator GameManager::AiTurnRoutine() {
       co_return;
     }
     co_yield platform::WaitForSeconds(0.3f);
+    if (overtaken()) co_return;
     bridge = FindAiBridge();
     if (bridge == nullptr) {
       platform::Debug::LogError(rc::kBridgeGone);
       co_return;
     }
+    if (overtaken()) co_return;
     if (MatchDecided()) {
       bridge->state.store(kBridgeIdle, std::memory_order_release);
       co_return;
@@ -152,10 +167,12 @@ IEnumerator GameManager::AiTurnRoutine() {
       // Another search still runs on the bridge: wait for it, then run again.
       --run;
       while (bridge->SearchRunning()) co_yield nullptr;
+      if (overtaken()) co_return;
       continue;
     }
     while (!outcome->Done()) co_yield nullptr;
     if (outcome->error) LogThreadError(outcome->error);
+    if (overtaken()) co_return;
     // A text was played on the board while the search ran: its choice is for
     // a position the board has left. The next run decides on the new one.
     if (bridge->Match1Behind()) {
@@ -179,6 +196,7 @@ IEnumerator GameManager::AiTurnRoutine() {
     std::string text = bridge->chosenMove;
     if (bridge->state.load(std::memory_order_acquire) != kBridgeFinished || Trimmed(text)) {
       co_yield nullptr;
+      if (overtaken()) co_return;
       AddLogLine(S(rc::kThreadStatePrefix) + (outcome->error ? S(rc::kThreadFailed) : S(rc::kThreadEnded)) +
                  S(rc::kThreadStateSuffix));
       continue;
@@ -201,6 +219,7 @@ IEnumerator GameManager::AiTurnRoutine() {
     }
     if (legal) {
       co_yield platform::WaitForSeconds(0.3f);
+      if (overtaken()) co_return;
       bridge->state.store(kBridgeAccepted, std::memory_order_release);
       co_yield nullptr;
       co_return;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
 #include <thread>
 
@@ -41,6 +40,14 @@ class ComputerTurnTest : public ::testing::Test {
     rules::GameState::SetVerbose(false);
     fx.OpenLog();
     fx.gm().busy[BusyFlag::boardReady] = true;  // the board is set up: input may flow
+  }
+
+  // How many log lines hold the text.
+  int LinesWith(std::string_view text) {
+    int count = 0;
+    for (const std::string& line : fx.LogLines())
+      if (line.find(text) != std::string::npos) ++count;
+    return count;
   }
 
   // Frames until the condition holds, at most the limit; false when it never
@@ -99,12 +106,7 @@ TEST_F(ComputerTurnTest, AnIllegalScriptedMoveIsLoggedAndChosenAgain) {
   const int ply = fx.match().CurrentState()->GetPlyCount();
   fx.gm().support.sequenceList.assign(static_cast<std::size_t>(ply + 1), "a1->a2");
   fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
-  auto illegalLines = [&] {
-    int count = 0;
-    for (const std::string& line : fx.LogLines())
-      if (line.find(rc::kIllegalComputerMove) != std::string::npos) ++count;
-    return count;
-  };
+  auto illegalLines = [&] { return LinesWith(rc::kIllegalComputerMove); };
   ASSERT_TRUE(StepUntil([&] { return illegalLines() >= 2; }));
   EXPECT_EQ(bridge->state.load() == kBridgeAccepted, false);
   // A legal scripted move is taken in place of the computed one.
@@ -214,13 +216,11 @@ TEST_F(ComputerTurnTest, EvaluationsThatWaitForTheSameSearchGoOnOneAfterTheOther
   EXPECT_EQ(fx.gm().links.evalFinished, seen);  // no further search
 }
 
+// A bridge put back to idle while a turn's search runs lets a second turn
+// claim it. That turn waits for the search and then decides itself; the first
+// turn, overtaken, publishes nothing: its choice was once taken as the second
+// turn's, or accepted while the second turn's search had cleared the text.
 TEST_F(ComputerTurnTest, ABridgePutBackToIdleMidSearchLetsNoSecondSearchStart) {
-  // The second turn sometimes takes a choice that is not legal any more:
-  // under AddressSanitizer one run in three, and now and then in the plain
-  // build on a loaded machine since decisions have a time budget. Until that
-  // is understood the test runs on request (TOWERS_STALE_CHOICE_TEST=1).
-  if (std::getenv("TOWERS_STALE_CHOICE_TEST") == nullptr)
-    GTEST_SKIP() << "flaky: the second turn's choice can be stale (TOWERS_STALE_CHOICE_TEST=1 runs it)";
   // Level 7 in the opening searches for about half a second: long enough for
   // a second turn to reach its start while the first one still searches.
   bridge->modeName = "Relentless";
@@ -245,6 +245,32 @@ TEST_F(ComputerTurnTest, ABridgePutBackToIdleMidSearchLetsNoSecondSearchStart) {
   ASSERT_TRUE(StepUntil([&] { return bridge->SearchRunning(); }));
   EXPECT_FALSE(bridge->ResyncMatches(""));
   ASSERT_TRUE(StepUntil([&] { return bridge->state.load() == kBridgeAccepted; }));
+}
+
+// Put back to idle after the first turn's search but before it accepts its
+// text: the second turn that claims the bridge then decides, and the first
+// one accepts nothing (the frame would play its text, then the second one's).
+TEST_F(ComputerTurnTest, ATurnOvertakenBeforeItsAcceptAcceptsNothing) {
+  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  auto movesLogged = [&] { return LinesWith(rc::kComputerMovePrefix); };
+  ASSERT_TRUE(StepUntil([&] { return movesLogged() == 1; }));
+  ASSERT_EQ(bridge->state.load(), kBridgeFinished);
+  bridge->state.store(kBridgeIdle);
+  // A frame later the second turn claims the bridge: its wait before the
+  // search then ends a frame after the first turn's wait before the accept.
+  platform::Engine::Step(0.05f);
+  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  bool searched = false;
+  bool acceptedEarly = false;
+  ASSERT_TRUE(StepUntil([&] {
+    searched = searched || bridge->SearchRunning();
+    const bool accepted = bridge->state.load() == kBridgeAccepted;
+    acceptedEarly = acceptedEarly || (accepted && !searched);
+    return searched && accepted && !bridge->SearchRunning();
+  }));
+  EXPECT_FALSE(acceptedEarly);
+  EXPECT_EQ(movesLogged(), 2);
+  EXPECT_TRUE(fx.match().IsLegal(bridge->chosenMove));
 }
 
 // While the computer decides, the frame goes on with the bridge: the
