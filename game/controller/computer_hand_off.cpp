@@ -1,12 +1,15 @@
-// The computer's hand-off: what the bridge reads of the controller, taken
-// here on the controller's side as a copy, so that game/ai reads nothing of
-// the controller.
+// The computer's hand-off: what the bridge and the analyser read of the
+// controller, taken here on the controller's side as a copy, so that their
+// files in game/ai read nothing of the controller.
 #include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
 #include "game/ai/ai_engine_bridge.h"
+#include "game/ai/scene_lookup.h"
+#include "game/ai/search_analyzer.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/object.h"
 
@@ -29,6 +32,42 @@ bool AIEngineBridge::ResyncMatches(std::string_view modeText) {
     copy.log = [gm](std::string_view line) { gm->AddLogLine(line); };
   }
   return RebuildMatches(modeText, copy);
+}
+
+// --- the analyser ---
+
+void SearchAnalyzer::FindController() {
+  gameManager = scene_lookup::ComponentOf<GameManager>(match::GameMatch::kControllerObjectName);
+}
+
+int SearchAnalyzer::ControllerPlayer() const { return gameManager != nullptr ? gameManager->turn.currentPlayer : 0; }
+
+std::optional<AnalyzerPosition> SearchAnalyzer::ControllerPosition() const {
+  const GameManager* gm = gameManager.get();
+  if (gm == nullptr) return std::nullopt;
+  AnalyzerPosition position;
+  position.currentPlayer = gm->turn.currentPlayer;
+  position.playerCount = gm->scene.playerCount;
+  position.selectedWorker = gm->turn.selectedWorker;
+  for (int x = 0; x < 5; ++x)
+    for (int y = 0; y < 5; ++y) position.heights[x][y] = gm->board.heights[x][y];
+  position.players.reserve(gm->board.players.size());
+  for (const PlayerState& p : gm->board.players) {
+    AnalyzerPosition::Player copy;
+    copy.cardName = p.cardName;
+    copy.workers.reserve(p.workers.size());
+    for (const platform::Ref<Worker>& w : p.workers) {
+      if (w == nullptr) {
+        copy.workers.emplace_back();
+      } else {
+        copy.workers.emplace_back(std::pair<int, int>(w->cellX, w->cellY));
+      }
+    }
+    position.players.push_back(std::move(copy));
+  }
+  position.match = gm->links.match.get();
+  position.modeText = gm->links.modeText.value_or("");
+  return position;
 }
 
 }  // namespace game
