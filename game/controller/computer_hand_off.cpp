@@ -3,8 +3,8 @@
 // files in game/ai read nothing of the controller.
 #include <optional>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/ai/ai_engine_bridge.h"
