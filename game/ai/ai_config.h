@@ -5,20 +5,20 @@
 #include <string_view>
 
 #include "app/pref_names.h"
-
-#include "game/controller/actions/turn_config.h"
+#include "match/game_match.h"
 
 namespace game::ai_config {
 
-// The configuration file in the data folder and its one section.
+// The configuration file in the data folder and its one section (the turn
+// advance reads the computer-turn switch of it).
 inline constexpr std::string_view kConfigFileName = "computer_opponent.ini";
-inline constexpr std::string_view kSection = config::kAiSettingsSection;
+inline constexpr std::string_view kSection = "Computer";
 inline constexpr std::string_view kDebugKey = "TurnLog";
-inline constexpr std::string_view kComputerTurnKey = config::kComputerTurnWaitKey;
+inline constexpr std::string_view kComputerTurnKey = "WaitAtTurnChange";
 inline constexpr std::string_view kSettingsCountKey = "SettingsCount";
 inline constexpr std::string_view kSpareCountKey = "SpareCount";
-inline constexpr std::string_view kOn = config::kAiSwitchOn;
-inline constexpr std::string_view kOff = config::kAiSwitchOff;
+inline constexpr std::string_view kOn = "on";
+inline constexpr std::string_view kOff = "off";
 inline constexpr std::string_view kCountDefault = "3";
 // A configuration file larger than this holds no settings of the opponent's:
 // it is not read, but kept aside under this suffix and made again.
@@ -27,7 +27,7 @@ inline constexpr std::string_view kSetAsideSuffix = ".damaged";
 
 inline constexpr std::string_view kTurnLogFileName = "computer_turns.log";
 // The scene objects the set-up looks for.
-inline constexpr std::string_view kControllerObjectName = config::kGameManagerObjectName;
+inline constexpr std::string_view kControllerObjectName = match::GameMatch::kControllerObjectName;
 inline constexpr std::string_view kAnalysisPiecesName = "AnalysisPieces";
 inline constexpr std::string_view kPiecePrefix = "AnalysisPiece";
 inline constexpr std::string_view kPieceSeparator = "_";

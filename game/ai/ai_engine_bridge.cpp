@@ -1,7 +1,7 @@
 // The computer-move bridge: mode levels, the level adapted to the position,
 // the agent's choice with its probe of marked powers, the safety check of a
 // random move, the search depth by the powers in play, and the rebuild of
-// the matches from the controller's history.
+// the matches from a copy of the controller's match.
 #include "game/ai/ai_engine_bridge.h"
 
 #include <algorithm>
@@ -11,9 +11,9 @@
 
 #include "app/protected_prefs.h"
 #include "app/manager/app_manager_config.h"
+#include "classlib/errors.h"
 #include "classlib/log.h"
 #include "game/ai/bridge_config.h"
-#include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 #include "match/search/search_base.h"
 #include "platform/core/debug.h"
@@ -158,12 +158,6 @@ bool AIEngineBridge::StartSearch(std::function<void()> work, std::shared_ptr<std
       },
       std::move(finished));
   return true;
-}
-
-void AIEngineBridge::Initialize() {
-  platform::Ref<platform::GameObject> controller = platform::GameObject::Find(GameMatch::kControllerObjectName);
-  gameManager = controller != nullptr ? controller->GetComponent<GameManager>() : nullptr;
-  state.store(kBridgeIdle);
 }
 
 const AiLevel* AIEngineBridge::LevelOfMode(std::string_view mode) {
@@ -433,49 +427,47 @@ double AIEngineBridge::LastSearchScore(GameMatch& m) {
   return root != nullptr ? static_cast<double>(root->Score()) : 0.0;
 }
 
-std::array<GameMatch*, 6> AIEngineBridge::RebuildOrder() {
-  return {gameManager != nullptr ? gameManager->links.match.get() : nullptr,
-          match1.get(), match2.get(), match3.get(), match4.get(), match5.get()};
+std::array<GameMatch*, 6> AIEngineBridge::RebuildOrder(GameMatch* controllerMatch) {
+  return {controllerMatch, match1.get(), match2.get(), match3.get(), match4.get(), match5.get()};
 }
 
-bool AIEngineBridge::ResyncMatches(std::string_view modeText) {
+bool AIEngineBridge::RebuildMatches(std::string_view modeText, const BridgeMatchCopy& copy) {
   if (SearchRunning()) {
     platform::Debug::LogError(cfg::kResyncWhileSearching);
     return false;
   }
   const std::string name = modeText.empty() ? modeName : std::string(modeText);
   const AiLevel* level = LevelOfMode(name);
-  if (gameManager == nullptr || gameManager->links.match == nullptr) {
+  if (copy.match == nullptr) {
     platform::Debug::LogError(cfg::kResyncWithoutMatch);
     return false;
   }
-  GameManager& gm = *gameManager;
   // The rules engine is quiet during the rebuild and verbose after it,
   // whatever happens.
   struct QuietRules {
     QuietRules() { rules::GameState::SetVerbose(false); }
     ~QuietRules() { rules::GameState::SetVerbose(true); }
   } quiet;
-  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  const std::vector<std::string> history = copy.match->GetHistoryCopy();
   for (int attempt = 0; attempt < cfg::kResyncTries; ++attempt) {
     try {
-      // An absent or empty mode text has no first character: kind 0.
-      const std::string& mode = gm.links.modeText.value_or(std::string());
+      // An empty mode text has no first character: kind 0.
+      const std::string& mode = copy.modeText;
       const AgentKind& kind =
           !mode.empty() && std::string_view(mode).substr(0, 1) == cfg::kKindOneCharacter ? AgentKind::Kind1()
                                                                                          : AgentKind::Kind0();
-      const std::array<GameMatch*, 6> matches = RebuildOrder();
+      const std::array<GameMatch*, 6> matches = RebuildOrder(copy.match);
       for (GameMatch* m : matches) {
         auto power = [&](std::size_t p) -> std::optional<std::string> {
-          if (p >= gm.board.players.size()) throw classlib::IndexOutOfRangeError("the match has no player " + std::to_string(p + 1));
-          return gm.MapCardName(gm.board.players[p].cardName);
+          if (p >= copy.powers.size()) throw classlib::IndexOutOfRangeError("the match has no player " + std::to_string(p + 1));
+          return copy.powers[p];
         };
         const std::string speedKey(app::AppManagerConfig::BenchmarkResultKey);
         const double speed = app::ProtectedPrefs::HasKey(speedKey) ? app::ProtectedPrefs::GetFloat(speedKey) : -1.0;
-        m->SetPlayerCount(gm.links.match->PlayerCount());
+        m->SetPlayerCount(copy.match->PlayerCount());
         m->NewGame(&kind, level, -1, 0, power(0), power(1), speed, -1.0);
       }
-      const rules::GameState& start = *gm.links.match->InitialState();
+      const rules::GameState& start = *copy.match->InitialState();
       const rules::GameState startCopy(start);
       for (GameMatch* m : matches) m->SetCurrentStateCopy(startCopy);
       for (const std::string& text : history)
@@ -483,7 +475,7 @@ bool AIEngineBridge::ResyncMatches(std::string_view modeText) {
       match1Behind_ = false;
       return true;
     } catch (const std::exception& e) {
-      gm.AddLogLine(std::string(cfg::kResyncLogPrefix) + e.what() + std::string(cfg::kResyncLogSuffix));
+      if (copy.log) copy.log(std::string(cfg::kResyncLogPrefix) + e.what() + std::string(cfg::kResyncLogSuffix));
     }
   }
   platform::Debug::LogError(cfg::kResyncFailed);

@@ -63,8 +63,24 @@ enum AiBridgeState : int {
   kBridgeFinished = 3,
 };
 
+// What the bridge rebuilds its matches from: the controller's match and a
+// copy of the little else it needs of the controller, taken by the hand-off
+// on the controller's side (controller/computer_hand_off.cpp), so that the
+// bridge reads nothing of the controller itself.
+struct BridgeMatchCopy {
+  // The controller's match, rebuilt first (null when there is none).
+  match::GameMatch* match = nullptr;
+  std::string modeText;  // the controller's mode text, empty without one
+  // Each controller player's power as the rules engine names it.
+  std::vector<std::optional<std::string>> powers;
+  // Where a failed try is written (the controller's match log).
+  std::function<void(std::string_view)> log;
+};
+
 class AIEngineBridge : public platform::MonoBehaviour {
  public:
+  // The controller the bridge sits beside, found by Initialize; only the
+  // hand-off reads it.
   platform::Ref<GameManager> gameManager;
   std::atomic<int> state{kBridgeIdle};
   std::string chosenMove;
@@ -98,7 +114,7 @@ class AIEngineBridge : public platform::MonoBehaviour {
   // How many ComputeMove calls are running at this moment (for diagnostics).
   int ComputationsInFlight() const { return inFlight_.load(std::memory_order_acquire); }
 
-  // Finds the controller; the bridge is idle.
+  // Finds the controller; the bridge is idle (the hand-off's).
   void Initialize();
   void Awake() override { Initialize(); }
 
@@ -113,7 +129,11 @@ class AIEngineBridge : public platform::MonoBehaviour {
   // Rebuilds the controller's match and the first five from the controller's
   // history. False (and an error in the log) when every try failed, or when
   // a search is still running on the first match (nothing is rebuilt then).
+  // The hand-off's: it takes the copy and calls RebuildMatches.
   bool ResyncMatches(std::string_view modeText);
+  // ResyncMatches on a copy of the controller: the mode text, or the bridge's
+  // own mode name when it is empty, gives the level.
+  bool RebuildMatches(std::string_view modeText, const BridgeMatchCopy& copy);
 
   // The controller's texts and take-backs reach the first match through
   // these. While a search runs on that match its thread plays and takes back
@@ -173,7 +193,7 @@ class AIEngineBridge : public platform::MonoBehaviour {
 
  private:
   // The five rebuilt matches after the controller's own, in rebuild order.
-  std::array<match::GameMatch*, 6> RebuildOrder();
+  std::array<match::GameMatch*, 6> RebuildOrder(match::GameMatch* controllerMatch);
   // Gives the bridge's stop signal to each of its six matches that lacks it
   // (a match put in its place later): called on the main thread before a
   // background thread starts.

@@ -1,5 +1,6 @@
 // The analyser's set-up from the scene and its panel, its board copies, one
-// analysis run, the agent's step texts and the cell notation.
+// analysis run, the agent's step texts and the cell notation. What it reads
+// of the controller comes through the hand-off as a copy.
 #include "game/ai/search_analyzer.h"
 
 #include <algorithm>
@@ -10,13 +11,14 @@
 #include "classlib/errors.h"
 #include "classlib/formats.h"
 #include "game/ai/analyzer_config.h"
-#include "game/controller/controller_config.h"
-#include "game/controller/game_manager.h"
+#include "game/ai/scene_lookup.h"
+#include "game/names/cell_names.h"
 #include "game/panels/progress_bar.h"
 #include "match/game_match.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
+#include "rules/actions/move_text_literals.h"
 #include "rules/board/board_hash.h"
 
 namespace game {
@@ -28,17 +30,6 @@ using platform::Ref;
 namespace {
 
 std::string S(std::string_view text) { return std::string(text); }
-
-template <class T>
-Ref<T> ComponentOf(std::string_view objectName) {
-  Ref<GameObject> object = GameObject::Find(objectName);
-  if (object == nullptr) throw classlib::NullReferenceError("no scene object " + S(objectName));
-  Ref<T> component = object->GetComponent<T>();
-  if (component == nullptr) {
-    throw classlib::NullReferenceError("scene object " + S(objectName) + " lacks its component");
-  }
-  return component;
-}
 
 // A control of the analysis panel, found by name under the panel.
 template <class T>
@@ -87,8 +78,8 @@ int SearchAnalyzer::NextCycleIndex(std::string_view, int phase) {
 SearchAnalyzer::SearchAnalyzer() : searchKind(S(cfg::kKindB)) {}
 
 void SearchAnalyzer::Setup() {
-  gameManager = ComponentOf<GameManager>(match::GameMatch::kControllerObjectName);
-  progressBar = ComponentOf<ProgressBar>(cfg::kProgressBarObjectName);
+  FindController();
+  progressBar = scene_lookup::ComponentOf<ProgressBar>(cfg::kProgressBarObjectName);
   BuildNeighbourLists();
   ReadDepthSetting();
   ReadOrderingSwitch();
@@ -175,28 +166,31 @@ void SearchAnalyzer::ClearTables() {
 }
 
 void SearchAnalyzer::BuildBoard() {
-  if (gameManager == nullptr) throw classlib::NullReferenceError("the analyser has no controller");
-  const GameManager& gm = *gameManager;
+  const std::optional<AnalyzerPosition> position = ControllerPosition();
+  if (!position) throw classlib::NullReferenceError("the analyser has no controller");
+  board = BoardOf(*position);
+}
+
+AiSearchContext SearchAnalyzer::BoardOf(const AnalyzerPosition& position) {
   AiSearchContext b;
-  b.currentPlayer = gm.turn.currentPlayer;
-  b.playerCount = gm.scene.playerCount;
-  for (int x = 0; x < 5; ++x)
-    for (int y = 0; y < 5; ++y) b.heights[x][y] = gm.board.heights[x][y];
-  for (const PlayerState& p : gm.board.players) {
+  b.currentPlayer = position.currentPlayer;
+  b.playerCount = position.playerCount;
+  b.heights = position.heights;
+  for (const AnalyzerPosition::Player& p : position.players) {
     SearchPlayer sp;
     sp.cardName = p.cardName;
-    for (const Ref<Worker>& w : p.workers) {
-      if (w == nullptr) continue;
+    for (const std::optional<std::pair<int, int>>& w : p.workers) {
+      if (!w) continue;
       SearchWorker sw;
-      sw.x = w->cellX + 2;
-      sw.y = w->cellY + 2;
+      sw.x = w->first + 2;
+      sw.y = w->second + 2;
       sw.cardName = p.cardName;
       if (sw.x >= 0 && sw.x <= 4 && sw.y >= 0 && sw.y <= 4) b.occupancy[sw.x][sw.y] = true;
       sp.workers.push_back(std::move(sw));
     }
     b.players.push_back(std::move(sp));
   }
-  board = std::move(b);
+  return b;
 }
 
 AiSearchContext SearchAnalyzer::CopyBoard(const AiSearchContext& source) {
@@ -251,11 +245,12 @@ void SearchAnalyzer::Analyze() {
   }
   if (!agentRun) return;
 
-  if (gameManager == nullptr || gameManager->links.match == nullptr) {
+  const std::optional<AnalyzerPosition> position = ControllerPosition();
+  if (!position || position->match == nullptr) {
     throw classlib::NullReferenceError("the analyser has no match to play on");
   }
-  match::GameMatch& m = *gameManager->links.match;
-  const std::string mode = gameManager->links.modeText.value_or("");
+  match::GameMatch& m = *position->match;
+  const std::string mode = position->modeText;
   const auto agentStep = [&](std::string_view kind, std::optional<StepRecord>& slot, bool& ready) {
     const std::optional<std::string> text = m.RequestAgentMove();
     const std::optional<StepRecord> step = ParseAgentStep(kind, text);
@@ -273,16 +268,34 @@ void SearchAnalyzer::Analyze() {
 std::optional<StepRecord> SearchAnalyzer::ParseAgentStep(std::string_view kind,
                                                          const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
-  const std::string& t = *text;
-  const int current = ControllerPlayer();
+  const std::optional<AnalyzerPosition> position = ControllerPosition();
+  return StepOfAgentText(position ? &*position : nullptr, kind, *text);
+}
+
+std::optional<StepRecord> SearchAnalyzer::StepOfAgentText(const AnalyzerPosition* position, std::string_view kind,
+                                                          const std::string& t) {
+  const auto controller = [&]() -> const AnalyzerPosition& {
+    if (position == nullptr) throw classlib::NullReferenceError("the analyser has no controller");
+    return *position;
+  };
+  const int current = position != nullptr ? position->currentPlayer : 0;
   if (kind == cfg::kMoveStepKind) {
     if (t.size() < 4) throw classlib::ArgumentOutOfRangeError("the move step " + t + " is too short");
-    if (t.substr(2, 2) == config::kStepSeparator && t.size() == 6) {
+    if (t.substr(2, 2) == rules::texts::kStepSeparator && t.size() == 6) {
       const auto from = NotationToCell(t.substr(0, 2));
       const auto to = NotationToCell(t.substr(4, 2));
       const int fx = static_cast<int>(from.first);
       const int fy = static_cast<int>(from.second);
-      const int worker = GameManager::GetWorkerIndexAt(gameManager->board.players, fx - 2, fy - 2);
+      // The worker's index in the first player (in order) with a worker on
+      // the cell.
+      int worker = -1;
+      for (const AnalyzerPosition::Player& p : controller().players) {
+        for (std::size_t j = 0; j < p.workers.size() && worker < 0; ++j) {
+          const std::optional<std::pair<int, int>>& w = p.workers[j];
+          if (w && w->first == fx - 2 && w->second == fy - 2) worker = static_cast<int>(j);
+        }
+        if (worker >= 0) break;
+      }
       return StepRecord(1, current, worker, fx, fy, static_cast<int>(to.first),
                         static_cast<int>(to.second), current, 0);
     }
@@ -292,15 +305,14 @@ std::optional<StepRecord> SearchAnalyzer::ParseAgentStep(std::string_view kind,
   if (kind == cfg::kBuildStepKind) {
     if (t.size() < 7) throw classlib::ArgumentOutOfRangeError("the build step " + t + " is too short");
     const auto to = NotationToCell(t.substr(5, 2));
-    const GameManager& gm = *gameManager;
-    const int selected = gm.turn.selectedWorker;
+    const AnalyzerPosition& gm = controller();
+    const int selected = gm.selectedWorker;
     int fx = 0;
     int fy = 0;
-    if (current >= 0 && current < static_cast<int>(gm.board.players.size()) && selected >= 0 &&
-        selected < static_cast<int>(gm.board.players[current].workers.size()) &&
-        gm.board.players[current].workers[selected] != nullptr) {
-      fx = gm.board.players[current].workers[selected]->cellX + 2;
-      fy = gm.board.players[current].workers[selected]->cellY + 2;
+    if (current >= 0 && current < static_cast<int>(gm.players.size()) && selected >= 0 &&
+        selected < static_cast<int>(gm.players[current].workers.size()) && gm.players[current].workers[selected]) {
+      fx = gm.players[current].workers[selected]->first + 2;
+      fy = gm.players[current].workers[selected]->second + 2;
     }
     return StepRecord(1, current, selected, fx, fy, static_cast<int>(to.first),
                       static_cast<int>(to.second), current, 0);
@@ -313,8 +325,8 @@ std::pair<float, float> SearchAnalyzer::NotationToCell(std::string_view text) {
     throw classlib::ArgumentOutOfRangeError("a cell name has two characters: " + S(text));
   }
   float x = -1.0f;
-  for (std::size_t k = 0; k < config::kColumnTokens.size(); ++k) {
-    if (text.substr(0, 1) == config::kColumnTokens[k]) {
+  for (std::size_t k = 0; k < names::kColumnTokens.size(); ++k) {
+    if (text.substr(0, 1) == names::kColumnTokens[k]) {
       x = static_cast<float>(k);
       break;
     }
@@ -325,9 +337,9 @@ std::pair<float, float> SearchAnalyzer::NotationToCell(std::string_view text) {
 
 std::string SearchAnalyzer::CellToNotation(float x, float y) {
   std::string name;
-  for (std::size_t k = 0; k < config::kColumnTokens.size(); ++k) {
+  for (std::size_t k = 0; k < names::kColumnTokens.size(); ++k) {
     if (x == static_cast<float>(k)) {
-      name = config::kColumnTokens[k];
+      name = names::kColumnTokens[k];
       break;
     }
   }
@@ -341,10 +353,6 @@ std::string SearchAnalyzer::CellToNotation(float x, float y) {
     name += buffer;
   }
   return name;
-}
-
-int SearchAnalyzer::ControllerPlayer() const {
-  return gameManager != nullptr ? gameManager->turn.currentPlayer : 0;
 }
 
 void SearchAnalyzer::StartSearch() {

@@ -6,6 +6,10 @@
 // component; or, in the computer-move bridge's agent modes, it lets the
 // match agent choose a move and a build and plays both on the controller's
 // match. Its cell notation is the one every move text uses.
+//
+// It reads nothing of the controller: the hand-off on the controller's side
+// (controller/computer_hand_off.cpp) finds the controller and takes a copy of
+// its position (AnalyzerPosition), which the board copy is made from.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -20,10 +24,33 @@
 #include "platform/core/object.h"
 #include "game/ai/search_records.h"
 
+namespace match {
+class GameMatch;
+}
+
 namespace game {
 
 class GameManager;
 class ProgressBar;
+
+// The controller's position as the analyser reads it: a copy the hand-off
+// takes.
+struct AnalyzerPosition {
+  struct Player {
+    std::string cardName;
+    // Each worker slot's cell (x and y from -2 to 2), none for an empty slot.
+    std::vector<std::optional<std::pair<int, int>>> workers;
+  };
+  int currentPlayer = 0;
+  int playerCount = 0;
+  int selectedWorker = -1;
+  // [x][y], x and y 0..4.
+  std::array<std::array<int, 5>, 5> heights{};
+  std::vector<Player> players;
+  // The controller's match, which the agent modes play on (null without one).
+  match::GameMatch* match = nullptr;
+  std::string modeText;  // the controller's mode text, empty without one
+};
 
 struct TranspositionEntry {
   int score = 0;
@@ -44,6 +71,7 @@ class SearchAnalyzer : public platform::MonoBehaviour {
   int timeLimit = 10;
 
   // --- references and run state ---
+  // The controller, found by the set-up; only the hand-off reads it.
   platform::Ref<GameManager> gameManager;
   platform::Ref<ProgressBar> progressBar;
   std::array<std::array<std::vector<classlib::IntPair>, 5>, 5> neighbours;
@@ -89,6 +117,8 @@ class SearchAnalyzer : public platform::MonoBehaviour {
   void Analyze();
   void ClearTables();
   void BuildBoard();
+  // The board copy of a position.
+  static AiSearchContext BoardOf(const AnalyzerPosition& position);
   static AiSearchContext CopyBoard(const AiSearchContext& source);
   std::optional<StepRecord> ParseAgentStep(std::string_view kind,
                                            const std::optional<std::string>& text);
@@ -128,7 +158,16 @@ class SearchAnalyzer : public platform::MonoBehaviour {
   int RunIterativeDeepening();
 
  private:
+  // The hand-off's: the side the analyser plays for, the controller's player
+  // to move, read at each use (0 without a controller); the controller found
+  // by name (NullReferenceError when the scene has none); a copy of its
+  // position (none without a controller).
   int ControllerPlayer() const;
+  void FindController();
+  std::optional<AnalyzerPosition> ControllerPosition() const;
+  // A parsed agent step on `position` (null: no controller).
+  static std::optional<StepRecord> StepOfAgentText(const AnalyzerPosition* position, std::string_view kind,
+                                                   const std::string& text);
   void StartSearch();
   void RunSearchOfKind();
   void SetProgress(float percent);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/controller/shared_texts.h"
+#include "game/names/cell_names.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::config {
@@ -18,7 +19,7 @@ inline constexpr std::string_view kCardPanelObjectName = "CardPanel";
 
 // Column tokens of cell names, one per column index 0..4: the rules engine's
 // own, so that names made here are found inside its move texts.
-inline constexpr std::array<std::string_view, 5> kColumnTokens = {"a", "b", "c", "d", "e"};
+inline constexpr std::array<std::string_view, 5> kColumnTokens = names::kColumnTokens;
 inline constexpr std::string_view kStepSeparator = rules::texts::kStepSeparator;
 // Between an action prefix and the step it names.
 inline constexpr std::string_view kJoiningText = rules::texts::kMarkSeparator;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "game/ai/ai_config.h"
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/card_names.h"
 #include "game/controller/outcome_config.h"
@@ -220,11 +221,11 @@ inline constexpr std::string_view kHandOverWorkerSound = "event:/Board/HandOverW
 inline constexpr std::string_view kKnockOffSound = "event:/Board/KnockOff";
 inline constexpr std::string_view kStuckWorkerSound = "event:/Board/StuckWorker";
 
-// --- the computer opponent's settings switch ---
-inline constexpr std::string_view kAiSettingsSection = "Computer";
-inline constexpr std::string_view kComputerTurnWaitKey = "WaitAtTurnChange";
-inline constexpr std::string_view kAiSwitchOn = "on";
-inline constexpr std::string_view kAiSwitchOff = "off";
+// --- the computer opponent's settings switch (in its configuration file) ---
+inline constexpr std::string_view kAiSettingsSection = ai_config::kSection;
+inline constexpr std::string_view kComputerTurnWaitKey = ai_config::kComputerTurnKey;
+inline constexpr std::string_view kAiSwitchOn = ai_config::kOn;
+inline constexpr std::string_view kAiSwitchOff = ai_config::kOff;
 
 // --- achievements earned at a change of turn ---
 // Each has a flag of its own among the further card flags.

@@ -1,0 +1,73 @@
+// The computer's hand-off: what the bridge and the analyser read of the
+// controller, taken here on the controller's side as a copy, so that their
+// files in game/ai read nothing of the controller.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/ai/ai_engine_bridge.h"
+#include "game/ai/scene_lookup.h"
+#include "game/ai/search_analyzer.h"
+#include "game/controller/game_manager.h"
+#include "platform/core/object.h"
+
+namespace game {
+
+void AIEngineBridge::Initialize() {
+  platform::Ref<platform::GameObject> controller = platform::GameObject::Find(match::GameMatch::kControllerObjectName);
+  gameManager = controller != nullptr ? controller->GetComponent<GameManager>() : nullptr;
+  state.store(kBridgeIdle);
+}
+
+bool AIEngineBridge::ResyncMatches(std::string_view modeText) {
+  BridgeMatchCopy copy;
+  GameManager* gm = gameManager.get();
+  if (gm != nullptr) {
+    copy.match = gm->links.match.get();
+    copy.modeText = gm->links.modeText.value_or(std::string());
+    copy.powers.reserve(gm->board.players.size());
+    for (const PlayerState& p : gm->board.players) copy.powers.push_back(GameManager::MapCardName(p.cardName));
+    copy.log = [gm](std::string_view line) { gm->AddLogLine(line); };
+  }
+  return RebuildMatches(modeText, copy);
+}
+
+// --- the analyser ---
+
+void SearchAnalyzer::FindController() {
+  gameManager = scene_lookup::ComponentOf<GameManager>(match::GameMatch::kControllerObjectName);
+}
+
+int SearchAnalyzer::ControllerPlayer() const { return gameManager != nullptr ? gameManager->turn.currentPlayer : 0; }
+
+std::optional<AnalyzerPosition> SearchAnalyzer::ControllerPosition() const {
+  const GameManager* gm = gameManager.get();
+  if (gm == nullptr) return std::nullopt;
+  AnalyzerPosition position;
+  position.currentPlayer = gm->turn.currentPlayer;
+  position.playerCount = gm->scene.playerCount;
+  position.selectedWorker = gm->turn.selectedWorker;
+  for (int x = 0; x < 5; ++x)
+    for (int y = 0; y < 5; ++y) position.heights[x][y] = gm->board.heights[x][y];
+  position.players.reserve(gm->board.players.size());
+  for (const PlayerState& p : gm->board.players) {
+    AnalyzerPosition::Player copy;
+    copy.cardName = p.cardName;
+    copy.workers.reserve(p.workers.size());
+    for (const platform::Ref<Worker>& w : p.workers) {
+      if (w == nullptr) {
+        copy.workers.emplace_back();
+      } else {
+        copy.workers.emplace_back(std::pair<int, int>(w->cellX, w->cellY));
+      }
+    }
+    position.players.push_back(std::move(copy));
+  }
+  position.match = gm->links.match.get();
+  position.modeText = gm->links.modeText.value_or("");
+  return position;
+}
+
+}  // namespace game
