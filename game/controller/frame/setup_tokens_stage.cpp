@@ -104,6 +104,8 @@ bool GameManager::UpdateStage15() {
     return false;  // left pending
   }
   token->transform()->set_position(moved);
+  // Moved to another cell: the rings start again from there.
+  if (const platform::Ref<TransformTracker> tracker = token->GetComponent<TransformTracker>()) tracker->StartTracking();
   turn.tappedCellX = kNoCell;
   turn.tappedCellY = kNoCell;
   return false;
