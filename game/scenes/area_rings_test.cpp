@@ -138,6 +138,20 @@ TEST_P(AreaRings, ClicksOnTheRingsWhereDrawnStepTheAreaAndTheButtonClaimsItsCell
   }
   // The placements begin.
   EXPECT_TRUE(platform::Engine::RunUntil([&] { return gm.cardRules.scriptFlag; }, 300));
+
+  // A new match (as "Play again" begins it) brings a new area to the middle,
+  // with its rings, and the old one is gone from the board.
+  gm.BeginMatch(false);
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return Area() != nullptr && Area()->activeInHierarchy(); }, 1200));
+  platform::Engine::RunFrames(30);
+  EXPECT_EQ(AreaCell(), std::make_pair(0.5f, 0.5f));
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(Shown(i)) << i;
+  int areas = 0;
+  for (const auto& o : platform::Object::FindObjectsOfType<platform::Transform>(true))
+    areas += o->gameObject()->name() == Area()->name() ? 1 : 0;
+  EXPECT_EQ(areas, 1);
+  ClickOn(Ring(3));
+  EXPECT_EQ(AreaCell(), std::make_pair(0.5f, 1.5f));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AreaRings, ::testing::Values(ScreenShape{1280, 720}, ScreenShape{750, 1334}),
