@@ -186,6 +186,24 @@ void CardSelectionScreen::PickRandomCards() {
       candidates[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(candidates.size())))]);
 }
 
+bool CardSelectionScreen::CanDrawNewCards() const {
+  bool anyGroup = false;
+  for (std::size_t k = 0; k < 4; ++k) anyGroup = anyGroup || GroupOn(k);
+  if (!anyGroup) return false;
+  if (entryList == nullptr) return true;
+  return std::any_of(entryList->entries.begin(), entryList->entries.end(), Eligible);
+}
+
+void CardSelectionScreen::ShowDrawState() {
+  const bool can = CanDrawNewCards();
+  if (drawButton != nullptr) {
+    drawButton->set_interactable(can);
+    if (const Ref<platform::CanvasGroup> g = drawButton->GetComponent<platform::CanvasGroup>())
+      g->set_alpha(can ? 1.0f : 0.4f);
+  }
+  if (drawNote != nullptr) drawNote->SetActive(!can);
+}
+
 void CardSelectionScreen::ShowIfReady() {
   if (entryList != nullptr) ShowChosenCards();
 }

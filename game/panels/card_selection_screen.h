@@ -54,6 +54,8 @@ inline constexpr std::string_view kFirstVideoButtonName = "FirstVideoButton";
 inline constexpr std::string_view kSecondVideoButtonName = "SecondVideoButton";
 inline constexpr std::string_view kInfoPanelName = "VideoInfoPanel";
 inline constexpr std::string_view kScreenGroupName = "CardSelectionGroup";
+inline constexpr std::string_view kNoGroupNoteName = "NoCardGroupNote";
+inline constexpr std::string_view kNoGroupNote = "Every card group is off: turn one on in the settings to draw new cards.";
 
 inline constexpr std::string_view kStopVideoRoutine = "StopVideoRoutine";
 }  // namespace card_selection_config
@@ -80,11 +82,19 @@ class CardSelectionScreen : public platform::MonoBehaviour {
   platform::Ref<platform::Text> firstDescription, secondDescription;
   bool videoPlaying = false;
   platform::Ref<platform::GameObject> firstVideoButton, secondVideoButton;
+  // The button that draws a new pair, and the note that says why it is off.
+  platform::Ref<platform::Button> drawButton;
+  platform::Ref<platform::GameObject> drawNote;
 
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void PickRandomCards();
+  // Whether a draw can give other cards: some card group is on and holds a
+  // card of the list.
+  bool CanDrawNewCards() const;
+  // The draw button usable (and the note hidden) only while a draw can.
+  void ShowDrawState();
   void ShowIfReady();
   void ShowChosenCards();
   void PlayCardVideo(int which);

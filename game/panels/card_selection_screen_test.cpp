@@ -15,11 +15,13 @@
 #include "game/controller/shared_texts.h"
 #include "game/panels/title_panels_config.h"
 #include "game/panels/video_panel.h"
+#include "game/scenes/card_selection_scene.h"
 #include "game/scenes/match_setup_scene.h"
 #include "game/scenes/scene_names.h"
 #include "game/menu/match_setup/setup_entry.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/emitter.h"
+#include "platform/core/core.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/testing.h"
@@ -307,6 +309,44 @@ TEST_F(CardSelectionScreenTest, BackLeavesTheReturnFlagForTheTitle) {
   platform::Engine::Step();
   EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(tc::kReturnToSettingsKey)), tc::kFlagOnText);
   EXPECT_EQ(platform::SceneManager::GetActiveScene().name, scenes::kTitleSceneName);
+}
+
+// The scene as a person meets it: with every card group off, "Draw new
+// cards" is faded, takes no click and the note above it says why; with a
+// group on it is usable, the note is gone and a click draws.
+TEST_F(CardSelectionScreenTest, DrawNewCardsIsOffAndSaysWhyWhileEveryCardGroupIsOff) {
+  platform::Screen::SetResolution(1280, 720);
+  scenes::RegisterCardSelectionScene();
+  const auto open = [] {
+    platform::SceneManager::LoadScene(std::string(scenes::kCardSelectionSceneName));
+    platform::Engine::RunFrames(5, 0.02f);
+  };
+  const auto click = [](std::string_view name) {
+    platform::Vector3 c[4];
+    GameObject::Find(name)->GetComponent<platform::RectTransform>()->GetWorldCorners(c);
+    platform::Input::InjectClick({(c[0].x + c[2].x) / 2.0f, (c[0].y + c[2].y) / 2.0f});
+    platform::Engine::RunFrames(3, 0.02f);
+  };
+  const auto button = [] { return GameObject::Find(scenes::kDrawCardsButtonName)->GetComponent<platform::Button>(); };
+  const auto note = [] { return GameObject::Find("CardSelection")->GetComponent<CardSelectionScreen>()->drawNote; };
+  Groups({false, false, false, false, false});
+  open();
+  ASSERT_NE(note(), nullptr);
+  EXPECT_FALSE(button()->interactable());
+  EXPECT_LT(button()->GetComponent<platform::CanvasGroup>()->alpha(), 0.5f);
+  EXPECT_TRUE(note()->activeSelf());
+  app::ProtectedPrefs::SetString(std::string(config::kCardKeyFirst), "Marker");
+  click(scenes::kDrawCardsButtonName);
+  EXPECT_EQ(First(), "Marker") << "a click on the faded button drew";
+
+  Groups({true, true, true, true, false});
+  open();
+  EXPECT_TRUE(button()->interactable());
+  EXPECT_EQ(button()->GetComponent<platform::CanvasGroup>()->alpha(), 1.0f);
+  EXPECT_FALSE(note()->activeSelf());
+  app::ProtectedPrefs::SetString(std::string(config::kCardKeyFirst), "Marker");
+  click(scenes::kDrawCardsButtonName);
+  EXPECT_NE(First(), "Marker");
 }
 
 // ---- the video panel ----

@@ -6,6 +6,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "match/game_match.h"
+#include "platform/core/camera.h"
 #include "platform/core/engine.h"
 
 namespace game {
@@ -152,6 +153,85 @@ bool TransformTracker::CanMove(Direction direction) {
     case Direction::ZPlus: return qz < L;
   }
   return false;
+}
+
+bool TransformTracker::Step(Direction direction) {
+  const Ref<GameManager> gm = Manager();
+  if (gm == nullptr || modeText != ring_config::kActiveMode || !CanMove(direction)) return false;
+  const Ref<platform::GameObject> area = gm->cardRules.zoneObject != nullptr ? gm->cardRules.zoneObject : gameObject();
+  const float s = gm->geometry.cellSize;
+  platform::Vector3 p = area->transform()->position();
+  switch (direction) {
+    case Direction::XMinus: p.x -= s; break;
+    case Direction::XPlus: p.x += s; break;
+    case Direction::ZMinus: p.z -= s; break;
+    case Direction::ZPlus: p.z += s; break;
+  }
+  area->transform()->set_position(p);
+  StartTracking();
+  return true;
+}
+
+// ---- AreaRingsView ----
+
+namespace {
+
+constexpr TransformTracker::Direction kRingDirections[4] = {
+    TransformTracker::Direction::XMinus, TransformTracker::Direction::XPlus, TransformTracker::Direction::ZMinus,
+    TransformTracker::Direction::ZPlus};
+// How far from the area's middle a ring stands, in cells: just beyond the
+// side of the two-by-two area, over the line between the two cells there.
+constexpr float kRingDistance = 1.35f;
+
+}  // namespace
+
+Ref<TransformTracker> AreaRingsView::Waiting() {
+  if (gameManager == nullptr) gameManager = FindManager();
+  if (gameManager == nullptr || gameManager->cardRules.zonePlaced) return nullptr;
+  const Ref<platform::GameObject> area = gameManager->cardRules.zoneObject;
+  if (area == nullptr || !area->activeInHierarchy()) return nullptr;
+  const Ref<TransformTracker> tracker = area->GetComponent<TransformTracker>();
+  if (tracker == nullptr || tracker->modeText != ring_config::kActiveMode) return nullptr;
+  return tracker;
+}
+
+void AreaRingsView::Update() {
+  const Ref<TransformTracker> tracker = Waiting();
+  if (confirmButton != nullptr && confirmButton->activeSelf() && gameManager != nullptr &&
+      gameManager->cardRules.zonePlaced)
+    confirmButton->SetActive(false);
+  if (tracker != nullptr && tracker != bound_) {
+    // The area has just appeared: its rings are these.
+    bound_ = tracker;
+    Ref<Slider>* fields[4] = {&tracker->ringXMinus, &tracker->ringXPlus, &tracker->ringZMinus, &tracker->ringZPlus};
+    for (std::size_t i = 0; i < 4; ++i)
+      if (rings[i] != nullptr) *fields[i] = rings[i]->GetComponentInChildren<Slider>(true);
+    tracker->StartTracking();
+  }
+  const Ref<platform::Camera> camera = platform::Camera::main();
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (rings[i] == nullptr) continue;
+    const bool shown = tracker != nullptr && camera != nullptr && tracker->CanMove(kRingDirections[i]);
+    if (rings[i]->activeSelf() != shown) rings[i]->SetActive(shown);
+    if (!shown) continue;
+    const float s = gameManager->geometry.cellSize;
+    platform::Vector3 at = gameManager->cardRules.zoneObject->transform()->position();
+    switch (kRingDirections[i]) {
+      case TransformTracker::Direction::XMinus: at.x -= kRingDistance * s; break;
+      case TransformTracker::Direction::XPlus: at.x += kRingDistance * s; break;
+      case TransformTracker::Direction::ZMinus: at.z -= kRingDistance * s; break;
+      case TransformTracker::Direction::ZPlus: at.z += kRingDistance * s; break;
+    }
+    const platform::Vector3 screen = camera->WorldToScreenPoint(at);
+    rings[i]->transform()->set_position({screen.x, screen.y, 0.0f});
+  }
+}
+
+void AreaRingsView::Click(int index) {
+  if (index < 0 || index >= 4) return;
+  if (const Ref<TransformTracker> tracker = Waiting()) {
+    if (tracker->Step(kRingDirections[index])) GameManager::PlaySoundOneShot(std::string(board_config::kMarkerSoundA));
+  }
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 // area and tests only the board edge. Both animate only while their mode text
 // equals the active mode text; the controller writes the idle text when the
 // token is confirmed, and every running ring clears itself at its next pass.
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ inline constexpr std::string_view kActiveMode = WorkerState::Move;
 // over the half-cell positions -1.5..1.5.
 inline constexpr float kMarkerLimit = 2.0f;
 inline constexpr float kAreaLimit = 1.5f;
+// The movable area's gold, on the board and on its rings.
+inline constexpr platform::Color kAreaColour{0.98f, 0.78f, 0.22f, 1.0f};
 }  // namespace ring_config
 
 // One ring's pulse: while `open` holds, progress runs 0..1 and back at
@@ -93,9 +96,38 @@ class TransformTracker : public platform::MonoBehaviour {
   // Whether the area can go one cell further in `direction` without leaving
   // the board.
   bool CanMove(Direction direction);
+  // A click on the ring of `direction`: while the rings are active and the
+  // area can go that way, it moves one cell and the rings start again.
+  // False when it did not move.
+  bool Step(Direction direction);
 
  private:
   platform::Ref<GameManager> Manager();
+};
+
+// The area's four rings as a person sees and clicks them: interface objects
+// over the board, each kept on the screen point just beyond the side of the
+// area it points to, shown while the area waits for its holder and can go
+// that way. The view gives the area's tracker its rings when the area
+// appears; a click on a ring steps the area (TransformTracker::Step).
+class AreaRingsView : public platform::MonoBehaviour {
+ public:
+  // The ring objects in the tracker's field order (x - 1, x + 1, z - 1,
+  // z + 1); each holds a button, and its slider is the first under it.
+  std::array<platform::Ref<platform::GameObject>, 4> rings;
+  // The button that confirms the area (shown by the controller for the
+  // holder on this device): hidden once the area is placed.
+  platform::Ref<platform::GameObject> confirmButton;
+  platform::Ref<GameManager> gameManager;
+
+  void Update() override;
+  // The click on ring `index` (field order).
+  void Click(int index);
+  // The area's tracker while it waits for its holder, else nothing.
+  platform::Ref<TransformTracker> Waiting();
+
+ private:
+  platform::Ref<TransformTracker> bound_;
 };
 
 }  // namespace game

@@ -65,9 +65,17 @@ void ListScreen::Start() {
   RecordList::EnsureFolder();
   if (!RecordList::FileExists()) {
     platform::Debug::Log(S(record_list_config::kMissingFileText));
+    ShowEmptyList();
     return;
   }
   Reload();
+}
+
+// No records yet: one empty page, with nothing to page to.
+void ListScreen::ShowEmptyList() {
+  lastPage = 0;
+  page = 0;
+  ShowPage(page);
 }
 
 bool ListScreen::Reload() {
@@ -195,6 +203,7 @@ platform::IEnumerator ListScreen::ReloadRoutine() {
     Reload();
   } else {
     platform::Debug::Log(S(record_list_config::kMissingFileText));
+    ShowEmptyList();
   }
   co_yield nullptr;
 }

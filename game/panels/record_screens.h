@@ -78,6 +78,7 @@ class ListScreen : public platform::MonoBehaviour {
   // Reads the file into `records` and fills the rows; false when missing or damaged.
   bool Reload();
   void ShowNotice(bool damaged);
+  void ShowEmptyList();
 };
 
 class RecordRow : public platform::MonoBehaviour {

@@ -161,14 +161,20 @@ TEST_F(RecordScreensTest, ClearAllWithNoFileOnlyLogsThatThereIsNone) {
   EXPECT_FALSE(Interactable(scenes::kPreviousPageName));
 }
 
-TEST_F(RecordScreensTest, WithoutAFileTheFirstPreviousTapShowsPageOneOfTwo) {
+// Without a file the list is one empty page: both page buttons are off (a
+// tap on either shows no page that is not there).
+TEST_F(RecordScreensTest, WithoutAFileTheEmptyListIsOnePageWithBothPageButtonsOff) {
   classlib::LogCapture log;
   Open();
   EXPECT_TRUE(log.Contains(record_list_config::kMissingFileText));
   EXPECT_TRUE(std::filesystem::is_directory(RecordList::FolderPath()));
   EXPECT_TRUE(VisibleRows().empty());
+  EXPECT_EQ(PageLabel(), "1 / 1");
+  EXPECT_FALSE(Interactable(scenes::kNextPageName));
+  EXPECT_FALSE(Interactable(scenes::kPreviousPageName));
   Tap(scenes::kPreviousPageName);
-  EXPECT_EQ(PageLabel(), "1 / 2");
+  Tap(scenes::kNextPageName);
+  EXPECT_EQ(PageLabel(), "1 / 1");
 }
 
 TEST_F(RecordScreensTest, ADamagedFileIsReportedOnScreenAndClearAllStartsAgain) {

@@ -23,6 +23,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/shared_texts.h"
 #include "game/effects/effect_config.h"
+#include "game/panels/direction_rings.h"
 #include "game/scenes/match_scene.h"
 #include "game/scenes/player_panel_summary.h"
 
@@ -150,6 +151,30 @@ Ref<GameObject> BuildBuildingPrefab(std::string_view name, int level) {
   return piece;
 }
 
+// The movable area of the card that claims four cells: a frame around the
+// two-by-two cells whose corner point it stands on, in the rings' gold,
+// which no player wears; its tracker pulses the rings the interface shows.
+Ref<GameObject> BuildAreaToken() {
+  constexpr float kBar = 0.12f * kCellSize;  // the frame's width
+  constexpr float kThickness = 0.05f;
+  auto area = GameObject::New("Zone");
+  const float half = kCellSize - 0.5f * kBar;
+  const struct {
+    float x, z, width, length;
+  } bars[4] = {{-half, 0.0f, kBar, 2.0f * kCellSize}, {half, 0.0f, kBar, 2.0f * kCellSize},
+               {0.0f, -half, 2.0f * kCellSize, kBar}, {0.0f, half, 2.0f * kCellSize, kBar}};
+  auto material = platform::Material::New();
+  material->set_color(ring_config::kAreaColour);
+  for (const auto& bar : bars) {
+    auto piece = Child(area, "Frame", {bar.x, 0.0f, bar.z});
+    piece->AddComponent<platform::MeshFilter>()->set_sharedMesh(
+        board_meshes::Slab(bar.width, bar.length, kThickness, 0.01f));
+    piece->AddComponent<platform::MeshRenderer>()->set_sharedMaterial(material);
+  }
+  area->AddComponent<TransformTracker>();
+  return area;
+}
+
 // A cell's glow: small slow sparks close over the cell, played when the
 // cell is a target.
 Ref<platform::ParticleSystem> Sparks(const Ref<GameObject>& object) {
@@ -250,6 +275,7 @@ void RegisterBoardPiecePrefabs() {
   platform::Resources::RegisterPrefab(S(kBlockLevel2Prefab), [] { return BuildBuildingPrefab("BlockLevel2", 1); });
   platform::Resources::RegisterPrefab(S(kBlockLevel3Prefab), [] { return BuildBuildingPrefab("BlockLevel3", 2); });
   platform::Resources::RegisterPrefab(S(kDomePrefab), [] { return BuildBuildingPrefab("Dome", 3); });
+  platform::Resources::RegisterPrefab(S(kAreaTokenPrefab), [] { return BuildAreaToken(); });
 }
 
 void BuildBoardPieces(GameManager& gm) {

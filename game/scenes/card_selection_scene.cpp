@@ -33,6 +33,7 @@ class ShowChosenCardsOnce : public platform::MonoBehaviour {
         screen->Start();
       }
       screen->ShowIfReady();
+      screen->ShowDrawState();
     }
     set_enabled(false);
   }
@@ -83,6 +84,13 @@ void BuildCardSelectionScene() {
   holder->AddComponent<ShowChosenCardsOnce>()->screen = screen;
 
   Ref<platform::Button> draw = UiButton(kDrawCardsButtonName, canvas, {-230, -440}, {420, 100}, "Draw new cards");
+  // Faded while no card group is on, with the note above it saying why.
+  draw->gameObject()->AddComponent<platform::CanvasGroup>();
+  screen->drawButton = draw;
+  screen->drawNote = UiLabel(std::string(cfg::kNoGroupNoteName), canvas, {0, -365}, {1400, 50},
+                             std::string(cfg::kNoGroupNote), kSmallTextSize)
+                         ->gameObject();
+  screen->drawNote->SetActive(false);
   draw->onClick().AddListener([screen] {
     if (screen == nullptr) return;
     screen->PickRandomCards();

@@ -419,8 +419,13 @@ void BuildMapScene() {
     std::string caption(layout.card);
     for (const SetupEntry& e : list->entries)
       if (e.name == layout.card) caption = second ? e.textB : e.textA;
-    // Large enough to read on a node that its unlock shrinks to 0.7.
-    Label(UI("Caption", contentChild, {0, 16}, {136, 60}), caption, 36, Color::white(), true);
+    // Large enough to read on a node that its unlock shrinks to 0.7; a long
+    // name (in the second language) is drawn a little smaller so that it
+    // stays on its node.
+    auto name = Label(UI("Caption", contentChild, {0, 16}, {136, 60}), caption, 36, Color::white(), true);
+    name->set_resizeTextForBestFit(true);
+    name->set_resizeTextMinSize(24);
+    name->set_resizeTextMaxSize(36);
     auto done = UI(cfg::kDoneMarkChild, node, {0, -50}, {150, 52});
     Picture(done, {1.0f, 0.85f, 0.2f, 1});
     Group(done, 0.0f, false);
@@ -455,7 +460,9 @@ void BuildMapScene() {
   Picture(title, {0.12f, 0.2f, 0.14f, 0.85f})->set_raycastTarget(false);
   Group(title, 1.0f);
   Label(UI("TitleText", title, {0, 20}, {700, 60}), "THE TRAIL", 42, Color::white(), true);
-  Label(UI("HintText", title, {0, -30}, {1100, 40}), "Tap an open node to see its stages; drag the map to move along it.",
+  // As wide as the bar leaves between the back button and the restarts'
+  // meter, so that the longer second language fits too.
+  Label(UI("HintText", title, {0, -30}, {1300, 40}), "Tap an open node to see its stages; drag the map to move along it.",
         26, {0.85f, 0.9f, 0.85f, 1});
   auto back = CaptionedButton(kBackButtonName, title, {140, 0}, {200, 80}, kGreyFace, "Back");
   PinTo(back->gameObject(), {0, 0.5f});

@@ -6,6 +6,8 @@
 #include "game/panels/overlay_support.h"
 #include "game/board/player_hud.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <tuple>
 #include <string>
@@ -26,6 +28,7 @@
 #include "game/controller/network_config.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/routines/start_config.h"
+#include "game/panels/direction_rings.h"
 #include "game/panels/message_popup.h"
 #include "game/panels/card_info_panel.h"
 #include "game/panels/panel_fader.h"
@@ -124,6 +127,77 @@ void BuildReplayPanel(const Ref<GameObject>& canvas) {
       ->set_alignment(platform::TextAnchor::MiddleLeft);
   auto slider = Box(canvas, replay_config::kStrengthSliderName, 20, 136, 300, 30);
   slider->AddComponent<platform::Slider>()->set_maxValue(5.0f);
+}
+
+// ---- the movable area ----
+
+// A ring picture: an even band between two radii, clear elsewhere.
+Ref<platform::Sprite> RingSprite() {
+  constexpr int n = 64;
+  auto texture = platform::Texture2D::New(n, n);
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f) / n - 0.5f, dy = (static_cast<float>(y) + 0.5f) / n - 0.5f;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      // Soft edges a pixel wide.
+      const float a = std::clamp(std::min(0.5f - r, r - 0.30f) * n, 0.0f, 1.0f);
+      texture->SetPixel(x, y, platform::Color(1.0f, 1.0f, 1.0f, a));
+    }
+  }
+  texture->Apply();
+  return platform::Sprite::Create(texture, platform::Rect(0.0f, 0.0f, n, n), {0.5f, 0.5f});
+}
+
+// The four rings over the board and the confirm button: the rings follow the
+// area on the screen and step it when clicked; the button, shown while the
+// holder on this device places it, confirms it.
+void BuildAreaControls(const Ref<GameObject>& canvas, const Ref<GameManager>& gm) {
+  auto holder = Child(canvas, kAreaRingsName);
+  auto view = holder->AddComponent<AreaRingsView>();
+  const Ref<platform::Sprite> sprite = RingSprite();
+  for (int i = 0; i < 4; ++i) {
+    auto ring = GameObject::NewUI(S(kAreaRingNames[i]));
+    ring->transform()->SetParent(holder->transform(), false);
+    look::Place(ring, {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f});
+    auto back = ring->AddComponent<platform::Image>();
+    back->set_sprite(sprite);
+    back->set_color({0.1f, 0.1f, 0.1f, 0.75f});
+    auto button = ring->AddComponent<platform::Button>();
+    button->set_targetGraphic(back);
+    button->onClick().AddListener([view, i] {
+      if (view != nullptr) view->Click(i);
+    });
+    auto pulse = GameObject::NewUI("Ring");
+    pulse->transform()->SetParent(ring->transform(), false);
+    look::Fill(pulse);
+    auto slider = pulse->AddComponent<platform::Slider>();
+    slider->set_interactable(false);
+    slider->set_minValue(0.0f);
+    slider->set_maxValue(100.0f);
+    auto fillObject = GameObject::NewUI("Fill");
+    fillObject->transform()->SetParent(pulse->transform(), false);
+    look::Fill(fillObject);
+    auto fill = fillObject->AddComponent<platform::Image>();
+    fill->set_sprite(sprite);
+    fill->set_color(ring_config::kAreaColour);
+    fill->set_type(platform::Image::Type::Filled);
+    fill->set_fillMethod(platform::Image::FillMethod::Radial360);
+    fill->set_fillAmount(0.0f);
+    fill->set_raycastTarget(false);
+    slider->onValueChanged().AddListener([fill](float value) { fill->set_fillAmount(value / 100.0f); });
+    ring->SetActive(false);
+    view->rings[static_cast<std::size_t>(i)] = ring;
+  }
+  view->gameManager = gm;
+  auto confirm = Box(canvas, config::frame::kAreaTokenButton, 0, 0, 460, 80);
+  look::Place(confirm, {0.5f, 0.0f}, {0.0f, 70.0f}, {460.0f, 80.0f});
+  auto press = confirm->AddComponent<platform::Button>();
+  look::Face(press, look::kAction, "Claim these four cells", 32);
+  press->onClick().AddListener([gm] {
+    if (gm != nullptr) gm->SyncFourPoints(false);
+  });
+  confirm->SetActive(false);
+  view->confirmButton = confirm;
 }
 
 }  // namespace
@@ -293,6 +367,9 @@ void BuildMatchScene() {
   }
   // The hints beside the board: the controller shows and lays them out.
   BuildHintPanel(canvas, *gm);
+  // The movable area's rings and its confirm button (the area itself is a
+  // board piece, board_scene.cpp).
+  BuildAreaControls(canvas, gm);
   // The options panel over everything, with its open button.
   const auto options = InGameOptionsOverlay::Build(canvas);
   // Its open button below the second player's panel and the power summary
@@ -315,6 +392,7 @@ void BuildMatchScene() {
   // A turn whose only way on is the resign is lost by force, rather than
   // leaving the player with nothing to tap.
   gm->scene.autoResignEnabled = true;
+  gm->boardInput.areaTokenPrefab = Prefab(kAreaTokenPrefab);
   gm->presentation.directionIndicatorPrefab = Prefab(kDirectionIndicatorPrefab);
   gm->presentation.pointMarkerPrefabA = Prefab(kPointMarkerPrefabA);
   gm->presentation.pointMarkerA = pointMarkerA;

@@ -28,6 +28,13 @@ inline constexpr std::string_view kCellPrefab = "Match/Cell";
 inline constexpr std::string_view kDirectionIndicatorPrefab = "Match/DirectionIndicator";
 inline constexpr std::string_view kPointMarkerPrefabA = "Match/PointMarkerA";
 inline constexpr std::string_view kPointMarkerPrefabB = "Match/PointMarkerB";
+// The movable area of the card that claims four cells before play.
+inline constexpr std::string_view kAreaTokenPrefab = "Match/AreaToken";
+// Its rings on the interface (in the tracker's order: x - 1, x + 1, z - 1,
+// z + 1) and the button that confirms where it stands.
+inline constexpr std::string_view kAreaRingsName = "AreaRings";
+inline constexpr std::string_view kAreaRingNames[4] = {"AreaRingXMinus", "AreaRingXPlus", "AreaRingZMinus",
+                                                       "AreaRingZPlus"};
 
 // Names of scene objects that nothing looks up by name but tests read.
 inline constexpr std::string_view kBoardObjectName = "Board";

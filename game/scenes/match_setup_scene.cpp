@@ -76,6 +76,15 @@ Ref<GameObject> UIL(const Ref<GameObject>& parent, std::string_view name, platfo
   return UI(parent, name, {size.x * U, size.y * U}, {at.x * U, at.y * U, 0.0f});
 }
 
+// An award mark: the screen reaches its picture through a selectable, which
+// is switched off so that the mark shows as a picture, never as a control
+// that takes a tap and does nothing.
+Ref<platform::Selectable> AwardMark(const Ref<GameObject>& mark) {
+  auto selectable = mark->AddComponent<platform::Button>();
+  selectable->set_enabled(false);
+  return selectable;
+}
+
 // A picture of one colour, for the frames and cards of the scene.
 Ref<platform::Texture2D> Plain(int w, int h, platform::Color c) {
   auto t = platform::Texture2D::New(w, h);
@@ -575,10 +584,12 @@ void BuildPage(MatchSetupScreen& screen, const Ref<GameObject>& intro, int page)
   badge->AddComponent<platform::CanvasGroup>()->set_alpha(0.0f);
   UI(badge, "Picture", {120, 180})->AddComponent<platform::Image>()->set_raycastTarget(false);
   auto marks = UIL(root, "Marks", {150, 60}, {-330, -210});
+  // The award marks are pictures of what was won with the card (see
+  // AwardMark): a tap goes through them.
   auto markA = UIL(marks, "MarkA", {56, 56}, {-36, 0});
-  markA->AddComponent<platform::Image>();
+  markA->AddComponent<platform::Image>()->set_raycastTarget(false);
   auto markB = UIL(marks, "MarkB", {56, 56}, {36, 0});
-  markB->AddComponent<platform::Image>();
+  markB->AddComponent<platform::Image>()->set_raycastTarget(false);
   // What the two marks are; shown and hidden with them.
   LabelL(markB, "MarksTitle", {150, 0}, {220, 50}, 24, platform::TextAnchor::MiddleLeft)->set_text("AWARDS WON");
   auto videoFrame = UIL(root, one ? "VideoFrameOne" : "VideoFrameTwo", {300, 76}, {230, -200});
@@ -601,8 +612,8 @@ void BuildPage(MatchSetupScreen& screen, const Ref<GameObject>& intro, int page)
     screen.playerOneTextLabel = text;
     screen.playerOnePreviewImage = preview->GetComponent<platform::Image>();
     screen.playerOneCardImage = card->GetComponent<platform::Image>();
-    screen.playerOneMarkA = markA->AddComponent<platform::Button>();
-    screen.playerOneMarkB = markB->AddComponent<platform::Button>();
+    screen.playerOneMarkA = AwardMark(markA);
+    screen.playerOneMarkB = AwardMark(markB);
     screen.playerOneVideoButton = video;
     screen.groupAToggle = a->gameObject();
     screen.groupCToggle = c->gameObject();
@@ -613,8 +624,8 @@ void BuildPage(MatchSetupScreen& screen, const Ref<GameObject>& intro, int page)
     screen.playerTwoTextLabel = text;
     screen.playerTwoPreviewImage = preview->GetComponent<platform::Image>();
     screen.playerTwoCardImage = card->GetComponent<platform::Image>();
-    screen.playerTwoMarkA = markA->AddComponent<platform::Button>();
-    screen.playerTwoMarkB = markB->AddComponent<platform::Button>();
+    screen.playerTwoMarkA = AwardMark(markA);
+    screen.playerTwoMarkB = AwardMark(markB);
     screen.playerTwoVideoButton = video;
     screen.groupAToggleAlt = a->gameObject();
     screen.groupCToggleAlt = c->gameObject();

@@ -53,16 +53,29 @@ bool GameManager::UpdateStage10() {
   if (presentation.statusLabel != nullptr) presentation.statusLabel->set_text("");
   endPresentationShown = true;
 
-  const int winner = !board.players.empty() && board.players[0].won ? 0 : 1;
-  const int loser = OtherOf(winner);
+  // The winner is the player marked won, in any seat of a match of three
+  // (none marked: the second, as in a match of two); the others lost, and
+  // the match was lost to the computer only where none of them is a person.
+  int winner = 1;
+  for (std::size_t p = 0; p < board.players.size(); ++p) {
+    if (board.players[p].won) {
+      winner = static_cast<int>(p);
+      break;
+    }
+  }
   StartCoroutine(BoardEffects::FadeOutPlayerCardPanel(0));
   StartCoroutine(BoardEffects::FadeOutPlayerCardPanel(1));
   StartCoroutine(BoardEffects::FadeInPlayerCardPanel(winner));
 
   const PlayerState* w = PlayerOf(*this, winner);
-  const PlayerState* l = PlayerOf(*this, loser);
   const bool winnerComputer = w != nullptr && w->isComputer;
-  const bool loserComputer = l != nullptr && l->isComputer;
+  bool anyLoser = false, loserComputer = true;
+  for (std::size_t p = 0; p < board.players.size(); ++p) {
+    if (static_cast<int>(p) == winner) continue;
+    anyLoser = true;
+    loserComputer = loserComputer && board.players[p].isComputer;
+  }
+  loserComputer = anyLoser && loserComputer;
   auto open = [&](std::string_view panel, bool flag, bool musicA) {
     StartCoroutine(OpenMenuPanelRoutine(S(panel), flag));
     if (musicA) {

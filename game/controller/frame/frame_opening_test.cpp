@@ -96,6 +96,9 @@ TEST_F(FrameOpeningTest, EndingsFollowTheResultAndWhoPlayed) {
     bool loserComputer;
     std::string panel;  // empty: none
     bool opaque;
+    // A match of three won in the last seat: the winner's computer flag is
+    // that seat's, the loser's that of both others.
+    bool threeWonByLast = false;
   };
   const Case cases[] = {
       {true, true, false, false, S(F::kWinPanel), false},
@@ -105,6 +108,11 @@ TEST_F(FrameOpeningTest, EndingsFollowTheResultAndWhoPlayed) {
       {false, true, true, false, S(F::kLosePanel), false},
       {false, true, false, false, "", false},
       {false, true, false, true, S(F::kWinPanel), false},
+      {false, false, true, false, S(F::kOfflineLosePanel), false, true},
+      {false, false, false, true, S(F::kOfflineResultPanel), false, true},
+      {false, false, false, false, S(F::kOfflineResultPanel), true, true},
+      {false, true, true, false, S(F::kLosePanel), false, true},
+      {false, true, false, true, S(F::kWinPanel), false, true},
   };
   // Each end panel names its prefab; the menu button is drawn above it.
   for (std::string_view path : {F::kWinPanel, F::kLosePanel, F::kOfflineLosePanel, F::kOfflineResultPanel}) {
@@ -132,9 +140,16 @@ TEST_F(FrameOpeningTest, EndingsFollowTheResultAndWhoPlayed) {
     gm.seats.isOnline = c.online;
     gm.seats.localPlayer = 0;
     gm.seats.reportEligible = c.eligible;
-    gm.board.players[0].won = true;
-    gm.board.players[0].isComputer = c.winnerComputer;
-    gm.board.players[1].isComputer = c.loserComputer;
+    if (c.threeWonByLast) {
+      gm.board.players.resize(3);
+      gm.board.players[2].won = true;
+      gm.board.players[2].isComputer = c.winnerComputer;
+      gm.board.players[0].isComputer = gm.board.players[1].isComputer = c.loserComputer;
+    } else {
+      gm.board.players[0].won = true;
+      gm.board.players[0].isComputer = c.winnerComputer;
+      gm.board.players[1].isComputer = c.loserComputer;
+    }
     gm.seats.isGameOver = true;
     EXPECT_TRUE(gm.UpdateStage10());
     EXPECT_TRUE(gm.UpdateStage10());  // once only: ends the frame, nothing more
@@ -148,7 +163,8 @@ TEST_F(FrameOpeningTest, EndingsFollowTheResultAndWhoPlayed) {
     EXPECT_TRUE(panels().empty());  // the end panel waits 3 seconds
     platform::Engine::RunFrames(200);
     const auto shown = panels();
-    ASSERT_EQ(shown.size(), c.panel.empty() ? 0u : 1u) << c.online << c.eligible << c.winnerComputer << c.loserComputer;
+    ASSERT_EQ(shown.size(), c.panel.empty() ? 0u : 1u)
+        << c.online << c.eligible << c.winnerComputer << c.loserComputer << c.threeWonByLast;
     if (!c.panel.empty()) {
       EXPECT_TRUE(shown[0]->gameObject()->name().starts_with(c.panel));
       const auto headline = shown[0]->outGroup->transform()->GetChild(0)->GetComponent<platform::CanvasGroup>();

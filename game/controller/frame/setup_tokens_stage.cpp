@@ -51,9 +51,16 @@ bool GameManager::UpdateStage15() {
   }
   const float s = geometry.cellSize;
   const bool computer = board.players[static_cast<std::size_t>(h)].isComputer;
-  // 1. The token, once.
-  if (!boardInput.areaTokenSpawned) {
+  // 1. The token, once a match: a new match (a restart, "Play again") has
+  // let go of the last one, which goes from the board.
+  if (!boardInput.areaTokenSpawned || cardRules.zoneObject == nullptr) {
     boardInput.areaTokenSpawned = true;
+    if (const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kBoardRootName)) {
+      for (int k = root->transform()->childCount() - 1; k >= 0; --k) {
+        const platform::Ref<platform::GameObject> old = root->transform()->GetChild(k)->gameObject();
+        if (old->name() == config::card_actions::kZoneObjectName) platform::Object::DestroyImmediate(old);
+      }
+    }
     platform::Ref<platform::GameObject> token =
         boardInput.areaTokenPrefab != nullptr ? platform::Object::Instantiate(boardInput.areaTokenPrefab)
                                               : platform::GameObject::New(std::string(config::card_actions::kZoneObjectName));
@@ -104,6 +111,8 @@ bool GameManager::UpdateStage15() {
     return false;  // left pending
   }
   token->transform()->set_position(moved);
+  // Moved to another cell: the rings start again from there.
+  if (const platform::Ref<TransformTracker> tracker = token->GetComponent<TransformTracker>()) tracker->StartTracking();
   turn.tappedCellX = kNoCell;
   turn.tappedCellY = kNoCell;
   return false;

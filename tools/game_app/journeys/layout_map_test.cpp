@@ -4,6 +4,11 @@
 // it.
 #include <string>
 
+#include "app/localization/localization.h"
+#include "app/localization/localization_config.h"
+#include "app/protected_prefs.h"
+#include "game/menu/map/map_config.h"
+#include "game/scenes/map_scene.h"
 #include "tools/game_app/journeys/layout_check.h"
 
 namespace game_app::layout_check {
@@ -61,6 +66,29 @@ TEST_P(MapLayout, TheCardGallery) {
   EXPECT_EQ(CheckLayout("CardGallery", "until scene CardGallery 60\nuntil object NodeLagoon 60\nwait 240", GetParam(),
                         "gallery"),
             "");
+}
+
+// Every node open, in both languages: each node's card name fits on its
+// node (the map's first view, then dragged on to the nodes below).
+TEST_P(MapLayout, EveryNodesNameFitsInBothLanguages) {
+  const ScreenSize size = GetParam();
+  // A drag up the middle brings the nodes below into view.
+  const std::string swipe = "swipe " + std::to_string(size.width / 2) + " " + std::to_string(size.height / 5) + " " +
+                            std::to_string(size.width / 2) + " " + std::to_string(size.height * 4 / 5) + " 20\nwait 60";
+  for (const char* language : {"English", "German"}) {
+    SCOPED_TRACE(language);
+    const Prepare open = [language](const std::filesystem::path&) {
+      app::Localization::SetCurrentLanguage(language);
+      for (std::string_view node : {game::scenes::kNodeMeadow, game::scenes::kNodeGrove, game::scenes::kNodeLagoon,
+                                    game::scenes::kNodeSummit, game::scenes::kNodeHarbour})
+        app::ProtectedPrefs::SetInt(std::string(node) + std::string(game::map_config::kNodeKeySuffix), 2);
+    };
+    const std::string name = std::string("map_names_") + language;
+    EXPECT_EQ(CheckScreen("Map", kMapOpen, size, name, open, Frame::NotCompared), "");
+    EXPECT_EQ(CheckScreen("Map", kMapOpen + swipe, size, name + "_dragged", open, Frame::NotCompared), "");
+  }
+  // The next screens' checks speak the first language again.
+  app::Localization::SetCurrentLanguage(std::string(app::LocalizationConfig::BaseLanguage));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MapLayout, ::testing::ValuesIn(kScreenSizes), SizeName);

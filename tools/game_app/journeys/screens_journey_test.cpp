@@ -495,16 +495,7 @@ crawl via=OptionsButton
 echo journey done
 )",
        {"title crawled", "journey done"}, 2400);
-  // Controls known to do nothing a person sees, each with why; any other
-  // fails the walk.
-  const std::map<std::string, std::string> known = {
-      {"MatchSetup MarkA", "the award marks are shown as buttons but have no action of their own"},
-      {"MatchSetup MarkB", "the award marks are shown as buttons but have no action of their own"},
-      {"Records NextPageButton", "with no records there is one page, yet the next-page button takes taps"},
-      {"CardSelection DrawCardsButton",
-       "the walk through the settings switched every card group off; with none on no new pair is drawn, and "
-       "nothing says why"},
-  };
+  // Every control must do something a person sees.
   std::istringstream lines(output);
   int walks = 0;
   for (std::string line; std::getline(lines, line);) {
@@ -512,7 +503,7 @@ echo journey done
     const std::size_t at = line.find(": did nothing");
     if (line.rfind("crawl ", 0) != 0 || at == std::string::npos) continue;
     const std::string control = line.substr(6, at - 6);
-    EXPECT_TRUE(known.count(control) != 0) << "a control that does nothing: " << control;
+    ADD_FAILURE() << "a control that does nothing: " << control;
   }
   EXPECT_EQ(walks, 12) << output;
 }

@@ -1,0 +1,60 @@
+# Run as a test (cmake -DROOT=<source folder> -DBUILD=<build folder> -P
+# check_readme_commands.cmake): every command a README gives that runs a
+# test program with a filter (`build/DIR/PROGRAM ... --gtest_filter='X'`)
+# names a program that is built and a filter that selects at least one of
+# its tests, and every switch a README names (`TOWERS_NAME=...`) is one the
+# sources read; so a README never tells a person to run a test or set a
+# switch that is not there.
+file(GLOB readmes "${ROOT}/README.md" "${ROOT}/*/README.md" "${ROOT}/game/*/README.md")
+set(faults)
+set(checked 0)
+foreach(readme IN LISTS readmes)
+  file(RELATIVE_PATH shown "${ROOT}" "${readme}")
+  file(READ "${readme}" text)
+  string(REGEX MATCHALL "build/[a-z_]+/[a-z_]+_tests[^`\n]*--gtest_filter='[^']+'" commands "${text}")
+  foreach(command IN LISTS commands)
+    string(REGEX MATCH "^build/([a-z_]+/[a-z_]+_tests)" _ "${command}")
+    set(program "${BUILD}/${CMAKE_MATCH_1}")
+    string(REGEX MATCH "--gtest_filter='([^']+)'" _ "${command}")
+    set(filter "${CMAKE_MATCH_1}")
+    set(extra)
+    if(command MATCHES "--gtest_also_run_disabled_tests")
+      set(extra --gtest_also_run_disabled_tests)
+    endif()
+    if(NOT EXISTS "${program}")
+      list(APPEND faults "${shown}: ${command}: the program is not built")
+      continue()
+    endif()
+    execute_process(COMMAND "${program}" --gtest_list_tests "--gtest_filter=${filter}" ${extra}
+                    OUTPUT_VARIABLE listed RESULT_VARIABLE status TIMEOUT 120)
+    # A listed test is an indented line under its suite's line.
+    if(NOT status EQUAL 0 OR NOT listed MATCHES "\n  [A-Za-z_]")
+      list(APPEND faults "${shown}: ${command}: selects no test")
+    endif()
+    math(EXPR checked "${checked} + 1")
+  endforeach()
+  string(REGEX MATCHALL "TOWERS_[A-Z_]+=" switches "${text}")
+  list(REMOVE_DUPLICATES switches)
+  foreach(switch IN LISTS switches)
+    string(REPLACE "=" "" name "${switch}")
+    # Read by a source, a script or CI's run; what the READMEs say does not count.
+    execute_process(COMMAND grep -rlqI --exclude=*.md --exclude-dir=.git --exclude-dir=build* --exclude-dir=reference
+                            "${name}" "${ROOT}"
+                    RESULT_VARIABLE found)
+    set(read FALSE)
+    if(found EQUAL 0)
+      set(read TRUE)
+    endif()
+    if(NOT read)
+      list(APPEND faults "${shown}: the switch ${name} is read nowhere")
+    endif()
+  endforeach()
+endforeach()
+if(checked EQUAL 0)
+  list(APPEND faults "no README command that runs a test program was found")
+endif()
+if(faults)
+  list(JOIN faults "\n  " joined)
+  message(FATAL_ERROR "the READMEs name what is not there:\n  ${joined}")
+endif()
+message(STATUS "${checked} test commands of the READMEs checked")
