@@ -429,9 +429,6 @@ struct KnownGap {
   const char* reason;
 };
 constexpr KnownGap kKnownGaps[] = {
-    // A build by the other worker: the build-first button builds with the
-    // worker that moved.
-    {"Vise", "a build by the other worker ('blok:d5 using c5'): 'Build first' plays 'blok:d5 using d4'"},
     // Walks of several steps.
     {"Cyclone", "a walk of two steps ('d1->e1->d1', 'c2->b1->a2'): the walk stops after its first step"},
     {"Thunder", "a two-step move ('d1->c1->b2'): the move stops after its first step; against Beacon a placement "
