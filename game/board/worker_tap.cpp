@@ -287,10 +287,16 @@ bool Worker::TakeStepOver(GameManager& gm, bool apply) {
   const int sel = gm.turn.selectedWorker;
   Worker* S = (cur != kNone && sel != kNone) ? WorkerOf(gm, cur, sel) : nullptr;
   const int owner = GameManager::GetPlayerIndexAt(gm.board.players, cellX, cellY);
-  if (S == nullptr || S == this || owner == kNone || owner != cur || !OtherWorkerGoesOn(CurrentCard(gm)) ||
-      !SameState(S, WorkerState::Build) || AnyoneWon(gm)) {
-    return false;
-  }
+  if (S == nullptr || S == this || owner == kNone || owner != cur || AnyoneWon(gm)) return false;
+  // The card that moves both workers and then builds with each: once both
+  // have moved, the builds may come in either order, so the other worker
+  // takes the first build over where the rules engine names it, whether
+  // the selected one waits to build or is still offered its build first.
+  const bool eitherBuildsFirst = IsCard(CurrentCard(gm), 44) &&
+                                 (SameState(S, WorkerState::Build) || SameState(S, WorkerState::Move)) &&
+                                 ListedStepOf(gm, S->cellX, S->cellY) != WorkerState::Move &&
+                                 ListedStepOf(gm, cellX, cellY) == WorkerState::Build;
+  if (!eitherBuildsFirst && (!OtherWorkerGoesOn(CurrentCard(gm)) || !SameState(S, WorkerState::Build))) return false;
   const std::string_view step = ListedStepOf(gm, cellX, cellY);
   if (step.empty()) return false;
   if (!apply) return true;

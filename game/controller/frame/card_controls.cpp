@@ -34,7 +34,7 @@ struct WordsRow {
 
 // Captions fit a hint of the column (two short lines at most); prompts
 // follow the player's name on the prompt line.
-constexpr std::array<WordsRow, 19> kWords = {{
+constexpr std::array<WordsRow, 21> kWords = {{
     {Words::kDomeOff, "Dome: off\n(click for a dome)", "Kuppel: aus\n(klicken für Kuppel)"},
     {Words::kDomeOn, "Dome: ON\n(click to build)", "Kuppel: AN\n(klicken für Block)"},
     {Words::kBuildFirst, "Build first", "Zuerst bauen"},
@@ -42,6 +42,9 @@ constexpr std::array<WordsRow, 19> kWords = {{
     {Words::kBuildAgain, "Build again", "Nochmals bauen"},
     {Words::kEndStep, "End step", "Schritt beenden"},
     {Words::kPass, "Pass", "Passen"},
+    {Words::kEndWalk, "End the move here", "Zug hier beenden"},
+    {Words::kPromptWalkOn, ": click a cell to walk on, or end the move here",
+     ": klicke ein Feld, um weiterzuziehen, oder beende den Zug hier"},
     {Words::kPromptDomeOn, ": click a cell to dome it", ": klicke ein Feld, um es zu überkuppeln"},
     {Words::kPromptDomeOffered, ": build (or switch the dome on)", ": baue (oder schalte die Kuppel an)"},
     {Words::kPromptMoveOpponent, ": click the opposing worker to move it",
@@ -174,6 +177,9 @@ struct Seen {
   int player = -2, selected = -2, placed = -1, pull = -2, chosenX = -20, chosenY = -20;
   bool on = false, blocked = false, pending = false, over = false, second = false;
   std::string state;
+  std::string walk;  // the steps of a walk held on the board
+  bool walkShown = false;  // the end-step button shown for that walk
+  int steps = -1;          // the steps of the turn so far
   std::optional<std::string_view> prompt;
   // The rules engine's position at `plies`, for the log lines of the steps
   // that follow it.
@@ -336,6 +342,7 @@ std::optional<std::string_view> ComputePrompt(GameManager& gm) {
   if (!o.swaps.empty()) return Text(Words::kPromptSwap);
   if (!o.pushes.empty()) return Text(Words::kPromptPush);
   if (BuildFirstOffered(gm)) return Text(Words::kPromptBuildFirst);
+  if (end_step::WalkHeld(gm)) return Text(Words::kPromptWalkOn);
   return std::nullopt;
 }
 
@@ -397,8 +404,15 @@ void RefreshNow(GameManager& gm) {
   // Wherever the rules engine offers the end of the step (the rest of a
   // card's step declined: an extra build or move, tokens to set), the
   // end-of-step button plays it.
-  if (open && gm.IsLegalText(T::kNoCellText)) Show(gm, end_step::kEndStepHint, true);
-  Caption(end_step::kEndStepHint, Text(Words::kEndStep));
+  // A walk held on the board: the same button ends the move where the
+  // worker stands.
+  // (Shown for a walk alone, it goes again with the walk.)
+  const bool walkHeld = end_step::WalkHeld(gm);
+  const bool endListed = open && gm.IsLegalText(T::kNoCellText);
+  if (open && (walkHeld || endListed)) Show(gm, end_step::kEndStepHint, true);
+  if (LastSeen().walkShown && !walkHeld && !endListed) Show(gm, end_step::kEndStepHint, false);
+  LastSeen().walkShown = open && walkHeld;
+  Caption(end_step::kEndStepHint, Text(walkHeld ? Words::kEndWalk : Words::kEndStep));
   Caption(config::roles::kPassHint, Text(Words::kPass));
   // The target marks.
   std::vector<std::pair<int, int>> cells;
@@ -440,7 +454,8 @@ bool Changed(GameManager& gm) {
                     seen.chosenX == gm.stepChain.chosenOtherX && seen.chosenY == gm.stepChain.chosenOtherY &&
                     seen.on == (toggle != nullptr && toggle->isOn()) && seen.blocked == gm.IsInputBlocked(false) &&
                     seen.pending == gm.busy[BusyFlag::turnSwitchPending] && seen.over == gm.seats.isGameOver &&
-                    seen.second == SecondLanguage() && seen.state == state;
+                    seen.second == SecondLanguage() && seen.state == state && seen.walk == gm.cardRules.actionText &&
+                    seen.steps == gm.cardRules.cardStepCounter;
   if (same) return false;
   LogNewSteps(gm, seen);
   seen.gm = &gm;
@@ -458,6 +473,8 @@ bool Changed(GameManager& gm) {
   seen.over = gm.seats.isGameOver;
   seen.second = SecondLanguage();
   seen.state.assign(state);
+  seen.walk = gm.cardRules.actionText;
+  seen.steps = gm.cardRules.cardStepCounter;
   const rules::GameState* now = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
   if (now == nullptr) {
     seen.position.reset();

@@ -34,6 +34,8 @@ enum class Words {
   kBuildAgain,
   kEndStep,
   kPass,
+  kEndWalk,
+  kPromptWalkOn,
   kPromptDomeOn,
   kPromptDomeOffered,
   kPromptMoveOpponent,

@@ -1,5 +1,9 @@
 #include "game/controller/frame/end_step.h"
 
+#include <string>
+
+#include "game/board/worker.h"
+#include "game/controller/card_names.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::end_step {
@@ -12,8 +16,35 @@ bool Open(GameManager& gm) {
   return !gm.IsInputBlocked(false);
 }
 
+bool WalkHeld(GameManager& gm) {
+  if (!Open(gm) || gm.cardRules.cardStepCounter < 1) return false;
+  const int cp = gm.turn.currentPlayer;
+  const PlayerState& player = gm.board.players[static_cast<std::size_t>(cp)];
+  const int w = gm.turn.selectedWorker;
+  if (w < 0 || !player.HasWorkerInSlot(static_cast<std::size_t>(w))) return false;
+  const Worker& piece = *player.workers[static_cast<std::size_t>(w)];
+  const std::string at = GameManager::CellToNotation(static_cast<float>(piece.cellX + 2), static_cast<float>(piece.cellY + 2));
+  // The steps so far: the card's collected walk, or for the two-step card
+  // (whose first step is held) the move from the turn's start cell.
+  std::string walk = gm.cardRules.actionText;
+  if (walk.empty() && gm.cardRules.cardStepCounter == 1 && cards::Is(player.cardName, cards::ReturnBanCard) &&
+      gm.cardRules.bannedCellX != kNoCell) {
+    walk = GameManager::CellToNotation(static_cast<float>(gm.cardRules.bannedCellX + 2),
+                                       static_cast<float>(gm.cardRules.bannedCellY + 2)) +
+           std::string(rules::texts::kStepSeparator) + at;
+  }
+  if (walk.size() < 6 || walk.substr(2, 2) != rules::texts::kStepSeparator || !walk.ends_with(at)) return false;
+  if (gm.links.match->GetSnapshot().CurrentPlayer != cp + 1) return false;
+  return gm.IsLegalText(walk);
+}
+
 void Press(GameManager& gm) {
   if (!Open(gm)) return;
+  if (WalkHeld(gm)) {
+    gm.ShowHint(kEndStepHint, false);
+    gm.CommitSelectedMove(false);
+    return;
+  }
   gm.ShowHint(kEndStepHint, false);
   const bool endListed = gm.links.match->GetSnapshot().CurrentPlayer == gm.turn.currentPlayer + 1 &&
                          gm.IsLegalText(rules::texts::kNoCellText);

@@ -12,10 +12,17 @@ namespace game::end_step {
 
 inline constexpr std::string_view kEndStepHint = config::roles::kSpecialMoveOfferHint;
 
+// A person's walk of several steps held on the board: the selected worker
+// stands where the steps so far have taken it, the rules engine lists the
+// walk as a whole move and has not played it yet (the card lets it go on
+// from there). The button ends the move where the worker stands.
+bool WalkHeld(GameManager& gm);
+
 // Whether a tap on the button acts now: a person on this device is on turn,
 // the match goes on and no step is playing out.
 bool Open(GameManager& gm);
-// The tap: where the rules engine offers the end of the step, it is played
+// The tap: a held walk ends where the worker stands (CommitSelectedMove);
+// where the rules engine offers the end of the step, it is played
 // (PlaySpecialMoveA); otherwise the card's own decline (PlayerActionC: a
 // held second build is played as the one level it is). Nothing when the
 // button is not open.

@@ -222,6 +222,9 @@ class ClickMatch : public testing::RoadsTapFixture {
   // Clicks one of the drawn controls, as the attempt's choices say: whether
   // it clicked one.
   bool Slot(bool optional) {
+    // What a person sees is the next frame drawn: the controls follow the
+    // step that has just played out there.
+    platform::Engine::RunFrames(1);
     const std::vector<DrawnControl> drawn = DrawnControls();
     const int width = static_cast<int>(drawn.size()) + (optional ? 1 : 0);
     const int choice = used_ < choices_.size() ? choices_[used_] : 0;
@@ -426,12 +429,6 @@ struct KnownGap {
   const char* reason;
 };
 constexpr KnownGap kKnownGaps[] = {
-    // A build by the other worker: the build-first button builds with the
-    // worker that moved.
-    {"Vise", "a build by the other worker ('blok:d5 using c5'): 'Build first' plays 'blok:d5 using d4'"},
-    // Moves the rules offer that the board does not take.
-    {"Monsoon", "at 750x1334, moves the rules offer after the build ('e2->d3', 'e2->d1'): the clicks play nothing"},
-    {"Drizzle", "moves the rules offer ('a4->b5', 'd5->c5->b5'): the clicks play nothing"},
     // Walks of several steps.
     {"Cyclone", "a walk of two steps ('d1->e1->d1', 'c2->b1->a2'): the walk stops after its first step"},
     {"Thunder", "a two-step move ('d1->c1->b2'): the move stops after its first step; against Beacon a placement "
