@@ -14,6 +14,8 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/board/board_cell_input.h"
 #include "game/effects/board_effects.h"
+#include "rules/game_state.h"
+#include "rules/turn_phase.h"
 
 namespace game {
 
@@ -72,11 +74,20 @@ bool GameManager::ApplyRemoteUndo(int seat) {
 }
 
 void GameManager::RewindMatches() {
-  if (links.match != nullptr) links.match->UndoTurn();
-  if (AIEngineBridge* bridge = dynamic_cast<AIEngineBridge*>(support.aiBridge.get());
-      bridge != nullptr && bridge->match1 != nullptr) {
-    bridge->FollowUndo(true);
-  }
+  AIEngineBridge* bridge = dynamic_cast<AIEngineBridge*>(support.aiBridge.get());
+  auto rewind = [&] {
+    if (links.match != nullptr) links.match->UndoTurn();
+    if (bridge != nullptr && bridge->match1 != nullptr) bridge->FollowUndo(true);
+  };
+  rewind();
+  // The rules engine counts the move of an opposing worker after the build
+  // as a turn of its own, though the same player goes on: the undo goes back
+  // over it to the start of the player's turn (once: a turn has one such
+  // step).
+  const rules::GameState* state = links.match != nullptr ? links.match->CurrentState() : nullptr;
+  if (state != nullptr && state->Phase != nullptr && state->Phase->Is(rules::PhaseId::MOVE_OPPONENTS) &&
+      links.match->HistorySize() > 0)
+    rewind();
 }
 
 void GameManager::FollowHandOverSeat() {

@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "app/localization/caption_catalog.h"
 #include "app/localization/localization.h"
 #include "app/localization/localization_config.h"
 #include "game/board/board_marks.h"
@@ -253,6 +254,12 @@ std::optional<std::string> StepInWords(const rules::GameState& before, std::stri
   return std::nullopt;
 }
 
+std::string InCurrentLanguage(const std::string& line) {
+  if (!SecondLanguage()) return line;
+  const app::CaptionCatalog* catalog = app::CaptionCatalog::ForLanguage(app::Localization::CurrentLanguage());
+  return catalog != nullptr ? catalog->Translate(line) : line;
+}
+
 std::string_view Text(Words words) {
   for (const WordsRow& row : kWords) {
     if (row.words == words) return SecondLanguage() ? row.second : row.first;
@@ -431,7 +438,8 @@ void LogNewSteps(GameManager& gm, Seen& seen) {
   rules::GameState copy(*seen.position);
   for (std::size_t k = seen.plies; k < plies; ++k) {
     const std::string& text = gm.links.match->HistoryAt(k);
-    if (const std::optional<std::string> words = StepInWords(copy, text, seen.bringIn)) gm.AddLogLine(*words, false);
+    if (const std::optional<std::string> words = StepInWords(copy, text, seen.bringIn))
+      gm.AddLogLine(InCurrentLanguage(*words), false);
     try {
       copy.PlayMoveTextOrThrow(text);
     } catch (const std::exception&) {

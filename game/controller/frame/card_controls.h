@@ -95,6 +95,10 @@ bool TakeCellTap(GameManager& gm, int x, int y);
 // rather than a placement); none for a plain move, build or placement.
 std::optional<std::string> StepInWords(const rules::GameState& before, std::string_view text, bool bringIn);
 
+// The line in the current language: the second language's catalog words for
+// it (each of StepInWords' shapes has its line there), else as it is.
+std::string InCurrentLanguage(const std::string& line);
+
 // Per frame: the controls shown or hidden, their captions, the target marks
 // (looked up again only when what they depend on has changed, or `now`).
 void Refresh(GameManager& gm, bool now = false);

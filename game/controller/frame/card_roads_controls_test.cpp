@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "app/localization/localization.h"
+#include "app/localization/localization_config.h"
+#include "app/localization/localization_setup.h"
 #include "game/ai/ai_controller.h"
 #include "game/board/board_marks.h"
 #include "game/controller/frame/armed_extra.h"
@@ -362,33 +365,53 @@ TEST_F(CardControlsInTheColumn, OneUndoTakesBackABuildBeforeTheMove) {
 }
 
 // The log line of a card's own step says what it did, in words, from the
-// position before it; plain moves, builds and placements get none.
-TEST(CardStepInWords, SaysWhatTheCardsStepDid) {
+// position before it, in English and with German chosen in German; plain
+// moves, builds and placements get none.
+TEST(CardStepInWords, SaysWhatTheCardsStepDidInEitherLanguage) {
   rules::GameState s = rules::GameState::FromSettingsJson(R"({"players": 2, "seed": 5})");
   for (const char* cell : {"a1", "b1", "c2", "d4"}) s.PlayMoveTextOrThrow(cell);
   struct Case {
     const char* text;
     bool bringIn;
-    const char* words;  // "" for none
+    const char* words;   // "" for none
+    const char* german;
   };
   const Case cases[] = {
-      {"a1->a2", false, ""},
-      {"blok:b2", false, ""},
-      {"dome:b2", false, "Player 1 built a dome on b2 below the top level"},
-      {"blok:b2 using a1", false, "Player 1 built a block on b2 with the worker on a1"},
-      {"c2->c3", false, "Player 1 moved the opposing worker from c2 to c3"},
-      {"b1<>c2", false, "Player 1 swapped the worker on b1 with the opposing worker on c2"},
-      {"b1->c2!c2=>d3", false, "Player 1 moved b1 to c2 and pushed the opposing worker there on to d3"},
-      {"b1->a2&c2=>b1", false, "Player 1 moved b1 to a2 and pulled the opposing worker on c2 to b1"},
-      {"tokn:e5", false, "Player 1 set a token on e5"},
-      {"e5", true, "Player 1 brought a worker in on e5"},
-      {"e5", false, ""},
-      {"lower all", false, "Player 1 lowered every building by one level"},
-      {"done", false, "Player 1 ended the step"},
+      {"a1->a2", false, "", ""},
+      {"blok:b2", false, "", ""},
+      {"dome:b2", false, "Player 1 built a dome on b2 below the top level",
+       "Spieler 1 baute eine Kuppel unter der obersten Stufe auf b2"},
+      {"blok:b2 using a1", false, "Player 1 built a block on b2 with the worker on a1",
+       "Spieler 1 baute mit dem Arbeiter auf a1 einen Block auf b2"},
+      {"dome:b2 using a1", false, "Player 1 built a dome on b2 below the top level with the worker on a1",
+       "Spieler 1 baute mit dem Arbeiter auf a1 eine Kuppel unter der obersten Stufe auf b2"},
+      {"c2->c3", false, "Player 1 moved the opposing worker from c2 to c3",
+       "Spieler 1 zog den gegnerischen Arbeiter von c2 nach c3"},
+      {"b1<>c2", false, "Player 1 swapped the worker on b1 with the opposing worker on c2",
+       "Spieler 1 tauschte den Arbeiter auf b1 mit dem gegnerischen Arbeiter auf c2"},
+      {"b1->c2!c2=>d3", false, "Player 1 moved b1 to c2 and pushed the opposing worker there on to d3",
+       "Spieler 1 zog von b1 nach c2 und schob den gegnerischen Arbeiter dort weiter nach d3"},
+      {"b1->a2&c2=>b1", false, "Player 1 moved b1 to a2 and pulled the opposing worker on c2 to b1",
+       "Spieler 1 zog von b1 nach a2 und nahm den gegnerischen Arbeiter von c2 mit nach b1"},
+      {"tokn:e5", false, "Player 1 set a token on e5", "Spieler 1 setzte eine Marke auf e5"},
+      {"e5", true, "Player 1 brought a worker in on e5", "Spieler 1 setzte einen Arbeiter auf e5 ein"},
+      {"e5", false, "", ""},
+      {"lower all", false, "Player 1 lowered every building by one level",
+       "Spieler 1 senkte jedes Gebäude um eine Stufe"},
+      {"count up", false, "Player 1 used the card's \"count up\"", "Spieler 1 nutzte \"hochzählen\" der Karte"},
+      {"done", false, "Player 1 ended the step", "Spieler 1 beendete den Schritt"},
   };
+  const std::string previous = app::Localization::CurrentLanguage();
+  ASSERT_GE(app::LocalizationSetup::RegisterShippedLanguageFiles(), 2);
   for (const Case& c : cases) {
-    EXPECT_EQ(card_controls::StepInWords(s, c.text, c.bringIn).value_or(""), c.words) << c.text;
+    const std::string words = card_controls::StepInWords(s, c.text, c.bringIn).value_or("");
+    EXPECT_EQ(words, c.words) << c.text;
+    app::Localization::SetCurrentLanguage(std::string(app::LocalizationConfig::BaseLanguage));
+    EXPECT_EQ(card_controls::InCurrentLanguage(words), c.words) << c.text;
+    app::Localization::SetCurrentLanguage(std::string(app::LocalizationConfig::AlternateLanguage));
+    if (!words.empty()) EXPECT_EQ(card_controls::InCurrentLanguage(words), c.german) << c.text;
   }
+  app::Localization::SetCurrentLanguage(previous);
 }
 
 }  // namespace

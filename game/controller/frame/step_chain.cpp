@@ -748,9 +748,11 @@ std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
   const bool with57 = Holds(gm, 57) && ref57;
   const bool with58 = Holds(gm, 58) && ref58;
   std::string text;
+  std::string linked;  // the cell a step onto a linked token goes on to
   if (gm.IsCellActionAllowed(bx, by, N(wx, wy), ref57 || ref58)) {
     const Vector2 l = gm.FindCellInMarkerListsA(bx, by);
     const std::string link = N(static_cast<int>(l.x), static_cast<int>(l.y));
+    linked = link;
     if (Holds(gm, 32)) {
       text = start + N(bx, by) + Str(sc::kAltMoveCode) + link;
     } else if (with57 || with58) {
@@ -763,6 +765,14 @@ std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
     text = start + N(bx, by);
   }
   const std::vector<std::string> legal = card_actions::LegalMoveTexts(gm);
+  // The rules engine words the step on from a linked token its own way
+  // ("c4->b3,b3=>d3"): its listed text of the step to the other token.
+  if (!linked.empty() && tail.empty() && std::find(legal.begin(), legal.end(), text) == legal.end()) {
+    const std::string onto = start + N(bx, by);
+    for (const std::string& m : legal) {
+      if (m.size() > onto.size() && m.starts_with(onto) && m.ends_with(linked)) text = m;
+    }
+  }
   const int ox = wx + dx;
   const int oy = wy + dy;
   // Any worker on the target counts, a card-less player's too (its card name

@@ -4,6 +4,7 @@
 #include "game/board/board_marks.h"
 #include "game/controller/frame/card_controls.h"
 #include "game/controller/frame/frame_config.h"
+#include "game/controller/frame/linked_tokens.h"
 #include "game/controller/game_manager.h"
 
 namespace game {
@@ -13,6 +14,8 @@ void GameManager::Update() {
   WriteRecordLines();
   // The rules engine's cell marks, drawn where they have changed.
   board_marks::Refresh(*this);
+  // The linked tokens the rules engine holds, as the board's linked cells.
+  linked_tokens::Follow(*this);
   // The card's controls, captions and target marks follow what the rules
   // engine offers the person on turn.
   card_controls::Refresh(*this);

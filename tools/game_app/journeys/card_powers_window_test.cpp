@@ -154,11 +154,6 @@ bool PlayJourneyWith(const CardJourney& j, int width, int height, int seed, bool
 }
 
 void PlayJourney(const CardJourney& j, int width, int height) {
-  // The tokens are set by clicks, but a move onto one that the rules engine
-  // carries on to the other token is not shown on the board yet, and the
-  // match may stall there: set TOWERS_CHAIN_JOURNEY=1 to play it all the same.
-  if (std::string(j.card) == "Chain" && std::getenv("TOWERS_CHAIN_JOURNEY") == nullptr)
-    GTEST_SKIP() << "Chain: a move onto a linked token is not shown on the board yet";
   // A walk now and then stalls on a loaded machine (the driver finds no step
   // it can click and the match stands), so the journeys run on request while
   // that is found; the tap-completeness check runs in the suite.
